@@ -1,0 +1,47 @@
+# Build helpers shared by every folder.
+#
+# gox_library(NAME [DEPS lib...] [SYSTEM_DEPS lib...] [PCH header...])
+#   One static library per folder: every *.cpp of the folder except *_test.cpp and *_main.cpp.
+#   A folder with no sources yet gives an INTERFACE library, so callers can link it already.
+#   Tests: every *_test.cpp of the folder goes into one executable NAME_test, run by ctest.
+function(gox_library NAME)
+  cmake_parse_arguments(G "" "" "DEPS;PCH;TEST_DEPS" ${ARGN})
+  file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  set(_src)
+  set(_tests)
+  foreach(f IN LISTS _all)
+    if(f MATCHES "_test\\.cpp$")
+      list(APPEND _tests ${f})
+    elseif(NOT f MATCHES "_main\\.cpp$")
+      list(APPEND _src ${f})
+    endif()
+  endforeach()
+  if(_src)
+    add_library(${NAME} STATIC ${_src})
+    target_link_libraries(${NAME} PUBLIC ${G_DEPS} Threads::Threads)
+    if(GOX_PCH AND G_PCH)
+      target_precompile_headers(${NAME} PRIVATE ${G_PCH})
+    endif()
+  else()
+    add_library(${NAME} INTERFACE)
+    target_link_libraries(${NAME} INTERFACE ${G_DEPS})
+  endif()
+  if(GOX_TESTS AND _tests)
+    add_executable(${NAME}_test ${_tests})
+    target_link_libraries(${NAME}_test PRIVATE ${NAME} ${G_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(GOX_PCH AND G_PCH)
+      target_precompile_headers(${NAME}_test PRIVATE ${G_PCH})
+    endif()
+    add_test(NAME ${NAME} COMMAND ${NAME}_test --gtest_brief=1
+             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${NAME} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "GOX_SOURCE_DIR=${CMAKE_SOURCE_DIR};GOX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  endif()
+endfunction()
+
+# gox_program(NAME SOURCES file... DEPS lib...)
+function(gox_program NAME)
+  cmake_parse_arguments(G "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${NAME} ${G_SOURCES})
+  target_link_libraries(${NAME} PRIVATE ${G_DEPS})
+endfunction()
