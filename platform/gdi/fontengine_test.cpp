@@ -1,0 +1,146 @@
+#include "platform/gdi/fontengine.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/fontmap.h"
+
+namespace {
+
+std::shared_ptr<FontInstance> Make(const char* family, int height, int weight = 400, int width = 0,
+                                   int escapement = 0, bool marlett = false) {
+  FontSpec s;
+  s.family = family;
+  s.height = height;
+  s.weight = weight;
+  s.width = width;
+  s.escapement = escapement;
+  s.marlett = marlett;
+  std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+  return FontEngine::Realize(s);
+}
+
+int Ink(const FontGlyph& g) {
+  int n = 0;
+  for (int i = 0; i < g.width * g.height; ++i) n += g.mask[i] > 127;
+  return n;
+}
+
+TEST(FontEngine, HeightRulesAndLeading) {
+  struct Case {
+    const char* family;
+    int height;
+  } cases[] = {{"AR PL UMing TW", -12}, {"AR PL UMing TW", -16}, {"AR PL UMing TW", 20},
+               {"Liberation Sans", -13}, {"Liberation Sans", 16}, {"Noto Sans CJK TC", -15}};
+  for (const Case& c : cases) {
+    auto f = Make(c.family, c.height);
+    ASSERT_TRUE(f) << c.family;
+    const FontMetrics& m = f->Metrics();
+    EXPECT_EQ(m.family, c.family);
+    EXPECT_EQ(m.height, m.ascent + m.descent) << c.family << c.height;
+    EXPECT_EQ(m.internal_leading, m.height - m.em) << c.family << c.height;
+    if (c.height < 0) {
+      EXPECT_EQ(m.em, -c.height) << c.family;
+    } else {
+      EXPECT_EQ(m.height, c.height) << c.family;
+    }
+  }
+  // The Ming face carries no leading; the Noto face a lot (callers trim it by hand).
+  EXPECT_EQ(Make("AR PL UMing TW", -16)->Metrics().internal_leading, 0);
+  EXPECT_GE(Make("Noto Sans CJK TC", -15)->Metrics().internal_leading, 5);
+}
+
+TEST(FontEngine, CjkCellsAndFallback) {
+  auto ming = Make("AR PL UMing TW", -16);
+  std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+  EXPECT_TRUE(ming->Metrics().cjk);
+  EXPECT_EQ(ming->Metrics().ave_char_width, 8);
+  EXPECT_EQ(ming->Advance(U'國'), 16);
+  EXPECT_EQ(ming->Advance(U'A'), 8);
+  EXPECT_GT(Ink(ming->Glyph(U'國')), 20);
+  // The warm cache hands back the same glyph.
+  EXPECT_EQ(&ming->Glyph(U'國'), &ming->Glyph(U'國'));
+
+  auto sans = FontEngine::Realize(FontSpec{"Liberation Sans", false, -16});
+  ASSERT_TRUE(sans);
+  EXPECT_FALSE(sans->Metrics().cjk);
+  EXPECT_EQ(sans->FaceIndexFor(U'A'), 0);
+  EXPECT_GT(sans->FaceIndexFor(U'國'), 0);  // drawn by a CJK face behind it
+  EXPECT_EQ(sans->Advance(U'國'), 16);
+  EXPECT_GT(Ink(sans->Glyph(U'國')), 20);
+}
+
+TEST(FontEngine, StylesWidthAndRotation) {
+  auto regular = Make("AR PL UMing TW", -16);
+  auto bold = Make("AR PL UMing TW", -16, 700);
+  auto narrow = Make("AR PL UMing TW", 20, 400, 6);
+  auto up = Make("Liberation Sans", -20, 400, 0, 900);
+  auto flat = Make("Liberation Sans", -20);
+  std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+  // The Ming face has no bold: it is emboldened, one pixel wider per glyph.
+  EXPECT_TRUE(bold->Metrics().synthetic_bold);
+  EXPECT_EQ(bold->Advance(U'國'), regular->Advance(U'國') + 1);
+  EXPECT_GT(Ink(bold->Glyph(U'國')), Ink(regular->Glyph(U'國')));
+  // lfWidth asks for the average width: a CJK face's half-width cell.
+  EXPECT_EQ(narrow->Metrics().ave_char_width, 6);
+  EXPECT_EQ(narrow->Advance(U'國'), 12);
+  // Text turned by 90 degrees counter-clockwise: 'l' lies on its side, its stem pointing left
+  // of the pen and above the baseline; its advance is unchanged.
+  const FontGlyph& lf = flat->Glyph(U'l');
+  const FontGlyph& lu = up->Glyph(U'l');
+  EXPECT_GT(lf.height, lf.width * 3);
+  EXPECT_GT(lu.width, lu.height * 3);
+  EXPECT_LE(lu.top + lu.height, 1);
+  EXPECT_LE(lu.left + lu.width, 1);
+  EXPECT_EQ(lu.advance, lf.advance);
+}
+
+TEST(FontEngine, MarlettGlyphsAreOurs) {
+  auto m = Make("Marlett", 12, 400, 0, 0, true);
+  std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+  EXPECT_EQ(m->Metrics().height, 12);
+  for (char32_t c : {U'0', U'1', U'2', U'r', U'a', U'6'}) {
+    const FontGlyph& g = m->Glyph(c);
+    EXPECT_EQ(g.advance, 12);
+    ASSERT_EQ(g.width, 12);
+    EXPECT_GT(Ink(g), 4) << (char)c;
+  }
+  EXPECT_EQ(m->Glyph(U'Z').mask, nullptr);
+  // Minimise is a bar at the foot of the cell; close has ink at its centre.
+  const FontGlyph& min = m->Glyph(U'0');
+  int top_ink = 0;
+  for (int i = 0; i < 12 * 6; ++i) top_ink += min.mask[i] != 0;
+  EXPECT_EQ(top_ink, 0);
+  EXPECT_GT(m->Glyph(U'r').mask[6 * 12 + 6], 127);
+}
+
+TEST(FontMap, TableLookups) {
+  struct Case {
+    const char* name;
+    unsigned cp;
+    const char* family;
+  } cases[] = {
+      {"新細明體", 950, "AR PL UMing TW"}, {"細明體", 950, "AR PL UMing TW"},
+      {"pmingliu", 950, "AR PL UMing TW"}, {"標楷體", 950, "AR PL UKai TW"},
+      {"DFKai-SB", 950, "AR PL UKai TW"},  {"微軟正黑體", 950, "Noto Sans CJK TC"},
+      {"Arial", 950, "Liberation Sans"},   {"Times New Roman", 950, "Liberation Serif"},
+      {"Courier New", 950, "Liberation Mono"}, {"MS Sans Serif", 950, "Liberation Sans"},
+      {"System", 950, "Liberation Sans"},  {"宋体", 936, "AR PL UMing CN"},
+      {"黑体", 936, "Noto Sans CJK SC"},   {"", 950, "AR PL UMing TW"},
+      {"", 936, "AR PL UMing CN"},         {"DejaVu Sans", 950, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* got = FontMapLookup(c.name, c.cp);
+    if (!c.family) {
+      EXPECT_EQ(got, nullptr) << c.name;
+    } else {
+      ASSERT_NE(got, nullptr) << c.name;
+      EXPECT_STREQ(got, c.family) << c.name;
+    }
+  }
+  EXPECT_TRUE(FontMapIsMarlett("marlett"));
+  // Every family the table names is installed.
+  std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+  for (const FontMapEntry& e : FontMapEntries()) EXPECT_TRUE(FontEngine::HasFamily(e.family)) << e.family;
+}
+
+}  // namespace
