@@ -1,0 +1,167 @@
+// The brokerage's trade service, simulated: a real HTTP server on 127.0.0.1 that answers the
+// trade-service pages the way the brokerage does, for tests and for the demo.
+//
+// Each configured server of the trade-service library is one path prefix of the same listener:
+//   query    http://127.0.0.1:PORT/query/     (StockServer)
+//   trade    http://127.0.0.1:PORT/trade/     (StockServerForTrade)
+//   hk       http://127.0.0.1:PORT/hk/        (HKStockServer)
+//   hktrade  http://127.0.0.1:PORT/hktrade/   (HKStockServerForTrade)
+//   sim      http://127.0.0.1:PORT/sim/       (StockServerSim)
+//   simtrade http://127.0.0.1:PORT/simtrade/  (StockServerSimForTrade)
+// A page is "<prefix><Page>.aspx" (POST); "<prefix>check.aspx" (also "<prefix>/check.aspx") is
+// the keep-alive page.
+//
+// For every page request the double: decrypts an "M1" body (X-Zoph-EncMethod / X-Zoph-EncKey),
+// decodes the form, checks the request tokens (t0 within the allowed skew of its clock, t1 over
+// u0, t0 and the salt) and, when u4 is sent, the enciphered password against its accounts. A
+// failed check answers /Result/Error (codes below). Otherwise the page router picks the page's
+// handler: a script set by the test, a fixed answer set by the test, or a built-in page; pages
+// without any answer get an empty /Result with the server time. Answers go out gzip-compressed
+// when the request accepted gzip and the config asks for it, and M1-encrypted when the config asks
+// for it (the key number follows the double's clock).
+//
+// The key material comes from the shared settings file (TSKeys.ini: [Keys] Salt, FieldKey,
+// Line0..Line31); the double never holds a key of its own. Its encoding code is its own, so a
+// mistake shared with the client library shows up as a failed check.
+//
+// Logs and recorded requests never carry u4, passwords, CA signatures or tokens in the clear:
+// the recorded form keeps those parameters as "***" (the checks' verdicts are recorded instead).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+// Error codes the double answers in /Result/Error Code when a request check fails.
+#define BROKERAGE_ERR_BAD_BODY "9001"      // body could not be decrypted or decoded
+#define BROKERAGE_ERR_BAD_T0 "9002"        // t0 missing, malformed or outside the allowed skew
+#define BROKERAGE_ERR_BAD_T1 "9003"        // t1 does not match
+#define BROKERAGE_ERR_BAD_ACCOUNT "9004"   // u0 names no configured account
+#define BROKERAGE_ERR_BAD_PASSWORD "9005"  // u4 does not decipher to the account's password
+
+struct BrokerageAccount {
+  std::string u0;        // account id as the client sends it in u0
+  std::string password;  // trade password, checked against u4
+  std::string u1;        // branch / broker text, kept for the pages
+  std::string u3;        // customer id text, kept for the pages
+  std::string name;      // customer name (pages may show it)
+};
+
+// Fault switches. A fault applies to every page (or to one page, SetPageFault) until cleared.
+enum class BrokerageFault {
+  None,
+  Status500,      // HTTP 500 with a short text body
+  NotXml,         // 200 with a body that is not XML
+  ResultError,    // 200 with /Result/Error Code='E999' Msg='...'
+  BadShape,       // 200 with well-formed XML that is not a /Result answer
+  BadData,        // 200 with /Result/Data whose rows lack every expected attribute
+  CorruptGzip,    // Content-Encoding: gzip with bytes that do not decompress
+  BadEncKey,      // X-Zoph-EncMethod: M1 with an X-Zoph-EncKey without "-"
+  Delay,          // answers after the fault's delay (interruptible by Stop)
+  Refuse,         // the listener is closed: connections are refused until the fault is cleared
+  BigHeaders,     // a normal answer whose response headers exceed 1024 bytes
+};
+
+// One request as the double saw it (secrets masked, see above).
+struct BrokerageRequest {
+  std::string server;   // "query", "trade", "hk", "hktrade", "sim", "simtrade"
+  std::string page;     // page name without ".aspx" ("check" for the keep-alive)
+  std::string method;   // "POST", "GET"
+  std::string version;  // "HTTP/1.1"
+  std::vector<std::pair<std::string, std::string>> headers;  // in wire order, as received
+  std::string rawBody;          // the body bytes as received (encrypted when M1)
+  bool encrypted = false;       // the body came M1-encrypted
+  int encDate = 0, encNumber = -1;  // the X-Zoph-EncKey of an encrypted body
+  std::string plainBody;        // decrypted body with u4/ca*/t0/t1 values masked
+  std::vector<std::pair<std::string, std::string>> params;  // decoded form, in order, masked
+  bool hasTokens = false;       // t0 and t1 were sent
+  bool t0Ok = false, t1Ok = false;
+  bool hasPassword = false;     // u4 was sent
+  bool passwordOk = false;      // u4 deciphered to the account's password
+  // The decoded value of a form parameter (masked ones give "***"); nullopt when absent.
+  std::optional<std::string> Param(const std::string& name) const;
+  // The value of the first header of that name (case-insensitive); nullopt when absent.
+  std::optional<std::string> Header(const std::string& name) const;
+};
+
+// What a page answers. The XML is the /Result document text (Big5 bytes); the double adds
+// compression and encryption as configured unless the answer says otherwise.
+struct BrokerageAnswer {
+  int status = 200;
+  std::string body;  // the XML text
+  std::vector<std::pair<std::string, std::string>> headers;  // extra response headers
+  std::optional<bool> gzip;     // override of the config's answer compression
+  std::optional<bool> encrypt;  // override of the config's answer encryption
+};
+
+using BrokeragePageScript = std::function<BrokerageAnswer(const BrokerageRequest&)>;
+
+struct BrokerageConfig {
+  // Path of TSKeys.ini; empty means $GOX_TSKEYS, else <GOX_SOURCE_DIR>/resources/tsholm/TSKeys.ini,
+  // else resources/tsholm/TSKeys.ini below the working folder.
+  std::string keysFile;
+  bool gzipAnswers = false;     // compress answers when the request sent Accept-Encoding: gzip
+  bool encryptAnswers = false;  // M1-encrypt answers
+  bool checkTokens = true;      // refuse bad t0/t1
+  bool checkPasswords = true;   // refuse a u4 that does not match the account
+  int maxSkewMinutes = 5;       // allowed distance of t0 from the double's clock
+  int delayMs = 3000;           // delay of the Delay fault
+};
+
+class BrokerageServer {
+ public:
+  BrokerageServer();
+  explicit BrokerageServer(BrokerageConfig config);
+  ~BrokerageServer();  // stops
+  BrokerageServer(const BrokerageServer&) = delete;
+  BrokerageServer& operator=(const BrokerageServer&) = delete;
+
+  // Loads the keys and starts listening on a free port of 127.0.0.1 (port 0), or on the given
+  // port. False when the keys cannot be read or nothing can be bound.
+  bool Start(int port = 0);
+  // Stops listening, wakes delayed answers and joins the server thread. Idempotent.
+  void Stop();
+  bool IsRunning() const;
+
+  int Port() const;
+  std::string BaseUrl() const;                   // "http://127.0.0.1:PORT"
+  std::string ServerUrl(const std::string& server) const;  // BaseUrl() + "/" + server + "/"
+
+  // Accounts the password and account checks run against (replaces one with the same u0).
+  void AddAccount(const BrokerageAccount& account);
+  void ClearAccounts();
+
+  void SetConfig(const BrokerageConfig& config);  // keysFile is read by Start only
+  BrokerageConfig GetConfig() const;
+
+  // Fault switches: for every page, or for one page name (without ".aspx").
+  void SetFault(BrokerageFault fault);
+  void SetPageFault(const std::string& page, BrokerageFault fault);
+  void ClearFaults();
+
+  // Page answers: a fixed /Result text, or a script that sees the checked request. A script or
+  // answer for page "" applies to every page that has none of its own.
+  void SetPageAnswer(const std::string& page, const std::string& resultXml);
+  void SetPageScript(const std::string& page, BrokeragePageScript script);
+  void ClearPageAnswers();
+
+  // The double's clock for token checks, server times and answer keys: seconds since 1970
+  // (UTC), shown in local time as the client's clock is. Default: the system clock.
+  void SetClock(std::function<long long()> nowSeconds);
+
+  // Requests received so far, oldest first.
+  std::vector<BrokerageRequest> Requests() const;
+  std::optional<BrokerageRequest> LastRequest() const;
+  void ClearRequests();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim
