@@ -1,0 +1,118 @@
+#include "platform/crypto/dpapi.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/win32/globalmem.h"
+#include "platform/win32/lasterror.h"
+
+namespace {
+
+// Each test protects under its own configuration folder.
+class DataProtection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/dpapi_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    const char* old = getenv("XDG_CONFIG_HOME");
+    if (old) saved_ = old, hadOld_ = true;
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(dir_);
+  }
+  static DATA_BLOB Blob(const std::string& s) {
+    return DATA_BLOB{static_cast<DWORD>(s.size()), reinterpret_cast<BYTE*>(const_cast<char*>(s.data()))};
+  }
+  static std::string Text(const DATA_BLOB& b) { return std::string(reinterpret_cast<char*>(b.pbData), b.cbData); }
+
+  std::string dir_, saved_;
+  bool hadOld_ = false;
+};
+
+}  // namespace
+
+TEST_F(DataProtection, RoundTripWithDescriptionAndEntropy) {
+  std::string secret = "trade password", salt = "salt", otherSalt = "SALT";
+  DATA_BLOB in = Blob(secret), entropy = Blob(salt), out{}, back{};
+  const WCHAR desc[] = u"TradePWD";
+  ASSERT_TRUE(CryptProtectData(&in, desc, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out));
+  EXPECT_EQ(Text(out).find(secret), std::string::npos);  // never in the clear
+
+  LPWSTR gotDesc = nullptr;
+  ASSERT_TRUE(CryptUnprotectData(&out, &gotDesc, &entropy, nullptr, nullptr, 0, &back));
+  EXPECT_EQ(Text(back), secret);
+  ASSERT_NE(gotDesc, nullptr);
+  EXPECT_EQ(std::u16string(gotDesc), u"TradePWD");
+  LocalFree(gotDesc);
+  LocalFree(back.pbData);
+
+  // Without the entropy, or with another, it does not open.
+  EXPECT_FALSE(CryptUnprotectData(&out, nullptr, nullptr, nullptr, nullptr, 0, &back));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  DATA_BLOB other = Blob(otherSalt);
+  EXPECT_FALSE(CryptUnprotectData(&out, nullptr, &other, nullptr, nullptr, 0, &back));
+
+  // A flipped byte anywhere is caught.
+  for (DWORD i = 0; i < out.cbData; i += 7) {
+    out.pbData[i] ^= 1;
+    EXPECT_FALSE(CryptUnprotectData(&out, nullptr, &entropy, nullptr, nullptr, 0, &back)) << i;
+    out.pbData[i] ^= 1;
+  }
+  LocalFree(out.pbData);
+
+  // The key file is private to the user.
+  struct stat st;
+  ASSERT_EQ(stat((dir_ + "/miratholm/dpapi.key").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_size, 32);
+}
+
+TEST_F(DataProtection, PlainTextIsNeverAcceptedAsProtected) {
+  DATA_BLOB back{};
+  std::vector<std::string> plains = {"", "secret", std::string(64, 'x'), std::string("MPD1") + std::string(40, 0)};
+  for (const std::string& plain : plains) {
+    DATA_BLOB in = Blob(plain);
+    EXPECT_FALSE(CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &back)) << plain.size();
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  }
+}
+
+TEST_F(DataProtection, EmptyDataAndAKeyOfAnotherUserFolder) {
+  std::string empty;
+  DATA_BLOB in = Blob(empty), out{}, back{};
+  ASSERT_TRUE(CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out));
+  ASSERT_TRUE(CryptUnprotectData(&out, nullptr, nullptr, nullptr, nullptr, 0, &back));
+  EXPECT_EQ(back.cbData, 0u);
+  LocalFree(back.pbData);
+  // Under another user's key (another folder) it does not open.
+  std::string other = dir_ + "/other";
+  setenv("XDG_CONFIG_HOME", other.c_str(), 1);
+  EXPECT_FALSE(CryptUnprotectData(&out, nullptr, nullptr, nullptr, nullptr, 0, &back));
+  setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  LocalFree(out.pbData);
+}
+
+TEST_F(DataProtection, DamagedKeyFileFailsInsteadOfBeingReplaced) {
+  std::string folder = dir_ + "/miratholm";
+  mkdir(folder.c_str(), 0700);
+  FILE* f = fopen((folder + "/dpapi.key").c_str(), "wb");
+  fputs("short", f);
+  fclose(f);
+  std::string x = "x";
+  DATA_BLOB in = Blob(x), out{};
+  EXPECT_FALSE(CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out));
+  struct stat st;
+  ASSERT_EQ(stat((folder + "/dpapi.key").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 5);
+}
