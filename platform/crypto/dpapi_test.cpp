@@ -80,7 +80,11 @@ TEST_F(DataProtection, RoundTripWithDescriptionAndEntropy) {
 
 TEST_F(DataProtection, PlainTextIsNeverAcceptedAsProtected) {
   DATA_BLOB back{};
-  std::vector<std::string> plains = {"", "secret", std::string(64, 'x'), std::string("MPD1") + std::string(40, 0)};
+  std::vector<std::string> plains(4);
+  plains[1] = "secret";
+  plains[2].assign(64, 'x');
+  plains[3].assign(44, 0);
+  plains[3].replace(0, 4, "MPD1");
   for (const std::string& plain : plains) {
     DATA_BLOB in = Blob(plain);
     EXPECT_FALSE(CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &back)) << plain.size();
