@@ -18,6 +18,24 @@
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #endif
 
+// Generic texts of the platform layer (button and caption texts of message boxes and dialogs).
+// The program's own ids are its own affair; these stay out of their ranges.
+constexpr UINT IDS_PLATFORM_OK = 900;
+constexpr UINT IDS_PLATFORM_CANCEL = 901;
+constexpr UINT IDS_PLATFORM_YES = 902;
+constexpr UINT IDS_PLATFORM_NO = 903;
+constexpr UINT IDS_PLATFORM_ABORT = 904;
+constexpr UINT IDS_PLATFORM_RETRY = 905;
+constexpr UINT IDS_PLATFORM_IGNORE = 906;
+constexpr UINT IDS_PLATFORM_CLOSE = 907;
+constexpr UINT IDS_PLATFORM_HELP = 908;
+constexpr UINT IDS_PLATFORM_APPLY = 909;
+constexpr UINT IDS_PLATFORM_ERROR = 910;
+constexpr UINT IDS_PLATFORM_WARNING = 911;
+constexpr UINT IDS_PLATFORM_INFORMATION = 912;
+constexpr UINT IDS_PLATFORM_TRY_AGAIN = 913;
+constexpr UINT IDS_PLATFORM_CONTINUE = 914;
+
 // Language of the table: "zh-TW" (default) or "en"; chosen at start-up ([App] Lang of gox.ini).
 void SetResourceLanguage(const char* lang);
 std::string GetResourceLanguage();
