@@ -1,0 +1,76 @@
+// Input: keyboard state and virtual keys, focus and activation, mouse capture and tracking,
+// cursors, and the caret.
+//
+// Input reaches the program through the display back end (backend.h); mouse messages go to the
+// capture window or the window under the pointer, key messages to the focus window (to the
+// active window as WM_SYSKEY* when nothing has focus).
+#pragma once
+
+#include "platform/user/winuser.h"
+
+// ---- Keyboard -------------------------------------------------------------------------------
+
+// State as of the last input message the calling thread retrieved: bit 15 down, bit 0 toggled.
+SHORT GetKeyState(int nVirtKey);
+// State now: bit 15 down; bit 0 pressed since the previous call.
+SHORT GetAsyncKeyState(int vKey);
+BOOL GetKeyboardState(PBYTE lpKeyState);
+BOOL SetKeyboardState(LPBYTE lpKeyState);
+UINT MapVirtualKeyA(UINT uCode, UINT uMapType);
+#define MapVirtualKey MapVirtualKeyA
+#define MAPVK_VK_TO_VSC 0
+#define MAPVK_VSC_TO_VK 1
+#define MAPVK_VK_TO_CHAR 2
+#define MAPVK_VSC_TO_VK_EX 3
+
+// ---- Focus and activation -------------------------------------------------------------------
+
+HWND SetFocus(HWND hWnd);
+HWND GetFocus();  // NULL unless the focus window belongs to the calling thread
+HWND SetActiveWindow(HWND hWnd);
+HWND GetActiveWindow();
+BOOL SetForegroundWindow(HWND hWnd);
+HWND GetForegroundWindow();
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+HWND SetCapture(HWND hWnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
+inline BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) { return TrackMouseEvent(lpEventTrack); }
+UINT GetDoubleClickTime();
+BOOL SetDoubleClickTime(UINT);
+BOOL SwapMouseButton(BOOL fSwap);
+BOOL DragDetect(HWND hwnd, POINT pt);
+
+// ---- Cursors --------------------------------------------------------------------------------
+
+// hInstance NULL with an IDC_ id gives a standard cursor (shared, never destroyed); otherwise the
+// cursor resource is loaded by GDI's image loader.
+HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+#define LoadCursor LoadCursorA
+HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+#define LoadIcon LoadIconA
+HCURSOR SetCursor(HCURSOR hCursor);
+HCURSOR GetCursor();
+BOOL GetCursorPos(LPPOINT lpPoint);
+BOOL SetCursorPos(int X, int Y);
+int ShowCursor(BOOL bShow);
+BOOL ClipCursor(const RECT* lpRect);
+BOOL GetClipCursor(LPRECT lpRect);
+// The IDC_ number of a standard cursor handle (32512 for IDC_ARROW ...), 0 for any other.
+int UserStandardCursorId(HCURSOR hCursor);
+
+// ---- Caret ----------------------------------------------------------------------------------
+
+// hBitmap NULL: a solid caret; (HBITMAP)1: a grey one; else the bitmap's shape. The caret is
+// drawn by inverting pixels, blinks on a timer, and is hidden while its window paints.
+BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hWnd);
+BOOL HideCaret(HWND hWnd);
+BOOL SetCaretPos(int X, int Y);
+BOOL GetCaretPos(LPPOINT lpPoint);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT uMSeconds);
