@@ -248,6 +248,9 @@ void FontInstance::ResolveFallbacks() {
 }
 
 int FontInstance::FindFaceFor(char32_t c) {
+  // Control characters show the primary face's own glyph (usually its missing-glyph box); no
+  // other face is searched for them.
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return FT_Get_Char_Index(faces_[0].file->face, c) ? 0 : -1;
   for (size_t i = 0; i < faces_.size(); ++i)
     if (FT_Get_Char_Index(faces_[i].file->face, c) != 0) return (int)i;
   if (!fallbacks_resolved_) {
@@ -558,4 +561,10 @@ bool FontEngine::HasFamily(const std::string& family) {
   for (const FontFamilyInfo& f : Families())
     if (EqualNoCase(f.family, family)) return true;
   return false;
+}
+
+void FontEngine::ForgetFamilies() {
+  Engine& e = TheEngine();
+  e.families_loaded = false;
+  e.families.clear();
 }

@@ -167,4 +167,7 @@ class FontEngine {
 
   // Whether fontconfig has a family of exactly this name (ASCII case ignored).
   static bool HasFamily(const std::string& family_utf8);
+
+  // Drops the cached family list, so that fonts added to fontconfig since are seen.
+  static void ForgetFamilies();
 };

@@ -1,0 +1,502 @@
+#include "platform/gdi/text.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/fontengine.h"
+#include "platform/gdi/surface.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A white surface with a DC on it; ink is any pixel that is no longer white.
+class TextTest : public ::testing::Test {
+ protected:
+  TextTest() : surface_(200, 100) {
+    surface_.Clear(kWhite);
+    dc_ = GdiCreateSurfaceDC(&surface_);
+    SetBkMode(dc_, TRANSPARENT);
+  }
+  ~TextTest() override {
+    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    for (HFONT f : fonts_) DeleteObject(f);
+    DeleteDC(dc_);
+  }
+  HFONT Use(const char* face_utf8, int height, int weight = FW_NORMAL) {
+    HFONT f = CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, ACP(face_utf8));
+    fonts_.push_back(f);
+    SelectObject(dc_, f);
+    return f;
+  }
+  void Clear() { surface_.Clear(kWhite); }
+  uint32_t Px(int x, int y) const { return surface_.Row(y)[x]; }
+  // Bounding box of the ink within `area` (whole surface by default); empty when none.
+  RECT Ink(RECT area = {0, 0, 200, 100}, int* count = nullptr) const {
+    RECT box = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        if (Px(x, y) != kWhite) {
+          ++n;
+          box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+          box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    if (count) *count = n;
+    return n ? box : RECT{0, 0, 0, 0};
+  }
+  SIZE Extent(const char* s) {
+    SIZE z{};
+    EXPECT_TRUE(GetTextExtentPoint32A(dc_, s, (int)std::strlen(s), &z));
+    return z;
+  }
+  TEXTMETRICA Metrics() {
+    TEXTMETRICA tm{};
+    EXPECT_TRUE(GetTextMetricsA(dc_, &tm));
+    return tm;
+  }
+  RECT Calc(const char* s, int width, UINT flags) {
+    RECT r = {10, 5, 10 + width, 6};
+    DrawTextA(dc_, s, -1, &r, flags | DT_CALCRECT);
+    return r;
+  }
+
+  GdiSurface surface_;
+  HDC dc_;
+  std::vector<HFONT> fonts_;
+};
+
+TEST_F(TextTest, MetricsFollowTheHeightRules) {
+  const char* faces[] = {"新細明體", "Arial", "微軟正黑體", "標楷體", "Courier New"};
+  for (const char* face : faces) {
+    for (int h : {-12, -16, 20}) {
+      Use(face, h);
+      TEXTMETRICA tm = Metrics();
+      EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent) << face << h;
+      if (h < 0) {
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -h) << face << " em size";
+      } else {
+        EXPECT_EQ(tm.tmHeight, h) << face << " cell height";
+      }
+      EXPECT_EQ(Extent("Xy").cy, tm.tmHeight);
+    }
+  }
+  // The Ming face has no internal leading, the sans CJK face a lot: callers trim it.
+  Use("新細明體", -16);
+  EXPECT_EQ(Metrics().tmInternalLeading, 0);
+  EXPECT_EQ(Metrics().tmAveCharWidth, 8);
+  EXPECT_EQ(Metrics().tmCharSet, CHINESEBIG5_CHARSET);
+  Use("微軟正黑體", -16);
+  EXPECT_GE(Metrics().tmInternalLeading, 4);
+  Use("Arial", -16, FW_BOLD);
+  TEXTMETRICA tm = Metrics();
+  EXPECT_EQ(tm.tmWeight, FW_BOLD);
+  EXPECT_EQ(tm.tmCharSet, ANSI_CHARSET);
+  EXPECT_EQ(tm.tmPitchAndFamily & 0xF0, FF_SWISS);
+  EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_FIXED_PITCH);  // set means proportional
+  Use("Courier New", -16);
+  EXPECT_FALSE(Metrics().tmPitchAndFamily & TMPF_FIXED_PITCH);
+}
+
+TEST_F(TextTest, FontObjectsAndFaces) {
+  HFONT f = Use("標楷體", 20, FW_BOLD);
+  LOGFONTA lf{};
+  ASSERT_EQ(GetObjectA(f, sizeof lf, &lf), (int)sizeof lf);
+  EXPECT_EQ(lf.lfHeight, 20);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_STREQ(lf.lfFaceName, ACP("標楷體"));
+  EXPECT_EQ(GetObjectA(f, 0, nullptr), (int)sizeof(LOGFONTA));
+  char face[64];
+  EXPECT_EQ(GetTextFaceA(dc_, sizeof face, face), (int)std::strlen(ACP("標楷體")) + 1);
+  EXPECT_STREQ(face, ACP("標楷體"));
+  // An unknown face reports the face drawn in its place.
+  Use("No Such Face", -12);
+  GetTextFaceA(dc_, sizeof face, face);
+  EXPECT_STRNE(face, "No Such Face");
+  EXPECT_GT(std::strlen(face), 0u);
+  // A short buffer never ends in half a double-byte character.
+  Use("新細明體", -12);
+  char small[4];
+  EXPECT_EQ(GetTextFaceA(dc_, sizeof small, small), 3);
+  EXPECT_EQ(std::strlen(small), 2u);
+
+  // The stock GUI font is the 9-point Ming face; deleting a stock object leaves it alone.
+  HGDIOBJ gui = GetStockObject(DEFAULT_GUI_FONT);
+  ASSERT_NE(gui, nullptr);
+  ASSERT_EQ(GetObjectA(gui, sizeof lf, &lf), (int)sizeof lf);
+  EXPECT_EQ(lf.lfHeight, -12);
+  EXPECT_STREQ(lf.lfFaceName, ACP("新細明體"));
+  EXPECT_TRUE(DeleteObject(gui));
+  EXPECT_EQ(GetObjectA(gui, sizeof lf, &lf), (int)sizeof lf);
+  EXPECT_EQ(GdiGetStockFont(WHITE_BRUSH), nullptr);
+}
+
+TEST_F(TextTest, ChineseInTheMingFaceHasInkAndFullWidthCells) {
+  Use("新細明體", -16);
+  EXPECT_EQ(Extent(ACP("台積電")).cx, 48);
+  EXPECT_EQ(Extent(ACP("AB台")).cx, 32);  // two half-width cells make one double-byte cell
+  const char* guo = ACP("國");
+  UINT code = ((BYTE)guo[0] << 8) | (BYTE)guo[1];
+  INT w[2] = {};
+  ASSERT_TRUE(GetCharWidth32A(dc_, code, code, w));
+  EXPECT_EQ(w[0], 16);
+  ASSERT_TRUE(GetCharWidth32A(dc_, 'A', 'B', w));
+  EXPECT_EQ(w[0], 8);
+  EXPECT_EQ(w[1], 8);
+
+  ASSERT_TRUE(TextOutA(dc_, 20, 20, ACP("台積電"), 6));
+  int n = 0;
+  RECT ink = Ink({0, 0, 200, 100}, &n);
+  EXPECT_GT(n, 60);
+  EXPECT_GE(ink.left, 20);
+  EXPECT_LE(ink.right, 20 + 48);
+  EXPECT_GE(ink.right - ink.left, 40);
+  EXPECT_GE(ink.top, 20);
+  EXPECT_LE(ink.bottom, 36);
+  // Each character fills its own cell.
+  for (int i = 0; i < 3; ++i) {
+    int cell = 0;
+    Ink({20 + 16 * i, 20, 36 + 16 * i, 36}, &cell);
+    EXPECT_GT(cell, 15) << i;
+  }
+}
+
+TEST_F(TextTest, TextAlignPlacesTheReferencePoint) {
+  Use("Arial", -20);
+  TEXTMETRICA tm = Metrics();
+  int cx = Extent("HH").cx;
+  struct Case {
+    UINT align;
+    int x, y;
+    int left_min, left_max;  // expected ink left
+    int base;                // expected baseline (ink bottom, exclusive, of "HH")
+  } cases[] = {
+      {TA_LEFT | TA_TOP, 50, 20, 50, 53, 20 + tm.tmAscent},
+      {TA_RIGHT | TA_BASELINE, 150, 60, 150 - cx, 150 - cx + 3, 60},
+      {TA_CENTER | TA_BOTTOM, 100, 90, 100 - cx / 2, 100 - cx / 2 + 3, 90 - tm.tmDescent},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    SetTextAlign(dc_, c.align);
+    ASSERT_TRUE(TextOutA(dc_, c.x, c.y, "HH", 2));
+    RECT ink = Ink();
+    EXPECT_GE(ink.left, c.left_min) << c.align;
+    EXPECT_LE(ink.left, c.left_max) << c.align;
+    EXPECT_LE(ink.right, c.left_min + cx) << c.align;
+    EXPECT_NEAR(ink.bottom, c.base, 1) << c.align;
+  }
+  // TA_UPDATECP: text starts at the current position, which moves past it.
+  SetTextAlign(dc_, TA_UPDATECP);
+  MoveToEx(dc_, 10, 30, nullptr);
+  TextOutA(dc_, 0, 0, "HH", 2);
+  TextOutA(dc_, 0, 0, "HH", 2);
+  POINT cp;
+  GetCurrentPositionEx(dc_, &cp);
+  EXPECT_EQ(cp.x, 10 + 2 * cx);
+  EXPECT_EQ(cp.y, 30);
+}
+
+TEST_F(TextTest, OpaqueBackgrounds) {
+  Use("Arial", -16);
+  SetBkColor(dc_, RGB(0, 0, 255));
+  SetTextColor(dc_, RGB(255, 0, 0));
+  const uint32_t blue = 0x0000FF;
+  // ETO_OPAQUE fills the whole rectangle, text or not.
+  RECT r = {10, 10, 90, 40};
+  ASSERT_TRUE(ExtTextOutA(dc_, 12, 12, ETO_OPAQUE, &r, "ab", 2, nullptr));
+  EXPECT_EQ(Px(10, 10), blue);
+  EXPECT_EQ(Px(89, 39), blue);
+  EXPECT_EQ(Px(90, 39), kWhite);
+  EXPECT_EQ(Px(89, 40), kWhite);
+  EXPECT_EQ(Px(9, 10), kWhite);
+  // An opaque background mode fills exactly the text cell.
+  Clear();
+  SetBkMode(dc_, OPAQUE);
+  SIZE z = Extent("ab");
+  TextOutA(dc_, 100, 50, "ab", 2);
+  EXPECT_EQ(Px(100, 50), blue);
+  EXPECT_EQ(Px(100 + z.cx - 1, 50 + z.cy - 1), blue);
+  EXPECT_EQ(Px(100 + z.cx, 50), kWhite);
+  EXPECT_EQ(Px(100, 50 + z.cy), kWhite);
+  EXPECT_EQ(Px(99, 50), kWhite);
+}
+
+TEST_F(TextTest, TextStaysInsideTheClip) {
+  Use("Arial", -16);
+  const char* s = "WWWWWWWWWWWWWWWW";
+  IntersectClipRect(dc_, 0, 0, 60, 100);
+  TextOutA(dc_, 10, 10, s, 16);
+  RECT ink = Ink();
+  EXPECT_EQ(ink.right, 60);
+  EXPECT_EQ(ink.left, 10);
+  SelectClipRgn(dc_, nullptr);
+  // ETO_CLIPPED keeps the ink in the rectangle as well.
+  Clear();
+  RECT r = {30, 12, 70, 20};
+  ExtTextOutA(dc_, 10, 10, ETO_CLIPPED, &r, s, 16, nullptr);
+  ink = Ink();
+  EXPECT_GE(ink.left, 30);
+  EXPECT_LE(ink.right, 70);
+  EXPECT_GE(ink.top, 12);
+  EXPECT_LE(ink.bottom, 20);
+  EXPECT_GT(ink.right - ink.left, 30);
+  // DrawText clips to its rectangle unless told not to.
+  Clear();
+  RECT d = {10, 10, 50, 40};
+  DrawTextA(dc_, s, -1, &d, DT_SINGLELINE);
+  EXPECT_LE(Ink().right, 50);
+  Clear();
+  DrawTextA(dc_, s, -1, &d, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_GT(Ink().right, 100);
+}
+
+TEST_F(TextTest, DrawTextAlignsSingleLines) {
+  Use("Arial", -16);
+  TEXTMETRICA tm = Metrics();
+  SIZE z = Extent("Hello");
+  const RECT rc = {20, 10, 180, 60};
+  int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  struct Case {
+    UINT flags;
+    int x, y, ret;
+  } cases[] = {
+      {DT_LEFT | DT_TOP, rc.left, rc.top, tm.tmHeight},
+      {DT_CENTER | DT_TOP, rc.left + (w - z.cx) / 2, rc.top, tm.tmHeight},
+      {DT_RIGHT | DT_TOP, rc.right - z.cx, rc.top, tm.tmHeight},
+      {DT_LEFT | DT_VCENTER, rc.left, rc.top + (h - tm.tmHeight) / 2, (h - tm.tmHeight) / 2 + tm.tmHeight},
+      {DT_CENTER | DT_VCENTER, rc.left + (w - z.cx) / 2, rc.top + (h - tm.tmHeight) / 2,
+       (h - tm.tmHeight) / 2 + tm.tmHeight},
+      {DT_RIGHT | DT_BOTTOM, rc.right - z.cx, rc.bottom - tm.tmHeight, h},
+      // Both vertical flags: centring wins.
+      {DT_VCENTER | DT_BOTTOM, rc.left, rc.top + (h - tm.tmHeight) / 2, (h - tm.tmHeight) / 2 + tm.tmHeight},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    RECT r = rc;
+    EXPECT_EQ(DrawTextA(dc_, "Hello", -1, &r, c.flags | DT_SINGLELINE), c.ret) << c.flags;
+    RECT ink = Ink();
+    EXPECT_GE(ink.left, c.x) << c.flags;
+    EXPECT_LE(ink.left, c.x + 3) << c.flags;
+    EXPECT_LE(ink.right, c.x + z.cx + 1) << c.flags;
+    EXPECT_GE(ink.top, c.y) << c.flags;
+    EXPECT_NEAR(ink.bottom, c.y + tm.tmAscent, 1) << c.flags;
+  }
+  // Without DT_SINGLELINE the vertical flags do nothing.
+  Clear();
+  RECT r = rc;
+  DrawTextA(dc_, "Hello", -1, &r, DT_VCENTER);
+  EXPECT_LE(Ink().bottom, rc.top + tm.tmAscent + 1);
+}
+
+TEST_F(TextTest, WordBreakMeasuresLines) {
+  Use("Arial", -16);
+  int th = Metrics().tmHeight;
+  int two = Extent("abcd abcd").cx;
+  struct Case {
+    const char* text;
+    int width;
+    UINT flags;
+    int lines;
+    int right;  // expected width of the measured rectangle
+  } cases[] = {
+      {"abcd abcd abcd abcd", two, DT_WORDBREAK, 2, two},
+      {"abcd abcd abcd abcd", two - 1, DT_WORDBREAK, 4, Extent("abcd").cx},
+      {"abcd   abcd", Extent("abcd").cx, DT_WORDBREAK, 2, Extent("abcd").cx},  // blanks at a break vanish
+      {"abcdefghijklmnop", 20, DT_WORDBREAK, 1, Extent("abcdefghijklmnop").cx},  // words are not split
+      {"ab\ncd\r\nef", 200, 0, 3, Extent("ab").cx},
+      {"ab\n", 200, 0, 1, Extent("ab").cx},
+      {"abcd abcd", 20, DT_SINGLELINE | DT_WORDBREAK, 1, two},
+  };
+  for (const Case& c : cases) {
+    RECT r = {10, 5, 10 + c.width, 6};
+    int ret = DrawTextA(dc_, c.text, -1, &r, c.flags | DT_CALCRECT);
+    EXPECT_EQ(ret, c.lines * th) << c.text << " " << c.width;
+    EXPECT_EQ(r.bottom - r.top, c.lines * th) << c.text << " " << c.width;
+    EXPECT_EQ(r.right - r.left, c.right) << c.text << " " << c.width;
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 5);
+  }
+  // Chinese wraps between characters, never inside one.
+  Use("新細明體", -16);
+  const char* cjk = ACP("一二三四五六七八");
+  RECT r = Calc(cjk, 50, DT_WORDBREAK);
+  EXPECT_EQ(r.bottom - r.top, 3 * 16);
+  EXPECT_EQ(r.right - r.left, 48);
+  r = Calc(cjk, 10, DT_WORDBREAK);
+  EXPECT_EQ(r.bottom - r.top, 8 * 16);
+  EXPECT_EQ(r.right - r.left, 16);
+  r = Calc(ACP("股價 stock 上漲"), 90, DT_WORDBREAK);  // "股價 stock" is 80 wide
+  EXPECT_EQ(r.bottom - r.top, 2 * 16);
+  EXPECT_EQ(r.right - r.left, 80);
+  // Drawn, the wrapped lines stack one cell apart.
+  RECT d = {10, 10, 60, 90};
+  EXPECT_EQ(DrawTextA(dc_, cjk, -1, &d, DT_WORDBREAK), 3 * 16);
+  RECT ink = Ink();
+  EXPECT_GE(ink.top, 10);
+  EXPECT_LE(ink.bottom, 10 + 3 * 16);
+  EXPECT_GT(ink.bottom, 10 + 2 * 16);
+  EXPECT_LE(ink.right, 10 + 48);
+}
+
+TEST_F(TextTest, EndEllipsisShortensWhatDoesNotFit) {
+  Use("Arial", -16);
+  const char* s = "The quick brown fox";
+  int dots = Extent("...").cx;
+  RECT r = {10, 10, 80, 40};
+  DrawTextA(dc_, s, -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  RECT ink = Ink();
+  EXPECT_LE(ink.right, 80);
+  EXPECT_GT(ink.right, 80 - dots - 8);
+  // The dots stand on the baseline at the end.
+  int n = 0;
+  Ink({ink.right - dots, 10, ink.right, 10 + Metrics().tmAscent - 4}, &n);
+  EXPECT_EQ(n, 0);
+  // A text that fits is left as it is; measuring never shortens.
+  Clear();
+  DrawTextA(dc_, "fox", -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
+  EXPECT_LE(Ink().right, 10 + Extent("fox").cx + 1);
+  EXPECT_EQ(Calc(s, 70, DT_SINGLELINE | DT_END_ELLIPSIS).right, 10 + Extent(s).cx);
+  // Double-byte text is cut between characters.
+  Clear();
+  Use("新細明體", -16);
+  RECT c = {10, 10, 80, 40};
+  DrawTextA(dc_, ACP("台積電股份有限公司"), -1, &c, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  ink = Ink();
+  EXPECT_LE(ink.right, 80);
+  int first = 0;
+  Ink({10, 10, 26, 30}, &first);
+  EXPECT_GT(first, 15);
+}
+
+TEST_F(TextTest, PrefixUnderlinesAndNoPrefix) {
+  Use("Arial", -16);
+  EXPECT_EQ(Calc("&File", 200, DT_SINGLELINE).right - 10, Extent("File").cx);
+  EXPECT_EQ(Calc("&File", 200, DT_SINGLELINE | DT_NOPREFIX).right - 10, Extent("&File").cx);
+  EXPECT_EQ(Calc("A&&B", 200, DT_SINGLELINE).right - 10, Extent("A&B").cx);
+  TEXTMETRICA tm = Metrics();
+  int f_width = Extent("F").cx;
+  struct Case {
+    UINT flags;
+    bool underline;
+  } cases[] = {{DT_SINGLELINE, true}, {DT_SINGLELINE | DT_HIDEPREFIX, false}, {DT_SINGLELINE | DT_NOPREFIX, false}};
+  for (const Case& c : cases) {
+    Clear();
+    RECT r = {20, 20, 180, 60};
+    DrawTextA(dc_, "&File", -1, &r, c.flags);
+    int below = 0;
+    Ink({20, 20 + tm.tmAscent, 20 + f_width, 20 + tm.tmHeight}, &below);
+    EXPECT_EQ(below > 0, c.underline) << c.flags;
+  }
+}
+
+TEST_F(TextTest, TabsExpandToEightAverageWidths) {
+  Use("Arial", -16);
+  int ave = Metrics().tmAveCharWidth;
+  EXPECT_EQ(Calc("a\tb", 300, DT_SINGLELINE | DT_EXPANDTABS).right - 10, 8 * ave + Extent("b").cx);
+  // DT_TABSTOP takes the tab size from the second byte (which then means no other flag).
+  RECT r = {10, 10, 190, 40};
+  DrawTextA(dc_, "a\tb", -1, &r, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (3 << 8));
+  RECT b = Ink({10 + Extent("a").cx + 1, 10, 190, 40});
+  EXPECT_GE(b.left, 10 + 3 * ave);
+  EXPECT_LE(b.left, 10 + 3 * ave + 2);
+}
+
+TEST_F(TextTest, MappingModeScalesText) {
+  Use("Arial", -32);
+  SIZE big = Extent("Hello");
+  SetMapMode(dc_, MM_ANISOTROPIC);
+  SetWindowExtEx(dc_, 2, 2, nullptr);
+  SetViewportExtEx(dc_, 1, 1, nullptr);
+  // A logical 32-pixel font is 16 device pixels; extents come back in logical units.
+  TEXTMETRICA tm = Metrics();
+  EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 32);
+  EXPECT_NEAR(Extent("Hello").cx, big.cx, big.cx / 20);  // hinting differs a little by size
+  TextOutA(dc_, 40, 40, "Hello", 5);
+  RECT ink = Ink();
+  EXPECT_GE(ink.left, 20);
+  EXPECT_LE(ink.right, 20 + big.cx / 2 + 2);
+}
+
+TEST_F(TextTest, MarlettButtonsAreDrawn) {
+  Use("Marlett", 12);
+  RECT r = {40, 40, 56, 55};
+  DrawTextA(dc_, "r", 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  int n = 0;
+  RECT ink = Ink({0, 0, 200, 100}, &n);
+  EXPECT_GT(n, 8);
+  EXPECT_NEAR((ink.left + ink.right) / 2, 48, 2);
+  EXPECT_NEAR((ink.top + ink.bottom) / 2, 47, 2);
+}
+
+struct Found {
+  std::vector<std::string> names;
+  bool all_truetype = true;
+};
+
+int CALLBACK Collect(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM lp) {
+  auto* f = reinterpret_cast<Found*>(lp);
+  f->names.push_back(reinterpret_cast<const ENUMLOGFONTEXA*>(lf)->elfFullName[0]
+                         ? (const char*)reinterpret_cast<const ENUMLOGFONTEXA*>(lf)->elfFullName
+                         : lf->lfFaceName);
+  f->all_truetype = f->all_truetype && (type & TRUETYPE_FONTTYPE);
+  return 1;
+}
+
+bool Has(const Found& f, const std::string& name) {
+  return std::find(f.names.begin(), f.names.end(), name) != f.names.end();
+}
+
+TEST_F(TextTest, EnumerationListsFacesAndSkipsVerticalOnes) {
+  // Install a face whose family begins with "@", as vertical-writing faces do: a copy of the
+  // Ming face renamed while fontconfig scans it.
+  char dir[] = "/tmp/textenumXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string link = std::string(dir) + "/vertical.ttc";
+  ASSERT_EQ(symlink("/usr/share/fonts/truetype/arphic/uming.ttc", link.c_str()), 0);
+  std::string rule =
+      "<?xml version=\"1.0\"?><fontconfig><match target=\"scan\"><test name=\"file\"><string>" + link +
+      "</string></test><edit name=\"family\" mode=\"assign_replace\"><string>@Vertical Ming</string></edit>"
+      "</match></fontconfig>";
+  {
+    std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+    FontEngine::Families();  // fontconfig is up
+    ASSERT_TRUE(FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), (const FcChar8*)rule.c_str(), FcTrue));
+    ASSERT_TRUE(FcConfigAppFontAddFile(FcConfigGetCurrent(), (const FcChar8*)link.c_str()));
+    FontEngine::ForgetFamilies();
+    ASSERT_TRUE(FontEngine::HasFamily("@Vertical Ming"));
+  }
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  Found all;
+  EXPECT_EQ(EnumFontFamiliesExA(dc_, &lf, Collect, (LPARAM)&all, 0), 1);
+  EXPECT_TRUE(all.all_truetype);
+  for (const std::string& n : all.names) EXPECT_NE(n[0], '@') << n;
+  EXPECT_TRUE(Has(all, ACP("新細明體")));
+  EXPECT_TRUE(Has(all, ACP("微軟正黑體")));
+  EXPECT_TRUE(Has(all, "Arial"));
+  EXPECT_TRUE(Has(all, "AR PL UMing TW"));
+  EXPECT_TRUE(Has(all, "Liberation Sans"));
+  // A named face lists that face only; a Chinese character set lists the Chinese faces only.
+  std::strcpy(lf.lfFaceName, "arial");
+  Found one;
+  EnumFontFamiliesExA(dc_, &lf, Collect, (LPARAM)&one, 0);
+  EXPECT_EQ(one.names, std::vector<std::string>{"Arial"});
+  lf.lfFaceName[0] = 0;
+  lf.lfCharSet = CHINESEBIG5_CHARSET;
+  Found chinese;
+  EnumFontFamiliesExA(dc_, &lf, Collect, (LPARAM)&chinese, 0);
+  EXPECT_TRUE(Has(chinese, ACP("新細明體")));
+  EXPECT_FALSE(Has(chinese, "Arial"));
+  unlink(link.c_str());
+  rmdir(dir);
+}
+
+}  // namespace
