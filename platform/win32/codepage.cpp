@@ -480,6 +480,8 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
 
 BOOL IsDBCSLeadByte(BYTE TestChar) { return Active()->lead[TestChar] ? TRUE : FALSE; }
 
+const bool* AcpLeadBytes() { return Active()->lead; }
+
 BOOL IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar) {
   UINT cp = ResolveCodePage(CodePage);
   if (cp == CP_UTF8) return FALSE;

@@ -82,6 +82,10 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
 // ---- DBCS navigation -----------------------------------------------------------------------
 
 BOOL IsDBCSLeadByte(BYTE TestChar);
+// The active page's lead-byte flags (256 entries, true for a lead byte) for loops that step
+// through text a character at a time. Fetch it once per operation: the table belongs to the
+// page, so it changes with SetActiveCodePage.
+const bool* AcpLeadBytes();
 BOOL IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar);
 
 // CharNext: the next character (two bytes for a lead byte followed by a non-NUL byte); stays on
