@@ -238,6 +238,27 @@ TEST_F(TextTest, TextStaysInsideTheClip) {
   EXPECT_EQ(ink.right, 60);
   EXPECT_EQ(ink.left, 10);
   SelectClipRgn(dc_, nullptr);
+  // Clipping cuts the ink without changing it, wherever the clip edge falls within a glyph.
+  SetTextColor(dc_, RGB(200, 30, 90));
+  for (int edge : {33, 34, 35, 36}) {
+    Clear();
+    TextOutA(dc_, 10, 40, s, 16);
+    std::vector<uint32_t> whole;
+    for (int y = 40; y < 60; ++y)
+      for (int x = edge; x < 90; ++x) whole.push_back(Px(x, y));
+    Clear();
+    IntersectClipRect(dc_, edge, 0, 90, 100);
+    TextOutA(dc_, 10, 40, s, 16);
+    SelectClipRgn(dc_, nullptr);
+    std::vector<uint32_t> cut;
+    for (int y = 40; y < 60; ++y)
+      for (int x = edge; x < 90; ++x) cut.push_back(Px(x, y));
+    EXPECT_EQ(cut, whole) << edge;
+    RECT ink = Ink();
+    EXPECT_EQ(ink.left, edge);
+    EXPECT_EQ(ink.right, 90);
+  }
+  SetTextColor(dc_, RGB(0, 0, 0));
   // ETO_CLIPPED keeps the ink in the rectangle as well.
   Clear();
   RECT r = {30, 12, 70, 20};

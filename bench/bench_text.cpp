@@ -1,0 +1,173 @@
+// Text drawing: the cost of a glyph with a warm cache, and a full-screen repaint of a quote grid
+// (40 rows x 30 columns of short texts in the Ming face), set against copying the surface once
+// and against drawing the same scene with cairo.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+#include "platform/gdi/text.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080, kRows = 40, kCols = 30;
+
+// What a quote grid shows: names, prices, changes, volumes (UTF-8).
+const char* const kCells[] = {"台積電", "1,085.00", "+15.00", "+1.40%", "32,571", "鴻海",
+                              "203.50",  "-2.50",    "-1.21%", "45,210", "聯發科", "1,250",
+                              "▲5",      "0.40%",    "8,902",  "富邦金", "87.30",  "+0.60",
+                              "+0.69%",  "12,003",   "長榮",   "178.0",  "-3.5",   "-1.93%"};
+constexpr int kCellKinds = sizeof(kCells) / sizeof(kCells[0]);
+
+struct Scene {
+  std::vector<std::string> acp, utf8;
+  Scene() {
+    for (int i = 0; i < kRows * kCols; ++i) {
+      utf8.push_back(kCells[(i * 7 + i / kCols) % kCellKinds]);
+      acp.push_back(ACP(utf8.back().c_str()));
+    }
+  }
+};
+const Scene& TheScene() {
+  static Scene s;
+  return s;
+}
+
+struct GdiGrid {
+  GdiSurface surface{kW, kH};
+  HDC dc = GdiCreateSurfaceDC(&surface);
+  HFONT font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, ACP("新細明體"));
+  GdiGrid() {
+    SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 0));
+  }
+  ~GdiGrid() {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteDC(dc);
+  }
+  void Paint() {
+    surface.Clear(0);
+    const Scene& s = TheScene();
+    int cw = kW / kCols, ch = kH / kRows;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        RECT cell = {c * cw, r * ch, c * cw + cw - 4, r * ch + ch};
+        const std::string& t = s.acp[r * kCols + c];
+        DrawTextA(dc, t.c_str(), (int)t.size(), &cell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX | DT_END_ELLIPSIS);
+      }
+  }
+};
+
+struct CairoGrid {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+  cairo_t* cr = cairo_create(surface);
+  CairoGrid() {
+    cairo_select_font_face(cr, "AR PL UMing TW", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 16);
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+  }
+  ~CairoGrid() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  void Paint() {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 1, 0);
+    const Scene& s = TheScene();
+    int cw = kW / kCols, ch = kH / kRows;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        const char* t = s.utf8[r * kCols + c].c_str();
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, t, &e);
+        cairo_move_to(cr, c * cw + cw - 4 - e.x_advance, r * ch + (ch - 16) / 2 + 14);
+        cairo_show_text(cr, t);
+      }
+    cairo_surface_flush(surface);
+  }
+};
+
+template <class F>
+double SecondsPerRun(F&& f, int runs) {
+  f();  // warm
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
+}
+
+void BM_GlyphWarm(benchmark::State& state) {
+  GdiGrid g;
+  std::string text = ACP("台積電鴻海聯發科 1234.50 +0.75% ABCDEFG");
+  int chars = 0;
+  for (size_t i = 0; i < text.size(); i += (unsigned char)text[i] >= 0x80 ? 2 : 1) ++chars;
+  TextOutA(g.dc, 10, 10, text.c_str(), (int)text.size());
+  int y = 0;
+  for (auto _ : state) {
+    TextOutA(g.dc, 10, y, text.c_str(), (int)text.size());
+    y = (y + 17) % (kH - 20);
+  }
+  state.SetItemsProcessed(state.iterations() * chars);
+}
+BENCHMARK(BM_GlyphWarm);
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<uint32_t> a(kW * kH, 1), b(kW * kH);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size() * 4);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * a.size() * 4);
+}
+BENCHMARK(BM_Memcpy);
+
+void BM_CairoGrid(benchmark::State& state) {
+  CairoGrid g;
+  g.Paint();
+  for (auto _ : state) g.Paint();
+  state.SetItemsProcessed(state.iterations() * kRows * kCols);
+}
+BENCHMARK(BM_CairoGrid)->Unit(benchmark::kMicrosecond);
+
+// The repaint, with its cost as a multiple of one surface copy and of cairo's repaint.
+void BM_TextGrid(benchmark::State& state) {
+  GdiGrid g;
+  g.Paint();
+  std::vector<uint32_t> a(kW * kH, 1), b(kW * kH);
+  double copy = SecondsPerRun(
+      [&] {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+      },
+      50);
+  double cairo;
+  {
+    CairoGrid c;
+    cairo = SecondsPerRun([&] { c.Paint(); }, 10);
+  }
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) g.Paint();
+  double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / state.iterations();
+  state.SetItemsProcessed(state.iterations() * kRows * kCols);
+  state.counters["x_memcpy"] = ours / copy;
+  state.counters["x_cairo"] = ours / cairo;
+}
+BENCHMARK(BM_TextGrid)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
