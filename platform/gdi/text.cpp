@@ -27,8 +27,20 @@ size_t CopyFaceName(char* dst, const char* src, size_t max_bytes) {
   return n;
 }
 
-// The Windows name a font reports when its LOGFONT names no face.
-const char* DefaultFaceName() { return ACP(GetACP() == 936 ? "宋体" : "新細明體"); }
+// The face a LOGFONT without a face name gets: the character set chooses, as the Windows font
+// mapper does; the default set takes the Ming face of the active code page.
+const char* DefaultFaceName(BYTE charset) {
+  switch (charset) {
+    case ANSI_CHARSET:
+      return "Arial";
+    case GB2312_CHARSET:
+      return ACP("宋体");
+    case CHINESEBIG5_CHARSET:
+      return ACP("新細明體");
+    default:
+      return ACP(GetACP() == 936 ? "宋体" : "新細明體");
+  }
+}
 
 GdiFont* NewFont(const LOGFONTA& in) {
   auto* f = new GdiFont;
@@ -36,7 +48,8 @@ GdiFont* NewFont(const LOGFONTA& in) {
   char name[LF_FACESIZE];
   CopyFaceName(name, in.lfFaceName, LF_FACESIZE - 1);
   std::memcpy(f->lf.lfFaceName, name, LF_FACESIZE);
-  std::string utf8 = AcpToUtf8(name);
+  f->face_acp = name[0] ? name : DefaultFaceName(in.lfCharSet);
+  std::string utf8 = AcpToUtf8(f->face_acp);
   FontSpec& s = f->spec;
   s.marlett = FontMapIsMarlett(utf8);
   if (const char* mapped = FontMapLookup(utf8, GetACP())) {
@@ -44,7 +57,6 @@ GdiFont* NewFont(const LOGFONTA& in) {
   } else {
     s.family = utf8;  // fontconfig picks the installed face or its nearest stand-in
   }
-  f->face_acp = name[0] ? name : DefaultFaceName();
   s.height = in.lfHeight;
   s.width = in.lfWidth < 0 ? -in.lfWidth : in.lfWidth;
   s.weight = in.lfWeight == FW_DONTCARE ? FW_NORMAL : in.lfWeight;

@@ -122,6 +122,18 @@ TEST_F(TextTest, FontObjectsAndFaces) {
   GetTextFaceA(dc_, sizeof face, face);
   EXPECT_STRNE(face, "No Such Face");
   EXPECT_GT(std::strlen(face), 0u);
+  // Without a face name the character set picks the face.
+  struct Blank {
+    BYTE charset;
+    const char* face;
+  } blanks[] = {{ANSI_CHARSET, "Arial"}, {CHINESEBIG5_CHARSET, "新細明體"}, {DEFAULT_CHARSET, "新細明體"}, {GB2312_CHARSET, "宋体"}};
+  for (const Blank& b : blanks) {
+    HFONT h = CreateFontA(-12, 0, 0, 0, 0, 0, 0, 0, b.charset, 0, 0, 0, 0, "");
+    fonts_.push_back(h);
+    SelectObject(dc_, h);
+    GetTextFaceA(dc_, sizeof face, face);
+    EXPECT_STREQ(face, ACP(b.face)) << (int)b.charset;
+  }
   // A short buffer never ends in half a double-byte character.
   Use("新細明體", -12);
   char small[4];
@@ -167,6 +179,22 @@ TEST_F(TextTest, ChineseInTheMingFaceHasInkAndFullWidthCells) {
     Ink({20 + 16 * i, 20, 36 + 16 * i, 36}, &cell);
     EXPECT_GT(cell, 15) << i;
   }
+  // Anti-aliased glyphs have grey edges; NONANTIALIASED_QUALITY gives pure text colour only.
+  auto greys = [&] {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) n += Px(x, y) != kWhite && Px(x, y) != 0;
+    return n;
+  };
+  EXPECT_GT(greys(), 10);
+  Clear();
+  HFONT mono = CreateFontA(-16, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, ACP("新細明體"));
+  fonts_.push_back(mono);
+  SelectObject(dc_, mono);
+  TextOutA(dc_, 20, 20, ACP("台積電"), 6);
+  Ink({0, 0, 200, 100}, &n);
+  EXPECT_GT(n, 40);
+  EXPECT_EQ(greys(), 0);
 }
 
 TEST_F(TextTest, TextAlignPlacesTheReferencePoint) {
