@@ -226,6 +226,30 @@ BOOL GetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz) {
   return GetTextExtentPoint32A(hdc, lpString, c, lpsz);
 }
 
+BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
+                           LPSIZE lpSize) {
+  if (!lpSize || cchString < 0 || (cchString > 0 && !lpszString)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Session s(hdc);
+  if (!s.ok()) return FALSE;
+  int extra = s.dc->st.textCharExtra ? TextToDeviceX(s.dc, s.dc->st.textCharExtra) : 0;
+  std::vector<TextChar>& run = TextScratch(0);
+  int width = TextLayout(s.dc, s.inst, lpszString, cchString, nullptr, extra, &run);
+  int fit = 0;
+  for (const TextChar& c : run) {
+    int end = TextToLogicalX(s.dc, c.x + c.advance);
+    if (lpnDx)
+      for (int b = 0; b < c.bytes; ++b) lpnDx[c.offset + b] = end;
+    if (end <= nMaxExtent && fit == c.offset) fit = c.offset + c.bytes;
+  }
+  if (lpnFit) *lpnFit = fit;
+  lpSize->cx = TextToLogicalX(s.dc, width);
+  lpSize->cy = TextToLogicalY(s.dc, s.inst->Metrics().height);
+  return TRUE;
+}
+
 BOOL GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
   if (!lpBuffer || iLast < iFirst || iLast > 0xFFFF) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -126,6 +126,12 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 #define GetTextExtentPoint32 GetTextExtentPoint32A
 BOOL GetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz);
 #define GetTextExtentPoint GetTextExtentPointA
+// The extent of the string, and optionally how many bytes fit within nMaxExtent (never half a
+// double-byte character; lpnFit NULL skips that) and the extent up to the end of each byte's
+// character (lpnDx: one entry per byte).
+BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
+                           LPSIZE lpSize);
+#define GetTextExtentExPoint GetTextExtentExPointA
 // Widths of the characters iFirst..iLast; a value above 0xFF is a double-byte character
 // (lead byte in the high byte).
 BOOL GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);

@@ -164,6 +164,18 @@ TEST_F(TextTest, ChineseInTheMingFaceHasInkAndFullWidthCells) {
   EXPECT_EQ(w[0], 8);
   EXPECT_EQ(w[1], 8);
 
+  // Partial extents and the fit count go by whole characters.
+  const char* mixed = ACP("A台B");
+  INT dx[4] = {};
+  INT fit = -1;
+  SIZE z{};
+  ASSERT_TRUE(GetTextExtentExPointA(dc_, mixed, 4, 20, &fit, dx, &z));
+  EXPECT_EQ(fit, 1);  // "A台" is 24 wide
+  EXPECT_EQ(std::vector<INT>(dx, dx + 4), (std::vector<INT>{8, 24, 24, 32}));
+  EXPECT_EQ(z.cx, 32);
+  GetTextExtentExPointA(dc_, mixed, 4, 24, &fit, nullptr, &z);
+  EXPECT_EQ(fit, 3);
+
   ASSERT_TRUE(TextOutA(dc_, 20, 20, ACP("台積電"), 6));
   int n = 0;
   RECT ink = Ink({0, 0, 200, 100}, &n);
