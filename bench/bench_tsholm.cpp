@@ -1,0 +1,146 @@
+// Query round trips through the trade-service library against the brokerage double on loopback,
+// beside plain libcurl POSTs of the same bodies to the same server: the ratio of the two rates
+// is what the library itself costs (tokens, M1 encryption, gzip, XML reading, result XML).
+//
+//   build/<dir>/bin/bench_tsholm
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "sim/brokerage/BrokerageServer.h"
+#include "tsholm/service/CTradeServiceObject.h"
+
+namespace {
+
+constexpr int kRoundTrips = 10000;
+const char kAnswer[] =
+    "<Result ServerTime='20240315 093000'><Data>"
+    "<Row StockID='2330' Qty='1000' Price='585.00' State='30'/>"
+    "<Row StockID='2317' Qty='2000' Price='104.50' State='30'/>"
+    "<Row StockID='1101' Qty='3000' Price='33.20' State='10'/>"
+    "</Data></Result>";
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : GOX_SOURCE_DIR_DEFAULT) + "/resources/tsholm/TSKeys.ini";
+}
+
+// One double and one initialised object for the whole run; logs go to a private data root.
+struct Rig {
+  sim::BrokerageServer server;
+  CTradeServiceObject object;
+  TSAccount account;
+  CPtrArray accounts;
+  TSCASign ca;
+  bool ok = false;
+
+  Rig() : server(Config()) {
+    if (!std::getenv("MIRATHOLM_HOME")) {
+      static char dir[] = "/tmp/bench_tsholm_XXXXXX";
+      if (mkdtemp(dir)) setenv("MIRATHOLM_HOME", dir, 1);
+    }
+    if (!server.Start()) return;
+    server.AddAccount({"A123", "pw1", "B01", "C01", "bench"});
+    server.SetPageAnswer("eQueryAll2", kAnswer);
+    std::string init = "<TSInitData><StockServer>" + server.ServerUrl("query") + "</StockServer><KeyFile>" +
+                       KeyFile() + "</KeyFile></TSInitData>";
+    if (!object.Init(init.c_str())) return;
+    object.SetMarketFlags(1);
+    account.u0 = "A123";
+    account.u1 = "B01";
+    account.u3 = "C01";
+    account.kind = 1;
+    accounts.Add(&account);
+    ok = true;
+  }
+  static sim::BrokerageConfig Config() {
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    config.gzipAnswers = true;
+    return config;
+  }
+};
+
+Rig& TheRig() {
+  static Rig rig;
+  return rig;
+}
+
+size_t Collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+void BM_TsholmQueryRoundTrip(benchmark::State& state) {
+  Rig& rig = TheRig();
+  if (!rig.ok) {
+    state.SkipWithError("the double or Init failed");
+    return;
+  }
+  CString result;
+  int n = 0;
+  for (auto _ : state) {
+    if (rig.object.ExecutePage(2, 3, &rig.accounts, &rig.ca, nullptr, nullptr, &result, nullptr) != 1) {
+      state.SkipWithError("query failed");
+      break;
+    }
+    benchmark::DoNotOptimize(result.GetLength());
+    if (++n % 1000 == 0) rig.server.ClearRequests();
+  }
+  state.counters["requests/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PlainCurlPost(benchmark::State& state) {
+  Rig& rig = TheRig();
+  if (!rig.ok) {
+    state.SkipWithError("the double or Init failed");
+    return;
+  }
+  // The very bytes and headers the library sent, replayed.
+  CString result;
+  rig.server.ClearRequests();
+  rig.object.ExecutePage(2, 3, &rig.accounts, &rig.ca, nullptr, nullptr, &result, nullptr);
+  auto request = rig.server.LastRequest();
+  if (!request) {
+    state.SkipWithError("no request recorded");
+    return;
+  }
+  curl_slist* headers = nullptr;
+  for (const auto& h : request->headers)
+    if (h.first != "Host" && h.first != "Content-Length") headers = curl_slist_append(headers, (h.first + ": " + h.second).c_str());
+  headers = curl_slist_append(headers, "Expect:");
+  std::string url = rig.server.ServerUrl("query") + "eQueryAll2.aspx";
+  std::string answer;
+  int n = 0;
+  for (auto _ : state) {
+    // A new handle (and connection) per request, as the library opens a session per exchange.
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request->rawBody.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->rawBody.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    answer.clear();
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK) {
+      state.SkipWithError("curl failed");
+      break;
+    }
+    benchmark::DoNotOptimize(answer.size());
+    if (++n % 1000 == 0) rig.server.ClearRequests();
+  }
+  curl_slist_free_all(headers);
+  state.counters["requests/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_TsholmQueryRoundTrip)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlainCurlPost)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

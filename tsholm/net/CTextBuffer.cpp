@@ -1,0 +1,87 @@
+#include "tsholm/net/CTextBuffer.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+CTextBuffer::CTextBuffer(int initialCapacity, int growStep)
+    : growStep_(growStep > 0 ? static_cast<size_t>(growStep) : 1024) {
+  if (initialCapacity > 0) Grow(static_cast<size_t>(initialCapacity));
+}
+
+CTextBuffer::~CTextBuffer() { std::free(data_); }
+
+void CTextBuffer::Clear() {
+  length_ = 0;
+  written_ = 0;
+}
+
+void CTextBuffer::Grow(size_t minimum) {
+  if (capacity_ >= minimum) return;
+  size_t capacity = capacity_;
+  // Whole steps: the grow count is a division, not a loop, so a huge append stays cheap.
+  capacity += ((minimum - capacity + growStep_ - 1) / growStep_) * growStep_;
+  char* block = static_cast<char*>(std::malloc(capacity));
+  if (!block) throw std::bad_alloc();
+  if (data_) {
+    if (written_ < length_) written_ = length_;
+    std::memcpy(block, data_, written_);
+    std::free(data_);
+  }
+  data_ = block;
+  capacity_ = capacity;
+}
+
+void CTextBuffer::AppendByte(char byte) {
+  Ensure(length_ + 2);
+  data_[length_++] = byte;
+  if (length_ > written_) written_ = length_;
+}
+
+void CTextBuffer::Append(const char* text, int count) {
+  if (!text || count == 0) return;
+  size_t n = count < 0 ? std::strlen(text) : static_cast<size_t>(count);
+  if (n == 0) return;
+  Ensure(length_ + n + 1);
+  std::memcpy(data_ + length_, text, n);
+  length_ += n;
+  if (length_ > written_) written_ = length_;
+}
+
+BOOL CTextBuffer::AppendFormat(const char* format, ...) {
+  char area[2048];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(area, sizeof area, format, args);
+  va_end(args);
+  if (n < 0 || n >= static_cast<int>(sizeof area)) return FALSE;
+  Append(area, n);
+  return TRUE;
+}
+
+void CTextBuffer::AppendXmlEscaped(std::string_view text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\'': entity = "&apos;"; break;
+      default: continue;
+    }
+    Append(text.data() + start, static_cast<int>(i - start));
+    Append(entity);
+    start = i + 1;
+  }
+  Append(text.data() + start, static_cast<int>(text.size() - start));
+}
+
+const char* CTextBuffer::GetText() {
+  Ensure(length_ + 1);
+  data_[length_] = '\0';
+  return data_;
+}

@@ -1,0 +1,190 @@
+#include "tsholm/net/CTradeServiceHttp.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/windows.h"
+#include "tsholm/net/TSLog.h"
+
+namespace {
+
+constexpr DWORD kMaxUrl = 2047;
+constexpr DWORD kRawHeaderLimit = 1024;  // answers with more header bytes are taken as plain
+constexpr DWORD kReadPiece = 4096;
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+std::string TSFindHeader(const TSHeaderList& headers, std::string_view name) {
+  for (const auto& h : headers)
+    if (EqualNoCase(h.first, name)) return h.second;
+  return std::string();
+}
+
+bool TSNamesGzip(std::string_view contentEncoding) {
+  std::string lowered(contentEncoding);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered.find("gzip") != std::string::npos;
+}
+
+CTradeServiceHttp::~CTradeServiceHttp() { Close(); }
+
+BOOL CTradeServiceHttp::Open(std::string_view proxy, std::string_view bypass) {
+  Close();
+  std::string p(proxy), b(bypass);
+  if (!p.empty()) {
+    session_ = InternetOpenA("", INTERNET_OPEN_TYPE_PROXY, p.c_str(), b.empty() ? nullptr : b.c_str(),
+                             INTERNET_FLAG_NO_CACHE_WRITE);
+  } else {
+    session_ = InternetOpenA("", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE);
+  }
+  if (!session_) {
+    lastError_ = ::GetLastError();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CTradeServiceHttp::Close() {
+  if (session_) InternetCloseHandle(session_);
+  session_ = nullptr;
+}
+
+void CTradeServiceHttp::AddRequestHeader(std::string_view name, std::string_view value) {
+  if (name.empty()) return;
+  for (auto& h : requestHeaders_) {
+    if (h.first == name) {
+      h.second = value;
+      return;
+    }
+  }
+  requestHeaders_.emplace_back(std::string(name), std::string(value));
+}
+
+std::string CTradeServiceHttp::GetResponseHeader(std::string_view name) const {
+  return TSFindHeader(responseHeaders_, name);
+}
+
+BOOL CTradeServiceHttp::IsGzipEncoded() const { return TSNamesGzip(GetResponseHeader("Content-Encoding")) ? TRUE : FALSE; }
+
+void CTradeServiceHttp::ParseRawHeaders(const char* raw, size_t length) {
+  std::string_view text(raw, length);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (line.empty()) break;
+    size_t colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0 && colon + 1 < line.size() && line[colon + 1] == ' ')
+      responseHeaders_.emplace_back(std::string(line.substr(0, colon)), std::string(line.substr(colon + 2)));
+    if (end == std::string_view::npos) break;
+    start = end + 2;
+  }
+}
+
+int CTradeServiceHttp::Post(const std::string& url, const void* body, int length, int timeoutMs) {
+  status_ = 0;
+  data_.clear();
+  responseHeaders_.clear();
+  if (!session_) return 0;
+
+  std::string copy = url.substr(0, kMaxUrl);
+  char canonical[kMaxUrl + 1];
+  DWORD canonicalLength = sizeof canonical;
+  if (!InternetCanonicalizeUrlA(copy.c_str(), canonical, &canonicalLength, ICU_BROWSER_MODE)) {
+    std::strncpy(canonical, copy.c_str(), sizeof canonical - 1);
+    canonical[sizeof canonical - 1] = '\0';
+  }
+  char host[256] = "";
+  char path[kMaxUrl + 1] = "";
+  URL_COMPONENTSA parts;
+  std::memset(&parts, 0, sizeof parts);
+  parts.dwStructSize = sizeof parts;
+  parts.lpszHostName = host;
+  parts.dwHostNameLength = sizeof host;
+  parts.lpszUrlPath = path;
+  parts.dwUrlPathLength = sizeof path;
+  parts.dwSchemeLength = 1;
+  if (!InternetCrackUrlA(canonical, 0, ICU_ESCAPE, &parts) ||
+      (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)) {
+    lastError_ = 0;
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "CrackUrl not http protocol");
+    return 0;
+  }
+
+  HINTERNET connect = InternetConnectA(session_, host, parts.nPort, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+  if (!connect) {
+    lastError_ = ::GetLastError();
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "InternetConnect Host=%s Port=%d Error=%d", host, parts.nPort,
+               static_cast<int>(lastError_));
+    return 0;
+  }
+  if (timeoutMs > 0) {
+    DWORD ms = static_cast<DWORD>(timeoutMs);
+    InternetSetOptionA(connect, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof ms);
+    InternetSetOptionA(connect, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+  }
+  DWORD retries = 0;
+  InternetSetOptionA(nullptr, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
+
+  // TLS follows the scheme: an https address is never sent in the clear, whatever its port.
+  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI;
+  if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+  HINTERNET request = HttpOpenRequestA(connect, "POST", path, "HTTP/1.1", nullptr, nullptr, flags, 0);
+  if (!request) {
+    lastError_ = ::GetLastError();
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpOpenRequest Url=%s Error=%d", path, static_cast<int>(lastError_));
+    InternetCloseHandle(connect);
+    return 0;
+  }
+  for (const auto& h : requestHeaders_) {
+    std::string line = h.first + ": " + h.second;
+    HttpAddRequestHeadersA(request, line.c_str(), static_cast<DWORD>(line.size()), HTTP_ADDREQ_FLAG_ADD);
+  }
+  if (!HttpSendRequestA(request, nullptr, 0, const_cast<void*>(body), static_cast<DWORD>(length))) {
+    lastError_ = ::GetLastError();
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpSendRequest Error: code= %d URL=%s", static_cast<int>(lastError_),
+               url.c_str());
+    InternetCloseHandle(request);
+    InternetCloseHandle(connect);
+    return 0;
+  }
+
+  char statusText[64] = "";
+  DWORD statusLength = sizeof statusText;
+  if (HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE, statusText, &statusLength, nullptr)) {
+    status_ = std::atoi(statusText);
+  } else {
+    lastError_ = ::GetLastError();
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpQueryInfo Error: code= %d URL=%s", static_cast<int>(lastError_),
+               url.c_str());
+  }
+  if (status_ != 0 && status_ != 200) {
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "nHttpStatus != 200, nHttpStatus = %d", status_);
+  } else {
+    char raw[kRawHeaderLimit];
+    DWORD rawLength = sizeof raw;
+    if (HttpQueryInfoA(request, HTTP_QUERY_RAW_HEADERS_CRLF, raw, &rawLength, nullptr)) {
+      ParseRawHeaders(raw, rawLength < sizeof raw ? rawLength : sizeof raw);
+    } else {
+      TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpQueryInfo Error: code= %d URL=%s", static_cast<int>(::GetLastError()),
+                 url.c_str());
+    }
+    data_.reserve(2048);
+    char piece[kReadPiece];
+    for (;;) {
+      DWORD read = 0;
+      if (!InternetReadFile(request, piece, sizeof piece, &read) || read == 0) break;
+      data_.append(piece, read);
+    }
+  }
+  InternetCloseHandle(request);
+  InternetCloseHandle(connect);
+  return status_;
+}

@@ -1,0 +1,89 @@
+#include "tsholm/net/RequestTokens.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "tsholm/net/CDelimitedTextBuilder.h"
+#include "tsholm/net/CTradeServiceApp.h"
+#include "tsholm/net/TextUtils.h"
+
+namespace {
+
+std::atomic<int> g_clockOffset{0};
+
+std::tm LocalTime(time_t when) {
+  std::tm tm{};
+  localtime_r(&when, &tm);
+  return tm;
+}
+
+}  // namespace
+
+void SetClockOffset(int seconds) { g_clockOffset.store(seconds, std::memory_order_relaxed); }
+int GetClockOffset() { return g_clockOffset.load(std::memory_order_relaxed); }
+time_t CorrectedNow() { return std::time(nullptr) - GetClockOffset(); }
+
+void BuildTokensAt(std::string_view u0, time_t when, std::string* t0, std::string* t1) {
+  std::tm tm = LocalTime(when);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min);
+  *t0 = stamp;
+  CTradeServiceApp& app = CTradeServiceApp::Get();
+  std::string digest;
+  if (CTradeServiceCrypto* crypto = app.GetCrypto()) {
+    std::string joined(u0);
+    joined += *t0;
+    joined += app.GetKeys().GetSalt();
+    if (crypto->Sha1Base64(joined, &digest) != 0) digest.clear();
+  }
+  if (digest.size() >= 16) {
+    *t1 = digest.substr(0, 16);
+  } else {
+    *t1 = std::string(u0.substr(0, 16)) + *t0;
+  }
+}
+
+void BuildTokens(std::string_view u0, std::string* t0, std::string* t1) { BuildTokensAt(u0, CorrectedNow(), t0, t1); }
+
+std::string BuildTokenQuery(std::string_view u0) {
+  std::string t0, t1;
+  BuildTokens(u0, &t0, &t1);
+  CDelimitedTextBuilder query('&', '=');
+  query.AddText("t0");
+  query.AddText(t0);
+  query.AddText("t1");
+  query.AddText(UrlEscape(t1));
+  return query.GetText();
+}
+
+std::string EncipherField(std::string_view prefix, std::string_view text) {
+  CTradeServiceApp& app = CTradeServiceApp::Get();
+  CTradeServiceCrypto* crypto = app.GetCrypto();
+  if (!crypto) return std::string();
+  std::string keyText;
+  if (crypto->DeriveKeyText(std::string(prefix) + app.GetKeys().GetFieldKey(), &keyText) != 0) return std::string();
+  std::string out;
+  if (crypto->EncryptToBase64(keyText, text, &out) != 0) return std::string();
+  return out;
+}
+
+BOOL DeriveBodyKey(int date, int number, std::string* out) {
+  out->clear();
+  CTradeServiceApp& app = CTradeServiceApp::Get();
+  CTradeServiceCrypto* crypto = app.GetCrypto();
+  if (!crypto) return FALSE;
+  const std::string& line = app.GetKeys().GetLine(number);
+  std::string seed(32 + line.size(), '\0');
+  int n = std::snprintf(seed.data(), seed.size(), "%08d-%d-%s", date, number, line.c_str());
+  if (n < 0) return FALSE;
+  seed.resize(static_cast<size_t>(n));
+  return crypto->DeriveKeyText(seed, out) == 0 ? TRUE : FALSE;
+}
+
+void BodyKeyNumbers(time_t when, int* date, int* number) {
+  std::tm tm = LocalTime(when);
+  *date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  // A leap second (60) would give 119; the server takes the same numbers from the header.
+  *number = tm.tm_min + tm.tm_sec;
+}

@@ -1,0 +1,80 @@
+#include "tsholm/net/TSLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+
+namespace {
+
+struct Logs {
+  CGoxLog gox;
+  CGoxLog ts;
+  std::mutex sinkLock;
+  TSLogSink sink;
+};
+
+Logs& TheLogs() {
+  static Logs logs;
+  return logs;
+}
+
+std::string Format(const char* format, va_list args) {
+  char area[2048];
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(area, sizeof area, format, copy);
+  va_end(copy);
+  if (n < 0) return std::string();
+  if (static_cast<size_t>(n) < sizeof area) return std::string(area, static_cast<size_t>(n));
+  // Exchange lines carry whole request bodies: never cut them at an arbitrary length.
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(big.data(), big.size(), format, args);
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
+void Emit(TSLogId log, int level, const std::string& line, const std::string* content) {
+  Logs& logs = TheLogs();
+  CGoxLog& target = log == TSLOG_GOX ? logs.gox : logs.ts;
+  if (target.IsOpen()) {
+    if (content) {
+      target(level).Content(line.c_str(), content->c_str(), static_cast<int>(content->size()));
+    } else {
+      target(level).Write("%s", line.c_str());
+    }
+  }
+  TSLogSink sink;
+  {
+    std::lock_guard<std::mutex> guard(logs.sinkLock);
+    sink = logs.sink;
+  }
+  if (sink) sink(log, level, line, content ? *content : std::string());
+}
+
+}  // namespace
+
+void TSLogOpen(const std::string& folder, const char* brokerCode) {
+  Logs& logs = TheLogs();
+  logs.gox.Open(folder.c_str(), "Gox", brokerCode, TRUE, FALSE);
+  logs.ts.Open(folder.c_str(), "TS", brokerCode, TRUE, TRUE);
+}
+
+void TSLogWrite(TSLogId log, int level, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = Format(format, args);
+  va_end(args);
+  Emit(log, level, line, nullptr);
+}
+
+void TSLogContent(TSLogId log, int level, const std::string& line, const std::string& content) {
+  Emit(log, level, line, &content);
+}
+
+void TSLogSetSink(TSLogSink sink) {
+  Logs& logs = TheLogs();
+  std::lock_guard<std::mutex> guard(logs.sinkLock);
+  logs.sink = std::move(sink);
+}

@@ -1,0 +1,86 @@
+#include "tsholm/net/TextUtils.h"
+
+#include <gtest/gtest.h>
+
+#include "tsholm/net/CDelimitedTextBuilder.h"
+#include "tsholm/net/CTextBuffer.h"
+
+namespace {
+
+TEST(TextUtils, UrlEscapeAndUnescape) {
+  struct Case { const char* in; const char* escaped; } escapes[] = {
+      {"a b&c", "a+b%26c"},
+      {"\xA4\xA4", "%A4%A4"},
+      {"Az09-_.~", "Az09%2D%5F%2E%7E"},
+      {"", ""},
+  };
+  for (const Case& c : escapes) {
+    EXPECT_EQ(UrlEscape(c.in), c.escaped) << c.in;
+    EXPECT_EQ(UrlUnescape(c.escaped), c.in) << c.escaped;
+  }
+  struct Un { const char* in; const char* out; } unescapes[] = {
+      {"a%2Bb", "a+b"}, {"a%2bb", "a"}, {"50%", "50"}, {"5%4", "5"}, {"x%00y", "x"}, {"a+b", "a b"},
+  };
+  for (const Un& c : unescapes) EXPECT_EQ(UrlUnescape(c.in), c.out) << c.in;
+}
+
+TEST(TextUtils, Base64XmlCDataJoinCompare) {
+  EXPECT_EQ(Base64EncodeBytes("M", 1), "TQ==");
+  EXPECT_EQ(Base64EncodeBytes("Ma", 2), "TWE=");
+  EXPECT_EQ(Base64EncodeBytes("Man", 3), "TWFu");
+  EXPECT_EQ(Base64EncodeBytes("\xff\xfe\xfd\x00", 4), "//79AA==");
+  EXPECT_EQ(Base64EncodeBytes("", 0), "");
+
+  EXPECT_EQ(XmlEscape("R&D <x>"), "R&amp;D &lt;x&gt;");
+  EXPECT_EQ(XmlEscape("O'Neil \"Q\""), "O&apos;Neil &quot;Q&quot;");
+  EXPECT_EQ(XmlEscape("plain"), "plain");
+
+  EXPECT_EQ(CDataSection("a<b"), "<![CDATA[a<b]]>");
+  EXPECT_EQ(CDataSection("x]]>y"), "<![CDATA[x]]]]><![CDATA[>y]]>");
+
+  EXPECT_EQ(JoinTexts({"a", "b", "c"}, ','), "a,b,c");
+  EXPECT_EQ(JoinTexts({}, ','), "");
+
+  struct Cmp { int a1, a2, b1, b2, want; } cmps[] = {
+      {1, 2, 1, 2, 0}, {1, 1, 1, 2, -1}, {0, 9, 1, 0, -1}, {2, 0, 1, 9, 1}, {1, 3, 1, 2, 1}};
+  for (const Cmp& c : cmps) EXPECT_EQ(ComparePairs(c.a1, c.a2, c.b1, c.b2), c.want);
+}
+
+TEST(TextBuffer, GrowsInStepsAndKeepsText) {
+  CTextBuffer buffer(4, 8);
+  EXPECT_EQ(buffer.GetCapacity(), 8);  // 4 rounded up to a whole step from 0
+  buffer.Append("abcdefghij");
+  EXPECT_STREQ(buffer.GetText(), "abcdefghij");
+  EXPECT_EQ(buffer.GetCapacity() % 8, 0);
+  buffer.AppendByte('k');
+  buffer.Append("", 0);
+  buffer.Append("lmnop", 2);
+  EXPECT_STREQ(buffer.GetText(), "abcdefghijklm");
+  buffer.Clear();
+  EXPECT_STREQ(buffer.GetText(), "");
+
+  EXPECT_TRUE(buffer.AppendFormat("%s=%d", "n", 5));
+  std::string huge(2048, 'z');
+  EXPECT_FALSE(buffer.AppendFormat("%s", huge.c_str()));
+  EXPECT_STREQ(buffer.GetText(), "n=5");
+  buffer.AppendXmlEscaped("<'&'>");
+  EXPECT_STREQ(buffer.GetText(), "n=5&lt;&apos;&amp;&apos;&gt;");
+}
+
+TEST(DelimitedTextBuilder, SingleAndPairModes) {
+  CDelimitedTextBuilder pairs('&', '=');
+  pairs.AddText("t0");
+  pairs.AddText("1");
+  pairs.AddText("t1");
+  pairs.AddChar('2');
+  EXPECT_STREQ(pairs.GetText(), "t0=1&t1=2");
+  pairs.Reset();
+  pairs.AddText("x");
+  EXPECT_STREQ(pairs.GetText(), "x");
+
+  CDelimitedTextBuilder list('|');
+  for (const char* item : {"a", "", "c"}) list.AddText(item);
+  EXPECT_STREQ(list.GetText(), "a||c");
+}
+
+}  // namespace

@@ -1,0 +1,583 @@
+#include "tsholm/service/CTradeServiceObject.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win32/pathmap.h"
+#include "tsholm/net/CTextBuffer.h"
+#include "tsholm/net/CTradeServiceApp.h"
+#include "tsholm/net/LogMask.h"
+#include "tsholm/net/RequestTokens.h"
+#include "tsholm/net/TSLog.h"
+#include "tsholm/net/TSStrings.h"
+#include "tsholm/net/TSTextConvert.h"
+#include "tsholm/service/TSConfigTexts.h"
+#include "tsholm/xml/AnswerXml.h"
+#include "tsholm/xml/CTradeResultWriter.h"
+
+namespace {
+
+// Whether a command of a market runs on the multi-order time-outs.
+bool IsMultiTrade(int market, int command) {
+  return (market == 2 && (command == 10 || command == 12)) || (market == 4 && (command == 10 || command == 11)) ||
+         (market == 6 && (command == 1 || command == 2));
+}
+
+// Market 6 commands 3, 4 and 6 of the block path belong to the foreign servers.
+bool UsesForeignServers(int market, int command, bool block) {
+  return market == 5 || (block && market == 6 && (command == 3 || command == 4 || command == 6));
+}
+
+int CopyText(const char* text, char* buffer, int bufferLength) {
+  if (!buffer || bufferLength <= 0) return 0;
+  size_t n = std::strlen(text);
+  // The caller's buffer is never overrun: a buffer too small for the text and its zero gets
+  // an empty text and the call fails.
+  if (n + 1 > static_cast<size_t>(bufferLength)) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  std::memcpy(buffer, text, n + 1);
+  return 1;
+}
+
+void ReadTextKey(const MSXML2::IXMLDOMNode& root, const char* key, std::string* member, bool* found = nullptr) {
+  std::string path = std::string("/TSInitData/") + key;
+  std::string value;
+  bool ok = SelectText(root, path.c_str(), &value);
+  if (ok) *member = value;
+  if (found) *found = ok;
+}
+
+void ReadIntKey(const MSXML2::IXMLDOMNode& root, const char* key, int* member, bool* found = nullptr) {
+  std::string path = std::string("/TSInitData/") + key;
+  bool ok = SelectInt(root, path.c_str(), member);
+  if (found) *found = ok;
+}
+
+std::string LogFolder() {
+  // The program folder of the original is the per-user data root here; the logs live in its
+  // "Log" folder, as they lived beside the library's folder.
+  return WinPathFromPosix(GetDataRoot()) + "\\Log";
+}
+
+}  // namespace
+
+CTradeServiceObject::CTradeServiceObject() : now_([] { return std::time(nullptr); }) {}
+
+CTradeServiceObject::~CTradeServiceObject() = default;
+
+CTradeServiceObject& CTradeServiceObject::Instance() {
+  static CTradeServiceObject object;
+  return object;
+}
+
+int CTradeServiceObject::Release() {
+  transport_.reset();
+  for (int i = 0; i < 3; ++i) {
+    configTexts_[i].clear();
+    configLoaded_[i] = false;
+  }
+  return 1;
+}
+
+int CTradeServiceObject::GetBrokerName(char* buffer, int bufferLength) {
+  if (!buffer) return 0;
+  if (resourceText2001_.empty()) resourceText2001_ = TSLoadString(IDS_TS_BROKERNAME);
+  return CopyText(resourceText2001_.c_str(), buffer, bufferLength);
+}
+
+int CTradeServiceObject::GetBrokerCode(char* buffer, int bufferLength) {
+  if (!buffer) return 0;
+  return CopyText(TSLoadString(IDS_TS_BROKERCODE), buffer, bufferLength);
+}
+
+void CTradeServiceObject::ComputeResetTimes() {
+  time_t now = now_();
+  auto next = [now](int hhmm) {
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    tm.tm_hour = hhmm / 100;
+    tm.tm_min = hhmm % 100;
+    tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    time_t t = mktime(&tm);
+    if (t < now) t += 86400;
+    return t;
+  };
+  nextStockReset_ = next(StockResetTime);
+  nextFutureReset_ = next(FutureResetTime);
+}
+
+int CTradeServiceObject::Init(const char* initXml) {
+  MSXML2::IXMLDOMElement root;
+  if (!initXml || !*initXml || !LoadXmlText(initXml, &root)) return 0;
+
+  // The key material is a setting, never built in: without it nothing can be enciphered, so
+  // the library is not ready.
+  ReadTextKey(root, "KeyFile", &KeyFile);
+  std::string keyPath = KeyFile.empty() ? std::string() : PosixPathFromWin(KeyFile.c_str());
+  if (!CTradeServiceApp::Get().EnsureCryptoReady(keyPath)) return 0;
+
+  ReadTextKey(root, "StockServer", &StockServer);
+  ReadTextKey(root, "HKStockServer", &HKStockServer);
+  ReadIntKey(root, "StockTradeCheckPeriod", &StockTradeCheckPeriod);
+  ReadIntKey(root, "HKStockTradeCheckPeriod", &HKStockTradeCheckPeriod);
+  ReadIntKey(root, "StockPwdLevel", &StockPwdLevel);
+  ReadIntKey(root, "FuturePwdLevel", &FuturePwdLevel);
+  ReadIntKey(root, "HKPwdLevel", &HKPwdLevel);
+  ReadIntKey(root, "Encrypt", &Encrypt);
+  ReadTextKey(root, "EncryptMethod", &EncryptMethod);
+  ReadIntKey(root, "LogLevel", &LogLevel);
+  ReadIntKey(root, "SocketOrder", &SocketOrder);
+  ReadIntKey(root, "SocketEncrypt", &SocketEncrypt);
+  ReadIntKey(root, "StockOrderExpireTime", &StockOrderExpireTime);
+  ReadIntKey(root, "FutureOrderExpireTime", &FutureOrderExpireTime);
+  ReadIntKey(root, "StockResetTime", &StockResetTime);
+  ReadIntKey(root, "FutureResetTime", &FutureResetTime);
+  ComputeResetTimes();
+  ReadIntKey(root, "VornEncrypt", &VornEncrypt);
+  ReadTextKey(root, "VornEncryptMethod", &VornEncryptMethod);
+  bool found = false;
+  ReadTextKey(root, "StockServerForTrade", &StockServerForTrade, &found);
+  if (!found) StockServerForTrade = StockServer;
+  ReadTextKey(root, "HKStockServerForTrade", &HKStockServerForTrade, &found);
+  if (!found) HKStockServerForTrade = HKStockServer;
+  ReadTextKey(root, "StockServerSim", &StockServerSim);
+  ReadTextKey(root, "StockServerSimForTrade", &StockServerSimForTrade, &found);
+  if (!found) StockServerSimForTrade = StockServerSim;
+  ReadIntKey(root, "SocketTimeout", &SocketTimeout);
+  ReadIntKey(root, "HttpTimeout", &HttpTimeout);
+  ReadIntKey(root, "TradeSocketTimeout", &TradeSocketTimeout, &found);
+  if (!found) TradeSocketTimeout = SocketTimeout;
+  ReadIntKey(root, "TradeHttpTimeout", &TradeHttpTimeout, &found);
+  if (!found) TradeHttpTimeout = HttpTimeout;
+  ReadIntKey(root, "MultiTradeSocketTimeout", &MultiTradeSocketTimeout, &found);
+  if (!found) MultiTradeSocketTimeout = SocketTimeout;
+  ReadIntKey(root, "MultiTradeHttpTimeout", &MultiTradeHttpTimeout, &found);
+  if (!found) MultiTradeHttpTimeout = HttpTimeout;
+
+  transport_ = std::make_unique<CTradeServiceTransport>(Encrypt, SocketEncrypt, EncryptMethod);
+  TSLogOpen(LogFolder(), TSLoadString(IDS_TS_BROKERNAME));
+  TSLogWrite(TSLOG_GOX, TSLOG_INFO, "ZIVAD Init OK Enc=%d EncMethod=%s", Encrypt, EncryptMethod.c_str());
+  return 1;
+}
+
+int CTradeServiceObject::SetClientStrings(const char* proxyServer, const char* proxyBypass, const char* text3,
+                                          const char* text4) {
+  if (!transport_) return 0;
+  transport_->SetClientStrings(proxyServer ? proxyServer : "", proxyBypass ? proxyBypass : "", text3 ? text3 : "",
+                               text4 ? text4 : "");
+  return 1;
+}
+
+void CTradeServiceObject::SetClockOffset(int seconds) { ::SetClockOffset(seconds); }
+
+void CTradeServiceObject::SetCAInfo(const CStringArray* caList1, const CStringArray* caList2, const char* caText) {
+  caList1_ = TSTextsOf(caList1);
+  caList2_ = TSTextsOf(caList2);
+  caText_ = caText ? caText : "";
+}
+
+CString CTradeServiceObject::GetVornEncryptMethod() { return TSCString(VornEncryptMethod); }
+
+CString CTradeServiceObject::GetResourceTextA() {
+  if (resourceText2002_.empty()) resourceText2002_ = TSLoadString(IDS_TS_TEXT_A);
+  return TSCString(resourceText2002_);
+}
+
+CString CTradeServiceObject::GetResourceTextB() {
+  if (resourceText2003_.empty()) resourceText2003_ = TSLoadString(IDS_TS_TEXT_B);
+  return TSCString(resourceText2003_);
+}
+
+int CTradeServiceObject::LoadConfigTexts() {
+  static const int kIds[3] = {3001, 3000, 3002};
+  for (int i = 0; i < 3; ++i) {
+    configTexts_[i].clear();
+    configLoaded_[i] = false;
+    std::string_view text = TSConfigText(kIds[i]);
+    if (text.empty()) continue;
+    configTexts_[i].assign(text.begin(), text.end());
+    configTexts_[i].push_back('\0');
+    configLoaded_[i] = true;
+  }
+  return 1;
+}
+
+const char* CTradeServiceObject::GetConfigText(int kind) {
+  if (kind < 0 || kind > 2 || !configLoaded_[kind]) return nullptr;
+  return configTexts_[kind].data();
+}
+
+HBITMAP CTradeServiceObject::LoadBannerBitmap() { return TSCreateBannerBitmap(); }
+
+int CTradeServiceObject::GroupOf(int market) {
+  if (market == 2 || market == 4) return 0;
+  if (market == 5) return 1;
+  return -1;
+}
+
+void CTradeServiceObject::StampTradeTime(int market) {
+  int group = GroupOf(market);
+  if (group < 0) return;
+  std::lock_guard<std::mutex> guard(stampLock_);
+  lastTrade_[group] = now_();
+}
+
+int CTradeServiceObject::IsResetTimeDue(int market) {
+  time_t* next = market == 2 ? &nextStockReset_ : market == 4 ? &nextFutureReset_ : nullptr;
+  if (!next) return 0;
+  if (*next > now_()) return 0;
+  *next += 86400;
+  return 1;
+}
+
+void CTradeServiceObject::CheckTradeConnection(int market) {
+  std::string server;
+  int period, group;
+  if (market == 5) {
+    server = HKStockServerForTrade;
+    period = HKStockTradeCheckPeriod;
+    group = 1;
+  } else {
+    server = simulation_ ? StockServerSimForTrade : StockServerForTrade;
+    period = StockTradeCheckPeriod;
+    group = GroupOf(market);
+  }
+  if (period <= 0 || group < 0) return;
+  time_t now = now_();
+  {
+    std::lock_guard<std::mutex> guard(stampLock_);
+    if (!(lastTrade_[group] + period < now)) return;
+  }
+  std::string url = server + "/check.aspx";
+  bool ok = false;
+  if (transport_) {
+    TSExchange exchange;
+    exchange.url = url;
+    exchange.timeout = 120;
+    exchange.encrypt = false;
+    ok = transport_->Exchange(exchange) != FALSE;
+  }
+  if (!ok) TSLogWrite(TSLOG_TS, TSLOG_ERROR, "CheckTradeConnection Fail Cmd=[%d] Url=[%s]", market, url.c_str());
+  std::lock_guard<std::mutex> guard(stampLock_);
+  lastTrade_[group] = now;
+}
+
+int CTradeServiceObject::HttpTimeoutFor(int market, int command, bool trade) const {
+  if (!trade) return HttpTimeout;
+  return IsMultiTrade(market, command) ? MultiTradeHttpTimeout : TradeHttpTimeout;
+}
+
+int CTradeServiceObject::SocketTimeoutFor(int market, int command, bool trade) const {
+  if (!trade) return SocketTimeout;
+  return IsMultiTrade(market, command) ? MultiTradeSocketTimeout : TradeSocketTimeout;
+}
+
+void CTradeServiceObject::ServersFor(int market, bool foreign, std::string* query, std::string* trade) const {
+  if (foreign) {
+    *query = HKStockServer;
+    *trade = HKStockServerForTrade;
+  } else if (simulation_) {
+    *query = StockServerSim;
+    *trade = StockServerSimForTrade;
+  } else {
+    *query = StockServer;
+    *trade = StockServerForTrade;
+  }
+}
+
+int CTradeServiceObject::PasswordLevelFor(int market) const {
+  if (market == 4) return FuturePwdLevel;
+  if (market == 5) return HKPwdLevel;
+  return StockPwdLevel;
+}
+
+void CTradeServiceObject::PrepareHandler(CXMLParser& handler) const {
+  if (!contextText_.empty()) handler.SetContextText(contextText_);
+  handler.SetCAInfo(caList1_, caList2_, caText_);
+  handler.SetLotSizeProvider(lotSizeProvider_);
+}
+
+void CTradeServiceObject::Serialise(const CTradeResultWriter& writer, CString* result) {
+  if (!result) return;
+  CTextBuffer buffer(1024, 1024);
+  writer.WriteXml(buffer);
+  *result = TSCString(buffer.View());
+}
+
+namespace {
+
+std::string ExchangeLine(const char* kind, int duration, const std::string& where, const std::string& body,
+                         const CTradeResultWriter& writer) {
+  std::string line;
+  char head[64];
+  std::snprintf(head, sizeof head, "Dur=[%6d] %s=[", duration, kind);
+  line += head;
+  line += where;
+  line += '?';
+  line += body;
+  std::snprintf(head, sizeof head, "] Err=[%d] Code=[", writer.GetCode());
+  line += head;
+  line += writer.GetErrCode();
+  line += "] Msg=[";
+  line += writer.GetDesc();
+  line += ']';
+  return line;
+}
+
+}  // namespace
+
+int CTradeServiceObject::RunPage(int market, int command, const char* pageName, bool block, CPtrArray* accounts,
+                                 TSCASign* caSign, CPtrArray* rows, CPtrArray* rowList, CMapStringToPtr* blockMap,
+                                 CString* result, TSStatusBlock* status) {
+  if (!transport_) return 0;
+  std::string queryServer, tradeServer;
+  ServersFor(market, UsesForeignServers(market, command, block), &queryServer, &tradeServer);
+  int pwdLevel = PasswordLevelFor(market);
+
+  CTradeResultWriter writer;
+  writer.SetStatusBlock(status);
+  TSHandlerList handlers;
+  std::vector<TSExchange> exchanges;
+  bool failed = false;
+
+  if (!CreatePageHandlers(marketFlags_, market, command, handlers)) {
+    writer.SetCode(8003, 1);
+    failed = true;
+  } else {
+    try {
+      exchanges.reserve(handlers.size());
+      for (auto& handler : handlers) {
+        bool trade = handler->IsTradeRequest() != FALSE;
+        const std::string& server = trade ? tradeServer : queryServer;
+        PrepareHandler(*handler);
+        if (block) {
+          handler->SetPageName(pageName ? pageName : "");
+          handler->ComposeBlockRequest(pwdLevel, server, accounts, rows, blockMap, &writer);
+        } else {
+          if (rowList) handler->SetRowList(rowList);
+          handler->ComposeRequest(pwdLevel, server, accounts, caSign, rows, &writer);
+        }
+        TSExchange exchange;
+        exchange.url = handler->GetUrl();
+        exchange.body = handler->GetBody();
+        exchange.bodyLog = MaskedBodyForLog(exchange.body);
+        exchange.timeout = HttpTimeoutFor(market, command, trade);
+        exchange.encrypt = handler->EncryptsBody() != FALSE;
+        exchange.handler = handler.get();
+        exchanges.push_back(std::move(exchange));
+      }
+    } catch (...) {
+      writer.Reset();
+      writer.SetCode(8001, 1);
+      failed = true;
+    }
+  }
+
+  size_t first = 0;  // the exchange whose line opens the log: the failing one after a send failure
+  if (!failed) {
+    try {
+      for (TSExchange& exchange : exchanges) {
+        if (!transport_->Exchange(exchange)) {
+          first = static_cast<size_t>(&exchange - exchanges.data());
+          int code = exchange.errorCode ? exchange.errorCode : 8000;
+          writer.SetCode(code, 1);
+          writer.SetErrCodeNumber(code);
+          writer.SetDesc(exchange.errorMessage);
+          failed = true;
+          break;
+        }
+        if (exchange.handler->IsTradeRequest()) StampTradeTime(market);
+      }
+    } catch (...) {
+      writer.Reset();
+      writer.SetCode(8001, 1);
+      failed = true;
+    }
+  }
+
+  for (size_t i = first; i < exchanges.size(); ++i) {
+    TSExchange& exchange = exchanges[i];
+    if (!failed) {
+      try {
+        if (!exchange.handler->HandleAnswer(&exchange, &writer)) {
+          if (writer.GetCode() == 0) {
+            writer.Reset();
+            writer.SetCode(8000, 0);
+          }
+          failed = true;
+        }
+      } catch (...) {
+        writer.Reset();
+        writer.SetCode(8001, 0);
+        failed = true;
+      }
+    }
+    std::string line = ExchangeLine("Url", exchange.duration, exchange.url, exchange.bodyLog, writer);
+    if (failed) {
+      TSLogContent(TSLOG_TS, TSLOG_ERROR, line, exchange.answerText);
+      break;
+    }
+    if (exchange.handler->WantsAnswerLogged(LogLevel)) {
+      TSLogContent(TSLOG_TS, TSLOG_INFO, line, exchange.answerText);
+    } else {
+      TSLogWrite(TSLOG_TS, TSLOG_INFO, "%s", line.c_str());
+    }
+  }
+
+  exchanges.clear();
+  handlers.clear();
+  Serialise(writer, result);
+  return writer.GetResultKind();
+}
+
+int CTradeServiceObject::ExecutePage(int market, int command, CPtrArray* accounts, TSCASign* caSign,
+                                     CPtrArray* rows, CPtrArray* rowList, CString* result, TSStatusBlock* status) {
+  return RunPage(market, command, nullptr, false, accounts, caSign, rows, rowList, nullptr, result, status);
+}
+
+int CTradeServiceObject::ExecutePage2(int market, int command, const char* pageName, CPtrArray* accounts,
+                                      CPtrArray* rows, CMapStringToPtr* blockMap, CString* result,
+                                      TSStatusBlock* status) {
+  return RunPage(market, command, pageName, true, accounts, nullptr, rows, nullptr, blockMap, result, status);
+}
+
+int CTradeServiceObject::RunApi(int market, int command, const char* pageName, bool block, CPtrArray* accounts,
+                                TSCASign* caSign, CPtrArray* rows, CPtrArray* rowList, CMapStringToPtr* blockMap,
+                                TSApiBlock* apiBlock, CString* result, TSStatusBlock* status) {
+  if (!transport_ || !apiBlock) return 0;
+  CTradeResultWriter writer;
+  writer.SetStatusBlock(status);
+  TSHandlerList handlers;
+  bool failed = false;
+  std::string apiName, parametersLog;
+
+  if (!CreatePageHandlers(marketFlags_, market, command, handlers)) {
+    writer.SetCode(8003, 1);
+    failed = true;
+  } else if (handlers.size() != 1 || !handlers[0]->IsTradeRequest()) {
+    writer.SetCode(8001, 1);
+    failed = true;
+  } else {
+    try {
+      CXMLParser& handler = *handlers[0];
+      apiName = handler.GetApiName();
+      apiBlock->apiName = TSCString(apiName);
+      PrepareHandler(handler);
+      std::string parameters;
+      int pwdLevel = PasswordLevelFor(market);
+      if (block) {
+        handler.SetPageName(pageName ? pageName : "");
+        handler.ComposeBlockRequest(pwdLevel, std::string(), accounts, rows, blockMap, &writer);
+        parameters = handler.GetBody();
+      } else {
+        if (rowList) handler.SetRowList(rowList);
+        parameters = handler.BuildParameters(pwdLevel, accounts, caSign, rows, &writer, true);
+      }
+      parametersLog = MaskedBodyForLog(parameters);
+      apiBlock->parameters = TSCString(parameters);
+      apiBlock->parametersLog = TSCString(parametersLog);
+      apiBlock->socketTimeout = SocketTimeoutFor(market, command, true);
+
+      TSExchange exchange;
+      exchange.body = parameters;
+      exchange.encrypt = handler.EncryptsBody() != FALSE;
+      TSHeaderList headers;
+      std::string bytes;
+      if (!transport_->PrepareApiRequest(exchange, &headers, &bytes)) {
+        int code = exchange.errorCode ? exchange.errorCode : 8000;
+        writer.SetCode(code, 1);
+        writer.SetErrCodeNumber(code);
+        writer.SetDesc(exchange.errorMessage);
+        failed = true;
+      } else {
+        apiBlock->headers.RemoveAll();
+        for (const auto& h : headers) {
+          apiBlock->headers.Add(TSCString(h.first));
+          apiBlock->headers.Add(TSCString(h.second));
+        }
+        apiBlock->SetBytes(bytes.data(), static_cast<int>(bytes.size()));
+      }
+    } catch (...) {
+      writer.Reset();
+      writer.SetCode(8001, 1);
+      failed = true;
+    }
+  }
+  handlers.clear();
+  if (!failed) return 1;
+  TSLogWrite(TSLOG_TS, TSLOG_INFO, "%s", ExchangeLine("API", 0, apiName, parametersLog, writer).c_str());
+  Serialise(writer, result);
+  return writer.GetResultKind();
+}
+
+int CTradeServiceObject::ExecuteApi(int market, int command, CPtrArray* accounts, TSCASign* caSign, CPtrArray* rows,
+                                    CPtrArray* rowList, TSApiBlock* block, CString* result, TSStatusBlock* status) {
+  return RunApi(market, command, nullptr, false, accounts, caSign, rows, rowList, nullptr, block, result, status);
+}
+
+int CTradeServiceObject::ExecuteApi2(int market, int command, const char* pageName, CPtrArray* accounts,
+                                     CPtrArray* rows, CMapStringToPtr* blockMap, TSApiBlock* block, CString* result,
+                                     TSStatusBlock* status) {
+  return RunApi(market, command, pageName, true, accounts, nullptr, rows, nullptr, blockMap, block, result, status);
+}
+
+int CTradeServiceObject::ExecuteApi3(int market, int command, TSApiBlock* block, CString* result,
+                                     TSStatusBlock* status) {
+  if (!transport_ || !block) return 0;
+  CTradeResultWriter writer;
+  writer.SetStatusBlock(status);
+  TSHandlerList handlers;
+  bool failed = false;
+  TSExchange exchange;
+
+  if (!CreatePageHandlers(marketFlags_, market, command, handlers)) {
+    writer.SetCode(8003, 0);
+    failed = true;
+  } else if (handlers.size() != 1 || !handlers[0]->IsTradeRequest()) {
+    writer.SetCode(8001, 0);
+    failed = true;
+  } else {
+    try {
+      CXMLParser& handler = *handlers[0];
+      PrepareHandler(handler);
+      if (block->bytes && block->byteLength > 0)
+        exchange.answerBytes.assign(reinterpret_cast<const char*>(block->bytes), static_cast<size_t>(block->byteLength));
+      TSHeaderList received;
+      for (INT_PTR i = 0; i + 1 < block->headers.GetSize(); i += 2)
+        received.emplace_back(TSString(block->headers.GetAt(i)), TSString(block->headers.GetAt(i + 1)));
+      exchange.handler = &handler;
+      if (!transport_->DecodeApiAnswer(exchange, received)) {
+        writer.SetCode(8000, 0);
+        failed = true;
+      } else if (!handler.HandleAnswer(&exchange, &writer)) {
+        if (writer.GetCode() == 0) {
+          writer.Reset();
+          writer.SetCode(8000, 0);
+        }
+        failed = true;
+      }
+    } catch (...) {
+      writer.Reset();
+      writer.SetCode(8001, 0);
+      failed = true;
+    }
+  }
+  std::string line =
+      ExchangeLine("API", block->duration, TSString(block->apiName),
+                   block->parametersLog.IsEmpty() ? MaskedBodyForLog(TSView(block->parameters))
+                                                  : TSString(block->parametersLog),
+                   writer);
+  if (failed) {
+    TSLogContent(TSLOG_TS, TSLOG_ERROR, line, exchange.answerText);
+  } else if (handlers[0]->WantsAnswerLogged(LogLevel)) {
+    TSLogContent(TSLOG_TS, TSLOG_INFO, line, exchange.answerText);
+  } else {
+    TSLogWrite(TSLOG_TS, TSLOG_INFO, "%s", line.c_str());
+  }
+  handlers.clear();
+  Serialise(writer, result);
+  return writer.GetResultKind();
+}

@@ -1,0 +1,368 @@
+// The trade-service object end to end, against the brokerage double on loopback. Each test
+// starts its own double and stops it.
+#include "tsholm/service/CTradeServiceObject.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "sim/brokerage/BrokerageServer.h"
+#include "tsholm/net/TSLog.h"
+#include "tsholm/net/TSTextConvert.h"
+
+namespace {
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "../..") + "/resources/tsholm/TSKeys.ini";
+}
+
+struct LogLine {
+  TSLogId log;
+  int level;
+  std::string line, content;
+};
+
+class TradeService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    config.delayMs = 1500;
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+    server_->AddAccount({"B456", "pw2", "B02", "C02", "name"});
+    TSLogSetSink([this](TSLogId log, int level, const std::string& line, const std::string& content) {
+      logs_.push_back({log, level, line, content});
+    });
+    ASSERT_EQ(object_.Init(InitXml("").c_str()), 1);
+    object_.SetMarketFlags(31);
+    account_.u0 = "A123";
+    account_.password = "pw1";
+    account_.u1 = "B01";
+    account_.u3 = "C01";
+    account_.kind = 1;
+    accounts_.Add(&account_);
+  }
+  void TearDown() override {
+    TSLogSetSink(nullptr);
+    server_->Stop();
+  }
+
+  std::string InitXml(const std::string& extra) const {
+    return "<TSInitData><StockServer>" + server_->ServerUrl("query") + "</StockServer><StockServerForTrade>" +
+           server_->ServerUrl("trade") + "</StockServerForTrade><HKStockServer>" + server_->ServerUrl("hk") +
+           "</HKStockServer><HKStockServerForTrade>" + server_->ServerUrl("hktrade") +
+           "</HKStockServerForTrade><StockServerSim>" + server_->ServerUrl("sim") +
+           "</StockServerSim><HttpTimeout>1</HttpTimeout><KeyFile>" + KeyFile() + "</KeyFile>" + extra +
+           "</TSInitData>";
+  }
+
+  // One query or order through the page path; the result XML comes back in xml_.
+  int Page(int market, int command, CPtrArray* rows = nullptr) {
+    CString result;
+    int r = object_.ExecutePage(market, command, &accounts_, &ca_, rows, nullptr, &result, &status_);
+    xml_ = TSString(result);
+    return r;
+  }
+  int Page2(int market, int command, const char* page, CPtrArray* rows = nullptr) {
+    CString result;
+    int r = object_.ExecutePage2(market, command, page, &accounts_, rows, nullptr, &result, &status_);
+    xml_ = TSString(result);
+    return r;
+  }
+  bool Has(const std::string& text) const { return xml_.find(text) != std::string::npos; }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CTradeServiceObject object_;
+  TSAccount account_;
+  CPtrArray accounts_;
+  TSCASign ca_;
+  TSStatusBlock status_;
+  std::string xml_;
+  std::vector<LogLine> logs_;
+};
+
+TEST_F(TradeService, RequestGoesOutInOrderEncryptedAndChecked) {
+  server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='20240315 093000'><Data><Row a='1'/></Data></Result>");
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  auto request = server_->LastRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->server, "query");
+  EXPECT_EQ(request->page, "eQueryAll2");
+  EXPECT_EQ(request->method, "POST");
+  EXPECT_EQ(request->version, "HTTP/1.1");
+  std::vector<std::string> ours;
+  for (const auto& h : request->headers) {
+    EXPECT_NE(h.first, "User-Agent");
+    EXPECT_NE(h.first, "Accept");
+    EXPECT_NE(h.first, "Expect");
+    if (h.first != "Host") ours.push_back(h.first);
+  }
+  EXPECT_EQ(ours, (std::vector<std::string>{"Accept-Encoding", "X-Zoph-EncMethod", "X-Zoph-EncKey", "Content-Type",
+                                            "Content-Length"}));
+  EXPECT_TRUE(request->encrypted);
+  EXPECT_TRUE(request->t0Ok && request->t1Ok);
+  EXPECT_EQ(request->Param("u0"), "A123");
+  EXPECT_EQ(request->Param("u6"), "5");
+  EXPECT_EQ(request->Param("u7"), "0");
+  EXPECT_FALSE(request->hasPassword);  // a query at password level 0
+  EXPECT_TRUE(Has("<ServerTime>20240315 093000</ServerTime>"));
+  EXPECT_TRUE(Has("<Info><Data><Row a=\"1\"/></Data></Info>") || Has("<Info><Data><Row a='1'/></Data></Info>"))
+      << xml_;
+  EXPECT_STREQ(status_.Code, "");  // success writes no code into the status block
+}
+
+TEST_F(TradeService, OrderSendsThePasswordToTheTradeServer) {
+  CStringArray row;
+  row.Add("2330");
+  row.Add("1");
+  CPtrArray rows;
+  rows.Add(&row);
+  ca_.CA1 = "sig1";
+  ca_.CA0 = "sig0";
+  ASSERT_EQ(Page(2, 1, &rows), 1) << xml_;
+  auto request = server_->LastRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->server, "trade");
+  EXPECT_EQ(request->page, "eOrder");
+  EXPECT_TRUE(request->hasPassword);
+  EXPECT_TRUE(request->passwordOk);
+  EXPECT_EQ(request->Param("p0"), "2330");
+  EXPECT_EQ(request->Param("p1"), "1");
+  EXPECT_TRUE(request->Param("ca1").has_value());
+  // The exchange line names the page and masks every secret.
+  bool found = false;
+  for (const LogLine& l : logs_) {
+    if (l.log != TSLOG_TS) continue;
+    found = found || l.line.find("eOrder.aspx?") != std::string::npos;
+    EXPECT_EQ(l.line.find("sig1"), std::string::npos);
+    EXPECT_NE(l.line.find("u4=***"), std::string::npos) << l.line;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(TradeService, FaultsGiveTheirClientErrors) {
+  struct Case { sim::BrokerageFault fault; int code; const char* text; int clientError; } cases[] = {
+      {sim::BrokerageFault::Status500, 8200, "(E002)", 1},
+      {sim::BrokerageFault::NotXml, 8200, "(E003)", 0},
+      {sim::BrokerageFault::BadShape, 8200, "(E003)", 0},
+      {sim::BrokerageFault::CorruptGzip, 8200, "(E007)", 1},
+      {sim::BrokerageFault::BadEncKey, 8200, "(E008)", 1},
+      {sim::BrokerageFault::Delay, 8200, "(E001)", 1},
+  };
+  for (const Case& c : cases) {
+    server_->SetFault(c.fault);
+    EXPECT_EQ(Page(2, 3), 0);
+    EXPECT_TRUE(Has("<Result Code='" + std::to_string(c.code) + "'>")) << xml_;
+    EXPECT_TRUE(Has(c.text)) << static_cast<int>(c.fault) << xml_;
+    EXPECT_TRUE(Has("<ClientError>" + std::to_string(c.clientError) + "</ClientError>")) << xml_;
+    server_->ClearFaults();
+  }
+  server_->SetFault(sim::BrokerageFault::Status500);
+  Page(2, 3);
+  EXPECT_TRUE(Has("500")) << xml_;
+  server_->SetFault(sim::BrokerageFault::Delay);
+  Page(2, 3);
+  EXPECT_TRUE(Has("12002")) << xml_;
+  server_->SetFault(sim::BrokerageFault::Refuse);
+  Page(2, 3);
+  EXPECT_TRUE(Has("(E001)") && Has("12029")) << xml_;
+}
+
+TEST_F(TradeService, ServerErrorsAndCompressedOrEncipheredAnswers) {
+  server_->SetFault(sim::BrokerageFault::ResultError);
+  EXPECT_EQ(Page(2, 3), 0);
+  EXPECT_TRUE(Has("<ErrCode>E999</ErrCode>")) << xml_;
+  EXPECT_TRUE(Has("<ClientError>0</ClientError>"));
+  EXPECT_STREQ(status_.Code, "8200");
+  server_->ClearFaults();
+
+  server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='T1'><Data ResetTime='240315-020000'><Row x='1'/></Data></Result>");
+  sim::BrokerageConfig config = server_->GetConfig();
+  for (int mode = 0; mode < 3; ++mode) {
+    config.gzipAnswers = mode != 1;
+    config.encryptAnswers = mode != 0;
+    server_->SetConfig(config);
+    EXPECT_EQ(Page(2, 3), 1) << mode << xml_;
+    EXPECT_TRUE(Has("<ServerTime>T1</ServerTime>")) << xml_;
+    EXPECT_STREQ(status_.ResetDate, "240315");
+    EXPECT_STREQ(status_.ResetClock, "020000");
+  }
+}
+
+TEST_F(TradeService, AnyPageReturnsTheDataAsInfo) {
+  server_->SetPageAnswer("eAnything", "<Result ServerTime='S'><Data k='v'><Row a='1'/></Data></Result>");
+  CStringArray row;
+  row.Add("q");
+  CPtrArray rows;
+  rows.Add(&row);
+  ASSERT_EQ(Page2(6, 5, "eAnything", &rows), 1) << xml_;
+  EXPECT_TRUE(Has("<Info><Data k=")) << xml_;
+  auto request = server_->LastRequest();
+  EXPECT_EQ(request->server, "query");
+  EXPECT_EQ(request->Param("p0"), "q");
+  ASSERT_EQ(Page2(6, 6, "eAnything"), 1) << xml_;
+  EXPECT_EQ(server_->LastRequest()->server, "hk");  // command 6 of the block path: foreign servers
+  size_t before = server_->Requests().size();
+  EXPECT_EQ(Page2(6, 5, "../eAnything?x=1"), 0);  // not a page name: refused before sending
+  EXPECT_TRUE(Has("<Result Code='8001'>")) << xml_;
+  EXPECT_EQ(server_->Requests().size(), before);
+}
+
+TEST_F(TradeService, FirstFailureStopsTheRequest) {
+  server_->SetPageFault("eCredit", sim::BrokerageFault::Status500);
+  EXPECT_EQ(Page(2, 7), 0);
+  auto requests = server_->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].page, "eCredit");
+  int tsLines = 0, errorLines = 0;
+  for (const LogLine& l : logs_) {
+    if (l.log != TSLOG_TS) continue;
+    ++tsLines;
+    if (l.level == TSLOG_ERROR) ++errorLines;
+  }
+  EXPECT_EQ(tsLines, 1);
+  EXPECT_EQ(errorLines, 1);
+}
+
+TEST_F(TradeService, NoHandlerAndGatedMarkets) {
+  EXPECT_EQ(Page(2, 16), 0);
+  EXPECT_TRUE(Has("<Result Code='8003'>") && Has("<ClientError>1</ClientError>")) << xml_;
+  object_.SetMarketFlags(0);
+  EXPECT_EQ(Page(2, 1), 0);
+  EXPECT_TRUE(Has("<Result Code='8003'>"));
+  EXPECT_EQ(Page(1, 10), 1) << xml_;  // general commands are never gated
+  EXPECT_TRUE(server_->Requests().size() == 1u);
+}
+
+TEST_F(TradeService, SimulationModeAndServers) {
+  object_.SetSimulationMode(1);
+  Page(2, 3);
+  EXPECT_EQ(server_->LastRequest()->server, "sim");
+  object_.SetSimulationMode(0);
+  Page(2, 3);
+  EXPECT_EQ(server_->LastRequest()->server, "query");
+}
+
+TEST_F(TradeService, ApiPathPreparesAndReadsAnswers) {
+  CStringArray row;
+  row.Add("2330");
+  CPtrArray rows;
+  rows.Add(&row);
+  TSApiBlock block;
+  CString result = "untouched";
+  ASSERT_EQ(object_.ExecuteApi(2, 1, &accounts_, &ca_, &rows, nullptr, &block, &result, nullptr), 1);
+  EXPECT_STREQ(block.apiName, "eOrder");
+  EXPECT_STREQ(result, "untouched");
+  EXPECT_EQ(block.socketTimeout, 120);
+  ASSERT_GE(block.headers.GetSize(), 2);
+  EXPECT_STREQ(block.headers.GetAt(block.headers.GetSize() - 2), "Accept-Encoding");
+  EXPECT_GT(block.byteLength, 0);
+  EXPECT_NE(TSString(block.parametersLog).find("u4=***"), std::string::npos);
+
+  // The caller's connection brought back a gzip answer.
+  std::string answer = "<Result ServerTime='X'><Data><Row a='1'/></Data></Result>";
+  uLongf size = compressBound(answer.size()) + 32;
+  std::string gz(size, '\0');
+  z_stream zs{};
+  deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  zs.next_in = reinterpret_cast<Bytef*>(answer.data());
+  zs.avail_in = answer.size();
+  zs.next_out = reinterpret_cast<Bytef*>(gz.data());
+  zs.avail_out = gz.size();
+  deflate(&zs, Z_FINISH);
+  gz.resize(zs.total_out);
+  deflateEnd(&zs);
+  block.headers.RemoveAll();
+  block.headers.Add("Content-Encoding");
+  block.headers.Add("GZIP");
+  block.SetBytes(gz.data(), static_cast<int>(gz.size()));
+  EXPECT_EQ(object_.ExecuteApi3(2, 1, &block, &result, nullptr), 1);
+  EXPECT_NE(TSString(result).find("<ServerTime>X</ServerTime>"), std::string::npos) << TSString(result);
+
+  block.SetBytes("garbage", 7);
+  EXPECT_EQ(object_.ExecuteApi3(2, 1, &block, &result, nullptr), 0);
+  EXPECT_NE(TSString(result).find("<Result Code='8000'>"), std::string::npos);
+
+  struct Refused { int market, command; } refused[] = {{2, 3}, {2, 7}};  // a query; two handlers
+  for (const Refused& r : refused) {
+    EXPECT_EQ(object_.ExecuteApi(r.market, r.command, &accounts_, &ca_, &rows, nullptr, &block, &result, nullptr), 0);
+    EXPECT_NE(TSString(result).find("<Result Code='8001'>"), std::string::npos);
+  }
+}
+
+TEST_F(TradeService, KeepAliveAndResetTimes) {
+  time_t now = 1710468000;  // a fixed moment
+  object_.SetClockForTest([&] { return now; });
+  ASSERT_EQ(object_.Init(InitXml("<StockTradeCheckPeriod>60</StockTradeCheckPeriod><StockResetTime>0</StockResetTime>")
+                             .c_str()),
+            1);
+  auto checks = [&] {
+    int n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "check";
+    return n;
+  };
+  object_.CheckTradeConnection(2);  // never stamped: due
+  EXPECT_EQ(checks(), 1);
+  EXPECT_EQ(server_->LastRequest()->server, "trade");
+  now += 10;
+  object_.CheckTradeConnection(4);  // shares the stock group: stamped 10 s ago
+  object_.CheckTradeConnection(1);  // no group
+  EXPECT_EQ(checks(), 1);
+  now += 51;
+  object_.CheckTradeConnection(2);
+  EXPECT_EQ(checks(), 2);
+
+  // Midnight reset: not before tomorrow 00:00, once after it.
+  time_t reset = object_.GetNextResetTime(2);
+  EXPECT_GT(reset, now);
+  EXPECT_EQ(object_.IsResetTimeDue(2), 0);
+  now = reset;
+  EXPECT_EQ(object_.IsResetTimeDue(2), 1);
+  EXPECT_EQ(object_.IsResetTimeDue(2), 0);
+  for (int market : {1, 3, 5, 6}) EXPECT_EQ(object_.IsResetTimeDue(market), 0);
+}
+
+TEST_F(TradeService, InitDocumentValues) {
+  CTradeServiceObject fresh;
+  EXPECT_EQ(fresh.ExecutePage(2, 3, &accounts_, &ca_, nullptr, nullptr, nullptr, nullptr), 0);  // before Init
+  EXPECT_EQ(fresh.SetClientStrings("p", "b", "", ""), 0);
+  EXPECT_EQ(fresh.Init(""), 0);
+  EXPECT_EQ(fresh.Init("<TSInitData>"), 0);
+  ASSERT_EQ(fresh.Init("<TSInitData><StockPwdLevel>-1</StockPwdLevel><FuturePwdLevel> 2</FuturePwdLevel>"
+                       "<HKPwdLevel></HKPwdLevel><HttpTimeout>30</HttpTimeout><StockServer>q/</StockServer></TSInitData>"),
+            1);
+  EXPECT_EQ(fresh.StockPwdLevel, 0);
+  EXPECT_EQ(fresh.FuturePwdLevel, 0);
+  EXPECT_EQ(fresh.HKPwdLevel, 0);
+  EXPECT_EQ(fresh.HttpTimeoutFor(2, 1, true), 30);
+  EXPECT_EQ(fresh.SocketTimeoutFor(2, 1, true), 120);
+  EXPECT_EQ(fresh.StockServerForTrade, "q/");
+  EXPECT_EQ(fresh.GetTransport()->GetMethod(), "M1");
+  EXPECT_EQ(fresh.SetClientStrings("proxy:8080", "local", "", ""), 1);
+  EXPECT_EQ(fresh.GetTransport()->GetProxyServer(), "proxy:8080");
+  fresh.Release();
+  EXPECT_EQ(fresh.GetTransport(), nullptr);
+
+  char name[8] = "xxxxxxx";
+  EXPECT_EQ(fresh.GetBrokerName(nullptr, 8), 0);
+  EXPECT_EQ(fresh.GetBrokerName(name, 4), 0);  // "Holm" and its zero need 5
+  EXPECT_EQ(name[0], '\0');
+  EXPECT_EQ(fresh.GetBrokerCode(name, 8), 1);
+  EXPECT_STREQ(name, "Holm");
+  EXPECT_EQ(fresh.GetConfigText(0), nullptr);
+  fresh.LoadConfigTexts();
+  EXPECT_NE(std::string(fresh.GetConfigText(0)).find("<ZophConfig>"), std::string::npos);
+  EXPECT_NE(std::string(fresh.GetConfigText(1)).find("ID='45' Name='PickerBackNow'"), std::string::npos);
+  EXPECT_EQ(fresh.GetConfigText(3), nullptr);
+  EXPECT_STREQ(fresh.GetResourceTextA(), "4");
+  EXPECT_STREQ(fresh.GetResourceTextB(), "200");
+}
+
+}  // namespace

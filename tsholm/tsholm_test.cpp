@@ -1,0 +1,46 @@
+// The shared library as the trade API loads it: by its Windows name, with one export.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/win32/modules.h"
+#include "tsholm/ITSObject.h"
+
+namespace {
+
+std::string LibraryFolder() {
+  const char* binary = std::getenv("GOX_BINARY_DIR");
+  return std::string(binary ? binary : "..") + "/lib";
+}
+
+TEST(SharedLibrary, LoadsByItsWindowsNameAndExportsOnlyGetTSObject) {
+  setenv("GOX_LIBRARY_PATH", LibraryFolder().c_str(), 1);
+  HMODULE module = LoadLibraryA("tsholm.dll");
+  ASSERT_NE(module, nullptr);
+  auto get = reinterpret_cast<PFN_GetTSObject>(GetProcAddress(module, "GetTSObject"));
+  ASSERT_NE(get, nullptr);
+  EXPECT_EQ(get(nullptr), 0);
+  ITSObject* first = nullptr;
+  ITSObject* second = nullptr;
+  EXPECT_EQ(get(&first), 1);
+  EXPECT_EQ(get(&second), 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  char code[16];
+  EXPECT_EQ(first->GetBrokerCode(code, sizeof code), 1);
+  EXPECT_STREQ(code, "Holm");
+  EXPECT_EQ(first->ExecutePage(2, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);  // no Init yet
+
+  // Nothing else leaks out: neither the library's own classes nor the platform it carries.
+  void* handle = dlopen((LibraryFolder() + "/libtsholm.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  for (const char* hidden : {"_ZN19CTradeServiceObject8InstanceEv", "_Z9UrlEscapeSt17basic_string_viewIcSt11char_traitsIcEE",
+                             "InternetOpenA", "CryptAcquireContextA", "Jorl2A"})
+    EXPECT_EQ(dlsym(handle, hidden), nullptr) << hidden;
+  dlclose(handle);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+}  // namespace

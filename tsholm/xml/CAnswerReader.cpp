@@ -1,0 +1,214 @@
+#include "tsholm/xml/CAnswerReader.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "tsholm/net/TSLog.h"
+#include "tsholm/xml/AnswerXml.h"
+
+namespace {
+
+const std::string kEmpty;
+
+const std::string& At(const std::vector<std::string>& list, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return kEmpty;
+  return list[static_cast<size_t>(index)];
+}
+
+void ResetList(std::vector<std::string>& list, int maxIndex) {
+  list.assign(static_cast<size_t>(maxIndex + 1), std::string());
+}
+
+}  // namespace
+
+CAnswerReader::CAnswerReader(bool writeXml)
+    : writeXml_(writeXml), records_(1024, 1024), rowXml_(1024, 1024), detailXml_(1024, 1024) {}
+
+void CAnswerReader::SetSort(RowComparator* comparator, bool on, int direction) {
+  comparator_ = comparator;
+  sortOn_ = on;
+  direction_ = direction;
+}
+
+void CAnswerReader::MapLimits(const TSFieldMapEntry* map, int* maxField, int* maxExtra) {
+  *maxField = -1;
+  *maxExtra = -1;
+  for (const TSFieldMapEntry* e = map; e && e->name[0]; ++e) {
+    *maxField = std::max(*maxField, e->fieldIndex);
+    *maxExtra = std::max(*maxExtra, e->extraIndex);
+  }
+}
+
+void CAnswerReader::PutField(Lists& lists, CTextBuffer& xml, bool writeXml, int index, std::string_view text) {
+  if (index < 0) return;
+  if (static_cast<size_t>(index) >= lists.fields.size()) lists.fields.resize(static_cast<size_t>(index) + 1);
+  lists.fields[static_cast<size_t>(index)] = text;
+  if (!writeXml) return;
+  // Each piece whole, however long: a long value is data the caller needs, not noise to drop.
+  char head[24];
+  int n = std::snprintf(head, sizeof head, "F%d='", index);
+  xml.Append(head, n);
+  xml.AppendXmlEscaped(text);
+  xml.Append("' ", 2);
+}
+
+void CAnswerReader::SetField(int index, std::string_view text) { PutField(row_, rowXml_, writeXml_, index, text); }
+const std::string& CAnswerReader::GetField(int index) const { return At(row_.fields, index); }
+const std::string& CAnswerReader::GetExtra(int index) const { return At(row_.extras, index); }
+void CAnswerReader::SetDetailField(int index, std::string_view text) {
+  PutField(detail_, detailXml_, writeXml_, index, text);
+}
+const std::string& CAnswerReader::GetDetailField(int index) const { return At(detail_.fields, index); }
+const std::string& CAnswerReader::GetDetailExtra(int index) const { return At(detail_.extras, index); }
+
+void CAnswerReader::GetExtras(std::vector<std::string>* out) const {
+  out->insert(out->end(), row_.extras.begin(), row_.extras.end());
+}
+
+void CAnswerReader::Log(int level, const char* format, ...) {
+  char line[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  TSLogWrite(TSLOG_GOX, level, "%s", line);
+}
+
+void CAnswerReader::Store(Lists& lists, CTextBuffer* xml, bool writeXml, const TSFieldMapEntry& entry,
+                          std::string_view value) {
+  if (entry.fieldIndex >= 0) {
+    PutField(lists, *xml, writeXml, entry.fieldIndex, value);
+  } else if (entry.extraIndex >= 0) {
+    if (static_cast<size_t>(entry.extraIndex) >= lists.extras.size())
+      lists.extras.resize(static_cast<size_t>(entry.extraIndex) + 1);
+    lists.extras[static_cast<size_t>(entry.extraIndex)] = value;
+  }
+}
+
+BOOL CAnswerReader::ReadRows(const MSXML2::IXMLDOMNode& node, const TSFieldMapEntry* map, IAnswerHooks* hooks,
+                             int mode, const TSFieldMapEntry* detailMap) {
+  if (!node || !map) return FALSE;
+  MSXML2::IXMLDOMNode data = node.selectSingleNode("/Result/Data");
+  if (!data) return TRUE;
+  return ReadRowList(data, map, hooks, 0, mode, detailMap);
+}
+
+BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFieldMapEntry* map, IAnswerHooks* hooks,
+                                int context, int mode, const TSFieldMapEntry* detailMap) {
+  if (!element || !map) return FALSE;
+  try {
+    int maxField, maxExtra;
+    MapLimits(map, &maxField, &maxExtra);
+    MSXML2::IXMLDOMNodeList list = element.selectNodes("Row");
+    long count = list ? list.Getlength() : 0;
+    if (count == 0) return TRUE;
+
+    std::vector<MSXML2::IXMLDOMNode> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) rows.push_back(list.Getitem(i));
+    if (sortOn_ && comparator_ && (direction_ == 1 || direction_ == -1)) {
+      // A stable merge sort: n log n whatever the server's order (a sorted answer is the
+      // common case), and rows that compare equal keep the order the server gave them.
+      int direction = direction_;
+      RowComparator* comparator = comparator_;
+      std::stable_sort(rows.begin(), rows.end(),
+                       [&](const MSXML2::IXMLDOMNode& a, const MSXML2::IXMLDOMNode& b) {
+                         int c = comparator->CompareRows(&context, MSXML2::IXMLDOMElement(a),
+                                                         MSXML2::IXMLDOMElement(b));
+                         return direction == 1 ? c < 0 : c > 0;
+                       });
+    }
+
+    ResetList(row_.fields, maxField);
+    ResetList(row_.extras, maxExtra);
+    if (writeXml_) records_.Clear();
+
+    if (mode == kModeNone) return TRUE;
+    if (mode == kModeRecords) {
+      if (writeXml_) records_.Append("<Records>");
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (writeXml_) rowXml_.Clear();
+        MSXML2::IXMLDOMElement row(rows[i]);
+        if (!row) continue;
+        rowClosesEmpty_ = true;
+        if (writeXml_) rowXml_.Append("<Record ");
+        if (ReadOne(row, map, hooks, context, static_cast<int>(i), detailMap) && writeXml_) {
+          rowXml_.Append(rowClosesEmpty_ ? " />" : "</Record>");
+          records_.Append(rowXml_.View());
+        }
+      }
+      if (writeXml_) records_.Append("</Records>");
+      return TRUE;
+    }
+    if (mode == kModeSummary) {
+      if (rows.size() != 1) return TRUE;
+      MSXML2::IXMLDOMElement row(rows[0]);
+      if (!row) return TRUE;
+      rowXml_.Clear();
+      rowXml_.Append("<Summary ");
+      if (!ReadOne(row, map, hooks, context, 0, nullptr)) return FALSE;
+      if (writeXml_) {
+        rowXml_.Append(" />");
+        records_.Append(rowXml_.View());
+      }
+      return TRUE;
+    }
+    return FALSE;
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+bool CAnswerReader::ReadOne(const MSXML2::IXMLDOMElement& row, const TSFieldMapEntry* map, IAnswerHooks* hooks,
+                            int context, int rowIndex, const TSFieldMapEntry* detailMap) {
+  if (hooks && !hooks->OnRowBegin(row, context, rowIndex, this)) return false;
+  for (const TSFieldMapEntry* e = map; e->name[0]; ++e) {
+    std::string value;
+    if (!GetAttrText(row, e->name, &value) && !e->optional && hooks &&
+        !hooks->OnFieldMissing(row, *e, context, rowIndex, this))
+      return false;
+    Store(row_, &rowXml_, writeXml_, *e, value);
+  }
+  if (hooks && !hooks->OnRowEnd(row, context, rowIndex, this)) return false;
+  if (detailMap && !ReadDetails(row, hooks, context, rowIndex, detailMap)) return false;
+  return true;
+}
+
+bool CAnswerReader::ReadDetails(const MSXML2::IXMLDOMElement& row, IAnswerHooks* hooks, int context, int rowIndex,
+                                const TSFieldMapEntry* detailMap) {
+  int maxField, maxExtra;
+  MapLimits(detailMap, &maxField, &maxExtra);
+  MSXML2::IXMLDOMNodeList list = row.selectNodes("Detail/Subrow");
+  long count = list ? list.Getlength() : 0;
+  if (count == 0) return true;
+  ResetList(detail_.fields, maxField);
+  ResetList(detail_.extras, maxExtra);
+  for (long j = 0; j < count; ++j) {
+    MSXML2::IXMLDOMElement sub(list.Getitem(j));
+    if (!sub) continue;
+    if (writeXml_) {
+      detailXml_.Clear();
+      detailXml_.Append("<Detail ");
+    }
+    int subIndex = static_cast<int>(j);
+    bool accepted = !hooks || hooks->OnDetailBegin(sub, context, rowIndex, subIndex, this);
+    for (const TSFieldMapEntry* e = detailMap; accepted && e->name[0]; ++e) {
+      std::string value;
+      if (!GetAttrText(sub, e->name, &value) && !e->optional && hooks &&
+          !hooks->OnDetailFieldMissing(sub, *e, context, rowIndex, subIndex, this)) {
+        accepted = false;
+        break;
+      }
+      Store(detail_, &detailXml_, writeXml_, *e, value);
+    }
+    if (accepted && hooks && !hooks->OnDetailEnd(sub, context, rowIndex, subIndex, this)) accepted = false;
+    if (accepted && writeXml_) {
+      if (rowClosesEmpty_) rowXml_.Append(" >");
+      detailXml_.Append(" />");
+      rowClosesEmpty_ = false;
+      rowXml_.Append(detailXml_.View());
+    }
+  }
+  return true;
+}

@@ -1,0 +1,105 @@
+// Reads the Row elements of an answer through a page's field map into numbered result fields
+// (F0, F1, ...) and extra values, calling the page's hooks, and writes the accepted rows as the
+// records XML of the result.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/xml/msxml.h"
+#include "tsholm/net/CTextBuffer.h"
+
+class CAnswerReader;
+class CTradeResultWriter;
+
+// One entry of a field map; a map ends with an entry whose name is empty.
+struct TSFieldMapEntry {
+  char name[256];
+  int optional;    // 1: the attribute may be missing
+  int fieldIndex;  // result field that receives the value, -1 for none
+  int extraIndex;  // extra value that receives it when fieldIndex is -1, -1 for none
+};
+
+// The page handler's answer hooks. A FALSE from a row hook drops the row; from a detail hook,
+// the Subrow only.
+class IAnswerHooks {
+ public:
+  virtual BOOL OnRowBegin(const MSXML2::IXMLDOMElement& row, int context, int rowIndex, CAnswerReader* reader) = 0;
+  virtual BOOL OnFieldMissing(const MSXML2::IXMLDOMElement& row, const TSFieldMapEntry& entry, int context,
+                              int rowIndex, CAnswerReader* reader) = 0;
+  virtual BOOL OnRowEnd(const MSXML2::IXMLDOMElement& row, int context, int rowIndex, CAnswerReader* reader) = 0;
+  virtual BOOL OnDetailBegin(const MSXML2::IXMLDOMElement& subrow, int context, int rowIndex, int subIndex,
+                             CAnswerReader* reader) = 0;
+  virtual BOOL OnDetailFieldMissing(const MSXML2::IXMLDOMElement& subrow, const TSFieldMapEntry& entry, int context,
+                                    int rowIndex, int subIndex, CAnswerReader* reader) = 0;
+  virtual BOOL OnDetailEnd(const MSXML2::IXMLDOMElement& subrow, int context, int rowIndex, int subIndex,
+                           CAnswerReader* reader) = 0;
+
+ protected:
+  ~IAnswerHooks() = default;
+};
+
+// Orders two Row elements: -1, 0 or 1.
+class RowComparator {
+ public:
+  virtual int CompareRows(const int* context, const MSXML2::IXMLDOMElement& a, const MSXML2::IXMLDOMElement& b) {
+    return 0;
+  }
+
+ protected:
+  ~RowComparator() = default;
+};
+
+class CAnswerReader {
+ public:
+  enum { kModeNone = 0, kModeRecords = 1, kModeSummary = 2 };
+
+  explicit CAnswerReader(bool writeXml = true);
+
+  // The rows of /Result/Data (any node of the document will do).
+  BOOL ReadRows(const MSXML2::IXMLDOMNode& node, const TSFieldMapEntry* map, IAnswerHooks* hooks, int mode,
+                const TSFieldMapEntry* detailMap);
+  // The Row children of element.
+  BOOL ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFieldMapEntry* map, IAnswerHooks* hooks, int context,
+                   int mode, const TSFieldMapEntry* detailMap);
+
+  // direction 1 ascending, -1 descending, anything else keeps the server's order. Rows that
+  // compare equal keep their order.
+  void SetSort(RowComparator* comparator, bool on, int direction);
+  void SetResultWriter(CTradeResultWriter* writer) { writer_ = writer; }
+  CTradeResultWriter* GetResultWriter() const { return writer_; }
+  const char* GetRecordsXml() { return records_.GetText(); }
+
+  // What the hooks use while a row is read.
+  void SetField(int index, std::string_view text);
+  const std::string& GetField(int index) const;
+  const std::string& GetExtra(int index) const;
+  void SetDetailField(int index, std::string_view text);
+  const std::string& GetDetailField(int index) const;
+  const std::string& GetDetailExtra(int index) const;
+  void GetExtras(std::vector<std::string>* out) const;
+  void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+ private:
+  struct Lists {
+    std::vector<std::string> fields, extras;
+  };
+  static void MapLimits(const TSFieldMapEntry* map, int* maxField, int* maxExtra);
+  bool ReadOne(const MSXML2::IXMLDOMElement& row, const TSFieldMapEntry* map, IAnswerHooks* hooks, int context,
+               int rowIndex, const TSFieldMapEntry* detailMap);
+  bool ReadDetails(const MSXML2::IXMLDOMElement& row, IAnswerHooks* hooks, int context, int rowIndex,
+                   const TSFieldMapEntry* detailMap);
+  static void Store(Lists& lists, CTextBuffer* xml, bool writeXml, const TSFieldMapEntry& entry,
+                    std::string_view value);
+  static void PutField(Lists& lists, CTextBuffer& xml, bool writeXml, int index, std::string_view text);
+
+  bool writeXml_;
+  Lists row_, detail_;
+  CTextBuffer records_, rowXml_, detailXml_;
+  CTradeResultWriter* writer_ = nullptr;
+  bool rowClosesEmpty_ = true;
+  bool sortOn_ = false;
+  int direction_ = -1;
+  RowComparator* comparator_ = nullptr;
+};

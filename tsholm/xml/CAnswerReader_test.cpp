@@ -1,0 +1,181 @@
+#include "tsholm/xml/CAnswerReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tsholm/xml/AnswerXml.h"
+
+namespace {
+
+// F0 = Stock (required), F1 = Qty (optional), extra 0 = Note (optional); F2 derived in OnRowEnd.
+const TSFieldMapEntry kMap[] = {
+    {"Stock", 0, 0, -1},
+    {"Qty", 1, 1, -1},
+    {"Note", 1, -1, 0},
+    {"", 0, -1, -1},
+};
+const TSFieldMapEntry kDetailMap[] = {
+    {"Px", 0, 0, -1},
+    {"", 0, -1, -1},
+};
+
+class Hooks : public IAnswerHooks, public RowComparator {
+ public:
+  bool keepMissing = false;
+  bool dropSecondSubrow = false;
+  std::vector<std::string> calls;
+
+  BOOL OnRowBegin(const MSXML2::IXMLDOMElement&, int context, int rowIndex, CAnswerReader*) override {
+    calls.push_back("begin" + std::to_string(rowIndex) + "/" + std::to_string(context));
+    return TRUE;
+  }
+  BOOL OnFieldMissing(const MSXML2::IXMLDOMElement&, const TSFieldMapEntry& entry, int, int rowIndex,
+                      CAnswerReader*) override {
+    calls.push_back(std::string("missing ") + entry.name + std::to_string(rowIndex));
+    return keepMissing;
+  }
+  BOOL OnRowEnd(const MSXML2::IXMLDOMElement&, int, int, CAnswerReader* reader) override {
+    reader->SetField(2, reader->GetField(0) + ":" + reader->GetExtra(0));
+    return TRUE;
+  }
+  BOOL OnDetailBegin(const MSXML2::IXMLDOMElement&, int, int, int subIndex, CAnswerReader*) override {
+    return !(dropSecondSubrow && subIndex == 1);
+  }
+  BOOL OnDetailFieldMissing(const MSXML2::IXMLDOMElement&, const TSFieldMapEntry&, int, int, int,
+                            CAnswerReader*) override {
+    return FALSE;
+  }
+  BOOL OnDetailEnd(const MSXML2::IXMLDOMElement&, int, int, int, CAnswerReader*) override { return TRUE; }
+  int CompareRows(const int*, const MSXML2::IXMLDOMElement& a, const MSXML2::IXMLDOMElement& b) override {
+    int x = std::atoi(GetAttributeOr(a, "Qty", "0").c_str());
+    int y = std::atoi(GetAttributeOr(b, "Qty", "0").c_str());
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+};
+
+MSXML2::IXMLDOMDocument Load(const std::string& text) {
+  MSXML2::IXMLDOMDocument doc;
+  EXPECT_TRUE(LoadAnswerDocument(text.c_str(), &doc)) << text;
+  return doc;
+}
+
+std::string Records(const std::string& answer, Hooks& hooks, int mode = CAnswerReader::kModeRecords,
+                    int direction = 0, const TSFieldMapEntry* details = nullptr, BOOL* ok = nullptr) {
+  MSXML2::IXMLDOMDocument doc = Load(answer);
+  CAnswerReader reader(true);
+  reader.SetSort(&hooks, direction != 0, direction);
+  BOOL result = reader.ReadRows(doc, kMap, &hooks, mode, details);
+  if (ok) *ok = result;
+  return reader.GetRecordsXml();
+}
+
+TEST(AnswerReader, RowsBecomeRecordsWithDetails) {
+  Hooks hooks;
+  std::string xml = Records(
+      "<Result><Data><Row Stock='2330' Qty='10' Note='n'/>"
+      "<Row Stock='1101' Qty='5'><Detail><Subrow Px='a'/><Subrow Px='b&apos;'/></Detail></Row>"
+      "<Row Stock='9' Qty='1'><Detail/></Row></Data></Result>",
+      hooks, CAnswerReader::kModeRecords, 0, kDetailMap);
+  EXPECT_EQ(xml,
+            "<Records>"
+            "<Record F0='2330' F1='10' F2='2330:n'  />"
+            "<Record F0='1101' F1='5' F2='1101:'  ><Detail F0='a'  /><Detail F0='b&apos;'  /></Record>"
+            "<Record F0='9' F1='1' F2='9:'  />"
+            "</Records>");
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"begin0/0", "begin1/0", "begin2/0"}));
+
+  hooks.dropSecondSubrow = true;
+  xml = Records("<Result><Data><Row Stock='1' Qty='2'><Detail><Subrow Px='a'/><Subrow Px='b'/>"
+                "<Subrow/></Detail></Row></Data></Result>",
+                hooks, CAnswerReader::kModeRecords, 0, kDetailMap);
+  EXPECT_EQ(xml, "<Records><Record F0='1' F1='2' F2='1:'  ><Detail F0='a'  /></Record></Records>");
+}
+
+TEST(AnswerReader, MissingFieldsGoToTheHook) {
+  Hooks hooks;
+  std::string answer = "<Result><Data><Row Qty='1'/><Row Stock='B'/></Data></Result>";
+  EXPECT_EQ(Records(answer, hooks), "<Records><Record F0='B' F1='' F2='B:'  /></Records>");
+  EXPECT_EQ(hooks.calls[1], "missing Stock0");
+  hooks.keepMissing = true;
+  EXPECT_EQ(Records(answer, hooks),
+            "<Records><Record F0='' F1='1' F2=':'  /><Record F0='B' F1='' F2='B:'  /></Records>");
+}
+
+TEST(AnswerReader, SortingIsStableInBothDirectionsAndOffOtherwise) {
+  Hooks hooks;
+  std::string answer =
+      "<Result><Data><Row Stock='a' Qty='2'/><Row Stock='b' Qty='1'/><Row Stock='c' Qty='2'/>"
+      "<Row Stock='d' Qty='3'/></Data></Result>";
+  auto order = [&](int direction) {
+    std::string xml = Records(answer, hooks, CAnswerReader::kModeRecords, direction);
+    std::string stocks;
+    for (size_t at = 0; (at = xml.find("F0='", at)) != std::string::npos; at += 4) stocks += xml[at + 4];
+    return stocks;
+  };
+  EXPECT_EQ(order(1), "bacd");
+  EXPECT_EQ(order(-1), "dacb");
+  EXPECT_EQ(order(0), "abcd");
+  EXPECT_EQ(order(2), "abcd");
+}
+
+TEST(AnswerReader, SummaryAndEmptyAnswers) {
+  Hooks hooks;
+  BOOL ok = FALSE;
+  EXPECT_EQ(Records("<Result><Data><Row Stock='S' Qty='1'/></Data></Result>", hooks, CAnswerReader::kModeSummary, 0,
+                    nullptr, &ok),
+            "<Summary F0='S' F1='1' F2='S:'  />");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Records("<Result><Data><Row Stock='S'/><Row Stock='T'/></Data></Result>", hooks,
+                    CAnswerReader::kModeSummary, 0, nullptr, &ok),
+            "");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Records("<Result><Data><Row Qty='1'/></Data></Result>", hooks, CAnswerReader::kModeSummary, 0, nullptr,
+                    &ok),
+            "");
+  EXPECT_FALSE(ok);
+  for (const char* answer : {"<Result/>", "<Result><Data/></Result>"}) {
+    EXPECT_EQ(Records(answer, hooks, CAnswerReader::kModeRecords, 0, nullptr, &ok), "");
+    EXPECT_TRUE(ok);
+  }
+  EXPECT_EQ(Records("<Result><Data><Row Stock='x'/></Data></Result>", hooks, 7, 0, nullptr, &ok), "");
+  EXPECT_FALSE(ok);
+}
+
+TEST(AnswerReader, FieldAccessOutsideTheLists) {
+  CAnswerReader reader;
+  EXPECT_EQ(reader.GetField(-1), "");
+  EXPECT_EQ(reader.GetField(99), "");
+  EXPECT_EQ(reader.GetExtra(0), "");
+  reader.SetField(3, std::string(4000, 'q'));  // long values are kept whole
+  EXPECT_EQ(reader.GetField(3).size(), 4000u);
+}
+
+TEST(AnswerXml, SelectIntAndAttributes) {
+  MSXML2::IXMLDOMDocument doc = Load(
+      "<TSInitData><A>42</A><B>-1</B><C> 5</C><D></D><E>7x</E></TSInitData>");
+  struct Case { const char* path; bool ok; int value; } cases[] = {
+      {"/TSInitData/A", true, 42}, {"/TSInitData/B", false, -9}, {"/TSInitData/C", false, -9},
+      {"/TSInitData/D", true, 0},  {"/TSInitData/E", false, -9}, {"/TSInitData/Z", false, -9},
+  };
+  for (const Case& c : cases) {
+    int value = -9;
+    EXPECT_EQ(SelectInt(doc, c.path, &value), c.ok) << c.path;
+    EXPECT_EQ(value, c.value) << c.path;
+  }
+  MSXML2::IXMLDOMDocument row = Load("<Row a='' b='x'/>");
+  MSXML2::IXMLDOMElement element = row.GetdocumentElement();
+  std::string out = "unchanged";
+  EXPECT_TRUE(GetAttrText(element, "a", &out));
+  EXPECT_EQ(out, "");
+  out = "unchanged";
+  EXPECT_FALSE(GetAttrText(element, "c", &out));
+  EXPECT_EQ(out, "unchanged");
+  EXPECT_EQ(GetAttributeOr(element, "c", "dflt"), "dflt");
+  MSXML2::IXMLDOMDocument bad;
+  EXPECT_FALSE(LoadAnswerDocument("<Result>", &bad));
+}
+
+}  // namespace
