@@ -220,6 +220,9 @@ inline LPCTSTR GoxVarArg(const CString& s) noexcept { return s.GetString(); }
 template <class T>
   requires(!std::is_base_of_v<CString, T>)
 inline const T& GoxVarArg(const T& v) noexcept {
+  // Any other class object would reach "..." by hidden reference and print garbage.
+  static_assert(std::is_array_v<T> || std::is_trivially_copyable_v<T>,
+                "a printf-style argument must be a number, a pointer or a CString (pass .c_str())");
   return v;
 }
 

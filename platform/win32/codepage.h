@@ -127,9 +127,9 @@ inline LPSTR lstrcat(LPSTR d, LPCSTR s) { return lstrcatA(d, s); }
 inline int lstrcmp(LPCSTR a, LPCSTR b) { return lstrcmpA(a, b); }
 inline int lstrcmpi(LPCSTR a, LPCSTR b) { return lstrcmpiA(a, b); }
 
-// The C runtime's multibyte comparisons in the active code page. _mbscmp orders by character
-// (a double-byte character as its 16-bit value, which for these pages is the byte order);
-// _mbsicmp also folds ASCII letters, never bytes of double-byte characters.
+// The C runtime's multibyte comparisons in the active code page. _mbscmp orders by character,
+// a double-byte character as its 16-bit value lead << 8 | trail (so above every single byte);
+// _mbsicmp also folds ASCII letters to lower case, never bytes of double-byte characters.
 int _mbscmp(const unsigned char* s1, const unsigned char* s2);
 int _mbsicmp(const unsigned char* s1, const unsigned char* s2);
 inline int _mbscmp(const char* s1, const char* s2) {
