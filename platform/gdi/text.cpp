@@ -320,15 +320,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
   int along = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
   int down = (align & TA_BASELINE) == TA_BASELINE ? 0 : (align & TA_BOTTOM) ? -m.descent : m.ascent;
   int ox, oy;
-  int esc = f->Escapement();
-  if (esc == 0) {
-    ox = ref.x + along;
-    oy = ref.y + down;
-  } else {
-    double a = esc * M_PI / 1800.0, cs = std::cos(a), sn = std::sin(a);
-    ox = ref.x + (int)std::lround(along * cs + down * sn);
-    oy = ref.y + (int)std::lround(-along * sn + down * cs);
-  }
+  TextPen(f, ref.x, ref.y, along, down, &ox, &oy);
   const RECT* clip = (options & ETO_CLIPPED) && lprect ? &rc_dev : nullptr;
   if (dc->st.bkMode == OPAQUE) {
     RECT box;
@@ -344,7 +336,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
     // The current position moves past the text for left-aligned text and to its start for
     // right-aligned text; centred text leaves it where it was.
     int move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -width : width;
-    double a = esc * M_PI / 1800.0;
+    double a = f->Escapement() * M_PI / 1800.0;
     int nx = ref.x + (int)std::lround(move * std::cos(a)), ny = ref.y - (int)std::lround(move * std::sin(a));
     dc->st.curPos = GdiToLogical(dc, nx, ny);
   }

@@ -244,6 +244,42 @@ TEST_F(TextTest, TextAlignPlacesTheReferencePoint) {
   EXPECT_EQ(cp.y, 30);
 }
 
+TEST_F(TextTest, TurnedTextTurnsAboutTheReferencePoint) {
+  Use("Arial", -20);
+  TEXTMETRICA tm = Metrics();
+  int cx = Extent("HHHH").cx;
+  SetBkColor(dc_, RGB(0, 0, 255));
+  struct Case {
+    int escapement, x, y;
+    RECT cell;  // the text cell: the reference point is its top-left corner in the text's frame
+  } cases[] = {
+      {900, 50, 90, {50, 90 - cx, 50 + tm.tmHeight, 90}},     // reads upward
+      {2700, 150, 10, {150 - tm.tmHeight, 10, 150, 10 + cx}},  // reads downward
+  };
+  for (const Case& c : cases) {
+    HFONT f = CreateFontA(-20, 0, c.escapement, c.escapement, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    fonts_.push_back(f);
+    SelectObject(dc_, f);
+    Clear();
+    SetBkMode(dc_, TRANSPARENT);
+    TextOutA(dc_, c.x, c.y, "HHHH", 4);
+    RECT ink = Ink();
+    EXPECT_GE(ink.left, c.cell.left) << c.escapement;
+    EXPECT_LE(ink.right, c.cell.right) << c.escapement;
+    EXPECT_GE(ink.top, c.cell.top - 1) << c.escapement;
+    EXPECT_LE(ink.bottom, c.cell.bottom + 1) << c.escapement;
+    EXPECT_GT(ink.bottom - ink.top, cx - 4) << c.escapement;
+    // The opaque cell turns with the text.
+    Clear();
+    SetBkMode(dc_, OPAQUE);
+    TextOutA(dc_, c.x, c.y, "HHHH", 4);
+    RECT box = Ink();
+    EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom}),
+              std::vector<LONG>({c.cell.left, c.cell.top, c.cell.right, c.cell.bottom}))
+        << c.escapement;
+  }
+}
+
 TEST_F(TextTest, OpaqueBackgrounds) {
   Use("Arial", -16);
   SetBkColor(dc_, RGB(0, 0, 255));

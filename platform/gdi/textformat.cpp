@@ -239,7 +239,9 @@ int DrawTextA(HDC hdc, LPCSTR text, int cch, LPRECT rc, UINT format) {
   int y = y0;
   for (const Line& ln : lines) {
     int lx = (format & DT_CENTER) ? r.left + (avail - ln.width) / 2 : (format & DT_RIGHT) ? r.right - ln.width : r.left;
-    int base = y + m.ascent;
+    // As ExtTextOut with TA_TOP at the line's top-left: a turned font turns about that point.
+    int lx0 = lx, base;
+    TextPen(f, lx0, y, 0, m.ascent, &lx, &base);
     run.clear();
     int x = 0;
     for (int k = ln.begin; k < ln.end; ++k) {

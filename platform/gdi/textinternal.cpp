@@ -282,6 +282,18 @@ bool TurnBox(int esc, int ox, int oy, int t0, int t1, int v0, int v1, RECT* r) {
 
 }  // namespace
 
+void TextPen(FontInstance* font, int ref_x, int ref_y, int along, int down, int* ox, int* oy) {
+  int esc = font->Escapement();
+  if (esc == 0) {
+    *ox = ref_x + along;
+    *oy = ref_y + down;
+    return;
+  }
+  double a = esc * M_PI / 1800.0, cs = std::cos(a), sn = std::sin(a);
+  *ox = ref_x + (int)std::lround(along * cs + down * sn);
+  *oy = ref_y + (int)std::lround(-along * sn + down * cs);
+}
+
 bool TextRunBox(FontInstance* font, int ox, int oy, int width, RECT* box) {
   const FontMetrics& m = font->Metrics();
   return TurnBox(font->Escapement(), ox, oy, 0, width, -m.ascent, m.descent, box);

@@ -65,6 +65,10 @@ std::vector<TextChar>& TextScratch(int which);
 void TextPaintRun(GdiDC* dc, HDC hdc, FontInstance* font, const TextChar* chars, size_t n, int ox,
                   int oy, const RECT* clip, COLORREF color);
 
+// The pen position for a reference point: `along` pixels along the text direction and `down`
+// pixels toward the descent (both turned with the font's escapement).
+void TextPen(FontInstance* font, int ref_x, int ref_y, int along, int down, int* ox, int* oy);
+
 // The box of a run of `width` whose pen starts at (ox, oy) on the baseline: from the ascent
 // above to the descent below, turned with the escapement (only right angles turn the box;
 // other angles give false). Device coordinates.
