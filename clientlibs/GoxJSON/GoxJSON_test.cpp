@@ -1,0 +1,57 @@
+#include "clientlibs/GoxJSON/GoxJSON.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/codepage.h"
+
+TEST(GoxJsonTest, CodePageTextSurvivesReadingAndWriting) {
+  // "許" and "功" end in the byte '\' in Big5: a reader that took them for escapes would fail.
+  const char* big5 = ACP("許功蓋");
+  struct Case {
+    std::string text;
+    const char* expected;  // the member "a" after parsing
+  } cases[] = {
+      {std::string("{\"a\":\"") + big5 + "\"}", big5},
+      {"{\"a\":\"\\u8a31\\u529f\\u84cb\"}", big5},           // escapes become code-page characters
+      {"{\"a\":\"tab\\there\"} // a comment", "tab\there"},
+      {"/* lead */ {\"a\":\"\\ud83d\\ude00\"}", "?"},       // outside the code page: the default char
+  };
+  for (const Case& c : cases) {
+    Json::Value root;
+    CString errors;
+    ASSERT_TRUE(GoxJsonParse(c.text.c_str(), root, TRUE, &errors)) << c.text << ": " << (LPCTSTR)errors;
+    EXPECT_EQ(root["a"].asString(), c.expected) << c.text;
+  }
+
+  Json::Value msg;
+  msg["params"]["token"] = "K123";
+  msg["params"][ACP("名稱")] = big5;
+  msg["list"].append(1);
+  msg["list"].append(big5);
+  for (const CString& text : {GoxJsonWriteStyled(msg), GoxJsonWriteFast(msg)}) {
+    EXPECT_NE(std::string(text).find(big5), std::string::npos) << (LPCTSTR)text;  // written as characters
+    EXPECT_EQ(text.Right(1), "\n");
+    Json::Value back;
+    ASSERT_TRUE(GoxJsonParse(text, back));
+    EXPECT_EQ(back, msg);
+  }
+  EXPECT_STREQ(GoxJsonWriteFast(msg["params"]["token"]), "\"K123\"\n");
+  EXPECT_NE(GoxJsonWriteStyled(msg).Find("\n   \""), -1);  // indented by three spaces
+}
+
+TEST(GoxJsonTest, SyntaxErrorsAreReported) {
+  const char* bad[] = {"", "{", "{\"a\":}", "[1,]x", "{'a':1}"};
+  for (const char* text : bad) {
+    Json::Value root;
+    CString errors;
+    EXPECT_FALSE(GoxJsonParse(text, root, TRUE, &errors)) << text;
+    EXPECT_FALSE(errors.IsEmpty()) << text;
+  }
+  Json::Value root;
+  EXPECT_FALSE(GoxJsonParse((LPCSTR) nullptr, root));
+  ASSERT_TRUE(GoxJsonParse("[1, 2.5, true, null]", root));
+  EXPECT_TRUE(root[2].asBool());
+  EXPECT_TRUE(root[3].isNull());
+}
