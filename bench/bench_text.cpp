@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -100,12 +101,17 @@ struct CairoGrid {
   }
 };
 
+// Seconds per call: the best of several batches, so that a busy machine disturbs the ratios less.
 template <class F>
 double SecondsPerRun(F&& f, int runs) {
   f();  // warm
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < runs; ++i) f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
+  double best = 1e9;
+  for (int batch = 0; batch < 5; ++batch) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs);
+  }
+  return best;
 }
 
 void BM_GlyphWarm(benchmark::State& state) {
@@ -153,16 +159,18 @@ void BM_TextGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
       },
-      50);
+      20);
   double cairo;
   {
     CairoGrid c;
-    cairo = SecondsPerRun([&] { c.Paint(); }, 10);
+    cairo = SecondsPerRun([&] { c.Paint(); }, 4);
   }
-  auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) g.Paint();
-  double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / state.iterations();
+  double ours = SecondsPerRun([&] { g.Paint(); }, 4);
   state.SetItemsProcessed(state.iterations() * kRows * kCols);
+  state.counters["grid_us"] = ours * 1e6;
+  state.counters["memcpy_us"] = copy * 1e6;
+  state.counters["cairo_us"] = cairo * 1e6;
   state.counters["x_memcpy"] = ours / copy;
   state.counters["x_cairo"] = ours / cairo;
 }
