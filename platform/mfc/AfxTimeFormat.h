@@ -5,7 +5,7 @@
 //   %c %x %X     "%m/%d/%y %H:%M:%S", "%m/%d/%y", "%H:%M:%S"; with '#': the long date
 //                "Tuesday, March 14, 1995" (and its time for %#c)
 //   %d %H %I %j %m %M %S %U %w %W %y %Y  numbers, zero-padded; '#' drops the leading zeros
-//   %p "AM"/"PM"; %z %Z the time-zone name; %% a percent sign
+//   %p "AM"/"PM"; %z %Z the time-zone name (none for an OLE date); %% a percent sign
 // An unknown code gives no text. Double-byte characters of the format are copied whole.
 #pragma once
 #include <ctime>

@@ -294,8 +294,7 @@ CString COleDateTime::Format(LPCTSTR lpszFormat) const {
   if (m_status != valid || !PartsFromDate(m_dt, p)) return CString("Invalid DateTime");
   struct tm t;
   TmFromParts(p, t);
-  tzset();
-  return AfxFormatTime(lpszFormat, t, tzname[0]);
+  return AfxFormatTime(lpszFormat, t, nullptr);  // an OLE date has no time zone
 }
 
 CString COleDateTime::Format(UINT nFormatID) const {
