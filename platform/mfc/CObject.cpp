@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 CRuntimeClass CObject::classCObject = {"CObject", (int)sizeof(CObject), 0xFFFF, nullptr, nullptr, nullptr};
-static AFX_CLASSINIT _afx_init_CObject(RUNTIME_CLASS(CObject));
+static AFX_CLASSINIT afxClassInit_CObject(RUNTIME_CLASS(CObject));
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
 void CObject::Serialize(CArchive&) {}

@@ -105,7 +105,7 @@ class CObject {
   CRuntimeClass class_name::class##class_name = {#class_name, (int)sizeof(class class_name),       \
                                                  (UINT)(wSchema), pfnNew,                           \
                                                  RUNTIME_CLASS(base_class_name), nullptr};          \
-  static AFX_CLASSINIT _afx_init_##class_name(RUNTIME_CLASS(class_name));                          \
+  static AFX_CLASSINIT afxClassInit_##class_name(RUNTIME_CLASS(class_name));                          \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
