@@ -11,6 +11,7 @@
 // name, ERROR_PIPE_BUSY when its queue of waiting clients is full); WaitNamedPipe waits until a
 // connection can be made. A peer that closed gives ERROR_BROKEN_PIPE (ERROR_NO_DATA on writes).
 #pragma once
+#include "platform/win32/files.h"
 #include "platform/win32/wintypes.h"
 
 #define PIPE_ACCESS_INBOUND 0x00000001
