@@ -142,10 +142,14 @@ inline uint32_t Mix(uint32_t d, uint32_t c, uint32_t a) {
 
 #if defined(__SSE2__)
 // Four pixels at a time: d + (c - d) * a / 255 per channel, exactly as Mix does.
-inline void Blend4(uint32_t* px, const uint8_t* m, __m128i c16) {
+inline void Blend4(uint32_t* px, const uint8_t* m, __m128i c16, __m128i c32) {
   uint32_t a4;
   std::memcpy(&a4, m, 4);
   if (a4 == 0) return;
+  if (a4 == 0xFFFFFFFFu) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), c32);
+    return;
+  }
   __m128i zero = _mm_setzero_si128();
   __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)a4), zero);  // a0 a1 a2 a3
   __m128i a2 = _mm_unpacklo_epi16(a16, a16);                          // a0 a0 a1 a1 a2 a2 a3 a3
@@ -168,13 +172,14 @@ void BlendBox(const BlendTarget& t, const uint8_t* mask, int pitch, int mx, int 
 #if defined(__SSE2__)
   __m128i c = _mm_cvtsi32_si128((int)t.pixel);
   __m128i c16 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(c, c), _mm_setzero_si128());
+  __m128i c32 = _mm_set1_epi32((int)t.pixel);
 #endif
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* row = t.surface->Row(y);
     const uint8_t* m = mask + (size_t)(y - my) * pitch + (r.left - mx);
     int x = r.left;
 #if defined(__SSE2__)
-    for (; x + 4 <= r.right; x += 4, m += 4) Blend4(row + x, m, c16);
+    for (; x + 4 <= r.right; x += 4, m += 4) Blend4(row + x, m, c16, c32);
 #endif
     for (; x < r.right; ++x, ++m) {
       uint32_t a = *m;
