@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -554,17 +555,33 @@ bool Has(const Found& f, const std::string& name) {
 TEST_F(TextTest, EnumerationListsFacesAndSkipsVerticalOnes) {
   // Install a face whose family begins with "@", as vertical-writing faces do: a copy of the
   // Ming face renamed while fontconfig scans it.
-  char dir[] = "/tmp/textenumXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string link = std::string(dir) + "/vertical.ttc";
-  ASSERT_EQ(symlink("/usr/share/fonts/truetype/arphic/uming.ttc", link.c_str()), 0);
+  std::string templ = (std::filesystem::temp_directory_path() / "textenumXXXXXX").string();
+  std::vector<char> dir(templ.begin(), templ.end());
+  dir.push_back(0);
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::string ming;
+  {
+    std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+    FontEngine::Families();  // fontconfig is up
+    FcPattern* p = FcNameParse((const FcChar8*)"AR PL UMing TW");
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult r;
+    FcPattern* m = FcFontMatch(nullptr, p, &r);
+    FcChar8* file = nullptr;
+    if (m && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) ming = (const char*)file;
+    if (m) FcPatternDestroy(m);
+    FcPatternDestroy(p);
+  }
+  ASSERT_FALSE(ming.empty());
+  std::string link = std::string(dir.data()) + "/vertical.ttc";
+  ASSERT_EQ(symlink(ming.c_str(), link.c_str()), 0);
   std::string rule =
       "<?xml version=\"1.0\"?><fontconfig><match target=\"scan\"><test name=\"file\"><string>" + link +
       "</string></test><edit name=\"family\" mode=\"assign_replace\"><string>@Vertical Ming</string></edit>"
       "</match></fontconfig>";
   {
     std::lock_guard<std::mutex> lock(FontEngine::Mutex());
-    FontEngine::Families();  // fontconfig is up
     ASSERT_TRUE(FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), (const FcChar8*)rule.c_str(), FcTrue));
     ASSERT_TRUE(FcConfigAppFontAddFile(FcConfigGetCurrent(), (const FcChar8*)link.c_str()));
     FontEngine::ForgetFamilies();
@@ -593,7 +610,7 @@ TEST_F(TextTest, EnumerationListsFacesAndSkipsVerticalOnes) {
   EXPECT_TRUE(Has(chinese, ACP("新細明體")));
   EXPECT_FALSE(Has(chinese, "Arial"));
   unlink(link.c_str());
-  rmdir(dir);
+  rmdir(dir.data());
 }
 
 }  // namespace
