@@ -797,11 +797,3 @@ const char* ACP(const char* utf8) {
   auto it = cache.map.try_emplace(std::string(key), std::move(converted)).first;
   return it->second.c_str();
 }
-
-// ---- Stand-in for the kernel's last-error store ------------------------------------------------
-// Weak, so the kernel's own definitions replace these as soon as they are linked in.
-namespace {
-thread_local DWORD t_codepageLastError = 0;
-}
-__attribute__((weak)) DWORD GetLastError() { return t_codepageLastError; }
-__attribute__((weak)) void SetLastError(DWORD dwErrCode) { t_codepageLastError = dwErrCode; }
