@@ -753,13 +753,6 @@ typedef BOOL(CALLBACK* ABORTPROC)(HDC, int);
 
 #define CLR_HILIGHT CLR_DEFAULT
 
-typedef struct _IMAGEINFO {
-  HBITMAP hbmImage;
-  HBITMAP hbmMask;
-  int Unused1;
-  int Unused2;
-  RECT rcImage;
-} IMAGEINFO, *LPIMAGEINFO;
 
 // =============================================================================================
 // Functions.
@@ -972,7 +965,6 @@ BOOL ImageList_SetIconSize(HIMAGELIST himl, int cx, int cy);
 COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk);
 COLORREF ImageList_GetBkColor(HIMAGELIST himl);
 HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
-BOOL ImageList_GetImageInfo(HIMAGELIST himl, int i, IMAGEINFO* pImageInfo);
 HIMAGELIST ImageList_LoadImageA(HINSTANCE hi, LPCSTR lpbmp, int cx, int cGrow, COLORREF crMask, UINT uType,
                                 UINT uFlags);
 #define ImageList_LoadImage ImageList_LoadImageA

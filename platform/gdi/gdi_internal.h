@@ -166,6 +166,7 @@ struct GdiDC : GdiObject {
   int bitsPixel = 32;
 
   GdiPrintJob* job = nullptr;  // printer DCs
+  ABORTPROC abortProc = nullptr;
   GdiPath* path = nullptr;     // BeginPath .. EndPath .. use
 
   // Derived state, rebuilt on demand.

@@ -52,6 +52,7 @@ class GdiRegion {
 
  private:
   void RecomputeBox();
+  void SetIntersection(const RECT& a, const RECT& b);
   std::vector<RECT> rects_;
   RECT box_ = {0, 0, 0, 0};
 };

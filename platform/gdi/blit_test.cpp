@@ -1,0 +1,329 @@
+// Blits and bitmaps: raster operations, colour conversions, stretching, DIB transfers, images.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/gdi/gdi_testutil.h"
+
+namespace {
+
+// A memory DC with a 32-bit bitmap of the given pixels.
+struct MemBitmap {
+  HDC dc;
+  HBITMAP bm;
+  HGDIOBJ old;
+  MemBitmap(int w, int h) {
+    Canvas ref(1, 1);
+    dc = CreateCompatibleDC(nullptr);
+    bm = CreateCompatibleBitmap(ref.dc, w, h);
+    old = SelectObject(dc, bm);
+  }
+  ~MemBitmap() {
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+  }
+  GdiSurface* S() { return GdiGetBitmapSurface(bm); }
+};
+
+TEST(Blit, TernaryRopsMatchTheirTruthTables) {
+  const DWORD rops[] = {SRCCOPY, SRCPAINT, SRCAND,   SRCINVERT, SRCERASE,  NOTSRCCOPY, NOTSRCERASE, MERGECOPY,
+                        MERGEPAINT, PATCOPY, PATPAINT, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x00B8074A,
+                        0x00E20746};
+  const uint32_t P = 0x0F0F33, S = 0x3355F0, D = 0x55AAAA;
+  for (DWORD rop : rops) {
+    Canvas cv(2, 1);
+    cv.surface.Row(0)[0] = D;
+    MemBitmap src(2, 1);
+    src.S()->Row(0)[0] = S;
+    HBRUSH br = CreateSolidBrush(RGB(0x0F, 0x0F, 0x33));
+    SelectObject(cv.dc, br);
+    ASSERT_TRUE(BitBlt(cv.dc, 0, 0, 1, 1, src.dc, 0, 0, rop));
+    uint8_t table = static_cast<uint8_t>(rop >> 16);
+    uint32_t want = 0;
+    for (int bit = 0; bit < 24; ++bit) {
+      int idx = ((P >> bit) & 1) * 4 + ((S >> bit) & 1) * 2 + ((D >> bit) & 1);
+      want |= static_cast<uint32_t>((table >> idx) & 1) << bit;
+    }
+    EXPECT_EQ(cv.At(0, 0), want) << std::hex << rop;
+    EXPECT_EQ(cv.At(1, 0), 0xFFFFFFu) << "outside the blit";
+    SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(br);
+  }
+}
+
+TEST(Blit, MonochromeAndColourConvertThroughTheDCColours) {
+  // Monochrome -> colour: 0 bits take the destination's text colour, 1 bits its background colour.
+  HBITMAP mono = CreateBitmap(2, 1, 1, 1, "\x40\x00");  // pixel 0 = 0, pixel 1 = 1
+  HDC mdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldm = SelectObject(mdc, mono);
+  Canvas cv(2, 1);
+  SetTextColor(cv.dc, RGB(200, 0, 0));
+  SetBkColor(cv.dc, RGB(0, 0, 200));
+  BitBlt(cv.dc, 0, 0, 2, 1, mdc, 0, 0, SRCCOPY);
+  EXPECT_EQ(cv.Color(0, 0), RGB(200, 0, 0));
+  EXPECT_EQ(cv.Color(1, 0), RGB(0, 0, 200));
+  // Colour -> monochrome: the source's background colour becomes white, everything else black.
+  cv.surface.Row(0)[0] = 0x123456;
+  cv.surface.Row(0)[1] = 0x00FF00;
+  SetBkColor(cv.dc, RGB(0x12, 0x34, 0x56));
+  BitBlt(mdc, 0, 0, 2, 1, cv.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(mdc, 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(mdc, 1, 0), RGB(0, 0, 0));
+  SelectObject(mdc, oldm);
+  DeleteObject(mono);
+  DeleteDC(mdc);
+}
+
+TEST(Blit, OverlappingBlitWithinOneSurfaceScrolls) {
+  Canvas cv(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) cv.surface.Row(y)[x] = y * 16 + x;
+  std::vector<uint32_t> before = cv.Pixels();
+  BitBlt(cv.dc, 2, 3, 7, 6, cv.dc, 1, 1, SRCCOPY);  // down and right, overlapping
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      bool moved = x >= 2 && x < 9 && y >= 3 && y < 9;
+      uint32_t want = moved ? before[(y - 2) * 10 + (x - 1)] : before[y * 10 + x];
+      EXPECT_EQ(cv.At(x, y), want) << x << "," << y;
+    }
+  BitBlt(cv.dc, 0, 0, 8, 8, cv.dc, 2, 2, SRCCOPY);  // up and left
+  EXPECT_EQ(cv.At(0, 0), before[2 * 10 + 2]);        // (2, 2) was outside the first move
+  EXPECT_EQ(cv.At(0, 1), before[1 * 10 + 1]);        // (2, 3) held what came from (1, 1)
+}
+
+TEST(Blit, StretchAndMirror) {
+  MemBitmap src(2, 2);
+  src.S()->Row(0)[0] = 0x000001;
+  src.S()->Row(0)[1] = 0x000002;
+  src.S()->Row(1)[0] = 0x000003;
+  src.S()->Row(1)[1] = 0x000004;
+  Canvas cv(4, 4);
+  SetStretchBltMode(cv.dc, COLORONCOLOR);
+  StretchBlt(cv.dc, 0, 0, 4, 4, src.dc, 0, 0, 2, 2, SRCCOPY);
+  const uint32_t grow[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(cv.At(x, y), grow[y][x]);
+  Canvas m(2, 2);
+  // Mirrored left-right: a negative width runs leftwards from the pixel at xDest.
+  StretchBlt(m.dc, 1, 0, -2, 2, src.dc, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(m.At(0, 0), 2u);
+  EXPECT_EQ(m.At(1, 0), 1u);
+  EXPECT_EQ(m.At(0, 1), 4u);
+  // Halftone shrinking averages.
+  Canvas h(1, 1);
+  SetStretchBltMode(h.dc, HALFTONE);
+  src.S()->Row(0)[0] = 0x000000;
+  src.S()->Row(0)[1] = 0x0000FF;
+  src.S()->Row(1)[0] = 0x0000FF;
+  src.S()->Row(1)[1] = 0x000000;
+  StretchBlt(h.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(h.At(0, 0), 0x000080u);
+}
+
+TEST(Blit, PatBltWithTheBrushAndDestinationOps) {
+  Canvas cv(6, 6);
+  HBRUSH br = CreateSolidBrush(RGB(0, 255, 0));
+  SelectObject(cv.dc, br);
+  PatBlt(cv.dc, 1, 1, 4, 4, PATCOPY);
+  EXPECT_EQ(cv.Color(1, 1), RGB(0, 255, 0));
+  EXPECT_EQ(cv.Color(5, 5), RGB(255, 255, 255));
+  PatBlt(cv.dc, 0, 0, 6, 6, DSTINVERT);
+  EXPECT_EQ(cv.Color(1, 1), RGB(255, 0, 255));
+  EXPECT_EQ(cv.Color(0, 0), RGB(0, 0, 0));
+  PatBlt(cv.dc, 0, 0, 6, 6, WHITENESS);
+  PatBlt(cv.dc, 5, 5, -5, -5, BLACKNESS);  // negative sizes extend left and up
+  EXPECT_EQ(cv.Color(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(cv.Color(4, 4), RGB(0, 0, 0));
+  EXPECT_EQ(cv.Color(5, 5), RGB(255, 255, 255));
+  EXPECT_FALSE(PatBlt(cv.dc, 0, 0, 1, 1, SRCCOPY));  // needs a source
+  SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(br);
+}
+
+TEST(Dib, GetAndSetBitsRoundTripInEveryOrientation) {
+  MemBitmap src(5, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) src.S()->Row(y)[x] = (x * 40) << 16 | (y * 80) << 8 | (x + y);
+  for (int bpp : {24, 32}) {
+    for (int sign : {1, -1}) {
+      BITMAPINFO bi{};
+      bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+      EXPECT_TRUE(GetDIBits(src.dc, src.bm, 0, 0, nullptr, &bi, DIB_RGB_COLORS));  // describe
+      EXPECT_EQ(bi.bmiHeader.biWidth, 5);
+      EXPECT_EQ(bi.bmiHeader.biHeight, 3);
+      bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+      bi.bmiHeader.biHeight = 3 * sign;
+      bi.bmiHeader.biCompression = BI_RGB;
+      size_t stride = ((5 * bpp + 31) / 32) * 4;
+      std::vector<uint8_t> bits(stride * 3);
+      ASSERT_EQ(GetDIBits(src.dc, src.bm, 0, 3, bits.data(), &bi, DIB_RGB_COLORS), 3);
+      // Bottom-up buffers start with the bottom row.
+      int firstRow = sign > 0 ? 2 : 0;
+      uint32_t p = src.S()->Row(firstRow)[1];
+      EXPECT_EQ(bits[bpp / 8 * 1 + 2], (p >> 16) & 0xFF);
+      MemBitmap dst(5, 3);
+      ASSERT_EQ(SetDIBits(dst.dc, dst.bm, 0, 3, bits.data(), &bi, DIB_RGB_COLORS), 3);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(dst.S()->Row(y)[x] & 0xFFFFFF, src.S()->Row(y)[x]) << bpp << sign;
+      // StretchDIBits draws the picture upright whatever the row order of the buffer.
+      Canvas cv(5, 3);
+      ASSERT_GT(StretchDIBits(cv.dc, 0, 0, 5, 3, 0, 0, 5, 3, bits.data(), &bi, DIB_RGB_COLORS, SRCCOPY), 0);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(cv.At(x, y), src.S()->Row(y)[x]);
+    }
+  }
+}
+
+TEST(Dib, MonochromeOutputHasATwoColourTable) {
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP def = static_cast<HBITMAP>(GetCurrentObject(mem, OBJ_BITMAP));
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colors[2];
+  } bi{};
+  bi.h.biSize = sizeof(BITMAPINFOHEADER);
+  ASSERT_TRUE(GetDIBits(mem, def, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS));
+  EXPECT_EQ(bi.h.biBitCount, 1);
+  EXPECT_EQ(bi.h.biWidth, 1);
+  uint32_t bits = 0xFFFFFFFF;
+  ASSERT_EQ(GetDIBits(mem, def, 0, 1, &bits, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS), 1);
+  EXPECT_EQ(bits & 0x80, 0u);  // the default bitmap is black
+  EXPECT_EQ(bi.colors[1].rgbRed, 255);
+  DeleteDC(mem);
+}
+
+TEST(Dib, DibSectionBitsAreThePixels) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 4;
+  bi.bmiHeader.biHeight = 2;  // bottom-up
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pv = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pv, nullptr, 0);
+  ASSERT_NE(dib, nullptr);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, dib);
+  SetPixel(mem, 1, 0, RGB(1, 2, 3));  // the top row is the last in memory
+  EXPECT_EQ(static_cast<uint32_t*>(pv)[4 + 1], 0x010203u);
+  static_cast<uint32_t*>(pv)[2] = 0x0A0B0C;
+  EXPECT_EQ(GetPixel(mem, 2, 1), RGB(0x0A, 0x0B, 0x0C));
+  DIBSECTION ds{};
+  EXPECT_EQ(GetObject(dib, sizeof(ds), &ds), static_cast<int>(sizeof(ds)));
+  EXPECT_EQ(ds.dsBm.bmBits, pv);
+  EXPECT_EQ(ds.dsBmih.biHeight, 2);
+  bi.bmiHeader.biBitCount = 24;
+  EXPECT_EQ(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pv, nullptr, 0), nullptr);
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+}
+
+std::string TempDir() {
+  char tmpl[] = "/tmp/gdi_test_XXXXXX";
+  const char* d = mkdtemp(tmpl);
+  return d ? d : "/tmp";
+}
+
+TEST(Images, LoadImageReadsBmpAndPngFiles) {
+  std::string dir = TempDir();
+  // A 3x2 24-bit bottom-up BMP.
+  const int w = 3, h = 2, stride = 12;
+  std::vector<uint8_t> f(54 + stride * h, 0);
+  f[0] = 'B';
+  f[1] = 'M';
+  auto put32 = [&](int off, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[off + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(2, static_cast<uint32_t>(f.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  f[26] = 1;
+  f[28] = 24;
+  // Bottom row first: pure blue at (0, 1); top row: red at (2, 0).
+  f[54 + 0] = 0xFF;
+  f[54 + stride + 2 * 3 + 2] = 0xFF;
+  std::string bmp = dir + "/a.bmp";
+  FILE* fp = std::fopen(bmp.c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  std::fwrite(f.data(), 1, f.size(), fp);
+  std::fclose(fp);
+  HBITMAP hb = static_cast<HBITMAP>(LoadImage(nullptr, bmp.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(hb, nullptr);
+  GdiSurface* s = GdiGetBitmapSurface(hb);
+  EXPECT_EQ(s->Width(), 3);
+  EXPECT_EQ(s->Row(1)[0] & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(s->Row(0)[2] & 0xFFFFFF, 0xFF0000u);
+  DeleteObject(hb);
+  // PNG through our own writer.
+  GdiSurface pic(4, 3);
+  pic.Clear(0x00FF00);
+  pic.Row(2)[3] = 0x123456;
+  std::string png = dir + "/b.png";
+  ASSERT_TRUE(pic.WritePng(png));
+  hb = static_cast<HBITMAP>(LoadImage(nullptr, png.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  ASSERT_NE(hb, nullptr);
+  s = GdiGetBitmapSurface(hb);
+  EXPECT_EQ(s->Row(2)[3] & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(s->Row(0)[0] & 0xFFFFFF, 0x00FF00u);
+  DeleteObject(hb);
+  EXPECT_EQ(LoadImage(nullptr, (dir + "/missing.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+  std::remove(bmp.c_str());
+  std::remove(png.c_str());
+  ::rmdir(dir.c_str());
+}
+
+TEST(Images, ImageListMasksAndIcons) {
+  // Two 4x4 images side by side; magenta marks the transparent pixels.
+  MemBitmap strip(8, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) strip.S()->Row(y)[x] = (x == 0 || x == 4) ? 0xFF00FF : (x < 4 ? 0x0000FF : 0x00FF00);
+  SelectObject(strip.dc, strip.old);  // a bitmap in a DC may still be added; release it anyway
+  HIMAGELIST il = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 2, 2);
+  ASSERT_EQ(ImageList_AddMasked(il, strip.bm, RGB(255, 0, 255)), 0);
+  EXPECT_EQ(ImageList_GetImageCount(il), 2);
+  int cx, cy;
+  ImageList_GetIconSize(il, &cx, &cy);
+  EXPECT_EQ(cx, 4);
+  Canvas cv(8, 4);
+  ImageList_Draw(il, 1, cv.dc, 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(cv.Color(0, 0), RGB(255, 255, 255));  // masked: the background shows
+  EXPECT_EQ(cv.Color(1, 0), RGB(0, 255, 0));
+  ImageList_Draw(il, 0, cv.dc, 4, 0, ILD_MASK);
+  EXPECT_EQ(cv.Color(4, 0), RGB(255, 255, 255));
+  EXPECT_EQ(cv.Color(5, 0), RGB(0, 0, 0));
+  ImageList_SetBkColor(il, RGB(9, 9, 9));
+  ImageList_Draw(il, 0, cv.dc, 4, 0, ILD_NORMAL);  // an opaque background under the mask
+  EXPECT_EQ(cv.Color(4, 0), RGB(9, 9, 9));
+  EXPECT_EQ(cv.Color(5, 0), RGB(0, 0, 255));
+  // Through an icon and back.
+  HICON ic = ImageList_GetIcon(il, 1, ILD_NORMAL);
+  ASSERT_NE(ic, nullptr);
+  ICONINFO ii{};
+  ASSERT_TRUE(GetIconInfo(ic, &ii));
+  HICON copy = CreateIconIndirect(&ii);
+  DeleteObject(ii.hbmColor);
+  DeleteObject(ii.hbmMask);
+  Canvas ci(4, 4);
+  DrawIconEx(ci.dc, 0, 0, copy, 0, 0, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(ci.Color(0, 2), RGB(255, 255, 255));
+  EXPECT_EQ(ci.Color(2, 2), RGB(0, 255, 0));
+  EXPECT_EQ(ImageList_AddIcon(il, copy), 2);
+  EXPECT_TRUE(DestroyIcon(copy));
+  EXPECT_TRUE(DestroyIcon(ic));
+  EXPECT_FALSE(DestroyIcon(ic));
+  EXPECT_TRUE(ImageList_Remove(il, 0));
+  EXPECT_EQ(ImageList_GetImageCount(il), 2);
+  EXPECT_TRUE(ImageList_Destroy(il));
+  EXPECT_EQ(ImageList_GetImageCount(il), 0);
+  strip.old = SelectObject(strip.dc, strip.bm);
+}
+
+}  // namespace

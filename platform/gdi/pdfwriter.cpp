@@ -1,0 +1,139 @@
+#include "platform/gdi/pdfwriter.h"
+
+#include <zlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gdi/surface.h"
+
+// Object 1 is the catalog and object 2 the page tree; both are written at Close, when the pages
+// are known, and the cross-reference table takes objects in any order.
+
+GdiPdfWriter::~GdiPdfWriter() { Abort(); }
+
+bool GdiPdfWriter::Open(const std::string& utf8Path) {
+  Abort();
+  path_ = utf8Path;
+  temp_ = utf8Path + ".part";
+  f_ = std::fopen(temp_.c_str(), "wb");
+  if (!f_) return false;
+  ok_ = true;
+  pos_ = 0;
+  offsets_.assign(3, 0);
+  pageObjs_.clear();
+  static const char head[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  return Write(head, sizeof(head) - 1);
+}
+
+bool GdiPdfWriter::Write(const void* p, size_t n) {
+  if (!f_ || !ok_) return false;
+  if (std::fwrite(p, 1, n, f_) != n) ok_ = false;
+  pos_ += static_cast<long>(n);
+  return ok_;
+}
+
+bool GdiPdfWriter::Printf(const char* fmt, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buf, sizeof(buf), fmt, ap);
+  va_end(ap);
+  if (n < 0 || n >= static_cast<int>(sizeof(buf))) {
+    ok_ = false;
+    return false;
+  }
+  return Write(buf, static_cast<size_t>(n));
+}
+
+int GdiPdfWriter::NewObject() {
+  offsets_.push_back(pos_);
+  return static_cast<int>(offsets_.size()) - 1;
+}
+
+bool GdiPdfWriter::AddPage(const GdiSurface& page, int dpi) {
+  if (!f_ || !ok_ || page.Width() <= 0 || page.Height() <= 0 || dpi <= 0) return false;
+  int w = page.Width(), h = page.Height();
+  // The image: RGB rows, deflated as they go.
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(w) * h / 4 + 1024);
+  z_stream z;
+  std::memset(&z, 0, sizeof(z));
+  if (deflateInit(&z, 6) != Z_OK) return ok_ = false;
+  uint8_t buf[65536];
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* src = page.Row(y);
+    for (int x = 0; x < w; ++x) {
+      row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
+      row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
+      row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
+    }
+    z.next_in = row.data();
+    z.avail_in = static_cast<uInt>(row.size());
+    int flush = y == h - 1 ? Z_FINISH : Z_NO_FLUSH;
+    int rc;
+    do {
+      z.next_out = buf;
+      z.avail_out = sizeof(buf);
+      rc = deflate(&z, flush);
+      if (rc == Z_STREAM_ERROR) {
+        deflateEnd(&z);
+        return ok_ = false;
+      }
+      out.insert(out.end(), buf, buf + (sizeof(buf) - z.avail_out));
+    } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+  }
+  deflateEnd(&z);
+
+  double pw = w * 72.0 / dpi, ph = h * 72.0 / dpi;
+  int img = NewObject();
+  Printf("%d 0 obj\n<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB "
+         "/BitsPerComponent 8 /Filter /FlateDecode /Length %zu >>\nstream\n",
+         img, w, h, out.size());
+  Write(out.data(), out.size());
+  Printf("\nendstream\nendobj\n");
+  char content[128];
+  int cl = std::snprintf(content, sizeof(content), "q %.2f 0 0 %.2f 0 0 cm /Im0 Do Q\n", pw, ph);
+  int cont = NewObject();
+  Printf("%d 0 obj\n<< /Length %d >>\nstream\n", cont, cl);
+  Write(content, static_cast<size_t>(cl));
+  Printf("endstream\nendobj\n");
+  int pg = NewObject();
+  Printf("%d 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Resources << /XObject << /Im0 %d 0 R >> >> "
+         "/Contents %d 0 R >>\nendobj\n",
+         pg, pw, ph, img, cont);
+  pageObjs_.push_back(pg);
+  return ok_;
+}
+
+bool GdiPdfWriter::Close() {
+  if (!f_) return false;
+  offsets_[1] = pos_;
+  Printf("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+  offsets_[2] = pos_;
+  Printf("2 0 obj\n<< /Type /Pages /Kids [");
+  for (int p : pageObjs_) Printf(" %d 0 R", p);
+  Printf(" ] /Count %zu >>\nendobj\n", pageObjs_.size());
+  long xref = pos_;
+  Printf("xref\n0 %zu\n0000000000 65535 f \n", offsets_.size());
+  for (size_t i = 1; i < offsets_.size(); ++i) Printf("%010ld 00000 n \n", offsets_[i]);
+  Printf("trailer\n<< /Size %zu /Root 1 0 R >>\nstartxref\n%ld\n%%%%EOF\n", offsets_.size(), xref);
+  bool good = ok_ && std::fflush(f_) == 0;
+  if (std::fclose(f_) != 0) good = false;
+  f_ = nullptr;
+  if (good && std::rename(temp_.c_str(), path_.c_str()) != 0) good = false;
+  if (!good) std::remove(temp_.c_str());
+  temp_.clear();
+  return good;
+}
+
+void GdiPdfWriter::Abort() {
+  if (f_) {
+    std::fclose(f_);
+    f_ = nullptr;
+    std::remove(temp_.c_str());
+  }
+  temp_.clear();
+}

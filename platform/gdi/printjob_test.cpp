@@ -1,0 +1,94 @@
+// Printer DCs: the print loop writes a PDF with one page per StartPage/EndPage.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+std::string Slurp(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+HDC SmallPrinter() {
+  DEVMODEA dm{};
+  dm.dmSize = sizeof(dm);
+  dm.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE;
+  dm.dmPaperSize = DMPAPER_A5;
+  dm.dmPrintQuality = 72;  // a small raster keeps the test quick
+  return CreateDC(nullptr, "Printer", nullptr, &dm);
+}
+
+TEST(Print, PrintLoopWritesAPdfWithItsPages) {
+  char tmpl[] = "/tmp/gdi_print_XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string out = dir + "/doc.pdf";
+  HDC dc = SmallPrinter();
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 72);
+  EXPECT_EQ(StartPage(dc), SP_ERROR);  // no document yet
+  DOCINFOA di{sizeof(di), "Report", out.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_GT(StartPage(dc), 0);
+    Rectangle(dc, 10, 10, 200, 100);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    ASSERT_GT(EndPage(dc), 0);
+  }
+  EXPECT_TRUE(access((out + ".part").c_str(), F_OK) == 0);  // not under its name until done
+  EXPECT_FALSE(access(out.c_str(), F_OK) == 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  std::string pdf = Slurp(out);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/Count 3"), std::string::npos);
+  EXPECT_NE(pdf.find("/FlateDecode"), std::string::npos);
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  EXPECT_FALSE(access((out + ".part").c_str(), F_OK) == 0);
+
+  // An aborted document leaves nothing behind.
+  std::string aborted = dir + "/aborted.pdf";
+  DOCINFOA d2{sizeof(d2), "Gone", aborted.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &d2), 0);
+  StartPage(dc);
+  EXPECT_GT(AbortDoc(dc), 0);
+  EXPECT_FALSE(access(aborted.c_str(), F_OK) == 0);
+  EXPECT_FALSE(access((aborted + ".part").c_str(), F_OK) == 0);
+  DeleteDC(dc);
+  std::remove(out.c_str());
+  rmdir(dir.c_str());
+}
+
+TEST(Print, DefaultOutputGoesToThePrintFolderWithASafeName) {
+  char tmpl[] = "/tmp/gdi_home_XXXXXX";
+  std::string home = mkdtemp(tmpl);
+  const char* prev = getenv("MIRATHOLM_HOME");
+  std::string saved = prev ? prev : "";
+  setenv("MIRATHOLM_HOME", home.c_str(), 1);
+  HDC dc = SmallPrinter();
+  DOCINFOA di{sizeof(di), "../x/y:z", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  EndPage(dc);
+  ASSERT_GT(EndDoc(dc), 0);
+  std::string p = home + "/Print/_x_y_z.pdf";
+  EXPECT_EQ(Slurp(p).substr(0, 5), "%PDF-") << p;
+  DeleteDC(dc);
+  std::remove(p.c_str());
+  rmdir((home + "/Print").c_str());
+  rmdir(home.c_str());
+  if (prev)
+    setenv("MIRATHOLM_HOME", saved.c_str(), 1);
+  else
+    unsetenv("MIRATHOLM_HOME");
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The bottom of the rasteriser: painting rows with solid colours and brush patterns through the
+// binary raster operations, clipped to the DC's region; coverage masks for text.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdi_private.h"
+
+namespace {
+
+// 8x8 hatch patterns: 0 where the hatch line is (drawn in the brush colour), 0xFFFFFF for the
+// background between the lines.
+struct HatchTables {
+  uint32_t pat[6][64];
+  HatchTables() {
+    for (int h = 0; h < 6; ++h)
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) pat[h][y * 8 + x] = GdiHatchBit(h, x, y) ? 0u : 0xFFFFFFu;
+  }
+};
+
+const HatchTables& hatches() {
+  static const HatchTables t;
+  return t;
+}
+
+inline int Mod(int a, int m) {
+  int r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+template <class F>
+inline void ForRow(uint32_t* row, int x0, int x1, F f) {
+  for (int x = x0; x < x1; ++x) row[x] = f(row[x]) & 0xFFFFFFu;
+}
+
+void SolidRow(uint32_t* row, int x0, int x1, int rop, uint32_t c) {
+  switch (rop) {
+    case R2_COPYPEN:
+      std::fill(row + x0, row + x1, c);
+      return;
+    case R2_BLACK:
+      std::fill(row + x0, row + x1, 0u);
+      return;
+    case R2_WHITE:
+      std::fill(row + x0, row + x1, 0xFFFFFFu);
+      return;
+    case R2_NOP:
+      return;
+    case R2_NOTCOPYPEN:
+      std::fill(row + x0, row + x1, ~c & 0xFFFFFFu);
+      return;
+    case R2_NOT:
+      ForRow(row, x0, x1, [](uint32_t d) { return ~d; });
+      return;
+    case R2_XORPEN:
+      ForRow(row, x0, x1, [c](uint32_t d) { return d ^ c; });
+      return;
+    case R2_NOTXORPEN:
+      ForRow(row, x0, x1, [c](uint32_t d) { return ~(d ^ c); });
+      return;
+    case R2_MASKPEN:
+      ForRow(row, x0, x1, [c](uint32_t d) { return d & c; });
+      return;
+    case R2_MERGEPEN:
+      ForRow(row, x0, x1, [c](uint32_t d) { return d | c; });
+      return;
+    default:
+      ForRow(row, x0, x1, [rop, c](uint32_t d) { return GdiRop2(rop, c, d); });
+      return;
+  }
+}
+
+// Rectangles of the clip that meet row y, through a callback (x0, x1) already clipped to [x0, x1).
+template <class F>
+inline void ForClipSpans(const GdiRegion& clip, int y, int x0, int x1, F f) {
+  if (clip.IsEmpty()) return;
+  const RECT& b = clip.Box();
+  if (y < b.top || y >= b.bottom || x1 <= b.left || x0 >= b.right) return;
+  if (clip.IsRect()) {
+    f(std::max(x0, static_cast<int>(b.left)), std::min(x1, static_cast<int>(b.right)));
+    return;
+  }
+  const std::vector<RECT>& rs = clip.Rects();
+  for (size_t i = clip.FirstBandAtOrBelow(y); i < rs.size(); ++i) {
+    const RECT& r = rs[i];
+    if (r.top > y || r.left >= x1) break;
+    if (r.right <= x0) continue;
+    f(std::max(x0, static_cast<int>(r.left)), std::min(x1, static_cast<int>(r.right)));
+  }
+}
+
+}  // namespace
+
+bool GdiHatchBit(int hatch, int x, int y) {
+  x &= 7;
+  y &= 7;
+  switch (hatch) {
+    case HS_HORIZONTAL: return y == 7;
+    case HS_VERTICAL: return x == 7;
+    case HS_FDIAGONAL: return x == y;
+    case HS_BDIAGONAL: return x + y == 7;
+    case HS_CROSS: return x == 7 || y == 7;
+    case HS_DIAGCROSS: return x == y || x + y == 7;
+    default: return false;
+  }
+}
+
+uint32_t GdiRop2(int rop2, uint32_t p, uint32_t d) {
+  uint32_t r;
+  switch (rop2) {
+    case R2_BLACK: r = 0; break;
+    case R2_NOTMERGEPEN: r = ~(p | d); break;
+    case R2_MASKNOTPEN: r = ~p & d; break;
+    case R2_NOTCOPYPEN: r = ~p; break;
+    case R2_MASKPENNOT: r = p & ~d; break;
+    case R2_NOT: r = ~d; break;
+    case R2_XORPEN: r = p ^ d; break;
+    case R2_NOTMASKPEN: r = ~(p & d); break;
+    case R2_MASKPEN: r = p & d; break;
+    case R2_NOTXORPEN: r = ~(p ^ d); break;
+    case R2_NOP: r = d; break;
+    case R2_MERGENOTPEN: r = ~p | d; break;
+    case R2_COPYPEN: r = p; break;
+    case R2_MERGEPENNOT: r = p | ~d; break;
+    case R2_MERGEPEN: r = p | d; break;
+    default: r = 0xFFFFFFu; break;  // R2_WHITE
+  }
+  return r & 0xFFFFFFu;
+}
+
+void GdiSolidPaint(GdiDC* dc, COLORREF color, GdiPaint* out) {
+  *out = GdiPaint();
+  out->none = false;
+  out->rop2 = dc->st.rop2;
+  out->color = GdiDCPixel(dc, color);
+}
+
+void GdiBrushPaint(GdiDC* dc, GdiObject* obj, GdiPaint* out) {
+  *out = GdiPaint();
+  if (!obj) obj = dc->st.brush;
+  if (!obj || obj->kind != OBJ_BRUSH) return;
+  auto* b = static_cast<GdiBrush*>(obj);
+  out->rop2 = dc->st.rop2;
+  out->orgX = dc->originX + dc->st.brushOrg.x;
+  out->orgY = dc->originY + dc->st.brushOrg.y;
+  switch (b->style) {
+    case BS_SOLID:
+      out->none = false;
+      out->color = GdiDCPixel(dc, GdiIsDCBrush(b) ? dc->st.dcBrushColor : b->color);
+      return;
+    case BS_HATCHED:
+      out->none = false;
+      out->pat = hatches().pat[b->hatch];
+      out->patW = out->patH = 8;
+      out->patMono = true;
+      out->fg = GdiDCPixel(dc, b->color);
+      out->bg = GdiDCPixel(dc, dc->st.bkColor);
+      out->skipBg = dc->st.bkMode == TRANSPARENT;
+      return;
+    case BS_PATTERN:
+      if (b->pattern.empty()) return;
+      out->none = false;
+      out->pat = b->pattern.data();
+      out->patW = b->patW;
+      out->patH = b->patH;
+      out->patMono = b->patMono;
+      out->fg = GdiDCPixel(dc, dc->st.textColor);
+      out->bg = GdiDCPixel(dc, dc->st.bkColor);
+      return;
+    default:
+      return;
+  }
+}
+
+void GdiPaintRow(uint32_t* row, int y, int x0, int x1, const GdiPaint& p) {
+  if (x0 >= x1 || p.none) return;
+  if (!p.pat) {
+    SolidRow(row, x0, x1, p.rop2, p.color);
+    return;
+  }
+  const uint32_t* prow = p.pat + static_cast<size_t>(Mod(y - p.orgY, p.patH)) * p.patW;
+  int px = Mod(x0 - p.orgX, p.patW);
+  for (int x = x0; x < x1; ++x) {
+    uint32_t c = prow[px];
+    if (++px == p.patW) px = 0;
+    if (p.patMono) {
+      if (c) {
+        if (p.skipBg) continue;
+        c = p.bg;
+      } else {
+        c = p.fg;
+      }
+    }
+    row[x] = p.rop2 == R2_COPYPEN ? c : GdiRop2(p.rop2, c, row[x]);
+  }
+}
+
+void GdiRasterSpan(GdiDC* dc, const GdiPaint& p, int y, int x0, int x1) {
+  if (p.none || x0 >= x1) return;
+  const GdiRegion& clip = GdiGetClip(dc);
+  GdiSurface* s = dc->surface;
+  ForClipSpans(clip, y, x0, x1, [&](int a, int b) { GdiPaintRow(s->Row(y), y, a, b, p); });
+}
+
+void GdiRasterPixel(GdiDC* dc, const GdiPaint& p, int x, int y) {
+  if (p.none) return;
+  const GdiRegion& clip = GdiGetClip(dc);
+  if (!clip.Contains(x, y)) return;
+  GdiPaintRow(dc->surface->Row(y), y, x, x + 1, p);
+}
+
+void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
+  if (p.none || r.left >= r.right || r.top >= r.bottom) return;
+  const GdiRegion& clip = GdiGetClip(dc);
+  if (clip.IsEmpty()) return;
+  GdiSurface* s = dc->surface;
+  const std::vector<RECT>& rs = clip.Rects();
+  for (size_t i = clip.FirstBandAtOrBelow(r.top); i < rs.size(); ++i) {
+    const RECT& c = rs[i];
+    if (c.top >= r.bottom) break;
+    int l = std::max(r.left, c.left), rt = std::min(r.right, c.right);
+    if (l >= rt) continue;
+    int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
+    for (int y = t; y < b; ++y) GdiPaintRow(s->Row(y), y, l, rt, p);
+  }
+}
+
+void GdiRasterSpans(GdiDC* dc, const GdiPaint& p, std::vector<GdiRegion::Span>& spans) {
+  if (p.none || spans.empty()) return;
+  size_t i = 0, n = spans.size();
+  while (i < n) {
+    int y = spans[i].y;
+    int x0 = spans[i].x0, x1 = spans[i].x1;
+    ++i;
+    while (i < n && spans[i].y == y && spans[i].x0 <= x1) {
+      x1 = std::max(x1, spans[i].x1);
+      ++i;
+    }
+    GdiRasterSpan(dc, p, y, x0, x1);
+  }
+}
+
+void GdiRasterRegion(GdiDC* dc, const GdiPaint& p, const GdiRegion& rgn) {
+  if (p.none) return;
+  for (const RECT& r : rgn.Rects()) GdiRasterRect(dc, p, r);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void GdiBlendMask(HDC hdc, int devX, int devY, const uint8_t* coverage, int w, int h, int pitch, COLORREF color) {
+  GdiDC* dc = GdiGetDC(hdc);
+  if (!dc || !coverage || w <= 0 || h <= 0) return;
+  const GdiRegion& clip = GdiGetClip(dc);
+  if (clip.IsEmpty()) return;
+  int sx = devX + dc->originX, sy = devY + dc->originY;
+  RECT mr{sx, sy, sx + w, sy + h};
+  uint32_t c = GdiDCPixel(dc, color);
+  uint32_t cr = (c >> 16) & 0xFF, cg = (c >> 8) & 0xFF, cb = c & 0xFF;
+  GdiSurface* s = dc->surface;
+  const std::vector<RECT>& rs = clip.Rects();
+  for (size_t i = clip.FirstBandAtOrBelow(mr.top); i < rs.size(); ++i) {
+    const RECT& k = rs[i];
+    if (k.top >= mr.bottom) break;
+    int l = std::max(mr.left, k.left), r = std::min(mr.right, k.right);
+    if (l >= r) continue;
+    int t = std::max(mr.top, k.top), b = std::min(mr.bottom, k.bottom);
+    for (int y = t; y < b; ++y) {
+      uint32_t* row = s->Row(y);
+      const uint8_t* m = coverage + static_cast<ptrdiff_t>(y - sy) * pitch + (l - sx);
+      for (int x = l; x < r; ++x) {
+        uint32_t a = m[x - l];
+        if (a == 0) continue;
+        if (dc->mono) {
+          if (a >= 128) row[x] = c;
+          continue;
+        }
+        if (a == 255) {
+          row[x] = c;
+          continue;
+        }
+        uint32_t d = row[x];
+        uint32_t ia = 255 - a;
+        uint32_t rr = (cr * a + ((d >> 16) & 0xFF) * ia + 127) / 255;
+        uint32_t gg = (cg * a + ((d >> 8) & 0xFF) * ia + 127) / 255;
+        uint32_t bb = (cb * a + (d & 0xFF) * ia + 127) / 255;
+        row[x] = (rr << 16) | (gg << 8) | bb;
+      }
+    }
+  }
+}
+
+void GdiFillDeviceRect(HDC hdc, const RECT& devRect, COLORREF color) {
+  GdiDC* dc = GdiGetDC(hdc);
+  if (!dc) return;
+  GdiPaint p;
+  p.none = false;
+  p.color = GdiDCPixel(dc, color);
+  RECT r{devRect.left + dc->originX, devRect.top + dc->originY, devRect.right + dc->originX,
+         devRect.bottom + dc->originY};
+  GdiRasterRect(dc, p, r);
+}

@@ -1,0 +1,297 @@
+// Closed shapes and brushes: edges, fill rules, symmetry, hatches and pattern origins.
+#include <gtest/gtest.h>
+
+#include "platform/gdi/gdi_testutil.h"
+
+namespace {
+
+TEST(Shapes, RectangleExcludesRightAndBottomAndKeepsThePenInside) {
+  Canvas cv(8, 6);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(cv.dc, red);
+  Rectangle(cv.dc, 1, 1, 6, 5);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      bool inBox = x >= 1 && x < 6 && y >= 1 && y < 5;
+      bool edge = inBox && (x == 1 || x == 5 || y == 1 || y == 4);
+      COLORREF want = !inBox ? RGB(255, 255, 255) : edge ? RGB(0, 0, 0) : RGB(255, 0, 0);
+      EXPECT_EQ(cv.Color(x, y), want) << x << "," << y;
+    }
+  // With a null pen the filled area is one pixel smaller on the right and bottom.
+  Canvas np(8, 6);
+  SelectObject(np.dc, GetStockObject(NULL_PEN));
+  SelectObject(np.dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(np.dc, 1, 1, 6, 5);
+  EXPECT_EQ(np.Map(), Rows({"........", ".####...", ".####...", ".####...", "........", "........"}));
+  // Reversed corners mean the same rectangle.
+  Canvas rv(8, 6);
+  SelectObject(rv.dc, GetStockObject(NULL_PEN));
+  SelectObject(rv.dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(rv.dc, 6, 5, 1, 1);
+  EXPECT_EQ(rv.Map(), np.Map());
+  SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(red);
+}
+
+TEST(Shapes, FillRectAndFrameRect) {
+  Canvas cv(8, 6);
+  RECT r{1, 1, 7, 5};
+  FrameRect(cv.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(cv.Map(), Rows({"........", ".######.", ".#....#.", ".#....#.", ".######.", "........"}));
+  RECT in{2, 2, 6, 4};
+  FillRect(cv.dc, &in, reinterpret_cast<HBRUSH>(COLOR_WINDOWTEXT + 1));  // system colour index + 1
+  EXPECT_EQ(cv.InkCount(), 16 + 8);
+  // FillRect paints the brush as it is, whatever the mix mode.
+  SetROP2(cv.dc, R2_NOP);
+  RECT all{0, 0, 8, 6};
+  FillRect(cv.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(cv.InkCount(), 48);
+}
+
+TEST(Shapes, EllipsesAreSymmetricAndTouchTheirBox) {
+  const RECT boxes[] = {{0, 0, 4, 4}, {0, 0, 5, 5}, {1, 2, 12, 9}, {2, 1, 18, 8}, {0, 0, 3, 17}, {3, 3, 30, 29}};
+  for (const RECT& b : boxes) {
+    for (bool nullPen : {false, true}) {
+      Canvas cv(32, 32);
+      SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
+      SelectObject(cv.dc, GetStockObject(nullPen ? NULL_PEN : BLACK_PEN));
+      Ellipse(cv.dc, b.left, b.top, b.right, b.bottom);
+      int r = b.right - (nullPen ? 1 : 0), bt = b.bottom - (nullPen ? 1 : 0);
+      bool top = false, bottom = false, left = false, right = false;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          if (!cv.Ink(x, y)) continue;
+          ASSERT_TRUE(x >= b.left && x < r && y >= b.top && y < bt) << "outside box at " << x << "," << y;
+          EXPECT_TRUE(cv.Ink(b.left + r - 1 - x, y)) << "not mirrored left-right";
+          EXPECT_TRUE(cv.Ink(x, b.top + bt - 1 - y)) << "not mirrored top-bottom";
+          top |= y == b.top;
+          bottom |= y == bt - 1;
+          left |= x == b.left;
+          right |= x == r - 1;
+        }
+      EXPECT_TRUE(top && bottom && left && right) << b.left << "," << b.top << "," << b.right << "," << b.bottom;
+    }
+  }
+}
+
+TEST(Shapes, EllipseOutlineIsOnePixelAndClosed) {
+  Canvas cv(20, 20);
+  SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
+  Ellipse(cv.dc, 2, 3, 17, 15);
+  // Every ink pixel has exactly-connected neighbours: an 8-connected ring with no interior ink.
+  int ink = cv.InkCount();
+  EXPECT_GT(ink, 30);
+  EXPECT_FALSE(cv.Ink(9, 9));  // centre
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      if (!cv.Ink(x, y)) continue;
+      int n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if ((dx || dy) && x + dx >= 0 && y + dy >= 0 && x + dx < 20 && y + dy < 20) n += cv.Ink(x + dx, y + dy);
+      EXPECT_GE(n, 2) << "a gap in the outline at " << x << "," << y;
+    }
+}
+
+TEST(Shapes, PolygonAlternateAndWinding) {
+  // A square drawn twice in the same direction: ALTERNATE cancels the inner overlap, WINDING keeps it.
+  POINT pts[] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}, {9, 1}, {9, 9}, {1, 9}};
+  POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+  for (int mode : {ALTERNATE, WINDING}) {
+    Canvas cv(21, 21);
+    SelectObject(cv.dc, GetStockObject(NULL_PEN));
+    SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
+    SetPolyFillMode(cv.dc, mode);
+    Polygon(cv.dc, star, 5);
+    EXPECT_EQ(cv.Ink(10, 10), mode == WINDING) << "star centre";
+    EXPECT_TRUE(cv.Ink(10, 3));  // a point of the star
+    Canvas sq(12, 12);
+    SelectObject(sq.dc, GetStockObject(NULL_PEN));
+    SelectObject(sq.dc, GetStockObject(BLACK_BRUSH));
+    SetPolyFillMode(sq.dc, mode);
+    INT counts[] = {4, 4};
+    PolyPolygon(sq.dc, pts, counts, 2);
+    EXPECT_EQ(sq.InkCount(), mode == WINDING ? 64 : 0);
+  }
+  // Integer vertices fill exactly the half-open area.
+  Canvas cv(12, 12);
+  SelectObject(cv.dc, GetStockObject(NULL_PEN));
+  SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
+  POINT box[] = {{2, 2}, {10, 2}, {10, 7}, {2, 7}};
+  Polygon(cv.dc, box, 4);
+  EXPECT_EQ(cv.InkCount(), 8 * 5);
+  EXPECT_TRUE(cv.Ink(2, 2));
+  EXPECT_FALSE(cv.Ink(10, 2));
+  EXPECT_FALSE(cv.Ink(2, 7));
+}
+
+TEST(Shapes, HatchBrushesHonourTheBackgroundMode) {
+  for (int mode : {OPAQUE, TRANSPARENT}) {
+    Canvas cv(16, 16);
+    HBRUSH h = CreateHatchBrush(HS_CROSS, RGB(0, 0, 255));
+    SetBkColor(cv.dc, RGB(255, 255, 0));
+    SetBkMode(cv.dc, mode);
+    SelectObject(cv.dc, h);
+    SelectObject(cv.dc, GetStockObject(NULL_PEN));
+    Rectangle(cv.dc, 0, 0, 17, 17);
+    int blue = 0, yellow = 0, white = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        COLORREF c = cv.Color(x, y);
+        blue += c == RGB(0, 0, 255);
+        yellow += c == RGB(255, 255, 0);
+        white += c == RGB(255, 255, 255);
+      }
+    EXPECT_EQ(blue, 4 * 15);  // one row and one column of every 8x8 cell
+    EXPECT_EQ(yellow, mode == OPAQUE ? 256 - 60 : 0);
+    EXPECT_EQ(white, mode == OPAQUE ? 0 : 256 - 60);
+    SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(h);
+  }
+}
+
+TEST(Shapes, PatternBrushFollowsTheBrushOrigin) {
+  // A 2x2 monochrome pattern: black (0) top-left, white (1) elsewhere.
+  const BYTE bits[4] = {0x7F, 0xFF, 0xFF, 0xFF};  // rows are padded to 16 bits
+  HBITMAP bm = CreateBitmap(2, 2, 1, 1, bits);
+  HBRUSH br = CreatePatternBrush(bm);
+  DeleteObject(bm);  // the brush keeps its own copy
+  for (int org : {0, 1}) {
+    Canvas cv(4, 4);
+    SetTextColor(cv.dc, RGB(255, 0, 0));  // 0 bits of a monochrome pattern
+    SetBkColor(cv.dc, RGB(0, 255, 0));    // 1 bits
+    SetBrushOrgEx(cv.dc, org, 0, nullptr);
+    RECT r{0, 0, 4, 4};
+    FillRect(cv.dc, &r, br);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        bool zero = ((x - org) & 1) == 0 && (y & 1) == 0;
+        EXPECT_EQ(cv.Color(x, y), zero ? RGB(255, 0, 0) : RGB(0, 255, 0)) << org << ": " << x << "," << y;
+      }
+  }
+  DeleteObject(br);
+}
+
+TEST(Shapes, PieAndChordFillTheirPart) {
+  Canvas pie(21, 21), chord(21, 21);
+  for (Canvas* cv : {&pie, &chord}) {
+    SelectObject(cv->dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(cv->dc, GetStockObject(NULL_PEN));
+  }
+  // The upper half: counter-clockwise from the right radial to the left one.
+  Pie(pie.dc, 0, 0, 21, 21, 20, 10, 0, 10);
+  Chord(chord.dc, 0, 0, 21, 21, 20, 10, 0, 10);
+  for (Canvas* cv : {&pie, &chord}) {
+    EXPECT_TRUE(cv->Ink(10, 3));
+    EXPECT_FALSE(cv->Ink(10, 16));
+    EXPECT_TRUE(cv->Ink(3, 8));
+    EXPECT_FALSE(cv->Ink(3, 13));
+  }
+  // A quarter pie (top-right) and the same with the arc direction reversed (the other three quarters).
+  Canvas q(21, 21);
+  SelectObject(q.dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(q.dc, GetStockObject(NULL_PEN));
+  Pie(q.dc, 0, 0, 21, 21, 20, 10, 10, 0);
+  EXPECT_TRUE(q.Ink(15, 5));
+  EXPECT_FALSE(q.Ink(5, 5));
+  EXPECT_FALSE(q.Ink(15, 15));
+  Canvas q3(21, 21);
+  SelectObject(q3.dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(q3.dc, GetStockObject(NULL_PEN));
+  SetArcDirection(q3.dc, AD_CLOCKWISE);
+  Pie(q3.dc, 0, 0, 21, 21, 20, 10, 10, 0);
+  EXPECT_FALSE(q3.Ink(15, 5));
+  EXPECT_TRUE(q3.Ink(5, 5));
+  EXPECT_TRUE(q3.Ink(15, 15));
+}
+
+TEST(Shapes, RoundRectCornersAreCut) {
+  Canvas cv(20, 20);
+  SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
+  RoundRect(cv.dc, 0, 0, 20, 20, 8, 8);
+  EXPECT_FALSE(cv.Ink(0, 0));
+  EXPECT_FALSE(cv.Ink(19, 19));
+  EXPECT_TRUE(cv.Ink(10, 0));
+  EXPECT_TRUE(cv.Ink(0, 10));
+  EXPECT_TRUE(cv.Ink(19, 10));
+  EXPECT_TRUE(cv.Ink(10, 19));
+}
+
+TEST(Shapes, GradientFillEndsOnItsVertexColours) {
+  for (ULONG mode : {GRADIENT_FILL_RECT_H, GRADIENT_FILL_RECT_V}) {
+    Canvas cv(10, 10);
+    TRIVERTEX v[2] = {{1, 1, 0xFF00, 0x0000, 0x0000, 0}, {9, 9, 0x0000, 0x0000, 0xFF00, 0}};
+    GRADIENT_RECT gr{0, 1};
+    ASSERT_TRUE(GradientFill(cv.dc, v, 2, &gr, 1, mode));
+    EXPECT_EQ(cv.Color(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(cv.Color(8, 8), RGB(0, 0, 255));
+    if (mode == GRADIENT_FILL_RECT_H) {
+      EXPECT_EQ(cv.Color(1, 8), RGB(255, 0, 0));
+      EXPECT_EQ(cv.Color(8, 1), RGB(0, 0, 255));
+    } else {
+      EXPECT_EQ(cv.Color(8, 1), RGB(255, 0, 0));
+      EXPECT_EQ(cv.Color(1, 8), RGB(0, 0, 255));
+    }
+    EXPECT_FALSE(cv.Ink(9, 9));
+    EXPECT_FALSE(cv.Ink(0, 0));
+  }
+}
+
+TEST(Shapes, FocusRectAndInvertRectUndoThemselves) {
+  Canvas cv(12, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x) cv.surface.Row(y)[x] = 0x102030 * (x + y);
+  std::vector<uint32_t> before = cv.Pixels();
+  RECT r{1, 1, 11, 9};
+  DrawFocusRect(cv.dc, &r);
+  // Every other pixel of the frame changed, nothing inside.
+  int changed = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x) changed += cv.At(x, y) != before[y * 12 + x];
+  EXPECT_EQ(changed, (2 * 10 + 2 * 6) / 2);
+  EXPECT_EQ(cv.At(5, 5), before[5 * 12 + 5]);
+  DrawFocusRect(cv.dc, &r);
+  EXPECT_EQ(cv.Pixels(), before);
+  InvertRect(cv.dc, &r);
+  EXPECT_EQ(cv.At(5, 5), (~before[5 * 12 + 5]) & 0xFFFFFF);
+  InvertRect(cv.dc, &r);
+  EXPECT_EQ(cv.Pixels(), before);
+}
+
+TEST(Shapes, DrawEdgeUsesTheThreeDColoursAndAdjusts) {
+  Canvas cv(10, 10);
+  RECT r{0, 0, 10, 10};
+  ASSERT_TRUE(DrawEdge(cv.dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST | BF_MIDDLE));
+  EXPECT_EQ(r.left, 2);
+  EXPECT_EQ(r.top, 2);
+  EXPECT_EQ(r.right, 8);
+  EXPECT_EQ(r.bottom, 8);
+  EXPECT_EQ(cv.Color(0, 0), GetSysColor(COLOR_3DSHADOW));
+  EXPECT_EQ(cv.Color(9, 9), GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(cv.Color(9, 0), GetSysColor(COLOR_3DHILIGHT));  // bottom-right lines own the far corners
+  EXPECT_EQ(cv.Color(1, 1), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(cv.Color(8, 8), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(cv.Color(5, 5), GetSysColor(COLOR_3DFACE));
+  RECT raised{0, 0, 10, 10};
+  DrawEdge(cv.dc, &raised, EDGE_RAISED, BF_LEFT | BF_TOP);
+  EXPECT_EQ(cv.Color(0, 5), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(cv.Color(1, 5), GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(cv.Color(9, 9), GetSysColor(COLOR_3DHILIGHT));  // right and bottom untouched
+}
+
+TEST(Shapes, FrameControlsDrawCheckedStates) {
+  Canvas off(13, 13), on(13, 13);
+  RECT r{0, 0, 13, 13};
+  DrawFrameControl(off.dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK);
+  DrawFrameControl(on.dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+  EXPECT_EQ(off.Color(6, 6), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(on.Color(6, 6), GetSysColor(COLOR_WINDOWTEXT));
+  Canvas roff(13, 13), ron(13, 13);
+  DrawFrameControl(roff.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIO);
+  DrawFrameControl(ron.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+  EXPECT_EQ(roff.Color(6, 6), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(ron.Color(6, 6), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_NE(ron.Color(0, 0), GetSysColor(COLOR_3DSHADOW));  // round: the corner stays untouched
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "platform/gdi/surface.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint32_t* AllocPixels(int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (n > (static_cast<size_t>(1) << 30)) return nullptr;  // 4 GiB of pixels: refuse
+  return static_cast<uint32_t*>(std::calloc(n, sizeof(uint32_t)));
+}
+
+}  // namespace
+
+GdiSurface::GdiSurface(int width, int height) {
+  bits_ = AllocPixels(width, height);
+  if (bits_) {
+    width_ = width;
+    height_ = height;
+    stride_ = width;
+  }
+}
+
+GdiSurface::GdiSurface(uint32_t* bits, int width, int height, int stridePixels)
+    : bits_(bits), width_(bits ? width : 0), height_(bits ? height : 0), stride_(stridePixels), owned_(false) {}
+
+GdiSurface::~GdiSurface() {
+  if (owned_) std::free(bits_);
+}
+
+bool GdiSurface::Resize(int width, int height) {
+  if (!owned_) return false;
+  if (width == width_ && height == height_) return true;
+  if (width <= 0 || height <= 0) {
+    std::free(bits_);
+    bits_ = nullptr;
+    width_ = height_ = stride_ = 0;
+    return true;
+  }
+  uint32_t* nb = AllocPixels(width, height);
+  if (!nb) return false;
+  int cw = width < width_ ? width : width_;
+  int ch = height < height_ ? height : height_;
+  for (int y = 0; y < ch; ++y) std::memcpy(nb + static_cast<size_t>(y) * width, Row(y), cw * sizeof(uint32_t));
+  std::free(bits_);
+  bits_ = nb;
+  width_ = width;
+  height_ = height;
+  stride_ = width;
+  return true;
+}
+
+void GdiSurface::Clear(uint32_t pixel) {
+  for (int y = 0; y < height_; ++y) {
+    uint32_t* r = Row(y);
+    if (pixel == 0) {
+      std::memset(r, 0, width_ * sizeof(uint32_t));
+    } else {
+      for (int x = 0; x < width_; ++x) r[x] = pixel;
+    }
+  }
+}
+
+bool GdiSurface::WritePng(const std::string& utf8Path) const {
+  if (width_ <= 0 || height_ <= 0) return false;
+  FILE* f = std::fopen(utf8Path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  std::vector<uint8_t> row(static_cast<size_t>(width_) * 3);
+  bool ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height_; ++y) {
+      const uint32_t* src = Row(y);
+      for (int x = 0; x < width_; ++x) {
+        uint32_t p = src[x];
+        row[x * 3] = static_cast<uint8_t>(p >> 16);
+        row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
+        row[x * 3 + 2] = static_cast<uint8_t>(p);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) std::remove(utf8Path.c_str());
+  return ok;
+}
