@@ -1,0 +1,75 @@
+// The double's HTTP/1.1 listener on 127.0.0.1: keep-alive, Content-Length bodies, one thread per
+// connection. It is small and its own (rather than a library server) because the double must see
+// the request headers in the order they came on the wire, and must be able to refuse connections
+// and send exactly the bytes a fault asks for.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+struct HttpRequest {
+  std::string method, target, version;
+  std::vector<std::pair<std::string, std::string>> headers;  // wire order
+  std::string body;
+  // The first header of that name, compared without regard to case; nullptr when absent.
+  const std::string* Header(const char* name) const;
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string reason = "OK";
+  std::vector<std::pair<std::string, std::string>> headers;  // Content-Length is added
+  std::string body;
+};
+
+class BrokerageHttp {
+ public:
+  using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+  ~BrokerageHttp() { Stop(); }
+  // Binds 127.0.0.1:port (0: a free port) and starts accepting.
+  bool Start(int port, Handler handler);
+  // Closes every connection and joins every thread.
+  void Stop();
+  int Port() const { return port_; }
+  bool Running() const { return running_; }
+
+  // Stops accepting (connections are then refused) and starts again on the same port.
+  void Refuse();
+  bool Accept();
+
+  // Waits up to ms; returns early (false) when the listener stops.
+  bool Wait(int ms);
+
+ private:
+  bool Listen(int port);
+  void AcceptLoop(int fd);
+  void Serve(int fd);
+  void Reap();
+
+  Handler handler_;
+  int port_ = 0;
+  int listen_ = -1;
+  std::atomic<bool> running_{false};
+  std::thread acceptor_;
+  struct Worker {
+    std::thread thread;
+    int fd = -1;
+    std::atomic<bool> done{false};
+  };
+  std::list<Worker> workers_;
+  std::mutex lock_;
+  std::condition_variable cv_;
+  bool stopping_ = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,460 @@
+#include "sim/brokerage/BrokerageServer.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "sim/brokerage/BrokerageCodec.h"
+#include "sim/brokerage/BrokerageHttp.h"
+#include "sim/brokerage/BrokerageKeys.h"
+#include "sim/brokerage/BrokeragePages.h"
+
+namespace sim {
+
+namespace {
+
+const char* const kServers[] = {"query", "trade", "hk", "hktrade", "sim", "simtrade"};
+
+// Parameters whose values never leave the double: the password, the tokens, the signature.
+bool IsSecret(const std::string& name) {
+  static const std::set<std::string> names = {"u4", "t0", "t1", "ca0", "ca1", "ca2", "ca3", "ca4", "ca5"};
+  return names.count(name) > 0;
+}
+
+// Block requests carry the signature as <CA0>..</CA5> elements inside p0.
+std::string MaskSignatureElements(std::string v) {
+  size_t pos = 0;
+  while ((pos = v.find("<CA", pos)) != std::string::npos) {
+    size_t open = v.find('>', pos);
+    if (open == std::string::npos) break;
+    std::string tag = v.substr(pos + 1, open - pos - 1);
+    size_t close = v.find("</" + tag + ">", open);
+    if (close == std::string::npos) break;
+    v.replace(open + 1, close - open - 1, "***");
+    pos = open + 4;
+  }
+  return v;
+}
+
+std::string MaskBody(const std::string& body) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < body.size()) {
+    size_t amp = body.find('&', pos);
+    std::string piece = body.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
+    pos = amp == std::string::npos ? body.size() : amp + 1;
+    size_t eq = piece.find('=');
+    std::string name = BrokerageCodec::UrlDecode(piece.substr(0, eq));
+    if (!out.empty()) out += '&';
+    if (eq != std::string::npos && IsSecret(name)) out += piece.substr(0, eq) + "=***";
+    else if (eq != std::string::npos && piece.find("%3CCA") != std::string::npos) out += piece.substr(0, eq) + "=***";
+    else out += piece;
+  }
+  return out;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+HttpResponse Xml(const std::string& body, int status = 200) {
+  HttpResponse r;
+  r.status = status;
+  r.reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 500 ? "Internal Server Error" : "Status";
+  r.headers.emplace_back("Content-Type", "text/xml; charset=big5");
+  r.body = body;
+  return r;
+}
+
+std::string ErrorResult(const std::string& serverTime, const std::string& code, const std::string& msg) {
+  return "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Error Code='" + code +
+         "' Msg='" + msg + "'/></Result>";
+}
+
+}  // namespace
+
+std::optional<std::string> BrokerageRequest::Param(const std::string& name) const {
+  for (const auto& p : params)
+    if (p.first == name) return p.second;
+  return std::nullopt;
+}
+
+std::optional<std::string> BrokerageRequest::Header(const std::string& name) const {
+  for (const auto& h : headers)
+    if (strcasecmp(h.first.c_str(), name.c_str()) == 0) return h.second;
+  return std::nullopt;
+}
+
+struct BrokerageServer::Impl {
+  BrokerageConfig config;
+  BrokerageKeys keys;
+  BrokerageCodec codec{keys};
+  BrokerageHttp http;
+  BrokeragePages pages;
+
+  mutable std::mutex lock;
+  std::vector<BrokerageAccount> accounts;
+  BrokerageFault fault = BrokerageFault::None;
+  std::map<std::string, BrokerageFault> pageFaults;
+  std::map<std::string, BrokeragePageScript> scripts;
+  std::function<long long()> clock;
+  std::vector<BrokerageRequest> requests;
+
+  long long Now() const {
+    std::lock_guard<std::mutex> g(lock);
+    return clock ? clock() : static_cast<long long>(time(nullptr));
+  }
+  static struct tm Local(long long t) {
+    time_t tt = static_cast<time_t>(t);
+    struct tm tm;
+    localtime_r(&tt, &tm);
+    return tm;
+  }
+  static std::string ServerTime(const struct tm& tm) {
+    char buf[32];
+    strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &tm);
+    return buf;
+  }
+
+  void Record(const BrokerageRequest& r) {
+    std::lock_guard<std::mutex> g(lock);
+    requests.push_back(r);
+  }
+
+  HttpResponse Handle(const HttpRequest& http);
+  // Checks tokens, account and password; an error code when they fail, empty when they pass.
+  std::string Check(BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form, long long now);
+  HttpResponse Faulted(BrokerageFault f, const BrokerageRequest& r, const std::string& serverTime);
+  HttpResponse Finish(const BrokerageAnswer& answer, const HttpRequest& http, long long now);
+};
+
+std::string BrokerageServer::Impl::Check(BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form,
+                                         long long now) {
+  auto get = [&](const char* name) -> const std::string* {
+    for (const auto& p : form)
+      if (p.first == name) return &p.second;
+    return nullptr;
+  };
+  BrokerageConfig cfg;
+  std::vector<BrokerageAccount> accts;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    cfg = config;
+    accts = accounts;
+  }
+  const std::string* u0 = get("u0");
+  const std::string* t0 = get("t0");
+  const std::string* t1 = get("t1");
+  r.hasTokens = t0 && t1;
+  if (r.hasTokens) {
+    // t0 is the client's minute, yyyymmddhhmm in local time.
+    struct tm tm{};
+    bool parsed = t0->size() == 12 && std::all_of(t0->begin(), t0->end(), ::isdigit) &&
+                  strptime(t0->c_str(), "%Y%m%d%H%M", &tm) != nullptr;
+    if (parsed) {
+      tm.tm_isdst = -1;
+      long long sent = static_cast<long long>(mktime(&tm));
+      r.t0Ok = std::llabs(sent - now) <= cfg.maxSkewMinutes * 60LL + 59;
+    }
+    r.t1Ok = codec.ExpectedT1(u0 ? *u0 : std::string(), *t0) == *t1;
+  }
+  const std::string* u4 = get("u4");
+  r.hasPassword = u4 != nullptr;
+  // Whom the request is for: the accounts of u0 ("A,B" for an account list); the password
+  // belongs to the last one, as the client sends it.
+  const BrokerageAccount* last = nullptr;
+  bool allKnown = true;
+  if (u0) {
+    size_t pos = 0;
+    while (pos <= u0->size()) {
+      size_t comma = u0->find(',', pos);
+      std::string id = u0->substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+      auto it = std::find_if(accts.begin(), accts.end(), [&](const BrokerageAccount& a) { return a.u0 == id; });
+      if (it == accts.end()) allKnown = false;
+      else last = &*it;
+      if (comma == std::string::npos) break;
+      pos = comma + 1;
+    }
+    if (!allKnown) last = nullptr;
+  }
+  if (r.hasPassword && last != nullptr) {
+    auto plain = codec.DecipherField("", *u4);
+    r.passwordOk = plain && *plain == last->password;
+  }
+  if (cfg.checkTokens && u0 && !r.hasTokens) return BROKERAGE_ERR_BAD_T0;
+  if (cfg.checkTokens && r.hasTokens && !r.t0Ok) return BROKERAGE_ERR_BAD_T0;
+  if (cfg.checkTokens && r.hasTokens && !r.t1Ok) return BROKERAGE_ERR_BAD_T1;
+  if (u0 && !accts.empty() && !allKnown) return BROKERAGE_ERR_BAD_ACCOUNT;
+  if (cfg.checkPasswords && r.hasPassword && !accts.empty() && !r.passwordOk) return BROKERAGE_ERR_BAD_PASSWORD;
+  return std::string();
+}
+
+HttpResponse BrokerageServer::Impl::Faulted(BrokerageFault f, const BrokerageRequest& r, const std::string& serverTime) {
+  switch (f) {
+    case BrokerageFault::Status500: {
+      HttpResponse res = Xml("Internal Server Error", 500);
+      res.headers.clear();
+      return res;
+    }
+    case BrokerageFault::NotXml: return Xml("this is not XML <Result");
+    case BrokerageFault::ResultError:
+      return Xml(ErrorResult(serverTime, "E999", "Simulated server error"));
+    case BrokerageFault::BadShape: return Xml("<?xml version='1.0' ?><Answer><Data><Row a='1'/></Data></Answer>");
+    case BrokerageFault::BadData:
+      return Xml("<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime +
+                 "'><Data><Row/><Row/></Data></Result>");
+    case BrokerageFault::CorruptGzip: {
+      HttpResponse res = Xml(std::string("\x1f\x8b\x08\x00garbage, not deflate data", 29));
+      res.headers.emplace_back("Content-Encoding", "gzip");
+      return res;
+    }
+    case BrokerageFault::BadEncKey: {
+      HttpResponse res = Xml(std::string("\x13\x37\x42\x00", 4));
+      res.headers.emplace_back("X-Zoph-EncMethod", "M1");
+      res.headers.emplace_back("X-Zoph-EncKey", "20240101");
+      return res;
+    }
+    default: break;
+  }
+  (void)r;
+  return Xml(std::string());
+}
+
+HttpResponse BrokerageServer::Impl::Finish(const BrokerageAnswer& answer, const HttpRequest& http, long long now) {
+  BrokerageConfig cfg;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    cfg = config;
+  }
+  HttpResponse res = Xml(answer.body, answer.status);
+  for (const auto& h : answer.headers) res.headers.push_back(h);
+  // Encrypted first, then compressed: the client unzips first, then deciphers.
+  if (answer.encrypt.value_or(cfg.encryptAnswers)) {
+    struct tm tm = Local(now);
+    int date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+    int number = BrokerageCodec::KeyNumber(tm.tm_min, tm.tm_sec);
+    res.body = codec.EncryptBody(res.body, date, number);
+    res.headers.emplace_back("X-Zoph-EncMethod", "M1");
+    res.headers.emplace_back("X-Zoph-EncKey", std::to_string(date) + "-" + std::to_string(number));
+  }
+  const std::string* accept = http.Header("Accept-Encoding");
+  bool wantsGzip = accept && Lower(*accept).find("gzip") != std::string::npos;
+  if (answer.gzip.value_or(cfg.gzipAnswers && wantsGzip)) {
+    res.body = BrokerageCodec::Gzip(res.body);
+    res.headers.emplace_back("Content-Encoding", "gzip");
+  }
+  return res;
+}
+
+HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
+  const long long now = Now();
+  const std::string serverTime = ServerTime(Local(now));
+  BrokerageRequest r;
+  r.method = http.method;
+  r.version = http.version;
+  r.headers = http.headers;
+  r.rawBody = http.body;
+
+  // "/<server>/<Page>.aspx"; the keep-alive URL may carry a doubled slash.
+  std::string path = http.target.substr(0, http.target.find('?'));
+  for (const char* s : kServers) {
+    std::string prefix = std::string("/") + s + "/";
+    if (path.compare(0, prefix.size(), prefix) == 0) {
+      r.server = s;
+      path.erase(0, prefix.size());
+      break;
+    }
+  }
+  while (!path.empty() && path[0] == '/') path.erase(0, 1);
+  if (r.server.empty() || path.size() <= 5 || Lower(path.substr(path.size() - 5)) != ".aspx" ||
+      path.find('/') != std::string::npos) {
+    return Xml("not found", 404);
+  }
+  r.page = path.substr(0, path.size() - 5);
+  if (Lower(r.page) == "check") r.page = "check";
+
+  BrokerageFault fault;
+  BrokeragePageScript script;
+  BrokerageConfig cfg;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    auto pf = pageFaults.find(r.page);
+    fault = pf != pageFaults.end() ? pf->second : this->fault;
+    auto sc = scripts.find(r.page);
+    if (sc == scripts.end()) sc = scripts.find("");
+    if (sc != scripts.end()) script = sc->second;
+    cfg = config;
+  }
+
+  // The body: "M1" encrypted text + "&Enc=M1" + NUL, or the form as it is.
+  std::string body = http.body;
+  const std::string* method = http.Header("X-Zoph-EncMethod");
+  if (method && *method == "M1") {
+    r.encrypted = true;
+    const std::string* key = http.Header("X-Zoph-EncKey");
+    int date = 0, number = -1;
+    if (!key || !BrokerageCodec::ParseEncKey(*key, &date, &number)) {
+      Record(r);
+      return Xml(ErrorResult(serverTime, BROKERAGE_ERR_BAD_BODY, "bad X-Zoph-EncKey"));
+    }
+    r.encDate = date;
+    r.encNumber = number;
+    body = codec.DecryptBody(http.body, date, number);
+  }
+  auto form = BrokerageCodec::DecodeForm(body);
+  r.plainBody = MaskBody(body);
+  for (const auto& p : form) {
+    std::string v = IsSecret(p.first) ? std::string("***") : MaskSignatureElements(p.second);
+    r.params.emplace_back(p.first, v);
+  }
+  if (r.encrypted) {
+    auto enc = std::find_if(form.begin(), form.end(), [](const auto& p) { return p.first == "Enc"; });
+    if (enc == form.end() || enc->second != "M1") {
+      Record(r);
+      return Xml(ErrorResult(serverTime, BROKERAGE_ERR_BAD_BODY, "body does not decrypt"));
+    }
+  }
+
+  std::string refusal = Check(r, form, now);
+  Record(r);
+  if (fault == BrokerageFault::Delay) {
+    if (!this->http.Wait(cfg.delayMs)) return Xml(std::string());
+  }
+  if (fault != BrokerageFault::None && fault != BrokerageFault::Delay && fault != BrokerageFault::BigHeaders &&
+      fault != BrokerageFault::Refuse) {
+    return Faulted(fault, r, serverTime);
+  }
+  BrokerageAnswer answer;
+  if (!refusal.empty()) {
+    answer.body = ErrorResult(serverTime, refusal, "request check failed");
+  } else if (script) {
+    answer = script(r);
+  } else {
+    BrokeragePageContext ctx{serverTime};
+    answer = pages.Find(r.page)(r, ctx);
+  }
+  if (fault == BrokerageFault::BigHeaders) answer.headers.emplace_back("X-Padding", std::string(1100, 'p'));
+  return Finish(answer, http, now);
+}
+
+// ---- The public face ---------------------------------------------------------------------------
+
+BrokerageServer::BrokerageServer() : impl_(std::make_unique<Impl>()) {}
+
+BrokerageServer::BrokerageServer(BrokerageConfig config) : impl_(std::make_unique<Impl>()) { impl_->config = std::move(config); }
+
+BrokerageServer::~BrokerageServer() { Stop(); }
+
+bool BrokerageServer::Start(int port) {
+  if (impl_->http.Running()) return true;
+  std::string error;
+  if (!impl_->keys.Load(BrokerageKeys::Locate(impl_->config.keysFile), &error)) {
+    fprintf(stderr, "brokerage double: %s\n", error.c_str());
+    return false;
+  }
+  Impl* impl = impl_.get();
+  return impl_->http.Start(port, [impl](const HttpRequest& req) { return impl->Handle(req); });
+}
+
+void BrokerageServer::Stop() { impl_->http.Stop(); }
+
+bool BrokerageServer::IsRunning() const { return impl_->http.Running(); }
+
+int BrokerageServer::Port() const { return impl_->http.Port(); }
+
+std::string BrokerageServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+
+std::string BrokerageServer::ServerUrl(const std::string& server) const { return BaseUrl() + "/" + server + "/"; }
+
+void BrokerageServer::AddAccount(const BrokerageAccount& account) {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  auto& list = impl_->accounts;
+  auto it = std::find_if(list.begin(), list.end(), [&](const BrokerageAccount& a) { return a.u0 == account.u0; });
+  if (it != list.end()) *it = account;
+  else list.push_back(account);
+}
+
+void BrokerageServer::ClearAccounts() {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->accounts.clear();
+}
+
+void BrokerageServer::SetConfig(const BrokerageConfig& config) {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->config = config;
+}
+
+BrokerageConfig BrokerageServer::GetConfig() const {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  return impl_->config;
+}
+
+void BrokerageServer::SetFault(BrokerageFault fault) {
+  BrokerageFault old;
+  {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    old = impl_->fault;
+    impl_->fault = fault;
+  }
+  if (fault == BrokerageFault::Refuse && old != BrokerageFault::Refuse) impl_->http.Refuse();
+  if (fault != BrokerageFault::Refuse && old == BrokerageFault::Refuse) impl_->http.Accept();
+}
+
+void BrokerageServer::SetPageFault(const std::string& page, BrokerageFault fault) {
+  // Refusing is a matter of the listener, not of one page.
+  if (fault == BrokerageFault::Refuse) return SetFault(fault);
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->pageFaults[page] = fault;
+}
+
+void BrokerageServer::ClearFaults() {
+  SetFault(BrokerageFault::None);
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->pageFaults.clear();
+}
+
+void BrokerageServer::SetPageAnswer(const std::string& page, const std::string& resultXml) {
+  SetPageScript(page, [resultXml](const BrokerageRequest&) {
+    BrokerageAnswer a;
+    a.body = resultXml;
+    return a;
+  });
+}
+
+void BrokerageServer::SetPageScript(const std::string& page, BrokeragePageScript script) {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->scripts[page] = std::move(script);
+}
+
+void BrokerageServer::ClearPageAnswers() {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->scripts.clear();
+}
+
+void BrokerageServer::SetClock(std::function<long long()> nowSeconds) {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->clock = std::move(nowSeconds);
+}
+
+std::vector<BrokerageRequest> BrokerageServer::Requests() const {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  return impl_->requests;
+}
+
+std::optional<BrokerageRequest> BrokerageServer::LastRequest() const {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  if (impl_->requests.empty()) return std::nullopt;
+  return impl_->requests.back();
+}
+
+void BrokerageServer::ClearRequests() {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->requests.clear();
+}
+
+}  // namespace sim
