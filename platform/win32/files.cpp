@@ -37,8 +37,12 @@ struct OpenEntry {
   DWORD share;
 };
 std::mutex g_shareLock;
-std::map<std::pair<dev_t, ino_t>, std::vector<OpenEntry*>>* g_opens =
-    new std::map<std::pair<dev_t, ino_t>, std::vector<OpenEntry*>>;
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+std::map<std::pair<dev_t, ino_t>, std::vector<OpenEntry*>>* g_opens_() {
+  static std::map<std::pair<dev_t, ino_t>, std::vector<OpenEntry*>>* p = new std::map<std::pair<dev_t, ino_t>, std::vector<OpenEntry*>>;
+  return p;
+}
 
 bool WantsRead(DWORD a) { return (a & kReadMask) != 0; }
 bool WantsWrite(DWORD a) { return (a & kWriteMask) != 0; }
@@ -57,8 +61,8 @@ bool Conflicts(const OpenEntry& had, DWORD access, DWORD share) {
 // Whether a delete or rename of the file is held back by a handle that does not share delete.
 bool DeleteBlocked(const struct stat& st) {
   std::lock_guard lk(g_shareLock);
-  auto it = g_opens->find({st.st_dev, st.st_ino});
-  if (it == g_opens->end()) return false;
+  auto it = g_opens_()->find({st.st_dev, st.st_ino});
+  if (it == g_opens_()->end()) return false;
   for (OpenEntry* e : it->second)
     if (!(e->share & FILE_SHARE_DELETE)) return true;
   return false;
@@ -71,11 +75,11 @@ class FileObject : public StreamObject {
   ~FileObject() override {
     if (registered) {
       std::lock_guard lk(g_shareLock);
-      auto it = g_opens->find(key);
-      if (it != g_opens->end()) {
+      auto it = g_opens_()->find(key);
+      if (it != g_opens_()->end()) {
         auto& v = it->second;
         v.erase(std::remove(v.begin(), v.end(), &entry), v.end());
-        if (v.empty()) g_opens->erase(it);
+        if (v.empty()) g_opens_()->erase(it);
       }
     }
     if (deleteOnClose && !path.empty()) unlink(path.c_str());
@@ -308,11 +312,11 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
   f->deleteOnClose = (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0;
   {
     std::lock_guard lk(g_shareLock);
-    auto& v = (*g_opens)[f->key];
+    auto& v = (*g_opens_())[f->key];
     for (OpenEntry* e : v)
       if (Conflicts(*e, dwDesiredAccess, dwShareMode)) {
         f->deleteOnClose = false;  // the path belongs to the other holder
-        if (v.empty()) g_opens->erase(f->key);
+        if (v.empty()) g_opens_()->erase(f->key);
         SetLastError(ERROR_SHARING_VIOLATION);
         return INVALID_HANDLE_VALUE;  // f's destructor closes the descriptor
       }

@@ -21,11 +21,16 @@ struct Block {
 std::mutex g_memLock;
 // Keyed by the handle: the data pointer for fixed blocks (the handle is the pointer, as on
 // Windows), the block record for moveable ones.
-std::unordered_map<void*, Block*>* g_blocks = new std::unordered_map<void*, Block*>;
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+std::unordered_map<void*, Block*>* g_blocks_() {
+  static std::unordered_map<void*, Block*>* p = new std::unordered_map<void*, Block*>;
+  return p;
+}
 
 Block* Find(HGLOBAL h) {
-  auto it = g_blocks->find(h);
-  return it == g_blocks->end() ? nullptr : it->second;
+  auto it = g_blocks_()->find(h);
+  return it == g_blocks_()->end() ? nullptr : it->second;
 }
 
 }  // namespace
@@ -40,7 +45,7 @@ HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
   }
   void* h = (uFlags & GMEM_MOVEABLE) ? static_cast<void*>(b) : b->data;
   std::lock_guard lk(g_memLock);
-  (*g_blocks)[h] = b;
+  (*g_blocks_())[h] = b;
   return h;
 }
 
@@ -70,9 +75,9 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   if ((uFlags & GMEM_ZEROINIT) && dwBytes > b->size) memset(static_cast<char*>(n) + b->size, 0, dwBytes - b->size);
   b->size = dwBytes;
   if (fixed) {
-    g_blocks->erase(hMem);
+    g_blocks_()->erase(hMem);
     b->data = n;
-    (*g_blocks)[n] = b;
+    (*g_blocks_())[n] = b;
     return n;
   }
   b->data = n;
@@ -129,7 +134,7 @@ HGLOBAL GlobalFree(HGLOBAL hMem) {
       SetLastError(ERROR_INVALID_HANDLE);
       return hMem;
     }
-    g_blocks->erase(hMem);
+    g_blocks_()->erase(hMem);
   }
   free(b->data);
   delete b;
@@ -138,7 +143,7 @@ HGLOBAL GlobalFree(HGLOBAL hMem) {
 
 HGLOBAL GlobalHandle(LPCVOID pMem) {
   std::lock_guard lk(g_memLock);
-  for (auto& [h, b] : *g_blocks)
+  for (auto& [h, b] : *g_blocks_())
     if (b->data == pMem) return h;
   SetLastError(ERROR_INVALID_HANDLE);
   return NULL;

@@ -30,8 +30,18 @@ struct Module {
 };
 
 std::mutex g_modLock;
-std::map<std::string, Module*>* g_byPath = new std::map<std::string, Module*>;
-std::vector<Module*>* g_all = new std::vector<Module*>;  // every handle ever given out stays valid memory
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+std::map<std::string, Module*>* g_byPath_() {
+  static std::map<std::string, Module*>* p = new std::map<std::string, Module*>;
+  return p;
+}
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+std::vector<Module*>* g_all_() {
+  static std::vector<Module*>* p = new std::vector<Module*>;
+  return p;
+}  // every handle ever given out stays valid memory
 
 Module* ProgramModule() {
   static Module* m = [] {
@@ -48,7 +58,7 @@ Module* FromHandle(HMODULE h) {
   Module* m = reinterpret_cast<Module*>(h);
   if (m == ProgramModule()) return m;
   std::lock_guard lk(g_modLock);
-  for (Module* x : *g_all)
+  for (Module* x : *g_all_())
     if (x == m && x->refs > 0) return m;
   return nullptr;
 }
@@ -152,8 +162,8 @@ HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE, DWORD dwFlags) {
 
   std::lock_guard lk(g_modLock);
   if (!found.empty()) {
-    auto it = g_byPath->find(found);
-    if (it != g_byPath->end() && it->second->refs > 0) {
+    auto it = g_byPath_()->find(found);
+    if (it != g_byPath_()->end() && it->second->refs > 0) {
       ++it->second->refs;
       return reinterpret_cast<HMODULE>(it->second);
     }
@@ -180,8 +190,8 @@ HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE, DWORD dwFlags) {
   m->winName = winName;
   m->path = found;
   m->refs = 1;
-  (*g_byPath)[found] = m;
-  g_all->push_back(m);
+  (*g_byPath_())[found] = m;
+  g_all_()->push_back(m);
   return reinterpret_cast<HMODULE>(m);
 }
 
@@ -211,12 +221,12 @@ BOOL FreeLibrary(HMODULE hLibModule) {
   Module* m = reinterpret_cast<Module*>(hLibModule);
   if (!hLibModule || m == ProgramModule()) return TRUE;
   std::lock_guard lk(g_modLock);
-  for (Module* x : *g_all)
+  for (Module* x : *g_all_())
     if (x == m && x->refs > 0) {
       if (--x->refs == 0) {
         dlclose(x->dl);
         x->dl = nullptr;
-        g_byPath->erase(x->path);
+        g_byPath_()->erase(x->path);
       }
       return TRUE;
     }
@@ -231,7 +241,7 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
   if (cut != std::string::npos) name = name.substr(cut + 1);
   if (!EndsWithNoCase(name, ".dll") && name.find('.') == std::string::npos) name += ".dll";
   std::lock_guard lk(g_modLock);
-  for (Module* x : *g_all)
+  for (Module* x : *g_all_())
     if (x->refs > 0 && strcasecmp(x->winName.c_str(), name.c_str()) == 0) return reinterpret_cast<HMODULE>(x);
   SetLastError(ERROR_MOD_NOT_FOUND);
   return NULL;

@@ -52,8 +52,12 @@ struct Listener {
 };
 
 std::mutex g_pipeLock;
-std::unordered_map<std::string, std::weak_ptr<Listener>>* g_listeners =
-    new std::unordered_map<std::string, std::weak_ptr<Listener>>;
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+std::unordered_map<std::string, std::weak_ptr<Listener>>* g_listeners_() {
+  static std::unordered_map<std::string, std::weak_ptr<Listener>>* p = new std::unordered_map<std::string, std::weak_ptr<Listener>>;
+  return p;
+}
 
 class PipeObject : public StreamObject {
  public:
@@ -368,8 +372,8 @@ HANDLE CreateNamedPipeA(LPCSTR lpName, DWORD dwOpenMode, DWORD dwPipeMode, DWORD
   }
   std::lock_guard lk(g_pipeLock);
   std::shared_ptr<Listener> l;
-  auto it = g_listeners->find(key);
-  if (it != g_listeners->end()) l = it->second.lock();
+  auto it = g_listeners_()->find(key);
+  if (it != g_listeners_()->end()) l = it->second.lock();
   if (l) {
     if (l->message != message) {
       SetLastError(ERROR_ACCESS_DENIED);
@@ -415,7 +419,7 @@ HANDLE CreateNamedPipeA(LPCSTR lpName, DWORD dwOpenMode, DWORD dwPipeMode, DWORD
     l->fd = fd;
     l->path = path;
     flock(l->lockFd, LOCK_SH);  // alive from now on
-    (*g_listeners)[key] = l;
+    (*g_listeners_())[key] = l;
   }
   auto p = std::make_shared<PipeObject>();
   p->listener = l;

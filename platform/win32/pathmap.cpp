@@ -37,14 +37,19 @@ struct DirListing {
 };
 
 std::mutex g_cacheLock;
-std::unordered_map<std::string, DirListing>* g_dirs = new std::unordered_map<std::string, DirListing>;
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+std::unordered_map<std::string, DirListing>* g_dirs_() {
+  static std::unordered_map<std::string, DirListing>* p = new std::unordered_map<std::string, DirListing>;
+  return p;
+}
 
 std::string FindCaseInsensitive(const std::string& dir, const std::string& name) {
   struct stat st;
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
   std::lock_guard lk(g_cacheLock);
-  if (g_dirs->size() > 4096) g_dirs->clear();
-  DirListing& l = (*g_dirs)[dir];
+  if (g_dirs_()->size() > 4096) g_dirs_()->clear();
+  DirListing& l = (*g_dirs_())[dir];
   if (l.dev != st.st_dev || l.ino != st.st_ino || l.mtime.tv_sec != st.st_mtim.tv_sec ||
       l.mtime.tv_nsec != st.st_mtim.tv_nsec) {
     l.byLower.clear();
@@ -180,7 +185,7 @@ BOOL SeedDataRoot(const char* resourcesDir) {
 
 void FlushPathMapCache() {
   std::lock_guard lk(g_cacheLock);
-  g_dirs->clear();
+  g_dirs_()->clear();
 }
 
 std::string PosixPathFromWin(LPCSTR winPath) {

@@ -82,7 +82,12 @@ std::string Unquote(const std::string& v) {
 }
 
 std::mutex g_iniLock;
-std::unordered_map<std::string, std::shared_ptr<Ini>>* g_cache = new std::unordered_map<std::string, std::shared_ptr<Ini>>;
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+std::unordered_map<std::string, std::shared_ptr<Ini>>* g_cache_() {
+  static std::unordered_map<std::string, std::shared_ptr<Ini>>* p = new std::unordered_map<std::string, std::shared_ptr<Ini>>;
+  return p;
+}
 
 // The POSIX file of a profile name: a bare name lives in the data root.
 std::string ProfilePath(LPCSTR lpFileName) {
@@ -98,7 +103,7 @@ std::string ProfilePath(LPCSTR lpFileName) {
 std::shared_ptr<Ini> Load(const std::string& path) {
   struct stat st;
   bool exists = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  auto& slot = (*g_cache)[path];
+  auto& slot = (*g_cache_())[path];
   if (slot && slot->exists == exists &&
       (!exists || (slot->dev == st.st_dev && slot->ino == st.st_ino && slot->size == st.st_size &&
                    slot->mtime.tv_sec == st.st_mtim.tv_sec && slot->mtime.tv_nsec == st.st_mtim.tv_nsec)))
@@ -130,8 +135,8 @@ std::shared_ptr<Ini> Load(const std::string& path) {
       start = end + 1;
     }
   }
-  if (g_cache->size() > 256) g_cache->clear();
-  (*g_cache)[path] = ini;
+  if (g_cache_()->size() > 256) g_cache_()->clear();
+  (*g_cache_())[path] = ini;
   return ini;
 }
 
@@ -248,7 +253,7 @@ bool Save(const std::string& path, Ini& ini) {
     fsync(dfd);
     close(dfd);
   }
-  g_cache->erase(path);  // read back fresh, with the new file's identity
+  g_cache_()->erase(path);  // read back fresh, with the new file's identity
   return true;
 }
 
@@ -346,7 +351,7 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
   if (!lpAppName && !lpKeyName && !lpString) {
     // Windows' "flush the cache" form: the next read looks at the file again.
     std::lock_guard lk(g_iniLock);
-    g_cache->clear();
+    g_cache_()->clear();
     return TRUE;
   }
   if (!lpAppName || !SafeName(lpAppName, true) || (lpKeyName && !SafeName(lpKeyName, false)) ||

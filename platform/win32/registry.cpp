@@ -74,13 +74,23 @@ struct Store {
 };
 
 std::mutex g_regLock;  // guards the store and the handle table
-Store* g_store = new Store;
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+Store* g_store_() {
+  static Store* p = new Store;
+  return p;
+}
 
 struct KeyHandle {
   std::vector<std::string> path;  // from the root name down
   REGSAM sam = 0;
 };
-std::unordered_map<uintptr_t, KeyHandle>* g_handles = new std::unordered_map<uintptr_t, KeyHandle>;
+// Made on first use (and never freed), so that calls from static initialisers and
+// destructors of other files find it.
+std::unordered_map<uintptr_t, KeyHandle>* g_handles_() {
+  static std::unordered_map<uintptr_t, KeyHandle>* p = new std::unordered_map<uintptr_t, KeyHandle>;
+  return p;
+}
 uintptr_t g_nextHandle = 0x10000;
 
 ULONGLONG NowFileTime() {
@@ -306,7 +316,7 @@ int LockStore(const std::string& dir) {
 // ours, so a damaged file may be set aside; without it, the damaged file is looked at again
 // under the lock first (a writer may just be replacing it).
 void Refresh(bool lockHeld) {
-  Store& s = *g_store;
+  Store& s = *g_store_();
   std::string dir = ConfigDir();
   std::string path = dir + "/registry.dat";
   if (s.path != path) {
@@ -348,7 +358,7 @@ void Refresh(bool lockHeld) {
 
 // Writes the tree (store lock and g_regLock held). ERROR_SUCCESS or a Win32 code.
 LONG Save() {
-  Store& s = *g_store;
+  Store& s = *g_store_();
   std::string dir = ConfigDir();
   std::string tmp = s.path + ".tmp-" + std::to_string(getpid());
   std::string data = Serialize(*s.top);
@@ -423,15 +433,15 @@ bool HandleInfo(HKEY h, std::vector<std::string>* path, REGSAM* sam) {
     *sam = KEY_ALL_ACCESS;
     return true;
   }
-  auto it = g_handles->find(reinterpret_cast<uintptr_t>(h));
-  if (it == g_handles->end()) return false;
+  auto it = g_handles_()->find(reinterpret_cast<uintptr_t>(h));
+  if (it == g_handles_()->end()) return false;
   *path = it->second.path;
   *sam = it->second.sam;
   return true;
 }
 
 Key* Walk(const std::vector<std::string>& path) {
-  Key* k = g_store->top.get();
+  Key* k = g_store_()->top.get();
   for (const std::string& n : path) {
     k = k->Sub(n);
     if (!k) return nullptr;
@@ -466,7 +476,7 @@ std::vector<std::string> SplitSubKey(LPCSTR sub) {
 HKEY NewHandle(std::vector<std::string> path, REGSAM sam) {
   uintptr_t v = g_nextHandle;
   g_nextHandle += 4;
-  (*g_handles)[v] = KeyHandle{std::move(path), sam};
+  (*g_handles_())[v] = KeyHandle{std::move(path), sam};
   return reinterpret_cast<HKEY>(v);
 }
 
@@ -596,7 +606,7 @@ LSTATUS RegCloseKey(HKEY hKey) {
   size_t root;
   if (IsPredefined(hKey, &root)) return ERROR_SUCCESS;
   std::lock_guard lk(g_regLock);
-  return g_handles->erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  return g_handles_()->erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 LSTATUS RegFlushKey(HKEY hKey) {
