@@ -313,7 +313,19 @@ void WidePolyline(GdiDC* dc, GdiPenInfo& pen, const POINT* in, int n, bool close
 }  // namespace
 
 void GdiPenSetup(GdiDC* dc, GdiPenInfo* pen) {
-  *pen = GdiPenInfo();
+  // Field by field: the dash table is large and needs no clearing.
+  pen->none = true;
+  pen->cosmetic = true;
+  pen->width = 1;
+  pen->endCap = PS_ENDCAP_ROUND;
+  pen->join = PS_JOIN_ROUND;
+  pen->insideFrame = false;
+  pen->paint = GdiPaint();
+  pen->gap = GdiPaint();
+  pen->style.styled = false;
+  pen->style.period = 0;
+  pen->style.pos = 0;
+  pen->style.count = 0;
   GdiObject* o = dc->st.pen;
   if (!o || (o->kind != OBJ_PEN && o->kind != OBJ_EXTPEN)) return;
   auto* p = static_cast<GdiPen*>(o);

@@ -28,6 +28,24 @@ inline int Mod(int a, int m) {
   return r < 0 ? r + m : r;
 }
 
+// A row fill at memory speed: 16-byte stores (the compiler does not vectorise a plain loop at
+// -O2), memset when all bytes are equal.
+inline void FillPixels(uint32_t* p, int n, uint32_t c) {
+  if (n <= 0) return;
+  if ((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF) && (c & 0xFF) == (c >> 24)) {
+    std::memset(p, static_cast<int>(c & 0xFF), static_cast<size_t>(n) * 4);
+    return;
+  }
+  typedef uint32_t V4 __attribute__((vector_size(16)));
+  V4 v = {c, c, c, c};
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(p + i, &v, 16);
+    std::memcpy(p + i + 4, &v, 16);
+  }
+  for (; i < n; ++i) p[i] = c;
+}
+
 template <class F>
 inline void ForRow(uint32_t* row, int x0, int x1, F f) {
   for (int x = x0; x < x1; ++x) row[x] = f(row[x]) & 0xFFFFFFu;
@@ -36,18 +54,18 @@ inline void ForRow(uint32_t* row, int x0, int x1, F f) {
 void SolidRow(uint32_t* row, int x0, int x1, int rop, uint32_t c) {
   switch (rop) {
     case R2_COPYPEN:
-      std::fill(row + x0, row + x1, c);
+      FillPixels(row + x0, x1 - x0, c);
       return;
     case R2_BLACK:
-      std::fill(row + x0, row + x1, 0u);
+      FillPixels(row + x0, x1 - x0, 0u);
       return;
     case R2_WHITE:
-      std::fill(row + x0, row + x1, 0xFFFFFFu);
+      FillPixels(row + x0, x1 - x0, 0xFFFFFFu);
       return;
     case R2_NOP:
       return;
     case R2_NOTCOPYPEN:
-      std::fill(row + x0, row + x1, ~c & 0xFFFFFFu);
+      FillPixels(row + x0, x1 - x0, ~c & 0xFFFFFFu);
       return;
     case R2_NOT:
       ForRow(row, x0, x1, [](uint32_t d) { return ~d; });
