@@ -1,0 +1,295 @@
+#include "sim/brokerage/BrokerageServer.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/brokerage/BrokerageCodec.h"
+
+namespace sim {
+namespace {
+
+struct Response {
+  bool connected = false;
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string head, body;
+  std::string Header(const std::string& name) const {
+    for (const auto& h : headers)
+      if (strcasecmp(h.first.c_str(), name.c_str()) == 0) return h.second;
+    return "<none>";
+  }
+};
+
+// One request over a fresh connection, exactly the given bytes.
+Response Exchange(int port, const std::string& request) {
+  Response r;
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return r;
+  }
+  r.connected = true;
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string in;
+  char buf[8192];
+  size_t end = std::string::npos, length = 0;
+  for (;;) {
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    in.append(buf, static_cast<size_t>(n));
+    if (end == std::string::npos && (end = in.find("\r\n\r\n")) != std::string::npos) {
+      r.head = in.substr(0, end + 4);
+      size_t pos = r.head.find("\r\n") + 2;
+      r.status = atoi(r.head.c_str() + 9);
+      while (pos < end) {
+        size_t e = r.head.find("\r\n", pos);
+        std::string line = r.head.substr(pos, e - pos);
+        size_t colon = line.find(':');
+        r.headers.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+        pos = e + 2;
+      }
+      length = strtoul(r.Header("Content-Length").c_str(), nullptr, 10);
+    }
+    if (end != std::string::npos && in.size() >= end + 4 + length) break;
+  }
+  close(fd);
+  if (end != std::string::npos) r.body = in.substr(end + 4, length);
+  return r;
+}
+
+std::string Post(const std::string& path, const std::string& body, const std::vector<std::string>& headers = {}) {
+  std::string req = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  for (const std::string& h : headers) req += h + "\r\n";
+  req += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  return req + body;
+}
+
+std::string Gunzip(const std::string& in) {
+  z_stream z{};
+  inflateInit2(&z, 15 + 16);
+  std::string out(1 << 16, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  int rc = inflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  inflateEnd(&z);
+  return rc == Z_STREAM_END ? out : "<bad gzip>";
+}
+
+std::string EscapeForm(const std::string& s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (isalnum(c) || c == '-' || c == '_' || c == '.') out += static_cast<char>(c);
+    else out += '%', out += hex[c >> 4], out += hex[c & 15];
+  }
+  return out;
+}
+
+// A request body as the client builds it, from the double's clock.
+class Double : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(keys_.Load(BrokerageKeys::Locate(""), &error)) << error;
+    server_.SetClock([this] { return now_; });
+    ASSERT_TRUE(server_.Start());
+    server_.AddAccount({"A", "pwA", "", "", ""});
+    server_.AddAccount({"B", "pwB", "", "", ""});
+  }
+  std::string T0(long long at) const {
+    time_t t = static_cast<time_t>(at);
+    struct tm tm;
+    localtime_r(&t, &tm);
+    char buf[16];
+    strftime(buf, sizeof buf, "%Y%m%d%H%M", &tm);
+    return buf;
+  }
+  std::string Body(const std::string& u0, const std::string& password, long long at = -1, bool goodT1 = true) const {
+    BrokerageCodec c(keys_);
+    std::string t0 = T0(at < 0 ? now_ : at);
+    std::string t1 = goodT1 ? c.ExpectedT1(u0, t0) : std::string("AAAAAAAAAAAAAAAA");
+    std::string body = "u0=" + EscapeForm(u0) + "&u1=&u3=";
+    if (!password.empty()) body += "&u4=" + EscapeForm(c.EncipherField("", password));
+    body += "&u5=&u6=5&u7=0&u8=&u9=&t0=" + t0 + "&t1=" + EscapeForm(t1) + "&p0=2330";
+    return body;
+  }
+
+  BrokerageKeys keys_;
+  long long now_ = 1704160800;  // a fixed moment; times are shown in the local zone
+  BrokerageServer server_;
+};
+
+}  // namespace
+
+TEST_F(Double, ChecksTokensAccountsAndPasswords) {
+  EXPECT_EQ(server_.ServerUrl("trade"), "http://127.0.0.1:" + std::to_string(server_.Port()) + "/trade/");
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* error;  // expected /Result/Error Code, nullptr when the request passes
+  } cases[] = {
+      {"good", Body("A", "pwA"), nullptr},
+      {"account list, password of the last", Body("A,B", "pwB"), nullptr},
+      {"no password sent", Body("B", ""), nullptr},
+      {"wrong password", Body("A", "pwB"), BROKERAGE_ERR_BAD_PASSWORD},
+      {"unknown account", Body("C", "pwA"), BROKERAGE_ERR_BAD_ACCOUNT},
+      {"bad t1", Body("A", "pwA", -1, false), BROKERAGE_ERR_BAD_T1},
+      {"t0 far off", Body("A", "pwA", now_ - 3600), BROKERAGE_ERR_BAD_T0},
+      {"t0 within the skew", Body("A", "pwA", now_ - 240), nullptr},
+      {"no tokens at all", "u0=A&p0=1", BROKERAGE_ERR_BAD_T0},
+  };
+  for (const Case& c : cases) {
+    Response r = Exchange(server_.Port(), Post("/query/eGains.aspx", c.body));
+    ASSERT_EQ(r.status, 200) << c.name;
+    if (c.error) {
+      EXPECT_NE(r.body.find(std::string("<Error Code='") + c.error + "'"), std::string::npos) << c.name << ": " << r.body;
+    } else {
+      EXPECT_EQ(r.body.find("<Error"), std::string::npos) << c.name << ": " << r.body;
+      EXPECT_NE(r.body.find("<Result ServerTime='"), std::string::npos) << c.name;
+    }
+  }
+  auto seen = server_.Requests();
+  ASSERT_EQ(seen.size(), std::size(cases));
+  const BrokerageRequest& first = seen[0];
+  EXPECT_EQ(first.server, "query");
+  EXPECT_EQ(first.page, "eGains");
+  EXPECT_TRUE(first.t0Ok && first.t1Ok && first.hasPassword && first.passwordOk);
+  EXPECT_EQ(first.Param("u0"), std::optional<std::string>("A"));
+  EXPECT_EQ(seen[1].Param("u0"), std::optional<std::string>("A,B"));
+  // Secrets never stay in what the double keeps.
+  for (const char* secret : {"u4", "t0", "t1"}) EXPECT_EQ(first.Param(secret), std::optional<std::string>("***")) << secret;
+  EXPECT_EQ(first.plainBody.find(BrokerageCodec(keys_).EncipherField("", "pwA")), std::string::npos);
+  EXPECT_NE(first.plainBody.find("u4=***"), std::string::npos);
+  // Headers are kept in wire order.
+  ASSERT_EQ(first.headers.size(), 3u);
+  EXPECT_EQ(first.headers[0].first, "Host");
+  EXPECT_EQ(first.headers[1].first, "Content-Type");
+  EXPECT_EQ(first.headers[2].first, "Content-Length");
+}
+
+TEST_F(Double, EncryptedBodiesAndAnswers) {
+  BrokerageCodec codec(keys_);
+  std::string plain = Body("A", "pwA") + "&Enc=M1";
+  std::string sealed = codec.EncryptBody(plain, 20240102, 7);
+  Response r = Exchange(server_.Port(), Post("/trade/eOrder.aspx", sealed, {"X-Zoph-EncMethod: M1", "X-Zoph-EncKey: 20240102-7"}));
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body.find("<Error"), std::string::npos) << r.body;
+  auto last = server_.LastRequest();
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(last->encrypted);
+  EXPECT_EQ(last->encDate, 20240102);
+  EXPECT_EQ(last->encNumber, 7);
+  EXPECT_TRUE(last->passwordOk);
+  EXPECT_EQ(last->rawBody, sealed);
+
+  // Under a wrong key number the body does not decode.
+  r = Exchange(server_.Port(), Post("/trade/eOrder.aspx", sealed, {"X-Zoph-EncMethod: M1", "X-Zoph-EncKey: 20240102-8"}));
+  EXPECT_NE(r.body.find("Code='" BROKERAGE_ERR_BAD_BODY "'"), std::string::npos);
+  r = Exchange(server_.Port(), Post("/trade/eOrder.aspx", sealed, {"X-Zoph-EncMethod: M1", "X-Zoph-EncKey: 20240102"}));
+  EXPECT_NE(r.body.find("Code='" BROKERAGE_ERR_BAD_BODY "'"), std::string::npos);
+
+  // Answers: M1 under the double's clock, then gzip when the client accepts it.
+  BrokerageConfig cfg = server_.GetConfig();
+  cfg.encryptAnswers = true;
+  cfg.gzipAnswers = true;
+  server_.SetConfig(cfg);
+  server_.SetPageAnswer("eGains", "<Result ServerTime='x'><Data><Row F='1'/></Data></Result>");
+  r = Exchange(server_.Port(), Post("/query/eGains.aspx", Body("A", ""), {"Accept-Encoding: gzip"}));
+  ASSERT_EQ(r.Header("Content-Encoding"), "gzip");
+  ASSERT_EQ(r.Header("X-Zoph-EncMethod"), "M1");
+  time_t t = static_cast<time_t>(now_);
+  struct tm tm;
+  localtime_r(&t, &tm);
+  int date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday, number = tm.tm_min + tm.tm_sec;
+  EXPECT_EQ(r.Header("X-Zoph-EncKey"), std::to_string(date) + "-" + std::to_string(number));
+  EXPECT_EQ(codec.DecryptBody(Gunzip(r.body), date, number), "<Result ServerTime='x'><Data><Row F='1'/></Data></Result>");
+  // Without Accept-Encoding no gzip.
+  r = Exchange(server_.Port(), Post("/query/eGains.aspx", Body("A", "")));
+  EXPECT_EQ(r.Header("Content-Encoding"), "<none>");
+}
+
+TEST_F(Double, FaultSwitches) {
+  server_.SetPageAnswer("", "<Result ServerTime='t'><Data/></Result>");
+  struct Case {
+    BrokerageFault fault;
+    int status;
+    const char* header;  // "Name: value" that must be there, or nullptr
+    const char* bodyHas;
+  } cases[] = {
+      {BrokerageFault::Status500, 500, nullptr, "Internal Server Error"},
+      {BrokerageFault::NotXml, 200, nullptr, "not XML"},
+      {BrokerageFault::ResultError, 200, nullptr, "<Error Code='E999'"},
+      {BrokerageFault::BadShape, 200, nullptr, "<Answer>"},
+      {BrokerageFault::BadData, 200, nullptr, "<Row/>"},
+      {BrokerageFault::CorruptGzip, 200, "Content-Encoding: gzip", "garbage"},
+      {BrokerageFault::BadEncKey, 200, "X-Zoph-EncKey: 20240101", nullptr},
+      {BrokerageFault::BigHeaders, 200, nullptr, "<Data/>"},
+      {BrokerageFault::Delay, 200, nullptr, "<Data/>"},
+  };
+  BrokerageConfig cfg = server_.GetConfig();
+  cfg.delayMs = 50;
+  server_.SetConfig(cfg);
+  for (const Case& c : cases) {
+    server_.SetFault(c.fault);
+    Response r = Exchange(server_.Port(), Post("/query/eQueryAll2.aspx", Body("A", "")));
+    EXPECT_EQ(r.status, c.status) << static_cast<int>(c.fault);
+    if (c.header) {
+      EXPECT_NE(r.head.find(std::string(c.header) + "\r\n"), std::string::npos) << static_cast<int>(c.fault);
+    }
+    if (c.bodyHas) {
+      EXPECT_NE(r.body.find(c.bodyHas), std::string::npos) << static_cast<int>(c.fault) << " " << r.body;
+    }
+    if (c.fault == BrokerageFault::BigHeaders) EXPECT_GT(r.head.size(), 1024u);
+    else EXPECT_LT(r.head.size(), 1024u);
+  }
+  // A fault of one page leaves the others alone.
+  server_.ClearFaults();
+  server_.SetPageFault("eOrder", BrokerageFault::Status500);
+  EXPECT_EQ(Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", ""))).status, 500);
+  EXPECT_EQ(Exchange(server_.Port(), Post("/trade/eTrans.aspx", Body("A", ""))).status, 200);
+  // Refusing closes the door; clearing opens it again on the same port.
+  server_.SetFault(BrokerageFault::Refuse);
+  EXPECT_FALSE(Exchange(server_.Port(), Post("/trade/check.aspx", "")).connected);
+  server_.ClearFaults();
+  EXPECT_EQ(Exchange(server_.Port(), Post("/trade//check.aspx", "")).status, 200);
+  EXPECT_EQ(server_.LastRequest()->page, "check");
+  EXPECT_EQ(Exchange(server_.Port(), Post("/nowhere/check.aspx", "")).status, 404);
+}
+
+TEST_F(Double, ScriptsSeeTheCheckedRequestAndStopInterruptsADelay) {
+  server_.SetPageScript("eOrder", [](const BrokerageRequest& r) {
+    BrokerageAnswer a;
+    a.body = "<Result><Data><Row Stock='" + r.Param("p0").value_or("?") + "' Ok='" + (r.passwordOk ? "1" : "0") + "'/></Data></Result>";
+    return a;
+  });
+  Response r = Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", "pwA")));
+  EXPECT_EQ(r.body, "<Result><Data><Row Stock='2330' Ok='1'/></Data></Result>");
+
+  BrokerageConfig cfg = server_.GetConfig();
+  cfg.delayMs = 60000;
+  server_.SetConfig(cfg);
+  server_.SetFault(BrokerageFault::Delay);
+  std::thread client([&] { Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", "pwA"))); });
+  while (server_.Requests().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  server_.Stop();  // must not wait out the delay
+  client.join();
+  EXPECT_FALSE(server_.IsRunning());
+}
+
+}  // namespace sim
