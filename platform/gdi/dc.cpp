@@ -8,9 +8,8 @@
 
 #include "platform/gdi/gdi_private.h"
 #include "platform/gdi/printjob.h"
+#include "platform/win32/lasterror.h"
 
-// The kernel part of the layer keeps the thread's last error; GDI still works without it.
-extern void SetLastError(DWORD) __attribute__((weak));
 
 namespace {
 
@@ -86,9 +85,7 @@ void FixIsotropic(GdiDCState& s) {
 
 }  // namespace
 
-void SetLastErrorGdi(DWORD code) {
-  if (SetLastError) SetLastError(code);
-}
+void SetLastErrorGdi(DWORD code) { SetLastError(code); }
 
 GdiDC::~GdiDC() = default;
 

@@ -13,9 +13,8 @@
 #include <string>
 
 #include "platform/gdi/gdi_private.h"
+#include "platform/win32/pathmap.h"
 
-// The kernel part of the layer maps Windows paths; without it, backslashes are simply turned around.
-extern std::string PosixPathFromWin(LPCSTR winPath) __attribute__((weak));
 
 namespace {
 
@@ -224,11 +223,7 @@ void GdiSetResourceDir(const char* dir) {
 }
 
 std::string GdiPosixPath(LPCSTR winPath) {
-  if (!winPath) return std::string();
-  if (PosixPathFromWin) return PosixPathFromWin(winPath);
-  std::string s(winPath);
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
+  return PosixPathFromWin(winPath);
 }
 
 std::string GdiResourcePath(const char* kind, LPCSTR name, const char* const* exts) {

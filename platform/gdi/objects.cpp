@@ -7,8 +7,8 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/gdi_private.h"
 
-// The text code provides the stock fonts; GDI works (with no font) when it is not linked in.
-extern HFONT GdiGetStockFont(int index) __attribute__((weak));
+// The stock fonts belong to the text code (text.cpp).
+HFONT GdiGetStockFont(int index);
 
 namespace {
 
@@ -176,7 +176,6 @@ GdiObject* GdiStockObject(int i) {
   if (i < 0 || i > DC_PEN) return nullptr;
   if (i == OEM_FIXED_FONT || i == ANSI_FIXED_FONT || i == ANSI_VAR_FONT || i == SYSTEM_FONT ||
       i == DEVICE_DEFAULT_FONT || i == SYSTEM_FIXED_FONT || i == DEFAULT_GUI_FONT) {
-    if (!GdiGetStockFont) return nullptr;
     return GdiLookupObject(GdiGetStockFont(i), OBJ_FONT);
   }
   return stock().obj[i];

@@ -12,10 +12,9 @@
 
 #include "platform/gdi/gdi_private.h"
 #include "platform/gdi/pdfwriter.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 
-// From the kernel and code-page parts of the layer, when they are linked in.
-extern std::string GetDataRoot() __attribute__((weak));
-extern std::string AcpToUtf8(std::string_view) __attribute__((weak));
 
 struct GdiPrintJob {
   GdiPdfWriter pdf;
@@ -41,13 +40,7 @@ void PaperSize(short paper, int* w, int* h) {
   }
 }
 
-std::string DataRoot() {
-  if (GetDataRoot) return GetDataRoot();
-  if (const char* e = std::getenv("MIRATHOLM_HOME"); e && *e) return e;
-  if (const char* e = std::getenv("XDG_DATA_HOME"); e && *e) return std::string(e) + "/miratholm";
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : ".") + "/.local/share/miratholm";
-}
+std::string DataRoot() { return GetDataRoot(); }
 
 bool Exists(const std::string& p) {
   struct stat st;
@@ -56,7 +49,7 @@ bool Exists(const std::string& p) {
 
 // A file name made from a document title: no separators, no control characters, no leading dot.
 std::string SafeName(LPCSTR title) {
-  std::string t = title ? (AcpToUtf8 ? AcpToUtf8(title) : std::string(title)) : std::string();
+  std::string t = title ? AcpToUtf8(title) : std::string();
   std::string out;
   for (unsigned char c : t) {
     if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
