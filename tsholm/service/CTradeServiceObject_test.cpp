@@ -148,31 +148,40 @@ TEST_F(TradeService, OrderSendsThePasswordToTheTradeServer) {
 }
 
 TEST_F(TradeService, FaultsGiveTheirClientErrors) {
-  struct Case { sim::BrokerageFault fault; int code; const char* text; int clientError; } cases[] = {
-      {sim::BrokerageFault::Status500, 8200, "(E002)", 1},
-      {sim::BrokerageFault::NotXml, 8200, "(E003)", 0},
-      {sim::BrokerageFault::BadShape, 8200, "(E003)", 0},
-      {sim::BrokerageFault::CorruptGzip, 8200, "(E007)", 1},
-      {sim::BrokerageFault::BadEncKey, 8200, "(E008)", 1},
-      {sim::BrokerageFault::Delay, 8200, "(E001)", 1},
+  struct Case { sim::BrokerageFault fault; const char* text; const char* detail; int clientError; } cases[] = {
+      {sim::BrokerageFault::Status500, "(E002)", "[500]", 1},
+      {sim::BrokerageFault::NotXml, "(E003)", "", 0},
+      {sim::BrokerageFault::BadShape, "(E003)", "", 0},
+      {sim::BrokerageFault::CorruptGzip, "(E007)", "", 1},
+      {sim::BrokerageFault::BadEncKey, "(E008)", "", 1},
+      {sim::BrokerageFault::Delay, "(E001)", "[12002]", 1},
+      {sim::BrokerageFault::Refuse, "(E001)", "[12029]", 1},
   };
   for (const Case& c : cases) {
     server_->SetFault(c.fault);
     EXPECT_EQ(Page(2, 3), 0);
-    EXPECT_TRUE(Has("<Result Code='" + std::to_string(c.code) + "'>")) << xml_;
-    EXPECT_TRUE(Has(c.text)) << static_cast<int>(c.fault) << xml_;
+    EXPECT_TRUE(Has("<Result Code='8200'>")) << xml_;
+    EXPECT_TRUE(Has(c.text) && Has(c.detail)) << static_cast<int>(c.fault) << xml_;
     EXPECT_TRUE(Has("<ClientError>" + std::to_string(c.clientError) + "</ClientError>")) << xml_;
     server_->ClearFaults();
   }
-  server_->SetFault(sim::BrokerageFault::Status500);
-  Page(2, 3);
-  EXPECT_TRUE(Has("500")) << xml_;
-  server_->SetFault(sim::BrokerageFault::Delay);
-  Page(2, 3);
-  EXPECT_TRUE(Has("12002")) << xml_;
-  server_->SetFault(sim::BrokerageFault::Refuse);
-  Page(2, 3);
-  EXPECT_TRUE(Has("(E001)") && Has("12029")) << xml_;
+  // Headers past 1024 bytes: the answer is taken as it came, so a plain answer still reads.
+  server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='B'/>");
+  server_->SetFault(sim::BrokerageFault::BigHeaders);
+  EXPECT_EQ(Page(2, 3), 1) << xml_;
+  EXPECT_TRUE(Has("<ServerTime>B</ServerTime>"));
+}
+
+TEST_F(TradeService, HttpsAddressesAreNeverSentInTheClear) {
+  // The double speaks plain HTTP: an https address on its (non-443) port must fail the TLS
+  // handshake rather than fall back to a clear-text request.
+  std::string https = server_->ServerUrl("query");
+  https.replace(0, 4, "https");
+  ASSERT_EQ(object_.Init(("<TSInitData><StockServer>" + https + "</StockServer></TSInitData>").c_str()), 1);
+  size_t before = server_->Requests().size();
+  EXPECT_EQ(Page(2, 3), 0);
+  EXPECT_TRUE(Has("(E001)")) << xml_;
+  EXPECT_EQ(server_->Requests().size(), before);
 }
 
 TEST_F(TradeService, ServerErrorsAndCompressedOrEncipheredAnswers) {
