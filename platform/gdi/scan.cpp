@@ -41,8 +41,9 @@ void ScanEdges(std::vector<Edge>& edges, int mode, std::vector<GdiRegion::Span>&
   int yEnd = rowLo;
   for (const Edge& e : edges) yEnd = std::max(yEnd, e.rowHi);
   yEnd = std::min(yEnd, rowHi);
-  std::vector<const Edge*> active;
-  std::vector<Crossing> xs;
+  thread_local std::vector<const Edge*> active;
+  thread_local std::vector<Crossing> xs;
+  active.clear();
   size_t next = 0;
   for (int y = yStart; y < yEnd; ++y) {
     while (next < edges.size() && edges[next].rowLo <= y) {

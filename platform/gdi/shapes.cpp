@@ -342,7 +342,8 @@ BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
   GdiDC* dc = GdiGetDC(hdc);
   if (!dc || !apt) return FALSE;
   if (cpt == 0) return TRUE;
-  std::vector<POINT> d(cpt + 1);
+  thread_local std::vector<POINT> d;
+  d.resize(cpt + 1);
   d[0] = GdiToDevice(dc, dc->st.curPos.x, dc->st.curPos.y);
   for (DWORD i = 0; i < cpt; ++i) d[i + 1] = GdiToDevice(dc, apt[i].x, apt[i].y);
   if (GdiPathOpen(dc)) {
@@ -461,7 +462,8 @@ BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
     total += asz[i];
   }
   const POINT* dp = ToDevice(dc, apt, total);
-  std::vector<POINT> d(dp, dp + total);
+  thread_local std::vector<POINT> d;
+  d.assign(dp, dp + total);
   if (GdiPathOpen(dc)) {
     int base = 0;
     for (int i = 0; i < csz; ++i) {
@@ -478,7 +480,8 @@ BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
   if (!brush.none) {
     thread_local Spans spans;
     spans.clear();
-    std::vector<POINT> s(d);
+    thread_local std::vector<POINT> s;
+    s.assign(d.begin(), d.end());
     for (POINT& p : s) {
       p.x += dc->originX;
       p.y += dc->originY;
