@@ -3,6 +3,7 @@
 #include "platform/win32/modules.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +185,19 @@ HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE, DWORD dwFlags) {
     }
     SetLastError(ERROR_MOD_NOT_FOUND);
     return NULL;
+  }
+  // Found through the system's library path: the same object may be loaded already under
+  // another spelling of its name.
+  if (struct link_map* lm = nullptr; dlinfo(dl, RTLD_DI_LINKMAP, &lm) == 0 && lm && lm->l_name && *lm->l_name) {
+    std::string real = lm->l_name;
+    if (realpath(real.c_str(), resolved)) real = resolved;
+    auto it = g_byPath_()->find(real);
+    if (it != g_byPath_()->end() && it->second->refs > 0) {
+      dlclose(dl);
+      ++it->second->refs;
+      return reinterpret_cast<HMODULE>(it->second);
+    }
+    found = real;
   }
   auto* m = new Module;
   m->dl = dl;
