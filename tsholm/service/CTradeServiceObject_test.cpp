@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "tsholm/net/TSLog.h"
 #include "tsholm/net/TSTextConvert.h"
@@ -372,6 +373,13 @@ TEST_F(TradeService, InitDocumentValues) {
   EXPECT_EQ(fresh.GetConfigText(3), nullptr);
   EXPECT_STREQ(fresh.GetResourceTextA(), "4");
   EXPECT_STREQ(fresh.GetResourceTextB(), "200");
+  HBITMAP banner = fresh.LoadBannerBitmap();
+  ASSERT_NE(banner, nullptr);
+  BITMAP info{};
+  ASSERT_NE(GetObject(banner, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, 360);
+  EXPECT_EQ(info.bmHeight, 48);
+  DeleteObject(banner);
 }
 
 }  // namespace
