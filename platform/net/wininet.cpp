@@ -128,6 +128,7 @@ struct Request : Handle {
   ~Request() override { FreeTransfer(); }
 
   void FreeTransfer() {
+    std::lock_guard<std::mutex> g(multiLock);  // Abort may be waking the multi handle right now
     if (multi && easy) curl_multi_remove_handle(multi, easy);
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
@@ -136,7 +137,9 @@ struct Request : Handle {
     multi = nullptr;
     slist = nullptr;
   }
+  // From the closing thread: wakes a transfer that waits, which then sees `closed`.
   void Abort() override {
+    std::lock_guard<std::mutex> g(multiLock);
     if (multi) curl_multi_wakeup(multi);
   }
   std::string Url() const {
@@ -159,6 +162,7 @@ struct Request : Handle {
   std::vector<Header> headers;
 
   // Transfer state.
+  std::mutex multiLock;  // guards the multi pointer against Abort only
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
   curl_slist* slist = nullptr;
@@ -499,7 +503,10 @@ BOOL Send(Request& r, const void* optional, DWORD optionalLength) {
   r.bodyPos = 0;
 
   r.easy = curl_easy_init();
-  r.multi = curl_multi_init();
+  {
+    std::lock_guard<std::mutex> g(r.multiLock);
+    r.multi = curl_multi_init();
+  }
   if (!r.easy || !r.multi) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   CURL* e = r.easy;
   std::string url = r.Url();

@@ -347,6 +347,16 @@ TEST(WinInetResponse, BodyComesInTheCallersPieces) {
   EXPECT_EQ(ReadAll(req, 4096, &sizes), body);
   EXPECT_EQ(sizes, (std::vector<DWORD>{4096, 4096, 1808, 0}));
   EXPECT_EQ(server.Requests().back().head, "GET /big HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n\r\n");
+
+  // A body far larger than what is held ahead of the reader still arrives whole and in order.
+  body.clear();
+  for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i) body += static_cast<char>(i * 7 + i / 9973);
+  Inet huge = InternetOpenUrl(session, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
+  ASSERT_NE(huge.h, nullptr);
+  DWORD avail = 0;
+  ASSERT_TRUE(InternetQueryDataAvailable(huge, &avail, 0, 0));
+  EXPECT_GT(avail, 0u);
+  EXPECT_TRUE(ReadAll(huge, 10240) == body);
 }
 
 TEST(WinInetErrors, TimeOutsRefusalAndCancel) {
