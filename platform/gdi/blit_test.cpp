@@ -280,6 +280,46 @@ TEST(Images, LoadImageReadsBmpAndPngFiles) {
   ::rmdir(dir.c_str());
 }
 
+TEST(Images, IconFilesDrawThroughTheirMask) {
+  // A 4x4 icon: a 32-bit BGRA image (bottom-up) whose alpha clears the top-left pixel, and the AND mask.
+  std::vector<uint8_t> f;
+  auto u16 = [&](int v) { f.push_back(v & 0xFF); f.push_back((v >> 8) & 0xFF); };
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f.push_back((v >> (8 * i)) & 0xFF); };
+  u16(0); u16(1); u16(1);                               // ICONDIR: one icon
+  f.push_back(4); f.push_back(4); f.push_back(0); f.push_back(0);
+  u16(1); u16(32); u32(40 + 64 + 16); u32(22);          // entry: size and offset
+  u32(40); u32(4); u32(8); u16(1); u16(32); u32(0); u32(0); u32(0); u32(0); u32(0); u32(0);
+  for (int row = 0; row < 4; ++row)                     // stored bottom row first
+    for (int x = 0; x < 4; ++x) {
+      bool clear = row == 3 && x == 0;
+      f.push_back(0x00); f.push_back(0x00); f.push_back(0xFF); f.push_back(clear ? 0 : 0xFF);  // red
+    }
+  for (int row = 0; row < 4; ++row) u32(row == 3 ? 0x80 : 0);  // AND mask agrees
+  std::string dir = TempDir(), path = dir + "/i.ico";
+  FILE* fp = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  std::fwrite(f.data(), 1, f.size(), fp);
+  std::fclose(fp);
+  HICON ic = static_cast<HICON>(LoadImage(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(ic, nullptr);
+  Canvas cv(4, 4);
+  ASSERT_TRUE(DrawIconEx(cv.dc, 0, 0, ic, 0, 0, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(cv.Color(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(cv.Color(1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(cv.Color(0, 3), RGB(255, 0, 0));
+  ICONINFO ii{};
+  ASSERT_TRUE(GetIconInfo(ic, &ii));
+  BITMAP bm{};
+  GetObject(ii.hbmMask, sizeof(bm), &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  EXPECT_EQ(bm.bmWidth, 4);
+  DeleteObject(ii.hbmColor);
+  DeleteObject(ii.hbmMask);
+  DestroyIcon(ic);
+  std::remove(path.c_str());
+  ::rmdir(dir.c_str());
+}
+
 TEST(Images, ImageListMasksAndIcons) {
   // Two 4x4 images side by side; magenta marks the transparent pixels.
   MemBitmap strip(8, 4);

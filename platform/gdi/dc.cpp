@@ -713,11 +713,25 @@ int GetClipBox(HDC hdc, LPRECT lprect) {
   DC_OR_RETURN(ERROR);
   if (!lprect) return ERROR;
   const GdiRegion& c = GdiGetClip(dc);
+  RECT b;
+  if (!dc->surface && dc->physWidth > 0) {
+    // A printer between pages: the page it will draw on.
+    GdiRegion page(RECT{0, 0, dc->horzRes, dc->vertRes});
+    if (dc->st.hasAppClip) page.Combine(page, dc->st.appClip, RGN_AND);
+    if (page.IsEmpty()) {
+      *lprect = RECT{0, 0, 0, 0};
+      return NULLREGION;
+    }
+    b = page.Box();
+    POINT a = GdiToLogical(dc, b.left, b.top), z = GdiToLogical(dc, b.right, b.bottom);
+    *lprect = RECT{std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)};
+    return page.Type();
+  }
   if (c.IsEmpty()) {
     *lprect = RECT{0, 0, 0, 0};
     return NULLREGION;
   }
-  RECT b = c.Box();
+  b = c.Box();
   POINT a = GdiToLogical(dc, b.left - dc->originX, b.top - dc->originY);
   POINT z = GdiToLogical(dc, b.right - dc->originX, b.bottom - dc->originY);
   *lprect = RECT{std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)};

@@ -205,6 +205,32 @@ TEST(Shapes, PieAndChordFillTheirPart) {
   EXPECT_TRUE(q3.Ink(15, 15));
 }
 
+TEST(Shapes, PathsBecomeRegionsAndFills) {
+  Canvas cv(21, 21);
+  ASSERT_TRUE(BeginPath(cv.dc));
+  Chord(cv.dc, 0, 0, 21, 21, 20, 10, 0, 10);  // the upper half disc
+  ASSERT_TRUE(EndPath(cv.dc));
+  HRGN half = PathToRegion(cv.dc);
+  ASSERT_NE(half, nullptr);
+  EXPECT_TRUE(PtInRegion(half, 10, 2));
+  EXPECT_TRUE(PtInRegion(half, 2, 9));
+  EXPECT_FALSE(PtInRegion(half, 10, 15));
+  EXPECT_FALSE(PtInRegion(half, 1, 1));  // outside the disc
+  EXPECT_EQ(PathToRegion(cv.dc), nullptr);  // the path is used up
+  EXPECT_EQ(cv.InkCount(), 0);              // nothing drawn while recording
+  BeginPath(cv.dc);
+  MoveToEx(cv.dc, 2, 2, nullptr);
+  LineTo(cv.dc, 12, 2);
+  LineTo(cv.dc, 12, 8);
+  CloseFigure(cv.dc);
+  EndPath(cv.dc);
+  SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
+  ASSERT_TRUE(FillPath(cv.dc));
+  EXPECT_TRUE(cv.Ink(11, 3));
+  EXPECT_FALSE(cv.Ink(3, 7));
+  DeleteObject(half);
+}
+
 TEST(Shapes, RoundRectCornersAreCut) {
   Canvas cv(20, 20);
   SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
