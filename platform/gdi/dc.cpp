@@ -108,9 +108,11 @@ void GdiAttachBitmap(GdiDC* dc, GdiBitmap* bm) {
 }
 
 const GdiRegion& GdiGetClip(GdiDC* dc) {
-  if (dc->clipValid) return dc->clip;
-  dc->clipValid = true;
   GdiSurface* s = dc->surface;
+  if (dc->clipValid && (!s || (s->Width() == dc->clipSurfW && s->Height() == dc->clipSurfH))) return dc->clip;
+  dc->clipValid = true;
+  dc->clipSurfW = s ? s->Width() : -1;
+  dc->clipSurfH = s ? s->Height() : -1;
   if (!s || s->Width() <= 0 || s->Height() <= 0) {
     dc->clip.SetEmpty();
     return dc->clip;

@@ -41,6 +41,14 @@ TEST(DC, SystemClipMeetsApplicationClipAndSurvivesSaveRestore) {
   DeleteObject(probe);
 }
 
+TEST(DC, ClipFollowsASurfaceThatGrows) {
+  Canvas cv(4, 4);
+  Fill(cv.dc);
+  ASSERT_TRUE(cv.surface.Resize(8, 6));
+  Fill(cv.dc);
+  EXPECT_EQ(cv.InkCount(), 48);
+}
+
 TEST(DC, SelectClipRgnIsInDeviceUnitsAndCopied) {
   Canvas cv(10, 10);
   SetViewportOrgEx(cv.dc, 3, 0, nullptr);  // moves logical coordinates, not the clip region

@@ -172,6 +172,7 @@ struct GdiDC : GdiObject {
   // Derived state, rebuilt on demand.
   bool clipValid = false;
   GdiRegion clip;            // the effective clip in surface coordinates
+  int clipSurfW = -1, clipSurfH = -1;  // surface size the clip was made for (surfaces resize)
   bool xformValid = false;
   bool xformIdentityScale = true;  // device = logical + (offX, offY)
   int offX = 0, offY = 0;
