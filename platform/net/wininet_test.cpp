@@ -422,6 +422,23 @@ TEST(WinInetErrors, TimeOutsRefusalAndCancel) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+TEST(WinInetErrors, ABodyCutShortFailsAfterItsBytes) {
+  RawServer server([](const RawServer::Request&, RawServer&) {
+    return std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n0123456789");
+  });
+  Inet session = InternetOpen(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/cab";
+  Inet req = InternetOpenUrl(session, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
+  ASSERT_NE(req.h, nullptr);
+  char piece[10240];
+  DWORD n = 0;
+  ASSERT_TRUE(InternetReadFile(req, piece, sizeof piece, &n));
+  EXPECT_EQ(std::string(piece, n), "0123456789");
+  EXPECT_FALSE(InternetReadFile(req, piece, sizeof piece, &n));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_CONNECTION_ABORTED));
+  EXPECT_EQ(n, 0u);
+}
+
 TEST(WinInetRequest, RangeRequestsOfTheFileFetcher) {
   const std::string file = "0123456789ABCDEFGHIJ";
   httplib::Server http;
