@@ -993,8 +993,9 @@ class GdiSurface;
 HDC GdiCreateSurfaceDC(GdiSurface* surface);
 // Offset of the DC's device (0,0) inside the surface: a child window's client origin.
 void GdiSetDCDeviceOrigin(HDC hdc, int x, int y);
-// The system clip (visible region and update region) in surface coordinates; count 0 with rects
-// NULL means "whole surface". The application's clip is intersected with it.
+// The system clip (visible region and update region) in surface coordinates: rects NULL means
+// the whole surface, a count of 0 with rects given means nothing is visible. The application's
+// clip is intersected with it.
 void GdiSetDCSystemClip(HDC hdc, const RECT* rects, int count);
 // Resets a window DC to its defaults (objects, colours, modes, clip) as ReleaseDC/BeginPaint do.
 void GdiResetDC(HDC hdc);
