@@ -48,6 +48,24 @@ TEST(Shapes, FillRectAndFrameRect) {
   EXPECT_EQ(cv.InkCount(), 48);
 }
 
+TEST(Shapes, RegionPaintingFramesFillsAndInverts) {
+  Canvas cv(8, 6);
+  HRGN r = CreateRectRgn(1, 1, 7, 5);
+  ASSERT_TRUE(FrameRgn(cv.dc, r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 1, 1));
+  EXPECT_EQ(cv.Map(), Rows({"........", ".######.", ".#....#.", ".#....#.", ".######.", "........"}));
+  std::vector<uint32_t> before = cv.Pixels();
+  HRGN l = CreateEllipticRgn(0, 0, 8, 6);
+  InvertRgn(cv.dc, l);
+  EXPECT_NE(cv.Pixels(), before);
+  InvertRgn(cv.dc, l);
+  EXPECT_EQ(cv.Pixels(), before);
+  SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
+  PaintRgn(cv.dc, r);
+  EXPECT_EQ(cv.InkCount(), 24);
+  DeleteObject(r);
+  DeleteObject(l);
+}
+
 TEST(Shapes, EllipsesAreSymmetricAndTouchTheirBox) {
   const RECT boxes[] = {{0, 0, 4, 4}, {0, 0, 5, 5}, {1, 2, 12, 9}, {2, 1, 18, 8}, {0, 0, 3, 17}, {3, 3, 30, 29}};
   for (const RECT& b : boxes) {
