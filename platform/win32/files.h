@@ -122,8 +122,8 @@ typedef struct _BY_HANDLE_FILE_INFORMATION {
 } BY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
 
 // ---- Handles ----------------------------------------------------------------------------------
-// The creation time reported for a file is its status-change time (Linux keeps no birth time
-// that every file system offers).
+// The creation time reported for a file is its birth time where the file system keeps one,
+// else its status-change time.
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                    DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);

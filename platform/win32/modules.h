@@ -1,7 +1,7 @@
 // Loadable modules over dlopen. A Windows module name maps to a shared object: "tsholm.dll"
-// (any case, any folder) is looked up as libtsholm.so, then tsholm.so, first in the folder the
-// path names (mapped by pathmap.h), then next to the running program, then in the folders of
-// GOX_LIBRARY_PATH, then through the system's library path. A name ending in ".so" is taken as is.
+// (any case) is looked up as libtsholm.so, then tsholm.so: in the folder the path names (mapped
+// by pathmap.h) when it names one; otherwise next to the running program, in ../lib from it, in
+// the folders of GOX_LIBRARY_PATH, then through the system's library path. A name ending in ".so" is taken as is.
 // Failures set ERROR_MOD_NOT_FOUND (the loader's message goes to OutputDebugString).
 #pragma once
 #include "platform/win32/wintypes.h"

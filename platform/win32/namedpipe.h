@@ -40,8 +40,8 @@ HANDLE CreateNamedPipeA(LPCSTR lpName, DWORD dwOpenMode, DWORD dwPipeMode, DWORD
 inline constexpr auto& CreateNamedPipe = CreateNamedPipeA;
 BOOL ConnectNamedPipe(HANDLE hNamedPipe, LPOVERLAPPED lpOverlapped);
 BOOL DisconnectNamedPipe(HANDLE hNamedPipe);
-// TRUE when a connection to the pipe can be made within the time (ERROR_SEM_TIMEOUT otherwise,
-// ERROR_FILE_NOT_FOUND at once when no server has the name).
+// TRUE at once while a server has the name (its socket queues connections, so one can be made);
+// ERROR_FILE_NOT_FOUND at once when no server has it.
 BOOL WaitNamedPipeA(LPCSTR lpNamedPipeName, DWORD nTimeOut);
 inline constexpr auto& WaitNamedPipe = WaitNamedPipeA;
 // lpMode: PIPE_READMODE_MESSAGE needs a message-type pipe (ERROR_INVALID_PARAMETER otherwise);

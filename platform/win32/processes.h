@@ -6,8 +6,9 @@
 // double quotes group, backslashes escape only before a quote), so that arguments with spaces
 // and quotes reach the child as the caller meant. The program is found as given (a Windows path
 // mapped by pathmap.h), else by its name on PATH; a ".exe" suffix is dropped when only the name
-// without it exists. Documents (ShellExecute "open" of a non-executable file) go to xdg-open,
-// again as an argument vector.
+// without it exists. Documents, folders and URLs (ShellExecute "open" of what is not a program)
+// go to the desktop's opener, $GOX_OPEN_COMMAND or else xdg-open, again as an argument vector;
+// "notepad.exe" with a file opens that file the same way.
 #pragma once
 #include <string>
 #include <vector>

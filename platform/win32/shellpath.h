@@ -98,8 +98,8 @@ int SHCreateDirectoryExA(HWND hwnd, LPCSTR pszPath, const SECURITY_ATTRIBUTES* p
 inline constexpr auto& SHCreateDirectoryEx = SHCreateDirectoryExA;
 // The special folders map under the data root ("C:\AppData", "C:\Templates", ...), except
 // CSIDL_PERSONAL/MYDOCUMENTS/DESKTOPDIRECTORY/PROFILE, which map to the user's home folders
-// (Z:\home\...). CSIDL_FLAG_CREATE creates the folder. E_INVALIDARG for a CSIDL not offered,
-// E_FAIL when the folder does not exist and is not to be created.
+// (Z:\home\...). CSIDL_FLAG_CREATE creates the folder. E_INVALIDARG for a CSIDL not offered;
+// the HRESULT of ERROR_FILE_NOT_FOUND when the folder does not exist and is not to be created.
 HRESULT SHGetFolderPathA(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
 inline constexpr auto& SHGetFolderPath = SHGetFolderPathA;
 BOOL SHGetSpecialFolderPathA(HWND hwnd, LPSTR pszPath, int csidl, BOOL fCreate);
