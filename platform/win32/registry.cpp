@@ -485,7 +485,8 @@ Key* Resolve(HKEY h, REGSAM need, std::vector<std::string>* pathOut, LONG* err) 
   std::vector<std::string> path;
   REGSAM sam;
   if (!HandleInfo(h, &path, &sam)) {
-    *err = ERROR_INVALID_HANDLE;
+    // The roots this store does not keep (performance data, current config) have nothing in them.
+    *err = h == HKEY_PERFORMANCE_DATA || h == HKEY_CURRENT_CONFIG ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_HANDLE;
     return nullptr;
   }
   if (need && (sam & need) != need) {
