@@ -15,9 +15,11 @@ struct Logs {
   TSLogSink sink;
 };
 
+// Made once and never destroyed: the logging library's writer may be gone by the time the
+// library's statics are torn down at exit, and it flushes the open logs itself then.
 Logs& TheLogs() {
-  static Logs logs;
-  return logs;
+  static Logs* logs = new Logs;
+  return *logs;
 }
 
 std::string Format(const char* format, va_list args) {
