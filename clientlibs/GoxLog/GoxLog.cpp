@@ -112,12 +112,18 @@ struct Writer {
     lk.lock();
     running = false;
   }
-  ~Writer() { Stop(); }
+};
+
+// At exit the writer stops and writes what is waiting; its memory stays, so that logs that are
+// destroyed later (static logs of other files) still find it and write their lines at once.
+struct ExitFlush {
+  ~ExitFlush();
 };
 
 Writer& TheWriter() {
-  static Writer w;  // destroyed at exit: the last lines are written then
-  return w;
+  static Writer* w = new Writer;
+  static ExitFlush atExit;
+  return *w;
 }
 
 const char* LevelWord(int level) {
@@ -245,6 +251,15 @@ void CGoxLog::Impl::WriteOut() {
   }
   fileSize += off_t(off);
   buffer.clear();
+}
+
+ExitFlush::~ExitFlush() {
+  {
+    Settings& s = TheSettings();
+    std::lock_guard lk(s.lock);
+    s.background = false;
+  }
+  TheWriter().Stop();
 }
 
 // ---- Library settings ------------------------------------------------------------------------------

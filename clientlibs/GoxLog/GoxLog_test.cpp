@@ -15,6 +15,10 @@
 
 namespace {
 
+// Made before the library is first used and opened later: its destructor runs at exit after the
+// library's own exit work, and must still find the library whole.
+CGoxLog g_earlyLog;
+
 class GoxLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -125,6 +129,11 @@ TEST_F(GoxLogTest, OldDailyFilesAreRemovedWhenALogOpens) {
   EXPECT_FALSE(std::filesystem::exists(base_ + "/LOG/Gox20000101_2.log"));
   EXPECT_TRUE(std::filesystem::exists(base_ + "/LOG/Other20000101.log"));
   EXPECT_TRUE(std::filesystem::exists(base_ + "/LOG/Gox.txt"));
+}
+
+TEST_F(GoxLogTest, AStaticLogOutlivesTheWriter) {
+  ASSERT_TRUE(g_earlyLog.Open(nullptr, "Early", nullptr, TRUE, FALSE));
+  g_earlyLog(64).Write("written at exit at the latest");
 }
 
 TEST(GoxLogMask, SecretsAreMasked) {
