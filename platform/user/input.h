@@ -41,7 +41,6 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 inline BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) { return TrackMouseEvent(lpEventTrack); }
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT);
-BOOL SwapMouseButton(BOOL fSwap);
 BOOL DragDetect(HWND hwnd, POINT pt);
 
 // ---- Cursors --------------------------------------------------------------------------------

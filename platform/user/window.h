@@ -34,9 +34,9 @@ DWORD SetClassLongA(HWND hWnd, int nIndex, LONG dwNewLong);
 WORD GetClassWord(HWND hWnd, int nIndex);
 
 // Registers a class of the window system itself (the controls' "Button", "Edit", ...): global to
-// the process, found before application classes of the same name, never unregistered. The
-// controls library calls it at start-up for each of its classes; until a class is registered,
-// creating a window of it fails with ERROR_CANNOT_FIND_WND_CLASS.
+// the process, never unregistered; an application class of the same name is found first, as in
+// Win32. The controls library calls it at start-up for each of its classes; until a class is
+// registered, creating a window of it fails with ERROR_CANNOT_FIND_WND_CLASS.
 ATOM UserRegisterSystemClass(const WNDCLASSEXA* lpWndClass);
 // A hook run once, the first time any class is looked up by name, so the controls library can
 // register its classes lazily. NULL removes it.

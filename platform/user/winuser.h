@@ -6,6 +6,59 @@
 #include "platform/win32/wintypes.h"
 #include "platform/win32/winerror.h"
 
+// Error codes of the window system (winerror.h holds the general ones).
+#ifndef ERROR_MESSAGE_SYNC_ONLY
+#define ERROR_MESSAGE_SYNC_ONLY 1159L
+#endif
+#ifndef ERROR_INVALID_HOOK_HANDLE
+#define ERROR_INVALID_HOOK_HANDLE 1404L
+#endif
+#ifndef ERROR_INVALID_DWP_HANDLE
+#define ERROR_INVALID_DWP_HANDLE 1405L
+#endif
+#ifndef ERROR_TLW_WITH_WSCHILD
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#endif
+#ifndef ERROR_WINDOW_OF_OTHER_THREAD
+#define ERROR_WINDOW_OF_OTHER_THREAD 1408L
+#endif
+#ifndef ERROR_CLASS_HAS_WINDOWS
+#define ERROR_CLASS_HAS_WINDOWS 1412L
+#endif
+#ifndef ERROR_INVALID_INDEX
+#define ERROR_INVALID_INDEX 1413L
+#endif
+#ifndef ERROR_CLIPBOARD_NOT_OPEN
+#define ERROR_CLIPBOARD_NOT_OPEN 1418L
+#endif
+#ifndef ERROR_CONTROL_ID_NOT_FOUND
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#endif
+#ifndef ERROR_INVALID_HOOK_FILTER
+#define ERROR_INVALID_HOOK_FILTER 1426L
+#endif
+#ifndef ERROR_INVALID_FILTER_PROC
+#define ERROR_INVALID_FILTER_PROC 1427L
+#endif
+#ifndef ERROR_CHILD_WINDOW_MENU
+#define ERROR_CHILD_WINDOW_MENU 1436L
+#endif
+#ifndef ERROR_INVALID_SPI_VALUE
+#define ERROR_INVALID_SPI_VALUE 1439L
+#endif
+#ifndef ERROR_INVALID_GW_COMMAND
+#define ERROR_INVALID_GW_COMMAND 1443L
+#endif
+#ifndef ERROR_INVALID_THREAD_ID
+#define ERROR_INVALID_THREAD_ID 1444L
+#endif
+#ifndef ERROR_NO_SCROLLBARS
+#define ERROR_NO_SCROLLBARS 1447L
+#endif
+#ifndef ERROR_INVALID_MONITOR_HANDLE
+#define ERROR_INVALID_MONITOR_HANDLE 1461L
+#endif
+
 // ---------------------------------------------------------------------------------------------
 // Callbacks.
 
