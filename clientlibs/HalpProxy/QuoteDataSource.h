@@ -1,0 +1,327 @@
+// The door between the quote library and the market behind it.
+//
+// The quote library (HalpProxy, goxStock, goxSymbol) keeps stock keys, pools, tick series and
+// history for the program; where the numbers come from is a data source: the in-process
+// simulated market by default, a replay of a recorded day, or anything else that can answer the
+// calls below. The program (or a test) creates the source and hands it to the library with
+// HalpSetDataSource; the library never creates one itself. This header stands alone (standard
+// headers only), so a source can be built without the rest of the library.
+//
+// Vocabulary
+// - A symbol is addressed by its index in the table that GetSymbols returns (QuoteSymbolInfo::
+//   index == its position); the index never changes while the source lives, so the hot paths
+//   carry an int, never a text.
+// - Prices are integers scaled by 10^decimalPt of their symbol (2330.TW at 585.00 with
+//   decimalPt 2 is 58500). QUOTE_NOVALUE (0x80000000) marks a value that does not exist
+//   (no trade yet, no bid, a field the symbol does not have).
+// - Times of day are seconds 1..86400 (09:00:00 is 32400); a session past midnight continues
+//   at 86400 + seconds and the trading date stays the session's date. Dates are yyyymmdd.
+// - Volumes are in the symbol's trading unit: board lots for Taiwan stocks (1000 shares),
+//   shares for odd lots and Hong Kong stocks, contracts for futures and options. Amounts are in
+//   the symbol's currency.
+// - Texts (names, headlines) are UTF-8; the library turns them into the active code page.
+//
+// How the library asks
+// - When the source is set: GetExchanges, GetSpreadTables, GetSymbols, GetGroups, once; again
+//   after an OnMarketEvent of QUOTE_EVENT_TABLE or QUOTE_EVENT_NEWDAY.
+// - When the first quote list or pooled key takes a symbol: Subscribe(sym, true), then
+//   GetSnapshot and GetTicks/GetOddTicks from index 0. When the last one lets go:
+//   Subscribe(sym, false). A source may push symbols nobody subscribed; the library drops them.
+// - K-line history, news details and order queues: on demand, when a window asks.
+// - Live changes: the source calls its sink. The library copies what the change carries and
+//   hands it to the UI thread; the windows never see the source.
+//
+// Threads
+// - Every Get* and Subscribe may be called from any thread, concurrently; each must be safe
+//   for that. The library never calls the source from inside a sink callback and never holds
+//   its own lock while calling the source, so a source may hold its lock while it calls the
+//   sink.
+// - Sink callbacks come from the source's own thread (or from whoever drives a simulated
+//   clock), one at a time, never concurrently with each other. Data the callback points at is
+//   valid only during the call.
+// - SetSink(nullptr) returns only after a running callback has returned; no callback starts
+//   afterwards. The library calls it before it lets go of the source.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int32_t QUOTE_NOVALUE = INT32_MIN;  // 0x80000000
+
+// Exchange ids (QuoteExchangeInfo::id, QuoteSymbolInfo::exchId).
+enum : int16_t {
+  QUOTE_EXCH_TSE = 1,       // Taiwan Stock Exchange: listed stocks, ETFs, warrants, TSE.TW
+  QUOTE_EXCH_OTC = 2,       // Taipei Exchange: OTC stocks, OTC.TW
+  QUOTE_EXCH_TAIFEX = 3,    // Taiwan futures and options: FITX*1.TF, the TXO chain
+  QUOTE_EXCH_EMERGING = 4,  // emerging stock board
+  QUOTE_EXCH_HK = 7,        // Hong Kong: 0005.hk, HSI.hk
+  QUOTE_EXCH_CHINA = 10,    // Shanghai and Shenzhen indices: 000001.SH
+};
+
+// Symbol types (QuoteSymbolInfo::symbolType) and their sub types.
+enum : int {
+  QUOTE_TYPE_STOCK = 1,     // Taiwan stock; sub type QUOTE_SUB_*
+  QUOTE_TYPE_INDEX = 2,     // index of any market (sub type 1 Taiwan, 2 Hong Kong, 3 China)
+  QUOTE_TYPE_FUTURES = 6,   // futures; sub type 1 a spread (may go below 0), 2 an outright
+  QUOTE_TYPE_OPTIONS = 9,   // options; sub type 1 call, 2 put
+  QUOTE_TYPE_EMERGING = 12, // emerging-board stock
+  QUOTE_TYPE_HKSTOCK = 16,  // Hong Kong stock; sub type 2 ordinary share
+};
+enum : int {
+  QUOTE_SUB_COMMON = 1,   // common share
+  QUOTE_SUB_WARRANT = 2,  // warrant (its underlying in underlyingId)
+  QUOTE_SUB_ETF = 3,      // exchange-traded fund
+};
+
+// Trading state of a symbol (QuoteSnapshot::state).
+enum : int8_t {
+  QUOTE_STATE_BEFORE = 0,     // before the first session of the day
+  QUOTE_STATE_PREOPEN = 1,    // trial matching: prices are simulated (QuoteSnapshot::simulated)
+  QUOTE_STATE_OPEN = 2,       // continuous trading
+  QUOTE_STATE_BREAK = 3,      // between sessions (lunch break, between day and night)
+  QUOTE_STATE_HALTED = 4,     // trading halted for this symbol
+  QUOTE_STATE_CLOSED = 5,     // the day's last session has ended; the day's bar is final
+};
+
+// Side of a trade (QuoteTick::side), as the tick field 53 text shows it.
+enum : char {
+  QUOTE_SIDE_NONE = 0,
+  QUOTE_SIDE_BID = '1',  // dealt at the bid: seller-initiated, inner volume
+  QUOTE_SIDE_ASK = '2',  // dealt at the ask: buyer-initiated, outer volume
+};
+
+// K-line frequencies the source keeps; the library builds the others (5 and 60 minutes,
+// quarters, years) from these.
+enum QuoteFreq : int {
+  QUOTE_FREQ_MIN1 = 1,   // one-minute bars (a source keeps a limited number of days)
+  QUOTE_FREQ_DAY = 2,
+  QUOTE_FREQ_WEEK = 3,   // dated by the week's last trading day
+  QUOTE_FREQ_MONTH = 4,  // dated by the month's last trading day
+};
+
+struct QuoteExchangeInfo {
+  int16_t id = 0;
+  std::string code;  // short code: "TSE", "OTC", "TAIFEX", "HK"
+  std::string name;  // UTF-8
+};
+
+// One step of a tick-size ladder: prices below `below` (scaled as the symbol's prices) move by
+// `tick`. The last step of a table has below == INT32_MAX.
+struct QuoteSpreadStep {
+  int32_t below = 0;
+  int32_t tick = 0;
+};
+// A ladder is given for one decimalPt (QuoteSpreadTable::decimalPt); symbols that use it
+// share it by index (QuoteSymbolInfo::spreadTable).
+struct QuoteSpreadTable {
+  int decimalPt = 2;
+  std::vector<QuoteSpreadStep> steps;  // ascending by below
+};
+
+// Static facts of a symbol, valid for the source's life (until QUOTE_EVENT_TABLE).
+struct QuoteSymbolInfo {
+  int index = -1;            // position in the table
+  std::string id;            // "2330.TW", "TSE.TW", "FITX*1.TF", "TXO17000L5.TF", "0005.hk"
+  std::string readId;        // second id a notification may name ("FITXL5.TF" for FITX*1.TF);
+                             // empty when it equals id
+  std::string name;          // short name, UTF-8
+  std::string longName;      // full name, UTF-8
+  int16_t exchId = 0;        // QUOTE_EXCH_*
+  int symbolType = 0;        // QUOTE_TYPE_*
+  int subType = 0;
+  int decimalPt = 2;         // prices are scaled by 10^decimalPt
+  int spreadTable = -1;      // index into GetSpreadTables, -1 = a fixed tick of 1
+  int32_t lotSize = 1;       // units per board lot: 1000 shares for Taiwan stocks, the board
+                             // lot of a Hong Kong stock, 1 for futures and options
+  double multiplier = 1;     // currency per price point per unit (200 for FITX, 50 for TXO)
+  std::string currency;      // "TWD", "HKD", "CNY"
+  std::string subExchange;   // "T" listed, "O" OTC ...; empty when none
+  std::string industry;      // industry group code ("24" semiconductors); empty when none
+  std::string underlyingId;  // warrants, futures, options: the spot symbol; else empty
+  std::string relatedId;     // a related symbol (an index's futures, a future's index)
+  int32_t strike = QUOTE_NOVALUE;  // options: strike, scaled by decimalPt
+  int32_t expiry = 0;              // futures, options, warrants: last trading day, yyyymmdd
+  // Trading sessions of a day in order, packed HHMM * 10000 + hhmm (09001330 is 09:00-13:30;
+  // a night session 15000500 ends the next morning). Unused slots are 0.
+  int32_t tradeTime[4] = {0, 0, 0, 0};
+  int32_t oddTradeTime[2] = {0, 0};  // odd-lot sessions, same packing
+};
+
+// A list of symbols the market groups together: industries, indices' members, ETF families,
+// the option chain of a month.
+struct QuoteGroupInfo {
+  int type = 0;               // 1 industry, 2 concept/theme, 3 option chain, 4 index members
+  std::string id;             // "24", "TXO202406"
+  std::string name;           // UTF-8
+  std::vector<int> members;   // symbol indices, in display order
+};
+
+struct QuoteBookLevel {
+  int32_t price = QUOTE_NOVALUE;
+  int32_t volume = 0;
+};
+
+// Everything the quote fields of one symbol show, as of the last change. Plain data, copied
+// whole on every push (no allocation).
+struct QuoteSnapshot {
+  uint32_t seq = 0;          // grows by one with every change of this symbol
+  int32_t tradeDate = 0;     // yyyymmdd of the trading day the values belong to
+  int32_t time = 0;          // seconds of day of the last change (0 none yet)
+  int8_t state = QUOTE_STATE_BEFORE;
+  bool simulated = false;    // trial-matching values (pre-open), not trades
+  int32_t reference = QUOTE_NOVALUE;   // reference (previous close / settlement)
+  int32_t upperLimit = QUOTE_NOVALUE;  // price limits of the day; QUOTE_NOVALUE without limits
+  int32_t lowerLimit = QUOTE_NOVALUE;
+  int32_t open = QUOTE_NOVALUE;
+  int32_t high = QUOTE_NOVALUE;
+  int32_t low = QUOTE_NOVALUE;
+  int32_t last = QUOTE_NOVALUE;        // last deal price
+  int32_t lastVolume = 0;              // volume of the last deal
+  int64_t totalVolume = 0;             // volume of the day so far
+  double amount = 0;                   // turnover of the day so far
+  int64_t innerVolume = 0;             // volume dealt at the bid
+  int64_t outerVolume = 0;             // volume dealt at the ask
+  int32_t tickCount = 0;               // deals so far = entries of the tick series
+  QuoteBookLevel bids[5];              // best first; empty levels have price QUOTE_NOVALUE
+  QuoteBookLevel asks[5];
+  // Futures and options.
+  int32_t openInterest = QUOTE_NOVALUE;
+  int32_t settlement = QUOTE_NOVALUE;  // today's settlement once known
+  // Odd lots (Taiwan stocks): price, shares and book of the odd-lot session.
+  int32_t oddLast = QUOTE_NOVALUE;
+  int64_t oddVolume = 0;
+  int32_t oddTickCount = 0;
+  QuoteBookLevel oddBids[5];
+  QuoteBookLevel oddAsks[5];
+  // Indices: breadth of the market they measure.
+  int32_t advances = QUOTE_NOVALUE, declines = QUOTE_NOVALUE, unchanged = QUOTE_NOVALUE;
+  int32_t limitUps = QUOTE_NOVALUE, limitDowns = QUOTE_NOVALUE;
+};
+
+// One deal (or one odd-lot deal) of the day.
+struct QuoteTick {
+  int32_t time = 0;                // seconds of day
+  int32_t price = QUOTE_NOVALUE;
+  int32_t volume = 0;              // this deal
+  int64_t totalVolume = 0;         // the day's volume including this deal
+  int32_t bid = QUOTE_NOVALUE;     // best bid and ask just after the deal
+  int32_t ask = QUOTE_NOVALUE;
+  char side = QUOTE_SIDE_NONE;     // QUOTE_SIDE_*
+  bool simulated = false;          // a trial-matching price, not a deal
+};
+
+// One K-line bar, oldest first in every answer.
+struct QuoteBar {
+  int32_t date = 0;                // yyyymmdd
+  int32_t time = 0;                // hhmmss of the bar's end for minute bars, 0 otherwise
+  int32_t open = QUOTE_NOVALUE;
+  int32_t high = QUOTE_NOVALUE;
+  int32_t low = QUOTE_NOVALUE;
+  int32_t close = QUOTE_NOVALUE;
+  double volume = 0;
+  double amount = 0;
+  int32_t openInterest = QUOTE_NOVALUE;
+};
+
+struct QuoteNews {
+  int32_t id = 0;                  // unique and growing within the source
+  int32_t date = 0;                // yyyymmdd
+  int32_t time = 0;                // hhmmss
+  std::string provider;            // provider code ("CNA")
+  std::string category;            // category code
+  std::string title;               // UTF-8
+  std::string symbols;             // related symbol ids, comma-separated; may be empty
+};
+
+// The orders waiting at the best price of one side, as the exchange publishes it.
+struct QuoteOrderQueue {
+  int32_t price = QUOTE_NOVALUE;
+  std::vector<uint32_t> volumes;   // each waiting order's volume, first in queue first
+};
+
+// What one push carries. Pointers are valid during the callback only.
+enum : uint32_t {
+  QUOTE_CHANGED_QUOTE = 1,   // snapshot values (prices, volumes, state)
+  QUOTE_CHANGED_BOOK = 2,    // the 5-level book
+  QUOTE_CHANGED_TICKS = 4,   // new deals: ticks[0 .. tickCount) are entries firstTick ...
+  QUOTE_CHANGED_ODD = 8,     // odd-lot values or odd-lot deals (oddTicks ...)
+  QUOTE_CHANGED_QUEUE = 16,  // the order queue of a side changed (GetOrderQueue)
+};
+struct QuoteChange {
+  int sym = -1;
+  uint32_t parts = 0;                 // QUOTE_CHANGED_*
+  const QuoteSnapshot* snapshot = nullptr;  // the symbol's whole snapshot after the change
+  const QuoteTick* ticks = nullptr;
+  int firstTick = 0;                  // series index of ticks[0]
+  int tickCount = 0;
+  const QuoteTick* oddTicks = nullptr;
+  int firstOddTick = 0;
+  int oddTickCount = 0;
+};
+
+// Market-wide events (IQuoteDataSink::OnMarketEvent).
+enum : int {
+  QUOTE_EVENT_STATUS = 0,   // value: 1 the source is live, 0 it stopped
+  QUOTE_EVENT_NEWDAY = 1,   // exchId starts a new trading day (value: the date): reference
+                            // prices, limits and series begin again
+  QUOTE_EVENT_TABLE = 2,    // the symbol table or groups changed: read them again
+  QUOTE_EVENT_SESSION = 3,  // exchId opened or closed a session (value: QUOTE_STATE_*)
+};
+
+class IQuoteDataSink {
+ public:
+  // One symbol changed. Called often (thousands a second): no blocking, no allocation.
+  virtual void OnQuoteChange(const QuoteChange& change) = 0;
+  // A headline arrived.
+  virtual void OnNews(const QuoteNews& news) = 0;
+  virtual void OnMarketEvent(int event, int exchId, int32_t value) = 0;
+
+ protected:
+  ~IQuoteDataSink() = default;
+};
+
+class IQuoteDataSource {
+ public:
+  virtual ~IQuoteDataSource() = default;
+
+  // Where pushes go; nullptr detaches (see Threads above).
+  virtual void SetSink(IQuoteDataSink* sink) = 0;
+
+  // Market clock: the trading date and the time of day (seconds) the market is at now.
+  virtual void GetClock(int32_t* date, int32_t* seconds) const = 0;
+
+  virtual void GetExchanges(std::vector<QuoteExchangeInfo>& out) const = 0;
+  virtual void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const = 0;
+  virtual void GetSymbols(std::vector<QuoteSymbolInfo>& out) const = 0;
+  virtual void GetGroups(std::vector<QuoteGroupInfo>& out) const = 0;
+
+  // Interest in live changes of one symbol (see How the library asks).
+  virtual void Subscribe(int sym, bool on) = 0;
+
+  // The symbol's values now; false for an index out of the table.
+  virtual bool GetSnapshot(int sym, QuoteSnapshot& out) const = 0;
+  // Appends the day's deals from series index `from` on to out; returns the number of deals
+  // of the day (the series length), or -1 for an index out of the table.
+  virtual int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const = 0;
+  virtual int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const = 0;
+
+  // K-line bars of freq, oldest first: the last `count` bars that end on or before endDate
+  // (0 = no end). Today's bar is included once the symbol's state is QUOTE_STATE_CLOSED and
+  // then equals what the day's ticks add up to. Returns false when the source has no such
+  // history (unknown symbol, frequency not kept).
+  virtual bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count,
+                          std::vector<QuoteBar>& out) const = 0;
+
+  // Headlines with id > afterId, oldest first (the source may keep only the recent ones).
+  virtual void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const = 0;
+  // The body of a headline, UTF-8; false when unknown.
+  virtual bool GetNewsDetail(int32_t id, std::string& out) const = 0;
+
+  // The order queue at the best bid (side QUOTE_SIDE_BID) or ask; false when the market
+  // publishes none for the symbol.
+  virtual bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const {
+    (void)sym; (void)side; (void)out;
+    return false;
+  }
+};
