@@ -1,0 +1,158 @@
+#include "platform/display/display.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/headlessbackend.h"
+#include "platform/display/x11backend.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/user.h"
+#include "platform/win32/kernel.h"
+
+#ifndef ERROR_WRITE_FAULT
+#define ERROR_WRITE_FAULT 29L
+#endif
+
+namespace {
+
+std::unique_ptr<UserBackend> g_backend;
+bool g_headless = false;
+bool g_haveShot = false;
+std::string g_shot;
+
+RECT VirtualScreen(UserBackend* b) {
+  RECT r = {0, 0, 0, 0};
+  for (const UserMonitor& m : b->GetMonitors()) {
+    if (r.right <= r.left) {
+      r = m.rcMonitor;
+      continue;
+    }
+    if (m.rcMonitor.left < r.left) r.left = m.rcMonitor.left;
+    if (m.rcMonitor.top < r.top) r.top = m.rcMonitor.top;
+    if (m.rcMonitor.right > r.right) r.right = m.rcMonitor.right;
+    if (m.rcMonitor.bottom > r.bottom) r.bottom = m.rcMonitor.bottom;
+  }
+  if (r.right <= r.left || r.bottom <= r.top) r = RECT{0, 0, 1920, 1080};
+  return r;
+}
+
+// Copies the part of src starting at (sx, sy) to dst at (dx, dy), w x h, clipped to both.
+void CopyPixels(const GdiSurface& src, int sx, int sy, GdiSurface* dst, int dx, int dy, int w, int h) {
+  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  if (sx + w > src.Width()) w = src.Width() - sx;
+  if (sy + h > src.Height()) h = src.Height() - sy;
+  if (dx + w > dst->Width()) w = dst->Width() - dx;
+  if (dy + h > dst->Height()) h = dst->Height() - dy;
+  if (w <= 0 || h <= 0) return;
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(dst->Row(dy + y) + dx, src.Row(sy + y) + sx, static_cast<size_t>(w) * 4);
+  }
+}
+
+BOOL WriteSurface(const GdiSurface& s, const char* path) {
+  errno = 0;
+  if (s.WritePng(path)) return TRUE;
+  if (errno) SetLastErrorFromErrno(errno);
+  else SetLastError(ERROR_WRITE_FAULT);
+  return FALSE;
+}
+
+BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+  return TRUE;
+}
+
+}  // namespace
+
+UserBackend* DisplayInit(int argc, char** argv) {
+  if (g_backend) return g_backend.get();
+  bool headless = false;
+  g_haveShot = false;
+  g_shot.clear();
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--headless") == 0) {
+      headless = true;
+    } else if (std::strcmp(a, "--screenshot") == 0 && i + 1 < argc && argv[i + 1]) {
+      g_shot = argv[++i];
+      g_haveShot = true;
+    } else if (std::strncmp(a, "--screenshot=", 13) == 0) {
+      g_shot = a + 13;
+      g_haveShot = true;
+    }
+  }
+  const char* display = std::getenv("DISPLAY");
+  if (!headless && display && *display) {
+    const char* app = argc > 0 && argv[0] ? argv[0] : "miratholm";
+    if (const char* slash = std::strrchr(app, '/')) app = slash + 1;
+    g_backend = X11Backend::Open(nullptr, app);
+    if (!g_backend) std::fprintf(stderr, "cannot open X display \"%s\": running headless\n", display);
+  }
+  g_headless = !g_backend;
+  if (!g_backend) g_backend = std::make_unique<HeadlessBackend>();
+  RECT screen = VirtualScreen(g_backend.get());
+  GdiSetScreenSize(screen.right - screen.left, screen.bottom - screen.top);
+  SetUserBackend(g_backend.get());
+  return g_backend.get();
+}
+
+void DisplayShutdown() {
+  if (!g_backend) return;
+  SetUserBackend(nullptr);
+  g_backend.reset();
+  g_headless = false;
+}
+
+UserBackend* DisplayBackend() { return g_backend.get(); }
+
+bool DisplayIsHeadless() { return g_backend && g_headless; }
+
+const char* DisplayScreenshotPath() { return g_haveShot ? g_shot.c_str() : nullptr; }
+
+BOOL DisplayScreenshot(HWND hwnd, const char* pngPath) {
+  if (!pngPath || !*pngPath) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  UserPaintAllPending();
+  if (hwnd) {
+    GdiSurface* top = UserGetWindowSurface(hwnd);
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (!top || !root) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    if (root == hwnd) return WriteSurface(*top, pngPath);
+    RECT rw, rt;
+    GetWindowRect(hwnd, &rw);
+    GetWindowRect(root, &rt);
+    GdiSurface part(rw.right - rw.left, rw.bottom - rw.top);
+    CopyPixels(*top, rw.left - rt.left, rw.top - rt.top, &part, 0, 0, part.Width(), part.Height());
+    return WriteSurface(part, pngPath);
+  }
+
+  UserBackend* b = GetUserBackend();
+  RECT screen = VirtualScreen(b);
+  GdiSurface shot(screen.right - screen.left, screen.bottom - screen.top);
+  COLORREF desk = GetSysColor(COLOR_DESKTOP);
+  shot.Clear((GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk));
+  std::vector<HWND> tops;  // top of the z-order first
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&tops));
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    if (!IsWindowVisible(*it)) continue;
+    GdiSurface* s = UserGetWindowSurface(*it);
+    RECT r;
+    if (!s || !GetWindowRect(*it, &r)) continue;
+    CopyPixels(*s, 0, 0, &shot, r.left - screen.left, r.top - screen.top, s->Width(), s->Height());
+  }
+  return WriteSurface(shot, pngPath);
+}
