@@ -1,0 +1,388 @@
+// Numbers and structures the window classes of the framework need: the framework's private
+// messages and resource ids, and those window-system definitions (owner-draw structures, control
+// notification codes, button messages, message-box styles) that the window system or the
+// controls library may not have declared yet. Each of the latter is only defined when nothing
+// before defined it, so the owner's definition wins once it exists; values are Win32's.
+#pragma once
+#include "platform/user/user.h"
+
+// ---- The framework's own window messages ----------------------------------------------------
+#define WM_QUERYAFXWNDPROC 0x0360  // answers 1 for windows driven by the framework
+#define WM_SIZEPARENT 0x0361       // lParam = AFX_SIZEPARENTPARAMS*: control bars take their room
+#define WM_SETMESSAGESTRING 0x0362  // wParam = string id (or 0 with lParam = text)
+#define WM_IDLEUPDATECMDUI 0x0363   // wParam = bDisableIfNoHandler: update command UI at idle
+#define WM_INITIALUPDATE 0x0364
+#define WM_COMMANDHELP 0x0365
+#define WM_HELPHITTEST 0x0366
+#define WM_EXITHELPMODE 0x0367
+#define WM_RECALCPARENT 0x0368
+#define WM_SIZECHILD 0x0369
+#define WM_KICKIDLE 0x036A  // a modal loop is idle (lParam = idle count)
+#define WM_QUERYCENTERWND 0x036B
+#define WM_DISABLEMODAL 0x036C
+#define WM_FLOATSTATUS 0x036D
+#define WM_ACTIVATETOPLEVEL 0x036E
+#define WM_POPMESSAGESTRING 0x0375
+
+// ---- The framework's resource and window ids ------------------------------------------------
+#define AFX_IDS_APP_TITLE 0xE000
+#define AFX_IDS_IDLEMESSAGE 0xE001
+#define AFX_IDS_HELPMODEMESSAGE 0xE002
+#define AFX_IDP_INTERNAL_FAILURE 0xF108
+#define AFX_IDP_COMMAND_FAILURE 0xF109
+#define AFX_IDW_CONTROLBAR_FIRST 0xE800
+#define AFX_IDW_CONTROLBAR_LAST 0xE8FF
+#define AFX_IDW_TOOLBAR 0xE800
+#define AFX_IDW_STATUS_BAR 0xE801
+#define AFX_IDW_PREVIEW_BAR 0xE802
+#define AFX_IDW_RESIZE_BAR 0xE803
+#define AFX_IDW_REBAR 0xE804
+#define AFX_IDW_DIALOGBAR 0xE805
+#define AFX_IDW_DOCKBAR_TOP 0xE81B
+#define AFX_IDW_DOCKBAR_LEFT 0xE81C
+#define AFX_IDW_DOCKBAR_RIGHT 0xE81D
+#define AFX_IDW_DOCKBAR_BOTTOM 0xE81E
+#define AFX_IDW_DOCKBAR_FLOAT 0xE81F
+#define AFX_IDW_PANE_FIRST 0xE900
+#define AFX_IDW_PANE_LAST 0xE9FF
+#define AFX_IDW_HSCROLL_FIRST 0xEA00
+#define AFX_IDW_VSCROLL_FIRST 0xEA10
+#define AFX_IDW_SIZE_BOX 0xEA20
+#define AFX_IDW_PANE_SAVE 0xEA21
+
+// Standard command ids.
+#define ID_FILE_NEW 0xE100
+#define ID_FILE_OPEN 0xE101
+#define ID_FILE_CLOSE 0xE102
+#define ID_FILE_SAVE 0xE103
+#define ID_FILE_SAVE_AS 0xE104
+#define ID_FILE_PAGE_SETUP 0xE105
+#define ID_FILE_PRINT_SETUP 0xE106
+#define ID_FILE_PRINT 0xE107
+#define ID_FILE_PRINT_DIRECT 0xE108
+#define ID_FILE_PRINT_PREVIEW 0xE109
+#define ID_APP_ABOUT 0xE140
+#define ID_APP_EXIT 0xE141
+#define ID_HELP 0xE146
+#define ID_DEFAULT_HELP 0xE147
+#define ID_NEXT_PANE 0xE150
+#define ID_PREV_PANE 0xE151
+#define ID_VIEW_TOOLBAR 0xE800
+#define ID_VIEW_STATUS_BAR 0xE801
+
+// ---- Control colours (nCtlColor of OnCtlColor) ----------------------------------------------
+#ifndef CTLCOLOR_MSGBOX
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+#define CTLCOLOR_MAX 7
+#endif
+
+// ---- Owner-drawn controls -------------------------------------------------------------------
+#ifndef ODT_MENU
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODT_STATIC 5
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+#define ODS_DEFAULT 0x0020
+#define ODS_COMBOBOXEDIT 0x1000
+#define ODS_HOTLIGHT 0x0040
+#define ODS_INACTIVE 0x0080
+#define ODS_NOACCEL 0x0100
+#define ODS_NOFOCUSRECT 0x0200
+
+typedef struct tagDRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  ULONG_PTR itemData;
+} DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
+
+typedef struct tagMEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  ULONG_PTR itemData;
+} MEASUREITEMSTRUCT, *PMEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
+
+typedef struct tagCOMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+} COMPAREITEMSTRUCT, *PCOMPAREITEMSTRUCT, *LPCOMPAREITEMSTRUCT;
+
+typedef struct tagDELETEITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  HWND hwndItem;
+  ULONG_PTR itemData;
+} DELETEITEMSTRUCT, *PDELETEITEMSTRUCT, *LPDELETEITEMSTRUCT;
+#endif
+
+// ---- Control notification codes (HIWORD of WM_COMMAND's wParam) -----------------------------
+#ifndef BN_CLICKED
+#define BN_CLICKED 0
+#endif
+#ifndef BN_PAINT
+#define BN_PAINT 1
+#endif
+#ifndef BN_HILITE
+#define BN_HILITE 2
+#endif
+#ifndef BN_UNHILITE
+#define BN_UNHILITE 3
+#endif
+#ifndef BN_DISABLE
+#define BN_DISABLE 4
+#endif
+#ifndef BN_DOUBLECLICKED
+#define BN_DOUBLECLICKED 5
+#endif
+#ifndef BN_PUSHED
+#define BN_PUSHED BN_HILITE
+#endif
+#ifndef BN_UNPUSHED
+#define BN_UNPUSHED BN_UNHILITE
+#endif
+#ifndef BN_DBLCLK
+#define BN_DBLCLK BN_DOUBLECLICKED
+#endif
+#ifndef BN_SETFOCUS
+#define BN_SETFOCUS 6
+#endif
+#ifndef BN_KILLFOCUS
+#define BN_KILLFOCUS 7
+#endif
+#ifndef EN_SETFOCUS
+#define EN_SETFOCUS 0x0100
+#endif
+#ifndef EN_KILLFOCUS
+#define EN_KILLFOCUS 0x0200
+#endif
+#ifndef EN_CHANGE
+#define EN_CHANGE 0x0300
+#endif
+#ifndef EN_UPDATE
+#define EN_UPDATE 0x0400
+#endif
+#ifndef EN_ERRSPACE
+#define EN_ERRSPACE 0x0500
+#endif
+#ifndef EN_MAXTEXT
+#define EN_MAXTEXT 0x0501
+#endif
+#ifndef EN_HSCROLL
+#define EN_HSCROLL 0x0601
+#endif
+#ifndef EN_VSCROLL
+#define EN_VSCROLL 0x0602
+#endif
+#ifndef CBN_ERRSPACE
+#define CBN_ERRSPACE (-1)
+#endif
+#ifndef CBN_SELCHANGE
+#define CBN_SELCHANGE 1
+#endif
+#ifndef CBN_DBLCLK
+#define CBN_DBLCLK 2
+#endif
+#ifndef CBN_SETFOCUS
+#define CBN_SETFOCUS 3
+#endif
+#ifndef CBN_KILLFOCUS
+#define CBN_KILLFOCUS 4
+#endif
+#ifndef CBN_EDITCHANGE
+#define CBN_EDITCHANGE 5
+#endif
+#ifndef CBN_EDITUPDATE
+#define CBN_EDITUPDATE 6
+#endif
+#ifndef CBN_DROPDOWN
+#define CBN_DROPDOWN 7
+#endif
+#ifndef CBN_CLOSEUP
+#define CBN_CLOSEUP 8
+#endif
+#ifndef CBN_SELENDOK
+#define CBN_SELENDOK 9
+#endif
+#ifndef CBN_SELENDCANCEL
+#define CBN_SELENDCANCEL 10
+#endif
+#ifndef LBN_ERRSPACE
+#define LBN_ERRSPACE (-2)
+#endif
+#ifndef LBN_SELCHANGE
+#define LBN_SELCHANGE 1
+#endif
+#ifndef LBN_DBLCLK
+#define LBN_DBLCLK 2
+#endif
+#ifndef LBN_SELCANCEL
+#define LBN_SELCANCEL 3
+#endif
+#ifndef LBN_SETFOCUS
+#define LBN_SETFOCUS 4
+#endif
+#ifndef LBN_KILLFOCUS
+#define LBN_KILLFOCUS 5
+#endif
+#ifndef STN_CLICKED
+#define STN_CLICKED 0
+#endif
+#ifndef STN_DBLCLK
+#define STN_DBLCLK 1
+#endif
+#ifndef STN_ENABLE
+#define STN_ENABLE 2
+#endif
+#ifndef STN_DISABLE
+#define STN_DISABLE 3
+#endif
+
+// ---- Buttons (command UI checks them) -------------------------------------------------------
+#ifndef BM_GETCHECK
+#define BM_GETCHECK 0x00F0
+#endif
+#ifndef BM_SETCHECK
+#define BM_SETCHECK 0x00F1
+#endif
+#ifndef BM_GETSTATE
+#define BM_GETSTATE 0x00F2
+#endif
+#ifndef BM_SETSTATE
+#define BM_SETSTATE 0x00F3
+#endif
+#ifndef BM_SETSTYLE
+#define BM_SETSTYLE 0x00F4
+#endif
+#ifndef BM_CLICK
+#define BM_CLICK 0x00F5
+#endif
+#ifndef BST_UNCHECKED
+#define BST_UNCHECKED 0x0000
+#endif
+#ifndef BST_CHECKED
+#define BST_CHECKED 0x0001
+#endif
+#ifndef BST_INDETERMINATE
+#define BST_INDETERMINATE 0x0002
+#endif
+#ifndef BS_PUSHBUTTON
+#define BS_PUSHBUTTON 0x00000000L
+#endif
+#ifndef BS_DEFPUSHBUTTON
+#define BS_DEFPUSHBUTTON 0x00000001L
+#endif
+#ifndef BS_CHECKBOX
+#define BS_CHECKBOX 0x00000002L
+#endif
+#ifndef BS_AUTOCHECKBOX
+#define BS_AUTOCHECKBOX 0x00000003L
+#endif
+#ifndef BS_RADIOBUTTON
+#define BS_RADIOBUTTON 0x00000004L
+#endif
+#ifndef BS_3STATE
+#define BS_3STATE 0x00000005L
+#endif
+#ifndef BS_AUTO3STATE
+#define BS_AUTO3STATE 0x00000006L
+#endif
+#ifndef BS_GROUPBOX
+#define BS_GROUPBOX 0x00000007L
+#endif
+#ifndef BS_USERBUTTON
+#define BS_USERBUTTON 0x00000008L
+#endif
+#ifndef BS_AUTORADIOBUTTON
+#define BS_AUTORADIOBUTTON 0x00000009L
+#endif
+#ifndef BS_OWNERDRAW
+#define BS_OWNERDRAW 0x0000000BL
+#endif
+#ifndef BS_TYPEMASK
+#define BS_TYPEMASK 0x0000000FL
+#endif
+
+// ---- Message boxes --------------------------------------------------------------------------
+// Until the window system offers MessageBox, AfxMessageBox and CWnd::MessageBox log the text and
+// answer the box's default button (see CWinApp.h).
+#ifndef MB_OK
+#define AFX_NO_SYSTEM_MESSAGEBOX 1
+#define MB_OK 0x00000000L
+#define MB_OKCANCEL 0x00000001L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_CANCELTRYCONTINUE 0x00000006L
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONASTERISK 0x00000040L
+#define MB_USERICON 0x00000080L
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_DEFBUTTON1 0x00000000L
+#define MB_DEFBUTTON2 0x00000100L
+#define MB_DEFBUTTON3 0x00000200L
+#define MB_DEFBUTTON4 0x00000300L
+#define MB_APPLMODAL 0x00000000L
+#define MB_SYSTEMMODAL 0x00001000L
+#define MB_TASKMODAL 0x00002000L
+#define MB_HELP 0x00004000L
+#define MB_NOFOCUS 0x00008000L
+#define MB_SETFOREGROUND 0x00010000L
+#define MB_DEFAULT_DESKTOP_ONLY 0x00020000L
+#define MB_TOPMOST 0x00040000L
+#define MB_RIGHT 0x00080000L
+#define MB_RTLREADING 0x00100000L
+#define MB_TYPEMASK 0x0000000FL
+#define MB_ICONMASK 0x000000F0L
+#define MB_DEFMASK 0x00000F00L
+#define MB_MODEMASK 0x00003000L
+#define MB_MISCMASK 0x0000C000L
+#endif
+#ifndef IDOK
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDCLOSE 8
+#define IDHELP 9
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
+#endif

@@ -1,0 +1,15 @@
+// The window side of the framework, gathered: message maps and command routing, windows,
+// device contexts and drawing objects, frames and the application. Includes the non-window
+// part (afx.h) first.
+#pragma once
+#include "platform/mfc/afx.h"
+#include "platform/mfc/AfxWinDefs.h"
+#include "platform/mfc/CRect.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
