@@ -615,11 +615,14 @@ struct X11Backend::Impl {
     size_t bytes = static_cast<size_t>(img->bytes_per_line) * img->height;
     t->shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (t->shm.shmid < 0) {
+      // No shared memory for us (limits, a sandbox): plain images rather than a retry per frame.
+      shmAvailable = false;
       XDestroyImage(img);
       return false;
     }
     t->shm.shmaddr = static_cast<char*>(shmat(t->shm.shmid, nullptr, 0));
     if (t->shm.shmaddr == reinterpret_cast<char*>(-1)) {
+      shmAvailable = false;
       shmctl(t->shm.shmid, IPC_RMID, nullptr);
       XDestroyImage(img);
       return false;

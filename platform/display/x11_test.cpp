@@ -1,0 +1,444 @@
+// The X11 back end against a real X server: a private Xvfb started by the test (skipped when the
+// binary is not installed). The test keeps a connection of its own to look at the windows from
+// outside (XGetImage, properties) and to play the other programs (events, the clipboard's peer).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/headlessinput.h"
+#include "platform/display/x11backend.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+#include "platform/win32/codepage.h"
+
+// Xlib last: its macros (None, Bool, Status) clash with names in the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+struct Seen {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wp;
+  LPARAM lp;
+  bool shiftDown;
+};
+std::vector<Seen> g_seen;
+
+LRESULT CALLBACK TwoColourProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if ((m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_KEYFIRST && m <= WM_KEYLAST))
+    g_seen.push_back({h, m, wp, lp, GetKeyState(VK_SHIFT) < 0});
+  if (m == WM_PAINT) {
+    // Left half red, right half blue.
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT rc;
+    GetClientRect(h, &rc);
+    RECT l = rc, r = rc;
+    l.right = r.left = rc.right / 2;
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &l, red);
+    FillRect(dc, &r, blue);
+    DeleteObject(red);
+    DeleteObject(blue);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  if (m == WM_ERASEBKGND) return 1;
+  return DefWindowProcA(h, m, wp, lp);
+}
+
+struct Server {
+  pid_t pid = 0;
+  std::string display;
+};
+Server g_server;
+std::unique_ptr<X11Backend> g_backend;
+Display* g_peer = nullptr;  // the test's own connection
+
+// Starts Xvfb on a display number it picks itself (-displayfd), which it writes once it accepts
+// connections.
+Server StartXvfb(std::vector<std::string> extra) {
+  Server s;
+  const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+  const char* bin = nullptr;
+  for (const char* c : candidates) {
+    if (access(c, X_OK) == 0) bin = c;
+  }
+  if (!bin) return s;
+  int fds[2];
+  if (pipe(fds) != 0) return s;
+  std::vector<std::string> args = {bin, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);  // its start-up chatter
+  int rc = posix_spawn(&s.pid, bin, &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  std::string num;
+  if (rc == 0) {
+    pollfd p = {fds[0], POLLIN, 0};
+    while (poll(&p, 1, 20000) > 0) {
+      char c;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      num += c;
+    }
+  } else {
+    s.pid = 0;
+  }
+  close(fds[0]);
+  if (!num.empty()) s.display = ":" + num;
+  return s;
+}
+
+void StopXvfb(Server* s) {
+  if (s->pid > 0) {
+    kill(s->pid, SIGTERM);
+    waitpid(s->pid, nullptr, 0);
+  }
+  *s = Server();
+}
+
+// Pumps the UI thread's messages until `done` holds; the bound only keeps a broken run from
+// hanging, it is not part of what is tested.
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000; ++i) {
+    HeadlessPump();
+    if (done()) return true;
+    usleep(2000);
+  }
+  return false;
+}
+
+uint32_t PixelOf(Window w, int x, int y, Display* dpy = nullptr) {
+  XImage* img = XGetImage(dpy ? dpy : g_peer, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return 0xFFFFFFFF;
+  uint32_t v = static_cast<uint32_t>(XGetPixel(img, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(img);
+  return v;
+}
+
+class X11 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    g_server = StartXvfb({"-screen", "0", "800x600x24"});
+    if (g_server.display.empty()) return;
+    g_backend = X11Backend::Open(g_server.display.c_str(), "x11_test");
+    if (!g_backend) return;
+    SetUserBackend(g_backend.get());
+    g_peer = XOpenDisplay(g_server.display.c_str());
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = TwoColourProc;
+    wc.lpszClassName = "X11TwoColour";
+    RegisterClassA(&wc);
+  }
+  static void TearDownTestSuite() {
+    SetUserBackend(nullptr);
+    g_backend.reset();
+    if (g_peer) XCloseDisplay(g_peer);
+    g_peer = nullptr;
+    StopXvfb(&g_server);
+  }
+
+  void SetUp() override {
+    if (!g_backend || !g_peer) GTEST_SKIP() << "no Xvfb to run against";
+    g_seen.clear();
+  }
+  void TearDown() override {
+    if (hwnd_) DestroyWindow(hwnd_);
+    HeadlessPump();
+  }
+
+  // A frameless top-level at (40, 30), 120 x 80, painted and mapped.
+  Window Show() {
+    hwnd_ = CreateWindowExA(0, "X11TwoColour", ACP("報價 quotes"), WS_POPUP | WS_VISIBLE, 40, 30, 120, 80, nullptr,
+                            nullptr, nullptr, nullptr);
+    EXPECT_TRUE(hwnd_);
+    Window w = g_backend->XWindowOf(hwnd_);
+    EXPECT_NE(w, 0u);
+    UpdateWindow(hwnd_);
+    EXPECT_TRUE(PumpUntil([&] { return PixelOf(w, 5, 5) == 0xFF0000 && PixelOf(w, 100, 70) == 0x0000FF; }));
+    return w;
+  }
+
+  void Send(Window w, XEvent* ev, long mask) {
+    XSendEvent(g_peer, w, False, mask, ev);
+    XFlush(g_peer);
+  }
+
+  XEvent KeyEvent(Window w, int type, KeySym ks, unsigned state) {
+    XEvent ev = {};
+    ev.xkey.type = type;
+    ev.xkey.display = g_peer;
+    ev.xkey.window = w;
+    ev.xkey.root = DefaultRootWindow(g_peer);
+    ev.xkey.same_screen = True;
+    ev.xkey.state = state;
+    ev.xkey.keycode = XKeysymToKeycode(g_peer, ks);
+    return ev;
+  }
+
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(X11, WindowMapsWithItsTitleAndShowsItsPixels) {
+  Window w = Show();
+  XWindowAttributes wa;
+  ASSERT_TRUE(XGetWindowAttributes(g_peer, w, &wa));
+  EXPECT_EQ(wa.map_state, IsViewable);
+  EXPECT_EQ(wa.width, 120);
+  EXPECT_EQ(wa.height, 80);
+  EXPECT_EQ(PixelOf(w, 59, 40), 0xFF0000u);
+  EXPECT_EQ(PixelOf(w, 60, 40), 0x0000FFu);
+  // A local server shares memory with us unless the system gives none.
+  int probe = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+  if (probe >= 0) {
+    shmctl(probe, IPC_RMID, nullptr);
+    EXPECT_TRUE(g_backend->UsesShm());
+  }
+
+  Atom netName = XInternAtom(g_peer, "_NET_WM_NAME", False);
+  Atom type;
+  int format;
+  unsigned long n, after;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(g_peer, w, netName, 0, 256, False, AnyPropertyType, &type, &format, &n, &after, &data),
+            Success);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), n), "報價 quotes");
+  XFree(data);
+
+  // Moving the window moves the X window.
+  SetWindowPos(hwnd_, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(PumpUntil([&] {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(g_peer, w, DefaultRootWindow(g_peer), 0, 0, &x, &y, &child);
+    return x == 200 && y == 150;
+  }));
+
+  std::vector<UserMonitor> mons = g_backend->GetMonitors();
+  ASSERT_EQ(mons.size(), 1u);
+  EXPECT_EQ(mons[0].rcMonitor.right, 800);
+  EXPECT_EQ(mons[0].rcMonitor.bottom, 600);
+}
+
+TEST_F(X11, ExposeRepaintsWhatAnotherProgramDrewOver) {
+  Window w = Show();
+  GC gc = XCreateGC(g_peer, w, 0, nullptr);
+  XSetForeground(g_peer, gc, 0x00FF00);
+  XFillRectangle(g_peer, w, gc, 0, 0, 120, 80);
+  XSync(g_peer, False);
+  ASSERT_EQ(PixelOf(w, 5, 5), 0x00FF00u);
+  // Generates Expose for the whole window; the contents stay green until we present again.
+  XClearArea(g_peer, w, 0, 0, 0, 0, True);
+  XFlush(g_peer);
+  EXPECT_TRUE(PumpUntil([&] { return PixelOf(w, 5, 5) == 0xFF0000 && PixelOf(w, 100, 70) == 0x0000FF; }));
+  XFreeGC(g_peer, gc);
+}
+
+TEST_F(X11, KeyPressesArriveAsKeyAndCharacterMessages) {
+  Window w = Show();
+  SetFocus(hwnd_);
+  ASSERT_EQ(GetFocus(), hwnd_);
+  XEvent ev = KeyEvent(w, KeyPress, XK_a, 0);
+  Send(w, &ev, KeyPressMask);
+  ev = KeyEvent(w, KeyRelease, XK_a, 0);
+  Send(w, &ev, KeyReleaseMask);
+  // Shift held (as the event's state says, though no Shift key event came): 'A', and GetKeyState
+  // agrees while the key message is handled.
+  ev = KeyEvent(w, KeyPress, XK_a, ShiftMask);
+  Send(w, &ev, KeyPressMask);
+  ev = KeyEvent(w, KeyPress, XK_Delete, 0);
+  Send(w, &ev, KeyPressMask);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const Seen& s : g_seen) {
+      if (s.msg == WM_KEYDOWN && s.wp == VK_DELETE) return true;
+    }
+    return false;
+  }));
+  struct Want {
+    UINT msg;
+    WPARAM wp;
+    bool shift;
+  } want[] = {
+      {WM_KEYDOWN, 'A', false},    {WM_CHAR, 'a', false}, {WM_KEYUP, 'A', false},
+      {WM_KEYDOWN, VK_SHIFT, true}, {WM_KEYDOWN, 'A', true}, {WM_CHAR, 'A', true},
+      {WM_KEYUP, VK_SHIFT, false},  {WM_KEYDOWN, VK_DELETE, false},  // and no WM_CHAR 0x7F
+  };
+  HeadlessPump();
+  ASSERT_EQ(g_seen.size(), sizeof want / sizeof want[0]);
+  for (size_t i = 0; i < g_seen.size(); ++i) {
+    EXPECT_EQ(g_seen[i].msg, want[i].msg) << i;
+    EXPECT_EQ(g_seen[i].wp, want[i].wp) << i;
+    EXPECT_EQ(g_seen[i].shiftDown, want[i].shift) << i;
+  }
+  // Delete is an extended key: bit 24 of lParam.
+  EXPECT_TRUE(g_seen.back().lp & (1 << 24));
+}
+
+TEST_F(X11, ButtonsAndWheelArriveAtWindowCoordinates) {
+  Window w = Show();
+  SetFocus(hwnd_);
+  struct Case {
+    int type;
+    unsigned button;
+    UINT msg;
+  } cases[] = {{ButtonPress, 1, WM_LBUTTONDOWN}, {ButtonRelease, 1, WM_LBUTTONUP},
+               {ButtonPress, 3, WM_RBUTTONDOWN}, {ButtonRelease, 3, WM_RBUTTONUP},
+               {ButtonPress, 4, WM_MOUSEWHEEL}};
+  for (const Case& c : cases) {
+    XEvent ev = {};
+    ev.xbutton.type = c.type;
+    ev.xbutton.window = w;
+    ev.xbutton.root = DefaultRootWindow(g_peer);
+    ev.xbutton.x = 30;
+    ev.xbutton.y = 20;
+    ev.xbutton.button = c.button;
+    ev.xbutton.same_screen = True;
+    Send(w, &ev, c.type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+  }
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const Seen& s : g_seen) {
+      if (s.msg == WM_MOUSEWHEEL) return true;
+    }
+    return false;
+  }));
+  std::vector<Seen> buttons;
+  for (const Seen& s : g_seen) {
+    if (s.msg != WM_MOUSEMOVE) buttons.push_back(s);
+  }
+  ASSERT_EQ(buttons.size(), sizeof cases / sizeof cases[0]);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(buttons[i].msg, cases[i].msg) << i;
+    // Client coordinates for buttons; the wheel carries screen coordinates.
+    int x = cases[i].msg == WM_MOUSEWHEEL ? 40 + 30 : 30;
+    int y = cases[i].msg == WM_MOUSEWHEEL ? 30 + 20 : 20;
+    EXPECT_EQ(GET_X_LPARAM(buttons[i].lp), x) << i;
+    EXPECT_EQ(GET_Y_LPARAM(buttons[i].lp), y) << i;
+  }
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(buttons.back().wp), WHEEL_DELTA);
+}
+
+TEST_F(X11, ClipboardTextTravelsBothWaysAsUtf8) {
+  Atom clipboard = XInternAtom(g_peer, "CLIPBOARD", False);
+  Atom utf8 = XInternAtom(g_peer, "UTF8_STRING", False);
+  Atom prop = XInternAtom(g_peer, "PEER_PROP", False);
+  Window peerWin = XCreateSimpleWindow(g_peer, DefaultRootWindow(g_peer), 0, 0, 1, 1, 0, 0, 0);
+
+  // We own it: another program asks for UTF8_STRING and gets our code-page text as UTF-8.
+  ASSERT_TRUE(g_backend->SetClipboardText(ACP("價格 price")));
+  XConvertSelection(g_peer, clipboard, utf8, prop, peerWin, CurrentTime);
+  XEvent ev;
+  XIfEvent(g_peer, &ev, [](Display*, XEvent* e, XPointer) -> Bool { return e->type == SelectionNotify; }, nullptr);
+  ASSERT_EQ(ev.xselection.property, prop);
+  Atom type;
+  int format;
+  unsigned long n, after;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(g_peer, peerWin, prop, 0, 1024, True, AnyPropertyType, &type, &format, &n, &after, &data);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(type, utf8);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), n), "價格 price");
+  XFree(data);
+
+  // The other program takes it over and serves it; we read it back in the code page.
+  std::string peerText = "成交量 volume";
+  XSetSelectionOwner(g_peer, clipboard, peerWin, CurrentTime);
+  XSync(g_peer, False);
+  std::atomic<bool> stop{false};
+  std::thread server([&] {
+    while (!stop) {
+      while (XPending(g_peer)) {
+        XEvent e;
+        XNextEvent(g_peer, &e);
+        if (e.type != SelectionRequest) continue;
+        XSelectionRequestEvent& r = e.xselectionrequest;
+        XEvent reply = {};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = r.requestor;
+        reply.xselection.selection = r.selection;
+        reply.xselection.target = r.target;
+        reply.xselection.time = r.time;
+        if (r.target == utf8) {
+          XChangeProperty(g_peer, r.requestor, r.property, utf8, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(peerText.data()), static_cast<int>(peerText.size()));
+          reply.xselection.property = r.property;
+        }
+        XSendEvent(g_peer, r.requestor, False, 0, &reply);
+        XFlush(g_peer);
+      }
+      usleep(1000);
+    }
+  });
+  std::string got;
+  bool ok = false;
+  // Our loss of the selection reaches the back end through the event thread; wait for it so we
+  // do not answer from our own copy.
+  for (int i = 0; i < 2000 && !ok; ++i) {
+    ok = g_backend->GetClipboardText(&got) && got == ACP("成交量 volume");
+    if (!ok) usleep(2000);
+  }
+  stop = true;
+  server.join();
+  EXPECT_TRUE(ok) << got;
+  XDestroyWindow(g_peer, peerWin);
+  XSync(g_peer, False);
+}
+
+// The other two ways pixels travel: plain XPutImage when the server has no MIT-SHM, and a
+// conversion for screens whose pixels are not 32-bit 0x00RRGGBB (here 16-bit 5-6-5).
+TEST_F(X11, PixelsArriveWithoutShmAndOnSixteenBitScreens) {
+  struct Case {
+    std::vector<std::string> args;
+    uint32_t red, blue;
+  } cases[] = {
+      {{"-screen", "0", "320x200x24", "-extension", "MIT-SHM"}, 0xFF0000, 0x0000FF},
+      {{"-screen", "0", "320x200x16"}, 0xF800, 0x001F},
+  };
+  for (const Case& c : cases) {
+    Server srv = StartXvfb(c.args);
+    ASSERT_FALSE(srv.display.empty());
+    std::unique_ptr<X11Backend> b = X11Backend::Open(srv.display.c_str(), "x11_test");
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->UsesShm());
+    Display* look = XOpenDisplay(srv.display.c_str());
+    ASSERT_TRUE(look);
+    SetUserBackend(b.get());
+    HWND h = CreateWindowExA(0, "X11TwoColour", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, nullptr, nullptr,
+                             nullptr, nullptr);
+    Window w = b->XWindowOf(h);
+    EXPECT_TRUE(PumpUntil([&] { return PixelOf(w, 2, 2, look) == c.red && PixelOf(w, 97, 47, look) == c.blue; }))
+        << srv.display << " " << std::hex << PixelOf(w, 2, 2, look);
+    DestroyWindow(h);
+    HeadlessPump();
+    SetUserBackend(g_backend.get());
+    XCloseDisplay(look);
+    b.reset();
+    StopXvfb(&srv);
+  }
+}
+
+}  // namespace
