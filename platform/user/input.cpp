@@ -615,7 +615,16 @@ HWND SetActiveInternal(HWND hwnd, bool click, bool fromBackend) {
     for (Wnd* t = s.desktop->firstChild; t; t = t->next)
       if (t->queue.get() == me) tops.push_back(t->hwnd);
   }
-  if (hwnd) SetWindowPosInternal(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, false);
+  if (hwnd) {
+    // Activation brings the window to the top of its band; no messages when it already is.
+    bool onTop;
+    {
+      UserLock lk(S().lock);
+      Wnd* w = Lookup(hwnd);
+      onTop = !w || !w->prev || (!(w->exStyle & WS_EX_TOPMOST) && (w->prev->exStyle & WS_EX_TOPMOST));
+    }
+    if (!onTop) SetWindowPosInternal(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, false);
+  }
   if (old) {
     SendMessageA(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
     SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
@@ -1165,3 +1174,5 @@ BOOL GetClipCursor(LPRECT lpRect) {
   *lpRect = S().hasCursorClip ? S().cursorClip : VirtualScreenRect();
   return TRUE;
 }
+
+HWND WindowFromPoint(POINT Point) { return HitTestScreen(Point, nullptr).hwnd; }

@@ -354,8 +354,10 @@ bool Retrieve(MSG* out, const Filter& f, UINT flags, bool block) {
       seq = q->seq;
     }
     ProcessInbox(q);
+    // Handling raw input can post messages (WM_MOUSELEAVE, WM_CHAR of typed text): those are
+    // looked at before paint and timers.
     bool got = TakePosted(q, out, f, remove) || TakeQuit(q, out, remove) ||
-               (f.WantsInput() && TakeInput(q, out, f, remove));
+               (f.WantsInput() && (TakeInput(q, out, f, remove) || TakePosted(q, out, f, remove)));
     if (!got) {
       ProcessInbox(q);
       if (q->paintCount.load() > 0 && f.RangeMatches(WM_PAINT)) {
