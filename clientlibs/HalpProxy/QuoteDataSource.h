@@ -102,7 +102,7 @@ enum QuoteFreq : int {
 
 struct QuoteExchangeInfo {
   int16_t id = 0;
-  std::string code;  // short code: "TSE", "OTC", "TAIFEX", "HK"
+  std::string code;  // two-letter code: "TW" (TSE), "OT" (OTC), "TF", "EM", "HK", "SH"
   std::string name;  // UTF-8
 };
 
@@ -276,6 +276,10 @@ class IQuoteDataSink {
   // A headline arrived.
   virtual void OnNews(const QuoteNews& news) = 0;
   virtual void OnMarketEvent(int event, int exchId, int32_t value) = 0;
+  // A message of the quote server (event 0 an RT message, 1 a strategy-store message, 2 a
+  // symbol-alert record): `length` bytes the library copies; it hands them to the callbacks
+  // registered with HalpAddMsgEvent on the library's own thread.
+  virtual void OnMessageEvent(int event, const void* data, int length) = 0;
 
  protected:
   ~IQuoteDataSink() = default;
