@@ -299,6 +299,49 @@ TEST_F(X11, KeyPressesArriveAsKeyAndCharacterMessages) {
   EXPECT_TRUE(g_seen.back().lp & (1 << 24));
 }
 
+TEST_F(X11, ChineseTextFromTheKeyboardArrivesAsLeadAndTrailBytes) {
+  Window w = Show();
+  SetFocus(hwnd_);
+  // A spare key code made to type U+4E2D, as a Chinese layout or input method would.
+  int minKc = 0, maxKc = 0;
+  XDisplayKeycodes(g_peer, &minKc, &maxKc);
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(g_peer, static_cast<KeyCode>(minKc), maxKc - minKc + 1, &perCode);
+  int spare = 0;
+  for (int kc = maxKc; kc >= minKc && !spare; --kc) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(kc - minKc) * perCode + i] == NoSymbol;
+    if (empty) spare = kc;
+  }
+  XFree(map);
+  ASSERT_NE(spare, 0);
+  KeySym zhong = 0x01004E2D;
+  XChangeKeyboardMapping(g_peer, spare, 1, &zhong, 1);
+  XSync(g_peer, False);
+
+  XEvent ev = {};
+  ev.xkey.type = KeyPress;
+  ev.xkey.window = w;
+  ev.xkey.root = DefaultRootWindow(g_peer);
+  ev.xkey.same_screen = True;
+  ev.xkey.keycode = static_cast<unsigned>(spare);
+  Send(w, &ev, KeyPressMask);
+  std::string bytes = ACP("中");
+  ASSERT_EQ(bytes.size(), 2u);
+  std::vector<WPARAM> chars;
+  EXPECT_TRUE(PumpUntil([&] {
+    chars.clear();
+    for (const Seen& s : g_seen) {
+      if (s.msg == WM_CHAR) chars.push_back(s.wp);
+    }
+    return chars.size() >= 2;
+  }));
+  EXPECT_EQ(chars, (std::vector<WPARAM>{static_cast<BYTE>(bytes[0]), static_cast<BYTE>(bytes[1])}));
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(g_peer, spare, 1, &none, 1);
+  XSync(g_peer, False);
+}
+
 TEST_F(X11, ButtonsAndWheelArriveAtWindowCoordinates) {
   Window w = Show();
   SetFocus(hwnd_);
