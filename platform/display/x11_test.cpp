@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -407,46 +408,82 @@ TEST_F(X11, ClipboardTextTravelsBothWaysAsUtf8) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(data), n), "價格 price");
   XFree(data);
 
-  // The other program takes it over and serves it; we read it back in the code page.
-  std::string peerText = "成交量 volume";
-  XSetSelectionOwner(g_peer, clipboard, peerWin, CurrentTime);
-  XSync(g_peer, False);
-  std::atomic<bool> stop{false};
-  std::thread server([&] {
-    while (!stop) {
-      while (XPending(g_peer)) {
-        XEvent e;
-        XNextEvent(g_peer, &e);
-        if (e.type != SelectionRequest) continue;
-        XSelectionRequestEvent& r = e.xselectionrequest;
-        XEvent reply = {};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = r.requestor;
-        reply.xselection.selection = r.selection;
-        reply.xselection.target = r.target;
-        reply.xselection.time = r.time;
-        if (r.target == utf8) {
-          XChangeProperty(g_peer, r.requestor, r.property, utf8, 8, PropModeReplace,
-                          reinterpret_cast<const unsigned char*>(peerText.data()), static_cast<int>(peerText.size()));
-          reply.xselection.property = r.property;
+  // The other program takes it over and serves it; we read it back in the code page. Once as
+  // one property, once as a large text sent in pieces (INCR), as toolkits do beyond a size.
+  Atom incrAtom = XInternAtom(g_peer, "INCR", False);
+  std::string small = "成交量 volume";
+  std::string large;
+  while (large.size() < 300000) large += "成交量 volume 12345 ";
+  for (const std::string* text : {&small, &large}) {
+    bool incremental = text == &large;
+    XSetSelectionOwner(g_peer, clipboard, peerWin, CurrentTime);
+    XSync(g_peer, False);
+    std::atomic<bool> stop{false};
+    std::thread server([&] {
+      Window to = 0;
+      Atom toProp = 0;
+      size_t sent = 0;
+      bool sending = false;
+      while (!stop) {
+        while (XPending(g_peer)) {
+          XEvent e;
+          XNextEvent(g_peer, &e);
+          if (e.type == PropertyNotify && sending && e.xproperty.window == to && e.xproperty.atom == toProp &&
+              e.xproperty.state == PropertyDelete) {
+            // The reader took the last piece: the next one, or an empty one to end.
+            size_t n = std::min<size_t>(65536, text->size() - sent);
+            XChangeProperty(g_peer, to, toProp, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text->data() + sent), static_cast<int>(n));
+            sent += n;
+            if (n == 0) {
+              sending = false;
+              XSelectInput(g_peer, to, NoEventMask);
+            }
+            XFlush(g_peer);
+            continue;
+          }
+          if (e.type != SelectionRequest) continue;
+          XSelectionRequestEvent& r = e.xselectionrequest;
+          XEvent reply = {};
+          reply.xselection.type = SelectionNotify;
+          reply.xselection.requestor = r.requestor;
+          reply.xselection.selection = r.selection;
+          reply.xselection.target = r.target;
+          reply.xselection.time = r.time;
+          if (r.target == utf8 && !incremental) {
+            XChangeProperty(g_peer, r.requestor, r.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text->data()), static_cast<int>(text->size()));
+            reply.xselection.property = r.property;
+          } else if (r.target == utf8) {
+            XSelectInput(g_peer, r.requestor, PropertyChangeMask);
+            long size = static_cast<long>(text->size());
+            XChangeProperty(g_peer, r.requestor, r.property, incrAtom, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&size), 1);
+            reply.xselection.property = r.property;
+            to = r.requestor;
+            toProp = r.property;
+            sent = 0;
+            sending = true;
+          }
+          XSendEvent(g_peer, r.requestor, False, 0, &reply);
+          XFlush(g_peer);
         }
-        XSendEvent(g_peer, r.requestor, False, 0, &reply);
-        XFlush(g_peer);
+        usleep(1000);
       }
-      usleep(1000);
+    });
+    std::string want = Utf8ToAcp(*text);
+    std::string got;
+    bool ok = false;
+    // Our loss of the selection reaches the back end through the event thread; until then it
+    // answers from its own copy.
+    for (int i = 0; i < 2000 && !ok; ++i) {
+      ok = g_backend->GetClipboardText(&got) && got == want;
+      if (!ok) usleep(2000);
     }
-  });
-  std::string got;
-  bool ok = false;
-  // Our loss of the selection reaches the back end through the event thread; wait for it so we
-  // do not answer from our own copy.
-  for (int i = 0; i < 2000 && !ok; ++i) {
-    ok = g_backend->GetClipboardText(&got) && got == ACP("成交量 volume");
-    if (!ok) usleep(2000);
+    stop = true;
+    server.join();
+    EXPECT_TRUE(ok) << "incremental " << incremental << ": " << got.size() << " of " << want.size() << " bytes";
   }
-  stop = true;
-  server.join();
-  EXPECT_TRUE(ok) << got;
   XDestroyWindow(g_peer, peerWin);
   XSync(g_peer, False);
 }
