@@ -54,9 +54,6 @@ constexpr long kPointerGrabMask =
 
 // Motif window-manager hints: the only widely honoured way to ask for no decoration.
 constexpr long kMwmHintsDecorations = 1L << 1;
-constexpr long kMwmDecorAll = 1L << 0;
-constexpr long kMwmDecorBorder = 1L << 1;
-constexpr long kMwmDecorResizeH = 1L << 2;
 
 std::string Latin1ToUtf8(const unsigned char* p, size_t n) {
   std::string out;
@@ -404,12 +401,10 @@ struct X11Backend::Impl {
   }
 
   void ApplyDecorations(Top* t) {
+    // The window system draws every frame itself (caption, buttons, sizing border) and runs the
+    // move and size loops, as Windows does: the window manager's own frame would be a second
+    // one. It still gets the title (task bar, window lists), stacking and focus.
     long hints[5] = {kMwmHintsDecorations, 0, 0, 0, 0};
-    if ((t->style & WS_CAPTION) == WS_CAPTION) {
-      hints[2] = kMwmDecorAll;
-    } else if (t->style & WS_THICKFRAME) {
-      hints[2] = kMwmDecorBorder | kMwmDecorResizeH;
-    }
     XChangeProperty(dpy, t->win, a.motifHints, a.motifHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
     Atom type = a.typeNormal;
