@@ -386,14 +386,71 @@ TEST_F(X11, ButtonsAndWheelArriveAtWindowCoordinates) {
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(buttons.back().wp), WHEEL_DELTA);
 }
 
+// What a window manager does to a window comes back to the window system: a move, the focus,
+// the close button.
+TEST_F(X11, MovesFocusAndCloseFromTheDesktopReachTheWindowSystem) {
+  Window w = Show();
+  XMoveWindow(g_peer, w, 300, 200);
+  XFlush(g_peer);
+  EXPECT_TRUE(PumpUntil([&] {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    return r.left == 300 && r.top == 200 && r.right == 420 && r.bottom == 280;
+  }));
+
+  HWND other = CreateWindowExA(0, "X11TwoColour", "", WS_POPUP | WS_VISIBLE, 500, 300, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  HeadlessPump();
+  Window ow = g_backend->XWindowOf(other);
+  ASSERT_TRUE(PumpUntil([&] {
+    XWindowAttributes wa;
+    return XGetWindowAttributes(g_peer, ow, &wa) && wa.map_state == IsViewable;
+  }));
+  for (Window target : {w, ow}) {
+    HWND want = target == w ? hwnd_ : other;
+    XSetInputFocus(g_peer, target, RevertToParent, CurrentTime);
+    XFlush(g_peer);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == want; })) << (target == w ? "first" : "second");
+  }
+
+  Atom protocols = XInternAtom(g_peer, "WM_PROTOCOLS", False);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = ow;
+  ev.xclient.message_type = protocols;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(g_peer, "WM_DELETE_WINDOW", False));
+  Send(ow, &ev, NoEventMask);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(other); }));
+  if (IsWindow(other)) DestroyWindow(other);
+}
+
 TEST_F(X11, ClipboardTextTravelsBothWaysAsUtf8) {
   Atom clipboard = XInternAtom(g_peer, "CLIPBOARD", False);
   Atom utf8 = XInternAtom(g_peer, "UTF8_STRING", False);
   Atom prop = XInternAtom(g_peer, "PEER_PROP", False);
   Window peerWin = XCreateSimpleWindow(g_peer, DefaultRootWindow(g_peer), 0, 0, 1, 1, 0, 0, 0);
 
-  // We own it: another program asks for UTF8_STRING and gets our code-page text as UTF-8.
+  // We own it: another program asks for UTF8_STRING and gets our code-page text as UTF-8, and
+  // the list of targets names it.
   ASSERT_TRUE(g_backend->SetClipboardText(ACP("價格 price")));
+  Atom targets = XInternAtom(g_peer, "TARGETS", False);
+  XConvertSelection(g_peer, clipboard, targets, prop, peerWin, CurrentTime);
+  XEvent tev;
+  XIfEvent(g_peer, &tev, [](Display*, XEvent* e, XPointer) -> Bool { return e->type == SelectionNotify; }, nullptr);
+  ASSERT_EQ(tev.xselection.property, prop);
+  {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(g_peer, peerWin, prop, 0, 64, True, XA_ATOM, &type, &format, &n, &after, &data);
+    ASSERT_TRUE(data);
+    Atom* list = reinterpret_cast<Atom*>(data);
+    EXPECT_NE(std::find(list, list + n, utf8), list + n);
+    EXPECT_NE(std::find(list, list + n, targets), list + n);
+    XFree(data);
+  }
   XConvertSelection(g_peer, clipboard, utf8, prop, peerWin, CurrentTime);
   XEvent ev;
   XIfEvent(g_peer, &ev, [](Display*, XEvent* e, XPointer) -> Bool { return e->type == SelectionNotify; }, nullptr);

@@ -174,7 +174,8 @@ struct X11Backend::Impl {
   // Clipboard.
   Window clipWindow = 0;
   bool owning = false;
-  std::string owned;  // UTF-8
+  Time ownedSince = 0;  // the time we took the selection with (TIMESTAMP target)
+  std::string owned;    // UTF-8
   std::mutex getMu;   // one GetClipboardText at a time
   std::mutex reqMu;   // the request below, shared with the event thread
   std::condition_variable reqCv;
@@ -1096,9 +1097,14 @@ struct X11Backend::Impl {
     if (r->selection == a.clipboard && owning && r->owner == clipWindow) {
       Atom prop = r->property ? r->property : r->target;  // very old clients name no property
       if (r->target == a.targets) {
-        Atom list[] = {a.targets, a.utf8String, a.textPlainUtf8, XA_STRING, a.text};
+        Atom list[] = {a.targets, a.timestamp, a.utf8String, a.textPlainUtf8, XA_STRING, a.text};
         XChangeProperty(dpy, r->requestor, prop, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(list),
                         sizeof list / sizeof list[0]);
+        reply.xselection.property = prop;
+      } else if (r->target == a.timestamp) {
+        long t = static_cast<long>(ownedSince);
+        XChangeProperty(dpy, r->requestor, prop, XA_INTEGER, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&t),
+                        1);
         reply.xselection.property = prop;
       } else if (r->target == a.utf8String || r->target == a.text || r->target == a.textPlainUtf8 ||
                  r->target == XA_STRING) {
@@ -1387,6 +1393,7 @@ bool X11Backend::SetClipboardText(const std::string& text) {
   Impl::Locked l(impl_.get());
   Impl* i = impl_.get();
   i->owned = AcpToUtf8(text);
+  i->ownedSince = i->lastTime;
   XSetSelectionOwner(i->dpy, i->a.clipboard, i->clipWindow, i->lastTime ? i->lastTime : CurrentTime);
   i->owning = XGetSelectionOwner(i->dpy, i->a.clipboard) == i->clipWindow;
   if (!i->owning) i->owned.clear();
