@@ -402,9 +402,12 @@ TEST_F(X11, MovesFocusAndCloseFromTheDesktopReachTheWindowSystem) {
                                nullptr, nullptr);
   HeadlessPump();
   Window ow = g_backend->XWindowOf(other);
+  // Shown active, it asks for the focus once it is mapped; let that settle first.
   ASSERT_TRUE(PumpUntil([&] {
-    XWindowAttributes wa;
-    return XGetWindowAttributes(g_peer, ow, &wa) && wa.map_state == IsViewable;
+    Window f;
+    int revert;
+    XGetInputFocus(g_peer, &f, &revert);
+    return f == ow && GetActiveWindow() == other;
   }));
   for (Window target : {w, ow}) {
     HWND want = target == w ? hwnd_ : other;
