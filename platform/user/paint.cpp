@@ -53,7 +53,8 @@ void InvalidateRec(Wnd* w, const GdiRegion* rgn, UINT flags) {
   }
   if (flags & RDW_INVALIDATE) {
     if (!clientPart.IsEmpty()) {
-      w->update.Combine(w->update, clientPart, RGN_OR);
+      if (w->update.IsEmpty()) w->update = clientPart;
+      else if (!w->update.ContainsRect(clientPart.Box()) || !clientPart.IsRect()) w->update.Combine(w->update, clientPart, RGN_OR);
       if (flags & RDW_ERASE) w->erasePending = true;
     }
     if ((flags & RDW_FRAME) && touchesFrame && HasNonClient(w)) w->ncDirty = true;
@@ -101,15 +102,21 @@ void ComputeVisible(Wnd* w, bool window, bool clipChildren, bool clipSiblings, G
     out->IntersectRect(Offset(ClientRectOf(p), po.x, po.y));
     bool clipSib = cur == w ? clipSiblings : (cur->style & WS_CLIPSIBLINGS) != 0;
     if (clipSib)
-      for (Wnd* s = p->firstChild; s && s != cur; s = s->next)
-        if (s->style & WS_VISIBLE) out->SubtractRect(Offset(s->rcWindow, po.x, po.y));
+      for (Wnd* s = p->firstChild; s && s != cur && !out->IsEmpty(); s = s->next) {
+        if (!(s->style & WS_VISIBLE)) continue;
+        RECT r = Offset(s->rcWindow, po.x, po.y);
+        if (!RectEmpty(Intersect(r, out->Box()))) out->SubtractRect(r);
+      }
     cur = p;
   }
   out->IntersectRect(RECT{0, 0, top->rcWindow.right - top->rcWindow.left, top->rcWindow.bottom - top->rcWindow.top});
   if (clipChildren) {
     POINT co = ClientOriginInTop(w);
-    for (Wnd* c = w->firstChild; c; c = c->next)
-      if (c->style & WS_VISIBLE) out->SubtractRect(Offset(c->rcWindow, co.x, co.y));
+    for (Wnd* c = w->firstChild; c && !out->IsEmpty(); c = c->next) {
+      if (!(c->style & WS_VISIBLE)) continue;
+      RECT r = Offset(c->rcWindow, co.x, co.y);
+      if (!RectEmpty(Intersect(r, out->Box()))) out->SubtractRect(r);
+    }
   }
 }
 
@@ -163,10 +170,14 @@ HDC GetDCInternal(HWND hwnd, HRGN hrgnClip, DWORD flags, const GdiRegion* extra)
     vis.Combine(vis, t, RGN_AND);
   }
   if (extra) {
-    GdiRegion t = *extra;
     POINT co = ClientOriginInTop(w);
-    t.Offset(co.x, co.y);
-    vis.Combine(vis, t, RGN_AND);
+    if (extra->IsRect() || extra->IsEmpty()) {
+      vis.IntersectRect(extra->IsEmpty() ? RECT{0, 0, 0, 0} : Offset(extra->Box(), co.x, co.y));
+    } else {
+      GdiRegion t = *extra;
+      t.Offset(co.x, co.y);
+      vis.Combine(vis, t, RGN_AND);
+    }
   }
   HDC hdc;
   if (!top->dcCache.empty()) {

@@ -363,3 +363,19 @@ TEST_F(PaintTest, PaintedPixelsArePresentedOnceIdle) {
   DestroyWindow(w);
   SetUserBackend(nullptr);
 }
+
+TEST_F(PaintTest, ScrollDCMovesThePixelsOfADC) {
+  HWND w = Bare(nullptr, {0, 0, 50, 50}, WS_POPUP | WS_VISIBLE);
+  Pump();
+  GdiSurface* s = UserGetWindowSurface(w);
+  s->Clear(kBlack);
+  s->Row(20)[20] = kRed;
+  HDC dc = GetDC(w);
+  RECT upd;
+  ASSERT_TRUE(ScrollDC(dc, 5, 0, nullptr, nullptr, nullptr, &upd));
+  ReleaseDC(w, dc);
+  EXPECT_EQ(s->Row(20)[25], kRed);
+  EXPECT_EQ(upd.left, 0);
+  EXPECT_EQ(upd.right, 5);
+  EXPECT_EQ(upd.bottom, 50);
+}

@@ -346,6 +346,23 @@ TEST_F(WindowTest, TreeNavigationAndZOrder) {
   EXPECT_FALSE(IsWindow(top));
 }
 
+TEST_F(WindowTest, TopmostWindowsStayAboveTheOthers) {
+  HWND tip = Top(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, 0, WS_EX_TOPMOST);
+  HWND a = Top(WS_POPUP | WS_VISIBLE);
+  HWND b = Top(WS_POPUP | WS_VISIBLE);
+  EXPECT_EQ(GetTopWindow(nullptr), tip);
+  SetActiveWindow(a);
+  EXPECT_EQ(GetTopWindow(nullptr), tip);
+  EXPECT_EQ(GetWindow(tip, GW_HWNDNEXT), a);
+  SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetTopWindow(nullptr), b);
+  EXPECT_TRUE(GetWindowLongA(b, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  SetWindowPos(b, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_FALSE(GetWindowLongA(b, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(GetTopWindow(nullptr), tip);
+  EXPECT_EQ(GetWindow(tip, GW_HWNDNEXT), b);
+}
+
 TEST_F(WindowTest, ClassesRegisterOnceAndKnowTheirWindows) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
@@ -383,9 +400,12 @@ TEST_F(WindowTest, ClassesRegisterOnceAndKnowTheirWindows) {
   WNDCLASSEXA sys = {};
   sys.cbSize = sizeof(sys);
   sys.lpfnWndProc = DefWindowProcA;
-  sys.lpszClassName = "TestSysClass";
+  static int runs = 0;  // system classes stay for the life of the process
+  std::string sysName = "TestSysClass" + std::to_string(runs++);
+  sys.lpszClassName = sysName.c_str();
   EXPECT_NE(UserRegisterSystemClass(&sys), 0);
-  EXPECT_TRUE(GetClassInfoA(nullptr, "testsysclass", &info));
+  EXPECT_FALSE(UnregisterClassA(sysName.c_str(), nullptr));
+  EXPECT_TRUE(GetClassInfoA(nullptr, ("test" + sysName.substr(4)).c_str(), &info));
   EXPECT_TRUE(info.style & CS_GLOBALCLASS);
 }
 
