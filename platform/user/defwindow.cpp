@@ -682,7 +682,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wParam, lParam);
         if (r) return r;
       }
-      return (LOWORD(lParam) == HTCAPTION) ? MA_ACTIVATE : MA_ACTIVATE;
+      return MA_ACTIVATE;
     }
     case WM_SETCURSOR: {
       bool child;
@@ -779,11 +779,6 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CANCELMODE:
       if (GetCapture() == hWnd) ReleaseCapture();
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_F10) {
-        // F10 arrives as WM_SYSKEYDOWN; nothing to do here.
-      }
       return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
