@@ -535,8 +535,20 @@ void ProcessRawEvent(ThreadQueue* q, RawEvent& ev) {
         if (!w || w->queue.get() != q) w = Lookup(S().active);
         f = w && w->queue.get() == q ? w->hwnd : nullptr;
       }
-      if (f)
-        for (char c : ev.chars) PostMessageA(f, WM_CHAR, static_cast<BYTE>(c), 1);
+      // Committed text joins the cooked input queue rather than the posted queue, so it keeps
+      // its place among the keys around it (a commit followed by Return types the text first).
+      if (f) {
+        POINT pt;
+        {
+          UserLock lk(S().lock);
+          pt = S().cursorPos;
+        }
+        for (char c : ev.chars) {
+          CookedInput ci;
+          ci.msg = MSG{f, WM_CHAR, static_cast<WPARAM>(static_cast<BYTE>(c)), 1, ev.time, pt};
+          q->input.push_back(ci);
+        }
+      }
       break;
     }
     case RAW_EXPOSE: {

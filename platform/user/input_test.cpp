@@ -319,6 +319,28 @@ TEST_F(InputTest, KeysBecomeCharactersThroughTranslateMessage) {
   EXPECT_EQ(Of(WM_CHAR, top)[0].wp, static_cast<WPARAM>('Q'));
 }
 
+TEST_F(InputTest, CommittedTextKeepsItsPlaceAmongKeys) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE);
+  Pump();
+  SetFocus(top);
+  const char* zhong = ACP("中");
+  Log::Get().Clear();
+  // An input method commits text, then the user presses Return: the text must arrive first.
+  UserInjectChar(zhong, 2);
+  Key(VK_RETURN, true, "\r");
+  Pump();
+  Strings order;
+  for (const Rec& r : Log::Get().All())
+    if (r.hwnd == top && (r.msg == WM_CHAR || r.msg == WM_KEYDOWN)) order.push_back(Name(r.msg));
+  EXPECT_EQ(order, (Strings{"WM_CHAR", "WM_CHAR", "WM_KEYDOWN", "WM_CHAR"}));
+  auto chars = Of(WM_CHAR, top);
+  ASSERT_EQ(chars.size(), 3u);
+  EXPECT_EQ(chars[0].wp, static_cast<WPARAM>(static_cast<BYTE>(zhong[0])));
+  EXPECT_EQ(chars[2].wp, static_cast<WPARAM>('\r'));
+  Key(VK_RETURN, false);
+  Pump();
+}
+
 TEST_F(InputTest, KeyStateFollowsRetrievedMessagesAsyncStateFollowsInput) {
   HWND top = Top(WS_POPUP | WS_VISIBLE);
   Pump();
