@@ -1,0 +1,61 @@
+// What the common helpers ask of the subsystems above them (the application object, the frame
+// manager, the main frame, the menu and URL configuration) and of the login library, through one
+// interface that the program installs at start-up. The helpers sit below those subsystems, so
+// they never include them; until a host is installed every question gets the answer of a
+// program without that piece (no application object, no frame, no login), and the helpers act
+// on that as their rules say.
+//
+// All of it runs on the UI thread, as its callers do.
+#pragma once
+#include "platform/mfc/CString.h"
+#include "platform/win32/wintypes.h"
+
+class CMainFrame;
+class CFrameMgr;
+
+class ICommonHost {
+ public:
+  virtual ~ICommonHost() = default;
+
+  // ---- The application object ----
+  // Whether an application object exists; without one the run-mode rules answer TRUE.
+  virtual BOOL HasApp() { return FALSE; }
+  // The application's run mode (0 until set).
+  virtual int GetRunMode() { return 0; }
+  // A named parameter of the login server's answer ("EXCHAUTH"); empty when absent.
+  virtual CString GetLoginValue(const CString& strName) { return CString(); }
+  // The text with the application macros replaced; symbol macros too when szSymbol is not NULL.
+  virtual CString ExpandMacros(const CString& strText, LPCSTR szSymbol) { return strText; }
+  // The product's per-user registry key below HKEY_CURRENT_USER ("Software\<company>\<product>",
+  // from the application's registry key and profile name); empty without an application.
+  virtual CString GetUserRegistryPath() { return CString(); }
+  // Opens the address in the program's own browser window (the stand-in of a new Internet
+  // Explorer window) with the given title; FALSE when no such window can be made.
+  virtual BOOL OpenUrlInExplorer(const CString& strUrl, const CString& strHeaders, const CString& strTitle,
+                                 const CString& strTargetFrame) {
+    return FALSE;
+  }
+
+  // ---- The frame manager and the main frame ----
+  virtual int GetDisplayMode(CFrameMgr* pFrameMgr) { return 1; }
+  virtual BOOL HasMainStatusBar(CMainFrame* pFrame) { return FALSE; }
+  // The kind of the frame's active desktop (GetDesktopKind of GetActiveDesktopID).
+  virtual int GetActiveDesktopKind(CMainFrame* pFrame) { return 0; }
+  virtual BOOL OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) { return FALSE; }
+  virtual BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) { return FALSE; }
+  // The URL template of a URL item type of the user menu configuration; FALSE when missing.
+  virtual BOOL GetUrlByType(int nType, CString& strUrl) { return FALSE; }
+
+  // ---- Outside libraries ----
+  // Login information item nItem for szKey into a buffer of nSize bytes (VornGetLoginInfo);
+  // FALSE when the login library has none.
+  virtual BOOL GetLoginInfo(int nItem, LPCSTR szKey, char* pBuf, int nSize) { return FALSE; }
+  // A static stock field of a symbol as text (CStaticKey::GetFieldString); 0x80000000 when the
+  // symbol has no static value.
+  virtual int GetStaticFieldString(LPCSTR szSymbol, int nField, CString& strOut) { return (int)0x80000000; }
+};
+
+// The installed host, or a host that answers as described above when none is installed.
+ICommonHost* GetCommonHost();
+// Installs the host (NULL returns to the default); the caller keeps it alive while installed.
+void SetCommonHost(ICommonHost* pHost);
