@@ -1,0 +1,897 @@
+#include "clientlibs/HalpProxy/CHalpCore.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr UINT WM_HALP_WAKE = WM_USER + 1;
+const char kWndClass[] = "HalpProxyNotifyWnd";
+constexpr int kBackFillStep = 64;  // symbols refreshed per step of a bulk fill
+constexpr size_t kNewsKept = 1000;
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+bool SameFacts(const HalpSymbol& a, const HalpSymbol& b) {
+  return a.name == b.name && a.longName == b.longName && a.exchId == b.exchId && a.symbolType == b.symbolType &&
+         a.subType == b.subType && a.decimalPt == b.decimalPt && a.readId == b.readId;
+}
+
+bool SameGroup(const QuoteGroupInfo& a, const QuoteGroupInfo& b) {
+  return a.type == b.type && a.id == b.id && a.name == b.name && a.members == b.members;
+}
+
+// Appends pushed deals to a staging list that must stay a contiguous run of the series.
+void StageTicks(std::vector<QuoteTick>& vec, int& first, bool& gap, const QuoteTick* ticks, int from, int n) {
+  if (gap) return;  // the whole rest is read from the source anyway
+  if (vec.empty()) first = from;
+  int expected = first + static_cast<int>(vec.size());
+  int skip = 0;
+  if (from > expected) {
+    gap = true;
+    vec.clear();
+    return;
+  }
+  if (from < expected) skip = expected - from;  // already staged
+  for (int i = skip; i < n; i++) vec.push_back(ticks[i]);
+}
+
+}  // namespace
+
+CHalpCore& CHalpCore::Get() {
+  static CHalpCore core;
+  return core;
+}
+
+CHalpCore::CHalpCore() = default;
+
+CHalpCore::~CHalpCore() {
+  // At exit nothing may call into a source that is already gone: only let go of what the core
+  // itself holds.
+  StopEventThread();
+  for (HalpSymbolData*& d : m_entries) {
+    if (d) d->Release();
+    d = nullptr;
+  }
+}
+
+// ---- Data source -----------------------------------------------------------------------------
+
+BOOL CHalpCore::Attach(IQuoteDataSource* src) {
+  if (src == m_src) return src != nullptr || TRUE;
+  if (m_src) Fini();
+  if (!src) return TRUE;
+
+  m_uiThread = GetCurrentThreadId();
+  CreateHiddenWindow();
+  m_src = src;
+  LoadTable(false);
+  if (m_table.empty()) {
+    m_src = nullptr;
+    SetLastError(ERROR_INVALID_DATA);
+    return FALSE;
+  }
+  {
+    std::lock_guard<std::mutex> lk(m_eventMutex);
+    m_eventStop = false;
+  }
+  m_eventThread = std::thread([this] { EventThreadMain(); });
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    m_wakeWnd = m_hwnd;
+    m_wakePosted = false;
+  }
+  src->SetSink(this);
+  m_uiNotices.push_back(Notice{HALPS_STATUS, -1, 0, {HALP_STATUS_ALIVE, 0, 0, 0}});
+  PostWake();
+  return TRUE;
+}
+
+void CHalpCore::Fini() {
+  if (m_src) {
+    m_src->SetSink(nullptr);  // no push runs or starts after this
+    {
+      std::lock_guard<std::mutex> lk(m_stageMutex);
+      m_fifo.clear();
+      for (Stage& st : m_stage) st = Stage();
+      std::fill(m_live.begin(), m_live.end(), 0);
+      m_wakeWnd = nullptr;
+      m_wakePosted = false;
+    }
+    StopEventThread();
+    SendNotice(Notice{HALPS_STATUS, -1, 0, {HALP_STATUS_DOWN, 0, 0, 0}});
+    for (size_t i = 0; i < m_entries.size(); i++) {
+      if (m_subCount[i] > 0) m_src->Subscribe(static_cast<int>(i), false);
+      if (HalpSymbolData* d = m_entries[i]) {
+        d->live = false;  // keys that still hold it keep the last values
+        d->Release();
+      }
+    }
+    m_src = nullptr;
+  }
+  m_entries.clear();
+  m_subCount.clear();
+  m_backFills.clear();
+  m_uiNotices.clear();
+  {
+    std::lock_guard<std::mutex> lk(m_tableMutex);
+    m_table.clear();
+    m_byId.clear();
+    m_byUpperId.clear();
+    m_exchanges.clear();
+    m_groups.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    m_stage.clear();
+    m_live.clear();
+  }
+  if (m_hwnd) {
+    DestroyWindow(m_hwnd);
+    m_hwnd = nullptr;
+  }
+}
+
+void CHalpCore::Reset() {
+  Fini();
+  m_lists.clear();
+  m_idRefs.clear();
+  m_windows.clear();
+}
+
+void CHalpCore::LoadTable(bool notify) {
+  std::vector<QuoteExchangeInfo> ex;
+  std::vector<QuoteSpreadTable> spreads;
+  std::vector<QuoteSymbolInfo> infos;
+  std::vector<QuoteGroupInfo> groups;
+  m_src->GetExchanges(ex);
+  m_src->GetSpreadTables(spreads);
+  m_src->GetSymbols(infos);
+  m_src->GetGroups(groups);
+  for (QuoteExchangeInfo& e : ex) e.name = Utf8ToAcp(e.name);
+  for (QuoteGroupInfo& g : groups) g.name = Utf8ToAcp(g.name);
+
+  std::vector<HalpSymbolPtr> table;
+  table.reserve(infos.size());
+  for (size_t i = 0; i < infos.size(); i++) {
+    QuoteSymbolInfo& info = infos[i];
+    info.index = static_cast<int>(i);  // the position is the index, whatever the record says
+    table.push_back(HalpMakeSymbol(info, spreads));
+  }
+
+  if (notify) {
+    // Tell the windows what changed: symbols by exchange, ten to a record, and group types.
+    std::unordered_map<std::string, const HalpSymbol*> before;
+    for (const HalpSymbolPtr& s : m_table) before[s->id] = s.get();
+    std::unordered_map<std::string, bool> seen;
+    struct Change {
+      int exch, type;
+      std::string id;
+    };
+    std::vector<Change> changes;
+    for (const HalpSymbolPtr& s : table) {
+      seen[s->id] = true;
+      auto it = before.find(s->id);
+      if (it == before.end()) changes.push_back({s->exchId, 1, s->id});
+      else if (!SameFacts(*it->second, *s)) changes.push_back({s->exchId, 0, s->id});
+    }
+    for (const HalpSymbolPtr& s : m_table)
+      if (!seen.count(s->id)) changes.push_back({s->exchId, 2, s->id});
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const Change& a, const Change& b) { return a.exch != b.exch ? a.exch < b.exch : a.type < b.type; });
+    for (size_t i = 0; i < changes.size();) {
+      HalpNotifyPacket p;
+      p.rec.Clear();
+      int n = 0;
+      size_t j = i;
+      while (j < changes.size() && n < HALP_SYMCHANGE_MAX && changes[j].exch == changes[i].exch &&
+             changes[j].type == changes[i].type) {
+        char field[19];
+        std::memset(field, ' ', sizeof(field));
+        std::memcpy(field, changes[j].id.data(), std::min<size_t>(19, changes[j].id.size()));
+        std::memcpy(p.rec.data + HALP_SYMCHANGE_SYMBOLS + 19 * n, field, 19);
+        n++;
+        j++;
+      }
+      p.rec.SetInt32(HALP_SYMCHANGE_COUNT, n);
+      p.rec.SetInt16(HALP_SYMCHANGE_EXCH, static_cast<int16_t>(changes[i].exch));
+      p.rec.SetInt32(HALP_SYMCHANGE_TYPE, changes[i].type);
+      m_uiNotices.push_back(Notice{HALPS_EXCHSYMBOLCHANGE, -1, 0, {0, 0, 0, 0}, static_cast<int>(m_uiRecs.size())});
+      m_uiRecs.push_back(p.rec);
+      i = j;
+    }
+    std::vector<int> types;
+    for (const QuoteGroupInfo& g : groups) {
+      bool same = false;
+      for (const QuoteGroupInfo& o : m_groups)
+        if (o.type == g.type && o.id == g.id) same = SameGroup(o, g);
+      if (!same && std::find(types.begin(), types.end(), g.type) == types.end()) types.push_back(g.type);
+    }
+    for (const QuoteGroupInfo& o : m_groups) {
+      bool kept = false;
+      for (const QuoteGroupInfo& g : groups) kept = kept || (g.type == o.type && g.id == o.id);
+      if (!kept && std::find(types.begin(), types.end(), o.type) == types.end()) types.push_back(o.type);
+    }
+    for (int t : types) m_uiNotices.push_back(Notice{HALPS_GROUPTYPECHANGE, -1, 0, {t, 0, 0, 0}});
+  }
+
+  {
+    std::lock_guard<std::mutex> lk(m_tableMutex);
+    m_table = std::move(table);
+    m_exchanges = std::move(ex);
+    m_groups = std::move(groups);
+    m_byId.clear();
+    m_byUpperId.clear();
+    for (const HalpSymbolPtr& s : m_table) {
+      m_byId.emplace(s->id, s->index);
+      m_byUpperId.emplace(Upper(s->id), s->index);
+      if (!s->readId.empty()) {
+        m_byId.emplace(s->readId, s->index);
+        m_byUpperId.emplace(Upper(s->readId), s->index);
+      }
+    }
+  }
+  size_t n = m_table.size();
+  if (m_entries.size() < n) m_entries.resize(n, nullptr);
+  if (m_subCount.size() < n) m_subCount.resize(n, 0);
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (m_stage.size() < n) m_stage.resize(n);
+    if (m_live.size() < n) m_live.resize(n, 0);
+    m_exchOf.assign(n, 0);
+    for (size_t i = 0; i < n; i++) m_exchOf[i] = m_table[i]->exchId;
+  }
+  // Subscriptions by id follow the table: a symbol that appeared becomes live, one that went
+  // away stops.
+  std::vector<int> want(m_subCount.size(), 0);
+  for (const auto& [key, count] : m_idRefs) {
+    HalpSymbolPtr s = Find(key);
+    if (s) want[s->index] += count;
+  }
+  for (size_t i = 0; i < want.size(); i++) {
+    bool was = m_subCount[i] > 0, now = want[i] > 0;
+    m_subCount[i] = want[i];
+    if (was != now) SetSubscribed(static_cast<int>(i), now);
+  }
+}
+
+// ---- Symbol table ----------------------------------------------------------------------------
+
+HalpSymbolPtr CHalpCore::Find(std::string_view id) const {
+  std::lock_guard<std::mutex> lk(m_tableMutex);
+  auto it = m_byId.find(std::string(id));
+  if (it == m_byId.end()) {
+    it = m_byUpperId.find(Upper(id));
+    if (it == m_byUpperId.end()) return nullptr;
+  }
+  return m_table[it->second];
+}
+
+HalpSymbolPtr CHalpCore::At(int index) const {
+  std::lock_guard<std::mutex> lk(m_tableMutex);
+  if (index < 0 || index >= static_cast<int>(m_table.size())) return nullptr;
+  return m_table[index];
+}
+
+std::vector<HalpSymbolPtr> CHalpCore::Table() const {
+  std::lock_guard<std::mutex> lk(m_tableMutex);
+  return m_table;
+}
+
+std::vector<QuoteExchangeInfo> CHalpCore::Exchanges() const {
+  std::lock_guard<std::mutex> lk(m_tableMutex);
+  return m_exchanges;
+}
+
+std::vector<QuoteGroupInfo> CHalpCore::Groups() const {
+  std::lock_guard<std::mutex> lk(m_tableMutex);
+  return m_groups;
+}
+
+void CHalpCore::Clock(int32_t* date, int32_t* seconds) const {
+  int32_t d = 0, s = 0;
+  if (m_src) m_src->GetClock(&d, &s);
+  if (date) *date = d;
+  if (seconds) *seconds = s;
+}
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+BOOL CHalpCore::AddWindow(HWND hWnd) {
+  if (!hWnd || !IsWindow(hWnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (std::find(m_windows.begin(), m_windows.end(), hWnd) == m_windows.end()) m_windows.push_back(hWnd);
+  return TRUE;
+}
+
+void CHalpCore::RemoveWindows() { m_windows.clear(); }
+
+// ---- Subscriptions ---------------------------------------------------------------------------
+
+std::vector<std::string> CHalpCore::ParseIds(const char* csv) const {
+  std::vector<std::string> ids;
+  if (!csv) return ids;
+  const char* p = csv;
+  while (*p) {
+    const char* e = p;
+    while (*e && *e != ',') e++;
+    const char* b = p;
+    const char* f = e;
+    while (b < f && (*b == ' ' || *b == '\t')) b++;
+    while (f > b && (f[-1] == ' ' || f[-1] == '\t')) f--;
+    if (f > b) {
+      std::string key = Upper(std::string_view(b, static_cast<size_t>(f - b)));
+      if (std::find(ids.begin(), ids.end(), key) == ids.end()) ids.push_back(std::move(key));
+    }
+    p = *e ? e + 1 : e;
+  }
+  return ids;
+}
+
+void CHalpCore::AddIdRef(const std::string& key, int delta) {
+  int& refs = m_idRefs[key];
+  refs += delta;
+  if (refs <= 0) m_idRefs.erase(key);
+  HalpSymbolPtr s = Find(key);
+  if (!s || s->index >= static_cast<int>(m_subCount.size())) return;
+  int& c = m_subCount[s->index];
+  int before = c;
+  c += delta;
+  if (c < 0) c = 0;
+  if (before == 0 && c > 0) SetSubscribed(s->index, true);
+  else if (before > 0 && c == 0) SetSubscribed(s->index, false);
+}
+
+void CHalpCore::SetSubscribed(int index, bool on) {
+  if (!m_src) return;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    m_live[index] = on ? 1 : 0;
+    if (!on) {
+      Stage& st = m_stage[index];
+      bool queued = st.queued;  // its FIFO item is still there; it finds the symbol not live
+      st.Clear();
+      st.queued = queued;
+    }
+  }
+  m_src->Subscribe(index, on);
+  HalpSymbolData*& e = m_entries[index];
+  if (on) {
+    if (!e) {
+      e = new HalpSymbolData(At(index));
+      e->live = true;
+      Refresh(e);
+    } else {
+      e->live = true;
+      Refresh(e);  // it may have gone stale while nobody subscribed
+    }
+  } else if (e) {
+    e->live = false;
+    if (e->RefCount() == 1) {
+      e->Release();
+      e = nullptr;
+    }
+  }
+}
+
+bool CHalpCore::IsSubscribed(int index) const {
+  return index >= 0 && index < static_cast<int>(m_subCount.size()) && m_subCount[index] > 0;
+}
+
+int CHalpCore::AddQuote(const char* csv) {
+  std::vector<std::string> ids = ParseIds(csv);
+  bool known = false;
+  for (const std::string& id : ids) known = known || Find(id) != nullptr;
+  if (!known) {
+    SetLastError(ERROR_NOT_FOUND);
+    return 0;
+  }
+  int h = m_nextList++;
+  for (const std::string& id : ids) AddIdRef(id, +1);
+  m_lists[h].ids = std::move(ids);
+  return h;
+}
+
+BOOL CHalpCore::UpdateQuote(int handle, const char* csv) {
+  auto it = m_lists.find(handle);
+  if (it == m_lists.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::vector<std::string> ids = ParseIds(csv);
+  std::vector<std::string> old = std::move(it->second.ids);
+  // New ones first, so a symbol in both lists never drops to no holder in between.
+  for (const std::string& id : ids)
+    if (std::find(old.begin(), old.end(), id) == old.end()) AddIdRef(id, +1);
+  for (const std::string& id : old)
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) AddIdRef(id, -1);
+  m_lists[handle].ids = std::move(ids);
+  return TRUE;
+}
+
+BOOL CHalpCore::RemoveQuote(int handle) {
+  auto it = m_lists.find(handle);
+  if (it == m_lists.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::vector<std::string> ids = std::move(it->second.ids);
+  m_lists.erase(it);
+  for (const std::string& id : ids) AddIdRef(id, -1);
+  return TRUE;
+}
+
+void CHalpCore::SubscribeId(const std::string& id) { AddIdRef(Upper(id), +1); }
+void CHalpCore::UnsubscribeId(const std::string& id) { AddIdRef(Upper(id), -1); }
+
+// ---- Entries ---------------------------------------------------------------------------------
+
+HalpSymbolData* CHalpCore::Acquire(const HalpSymbolPtr& sym) {
+  if (!m_src || !sym) return nullptr;
+  HalpSymbolPtr cur = At(sym->index);
+  if (!cur || cur->id != sym->id) cur = Find(sym->id);
+  if (!cur) return nullptr;
+  HalpSymbolData*& e = m_entries[cur->index];
+  if (!e) {
+    e = new HalpSymbolData(cur);
+    e->live = IsSubscribed(cur->index);
+    Refresh(e);
+  }
+  e->AddRef();
+  return e;
+}
+
+void CHalpCore::Unref(HalpSymbolData* d) {
+  if (!d) return;
+  int idx = d->Index();
+  bool mine = idx >= 0 && idx < static_cast<int>(m_entries.size()) && m_entries[idx] == d;
+  if (!mine) {
+    d->Release();
+    return;
+  }
+  d->Release();
+  if (d->RefCount() == 1 && !IsSubscribed(idx)) {  // only the core still holds it
+    m_entries[idx] = nullptr;
+    d->Release();
+  }
+}
+
+void CHalpCore::Refresh(HalpSymbolData* d) {
+  if (!m_src || !d) return;
+  QuoteSnapshot s;
+  if (m_src->GetSnapshot(d->Index(), s)) {
+    if (d->loaded && s.tradeDate != d->snap.tradeDate) d->ResetSeries();
+    d->snap = s;
+    d->loaded = true;
+    d->quoteVersion++;
+  }
+  FetchTicks(d);
+}
+
+void CHalpCore::FetchTicks(HalpSymbolData* d) {
+  int idx = d->Index();
+  m_fetch.clear();
+  int n = m_src->GetTicks(idx, d->ticks.Size(), m_fetch);
+  if (n >= 0 && n < d->ticks.Size()) {  // the source began a new day meanwhile
+    d->ResetSeries();
+    m_fetch.clear();
+    m_src->GetTicks(idx, 0, m_fetch);
+  }
+  for (const QuoteTick& t : m_fetch) d->AppendTick(t);
+  m_fetch.clear();
+  m_src->GetOddTicks(idx, d->oddTicks.Size(), m_fetch);
+  for (const QuoteTick& t : m_fetch) d->AppendOddTick(t);
+  m_fetch.clear();
+}
+
+// ---- Pushes (the source's thread) ------------------------------------------------------------
+
+void CHalpCore::OnQuoteChange(const QuoteChange& c) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (c.sym < 0 || c.sym >= static_cast<int>(m_live.size()) || !m_live[c.sym]) return;
+    Stage& st = m_stage[c.sym];
+    if (!st.queued) {
+      st.queued = true;
+      m_fifo.push_back(Item{kChange, c.sym, 0});
+    }
+    st.parts |= c.parts;
+    if (c.snapshot) {
+      st.snap = *c.snapshot;
+      st.hasSnap = true;
+    }
+    if (c.ticks && c.tickCount > 0) StageTicks(st.ticks, st.firstTick, st.gap, c.ticks, c.firstTick, c.tickCount);
+    if (c.oddTicks && c.oddTickCount > 0)
+      StageTicks(st.odd, st.firstOdd, st.oddGap, c.oddTicks, c.firstOddTick, c.oddTickCount);
+    if (!m_wakePosted && m_wakeWnd) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
+void CHalpCore::OnMarketEvent(int event, int exchId, int32_t value) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd) return;
+    if (event == QUOTE_EVENT_NEWDAY) {
+      // Deals staged so far belong to the old day: the series of every live symbol of the
+      // exchange begin again with what follows.
+      for (size_t i = 0; i < m_exchOf.size(); i++) {
+        if (m_exchOf[i] != exchId || !m_live[i]) continue;
+        Stage& st = m_stage[i];
+        st.reset = true;
+        st.gap = st.oddGap = false;
+        st.ticks.clear();
+        st.odd.clear();
+        st.firstTick = st.firstOdd = 0;
+        if (!st.queued) {
+          st.queued = true;
+          m_fifo.push_back(Item{kChange, static_cast<int>(i), 0});
+        }
+      }
+      m_fifo.push_back(Item{kNewDay, exchId, value});
+    } else if (event == QUOTE_EVENT_TABLE) {
+      m_fifo.push_back(Item{kTable, 0, 0});
+    } else if (event == QUOTE_EVENT_STATUS) {
+      m_fifo.push_back(Item{kStatus, 0, value});
+    } else {
+      return;  // session changes reach the windows through the snapshots' state
+    }
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
+void CHalpCore::OnNews(const QuoteNews& news) {
+  std::lock_guard<std::mutex> lk(m_newsMutex);
+  m_news.push_back(news);
+  while (m_news.size() > kNewsKept) m_news.pop_front();
+}
+
+void CHalpCore::OnMessageEvent(int event, const void* data, int length) {
+  if (length < 0 || (length > 0 && !data)) return;
+  std::lock_guard<std::mutex> lk(m_eventMutex);
+  if (!m_eventThread.joinable() || m_eventStop) return;
+  const char* p = static_cast<const char*>(data);
+  m_events.emplace_back(event, std::vector<char>(p, p + length));
+  m_eventCv.notify_one();
+}
+
+// ---- Draining (the UI thread) ----------------------------------------------------------------
+
+void CHalpCore::PostWake() {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakePosted && m_wakeWnd) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
+void CHalpCore::ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::vector<int>& refill) {
+  HalpSymbolData* d = sym < static_cast<int>(m_entries.size()) ? m_entries[sym] : nullptr;
+  if (d && d->live && m_live[sym]) {
+    uint32_t parts = st.parts;
+    if (st.reset) d->ResetSeries();
+    if (st.hasSnap && (st.reset || !d->loaded || st.snap.seq >= d->snap.seq || st.snap.tradeDate != d->snap.tradeDate)) {
+      d->snap = st.snap;
+      d->loaded = true;
+      d->quoteVersion++;
+    }
+    bool missing = st.gap || st.oddGap;
+    if (!st.gap) {
+      int have = d->ticks.Size();
+      if (!st.ticks.empty() && st.firstTick > have) missing = true;
+      else
+        for (size_t i = 0; i < st.ticks.size(); i++)
+          if (st.firstTick + static_cast<int>(i) >= have) d->AppendTick(st.ticks[i]);
+    }
+    if (!st.oddGap) {
+      int have = d->oddTicks.Size();
+      if (!st.odd.empty() && st.firstOdd > have) missing = true;
+      else
+        for (size_t i = 0; i < st.odd.size(); i++)
+          if (st.firstOdd + static_cast<int>(i) >= have) d->AppendOddTick(st.odd[i]);
+    }
+    if (missing) {
+      refill.push_back(sym);
+      parts |= QUOTE_CHANGED_TICKS;
+    }
+    if (parts & QUOTE_CHANGED_QUEUE) refill.push_back(~sym);
+    out.push_back(Notice{st.reset ? HALPS_TICKRESET : HALPS_SYMBOLTICK, sym, parts, {0, 0, 0, 0}});
+  }
+  st.Clear();  // its FIFO item is used up
+}
+
+void CHalpCore::Drain() {
+  if (GetCurrentThreadId() != m_uiThread) return;  // entries belong to the UI thread
+  m_drainDepth++;
+  // A window may pump messages inside its handler and so drain again: the nested drain works
+  // on its own lists.
+  std::vector<Notice> nestedNotices;
+  std::vector<Item> nestedWork;
+  std::vector<int> nestedRefill;
+  std::vector<HalpNotifyRecord> nestedRecs;
+  bool outer = m_drainDepth == 1;
+  std::vector<Notice>& notices = outer ? m_notices : nestedNotices;
+  std::vector<Item>& work = outer ? m_work : nestedWork;
+  std::vector<int>& refill = outer ? m_refill : nestedRefill;
+  std::vector<HalpNotifyRecord>& recs = outer ? m_recs : nestedRecs;
+  notices.clear();
+  work.clear();
+  refill.clear();
+  recs.clear();
+  bool tableChanged = false;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    work.swap(m_fifo);
+    m_wakePosted = false;
+    for (const Item& it : work) {
+      switch (it.kind) {
+        case kChange:
+          if (it.a < static_cast<int>(m_stage.size())) ApplyStage(it.a, m_stage[it.a], notices, refill);
+          break;
+        case kNewDay:
+          // Entries nobody subscribes were not staged: they begin again too.
+          for (size_t i = 0; i < m_entries.size(); i++)
+            if (m_entries[i] && !m_live[i] && m_exchOf[i] == it.a) m_entries[i]->ResetSeries();
+          notices.push_back(Notice{HALPS_EXCHCHANGE, -1, 0, {it.a, it.b, 0, 0}});
+          break;
+        case kTable:
+          tableChanged = true;
+          break;
+        case kStatus:
+          notices.push_back(Notice{HALPS_STATUS, -1, 0, {it.b ? HALP_STATUS_ALIVE : HALP_STATUS_DOWN, 0, 0, 0}});
+          break;
+      }
+    }
+  }
+  // What needs the source is done without the staging lock.
+  for (int r : refill) {
+    int sym = r >= 0 ? r : ~r;
+    HalpSymbolData* d = sym < static_cast<int>(m_entries.size()) ? m_entries[sym] : nullptr;
+    if (!d || !m_src) continue;
+    if (r >= 0) {
+      FetchTicks(d);
+    } else {
+      m_src->GetOrderQueue(sym, QUOTE_SIDE_BID, d->queue[0]);
+      m_src->GetOrderQueue(sym, QUOTE_SIDE_ASK, d->queue[1]);
+      d->queueVersion++;
+      notices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_QUEUEBID, 0, 0, 0}});
+      notices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_QUEUEASK, 0, 0, 0}});
+    }
+  }
+  if (tableChanged && m_src) LoadTable(true);
+  RunBackFills(m_uiNotices);
+  if (!m_uiNotices.empty()) {
+    int base = static_cast<int>(recs.size());
+    for (Notice n : m_uiNotices) {
+      if (n.rec >= 0) n.rec += base;
+      notices.push_back(n);
+    }
+    recs.insert(recs.end(), m_uiRecs.begin(), m_uiRecs.end());
+    m_uiNotices.clear();
+    m_uiRecs.clear();
+  }
+  m_sendRecs = &recs;
+  for (const Notice& n : notices) {
+    if (n.sym >= 0 && !IsSubscribed(n.sym)) continue;  // unsubscribed by an earlier handler
+    m_sendRecs = &recs;
+    SendNotice(n);
+  }
+  m_sendRecs = nullptr;
+  m_drainDepth--;
+}
+
+void CHalpCore::SendNotice(const Notice& n) {
+  HalpNotifyPacket p;
+  if (n.rec >= 0 && m_sendRecs && n.rec < static_cast<int>(m_sendRecs->size())) p.rec = (*m_sendRecs)[n.rec];
+  else p.rec.Clear();
+  p.kind = n.kind;
+  p.magic = HalpNotifyPacket::kMagic;
+  HalpSymbolPtr sym = n.sym >= 0 && n.sym < static_cast<int>(m_entries.size()) && m_entries[n.sym]
+                          ? m_entries[n.sym]->Symbol()
+                          : nullptr;
+  switch (n.kind) {
+    case HALPS_STATUS:
+      p.rec.SetInt32(0, n.v[0]);
+      break;
+    case HALPS_EXCHCHANGE:
+    case HALPS_INFOCHANGE:
+    case HALPS_GROUPTYPECHANGE:
+    case HALPS_MSGDATA:
+      p.rec.SetInt16(0, static_cast<int16_t>(n.v[0]));
+      break;
+    case HALPS_SUNRISE:
+      if (!sym) return;
+      p.rec.SetSymbol(sym->id.c_str());
+      break;
+    case HALPS_TICKRESET:
+    case HALPS_SYMBOLTICK: {
+      if (!sym) return;
+      p.rec.SetSymbol(sym->id.c_str());
+      int codes[6], count = 0;
+      if (n.parts & QUOTE_CHANGED_TICKS) {
+        codes[count++] = HALP_SERIES_TICK;
+        codes[count++] = HALP_SERIES_MINUTE;
+      }
+      if (n.parts & QUOTE_CHANGED_ODD) codes[count++] = HALP_SERIES_ODD;
+      if (n.parts & (QUOTE_CHANGED_BOOK | QUOTE_CHANGED_QUOTE)) codes[count++] = HALP_SERIES_BOOK;
+      if (n.kind == HALPS_TICKRESET) count = 0;  // every series began again
+      p.rec.SetInt32(20, count);
+      for (int i = 0; i < count; i++) p.rec.SetInt16(24 + 2 * i, static_cast<int16_t>(codes[i]));
+      break;
+    }
+    case HALPS_SYMBOLTICKLISTCHANGE:
+      if (!sym) return;
+      p.rec.SetSymbol(sym->id.c_str());
+      p.rec.SetInt16(20, static_cast<int16_t>(n.v[0]));
+      p.rec.SetInt32(24, 0);
+      p.rec.SetInt32(28, -1);
+      break;
+    case HALPS_BACKPROC:
+      for (int i = 0; i < 4; i++) p.rec.SetInt32(4 * i, n.v[i]);
+      break;
+    default:
+      break;
+  }
+  {
+    std::lock_guard<std::mutex> lk(m_sendingMutex);
+    m_sending.push_back(&p);
+  }
+  // Registration order; the list is read again at every step, as a handler may change it.
+  for (size_t i = 0; i < m_windows.size(); i++) {
+    HWND h = m_windows[i];
+    if (h && IsWindow(h)) SendMessage(h, WM_HALP_DATANOTIFY, static_cast<WPARAM>(n.kind), reinterpret_cast<LPARAM>(&p));
+  }
+  {
+    std::lock_guard<std::mutex> lk(m_sendingMutex);
+    m_sending.erase(std::find(m_sending.begin(), m_sending.end(), &p));
+  }
+}
+
+const HalpNotifyPacket* CHalpCore::PacketOf(LPARAM lParam) {
+  std::lock_guard<std::mutex> lk(m_sendingMutex);
+  for (const HalpNotifyPacket* p : m_sending)
+    if (reinterpret_cast<LPARAM>(p) == lParam) return p;
+  return nullptr;
+}
+
+// ---- Notifications made on the UI thread -----------------------------------------------------
+
+void CHalpCore::QueueMsgData(int value) {
+  m_uiNotices.push_back(Notice{HALPS_MSGDATA, -1, 0, {value, 0, 0, 0}});
+  PostWake();
+}
+
+int CHalpCore::StartBackFill(const char* csv) {
+  std::vector<std::string> ids = ParseIds(csv);
+  if (ids.empty()) return 0;
+  BackFill b;
+  b.handle = m_nextBackFill++;
+  b.ids = std::move(ids);
+  m_backFills.push_back(std::move(b));
+  PostWake();
+  return m_backFills.back().handle;
+}
+
+BOOL CHalpCore::AbortBackFill(int handle) {
+  for (auto it = m_backFills.begin(); it != m_backFills.end(); ++it)
+    if (it->handle == handle) {
+      m_backFills.erase(it);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CHalpCore::RunBackFills(std::vector<Notice>& out) {
+  if (m_backFills.empty()) return;
+  BackFill& b = m_backFills.front();
+  int total = static_cast<int>(b.ids.size());
+  int end = std::min(total, b.done + kBackFillStep);
+  for (; b.done < end; b.done++) {
+    HalpSymbolPtr s = Find(b.ids[b.done]);
+    if (!s || s->index >= static_cast<int>(m_entries.size())) continue;
+    // Rows that have keys have entries; those that the source does not push get fresh values.
+    if (HalpSymbolData* d = m_entries[s->index])
+      if (!d->live) Refresh(d);
+  }
+  bool finished = b.done >= total;
+  out.push_back(Notice{HALPS_BACKPROC, -1, 0, {total, b.done, b.handle, finished ? 1 : 0}});
+  if (finished) m_backFills.erase(m_backFills.begin());
+  if (!m_backFills.empty()) PostWake();
+}
+
+// ---- Message events (the library's own thread) -----------------------------------------------
+
+BOOL CHalpCore::AddMsgEvent(HALPMSGEVENTPROC pfn) {
+  if (!pfn) return FALSE;
+  std::lock_guard<std::mutex> lk(m_eventMutex);
+  if (std::find(m_eventProcs.begin(), m_eventProcs.end(), pfn) != m_eventProcs.end()) return FALSE;
+  m_eventProcs.push_back(pfn);
+  return TRUE;
+}
+
+BOOL CHalpCore::RemoveMsgEvent(HALPMSGEVENTPROC pfn) {
+  std::unique_lock<std::mutex> lk(m_eventMutex);
+  auto it = std::find(m_eventProcs.begin(), m_eventProcs.end(), pfn);
+  if (it == m_eventProcs.end()) return FALSE;
+  m_eventProcs.erase(it);
+  // A dispatch running now may still hold the callback: wait it out, unless this is that
+  // dispatch removing its own callback.
+  if (std::this_thread::get_id() != m_eventThreadId) m_eventCv.wait(lk, [this] { return !m_dispatching; });
+  return TRUE;
+}
+
+void CHalpCore::EventThreadMain() {
+  std::unique_lock<std::mutex> lk(m_eventMutex);
+  m_eventThreadId = std::this_thread::get_id();
+  std::vector<HALPMSGEVENTPROC> procs;
+  for (;;) {
+    m_eventCv.wait(lk, [this] { return m_eventStop || !m_events.empty(); });
+    if (m_eventStop) break;
+    std::pair<int, std::vector<char>> ev = std::move(m_events.front());
+    m_events.pop_front();
+    procs = m_eventProcs;
+    m_dispatching = true;
+    lk.unlock();
+    for (HALPMSGEVENTPROC p : procs) p(ev.first, ev.second.data(), static_cast<int>(ev.second.size()));
+    lk.lock();
+    m_dispatching = false;
+    m_eventCv.notify_all();
+  }
+  m_eventThreadId = std::thread::id();
+}
+
+void CHalpCore::StopEventThread() {
+  {
+    std::lock_guard<std::mutex> lk(m_eventMutex);
+    if (!m_eventThread.joinable()) return;
+    m_eventStop = true;
+    m_eventCv.notify_all();
+  }
+  m_eventThread.join();
+  std::lock_guard<std::mutex> lk(m_eventMutex);
+  m_events.clear();
+}
+
+// ---- The hidden window -----------------------------------------------------------------------
+
+LRESULT CALLBACK CHalpCore::HiddenWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_HALP_WAKE) {
+    CHalpCore::Get().Drain();
+    return 0;
+  }
+  return DefWindowProc(hWnd, msg, wParam, lParam);
+}
+
+void CHalpCore::CreateHiddenWindow() {
+  if (m_hwnd && IsWindow(m_hwnd)) return;
+  WNDCLASSA wc;
+  std::memset(&wc, 0, sizeof(wc));
+  if (!GetClassInfoA(nullptr, kWndClass, &wc)) {
+    wc.lpfnWndProc = HiddenWndProc;
+    wc.lpszClassName = kWndClass;
+    RegisterClassA(&wc);
+  }
+  m_hwnd = CreateWindowExA(0, kWndClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}

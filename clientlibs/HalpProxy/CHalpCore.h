@@ -1,0 +1,218 @@
+// The inside of the quote service: one object per process behind the Halp* calls and the stock
+// keys of goxStock.
+//
+// How a push travels: the data source calls OnQuoteChange on its own thread; the core copies
+// the change into the symbol's staging slot (under the staging lock, no allocation once the
+// slot has grown) and, when nothing is pending yet, posts one wake-up to its hidden window on
+// the UI thread. There the core takes everything staged at once, applies it to the symbols'
+// entries (HalpSymbolData) and then sends one data notification per changed symbol to each
+// registered window. So entries, keys and windows are only ever touched on the UI thread, and
+// a burst costs one wake-up, not one per change.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpSymbol.h"
+#include "clientlibs/HalpProxy/HalpSymbolData.h"
+
+struct HalpNotifyPacket;
+
+class CHalpCore : public IQuoteDataSink {
+ public:
+  static CHalpCore& Get();
+
+  // ---- Data source (UI thread) ----
+  BOOL Attach(IQuoteDataSource* src);
+  IQuoteDataSource* Source() const { return m_src; }
+  void Fini();
+  // Fini, and forgets every subscription and window: the library is as at start.
+  void Reset();
+
+  // ---- Symbol table (any thread) ----
+  // By id or read id; exact first, then without regard to case.
+  HalpSymbolPtr Find(std::string_view id) const;
+  HalpSymbolPtr At(int index) const;
+  std::vector<HalpSymbolPtr> Table() const;
+  std::vector<QuoteExchangeInfo> Exchanges() const;  // names in the active code page
+  std::vector<QuoteGroupInfo> Groups() const;        // names in the active code page
+  // The market's date and time of day (0, 0 without a source).
+  void Clock(int32_t* date, int32_t* seconds) const;
+
+  // ---- Notify windows (UI thread) ----
+  BOOL AddWindow(HWND hWnd);
+  void RemoveWindows();
+  int WindowCount() const { return static_cast<int>(m_windows.size()); }
+
+  // ---- Subscriptions (UI thread) ----
+  int AddQuote(const char* csv);
+  BOOL UpdateQuote(int handle, const char* csv);
+  BOOL RemoveQuote(int handle);
+  // One more (one less) holder of a live subscription of a symbol id.
+  void SubscribeId(const std::string& id);
+  void UnsubscribeId(const std::string& id);
+  bool IsSubscribed(int index) const;
+
+  // ---- Entries (UI thread) ----
+  // The library's entry of a symbol, with one more reference for the caller (NULL without a
+  // source); loaded from the source the first time.
+  HalpSymbolData* Acquire(const HalpSymbolPtr& sym);
+  // Gives back a reference from Acquire (or drops a clone).
+  void Unref(HalpSymbolData* d);
+  // Brings an entry the source does not push to (not subscribed) up to date.
+  void Refresh(HalpSymbolData* d);
+
+  // ---- Notifications built on the UI thread ----
+  void QueueMsgData(int value);
+  int StartBackFill(const char* csv);
+  BOOL AbortBackFill(int handle);
+
+  // ---- Message events ----
+  BOOL AddMsgEvent(HALPMSGEVENTPROC pfn);
+  BOOL RemoveMsgEvent(HALPMSGEVENTPROC pfn);
+
+  // Applies what is pending and sends the notifications now (the hidden window does this on
+  // its own; a caller that cannot wait for the message loop may call it on the UI thread).
+  void Drain();
+  // The notification packet behind an lParam; NULL when it is not one.
+  const struct HalpNotifyPacket* PacketOf(LPARAM lParam);
+
+  // ---- IQuoteDataSink (the source's thread) ----
+  void OnQuoteChange(const QuoteChange& change) override;
+  void OnNews(const QuoteNews& news) override;
+  void OnMarketEvent(int event, int exchId, int32_t value) override;
+  void OnMessageEvent(int event, const void* data, int length) override;
+
+ private:
+  CHalpCore();
+  ~CHalpCore();
+  CHalpCore(const CHalpCore&) = delete;
+
+  struct Stage {
+    bool queued = false;
+    bool reset = false;  // a new day began: clear the entry's series first
+    bool gap = false;    // deals were missed: read them from the source
+    bool oddGap = false;
+    uint32_t parts = 0;
+    bool hasSnap = false;
+    QuoteSnapshot snap;
+    int firstTick = 0;
+    std::vector<QuoteTick> ticks;
+    int firstOdd = 0;
+    std::vector<QuoteTick> odd;
+    // Empties the slot; the lists keep their room for the next pushes.
+    void Clear() {
+      queued = reset = gap = oddGap = hasSnap = false;
+      parts = 0;
+      firstTick = firstOdd = 0;
+      ticks.clear();
+      odd.clear();
+    }
+  };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus };
+  struct Item {
+    ItemKind kind;
+    int a;  // symbol index or exchange id
+    int32_t b;
+  };
+  struct Notice {
+    int kind;
+    int sym;
+    uint32_t parts;
+    int32_t v[4];
+    int rec = -1;  // a prebuilt record (kind 2), index into the drain's record list
+  };
+  struct QuoteList {
+    std::vector<std::string> ids;  // distinct upper-case ids, in list order
+  };
+  struct BackFill {
+    int handle;
+    std::vector<std::string> ids;
+    int done = 0;
+  };
+
+  void LoadTable(bool notify);
+  void ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::vector<int>& refill);
+  void SendNotice(const Notice& n);
+  void FetchTicks(HalpSymbolData* d);
+  void SetSubscribed(int index, bool on);
+  void AddIdRef(const std::string& key, int delta);
+  std::vector<std::string> ParseIds(const char* csv) const;
+  void PostWake();
+  void RunBackFills(std::vector<Notice>& out);
+  void EventThreadMain();
+  void StopEventThread();
+  void CreateHiddenWindow();
+  static LRESULT CALLBACK HiddenWndProc(HWND, UINT, WPARAM, LPARAM);
+
+  IQuoteDataSource* m_src = nullptr;
+
+  // Symbol table: written on the UI thread, read anywhere.
+  mutable std::mutex m_tableMutex;
+  std::vector<HalpSymbolPtr> m_table;
+  std::unordered_map<std::string, int> m_byId;       // exact id and read id
+  std::unordered_map<std::string, int> m_byUpperId;  // upper-case id and read id
+  std::vector<QuoteExchangeInfo> m_exchanges;
+  std::vector<QuoteGroupInfo> m_groups;
+
+  // UI thread only.
+  std::vector<HWND> m_windows;
+  std::vector<HalpSymbolData*> m_entries;  // by symbol index; the core holds one reference
+  std::vector<int> m_subCount;             // by symbol index
+  std::unordered_map<std::string, int> m_idRefs;  // upper-case id -> holders
+  std::unordered_map<int, QuoteList> m_lists;
+  int m_nextList = 1;
+  std::vector<BackFill> m_backFills;
+  int m_nextBackFill = 1;
+  std::vector<Notice> m_uiNotices;
+  std::vector<HalpNotifyRecord> m_uiRecs;
+  std::vector<HalpNotifyRecord> m_recs;
+  std::vector<HalpNotifyRecord>* m_sendRecs = nullptr;
+  std::vector<Notice> m_notices;  // reused by the outermost drain
+  std::vector<Item> m_work;
+  std::vector<int> m_refill;
+  std::vector<QuoteTick> m_fetch;
+  int m_drainDepth = 0;
+  std::mutex m_sendingMutex;
+  std::vector<const HalpNotifyPacket*> m_sending;  // packets being sent now (nested sends)
+  HWND m_hwnd = nullptr;
+  DWORD m_uiThread = 0;
+
+  // Staging: the source's thread and the UI thread.
+  std::mutex m_stageMutex;
+  std::vector<Stage> m_stage;
+  std::vector<unsigned char> m_live;  // subscribed, by symbol index
+  std::vector<int> m_exchOf;          // exchange of each symbol index
+  std::vector<Item> m_fifo;
+  bool m_wakePosted = false;
+  HWND m_wakeWnd = nullptr;
+
+  // Message events: the library's own thread.
+  std::mutex m_eventMutex;
+  std::condition_variable m_eventCv;
+  std::deque<std::pair<int, std::vector<char>>> m_events;
+  std::vector<HALPMSGEVENTPROC> m_eventProcs;
+  bool m_eventStop = false;
+  bool m_dispatching = false;
+  std::thread::id m_eventThreadId;
+  std::thread m_eventThread;
+
+  // Headlines seen (the newest ones), for the news calls.
+  std::mutex m_newsMutex;
+  std::deque<QuoteNews> m_news;
+};
+
+// What lParam of a 0x464 points at: the record first (so the lParam is the record), then the
+// kind and a mark that tells HalpGetNotify a live notification from any other pointer.
+struct HalpNotifyPacket {
+  HalpNotifyRecord rec;
+  int kind;
+  uint32_t magic;
+  static constexpr uint32_t kMagic = 0x48414C50;  // "HALP"
+};

@@ -1,0 +1,165 @@
+#include "clientlibs/HalpProxy/HalpProxy.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+
+namespace {
+
+std::vector<std::string> SplitIds(LPCSTR csv) {
+  std::vector<std::string> ids;
+  if (!csv) return ids;
+  std::string cur;
+  for (const char* p = csv;; p++) {
+    if (*p == ',' || *p == 0) {
+      size_t b = cur.find_first_not_of(" \t"), e = cur.find_last_not_of(" \t");
+      if (b != std::string::npos) ids.push_back(cur.substr(b, e - b + 1));
+      cur.clear();
+      if (!*p) break;
+    } else {
+      cur += *p;
+    }
+  }
+  return ids;
+}
+
+}  // namespace
+
+BOOL HalpSetDataSource(IQuoteDataSource* pSource) { return CHalpCore::Get().Attach(pSource); }
+
+IQuoteDataSource* HalpGetDataSource() { return CHalpCore::Get().Source(); }
+
+void HalpFini() { CHalpCore::Get().Reset(); }
+
+BOOL HalpSInit(HWND hWnd, int, LPCSTR, LPCSTR, int) { return CHalpCore::Get().AddWindow(hWnd); }
+
+BOOL HalpSFini() {
+  CHalpCore::Get().RemoveWindows();
+  return TRUE;
+}
+
+BOOL HalpGetNotify(LPARAM hNotify, void* pRecord, int* pKind) {
+  const HalpNotifyPacket* p = CHalpCore::Get().PacketOf(hNotify);
+  if (!p || p->magic != HalpNotifyPacket::kMagic) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (pRecord) std::memcpy(pRecord, p->rec.data, HALP_NOTIFY_SIZE);
+  if (pKind) *pKind = p->kind;
+  return TRUE;
+}
+
+int HalpAddQuote(LPCSTR szSymbols, int, int) { return CHalpCore::Get().AddQuote(szSymbols); }
+
+BOOL HalpUpdateQuote(int hQuote, LPCSTR szSymbols, int, int) { return CHalpCore::Get().UpdateQuote(hQuote, szSymbols); }
+
+BOOL HalpRemoveQuote(int hQuote, int, int) { return CHalpCore::Get().RemoveQuote(hQuote); }
+
+BOOL HalpGetBaseAttrs(LPCSTR szSymbols, HalpBaseAttr** ppRecords, int* pCount, int) {
+  if (ppRecords) *ppRecords = nullptr;
+  if (pCount) *pCount = 0;
+  if (!ppRecords || !pCount) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::vector<HalpSymbolPtr> found;
+  for (const std::string& id : SplitIds(szSymbols))
+    if (HalpSymbolPtr s = CHalpCore::Get().Find(id)) found.push_back(s);
+  if (found.empty()) {
+    SetLastError(ERROR_NOT_FOUND);
+    return FALSE;
+  }
+  HalpBaseAttr* recs = new HalpBaseAttr[found.size()];
+  for (size_t i = 0; i < found.size(); i++) found[i]->FillBaseAttr(recs[i]);
+  *ppRecords = recs;
+  *pCount = static_cast<int>(found.size());
+  return TRUE;
+}
+
+BOOL HalpGetExch(HalpExchInfo** ppList, int* pCount, int) {
+  if (ppList) *ppList = nullptr;
+  if (pCount) *pCount = 0;
+  if (!ppList || !pCount) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::vector<QuoteExchangeInfo> ex = CHalpCore::Get().Exchanges();
+  if (ex.empty()) {
+    SetLastError(ERROR_NOT_READY);
+    return FALSE;
+  }
+  HalpExchInfo* list = new HalpExchInfo[ex.size()];
+  std::memset(list, 0, sizeof(HalpExchInfo) * ex.size());
+  for (size_t i = 0; i < ex.size(); i++) {
+    list[i].nExchID = ex[i].id;
+    std::strncpy(list[i].szCode, ex[i].code.c_str(), sizeof(list[i].szCode) - 1);
+    std::strncpy(list[i].szName, ex[i].name.c_str(), sizeof(list[i].szName) - 1);
+  }
+  *ppList = list;
+  *pCount = static_cast<int>(ex.size());
+  return TRUE;
+}
+
+BOOL HalpGetQuote(void* pBuffer, int nSize, int nCount, LPCSTR) {
+  CHalpCore& core = CHalpCore::Get();
+  if (!pBuffer || nSize < 0 || nCount < 0 || !core.Source()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  BYTE* p = static_cast<BYTE*>(pBuffer);
+  BYTE* end = p + nSize;
+  const int head = HALP_QUOTE_SYMBOL_SIZE + static_cast<int>(sizeof(HalpQuoteAttr));
+  for (int i = 0; i < nCount; i++) {
+    if (end - p < head) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return FALSE;
+    }
+    HalpQuoteAttr attr;
+    std::memcpy(&attr, p + HALP_QUOTE_SYMBOL_SIZE, sizeof(attr));
+    if (attr.nDataLength < 0 || end - p - head < attr.nDataLength) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return FALSE;
+    }
+    std::string id(reinterpret_cast<const char*>(p), HALP_QUOTE_SYMBOL_SIZE);
+    id = id.substr(0, id.find('\0'));
+    size_t last = id.find_last_not_of(' ');
+    id = last == std::string::npos ? std::string() : id.substr(0, last + 1);
+    HalpSymbolPtr sym = core.Find(id);
+    if (!sym || attr.nDataLength < static_cast<int>(sizeof(QuoteSnapshot))) {
+      SetLastError(sym ? ERROR_INSUFFICIENT_BUFFER : ERROR_NOT_FOUND);
+      return FALSE;
+    }
+    QuoteSnapshot snap;
+    if (!core.Source()->GetSnapshot(sym->index, snap)) {
+      SetLastError(ERROR_NOT_FOUND);
+      return FALSE;
+    }
+    std::memcpy(p + head, &snap, sizeof(snap));
+    p += head + attr.nDataLength;
+  }
+  return TRUE;
+}
+
+BOOL HalpAddMsgEvent(HALPMSGEVENTPROC pfn) { return CHalpCore::Get().AddMsgEvent(pfn); }
+
+BOOL HalpRemoveMsgEvent(HALPMSGEVENTPROC pfn) { return CHalpCore::Get().RemoveMsgEvent(pfn); }
+
+BOOL HalpAddMsgDataNotify(int nValue, int) {
+  CHalpCore::Get().QueueMsgData(nValue);
+  return TRUE;
+}
+
+BOOL HalpBackProcAllItems(LPCSTR szSymbols, int* pHandle) {
+  if (pHandle) *pHandle = 0;
+  int h = CHalpCore::Get().StartBackFill(szSymbols);
+  if (!h) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (pHandle) *pHandle = h;
+  return TRUE;
+}
+
+BOOL HalpBackProcAbort(int hBackProc) { return CHalpCore::Get().AbortBackFill(hBackProc); }

@@ -1,0 +1,75 @@
+// The quote service library: the data source behind it, the windows that receive its data
+// notifications, quote subscriptions, symbol and exchange look-ups, bulk fills and the
+// message events of the quote server.
+//
+// Data notifications: while a data source is set, every change the source pushes for a
+// subscribed symbol reaches the windows registered with HalpSInit, in registration order, as
+// SendMessage(WM_HALP_DATANOTIFY (0x464), kind, record) on the thread that set the data
+// source (the UI thread), between its other messages. The record (HalpNotifyRecord layout,
+// valid during the call only) doubles as the notification handle of HalpGetNotify. Changes of
+// a symbol nobody subscribes are dropped; changes that arrive faster than the UI thread takes
+// them are merged (the record then tells the union of what changed).
+//
+// Threads: everything here is called on the UI thread, except HalpGetBaseAttrs, HalpGetExch and
+// the message-event registration, which any thread may call. Message events reach their
+// callbacks on the library's own thread.
+#pragma once
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "platform/windows.h"
+
+// Message-event callback: event 0 RT message, 1 strategy-store message, 2 symbol-alert record.
+// The data is the library's and valid during the call only.
+typedef int (*HALPMSGEVENTPROC)(int nEvent, const void* pData, int nLength);
+
+// Sets the market behind the library (NULL takes it away). The library reads the symbol
+// table, starts taking the source's pushes and tells the windows HALP_STATUS_ALIVE; a source
+// already set is let go first (status HALP_STATUS_DOWN). The caller keeps the source alive
+// until it is taken away. FALSE when the table is empty.
+BOOL HalpSetDataSource(IQuoteDataSource* pSource);
+IQuoteDataSource* HalpGetDataSource();
+// Lets go of the source and of every window; the library is as at start.
+void HalpFini();
+
+// Registers a window for data notifications (appended; a window already registered stays
+// where it is). nMode, szAppID, szText and nFlags are the session's identity, kept for logs.
+BOOL HalpSInit(HWND hWnd, int nMode, LPCSTR szAppID, LPCSTR szText, int nFlags);
+// Unregisters every window.
+BOOL HalpSFini();
+// Copies the notification behind a handle (the lParam of 0x464) and its kind. FALSE for a
+// handle that is not a live notification.
+BOOL HalpGetNotify(LPARAM hNotify, void* pRecord, int* pKind);
+
+// Quote subscriptions: a comma-separated symbol list under one handle. Unknown symbols are
+// skipped; a symbol in several lists is subscribed while one of them holds it.
+// Returns the new handle (> 0), 0 when no symbol of the text is known.
+int HalpAddQuote(LPCSTR szSymbols, int nMode, int nFlags);
+// The list of the handle becomes the text (an empty text empties it); FALSE for an unknown handle.
+BOOL HalpUpdateQuote(int hQuote, LPCSTR szSymbols, int nMode, int nFlags);
+BOOL HalpRemoveQuote(int hQuote, int nMode, int nFlags);
+
+// Base attributes of a comma-separated symbol list, in its order; unknown symbols are left out.
+// *ppRecords is an array the caller frees with delete[]. FALSE (and NULL, 0) when none is known.
+BOOL HalpGetBaseAttrs(LPCSTR szSymbols, HalpBaseAttr** ppRecords, int* pCount, int nFlags);
+// The exchanges of the source; the caller frees the array with delete[]. FALSE without a source.
+BOOL HalpGetExch(HalpExchInfo** ppList, int* pCount, int nFlags);
+
+// Quote snapshots for a request buffer of nCount entries, each: the symbol (19 bytes, blank
+// padded), a HalpQuoteAttr header whose nDataLength tells the room that follows, then that
+// room, which receives the symbol's QuoteSnapshot. FALSE when an entry does not fit the buffer,
+// names an unknown symbol or leaves too little room.
+BOOL HalpGetQuote(void* pBuffer, int nSize, int nCount, LPCSTR szEdition);
+
+// Message events of the quote server (see HALPMSGEVENTPROC). A callback is registered once;
+// after HalpRemoveMsgEvent returns it is not called again.
+BOOL HalpAddMsgEvent(HALPMSGEVENTPROC pfn);
+BOOL HalpRemoveMsgEvent(HALPMSGEVENTPROC pfn);
+
+// Asks for a notification of kind 49 on the UI thread whose record holds the value.
+BOOL HalpAddMsgDataNotify(int nValue, int nFlags);
+
+// Bulk fill: refreshes every listed symbol's values from the source in steps on the UI thread;
+// each step sends kind 26 {total, done, handle, finished}. FALSE for an empty list.
+BOOL HalpBackProcAllItems(LPCSTR szSymbols, int* pHandle);
+// Ends a running bulk fill (no further kind-26 notification); FALSE when it is not running.
+BOOL HalpBackProcAbort(int hBackProc);

@@ -1,0 +1,347 @@
+#include "clientlibs/HalpProxy/HalpProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+
+namespace {
+
+struct Got {
+  HWND hwnd;
+  int kind;
+  HalpNotifyRecord rec;
+  int kindFromHandle;  // what HalpGetNotify tells of the same lParam
+};
+std::vector<Got> g_got;
+
+LRESULT CALLBACK RecordProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_HALP_DATANOTIFY) {
+    Got g{h, static_cast<int>(wp), {}, -1};
+    std::memcpy(g.rec.data, reinterpret_cast<const void*>(lp), HALP_NOTIFY_SIZE);
+    HalpNotifyRecord copy;
+    if (HalpGetNotify(lp, copy.data, &g.kindFromHandle)) {
+      EXPECT_EQ(0, std::memcmp(copy.data, g.rec.data, HALP_NOTIFY_SIZE));
+    }
+    g_got.push_back(g);
+    return 0;
+  }
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+HWND MakeWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc;
+    std::memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = RecordProc;
+    wc.lpszClassName = "HalpTestWnd";
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return CreateWindowExA(0, "HalpTestWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+
+void Pump() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+}
+
+std::vector<std::string> Series(const HalpNotifyRecord& r) {
+  std::vector<std::string> out;
+  for (int i = 0; i < r.GetInt32(20); i++) out.push_back(std::to_string(r.GetInt16(24 + 2 * i)));
+  return out;
+}
+
+class HalpProxyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a = src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    b = src.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+    c = src.AddSymbol("6488.TWO", "環球晶", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
+    src.Info(c).readId = "6488.OT";
+    ASSERT_TRUE(HalpSetDataSource(&src));
+    w1 = MakeWindow();
+    w2 = MakeWindow();
+    Pump();
+    g_got.clear();
+  }
+  void TearDown() override {
+    HalpFini();
+    DestroyWindow(w1);
+    DestroyWindow(w2);
+    g_got.clear();
+  }
+  std::vector<Got> Of(int kind) {
+    std::vector<Got> r;
+    for (const Got& g : g_got)
+      if (g.kind == kind) r.push_back(g);
+    return r;
+  }
+  CHalpTestSource src;
+  int a = 0, b = 0, c = 0;
+  HWND w1 = nullptr, w2 = nullptr;
+};
+
+TEST_F(HalpProxyTest, PushesReachRegisteredWindowsInOrderForSubscribedSymbolsOnly) {
+  ASSERT_TRUE(HalpSInit(w1, 1, "app", "text", 3));
+  ASSERT_TRUE(HalpSInit(w2, 1, "app", "text", 3));
+  EXPECT_TRUE(HalpSInit(w1, 1, "app", "text", 3));  // stays first
+  int h = HalpAddQuote("2330.tw, 2317.TW,unknown.XX", 1, 1);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(2u, src.Subscribed().size());
+
+  src.Deal(a, 32400, 58600, 5);
+  src.Deal(c, 32400, 50100, 1);  // not subscribed: dropped
+  src.Book(b, 14950, 10, 15000, 20);
+  Pump();
+  ASSERT_EQ(4u, g_got.size());
+  EXPECT_EQ(w1, g_got[0].hwnd);
+  EXPECT_EQ(w2, g_got[1].hwnd);
+  EXPECT_EQ(HALPS_SYMBOLTICK, g_got[0].kind);
+  EXPECT_EQ(HALPS_SYMBOLTICK, g_got[0].kindFromHandle);
+  EXPECT_STREQ("2330.TW", g_got[0].rec.Symbol());
+  EXPECT_EQ((std::vector<std::string>{"1", "50", "3"}), Series(g_got[0].rec));
+  EXPECT_STREQ("2317.TW", g_got[2].rec.Symbol());
+  EXPECT_EQ((std::vector<std::string>{"3"}), Series(g_got[2].rec));
+
+  // Replace semantics: 2317 leaves, 6488 (by its read id) joins.
+  g_got.clear();
+  ASSERT_TRUE(HalpUpdateQuote(h, "2330.TW,6488.OT", 1, 1));
+  src.Deal(b, 32401, 15000, 1);
+  src.Deal(c, 32401, 50200, 1);
+  Pump();
+  ASSERT_EQ(2u, g_got.size());
+  EXPECT_STREQ("6488.TWO", g_got[0].rec.Symbol());
+
+  g_got.clear();
+  ASSERT_TRUE(HalpRemoveQuote(h, 1, 1));
+  EXPECT_FALSE(HalpRemoveQuote(h, 1, 1));
+  src.Deal(a, 32402, 58700, 1);
+  Pump();
+  EXPECT_TRUE(g_got.empty());
+  EXPECT_TRUE(src.Subscribed().empty());
+
+  EXPECT_TRUE(HalpSFini());
+  HalpAddQuote("2330.TW", 1, 1);
+  src.Deal(a, 32403, 58700, 1);
+  Pump();
+  EXPECT_TRUE(g_got.empty());  // no window registered any more
+}
+
+TEST_F(HalpProxyTest, OverlappingListsKeepASymbolWhileOneHoldsIt) {
+  HalpSInit(w1, 1, "", "", 0);
+  int h1 = HalpAddQuote("2330.TW,2317.TW", 1, 1);
+  int h2 = HalpAddQuote("2330.TW", 1, 1);
+  EXPECT_EQ(0, HalpAddQuote("nothing.XX,,", 1, 1));
+  EXPECT_FALSE(HalpUpdateQuote(999, "2330.TW", 1, 1));
+  HalpRemoveQuote(h1, 1, 1);
+  src.Deal(a, 32400, 58600, 1);
+  src.Deal(b, 32400, 15000, 1);
+  Pump();
+  ASSERT_EQ(1u, g_got.size());
+  EXPECT_STREQ("2330.TW", g_got[0].rec.Symbol());
+  HalpUpdateQuote(h2, "", 1, 1);  // an empty text empties the list
+  EXPECT_TRUE(src.Subscribed().empty());
+  EXPECT_TRUE(HalpRemoveQuote(h2, 1, 1));
+}
+
+TEST_F(HalpProxyTest, BurstsMergeIntoOneNotificationAndKeepEveryDeal) {
+  HalpSInit(w1, 1, "", "", 0);
+  HalpAddQuote("2330.TW", 1, 1);
+  // The source pushes from its own thread while the UI thread is busy.
+  std::thread t([&] {
+    for (int i = 0; i < 500; i++) src.Deal(a, 32400 + i, 58500 + (i % 10) * 50, 1);
+  });
+  t.join();
+  Pump();
+  ASSERT_EQ(1u, g_got.size());
+  HalpSymbolData* d = CHalpCore::Get().Acquire(CHalpCore::Get().Find("2330.TW"));
+  ASSERT_NE(nullptr, d);
+  EXPECT_EQ(500, d->ticks.Size());
+  EXPECT_EQ(500, d->snap.tickCount);
+  for (int i = 0; i < 500; i++) ASSERT_EQ(32400 + i, d->ticks[i].Time());
+  EXPECT_EQ(500, d->ticks[499].totalVolume);
+  CHalpCore::Get().Unref(d);
+}
+
+TEST_F(HalpProxyTest, NotificationHandleIsOnlyValidDuringTheCall) {
+  HalpNotifyRecord r;
+  int kind = -1;
+  EXPECT_FALSE(HalpGetNotify(reinterpret_cast<LPARAM>(&r), r.data, &kind));
+  EXPECT_FALSE(HalpGetNotify(0, r.data, &kind));
+  EXPECT_EQ(-1, kind);
+}
+
+TEST_F(HalpProxyTest, NewDayStartsTheSeriesAgainAndTellsTheExchange) {
+  HalpSInit(w1, 1, "", "", 0);
+  HalpAddQuote("2330.TW,6488.TWO", 1, 1);
+  src.Deal(a, 32400, 58600, 3);
+  src.Deal(c, 32400, 50100, 1);
+  Pump();
+  g_got.clear();
+  src.NewDay(QUOTE_EXCH_TSE, 20240604);
+  src.Deal(a, 32400, 58700, 2);
+  Pump();
+  ASSERT_EQ(1u, Of(HALPS_EXCHCHANGE).size());
+  EXPECT_EQ(QUOTE_EXCH_TSE, Of(HALPS_EXCHCHANGE)[0].rec.GetInt16(0));
+  ASSERT_EQ(1u, Of(HALPS_TICKRESET).size());
+  HalpSymbolData* d = CHalpCore::Get().Acquire(CHalpCore::Get().Find("2330.TW"));
+  EXPECT_EQ(1, d->ticks.Size());
+  EXPECT_EQ(58700, d->ticks[0].price);
+  EXPECT_EQ(20240604, d->snap.tradeDate);
+  EXPECT_EQ(58600, d->snap.reference);
+  CHalpCore::Get().Unref(d);
+  d = CHalpCore::Get().Acquire(CHalpCore::Get().Find("6488.TWO"));
+  EXPECT_EQ(1, d->ticks.Size());  // another exchange keeps its day
+  CHalpCore::Get().Unref(d);
+}
+
+TEST_F(HalpProxyTest, TableAndStatusNotifications) {
+  HalpSInit(w1, 1, "", "", 0);
+  src.AddSymbol("2454.TW", "聯發科", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+  src.Event(QUOTE_EVENT_TABLE, 0, 0);
+  src.Event(QUOTE_EVENT_STATUS, 0, 0);
+  Pump();
+  ASSERT_EQ(1u, Of(HALPS_EXCHSYMBOLCHANGE).size());
+  const HalpNotifyRecord& r = Of(HALPS_EXCHSYMBOLCHANGE)[0].rec;
+  EXPECT_EQ(1, r.GetInt32(HALP_SYMCHANGE_COUNT));
+  EXPECT_EQ(0, std::memcmp(r.data + HALP_SYMCHANGE_SYMBOLS, "2454.TW            ", 19));
+  EXPECT_EQ(QUOTE_EXCH_TSE, r.GetInt16(HALP_SYMCHANGE_EXCH));
+  EXPECT_EQ(1, r.GetInt32(HALP_SYMCHANGE_TYPE));
+  ASSERT_EQ(1u, Of(HALPS_STATUS).size());
+  EXPECT_EQ(HALP_STATUS_DOWN, Of(HALPS_STATUS)[0].rec.GetInt32(0));
+  ASSERT_NE(nullptr, CHalpCore::Get().Find("2454.TW"));
+
+  // Taking the source away tells the windows, synchronously.
+  g_got.clear();
+  HalpSetDataSource(nullptr);
+  ASSERT_EQ(1u, g_got.size());
+  EXPECT_EQ(HALP_STATUS_DOWN, g_got[0].rec.GetInt32(0));
+  EXPECT_EQ(nullptr, CHalpCore::Get().Find("2330.TW"));
+}
+
+TEST_F(HalpProxyTest, OrderQueueChangeNamesBothSeries) {
+  HalpSInit(w1, 1, "", "", 0);
+  HalpAddQuote("2330.TW", 1, 1);
+  src.Queue(a, 58500, {5, 10, 1});
+  Pump();
+  ASSERT_EQ(2u, Of(HALPS_SYMBOLTICKLISTCHANGE).size());
+  EXPECT_EQ(HALP_SERIES_QUEUEBID, Of(HALPS_SYMBOLTICKLISTCHANGE)[0].rec.GetInt16(20));
+  EXPECT_EQ(HALP_SERIES_QUEUEASK, Of(HALPS_SYMBOLTICKLISTCHANGE)[1].rec.GetInt16(20));
+  HalpSymbolData* d = CHalpCore::Get().Acquire(CHalpCore::Get().Find("2330.TW"));
+  EXPECT_EQ((std::vector<uint32_t>{5, 10, 1}), d->queue[0].volumes);
+  CHalpCore::Get().Unref(d);
+}
+
+TEST_F(HalpProxyTest, BackFillReportsProgressInStepsAndCanBeAborted) {
+  HalpSInit(w1, 1, "", "", 0);
+  std::string list;
+  for (int i = 0; i < 150; i++) list += (i ? "," : "") + std::string("S") + std::to_string(i) + ".TW";
+  int h = 0;
+  ASSERT_TRUE(HalpBackProcAllItems(list.c_str(), &h));
+  EXPECT_FALSE(HalpBackProcAllItems("", nullptr));
+  Pump();
+  std::vector<Got> p = Of(HALPS_BACKPROC);
+  ASSERT_EQ(3u, p.size());
+  int want[3][4] = {{150, 64, h, 0}, {150, 128, h, 0}, {150, 150, h, 1}};
+  for (int i = 0; i < 3; i++)
+    for (int k = 0; k < 4; k++) EXPECT_EQ(want[i][k], p[i].rec.GetInt32(4 * k)) << i << "," << k;
+
+  g_got.clear();
+  ASSERT_TRUE(HalpBackProcAllItems(list.c_str(), &h));
+  EXPECT_TRUE(HalpBackProcAbort(h));
+  EXPECT_FALSE(HalpBackProcAbort(h));
+  Pump();
+  EXPECT_TRUE(Of(HALPS_BACKPROC).empty());
+}
+
+TEST_F(HalpProxyTest, MsgDataNotifyArrivesAsKind49) {
+  HalpSInit(w1, 1, "", "", 0);
+  HalpAddMsgDataNotify(6, 0);
+  Pump();
+  ASSERT_EQ(1u, Of(HALPS_MSGDATA).size());
+  EXPECT_EQ(6, Of(HALPS_MSGDATA)[0].rec.GetInt16(0));
+}
+
+std::mutex g_evMutex;
+std::condition_variable g_evCv;
+std::vector<std::pair<int, std::string>> g_events;
+std::thread::id g_evThread;
+int OnEvent(int e, const void* data, int len) {
+  std::lock_guard<std::mutex> lk(g_evMutex);
+  g_events.emplace_back(e, std::string(static_cast<const char*>(data), len));
+  g_evThread = std::this_thread::get_id();
+  g_evCv.notify_all();
+  return 1;
+}
+
+TEST_F(HalpProxyTest, MessageEventsRunOnTheLibrarysOwnThread) {
+  ASSERT_TRUE(HalpAddMsgEvent(OnEvent));
+  EXPECT_FALSE(HalpAddMsgEvent(OnEvent));
+  src.Message(0, "relogin");
+  src.Message(2, std::string("a\0b", 3));
+  {
+    std::unique_lock<std::mutex> lk(g_evMutex);
+    g_evCv.wait(lk, [] { return g_events.size() == 2; });
+    EXPECT_EQ(0, g_events[0].first);
+    EXPECT_EQ("relogin", g_events[0].second);
+    EXPECT_EQ(std::string("a\0b", 3), g_events[1].second);
+    EXPECT_NE(std::this_thread::get_id(), g_evThread);
+  }
+  EXPECT_TRUE(HalpRemoveMsgEvent(OnEvent));
+  EXPECT_FALSE(HalpRemoveMsgEvent(OnEvent));
+  g_events.clear();
+}
+
+TEST_F(HalpProxyTest, RecordsOfTheSymbolTable) {
+  HalpBaseAttr* recs = nullptr;
+  int n = 0;
+  ASSERT_TRUE(HalpGetBaseAttrs("2317.TW,none.XX,2330.TW", &recs, &n, 1));
+  ASSERT_EQ(2, n);
+  EXPECT_STREQ("2317.TW", recs[0].info.szSymbol);
+  EXPECT_EQ(QUOTE_EXCH_TSE, recs[0].info.nExchID);
+  EXPECT_STREQ(ACP("鴻海"), recs[0].info.szName);
+  EXPECT_EQ(1000, recs[1].nLotSize);
+  EXPECT_EQ(9001330, recs[1].nTradeTime[0]);
+  delete[] recs;
+  EXPECT_FALSE(HalpGetBaseAttrs("none.XX", &recs, &n, 1));
+  EXPECT_EQ(nullptr, recs);
+  EXPECT_EQ(0, n);
+
+  HalpExchInfo* ex = nullptr;
+  ASSERT_TRUE(HalpGetExch(&ex, &n, 1));
+  ASSERT_EQ(3, n);
+  const BYTE* raw = reinterpret_cast<const BYTE*>(ex);
+  EXPECT_EQ(QUOTE_EXCH_OTC, *reinterpret_cast<const int16_t*>(raw + 184));
+  EXPECT_STREQ("OT", reinterpret_cast<const char*>(raw + 184 + 2));
+  EXPECT_STREQ(ACP("櫃買中心"), reinterpret_cast<const char*>(raw + 184 + 5));
+  delete[] ex;
+
+  // A quote request buffer: symbol, header, room.
+  const int L = static_cast<int>(sizeof(QuoteSnapshot)), entry = L + 127;
+  std::vector<BYTE> buf(2 * entry, 0);
+  const char* ids[2] = {"2330.TW", "2317.TW"};
+  for (int i = 0; i < 2; i++) {
+    std::memset(&buf[i * entry], ' ', 19);
+    std::memcpy(&buf[i * entry], ids[i], std::strlen(ids[i]));
+    HalpQuoteAttr h{};
+    h.nDataLength = L;
+    std::memcpy(&buf[i * entry + 19], &h, sizeof(h));
+  }
+  src.Deal(b, 32400, 15050, 2);
+  ASSERT_TRUE(HalpGetQuote(buf.data(), static_cast<int>(buf.size()), 2, ""));
+  QuoteSnapshot s;
+  std::memcpy(&s, &buf[entry + 127], sizeof(s));
+  EXPECT_EQ(15050, s.last);
+  EXPECT_FALSE(HalpGetQuote(buf.data(), static_cast<int>(buf.size()) - 1, 2, ""));  // too small
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "clientlibs/HalpProxy/HalpSymbolData.h"
+
+HalpSymbolData::HalpSymbolData(HalpSymbolPtr sym) : m_sym(std::move(sym)) {}
+
+void HalpSymbolData::AppendTick(const QuoteTick& t) {
+  ticks.Append(HalpTick::From(t));
+  tickVersion++;
+  if (t.simulated || t.price == QUOTE_NOVALUE) return;
+  int32_t end = t.time <= 0 ? 0 : ((t.time - 1) / 60 + 1) * 60;
+  if (minutes.empty() || end > minutes.back().endTime) {
+    minutes.push_back(HalpMinBar{end, t.price, t.price, t.price, t.price, t.volume});
+    return;
+  }
+  HalpMinBar& b = minutes.back();  // a late deal of an earlier minute lands in the last bar
+  if (t.price > b.high) b.high = t.price;
+  if (t.price < b.low) b.low = t.price;
+  b.close = t.price;
+  b.volume += t.volume;
+}
+
+void HalpSymbolData::AppendOddTick(const QuoteTick& t) {
+  oddTicks.Append(HalpTick::From(t));
+  oddVersion++;
+}
+
+void HalpSymbolData::ResetSeries() {
+  ticks.Clear();
+  oddTicks.Clear();
+  minutes.clear();
+  queue[0] = QuoteOrderQueue();
+  queue[1] = QuoteOrderQueue();
+  resetVersion++;
+  tickVersion++;
+  oddVersion++;
+}
+
+HalpSymbolData* HalpSymbolData::Clone() const {
+  HalpSymbolData* c = new HalpSymbolData(m_sym);
+  c->snap = snap;
+  c->ticks = ticks;
+  c->oddTicks = oddTicks;
+  c->minutes = minutes;
+  c->queue[0] = queue[0];
+  c->queue[1] = queue[1];
+  c->loaded = loaded;
+  c->live = false;
+  c->quoteVersion = quoteVersion;
+  c->tickVersion = tickVersion;
+  c->oddVersion = oddVersion;
+  c->queueVersion = queueVersion;
+  c->resetVersion = resetVersion;
+  return c;
+}
+
+size_t HalpSymbolData::MemoryUsed() const {
+  return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
+         (queue[0].volumes.capacity() + queue[1].volumes.capacity()) * sizeof(uint32_t);
+}
+
+int HalpSymbolData::Release() {
+  int left = --m_refs;
+  if (left <= 0) delete this;
+  return left;
+}

@@ -1,0 +1,62 @@
+// The live data of one symbol inside the quote library: its latest snapshot, the day's deals
+// and odd-lot deals, today's one-minute bars and the order queues. The library's own entries
+// belong to the UI thread (the pushes of the data source are applied there, between messages),
+// so stock keys read them without a lock. A deep copy (Clone) is a private entry nobody
+// updates, which a worker thread may read while the UI thread goes on.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpSymbol.h"
+#include "clientlibs/HalpProxy/HalpTickSeries.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+
+// One bar of today's minute series, labelled by the second its minute ends (09:00:00-09:00:59
+// is the bar of 09:01:00; a deal at 09:00:00 sharp, the opening auction, is the bar of 09:00).
+struct HalpMinBar {
+  int32_t endTime;
+  int32_t open, high, low, close;
+  int64_t volume;
+};
+
+class HalpSymbolData {
+ public:
+  explicit HalpSymbolData(HalpSymbolPtr sym);
+
+  const HalpSymbolPtr& Symbol() const { return m_sym; }
+  int Index() const { return m_sym->index; }
+
+  QuoteSnapshot snap;
+  HalpTickSeries ticks;
+  HalpTickSeries oddTicks;
+  std::vector<HalpMinBar> minutes;
+  QuoteOrderQueue queue[2];  // 0 bid side, 1 ask side
+  bool loaded = false;       // a snapshot was read at least once
+  bool live = false;         // the library applies the source's pushes to this entry
+
+  // Counters a reader compares to see whether something changed since it last looked.
+  uint32_t quoteVersion = 0;
+  uint32_t tickVersion = 0;
+  uint32_t oddVersion = 0;
+  uint32_t queueVersion = 0;
+  uint32_t resetVersion = 0;  // the series were cleared (a new day)
+
+  void AppendTick(const QuoteTick& t);
+  void AppendOddTick(const QuoteTick& t);
+  // A new day: the series begin again.
+  void ResetSeries();
+  // A private deep copy (reference count 1, not live).
+  HalpSymbolData* Clone() const;
+  size_t MemoryUsed() const;
+
+  // Reference count; library entries are counted on the UI thread only, a clone by its owner.
+  void AddRef() { m_refs++; }
+  // Deletes the entry at 0; returns the count left.
+  int Release();
+  int RefCount() const { return m_refs; }
+
+ private:
+  ~HalpSymbolData() = default;
+  HalpSymbolPtr m_sym;
+  int m_refs = 1;
+};

@@ -1,0 +1,238 @@
+// A small data source for the quote library's tests: a handful of symbols whose snapshots,
+// deals and history the test sets, and pushes it makes on the caller's thread.
+#pragma once
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+
+class CHalpTestSource : public IQuoteDataSource {
+ public:
+  CHalpTestSource() {
+    ex_ = {{QUOTE_EXCH_TSE, "TW", "臺灣證券交易所"}, {QUOTE_EXCH_OTC, "OT", "櫃買中心"}, {QUOTE_EXCH_TAIFEX, "TF", "期交所"}};
+    QuoteSpreadTable tw;
+    tw.decimalPt = 2;
+    tw.steps = {{1000, 1}, {5000, 5}, {10000, 10}, {50000, 50}, {100000, 100}, {INT32_MAX, 500}};
+    spreads_.push_back(tw);
+  }
+
+  // Adds a symbol (index = order of adding) with a reference price; returns its index.
+  int AddSymbol(const std::string& id, const std::string& name, int exch, int type, int sub, int32_t reference,
+                const std::string& underlying = "", const std::string& related = "") {
+    std::lock_guard<std::mutex> lk(m_);
+    QuoteSymbolInfo s;
+    s.index = static_cast<int>(syms_.size());
+    s.id = id;
+    s.name = name;
+    s.longName = name + " long";
+    s.exchId = static_cast<int16_t>(exch);
+    s.symbolType = type;
+    s.subType = sub;
+    s.decimalPt = 2;
+    s.spreadTable = 0;
+    s.lotSize = type == QUOTE_TYPE_STOCK ? 1000 : 1;
+    s.currency = "TWD";
+    s.underlyingId = underlying;
+    s.relatedId = related;
+    s.tradeTime[0] = 9001330;
+    syms_.push_back(s);
+    QuoteSnapshot q;
+    q.tradeDate = date_;
+    q.reference = reference;
+    q.upperLimit = reference * 11 / 10;
+    q.lowerLimit = reference * 9 / 10;
+    snaps_.push_back(q);
+    ticks_.emplace_back();
+    odd_.emplace_back();
+    return s.index;
+  }
+  QuoteSymbolInfo& Info(int i) { return syms_[i]; }
+  void SetHistory(int sym, QuoteFreq f, std::vector<QuoteBar> bars) {
+    std::lock_guard<std::mutex> lk(m_);
+    hist_[{sym, f}] = std::move(bars);
+  }
+  void SetGroups(std::vector<QuoteGroupInfo> g) {
+    std::lock_guard<std::mutex> lk(m_);
+    groups_ = std::move(g);
+  }
+  void SetDate(int32_t d) { date_ = d; }
+
+  // A deal: the snapshot follows it and the change is pushed.
+  void Deal(int sym, int32_t time, int32_t price, int32_t volume, char side = QUOTE_SIDE_ASK) {
+    QuoteChange c;
+    QuoteTick t;
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      if (q.open == QUOTE_NOVALUE) q.open = q.high = q.low = price;
+      q.high = std::max(q.high, price);
+      q.low = std::min(q.low, price);
+      q.last = price;
+      q.lastVolume = volume;
+      q.totalVolume += volume;
+      q.amount += static_cast<double>(price) / 100.0 * volume * syms_[sym].lotSize;
+      (side == QUOTE_SIDE_BID ? q.innerVolume : q.outerVolume) += volume;
+      q.time = time;
+      q.state = QUOTE_STATE_OPEN;
+      q.seq++;
+      q.tickCount++;
+      t.time = time;
+      t.price = price;
+      t.volume = volume;
+      t.totalVolume = q.totalVolume;
+      t.bid = q.bids[0].price;
+      t.ask = q.asks[0].price;
+      t.side = side;
+      ticks_[sym].push_back(t);
+      snap = q;
+      c.firstTick = static_cast<int>(ticks_[sym].size()) - 1;
+    }
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_TICKS;
+    c.snapshot = &snap;
+    c.ticks = &t;
+    c.tickCount = 1;
+    Push(c);
+  }
+  // A book change (no deal).
+  void Book(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      for (int i = 0; i < 5; i++) {
+        q.bids[i] = {bid - i * 5, bidVol + i};
+        q.asks[i] = {ask + i * 5, askVol + i};
+      }
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_BOOK;
+    c.snapshot = &snap;
+    Push(c);
+  }
+  void Queue(int sym, int32_t price, std::vector<uint32_t> vols) {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      queues_[sym].price = price;
+      queues_[sym].volumes = std::move(vols);
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_QUEUE;
+    Push(c);
+  }
+  void NewDay(int exch, int32_t date) {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      date_ = date;
+      for (size_t i = 0; i < syms_.size(); i++) {
+        if (syms_[i].exchId != exch) continue;
+        QuoteSnapshot q;
+        q.tradeDate = date;
+        q.reference = snaps_[i].last != QUOTE_NOVALUE ? snaps_[i].last : snaps_[i].reference;
+        q.seq = snaps_[i].seq + 1;
+        snaps_[i] = q;
+        ticks_[i].clear();
+        odd_[i].clear();
+      }
+    }
+    if (sink_) sink_->OnMarketEvent(QUOTE_EVENT_NEWDAY, exch, date);
+  }
+  void Event(int event, int exch, int32_t value) {
+    if (sink_) sink_->OnMarketEvent(event, exch, value);
+  }
+  void Message(int event, const std::string& text) {
+    if (sink_) sink_->OnMessageEvent(event, text.data(), static_cast<int>(text.size()));
+  }
+  void Push(const QuoteChange& c) {
+    std::lock_guard<std::mutex> lk(sinkMutex_);
+    if (sink_) sink_->OnQuoteChange(c);
+  }
+  std::multiset<int> Subscribed() {
+    std::lock_guard<std::mutex> lk(m_);
+    return subs_;
+  }
+
+  // ---- IQuoteDataSource ----
+  void SetSink(IQuoteDataSink* sink) override {
+    std::lock_guard<std::mutex> lk(sinkMutex_);
+    sink_ = sink;
+  }
+  void GetClock(int32_t* date, int32_t* seconds) const override {
+    *date = date_;
+    *seconds = 36000;
+  }
+  void GetExchanges(std::vector<QuoteExchangeInfo>& out) const override { out = ex_; }
+  void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const override { out = spreads_; }
+  void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    out = syms_;
+  }
+  void GetGroups(std::vector<QuoteGroupInfo>& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    out = groups_;
+  }
+  void Subscribe(int sym, bool on) override {
+    std::lock_guard<std::mutex> lk(m_);
+    if (on) subs_.insert(sym);
+    else if (subs_.count(sym)) subs_.erase(subs_.find(sym));
+  }
+  bool GetSnapshot(int sym, QuoteSnapshot& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    if (sym < 0 || sym >= static_cast<int>(snaps_.size())) return false;
+    out = snaps_[sym];
+    return true;
+  }
+  int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override { return Series(ticks_, sym, from, out); }
+  int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override { return Series(odd_, sym, from, out); }
+  bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = hist_.find({sym, freq});
+    if (it == hist_.end()) return false;
+    std::vector<QuoteBar> b;
+    for (const QuoteBar& x : it->second)
+      if (!endDate || x.date <= endDate) b.push_back(x);
+    if (static_cast<int>(b.size()) > count) b.erase(b.begin(), b.end() - count);
+    out = b;
+    return true;
+  }
+  void GetNews(int32_t, std::vector<QuoteNews>& out) const override { out.clear(); }
+  bool GetNewsDetail(int32_t, std::string&) const override { return false; }
+  bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = queues_.find(sym);
+    if (it == queues_.end() || side != QUOTE_SIDE_BID) return false;
+    out = it->second;
+    return true;
+  }
+
+ private:
+  int Series(const std::vector<std::vector<QuoteTick>>& s, int sym, int from, std::vector<QuoteTick>& out) const {
+    std::lock_guard<std::mutex> lk(m_);
+    if (sym < 0 || sym >= static_cast<int>(s.size())) return -1;
+    for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < s[sym].size(); i++) out.push_back(s[sym][i]);
+    return static_cast<int>(s[sym].size());
+  }
+
+  mutable std::mutex m_;
+  std::mutex sinkMutex_;
+  IQuoteDataSink* sink_ = nullptr;
+  int32_t date_ = 20240603;
+  std::vector<QuoteExchangeInfo> ex_;
+  std::vector<QuoteSpreadTable> spreads_;
+  std::vector<QuoteSymbolInfo> syms_;
+  std::vector<QuoteSnapshot> snaps_;
+  std::vector<std::vector<QuoteTick>> ticks_, odd_;
+  std::vector<QuoteGroupInfo> groups_;
+  std::map<std::pair<int, int>, std::vector<QuoteBar>> hist_;
+  std::map<int, QuoteOrderQueue> queues_;
+  std::multiset<int> subs_;
+};

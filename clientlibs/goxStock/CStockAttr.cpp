@@ -1,0 +1,238 @@
+#include "clientlibs/goxStock/CStockAttr.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "clientlibs/goxStock/StockFieldID.h"
+
+namespace {
+
+// Floor division, for ladders that go below zero (spreads of futures).
+int FloorDiv(int a, int b) {
+  int q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) q--;
+  return q;
+}
+
+void FormatScaledBuf(char* buf, size_t size, long long v, int decimals, bool sign) {
+  const char* s = v < 0 ? "-" : (sign && v > 0 ? "+" : "");
+  unsigned long long a = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
+  if (decimals <= 0) {
+    std::snprintf(buf, size, "%s%llu", s, a);
+    return;
+  }
+  if (decimals > 9) decimals = 9;
+  unsigned long long base = 1;
+  for (int i = 0; i < decimals; i++) base *= 10;
+  std::snprintf(buf, size, "%s%llu.%0*llu", s, a / base, decimals, a % base);
+}
+
+}  // namespace
+
+void CStockAttr::FormatScaled(CString& out, long long v, int nDecimals, bool bSign) {
+  char buf[64];
+  FormatScaledBuf(buf, sizeof(buf), v, nDecimals, bSign);
+  out = buf;
+}
+
+int CStockAttr::GetSymbolType() const { return m_sym ? m_sym->symbolType : 0; }
+int CStockAttr::GetSubType() const { return m_sym ? m_sym->subType : 0; }
+int CStockAttr::GetExchID() const { return m_sym ? m_sym->exchId : 0; }
+int CStockAttr::GetDecimalPt() const { return m_sym ? m_sym->decimalPt : 0; }
+
+int CStockAttr::GetTickType() const {
+  switch (GetSymbolType()) {
+    case 1: case 6: case 9: case 12: case 13: case 16: return 1;
+    case 2: case 3: case 4: case 11: case 15: return 5;
+    default: return 0;
+  }
+}
+
+int CStockAttr::GetID(CString& out, int) const {
+  out.Empty();
+  if (!m_sym) return 0;
+  out = m_sym->id.c_str();
+  return out.GetLength();
+}
+
+int CStockAttr::GetID(char* out, int) const {
+  if (!out) return 0;
+  out[0] = 0;
+  if (!m_sym) return 0;
+  size_t n = m_sym->id.size() < 19 ? m_sym->id.size() : 19;
+  std::memcpy(out, m_sym->id.data(), n);
+  out[n] = 0;
+  return static_cast<int>(n);
+}
+
+BOOL CStockAttr::GetReadID(CString& out, int) const {
+  out.Empty();
+  if (!m_sym) return FALSE;
+  out = (m_sym->readId.empty() ? m_sym->id : m_sym->readId).c_str();
+  return TRUE;
+}
+
+BOOL CStockAttr::GetSpotID(CString& out, int) const {
+  out.Empty();
+  if (!m_sym || m_sym->underlyingId.empty()) return FALSE;
+  out = m_sym->underlyingId.c_str();
+  return TRUE;
+}
+
+BOOL CStockAttr::GetName(CString& out) const {
+  out.Empty();
+  if (!m_sym) return FALSE;
+  out = m_sym->name.c_str();
+  return TRUE;
+}
+
+BOOL CStockAttr::GetSubExchange(CString& out) const {
+  out.Empty();
+  if (!m_sym) return FALSE;
+  out = m_sym->subExchange.c_str();
+  return !out.IsEmpty();
+}
+
+BOOL CStockAttr::GetCurrency(CString& out) const {
+  out.Empty();
+  if (!m_sym) return FALSE;
+  out = m_sym->currency.c_str();
+  return !out.IsEmpty();
+}
+
+BOOL CStockAttr::GetStockInfoString(int nField, CString& out) const {
+  out.Empty();
+  if (!m_sym) return FALSE;
+  switch (nField) {
+    case SF_SYMBOL: out = m_sym->id.c_str(); break;
+    case SF_NAME: out = m_sym->name.c_str(); break;
+    case SF_LONGNAME: out = m_sym->longName.c_str(); break;
+    case SF_CURRENCY: out = m_sym->currency.c_str(); break;
+    case SF_UNDERLYING: out = m_sym->underlyingId.c_str(); break;
+    default: {
+      int v = GetFieldValue(nField);
+      if (v == QUOTE_NOVALUE) return FALSE;
+      char buf[16];
+      std::snprintf(buf, sizeof(buf), "%d", v);
+      out = buf;
+    }
+  }
+  return !out.IsEmpty();
+}
+
+int CStockAttr::GetFieldValue(int nField) const {
+  if (!m_sym) return QUOTE_NOVALUE;
+  switch (nField) {
+    case SF_LOTSIZE: return m_sym->lotSize;
+    case SF_PRICEBASE: return m_sym->PriceBase();
+    case 110: return m_sym->symbolType;
+    case 111: return m_sym->subType;
+    case 112: return m_sym->exchId;
+    default: return QUOTE_NOVALUE;
+  }
+}
+
+int CStockAttr::GetHeaderSize() const { return m_sym ? static_cast<int>(sizeof(HalpQuoteAttr)) : -1; }
+
+BOOL CStockAttr::GetQuoteAttrAndLength(HalpQuoteAttr* pHeader, int* pLength) const {
+  if (!m_sym) return FALSE;
+  if (pHeader) {
+    std::memset(pHeader, 0, sizeof(*pHeader));
+    pHeader->nDataLength = static_cast<int32_t>(sizeof(QuoteSnapshot));
+    pHeader->nIndex = m_sym->index;
+  }
+  if (pLength) *pLength = static_cast<int>(sizeof(QuoteSnapshot));
+  return TRUE;
+}
+
+CString CStockAttr::GetEMGStockFormat(int nField, double) const {
+  if (!m_sym || m_sym->symbolType != 12) return CString();
+  switch (nField) {
+    case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_PRICE: case SF_BID: case SF_ASK:
+    case SF_AVGPRICE: case SF_CHANGE: {
+      char fmt[8];
+      std::snprintf(fmt, sizeof(fmt), "%%.%df", m_sym->decimalPt);
+      return CString(fmt);
+    }
+    default:
+      return CString();
+  }
+}
+
+int CStockAttr::FindSpread(int nPrice, int* pDecimals) const {
+  if (pDecimals) *pDecimals = GetDecimalPt();
+  if (!m_sym) return 1;
+  return m_sym->TickAt(nPrice);
+}
+
+int CStockAttr::FindUpperPrice(int nPrice) const {
+  if (nPrice == QUOTE_NOVALUE || !m_sym) return nPrice;
+  int t = m_sym->TickAt(nPrice);
+  return (FloorDiv(nPrice, t) + 1) * t;
+}
+
+int CStockAttr::FindLowerPrice(int nPrice) const {
+  if (nPrice == QUOTE_NOVALUE || !m_sym) return nPrice;
+  int t = m_sym->TickBelow(nPrice);
+  return FloorDiv(nPrice - 1, t) * t;
+}
+
+int CStockAttr::CheckUpperPrice(int nValue) const {
+  if (nValue == QUOTE_NOVALUE || !m_sym) return nValue;
+  int t = m_sym->TickAt(nValue);
+  return FloorDiv(nValue, t) * t == nValue ? nValue : (FloorDiv(nValue, t) + 1) * t;
+}
+
+int CStockAttr::CheckLowerPrice(int nValue) const {
+  if (nValue == QUOTE_NOVALUE || !m_sym) return nValue;
+  int t = m_sym->TickAt(nValue);
+  if (FloorDiv(nValue, t) * t == nValue) return nValue;
+  t = m_sym->TickBelow(nValue);
+  return FloorDiv(nValue, t) * t;
+}
+
+BOOL CStockAttr::GetPriceString(int nPrice, CString& out, int) const {
+  if (nPrice == QUOTE_NOVALUE) {
+    out = "--";
+    return FALSE;
+  }
+  char buf[64];
+  FormatScaledBuf(buf, sizeof(buf), nPrice, GetDecimalPt(), false);
+  out = buf;
+  return TRUE;
+}
+
+BOOL CStockAttr::GetPriceChangeString(int nChange, CString& out) const {
+  if (nChange == QUOTE_NOVALUE) {
+    out = "--";
+    return FALSE;
+  }
+  char buf[64];
+  FormatScaledBuf(buf, sizeof(buf), nChange, GetDecimalPt(), true);
+  out = buf;
+  return TRUE;
+}
+
+BOOL CStockAttr::GetPriceChangeRatioString(int nRatio, CString& out) const {
+  if (nRatio == QUOTE_NOVALUE) {
+    out = "--";
+    return FALSE;
+  }
+  char buf[64];
+  FormatScaledBuf(buf, sizeof(buf), nRatio, 2, true);
+  out = buf;
+  out += "%";
+  return TRUE;
+}
+
+int CStockAttr::CalcPriceDiff(int a, int b) const {
+  if (a == QUOTE_NOVALUE || b == QUOTE_NOVALUE) return QUOTE_NOVALUE;
+  return a - b;
+}
+
+int CStockAttr::CalcPriceRatio(int a, int b) const {
+  if (a == QUOTE_NOVALUE || b == QUOTE_NOVALUE || b == 0) return QUOTE_NOVALUE;
+  // Rounded half away from zero, as the change percent shows it.
+  return static_cast<int>(std::llround((static_cast<double>(a) - b) * 10000.0 / b));
+}

@@ -1,0 +1,789 @@
+#include "clientlibs/goxStock/CStockKey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "platform/mfc/CStringArray.h"
+
+namespace {
+
+int32_t Clamp32(int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN + 1) return INT32_MIN + 1;
+  return static_cast<int32_t>(v);
+}
+
+bool IsPriceField(int f) {
+  switch (f) {
+    case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_UPLIMIT: case SF_DOWNLIMIT:
+    case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
+    case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
+    case SF_BARLOW:
+      return true;
+    default:
+      return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
+             (f >= SF_ASK6 && f < SF_ASK6 + 5);
+  }
+}
+
+bool IsTextField(int f) {
+  return f == SF_SYMBOL || f == SF_NAME || f == SF_LONGNAME || f == SF_CURRENCY || f == SF_UNDERLYING;
+}
+
+void TimeText(CString& out, int seconds) {
+  seconds %= 86400;
+  char buf[16];
+  std::snprintf(buf, sizeof(buf), "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  out = buf;
+}
+
+char StateChar(const QuoteSnapshot& s) {
+  if (s.simulated) return '3';
+  if (s.state == QUOTE_STATE_HALTED) return '2';
+  return '0';
+}
+
+// Days since 1970-01-01 of a yyyymmdd date.
+long DaysOf(int ymd) {
+  int y = ymd / 10000, m = ymd / 100 % 100, d = ymd % 100;
+  y -= m <= 2;
+  long era = (y >= 0 ? y : y - 399) / 400;
+  long yoe = y - era * 400;
+  long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// The Monday-based week of a date, for merging today into the week's bar.
+long WeekOf(int ymd) { return (DaysOf(ymd) + 3) / 7; }
+
+std::map<int, CPtrArray*>& InfoTables() {
+  static std::map<int, CPtrArray*> tables;
+  return tables;
+}
+
+void FreeRows(CPtrArray* rows) {
+  for (INT_PTR i = 0; i < rows->GetSize(); i++) delete static_cast<CStringArray*>(rows->GetAt(i));
+  rows->RemoveAll();
+}
+
+struct FreqPlan {
+  int source;  // QuoteFreq, 0 unsupported
+  int group;   // minutes per bar for minute frequencies, months per bar for quarters and years
+};
+
+FreqPlan PlanOf(int freq) {
+  switch (freq) {
+    case GOX_FREQ_MIN1: return {QUOTE_FREQ_MIN1, 1};
+    case GOX_FREQ_MIN3: return {QUOTE_FREQ_MIN1, 3};
+    case GOX_FREQ_MIN5: return {QUOTE_FREQ_MIN1, 5};
+    case GOX_FREQ_MIN10: return {QUOTE_FREQ_MIN1, 10};
+    case GOX_FREQ_MIN15: return {QUOTE_FREQ_MIN1, 15};
+    case GOX_FREQ_MIN20: return {QUOTE_FREQ_MIN1, 20};
+    case GOX_FREQ_MIN30: return {QUOTE_FREQ_MIN1, 30};
+    case GOX_FREQ_MIN60: return {QUOTE_FREQ_MIN1, 60};
+    case GOX_FREQ_DAY: case GOX_FREQ_ADJDAY: return {QUOTE_FREQ_DAY, 1};
+    case GOX_FREQ_WEEK: case GOX_FREQ_ADJWEEK: return {QUOTE_FREQ_WEEK, 1};
+    case GOX_FREQ_MONTH: case GOX_FREQ_ADJMONTH: return {QUOTE_FREQ_MONTH, 1};
+    case GOX_FREQ_QUARTER: return {QUOTE_FREQ_MONTH, 3};
+    case GOX_FREQ_YEAR: return {QUOTE_FREQ_MONTH, 12};
+    default: return {0, 0};
+  }
+}
+
+GoxHistData ToHist(const QuoteBar& b) {
+  GoxHistData h;
+  std::memset(&h, 0, sizeof(h));
+  h.nDate = b.date;
+  h.nDate2 = b.date;
+  h.nTime = b.time;
+  h.dVolume = b.volume;
+  h.nTickValue = b.openInterest == QUOTE_NOVALUE ? 0 : b.openInterest;
+  h.nClose = b.close;
+  h.nOpen = b.open;
+  h.nHigh = b.high;
+  h.nLow = b.low;
+  return h;
+}
+
+void Merge(GoxHistData& into, const GoxHistData& b) {
+  if (b.nHigh > into.nHigh) into.nHigh = b.nHigh;
+  if (b.nLow < into.nLow) into.nLow = b.nLow;
+  into.nClose = b.nClose;
+  into.dVolume += b.dVolume;
+  into.nTickValue = b.nTickValue;
+  into.nDate = b.nDate;
+  into.nDate2 = b.nDate2;
+  into.nTime = b.nTime;
+}
+
+// Minute bars grouped into bars of n minutes (labelled by the group's end).
+void GroupMinutes(std::vector<GoxHistData>& bars, int n) {
+  if (n <= 1) return;
+  std::vector<GoxHistData> out;
+  long long lastKey = -1;
+  for (const GoxHistData& b : bars) {
+    int secs = b.nTime / 10000 * 3600 + b.nTime / 100 % 100 * 60 + b.nTime % 100;
+    int mins = (secs + 59) / 60;
+    int end = (mins + n - 1) / n * n;
+    long long key = static_cast<long long>(b.nDate) * 10000 + end;
+    if (key == lastKey) {
+      Merge(out.back(), b);
+    } else {
+      out.push_back(b);
+      lastKey = key;
+    }
+    int e = end >= 1440 ? 1439 : end;
+    out.back().nTime = (e / 60) * 10000 + (e % 60) * 100;
+  }
+  bars.swap(out);
+}
+
+// Month bars grouped into quarters (3) or years (12).
+void GroupMonths(std::vector<GoxHistData>& bars, int n) {
+  if (n <= 1) return;
+  std::vector<GoxHistData> out;
+  int lastKey = -1;
+  for (const GoxHistData& b : bars) {
+    int y = b.nDate / 10000, m = b.nDate / 100 % 100;
+    int key = y * 100 + (m - 1) / n;
+    if (key == lastKey) Merge(out.back(), b);
+    else {
+      out.push_back(b);
+      lastKey = key;
+    }
+  }
+  bars.swap(out);
+}
+
+}  // namespace
+
+CStockKey::CStockKey() = default;
+
+CStockKey::~CStockKey() {
+  Unbind();
+  delete m_related;
+}
+
+void CStockKey::Bind(HalpSymbolPtr sym, HalpSymbolData* data) {
+  Unbind();
+  m_sym = std::move(sym);
+  m_data = data;
+  m_private = false;
+  m_seenQuote = data ? data->quoteVersion : 0;
+  m_quoteUpdated = false;
+}
+
+void CStockKey::Unbind() {
+  if (m_data) {
+    if (m_private) m_data->Release();
+    else CHalpCore::Get().Unref(m_data);
+  }
+  m_data = nullptr;
+  m_private = false;
+  m_sym = nullptr;
+  m_seenTick.clear();
+  m_tickUpdated.clear();
+  m_hist.clear();
+  delete m_related;
+  m_related = nullptr;
+  m_relatedTried = false;
+}
+
+int CStockKey::Setup(LPCSTR szSymbol, int, const HalpBaseAttr* pBaseAttr, LPCSTR, int, bool) {
+  CHalpCore& core = CHalpCore::Get();
+  HalpSymbolPtr sym;
+  if (pBaseAttr) {
+    char id[21];
+    std::memcpy(id, pBaseAttr->info.szSymbol, 20);
+    id[20] = 0;
+    sym = core.Find(id);
+  }
+  if (!sym && szSymbol) sym = core.Find(szSymbol);
+  if (!sym) {
+    SetLastError(ERROR_NOT_FOUND);
+    return 0;
+  }
+  HalpSymbolData* d = core.Acquire(sym);
+  if (!d) {
+    SetLastError(ERROR_NOT_READY);
+    return 0;
+  }
+  Bind(d->Symbol(), d);
+  return 1;
+}
+
+BOOL CStockKey::SetQuoteData(void* pBlock, const HalpQuoteAttr*, int nLength, bool bCopy) {
+  BOOL ok = FALSE;
+  if (pBlock && m_data && nLength == static_cast<int>(sizeof(QuoteSnapshot))) {
+    // A live entry has fresher values than any block handed in.
+    if (!m_data->live) {
+      std::memcpy(&m_data->snap, pBlock, sizeof(QuoteSnapshot));
+      m_data->loaded = true;
+      m_data->quoteVersion++;
+    }
+    ok = TRUE;
+  }
+  if (!bCopy) delete[] static_cast<BYTE*>(pBlock);  // the key takes the block
+  return ok;
+}
+
+BOOL CStockKey::fnDupCopy(CStockKey* pDest, const CStockKey* pSrc) {
+  if (!pDest || !pSrc || pDest == pSrc || !pSrc->m_sym) return FALSE;
+  pDest->Unbind();
+  pDest->m_sym = pSrc->m_sym;
+  pDest->m_data = pSrc->m_data ? pSrc->m_data->Clone() : nullptr;
+  pDest->m_private = true;
+  pDest->m_seenQuote = pSrc->m_seenQuote;
+  pDest->m_quoteUpdated = pSrc->m_quoteUpdated;
+  pDest->m_seenTick = pSrc->m_seenTick;
+  pDest->m_tickUpdated = pSrc->m_tickUpdated;
+  pDest->m_hist = pSrc->m_hist;
+  pDest->m_relatedTried = true;  // a copy never creates keys (that is the UI thread's)
+  return TRUE;
+}
+
+// ---- Quote fields ------------------------------------------------------------------------------
+
+long CStockKey::GetField(int f) const {
+  if (!m_sym) return QUOTE_NOVALUE;
+  switch (f) {
+    case SF_LOTSIZE: return m_sym->lotSize;
+    case SF_PRICEBASE: return m_sym->PriceBase();
+    default: break;
+  }
+  if (!m_data || !m_data->loaded) return QUOTE_NOVALUE;
+  const QuoteSnapshot& s = m_data->snap;
+  auto level = [](const QuoteBookLevel& l, bool volume) -> long {
+    if (l.price == QUOTE_NOVALUE) return QUOTE_NOVALUE;
+    return volume ? l.volume : l.price;
+  };
+  if (f >= SF_BID1 && f < SF_BID1 + 5) return level(s.bids[f - SF_BID1], false);
+  if (f >= SF_BIDVOL1 && f < SF_BIDVOL1 + 5) return level(s.bids[f - SF_BIDVOL1], true);
+  if (f >= SF_ASK1 && f < SF_ASK1 + 5) return level(s.asks[f - SF_ASK1], false);
+  if (f >= SF_ASKVOL1 && f < SF_ASKVOL1 + 5) return level(s.asks[f - SF_ASKVOL1], true);
+  const HalpTick* lt = m_data->ticks.Last();
+  switch (f) {
+    case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
+    case SF_STATE: return StateChar(s);
+    case SF_REFERENCE: case SF_COMPARE: case SF_ODDREFERENCE: return s.reference;
+    case SF_OPEN: return s.open;
+    case SF_HIGH: return s.high;
+    case SF_LOW: return s.low;
+    case SF_UPLIMIT: case SF_ODDUPLIMIT: return s.upperLimit;
+    case SF_DOWNLIMIT: case SF_ODDDOWNLIMIT: return s.lowerLimit;
+    case SF_INNERVOL: return Clamp32(s.innerVolume);
+    case SF_OUTERVOL: return Clamp32(s.outerVolume);
+    case SF_TIME: return lt ? lt->Time() : (s.last != QUOTE_NOVALUE && s.time ? s.time : QUOTE_NOVALUE);
+    case SF_PRICE: return s.last;
+    case SF_BID: return s.bids[0].price;
+    case SF_ASK: return s.asks[0].price;
+    case SF_VOLUME: return s.last == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.lastVolume;
+    case SF_TOTALVOL: return Clamp32(s.totalVolume);
+    case SF_SIDE: {
+      char c = lt ? lt->Side() : static_cast<char>(QUOTE_SIDE_NONE);
+      return c ? c : QUOTE_NOVALUE;
+    }
+    case SF_AVGPRICE: {
+      double units = static_cast<double>(s.totalVolume) * m_sym->lotSize * (m_sym->multiplier > 0 ? m_sym->multiplier : 1);
+      if (units <= 0 || s.amount <= 0) return QUOTE_NOVALUE;
+      return static_cast<long>(std::llround(s.amount / units * m_sym->PriceBase()));
+    }
+    case SF_CHANGE:
+      return s.last == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.last - s.reference;
+    case SF_CHANGEPCT:
+      return CalcPriceRatio(s.last, s.reference);
+    case SF_ODDPRICE: return s.oddLast;
+    case SF_ODDVOLUME: return Clamp32(s.oddVolume);
+    case SF_MARKETSTATE: return s.state;
+    default: return QUOTE_NOVALUE;
+  }
+}
+
+long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
+  if (IsTextField(f)) {
+    GetStockInfoString(f, text);
+    if (text.IsEmpty()) {
+      text = "--";
+      return QUOTE_NOVALUE;
+    }
+    return 0;
+  }
+  long v = GetField(f);
+  if (v == QUOTE_NOVALUE) {
+    text = "--";
+    return v;
+  }
+  if (f == SF_CHANGE) {
+    FormatScaled(text, v, GetDecimalPt(), nMode == 1);
+  } else if (f == SF_CHANGEPCT) {
+    FormatScaled(text, v, 2, nMode == 2);
+    if (nMode == 2) text += "%";
+  } else if (IsPriceField(f)) {
+    FormatScaled(text, v, GetDecimalPt(), false);
+  } else if (f == SF_TIME) {
+    TimeText(text, static_cast<int>(v));
+  } else if (f == SF_STATE || f == SF_SIDE) {
+    text = CString(static_cast<char>(v), 1);
+  } else {
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%ld", v);
+    text = buf;
+  }
+  return v;
+}
+
+double CStockKey::GetDoubleFieldString(int f, CString& text) const {
+  long v = GetFieldString(f, text, f == SF_CHANGE ? 1 : f == SF_CHANGEPCT ? 2 : 0);
+  if (v == QUOTE_NOVALUE || IsTextField(f)) return -2147483648.0;
+  if (f == SF_CHANGEPCT) return v / 100.0;
+  if (IsPriceField(f) || f == SF_CHANGE) return static_cast<double>(v) / GetField(SF_PRICEBASE);
+  return static_cast<double>(v);
+}
+
+BOOL CStockKey::GetStockValue(double& value) const {
+  value = 0;
+  if (!m_data || !m_data->loaded || m_data->snap.amount <= 0) return FALSE;
+  value = m_data->snap.amount;
+  return TRUE;
+}
+
+BOOL CStockKey::IsShowStockValueFieldAsVol(int nSymbolType) {
+  return nSymbolType == 2 || nSymbolType == 3 || nSymbolType == 4 || nSymbolType == 11 || nSymbolType == 15;
+}
+
+int CStockKey::GetExtAttrField(int nAttr, const char* szPart, CString& text) const {
+  text.Empty();
+  if (!m_sym) return 0;
+  return WarrantCount(m_sym->id, nAttr, szPart, text);
+}
+
+int CStockKey::WarrantCount(const std::string& id, int nAttr, const char* szPart, CString& text) {
+  text.Empty();
+  if (nAttr != 16 || !szPart || std::strcmp(szPart, "V1") != 0) return 0;
+  int n = 0;
+  for (const HalpSymbolPtr& s : CHalpCore::Get().Table())
+    if (s->symbolType == QUOTE_TYPE_STOCK && s->subType == QUOTE_SUB_WARRANT && s->underlyingId == id) n++;
+  if (!n) return 0;
+  char buf[16];
+  std::snprintf(buf, sizeof(buf), "%d", n);
+  text = buf;
+  return 1;
+}
+
+double CStockKey::GetWarrantFieldString(int f, const CStockKey* pUnder, double dUnder, CString& text, int) const {
+  text = "--";
+  if (!m_sym || m_sym->strike == QUOTE_NOVALUE) return -2147483648.0;
+  double base = m_sym->PriceBase();
+  double k = m_sym->strike / base;
+  double s = dUnder;
+  if (s == -2147483648.0) {
+    if (!pUnder) return -2147483648.0;
+    long u = pUnder->GetField(SF_PRICE);
+    if (u == QUOTE_NOVALUE) u = pUnder->GetField(SF_REFERENCE);
+    if (u == QUOTE_NOVALUE) return -2147483648.0;
+    s = static_cast<double>(u) / pUnder->GetField(SF_PRICEBASE);
+  }
+  bool put = m_sym->symbolType == QUOTE_TYPE_OPTIONS && m_sym->subType == 2;
+  long p = GetField(SF_PRICE);
+  if (p == QUOTE_NOVALUE) p = GetField(SF_REFERENCE);
+  double r;
+  switch (f) {
+    case 141:  // gearing
+      if (p == QUOTE_NOVALUE || p <= 0) return -2147483648.0;
+      r = s / (p / base);
+      break;
+    case 114:  // moneyness
+      if (k <= 0) return -2147483648.0;
+      r = (put ? k - s : s - k) / k * 100.0;
+      break;
+    case 151:  // intrinsic value
+      r = std::max(0.0, put ? k - s : s - k);
+      break;
+    case 476: {  // days to expiry
+      int today = GetField(SF_DATE);
+      if (!m_sym->expiry || today == QUOTE_NOVALUE) return -2147483648.0;
+      r = static_cast<double>(DaysOf(m_sym->expiry) - DaysOf(today));
+      char buf[16];
+      std::snprintf(buf, sizeof(buf), "%.0f", r);
+      text = buf;
+      return r;
+    }
+    default:
+      return -2147483648.0;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), "%.2f", r);
+  text = buf;
+  return r;
+}
+
+double CStockKey::GetOptFieldString(int f, const CStockKey* pUnder, double dUnder, CString& text, int nForm) const {
+  return GetWarrantFieldString(f, pUnder, dUnder, text, nForm);
+}
+
+BOOL CStockKey::IsQuoteValid() const { return m_data && m_data->loaded && m_data->snap.tradeDate != 0; }
+
+BOOL CStockKey::UpdateQuote() {
+  if (!m_data) return FALSE;
+  if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
+  m_quoteUpdated = m_data->quoteVersion != m_seenQuote;
+  m_seenQuote = m_data->quoteVersion;
+  return TRUE;
+}
+
+BOOL CStockKey::UpdateData(int) {
+  if (!m_data) return FALSE;
+  if (!m_private) CHalpCore::Get().Refresh(m_data);
+  m_hist.clear();
+  return TRUE;
+}
+
+BOOL CStockKey::ClearBuffer(int) {
+  m_hist.clear();
+  return m_data != nullptr;
+}
+
+int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
+  if (!m_sym || !lData) return 0;
+  const BYTE* d = reinterpret_cast<const BYTE*>(lData);
+  int kind = static_cast<int>(wKind);
+  switch (kind) {
+    case HALPS_SUNRISE:
+    case HALPS_TICKRESET:
+    case HALPS_SYMBOLTICK:
+    case HALPS_SYMBOLTICKLISTCHANGE: {
+      char id[21];
+      std::memcpy(id, d, 20);
+      id[20] = 0;
+      const std::string& rid = m_sym->readId;
+      if (strcasecmp(id, m_sym->id.c_str()) != 0 && (rid.empty() || strcasecmp(id, rid.c_str()) != 0)) return 0;
+      if (kind != HALPS_SYMBOLTICKLISTCHANGE) {
+        m_quoteUpdated = m_data && m_data->quoteVersion != m_seenQuote;
+        if (m_data) m_seenQuote = m_data->quoteVersion;
+      }
+      if (kind == HALPS_TICKRESET) m_hist.clear();
+      return 1;
+    }
+    case HALPS_EXCHCHANGE: {
+      int16_t ex;
+      std::memcpy(&ex, d, 2);
+      if (ex != GetExchID()) return 0;
+      m_hist.clear();  // a new day: today's bar moves into the history
+      return 1;
+    }
+    case HALPS_EXCHSYMBOLCHANGE: {
+      HalpNotifyRecord r;
+      std::memcpy(r.data, d, HALP_NOTIFY_SIZE);
+      int n = r.GetInt32(HALP_SYMCHANGE_COUNT);
+      if (n < 1 || n > HALP_SYMCHANGE_MAX || r.GetInt16(HALP_SYMCHANGE_EXCH) != GetExchID()) return 0;
+      for (int i = 0; i < n; i++) {
+        std::string s(reinterpret_cast<const char*>(r.data + HALP_SYMCHANGE_SYMBOLS + 19 * i), 19);
+        s = s.substr(0, s.find_last_not_of(' ') + 1);
+        if (s == m_sym->id) return 1;
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+int CStockKey::GetTradeTime(int i) const {
+  if (i < 0 || i > 3) return QUOTE_NOVALUE;
+  return m_sym ? m_sym->tradeTime[i] : QUOTE_NOVALUE;
+}
+
+int CStockKey::GetOddTradeTime(int i) const {
+  if (i < 0 || i > 1) return QUOTE_NOVALUE;
+  return m_sym ? m_sym->oddTradeTime[i] : QUOTE_NOVALUE;
+}
+
+int CStockKey::GetTradingDate() const { return static_cast<int>(GetField(SF_DATE)); }
+
+CStockKey* CStockKey::GetRelatedStockKey() {
+  if (!m_relatedTried && m_sym && !m_sym->relatedId.empty()) {
+    m_relatedTried = true;
+    CStockKey* k = new CStockKey;
+    if (k->Setup(m_sym->relatedId.c_str(), 0, nullptr, nullptr, 1, false)) m_related = k;
+    else delete k;
+  }
+  return m_related;
+}
+
+// ---- Tick series -------------------------------------------------------------------------------
+
+int CStockKey::GetTickCurrentIndex(int nSeries) const {
+  if (!m_data) return 0;
+  switch (nSeries) {
+    case TS_TICK: return m_data->ticks.Size();
+    case TS_ODD: return m_data->oddTicks.Size();
+    case TS_MINUTE: return static_cast<int>(m_data->minutes.size());
+    case TS_QUEUEBID:
+    case TS_QUEUEASK: {
+      const QuoteOrderQueue& q = m_data->queue[nSeries - TS_QUEUEBID];
+      return q.price == QUOTE_NOVALUE && q.volumes.empty() ? 0 : 2 + static_cast<int>(q.volumes.size());
+    }
+    default: return 0;
+  }
+}
+
+long CStockKey::GetTickField(int nSeries, int i, int f) const {
+  if (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) {
+    if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return -1;
+    const QuoteOrderQueue& q = m_data->queue[nSeries - TS_QUEUEBID];
+    if (i == 0) return q.price;
+    if (i == 1) return static_cast<long>(q.volumes.size());
+    return static_cast<long>(q.volumes[i - 2]);
+  }
+  if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
+  if (nSeries == TS_TICK || nSeries == TS_ODD) {
+    const HalpTick& t = nSeries == TS_TICK ? m_data->ticks[i] : m_data->oddTicks[i];
+    switch (f) {
+      case SF_TIME: return t.Time();
+      case SF_PRICE: case SF_ODDPRICE: return t.price;
+      case SF_BID: return t.bid;
+      case SF_ASK: return t.ask;
+      case SF_VOLUME: case SF_ODDVOLUME: return t.volume;
+      case SF_TOTALVOL: return Clamp32(t.totalVolume);
+      case SF_SIDE: return t.Side() ? t.Side() : QUOTE_NOVALUE;
+      default: return QUOTE_NOVALUE;
+    }
+  }
+  if (nSeries == TS_MINUTE) {
+    const HalpMinBar& b = m_data->minutes[i];
+    switch (f) {
+      case SF_TIME: return b.endTime;
+      case SF_PRICE: case SF_BARCLOSE: return b.close;
+      case SF_OPEN: case SF_BAROPEN: return b.open;
+      case SF_HIGH: case SF_BARHIGH: return b.high;
+      case SF_LOW: case SF_BARLOW: return b.low;
+      case SF_VOLUME: case SF_ODDVOLUME: return Clamp32(b.volume);
+      case SF_TOTALVOL: {
+        int64_t sum = 0;
+        for (int k = 0; k <= i; k++) sum += m_data->minutes[k].volume;
+        return Clamp32(sum);
+      }
+      default: return QUOTE_NOVALUE;
+    }
+  }
+  return QUOTE_NOVALUE;
+}
+
+long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int) const {
+  long v = GetTickField(nSeries, i, f);
+  bool queue = nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK;
+  if (v == QUOTE_NOVALUE || (queue && v == -1 && i >= GetTickCurrentIndex(nSeries))) {
+    text = "--";
+    return v;
+  }
+  if (queue ? i == 0 : IsPriceField(f)) FormatScaled(text, v, GetDecimalPt(), false);
+  else if (f == SF_TIME && !queue) TimeText(text, static_cast<int>(v));
+  else if (f == SF_SIDE && !queue) text = CString(static_cast<char>(v), 1);
+  else {
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%ld", v);
+    text = buf;
+  }
+  return v;
+}
+
+BOOL CStockKey::UpdateTick(int nSeries, int, int) {
+  if (!m_data) return FALSE;
+  if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
+  uint32_t ver = nSeries == TS_ODD ? m_data->oddVersion
+                 : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) ? m_data->queueVersion
+                                                                       : m_data->tickVersion;
+  auto it = m_seenTick.find(nSeries);
+  m_tickUpdated[nSeries] = it == m_seenTick.end() || it->second != ver;
+  m_seenTick[nSeries] = ver;
+  return TRUE;
+}
+
+BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {
+  if (!m_data) return FALSE;
+  if ((nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) && !m_private && !m_data->live) {
+    if (IQuoteDataSource* src = CHalpCore::Get().Source()) {
+      QuoteOrderQueue q;
+      if (src->GetOrderQueue(m_sym->index, nSeries == TS_QUEUEBID ? QUOTE_SIDE_BID : QUOTE_SIDE_ASK, q))
+        m_data->queue[nSeries - TS_QUEUEBID] = std::move(q);
+      else
+        m_data->queue[nSeries - TS_QUEUEBID] = QuoteOrderQueue();
+      m_data->queueVersion++;
+    }
+  }
+  return UpdateTick(nSeries, 0, 0);
+}
+
+BOOL CStockKey::RemoveTickID(int nSeries) {
+  m_seenTick.erase(nSeries);
+  m_tickUpdated.erase(nSeries);
+  return TRUE;
+}
+
+BOOL CStockKey::IsTickUpdated(int nSeries) const {
+  auto it = m_tickUpdated.find(nSeries);
+  return it != m_tickUpdated.end() && it->second;
+}
+
+int CStockKey::GetTickCount() const { return m_data ? m_data->ticks.Size() : 0; }
+
+// ---- K-line history ----------------------------------------------------------------------------
+
+bool CStockKey::FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) {
+  auto it = m_hist.find(sourceFreq);
+  if (it != m_hist.end()) {
+    out = it->second;
+    return true;
+  }
+  IQuoteDataSource* src = CHalpCore::Get().Source();
+  if (!src || !m_sym) return false;
+  std::vector<QuoteBar> bars;
+  int want = sourceFreq == QUOTE_FREQ_MIN1 ? 270 * 40 : 20000;
+  if (!src->GetHistory(m_sym->index, static_cast<QuoteFreq>(sourceFreq), 0, want, bars)) return false;
+  // Today comes from the live entry, so history stops the day before.
+  int today = GetField(SF_DATE);
+  if (today != QUOTE_NOVALUE)
+    bars.erase(std::remove_if(bars.begin(), bars.end(), [&](const QuoteBar& b) { return b.date >= today; }),
+               bars.end());
+  m_hist[sourceFreq] = bars;
+  out.swap(bars);
+  return true;
+}
+
+void CStockKey::AppendToday(int nFreq, std::vector<GoxHistData>& bars) const {
+  if (!m_data || !m_data->loaded) return;
+  const QuoteSnapshot& s = m_data->snap;
+  if (!s.tradeDate || s.open == QUOTE_NOVALUE || s.last == QUOTE_NOVALUE) return;
+  FreqPlan plan = PlanOf(nFreq);
+  if (plan.source == QUOTE_FREQ_MIN1) {
+    for (const HalpMinBar& m : m_data->minutes) {
+      GoxHistData h;
+      std::memset(&h, 0, sizeof(h));
+      h.nDate = h.nDate2 = s.tradeDate;
+      int e = m.endTime % 86400;
+      h.nTime = (e / 3600) * 10000 + (e / 60 % 60) * 100 + e % 60;
+      h.dVolume = static_cast<double>(m.volume);
+      h.nOpen = m.open;
+      h.nHigh = m.high;
+      h.nLow = m.low;
+      h.nClose = m.close;
+      bars.push_back(h);
+    }
+    return;
+  }
+  GoxHistData t;
+  std::memset(&t, 0, sizeof(t));
+  t.nDate = t.nDate2 = s.tradeDate;
+  t.nOpen = s.open;
+  t.nHigh = s.high;
+  t.nLow = s.low;
+  t.nClose = s.last;
+  t.dVolume = static_cast<double>(s.totalVolume);
+  t.nTickValue = s.openInterest == QUOTE_NOVALUE ? 0 : s.openInterest;
+  bool merge = false;
+  if (!bars.empty()) {
+    const GoxHistData& b = bars.back();
+    if (plan.source == QUOTE_FREQ_WEEK) merge = WeekOf(b.nDate) == WeekOf(t.nDate);
+    if (plan.source == QUOTE_FREQ_MONTH) merge = b.nDate / 100 == t.nDate / 100;
+  }
+  if (merge) Merge(bars.back(), t);
+  else bars.push_back(t);
+}
+
+int CStockKey::GetNewHistData(int nFreq, long nDate, long nTime, int nCount, long, GoxHistData** ppOut,
+                              bool bBackward, bool bInclusive) {
+  if (ppOut) *ppOut = nullptr;
+  FreqPlan plan = PlanOf(nFreq);
+  if (!ppOut || !plan.source || nCount <= 0) return 0;
+  std::vector<QuoteBar> src;
+  if (!FetchHistory(plan.source, src)) return 0;
+  std::vector<GoxHistData> bars;
+  bars.reserve(src.size() + 300);
+  for (const QuoteBar& b : src) bars.push_back(ToHist(b));
+  AppendToday(nFreq, bars);
+  if (plan.source == QUOTE_FREQ_MIN1) GroupMinutes(bars, plan.group);
+  else if (plan.source == QUOTE_FREQ_MONTH) GroupMonths(bars, plan.group);
+
+  auto before = [&](const GoxHistData& b, bool inclusive) {  // the bar lies before (at) the mark
+    if (b.nDate != nDate) return b.nDate < nDate;
+    if (nTime == 0) return inclusive;
+    return inclusive ? b.nTime <= nTime : b.nTime < nTime;
+  };
+  size_t begin, end;
+  if (bBackward) {
+    end = bars.size();
+    if (nDate != -1)
+      while (end > 0 && !before(bars[end - 1], bInclusive)) end--;
+    begin = end > static_cast<size_t>(nCount) ? end - nCount : 0;
+  } else {
+    begin = 0;
+    if (nDate != -1)
+      while (begin < bars.size() && before(bars[begin], !bInclusive)) begin++;
+    end = std::min(bars.size(), begin + static_cast<size_t>(nCount));
+  }
+  if (end <= begin) return 0;
+  GoxHistData* out = new GoxHistData[end - begin];
+  std::copy(bars.begin() + begin, bars.begin() + end, out);
+  *ppOut = out;
+  return static_cast<int>(end - begin);
+}
+
+int CStockKey::GetHistAckDate(int nFreq) {
+  GoxHistData* bars = nullptr;
+  int n = GetNewHistData(nFreq, -1, 0, 1, 0, &bars, true, true);
+  int date = n > 0 ? bars[n - 1].nDate : 0;
+  delete[] bars;
+  return date;
+}
+
+int CStockKey::GetHistDataCount(int nFreq) {
+  GoxHistData* bars = nullptr;
+  int n = GetNewHistData(nFreq, -1, 0, INT32_MAX, 0, &bars, true, true);
+  delete[] bars;
+  return n;
+}
+
+int CStockKey::GetDBLotSize(int) const { return 1; }
+
+// ---- Information tables ------------------------------------------------------------------------
+
+BOOL CStockKey::AddInfoData(int nType) {
+  CPtrArray*& rows = InfoTables()[nType];
+  if (!rows) rows = new CPtrArray;
+  return TRUE;
+}
+
+BOOL CStockKey::RemoveInfoData(int nType) {
+  auto it = InfoTables().find(nType);
+  if (it == InfoTables().end()) return FALSE;
+  FreeRows(it->second);
+  delete it->second;
+  InfoTables().erase(it);
+  return TRUE;
+}
+
+BOOL CStockKey::SetInfoData(int nType) { return InfoTables().count(nType) != 0; }
+
+void CStockKey::FreeInfoData() {
+  for (auto& [type, rows] : InfoTables()) {
+    FreeRows(rows);
+    delete rows;
+  }
+  InfoTables().clear();
+}
+
+CPtrArray* CStockKey::GetInfoArray(int nType) {
+  auto it = InfoTables().find(nType);
+  return it == InfoTables().end() ? nullptr : it->second;
+}
+
+BOOL CStockKey::SetExchInfo() { return TRUE; }
+BOOL CStockKey::SetSymbolTypeInfo() { return TRUE; }
+BOOL CStockKey::SetTADataInfo() { return TRUE; }
+void CStockKey::FreeExchInfo() {}
+void CStockKey::FreeSymbolTypeInfo() {}
+void CStockKey::FreeTADataInfo() {}

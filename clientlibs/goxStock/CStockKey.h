@@ -1,0 +1,129 @@
+// One symbol's market data as the windows read it: quote fields by id, tick series, K-line
+// history, trading periods, related keys and the library's shared information tables.
+//
+// A key reads the quote library's entry of its symbol (HalpSymbolData) directly, so while the
+// symbol is subscribed (a quote list or a pool holds it) every read gives the values of the
+// last data notification; a key of an unsubscribed symbol is brought up to date by
+// UpdateQuote / UpdateTick. Keys belong to the UI thread. For a worker thread, fnDupCopy makes
+// a key with a private copy of everything, which that thread may read freely (it is never
+// updated).
+#pragma once
+#include <map>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpSymbolData.h"
+#include "clientlibs/goxStock/CStockAttr.h"
+#include "clientlibs/goxStock/GoxStockRecords.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+
+class CStockKey : public CStockAttr {
+ public:
+  CStockKey();
+  ~CStockKey() override;
+  CStockKey(const CStockKey&) = delete;
+  CStockKey& operator=(const CStockKey&) = delete;
+
+  // Binds the key to a symbol (by id, or by the symbol of pBaseAttr when given). Non-zero on
+  // success; 0 for an unknown symbol or without a data source.
+  int Setup(LPCSTR szSymbol, int nKind, const HalpBaseAttr* pBaseAttr, LPCSTR szEdition, int nFlag, bool bAsync);
+  // The key takes a quote block (a QuoteSnapshot of HalpGetQuote) for its symbol.
+  BOOL SetQuoteData(void* pBlock, const HalpQuoteAttr* pHeader, int nLength, bool bCopy);
+  // A full copy of src that dest owns alone, readable on another thread.
+  static BOOL fnDupCopy(CStockKey* pDest, const CStockKey* pSrc);
+
+  // ---- Quote fields ----
+  // The field's value; 0x80000000 when it has none.
+  long GetField(int nField) const;
+  // The field's display text ("--" when none) and its value. nMode 1 signs a change (78),
+  // 2 shows a change percent (79) as "+1.23%".
+  long GetFieldString(int nField, CString& text, int nMode = 0) const;
+  // A field as a real number (prices unscaled, 79 in percent) and its text;
+  // -2147483648.0 when none.
+  double GetDoubleFieldString(int nField, CString& text) const;
+  // The day's turnover; FALSE when nothing traded.
+  BOOL GetStockValue(double& value) const;
+  // Whether the turnover of a symbol type shows as a volume (indices).
+  static BOOL IsShowStockValueFieldAsVol(int nSymbolType);
+  // Extended attributes: attribute 16 part "V1" = the number of warrants on the symbol;
+  // 0 (and an empty text) when the attribute is absent.
+  int GetExtAttrField(int nAttr, const char* szPart, CString& text) const;
+  static int WarrantCount(const std::string& id, int nAttr, const char* szPart, CString& text);
+  // Derived figures of a warrant / an option against its underlying (price dUnderlying, or the
+  // underlying key's last price when it is -2147483648.0): 141 gearing, 114 moneyness in
+  // percent, 151 intrinsic value, 476 days to expiry. -2147483648.0 and "--" when they cannot
+  // be computed.
+  double GetWarrantFieldString(int nField, const CStockKey* pUnderlying, double dUnderlying, CString& text,
+                               int nForm = 0) const;
+  double GetOptFieldString(int nField, const CStockKey* pUnderlying, double dUnderlying, CString& text,
+                           int nForm = 0) const;
+
+  BOOL IsQuoteValid() const;
+  // Brings the quote up to date and remembers whether it changed (IsQuoteUpdated).
+  BOOL UpdateQuote();
+  BOOL IsQuoteUpdated() const { return m_quoteUpdated; }
+  BOOL UpdateData(int nMask);
+  BOOL ClearBuffer(int nMask);
+  // A data notification (message 0x464): non-zero when it concerns this key.
+  virtual int OnHalpSDataNotify(WPARAM wKind, LPARAM lData);
+
+  // Trading period i (0..3): HHMMhhmm; 0 past the last; 0x80000000 outside 0..3.
+  int GetTradeTime(int i) const;
+  int GetOddTradeTime(int i) const;
+  int GetTradingDate() const;
+  // The key of the related symbol (owned by this key); NULL when there is none.
+  CStockKey* GetRelatedStockKey();
+
+  // ---- Tick series ----
+  int GetTickCurrentIndex(int nSeries) const;
+  long GetTickField(int nSeries, int nIndex, int nField) const;
+  long GetTickFieldString(int nSeries, int nIndex, int nField, CString& text, int nForm = 0) const;
+  BOOL UpdateTick(int nSeries, int nFrom = 0, int nCount = 0);
+  BOOL UpdateNotsequenceTick(int nSeries);
+  BOOL RemoveTickID(int nSeries);
+  BOOL IsTickUpdated(int nSeries) const;
+  BOOL IsDefaultTickUpdated() const { return IsTickUpdated(TS_TICK); }
+  int GetTickCount() const;
+
+  // ---- K-line history ----
+  // Bars of a frequency: with bBackward the `nCount` bars that end at nDate (-1: the newest;
+  // bInclusive: that date's bar included), else the bars from nDate on. *ppOut receives a new
+  // array (oldest first, the caller deletes it with delete[]); returns the number of bars.
+  int GetNewHistData(int nFreq, long nDate, long nTime, int nCount, long nReserved, GoxHistData** ppOut,
+                     bool bBackward, bool bInclusive);
+  // The newest date the history of a frequency reaches (0 when none) and the bars it holds.
+  int GetHistAckDate(int nFreq);
+  int GetHistDataCount(int nFreq);
+  int GetDBLotSize(int nFreq) const;
+
+  // ---- Shared information tables (process-wide, UI thread) ----
+  static BOOL AddInfoData(int nType);
+  static BOOL RemoveInfoData(int nType);
+  static BOOL SetInfoData(int nType);
+  static void FreeInfoData();
+  // Rows of an information table: a CPtrArray of CStringArray*; NULL when not added.
+  static CPtrArray* GetInfoArray(int nType);
+  static BOOL SetExchInfo();
+  static BOOL SetSymbolTypeInfo();
+  static BOOL SetTADataInfo();
+  static void FreeExchInfo();
+  static void FreeSymbolTypeInfo();
+  static void FreeTADataInfo();
+
+  HalpSymbolData* Data() const { return m_data; }
+
+ protected:
+  void Bind(HalpSymbolPtr sym, HalpSymbolData* data);
+  void Unbind();
+  bool FetchHistory(int sourceFreq, std::vector<QuoteBar>& out);
+  void AppendToday(int nFreq, std::vector<GoxHistData>& bars) const;
+
+  HalpSymbolData* m_data = nullptr;
+  bool m_private = false;  // m_data is this key's own copy
+  bool m_quoteUpdated = false;
+  uint32_t m_seenQuote = 0;
+  mutable std::map<int, uint32_t> m_seenTick;
+  std::map<int, bool> m_tickUpdated;
+  CStockKey* m_related = nullptr;
+  bool m_relatedTried = false;
+  std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
+};

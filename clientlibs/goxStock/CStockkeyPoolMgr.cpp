@@ -1,0 +1,148 @@
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+
+CStockkeyPoolMgr::CStockkeyPoolMgr(int) {}
+
+CStockkeyPoolMgr::~CStockkeyPoolMgr() { ClearPoolStockKey(); }
+
+BOOL CStockkeyPoolMgr::Init(LPCSTR szPoolName) {
+  m_name = szPoolName ? szPoolName : "";
+  return TRUE;
+}
+
+std::string CStockkeyPoolMgr::KeyOf(LPCSTR s) {
+  std::string k(s ? s : "");
+  size_t b = k.find_first_not_of(" \t"), e = k.find_last_not_of(" \t");
+  k = b == std::string::npos ? std::string() : k.substr(b, e - b + 1);
+  for (char& c : k)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return k;
+}
+
+std::vector<std::string> CStockkeyPoolMgr::Split(LPCSTR csv) const {
+  std::vector<std::string> out;
+  if (!csv) return out;
+  std::string cur;
+  for (const char* p = csv;; p++) {
+    if (*p == ',' || !*p) {
+      std::string k = KeyOf(cur.c_str());
+      if (!k.empty() && std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+      cur.clear();
+      if (!*p) break;
+    } else {
+      cur += *p;
+    }
+  }
+  return out;
+}
+
+CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, BOOL) {
+  std::string k = KeyOf(szSymbol);
+  if (k.empty()) return nullptr;
+  auto it = m_keys.find(k);
+  if (it != m_keys.end()) {
+    it->second.refs++;
+    return it->second.key;
+  }
+  CStockKey* key = new CStockKey;
+  if (!key->Setup(k.c_str(), 0, nullptr, nullptr, 1, false)) {
+    delete key;
+    return nullptr;
+  }
+  Entry& e = m_keys[k];
+  e.key = key;
+  e.refs = 1;
+  e.id = key->Symbol()->id;
+  CHalpCore::Get().SubscribeId(e.id);
+  return key;
+}
+
+CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
+  auto it = m_keys.find(KeyOf(szSymbol));
+  return it == m_keys.end() ? nullptr : it->second.key;
+}
+
+void CStockkeyPoolMgr::Drop(std::map<std::string, Entry>::iterator it) {
+  CHalpCore::Get().UnsubscribeId(it->second.id);
+  delete it->second.key;
+  m_keys.erase(it);
+}
+
+BOOL CStockkeyPoolMgr::DelPoolStockKey(LPCSTR szSymbol) {
+  auto it = m_keys.find(KeyOf(szSymbol));
+  if (it == m_keys.end()) return FALSE;
+  if (--it->second.refs <= 0) Drop(it);
+  return TRUE;
+}
+
+void CStockkeyPoolMgr::ClearPoolStockKey() {
+  m_lists.clear();
+  while (!m_keys.empty()) Drop(m_keys.begin());
+}
+
+int CStockkeyPoolMgr::AddQuoteListWithData(LPCSTR szSymbols, int, int, int) {
+  int h = m_nextList++;
+  std::vector<std::string>& held = m_lists[h];
+  for (const std::string& id : Split(szSymbols))
+    if (AddPoolStockKey(id.c_str())) held.push_back(id);
+  return h;
+}
+
+BOOL CStockkeyPoolMgr::UpdateQuoteListWithData(int hList, LPCSTR szSymbols, int, int) {
+  auto it = m_lists.find(hList);
+  if (it == m_lists.end()) return FALSE;
+  std::vector<std::string> old = std::move(it->second);
+  std::vector<std::string> now;
+  // The new symbols are pooled before the old ones are let go, so a symbol in both keeps its
+  // key (and its values) throughout.
+  for (const std::string& id : Split(szSymbols)) {
+    bool had = std::find(old.begin(), old.end(), id) != old.end();
+    if (had || AddPoolStockKey(id.c_str())) now.push_back(id);
+  }
+  for (const std::string& id : old)
+    if (std::find(now.begin(), now.end(), id) == now.end()) DelPoolStockKey(id.c_str());
+  m_lists[hList] = std::move(now);
+  return TRUE;
+}
+
+BOOL CStockkeyPoolMgr::RemoveQuoteListWithData(int hList) {
+  auto it = m_lists.find(hList);
+  if (it == m_lists.end()) return FALSE;
+  std::vector<std::string> ids = std::move(it->second);
+  m_lists.erase(it);
+  for (const std::string& id : ids) DelPoolStockKey(id.c_str());
+  return TRUE;
+}
+
+int CStockkeyPoolMgr::DoHalpSDataNotify(WPARAM wKind, LPARAM lData) {
+  int kind = static_cast<int>(wKind);
+  if (!lData) return 0;
+  if (kind == HALPS_SUNRISE || kind == HALPS_TICKRESET || kind == HALPS_SYMBOLTICK ||
+      kind == HALPS_SYMBOLTICKLISTCHANGE) {
+    // These name one symbol: only its key can take them.
+    char id[21];
+    std::memcpy(id, reinterpret_cast<const void*>(lData), 20);
+    id[20] = 0;
+    if (CStockKey* key = GetPoolStockKey(id)) return key->OnHalpSDataNotify(wKind, lData);
+    HalpSymbolPtr s = CHalpCore::Get().Find(id);  // a read id names the symbol too
+    if (s) {
+      auto it = m_keys.find(KeyOf(s->id.c_str()));
+      if (it != m_keys.end()) return it->second.key->OnHalpSDataNotify(wKind, lData);
+    }
+    return 0;
+  }
+  int any = 0;
+  for (auto& [k, e] : m_keys)
+    if (e.key->OnHalpSDataNotify(wKind, lData)) any = 1;
+  return any;
+}
+
+BOOL CStockkeyPoolMgr::UpdateStocksData(int, LPCSTR szSymbols) {
+  for (const std::string& id : Split(szSymbols))
+    if (CStockKey* key = GetPoolStockKey(id.c_str())) key->UpdateQuote();
+  return TRUE;
+}

@@ -1,0 +1,58 @@
+// A window's pool of stock keys, one per symbol, with reference counts: a symbol added twice
+// and deleted once stays pooled. A pooled key's symbol is subscribed at the quote library for
+// as long as it is pooled, so the key reads live values. Quote lists (AddQuoteListWithData)
+// pool every symbol of a comma-separated text under one handle; updating a list replaces its
+// symbols. UI thread only.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockKey.h"
+
+class CStockkeyPoolMgr {
+ public:
+  explicit CStockkeyPoolMgr(int nFlag = 0);
+  ~CStockkeyPoolMgr();
+  CStockkeyPoolMgr(const CStockkeyPoolMgr&) = delete;
+  CStockkeyPoolMgr& operator=(const CStockkeyPoolMgr&) = delete;
+
+  BOOL Init(LPCSTR szPoolName);
+  // Pools the symbol (or counts one more holder) and answers its key; NULL for a symbol the
+  // quote library does not know.
+  CStockKey* AddPoolStockKey(LPCSTR szSymbol, BOOL bFlag1 = FALSE, BOOL bFlag2 = TRUE, BOOL bFlag3 = TRUE,
+                             BOOL bFlag4 = FALSE);
+  CStockKey* GetPoolStockKey(LPCSTR szSymbol) const;
+  // One holder less; the key goes when none is left. FALSE when the symbol is not pooled.
+  BOOL DelPoolStockKey(LPCSTR szSymbol);
+  // Every key and every quote list goes.
+  void ClearPoolStockKey();
+  int GetPoolCount() const { return static_cast<int>(m_keys.size()); }
+
+  // A list of comma-separated symbols, each pooled while the list holds it. Returns the
+  // list's handle (> 0).
+  int AddQuoteListWithData(LPCSTR szSymbols, int nMode = 1, int nFlag = 0, int nWithData = 1);
+  // The list holds the new text's symbols instead (an empty text empties it).
+  BOOL UpdateQuoteListWithData(int hList, LPCSTR szSymbols, int nMode = 1, int nFlag = 0);
+  BOOL RemoveQuoteListWithData(int hList);
+
+  // Lets every pooled key digest a data notification; non-zero when one of them took it.
+  int DoHalpSDataNotify(WPARAM wKind, LPARAM lData);
+  // Brings the keys of the listed symbols up to date.
+  BOOL UpdateStocksData(int nMask, LPCSTR szSymbols);
+
+ private:
+  struct Entry {
+    CStockKey* key = nullptr;
+    int refs = 0;
+    std::string id;  // as the library spells it
+  };
+  static std::string KeyOf(LPCSTR s);
+  std::vector<std::string> Split(LPCSTR csv) const;
+  void Drop(std::map<std::string, Entry>::iterator it);
+
+  CString m_name;
+  std::map<std::string, Entry> m_keys;  // by upper-case id
+  std::map<int, std::vector<std::string>> m_lists;
+  int m_nextList = 1;
+};

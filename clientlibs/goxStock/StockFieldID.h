@@ -1,0 +1,60 @@
+// The quote field ids a stock key answers (CStockKey::GetField and its text forms), and the
+// tick fields of its series. Every other id reads as 0x80000000 ("--").
+#pragma once
+
+enum : int {
+  SF_SYMBOL = 1,        // text: symbol id
+  SF_NAME = 2,          // text: short name
+  SF_DATE = 3,          // trading date yyyymmdd
+  SF_STATE = 5,         // quote state character: '0' normal, '2' halted, '3' trial matching
+  SF_REFERENCE = 6,
+  SF_OPEN = 7,
+  SF_HIGH = 8,
+  SF_LOW = 9,
+  SF_UPLIMIT = 10,
+  SF_DOWNLIMIT = 11,
+  SF_LOTSIZE = 13,      // quantity unit
+  SF_INNERVOL = 14,     // volume dealt at the bid
+  SF_OUTERVOL = 15,     // volume dealt at the ask
+  SF_BID1 = 17,         // 17-21 bid prices of levels 1-5
+  SF_BIDVOL1 = 22,      // 22-26 their volumes
+  SF_ASK1 = 27,         // 27-31 ask prices of levels 1-5
+  SF_ASKVOL1 = 32,      // 32-36 their volumes
+  SF_TIME = 47,         // seconds of day of the last deal
+  SF_PRICE = 48,        // last deal price
+  SF_BID = 49,          // best bid
+  SF_ASK = 50,          // best ask
+  SF_VOLUME = 51,       // volume of the last deal
+  SF_TOTALVOL = 52,     // volume of the day
+  SF_SIDE = 53,         // side of the last deal: '1' bid, '2' ask
+  SF_AVGPRICE = 77,     // turnover / (volume x units)
+  SF_CHANGE = 78,       // last - reference
+  SF_CHANGEPCT = 79,    // change in hundredths of a percent of the reference
+  SF_LONGNAME = 81,     // text
+  SF_COMPARE = 82,      // the price the last price is compared with (the reference)
+  SF_PRICEBASE = 128,   // 10^decimals of the integer prices
+  SF_CURRENCY = 184,    // text
+  SF_UNDERLYING = 208,  // text: underlying symbol id
+  SF_BID6 = 231,        // 231-235 bid prices of levels 6-10 (236-240 volumes)
+  SF_ASK6 = 241,        // 241-245 ask prices of levels 6-10 (246-250 volumes)
+  SF_ODDPRICE = 514,    // last odd-lot price
+  SF_ODDVOLUME = 515,   // odd-lot shares of the day (in series: of the deal or bar)
+  SF_MARKETSTATE = 714, // QUOTE_STATE_* of the quote data source
+  SF_ODDREFERENCE = 850,
+  SF_ODDUPLIMIT = 853,
+  SF_ODDDOWNLIMIT = 854,
+  // Fields of the minute series (50) beside 47, 48, 51, 52.
+  SF_BAROPEN = 511,
+  SF_BARHIGH = 512,
+  SF_BARLOW = 513,
+  SF_BARCLOSE = 514,
+};
+
+// Tick series of a stock key.
+enum : int {
+  TS_TICK = 1,       // deals: fields 47-53
+  TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
+  TS_QUEUEASK = 31,
+  TS_MINUTE = 50,    // today's one-minute bars
+  TS_ODD = 60,       // odd-lot deals: fields 47-53, 514, 515
+};

@@ -1,0 +1,7 @@
+#include "clientlibs/goxStock/goxStockApi.h"
+
+#include "clientlibs/goxStock/CStockKey.h"
+
+int goxStockHalpSDataNotify(HWND, WPARAM, LPARAM) { return 0; }
+
+void goxStockFini() { CStockKey::FreeInfoData(); }
