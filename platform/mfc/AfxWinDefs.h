@@ -5,6 +5,11 @@
 // before defined it, so the owner's definition wins once it exists; values are Win32's.
 #pragma once
 #include "platform/user/user.h"
+#include "platform/win32/lasterror.h"
+
+#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#endif
 
 // ---- The framework's own window messages ----------------------------------------------------
 #define WM_QUERYAFXWNDPROC 0x0360  // answers 1 for windows driven by the framework

@@ -32,7 +32,8 @@ class CFrameWnd : public CWnd {
                       const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
                       DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
   // Creates the frame with the title of string nIDResource (the text before the first '\n') and
-  // the icon of that id when there is one.
+  // the icon of that id when there is one. There are no menu or accelerator resources: the
+  // frame has none (command bars take their place).
   virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
@@ -109,7 +110,6 @@ class CFrameWnd : public CWnd {
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
 
   int m_cModalStack;
@@ -125,7 +125,10 @@ struct AFX_VIEW_ROUTING {
   BOOL (*pfnRouteCmd)(CView* pView, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
   // The view becomes (bActivate) or stops being the active view of its frame.
   void (*pfnActivateView)(CView* pView, BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+  // The frame was activated or deactivated (WM_ACTIVATE's nState).
+  void (*pfnActivateFrame)(CView* pView, UINT nState, CFrameWnd* pFrame);
   CDocument* (*pfnGetDocument)(CView* pView);
+  CString (*pfnGetDocumentTitle)(CDocument* pDocument);
   // Creates the client pane of a frame from its creation context; FALSE when it fails.
   BOOL (*pfnCreateClient)(CFrameWnd* pFrame, LPCREATESTRUCT lpcs, CCreateContext* pContext);
   // The frame's document may close (FALSE keeps the frame open).

@@ -108,9 +108,7 @@ LPCTSTR AFXAPI AfxGetAppName();
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
 // InitApplication, InitInstance, Run (or ExitInstance when InitInstance fails): the exit code.
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
-// The same from main(): the arguments after the program name become the command line (quoted
-// where they hold blanks).
-int AFXAPI AfxWinMain(int argc, char** argv);
+// The same from main(): AfxWinMain(argc, argv) in AfxWinMain.h.
 void AFXAPI AfxWinTerm();
 
 // ---- The message loop ----

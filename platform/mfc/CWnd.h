@@ -476,6 +476,12 @@ BOOL AFXAPI AfxRegisterClass(WNDCLASS* lpWndClass);
 WNDPROC AFXAPI AfxGetAfxWndProc();
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
+// The class of the temporary objects FromHandle makes for windows of a window class (compared
+// without case): a controls library registers CEdit for "Edit" and so on, so that casting
+// GetDlgItem's answer to the control's class is sound. pClass must be dynamically creatable and
+// derive from CWnd; unregistered window classes get a plain CWnd.
+void AFXAPI AfxRegisterTempWndClass(LPCSTR lpszWndClass, CRuntimeClass* pClass);
+
 // Temporary objects (FromHandle) are deleted at idle only while no lock is held.
 void AFXAPI AfxLockTempMaps();
 BOOL AFXAPI AfxUnlockTempMaps(BOOL bDeleteTemps = TRUE);

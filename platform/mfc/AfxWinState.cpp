@@ -1,0 +1,132 @@
+#include "platform/mfc/AfxWinState.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CWnd.h"
+
+namespace {
+
+// The pointer is trivially destructible and so stays readable while the thread's other
+// thread-local objects are destroyed; the owner frees the state with the thread.
+thread_local AfxThreadState* t_state = nullptr;
+thread_local bool t_stateDead = false;
+
+struct StateOwner {
+  ~StateOwner() {
+    AfxThreadState* s = t_state;
+    t_stateDead = true;
+    if (s == nullptr) return;
+    AfxDeleteTempObjects(s);
+    t_state = nullptr;
+    delete s;
+  }
+};
+thread_local StateOwner t_stateOwner;
+
+struct TempClass {
+  std::string name;
+  CRuntimeClass* pClass;
+};
+std::mutex& TempClassLock() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+std::vector<TempClass>& TempClasses() {
+  static auto* v = new std::vector<TempClass>;
+  return *v;
+}
+
+bool SameNameNoCase(const char* a, const std::string& b) {
+  size_t i = 0;
+  for (; a[i] != '\0' && i < b.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = (char)(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = (char)(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return a[i] == '\0' && i == b.size();
+}
+
+}  // namespace
+
+AfxThreadState* AfxGetThreadState() {
+  if (t_state == nullptr && !t_stateDead) {
+    (void)&t_stateOwner;  // the owner must exist for the state to be freed with the thread
+    t_state = new AfxThreadState;
+  }
+  return t_state;
+}
+
+void AfxDeleteTempObjects(AfxThreadState* s) {
+  // Take the maps first: a destructor below must not find (or touch) an entry being deleted.
+  auto wnds = std::move(s->temporaryWnd);
+  auto dcs = std::move(s->temporaryDC);
+  auto gdis = std::move(s->temporaryGdi);
+  s->temporaryWnd.clear();
+  s->temporaryDC.clear();
+  s->temporaryGdi.clear();
+  for (auto& [h, p] : wnds) {
+    p->m_hWnd = nullptr;  // the window is not ours to destroy
+    delete p;
+  }
+  for (auto& [h, p] : dcs) {
+    p->m_hDC = nullptr;
+    p->m_hAttribDC = nullptr;
+    delete p;
+  }
+  for (auto& [h, p] : gdis) {
+    p->m_hObject = nullptr;
+    delete p;
+  }
+}
+
+void AFXAPI AfxRegisterTempWndClass(LPCSTR lpszWndClass, CRuntimeClass* pClass) {
+  if (lpszWndClass == nullptr || pClass == nullptr) return;
+  std::lock_guard<std::mutex> lk(TempClassLock());
+  for (TempClass& t : TempClasses()) {
+    if (SameNameNoCase(lpszWndClass, t.name)) {
+      t.pClass = pClass;
+      return;
+    }
+  }
+  TempClasses().push_back(TempClass{lpszWndClass, pClass});
+}
+
+CWnd* AfxNewTempWnd(HWND hWnd) {
+  CRuntimeClass* pClass = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(TempClassLock());
+    if (!TempClasses().empty()) {
+      char name[256];
+      if (::GetClassNameA(hWnd, name, (int)sizeof(name)) > 0) {
+        for (const TempClass& t : TempClasses()) {
+          if (SameNameNoCase(name, t.name)) {
+            pClass = t.pClass;
+            break;
+          }
+        }
+      }
+    }
+  }
+  if (pClass != nullptr && pClass->IsDerivedFrom(RUNTIME_CLASS(CWnd))) {
+    if (CObject* p = pClass->CreateObject()) return static_cast<CWnd*>(p);
+  }
+  return new CWnd;
+}
+
+void AFXAPI AfxLockTempMaps() {
+  if (AfxThreadState* s = AfxGetThreadState()) ++s->nTempMapLock;
+}
+
+BOOL AFXAPI AfxUnlockTempMaps(BOOL bDeleteTemps) {
+  AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return TRUE;
+  if (s->nTempMapLock > 0) --s->nTempMapLock;
+  if (s->nTempMapLock != 0) return FALSE;
+  if (bDeleteTemps) AfxDeleteTempObjects(s);
+  return TRUE;
+}
