@@ -470,9 +470,10 @@ void CHalpCore::Refresh(HalpSymbolData* d) {
   QuoteSnapshot s;
   if (m_src->GetSnapshot(d->Index(), s)) {
     if (d->loaded && s.tradeDate != d->snap.tradeDate) d->ResetSeries();
+    bool changed = !d->loaded || s.seq != d->snap.seq || s.tradeDate != d->snap.tradeDate;
     d->snap = s;
     d->loaded = true;
-    d->quoteVersion++;
+    if (changed) d->quoteVersion++;
   }
   FetchTicks(d);
 }

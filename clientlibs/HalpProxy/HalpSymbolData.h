@@ -11,8 +11,9 @@
 #include "clientlibs/HalpProxy/HalpTickSeries.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 
-// One bar of today's minute series, labelled by the second its minute ends (09:00:00-09:00:59
-// is the bar of 09:01:00; a deal at 09:00:00 sharp, the opening auction, is the bar of 09:00).
+// One bar of today's minute series, labelled by the second its minute ends: the bar of 09:01
+// holds the deals after 09:00:00 up to 09:01:00; a deal at 09:00:00 sharp (the opening
+// auction) makes the bar of 09:00.
 struct HalpMinBar {
   int32_t endTime;
   int32_t open, high, low, close;

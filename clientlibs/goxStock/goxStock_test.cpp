@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStaticKey.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxStock/goxStockApi.h"
+
+namespace {
+
+// A pane as the program has one: it registers for data notifications, lets its pool digest
+// each one and reads the values from the key.
+struct Seen {
+  int kind;
+  std::string symbol;
+  long price;
+};
+CStockkeyPoolMgr* g_pool = nullptr;
+std::vector<Seen> g_seen;
+
+LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_HALP_DATANOTIFY) {
+    if (g_pool && g_pool->DoHalpSDataNotify(wp, lp)) {
+      const char* id = reinterpret_cast<const char*>(lp);
+      CStockKey* key = g_pool->GetPoolStockKey(id);
+      g_seen.push_back({static_cast<int>(wp), id, key ? key->GetField(SF_PRICE) : -1});
+    }
+    return 0;
+  }
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+HWND MakePane() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc;
+    std::memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = PaneProc;
+    wc.lpszClassName = "StockTestPane";
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return CreateWindowExA(0, "StockTestPane", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+
+void Pump() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+}
+
+class StockKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tsmc = src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    hon = src.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+    mtk = src.AddSymbol("2454.TW", "聯發科", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    idx = src.AddSymbol("TSE.TW", "加權指數", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000, "", "FITX*1.TF");
+    fut = src.AddSymbol("FITX*1.TF", "台指近", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2001000, "TSE.TW");
+    war = src.AddSymbol("030001.TW", "台積元大", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 150, "2330.TW");
+    src.Info(war).strike = 60000;
+    src.Info(war).expiry = 20240703;
+    src.Info(idx).spreadTable = -1;
+    src.Info(fut).readId = "FITXF6.TF";
+    ASSERT_TRUE(HalpSetDataSource(&src));
+    pane = MakePane();
+    Pump();
+  }
+  void TearDown() override {
+    g_pool = nullptr;
+    g_seen.clear();
+    HalpFini();
+    DestroyWindow(pane);
+    goxStockFini();
+  }
+  CHalpTestSource src;
+  int tsmc = 0, hon = 0, mtk = 0, idx = 0, fut = 0, war = 0;
+  HWND pane = nullptr;
+};
+
+TEST_F(StockKeyTest, PaneGetsNotificationsForItsListOnlyAndReadsNewValuesFromTheKey) {
+  CStockkeyPoolMgr pool(0);
+  pool.Init("quote");
+  g_pool = &pool;
+  ASSERT_TRUE(HalpSInit(pane, 1, "", "", 0));
+  int h = pool.AddQuoteListWithData("2330.TW,2317.TW", 1, 0, 1);
+  ASSERT_GT(h, 0);
+  src.Deal(tsmc, 32400, 58600, 3);
+  src.Deal(mtk, 32400, 100500, 1);  // not in the list
+  src.Deal(hon, 32401, 15050, 7);
+  Pump();
+  ASSERT_EQ(2u, g_seen.size());
+  EXPECT_EQ("2330.TW", g_seen[0].symbol);
+  EXPECT_EQ(58600, g_seen[0].price);
+  EXPECT_EQ(HALPS_SYMBOLTICK, g_seen[0].kind);
+  EXPECT_EQ("2317.TW", g_seen[1].symbol);
+  EXPECT_EQ(15050, g_seen[1].price);
+  EXPECT_EQ(nullptr, pool.GetPoolStockKey("2454.TW"));
+
+  // The list's symbols are replaced: 2317 goes, 2454 comes.
+  g_seen.clear();
+  ASSERT_TRUE(pool.UpdateQuoteListWithData(h, "2330.TW,2454.TW", 1, 0));
+  EXPECT_EQ(nullptr, pool.GetPoolStockKey("2317.TW"));
+  src.Deal(hon, 32402, 15100, 1);
+  src.Deal(mtk, 32402, 101000, 1);
+  Pump();
+  ASSERT_EQ(1u, g_seen.size());
+  EXPECT_EQ("2454.TW", g_seen[0].symbol);
+  EXPECT_EQ(101000, g_seen[0].price);
+
+  // Unsubscribing stops them.
+  g_seen.clear();
+  ASSERT_TRUE(pool.RemoveQuoteListWithData(h));
+  EXPECT_FALSE(pool.RemoveQuoteListWithData(h));
+  src.Deal(tsmc, 32403, 58700, 1);
+  Pump();
+  EXPECT_TRUE(g_seen.empty());
+  EXPECT_TRUE(src.Subscribed().empty());
+}
+
+TEST_F(StockKeyTest, PoolCountsItsHolders) {
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k1 = pool.AddPoolStockKey("2330.TW", FALSE, TRUE, TRUE, FALSE);
+  ASSERT_NE(nullptr, k1);
+  EXPECT_EQ(k1, pool.AddPoolStockKey("2330.tw"));  // the same key, one more holder
+  EXPECT_EQ(nullptr, pool.AddPoolStockKey("9999.TW"));
+  EXPECT_EQ(nullptr, pool.AddPoolStockKey(""));
+  int h = pool.AddQuoteListWithData("2330.TW,2317.TW");
+  EXPECT_EQ(2, pool.GetPoolCount());
+  EXPECT_TRUE(pool.DelPoolStockKey("2330.TW"));
+  EXPECT_TRUE(pool.DelPoolStockKey("2330.TW"));
+  EXPECT_EQ(k1, pool.GetPoolStockKey("2330.TW"));  // the list still holds it
+  EXPECT_EQ(1u, src.Subscribed().count(tsmc));
+  pool.RemoveQuoteListWithData(h);
+  EXPECT_EQ(nullptr, pool.GetPoolStockKey("2330.TW"));
+  EXPECT_FALSE(pool.DelPoolStockKey("2330.TW"));
+  EXPECT_EQ(0, pool.GetPoolCount());
+
+  // Two pools share the symbol's subscription: it ends when the last one lets go.
+  CStockkeyPoolMgr other(0);
+  pool.AddPoolStockKey("2317.TW");
+  other.AddPoolStockKey("2317.TW");
+  pool.ClearPoolStockKey();
+  EXPECT_EQ(1u, src.Subscribed().count(hon));
+  other.ClearPoolStockKey();
+  EXPECT_EQ(0u, src.Subscribed().count(hon));
+}
+
+// Every operation the common helpers rely on, for a symbol with a quote.
+TEST_F(StockKeyTest, OperationsAnswerAsStated) {
+  src.Book(tsmc, 58500, 100, 58600, 200);
+  src.Deal(tsmc, 32400, 58600, 3, QUOTE_SIDE_ASK);
+  src.Deal(tsmc, 32460, 58000, 2, QUOTE_SIDE_BID);
+  src.Deal(idx, 32400, 2010000, 0);
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  CStockKey* ki = pool.AddPoolStockKey("TSE.TW");
+  CStockKey* kw = pool.AddPoolStockKey("030001.TW");
+  ASSERT_TRUE(k && ki && kw);
+  CString t;
+
+  struct Case {
+    const char* what;
+    std::function<long()> value;
+    long want;
+    const char* text;  // expected text of `t` after the call, or nullptr
+  };
+  std::vector<Case> cases = {
+      {"price", [&] { return k->GetField(SF_PRICE); }, 58000, nullptr},
+      {"empty field", [&] { return k->GetField(9999); }, QUOTE_NOVALUE, nullptr},
+      {"empty field text", [&] { return k->GetFieldString(9999, t, 0); }, QUOTE_NOVALUE, "--"},
+      {"price text", [&] { return k->GetFieldString(SF_PRICE, t, 0); }, 58000, "580.00"},
+      {"change signed", [&] { return k->GetFieldString(SF_CHANGE, t, 1); }, -500, "-5.00"},
+      {"change percent", [&] { return k->GetFieldString(SF_CHANGEPCT, t, 2); }, -85, "-0.85%"},
+      {"total volume", [&] { return k->GetFieldString(SF_TOTALVOL, t, 0); }, 5, "5"},
+      {"inner volume", [&] { return k->GetField(SF_INNERVOL); }, 2, nullptr},
+      {"outer volume", [&] { return k->GetField(SF_OUTERVOL); }, 3, nullptr},
+      {"last side", [&] { return k->GetFieldString(SF_SIDE, t, 0); }, '1', "1"},
+      {"deal time", [&] { return k->GetFieldString(SF_TIME, t, 0); }, 32460, "09:01:00"},
+      {"bid level 2", [&] { return k->GetField(SF_BID1 + 1); }, 58495, nullptr},
+      {"ask volume level 1", [&] { return k->GetField(SF_ASKVOL1); }, 200, nullptr},
+      {"level 6 absent", [&] { return k->GetField(SF_BID6); }, QUOTE_NOVALUE, nullptr},
+      {"limit up", [&] { return k->GetField(SF_UPLIMIT); }, 64350, nullptr},
+      {"price base", [&] { return k->GetField(SF_PRICEBASE); }, 100, nullptr},
+      {"lot size", [&] { return k->GetField(SF_LOTSIZE); }, 1000, nullptr},
+      {"name", [&] { return k->GetFieldString(SF_NAME, t, 0); }, 0, ACP("台積電")},
+      {"state", [&] { return k->GetFieldString(SF_STATE, t, 0); }, '0', "0"},
+      {"trade time 0", [&] { return static_cast<long>(k->GetTradeTime(0)); }, 9001330, nullptr},
+      {"trade time past last", [&] { return static_cast<long>(k->GetTradeTime(1)); }, 0, nullptr},
+      {"trade time out of range", [&] { return static_cast<long>(k->GetTradeTime(4)); }, QUOTE_NOVALUE, nullptr},
+      {"tick count", [&] { return static_cast<long>(k->GetTickCurrentIndex(TS_TICK)); }, 2, nullptr},
+      {"tick price", [&] { return k->GetTickField(TS_TICK, 1, SF_PRICE); }, 58000, nullptr},
+      {"tick volume", [&] { return k->GetTickField(TS_TICK, 1, SF_VOLUME); }, 2, nullptr},
+      {"tick total", [&] { return k->GetTickField(TS_TICK, 1, SF_TOTALVOL); }, 5, nullptr},
+      {"tick bid", [&] { return k->GetTickField(TS_TICK, 0, SF_BID); }, 58500, nullptr},
+      {"tick out of range", [&] { return k->GetTickField(TS_TICK, 2, SF_PRICE); }, QUOTE_NOVALUE, nullptr},
+      {"tick text", [&] { return k->GetTickFieldString(TS_TICK, 0, SF_PRICE, t, 0); }, 58600, "586.00"},
+      {"minute bars", [&] { return static_cast<long>(k->GetTickCurrentIndex(TS_MINUTE)); }, 2, nullptr},
+      {"minute bar end", [&] { return k->GetTickField(TS_MINUTE, 1, SF_TIME); }, 32460, nullptr},
+      {"unknown series", [&] { return static_cast<long>(k->GetTickCurrentIndex(77)); }, 0, nullptr},
+      {"header size", [&] { return static_cast<long>(k->GetHeaderSize()); }, 108, nullptr},
+      {"symbol type", [&] { return static_cast<long>(k->GetSymbolType()); }, 1, nullptr},
+      {"exchange", [&] { return static_cast<long>(k->GetExchID()); }, QUOTE_EXCH_TSE, nullptr},
+      {"id", [&] { return static_cast<long>(k->GetID(t, 0)); }, 7, "2330.TW"},
+      {"spot of warrant", [&] { return static_cast<long>(kw->GetSpotID(t, 0)); }, TRUE, "2330.TW"},
+      {"no spot", [&] { return static_cast<long>(k->GetSpotID(t, 0)); }, FALSE, ""},
+      {"warrants of 2330", [&] { return static_cast<long>(k->GetExtAttrField(16, "V1", t)); }, 1, "1"},
+      {"no warrants", [&] { return static_cast<long>(ki->GetExtAttrField(16, "V1", t)); }, 0, ""},
+      {"other attribute", [&] { return static_cast<long>(k->GetExtAttrField(8, "V1", t)); }, 0, ""},
+      {"quote valid", [&] { return static_cast<long>(k->IsQuoteValid()); }, TRUE, nullptr},
+      {"index as volume", [&] { return static_cast<long>(CStockKey::IsShowStockValueFieldAsVol(2)); }, TRUE, nullptr},
+      {"stock not as volume", [&] { return static_cast<long>(CStockKey::IsShowStockValueFieldAsVol(1)); }, FALSE, nullptr},
+      {"emerging format", [&] { return static_cast<long>(k->GetEMGStockFormat(SF_PRICE, 1.0).GetLength()); }, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    t = "unset";
+    EXPECT_EQ(c.want, c.value()) << c.what;
+    if (c.text) {
+      EXPECT_STREQ(c.text, t.GetString()) << c.what;
+    }
+  }
+
+  double d = 0;
+  EXPECT_DOUBLE_EQ(-0.85, k->GetDoubleFieldString(SF_CHANGEPCT, t));
+  EXPECT_DOUBLE_EQ(580.0, k->GetDoubleFieldString(SF_PRICE, t));
+  EXPECT_DOUBLE_EQ(-2147483648.0, k->GetDoubleFieldString(9999, t));
+  EXPECT_STREQ("--", t.GetString());
+  EXPECT_TRUE(k->GetStockValue(d));
+  EXPECT_DOUBLE_EQ(586.0 * 3000 + 580.0 * 2000, d);
+  EXPECT_FALSE(kw->GetStockValue(d));
+
+  // A warrant against its underlying (at 580.00 or a given price); strike 600.00.
+  EXPECT_NEAR(-3.3333, kw->GetWarrantFieldString(114, k, -2147483648.0, t, 0), 1e-3);
+  EXPECT_STREQ("-3.33", t.GetString());
+  EXPECT_DOUBLE_EQ(20.0, kw->GetWarrantFieldString(151, k, 620.0, t, 0));
+  EXPECT_DOUBLE_EQ(30.0, kw->GetWarrantFieldString(476, k, 620.0, t, 0));
+  EXPECT_DOUBLE_EQ(-2147483648.0, k->GetWarrantFieldString(114, ki, 1.0, t, 0));
+  EXPECT_STREQ("--", t.GetString());
+
+  // Related key of the index: its near-month future, owned by the key.
+  CStockKey* rel = ki->GetRelatedStockKey();
+  ASSERT_NE(nullptr, rel);
+  EXPECT_EQ(QUOTE_EXCH_TAIFEX, rel->GetExchID());
+  EXPECT_EQ(rel, ki->GetRelatedStockKey());
+  EXPECT_EQ(nullptr, k->GetRelatedStockKey());
+
+  // Static values, and the pool's look-up.
+  CStaticKey sk("2330.TW");
+  EXPECT_EQ(58500, sk.GetFieldString("2330.TW", SF_REFERENCE, t, 0));
+  EXPECT_STREQ("585.00", t.GetString());
+  EXPECT_EQ(1000, sk.GetFieldString("2330.TW", SF_LOTSIZE, t, 0));
+  EXPECT_EQ(QUOTE_NOVALUE, sk.GetFieldString("2330.TW", SF_PRICE, t, 0));
+  EXPECT_EQ(QUOTE_NOVALUE, sk.GetFieldString("9999.TW", SF_NAME, t, 0));
+  EXPECT_EQ(1, sk.GetExtAttrField(16, "V1", t));
+  EXPECT_EQ(k, pool.GetPoolStockKey("2330.TW"));
+  EXPECT_EQ(nullptr, pool.GetPoolStockKey("2454.TW"));
+
+  // Information tables: NULL until added, then (possibly empty) arrays.
+  EXPECT_EQ(nullptr, CStockKey::GetInfoArray(6));
+  EXPECT_TRUE(CStockKey::AddInfoData(6));
+  ASSERT_NE(nullptr, CStockKey::GetInfoArray(6));
+  EXPECT_EQ(0, CStockKey::GetInfoArray(6)->GetSize());
+}
+
+TEST_F(StockKeyTest, ReadIdNotificationsConcernTheKey) {
+  CStockKey key;
+  ASSERT_TRUE(key.Setup("FITX*1.TF", 0, nullptr, "", 1, false));
+  HalpNotifyRecord r;
+  struct Case {
+    int kind;
+    const char* symbol;
+    int want;
+  } cases[] = {{HALPS_SYMBOLTICK, "FITX*1.TF", 1}, {HALPS_SYMBOLTICK, "fitxf6.tf", 1}, {HALPS_SUNRISE, "FITXF6.TF", 1},
+               {HALPS_SYMBOLTICK, "TSE.TW", 0},    {HALPS_STATUS, "FITX*1.TF", 0}};
+  for (const Case& c : cases) {
+    r.Clear();
+    r.SetSymbol(c.symbol);
+    EXPECT_EQ(c.want, key.OnHalpSDataNotify(c.kind, reinterpret_cast<LPARAM>(r.data))) << c.symbol;
+  }
+  r.Clear();
+  r.SetInt16(0, QUOTE_EXCH_TAIFEX);
+  EXPECT_EQ(1, key.OnHalpSDataNotify(HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(r.data)));
+  r.SetInt16(0, QUOTE_EXCH_TSE);
+  EXPECT_EQ(0, key.OnHalpSDataNotify(HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(r.data)));
+  EXPECT_EQ(0, key.OnHalpSDataNotify(HALPS_SYMBOLTICK, 0));
+  CStockKey none;
+  EXPECT_EQ(0, none.Setup("9999.TW", 0, nullptr, "", 1, false));
+  EXPECT_EQ(QUOTE_NOVALUE, none.GetField(SF_PRICE));
+}
+
+TEST_F(StockKeyTest, UnsubscribedKeyCatchesUpOnUpdate) {
+  CStockKey key;
+  ASSERT_TRUE(key.Setup("2454.TW", 0, nullptr, "", 1, false));
+  EXPECT_EQ(QUOTE_NOVALUE, key.GetField(SF_PRICE));
+  src.Deal(mtk, 32400, 100500, 1);  // nobody subscribes: not pushed
+  Pump();
+  EXPECT_EQ(QUOTE_NOVALUE, key.GetField(SF_PRICE));
+  EXPECT_TRUE(key.UpdateQuote());
+  EXPECT_TRUE(key.IsQuoteUpdated());
+  EXPECT_EQ(100500, key.GetField(SF_PRICE));
+  EXPECT_EQ(1, key.GetTickCurrentIndex(TS_TICK));
+  EXPECT_TRUE(key.UpdateQuote());
+  EXPECT_FALSE(key.IsQuoteUpdated());
+  EXPECT_TRUE(key.UpdateTick(TS_TICK));
+  EXPECT_TRUE(key.IsTickUpdated(TS_TICK));
+  EXPECT_TRUE(key.UpdateTick(TS_TICK));
+  EXPECT_FALSE(key.IsTickUpdated(TS_TICK));
+}
+
+TEST_F(StockKeyTest, DeepCopyStaysAsItWasWhileTheLiveKeyMovesOn) {
+  CStockkeyPoolMgr pool(0);
+  CStockKey* live = pool.AddPoolStockKey("2330.TW");
+  for (int i = 0; i < 3000; i++) src.Deal(tsmc, 32400 + i, 58500 + (i % 7) * 50, 1);
+  Pump();
+  ASSERT_EQ(3000, live->GetTickCurrentIndex(TS_TICK));
+  CStockKey copy;
+  ASSERT_TRUE(CStockKey::fnDupCopy(&copy, live));
+  EXPECT_FALSE(CStockKey::fnDupCopy(&copy, &copy));
+
+  // A worker reads the copy while the UI thread takes new deals into the live key.
+  long long sum = 0;
+  int n = 0;
+  std::thread worker([&] {
+    n = copy.GetTickCurrentIndex(TS_TICK);
+    for (int i = 0; i < n; i++) sum += copy.GetTickField(TS_TICK, i, SF_PRICE);
+  });
+  for (int i = 0; i < 2000; i++) src.Deal(tsmc, 36000 + i, 59000, 1);
+  Pump();
+  worker.join();
+  EXPECT_EQ(3000, n);
+  long long want = 0;
+  for (int i = 0; i < 3000; i++) want += 58500 + (i % 7) * 50;
+  EXPECT_EQ(want, sum);
+  EXPECT_EQ(5000, live->GetTickCurrentIndex(TS_TICK));
+  EXPECT_EQ(3000, copy.GetTickCurrentIndex(TS_TICK));
+  EXPECT_EQ(59000, live->GetField(SF_PRICE));
+  EXPECT_NE(59000, copy.GetField(SF_PRICE));
+  // The copy outlives the pool and the source.
+  pool.ClearPoolStockKey();
+  HalpSetDataSource(nullptr);
+  EXPECT_EQ(3000, copy.GetTickCurrentIndex(TS_TICK));
+}
+
+TEST_F(StockKeyTest, OrderQueueSeriesLayout) {
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  EXPECT_EQ(0, k->GetTickCurrentIndex(TS_QUEUEBID));
+  src.Queue(tsmc, 58500, {3, 12, 1});
+  Pump();
+  ASSERT_TRUE(k->UpdateNotsequenceTick(TS_QUEUEBID));
+  ASSERT_EQ(5, k->GetTickCurrentIndex(TS_QUEUEBID));
+  CString t;
+  long want[] = {58500, 3, 3, 12, 1, -1};
+  for (int i = 0; i < 6; i++) EXPECT_EQ(want[i], k->GetTickField(TS_QUEUEBID, i, SF_PRICE)) << i;
+  k->GetTickFieldString(TS_QUEUEBID, 0, SF_PRICE, t, 0);
+  EXPECT_STREQ("585.00", t.GetString());
+  EXPECT_EQ(0, k->GetTickCurrentIndex(TS_QUEUEASK));
+}
+
+TEST_F(StockKeyTest, PriceLadder) {
+  CStockKey k;
+  ASSERT_TRUE(k.Setup("2330.TW", 0, nullptr, "", 1, false));
+  int dec = -1;
+  struct Case {
+    int price, spread, upper, lower, checkUp, checkDown;
+  } cases[] = {
+      {995, 1, 996, 994, 995, 995},             // 9.95
+      {1000, 5, 1005, 999, 1000, 1000},         // 10.00: the step above 10 is 0.05
+      {1003, 5, 1005, 1000, 1005, 1000},        // off the grid
+      {4995, 5, 5000, 4990, 4995, 4995},        // 49.95 -> 50.00
+      {5000, 10, 5010, 4995, 5000, 5000},       // 50.00
+      {58500, 100, 58600, 58400, 58500, 58500}, // 585.00
+      {100000, 500, 100500, 99900, 100000, 100000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.spread, k.FindSpread(c.price, &dec)) << c.price;
+    EXPECT_EQ(c.upper, k.FindUpperPrice(c.price)) << c.price;
+    EXPECT_EQ(c.lower, k.FindLowerPrice(c.price)) << c.price;
+    EXPECT_EQ(c.checkUp, k.CheckUpperPrice(c.price)) << c.price;
+    EXPECT_EQ(c.checkDown, k.CheckLowerPrice(c.price)) << c.price;
+  }
+  EXPECT_EQ(2, dec);
+  CString t;
+  k.GetPriceChangeRatioString(-85, t);
+  EXPECT_STREQ("-0.85%", t.GetString());
+  k.GetPriceChangeString(150, t);
+  EXPECT_STREQ("+1.50", t.GetString());
+  EXPECT_EQ(171, k.CalcPriceRatio(59500, 58500));
+  EXPECT_EQ(QUOTE_NOVALUE, k.CalcPriceRatio(QUOTE_NOVALUE, 58500));
+}
+
+QuoteBar Bar(int date, int o, int h, int l, int c, double v, int time = 0) {
+  QuoteBar b;
+  b.date = date;
+  b.time = time;
+  b.open = o;
+  b.high = h;
+  b.low = l;
+  b.close = c;
+  b.volume = v;
+  return b;
+}
+
+TEST_F(StockKeyTest, HistoryEndsWithTodayFromTheLiveQuote) {
+  // Today is 2024-06-03 (the quote's date): history at or after it gives way to the live day.
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY,
+                 {Bar(20240529, 100, 110, 90, 105, 10), Bar(20240531, 105, 120, 100, 118, 20),
+                  Bar(20240603, 118, 125, 115, 120, 30), Bar(20240605, 1, 1, 1, 1, 1)});
+  src.SetHistory(tsmc, QUOTE_FREQ_MIN1,
+                 {Bar(20240603, 118, 119, 117, 118, 1, 90100), Bar(20240603, 118, 118, 116, 117, 2, 90200)});
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  src.Deal(tsmc, 32400, 121, 4);
+  src.Deal(tsmc, 32430, 130, 1);
+  src.Deal(tsmc, 32500, 119, 2);
+  Pump();
+  ASSERT_EQ(20240603, k->GetField(SF_DATE));
+
+  GoxHistData* bars = nullptr;
+  int n = k->GetNewHistData(GOX_FREQ_DAY, -1, 0, 10, 0, &bars, true, true);
+  ASSERT_EQ(3, n);
+  EXPECT_EQ(20240529, bars[0].nDate);
+  EXPECT_EQ(20240603, bars[2].nDate);
+  EXPECT_EQ(121, bars[2].nOpen);
+  EXPECT_EQ(130, bars[2].nHigh);
+  EXPECT_EQ(119, bars[2].nLow);
+  EXPECT_EQ(119, bars[2].nClose);
+  EXPECT_DOUBLE_EQ(7, bars[2].dVolume);
+  delete[] bars;
+
+  struct Case {
+    long date;
+    int count;
+    bool backward, inclusive;
+    std::vector<int> dates;
+  } cases[] = {
+      {-1, 2, true, true, {20240531, 20240603}},
+      {20240531, 5, true, true, {20240529, 20240531}},
+      {20240531, 5, true, false, {20240529}},
+      {20240531, 5, false, true, {20240531, 20240603}},
+      {20240531, 1, false, false, {20240603}},
+      {20240101, 5, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    bars = nullptr;
+    n = k->GetNewHistData(GOX_FREQ_DAY, c.date, 0, c.count, 0, &bars, c.backward, c.inclusive);
+    std::vector<int> got;
+    for (int i = 0; i < n; i++) got.push_back(bars[i].nDate);
+    EXPECT_EQ(c.dates, got) << c.date << " " << c.backward << c.inclusive;
+    delete[] bars;
+  }
+
+  // Today's minute bars follow the history's; five-minute bars group them.
+  n = k->GetNewHistData(GOX_FREQ_MIN1, -1, 0, 100, 0, &bars, true, true);
+  ASSERT_EQ(3, n);  // the history's minutes of today give way to the live ones
+  EXPECT_EQ(90000, bars[0].nTime);
+  EXPECT_EQ(90100, bars[1].nTime);
+  EXPECT_EQ(90200, bars[2].nTime);
+  delete[] bars;
+  n = k->GetNewHistData(GOX_FREQ_MIN5, -1, 0, 100, 0, &bars, true, true);
+  ASSERT_EQ(2, n);
+  EXPECT_EQ(90000, bars[0].nTime);
+  EXPECT_EQ(90500, bars[1].nTime);
+  EXPECT_EQ(130, bars[1].nHigh);
+  delete[] bars;
+  EXPECT_EQ(0, k->GetNewHistData(16, -1, 0, 10, 0, &bars, true, true));
+  EXPECT_EQ(nullptr, bars);
+  EXPECT_EQ(20240603, k->GetHistAckDate(GOX_FREQ_DAY));
+  EXPECT_EQ(3, k->GetHistDataCount(GOX_FREQ_DAY));
+}
+
+}  // namespace
