@@ -114,8 +114,7 @@ TEST_F(TradeService, RequestGoesOutInOrderEncryptedAndChecked) {
   EXPECT_EQ(request->Param("u7"), "0");
   EXPECT_FALSE(request->hasPassword);  // a query at password level 0
   EXPECT_TRUE(Has("<ServerTime>20240315 093000</ServerTime>"));
-  EXPECT_TRUE(Has("<Info><Data><Row a=\"1\"/></Data></Info>") || Has("<Info><Data><Row a='1'/></Data></Info>"))
-      << xml_;
+  EXPECT_TRUE(Has("<Records><Record ")) << xml_;
   EXPECT_STREQ(status_.Code, "");  // success writes no code into the status block
 }
 

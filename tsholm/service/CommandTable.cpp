@@ -3,62 +3,9 @@
 #include <cstring>
 
 #include "tsholm/pages/CXMLParser_AnyPage.h"
-#include "tsholm/pages/CXMLParser_TablePage.h"
+#include "tsholm/pages/TSPageFactory.h"
 
 namespace {
-
-// name, page file, API name, trade, accounts, rows, CA
-const TSPageSpec kPages[] = {
-    // General.
-    {"CXMLParser_CASignCheck", "eCASignCheck.aspx", "", false, false, false, true},
-    {"CXMLParser_CAStatusCheck", "eCAStatusCheck.aspx", "", false, false, false, true},
-    {"CXMLParser_AccountStatusHtm", "eAccountStatusHtm.aspx", "", false, false, false, false},
-    {"CXMLParser_QueryAccountHtm", "eQueryAccountHtm.aspx", "", false, false, false, false},
-    // Stock: trade pages.
-    {"CXMLParser_Order", "eOrder.aspx", "eOrder", true, false, false, true},
-    {"CXMLParser_ModifyOrder", "eModifyOrder.aspx", "eModifyOrder", true, false, false, true},
-    {"CXMLParser_MultiOrder", "eMultiOrder.aspx", "eMultiOrder", true, true, true, true},
-    {"CXMLParser_MultiCancelOrder", "eMultiCancelOrder.aspx", "eMultiCancelOrder", true, true, true, true},
-    {"CXMLParser_IOrderSet", "eIOrderSet.aspx", "eIOrderSet", true, false, false, true},
-    {"CXMLParser_IExecute", "eIExecute.aspx", "eIExecute", true, false, false, true},
-    {"CXMLParser_IOrderCancel", "eIOrderCancel.aspx", "eIOrderCancel", true, false, false, true},
-    {"CXMLParser_IOrderMultiCancel", "eIOrderMultiCancel.aspx", "eIOrderMultiCancel", true, true, true, true},
-    {"CXMLParser_Trans", "eTrans.aspx", "", true, false, false, false},
-    {"CXMLParser_TransEx", "eTrans.aspx", "", true, false, false, false},
-    {"CXMLParser_Credit", "eCredit.aspx", "", true, false, false, false},
-    {"CXMLParser_PositionListRent", "ePositionlist.aspx", "", true, false, false, false},
-    {"CXMLParser_PositionList", "ePositionList.aspx", "", true, false, false, false},
-    {"CXMLParser_QueryHisOrder", "eQueryHisOrder.aspx", "", true, false, false, false},
-    {"CXMLParser_QueryHisOrderEx", "eQueryHisOrder.aspx", "", true, false, false, false},
-    {"CXMLParser_HisMatch", "eHisMatch.aspx", "", true, false, false, false},
-    {"CXMLParser_HisMatchEx", "eHisMatch.aspx", "", true, false, false, false},
-    {"CXMLParser_RtTrans", "eRtTrans.aspx", "", true, false, false, false},
-    {"CXMLParser_ModifyTrans", "eModifyTrans.aspx", "", true, false, false, false},
-    // Stock: query pages.
-    {"CXMLParser_QueryAll2", "eQueryAll2.aspx", "", false, true, false, false},
-    {"CXMLParser_Match2", "eMatch2.aspx", "", false, true, false, false},
-    {"CXMLParser_IQuery", "eIQuery.aspx", "", false, true, false, false},
-    {"CXMLParser_QueryTrade2", "eQueryTrade2.aspx", "", false, false, false, false},
-    {"CXMLParser_QueryTrade2Ex", "eQueryTrade2.aspx", "", false, true, false, false},
-    {"CXMLParser_RtPosition2", "eRtPosition2.aspx", "", false, false, false, false},
-    {"CXMLParser_TransMoney", "eTransMoney.aspx", "", false, false, false, false},
-    {"CXMLParser_TransMoneyEx", "eTransMoney.aspx", "", false, false, false, false},
-    {"CXMLParser_BankBalance", "eBankBalance.aspx", "", false, false, false, false},
-    {"CXMLParser_BankBalanceEx", "eBankBalance.aspx", "", false, false, false, false},
-    {"CXMLParser_Quota", "eQuota.aspx", "", false, false, false, false},
-    {"CXMLParser_Caveator", "eCaveator.aspx", "", false, false, false, false},
-    {"CXMLParser_CaveatorGroup", "eCaveatorGroup.aspx", "", false, false, false, false},
-    {"CXMLParser_UnGains", "eUnGains.aspx", "", false, false, false, false},
-    {"CXMLParser_Gains", "eGains.aspx", "", false, false, false, false},
-    {"CXMLParser_Iavg", "eIavg.aspx", "", false, false, false, false},
-    {"CXMLParser_PayMoney", "ePayMoney.aspx", "", false, false, false, false},
-    {"CXMLParser_Position", "ePosition.aspx", "", false, false, false, false},
-    // Underwriting.
-    {"CXMLParser_QueryUnderwriting", "eQueryUnderwriting.aspx", "", false, false, false, false},
-    {"CXMLParser_CancelUnderwriting", "eCancelUnderwriting.aspx", "eCancelUnderwriting", true, false, false, true},
-    {"CXMLParser_OrderUnderwriting", "eOrderUnderwriting.aspx", "eOrderUnderwriting", true, false, false, true},
-    {"CXMLParser_ListUnderwriting", "eListUnderwriting.aspx", "", false, false, false, false},
-};
 
 // One command: up to two handlers (class name and construction flag), called in this order.
 struct Command {
@@ -263,9 +210,8 @@ int Create(int market, int command, TSHandlerList& list) {
 std::unique_ptr<CXMLParser> CreatePageHandler(const char* handlerName, int flag) {
   if (!handlerName) return nullptr;
   if (std::strcmp(handlerName, "CXMLParser_AnyPage") == 0) return std::make_unique<CXMLParser_AnyPage>();
-  for (const TSPageSpec& spec : kPages)
-    if (std::strcmp(spec.handlerName, handlerName) == 0) return std::make_unique<CXMLParser_TablePage>(spec, flag);
-  return nullptr;  // a futures, foreign or cross-market order page: not built yet
+  // Null for a futures, foreign or cross-market order page: not built yet.
+  return CreateStockPage(handlerName, flag);
 }
 
 const char* PageHandlerName(int market, int command, int position) {

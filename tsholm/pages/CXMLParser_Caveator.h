@@ -1,0 +1,13 @@
+// The account's caveats: the server's Data element, handed back unchanged as the Info block.
+#pragma once
+
+#include "tsholm/pages/CXMLParser.h"
+
+class CXMLParser_Caveator : public CXMLParser {
+ public:
+  std::string GetPageFile() const override { return "eCaveator.aspx"; }
+  BOOL LogsAnswer() const override { return TRUE; }
+  BOOL UsesResultParser() const override { return TRUE; }
+  BOOL ParsePageData(const MSXML2::IXMLDOMNode& resultNode, CTradeResultWriter* result) override;
+  const char* GetHandlerName() const override { return "CXMLParser_Caveator"; }
+};

@@ -1,0 +1,17 @@
+// Historical matches with their amounts, fees, tax, interest and nets, newest first.
+#pragma once
+
+#include "tsholm/pages/CXMLParser_RecordsPage.h"
+
+class CXMLParser_HisMatch : public CXMLParser_RecordsPage {
+ public:
+  std::string GetPageFile() const override { return "eHisMatch.aspx"; }
+  BOOL IsTradeRequest() const override { return TRUE; }
+  BOOL OnRowEnd(const MSXML2::IXMLDOMElement& row, int context, int rowIndex, CAnswerReader* reader) override;
+  int CompareRows(const int* context, const MSXML2::IXMLDOMElement& a, const MSXML2::IXMLDOMElement& b) override;
+  const char* GetHandlerName() const override { return "CXMLParser_HisMatch"; }
+
+ protected:
+  const TSFieldMapEntry* FieldMap() const override;
+  int SortDirection() const override { return -1; }
+};

@@ -1,0 +1,13 @@
+// The account's trading quota: the server's Data element, handed back unchanged as the Info block.
+#pragma once
+
+#include "tsholm/pages/CXMLParser.h"
+
+class CXMLParser_Quota : public CXMLParser {
+ public:
+  std::string GetPageFile() const override { return "eQuota.aspx"; }
+  BOOL LogsAnswer() const override { return TRUE; }
+  BOOL UsesResultParser() const override { return TRUE; }
+  BOOL ParsePageData(const MSXML2::IXMLDOMNode& resultNode, CTradeResultWriter* result) override;
+  const char* GetHandlerName() const override { return "CXMLParser_Quota"; }
+};

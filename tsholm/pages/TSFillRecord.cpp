@@ -1,0 +1,4 @@
+#include "tsholm/pages/TSFillRecord.h"
+
+TSFillRecordBase::~TSFillRecordBase() = default;
+TSFillRecord::~TSFillRecord() = default;
