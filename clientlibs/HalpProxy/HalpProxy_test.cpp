@@ -211,7 +211,7 @@ TEST_F(HalpProxyTest, TableAndStatusNotifications) {
   src.Event(QUOTE_EVENT_STATUS, 0, 0);
   Pump();
   ASSERT_EQ(1u, Of(HALPS_EXCHSYMBOLCHANGE).size());
-  const HalpNotifyRecord& r = Of(HALPS_EXCHSYMBOLCHANGE)[0].rec;
+  const HalpNotifyRecord r = Of(HALPS_EXCHSYMBOLCHANGE)[0].rec;
   EXPECT_EQ(1, r.GetInt32(HALP_SYMCHANGE_COUNT));
   EXPECT_EQ(0, std::memcmp(r.data + HALP_SYMCHANGE_SYMBOLS, "2454.TW            ", 19));
   EXPECT_EQ(QUOTE_EXCH_TSE, r.GetInt16(HALP_SYMCHANGE_EXCH));
