@@ -1,0 +1,214 @@
+// The quote notification path: a data source pushing 2,000 symbols to one registered window
+// whose handler lets its key pool digest each notification and reads the last price from the
+// key, as a quote pane does; and the memory a subscribed symbol holds with a day of deals.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+
+namespace {
+
+constexpr int kSymbols = 2000;
+constexpr UINT WM_BENCH_DONE = WM_USER + 50;
+
+using Clock = std::chrono::steady_clock;
+
+int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// The market of 2,000 symbols and a pane subscribed to all of them.
+struct Rig {
+  CHalpTestSource src;
+  CStockkeyPoolMgr* pool = nullptr;
+  HWND wnd = nullptr;
+  std::vector<std::atomic<int64_t>> pending;  // first unseen push of each symbol (ns), 0 none
+  std::vector<int64_t> latencies;
+  int64_t handled = 0;
+  long long priceSum = 0;
+
+  Rig() : pending(kSymbols) {
+    for (int i = 0; i < kSymbols; i++)
+      src.AddSymbol(std::to_string(1000 + i) + ".TW", "S", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    HalpSetDataSource(&src);
+    WNDCLASSA wc;
+    std::memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "BenchQuotePane";
+    RegisterClassA(&wc);
+    wnd = CreateWindowExA(0, "BenchQuotePane", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HalpSInit(wnd, 1, "", "", 0);
+    pool = new CStockkeyPoolMgr(0);
+    std::string all;
+    for (int i = 0; i < kSymbols; i++) all += (i ? "," : "") + std::to_string(1000 + i) + ".TW";
+    pool->AddQuoteListWithData(all.c_str());
+    Self() = this;
+    Pump();
+  }
+  ~Rig() {
+    delete pool;
+    HalpFini();
+    DestroyWindow(wnd);
+    Self() = nullptr;
+  }
+  static Rig*& Self() {
+    static Rig* r = nullptr;
+    return r;
+  }
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  }
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Rig* r = Self();
+    if (msg == WM_HALP_DATANOTIFY && r) {
+      if (r->pool->DoHalpSDataNotify(wp, lp)) {
+        const char* id = reinterpret_cast<const char*>(lp);
+        CStockKey* key = r->pool->GetPoolStockKey(id);
+        r->priceSum += key->GetField(SF_PRICE);
+        int sym = atoi(id) - 1000;
+        if (sym >= 0 && sym < kSymbols) {
+          int64_t t0 = r->pending[sym].exchange(0);
+          if (t0) r->latencies.push_back(NowNs() - t0);
+        }
+        r->handled++;
+      }
+      return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+  }
+  void Deal(int sym, int32_t time, int32_t price) {
+    int64_t zero = 0;
+    pending[sym].compare_exchange_strong(zero, NowNs());
+    src.Deal(sym, time, price, 1);
+  }
+};
+
+void Report(benchmark::State& state, Rig& rig, long long updates, double cpu) {
+  std::vector<int64_t>& l = rig.latencies;
+  std::sort(l.begin(), l.end());
+  double mean = 0;
+  for (int64_t v : l) mean += static_cast<double>(v);
+  mean = l.empty() ? 0 : mean / l.size();
+  state.counters["cpu_us_per_update"] = updates ? cpu * 1e6 / updates : 0;
+  state.counters["latency_mean_us"] = mean / 1e3;
+  state.counters["latency_p99_us"] = l.empty() ? 0 : l[l.size() * 99 / 100] / 1e3;
+  state.counters["latency_max_us"] = l.empty() ? 0 : l.back() / 1e3;
+  state.counters["notifications"] = static_cast<double>(rig.handled);
+  state.counters["updates"] = static_cast<double>(updates);
+}
+
+// As fast as it goes: the source pushes one deal for every symbol from its own thread, the UI
+// thread takes them; the time per update is what the whole path costs.
+void BM_PushThroughput(benchmark::State& state) {
+  Rig rig;
+  int32_t t = 32400;
+  long long updates = 0;
+  double cpu0 = CpuSeconds();
+  DWORD ui = GetCurrentThreadId();
+  for (auto _ : state) {
+    t++;
+    std::thread producer([&] {
+      for (int s = 0; s < kSymbols; s++) rig.Deal(s, t, 10000 + (t + s) % 20 * 5);
+      PostThreadMessage(ui, WM_BENCH_DONE, 0, 0);
+    });
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+      if (m.message == WM_BENCH_DONE && !m.hwnd) break;
+      DispatchMessage(&m);
+    }
+    producer.join();
+    Rig::Pump();
+    updates += kSymbols;
+  }
+  state.SetItemsProcessed(updates);
+  Report(state, rig, updates, CpuSeconds() - cpu0);
+}
+BENCHMARK(BM_PushThroughput)->Unit(benchmark::kMillisecond);
+
+// The sustained load: 2,000 symbols at 10 updates a second each (20,000 a second, in bursts of
+// 200 every 10 ms) for two seconds; CPU per update and the time from a push to the handler.
+void BM_Sustained2000x10PerSecond(benchmark::State& state) {
+  Rig rig;
+  long long updates = 0;
+  double cpu = 0;
+  DWORD ui = GetCurrentThreadId();
+  for (auto _ : state) {
+    double cpu0 = CpuSeconds();
+    std::thread producer([&] {
+      auto start = Clock::now();
+      int n = 0;
+      for (int tick = 0; tick < 200; tick++) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * tick));
+        for (int k = 0; k < 200; k++, n++) {
+          int s = n % kSymbols;
+          rig.Deal(s, 32400 + n / kSymbols, 10000 + (n / kSymbols + s) % 20 * 5);
+        }
+      }
+      PostThreadMessage(ui, WM_BENCH_DONE, 0, 0);
+    });
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+      if (m.message == WM_BENCH_DONE && !m.hwnd) break;
+      DispatchMessage(&m);
+    }
+    producer.join();
+    Rig::Pump();
+    updates += 200 * 200;
+    cpu += CpuSeconds() - cpu0;
+  }
+  state.SetItemsProcessed(updates);
+  Report(state, rig, updates, cpu);
+}
+BENCHMARK(BM_Sustained2000x10PerSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Memory of a subscribed symbol after a day of deals (state.range(0) deals: a quiet stock, a
+// busy one, and one dealing at every one of 10 updates a second through the session).
+void BM_MemoryPerSubscribedSymbol(benchmark::State& state) {
+  const int deals = static_cast<int>(state.range(0));
+  const int symbols = 20;
+  double bytes = 0;
+  for (auto _ : state) {
+    CHalpTestSource src;
+    for (int i = 0; i < symbols; i++)
+      src.AddSymbol(std::to_string(2000 + i) + ".TW", "S", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    HalpSetDataSource(&src);
+    {
+      CStockkeyPoolMgr pool(0);
+      std::string all;
+      for (int i = 0; i < symbols; i++) all += (i ? "," : "") + std::to_string(2000 + i) + ".TW";
+      pool.AddQuoteListWithData(all.c_str());
+      for (int d = 0; d < deals; d++) {
+        for (int s = 0; s < symbols; s++) src.Deal(s, 32400 + d * 16200 / deals, 10000 + (d + s) % 20 * 5, 1);
+        if (d % 64 == 63) Rig::Pump();
+      }
+      Rig::Pump();
+      size_t total = 0;
+      for (int s = 0; s < symbols; s++) total += pool.GetPoolStockKey((std::to_string(2000 + s) + ".TW").c_str())->Data()->MemoryUsed();
+      bytes = static_cast<double>(total) / symbols;
+    }
+    HalpFini();
+  }
+  state.counters["bytes_per_symbol"] = bytes;
+  state.counters["bytes_per_deal"] = bytes / deals;
+}
+BENCHMARK(BM_MemoryPerSubscribedSymbol)->Arg(5000)->Arg(40000)->Arg(162000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
