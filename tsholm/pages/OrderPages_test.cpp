@@ -44,8 +44,8 @@ TEST_F(OrderPages, OrderSendsLettersAndCachesTheOrder) {
     const char* cachedQty;
     const char* cachedPayType;
   } cases[] = {
-      {"0", "2", "3", true, "S", "I", "3000", ""},   // lots of 1000 without a provider
-      {"1", "1", "3", true, "B", "I", "3", ""},      // shares
+      {"0", "2", "3", true, "S", "I", "3000", ""},         // lots of 1000 without a provider
+      {"1", "1", "3", true, "B", "I", "3", ""},            // shares
       {"2", "7", "4", false, "", "<absent>", "4000", ""},  // an unknown side goes out empty; no condition
       {"5", "6", "7", true, "OS", "I", "7", "PT"},
       {"05", "3", "7", true, "MB", "I", "7", "PT"},  // "TT" is read as a number
@@ -90,12 +90,12 @@ TEST_F(OrderPages, OrderAnswerCompletesItsOwnRecord) {
   request_.Body(page, rows, &status_.block);
   ASSERT_EQ(status_.Size(), 2);
   PageRun run = RunAnswer(page,
-                      Answer("<Row OrderNo='A0001' TDate='20240315' OID='77' Mode='1' IsPreOrder='y' "
-                             "CreateTime='20240315 091500' UpdateTime='20240315 091501123' Qoriginal='2000' "
-                             "Qcurrent='1500' Qnext='1500' Qmatched='500' State='40' StateMsg='part' "
-                             "CanCancel='Y' CanModify='n' CanHigh='y' Code='0' Source='W' PayType='P' "
-                             "AvgPrice='580.00' Price='581' PriceType='L' CID='C1'/>"),
-                      &status_.block);
+                          Answer("<Row OrderNo='A0001' TDate='20240315' OID='77' Mode='1' IsPreOrder='y' "
+                                 "CreateTime='20240315 091500' UpdateTime='20240315 091501123' Qoriginal='2000' "
+                                 "Qcurrent='1500' Qnext='1500' Qmatched='500' State='40' StateMsg='part' "
+                                 "CanCancel='Y' CanModify='n' CanHigh='y' Code='0' Source='W' PayType='P' "
+                                 "AvgPrice='580.00' Price='581' PriceType='L' CID='C1'/>"),
+                          &status_.block);
   ASSERT_TRUE(run.ok) << run.xml;
   ASSERT_EQ(run.records.size(), 1u);
   const Record& r = run.records[0];
@@ -166,12 +166,12 @@ TEST_F(OrderPages, MultiOrderRowsAndPerOrderFailures) {
   EXPECT_STREQ(status_.At<TSOrderRecord>(1)->Qoriginal, "1000");
 
   PageRun run = RunAnswer(page,
-                      Answer("<Row ErrMsg='refused' Mode='1' Qcurrent='9'/>"
-                             "<Row OrderNo='A2' TDate='20240315' OID='8' Mode='1' IsPreOrder='Y' "
-                             "CreateTime='20240315 091500123' UpdateTime='20240315 091600' Qoriginal='1000' "
-                             "Qnext='600' Qcurrent='1000' State='95' CanCancel='Y' CanModify='Y'/>"
-                             "<Row OrderNo='A3'/>"),
-                      &status_.block);
+                          Answer("<Row ErrMsg='refused' Mode='1' Qcurrent='9'/>"
+                                 "<Row OrderNo='A2' TDate='20240315' OID='8' Mode='1' IsPreOrder='Y' "
+                                 "CreateTime='20240315 091500123' UpdateTime='20240315 091600' Qoriginal='1000' "
+                                 "Qnext='600' Qcurrent='1000' State='95' CanCancel='Y' CanModify='Y'/>"
+                                 "<Row OrderNo='A3'/>"),
+                          &status_.block);
   ASSERT_EQ(run.records.size(), 3u);
   EXPECT_EQ(run.records[0].order, (std::vector<int>{1, 2, 4, 5, 6, 0, 3, 7, 8, 9, 10}));
   EXPECT_EQ(run.records[0][0], "8200");
@@ -196,8 +196,8 @@ TEST_F(OrderPages, ModifyOrderCachesTheChange) {
   TSLogSetSink([&](TSLogId, int, const std::string& line, const std::string&) { lines.push_back(line); });
   // 0 kind, 1 date, 2 TT, 3 OT, 4 OID, 5 order no, 6 symbol, 7 BS, 8-10 quantities, 11 type,
   // 12 -, 13 price, 14 price type, 15 condition.
-  std::vector<std::string> full = {"2", "20240315", "0", "0", "77", "A1", "2330", "2", "3", "2", "1",
-                                   "T", "", "590", "L", "1"};
+  std::vector<std::string> full = {"2", "20240315", "0", "0", "77", "A1",  "2330", "2",
+                                   "3", "2",        "1", "T", "",   "590", "L",    "1"};
   struct Case {
     size_t size;
     const char* sentCond;
@@ -233,9 +233,9 @@ TEST_F(OrderPages, ModifyOrderAnswer) {
   CXMLParser_ModifyOrder page;
   request_.Body(page, rows, &status_.block);
   PageRun run = RunAnswer(page,
-                      Answer("<Row OrderNo='A1' OID='77' Mode='1' UpdateTime='20240315 100000' Qcurrent='0' "
-                             "CreateTime='20240315 090000' Code='5' CodeMsg='cut'/><Row Mode='2'/>"),
-                      &status_.block);
+                          Answer("<Row OrderNo='A1' OID='77' Mode='1' UpdateTime='20240315 100000' Qcurrent='0' "
+                                 "CreateTime='20240315 090000' Code='5' CodeMsg='cut'/><Row Mode='2'/>"),
+                          &status_.block);
   ASSERT_EQ(run.records.size(), 2u);
   EXPECT_EQ(run.records[0].order, (std::vector<int>{1, 2, 3, 0, 4, 5, 6, 7}));
   EXPECT_EQ(run.records[0][0], "T");  // the cached order type
@@ -258,9 +258,9 @@ TEST_F(OrderPages, MultiCancelOrder) {
   std::string body = request_.Body(page, rows, &status_.block);
   EXPECT_EQ(Param(body, "p1"), "A1|20240315|0|0|77|N1|2330|S|T1");
   PageRun run = RunAnswer(page,
-                      Answer("<Row OrderNo='N1' Mode='1' UpdateTime='20240315 100000' Qcurrent='0' "
-                             "CreateTime='20240315 090000999'/><Row ErrCode='E9' OrderNo='N2' Mode='1'/>"),
-                      &status_.block);
+                          Answer("<Row OrderNo='N1' Mode='1' UpdateTime='20240315 100000' Qcurrent='0' "
+                                 "CreateTime='20240315 090000999'/><Row ErrCode='E9' OrderNo='N2' Mode='1'/>"),
+                          &status_.block);
   ASSERT_EQ(run.records.size(), 2u);
   EXPECT_EQ(run.records[0].order, (std::vector<int>{1, 2, 4, 5, 6, 0, 3, 7, 8, 9, 10}));
   EXPECT_EQ(run.records[0][3], "T1");

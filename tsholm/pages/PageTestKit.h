@@ -104,7 +104,8 @@ inline PageRun RunAnswer(CXMLParser& page, const std::string& answer, TSStatusBl
       MSXML2::IXMLDOMNode node = list.Getitem(i);
       r.f = FieldsOf(node, &r.order);
       MSXML2::IXMLDOMNodeList details = node.selectNodes("Detail");
-      for (long j = 0; details && j < details.Getlength(); ++j) r.details.push_back(FieldsOf(details.Getitem(j), nullptr));
+      for (long j = 0; details && j < details.Getlength(); ++j)
+        r.details.push_back(FieldsOf(details.Getitem(j), nullptr));
       run.records.push_back(r);
     }
     MSXML2::IXMLDOMNode summary = doc.selectSingleNode("/Result/Data/Summary");
