@@ -92,8 +92,8 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     return FALSE;
   }
   m_strTitle = lpszWindowName;
-  return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, nullptr,
+  return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, AfxRectExtent(rect.left, rect.right),
+                  AfxRectExtent(rect.top, rect.bottom), pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, nullptr,
                   (LPVOID)pContext);
 }
 

@@ -45,9 +45,15 @@ int AfxThreadRun(CWinThread* pThread);
 
 int ReportErrorBox(LPCSTR lpszText, UINT nType) { return AfxMessageBox(lpszText, nType); }
 
+// The application object brings the framework's message loop to user-interface threads and its
+// message box to exceptions, for as long as it lives.
 void InstallFrameworkProcs() {
   AfxSetThreadRunProc(&AfxThreadRun);
   AfxSetReportErrorProc(&ReportErrorBox);
+}
+void RemoveFrameworkProcs() {
+  AfxSetThreadRunProc(nullptr);
+  AfxSetReportErrorProc(nullptr);
 }
 
 // For threads other than the application the framework's own idle and pre-translation run
@@ -165,10 +171,6 @@ int MessageBoxFor(CWinApp* pApp, LPCTSTR lpszPrompt, UINT nType) {
 
 }  // namespace
 
-// A window system that creates a window anywhere in the program gets the framework's loop for
-// its user-interface threads, even before AfxWinInit.
-static const bool s_frameworkProcsInstalled = (InstallFrameworkProcs(), true);
-
 // ---- The application object -------------------------------------------------------------------
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
@@ -182,7 +184,6 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
       m_pszHelpFilePath(nullptr),
       m_nWaitCursorCount(0),
       m_hcurWaitCursorRestore(nullptr) {
-  (void)s_frameworkProcsInstalled;
   m_nThreadID = ::GetCurrentThreadId();
   m_bAutoDelete = FALSE;  // the application object is not the thread's to delete
   g_pApp.store(this);
@@ -197,7 +198,7 @@ CWinApp::~CWinApp() {
   FreeString(m_pszProfileName);
   FreeString(m_pszHelpFilePath);
   CWinApp* self = this;
-  g_pApp.compare_exchange_strong(self, nullptr);
+  if (g_pApp.compare_exchange_strong(self, nullptr)) RemoveFrameworkProcs();
   if (AfxThreadState* s = AfxGetThreadState()) {
     if (s->pThread == this) s->pThread = nullptr;
   }

@@ -491,6 +491,10 @@ typedef void (*AFX_TOOLTIP_FILTER_PROC)(CWnd* pWnd, MSG* pMsg);
 typedef void (*AFX_TOOLTIP_CANCEL_PROC)(BOOL bKeys);
 void AFXAPI AfxSetToolTipProcs(AFX_TOOLTIP_FILTER_PROC pfnFilter, AFX_TOOLTIP_CANCEL_PROC pfnCancel);
 
+// right - left as creation wants it: wrapping, so that the default rectangle (CW_USEDEFAULT, 0)
+// gives CW_USEDEFAULT for the size too.
+inline int AfxRectExtent(LONG lo, LONG hi) noexcept { return (int)((uint32_t)hi - (uint32_t)lo); }
+
 // Repositions a child in a layout pass (DeferWindowPos into lpLayout->hDWP, or at once when
 // lpLayout is NULL); nothing happens when the rectangle is unchanged.
 void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/surface.h"
@@ -208,6 +209,434 @@ TEST(CWndTest, CreateFailsCleanlyWhenOnCreateRefuses) {
   EXPECT_FALSE(ok.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   EXPECT_EQ(::GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
   ok.DestroyWindow();
+}
+
+
+// ---- Test controls without the controls library ----------------------------------------------
+
+// A button as far as command UI cares: it says it is a button and keeps a check state.
+LRESULT CALLBACK TestButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON;
+    case BM_SETCHECK:
+      ::SetWindowLongPtrA(h, GWLP_USERDATA, (LONG_PTR)wp);
+      return 0;
+    case BM_GETCHECK:
+      return ::GetWindowLongPtrA(h, GWLP_USERDATA);
+    default:
+      return ::DefWindowProcA(h, msg, wp, lp);
+  }
+}
+
+// A window procedure of its own that says what it got.
+LRESULT CALLBACK RawProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg >= WM_USER && msg < WM_USER + 10) {
+    Log("raw " + I(msg - WM_USER));
+    return 100 + (LRESULT)(msg - WM_USER);
+  }
+  if (msg == WM_CREATE) Log("raw create");
+  return ::DefWindowProcA(h, msg, wp, lp);
+}
+
+void RegisterTestClass(const char* name, WNDPROC proc) {
+  WNDCLASSA wc = {};
+  if (::GetClassInfoA(nullptr, name, &wc)) return;
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = name;
+  ASSERT_NE(::RegisterClassA(&wc), 0);
+}
+
+HWND RawChild(const char* cls, HWND parent, int id, DWORD style = 0) {
+  return ::CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 20, 20, parent, (HMENU)(INT_PTR)id,
+                           nullptr, nullptr);
+}
+
+// Dispatches what is waiting (WM_QUIT included), so no test leaves messages to the next.
+int DrainQueue() {
+  int quit = -1;
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) quit = (int)msg.wParam;
+    else ::DispatchMessageA(&msg);
+  }
+  return quit;
+}
+
+// ---- Command routing and command UI at idle ---------------------------------------------------
+
+enum : UINT { ID_DISABLED = 1001, ID_CHECKED, ID_APPCMD, ID_NOHANDLER, ID_ROUTED, ID_STATIC };
+
+class CRouteApp : public CWinApp {
+ public:
+  CRouteApp() : CWinApp("RouteTest") {}
+  afx_msg void OnAppCmd() { Log("app OnAppCmd"); }
+  afx_msg void OnUpdateRouted(CCmdUI* pCmdUI) {
+    pCmdUI->SetText("from app");
+    pCmdUI->Enable(FALSE);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRouteApp, CWinApp)
+  ON_COMMAND(ID_APPCMD, OnAppCmd)
+  ON_UPDATE_COMMAND_UI(ID_ROUTED, OnUpdateRouted)
+END_MESSAGE_MAP()
+
+class CRouteFrame : public CFrameWnd {
+ public:
+  afx_msg void OnDisabledCmd() { Log("frame OnDisabledCmd"); }
+  afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+  afx_msg void OnCheckedCmd() { Log("frame OnCheckedCmd"); }
+  afx_msg void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+  afx_msg void OnUpdateRouted(CCmdUI* pCmdUI) { pCmdUI->ContinueRouting(); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRouteFrame, CFrameWnd)
+  ON_COMMAND(ID_DISABLED, OnDisabledCmd)
+  ON_UPDATE_COMMAND_UI(ID_DISABLED, OnUpdateDisabled)
+  ON_COMMAND(ID_CHECKED, OnCheckedCmd)
+  ON_UPDATE_COMMAND_UI(ID_CHECKED, OnUpdateChecked)
+  ON_UPDATE_COMMAND_UI(ID_ROUTED, OnUpdateRouted)
+END_MESSAGE_MAP()
+
+// A dialog bar: at idle it updates its controls through its frame.
+class CTestBar : public CWnd {
+ public:
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+    UpdateDialogControls(GetParentFrame(), (BOOL)wParam);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestBar, CWnd)
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+TEST(CWndTest, CommandsRouteFrameToAppAndIdleUpdatesCommandUI) {
+  RegisterTestClass("CWndTestButton", &TestButtonProc);
+  CRouteApp app;
+  auto* frame = new CRouteFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "route", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+  app.m_pMainWnd = frame;
+  CTestBar bar;
+  ASSERT_TRUE(bar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), frame, 50));
+  HWND disabled = RawChild("CWndTestButton", bar.m_hWnd, ID_DISABLED);
+  HWND checked = RawChild("CWndTestButton", bar.m_hWnd, ID_CHECKED);
+  HWND appcmd = RawChild("CWndTestButton", bar.m_hWnd, ID_APPCMD);
+  HWND nohandler = RawChild("CWndTestButton", bar.m_hWnd, ID_NOHANDLER);
+  HWND routed = RawChild("CWndTestButton", bar.m_hWnd, ID_ROUTED);
+  HWND text = RawChild("AfxWnd", bar.m_hWnd, ID_STATIC);
+  ::EnableWindow(disabled, TRUE);
+
+  // Idle 0 sends WM_IDLEUPDATECMDUI to the main frame and everything under it.
+  EXPECT_TRUE(app.OnIdle(0));
+  EXPECT_FALSE(::IsWindowEnabled(disabled));                  // its update handler says so
+  EXPECT_TRUE(::IsWindowEnabled(checked));                    // handled, and only checked
+  EXPECT_EQ(::SendMessageA(checked, BM_GETCHECK, 0, 0), 1);
+  EXPECT_TRUE(::IsWindowEnabled(appcmd));                     // the application handles it
+  EXPECT_FALSE(::IsWindowEnabled(nohandler));                 // a push button nobody handles
+  EXPECT_TRUE(::IsWindowEnabled(text));                       // not a button: left alone
+  EXPECT_FALSE(::IsWindowEnabled(routed));                    // the frame passed it on ...
+  char buf[32] = {};
+  ::GetWindowTextA(routed, buf, sizeof(buf));
+  EXPECT_STREQ(buf, "from app");                              // ... to the application
+
+  // Commands: a disabled one does not run; the frame passes what it lacks to the application.
+  g_log.clear();
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_DISABLED), 1);
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_CHECKED), 1);
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_APPCMD), 1);
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_NOHANDLER), 0);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"frame OnCheckedCmd", "app OnAppCmd"}));
+
+  bar.DestroyWindow();
+  frame->DestroyWindow();  // deletes the frame
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(DrainQueue(), 0);  // the main window's end asked the loop to stop
+}
+
+// ---- Notifications and reflection -------------------------------------------------------------
+
+constexpr int kNmClick = -2;
+constexpr int kNmDblClk = -3;
+constexpr int kNmRClick = -5;
+
+class CReflectChild : public CWnd {
+ public:
+  HBRUSH m_hbr = (HBRUSH)::GetStockObject(LTGRAY_BRUSH);
+  afx_msg void OnRClickReflect(NMHDR*, LRESULT* pResult) {
+    Log("child rclick");
+    *pResult = 11;
+  }
+  afx_msg BOOL OnDblClkReflect(NMHDR*, LRESULT* pResult) {
+    Log("child dblclk");
+    *pResult = 12;
+    return FALSE;  // the parent gets it too
+  }
+  afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) {
+    Log("child CtlColor " + I(nCtlColor));
+    pDC->SetTextColor(RGB(1, 2, 3));
+    return m_hbr;
+  }
+  afx_msg void OnClickedReflect() { Log("child clicked"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectChild, CWnd)
+  ON_NOTIFY_REFLECT(kNmRClick, OnRClickReflect)
+  ON_NOTIFY_REFLECT_EX(kNmDblClk, OnDblClkReflect)
+  ON_WM_CTLCOLOR_REFLECT()
+  ON_CONTROL_REFLECT(BN_CLICKED, OnClickedReflect)
+END_MESSAGE_MAP()
+
+class CNotifyParent : public CWnd {
+ public:
+  afx_msg void OnClick(NMHDR* pNMHDR, LRESULT* pResult) {
+    Log("parent click " + I((int)pNMHDR->code));
+    *pResult = 5;
+  }
+  afx_msg void OnDblClk(NMHDR*, LRESULT* pResult) {
+    Log("parent dblclk");
+    *pResult = 13;
+  }
+  afx_msg void OnRClick(NMHDR*, LRESULT*) { Log("parent rclick"); }
+  afx_msg void OnRangeClick(UINT nID, NMHDR*, LRESULT*) { Log("parent range " + I(nID)); }
+  afx_msg void OnChildClicked() { Log("parent clicked 10"); }
+  afx_msg void OnOtherClicked() { Log("parent clicked 11"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyParent, CWnd)
+  ON_NOTIFY(kNmClick, 10, OnClick)
+  ON_NOTIFY(kNmDblClk, 10, OnDblClk)
+  ON_NOTIFY(kNmRClick, 10, OnRClick)
+  ON_NOTIFY_RANGE(kNmClick, 20, 29, OnRangeClick)
+  ON_BN_CLICKED(10, OnChildClicked)
+  ON_BN_CLICKED(11, OnOtherClicked)
+END_MESSAGE_MAP()
+
+TEST(CWndTest, NotificationsReachParentUnlessTheControlReflectsThem) {
+  CNotifyParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+  CReflectChild child;
+  ASSERT_TRUE(child.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 20, 20), &parent, 10));
+  HWND raw11 = RawChild("AfxWnd", parent.m_hWnd, 11);
+  HWND raw25 = RawChild("AfxWnd", parent.m_hWnd, 25);
+
+  struct Case {
+    HWND from;
+    int code;
+    std::vector<std::string> log;
+    LRESULT result;
+  } notifies[] = {
+      {child.m_hWnd, kNmClick, {"parent click -2"}, 5},
+      {child.m_hWnd, kNmRClick, {"child rclick"}, 11},
+      {child.m_hWnd, kNmDblClk, {"child dblclk", "parent dblclk"}, 13},
+      {raw25, kNmClick, {"parent range 25"}, 0},
+      {raw11, kNmClick, {}, 0},
+  };
+  for (const Case& c : notifies) {
+    SCOPED_TRACE(c.code);
+    g_log.clear();
+    NMHDR nm = {c.from, (UINT_PTR)::GetDlgCtrlID(c.from), (UINT)c.code};
+    EXPECT_EQ(parent.SendMessage(WM_NOTIFY, nm.idFrom, (LPARAM)&nm), c.result);
+    EXPECT_EQ(g_log, c.log);
+  }
+
+  // Button clicks: the reflecting control keeps its own; the other goes to the parent.
+  g_log.clear();
+  parent.SendMessage(WM_COMMAND, MAKEWPARAM(10, BN_CLICKED), (LPARAM)child.m_hWnd);
+  parent.SendMessage(WM_COMMAND, MAKEWPARAM(11, BN_CLICKED), (LPARAM)raw11);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"child clicked", "parent clicked 11"}));
+
+  // Control colours: the control answers for itself; NULL hands the question back.
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  g_log.clear();
+  EXPECT_EQ(parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hdc, (LPARAM)child.m_hWnd), (LRESULT)child.m_hbr);
+  EXPECT_EQ(g_log, std::vector<std::string>{"child CtlColor 6"});
+  EXPECT_EQ(::GetTextColor(hdc), RGB(1, 2, 3));
+  LRESULT byDefault = ::DefWindowProcA(parent.m_hWnd, WM_CTLCOLORSTATIC, (WPARAM)hdc, (LPARAM)raw11);
+  EXPECT_EQ(parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hdc, (LPARAM)raw11), byDefault);
+  child.m_hbr = nullptr;
+  EXPECT_EQ(parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hdc, (LPARAM)child.m_hWnd), byDefault);
+  ::DeleteDC(hdc);
+  parent.DestroyWindow();
+  EXPECT_EQ(child.m_hWnd, nullptr);  // destroyed with its parent, and detached
+}
+
+// ---- Temporary objects ------------------------------------------------------------------------
+
+class CCountedWnd : public CWnd {
+  DECLARE_DYNCREATE(CCountedWnd)
+ public:
+  static int live;
+  CCountedWnd() { ++live; }
+  ~CCountedWnd() override { --live; }
+};
+int CCountedWnd::live = 0;
+IMPLEMENT_DYNCREATE(CCountedWnd, CWnd)
+
+TEST(CWndTest, TemporaryObjectsLiveUntilIdleAndNeverDestroyTheirHandles) {
+  RegisterTestClass("CWndTestTemp", &::DefWindowProcA);
+  AfxRegisterTempWndClass("cwndtesttemp", RUNTIME_CLASS(CCountedWnd));  // names compare without case
+  HWND h = ::CreateWindowExA(0, "CWndTestTemp", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  AfxThreadIdle(nullptr, 1);  // start from no temporaries
+  ASSERT_EQ(CCountedWnd::live, 0);
+
+  CWnd* p = CWnd::FromHandle(h);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CCountedWnd)));  // of the class registered for the window
+  EXPECT_EQ(CWnd::FromHandle(h), p);
+  EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+  EXPECT_EQ(CCountedWnd::live, 1);
+
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  CDC* pDC = CDC::FromHandle(hdc);
+  EXPECT_EQ(CDC::FromHandle(hdc), pDC);
+  EXPECT_TRUE(CGdiObject::FromHandle(::GetStockObject(GRAY_BRUSH))->IsKindOf(RUNTIME_CLASS(CBrush)));
+  EXPECT_TRUE(CGdiObject::FromHandle(::GetStockObject(BLACK_PEN))->IsKindOf(RUNTIME_CLASS(CPen)));
+  EXPECT_TRUE(CGdiObject::FromHandle(::GetStockObject(DEFAULT_GUI_FONT))->IsKindOf(RUNTIME_CLASS(CFont)));
+
+  // A lock keeps them through idle.
+  AfxLockTempMaps();
+  AfxThreadIdle(nullptr, 1);
+  EXPECT_EQ(CCountedWnd::live, 1);
+  EXPECT_TRUE(AfxUnlockTempMaps(FALSE));  // unlocked; FALSE: nothing deleted now
+  EXPECT_EQ(CCountedWnd::live, 1);
+  AfxThreadIdle(nullptr, 0);  // idle 0 updates command UI only
+  EXPECT_EQ(CCountedWnd::live, 1);
+  AfxThreadIdle(nullptr, 1);
+  EXPECT_EQ(CCountedWnd::live, 0);
+
+  // The handles are untouched.
+  EXPECT_TRUE(::IsWindow(h));
+  EXPECT_NE(::GetObjectType(::GetStockObject(GRAY_BRUSH)), 0u);
+  EXPECT_TRUE(::DeleteDC(hdc));
+  ::DestroyWindow(h);
+}
+
+TEST(CWndTest, OwnedDrawingObjectsAreFoundFromEveryThread) {
+  CBrush brush(RGB(10, 20, 30));
+  HGDIOBJ h = brush.m_hObject;
+  EXPECT_EQ(CGdiObject::FromHandle(h), &brush);
+  CGdiObject* seen = nullptr;
+  std::thread t([&] { seen = CGdiObject::FromHandle(h); });
+  t.join();
+  EXPECT_EQ(seen, &brush);
+  // Detached, the handle is nobody's: it gets a temporary, and the handle lives on.
+  EXPECT_EQ(brush.Detach(), h);
+  CGdiObject* temp = CGdiObject::FromHandle(h);
+  EXPECT_NE(temp, &brush);
+  EXPECT_TRUE(temp->IsKindOf(RUNTIME_CLASS(CBrush)));
+  AfxThreadIdle(nullptr, 1);
+  EXPECT_EQ(::GetObjectType(h), (DWORD)OBJ_BRUSH);
+  EXPECT_TRUE(::DeleteObject(h));
+}
+
+// ---- Subclassing ------------------------------------------------------------------------------
+
+class CSubWnd : public CWnd {
+ public:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
+    Log("obj create");
+    return CWnd::OnCreate(lpcs);
+  }
+  afx_msg LRESULT OnUser1(WPARAM, LPARAM) {
+    Log("obj 1");
+    return Default() + 1000;
+  }
+  void PreSubclassWindow() override { Log("PreSubclassWindow"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSubWnd, CWnd)
+  ON_WM_CREATE()
+  ON_MESSAGE(WM_USER + 1, OnUser1)
+END_MESSAGE_MAP()
+
+TEST(CWndTest, SubclassedWindowsReachTheObjectFirstThenTheirOwnProcedure) {
+  RegisterTestClass("CWndTestRaw", &RawProc);
+  HWND h = ::CreateWindowExA(0, "CWndTestRaw", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  CSubWnd sub;
+  g_log.clear();
+  ASSERT_TRUE(sub.SubclassWindow(h));
+  EXPECT_EQ(CWnd::FromHandlePermanent(h), &sub);
+  EXPECT_EQ(::SendMessageA(h, WM_USER + 1, 0, 0), 1101);
+  EXPECT_EQ(::SendMessageA(h, WM_USER + 2, 0, 0), 102);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"PreSubclassWindow", "obj 1", "raw 1", "raw 2"}));
+
+  EXPECT_EQ(sub.UnsubclassWindow(), h);
+  EXPECT_EQ((WNDPROC)::GetWindowLongPtrA(h, GWLP_WNDPROC), &RawProc);
+  EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+  g_log.clear();
+  EXPECT_EQ(::SendMessageA(h, WM_USER + 1, 0, 0), 101);
+  EXPECT_EQ(g_log, std::vector<std::string>{"raw 1"});
+
+  // Destroying a subclassed window detaches the object.
+  ASSERT_TRUE(sub.SubclassWindow(h));
+  ::DestroyWindow(h);
+  EXPECT_EQ(sub.m_hWnd, nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+}
+
+TEST(CWndTest, CreatingAWindowOfAnotherClassTakesItOverFromItsFirstMessages) {
+  RegisterTestClass("CWndTestRaw", &RawProc);
+  CSubWnd wnd;
+  g_log.clear();
+  ASSERT_TRUE(wnd.CreateEx(0, "CWndTestRaw", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  // WM_CREATE reached the object, then the class's own procedure through Default().
+  EXPECT_EQ(g_log, (std::vector<std::string>{"PreSubclassWindow", "obj create", "raw create"}));
+  EXPECT_EQ(wnd.SendMessage(WM_USER + 1), 1101);
+  EXPECT_EQ(wnd.m_pfnSuper, &RawProc);
+  wnd.DestroyWindow();
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+class CPaintWnd : public CWnd {
+ public:
+  int paints = 0;
+  CRect rcPaint;
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    rcPaint = dc.m_ps.rcPaint;
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, RGB(200, 10, 20));
+    dc.FillSolidRect(0, 0, 4, 4, RGB(0, 0, 255));
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintWnd, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(CWndTest, PaintDCPaintsTheUpdateRegionThroughTheWindowSystem) {
+  CPaintWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr));
+  wnd.UpdateWindow();
+  ASSERT_EQ(wnd.paints, 1);
+  EXPECT_EQ(wnd.rcPaint, CRect(0, 0, 40, 30));
+  GdiSurface* surface = UserGetWindowSurface(wnd.m_hWnd);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->Row(10)[20] & 0xFFFFFF, 0xC80A14u);
+  EXPECT_EQ(surface->Row(1)[1] & 0xFFFFFF, 0x0000FFu);
+
+  // Nothing invalid, nothing painted; a part invalid, that part is the paint rectangle.
+  wnd.UpdateWindow();
+  EXPECT_EQ(wnd.paints, 1);
+  wnd.InvalidateRect(CRect(2, 3, 10, 12), FALSE);
+  wnd.UpdateWindow();
+  EXPECT_EQ(wnd.paints, 2);
+  EXPECT_EQ(wnd.rcPaint, CRect(2, 3, 10, 12));
+  wnd.DestroyWindow();
 }
 
 }  // namespace
