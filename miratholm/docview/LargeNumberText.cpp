@@ -1,15 +1,24 @@
 #include "miratholm/docview/LargeNumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-// Straight into the caller's string: these run for every painted cell.
-void Put(CString* out, const char* format, double v) {
-  char buf[400];  // "%.f" of the largest double has 309 digits
-  int n = snprintf(buf, sizeof(buf), format, v);
-  if (n < 0) n = 0;
-  if (n >= static_cast<int>(sizeof(buf))) n = sizeof(buf) - 1;
+// "%.*f" and a suffix straight into the caller's string (these run for every painted cell);
+// std::to_chars gives printf's digits without its parsing of the format.
+void Put(CString* out, double v, int decimals, char suffix = 0) {
+  char buf[400];  // the largest double has 309 integer digits
+  auto r = std::to_chars(buf, buf + sizeof(buf) - 1, v, std::chars_format::fixed, decimals);
+  int n;
+  if (r.ec == std::errc()) {
+    n = static_cast<int>(r.ptr - buf);
+  } else {
+    n = snprintf(buf, sizeof(buf) - 1, "%.*f", decimals, v);
+    if (n < 0) n = 0;
+    if (n > static_cast<int>(sizeof(buf)) - 2) n = sizeof(buf) - 2;
+  }
+  if (suffix) buf[n++] = suffix;
   out->SetString(buf, n);
 }
 }  // namespace
@@ -17,13 +26,13 @@ void Put(CString* out, const char* format, double v) {
 void FormatNumberKMBT(double v, CString* out, BOOL twoDecimals) {
   if (!out) return;
   const double a = std::fabs(v);
-  if (a >= 1e14) Put(out, "%.0fT", v * 1e-12);
-  else if (a >= 1e12) Put(out, "%.2fT", v * 1e-12);
-  else if (a >= 1e11) Put(out, "%.0fB", v * 1e-9);
-  else if (a >= 1e9) Put(out, "%.2fB", v * 1e-9);
-  else if (a >= 1e8) Put(out, "%.0fM", v * 1e-6);
-  else if (a >= 1e6) Put(out, "%.2fM", v * 1e-6);
-  else if (a >= 1e5) Put(out, "%.0fK", v * 0.001);
-  else if (a >= 1e4) Put(out, v == std::trunc(v * 0.001) * 1000 ? "%.0fK" : "%.1fK", v * 0.001);
-  else Put(out, twoDecimals ? "%.2f" : "%.f", v);
+  if (a >= 1e14) Put(out, v * 1e-12, 0, 'T');
+  else if (a >= 1e12) Put(out, v * 1e-12, 2, 'T');
+  else if (a >= 1e11) Put(out, v * 1e-9, 0, 'B');
+  else if (a >= 1e9) Put(out, v * 1e-9, 2, 'B');
+  else if (a >= 1e8) Put(out, v * 1e-6, 0, 'M');
+  else if (a >= 1e6) Put(out, v * 1e-6, 2, 'M');
+  else if (a >= 1e5) Put(out, v * 0.001, 0, 'K');
+  else if (a >= 1e4) Put(out, v * 0.001, v == std::trunc(v * 0.001) * 1000 ? 0 : 1, 'K');
+  else Put(out, v, twoDecimals ? 2 : 0);
 }

@@ -1,5 +1,6 @@
 #include "miratholm/common/text/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -26,6 +27,42 @@ void AssignFormat(CString* out, const char* format, ...) {
   vsnprintf(p, static_cast<size_t>(n) + 1, format, args);
   va_end(args);
   out->ReleaseBuffer(n);
+}
+
+void AssignFixed(CString* out, double v, int decimals, char suffix) {
+  if (decimals < 0) decimals = 6;
+  if (decimals > 60) {  // far beyond any label: let printf do it
+    AssignFormat(out, "%.*f", decimals, v);
+    if (suffix) *out += suffix;
+    return;
+  }
+  char buf[400];  // the integer digits of the largest double (309) and the decimals
+  auto r = std::to_chars(buf, buf + sizeof(buf) - 1, v, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) {
+    AssignFormat(out, "%.*f", decimals, v);
+    if (suffix) *out += suffix;
+    return;
+  }
+  if (suffix) *r.ptr++ = suffix;
+  out->SetString(buf, static_cast<int>(r.ptr - buf));
+}
+
+void AssignInt(CString* out, int v) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof(buf), v);
+  out->SetString(buf, static_cast<int>(r.ptr - buf));
+}
+
+double ParseOwnNumber(const char* text, int length) {
+  double v = 0;
+  const char* end = text + length;
+  const char* p = text;
+  if (p < end && *p == '+') ++p;
+  auto r = std::from_chars(p, end, v, std::chars_format::general);
+  // Anything else than a whole plain number (blanks, hexadecimal, trailing text) is not a
+  // text of ours: the C library decides, as it always did.
+  if (r.ec != std::errc() || r.ptr != end) return atof(text);
+  return v;
 }
 
 int TruncToInt(double v) noexcept {
@@ -72,14 +109,11 @@ int CountDecimals(const CString& number) {
 void FormatNumberKM(double v, CString* out, BOOL twoDecimals) {
   if (!out) return;
   const double a = std::fabs(v);
-  if (a >= 1e8) AssignFormat(out, "%.0fM", v * 1e-6);
-  else if (a >= 1e6) AssignFormat(out, "%.2fM", v * 1e-6);
-  else if (a >= 1e5) AssignFormat(out, "%.0fK", v * 0.001);
-  else if (a >= 1e4) {
-    if (v == std::trunc(v * 0.001) * 1000) AssignFormat(out, "%.0fK", v * 0.001);
-    else AssignFormat(out, "%.1fK", v * 0.001);
-  } else if (twoDecimals) AssignFormat(out, "%.2f", v);
-  else AssignFormat(out, "%.f", v);
+  if (a >= 1e8) AssignFixed(out, v * 1e-6, 0, 'M');
+  else if (a >= 1e6) AssignFixed(out, v * 1e-6, 2, 'M');
+  else if (a >= 1e5) AssignFixed(out, v * 0.001, 0, 'K');
+  else if (a >= 1e4) AssignFixed(out, v * 0.001, v == std::trunc(v * 0.001) * 1000 ? 0 : 1, 'K');
+  else AssignFixed(out, v, twoDecimals ? 2 : 0);
 }
 
 void ParseNumberKM(const CString& text, double* out) {
@@ -100,7 +134,7 @@ void ParseNumberKM(const CString& text, double* out) {
     break;
   }
   if (pos < 0) {
-    *out = atof(p);
+    *out = ParseOwnNumber(p, len);
     return;
   }
   // Only the number before the suffix is converted: copy it out rather than let the C library
@@ -109,7 +143,7 @@ void ParseNumberKM(const CString& text, double* out) {
   const int n = pos < static_cast<int>(sizeof(buf)) ? pos : static_cast<int>(sizeof(buf)) - 1;
   memcpy(buf, p, static_cast<size_t>(n));
   buf[n] = '\0';
-  *out = atof(buf) * scale;
+  *out = ParseOwnNumber(buf, n) * scale;
 }
 
 void FormatScaleValue(double v, double ref, CString* out, int* decimals, double* hi, double* lo,
@@ -125,7 +159,8 @@ void FormatScaleValue(double v, double ref, CString* out, int* decimals, double*
   const double m = std::fmax(std::fabs(h), std::fabs(l));
   // The digit count is the length of the integer text of m, as the label would print it.
   char digitsBuf[400];
-  const int digits = snprintf(digitsBuf, sizeof(digitsBuf), "%.f", m);
+  auto printed = std::to_chars(digitsBuf, digitsBuf + sizeof(digitsBuf), m, std::chars_format::fixed, 0);
+  const int digits = printed.ec == std::errc() ? static_cast<int>(printed.ptr - digitsBuf) : 3;  // "nan"
   const char* suffix = "";
   if (!noSuffix) {
     if (digits >= 7 && std::trunc(ref * 1e-6) > 0) {
@@ -136,5 +171,5 @@ void FormatScaleValue(double v, double ref, CString* out, int* decimals, double*
       suffix = "K";
     }
   }
-  AssignFormat(out, "%.*f%s", extraDecimal ? dec + 1 : dec, v, suffix);
+  AssignFixed(out, v, extraDecimal ? dec + 1 : dec, *suffix);
 }

@@ -39,6 +39,13 @@ void FormatScaleValue(double v, double ref, CString* out, int* decimals, double*
 
 // printf into out with no allocation beyond out's own buffer (numeric conversions only).
 void AssignFormat(CString* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The text of "%.*f" (decimals below 0 count as 6, as printf takes them) followed by suffix
+// when it is not 0, and of "%d": the same texts as printf, written several times faster.
+void AssignFixed(CString* out, double v, int decimals, char suffix = 0);
+void AssignInt(CString* out, int v);
+// The number of a text these functions wrote (what atof gives for it), read without the C
+// library's locale and white-space handling; 0 when it holds no number.
+double ParseOwnNumber(const char* text, int length);
 
 // A double converted to int toward zero as the processor does it: the no-value marker for NaN
 // and for values outside the int range (a plain cast would be undefined there).

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace {
 
 TEST(NumberText, FormatNumberKM) {
@@ -107,6 +112,27 @@ TEST(NumberText, TruncToIntNeverUndefined) {
   EXPECT_EQ(kNoValue, TruncToInt(-2147483648.5));
   EXPECT_EQ(kNoValue, TruncToInt(0.0 / 0.0));
   EXPECT_EQ(-2147483647, TruncToInt(-2147483647.9));
+}
+
+TEST(NumberText, FastTextsEqualPrintf) {
+  const double values[] = {0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 12.345, 1.005, 99.995, -0.05 + 1e-8,
+                           123456789.987654, 1e15 + 0.5, 2147483647.0, -2147483648.0, 1e300, 5e-324};
+  for (double v : values) {
+    for (int d : {0, 1, 2, 3, 4, 5, 6, -1}) {
+      CString fast;
+      AssignFixed(&fast, v, d, 'K');
+      char want[512];
+      snprintf(want, sizeof(want), "%.*fK", d, v);
+      EXPECT_STREQ(want, fast) << v << " " << d;
+    }
+  }
+  for (int v : {0, 1, -1, 2147483647, -2147483647 - 1, 58500}) {
+    CString fast;
+    AssignInt(&fast, v);
+    EXPECT_EQ(std::to_string(v), fast.GetString());
+  }
+  for (const char* t : {"12.5", "-0.0500", "1e3", " 7", "0x1A", "3abc", "", "+4.25"})
+    EXPECT_DOUBLE_EQ(atof(t), ParseOwnNumber(t, static_cast<int>(strlen(t)))) << t;
 }
 
 TEST(NumberText, AssignFormatLongText) {

@@ -1,0 +1,6 @@
+#include "miratholm/layout/SysParam.h"
+
+CSysParam& GetSysParam() {
+  static CSysParam param;
+  return param;
+}
