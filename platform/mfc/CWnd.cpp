@@ -923,9 +923,10 @@ void CWnd::OnXButtonDown(UINT, UINT, CPoint) { Default(); }
 void CWnd::OnXButtonUp(UINT, UINT, CPoint) { Default(); }
 
 // The handlers below first offer the message back to the control it came from (reflection).
+// Only controls driven by an object of their own reflect: a temporary wrapper never does.
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT) {
   LRESULT lResult;
-  if (pWnd != nullptr && pWnd->SendChildNotifyLastMsg(&lResult)) return (HBRUSH)lResult;
+  if (pWnd != nullptr && ReflectLastMsg(pWnd->m_hWnd, &lResult)) return (HBRUSH)lResult;
   return (HBRUSH)Default();
 }
 
@@ -956,12 +957,12 @@ void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT lpDeleteItemStruct) {
 }
 
 void CWnd::OnHScroll(UINT, UINT, CScrollBar* pScrollBar) {
-  if (pScrollBar != nullptr && reinterpret_cast<CWnd*>(pScrollBar)->SendChildNotifyLastMsg()) return;
+  if (pScrollBar != nullptr && ReflectLastMsg(reinterpret_cast<CWnd*>(pScrollBar)->m_hWnd)) return;
   Default();
 }
 
 void CWnd::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
-  if (pScrollBar != nullptr && reinterpret_cast<CWnd*>(pScrollBar)->SendChildNotifyLastMsg()) return;
+  if (pScrollBar != nullptr && ReflectLastMsg(reinterpret_cast<CWnd*>(pScrollBar)->m_hWnd)) return;
   Default();
 }
 

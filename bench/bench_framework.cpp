@@ -1,0 +1,145 @@
+// The cost the framework's window classes add: a message through a message map against the same
+// message to a plain window procedure, command routing through a frame to the application, and
+// selecting drawing objects through CDC against the raw GDI calls.
+#include <benchmark/benchmark.h>
+
+#include "platform/mfc/afxwin.h"
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_USER + 1) return (LRESULT)wp + 1;
+  return ::DefWindowProcA(h, msg, wp, lp);
+}
+
+class CBenchBase : public CWnd {
+ public:
+  afx_msg LRESULT OnBaseMsg(WPARAM wParam, LPARAM) { return (LRESULT)wParam + 1; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBenchBase, CWnd)
+  ON_MESSAGE(WM_USER + 1, OnBaseMsg)
+END_MESSAGE_MAP()
+
+// A map as long as a busy pane's: the message handled is in the base class's map, so a look-up
+// without the cache would walk all of these first.
+class CBenchWnd : public CBenchBase {
+ public:
+  afx_msg void OnPaint() { Default(); }
+  afx_msg void OnSize(UINT, int, int) {}
+  afx_msg void OnTimer(UINT_PTR) {}
+  afx_msg void OnMouseMove(UINT, CPoint) {}
+  afx_msg void OnLButtonDown(UINT, CPoint) {}
+  afx_msg void OnLButtonUp(UINT, CPoint) {}
+  afx_msg void OnKeyDown(UINT, UINT, UINT) {}
+  afx_msg LRESULT OnUserN(WPARAM, LPARAM) { return 0; }
+  afx_msg void OnCmd() {}
+  afx_msg void OnCmdRange(UINT) {}
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBenchWnd, CBenchBase)
+  ON_WM_PAINT()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_KEYDOWN()
+  ON_MESSAGE(WM_USER + 10, OnUserN)
+  ON_MESSAGE(WM_USER + 11, OnUserN)
+  ON_MESSAGE(WM_USER + 12, OnUserN)
+  ON_MESSAGE(WM_USER + 13, OnUserN)
+  ON_MESSAGE(WM_USER + 14, OnUserN)
+  ON_MESSAGE(WM_USER + 15, OnUserN)
+  ON_MESSAGE(WM_USER + 16, OnUserN)
+  ON_MESSAGE(WM_USER + 17, OnUserN)
+  ON_MESSAGE(WM_USER + 18, OnUserN)
+  ON_MESSAGE(WM_USER + 19, OnUserN)
+  ON_COMMAND_RANGE(1000, 1100, OnCmdRange)
+  ON_COMMAND(2000, OnCmd)
+  ON_COMMAND(2001, OnCmd)
+  ON_COMMAND(2002, OnCmd)
+  ON_COMMAND(2003, OnCmd)
+END_MESSAGE_MAP()
+
+void BM_PlainWindowProcedure(benchmark::State& state) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = &PlainProc;
+  wc.lpszClassName = "BenchPlain";
+  ::RegisterClassA(&wc);
+  HWND h = ::CreateWindowExA(0, "BenchPlain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(::SendMessageA(h, WM_USER + 1, 1, 0));
+  ::DestroyWindow(h);
+}
+BENCHMARK(BM_PlainWindowProcedure);
+
+void BM_MessageMapHandlerInBaseMap(benchmark::State& state) {
+  CBenchWnd wnd;
+  wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(::SendMessageA(wnd.m_hWnd, WM_USER + 1, 1, 0));
+  wnd.DestroyWindow();
+}
+BENCHMARK(BM_MessageMapHandlerInBaseMap);
+
+void BM_MessageMapNoHandler(benchmark::State& state) {
+  CBenchWnd wnd;
+  wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(::SendMessageA(wnd.m_hWnd, WM_USER + 30, 1, 0));
+  wnd.DestroyWindow();
+}
+BENCHMARK(BM_MessageMapNoHandler);
+
+class CBenchApp : public CWinApp {
+ public:
+  afx_msg void OnAppCmd() {}
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBenchApp, CWinApp)
+  ON_COMMAND(3000, OnAppCmd)
+END_MESSAGE_MAP()
+
+// A menu command the frame does not handle: its update query and the command itself both go
+// frame -> application.
+void BM_CommandThroughFrameToApplication(benchmark::State& state) {
+  CBenchApp app;
+  auto* frame = new CFrameWnd;
+  frame->Create(nullptr, "bench");
+  for (auto _ : state) benchmark::DoNotOptimize(frame->SendMessage(WM_COMMAND, 3000, 0));
+  frame->DestroyWindow();
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+BENCHMARK(BM_CommandThroughFrameToApplication);
+
+void BM_RawSelectObjectPair(benchmark::State& state) {
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  HFONT font = ::CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  for (auto _ : state) {
+    HGDIOBJ old = ::SelectObject(hdc, font);
+    benchmark::DoNotOptimize(::SelectObject(hdc, old));
+  }
+  ::DeleteObject(font);
+  ::DeleteDC(hdc);
+}
+BENCHMARK(BM_RawSelectObjectPair);
+
+// What every painted cell does: select its font, draw, put the old one back.
+void BM_CDCSelectObjectPair(benchmark::State& state) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont font;
+  font.CreatePointFont(90, "Arial");
+  for (auto _ : state) {
+    CFont* pOld = dc.SelectObject(&font);
+    benchmark::DoNotOptimize(dc.SelectObject(pOld));
+  }
+}
+BENCHMARK(BM_CDCSelectObjectPair);
+
+}  // namespace
+
+BENCHMARK_MAIN();
