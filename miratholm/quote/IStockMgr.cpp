@@ -1,0 +1,3 @@
+#include "miratholm/quote/IStockMgr.h"
+
+IStockMgr* g_pStockMgr = nullptr;
