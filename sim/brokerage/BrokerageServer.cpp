@@ -11,6 +11,8 @@
 #include "sim/brokerage/BrokerageCodec.h"
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/brokerage/BrokerageKeys.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageLedgerPages.h"
 #include "sim/brokerage/BrokeragePages.h"
 
 namespace sim {
@@ -96,6 +98,12 @@ struct BrokerageServer::Impl {
   BrokerageCodec codec{keys};
   BrokerageHttp http;
   BrokeragePages pages;
+  std::unique_ptr<BrokerageLedger> ledger;
+
+  void OpenLedger() {
+    ledger = std::make_unique<BrokerageLedger>(config.ledgerFile.empty() ? ":memory:" : config.ledgerFile);
+    AddLedgerPages(pages, *ledger);
+  }
 
   mutable std::mutex lock;
   std::vector<BrokerageAccount> accounts;
@@ -344,9 +352,12 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
 
 // ---- The public face ---------------------------------------------------------------------------
 
-BrokerageServer::BrokerageServer() : impl_(std::make_unique<Impl>()) {}
+BrokerageServer::BrokerageServer() : impl_(std::make_unique<Impl>()) { impl_->OpenLedger(); }
 
-BrokerageServer::BrokerageServer(BrokerageConfig config) : impl_(std::make_unique<Impl>()) { impl_->config = std::move(config); }
+BrokerageServer::BrokerageServer(BrokerageConfig config) : impl_(std::make_unique<Impl>()) {
+  impl_->config = std::move(config);
+  impl_->OpenLedger();
+}
 
 BrokerageServer::~BrokerageServer() { Stop(); }
 
@@ -437,9 +448,13 @@ void BrokerageServer::ClearPageAnswers() {
 }
 
 void BrokerageServer::SetClock(std::function<long long()> nowSeconds) {
+  // The books keep the double's time: trade dates and event times follow the same clock.
+  impl_->ledger->SetClock(nowSeconds);
   std::lock_guard<std::mutex> g(impl_->lock);
   impl_->clock = std::move(nowSeconds);
 }
+
+BrokerageLedger& BrokerageServer::Ledger() { return *impl_->ledger; }
 
 std::vector<BrokerageRequest> BrokerageServer::Requests() const {
   std::lock_guard<std::mutex> g(impl_->lock);

@@ -111,7 +111,11 @@ struct BrokerageConfig {
   bool checkPasswords = true;   // refuse a u4 that does not match the account
   int maxSkewMinutes = 5;       // allowed distance of t0 from the double's clock
   int delayMs = 3000;           // delay of the Delay fault
+  // The ledger's SQLite file; empty keeps the books in memory for the server's life.
+  std::string ledgerFile;
 };
+
+class BrokerageLedger;
 
 class BrokerageServer {
  public:
@@ -153,6 +157,10 @@ class BrokerageServer {
   // The double's clock for token checks, server times and answer keys: seconds since 1970
   // (UTC), shown in local time as the client's clock is. Default: the system clock.
   void SetClock(std::function<long long()> nowSeconds);
+
+  // The books the stock-account pages answer from (accounts, stocks, orders, fills, holdings):
+  // tests set them up and script the market's fills through it.
+  BrokerageLedger& Ledger();
 
   // Requests received so far, oldest first.
   std::vector<BrokerageRequest> Requests() const;

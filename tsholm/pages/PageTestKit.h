@@ -85,6 +85,25 @@ inline std::map<int, std::string> FieldsOf(const MSXML2::IXMLDOMNode& node, std:
   return out;
 }
 
+// The Records, Summary and Info of a result XML text.
+inline void ReadResult(const std::string& xml, PageRun* run) {
+  MSXML2::IXMLDOMDocument doc;
+  if (!LoadAnswerDocument(xml.c_str(), &doc)) return;
+  MSXML2::IXMLDOMNodeList list = doc.selectNodes("/Result/Data/Records/Record");
+  for (long i = 0; list && i < list.Getlength(); ++i) {
+    Record r;
+    MSXML2::IXMLDOMNode node = list.Getitem(i);
+    r.f = FieldsOf(node, &r.order);
+    MSXML2::IXMLDOMNodeList details = node.selectNodes("Detail");
+    for (long j = 0; details && j < details.Getlength(); ++j) r.details.push_back(FieldsOf(details.Getitem(j), nullptr));
+    run->records.push_back(r);
+  }
+  MSXML2::IXMLDOMNode summary = doc.selectSingleNode("/Result/Data/Summary");
+  if (summary) run->summary.f = FieldsOf(summary, &run->summary.order);
+  MSXML2::IXMLDOMNode code = doc.selectSingleNode("/Result/@Code");
+  if (code) run->code = std::atoi(code.GetnodeValue().c_str());
+}
+
 inline PageRun RunAnswer(CXMLParser& page, const std::string& answer, TSStatusBlock* status = nullptr) {
   PageRun run;
   CTradeResultWriter result;
@@ -96,21 +115,7 @@ inline PageRun RunAnswer(CXMLParser& page, const std::string& answer, TSStatusBl
   CTextBuffer buffer(1024, 1024);
   result.WriteXml(buffer);
   run.xml = buffer.GetText();
-  MSXML2::IXMLDOMDocument doc;
-  if (LoadAnswerDocument(run.xml.c_str(), &doc)) {
-    MSXML2::IXMLDOMNodeList list = doc.selectNodes("/Result/Data/Records/Record");
-    for (long i = 0; list && i < list.Getlength(); ++i) {
-      Record r;
-      MSXML2::IXMLDOMNode node = list.Getitem(i);
-      r.f = FieldsOf(node, &r.order);
-      MSXML2::IXMLDOMNodeList details = node.selectNodes("Detail");
-      for (long j = 0; details && j < details.Getlength(); ++j)
-        r.details.push_back(FieldsOf(details.Getitem(j), nullptr));
-      run.records.push_back(r);
-    }
-    MSXML2::IXMLDOMNode summary = doc.selectSingleNode("/Result/Data/Summary");
-    if (summary) run.summary.f = FieldsOf(summary, &run.summary.order);
-  }
+  ReadResult(run.xml, &run);
   return run;
 }
 

@@ -1,0 +1,581 @@
+#include "sim/brokerage/BrokerageLedger.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace sim {
+
+namespace {
+
+const char* const kSchema = R"SQL(
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);
+CREATE TABLE accounts(aid TEXT PRIMARY KEY, name TEXT, cash INTEGER, bank_account TEXT,
+  credit_limit INTEGER, short_limit INTEGER);
+CREATE TABLE stocks(stock TEXT PRIMARY KEY, name TEXT, ref REAL, lot INTEGER);
+CREATE TABLE orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, tt TEXT, ot TEXT, bs TEXT,
+  stock TEXT, price_type TEXT, price TEXT, cond TEXT, qoriginal INTEGER, qcancel INTEGER DEFAULT 0,
+  qmatched INTEGER DEFAULT 0, state INTEGER, create_time TEXT, update_time TEXT, confirm_time TEXT, source TEXT,
+  cid TEXT, pay_type TEXT, promote_broker TEXT, ioid INTEGER);
+CREATE TABLE events(id INTEGER PRIMARY KEY, oid INTEGER, action INTEGER, create_time TEXT, qcancel INTEGER,
+  qcurrent INTEGER, price TEXT, qmatched INTEGER, omid INTEGER, match_time TEXT);
+CREATE TABLE fills(omid INTEGER PRIMARY KEY, oid INTEGER, aid TEXT, tdate TEXT, stock TEXT, bs TEXT, tt TEXT,
+  ot TEXT, price REAL, qty INTEGER, match_time TEXT, fee INTEGER, tax INTEGER);
+CREATE TABLE holdings(aid TEXT, stock TEXT, grp INTEGER, yqty INTEGER, qty INTEGER, cost REAL,
+  PRIMARY KEY(aid, stock, grp));
+CREATE TABLE realized(id INTEGER PRIMARY KEY, omid INTEGER, aid TEXT, tdate TEXT, stock TEXT, order_no TEXT,
+  tt TEXT, ot TEXT, bs TEXT, qty INTEGER, price REAL, fee INTEGER, tax INTEGER, bcost INTEGER, scost INTEGER);
+CREATE TABLE bank(id INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, create_time TEXT, withdraw INTEGER,
+  deposit INTEGER, note TEXT, amount INTEGER, remark TEXT);
+CREATE TABLE cond_orders(ioid INTEGER PRIMARY KEY, aid TEXT, date TEXT, from_date TEXT, end_date TEXT, tt TEXT,
+  ot TEXT, bs TEXT, stock TEXT, price_type TEXT, price TEXT, cond TEXT, qty INTEGER, pay_type TEXT, ttime TEXT,
+  reach_type TEXT, compare_price TEXT, compare_qty TEXT, tqty TEXT, tsec TEXT, exch TEXT, state INTEGER,
+  create_time TEXT, update_time TEXT, oid INTEGER);
+CREATE TABLE cond_events(id INTEGER PRIMARY KEY, ioid INTEGER, action INTEGER, create_time TEXT);
+CREATE TABLE uw_issues(stock TEXT PRIMARY KEY, name TEXT, type TEXT, price REAL, qty INTEGER, last_date TEXT);
+CREATE TABLE uw_orders(oid INTEGER PRIMARY KEY, aid TEXT, stock TEXT, tdate TEXT, qty INTEGER, status INTEGER,
+  cancel_qty INTEGER DEFAULT 0);
+CREATE TABLE corrections(id INTEGER PRIMARY KEY, omid INTEGER, create_date TEXT, org_qty INTEGER, org_amt INTEGER,
+  qty INTEGER, amt INTEGER);
+)SQL";
+
+bool IsNumber(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end && *end == '\0';
+}
+
+bool IsWhole(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return text.size() < 12;
+}
+
+std::string Text(long long v) { return std::to_string(v); }
+
+std::string PriceText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+bool IsSide(const std::string& bs) {
+  return bs == "B" || bs == "S" || bs == "MB" || bs == "MS" || bs == "OB" || bs == "OS";
+}
+
+bool IsSell(const std::string& bs) { return !bs.empty() && bs.back() == 'S'; }
+
+}  // namespace
+
+BrokerageLedger::BrokerageLedger(const std::string& file) {
+  if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return;
+  }
+  char* error = nullptr;
+  // A file that already holds the books keeps them.
+  LedgerRows rows;
+  Run("SELECT name FROM sqlite_master WHERE name='orders'", {}, &rows);
+  if (rows.empty() && sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "brokerage ledger: %s\n", error ? error : "schema");
+    sqlite3_free(error);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+}
+
+BrokerageLedger::~BrokerageLedger() {
+  if (db_) sqlite3_close(db_);
+}
+
+bool BrokerageLedger::Run(const std::string& sql, const std::vector<std::string>& binds, LedgerRows* out) {
+  if (!db_) return false;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "brokerage ledger: %s in %s\n", sqlite3_errmsg(db_), sql.c_str());
+    return false;
+  }
+  for (size_t i = 0; i < binds.size(); ++i)
+    sqlite3_bind_text(stmt, static_cast<int>(i + 1), binds[i].c_str(), static_cast<int>(binds[i].size()),
+                      SQLITE_TRANSIENT);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (!out) continue;
+    LedgerRow row;
+    int n = sqlite3_column_count(stmt);
+    for (int c = 0; c < n; ++c) {
+      const unsigned char* v = sqlite3_column_text(stmt, c);
+      row[sqlite3_column_name(stmt, c)] = v ? reinterpret_cast<const char*>(v) : "";
+    }
+    out->push_back(std::move(row));
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    std::fprintf(stderr, "brokerage ledger: %s in %s\n", sqlite3_errmsg(db_), sql.c_str());
+    return false;
+  }
+  return true;
+}
+
+long long BrokerageLedger::LastId() { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+LedgerResult BrokerageLedger::Refuse(const char* code, const char* message) {
+  LedgerResult r;
+  r.code = code;
+  r.message = message;
+  return r;
+}
+
+LedgerRows BrokerageLedger::Query(const std::string& sql, const std::vector<std::string>& binds) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  LedgerRows rows;
+  Run(sql, binds, &rows);
+  return rows;
+}
+
+// ---- Time ---------------------------------------------------------------------------------------
+
+void BrokerageLedger::SetClock(std::function<long long()> nowSeconds) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  clock_ = std::move(nowSeconds);
+}
+
+std::string BrokerageLedger::NowDate() {
+  time_t t = static_cast<time_t>(clock_ ? clock_() : std::time(nullptr));
+  struct tm tm;
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
+  return buf;
+}
+
+std::string BrokerageLedger::NowTime() {
+  long long s = clock_ ? clock_() : static_cast<long long>(std::time(nullptr));
+  // Milliseconds count up within one second of the clock, so that every event of the books has
+  // its own time and the order of events is the order of their times.
+  if (s == lastSecond_) {
+    lastMs_ = lastMs_ < 999 ? lastMs_ + 1 : 999;
+  } else {
+    lastSecond_ = s;
+    lastMs_ = 0;
+  }
+  time_t t = static_cast<time_t>(s);
+  struct tm tm;
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d%02d%02d%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, lastMs_);
+  return buf;
+}
+
+std::string BrokerageLedger::Today() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  return day_;
+}
+
+void BrokerageLedger::Roll() {
+  std::string today = NowDate();
+  if (today == day_) return;
+  LedgerRows rows;
+  Run("SELECT value FROM meta WHERE key='day'", {}, &rows);
+  std::string stored = rows.empty() ? std::string() : rows[0]["value"];
+  if (!stored.empty() && stored != today) Run("UPDATE holdings SET yqty = qty", {});
+  Run("INSERT OR REPLACE INTO meta(key, value) VALUES('day', ?1)", {today});
+  day_ = today;
+}
+
+// ---- Set-up -------------------------------------------------------------------------------------
+
+void BrokerageLedger::EnsureAccount(const std::string& aid) {
+  Run("INSERT OR IGNORE INTO accounts(aid, name, cash, bank_account, credit_limit, short_limit) "
+      "VALUES(?1, '', 1000000, '', 500000, 300000)",
+      {aid});
+}
+
+void BrokerageLedger::AddAccount(const std::string& aid, const std::string& nameUtf8, long long cash,
+                                 const std::string& bankAccount) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  EnsureAccount(aid);
+  Run("UPDATE accounts SET name=?2, cash=?3, bank_account=?4 WHERE aid=?1", {aid, nameUtf8, Text(cash), bankAccount});
+  Run("INSERT INTO bank(aid, tdate, create_time, withdraw, deposit, note, amount, remark) "
+      "VALUES(?1, ?2, ?3, 0, ?4, 'Deposit', ?4, '')",
+      {aid, day_, day_ + " " + NowTime(), Text(cash)});
+}
+
+void BrokerageLedger::AddStock(const std::string& id, const std::string& nameUtf8, double refPrice, int lotSize) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Run("INSERT OR REPLACE INTO stocks(stock, name, ref, lot) VALUES(?1, ?2, ?3, ?4)",
+      {id, nameUtf8, PriceText(refPrice), Text(lotSize > 0 ? lotSize : 1000)});
+}
+
+void BrokerageLedger::SetHolding(const std::string& aid, const std::string& stock, int group, long long shares,
+                                 double avgCost) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  EnsureAccount(aid);
+  Run("INSERT OR REPLACE INTO holdings(aid, stock, grp, yqty, qty, cost) VALUES(?1, ?2, ?3, ?4, ?4, ?5)",
+      {aid, stock, Text(group), Text(shares), PriceText(avgCost * static_cast<double>(shares))});
+}
+
+void BrokerageLedger::AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price,
+                                           long long lots, const std::string& lastDate) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Run("INSERT OR REPLACE INTO uw_issues(stock, name, type, price, qty, last_date) VALUES(?1, ?2, '1', ?3, ?4, ?5)",
+      {stock, nameUtf8, PriceText(price), Text(lots), lastDate});
+}
+
+int BrokerageLedger::LotSize(const std::string& stock) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  LedgerRows rows;
+  Run("SELECT lot FROM stocks WHERE stock=?1", {stock}, &rows);
+  return rows.empty() ? 1000 : std::atoi(rows[0]["lot"].c_str());
+}
+
+long long BrokerageLedger::SharesOf(const std::string& quantity, const std::string& tt, const std::string& stock) {
+  long long n = std::atoll(quantity.c_str());
+  int kind = std::atoi(tt.c_str());
+  return kind == 0 || kind == 2 ? n * LotSize(stock) : n;
+}
+
+int BrokerageLedger::GroupOfOT(const std::string& ot) {
+  if (ot == "0" || ot.empty()) return 0;
+  if (ot == "3") return 1;
+  if (ot == "4") return 2;
+  return 3;
+}
+
+long long BrokerageLedger::FeeOf(double amount) {
+  long long fee = static_cast<long long>(std::floor(amount * 0.001425));
+  return fee < 20 ? 20 : fee;
+}
+
+long long BrokerageLedger::TaxOf(double amount, bool sell) {
+  return sell ? static_cast<long long>(std::floor(amount * 0.003)) : 0;
+}
+
+long long BrokerageLedger::Position(const std::string& aid, const std::string& stock, int group) {
+  LedgerRows rows = Query("SELECT qty FROM holdings WHERE aid=?1 AND stock=?2 AND grp=?3", {aid, stock, Text(group)});
+  return rows.empty() ? 0 : std::atoll(rows[0]["qty"].c_str());
+}
+
+long long BrokerageLedger::Cash(const std::string& aid) {
+  LedgerRows rows = Query("SELECT cash FROM accounts WHERE aid=?1", {aid});
+  return rows.empty() ? 0 : std::atoll(rows[0]["cash"].c_str());
+}
+
+// ---- Orders -------------------------------------------------------------------------------------
+
+void BrokerageLedger::Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& price,
+                            long long qmatched, long long omid, const std::string& matchTime, const std::string& time) {
+  Run("INSERT INTO events(oid, action, create_time, qcancel, qcurrent, price, qmatched, omid, match_time) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+      {Text(oid), Text(action), time, Text(qcancel), Text(qcurrent), price, Text(qmatched), omid ? Text(omid) : "",
+       matchTime});
+}
+
+LedgerResult BrokerageLedger::PlaceOrder(const LedgerOrderRequest& request) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  return PlaceLocked(request, false);
+}
+
+LedgerResult BrokerageLedger::PlaceLocked(const LedgerOrderRequest& request, bool inShares) {
+  if (request.aid.empty()) return Refuse("E100", "no account");
+  LedgerRows stock;
+  Run("SELECT stock FROM stocks WHERE stock=?1", {request.stock}, &stock);
+  if (stock.empty()) return Refuse("E101", "unknown symbol");
+  if (!IsSide(request.bs)) return Refuse("E102", "unknown side");
+  if (!IsWhole(request.quantity) || std::atoll(request.quantity.c_str()) <= 0) return Refuse("E103", "bad quantity");
+  if (!IsNumber(request.price) && request.priceType != "M") return Refuse("E104", "bad price");
+  EnsureAccount(request.aid);
+  long long shares =
+      inShares ? std::atoll(request.quantity.c_str()) : SharesOf(request.quantity, request.tt, request.stock);
+  int group = GroupOfOT(request.ot);
+  if (IsSell(request.bs) && group != 2) {
+    // What the account can still sell: its holding less the sells already working.
+    LedgerRows rows;
+    Run("SELECT (SELECT COALESCE(SUM(qty), 0) FROM holdings WHERE aid=?1 AND stock=?2 AND grp=?3) - "
+        "(SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) FROM orders WHERE aid=?1 AND stock=?2 "
+        "AND state < 50 AND bs LIKE '%S' AND ot=?4) AS free",
+        {request.aid, request.stock, Text(group), request.ot}, &rows);
+    if (rows.empty() || std::atoll(rows[0]["free"].c_str()) < shares) return Refuse("E105", "not enough shares");
+  }
+  std::string time = day_ + " " + NowTime();
+  Run("INSERT INTO orders(aid, tdate, tt, ot, bs, stock, price_type, price, cond, qoriginal, state, create_time, "
+      "update_time, confirm_time, source, cid, pay_type, promote_broker) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 30, ?11, ?11, ?12, ?13, ?14, ?15, ?16)",
+      {request.aid, day_, request.tt, request.ot, request.bs, request.stock, request.priceType, request.price,
+       request.cond, Text(shares), time, time.substr(9), request.source, request.cid, request.payType,
+       request.promoteBroker});
+  long long oid = LastId();
+  char orderNo[16];
+  std::snprintf(orderNo, sizeof orderNo, "A%04lld", oid % 10000);
+  Run("UPDATE orders SET order_no=?2 WHERE oid=?1", {Text(oid), orderNo});
+  Event(oid, 0, 0, shares, request.price, 0, 0, "", time);
+  LedgerResult r;
+  r.id = oid;
+  return r;
+}
+
+LedgerResult BrokerageLedger::ChangeOrder(const std::string& aid, const std::string& orderNo, const std::string& oid,
+                                          int kind, const std::string& quantity, const std::string& price,
+                                          const std::string& priceType, const std::string& cond) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT oid, tt, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE aid=?1 AND "
+      "((?2 <> '' AND order_no=?2) OR (?2 = '' AND ?3 <> '' AND oid=?3))",
+      {aid, orderNo, oid}, &rows);
+  if (rows.empty()) return Refuse("E201", "no such order");
+  LedgerRow& o = rows[0];
+  long long id = std::atoll(o["oid"].c_str());
+  long long original = std::atoll(o["qoriginal"].c_str()), cancelled = std::atoll(o["qcancel"].c_str());
+  long long matched = std::atoll(o["qmatched"].c_str());
+  long long left = original - cancelled - matched;
+  if (std::atoi(o["state"].c_str()) >= 50 || left <= 0) return Refuse("E202", "order is final");
+  std::string time = day_ + " " + NowTime();
+  LedgerResult r;
+  r.id = id;
+  if (kind == 2) {
+    if (!IsNumber(price)) return Refuse("E104", "bad price");
+    Run("UPDATE orders SET price=?2, price_type=CASE WHEN ?3 <> '' THEN ?3 ELSE price_type END, "
+        "cond=CASE WHEN ?4 <> '' THEN ?4 ELSE cond END, update_time=?5 WHERE oid=?1",
+        {Text(id), price, priceType, cond, time});
+    Event(id, 5, 0, original - cancelled, price, matched, 0, "", time);
+    return r;
+  }
+  long long cut = left;
+  if (kind == 1) {
+    if (!IsWhole(quantity)) return Refuse("E103", "bad quantity");
+    cut = SharesOf(quantity, o["tt"], o["stock"]);
+    if (cut <= 0 || cut > left) return Refuse("E103", "bad quantity");
+  } else if (kind != 0) {
+    return Refuse("E203", "unknown change");
+  }
+  cancelled += cut;
+  int state = cancelled + matched == original ? 90 : std::atoi(o["state"].c_str());
+  Run("UPDATE orders SET qcancel=?2, state=?3, update_time=?4 WHERE oid=?1",
+      {Text(id), Text(cancelled), Text(state), time});
+  Event(id, kind == 0 ? 4 : 3, cut, original - cancelled, "", matched, 0, "", time);
+  return r;
+}
+
+LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares, double price) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT oid, aid, tt, ot, bs, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE order_no=?1",
+      {orderNo}, &rows);
+  if (rows.empty()) return Refuse("E201", "no such order");
+  LedgerRow& o = rows[0];
+  long long id = std::atoll(o["oid"].c_str());
+  long long original = std::atoll(o["qoriginal"].c_str()), cancelled = std::atoll(o["qcancel"].c_str());
+  long long matched = std::atoll(o["qmatched"].c_str());
+  if (std::atoi(o["state"].c_str()) >= 50) return Refuse("E202", "order is final");
+  if (shares <= 0 || shares > original - cancelled - matched) return Refuse("E103", "bad quantity");
+  std::string time = day_ + " " + NowTime();
+  std::string matchTime = time.substr(9);
+  double amount = price * static_cast<double>(shares);
+  bool sell = IsSell(o["bs"]);
+  long long fee = FeeOf(amount), tax = TaxOf(amount, sell);
+  Run("INSERT INTO fills(oid, aid, tdate, stock, bs, tt, ot, price, qty, match_time, fee, tax) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+      {Text(id), o["aid"], day_, o["stock"], o["bs"], o["tt"], o["ot"], PriceText(price), Text(shares), matchTime,
+       Text(fee), Text(tax)});
+  long long omid = LastId();
+  matched += shares;
+  int state = matched + cancelled == original ? 50 : 40;
+  Run("UPDATE orders SET qmatched=?2, state=?3, update_time=?4 WHERE oid=?1",
+      {Text(id), Text(matched), Text(state), time});
+  Event(id, 1, 0, original - cancelled, PriceText(price), matched, omid, matchTime, time);
+
+  // The holding and the money.
+  int group = GroupOfOT(o["ot"]);
+  Run("INSERT OR IGNORE INTO holdings(aid, stock, grp, yqty, qty, cost) VALUES(?1, ?2, ?3, 0, 0, 0)",
+      {o["aid"], o["stock"], Text(group)});
+  LedgerRows h;
+  Run("SELECT qty, cost FROM holdings WHERE aid=?1 AND stock=?2 AND grp=?3", {o["aid"], o["stock"], Text(group)}, &h);
+  long long qty = std::atoll(h[0]["qty"].c_str());
+  double cost = std::atof(h[0]["cost"].c_str());
+  // A short position grows with sells; every other grows with buys.
+  bool grows = group == 2 ? sell : !sell;
+  if (grows) {
+    qty += shares;
+    cost += amount + static_cast<double>(fee);
+  } else {
+    double average = qty > 0 ? cost / static_cast<double>(qty) : price;
+    double bcost = average * static_cast<double>(shares);
+    if (sell) {
+      long long scost = std::llround(amount) - fee - tax;
+      Run("INSERT INTO realized(omid, aid, tdate, stock, order_no, tt, ot, bs, qty, price, fee, tax, bcost, scost) "
+          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
+          {Text(omid), o["aid"], day_, o["stock"], orderNo, o["tt"], o["ot"], o["bs"], Text(shares), PriceText(price),
+           Text(fee), Text(tax), Text(std::llround(bcost)), Text(scost)});
+    }
+    qty -= shares;
+    cost = qty > 0 ? cost - bcost : 0;
+  }
+  Run("UPDATE holdings SET qty=?4, cost=?5 WHERE aid=?1 AND stock=?2 AND grp=?3",
+      {o["aid"], o["stock"], Text(group), Text(qty), PriceText(cost)});
+  long long net = sell ? std::llround(amount) - fee - tax : -(std::llround(amount) + fee);
+  Run("UPDATE accounts SET cash = cash + ?2 WHERE aid=?1", {o["aid"], Text(net)});
+  LedgerRows c;
+  Run("SELECT cash FROM accounts WHERE aid=?1", {o["aid"]}, &c);
+  Run("INSERT INTO bank(aid, tdate, create_time, withdraw, deposit, note, amount, remark) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+      {o["aid"], day_, time.substr(0, 15), Text(net < 0 ? -net : 0), Text(net > 0 ? net : 0),
+       (sell ? "Sell " : "Buy ") + o["stock"], c[0]["cash"], orderNo});
+  LedgerResult r;
+  r.id = omid;
+  return r;
+}
+
+LedgerResult BrokerageLedger::CorrectFill(long long omid, long long shares, double price) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT qty, price FROM fills WHERE omid=?1", {Text(omid)}, &rows);
+  if (rows.empty()) return Refuse("E201", "no such fill");
+  long long orgQty = std::atoll(rows[0]["qty"].c_str());
+  double orgPrice = std::atof(rows[0]["price"].c_str());
+  Run("INSERT INTO corrections(omid, create_date, org_qty, org_amt, qty, amt) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+      {Text(omid), day_, Text(orgQty), Text(std::llround(orgPrice * static_cast<double>(orgQty))), Text(shares),
+       Text(std::llround(price * static_cast<double>(shares)))});
+  Run("UPDATE fills SET qty=?2, price=?3 WHERE omid=?1", {Text(omid), Text(shares), PriceText(price)});
+  LedgerResult r;
+  r.id = omid;
+  return r;
+}
+
+// ---- Conditional orders -------------------------------------------------------------------------
+
+LedgerResult BrokerageLedger::SetCondOrder(const LedgerCondRequest& request) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  if (request.aid.empty()) return Refuse("E100", "no account");
+  LedgerRows stock;
+  Run("SELECT stock FROM stocks WHERE stock=?1", {request.stock}, &stock);
+  if (stock.empty()) return Refuse("E101", "unknown symbol");
+  if (!IsSide(request.bs)) return Refuse("E102", "unknown side");
+  if (!IsWhole(request.quantity) || std::atoll(request.quantity.c_str()) <= 0) return Refuse("E103", "bad quantity");
+  EnsureAccount(request.aid);
+  std::string time = day_ + " " + NowTime();
+  Run("INSERT INTO cond_orders(aid, date, from_date, end_date, tt, ot, bs, stock, price_type, price, cond, qty, "
+      "pay_type, ttime, reach_type, compare_price, compare_qty, tqty, tsec, exch, state, create_time, update_time) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, 10, ?21, ?21)",
+      {request.aid,
+       day_,
+       request.fromDate,
+       request.endDate,
+       request.tt,
+       request.ot,
+       request.bs,
+       request.stock,
+       request.priceType,
+       request.price,
+       request.cond,
+       Text(SharesOf(request.quantity, request.tt, request.stock)),
+       request.payType,
+       request.tTime,
+       request.reachType,
+       request.comparePrice,
+       request.compareQty,
+       request.tQty,
+       request.tSec,
+       request.exch,
+       time});
+  LedgerResult r;
+  r.id = LastId();
+  Run("INSERT INTO cond_events(ioid, action, create_time) VALUES(?1, 0, ?2)", {Text(r.id), time});
+  return r;
+}
+
+LedgerResult BrokerageLedger::ExecuteCondOrder(const std::string& aid, const std::string& ioid) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT * FROM cond_orders WHERE aid=?1 AND ioid=?2", {aid, ioid}, &rows);
+  if (rows.empty()) return Refuse("E301", "no such conditional order");
+  LedgerRow& c = rows[0];
+  if (c["state"] != "10") return Refuse("E302", "conditional order is final");
+  LedgerOrderRequest order;
+  order.aid = aid;
+  order.tt = c["tt"];
+  order.ot = c["ot"];
+  order.bs = c["bs"];
+  order.stock = c["stock"];
+  order.priceType = c["price_type"];
+  order.price = c["price"];
+  order.cond = c["cond"];
+  order.payType = c["pay_type"];
+  order.source = "I";
+  order.quantity = c["qty"];  // the conditional order keeps shares
+  LedgerResult placed = PlaceLocked(order, true);
+  if (!placed.ok()) return placed;
+  Run("UPDATE orders SET ioid=?2 WHERE oid=?1", {Text(placed.id), ioid});
+  std::string time = day_ + " " + NowTime();
+  Run("UPDATE cond_orders SET state=60, update_time=?2, oid=?3 WHERE ioid=?1", {ioid, time, Text(placed.id)});
+  Run("INSERT INTO cond_events(ioid, action, create_time) VALUES(?1, 10, ?2)", {ioid, time});
+  LedgerResult r;
+  r.id = std::atoll(ioid.c_str());
+  return r;
+}
+
+LedgerResult BrokerageLedger::CancelCondOrder(const std::string& aid, const std::string& ioid) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT state FROM cond_orders WHERE aid=?1 AND ioid=?2", {aid, ioid}, &rows);
+  if (rows.empty()) return Refuse("E301", "no such conditional order");
+  if (rows[0]["state"] != "10") return Refuse("E302", "conditional order is final");
+  std::string time = day_ + " " + NowTime();
+  Run("UPDATE cond_orders SET state=90, update_time=?2 WHERE ioid=?1", {ioid, time});
+  Run("INSERT INTO cond_events(ioid, action, create_time) VALUES(?1, 20, ?2)", {ioid, time});
+  LedgerResult r;
+  r.id = std::atoll(ioid.c_str());
+  return r;
+}
+
+// ---- Underwriting -------------------------------------------------------------------------------
+
+LedgerResult BrokerageLedger::OrderUnderwriting(const std::string& aid, const std::string& stock,
+                                                const std::string& lots) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT last_date FROM uw_issues WHERE stock=?1", {stock}, &rows);
+  if (rows.empty()) return Refuse("E401", "no such issue");
+  if (rows[0]["last_date"] < day_) return Refuse("E402", "the offer is closed");
+  if (!IsWhole(lots) || std::atoll(lots.c_str()) <= 0) return Refuse("E103", "bad quantity");
+  LedgerRows open;
+  Run("SELECT oid FROM uw_orders WHERE aid=?1 AND stock=?2 AND status=0", {aid, stock}, &open);
+  if (!open.empty()) return Refuse("E403", "already ordered");
+  EnsureAccount(aid);
+  Run("INSERT INTO uw_orders(aid, stock, tdate, qty, status) VALUES(?1, ?2, ?3, ?4, 0)", {aid, stock, day_, lots});
+  LedgerResult r;
+  r.id = LastId();
+  return r;
+}
+
+LedgerResult BrokerageLedger::CancelUnderwriting(const std::string& aid, const std::string& oid) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT qty, status FROM uw_orders WHERE aid=?1 AND oid=?2", {aid, oid}, &rows);
+  if (rows.empty()) return Refuse("E404", "no such underwriting order");
+  if (rows[0]["status"] != "0") return Refuse("E405", "already cancelled");
+  Run("UPDATE uw_orders SET status=1, cancel_qty=qty WHERE oid=?1", {oid});
+  LedgerResult r;
+  r.id = std::atoll(oid.c_str());
+  return r;
+}
+
+}  // namespace sim

@@ -1,0 +1,131 @@
+// The double's books: accounts, stocks, orders with their events, fills, holdings, cash and bank
+// entries, conditional orders, underwriting issues and orders, and trade corrections, kept in
+// SQLite so that every page answers from the same state: an order placed through the order page
+// shows in the order lists and the snapshot, a fill (scripted by a test) moves the match lists,
+// the positions, the gains and the cash.
+//
+// Texts are stored as UTF-8; the pages turn them into Big5 where they leave the double. Every
+// value that comes from a request is bound as a statement parameter, never written into SQL.
+// All calls are safe from any thread (one lock around the database).
+//
+// Units: quantities are shares. A request's quantity counts lots for "TT" 0 and 2 (the lot size of
+// the stock, 1000 unless set) and shares for every other "TT". Prices are texts of the request,
+// read as numbers for amounts. Order states: 30 working, 40 partly filled, 50 filled, 90
+// cancelled. Conditional orders: 10 waiting, 60 executed, 90 cancelled.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace sim {
+
+// One result row: column name (the SELECT's alias) to text; NULL gives "".
+typedef std::map<std::string, std::string> LedgerRow;
+typedef std::vector<LedgerRow> LedgerRows;
+
+// The outcome of an operation: an empty code is success; otherwise the brokerage's error code
+// and message (UTF-8).
+struct LedgerResult {
+  std::string code, message;
+  long long id = 0;  // the order, conditional order or underwriting order concerned
+  bool ok() const { return code.empty(); }
+};
+
+struct LedgerOrderRequest {
+  std::string aid, tt, ot, bs, stock, priceType, price, cond, cid, payType, promoteBroker, source;
+  std::string quantity;  // lots or shares, see above
+};
+
+struct LedgerCondRequest {
+  std::string aid, fromDate, endDate, tt, ot, bs, stock, priceType, price, cond, payType, quantity;
+  std::string tTime, reachType, comparePrice, compareQty, tQty, tSec, exch;
+};
+
+class BrokerageLedger {
+ public:
+  // ":memory:" for a ledger that lives as long as the object.
+  explicit BrokerageLedger(const std::string& file = ":memory:");
+  ~BrokerageLedger();
+  BrokerageLedger(const BrokerageLedger&) = delete;
+  BrokerageLedger& operator=(const BrokerageLedger&) = delete;
+  bool IsOpen() const { return db_ != nullptr; }
+
+  // The clock of the books (seconds since 1970, shown in local time); the system clock by
+  // default. A new date rolls the holdings over: today's positions become the day's start.
+  void SetClock(std::function<long long()> nowSeconds);
+  std::string Today();  // yyyymmdd
+
+  // ---- Set-up -----------------------------------------------------------------------------
+  // Accounts appear with defaults when a page first names them; these set them up explicitly.
+  void AddAccount(const std::string& aid, const std::string& nameUtf8, long long cash, const std::string& bankAccount);
+  void AddStock(const std::string& id, const std::string& nameUtf8, double refPrice, int lotSize = 1000);
+  // A holding at the start of today: group 0 cash, 1 margin, 2 short, 3 other.
+  void SetHolding(const std::string& aid, const std::string& stock, int group, long long shares, double avgCost);
+  void AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price, long long lots,
+                            const std::string& lastDate);
+  int LotSize(const std::string& stock);
+
+  // ---- Orders -----------------------------------------------------------------------------
+  LedgerResult PlaceOrder(const LedgerOrderRequest& request);
+  // kind 0 cancels what is left, 1 reduces by quantity (lots or shares by the order's "TT"),
+  // 2 changes the price (and price type and condition when given). The order is found by its
+  // order number, else by its order id, within the account.
+  LedgerResult ChangeOrder(const std::string& aid, const std::string& orderNo, const std::string& oid, int kind,
+                           const std::string& quantity, const std::string& price, const std::string& priceType,
+                           const std::string& cond);
+  // A fill of shares at price (the market, scripted by tests); fails for an unknown or final
+  // order or more shares than are left.
+  LedgerResult Fill(const std::string& orderNo, long long shares, double price);
+  // Corrects a fill's quantity and price afterwards (the correction list shows both).
+  LedgerResult CorrectFill(long long omid, long long shares, double price);
+
+  // ---- Conditional orders -------------------------------------------------------------------
+  LedgerResult SetCondOrder(const LedgerCondRequest& request);
+  // Sends the conditional order as an order now.
+  LedgerResult ExecuteCondOrder(const std::string& aid, const std::string& ioid);
+  LedgerResult CancelCondOrder(const std::string& aid, const std::string& ioid);
+
+  // ---- Underwriting -----------------------------------------------------------------------
+  LedgerResult OrderUnderwriting(const std::string& aid, const std::string& stock, const std::string& lots);
+  LedgerResult CancelUnderwriting(const std::string& aid, const std::string& oid);
+
+  // ---- Reading ----------------------------------------------------------------------------
+  // A SELECT with ?1, ?2 ... bound to the texts, in order.
+  LedgerRows Query(const std::string& sql, const std::vector<std::string>& binds);
+  // The current position of a holding (shares), the account's cash.
+  long long Position(const std::string& aid, const std::string& stock, int group);
+  long long Cash(const std::string& aid);
+  // The holding group of an order's "OT" code: "3" margin, "4" short, other codes than "0" other.
+  static int GroupOfOT(const std::string& ot);
+  // Fee and tax of an amount (tax on sells only), as the brokerage charges them.
+  static long long FeeOf(double amount);
+  static long long TaxOf(double amount, bool sell);
+
+ private:
+  std::string NowDate();
+  std::string NowTime();  // hhmmssmmm, strictly increasing within the process
+  void Roll();
+  void EnsureAccount(const std::string& aid);
+  bool Run(const std::string& sql, const std::vector<std::string>& binds, LedgerRows* out = nullptr);
+  long long LastId();
+  LedgerResult Refuse(const char* code, const char* message);
+  LedgerResult PlaceLocked(const LedgerOrderRequest& request, bool inShares);
+  void Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& price,
+             long long qmatched, long long omid, const std::string& matchTime, const std::string& time);
+  long long SharesOf(const std::string& quantity, const std::string& tt, const std::string& stock);
+
+  sqlite3* db_ = nullptr;
+  std::recursive_mutex lock_;
+  std::function<long long()> clock_;
+  long long lastSecond_ = 0;
+  int lastMs_ = 0;
+  std::string day_;
+};
+
+}  // namespace sim

@@ -1,0 +1,951 @@
+#include "sim/brokerage/BrokerageLedgerPages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "platform/win32/codepage.h"
+
+namespace sim {
+
+std::string ToBig5(const std::string& utf8) {
+  if (utf8.empty()) return utf8;
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::u16string wide(static_cast<size_t>(n), u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), reinterpret_cast<LPWSTR>(wide.data()), n);
+  int m = WideCharToMultiByte(950, 0, reinterpret_cast<LPCWSTR>(wide.data()), n, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(m), '\0');
+  WideCharToMultiByte(950, 0, reinterpret_cast<LPCWSTR>(wide.data()), n, out.data(), m, nullptr, nullptr);
+  return out;
+}
+
+std::string FromBig5(const std::string& big5) {
+  if (big5.empty()) return big5;
+  int n = MultiByteToWideChar(950, 0, big5.data(), static_cast<int>(big5.size()), nullptr, 0);
+  std::u16string wide(static_cast<size_t>(n), u'\0');
+  MultiByteToWideChar(950, 0, big5.data(), static_cast<int>(big5.size()), reinterpret_cast<LPWSTR>(wide.data()), n);
+  int m = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(wide.data()), n, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(m), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(wide.data()), n, out.data(), m, nullptr, nullptr);
+  return out;
+}
+
+namespace {
+
+// ---- XML out ------------------------------------------------------------------------------------
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string Attrs(const LedgerRow& row) {
+  std::string out;
+  for (const auto& [name, value] : row) out += " " + name + "='" + Escape(value) + "'";
+  return out;
+}
+
+std::string Element(const char* tag, const LedgerRow& row, const std::string& children = std::string()) {
+  std::string out = std::string("<") + tag + Attrs(row);
+  return children.empty() ? out + "/>" : out + ">" + children + "</" + tag + ">";
+}
+
+BrokerageAnswer Answer(const BrokeragePageContext& ctx, const std::string& inner) {
+  BrokerageAnswer a;
+  a.body = ToBig5("<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + ctx.serverTime + "'>" + inner +
+                  "</Result>");
+  return a;
+}
+
+BrokerageAnswer Data(const BrokeragePageContext& ctx, const std::string& rows, const std::string& attrs = "") {
+  return Answer(ctx, "<Data" + attrs + ">" + rows + "</Data>");
+}
+
+BrokerageAnswer Error(const BrokeragePageContext& ctx, const LedgerResult& r) {
+  return Answer(ctx, "<Error Code='" + Escape(r.code) + "' Msg='" + Escape(r.message) + "'/>");
+}
+
+// ---- The request ---------------------------------------------------------------------------------
+
+std::string Param(const BrokerageRequest& r, const std::string& name) { return r.Param(name).value_or(""); }
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t at = text.find(separator, start);
+    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+// The accounts the request names in u0.
+std::vector<std::string> Accounts(const BrokerageRequest& r) {
+  std::string u0 = Param(r, "u0");
+  return u0.empty() ? std::vector<std::string>() : Split(u0, ',');
+}
+
+std::string FirstAccount(const BrokerageRequest& r) {
+  std::vector<std::string> a = Accounts(r);
+  return a.empty() ? std::string() : a[0];
+}
+
+// The values of a single-row request: p0, p1, ... until the first missing one.
+std::vector<std::string> Values(const BrokerageRequest& r) {
+  std::vector<std::string> out;
+  for (int i = 0;; ++i) {
+    auto v = r.Param("p" + std::to_string(i));
+    if (!v) break;
+    out.push_back(FromBig5(*v));
+  }
+  return out;
+}
+
+std::string At(const std::vector<std::string>& values, size_t i) { return i < values.size() ? values[i] : ""; }
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      out += text[i];
+      continue;
+    }
+    size_t end = text.find(';', i);
+    std::string entity = end == std::string::npos ? "" : text.substr(i + 1, end - i - 1);
+    static const std::pair<const char*, char> kEntities[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"apos", '\''}, {"quot", '"'}};
+    bool done = false;
+    for (const auto& [name, c] : kEntities) {
+      if (entity == name) {
+        out += c;
+        i = end;
+        done = true;
+        break;
+      }
+    }
+    if (!done) out += '&';
+  }
+  return out;
+}
+
+// The rows of a multi-row request: "p0" = count, "p1".. = values joined by "|"; or the block form,
+// "p0" = "<Result><Data ...><Row aid='..' p0='..' .../>...</Data></Result>", whose Row carries
+// value 0 as aid and value k as p(k-1).
+std::vector<std::vector<std::string>> RowsOf(const BrokerageRequest& r) {
+  std::vector<std::vector<std::string>> rows;
+  std::string p0 = Param(r, "p0");
+  if (p0.rfind("<Result>", 0) == 0) {
+    size_t at = 0;
+    while ((at = p0.find("<Row ", at)) != std::string::npos) {
+      size_t end = p0.find("/>", at);
+      if (end == std::string::npos) break;
+      std::string element = p0.substr(at + 5, end - at - 5);
+      std::map<std::string, std::string> attrs;
+      size_t pos = 0;
+      while (true) {
+        size_t eq = element.find("='", pos);
+        if (eq == std::string::npos) break;
+        size_t close = element.find('\'', eq + 2);
+        if (close == std::string::npos) break;
+        std::string name = element.substr(pos, eq - pos);
+        name.erase(0, name.find_first_not_of(' '));
+        attrs[name] = FromBig5(Unescape(element.substr(eq + 2, close - eq - 2)));
+        pos = close + 1;
+      }
+      std::vector<std::string> values{attrs["aid"]};
+      for (int k = 0; attrs.count("p" + std::to_string(k)); ++k) values.push_back(attrs["p" + std::to_string(k)]);
+      rows.push_back(values);
+      at = end;
+    }
+    return rows;
+  }
+  int count = std::atoi(p0.c_str());
+  for (int i = 1; i <= count && i <= 1000; ++i) rows.push_back(Split(FromBig5(Param(r, "p" + std::to_string(i))), '|'));
+  return rows;
+}
+
+bool Allowed(const BrokerageRequest& r, const std::string& aid) {
+  std::vector<std::string> accounts = Accounts(r);
+  return std::find(accounts.begin(), accounts.end(), aid) != accounts.end();
+}
+
+// ---- Reading the books ---------------------------------------------------------------------------
+
+const char* StateText(int state) {
+  switch (state) {
+    case 30:
+      return "委託成功";
+    case 40:
+      return "部分成交";
+    case 50:
+      return "完全成交";
+    case 90:
+      return "已刪單";
+    default:
+      return "";
+  }
+}
+
+const char* CondStateText(int state) {
+  switch (state) {
+    case 10:
+      return "條件等待中";
+    case 60:
+      return "已觸發";
+    case 90:
+      return "已取消";
+    default:
+      return "";
+  }
+}
+
+// Every attribute an order's Row carries on any order page.
+const char* const kOrderSelect =
+    "SELECT o.oid AS OID, o.order_no AS OrderNo, o.aid AS AID, o.tdate AS TDate, o.tt AS TT, o.ot AS OT, o.bs AS BS, "
+    "o.stock AS StockID, COALESCE(s.name, '') AS StockName, o.price_type AS PriceType, o.price AS Price, "
+    "o.cond AS Cond, o.qoriginal AS Qoriginal, o.qoriginal - o.qcancel AS Qcurrent, o.qoriginal - o.qcancel AS Qnext, "
+    "o.qmatched AS Qmatched, o.qcancel AS Qcancel, o.state AS State, o.create_time AS CreateTime, "
+    "o.update_time AS UpdateTime, o.confirm_time AS ConfirmTime, o.source AS Source, o.cid AS CID, "
+    "o.pay_type AS PayType, o.promote_broker AS PromoteBroker, "
+    "CASE WHEN o.state < 50 THEN 'Y' ELSE 'N' END AS CanCancel, "
+    "CASE WHEN o.state < 50 THEN 'Y' ELSE 'N' END AS CanModify, 'N' AS CanHigh, 'N' AS IsPreOrder, '0' AS Type, "
+    "'1' AS Mode, CASE WHEN o.state >= 50 THEN 'Y' ELSE 'N' END AS Closed, '0' AS Code, '' AS CodeMsg, "
+    "COALESCE((SELECT printf('%.2f', SUM(f.price * f.qty) / SUM(f.qty)) FROM fills f WHERE f.oid = o.oid "
+    "HAVING SUM(f.qty) > 0), '') AS AvgPrice, "
+    "COALESCE((SELECT printf('%.2f', SUM(f.price * f.qty)) FROM fills f WHERE f.oid = o.oid HAVING COUNT(*) > 0), "
+    "'0.00') AS Amt "
+    "FROM orders o LEFT JOIN stocks s ON s.stock = o.stock ";
+
+const char* const kEventSelect =
+    "SELECT e.action AS Action, e.create_time AS CreateTime, e.qcancel AS Qcancel, e.qcurrent AS Qcurrent, "
+    "e.id AS ODID, o.tdate AS TDate, o.tt AS TT, o.stock AS StockID, o.bs AS BS, o.ot AS OT, e.price AS Price, "
+    "COALESCE(f.qty, e.qmatched) AS Qmatched, o.order_no AS OrderNo, e.match_time AS MatchTime, "
+    "COALESCE(f.fee, '') AS Fee, COALESCE(f.tax, '') AS Tax, o.oid AS OID, COALESCE(e.omid, '') AS OMID, "
+    "o.cid AS CID, o.source AS Source, e.create_time AS ConfirmTime "
+    "FROM events e JOIN orders o ON o.oid = e.oid LEFT JOIN fills f ON f.omid = e.omid WHERE e.oid = ?1 "
+    "ORDER BY e.id";
+
+const char* const kFillSelect =
+    "SELECT f.tdate AS TDate, f.tt AS TT, f.stock AS StockID, f.bs AS BS, f.ot AS OT, printf('%.2f', f.price) AS "
+    "Price, "
+    "f.qty AS Qmatched, f.qty AS Qty, o.order_no AS OrderNo, f.match_time AS MatchTime, f.fee AS Fee, f.tax AS Tax, "
+    "f.aid AS AID, f.oid AS OID, f.omid AS OMID, f.omid AS TransNo, COALESCE(s.name, '') AS StockName, "
+    "o.source AS Source, o.cid AS CID, o.cond AS Cond, printf('%.2f', f.price * f.qty) AS MatchAMT, "
+    "CASE WHEN f.bs LIKE '%S' THEN 0 ELSE CAST(round(f.price * f.qty) AS INTEGER) END AS BuyAMT, "
+    "CASE WHEN f.bs LIKE '%S' THEN CAST(round(f.price * f.qty) AS INTEGER) ELSE 0 END AS SellAMT, "
+    "CASE WHEN f.bs LIKE '%S' THEN CAST(round(f.price * f.qty) AS INTEGER) - f.fee - f.tax "
+    "ELSE -(CAST(round(f.price * f.qty) AS INTEGER) + f.fee) END AS Net, "
+    "'0' AS Interest, '0' AS DBGuarantee, '0' AS CRDBAmount, '0' AS DBFee, '' AS Note, '' AS Flag, "
+    "strftime('%Y%m%d', substr(f.tdate, 1, 4) || '-' || substr(f.tdate, 5, 2) || '-' || substr(f.tdate, 7, 2), "
+    "'+2 days') AS PayDate "
+    "FROM fills f JOIN orders o ON o.oid = f.oid LEFT JOIN stocks s ON s.stock = f.stock ";
+
+// Account list and date range filters: ?1 the accounts joined by ",", ?2 and ?3 the first and
+// last date ("" for open).
+const char* const kAccountsOf = "instr(',' || ?1 || ',', ',' || %s || ',') > 0";
+
+std::string InAccounts(const char* column) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, kAccountsOf, column);
+  return buf;
+}
+
+std::string InDates(const char* column) {
+  return std::string("(?2 = '' OR ") + column + " >= ?2) AND (?3 = '' OR " + column + " <= ?3)";
+}
+
+std::string OrderRowXml(BrokerageLedger& ledger, LedgerRow order, bool withEvents, bool dateTimeConfirm) {
+  order["StateMsg"] = StateText(std::atoi(order["State"].c_str()));
+  order["MatchPrice"] = order["AvgPrice"];
+  if (dateTimeConfirm) order["ConfirmTime"] = order["TDate"] + " " + order["ConfirmTime"];
+  std::string events;
+  if (withEvents) {
+    for (const LedgerRow& e : ledger.Query(kEventSelect, {order["OID"]})) events += Element("Subrow", e);
+    events = "<Detail>" + events + "</Detail>";
+  }
+  return Element("Row", order, events);
+}
+
+std::string OrderRowById(BrokerageLedger& ledger, long long oid, LedgerRow extra = LedgerRow()) {
+  LedgerRows rows = ledger.Query(std::string(kOrderSelect) + "WHERE o.oid = ?1", {std::to_string(oid)});
+  if (rows.empty()) return Element("Row", extra);
+  for (auto& [k, v] : extra) rows[0][k] = v;
+  return OrderRowXml(ledger, rows[0], false, false);
+}
+
+// Quantities of one account's holdings per symbol and group: Info1 at the day's start, Info2
+// working buys, Info3 working sells, Info4 bought today, Info5 sold today, Info6 what can be sold.
+struct Holding {
+  long long info[4][7] = {};
+  double cost = 0;
+};
+
+std::map<std::string, Holding> Holdings(BrokerageLedger& ledger, const std::string& aid) {
+  std::map<std::string, Holding> out;
+  std::string today = ledger.Today();
+  for (const LedgerRow& h : ledger.Query("SELECT stock, grp, yqty, qty, cost FROM holdings WHERE aid = ?1", {aid})) {
+    Holding& x = out[h.at("stock")];
+    int g = std::atoi(h.at("grp").c_str()) & 3;
+    x.info[g][1] = std::atoll(h.at("yqty").c_str());
+    if (g == 0) x.cost += std::atof(h.at("cost").c_str());
+  }
+  for (const LedgerRow& f : ledger.Query("SELECT stock, ot, bs, SUM(qty) AS n FROM fills WHERE aid = ?1 AND tdate = ?2 "
+                                         "GROUP BY stock, ot, bs",
+                                         {aid, today})) {
+    int g = BrokerageLedger::GroupOfOT(f.at("ot"));
+    bool sell = !f.at("bs").empty() && f.at("bs").back() == 'S';
+    out[f.at("stock")].info[g][sell ? 5 : 4] += std::atoll(f.at("n").c_str());
+  }
+  for (const LedgerRow& o : ledger.Query("SELECT stock, ot, bs, SUM(qoriginal - qcancel - qmatched) AS n FROM orders "
+                                         "WHERE aid = ?1 AND state < 50 GROUP BY stock, ot, bs",
+                                         {aid})) {
+    int g = BrokerageLedger::GroupOfOT(o.at("ot"));
+    bool sell = !o.at("bs").empty() && o.at("bs").back() == 'S';
+    out[o.at("stock")].info[g][sell ? 3 : 2] += std::atoll(o.at("n").c_str());
+  }
+  for (auto& [stock, x] : out) {
+    long long* i = x.info[0];
+    i[6] = i[1] + i[4] - i[5] - i[3];
+  }
+  return out;
+}
+
+long long PositionOf(const Holding& h, int g) {
+  const long long* i = h.info[g];
+  return g == 2 ? i[1] + i[5] - i[4] : i[1] + i[4] - i[5];
+}
+
+LedgerRow StockInfo(BrokerageLedger& ledger, const std::string& stock) {
+  LedgerRows rows =
+      ledger.Query("SELECT name, printf('%.2f', ref) AS ref, ref AS refValue FROM stocks WHERE stock = ?1", {stock});
+  return rows.empty() ? LedgerRow{{"name", ""}, {"ref", "0.00"}, {"refValue", "0"}} : rows[0];
+}
+
+std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool withAccount) {
+  std::string rows;
+  for (const auto& [stock, h] : Holdings(ledger, aid)) {
+    LedgerRow info = StockInfo(ledger, stock);
+    LedgerRow row{{"Type", "0"}, {"StockID", stock}, {"StockName", info["name"]}, {"qtyfs", "0"}};
+    for (int g = 0; g < 4; ++g)
+      for (int n = 1; n <= 6; ++n)
+        row["Qty" + std::to_string(g) + "Info" + std::to_string(n)] = std::to_string(h.info[g][n]);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", h.cost);
+    row["Cost"] = buf;
+    row["RefPrice"] = info["ref"];
+    std::snprintf(buf, sizeof buf, "%.0f", std::atof(info["refValue"].c_str()) * static_cast<double>(PositionOf(h, 0)));
+    row["AMT"] = buf;
+    if (withAccount) row["AID"] = aid;
+    rows += Element("Row", row);
+  }
+  return rows;
+}
+
+// ---- The pages -----------------------------------------------------------------------------------
+
+using Handler = BrokeragePageHandler;
+
+LedgerOrderRequest OrderOf(const std::vector<std::string>& v, size_t shift) {
+  // Value k of a single order is value k + shift of a multi-order row.
+  LedgerOrderRequest o;
+  o.tt = At(v, 1 + shift);
+  o.ot = At(v, 2 + shift);
+  o.bs = At(v, 3 + shift);
+  o.stock = At(v, 4 + shift);
+  o.quantity = At(v, 5 + shift);
+  o.priceType = At(v, 6 + shift);
+  o.price = At(v, 7 + shift);
+  o.cid = At(v, 9 + shift);
+  o.promoteBroker = At(v, 10 + shift);
+  o.payType = At(v, 11 + shift);
+  o.cond = At(v, 12 + shift);
+  o.source = "W";
+  return o;
+}
+
+BrokerageAnswer OrderPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  LedgerOrderRequest o = OrderOf(Values(r), 0);
+  o.aid = FirstAccount(r);
+  LedgerResult placed = ledger.PlaceOrder(o);
+  if (!placed.ok())
+    return Data(ctx, Element("Row", {{"Mode", "0"}, {"Code", placed.code}, {"CodeMsg", placed.message}}));
+  return Data(ctx, OrderRowById(ledger, placed.id));
+}
+
+BrokerageAnswer MultiOrderPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const std::vector<std::string>& v : RowsOf(r)) {
+    LedgerOrderRequest o = OrderOf(v, 1);
+    o.aid = At(v, 0);
+    LedgerResult placed = Allowed(r, o.aid) ? ledger.PlaceOrder(o) : LedgerResult{"E106", "account not in request"};
+    rows += placed.ok() ? OrderRowById(ledger, placed.id, {{"ErrCode", ""}, {"ErrMsg", ""}})
+                        : Element("Row", {{"ErrCode", placed.code}, {"ErrMsg", placed.message}, {"Mode", "0"}});
+  }
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer ModifyOrderPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  LedgerResult changed = ledger.ChangeOrder(FirstAccount(r), At(v, 5), At(v, 4), std::atoi(At(v, 0).c_str()), At(v, 12),
+                                            At(v, 13), At(v, 14), At(v, 15));
+  if (!changed.ok())
+    return Data(ctx, Element("Row", {{"Mode", "0"},
+                                     {"OrderNo", At(v, 5)},
+                                     {"OID", At(v, 4)},
+                                     {"Code", changed.code},
+                                     {"CodeMsg", changed.message}}));
+  return Data(ctx, OrderRowById(ledger, changed.id));
+}
+
+BrokerageAnswer MultiCancelPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const std::vector<std::string>& v : RowsOf(r)) {
+    std::string aid = At(v, 0);
+    LedgerResult cancelled = Allowed(r, aid) ? ledger.ChangeOrder(aid, At(v, 5), At(v, 4), 0, "", "", "", "")
+                                             : LedgerResult{"E106", "account not in request"};
+    rows += cancelled.ok() ? OrderRowById(ledger, cancelled.id, {{"ErrCode", ""}, {"ErrMsg", ""}})
+                           : Element("Row", {{"ErrCode", cancelled.code},
+                                             {"ErrMsg", cancelled.message},
+                                             {"OrderNo", At(v, 5)},
+                                             {"OID", At(v, 4)},
+                                             {"Mode", "0"}});
+  }
+  return Data(ctx, rows);
+}
+
+std::string CondRow(BrokerageLedger& ledger, long long ioid) {
+  LedgerRows rows = ledger.Query("SELECT ioid AS IOID, date AS Date, '1' AS Mode FROM cond_orders WHERE ioid = ?1",
+                                 {std::to_string(ioid)});
+  return rows.empty() ? std::string() : Element("Row", rows[0]);
+}
+
+BrokerageAnswer IOrderSetPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  LedgerCondRequest c;
+  c.aid = FirstAccount(r);
+  c.fromDate = At(v, 0);
+  c.endDate = At(v, 1);
+  c.tt = At(v, 2);
+  c.ot = At(v, 3);
+  c.bs = At(v, 4);
+  c.stock = At(v, 5);
+  c.quantity = At(v, 6);
+  c.priceType = At(v, 7);
+  c.price = At(v, 8);
+  c.cond = At(v, 9);
+  c.payType = At(v, 11);
+  c.tTime = At(v, 12);
+  c.reachType = At(v, 13);
+  c.comparePrice = At(v, 14);
+  c.compareQty = At(v, 15);
+  c.tQty = At(v, 16);
+  c.tSec = At(v, 17);
+  c.exch = At(v, 18);
+  LedgerResult set = ledger.SetCondOrder(c);
+  return set.ok() ? Data(ctx, CondRow(ledger, set.id)) : Error(ctx, set);
+}
+
+BrokerageAnswer IExecutePage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  LedgerResult done = ledger.ExecuteCondOrder(FirstAccount(r), At(v, 3));
+  return done.ok() ? Data(ctx, CondRow(ledger, done.id)) : Error(ctx, done);
+}
+
+BrokerageAnswer IOrderCancelPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  LedgerResult done = ledger.CancelCondOrder(FirstAccount(r), At(v, 2));
+  return done.ok() ? Data(ctx, CondRow(ledger, done.id)) : Error(ctx, done);
+}
+
+BrokerageAnswer IOrderMultiCancelPage(BrokerageLedger& ledger, const BrokerageRequest& r,
+                                      const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const std::vector<std::string>& v : RowsOf(r)) {
+    // The row names no account: the conditional order's own, when the request names it.
+    LedgerRows owner = ledger.Query("SELECT aid FROM cond_orders WHERE ioid = ?1", {At(v, 2)});
+    std::string aid = owner.empty() ? std::string() : owner[0]["aid"];
+    LedgerResult done = !owner.empty() && Allowed(r, aid) ? ledger.CancelCondOrder(aid, At(v, 2))
+                                                          : LedgerResult{"E301", "no such conditional order"};
+    rows +=
+        done.ok()
+            ? Element("Row", {{"ErrCode", ""}, {"ErrMsg", ""}, {"IOID", At(v, 2)}, {"Date", At(v, 0)}, {"Mode", "1"}})
+            : Element("Row", {{"ErrCode", done.code}, {"ErrMsg", done.message}, {"IOID", At(v, 2)}, {"Mode", "0"}});
+  }
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer QueryAll2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  std::string sql = std::string(kOrderSelect) + "WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2" +
+                    (At(v, 0) == "1" ? " AND o.state < 50" : "") + " ORDER BY o.oid";
+  std::string rows;
+  for (const LedgerRow& o : ledger.Query(sql, {Param(r, "u0"), ledger.Today()}))
+    rows += OrderRowXml(ledger, o, true, false);
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer QueryHisOrderPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  std::string sql = std::string(kOrderSelect) + "WHERE o.aid = ?1 AND " + InDates("o.tdate") + " ORDER BY o.oid";
+  std::string rows;
+  for (const LedgerRow& o : ledger.Query(sql, {FirstAccount(r), At(v, 0), At(v, 1)}))
+    rows += OrderRowXml(ledger, o, true, true);
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer IQueryPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string sql =
+      "SELECT c.ioid AS IOID, c.aid AS AID, c.date AS Date, c.from_date AS FromDate, c.end_date AS EndDate, c.tt AS "
+      "TT, "
+      "c.ot AS OT, c.bs AS BS, c.stock AS StockID, c.price_type AS PriceType, c.price AS Price, c.qty AS Qoriginal, "
+      "c.state AS State, c.create_time AS CreateTime, substr(c.update_time, 1, 8) AS UpdateDate, "
+      "substr(c.update_time, 10) AS UpdateTime, c.pay_type AS PayType, c.ttime AS TTime, c.reach_type AS ReachType, "
+      "c.compare_price AS ComparePrice, c.compare_qty AS CompareQty, c.tqty AS TQty, c.tsec AS TSec, c.exch AS Exch, "
+      "COALESCE(o.qmatched, 0) AS Qmatched, CASE WHEN c.state = 90 THEN c.qty ELSE COALESCE(o.qcancel, 0) END AS "
+      "Qcancel, "
+      "c.qty - CASE WHEN c.state = 90 THEN c.qty ELSE COALESCE(o.qcancel, 0) END AS Qcurrent, "
+      "c.qty - CASE WHEN c.state = 90 THEN c.qty ELSE COALESCE(o.qcancel, 0) END AS Qnext, '0' AS Qfail, "
+      "CASE WHEN c.state = 10 THEN 'Y' ELSE 'N' END AS CanCancel, CASE WHEN c.state = 10 THEN 'Y' ELSE 'N' END "
+      "AS CanExecute, 'N' AS CanSuspend, CASE WHEN c.state = 10 THEN 'N' ELSE 'Y' END AS Closed, "
+      "'' AS ConfirmTime, '0' AS Code, '' AS CodeMsg, 'I' AS Source, '' AS PromoteBroker, c.ttime AS TargetTime, "
+      "COALESCE((SELECT printf('%.2f', SUM(f.price * f.qty) / SUM(f.qty)) FROM fills f WHERE f.oid = c.oid "
+      "HAVING SUM(f.qty) > 0), '') AS AvgPrice "
+      "FROM cond_orders c LEFT JOIN orders o ON o.oid = c.oid WHERE " +
+      InAccounts("c.aid") + " ORDER BY c.ioid";
+  std::string rows;
+  for (LedgerRow c : ledger.Query(sql, {Param(r, "u0")})) {
+    c["StateMsg"] = CondStateText(std::atoi(c["State"].c_str()));
+    std::string events;
+    for (const LedgerRow& e : ledger.Query(
+             "SELECT e.action AS Action, e.create_time AS CreateTime, c.ioid AS IOID, c.stock AS StockID, c.bs AS BS, "
+             "c.tt AS TT, c.ot AS OT, c.price AS Price, c.date AS TDate, COALESCE(c.oid, '') AS OID, '0' AS Qcancel, "
+             "c.qty AS Qcurrent, '0' AS Qmatched FROM cond_events e JOIN cond_orders c ON c.ioid = e.ioid "
+             "WHERE e.ioid = ?1 ORDER BY e.id",
+             {c["IOID"]}))
+      events += Element("Subrow", e);
+    rows += Element("Row", c, "<Detail>" + events + "</Detail>");
+  }
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer Match2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const LedgerRow& f :
+       ledger.Query(std::string(kFillSelect) + "WHERE " + InAccounts("f.aid") + " AND f.tdate = ?2 ORDER BY f.omid",
+                    {Param(r, "u0"), ledger.Today()}))
+    rows += Element("Row", f);
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer HisMatchPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  std::string rows;
+  for (const LedgerRow& f :
+       ledger.Query(std::string(kFillSelect) + "WHERE f.aid = ?1 AND " + InDates("f.tdate") + " ORDER BY f.omid",
+                    {FirstAccount(r), At(v, 0), At(v, 1)}))
+    rows += Element("Row", f);
+  return Data(ctx, rows);
+}
+
+// The fills as transactions (settled the second day after), for the transaction and money pages.
+BrokerageAnswer TransPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx,
+                          bool todayOnly) {
+  std::vector<std::string> v = Values(r);
+  std::string rows;
+  std::string today = ledger.Today();
+  for (LedgerRow f :
+       ledger.Query(std::string(kFillSelect) + "WHERE f.aid = ?1 AND " + InDates("f.tdate") + " ORDER BY f.omid",
+                    {FirstAccount(r), todayOnly ? today : At(v, 0), todayOnly ? today : At(v, 1)})) {
+    // The transaction page names its amounts by number: F1 the amount, F2 the fee, F3 the tax.
+    f["F1"] = f["MatchAMT"];
+    f["F2"] = f["Fee"];
+    f["F3"] = f["Tax"];
+    f["PayDate2"] = f["PayDate"];
+    f["TakeDate"] = f["PayDate"];
+    f["OrgTDate"] = f["TDate"];
+    f["DayTradeAmount"] = "0";
+    f["DayTradeGain"] = "0";
+    bool sell = std::atoll(f["SellAMT"].c_str()) > 0;
+    f["InAmt"] = sell ? f["Net"] : "0";
+    f["OutAmt"] = sell ? "0" : f["Net"].substr(f["Net"][0] == '-' ? 1 : 0);
+    rows += Element("Row", f);
+  }
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer TransMoneyPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  std::string sql =
+      "SELECT f.tdate AS TDate, f.tdate AS T, "
+      "strftime('%Y%m%d', substr(f.tdate, 1, 4) || '-' || substr(f.tdate, 5, 2) || '-' || substr(f.tdate, 7, 2), "
+      "'+2 days') AS PayDate, "
+      "SUM(CASE WHEN f.bs LIKE '%S' THEN 0 ELSE CAST(round(f.price * f.qty) AS INTEGER) END) AS BAcc, "
+      "SUM(CASE WHEN f.bs LIKE '%S' THEN 0 ELSE f.fee END) AS BFee, "
+      "-SUM(CASE WHEN f.bs LIKE '%S' THEN 0 ELSE CAST(round(f.price * f.qty) AS INTEGER) + f.fee END) AS BNet, "
+      "SUM(CASE WHEN f.bs LIKE '%S' THEN CAST(round(f.price * f.qty) AS INTEGER) ELSE 0 END) AS SAcc, "
+      "SUM(CASE WHEN f.bs LIKE '%S' THEN f.fee ELSE 0 END) AS SFee, "
+      "SUM(CASE WHEN f.bs LIKE '%S' THEN f.tax ELSE 0 END) AS STax, "
+      "SUM(CASE WHEN f.bs LIKE '%S' THEN CAST(round(f.price * f.qty) AS INTEGER) - f.fee - f.tax ELSE 0 END) AS SNet, "
+      "SUM(CASE WHEN f.bs LIKE '%S' THEN CAST(round(f.price * f.qty) AS INTEGER) - f.fee - f.tax "
+      "ELSE -(CAST(round(f.price * f.qty) AS INTEGER) + f.fee) END) AS Net, "
+      "COALESCE((SELECT SUM(g.scost - g.bcost) FROM realized g WHERE g.aid = f.aid AND g.tdate = f.tdate), 0) AS Gains "
+      "FROM fills f WHERE f.aid = ?1 AND " +
+      InDates("f.tdate") + " GROUP BY f.tdate ORDER BY f.tdate";
+  std::string rows;
+  for (LedgerRow m : ledger.Query(sql, {FirstAccount(r), At(v, 0), At(v, 1)})) {
+    m["TakeDate"] = m["PayDate"];
+    m["NetPay"] = m["Net"];
+    rows += Element("Row", m);
+  }
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer GainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  std::string rows;
+  for (const LedgerRow& g : ledger.Query(
+           "SELECT g.tdate AS TDate, g.aid AS AID, g.stock AS StockID, COALESCE(s.name, '') AS StockName, "
+           "g.order_no AS OrderNo, g.tt AS TT, g.ot AS OT, g.bs AS BS, g.qty AS Qty, printf('%.2f', g.price) AS Price, "
+           "g.fee AS Fee, g.tax AS Tax, g.bcost AS Bcost, g.scost AS Scost, g.scost - g.bcost AS Benefit, "
+           "COALESCE(a.name, '') AS Custname FROM realized g LEFT JOIN stocks s ON s.stock = g.stock "
+           "LEFT JOIN accounts a ON a.aid = g.aid WHERE g.aid = ?1 AND " +
+               InDates("g.tdate") + " ORDER BY g.id",
+           {FirstAccount(r), At(v, 0), At(v, 1)}))
+    rows += Element("Row", g);
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer ModifyTransPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const LedgerRow& c : ledger.Query(
+           "SELECT c.create_date AS CreateDate, f.tdate AS MatchDate, o.order_no AS OrderNo, f.omid AS TransOID, "
+           "f.stock AS StockID, COALESCE(s.name, '') AS StockName, f.bs AS BS, c.qty AS MatchQty, c.amt AS MatchAMT, "
+           "f.ot AS OT, '' AS SFID, c.org_qty AS OrgMatchQty, c.org_amt AS OrgMatchAMT, f.ot AS OrgOT, '' AS OrgSFID "
+           "FROM corrections c JOIN fills f ON f.omid = c.omid JOIN orders o ON o.oid = f.oid "
+           "LEFT JOIN stocks s ON s.stock = f.stock WHERE f.aid = ?1 ORDER BY c.id",
+           {FirstAccount(r)}))
+    rows += Element("Row", c);
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string aid = FirstAccount(r);
+  std::string rows;
+  LedgerRows name = ledger.Query("SELECT name FROM accounts WHERE aid = ?1", {aid});
+  for (const LedgerRow& h : ledger.Query(
+           "SELECT h.stock, h.grp, h.qty, h.cost, COALESCE(s.name, '') AS name, COALESCE(s.ref, 0) AS ref "
+           "FROM holdings h LEFT JOIN stocks s ON s.stock = h.stock WHERE h.aid = ?1 AND h.qty > 0 ORDER BY h.stock",
+           {aid})) {
+    long long qty = std::atoll(h.at("qty").c_str());
+    double cost = std::atof(h.at("cost").c_str()), ref = std::atof(h.at("ref").c_str());
+    double value = ref * static_cast<double>(qty);
+    bool shortSale = h.at("grp") == "2";
+    long long fee = BrokerageLedger::FeeOf(value), tax = BrokerageLedger::TaxOf(value, !shortSale);
+    double benefit =
+        shortSale ? cost - value - static_cast<double>(fee) : value - static_cast<double>(fee + tax) - cost;
+    char buf[8][32];
+    std::snprintf(buf[0], 32, "%.2f", qty > 0 ? cost / static_cast<double>(qty) : 0.0);
+    std::snprintf(buf[1], 32, "%.0f", benefit);
+    std::snprintf(buf[2], 32, "%.0f", cost);
+    std::snprintf(buf[3], 32, "%.0f", value);
+    std::snprintf(buf[4], 32, "%.2f", ref);
+    static const char* const kOT[] = {"0", "3", "4", "9"};
+    LedgerRow row{{"TDate", ledger.Today()},
+                  {"StockID", h.at("stock")},
+                  {"StockName", h.at("name")},
+                  {"TT", "0"},
+                  {"OT", kOT[std::atoi(h.at("grp").c_str()) & 3]},
+                  {"BS", shortSale ? "S" : "B"},
+                  {"InfoQty", h.at("qty")},
+                  {"Qty", h.at("qty")},
+                  {"WQty", "0"},
+                  {"avgCost", buf[0]},
+                  {"Benefit", buf[1]},
+                  {"CustName", name.empty() ? "" : name[0]["name"]},
+                  {"Fee", std::to_string(fee)},
+                  {"Tax", std::to_string(tax)},
+                  {"Bcost", buf[2]},
+                  {"SCost", buf[3]},
+                  {"Amt", buf[3]},
+                  {"Price", buf[4]}};
+    rows += Element("Row", row);
+  }
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer QueryTrade2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string orders, matches, positions;
+  std::string today = ledger.Today();
+  for (const LedgerRow& o :
+       ledger.Query(std::string(kOrderSelect) + "WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2 ORDER BY o.oid",
+                    {Param(r, "u0"), today}))
+    orders += OrderRowXml(ledger, o, true, false);
+  for (const LedgerRow& f :
+       ledger.Query(std::string(kFillSelect) + "WHERE " + InAccounts("f.aid") + " AND f.tdate = ?2 ORDER BY f.omid",
+                    {Param(r, "u0"), today}))
+    matches += Element("Row", f);
+  for (const std::string& aid : Accounts(r)) positions += PositionRows(ledger, aid, true);
+  return Answer(ctx, "<Data Type='0'>" + orders + "</Data><Data Type='1'>" + matches + "</Data><Data Type='2'>" +
+                         positions + "</Data>");
+}
+
+BrokerageAnswer RtPosition2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  return Data(ctx, PositionRows(ledger, FirstAccount(r), false));
+}
+
+BrokerageAnswer PositionListPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string aid = FirstAccount(r);
+  std::string rows;
+  for (const auto& [stock, h] : Holdings(ledger, aid)) {
+    LedgerRow info = StockInfo(ledger, stock);
+    for (int g = 0; g < 4; ++g) {
+      long long position = PositionOf(h, g);
+      if (position == 0) continue;
+      LedgerRow row{{"TDate", ledger.Today()},
+                    {"AID", aid},
+                    {"Type", std::to_string(g)},
+                    {"StockID", stock},
+                    {"StockName", info["name"]},
+                    {"MatchQty", std::to_string(position)},
+                    {"Qty", std::to_string(position)},
+                    {"Price", info["ref"]},
+                    {"refPrice", info["ref"]},
+                    {"Ratio", g == 1 ? "60" : "0"},
+                    {"TotalRatio", "0"},
+                    {"CRAmount", "0"},
+                    {"DBAmount", "0"},
+                    {"DBGuarantee", "0"},
+                    {"CRQty", g == 1 ? std::to_string(position) : "0"},
+                    {"DBQty", g == 2 ? std::to_string(position) : "0"},
+                    {"UnQty", "0"},
+                    {"Rent", "0"},
+                    {"UnRent", "0"},
+                    {"fee1", "0"},
+                    {"fee2", "0"},
+                    {"unfee1", "0"},
+                    {"unfee2", "0"},
+                    {"Retio", "0"},
+                    {"ExpectTax", "0"},
+                    {"FuturePoint", "0"}};
+      rows += Element("Row", row);
+    }
+  }
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer BankBalancePage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const LedgerRow& b :
+       ledger.Query("SELECT b.aid AS AID, b.tdate AS TDate, b.create_time AS CreateTime, b.withdraw AS Withdraw, "
+                    "b.deposit AS Deposit, b.note AS Note, b.amount AS Amount, b.remark AS Remark, a.bank_account AS "
+                    "BankAccount "
+                    "FROM bank b JOIN accounts a ON a.aid = b.aid WHERE b.aid = ?1 ORDER BY b.id",
+                    {FirstAccount(r)}))
+    rows += Element("Row", b);
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer CreditPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string aid = FirstAccount(r);
+  LedgerRows rows = ledger.Query(
+      "SELECT a.credit_limit AS Info0, "
+      "COALESCE((SELECT SUM(cost) FROM holdings WHERE aid = a.aid AND grp = 1), 0) AS used, a.short_limit AS Info3, "
+      "COALESCE((SELECT SUM(qty) FROM holdings WHERE aid = a.aid AND grp = 2), 0) AS Info4 FROM accounts a "
+      "WHERE a.aid = ?1",
+      {aid});
+  if (rows.empty()) return Data(ctx, "");
+  LedgerRow& a = rows[0];
+  long long used = std::llround(std::atof(a["used"].c_str()));
+  LedgerRow row{{"Info0", a["Info0"]},
+                {"Info1", std::to_string(used)},
+                {"Info2", std::to_string(std::atoll(a["Info0"].c_str()) - used)},
+                {"Info3", a["Info3"]},
+                {"Info4", a["Info4"]}};
+  return Data(ctx, Element("Row", row));
+}
+
+BrokerageAnswer QuotaPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string aid = FirstAccount(r);
+  LedgerRows rows = ledger.Query(
+      "SELECT a.cash AS Quota, COALESCE((SELECT SUM(CAST(round(CAST(o.price AS REAL) * (o.qoriginal - o.qcancel - "
+      "o.qmatched)) AS INTEGER)) FROM orders o WHERE o.aid = a.aid AND o.state < 50 AND o.bs NOT LIKE '%S'), 0) AS "
+      "Used "
+      "FROM accounts a WHERE a.aid = ?1",
+      {aid});
+  if (rows.empty()) return Data(ctx, "");
+  LedgerRow& q = rows[0];
+  q["Available"] = std::to_string(std::atoll(q["Quota"].c_str()) - std::atoll(q["Used"].c_str()));
+  q["AID"] = aid;
+  return Answer(ctx, "<Data" + Attrs(q) + "/>");
+}
+
+BrokerageAnswer PositionPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  return Data(ctx, PositionRows(ledger, FirstAccount(r), true));
+}
+
+BrokerageAnswer IavgPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  bool known = !ledger.Query("SELECT stock FROM stocks WHERE stock = ?1", {At(v, 0)}).empty();
+  return Data(ctx, Element("Row", known ? LedgerRow{{"ErrCode", ""}, {"ErrMsg", ""}, {"StockID", At(v, 0)}}
+                                        : LedgerRow{{"ErrCode", "E101"}, {"ErrMsg", "unknown symbol"}}));
+}
+
+BrokerageAnswer AccountTextPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string aid = FirstAccount(r);
+  LedgerRows rows = ledger.Query("SELECT name, cash, bank_account FROM accounts WHERE aid = ?1", {aid});
+  if (rows.empty()) return Data(ctx, "");
+  // The account's page as the brokerage shows it: HTML, carried as the Data element's text.
+  std::string html = "<html><body><p>" + Escape(aid) + " " + Escape(rows[0]["name"]) + "</p><p>" + rows[0]["cash"] +
+                     "</p></body></html>";
+  return Data(ctx, Escape(html));
+}
+
+BrokerageAnswer CaveatorPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const LedgerRow& s : ledger.Query("SELECT stock AS StockID, name AS StockName FROM stocks ORDER BY stock", {}))
+    rows +=
+        Element("Row", {{"StockID", s.at("StockID")}, {"StockName", s.at("StockName")}, {"Type", "0"}, {"Msg", ""}});
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer CASignCheckPage(const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  // The double cannot check a signature; it checks that one came.
+  bool signed_ = r.Param("ca1").has_value() && !r.Param("ca0").value_or("").empty();
+  return Answer(ctx, "<Data Result='" + std::string(signed_ ? "0" : "1") + "' Msg='" +
+                         (signed_ ? "OK" : "no signature") + "' ID='" + Escape(Param(r, "u1")) + "'/>");
+}
+
+BrokerageAnswer CAStatusCheckPage(const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  return Answer(ctx, "<Data><CA Type='1' Status='0' Expire='20991231'/><CA Type='' Status='9'/></Data>");
+}
+
+BrokerageAnswer ListUnderwritingPage(BrokerageLedger& ledger, const BrokerageRequest& r,
+                                     const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const LedgerRow& u :
+       ledger.Query("SELECT stock AS StockID, name AS StockName, type AS StockType, printf('%.2f', price) AS Price, "
+                    "printf('%.2f', price) AS Price2, qty AS Qty1, 1 AS Qty2, qty AS Qty3, last_date AS Date1, "
+                    "last_date AS Date2, "
+                    "last_date AS Date3, last_date AS Date4, last_date AS Date5, last_date AS Date6, '' AS Broker, 0 "
+                    "AS CancelQty "
+                    "FROM uw_issues ORDER BY stock",
+                    {}))
+    rows += Element("Row", u);
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer QueryUnderwritingPage(BrokerageLedger& ledger, const BrokerageRequest& r,
+                                      const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (LedgerRow u :
+       ledger.Query("SELECT u.stock AS StockID, COALESCE(i.name, '') AS StockName, COALESCE(i.type, '') AS StockType, "
+                    "u.tdate AS TDate, u.oid AS OID, u.status AS Status, '' AS Memo, "
+                    "CASE WHEN u.status = 0 THEN 'N' ELSE 'Y' END AS CanOrder, "
+                    "CASE WHEN u.status = 0 THEN 'Y' ELSE 'N' END AS CanCancel, printf('%.2f', i.price) AS Price, "
+                    "printf('%.2f', i.price) AS Price2, u.qty AS Qty1, 1 AS Qty2, u.qty AS Qty3, i.last_date AS Date1, "
+                    "i.last_date AS Date2, i.last_date AS Date3, i.last_date AS Date4, i.last_date AS Date5, "
+                    "i.last_date AS Date6, i.last_date AS Date7, '' AS Broker, u.cancel_qty AS CancelQty "
+                    "FROM uw_orders u LEFT JOIN uw_issues i ON i.stock = u.stock WHERE u.aid = ?1 ORDER BY u.oid",
+                    {FirstAccount(r)})) {
+    u["Msg"] = u["Status"] == "0" ? "申購成功" : "已取消";
+    rows += Element("Row", u);
+  }
+  return Data(ctx, rows);
+}
+
+BrokerageAnswer OrderUnderwritingPage(BrokerageLedger& ledger, const BrokerageRequest& r,
+                                      const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  LedgerResult done = ledger.OrderUnderwriting(FirstAccount(r), At(v, 0), At(v, 1));
+  if (!done.ok()) return Error(ctx, done);
+  return Answer(ctx, Escape("申購成功 " + std::to_string(done.id)));
+}
+
+BrokerageAnswer CancelUnderwritingPage(BrokerageLedger& ledger, const BrokerageRequest& r,
+                                       const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  LedgerResult done = ledger.CancelUnderwriting(FirstAccount(r), At(v, 0));
+  if (!done.ok()) return Error(ctx, done);
+  return Answer(ctx, Escape("取消成功 " + std::to_string(done.id)));
+}
+
+}  // namespace
+
+void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
+  BrokerageLedger* l = &ledger;
+  auto on = [&pages, l](const char* page,
+                        BrokerageAnswer (*f)(BrokerageLedger&, const BrokerageRequest&, const BrokeragePageContext&)) {
+    pages.Set(page, [l, f](const BrokerageRequest& r, const BrokeragePageContext& ctx) { return f(*l, r, ctx); });
+  };
+  on("eOrder", OrderPage);
+  on("eMultiOrder", MultiOrderPage);
+  on("eModifyOrder", ModifyOrderPage);
+  on("eMultiCancelOrder", MultiCancelPage);
+  on("eIOrderSet", IOrderSetPage);
+  on("eIExecute", IExecutePage);
+  on("eIOrderCancel", IOrderCancelPage);
+  on("eIOrderMultiCancel", IOrderMultiCancelPage);
+  on("eQueryAll2", QueryAll2Page);
+  on("eQueryHisOrder", QueryHisOrderPage);
+  on("eIQuery", IQueryPage);
+  on("eMatch2", Match2Page);
+  on("eHisMatch", HisMatchPage);
+  on("eModifyTrans", ModifyTransPage);
+  on("eGains", GainsPage);
+  on("eIavg", IavgPage);
+  on("eUnGains", UnGainsPage);
+  on("eQueryTrade2", QueryTrade2Page);
+  on("eRtPosition2", RtPosition2Page);
+  on("ePositionlist", PositionListPage);
+  on("ePositionList", PositionListPage);
+  on("ePosition", PositionPage);
+  on("eQuota", QuotaPage);
+  on("eCredit", CreditPage);
+  on("eBankBalance", BankBalancePage);
+  on("eAccountStatusHtm", AccountTextPage);
+  on("eQueryAccountHtm", AccountTextPage);
+  on("eCaveator", CaveatorPage);
+  on("eCaveatorGroup", CaveatorPage);
+  on("eRtTrans", [](BrokerageLedger& b, const BrokerageRequest& r, const BrokeragePageContext& c) {
+    return TransPage(b, r, c, true);
+  });
+  on("eTrans", [](BrokerageLedger& b, const BrokerageRequest& r, const BrokeragePageContext& c) {
+    return TransPage(b, r, c, false);
+  });
+  on("eTransMoney", TransMoneyPage);
+  on("ePayMoney", TransMoneyPage);
+  on("eListUnderwriting", ListUnderwritingPage);
+  on("eQueryUnderwriting", QueryUnderwritingPage);
+  on("eOrderUnderwriting", OrderUnderwritingPage);
+  on("eCancelUnderwriting", CancelUnderwritingPage);
+  pages.Set("eCASignCheck", CASignCheckPage);
+  pages.Set("eCAStatusCheck", CAStatusCheckPage);
+}
+
+}  // namespace sim

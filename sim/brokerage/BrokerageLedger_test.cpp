@@ -1,0 +1,151 @@
+// The double's books on their own: orders against holdings and cash, fills, average costs,
+// short positions, day rollover, conditional orders, and request texts that stay data.
+#include "sim/brokerage/BrokerageLedger.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace sim {
+namespace {
+
+LedgerOrderRequest Order(const char* bs, const char* stock, const char* qty, const char* ot = "0") {
+  LedgerOrderRequest o;
+  o.aid = "A";
+  o.tt = "0";
+  o.ot = ot;
+  o.bs = bs;
+  o.stock = stock;
+  o.quantity = qty;
+  o.priceType = "L";
+  o.price = "10";
+  return o;
+}
+
+std::string OrderNo(BrokerageLedger& books, long long oid) {
+  return books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+}
+
+class Ledger : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    books_.SetClock([this] { return now_; });
+    books_.AddAccount("A", "a", 100000, "B1");
+    books_.AddStock("S1", "one", 10.0);
+    books_.AddStock("S2", "two", 20.0, 100);
+  }
+  long long now_ = 1710464400;  // a fixed moment
+  BrokerageLedger books_;
+};
+
+TEST_F(Ledger, OrdersAreCheckedBeforeTheyAreBooked) {
+  struct Case {
+    LedgerOrderRequest order;
+    const char* code;
+  } cases[] = {
+      {Order("B", "S9", "1"), "E101"},  {Order("X", "S1", "1"), "E102"}, {Order("B", "S1", "0"), "E103"},
+      {Order("B", "S1", "1x"), "E103"}, {Order("S", "S1", "1"), "E105"},  // nothing held
+      {Order("B", "S1", "1"), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(books_.PlaceOrder(c.order).code, c.code);
+  LedgerOrderRequest badPrice = Order("B", "S1", "1");
+  badPrice.price = "abc";
+  EXPECT_EQ(books_.PlaceOrder(badPrice).code, "E104");
+}
+
+TEST_F(Ledger, FillsMoveHoldingsCashAndGains) {
+  LedgerResult buy = books_.PlaceOrder(Order("B", "S2", "3"));  // lots of 100
+  ASSERT_TRUE(buy.ok());
+  std::string no = OrderNo(books_, buy.id);
+  EXPECT_EQ(books_.Fill(no, 400, 10.0).code, "E103");  // more than ordered
+  ASSERT_TRUE(books_.Fill(no, 100, 10.0).ok());
+  ASSERT_TRUE(books_.Fill(no, 200, 13.0).ok());
+  EXPECT_EQ(books_.Fill(no, 1, 13.0).code, "E202");  // filled: final
+  EXPECT_EQ(books_.Position("A", "S2", 0), 300);
+  EXPECT_EQ(books_.Cash("A"), 100000 - 1000 - 20 - 2600 - 20);
+  // A sell of 150 at 20: the cost is the average of what was bought, fees included.
+  LedgerResult sell = books_.PlaceOrder(Order("S", "S2", "1"));  // 100 shares
+  ASSERT_TRUE(sell.ok());
+  EXPECT_EQ(books_.PlaceOrder(Order("S", "S2", "3")).code, "E105");  // 200 left unpledged
+  ASSERT_TRUE(books_.Fill(OrderNo(books_, sell.id), 100, 20.0).ok());
+  LedgerRows gains = books_.Query("SELECT bcost, scost FROM realized", {});
+  ASSERT_EQ(gains.size(), 1u);
+  EXPECT_EQ(gains[0]["bcost"], "1213");  // (1020 + 2620) / 300 * 100
+  EXPECT_EQ(gains[0]["scost"], std::to_string(2000 - 20 - 6));
+  EXPECT_EQ(books_.Position("A", "S2", 0), 200);
+}
+
+TEST_F(Ledger, ShortSalesGrowTheShortGroup) {
+  LedgerResult sell = books_.PlaceOrder(Order("S", "S1", "1", "4"));
+  ASSERT_TRUE(sell.ok());
+  ASSERT_TRUE(books_.Fill(OrderNo(books_, sell.id), 1000, 10.0).ok());
+  EXPECT_EQ(books_.Position("A", "S1", 2), 1000);
+  LedgerResult cover = books_.PlaceOrder(Order("B", "S1", "1", "4"));
+  ASSERT_TRUE(books_.Fill(OrderNo(books_, cover.id), 1000, 9.0).ok());
+  EXPECT_EQ(books_.Position("A", "S1", 2), 0);
+}
+
+TEST_F(Ledger, ChangesAndCancels) {
+  LedgerResult buy = books_.PlaceOrder(Order("B", "S1", "3"));
+  std::string no = OrderNo(books_, buy.id);
+  EXPECT_EQ(books_.ChangeOrder("B", no, "", 0, "", "", "", "").code, "E201");  // another account's order
+  EXPECT_EQ(books_.ChangeOrder("A", no, "", 1, "4", "", "", "").code, "E103");
+  ASSERT_TRUE(books_.ChangeOrder("A", no, "", 1, "1", "", "", "").ok());
+  ASSERT_TRUE(books_.ChangeOrder("A", "", std::to_string(buy.id), 2, "", "11", "", "F").ok());
+  ASSERT_TRUE(books_.Fill(no, 1000, 11.0).ok());
+  ASSERT_TRUE(books_.ChangeOrder("A", no, "", 0, "", "", "", "").ok());
+  LedgerRows o = books_.Query("SELECT qcancel, qmatched, state, price, cond FROM orders", {});
+  EXPECT_EQ(o[0]["qcancel"], "2000");
+  EXPECT_EQ(o[0]["state"], "90");
+  EXPECT_EQ(o[0]["price"], "11");
+  EXPECT_EQ(o[0]["cond"], "F");
+  EXPECT_EQ(books_.ChangeOrder("A", no, "", 0, "", "", "", "").code, "E202");
+  // Every event has its own time, in order.
+  LedgerRows events = books_.Query("SELECT create_time FROM events ORDER BY id", {});
+  ASSERT_EQ(events.size(), 5u);
+  for (size_t i = 1; i < events.size(); ++i) EXPECT_LT(events[i - 1]["create_time"], events[i]["create_time"]);
+}
+
+TEST_F(Ledger, ANewDayStartsFromYesterdaysPositions) {
+  books_.SetHolding("A", "S1", 0, 2000, 9.0);
+  LedgerResult sell = books_.PlaceOrder(Order("S", "S1", "1"));
+  ASSERT_TRUE(books_.Fill(OrderNo(books_, sell.id), 1000, 10.0).ok());
+  std::string day = books_.Today();
+  now_ += 86400;
+  EXPECT_NE(books_.Today(), day);
+  LedgerRows h = books_.Query("SELECT yqty, qty FROM holdings", {});
+  EXPECT_EQ(h[0]["yqty"], "1000");
+  EXPECT_EQ(h[0]["qty"], "1000");
+}
+
+TEST_F(Ledger, ConditionalOrdersBecomeOrders) {
+  LedgerCondRequest c;
+  c.aid = "A";
+  c.tt = "0";
+  c.ot = "0";
+  c.bs = "B";
+  c.stock = "S2";
+  c.quantity = "2";
+  c.price = "20";
+  LedgerResult set = books_.SetCondOrder(c);
+  ASSERT_TRUE(set.ok());
+  EXPECT_EQ(books_.ExecuteCondOrder("B", std::to_string(set.id)).code, "E301");
+  ASSERT_TRUE(books_.ExecuteCondOrder("A", std::to_string(set.id)).ok());
+  EXPECT_EQ(books_.CancelCondOrder("A", std::to_string(set.id)).code, "E302");
+  LedgerRows o = books_.Query("SELECT qoriginal, ioid FROM orders", {});
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_EQ(o[0]["qoriginal"], "200");  // two lots of 100, counted once
+}
+
+TEST_F(Ledger, RequestTextsStayData) {
+  const char* hostile = "A' OR '1'='1";
+  EXPECT_TRUE(books_.Query("SELECT aid FROM accounts WHERE aid = ?1", {hostile}).empty());
+  LedgerOrderRequest o = Order("B", "S1", "1");
+  o.aid = "x'); DROP TABLE orders; --";
+  ASSERT_TRUE(books_.PlaceOrder(o).ok());
+  EXPECT_EQ(books_.Query("SELECT aid FROM orders", {})[0]["aid"], o.aid);
+  EXPECT_EQ(books_.ChangeOrder(hostile, "A0001", "", 0, "", "", "", "").code, "E201");
+}
+
+}  // namespace
+}  // namespace sim
