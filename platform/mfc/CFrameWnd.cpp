@@ -50,7 +50,8 @@ void AFXAPI AfxSetViewRouting(const AFX_VIEW_ROUTING* pRouting) { g_viewRouting.
 const AFX_VIEW_ROUTING* AFXAPI AfxGetViewRouting() { return g_viewRouting.load(); }
 
 CFrameWnd::CFrameWnd()
-    : m_nIdleFlags(0),
+    : m_pFloatingFrameClass(nullptr),
+      m_nIdleFlags(0),
       m_bAutoMenuEnable(TRUE),
       m_nWindow(-1),
       m_nIDHelp(0),

@@ -8,10 +8,12 @@
 // AfxSetViewRouting: the frame keeps the active view and asks the view code to route commands
 // and to tell views of their activation.
 #pragma once
+#include "platform/mfc/CPtrList.h"
 #include "platform/mfc/CWnd.h"
 
 class CView;
 class CDocument;
+class CControlBar;
 
 // Frame styles (the low word of a frame's style is the framework's).
 #define FWS_ADDTOTITLE 0x00008000L
@@ -50,6 +52,20 @@ class CFrameWnd : public CWnd {
   // Marks the layout stale; it is redone at the next idle update.
   void DelayRecalcLayout(BOOL bNotify = TRUE);
   CRect m_rectBorder;  // room kept free around the pane (reposExtra)
+
+  // ---- Control bars ----
+  // Defined with the control bars (their library), which keep m_listControlBars: each bar of the
+  // frame enters itself when created and leaves when destroyed. Bars lay themselves out in
+  // RecalcLayout through WM_SIZEPARENT and update their command UI at idle.
+  void EnableDocking(DWORD dwDockStyle);
+  void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+  void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */);
+  void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+  CControlBar* GetControlBar(UINT nID);
+  void SaveBarState(LPCTSTR lpszProfileName) const;
+  void LoadBarState(LPCTSTR lpszProfileName);
+  CPtrList m_listControlBars;
+  CRuntimeClass* m_pFloatingFrameClass;
 
   // ---- Showing ----
   virtual void ActivateFrame(int nCmdShow = -1);

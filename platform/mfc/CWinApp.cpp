@@ -182,6 +182,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
       m_pszExeName(nullptr),
       m_pszProfileName(nullptr),
       m_pszHelpFilePath(nullptr),
+      m_hDevMode(nullptr),
+      m_hDevNames(nullptr),
       m_nWaitCursorCount(0),
       m_hcurWaitCursorRestore(nullptr) {
   m_nThreadID = ::GetCurrentThreadId();

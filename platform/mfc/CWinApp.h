@@ -34,6 +34,10 @@ class CWinApp : public CWinThread {
   LPCTSTR m_pszProfileName;
   LPCTSTR m_pszHelpFilePath;
 
+  // The printer chosen for printing (DEVMODE and DEVNAMES blocks), kept by the printing support.
+  HGLOBAL m_hDevMode;
+  HGLOBAL m_hDevNames;
+
   // ---- Overridables ----
   virtual BOOL InitApplication();
   BOOL InitInstance() override;
@@ -81,6 +85,8 @@ class CWinApp : public CWinThread {
 
  protected:
   afx_msg void OnAppExit();
+  // ID_FILE_PRINT_SETUP: the printer set-up dialog; defined with the printing support.
+  afx_msg void OnFilePrintSetup();
 
   LONG m_nWaitCursorCount;
   HCURSOR m_hcurWaitCursorRestore;
