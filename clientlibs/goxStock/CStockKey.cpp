@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "platform/mfc/CStringArray.h"

@@ -1,0 +1,479 @@
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "platform/win32/kernel.h"
+
+namespace {
+
+const char kListFile[] = "SymbolList.dat";
+
+bool ReadWhole(const std::string& path, std::string& out) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  out.clear();
+  char buf[8192];
+  DWORD n = 0;
+  while (ReadFile(h, buf, sizeof(buf), &n, nullptr) && n > 0) out.append(buf, n);
+  CloseHandle(h);
+  return true;
+}
+
+bool WriteAtomic(const std::string& path, const std::string& data) {
+  std::string tmp = path + ".tmp";
+  HANDLE h = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD n = 0;
+  bool ok = WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n, nullptr) && n == data.size() &&
+            FlushFileBuffers(h);
+  CloseHandle(h);
+  if (!ok || !MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Tabs, line ends and commas would break the file's lines and fields; names and entries never
+// need them.
+std::string Clean(const char* s, size_t max) {
+  std::string r;
+  for (; s && *s && r.size() < max; s++) r += (*s == '\t' || *s == '\n' || *s == '\r' || *s == ',') ? ' ' : *s;
+  return r;
+}
+
+std::vector<std::string> SplitCsv(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (size_t i = 0; i <= s.size(); i++) {
+    if (i == s.size() || s[i] == ',') {
+      size_t b = cur.find_first_not_of(' '), e = cur.find_last_not_of(' ');
+      if (b != std::string::npos) out.push_back(cur.substr(b, e - b + 1));
+      cur.clear();
+    } else {
+      cur += s[i];
+    }
+  }
+  return out;
+}
+
+void CopyField(char* dst, size_t size, const std::string& src) {
+  std::memset(dst, 0, size);
+  std::memcpy(dst, src.data(), std::min(size - 1, src.size()));
+}
+
+const char* GroupTypeName(int type) {
+  switch (type) {
+    case 1: return ACP("產業類股");
+    case 2: return ACP("概念股");
+    case 3: return ACP("選擇權");
+    case 4: return ACP("指數成分股");
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+CGoxSymbolListMgr::CGoxSymbolListMgr() = default;
+CGoxSymbolListMgr::~CGoxSymbolListMgr() = default;
+
+BOOL CGoxSymbolListMgr::Init(LPCSTR szUserFolder, int, int, int, CStringArray*, int, int) {
+  if (!szUserFolder || !*szUserFolder) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  m_file = szUserFolder;
+  if (m_file.back() != '\\' && m_file.back() != '/') m_file += '\\';
+  m_file += kListFile;
+  m_lists.clear();
+  if (!Load()) {
+    List l;
+    l.id = "ID_1";
+    l.name = ACP("自選股1");
+    l.entries = {"TSE.TW", "OTC.TW", "2330.TW", "2317.TW", "2454.TW", "2412.TW", "2882.TW"};
+    m_lists.push_back(l);
+    m_nextID = 2;
+  }
+  LoadGroups();
+  m_symbolTable.InitAuthorizedExch();
+  return TRUE;
+}
+
+bool CGoxSymbolListMgr::Load() {
+  std::string data;
+  if (!ReadWhole(m_file, data)) return false;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find('\n', pos);
+    if (end == std::string::npos) end = data.size();
+    std::string line = data.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t t1 = line.find('\t');
+    size_t t2 = t1 == std::string::npos ? std::string::npos : line.find('\t', t1 + 1);
+    if (t2 == std::string::npos) continue;  // a damaged line is dropped, the others stay
+    List l;
+    l.id = line.substr(0, std::min<size_t>(t1, 36));
+    l.name = line.substr(t1 + 1, std::min<size_t>(t2 - t1 - 1, 64));
+    l.entries = SplitCsv(line.substr(t2 + 1));
+    if (l.id.empty() || FindList(l.id.c_str(), 1)) continue;
+    int n = 0;
+    if (std::sscanf(l.id.c_str(), "ID_%d", &n) == 1 && n >= m_nextID) m_nextID = n + 1;
+    m_lists.push_back(std::move(l));
+  }
+  return true;
+}
+
+int CGoxSymbolListMgr::SaveSymbolList() {
+  if (m_file.empty()) return 0;
+  std::string data;
+  for (const List& l : m_lists) {
+    data += l.id + "\t" + l.name + "\t";
+    for (size_t i = 0; i < l.entries.size(); i++) data += (i ? "," : "") + l.entries[i];
+    data += "\n";
+  }
+  return WriteAtomic(m_file, data) ? 1 : 0;
+}
+
+void CGoxSymbolListMgr::LoadGroups() {
+  m_groups.clear();
+  m_subs.clear();
+  for (const QuoteGroupInfo& g : CHalpCore::Get().Groups()) {
+    std::string code = std::to_string(g.type);
+    auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return x.id == code; });
+    if (it == m_groups.end()) {
+      Group ng;
+      ng.id = code;
+      const char* n = GroupTypeName(g.type);
+      ng.name = n ? n : "Group " + code;
+      m_groups.push_back(ng);
+      it = m_groups.end() - 1;
+    }
+    SubGroup s;
+    s.id = g.id;
+    s.name = g.name;
+    s.members = g.members;
+    it->subs.push_back(static_cast<int>(m_subs.size()));
+    m_subs.push_back(std::move(s));
+  }
+}
+
+// ---- Lists -------------------------------------------------------------------------------------
+
+const CGoxSymbolListMgr::List* CGoxSymbolListMgr::FindList(LPCSTR szID, int nType) const {
+  if (!szID) return nullptr;
+  const std::vector<List>& v = nType == 6 ? m_accounts : m_lists;
+  if (nType != 1 && nType != 6) return nullptr;
+  for (const List& l : v)
+    if (l.id == szID) return &l;
+  return nullptr;
+}
+
+CGoxSymbolListMgr::List* CGoxSymbolListMgr::FindList(LPCSTR szID, int nType) {
+  return const_cast<List*>(static_cast<const CGoxSymbolListMgr*>(this)->FindList(szID, nType));
+}
+
+int CGoxSymbolListMgr::GetGoxSymbolListCount(int nType) const {
+  if (nType == 1) return static_cast<int>(m_lists.size());
+  if (nType == 6) return static_cast<int>(m_accounts.size());
+  if (nType == 2) return static_cast<int>(m_groups.size());
+  return 0;
+}
+
+BOOL CGoxSymbolListMgr::GetGoxSymbolListInfo(int nIndex, GoxSymbolListInfo* pInfo, int nType) const {
+  const std::vector<List>& v = nType == 6 ? m_accounts : m_lists;
+  if (!pInfo || (nType != 1 && nType != 6) || nIndex < 0 || nIndex >= static_cast<int>(v.size())) return FALSE;
+  CopyField(pInfo->szID, sizeof(pInfo->szID), v[nIndex].id);
+  CopyField(pInfo->szName, sizeof(pInfo->szName), v[nIndex].name);
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::GetGoxSymbolListName(LPCSTR szID, CString& name, int nType) const {
+  name.Empty();
+  const List* l = FindList(szID, nType);
+  if (!l) return FALSE;
+  name = l->name.c_str();
+  return TRUE;
+}
+
+int CGoxSymbolListMgr::GetDefaultListIdx() const { return m_lists.empty() ? -1 : 0; }
+
+BOOL CGoxSymbolListMgr::CheckValidSymbolList(LPCSTR szID, int nType) const { return FindList(szID, nType) != nullptr; }
+
+BOOL CGoxSymbolListMgr::CheckSymbolListExist(LPCSTR szID, int nType) const { return FindList(szID, nType) != nullptr; }
+
+// ---- Entries -----------------------------------------------------------------------------------
+
+bool CGoxSymbolListMgr::Entries(LPCSTR szID, int nType, std::vector<std::string>& out) const {
+  out.clear();
+  if (nType == 1 || nType == 6) {
+    const List* l = FindList(szID, nType);
+    if (!l) return false;
+    out = l->entries;
+    return true;
+  }
+  if (nType == 2) {
+    int h = 0, g, s;
+    if (!GetGroupHandle(1, szID, &h, 0) || !Split(h, g, s) || s < 0) return false;
+    for (int m : m_subs[m_groups[g].subs[s]].members)
+      if (HalpSymbolPtr p = CHalpCore::Get().At(m)) out.push_back(p->id);
+    return true;
+  }
+  if (nType == 4) {
+    for (const HalpSymbolPtr& p : CHalpCore::Get().Table()) out.push_back(p->id);
+    return true;
+  }
+  return false;
+}
+
+int CGoxSymbolListMgr::GetGoxSymbolCount(LPCSTR szID, int nType) const {
+  std::vector<std::string> e;
+  return Entries(szID, nType, e) ? static_cast<int>(e.size()) : 0;
+}
+
+void CGoxSymbolListMgr::EntryRecord(const std::string& entry, SymbolInfo* pInfo) const {
+  HalpSymbolPtr s = entry.find(':') == std::string::npos ? CHalpCore::Get().Find(entry) : nullptr;
+  if (s) {
+    s->FillSymbolInfo(*pInfo);
+    return;
+  }
+  // A header, or a symbol the table does not know (any more): only its text.
+  std::memset(pInfo, 0, sizeof(*pInfo));
+  CopyField(pInfo->szSymbol, sizeof(pInfo->szSymbol), entry);
+}
+
+BOOL CGoxSymbolListMgr::GetGoxSymbolInfo(LPCSTR szID, int nPos, SymbolInfo* pInfo, int nType) const {
+  std::vector<std::string> e;
+  if (!pInfo || !Entries(szID, nType, e) || nPos < 0 || nPos >= static_cast<int>(e.size())) return FALSE;
+  EntryRecord(e[nPos], pInfo);
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::GetSymbolListIDs(int nType, LPCSTR szID, CString* pText, CStringArray* pArray) const {
+  std::vector<std::string> e;
+  if (pText) pText->Empty();
+  if (!Entries(szID, nType, e)) return FALSE;
+  for (size_t i = 0; i < e.size(); i++) {
+    if (pText) {
+      if (i) *pText += ",";
+      *pText += e[i].c_str();
+    }
+    if (pArray) pArray->Add(CString(e[i].c_str()));
+  }
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::GetSymoblIDList(LPCSTR szID, CString& out, int nType) const {
+  return GetSymbolListIDs(nType, szID, &out, nullptr);
+}
+
+BOOL CGoxSymbolListMgr::GetSymbolInfos(int nExch, int nType, SymbolInfo** ppInfos, int* pCount) const {
+  if (ppInfos) *ppInfos = nullptr;
+  if (pCount) *pCount = 0;
+  if (!ppInfos || !pCount) return FALSE;
+  std::vector<HalpSymbolPtr> t = CHalpCore::Get().Table();
+  std::vector<const HalpSymbol*> pick;
+  for (const HalpSymbolPtr& s : t)
+    if ((nExch < 0 || s->exchId == nExch) && (nType < 0 || s->symbolType == nType)) pick.push_back(s.get());
+  if (pick.empty()) return FALSE;
+  SymbolInfo* recs = new SymbolInfo[pick.size()];
+  for (size_t i = 0; i < pick.size(); i++) pick[i]->FillSymbolInfo(recs[i]);
+  *ppInfos = recs;
+  *pCount = static_cast<int>(pick.size());
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::GetSymbolInfo(LPCSTR szSymbol, SymbolInfo* pInfo, int nExch) const {
+  if (!pInfo || !szSymbol) return FALSE;
+  HalpSymbolPtr s = CHalpCore::Get().Find(szSymbol);
+  if (!s) s = CHalpCore::Get().Find(m_symbolTable.HandleDefaultExchangeSymbol(szSymbol).GetString());
+  if (!s || (nExch >= 0 && s->exchId != nExch)) return FALSE;
+  s->FillSymbolInfo(*pInfo);
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::IsDefaultExchange(int nExchID) const {
+  return m_symbolTable.FindExchID(nExchID).CompareNoCase(m_symbolTable.GetDefaultExchange()) == 0;
+}
+
+// ---- Editing -----------------------------------------------------------------------------------
+
+int CGoxSymbolListMgr::InsertSymbolList(LPCSTR szID, int nPos, LPCSTR szSymbol, BOOL bBefore) {
+  List* l = FindList(szID, 1);
+  std::string e = Clean(szSymbol, 19);
+  if (!l || e.empty()) return 0;
+  int at = bBefore ? nPos : nPos + 1;
+  if (at < 0) at = 0;
+  if (at > static_cast<int>(l->entries.size())) at = static_cast<int>(l->entries.size());
+  l->entries.insert(l->entries.begin() + at, e);
+  return 1;
+}
+
+int CGoxSymbolListMgr::DeleteSymbolList(LPCSTR szID, int nPos) {
+  List* l = FindList(szID, 1);
+  if (!l || nPos < 0 || nPos >= static_cast<int>(l->entries.size())) return 0;
+  l->entries.erase(l->entries.begin() + nPos);
+  return 1;
+}
+
+int CGoxSymbolListMgr::ReplaceSymbolList(LPCSTR szID, int nPos, LPCSTR szSymbol) {
+  List* l = FindList(szID, 1);
+  std::string e = Clean(szSymbol, 19);
+  if (!l || e.empty() || nPos < 0 || nPos >= static_cast<int>(l->entries.size())) return 0;
+  l->entries[nPos] = e;
+  return 1;
+}
+
+int CGoxSymbolListMgr::SwapSymbolList(LPCSTR szID, int a, int b) {
+  List* l = FindList(szID, 1);
+  int n = l ? static_cast<int>(l->entries.size()) : 0;
+  if (!l || a < 0 || b < 0 || a >= n || b >= n) return 0;
+  std::swap(l->entries[a], l->entries[b]);
+  return 1;
+}
+
+int CGoxSymbolListMgr::AddSymbolList(LPCSTR szID, int nType, LPCSTR szName, LPCSTR szSymbols, BOOL bSave) {
+  if (nType != 1) return 0;
+  std::string id = Clean(szID, 36);
+  List* l = id.empty() ? nullptr : FindList(id.c_str(), 1);
+  if (!l) {
+    if (id.empty()) id = "ID_" + std::to_string(m_nextID++);
+    m_lists.push_back(List{id, "", {}});
+    l = &m_lists.back();
+  }
+  l->name = Clean(szName, 64);
+  l->entries.clear();
+  for (const std::string& e : SplitCsv(szSymbols ? szSymbols : ""))
+    l->entries.push_back(Clean(e.c_str(), 19));
+  return bSave ? SaveSymbolList() : 1;
+}
+
+// ---- Groups ------------------------------------------------------------------------------------
+
+bool CGoxSymbolListMgr::Split(int handle, int& group, int& sub) const {
+  group = (handle >> 16) - 1;
+  sub = (handle & 0xFFFF) - 1;
+  if (group < 0 || group >= static_cast<int>(m_groups.size())) return false;
+  return sub < static_cast<int>(m_groups[group].subs.size());
+}
+
+BOOL CGoxSymbolListMgr::GetGroupHandle(int, LPCSTR szID, int* pHandle, int) const {
+  if (pHandle) *pHandle = 0;
+  if (!szID || !pHandle) return FALSE;
+  std::string id(szID);
+  size_t comma = id.find(',');
+  std::string g = id.substr(0, comma), s = comma == std::string::npos ? std::string() : id.substr(comma + 1);
+  for (size_t i = 0; i < m_groups.size(); i++) {
+    if (m_groups[i].name != g && m_groups[i].id != g) continue;
+    if (comma == std::string::npos) {
+      *pHandle = static_cast<int>(i + 1) << 16;
+      return TRUE;
+    }
+    const std::vector<int>& subs = m_groups[i].subs;
+    for (size_t k = 0; k < subs.size(); k++)
+      if (m_subs[subs[k]].name == s || m_subs[subs[k]].id == s) {
+        *pHandle = (static_cast<int>(i + 1) << 16) | static_cast<int>(k + 1);
+        return TRUE;
+      }
+    return FALSE;
+  }
+  return FALSE;
+}
+
+int CGoxSymbolListMgr::GetGroupCount(int, int hGroup) const {
+  if (hGroup == 0) return static_cast<int>(m_groups.size());
+  int g, s;
+  if (!Split(hGroup, g, s) || s >= 0) return 0;
+  return static_cast<int>(m_groups[g].subs.size());
+}
+
+BOOL CGoxSymbolListMgr::GetGroupInfo(int, int hGroup, int nIndex, HalpGroupInfo* pInfo) const {
+  if (!pInfo || nIndex < 0) return FALSE;
+  std::memset(pInfo, 0, sizeof(*pInfo));
+  if (hGroup == 0) {
+    if (nIndex >= static_cast<int>(m_groups.size())) return FALSE;
+    pInfo->nType = 1;
+    CopyField(pInfo->szID, sizeof(pInfo->szID), m_groups[nIndex].id);
+    CopyField(pInfo->szName, sizeof(pInfo->szName), m_groups[nIndex].name);
+    pInfo->bHasSub = 1;
+    return TRUE;
+  }
+  int g, s;
+  if (!Split(hGroup, g, s) || s >= 0 || nIndex >= static_cast<int>(m_groups[g].subs.size())) return FALSE;
+  const SubGroup& sub = m_subs[m_groups[g].subs[nIndex]];
+  pInfo->nType = 2;
+  CopyField(pInfo->szID, sizeof(pInfo->szID), sub.id);
+  CopyField(pInfo->szName, sizeof(pInfo->szName), sub.name);
+  return TRUE;
+}
+
+int CGoxSymbolListMgr::GetGroupSymbolCount(int hGroup) const {
+  int g, s;
+  if (!Split(hGroup, g, s) || s < 0) return 0;
+  return static_cast<int>(m_subs[m_groups[g].subs[s]].members.size());
+}
+
+BOOL CGoxSymbolListMgr::GetGroupSymbolInfo(int hGroup, int nIndex, SymbolInfo* pInfo) const {
+  int g, s;
+  if (!pInfo || !Split(hGroup, g, s) || s < 0) return FALSE;
+  const std::vector<int>& m = m_subs[m_groups[g].subs[s]].members;
+  if (nIndex < 0 || nIndex >= static_cast<int>(m.size())) return FALSE;
+  HalpSymbolPtr p = CHalpCore::Get().At(m[nIndex]);
+  if (!p) return FALSE;
+  p->FillSymbolInfo(*pInfo);
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::GetGroupName(int hGroup, CString& name) const {
+  name.Empty();
+  int g, s;
+  if (!Split(hGroup, g, s)) return FALSE;
+  name = (s < 0 ? m_groups[g].name : m_subs[m_groups[g].subs[s]].name).c_str();
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::GetGroupName(int nKind, LPCSTR szID, CString& name, int nFlag) const {
+  int h = 0;
+  if (!GetGroupHandle(nKind, szID, &h, nFlag)) {
+    name.Empty();
+    return FALSE;
+  }
+  return GetGroupName(h, name);
+}
+
+// ---- Notices -----------------------------------------------------------------------------------
+
+BOOL CGoxSymbolListMgr::UpdateExchSymbolChange(int, const char*, int, int) { return TRUE; }
+
+BOOL CGoxSymbolListMgr::UpdateGroupType(int) {
+  LoadGroups();
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::UpdateGroup(int, LPCSTR) {
+  LoadGroups();
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::UpdateGoxSymbolList() {
+  // Another copy of the program may have changed the user's lists: read them again when the
+  // file is there, keep those in memory otherwise.
+  std::vector<List> keep = m_lists;
+  m_lists.clear();
+  if (!Load()) m_lists = std::move(keep);
+  LoadGroups();
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::UpdateTSLogin(LPCSTR) { return TRUE; }
+
+BOOL CGoxSymbolListMgr::UpDataTSAccHodling(LPCSTR, LPCSTR, int) {
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return FALSE;
+}
+
+BOOL CGoxSymbolListMgr::ReLoadDefaultExch(int) { return TRUE; }

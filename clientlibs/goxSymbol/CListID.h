@@ -1,0 +1,50 @@
+// The identity of a symbol list: its kind and id text, with the name and symbols the list had
+// when they were last read. Text form "<type>,<id>" (FromString / ToString), so the id of a
+// group ("group,sub-group") keeps its own comma.
+#pragma once
+#include "platform/mfc/afx.h"
+
+class CGoxSymbolListMgr;
+
+// CListID::GetType values.
+enum : int {
+  LISTID_DEFAULT = 0,
+  LISTID_USER = 1,
+  LISTID_GROUP = 2,
+  LISTID_SPECIAL = 3,
+  LISTID_ALL = 4,
+  LISTID_BASEATTR = 5,  // the id text is a comma-separated symbol list
+  LISTID_ACCOUNT = 6,
+};
+
+class CListID {
+ public:
+  CListID() = default;
+  CListID(int nType, LPCSTR szID) { SetData(nType, szID, FALSE); }
+
+  int GetType() const { return m_type; }
+  const CString& GetID() const { return m_id; }
+  const CString& GetName() const { return m_name; }
+  const CString& GetSymbolList() const { return m_symbols; }
+
+  // Sets kind and id; the name and symbols are forgotten. bSave is the caller's wish to keep
+  // the id; the value object itself keeps nothing elsewhere.
+  void SetData(int nType, LPCSTR szID, BOOL bSave);
+  void SetNameAndList(LPCSTR szName, LPCSTR szSymbols);
+  // Reads the name and symbols of the list from the manager; FALSE when it does not know it.
+  BOOL SetNameAndList(CGoxSymbolListMgr* pMgr);
+  // "<type>,<id>" with a type of 0 to 6 and (but for types 0 and 4) a non-empty id.
+  BOOL FromString(LPCSTR szText);
+  CString ToString() const;
+  // Same list: same kind and id text.
+  bool operator==(const CListID& o) const { return m_type == o.m_type && m_id == o.m_id; }
+  bool operator!=(const CListID& o) const { return !(*this == o); }
+  // Lists of the same group: both of type 2 (or 3) and the same text before the first ",".
+  BOOL IsEqualGroup(const CListID& o) const;
+
+ private:
+  int m_type = LISTID_DEFAULT;
+  CString m_id;
+  CString m_name;
+  CString m_symbols;
+};

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
+
+namespace {
+
+class SymbolListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/goxsymbolXXXXXX";
+    dir = mkdtemp(tmpl);
+    src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+    src.AddSymbol("6488.TWO", "環球晶", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
+    src.AddSymbol("2330.TF", "台積期", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 58500);
+    src.AddSymbol("TSE.TW", "加權指數", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+    QuoteGroupInfo semi{1, "24", "半導體業", {0, 2}};
+    QuoteGroupInfo elec{1, "28", "電子零組件", {1}};
+    QuoteGroupInfo ai{2, "AI", "AI概念", {0, 1, 2}};
+    src.SetGroups({semi, elec, ai});
+    ASSERT_TRUE(HalpSetDataSource(&src));
+  }
+  void TearDown() override {
+    HalpFini();
+    std::filesystem::remove_all(dir);
+  }
+  std::string dir;
+  CHalpTestSource src;
+};
+
+TEST(ListIDTest, TextForm) {
+  struct Case {
+    const char* text;
+    BOOL ok;
+    int type;
+    const char* id;
+  } cases[] = {
+      {"1,ID_3", TRUE, 1, "ID_3"},
+      {"2,產業類股,半導體業", TRUE, 2, "產業類股,半導體業"},
+      {"5,2330.TW,2317.TW", TRUE, 5, "2330.TW,2317.TW"},
+      {"4,", TRUE, 4, ""},
+      {"1,", FALSE, 0, ""},
+      {"7,ID_1", FALSE, 0, ""},
+      {"ID_1", FALSE, 0, ""},
+      {"", FALSE, 0, ""},
+  };
+  for (const Case& c : cases) {
+    CListID id;
+    EXPECT_EQ(c.ok, id.FromString(c.text)) << c.text;
+    EXPECT_EQ(c.type, id.GetType()) << c.text;
+    EXPECT_STREQ(c.id, id.GetID().GetString()) << c.text;
+    if (c.ok) {
+      EXPECT_STREQ(c.text, id.ToString().GetString());
+    }
+  }
+  EXPECT_FALSE(CListID().FromString(nullptr));
+  CListID a(2, "G,one"), b(2, "G,two"), c(2, "H,one"), d(1, "G,one");
+  EXPECT_TRUE(a.IsEqualGroup(b));
+  EXPECT_FALSE(a.IsEqualGroup(c));
+  EXPECT_FALSE(a.IsEqualGroup(d));
+  EXPECT_TRUE(a == CListID(2, "G,one"));
+  EXPECT_TRUE(a != b);
+}
+
+TEST_F(SymbolListTest, UserListsAreEditedAndKeptAcrossSessions) {
+  {
+    CGoxSymbolListMgr mgr;
+    ASSERT_TRUE(mgr.Init(dir.c_str()));
+    ASSERT_EQ(1, mgr.GetGoxSymbolListCount(1));
+    EXPECT_EQ(0, mgr.GetDefaultListIdx());
+    GoxSymbolListInfo info;
+    ASSERT_TRUE(mgr.GetGoxSymbolListInfo(0, &info, 1));
+    EXPECT_STREQ("ID_1", info.szID);
+    EXPECT_STREQ(ACP("自選股1"), reinterpret_cast<const char*>(&info) + 37);
+    EXPECT_FALSE(mgr.GetGoxSymbolListInfo(1, &info, 1));
+
+    ASSERT_TRUE(mgr.AddSymbolList("", 1, ACP("我的\t清單"), "2330.TW,電子:,2317.TW,6488.TWO", TRUE));
+    ASSERT_TRUE(mgr.CheckSymbolListExist("ID_2", 1));
+    EXPECT_TRUE(mgr.InsertSymbolList("ID_2", 0, "TSE.TW", TRUE));   // before 2330
+    EXPECT_TRUE(mgr.InsertSymbolList("ID_2", 4, "2330.TF", FALSE)); // after 6488 (the last)
+    EXPECT_TRUE(mgr.SwapSymbolList("ID_2", 1, 3));
+    EXPECT_TRUE(mgr.ReplaceSymbolList("ID_2", 4, "2317.TW"));        // a repeat is allowed
+    EXPECT_TRUE(mgr.DeleteSymbolList("ID_2", 2));
+    EXPECT_FALSE(mgr.DeleteSymbolList("ID_2", 9));
+    EXPECT_FALSE(mgr.SwapSymbolList("ID_2", 0, 9));
+    EXPECT_FALSE(mgr.InsertSymbolList("ID_9", 0, "2330.TW", TRUE));
+    ASSERT_TRUE(mgr.SaveSymbolList());
+  }
+  CGoxSymbolListMgr mgr;
+  ASSERT_TRUE(mgr.Init(dir.c_str()));
+  ASSERT_EQ(2, mgr.GetGoxSymbolListCount(1));
+  CString text, name;
+  CStringArray arr;
+  ASSERT_TRUE(mgr.GetSymbolListIDs(1, "ID_2", &text, &arr));
+  EXPECT_STREQ("TSE.TW,2317.TW,2330.TW,2317.TW,2330.TF", text.GetString());
+  EXPECT_EQ(5, arr.GetSize());
+  ASSERT_TRUE(mgr.GetGoxSymbolListName("ID_2", name, 1));
+  EXPECT_STREQ(ACP("我的 清單"), name.GetString());  // a tab would break the file's lines
+  EXPECT_EQ(5, mgr.GetGoxSymbolCount("ID_2", 1));
+  SymbolInfo rec;
+  ASSERT_TRUE(mgr.GetGoxSymbolInfo("ID_2", 1, &rec, 1));
+  EXPECT_STREQ("2317.TW", rec.szSymbol);
+  EXPECT_STREQ(ACP("鴻海"), rec.szName);
+  EXPECT_EQ(QUOTE_EXCH_TSE, rec.nExchID);
+  EXPECT_FALSE(mgr.GetGoxSymbolInfo("ID_2", 5, &rec, 1));
+  CListID id(1, "ID_2");
+  ASSERT_TRUE(id.SetNameAndList(&mgr));
+  EXPECT_STREQ(text.GetString(), id.GetSymbolList().GetString());
+}
+
+TEST_F(SymbolListTest, HeadersAndDamagedLines) {
+  std::ofstream(dir + "/SymbolList.dat") << "ID_4\tA\t2330.TW,電子:,2317.TW\n"
+                                          << "broken line without fields\n"
+                                          << "ID_9\tB\t\n";
+  CGoxSymbolListMgr mgr;
+  ASSERT_TRUE(mgr.Init(dir.c_str()));
+  ASSERT_EQ(2, mgr.GetGoxSymbolListCount(1));
+  SymbolInfo rec;
+  ASSERT_TRUE(mgr.GetGoxSymbolInfo("ID_4", 1, &rec, 1));
+  EXPECT_STREQ("電子:", rec.szSymbol);
+  EXPECT_EQ(0, rec.nExchID);
+  EXPECT_EQ(0, mgr.GetGoxSymbolCount("ID_9", 1));
+  // A new list continues the numbering after the highest one read.
+  ASSERT_TRUE(mgr.AddSymbolList(nullptr, 1, "C", "2330.TW", FALSE));
+  EXPECT_TRUE(mgr.CheckValidSymbolList("ID_10", 1));
+}
+
+TEST_F(SymbolListTest, GroupsOfTheMarket) {
+  CGoxSymbolListMgr mgr;
+  ASSERT_TRUE(mgr.Init(dir.c_str()));
+  ASSERT_EQ(2, mgr.GetGroupCount(1, 0));
+  HalpGroupInfo g;
+  ASSERT_TRUE(mgr.GetGroupInfo(1, 0, 0, &g));
+  const char* raw = reinterpret_cast<const char*>(&g);
+  EXPECT_STREQ("1", raw + 2);
+  EXPECT_STREQ(ACP("產業類股"), raw + 19);
+  EXPECT_EQ(1, raw[68]);
+
+  int h = 0;
+  ASSERT_TRUE(mgr.GetGroupHandle(1, ACP("產業類股"), &h, 0));
+  ASSERT_EQ(2, mgr.GetGroupCount(1, h));
+  ASSERT_TRUE(mgr.GetGroupInfo(1, h, 1, &g));
+  EXPECT_STREQ("28", raw + 2);
+  EXPECT_STREQ(ACP("電子零組件"), raw + 19);
+  EXPECT_FALSE(mgr.GetGroupInfo(1, h, 2, &g));
+
+  std::string listText = std::string(ACP("產業類股")) + "," + ACP("半導體業");
+  int hs = 0;
+  ASSERT_TRUE(mgr.GetGroupHandle(1, listText.c_str(), &hs, 1));
+  EXPECT_EQ(2, mgr.GetGroupSymbolCount(hs));
+  SymbolInfo rec;
+  ASSERT_TRUE(mgr.GetGroupSymbolInfo(hs, 1, &rec));
+  EXPECT_STREQ("6488.TWO", rec.szSymbol);
+  CString name;
+  ASSERT_TRUE(mgr.GetGroupName(1, listText.c_str(), name, 1));
+  EXPECT_STREQ(ACP("半導體業"), name.GetString());
+  EXPECT_EQ(2, mgr.GetGoxSymbolCount(listText.c_str(), 2));
+  EXPECT_FALSE(mgr.GetGroupHandle(1, "nothing,here", &hs, 1));
+  EXPECT_EQ(0, mgr.GetGroupSymbolCount(h));  // a group, not a sub-group
+}
+
+TEST_F(SymbolListTest, SymbolTableLookUps) {
+  CGoxSymbolListMgr mgr;
+  ASSERT_TRUE(mgr.Init(dir.c_str()));
+  CSymbolTableMgr& t = *mgr.GetSymbolTableMgr();
+  int v = 0;
+  long lv = 0;
+  CString s;
+  struct Case {
+    int field;
+    const char* symbol;
+    const char* second;
+    int found;
+    int value;
+  } ints[] = {
+      {STF_SYMBOLTYPE, "2330.TW", "", 1, QUOTE_TYPE_STOCK},
+      {STF_SYMBOLTYPE, "2330.tw", "", 1, QUOTE_TYPE_STOCK},
+      {STF_SUBTYPE, "2330.TF", "", 1, 2},
+      {STF_EXCHANGE, "6488.TWO", "", 1, QUOTE_EXCH_OTC},
+      {STF_EXCHANGE, "6488.TWO", "TW", 0, 0},
+      {STF_EXCHANGE, "2330", "", 1, QUOTE_EXCH_TSE},  // the default market is added
+      {SF_LOTSIZE, "2330.TW", "", 1, 1000},
+      {STF_SYMBOLTYPE, "9999.TW", "", 0, 0},
+      {4242, "2330.TW", "", 0, 0},
+  };
+  for (const Case& c : ints) {
+    v = 0;
+    EXPECT_EQ(c.found, t.LookUpSymbolGetInt(c.field, c.symbol, c.second, &v)) << c.symbol << " " << c.field;
+    EXPECT_EQ(c.value, v) << c.symbol << " " << c.field;
+  }
+  EXPECT_EQ(1, t.LookUpSymbolGetValue(STF_SUBTYPE, "2330.TW", "", &lv));
+  EXPECT_EQ(QUOTE_SUB_COMMON, lv);
+  ASSERT_EQ(1, t.LookUpSymbolGetString(STF_EXCHANGE, "6488.TWO", "", s));
+  EXPECT_STREQ("OT", s.GetString());
+  ASSERT_EQ(1, t.LookUpSymbolGetString(SF_NAME, "2317.TW", "", s));
+  EXPECT_STREQ(ACP("鴻海"), s.GetString());
+
+  ASSERT_EQ(1, t.LookUpNameGetSymbolID(ACP("環球晶"), &s));
+  EXPECT_STREQ("6488.TWO", s.GetString());
+  ASSERT_EQ(1, t.LookUpNameGetSymbolID("2330", &s));  // the code: the default market wins
+  EXPECT_STREQ("2330.TW", s.GetString());
+  EXPECT_EQ(0, t.LookUpNameGetSymbolID("nobody", &s));
+  EXPECT_STREQ("2317.TW", t.HandleDefaultExchangeSymbol("2317").GetString());
+  EXPECT_STREQ("6488", t.HandleDefaultExchangeSymbol("6488").GetString());
+  EXPECT_STREQ("TWO", t.FindExchID(QUOTE_EXCH_OTC).GetString());
+  EXPECT_STREQ("TW", t.FindExchID(99).GetString());
+  CString code, market;
+  EXPECT_TRUE(t.GetSymbolAndExchID("FITX*1.TF", code, market));
+  EXPECT_STREQ("FITX*1", code.GetString());
+  EXPECT_STREQ("TF", market.GetString());
+
+  EXPECT_TRUE(t.IsAuthorizedExch("tw"));
+  EXPECT_FALSE(t.IsAuthorizedExch("HK"));
+  t.InitAuthorizedExch("1, OT");
+  EXPECT_TRUE(t.IsAuthorizedExch("TW"));
+  EXPECT_TRUE(t.IsAuthorizedExch("OT"));
+  EXPECT_FALSE(t.IsAuthorizedExch("TF"));
+
+  SymbolInfo* all = nullptr;
+  int n = 0;
+  ASSERT_TRUE(mgr.GetSymbolInfos(-1, -1, &all, &n));
+  EXPECT_EQ(5, n);
+  delete[] all;
+  ASSERT_TRUE(mgr.GetSymbolInfos(QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, &all, &n));
+  EXPECT_EQ(2, n);
+  delete[] all;
+  EXPECT_EQ(5, mgr.GetGoxSymbolCount("", 4));
+  EXPECT_TRUE(mgr.IsDefaultExchange(QUOTE_EXCH_TSE));
+  EXPECT_FALSE(mgr.IsDefaultExchange(QUOTE_EXCH_OTC));
+}
+
+}  // namespace
