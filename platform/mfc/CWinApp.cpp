@@ -74,6 +74,7 @@ BOOL PreTranslate(MSG* pMsg) {
 
 int RunMessageLoop(CWinThread* pThread) {
   AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return pThread->ExitInstance();
   BOOL bIdle = TRUE;
   LONG lIdleCount = 0;
   for (;;) {
@@ -94,6 +95,7 @@ int RunMessageLoop(CWinThread* pThread) {
 // The message loop of a user-interface thread (CWinThread::Run).
 int AfxThreadRun(CWinThread* pThread) {
   AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return pThread->ExitInstance();
   CWinThread* pOuter = s->pThread;
   s->pThread = pThread;
   int nResult = RunMessageLoop(pThread);
@@ -574,6 +576,7 @@ void AFXAPI AfxWinTerm() {
 
 BOOL AFXAPI AfxPumpMessage() {
   AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return FALSE;
   MSG& msg = s->msgCur;
   BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
   if (got == 0) return FALSE;  // WM_QUIT
@@ -587,6 +590,7 @@ BOOL AFXAPI AfxPumpMessage() {
 
 BOOL AFXAPI AfxIsIdleMessage(MSG* pMsg) {
   AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return FALSE;
   if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
     // A mouse move to where the mouse already was (sent by window changes) is no activity.
     if (s->ptCursorLast.x == pMsg->pt.x && s->ptCursorLast.y == pMsg->pt.y && pMsg->message == s->nMsgLast)

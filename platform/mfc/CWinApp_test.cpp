@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -200,6 +201,52 @@ TEST(CWinAppTest, MessageBoxWithoutADisplayAnswersTheDefaultButton) {
 #else
   GTEST_SKIP() << "the window system shows real message boxes";
 #endif
+}
+
+// A user-interface thread: its main frame lives on it, and closing the frame from another thread
+// ends the thread's loop.
+class CUiThread : public CWinThread {
+  DECLARE_DYNCREATE(CUiThread)
+ public:
+  static std::atomic<HWND> s_frame;
+  static HANDLE s_ready;
+  BOOL InitInstance() override {
+    auto* frame = new CFrameWnd;
+    BOOL ok = frame->Create(nullptr, "ui thread");
+    if (ok) {
+      m_pMainWnd = frame;
+      s_frame.store(frame->m_hWnd);
+    }
+    ::SetEvent(s_ready);
+    return ok;
+  }
+  int ExitInstance() override { return AfxGetThread() == this ? 21 : 22; }
+};
+std::atomic<HWND> CUiThread::s_frame{nullptr};
+HANDLE CUiThread::s_ready = nullptr;
+IMPLEMENT_DYNCREATE(CUiThread, CWinThread)
+
+TEST(CWinAppTest, UserInterfaceThreadsRunTheFrameworkLoopUntilTheirMainWindowCloses) {
+  CTestApp app;  // brings the framework's loop to such threads
+  CUiThread::s_frame.store(nullptr);
+  CUiThread::s_ready = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  CWinThread* t = AfxBeginThread(RUNTIME_CLASS(CUiThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(t, nullptr);
+  t->m_bAutoDelete = FALSE;
+  t->ResumeThread();
+  // The window system delivers WM_CLOSE on the thread that owns the window.
+  ASSERT_EQ(::WaitForSingleObject(CUiThread::s_ready, 10000), WAIT_OBJECT_0);
+  ::CloseHandle(CUiThread::s_ready);
+  HWND frame = CUiThread::s_frame.load();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(::GetWindowThreadProcessId(frame, nullptr), t->m_nThreadID);
+  ::SendMessageA(frame, WM_CLOSE, 0, 0);
+  ASSERT_EQ(::WaitForSingleObject(t->m_hThread, 10000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(::GetExitCodeThread(t->m_hThread, &code));
+  EXPECT_EQ(code, 21u);  // the loop ran as the thread's own, and ended through ExitInstance
+  EXPECT_FALSE(::IsWindow(frame));
+  delete t;
 }
 
 }  // namespace

@@ -205,6 +205,7 @@ WNDPROC AFXAPI AfxGetAfxWndProc() { return &CWnd::AfxWndProc; }
 
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return pWnd->WindowProc(nMsg, wParam, lParam);  // the thread is ending
   MSG saved = s->lastSentMsg;
   s->lastSentMsg.hwnd = hWnd;
   s->lastSentMsg.message = nMsg;
@@ -488,12 +489,16 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Default() {
-  const MSG& m = AfxGetThreadState()->lastSentMsg;
+  AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return 0;
+  const MSG m = s->lastSentMsg;
   return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
 const MSG* PASCAL CWnd::GetCurrentMessage() {
+  static thread_local MSG none{};
   AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return &none;
   s->lastSentMsg.time = (DWORD)::GetMessageTime();
   DWORD pos = ::GetMessagePos();
   s->lastSentMsg.pt.x = (short)LOWORD(pos);
@@ -748,7 +753,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     nCode = CN_COMMAND;
   } else {
     AfxThreadState* s = AfxGetThreadState();
-    if (s->hLockoutNotifyWindow == m_hWnd) return TRUE;
+    if (s != nullptr && s->hLockoutNotifyWindow == m_hWnd) return TRUE;
     if (ReflectLastMsg(hWndCtrl)) return TRUE;  // the control handled its own notification
     if (nID == 0) return FALSE;
   }
@@ -764,7 +769,7 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
                                                             : (UINT)(WORD)pNMHDR->idFrom;
   int nCode = (int)pNMHDR->code;
   AfxThreadState* s = AfxGetThreadState();
-  if (s->hLockoutNotifyWindow == m_hWnd) return TRUE;
+  if (s != nullptr && s->hLockoutNotifyWindow == m_hWnd) return TRUE;
   if (hWndCtrl != nullptr && ReflectLastMsg(hWndCtrl, pResult)) return TRUE;
   AFX_NOTIFY notify = {pResult, pNMHDR};
   return OnCmdMsg(nID, (int)MAKELONG(nCode, WM_NOTIFY), &notify, nullptr);
@@ -777,7 +782,9 @@ BOOL PASCAL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
 }
 
 BOOL CWnd::SendChildNotifyLastMsg(LRESULT* pResult) {
-  const MSG m = AfxGetThreadState()->lastSentMsg;
+  AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return FALSE;
+  const MSG m = s->lastSentMsg;
   return OnChildNotify(m.message, m.wParam, m.lParam, pResult);
 }
 
@@ -983,8 +990,9 @@ void CWnd::OnSysColorChange() {
 }
 
 void CWnd::OnSettingChange(UINT, LPCTSTR) {
-  if ((GetStyle() & WS_CHILD) == 0) {
-    const MSG m = AfxGetThreadState()->lastSentMsg;
+  AfxThreadState* s = AfxGetThreadState();
+  if ((GetStyle() & WS_CHILD) == 0 && s != nullptr) {
+    const MSG m = s->lastSentMsg;
     SendMessageToDescendants(m.message, m.wParam, m.lParam, TRUE, TRUE);
   }
   Default();
@@ -1578,6 +1586,7 @@ void CWnd::EndModalLoop(int nResult) {
 
 int CWnd::RunModalLoop(DWORD dwFlags) {
   AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return -1;
   BOOL bIdle = TRUE;
   LONG lIdleCount = 0;
   BOOL bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
