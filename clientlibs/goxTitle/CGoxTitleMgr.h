@@ -1,0 +1,50 @@
+// The column-title sets of the quote grids: the product's system sets and the user's own
+// (kept in the user folder), and the display names of the quote fields. UI thread only.
+#pragma once
+#include <vector>
+
+#include "clientlibs/goxTitle/CGoxTitle.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CStringArray.h"
+
+class CGoxTitleMgr {
+ public:
+  CGoxTitleMgr();
+  ~CGoxTitleMgr();
+
+  // The user's sets come from "TitleList.dat" in the folder, after the system sets.
+  BOOL Init(LPCSTR szUserFolder);
+  BOOL InitVersion(int nVersion);
+  // Reads the user's sets again (another part of the program changed them).
+  BOOL Update();
+
+  int GetCount() const { return static_cast<int>(m_titles.size()); }
+  int GetDefaultIndex() const { return m_titles.empty() ? -1 : 0; }
+  // A copy of a set, owned by the caller (delete); FALSE (and NULL) when there is none.
+  BOOL GetTitle(int nIndex, CGoxTitle** ppOut) const;
+  BOOL GetTitle(LPCSTR szID, CGoxTitle** ppOut) const;
+  BOOL GetDefault(CGoxTitle** ppOut) const;
+  // A new user set, or new contents for the set of that id; saved at once.
+  BOOL AddNewTitle(LPCSTR szID, LPCSTR szName, int nCycleTime, LPCSTR szFieldList);
+  // Stores the contents of a changed set (system or user) and saves the user's sets.
+  BOOL SaveSysTitleList(const CGoxTitle* pTitle);
+
+  // Field names: ids 1 .. GetFieldCount(); FALSE for an id without a name.
+  int GetFieldCount() const;
+  BOOL GetFieldName(int nField, char* szBuf) const { return FieldName(nField, szBuf); }
+  BOOL GetFieldName(int nField, CString& name) const;
+  static BOOL FieldName(int nField, char* szBuf);
+  // Field groups of the title editor: their names, and the ids of one.
+  BOOL GetFieldGroupNames(CStringArray* pNames) const;
+  BOOL GetFieldGroupContent(int nGroup, CUIntArray* pFields) const;
+
+ private:
+  bool LoadUser();
+  bool SaveUser() const;
+  void Reset();
+
+  std::string m_file;
+  std::vector<CGoxTitle> m_titles;
+  size_t m_systemCount = 0;
+};
