@@ -1,5 +1,6 @@
 #include "miratholm/common/system/CShellCmdAction.h"
 
+#include "clientlibs/goxStock/CStaticKey.h"
 #include "miratholm/common/system/CommonHost.h"
 
 namespace {
@@ -46,6 +47,13 @@ CString FillUrlTemplate(const CString& strTemplate, const CString* pArgs, int nA
   return out;
 }
 
+CString BuildBaseInfoUrl(CString strTemplate, const CString& strArea, const CString& strSymbol) {
+  strTemplate.Replace("&c=%s", "");
+  strTemplate.Replace("&amp;c=%s", "");
+  const CString args[2] = {strArea, strSymbol};
+  return FillUrlTemplate(strTemplate, args, 2);
+}
+
 CShellCmdAction* CShellCmdAction::Instance() {
   static CShellCmdAction instance;
   return &instance;
@@ -83,15 +91,12 @@ bool CShellCmdAction::OnKLine(CShellCmdData* pData, CMainFrame* pFrame) {
 
 bool CShellCmdAction::OnBaseInfo(CShellCmdData* pData, CMainFrame* pFrame) {
   if (!Usable(pData, pFrame)) return false;
-  ICommonHost* host = GetCommonHost();
   CString area;
-  if (host->GetStaticFieldString(pData->m_strParam, kAreaCodeField, area) == (int)0x80000000) return false;
+  CStaticKey key(pData->m_strParam);
+  if (key.GetFieldString(pData->m_strParam, kAreaCodeField, area, 0) == (int)0x80000000) return false;
   CString tmpl;
-  if (!host->GetUrlByType(kUrlBaseInfo, tmpl) || tmpl.IsEmpty()) return false;
-  tmpl.Replace("&c=%s", "");
-  tmpl.Replace("&amp;c=%s", "");
-  const CString args[2] = {area, pData->m_strParam};
-  OpenExpanded(pFrame, FillUrlTemplate(tmpl, args, 2));
+  if (!GetCommonHost()->GetUrlByType(kUrlBaseInfo, tmpl) || tmpl.IsEmpty()) return false;
+  OpenExpanded(pFrame, BuildBaseInfoUrl(tmpl, area, pData->m_strParam));
   return true;
 }
 

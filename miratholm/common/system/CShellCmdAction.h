@@ -3,7 +3,8 @@
 // base-information or the industry web page). Built once, on first use, and never changed.
 //
 // The handlers reach the main frame, the menu configuration and the application's macros through
-// the common helpers' host (CommonHost.h). A symbol that does not follow the symbol grammar opens
+// the common helpers' host (CommonHost.h), and the symbol's area code (stock field 136) through
+// the quote library's static key. A symbol that does not follow the symbol grammar opens
 // nothing, and the URL templates of the menu configuration are filled by substituting their
 // "%s" conversions only: nothing from a link is ever used as a format.
 #pragma once
@@ -43,3 +44,6 @@ class CShellCmdAction {
 // The URL template with its first nArgs "%s" conversions replaced by the arguments in order and
 // "%%" by "%"; every other "%" sequence stays as it is.
 CString FillUrlTemplate(const CString& strTemplate, const CString* pArgs, int nArgs);
+// The base-information address before its macros: the template without its "&c=%s" (and
+// "&amp;c=%s") parts, filled with the area code and the symbol.
+CString BuildBaseInfoUrl(CString strTemplate, const CString& strArea, const CString& strSymbol);

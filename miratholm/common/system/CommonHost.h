@@ -50,9 +50,6 @@ class ICommonHost {
   // Login information item nItem for szKey into a buffer of nSize bytes (VornGetLoginInfo);
   // FALSE when the login library has none.
   virtual BOOL GetLoginInfo(int nItem, LPCSTR szKey, char* pBuf, int nSize) { return FALSE; }
-  // A static stock field of a symbol as text (CStaticKey::GetFieldString); 0x80000000 when the
-  // symbol has no static value.
-  virtual int GetStaticFieldString(LPCSTR szSymbol, int nField, CString& strOut) { return (int)0x80000000; }
 };
 
 // The installed host, or a host that answers as described above when none is installed.

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "platform/mfc/CStringArray.h"
@@ -49,4 +50,13 @@ void LoadExchAuthList() {
 BOOL IsExchAuthorized(int nExchId) {
   std::lock_guard<std::mutex> lock(g_lock);
   return Authorised().count(nExchId) ? TRUE : FALSE;
+}
+
+int GetSymbolExchangeId(const std::string& strSymbol) {
+  HalpBaseAttr* records = nullptr;
+  int count = 0;
+  if (!HalpGetBaseAttrs(strSymbol.c_str(), &records, &count, 1) || !records) return 0;
+  int id = count > 0 ? records[0].info.nExchID : 0;
+  delete[] records;
+  return id >= 0 && id <= 35 ? id : 0;
 }

@@ -15,3 +15,6 @@ BOOL GetLoginInfoInt(const CString& strKey, int* pOut);
 // taken only when it is mapped, every other exchange only when it is not.
 void LoadExchAuthList();
 BOOL IsExchAuthorized(int nExchId);
+// The exchange id (0..35) of a symbol from the quote library's base attributes; 0 when the
+// library does not know the symbol or gives an id outside that range.
+int GetSymbolExchangeId(const std::string& strSymbol);

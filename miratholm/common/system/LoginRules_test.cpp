@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/common/system/HostInfo.h"
@@ -102,6 +103,44 @@ TEST_F(LoginRulesTest, CommandsOnDesktops) {
   EXPECT_TRUE(IsCommandAllowedOnDesktop(6001, nullptr, mgr)) << "no frame";
   host_.statusBar = FALSE;
   EXPECT_TRUE(IsCommandAllowedOnDesktop(6001, frame, mgr)) << "no status bar";
+}
+
+// A quote source that knows two symbols and nothing else.
+class TwoSymbols : public IQuoteDataSource {
+ public:
+  void SetSink(IQuoteDataSink*) override {}
+  void GetClock(int32_t* date, int32_t* seconds) const override { *date = 20240102, *seconds = 32400; }
+  void GetExchanges(std::vector<QuoteExchangeInfo>&) const override {}
+  void GetSpreadTables(std::vector<QuoteSpreadTable>&) const override {}
+  void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override {
+    QuoteSymbolInfo a;
+    a.index = 0;
+    a.id = "2330.TW";
+    a.exchId = 5;
+    QuoteSymbolInfo b = a;
+    b.index = 1;
+    b.id = "ODD.XX";
+    b.exchId = 40;
+    out = {a, b};
+  }
+  void GetGroups(std::vector<QuoteGroupInfo>&) const override {}
+  void Subscribe(int, bool) override {}
+  bool GetSnapshot(int, QuoteSnapshot&) const override { return false; }
+  int GetTicks(int, int, std::vector<QuoteTick>&) const override { return 0; }
+  int GetOddTicks(int, int, std::vector<QuoteTick>&) const override { return 0; }
+  bool GetHistory(int, QuoteFreq, int32_t, int, std::vector<QuoteBar>&) const override { return false; }
+  void GetNews(int32_t, std::vector<QuoteNews>&) const override {}
+  bool GetNewsDetail(int32_t, std::string&) const override { return false; }
+};
+
+TEST(ExchAuth, SymbolExchangeFromTheQuoteLibrary) {
+  EXPECT_EQ(GetSymbolExchangeId("2330.TW"), 0) << "no quote source";
+  TwoSymbols source;
+  ASSERT_TRUE(HalpSetDataSource(&source));
+  EXPECT_EQ(GetSymbolExchangeId("2330.TW"), 5);
+  EXPECT_EQ(GetSymbolExchangeId("ODD.XX"), 0) << "outside 0..35";
+  EXPECT_EQ(GetSymbolExchangeId("NONE.TW"), 0);
+  HalpFini();
 }
 
 TEST(HostInfo, AdapterAddressTexts) {

@@ -77,11 +77,6 @@ struct LinkHost : ICommonHost {
     if (symbol) out.Replace("[Mirat.SYMBOL]", symbol);
     return out;
   }
-  int GetStaticFieldString(LPCSTR symbol, int field, CString& out) override {
-    if (field != 136 || std::string(symbol) == "9999.TW") return (int)0x80000000;
-    out = "TW1";
-    return 1;
-  }
   std::map<int, std::string> urls;
   std::vector<std::string> calls;
 };
@@ -109,17 +104,16 @@ TEST_F(ShellCmdActionTest, TickAndKLineOpenTheSymbolsPage) {
 }
 
 TEST_F(ShellCmdActionTest, WebPagesFillTheirTemplatesAndExpandTheMacros) {
-  host_.urls[4] = "http://[Mirat.HOST]/info?a=%s&c=%s&amp;c=%s&s=%s&k=[Mirat.SYMBOL]";
-  host_.urls[10] = "http://[Mirat.HOST]/ind/%s/%d%%/%s%n";
-  EXPECT_TRUE(Run("x,baseinfo,2330.TW"));
+  host_.urls[10] = "http://[Mirat.HOST]/ind/%s/%d%%/%s%n?k=[Mirat.SYMBOL]";
   EXPECT_TRUE(Run("x,industry,2330.TW"));
-  EXPECT_EQ(host_.calls, (std::vector<std::string>{"url http://h.example/info?a=TW1&s=2330.TW&k=[Mirat.SYMBOL] 0",
-                                                     "url http://h.example/ind/2330.TW/%d%/%s%n 0"}));
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"url http://h.example/ind/2330.TW/%d%/%s%n?k=[Mirat.SYMBOL] 0"}));
+  EXPECT_EQ(BuildBaseInfoUrl("http://[Mirat.HOST]/info?a=%s&c=%s&amp;c=%s&s=%s", "TW1", "2330.TW"),
+            CString("http://[Mirat.HOST]/info?a=TW1&s=2330.TW"));
 }
 
 TEST_F(ShellCmdActionTest, NothingOpensWithoutWhatTheLinkNeeds) {
   host_.urls[4] = "http://i/%s/%s";
-  EXPECT_FALSE(Run("x,baseinfo,9999.TW")) << "no static data";
+  EXPECT_FALSE(Run("x,baseinfo,9999.TW")) << "no static data (no quote source here)";
   EXPECT_FALSE(Run("x,industry,2330.TW")) << "no URL item 10";
   host_.urls[10] = "";
   EXPECT_FALSE(Run("x,industry,2330.TW")) << "empty URL item";
