@@ -12,6 +12,7 @@
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 
 namespace {
@@ -470,6 +471,14 @@ TEST_F(StockKeyTest, HistoryEndsWithTodayFromTheLiveQuote) {
   EXPECT_EQ(90500, bars[1].nTime);
   EXPECT_EQ(130, bars[1].nHigh);
   delete[] bars;
+  CTAStockKey ta;
+  ASSERT_TRUE(ta.Setup("2330.TW", 0, nullptr, "", 1, false));
+  EXPECT_TRUE(ta.GetMinTickData(GOX_FREQ_MIN5).empty());
+  ASSERT_TRUE(ta.UpdateMinTickData(GOX_FREQ_MIN5));
+  ASSERT_EQ(2u, ta.GetMinTickData(GOX_FREQ_MIN5).size());
+  EXPECT_EQ(32700, ta.GetMinTickData(GOX_FREQ_MIN5)[1].nSeconds);  // 09:05
+  EXPECT_EQ(3, ta.GetMinTickData(GOX_FREQ_MIN5)[1].nVolume);
+  EXPECT_FALSE(ta.UpdateMinTickData(GOX_FREQ_DAY));
   EXPECT_EQ(0, k->GetNewHistData(16, -1, 0, 10, 0, &bars, true, true));
   EXPECT_EQ(nullptr, bars);
   EXPECT_EQ(20240603, k->GetHistAckDate(GOX_FREQ_DAY));
