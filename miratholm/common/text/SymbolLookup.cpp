@@ -1,0 +1,148 @@
+#include "miratholm/common/text/SymbolLookup.h"
+
+#include <cstring>
+#include <memory>
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/quote/IStockMgr.h"
+#include "platform/mfc/CWnd.h"
+
+namespace {
+
+CGoxSymbolListMgr* ListMgr() { return g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr; }
+
+// A fixed-size text field of a record, which need not be terminated.
+CString Field(const char* p, size_t size) { return CString(p, static_cast<int>(strnlen(p, size))); }
+
+}  // namespace
+
+BOOL MatchSearchRecords(const SymbolInfo* records, int count, const CString& code, const CString& rest,
+                        CString* symbolId) {
+  if (!records || count <= 0 || !symbolId) return FALSE;
+  const CString prefix = code + ".";
+  int matches = 0;
+  CString found;
+  for (int i = 0; i < count; ++i) {
+    const CString id = Field(records[i].szSymbol, sizeof(records[i].szSymbol));
+    const CString name = Field(records[i].szName, sizeof(records[i].szName));
+    bool match;
+    if (rest.IsEmpty()) match = name.CompareNoCase(code) == 0 || id.CompareNoCase(code) == 0;
+    else
+      match = name.CompareNoCase(rest) == 0 && id.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
+    if (match && ++matches == 1) found = id;
+  }
+  if (matches != 1) return FALSE;
+  *symbolId = found;
+  return TRUE;
+}
+
+BOOL ResolveSymbolText(HWND owner, const CString& text, CString* symbolId) {
+  CGoxSymbolListMgr* mgr = ListMgr();
+  if (!mgr || !symbolId) return FALSE;
+  CString trimmed = text;
+  trimmed.Trim();
+  const int dot = trimmed.Find('.');
+  const int blank = trimmed.Find(' ');
+  CString code, market, rest;
+  if (dot > 0 && dot < blank) {
+    code = trimmed.Left(dot);
+    market = trimmed.Mid(dot + 1, blank - dot - 1);
+    rest = trimmed.Mid(blank + 1);
+  } else if (blank > 0) {
+    code = trimmed.Left(blank);
+    rest = trimmed.Mid(blank + 1);
+  } else {
+    code = rest = trimmed;
+  }
+
+  CString id;
+  if (!market.IsEmpty()) {
+    // A code with a market is looked up as it stands; when that fails only the search dialog
+    // could help, which this program does not offer.
+    if (!g_pStockMgr->LookUpSymbolGetString(1, code, market, id)) return FALSE;
+  } else if (!g_pStockMgr->LookUpSymbolGetString(1, code, "", id)) {
+    // Search the symbol records: every record of the table is a candidate, and the exact
+    // matching below decides.
+    SymbolInfo* records = nullptr;
+    int count = 0;
+    if (!mgr->GetSymbolInfos(-1, -1, &records, &count) || !records || count <= 0) {
+      delete[] records;
+      return FALSE;
+    }
+    std::unique_ptr<SymbolInfo[]> own(records);
+    if (!MatchSearchRecords(records, count, code, rest, &id)) return FALSE;
+  }
+  if (id.IsEmpty()) return FALSE;
+  *symbolId = id;
+  return TRUE;
+}
+
+BOOL ResolveSymbolAndText(CWnd* owner, const CString& text, CString* symbolId, CString* displayText) {
+  if (!symbolId || !displayText) return FALSE;
+  CString id, display;
+  if (!ResolveSymbolText(owner ? owner->GetSafeHwnd() : nullptr, text, &id)) return FALSE;
+  if (!GetSymbolCodeNameText(id, &display)) return FALSE;
+  *symbolId = id;
+  *displayText = display;
+  return TRUE;
+}
+
+BOOL ResolveSymbolInEdit(CWnd* edit, CWnd* owner, const CString& text, CString* symbolId, CString* displayText) {
+  if (!edit || !edit->GetSafeHwnd() || !::IsWindow(edit->GetSafeHwnd())) return FALSE;
+  CString typed = text;
+  if (typed.IsEmpty()) edit->GetWindowText(typed);
+  if (!ResolveSymbolAndText(owner, typed, symbolId, displayText)) return FALSE;
+  edit->SetWindowText(*displayText);
+  return TRUE;
+}
+
+CString FormatSymbolCodeAndName(const SymbolInfo* info) {
+  if (!info) return CString();
+  const CString id = Field(info->szSymbol, sizeof(info->szSymbol));
+  const CString name = Field(info->szName, sizeof(info->szName));
+  CString code = id;
+  CGoxSymbolListMgr* mgr = ListMgr();
+  const int dot = id.Find('.');
+  if (dot > 0 && mgr && mgr->IsDefaultExchange(info->nExchID)) code = id.Left(dot);
+  return code + " " + name;
+}
+
+BOOL GetSymbolCodeNameText(const CString& symbolId, CString* out) {
+  CGoxSymbolListMgr* mgr = ListMgr();
+  if (!mgr || !out) return FALSE;
+  SymbolInfo info;
+  memset(&info, 0, sizeof(info));
+  if (!mgr->GetSymbolInfo(symbolId, &info, -1)) return FALSE;
+  *out = FormatSymbolCodeAndName(&info);
+  return TRUE;
+}
+
+BOOL IsKnownSymbol(IStockMgr* stockMgr, const CString& symbolId) {
+  if (symbolId.IsEmpty() || !stockMgr) return FALSE;
+  CString name;
+  return stockMgr->LookUpSymbolGetString(2, symbolId, "", name) ? TRUE : FALSE;
+}
+
+CString GetSymbolTitleText(const CString& symbolId, const CString& market, BOOL withDisplaySymbol,
+                           BOOL requireMarket) {
+  CString exch = market;
+  if (exch.IsEmpty() && requireMarket) {
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    if (table) {
+      CString code;
+      table->GetSymbolAndExchID(symbolId, code, exch);
+    } else {
+      const int dot = symbolId.Find('.');
+      if (dot >= 0) exch = symbolId.Mid(dot + 1);
+    }
+    if (exch.IsEmpty()) return symbolId;
+  }
+  CString name;
+  if (!g_pStockMgr || !g_pStockMgr->LookUpSymbolGetString(2, symbolId, exch, name)) return symbolId;
+  if (!withDisplaySymbol) return name;
+  CString display;
+  g_pStockMgr->HandleDefaultExchangeSymbol(&display, symbolId);
+  if (!name.IsEmpty()) return name + "(" + display + ")";
+  if (!display.IsEmpty()) return display + "(" + display + ")";
+  return CString();
+}

@@ -1,0 +1,154 @@
+#include "miratholm/common/text/SymbolLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/text/QuoteTestSource.h"
+#include "miratholm/quote/IStockMgr.h"
+
+namespace {
+
+SymbolInfo Record(const char* id, const char* name, int exch = 1) {
+  SymbolInfo r;
+  memset(&r, 0, sizeof(r));
+  r.nExchID = static_cast<int16_t>(exch);
+  strncpy(r.szSymbol, id, sizeof(r.szSymbol) - 1);
+  strncpy(r.szName, name, sizeof(r.szName) - 1);
+  return r;
+}
+
+TEST(SymbolLookup, SearchMatching) {
+  const SymbolInfo recs[] = {Record("2330.TW", "TSMC"), Record("2330X.TW", "TSMC"), Record("23301.TW", "Other"),
+                             Record("0005.hk", "HSBC", 7), Record("0005.TW", "HSBC")};
+  struct Case {
+    const char* code;
+    const char* rest;
+    const char* id;  // nullptr: no single match
+  } cases[] = {
+      {"2330", "tsmc", "2330.TW"},  // an id that only begins with the code, without the dot, is no match
+      {"0005", "HSBC", nullptr},    // two matches
+      {"2330", "Other", nullptr},
+      {"2330.tw", "", "2330.TW"},   // the whole id, without regard to case
+      {"hsbc", "", nullptr},
+      {"other", "", "23301.TW"},
+  };
+  for (const Case& c : cases) {
+    CString id = "untouched";
+    EXPECT_EQ(c.id != nullptr, MatchSearchRecords(recs, 5, c.code, c.rest, &id)) << c.code << " " << c.rest;
+    EXPECT_STREQ(c.id ? c.id : "untouched", id) << c.code << " " << c.rest;
+  }
+  CString id;
+  EXPECT_FALSE(MatchSearchRecords(nullptr, 0, "2330", "", &id));
+}
+
+// The stock manager as the program has it: its look-ups are those of the symbol table.
+class TableStockMgr : public IStockMgr {
+ public:
+  int LookUpSymbolGetValue(int f, const CString& s, const CString& m, long* out) override {
+    return lists.m_symbolTable.LookUpSymbolGetValue(f, s, m, out);
+  }
+  int LookUpSymbolGetInt(int f, const CString& s, const CString& m, int* out) override {
+    return lists.m_symbolTable.LookUpSymbolGetInt(f, s, m, out);
+  }
+  int LookUpSymbolGetString(int f, const CString& s, const CString& m, CString& out) override {
+    ++lookUps;
+    return lists.m_symbolTable.LookUpSymbolGetString(f, s, m, out);
+  }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& s) override {
+    // The display form leaves the default market's suffix off.
+    *out = s;
+    if (out->Right(3).CompareNoCase(".TW") == 0) *out = out->Left(out->GetLength() - 3);
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return loaded ? &lists : nullptr; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return loaded ? &lists.m_symbolTable : nullptr; }
+  CGoxSymbolListMgr lists;
+  bool loaded = true;
+  int lookUps = 0;
+};
+
+class SymbolLookupTest : public mira::test::QuoteTest {
+ protected:
+  void SetUp() override {
+    QuoteTest::SetUp();
+    mgr_ = new TableStockMgr;
+    g_pStockMgr = mgr_;
+  }
+  void TearDown() override {
+    g_pStockMgr = nullptr;
+    delete mgr_;
+    QuoteTest::TearDown();
+  }
+  TableStockMgr* mgr_ = nullptr;
+};
+
+TEST_F(SymbolLookupTest, ResolveTypedTexts) {
+  struct Case {
+    const char* text;
+    const char* id;  // nullptr: not resolved
+  } cases[] = {
+      {"2330", "2330.TW"},            // a code alone that the table knows
+      {"  2330.TW ", "2330.TW"},      // trimmed, a whole id
+      {"2330.TW TSMC", "2330.TW"},    // code and market, then the name
+      {"0005.hk", "0005.hk"},
+      {"6488 GW", "6488.TW"},         // split at the blank before any dot
+      {"6488.ZZ GW", nullptr},        // an unknown market goes to the search dialog, not the records
+      {"FITX*1 TX", "FITX*1.TF"},     // the records: its name after the blank, its id begins with code "."
+      {"NOSUCH", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    CString id = "untouched";
+    EXPECT_EQ(c.id != nullptr, ResolveSymbolText(nullptr, c.text, &id)) << "'" << c.text << "'";
+    EXPECT_STREQ(c.id ? c.id : "untouched", id) << "'" << c.text << "'";
+  }
+  mgr_->loaded = false;  // symbol lists not loaded
+  CString id = "untouched";
+  EXPECT_FALSE(ResolveSymbolText(nullptr, "2330", &id));
+  EXPECT_STREQ("untouched", id);
+}
+
+TEST_F(SymbolLookupTest, CodeAndNameTexts) {
+  CString out = "stale";
+  ASSERT_TRUE(GetSymbolCodeNameText("2330.TW", &out));
+  EXPECT_STREQ("2330 TSMC", out);  // the default exchange shows the code alone
+  ASSERT_TRUE(GetSymbolCodeNameText("0005.hk", &out));
+  EXPECT_STREQ("0005.hk HSBC", out);
+  out = "stale";
+  EXPECT_FALSE(GetSymbolCodeNameText("NOSUCH.TW", &out));
+  EXPECT_STREQ("stale", out);
+  const SymbolInfo dotFirst = Record(".TW", "X");
+  EXPECT_STREQ(".TW X", FormatSymbolCodeAndName(&dotFirst));
+  EXPECT_TRUE(FormatSymbolCodeAndName(nullptr).IsEmpty());
+
+  CString id, display;
+  ASSERT_TRUE(ResolveSymbolAndText(nullptr, "2330", &id, &display));
+  EXPECT_STREQ("2330.TW", id);
+  EXPECT_STREQ("2330 TSMC", display);
+  EXPECT_FALSE(ResolveSymbolInEdit(nullptr, nullptr, "2330", &id, &display));
+}
+
+TEST_F(SymbolLookupTest, KnownSymbolsAndTitles) {
+  EXPECT_TRUE(IsKnownSymbol(mgr_, "2330.TW"));
+  EXPECT_FALSE(IsKnownSymbol(mgr_, "NOSUCH.TW"));
+  EXPECT_FALSE(IsKnownSymbol(mgr_, ""));
+  EXPECT_FALSE(IsKnownSymbol(nullptr, "2330.TW"));
+  struct Case {
+    const char* id;
+    const char* market;
+    BOOL withDisplay, requireMarket;
+    const char* title;
+  } cases[] = {
+      {"2330.TW", "", FALSE, FALSE, "TSMC"},
+      {"2330.TW", "", TRUE, FALSE, "TSMC(2330)"},
+      {"2330.TW", "", TRUE, TRUE, "TSMC(2330)"},
+      {"2330", "", TRUE, TRUE, "2330"},        // no market to be found: the id itself
+      {"NOSUCH.TW", "", TRUE, FALSE, "NOSUCH.TW"},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(c.title, GetSymbolTitleText(c.id, c.market, c.withDisplay, c.requireMarket)) << c.id;
+}
+
+}  // namespace
