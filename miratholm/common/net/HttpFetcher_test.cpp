@@ -86,6 +86,15 @@ class TestServer {
         return false;
       });
     });
+    server_.Get("/slow.bin", [this](const httplib::Request& q, httplib::Response& r) {
+      Note(q);
+      r.set_header("Last-Modified", kLastModified);
+      r.set_content_provider(kSize, "application/octet-stream", [this](size_t off, size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // pieces trickle in
+        sink.write(body_.data() + off, std::min<size_t>(4000, kSize - off));
+        return true;
+      });
+    });
     server_.Get("/echo", [this](const httplib::Request& q, httplib::Response& r) {
       Note(q);
       std::string seen = q.get_header_value("X-First") + "|" + q.get_header_value("X-Second") + "|" + q.version;
@@ -392,6 +401,24 @@ TEST_F(FetcherTest, TheReplacedVersionIsKeptAsTheOneBackup) {
   EXPECT_EQ(names, (std::vector<std::string>{"a20240102030405.exe", "b20230101000000.exe"}));
   EXPECT_EQ(ReadFile(root_ + "/Backup/a20240102030405.exe"), "old version");
   EXPECT_EQ(ReadFile(Posix("a.exe")), server_.body());
+}
+
+TEST_F(FetcherTest, ASlowServerWithPacingStillGivesTheWholeFile) {
+  NotifyWindow w;
+  CHttpFileFetcher paced;  // the default pacing: 7 ms a chunk
+  ASSERT_TRUE(paced.OpenSession());
+  paced.SetNotifyWindow(w.hwnd());
+  ASSERT_EQ(paced.Download(server_.Url("/slow.bin").c_str(), Win("slow.bin").c_str(), 0), DOWNLOAD_OK);
+  EXPECT_EQ(ReadFile(Posix("slow.bin")), server_.body());
+  std::vector<std::pair<WPARAM, LPARAM>> got = w.Take();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), std::make_pair((WPARAM)3, (LPARAM)kSize));
+  LPARAM last = -1;
+  for (auto& p : got)
+    if (p.first == 3) {
+      EXPECT_GT(p.second, last) << "progress only grows";
+      last = p.second;
+    }
 }
 
 TEST_F(FetcherTest, AMoveThatKeepsFailingEndsAndSaysSo) {
