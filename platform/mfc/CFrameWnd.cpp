@@ -365,6 +365,9 @@ void CFrameWnd::OnClose() {
     // Closing the main window ends the program: the documents are asked first.
     if (pDocument == nullptr && !pApp->SaveAllModified()) return;
     pApp->HideApplication();
+    pApp->CloseAllDocuments(FALSE);
+    // Closing the documents may have closed this frame with them.
+    if (pApp->m_pMainWnd == nullptr) return;
   }
   DestroyWindow();
 }

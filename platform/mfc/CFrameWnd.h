@@ -44,6 +44,10 @@ class CFrameWnd : public CWnd {
   void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
   virtual CDocument* GetActiveDocument();
   virtual CFrameWnd* GetActiveFrame();
+  // Defined with the document/view library: a view made from the creation context, and the
+  // frame's first update (views get OnInitialUpdate, the frame is shown).
+  CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+  void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
 
   // ---- Layout ----
   // Lays the control bars out and gives the rest of the client area to the pane

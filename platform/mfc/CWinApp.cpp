@@ -33,6 +33,7 @@ struct AfxMsgMapAccess {
 namespace {
 
 std::atomic<CWinApp*> g_pApp{nullptr};
+std::atomic<const AFX_APP_DOCUMENTS*> g_documents{nullptr};
 std::atomic<HINSTANCE> g_hInstResource{nullptr};
 
 char* DupString(LPCTSTR s) { return s != nullptr ? ::strdup(s) : nullptr; }
@@ -224,7 +225,12 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CWinApp::OnIdle(LONG lCount) {
   CWinThread::OnIdle(lCount);
-  return AfxThreadIdle(this, lCount);
+  BOOL bMore = AfxThreadIdle(this, lCount);
+  if (lCount <= 0) {
+    const AFX_APP_DOCUMENTS* d = g_documents.load();
+    if (d != nullptr && d->pfnOnIdle != nullptr) d->pfnOnIdle(this);
+  }
+  return bMore;
 }
 
 int CWinApp::ExitInstance() {
@@ -232,7 +238,17 @@ int CWinApp::ExitInstance() {
   return s != nullptr && s->msgCur.message == WM_QUIT ? (int)s->msgCur.wParam : 0;
 }
 
-BOOL CWinApp::SaveAllModified() { return TRUE; }
+void AFXAPI AfxSetAppDocuments(const AFX_APP_DOCUMENTS* pDocuments) { g_documents.store(pDocuments); }
+
+BOOL CWinApp::SaveAllModified() {
+  const AFX_APP_DOCUMENTS* d = g_documents.load();
+  return d != nullptr && d->pfnSaveAllModified != nullptr ? d->pfnSaveAllModified(this) : TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession) {
+  const AFX_APP_DOCUMENTS* d = g_documents.load();
+  if (d != nullptr && d->pfnCloseAllDocuments != nullptr) d->pfnCloseAllDocuments(this, bEndSession);
+}
 
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
   if (CWnd* pMainWnd = AfxGetMainWnd()) pMainWnd->WinHelp(dwData, nCmd);

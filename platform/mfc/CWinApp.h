@@ -45,8 +45,11 @@ class CWinApp : public CWinThread {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnIdle(LONG lCount) override;
   int ExitInstance() override;
-  // Before the main window closes: may the documents go? TRUE by default.
+  // Before the main window closes: may the documents go? (The document library answers; TRUE
+  // without one.)
   virtual BOOL SaveAllModified();
+  // Closes every document (and its frames) as the main window goes.
+  void CloseAllDocuments(BOOL bEndSession);
   virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001 /* HELP_CONTEXT */);
   // Shows a message box for AfxMessageBox (the main window, or the active one, owns it).
   virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
@@ -93,6 +96,14 @@ class CWinApp : public CWinThread {
 
   DECLARE_MESSAGE_MAP()
 };
+
+// What the document library provides to the application (installed once at start-up).
+struct AFX_APP_DOCUMENTS {
+  BOOL (*pfnSaveAllModified)(CWinApp* pApp);
+  void (*pfnCloseAllDocuments)(CWinApp* pApp, BOOL bEndSession);
+  void (*pfnOnIdle)(CWinApp* pApp);  // the documents' idle work, at idle count 0
+};
+void AFXAPI AfxSetAppDocuments(const AFX_APP_DOCUMENTS* pDocuments);
 
 // ---- The application and its threads -------------------------------------------------------
 

@@ -358,6 +358,66 @@ TEST(CWndTest, CommandsRouteFrameToAppAndIdleUpdatesCommandUI) {
   EXPECT_EQ(DrainQueue(), 0);  // the main window's end asked the loop to stop
 }
 
+// The document/view library plugs its views into frames through AfxSetViewRouting; a window of
+// the test stands in for a view here (the frame never looks inside a CView itself).
+enum : UINT { ID_BOTH = 1101, ID_FRAMEONLY };
+
+class CStandInView : public CWnd {
+ public:
+  afx_msg void OnBoth() { Log("view OnBoth"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CStandInView, CWnd)
+  ON_COMMAND(ID_BOTH, OnBoth)
+END_MESSAGE_MAP()
+
+class CViewFrame : public CFrameWnd {
+ public:
+  afx_msg void OnBoth() { Log("frame OnBoth"); }
+  afx_msg void OnFrameOnly() { Log("frame OnFrameOnly"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CViewFrame, CFrameWnd)
+  ON_COMMAND(ID_BOTH, OnBoth)
+  ON_COMMAND(ID_FRAMEONLY, OnFrameOnly)
+END_MESSAGE_MAP()
+
+CStandInView* AsStandIn(CView* p) { return reinterpret_cast<CStandInView*>(p); }
+
+TEST(CWndTest, FramesRouteCommandsToTheirActiveViewFirst) {
+  static const AFX_VIEW_ROUTING routing = {
+      [](CView* v) -> CWnd* { return AsStandIn(v); },
+      [](CView* v, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pInfo) -> BOOL {
+        return AsStandIn(v)->OnCmdMsg(nID, nCode, pExtra, pInfo);
+      },
+      [](CView*, BOOL bActivate, CView*, CView*) { Log(bActivate ? "activate view" : "deactivate view"); },
+      nullptr, nullptr, nullptr, nullptr, nullptr};
+  AfxSetViewRouting(&routing);
+  auto* frame = new CViewFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "views"));
+  CStandInView view;
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
+  g_log.clear();
+  frame->SetActiveView(reinterpret_cast<CView*>(&view));
+  frame->SendMessage(WM_COMMAND, ID_BOTH);
+  frame->SendMessage(WM_COMMAND, ID_FRAMEONLY);
+  frame->SetActiveView(nullptr);
+  frame->SendMessage(WM_COMMAND, ID_BOTH);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"activate view", "view OnBoth", "frame OnFrameOnly", "deactivate view",
+                                             "frame OnBoth"}));
+  // The layout gives the view the frame's client area.
+  frame->RecalcLayout();
+  CRect client, pane;
+  frame->GetClientRect(&client);
+  view.GetWindowRect(&pane);
+  frame->ScreenToClient(&pane);
+  EXPECT_EQ(pane, client);
+  frame->DestroyWindow();
+  AfxSetViewRouting(nullptr);
+}
+
 // ---- Notifications and reflection -------------------------------------------------------------
 
 constexpr int kNmClick = -2;
