@@ -2,6 +2,7 @@
 // cancels, conditional orders, fills scripted on the double, and every list, snapshot, position,
 // gains, account, bank, transaction, settlement and underwriting page reading the same books.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <memory>
 
@@ -274,6 +275,44 @@ TEST_F(StockDay, OrdersFillsAndEveryListAgree) {
   EXPECT_EQ(corrected.records[0][8], "81000");
 }
 
+TEST_F(StockDay, OrderOverTheCallersOwnConnection) {
+  // The library prepares the request, the caller carries it, another handler reads the answer:
+  // the status block's record of the order is completed all the same.
+  Rows rows;
+  rows.Add(Buy("2330", "1", "580"));
+  Status status;
+  TSApiBlock block;
+  CString result;
+  ASSERT_EQ(object_.ExecuteApi(2, 1, &one_, &ca_, &rows.rows, nullptr, &block, &result, &status.block), 1);
+  ASSERT_EQ(status.Size(), 1);
+  httplib::Client client("127.0.0.1", server_->Port());
+  httplib::Headers headers;
+  std::string contentType = "application/x-www-form-urlencoded";
+  for (INT_PTR i = 0; i + 1 < block.headers.GetSize(); i += 2) {
+    std::string name = TSString(block.headers.GetAt(i)), value = TSString(block.headers.GetAt(i + 1));
+    if (name == "Content-Type") {
+      contentType = value;
+    } else if (name != "Content-Length") {
+      headers.emplace(name, value);
+    }
+  }
+  auto answer =
+      client.Post("/trade/" + TSString(block.apiName) + ".aspx", headers, reinterpret_cast<const char*>(block.bytes),
+                  static_cast<size_t>(block.byteLength), contentType);
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->status, 200);
+  block.headers.RemoveAll();
+  for (const auto& [name, value] : answer->headers) {
+    block.headers.Add(name.c_str());
+    block.headers.Add(value.c_str());
+  }
+  block.SetBytes(answer->body.data(), static_cast<int>(answer->body.size()));
+  ASSERT_EQ(object_.ExecuteApi3(2, 1, &block, &result, &status.block), 1) << result;
+  auto* order = status.At<TSOrderRecord>(0);
+  EXPECT_FALSE(order->OrderNo.IsEmpty());
+  EXPECT_STREQ(order->State, "30");
+}
+
 TEST_F(StockDay, MultiOrderAsOrderBlocks) {
   // The block form: each row a Row element whose aid is value 0, one block per account.
   TSOrderBlock blockA, blockB;
@@ -396,8 +435,12 @@ TEST_F(StockDay, AccountBankAndUnderwritingPages) {
       {2, 43, {{today_, today_}}, "F9='40000'"},
       {2, 44, {{today_, today_}}, "F2='39823'"},
       {2, 48, {}, "<Info><Data>"},
-      {2, 49, {}, "<ServerTime>"},
       {2, 51, {}, "<Info><Data><Row"},
+      {2, 18, {}, "F1='1101'"},
+      {2, 23, {}, "F2='1101'"},
+      {2, 33, {{today_, today_}}, "F8='1101'"},
+      {2, 38, {}, "F5='4000'"},
+      {2, 45, {{"", "", "", "", ""}}, "F2='1101'"},
       {3, 4, {}, "F0='6999'"},
   };
   for (const Case& c : cases) {
@@ -406,6 +449,16 @@ TEST_F(StockDay, AccountBankAndUnderwritingPages) {
     EXPECT_TRUE(Has(run, c.contains)) << c.market << "/" << c.command << run.xml;
   }
   EXPECT_TRUE(Has(Page(1, 10), Big5("王小明")));
+
+  // The short snapshot of both accounts: the sold lot as order, match and position records.
+  Status snap;
+  ASSERT_EQ(Page(2, 49, {}, &both_, &snap).ok, 1);
+  ASSERT_EQ(snap.Size(), 3);
+  EXPECT_STREQ(snap.At<TSOrderRecord>(0)->State, "50");
+  EXPECT_STREQ(snap.At<TSOrderRecord>(0)->CreateTime, "");  // the short form keeps no stamps
+  EXPECT_STREQ(snap.At<TSMatchRecord>(1)->Amount, "40000.00");
+  EXPECT_STREQ(snap.At<TSPositionRecord>(2)->Groups[0][TSPositionRecord::kPosition], "4000");
+  EXPECT_STREQ(snap.At<TSPositionRecord>(2)->AccountId, "A123");
 
   // Underwriting: order, see it, cancel it, see it cancelled; a second cancel is refused.
   PageRun ordered = Page(3, 3, {{"6999", "1"}});
