@@ -1,0 +1,72 @@
+// Frames: showing, titles, the message bar and delayed layout.
+#include "platform/mfc/CFrameWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/mfc/afxwin.h"
+
+namespace {
+
+CString TextOf(HWND h) {
+  char buf[256] = {};
+  ::GetWindowTextA(h, buf, sizeof(buf));
+  return buf;
+}
+
+TEST(CFrameWndTest, ActivateFrameShowsAndTitlesNameTheDocument) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "App", WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  EXPECT_FALSE(frame->IsWindowVisible());
+  EXPECT_TRUE(frame->GetExStyle() & WS_EX_CLIENTEDGE);  // frames have a sunken client area
+  frame->ActivateFrame();
+  EXPECT_TRUE(frame->IsWindowVisible());
+
+  // FWS_ADDTOTITLE makes it "document - application"; without the prefix style the other way
+  // round, with the window number after the document.
+  EXPECT_TRUE(frame->GetStyle() & FWS_PREFIXTITLE);
+  frame->UpdateFrameTitleForDocument("Page1");
+  EXPECT_STREQ((LPCTSTR)TextOf(frame->m_hWnd), "Page1 - App");
+  frame->m_nWindow = 2;
+  frame->UpdateFrameTitleForDocument("Page1");
+  EXPECT_STREQ((LPCTSTR)TextOf(frame->m_hWnd), "Page1:2 - App");
+  frame->ModifyStyle(FWS_PREFIXTITLE, 0);
+  frame->UpdateFrameTitleForDocument("Page1");
+  EXPECT_STREQ((LPCTSTR)TextOf(frame->m_hWnd), "App - Page1:2");
+  frame->UpdateFrameTitleForDocument(nullptr);
+  EXPECT_STREQ((LPCTSTR)TextOf(frame->m_hWnd), "App");
+  frame->DestroyWindow();
+}
+
+TEST(CFrameWndTest, MessageBarShowsTextsAndLayoutWaitsForIdle) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "bars", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+  EXPECT_EQ(frame->GetMessageBar(), nullptr);
+  CWnd status;  // the status bar is the child with the status bar's id
+  ASSERT_TRUE(status.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_STATUS_BAR));
+  EXPECT_EQ(frame->GetMessageBar(), &status);
+  frame->SetMessageText("Connecting");
+  EXPECT_STREQ((LPCTSTR)TextOf(status.m_hWnd), "Connecting");
+  EXPECT_EQ(frame->m_nIDLastMessage, 0u);
+
+  // A pane child takes the client area at the next layout; a delayed one waits for idle.
+  CWnd pane;
+  ASSERT_TRUE(pane.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 5, 5), frame, AFX_IDW_PANE_FIRST));
+  frame->DelayRecalcLayout();
+  CRect rc;
+  pane.GetClientRect(&rc);
+  EXPECT_EQ(rc.Width(), 5);
+  frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+  CRect client;
+  frame->GetClientRect(&client);
+  pane.GetClientRect(&rc);
+  EXPECT_EQ(rc.Size(), client.Size());
+  EXPECT_EQ(frame->m_nIdleFlags, 0u);
+  frame->DestroyWindow();
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+}  // namespace
