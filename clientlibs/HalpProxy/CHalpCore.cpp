@@ -43,6 +43,21 @@ void StageTicks(std::vector<QuoteTick>& vec, int& first, bool& gap, const QuoteT
   for (int i = skip; i < n; i++) vec.push_back(ticks[i]);
 }
 
+// Exchange codes are two letters wherever the program meets them (the exchange record has
+// room for two); a source that spells them out gets the usual ones.
+std::string ExchangeCode(const QuoteExchangeInfo& e) {
+  if (e.code.size() <= 2 && !e.code.empty()) return Upper(e.code);
+  switch (e.id) {
+    case QUOTE_EXCH_TSE: return "TW";
+    case QUOTE_EXCH_OTC: return "OT";
+    case QUOTE_EXCH_TAIFEX: return "TF";
+    case QUOTE_EXCH_EMERGING: return "EM";
+    case QUOTE_EXCH_HK: return "HK";
+    case QUOTE_EXCH_CHINA: return "SH";
+    default: return e.code.empty() ? std::to_string(e.id) : Upper(e.code.substr(0, 2));
+  }
+}
+
 }  // namespace
 
 CHalpCore& CHalpCore::Get() {
@@ -155,7 +170,10 @@ void CHalpCore::LoadTable(bool notify) {
   m_src->GetSpreadTables(spreads);
   m_src->GetSymbols(infos);
   m_src->GetGroups(groups);
-  for (QuoteExchangeInfo& e : ex) e.name = Utf8ToAcp(e.name);
+  for (QuoteExchangeInfo& e : ex) {
+    e.name = Utf8ToAcp(e.name);
+    e.code = ExchangeCode(e);
+  }
   for (QuoteGroupInfo& g : groups) g.name = Utf8ToAcp(g.name);
 
   std::vector<HalpSymbolPtr> table;
@@ -278,6 +296,12 @@ HalpSymbolPtr CHalpCore::At(int index) const {
   std::lock_guard<std::mutex> lk(m_tableMutex);
   if (index < 0 || index >= static_cast<int>(m_table.size())) return nullptr;
   return m_table[index];
+}
+
+bool CHalpCore::IsCurrent(const HalpSymbolPtr& sym) const {
+  if (!sym) return false;
+  HalpSymbolPtr cur = At(sym->index);
+  return cur && (cur == sym || cur->id == sym->id);
 }
 
 std::vector<HalpSymbolPtr> CHalpCore::Table() const {
@@ -466,7 +490,7 @@ void CHalpCore::Unref(HalpSymbolData* d) {
 }
 
 void CHalpCore::Refresh(HalpSymbolData* d) {
-  if (!m_src || !d) return;
+  if (!m_src || !d || !IsCurrent(d->Symbol())) return;
   QuoteSnapshot s;
   if (m_src->GetSnapshot(d->Index(), s)) {
     if (d->loaded && s.tradeDate != d->snap.tradeDate) d->ResetSeries();

@@ -42,6 +42,9 @@ class CHalpCore : public IQuoteDataSink {
   std::vector<HalpSymbolPtr> Table() const;
   std::vector<QuoteExchangeInfo> Exchanges() const;  // names in the active code page
   std::vector<QuoteGroupInfo> Groups() const;        // names in the active code page
+  // Whether a symbol is the one the current source has at its index (a key kept over a change
+  // of source still holds the old one, which must not read the new source's data).
+  bool IsCurrent(const HalpSymbolPtr& sym) const;
   // The market's date and time of day (0, 0 without a source).
   void Clock(int32_t* date, int32_t* seconds) const;
 

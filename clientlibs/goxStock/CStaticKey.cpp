@@ -12,7 +12,7 @@ CStaticKey::CStaticKey(LPCSTR szSymbol) {
 int CStaticKey::GetFieldString(LPCSTR szSymbol, int nField, CString& text, int) const {
   text = "--";
   HalpSymbolPtr sym = szSymbol ? CHalpCore::Get().Find(szSymbol) : m_sym;
-  if (!sym) return QUOTE_NOVALUE;
+  if (!sym || !CHalpCore::Get().IsCurrent(sym)) return QUOTE_NOVALUE;
   const std::string* t = nullptr;
   switch (nField) {
     case SF_SYMBOL: t = &sym->id; break;

@@ -606,7 +606,8 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
 
 BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {
   if (!m_data) return FALSE;
-  if ((nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) && !m_private && !m_data->live) {
+  if ((nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) && !m_private && !m_data->live &&
+      CHalpCore::Get().IsCurrent(m_sym)) {
     if (IQuoteDataSource* src = CHalpCore::Get().Source()) {
       QuoteOrderQueue q;
       if (src->GetOrderQueue(m_sym->index, nSeries == TS_QUEUEBID ? QUOTE_SIDE_BID : QUOTE_SIDE_ASK, q))
@@ -641,7 +642,7 @@ bool CStockKey::FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) {
     return true;
   }
   IQuoteDataSource* src = CHalpCore::Get().Source();
-  if (!src || !m_sym) return false;
+  if (!src || !m_sym || !CHalpCore::Get().IsCurrent(m_sym)) return false;
   std::vector<QuoteBar> bars;
   int want = sourceFreq == QUOTE_FREQ_MIN1 ? 270 * 40 : 20000;
   if (!src->GetHistory(m_sym->index, static_cast<QuoteFreq>(sourceFreq), 0, want, bars)) return false;

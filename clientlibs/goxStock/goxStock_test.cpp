@@ -349,6 +349,29 @@ TEST_F(StockKeyTest, DeepCopyStaysAsItWasWhileTheLiveKeyMovesOn) {
   EXPECT_EQ(3000, copy.GetTickCurrentIndex(TS_TICK));
 }
 
+TEST_F(StockKeyTest, KeyKeptOverAChangeOfSourceNeverReadsTheNewSource) {
+  src.Deal(tsmc, 32400, 58600, 3);
+  CStockKey key;
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  ASSERT_EQ(58600, key.GetField(SF_PRICE));
+  CHalpTestSource other;
+  int i = other.AddSymbol("9999.TW", "X", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+  other.Deal(i, 32400, 1005, 1);
+  ASSERT_TRUE(HalpSetDataSource(&other));  // index 0 is another symbol now
+  EXPECT_TRUE(key.UpdateQuote());
+  EXPECT_EQ(58600, key.GetField(SF_PRICE));
+  QuoteBar b;
+  b.date = 20240531;
+  b.open = b.high = b.low = b.close = 1000;
+  other.SetHistory(i, QUOTE_FREQ_DAY, {b});
+  GoxHistData* bars = nullptr;
+  EXPECT_EQ(0, key.GetNewHistData(GOX_FREQ_DAY, -1, 0, 5, 0, &bars, true, true));
+  EXPECT_EQ(nullptr, bars);
+  EXPECT_TRUE(key.UpdateNotsequenceTick(TS_QUEUEBID));
+  EXPECT_EQ(0, key.GetTickCurrentIndex(TS_QUEUEBID));
+  HalpSetDataSource(nullptr);
+}
+
 TEST_F(StockKeyTest, OrderQueueSeriesLayout) {
   CStockkeyPoolMgr pool(0);
   CStockKey* k = pool.AddPoolStockKey("2330.TW");
