@@ -221,12 +221,16 @@ TEST_F(StockDay, OrdersFillsAndEveryListAgree) {
     if (auto* o = dynamic_cast<TSOrderRecord*>(r)) {
       ++orders;
       fills += o->Fills ? static_cast<int>(o->Fills->GetSize()) : 0;
-      if (o->OrderNo == orderNo.c_str()) EXPECT_STREQ(o->Qunmatched, "1000");
+      if (o->OrderNo == orderNo.c_str()) {
+        EXPECT_STREQ(o->Qunmatched, "1000");
+      }
     } else if (dynamic_cast<TSMatchRecord*>(r)) {
       ++matchCount;
     } else if (auto* p = dynamic_cast<TSPositionRecord*>(r)) {
       ++positionCount;
-      if (p->StockID == "1101") EXPECT_STREQ(p->Groups[0][TSPositionRecord::kPosition], "3000");
+      if (p->StockID == "1101") {
+        EXPECT_STREQ(p->Groups[0][TSPositionRecord::kPosition], "3000");
+      }
     }
   }
   EXPECT_EQ(orders, 2);     // A123's two orders
