@@ -363,7 +363,13 @@ LONG Save() {
   std::string tmp = s.path + ".tmp-" + std::to_string(getpid());
   std::string data = Serialize(*s.top);
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return LONG(Win32ErrorFromErrno(errno));
+  if (fd < 0) {
+    // As for a failed write below: the tree holds a change the file lacks, so read the file again.
+    LONG e = LONG(Win32ErrorFromErrno(errno));
+    s.haveIdentity = false;
+    s.top.reset();
+    return e;
+  }
   int err = 0;
   for (size_t off = 0; off < data.size();) {
     ssize_t w = write(fd, data.data() + off, data.size() - off);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -198,6 +199,24 @@ TEST_F(Registry, ADamagedStoreIsSetAsideNotEmptied) {
   RegCloseKey(Create("Software\\After"));
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\After", 0, KEY_READ, &x), ERROR_SUCCESS);
   RegCloseKey(x);
+}
+
+TEST_F(Registry, AFailedSaveLeavesReadsAgreeingWithTheFile) {
+  HKEY k = Create("Software\\Fail");
+  DWORD one = 1, two = 2, got = 0, size = sizeof(got);
+  ASSERT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), sizeof(one)), ERROR_SUCCESS);
+  // A folder where the next save wants its temporary file makes that save fail (even as root).
+  std::string blocker = RegistryStorePath() + ".tmp-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
+  EXPECT_NE(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+  EXPECT_EQ(got, 1u);  // the value the file holds, not the change that was never written
+  rmdir(blocker.c_str());
+  EXPECT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
+  size = sizeof(got);
+  EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+  EXPECT_EQ(got, 2u);
+  RegCloseKey(k);
 }
 
 }  // namespace
