@@ -1,0 +1,1024 @@
+#include "sim/market/SimMarket.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/market/SimBars.h"
+#include "sim/market/SimCalendar.h"
+
+namespace {
+
+// Actors of the event queue. At one instant they act in this order: exchanges announce their
+// sessions, symbols that walk on their own trade, odd lots follow the board lots, options price
+// off their futures, and indices publish last, from their members' prices of that instant.
+enum : uint32_t { kClsExchange = 0, kClsBoard = 1, kClsOdd = 2, kClsOption = 3, kClsIndex = 4 };
+constexpr uint32_t kNewsActor = 0xFFFFF;
+constexpr uint32_t Order(uint32_t cls, uint32_t idx) { return cls << 20 | idx; }
+
+enum : uint8_t { EV_SEGSTART, EV_TRIAL, EV_CONT, EV_FIXED, EV_CLOSE, EV_NONE };
+
+constexpr uint64_t kIntraday = 0x494e5452, kOddStream = 0x4f4444, kFactor = 0x464143;
+constexpr int32_t NV = QUOTE_NOVALUE;
+
+double Pow10(int n) {
+  double f = 1;
+  for (int i = 0; i < n; ++i) f *= 10;
+  return f;
+}
+
+SimScheduleId FactorSchedule(SimFactorId f) {
+  return f == SIM_FACTOR_HK ? SIM_SCHED_HK : f == SIM_FACTOR_CN ? SIM_SCHED_CN : SIM_SCHED_TW;
+}
+
+// Symbols whose price walks on its own bridge from the history's open to its close.
+bool OwnWalk(SimKind k) {
+  return k == SIM_KIND_STOCK || k == SIM_KIND_ETF || k == SIM_KIND_HKSTOCK || k == SIM_KIND_CNINDEX;
+}
+
+void ClearBook(QuoteBookLevel* levels) {
+  for (int i = 0; i < 5; ++i) levels[i] = QuoteBookLevel{};
+}
+
+}  // namespace
+
+struct SimMarket::Live {
+  QuoteSnapshot snap;
+  std::vector<QuoteTick> ticks, oddTicks;
+  SimRandom rng, oddRng;
+  // Board-lot stream: the segment it is in and what its next event is.
+  int seg = 0;
+  uint8_t kind = EV_NONE;
+  int oddSeg = 0;
+  uint8_t oddKind = EV_NONE;
+  // The symbol's own part of its log price: a bridge from the open's gap to the close, walked
+  // on the schedule's trading axis.
+  double idio = 0, idioEnd = 0, idioSigma = 0, axisPrev = 0;
+  double nightX = 0;      // futures: log price of the night session's bridge
+  bool night = false;
+  double latent = 0;      // the price the walk is at (scaled)
+  double dealLatent = 0;  // where it was at the last deal
+  int32_t close = NV;     // today's close
+  int64_t memberVolume = 0;
+  bool subscribed = false;
+  bool active = false;
+};
+
+// ---- Construction and the clock ------------------------------------------------------------
+
+SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_(options.seed) {
+  const int64_t now = options_.clock ? options_.clock->NowMs() : SimMsFromDate(20240603, 9 * 3600);
+  const int32_t days = TradingDayAt(now);
+  universe_ = std::make_unique<SimUniverse>(days, options_.universe);
+  history_ = std::make_unique<SimHistory>(*universe_, seed_, days, options_.minuteDays);
+  // The option chain is centred on the day's futures, which the history knows only now.
+  universe_->AddOptionChain(history_->Reference(universe_->NearFuture(), days),
+                            history_->Reference(universe_->NextFuture(), days));
+  const size_t n = static_cast<size_t>(universe_->Count());
+  live_.resize(n);
+  perPoint_.resize(n);
+  for (const SimSymbolDef& d : universe_->Symbols())
+    perPoint_[static_cast<size_t>(d.info.index)] = d.info.multiplier / Pow10(d.info.decimalPt);
+  heap_.reserve(2 * n + 16);
+  scratch_.reserve(n);
+  std::lock_guard<std::mutex> lock(mutex_);
+  playedMs_ = SimMsFromDays(days, SIM_DAY_ROLL_SECONDS * 1000LL);
+  StartDay(days, false);
+  if (now > playedMs_) {
+    PlayUntil(now);
+    playedMs_ = now;
+  }
+}
+
+SimMarket::~SimMarket() { Stop(); }
+
+int32_t SimMarket::TradingDayAt(int64_t ms) {
+  const int32_t d = SimDaysOfMs(ms);
+  const int64_t msOfDay = ms - SimMsFromDays(d, 0);
+  return SimTradingDayOnOrBefore(msOfDay < SIM_DAY_ROLL_SECONDS * 1000LL ? d - 1 : d);
+}
+
+bool SimMarket::Start(int intervalMs) {
+  if (!options_.clock) return false;
+  return pump_.Start([this] { Pump(); }, intervalMs);
+}
+
+void SimMarket::Stop() { pump_.Stop(); }
+
+void SimMarket::Pump() {
+  if (options_.clock) AdvanceTo(options_.clock->NowMs());
+}
+
+void SimMarket::AdvanceTo(int64_t ms) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (ms <= playedMs_) return;
+  while (ms >= rollMs_) {
+    PlayUntil(rollMs_ - 1);
+    FinishDay();
+    int32_t next = SimNextTradingDay(days_);
+    // Days that would be over before `ms` are not played: their bars stay the model's.
+    while (ms >= SimMsFromDays(SimNextTradingDay(next), SIM_DAY_ROLL_SECONDS * 1000LL))
+      next = SimNextTradingDay(next);
+    playedMs_ = SimMsFromDays(next, SIM_DAY_ROLL_SECONDS * 1000LL);
+    StartDay(next, true);
+  }
+  PlayUntil(ms);
+  playedMs_ = ms;
+}
+
+int64_t SimMarket::PlayedMs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return playedMs_;
+}
+
+int32_t SimMarket::TradingDays() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return days_;
+}
+
+// ---- Days ----------------------------------------------------------------------------------
+
+void SimMarket::StartDay(int32_t days, bool announce) {
+  days_ = days;
+  dayMs_ = SimMsFromDays(days, 0);
+  rollMs_ = SimMsFromDays(SimNextTradingDay(days), SIM_DAY_ROLL_SECONDS * 1000LL);
+  history_->ExtendTo(days);
+  BuildFactors();
+  heap_.clear();
+  for (int sym = 0; sym < universe_->Count(); ++sym) InitLive(sym);
+  BuildExchangeEvents();
+
+  news_.clear();
+  SimNewsForDay(seed_, SimPrevTradingDay(days), *universe_, options_.newsPerDay, news_);
+  newsReleased_ = news_.size();  // yesterday's headlines are all out
+  SimNewsForDay(seed_, days, *universe_, options_.newsPerDay, news_);
+  if (newsReleased_ < news_.size()) Schedule(Order(kClsExchange, kNewsActor), news_[newsReleased_].releaseMs);
+
+  for (int sym = 0; sym < universe_->Count(); ++sym) {
+    const SimSymbolDef& d = universe_->At(sym);
+    Live& L = live_[static_cast<size_t>(sym)];
+    if (!L.active) continue;
+    const uint32_t cls = d.kind == SIM_KIND_INDEX ? kClsIndex : d.kind == SIM_KIND_OPTION ? kClsOption : kClsBoard;
+    Schedule(Order(cls, static_cast<uint32_t>(sym)), dayMs_ + SimGetSchedule(d.schedule).segs[0].start * 1000LL);
+    if (d.oddLots)
+      Schedule(Order(kClsOdd, static_cast<uint32_t>(sym)),
+               dayMs_ + SimGetSchedule(SIM_SCHED_TWODD).segs[0].start * 1000LL);
+  }
+
+  if (announce && sink_) {
+    for (const QuoteExchangeInfo& e : universe_->Exchanges())
+      sink_->OnMarketEvent(QUOTE_EVENT_NEWDAY, e.id, SimDateFromDays(days));
+    for (int sym = 0; sym < universe_->Count(); ++sym) Push(sym, QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK, 0, 0, 0, 0);
+  }
+}
+
+void SimMarket::InitLive(int sym) {
+  const SimSymbolDef& d = universe_->At(sym);
+  Live& L = live_[static_cast<size_t>(sym)];
+  const uint32_t seq = L.snap.seq;
+  L.snap = QuoteSnapshot{};
+  L.snap.seq = seq + 1;
+  L.snap.tradeDate = SimDateFromDays(days_);
+  L.snap.state = QUOTE_STATE_BEFORE;
+  L.snap.reference = history_->Reference(sym, days_);
+  history_->Limits(sym, days_, &L.snap.upperLimit, &L.snap.lowerLimit);
+  if (d.kind == SIM_KIND_FUTURE || d.kind == SIM_KIND_OPTION)
+    L.snap.openInterest = history_->OpenInterest(sym, SimPrevTradingDay(days_));
+  if (d.kind == SIM_KIND_INDEX && d.info.exchId != QUOTE_EXCH_HK) {
+    L.snap.advances = L.snap.declines = L.snap.unchanged = 0;
+    L.snap.limitUps = L.snap.limitDowns = 0;
+  } else if (d.kind == SIM_KIND_INDEX) {
+    L.snap.advances = L.snap.declines = L.snap.unchanged = 0;
+  }
+  L.ticks.clear();
+  L.oddTicks.clear();
+  L.rng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kIntraday));
+  L.oddRng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kOddStream));
+  L.close = history_->Close(sym, days_);
+  L.active = L.snap.reference != NV && L.close != NV;
+  L.seg = L.oddSeg = 0;
+  L.kind = L.oddKind = L.active ? EV_SEGSTART : EV_NONE;
+  if (!L.active) L.snap.state = QUOTE_STATE_CLOSED;
+  L.memberVolume = 0;
+  L.axisPrev = 0;
+  L.idio = L.idioEnd = L.idioSigma = 0;
+  L.latent = L.dealLatent = L.snap.reference == NV ? 0 : L.snap.reference;
+  L.night = false;
+  L.nightX = 0;
+  if (L.active && d.kind == SIM_KIND_FUTURE) {
+    // The basis over the index: yesterday's at the start, today's by the close.
+    const double ixRef = history_->Reference(d.tracks, days_) / 100.0, ixClose = history_->Close(d.tracks, days_) / 100.0;
+    L.idio = std::log(L.snap.reference / ixRef);
+    L.idioEnd = std::log(L.close / ixClose);
+    L.idioSigma = 0.006 / std::sqrt(SimGetSchedule(d.schedule).axisLen);
+    L.axisPrev = SimGetSchedule(d.schedule).dayStart;  // by day the basis drifts in clock seconds
+  } else if (L.active && OwnWalk(d.kind)) {
+    const double axisLen = SimGetSchedule(d.schedule).axisLen;
+    L.idio = history_->Gap(sym, days_);
+    L.idioEnd = std::log(static_cast<double>(L.close) / L.snap.reference) -
+                d.beta * history_->FactorClose(d.factor, days_);
+    L.idioSigma = (d.kind == SIM_KIND_FUTURE ? 0.005 : d.vol) / std::sqrt(axisLen);
+    L.latent = L.dealLatent = L.snap.reference * std::exp(d.beta * FactorAt(d.factor, 0) + L.idio);
+  }
+}
+
+void SimMarket::BuildFactors() {
+  // Each market's factor walks a bridge over its trading axis, from the day's gap to the day's
+  // move, one point a second.
+  for (int f = 0; f < SIM_FACTOR_COUNT; ++f) {
+    const SimFactorId id = static_cast<SimFactorId>(f);
+    const size_t n = static_cast<size_t>(SimGetSchedule(FactorSchedule(id)).axisLen);
+    std::vector<double>& g = factorGrid_[f];
+    g.resize(n + 1);
+    SimRandom r(SimRandom::Key(seed_, 0xFAC7 + static_cast<uint64_t>(f), static_cast<uint64_t>(days_), kFactor));
+    const double from = history_->FactorGap(id, days_), to = history_->FactorClose(id, days_);
+    const double sigma = 0.011 / std::sqrt(static_cast<double>(n));
+    g[0] = from;
+    for (size_t i = 0; i + 1 < n; ++i) {
+      const double left = static_cast<double>(n - i);
+      g[i + 1] = g[i] + (to - g[i]) / left + sigma * std::sqrt((left - 1) / left) * r.Normal();
+    }
+    g[n] = to;
+  }
+}
+
+void SimMarket::BuildExchangeEvents() {
+  exchanges_.clear();
+  for (size_t i = 0; i < universe_->Exchanges().size(); ++i) {
+    ExchangeDay e;
+    e.exchId = universe_->Exchanges()[i].id;
+    const SimScheduleId sid = e.exchId == QUOTE_EXCH_TAIFEX ? SIM_SCHED_TAIFEX
+                              : e.exchId == QUOTE_EXCH_HK   ? SIM_SCHED_HK
+                              : e.exchId == QUOTE_EXCH_CHINA ? SIM_SCHED_CN
+                                                             : SIM_SCHED_TW;
+    const SimScheduleDef& s = SimGetSchedule(sid);
+    int8_t state = QUOTE_STATE_BEFORE;
+    for (int k = 0; k < s.count; ++k) {
+      if (s.segs[k].state == state) continue;
+      state = s.segs[k].state;
+      e.changes.emplace_back(s.segs[k].start * 1000LL, state);
+    }
+    e.changes.emplace_back(s.closeTime * 1000LL, static_cast<int8_t>(QUOTE_STATE_CLOSED));
+    exchanges_.push_back(std::move(e));
+    Schedule(Order(kClsExchange, static_cast<uint32_t>(i)), dayMs_ + exchanges_.back().changes[0].first);
+  }
+}
+
+void SimMarket::FinishDay() {
+  // The day as played becomes history: its bar and its minutes.
+  for (int sym = 0; sym < universe_->Count(); ++sym) {
+    const Live& L = live_[static_cast<size_t>(sym)];
+    QuoteBar bar;
+    if (!SimDayBarFromTicks(L.snap, L.ticks.data(), static_cast<int>(L.ticks.size()), bar)) continue;
+    std::vector<QuoteBar> minutes;
+    TodayMinuteBars(sym, minutes);
+    history_->SetPlayed(sym, days_, bar, std::move(minutes));
+  }
+}
+
+// ---- The event queue ------------------------------------------------------------------------
+
+void SimMarket::Schedule(uint32_t order, int64_t ms) {
+  heap_.push_back(Event{ms, order});
+  std::push_heap(heap_.begin(), heap_.end(), [](const Event& a, const Event& b) {
+    return a.ms != b.ms ? a.ms > b.ms : a.order > b.order;
+  });
+}
+
+void SimMarket::PlayUntil(int64_t ms) {
+  const auto later = [](const Event& a, const Event& b) { return a.ms != b.ms ? a.ms > b.ms : a.order > b.order; };
+  while (!heap_.empty() && heap_.front().ms <= ms) {
+    std::pop_heap(heap_.begin(), heap_.end(), later);
+    const Event e = heap_.back();
+    heap_.pop_back();
+    Dispatch(e.order, e.ms);
+  }
+}
+
+void SimMarket::Dispatch(uint32_t order, int64_t ms) {
+  const uint32_t cls = order >> 20, idx = order & 0xFFFFF;
+  switch (cls) {
+    case kClsExchange:
+      if (idx == kNewsActor) StepNews(); else StepExchange(static_cast<int>(idx));
+      break;
+    case kClsOdd:
+      StepOdd(static_cast<int>(idx), ms - dayMs_);
+      break;
+    default:
+      StepBoard(static_cast<int>(idx), ms - dayMs_);
+      break;
+  }
+}
+
+void SimMarket::StepExchange(int idx) {
+  ExchangeDay& e = exchanges_[static_cast<size_t>(idx)];
+  if (e.next >= e.changes.size()) return;
+  if (sink_) sink_->OnMarketEvent(QUOTE_EVENT_SESSION, e.exchId, e.changes[e.next].second);
+  if (++e.next < e.changes.size()) Schedule(Order(kClsExchange, static_cast<uint32_t>(idx)), dayMs_ + e.changes[e.next].first);
+}
+
+void SimMarket::StepNews() {
+  if (newsReleased_ >= news_.size()) return;
+  if (sink_) sink_->OnNews(news_[newsReleased_].head);
+  if (++newsReleased_ < news_.size()) Schedule(Order(kClsExchange, kNewsActor), news_[newsReleased_].releaseMs);
+}
+
+void SimMarket::StepBoard(int sym, int64_t msOfDay) {
+  const SimSymbolDef& d = universe_->At(sym);
+  const SimScheduleDef& s = SimGetSchedule(d.schedule);
+  Live& L = live_[static_cast<size_t>(sym)];
+  const double sod = msOfDay / 1000.0;
+  const int32_t t = static_cast<int32_t>(msOfDay / 1000);
+  const int firstTick = static_cast<int>(L.ticks.size());
+  const bool index = d.kind == SIM_KIND_INDEX || d.kind == SIM_KIND_CNINDEX;
+  uint32_t parts = 0;
+  switch (L.kind) {
+    case EV_SEGSTART: {
+      const SimSegment& g = s.segs[L.seg];
+      if (L.snap.state != g.state) {
+        L.snap.state = g.state;
+        parts |= QUOTE_CHANGED_QUOTE;
+      }
+      if (g.entry == SIM_ENTRY_OPEN) {
+        bool first = true;
+        for (int k = 0; k < L.seg; ++k) first = first && s.segs[k].mode != SIM_SEG_CONT;
+        parts |= OpeningDeal(sym, sod, t, first);
+      } else if (g.entry == SIM_ENTRY_SETTLE && L.snap.last != NV) {
+        L.snap.settlement = L.snap.last;
+        parts |= QUOTE_CHANGED_QUOTE;
+      }
+      if (g.mode == SIM_SEG_TRIAL) parts |= TrialUpdate(sym, sod, t);
+      if (g.mode == SIM_SEG_FIXED) parts |= IndexUpdate(sym, sod, t);
+      break;
+    }
+    case EV_TRIAL:
+      parts |= TrialUpdate(sym, sod, t);
+      break;
+    case EV_CONT:
+      parts |= ContinuousUpdate(sym, sod, t);
+      break;
+    case EV_FIXED:
+      parts |= IndexUpdate(sym, sod, t);
+      break;
+    case EV_CLOSE:
+      parts |= index ? IndexUpdate(sym, sod, t) : ClosingDeal(sym, sod, t);
+      L.snap.state = QUOTE_STATE_CLOSED;
+      parts |= QUOTE_CHANGED_QUOTE;
+      break;
+    default:
+      return;
+  }
+  if (parts) {
+    L.snap.time = t;
+    ++L.snap.seq;
+    const int count = static_cast<int>(L.ticks.size()) - firstTick;
+    Push(sym, parts | (count > 0 ? QUOTE_CHANGED_TICKS : 0u), firstTick, count, 0, 0);
+  }
+  if (L.kind == EV_CLOSE) {
+    L.kind = EV_NONE;
+    return;
+  }
+  ScheduleBoardNext(sym, msOfDay);
+}
+
+void SimMarket::ScheduleBoardNext(int sym, int64_t msOfDay) {
+  const SimSymbolDef& d = universe_->At(sym);
+  const SimScheduleDef& s = SimGetSchedule(d.schedule);
+  Live& L = live_[static_cast<size_t>(sym)];
+  const SimSegment& g = s.segs[L.seg];
+  int64_t next = INT64_MAX;
+  uint8_t kind = EV_NONE;
+  if (g.mode == SIM_SEG_TRIAL || g.mode == SIM_SEG_FIXED) {
+    next = msOfDay + g.step * 1000LL;
+    kind = g.mode == SIM_SEG_TRIAL ? EV_TRIAL : EV_FIXED;
+  } else if (g.mode == SIM_SEG_CONT && d.activity > 0) {
+    next = msOfDay + std::max<int64_t>(1, static_cast<int64_t>(L.rng.Exponential() * 1000.0 / d.activity));
+    kind = EV_CONT;
+  }
+  if (next >= g.end * 1000LL) {
+    if (L.seg + 1 < s.count) {
+      ++L.seg;
+      next = s.segs[L.seg].start * 1000LL;
+      kind = EV_SEGSTART;
+    } else {
+      next = s.closeTime * 1000LL;
+      kind = EV_CLOSE;
+    }
+  }
+  L.kind = kind;
+  const uint32_t cls = d.kind == SIM_KIND_INDEX ? kClsIndex : d.kind == SIM_KIND_OPTION ? kClsOption : kClsBoard;
+  Schedule(Order(cls, static_cast<uint32_t>(sym)), dayMs_ + next);
+}
+
+// ---- Prices and books ----------------------------------------------------------------------
+
+double SimMarket::FactorAt(SimFactorId f, double sod) const {
+  const std::vector<double>& g = factorGrid_[f];
+  const double a = SimGetSchedule(FactorSchedule(f)).AxisAt(sod);
+  const size_t i = std::min(static_cast<size_t>(a), g.size() - 2);
+  const double frac = a - static_cast<double>(i);
+  return g[i] + frac * (g[i + 1] - g[i]);
+}
+
+double SimMarket::Walk(int sym, double sod) {
+  const SimSymbolDef& d = universe_->At(sym);
+  Live& L = live_[static_cast<size_t>(sym)];
+  if (d.kind == SIM_KIND_OPTION) {
+    // Options are priced off where their future is now.
+    L.latent = history_->OptionPremium(sym, live_[static_cast<size_t>(d.underlying)].latent,
+                                       dayMs_ + static_cast<int64_t>(sod * 1000));
+    return L.latent;
+  }
+  const SimScheduleDef& s = SimGetSchedule(d.schedule);
+  const double a = s.AxisAt(sod);
+  if (d.kind == SIM_KIND_FUTURE) return WalkFuture(sym, sod, a);
+  if (a > L.axisPrev) {
+    // One step of the Brownian bridge that ends at the close: exact for any step length.
+    const double dt = a - L.axisPrev, rest = s.axisLen - L.axisPrev;
+    if (rest > dt) {
+      L.idio += (L.idioEnd - L.idio) * dt / rest + L.idioSigma * std::sqrt(dt * (rest - dt) / rest) * L.rng.Normal();
+    } else {
+      L.idio = L.idioEnd;
+    }
+    L.axisPrev = a;
+  }
+  L.latent = L.snap.reference * std::exp(d.beta * FactorAt(d.factor, sod) + L.idio);
+  return L.latent;
+}
+
+double SimMarket::FairValue(int index) const {
+  // The index as its members' prices stand in the walk (not as last published), in points.
+  const SimSymbolDef& ix = universe_->At(index);
+  double sum = 0;
+  for (size_t i = 0; i < ix.members.size(); ++i)
+    sum += ix.memberWeights[i] * live_[static_cast<size_t>(ix.members[i])].latent;
+  return sum * ix.indexScale / Pow10(ix.info.decimalPt);
+}
+
+double SimMarket::WalkFuture(int sym, double sod, double axis) {
+  // By day a future is its index's fair value times a basis that drifts from yesterday's to
+  // today's; by night it walks a bridge of its own from where the day left it to the day's
+  // close.
+  const SimSymbolDef& d = universe_->At(sym);
+  const SimScheduleDef& s = SimGetSchedule(d.schedule);
+  Live& L = live_[static_cast<size_t>(sym)];
+  const double nightStart = s.segs[s.count - 1].start;
+  if (sod < nightStart) {
+    const double dt = sod - L.axisPrev;
+    if (dt > 0) {
+      L.idio += (L.idioEnd - L.idio) * (1 - std::exp(-dt / 3600)) + 0.0004 * std::sqrt(dt / 3600) * L.rng.Normal();
+      L.axisPrev = sod;
+    }
+    L.latent = FairValue(d.tracks) * std::exp(L.idio);
+    return L.latent;
+  }
+  if (!L.night) {
+    L.night = true;
+    L.nightX = std::log(std::max(1.0, L.latent));
+    L.axisPrev = s.segs[s.count - 1].axis0;
+  }
+  if (axis > L.axisPrev) {
+    const double target = std::log(static_cast<double>(L.close));
+    const double dt = axis - L.axisPrev, rest = s.axisLen - L.axisPrev;
+    if (rest > dt)
+      L.nightX += (target - L.nightX) * dt / rest + L.idioSigma * std::sqrt(dt * (rest - dt) / rest) * L.rng.Normal();
+    else
+      L.nightX = target;
+    L.axisPrev = axis;
+  }
+  L.latent = std::exp(L.nightX);
+  return L.latent;
+}
+
+int32_t SimMarket::ClampPrice(int sym, double price) const {
+  const Live& L = live_[static_cast<size_t>(sym)];
+  const SimSpreadLadder& ladder = universe_->Ladder(sym);
+  int32_t p = ladder.Nearest(std::clamp(price, 0.0, 2.0e9));
+  if (L.snap.upperLimit != NV && p > L.snap.upperLimit) p = L.snap.upperLimit;
+  if (L.snap.lowerLimit != NV && p < L.snap.lowerLimit) p = L.snap.lowerLimit;
+  return std::max(p, ladder.TickAt(1));
+}
+
+void SimMarket::SetBook(int sym, double p) {
+  const SimSymbolDef& d = universe_->At(sym);
+  Live& L = live_[static_cast<size_t>(sym)];
+  const SimSpreadLadder& ladder = universe_->Ladder(sym);
+  QuoteSnapshot& q = L.snap;
+  const int32_t up = q.upperLimit, lo = q.lowerLimit;
+  const int32_t minP = std::max(ladder.TickAt(1), lo == NV ? 0 : lo);
+  p = std::clamp(p, 0.0, 2.0e9);
+  int32_t bid = NV, ask = NV;
+  bool locked = false;
+  if (up != NV && p >= up) {
+    bid = up;  // locked at limit up: buyers queue at the limit, nobody sells below it
+    locked = true;
+  } else if (lo != NV && p <= lo) {
+    ask = lo;  // locked at limit down
+    locked = true;
+  } else {
+    const int32_t f = ladder.Floor(static_cast<int32_t>(std::floor(p)));
+    bid = f >= minP ? f : NV;
+    ask = bid == NV ? minP : ladder.Up(bid);
+    if (d.activity < 0.15 && L.rng.Chance(0.3)) ask = ladder.Up(ask);
+    if (up != NV && ask > up) ask = up;
+  }
+  QuoteBookLevel oldBids[5], oldAsks[5];
+  std::copy(q.bids, q.bids + 5, oldBids);
+  std::copy(q.asks, q.asks + 5, oldAsks);
+  const auto volumeAt = [&](const QuoteBookLevel* old, int32_t price, int k, bool lockSide) {
+    const double usual = d.depth * (lockSide ? 40.0 : 1.0 + 0.25 * k);
+    double v = 0;
+    for (int i = 0; i < 5 && v == 0; ++i) {
+      // A level that stays keeps most of its volume, pulled toward the usual size.
+      if (old[i].price == price && old[i].volume > 0)
+        v = std::exp(0.85 * std::log(static_cast<double>(old[i].volume)) + 0.15 * std::log(usual) +
+                     0.15 * L.rng.Normal());
+    }
+    if (v == 0) v = usual * std::exp(0.6 * L.rng.Normal() - 0.18);
+    v = std::min(v, 1.0e9);
+    return std::max<int32_t>(d.unit, static_cast<int32_t>(std::lround(v / d.unit)) * d.unit);
+  };
+  ClearBook(q.bids);
+  ClearBook(q.asks);
+  for (int k = 0, price = bid; k < 5 && price != NV && price >= minP; ++k, price = ladder.Down(price)) {
+    q.bids[k].price = price;
+    q.bids[k].volume = volumeAt(oldBids, price, k, locked && k == 0);
+  }
+  for (int k = 0, price = ask; k < 5 && price != NV && (up == NV || price <= up); ++k, price = ladder.Up(price)) {
+    q.asks[k].price = price;
+    q.asks[k].volume = volumeAt(oldAsks, price, k, locked && k == 0);
+  }
+}
+
+int32_t SimMarket::DealVolume(int sym, double scale) {
+  const SimSymbolDef& d = universe_->At(sym);
+  Live& L = live_[static_cast<size_t>(sym)];
+  double v = d.dealSize * scale * std::exp(0.9 * L.rng.Normal() - 0.405);
+  if (L.rng.Chance(0.02)) v *= 8;  // now and then a block
+  v = std::min(v, 1.0e9);
+  return std::max<int32_t>(d.unit, static_cast<int32_t>(std::lround(v / d.unit)) * d.unit);
+}
+
+void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char side) {
+  const SimSymbolDef& d = universe_->At(sym);
+  Live& L = live_[static_cast<size_t>(sym)];
+  QuoteSnapshot& q = L.snap;
+  q.simulated = false;
+  q.last = price;
+  q.lastVolume = volume;
+  q.totalVolume += volume;
+  q.amount += SimDealAmount(price, volume, perPoint_[static_cast<size_t>(sym)]);
+  if (q.open == NV) {
+    q.open = q.high = q.low = price;
+  } else {
+    q.high = std::max(q.high, price);
+    q.low = std::min(q.low, price);
+  }
+  if (side == QUOTE_SIDE_BID) q.innerVolume += volume;
+  if (side == QUOTE_SIDE_ASK) q.outerVolume += volume;
+  // The deal takes volume off the level it dealt against.
+  QuoteBookLevel& hit = side == QUOTE_SIDE_ASK ? q.asks[0] : q.bids[0];
+  if (side != QUOTE_SIDE_NONE && hit.price == price) hit.volume = std::max(d.unit, hit.volume - volume);
+  if (q.openInterest != NV) {
+    // Open interest drifts back toward its usual level.
+    const double base = std::max(1, d.baseOpenInterest);
+    if (L.rng.Chance(0.5 - 0.2 * std::clamp((q.openInterest - base) / base, -1.0, 1.0)))
+      q.openInterest += volume;
+    else
+      q.openInterest = std::max(0, q.openInterest - volume);
+  }
+  QuoteTick tick;
+  tick.time = time;
+  tick.price = price;
+  tick.volume = volume;
+  tick.totalVolume = q.totalVolume;
+  tick.bid = q.bids[0].price;
+  tick.ask = q.asks[0].price;
+  tick.side = side;
+  L.ticks.push_back(tick);
+  q.tickCount = static_cast<int32_t>(L.ticks.size());
+}
+
+// ---- Updates ---------------------------------------------------------------------------------
+
+uint32_t SimMarket::ContinuousUpdate(int sym, double sod, int32_t t) {
+  Live& L = live_[static_cast<size_t>(sym)];
+  QuoteSnapshot& q = L.snap;
+  const double p = Walk(sym, sod);
+  const int32_t oldBid = q.bids[0].price, oldAsk = q.asks[0].price;
+  SetBook(sym, p);
+  const bool moved = q.bids[0].price != oldBid || q.asks[0].price != oldAsk;
+  uint32_t parts = QUOTE_CHANGED_BOOK;
+  const bool lockedUp = q.upperLimit != NV && q.asks[0].price == NV && q.bids[0].price == q.upperLimit;
+  const bool lockedDown = q.lowerLimit != NV && q.bids[0].price == NV && q.asks[0].price == q.lowerLimit;
+  if (L.rng.Chance(moved ? 0.75 : 0.35)) {
+    char side;
+    if (lockedUp) side = QUOTE_SIDE_BID;
+    else if (lockedDown) side = QUOTE_SIDE_ASK;
+    else if (p > L.dealLatent) side = QUOTE_SIDE_ASK;
+    else if (p < L.dealLatent) side = QUOTE_SIDE_BID;
+    else side = L.rng.Chance(0.5) ? QUOTE_SIDE_ASK : QUOTE_SIDE_BID;
+    int32_t price = side == QUOTE_SIDE_ASK ? q.asks[0].price : q.bids[0].price;
+    if (price == NV) {
+      side = side == QUOTE_SIDE_ASK ? QUOTE_SIDE_BID : QUOTE_SIDE_ASK;
+      price = side == QUOTE_SIDE_ASK ? q.asks[0].price : q.bids[0].price;
+    }
+    if (price != NV) {
+      Deal(sym, t, price, DealVolume(sym, lockedUp || lockedDown ? 0.3 : 1.0), side);
+      L.dealLatent = p;
+      parts |= QUOTE_CHANGED_QUOTE;
+    }
+  }
+  return parts;
+}
+
+uint32_t SimMarket::TrialUpdate(int sym, double sod, int32_t t) {
+  const SimSymbolDef& d = universe_->At(sym);
+  const SimScheduleDef& s = SimGetSchedule(d.schedule);
+  Live& L = live_[static_cast<size_t>(sym)];
+  QuoteSnapshot& q = L.snap;
+  const SimSegment& g = s.segs[L.seg];
+  // Trial prices wander around where the market will open and settle on it as the open nears.
+  const double base = Walk(sym, sod);
+  const double rest = std::max(0.0, (g.end - sod) / (g.end - g.start));
+  const double sigma = d.kind == SIM_KIND_OPTION ? 0.05 : std::max(0.003, 0.3 * d.vol);
+  const double p = base * std::exp(sigma * std::sqrt(rest) * L.rng.Normal());
+  const int32_t price = ClampPrice(sym, p);
+  SetBook(sym, price);
+  q.simulated = true;
+  q.last = price;
+  q.lastVolume = DealVolume(sym, 10);
+  uint32_t parts = QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK;
+  if (d.info.exchId == QUOTE_EXCH_TAIFEX) {
+    // The futures market publishes its trial matches as ticks of their own.
+    QuoteTick tick;
+    tick.time = t;
+    tick.price = price;
+    tick.volume = q.lastVolume;
+    tick.totalVolume = q.totalVolume;
+    tick.bid = q.bids[0].price;
+    tick.ask = q.asks[0].price;
+    tick.simulated = true;
+    L.ticks.push_back(tick);
+    q.tickCount = static_cast<int32_t>(L.ticks.size());
+  }
+  return parts;
+}
+
+uint32_t SimMarket::OpeningDeal(int sym, double sod, int32_t t, bool firstSession) {
+  const SimSymbolDef& d = universe_->At(sym);
+  Live& L = live_[static_cast<size_t>(sym)];
+  const double latent = Walk(sym, sod);
+  // The day's first call opens where the history says the day opened.
+  const int32_t price = firstSession && OwnWalk(d.kind) ? history_->Open(sym, days_) : ClampPrice(sym, latent);
+  SetBook(sym, price);
+  Deal(sym, t, price, DealVolume(sym, 12), QUOTE_SIDE_NONE);
+  L.dealLatent = latent;
+  return QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK;
+}
+
+uint32_t SimMarket::ClosingDeal(int sym, double sod, int32_t t) {
+  const SimSymbolDef& d = universe_->At(sym);
+  Live& L = live_[static_cast<size_t>(sym)];
+  QuoteSnapshot& q = L.snap;
+  Walk(sym, sod);
+  // The close is the model's (so tomorrow's reference is today's played close); a stock's
+  // closing call is one auction deal, a future's last deal is an ordinary one.
+  const int32_t price = ClampPrice(sym, L.close);
+  const bool auction = d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_HKSTOCK;
+  const char side = auction || q.last == NV || price == q.last ? QUOTE_SIDE_NONE
+                    : price > q.last                           ? QUOTE_SIDE_ASK
+                                                               : QUOTE_SIDE_BID;
+  SetBook(sym, price);
+  Deal(sym, t, price, DealVolume(sym, auction ? 15 : 1), side);
+  return QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK;
+}
+
+uint32_t SimMarket::IndexUpdate(int sym, double sod, int32_t t) {
+  const SimSymbolDef& d = universe_->At(sym);
+  Live& L = live_[static_cast<size_t>(sym)];
+  QuoteSnapshot& q = L.snap;
+  int32_t value;
+  int64_t volume;
+  double amount;
+  if (d.kind == SIM_KIND_INDEX) {
+    // Computed from the members as they stand at this instant; untraded members count at
+    // their reference.
+    scratch_.clear();
+    volume = 0;
+    amount = 0;
+    int32_t adv = 0, dec = 0, unch = 0, lu = 0, ld = 0;
+    for (int m : d.members) {
+      const QuoteSnapshot& ms = live_[static_cast<size_t>(m)].snap;
+      const int32_t price = ms.last != NV && !ms.simulated ? ms.last : ms.reference;
+      scratch_.push_back(price);
+      volume += ms.totalVolume;
+      amount += ms.amount;
+      if (ms.last == NV || ms.simulated || ms.last == ms.reference) ++unch;
+      else if (ms.last > ms.reference) ++adv;
+      else ++dec;
+      if (!ms.simulated && ms.last != NV && ms.last == ms.upperLimit) ++lu;
+      if (!ms.simulated && ms.last != NV && ms.last == ms.lowerLimit) ++ld;
+    }
+    value = SimHistory::IndexValue(d, scratch_.data());
+    q.advances = adv;
+    q.declines = dec;
+    q.unchanged = unch;
+    if (q.limitUps != NV) {
+      q.limitUps = lu;
+      q.limitDowns = ld;
+    }
+  } else {
+    // A China index walks on its own; its market's volume comes in with each publication.
+    const bool closing = L.kind == EV_CLOSE;
+    value = closing ? L.close : static_cast<int32_t>(std::llround(Walk(sym, sod)));
+    const double perStep = d.dailyVolume / (SimGetSchedule(d.schedule).axisLen / 3.0);
+    const int64_t add = static_cast<int64_t>(perStep * std::exp(0.5 * L.rng.Normal() - 0.125));
+    volume = L.memberVolume + add;
+    amount = q.amount + static_cast<double>(add) * 12.0;
+  }
+  const int64_t delta = volume - L.memberVolume;
+  L.memberVolume = volume;
+  q.last = value;
+  q.lastVolume = static_cast<int32_t>(std::min<int64_t>(delta, INT32_MAX));
+  q.totalVolume = volume;
+  q.amount = amount;
+  if (q.open == NV) {
+    q.open = q.high = q.low = value;
+  } else {
+    q.high = std::max(q.high, value);
+    q.low = std::min(q.low, value);
+  }
+  QuoteTick tick;
+  tick.time = t;
+  tick.price = value;
+  tick.volume = q.lastVolume;
+  tick.totalVolume = volume;
+  L.ticks.push_back(tick);
+  q.tickCount = static_cast<int32_t>(L.ticks.size());
+  return QUOTE_CHANGED_QUOTE;
+}
+
+// ---- Odd lots --------------------------------------------------------------------------------
+
+void SimMarket::SetOddBook(int sym) {
+  Live& L = live_[static_cast<size_t>(sym)];
+  QuoteSnapshot& q = L.snap;
+  const SimSpreadLadder& ladder = universe_->Ladder(sym);
+  // Odd-lot orders sit around the board-lot book, a tick or two wider.
+  int32_t bid = q.bids[0].price, ask = q.asks[0].price;
+  const int32_t centre = q.last != NV ? q.last : q.reference;
+  if (bid == NV && ask == NV) {
+    bid = ladder.Floor(centre);
+    ask = ladder.Up(bid);
+  }
+  if (bid != NV && L.oddRng.Chance(0.4) && ladder.Down(bid) >= std::max(ladder.TickAt(1), q.lowerLimit == NV ? 0 : q.lowerLimit))
+    bid = ladder.Down(bid);
+  if (ask != NV && L.oddRng.Chance(0.4) && (q.upperLimit == NV || ladder.Up(ask) <= q.upperLimit))
+    ask = ladder.Up(ask);
+  ClearBook(q.oddBids);
+  ClearBook(q.oddAsks);
+  const int32_t minP = std::max(ladder.TickAt(1), q.lowerLimit == NV ? 0 : q.lowerLimit);
+  for (int k = 0, p = bid; k < 5 && p != NV && p >= minP; ++k, p = ladder.Down(p)) {
+    q.oddBids[k].price = p;
+    q.oddBids[k].volume = std::max(1, static_cast<int32_t>(std::lround(600 * std::exp(0.8 * L.oddRng.Normal()))));
+  }
+  for (int k = 0, p = ask; k < 5 && p != NV && (q.upperLimit == NV || p <= q.upperLimit); ++k, p = ladder.Up(p)) {
+    q.oddAsks[k].price = p;
+    q.oddAsks[k].volume = std::max(1, static_cast<int32_t>(std::lround(600 * std::exp(0.8 * L.oddRng.Normal()))));
+  }
+}
+
+void SimMarket::StepOdd(int sym, int64_t msOfDay) {
+  Live& L = live_[static_cast<size_t>(sym)];
+  QuoteSnapshot& q = L.snap;
+  const int32_t t = static_cast<int32_t>(msOfDay / 1000);
+  const int first = static_cast<int>(L.oddTicks.size());
+  bool changed = false;
+  if (L.oddKind == EV_CONT || L.oddKind == EV_TRIAL || L.oddKind == EV_CLOSE) {
+    SetOddBook(sym);
+    changed = true;
+    QuoteTick tick;
+    tick.time = t;
+    const bool closing = L.oddKind == EV_CLOSE;
+    const bool trial = !closing && (L.oddKind == EV_TRIAL || L.oddRng.Chance(0.4));
+    char side = closing ? QUOTE_SIDE_NONE : L.oddRng.Chance(0.5) ? QUOTE_SIDE_ASK : QUOTE_SIDE_BID;
+    int32_t price = NV;
+    if (closing) {
+      // The after-hours match crosses at the day's board-lot close.
+      price = q.last != NV ? q.last : q.reference;
+    } else {
+      price = side == QUOTE_SIDE_ASK ? q.oddAsks[0].price : q.oddBids[0].price;
+      if (price == NV) {
+        side = side == QUOTE_SIDE_ASK ? QUOTE_SIDE_BID : QUOTE_SIDE_ASK;
+        price = side == QUOTE_SIDE_ASK ? q.oddAsks[0].price : q.oddBids[0].price;
+      }
+    }
+    if (price != NV) {
+      const int32_t volume =
+          std::max(1, static_cast<int32_t>(std::lround((closing ? 3000 : 400) * std::exp(0.8 * L.oddRng.Normal() - 0.32))));
+      tick.price = price;
+      tick.volume = volume;
+      if (trial) {
+        tick.simulated = true;
+        tick.side = QUOTE_SIDE_NONE;
+      } else {
+        q.oddLast = price;
+        q.oddVolume += volume;
+        tick.side = side;
+      }
+      tick.totalVolume = q.oddVolume;
+      tick.bid = q.oddBids[0].price;
+      tick.ask = q.oddAsks[0].price;
+      L.oddTicks.push_back(tick);
+      q.oddTickCount = static_cast<int32_t>(L.oddTicks.size());
+    }
+  }
+  if (changed) {
+    q.time = std::max(q.time, t);
+    ++q.seq;
+    const int count = static_cast<int>(L.oddTicks.size()) - first;
+    Push(sym, QUOTE_CHANGED_ODD, 0, 0, first, count);
+  }
+  if (L.oddKind == EV_CLOSE) {
+    L.oddKind = EV_NONE;
+    return;
+  }
+  ScheduleOddNext(sym, msOfDay);
+}
+
+void SimMarket::ScheduleOddNext(int sym, int64_t msOfDay) {
+  const SimSymbolDef& d = universe_->At(sym);
+  const SimScheduleDef& s = SimGetSchedule(SIM_SCHED_TWODD);
+  Live& L = live_[static_cast<size_t>(sym)];
+  const SimSegment& g = s.segs[L.oddSeg];
+  int64_t next = INT64_MAX;
+  uint8_t kind = EV_NONE;
+  const double rate = std::max(0.005, 0.1 * d.activity) * (g.mode == SIM_SEG_TRIAL ? 0.5 : 1.0);
+  if (g.mode == SIM_SEG_CONT || g.mode == SIM_SEG_TRIAL) {
+    next = msOfDay + std::max<int64_t>(1, static_cast<int64_t>(L.oddRng.Exponential() * 1000.0 / rate));
+    kind = g.mode == SIM_SEG_CONT ? EV_CONT : EV_TRIAL;
+  }
+  if (next >= g.end * 1000LL) {
+    if (L.oddSeg + 1 < s.count) {
+      ++L.oddSeg;
+      next = s.segs[L.oddSeg].start * 1000LL;
+      kind = EV_SEGSTART;
+    } else {
+      next = s.closeTime * 1000LL;
+      kind = EV_CLOSE;
+    }
+  }
+  L.oddKind = kind;
+  Schedule(Order(kClsOdd, static_cast<uint32_t>(sym)), dayMs_ + next);
+}
+
+// ---- Pushes ----------------------------------------------------------------------------------
+
+void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int firstOdd, int oddCount) {
+  Live& L = live_[static_cast<size_t>(sym)];
+  if (!sink_ || !L.subscribed) return;
+  QuoteChange c;
+  c.sym = sym;
+  c.parts = parts;
+  c.snapshot = &L.snap;
+  if (tickCount > 0) {
+    c.ticks = &L.ticks[static_cast<size_t>(firstTick)];
+    c.firstTick = firstTick;
+    c.tickCount = tickCount;
+  }
+  if (oddCount > 0) {
+    c.oddTicks = &L.oddTicks[static_cast<size_t>(firstOdd)];
+    c.firstOddTick = firstOdd;
+    c.oddTickCount = oddCount;
+  }
+  sink_->OnQuoteChange(c);
+}
+
+// ---- IQuoteDataSource ------------------------------------------------------------------------
+
+void SimMarket::SetSink(IQuoteDataSink* sink) {
+  // Pushes run under the market's lock, so once this returns no callback is running.
+  std::lock_guard<std::mutex> lock(mutex_);
+  sink_ = sink;
+}
+
+void SimMarket::GetClock(int32_t* date, int32_t* seconds) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SimDateTimeOfMs(playedMs_, date, seconds);
+}
+
+void SimMarket::GetExchanges(std::vector<QuoteExchangeInfo>& out) const { out = universe_->Exchanges(); }
+void SimMarket::GetSpreadTables(std::vector<QuoteSpreadTable>& out) const { out = universe_->SpreadTables(); }
+
+void SimMarket::GetSymbols(std::vector<QuoteSymbolInfo>& out) const {
+  out.clear();
+  out.reserve(static_cast<size_t>(universe_->Count()));
+  for (const SimSymbolDef& d : universe_->Symbols()) out.push_back(d.info);
+}
+
+void SimMarket::GetGroups(std::vector<QuoteGroupInfo>& out) const { out = universe_->Groups(); }
+
+void SimMarket::Subscribe(int sym, bool on) {
+  if (sym < 0 || sym >= universe_->Count()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  live_[static_cast<size_t>(sym)].subscribed = on;
+}
+
+bool SimMarket::GetSnapshot(int sym, QuoteSnapshot& out) const {
+  if (sym < 0 || sym >= universe_->Count()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  out = live_[static_cast<size_t>(sym)].snap;
+  return true;
+}
+
+namespace {
+int CopyTicks(const std::vector<QuoteTick>& ticks, int from, std::vector<QuoteTick>& out) {
+  const size_t start = static_cast<size_t>(std::max(0, from));
+  if (start < ticks.size()) out.insert(out.end(), ticks.begin() + static_cast<std::ptrdiff_t>(start), ticks.end());
+  return static_cast<int>(ticks.size());
+}
+}  // namespace
+
+int SimMarket::GetTicks(int sym, int from, std::vector<QuoteTick>& out) const {
+  if (sym < 0 || sym >= universe_->Count()) return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return CopyTicks(live_[static_cast<size_t>(sym)].ticks, from, out);
+}
+
+int SimMarket::GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const {
+  if (sym < 0 || sym >= universe_->Count()) return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return CopyTicks(live_[static_cast<size_t>(sym)].oddTicks, from, out);
+}
+
+bool SimMarket::Closed(int sym) const {
+  const Live& L = live_[static_cast<size_t>(sym)];
+  return L.active && L.kind == EV_NONE && L.snap.state == QUOTE_STATE_CLOSED;
+}
+
+void SimMarket::TodayMinuteBars(int sym, std::vector<QuoteBar>& out) const {
+  const SimSymbolDef& d = universe_->At(sym);
+  const Live& L = live_[static_cast<size_t>(sym)];
+  SimMinuteBarsFromTicks(SimGetSchedule(d.schedule), L.snap.tradeDate, L.ticks.data(),
+                         static_cast<int>(L.ticks.size()), perPoint_[static_cast<size_t>(sym)], out);
+}
+
+bool SimMarket::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const {
+  if (sym < 0 || sym >= universe_->Count()) return false;
+  if (freq != QUOTE_FREQ_MIN1 && freq != QUOTE_FREQ_DAY && freq != QUOTE_FREQ_WEEK && freq != QUOTE_FREQ_MONTH)
+    return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  out.clear();
+  const int32_t today = SimDateFromDays(days_);
+  const bool withToday = Closed(sym) && (endDate <= 0 || endDate >= today);
+  const int32_t todayOrdinal = SimTradingOrdinal(days_);
+  if (freq == QUOTE_FREQ_MIN1) {
+    for (int k = history_->MinuteDays(); k >= 1; --k) {
+      const int32_t dn = SimDaysFromOrdinal(todayOrdinal - k);
+      if (endDate > 0 && SimDateFromDays(dn) > endDate) break;
+      history_->MinuteBars(sym, dn, out);
+    }
+    if (withToday) TodayMinuteBars(sym, out);
+    SimSelectBars(out, endDate, count);
+    return true;
+  }
+  // Only the days the answer can hold are built: a span of trading days that covers `count`
+  // bars of the frequency and one more.
+  const int32_t lastPast = SimPrevTradingDay(days_);
+  int32_t toDays = lastPast;
+  if (endDate > 0 && SimIsValidDate(endDate)) toDays = std::min(toDays, SimDaysFromDate(endDate));
+  if (endDate > 0 && !SimIsValidDate(endDate)) toDays = std::min(toDays, SimDaysFromDate(endDate / 100 * 100 + 1));
+  int32_t fromDays = history_->FirstDays();
+  if (count > 0) {
+    const int32_t span = freq == QUOTE_FREQ_DAY ? count : freq == QUOTE_FREQ_WEEK ? count * 5 + 5 : count * 23 + 23;
+    fromDays = std::max(fromDays, SimDaysFromOrdinal(SimTradingOrdinal(SimTradingDayOnOrBefore(toDays)) - span));
+  }
+  std::vector<QuoteBar> days;
+  history_->DayBars(sym, fromDays, toDays, days);
+  if (withToday) {
+    const Live& L = live_[static_cast<size_t>(sym)];
+    QuoteBar bar;
+    if (SimDayBarFromTicks(L.snap, L.ticks.data(), static_cast<int>(L.ticks.size()), bar)) days.push_back(bar);
+  }
+  if (freq == QUOTE_FREQ_DAY) out = std::move(days);
+  else SimAggregateBars(days, freq, out);
+  SimSelectBars(out, endDate, count);
+  return true;
+}
+
+void SimMarket::GetNews(int32_t afterId, std::vector<QuoteNews>& out) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (size_t i = 0; i < newsReleased_; ++i)
+    if (news_[i].head.id > afterId) out.push_back(news_[i].head);
+}
+
+bool SimMarket::GetNewsDetail(int32_t id, std::string& out) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (size_t i = 0; i < newsReleased_; ++i) {
+    if (news_[i].head.id == id) {
+      out = news_[i].body;
+      return true;
+    }
+  }
+  return false;
+}

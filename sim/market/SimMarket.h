@@ -1,0 +1,160 @@
+// The simulated market: a data source of the quote library (QuoteDataSource.h) that generates a
+// whole market from a seed.
+//
+// What it plays: Taiwan stocks, ETFs and their odd lots, TSE.TW and OTC.TW computed from their
+// members, the TAIFEX index futures and a TXO chain with day and night sessions, Hong Kong stocks
+// and HSI.hk, and China indices, each on its exchange's sessions, tick ladder and price limits;
+// five-level books that follow the price and are never crossed (one-sided when locked at a
+// limit); deals with volume and side; years of K-line history that agree with the day played;
+// headlines.
+//
+// Determinism: a seed and a trading day fix everything the day holds. Every event has its own
+// time, drawn by its symbol's own random stream, and the market plays all events up to the time
+// it is asked for in one fixed order, so how often it is advanced changes nothing.
+//
+// Time: the market plays up to its clock's time. Pump() catches up from the caller's thread;
+// Start() runs a thread that pumps every few milliseconds; tests drive a SimManualClock or call
+// AdvanceTo. The day rolls at 07:00 of the next trading day (SIM_DAY_ROLL_SECONDS): the finished
+// day goes into the history, and QUOTE_EVENT_NEWDAY is sent for each exchange. A jump over
+// several days plays only the last one (the ones between keep their modelled bars).
+//
+// Threads: one lock guards the market; the sink is called with it held, one call at a time.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimHistory.h"
+#include "sim/market/SimNews.h"
+#include "sim/market/SimPumpThread.h"
+#include "sim/market/SimRandom.h"
+#include "sim/market/SimUniverse.h"
+
+struct SimMarketOptions {
+  uint64_t seed = 1;
+  ISimClock* clock = nullptr;  // required, not owned; must outlive the market
+  SimUniverseOptions universe;
+  int minuteDays = 20;         // days of one-minute history before today
+  int newsPerDay = 60;
+};
+
+class SimMarket : public IQuoteDataSource {
+ public:
+  // Builds the universe and history for the clock's trading day and plays that day up to the
+  // clock's time (nothing is pushed: there is no sink yet).
+  explicit SimMarket(const SimMarketOptions& options);
+  ~SimMarket() override;
+  SimMarket(const SimMarket&) = delete;
+  SimMarket& operator=(const SimMarket&) = delete;
+
+  // The market's own thread: every intervalMs it catches up with the clock. False when running.
+  bool Start(int intervalMs = 20);
+  void Stop();
+  // Plays every event up to the clock's time now.
+  void Pump();
+  // Plays every event up to a market time (SimCalendar.h). An earlier time than already played
+  // does nothing.
+  void AdvanceTo(int64_t ms);
+  // How far the market has played.
+  int64_t PlayedMs() const;
+  // The trading day being played (day number).
+  int32_t TradingDays() const;
+
+  // The universe does not change while the market lives; no lock is needed to read it.
+  const SimUniverse& Universe() const { return *universe_; }
+  int Find(std::string_view id) const { return universe_->Find(id); }
+
+  // IQuoteDataSource
+  void SetSink(IQuoteDataSink* sink) override;
+  void GetClock(int32_t* date, int32_t* seconds) const override;
+  void GetExchanges(std::vector<QuoteExchangeInfo>& out) const override;
+  void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const override;
+  void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override;
+  void GetGroups(std::vector<QuoteGroupInfo>& out) const override;
+  void Subscribe(int sym, bool on) override;
+  bool GetSnapshot(int sym, QuoteSnapshot& out) const override;
+  int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
+  int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
+  bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count,
+                  std::vector<QuoteBar>& out) const override;
+  void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
+  bool GetNewsDetail(int32_t id, std::string& out) const override;
+
+ private:
+  struct Live;
+  struct Event {
+    int64_t ms;
+    uint32_t order;
+  };
+
+  // Day handling.
+  static int32_t TradingDayAt(int64_t ms);
+  void StartDay(int32_t days, bool announce);
+  void FinishDay();
+  void InitLive(int sym);
+  void BuildFactors();
+  void BuildExchangeEvents();
+  void PlayUntil(int64_t ms);
+
+  // Events.
+  void Schedule(uint32_t order, int64_t ms);
+  void Dispatch(uint32_t order, int64_t ms);
+  void StepBoard(int sym, int64_t msOfDay);
+  void StepOdd(int sym, int64_t msOfDay);
+  void StepExchange(int idx);
+  void StepNews();
+  void ScheduleBoardNext(int sym, int64_t msOfDay);
+  void ScheduleOddNext(int sym, int64_t msOfDay);
+
+  // What the events do.
+  double FactorAt(SimFactorId f, double sod) const;
+  double Walk(int sym, double sod);
+  double WalkFuture(int sym, double sod, double axis);
+  double FairValue(int index) const;
+  void SetBook(int sym, double price);
+  void SetOddBook(int sym);
+  void Deal(int sym, int32_t time, int32_t price, int32_t volume, char side);
+  int32_t DealVolume(int sym, double scale);
+  int32_t ClampPrice(int sym, double price) const;
+  uint32_t ContinuousUpdate(int sym, double sod, int32_t t);
+  uint32_t TrialUpdate(int sym, double sod, int32_t t);
+  uint32_t OpeningDeal(int sym, double sod, int32_t t, bool firstSession);
+  uint32_t ClosingDeal(int sym, double sod, int32_t t);
+  uint32_t IndexUpdate(int sym, double sod, int32_t t);
+  void Push(int sym, uint32_t parts, int firstTick, int tickCount, int firstOdd, int oddCount);
+
+  bool Closed(int sym) const;
+  void TodayMinuteBars(int sym, std::vector<QuoteBar>& out) const;
+
+  SimMarketOptions options_;
+  uint64_t seed_;
+  std::unique_ptr<SimUniverse> universe_;
+  std::unique_ptr<SimHistory> history_;
+
+  mutable std::mutex mutex_;
+  IQuoteDataSink* sink_ = nullptr;
+  int64_t playedMs_ = 0;
+  int32_t days_ = 0;     // the trading day being played
+  int64_t dayMs_ = 0;    // its midnight
+  int64_t rollMs_ = 0;   // when the next trading day starts
+  std::vector<Live> live_;
+  std::vector<double> perPoint_;     // amount per (scaled price x volume), by symbol
+  std::vector<double> factorGrid_[SIM_FACTOR_COUNT];
+  std::vector<Event> heap_;
+  // Session changes of each exchange today: (ms of day, state), in order.
+  struct ExchangeDay {
+    int16_t exchId = 0;
+    std::vector<std::pair<int64_t, int8_t>> changes;
+    size_t next = 0;
+  };
+  std::vector<ExchangeDay> exchanges_;
+  std::vector<SimNewsItem> news_;    // yesterday's and today's headlines, in id order
+  size_t newsReleased_ = 0;          // news_[0 .. newsReleased_) are out
+  std::vector<int32_t> scratch_;     // member prices of an index (kept to avoid allocation)
+
+  SimPumpThread pump_;
+};

@@ -1,0 +1,37 @@
+#include "sim/market/SimPumpThread.h"
+
+#include <algorithm>
+#include <chrono>
+
+bool SimPumpThread::Start(std::function<void()> pump, int intervalMs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (thread_.joinable()) return false;
+  stopping_ = false;
+  const auto interval = std::chrono::milliseconds(std::max(1, intervalMs));
+  thread_ = std::thread([this, pump = std::move(pump), interval] {
+    std::unique_lock<std::mutex> lk(mutex_);
+    while (!stopping_) {
+      lk.unlock();
+      pump();
+      lk.lock();
+      wake_.wait_for(lk, interval, [this] { return stopping_; });
+    }
+  });
+  return true;
+}
+
+void SimPumpThread::Stop() {
+  std::thread t;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    t = std::move(thread_);
+  }
+  wake_.notify_all();
+  if (t.joinable()) t.join();
+}
+
+bool SimPumpThread::Running() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return thread_.joinable();
+}

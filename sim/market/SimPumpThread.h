@@ -1,0 +1,26 @@
+// A thread that calls a function every few milliseconds until stopped: what runs a market or a
+// replay on its own clock. Stop returns after the last call has returned.
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class SimPumpThread {
+ public:
+  SimPumpThread() = default;
+  ~SimPumpThread() { Stop(); }
+  SimPumpThread(const SimPumpThread&) = delete;
+  SimPumpThread& operator=(const SimPumpThread&) = delete;
+
+  // False when already running.
+  bool Start(std::function<void()> pump, int intervalMs);
+  void Stop();
+  bool Running() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::thread thread_;
+  bool stopping_ = false;
+};

@@ -1,0 +1,42 @@
+// The rows the simulated universe is built from: Taiwan and Hong Kong stocks, ETFs and indices
+// with plausible price levels and sizes. Texts are UTF-8. The levels are where prices hover over
+// the years of history (prices revert slowly toward them), not quotes of any real day.
+#pragma once
+#include <cstddef>
+
+struct SimStockRow {
+  const char* code;      // "2330"
+  const char* name;      // short name
+  const char* industry;  // industry group code ("24"); "" for ETFs
+  double price;          // level in TWD
+  double shares;         // shares (units for ETFs) outstanding, millions
+  char board;            // 'T' listed, 'O' OTC, 'E' ETF (listed)
+};
+
+struct SimHkRow {
+  const char* code;  // "0005"
+  const char* name;
+  double price;      // level in HKD
+  double shares;     // shares outstanding, millions
+  int lot;           // board lot in shares
+  bool inHsi;        // a constituent of HSI.hk
+};
+
+struct SimIndustryRow {
+  const char* code;  // "24"
+  const char* name;
+};
+
+struct SimIndexRow {
+  const char* id;        // "TSE.TW"
+  const char* name;
+  const char* longName;
+  double level;          // plausible level in points
+  int exchId;            // QUOTE_EXCH_*
+  int subType;           // 1 Taiwan, 2 Hong Kong, 3 China
+};
+
+const SimStockRow* SimTaiwanStockRows(size_t* count);
+const SimHkRow* SimHongKongRows(size_t* count);
+const SimIndustryRow* SimIndustryRows(size_t* count);
+const SimIndexRow* SimIndexRows(size_t* count);

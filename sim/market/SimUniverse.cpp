@@ -1,0 +1,470 @@
+#include "sim/market/SimUniverse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimRandom.h"
+#include "sim/market/SimSymbolData.h"
+
+namespace {
+
+QuoteSpreadTable Table(int decimalPt, std::initializer_list<QuoteSpreadStep> steps) {
+  QuoteSpreadTable t;
+  t.decimalPt = decimalPt;
+  t.steps = steps;
+  return t;
+}
+
+void CopyTimes(QuoteSymbolInfo& info, SimScheduleId id) {
+  const SimScheduleDef& d = SimGetSchedule(id);
+  for (int i = 0; i < 4; ++i) info.tradeTime[i] = d.tradeTime[i];
+}
+
+// TAIFEX month codes: calls and futures A..L for January..December, puts M..X.
+std::string MonthCode(int32_t expiryDays, bool put) {
+  const int32_t date = SimDateFromDays(expiryDays);
+  const int month = date / 100 % 100;
+  std::string s(1, static_cast<char>((put ? 'M' : 'A') + month - 1));
+  s += static_cast<char>('0' + date / 10000 % 10);
+  return s;
+}
+
+// The first monthly expiry strictly after `days`, and the one after it.
+void Expiries(int32_t days, int32_t* nearDays, int32_t* nextDays) {
+  int32_t date = SimDateFromDays(days);
+  int y = date / 10000, m = date / 100 % 100;
+  int32_t e = SimThirdWednesday(y, m);
+  if (e <= days) {
+    if (++m > 12) m = 1, ++y;
+    e = SimThirdWednesday(y, m);
+  }
+  *nearDays = e;
+  if (++m > 12) m = 1, ++y;
+  *nextDays = SimThirdWednesday(y, m);
+}
+
+std::string Ym(int32_t days, const char* sep) {
+  const int32_t d = SimDateFromDays(days);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d%s%02d", d / 10000, sep, d / 100 % 100);
+  return buf;
+}
+
+}  // namespace
+
+SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
+    : days_(days), options_(options) {
+  exchanges_ = {
+      {QUOTE_EXCH_TSE, "TW", "臺灣證券交易所"},
+      {QUOTE_EXCH_OTC, "OT", "證券櫃檯買賣中心"},
+      {QUOTE_EXCH_TAIFEX, "TF", "臺灣期貨交易所"},
+      {QUOTE_EXCH_HK, "HK", "香港交易所"},
+      {QUOTE_EXCH_CHINA, "SH", "上海及深圳證券交易所"},
+  };
+  // The real ladders. Taiwan stocks: 0.01 below 10, 0.05 below 50, 0.1 below 100, 0.5 below
+  // 500, 1 below 1000, 5 above. Taiwan ETFs: 0.01 below 50, 0.05 above. Hong Kong's spread
+  // table from 0.001 to 5. TXO: 0.1 below 10, 0.5 below 50, 1 below 500, 5 below 1000, 10 above.
+  spreadTables_.push_back(Table(2, {{1000, 1}, {5000, 5}, {10000, 10}, {50000, 50}, {100000, 100}, {INT32_MAX, 500}}));
+  spreadTables_.push_back(Table(2, {{5000, 1}, {INT32_MAX, 5}}));
+  spreadTables_.push_back(Table(3, {{250, 1}, {500, 5}, {10000, 10}, {20000, 20}, {100000, 50}, {200000, 100},
+                                    {500000, 200}, {1000000, 500}, {2000000, 1000}, {5000000, 2000}, {INT32_MAX, 5000}}));
+  spreadTables_.push_back(Table(1, {{100, 1}, {500, 5}, {5000, 10}, {10000, 50}, {INT32_MAX, 100}}));
+  for (const QuoteSpreadTable& t : spreadTables_) ladders_.emplace_back(t);
+
+  AddTaiwan(options);
+  AddFutures();
+  AddHongKong();
+  AddChina();
+}
+
+int SimUniverse::Add(SimSymbolDef def) {
+  def.info.index = static_cast<int>(symbols_.size());
+  def.key = SimRandom::HashText(def.info.id);
+  if (def.info.spreadTable >= 0) def.base = Ladder(-1 - def.info.spreadTable).Nearest(def.base);
+  byId_[def.info.id] = def.info.index;
+  symbols_.push_back(std::move(def));
+  if (options_.updatesPerSecond > 0 && symbols_.back().activity > 0)
+    symbols_.back().activity = options_.updatesPerSecond;
+  return symbols_.back().info.index;
+}
+
+int SimUniverse::Find(std::string_view id) const {
+  auto it = byId_.find(std::string(id));
+  return it == byId_.end() ? -1 : it->second;
+}
+
+const SimSpreadLadder& SimUniverse::Ladder(int sym) const {
+  // Negative values name a table directly (used while a symbol is being added).
+  const int table = sym < 0 ? -1 - sym : symbols_[static_cast<size_t>(sym)].info.spreadTable;
+  return table >= 0 && table < static_cast<int>(ladders_.size()) ? ladders_[static_cast<size_t>(table)] : tickOne_;
+}
+
+void SimUniverse::AddTaiwan(const SimUniverseOptions& options) {
+  SimSymbolDef index;
+  {
+    size_t n;
+    const SimIndexRow* rows = SimIndexRows(&n);
+    for (size_t i = 0; i < n; ++i) {
+      if (rows[i].exchId != QUOTE_EXCH_TSE && rows[i].exchId != QUOTE_EXCH_OTC) continue;
+      SimSymbolDef d;
+      d.info.id = rows[i].id;
+      d.info.name = rows[i].name;
+      d.info.longName = rows[i].longName;
+      d.info.exchId = static_cast<int16_t>(rows[i].exchId);
+      d.info.symbolType = QUOTE_TYPE_INDEX;
+      d.info.subType = rows[i].subType;
+      d.info.decimalPt = 2;
+      d.info.currency = "TWD";
+      d.info.subExchange = rows[i].exchId == QUOTE_EXCH_TSE ? "T" : "O";
+      CopyTimes(d.info, SIM_SCHED_TWINDEX);
+      d.kind = SIM_KIND_INDEX;
+      d.schedule = SIM_SCHED_TWINDEX;
+      d.base = rows[i].level * 100;
+      d.factor = SIM_FACTOR_TW;
+      const int sym = Add(d);
+      if (rows[i].exchId == QUOTE_EXCH_TSE) twIndex_ = sym; else otcIndex_ = sym;
+    }
+  }
+
+  size_t n;
+  const SimStockRow* rows = SimTaiwanStockRows(&n);
+  constexpr double kBigCap = 1000.0 * 25930;  // the largest company, TWD millions
+  auto addStock = [&](const SimStockRow& r, const std::string& code) {
+    SimSymbolDef d;
+    const bool etf = r.board == 'E';
+    const bool otc = r.board == 'O';
+    d.info.id = code + ".TW";
+    d.info.name = r.name;
+    d.info.longName = etf ? std::string(r.name) + "證券投資信託基金" : std::string(r.name) + "股份有限公司";
+    d.info.exchId = otc ? QUOTE_EXCH_OTC : QUOTE_EXCH_TSE;
+    d.info.symbolType = QUOTE_TYPE_STOCK;
+    d.info.subType = etf ? QUOTE_SUB_ETF : QUOTE_SUB_COMMON;
+    d.info.decimalPt = 2;
+    d.info.spreadTable = etf ? SIM_LADDER_TWETF : SIM_LADDER_TW;
+    d.info.lotSize = 1000;
+    d.info.multiplier = 1000;
+    d.info.currency = "TWD";
+    d.info.subExchange = otc ? "O" : "T";
+    d.info.industry = r.industry;
+    CopyTimes(d.info, SIM_SCHED_TW);
+    const SimScheduleDef& odd = SimGetSchedule(SIM_SCHED_TWODD);
+    d.info.oddTradeTime[0] = odd.tradeTime[0];
+    d.info.oddTradeTime[1] = odd.tradeTime[1];
+    d.kind = etf ? SIM_KIND_ETF : SIM_KIND_STOCK;
+    d.schedule = SIM_SCHED_TW;
+    d.oddLots = true;
+    d.limitPct = 10;
+    d.base = r.price * 100;
+    const double capRel = std::min(1.0, r.price * r.shares / kBigCap);
+    d.factor = SIM_FACTOR_TW;
+    if (etf) {
+      // Broad ETFs follow the market closely; dividend ETFs move less.
+      const bool broad = r.price >= 100;
+      d.beta = broad ? 1.0 : 0.6;
+      d.vol = 0.003;
+      d.activity = 0.05 + 0.6 * std::pow(capRel, 0.3);
+    } else {
+      d.beta = 0.7 + 0.4 * std::pow(capRel, 0.1);
+      d.vol = 0.012 + 0.018 * (1 - std::pow(capRel, 0.15));
+      d.activity = 0.02 + 1.4 * std::pow(capRel, 0.35);
+    }
+    d.weight = r.shares;
+    d.dailyVolume = std::max(50.0, r.shares * 1000 * 0.0012);  // board lots
+    const double deals = d.activity * SimGetSchedule(SIM_SCHED_TW).axisLen * 0.5;
+    d.dealSize = std::max(1.0, d.dailyVolume / deals);
+    d.depth = std::max(3.0, d.dealSize * 8);
+    d.amountFactor = 1000;
+    return Add(d);
+  };
+  for (size_t i = 0; i < n; ++i) addStock(rows[i], rows[i].code);
+
+  // Synthetic stocks for load tests: plausible but plainly not real.
+  for (int k = 1; k <= options.extraStocks; ++k) {
+    char code[16];
+    std::snprintf(code, sizeof code, "Z%04d", k);
+    char name[32];
+    std::snprintf(name, sizeof name, "模擬%04d", k);
+    SimRandom r(SimRandom::HashText(code));
+    SimStockRow row{code, name, "31", 10 + 290 * r.Uniform(), 100 + 900 * r.Uniform(), 'O'};
+    addStock(row, code);
+  }
+
+  BuildIndex(twIndex_, 22000);
+  BuildIndex(otcIndex_, 250);
+  symbols_[static_cast<size_t>(twIndex_)].info.relatedId = "FITX*1.TF";
+}
+
+void SimUniverse::BuildIndex(int index, double level) {
+  SimSymbolDef& ix = symbols_[static_cast<size_t>(index)];
+  double sum = 0;
+  for (const SimSymbolDef& d : symbols_) {
+    if (d.kind != SIM_KIND_STOCK || d.info.id[0] == 'Z') continue;
+    const bool member = ix.info.id == "HSI.hk" ? false : d.info.exchId == ix.info.exchId;
+    if (!member) continue;
+    ix.members.push_back(d.info.index);
+    ix.memberWeights.push_back(d.weight);
+    sum += d.weight * d.base;
+  }
+  ix.indexScale = sum > 0 ? level * 100 / sum : 0;
+  double volume = 0, amount = 0;
+  for (int m : ix.members) {
+    const SimSymbolDef& md = symbols_[static_cast<size_t>(m)];
+    volume += md.dailyVolume;
+    amount += md.dailyVolume * md.base / 100 * md.info.multiplier;
+  }
+  ix.dailyVolume = volume;
+  ix.dailyAmount = amount;
+}
+
+void SimUniverse::AddFutures() {
+  Expiries(days_, &nearExpiry_, &nextExpiry_);
+  struct F {
+    const char* id;
+    const char* root;
+    const char* name;
+    int32_t expiry;
+    double multiplier, activity, dealSize, oi;
+  } futures[] = {
+      {"FITX*1.TF", "FITX", "台指近", nearExpiry_, 200, 3.0, 3, 80000},
+      {"FITX*2.TF", "FITX", "台指次", nextExpiry_, 200, 0.2, 2, 8000},
+      {"FIMTX*1.TF", "FIMTX", "小台近", nearExpiry_, 50, 2.0, 4, 50000},
+  };
+  for (const F& f : futures) {
+    SimSymbolDef d;
+    d.info.id = f.id;
+    d.info.readId = std::string(f.root) + MonthCode(f.expiry, false) + ".TF";
+    d.info.name = f.name;
+    d.info.longName = std::string(f.multiplier == 200 ? "臺股期貨" : "小型臺指") + " " + Ym(f.expiry, "/");
+    d.info.exchId = QUOTE_EXCH_TAIFEX;
+    d.info.symbolType = QUOTE_TYPE_FUTURES;
+    d.info.subType = 2;
+    d.info.decimalPt = 0;
+    d.info.spreadTable = -1;
+    d.info.lotSize = 1;
+    d.info.multiplier = f.multiplier;
+    d.info.currency = "TWD";
+    d.info.underlyingId = "TSE.TW";
+    d.info.relatedId = "TSE.TW";
+    d.info.expiry = SimDateFromDays(f.expiry);
+    CopyTimes(d.info, SIM_SCHED_TAIFEX);
+    d.kind = SIM_KIND_FUTURE;
+    d.schedule = SIM_SCHED_TAIFEX;
+    d.limitPct = 10;
+    d.base = 22000;
+    d.vol = 0.004;
+    d.beta = 1;
+    d.factor = SIM_FACTOR_TW;
+    d.activity = f.activity;
+    d.dealSize = f.dealSize;
+    d.depth = f.dealSize * 6;
+    d.amountFactor = f.multiplier;
+    d.baseOpenInterest = static_cast<int32_t>(f.oi);
+    d.dailyVolume = f.activity * SimGetSchedule(SIM_SCHED_TAIFEX).axisLen * 0.5 * f.dealSize;
+    d.tracks = twIndex_;
+    d.carry = f.expiry == nearExpiry_ ? -0.0005 : -0.0015;
+    const int sym = Add(d);
+    if (std::string_view(f.id) == "FITX*1.TF") nearFuture_ = sym;
+    if (std::string_view(f.id) == "FITX*2.TF") nextFuture_ = sym;
+    if (std::string_view(f.id) == "FIMTX*1.TF") symbols_[static_cast<size_t>(sym)].sameAs = nearFuture_;
+  }
+}
+
+void SimUniverse::AddHongKong() {
+  size_t n;
+  const SimHkRow* rows = SimHongKongRows(&n);
+  constexpr double kBigCap = 400.0 * 9300;
+  std::vector<int> hsiMembers;
+  for (size_t i = 0; i < n; ++i) {
+    const SimHkRow& r = rows[i];
+    SimSymbolDef d;
+    d.info.id = std::string(r.code) + ".hk";
+    d.info.name = r.name;
+    d.info.longName = r.name;
+    d.info.exchId = QUOTE_EXCH_HK;
+    d.info.symbolType = QUOTE_TYPE_HKSTOCK;
+    d.info.subType = 2;
+    d.info.decimalPt = 3;
+    d.info.spreadTable = SIM_LADDER_HK;
+    d.info.lotSize = r.lot;
+    d.info.multiplier = 1;
+    d.info.currency = "HKD";
+    CopyTimes(d.info, SIM_SCHED_HK);
+    d.kind = SIM_KIND_HKSTOCK;
+    d.schedule = SIM_SCHED_HK;
+    d.base = r.price * 1000;
+    const double capRel = std::min(1.0, r.price * r.shares / kBigCap);
+    d.beta = 0.7 + 0.4 * std::pow(capRel, 0.1);
+    d.vol = 0.012 + 0.02 * (1 - std::pow(capRel, 0.15));
+    d.factor = SIM_FACTOR_HK;
+    d.activity = 0.02 + 1.2 * std::pow(capRel, 0.35);
+    d.weight = r.shares;
+    d.unit = r.lot;
+    d.dailyVolume = std::max<double>(r.lot * 20, r.shares * 1e6 * 0.002);  // shares
+    const double deals = d.activity * SimGetSchedule(SIM_SCHED_HK).axisLen * 0.5;
+    d.dealSize = std::max<double>(r.lot, std::round(d.dailyVolume / deals / r.lot) * r.lot);
+    d.depth = d.dealSize * 8;
+    d.amountFactor = 1;
+    const int sym = Add(d);
+    if (r.inHsi) hsiMembers.push_back(sym);
+  }
+  SimSymbolDef d;
+  d.info.id = "HSI.hk";
+  d.info.name = "恒生指數";
+  d.info.longName = "恒生指數";
+  d.info.exchId = QUOTE_EXCH_HK;
+  d.info.symbolType = QUOTE_TYPE_INDEX;
+  d.info.subType = 2;
+  d.info.decimalPt = 2;
+  d.info.currency = "HKD";
+  CopyTimes(d.info, SIM_SCHED_HKINDEX);
+  d.kind = SIM_KIND_INDEX;
+  d.schedule = SIM_SCHED_HKINDEX;
+  d.base = 20000 * 100;
+  d.factor = SIM_FACTOR_HK;
+  hsi_ = Add(d);
+  SimSymbolDef& ix = symbols_[static_cast<size_t>(hsi_)];
+  ix.members = hsiMembers;
+  double sum = 0, volume = 0;
+  double amount = 0;
+  for (int m : hsiMembers) {
+    const SimSymbolDef& md = symbols_[static_cast<size_t>(m)];
+    ix.memberWeights.push_back(md.weight);
+    sum += md.weight * md.base;
+    volume += md.dailyVolume;
+    amount += md.dailyVolume * md.base / 1000;
+  }
+  ix.indexScale = 20000.0 * 100 / sum;
+  ix.dailyVolume = volume;
+  ix.dailyAmount = amount;
+}
+
+void SimUniverse::AddChina() {
+  size_t n;
+  const SimIndexRow* rows = SimIndexRows(&n);
+  for (size_t i = 0; i < n; ++i) {
+    if (rows[i].exchId != QUOTE_EXCH_CHINA) continue;
+    SimSymbolDef d;
+    d.info.id = rows[i].id;
+    d.info.name = rows[i].name;
+    d.info.longName = rows[i].longName;
+    d.info.exchId = QUOTE_EXCH_CHINA;
+    d.info.symbolType = QUOTE_TYPE_INDEX;
+    d.info.subType = 3;
+    d.info.decimalPt = 2;
+    d.info.currency = "CNY";
+    CopyTimes(d.info, SIM_SCHED_CN);
+    d.kind = SIM_KIND_CNINDEX;
+    d.schedule = SIM_SCHED_CN;
+    d.base = rows[i].level * 100;
+    d.vol = 0.004;
+    d.beta = 1;
+    d.factor = SIM_FACTOR_CN;
+    d.dailyVolume = 3.0e8;  // shares of the market, per day
+    d.dailyAmount = d.dailyVolume * 12.0;
+    d.amountFactor = 1;
+    Add(d);
+  }
+}
+
+void SimUniverse::AddOptionChain(double nearPoints, double nextPoints) {
+  const int32_t months[2] = {nearExpiry_, nextExpiry_};
+  const double centers[2] = {nearPoints, nextPoints};
+  const int futures[2] = {nearFuture_, nextFuture_};
+  for (int m = 0; m < 2; ++m) {
+    const double center = std::round(centers[m] / 100) * 100;
+    for (int k = -options_.strikesEachSide; k <= options_.strikesEachSide; ++k) {
+      const double strike = center + 100.0 * k;
+      for (int cp = 0; cp < 2; ++cp) {
+        const bool call = cp == 0;
+        SimSymbolDef d;
+        char id[48];
+        std::snprintf(id, sizeof id, "TXO%.0f%s.TF", strike, MonthCode(months[m], !call).c_str());
+        d.info.id = id;
+        char name[64];
+        std::snprintf(name, sizeof name, "台指%s月%.0f%s", Ym(months[m], "").substr(4).c_str(), strike,
+                      call ? "買" : "賣");
+        d.info.name = name;
+        d.info.longName = std::string("臺指選擇權 ") + Ym(months[m], "/") + (call ? " 買權 " : " 賣權 ") +
+                          std::to_string(static_cast<int>(strike));
+        d.info.exchId = QUOTE_EXCH_TAIFEX;
+        d.info.symbolType = QUOTE_TYPE_OPTIONS;
+        d.info.subType = call ? 1 : 2;
+        d.info.decimalPt = 1;
+        d.info.spreadTable = SIM_LADDER_TXO;
+        d.info.lotSize = 1;
+        d.info.multiplier = 50;
+        d.info.currency = "TWD";
+        d.info.underlyingId = "TSE.TW";
+        d.info.relatedId = symbols_[static_cast<size_t>(futures[m])].info.id;
+        d.info.strike = static_cast<int32_t>(strike * 10);
+        d.info.expiry = SimDateFromDays(months[m]);
+        CopyTimes(d.info, SIM_SCHED_TAIFEX);
+        d.kind = SIM_KIND_OPTION;
+        d.schedule = SIM_SCHED_TAIFEX;
+        d.limitPct = 0;  // option limits follow the index, set each day
+        const double moneyness = std::fabs(std::log(strike / centers[m]));
+        d.activity = 0.02 + (m == 0 ? 0.5 : 0.1) * std::exp(-moneyness / 0.03);
+        d.dealSize = 4;
+        d.depth = 20;
+        d.amountFactor = 50;
+        d.baseOpenInterest = static_cast<int32_t>(500 + 20000 * std::exp(-moneyness / 0.04));
+        d.dailyVolume = d.activity * SimGetSchedule(SIM_SCHED_TAIFEX).axisLen * 0.5 * d.dealSize;
+        d.underlying = futures[m];
+        d.call = call;
+        d.expiryDays = months[m];
+        d.listDays = SimDaysFromOrdinal(SimTradingOrdinal(months[m]) - 65);
+        d.strikePoints = strike;
+        d.factor = SIM_FACTOR_TW;
+        Add(d);
+      }
+    }
+  }
+}
+
+std::vector<QuoteGroupInfo> SimUniverse::Groups() const {
+  std::vector<QuoteGroupInfo> out;
+  size_t n;
+  const SimIndustryRow* rows = SimIndustryRows(&n);
+  for (size_t i = 0; i < n; ++i) {
+    QuoteGroupInfo g;
+    g.type = 1;
+    g.id = rows[i].code;
+    g.name = rows[i].name;
+    for (const SimSymbolDef& d : symbols_)
+      if (d.kind == SIM_KIND_STOCK && d.info.industry == rows[i].code && d.info.id[0] != 'Z')
+        g.members.push_back(d.info.index);
+    if (!g.members.empty()) out.push_back(std::move(g));
+  }
+  QuoteGroupInfo etf;
+  etf.type = 2;
+  etf.id = "ETF";
+  etf.name = "ETF";
+  for (const SimSymbolDef& d : symbols_)
+    if (d.kind == SIM_KIND_ETF) etf.members.push_back(d.info.index);
+  out.push_back(std::move(etf));
+  for (int ix : {twIndex_, otcIndex_, hsi_}) {
+    QuoteGroupInfo g;
+    g.type = 4;
+    g.id = At(ix).info.id;
+    g.name = At(ix).info.name;
+    g.members = At(ix).members;
+    out.push_back(std::move(g));
+  }
+  for (int32_t month : {nearExpiry_, nextExpiry_}) {
+    QuoteGroupInfo g;
+    g.type = 3;
+    g.id = "TXO" + Ym(month, "");
+    g.name = "臺指選擇權 " + Ym(month, "/");
+    for (const SimSymbolDef& d : symbols_)
+      if (d.kind == SIM_KIND_OPTION && d.expiryDays == month) g.members.push_back(d.info.index);
+    // Strike order with the call before the put of each strike (the T quote's order).
+    std::stable_sort(g.members.begin(), g.members.end(), [&](int a, int b) {
+      if (At(a).strikePoints != At(b).strikePoints) return At(a).strikePoints < At(b).strikePoints;
+      return At(a).call && !At(b).call;
+    });
+    if (!g.members.empty()) out.push_back(std::move(g));
+  }
+  return out;
+}
