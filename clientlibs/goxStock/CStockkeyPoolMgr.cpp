@@ -40,8 +40,16 @@ std::vector<std::string> CStockkeyPoolMgr::Split(LPCSTR csv) const {
   return out;
 }
 
-CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, BOOL) {
+std::string CStockkeyPoolMgr::Canonical(LPCSTR szSymbol) const {
   std::string k = KeyOf(szSymbol);
+  if (k.empty() || m_keys.count(k)) return k;
+  // A read id, or another spelling, names the same symbol: the pool keeps it under its id.
+  HalpSymbolPtr s = CHalpCore::Get().Find(k);
+  return s ? KeyOf(s->id.c_str()) : k;
+}
+
+CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, BOOL) {
+  std::string k = Canonical(szSymbol);
   if (k.empty()) return nullptr;
   auto it = m_keys.find(k);
   if (it != m_keys.end()) {
@@ -63,6 +71,7 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
 
 CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
   auto it = m_keys.find(KeyOf(szSymbol));
+  if (it == m_keys.end()) it = m_keys.find(Canonical(szSymbol));
   return it == m_keys.end() ? nullptr : it->second.key;
 }
 
@@ -73,7 +82,7 @@ void CStockkeyPoolMgr::Drop(std::map<std::string, Entry>::iterator it) {
 }
 
 BOOL CStockkeyPoolMgr::DelPoolStockKey(LPCSTR szSymbol) {
-  auto it = m_keys.find(KeyOf(szSymbol));
+  auto it = m_keys.find(Canonical(szSymbol));
   if (it == m_keys.end()) return FALSE;
   if (--it->second.refs <= 0) Drop(it);
   return TRUE;
@@ -87,8 +96,10 @@ void CStockkeyPoolMgr::ClearPoolStockKey() {
 int CStockkeyPoolMgr::AddQuoteListWithData(LPCSTR szSymbols, int, int, int) {
   int h = m_nextList++;
   std::vector<std::string>& held = m_lists[h];
-  for (const std::string& id : Split(szSymbols))
-    if (AddPoolStockKey(id.c_str())) held.push_back(id);
+  for (const std::string& id : Split(szSymbols)) {
+    std::string k = Canonical(id.c_str());
+    if (std::find(held.begin(), held.end(), k) == held.end() && AddPoolStockKey(k.c_str())) held.push_back(k);
+  }
   return h;
 }
 
@@ -100,8 +111,10 @@ BOOL CStockkeyPoolMgr::UpdateQuoteListWithData(int hList, LPCSTR szSymbols, int,
   // The new symbols are pooled before the old ones are let go, so a symbol in both keeps its
   // key (and its values) throughout.
   for (const std::string& id : Split(szSymbols)) {
-    bool had = std::find(old.begin(), old.end(), id) != old.end();
-    if (had || AddPoolStockKey(id.c_str())) now.push_back(id);
+    std::string k = Canonical(id.c_str());
+    if (std::find(now.begin(), now.end(), k) != now.end()) continue;
+    bool had = std::find(old.begin(), old.end(), k) != old.end();
+    if (had || AddPoolStockKey(k.c_str())) now.push_back(k);
   }
   for (const std::string& id : old)
     if (std::find(now.begin(), now.end(), id) == now.end()) DelPoolStockKey(id.c_str());
@@ -128,11 +141,6 @@ int CStockkeyPoolMgr::DoHalpSDataNotify(WPARAM wKind, LPARAM lData) {
     std::memcpy(id, reinterpret_cast<const void*>(lData), 20);
     id[20] = 0;
     if (CStockKey* key = GetPoolStockKey(id)) return key->OnHalpSDataNotify(wKind, lData);
-    HalpSymbolPtr s = CHalpCore::Get().Find(id);  // a read id names the symbol too
-    if (s) {
-      auto it = m_keys.find(KeyOf(s->id.c_str()));
-      if (it != m_keys.end()) return it->second.key->OnHalpSDataNotify(wKind, lData);
-    }
     return 0;
   }
   int any = 0;

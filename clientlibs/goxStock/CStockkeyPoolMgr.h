@@ -48,6 +48,8 @@ class CStockkeyPoolMgr {
     std::string id;  // as the library spells it
   };
   static std::string KeyOf(LPCSTR s);
+  // The upper-case id the pool keeps a symbol under, whatever spelling names it.
+  std::string Canonical(LPCSTR szSymbol) const;
   std::vector<std::string> Split(LPCSTR csv) const;
   void Drop(std::map<std::string, Entry>::iterator it);
 

@@ -66,6 +66,7 @@ class StockKeyTest : public ::testing::Test {
     idx = src.AddSymbol("TSE.TW", "加權指數", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000, "", "FITX*1.TF");
     fut = src.AddSymbol("FITX*1.TF", "台指近", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2001000, "TSE.TW");
     war = src.AddSymbol("030001.TW", "台積元大", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 150, "2330.TW");
+    emg = src.AddSymbol("6610.TWE", "興櫃股", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, 1, 3000);
     src.Info(war).strike = 60000;
     src.Info(war).expiry = 20240703;
     src.Info(idx).spreadTable = -1;
@@ -82,7 +83,7 @@ class StockKeyTest : public ::testing::Test {
     goxStockFini();
   }
   CHalpTestSource src;
-  int tsmc = 0, hon = 0, mtk = 0, idx = 0, fut = 0, war = 0;
+  int tsmc = 0, hon = 0, mtk = 0, idx = 0, fut = 0, war = 0, emg = 0;
   HWND pane = nullptr;
 };
 
@@ -144,6 +145,21 @@ TEST_F(StockKeyTest, PoolCountsItsHolders) {
   EXPECT_FALSE(pool.DelPoolStockKey("2330.TW"));
   EXPECT_EQ(0, pool.GetPoolCount());
 
+  // A read id names the same pooled key, and notifications (which carry the id) reach it.
+  CStockKey* f = pool.AddPoolStockKey("FITXF6.TF");
+  ASSERT_NE(nullptr, f);
+  EXPECT_EQ(f, pool.AddPoolStockKey("fitx*1.tf"));
+  EXPECT_EQ(f, pool.GetPoolStockKey("FITX*1.TF"));
+  HalpNotifyRecord r;
+  r.Clear();
+  r.SetSymbol("FITX*1.TF");
+  EXPECT_EQ(1, pool.DoHalpSDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(r.data)));
+  r.SetSymbol("2454.TW");
+  EXPECT_EQ(0, pool.DoHalpSDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(r.data)));
+  EXPECT_TRUE(pool.DelPoolStockKey("FITX*1.TF"));
+  EXPECT_TRUE(pool.DelPoolStockKey("FITXF6.TF"));
+  EXPECT_EQ(nullptr, pool.GetPoolStockKey("FITX*1.TF"));
+
   // Two pools share the symbol's subscription: it ends when the last one lets go.
   CStockkeyPoolMgr other(0);
   pool.AddPoolStockKey("2317.TW");
@@ -164,7 +180,8 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   CStockKey* k = pool.AddPoolStockKey("2330.TW");
   CStockKey* ki = pool.AddPoolStockKey("TSE.TW");
   CStockKey* kw = pool.AddPoolStockKey("030001.TW");
-  ASSERT_TRUE(k && ki && kw);
+  CStockKey* ke = pool.AddPoolStockKey("6610.TWE");
+  ASSERT_TRUE(k && ki && kw && ke);
   CString t;
 
   struct Case {
@@ -218,7 +235,8 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
       {"quote valid", [&] { return static_cast<long>(k->IsQuoteValid()); }, TRUE, nullptr},
       {"index as volume", [&] { return static_cast<long>(CStockKey::IsShowStockValueFieldAsVol(2)); }, TRUE, nullptr},
       {"stock not as volume", [&] { return static_cast<long>(CStockKey::IsShowStockValueFieldAsVol(1)); }, FALSE, nullptr},
-      {"emerging format", [&] { return static_cast<long>(k->GetEMGStockFormat(SF_PRICE, 1.0).GetLength()); }, 0, nullptr},
+      {"no emerging format", [&] { return static_cast<long>(k->GetEMGStockFormat(SF_PRICE, 1.0).GetLength()); }, 0, nullptr},
+      {"emerging format", [&] { t = ke->GetEMGStockFormat(SF_PRICE, 1.0); return 0L; }, 0, "%.2f"},
   };
   for (const Case& c : cases) {
     t = "unset";
