@@ -80,7 +80,7 @@ CHalpCore::~CHalpCore() {
 // ---- Data source -----------------------------------------------------------------------------
 
 BOOL CHalpCore::Attach(IQuoteDataSource* src) {
-  if (src == m_src) return src != nullptr || TRUE;
+  if (src == m_src) return TRUE;
   if (m_src) Fini();
   if (!src) return TRUE;
 
@@ -159,6 +159,8 @@ void CHalpCore::Reset() {
   m_lists.clear();
   m_idRefs.clear();
   m_windows.clear();
+  std::lock_guard<std::mutex> lk(m_eventMutex);
+  m_eventProcs.clear();
 }
 
 void CHalpCore::LoadTable(bool notify) {

@@ -164,10 +164,7 @@ void GroupMonths(std::vector<GoxHistData>& bars, int n) {
 
 CStockKey::CStockKey() = default;
 
-CStockKey::~CStockKey() {
-  Unbind();
-  delete m_related;
-}
+CStockKey::~CStockKey() { Unbind(); }
 
 void CStockKey::Bind(HalpSymbolPtr sym, HalpSymbolData* data) {
   Unbind();
@@ -189,7 +186,10 @@ void CStockKey::Unbind() {
   m_seenTick.clear();
   m_tickUpdated.clear();
   m_hist.clear();
-  delete m_related;
+  if (m_related) {
+    CHalpCore::Get().UnsubscribeId(m_related->Symbol()->id);
+    delete m_related;
+  }
   m_related = nullptr;
   m_relatedTried = false;
 }
@@ -508,9 +508,15 @@ int CStockKey::GetTradingDate() const { return static_cast<int>(GetField(SF_DATE
 CStockKey* CStockKey::GetRelatedStockKey() {
   if (!m_relatedTried && m_sym && !m_sym->relatedId.empty()) {
     m_relatedTried = true;
+    // The related values are read beside this key's, so the related symbol stays subscribed
+    // while this key holds it.
     CStockKey* k = new CStockKey;
-    if (k->Setup(m_sym->relatedId.c_str(), 0, nullptr, nullptr, 1, false)) m_related = k;
-    else delete k;
+    if (k->Setup(m_sym->relatedId.c_str(), 0, nullptr, nullptr, 1, false)) {
+      m_related = k;
+      CHalpCore::Get().SubscribeId(k->Symbol()->id);
+    } else {
+      delete k;
+    }
   }
   return m_related;
 }

@@ -70,7 +70,8 @@ class CStockKey : public CStockAttr {
   int GetTradeTime(int i) const;
   int GetOddTradeTime(int i) const;
   int GetTradingDate() const;
-  // The key of the related symbol (owned by this key); NULL when there is none.
+  // The key of the related symbol (owned by this key, subscribed while it lives); NULL when
+  // there is none.
   CStockKey* GetRelatedStockKey();
 
   // ---- Tick series ----

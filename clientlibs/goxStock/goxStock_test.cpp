@@ -268,6 +268,10 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   ASSERT_NE(nullptr, rel);
   EXPECT_EQ(QUOTE_EXCH_TAIFEX, rel->GetExchID());
   EXPECT_EQ(rel, ki->GetRelatedStockKey());
+  EXPECT_EQ(1u, src.Subscribed().count(fut));
+  src.Deal(fut, 32400, 2002000, 1);
+  Pump();
+  EXPECT_EQ(2002000, rel->GetField(SF_PRICE));
   EXPECT_EQ(nullptr, k->GetRelatedStockKey());
 
   // Static values, and the pool's look-up.
