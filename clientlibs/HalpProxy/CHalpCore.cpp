@@ -239,7 +239,17 @@ void CHalpCore::LoadTable(bool notify) {
       for (const QuoteGroupInfo& g : groups) kept = kept || (g.type == o.type && g.id == o.id);
       if (!kept && std::find(types.begin(), types.end(), o.type) == types.end()) types.push_back(o.type);
     }
-    for (int t : types) m_uiNotices.push_back(Notice{HALPS_GROUPTYPECHANGE, -1, 0, {t, 0, 0, 0}});
+    // The symbol groups changed (kind 13), and which of them (kind 14, by the group's name).
+    if (!types.empty()) m_uiNotices.push_back(Notice{HALPS_GROUPTYPECHANGE, -1, 0, {1, 0, 0, 0}});
+    for (int t : types) {
+      HalpNotifyPacket p;
+      p.rec.Clear();
+      p.rec.SetInt16(0, 1);
+      std::string name = HalpGroupName(t);
+      std::memcpy(p.rec.data + 2, name.c_str(), std::min<size_t>(name.size(), 60));
+      m_uiNotices.push_back(Notice{HALPS_GROUPCHANGE, -1, 0, {0, 0, 0, 0}, static_cast<int>(m_uiRecs.size())});
+      m_uiRecs.push_back(p.rec);
+    }
   }
 
   {

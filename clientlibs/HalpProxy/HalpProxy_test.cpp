@@ -220,6 +220,17 @@ TEST_F(HalpProxyTest, TableAndStatusNotifications) {
   EXPECT_EQ(HALP_STATUS_DOWN, Of(HALPS_STATUS)[0].rec.GetInt32(0));
   ASSERT_NE(nullptr, CHalpCore::Get().Find("2454.TW"));
 
+  // New groups of one type: the symbol groups changed, and the group of that type by name.
+  g_got.clear();
+  src.SetGroups({QuoteGroupInfo{1, "24", "半導體業", {0}}});
+  src.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  ASSERT_EQ(1u, Of(HALPS_GROUPTYPECHANGE).size());
+  EXPECT_EQ(1, Of(HALPS_GROUPTYPECHANGE)[0].rec.GetInt16(0));
+  ASSERT_EQ(1u, Of(HALPS_GROUPCHANGE).size());
+  EXPECT_STREQ(ACP("產業類股"), reinterpret_cast<const char*>(Of(HALPS_GROUPCHANGE)[0].rec.data + 2));
+  EXPECT_TRUE(Of(HALPS_EXCHSYMBOLCHANGE).empty());
+
   // Taking the source away tells the windows, synchronously.
   g_got.clear();
   HalpSetDataSource(nullptr);

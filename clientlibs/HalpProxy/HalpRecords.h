@@ -21,8 +21,8 @@ enum : int {
   HALPS_SYMBOLTICK = 5,          // symbol text, count, series: quote and series updated
   HALPS_SYMBOLTICKLISTCHANGE = 6,  // symbol text, int16 series at 20 (+ start, count)
   HALPS_INFOCHANGE = 11,         // int16 info kind at 0
-  HALPS_GROUPTYPECHANGE = 13,    // int16 group type at 0
-  HALPS_GROUPCHANGE = 14,        // int16 group type at 0, group name at 2
+  HALPS_GROUPTYPECHANGE = 13,    // int16 list kind at 0 (1 symbol groups)
+  HALPS_GROUPCHANGE = 14,        // int16 list kind at 0, the changed group's name at 2
   HALPS_BACKPROC = 26,           // int32 total, done, handle, finished
   HALPS_MSGDATA = 49,            // int16 value at 0, text at 2
 };

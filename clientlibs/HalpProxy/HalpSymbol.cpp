@@ -93,3 +93,13 @@ HalpSymbolPtr HalpMakeSymbol(const QuoteSymbolInfo& info, const std::vector<Quot
   }
   return s;
 }
+
+std::string HalpGroupName(int sourceType) {
+  switch (sourceType) {
+    case 1: return ACP("產業類股");
+    case 2: return ACP("概念股");
+    case 3: return ACP("選擇權");
+    case 4: return ACP("指數成分股");
+    default: return "Group " + std::to_string(sourceType);
+  }
+}

@@ -55,5 +55,10 @@ struct HalpSymbol {
 
 using HalpSymbolPtr = std::shared_ptr<const HalpSymbol>;
 
+// The name of the symbol group that gathers the source's groups of one type (1 industries,
+// 2 themes, 3 option chains, 4 index members), in the active code page: the group part of a
+// group list's id ("<group>,<sub-group>").
+std::string HalpGroupName(int sourceType);
+
 // Builds the library's symbol from the source's record (texts turned into the active code page).
 HalpSymbolPtr HalpMakeSymbol(const QuoteSymbolInfo& info, const std::vector<QuoteSpreadTable>& tables);

@@ -66,15 +66,6 @@ void CopyField(char* dst, size_t size, const std::string& src) {
   std::memcpy(dst, src.data(), std::min(size - 1, src.size()));
 }
 
-const char* GroupTypeName(int type) {
-  switch (type) {
-    case 1: return ACP("產業類股");
-    case 2: return ACP("概念股");
-    case 3: return ACP("選擇權");
-    case 4: return ACP("指數成分股");
-    default: return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -148,8 +139,7 @@ void CGoxSymbolListMgr::LoadGroups() {
     if (it == m_groups.end()) {
       Group ng;
       ng.id = code;
-      const char* n = GroupTypeName(g.type);
-      ng.name = n ? n : "Group " + code;
+      ng.name = HalpGroupName(g.type);
       m_groups.push_back(ng);
       it = m_groups.end() - 1;
     }
