@@ -210,7 +210,8 @@ void SaveFocus(HWND hDlg, DlgInfo* info) {
 void RestoreFocus(HWND hDlg, DlgInfo* info) {
   HWND f = info->focus;
   bool select = info->focusSelect;
-  if (!f || !IsWindow(f) || !IsChild(hDlg, f) || !IsWindowEnabled(f) || !IsWindowVisible(f)) {
+  if (!f || !IsWindow(f) || !IsChild(hDlg, f) ||
+      (static_cast<DWORD>(GetWindowLongA(f, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) {
     f = GetNextDlgTabItem(hDlg, nullptr, FALSE);
     select = true;
   }

@@ -34,10 +34,15 @@ UINT DlgCode(HWND h, const MSG* msg = nullptr) {
   return static_cast<UINT>(SendMessageA(h, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
 }
 
-bool Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+// A control's own style decides, not its parents': a dialog still hidden (during WM_INITDIALOG)
+// has its tab order all the same.
+bool Usable(HWND h) {
+  return (static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
 
 bool IsTabStop(HWND h) {
-  return (static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & WS_TABSTOP) && Usable(h);
+  return (static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) ==
+         (WS_TABSTOP | WS_VISIBLE);
 }
 
 // The control in the list that h is, or that holds h (h may be a part of a control, such as the
