@@ -27,24 +27,58 @@ template <class = void> void RegisterHeaderCtrlClass() {}
 }  // namespace controls_pending
 
 namespace {
+// A control is registered once its source is in the tree: its header may land first, and a
+// declaration without a definition must not break the link of every program.
 void RegisterAll() {
   using namespace controls_pending;
+#if __has_include("platform/controls/Button.cpp")
   RegisterButtonClass();
+#endif
+#if __has_include("platform/controls/Static.cpp")
   RegisterStaticClass();
+#endif
+#if __has_include("platform/controls/Edit.cpp")
   RegisterEditClass();
+#endif
+#if __has_include("platform/controls/ScrollBarCtl.cpp")
   RegisterScrollBarCtlClass();
+#endif
+#if __has_include("platform/controls/Progress.cpp")
   RegisterProgressClass();
+#endif
+#if __has_include("platform/controls/UpDown.cpp")
   RegisterUpDownClass();
+#endif
+#if __has_include("platform/controls/Trackbar.cpp")
   RegisterTrackbarClass();
+#endif
+#if __has_include("platform/controls/ComboBox.cpp")
   RegisterComboBoxClass();
+#endif
+#if __has_include("platform/controls/ListBox.cpp")
   RegisterListBoxClass();
+#endif
+#if __has_include("platform/controls/TabCtrl.cpp")
   RegisterTabCtrlClass();
+#endif
+#if __has_include("platform/controls/ToolTip.cpp")
   RegisterToolTipClass();
+#endif
+#if __has_include("platform/controls/DateTime.cpp")
   RegisterDateTimeClass();
+#endif
+#if __has_include("platform/controls/MonthCal.cpp")
   RegisterMonthCalClass();
+#endif
+#if __has_include("platform/controls/TreeCtrl.cpp")
   RegisterTreeCtrlClass();
+#endif
+#if __has_include("platform/controls/ListCtrl.cpp")
   RegisterListCtrlClass();
+#endif
+#if __has_include("platform/controls/HeaderCtrl.cpp")
   RegisterHeaderCtrlClass();
+#endif
 }
 }  // namespace
 
