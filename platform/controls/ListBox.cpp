@@ -609,6 +609,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(hwnd, msg, wp, lp);
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_MOUSEACTIVATE:
+      // A dropped list never takes activation (nor focus) from the combo's window.
+      if (lb->combo && (lb->style & WS_POPUP)) return MA_NOACTIVATE;
+      break;
     case WM_SETFONT: {
       lb->font = reinterpret_cast<HFONT>(wp);
       if (!lb->OwnerDraw()) {
