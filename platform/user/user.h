@@ -11,3 +11,4 @@
 #include "platform/user/clipboard.h"
 #include "platform/user/monitor.h"
 #include "platform/user/backend.h"
+#include "platform/user/menu.h"

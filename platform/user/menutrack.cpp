@@ -1,0 +1,616 @@
+// Pop-up menus: the windows that show them, their layout and drawing, and the menu loop of
+// TrackPopupMenu (keyboard, mnemonics, mouse, nested submenus, notifications to the owner).
+//
+// The loop runs on the calling thread and owns the input while it runs: keys reach it whatever
+// window has the focus, the mouse is captured by the first pop-up and hit-tested against every
+// open level by screen position. Submenus open at once when the pointer rests on their item (no
+// delay), so what happens is a function of the input alone.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/menuinternal.h"
+#include "platform/user/message.h"
+#include "platform/user/monitor.h"
+#include "platform/user/paint.h"
+#include "platform/user/window.h"
+#include "platform/win32/lasterror.h"
+
+namespace user {
+namespace {
+
+constexpr int kBorder = 3;     // raised edge plus one pixel of padding
+constexpr int kSepHeight = 9;  // a separator item
+constexpr int kArrowWidth = 16;
+constexpr int kTextGap = 12;  // between a label and its accelerator text
+
+HFONT MenuFont() {
+  static HFONT font = nullptr;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    NONCLIENTMETRICSA ncm = {};
+    ncm.cbSize = sizeof(ncm);
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+    font = CreateFontIndirectA(&ncm.lfMenuFont);
+    if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  });
+  return font;
+}
+
+void SplitText(const std::string& s, std::string* label, std::string* accel) {
+  size_t tab = s.find('\t');
+  *label = s.substr(0, tab);
+  *accel = tab == std::string::npos ? std::string() : s.substr(tab + 1);
+}
+
+struct Level {
+  HMENU menu = nullptr;
+  std::vector<MenuItem> items;
+  std::vector<RECT> rects;  // client coordinates of the pop-up
+  HWND wnd = nullptr;
+  int sel = -1;
+  int checkWidth = 0;
+  int accelX = 0;  // where accelerator texts start
+  SIZE size = {0, 0};
+};
+
+struct Tracker {
+  HWND owner = nullptr;
+  UINT flags = 0;
+  std::vector<Level> levels;
+  bool done = false;
+  UINT chosen = 0;
+  bool Notify() const { return !(flags & TPM_NONOTIFY); }
+};
+
+thread_local Tracker* t_tracker = nullptr;
+
+void Layout(Level* lv) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, MenuFont());
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  int itemH = std::max<int>(tm.tmHeight + 4, GetSystemMetrics(SM_CYMENUCHECK) + 2);
+  lv->checkWidth = GetSystemMetrics(SM_CXMENUCHECK) + 6;
+  int labelW = 0, accelW = 0;
+  for (const MenuItem& it : lv->items) {
+    if (it.IsSeparator()) continue;
+    std::string label, accel;
+    SplitText(it.text, &label, &accel);
+    RECT r = {0, 0, 0, 0};
+    DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_SINGLELINE | DT_CALCRECT);
+    labelW = std::max<int>(labelW, r.right - r.left);
+    if (!accel.empty()) {
+      SIZE sz = {0, 0};
+      GetTextExtentPoint32A(dc, accel.c_str(), static_cast<int>(accel.size()), &sz);
+      accelW = std::max<int>(accelW, sz.cx);
+    }
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  int width = lv->checkWidth + labelW + (accelW ? kTextGap + accelW : 0) + kArrowWidth;
+  lv->accelX = kBorder + lv->checkWidth + labelW + kTextGap;
+  lv->rects.clear();
+  int y = kBorder;
+  for (const MenuItem& it : lv->items) {
+    int h = it.IsSeparator() ? kSepHeight : itemH;
+    lv->rects.push_back(RECT{kBorder, y, kBorder + width, y + h});
+    y += h;
+  }
+  lv->size = SIZE{width + 2 * kBorder, y + kBorder};
+}
+
+void DrawCheck(HDC dc, const RECT& r, bool radio, COLORREF color) {
+  int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  HBRUSH br = CreateSolidBrush(color);
+  HPEN pen = CreatePen(PS_SOLID, 1, color);
+  HGDIOBJ ob = SelectObject(dc, br), op = SelectObject(dc, pen);
+  if (radio) {
+    Ellipse(dc, cx - 3, cy - 3, cx + 3, cy + 3);
+  } else {
+    // A tick three pixels thick: down-right from the left, then up to the right.
+    for (int d = 0; d < 3; ++d) {
+      MoveToEx(dc, cx - 4, cy - 1 + d, nullptr);
+      LineTo(dc, cx - 2, cy + 1 + d);
+      LineTo(dc, cx + 3, cy - 4 + d);
+    }
+  }
+  SelectObject(dc, ob);
+  SelectObject(dc, op);
+  DeleteObject(br);
+  DeleteObject(pen);
+}
+
+void DrawArrow(HDC dc, const RECT& r, COLORREF color) {
+  int cx = r.right - kArrowWidth / 2, cy = (r.top + r.bottom) / 2;
+  POINT pts[3] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
+  HBRUSH br = CreateSolidBrush(color);
+  HPEN pen = CreatePen(PS_SOLID, 1, color);
+  HGDIOBJ ob = SelectObject(dc, br), op = SelectObject(dc, pen);
+  Polygon(dc, pts, 3);
+  SelectObject(dc, ob);
+  SelectObject(dc, op);
+  DeleteObject(br);
+  DeleteObject(pen);
+}
+
+void PaintLevel(const Level& lv, HDC dc) {
+  RECT all = {0, 0, lv.size.cx, lv.size.cy};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+  DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
+  HGDIOBJ old = SelectObject(dc, MenuFont());
+  SetBkMode(dc, TRANSPARENT);
+  for (size_t i = 0; i < lv.items.size(); ++i) {
+    const MenuItem& it = lv.items[i];
+    RECT r = lv.rects[i];
+    if (it.IsSeparator()) {
+      RECT line = {r.left, (r.top + r.bottom) / 2 - 1, r.right, (r.top + r.bottom) / 2 + 1};
+      DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+      continue;
+    }
+    bool selected = static_cast<int>(i) == lv.sel;
+    if (selected) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    COLORREF color = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    std::string label, accel;
+    SplitText(it.text, &label, &accel);
+    auto drawTexts = [&](int dx, COLORREF c) {
+      SetTextColor(dc, c);
+      RECT lr = {r.left + lv.checkWidth + dx, r.top + dx, r.right + dx, r.bottom + dx};
+      DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &lr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      if (!accel.empty()) {
+        RECT ar = {lv.accelX + dx, r.top + dx, r.right - kArrowWidth + dx, r.bottom + dx};
+        DrawTextA(dc, accel.c_str(), static_cast<int>(accel.size()), &ar,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+      }
+    };
+    if (it.IsDisabled()) {
+      // Classic grey text: an embossed highlight under the grey unless the item is selected.
+      if (!selected) drawTexts(1, GetSysColor(COLOR_3DHILIGHT));
+      color = GetSysColor(COLOR_GRAYTEXT);
+    }
+    drawTexts(0, color);
+    RECT cr = {r.left, r.top, r.left + lv.checkWidth, r.bottom};
+    if (it.state & MFS_CHECKED) DrawCheck(dc, cr, (it.type & MFT_RADIOCHECK) != 0, color);
+    if (it.sub) DrawArrow(dc, r, color);
+  }
+  SelectObject(dc, old);
+}
+
+Level* LevelOf(HWND hwnd) {
+  if (!t_tracker) return nullptr;
+  for (Level& lv : t_tracker->levels)
+    if (lv.wnd == hwnd) return &lv;
+  return nullptr;
+}
+
+LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (Level* lv = LevelOf(hwnd)) PaintLevel(*lv, dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+void EnsureClass() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = PopupProc;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = MENU_POPUP_CLASS;
+    UserRegisterSystemClass(&wc);
+  });
+}
+
+RECT WorkAreaAt(POINT pt) {
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof(mi);
+  GetMonitorInfoA(MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST), &mi);
+  return mi.rcWork;
+}
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+bool Overlaps(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Opens menu as a new level at (x, y) (already placed); pos is the item of the level above that
+// opened it (0 for the first level).
+bool OpenLevel(Tracker* t, HMENU menu, int pos, int x, int y) {
+  if (t->Notify()) SendMessageA(t->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(pos, FALSE));
+  Level lv;
+  lv.menu = menu;
+  if (!MenuSnapshot(menu, &lv.items)) return false;
+  Layout(&lv);
+  RECT work = WorkAreaAt(POINT{x, y});
+  if (x + lv.size.cx > work.right) x = work.right - lv.size.cx;
+  if (x < work.left) x = work.left;
+  if (y + lv.size.cy > work.bottom) y = work.bottom - lv.size.cy;
+  if (y < work.top) y = work.top;
+  EnsureClass();
+  HWND w = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, MENU_POPUP_CLASS, "", WS_POPUP, x, y,
+                           lv.size.cx, lv.size.cy, t->owner, nullptr, nullptr, nullptr);
+  if (!w) return false;
+  lv.wnd = w;
+  t->levels.push_back(std::move(lv));
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  UpdateWindow(w);
+  return true;
+}
+
+void CloseLevelsAbove(Tracker* t, size_t keep) {
+  while (t->levels.size() > keep) {
+    Level& lv = t->levels.back();
+    HWND w = lv.wnd;
+    HMENU m = lv.menu;
+    if (GetCapture() == w) ReleaseCapture();
+    t->levels.pop_back();
+    DestroyWindow(w);
+    if (t->Notify()) SendMessageA(t->owner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(m), 0);
+  }
+  if (!t->levels.empty() && GetCapture() != t->levels.front().wnd) SetCapture(t->levels.front().wnd);
+}
+
+void Select(Tracker* t, size_t level, int sel, bool byMouse) {
+  Level& lv = t->levels[level];
+  if (lv.sel == sel) return;
+  lv.sel = sel;
+  InvalidateRect(lv.wnd, nullptr, FALSE);
+  UpdateWindow(lv.wnd);
+  if (!t->Notify() || sel < 0) return;
+  const MenuItem& it = lv.items[sel];
+  UINT flags = (it.type & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)) | (it.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) |
+               MF_HILITE | (it.sub ? MF_POPUP : 0) | (byMouse ? MF_MOUSESELECT : 0);
+  UINT idOrPos = it.sub ? static_cast<UINT>(sel) : it.id;
+  SendMessageA(t->owner, WM_MENUSELECT, MAKEWPARAM(idOrPos, flags), reinterpret_cast<LPARAM>(lv.menu));
+}
+
+// Opens the submenu of the selected item of level; selectFirst for the keyboard.
+void OpenSubmenu(Tracker* t, size_t level, bool selectFirst) {
+  Level& lv = t->levels[level];
+  if (lv.sel < 0) return;
+  const MenuItem& it = lv.items[lv.sel];
+  if (!it.sub || it.IsDisabled()) return;
+  if (t->levels.size() > level + 1 && t->levels[level + 1].menu == it.sub) return;
+  CloseLevelsAbove(t, level + 1);
+  RECT wr;
+  GetWindowRect(lv.wnd, &wr);
+  RECT ir = t->levels[level].rects[lv.sel];
+  HMENU sub = it.sub;
+  int pos = lv.sel;
+  int x = wr.right - kBorder, y = wr.top + ir.top - kBorder;
+  if (!OpenLevel(t, sub, pos, x, y)) return;
+  // A submenu that would leave the screen on the right opens to the left of its parent.
+  Level& nl = t->levels.back();
+  RECT work = WorkAreaAt(POINT{x, y});
+  if (wr.right - kBorder + nl.size.cx > work.right) {
+    RECT nr;
+    GetWindowRect(nl.wnd, &nr);
+    SetWindowPos(nl.wnd, nullptr, std::max<int>(work.left, wr.left - nl.size.cx + kBorder), nr.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (selectFirst) {
+    for (size_t i = 0; i < nl.items.size(); ++i)
+      if (!nl.items[i].IsSeparator()) {
+        Select(t, t->levels.size() - 1, static_cast<int>(i), false);
+        break;
+      }
+  }
+}
+
+// Runs the selected item of the deepest level: a submenu opens, an enabled command is chosen.
+void Execute(Tracker* t, size_t level, bool byKeyboard) {
+  Level& lv = t->levels[level];
+  if (lv.sel < 0) return;
+  const MenuItem& it = lv.items[lv.sel];
+  if (it.IsSeparator() || it.IsDisabled()) return;
+  if (it.sub) {
+    OpenSubmenu(t, level, byKeyboard);
+    return;
+  }
+  t->chosen = it.id;
+  t->done = true;
+}
+
+void MoveSelection(Tracker* t, int dir) {
+  size_t level = t->levels.size() - 1;
+  Level& lv = t->levels[level];
+  int n = static_cast<int>(lv.items.size());
+  if (n == 0) return;
+  int i = lv.sel;
+  for (int step = 0; step < n; ++step) {
+    i = i < 0 ? (dir > 0 ? 0 : n - 1) : (i + dir + n) % n;
+    if (!lv.items[i].IsSeparator()) {
+      Select(t, level, i, false);
+      return;
+    }
+  }
+}
+
+void Mnemonic(Tracker* t, unsigned char ch) {
+  size_t level = t->levels.size() - 1;
+  Level& lv = t->levels[level];
+  unsigned char c = static_cast<unsigned char>(std::tolower(ch));
+  std::vector<int> hits;
+  for (size_t i = 0; i < lv.items.size(); ++i)
+    if (!lv.items[i].IsSeparator() && MenuMnemonic(lv.items[i].text) == c) hits.push_back(static_cast<int>(i));
+  if (hits.empty()) {
+    // The owner may know the key (WM_MENUCHAR): close, run or select an item of its choosing.
+    LRESULT r = SendMessageA(t->owner, WM_MENUCHAR, MAKEWPARAM(ch, MF_POPUP), reinterpret_cast<LPARAM>(lv.menu));
+    int pos = LOWORD(r);
+    switch (HIWORD(r)) {
+      case MNC_CLOSE:
+        t->done = true;
+        break;
+      case MNC_EXECUTE:
+      case MNC_SELECT:
+        if (pos < static_cast<int>(lv.items.size()) && !lv.items[pos].IsSeparator()) {
+          Select(t, level, pos, false);
+          if (HIWORD(r) == MNC_EXECUTE) Execute(t, level, true);
+        }
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (hits.size() == 1) {
+    Select(t, level, hits[0], false);
+    Execute(t, level, true);
+    return;
+  }
+  // Several items share the letter: each press moves to the next of them.
+  int next = hits[0];
+  for (int h : hits)
+    if (h > lv.sel) {
+      next = h;
+      break;
+    }
+  Select(t, level, next, false);
+}
+
+void OnKey(Tracker* t, UINT vk) {
+  size_t deepest = t->levels.size() - 1;
+  switch (vk) {
+    case VK_UP: MoveSelection(t, -1); break;
+    case VK_DOWN: MoveSelection(t, +1); break;
+    case VK_HOME:
+      t->levels[deepest].sel = -1;
+      MoveSelection(t, +1);
+      break;
+    case VK_END:
+      t->levels[deepest].sel = -1;
+      MoveSelection(t, -1);
+      break;
+    case VK_RIGHT: OpenSubmenu(t, deepest, true); break;
+    case VK_LEFT:
+      if (deepest > 0) CloseLevelsAbove(t, deepest);
+      break;
+    case VK_RETURN: Execute(t, deepest, true); break;
+    case VK_ESCAPE:
+      if (deepest > 0) CloseLevelsAbove(t, deepest);
+      else t->done = true;
+      break;
+    case VK_MENU:
+    case VK_F10: t->done = true; break;
+    default: break;
+  }
+}
+
+// The level and item under a screen point: level -1 when outside every pop-up.
+std::pair<int, int> HitTest(Tracker* t, POINT pt) {
+  for (int l = static_cast<int>(t->levels.size()) - 1; l >= 0; --l) {
+    Level& lv = t->levels[l];
+    RECT wr;
+    GetWindowRect(lv.wnd, &wr);
+    if (!Inside(wr, pt)) continue;
+    POINT c = {pt.x - wr.left, pt.y - wr.top};
+    for (size_t i = 0; i < lv.rects.size(); ++i)
+      if (Inside(lv.rects[i], c)) return {l, static_cast<int>(i)};
+    return {l, -1};
+  }
+  return {-1, -1};
+}
+
+void OnMouse(Tracker* t, UINT msg, POINT pt) {
+  auto [level, item] = HitTest(t, pt);
+  bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_NCLBUTTONDOWN ||
+              msg == WM_NCRBUTTONDOWN;
+  bool up = msg == WM_LBUTTONUP || (msg == WM_RBUTTONUP && (t->flags & TPM_RIGHTBUTTON));
+  if (level < 0) {
+    if (down) t->done = true;  // a click outside dismisses the menu; the click is eaten
+    return;
+  }
+  if (item < 0 || t->levels[level].items[item].IsSeparator()) {
+    if (msg == WM_MOUSEMOVE && t->levels.size() == static_cast<size_t>(level) + 1) Select(t, level, -1, true);
+    return;
+  }
+  if (msg == WM_MOUSEMOVE || down) {
+    Select(t, level, item, true);
+    const MenuItem& it = t->levels[level].items[item];
+    if (it.sub) OpenSubmenu(t, level, false);
+    else CloseLevelsAbove(t, level + 1);
+    return;
+  }
+  if (up) {
+    Select(t, level, item, true);
+    if (!t->levels[level].items[item].sub) Execute(t, level, false);
+  }
+}
+
+void RunLoop(Tracker* t) {
+  MSG msg;
+  while (!t->done) {
+    if (!IsWindow(t->owner)) break;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+      SendMessageA(t->owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(t->levels.back().wnd));
+    if (t->done) break;
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // the loop outside must see it too
+      break;
+    }
+    if (got == -1) break;
+    if (CallMsgFilterA(&msg, MSGF_MENU)) continue;
+    switch (msg.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        TranslateMessage(&msg);
+        OnKey(t, static_cast<UINT>(msg.wParam));
+        break;
+      case WM_CHAR:
+      case WM_SYSCHAR:
+        if (msg.wParam > ' ') Mnemonic(t, static_cast<unsigned char>(msg.wParam));
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        break;
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP:
+      case WM_LBUTTONDBLCLK:
+      case WM_RBUTTONDBLCLK:
+      case WM_NCMOUSEMOVE:
+      case WM_NCLBUTTONDOWN:
+      case WM_NCRBUTTONDOWN: {
+        UINT m = msg.message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN
+                 : msg.message == WM_RBUTTONDBLCLK ? WM_RBUTTONDOWN
+                 : msg.message == WM_NCMOUSEMOVE   ? WM_MOUSEMOVE
+                                                   : msg.message;
+        OnMouse(t, m, msg.pt);
+        break;
+      }
+      case WM_CANCELMODE:
+        t->done = true;
+        break;
+      default:
+        DispatchMessageA(&msg);
+        break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace user
+
+using namespace user;
+
+BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm) {
+  if (!IsMenu(hMenu)) {
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return FALSE;
+  }
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (t_tracker) {
+    SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
+    return FALSE;
+  }
+  Tracker t;
+  t.owner = hwnd;
+  t.flags = uFlags;
+  t_tracker = &t;
+  SendMessageA(hwnd, WM_ENTERMENULOOP, TRUE, 0);
+  if (t.Notify()) SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
+
+  // Placement needs the size, which needs the items as WM_INITMENUPOPUP left them: measure a
+  // snapshot first, then open at the aligned point.
+  bool opened = false;
+  {
+    if (t.Notify()) SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, FALSE));
+    Level probe;
+    probe.menu = hMenu;
+    MenuSnapshot(hMenu, &probe.items);
+    Layout(&probe);
+    int px = x, py = y;
+    if (uFlags & TPM_RIGHTALIGN) px -= probe.size.cx;
+    else if (uFlags & TPM_CENTERALIGN) px -= probe.size.cx / 2;
+    if (uFlags & TPM_BOTTOMALIGN) py -= probe.size.cy;
+    else if (uFlags & TPM_VCENTERALIGN) py -= probe.size.cy / 2;
+    RECT work = WorkAreaAt(POINT{x, y});
+    // Off the bottom: flip above the point, as Win32 does, when there is room.
+    if (py + probe.size.cy > work.bottom && y - probe.size.cy >= work.top) py = y - probe.size.cy;
+    if (px + probe.size.cx > work.right && x - probe.size.cx >= work.left) px = x - probe.size.cx;
+    if (lptpm && lptpm->cbSize >= sizeof(TPMPARAMS)) {
+      RECT me = {px, py, px + probe.size.cx, py + probe.size.cy};
+      const RECT& ex = lptpm->rcExclude;
+      if (Overlaps(me, ex)) {
+        if (uFlags & TPM_VERTICAL) py = ex.bottom + probe.size.cy <= work.bottom ? ex.bottom : ex.top - probe.size.cy;
+        else px = ex.right + probe.size.cx <= work.right ? ex.right : ex.left - probe.size.cx;
+      }
+    }
+    // The notification was sent above; the level itself opens without sending it again.
+    UINT saved = t.flags;
+    t.flags |= TPM_NONOTIFY;
+    opened = OpenLevel(&t, hMenu, 0, px, py);
+    t.flags = saved;
+  }
+  if (opened) {
+    SetCapture(t.levels.front().wnd);
+    RunLoop(&t);
+  }
+  CloseLevelsAbove(&t, 0);
+  if (GetCapture() && !IsWindow(GetCapture())) ReleaseCapture();
+  if (t.Notify() && IsWindow(hwnd)) SendMessageA(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  if (IsWindow(hwnd)) SendMessageA(hwnd, WM_EXITMENULOOP, TRUE, 0);
+  t_tracker = nullptr;
+  if (!opened) return FALSE;
+  if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosen);
+  if (t.chosen && t.Notify()) PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(t.chosen, 0), 0);
+  return TRUE;
+}
+
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT* prcRect) {
+  (void)prcRect;  // ignored, as in Win32
+  return TrackPopupMenuEx(hMenu, uFlags, x, y, hWnd, nullptr);
+}
+
+BOOL EndMenu() {
+  if (t_tracker) t_tracker->done = true;
+  return TRUE;
+}
+
+BOOL GetMenuItemRect(HWND, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+  if (!lprcItem || !t_tracker) return FALSE;
+  for (const Level& lv : t_tracker->levels) {
+    if (lv.menu != hMenu || uItem >= lv.rects.size()) continue;
+    RECT wr;
+    GetWindowRect(lv.wnd, &wr);
+    const RECT& r = lv.rects[uItem];
+    *lprcItem = RECT{wr.left + r.left, wr.top + r.top, wr.left + r.right, wr.top + r.bottom};
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL DrawMenuBar(HWND hWnd) {
+  if (!IsWindow(hWnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  return RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
