@@ -14,7 +14,7 @@ constexpr double kFactorVol[SIM_FACTOR_COUNT] = {0.011, 0.013, 0.011};
 constexpr double kGapShare = 0.3;
 constexpr double kReversion = 0.004;  // per day, toward the symbol's level
 constexpr double kJumpChance = 0.006;
-constexpr uint64_t kWalk = 0x57414c4b, kGap = 0x474150, kBar = 0x424152, kMinute = 0x4d494e, kOi = 0x4f49;
+constexpr uint64_t kWalk = 0x57414c4b, kBar = 0x424152, kMinute = 0x4d494e, kOi = 0x4f49;
 
 int32_t MinTick(const SimSpreadLadder& l) { return l.TickAt(1); }
 
@@ -36,12 +36,13 @@ SimHistory::SimHistory(const SimUniverse& universe, uint64_t seed, int32_t days,
     : u_(universe), seed_(seed), minuteDays_(minuteDays) {
   // The history starts on a fixed day, so that every later day sees the same past; a day close
   // to it still gets some years of history.
-  firstDays_ = SimTradingDayOnOrAfter(SimDaysFromDate(20100104));
+  firstDays_ = SimTradingDayOnOrAfter(SimDaysFromDate(20140102));
   if (days - firstDays_ < 1100) firstDays_ = SimTradingDayOnOrBefore(days - 1100);
   firstOrdinal_ = SimTradingOrdinal(firstDays_);
   lastOrdinal_ = firstOrdinal_ - 1;
   const size_t n = static_cast<size_t>(u_.Count());
   closes_.resize(n);
+  gaps_.resize(n);
   basis_.assign(n, 0);
   walk_.reserve(n);
   for (const SimSymbolDef& d : u_.Symbols()) {
@@ -67,7 +68,6 @@ void SimHistory::ExtendTo(int32_t days) {
 }
 
 void SimHistory::WalkDay(int32_t ordinal) {
-  const int32_t days = SimDaysFromOrdinal(ordinal);
   for (int f = 0; f < SIM_FACTOR_COUNT; ++f) {
     const double gap = kGapShare * kFactorVol[f] * factorWalk_[f].Normal();
     factorGap_[f].push_back(gap);
@@ -80,28 +80,32 @@ void SimHistory::WalkDay(int32_t ordinal) {
       if (d.kind == SIM_KIND_OPTION) continue;  // priced from their future, no walk of their own
       const int sym = d.info.index;
       std::vector<int32_t>& closes = closes_[static_cast<size_t>(sym)];
+      std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
       SimRandom& rng = walk_[static_cast<size_t>(sym)];
       const SimSpreadLadder& ladder = u_.Ladder(sym);
       const bool own = d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_HKSTOCK ||
                        d.kind == SIM_KIND_CNINDEX;
       if (pass == 0 && own) {
+        gaps.push_back(static_cast<float>(0.35 * d.vol * rng.Normal()));
         const int32_t ref = o == 0 ? ladder.Nearest(d.base) : closes[o - 1];
         int32_t upper = QUOTE_NOVALUE, lower = QUOTE_NOVALUE;
         if (d.limitPct > 0) ladder.Limits(ref, d.limitPct, &upper, &lower);
         const double z = rng.Normal();
         const double jumpDraw = rng.Uniform(), jumpSize = rng.Uniform(), jumpSign = rng.Uniform();
-        double move = d.beta * factorClose_[d.factor][o] + Gap(sym, days) + 0.94 * d.vol * z -
+        double move = d.beta * factorClose_[d.factor][o] + gaps.back() + 0.94 * d.vol * z -
                       kReversion * std::log(ref / d.base);
         if (d.kind != SIM_KIND_CNINDEX && jumpDraw < kJumpChance)
           move += (jumpSign < 0.5 ? -1 : 1) * (0.06 + 0.08 * jumpSize);
         int32_t close = ClampLimits(ladder.Nearest(ref * std::exp(move)), upper, lower);
         closes.push_back(std::max(close, MinTick(ladder)));
       } else if (pass == 1 && d.kind == SIM_KIND_INDEX) {
+        gaps.push_back(0);
         std::vector<int32_t> prices;
         prices.reserve(d.members.size());
         for (int m : d.members) prices.push_back(closes_[static_cast<size_t>(m)][o]);
         closes.push_back(IndexValue(d, prices.data()));
       } else if (pass == 2 && d.kind == SIM_KIND_FUTURE) {
+        gaps.push_back(static_cast<float>(0.002 * rng.Normal()));
         if (d.sameAs >= 0) {
           closes.push_back(closes_[static_cast<size_t>(d.sameAs)][o]);
           continue;
@@ -187,10 +191,9 @@ void SimHistory::Limits(int sym, int32_t days, int32_t* upper, int32_t* lower) c
 }
 
 double SimHistory::Gap(int sym, int32_t days) const {
-  const SimSymbolDef& d = u_.At(sym);
-  SimRandom r(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days), kGap));
-  const double sigma = d.kind == SIM_KIND_FUTURE ? 0.002 : 0.35 * d.vol;
-  return sigma * r.Normal();
+  const int32_t o = Ordinal(days);
+  const std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
+  return o < 0 || static_cast<size_t>(o) >= gaps.size() ? 0.0 : gaps[static_cast<size_t>(o)];
 }
 
 int32_t SimHistory::Open(int sym, int32_t days) const {

@@ -42,7 +42,8 @@ class SimHistory {
   int32_t Close(int sym, int32_t days) const;
   int32_t Reference(int sym, int32_t days) const;
   void Limits(int sym, int32_t days, int32_t* upper, int32_t* lower) const;
-  // Log gap of a symbol's own price at the open (the intraday simulation starts from it), and
+  // Log gap of a symbol's own price at the open (the intraday simulation starts from it; drawn
+  // by the walk and kept), and
   // the open it gives for symbols that open on their own walk (stocks, futures, China indices).
   double Gap(int sym, int32_t days) const;
   int32_t Open(int sym, int32_t days) const;
@@ -80,6 +81,7 @@ class SimHistory {
   int32_t firstOrdinal_ = 0;
   int32_t lastOrdinal_ = 0;
   std::vector<std::vector<int32_t>> closes_;  // [sym][ordinal - firstOrdinal]
+  std::vector<std::vector<float>> gaps_;      // [sym][ordinal]: the open's own gap
   std::vector<double> basis_;                 // futures' log basis, by symbol
   std::vector<SimRandom> walk_;               // each symbol's walk stream
   SimRandom factorWalk_[SIM_FACTOR_COUNT];

@@ -66,6 +66,10 @@ struct SimMarket::Live {
 // ---- Construction and the clock ------------------------------------------------------------
 
 SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_(options.seed) {
+  options_.minuteDays = std::clamp(options_.minuteDays, 0, 250);
+  options_.newsPerDay = std::clamp(options_.newsPerDay, 0, 999);  // ids leave room for 999 a day
+  options_.universe.extraStocks = std::clamp(options_.universe.extraStocks, 0, 9999);
+  options_.universe.strikesEachSide = std::clamp(options_.universe.strikesEachSide, 1, 50);
   const int64_t now = options_.clock ? options_.clock->NowMs() : SimMsFromDate(20240603, 9 * 3600);
   const int32_t days = TradingDayAt(now);
   universe_ = std::make_unique<SimUniverse>(days, options_.universe);
@@ -524,18 +528,18 @@ void SimMarket::SetBook(int sym, double p) {
   QuoteBookLevel oldBids[5], oldAsks[5];
   std::copy(q.bids, q.bids + 5, oldBids);
   std::copy(q.asks, q.asks + 5, oldAsks);
+  // Book volumes are redrawn on every update, so they are drawn cheaply (no logarithms):
+  // a level that stays keeps most of its volume, pulled toward the usual size; a new level
+  // starts anywhere from a quarter to one and three quarters of it.
   const auto volumeAt = [&](const QuoteBookLevel* old, int32_t price, int k, bool lockSide) {
     const double usual = d.depth * (lockSide ? 40.0 : 1.0 + 0.25 * k);
-    double v = 0;
-    for (int i = 0; i < 5 && v == 0; ++i) {
-      // A level that stays keeps most of its volume, pulled toward the usual size.
+    double v = -1;
+    for (int i = 0; i < 5 && v < 0; ++i)
       if (old[i].price == price && old[i].volume > 0)
-        v = std::exp(0.85 * std::log(static_cast<double>(old[i].volume)) + 0.15 * std::log(usual) +
-                     0.15 * L.rng.Normal());
-    }
-    if (v == 0) v = usual * std::exp(0.6 * L.rng.Normal() - 0.18);
+        v = old[i].volume + 0.15 * (usual - old[i].volume) + 0.2 * old[i].volume * (2 * L.rng.Uniform() - 1);
+    if (v < 0) v = usual * (0.25 + 1.5 * L.rng.Uniform());
     v = std::min(v, 1.0e9);
-    return std::max<int32_t>(d.unit, static_cast<int32_t>(std::lround(v / d.unit)) * d.unit);
+    return std::max<int32_t>(d.unit, static_cast<int32_t>(v / d.unit + 0.5) * d.unit);
   };
   ClearBook(q.bids);
   ClearBook(q.asks);

@@ -18,6 +18,10 @@
 // day goes into the history, and QUOTE_EVENT_NEWDAY is sent for each exchange. A jump over
 // several days plays only the last one (the ones between keep their modelled bars).
 //
+// Answers: GetTicks, GetOddTicks and GetNews append to what they are given; GetHistory replaces
+// it. Tick series hold trial matches too (QuoteTick::simulated): the futures market's pre-open
+// and the odd-lot trial matches; tickCount counts every entry.
+//
 // Threads: one lock guards the market; the sink is called with it held, one call at a time.
 #pragma once
 #include <cstdint>

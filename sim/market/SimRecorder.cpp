@@ -40,9 +40,19 @@ bool SimRecorder::Begin(IQuoteDataSource& source, const std::string& dir, const 
 
   std::vector<QuoteSymbolInfo> symbols;
   source.GetSymbols(symbols);
-  syms_ = syms;
-  if (syms_.empty())
-    for (const QuoteSymbolInfo& s : symbols) syms_.push_back(s.index);
+  syms_.clear();
+  recorded_.assign(symbols.size(), false);
+  for (int sym : syms)
+    if (sym >= 0 && static_cast<size_t>(sym) < symbols.size() && !recorded_[static_cast<size_t>(sym)]) {
+      recorded_[static_cast<size_t>(sym)] = true;
+      syms_.push_back(sym);
+    }
+  if (syms.empty())
+    for (const QuoteSymbolInfo& s : symbols) {
+      syms_.push_back(s.index);
+      recorded_[static_cast<size_t>(s.index)] = true;
+    }
+  if (syms_.empty()) return false;
 
   {
     std::FILE* f = Create(dir, "exchanges.csv", "id,code,name");
@@ -188,7 +198,9 @@ void SimRecorder::FlushEvents(int64_t ms) {
 
 void SimRecorder::OnQuoteChange(const QuoteChange& c) {
   if (forward_) forward_->OnQuoteChange(c);
-  if (stopped_ || !c.snapshot) return;
+  if (stopped_ || !c.snapshot || c.sym < 0 || static_cast<size_t>(c.sym) >= recorded_.size() ||
+      !recorded_[static_cast<size_t>(c.sym)])
+    return;
   const QuoteSnapshot& q = *c.snapshot;
   const int64_t ms = std::max(lastMs_, SimMsFromDate(q.tradeDate, q.time));
   FlushEvents(ms);

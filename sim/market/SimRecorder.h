@@ -39,6 +39,7 @@ class SimRecorder : public IQuoteDataSink {
   IQuoteDataSink* forward_ = nullptr;
   std::string dir_;
   std::vector<int> syms_;
+  std::vector<bool> recorded_;  // by symbol index: pushes of other symbols are not written
   std::FILE* updates_f_ = nullptr;
   std::string line_;
   int64_t beginMs_ = 0;

@@ -1,6 +1,8 @@
 // A data source that replays a recorded day (SimRecorder, SimRecordFormat.h) on a clock: the
 // same table, the same state at the recording's start, and then the same pushes in the same
-// order, each released once the clock reaches its second. Snapshots, ticks and history answer as
+// order, each released once the clock reaches its second (the recording keeps whole seconds, as
+// ticks and snapshots do, so within a second the replay may be ahead of the market by less than
+// one second, never out of order). Snapshots, ticks and history answer as
 // the recorded source did at that point of the day; today's bars come from the replayed ticks,
 // the same way the simulated market builds them.
 //

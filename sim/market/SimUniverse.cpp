@@ -85,8 +85,10 @@ int SimUniverse::Add(SimSymbolDef def) {
   if (def.info.spreadTable >= 0) def.base = Ladder(-1 - def.info.spreadTable).Nearest(def.base);
   byId_[def.info.id] = def.info.index;
   symbols_.push_back(std::move(def));
-  if (options_.updatesPerSecond > 0 && symbols_.back().activity > 0)
-    symbols_.back().activity = options_.updatesPerSecond;
+  SimSymbolDef& added = symbols_.back();
+  if (added.activity > 0)
+    added.activity = options_.updatesPerSecond > 0 ? options_.updatesPerSecond
+                                                   : added.activity * std::max(0.001, options_.activityScale);
   return symbols_.back().info.index;
 }
 

@@ -67,6 +67,7 @@ struct SimSymbolDef {
 struct SimUniverseOptions {
   int extraStocks = 0;          // synthetic stocks added for load tests ("Z0001.TW" ...)
   double updatesPerSecond = 0;  // > 0: every continuously traded symbol updates this often
+  double activityScale = 1;     // otherwise each symbol's usual rate times this (a quieter market)
   int strikesEachSide = 10;     // option strikes on each side of the money, per month
 };
 

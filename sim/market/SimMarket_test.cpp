@@ -1,0 +1,726 @@
+// The simulated market as a data source: prices on their ladders and inside their limits, books
+// never crossed and one-sided when locked, the day's bars equal to its ticks, sessions, seeds,
+// day rolls, subscriptions.
+#include "sim/market/SimMarket.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "sim/market/SimBars.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/sim_market_testutil.h"
+
+namespace {
+
+using simtest::At;
+constexpr int32_t NV = QUOTE_NOVALUE;
+
+bool IsIndex(const SimSymbolDef& d) { return d.kind == SIM_KIND_INDEX || d.kind == SIM_KIND_CNINDEX; }
+
+// What must hold for every book the market shows: levels best first, on the ladder, inside the
+// limits, no holes, bid below ask, and a side that sits at a limit leaves the other side empty.
+std::string CheckBook(const SimUniverse& u, int sym, const QuoteSnapshot& q, const QuoteBookLevel* bids,
+                      const QuoteBookLevel* asks, int32_t unit) {
+  const SimSpreadLadder& ladder = u.Ladder(sym);
+  for (int side = 0; side < 2; ++side) {
+    const QuoteBookLevel* levels = side ? asks : bids;
+    bool ended = false;
+    for (int k = 0; k < 5; ++k) {
+      const QuoteBookLevel& l = levels[k];
+      if (l.price == NV) {
+        if (l.volume != 0) return "empty level with volume";
+        ended = true;
+        continue;
+      }
+      if (ended) return "hole in the book";
+      if (!ladder.IsValid(l.price)) return "book price off the ladder: " + std::to_string(l.price);
+      if (q.upperLimit != NV && l.price > q.upperLimit) return "book above the limit";
+      if (q.lowerLimit != NV && l.price < q.lowerLimit) return "book below the limit";
+      if (l.price <= 0) return "book price not positive";
+      if (l.volume <= 0 || l.volume % unit) return "bad level volume " + std::to_string(l.volume);
+      if (k > 0 && (side ? l.price <= levels[k - 1].price : l.price >= levels[k - 1].price))
+        return "levels out of order";
+    }
+  }
+  if (bids[0].price != NV && asks[0].price != NV && bids[0].price >= asks[0].price) return "crossed book";
+  if (q.upperLimit != NV && bids[0].price == q.upperLimit && asks[0].price != NV) return "limit-up bid with asks";
+  if (q.lowerLimit != NV && asks[0].price == q.lowerLimit && bids[0].price != NV) return "limit-down ask with bids";
+  return "";
+}
+
+std::string CheckPrice(const SimUniverse& u, int sym, const QuoteSnapshot& q, int32_t p) {
+  if (p == NV) return "";
+  if (IsIndex(u.At(sym))) return p > 0 ? "" : "index not positive";
+  if (!u.Ladder(sym).IsValid(p)) return "price off the ladder: " + std::to_string(p);
+  if (q.upperLimit != NV && p > q.upperLimit) return "price above the limit";
+  if (q.lowerLimit != NV && p < q.lowerLimit) return "price below the limit";
+  return p > 0 ? "" : "price not positive";
+}
+
+// Checks every push as it comes.
+class CheckingSink final : public IQuoteDataSink {
+ public:
+  explicit CheckingSink(const SimUniverse& u)
+      : u_(u), seq_(u.Count(), 0), ticks_(u.Count(), 0), odd_(u.Count(), 0), total_(u.Count(), 0), oddTotal_(u.Count(), 0) {}
+
+  void OnQuoteChange(const QuoteChange& c) override {
+    ++changes;
+    const std::string why = Check(c);
+    if (!why.empty() && problems.size() < 20) problems.push_back(u_.At(c.sym).info.id + ": " + why);
+    const QuoteSnapshot& q = *c.snapshot;
+    if (q.upperLimit != NV && q.bids[0].price == q.upperLimit && q.asks[0].price == NV) ++locksUp;
+    if (q.lowerLimit != NV && q.asks[0].price == q.lowerLimit && q.bids[0].price == NV) ++locksDown;
+  }
+  void OnNews(const QuoteNews& n) override { news.push_back(n.id); }
+  void OnMarketEvent(int event, int exchId, int32_t value) override { events.push_back({event, exchId, value}); }
+  void OnMessageEvent(int, const void*, int) override {}
+
+  size_t changes = 0, locksUp = 0, locksDown = 0;
+  std::vector<std::string> problems;
+  std::vector<int32_t> news;
+  struct Event {
+    int event, exchId;
+    int32_t value;
+  };
+  std::vector<Event> events;
+
+ private:
+  std::string Check(const QuoteChange& c) {
+    const size_t s = static_cast<size_t>(c.sym);
+    const SimSymbolDef& d = u_.At(c.sym);
+    const QuoteSnapshot& q = *c.snapshot;
+    if (q.seq <= seq_[s]) return "sequence did not grow";
+    seq_[s] = q.seq;
+    if (std::string w = CheckBook(u_, c.sym, q, q.bids, q.asks, d.unit); !w.empty()) return w;
+    if (std::string w = CheckBook(u_, c.sym, q, q.oddBids, q.oddAsks, 1); !w.empty()) return "odd " + w;
+    for (int32_t p : {q.last, q.open, q.high, q.low, q.oddLast})
+      if (std::string w = CheckPrice(u_, c.sym, q, p); !w.empty()) return w;
+    if (q.tickCount != static_cast<int32_t>(ticks_[s] + c.tickCount)) return "tick count does not add up";
+    for (int odd = 0; odd < 2; ++odd) {
+      const QuoteTick* t = odd ? c.oddTicks : c.ticks;
+      const int n = odd ? c.oddTickCount : c.tickCount;
+      size_t& seen = odd ? odd_[s] : ticks_[s];
+      int64_t& total = odd ? oddTotal_[s] : total_[s];
+      if (n > 0 && (odd ? c.firstOddTick : c.firstTick) != static_cast<int>(seen)) return "ticks skipped";
+      for (int i = 0; i < n; ++i) {
+        if (std::string w = CheckPrice(u_, c.sym, q, t[i].price); !w.empty()) return "tick " + w;
+        if (!t[i].simulated) total += t[i].volume;
+        if (t[i].totalVolume != total) return "tick total volume does not add up";
+        if (!IsIndex(d) && (t[i].volume <= 0 || (!odd && t[i].volume % d.unit))) return "bad deal volume";
+      }
+      seen += static_cast<size_t>(n);
+    }
+    if (!IsIndex(d) && q.totalVolume != total_[s]) return "snapshot volume is not the ticks' sum";
+    return "";
+  }
+
+  const SimUniverse& u_;
+  std::vector<uint32_t> seq_;
+  std::vector<size_t> ticks_, odd_;
+  std::vector<int64_t> total_, oddTotal_;
+};
+
+SimMarketOptions Options(ISimClock* clock, uint64_t seed, double activity) {
+  SimMarketOptions o;
+  o.seed = seed;
+  o.clock = clock;
+  o.universe.activityScale = activity;
+  return o;
+}
+
+// One day played from 07:00 to the end of the night session, minute by minute, with every
+// symbol subscribed and every push checked.
+class PlayedDay : public testing::Test {
+ protected:
+  static constexpr int32_t kDate = 20240603;
+  static void SetUpTestSuite() {
+    clock_ = new SimManualClock(At(kDate, 7, 0));
+    market_ = new SimMarket(Options(clock_, 11, 0.25));
+    sink_ = new CheckingSink(market_->Universe());
+    for (int sym = 0; sym < market_->Universe().Count(); ++sym) market_->Subscribe(sym, true);
+    market_->SetSink(sink_);
+    for (int64_t t = At(kDate, 7, 0); t <= At(kDate, 30, 59); t += 60000) market_->AdvanceTo(t);
+    market_->SetSink(nullptr);
+  }
+  static void TearDownTestSuite() {
+    delete market_;
+    delete sink_;
+    delete clock_;
+  }
+  static int Sym(const char* id) {
+    const int s = market_->Find(id);
+    EXPECT_GE(s, 0) << id;
+    return s;
+  }
+  static std::vector<QuoteTick> Ticks(int sym, bool odd = false) {
+    std::vector<QuoteTick> t;
+    if (odd) {
+      market_->GetOddTicks(sym, 0, t);
+    } else {
+      market_->GetTicks(sym, 0, t);
+    }
+    return t;
+  }
+  static SimManualClock* clock_;
+  static SimMarket* market_;
+  static CheckingSink* sink_;
+};
+SimManualClock* PlayedDay::clock_ = nullptr;
+SimMarket* PlayedDay::market_ = nullptr;
+CheckingSink* PlayedDay::sink_ = nullptr;
+
+TEST_F(PlayedDay, EveryPushKeepsTheBookUncrossedAndPricesOnTheLadder) {
+  EXPECT_GT(sink_->changes, 100000u);
+  for (const std::string& p : sink_->problems) ADD_FAILURE() << p;
+  // The end-of-day state of every symbol passes the same checks.
+  const SimUniverse& u = market_->Universe();
+  for (int sym = 0; sym < u.Count(); ++sym) {
+    QuoteSnapshot q;
+    ASSERT_TRUE(market_->GetSnapshot(sym, q));
+    EXPECT_EQ(CheckBook(u, sym, q, q.bids, q.asks, u.At(sym).unit), "") << u.At(sym).info.id;
+    EXPECT_EQ(q.state, QUOTE_STATE_CLOSED) << u.At(sym).info.id;
+    EXPECT_EQ(q.tradeDate, kDate);
+  }
+}
+
+TEST_F(PlayedDay, TheDaysBarIsWhatItsTicksAddUpTo) {
+  for (const char* id : {"2330.TW", "1314.TW", "0056.TW", "5274.TW", "TSE.TW", "OTC.TW", "FITX*1.TF", "FIMTX*1.TF",
+                         "0005.hk", "0136.hk", "HSI.hk", "000001.SH"}) {
+    SCOPED_TRACE(id);
+    const int sym = Sym(id);
+    QuoteSnapshot q;
+    market_->GetSnapshot(sym, q);
+    const std::vector<QuoteTick> ticks = Ticks(sym);
+    QuoteBar fromTicks;
+    ASSERT_TRUE(SimDayBarFromTicks(q, ticks.data(), static_cast<int>(ticks.size()), fromTicks));
+    std::vector<QuoteBar> days;
+    ASSERT_TRUE(market_->GetHistory(sym, QUOTE_FREQ_DAY, 0, 30, days));
+    ASSERT_EQ(days.size(), 30u);
+    const QuoteBar& today = days.back();
+    EXPECT_EQ(today.date, kDate);
+    EXPECT_EQ(today.open, q.open);
+    EXPECT_EQ(today.high, q.high);
+    EXPECT_EQ(today.low, q.low);
+    EXPECT_EQ(today.close, q.last);
+    EXPECT_EQ(today.volume, static_cast<double>(q.totalVolume));
+    EXPECT_EQ(today.amount, q.amount);
+    EXPECT_EQ(simtest::HashBar(0, today), simtest::HashBar(0, fromTicks));
+    // Yesterday's close is today's reference; dates ascend and every bar holds its own range.
+    EXPECT_EQ(days[days.size() - 2].close, q.reference);
+    for (size_t i = 0; i < days.size(); ++i) {
+      EXPECT_LE(days[i].low, std::min(days[i].open, days[i].close));
+      EXPECT_GE(days[i].high, std::max(days[i].open, days[i].close));
+      if (i) {
+        EXPECT_LT(days[i - 1].date, days[i].date);
+      }
+    }
+    // Weeks and months end with today, holding today's volume.
+    for (QuoteFreq f : {QUOTE_FREQ_WEEK, QUOTE_FREQ_MONTH}) {
+      std::vector<QuoteBar> bars;
+      ASSERT_TRUE(market_->GetHistory(sym, f, 0, 3, bars));
+      ASSERT_EQ(bars.size(), 3u);
+      EXPECT_EQ(bars.back().date, kDate);
+      EXPECT_EQ(bars.back().close, q.last);
+      EXPECT_GE(bars.back().volume, today.volume);
+    }
+  }
+}
+
+TEST_F(PlayedDay, MinuteBarsAddUpToTheirDay) {
+  for (const char* id : {"2330.TW", "FITX*1.TF", "0700.hk", "TSE.TW"}) {
+    SCOPED_TRACE(id);
+    const int sym = Sym(id);
+    std::vector<QuoteBar> minutes, days;
+    ASSERT_TRUE(market_->GetHistory(sym, QUOTE_FREQ_MIN1, 0, 0, minutes));
+    ASSERT_TRUE(market_->GetHistory(sym, QUOTE_FREQ_DAY, 0, 0, days));
+    std::map<int32_t, QuoteBar> byDay;
+    for (const QuoteBar& m : minutes) {
+      auto [it, first] = byDay.try_emplace(m.date, m);
+      QuoteBar& b = it->second;
+      if (!first) {
+        EXPECT_GT(m.time, b.time);
+        b.high = std::max(b.high, m.high);
+        b.low = std::min(b.low, m.low);
+        b.close = m.close;
+        b.volume += m.volume;
+        b.time = m.time;
+      }
+    }
+    ASSERT_EQ(byDay.size(), 21u);  // twenty days kept before today, and today
+    size_t checked = 0;
+    for (const QuoteBar& d : days) {
+      auto it = byDay.find(d.date);
+      if (it == byDay.end()) continue;
+      SCOPED_TRACE(d.date);
+      EXPECT_EQ(it->second.open, d.open);
+      EXPECT_EQ(it->second.high, d.high);
+      EXPECT_EQ(it->second.low, d.low);
+      EXPECT_EQ(it->second.close, d.close);
+      EXPECT_EQ(it->second.volume, d.volume);
+      ++checked;
+    }
+    EXPECT_EQ(checked, 21u);
+  }
+}
+
+TEST_F(PlayedDay, TicksStayInsideTheSessions) {
+  constexpr int32_t H = 3600, M = 60;
+  struct Window {
+    int32_t from, to;  // seconds of day, both included
+  };
+  struct Case {
+    const char* id;
+    bool odd;
+    std::vector<Window> deals, trials;
+    int32_t first, last;  // the first and last deal (opening and closing calls)
+    int32_t step;         // indices publish on a fixed step
+  } cases[] = {
+      {"2330.TW", false, {{9 * H, 13 * H + 25 * M - 1}, {13 * H + 30 * M, 13 * H + 30 * M}}, {}, 9 * H, 13 * H + 30 * M, 0},
+      {"2330.TW", true, {{9 * H + 10 * M, 13 * H + 30 * M - 1}, {14 * H + 30 * M, 14 * H + 30 * M}},
+       {{9 * H + 10 * M, 13 * H + 30 * M - 1}, {13 * H + 40 * M, 14 * H + 30 * M - 1}}, -1, 14 * H + 30 * M, 0},
+      {"00878.TW", false, {{9 * H, 13 * H + 25 * M - 1}, {13 * H + 30 * M, 13 * H + 30 * M}}, {}, 9 * H, 13 * H + 30 * M, 0},
+      {"FITX*1.TF", false, {{8 * H + 45 * M, 13 * H + 45 * M - 1}, {15 * H, 29 * H}},
+       {{8 * H + 30 * M, 8 * H + 45 * M - 1}, {14 * H + 50 * M, 15 * H - 1}}, 8 * H + 45 * M, 29 * H, 0},
+      {"0005.hk", false, {{9 * H + 30 * M, 12 * H - 1}, {13 * H, 16 * H}}, {}, 9 * H + 30 * M, 16 * H, 0},
+      {"TSE.TW", false, {{9 * H, 13 * H + 30 * M}}, {}, 9 * H, 13 * H + 30 * M, 5},
+      {"HSI.hk", false, {{9 * H + 30 * M, 12 * H - 1}, {13 * H, 16 * H}}, {}, 9 * H + 30 * M, 16 * H, 2},
+      {"000300.SH", false, {{9 * H + 30 * M, 11 * H + 30 * M - 1}, {13 * H, 15 * H}}, {}, 9 * H + 30 * M, 15 * H, 3},
+  };
+  const auto inside = [](const std::vector<Window>& ws, int32_t t) {
+    return std::any_of(ws.begin(), ws.end(), [t](const Window& w) { return t >= w.from && t <= w.to; });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << (c.odd ? " odd lots" : ""));
+    const std::vector<QuoteTick> ticks = Ticks(Sym(c.id), c.odd);
+    ASSERT_GT(ticks.size(), 50u);
+    int32_t first = -1, last = -1, previous = 0;
+    for (const QuoteTick& t : ticks) {
+      EXPECT_GE(t.time, previous);
+      previous = t.time;
+      if (t.simulated) {
+        EXPECT_TRUE(inside(c.trials, t.time)) << "trial at " << t.time;
+        continue;
+      }
+      EXPECT_TRUE(inside(c.deals, t.time)) << "deal at " << t.time;
+      if (c.step) {
+        EXPECT_EQ((t.time - c.deals[0].from) % c.step, 0) << t.time;
+      }
+      if (first < 0) first = t.time;
+      last = t.time;
+    }
+    if (c.first >= 0) {
+      EXPECT_EQ(first, c.first);
+    }
+    EXPECT_EQ(last, c.last);
+  }
+}
+
+TEST_F(PlayedDay, ExchangesAnnounceTheirSessions) {
+  std::map<int, std::vector<int32_t>> byExchange;
+  for (const CheckingSink::Event& e : sink_->events)
+    if (e.event == QUOTE_EVENT_SESSION) byExchange[e.exchId].push_back(e.value);
+  using V = std::vector<int32_t>;
+  const V tw = {QUOTE_STATE_PREOPEN, QUOTE_STATE_OPEN, QUOTE_STATE_CLOSED};
+  EXPECT_EQ(byExchange[QUOTE_EXCH_TSE], tw);
+  EXPECT_EQ(byExchange[QUOTE_EXCH_OTC], tw);
+  EXPECT_EQ(byExchange[QUOTE_EXCH_TAIFEX], (V{QUOTE_STATE_PREOPEN, QUOTE_STATE_OPEN, QUOTE_STATE_BREAK, QUOTE_STATE_PREOPEN,
+                                               QUOTE_STATE_OPEN, QUOTE_STATE_CLOSED}));
+  EXPECT_EQ(byExchange[QUOTE_EXCH_HK], (V{QUOTE_STATE_PREOPEN, QUOTE_STATE_OPEN, QUOTE_STATE_BREAK, QUOTE_STATE_OPEN,
+                                           QUOTE_STATE_CLOSED}));
+  EXPECT_EQ(byExchange[QUOTE_EXCH_CHINA], (V{QUOTE_STATE_OPEN, QUOTE_STATE_BREAK, QUOTE_STATE_OPEN, QUOTE_STATE_CLOSED}));
+}
+
+TEST_F(PlayedDay, IndicesAreTheirMembersAndFuturesFollowThem) {
+  const SimUniverse& u = market_->Universe();
+  const int ix = Sym("TSE.TW");
+  QuoteSnapshot index;
+  market_->GetSnapshot(ix, index);
+  std::vector<int32_t> closes;
+  int up = 0, down = 0, same = 0;
+  for (int m : u.At(ix).members) {
+    QuoteSnapshot q;
+    market_->GetSnapshot(m, q);
+    closes.push_back(q.last);
+    up += q.last > q.reference;
+    down += q.last < q.reference;
+    same += q.last == q.reference;
+  }
+  EXPECT_EQ(index.last, SimHistory::IndexValue(u.At(ix), closes.data()));
+  EXPECT_EQ(index.advances, up);
+  EXPECT_EQ(index.declines, down);
+  EXPECT_EQ(index.unchanged, same);
+  EXPECT_GT(u.At(ix).members.size(), 150u);
+  // The day session settles near the index's close (points vs. hundredths of a point).
+  QuoteSnapshot fut;
+  market_->GetSnapshot(Sym("FITX*1.TF"), fut);
+  ASSERT_NE(fut.settlement, NV);
+  EXPECT_NEAR(fut.settlement * 100.0 / index.last, 1.0, 0.01);
+  // The chain prices off its future: a call deep in the money is worth at least its intrinsic value.
+  int deepCall = -1;
+  for (const SimSymbolDef& d : u.Symbols())
+    if (d.kind == SIM_KIND_OPTION && d.call && d.underlying == Sym("FITX*1.TF") &&
+        (deepCall < 0 || d.strikePoints < u.At(deepCall).strikePoints))
+      deepCall = d.info.index;
+  ASSERT_GE(deepCall, 0);
+  QuoteSnapshot call;
+  market_->GetSnapshot(deepCall, call);
+  EXPECT_GE(call.last / 10.0, fut.last - u.At(deepCall).strikePoints - 10);
+}
+
+TEST_F(PlayedDay, HeadlinesComeOutAsTheDayGoes) {
+  EXPECT_EQ(sink_->news.size(), 60u);
+  std::vector<QuoteNews> all;
+  market_->GetNews(0, all);
+  ASSERT_EQ(all.size(), 120u);  // yesterday's and today's
+  for (size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].id, all[i].id);
+  EXPECT_EQ(all.back().id, sink_->news.back());
+  std::vector<QuoteNews> later;
+  market_->GetNews(all[100].id, later);
+  EXPECT_EQ(later.size(), 19u);
+  std::string body;
+  EXPECT_TRUE(market_->GetNewsDetail(all[5].id, body));
+  EXPECT_NE(body.find(all[5].title), std::string::npos);
+  EXPECT_FALSE(market_->GetNewsDetail(-1, body));
+  for (const QuoteNews& n : all) {
+    EXPECT_FALSE(n.title.empty());
+    EXPECT_GE(market_->Find(n.symbols.substr(0, n.symbols.find(','))), 0) << n.symbols;
+  }
+}
+
+// ---- Limits ------------------------------------------------------------------------------------
+
+TEST(SimMarketLimits, ALockedDayHoldsTheBookAtTheLimit) {
+  // Find days the model closes at a limit, then play them.
+  const int32_t last = SimDaysFromDate(20240628);
+  const SimUniverse universe(last, SimUniverseOptions{});
+  const SimHistory history(universe, 3, last, 20);
+  struct Lock {
+    int sym = -1;
+    int32_t days = 0;
+  } up, down;
+  for (int32_t dn = SimDaysFromDate(20240603); dn <= last && (up.sym < 0 || down.sym < 0); dn = SimNextTradingDay(dn)) {
+    for (const SimSymbolDef& d : universe.Symbols()) {
+      if (d.kind != SIM_KIND_STOCK) continue;
+      int32_t hi, lo;
+      history.Limits(d.info.index, dn, &hi, &lo);
+      const int32_t close = history.Close(d.info.index, dn);
+      if (close == hi && up.sym < 0) up = {d.info.index, dn};
+      if (close == lo && down.sym < 0) down = {d.info.index, dn};
+    }
+  }
+  ASSERT_GE(up.sym, 0) << "no limit-up day in the sample";
+  ASSERT_GE(down.sym, 0) << "no limit-down day in the sample";
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool isUp = pass == 0;
+    const Lock& lock = isUp ? up : down;
+    SimManualClock clock(SimMsFromDays(lock.days, 7 * 3600 * 1000LL));
+    SimMarket market(Options(&clock, 3, 0.1));
+    market.AdvanceTo(SimMsFromDays(lock.days, (13 * 3600 + 31 * 60) * 1000LL));
+    QuoteSnapshot q;
+    market.GetSnapshot(lock.sym, q);
+    SCOPED_TRACE(market.Universe().At(lock.sym).info.id);
+    EXPECT_EQ(q.last, isUp ? q.upperLimit : q.lowerLimit);
+    if (isUp) {
+      EXPECT_EQ(q.bids[0].price, q.upperLimit);
+      EXPECT_EQ(q.asks[0].price, NV);
+      EXPECT_EQ(q.high, q.upperLimit);
+    } else {
+      EXPECT_EQ(q.asks[0].price, q.lowerLimit);
+      EXPECT_EQ(q.bids[0].price, NV);
+      EXPECT_EQ(q.low, q.lowerLimit);
+    }
+    // While locked, every deal is at the limit.
+    std::vector<QuoteTick> ticks;
+    market.GetTicks(lock.sym, 0, ticks);
+    size_t locked = 0;
+    for (const QuoteTick& t : ticks) {
+      if (isUp ? (t.bid == q.upperLimit && t.ask == NV) : (t.ask == q.lowerLimit && t.bid == NV)) {
+        EXPECT_EQ(t.price, isUp ? q.upperLimit : q.lowerLimit) << t.time;
+        ++locked;
+      }
+    }
+    EXPECT_GT(locked, 0u);
+  }
+}
+
+TEST(SimMarketLimits, PricesKeepToLaddersAndLimitsOverManySeeds) {
+  for (uint64_t seed : {21u, 22u}) {
+    SCOPED_TRACE(seed);
+    const int32_t date = 20240610 + static_cast<int32_t>(seed % 4);
+    SimManualClock clock(At(date, 7, 0));
+    SimMarket market(Options(&clock, seed, 0.05));
+    CheckingSink sink(market.Universe());
+    for (int sym = 0; sym < market.Universe().Count(); ++sym) market.Subscribe(sym, true);
+    market.SetSink(&sink);
+    market.AdvanceTo(At(date, 29, 30));
+    market.SetSink(nullptr);
+    EXPECT_GT(sink.changes, 10000u);
+    for (const std::string& p : sink.problems) ADD_FAILURE() << p;
+  }
+}
+
+// ---- Seeds and days ------------------------------------------------------------------------------
+
+uint64_t HashState(const SimMarket& m) {
+  uint64_t h = 0;
+  std::vector<QuoteTick> ticks;
+  for (int sym = 0; sym < m.Universe().Count(); ++sym) {
+    QuoteSnapshot q;
+    m.GetSnapshot(sym, q);
+    h = simtest::HashSnapshot(h, q);
+    ticks.clear();
+    m.GetTicks(sym, 0, ticks);
+    m.GetOddTicks(sym, 0, ticks);
+    for (const QuoteTick& t : ticks) h = simtest::HashTick(h, t);
+  }
+  return h;
+}
+
+TEST(SimMarketSeed, ASeedReproducesTheDayHoweverTheClockMoves) {
+  constexpr int32_t kDate = 20240605;
+  const int64_t start = At(kDate, 7, 0), end = At(kDate, 16, 30);
+  struct Run {
+    SimManualClock clock;
+    SimMarket market;
+    simtest::HashSink sink;
+    Run(int64_t t, uint64_t seed) : clock(t), market(Options(&clock, seed, 0.1)) {
+      for (int sym = 0; sym < market.Universe().Count(); ++sym) market.Subscribe(sym, true);
+      market.SetSink(&sink);
+    }
+  };
+  Run once(start, 5), steps(start, 5), other(start, 6);
+  once.market.AdvanceTo(end);
+  other.market.AdvanceTo(end);
+  SimRandom r(1);
+  for (int64_t t = start; t < end;) {
+    t = std::min(end, t + 1 + static_cast<int64_t>(r.Exponential() * 40000));
+    steps.market.AdvanceTo(t);
+    steps.market.AdvanceTo(t - 5000);  // asking for the past changes nothing
+  }
+  EXPECT_GT(once.sink.changes, 10000u);
+  EXPECT_EQ(once.sink.changes, steps.sink.changes);
+  EXPECT_EQ(once.sink.hash, steps.sink.hash);
+  EXPECT_EQ(HashState(once.market), HashState(steps.market));
+  EXPECT_NE(HashState(once.market), HashState(other.market));
+  // History is part of the day: the same bars for the same seed.
+  std::vector<QuoteBar> a, b;
+  const int sym = once.market.Find("2330.TW");
+  once.market.GetHistory(sym, QUOTE_FREQ_DAY, 0, 500, a);
+  steps.market.GetHistory(sym, QUOTE_FREQ_DAY, 0, 500, b);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(simtest::HashBar(0, a[i]), simtest::HashBar(0, b[i]));
+}
+
+TEST(SimMarketDay, TheNextTradingDayStartsFromThePlayedClose) {
+  constexpr int32_t kFriday = 20240607, kMonday = 20240610;
+  SimManualClock clock(At(kFriday, 7, 0));
+  SimMarket market(Options(&clock, 9, 0.05));
+  CheckingSink sink(market.Universe());
+  market.SetSink(&sink);
+  market.AdvanceTo(At(kFriday, 23, 0));
+  const std::vector<int> syms = {market.Find("2330.TW"), market.Find("TSE.TW"), market.Find("0005.hk")};
+  std::vector<QuoteSnapshot> friday(syms.size());
+  std::vector<QuoteBar> playedBars(syms.size());
+  std::vector<std::vector<QuoteBar>> playedMinutes(syms.size());
+  market.AdvanceTo(At(kFriday + 1, 6, 0));  // the night session is over; still Friday's day
+  for (size_t i = 0; i < syms.size(); ++i) {
+    market.GetSnapshot(syms[i], friday[i]);
+    std::vector<QuoteBar> bars;
+    market.GetHistory(syms[i], QUOTE_FREQ_DAY, 0, 1, bars);
+    ASSERT_EQ(bars.size(), 1u);
+    playedBars[i] = bars[0];
+    market.GetHistory(syms[i], QUOTE_FREQ_MIN1, kFriday, 0, playedMinutes[i]);
+    std::erase_if(playedMinutes[i], [](const QuoteBar& b) { return b.date != kFriday; });
+  }
+  // No new day over the weekend.
+  market.AdvanceTo(At(kMonday, 6, 59, 59));
+  EXPECT_EQ(market.TradingDays(), SimDaysFromDate(kFriday));
+  size_t newDays = 0;
+  for (const CheckingSink::Event& e : sink.events) newDays += e.event == QUOTE_EVENT_NEWDAY;
+  EXPECT_EQ(newDays, 0u);
+  market.AdvanceTo(At(kMonday, 7, 0));
+  EXPECT_EQ(market.TradingDays(), SimDaysFromDate(kMonday));
+  std::set<int> exchanges;
+  for (const CheckingSink::Event& e : sink.events)
+    if (e.event == QUOTE_EVENT_NEWDAY) {
+      EXPECT_EQ(e.value, kMonday);
+      exchanges.insert(e.exchId);
+    }
+  EXPECT_EQ(exchanges.size(), market.Universe().Exchanges().size());
+  for (size_t i = 0; i < syms.size(); ++i) {
+    SCOPED_TRACE(market.Universe().At(syms[i]).info.id);
+    QuoteSnapshot monday;
+    market.GetSnapshot(syms[i], monday);
+    EXPECT_EQ(monday.reference, friday[i].last);
+    EXPECT_EQ(monday.tradeDate, kMonday);
+    EXPECT_EQ(monday.state, QUOTE_STATE_BEFORE);
+    EXPECT_EQ(monday.tickCount, 0);
+    EXPECT_GT(monday.seq, friday[i].seq);
+    std::vector<QuoteBar> bars;
+    market.GetHistory(syms[i], QUOTE_FREQ_DAY, 0, 1, bars);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(simtest::HashBar(0, bars[0]), simtest::HashBar(0, playedBars[i])) << "Friday as played";
+    std::vector<QuoteBar> minutes;
+    market.GetHistory(syms[i], QUOTE_FREQ_MIN1, kFriday, 0, minutes);
+    std::erase_if(minutes, [](const QuoteBar& b) { return b.date != kFriday; });
+    ASSERT_GT(minutes.size(), 100u);
+    ASSERT_EQ(minutes.size(), playedMinutes[i].size());
+    for (size_t k = 0; k < minutes.size(); ++k)
+      ASSERT_EQ(simtest::HashBar(0, minutes[k]), simtest::HashBar(0, playedMinutes[i][k]));
+  }
+  // A jump over days plays only the last; the days skipped are in the history.
+  market.AdvanceTo(At(kMonday + 3, 10, 0));
+  EXPECT_EQ(market.TradingDays(), SimDaysFromDate(kMonday + 3));
+  std::vector<QuoteBar> bars;
+  market.GetHistory(syms[0], QUOTE_FREQ_DAY, 0, 4, bars);
+  ASSERT_EQ(bars.size(), 4u);
+  EXPECT_EQ(bars[0].date, kFriday);
+  EXPECT_EQ(bars[3].date, kMonday + 2);
+  QuoteSnapshot thursday;
+  market.GetSnapshot(syms[0], thursday);
+  EXPECT_EQ(thursday.reference, bars[3].close);
+  market.SetSink(nullptr);
+  for (const std::string& p : sink.problems) ADD_FAILURE() << p;
+}
+
+// ---- The source's interface ----------------------------------------------------------------------
+
+TEST(SimMarketSource, TableAndRequests) {
+  SimManualClock clock(At(20240603, 8, 0));
+  SimMarketOptions o = Options(&clock, 1, 0.1);
+  o.universe.extraStocks = 30;
+  SimMarket market(o);
+  std::vector<QuoteSymbolInfo> table;
+  market.GetSymbols(table);
+  int taiwan = 0, chain = 0;
+  for (size_t i = 0; i < table.size(); ++i) {
+    ASSERT_EQ(table[i].index, static_cast<int>(i));
+    taiwan += table[i].symbolType == QUOTE_TYPE_STOCK && table[i].id[0] != 'Z';
+    chain += table[i].symbolType == QUOTE_TYPE_OPTIONS;
+  }
+  EXPECT_GE(taiwan, 200);
+  EXPECT_EQ(chain, 2 * 2 * 21);
+  const QuoteSymbolInfo& tsmc = table[static_cast<size_t>(market.Find("2330.TW"))];
+  EXPECT_EQ(tsmc.name, "台積電");
+  EXPECT_EQ(tsmc.lotSize, 1000);
+  EXPECT_EQ(tsmc.exchId, QUOTE_EXCH_TSE);
+  EXPECT_EQ(tsmc.industry, "24");
+  EXPECT_EQ(tsmc.tradeTime[0], 9001330);
+  EXPECT_EQ(tsmc.oddTradeTime[0], 9101330);
+  EXPECT_EQ(tsmc.oddTradeTime[1], 13401430);
+  const QuoteSymbolInfo& fut = table[static_cast<size_t>(market.Find("FITX*1.TF"))];
+  EXPECT_EQ(fut.tradeTime[1], 15000500);
+  EXPECT_EQ(fut.readId, "FITXF4.TF");  // June 2024
+  EXPECT_EQ(fut.expiry, 20240619);
+  EXPECT_GE(market.Find("Z0030.TW"), 0);
+  EXPECT_GE(market.Find("000001.SH"), 0);
+  EXPECT_EQ(table[static_cast<size_t>(market.Find("0005.hk"))].lotSize, 400);
+  std::vector<QuoteSpreadTable> spreads;
+  market.GetSpreadTables(spreads);
+  EXPECT_EQ(spreads[static_cast<size_t>(tsmc.spreadTable)].steps.back().below, INT32_MAX);
+  // The chain's strikes sit around the future's reference.
+  QuoteSnapshot f;
+  market.GetSnapshot(fut.index, f);
+  std::vector<QuoteGroupInfo> groups;
+  market.GetGroups(groups);
+  const auto near = std::find_if(groups.begin(), groups.end(), [](const QuoteGroupInfo& g) { return g.id == "TXO202406"; });
+  ASSERT_NE(near, groups.end());
+  ASSERT_EQ(near->members.size(), 42u);
+  const int32_t lowStrike = table[static_cast<size_t>(near->members.front())].strike / 10;
+  const int32_t highStrike = table[static_cast<size_t>(near->members.back())].strike / 10;
+  EXPECT_LT(lowStrike, f.reference);
+  EXPECT_GT(highStrike, f.reference);
+  EXPECT_EQ(highStrike - lowStrike, 2000);
+  // Requests out of the table fail the documented way.
+  QuoteSnapshot q;
+  std::vector<QuoteTick> ticks;
+  std::vector<QuoteBar> bars;
+  EXPECT_FALSE(market.GetSnapshot(-1, q));
+  EXPECT_FALSE(market.GetSnapshot(static_cast<int>(table.size()), q));
+  EXPECT_EQ(market.GetTicks(static_cast<int>(table.size()), 0, ticks), -1);
+  EXPECT_EQ(market.GetOddTicks(-5, 0, ticks), -1);
+  EXPECT_FALSE(market.GetHistory(-1, QUOTE_FREQ_DAY, 0, 10, bars));
+  EXPECT_FALSE(market.GetHistory(0, static_cast<QuoteFreq>(99), 0, 10, bars));
+  // History stops at an end date and takes the last `count` bars before it.
+  ASSERT_TRUE(market.GetHistory(tsmc.index, QUOTE_FREQ_DAY, 20240517, 5, bars));
+  ASSERT_EQ(bars.size(), 5u);
+  EXPECT_EQ(bars.back().date, 20240517);
+  EXPECT_EQ(bars.front().date, 20240513);
+  ASSERT_TRUE(market.GetHistory(tsmc.index, QUOTE_FREQ_DAY, 0, 0, bars));
+  EXPECT_GT(bars.size(), 2500u) << "ten years of history";
+  EXPECT_EQ(bars.front().date, 20140102);
+  EXPECT_EQ(bars.back().date, 20240531) << "today is not in the history before the close";
+  int32_t date = 0, sec = 0;
+  market.GetClock(&date, &sec);
+  EXPECT_EQ(date, 20240603);
+  EXPECT_EQ(sec, 8 * 3600);
+}
+
+TEST(SimMarketSource, PushesOnlyWhatIsSubscribedUntilTheSinkLetsGo) {
+  SimManualClock clock(At(20240603, 8, 59));
+  SimMarket market(Options(&clock, 1, 1));
+  struct Counting : simtest::HashSink {
+    std::map<int, int> bySym;
+    void OnQuoteChange(const QuoteChange& c) override {
+      HashSink::OnQuoteChange(c);
+      ++bySym[c.sym];
+    }
+  } sink;
+  const int a = market.Find("2330.TW"), b = market.Find("2317.TW");
+  market.Subscribe(a, true);
+  market.Subscribe(b, true);
+  market.SetSink(&sink);
+  market.AdvanceTo(At(20240603, 9, 10));
+  EXPECT_EQ(sink.bySym.size(), 2u);
+  EXPECT_GT(sink.bySym[a], 100);
+  EXPECT_GT(sink.bySym[b], 10);
+  market.Subscribe(b, false);
+  const int before = sink.bySym[b];
+  market.AdvanceTo(At(20240603, 9, 20));
+  EXPECT_EQ(sink.bySym[b], before);
+  market.SetSink(nullptr);
+  const size_t changes = sink.changes;
+  market.AdvanceTo(At(20240603, 9, 30));
+  EXPECT_EQ(sink.changes, changes);
+}
+
+TEST(SimMarketSource, UpdatesPerSecondSetsEverySymbolsPace) {
+  SimManualClock clock(At(20240603, 8, 59));
+  SimMarketOptions o = Options(&clock, 1, 1);
+  o.universe.updatesPerSecond = 10;
+  o.universe.extraStocks = 20;
+  SimMarket market(o);
+  simtest::HashSink sink;
+  std::vector<int> syms = {market.Find("Z0007.TW"), market.Find("1314.TW"), market.Find("FITX*2.TF")};
+  for (int s : syms) market.Subscribe(s, true);
+  market.SetSink(&sink);
+  market.AdvanceTo(At(20240603, 9, 0) - 1);
+  const size_t preOpen = sink.changes;
+  market.AdvanceTo(At(20240603, 9, 0, 20) - 1);
+  market.SetSink(nullptr);
+  sink.changes -= preOpen;
+  EXPECT_GT(sink.changes, syms.size() * 150);  // 200 expected per symbol
+  EXPECT_LT(sink.changes, syms.size() * 250);
+}
+
+TEST(SimMarketSource, RunsOnItsOwnThreadUntilStopped) {
+  SimManualClock clock(At(20240603, 9, 0));
+  SimMarket market(Options(&clock, 1, 0.1));
+  ASSERT_TRUE(market.Start(1));
+  EXPECT_FALSE(market.Start(1));
+  const int64_t target = At(20240603, 9, 5);
+  clock.Set(target);
+  for (int i = 0; i < 5000 && market.PlayedMs() < target; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(market.PlayedMs(), target);
+  market.Stop();
+  clock.Set(target + 60000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(market.PlayedMs(), target) << "a stopped market stays where it was";
+}
+
+}  // namespace
