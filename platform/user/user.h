@@ -12,3 +12,4 @@
 #include "platform/user/monitor.h"
 #include "platform/user/backend.h"
 #include "platform/user/menu.h"
+#include "platform/user/accel.h"
