@@ -243,10 +243,12 @@ TEST_F(ListBoxTest, OwnerDrawAsksTheParentToMeasureDrawAndDelete) {
   std::vector<MEASUREITEMSTRUCT> measured;
   std::vector<DRAWITEMSTRUCT> drawn;
   std::vector<ULONG_PTR> deleted;
+  std::vector<std::string> measuredText;  // what a string item's data points at while measured
   SetHook([&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT* r) {
     if (m == WM_MEASUREITEM) {
       auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
       measured.push_back(*mis);
+      if (mis->CtlID == 9 && mis->itemData) measuredText.push_back(reinterpret_cast<const char*>(mis->itemData));
       mis->itemHeight = mis->itemID == static_cast<UINT>(-1) || mis->itemID == 0 ? 20 : 10 + mis->itemID;
     } else if (m == WM_DRAWITEM) {
       drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
@@ -286,7 +288,7 @@ TEST_F(ListBoxTest, OwnerDrawAsksTheParentToMeasureDrawAndDelete) {
   HWND variable = Make(LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, 3, 9);
   Fill(variable, {"x", "y", "z"});
   ASSERT_EQ(measured.size(), 3u) << "each item is measured as it comes";
-  EXPECT_STREQ(reinterpret_cast<const char*>(measured[1].itemData), "y");
+  EXPECT_EQ(measuredText, (std::vector<std::string>{"x", "y", "z"}));
   EXPECT_EQ(SendMessageA(variable, LB_GETITEMHEIGHT, 2, 0), 12);
   RECT r;
   SendMessageA(variable, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
