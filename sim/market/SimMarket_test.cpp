@@ -388,6 +388,7 @@ TEST_F(PlayedDay, HeadlinesComeOutAsTheDayGoes) {
   EXPECT_FALSE(market_->GetNewsDetail(-1, body));
   for (const QuoteNews& n : all) {
     EXPECT_FALSE(n.title.empty());
+    EXPECT_EQ(n.title.find('{'), std::string::npos) << n.title;
     EXPECT_GE(market_->Find(n.symbols.substr(0, n.symbols.find(','))), 0) << n.symbols;
   }
 }

@@ -12,10 +12,12 @@ namespace {
 std::string Fill(const char* pattern, const std::vector<std::string>& args) {
   std::string out;
   for (const char* p = pattern; *p; ++p) {
-    if (*p == '{' && p[1] >= '0' && p[1] <= '9' && p[2] == '}') {
-      const size_t k = static_cast<size_t>(p[1] - '0');
+    const char* q = p + 1;
+    size_t k = 0;
+    while (*p == '{' && *q >= '0' && *q <= '9') k = k * 10 + static_cast<size_t>(*q++ - '0');
+    if (*p == '{' && q > p + 1 && *q == '}') {
       if (k < args.size()) out += args[k];
-      p += 2;
+      p = q;
     } else {
       out += *p;
     }

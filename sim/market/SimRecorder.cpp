@@ -272,8 +272,8 @@ void SimRecorder::OnMessageEvent(int event, const void* data, int length) {
 
 bool SimRecorder::End() {
   if (!source_) return false;
+  // The symbols stay subscribed: the source cannot say whether someone else wants them too.
   source_->SetSink(nullptr);
-  for (int sym : syms_) source_->Subscribe(sym, false);
   int32_t date = 0, seconds = 0;
   source_->GetClock(&date, &seconds);
   const int64_t endMs = std::max(lastMs_, SimMsFromDate(date, seconds));

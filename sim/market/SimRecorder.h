@@ -2,7 +2,8 @@
 //
 // Begin takes the source's table, history, headlines and every symbol's state now, subscribes
 // the symbols to record and becomes the source's sink; from then on each push is written as it
-// comes (and handed on to `forward`, if given). End detaches, unsubscribes and closes the files.
+// comes (and handed on to `forward`, if given: the recorder takes the source's sink, so whoever
+// had it must be the forward). End detaches and closes the files; the symbols stay subscribed.
 // The recording stops at the next trading day (QUOTE_EVENT_NEWDAY): a recording is one day.
 #pragma once
 #include <cstdint>

@@ -305,7 +305,7 @@ bool SimReplay::AdvanceTo(int64_t ms) {
       }
       Symbol& s = symbols_[static_cast<size_t>(sym)];
       // The ticks the push carried follow it.
-      for (int i = 0; i < tickCount + oddCount && !damaged_; ++i) {
+      for (int64_t i = 0; i < static_cast<int64_t>(tickCount) + oddCount && !damaged_; ++i) {
         if (!ReadRow() || (row_[0] != "T" && row_[0] != "O")) {
           damaged_ = true;
           break;
@@ -314,8 +314,11 @@ bool SimReplay::AdvanceTo(int64_t ms) {
         ApplyTick(row_, row_[0] == "O");
       }
       if (damaged_) break;
-      if (tickCount > 0 && firstTick + tickCount != static_cast<int>(s.ticks.size())) damaged_ = true;
-      if (oddCount > 0 && firstOdd + oddCount != static_cast<int>(s.oddTicks.size())) damaged_ = true;
+      // The push names the entries it carried: they must be the ones just read.
+      if (tickCount > 0 && static_cast<int64_t>(firstTick) + tickCount != static_cast<int64_t>(s.ticks.size()))
+        damaged_ = true;
+      if (oddCount > 0 && static_cast<int64_t>(firstOdd) + oddCount != static_cast<int64_t>(s.oddTicks.size()))
+        damaged_ = true;
       if (damaged_) break;
       s.snap = q;
       if (sink_ && s.subscribed) {

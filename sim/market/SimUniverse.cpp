@@ -229,9 +229,9 @@ void SimUniverse::AddFutures() {
     int32_t expiry;
     double multiplier, activity, dealSize, oi;
   } futures[] = {
-      {"FITX*1.TF", "FITX", "台指近", nearExpiry_, 200, 3.0, 3, 80000},
-      {"FITX*2.TF", "FITX", "台指次", nextExpiry_, 200, 0.2, 2, 8000},
-      {"FIMTX*1.TF", "FIMTX", "小台近", nearExpiry_, 50, 2.0, 4, 50000},
+      {"FITX*1.TF", "FITX", "台指近", nearExpiry_, 200, 1.2, 3, 80000},
+      {"FITX*2.TF", "FITX", "台指次", nextExpiry_, 200, 0.1, 2, 8000},
+      {"FIMTX*1.TF", "FIMTX", "小台近", nearExpiry_, 50, 1.0, 4, 50000},
   };
   for (const F& f : futures) {
     SimSymbolDef d;
@@ -407,7 +407,8 @@ void SimUniverse::AddOptionChain(double nearPoints, double nextPoints) {
         d.schedule = SIM_SCHED_TAIFEX;
         d.limitPct = 0;  // option limits follow the index, set each day
         const double moneyness = std::fabs(std::log(strike / centers[m]));
-        d.activity = 0.02 + (m == 0 ? 0.5 : 0.1) * std::exp(-moneyness / 0.03);
+        // Trading crowds at the money of the near month.
+        d.activity = 0.01 + (m == 0 ? 0.25 : 0.05) * std::exp(-moneyness / 0.02);
         d.dealSize = 4;
         d.depth = 20;
         d.amountFactor = 50;

@@ -11,6 +11,7 @@
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
 #include "sim/market/SimRecorder.h"
+#include "sim/market/SimReplay.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ void Usage() {
                "  --list            print the symbol table\n"
                "  --news            print the day's headlines so far\n"
                "  --record DIR      play the day to --time and write it for the replay source\n"
-               "                    (the symbols given, or every symbol)\n");
+               "                    (the symbols given, or every symbol)\n"
+               "  --replay DIR      print from a recording instead, replayed to --time of its day\n");
 }
 
 std::string Price(int32_t v, int dp) {
@@ -60,7 +62,15 @@ int ParseTime(const char* s) {
   return h * 3600 + m * 60 + sec;
 }
 
-void PrintSymbol(const SimMarket& market, int sym, int nTicks, QuoteFreq freq, int nBars) {
+int FindSymbol(const IQuoteDataSource& source, const std::string& id) {
+  std::vector<QuoteSymbolInfo> table;
+  source.GetSymbols(table);
+  for (const QuoteSymbolInfo& s : table)
+    if (s.id == id) return s.index;
+  return -1;
+}
+
+void PrintSymbol(const IQuoteDataSource& market, int sym, int nTicks, QuoteFreq freq, int nBars) {
   std::vector<QuoteSymbolInfo> table;
   market.GetSymbols(table);
   const QuoteSymbolInfo& info = table[static_cast<size_t>(sym)];
@@ -118,7 +128,7 @@ int main(int argc, char** argv) {
   int nTicks = 15, nBars = 10;
   QuoteFreq freq = QUOTE_FREQ_DAY;
   bool list = false, news = false;
-  std::string recordDir;
+  std::string recordDir, replayDir;
   std::vector<std::string> ids;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
@@ -134,6 +144,7 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(a, "--list")) list = true;
     else if (!std::strcmp(a, "--news")) news = true;
     else if (!std::strcmp(a, "--record") && more) recordDir = argv[++i];
+    else if (!std::strcmp(a, "--replay") && more) replayDir = argv[++i];
     else if (a[0] == '-') {
       Usage();
       return 2;
@@ -142,6 +153,30 @@ int main(int argc, char** argv) {
   if (!SimIsValidDate(date) || seconds < 0) {
     Usage();
     return 2;
+  }
+  if (!replayDir.empty()) {
+    SimManualClock clock(0);
+    std::string error;
+    std::unique_ptr<SimReplay> replay = SimReplay::Open(replayDir, &clock, &error);
+    if (!replay) {
+      std::fprintf(stderr, "sim-market: %s: %s\n", replayDir.c_str(), error.c_str());
+      return 1;
+    }
+    int32_t day = 0;
+    replay->GetClock(&day, nullptr);
+    if (!replay->AdvanceTo(SimMsFromDate(day, seconds))) {
+      std::fprintf(stderr, "sim-market: %s: damaged updates\n", replayDir.c_str());
+      return 1;
+    }
+    for (const std::string& id : ids) {
+      const int sym = FindSymbol(*replay, id);
+      if (sym < 0) {
+        std::fprintf(stderr, "sim-market: unknown symbol %s\n", id.c_str());
+        return 1;
+      }
+      PrintSymbol(*replay, sym, nTicks, freq, nBars);
+    }
+    return 0;
   }
   const int64_t start = SimMsFromDate(date, recordDir.empty() ? seconds : SIM_DAY_ROLL_SECONDS);
   SimManualClock clock(start);
