@@ -93,7 +93,8 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   }
 }
 
-SimMarket::~SimMarket() { Stop(); }
+// The thread stops first (it uses the members); the sink is not told, it may be gone already.
+SimMarket::~SimMarket() { pump_.Stop(); }
 
 int32_t SimMarket::TradingDayAt(int64_t ms) {
   const int32_t d = SimDaysOfMs(ms);
@@ -103,10 +104,25 @@ int32_t SimMarket::TradingDayAt(int64_t ms) {
 
 bool SimMarket::Start(int intervalMs) {
   if (!options_.clock) return false;
-  return pump_.Start([this] { Pump(); }, intervalMs);
+  {
+    // The sink hears that the source is live from the source's own thread, at its first pump.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (running_) return false;
+    running_ = statusPending_ = true;
+  }
+  if (pump_.Start([this] { Pump(); }, intervalMs)) return true;
+  std::lock_guard<std::mutex> lock(mutex_);
+  running_ = statusPending_ = false;
+  return false;
 }
 
-void SimMarket::Stop() { pump_.Stop(); }
+void SimMarket::Stop() {
+  pump_.Stop();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!running_) return;
+  running_ = statusPending_ = false;
+  if (sink_) sink_->OnMarketEvent(QUOTE_EVENT_STATUS, 0, 0);
+}
 
 void SimMarket::Pump() {
   if (options_.clock) AdvanceTo(options_.clock->NowMs());
@@ -114,6 +130,8 @@ void SimMarket::Pump() {
 
 void SimMarket::AdvanceTo(int64_t ms) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (statusPending_ && sink_) sink_->OnMarketEvent(QUOTE_EVENT_STATUS, 0, 1);
+  statusPending_ = false;
   if (ms <= playedMs_) return;
   while (ms >= rollMs_) {
     PlayUntil(rollMs_ - 1);
@@ -901,9 +919,10 @@ void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int 
 // ---- IQuoteDataSource ------------------------------------------------------------------------
 
 void SimMarket::SetSink(IQuoteDataSink* sink) {
-  // Pushes run under the market's lock, so once this returns no callback is running.
+  // Pushes run under the lock, so once this returns no callback is running.
   std::lock_guard<std::mutex> lock(mutex_);
   sink_ = sink;
+  if (sink && running_) statusPending_ = true;
 }
 
 void SimMarket::GetClock(int32_t* date, int32_t* seconds) const {

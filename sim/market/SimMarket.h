@@ -56,6 +56,7 @@ class SimMarket : public IQuoteDataSource {
   SimMarket& operator=(const SimMarket&) = delete;
 
   // The market's own thread: every intervalMs it catches up with the clock. False when running.
+  // While it runs, the sink is told QUOTE_EVENT_STATUS 1 (from that thread); Stop tells it 0.
   bool Start(int intervalMs = 20);
   void Stop();
   // Plays every event up to the clock's time now.
@@ -160,5 +161,7 @@ class SimMarket : public IQuoteDataSource {
   size_t newsReleased_ = 0;          // news_[0 .. newsReleased_) are out
   std::vector<int32_t> scratch_;     // member prices of an index (kept to avoid allocation)
 
+  bool running_ = false;        // Start()ed
+  bool statusPending_ = false;  // QUOTE_EVENT_STATUS 1 is owed to the sink
   SimPumpThread pump_;
 };

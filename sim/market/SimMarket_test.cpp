@@ -712,6 +712,8 @@ TEST(SimMarketSource, UpdatesPerSecondSetsEverySymbolsPace) {
 TEST(SimMarketSource, RunsOnItsOwnThreadUntilStopped) {
   SimManualClock clock(At(20240603, 9, 0));
   SimMarket market(Options(&clock, 1, 0.1));
+  CheckingSink sink(market.Universe());
+  market.SetSink(&sink);
   ASSERT_TRUE(market.Start(1));
   EXPECT_FALSE(market.Start(1));
   const int64_t target = At(20240603, 9, 5);
@@ -719,6 +721,12 @@ TEST(SimMarketSource, RunsOnItsOwnThreadUntilStopped) {
   for (int i = 0; i < 5000 && market.PlayedMs() < target; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(market.PlayedMs(), target);
   market.Stop();
+  // Live from the market's thread while it ran, stopped when it stopped, nothing between.
+  std::vector<int32_t> status;
+  for (const CheckingSink::Event& e : sink.events)
+    if (e.event == QUOTE_EVENT_STATUS) status.push_back(e.value);
+  EXPECT_EQ(status, (std::vector<int32_t>{1, 0}));
+  market.SetSink(nullptr);
   clock.Set(target + 60000);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(market.PlayedMs(), target) << "a stopped market stays where it was";

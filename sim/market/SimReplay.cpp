@@ -82,7 +82,7 @@ std::unique_ptr<SimReplay> SimReplay::Open(const std::string& dir, ISimClock* cl
 }
 
 SimReplay::~SimReplay() {
-  Stop();
+  pump_.Stop();  // the sink is not told: it may be gone already
   if (updates_) std::fclose(updates_);
 }
 
@@ -270,10 +270,25 @@ bool SimReplay::ApplyTick(const std::vector<std::string>& row, bool odd) {
 
 bool SimReplay::Start(int intervalMs) {
   if (!clock_) return false;
-  return pump_.Start([this] { Pump(); }, intervalMs);
+  {
+    // The sink hears that the source is live from the source's own thread, at its first pump.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (running_) return false;
+    running_ = statusPending_ = true;
+  }
+  if (pump_.Start([this] { Pump(); }, intervalMs)) return true;
+  std::lock_guard<std::mutex> lock(mutex_);
+  running_ = statusPending_ = false;
+  return false;
 }
 
-void SimReplay::Stop() { pump_.Stop(); }
+void SimReplay::Stop() {
+  pump_.Stop();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!running_) return;
+  running_ = statusPending_ = false;
+  if (sink_) sink_->OnMarketEvent(QUOTE_EVENT_STATUS, 0, 0);
+}
 
 void SimReplay::Pump() {
   if (clock_) AdvanceTo(clock_->NowMs());
@@ -281,6 +296,8 @@ void SimReplay::Pump() {
 
 bool SimReplay::AdvanceTo(int64_t ms) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (statusPending_ && sink_) sink_->OnMarketEvent(QUOTE_EVENT_STATUS, 0, 1);
+  statusPending_ = false;
   while (ReadRow()) {
     SimCsvCursor head(row_, 1);
     const int64_t at = head.Int();
@@ -390,8 +407,10 @@ bool SimReplay::AdvanceTo(int64_t ms) {
 }
 
 void SimReplay::SetSink(IQuoteDataSink* sink) {
+  // Pushes run under the lock, so once this returns no callback is running.
   std::lock_guard<std::mutex> lock(mutex_);
   sink_ = sink;
+  if (sink && running_) statusPending_ = true;
 }
 
 void SimReplay::GetClock(int32_t* date, int32_t* seconds) const {

@@ -92,5 +92,7 @@ class SimReplay : public IQuoteDataSource {
   bool haveRow_ = false;
   bool damaged_ = false;
 
+  bool running_ = false;        // Start()ed
+  bool statusPending_ = false;  // QUOTE_EVENT_STATUS 1 is owed to the sink
   SimPumpThread pump_;
 };
