@@ -363,7 +363,7 @@ void SimUniverse::AddChina() {
     d.vol = 0.004;
     d.beta = 1;
     d.factor = SIM_FACTOR_CN;
-    d.dailyVolume = 3.0e8;  // shares of the market, per day
+    d.dailyVolume = 3.0e10;  // shares of the market, per day
     d.dailyAmount = d.dailyVolume * 12.0;
     d.amountFactor = 1;
     Add(d);

@@ -91,8 +91,8 @@ void PrintSymbol(const IQuoteDataSource& market, int sym, int nTicks, QuoteFreq 
   if (q.openInterest != QUOTE_NOVALUE)
     std::printf("  open interest %d  settlement %s\n", q.openInterest, Price(q.settlement, dp).c_str());
   if (q.advances != QUOTE_NOVALUE)
-    std::printf("  up %d down %d unchanged %d  limit up %d limit down %d\n", q.advances, q.declines, q.unchanged,
-                q.limitUps, q.limitDowns);
+    std::printf("  up %d down %d unchanged %d  limit up %s limit down %s\n", q.advances, q.declines, q.unchanged,
+                Price(q.limitUps, 0).c_str(), Price(q.limitDowns, 0).c_str());
   std::printf("  %12s %8s | %-8s %12s\n", "bid vol", "bid", "ask", "ask vol");
   for (int k = 0; k < 5; ++k)
     std::printf("  %12d %8s | %-8s %12d\n", q.bids[k].volume, Price(q.bids[k].price, dp).c_str(),
