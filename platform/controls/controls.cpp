@@ -27,56 +27,57 @@ template <class = void> void RegisterHeaderCtrlClass() {}
 }  // namespace controls_pending
 
 namespace {
-// A control is registered once its source is in the tree: its header may land first, and a
-// declaration without a definition must not break the link of every program.
+// A control is registered once its source is in the tree (the build defines GOX_CONTROL_<Name>
+// for each): its header may land first, and a declaration without a definition must not break
+// the link of every program.
 void RegisterAll() {
   using namespace controls_pending;
-#if __has_include("platform/controls/Button.cpp")
+#ifdef GOX_CONTROL_Button
   RegisterButtonClass();
 #endif
-#if __has_include("platform/controls/Static.cpp")
+#ifdef GOX_CONTROL_Static
   RegisterStaticClass();
 #endif
-#if __has_include("platform/controls/Edit.cpp")
+#ifdef GOX_CONTROL_Edit
   RegisterEditClass();
 #endif
-#if __has_include("platform/controls/ScrollBarCtl.cpp")
+#ifdef GOX_CONTROL_ScrollBarCtl
   RegisterScrollBarCtlClass();
 #endif
-#if __has_include("platform/controls/Progress.cpp")
+#ifdef GOX_CONTROL_Progress
   RegisterProgressClass();
 #endif
-#if __has_include("platform/controls/UpDown.cpp")
+#ifdef GOX_CONTROL_UpDown
   RegisterUpDownClass();
 #endif
-#if __has_include("platform/controls/Trackbar.cpp")
+#ifdef GOX_CONTROL_Trackbar
   RegisterTrackbarClass();
 #endif
-#if __has_include("platform/controls/ComboBox.cpp")
+#ifdef GOX_CONTROL_ComboBox
   RegisterComboBoxClass();
 #endif
-#if __has_include("platform/controls/ListBox.cpp")
+#ifdef GOX_CONTROL_ListBox
   RegisterListBoxClass();
 #endif
-#if __has_include("platform/controls/TabCtrl.cpp")
+#ifdef GOX_CONTROL_TabCtrl
   RegisterTabCtrlClass();
 #endif
-#if __has_include("platform/controls/ToolTip.cpp")
+#ifdef GOX_CONTROL_ToolTip
   RegisterToolTipClass();
 #endif
-#if __has_include("platform/controls/DateTime.cpp")
+#ifdef GOX_CONTROL_DateTime
   RegisterDateTimeClass();
 #endif
-#if __has_include("platform/controls/MonthCal.cpp")
+#ifdef GOX_CONTROL_MonthCal
   RegisterMonthCalClass();
 #endif
-#if __has_include("platform/controls/TreeCtrl.cpp")
+#ifdef GOX_CONTROL_TreeCtrl
   RegisterTreeCtrlClass();
 #endif
-#if __has_include("platform/controls/ListCtrl.cpp")
+#ifdef GOX_CONTROL_ListCtrl
   RegisterListCtrlClass();
 #endif
-#if __has_include("platform/controls/HeaderCtrl.cpp")
+#ifdef GOX_CONTROL_HeaderCtrl
   RegisterHeaderCtrlClass();
 #endif
 }
