@@ -13,3 +13,4 @@
 #include "platform/user/backend.h"
 #include "platform/user/menu.h"
 #include "platform/user/accel.h"
+#include "platform/user/msgbox.h"
