@@ -718,7 +718,19 @@ TEST(SimMarketSource, RunsOnItsOwnThreadUntilStopped) {
   EXPECT_FALSE(market.Start(1));
   const int64_t target = At(20240603, 9, 5);
   clock.Set(target);
-  for (int i = 0; i < 5000 && market.PlayedMs() < target; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  // Readers on another thread meanwhile see whole snapshots and series.
+  const int sym = market.Find("2330.TW");
+  std::vector<QuoteTick> ticks;
+  std::vector<QuoteBar> bars;
+  for (int i = 0; i < 5000 && market.PlayedMs() < target; ++i) {
+    QuoteSnapshot q;
+    ASSERT_TRUE(market.GetSnapshot(sym, q));
+    ticks.clear();
+    const int n = market.GetTicks(sym, 0, ticks);
+    ASSERT_EQ(static_cast<size_t>(n), ticks.size());
+    ASSERT_TRUE(market.GetHistory(sym, QUOTE_FREQ_DAY, 0, 5, bars));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(market.PlayedMs(), target);
   market.Stop();
   // Live from the market's thread while it ran, stopped when it stopped, nothing between.
