@@ -177,7 +177,7 @@ void FormatInto(FormatOut& out, const char* fmt, va_list args) {
       p = q + 1;
       continue;
     }
-    // Flags, width and precision, with '*' resolved here so the spec handed on is plain.
+    // Flags, width and precision, with '*' resolved here so the conversion handed on is plain.
     char flags[8];
     int nFlags = 0;
     bool left = false;
