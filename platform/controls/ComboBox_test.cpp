@@ -2,9 +2,11 @@
 // messages, checked through the notifications its parent receives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/user/user_testutil.h"
 
@@ -18,6 +20,7 @@ class ComboBoxTest : public UserTest {
     UserTest::SetUp();
     RegisterListBoxClass();
     RegisterComboBoxClass();
+    RegisterEditClass();
     UserInjectMouse(-1000, -1000, USER_MOUSE_LEAVE, 0, 0, Time());
     parent = CreateWindowExA(0, ClassName(0), "parent", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr,
                              nullptr, nullptr);
@@ -290,6 +293,44 @@ TEST_F(ComboBoxTest, SimpleComboShowsItsListAndReportsDoubleClicks) {
   SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
   SendMessageA(list, WM_LBUTTONUP, 0, at);
   EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELCHANGE, CBN_DBLCLK}));
+}
+
+TEST_F(ComboBoxTest, DropDownEditsTextAndTheSelectionFollowsIt) {
+  HWND cb = Make(CBS_DROPDOWN | CBS_AUTOHSCROLL);
+  Fill(cb, {"2330", "2317", "2454"});
+  HWND edit = GetDlgItem(cb, 1001);
+  ASSERT_NE(edit, nullptr);
+  SetFocus(cb);
+  EXPECT_EQ(GetFocus(), edit) << "the edit part takes the focus";
+  Log::Get().Clear();
+  for (const char* c : {"2", "3", "1", "7"}) Key('0' + (c[0] - '0'), c);
+  EXPECT_EQ(Text(cb), "2317");
+  EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 1) << "the typed text names an item";
+  std::vector<int> codes = Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITCHANGE), 4);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITUPDATE), 4);
+  Key(VK_BACK, "\b");
+  EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), CB_ERR);
+  // Arrows pressed in the edit reach the combo; the edit shows the item chosen.
+  Log::Get().Clear();
+  Key(VK_DOWN);
+  EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(Text(cb), "2330");
+  EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELCHANGE})) << "setting the edit's text is no edit by the user";
+  Key(VK_F4);
+  EXPECT_TRUE(SendMessageA(cb, CB_GETDROPPEDSTATE, 0, 0));
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(SendMessageA(cb, CB_GETDROPPEDSTATE, 0, 0));
+  SendMessageA(cb, CB_SETCURSEL, 2, 0);
+  EXPECT_EQ(Text(cb), "2454");
+  EXPECT_EQ(SendMessageA(cb, CB_SETEDITSEL, 0, MAKELPARAM(1, 3)), TRUE);
+  DWORD sel = static_cast<DWORD>(SendMessageA(cb, CB_GETEDITSEL, 0, 0));
+  EXPECT_EQ(LOWORD(sel), 1);
+  EXPECT_EQ(HIWORD(sel), 3);
+  SendMessageA(cb, CB_LIMITTEXT, 4, 0);
+  SendMessageA(cb, CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
+  Key('9', "9");
+  EXPECT_EQ(Text(cb), "2454") << "the limit holds";
 }
 
 TEST_F(ComboBoxTest, FrameworkWrapperComesFromGetDlgItem) {
