@@ -10,6 +10,7 @@
 #include "platform/mfc/CCmdTarget.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
