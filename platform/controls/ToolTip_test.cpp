@@ -1,0 +1,195 @@
+// The tool-tip control: tools hit by relayed mouse messages, the show and pop timers (fired by
+// hand, so nothing waits on the clock), text asked of the tool's window, tracking tools, and the
+// framework's tips of windows that enable them.
+#include <gtest/gtest.h>
+
+#include "platform/controls/ToolTip.h"
+#include "platform/user/user_testutil.h"
+
+using namespace usertest;
+
+namespace {
+
+class ToolTipTest : public UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    RegisterToolTipClass();
+    owner = Top(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+    tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                          owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(tip, nullptr);
+    Pump();
+  }
+  void TearDown() override {
+    SetHook(nullptr);
+    UserTest::TearDown();
+  }
+  BOOL Add(UINT_PTR id, RECT r, LPSTR text, UINT flags = 0) {
+    TOOLINFOA ti = {sizeof(ti), flags, owner, id, r, nullptr, text, 0, nullptr};
+    return static_cast<BOOL>(SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+  }
+  void Relay(UINT msg, int x, int y, HWND from = nullptr) {
+    MSG m{from ? from : owner, msg, 0, MAKELPARAM(x, y), 0, {}};
+    SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+  }
+  void Fire(UINT_PTR timer) { SendMessageA(tip, WM_TIMER, timer, 0); }
+  std::string Shown() {
+    if (!IsWindowVisible(tip)) return "";
+    char buf[128] = {};
+    GetWindowTextA(tip, buf, sizeof buf);
+    return buf;
+  }
+  HWND owner = nullptr, tip = nullptr;
+};
+
+TEST_F(ToolTipTest, RelayedMovesShowTheToolsTextAfterTheDelayAndClicksHideIt) {
+  ASSERT_TRUE(Add(1, {0, 0, 50, 50}, const_cast<char*>("Bid price")));
+  ASSERT_TRUE(Add(2, {60, 0, 120, 50}, const_cast<char*>("Ask price")));
+  EXPECT_FALSE(Add(1, {0, 0, 5, 5}, const_cast<char*>("again"))) << "one tool per window and id";
+  EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  Relay(WM_MOUSEMOVE, 10, 10);
+  EXPECT_EQ(Shown(), "") << "nothing before the initial delay";
+  Fire(TOOLTIP_TIMER_SHOW);
+  EXPECT_EQ(Shown(), "Bid price");
+  RECT wr;
+  GetWindowRect(tip, &wr);
+  EXPECT_GT(wr.right - wr.left, 10);
+  Relay(WM_MOUSEMOVE, 70, 10);  // to the next tool: the tip goes, then comes with the new text
+  EXPECT_EQ(Shown(), "");
+  Fire(TOOLTIP_TIMER_SHOW);
+  EXPECT_EQ(Shown(), "Ask price");
+  Relay(WM_LBUTTONDOWN, 70, 10);
+  EXPECT_EQ(Shown(), "");
+  Relay(WM_MOUSEMOVE, 10, 10);
+  Fire(TOOLTIP_TIMER_SHOW);
+  Fire(TOOLTIP_TIMER_POP);
+  EXPECT_EQ(Shown(), "") << "the auto-pop";
+  Relay(WM_MOUSEMOVE, 200, 100);  // over no tool
+  Fire(TOOLTIP_TIMER_SHOW);
+  EXPECT_EQ(Shown(), "");
+  // Updating the text, deactivating, deleting.
+  TOOLINFOA ti = {sizeof(ti), 0, owner, 1, {}, nullptr, const_cast<char*>("Last price"), 0, nullptr};
+  SendMessageA(tip, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&ti));
+  Relay(WM_MOUSEMOVE, 11, 11);
+  Fire(TOOLTIP_TIMER_SHOW);
+  EXPECT_EQ(Shown(), "Last price");
+  SendMessageA(tip, TTM_ACTIVATE, FALSE, 0);
+  EXPECT_EQ(Shown(), "");
+  Relay(WM_MOUSEMOVE, 12, 12);
+  Fire(TOOLTIP_TIMER_SHOW);
+  EXPECT_EQ(Shown(), "") << "an inactive control shows nothing";
+  SendMessageA(tip, TTM_ACTIVATE, TRUE, 0);
+  SendMessageA(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+TEST_F(ToolTipTest, CallbackTextIsAskedOfTheToolsWindow) {
+  std::vector<UINT> codes;
+  SetHook([&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT* r) {
+    if (m != WM_NOTIFY) return false;
+    auto* hdr = reinterpret_cast<NMHDR*>(lp);
+    codes.push_back(hdr->code);
+    if (hdr->code == TTN_NEEDTEXT) {
+      auto* di = reinterpret_cast<NMTTDISPINFOA*>(lp);
+      snprintf(di->szText, sizeof di->szText, "tool %d", static_cast<int>(hdr->idFrom));
+    }
+    *r = 0;
+    return true;
+  });
+  ASSERT_TRUE(Add(7, {0, 0, 50, 50}, LPSTR_TEXTCALLBACK));
+  Relay(WM_MOUSEMOVE, 5, 5);
+  Fire(TOOLTIP_TIMER_SHOW);
+  EXPECT_EQ(Shown(), "tool 7");
+  SendMessageA(tip, TTM_POP, 0, 0);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(codes, (std::vector<UINT>{TTN_NEEDTEXT, TTN_SHOW, TTN_POP}));
+  EXPECT_EQ(SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 500), -1);
+  EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), 500);
+  SendMessageA(tip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(200, 0));
+  EXPECT_EQ(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 200);
+  EXPECT_EQ(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2000);
+  EXPECT_EQ(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0), 40);
+}
+
+TEST_F(ToolTipTest, TrackingToolsShowWhereAndWhenTheProgramSays) {
+  ASSERT_TRUE(Add(3, {}, const_cast<char*>("tracked"), TTF_TRACK | TTF_ABSOLUTE));
+  TOOLINFOA ti = {sizeof(ti), 0, owner, 3, {}, nullptr, nullptr, 0, nullptr};
+  SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(150, 160));
+  SendMessageA(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_EQ(Shown(), "tracked");
+  RECT wr;
+  GetWindowRect(tip, &wr);
+  EXPECT_EQ(wr.left, 150);
+  EXPECT_EQ(wr.top, 160);
+  SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(170, 180));
+  GetWindowRect(tip, &wr);
+  EXPECT_EQ(wr.left, 170);
+  Relay(WM_LBUTTONDOWN, 1, 1);
+  Fire(TOOLTIP_TIMER_POP);
+  EXPECT_EQ(Shown(), "tracked") << "relayed input and the auto-pop leave a tracking tip alone";
+  SendMessageA(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(ToolTipTest, SubclassedWindowToolsNeedNoRelay) {
+  HWND child = Child(owner, {10, 10, 60, 40}, WS_CHILD | WS_VISIBLE, 44);
+  CToolTipCtrl* ctl = static_cast<CToolTipCtrl*>(CWnd::FromHandle(tip));
+  ASSERT_TRUE(ctl->IsKindOf(RUNTIME_CLASS(CToolTipCtrl)));
+  ASSERT_TRUE(ctl->AddTool(CWnd::FromHandle(child), "child tip"));
+  SendMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  Fire(TOOLTIP_TIMER_SHOW);
+  EXPECT_EQ(Shown(), "child tip");
+  CString s;
+  ctl->GetText(s, CWnd::FromHandle(child));
+  EXPECT_STREQ(s, "child tip");
+  SendMessageA(child, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(Shown(), "");
+  ctl->DelTool(CWnd::FromHandle(child));
+  EXPECT_EQ(ctl->GetToolCount(), 0);
+  SendMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
+  Fire(TOOLTIP_TIMER_SHOW);
+  EXPECT_EQ(Shown(), "");
+}
+
+// A framework window whose hit test names a rectangle tool with callback text.
+class TipWnd : public CWnd {
+ public:
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override {
+    if (point.x >= 50 || !pTI) return -1;
+    pTI->hwnd = m_hWnd;
+    pTI->uId = 9;
+    pTI->rect = CRect(0, 0, 50, 50);
+    pTI->lpszText = LPSTR_TEXTCALLBACK;
+    return 9;
+  }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (hdr->code == TTN_NEEDTEXTA) {
+      strcpy(reinterpret_cast<NMTTDISPINFOA*>(lParam)->szText, "framework tip");
+      return TRUE;
+    }
+    return CWnd::OnNotify(wParam, lParam, pResult);
+  }
+};
+
+TEST_F(ToolTipTest, EnabledFrameworkWindowsGetTheThreadsTip) {
+  TipWnd w;
+  ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "w", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  w.EnableToolTips(TRUE);
+  MSG m{w.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), 0, {}};
+  w.PreTranslateMessage(&m);
+  CToolTipCtrl* t = AfxGetThreadToolTip();
+  ASSERT_NE(t, nullptr);
+  t->SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+  char buf[64] = {};
+  ::GetWindowTextA(t->m_hWnd, buf, sizeof buf);
+  EXPECT_STREQ(buf, "framework tip");
+  EXPECT_TRUE(::IsWindowVisible(t->m_hWnd));
+  m.lParam = MAKELPARAM(150, 10);  // off the tool
+  w.PreTranslateMessage(&m);
+  EXPECT_FALSE(::IsWindowVisible(t->m_hWnd));
+  w.DestroyWindow();
+}
+
+}  // namespace
