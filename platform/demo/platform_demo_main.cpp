@@ -3,7 +3,9 @@
 // follows the mouse while a button is held, Latin and Chinese text in the program's faces, and a
 // 20 ms timer marquee drawn through a memory DC.
 //
-//   platform-demo [--headless] [--screenshot FILE]
+//   platform-demo [--headless] [--screenshot FILE] [--gallery]
+//
+// --gallery shows the control gallery (gallery.cpp) in place of the demo window.
 //
 // With --screenshot the loop runs until the marquee has drawn a few frames (counted, not timed),
 // the window is written to FILE as PNG and the program exits (0 when the file was written).
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/demo/gallery.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/gdi/gdi.h"
@@ -419,6 +422,13 @@ void PlayDrag() {
 int main(int argc, char** argv) {
   DisplayInit(argc, argv);
   const char* shot = DisplayScreenshotPath();
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--gallery") == 0) {
+      int rc = RunGallery(shot);
+      DisplayShutdown();
+      return rc;
+    }
+  }
   CreateFonts();
   bool ok = Register("DemoMain", MainProc, IDC_ARROW) && Register("DemoPane", PaneProc, IDC_ARROW) &&
             Register("DemoRubber", RubberProc, IDC_CROSS) && Register("DemoMarquee", MarqueeProc, IDC_ARROW);
