@@ -9,6 +9,10 @@
 
 #include "platform/controls/CImageList.h"
 #include "platform/controls/ControlSupport.h"
+#if __has_include("platform/controls/Edit.h")
+#include "platform/controls/Edit.h"
+#define TREE_HAS_CEDIT 1
+#endif
 
 #ifndef EM_SETSEL
 #define EM_SETSEL 0x00B1
@@ -1405,15 +1409,23 @@ BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode) {
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem) { return Select(hItem, TVGN_CARET); }
 BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem) { return Select(hItem, TVGN_DROPHILITE); }
 BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM hItem) { return Select(hItem, TVGN_FIRSTVISIBLE); }
+namespace {
+// The edit's wrapper: the framework makes a CEdit for windows of the "Edit" class.
+CEdit* EditWrapper(HWND e) {
+  if (!e) return nullptr;
+#ifdef TREE_HAS_CEDIT
+  CWnd* w = CWnd::FromHandle(e);
+  return w && w->IsKindOf(RUNTIME_CLASS(CEdit)) ? static_cast<CEdit*>(w) : nullptr;
+#else
+  return nullptr;
+#endif
+}
+}  // namespace
+
 CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem) {
-  HWND e = Send<HWND>(m_hWnd, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hItem));
-  // The edit's wrapper comes from the class registered for "Edit"; it derives from CWnd only.
-  return reinterpret_cast<CEdit*>(e ? CWnd::FromHandle(e) : nullptr);
+  return EditWrapper(Send<HWND>(m_hWnd, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hItem)));
 }
-CEdit* CTreeCtrl::GetEditControl() const {
-  HWND e = Send<HWND>(m_hWnd, TVM_GETEDITCONTROL);
-  return reinterpret_cast<CEdit*>(e ? CWnd::FromHandle(e) : nullptr);
-}
+CEdit* CTreeCtrl::GetEditControl() const { return EditWrapper(Send<HWND>(m_hWnd, TVM_GETEDITCONTROL)); }
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const {
   TVHITTESTINFO ht = {};
   ht.pt = pt;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/controls/CImageList.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/controls_testutil.h"
 
 using namespace ctltest;
@@ -450,6 +451,50 @@ TEST_F(TreeTest, WrapperReadsAndWritesItems) {
   EXPECT_TRUE(w->DeleteAllItems());
   EXPECT_EQ(w->GetCount(), 0u);
   parent.UnsubclassWindow();
+}
+
+TEST_F(TreeTest, LabelEditingCommitsOnEnterAndCancelsOnEscape) {
+  MakeTree(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_EDITLABELS);
+  Sample();
+  std::vector<std::string> ends;  // what TVN_ENDLABELEDIT carried ("<null>" when cancelled)
+  LRESULT accept = TRUE;
+  usertest::SetHook([&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT* r) {
+    if (m != WM_NOTIFY) return false;
+    auto* di = reinterpret_cast<NMTVDISPINFOA*>(lp);
+    if (di->hdr.code == TVN_BEGINLABELEDITA) {
+      // As an owner does: limit the editor while it starts.
+      HWND e = reinterpret_cast<HWND>(SendMessageA(tree_, TVM_GETEDITCONTROL, 0, 0));
+      EXPECT_NE(e, nullptr);
+      SendMessageA(e, EM_LIMITTEXT, 5, 0);
+      return false;
+    }
+    if (di->hdr.code == TVN_ENDLABELEDITA) {
+      ends.push_back(di->item.pszText ? di->item.pszText : "<null>");
+      *r = accept;
+      return true;
+    }
+    return false;
+  });
+  CTreeCtrl* w = static_cast<CTreeCtrl*>(CWnd::FromHandle(tree_));
+  CEdit* edit = w->EditLabel(b_);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(Text(edit->m_hWnd), "B");
+  EXPECT_EQ(GetFocus(), edit->m_hWnd);
+  Type("renamed");  // replaces the selected text, cut to the limit
+  Press(VK_RETURN);
+  EXPECT_EQ(std::string(w->GetItemText(b_)), "renam");
+  EXPECT_EQ(w->GetEditControl(), nullptr);
+  EXPECT_EQ(GetFocus(), tree_);
+  ASSERT_NE(w->EditLabel(c_), nullptr);
+  Type("zzz");
+  Press(VK_ESCAPE);
+  EXPECT_EQ(std::string(w->GetItemText(c_)), "C");
+  accept = FALSE;  // the owner may also refuse a new label
+  ASSERT_NE(w->EditLabel(a_), nullptr);
+  Type("no");
+  Press(VK_RETURN);
+  EXPECT_EQ(std::string(w->GetItemText(a_)), "A");
+  EXPECT_EQ(ends, (std::vector<std::string>{"renam", "<null>", "no"}));
 }
 
 TEST_F(TreeTest, PaintsSelectionInHighlightWhenFocused) {
