@@ -1,0 +1,120 @@
+// The month calendar: choosing days by click and key, paging months, the range, and the
+// notifications with the chosen date.
+#include <gtest/gtest.h>
+
+#include "platform/controls/MonthCal.h"
+#include "platform/mfc/CTime.h"
+#include "platform/user/user_testutil.h"
+
+using namespace usertest;
+
+namespace {
+
+SYSTEMTIME Day(int y, int m, int d) {
+  SYSTEMTIME st = {};
+  st.wYear = static_cast<WORD>(y);
+  st.wMonth = static_cast<WORD>(m);
+  st.wDay = static_cast<WORD>(d);
+  return st;
+}
+
+class MonthCalTest : public UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    RegisterMonthCalClass();
+    parent = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 400});
+    SetHook([this](HWND, UINT m, WPARAM, LPARAM lp, LRESULT* r) {
+      if (m != WM_NOTIFY) return false;
+      auto* n = reinterpret_cast<NMSELCHANGE*>(lp);
+      if (n->nmhdr.code == MCN_SELCHANGE || n->nmhdr.code == MCN_SELECT)
+        notes.push_back({n->nmhdr.code, n->stSelStart.wYear * 10000 + n->stSelStart.wMonth * 100 + n->stSelStart.wDay});
+      *r = 0;
+      return true;
+    });
+    cal = CreateWindowExA(0, MONTHCAL_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(12)), nullptr, nullptr);
+    SYSTEMTIME st = Day(2026, 12, 18);
+    ASSERT_TRUE(SendMessageA(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&st)));
+  }
+  void TearDown() override {
+    SetHook(nullptr);
+    UserTest::TearDown();
+  }
+  int Sel() {
+    SYSTEMTIME st = {};
+    SendMessageA(cal, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&st));
+    return st.wYear * 10000 + st.wMonth * 100 + st.wDay;
+  }
+  struct Note {
+    UINT code;
+    int date;
+    bool operator==(const Note& o) const { return code == o.code && date == o.date; }
+  };
+  HWND parent = nullptr, cal = nullptr;
+  std::vector<Note> notes;
+};
+
+TEST_F(MonthCalTest, CalendarArithmetic) {
+  EXPECT_EQ(caldate::DaysInMonth(2024, 2), 29);
+  EXPECT_EQ(caldate::DaysInMonth(1900, 2), 28);
+  EXPECT_EQ(caldate::DaysInMonth(2000, 2), 29);
+  EXPECT_EQ(caldate::DayOfWeek(2026, 12, 18), 5);  // a Friday
+  SYSTEMTIME st = caldate::AddDays(Day(2024, 12, 31), 1);
+  EXPECT_EQ(st.wYear * 10000 + st.wMonth * 100 + st.wDay, 20250101);
+  st = caldate::AddDays(Day(2024, 3, 1), -1);
+  EXPECT_EQ(st.wDay, 29);
+  EXPECT_FALSE(caldate::ValidDate(Day(2025, 2, 29)));
+}
+
+TEST_F(MonthCalTest, KeysAndClicksChooseDaysAndPageMonths) {
+  struct {
+    UINT vk;
+    int want;
+  } keys[] = {{VK_RIGHT, 20261219}, {VK_DOWN, 20261226}, {VK_DOWN, 20270102}, {VK_PRIOR, 20261202}, {VK_UP, 20261125}};
+  for (const auto& k : keys) {
+    SendMessageA(cal, WM_KEYDOWN, k.vk, 0);
+    EXPECT_EQ(Sel(), k.want) << k.vk;
+  }
+  EXPECT_EQ(notes.size(), 5u);
+  notes.clear();
+  SendMessageA(cal, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(notes, (std::vector<Note>{{MCN_SELECT, 20261125}}));
+  // A click on a day: the 1st of November 2026 is a Sunday, in the first cell of the grid.
+  RECT req;
+  SendMessageA(cal, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&req));
+  int cellW = req.right / 7, cellH = (req.bottom - 2) / 8;  // title + names + six weeks
+  notes.clear();
+  int gridTop = req.bottom - 2 - 6 * cellH;
+  SendMessageA(cal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cellW / 2, gridTop + cellH / 2));
+  EXPECT_EQ(Sel(), 20261101);
+  EXPECT_EQ(notes, (std::vector<Note>{{MCN_SELCHANGE, 20261101}, {MCN_SELECT, 20261101}}));
+  // The arrow of the title goes to the next month, the day kept.
+  SendMessageA(cal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(req.right - 6, 8));
+  EXPECT_EQ(Sel(), 20261201);
+}
+
+TEST_F(MonthCalTest, TheRangeBoundsTheSelection) {
+  SYSTEMTIME range[2] = {Day(2026, 12, 10), Day(2026, 12, 20)};
+  ASSERT_TRUE(SendMessageA(cal, MCM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range)));
+  SendMessageA(cal, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Sel(), 20261220);
+  SendMessageA(cal, WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(Sel(), 20261220);
+  SYSTEMTIME out = Day(2026, 12, 25);
+  EXPECT_FALSE(SendMessageA(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&out)));
+  SYSTEMTIME bad = Day(2026, 2, 30);
+  EXPECT_FALSE(SendMessageA(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&bad)));
+  SYSTEMTIME reversed[2] = {Day(2026, 12, 20), Day(2026, 12, 10)};
+  EXPECT_FALSE(SendMessageA(cal, MCM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(reversed)));
+  SYSTEMTIME got[2] = {};
+  EXPECT_EQ(SendMessageA(cal, MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(got)), GDTR_MIN | GDTR_MAX);
+  EXPECT_EQ(got[0].wDay, 10);
+  CMonthCalCtrl* w = static_cast<CMonthCalCtrl*>(CWnd::FromHandle(parent)->GetDlgItem(12));
+  ASSERT_TRUE(w->IsKindOf(RUNTIME_CLASS(CMonthCalCtrl)));
+  CTime t;
+  ASSERT_TRUE(w->GetCurSel(t));
+  EXPECT_EQ(t.GetDay(), 20);
+}
+
+}  // namespace
