@@ -265,6 +265,40 @@ TEST_F(ListTest, HeaderDragResizesAColumn) {
   EXPECT_EQ(w_->GetColumnWidth(0), 120);
 }
 
+TEST_F(ListTest, HeaderWithoutFullDragTracksThenChangesOnceAndDoubleClicksTheDivider) {
+  HWND header = Make(WC_HEADER, "", HDS_BUTTONS, {0, 0, 300, 20}, 7);
+  HDITEMA hi = {};
+  hi.mask = HDI_TEXT | HDI_WIDTH;
+  hi.pszText = const_cast<char*>("Code");
+  hi.cxy = 50;
+  SendMessageA(header, HDM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&hi));
+  SendMessageA(header, HDM_INSERTITEMA, 1, reinterpret_cast<LPARAM>(&hi));
+  std::vector<std::pair<UINT, int>> seen;  // code, width carried (or -1)
+  usertest::SetHook([&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    if (m != WM_NOTIFY) return false;
+    auto* nm = reinterpret_cast<NMHEADERA*>(lp);
+    seen.push_back({nm->hdr.code, nm->pitem ? nm->pitem->cxy : -1});
+    return false;
+  });
+  Mouse(header, 50, 10, USER_MOUSE_LDOWN);
+  Mouse(header, 60, 10, USER_MOUSE_MOVE, 10);
+  Mouse(header, 70, 10, USER_MOUSE_MOVE, 10);
+  HDITEMA got = {};
+  got.mask = HDI_WIDTH;
+  SendMessageA(header, HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&got));
+  EXPECT_EQ(got.cxy, 50) << "the width holds while tracking";
+  Mouse(header, 70, 10, USER_MOUSE_LUP, 10);
+  SendMessageA(header, HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&got));
+  EXPECT_EQ(got.cxy, 70);
+  using P = std::pair<UINT, int>;
+  EXPECT_EQ(seen, (std::vector<P>{{HDN_BEGINTRACKA, 50}, {HDN_TRACKA, 60}, {HDN_TRACKA, 70}, {HDN_ENDTRACKA, 70},
+                                  {HDN_ITEMCHANGINGA, 70}, {HDN_ITEMCHANGEDA, 70}}));
+  seen.clear();
+  DoubleClick(header, 70, 10);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), (P{HDN_DIVIDERDBLCLICKA, -1}));
+}
+
 TEST_F(ListTest, HeaderItemsLayoutAndSortArrows) {
   HWND header = Make(WC_HEADER, "", HDS_BUTTONS, {0, 0, 300, 20}, 7);
   CHeaderCtrl* hw = static_cast<CHeaderCtrl*>(CWnd::FromHandle(header));

@@ -548,7 +548,7 @@ void SortChildren(Node* parent, bool recurse, Less less) {
 
 // ---- Navigation -------------------------------------------------------------------------------
 
-Node* NextItem(HWND h, Tree* t, Node* n, UINT code) {
+Node* NextItem(Tree* t, Node* n, UINT code) {
   const auto& rows = Rows(t);
   switch (code) {
     case TVGN_ROOT: return t->root.first;
@@ -573,7 +573,6 @@ Node* NextItem(HWND h, Tree* t, Node* n, UINT code) {
     }
     default: return nullptr;
   }
-  (void)h;
 }
 
 // Case-insensitive prefix test; double-byte characters compare exactly (their trail bytes may
@@ -1042,7 +1041,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: {
-      ctl::PaintScope ps(h, msg == WM_PRINTCLIENT ? wp : wp);
+      ctl::PaintScope ps(h, wp);
       Paint(h, t, ps.dc());
       return 0;
     }
@@ -1138,7 +1137,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         from = Lookup(t, reinterpret_cast<HTREEITEM>(lp));
         if (!from) return 0;
       }
-      return reinterpret_cast<LRESULT>(NextItem(h, t, from, code));
+      return reinterpret_cast<LRESULT>(NextItem(t, from, code));
     }
     case TVM_SELECTITEM: {
       HTREEITEM item = reinterpret_cast<HTREEITEM>(lp);
