@@ -529,14 +529,17 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (lp) InvalidateRect(h, nullptr, TRUE);
       return 0;
     }
-    case BM_CLICK:
-      // A click as the mouse would make it; a disabled button ignores it.
+    case BM_CLICK: {
+      // A click as the mouse makes it, so that a subclassing procedure sees the button go down
+      // and up; a disabled button ignores it.
       if (!IsWindowEnabled(h)) return 0;
-      SetFocus(h);
-      if (!IsWindow(h)) return 0;
-      SetPushed(h, true);
-      EndPress(h, true);
+      RECT rc;
+      GetClientRect(h, &rc);
+      LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+      SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      if (IsWindow(h)) SendMessageA(h, WM_LBUTTONUP, 0, at);
       return 0;
+    }
     case BM_GETIMAGE:
       if ((wp == IMAGE_ICON) != (d->imageType == IMAGE_ICON)) return 0;
       return reinterpret_cast<LRESULT>(d->image);

@@ -251,8 +251,18 @@ TEST_F(ButtonTest, FocusNotificationsOnlyWithNotifyStyle) {
 class CLoggingButton : public CButton {
  public:
   std::vector<UINT> actions;
+  int downs = 0;
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override { actions.push_back(lpDIS->itemAction); }
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point) {
+    ++downs;
+    CButton::OnLButtonDown(nFlags, point);
+  }
+  DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(CLoggingButton, CButton)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
 
 TEST_F(ButtonTest, FrameworkButtonDrawsItsOwnItemsAndWrapsTheMessages) {
   CWnd parent;
@@ -262,6 +272,10 @@ TEST_F(ButtonTest, FrameworkButtonDrawsItsOwnItemsAndWrapsTheMessages) {
   owner.Invalidate();
   usertest::Pump();
   EXPECT_EQ(owner.actions, std::vector<UINT>{ODA_DRAWENTIRE}) << "the parent reflects WM_DRAWITEM to the button";
+  ClearLog();
+  owner.SendMessage(BM_CLICK);
+  EXPECT_EQ(owner.downs, 1) << "BM_CLICK goes down and up as the mouse would";
+  EXPECT_EQ(Codes(300), std::vector<int>{BN_CLICKED});
 
   CButton check;
   ASSERT_TRUE(check.Create("check", WS_VISIBLE | BS_AUTO3STATE, CRect(10, 50, 110, 70), &parent, 301));
