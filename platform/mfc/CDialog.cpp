@@ -91,37 +91,42 @@ LPCDLGTEMPLATE CDialog::FindTemplate(HINSTANCE* phInst) const {
   return DialogFindTemplate(*phInst, m_lpszTemplateName);
 }
 
-BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
-  if (lpDialogTemplate == nullptr) return FALSE;
-  if (m_hWnd != nullptr) {
+BOOL AFXAPI AfxCreateDlgIndirect(CWnd* pWnd, LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
+  if (pWnd == nullptr || lpDialogTemplate == nullptr) return FALSE;
+  if (pWnd->m_hWnd != nullptr) {
     ::SetLastError(ERROR_ALREADY_EXISTS);
     return FALSE;
   }
   AfxThreadState* s = AfxGetThreadState();
   if (s == nullptr) return FALSE;
-  m_dwTemplateStyle = lpDialogTemplate->style;
   CWnd* pOuterInit = s->pWndInit;
-  s->pWndInit = this;
+  s->pWndInit = pWnd;
   HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &DialogCreateHook, nullptr, ::GetCurrentThreadId());
   HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr,
                                            &AfxDlgProc, 0);
   DWORD err = ::GetLastError();
   if (hook != nullptr) ::UnhookWindowsHookEx(hook);
-  bool taken = s->pWndInit != this;
+  bool taken = s->pWndInit != pWnd;
   s->pWndInit = pOuterInit;
   if (hWnd == nullptr) {
     // A window the object took over and lost again was let go at WM_NCDESTROY.
     ::SetLastError(err);
     return FALSE;
   }
-  if (!taken && m_hWnd == nullptr) {
+  if (!taken && pWnd->m_hWnd == nullptr) {
     // Made without a message the hook saw: take it over now.
-    Attach(hWnd);
-    PreSubclassWindow();
+    pWnd->Attach(hWnd);
+    pWnd->PreSubclassWindow();
     WNDPROC old = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxGetAfxWndProc());
-    if (old != AfxGetAfxWndProc() && m_pfnSuper == nullptr) m_pfnSuper = old;
+    if (old != AfxGetAfxWndProc() && pWnd->m_pfnSuper == nullptr) pWnd->m_pfnSuper = old;
   }
-  return m_hWnd == hWnd;
+  return pWnd->m_hWnd == hWnd;
+}
+
+BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
+  if (lpDialogTemplate == nullptr) return FALSE;
+  m_dwTemplateStyle = lpDialogTemplate->style;
+  return AfxCreateDlgIndirect(this, lpDialogTemplate, pParentWnd, hInst);
 }
 
 BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {

@@ -109,6 +109,10 @@ class CDialog : public CWnd {
   DWORD m_dwTemplateStyle = 0;
 };
 
+// Makes the window of pWnd (a dialog, property sheet or page) from a template with the
+// framework's dialog procedure; the object is attached from the window's first message on.
+BOOL AFXAPI AfxCreateDlgIndirect(CWnd* pWnd, LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+
 // The dialog procedure the framework's dialogs are made with: WM_INITDIALOG calls
 // OnInitDialog of the window's CDialog object.
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -30,6 +30,7 @@ struct DlgParts {
   WORD pointSize;
   LPCSTR face;
   std::vector<DlgItemParts> items;
+  size_t size;  // bytes of the whole template
 };
 
 // Reads a template; false when it is malformed (strings or counts beyond a sane size).

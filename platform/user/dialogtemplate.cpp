@@ -334,6 +334,7 @@ bool ParseDialogTemplate(LPCDLGTEMPLATE t, DlgParts* out) {
     if (n & 1) r.Struct<BYTE>();
     out->items.push_back(p);
   }
+  out->size = r.pos();
   return ok;
 }
 
@@ -370,4 +371,23 @@ LPCDLGTEMPLATE DialogFindTemplate(HINSTANCE hInstance, LPCSTR lpName) {
     return nullptr;
   }
   return reinterpret_cast<LPCDLGTEMPLATE>(it->second->data());
+}
+
+BOOL DialogReadTemplate(LPCDLGTEMPLATE lpTemplate, DialogTemplateSummary* out) {
+  user::DlgParts parts;
+  if (out == nullptr || !user::ParseDialogTemplate(lpTemplate, &parts)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  out->size = parts.size;
+  out->style = parts.style;
+  out->exStyle = parts.exStyle;
+  out->x = parts.x;
+  out->y = parts.y;
+  out->cx = parts.cx;
+  out->cy = parts.cy;
+  out->caption = parts.caption ? parts.caption : "";
+  out->pointSize = parts.hasFont ? parts.pointSize : 0;
+  out->face = parts.face ? parts.face : "";
+  return TRUE;
 }

@@ -82,3 +82,16 @@ BOOL DialogRegisterTemplate(HINSTANCE hInstance, LPCSTR lpName, const DialogTemp
 // The registered template, or NULL (ERROR_RESOURCE_NAME_NOT_FOUND). It stays valid for the
 // life of the process.
 LPCDLGTEMPLATE DialogFindTemplate(HINSTANCE hInstance, LPCSTR lpName);
+
+// What a template says of the dialog itself (property sheets lay their pages out by it).
+struct DialogTemplateSummary {
+  size_t size;   // bytes of the whole template
+  DWORD style;
+  DWORD exStyle;
+  int x, y, cx, cy;  // dialog units
+  LPCSTR caption;    // points into the template; "" for none
+  WORD pointSize;    // 0 without DS_SETFONT
+  LPCSTR face;       // points into the template; "" for none
+};
+// FALSE (ERROR_INVALID_PARAMETER) for a malformed template.
+BOOL DialogReadTemplate(LPCDLGTEMPLATE lpTemplate, DialogTemplateSummary* out);
