@@ -487,7 +487,7 @@ bool ScrollTo(HWND h, EditData* d, int firstLine, int xOffset) {
   return true;
 }
 
-void Relayout(HWND h, EditData* d) {
+void Relayout(HWND h, EditData* d, bool redraw = true) {
   ComputeFormatRect(h, d);
   Layout(h, d);
   d->anchor = Snap(h, d, d->anchor);
@@ -495,7 +495,7 @@ void Relayout(HWND h, EditData* d) {
   int maxFirst = std::max(0, static_cast<int>(d->lines.size()) - 1);
   d->firstLine = std::min(d->firstLine, maxFirst);
   UpdateScrollBars(h, d);
-  Redraw(h);
+  if (redraw) Redraw(h);
 }
 
 // ---- Selection --------------------------------------------------------------------------------
@@ -1040,9 +1040,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         CreateCaret(h, nullptr, 1, d->lineHeight);
         ShowCaret(h);
       }
-      Relayout(h, d);
+      Relayout(h, d, LOWORD(lp) != 0);
       ScrollCaret(h, d);
-      if (!LOWORD(lp)) ValidateRect(h, nullptr);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(d->font);
@@ -1281,8 +1280,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       } else {
         d->fixedRect = false;
       }
-      Relayout(h, d);
-      if (msg == EM_SETRECTNP) ValidateRect(h, nullptr);
+      Relayout(h, d, msg == EM_SETRECT);
       UpdateCaret(h, d);
       return 0;
     case EM_GETFIRSTVISIBLELINE: {
