@@ -1524,7 +1524,9 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
 BOOL CListCtrl::SetItemState(int nItem, LVITEM* pItem) {
   return static_cast<BOOL>(Send(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), L(pItem)));
 }
-BOOL CListCtrl::GetCheck(int nItem) const { return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) - 1) > 0; }
+// Checked is state image 2; an item without a check box (no state image) reads as unchecked
+// rather than as the -1 a plain subtraction would give.
+BOOL CListCtrl::GetCheck(int nItem) const { return (GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) == 2; }
 BOOL CListCtrl::SetCheck(int nItem, BOOL fCheck) {
   return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
 }

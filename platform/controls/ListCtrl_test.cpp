@@ -132,6 +132,9 @@ TEST_F(ListTest, CheckBoxesToggleWithItemChanged) {
   MakeList(0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
   Fill({{"one", 1}, {"two", 2}});
   EXPECT_FALSE(w_->GetCheck(0));
+  EXPECT_TRUE(w_->SetItemState(0, 0, LVIS_STATEIMAGEMASK));
+  EXPECT_FALSE(w_->GetCheck(0)) << "no check box reads as unchecked";
+  EXPECT_TRUE(w_->SetCheck(0, FALSE));
   CRect row;
   ASSERT_TRUE(w_->GetItemRect(1, &row, LVIR_BOUNDS));
   LVHITTESTINFO ht = {};

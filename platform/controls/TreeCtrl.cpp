@@ -1365,6 +1365,7 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) cons
   memcpy(lpRect, &hItem, sizeof hItem);
   return Send<BOOL>(m_hWnd, TVM_GETITEMRECT, static_cast<WPARAM>(bTextOnly), reinterpret_cast<LPARAM>(lpRect));
 }
+// Checked is state image 2; an item without a check box (no state image) reads as unchecked.
 BOOL CTreeCtrl::GetCheck(HTREEITEM hItem) const {
   return (GetItemState(hItem, TVIS_STATEIMAGEMASK) >> 12) == 2;
 }
