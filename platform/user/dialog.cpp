@@ -256,8 +256,7 @@ bool ReturnsProcValue(UINT msg) {
 }
 
 // What DefDlgProc does when the dialog procedure leaves a message alone.
-LRESULT DefaultDlgMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<DlgInfo> info = FindDlgInfo(hDlg);
+LRESULT DefaultDlgMessage(HWND hDlg, const std::shared_ptr<DlgInfo>& info, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: {
       HDC hdc = reinterpret_cast<HDC>(wParam);
@@ -506,8 +505,12 @@ using namespace user;
 // ---- Default processing ---------------------------------------------------------------------
 
 LRESULT CALLBACK DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  if (t_pending && !t_pending->adopted && !FindDlgInfo(hDlg)) Adopt(hDlg, t_pending);
-  DLGPROC proc = FindDlgInfo(hDlg) ? reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC)) : nullptr;
+  std::shared_ptr<DlgInfo> info = FindDlgInfo(hDlg);
+  if (!info && t_pending && !t_pending->adopted) {
+    Adopt(hDlg, t_pending);
+    info = FindDlgInfo(hDlg);
+  }
+  DLGPROC proc = info ? reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC)) : nullptr;
   if (proc) {
     SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 0);
     INT_PTR r = proc(hDlg, Msg, wParam, lParam);
@@ -521,7 +524,7 @@ LRESULT CALLBACK DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) 
   } else if (Msg == WM_INITDIALOG) {
     return TRUE;  // no procedure: the first tab stop gets the focus
   }
-  return DefaultDlgMessage(hDlg, Msg, wParam, lParam);
+  return DefaultDlgMessage(hDlg, info, Msg, wParam, lParam);
 }
 
 // ---- Creation -------------------------------------------------------------------------------

@@ -130,6 +130,14 @@ TEST_F(DialogTest, TemplateLaysTheDialogOutInDialogUnitsOfItsFont) {
       .DefPushButton(IDOK, "OK", 40, 80, 50, 14)
       .PushButton(IDCANCEL, "Cancel", 100, 80, 50, 14);
   EXPECT_EQ(t.ControlCount(), 4);
+  DialogTemplateSummary sum;
+  ASSERT_TRUE(DialogReadTemplate(t.Get(), &sum));
+  EXPECT_EQ(sum.size, t.Size());
+  EXPECT_STREQ(sum.caption, "Title");
+  EXPECT_STREQ(sum.face, "MS Shell Dlg");
+  EXPECT_EQ(sum.pointSize, 9);
+  EXPECT_EQ(sum.cx, 200);
+  EXPECT_EQ(sum.cy, 100);
   HWND d = CreateDialogIndirectParamA(nullptr, t.Get(), owner_, Proc, 0);
   ASSERT_NE(d, nullptr);
   char cls[32];
