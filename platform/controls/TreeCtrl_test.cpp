@@ -497,6 +497,51 @@ TEST_F(TreeTest, LabelEditingCommitsOnEnterAndCancelsOnEscape) {
   EXPECT_EQ(ends, (std::vector<std::string>{"renam", "<null>", "no"}));
 }
 
+TEST_F(TreeTest, CallbackTextsImagesAndChildrenComeFromTheParent) {
+  MakeTree();
+  TVINSERTSTRUCTA is = {};
+  is.hParent = TVI_ROOT;
+  is.hInsertAfter = TVI_LAST;
+  is.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_CHILDREN | TVIF_PARAM;
+  is.item.pszText = LPSTR_TEXTCALLBACKA;
+  is.item.iImage = I_IMAGECALLBACK;
+  is.item.cChildren = I_CHILDRENCALLBACK;
+  is.item.lParam = 42;
+  HTREEITEM h = reinterpret_cast<HTREEITEM>(SendMessageA(tree_, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&is)));
+  ASSERT_NE(h, nullptr);
+  std::vector<UINT> asked;
+  usertest::SetHook([&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    if (m != WM_NOTIFY || reinterpret_cast<NMHDR*>(lp)->code != TVN_GETDISPINFOA) return false;
+    auto* di = reinterpret_cast<NMTVDISPINFOA*>(lp);
+    EXPECT_EQ(di->item.hItem, h);
+    EXPECT_EQ(di->item.lParam, 42);
+    asked.push_back(di->item.mask);
+    if (di->item.mask & TVIF_TEXT) lstrcpynA(di->item.pszText, "from parent", di->item.cchTextMax);
+    if (di->item.mask & TVIF_CHILDREN) di->item.cChildren = 1;
+    return false;
+  });
+  CTreeCtrl* w = static_cast<CTreeCtrl*>(CWnd::FromHandle(tree_));
+  EXPECT_EQ(std::string(w->GetItemText(h)), "from parent");
+  EXPECT_EQ(asked, std::vector<UINT>{TVIF_TEXT});
+  // The announced children make a button, so the item can be expanded (to fill on demand).
+  TVITEMA it = {};
+  it.mask = TVIF_CHILDREN;
+  it.hItem = h;
+  ASSERT_TRUE(SendMessageA(tree_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it)));
+  EXPECT_EQ(it.cChildren, I_CHILDRENCALLBACK);
+  EXPECT_TRUE(w->Expand(h, TVE_EXPAND));
+  names_[h] = "cb";
+  SendMessageA(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(h));
+  EXPECT_EQ(Caret(), "cb");
+  // Type-ahead reads callback texts too.
+  Add("other");
+  SetFocus(tree_);
+  Press(VK_DOWN);
+  EXPECT_EQ(Caret(), "other");
+  Press('F', "f");
+  EXPECT_EQ(Caret(), "cb");
+}
+
 TEST_F(TreeTest, PaintsSelectionInHighlightWhenFocused) {
   MakeTree(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
   Sample();
