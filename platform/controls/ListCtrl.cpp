@@ -75,16 +75,14 @@ COLORREF Fg(const List* l) { return l->text == CLR_NONE ? GetSysColor(COLOR_WIND
 
 // ---- Texts ------------------------------------------------------------------------------------
 
-std::string TextOf(HWND h, List* l, int i, int sub) {
-  bool cb = OwnerData(h);
-  if (!cb) {
+// The text of a cell: the stored one by reference, or the parent's answer (LVN_GETDISPINFO)
+// in scratch. Painting reads every visible cell, so stored texts are not copied.
+const std::string& TextRef(HWND h, List* l, int i, int sub, std::string& scratch) {
+  scratch.clear();
+  if (!OwnerData(h)) {
     const Item& it = l->items[static_cast<size_t>(i)];
-    if (sub < static_cast<int>(it.texts.size())) {
-      if (!it.callback[static_cast<size_t>(sub)]) return it.texts[static_cast<size_t>(sub)];
-      cb = true;
-    } else {
-      return std::string();
-    }
+    if (sub >= static_cast<int>(it.texts.size())) return scratch;
+    if (!it.callback[static_cast<size_t>(sub)]) return it.texts[static_cast<size_t>(sub)];
   }
   char buf[260] = "";
   NMLVDISPINFOA di = {};
@@ -95,9 +93,15 @@ std::string TextOf(HWND h, List* l, int i, int sub) {
   di.item.cchTextMax = sizeof buf;
   di.item.lParam = ParamOf(h, l, i);
   ctl::NotifyParentNM(h, &di.hdr, LVN_GETDISPINFOA);
-  if (!di.item.pszText || di.item.pszText == LPSTR_TEXTCALLBACKA) return std::string();
+  if (!di.item.pszText || di.item.pszText == LPSTR_TEXTCALLBACKA) return scratch;
   if (di.item.pszText == buf) buf[sizeof buf - 1] = '\0';
-  return di.item.pszText;
+  scratch = di.item.pszText;
+  return scratch;
+}
+
+std::string TextOf(HWND h, List* l, int i, int sub) {
+  std::string scratch;
+  return TextRef(h, l, i, sub, scratch);
 }
 
 void SetText(Item* it, int sub, LPCSTR text) {
@@ -696,13 +700,16 @@ void PaintCell(HWND h, List* l, HDC dc, int i, int col, const RECT& cell, COLORR
     }
     text = p.label;
   }
-  std::string s = TextOf(h, l, i, col);
+  std::string scratch;
+  const std::string& s = TextRef(h, l, i, col, scratch);
   COLORREF textC = fg;
   bool paintSel = selected && (fullRow || col == 0);
   if (paintSel) {
     RECT sel = text;
     if (!fullRow) {
-      sel.right = std::min(static_cast<int>(sel.right), static_cast<int>(sel.left) + 2 * kLabelPad + TextWidth(h, l, s));
+      SIZE sz = {0, 0};
+      GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &sz);
+      sel.right = std::min(static_cast<int>(sel.right), static_cast<int>(sel.left) + 2 * kLabelPad + static_cast<int>(sz.cx));
     }
     FillColor(dc, sel, active ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE));
     textC = active ? GetSysColor(COLOR_HIGHLIGHTTEXT) : fg;

@@ -201,14 +201,23 @@ void DispInfo(HWND h, Node* n, UINT mask, char* buf, int cch, NMTVDISPINFOA* di)
   ctl::NotifyParentNM(h, &di->hdr, TVN_GETDISPINFOA);
 }
 
-std::string TextOf(HWND h, Node* n) {
+// The label: the stored text by reference, or the parent's answer (TVN_GETDISPINFO) in
+// scratch, so painting does not copy stored labels.
+const std::string& TextRef(HWND h, Node* n, std::string& scratch) {
   if (!n->textCallback) return n->text;
   char buf[260];
   NMTVDISPINFOA di;
   DispInfo(h, n, TVIF_TEXT, buf, sizeof buf, &di);
-  if (!di.item.pszText || di.item.pszText == LPSTR_TEXTCALLBACKA) return std::string();
+  scratch.clear();
+  if (!di.item.pszText || di.item.pszText == LPSTR_TEXTCALLBACKA) return scratch;
   if (di.item.pszText == buf) buf[sizeof buf - 1] = '\0';
-  return di.item.pszText;
+  scratch = di.item.pszText;
+  return scratch;
+}
+
+std::string TextOf(HWND h, Node* n) {
+  std::string scratch;
+  return TextRef(h, n, scratch);
 }
 
 int ImageOf(HWND h, Node* n, bool selected) {
@@ -251,7 +260,8 @@ Layout LayoutOf(HWND h, Tree* t, Node* n, HDC measure) {
   l.imageX = l.stateX + l.stateW;
   if (t->normal && ImageList_GetIconSize(t->normal, &cx, &cy)) l.imageW = cx + 1;
   l.labelX = l.imageX + l.imageW;
-  std::string text = TextOf(h, n);
+  std::string scratch;
+  const std::string& text = TextRef(h, n, scratch);
   SIZE sz = {0, 0};
   GetTextExtentPoint32A(measure, text.c_str(), static_cast<int>(text.size()), &sz);
   l.labelW = sz.cx + 2 * kLabelPad;
@@ -864,7 +874,8 @@ void PaintItem(HWND h, Tree* t, HDC dc, Node* n, const RECT& row, COLORREF fg, C
     FillRect(dc, &label, br);
     DeleteObject(br);
   }
-  std::string text = TextOf(h, n);
+  std::string scratch;
+  const std::string& text = TextRef(h, n, scratch);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, IsWindowEnabled(h) ? textC : GetSysColor(COLOR_GRAYTEXT));
   RECT tr = label;
