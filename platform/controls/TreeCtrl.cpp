@@ -506,7 +506,13 @@ Node* Insert(HWND h, Tree* t, const TVINSERTSTRUCTA* is) {
 }
 
 void DeleteNode(HWND h, Tree* t, Node* n) {
-  if (t->editing == n) DestroyWindow(t->edit);
+  if (t->editing == n) {
+    // The label being edited goes with its item; nothing is committed.
+    HWND e = t->edit;
+    t->edit = nullptr;
+    t->editing = nullptr;
+    DestroyWindow(e);
+  }
   NotifyTV(h, TVN_DELETEITEMA, 0, n, nullptr);
   if (!IsWindow(h)) return;
   DeleteChildren(h, t, n);
@@ -1034,8 +1040,12 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(h, msg, wp, lp);
     }
     case WM_DESTROY:
-      if (t->edit) DestroyWindow(t->edit);
-      t->edit = nullptr;
+      if (t->edit) {
+        HWND e = t->edit;
+        t->edit = nullptr;
+        t->editing = nullptr;
+        DestroyWindow(e);
+      }
       DeleteChildren(h, t, &t->root);
       return 0;
     case WM_CREATE: UpdateScroll(h, t); return 0;

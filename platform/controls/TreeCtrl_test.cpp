@@ -495,6 +495,13 @@ TEST_F(TreeTest, LabelEditingCommitsOnEnterAndCancelsOnEscape) {
   Press(VK_RETURN);
   EXPECT_EQ(std::string(w->GetItemText(a_)), "A");
   EXPECT_EQ(ends, (std::vector<std::string>{"renam", "<null>", "no"}));
+  // Deleting the item under edit ends the editor without committing anything.
+  ASSERT_NE(w->EditLabel(c_), nullptr);
+  EXPECT_TRUE(w->DeleteItem(c_));
+  EXPECT_EQ(w->GetEditControl(), nullptr);
+  EXPECT_EQ(ends.size(), 3u);
+  ASSERT_NE(w->EditLabel(a_), nullptr) << "a new edit starts cleanly";
+  Press(VK_ESCAPE);
 }
 
 TEST_F(TreeTest, CallbackTextsImagesAndChildrenComeFromTheParent) {
