@@ -1,0 +1,154 @@
+// The date-time picker: fields edited by arrows and digits under a format, the range, "no
+// value", and the dropped calendar, checked through DTN_ notifications.
+#include <gtest/gtest.h>
+
+#include "platform/controls/DateTime.h"
+#include "platform/mfc/CTime.h"
+#include "platform/user/user_testutil.h"
+
+using namespace usertest;
+
+namespace {
+
+SYSTEMTIME At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+  SYSTEMTIME st = {};
+  st.wYear = static_cast<WORD>(y);
+  st.wMonth = static_cast<WORD>(mo);
+  st.wDay = static_cast<WORD>(d);
+  st.wHour = static_cast<WORD>(h);
+  st.wMinute = static_cast<WORD>(mi);
+  st.wSecond = static_cast<WORD>(s);
+  return st;
+}
+
+class DateTimeTest : public UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    RegisterMonthCalClass();
+    RegisterDateTimeClass();
+    parent = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 400});
+    SetHook([this](HWND, UINT m, WPARAM, LPARAM lp, LRESULT* r) {
+      if (m != WM_NOTIFY) return false;
+      auto* hdr = reinterpret_cast<NMHDR*>(lp);
+      if (hdr->code == DTN_DATETIMECHANGE) {
+        auto* n = reinterpret_cast<NMDATETIMECHANGE*>(lp);
+        changes.push_back(n->dwFlags == GDT_VALID ? Text(n->st) : "none");
+      } else if (hdr->code == DTN_DROPDOWN || hdr->code == DTN_CLOSEUP) {
+        codes.push_back(hdr->code);
+      }
+      *r = 0;
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetHook(nullptr);
+    UserTest::TearDown();
+  }
+  static std::string Text(const SYSTEMTIME& st) {
+    char b[40];
+    snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute);
+    return b;
+  }
+  HWND Make(DWORD style, const char* format = nullptr) {
+    HWND h = CreateWindowExA(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | style, 10, 10, 160, 24, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(1271)), nullptr, nullptr);
+    if (format) SendMessageA(h, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format));
+    SYSTEMTIME st = At(2026, 12, 18, 9, 30);
+    SendMessageA(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    SetFocus(h);
+    changes.clear();
+    return h;
+  }
+  std::string Shown(HWND h) {
+    char b[64] = {};
+    GetWindowTextA(h, b, sizeof b);
+    return b;
+  }
+  void Keys(HWND h, std::initializer_list<UINT> vks) {
+    for (UINT vk : vks) SendMessageA(h, WM_KEYDOWN, vk, 0);
+  }
+  HWND parent = nullptr;
+  std::vector<std::string> changes;
+  std::vector<UINT> codes;
+};
+
+TEST_F(DateTimeTest, TimeFieldsStepWrapAndTakeDigits) {
+  HWND t = Make(DTS_TIMEFORMAT, "HH:mm");
+  EXPECT_EQ(Shown(t), "09:30");
+  Keys(t, {VK_UP, VK_UP});
+  EXPECT_EQ(Shown(t), "11:30");
+  Keys(t, {VK_RIGHT, VK_DOWN});
+  EXPECT_EQ(Shown(t), "11:29");
+  SendMessageA(t, WM_CHAR, '0', 0);  // typed digits replace the minutes
+  SendMessageA(t, WM_CHAR, '5', 0);
+  EXPECT_EQ(Shown(t), "11:05");
+  Keys(t, {VK_LEFT});
+  for (int i = 0; i < 13; ++i) SendMessageA(t, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(Shown(t), "00:05") << "hours wrap";
+  SendMessageA(t, WM_CHAR, '7', 0);
+  SendMessageA(t, WM_CHAR, '8', 0);  // 78 is no hour: the 8 starts again
+  EXPECT_EQ(Shown(t), "08:05");
+  ASSERT_EQ(changes.size(), 20u);
+  EXPECT_EQ(changes[0], "2026-12-18 10:30");
+  EXPECT_EQ(changes.back(), "2026-12-18 08:05");
+  SYSTEMTIME got;
+  EXPECT_EQ(SendMessageA(t, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got)), GDT_VALID);
+  EXPECT_EQ(got.wHour, 8);
+}
+
+TEST_F(DateTimeTest, DatesStayInTheirRangeAndMayHaveNoValue) {
+  HWND d = Make(DTS_SHORTDATEFORMAT | DTS_SHOWNONE);
+  EXPECT_EQ(Shown(d), "2026/12/18");
+  SYSTEMTIME range[2] = {At(2026, 12, 1), At(2026, 12, 20, 23, 59, 59)};
+  ASSERT_TRUE(SendMessageA(d, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range)));
+  Keys(d, {VK_RIGHT, VK_RIGHT, VK_UP, VK_UP, VK_UP});  // the day, up to the end of the range
+  EXPECT_EQ(Shown(d), "2026/12/20");
+  Keys(d, {VK_LEFT, VK_UP});  // the month would leave the range
+  EXPECT_EQ(Shown(d), "2026/12/20");
+  SYSTEMTIME outside = At(2027, 1, 5);
+  EXPECT_FALSE(SendMessageA(d, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&outside)));
+  SYSTEMTIME bad = At(2026, 2, 30);
+  EXPECT_FALSE(SendMessageA(d, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&bad)));
+  Keys(d, {VK_SPACE});
+  SYSTEMTIME got;
+  EXPECT_EQ(SendMessageA(d, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got)), GDT_NONE);
+  EXPECT_EQ(changes.back(), "none");
+  HWND plain = Make(0);
+  EXPECT_FALSE(SendMessageA(plain, DTM_SETSYSTEMTIME, GDT_NONE, 0)) << "no value needs DTS_SHOWNONE";
+  // The framework wrapper reads the value as a CTime.
+  auto* w = static_cast<CDateTimeCtrl*>(CWnd::FromHandle(plain));
+  ASSERT_TRUE(w->IsKindOf(RUNTIME_CLASS(CDateTimeCtrl)));
+  CTime ct;
+  ASSERT_TRUE(w->GetTime(ct));
+  EXPECT_EQ(ct.GetYear(), 2026);
+  EXPECT_EQ(ct.GetMinute(), 30);
+}
+
+TEST_F(DateTimeTest, TheDroppedCalendarChoosesTheDate) {
+  HWND d = Make(0);
+  SendMessageA(d, WM_KEYDOWN, VK_F4, 0);
+  HWND cal = reinterpret_cast<HWND>(SendMessageA(d, DTM_GETMONTHCAL, 0, 0));
+  ASSERT_NE(cal, nullptr);
+  EXPECT_TRUE(IsWindowVisible(cal));
+  EXPECT_EQ(codes, (std::vector<UINT>{DTN_DROPDOWN}));
+  Keys(d, {VK_RIGHT, VK_DOWN});  // to the calendar: a day on, a week on
+  EXPECT_TRUE(changes.empty()) << "nothing changes before the choice";
+  Keys(d, {VK_RETURN});
+  EXPECT_EQ(SendMessageA(d, DTM_GETMONTHCAL, 0, 0), 0);
+  EXPECT_FALSE(IsWindow(cal));
+  EXPECT_EQ(Shown(d), "2026/12/26");
+  EXPECT_EQ(changes, (std::vector<std::string>{"2026-12-26 09:30"})) << "the time is kept";
+  EXPECT_EQ(codes, (std::vector<UINT>{DTN_DROPDOWN, DTN_CLOSEUP}));
+  // Escape closes without a change; so does a click outside.
+  SendMessageA(d, WM_SYSKEYDOWN, VK_DOWN, 0);
+  Keys(d, {VK_LEFT, VK_ESCAPE});
+  SendMessageA(d, WM_KEYDOWN, VK_F4, 0);
+  SendMessageA(d, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-50, -50));
+  EXPECT_EQ(SendMessageA(d, DTM_GETMONTHCAL, 0, 0), 0);
+  EXPECT_EQ(Shown(d), "2026/12/26");
+  EXPECT_EQ(changes.size(), 1u);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+}  // namespace
