@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/text.h"
+#include "platform/user/menu.h"
 #include "platform/user/userinternal.h"
 #include "platform/user/userstate.h"
 #include "platform/win32/codepage.h"
@@ -239,6 +240,10 @@ void NcPaintInto(HWND hwnd, HDC hdc) {
     }
     r.top += ch;
   }
+  if (int mh = UserMenuBarHeight(hwnd)) {  // the menu bar, drawn by the menu code
+    UserDrawMenuBar(hwnd, hdc);
+    r.top += mh;
+  }
   if (s.ex & WS_EX_CLIENTEDGE) DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   else if (s.ex & WS_EX_STATICEDGE) DrawEdge(hdc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   DrawWindowScrollBars(hwnd, hdc);
@@ -266,6 +271,7 @@ LRESULT NcHitTest(HWND hwnd, POINT pt) {
   if (!PtIn(RECT{0, 0, s.ww, s.wh}, x, y)) return HTNOWHERE;
   if (s.style & WS_MINIMIZE) return HTCAPTION;
   if (PtIn(s.client, x, y)) return HTCLIENT;
+  if (UserMenuBarHit(hwnd, x, y)) return HTMENU;
   int fx, fy;
   FrameSize(s.style, s.ex, &fx, &fy);
   RECT inner = {fx, fy, s.ww - fx, s.wh - fy};
@@ -490,13 +496,9 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         ex = w->exStyle;
       }
       if (!lParam) return 0;
-      if (wParam) {
-        auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-        p->rgrc[0] = ClientFromWindow(st, ex, p->rgrc[0]);
-      } else {
-        auto* r = reinterpret_cast<RECT*>(lParam);
-        *r = ClientFromWindow(st, ex, *r);
-      }
+      RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+      *r = ClientFromWindow(st, ex, *r);
+      if (!(st & WS_CHILD) && !(st & WS_MINIMIZE)) r->top = std::min<LONG>(r->top + UserMenuBarHeight(hWnd), r->bottom);
       return 0;
     }
     case WM_NCHITTEST:
@@ -539,6 +541,9 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         case HTMINBUTTON:
         case HTMAXBUTTON:
           TrackCaptionButton(hWnd, static_cast<LRESULT>(wParam));
+          return 0;
+        case HTMENU:
+          SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
           return 0;
         case HTLEFT:
         case HTRIGHT:
@@ -607,6 +612,12 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
           return 0;
         case SC_HSCROLL:
           TrackWindowScrollBar(hWnd, SB_HORZ, pt);
+          return 0;
+        case SC_MOUSEMENU:
+          UserTrackMenuBar(hWnd, 0, pt, true);
+          return 0;
+        case SC_KEYMENU:
+          UserTrackMenuBar(hWnd, static_cast<UINT>(lParam), POINT{0, 0}, false);
           return 0;
       }
       return 0;
@@ -780,12 +791,17 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_CANCELMODE:
       if (GetCapture() == hWnd) ReleaseCapture();
       return 0;
+    case WM_SYSCHAR:
+      UserMenuBarKey(hWnd, Msg, wParam, lParam);
+      return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
+      if (Msg == WM_SYSKEYUP && UserMenuBarKey(hWnd, Msg, wParam, lParam)) return 0;
       if (wParam == VK_APPS)
         SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), static_cast<LPARAM>(-1));
       return 0;
     case WM_SYSKEYDOWN:
+      if (UserMenuBarKey(hWnd, Msg, wParam, lParam)) return 0;
       if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
         SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), static_cast<LPARAM>(-1));
       } else if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {

@@ -223,5 +223,20 @@ BOOL EndMenu();
 // ---- Menu bars ------------------------------------------------------------------------------
 // GetMenu and SetMenu (window.h) keep a top-level window's menu.
 
-// Redraws the window's menu bar after its menu changed.
+// Redraws the window's menu bar after its menu changed (the frame is computed again).
 BOOL DrawMenuBar(HWND hWnd);
+
+// What the window system's default processing asks of the menu bar of a top-level window (the
+// bar lies in the non-client area, under the caption, one row of SM_CYMENU):
+// its height (0 without a menu),
+int UserMenuBarHeight(HWND hWnd);
+// whether a point (window coordinates) is on it,
+bool UserMenuBarHit(HWND hWnd, int x, int y);
+// its picture (hdc's origin at the window's top-left),
+void UserDrawMenuBar(HWND hWnd, HDC hdc);
+// its loop, from the keyboard (SC_KEYMENU: key 0 selects the first item, a character opens the
+// item of that mnemonic) or from a click at a screen point; the chosen command is posted to the
+// window as WM_COMMAND;
+BOOL UserTrackMenuBar(HWND hWnd, UINT key, POINT screen, bool byMouse);
+// and the keys that open it (Alt alone, F10, Alt+letter): TRUE when the key was taken.
+BOOL UserMenuBarKey(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

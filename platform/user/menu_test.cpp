@@ -2,6 +2,7 @@
 // injected keys and clicks (fed from the owner's WM_ENTERIDLE, so the loop itself takes them).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,138 @@ TEST_F(TrackTest, BadArgumentsFail) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
   EXPECT_FALSE(TrackPopupMenu(menu_, TPM_RETURNCMD, 0, 0, 0, reinterpret_cast<HWND>(0x4242), nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+}  // namespace
+
+// ---- Menu bars ------------------------------------------------------------------------------
+
+namespace {
+
+class BarTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    frame_ = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    SetActiveWindow(frame_);
+    SetFocus(frame_);
+    usertest::Pump();
+    bar_ = UserMenuFromDefinition(
+        "POPUP \"&File\" BEGIN MENUITEM \"&Open\", 100 MENUITEM \"E&xit\", 101 END "
+        "POPUP \"&Edit\" BEGIN MENUITEM \"&Copy\", 200 MENUITEM \"&Paste\", 201 END "
+        "MENUITEM \"&Help\", 300");
+    ASSERT_NE(bar_, nullptr);
+    usertest::SetHook([this](HWND h, UINT m, WPARAM w, LPARAM, LRESULT*) {
+      if (h == frame_ && m == WM_ENTERIDLE && w == MSGF_MENU && !fed_) {
+        fed_ = true;
+        if (onIdle_) onIdle_();
+        for (auto& k : keys_) {
+          t_ += 100;
+          UserInjectKey(k.first, TRUE, k.second, k.second ? 1 : 0, t_);
+          UserInjectKey(k.first, FALSE, nullptr, 0, t_ + 1);
+        }
+      }
+      return false;
+    });
+  }
+  void TearDown() override {
+    UserInjectKey(VK_MENU, FALSE, nullptr, 0, t_ += 100);
+    usertest::Pump();
+    UserTest::TearDown();
+  }
+  // The commands the frame got.
+  std::vector<WPARAM> Commands() {
+    usertest::Pump();
+    std::vector<WPARAM> v;
+    for (auto& r : usertest::Of(WM_COMMAND, frame_)) v.push_back(r.wp);
+    usertest::Log::Get().Clear();
+    return v;
+  }
+  HWND frame_ = nullptr;
+  HMENU bar_ = nullptr;
+  std::vector<std::pair<UINT, const char*>> keys_;
+  std::function<void()> onIdle_;
+  bool fed_ = false;
+  DWORD t_ = 500000;
+};
+
+TEST_F(BarTest, TheBarTakesItsRoomInTheFrame) {
+  RECT before, after, back;
+  GetClientRect(frame_, &before);
+  ASSERT_TRUE(SetMenu(frame_, bar_));
+  EXPECT_EQ(GetMenu(frame_), bar_);
+  GetClientRect(frame_, &after);
+  EXPECT_EQ(after.bottom, before.bottom - GetSystemMetrics(SM_CYMENU));
+  POINT c = {0, 0};
+  ClientToScreen(frame_, &c);
+  EXPECT_EQ(SendMessageA(frame_, WM_NCHITTEST, 0, MAKELPARAM(c.x + 5, c.y - 5)), HTMENU);
+  ASSERT_TRUE(SetMenu(frame_, nullptr));
+  GetClientRect(frame_, &back);
+  EXPECT_EQ(back.bottom, before.bottom);
+  DestroyMenu(bar_);
+}
+
+TEST_F(BarTest, KeyboardWalk) {
+  ASSERT_TRUE(SetMenu(frame_, bar_));
+  using Keys = std::vector<std::pair<UINT, const char*>>;
+  struct {
+    const char* what;
+    Keys start;  // keys that open the bar
+    Keys walk;   // keys inside the bar's loop
+    std::vector<WPARAM> want;
+  } cases[] = {
+      {"F10, down into File, enter", {{VK_F10, nullptr}}, {{VK_DOWN, nullptr}, {VK_RETURN, nullptr}}, {100}},
+      {"F10, right to Edit, down twice", {{VK_F10, nullptr}},
+       {{VK_RIGHT, nullptr}, {VK_DOWN, nullptr}, {VK_DOWN, nullptr}, {VK_RETURN, nullptr}}, {201}},
+      {"Alt alone, enter opens File, enter", {{VK_MENU, nullptr}}, {{VK_RETURN, nullptr}, {VK_RETURN, nullptr}}, {100}},
+      {"right in a drop-down moves to the next one", {{VK_F10, nullptr}},
+       {{VK_DOWN, nullptr}, {VK_RIGHT, nullptr}, {VK_RETURN, nullptr}}, {200}},
+      {"left wraps to the Help command", {{VK_F10, nullptr}}, {{VK_DOWN, nullptr}, {VK_LEFT, nullptr}, {VK_RETURN, nullptr}}, {300}},
+      {"a mnemonic on the bar", {{VK_F10, nullptr}}, {{'E', "e"}, {'P', "p"}}, {201}},
+      {"escape twice leaves", {{VK_F10, nullptr}}, {{VK_DOWN, nullptr}, {VK_ESCAPE, nullptr}, {VK_ESCAPE, nullptr}}, {}},
+  };
+  for (auto& c : cases) {
+    keys_ = c.walk;
+    fed_ = false;
+    for (auto& k : c.start) {
+      UserInjectKey(k.first, TRUE, nullptr, 0, t_ += 100);
+      UserInjectKey(k.first, FALSE, nullptr, 0, t_ += 100);
+    }
+    EXPECT_EQ(Commands(), c.want) << c.what;
+    EXPECT_TRUE(fed_) << c.what;
+  }
+  // Alt+E opens Edit with its first item selected.
+  keys_ = {{VK_RETURN, nullptr}};
+  fed_ = false;
+  UserInjectKey(VK_MENU, TRUE, nullptr, 0, t_ += 100);
+  UserInjectKey('E', TRUE, "e", 1, t_ += 100);
+  UserInjectKey('E', FALSE, nullptr, 0, t_ += 100);
+  UserInjectKey(VK_MENU, FALSE, nullptr, 0, t_ += 100);
+  EXPECT_EQ(Commands(), std::vector<WPARAM>{200});
+  SetMenu(frame_, nullptr);
+  DestroyMenu(bar_);
+}
+
+TEST_F(BarTest, ClickOpensTheDropDown) {
+  ASSERT_TRUE(SetMenu(frame_, bar_));
+  HMENU file = GetSubMenu(bar_, 0);
+  onIdle_ = [&] {
+    RECT r;
+    ASSERT_TRUE(GetMenuItemRect(frame_, file, 1, &r));
+    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    UserInjectMouse(x, y, USER_MOUSE_MOVE, 0, 0, t_ += 100);
+    UserInjectMouse(x, y, USER_MOUSE_LDOWN, 0, 0, t_ += 100);
+    UserInjectMouse(x, y, USER_MOUSE_LUP, 0, 0, t_ += 100);
+  };
+  POINT c = {0, 0};
+  ClientToScreen(frame_, &c);
+  UserInjectMouse(c.x + 10, c.y - 8, USER_MOUSE_MOVE, 0, 0, t_ += 100);
+  UserInjectMouse(c.x + 10, c.y - 8, USER_MOUSE_LDOWN, 0, 0, t_ += 100);
+  UserInjectMouse(c.x + 10, c.y - 8, USER_MOUSE_LUP, 0, 0, t_ += 100);
+  EXPECT_EQ(Commands(), std::vector<WPARAM>{101});
+  EXPECT_EQ(GetCapture(), nullptr);
+  SetMenu(frame_, nullptr);
+  DestroyMenu(bar_);
 }
 
 }  // namespace

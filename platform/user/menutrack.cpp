@@ -15,6 +15,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/menuinternal.h"
+#include "platform/user/userinternal.h"
 #include "platform/user/message.h"
 #include "platform/user/monitor.h"
 #include "platform/user/paint.h"
@@ -65,6 +66,11 @@ struct Tracker {
   std::vector<Level> levels;
   bool done = false;
   UINT chosen = 0;
+  // A menu bar's loop: the bar's items (window coordinates of the owner) and the one selected.
+  HMENU bar = nullptr;
+  std::vector<MenuItem> barItems;
+  std::vector<RECT> barRects;
+  int barSel = -1;
   bool Notify() const { return !(flags & TPM_NONOTIFY); }
 };
 
@@ -267,6 +273,7 @@ void CloseLevelsAbove(Tracker* t, size_t keep) {
     if (t->Notify()) SendMessageA(t->owner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(m), 0);
   }
   if (!t->levels.empty() && GetCapture() != t->levels.front().wnd) SetCapture(t->levels.front().wnd);
+  else if (t->levels.empty() && t->bar && !t->done && GetCapture() != t->owner) SetCapture(t->owner);
 }
 
 void Select(Tracker* t, size_t level, int sel, bool byMouse) {
@@ -345,7 +352,15 @@ void MoveSelection(Tracker* t, int dir) {
   }
 }
 
+bool BarMnemonic(Tracker* t, unsigned char ch);
+bool BarKey(Tracker* t, UINT vk);
+bool BarMouse(Tracker* t, UINT msg, POINT pt);
+
 void Mnemonic(Tracker* t, unsigned char ch) {
+  if (t->bar && t->levels.empty()) {
+    BarMnemonic(t, ch);
+    return;
+  }
   size_t level = t->levels.size() - 1;
   Level& lv = t->levels[level];
   unsigned char c = static_cast<unsigned char>(std::tolower(ch));
@@ -388,6 +403,7 @@ void Mnemonic(Tracker* t, unsigned char ch) {
 }
 
 void OnKey(Tracker* t, UINT vk) {
+  if (t->bar && BarKey(t, vk)) return;
   size_t deepest = t->levels.size() - 1;
   switch (vk) {
     case VK_UP: MoveSelection(t, -1); break;
@@ -431,6 +447,7 @@ std::pair<int, int> HitTest(Tracker* t, POINT pt) {
 }
 
 void OnMouse(Tracker* t, UINT msg, POINT pt) {
+  if (t->bar && BarMouse(t, msg, pt)) return;
   auto [level, item] = HitTest(t, pt);
   bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_NCLBUTTONDOWN ||
               msg == WM_NCRBUTTONDOWN;
@@ -461,7 +478,8 @@ void RunLoop(Tracker* t) {
   while (!t->done) {
     if (!IsWindow(t->owner)) break;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-      SendMessageA(t->owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(t->levels.back().wnd));
+      SendMessageA(t->owner, WM_ENTERIDLE, MSGF_MENU,
+                   reinterpret_cast<LPARAM>(t->levels.empty() ? nullptr : t->levels.back().wnd));
     if (t->done) break;
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {
@@ -510,6 +528,176 @@ void RunLoop(Tracker* t) {
         break;
     }
   }
+}
+
+
+// ---- Menu bars ------------------------------------------------------------------------------
+
+// The bar's rectangle and its items' rectangles in window coordinates; false without a bar.
+bool BarLayout(HWND hwnd, RECT* bar, std::vector<RECT>* rects, std::vector<MenuItem>* items) {
+  DWORD st = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  if (st & WS_CHILD) return false;
+  HMENU m = GetMenu(hwnd);
+  std::vector<MenuItem> local;
+  if (!items) items = &local;
+  if (!m || !MenuSnapshot(m, items)) return false;
+  DWORD ex = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+  RECT in = NcInsets(st, ex & ~static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), false, false);
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  *bar = RECT{in.left, in.top, (wr.right - wr.left) - in.right, in.top + GetSystemMetrics(SM_CYMENU)};
+  if (rects) {
+    rects->clear();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, MenuFont());
+    int x = bar->left;
+    for (const MenuItem& it : *items) {
+      RECT r = {0, 0, 0, 0};
+      std::string label, accel;
+      SplitText(it.text, &label, &accel);
+      DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_SINGLELINE | DT_CALCRECT);
+      int w = it.IsSeparator() ? 8 : (r.right - r.left) + 16;
+      rects->push_back(RECT{x, bar->top, x + w, bar->bottom});
+      x += w;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+  return true;
+}
+
+POINT WindowOrigin(HWND hwnd) {
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  return POINT{wr.left, wr.top};
+}
+
+void RedrawBar(Tracker* t) { RedrawWindow(t->owner, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW); }
+
+void BarSelect(Tracker* t, int i) {
+  if (t->barSel == i) return;
+  t->barSel = i;
+  RedrawBar(t);
+  if (i < 0 || !t->Notify()) return;
+  const MenuItem& it = t->barItems[i];
+  UINT flags = (it.state & (MF_GRAYED | MF_DISABLED)) | MF_HILITE | (it.sub ? MF_POPUP : 0);
+  SendMessageA(t->owner, WM_MENUSELECT, MAKEWPARAM(it.sub ? static_cast<UINT>(i) : it.id, flags),
+               reinterpret_cast<LPARAM>(t->bar));
+}
+
+// Selects bar item i and drops its submenu down (selectFirst: its first item selected, for the
+// keyboard); a command item of the bar is only selected.
+void BarOpen(Tracker* t, int i, bool selectFirst) {
+  CloseLevelsAbove(t, 0);
+  BarSelect(t, i);
+  const MenuItem& it = t->barItems[i];
+  if (!it.sub || it.IsDisabled()) return;
+  POINT o = WindowOrigin(t->owner);
+  const RECT& r = t->barRects[i];
+  if (!OpenLevel(t, it.sub, i, o.x + r.left, o.y + r.bottom)) return;
+  SetCapture(t->levels.front().wnd);
+  if (selectFirst) {
+    Level& lv = t->levels.back();
+    for (size_t k = 0; k < lv.items.size(); ++k)
+      if (!lv.items[k].IsSeparator()) {
+        Select(t, 0, static_cast<int>(k), false);
+        break;
+      }
+  }
+}
+
+void BarStep(Tracker* t, int dir) {
+  int n = static_cast<int>(t->barItems.size());
+  int i = t->barSel;
+  for (int k = 0; k < n; ++k) {
+    i = (i + dir + n) % n;
+    if (!t->barItems[i].IsSeparator()) break;
+  }
+  bool dropped = !t->levels.empty();
+  if (dropped) BarOpen(t, i, true);
+  else BarSelect(t, i);
+}
+
+void BarExecute(Tracker* t, int i, bool byKeyboard) {
+  const MenuItem& it = t->barItems[i];
+  if (it.IsSeparator() || it.IsDisabled()) return;
+  if (it.sub) {
+    BarOpen(t, i, byKeyboard);
+    return;
+  }
+  t->chosen = it.id;
+  t->done = true;
+}
+
+bool BarKey(Tracker* t, UINT vk) {
+  if (t->levels.empty()) {
+    switch (vk) {
+      case VK_LEFT: BarStep(t, -1); return true;
+      case VK_RIGHT: BarStep(t, +1); return true;
+      case VK_DOWN:
+      case VK_UP:
+      case VK_RETURN:
+        if (t->barSel >= 0) BarExecute(t, t->barSel, true);
+        return true;
+      case VK_ESCAPE:
+      case VK_MENU:
+      case VK_F10: t->done = true; return true;
+      default: return true;
+    }
+  }
+  size_t deepest = t->levels.size() - 1;
+  if (vk == VK_ESCAPE && deepest == 0) {
+    CloseLevelsAbove(t, 0);  // back to the bar, its item still selected
+    RedrawBar(t);
+    return true;
+  }
+  if (vk == VK_LEFT && deepest == 0) {
+    BarStep(t, -1);
+    return true;
+  }
+  if (vk == VK_RIGHT) {
+    Level& lv = t->levels[deepest];
+    bool sub = lv.sel >= 0 && lv.items[lv.sel].sub && !lv.items[lv.sel].IsDisabled();
+    if (!sub) {
+      BarStep(t, +1);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool BarMnemonic(Tracker* t, unsigned char ch) {
+  unsigned char c = static_cast<unsigned char>(std::tolower(ch));
+  for (size_t i = 0; i < t->barItems.size(); ++i)
+    if (!t->barItems[i].IsSeparator() && MenuMnemonic(t->barItems[i].text) == c) {
+      BarExecute(t, static_cast<int>(i), true);
+      return true;
+    }
+  MessageBeep(0);
+  return false;
+}
+
+int BarItemAt(Tracker* t, POINT screen) {
+  POINT o = WindowOrigin(t->owner);
+  POINT p = {screen.x - o.x, screen.y - o.y};
+  for (size_t i = 0; i < t->barRects.size(); ++i)
+    if (Inside(t->barRects[i], p)) return static_cast<int>(i);
+  return -1;
+}
+
+bool BarMouse(Tracker* t, UINT msg, POINT pt) {
+  int i = BarItemAt(t, pt);
+  if (i < 0) return false;  // the pop-ups' business (or outside)
+  bool down = msg == WM_LBUTTONDOWN || msg == WM_NCLBUTTONDOWN || msg == WM_RBUTTONDOWN;
+  if (msg == WM_MOUSEMOVE) {
+    if (i != t->barSel && !t->levels.empty()) BarOpen(t, i, false);
+  } else if (down) {
+    if (i == t->barSel && !t->levels.empty()) t->done = true;  // a second click on the open item closes
+    else BarExecute(t, i, false);
+  } else if (msg == WM_LBUTTONUP && !t->barItems[i].sub && i == t->barSel) {
+    BarExecute(t, i, false);
+  }
+  return true;
 }
 
 }  // namespace
@@ -612,5 +800,122 @@ BOOL DrawMenuBar(HWND hWnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  return RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  // The bar may have grown or gone: the frame is computed again, then drawn.
+  return SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+int UserMenuBarHeight(HWND hWnd) {
+  RECT bar;
+  return BarLayout(hWnd, &bar, nullptr, nullptr) ? bar.bottom - bar.top : 0;
+}
+
+bool UserMenuBarHit(HWND hwnd, int x, int y) {
+  RECT bar;
+  return BarLayout(hwnd, &bar, nullptr, nullptr) && Inside(bar, POINT{x, y});
+}
+
+void UserDrawMenuBar(HWND hwnd, HDC hdc) {
+  RECT bar;
+  std::vector<RECT> rects;
+  std::vector<MenuItem> items;
+  if (!BarLayout(hwnd, &bar, &rects, &items)) return;
+  FillRect(hdc, &bar, GetSysColorBrush(COLOR_MENU));
+  int sel = t_tracker && t_tracker->bar && t_tracker->owner == hwnd ? t_tracker->barSel : -1;
+  bool dropped = sel >= 0 && !t_tracker->levels.empty();
+  HGDIOBJ old = SelectObject(hdc, MenuFont());
+  SetBkMode(hdc, TRANSPARENT);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].IsSeparator()) continue;
+    RECT r = rects[i];
+    if (static_cast<int>(i) == sel) DrawEdge(hdc, &r, dropped ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    std::string label, accel;
+    SplitText(items[i].text, &label, &accel);
+    RECT tr = r;
+    if (static_cast<int>(i) == sel && dropped) tr = RECT{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+    if (items[i].IsDisabled()) {
+      SetTextColor(hdc, GetSysColor(COLOR_3DHILIGHT));
+      RECT sh = {tr.left + 1, tr.top + 1, tr.right + 1, tr.bottom + 1};
+      DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &sh, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    }
+    SetTextColor(hdc, GetSysColor(items[i].IsDisabled() ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+    DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+  SelectObject(hdc, old);
+}
+
+BOOL UserTrackMenuBar(HWND hwnd, UINT key, POINT screen, bool byMouse) {
+  if (t_tracker) return FALSE;
+  Tracker t;
+  t.owner = hwnd;
+  RECT bar;
+  if (!BarLayout(hwnd, &bar, &t.barRects, &t.barItems) || t.barItems.empty()) return FALSE;
+  t.bar = GetMenu(hwnd);
+  t_tracker = &t;
+  SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+  SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(t.bar), 0);
+  // WM_INITMENU may have changed the items.
+  BarLayout(hwnd, &bar, &t.barRects, &t.barItems);
+  bool run = true;
+  if (byMouse) {
+    int i = BarItemAt(&t, screen);
+    if (i >= 0) BarExecute(&t, i, false);
+    else run = false;
+  } else if (key) {
+    run = BarMnemonic(&t, static_cast<unsigned char>(key));
+  } else {
+    for (size_t i = 0; i < t.barItems.size(); ++i)
+      if (!t.barItems[i].IsSeparator()) {
+        BarSelect(&t, static_cast<int>(i));
+        break;
+      }
+  }
+  if (run && !t.done) {
+    SetCapture(t.levels.empty() ? hwnd : t.levels.front().wnd);
+    RunLoop(&t);
+  }
+  t.done = true;
+  CloseLevelsAbove(&t, 0);
+  if (GetCapture() == hwnd) ReleaseCapture();
+  t.barSel = -1;
+  if (IsWindow(hwnd)) {
+    SendMessageA(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);
+  }
+  t_tracker = nullptr;
+  if (IsWindow(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  if (t.chosen) PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(t.chosen, 0), 0);
+  return TRUE;
+}
+
+BOOL UserMenuBarKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Alt pressed and released with nothing between, or F10, opens the bar; Alt+letter its item.
+  thread_local bool altAlone = false;
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (!root || !IsMenu(GetMenu(root))) return FALSE;
+  if (msg == WM_SYSKEYDOWN) {
+    bool repeat = (lParam & 0x40000000) != 0;
+    if (wParam == VK_MENU) {
+      if (!repeat) altAlone = true;
+      return FALSE;
+    }
+    altAlone = false;
+    if (wParam == VK_F10 && !(GetKeyState(VK_SHIFT) & 0x8000)) {
+      SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  if (msg == WM_SYSKEYUP && wParam == VK_MENU) {
+    bool alone = altAlone;
+    altAlone = false;
+    if (alone) SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    return alone ? TRUE : FALSE;
+  }
+  if (msg == WM_SYSCHAR && wParam > ' ') {
+    altAlone = false;
+    SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam & 0xFF));
+    return TRUE;
+  }
+  return FALSE;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/gdi/surface.h"
+#include "platform/user/menu.h"
 #include "platform/user/userinternal.h"
 #include "platform/user/userstate.h"
 #include "platform/win32/kernel.h"
@@ -1627,14 +1628,17 @@ HMENU GetMenu(HWND hWnd) {
 }
 
 BOOL SetMenu(HWND hWnd, HMENU hMenu) {
-  UserLock lk(S().lock);
-  Wnd* w = LookupOrFail(hWnd);
-  if (!w) return FALSE;
-  if (w->IsChild()) {
-    SetLastError(ERROR_CHILD_WINDOW_MENU);
-    return FALSE;
+  {
+    UserLock lk(S().lock);
+    Wnd* w = LookupOrFail(hWnd);
+    if (!w) return FALSE;
+    if (w->IsChild()) {
+      SetLastError(ERROR_CHILD_WINDOW_MENU);
+      return FALSE;
+    }
+    w->id = reinterpret_cast<UINT_PTR>(hMenu);
   }
-  w->id = reinterpret_cast<UINT_PTR>(hMenu);
+  DrawMenuBar(hWnd);  // the bar takes (or gives back) its room in the frame
   return TRUE;
 }
 
