@@ -149,7 +149,6 @@ void BuildViews() {
     hi.pszText = const_cast<char*>(ACP(heads[i]));
     SendMessageA(hdr, HDM_INSERTITEM, i, reinterpret_cast<LPARAM>(&hi));
   }
-  Make("Static", ACP("表頭 Header (above)\n月曆 Month calendar (below)"), SS_LEFT, 715, 76, 175, 40);
 
   HWND lv = Make(WC_LISTVIEW, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 535, 212, 355, 134, 33,
                  WS_EX_CLIENTEDGE);
@@ -183,7 +182,7 @@ void BuildViews() {
     }
   }
 
-  Make("SysMonthCal32", "", 0, 715, 118, 175, 88, 34);
+  Make("SysMonthCal32", "", 0, 715, 72, 175, 136, 34);
 
   // A tool-tip shown where it would pop up over the OK button, tracked so it stays in the picture.
   HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, g_gallery, nullptr,
@@ -251,13 +250,19 @@ int RunGallery(const char* shot) {
   RECT frame = {0, 0, 900, 356};
   // No WS_CLIPCHILDREN: the group box leaves its inside to the parent's background, as in Win32.
   DWORD style = WS_OVERLAPPEDWINDOW;
-  AdjustWindowRect(&frame, style, FALSE);
+  AdjustWindowRect(&frame, style, TRUE);
   g_gallery = CreateWindowExA(0, "DemoGallery", ACP("控制項展示 Control gallery"), style, 40, 40,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, nullptr, nullptr);
   if (!g_gallery) {
     std::fprintf(stderr, "platform-demo: cannot create the gallery window\n");
     return 1;
   }
+  // A menu bar, so the frame's bar is in the picture too.
+  std::string def = std::string("POPUP \"") + ACP("檔案(&F)") + "\" BEGIN MENUITEM \"" + ACP("開啟(&O)...\\tCtrl+O") +
+                    "\", 100 MENUITEM SEPARATOR MENUITEM \"" + ACP("結束(&X)") + "\", 101 END POPUP \"" +
+                    ACP("檢視(&V)") + "\" BEGIN MENUITEM \"" + ACP("報價 Quotes") + "\", 110, CHECKED END MENUITEM \"" +
+                    ACP("說明(&H) Help") + "\", 120";
+  if (HMENU bar = UserMenuFromDefinition(def.c_str())) SetMenu(g_gallery, bar);
   BuildButtonsAndTexts();
   BuildLists();
   BuildViews();
@@ -268,7 +273,9 @@ int RunGallery(const char* shot) {
     CompositeTip();
     bool ok = DisplayScreenshot(g_gallery, shot) != FALSE;
     if (!ok) std::fprintf(stderr, "platform-demo: cannot write %s\n", shot);
+    HMENU bar = GetMenu(g_gallery);
     DestroyWindow(g_gallery);
+    DestroyMenu(bar);
     PumpPending();
     return ok ? 0 : 1;
   }
