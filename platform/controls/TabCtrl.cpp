@@ -6,6 +6,7 @@
 
 #include "platform/controls/CImageList.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/ToolTip.h"
 
 namespace {
 
@@ -372,6 +373,12 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_RBUTTONUP: tc->NotifyNM(NM_RCLICK); return 0;
+    case WM_MOUSEMOVE:
+      if (tc->tooltips && IsWindow(tc->tooltips)) {
+        MSG m{hwnd, msg, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
+        SendMessageA(tc->tooltips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+      }
+      return 0;
     case WM_KEYDOWN: {
       NMTCKEYDOWN kd = {};
       kd.wVKey = static_cast<WORD>(wp);
@@ -599,6 +606,15 @@ LONG CTabCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, int nImage, L
   item.iImage = nImage;
   item.lParam = lParam;
   return InsertItem(nItem, &item);
+}
+
+CToolTipCtrl* CTabCtrl::GetToolTips() const {
+  HWND h = reinterpret_cast<HWND>(SendMessage(TCM_GETTOOLTIPS));
+  return h ? static_cast<CToolTipCtrl*>(CWnd::FromHandle(h)) : nullptr;
+}
+
+void CTabCtrl::SetToolTips(CToolTipCtrl* pWndTip) {
+  SendMessage(TCM_SETTOOLTIPS, reinterpret_cast<WPARAM>(pWndTip ? pWndTip->GetSafeHwnd() : nullptr));
 }
 
 void CTabCtrl::DrawItem(LPDRAWITEMSTRUCT) {}

@@ -8,6 +8,7 @@
 #include "platform/mfc/CWnd.h"
 
 class CImageList;
+class CToolTipCtrl;
 
 #define WC_TABCONTROLA "SysTabControl32"
 #ifndef WC_TABCONTROL
@@ -185,6 +186,9 @@ class CTabCtrl : public CWnd {
   DWORD SetExtendedStyle(DWORD dwNewStyle, DWORD dwExMask = 0) {
     return (DWORD)SendMessage(TCM_SETEXTENDEDSTYLE, dwExMask, dwNewStyle);
   }
+  // The tool-tip control the tab control relays its mouse messages to (NULL: none).
+  CToolTipCtrl* GetToolTips() const;
+  void SetToolTips(CToolTipCtrl* pWndTip);
   BOOL HighlightItem(int idItem, BOOL fHighlight = TRUE) {
     return (BOOL)SendMessage(TCM_HIGHLIGHTITEM, idItem, MAKELPARAM(fHighlight, 0));
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/TabCtrl.h"
+#include "platform/controls/ToolTip.h"
 #include "platform/user/user_testutil.h"
 
 using namespace usertest;
@@ -228,6 +229,19 @@ TEST_F(TabCtrlTest, FrameworkWrapperInsertsAndComesFromGetDlgItem) {
   tabs.GetItem(1, &it);
   EXPECT_EQ(it.lParam, 77);
   EXPECT_TRUE(CWnd::FromHandle(parent)->GetDlgItem(40) == &tabs);
+  // Tips of tabs: the tab control relays its mouse moves to the control it was given.
+  RegisterToolTipClass();
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(CWnd::FromHandle(parent)));
+  tabs.SetToolTips(&tip);
+  EXPECT_EQ(tabs.GetToolTips(), &tip);
+  CRect r;
+  tabs.GetItemRect(1, &r);
+  ASSERT_TRUE(tip.AddTool(&tabs, "second tab", &r, 5));
+  tabs.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 2, r.top + 2));
+  tip.SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+  EXPECT_TRUE(tip.IsWindowVisible());
+  tip.DestroyWindow();
   HWND raw = Make(0, 100, 41);
   ASSERT_NE(raw, nullptr);
   EXPECT_TRUE(CWnd::FromHandle(parent)->GetDlgItem(41)->IsKindOf(RUNTIME_CLASS(CTabCtrl)));
