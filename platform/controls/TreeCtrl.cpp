@@ -58,6 +58,9 @@ struct Tree {
   COLORREF bk = CLR_NONE;
   COLORREF textColor = CLR_NONE;
   int top = 0;  // row shown first
+  int scrollX = 0;        // horizontal scroll in pixels
+  int contentWidth = 0;   // the widest row's right end, unscrolled
+  bool widthDirty = true;
   std::vector<Node*> rows;
   bool rowsDirty = true;
   bool focused = false;
@@ -136,6 +139,21 @@ int VisibleCount(HWND h, Tree* t) {
   return std::max(0, static_cast<int>(rc.bottom) / ItemHeight(h, t));
 }
 
+int RowRight(HWND h, Tree* t, Node* n, HDC measure);
+
+// The content width is measured over all rows only after changes that may shrink it; an
+// insertion or a new label only widens it (see Widen), so filling a big tree stays linear.
+int ContentWidth(HWND h, Tree* t) {
+  if (t->widthDirty) {
+    ctl::ClientDC dc(h, t->font);
+    int w = 0;
+    for (Node* n : Rows(t)) w = std::max(w, RowRight(h, t, n, dc.dc()));
+    t->contentWidth = w;
+    t->widthDirty = false;
+  }
+  return t->contentWidth;
+}
+
 void UpdateScroll(HWND h, Tree* t) {
   int count = static_cast<int>(Rows(t).size());
   int vis = VisibleCount(h, t);
@@ -150,10 +168,23 @@ void UpdateScroll(HWND h, Tree* t) {
   si.nPage = static_cast<UINT>(vis);
   si.nPos = t->top;
   SetScrollInfo(h, SB_VERT, &si, TRUE);
+  if (StyleOf(h) & TVS_NOHSCROLL) {
+    t->scrollX = 0;
+    return;
+  }
+  RECT rc;
+  GetClientRect(h, &rc);
+  int width = ContentWidth(h, t);
+  t->scrollX = std::clamp(t->scrollX, 0, std::max(0, width - static_cast<int>(rc.right)));
+  si.nMax = width > 0 ? width - 1 : 0;
+  si.nPage = static_cast<UINT>(std::max(0, static_cast<int>(rc.right)));
+  si.nPos = t->scrollX;
+  SetScrollInfo(h, SB_HORZ, &si, TRUE);
 }
 
 void Changed(HWND h, Tree* t) {
   t->rowsDirty = true;
+  t->widthDirty = true;
   UpdateScroll(h, t);
   InvalidateRect(h, nullptr, TRUE);
 }
@@ -250,7 +281,7 @@ bool HasStateArea(HWND h, Tree* t) { return t->stateList || (StyleOf(h) & TVS_CH
 Layout LayoutOf(HWND h, Tree* t, Node* n, HDC measure) {
   Layout l{};
   int level = Depth(n) + ((StyleOf(h) & TVS_LINESATROOT) ? 1 : 0);
-  l.indentX = level * t->indent;
+  l.indentX = level * t->indent - t->scrollX;
   l.stateX = l.indentX;
   int cx = 0, cy = 0;
   if (HasStateArea(h, t)) {
@@ -266,6 +297,18 @@ Layout LayoutOf(HWND h, Tree* t, Node* n, HDC measure) {
   GetTextExtentPoint32A(measure, text.c_str(), static_cast<int>(text.size()), &sz);
   l.labelW = sz.cx + 2 * kLabelPad;
   return l;
+}
+
+int RowRight(HWND h, Tree* t, Node* n, HDC measure) {
+  Layout l = LayoutOf(h, t, n, measure);
+  return l.labelX + l.labelW + t->scrollX;
+}
+
+// Grows the content width for one row that appeared or got a longer label.
+void Widen(HWND h, Tree* t, Node* n) {
+  if (t->widthDirty) return;
+  ctl::ClientDC dc(h, t->font);
+  t->contentWidth = std::max(t->contentWidth, RowRight(h, t, n, dc.dc()));
 }
 
 // The row rectangle of row i in client coordinates.
@@ -500,7 +543,10 @@ Node* Insert(HWND h, Tree* t, const TVINSERTSTRUCTA* is) {
   if (parent != &t->root && !IsExpanded(parent)) {
     InvalidateRect(h, nullptr, TRUE);  // only the parent's button may change
   } else {
-    Changed(h, t);
+    t->rowsDirty = true;
+    Widen(h, t, n);
+    UpdateScroll(h, t);
+    InvalidateRect(h, nullptr, TRUE);
   }
   return n;
 }
@@ -1107,6 +1153,31 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       ScrollTo(h, t, top);
       return 0;
     }
+    case WM_HSCROLL: {
+      RECT rc;
+      GetClientRect(h, &rc);
+      int x = t->scrollX;
+      switch (LOWORD(wp)) {
+        case SB_LINELEFT: x -= t->indent; break;
+        case SB_LINERIGHT: x += t->indent; break;
+        case SB_PAGELEFT: x -= rc.right; break;
+        case SB_PAGERIGHT: x += rc.right; break;
+        case SB_LEFT: x = 0; break;
+        case SB_RIGHT: x = ContentWidth(h, t); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+          SCROLLINFO si = {sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+          x = GetScrollInfo(h, SB_HORZ, &si) ? si.nTrackPos : static_cast<int>(HIWORD(wp));
+          break;
+        }
+        default: break;
+      }
+      int old = t->scrollX;
+      t->scrollX = x;
+      UpdateScroll(h, t);
+      if (t->scrollX != old) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
     case WM_MOUSEWHEEL: {
       int notches = GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA;
       ScrollTo(h, t, t->top - 3 * notches);
@@ -1187,8 +1258,13 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (!n) return FALSE;
       bool wasExpanded = IsExpanded(n);
       ApplyItem(n, *it);
-      if (IsExpanded(n) != wasExpanded) t->rowsDirty = true;
-      Changed(h, t);
+      if (IsExpanded(n) != wasExpanded) {
+        Changed(h, t);
+      } else {
+        Widen(h, t, n);
+        UpdateScroll(h, t);
+        InvalidateRect(h, nullptr, TRUE);
+      }
       return TRUE;
     }
     case TVM_GETITEMSTATE: {

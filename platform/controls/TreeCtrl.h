@@ -28,6 +28,7 @@
 #define TVS_FULLROWSELECT 0x1000
 #define TVS_NOSCROLL 0x2000
 #define TVS_NONEVENHEIGHT 0x4000
+#define TVS_NOHSCROLL 0x8000
 
 // ---- Items ------------------------------------------------------------------------------------
 struct _TREEITEM;

@@ -414,6 +414,30 @@ TEST_F(TreeTest, ScrollsToKeepTheCaretInView) {
   EXPECT_EQ(Name(Next(nullptr, TVGN_FIRSTVISIBLE)), "item" + std::to_string(40 - visible));
 }
 
+TEST_F(TreeTest, ScrollsSidewaysWhenLabelsAreWiderThanTheTree) {
+  MakeTree();
+  HTREEITEM a = Add("short");
+  HTREEITEM deep = Add(std::string(80, 'W').c_str(), a);
+  SendMessageA(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(a));
+  RECT client;
+  GetClientRect(tree_, &client);
+  SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(tree_, SB_HORZ, &si));
+  RECT before = ItemRect(deep, true);
+  EXPECT_EQ(si.nMax + 1, before.right) << "the range reaches the widest label's end";
+  SendMessageA(tree_, WM_HSCROLL, SB_LINERIGHT, 0);
+  RECT after = ItemRect(deep, true);
+  int indent = static_cast<int>(SendMessageA(tree_, TVM_GETINDENT, 0, 0));
+  EXPECT_EQ(after.left, before.left - indent);
+  SendMessageA(tree_, WM_HSCROLL, SB_RIGHT, 0);
+  GetClientRect(tree_, &client);
+  EXPECT_EQ(ItemRect(deep, true).right, client.right) << "scrolled to the end, no further";
+  // Collapsing the wide row gives the width back.
+  SendMessageA(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(a));
+  EXPECT_EQ(GetScrollPos(tree_, SB_HORZ), 0) << "nothing left to scroll";
+  EXPECT_GE(ItemRect(a, true).left, 0);
+}
+
 TEST_F(TreeTest, WrapperReadsAndWritesItems) {
   MakeTree();
   CWnd parent;
