@@ -237,6 +237,25 @@ std::vector<CString> PASCAL CFileDialog::ListFolder(LPCTSTR lpszFolder, LPCTSTR 
   return out;
 }
 
+CString PASCAL CFileDialog::ResolveName(LPCTSTR lpszFolder, LPCTSTR lpszTyped, LPCTSTR lpszDefExt, DWORD* pFlags) {
+  CString typed = lpszTyped != nullptr ? lpszTyped : "";
+  CString path = FullPath(IsAbsolute(typed) ? typed : Join(lpszFolder, typed));
+  CString def = lpszDefExt != nullptr ? lpszDefExt : "";
+  CString file = path.Mid(LastSlash(path) + 1);
+  CString ext = ExtOf(file);
+  bool different = false;
+  // A name typed with a final dot asks for no extension at all (the dot itself goes, as Win32's
+  // full-path rules drop it).
+  bool noExt = !typed.IsEmpty() && typed[typed.GetLength() - 1] == '.';
+  if (ext.IsEmpty() && !def.IsEmpty() && !file.IsEmpty() && !noExt) path += "." + def;
+  else if (!def.IsEmpty() && ext.CompareNoCase(def) != 0) different = true;
+  if (pFlags != nullptr) {
+    if (different) *pFlags |= OFN_EXTENSIONDIFFERENT;
+    else *pFlags &= ~static_cast<DWORD>(OFN_EXTENSIONDIFFERENT);
+  }
+  return path;
+}
+
 // ---- Results ------------------------------------------------------------------------------
 
 CString CFileDialog::GetPathName() const { return CString(m_ofn.lpstrFile); }
@@ -399,22 +418,13 @@ BOOL CFileDialog::AcceptNames(const CString& typed) {
   }
   std::vector<CString> full;
   for (CString n : names) {
-    CString path = FullPath(IsAbsolute(n) ? n : Join(m_strFolder, n));
-    if (names.size() == 1 && IsFolder(path)) {
-      EnterFolder(path);
+    CString bare = FullPath(IsAbsolute(n) ? n : Join(m_strFolder, n));
+    if (names.size() == 1 && IsFolder(bare)) {
+      EnterFolder(bare);
       SetDlgItemText(edt1, "");
       return FALSE;
     }
-    CString file = path.Mid(LastSlash(path) + 1);
-    CString ext = ExtOf(file);
-    if (ext.IsEmpty() && !m_strDefExt.IsEmpty() && !file.IsEmpty() && file[file.GetLength() - 1] != '.') {
-      path += "." + m_strDefExt;
-      m_ofn.Flags &= ~static_cast<DWORD>(OFN_EXTENSIONDIFFERENT);
-    } else if (!m_strDefExt.IsEmpty() && ext.CompareNoCase(m_strDefExt) != 0) {
-      m_ofn.Flags |= OFN_EXTENSIONDIFFERENT;
-    } else {
-      m_ofn.Flags &= ~static_cast<DWORD>(OFN_EXTENSIONDIFFERENT);
-    }
+    CString path = ResolveName(m_strFolder, n, m_strDefExt, &m_ofn.Flags);
     CString folder = path.Left(LastSlash(path) > 0 ? LastSlash(path) : 1);
     const char* caption = m_ofn.lpstrTitle;
     if (!IsFolder(folder) && (m_ofn.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST))) {

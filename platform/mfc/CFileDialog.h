@@ -137,6 +137,11 @@ class CFileDialog : public CDialog {
   // sorted without regard to case.
   static std::vector<CString> PASCAL ListFolder(LPCTSTR lpszFolder, LPCTSTR lpszPatterns, DWORD dwFlags);
 
+  // A typed name made a full path: resolved against lpszFolder (unless absolute), ".." and "."
+  // folded, the default extension added when the name has none (and does not end in a dot);
+  // OFN_EXTENSIONDIFFERENT set in *pFlags when it has another, cleared otherwise.
+  static CString PASCAL ResolveName(LPCTSTR lpszFolder, LPCTSTR lpszTyped, LPCTSTR lpszDefExt, DWORD* pFlags);
+
   // ---- Overridables ----
   // TRUE keeps the dialog up (the name was refused).
   virtual BOOL OnFileNameOK();

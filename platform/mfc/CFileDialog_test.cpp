@@ -66,6 +66,30 @@ TEST(CFileDialogTest, PatternsAndDefaultExtension) {
   }
 }
 
+TEST(CFileDialogTest, TypedNamesBecomeFullPaths) {
+  struct {
+    const char* typed;
+    const char* defExt;
+    const char* want;
+    bool different;
+  } cases[] = {
+      {"quotes", "csv", "C:\\Data\\quotes.csv", false},
+      {"quotes.CSV", "csv", "C:\\Data\\quotes.CSV", false},
+      {"quotes.txt", "csv", "C:\\Data\\quotes.txt", true},
+      {"quotes.", "csv", "C:\\Data\\quotes", true},
+      {"quotes", "", "C:\\Data\\quotes", false},
+      {"..\\Other\\a", "log", "C:\\Other\\a.log", false},
+      {"C:\\User\\b.log", "log", "C:\\User\\b.log", false},
+      {"sub.d\\c", "htm", "C:\\Data\\sub.d\\c.htm", false},
+  };
+  for (auto& c : cases) {
+    DWORD flags = OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY;
+    EXPECT_STREQ(CFileDialog::ResolveName("C:\\Data", c.typed, c.defExt, &flags), c.want) << c.typed;
+    EXPECT_EQ((flags & OFN_EXTENSIONDIFFERENT) != 0, c.different) << c.typed;
+    EXPECT_TRUE(flags & OFN_HIDEREADONLY);
+  }
+}
+
 TEST(CFileDialogTest, ListsSubFoldersThenMatchingFiles) {
   char tmpl[] = "/tmp/filedlg.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
