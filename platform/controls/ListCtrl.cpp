@@ -1073,6 +1073,11 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       Relayout(h, l);
       return 0;
+    case WM_SETREDRAW:
+      // Changes made while drawing was off show as soon as it comes back on.
+      DefWindowProcA(h, msg, wp, lp);
+      if (wp) InvalidateRect(h, nullptr, TRUE);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: {

@@ -1105,6 +1105,11 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETFONT: return reinterpret_cast<LRESULT>(t->font);
     case WM_SIZE: UpdateScroll(h, t); InvalidateRect(h, nullptr, TRUE); return 0;
     case WM_STYLECHANGED: t->itemHeight = 0; Changed(h, t); return 0;
+    case WM_SETREDRAW:
+      // Changes made while drawing was off show as soon as it comes back on.
+      DefWindowProcA(h, msg, wp, lp);
+      if (wp) InvalidateRect(h, nullptr, TRUE);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: {

@@ -573,6 +573,18 @@ TEST_F(TreeTest, CallbackTextsImagesAndChildrenComeFromTheParent) {
   EXPECT_EQ(Caret(), "cb");
 }
 
+TEST_F(TreeTest, ChangesMadeWithRedrawOffShowWhenItComesBack) {
+  MakeTree();
+  Sample();
+  usertest::Pump();
+  SendMessageA(tree_, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(a_));
+  usertest::Pump();
+  SendMessageA(tree_, WM_SETREDRAW, TRUE, 0);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(tree_, &update, FALSE)) << "the tree asks to be painted again";
+}
+
 TEST_F(TreeTest, PaintsSelectionInHighlightWhenFocused) {
   MakeTree(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
   Sample();
