@@ -256,7 +256,7 @@ DialogTemplate& DialogTemplate::ComboBox(int id, int x, int y, int cx, int cy, D
   return Control(0x0085, id, "", WS_TABSTOP | WS_VISIBLE | style, x, y, cx, cy);
 }
 DialogTemplate& DialogTemplate::ListBox(int id, int x, int y, int cx, int cy, DWORD style) {
-  return Control(0x0083, id, "", kLbsNotify | WS_BORDER | WS_VISIBLE | style, x, y, cx, cy);
+  return Control(0x0083, id, "", kLbsNotify | WS_BORDER | WS_TABSTOP | WS_VISIBLE | style, x, y, cx, cy);
 }
 
 int DialogTemplate::ControlCount() const { return static_cast<int>(items_.size()); }

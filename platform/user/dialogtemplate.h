@@ -13,8 +13,10 @@
 //       .PushButton(IDCANCEL, ACP("取消"), 129, 74, 50, 14);
 //   DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(100), t);
 //
-// The shortcuts add the styles a resource script gives the same statement (WS_CHILD |
-// WS_VISIBLE, plus WS_TABSTOP or WS_GROUP where it does); `style` is OR-ed to them.
+// The shortcuts add WS_CHILD | WS_VISIBLE and the usual keyboard styles: WS_TABSTOP for push
+// buttons, check boxes, edits, combo and list boxes, WS_GROUP for labels, none for radio
+// buttons and group boxes (the first radio button of a group takes WS_GROUP | WS_TABSTOP);
+// `style` is OR-ed to them.
 #pragma once
 
 #include <cstddef>
