@@ -14,3 +14,7 @@
 #include "platform/mfc/afxmsg.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/DDX.h"
+#include "platform/mfc/CPropertyPage.h"
+#include "platform/mfc/CPropertySheet.h"

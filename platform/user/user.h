@@ -14,3 +14,5 @@
 #include "platform/user/menu.h"
 #include "platform/user/accel.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/dialog.h"
+#include "platform/user/dialogtemplate.h"
