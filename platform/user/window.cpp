@@ -581,8 +581,11 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     w->normalRect = w->rcWindow;
     w->iconBig = c->hIcon;
     w->iconSmall = c->hIconSm;
-    Wnd* anchor = nullptr;
-    if (parent->isDesktop && !(ex & WS_EX_TOPMOST)) anchor = LastTopmost(parent, nullptr);
+    // A new top-level goes to the top (below the topmost band); a new child goes to the bottom of
+    // its siblings, so z-order, tab order, GetWindow(GW_CHILD) and EnumChildWindows follow creation
+    // order as dialogs and their callers expect.
+    Wnd* anchor = reinterpret_cast<Wnd*>(1);
+    if (parent->isDesktop) anchor = (ex & WS_EX_TOPMOST) ? nullptr : LastTopmost(parent, nullptr);
     LinkChild(parent, w, anchor);
     if (top) w->surface = std::make_unique<GdiSurface>(nWidth, nHeight);
   }

@@ -73,8 +73,8 @@ TEST_F(WindowTest, DestroyOrderOverTreeAndStaleHandles) {
   for (const Rec& r : Log::Get().All())
     if (r.msg == WM_DESTROY || r.msg == WM_NCDESTROY) order.push_back(Name(r.msg) + "@" + lab[r.hwnd]);
   // WM_DESTROY parent first (children top of the z-order first), WM_NCDESTROY children first.
-  EXPECT_EQ(order, (Strings{"WM_DESTROY@top", "WM_DESTROY@b", "WM_DESTROY@a", "WM_DESTROY@a1", "WM_NCDESTROY@b",
-                            "WM_NCDESTROY@a1", "WM_NCDESTROY@a", "WM_NCDESTROY@top"}));
+  EXPECT_EQ(order, (Strings{"WM_DESTROY@top", "WM_DESTROY@a", "WM_DESTROY@a1", "WM_DESTROY@b", "WM_NCDESTROY@a1",
+                            "WM_NCDESTROY@a", "WM_NCDESTROY@b", "WM_NCDESTROY@top"}));
   for (HWND h : {top, a, a1, b}) {
     EXPECT_FALSE(IsWindow(h));
     SetLastError(0);
@@ -304,13 +304,13 @@ TEST_F(WindowTest, TreeNavigationAndZOrder) {
   EXPECT_EQ(GetAncestor(a, GA_ROOT), top);
   EXPECT_EQ(GetAncestor(a, GA_ROOTOWNER), owner);
   EXPECT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow());
-  // New children go on top of the z-order.
-  EXPECT_EQ(GetWindow(top, GW_CHILD), c);
-  EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), b);
-  EXPECT_EQ(GetWindow(a, GW_HWNDPREV), b);
-  SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // New children go to the bottom of the z-order: siblings stand in creation order.
+  EXPECT_EQ(GetWindow(top, GW_CHILD), a);
+  EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+  EXPECT_EQ(GetWindow(c, GW_HWNDPREV), b);
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   EXPECT_EQ(GetWindow(top, GW_CHILD), b);
-  EXPECT_EQ(GetWindow(b, GW_HWNDLAST), c);
+  EXPECT_EQ(GetWindow(b, GW_HWNDLAST), a);
   SetWindowPos(c, a, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // after a: unchanged here
   EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), c);
   EXPECT_EQ(GetDlgItem(top, 20), b);
