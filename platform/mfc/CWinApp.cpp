@@ -113,36 +113,8 @@ HWND TopLevelOf(HWND hWnd) {
   }
 }
 
-// The text and buttons of a message box nobody can see: the answer is the default button.
-int DefaultAnswer(UINT nType) {
-  static const int answers[][3] = {
-      {IDOK, IDOK, IDOK},             // MB_OK
-      {IDOK, IDCANCEL, IDCANCEL},     // MB_OKCANCEL
-      {IDABORT, IDRETRY, IDIGNORE},   // MB_ABORTRETRYIGNORE
-      {IDYES, IDNO, IDCANCEL},        // MB_YESNOCANCEL
-      {IDYES, IDNO, IDNO},            // MB_YESNO
-      {IDRETRY, IDCANCEL, IDCANCEL},  // MB_RETRYCANCEL
-      {IDCANCEL, IDTRYAGAIN, IDCONTINUE},  // MB_CANCELTRYCONTINUE
-  };
-  UINT type = nType & MB_TYPEMASK;
-  if (type >= sizeof(answers) / sizeof(answers[0])) type = 0;
-  UINT button = (nType & MB_DEFMASK) >> 8;
-  if (button > 2) button = 0;
-  return answers[type][button];
-}
-
 int ShowMessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
-#if defined(AFX_NO_SYSTEM_MESSAGEBOX)
-  (void)hWndOwner;
-  std::string line = "message box";
-  if (lpszCaption != nullptr && *lpszCaption != '\0') line += " [" + AcpToUtf8(lpszCaption) + "]";
-  line += ": ";
-  line += AcpToUtf8(lpszText != nullptr ? lpszText : "");
-  std::fprintf(stderr, "%s\n", line.c_str());
-  return DefaultAnswer(nType);
-#else
   return ::MessageBoxA(hWndOwner, lpszText, lpszCaption, nType);
-#endif
 }
 
 int MessageBoxFor(CWinApp* pApp, LPCTSTR lpszPrompt, UINT nType) {

@@ -142,8 +142,8 @@ BOOL AFXAPI AfxThreadIdle(CWinThread* pThread, LONG lCount);
 BOOL AFXAPI AfxThreadPreTranslate(CWinThread* pThread, MSG* pMsg);
 
 // ---- Message boxes ----
-// Through the application's DoMessageBox. Without a window system message box the text is
-// logged to stderr and the answer is the box's default button (IDOK, IDYES, IDABORT or IDRETRY
-// as the type gives, or the MB_DEFBUTTONn choice).
+// Through the application's DoMessageBox and the window system's MessageBox. With no display at
+// all (the null back end) the window system logs the text to stderr and answers the box's default
+// button (IDOK, IDYES, IDABORT or IDRETRY as the type gives, or the MB_DEFBUTTONn choice).
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);

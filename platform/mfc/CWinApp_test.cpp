@@ -191,16 +191,12 @@ TEST(CWinAppTest, RunIdlesThenDispatchesThreadMessagesAndReturnsTheQuitCode) {
 }
 
 TEST(CWinAppTest, MessageBoxWithoutADisplayAnswersTheDefaultButton) {
-#if defined(AFX_NO_SYSTEM_MESSAGEBOX)
   CTestApp app;
   EXPECT_EQ(AfxMessageBox("ok?"), IDOK);
   EXPECT_EQ(AfxMessageBox("yes?", MB_YESNO), IDYES);
   EXPECT_EQ(AfxMessageBox("no?", MB_YESNO | MB_DEFBUTTON2), IDNO);
   EXPECT_EQ(AfxMessageBox("retry?", MB_RETRYCANCEL), IDRETRY);
   EXPECT_EQ(AfxMessageBox("cancel?", MB_YESNOCANCEL | MB_DEFBUTTON3), IDCANCEL);
-#else
-  GTEST_SKIP() << "the window system shows real message boxes";
-#endif
 }
 
 // A user-interface thread: its main frame lives on it, and closing the frame from another thread

@@ -1508,11 +1508,7 @@ BOOL CWnd::FlashWindow(BOOL bInvert) { return ::FlashWindow(m_hWnd, bInvert); }
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
   if (lpszCaption == nullptr) lpszCaption = AfxGetAppName();
-#if defined(AFX_NO_SYSTEM_MESSAGEBOX)
-  return AfxMessageBox(lpszText, nType);
-#else
   return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
-#endif
 }
 
 BOOL CWnd::OpenClipboard() { return ::OpenClipboard(m_hWnd); }
