@@ -85,17 +85,24 @@ CFrameWnd::~CFrameWnd() {
 
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
+  HMENU hMenu = nullptr;
   if (lpszMenuName != nullptr) {
     // A frame that asked for a menu and would silently come up without one is worse than a
     // failure the caller sees.
-    ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    PostNcDestroy();
-    return FALSE;
+    hMenu = ::LoadMenuA(AfxGetResourceHandle(), lpszMenuName);
+    if (hMenu == nullptr) {
+      PostNcDestroy();
+      return FALSE;
+    }
   }
   m_strTitle = lpszWindowName;
-  return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, AfxRectExtent(rect.left, rect.right),
-                  AfxRectExtent(rect.top, rect.bottom), pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, nullptr,
-                  (LPVOID)pContext);
+  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, AfxRectExtent(rect.left, rect.right),
+                AfxRectExtent(rect.top, rect.bottom), pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, hMenu,
+                (LPVOID)pContext)) {
+    if (hMenu != nullptr) ::DestroyMenu(hMenu);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
@@ -111,7 +118,16 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursorA(nullptr, IDC_ARROW),
                                     (HBRUSH)(INT_PTR)(COLOR_WINDOW + 1), hIcon);
   CString strTitle = m_strTitle;
-  if (!Create(lpszClass, strTitle, dwDefaultStyle, rectDefault, pParentWnd, nullptr, 0, pContext)) return FALSE;
+  // The frame's menu and accelerators go by its resource id. Frames whose program registered
+  // neither come up without them (the program defines its menus in code, not in resources).
+  LPCTSTR lpszMenu = nullptr;
+  if (HMENU probe = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource))) {
+    ::DestroyMenu(probe);
+    lpszMenu = MAKEINTRESOURCEA(nIDResource);
+  }
+  if (!Create(lpszClass, strTitle, dwDefaultStyle, rectDefault, pParentWnd, lpszMenu, 0, pContext)) return FALSE;
+  if (m_hAccelTable == nullptr)
+    m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
   if (pContext == nullptr) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   return TRUE;
 }
@@ -420,4 +436,11 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   return 0;
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) { return CWnd::PreTranslateMessage(pMsg); }
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+  if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+  // Keys of the frame's accelerator table become commands of the frame.
+  if (m_hAccelTable != nullptr && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
+      ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
+    return TRUE;
+  return FALSE;
+}

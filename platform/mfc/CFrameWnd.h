@@ -28,14 +28,16 @@ class CFrameWnd : public CWnd {
   CFrameWnd();
   ~CFrameWnd() override;
 
-  // A frame window; lpszClassName NULL uses the framework's frame class. A menu name cannot be
-  // honoured until menus exist: such a call fails (ERROR_RESOURCE_NAME_NOT_FOUND).
+  // A frame window; lpszClassName NULL uses the framework's frame class. A menu name is loaded
+  // from the menus the program registered; a name with no menu fails the call
+  // (ERROR_RESOURCE_NAME_NOT_FOUND).
   virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                       const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
                       DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
-  // Creates the frame with the title of string nIDResource (the text before the first '\n') and
-  // the icon of that id when there is one. There are no menu or accelerator resources: the
-  // frame has none (command bars take their place).
+  // Creates the frame with the title of string nIDResource (the text before the first '\n'), and
+  // the icon, menu and accelerator table of that id when the program has them (a frame without
+  // a menu is usual: command bars take its place). PreTranslateMessage turns the table's keys
+  // into the frame's commands.
   virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 

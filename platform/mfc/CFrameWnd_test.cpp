@@ -70,3 +70,46 @@ TEST(CFrameWndTest, MessageBarShowsTextsAndLayoutWaitsForIdle) {
 }
 
 }  // namespace
+
+namespace {
+
+class CKeyFrame : public CFrameWnd {
+ public:
+  int refreshes = 0;
+  void OnRefresh() { ++refreshes; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeyFrame, CFrameWnd)
+  ON_COMMAND(0x8005, OnRefresh)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(CFrameWndTest, LoadFrameTakesTheMenuAndAcceleratorsOfItsId) {
+  ASSERT_TRUE(UserRegisterMenu(MAKEINTRESOURCEA(29411), "POPUP \"&File\" { MENUITEM \"&Refresh\\tF5\", 0x8005 }\n"));
+  ACCEL keys[] = {{FVIRTKEY, VK_F5, 0x8005}};
+  ASSERT_TRUE(UserRegisterAccelerators(MAKEINTRESOURCEA(29411), keys, 1));
+  auto* frame = new CKeyFrame;
+  ASSERT_TRUE(frame->LoadFrame(29411));
+  HMENU bar = ::GetMenu(frame->m_hWnd);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(::GetMenuItemCount(bar), 1);
+  // F5 reaches the frame as its command through the accelerator table, before any window sees it.
+  MSG m = {frame->m_hWnd, WM_KEYDOWN, VK_F5, 0, 0, {0, 0}};
+  EXPECT_TRUE(frame->PreTranslateMessage(&m));
+  EXPECT_EQ(frame->refreshes, 1);
+  MSG other = {frame->m_hWnd, WM_KEYDOWN, VK_F6, 0, 0, {0, 0}};
+  EXPECT_FALSE(frame->PreTranslateMessage(&other));
+  EXPECT_EQ(frame->refreshes, 1);
+  frame->DestroyWindow();
+
+  // A frame whose id has no registered menu comes up without one; naming a missing menu fails.
+  auto* plain = new CFrameWnd;
+  ASSERT_TRUE(plain->LoadFrame(29412));
+  EXPECT_EQ(::GetMenu(plain->m_hWnd), nullptr);
+  plain->DestroyWindow();
+  auto* missing = new CFrameWnd;
+  EXPECT_FALSE(missing->Create(nullptr, "x", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr,
+                               MAKEINTRESOURCEA(29413)));
+}
