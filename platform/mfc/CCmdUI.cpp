@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWnd.h"
 
 CCmdUI::CCmdUI() noexcept
@@ -16,7 +17,10 @@ CCmdUI::CCmdUI() noexcept
       m_pParentMenu(nullptr) {}
 
 void CCmdUI::Enable(BOOL bOn) {
-  if (m_pOther != nullptr) {
+  // A pop-up item takes its state from its first command but is never changed through it.
+  if (m_pMenu != nullptr && m_pSubMenu == nullptr) {
+    ::EnableMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+  } else if (m_pOther != nullptr) {
     HWND hWnd = m_pOther->m_hWnd;
     // Disabling the focus window would leave the keyboard nowhere: move on to the next
     // control of the dialog first.
@@ -30,6 +34,11 @@ void CCmdUI::Enable(BOOL bOn) {
 }
 
 void CCmdUI::SetCheck(int nCheck) {
+  if (m_pMenu != nullptr) {
+    if (m_pSubMenu == nullptr)
+      ::CheckMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+    return;
+  }
   if (m_pOther == nullptr) return;
   HWND hWnd = m_pOther->m_hWnd;
   // Only buttons have a check state.
@@ -40,7 +49,15 @@ void CCmdUI::SetCheck(int nCheck) {
 void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
 
 void CCmdUI::SetText(LPCTSTR lpszText) {
-  if (m_pOther == nullptr || lpszText == nullptr) return;
+  if (lpszText == nullptr) return;
+  if (m_pMenu != nullptr) {
+    if (m_pSubMenu != nullptr) return;
+    // The item keeps its enabled and checked state; only the text changes.
+    UINT state = ::GetMenuState(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+    ::ModifyMenuA(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, lpszText);
+    return;
+  }
+  if (m_pOther == nullptr) return;
   HWND hWnd = m_pOther->m_hWnd;
   // Compare first: setting the same text repaints the control on every idle pass.
   char current[256];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/mfc/AfxWinState.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -20,6 +21,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_ACTIVATE()
   ON_WM_MENUSELECT()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+  ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
   ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
   ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
 END_MESSAGE_MAP()
@@ -434,6 +436,36 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   if (m_nIDTracking != m_nIDLastMessage) SetMessageText(m_nIDTracking);
   m_nIdleFlags = 0;
   return 0;
+}
+
+LRESULT CFrameWnd::OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam) {
+  OnInitMenuPopup(CMenu::FromHandle((HMENU)wParam), LOWORD(lParam), HIWORD(lParam) != 0);
+  return 0;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT /*nIndex*/, BOOL bSysMenu) {
+  if (bSysMenu || pPopupMenu == nullptr) return;
+  CCmdUI state;
+  state.m_pMenu = pPopupMenu;
+  state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
+  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+    state.m_nID = pPopupMenu->GetMenuItemID((int)state.m_nIndex);
+    if (state.m_nID == 0) continue;  // a separator
+    if (state.m_nID == (UINT)-1) {
+      // A sub-menu item answers for its first command, but is never greyed for want of a handler.
+      CMenu* pSub = pPopupMenu->GetSubMenu((int)state.m_nIndex);
+      if (pSub == nullptr) continue;
+      state.m_nID = pSub->GetMenuItemID(0);
+      if (state.m_nID == 0 || state.m_nID == (UINT)-1) continue;
+      state.m_pSubMenu = pSub;
+      state.DoUpdate(this, FALSE);
+    } else {
+      state.m_pSubMenu = nullptr;
+      state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+    }
+    // An update handler may have added or removed items.
+    state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
+  }
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {

@@ -98,6 +98,10 @@ class CFrameWnd : public CWnd {
   BOOL IsFrameWnd() const override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Before a pop-up menu opens, each item asks the command route whether it is enabled, checked
+  // or what its text is (ON_UPDATE_COMMAND_UI); with m_bAutoMenuEnable an item whose command
+  // nobody handles is greyed.
+  virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // Creates the client pane from the creation context (the view code hooks in); TRUE without one.
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
@@ -130,6 +134,7 @@ class CFrameWnd : public CWnd {
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);

@@ -77,11 +77,16 @@ class CKeyFrame : public CFrameWnd {
  public:
   int refreshes = 0;
   void OnRefresh() { ++refreshes; }
+  void OnUpdateLive(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(1);
+    pCmdUI->SetText("Live &quotes");
+  }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CKeyFrame, CFrameWnd)
   ON_COMMAND(0x8005, OnRefresh)
+  ON_UPDATE_COMMAND_UI(0x8006, OnUpdateLive)
 END_MESSAGE_MAP()
 
 }  // namespace
@@ -112,4 +117,28 @@ TEST(CFrameWndTest, LoadFrameTakesTheMenuAndAcceleratorsOfItsId) {
   auto* missing = new CFrameWnd;
   EXPECT_FALSE(missing->Create(nullptr, "x", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr,
                                MAKEINTRESOURCEA(29413)));
+}
+
+TEST(CFrameWndTest, MenuItemsTakeTheirStateFromTheCommandRouteBeforeTheyOpen) {
+  ASSERT_TRUE(UserRegisterMenu(MAKEINTRESOURCEA(29421),
+                               "POPUP \"&View\" {\n"
+                               "  MENUITEM \"&Refresh\", 0x8005\n"
+                               "  MENUITEM \"Live\", 0x8006, GRAYED\n"
+                               "  MENUITEM SEPARATOR\n"
+                               "  MENUITEM \"Nobody\", 0x8007\n"
+                               "}\n"));
+  auto* frame = new CKeyFrame;
+  ASSERT_TRUE(frame->LoadFrame(29421));
+  HMENU popup = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+  ASSERT_NE(popup, nullptr);
+  frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)popup, MAKELPARAM(0, FALSE));
+  // A handled command stays enabled; an update handler checks and renames its item; a command
+  // nobody handles is greyed.
+  EXPECT_EQ(::GetMenuState(popup, 0x8005, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_NE(::GetMenuState(popup, 0x8006, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  char text[64] = {};
+  ::GetMenuStringA(popup, 0x8006, text, sizeof(text), MF_BYCOMMAND);
+  EXPECT_STREQ(text, "Live &quotes");
+  EXPECT_NE(::GetMenuState(popup, 0x8007, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  frame->DestroyWindow();
 }
