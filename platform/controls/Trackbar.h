@@ -65,10 +65,6 @@
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
 
-#ifndef NM_RELEASEDCAPTURE
-#define NM_RELEASEDCAPTURE ((0U - 0U) - 16)
-#endif
-
 // Registers the trackbar class with the window system (controls.h calls it once).
 void RegisterTrackbarClass();
 

@@ -266,3 +266,19 @@ typedef struct tagDELETEITEMSTRUCT {
 #ifndef BS_TYPEMASK
 #define BS_TYPEMASK 0x0000000FL
 #endif
+
+// ---- Notification codes every common control sends in WM_NOTIFY ----------------------------
+#ifndef NM_FIRST
+#define NM_FIRST (0U - 0U)
+#define NM_OUTOFMEMORY (NM_FIRST - 1)
+#define NM_CLICK (NM_FIRST - 2)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RETURN (NM_FIRST - 4)
+#define NM_RCLICK (NM_FIRST - 5)
+#define NM_RDBLCLK (NM_FIRST - 6)
+#define NM_SETFOCUS (NM_FIRST - 7)
+#define NM_KILLFOCUS (NM_FIRST - 8)
+#define NM_CUSTOMDRAW (NM_FIRST - 12)
+#define NM_HOVER (NM_FIRST - 13)
+#define NM_RELEASEDCAPTURE (NM_FIRST - 16)
+#endif
