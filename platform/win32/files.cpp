@@ -336,34 +336,48 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
   return h;
 }
 
+namespace {
+
+// The checks ReadFile and WriteFile share: a stream handle, a buffer when bytes are asked for, and
+// for a file handle given an OVERLAPPED, the position it names. NULL (last error set) on failure;
+// keep holds the object for the call.
+StreamObject* PrepareIo(HANDLE hFile, const void* buffer, DWORD bytes, LPOVERLAPPED lpOverlapped,
+                        std::shared_ptr<KObject>* keep) {
+  *keep = GetObject(hFile);
+  StreamObject* s = AsStream(*keep);
+  if (!s) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  if (!buffer && bytes) {
+    SetLastError(ERROR_NOACCESS);
+    return nullptr;
+  }
+  if (lpOverlapped) {
+    // A synchronous handle with an OVERLAPPED reads or writes at its offset, as Windows does.
+    if ((*keep)->kind != Kind::File) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    off_t off = off_t((uint64_t(lpOverlapped->OffsetHigh) << 32) | lpOverlapped->Offset);
+    if (lseek(s->Fd(), off, SEEK_SET) < 0) {
+      SetLastErrorFromErrno(errno);
+      return nullptr;
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
               LPOVERLAPPED lpOverlapped) {
   DWORD dummy;
   LPDWORD got = lpNumberOfBytesRead ? lpNumberOfBytesRead : &dummy;
   *got = 0;
-  std::shared_ptr<KObject> o = GetObject(hFile);
-  StreamObject* s = AsStream(o);
-  if (!s) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (!lpBuffer && nNumberOfBytesToRead) {
-    SetLastError(ERROR_NOACCESS);
-    return FALSE;
-  }
-  if (lpOverlapped) {
-    // A synchronous handle with an OVERLAPPED reads at its offset, as Windows does.
-    if (o->kind != Kind::File) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
-    }
-    off_t off = off_t((uint64_t(lpOverlapped->OffsetHigh) << 32) | lpOverlapped->Offset);
-    if (lseek(s->Fd(), off, SEEK_SET) < 0) {
-      SetLastErrorFromErrno(errno);
-      return FALSE;
-    }
-  }
-  return s->Read(lpBuffer, nNumberOfBytesToRead, got);
+  std::shared_ptr<KObject> keep;
+  StreamObject* s = PrepareIo(hFile, lpBuffer, nNumberOfBytesToRead, lpOverlapped, &keep);
+  return s ? s->Read(lpBuffer, nNumberOfBytesToRead, got) : FALSE;
 }
 
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
@@ -371,28 +385,9 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
   DWORD dummy;
   LPDWORD put = lpNumberOfBytesWritten ? lpNumberOfBytesWritten : &dummy;
   *put = 0;
-  std::shared_ptr<KObject> o = GetObject(hFile);
-  StreamObject* s = AsStream(o);
-  if (!s) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (!lpBuffer && nNumberOfBytesToWrite) {
-    SetLastError(ERROR_NOACCESS);
-    return FALSE;
-  }
-  if (lpOverlapped) {
-    if (o->kind != Kind::File) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
-    }
-    off_t off = off_t((uint64_t(lpOverlapped->OffsetHigh) << 32) | lpOverlapped->Offset);
-    if (lseek(s->Fd(), off, SEEK_SET) < 0) {
-      SetLastErrorFromErrno(errno);
-      return FALSE;
-    }
-  }
-  return s->Write(lpBuffer, nNumberOfBytesToWrite, put);
+  std::shared_ptr<KObject> keep;
+  StreamObject* s = PrepareIo(hFile, lpBuffer, nNumberOfBytesToWrite, lpOverlapped, &keep);
+  return s ? s->Write(lpBuffer, nNumberOfBytesToWrite, put) : FALSE;
 }
 
 BOOL FlushFileBuffers(HANDLE hFile) {
