@@ -6,4 +6,5 @@ export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,locale,system_headers
 export CCACHE_COMPILERCHECK=content
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
-jobs=$(nproc)
+# GOX_JOBS limits how many compile and test jobs run at once (default: every core).
+jobs=${GOX_JOBS:-$(nproc)}
