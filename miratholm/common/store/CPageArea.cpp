@@ -58,42 +58,58 @@ void CPageArea::SetPaneRect(int nIndex, const RECT& rect) {
 
 BOOL CPageArea::Load(IAttrSet* pSet) {
   if (!pSet) return FALSE;
-  int version = 0;
-  if (!CAttrSetHelper::GetAttr(pSet, "Version", version) || version != 100) return FALSE;
-  Clear();
-  {
-    ChildSet param(pSet->GetChild("Param"));
-    if (!param) return FALSE;
-    CSize size;
-    int count = 0;
-    if (!CAttrSetHelper::GetAttr(param.get(), "Size", size)) return FALSE;
-    m_size = size;
-    if (!CAttrSetHelper::GetAttr(param.get(), "PaneNo", count)) return FALSE;
-    if (m_size.cx <= 0 || m_size.cy <= 0 || count < 1 || count > AREA_MAX_PANES) return FALSE;
-    m_nPaneCount = count;
-  }
-  for (int i = 0; i < m_nPaneCount; i++) {
-    ChildSet pane(pSet->GetKeyedChild("Pane", "Index", IndexText(i)));
-    if (!pane) return FALSE;
-    CRect rc;
-    if (!CAttrSetHelper::GetAttr(pane.get(), "Rect", rc)) return FALSE;
-    m_rcPane[i] = rc;
-    if (rc.IsRectEmpty()) return FALSE;
+  try {
+    CAttrSetHelper root(pSet);
+    int version = 0;
+    root.GetAttr("Version", version);
+    if (version != 100) return FALSE;
+    Clear();
+    {
+      ChildSet param(pSet->GetChild("Param"));
+      if (!param) return FALSE;
+      CAttrSetHelper helper(param.get());
+      CSize size;
+      int count = 0;
+      helper.GetAttr("Size", size);
+      m_size = size;
+      helper.GetAttr("PaneNo", count);
+      if (m_size.cx <= 0 || m_size.cy <= 0 || count < 1 || count > AREA_MAX_PANES) return FALSE;
+      m_nPaneCount = count;
+    }
+    for (int i = 0; i < m_nPaneCount; i++) {
+      ChildSet pane(pSet->GetKeyedChild("Pane", "Index", IndexText(i)));
+      if (!pane) return FALSE;
+      CRect rc;
+      CAttrSetHelper(pane.get()).GetAttr("Rect", rc);
+      m_rcPane[i] = rc;
+      if (rc.IsRectEmpty()) return FALSE;
+    }
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
   }
   return TRUE;
 }
 
 BOOL CPageArea::Save(IAttrSet* pSet) {
-  if (!pSet || !CAttrSetHelper::SetAttr(pSet, "Version", 100)) return FALSE;
-  {
-    ChildSet param(pSet->GetChild("Param"));
-    if (!param) return FALSE;
-    if (!CAttrSetHelper::SetAttr(param.get(), "Size", CSize(m_size)) || !CAttrSetHelper::SetAttr(param.get(), "PaneNo", m_nPaneCount))
-      return FALSE;
-  }
-  for (int i = 0; i < m_nPaneCount; i++) {
-    ChildSet pane(pSet->GetKeyedChild("Pane", "Index", IndexText(i)));
-    if (!pane || !CAttrSetHelper::SetAttr(pane.get(), "Rect", CRect(m_rcPane[i]))) return FALSE;
+  if (!pSet) return FALSE;
+  try {
+    CAttrSetHelper(pSet).SetAttr("Version", 100);
+    {
+      ChildSet param(pSet->GetChild("Param"));
+      if (!param) return FALSE;
+      CAttrSetHelper helper(param.get());
+      helper.SetAttr("Size", CSize(m_size));
+      helper.SetAttr("PaneNo", m_nPaneCount);
+    }
+    for (int i = 0; i < m_nPaneCount; i++) {
+      ChildSet pane(pSet->GetKeyedChild("Pane", "Index", IndexText(i)));
+      if (!pane) return FALSE;
+      CAttrSetHelper(pane.get()).SetAttr("Rect", CRect(m_rcPane[i]));
+    }
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
   }
   return TRUE;
 }

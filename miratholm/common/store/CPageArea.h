@@ -4,7 +4,8 @@
 // with Index and Rect), and drawn as a small preview.
 #pragma once
 #include "miratholm/common/store/AreaShim.h"
-#include "miratholm/common/store/AttrSetShim.h"
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "clientlibs/goxUtil/IAttrSet.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/CRect.h"
 

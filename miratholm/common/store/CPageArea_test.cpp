@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ class XmlSet : public IAttrSet {
       c.append_attribute(key) = value;
     }
     return c ? Track(new XmlSet(c, m_writing, true)) : nullptr;
+  }
+  BOOL GetXml(CString& xml) override {
+    std::ostringstream out;
+    m_node.print(out, "", pugi::format_raw);
+    xml = out.str().c_str();
+    return TRUE;
   }
   void Release() override {
     if (m_owned) {
