@@ -93,20 +93,41 @@ DWORD CurrentTid() {
   return tid;
 }
 
+namespace {
+// Makes `path` a folder only this user can enter, or accepts one that already is: a folder made by
+// another user (or opened to others) could fake a running instance and own the pipe sockets.
+bool PrivateFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) == 0) {
+    chmod(path.c_str(), 0700);  // whatever the umask took away
+  } else if (errno != EEXIST) {
+    SetLastErrorFromErrno(errno);
+    return false;
+  }
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    SetLastErrorFromErrno(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 07777) != 0700) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 std::string RuntimeDir(const char* what) {
   std::string base;
   const char* rt = getenv("XDG_RUNTIME_DIR");
   if (rt && *rt) {
     base = std::string(rt) + "/miratholm-" + what;
   } else {
-    std::string top = "/tmp/miratholm-" + std::to_string(getuid());
-    mkdir(top.c_str(), 0700);
+    const char* tmp = getenv("TMPDIR");
+    std::string top = std::string(tmp && *tmp ? tmp : "/tmp") + "/miratholm-" + std::to_string(geteuid());
+    if (!PrivateFolder(top)) return std::string();
     base = top + "/" + what;
   }
-  if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
-    SetLastErrorFromErrno(errno);
-    return std::string();
-  }
+  if (!PrivateFolder(base)) return std::string();
   return base;
 }
 

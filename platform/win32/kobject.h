@@ -105,7 +105,8 @@ inline HANDLE const kPseudoThread = reinterpret_cast<HANDLE>(intptr_t{-2});
 
 // ---- helpers shared by the implementation files ----
 // The user's private runtime folder for a purpose ("sync", "pipes"): $XDG_RUNTIME_DIR/miratholm-<what>,
-// else /tmp/miratholm-<uid>/<what>; created 0700. Empty (and SetLastError) when it cannot be made.
+// else $TMPDIR (or /tmp)/miratholm-<uid>/<what>; created 0700. Empty (and SetLastError) when it cannot
+// be made, or when a folder on the way is not this user's own with mode 0700 (ERROR_ACCESS_DENIED).
 std::string RuntimeDir(const char* what);
 // Thread objects of threads.cpp: marks the thread's end (exit code, abandoned mutexes, waiters).
 class ThreadObject;

@@ -107,12 +107,7 @@ std::string CurrentDir() {
   return "/";
 }
 
-std::string HomeDir() {
-  const char* h = getenv("HOME");
-  if (h && *h) return h;
-  if (passwd* pw = getpwuid(getuid())) return pw->pw_dir;
-  return "/tmp";
-}
+std::string HomeDir() { return UserHomeDir(); }
 
 std::string StripSlashes(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -280,4 +275,17 @@ std::string WinPathFromPosix(std::string_view posixPath) {
       break;
     }
   return ascii ? out : Utf8ToAcp(out);
+}
+
+std::string UserHomeDir() {
+  const char* h = getenv("HOME");
+  if (h && *h) return h;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(size > 0 ? size_t(size) : 16384);
+  passwd pw;
+  passwd* found = nullptr;
+  while (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &found) == ERANGE && buf.size() < (1u << 20))
+    buf.resize(buf.size() * 2);
+  if (found && found->pw_dir && *found->pw_dir) return found->pw_dir;
+  return std::string();
 }

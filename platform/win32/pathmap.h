@@ -37,5 +37,9 @@ std::string GetDataRoot();
 // every start. FALSE (and SetLastError) when resourcesDir cannot be read or a copy fails.
 BOOL SeedDataRoot(const char* resourcesDir);
 
+// The user's home folder (POSIX): $HOME, else the user database's entry for this user; empty when
+// neither names one.
+std::string UserHomeDir();
+
 // Drops the cached case look-ups (after another process renamed folders, for instance).
 void FlushPathMapCache();

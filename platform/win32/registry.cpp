@@ -32,6 +32,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/environment.h"
 #include "platform/win32/lasterror.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/wintime.h"
 
 namespace {
@@ -116,8 +117,9 @@ std::string ConfigDir() {
   std::string base;
   if (x && *x) base = x;
   else {
-    const char* h = getenv("HOME");
-    base = std::string(h && *h ? h : "/tmp") + "/.config";
+    // Never a shared folder: without a home the store cannot be opened at all.
+    std::string home = UserHomeDir();
+    base = (home.empty() ? std::string("/nonexistent") : home) + "/.config";
   }
   return base + "/miratholm";
 }

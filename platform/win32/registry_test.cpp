@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pwd.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win32/kernel_testutil.h"
@@ -217,6 +220,19 @@ TEST_F(Registry, AFailedSaveLeavesReadsAgreeingWithTheFile) {
   EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
   EXPECT_EQ(got, 2u);
   RegCloseKey(k);
+}
+
+// Without HOME the store goes under the home folder of the user database, never a shared folder.
+TEST_F(Registry, StoreWithoutHomeIsInTheUsersOwnHome) {
+  const char* oldHome = getenv("HOME");
+  std::string keep = oldHome ? oldHome : "";
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  std::string path = RegistryStorePath();
+  if (oldHome) setenv("HOME", keep.c_str(), 1);
+  passwd* pw = getpwuid(geteuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(path, std::string(pw->pw_dir) + "/.config/miratholm/registry.dat");
 }
 
 }  // namespace

@@ -70,8 +70,7 @@ std::string SpecialFolderWin(int csidl) {
     case CSIDL_DESKTOP:
     case CSIDL_DESKTOPDIRECTORY:
     case CSIDL_PROFILE: {
-      const char* h = getenv("HOME");
-      std::string home = h && *h ? h : "/tmp";
+      std::string home = UserHomeDir();
       int c = csidl & ~CSIDL_FLAG_MASK;
       if (c == CSIDL_PROFILE) return WinPathFromPosix(home);
       if (c == CSIDL_DESKTOP || c == CSIDL_DESKTOPDIRECTORY) return WinPathFromPosix(home + "/Desktop");

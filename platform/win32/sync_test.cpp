@@ -1,6 +1,11 @@
 #include "platform/win32/sync.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -209,6 +214,65 @@ TEST_F(Sync, ThreadsAreWaitableWithExitCodes) {
   EXPECT_EQ(seen, nullptr);  // per thread
   EXPECT_EQ(TlsGetValue(slot), &code);
   TlsFree(slot);
+}
+
+// Without XDG_RUNTIME_DIR the lock files live in a per-user folder of the temporary folder; one made
+// by another user, or opened to others, is refused, so nobody else can fake a running instance.
+TEST_F(Sync, RuntimeFolderFallbackMustBeOursAndPrivate) {
+  const char* oldTmp = getenv("TMPDIR");
+  std::string keepTmp = oldTmp ? oldTmp : "";
+  unsetenv("XDG_RUNTIME_DIR");
+  std::string top = "/miratholm-" + std::to_string(geteuid());
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& tmp)> prepare;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"made fresh", [](const std::string&) {}, true},
+      {"ours, 0700", [&](const std::string& t) { mkdir((t + top).c_str(), 0700); }, true},
+      {"opened to all", [&](const std::string& t) {
+         mkdir((t + top).c_str(), 0700);
+         chmod((t + top).c_str(), 0777);
+       }, false},
+      {"another user's", [&](const std::string& t) {
+         mkdir((t + top).c_str(), 0700);
+         if (chown((t + top).c_str(), geteuid() + 1, getegid()) != 0) chmod((t + top).c_str(), 0750);
+       }, false},
+      {"a link to our folder", [&](const std::string& t) {
+         mkdir((t + "/real").c_str(), 0700);
+         symlink((t + "/real").c_str(), (t + top).c_str());
+       }, false},
+      {"purpose folder readable by others", [&](const std::string& t) {
+         mkdir((t + top).c_str(), 0700);
+         mkdir((t + top + "/sync").c_str(), 0700);
+         chmod((t + top + "/sync").c_str(), 0755);
+       }, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string tmp = base_ + "/tmp" + std::to_string(n);
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    c.prepare(tmp);
+    std::string name = "GoxRuntimeFallback" + std::to_string(n++);
+    HANDLE m = CreateMutexA(nullptr, FALSE, name.c_str());
+    if (c.accepted) {
+      ASSERT_NE(m, nullptr);
+      struct stat st;
+      ASSERT_EQ(lstat((tmp + top + "/sync").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0700u);
+      ASSERT_EQ(lstat((tmp + top).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0700u);
+      CloseHandle(m);
+    } else {
+      EXPECT_EQ(m, nullptr);
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+  }
+  if (oldTmp) setenv("TMPDIR", keepTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 
 }  // namespace
