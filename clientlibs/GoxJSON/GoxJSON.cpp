@@ -1,5 +1,6 @@
 #include "clientlibs/GoxJSON/GoxJSON.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ Json::Value Converted(const Json::Value& v, Convert convert) {
 std::string ToAcp(std::string_view utf8) { return Utf8ToAcp(utf8); }
 std::string ToUtf8(std::string_view acp) { return AcpToUtf8(acp); }
 
+// Writing throws only when memory runs out (jsoncpp's writers accept any value); that is no
+// different from any other allocation, so it is not caught here.
 CString Write(const Json::Value& root, const char* indentation) {
   Json::StreamWriterBuilder builder;
   builder["indentation"] = indentation;
@@ -58,17 +61,25 @@ CString Write(const Json::Value& root, const char* indentation) {
 BOOL GoxJsonParse(LPCSTR text, Json::Value& root, BOOL collectComments, CString* errors) {
   if (errors != nullptr) errors->Empty();
   if (text == nullptr) text = "";
-  std::string utf8 = AcpToUtf8(text);
-  Json::Reader reader;
-  Json::Value parsed;
-  if (!reader.parse(utf8.data(), utf8.data() + utf8.size(), parsed, collectComments != FALSE)) {
+  auto fail = [errors](const std::string& utf8Message) {
     if (errors != nullptr) {
-      std::string message = Utf8ToAcp(reader.getFormattedErrorMessages());
+      std::string message = Utf8ToAcp(utf8Message);
       *errors = CString(message.data(), (int)message.size());
     }
     return FALSE;
+  };
+  // jsoncpp throws rather than report some damage (nesting deeper than its stack limit): a
+  // damaged file or answer is a parse failure like any other, never the end of the process.
+  try {
+    std::string utf8 = AcpToUtf8(text);
+    Json::Reader reader;
+    Json::Value parsed;
+    if (!reader.parse(utf8.data(), utf8.data() + utf8.size(), parsed, collectComments != FALSE))
+      return fail(reader.getFormattedErrorMessages());
+    root = Converted(parsed, ToAcp);
+  } catch (const std::exception& e) {
+    return fail(e.what());
   }
-  root = Converted(parsed, ToAcp);
   return TRUE;
 }
 

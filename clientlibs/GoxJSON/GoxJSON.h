@@ -14,8 +14,8 @@
 #include "platform/mfc/CString.h"
 
 // Parses one JSON document with the reader's default features (comments allowed; collected
-// when collectComments). FALSE on a syntax error, with jsoncpp's message in *errors when
-// given. Comments are not kept in root.
+// when collectComments). FALSE on a syntax error or nesting deeper than jsoncpp's limit (1000),
+// with jsoncpp's message in *errors when given; it never throws. Comments are not kept in root.
 BOOL GoxJsonParse(LPCSTR text, Json::Value& root, BOOL collectComments = TRUE, CString* errors = nullptr);
 BOOL GoxJsonParse(const CString& text, Json::Value& root, BOOL collectComments = TRUE, CString* errors = nullptr);
 

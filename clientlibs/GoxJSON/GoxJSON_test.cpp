@@ -55,3 +55,21 @@ TEST(GoxJsonTest, SyntaxErrorsAreReported) {
   EXPECT_TRUE(root[2].asBool());
   EXPECT_TRUE(root[3].isNull());
 }
+
+TEST(GoxJsonTest, NestingBeyondTheLimitFailsInsteadOfThrowing) {
+  auto nested = [](int depth, const char* open, const char* close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += "1";
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  Json::Value root;
+  ASSERT_TRUE(GoxJsonParse(nested(900, "[", "]").c_str(), root));
+  EXPECT_TRUE(root.isArray());
+  for (const std::string& text : {nested(1001, "[", "]"), nested(5000, "{\"a\":", "}"), nested(100000, "[", "")}) {
+    CString errors;
+    EXPECT_FALSE(GoxJsonParse(text.c_str(), root, TRUE, &errors)) << text.size();
+    EXPECT_FALSE(errors.IsEmpty());
+  }
+}
