@@ -8,14 +8,14 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
 // A private data root and registry for the whole run.
 const std::string& Home() {
   static const std::string home = [] {
-    char tmpl[] = "/tmp/goxbenchXXXXXX";
-    std::string base = mkdtemp(tmpl);
+    std::string base = gox::test::MakeTempDir("goxbench");
     setenv("MIRATHOLM_HOME", (base + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", base.c_str(), 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/win32/tempdir_testutil.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "tsholm/service/CTradeServiceObject.h"
 
@@ -39,8 +40,8 @@ struct Rig {
 
   Rig() : server(Config()) {
     if (!std::getenv("MIRATHOLM_HOME")) {
-      static char dir[] = "/tmp/bench_tsholm_XXXXXX";
-      if (mkdtemp(dir)) setenv("MIRATHOLM_HOME", dir, 1);
+      static const std::string dir = gox::test::MakeTempDir("bench_tsholm_");
+      if (!dir.empty()) setenv("MIRATHOLM_HOME", dir.c_str(), 1);
     }
     if (!server.Start()) return;
     server.AddAccount({"A123", "pw1", "B01", "C01", "bench"});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/kernel.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ CGoxLog g_earlyLog;
 class GoxLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/goxlogXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    base_ = tmpl;
+    base_ = gox::test::MakeTempDir("goxlog");
+    ASSERT_FALSE(base_.empty());
     const char* old = getenv("MIRATHOLM_HOME");
     oldHome_ = old ? old : "";
     hadHome_ = old != nullptr;

@@ -10,6 +10,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/lasterror.h"
 #include "platform/win32/resstrings.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ namespace {
 class GoxResTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/goxres.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder_ = tmpl;
+    folder_ = gox::test::MakeTempDir("goxres.");
+    ASSERT_FALSE(folder_.empty());
     SetResourceFolder(folder_.c_str());
   }
   void TearDown() override {

@@ -11,14 +11,14 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
 class SymbolListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/goxsymbolXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = gox::test::MakeTempDir("goxsymbol");
     src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
     src.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
     src.AddSymbol("6488.TWO", "環球晶", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ TEST(GoxTitleTest, FieldListTextForm) {
 }
 
 TEST(GoxTitleTest, SetsAreCopiedSavedAndReadBack) {
-  char tmpl[] = "/tmp/goxtitleXXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  std::string dir = gox::test::MakeTempDir("goxtitle");
   {
     CGoxTitleMgr mgr;
     ASSERT_TRUE(mgr.Init(dir.c_str()));

@@ -12,6 +12,7 @@
 
 #include "platform/win32/globalmem.h"
 #include "platform/win32/lasterror.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -19,9 +20,8 @@ namespace {
 class DataProtection : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/dpapi_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = gox::test::MakeTempDir("dpapi_test_");
+    ASSERT_FALSE(dir_.empty());
     const char* old = getenv("XDG_CONFIG_HOME");
     if (old) saved_ = old, hadOld_ = true;
     setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);

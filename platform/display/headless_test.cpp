@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/user/user.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -95,9 +97,8 @@ class Headless : public ::testing::Test {
     backend_ = DisplayInit(2, argv);
     ASSERT_TRUE(backend_);
     ASSERT_TRUE(DisplayIsHeadless());
-    char tmpl[] = "/tmp/display_test_XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir_ = tmpl;
+    dir_ = gox::test::MakeTempDir("display_test_");
+    ASSERT_FALSE(dir_.empty());
     g_seen.clear();
     g_captureOnDown = false;
   }
@@ -347,25 +348,30 @@ TEST(DisplayInit, ParsesScreenshotAndFallsBackToHeadlessWithoutDisplay) {
   const char* saved = std::getenv("DISPLAY");
   std::string keep = saved ? saved : "";
   unsetenv("DISPLAY");
-  char a0[] = "prog", a1[] = "--screenshot", a2[] = "/tmp/x.png";
-  char* argv[] = {a0, a1, a2, nullptr};
+  const std::string dir = gox::test::MakeTempDir("display_args_");
+  ASSERT_FALSE(dir.empty());
+  std::string x = dir + "/x.png", y = "--screenshot=" + dir + "/y.png";
+  char a0[] = "prog", a1[] = "--screenshot";
+  char* argv[] = {a0, a1, x.data(), nullptr};
   UserBackend* b = DisplayInit(3, argv);
   ASSERT_TRUE(b);
   EXPECT_STREQ(b->Name(), "headless");
   EXPECT_TRUE(DisplayIsHeadless());
   ASSERT_TRUE(DisplayScreenshotPath());
-  EXPECT_STREQ(DisplayScreenshotPath(), "/tmp/x.png");
+  EXPECT_EQ(std::string(DisplayScreenshotPath()), x);
   EXPECT_EQ(GetUserBackend(), b);
   DisplayShutdown();
   EXPECT_EQ(DisplayBackend(), nullptr);
   if (saved) setenv("DISPLAY", keep.c_str(), 1);
 
-  char b1[] = "--screenshot=/tmp/y.png", b2[] = "--headless";
-  char* argv2[] = {a0, b1, b2, nullptr};
+  char b2[] = "--headless";
+  char* argv2[] = {a0, y.data(), b2, nullptr};
   DisplayInit(3, argv2);
-  EXPECT_STREQ(DisplayScreenshotPath(), "/tmp/y.png");
+  EXPECT_EQ(std::string(DisplayScreenshotPath()), dir + "/y.png");
   EXPECT_TRUE(DisplayIsHeadless());
   DisplayShutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

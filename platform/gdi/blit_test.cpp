@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/gdi/gdi_testutil.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -225,9 +226,7 @@ TEST(Dib, DibSectionBitsAreThePixels) {
 }
 
 std::string TempDir() {
-  char tmpl[] = "/tmp/gdi_test_XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
+  return gox::test::MakeTempDir("gdi_test_");
 }
 
 TEST(Images, LoadImageReadsBmpAndPngFiles) {
@@ -277,6 +276,74 @@ TEST(Images, LoadImageReadsBmpAndPngFiles) {
   EXPECT_EQ(LoadImage(nullptr, (dir + "/missing.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
   std::remove(bmp.c_str());
   std::remove(png.c_str());
+  ::rmdir(dir.c_str());
+}
+
+// A PNG header claims a size; the loader must not believe more than the data can hold.
+TEST(Images, PngSizeIsBoundedByTheDataPresent) {
+  auto crc = [](const std::vector<uint8_t>& b, size_t from) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = from; i < b.size(); ++i) {
+      c ^= b[i];
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+  };
+  auto be32 = [](std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto chunk = [&](std::vector<uint8_t>& f, const char* type, const std::vector<uint8_t>& data) {
+    be32(f, uint32_t(data.size()));
+    size_t start = f.size();
+    f.insert(f.end(), type, type + 4);
+    f.insert(f.end(), data.begin(), data.end());
+    be32(f, crc(f, start));
+  };
+  auto png = [&](uint32_t w, uint32_t h) {
+    std::vector<uint8_t> f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    chunk(f, "IHDR", ihdr);
+    chunk(f, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    chunk(f, "IEND", {});
+    return f;
+  };
+  auto ico = [](const std::vector<uint8_t>& image) {
+    std::vector<uint8_t> f = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
+    for (uint32_t v : {uint32_t(image.size()), 22u})
+      for (int i = 0; i < 4; ++i) f.push_back(uint8_t(v >> (8 * i)));
+    f.insert(f.end(), image.begin(), image.end());
+    return f;
+  };
+  std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  auto load = [&](const std::vector<uint8_t>& bytes, const char* name, UINT type) {
+    std::string path = dir + "/" + name;
+    FILE* fp = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), fp);
+    std::fclose(fp);
+    HANDLE h = LoadImage(nullptr, path.c_str(), type, 0, 0, LR_LOADFROMFILE);
+    std::remove(path.c_str());
+    return h;
+  };
+  for (uint32_t side : {30000u, 65535u, 0x7FFFFFFFu}) {
+    SCOPED_TRACE(side);
+    std::vector<uint8_t> f = png(side, side);
+    EXPECT_LT(f.size(), 80u);
+    EXPECT_EQ(load(f, "big.png", IMAGE_BITMAP), nullptr);
+    EXPECT_EQ(load(ico(f), "big.ico", IMAGE_ICON), nullptr);
+  }
+  // A large image that compresses well is what it claims, and loads.
+  GdiSurface pic(1024, 1024);
+  pic.Clear(0x336699);
+  std::string path = dir + "/plain.png";
+  ASSERT_TRUE(pic.WritePng(path));
+  HBITMAP hb = static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(hb, nullptr);
+  EXPECT_EQ(GdiGetBitmapSurface(hb)->Width(), 1024);
+  DeleteObject(hb);
+  std::remove(path.c_str());
   ::rmdir(dir.c_str());
 }
 

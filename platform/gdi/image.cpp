@@ -252,17 +252,24 @@ bool GdiDecodePng(const uint8_t* data, size_t n, GdiImage* out) {
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&img, data, n)) return false;
   img.format = PNG_FORMAT_BGRA;
-  if (img.width == 0 || img.height == 0 || img.width > 32768 || img.height > 32768) {
+  // The header's size is only a claim: before allocating, it must fit a sane maximum and the data
+  // present. Every row holds a filter byte and at least one bit per pixel, and deflate packs at
+  // most 1032 bytes into one, so a larger image cannot come out of n bytes.
+  constexpr uint64_t kMaxSide = 32768, kMaxPixels = uint64_t{1} << 26, kMaxDeflateRatio = 1032;
+  const uint64_t w = img.width, h = img.height;
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxPixels ||
+      h * (1 + (w + 7) / 8) > uint64_t(n) * kMaxDeflateRatio) {
     png_image_free(&img);
     return false;
   }
-  out->w = static_cast<int>(img.width);
-  out->h = static_cast<int>(img.height);
-  out->px.assign(static_cast<size_t>(out->w) * out->h, 0);
-  if (!png_image_finish_read(&img, nullptr, out->px.data(), 0, nullptr)) {
+  std::vector<uint32_t> px(static_cast<size_t>(w * h), 0);
+  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
     png_image_free(&img);
     return false;
   }
+  out->w = static_cast<int>(w);
+  out->h = static_cast<int>(h);
+  out->px = std::move(px);
   out->hasAlpha = false;
   for (uint32_t p : out->px)
     if ((p >> 24) != 0xFF) {

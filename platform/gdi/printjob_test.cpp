@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ HDC SmallPrinter() {
 }
 
 TEST(Print, PrintLoopWritesAPdfWithItsPages) {
-  char tmpl[] = "/tmp/gdi_print_XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  std::string dir = gox::test::MakeTempDir("gdi_print_");
   std::string out = dir + "/doc.pdf";
   HDC dc = SmallPrinter();
   ASSERT_NE(dc, nullptr);
@@ -68,8 +68,7 @@ TEST(Print, PrintLoopWritesAPdfWithItsPages) {
 }
 
 TEST(Print, DefaultOutputGoesToThePrintFolderWithASafeName) {
-  char tmpl[] = "/tmp/gdi_home_XXXXXX";
-  std::string home = mkdtemp(tmpl);
+  std::string home = gox::test::MakeTempDir("gdi_home_");
   const char* prev = getenv("MIRATHOLM_HOME");
   std::string saved = prev ? prev : "";
   setenv("MIRATHOLM_HOME", home.c_str(), 1);

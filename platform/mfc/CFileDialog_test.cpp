@@ -9,6 +9,7 @@
 
 #include "platform/mfc/CFileDialog.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ TEST(CFileDialogTest, TypedNamesBecomeFullPaths) {
 }
 
 TEST(CFileDialogTest, ListsSubFoldersThenMatchingFiles) {
-  char tmpl[] = "/tmp/filedlg.XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string root = tmpl;
+  std::string root = gox::test::MakeTempDir("filedlg.");
+  ASSERT_FALSE(root.empty());
   const char* old = std::getenv("MIRATHOLM_HOME");
   std::string oldHome = old ? old : "";
   setenv("MIRATHOLM_HOME", root.c_str(), 1);

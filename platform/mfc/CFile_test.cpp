@@ -16,6 +16,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "platform/mfc/CStdioFile.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ namespace {
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/mfcfile.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = gox::test::MakeTempDir("mfcfile.");
+    ASSERT_FALSE(root_.empty());
     const char* old = std::getenv("MIRATHOLM_HOME");
     if (old != nullptr) oldHome_ = old;
     hadHome_ = old != nullptr;

@@ -16,6 +16,7 @@
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -89,9 +90,9 @@ TEST(CWinAppTest, ProfileRoundTripsThroughTheRegistry) {
 }
 
 TEST(CWinAppTest, ProfileRoundTripsThroughAnIniFileWithoutARegistryKey) {
-  char dir[] = "/tmp/cwinapp_ini_XXXXXX";
-  ASSERT_NE(::mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/app.ini";
+  const std::string dir = gox::test::MakeTempDir("cwinapp_ini_");
+  ASSERT_FALSE(dir.empty());
+  std::string path = dir + "/app.ini";
   CTestApp app;
   app.m_pszProfileName = ::strdup(path.c_str());  // the application frees it
   CheckProfileRoundTrip(app);
@@ -106,7 +107,7 @@ TEST(CWinAppTest, ProfileRoundTripsThroughAnIniFileWithoutARegistryKey) {
   EXPECT_FALSE(app.GetProfileBinary("Bin", "Bad", &data, &n));
   EXPECT_EQ(data, nullptr);
   std::remove(path.c_str());
-  ::rmdir(dir);
+  ::rmdir(dir.c_str());
 }
 
 // ---- The main frame and the loop --------------------------------------------------------------

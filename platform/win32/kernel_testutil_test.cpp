@@ -1,5 +1,6 @@
 // The test support of kernel_testutil.h (a _test file so that it builds into the test program only).
 #include "platform/win32/kernel_testutil.h"
+#include "platform/win32/tempdir_testutil.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +13,8 @@
 namespace gox::test {
 
 void KernelTest::SetUp() {
-  char tmpl[] = "/tmp/goxkernelXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  base_ = tmpl;
+  base_ = gox::test::MakeTempDir("goxkernel");
+  ASSERT_FALSE(base_.empty());
   root_ = base_ + "/home";
   config_ = base_ + "/config";
   std::string run = base_ + "/run";

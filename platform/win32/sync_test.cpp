@@ -252,7 +252,7 @@ TEST_F(Sync, RuntimeFolderFallbackMustBeOursAndPrivate) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string tmp = base_ + "/tmp" + std::to_string(n);
+    std::string tmp = base_ + "/t" + std::to_string(n);
     ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
     setenv("TMPDIR", tmp.c_str(), 1);
     c.prepare(tmp);

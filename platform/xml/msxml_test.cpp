@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/win32/tempdir_testutil.h"
+
 using namespace MSXML2;
 
 namespace {
@@ -178,9 +180,8 @@ TEST(MsXml, ParseErrors) {
 }
 
 TEST(MsXml, BuildSaveAndLoadFiles) {
-  char tmpl[] = "/tmp/msxml_test_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  const std::string dir = gox::test::MakeTempDir("msxml_test_");
+  ASSERT_FALSE(dir.empty());
 
   IXMLDOMDocumentPtr doc;
   ASSERT_EQ(doc.CreateInstance(CLSID_DOMDocument), S_OK);

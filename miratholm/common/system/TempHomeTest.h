@@ -12,14 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/tempdir_testutil.h"
+
 namespace mira::test {
 
 class TempHomeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/mira-common-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    base_ = tmpl;
+    base_ = gox::test::MakeTempDir("mira-common-");
+    ASSERT_FALSE(base_.empty());
     root_ = base_ + "/home";
     std::filesystem::create_directories(root_);
     std::filesystem::create_directories(base_ + "/config");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/codepage.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ namespace fs = std::filesystem;
 class FileUtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/mira-fileutil-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = gox::test::MakeTempDir("mira-fileutil-");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ec;
