@@ -31,7 +31,7 @@ int CStaticKey::GetFieldString(LPCSTR szSymbol, int nField, CString& text, int) 
   bool price = false;
   switch (nField) {
     case SF_LOTSIZE: v = sym->lotSize; break;
-    case SF_PRICEBASE: v = sym->PriceBase(); break;
+    case SF_UNIT: v = 1; break;
     case SF_DATE: case SF_REFERENCE: case SF_UPLIMIT: case SF_DOWNLIMIT: {
       IQuoteDataSource* src = CHalpCore::Get().Source();
       QuoteSnapshot snap;

@@ -125,7 +125,7 @@ int CStockAttr::GetFieldValue(int nField) const {
   if (!m_sym) return QUOTE_NOVALUE;
   switch (nField) {
     case SF_LOTSIZE: return m_sym->lotSize;
-    case SF_PRICEBASE: return m_sym->PriceBase();
+    case SF_UNIT: return 1;
     case 110: return m_sym->symbolType;
     case 111: return m_sym->subType;
     case 112: return m_sym->exchId;

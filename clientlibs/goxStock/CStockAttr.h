@@ -30,7 +30,7 @@ class CStockAttr {
   BOOL GetSubExchange(CString& out) const;
   BOOL GetCurrency(CString& out) const;
   // Texts and numbers of the symbol's static facts (the text fields 1, 2, 81, 184, 208; the
-  // numbers 13 lot size, 128 price base, 110 symbol type, 111 sub type, 112 exchange id).
+  // numbers 13 lot size, 128 unit multiplier (1), 110 symbol type, 111 sub type, 112 exchange id).
   BOOL GetStockInfoString(int nField, CString& out) const;
   int GetFieldValue(int nField) const;
   // The size of the quote attribute header; negative without a quote header (not set up).

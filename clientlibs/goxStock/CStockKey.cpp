@@ -253,7 +253,7 @@ long CStockKey::GetField(int f) const {
   if (!m_sym) return QUOTE_NOVALUE;
   switch (f) {
     case SF_LOTSIZE: return m_sym->lotSize;
-    case SF_PRICEBASE: return m_sym->PriceBase();
+    case SF_UNIT: return 1;
     default: break;
   }
   if (!m_data || !m_data->loaded) return QUOTE_NOVALUE;
@@ -341,7 +341,7 @@ double CStockKey::GetDoubleFieldString(int f, CString& text) const {
   long v = GetFieldString(f, text, f == SF_CHANGE ? 1 : f == SF_CHANGEPCT ? 2 : 0);
   if (v == QUOTE_NOVALUE || IsTextField(f)) return -2147483648.0;
   if (f == SF_CHANGEPCT) return v / 100.0;
-  if (IsPriceField(f) || f == SF_CHANGE) return static_cast<double>(v) / GetField(SF_PRICEBASE);
+  if (IsPriceField(f) || f == SF_CHANGE) return static_cast<double>(v) / m_sym->PriceBase();
   return static_cast<double>(v);
 }
 
@@ -386,7 +386,7 @@ double CStockKey::GetWarrantFieldString(int f, const CStockKey* pUnder, double d
     long u = pUnder->GetField(SF_PRICE);
     if (u == QUOTE_NOVALUE) u = pUnder->GetField(SF_REFERENCE);
     if (u == QUOTE_NOVALUE) return -2147483648.0;
-    s = static_cast<double>(u) / pUnder->GetField(SF_PRICEBASE);
+    s = static_cast<double>(u) / pUnder->m_sym->PriceBase();
   }
   bool put = m_sym->symbolType == QUOTE_TYPE_OPTIONS && m_sym->subType == 2;
   long p = GetField(SF_PRICE);

@@ -32,7 +32,7 @@ enum : int {
   SF_CHANGEPCT = 79,    // change in hundredths of a percent of the reference
   SF_LONGNAME = 81,     // text
   SF_COMPARE = 82,      // the price the last price is compared with (the reference)
-  SF_PRICEBASE = 128,   // 10^decimals of the integer prices
+  SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)
   SF_CURRENCY = 184,    // text
   SF_UNDERLYING = 208,  // text: underlying symbol id
   SF_BID6 = 231,        // 231-235 bid prices of levels 6-10 (236-240 volumes)

@@ -206,7 +206,7 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
       {"ask volume level 1", [&] { return k->GetField(SF_ASKVOL1); }, 200, nullptr},
       {"level 6 absent", [&] { return k->GetField(SF_BID6); }, QUOTE_NOVALUE, nullptr},
       {"limit up", [&] { return k->GetField(SF_UPLIMIT); }, 64350, nullptr},
-      {"price base", [&] { return k->GetField(SF_PRICEBASE); }, 100, nullptr},
+      {"unit", [&] { return k->GetField(SF_UNIT); }, 1, nullptr},
       {"lot size", [&] { return k->GetField(SF_LOTSIZE); }, 1000, nullptr},
       {"name", [&] { return k->GetFieldString(SF_NAME, t, 0); }, 0, ACP("台積電")},
       {"state", [&] { return k->GetFieldString(SF_STATE, t, 0); }, '0', "0"},

@@ -33,7 +33,7 @@ int CSymbolTableMgr::LookUpSymbolGetValue(int nField, LPCSTR szSymbol, LPCSTR sz
     case STF_SUBTYPE: v = s->subType; break;
     case STF_EXCHANGE: v = s->exchId; break;
     case SF_LOTSIZE: v = s->lotSize; break;
-    case SF_PRICEBASE: v = s->PriceBase(); break;
+    case SF_UNIT: v = 1; break;
     default: return 0;
   }
   if (pOut) *pOut = v;

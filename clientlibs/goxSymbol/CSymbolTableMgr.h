@@ -9,7 +9,7 @@
 #include "platform/mfc/afx.h"
 
 // Symbol-table fields beside the quote fields of the symbol record (1 id, 2 name, 81 long
-// name, 13 lot size, 128 price base).
+// name, 13 lot size, 128 unit multiplier: 1).
 enum : int {
   STF_SYMBOLTYPE = 110,
   STF_SUBTYPE = 111,
