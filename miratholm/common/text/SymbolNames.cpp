@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/VornProxyShim.h"
 #include "miratholm/quote/IStockMgr.h"
 #include "platform/win32/codepage.h"
@@ -103,4 +104,9 @@ BOOL HasExchangeLoginMark(int exchangeId) {
   answer[sizeof(answer) - 1] = '\0';
   const int v = atoi(answer);
   return (exchangeId == 8 && v == 68) || (exchangeId == 9 && v == 69);
+}
+
+CFontRef* GetLargestTextFont() {
+  CFontRef* font = nullptr;
+  return GetFontMgr()->GetTextFont(GetMaxFontSize(), &font) ? font : nullptr;
 }

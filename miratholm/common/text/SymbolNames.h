@@ -24,3 +24,7 @@ void GetInfoItemText8(CString* out);
 // The login server's mark of exchanges 8 and 9 (login information item 28 keyed by the
 // exchange id: 68 for exchange 8, 69 for exchange 9). FALSE for every other exchange.
 BOOL HasExchangeLoginMark(int exchangeId);
+
+class CFontRef;
+// The text-face font at the largest size of the font size table (32); NULL when it cannot be made.
+CFontRef* GetLargestTextFont();

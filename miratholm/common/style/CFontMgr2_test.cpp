@@ -1,0 +1,169 @@
+#include "miratholm/common/style/CFontMgr2.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+class FontMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetResourceLanguage("en");
+    mgr_.Init();
+  }
+  CFontMgr2 mgr_;
+};
+
+TEST_F(FontMgrTest, SizeTableSteps) {
+  struct Case {
+    int size, steps, step, nextUp, nextDown;
+    BOOL canUp, canDown;
+  } cases[] = {
+      {15, 3, 20, 16, 14, TRUE, TRUE}, {30, 5, 32, 32, 28, TRUE, TRUE}, {17, 1, 0, 0, 0, FALSE, FALSE},
+      {32, 1, 32, 0, 30, FALSE, TRUE}, {10, -3, 10, 11, 0, TRUE, FALSE}, {0, 1, 0, 0, 0, FALSE, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    EXPECT_EQ(c.step, mgr_.StepFontSize(c.size, c.steps));
+    EXPECT_EQ(c.nextUp, mgr_.NextFontSize(c.size, TRUE));
+    EXPECT_EQ(c.nextDown, mgr_.NextFontSize(c.size, FALSE));
+    EXPECT_EQ(c.canUp, mgr_.CanStepFontSize(c.size, TRUE));
+    EXPECT_EQ(c.canDown, mgr_.CanStepFontSize(c.size, FALSE));
+  }
+}
+
+TEST_F(FontMgrTest, KindsChooseFaceAndWeightAndEqualRequestsShareTheFont) {
+  ASSERT_FALSE(mgr_.GetSystemFaceName().IsEmpty());
+  EXPECT_STREQ("Arial", mgr_.GetDefaultDigitFace());
+  struct Case {
+    int kind, size;
+    const char* key;
+  } cases[] = {{0, 18, ",18,1"}, {0, 16, ",16,0"}, {1, 10, ",10,1"}, {2, 11, ",11,1"}, {5, 16, ",16,0"}};
+  for (const Case& c : cases) {
+    CFontRef* f = nullptr;
+    ASSERT_TRUE(mgr_.GetFontRef(c.kind, nullptr, c.size, &f));
+    const CString face = c.kind == 1 || c.kind == 2 ? mgr_.GetDefaultDigitFace() : mgr_.GetDefaultTextFace();
+    EXPECT_STREQ(face + c.key, f->GetKey());
+    EXPECT_GT(f->GetHeight(), 0);
+    EXPECT_GT(f->GetDigitWidth(), 0);
+    EXPECT_GT(f->GetDoubleByteWidth(), 0);
+  }
+  CFontRef *a = nullptr, *b = nullptr;
+  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 14, FALSE, &a));
+  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 14, FALSE, &b));
+  EXPECT_EQ(a, b);
+  EXPECT_FALSE(mgr_.GetFontRefByFace("", 14, FALSE, &a));
+  EXPECT_FALSE(mgr_.GetFontRefByFace("Arial", 0, FALSE, &a));
+  CFontRef* own = nullptr;
+  ASSERT_TRUE(mgr_.CreateFont(0, nullptr, 14, &own));
+  EXPECT_NE(own, mgr_.GetMaxTextFont());
+  EXPECT_TRUE(own->GetKey().IsEmpty());
+  delete own;
+}
+
+TEST_F(FontMgrTest, AboveFiftyFontsOnlyTheOldestUnreferencedFontGoes) {
+  CFontRef* oldest = nullptr;
+  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 10, FALSE, &oldest));
+  oldest->AddRef();
+  CFontRef* f = nullptr;
+  for (int i = 0; i < kMaxCachedFonts; ++i) ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 100 + i, FALSE, &f));
+  // The referenced oldest font moved to the head; nothing was deleted.
+  EXPECT_EQ(kMaxCachedFonts + 1, mgr_.GetCachedFontCount());
+  CFontRef* again = nullptr;
+  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 10, FALSE, &again));
+  EXPECT_EQ(oldest, again);
+  // Now the oldest is the unreferenced font of size 100: the next creation deletes it.
+  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 99, FALSE, &f));
+  EXPECT_EQ(kMaxCachedFonts + 1, mgr_.GetCachedFontCount());
+  oldest->Release();
+  mgr_.ClearCache();
+  EXPECT_EQ(0, mgr_.GetCachedFontCount());
+}
+
+TEST_F(FontMgrTest, ExtentCacheKeepsScreenAndPrinterApartAndFlushesWhenFull) {
+  CFontRef* f = nullptr;
+  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 14, FALSE, &f));
+  CDC screen;
+  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
+  DEVMODEA dm{};
+  dm.dmSize = sizeof(dm);
+  dm.dmFields = DM_PRINTQUALITY;
+  dm.dmPrintQuality = 600;
+  CDC printer;
+  ASSERT_TRUE(printer.Attach(CreateDC(nullptr, "Printer", nullptr, &dm)));
+  ASSERT_NE(GetDeviceCaps(printer, LOGPIXELSY), GetDeviceCaps(screen, LOGPIXELSY));
+
+  const CSize direct = f->CalcTextSize(&screen, "1234.5");
+  EXPECT_GT(direct.cx, 0);
+  EXPECT_EQ(direct, f->CalcTextSizeCached(&screen, "1234.5"));
+  EXPECT_EQ(direct, f->CalcTextSizeCached(nullptr, "1234.5"));  // NULL measures on the screen
+  f->CalcTextSizeCached(&printer, "1234.5");
+  EXPECT_EQ(2, f->GetCachedExtentCount());  // one entry per resolution
+  EXPECT_EQ(CSize(0, 0), f->CalcTextSizeCached(&screen, ""));
+
+  for (int i = 0; f->GetCachedExtentCount() <= CFontRef::kExtentFlushAbove; ++i)
+    f->CalcTextSizeCached(&screen, CString(std::to_string(i).c_str()));
+  EXPECT_EQ(3501, f->GetCachedExtentCount());
+  f->CalcTextSizeCached(&screen, "1234.5");
+  EXPECT_EQ(1, f->GetCachedExtentCount());
+}
+
+class SizeHost : public IPaintHost {
+ public:
+  int GetDefaultFontSize() override { return 14; }
+};
+
+TEST_F(FontMgrTest, SettingsStepTheirSizeAndCacheFontsPerSlot) {
+  CFontSetting s;
+  s.SetFontSize(32);
+  EXPECT_FALSE(s.EnlargeFont());
+  EXPECT_EQ(32, s.FontSize());
+  s.SetFontSize(17);
+  EXPECT_FALSE(s.EnlargeFont());
+  EXPECT_FALSE(s.CanShrinkFont());
+  EXPECT_EQ(17, s.FontSize());
+
+  SizeHost host;
+  SetPaintHost(&host);
+  EXPECT_TRUE(s.ResetFontSize());
+  EXPECT_FALSE(s.ResetFontSize());
+  EXPECT_EQ(14, s.FontSize());
+  SetPaintHost(nullptr);
+
+  GetFontMgr()->Init();
+  CFontRef* larger = GetFontMgr()->GetMaxTextFont();
+  ASSERT_NE(nullptr, larger);
+  CFontRef* f16 = s.GetLargerFont(2, 0, FALSE);
+  ASSERT_NE(nullptr, f16);
+  EXPECT_EQ(f16, s.Slot(3).GetFont());
+  EXPECT_EQ(1, f16->GetRefCount());
+  EXPECT_EQ(f16, s.GetLargerFont(2, 0, FALSE));
+  {
+    CFontSetting copy = s;
+    EXPECT_EQ(2, f16->GetRefCount());
+  }
+  EXPECT_EQ(1, f16->GetRefCount());
+  CFontRef* f18 = s.GetLargerFont(3, 0, FALSE);
+  EXPECT_NE(f16, f18);
+  EXPECT_EQ(0, f16->GetRefCount());
+  EXPECT_NE(-1, f18->GetKey().Find(",18,1"));
+
+  struct Ui : CCmdUI {
+    int enabled = -1;
+    void Enable(BOOL on) override { enabled = on; }
+  };
+  s.SetFontSize(32);
+  for (UINT id : {6105u, 6106u, 6107u}) {
+    Ui ui;
+    ui.m_nID = id;
+    s.OnUpdateFontSizeCmd(&ui);
+    EXPECT_EQ(id == 6105 ? 0 : id == 6106 ? 1 : -1, ui.enabled) << id;
+  }
+}
+
+}  // namespace

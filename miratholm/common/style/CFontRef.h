@@ -1,0 +1,79 @@
+// CFontRef: one GDI font of the font manager with its metrics (height, digit, Latin and
+// double-byte widths), a reference count and a cache of text extents.
+//
+// The extent cache answers repeated measuring of the same texts (prices, labels) on every paint
+// with a hash look-up: 701 buckets, emptied when it holds more than 3500 entries. An extent
+// depends on the device's resolution as well as on the text (a printer measures the same text
+// far wider than the screen), so extents are kept per resolution of the DC measured on, and a
+// printer's metrics never answer for the screen or the other way round.
+//
+// Reference counting: holders that keep a font across calls take a reference; Release never
+// deletes. The manager deletes fonts; fonts it did not cache belong to the caller. UI thread.
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CString.h"
+
+class CFontRef {
+ public:
+  CFontRef();
+  virtual ~CFontRef();
+  CFontRef(const CFontRef&) = delete;
+  CFontRef& operator=(const CFontRef&) = delete;
+
+  // A temporary framework object for the font; NULL without one.
+  virtual CFont* GetFont();
+  // The extent through the cache; (0, 0) without a font or for an empty text.
+  virtual CSize CalcTextSizeCached(CDC* pDC, const CString& text);
+  // The extent measured now (a NULL DC measures on the screen).
+  virtual CSize CalcTextSize(CDC* pDC, const CString& text);
+  CSize DoCalcTextSize(CDC* pDC, const CString& text) { return CalcTextSize(pDC, text); }
+  virtual int AddRef() { return ++m_refCount; }
+  virtual int Release() { return --m_refCount; }
+  virtual int GetHeight() const { return m_height; }
+  virtual int GetDigitWidth() const { return m_digitWidth; }
+  virtual int GetLatinWidth() const { return m_latinWidth; }
+  virtual int GetDoubleByteWidth() const { return m_doubleByteWidth; }
+  virtual int GetRefCount() const { return m_refCount; }
+  virtual HFONT GetHFont() const { return m_hFont; }
+  virtual void SetHeight(int v) { m_height = v; }
+  virtual void SetDigitWidth(int v) { m_digitWidth = v; }
+  virtual void SetLatinWidth(int v) { m_latinWidth = v; }
+  virtual void SetDoubleByteWidth(int v) { m_doubleByteWidth = v; }
+  virtual void SetHFont(HFONT h) { m_hFont = h; }
+  virtual void SetRefCount(int v) { m_refCount = v; }
+
+  const CString& GetKey() const { return m_key; }
+  void SetKey(const CString& key) { m_key = key; }
+  // Entries of the extent cache over all resolutions.
+  int GetCachedExtentCount() const { return m_extentCount; }
+
+  static constexpr int kExtentBuckets = 701;
+  static constexpr int kExtentFlushAbove = 3500;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+  };
+  using ExtentMap = std::unordered_map<std::string, CSize, Hash, std::equal_to<>>;
+  ExtentMap& ExtentsFor(int resolution);
+  void FlushExtents();
+
+  HFONT m_hFont = nullptr;
+  int m_height = 0;
+  int m_digitWidth = 0;
+  int m_latinWidth = 0;
+  int m_doubleByteWidth = 0;
+  int m_refCount = 0;
+  CString m_key;
+  // Extent maps by device resolution (pixels per logical inch, vertical); the screen's is first
+  // in practice, so the search is one comparison.
+  std::vector<std::pair<int, ExtentMap>> m_extents;
+  int m_extentCount = 0;
+};
