@@ -360,6 +360,8 @@ TEST_F(X11, ButtonsAndWheelArriveAtWindowCoordinates) {
     ev.xbutton.root = DefaultRootWindow(g_peer);
     ev.xbutton.x = 30;
     ev.xbutton.y = 20;
+    ev.xbutton.x_root = 40 + 30;
+    ev.xbutton.y_root = 30 + 20;
     ev.xbutton.button = c.button;
     ev.xbutton.same_screen = True;
     Send(w, &ev, c.type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
@@ -384,6 +386,56 @@ TEST_F(X11, ButtonsAndWheelArriveAtWindowCoordinates) {
     EXPECT_EQ(GET_Y_LPARAM(buttons[i].lp), y) << i;
   }
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(buttons.back().wp), WHEEL_DELTA);
+}
+
+// A caption drag faster than the window follows: motion the server reported before our move
+// reached it is relative to where the window was. The window still ends under the pointer,
+// because the pointer is where the root coordinates say.
+TEST_F(X11, CaptionDragKeepsTheWindowUnderThePointer) {
+  hwnd_ = CreateWindowExA(0, "X11TwoColour", "drag", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 200, 120, nullptr,
+                          nullptr, nullptr, nullptr);
+  ASSERT_TRUE(hwnd_);
+  Window w = g_backend->XWindowOf(hwnd_);
+  HeadlessPump();
+  auto pointerEvent = [&](int type, int rootX, int rootY, int winX, int winY) {
+    XEvent ev = {};
+    ev.xbutton.type = type;
+    ev.xbutton.window = w;
+    ev.xbutton.root = DefaultRootWindow(g_peer);
+    ev.xbutton.x = winX;
+    ev.xbutton.y = winY;
+    ev.xbutton.x_root = rootX;
+    ev.xbutton.y_root = rootY;
+    ev.xbutton.button = 1;
+    ev.xbutton.state = type == ButtonPress ? 0 : Button1Mask;
+    ev.xbutton.same_screen = True;
+    Send(w, &ev, type == MotionNotify ? PointerMotionMask : type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+  };
+  auto xPos = [&] {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(g_peer, w, DefaultRootWindow(g_peer), 0, 0, &x, &y, &child);
+    return std::make_pair(x, y);
+  };
+  // The press starts the move loop, which runs on this thread until the release; the pointer
+  // is played from another thread meanwhile.
+  std::thread player([&] {
+    pointerEvent(ButtonPress, 100, 40, 60, 10);
+    pointerEvent(MotionNotify, 200, 140, 160, 110);
+    for (int i = 0; i < 2000 && xPos() != std::make_pair(140, 130); ++i) usleep(2000);
+    // Made before the server saw the move: window coordinates against the old place.
+    pointerEvent(MotionNotify, 300, 240, 260, 210);
+    pointerEvent(ButtonRelease, 300, 240, 260, 210);
+  });
+  bool done = PumpUntil([&] {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    return r.left == 240 && r.top == 230;
+  });
+  player.join();
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  EXPECT_TRUE(done) << r.left << "," << r.top;
 }
 
 // What a window manager does to a window comes back to the window system: a move, the focus,

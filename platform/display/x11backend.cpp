@@ -923,8 +923,11 @@ struct X11Backend::Impl {
   void HandleButton(XEvent& ev, Top* t) {
     XButtonEvent* be = &ev.xbutton;
     DWORD time = ev.xany.send_event ? 0 : TickOf(be->time);
-    int x = t->rect.left + be->x;
-    int y = t->rect.top + be->y;
+    // The root coordinates are where the pointer was when the server made the event; the
+    // window's own coordinates are relative to where the window was then, which after a move
+    // still queued behind the event is not where it is now.
+    int x = be->x_root;
+    int y = be->y_root;
     UINT keys = MouseKeys(be->state);
     SyncModifiers(be->state, time);
     bool down = ev.type == ButtonPress;
@@ -1029,13 +1032,13 @@ struct X11Backend::Impl {
           XNextEvent(dpy, &ev);
         }
         DWORD time = ev.xany.send_event ? 0 : TickOf(ev.xmotion.time);
-        UserInjectMouse(t->rect.left + ev.xmotion.x, t->rect.top + ev.xmotion.y, USER_MOUSE_MOVE,
+        UserInjectMouse(ev.xmotion.x_root, ev.xmotion.y_root, USER_MOUSE_MOVE,
                         MouseKeys(ev.xmotion.state), 0, time);
         break;
       }
       case EnterNotify:
         if (ev.xcrossing.mode == NotifyNormal) {
-          UserInjectMouse(t->rect.left + ev.xcrossing.x, t->rect.top + ev.xcrossing.y, USER_MOUSE_MOVE,
+          UserInjectMouse(ev.xcrossing.x_root, ev.xcrossing.y_root, USER_MOUSE_MOVE,
                           MouseKeys(ev.xcrossing.state), 0, ev.xany.send_event ? 0 : TickOf(ev.xcrossing.time));
         }
         break;
@@ -1044,7 +1047,7 @@ struct X11Backend::Impl {
         unsigned buttons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
         if (ev.xcrossing.mode == NotifyNormal && ev.xcrossing.detail != NotifyInferior &&
             !(ev.xcrossing.state & buttons) && !grab) {
-          UserInjectMouse(t->rect.left + ev.xcrossing.x, t->rect.top + ev.xcrossing.y, USER_MOUSE_LEAVE,
+          UserInjectMouse(ev.xcrossing.x_root, ev.xcrossing.y_root, USER_MOUSE_LEAVE,
                           MouseKeys(ev.xcrossing.state), 0, ev.xany.send_event ? 0 : TickOf(ev.xcrossing.time));
         }
         break;

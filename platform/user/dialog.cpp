@@ -221,7 +221,9 @@ void RestoreFocus(HWND hDlg, DlgInfo* info) {
   else SetFocus(f);
 }
 
-void NextDlgCtl(HWND hDlg, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+void DlgNextControl(HWND hDlg, WPARAM wParam, LPARAM lParam) {
   HWND root = DlgNavigationRoot(hDlg);
   HWND old = GetFocus();
   if (old && !IsChild(root, old)) old = nullptr;
@@ -235,6 +237,24 @@ void NextDlgCtl(HWND hDlg, WPARAM wParam, LPARAM lParam) {
   }
   DlgSetFocus(root, target);
 }
+
+LRESULT DlgDefId(HWND root) {
+  if (FindDlgInfo(root)) return SendMessageA(root, DM_GETDEFID, 0, 0);
+  // A plain window that uses the dialog manager's keyboard interface has no DM_GETDEFID: its
+  // default button is the one that looked like it first, remembered so that the look can move
+  // to a focused push button and come back.
+  static const char kProp[] = "GoxDialogDefId";
+  UINT id = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropA(root, kProp)));
+  if (!id) {
+    HWND b = FindDefButton(root);
+    if (!b || GetDlgCtrlID(b) <= 0) return 0;
+    id = static_cast<UINT>(GetDlgCtrlID(b));
+    SetPropA(root, kProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(id)));
+  }
+  return MAKELONG(id, DC_HASDEFID);
+}
+
+namespace {
 
 bool ReturnsProcValue(UINT msg) {
   switch (msg) {
@@ -302,7 +322,7 @@ LRESULT DefaultDlgMessage(HWND hDlg, const std::shared_ptr<DlgInfo>& info, UINT 
       return 0;
     }
     case WM_NEXTDLGCTL:
-      NextDlgCtl(hDlg, wParam, lParam);
+      DlgNextControl(hDlg, wParam, lParam);
       return 0;
     case WM_CLOSE: {
       // Closing is cancelling, unless the dialog's Cancel button is disabled.
@@ -470,7 +490,7 @@ void DlgCheckDefButton(HWND hDlg, HWND from, HWND to) {
   if (!toPush && !(fromCode & kPush)) return;
   HWND want = toPush ? to : nullptr;
   if (!want) {
-    LRESULT dw = SendMessageA(hDlg, DM_GETDEFID, 0, 0);
+    LRESULT dw = DlgDefId(hDlg);
     if (HIWORD(dw) == DC_HASDEFID) want = GetDlgItem(hDlg, LOWORD(dw));
   }
   // Whatever else looks like the default button stops looking so.

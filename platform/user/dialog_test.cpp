@@ -400,14 +400,16 @@ TEST_F(DialogTest, GroupsRunFromOneWsGroupToTheNext) {
         << c.from << (c.previous ? " back" : "");
 }
 
-TEST_F(DialogTest, KeyboardWalksTheDialogAndTheDefaultButtonFollowsTheFocus) {
-  HWND d = NavDialog();
+// The walk through NavTemplate's controls that a dialog and a plain window holding the same
+// controls both give: Tab, Shift+Tab, arrows in a group, Enter, Escape, and the default button's
+// look following the focus. `d` holds the controls; its commands land in g->commands.
+void WalkNavigation(HWND d) {
   ASSERT_EQ(FocusId(), 101);
   enum Op { kTab, kShiftTab, kDown, kUp, kEnter, kEscape };
   struct {
     Op op;
     int focus;    // where the focus is afterwards
-    int command;  // the WM_COMMAND id the dialog got, 0 for none
+    int command;  // the WM_COMMAND id the window got, 0 for none
     int defLook;  // the button that looks like the default one
   } steps[] = {
       {kTab, 20, 0, IDOK},
@@ -424,13 +426,13 @@ TEST_F(DialogTest, KeyboardWalksTheDialogAndTheDefaultButtonFollowsTheFocus) {
       {kShiftTab, 23, 0, IDOK},
       {kTab, IDOK, 0, IDOK},
       {kTab, IDCANCEL, 0, IDCANCEL},
-      {kTab, 101, 0, IDOK},  // back on a control that is no button: the dialog's default again
+      {kTab, 101, 0, IDOK},  // back on a control that is no button: the default again
       {kEnter, 101, IDOK, IDOK},
       {kEscape, 101, IDCANCEL, IDOK},
   };
   int n = 0;
   for (const auto& s : steps) {
-    state_.commands.clear();
+    g->commands.clear();
     switch (s.op) {
       case kTab: Press(VK_TAB); break;
       case kShiftTab: ShiftPress(VK_TAB); break;
@@ -443,11 +445,11 @@ TEST_F(DialogTest, KeyboardWalksTheDialogAndTheDefaultButtonFollowsTheFocus) {
     ++n;
     EXPECT_EQ(FocusId(), s.focus) << "step " << n;
     if (s.command) {
-      ASSERT_EQ(state_.commands.size(), 1u) << "step " << n;
-      EXPECT_EQ(LOWORD(state_.commands[0]), s.command) << "step " << n;
-      EXPECT_EQ(HIWORD(state_.commands[0]), 0) << "step " << n;  // BN_CLICKED
+      ASSERT_EQ(g->commands.size(), 1u) << "step " << n;
+      EXPECT_EQ(LOWORD(g->commands[0]), s.command) << "step " << n;
+      EXPECT_EQ(HIWORD(g->commands[0]), 0) << "step " << n;  // BN_CLICKED
     } else {
-      EXPECT_TRUE(state_.commands.empty()) << "step " << n;
+      EXPECT_TRUE(g->commands.empty()) << "step " << n;
     }
     int other = s.defLook == IDOK ? IDCANCEL : IDOK;
     EXPECT_EQ(ButtonKind(d, s.defLook), kBS_DEFPUSHBUTTON) << "step " << n;
@@ -458,6 +460,56 @@ TEST_F(DialogTest, KeyboardWalksTheDialogAndTheDefaultButtonFollowsTheFocus) {
   EXPECT_EQ(Data(Item(d, 20))->check, 0);
   // The focus moved by the keyboard selects an edit's text.
   EXPECT_EQ(Data(Item(d, 101))->selEnd, 0xFFFFFFFFu);
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND && HIWORD(w) == 0) {
+    g->commands.push_back(w);
+    g->commandFrom.push_back(l);
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(DialogTest, KeyboardWalksTheDialogAndTheDefaultButtonFollowsTheFocus) {
+  HWND d = NavDialog();
+  WalkNavigation(d);
+}
+
+// IsDialogMessage gives any window that contains controls a dialog's keyboard selection.
+TEST_F(DialogTest, PlainWindowWithControlsIsWalkedLikeADialog) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = PlainProc;
+  wc.lpszClassName = "PlainNav";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, "PlainNav", "plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, owner_,
+                           nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  struct {
+    const char* cls;
+    const char* text;
+    DWORD style;
+    int id;
+  } controls[] = {
+      {"Static", "&Label", 0, 10},
+      {"Edit", "", WS_TABSTOP, 101},
+      {"Button", "Disabled", kBS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 12},
+      {"Edit", "", WS_TABSTOP, 13},
+      {"Button", "One", kBS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 20},
+      {"Button", "Two", kBS_AUTORADIOBUTTON, 21},
+      {"Button", "Three", kBS_AUTORADIOBUTTON, 22},
+      {"Button", "&Check", kBS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 23},
+      {"Button", "OK", kBS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK},
+      {"Button", "Cancel", kBS_PUSHBUTTON | WS_TABSTOP, IDCANCEL},
+  };
+  int y = 0;
+  for (const auto& c : controls) {
+    ASSERT_TRUE(CreateWindowExA(0, c.cls, c.text, WS_CHILD | WS_VISIBLE | c.style, 5, y += 20, 80, 18, w,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), nullptr, nullptr));
+  }
+  ShowWindow(Item(w, 13), SW_HIDE);
+  SetFocus(Item(w, 101));
+  PumpDialog(w);
+  WalkNavigation(w);
 }
 
 TEST_F(DialogTest, EnterPressesTheDefaultIdAndNothingWhenItIsDisabled) {

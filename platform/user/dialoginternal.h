@@ -62,6 +62,13 @@ void DlgCheckDefButton(HWND hDlg, HWND from, HWND to);
 // The controls of a dialog in tab order: its children, with the children of every visible and
 // enabled WS_EX_CONTROLPARENT child in that child's place (the child itself left out).
 void DlgCollectControls(HWND hDlg, std::vector<HWND>* out);
+// WM_NEXTDLGCTL's work: the focus to the control wParam names (lParam nonzero) or to the next
+// (wParam 0) or previous tab stop, as keyboard navigation gives it. For a plain window, which
+// has no dialog procedure to answer WM_NEXTDLGCTL, the dialog manager calls it directly.
+void DlgNextControl(HWND hDlg, WPARAM wParam, LPARAM lParam);
+// DM_GETDEFID of a dialog; for a plain window the id of the push button that looks like the
+// default one. 0 when there is none.
+LRESULT DlgDefId(HWND root);
 // The dialog that keyboard navigation of hDlg works in: hDlg, or the outermost dialog that
 // hDlg is nested in as a control parent.
 HWND DlgNavigationRoot(HWND hDlg);

@@ -56,6 +56,13 @@ int IndexOf(const std::vector<HWND>& list, HWND h) {
   return -1;
 }
 
+// Any window that contains controls gets a dialog's keyboard selection through IsDialogMessage;
+// only a dialog answers WM_NEXTDLGCTL, so a plain window has the work done for it.
+void NextControl(HWND root, WPARAM wParam, LPARAM lParam) {
+  if (FindDlgInfo(root)) SendMessageA(root, WM_NEXTDLGCTL, wParam, lParam);
+  else DlgNextControl(root, wParam, lParam);
+}
+
 bool IsStaticClass(HWND h) {
   char name[16];
   return GetClassNameA(h, name, sizeof name) > 0 && strcasecmp(name, "Static") == 0;
@@ -120,14 +127,14 @@ bool HandleMnemonic(HWND root, HWND from, BYTE ch) {
   if ((matchCode & DLGC_STATIC) && !(matchCode & kPush)) {
     // A label (or a group box): the control that follows it.
     HWND next = GetNextDlgTabItem(root, match, FALSE);
-    if (next && next != match) SendMessageA(root, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+    if (next && next != match) NextControl(root, reinterpret_cast<WPARAM>(next), TRUE);
     return true;
   }
   if (second) {
-    SendMessageA(root, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(match), TRUE);
+    NextControl(root, reinterpret_cast<WPARAM>(match), TRUE);
     return true;
   }
-  if (!(matchCode & kPush)) SendMessageA(root, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(match), TRUE);
+  if (!(matchCode & kPush)) NextControl(root, reinterpret_cast<WPARAM>(match), TRUE);
   SendMessageA(match, kBmClick, 0, 0);
   return true;
 }
@@ -136,7 +143,7 @@ void HandleArrow(HWND root, HWND from, bool previous) {
   if (!IsChild(root, from)) return;
   HWND next = GetNextDlgGroupItem(root, from, previous);
   if (!next || next == from) return;
-  SendMessageA(root, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+  NextControl(root, reinterpret_cast<WPARAM>(next), TRUE);
   // Moving onto an automatic radio button selects it.
   if ((DlgCode(next) & DLGC_RADIOBUTTON) &&
       (static_cast<DWORD>(GetWindowLongA(next, GWL_STYLE)) & kBsTypeMask) == kBsAutoRadioButton &&
@@ -153,7 +160,7 @@ void HandleEnter(HWND root) {
                    reinterpret_cast<LPARAM>(focus));
     return;
   }
-  LRESULT dw = SendMessageA(root, DM_GETDEFID, 0, 0);
+  LRESULT dw = DlgDefId(root);
   int id = HIWORD(dw) == DC_HASDEFID ? LOWORD(dw) : IDOK;
   HWND button = GetDlgItem(root, id);
   if (button && !IsWindowEnabled(button)) {
@@ -238,7 +245,7 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
       switch (lpMsg->wParam) {
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;
-          SendMessageA(root, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+          NextControl(root, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
           return TRUE;
         case VK_LEFT:
         case VK_UP:
