@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/text.h"
+#include "platform/mfc/CFileDialog.h"
 #include "platform/user/dialog.h"
 #include "platform/user/user.h"
 #include "platform/win32/codepage.h"
@@ -20,12 +21,46 @@ namespace {
 
 HWND g_gallery = nullptr;
 HWND g_tip = nullptr;
+HWND g_status = nullptr;  // says what the last command was, so keys and menus show their effect
 HFONT g_font = nullptr;
 
+void SetStatus(const char* text) {
+  if (g_status) SetWindowTextA(g_status, text);
+}
+
+void OpenFile(HWND owner) {
+  CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                  ACP("所有檔案 All files (*.*)|*.*||"), CWnd::FromHandle(owner));
+  INT_PTR answer = dlg.DoModal();
+  if (answer == IDOK) SetStatus((std::string(ACP("開啟 Opened: ")) + static_cast<LPCSTR>(dlg.GetPathName())).c_str());
+  else if (answer == IDCANCEL) SetStatus(ACP("開啟已取消 Open cancelled"));
+  else SetStatus(ACP("無法開啟檔案對話框 The file dialog cannot be shown"));
+}
+
+void OnCommand(HWND h, UINT id, UINT code) {
+  switch (id) {
+    case kGalleryOpen: OpenFile(h); return;
+    case kGalleryExit: DestroyWindow(h); return;
+    case kGalleryAbout:
+      MessageBoxA(h, ACP("控制項展示 Control gallery\n平台層的通用控制項 The platform layer's common controls"),
+                  ACP("關於 About"), MB_OK | MB_ICONINFORMATION);
+      return;
+    case IDOK:
+      if (code == BN_CLICKED) SetStatus(ACP("命令 Command: 確定 OK"));
+      return;
+    case IDCANCEL:
+      if (code == BN_CLICKED) SetStatus(ACP("命令 Command: 取消 Cancel"));
+      return;
+  }
+}
+
 LRESULT CALLBACK GalleryProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
+  switch (m) {
+    case WM_COMMAND: OnCommand(h, LOWORD(w), HIWORD(w)); return 0;
+    case WM_DESTROY:
+      g_gallery = g_tip = g_status = nullptr;
+      PostQuitMessage(0);
+      return 0;
   }
   return DefWindowProcA(h, m, w, l);
 }
@@ -204,6 +239,11 @@ void BuildViews() {
   }
 }
 
+void BuildStatus() {
+  g_status = Make("Static", ACP("Tab、方向鍵、Enter、Esc 可操作 Tab, arrows, Enter and Esc move and press"),
+                  SS_LEFT | SS_SUNKEN, 10, 354, 880, 20, 40);
+}
+
 void PumpPending() {
   MSG m;
   for (int i = 0; i < 10000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
@@ -213,29 +253,9 @@ void PumpPending() {
   UserPaintAllPending();
 }
 
-// Copies the tracked tool-tip (a top-level window of its own) onto the gallery's picture, so the
-// screenshot shows it where it floats.
-void CompositeTip() {
-  if (!g_tip || !IsWindowVisible(g_tip)) return;
-  GdiSurface* dst = UserGetWindowSurface(g_gallery);
-  GdiSurface* src = UserGetWindowSurface(g_tip);
-  if (!dst || !src) return;
-  RECT gr, tr;
-  GetWindowRect(g_gallery, &gr);
-  GetWindowRect(g_tip, &tr);
-  for (int y = 0; y < src->Height(); ++y) {
-    int dy = tr.top - gr.top + y;
-    if (dy < 0 || dy >= dst->Height()) continue;
-    for (int x = 0; x < src->Width(); ++x) {
-      int dx = tr.left - gr.left + x;
-      if (dx >= 0 && dx < dst->Width()) dst->Row(dy)[dx] = src->Row(y)[x];
-    }
-  }
-}
-
 }  // namespace
 
-int RunGallery(const char* shot) {
+HWND CreateGallery() {
   ControlsRegisterClasses();
   g_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   WNDCLASSA wc = {};
@@ -243,11 +263,12 @@ int RunGallery(const char* shot) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = "DemoGallery";
-  if (!RegisterClassA(&wc)) {
+  WNDCLASSA have = {};
+  if (!GetClassInfoA(nullptr, wc.lpszClassName, &have) && !RegisterClassA(&wc)) {
     std::fprintf(stderr, "platform-demo: cannot register the gallery class\n");
-    return 1;
+    return nullptr;
   }
-  RECT frame = {0, 0, 900, 356};
+  RECT frame = {0, 0, 900, 382};
   // No WS_CLIPCHILDREN: the group box leaves its inside to the parent's background, as in Win32.
   DWORD style = WS_OVERLAPPEDWINDOW;
   AdjustWindowRect(&frame, style, TRUE);
@@ -255,33 +276,41 @@ int RunGallery(const char* shot) {
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, nullptr, nullptr);
   if (!g_gallery) {
     std::fprintf(stderr, "platform-demo: cannot create the gallery window\n");
-    return 1;
+    return nullptr;
   }
-  // A menu bar, so the frame's bar is in the picture too.
-  std::string def = std::string("POPUP \"") + ACP("檔案(&F)") + "\" BEGIN MENUITEM \"" + ACP("開啟(&O)...\\tCtrl+O") +
-                    "\", 100 MENUITEM SEPARATOR MENUITEM \"" + ACP("結束(&X)") + "\", 101 END POPUP \"" +
-                    ACP("檢視(&V)") + "\" BEGIN MENUITEM \"" + ACP("報價 Quotes") + "\", 110, CHECKED END MENUITEM \"" +
-                    ACP("說明(&H) Help") + "\", 120";
+  std::string def = std::string("POPUP \"") + ACP("檔案(&F)") + "\" BEGIN MENUITEM \"" + ACP("開啟(&O)...") +
+                    "\", " + std::to_string(kGalleryOpen) + " MENUITEM SEPARATOR MENUITEM \"" + ACP("結束(&X)") +
+                    "\", " + std::to_string(kGalleryExit) + " END POPUP \"" + ACP("檢視(&V)") +
+                    "\" BEGIN MENUITEM \"" + ACP("報價 Quotes") + "\", 110, CHECKED END MENUITEM \"" +
+                    ACP("說明(&H) Help") + "\", " + std::to_string(kGalleryAbout);
   if (HMENU bar = UserMenuFromDefinition(def.c_str())) SetMenu(g_gallery, bar);
   BuildButtonsAndTexts();
   BuildLists();
   BuildViews();
+  BuildStatus();
   ShowWindow(g_gallery, SW_SHOW);
   UpdateWindow(g_gallery);
+  return g_gallery;
+}
+
+int RunGallery(const char* shot) {
+  HWND gallery = CreateGallery();
+  if (!gallery) return 1;
   if (shot) {
     PumpPending();
-    CompositeTip();
-    bool ok = DisplayScreenshot(g_gallery, shot) != FALSE;
+    // The screen as it shows the gallery: the floating tool-tip included.
+    bool ok = DisplayScreenshot(gallery, shot) != FALSE;
     if (!ok) std::fprintf(stderr, "platform-demo: cannot write %s\n", shot);
-    HMENU bar = GetMenu(g_gallery);
-    DestroyWindow(g_gallery);
+    HMENU bar = GetMenu(gallery);
+    DestroyWindow(gallery);
     DestroyMenu(bar);
     PumpPending();
     return ok ? 0 : 1;
   }
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageA(g_gallery, &msg)) continue;
+    // The gallery is a plain window: IsDialogMessage gives it a dialog's keyboard selection.
+    if (g_gallery && IsDialogMessageA(g_gallery, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

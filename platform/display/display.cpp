@@ -1,6 +1,8 @@
 #include "platform/display/display.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +126,8 @@ BOOL DisplayScreenshot(HWND hwnd, const char* pngPath) {
     return FALSE;
   }
   UserPaintAllPending();
+  std::vector<HWND> tops;  // top of the z-order first
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&tops));
   if (hwnd) {
     GdiSurface* top = UserGetWindowSurface(hwnd);
     HWND root = GetAncestor(hwnd, GA_ROOT);
@@ -131,12 +135,23 @@ BOOL DisplayScreenshot(HWND hwnd, const char* pngPath) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
     }
-    if (root == hwnd) return WriteSurface(*top, pngPath);
+    // What the screen shows where the window is: its own pixels, and over them every visible
+    // top-level window above it (menus, tool-tips, other programs' windows), as the X server
+    // would show them.
     RECT rw, rt;
     GetWindowRect(hwnd, &rw);
     GetWindowRect(root, &rt);
     GdiSurface part(rw.right - rw.left, rw.bottom - rw.top);
     CopyPixels(*top, rw.left - rt.left, rw.top - rt.top, &part, 0, 0, part.Width(), part.Height());
+    auto self = std::find(tops.begin(), tops.end(), root);
+    if (self == tops.end()) self = tops.begin();  // not on the desktop's list: nothing is above it
+    for (auto it = std::make_reverse_iterator(self); it != tops.rend(); ++it) {
+      if (!IsWindowVisible(*it)) continue;
+      GdiSurface* s = UserGetWindowSurface(*it);
+      RECT r;
+      if (!s || !GetWindowRect(*it, &r)) continue;
+      CopyPixels(*s, 0, 0, &part, r.left - rw.left, r.top - rw.top, s->Width(), s->Height());
+    }
     return WriteSurface(part, pngPath);
   }
 
@@ -145,8 +160,6 @@ BOOL DisplayScreenshot(HWND hwnd, const char* pngPath) {
   GdiSurface shot(screen.right - screen.left, screen.bottom - screen.top);
   COLORREF desk = GetSysColor(COLOR_DESKTOP);
   shot.Clear((GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk));
-  std::vector<HWND> tops;  // top of the z-order first
-  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&tops));
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     if (!IsWindowVisible(*it)) continue;
     GdiSurface* s = UserGetWindowSurface(*it);

@@ -22,8 +22,9 @@ bool DisplayIsHeadless();
 const char* DisplayScreenshotPath();
 
 // Writes what a window shows as an 8-bit RGB PNG (pngPath: a file-system path in UTF-8, as given
-// on the command line). A top-level window gives its whole surface, frame included; a child
-// window the part of its top-level's surface it covers. hwnd NULL gives the virtual screen:
+// on the command line). A window gives the part of the screen it covers, frame included, as the
+// screen shows it: its own pixels with every visible top-level window above it (menus,
+// tool-tips) over them. hwnd NULL gives the virtual screen:
 // the desktop colour with every visible top-level window on it, composited in z-order. The
 // calling thread's pending WM_PAINTs are sent first, so the picture is current; windows of
 // other threads are taken as they stand. FALSE with ERROR_INVALID_WINDOW_HANDLE for a bad

@@ -175,6 +175,31 @@ TEST_F(Headless, ScreenshotsShowWhatTheWindowsPainted) {
   EXPECT_FALSE(DisplayScreenshot(top, (dir_ + "/no/such/dir.png").c_str()));
 }
 
+// A window's picture is what the screen shows there: a tool-tip floating over it is in it, a
+// window behind it is not, just as on the X server.
+TEST_F(Headless, ScreenshotOfAWindowShowsTheWindowsAboveIt) {
+  HWND below = Make(nullptr, 0, 0, 400, 300, RGB(0, 255, 0));
+  HWND top = Make(nullptr, 100, 50, 200, 100, RGB(255, 0, 0));
+  HWND tip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "HeadlessPaint", "", WS_POPUP, 250, 120, 100, 20,
+                             nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(tip);
+  windows_.push_back(tip);
+  SetWindowLongPtrA(tip, GWLP_USERDATA, static_cast<LONG_PTR>(RGB(0, 0, 255)));
+  SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetActiveWindow(top);
+  HeadlessPump();
+  Picture p = Shot(top);
+  ASSERT_EQ(p.width, 200);
+  EXPECT_EQ(p.At(10, 10), kRed);
+  EXPECT_EQ(p.At(150, 70), kBlue);   // the tip's corner, at (250, 120) on the screen
+  EXPECT_EQ(p.At(199, 89), kBlue);
+  EXPECT_EQ(p.At(149, 69), kRed);
+  EXPECT_EQ(Shot(below).At(260, 130), kBlue);  // the tip and the window both over it
+  EXPECT_EQ(Shot(below).At(110, 60), kRed);
+  ShowWindow(tip, SW_HIDE);
+  EXPECT_EQ(Shot(top).At(150, 70), kRed);
+}
+
 TEST_F(Headless, ScreenPictureStacksWindowsInZOrder) {
   HWND a = Make(nullptr, 100, 100, 200, 100, RGB(255, 0, 0));
   HWND b = Make(nullptr, 250, 150, 100, 100, RGB(0, 0, 255));  // created later: above a

@@ -482,6 +482,10 @@ void DlgSetFocus(HWND hDlg, HWND hCtl) {
 
 void DlgCheckDefButton(HWND hDlg, HWND from, HWND to) {
   if (from == to) return;
+  // A plain window's default button is the one that looks so before the focus first moves, so
+  // it is asked for before any look changes.
+  bool plain = !FindDlgInfo(hDlg);
+  LRESULT plainDefId = plain ? DlgDefId(hDlg) : 0;
   const UINT kPush = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
   UINT toCode = to ? DlgCodeOf(to) : 0;
   UINT fromCode = (from && IsChild(hDlg, from)) ? DlgCodeOf(from) : 0;
@@ -490,7 +494,7 @@ void DlgCheckDefButton(HWND hDlg, HWND from, HWND to) {
   if (!toPush && !(fromCode & kPush)) return;
   HWND want = toPush ? to : nullptr;
   if (!want) {
-    LRESULT dw = DlgDefId(hDlg);
+    LRESULT dw = plain ? plainDefId : DlgDefId(hDlg);
     if (HIWORD(dw) == DC_HASDEFID) want = GetDlgItem(hDlg, LOWORD(dw));
   }
   // Whatever else looks like the default button stops looking so.
