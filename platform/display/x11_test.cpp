@@ -438,6 +438,59 @@ TEST_F(X11, CaptionDragKeepsTheWindowUnderThePointer) {
   EXPECT_TRUE(done) << r.left << "," << r.top;
 }
 
+// A tool-tip control makes itself a tool window while it is being created; a pop-up may also
+// become one later. Either way the X window is a pop-up (override-redirect, beside the window
+// manager), and it floats above its owner even after the owner is raised.
+LRESULT CALLBACK GreenTipProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_NCCREATE) SetWindowLongA(h, GWL_EXSTYLE, GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &ps.rcPaint, green);
+    DeleteObject(green);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return m == WM_ERASEBKGND ? 1 : DefWindowProcA(h, m, wp, lp);
+}
+
+TEST_F(X11, ToolTipsArePopupsThatFloatAboveTheirOwner) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = GreenTipProc;
+  wc.lpszClassName = "X11GreenTip";
+  RegisterClassA(&wc);
+  hwnd_ = CreateWindowExA(0, "X11TwoColour", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 200, 120, nullptr,
+                          nullptr, nullptr, nullptr);
+  HWND tip = CreateWindowExA(0, "X11GreenTip", "", WS_POPUP, 60, 50, 50, 20, hwnd_, nullptr, nullptr, nullptr);
+  HWND later = CreateWindowExA(0, "X11TwoColour", "", WS_POPUP, 300, 300, 50, 20, hwnd_, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(tip && later);
+  auto overrideRedirect = [&](HWND h) {
+    XWindowAttributes wa = {};
+    XGetWindowAttributes(g_peer, g_backend->XWindowOf(h), &wa);
+    return wa.override_redirect != 0;
+  };
+  EXPECT_TRUE(overrideRedirect(tip));
+  EXPECT_FALSE(overrideRedirect(later));
+  SetWindowLongA(later, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(overrideRedirect(later));
+
+  SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Window root = DefaultRootWindow(g_peer);
+  EXPECT_TRUE(PumpUntil([&] { return PixelOf(root, 70, 60) == 0x00FF00; }));
+  // Another window is activated, then the owner again, which raises it: the tip stays over it.
+  HWND other = CreateWindowExA(0, "X11TwoColour", "other", WS_POPUP | WS_VISIBLE, 500, 400, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  HeadlessPump();
+  SetActiveWindow(hwnd_);
+  HeadlessPump();
+  XSync(g_peer, False);
+  EXPECT_TRUE(PumpUntil([&] { return PixelOf(root, 70, 60) == 0x00FF00; })) << std::hex << PixelOf(root, 70, 60);
+  DestroyWindow(other);
+  DestroyWindow(later);
+  DestroyWindow(tip);
+}
+
 // What a window manager does to a window comes back to the window system: a move, the focus,
 // the close button.
 TEST_F(X11, MovesFocusAndCloseFromTheDesktopReachTheWindowSystem) {

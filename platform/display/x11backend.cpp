@@ -124,6 +124,8 @@ struct X11Backend::Impl {
     DWORD exStyle = 0;
     HWND owner = nullptr;
     bool overrideRedirect = false;
+    bool shown = false;            // as the window system last asked
+    unsigned long raisedAt = 0;    // pop-ups: when last put on top, to keep their order
     bool mapped = false;
     bool wantFocus = false;
     unsigned long moveSerial = 0;  // configure events older than our last move are stale
@@ -143,6 +145,7 @@ struct X11Backend::Impl {
   bool fastPixels = false;  // 0x00RRGGBB in 32-bit little-endian pixels: surfaces go as they are
   bool shmAvailable = false;
   bool hasWm = false;
+  unsigned long raises = 0;  // counts pop-ups put on top
   GC gc = nullptr;
   std::string appName;
 
@@ -595,6 +598,59 @@ struct X11Backend::Impl {
       t->wantFocus = false;
     } else {
       t->wantFocus = true;  // on MapNotify: focus on an unviewable window is an error
+    }
+  }
+
+  // ---- Stacking (xmu held) ----------------------------------------------------------------
+
+  // Pop-ups (menus, tips, drop-down lists) are override-redirect windows beside the window
+  // manager's frames. Raising a managed window would cover them, where on Windows they float
+  // above every ordinary window; so after each raise of a managed window the shown pop-ups go
+  // back on top, in the order they were last put there.
+  void RaisePopup(Top* t) {
+    t->raisedAt = ++raises;
+    XRaiseWindow(dpy, t->win);
+  }
+
+  void RaisePopups() {
+    std::vector<Top*> popups;
+    for (auto& e : tops) {
+      if (e.second->overrideRedirect && e.second->shown) popups.push_back(e.second.get());
+    }
+    std::sort(popups.begin(), popups.end(), [](Top* a, Top* b) { return a->raisedAt < b->raisedAt; });
+    for (Top* p : popups) XRaiseWindow(dpy, p->win);
+  }
+
+  // The window's kind follows its styles even when they change after creation (a tool-tip makes
+  // itself a tool window while it is being created, or later): the X server only lets a window
+  // change override-redirect while unmapped, so a shown window is unmapped around the change.
+  void SetOverrideRedirect(Top* t, bool on) {
+    bool wasShown = t->shown;
+    if (wasShown) {
+      if (t->overrideRedirect) XUnmapWindow(dpy, t->win);
+      else XWithdrawWindow(dpy, t->win, screen);
+    }
+    XSetWindowAttributes wa = {};
+    wa.override_redirect = on ? True : False;
+    wa.save_under = on ? True : False;
+    XChangeWindowAttributes(dpy, t->win, CWOverrideRedirect | CWSaveUnder, &wa);
+    t->overrideRedirect = on;
+    if (on) {
+      if (t->ic) XDestroyIC(t->ic);
+      t->ic = nullptr;
+      XSelectInput(dpy, t->win, kTopEventMask);
+    } else {
+      ApplyDecorations(t);
+      ApplySizeHints(t);
+      CreateInputContext(t);
+    }
+    if (wasShown) {
+      if (on) {
+        XMapRaised(dpy, t->win);
+        RaisePopup(t);
+      } else {
+        XMapWindow(dpy, t->win);
+      }
     }
   }
 
@@ -1260,10 +1316,14 @@ void X11Backend::ShowTopLevel(HWND hwnd, bool show, bool activate) {
   if (!t) return;
   Display* dpy = impl_->dpy;
   if (show) {
+    t->shown = true;
     if (activate || t->overrideRedirect) XMapRaised(dpy, t->win);
     else XMapWindow(dpy, t->win);
+    if (t->overrideRedirect) t->raisedAt = ++impl_->raises;
+    else impl_->RaisePopups();
     if (activate) impl_->RequestFocus(t);
   } else {
+    t->shown = false;
     t->wantFocus = false;
     if (t->overrideRedirect) XUnmapWindow(dpy, t->win);
     else XWithdrawWindow(dpy, t->win, impl_->screen);  // hidden, not iconified
@@ -1292,8 +1352,14 @@ void X11Backend::RestackTopLevel(HWND hwnd, HWND above) {
   Impl::Top* t = impl_->Find(hwnd);
   if (!t) return;
   Impl::Top* ref = above ? impl_->Find(above) : nullptr;
+  if (t->overrideRedirect && (!ref || !ref->overrideRedirect)) {
+    // Below a managed window's frame is not a place a pop-up can be put, nor one it should be.
+    impl_->RaisePopup(t);
+    return;
+  }
   if (!ref) {
     XRaiseWindow(impl_->dpy, t->win);
+    impl_->RaisePopups();
     return;
   }
   XWindowChanges ch = {};
@@ -1310,6 +1376,11 @@ void X11Backend::SetTopLevelStyle(HWND hwnd, DWORD style, DWORD exStyle) {
   bool thickChanged = ((t->style ^ style) & WS_THICKFRAME) != 0;
   t->style = style;
   t->exStyle = exStyle;
+  bool popup = Impl::WantsOverrideRedirect(style, exStyle);
+  if (popup != t->overrideRedirect) {
+    impl_->SetOverrideRedirect(t, popup);
+    return;
+  }
   if (t->overrideRedirect) return;
   impl_->ApplyDecorations(t);
   if (thickChanged) impl_->ApplySizeHints(t);
@@ -1333,6 +1404,7 @@ void X11Backend::ActivateTopLevel(HWND hwnd) {
   Impl::Top* t = impl_->Find(hwnd);
   if (!t || t->overrideRedirect) return;
   XRaiseWindow(impl_->dpy, t->win);
+  impl_->RaisePopups();
   impl_->RequestFocus(t);
 }
 

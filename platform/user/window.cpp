@@ -643,8 +643,10 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
       title = w->text;
       info.hwnd = hwnd;
       info.rect = w->rcWindow;
-      info.style = style;
-      info.exStyle = ex;
+      // The styles as WM_NCCREATE left them: a class may add its own there (a tool-tip makes
+      // itself a tool window), and the desktop decides the kind of window from them.
+      info.style = w->style;
+      info.exStyle = w->exStyle;
       info.owner = w->owner ? w->owner->hwnd : nullptr;
       surface = w->surface.get();
     }
