@@ -3,7 +3,7 @@
 // to a layout element (Version 100, a Param child with Size and PaneNo, one Pane child per pane
 // with Index and Rect), and drawn as a small preview.
 #pragma once
-#include "miratholm/common/store/AreaShim.h"
+#include "clientlibs/goxUI/CArea.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "clientlibs/goxUtil/IAttrSet.h"
 #include "platform/gdi/gdi.h"
