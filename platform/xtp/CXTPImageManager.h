@@ -1,0 +1,33 @@
+// The toolkit's image manager: the icons of report items and columns (and of command bars),
+// looked up by index. It draws from an image list; shared between controls by reference count
+// (created with one reference).
+#pragma once
+
+#include <atomic>
+
+#include "platform/mfc/afxwin.h"
+
+class CImageList;
+
+class CXTPImageManager : public CCmdTarget {
+ public:
+  CXTPImageManager();
+  ~CXTPImageManager() override;
+
+  DWORD InternalAddRef() { return ++m_dwRef; }
+  DWORD InternalRelease();
+
+  // Icons cut from a bitmap resource, cx pixels wide each, clrMask transparent.
+  BOOL SetIcons(UINT nIDBitmap, int cx, COLORREF clrMask);
+  // Draws from the caller's list (which must outlive the manager's use of it).
+  void SetImageList(HIMAGELIST hImageList);
+  HIMAGELIST GetImageList() const { return m_hImageList; }
+  int GetCount() const;
+  CSize GetIconSize() const;
+  BOOL Draw(CDC* pDC, int nIndex, CPoint pt) const;
+
+ private:
+  std::atomic<DWORD> m_dwRef{1};
+  HIMAGELIST m_hImageList = nullptr;
+  BOOL m_bOwns = FALSE;
+};

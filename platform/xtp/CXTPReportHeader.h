@@ -1,0 +1,78 @@
+// The report control's column header: draws the column captions through the paint manager,
+// sorts on a click (a click on the first sort column flips its direction; on another column it
+// becomes the only sort column, ascending; with Shift it is added to the order), resizes a column
+// when its right divider is dragged and fits it to its contents when the divider is
+// double-clicked. With automatic column sizing the auto-size columns share the report's width.
+//
+// The control hands the header its mouse messages (in client coordinates) while the mouse is
+// over the header or the header holds the capture.
+#pragma once
+
+#include "platform/xtp/XTPReportDefines.h"
+
+class CXTPReportColumns;
+
+class CXTPReportHeader : public CCmdTarget {
+  DECLARE_DYNCREATE(CXTPReportHeader)
+ public:
+  CXTPReportHeader();
+  CXTPReportHeader(CXTPReportControl* pControl, CXTPReportColumns* pColumns);
+  ~CXTPReportHeader() override;
+
+  CXTPReportControl* GetControl() const { return m_pControl; }
+  // The control a header made without one belongs to (SetReportHeader calls it).
+  void SetControl(CXTPReportControl* pControl, CXTPReportColumns* pColumns);
+  CXTPReportColumns* GetColumns() const { return m_pColumns; }
+
+  virtual void Draw(CDC* pDC, CRect rcHeader, int nLeftOffset);
+  virtual void DrawGroupByControl(CDC* pDC, CRect rcGroupBy);
+  virtual void DrawFooter(CDC* pDC, CRect rcFooter, int nLeftOffset);
+
+  // The column whose header cell holds the point (client coordinates), or NULL.
+  virtual CXTPReportColumn* HitTest(CPoint ptPoint) const;
+  // The column whose right divider is at the point, or NULL.
+  CXTPReportColumn* HitTestResize(CPoint ptPoint) const;
+
+  virtual void OnLButtonDown(CPoint point);
+  virtual void OnLButtonUp(UINT nFlags, CPoint point);
+  virtual void OnLButtonDblClk(CPoint point);
+  virtual void OnMouseMove(UINT nFlags, CPoint point);
+  // A right click on the header (client coordinates): XTP_NM_REPORT_HEADER_RCLICK with the column
+  // under the point and the point in screen coordinates.
+  virtual void OnContextMenu(CPoint ptClick);
+  // A click that changes the sort order: the column becomes first (or flips its direction).
+  virtual void OnColumnClick(CXTPReportColumn* pColumn, BOOL bAdd);
+  void CancelMouseMode();
+  BOOL IsMouseMode() const { return m_pResizeColumn != nullptr || m_pDragColumn != nullptr; }
+
+  void SetAutoColumnSizing(BOOL bAutoColumnSizing);
+  BOOL IsAutoColumnSizing() const { return m_bAutoColumnSizing; }
+  // Fits the auto-size columns into the width (automatic sizing only).
+  virtual void AdjustColumnsWidth(int nTotalWidth);
+  // Sum of the visible columns' widths.
+  int GetWidth() const;
+  // Sets the column to the width of its widest caption and cell.
+  virtual void BestFit(CXTPReportColumn* pColumn);
+
+  void AllowColumnSort(BOOL bAllow) { m_bAllowColumnSort = bAllow; }
+  BOOL IsAllowColumnSort() const { return m_bAllowColumnSort; }
+  void AllowColumnResize(BOOL bAllow) { m_bAllowColumnResize = bAllow; }
+  BOOL IsAllowColumnResize() const { return m_bAllowColumnResize; }
+  // The column being pressed (drawn in the pressed colours), or NULL.
+  CXTPReportColumn* GetDraggingColumn() const { return m_pDragColumn; }
+  CXTPReportColumn* GetResizingColumn() const { return m_pResizeColumn; }
+
+  // Pixels either side of a divider that grab it.
+  static const int kResizeGrip = 4;
+
+ protected:
+  CXTPReportControl* m_pControl = nullptr;
+  CXTPReportColumns* m_pColumns = nullptr;
+  BOOL m_bAutoColumnSizing = TRUE;
+  BOOL m_bAllowColumnSort = TRUE;
+  BOOL m_bAllowColumnResize = TRUE;
+  CXTPReportColumn* m_pDragColumn = nullptr;
+  CXTPReportColumn* m_pResizeColumn = nullptr;
+  int m_nResizeStartX = 0;
+  int m_nResizeStartWidth = 0;
+};
