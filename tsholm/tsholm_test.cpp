@@ -33,12 +33,20 @@ TEST(SharedLibrary, LoadsByItsWindowsNameAndExportsOnlyGetTSObject) {
   EXPECT_STREQ(code, "Holm");
   EXPECT_EQ(first->ExecutePage(2, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);  // no Init yet
 
-  // Nothing else leaks out: neither the library's own classes nor the platform it carries.
+  // Nothing else leaks out: the library's own classes stay hidden, and the platform and client
+  // libraries it calls are the process's own, not copies inside it.
   void* handle = dlopen((LibraryFolder() + "/libtsholm.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(handle, nullptr);
-  for (const char* hidden : {"_ZN19CTradeServiceObject8InstanceEv", "_Z9UrlEscapeSt17basic_string_viewIcSt11char_traitsIcEE",
-                             "InternetOpenA", "CryptAcquireContextA", "Jorl2A"})
+  for (const char* hidden : {"_ZN19CTradeServiceObject8InstanceEv", "_Z9UrlEscapeSt17basic_string_viewIcSt11char_traitsIcEE"})
     EXPECT_EQ(dlsym(handle, hidden), nullptr) << hidden;
+  for (const char* shared : {"_Z13InternetOpenAPKcjS0_S0_j", "_Z20CryptAcquireContextAPmPKcS1_jj", "_Z6Jorl2AiPKvPPcPi",
+                             "_Z13RegOpenKeyExAP6HKEY__PKcjjPS0_"}) {
+    void* own = dlsym(handle, shared);
+    ASSERT_NE(own, nullptr) << shared;
+    Dl_info info{};
+    ASSERT_NE(dladdr(own, &info), 0) << shared;
+    EXPECT_EQ(std::string(info.dli_fname).find("libtsholm"), std::string::npos) << shared << " in " << info.dli_fname;
+  }
   dlclose(handle);
   EXPECT_TRUE(FreeLibrary(module));
 }

@@ -125,7 +125,7 @@ LPCTSTR AFXAPI AfxGetAppName();
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
 // InitApplication, InitInstance, Run (or ExitInstance when InitInstance fails): the exit code.
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
-// The same from main(): AfxWinMain(argc, argv) in AfxWinMain.h.
+// The same from main(): AfxWinMain(argc, argv) in platform/winmain/AfxWinMain.h.
 void AFXAPI AfxWinTerm();
 
 // ---- The message loop ----

@@ -7,8 +7,8 @@
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockKey.h"
-#include "miratholm/docview/LargeNumberText.h"
-#include "miratholm/trade/EmergingStock.h"
+#include "miratholm/common/text/LargeNumberText.h"
+#include "miratholm/common/text/EmergingStock.h"
 
 namespace {
 

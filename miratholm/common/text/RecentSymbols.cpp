@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "miratholm/quote/IStockMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "platform/mfc/CWinApp.h"
 
 namespace {

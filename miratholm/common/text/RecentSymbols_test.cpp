@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "miratholm/quote/IStockMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "platform/mfc/CWinApp.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "miratholm/quote/IStockMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "platform/mfc/CWnd.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/text/QuoteTestSource.h"
-#include "miratholm/quote/IStockMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/VornProxyShim.h"
-#include "miratholm/quote/IStockMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "platform/win32/codepage.h"
 
 namespace {

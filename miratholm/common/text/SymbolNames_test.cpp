@@ -8,7 +8,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/text/VornProxyShim.h"
-#include "miratholm/quote/IStockMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 
 // The login library's answers for the test: key -> text of item 28.
 namespace {

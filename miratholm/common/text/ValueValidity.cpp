@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "clientlibs/goxStock/CStockKey.h"
-#include "miratholm/layout/SysParam.h"
+#include "miratholm/common/global/SysParam.h"
 
 BOOL IsSpecialQuoteState(int exchId, int symbolType, int status, BOOL showSimQuote, const char* simPriceText) {
   if (exchId != 1 || symbolType != 1) return FALSE;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "miratholm/common/text/QuoteTestSource.h"
-#include "miratholm/layout/SysParam.h"
+#include "miratholm/common/global/SysParam.h"
 
 namespace {
 

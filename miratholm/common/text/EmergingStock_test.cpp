@@ -1,4 +1,4 @@
-#include "miratholm/trade/EmergingStock.h"
+#include "miratholm/common/text/EmergingStock.h"
 
 #include <gtest/gtest.h>
 

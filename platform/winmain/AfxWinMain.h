@@ -2,7 +2,7 @@
 //
 //   int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
 //
-// A header of its own (and inline) so that only the program that starts this way depends on
+// A folder of its own (and inline) so that only the program that starts this way depends on
 // the display library: it links platform_display.
 #pragma once
 #include <string>

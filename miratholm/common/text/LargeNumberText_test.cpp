@@ -1,4 +1,4 @@
-#include "miratholm/docview/LargeNumberText.h"
+#include "miratholm/common/text/LargeNumberText.h"
 
 #include <gtest/gtest.h>
 

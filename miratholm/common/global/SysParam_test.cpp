@@ -1,4 +1,4 @@
-#include "miratholm/layout/SysParam.h"
+#include "miratholm/common/global/SysParam.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,3 @@
+#include "miratholm/common/global/IStockMgr.h"
+
+IStockMgr* g_pStockMgr = nullptr;

@@ -1,3 +1,0 @@
-#include "miratholm/quote/IStockMgr.h"
-
-IStockMgr* g_pStockMgr = nullptr;
