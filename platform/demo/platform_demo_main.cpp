@@ -3,9 +3,10 @@
 // follows the mouse while a button is held, Latin and Chinese text in the program's faces, and a
 // 20 ms timer marquee drawn through a memory DC.
 //
-//   platform-demo [--headless] [--screenshot FILE] [--gallery]
+//   platform-demo [--headless] [--screenshot FILE] [--gallery [toolkit]]
 //
-// --gallery shows the control gallery (gallery.cpp) in place of the demo window.
+// --gallery shows the control gallery (gallery.cpp) in place of the demo window; --gallery toolkit
+// shows the UI toolkit's page (toolkit_gallery.cpp).
 //
 // With --screenshot the loop runs until the marquee has drawn a few frames (counted, not timed),
 // the window is written to FILE as PNG and the program exits (0 when the file was written).
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/demo/gallery.h"
+#include "platform/demo/toolkit_gallery.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/gdi/gdi.h"
@@ -424,7 +426,8 @@ int main(int argc, char** argv) {
   const char* shot = DisplayScreenshotPath();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--gallery") == 0) {
-      int rc = RunGallery(shot);
+      bool toolkit = i + 1 < argc && std::strcmp(argv[i + 1], "toolkit") == 0;
+      int rc = toolkit ? RunToolkitGallery(shot) : RunGallery(shot);
       DisplayShutdown();
       return rc;
     }

@@ -114,6 +114,15 @@ void CXTPReportRow::Draw(CDC* pDC, CRect rcRow, int nLeftOffset) {
     if (col == tree && anyTree && (m_nRowLevel > 0 || HasChildren() || m_pControl->GetPlainTreeHasChildren())) {
       int indent = (m_nRowLevel + 1) * pm->m_nTreeIndent;
       CRect rcIndent(rcItem.left, rcItem.top, std::min<int>(rcItem.right, rcItem.left + indent), rcItem.bottom);
+      if (IsSelected()) {
+        // The indent belongs to the row's selection as its cells do.
+        XTP_REPORTRECORDITEM_METRICS metrics;
+        XTP_REPORTRECORDITEM_DRAWARGS indentArgs = args;
+        indentArgs.pColumn = col;
+        indentArgs.rcItem = rcIndent;
+        GetItemMetrics(&indentArgs, &metrics);
+        if (metrics.clrBackground != XTP_REPORT_COLOR_DEFAULT) pDC->FillSolidRect(rcIndent, metrics.clrBackground);
+      }
       if (HasChildren()) {
         int gx = rcItem.left + m_nRowLevel * pm->m_nTreeIndent + (pm->m_nTreeIndent - 9) / 2;
         int gy = rcItem.top + (rcItem.Height() - 9) / 2;
