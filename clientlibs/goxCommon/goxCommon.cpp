@@ -1,0 +1,135 @@
+#include "clientlibs/goxCommon/goxCommon.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "clientlibs/goxCommon/goxCommonText.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+int g_modalDepth = 0;
+std::vector<HWND> g_filter;
+
+struct ErrorState {
+  int code = 0;
+  CString exceptionText;
+} g_error;
+
+CString TableText(UINT id) {
+  std::string_view t;
+  return FindResourceString(id, &t) ? CString(t.data(), (int)t.size()) : CString();
+}
+
+HWND ChooseOwner(HWND hOwner) {
+  if (hOwner != nullptr && ::IsWindow(hOwner)) return hOwner;
+  for (HWND h : g_filter)
+    if (::IsWindow(h) && ::IsWindowVisible(h)) return h;
+  return ::GetActiveWindow();
+}
+
+LPCSTR Caption() {
+  LPCSTR name = AfxGetAppName();
+  return name != nullptr && *name ? name : "miratholm";
+}
+
+}  // namespace
+
+CString goxFillMessageText(LPCSTR szText, LPCSTR szArg1, LPCSTR szArg2, LPCSTR szArg3) {
+  const LPCSTR args[3] = {szArg1, szArg2, szArg3};
+  CString out;
+  int next = 0;
+  const int n = szText ? (int)strlen(szText) : 0;
+  for (int i = 0; i < n; i++) {
+    char c = szText[i];
+    if (IsDBCSLeadByte((BYTE)c) && i + 1 < n) {
+      out += CString(szText + i, 2);
+      i++;
+      continue;
+    }
+    if (c == '%' && i + 1 < n) {
+      char d = szText[i + 1];
+      if (d >= '1' && d <= '3') {
+        out += args[d - '1'] ? args[d - '1'] : "";
+        i++;
+        continue;
+      }
+      if (d == 's') {
+        out += next < 3 && args[next] ? args[next] : "";
+        next++;
+        i++;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+INT_PTR goxDoModal(CDialog* pDlg, BOOL bOnlyOne, BOOL bRestoreFocus, BOOL /*bTopMost*/) {
+  if (pDlg == nullptr) return -1;
+  if (bOnlyOne && g_modalDepth > 0) {
+    goxShowMessage(nullptr, 35077);
+    return -1;
+  }
+  HWND focus = bRestoreFocus ? ::GetFocus() : nullptr;
+  g_modalDepth++;
+  INT_PTR answer = pDlg->DoModal();
+  g_modalDepth--;
+  if (focus != nullptr && ::IsWindow(focus)) ::SetFocus(focus);
+  return answer;
+}
+
+int goxGetModalDepth() { return g_modalDepth; }
+
+int goxShowMessageStr(HWND hOwner, LPCSTR szText, UINT nType) {
+  if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
+  return ::MessageBoxA(ChooseOwner(hOwner), szText ? szText : "", Caption(), nType);
+}
+
+int goxShowMessage(HWND hOwner, UINT nID, UINT nType, LPCSTR szArg1, LPCSTR szArg2, LPCSTR szArg3) {
+  CString text = TableText(nID);
+  if (text.IsEmpty()) text.Format("(%u)", nID);
+  return goxShowMessageStr(hOwner, goxFillMessageText(text, szArg1, szArg2, szArg3), nType);
+}
+
+void goxSetFilterHwnd(const HWND* phWnds, int nCount, int nFlag) {
+  if (nFlag == 0) g_filter.clear();
+  for (int i = 0; phWnds != nullptr && i < nCount; i++)
+    if (phWnds[i] != nullptr && std::find(g_filter.begin(), g_filter.end(), phWnds[i]) == g_filter.end()) g_filter.push_back(phWnds[i]);
+}
+
+void goxSetErrCode(int nCode) {
+  g_error.code = nCode;
+  g_error.exceptionText.Empty();
+}
+
+void goxSetErrException(const CException* pException) {
+  g_error.code = 0;
+  g_error.exceptionText.Empty();
+  if (pException == nullptr) return;
+  char text[512] = "";
+  if (pException->GetErrorMessage(text, sizeof text)) g_error.exceptionText = text;
+}
+
+void goxResetErrCode() {
+  g_error.code = 0;
+  g_error.exceptionText.Empty();
+}
+
+int goxGetErrCode() { return g_error.code; }
+
+int goxGetErrString(LPSTR szBuffer, int nSize) {
+  CString text = g_error.exceptionText;
+  if (text.IsEmpty() && g_error.code != 0) {
+    text = TableText((UINT)g_error.code);
+    if (text.IsEmpty()) text.Format("(%d)", g_error.code);
+  }
+  if (szBuffer == nullptr || nSize <= 0) return text.GetLength();
+  AfxCopyErrorText(szBuffer, (UINT)nSize, text);
+  return (int)strlen(szBuffer);
+}
+
+BOOL IsTraditionChinese() { return GetACP() == 950; }
