@@ -14,7 +14,7 @@ CGoxTitle::CGoxTitle(LPCSTR szID, LPCSTR szName, int nCycleTime, LPCSTR szFieldL
 
 CGoxTitle* CGoxTitle::Copy() const { return new CGoxTitle(*this); }
 
-BOOL CGoxTitle::GetFieldName(int nField, char* szBuf) const { return CGoxTitleMgr::FieldName(nField, szBuf); }
+BOOL CGoxTitle::GetFieldName(int nField, char* szBuf) const { return CGoxTitleMgr::FieldName(nField, szBuf, CGoxTitleMgr::kFieldNameBuffer); }
 
 BOOL CGoxTitle::GetTitleField(int nColumn, GoxTitleField* pField) const {
   if (!pField || nColumn < 0 || nColumn >= GetCount()) return FALSE;

@@ -203,21 +203,30 @@ int CGoxTitleMgr::GetFieldCount() const {
   return n;
 }
 
-BOOL CGoxTitleMgr::FieldName(int nField, char* szBuf) {
-  if (!szBuf) return FALSE;
+BOOL CGoxTitleMgr::FieldName(int nField, char* szBuf, size_t cbBuf) {
+  if (!szBuf || cbBuf == 0) return FALSE;
   szBuf[0] = 0;
   for (const FieldNameEntry& e : kNames)
     if (e.id == nField) {
-      std::strncpy(szBuf, ACP(e.name), 259);
-      szBuf[259] = 0;
+      const char* name = ACP(e.name);
+      // Cut to the buffer at a character boundary: half a double-byte character would join
+      // whatever the caller appends.
+      size_t n = 0, len = std::strlen(name);
+      while (n < len) {
+        size_t step = IsDBCSLeadByte(BYTE(name[n])) && n + 1 < len ? 2 : 1;
+        if (n + step > cbBuf - 1) break;
+        n += step;
+      }
+      std::memcpy(szBuf, name, n);
+      szBuf[n] = 0;
       return TRUE;
     }
   return FALSE;
 }
 
 BOOL CGoxTitleMgr::GetFieldName(int nField, CString& name) const {
-  char buf[260];
-  BOOL ok = FieldName(nField, buf);
+  char buf[kFieldNameBuffer];
+  BOOL ok = FieldName(nField, buf, sizeof buf);
   name = buf;
   return ok;
 }

@@ -30,11 +30,15 @@ class CGoxTitleMgr {
   // Stores the contents of a changed set (system or user) and saves the user's sets.
   BOOL SaveSysTitleList(const CGoxTitle* pTitle);
 
-  // Field names: ids 1 .. GetFieldCount(); FALSE for an id without a name.
+  // Field names: ids 1 .. GetFieldCount(); FALSE (and an empty text) for an id without a name.
+  // A name is at most 32 bytes. GetFieldName(id, char*) writes into a buffer of at least
+  // kFieldNameBuffer (260) bytes; FieldName writes at most cbBuf bytes with the terminating zero,
+  // cut at a character boundary, and is FALSE for a zero-length buffer.
+  static constexpr size_t kFieldNameBuffer = 260;
   int GetFieldCount() const;
-  BOOL GetFieldName(int nField, char* szBuf) const { return FieldName(nField, szBuf); }
+  BOOL GetFieldName(int nField, char* szBuf) const { return FieldName(nField, szBuf, kFieldNameBuffer); }
   BOOL GetFieldName(int nField, CString& name) const;
-  static BOOL FieldName(int nField, char* szBuf);
+  static BOOL FieldName(int nField, char* szBuf, size_t cbBuf);
   // Field groups of the title editor: their names, and the ids of one.
   BOOL GetFieldGroupNames(CStringArray* pNames) const;
   BOOL GetFieldGroupContent(int nGroup, CUIntArray* pFields) const;

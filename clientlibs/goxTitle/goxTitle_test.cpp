@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <string>
 
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
@@ -82,6 +83,19 @@ TEST(GoxTitleTest, SetsAreCopiedSavedAndReadBack) {
   EXPECT_STREQ(ACP("成交"), name);
   EXPECT_FALSE(mgr.GetFieldName(4, name));
   EXPECT_STREQ("", name);
+  // A shorter buffer gets what fits, cut between characters, and nothing beyond it.
+  struct Cut {
+    size_t size;
+    const char* expected;
+  } cuts[] = {{5, ACP("成交")}, {4, ACP("成")}, {3, ACP("成")}, {2, ""}, {1, ""}};
+  for (const Cut& c : cuts) {
+    char small[8];
+    std::memset(small, '#', sizeof small);
+    EXPECT_TRUE(CGoxTitleMgr::FieldName(48, small, c.size)) << c.size;
+    EXPECT_STREQ(c.expected, small) << c.size;
+    for (size_t i = c.size; i < sizeof small; ++i) EXPECT_EQ(small[i], '#') << c.size;
+  }
+  EXPECT_FALSE(CGoxTitleMgr::FieldName(48, name, 0));
   EXPECT_GE(mgr.GetFieldCount(), 714);
   CStringArray groups;
   ASSERT_TRUE(mgr.GetFieldGroupNames(&groups));

@@ -397,6 +397,17 @@ void ExitProcess(UINT uExitCode) {
 // ---- The shell's launchers -----------------------------------------------------------------------
 namespace {
 
+// The URLs handed to the desktop's opener: web addresses and mail addresses. Anything else with a
+// colon is a path or nothing, never text the opener would read as a scheme or an option.
+bool IsOpenableUrl(const std::string& f) {
+  size_t colon = f.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme = f.substr(0, colon);
+  if (strcasecmp(scheme.c_str(), "mailto") == 0) return f.size() > colon + 1;
+  if (strcasecmp(scheme.c_str(), "http") != 0 && strcasecmp(scheme.c_str(), "https") != 0) return false;
+  return f.compare(colon + 1, 2, "//") == 0 && f.size() > colon + 3;
+}
+
 // Shared by ShellExecute(Ex): 0 on success (with the child's object when one was started), else
 // an SE_ERR_ code.
 int Launch(LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, std::shared_ptr<ProcessObject>* child) {
@@ -412,7 +423,7 @@ int Launch(LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, std::shared_ptr<
   }
   SpawnRequest rq;
   std::string f(file);
-  bool isUrl = f.find("://") != std::string::npos || strncasecmp(file, "mailto:", 7) == 0;
+  bool isUrl = IsOpenableUrl(f);
   std::string base = f.substr(f.find_last_of("\\/:") == std::string::npos ? 0 : f.find_last_of("\\/:") + 1);
   bool isEditor = strcasecmp(base.c_str(), "notepad.exe") == 0 || strcasecmp(base.c_str(), "notepad") == 0;
   std::string program = isUrl || isEditor ? std::string() : FindProgram(f);

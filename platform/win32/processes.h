@@ -118,7 +118,8 @@ typedef SHELLEXECUTEINFOA SHELLEXECUTEINFO;
 typedef LPSHELLEXECUTEINFOA LPSHELLEXECUTEINFO;
 
 // Verbs "open" (or NULL) and "edit"; an executable is started with lpParameters split as a
-// command line; a URL (http:, https:, mailto:) or a document is opened with xdg-open. Returns a
+// command line; a URL (http://, https://, mailto: and no other scheme) or a document is opened
+// with xdg-open. Returns a
 // value above 32 on success, else an SE_ERR_ code, as the shell does.
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
                         INT nShowCmd);

@@ -1,5 +1,9 @@
 #include "platform/win32/processes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <thread>
 
 #include "platform/win32/kernel_testutil.h"
@@ -136,6 +140,50 @@ TEST_F(Processes, ShellExecuteOpensThroughTheDesktopOpener) {
   EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", "C:\\none.txt", nullptr, nullptr, SW_SHOW)), SE_ERR_FNF);
   EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "print", "C:\\doc.txt", nullptr, nullptr, SW_SHOW)),
             SE_ERR_NOASSOC);
+  unsetenv("GOX_OPEN_COMMAND");
+}
+
+// Only web and mail addresses reach the opener as URLs; other text with a scheme-like prefix is
+// a file name (missing here), so the opener never reads it as a scheme or an option.
+TEST_F(Processes, TheOpenerGetsOnlyItsSchemesAndNoOptions) {
+  std::string log = base_ + "/opened", opener = base_ + "/opener";
+  {
+    FILE* f = fopen(opener.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n", log.c_str());
+    fclose(f);
+    chmod(opener.c_str(), 0700);
+  }
+  setenv("GOX_OPEN_COMMAND", opener.c_str(), 1);
+  struct Case {
+    const char* file;
+    const char* opened;  // what the opener gets; NULL when it must not run
+  } cases[] = {
+      {"http://example.com/a?b=1", "http://example.com/a?b=1"},
+      {"HTTPS://example.com/", "HTTPS://example.com/"},
+      {"mailto:desk@example.com", "mailto:desk@example.com"},
+      {"--help://x", nullptr},
+      {"javascript://x", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"http:", nullptr},
+      {"mailto:", nullptr},
+  };
+  for (const Case& c : cases) {
+    unlink(log.c_str());
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = c.file;
+    BOOL ok = ShellExecuteExA(&info);
+    EXPECT_EQ(ok != FALSE, c.opened != nullptr) << c.file;
+    if (info.hProcess) {
+      EXPECT_EQ(WaitForSingleObject(info.hProcess, 20000), WAIT_OBJECT_0);
+      CloseHandle(info.hProcess);
+    }
+    std::string got = ReadPosix(log);
+    if (c.opened) EXPECT_EQ(got, std::string(c.opened) + "\n") << c.file;
+    else EXPECT_EQ(got, "") << c.file;
+  }
   unsetenv("GOX_OPEN_COMMAND");
 }
 
