@@ -34,6 +34,8 @@ BOOL IsShellCmdSymbol(const CString& strSymbol) {
               c == '_' || c == '-' || c == '#' || c == '&' || c == '^';
     if (!ok) return FALSE;
   }
+  // The symbol goes into page paths and addresses: a dot segment would climb out of them.
+  if (strSymbol == "." || strSymbol.Find("..") >= 0) return FALSE;
   return TRUE;
 }
 

@@ -33,7 +33,8 @@ enum {
 BOOL ParseShellCmd(LPCSTR szText, CShellCmdData* pOut);
 
 // The symbol grammar a link's symbol must follow before anything opens it: 1 to 19 characters,
-// letters, digits and ". * _ - # & ^", such as "2330.TW", "0005.hk", "FITX*1.TF".
+// letters, digits and ". * _ - # & ^", such as "2330.TW", "0005.hk", "FITX*1.TF"; never "." nor
+// anything holding "..".
 BOOL IsShellCmdSymbol(const CString& strSymbol);
 
 // The pending record: created empty on first use, kept for the life of the process; NULL only

@@ -52,7 +52,8 @@ TEST(ShellCmd, ParsesLinks) {
 TEST(ShellCmd, SymbolGrammar) {
   for (const char* ok : {"2330.TW", "0005.hk", "FITX*1.TF", "000001.SH", "01AA.SH", "TXO17000L3.TF", "^DJI"})
     EXPECT_TRUE(IsShellCmdSymbol(ok)) << ok;
-  for (const char* bad : {"", " 2330", "2330 ", "a/b", "x%s", "x%n", "a\"b", "a?b=c", "12345678901234567890", "\xa4\xa4"})
+  for (const char* bad : {"", " 2330", "2330 ", "a/b", "x%s", "x%n", "a\"b", "a?b=c", "12345678901234567890", "\xa4\xa4",
+                          ".", "..", "...", "../etc", "2330..TW", "a/../b"})
     EXPECT_FALSE(IsShellCmdSymbol(bad)) << bad;
 }
 
