@@ -17,7 +17,18 @@ int SecondInstance() {
 }
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--second") return SecondInstance();
+  if (argc == 2 && std::string(argv[1]) == "--second") return SecondInstance();
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::printf("usage: platform-tour\n"
+                "A short tour of the kernel services. It writes only its own files and keys, under the\n"
+                "data root ($MIRATHOLM_HOME, else $XDG_DATA_HOME/miratholm) and the registry folder\n"
+                "($XDG_CONFIG_HOME/miratholm).\n");
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "platform-tour: unknown argument %s (platform-tour --help)\n", argv[1]);
+    return 2;
+  }
   std::printf("platform tour\n\n");
   char module[MAX_PATH];
   GetModuleFileNameA(nullptr, module, sizeof module);
@@ -40,14 +51,14 @@ int main(int argc, char** argv) {
     RegCloseKey(key);
   }
 
-  // INI: gox.ini in the program folder, as the program reads its [App] settings.
+  // INI: the program reads its [App] settings from gox.ini in the program folder; the tour only
+  // reads that file, and writes its own Tour.ini beside it.
   char lang[32];
-  if (GetPrivateProfileStringA("App", "Lang", nullptr, lang, sizeof lang, "gox.ini") == 0) {
-    WritePrivateProfileStringA("App", "Lang", "1", "gox.ini");
-    GetPrivateProfileStringA("App", "Lang", "", lang, sizeof lang, "gox.ini");
-  }
-  std::printf("INI               gox.ini [App] Lang = %s (SystemTimeInterval = %u)\n", lang,
-              GetPrivateProfileIntA("App", "SystemTimeInterval", 200, "gox.ini"));
+  GetPrivateProfileStringA("App", "Lang", "(none)", lang, sizeof lang, "gox.ini");
+  WritePrivateProfileStringA("Tour", "Visited", "1", "Tour.ini");
+  std::printf("INI               gox.ini [App] Lang = %s (SystemTimeInterval = %u), Tour.ini [Tour] Visited = %u\n", lang,
+              GetPrivateProfileIntA("App", "SystemTimeInterval", 200, "gox.ini"),
+              GetPrivateProfileIntA("Tour", "Visited", 0, "Tour.ini"));
 
   // Code page: a Traditional Chinese text held as Big5 bytes, shown as UTF-8 again.
   std::string big5 = ACP("台灣加權指數");

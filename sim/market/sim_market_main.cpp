@@ -15,9 +15,10 @@
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(FILE* out) {
+  std::fprintf(out,
                "usage: sim-market [options] [SYMBOL ...]\n"
+               "  SYMBOL            with its market suffix, such as 2330.TW, 0005.HK, TXF*1.TF (--list)\n"
                "  --seed N          market seed (default 1)\n"
                "  --date YYYYMMDD   trading day (default 20240603)\n"
                "  --time HH:MM[:SS] time of day to play to (default 14:45; past 24:00 for the night)\n"
@@ -28,7 +29,66 @@ void Usage() {
                "  --news            print the day's headlines so far\n"
                "  --record DIR      play the day to --time and write it for the replay source\n"
                "                    (the symbols given, or every symbol)\n"
-               "  --replay DIR      print from a recording instead, replayed to --time of its day\n");
+               "  --replay DIR      print from a recording instead, replayed to --time of its day\n"
+               "  --help            print this and exit\n");
+}
+
+// A bad command line: one line with the reason, a pointer to --help, exit code 2.
+[[noreturn]] void Refuse(const std::string& reason) {
+  std::fprintf(stderr, "sim-market: %s (sim-market --help shows the options)\n", reason.c_str());
+  std::exit(2);
+}
+
+// A whole decimal number no larger than max; false for anything else (signs, blanks, junk).
+bool ParseCount(const char* s, uint64_t max, uint64_t* out) {
+  if (!*s) return false;
+  uint64_t v = 0;
+  for (const char* p = s; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    const uint64_t d = static_cast<uint64_t>(*p - '0');
+    if (v > (max - d) / 10) return false;
+    v = v * 10 + d;
+  }
+  *out = v;
+  return true;
+}
+
+// The width of UTF-8 text on a terminal: East Asian wide characters take two columns.
+int DisplayWidth(const std::string& s) {
+  int w = 0;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp = c;
+    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (n > 1) {
+      cp = c & (0xFF >> (n + 1));
+      for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF && cp != 0x303F) ||
+                      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                      (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                      (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+    w += wide ? 2 : 1;
+    i += n;
+  }
+  return w;
+}
+
+// Text padded with blanks to a display width (never cut).
+std::string PadTo(const std::string& s, int width) {
+  const int w = DisplayWidth(s);
+  return w >= width ? s : s + std::string(static_cast<size_t>(width - w), ' ');
+}
+
+// The reason for an unknown symbol, with the ids that differ only by their market suffix.
+std::string UnknownSymbol(const std::vector<QuoteSymbolInfo>& table, const std::string& id) {
+  std::string stem = id.substr(0, id.find('.'));
+  std::string near;
+  for (const QuoteSymbolInfo& s : table)
+    if (s.id.size() > stem.size() && s.id.compare(0, stem.size(), stem) == 0 && s.id[stem.size()] == '.' && s.id != id)
+      near += (near.empty() ? "" : ", ") + s.id;
+  if (!near.empty()) return "unknown symbol " + id + " (did you mean " + near + "?)";
+  return "unknown symbol " + id + " (ids carry their market suffix, such as 2330.TW or 0005.hk; --list shows them)";
 }
 
 std::string Price(int32_t v, int dp) {
@@ -56,10 +116,26 @@ const char* StateName(int s) {
   return s >= 0 && s <= 5 ? names[s] : "?";
 }
 
+// HH:MM or HH:MM:SS, up to the day's roll the next morning (the night session runs past 24:00);
+// -1 for anything else.
 int ParseTime(const char* s) {
-  int h = 0, m = 0, sec = 0;
-  if (std::sscanf(s, "%d:%d:%d", &h, &m, &sec) < 2) return -1;
-  return h * 3600 + m * 60 + sec;
+  int part[3] = {0, 0, 0}, n = 0, digits = 0;
+  for (const char* p = s;; ++p) {
+    if (*p >= '0' && *p <= '9' && digits < 2) {
+      part[n] = part[n] * 10 + (*p - '0');
+      ++digits;
+    } else if ((*p == ':' || !*p) && (digits == 2 || (n == 0 && digits == 1))) {
+      ++n;
+      digits = 0;
+      if (!*p) break;
+      if (n == 3) return -1;
+    } else {
+      return -1;
+    }
+  }
+  if (n < 2 || part[1] > 59 || part[2] > 59) return -1;
+  const int sec = part[0] * 3600 + part[1] * 60 + part[2];
+  return sec < 24 * 3600 + SIM_DAY_ROLL_SECONDS ? sec : -1;
 }
 
 int FindSymbol(const IQuoteDataSource& source, const std::string& id) {
@@ -67,6 +143,7 @@ int FindSymbol(const IQuoteDataSource& source, const std::string& id) {
   source.GetSymbols(table);
   for (const QuoteSymbolInfo& s : table)
     if (s.id == id) return s.index;
+  std::fprintf(stderr, "sim-market: %s\n", UnknownSymbol(table, id).c_str());
   return -1;
 }
 
@@ -130,30 +207,56 @@ int main(int argc, char** argv) {
   bool list = false, news = false;
   std::string recordDir, replayDir;
   std::vector<std::string> ids;
+  bool dateGiven = false;
   for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    const bool more = i + 1 < argc;
-    if (!std::strcmp(a, "--seed") && more) seed = std::strtoull(argv[++i], nullptr, 10);
-    else if (!std::strcmp(a, "--date") && more) date = std::atoi(argv[++i]);
-    else if (!std::strcmp(a, "--time") && more) seconds = ParseTime(argv[++i]);
-    else if (!std::strcmp(a, "--ticks") && more) nTicks = std::atoi(argv[++i]);
-    else if (!std::strcmp(a, "--bars") && more) nBars = std::atoi(argv[++i]);
-    else if (!std::strcmp(a, "--freq") && more) {
-      const std::string f = argv[++i];
-      freq = f == "week" ? QUOTE_FREQ_WEEK : f == "month" ? QUOTE_FREQ_MONTH : f == "min" ? QUOTE_FREQ_MIN1 : QUOTE_FREQ_DAY;
-    } else if (!std::strcmp(a, "--list")) list = true;
-    else if (!std::strcmp(a, "--news")) news = true;
-    else if (!std::strcmp(a, "--record") && more) recordDir = argv[++i];
-    else if (!std::strcmp(a, "--replay") && more) replayDir = argv[++i];
-    else if (a[0] == '-') {
-      Usage();
-      return 2;
-    } else ids.push_back(a);
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      Usage(stdout);
+      return 0;
+    }
+    const bool takesValue = a == "--seed" || a == "--date" || a == "--time" || a == "--ticks" || a == "--bars" ||
+                            a == "--freq" || a == "--record" || a == "--replay";
+    if (takesValue && i + 1 >= argc) Refuse(a + " needs a value");
+    const char* v = takesValue ? argv[++i] : "";
+    uint64_t n = 0;
+    if (a == "--seed") {
+      if (!ParseCount(v, UINT64_MAX, &n)) Refuse("--seed " + std::string(v) + ": not a whole number");
+      seed = n;
+    } else if (a == "--date") {
+      if (std::strlen(v) != 8 || !ParseCount(v, 99999999, &n) || !SimIsValidDate(static_cast<int32_t>(n)))
+        Refuse("--date " + std::string(v) + ": not a date YYYYMMDD");
+      date = static_cast<int32_t>(n);
+      if (!SimIsTradingDay(SimDaysFromDate(date)))
+        Refuse("--date " + std::string(v) + ": a weekend day; the market trades Monday to Friday");
+      dateGiven = true;
+    } else if (a == "--time") {
+      seconds = ParseTime(v);
+      if (seconds < 0) Refuse("--time " + std::string(v) + ": not a time HH:MM[:SS] before 31:00");
+    } else if (a == "--ticks" || a == "--bars") {
+      if (!ParseCount(v, 1000000, &n)) Refuse(a + " " + v + ": not a count from 0 to 1000000");
+      (a == "--ticks" ? nTicks : nBars) = static_cast<int>(n);
+    } else if (a == "--freq") {
+      const std::string f = v;
+      if (f == "day") freq = QUOTE_FREQ_DAY;
+      else if (f == "week") freq = QUOTE_FREQ_WEEK;
+      else if (f == "month") freq = QUOTE_FREQ_MONTH;
+      else if (f == "min") freq = QUOTE_FREQ_MIN1;
+      else Refuse("--freq " + f + ": one of day, week, month, min");
+    } else if (a == "--record" || a == "--replay") {
+      if (!*v) Refuse(a + " needs a folder");
+      (a == "--record" ? recordDir : replayDir) = v;
+    } else if (a == "--list") list = true;
+    else if (a == "--news") news = true;
+    else if (a[0] == '-') Refuse("unknown option " + a);
+    else ids.push_back(a);
   }
-  if (!SimIsValidDate(date) || seconds < 0) {
-    Usage();
+  if (argc == 1) {
+    Usage(stderr);
     return 2;
   }
+  if (!replayDir.empty() && dateGiven) Refuse("--date does not go with --replay: a recording plays its own day");
+  if (!replayDir.empty() && !recordDir.empty()) Refuse("--record does not go with --replay");
+  if (!list && !news && ids.empty() && recordDir.empty()) Refuse("nothing to print: give a SYMBOL, --list or --news");
   if (!replayDir.empty()) {
     SimManualClock clock(0);
     std::string error;
@@ -170,10 +273,7 @@ int main(int argc, char** argv) {
     }
     for (const std::string& id : ids) {
       const int sym = FindSymbol(*replay, id);
-      if (sym < 0) {
-        std::fprintf(stderr, "sim-market: unknown symbol %s\n", id.c_str());
-        return 1;
-      }
+      if (sym < 0) return 1;
       PrintSymbol(*replay, sym, nTicks, freq, nBars);
     }
     return 0;
@@ -188,11 +288,8 @@ int main(int argc, char** argv) {
   if (!recordDir.empty()) {
     std::vector<int> syms;
     for (const std::string& id : ids) {
-      const int sym = market.Find(id);
-      if (sym < 0) {
-        std::fprintf(stderr, "sim-market: unknown symbol %s\n", id.c_str());
-        return 1;
-      }
+      const int sym = FindSymbol(market, id);
+      if (sym < 0) return 1;
       syms.push_back(sym);
     }
     SimRecorder recorder;
@@ -212,7 +309,8 @@ int main(int argc, char** argv) {
 
   if (list) {
     for (const SimSymbolDef& d : market.Universe().Symbols())
-      std::printf("%4d %-16s %-20s exch %2d type %2d/%d dp %d %s\n", d.info.index, d.info.id.c_str(), d.info.name.c_str(),
+      std::printf("%4d %-16s %s exch %2d type %2d/%d dp %d %s\n", d.info.index, d.info.id.c_str(),
+                  PadTo(d.info.name, 20).c_str(),
                   d.info.exchId, d.info.symbolType, d.info.subType, d.info.decimalPt, d.info.industry.c_str());
   }
   if (news) {
@@ -223,13 +321,9 @@ int main(int argc, char** argv) {
                   n.title.c_str(), n.symbols.c_str());
   }
   for (const std::string& id : ids) {
-    const int sym = market.Find(id);
-    if (sym < 0) {
-      std::fprintf(stderr, "sim-market: unknown symbol %s\n", id.c_str());
-      return 1;
-    }
+    const int sym = FindSymbol(market, id);
+    if (sym < 0) return 1;
     PrintSymbol(market, sym, nTicks, freq, nBars);
   }
-  if (!list && !news && ids.empty()) Usage();
   return 0;
 }
