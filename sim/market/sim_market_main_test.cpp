@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/tempdir_testutil.h"
-
 namespace {
 
 struct Outcome {
@@ -19,11 +17,17 @@ struct Outcome {
   std::string out, err;
 };
 
+// A fresh folder under the system's temporary folder.
+std::string MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "sim_market_cli_XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 // Runs the built program with its output in files (no pipe to fill up).
 Outcome SimMarket(const std::vector<std::string>& args) {
   const char* bin = std::getenv("GOX_BINARY_DIR");
   std::string exe = std::string(bin ? bin : ".") + "/bin/sim-market";
-  std::string dir = gox::test::MakeTempDir("sim_market_cli_");
+  std::string dir = MakeTempDir();
   std::string outPath = dir + "/out", errPath = dir + "/err";
   Outcome r;
   pid_t pid = fork();
