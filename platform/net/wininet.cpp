@@ -1,11 +1,22 @@
 // WinINet over libcurl.
 //
-// Every request handle owns one curl easy handle driven through its own multi handle, so the
-// transfer advances only inside the caller's calls: HttpSendRequest runs it until the final
+// Transfers run on pooled channels: a channel is one curl easy handle and the multi handle that
+// drives it, kept per server (scheme, host and port) for the whole process, as WinINet keeps its
+// connections. The multi handle's connection cache holds the channel's kept-alive connection, so
+// the next request to the same server goes out on it; curl opens a new one when the server has
+// closed it. DNS answers and TLS sessions are shared by every channel through one process-wide
+// share handle. A request takes a channel for its transfer and gives it back when the transfer
+// has ended cleanly; a channel whose transfer was cut off is dropped with its connection.
+//
+// The transfer advances only inside the caller's calls: HttpSendRequest runs it until the final
 // status line and headers are in, InternetReadFile until the caller's buffer is full or the body
 // ends. Body bytes beyond what the caller has read are buffered up to a bound, then the transfer
-// pauses (back-pressure instead of unbounded memory). The session's curl share handle holds the
-// connection cache and DNS cache that its requests share.
+// pauses (back-pressure instead of unbounded memory).
+//
+// Redirects are followed here, not by curl, so that each hop is checked: never from https to
+// http, a body is never re-sent to another server (307/308 across servers fail), a redirect that
+// turns the request into a GET drops the body and its headers, and credentials stay with the
+// server they were given for.
 //
 // Time-outs: the connect time-out is curl's; the receive time-out is ours, measured from the
 // moment the connection is up (curl's pre-request callback) and from every byte received, so a
@@ -17,6 +28,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -89,30 +102,91 @@ struct Handle {
 };
 
 struct Session : Handle {
-  Session() : Handle(Type::Session) {
-    share = curl_share_init();
-    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Session::Lock);
-    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Session::Unlock);
-    curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-  }
-  ~Session() override { curl_share_cleanup(share); }
-  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
-    static_cast<Session*>(self)->locks[data % CURL_LOCK_DATA_LAST].lock();
-  }
-  static void Unlock(CURL*, curl_lock_data data, void* self) {
-    static_cast<Session*>(self)->locks[data % CURL_LOCK_DATA_LAST].unlock();
-  }
+  Session() : Handle(Type::Session) {}
 
   std::string agent;
   DWORD access = INTERNET_OPEN_TYPE_PRECONFIG;
   std::string proxy, bypass;
   DWORD flags = 0;
+};
+
+// ---- Channels ----------------------------------------------------------------------------------
+
+struct Channel {
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  bool attached = false;  // easy is in multi (a transfer runs or has just ended)
+  std::string origin;
+  ~Channel() {
+    if (attached) curl_multi_remove_handle(multi, easy);
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+  }
+};
+
+constexpr size_t kMaxIdlePerServer = 8;
+
+struct Pool {
+  Pool() {
+    share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Pool::Lock);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Pool::Unlock);
+    curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<Pool*>(self)->locks[data % CURL_LOCK_DATA_LAST].lock();
+  }
+  static void Unlock(CURL*, curl_lock_data data, void* self) {
+    static_cast<Pool*>(self)->locks[data % CURL_LOCK_DATA_LAST].unlock();
+  }
+
+  std::mutex lock;
+  std::unordered_map<std::string, std::vector<std::unique_ptr<Channel>>> idle;
   CURLSH* share = nullptr;
   std::mutex locks[CURL_LOCK_DATA_LAST];
 };
+
+// Lives as long as the process: requests may still be closing while static objects go.
+Pool& ThePool() {
+  static auto* p = new Pool();
+  return *p;
+}
+
+std::unique_ptr<Channel> AcquireChannel(const std::string& origin) {
+  Pool& pool = ThePool();
+  {
+    std::lock_guard<std::mutex> g(pool.lock);
+    auto it = pool.idle.find(origin);
+    if (it != pool.idle.end() && !it->second.empty()) {
+      std::unique_ptr<Channel> c = std::move(it->second.back());
+      it->second.pop_back();
+      return c;
+    }
+  }
+  auto c = std::make_unique<Channel>();
+  c->easy = curl_easy_init();
+  c->multi = curl_multi_init();
+  c->origin = origin;
+  if (!c->easy || !c->multi) return nullptr;
+  return c;
+}
+
+// A channel whose transfer ended cleanly goes back to the pool with its connection; any other
+// is dropped, which closes its connection.
+void ReleaseChannel(std::unique_ptr<Channel> c, bool reusable) {
+  if (!c) return;
+  if (c->attached) {
+    curl_multi_remove_handle(c->multi, c->easy);
+    c->attached = false;
+  }
+  if (!reusable) return;
+  Pool& pool = ThePool();
+  std::lock_guard<std::mutex> g(pool.lock);
+  auto& list = pool.idle[c->origin];
+  if (list.size() < kMaxIdlePerServer) list.push_back(std::move(c));
+}
 
 struct Connection : Handle {
   Connection() : Handle(Type::Connect) {}
@@ -128,19 +202,26 @@ struct Request : Handle {
   ~Request() override { FreeTransfer(); }
 
   void FreeTransfer() {
-    std::lock_guard<std::mutex> g(multiLock);  // Abort may be waking the multi handle right now
-    if (multi && easy) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
+    std::unique_ptr<Channel> c;
+    {
+      std::lock_guard<std::mutex> g(multiLock);  // Abort may be waking the multi handle right now
+      c = std::move(channel);
+      easy = nullptr;
+      multi = nullptr;
+    }
+    ReleaseChannel(std::move(c), done && failure == 0 && result == CURLE_OK);
     if (slist) curl_slist_free_all(slist);
-    easy = nullptr;
-    multi = nullptr;
     slist = nullptr;
   }
   // From the closing thread: wakes a transfer that waits, which then sees `closed`.
   void Abort() override {
     std::lock_guard<std::mutex> g(multiLock);
     if (multi) curl_multi_wakeup(multi);
+  }
+  std::string Origin() const {
+    std::string h = host;
+    for (char& ch : h) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    return (secure ? "https://" : "http://") + h + ":" + std::to_string(port);
   }
   std::string Url() const {
     std::string h = host;
@@ -162,8 +243,9 @@ struct Request : Handle {
   std::vector<Header> headers;
 
   // Transfer state.
-  std::mutex multiLock;  // guards the multi pointer against Abort only
-  CURL* easy = nullptr;
+  std::mutex multiLock;  // guards the channel and multi pointers against Abort only
+  std::unique_ptr<Channel> channel;
+  CURL* easy = nullptr;  // the channel's handles while it is held
   CURLM* multi = nullptr;
   curl_slist* slist = nullptr;
   bool sent = false, done = false, paused = false, connected = false;
@@ -183,6 +265,10 @@ struct Request : Handle {
 
   std::string body;
   size_t bodyPos = 0;
+
+  std::string sentBody;  // the body as sent, for a redirect that keeps it
+  bool hasBody = false;
+  int redirects = 0;
 };
 
 // ---- Handle table ----------------------------------------------------------------------------
@@ -330,12 +416,7 @@ size_t OnHeader(char* data, size_t size, size_t n, void* self) {
   }
   r.blockRaw.append(line);
   if (line == "\r\n" || line == "\n") {
-    bool follow = !(r.flags & INTERNET_FLAG_NO_AUTO_REDIRECT);
-    bool redirect = r.blockStatus == 301 || r.blockStatus == 302 || r.blockStatus == 303 || r.blockStatus == 307 ||
-                    r.blockStatus == 308;
-    bool hasLocation = std::any_of(r.blockHeaders.begin(), r.blockHeaders.end(),
-                                   [](const Header& h) { return SameName(h.name, "Location"); });
-    if (r.blockStatus >= 200 && !(follow && redirect && hasLocation)) {
+    if (r.blockStatus >= 200) {
       r.rawHeaders = r.blockRaw;
       r.status = r.blockStatus;
       r.responseHeaders = r.blockHeaders;
@@ -431,11 +512,9 @@ BOOL Drive(Request& r, Ready ready) {
     }
     curl_multi_poll(r.multi, nullptr, 0, std::max(waitMs, 1), nullptr);
   }
-  if (r.failure && r.easy && r.multi) {
+  if (r.failure && r.channel) {
     // Our own verdict (time-out, cancel): leave the transfer now, which drops its connection.
-    curl_multi_remove_handle(r.multi, r.easy);
-    curl_easy_cleanup(r.easy);
-    r.easy = nullptr;
+    r.FreeTransfer();
   }
   if (ready()) return TRUE;
   if (r.failure) return Fail(r.failure);
@@ -485,7 +564,9 @@ void SetProxy(Request& r) {
   curl_easy_setopt(r.easy, CURLOPT_PROXY, bypass ? "" : chosen.c_str());
 }
 
-BOOL Send(Request& r, const void* optional, DWORD optionalLength) {
+// Starts one transfer of the request as it stands (verb, address, headers, body) on a channel
+// of its server.
+BOOL StartTransfer(Request& r) {
   r.FreeTransfer();
   r.sent = true;
   r.done = r.paused = r.connected = r.headersFinal = false;
@@ -502,19 +583,21 @@ BOOL Send(Request& r, const void* optional, DWORD optionalLength) {
   r.body.clear();
   r.bodyPos = 0;
 
-  r.easy = curl_easy_init();
+  std::unique_ptr<Channel> channel = AcquireChannel(r.Origin());
+  if (!channel) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  curl_easy_reset(channel->easy);  // keeps the connection cache, the DNS and TLS shares
   {
     std::lock_guard<std::mutex> g(r.multiLock);
-    r.multi = curl_multi_init();
+    r.channel = std::move(channel);
+    r.easy = r.channel->easy;
+    r.multi = r.channel->multi;
   }
-  if (!r.easy || !r.multi) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   CURL* e = r.easy;
   std::string url = r.Url();
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_SHARE, r.session->share);
+  curl_easy_setopt(e, CURLOPT_SHARE, ThePool().share);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &r);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -524,10 +607,6 @@ BOOL Send(Request& r, const void* optional, DWORD optionalLength) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, CurlMs(r.timeouts.connect));
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION,
                    SameName(r.version, "HTTP/1.0") ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
-  if (!(r.flags & INTERNET_FLAG_NO_AUTO_REDIRECT)) {
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  }
   if (r.secure) {
     if ((r.flags & INTERNET_FLAG_IGNORE_CERT_CN_INVALID) || (r.securityFlags & SECURITY_FLAG_IGNORE_CERT_CN_INVALID))
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -560,29 +639,144 @@ BOOL Send(Request& r, const void* optional, DWORD optionalLength) {
   if (!hasType) r.slist = curl_slist_append(r.slist, "Content-Type:");
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.slist);
 
-  const bool hasBody = optional != nullptr || optionalLength > 0;
-  if (SameName(r.verb, "GET") && !hasBody) {
+  if (SameName(r.verb, "GET") && !r.hasBody) {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   } else if (SameName(r.verb, "HEAD")) {
     curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
   } else {
-    if (SameName(r.verb, "POST") || hasBody) {
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(optionalLength));
-      curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, optionalLength ? static_cast<const char*>(optional) : "");
+    if (SameName(r.verb, "POST") || r.hasBody) {
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.sentBody.size()));
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.sentBody.data());
     }
     if (!SameName(r.verb, "POST")) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.verb.c_str());
   }
 
-  curl_multi_add_handle(r.multi, e);
+  r.channel->attached = curl_multi_add_handle(r.multi, e) == CURLM_OK;
+  if (!r.channel->attached) return Fail(ERROR_INTERNET_INTERNAL_ERROR);
   r.lastActivity = Clock::now();
-  BOOL ok = Drive(r, [&] { return r.headersFinal; });
-  if (!ok) return FALSE;
-  if (!r.headersFinal) {
-    // The transfer ended without an answer we can show.
-    if (r.failure) return Fail(r.failure);
-    return Fail(r.result != CURLE_OK ? ErrorOf(r.result) : ERROR_HTTP_INVALID_SERVER_RESPONSE);
-  }
   return TRUE;
+}
+
+constexpr int kMaxRedirects = 10;
+
+bool IsRedirect(const Request& r) {
+  if (r.flags & INTERNET_FLAG_NO_AUTO_REDIRECT) return false;
+  if (r.status != 301 && r.status != 302 && r.status != 303 && r.status != 307 && r.status != 308) return false;
+  return std::any_of(r.responseHeaders.begin(), r.responseHeaders.end(),
+                     [](const Header& h) { return SameName(h.name, "Location") && !h.value.empty(); });
+}
+
+// Points the request at the redirect's target, or fails when the hop is not allowed.
+BOOL Redirect(Request& r) {
+  std::string location;
+  for (const Header& h : r.responseHeaders)
+    if (SameName(h.name, "Location")) {
+      location = h.value;
+      break;
+    }
+  RedirectHop hop;
+  hop.verb = r.verb;
+  hop.host = r.host;
+  hop.port = r.port;
+  hop.secure = r.secure;
+  hop.hasBody = r.hasBody;
+  for (const Header& h : r.headers) hop.headers.emplace_back(h.name, h.value);
+  if (DWORD error = FollowRedirect(r.Url(), r.status, location, &hop)) return Fail(error);
+  r.verb = hop.verb;
+  r.host = hop.host;
+  r.port = hop.port;
+  r.object = hop.object;
+  if (hop.secure) r.flags |= INTERNET_FLAG_SECURE;
+  r.secure = hop.secure;
+  if (!hop.hasBody) {
+    r.sentBody.clear();
+    r.hasBody = false;
+  }
+  if (hop.otherServer) {
+    r.user.clear();
+    r.password.clear();
+  }
+  r.headers.clear();
+  for (auto& h : hop.headers) r.headers.push_back(Header{h.first, h.second});
+  return TRUE;
+}
+
+}  // namespace
+
+namespace wininet {
+
+DWORD FollowRedirect(const std::string& from, int status, std::string_view location, RedirectHop* hop) {
+  CURLU* u = curl_url();
+  if (!u) return ERROR_NOT_ENOUGH_MEMORY;
+  std::string target(location);
+  bool parsed = curl_url_set(u, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+                curl_url_set(u, CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+  auto part = [&](CURLUPart which, unsigned flags) {
+    char* text = nullptr;
+    std::string out;
+    if (parsed && curl_url_get(u, which, &text, flags) == CURLUE_OK && text) out = text;
+    curl_free(text);
+    return out;
+  };
+  std::string scheme = part(CURLUPART_SCHEME, 0);
+  std::string host = part(CURLUPART_HOST, 0), port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  std::string path = part(CURLUPART_PATH, 0), query = part(CURLUPART_QUERY, 0);
+  curl_url_cleanup(u);
+  if (!parsed || host.empty() || (scheme != "http" && scheme != "https")) return ERROR_HTTP_REDIRECT_FAILED;
+  const bool secure = scheme == "https";
+  if (hop->secure && !secure) return ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR;
+  if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+  const INTERNET_PORT newPort = static_cast<INTERNET_PORT>(atoi(port.c_str()));
+  const bool sameServer = secure == hop->secure && newPort == hop->port && SameName(host, hop->host.c_str());
+
+  auto remove = [&](std::initializer_list<const char*> names) {
+    auto& list = hop->headers;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const std::pair<std::string, std::string>& h) {
+                                for (const char* n : names)
+                                  if (SameName(h.first, n)) return true;
+                                return false;
+                              }),
+               list.end());
+  };
+  const bool toGet = (status == 303 && !SameName(hop->verb, "HEAD")) ||
+                     ((status == 301 || status == 302) && SameName(hop->verb, "POST"));
+  if (toGet) {
+    hop->verb = "GET";
+    hop->hasBody = false;
+    remove({"Content-Length", "Content-Type", "Content-Encoding", "Content-Language", "Content-Location"});
+  } else if (hop->hasBody && !sameServer) {
+    return ERROR_HTTP_REDIRECT_NEEDS_CONFIRMATION;  // the body stays with the server it was meant for
+  }
+  hop->otherServer = !sameServer;
+  if (!sameServer) remove({"Authorization", "Cookie"});
+  hop->host = host;
+  hop->port = newPort;
+  hop->secure = secure;
+  hop->object = (path.empty() ? std::string("/") : path) + (query.empty() ? std::string() : "?" + query);
+  return 0;
+}
+
+}  // namespace wininet
+
+namespace {
+
+BOOL Send(Request& r, const void* optional, DWORD optionalLength) {
+  r.sentBody.assign(optionalLength ? static_cast<const char*>(optional) : "", optionalLength);
+  r.hasBody = optional != nullptr || optionalLength > 0;
+  for (r.redirects = 0;; ++r.redirects) {
+    if (!StartTransfer(r)) return FALSE;
+    BOOL ok = Drive(r, [&] { return r.headersFinal; });
+    if (!ok) return FALSE;
+    if (!r.headersFinal) {
+      // The transfer ended without an answer we can show.
+      if (r.failure) return Fail(r.failure);
+      return Fail(r.result != CURLE_OK ? ErrorOf(r.result) : ERROR_HTTP_INVALID_SERVER_RESPONSE);
+    }
+    if (!IsRedirect(r)) return TRUE;
+    if (r.redirects == kMaxRedirects) return Fail(ERROR_HTTP_REDIRECT_FAILED);
+    if (!Redirect(r)) return FALSE;
+  }
 }
 
 std::shared_ptr<Request> NewRequest(const std::shared_ptr<Session>& s, const Timeouts& t) {
@@ -744,7 +938,6 @@ HINTERNET InternetOpenA(LPCSTR lpszAgent, DWORD dwAccessType, LPCSTR lpszProxy, 
   if (dwAccessType == INTERNET_OPEN_TYPE_PROXY && (lpszProxy == nullptr || *lpszProxy == 0))
     return FailNull(ERROR_INVALID_PARAMETER);
   auto s = std::make_shared<Session>();
-  if (s->share == nullptr) return FailNull(ERROR_NOT_ENOUGH_MEMORY);
   s->agent = Text(lpszAgent);
   s->access = dwAccessType == INTERNET_OPEN_TYPE_PRECONFIG_WITH_NO_AUTOPROXY ? INTERNET_OPEN_TYPE_PRECONFIG : dwAccessType;
   if (dwAccessType == INTERNET_OPEN_TYPE_PROXY) {

@@ -70,6 +70,10 @@ class RawServer {
     std::lock_guard<std::mutex> g(lock_);
     return requests_;
   }
+  int Connections() {
+    std::lock_guard<std::mutex> g(lock_);
+    return connections_;
+  }
   std::string FirstBytes() {
     std::lock_guard<std::mutex> g(lock_);
     return firstBytes_;
@@ -85,6 +89,7 @@ class RawServer {
         return;
       }
       fds_.push_back(fd);
+      ++connections_;
       workers_.emplace_back([this, fd] { Connection(fd); });
     }
   }
@@ -147,6 +152,7 @@ class RawServer {
   bool stop_ = false;
   std::vector<Request> requests_;
   std::string firstBytes_;
+  int connections_ = 0;
 };
 
 std::string Answer(int status, const std::string& body, const std::string& extraHeaders = "") {
@@ -562,6 +568,140 @@ TEST(WinInetRequest, RedirectsCookiesAndClosedParents) {
   char b[16];
   EXPECT_FALSE(InternetReadFile(child, b, sizeof b, &n));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST(WinInetRedirect, EachHopIsChecked) {
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  const Headers post = {{"Content-Type", "application/x-www-form-urlencoded"},
+                        {"Content-Length", "9"},
+                        {"Authorization", "Basic eDp5"},
+                        {"X-Zoph-EncKey", "1-2"}};
+  const Headers afterGet = {{"Authorization", "Basic eDp5"}, {"X-Zoph-EncKey", "1-2"}};
+  const Headers elsewhere = {{"X-Zoph-EncKey", "1-2"}};
+  const Headers get = {{"Authorization", "Basic eDp5"}, {"Cookie", "a=1"}, {"X-Zoph-EncKey", "1-2"}};
+  struct Case {
+    const char* from;
+    const char* verb;
+    int status;
+    const char* location;
+    DWORD error;
+    const char* verbAfter;
+    bool bodyAfter;
+    std::string hostAfter;
+    INTERNET_PORT portAfter;
+    const char* objectAfter;
+    Headers headersAfter;
+  } cases[] = {
+      // The body goes on only to the same server, and only when the method stays.
+      {"http://a.test/order", "POST", 307, "/order2?x=1", 0, "POST", true, "a.test", 80, "/order2?x=1", post},
+      {"http://a.test/order", "POST", 308, "http://A.TEST:80/o", 0, "POST", true, "A.TEST", 80, "/o", post},
+      {"http://a.test/order", "POST", 307, "http://b.test/order", ERROR_HTTP_REDIRECT_NEEDS_CONFIRMATION},
+      {"http://a.test/order", "POST", 307, "http://a.test:81/order", ERROR_HTTP_REDIRECT_NEEDS_CONFIRMATION},
+      {"https://a.test/order", "POST", 308, "http://a.test/order", ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR},
+      // A redirect that becomes a GET drops the body and the headers that describe it; another
+      // server gets no credentials.
+      {"http://a.test/order", "POST", 302, "page.htm", 0, "GET", false, "a.test", 80, "/page.htm", afterGet},
+      {"http://a.test/order", "POST", 301, "http://b.test:8080/p", 0, "GET", false, "b.test", 8080, "/p", elsewhere},
+      {"http://a.test/order", "PUT", 303, "https://b.test/p", 0, "GET", false, "b.test", 443, "/p", elsewhere},
+      {"https://a.test/q", "GET", 302, "http://a.test/q", ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR},
+      {"https://a.test/q", "GET", 301, "//b.test/q", 0, "GET", false, "b.test", 443, "/q", elsewhere},
+      {"https://a.test/q", "GET", 302, "/r#top", 0, "GET", false, "a.test", 443, "/r", get},
+      {"http://a.test/q", "GET", 302, "ftp://a.test/q", ERROR_HTTP_REDIRECT_FAILED},
+      {"http://a.test/q", "GET", 302, "file:///etc/passwd", ERROR_HTTP_REDIRECT_FAILED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.verb + " " + std::to_string(c.status) + " " + c.location);
+    wininet::UrlParts parts;
+    ASSERT_TRUE(wininet::SplitUrl(c.from, &parts));
+    wininet::RedirectHop hop;
+    hop.verb = c.verb;
+    hop.host = std::string(parts.host);
+    hop.port = parts.port;
+    hop.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+    hop.hasBody = std::string(c.verb) != "GET";
+    hop.headers = hop.hasBody ? post : get;
+    EXPECT_EQ(wininet::FollowRedirect(c.from, c.status, c.location, &hop), c.error);
+    if (c.error) continue;
+    EXPECT_EQ(hop.verb, c.verbAfter);
+    EXPECT_EQ(hop.hasBody, c.bodyAfter);
+    EXPECT_EQ(hop.host, c.hostAfter);
+    EXPECT_EQ(hop.port, c.portAfter);
+    EXPECT_EQ(hop.object, c.objectAfter);
+    EXPECT_EQ(hop.headers, c.headersAfter);
+  }
+}
+
+TEST(WinInetRedirect, BodiesStayWithTheirServerOnTheWire) {
+  RawServer other([](const RawServer::Request&, RawServer&) { return Answer(200, "elsewhere"); });
+  const std::string otherBase = "http://127.0.0.1:" + std::to_string(other.Port());
+  RawServer server([&](const RawServer::Request& r, RawServer&) {
+    if (r.head.rfind("POST /s307", 0) == 0) return Answer(307, "", "Location: /again\r\n");
+    if (r.head.rfind("POST /o307", 0) == 0) return Answer(307, "", "Location: " + otherBase + "/steal\r\n");
+    if (r.head.rfind("POST /o302", 0) == 0) return Answer(302, "", "Location: " + otherBase + "/page\r\n");
+    if (r.head.rfind("GET /loop", 0) == 0) return Answer(302, "", "Location: /loop\r\n");
+    return Answer(200, "body " + r.body);
+  });
+  Inet session = InternetOpen(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  Inet conn = InternetConnect(session, "127.0.0.1", static_cast<INTERNET_PORT>(server.Port()), "", "",
+                              INTERNET_SERVICE_HTTP, 0, 0);
+  const char headers[] = "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 9\r\n";
+  char body[] = "u0=A&u4=x";
+  struct Case {
+    const char* object;
+    DWORD error;
+    const char* answer;
+  } cases[] = {
+      {"/s307", 0, "body u0=A&u4=x"},
+      {"/o307", ERROR_HTTP_REDIRECT_NEEDS_CONFIRMATION, nullptr},
+      {"/o302", 0, "elsewhere"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    Inet req = HttpOpenRequest(conn, "POST", c.object, "HTTP/1.1", nullptr, nullptr, kPostFlags, 0);
+    ASSERT_TRUE(HttpAddRequestHeaders(req, headers, static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD));
+    BOOL sent = HttpSendRequest(req, nullptr, 0, body, sizeof body - 1);
+    if (c.error) {
+      EXPECT_FALSE(sent);
+      EXPECT_EQ(GetLastError(), c.error);
+      continue;
+    }
+    ASSERT_TRUE(sent) << GetLastError();
+    EXPECT_EQ(ReadAll(req, 4096), c.answer);
+  }
+  // The other server saw one plain GET, no body and no body headers, and never the order.
+  auto seen = other.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].head.rfind("GET /page HTTP/1.1\r\n", 0), 0u) << seen[0].head;
+  EXPECT_EQ(seen[0].head.find("Content-"), std::string::npos) << seen[0].head;
+  EXPECT_EQ(seen[0].body, "");
+
+  const std::string loop = "http://127.0.0.1:" + std::to_string(server.Port()) + "/loop";
+  EXPECT_EQ(InternetOpenUrl(session, loop.c_str(), nullptr, 0, 0, 0), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HTTP_REDIRECT_FAILED));
+}
+
+TEST(WinInetPool, RequestsShareOneConnectionPerServer) {
+  RawServer server([](const RawServer::Request& r, RawServer&) {
+    if (r.head.rfind("POST /last", 0) == 0) return Answer(200, "bye", "Connection: close\r\n");
+    return Answer(200, "ok " + r.body);
+  });
+  auto post = [&](const char* object) {
+    // A session, connection and request of their own each time, as the trade service opens them.
+    Inet session = InternetOpen(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    Inet conn = InternetConnect(session, "127.0.0.1", static_cast<INTERNET_PORT>(server.Port()), "", "",
+                                INTERNET_SERVICE_HTTP, 0, 0);
+    Inet req = HttpOpenRequest(conn, "POST", object, "HTTP/1.1", nullptr, nullptr, kPostFlags, 0);
+    char body[] = "a=1";
+    if (!HttpSendRequest(req, nullptr, 0, body, 3)) return std::string("<error>");
+    return ReadAll(req, 4096);
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(post("/p"), "ok a=1");
+  EXPECT_EQ(server.Connections(), 1);
+  EXPECT_EQ(post("/last"), "bye");  // the server closes this one
+  EXPECT_EQ(post("/p"), "ok a=1");
+  EXPECT_EQ(post("/p"), "ok a=1");
+  EXPECT_EQ(server.Connections(), 2);
+  EXPECT_EQ(server.Requests().size(), 8u);
 }
 
 TEST(WinInetUrl, CrackAndCanonicalize) {
