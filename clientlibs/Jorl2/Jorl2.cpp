@@ -8,9 +8,13 @@
 #include <vector>
 
 int Jorl2A(int compressedLength, const void* compressed, char** out, int* outLength) {
+  return Jorl2ALimit(compressedLength, compressed, INT_MAX, out, outLength);
+}
+
+int Jorl2ALimit(int compressedLength, const void* compressed, int maxLength, char** out, int* outLength) {
   if (out) *out = nullptr;
   if (outLength) *outLength = 0;
-  if (!out || !outLength || !compressed || compressedLength <= 0) return 0;
+  if (!out || !outLength || !compressed || compressedLength <= 0 || maxLength < 0) return 0;
 
   z_stream zs;
   std::memset(&zs, 0, sizeof zs);
@@ -27,7 +31,7 @@ int Jorl2A(int compressedLength, const void* compressed, char** out, int* outLen
     zs.avail_out = sizeof piece;
     status = inflate(&zs, Z_NO_FLUSH);
     size_t produced = sizeof piece - zs.avail_out;
-    if (result.size() + produced > static_cast<size_t>(INT_MAX)) {
+    if (result.size() + produced > static_cast<size_t>(maxLength)) {
       status = Z_MEM_ERROR;
       break;
     }

@@ -63,3 +63,27 @@ TEST(Jorl2, RefusesDamagedTruncatedAndEmptyInput) {
 }
 
 }  // namespace
+
+TEST(Jorl2, LimitStopsABombAtTheCap) {
+  // 16 MiB of zeros compress to about 16 KiB; inflating stops at the cap, not at the end.
+  const std::string bomb = Gzip(std::string(16u << 20, 0));
+  struct Case {
+    std::string input;
+    int limit;
+    bool ok;
+  } cases[] = {
+      {bomb, 1 << 20, false},
+      {Gzip("abcd"), 4, true},
+      {Gzip("abcd"), 3, false},
+      {Gzip("ab") + Gzip("cd"), 3, false},
+  };
+  for (const Case& c : cases) {
+    char* out = nullptr;
+    int length = -1;
+    int ok = Jorl2ALimit(static_cast<int>(c.input.size()), c.input.data(), c.limit, &out, &length);
+    EXPECT_EQ(ok != 0, c.ok) << c.limit;
+    EXPECT_EQ(out != nullptr, c.ok);
+    EXPECT_LE(length, c.limit);
+    delete[] out;
+  }
+}

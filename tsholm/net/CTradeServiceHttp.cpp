@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,12 @@ namespace {
 constexpr DWORD kMaxUrl = 2047;
 constexpr DWORD kRawHeaderLimit = 1024;  // answers with more header bytes are taken as plain
 constexpr DWORD kReadPiece = 4096;
+
+long long NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -94,11 +103,17 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
   responseHeaders_.clear();
   if (!session_) return 0;
 
-  std::string copy = url.substr(0, kMaxUrl);
+  if (url.size() > kMaxUrl) {
+    // A cut address would name another page: refuse it whole.
+    lastError_ = ERROR_INTERNET_INVALID_URL;
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "Url too long: %d characters", static_cast<int>(url.size()));
+    return 0;
+  }
+  const long long deadline = deadlineMs_ > 0 ? NowMs() + deadlineMs_ : 0;
   char canonical[kMaxUrl + 1];
   DWORD canonicalLength = sizeof canonical;
-  if (!InternetCanonicalizeUrlA(copy.c_str(), canonical, &canonicalLength, ICU_BROWSER_MODE)) {
-    std::strncpy(canonical, copy.c_str(), sizeof canonical - 1);
+  if (!InternetCanonicalizeUrlA(url.c_str(), canonical, &canonicalLength, ICU_BROWSER_MODE)) {
+    std::strncpy(canonical, url.c_str(), sizeof canonical - 1);
     canonical[sizeof canonical - 1] = '\0';
   }
   char host[256] = "";
@@ -125,16 +140,18 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
                static_cast<int>(lastError_));
     return 0;
   }
-  if (timeoutMs > 0) {
-    DWORD ms = static_cast<DWORD>(timeoutMs);
-    InternetSetOptionA(connect, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof ms);
-    InternetSetOptionA(connect, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+  // The deadline bounds each wait too: a server that stalls ends the exchange at the deadline.
+  DWORD waitMs = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : 0;
+  if (deadline) waitMs = waitMs ? std::min<DWORD>(waitMs, static_cast<DWORD>(deadlineMs_)) : static_cast<DWORD>(deadlineMs_);
+  if (waitMs > 0) {
+    InternetSetOptionA(connect, INTERNET_OPTION_CONNECT_TIMEOUT, &waitMs, sizeof waitMs);
+    InternetSetOptionA(connect, INTERNET_OPTION_RECEIVE_TIMEOUT, &waitMs, sizeof waitMs);
   }
   DWORD retries = 0;
   InternetSetOptionA(nullptr, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
 
   // TLS follows the scheme: an https address is never sent in the clear, whatever its port.
-  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI;
+  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTO_REDIRECT;
   if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
   HINTERNET request = HttpOpenRequestA(connect, "POST", path, "HTTP/1.1", nullptr, nullptr, flags, 0);
   if (!request) {
@@ -176,15 +193,59 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
       TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpQueryInfo Error: code= %d URL=%s", static_cast<int>(::GetLastError()),
                  url.c_str());
     }
-    data_.reserve(2048);
-    char piece[kReadPiece];
-    for (;;) {
-      DWORD read = 0;
-      if (!InternetReadFile(request, piece, sizeof piece, &read) || read == 0) break;
-      data_.append(piece, read);
-    }
+    if (!ReadBody(request, deadline, waitMs)) status_ = 0;
   }
   InternetCloseHandle(request);
   InternetCloseHandle(connect);
   return status_;
+}
+
+// Reads what the server has, piece by piece, so that the deadline is checked between pieces
+// even when the server trickles its answer byte by byte.
+int CTradeServiceHttp::ReadBody(HINTERNET request, long long deadline, DWORD timeoutMs) {
+  char lengthText[32];
+  DWORD lengthSize = sizeof lengthText;
+  if (HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, lengthText, &lengthSize, nullptr)) {
+    unsigned long long announced = std::strtoull(lengthText, nullptr, 10);
+    if (announced > maxAnswer_) {
+      lastError_ = ERROR_HTTP_INVALID_SERVER_RESPONSE;
+      TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "Answer too large: Content-Length %s", lengthText);
+      return FALSE;
+    }
+    data_.reserve(static_cast<size_t>(announced));
+  }
+  char piece[kReadPiece];
+  for (;;) {
+    if (deadline) {
+      long long left = deadline - NowMs();
+      if (left <= 0) {
+        lastError_ = ERROR_INTERNET_TIMEOUT;
+        TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "Answer deadline passed after %d bytes", static_cast<int>(data_.size()));
+        return FALSE;
+      }
+      DWORD wait = static_cast<DWORD>(std::min<long long>(left, timeoutMs ? timeoutMs : left));
+      InternetSetOptionA(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof wait);
+    }
+    DWORD available = 0;
+    if (!InternetQueryDataAvailable(request, &available, 0, 0)) {
+      lastError_ = ::GetLastError();
+      TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "InternetReadFile Error: code= %d after %d bytes", static_cast<int>(lastError_),
+                 static_cast<int>(data_.size()));
+      return FALSE;
+    }
+    if (available == 0) return TRUE;  // the whole body is in
+    DWORD read = 0;
+    if (!InternetReadFile(request, piece, std::min<DWORD>(available, sizeof piece), &read)) {
+      lastError_ = ::GetLastError();
+      TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "InternetReadFile Error: code= %d after %d bytes", static_cast<int>(lastError_),
+                 static_cast<int>(data_.size()));
+      return FALSE;
+    }
+    if (data_.size() + read > maxAnswer_) {
+      lastError_ = ERROR_HTTP_INVALID_SERVER_RESPONSE;
+      TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "Answer too large: more than %d bytes", static_cast<int>(maxAnswer_));
+      return FALSE;
+    }
+    data_.append(piece, read);
+  }
 }

@@ -13,6 +13,8 @@ typedef std::vector<std::pair<std::string, std::string>> TSHeaderList;
 
 class CTradeServiceHttp {
  public:
+  static constexpr size_t kDefaultMaxAnswer = 64u << 20;
+
   CTradeServiceHttp() = default;
   ~CTradeServiceHttp();
   CTradeServiceHttp(const CTradeServiceHttp&) = delete;
@@ -26,8 +28,16 @@ class CTradeServiceHttp {
   // An empty name is ignored; the same name (exact case) gets the new value; otherwise the
   // pair is appended.
   void AddRequestHeader(std::string_view name, std::string_view value);
-  // Sends one request and returns the status (0 on failure). timeoutMs 0 keeps the platform's
-  // time-outs.
+  // The most answer bytes taken (a longer answer fails) and the time the whole exchange may
+  // take, from the request going out to the last answer byte (0: no overall deadline).
+  void SetLimits(size_t maxAnswerBytes, int deadlineMs) {
+    maxAnswer_ = maxAnswerBytes;
+    deadlineMs_ = deadlineMs;
+  }
+  // Sends one request and returns the status (0 on failure, GetLastError tells why). timeoutMs
+  // 0 keeps the platform's time-outs. Redirects are not followed: a trade request never leaves
+  // the configured server, so a redirect comes back as its status. An answer that ends before
+  // its length, runs past the size limit or the deadline is a failure, never a short answer.
   int Post(const std::string& url, const void* body, int length, int timeoutMs);
 
   int GetStatus() const { return status_; }
@@ -43,7 +53,11 @@ class CTradeServiceHttp {
  private:
   void ParseRawHeaders(const char* raw, size_t length);
 
+  int ReadBody(HINTERNET request, long long deadline, DWORD timeoutMs);
+
   HINTERNET session_ = nullptr;
+  size_t maxAnswer_ = kDefaultMaxAnswer;
+  int deadlineMs_ = 0;
   std::string data_;
   int status_ = 0;
   DWORD lastError_ = 0;

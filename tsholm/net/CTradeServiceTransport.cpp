@@ -1,5 +1,7 @@
 #include "tsholm/net/CTradeServiceTransport.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,11 +29,13 @@ long long MonotonicMs() {
 
 }  // namespace
 
-BOOL TSGunzip(const std::string& bytes, std::string* out) {
+BOOL TSGunzip(const std::string& bytes, std::string* out, size_t maxLength) {
   out->clear();
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return FALSE;
   char* inflated = nullptr;
   int length = 0;
-  int ok = Jorl2A(static_cast<int>(bytes.size()), bytes.data(), &inflated, &length);
+  int limit = static_cast<int>(std::min<size_t>(maxLength, INT_MAX));
+  int ok = Jorl2ALimit(static_cast<int>(bytes.size()), bytes.data(), limit, &inflated, &length);
   BOOL result = FALSE;
   if (ok && inflated && length > 0) {
     out->assign(inflated, static_cast<size_t>(length));
@@ -43,6 +47,11 @@ BOOL TSGunzip(const std::string& bytes, std::string* out) {
 
 CTradeServiceTransport::CTradeServiceTransport(BOOL encryptPages, BOOL encryptApi, std::string_view method)
     : encryptPages_(encryptPages), encryptApi_(encryptApi), method_(method.empty() ? "M1" : method) {}
+
+void CTradeServiceTransport::SetLimits(size_t maxAnswerBytes, int deadlineMs) {
+  maxAnswer_ = maxAnswerBytes > 0 ? maxAnswerBytes : CTradeServiceHttp::kDefaultMaxAnswer;
+  deadlineMs_ = deadlineMs >= 0 ? deadlineMs : kDefaultDeadlineMs;
+}
 
 void CTradeServiceTransport::SetClientStrings(std::string_view proxy, std::string_view bypass, std::string_view text3,
                                               std::string_view text4) {
@@ -129,7 +138,7 @@ int CTradeServiceTransport::PostExchange(TSExchange& exchange, CTradeServiceHttp
 
   std::string answer;
   if (http.IsGzipEncoded()) {
-    if (!TSGunzip(http.GetData(), &answer)) return kGunzip;
+    if (!TSGunzip(http.GetData(), &answer, maxAnswer_)) return kGunzip;
   } else {
     answer = http.GetData();
   }
@@ -141,6 +150,7 @@ BOOL CTradeServiceTransport::Exchange(TSExchange& exchange) {
   CTradeServiceHttp http;
   if (!http.Open(proxyServer_, proxyBypass_)) return FALSE;
   if (requestGzip_) http.AddRequestHeader("Accept-Encoding", "gzip");
+  http.SetLimits(maxAnswer_, deadlineMs_);
 
   long long start = MonotonicMs();
   int kind = kOther;
@@ -172,7 +182,7 @@ BOOL CTradeServiceTransport::PrepareApiRequest(TSExchange& exchange, TSHeaderLis
 BOOL CTradeServiceTransport::DecodeApiAnswer(TSExchange& exchange, const TSHeaderList& received) {
   std::string answer;
   if (TSNamesGzip(TSFindHeader(received, "Content-Encoding"))) {
-    if (!TSGunzip(exchange.answerBytes, &answer)) {
+    if (!TSGunzip(exchange.answerBytes, &answer, maxAnswer_)) {
       SetClientError(exchange, kGunzip, 0, 0);
       return FALSE;
     }

@@ -16,6 +16,12 @@ class CTradeServiceTransport {
   // An empty method means "M1".
   CTradeServiceTransport(BOOL encryptPages, BOOL encryptApi, std::string_view method);
 
+  // The answer size limit (bytes, before and after inflating) and the overall deadline of one
+  // exchange (milliseconds; 0 for none). Defaults: 64 MiB and 300 s.
+  void SetLimits(size_t maxAnswerBytes, int deadlineMs);
+  size_t GetMaxAnswer() const { return maxAnswer_; }
+  int GetDeadline() const { return deadlineMs_; }
+
   void SetClientStrings(std::string_view proxy, std::string_view bypass, std::string_view text3,
                         std::string_view text4);
 
@@ -50,7 +56,13 @@ class CTradeServiceTransport {
   BOOL encryptPages_;
   BOOL encryptApi_;
   std::string method_;
+  size_t maxAnswer_ = CTradeServiceHttp::kDefaultMaxAnswer;
+  int deadlineMs_ = kDefaultDeadlineMs;
+
+ public:
+  static constexpr int kDefaultDeadlineMs = 300000;
 };
 
-// Inflates a gzip answer through the maker's gzip library. FALSE for an empty or broken one.
-BOOL TSGunzip(const std::string& bytes, std::string* out);
+// Inflates a gzip answer through the maker's gzip library. FALSE for an empty or broken one, and
+// for one that inflates to more than maxLength bytes.
+BOOL TSGunzip(const std::string& bytes, std::string* out, size_t maxLength = CTradeServiceHttp::kDefaultMaxAnswer);

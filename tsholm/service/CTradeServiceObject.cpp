@@ -157,7 +157,15 @@ int CTradeServiceObject::Init(const char* initXml) {
   ReadIntKey(root, "MultiTradeHttpTimeout", &MultiTradeHttpTimeout, &found);
   if (!found) MultiTradeHttpTimeout = HttpTimeout;
 
+  // Limits of one answer: its size in bytes (also after inflating) and the seconds the whole
+  // exchange may take; 0 or absent keeps the defaults.
+  int maxAnswer = 0, deadline = 0;
+  ReadIntKey(root, "MaxAnswerSize", &maxAnswer);
+  ReadIntKey(root, "AnswerDeadline", &deadline);
+
   transport_ = std::make_unique<CTradeServiceTransport>(Encrypt, SocketEncrypt, EncryptMethod);
+  transport_->SetLimits(maxAnswer > 0 ? static_cast<size_t>(maxAnswer) : 0,
+                        deadline > 0 ? (deadline > 86400 ? 86400 : deadline) * 1000 : -1);
   TSLogOpen(LogFolder(), TSLoadString(IDS_TS_BROKERNAME));
   TSLogWrite(TSLOG_GOX, TSLOG_INFO, "ZIVAD Init OK Enc=%d EncMethod=%s", Encrypt, EncryptMethod.c_str());
   return 1;
