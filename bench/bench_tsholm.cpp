@@ -13,6 +13,8 @@
 #include "platform/win32/tempdir_testutil.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "tsholm/service/CTradeServiceObject.h"
+#include "tsholm/xml/AnswerXml.h"
+#include "tsholm/xml/CAnswerReader.h"
 
 namespace {
 
@@ -138,6 +140,38 @@ void BM_PlainCurlPost(benchmark::State& state) {
   curl_slist_free_all(headers);
   state.counters["requests/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// Reading the rows of one large answer into the records XML: time per row must stay flat from
+// ten thousand to a million rows (linear in all).
+const TSFieldMapEntry kRowMap[] = {
+    {"StockID", 0, 0, -1}, {"Qty", 1, 1, -1}, {"Price", 1, 2, -1}, {"State", 1, 3, -1}, {"", 0, -1, -1},
+};
+
+void BM_ReadAnswerRows(benchmark::State& state) {
+  const long rows = state.range(0);
+  std::string text = "<Result ServerTime='20240315 093000'><Data>";
+  text.reserve(static_cast<size_t>(rows) * 64 + 64);
+  for (long i = 0; i < rows; ++i)
+    text += "<Row StockID='" + std::to_string(1000 + i % 9000) + "' Qty='1000' Price='585.00' State='30'/>";
+  text += "</Data></Result>";
+  MSXML2::IXMLDOMDocument doc;
+  if (!LoadAnswerDocument(text.c_str(), &doc)) {
+    state.SkipWithError("answer did not load");
+    return;
+  }
+  for (auto _ : state) {
+    CAnswerReader reader;
+    if (!reader.ReadRows(doc, kRowMap, nullptr, CAnswerReader::kModeRecords, nullptr)) {
+      state.SkipWithError("rows not read");
+      break;
+    }
+    benchmark::DoNotOptimize(reader.GetRecordsXml());
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetComplexityN(rows);
+}
+
+BENCHMARK(BM_ReadAnswerRows)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 BENCHMARK(BM_TsholmQueryRoundTrip)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainCurlPost)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -20,9 +20,10 @@ void CTextBuffer::Clear() {
 
 void CTextBuffer::Grow(size_t minimum) {
   if (capacity_ >= minimum) return;
-  size_t capacity = capacity_;
-  // Whole steps: the grow count is a division, not a loop, so a huge append stays cheap.
-  capacity += ((minimum - capacity + growStep_ - 1) / growStep_) * growStep_;
+  // At least double, in whole steps: appending n bytes piece by piece copies O(n) bytes in all,
+  // however many pieces there are.
+  size_t capacity = ((minimum + growStep_ - 1) / growStep_) * growStep_;
+  if (capacity_ > 0 && capacity < capacity_ * 2) capacity = capacity_ * 2;
   char* block = static_cast<char*>(std::malloc(capacity));
   if (!block) throw std::bad_alloc();
   if (data_) {

@@ -32,8 +32,8 @@ class CTextBuffer {
   std::string_view View() const { return std::string_view(data_ ? data_ : "", length_); }
   int GetLength() const { return static_cast<int>(length_); }
   int GetCapacity() const { return static_cast<int>(capacity_); }
-  // Makes room for at least `minimum` bytes; grows by whole steps and copies only the bytes
-  // written. Throws std::bad_alloc when memory runs out.
+  // Makes room for at least `minimum` bytes; at least doubles the block, in whole steps, and
+  // copies only the bytes written. Throws std::bad_alloc when memory runs out.
   void Grow(size_t minimum);
 
  private:

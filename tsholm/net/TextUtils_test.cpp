@@ -65,6 +65,13 @@ TEST(TextBuffer, GrowsInStepsAndKeepsText) {
   EXPECT_STREQ(buffer.GetText(), "n=5");
   buffer.AppendXmlEscaped("<'&'>");
   EXPECT_STREQ(buffer.GetText(), "n=5&lt;&apos;&amp;&apos;&gt;");
+
+  // Growth doubles, so rows appended one by one cost linear time in all.
+  CTextBuffer rows(8, 8);
+  for (int i = 0; i < 100; ++i) rows.AppendByte('r');
+  EXPECT_EQ(rows.GetCapacity(), 128);
+  rows.Append(std::string(1000, 'r'));
+  EXPECT_EQ(rows.GetCapacity(), 1104);  // a piece larger than the double is taken whole
 }
 
 TEST(DelimitedTextBuilder, SingleAndPairModes) {
