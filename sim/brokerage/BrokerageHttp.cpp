@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,7 +17,6 @@ namespace sim {
 namespace {
 
 constexpr size_t kMaxHead = 64 * 1024;
-constexpr size_t kMaxBody = 32 * 1024 * 1024;
 
 bool SendAll(int fd, const std::string& data) {
   size_t off = 0;
@@ -62,9 +62,11 @@ bool BrokerageHttp::Listen(int port) {
   return true;
 }
 
-bool BrokerageHttp::Start(int port, Handler handler) {
+bool BrokerageHttp::Start(int port, Handler handler, HttpLimits limits) {
   if (running_) return false;
   handler_ = std::move(handler);
+  limits_ = limits;
+  accepted_ = 0;
   {
     std::lock_guard<std::mutex> g(lock_);
     stopping_ = false;
@@ -121,6 +123,13 @@ bool BrokerageHttp::Wait(int ms) {
   return !cv_.wait_for(g, std::chrono::milliseconds(ms), [this] { return stopping_; });
 }
 
+int BrokerageHttp::Open() {
+  std::lock_guard<std::mutex> g(lock_);
+  int n = 0;
+  for (const Worker& w : workers_) n += w.done ? 0 : 1;
+  return n;
+}
+
 void BrokerageHttp::Reap() {
   // Called under lock_: joins the connection threads that have finished.
   for (auto it = workers_.begin(); it != workers_.end();) {
@@ -145,6 +154,11 @@ void BrokerageHttp::AcceptLoop(int listenFd) {
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     Reap();
+    if (static_cast<int>(workers_.size()) >= limits_.maxConnections) {
+      close(fd);  // full: the client sees the connection closed and may try again
+      continue;
+    }
+    ++accepted_;
     workers_.emplace_back();
     Worker& w = workers_.back();
     w.fd = fd;
@@ -158,17 +172,46 @@ void BrokerageHttp::AcceptLoop(int listenFd) {
   }
 }
 
+bool BrokerageHttp::Receive(int fd, std::string& in) {
+  pollfd p{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&p, 1, limits_.idleMs);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return false;  // idle too long
+  char buf[16384];
+  ssize_t n = recv(fd, buf, sizeof buf, 0);
+  if (n <= 0) return false;
+  in.append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+namespace {
+
+const char kBadRequest[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+// A Content-Length value: digits only, within size_t.
+bool ParseLength(const std::string& text, size_t* out) {
+  if (text.empty() || text.size() > 15) return false;
+  size_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<size_t>(c - '0');
+  }
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
 void BrokerageHttp::Serve(int fd) {
   std::string in;
-  char buf[16384];
   for (;;) {
     // The head.
     size_t end;
     while ((end = in.find("\r\n\r\n")) == std::string::npos) {
       if (in.size() > kMaxHead) return;
-      ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return;
-      in.append(buf, static_cast<size_t>(n));
+      if (!Receive(fd, in)) return;
     }
     HttpRequest req;
     std::string head = in.substr(0, end);
@@ -176,7 +219,10 @@ void BrokerageHttp::Serve(int fd) {
     size_t lineEnd = head.find("\r\n");
     std::string first = head.substr(0, lineEnd);
     size_t sp1 = first.find(' '), sp2 = first.rfind(' ');
-    if (sp1 == std::string::npos || sp2 == sp1) return;
+    if (sp1 == std::string::npos || sp2 == sp1) {
+      SendAll(fd, kBadRequest);
+      return;
+    }
     req.method = first.substr(0, sp1);
     req.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
     req.version = first.substr(sp2 + 1);
@@ -189,17 +235,27 @@ void BrokerageHttp::Serve(int fd) {
       if (colon == std::string::npos || colon == 0) continue;
       req.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
     }
-    // The body (Content-Length only: the client never sends chunked bodies).
+    // The body (Content-Length only: the client never sends chunked bodies). A length that is
+    // not a plain number, or two lengths, leave the framing unknown: 400 and close.
     size_t length = 0;
-    if (const std::string* cl = req.Header("Content-Length")) length = strtoul(cl->c_str(), nullptr, 10);
-    if (req.Header("Transfer-Encoding") || length > kMaxBody) {
+    int lengths = 0;
+    for (const auto& h : req.headers) {
+      if (strcasecmp(h.first.c_str(), "Content-Length") != 0) continue;
+      if (++lengths > 1 || !ParseLength(h.second, &length)) {
+        SendAll(fd, kBadRequest);
+        return;
+      }
+    }
+    if (req.Header("Transfer-Encoding")) {
       SendAll(fd, "HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       return;
     }
+    if (length > limits_.maxBody) {
+      SendAll(fd, "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      return;
+    }
     while (in.size() < length) {
-      ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return;
-      in.append(buf, static_cast<size_t>(n));
+      if (!Receive(fd, in)) return;
     }
     req.body = in.substr(0, length);
     in.erase(0, length);
@@ -212,6 +268,7 @@ void BrokerageHttp::Serve(int fd) {
       std::lock_guard<std::mutex> g(lock_);
       if (stopping_) return;
     }
+    if (res.close) keep = false;
     std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
     for (const auto& h : res.headers) out += h.first + ": " + h.second + "\r\n";
     out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";

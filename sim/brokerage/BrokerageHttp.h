@@ -1,5 +1,5 @@
 // The double's HTTP/1.1 listener on 127.0.0.1: keep-alive, Content-Length bodies, one thread per
-// connection. It is small and its own (rather than a library server) because the double must see
+// connection, within limits (body size, open connections, idle time); malformed framing gets 400. It is small and its own (rather than a library server) because the double must see
 // the request headers in the order they came on the wire, and must be able to refuse connections
 // and send exactly the bytes a fault asks for.
 #pragma once
@@ -29,6 +29,13 @@ struct HttpResponse {
   std::string reason = "OK";
   std::vector<std::pair<std::string, std::string>> headers;  // Content-Length is added
   std::string body;
+  bool close = false;  // close the connection after this answer
+};
+
+struct HttpLimits {
+  size_t maxBody = 1u << 20;  // a larger announced body gets 413 and the connection closes
+  int maxConnections = 64;    // connections beyond this are closed at once
+  int idleMs = 15000;         // a connection quiet this long, even mid-request, is closed
 };
 
 class BrokerageHttp {
@@ -37,7 +44,7 @@ class BrokerageHttp {
 
   ~BrokerageHttp() { Stop(); }
   // Binds 127.0.0.1:port (0: a free port) and starts accepting.
-  bool Start(int port, Handler handler);
+  bool Start(int port, Handler handler, HttpLimits limits = HttpLimits());
   // Closes every connection and joins every thread.
   void Stop();
   int Port() const { return port_; }
@@ -50,13 +57,21 @@ class BrokerageHttp {
   // Waits up to ms; returns early (false) when the listener stops.
   bool Wait(int ms);
 
+  // Connections accepted since Start, and those open now.
+  int Accepted() const { return accepted_; }
+  int Open();
+
  private:
   bool Listen(int port);
   void AcceptLoop(int fd);
   void Serve(int fd);
+  // Receives more bytes into in; false when the peer closed, failed or stayed idle too long.
+  bool Receive(int fd, std::string& in);
   void Reap();
 
   Handler handler_;
+  HttpLimits limits_;
+  std::atomic<int> accepted_{0};
   int port_ = 0;
   int listen_ = -1;
   std::atomic<bool> running_{false};

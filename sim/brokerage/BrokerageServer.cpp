@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -111,7 +112,7 @@ struct BrokerageServer::Impl {
   std::map<std::string, BrokerageFault> pageFaults;
   std::map<std::string, BrokeragePageScript> scripts;
   std::function<long long()> clock;
-  std::vector<BrokerageRequest> requests;
+  std::deque<BrokerageRequest> requests;
 
   long long Now() const {
     std::lock_guard<std::mutex> g(lock);
@@ -132,6 +133,7 @@ struct BrokerageServer::Impl {
   void Record(const BrokerageRequest& r) {
     std::lock_guard<std::mutex> g(lock);
     requests.push_back(r);
+    while (requests.size() > std::max<size_t>(config.maxRecordedRequests, 1)) requests.pop_front();
   }
 
   HttpResponse Handle(const HttpRequest& http);
@@ -240,6 +242,7 @@ HttpResponse BrokerageServer::Impl::Finish(const BrokerageAnswer& answer, const 
     cfg = config;
   }
   HttpResponse res = Xml(answer.body, answer.status);
+  res.close = answer.close;
   for (const auto& h : answer.headers) res.headers.push_back(h);
   // Encrypted first, then compressed: the client unzips first, then deciphers.
   if (answer.encrypt.value_or(cfg.encryptAnswers)) {
@@ -369,7 +372,11 @@ bool BrokerageServer::Start(int port) {
     return false;
   }
   Impl* impl = impl_.get();
-  return impl_->http.Start(port, [impl](const HttpRequest& req) { return impl->Handle(req); });
+  HttpLimits limits;
+  limits.maxBody = impl_->config.maxBodyBytes;
+  limits.maxConnections = impl_->config.maxConnections;
+  limits.idleMs = impl_->config.idleTimeoutMs;
+  return impl_->http.Start(port, [impl](const HttpRequest& req) { return impl->Handle(req); }, limits);
 }
 
 void BrokerageServer::Stop() { impl_->http.Stop(); }
@@ -456,9 +463,11 @@ void BrokerageServer::SetClock(std::function<long long()> nowSeconds) {
 
 BrokerageLedger& BrokerageServer::Ledger() { return *impl_->ledger; }
 
+int BrokerageServer::Connections() const { return impl_->http.Accepted(); }
+
 std::vector<BrokerageRequest> BrokerageServer::Requests() const {
   std::lock_guard<std::mutex> g(impl_->lock);
-  return impl_->requests;
+  return std::vector<BrokerageRequest>(impl_->requests.begin(), impl_->requests.end());
 }
 
 std::optional<BrokerageRequest> BrokerageServer::LastRequest() const {

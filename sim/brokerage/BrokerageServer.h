@@ -97,6 +97,7 @@ struct BrokerageAnswer {
   std::vector<std::pair<std::string, std::string>> headers;  // extra response headers
   std::optional<bool> gzip;     // override of the config's answer compression
   std::optional<bool> encrypt;  // override of the config's answer encryption
+  bool close = false;           // close the connection after this answer
 };
 
 using BrokeragePageScript = std::function<BrokerageAnswer(const BrokerageRequest&)>;
@@ -113,6 +114,13 @@ struct BrokerageConfig {
   int delayMs = 3000;           // delay of the Delay fault
   // The ledger's SQLite file; empty keeps the books in memory for the server's life.
   std::string ledgerFile;
+  // Limits of the listener (read by Start): the largest request body, the connections open at
+  // once, the idle time after which a connection (even mid-request) is closed, and how many
+  // requests the log keeps (the oldest go first).
+  size_t maxBodyBytes = 1u << 20;
+  int maxConnections = 64;
+  int idleTimeoutMs = 15000;
+  size_t maxRecordedRequests = 10000;
 };
 
 class BrokerageLedger;
@@ -162,7 +170,10 @@ class BrokerageServer {
   // tests set them up and script the market's fills through it.
   BrokerageLedger& Ledger();
 
-  // Requests received so far, oldest first.
+  // Connections accepted since Start.
+  int Connections() const;
+
+  // Requests received so far (the last maxRecordedRequests), oldest first.
   std::vector<BrokerageRequest> Requests() const;
   std::optional<BrokerageRequest> LastRequest() const;
   void ClearRequests();

@@ -293,3 +293,84 @@ TEST_F(Double, ScriptsSeeTheCheckedRequestAndStopInterruptsADelay) {
 }
 
 }  // namespace sim
+
+namespace sim {
+namespace {
+
+int Connect(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True when the server closes the connection within ms (nothing else is read from it).
+bool ClosedWithin(int fd, int ms) {
+  timeval tv{ms / 1000, (ms % 1000) * 1000};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  char buf[256];
+  ssize_t n = recv(fd, buf, sizeof buf, 0);
+  return n == 0 || (n < 0 && errno == ECONNRESET);
+}
+
+TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
+  BrokerageConfig config;
+  config.checkTokens = false;
+  config.maxBodyBytes = 1024;
+  config.maxConnections = 3;
+  config.idleTimeoutMs = 300;
+  config.maxRecordedRequests = 2;
+  BrokerageServer server(config);
+  ASSERT_TRUE(server.Start());
+  const std::string head = "POST /query/check.aspx HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  struct Case {
+    std::string request;
+    int status;
+  } cases[] = {
+      {head + "Content-Length: 3abc\r\n\r\nabc", 400},
+      {head + "Content-Length: 3\r\nContent-Length: 3\r\n\r\nabc", 400},
+      {head + "Content-Length: -3\r\n\r\nabc", 400},
+      {head + "Content-Length: 99999999999999999999\r\n\r\n", 400},
+      {head + "Content-Length: 30000000\r\n\r\nabc", 413},
+      {head + "Content-Length: 3\r\n\r\na=1", 200},
+      {head + "\r\n", 200},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Exchange(server.Port(), c.request).status, c.status) << c.request;
+  EXPECT_EQ(server.Requests().size(), 2u);  // the log keeps the last ones only
+
+  // A request that announces more than it sends is dropped once the connection goes quiet.
+  int partial = Connect(server.Port());
+  ASSERT_GE(partial, 0);
+  std::string announced = head + "Content-Length: 1000\r\n\r\nabc";
+  send(partial, announced.data(), announced.size(), MSG_NOSIGNAL);
+  EXPECT_TRUE(ClosedWithin(partial, 5000));
+  close(partial);
+
+  // Beyond the connection limit a connection is closed at once; the others stay served.
+  config.maxConnections = 2;
+  config.idleTimeoutMs = 10000;
+  BrokerageServer full(config);
+  ASSERT_TRUE(full.Start());
+  int open[2];
+  for (int& fd : open) fd = Connect(full.Port());
+  for (int i = 0; i < 400 && full.Connections() < 2; ++i) usleep(5000);
+  int extra = Connect(full.Port());
+  ASSERT_GE(extra, 0);
+  EXPECT_TRUE(ClosedWithin(extra, 5000));
+  close(extra);
+  const std::string ok = head + "Content-Length: 0\r\n\r\n";
+  send(open[0], ok.data(), ok.size(), MSG_NOSIGNAL);
+  char buf[64];
+  EXPECT_GT(recv(open[0], buf, sizeof buf, 0), 12);
+  EXPECT_EQ(std::string(buf, 12), "HTTP/1.1 200");
+  for (int fd : open) close(fd);
+}
+
+}  // namespace
+}  // namespace sim
