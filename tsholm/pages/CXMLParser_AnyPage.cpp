@@ -5,7 +5,8 @@
 #include "tsholm/xml/CTradeResultWriter.h"
 
 bool CXMLParser_AnyPage::IsPlainPageName(const std::string& name) {
-  if (name.empty()) return false;
+  // A page file must fit the longest address the client sends (2047 characters) whole.
+  if (name.empty() || name.size() + 5 > 2047) return false;
   for (unsigned char c : name) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!ok) return false;

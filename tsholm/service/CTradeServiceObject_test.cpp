@@ -219,9 +219,28 @@ TEST_F(TradeService, AnyPageReturnsTheDataAsInfo) {
   ASSERT_EQ(Page2(6, 6, "eAnything"), 1) << xml_;
   EXPECT_EQ(server_->LastRequest()->server, "hk");  // command 6 of the block path: foreign servers
   size_t before = server_->Requests().size();
-  EXPECT_EQ(Page2(6, 5, "../eAnything?x=1"), 0);  // not a page name: refused before sending
-  EXPECT_TRUE(Has("<Result Code='8001'>")) << xml_;
+  for (const std::string& name : {std::string("../eAnything?x=1"), std::string(3000, 'e')}) {
+    EXPECT_EQ(Page2(6, 5, name.c_str()), 0);  // not a page name: refused before sending
+    EXPECT_TRUE(Has("<Result Code='8001'>")) << xml_;
+  }
   EXPECT_EQ(server_->Requests().size(), before);
+}
+
+TEST_F(TradeService, OneConnectionServesManyRequests) {
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(Page(2, 3), 1) << xml_;
+  EXPECT_EQ(server_->Connections(), 1);
+  // The double closes the connection after this answer: the next request opens a new one.
+  server_->SetPageScript("eQueryAll2", [](const sim::BrokerageRequest&) {
+    sim::BrokerageAnswer answer;
+    answer.body = "<Result ServerTime='C'/>";
+    answer.close = true;
+    return answer;
+  });
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  server_->ClearPageAnswers();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Page(2, 3), 1) << xml_;
+  EXPECT_EQ(server_->Connections(), 2);
+  EXPECT_EQ(server_->Requests().size(), 9u);
 }
 
 TEST_F(TradeService, FirstFailureStopsTheRequest) {
