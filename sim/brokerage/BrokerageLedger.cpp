@@ -125,7 +125,21 @@ bool BrokerageLedger::Run(const std::string& sql, const std::vector<std::string>
 
 long long BrokerageLedger::LastId() { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
+BrokerageLedger::Transaction::Transaction(BrokerageLedger& ledger) : ledger_(ledger), guard_(ledger.lock_) {
+  if (ledger_.txDepth_++ == 0) {
+    ledger_.txRefused_ = false;
+    if (ledger_.db_) sqlite3_exec(ledger_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
+}
+
+BrokerageLedger::Transaction::~Transaction() {
+  if (--ledger_.txDepth_ > 0 || !ledger_.db_) return;
+  sqlite3_exec(ledger_.db_, ledger_.txRefused_ ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+  if (ledger_.txRefused_) ledger_.day_.clear();  // a day roll of this call went back too: redo it
+}
+
 LedgerResult BrokerageLedger::Refuse(const char* code, const char* message) {
+  txRefused_ = true;
   LedgerResult r;
   r.code = code;
   r.message = message;
@@ -133,7 +147,7 @@ LedgerResult BrokerageLedger::Refuse(const char* code, const char* message) {
 }
 
 LedgerRows BrokerageLedger::Query(const std::string& sql, const std::vector<std::string>& binds) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   LedgerRows rows;
   Run(sql, binds, &rows);
@@ -175,7 +189,7 @@ std::string BrokerageLedger::NowTime() {
 }
 
 std::string BrokerageLedger::Today() {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   return day_;
 }
@@ -201,7 +215,7 @@ void BrokerageLedger::EnsureAccount(const std::string& aid) {
 
 void BrokerageLedger::AddAccount(const std::string& aid, const std::string& nameUtf8, long long cash,
                                  const std::string& bankAccount) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   EnsureAccount(aid);
   Run("UPDATE accounts SET name=?2, cash=?3, bank_account=?4 WHERE aid=?1", {aid, nameUtf8, Text(cash), bankAccount});
@@ -211,14 +225,14 @@ void BrokerageLedger::AddAccount(const std::string& aid, const std::string& name
 }
 
 void BrokerageLedger::AddStock(const std::string& id, const std::string& nameUtf8, double refPrice, int lotSize) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Run("INSERT OR REPLACE INTO stocks(stock, name, ref, lot) VALUES(?1, ?2, ?3, ?4)",
       {id, nameUtf8, PriceText(refPrice), Text(lotSize > 0 ? lotSize : 1000)});
 }
 
 void BrokerageLedger::SetHolding(const std::string& aid, const std::string& stock, int group, long long shares,
                                  double avgCost) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   EnsureAccount(aid);
   Run("INSERT OR REPLACE INTO holdings(aid, stock, grp, yqty, qty, cost) VALUES(?1, ?2, ?3, ?4, ?4, ?5)",
@@ -227,7 +241,7 @@ void BrokerageLedger::SetHolding(const std::string& aid, const std::string& stoc
 
 void BrokerageLedger::AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price,
                                            long long lots, const std::string& lastDate) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Run("INSERT OR REPLACE INTO uw_issues(stock, name, type, price, qty, last_date) VALUES(?1, ?2, '1', ?3, ?4, ?5)",
       {stock, nameUtf8, PriceText(price), Text(lots), lastDate});
 }
@@ -282,7 +296,7 @@ void BrokerageLedger::Event(long long oid, int action, long long qcancel, long l
 }
 
 LedgerResult BrokerageLedger::PlaceOrder(const LedgerOrderRequest& request) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   return PlaceLocked(request, false);
 }
@@ -328,7 +342,7 @@ LedgerResult BrokerageLedger::PlaceLocked(const LedgerOrderRequest& request, boo
 LedgerResult BrokerageLedger::ChangeOrder(const std::string& aid, const std::string& orderNo, const std::string& oid,
                                           int kind, const std::string& quantity, const std::string& price,
                                           const std::string& priceType, const std::string& cond) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   LedgerRows rows;
   Run("SELECT oid, tt, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE aid=?1 AND "
@@ -369,7 +383,7 @@ LedgerResult BrokerageLedger::ChangeOrder(const std::string& aid, const std::str
 }
 
 LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares, double price) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   LedgerRows rows;
   Run("SELECT oid, aid, tt, ot, bs, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE order_no=?1",
@@ -439,7 +453,7 @@ LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares,
 }
 
 LedgerResult BrokerageLedger::CorrectFill(long long omid, long long shares, double price) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   LedgerRows rows;
   Run("SELECT qty, price FROM fills WHERE omid=?1", {Text(omid)}, &rows);
@@ -458,7 +472,7 @@ LedgerResult BrokerageLedger::CorrectFill(long long omid, long long shares, doub
 // ---- Conditional orders -------------------------------------------------------------------------
 
 LedgerResult BrokerageLedger::SetCondOrder(const LedgerCondRequest& request) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   if (request.aid.empty()) return Refuse("E100", "no account");
   LedgerRows stock;
@@ -499,7 +513,7 @@ LedgerResult BrokerageLedger::SetCondOrder(const LedgerCondRequest& request) {
 }
 
 LedgerResult BrokerageLedger::ExecuteCondOrder(const std::string& aid, const std::string& ioid) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   LedgerRows rows;
   Run("SELECT * FROM cond_orders WHERE aid=?1 AND ioid=?2", {aid, ioid}, &rows);
@@ -530,7 +544,7 @@ LedgerResult BrokerageLedger::ExecuteCondOrder(const std::string& aid, const std
 }
 
 LedgerResult BrokerageLedger::CancelCondOrder(const std::string& aid, const std::string& ioid) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   LedgerRows rows;
   Run("SELECT state FROM cond_orders WHERE aid=?1 AND ioid=?2", {aid, ioid}, &rows);
@@ -548,7 +562,7 @@ LedgerResult BrokerageLedger::CancelCondOrder(const std::string& aid, const std:
 
 LedgerResult BrokerageLedger::OrderUnderwriting(const std::string& aid, const std::string& stock,
                                                 const std::string& lots) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   LedgerRows rows;
   Run("SELECT last_date FROM uw_issues WHERE stock=?1", {stock}, &rows);
@@ -566,7 +580,7 @@ LedgerResult BrokerageLedger::OrderUnderwriting(const std::string& aid, const st
 }
 
 LedgerResult BrokerageLedger::CancelUnderwriting(const std::string& aid, const std::string& oid) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   Roll();
   LedgerRows rows;
   Run("SELECT qty, status FROM uw_orders WHERE aid=?1 AND oid=?2", {aid, oid}, &rows);

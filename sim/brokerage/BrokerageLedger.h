@@ -6,7 +6,9 @@
 //
 // Texts are stored as UTF-8; the pages turn them into Big5 where they leave the double. Every
 // value that comes from a request is bound as a statement parameter, never written into SQL.
-// All calls are safe from any thread (one lock around the database).
+// All calls are safe from any thread (one lock around the database). Each call that changes the
+// books is one SQLite transaction: a crash (kill -9 included) at any moment leaves either all of
+// an order's, a fill's or a change's rows or none of them.
 //
 // Units: quantities are shares. A request's quantity counts lots for "TT" 0 and 2 (the lot size of
 // the stock, 1000 unless set) and shares for every other "TT". Prices are texts of the request,
@@ -108,6 +110,20 @@ class BrokerageLedger {
   static long long TaxOf(double amount, bool sell);
 
  private:
+  // Holds the lock and one transaction for the call's life: committed when the call ends, rolled
+  // back when it refused (Refuse) after writing. Nested uses join the outer one.
+  class Transaction {
+   public:
+    explicit Transaction(BrokerageLedger& ledger);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    BrokerageLedger& ledger_;
+    std::lock_guard<std::recursive_mutex> guard_;
+  };
+
   std::string NowDate();
   std::string NowTime();  // hhmmssmmm, strictly increasing within the process
   void Roll();
@@ -126,6 +142,8 @@ class BrokerageLedger {
   long long lastSecond_ = 0;
   int lastMs_ = 0;
   std::string day_;
+  int txDepth_ = 0;
+  bool txRefused_ = false;
 };
 
 }  // namespace sim

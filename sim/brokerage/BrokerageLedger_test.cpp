@@ -3,8 +3,15 @@
 #include "sim/brokerage/BrokerageLedger.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+
+#include "platform/win32/tempdir_testutil.h"
 
 namespace sim {
 namespace {
@@ -148,4 +155,54 @@ TEST_F(Ledger, RequestTextsStayData) {
 }
 
 }  // namespace
+
+// The books on a file survive kill -9 at any moment whole: every order has its event, every
+// fill its holding, cash and bank rows. A child process books orders and fills until it is
+// killed at a random moment; the parent then reopens the file and checks, several times over.
+TEST(LedgerCrash, KilledAtRandomMomentsTheBooksStayWhole) {
+  const std::string dir = gox::test::MakeTempDir("ledger_crash_");
+  ASSERT_FALSE(dir.empty());
+  const std::string file = dir + "/books.db";
+  {
+    BrokerageLedger books(file);
+    ASSERT_TRUE(books.IsOpen());
+    books.AddAccount("A", "a", 100000000, "B1");
+    books.AddStock("S1", "one", 10.0);
+  }
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  for (int round = 0; round < 8; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      BrokerageLedger books(file);
+      for (int i = 0; i < 400; ++i) {
+        LedgerResult placed = books.PlaceOrder(Order("B", "S1", "2"));
+        if (!placed.ok()) break;
+        books.Fill(OrderNo(books, placed.id), 1000, 10.0);
+      }
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(5000 + std::rand() % 60000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    BrokerageLedger books(file);
+    ASSERT_TRUE(books.IsOpen());
+    auto one = [&](const char* sql) { return std::atoll(books.Query(sql, {})[0]["n"].c_str()); };
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM orders WHERE order_no IS NULL OR "
+                  "oid NOT IN (SELECT oid FROM events WHERE action = 0)"), 0);
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM fills WHERE omid NOT IN (SELECT omid FROM events WHERE action = 1)"), 0);
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM orders o WHERE qmatched != "
+                  "(SELECT COALESCE(SUM(qty), 0) FROM fills f WHERE f.oid = o.oid)"), 0);
+    EXPECT_EQ(one("SELECT (SELECT COUNT(*) FROM fills) - (SELECT COUNT(*) FROM bank WHERE note LIKE 'Buy %') AS n"), 0);
+    EXPECT_EQ(one("SELECT (SELECT COALESCE(SUM(qty), 0) FROM fills) - "
+                  "(SELECT COALESCE(SUM(qty), 0) FROM holdings WHERE aid = 'A') AS n"), 0);
+    EXPECT_EQ(one("SELECT (SELECT cash FROM accounts WHERE aid = 'A') - 100000000 + "
+                  "(SELECT COALESCE(SUM(withdraw), 0) FROM bank WHERE aid = 'A') AS n"), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace sim
