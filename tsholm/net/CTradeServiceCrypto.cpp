@@ -116,6 +116,15 @@ DWORD CTradeServiceCrypto::Sha1Base64(std::string_view text, std::string* out) c
 
 DWORD CTradeServiceCrypto::DeriveKeyText(std::string_view key, std::string* out) const {
   out->clear();
+  std::string name(key);
+  {
+    std::lock_guard<std::mutex> guard(derivedLock_);
+    auto it = derived_.find(name);
+    if (it != derived_.end()) {
+      *out = it->second;
+      return 0;
+    }
+  }
   std::string a;
   if (DWORD e = EncryptToBase64(key, key, &a)) return e;
   std::reverse(a.begin(), a.end());
@@ -125,5 +134,8 @@ DWORD CTradeServiceCrypto::DeriveKeyText(std::string_view key, std::string* out)
   int start = (static_cast<int>(b.size()) - 16) / 2;
   if (start < 0) start = 0;
   *out = b.substr(static_cast<size_t>(start), 16);
+  std::lock_guard<std::mutex> guard(derivedLock_);
+  if (derived_.size() >= 256) derived_.clear();  // keys change with the date: a small bound is enough
+  derived_.emplace(std::move(name), *out);
   return 0;
 }

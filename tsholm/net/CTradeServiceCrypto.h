@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/crypto/wincrypt.h"
@@ -27,7 +28,7 @@ class CTradeServiceCrypto {
   bool IsAcquired() const { return provider_ != 0; }
 
   // The 16-character key text derived from key (RC4 of itself, reversed, RC4 again, reversed,
-  // middle 16 characters).
+  // middle 16 characters). Derived once per key and kept: the same few keys serve every request.
   DWORD DeriveKeyText(std::string_view key, std::string* out) const;
   // RC4 of text plus its terminating zero byte under the key of `key`, then Base64.
   DWORD EncryptToBase64(std::string_view key, std::string_view text, std::string* out) const;
@@ -43,4 +44,6 @@ class CTradeServiceCrypto {
 
   std::mutex lock_;  // guards the acquisition only
   HCRYPTPROV provider_ = 0;
+  mutable std::mutex derivedLock_;
+  mutable std::unordered_map<std::string, std::string> derived_;  // key -> key text
 };
