@@ -38,6 +38,12 @@ class IPaintHost {
   virtual int IsExchAuthorized(const CString& strSymbol) { return 0; }
   // The title manager of the quote fields, or NULL.
   virtual CGoxTitleMgr* GetTitleMgr() { return nullptr; }
+  // The column titles of a quote list's title window: the number of columns, the number of field
+  // lines they use (at most 3), and the field of a line of a column (the nearest lower line that
+  // has one; 0 when none). All 0 for a window without titles.
+  virtual int GetTitleCount(CWnd* pTitleWnd) { return 0; }
+  virtual int GetTitleLineCount(CWnd* pTitleWnd) { return 0; }
+  virtual int GetTitleFieldAt(CWnd* pTitleWnd, int nLine, int nColumn) { return 0; }
 
   // ---- System parameters ----
   // The per-field colour rules and the per-category symbol colours as number-list texts.

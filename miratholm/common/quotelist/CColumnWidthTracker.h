@@ -1,0 +1,35 @@
+// The column-width tracker of a quote list: the longest cell text seen per field, a flag that a
+// row update stored a longer one (so the owner widens its columns from them) and a flag that the
+// owner must measure every column again.
+#pragma once
+#include <map>
+
+#include "platform/mfc/CString.h"
+#include "platform/win32/wintypes.h"
+
+class CColumnWidthTracker {
+ public:
+  CColumnWidthTracker() { Reset(); }
+  // Widened 0, re-measure 1, no texts.
+  void Reset() {
+    m_widened = 0;
+    m_remeasure = 1;
+    m_texts.clear();
+  }
+  int IsWidened() const { return m_widened; }
+  void SetWidened(int v) { m_widened = v; }
+  int NeedsRemeasure() const { return m_remeasure; }
+  void SetRemeasure(int v) { m_remeasure = v; }
+  BOOL LookupText(int field, CString& out) const {
+    auto it = m_texts.find(field);
+    if (it == m_texts.end()) return FALSE;
+    out = it->second;
+    return TRUE;
+  }
+  void SetText(int field, const CString& text) { m_texts[field] = text; }
+
+ private:
+  int m_widened = 0;
+  int m_remeasure = 1;
+  std::map<int, CString> m_texts;
+};

@@ -1,0 +1,149 @@
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/common/quotelist/CColumnWidthTracker.h"
+#include "miratholm/common/text/QuoteTestSource.h"
+#include "miratholm/common/text/VornProxyShim.h"
+
+// The login library answers nothing here.
+BOOL VornGetLoginInfo(int, LPSTR, int, LPCSTR) { return FALSE; }
+
+namespace {
+
+constexpr int kNo = CDerivedQuoteItem::kNoValue;
+
+class DerivedQuoteCacheTest : public mira::test::QuoteTest {
+ protected:
+  void SetUp() override {
+    QuoteTest::SetUp();
+    pool_.Init("cells");
+    for (const char* id : {"2330.TW", "6488.TW", "TSE.TW"}) {
+      ids_.Add(id);
+      ASSERT_NE(nullptr, pool_.AddPoolStockKey(id));
+    }
+    src_.Deal(stock_, 32400, 58600, 5);
+    src_.Deal(otc_, 32400, 50100, 2);
+    Refresh();
+    for (int i = 0; i < 3; ++i) rows_.Add(i);
+    cache_.BuildForSymbols(&pool_, ids_, kFields, 6, rows_);
+  }
+  void Refresh() {
+    MSG m;  // pushes of subscribed symbols arrive as messages of this thread
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    for (int i = 0; i < ids_.GetSize(); ++i) pool_.GetPoolStockKey(ids_[i])->UpdateQuote();
+  }
+  CStockKey* Row(int i) { return pool_.GetPoolStockKey(ids_[i]); }
+  // Updates every row as a data notification would; the list indexes of the rows that changed.
+  std::vector<int> UpdateAll(CColumnWidthTracker* tracker = nullptr, BOOL force = FALSE, int onlyField = 0) {
+    Refresh();
+    std::vector<int> changed;
+    for (int i = 0; i < 3; ++i)
+      if (cache_.UpdateFromQuote(Row(i), nullptr, -2147483648.0, i, tracker, force, onlyField)) changed.push_back(i);
+    return changed;
+  }
+  std::vector<int> ChangedFields(int row) {
+    std::vector<int> out;
+    for (int f : kFields)
+      if (cache_.IsCellChanged(row, f) == 1) out.push_back(f);
+    return out;
+  }
+
+  static constexpr int kFields[6] = {1, 48, 49, 52, 78, 51};
+  CStockkeyPoolMgr pool_;
+  CStringArray ids_;
+  CUIntArray rows_;
+  CDerivedQuoteCache cache_;
+};
+
+TEST_F(DerivedQuoteCacheTest, BurstUpdatesOnlyTheCellsThatChangedAndTheirMarksExpire) {
+  EXPECT_EQ(3, cache_.GetCount());
+  CString text;
+  EXPECT_EQ(58600, cache_.GetCellText(0, 48, &text));
+  EXPECT_STREQ("586.00", text);
+  EXPECT_EQ((std::vector<int>{}), UpdateAll());  // nothing moved since the build
+
+  // A burst on one symbol: last price, volume, change and tick volume move; the bid cell counts
+  // too, since it records the last price it was coloured against; the code stays.
+  for (int i = 0; i < 20; ++i) src_.Deal(stock_, 32401 + i, 58600 + 50 * (i % 3), 1);
+  EXPECT_EQ((std::vector<int>{0}), UpdateAll());
+  EXPECT_EQ((std::vector<int>{48, 49, 52, 78, 51}), ChangedFields(0));
+  EXPECT_EQ(1, cache_.GetCellHighlight(0, 48));
+  EXPECT_EQ(0, cache_.IsCellChanged(1, 48));
+  EXPECT_EQ(kNo, cache_.IsCellChanged(7, 48));
+
+  // The marks last until one second after the update.
+  const CTime now = CTime::GetCurrentTime();
+  EXPECT_TRUE(cache_.ClearExpiredChanges(now - CTimeSpan(1)).empty());
+  EXPECT_EQ((std::vector<int>{0}), cache_.ClearExpiredChanges(now + CTimeSpan(2)));
+  EXPECT_EQ((std::vector<int>{}), ChangedFields(0));
+
+  // onlyField re-formats that field alone; force marks the last price even when unchanged.
+  src_.Deal(otc_, 32500, 50200, 1);
+  EXPECT_EQ((std::vector<int>{1}), UpdateAll(nullptr, FALSE, 49));
+  EXPECT_EQ((std::vector<int>{49}), ChangedFields(1));
+  EXPECT_EQ((std::vector<int>{0, 1, 2}), UpdateAll(nullptr, TRUE, 48));
+  EXPECT_EQ((std::vector<int>{48}), ChangedFields(0));
+  EXPECT_EQ((std::vector<int>{48, 49}), ChangedFields(1));
+}
+
+TEST_F(DerivedQuoteCacheTest, TrackerKeepsTheLongestTextsAndWidensOnlyWhenOneGrows) {
+  CColumnWidthTracker tracker;
+  tracker.SetText(52, "5");
+  src_.Deal(stock_, 32401, 58700, 10000);
+  Refresh();
+  // Each row update starts by clearing the flag, so the owner reads it after the row.
+  EXPECT_TRUE(cache_.UpdateFromQuote(Row(0), nullptr, -2147483648.0, 0, &tracker, FALSE, 0));
+  EXPECT_EQ(1, tracker.IsWidened());
+  CString longest;
+  ASSERT_TRUE(tracker.LookupText(52, longest));
+  EXPECT_STREQ("10005", longest);
+  src_.Deal(stock_, 32402, 58800, 1);
+  Refresh();
+  EXPECT_TRUE(cache_.UpdateFromQuote(Row(0), nullptr, -2147483648.0, 0, &tracker, FALSE, 0));
+  EXPECT_EQ(0, tracker.IsWidened());  // "10006" is no longer than "10005"
+}
+
+TEST_F(DerivedQuoteCacheTest, CellsWithoutDataAndSpecialResults) {
+  CDerivedQuoteItem none;
+  CDerivedQuoteEntry::FormatItem(nullptr, nullptr, 48, none, CTime());
+  EXPECT_EQ(-1, none.GetIntValue());
+  EXPECT_STREQ("--", none.GetText());
+  EXPECT_EQ(-1, none.GetStamp12());
+  EXPECT_EQ(-1, none.GetStateCode());
+
+  EXPECT_EQ(nullptr, cache_.FindEntry(-1));
+  EXPECT_EQ(nullptr, cache_.FindEntry(3));
+  CString text = "keep";
+  EXPECT_EQ(kNo, cache_.GetCellText(9, 48, &text));
+  EXPECT_STREQ("keep", text);
+  EXPECT_EQ(0, cache_.GetCellText(0, 999, &text));
+  EXPECT_STREQ("", text);
+  EXPECT_EQ(2.2250738585072014e-308, cache_.GetCellNumber(9, 52, 1000, nullptr));
+  EXPECT_EQ(5.0 * 1000, cache_.GetCellNumber(0, 52, 1000, nullptr));
+  EXPECT_EQ(5.0, cache_.GetCellNumber(0, 52, 0, nullptr));
+
+  CDerivedQuoteCache empty;
+  EXPECT_EQ(nullptr, empty.FindEntry(0));
+}
+
+TEST_F(DerivedQuoteCacheTest, ColumnMapsKeepTheFirstOccurrenceAndRangesSpanTheRows) {
+  const int fields[] = {48, 49, 48, 50};
+  cache_.BuildColumnMap(fields, 4);
+  EXPECT_EQ(3, cache_.GetColumnCount());
+  EXPECT_EQ(2, cache_.LookupColumn(50));
+  EXPECT_EQ(-1, cache_.LookupColumn(1));
+
+  src_.Deal(index_, 32400, 2300000, 1);
+  const int withBar[] = {161};
+  cache_.BuildForSymbols(&pool_, ids_, withBar, 1, rows_);
+  Refresh();
+  cache_.BuildForSymbols(&pool_, ids_, withBar, 1, rows_);
+  cache_.RecalcChangeRange();
+  EXPECT_EQ(Row(2)->GetField(79), cache_.GetChangeMax());
+  EXPECT_EQ(0, cache_.GetChangeMin());
+  EXPECT_FALSE(cache_.ExtendChangeRange(Row(2)));  // equal to the maximum
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// One row of the derived-quote cache: a symbol's cells, one per column, with the formatters that
+// fill a cell from the symbol's stock key and a quote field id (FormatItem for ordinary fields,
+// FormatDerivedItem for the warrant and option figures) and the row updates that re-format the
+// cells and mark those that changed.
+//
+// Field groups: data fields (all but the text fields 1, 2, 81, 129-131, 134-136, 155-157, 160,
+// 164, 207-212, 393) show "--" for a symbol without data; highlight fields get the change
+// highlight; state-sensitive fields (1, 2, 47, 155-157, 164) change with the quote state;
+// derivative fields (114, 137-144, 151, 213, 265-273) come from FormatDerivedItem.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "miratholm/common/quotelist/CDerivedQuoteItem.h"
+#include "platform/mfc/CStringArray.h"
+
+class CStockKey;
+class CDerivedQuoteCache;
+class CColumnWidthTracker;
+
+class CDerivedQuoteEntry {
+ public:
+  CDerivedQuoteEntry() = default;
+  virtual ~CDerivedQuoteEntry() = default;
+
+  // ---- Formatters (they only read the keys) ----
+  static void FormatItem(CStockKey* key, CStockKey* spotKey, int field, CDerivedQuoteItem& cell, CTime time);
+  static void FormatDerivedItem(CStockKey* key, CStockKey* spotKey, int field, CDerivedQuoteItem& cell, CTime time,
+                                int value114, int value151, const CString& text114, const CString& text151,
+                                double spotValue);
+  static int GetDerivativeValue(CStockKey* key, CStockKey* spotKey, int field, CString* text, double spotValue);
+  static void SetTickDirection(CDerivedQuoteItem& cell, CStockKey* key);
+  static BOOL IsDataField(int field);
+  static BOOL IsHighlightField(int field);
+  static BOOL IsStateSensitiveField(int field);
+  static BOOL IsBidAskStampChanged(int field, int oldStamp, int newStamp) {
+    return (field == 49 || field == 50) && oldStamp != newStamp;
+  }
+  static BOOL IsSymbolAuthorized(CStockKey* key);
+  static BOOL HasRealtimeRight();
+
+  // ---- The row ----
+  CDerivedQuoteItem* GetItem(int i) { return &m_items[static_cast<size_t>(i)]; }
+  int GetItemCount() const { return static_cast<int>(m_items.size()); }
+  // Copies the cell of the field's column; FALSE without a cache, columns, or such a column.
+  BOOL FindItemByField(const CDerivedQuoteCache* cache, int field, CDerivedQuoteItem& out) const;
+  void SetListIndex(int i) { m_listIndex = i; }
+  int GetListIndex() const { return m_listIndex; }
+  // The member symbols of the key (extended attribute 12 "V1", split at ",", duplicates dropped).
+  void SetMemberSymbols(CStockKey* key);
+  const CStringArray& GetMemberSymbols() const { return m_members; }
+  void RemoveAllItems() { m_items.clear(); }
+  // Data-field cells become "--" with no value.
+  void ClearDataItems();
+
+  // Fills the row's cells by column (time 0). measured: the longest texts of the columns are
+  // recorded in longest.
+  void FillForQuoteList(const CDerivedQuoteCache* cache, CStockKey* key, CStockKey* spotKey, double spotValue,
+                        BOOL measured, std::map<int, CString>* longest);
+  void FillForSymbols(CStockKey* key, const int* fieldIds, int count);
+  void FillForOptionChain(const CDerivedQuoteCache* cache, CStockKey* key, CStockKey* spotKey, int value114,
+                          int value151, const CString& text114, const CString& text151, double spotValue);
+
+  // Row updates: re-format the cells (only onlyField's when onlyField >= 1), keep the unchanged
+  // ones, mark and store the changed ones; 1 when a cell changed.
+  int UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, double spotValue, CColumnWidthTracker* tracker,
+                         BOOL force, int onlyField, CTime time);
+  int UpdatePlainFields(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, BOOL force, int onlyField,
+                        CTime time);
+  int UpdateForOptionChain(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, int value114,
+                           int value151, const CString& text114, const CString& text151, BOOL force, int onlyField,
+                           double spotValue, CTime time);
+
+ private:
+  void StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColumnWidthTracker* tracker);
+
+  int m_listIndex = 0;
+  CStringArray m_members;
+  std::vector<CDerivedQuoteItem> m_items;
+};
