@@ -9,6 +9,7 @@
 #include "miratholm/common/quotelist/CColumnWidthTracker.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/common/text/NumberText.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
@@ -56,22 +57,6 @@ void QuoteFormatWithBase(CStockKey* key, int field, int& value, CString& text, i
   CString id;
   key->GetID(id, 0);
   FormatQuoteFieldValue(id, key->GetSymbolType(), key->GetSubType(), &text, value, field, reference, b, nullptr, 0);
-}
-
-// Compact text with the unit words 41461 (ten thousand) and 41463 (hundred million).
-void FormatLargeNumber(double v, CString& out) {
-  const double a = std::fabs(v);
-  char buf[64];
-  if (a >= 1e8) {
-    const CString unit = UiString(41463);
-    std::snprintf(buf, sizeof(buf), a >= 1e10 ? "%.0f%s" : a >= 1e9 ? "%.1f%s" : "%.2f%s", v * 1e-8, unit.GetString());
-  } else if (a >= 1e4) {
-    const CString unit = UiString(41461);
-    std::snprintf(buf, sizeof(buf), a >= 1e6 ? "%.0f%s" : a >= 1e5 ? "%.1f%s" : "%.2f%s", v * 1e-4, unit.GetString());
-  } else {
-    std::snprintf(buf, sizeof(buf), "%.0f", v);
-  }
-  out = buf;
 }
 
 long FieldString(CStockKey* key, int field, CString& text, int mode = 0) { return key->GetFieldString(field, text, mode); }
@@ -246,7 +231,7 @@ void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, C
       double d = 0;
       if (key->GetStockValue(d)) {
         if (CStockKey::IsShowStockValueFieldAsVol(type)) StockFormat(key, t, ClampToInt(d), 52);
-        else FormatLargeNumber(d, t);
+        else FormatLargeNumber(d, &t, FALSE);
       }
       break;
     }
@@ -314,7 +299,7 @@ void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, C
       const long r = FieldValue(key, 857);
       if (r != kNo) {
         if (CStockKey::IsShowStockValueFieldAsVol(type)) StockFormat(key, t, static_cast<int>(r), 52);
-        else FormatLargeNumber(static_cast<double>(r), t);
+        else FormatLargeNumber(static_cast<double>(r), &t, FALSE);
       }
       break;
     }
