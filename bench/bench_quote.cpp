@@ -16,6 +16,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 
 namespace {
 
@@ -208,6 +209,54 @@ void BM_MemoryPerSubscribedSymbol(benchmark::State& state) {
   state.counters["bytes_per_deal"] = bytes / deals;
 }
 BENCHMARK(BM_MemoryPerSubscribedSymbol)->Arg(5000)->Arg(40000)->Arg(162000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Typed-symbol search over a table of 40,000 symbols (stocks of two markets and an option
+// chain's worth of codes): the quote library's indexed search against the scan of every record
+// that a symbol box would otherwise do. Arg 0: a code that begins few ids; 1: a name prefix.
+struct SearchRig {
+  CHalpTestSource src;
+  CGoxSymbolListMgr mgr;
+  SearchRig() {
+    for (int i = 0; i < 40000; i++)
+      src.AddSymbol(std::to_string(100000 + i) + (i % 2 ? ".TW" : ".HK"), i % 7 ? "S" : "TSMC", QUOTE_EXCH_TSE,
+                    QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    HalpSetDataSource(&src);
+  }
+  ~SearchRig() { HalpFini(); }
+};
+const char* SearchText(int arg) { return arg == 0 ? "12345" : "TSMC"; }
+
+void BM_FindSymbolIndexed(benchmark::State& state) {
+  SearchRig rig;
+  int64_t found = 0;
+  for (auto _ : state) {
+    SymbolInfo* recs = nullptr;
+    int n = 0;
+    HalpFindSymbol(SearchText(static_cast<int>(state.range(0))), &recs, &n, 0, 0, -1);
+    found += n;
+    delete[] recs;
+  }
+  state.counters["matches"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FindSymbolIndexed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Baseline: every record of the table copied out and compared.
+void BM_FindSymbolScan(benchmark::State& state) {
+  SearchRig rig;
+  const std::string text = SearchText(static_cast<int>(state.range(0)));
+  int64_t found = 0;
+  for (auto _ : state) {
+    SymbolInfo* recs = nullptr;
+    int n = 0;
+    rig.mgr.GetSymbolInfos(-1, -1, &recs, &n);
+    for (int i = 0; i < n; i++)
+      found += std::strncmp(recs[i].szSymbol, text.c_str(), text.size()) == 0 ||
+               std::strncmp(recs[i].szName, text.c_str(), text.size()) == 0;
+    delete[] recs;
+  }
+  state.counters["matches"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FindSymbolScan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

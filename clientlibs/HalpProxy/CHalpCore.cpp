@@ -19,6 +19,20 @@ std::string Upper(std::string_view s) {
   return u;
 }
 
+// Upper case of code-page text: ASCII letters only, and never the trail byte of a double-byte
+// character (which may look like a letter).
+std::string UpperText(std::string_view s) {
+  std::string u(s);
+  for (size_t i = 0; i < u.size(); i++) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(u[i])) && i + 1 < u.size()) {
+      i++;
+      continue;
+    }
+    if (u[i] >= 'a' && u[i] <= 'z') u[i] = static_cast<char>(u[i] - 'a' + 'A');
+  }
+  return u;
+}
+
 bool SameFacts(const HalpSymbol& a, const HalpSymbol& b) {
   return a.name == b.name && a.longName == b.longName && a.exchId == b.exchId && a.symbolType == b.symbolType &&
          a.subType == b.subType && a.decimalPt == b.decimalPt && a.readId == b.readId;
@@ -140,6 +154,7 @@ void CHalpCore::Fini() {
     m_table.clear();
     m_byId.clear();
     m_byUpperId.clear();
+    m_searchKeys.clear();
     m_exchanges.clear();
     m_groups.clear();
   }
@@ -259,14 +274,20 @@ void CHalpCore::LoadTable(bool notify) {
     m_groups = std::move(groups);
     m_byId.clear();
     m_byUpperId.clear();
+    m_searchKeys.clear();
+    m_searchKeys.reserve(m_table.size() * 2);
     for (const HalpSymbolPtr& s : m_table) {
       m_byId.emplace(s->id, s->index);
       m_byUpperId.emplace(Upper(s->id), s->index);
-      if (!s->readId.empty()) {
+      m_searchKeys.emplace_back(Upper(s->id), s->index);
+      if (!s->readId.empty() && s->readId != s->id) {
         m_byId.emplace(s->readId, s->index);
         m_byUpperId.emplace(Upper(s->readId), s->index);
+        m_searchKeys.emplace_back(Upper(s->readId), s->index);
       }
+      if (!s->name.empty()) m_searchKeys.emplace_back(UpperText(s->name), s->index);
     }
+    std::sort(m_searchKeys.begin(), m_searchKeys.end());
   }
   size_t n = m_table.size();
   if (m_entries.size() < n) m_entries.resize(n, nullptr);
@@ -302,6 +323,25 @@ HalpSymbolPtr CHalpCore::Find(std::string_view id) const {
     if (it == m_byUpperId.end()) return nullptr;
   }
   return m_table[it->second];
+}
+
+std::vector<HalpSymbolPtr> CHalpCore::Search(std::string_view text, int limit) const {
+  std::vector<HalpSymbolPtr> out;
+  if (text.empty() || limit == 0) return out;
+  const std::string key = UpperText(text);
+  std::vector<int> hits;
+  {
+    std::lock_guard<std::mutex> lk(m_tableMutex);
+    auto it = std::lower_bound(m_searchKeys.begin(), m_searchKeys.end(), key,
+                               [](const std::pair<std::string, int>& e, const std::string& k) { return e.first < k; });
+    for (; it != m_searchKeys.end() && it->first.compare(0, key.size(), key) == 0; ++it) hits.push_back(it->second);
+    std::sort(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    if (limit > 0 && hits.size() > static_cast<size_t>(limit)) hits.resize(static_cast<size_t>(limit));
+    out.reserve(hits.size());
+    for (int i : hits) out.push_back(m_table[i]);
+  }
+  return out;
 }
 
 HalpSymbolPtr CHalpCore::At(int index) const {

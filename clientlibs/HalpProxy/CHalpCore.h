@@ -40,6 +40,10 @@ class CHalpCore : public IQuoteDataSink {
   HalpSymbolPtr Find(std::string_view id) const;
   HalpSymbolPtr At(int index) const;
   std::vector<HalpSymbolPtr> Table() const;
+  // Symbols whose id or read id, or whose name, begins with text (letters without regard to
+  // case), in table order, at most limit of them (limit < 0: all). Served from a sorted index of
+  // those keys, so the cost grows with the matches, not with the table.
+  std::vector<HalpSymbolPtr> Search(std::string_view text, int limit) const;
   std::vector<QuoteExchangeInfo> Exchanges() const;  // names in the active code page
   std::vector<QuoteGroupInfo> Groups() const;        // names in the active code page
   // Whether a symbol is the one the current source has at its index (a key kept over a change
@@ -161,6 +165,7 @@ class CHalpCore : public IQuoteDataSink {
   std::vector<HalpSymbolPtr> m_table;
   std::unordered_map<std::string, int> m_byId;       // exact id and read id
   std::unordered_map<std::string, int> m_byUpperId;  // upper-case id and read id
+  std::vector<std::pair<std::string, int>> m_searchKeys;  // sorted: upper-case id, read id, name
   std::vector<QuoteExchangeInfo> m_exchanges;
   std::vector<QuoteGroupInfo> m_groups;
 

@@ -57,6 +57,19 @@ BOOL HalpUpdateQuote(int hQuote, LPCSTR szSymbols, int, int) { return CHalpCore:
 
 BOOL HalpRemoveQuote(int hQuote, int, int) { return CHalpCore::Get().RemoveQuote(hQuote); }
 
+BOOL HalpFindSymbol(LPCSTR szText, SymbolInfo** ppRecords, int* pCount, int, int, int nLimit) {
+  if (ppRecords) *ppRecords = nullptr;
+  if (pCount) *pCount = 0;
+  if (!szText || !ppRecords || !pCount) return FALSE;
+  std::vector<HalpSymbolPtr> hits = CHalpCore::Get().Search(szText, nLimit);
+  if (hits.empty()) return FALSE;
+  SymbolInfo* recs = new SymbolInfo[hits.size()];
+  for (size_t i = 0; i < hits.size(); i++) hits[i]->FillSymbolInfo(recs[i]);
+  *ppRecords = recs;
+  *pCount = static_cast<int>(hits.size());
+  return TRUE;
+}
+
 BOOL HalpGetBaseAttrs(LPCSTR szSymbols, HalpBaseAttr** ppRecords, int* pCount, int) {
   if (ppRecords) *ppRecords = nullptr;
   if (pCount) *pCount = 0;

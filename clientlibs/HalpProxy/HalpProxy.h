@@ -51,6 +51,11 @@ BOOL HalpRemoveQuote(int hQuote, int nMode, int nFlags);
 // Base attributes of a comma-separated symbol list, in its order; unknown symbols are left out.
 // *ppRecords is an array the caller frees with delete[]. FALSE (and NULL, 0) when none is known.
 BOOL HalpGetBaseAttrs(LPCSTR szSymbols, HalpBaseAttr** ppRecords, int* pCount, int nFlags);
+// Symbol search: the symbols whose id (or read id) or name begins with the text, letters compared
+// without regard to case, in table order and at most nLimit of them (nLimit < 0: all). nFlags and
+// nOption are taken and not used. *ppRecords is an array the caller frees with delete[]. FALSE
+// (and NULL, 0) for an empty text or when nothing matches.
+BOOL HalpFindSymbol(LPCSTR szText, SymbolInfo** ppRecords, int* pCount, int nFlags, int nOption, int nLimit);
 // The exchanges of the source; the caller frees the array with delete[]. FALSE without a source.
 BOOL HalpGetExch(HalpExchInfo** ppList, int* pCount, int nFlags);
 

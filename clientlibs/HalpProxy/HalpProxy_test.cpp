@@ -355,4 +355,47 @@ TEST_F(HalpProxyTest, RecordsOfTheSymbolTable) {
   EXPECT_FALSE(HalpGetQuote(buf.data(), static_cast<int>(buf.size()) - 1, 2, ""));  // too small
 }
 
+// The search finds ids (and read ids) and names by their beginning, whatever the case of ASCII
+// letters, in table order; a trail byte of a Chinese character is no letter.
+TEST(HalpFindSymbolTest, FindsIdsAndNamesByTheirBeginning) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("2303.TW", "聯電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5000);
+  src.AddSymbol("0050.TW", "台灣50", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  src.AddSymbol("1101.TW", "出光", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 4000);
+  int tsm = src.AddSymbol("TSM.US", "tsmc adr", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  src.Info(tsm).readId = "TSMADR.US";
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  struct Case {
+    const char* text;
+    int limit;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {"23", -1, {"2330.TW", "2303.TW"}},
+      {"2330.tw", -1, {"2330.TW"}},
+      {"2330.TWX", -1, {}},
+      {"tsm", -1, {"TSM.US"}},          // id, read id and name all match: once
+      {"TSMADR", -1, {"TSM.US"}},       // by the read id
+      {"TSMC A", -1, {"TSM.US"}},       // by the name
+      {ACP("台"), -1, {"2330.TW", "0050.TW"}},  // not 出, whose trail byte is the letter X
+      {ACP("出"), -1, {"1101.TW"}},
+      {"", -1, {}},
+      {"2", 2, {"2330.TW", "2303.TW"}},
+  };
+  for (const Case& c : cases) {
+    SymbolInfo* recs = nullptr;
+    int n = -1;
+    BOOL ok = HalpFindSymbol(c.text, &recs, &n, 0, 0, c.limit);
+    std::vector<std::string> got;
+    for (int i = 0; i < n; i++) got.push_back(recs[i].szSymbol);
+    EXPECT_EQ(ok != FALSE, !c.ids.empty()) << c.text;
+    EXPECT_EQ(got, c.ids) << c.text;
+    if (!ok) {
+      EXPECT_EQ(recs, nullptr);
+    }
+    delete[] recs;
+  }
+  HalpFini();
+}
+
 }  // namespace

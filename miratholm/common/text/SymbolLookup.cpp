@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "platform/mfc/CWnd.h"
@@ -61,11 +62,11 @@ BOOL ResolveSymbolText(HWND owner, const CString& text, CString* symbolId) {
     // could help, which this program does not offer.
     if (!g_pStockMgr->LookUpSymbolGetString(1, code, market, id)) return FALSE;
   } else if (!g_pStockMgr->LookUpSymbolGetString(1, code, "", id)) {
-    // Search the symbol records: every record of the table is a candidate, and the exact
-    // matching below decides.
+    // The quote library's search gives the records whose id or name begins with the code; the
+    // exact matching below decides among them.
     SymbolInfo* records = nullptr;
     int count = 0;
-    if (!mgr->GetSymbolInfos(-1, -1, &records, &count) || !records || count <= 0) {
+    if (!HalpFindSymbol(code, &records, &count, 0, 0, -1) || !records || count <= 0) {
       delete[] records;
       return FALSE;
     }

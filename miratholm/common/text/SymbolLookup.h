@@ -13,8 +13,9 @@ class IStockMgr;
 struct SymbolInfo;
 
 // TRUE and *symbolId set when the text resolves to exactly one symbol: through the symbol
-// table, else through a search of the symbol records (a name after the blank, an id that begins
-// with the code and a dot, or a name or id equal to the code). FALSE, *symbolId untouched, when
+// table, else through the quote library's symbol search (HalpFindSymbol) and the exact matching
+// of MatchSearchRecords on what it finds (a name after the blank, an id that begins with the code
+// and a dot, or a name or id equal to the code). FALSE, *symbolId untouched, when
 // it does not, or while the symbol lists are not loaded. The program's search dialog, the last
 // resort for an ambiguous text, is not offered: such a text gives FALSE.
 BOOL ResolveSymbolText(HWND owner, const CString& text, CString* symbolId);
