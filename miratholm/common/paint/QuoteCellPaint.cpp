@@ -219,7 +219,7 @@ void FillBox(CDC* dc, CColorScheme* scheme, const RECT& textRect, CFontRef* font
              const QuoteCellRequest& r, Variant v) {
   const CSize s8 = font->CalcTextSizeCached(dc, "8");
   const int w8 = s8.cx, h8 = s8.cy;
-  const int tw = font->CalcTextSize(dc, text).cx;
+  const int tw = font->CalcTextSizeCached(dc, text).cx;
   const int boxBottom = std::min<int>(textRect.bottom, textRect.bottom - ((textRect.bottom - textRect.top) - h8) / 2 - 1);
   const int boxTop = std::max<int>(textRect.top, boxBottom - h8);
   int need = tw;
@@ -278,7 +278,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   CFont* cellFont = font->GetFont();
   CFontSelector fontSel(dc, cellFont);
   const COLORREF c31 = scheme->GetColor(31), c33 = scheme->GetColor(33);
-  const int oldBkMode = dc->GetBkMode();
+  const int oldBkMode = dc->SetBkMode(TRANSPARENT);  // only limit prices paint a text background
   const COLORREF oldBk = dc->GetBkColor();
   const COLORREF oldText = dc->GetTextColor();
 
@@ -291,7 +291,10 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   step.Run(f, &text, &color, &value);
 
   // The change highlight, while the cache keeps the cell marked.
-  const CString trial = variant == Variant::Grid ? UiString(40700) : CString();
+  // The trial-match word is a UI string of the start-up language.
+  static const CString trialWord = UiString(40700);
+  static const CString noWord;
+  const CString& trial = variant == Variant::Grid ? trialWord : noWord;
   if (r.key && r.cache && (trial.IsEmpty() || text.Find(trial) < 0)) {
     const int changed = r.cache->IsCellChanged(r.listIndex, f), highlight = r.cache->GetCellHighlight(r.listIndex, f);
     if (changed != kNo && changed && highlight != kNo && highlight) {
@@ -329,7 +332,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     }
   } else if (f == 78 || f == 269 || (f == 863 && variant == Variant::Grid)) {
     const int w8 = font->CalcTextSizeCached(dc, "8").cx;
-    const int tw = font->CalcTextSize(dc, text).cx;
+    const int tw = font->CalcTextSizeCached(dc, text).cx;
     const int h = textRect.bottom - textRect.top;
     RECT mark = {0, textRect.top + h / 5, 0, textRect.bottom - h / 5};
     mark.left = std::max<int>(textRect.left, textRect.right - static_cast<int>(1.8 * w8) - tw);
@@ -390,7 +393,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   const bool isText = IsTextField(variant, f);
   if (r.requiredWidth) {
     const int w8 = font->CalcTextSizeCached(dc, "8").cx;
-    const int tw = font->CalcTextSize(dc, text).cx;
+    const int tw = font->CalcTextSizeCached(dc, text).cx;
     if (isText) {
       *r.requiredWidth = std::min<int>(tw, r.textRect.right - r.textRect.left) + 2;
     } else {
@@ -415,7 +418,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
       text.Empty();
     } else {
       const int avail = textRect.right - textRect.left;
-      const int tw = font->CalcTextSize(dc, text).cx;
+      const int tw = font->CalcTextSizeCached(dc, text).cx;
       if (isText) {
         if (avail < font->CalcTextSizeCached(dc, "...").cx) text.Empty();
       } else if (avail > font->CalcTextSizeCached(dc, "1...").cx) {

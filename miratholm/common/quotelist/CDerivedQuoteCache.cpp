@@ -234,37 +234,38 @@ std::vector<int> CDerivedQuoteCache::ClearExpiredChanges(CTime now) {
   return rows;
 }
 
-bool CDerivedQuoteCache::CellOf(int listIndex, int field, CDerivedQuoteItem& out) const {
-  CDerivedQuoteEntry* row = FindEntry(listIndex);
-  if (!row) return false;
-  row->FindItemByField(this, field, out);
-  return true;
+const CDerivedQuoteEntry* CDerivedQuoteCache::RowOf(int listIndex, const CDerivedQuoteItem** cell, int field) const {
+  const CDerivedQuoteEntry* row = FindEntry(listIndex);
+  *cell = row ? row->ItemByField(this, field) : nullptr;
+  return row;
 }
 
 int CDerivedQuoteCache::GetCellText(int listIndex, int field, CString* text) const {
-  CDerivedQuoteItem cell;
-  if (!CellOf(listIndex, field, cell)) return kNo;
-  if (text) *text = cell.GetText();
-  return cell.GetIntValue();
+  const CDerivedQuoteItem* cell;
+  if (!RowOf(listIndex, &cell, field)) return kNo;
+  if (text) *text = cell ? cell->GetText() : CString();
+  return cell ? cell->GetIntValue() : 0;
 }
 
 double CDerivedQuoteCache::GetCellNumber(int listIndex, int field, int multiplier, CString* text) const {
-  CDerivedQuoteItem cell;
-  if (!CellOf(listIndex, field, cell)) return std::numeric_limits<double>::min();
-  if (text) *text = cell.GetText();
-  double v = cell.GetIntValue();
+  const CDerivedQuoteItem* cell;
+  if (!RowOf(listIndex, &cell, field)) return std::numeric_limits<double>::min();
+  if (text) *text = cell ? cell->GetText() : CString();
+  double v = cell ? cell->GetIntValue() : 0;
   if (IsScaledCountField(field) && multiplier > 0 && v >= 0) v *= multiplier;
   return v;
 }
 
 int CDerivedQuoteCache::IsCellChanged(int listIndex, int field) const {
-  CDerivedQuoteItem cell;
-  return CellOf(listIndex, field, cell) ? cell.GetValue() : kNo;
+  const CDerivedQuoteItem* cell;
+  if (!RowOf(listIndex, &cell, field)) return kNo;
+  return cell ? cell->GetValue() : 0;
 }
 
 int CDerivedQuoteCache::GetCellHighlight(int listIndex, int field) const {
-  CDerivedQuoteItem cell;
-  return CellOf(listIndex, field, cell) ? cell.GetHighlight() : kNo;
+  const CDerivedQuoteItem* cell;
+  if (!RowOf(listIndex, &cell, field)) return kNo;
+  return cell ? cell->GetHighlight() : 0;
 }
 
 void CDerivedQuoteCache::SetEntryChanged(int listIndex, int flag) {

@@ -95,8 +95,9 @@ class CDerivedQuoteCache {
  private:
   void AddColumn(int field);
   void WidenByQuote(CStockKey* key, CDerivedQuoteEntry* row);
-  // Copies the cell of the field, or a fresh cell when the field is not a column.
-  bool CellOf(int listIndex, int field, CDerivedQuoteItem& out) const;
+  // The row of the list index (NULL without one) and the cell of the field in it (NULL when the
+  // field is not a column: it then reads as a fresh cell).
+  const CDerivedQuoteEntry* RowOf(int listIndex, const CDerivedQuoteItem** cell, int field) const;
 
   std::vector<CDerivedQuoteEntry*> m_rows;
   std::unordered_map<int, int> m_columns;

@@ -431,11 +431,17 @@ void CDerivedQuoteEntry::FormatDerivedItem(CStockKey* key, CStockKey* spotKey, i
 }
 
 BOOL CDerivedQuoteEntry::FindItemByField(const CDerivedQuoteCache* cache, int field, CDerivedQuoteItem& out) const {
-  if (!cache) return FALSE;
-  const int column = cache->LookupColumn(field);
-  if (column < 0 || column >= GetItemCount()) return FALSE;
-  out = m_items[static_cast<size_t>(column)];
+  const CDerivedQuoteItem* item = ItemByField(cache, field);
+  if (!item) return FALSE;
+  out = *item;
   return TRUE;
+}
+
+const CDerivedQuoteItem* CDerivedQuoteEntry::ItemByField(const CDerivedQuoteCache* cache, int field) const {
+  if (!cache) return nullptr;
+  const int column = cache->LookupColumn(field);
+  if (column < 0 || column >= GetItemCount()) return nullptr;
+  return &m_items[static_cast<size_t>(column)];
 }
 
 void CDerivedQuoteEntry::SetMemberSymbols(CStockKey* key) {

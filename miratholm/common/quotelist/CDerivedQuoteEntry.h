@@ -44,6 +44,8 @@ class CDerivedQuoteEntry {
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   // Copies the cell of the field's column; FALSE without a cache, columns, or such a column.
   BOOL FindItemByField(const CDerivedQuoteCache* cache, int field, CDerivedQuoteItem& out) const;
+  // The cell of the field's column itself, or NULL; good until the next build, update or clear.
+  const CDerivedQuoteItem* ItemByField(const CDerivedQuoteCache* cache, int field) const;
   void SetListIndex(int i) { m_listIndex = i; }
   int GetListIndex() const { return m_listIndex; }
   // The member symbols of the key (extended attribute 12 "V1", split at ",", duplicates dropped).

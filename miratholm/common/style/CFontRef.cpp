@@ -62,13 +62,13 @@ CSize CFontRef::CalcTextSizeCached(CDC* pDC, const CString& text) {
   }
   ExtentMap& map = ExtentsFor(resolution);
   const std::string_view key(text.GetString(), static_cast<size_t>(text.GetLength()));
-  const auto lookupStart = std::chrono::steady_clock::now();
+  const auto lookupStart = perf ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   if (!map.empty()) {
     auto it = map.find(key);
     if (it != map.end()) return it->second;
   }
   const long long lookupMs = perf ? ElapsedMs(lookupStart) : 0;
-  const auto calcStart = std::chrono::steady_clock::now();
+  const auto calcStart = perf ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   CSize size = CalcTextSize(pDC, text);
   map.emplace(std::string(key), size);
   ++m_extentCount;
