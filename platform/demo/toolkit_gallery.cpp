@@ -1,4 +1,5 @@
-// The toolkit page: a report control of quote rows grouped by market, with sorting, a check
+// The toolkit page: a frame with command bars (a menu bar, a toolbar with buttons, a market combo
+// and a symbol box) over a report control of quote rows grouped by market, with sorting, a check
 // column, coloured changes, a hyperlink and a selected row.
 #include "platform/demo/toolkit_gallery.h"
 
@@ -8,31 +9,45 @@
 #include "platform/display/display.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPFrameWnd.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 
 namespace {
 
-HWND g_page = nullptr;
+enum { kCmdOpen = 100, kCmdExit = 101, kCmdRefresh = 110, kCmdBuy = 120, kCmdSell = 121, kMarket = 130, kSymbol = 131 };
+
 CXTPReportControl* g_report = nullptr;
 
-const int kReportId = 1001;
-
-LRESULT CALLBACK PageProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  switch (m) {
-    case WM_SIZE:
-      if (g_report && g_report->GetSafeHwnd()) ::MoveWindow(g_report->GetSafeHwnd(), 8, 8, LOWORD(l) - 16, HIWORD(l) - 16, TRUE);
-      return 0;
-    case WM_DESTROY:
-      delete g_report;
-      g_report = nullptr;
-      g_page = nullptr;
-      PostQuitMessage(0);
-      return 0;
-    default: return DefWindowProcA(h, m, w, l);
+// The page's frame: its commands end the page or do nothing visible; Sell is off, so the toolbar
+// shows a disabled button.
+class CToolkitFrame : public CXTPFrameWnd {
+ public:
+  afx_msg void OnExit() { DestroyWindow(); }
+  afx_msg void OnNothing() {}
+  afx_msg void OnUpdateSell(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+  void PostNcDestroy() override {
+    delete g_report;  // its window went with the frame's
+    g_report = nullptr;
+    g_page = nullptr;
+    PostQuitMessage(0);
+    delete this;
   }
-}
+  static HWND g_page;
+  DECLARE_MESSAGE_MAP()
+};
+HWND CToolkitFrame::g_page = nullptr;
+
+BEGIN_MESSAGE_MAP(CToolkitFrame, CXTPFrameWnd)
+  ON_COMMAND(kCmdExit, OnExit)
+  ON_COMMAND(kCmdOpen, OnNothing)
+  ON_COMMAND(kCmdRefresh, OnNothing)
+  ON_COMMAND(kCmdBuy, OnNothing)
+  ON_UPDATE_COMMAND_UI(kCmdSell, OnUpdateSell)
+END_MESSAGE_MAP()
+
+CToolkitFrame* g_frame = nullptr;
 
 struct Quote {
   const char* code;
@@ -65,12 +80,37 @@ CXTPReportRecord* Group(const char* name, const Quote* quotes, int n) {
   return r;
 }
 
+void BuildCommandBars() {
+  if (!g_frame->InitCommandBars()) return;
+  CXTPCommandBars* bars = g_frame->GetCommandBars();
+  std::string def = std::string("POPUP \"") + ACP("檔案(&F)") + "\" BEGIN MENUITEM \"" + ACP("開啟(&O)...") + "\", " +
+                    std::to_string(kCmdOpen) + " MENUITEM SEPARATOR MENUITEM \"" + ACP("結束(&X)") + "\", " +
+                    std::to_string(kCmdExit) + " END POPUP \"" + ACP("交易(&T)") + "\" BEGIN MENUITEM \"" +
+                    ACP("買進(&B)") + "\", " + std::to_string(kCmdBuy) + " MENUITEM \"" + ACP("賣出(&S)") + "\", " +
+                    std::to_string(kCmdSell) + " END";
+  CMenu menu;
+  if (menu.Attach(UserMenuFromDefinition(def.c_str()))) {
+    bars->SetMenu("Menu", 0)->LoadMenu(&menu);
+    menu.DestroyMenu();
+  }
+  CXTPToolBar* tools = bars->Add(ACP("標準 Standard"), xtpBarTop);
+  tools->SetDefaultButtonStyle(xtpButtonCaption);
+  const UINT buttons[] = {kCmdRefresh, 0, kCmdBuy, kCmdSell};
+  tools->SetButtons(buttons, 4);
+  const char* captions[] = {"重新整理 Refresh", "買進 Buy", "賣出 Sell"};
+  for (int i = 0; i < 3; ++i) tools->GetControl(i)->SetCaption(ACP(captions[i]));
+  auto* market = static_cast<CXTPControlComboBox*>(tools->GetControls()->Add(xtpControlComboBox, kMarket));
+  market->SetBeginGroup(TRUE);
+  for (const char* m : {"上市 Listed", "上櫃 OTC", "港股 Hong Kong"}) market->AddString(ACP(m));
+  market->SetCurSel(0);
+  auto* symbol = static_cast<CXTPControlEdit*>(tools->GetControls()->Add(xtpControlEdit, kSymbol));
+  symbol->SetWidth(80);
+  symbol->SetEditText("2330");
+}
+
 void BuildReport() {
   g_report = new CXTPReportControl;
-  CRect rc;
-  ::GetClientRect(g_page, &rc);
-  rc.DeflateRect(8, 8);
-  if (!g_report->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_BORDER, rc, CWnd::FromHandle(g_page), kReportId)) {
+  if (!g_report->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, CRect(0, 0, 10, 10), g_frame, AFX_IDW_PANE_FIRST)) {
     delete g_report;
     g_report = nullptr;
     return;
@@ -98,7 +138,6 @@ void BuildReport() {
   g_report->GetRecords()->GetAt(0)->GetChilds()->GetAt(0)->GetItem(0)->SetChecked(TRUE);
   g_report->GetRecords()->GetAt(0)->GetChilds()->GetAt(2)->GetItem(0)->SetChecked(TRUE);
   g_report->Populate();
-  g_report->SetFocus();
   g_report->SetFocusedRow(g_report->GetRows()->GetAt(2));
 }
 
@@ -114,25 +153,22 @@ void PumpPending() {
 }  // namespace
 
 HWND CreateToolkitGallery() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = PageProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "DemoToolkitPage";
-  RegisterClassA(&wc);
-  RECT frame = {0, 0, 660, 380};
-  DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  AdjustWindowRect(&frame, style, FALSE);
-  g_page = CreateWindowExA(0, "DemoToolkitPage", ACP("介面工具展示 Toolkit gallery"), style, 40, 40,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, nullptr, nullptr);
-  if (!g_page) {
+  g_frame = new CToolkitFrame;
+  CRect frame(40, 40, 40 + 680, 40 + 440);
+  if (!g_frame->Create(nullptr, ACP("介面工具展示 Toolkit gallery"), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, frame)) {
     std::fprintf(stderr, "platform-demo: cannot create the toolkit page\n");
+    g_frame = nullptr;
     return nullptr;
   }
+  CToolkitFrame::g_page = g_frame->GetSafeHwnd();
+  BuildCommandBars();
   BuildReport();
-  ShowWindow(g_page, SW_SHOW);
-  UpdateWindow(g_page);
-  return g_page;
+  g_frame->RecalcLayout();
+  g_frame->ShowWindow(SW_SHOW);
+  g_frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  g_frame->UpdateWindow();
+  if (g_report) g_report->SetFocus();
+  return CToolkitFrame::g_page;
 }
 
 int RunToolkitGallery(const char* shot) {
@@ -142,7 +178,7 @@ int RunToolkitGallery(const char* shot) {
     PumpPending();
     bool ok = DisplayScreenshot(page, shot) != FALSE;
     if (!ok) std::fprintf(stderr, "platform-demo: cannot write %s\n", shot);
-    DestroyWindow(page);
+    ::DestroyWindow(page);
     PumpPending();
     return ok ? 0 : 1;
   }

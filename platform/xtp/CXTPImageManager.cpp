@@ -39,3 +39,31 @@ BOOL CXTPImageManager::Draw(CDC* pDC, int nIndex, CPoint pt) const {
   if (!pDC || !m_hImageList || nIndex < 0 || nIndex >= GetCount()) return FALSE;
   return ImageList_Draw(m_hImageList, nIndex, pDC->GetSafeHdc(), pt.x, pt.y, ILD_TRANSPARENT);
 }
+
+BOOL CXTPImageManager::SetIcons(UINT nIDBitmap, const UINT* pCommands, int nCount, CSize szIcon, COLORREF clrMask) {
+  HBITMAP bmp = static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDBitmap), IMAGE_BITMAP, 0, 0, 0));
+  if (!bmp) return FALSE;
+  BOOL ok = SetIcons(bmp, pCommands, nCount, szIcon, clrMask);
+  ::DeleteObject(bmp);
+  return ok;
+}
+
+BOOL CXTPImageManager::SetIcons(HBITMAP hBitmap, const UINT* pCommands, int nCount, CSize szIcon, COLORREF clrMask) {
+  if (!hBitmap || !pCommands || nCount <= 0 || szIcon.cx <= 0 || szIcon.cy <= 0) return FALSE;
+  if (!m_hImageList || !m_bOwns) {
+    m_hImageList = ImageList_Create(szIcon.cx, szIcon.cy, ILC_COLOR24 | ILC_MASK, nCount, 4);
+    m_bOwns = TRUE;
+    if (!m_hImageList) return FALSE;
+  }
+  int first = ImageList_GetImageCount(m_hImageList);
+  if (ImageList_AddMasked(m_hImageList, hBitmap, clrMask) < 0) return FALSE;
+  int added = ImageList_GetImageCount(m_hImageList) - first;
+  for (int i = 0; i < nCount && i < added; ++i)
+    if (pCommands[i] != 0) m_commands[pCommands[i]] = first + i;
+  return TRUE;
+}
+
+int CXTPImageManager::GetImageIndex(UINT nCommand) const {
+  auto it = m_commands.find(nCommand);
+  return it == m_commands.end() ? -1 : it->second;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 
 #include "platform/mfc/afxwin.h"
 
@@ -22,6 +23,12 @@ class CXTPImageManager : public CCmdTarget {
   // Draws from the caller's list (which must outlive the manager's use of it).
   void SetImageList(HIMAGELIST hImageList);
   HIMAGELIST GetImageList() const { return m_hImageList; }
+  // Icons of commands: image i of the bitmap (szIcon each, clrMask transparent) for pCommands[i]
+  // (an id 0 skips its image).
+  BOOL SetIcons(UINT nIDBitmap, const UINT* pCommands, int nCount, CSize szIcon, COLORREF clrMask);
+  BOOL SetIcons(HBITMAP hBitmap, const UINT* pCommands, int nCount, CSize szIcon, COLORREF clrMask);
+  // The image of a command, or -1.
+  int GetImageIndex(UINT nCommand) const;
   int GetCount() const;
   CSize GetIconSize() const;
   BOOL Draw(CDC* pDC, int nIndex, CPoint pt) const;
@@ -30,4 +37,5 @@ class CXTPImageManager : public CCmdTarget {
   std::atomic<DWORD> m_dwRef{1};
   HIMAGELIST m_hImageList = nullptr;
   BOOL m_bOwns = FALSE;
+  std::map<UINT, int> m_commands;
 };

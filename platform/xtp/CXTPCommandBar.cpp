@@ -1,0 +1,429 @@
+#include "platform/xtp/CXTPCommandBar.h"
+
+#include <algorithm>
+
+#include "platform/controls/controls.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPPaintManager.h"
+
+BOOL XTPControlFromChildCommand(HWND hChild, UINT nCode);
+
+IMPLEMENT_DYNCREATE(CXTPCommandBar, CWnd)
+IMPLEMENT_DYNCREATE(CXTPToolBar, CXTPCommandBar)
+IMPLEMENT_DYNCREATE(CXTPMenuBar, CXTPToolBar)
+IMPLEMENT_DYNCREATE(CXTPPopupBar, CXTPCommandBar)
+
+BEGIN_MESSAGE_MAP(CXTPCommandBar, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_SIZE()
+  ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+  ON_MESSAGE(WM_PRINTCLIENT, OnPrintClientMsg)
+END_MESSAGE_MAP()
+
+CXTPCommandBar::CXTPCommandBar() : m_pControls(new CXTPControls(this)) {}
+
+CXTPCommandBar::~CXTPCommandBar() {
+  delete m_pControls;
+  m_pControls = nullptr;
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+CWnd* CXTPCommandBar::GetSite() const { return m_pCommandBars ? m_pCommandBars->GetSite() : nullptr; }
+
+CXTPPaintManager* CXTPCommandBar::GetPaintManager() const { return CXTPPaintManager::XTPPaintManager(); }
+
+BOOL CXTPCommandBar::SetButtons(const UINT* pButtons, int nCount) {
+  if (nCount < 0 || (nCount > 0 && !pButtons)) return FALSE;
+  m_pControls->RemoveAll();
+  BOOL group = FALSE;
+  for (int i = 0; i < nCount; ++i) {
+    if (pButtons[i] == 0) {
+      group = TRUE;
+      continue;
+    }
+    CXTPControl* c = m_pControls->Add(xtpControlButton, static_cast<int>(pButtons[i]));
+    c->SetBeginGroup(group && m_pControls->GetCount() > 1);
+    group = FALSE;
+  }
+  DelayLayout();
+  return TRUE;
+}
+
+void CXTPCommandBar::SetTitle(LPCTSTR lpszTitle) {
+  m_strTitle = lpszTitle ? lpszTitle : "";
+  if (GetSafeHwnd()) SetWindowText(m_strTitle);
+}
+
+BOOL CXTPCommandBar::IsVisible() const { return m_bVisible; }
+
+void CXTPCommandBar::SetVisible(BOOL bVisible) {
+  bVisible = bVisible ? TRUE : FALSE;
+  if (bVisible == m_bVisible) return;
+  m_bVisible = bVisible;
+  if (GetSafeHwnd()) ShowWindow(bVisible ? SW_SHOWNA : SW_HIDE);
+  for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->OnControlMoved();
+  if (m_pCommandBars) m_pCommandBars->RecalcFrameLayout();
+}
+
+BOOL CXTPCommandBar::SetPosition(XTPBarPosition barPosition) {
+  if (barPosition == m_barPosition) return TRUE;
+  if (m_barType == xtpBarTypePopup) return FALSE;
+  if (barPosition == xtpBarFloating && !(m_dwFlags & xtpFlagFloating)) return FALSE;
+  BOOL wasFloating = m_barPosition == xtpBarFloating;
+  m_barPosition = barPosition;
+  // Docked and floating bars are windows of different kinds: the window is made anew.
+  if (GetSafeHwnd() && (wasFloating || barPosition == xtpBarFloating)) {
+    for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->OnRemoved();
+    DestroyWindow();
+    CreateBarWindow();
+  }
+  if (m_pCommandBars) m_pCommandBars->RecalcFrameLayout();
+  return TRUE;
+}
+
+BOOL CXTPCommandBar::CreateBarWindow() {
+  CWnd* site = GetSite();
+  if (!site || !site->GetSafeHwnd() || m_barType == xtpBarTypePopup) return FALSE;
+  LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+  BOOL ok;
+  if (m_barPosition == xtpBarFloating) {
+    CSize sz = CalcLayout(32767);
+    CRect rc(m_ptFloat, CSize(std::max<int>(sz.cx, 40), std::max<int>(sz.cy, 20)));
+    DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | (m_bVisible ? WS_VISIBLE : 0);
+    ::AdjustWindowRectEx(&rc, style, FALSE, WS_EX_TOOLWINDOW);
+    rc.OffsetRect(m_ptFloat - rc.TopLeft());  // the place is the window's, frame included
+    ok = CreateEx(WS_EX_TOOLWINDOW, cls, m_strTitle, style, rc, site, 0);
+  } else {
+    DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (m_bVisible ? WS_VISIBLE : 0);
+    ok = CreateEx(0, cls, m_strTitle, style, CRect(0, 0, 0, 0), site, m_nBarID ? m_nBarID : 0xE800 + 0x80);
+  }
+  if (ok) DelayLayout();
+  return ok;
+}
+
+void CXTPCommandBar::DelayLayout() {
+  if (GetSafeHwnd()) {
+    OnRecalcLayout();
+    Invalidate(FALSE);
+  }
+}
+
+void CXTPCommandBar::OnRecalcLayout() {
+  if (!GetSafeHwnd()) return;
+  CRect rc;
+  GetClientRect(&rc);
+  BOOL vertical = m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight;
+  m_szLayout = CalcLayout(vertical ? rc.Height() : rc.Width());
+  if (m_barPosition == xtpBarFloating) {
+    // A floating bar is as big as its controls.
+    CRect want(CPoint(0, 0), m_szLayout);
+    CRect now;
+    GetClientRect(&now);
+    if (now.Size() != want.Size()) {
+      ::AdjustWindowRectEx(&want, GetStyle(), FALSE, GetExStyle());
+      SetWindowPos(nullptr, 0, 0, want.Width(), want.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+}
+
+CSize CXTPCommandBar::CalcLayout(int nLength) {
+  CXTPPaintManager* pm = GetPaintManager();
+  CRect borders = pm->GetCommandBarBorders(this);
+  HDC screen = ::GetDC(nullptr);
+  CDC* dc = CDC::FromHandle(screen);
+  BOOL vertical = m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight;
+  int pos = vertical ? borders.top : borders.left;
+  int thick = 0;
+  std::vector<std::pair<CXTPControl*, CSize>> sizes;
+  for (int i = 0; i < GetControlCount(); ++i) {
+    CXTPControl* c = GetControl(i);
+    c->SetHideFlag(xtpHideWrap, FALSE);
+    if (!c->IsVisible()) {
+      c->SetRect(CRect());
+      continue;
+    }
+    CSize sz = c->GetSize(dc);
+    sizes.emplace_back(c, sz);
+    thick = std::max<int>(thick, vertical ? sz.cx : sz.cy);
+  }
+  BOOL first = TRUE;
+  for (auto& [c, sz] : sizes) {
+    if (c->GetBeginGroup() && !first) pos += 6;
+    int len = vertical ? sz.cy : sz.cx;
+    // What does not fit is hidden: it is not drawn and takes no clicks.
+    if (nLength > 0 && pos + len > nLength - (vertical ? borders.bottom : borders.right) && !first &&
+        m_barPosition != xtpBarFloating) {
+      c->m_dwHideFlags |= xtpHideWrap;
+      c->SetRect(CRect());
+      continue;
+    }
+    CRect rc = vertical ? CRect(borders.left, pos, borders.left + thick, pos + len)
+                        : CRect(pos, borders.top, pos + len, borders.top + thick);
+    c->SetRect(rc);
+    pos += len;
+    first = FALSE;
+  }
+  ::ReleaseDC(nullptr, screen);
+  if (thick == 0) thick = pm->m_nTextHeight + 8;
+  int across = thick + (vertical ? borders.left + borders.right : borders.top + borders.bottom);
+  int along = pos + (vertical ? borders.bottom : borders.right);
+  return vertical ? CSize(across, along) : CSize(along, across);
+}
+
+LRESULT CXTPCommandBar::OnSizeParent(WPARAM, LPARAM lParam) {
+  auto* lp = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+  if (!lp || !m_bVisible || m_barPosition == xtpBarFloating || m_barPosition == xtpBarPopup) return 0;
+  CRect avail(lp->rect);
+  CRect mine;
+  if (m_barPosition == xtpBarTop || m_barPosition == xtpBarBottom) {
+    CSize sz = CalcLayout(avail.Width());
+    if (m_barPosition == xtpBarTop) {
+      mine = CRect(avail.left, avail.top, avail.right, avail.top + sz.cy);
+      lp->rect.top += sz.cy;
+    } else {
+      mine = CRect(avail.left, avail.bottom - sz.cy, avail.right, avail.bottom);
+      lp->rect.bottom -= sz.cy;
+    }
+  } else {
+    CSize sz = CalcLayout(avail.Height());
+    if (m_barPosition == xtpBarLeft) {
+      mine = CRect(avail.left, avail.top, avail.left + sz.cx, avail.bottom);
+      lp->rect.left += sz.cx;
+    } else {
+      mine = CRect(avail.right - sz.cx, avail.top, avail.right, avail.bottom);
+      lp->rect.right -= sz.cx;
+    }
+  }
+  AfxRepositionWindow(lp, m_hWnd, &mine);
+  return 0;
+}
+
+void CXTPCommandBar::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  OnRecalcLayout();
+  Invalidate(FALSE);
+}
+
+void CXTPCommandBar::DrawBar(CDC* pDC) {
+  CXTPPaintManager* pm = GetPaintManager();
+  pm->FillCommandBarEntry(pDC, this);
+  BOOL first = TRUE;
+  for (int i = 0; i < GetControlCount(); ++i) {
+    CXTPControl* c = GetControl(i);
+    if (!c->IsVisible()) continue;
+    CRect rc = c->GetRect();
+    if (c->GetBeginGroup() && !first) {
+      if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
+        pDC->FillSolidRect(rc.left + 2, rc.top - 3, rc.Width() - 4, 1, pm->m_clrBarBorder);
+      else
+        pDC->FillSolidRect(rc.left - 3, rc.top + 2, 1, rc.Height() - 4, pm->m_clrBarBorder);
+    }
+    c->Draw(pDC);
+    first = FALSE;
+  }
+}
+
+void CXTPCommandBar::OnPaint() {
+  CPaintDC dc(this);
+  DrawBar(&dc);
+}
+
+BOOL CXTPCommandBar::OnEraseBkgnd(CDC*) { return TRUE; }
+
+LRESULT CXTPCommandBar::OnPrintClientMsg(WPARAM wParam, LPARAM) {
+  if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) DrawBar(dc);
+  return 0;
+}
+
+CXTPControl* CXTPCommandBar::HitTest(CPoint point) const {
+  for (int i = 0; i < GetControlCount(); ++i) {
+    CXTPControl* c = GetControl(i);
+    if (c->IsVisible() && c->GetRect().PtInRect(point)) return c;
+  }
+  return nullptr;
+}
+
+void CXTPCommandBar::SetSelected(CXTPControl* pControl) {
+  if (pControl == m_pSelected) return;
+  if (m_pSelected) m_pSelected->OnSetSelected(FALSE);
+  m_pSelected = pControl;
+  if (pControl) pControl->OnSetSelected(TRUE);
+}
+
+void CXTPCommandBar::OnMouseMove(UINT, CPoint point) {
+  CXTPControl* c = HitTest(point);
+  if (c && !c->GetEnabled()) c = nullptr;
+  SetSelected(c);
+  if (!m_bTracking) {
+    TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 0};
+    m_bTracking = ::TrackMouseEvent(&tme);
+  }
+}
+
+void CXTPCommandBar::OnMouseLeave() {
+  m_bTracking = FALSE;
+  if (!m_pPressed) SetSelected(nullptr);
+}
+
+void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
+  CXTPControl* c = HitTest(point);
+  if (!c || !c->GetEnabled()) return;
+  // Pop-ups open on the press, as menus do; buttons act on the release over them.
+  if (c->GetType() == xtpControlPopup || c->GetType() == xtpControlButtonPopup) {
+    c->OnClick(FALSE, point);
+    return;
+  }
+  m_pPressed = c;
+  c->OnSetPressed(TRUE);
+  Redraw();
+  SetCapture();
+}
+
+void CXTPCommandBar::OnLButtonUp(UINT, CPoint point) {
+  CXTPControl* pressed = m_pPressed;
+  m_pPressed = nullptr;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (!pressed) return;
+  pressed->OnSetPressed(FALSE);
+  Redraw();
+  if (HitTest(point) == pressed) pressed->OnClick(FALSE, point);
+}
+
+void CXTPCommandBar::OnRButtonDown(UINT, CPoint point) {
+  if (!m_pCommandBars) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  m_pCommandBars->ContextMenu(dynamic_cast<CXTPToolBar*>(this), screen);
+}
+
+BOOL CXTPCommandBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The combo and edit windows on the bar tell their controls.
+  if (lParam && XTPControlFromChildCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return TRUE;
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+void CXTPCommandBar::OnCommand(UINT) {}
+
+LRESULT CXTPCommandBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+  if (m_bVisible) OnUpdateCmdUI();
+  (void)wParam;
+  return 0;
+}
+
+void CXTPCommandBar::OnUpdateCmdUI() {
+  CWnd* site = GetSite();
+  if (!site) return;
+  auto* frame = dynamic_cast<CFrameWnd*>(site);
+  CCmdTarget* target = frame ? static_cast<CCmdTarget*>(frame) : site;
+  for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->OnUpdateCmdUI(target, TRUE);
+}
+
+// ---- Toolbar and menu bar ---------------------------------------------------------------------------
+
+CXTPToolBar::CXTPToolBar() { m_barType = xtpBarTypeNormal; }
+
+CXTPMenuBar::CXTPMenuBar() {
+  m_barType = xtpBarTypeMenuBar;
+  m_dwFlags = xtpFlagAlignTop | xtpFlagAlignBottom | xtpFlagStretched;
+}
+
+BOOL CXTPMenuBar::LoadMenuBar(UINT nIDResource) {
+  CMenu menu;
+  if (!menu.LoadMenu(nIDResource)) return FALSE;
+  m_nIDResource = nIDResource;
+  return LoadMenu(&menu);
+}
+
+BOOL CXTPMenuBar::LoadMenu(CMenu* pMenu) {
+  if (!pMenu || !pMenu->GetSafeHmenu()) return FALSE;
+  m_pControls->RemoveAll();
+  m_pControls->LoadMenu(pMenu);
+  DelayLayout();
+  if (m_pCommandBars) m_pCommandBars->RecalcFrameLayout();
+  return TRUE;
+}
+
+BOOL CXTPMenuBar::OpenByMnemonic(UINT nChar) {
+  char want = static_cast<char>(::tolower(static_cast<unsigned char>(nChar)));
+  for (int i = 0; i < GetControlCount(); ++i) {
+    CXTPControl* c = GetControl(i);
+    if (!c->IsVisible() || !c->GetEnabled()) continue;
+    CString caption = c->GetCaption();
+    int amp = caption.Find('&');
+    while (amp >= 0 && amp + 1 < caption.GetLength() && caption[amp + 1] == '&') amp = caption.Find('&', amp + 2);
+    if (amp < 0 || amp + 1 >= caption.GetLength()) continue;
+    if (::tolower(static_cast<unsigned char>(caption[amp + 1])) == want) {
+      c->OnClick(TRUE);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// ---- Pop-up bar -----------------------------------------------------------------------------------------
+
+CXTPPopupBar::CXTPPopupBar() {
+  m_barType = xtpBarTypePopup;
+  m_barPosition = xtpBarPopup;
+}
+
+CXTPPopupBar* CXTPPopupBar::CreatePopupBar(CXTPCommandBars* pCommandBars) {
+  auto* bar = new CXTPPopupBar;
+  bar->m_pCommandBars = pCommandBars;
+  return bar;
+}
+
+DWORD CXTPPopupBar::InternalRelease() {
+  DWORD n = --m_dwRef;
+  if (n == 0) delete this;
+  return n;
+}
+
+HMENU CXTPPopupBar::BuildMenu() {
+  CWnd* site = GetSite();
+  if (site && site->GetSafeHwnd()) ::SendMessage(site->GetSafeHwnd(), WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(this));
+  OnUpdateCmdUI();
+  HMENU menu = ::CreatePopupMenu();
+  BOOL any = FALSE;
+  for (int i = 0; i < GetControlCount(); ++i) {
+    CXTPControl* c = GetControl(i);
+    if (!c->IsVisible()) continue;
+    XTPControlType t = c->GetType();
+    if (t == xtpControlComboBox || t == xtpControlEdit || t == xtpControlCustom) continue;
+    if (c->GetBeginGroup() && any) ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    UINT flags = MF_STRING | (c->GetEnabled() ? 0 : MF_GRAYED) | (c->GetChecked() ? MF_CHECKED : 0);
+    auto* popup = dynamic_cast<CXTPControlPopup*>(c);
+    auto* sub = popup ? dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()) : nullptr;
+    if (sub) {
+      if (!sub->GetCommandBars()) sub->SetCommandBars(m_pCommandBars);
+      ::AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub->BuildMenu()), c->GetCaption());
+    } else {
+      ::AppendMenuA(menu, flags, static_cast<UINT_PTR>(c->GetID()), c->GetCaption());
+    }
+    any = TRUE;
+  }
+  return menu;
+}
+
+UINT CXTPPopupBar::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
+  CWnd* owner = pOwner ? pOwner : GetSite();
+  if (!owner || !owner->GetSafeHwnd()) return 0;
+  HMENU menu = BuildMenu();
+  HWND hOwner = owner->GetSafeHwnd();
+  UINT cmd = static_cast<UINT>(::TrackPopupMenuEx(menu, (nFlags & ~TPM_RETURNCMD) | TPM_RETURNCMD, x, y, hOwner, nullptr));
+  ::DestroyMenu(menu);
+  if (cmd == 0 || (nFlags & TPM_RETURNCMD) || !::IsWindow(hOwner)) return cmd;
+  if (CXTPControl* c = m_pControls->FindControl(static_cast<int>(cmd), TRUE, TRUE)) {
+    c->OnExecute();
+  } else {
+    ::SendMessage(hOwner, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
+  }
+  return cmd;
+}

@@ -1,0 +1,161 @@
+// Command bars: the base bar window and its kinds (toolbar, menu bar, pop-up bar).
+//
+// A docked bar is a child window of its site frame that takes its room in the frame's layout
+// (WM_SIZEPARENT: top bars stack downwards in their order, bottom bars upwards); a floating bar is
+// a small tool window owned by the frame. Bars lay their controls out in a row (pop-ups: a
+// column), track the mouse over them (hot control), and execute a control on a click. At idle
+// the site's command UI updates every control (WM_IDLEUPDATECMDUI).
+//
+// Pop-up bars open as menus: their controls become the items of a menu tracked by the window
+// system's menu loop (so keys, mnemonics and submenus work as in any menu), and the chosen
+// control executes.
+#pragma once
+
+#include "platform/xtp/CXTPControl.h"
+
+enum XTPBarPosition { xtpBarTop = 0, xtpBarBottom = 1, xtpBarLeft = 2, xtpBarRight = 3, xtpBarFloating = 4, xtpBarPopup = 5, xtpBarNone = 6 };
+enum XTPBarType { xtpBarTypeNormal = 0, xtpBarTypeMenuBar = 1, xtpBarTypePopup = 2 };
+
+// Flags of SetFlags and EnableDocking.
+#define xtpFlagAlignTop 0x0001
+#define xtpFlagAlignBottom 0x0002
+#define xtpFlagAlignLeft 0x0004
+#define xtpFlagAlignRight 0x0008
+#define xtpFlagAlignAny 0x000F
+#define xtpFlagFloating 0x0010
+#define xtpFlagHideWrap 0x0020
+#define xtpFlagStretched 0x0040
+#define xtpFlagSmartLayout 0x0100
+#define xtpFlagHideMinimizeBox 0x0200
+#define xtpFlagHideMaximizeBox 0x0400
+#define xtpFlagIgnoreSetMenuMessage 0x1000
+
+class CXTPCommandBar : public CWnd {
+  DECLARE_DYNCREATE(CXTPCommandBar)
+ public:
+  CXTPCommandBar();
+  ~CXTPCommandBar() override;
+
+  CXTPControls* GetControls() const { return m_pControls; }
+  CXTPControl* GetControl(int nIndex) const { return m_pControls->GetAt(nIndex); }
+  int GetControlCount() const { return m_pControls->GetCount(); }
+  // Buttons for the ids in order; an id 0 starts a group.
+  BOOL SetButtons(const UINT* pButtons, int nCount);
+
+  XTPBarType GetType() const { return m_barType; }
+  XTPBarPosition GetPosition() const { return m_barPosition; }
+  virtual BOOL SetPosition(XTPBarPosition barPosition);
+  CString GetTitle() const { return m_strTitle; }
+  void SetTitle(LPCTSTR lpszTitle);
+  UINT GetBarID() const { return m_nBarID; }
+  void SetBarID(UINT nID) { m_nBarID = nID; }
+  virtual BOOL IsVisible() const;
+  virtual void SetVisible(BOOL bVisible);
+  DWORD GetFlags() const { return m_dwFlags; }
+  void SetFlags(DWORD dwFlagsAdd, DWORD dwFlagsRemove = 0) { m_dwFlags = (m_dwFlags | dwFlagsAdd) & ~dwFlagsRemove; }
+  void EnableDocking(DWORD dwFlags) { m_dwFlags = (m_dwFlags & ~(xtpFlagAlignAny | xtpFlagFloating)) | dwFlags; }
+  void ShowTextBelowIcons(BOOL bTextBelow = TRUE) { m_bTextBelow = bTextBelow; DelayLayout(); }
+  BOOL IsTextBelowIcons() const { return m_bTextBelow; }
+  XTPButtonStyle GetDefaultButtonStyle() const { return m_buttonStyle; }
+  void SetDefaultButtonStyle(XTPButtonStyle style) { m_buttonStyle = style; }
+
+  CXTPCommandBars* GetCommandBars() const { return m_pCommandBars; }
+  void SetCommandBars(CXTPCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
+  CWnd* GetSite() const;
+  CXTPPaintManager* GetPaintManager() const;
+
+  // Lays the controls out for the given length of the bar's row; the size the bar needs.
+  virtual CSize CalcLayout(int nLength);
+  void DelayLayout();
+  void OnRecalcLayout();
+  // Runs the site's command UI over the controls.
+  virtual void OnUpdateCmdUI();
+  CXTPControl* HitTest(CPoint point) const;
+  CXTPControl* GetSelected() const { return m_pSelected; }
+  void SetSelected(CXTPControl* pControl);
+  void Redraw() {
+    if (GetSafeHwnd()) Invalidate(FALSE);
+  }
+  // The floating window's place on the screen.
+  CPoint m_ptFloat = CPoint(100, 100);
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPrintClientMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnCommand(UINT nID);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override {}
+  DECLARE_MESSAGE_MAP()
+
+  void DrawBar(CDC* pDC);
+  BOOL CreateBarWindow();
+  friend class CXTPCommandBars;
+  friend class CXTPControl;
+  friend class CXTPControls;
+
+  CXTPControls* m_pControls;
+  CXTPCommandBars* m_pCommandBars = nullptr;
+  XTPBarType m_barType = xtpBarTypeNormal;
+  XTPBarPosition m_barPosition = xtpBarTop;
+  CString m_strTitle;
+  UINT m_nBarID = 0;
+  DWORD m_dwFlags = xtpFlagAlignAny | xtpFlagFloating;
+  BOOL m_bVisible = TRUE;
+  BOOL m_bTextBelow = FALSE;
+  XTPButtonStyle m_buttonStyle = xtpButtonAutomatic;
+  CXTPControl* m_pSelected = nullptr;
+  CXTPControl* m_pPressed = nullptr;
+  BOOL m_bTracking = FALSE;
+  CSize m_szLayout;
+};
+
+class CXTPToolBar : public CXTPCommandBar {
+  DECLARE_DYNCREATE(CXTPToolBar)
+ public:
+  CXTPToolBar();
+};
+
+class CXTPMenuBar : public CXTPToolBar {
+  DECLARE_DYNCREATE(CXTPMenuBar)
+ public:
+  CXTPMenuBar();
+  // The bar's controls from a menu resource (or a menu): each submenu a pop-up.
+  BOOL LoadMenuBar(UINT nIDResource);
+  BOOL LoadMenu(CMenu* pMenu);
+  UINT GetCurrentMenuResource() const { return m_nIDResource; }
+  // Opens the pop-up whose caption has the mnemonic (Alt+letter); FALSE when none has.
+  BOOL OpenByMnemonic(UINT nChar);
+
+ protected:
+  UINT m_nIDResource = 0;
+};
+
+class CXTPPopupBar : public CXTPCommandBar {
+  DECLARE_DYNCREATE(CXTPPopupBar)
+ public:
+  CXTPPopupBar();
+  static CXTPPopupBar* AFX_CDECL CreatePopupBar(CXTPCommandBars* pCommandBars);
+  // The control that opened the bar, or NULL.
+  CXTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
+  void SetControlPopup(CXTPControlPopup* pControl) { m_pControlPopup = pControl; }
+  // Shows the bar as a menu at (x, y) in screen coordinates for the site, and executes the chosen
+  // control; with TPM_RETURNCMD only returns its id. The chosen id, or 0.
+  virtual UINT Popup(int x, int y, UINT nFlags = 0, CWnd* pOwner = nullptr);
+  // The bar's controls as a menu of the window system (after the site's command UI).
+  HMENU BuildMenu();
+  DWORD InternalAddRef() { return ++m_dwRef; }
+  DWORD InternalRelease();
+
+ protected:
+  CXTPControlPopup* m_pControlPopup = nullptr;
+  DWORD m_dwRef = 1;
+};

@@ -1,0 +1,60 @@
+// The command bars of one frame: its menu bar and toolbars, their paint manager and icons, the
+// pop-up menus shown for it, and the bars' layout kept in the registry.
+#pragma once
+
+#include <vector>
+
+#include "platform/xtp/CXTPCommandBar.h"
+
+class CXTPImageManager;
+
+class CXTPCommandBars : public CCmdTarget {
+  DECLARE_DYNCREATE(CXTPCommandBars)
+ public:
+  CXTPCommandBars();
+  ~CXTPCommandBars() override;
+
+  void SetSite(CWnd* pFrame) { m_pSite = pFrame; }
+  CWnd* GetSite() const { return m_pSite; }
+  CXTPPaintManager* GetPaintManager() const;
+  CXTPImageManager* GetImageManager() const { return m_pImageManager; }
+
+  // A new toolbar of the class (a CXTPToolBar) docked at the position (or floating).
+  CXTPToolBar* Add(LPCTSTR lpszName, XTPBarPosition barPosition, CRuntimeClass* pToolbarClass = nullptr);
+  // The menu bar, made from the menu resource (replacing the frame's own menu).
+  CXTPMenuBar* SetMenu(LPCTSTR lpszName, UINT nID);
+  CXTPMenuBar* GetMenuBar() const { return m_pMenuBar; }
+  int GetCount() const { return static_cast<int>(m_bars.size()); }
+  CXTPToolBar* GetAt(int nIndex) const;
+  CXTPToolBar* GetToolBar(UINT nID) const;
+  void Remove(CXTPToolBar* pToolBar);
+  void RemoveAll();
+  void ShowToolBar(UINT nID, BOOL bShow);
+  void EnableDocking() { m_bDocking = TRUE; }
+  void RecalcFrameLayout(BOOL bDelay = FALSE);
+  // Updates every bar's controls from the site's command UI.
+  void UpdateCommandBars();
+  // The right-click menu of the bars: one checked item per toolbar, which shows or hides it.
+  virtual void ContextMenu(CXTPToolBar* pToolBar, CPoint point);
+
+  // The bars' visibility, position, floating place and order, under "<profile>-Bar<n>" sections
+  // of the application's registry settings.
+  void SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
+  void LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = FALSE);
+
+  // Shows a menu as the command bars' pop-up for pWnd (at x, y, screen coordinates). With
+  // TPM_RETURNCMD the chosen id is returned and nothing is sent; otherwise the command goes to
+  // pWnd (or pWndOwner) and TRUE means one was chosen.
+  static UINT AFX_CDECL TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd,
+                                       LPCRECT rcExclude = nullptr, CWnd* pWndOwner = nullptr,
+                                       CXTPCommandBars* pCommandBars = nullptr);
+  static UINT AFX_CDECL TrackPopupMenu(CXTPPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pWnd,
+                                       LPCRECT rcExclude = nullptr, CWnd* pWndOwner = nullptr);
+
+ protected:
+  CWnd* m_pSite = nullptr;
+  CXTPMenuBar* m_pMenuBar = nullptr;
+  std::vector<CXTPToolBar*> m_bars;  // the menu bar first when there is one
+  CXTPImageManager* m_pImageManager;
+  BOOL m_bDocking = FALSE;
+};

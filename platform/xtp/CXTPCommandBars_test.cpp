@@ -1,0 +1,313 @@
+// Command bars on a frame: the menu bar's pop-ups and their commands, toolbars with buttons,
+// combo, edit and hosted windows, command UI, layout, pop-up menus, and the bars' state kept in
+// the registry across frames.
+#include "platform/xtp/CXTPCommandBars.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPFrameWnd.h"
+
+namespace {
+
+enum { kOpen = 101, kSave = 102, kPrint = 103, kCut = 300, kPaste = 301, kCombo = 200, kEdit = 210 };
+
+class CTestFrame : public CXTPFrameWnd {
+ public:
+  std::vector<std::string> log;
+  BOOL pasteEnabled = FALSE;
+  BOOL takeCombo = TRUE;
+  afx_msg void OnOpen() { log.push_back("open"); }
+  afx_msg void OnSave() { log.push_back("save"); }
+  afx_msg void OnCut() { log.push_back("cut"); }
+  afx_msg void OnPaste() { log.push_back("paste"); }
+  afx_msg void OnComboCommand() { log.push_back("combo command"); }
+  afx_msg void OnUpdateSave(CCmdUI* ui) { ui->Enable(FALSE); }
+  afx_msg void OnUpdatePaste(CCmdUI* ui) { ui->Enable(pasteEnabled); }
+  afx_msg void OnUpdatePrint(CCmdUI* ui) { ui->SetCheck(1); }
+  afx_msg void OnExecute(NMHDR* hdr, LRESULT* result) {
+    auto* nm = reinterpret_cast<NMXTPCONTROL*>(hdr);
+    if (auto* combo = dynamic_cast<CXTPControlComboBox*>(nm->pControl))
+      log.push_back("combo " + std::string(combo->GetEditText()));
+    else if (auto* edit = dynamic_cast<CXTPControlEdit*>(nm->pControl))
+      log.push_back("edit " + std::string(edit->GetEditText()));
+    *result = takeCombo;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestFrame, CXTPFrameWnd)
+  ON_COMMAND(kOpen, OnOpen)
+  ON_COMMAND(kSave, OnSave)
+  ON_COMMAND(kPrint, OnOpen)
+  ON_COMMAND(kCut, OnCut)
+  ON_COMMAND(kPaste, OnPaste)
+  ON_COMMAND(kCombo, OnComboCommand)
+  ON_UPDATE_COMMAND_UI(kSave, OnUpdateSave)
+  ON_UPDATE_COMMAND_UI(kPaste, OnUpdatePaste)
+  ON_UPDATE_COMMAND_UI(kPrint, OnUpdatePrint)
+  ON_NOTIFY(CBN_XTP_EXECUTE, kCombo, OnExecute)
+  ON_NOTIFY(CBN_XTP_EXECUTE, kEdit, OnExecute)
+END_MESSAGE_MAP()
+
+class CommandBarsTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    frame_ = MakeFrame();
+  }
+  void TearDown() override {
+    if (frame_ && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    UserTest::TearDown();
+  }
+  CTestFrame* MakeFrame() {
+    auto* f = new CTestFrame;
+    EXPECT_TRUE(f->Create(nullptr, "bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 400)));
+    EXPECT_TRUE(f->InitCommandBars());
+    CXTPMenuBar* bar = f->GetCommandBars()->SetMenu("Menu", 0);
+    HMENU h = UserMenuFromDefinition(
+        "POPUP \"&File\" BEGIN MENUITEM \"&Open\\tCtrl+O\", 101 MENUITEM \"&Save\", 102 MENUITEM SEPARATOR "
+        "MENUITEM \"&Print\", 103 END POPUP \"&Edit\" BEGIN MENUITEM \"Cu&t\", 300 MENUITEM \"&Paste\", 301 END");
+    CMenu menu;
+    menu.Attach(h);
+    bar->LoadMenu(&menu);
+    menu.DestroyMenu();
+    pane_ = new CWnd;
+    pane_->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), f, AFX_IDW_PANE_FIRST);
+    f->RecalcLayout();
+    usertest::Pump();
+    return f;
+  }
+  DWORD Next(DWORD gap = 1000) { return time_ += gap; }
+  // Input queued first and handled together: a pop-up's menu loop reads what follows the click.
+  void QueueClick(HWND h, CPoint p) {
+    ::ClientToScreen(h, &p);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, Next());
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, Next(10));
+  }
+  void QueueKey(UINT vk, const char* chars = nullptr) {
+    UserInjectKey(vk, TRUE, chars, chars ? static_cast<int>(strlen(chars)) : 0, Next(10));
+    UserInjectKey(vk, FALSE, nullptr, 0, Next(10));
+  }
+  void Click(CXTPCommandBar* bar, int control) {
+    QueueClick(bar->GetSafeHwnd(), bar->GetControl(control)->GetRect().CenterPoint());
+    usertest::Pump();
+  }
+  void Idle() { frame_->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE); }
+  CRect WindowRectIn(CWnd* w) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    frame_->ScreenToClient(&rc);
+    return rc;
+  }
+
+  CTestFrame* frame_ = nullptr;
+  CWnd* pane_ = nullptr;
+  DWORD time_ = 500000;
+};
+
+TEST_F(CommandBarsTest, MenuBarPopupsRunTheirCommandsThroughTheFrameWithCommandUI) {
+  CXTPMenuBar* bar = frame_->GetCommandBars()->GetMenuBar();
+  ASSERT_EQ(bar->GetControlCount(), 2);
+  CXTPControl* file = bar->GetControl(0);
+  EXPECT_EQ(file->GetType(), xtpControlPopup);
+  CXTPCommandBar* popup = static_cast<CXTPControlPopup*>(file)->GetCommandBar();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->GetControlCount(), 3);
+  EXPECT_EQ(std::string(popup->GetControl(0)->GetCaption()), "&Open");  // the shortcut text is the menu's
+  EXPECT_TRUE(popup->GetControl(2)->GetBeginGroup());
+  EXPECT_EQ(::GetMenu(frame_->GetSafeHwnd()), nullptr);  // the bar replaces the frame's menu
+
+  struct Case {
+    std::vector<UINT> keys;
+    const char* logged;
+  } cases[] = {
+      {{VK_DOWN, VK_RETURN}, "open"},
+      {{VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE}, ""},  // Save is disabled by its update handler
+      {{VK_UP, VK_RETURN}, "open"},                    // Print, handled by OnOpen
+  };
+  for (const Case& c : cases) {
+    frame_->log.clear();
+    QueueClick(bar->GetSafeHwnd(), file->GetRect().CenterPoint());
+    for (UINT k : c.keys) QueueKey(k);
+    usertest::Pump();
+    std::string got = frame_->log.empty() ? "" : frame_->log.back();
+    EXPECT_EQ(got, c.logged);
+    EXPECT_FALSE(popup->GetControl(1)->GetEnabled());
+    EXPECT_TRUE(popup->GetControl(2)->GetChecked());
+  }
+  // Alt+letter opens a pop-up by its mnemonic.
+  frame_->log.clear();
+  QueueKey(VK_DOWN);
+  QueueKey(VK_RETURN);
+  EXPECT_TRUE(bar->OpenByMnemonic('e'));
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"cut"});
+  EXPECT_FALSE(bar->OpenByMnemonic('z'));
+}
+
+TEST_F(CommandBarsTest, ToolbarsTakeTheirRoomButtonsFollowCommandUIAndHiddenBarsTakeNone) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* tools = bars->Add("Standard", xtpBarTop);
+  const UINT buttons[] = {kCut, 0, kPaste};
+  ASSERT_TRUE(tools->SetButtons(buttons, 3));
+  for (int i = 0; i < tools->GetControlCount(); ++i) tools->GetControl(i)->SetCaption(i ? "Paste" : "Cut");
+  CXTPToolBar* bottom = bars->Add("Bottom", xtpBarBottom);
+  bottom->GetControls()->Add(xtpControlButton, kOpen)->SetCaption("Open");
+  frame_->RecalcLayout();
+  usertest::Pump();
+  CRect menuRc = WindowRectIn(bars->GetMenuBar()), toolRc = WindowRectIn(tools), bottomRc = WindowRectIn(bottom);
+  CRect client;
+  frame_->GetClientRect(&client);
+  EXPECT_EQ(menuRc.top, 0);
+  EXPECT_EQ(toolRc.top, menuRc.bottom);
+  EXPECT_EQ(bottomRc.bottom, client.bottom);
+  EXPECT_EQ(WindowRectIn(pane_), CRect(0, toolRc.bottom, client.right, bottomRc.top));
+  // A group leaves a gap for its separator.
+  EXPECT_GE(tools->GetControl(1)->GetRect().left, tools->GetControl(0)->GetRect().right + 5);
+
+  Idle();
+  EXPECT_TRUE(tools->GetControl(0)->GetEnabled());
+  EXPECT_FALSE(tools->GetControl(1)->GetEnabled());
+  usertest::Pump();
+  Click(tools, 1);
+  Click(tools, 0);
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"cut"});
+  frame_->pasteEnabled = TRUE;
+  Idle();
+  Click(tools, 1);
+  EXPECT_EQ(frame_->log, (std::vector<std::string>{"cut", "paste"}));
+
+  tools->SetVisible(FALSE);
+  frame_->RecalcLayout();
+  EXPECT_EQ(WindowRectIn(pane_).top, menuRc.bottom);
+  EXPECT_FALSE(tools->IsWindowVisible());
+}
+
+TEST_F(CommandBarsTest, ComboAndEditControlsExecuteWithTheirTextAndHostedWindowsSitOnTheBar) {
+  CXTPToolBar* tools = frame_->GetCommandBars()->Add("Symbols", xtpBarTop);
+  auto* combo = static_cast<CXTPControlComboBox*>(tools->GetControls()->Add(xtpControlComboBox, kCombo));
+  for (const char* s : {"TW stocks", "HK stocks", "Futures"}) combo->AddString(s);
+  combo->SetCurSel(0);
+  auto* edit = static_cast<CXTPControlEdit*>(tools->GetControls()->Add(xtpControlEdit, kEdit));
+  CWnd hosted;
+  ASSERT_TRUE(hosted.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 24, 24), frame_, 6300));
+  auto* custom = CXTPControlCustom::CreateControlCustom(&hosted);
+  tools->GetControls()->Add(custom, 6300);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  ASSERT_NE(combo->GetComboWindow(), nullptr);
+  EXPECT_EQ(::GetParent(combo->GetComboWindow()), tools->GetSafeHwnd());
+  EXPECT_EQ(::GetParent(hosted.GetSafeHwnd()), tools->GetSafeHwnd());
+  CRect hr;
+  hosted.GetWindowRect(&hr);
+  tools->ScreenToClient(&hr);
+  EXPECT_EQ(hr.TopLeft(), custom->GetRect().TopLeft());
+
+  // A choice in the list: the notification carries it; a handler that takes it stops the command.
+  ::SetFocus(combo->GetComboWindow());
+  QueueKey(VK_DOWN);
+  usertest::Pump();
+  EXPECT_EQ(combo->GetCurSel(), 1);
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"combo HK stocks"});
+  frame_->takeCombo = FALSE;
+  QueueKey(VK_DOWN);
+  usertest::Pump();
+  EXPECT_EQ(frame_->log, (std::vector<std::string>{"combo HK stocks", "combo Futures", "combo command"}));
+  EXPECT_EQ(std::string(combo->GetEditText()), "Futures");
+
+  frame_->takeCombo = TRUE;
+  frame_->log.clear();
+  ::SetFocus(edit->GetEditWindow());
+  UserInjectChar("2330", 4);
+  QueueKey(VK_RETURN);
+  usertest::Pump();
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"edit 2330"});
+}
+
+TEST_F(CommandBarsTest, TrackPopupMenuReturnsOrSendsTheChosenCommand) {
+  HMENU h = UserMenuFromDefinition("MENUITEM \"&Open\", 101 MENUITEM \"&Save\", 102");
+  CMenu menu;
+  menu.Attach(h);
+  QueueKey(VK_DOWN);
+  QueueKey(VK_RETURN);
+  EXPECT_EQ(CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, frame_), UINT(kOpen));
+  EXPECT_TRUE(frame_->log.empty());
+  QueueKey(VK_DOWN);
+  QueueKey(VK_RETURN);
+  EXPECT_EQ(CXTPCommandBars::TrackPopupMenu(&menu, TPM_RIGHTBUTTON, 100, 100, frame_), 1u);
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"open"});
+  QueueKey(VK_ESCAPE);
+  EXPECT_EQ(CXTPCommandBars::TrackPopupMenu(&menu, 0, 100, 100, frame_), 0u);
+  menu.DestroyMenu();
+}
+
+TEST_F(CommandBarsTest, TheRightClickMenuShowsAndHidesToolbars) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* a = bars->Add("Standard", xtpBarTop);
+  bars->Add("Symbols", xtpBarTop);
+  const UINT buttons[] = {kCut};
+  a->SetButtons(buttons, 1);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  CRect rc;
+  a->GetClientRect(&rc);
+  CPoint p(rc.right - 5, rc.CenterPoint().y);
+  a->ClientToScreen(&p);
+  UserInjectMouse(p.x, p.y, USER_MOUSE_RDOWN, 0, 0, Next());
+  QueueKey(VK_DOWN);  // "Standard", checked
+  QueueKey(VK_RETURN);
+  usertest::Pump();
+  EXPECT_FALSE(a->IsVisible());
+}
+
+class CStateApp : public CWinApp {
+ public:
+  CStateApp() : CWinApp("XtpBars") {}
+};
+
+TEST_F(CommandBarsTest, BarStateIsSavedAndRestoredAcrossFrames) {
+  CStateApp app;
+  app.SetRegistryKey("XtpTest");
+  auto build = [](CTestFrame* f) {
+    CXTPCommandBars* bars = f->GetCommandBars();
+    const UINT buttons[] = {kCut, kPaste};
+    for (UINT id : {7001u, 7002u, 7003u}) {
+      CXTPToolBar* b = bars->Add(std::to_string(id).c_str(), xtpBarTop);
+      b->SetBarID(id);
+      b->SetButtons(buttons, 2);
+    }
+    f->RecalcLayout();
+  };
+  build(frame_);
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  bars->GetToolBar(7001)->SetVisible(FALSE);
+  bars->GetToolBar(7002)->m_ptFloat = CPoint(300, 220);
+  ASSERT_TRUE(bars->GetToolBar(7002)->SetPosition(xtpBarFloating));
+  bars->SaveBarState("0\\BarState");
+  frame_->DestroyWindow();
+  usertest::Pump();
+
+  frame_ = MakeFrame();
+  build(frame_);
+  bars = frame_->GetCommandBars();
+  EXPECT_TRUE(bars->GetToolBar(7001)->IsVisible());
+  bars->LoadBarState("0\\BarState");
+  EXPECT_FALSE(bars->GetToolBar(7001)->IsVisible());
+  CXTPToolBar* floating = bars->GetToolBar(7002);
+  EXPECT_EQ(floating->GetPosition(), xtpBarFloating);
+  EXPECT_FALSE(floating->GetStyle() & WS_CHILD);
+  CRect rc;
+  floating->GetWindowRect(&rc);
+  EXPECT_EQ(rc.TopLeft(), CPoint(300, 220));
+  EXPECT_EQ(bars->GetToolBar(7003)->GetPosition(), xtpBarTop);
+  EXPECT_TRUE(bars->GetToolBar(7003)->IsVisible());
+  EXPECT_EQ(bars->GetAt(0), bars->GetMenuBar());
+}
+
+}  // namespace

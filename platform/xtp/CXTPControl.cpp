@@ -1,0 +1,696 @@
+#include "platform/xtp/CXTPControl.h"
+
+#include <algorithm>
+
+#include "platform/controls/controls.h"
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPPaintManager.h"
+
+IMPLEMENT_DYNCREATE(CXTPControl, CCmdTarget)
+IMPLEMENT_DYNCREATE(CXTPControlButton, CXTPControl)
+IMPLEMENT_DYNCREATE(CXTPControlPopup, CXTPControl)
+IMPLEMENT_DYNCREATE(CXTPControlComboBox, CXTPControl)
+IMPLEMENT_DYNCREATE(CXTPControlEdit, CXTPControl)
+IMPLEMENT_DYNCREATE(CXTPControlCustom, CXTPControl)
+
+namespace {
+
+// The command UI of one control: what the site's update handlers set goes into the control.
+class CControlCmdUI : public CCmdUI {
+ public:
+  explicit CControlCmdUI(CXTPControl* c) : m_pControl(c) { m_nID = static_cast<UINT>(c->GetID()); }
+  void Enable(BOOL bOn) override {
+    m_pControl->SetEnabled(bOn);
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int nCheck) override { m_pControl->SetChecked(nCheck != 0); }
+  void SetRadio(BOOL bOn) override { m_pControl->SetChecked(bOn); }
+  void SetText(LPCTSTR lpszText) override {
+    if (m_pControl->GetCaption() != lpszText) m_pControl->SetCaption(lpszText);
+  }
+
+ private:
+  CXTPControl* m_pControl;
+};
+
+// Windows of controls hosted on bars tell their control through this property.
+const char* kControlProp = "XTPControl";
+const char* kEditProcProp = "XTPEditProc";
+
+// The edit box of a bar: Enter executes its control.
+LRESULT CALLBACK BarEditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  auto old = reinterpret_cast<WNDPROC>(::GetPropA(h, kEditProcProp));
+  if (!old) return ::DefWindowProcA(h, m, w, l);
+  if (m == WM_GETDLGCODE) return ::CallWindowProcA(old, h, m, w, l) | DLGC_WANTALLKEYS;
+  if (m == WM_KEYDOWN && w == VK_RETURN) {
+    if (auto* c = static_cast<CXTPControl*>(::GetPropA(h, kControlProp))) c->OnExecute();
+    return 0;
+  }
+  if (m == WM_CHAR && w == '\r') return 0;
+  return ::CallWindowProcA(old, h, m, w, l);
+}
+
+}  // namespace
+
+// ---- The base control -------------------------------------------------------------------------
+
+CXTPControl::CXTPControl() = default;
+CXTPControl::~CXTPControl() = default;
+
+void CXTPControl::SetCaption(LPCTSTR lpszCaption) {
+  CString s = lpszCaption ? lpszCaption : "";
+  if (s == m_strCaption) return;
+  m_strCaption = s;
+  if (m_pParent) m_pParent->DelayLayout();
+}
+
+void CXTPControl::SetEnabled(BOOL bEnabled) {
+  bEnabled = bEnabled ? TRUE : FALSE;
+  if (bEnabled == m_bEnabled) return;
+  m_bEnabled = bEnabled;
+  RedrawParent();
+}
+
+void CXTPControl::SetChecked(BOOL bChecked) {
+  bChecked = bChecked ? TRUE : FALSE;
+  if (bChecked == m_bChecked) return;
+  m_bChecked = bChecked;
+  RedrawParent();
+}
+
+void CXTPControl::SetHideFlag(DWORD dwFlag, BOOL bSet) {
+  DWORD old = m_dwHideFlags;
+  m_dwHideFlags = bSet ? (m_dwHideFlags | dwFlag) : (m_dwHideFlags & ~dwFlag);
+  if (old != m_dwHideFlags && m_pParent) m_pParent->DelayLayout();
+}
+
+int CXTPControl::GetIndex() const {
+  if (!m_pControls) return -1;
+  for (int i = 0; i < m_pControls->GetCount(); ++i)
+    if (m_pControls->GetAt(i) == this) return i;
+  return -1;
+}
+
+void CXTPControl::RedrawParent() {
+  if (m_pParent) m_pParent->Redraw();
+}
+
+CSize CXTPControl::GetSize(CDC* pDC) {
+  CXTPPaintManager* pm = m_pParent ? m_pParent->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
+  return pm->DrawControlEntry(pDC, this, FALSE);
+}
+
+void CXTPControl::Draw(CDC* pDC) {
+  CXTPPaintManager* pm = m_pParent ? m_pParent->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
+  pm->DrawControlEntry(pDC, this, TRUE);
+}
+
+void CXTPControl::OnClick(BOOL, CPoint) {
+  if (m_bEnabled) OnExecute();
+}
+
+void CXTPControl::OnExecute() {
+  CWnd* site = m_pParent ? m_pParent->GetSite() : nullptr;
+  if (!site || !site->GetSafeHwnd() || m_nId == 0) return;
+  NMXTPCONTROL nm = {};
+  // From the control's own window when it has one (its id is the control's), else by id alone.
+  HWND from = nullptr;
+  if (auto* combo = dynamic_cast<CXTPControlComboBox*>(this)) from = combo->GetComboWindow();
+  else if (auto* edit = dynamic_cast<CXTPControlEdit*>(this)) from = edit->GetEditWindow();
+  nm.hdr.hwndFrom = from;
+  nm.hdr.idFrom = static_cast<UINT_PTR>(m_nId);
+  nm.hdr.code = CBN_XTP_EXECUTE;
+  nm.pControl = this;
+  HWND hSite = site->GetSafeHwnd();
+  int id = m_nId;
+  // A handler that marks the notification handled takes the command; otherwise it is routed.
+  if (::SendMessage(hSite, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&nm)) != 0) return;
+  if (::IsWindow(hSite)) ::SendMessage(hSite, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void CXTPControl::OnSetSelected(int bSelected) {
+  if ((bSelected != 0) == (m_bSelected != 0)) return;
+  m_bSelected = bSelected != 0;
+  RedrawParent();
+}
+
+void CXTPControl::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) {
+  if (m_nId == 0 || !pTarget || m_controlType == xtpControlPopup) return;
+  CControlCmdUI ui(this);
+  ui.DoUpdate(pTarget, bDisableIfNoHandler);
+}
+
+CXTPControl* CXTPControl::Clone(BOOL bRecursive) {
+  auto* c = static_cast<CXTPControl*>(GetRuntimeClass()->CreateObject());
+  if (!c) return nullptr;
+  c->Copy(this, bRecursive);
+  return c;
+}
+
+void CXTPControl::Copy(CXTPControl* p, BOOL) {
+  if (!p) return;
+  m_controlType = p->m_controlType;
+  m_nId = p->m_nId;
+  m_nIconId = p->m_nIconId;
+  m_strCaption = p->m_strCaption;
+  m_strTooltipText = p->m_strTooltipText;
+  m_strDescriptionText = p->m_strDescriptionText;
+  m_strParameter = p->m_strParameter;
+  m_nTag = p->m_nTag;
+  m_buttonStyle = p->m_buttonStyle;
+  m_bEnabled = p->m_bEnabled;
+  m_bChecked = p->m_bChecked;
+  m_bBeginGroup = p->m_bBeginGroup;
+  m_dwHideFlags = p->m_dwHideFlags;
+  m_dwFlags = p->m_dwFlags;
+}
+
+// ---- Pop-up ----------------------------------------------------------------------------------------
+
+CXTPControlPopup::CXTPControlPopup() { m_controlType = xtpControlPopup; }
+
+CXTPControlPopup::~CXTPControlPopup() {
+  if (auto* bar = dynamic_cast<CXTPPopupBar*>(m_pCommandBar)) bar->InternalRelease();
+  else delete m_pCommandBar;
+}
+
+CXTPControlPopup* CXTPControlPopup::CreateControlPopup(XTPControlType controlType) {
+  auto* c = new CXTPControlPopup;
+  c->m_controlType = controlType;
+  return c;
+}
+
+void CXTPControlPopup::SetCommandBar(CXTPCommandBar* pBar) {
+  if (pBar == m_pCommandBar) return;
+  if (auto* old = dynamic_cast<CXTPPopupBar*>(m_pCommandBar)) old->InternalRelease();
+  else delete m_pCommandBar;
+  m_pCommandBar = pBar;
+  if (auto* popup = dynamic_cast<CXTPPopupBar*>(pBar)) popup->SetControlPopup(this);
+  if (pBar && m_pParent && !pBar->GetCommandBars()) pBar->SetCommandBars(m_pParent->GetCommandBars());
+}
+
+void CXTPControlPopup::SetCommandBar(CMenu* pMenu) {
+  CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(m_pParent ? m_pParent->GetCommandBars() : nullptr);
+  bar->GetControls()->LoadMenu(pMenu);
+  SetCommandBar(bar);
+}
+
+void CXTPControlPopup::OnClick(BOOL, CPoint) {
+  if (!m_bEnabled || !m_pParent) return;
+  auto* popup = dynamic_cast<CXTPPopupBar*>(m_pCommandBar);
+  if (!popup) return;
+  if (!popup->GetCommandBars()) popup->SetCommandBars(m_pParent->GetCommandBars());
+  CRect rc = m_rcControl;
+  m_pParent->ClientToScreen(&rc);
+  BOOL vertical = m_pParent->GetType() == xtpBarTypePopup;
+  m_bPressed = TRUE;
+  m_pParent->Redraw();
+  m_pParent->UpdateWindow();
+  popup->Popup(vertical ? rc.right : rc.left, vertical ? rc.top : rc.bottom, 0, m_pParent->GetSite());
+  m_bPressed = FALSE;
+  m_bSelected = FALSE;
+  m_pParent->Redraw();
+}
+
+void CXTPControlPopup::Copy(CXTPControl* pControl, BOOL bRecursive) {
+  CXTPControl::Copy(pControl, bRecursive);
+  auto* other = dynamic_cast<CXTPControlPopup*>(pControl);
+  if (!other || !other->m_pCommandBar) return;
+  if (bRecursive) {
+    CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(other->m_pCommandBar->GetCommandBars());
+    for (int i = 0; i < other->m_pCommandBar->GetControlCount(); ++i)
+      bar->GetControls()->AddClone(other->m_pCommandBar->GetControl(i), -1, TRUE);
+    SetCommandBar(bar);
+  } else if (auto* shared = dynamic_cast<CXTPPopupBar*>(other->m_pCommandBar)) {
+    shared->InternalAddRef();
+    m_pCommandBar = shared;
+  }
+}
+
+CSize CXTPControlPopup::GetSize(CDC* pDC) {
+  CSize sz = CXTPControl::GetSize(pDC);
+  // A drop-down mark beside the caption on toolbars.
+  if (m_pParent && m_pParent->GetType() == xtpBarTypeNormal) sz.cx += 10;
+  return sz;
+}
+
+// ---- Combo box ----------------------------------------------------------------------------------
+
+CXTPControlComboBox::CXTPControlComboBox() { m_controlType = xtpControlComboBox; }
+
+CXTPControlComboBox::~CXTPControlComboBox() { OnRemoved(); }
+
+void CXTPControlComboBox::OnRemoved() {
+  if (m_hWndCombo && ::IsWindow(m_hWndCombo)) ::DestroyWindow(m_hWndCombo);
+  m_hWndCombo = nullptr;
+}
+
+void CXTPControlComboBox::EnsureWindow() {
+  if (m_hWndCombo && ::IsWindow(m_hWndCombo)) return;
+  if (!m_pParent || !m_pParent->GetSafeHwnd() || m_rcControl.IsRectEmpty()) return;
+  DWORD style = WS_CHILD | WS_TABSTOP | (m_bDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL);
+  CRect rc = m_rcControl;
+  rc.DeflateRect(1, 1);
+  int listHeight = 20 * std::max(1, std::min(m_nDropDownItemCount, std::max(1, GetCount())));
+  m_hWndCombo = ::CreateWindowExA(0, "ComboBox", "", style, rc.left, rc.top, rc.Width(), rc.Height() + listHeight,
+                                  m_pParent->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_nId)),
+                                  nullptr, nullptr);
+  if (!m_hWndCombo) return;
+  ::SetPropA(m_hWndCombo, kControlProp, this);
+  CXTPPaintManager* pm = m_pParent->GetPaintManager();
+  ::SendMessageA(m_hWndCombo, WM_SETFONT, reinterpret_cast<WPARAM>(pm->GetRegularFont()->GetSafeHandle()), FALSE);
+  m_bSyncing = TRUE;
+  for (size_t i = 0; i < m_strings.size(); ++i)
+    ::SendMessageA(m_hWndCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(m_strings[i])));
+  ::SendMessageA(m_hWndCombo, CB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0);
+  if (!m_bDropDownList) ::SetWindowTextA(m_hWndCombo, m_strEditText);
+  m_bSyncing = FALSE;
+  ::EnableWindow(m_hWndCombo, m_bEnabled);
+  ::ShowWindow(m_hWndCombo, IsVisible() && m_pParent->IsVisible() ? SW_SHOWNA : SW_HIDE);
+}
+
+int CXTPControlComboBox::AddString(LPCTSTR lpsz) { return InsertString(GetCount(), lpsz); }
+
+int CXTPControlComboBox::InsertString(int nIndex, LPCTSTR lpsz) {
+  if (nIndex < 0 || nIndex > GetCount()) nIndex = GetCount();
+  m_strings.insert(m_strings.begin() + nIndex, CString(lpsz ? lpsz : ""));
+  m_data.insert(m_data.begin() + nIndex, 0);
+  if (m_nCurSel >= nIndex) ++m_nCurSel;
+  if (m_hWndCombo) {
+    m_bSyncing = TRUE;
+    ::SendMessageA(m_hWndCombo, CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpsz ? lpsz : ""));
+    m_bSyncing = FALSE;
+  }
+  return nIndex;
+}
+
+int CXTPControlComboBox::DeleteString(int nIndex) {
+  if (nIndex < 0 || nIndex >= GetCount()) return CB_ERR;
+  m_strings.erase(m_strings.begin() + nIndex);
+  m_data.erase(m_data.begin() + nIndex);
+  if (m_nCurSel == nIndex) m_nCurSel = -1;
+  else if (m_nCurSel > nIndex) --m_nCurSel;
+  if (m_hWndCombo) ::SendMessageA(m_hWndCombo, CB_DELETESTRING, static_cast<WPARAM>(nIndex), 0);
+  return GetCount();
+}
+
+void CXTPControlComboBox::ResetContent() {
+  ShowDropDown(FALSE);
+  m_strings.clear();
+  m_data.clear();
+  m_nCurSel = -1;
+  if (m_hWndCombo) ::SendMessageA(m_hWndCombo, CB_RESETCONTENT, 0, 0);
+}
+
+CString CXTPControlComboBox::GetLBText(int nIndex) const {
+  return nIndex >= 0 && nIndex < GetCount() ? m_strings[static_cast<size_t>(nIndex)] : CString();
+}
+
+int CXTPControlComboBox::FindStringExact(int nIndexStart, LPCTSTR lpsz) const {
+  for (int i = std::max(0, nIndexStart + 1); i < GetCount(); ++i)
+    if (m_strings[static_cast<size_t>(i)].CompareNoCase(lpsz) == 0) return i;
+  for (int i = 0; i <= nIndexStart && i < GetCount(); ++i)
+    if (m_strings[static_cast<size_t>(i)].CompareNoCase(lpsz) == 0) return i;
+  return CB_ERR;
+}
+
+DWORD_PTR CXTPControlComboBox::GetItemData(int nIndex) const {
+  return nIndex >= 0 && nIndex < GetCount() ? m_data[static_cast<size_t>(nIndex)] : 0;
+}
+
+int CXTPControlComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
+  if (nIndex < 0 || nIndex >= GetCount()) return CB_ERR;
+  m_data[static_cast<size_t>(nIndex)] = dwItemData;
+  return 0;
+}
+
+int CXTPControlComboBox::SetCurSel(int nSelect) {
+  if (nSelect < -1 || nSelect >= GetCount()) nSelect = -1;
+  m_nCurSel = nSelect;
+  if (nSelect >= 0) m_strEditText = m_strings[static_cast<size_t>(nSelect)];
+  if (m_hWndCombo) {
+    m_bSyncing = TRUE;
+    ::SendMessageA(m_hWndCombo, CB_SETCURSEL, static_cast<WPARAM>(nSelect), 0);
+    m_bSyncing = FALSE;
+  }
+  return nSelect >= 0 ? nSelect : CB_ERR;
+}
+
+CString CXTPControlComboBox::GetEditText() const {
+  if (m_hWndCombo && !m_bDropDownList) {
+    char buf[512] = {};
+    ::GetWindowTextA(m_hWndCombo, buf, sizeof buf);
+    return CString(buf);
+  }
+  return m_nCurSel >= 0 && m_bDropDownList ? GetLBText(m_nCurSel) : m_strEditText;
+}
+
+void CXTPControlComboBox::SetEditText(const CString& str) {
+  m_strEditText = str;
+  if (m_hWndCombo && !m_bDropDownList) {
+    m_bSyncing = TRUE;
+    ::SetWindowTextA(m_hWndCombo, str);
+    m_bSyncing = FALSE;
+  }
+}
+
+void CXTPControlComboBox::SetDropDownListStyle(BOOL bSet) {
+  if ((bSet != 0) == (m_bDropDownList != 0)) return;
+  m_bDropDownList = bSet;
+  OnRemoved();
+  EnsureWindow();
+}
+
+void CXTPControlComboBox::ShowDropDown(BOOL bShow) {
+  if (m_hWndCombo) ::SendMessageA(m_hWndCombo, CB_SHOWDROPDOWN, static_cast<WPARAM>(bShow), 0);
+}
+
+BOOL CXTPControlComboBox::GetDroppedState() const {
+  return m_hWndCombo && ::SendMessageA(m_hWndCombo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+CSize CXTPControlComboBox::GetSize(CDC*) {
+  CXTPPaintManager* pm = m_pParent ? m_pParent->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
+  return CSize(m_nWidth, pm->m_nTextHeight + 10);
+}
+
+void CXTPControlComboBox::Draw(CDC*) { EnsureWindow(); }
+
+void CXTPControlComboBox::SetRect(CRect rcControl) {
+  CXTPControl::SetRect(rcControl);
+  OnControlMoved();
+}
+
+void CXTPControlComboBox::OnControlMoved() {
+  EnsureWindow();
+  if (!m_hWndCombo) return;
+  CRect rc = m_rcControl;
+  rc.DeflateRect(1, 1);
+  RECT now;
+  ::GetWindowRect(m_hWndCombo, &now);
+  int listHeight = 20 * std::max(1, std::min(m_nDropDownItemCount, std::max(1, GetCount())));
+  ::SetWindowPos(m_hWndCombo, nullptr, rc.left, rc.top, rc.Width(), rc.Height() + listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::EnableWindow(m_hWndCombo, m_bEnabled);
+  BOOL show = IsVisible() && m_pParent && m_pParent->IsVisible() && !m_rcControl.IsRectEmpty();
+  ::ShowWindow(m_hWndCombo, show ? SW_SHOWNA : SW_HIDE);
+}
+
+void CXTPControlComboBox::OnComboNotify(UINT nCode) {
+  if (m_bSyncing || !m_hWndCombo) return;
+  if (nCode == CBN_SELCHANGE || nCode == CBN_SELENDOK) {
+    int sel = static_cast<int>(::SendMessageA(m_hWndCombo, CB_GETCURSEL, 0, 0));
+    if (nCode == CBN_SELENDOK && sel == m_nCurSel) return;
+    m_nCurSel = sel;
+    if (sel >= 0) m_strEditText = GetLBText(sel);
+    if (nCode == CBN_SELCHANGE) OnExecute();
+  } else if (nCode == CBN_EDITCHANGE) {
+    char buf[512] = {};
+    ::GetWindowTextA(m_hWndCombo, buf, sizeof buf);
+    m_strEditText = buf;
+  }
+}
+
+void CXTPControlComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
+  CXTPControl::Copy(pControl, bRecursive);
+  if (auto* o = dynamic_cast<CXTPControlComboBox*>(pControl)) {
+    m_strings = o->m_strings;
+    m_data = o->m_data;
+    m_nCurSel = o->m_nCurSel;
+    m_strEditText = o->m_strEditText;
+    m_bDropDownList = o->m_bDropDownList;
+    m_nWidth = o->m_nWidth;
+    m_nDropDownItemCount = o->m_nDropDownItemCount;
+  }
+}
+
+// ---- Edit ---------------------------------------------------------------------------------------------
+
+CXTPControlEdit::CXTPControlEdit() { m_controlType = xtpControlEdit; }
+CXTPControlEdit::~CXTPControlEdit() { OnRemoved(); }
+
+void CXTPControlEdit::OnRemoved() {
+  if (m_hWndEdit && ::IsWindow(m_hWndEdit)) {
+    m_strEditText = GetEditText();
+    ::DestroyWindow(m_hWndEdit);
+  }
+  m_hWndEdit = nullptr;
+}
+
+void CXTPControlEdit::EnsureWindow() {
+  if (m_hWndEdit && ::IsWindow(m_hWndEdit)) return;
+  if (!m_pParent || !m_pParent->GetSafeHwnd() || m_rcControl.IsRectEmpty()) return;
+  CRect rc = m_rcControl;
+  rc.DeflateRect(1, 2);
+  m_hWndEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", m_strEditText, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, rc.left,
+                                 rc.top, rc.Width(), rc.Height(), m_pParent->GetSafeHwnd(),
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_nId)), nullptr, nullptr);
+  if (!m_hWndEdit) return;
+  ::SetPropA(m_hWndEdit, kControlProp, this);
+  ::SetPropA(m_hWndEdit, kEditProcProp,
+             reinterpret_cast<HANDLE>(::SetWindowLongPtrA(m_hWndEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BarEditProc))));
+  ::SendMessageA(m_hWndEdit, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(m_pParent->GetPaintManager()->GetRegularFont()->GetSafeHandle()), FALSE);
+  ::ShowWindow(m_hWndEdit, IsVisible() && m_pParent->IsVisible() ? SW_SHOWNA : SW_HIDE);
+}
+
+CString CXTPControlEdit::GetEditText() const {
+  if (!m_hWndEdit) return m_strEditText;
+  int n = ::GetWindowTextLengthA(m_hWndEdit);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  ::GetWindowTextA(m_hWndEdit, s.data(), n + 1);
+  return CString(s.c_str());
+}
+
+void CXTPControlEdit::SetEditText(const CString& str) {
+  m_strEditText = str;
+  if (m_hWndEdit) ::SetWindowTextA(m_hWndEdit, str);
+}
+
+CSize CXTPControlEdit::GetSize(CDC*) {
+  CXTPPaintManager* pm = m_pParent ? m_pParent->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
+  return CSize(m_nWidth, pm->m_nTextHeight + 10);
+}
+
+void CXTPControlEdit::Draw(CDC*) { EnsureWindow(); }
+
+void CXTPControlEdit::SetRect(CRect rcControl) {
+  CXTPControl::SetRect(rcControl);
+  OnControlMoved();
+}
+
+void CXTPControlEdit::OnControlMoved() {
+  EnsureWindow();
+  if (!m_hWndEdit) return;
+  CRect rc = m_rcControl;
+  rc.DeflateRect(1, 2);
+  ::SetWindowPos(m_hWndEdit, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  ::EnableWindow(m_hWndEdit, m_bEnabled);
+  BOOL show = IsVisible() && m_pParent && m_pParent->IsVisible() && !m_rcControl.IsRectEmpty();
+  ::ShowWindow(m_hWndEdit, show ? SW_SHOWNA : SW_HIDE);
+}
+
+void CXTPControlEdit::Copy(CXTPControl* pControl, BOOL bRecursive) {
+  CXTPControl::Copy(pControl, bRecursive);
+  if (auto* o = dynamic_cast<CXTPControlEdit*>(pControl)) {
+    m_strEditText = o->GetEditText();
+    m_nWidth = o->m_nWidth;
+  }
+}
+
+// ---- Custom -----------------------------------------------------------------------------------------------
+
+CXTPControlCustom* CXTPControlCustom::CreateControlCustom(CWnd* pWnd) {
+  auto* c = new CXTPControlCustom;
+  c->SetControl(pWnd);
+  return c;
+}
+
+void CXTPControlCustom::SetControl(CWnd* pWnd) {
+  m_pWnd = pWnd;
+  if (m_pParent) m_pParent->DelayLayout();
+}
+
+CSize CXTPControlCustom::GetSize(CDC*) {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return CSize(0, 0);
+  CRect rc;
+  m_pWnd->GetWindowRect(&rc);
+  return CSize(rc.Width() + m_rcBorders.left + m_rcBorders.right, rc.Height() + m_rcBorders.top + m_rcBorders.bottom);
+}
+
+void CXTPControlCustom::SetRect(CRect rcControl) {
+  CXTPControl::SetRect(rcControl);
+  OnControlMoved();
+}
+
+void CXTPControlCustom::OnControlMoved() {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd() || !m_pParent || !m_pParent->GetSafeHwnd()) return;
+  // The window lives on the bar: it becomes the bar's child where it stands.
+  if (::GetParent(m_pWnd->GetSafeHwnd()) != m_pParent->GetSafeHwnd()) ::SetParent(m_pWnd->GetSafeHwnd(), m_pParent->GetSafeHwnd());
+  BOOL show = IsVisible() && m_pParent->IsVisible() && !m_rcControl.IsRectEmpty();
+  ::SetWindowPos(m_pWnd->GetSafeHwnd(), nullptr, m_rcControl.left + m_rcBorders.left, m_rcControl.top + m_rcBorders.top, 0,
+                 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+// ---- The collection ---------------------------------------------------------------------------------------
+
+CXTPControls::~CXTPControls() { RemoveAll(); }
+
+CXTPControl* CXTPControls::GetAt(int nIndex) const {
+  if (nIndex < 0 || nIndex >= GetCount()) return nullptr;
+  return m_controls[static_cast<size_t>(nIndex)];
+}
+
+CXTPControl* CXTPControls::Add(XTPControlType controlType, int nId, LPCTSTR lpszParameter, int nBefore, BOOL bTemporary) {
+  CXTPControl* made = nullptr;
+  CWnd* site = m_pParent ? m_pParent->GetSite() : nullptr;
+  XTP_COMMANDBARS_CREATECONTROL cs = {nId, "", controlType, m_pParent, nullptr};
+  if (site && site->GetSafeHwnd()) {
+    ::SendMessage(site->GetSafeHwnd(), WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&cs));
+    made = cs.pControl;
+  }
+  if (!made) {
+    switch (controlType) {
+      case xtpControlPopup:
+      case xtpControlButtonPopup:
+      case xtpControlSplitButtonPopup: made = CXTPControlPopup::CreateControlPopup(controlType); break;
+      case xtpControlComboBox: made = new CXTPControlComboBox; break;
+      case xtpControlEdit: made = new CXTPControlEdit; break;
+      case xtpControlCustom: made = new CXTPControlCustom; break;
+      default: made = new CXTPControlButton; made->m_controlType = controlType; break;
+    }
+  }
+  CXTPControl* c = Add(made, nId, lpszParameter, nBefore, bTemporary);
+  if (site && site->GetSafeHwnd()) {
+    cs.pControl = c;
+    ::SendMessage(site->GetSafeHwnd(), WM_XTP_AFTERCREATECONTROL, 0, reinterpret_cast<LPARAM>(&cs));
+  }
+  return c;
+}
+
+CXTPControl* CXTPControls::Add(CXTPControl* pControl, int nId, LPCTSTR lpszParameter, int nBefore, BOOL) {
+  if (!pControl) return nullptr;
+  if (nId != 0 || pControl->m_nId == 0) pControl->m_nId = nId;
+  if (lpszParameter) pControl->m_strParameter = lpszParameter;
+  if (pControl->m_strCaption.IsEmpty() && nId > 0) {
+    // The caption from the string of the id ("text\ntooltip": the text part).
+    CString s;
+    if (s.LoadString(static_cast<UINT>(nId))) {
+      int nl = s.Find('\n');
+      pControl->m_strTooltipText = nl >= 0 ? s.Mid(nl + 1) : s;
+      pControl->m_strCaption = nl >= 0 ? s.Left(nl) : s;
+    }
+  }
+  pControl->m_pParent = m_pParent;
+  pControl->m_pControls = this;
+  if (nBefore < 0 || nBefore > GetCount()) nBefore = GetCount();
+  m_controls.insert(m_controls.begin() + nBefore, pControl);
+  if (auto* popup = dynamic_cast<CXTPControlPopup*>(pControl))
+    if (popup->GetCommandBar() && m_pParent && !popup->GetCommandBar()->GetCommandBars())
+      popup->GetCommandBar()->SetCommandBars(m_pParent->GetCommandBars());
+  if (m_pParent) m_pParent->DelayLayout();
+  return pControl;
+}
+
+CXTPControl* CXTPControls::AddClone(CXTPControl* pClone, int nBefore, BOOL bRecursive) {
+  if (!pClone) return nullptr;
+  CXTPControl* c = pClone->Clone(bRecursive);
+  return c ? Add(c, c->GetID(), nullptr, nBefore) : nullptr;
+}
+
+CXTPControl* CXTPControls::FindControl(int nId, BOOL bVisible, BOOL bRecursive) const {
+  for (CXTPControl* c : m_controls) {
+    if (c->GetID() == nId && (!bVisible || c->IsVisible())) return c;
+    if (bRecursive)
+      if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
+        if (popup->GetCommandBar())
+          if (CXTPControl* f = popup->GetCommandBar()->GetControls()->FindControl(nId, bVisible, TRUE)) return f;
+  }
+  return nullptr;
+}
+
+CXTPControl* CXTPControls::FindControl(XTPControlType type, int nId, BOOL bVisible, BOOL bRecursive) const {
+  for (CXTPControl* c : m_controls) {
+    if (c->GetID() == nId && (type == xtpControlError || c->GetType() == type) && (!bVisible || c->IsVisible())) return c;
+    if (bRecursive)
+      if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
+        if (popup->GetCommandBar())
+          if (CXTPControl* f = popup->GetCommandBar()->GetControls()->FindControl(type, nId, bVisible, TRUE)) return f;
+  }
+  return nullptr;
+}
+
+void CXTPControls::Remove(CXTPControl* pControl) {
+  auto it = std::find(m_controls.begin(), m_controls.end(), pControl);
+  if (it == m_controls.end()) return;
+  m_controls.erase(it);
+  if (m_pParent && m_pParent->m_pSelected == pControl) m_pParent->m_pSelected = nullptr;
+  if (m_pParent && m_pParent->m_pPressed == pControl) m_pParent->m_pPressed = nullptr;
+  pControl->OnRemoved();
+  delete pControl;
+  if (m_pParent) m_pParent->DelayLayout();
+}
+
+void CXTPControls::Remove(int nIndex) { Remove(GetAt(nIndex)); }
+
+void CXTPControls::RemoveAll() {
+  std::vector<CXTPControl*> old;
+  old.swap(m_controls);
+  if (m_pParent) {
+    m_pParent->m_pSelected = nullptr;
+    m_pParent->m_pPressed = nullptr;
+  }
+  for (CXTPControl* c : old) {
+    c->OnRemoved();
+    delete c;
+  }
+  if (m_pParent) m_pParent->DelayLayout();
+}
+
+void CXTPControls::SetParent(CXTPCommandBar* pParent) {
+  m_pParent = pParent;
+  for (CXTPControl* c : m_controls) c->m_pParent = pParent;
+}
+
+void CXTPControls::LoadMenu(CMenu* pMenu) {
+  if (!pMenu || !pMenu->GetSafeHmenu()) return;
+  BOOL group = FALSE;
+  for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+    CString text;
+    pMenu->GetMenuString(i, text, MF_BYPOSITION);
+    UINT state = pMenu->GetMenuState(i, MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      group = TRUE;
+      continue;
+    }
+    // The shortcut after a tab is the menu's text only.
+    int tab = text.Find('\t');
+    CString caption = tab >= 0 ? text.Left(tab) : text;
+    CXTPControl* c;
+    if (CMenu* sub = pMenu->GetSubMenu(static_cast<int>(i))) {
+      auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+      popup->m_strCaption = caption;
+      c = Add(popup, 0);
+      popup->SetCommandBar(sub);
+    } else {
+      auto* button = new CXTPControlButton;
+      button->m_strCaption = caption;
+      c = Add(button, static_cast<int>(pMenu->GetMenuItemID(static_cast<int>(i))));
+    }
+    c->m_bBeginGroup = group;
+    c->m_bEnabled = (state & (MF_GRAYED | MF_DISABLED)) == 0;
+    c->m_bChecked = (state & MF_CHECKED) != 0;
+    group = FALSE;
+  }
+}
+
+// The combo and edit windows on bars report here (from CXTPCommandBar::OnCommand).
+BOOL XTPControlFromChildCommand(HWND hChild, UINT nCode) {
+  auto* control = static_cast<CXTPControl*>(::GetPropA(hChild, kControlProp));
+  if (!control) return FALSE;
+  if (auto* combo = dynamic_cast<CXTPControlComboBox*>(control)) {
+    combo->OnComboNotify(nCode);
+    return TRUE;
+  }
+  return TRUE;
+}

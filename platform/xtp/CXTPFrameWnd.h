@@ -1,0 +1,22 @@
+// A frame window with command bars in place of the framework's menu and control bars.
+#pragma once
+
+#include "platform/xtp/CXTPCommandBars.h"
+
+class CXTPFrameWnd : public CFrameWnd {
+  DECLARE_DYNCREATE(CXTPFrameWnd)
+ public:
+  CXTPFrameWnd();
+  ~CXTPFrameWnd() override;
+
+  // Makes the frame's command bars (of the class, a CXTPCommandBars); FALSE when it cannot.
+  BOOL InitCommandBars(CRuntimeClass* pCommandBarsClass = nullptr);
+  CXTPCommandBars* GetCommandBars() const { return m_pCommandBars; }
+  // Alt+letter opens the menu bar's pop-up with that mnemonic.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+  CXTPCommandBars* m_pCommandBars = nullptr;
+};

@@ -1,0 +1,164 @@
+#include "platform/xtp/CXTPPaintManager.h"
+
+#include <memory>
+
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPImageManager.h"
+
+IMPLEMENT_DYNCREATE(CXTPPaintManager, CCmdTarget)
+
+namespace {
+std::unique_ptr<CXTPPaintManager>& Current() {
+  static std::unique_ptr<CXTPPaintManager> p;
+  return p;
+}
+}  // namespace
+
+CXTPPaintManager::CXTPPaintManager() { RefreshMetrics(); }
+CXTPPaintManager::~CXTPPaintManager() = default;
+
+CXTPPaintManager* CXTPPaintManager::XTPPaintManager() {
+  if (!Current()) Current().reset(new CXTPPaintManager);
+  return Current().get();
+}
+
+void CXTPPaintManager::SetTheme(XTPPaintTheme paintTheme) {
+  Current().reset(new CXTPPaintManager);
+  Current()->m_themeCurrent = paintTheme;
+}
+
+void CXTPPaintManager::SetCustomTheme(CXTPPaintManager* pTheme) {
+  if (!pTheme || pTheme == Current().get()) return;
+  Current().reset(pTheme);
+  pTheme->m_themeCurrent = xtpThemeCustom;
+}
+
+void CXTPPaintManager::Done() { Current().reset(); }
+
+void CXTPPaintManager::RefreshMetrics() {
+  m_clrBarFace = RGB(0xF3, 0xF3, 0xF3);
+  m_clrBarBorder = RGB(0xC8, 0xC8, 0xC8);
+  m_clrBarText = ::GetSysColor(COLOR_BTNTEXT);
+  m_clrDisabledText = RGB(0x9A, 0x9A, 0x9A);
+  m_clrHighlight = RGB(0xD5, 0xE6, 0xF7);
+  m_clrHighlightBorder = RGB(0x7A, 0xA7, 0xD9);
+  m_clrPressed = RGB(0xB5, 0xD2, 0xF0);
+  m_clrChecked = RGB(0xE1, 0xEC, 0xF8);
+  LOGFONT lf = {};
+  ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+  m_fontRegular.DeleteObject();
+  m_fontRegular.CreateFontIndirect(&lf);
+  lf.lfWeight = FW_BOLD;
+  m_fontRegularBold.DeleteObject();
+  m_fontRegularBold.CreateFontIndirect(&lf);
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(screen, m_fontRegular.GetSafeHandle());
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(screen, &tm);
+  ::SelectObject(screen, old);
+  ::ReleaseDC(nullptr, screen);
+  m_nTextHeight = tm.tmHeight;
+}
+
+void CXTPPaintManager::SetFontHeight(int nFontHeight) {
+  LOGFONT lf = {};
+  m_fontRegular.GetLogFont(&lf);
+  lf.lfHeight = nFontHeight;
+  m_fontRegular.DeleteObject();
+  m_fontRegular.CreateFontIndirect(&lf);
+  lf.lfWeight = FW_BOLD;
+  m_fontRegularBold.DeleteObject();
+  m_fontRegularBold.CreateFontIndirect(&lf);
+}
+
+CString CXTPPaintManager::StripMnemonics(CString strClear) {
+  CString out;
+  for (int i = 0; i < strClear.GetLength(); ++i) {
+    char c = strClear[i];
+    if (c == '&') {
+      if (i + 1 < strClear.GetLength() && strClear[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+CRect CXTPPaintManager::GetCommandBarBorders(CXTPCommandBar* pBar) {
+  if (pBar && pBar->GetType() == xtpBarTypePopup) return CRect(1, 1, 1, 1);
+  return CRect(2, 2, 2, 2);
+}
+
+void CXTPPaintManager::FillCommandBarEntry(CDC* pDC, CXTPCommandBar* pBar) {
+  CRect rc;
+  pBar->GetClientRect(&rc);
+  pDC->FillSolidRect(rc, m_clrBarFace);
+  if (pBar->GetType() != xtpBarTypeMenuBar) pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, m_clrBarBorder);
+}
+
+void CXTPPaintManager::DrawRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
+                                     BOOL bPopuped, int, int) {
+  if (!bEnabled) return;
+  COLORREF fill = bPressed || bPopuped ? m_clrPressed : bSelected ? m_clrHighlight : bChecked ? m_clrChecked : CLR_NONE;
+  if (fill == CLR_NONE) return;
+  pDC->FillSolidRect(rc, fill);
+  pDC->Draw3dRect(rc, m_clrHighlightBorder, m_clrHighlightBorder);
+}
+
+COLORREF CXTPPaintManager::GetRectangleTextColor(BOOL, BOOL, BOOL bEnabled, BOOL, BOOL, int, int) {
+  return bEnabled ? m_clrBarText : m_clrDisabledText;
+}
+
+CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL bDraw) {
+  CXTPCommandBar* bar = pControl->GetParent();
+  BOOL menu = bar && bar->GetType() == xtpBarTypeMenuBar;
+  CXTPImageManager* images = bar && bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
+  int icon = images ? images->GetImageIndex(static_cast<UINT>(pControl->GetIconId())) : -1;
+  XTPButtonStyle style = pControl->GetStyle() != xtpButtonAutomatic ? pControl->GetStyle()
+                         : bar ? bar->GetDefaultButtonStyle() : xtpButtonAutomatic;
+  BOOL showIcon = icon >= 0 && !menu && style != xtpButtonCaption;
+  BOOL showText = menu || !showIcon || style == xtpButtonCaption || style == xtpButtonIconAndCaption || (bar && bar->IsTextBelowIcons());
+  CFont* old = pDC->SelectObject(&m_fontRegular);
+  CString caption = StripMnemonics(pControl->GetCaption());
+  CSize text = showText ? pDC->GetTextExtent(caption) : CSize(0, 0);
+  CSize iconSize = showIcon ? images->GetIconSize() : CSize(0, 0);
+  int h = std::max<int>(m_nTextHeight + 8, showIcon ? iconSize.cy + 6 : 0);
+  int w = (showIcon ? iconSize.cx + 7 : 0) + (showText ? text.cx + (menu ? 16 : 12) : 0);
+  if (bar && bar->IsTextBelowIcons() && showIcon) {
+    w = std::max<int>(iconSize.cx + 7, text.cx + 8);
+    h = iconSize.cy + m_nTextHeight + 10;
+  }
+  if (bDraw) {
+    CRect rc = pControl->GetRect();
+    BOOL enabled = pControl->GetEnabled();
+    DrawRectangle(pDC, rc, pControl->GetSelected(), pControl->GetPressed(), enabled, pControl->GetChecked(), FALSE,
+                  bar ? bar->GetType() : 0, bar ? bar->GetPosition() : 0);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(GetRectangleTextColor(pControl->GetSelected(), pControl->GetPressed(), enabled,
+                                            pControl->GetChecked(), FALSE, bar ? bar->GetType() : 0,
+                                            bar ? bar->GetPosition() : 0));
+    int x = rc.left + 4;
+    if (showIcon) {
+      int iy = bar && bar->IsTextBelowIcons() ? rc.top + 3 : rc.top + (rc.Height() - iconSize.cy) / 2;
+      int ix = bar && bar->IsTextBelowIcons() ? rc.left + (rc.Width() - iconSize.cx) / 2 : x;
+      images->Draw(pDC, icon, CPoint(ix, iy));
+      x += iconSize.cx + 3;
+    }
+    if (showText) {
+      CRect rcText(x, rc.top, rc.right - 2, rc.bottom);
+      UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (menu ? DT_CENTER : DT_LEFT);
+      if (bar && bar->IsTextBelowIcons() && showIcon) {
+        rcText = CRect(rc.left, rc.bottom - m_nTextHeight - 4, rc.right, rc.bottom - 2);
+        fmt = DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS;
+      }
+      if (menu) rcText.left = rc.left;
+      pDC->DrawText(pControl->GetCaption(), rcText, fmt);
+    }
+  }
+  pDC->SelectObject(old);
+  return CSize(w, h);
+}
