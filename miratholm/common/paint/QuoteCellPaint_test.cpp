@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
@@ -22,8 +23,12 @@ class FrameHost : public IPaintHost {
  public:
   CColorScheme* GetColorScheme(CWnd*) override { return scheme; }
   CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+  CGoxTitleMgr* GetTitleMgr() override { return titles; }
+  CString GetFieldColorText() override { return fieldColors; }
   CColorScheme* scheme = nullptr;
   CFrameWnd frame;
+  CGoxTitleMgr* titles = nullptr;
+  CString fieldColors;
 };
 
 constexpr RECT kCell = {0, 0, 90, 20};
@@ -220,6 +225,50 @@ TEST_F(QuoteCellTest, FieldColourRulesAndLimitsByTheUsersList) {
   EXPECT_TRUE(IsSpecialFieldId(393));
   EXPECT_FALSE(IsSpecialFieldId(380));
   EXPECT_TRUE(IsPlainTextFieldId(380));
+}
+
+TEST_F(QuoteCellTest, UsersFieldRulesApplyAndAStaleListIsKeptAsSaved) {
+  CGoxTitleMgr titles;
+  const int count = titles.GetFieldCount();
+  ASSERT_GT(count, 50);
+  // Field 48: rise and fall exchanged in style 0; field 49: a fixed colour in style 0.
+  CString list;
+  for (int f = 1; f <= count; ++f)
+    for (int s = 0; s < 3; ++s) {
+      const int entry = s == 0 && f == 48 ? -3 : s == 0 && f == 49 ? 0x123456 : -1;
+      CString item;
+      item.Format(list.IsEmpty() ? "%d" : ",%d", entry);
+      list += item;
+    }
+  host_.titles = &titles;
+  host_.fieldColors = list;
+  scheme_.ReloadFieldColors();
+  Deal(64350);  // at the limit-up price
+  int on = 1, off = 0;
+  EXPECT_EQ(-3, GetFieldColorRule(48, &scheme_));
+  EXPECT_EQ(C(348), GetFieldColor(&host_.frame, &scheme_, key_, 48, 64350, &on, ""));
+  EXPECT_EQ(C(347), GetFieldColor(&host_.frame, &scheme_, key_, 48, 64350, &off, ""));
+  EXPECT_EQ(0x123456u, GetFieldColor(&host_.frame, &scheme_, key_, 49, 1, &on, ""));
+  EXPECT_EQ(-1, GetFieldColorRule(0, &scheme_));
+  EXPECT_EQ(-1, GetFieldColorRule(count + 1, &scheme_));
+  {
+    // The limit background of a price cell whose rule exchanges the pair.
+    Canvas c(90, 20, C(20));
+    Paint(c, Request(c, 48));
+    EXPECT_GT(c.Count(C(33), kText), 20);
+    EXPECT_EQ(0, c.Count(C(31), kText));
+  }
+
+  // A list saved for another number of fields: painting reads the default rules and leaves the
+  // user's list as it was.
+  host_.fieldColors = list + ",-1,-1,-1";
+  scheme_.ReloadFieldColors();
+  const INT_PTR saved = scheme_.GetFieldColorList()->GetSize();
+  EXPECT_EQ(-1, GetFieldColorRule(48, &scheme_));
+  EXPECT_EQ(C(347), GetFieldColor(&host_.frame, &scheme_, key_, 48, 64350, &on, ""));
+  EXPECT_EQ(saved, scheme_.GetFieldColorList()->GetSize());
+  EXPECT_EQ(static_cast<UINT>(-3), scheme_.GetFieldColorList()->GetAt(47 * 3));
+  host_.titles = nullptr;
 }
 
 // What the test window paints: the cell font and the row's key.

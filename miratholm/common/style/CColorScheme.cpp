@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CStringArray.h"
@@ -161,16 +162,24 @@ BOOL CColorScheme::FindSymbolCategory(int code, int* position) {
   return TRUE;
 }
 
+namespace {
+BOOL ColorsetFailed(int resourceId, const char* why) {
+  if (CGoxLog* log = GetPaintHost()->GetAppLog())
+    (*log)(8).Write("colour resource %d %s; the colour styles keep what they held", resourceId, why);
+  return FALSE;
+}
+}  // namespace
+
 BOOL CColorScheme::LoadColorsetResource(int resourceId) {
   pugi::xml_document doc;
-  if (!LoadDocument(resourceId, doc)) return FALSE;
+  if (!LoadDocument(resourceId, doc)) return ColorsetFailed(resourceId, "cannot be read or parsed");
   pugi::xpath_node_set sets;
   try {
     sets = doc.select_nodes("/Result/Colorset");
   } catch (const pugi::xpath_exception&) {
-    return FALSE;
+    return ColorsetFailed(resourceId, "cannot be searched");
   }
-  if (sets.empty()) return FALSE;
+  if (sets.empty()) return ColorsetFailed(resourceId, "holds no /Result/Colorset");
   BuiltInColorSet& set = BuiltIn();
   for (const pugi::xpath_node& xn : sets) {
     pugi::xml_node node = xn.node();
