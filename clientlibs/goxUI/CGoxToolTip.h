@@ -1,0 +1,10 @@
+// The tool tip of the pages and panes: a tool-tip control that shows a text over a control.
+#pragma once
+#include "platform/controls/ToolTip.h"
+
+class CGoxToolTip : public CToolTipCtrl {
+  DECLARE_DYNCREATE(CGoxToolTip)
+ public:
+  // The text shows while the mouse rests on the control; FALSE without a tip window or control.
+  BOOL AddWindowTool(CWnd* pControl, LPCSTR szText);
+};
