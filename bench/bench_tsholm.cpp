@@ -1,6 +1,7 @@
 // Query round trips through the trade-service library against the brokerage double on loopback,
-// beside plain libcurl POSTs of the same bodies to the same server: the ratio of the two rates
-// is what the library itself costs (tokens, M1 encryption, gzip, XML reading, result XML).
+// beside plain libcurl POSTs of the same bytes to the same server on one reused connection (the
+// baseline): the ratio of the two times is what the library itself costs (tokens, M1
+// encryption, gzip, XML reading, result XML, WinINet). Goal: under 1.10.
 //
 //   build/<dir>/bin/bench_tsholm
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 
 #include "platform/win32/tempdir_testutil.h"
 #include "sim/brokerage/BrokerageServer.h"
+#include "tsholm/net/CTradeServiceHttp.h"
 #include "tsholm/service/CTradeServiceObject.h"
 #include "tsholm/xml/AnswerXml.h"
 #include "tsholm/xml/CAnswerReader.h"
@@ -96,7 +98,7 @@ void BM_TsholmQueryRoundTrip(benchmark::State& state) {
   state.counters["requests/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_PlainCurlPost(benchmark::State& state) {
+void BM_PlainCurlPostReused(benchmark::State& state) {
   Rig& rig = TheRig();
   if (!rig.ok) {
     state.SkipWithError("the double or Init failed");
@@ -118,9 +120,9 @@ void BM_PlainCurlPost(benchmark::State& state) {
   std::string url = rig.server.ServerUrl("query") + "eQueryAll2.aspx";
   std::string answer;
   int n = 0;
+  // One handle for the whole run: curl keeps its connection alive between the requests.
+  CURL* curl = curl_easy_init();
   for (auto _ : state) {
-    // A new handle (and connection) per request, as the library opens a session per exchange.
-    CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request->rawBody.data());
@@ -129,7 +131,6 @@ void BM_PlainCurlPost(benchmark::State& state) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     answer.clear();
     CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
     if (code != CURLE_OK) {
       state.SkipWithError("curl failed");
       break;
@@ -137,6 +138,7 @@ void BM_PlainCurlPost(benchmark::State& state) {
     benchmark::DoNotOptimize(answer.size());
     if (++n % 1000 == 0) rig.server.ClearRequests();
   }
+  curl_easy_cleanup(curl);
   curl_slist_free_all(headers);
   state.counters["requests/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -173,8 +175,41 @@ void BM_ReadAnswerRows(benchmark::State& state) {
 
 BENCHMARK(BM_ReadAnswerRows)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// The same bytes through the library's HTTP client alone (WinINet over the pooled connection):
+// what the HTTP layer adds to the baseline, apart from the library's own work.
+void BM_TradeServiceHttpPost(benchmark::State& state) {
+  Rig& rig = TheRig();
+  if (!rig.ok) {
+    state.SkipWithError("the double or Init failed");
+    return;
+  }
+  CString result;
+  rig.server.ClearRequests();
+  rig.object.ExecutePage(2, 3, &rig.accounts, &rig.ca, nullptr, nullptr, &result, nullptr);
+  auto request = rig.server.LastRequest();
+  if (!request) {
+    state.SkipWithError("no request recorded");
+    return;
+  }
+  std::string url = rig.server.ServerUrl("query") + "eQueryAll2.aspx";
+  int n = 0;
+  for (auto _ : state) {
+    CTradeServiceHttp http;
+    http.Open("", "");
+    for (const auto& h : request->headers)
+      if (h.first != "Host") http.AddRequestHeader(h.first, h.second);
+    if (http.Post(url, request->rawBody.data(), static_cast<int>(request->rawBody.size()), 120000) != 200) {
+      state.SkipWithError("post failed");
+      break;
+    }
+    benchmark::DoNotOptimize(http.GetLength());
+    if (++n % 1000 == 0) rig.server.ClearRequests();
+  }
+}
+
 BENCHMARK(BM_TsholmQueryRoundTrip)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_PlainCurlPost)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TradeServiceHttpPost)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlainCurlPostReused)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
