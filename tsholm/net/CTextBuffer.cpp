@@ -86,3 +86,28 @@ const char* CTextBuffer::GetText() {
   data_[length_] = '\0';
   return data_;
 }
+
+int CTextBuffer::ReplaceInvalidBig5(int from) {
+  int replaced = 0;
+  size_t i = from > 0 ? static_cast<size_t>(from) : 0;
+  while (i < length_) {
+    unsigned char c = static_cast<unsigned char>(data_[i]);
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+        data_[i] = '?';
+        ++replaced;
+      }
+      ++i;
+      continue;
+    }
+    bool lead = c >= 0x81 && c <= 0xFE;
+    unsigned char t = i + 1 < length_ ? static_cast<unsigned char>(data_[i + 1]) : 0;
+    if (lead && ((t >= 0x40 && t <= 0x7E) || (t >= 0xA1 && t <= 0xFE))) {
+      i += 2;
+      continue;
+    }
+    data_[i++] = '?';  // the byte after it is looked at on its own
+    ++replaced;
+  }
+  return replaced;
+}

@@ -27,6 +27,10 @@ class CTextBuffer {
   BOOL AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Appends text with the five XML specials replaced by their entities.
   void AppendXmlEscaped(std::string_view text);
+  // From byte `from` on, replaces every byte that is not part of a valid Big5 character (a lone
+  // or cut lead byte, 0x80, 0xFF) and every control character XML does not allow by '?', so
+  // that a text declared big5 is what it says. Returns how many bytes it replaced.
+  int ReplaceInvalidBig5(int from);
   // Closes the text with a zero byte (not counted) and returns it.
   const char* GetText();
   std::string_view View() const { return std::string_view(data_ ? data_ : "", length_); }

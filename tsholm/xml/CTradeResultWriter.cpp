@@ -120,16 +120,20 @@ void CTradeResultWriter::Reset() {
 }
 
 void CTradeResultWriter::WriteXml(CTextBuffer& out) const {
+  const int start = out.GetLength();
   if (code_ == 100) {
     WriteRequestEcho(out);
-    return;
+  } else {
+    out.Append("<?xml version='1.0' encoding='big5' ?>\r\n<Result Code='");
+    AppendInt(out, code_);
+    out.Append("'>\r\n");
+    if (code_ != 0) WriteErrorBlock(out);
+    WriteDataBlock(out);
+    out.Append("</Result>");
   }
-  out.Append("<?xml version='1.0' encoding='big5' ?>\r\n<Result Code='");
-  AppendInt(out, code_);
-  out.Append("'>\r\n");
-  if (code_ != 0) WriteErrorBlock(out);
-  WriteDataBlock(out);
-  out.Append("</Result>");
+  // Answer texts reach here as the server sent them: the document says big5, so it holds
+  // nothing else.
+  out.ReplaceInvalidBig5(start);
 }
 
 void CTradeResultWriter::WriteErrorBlock(CTextBuffer& out) const {

@@ -30,6 +30,33 @@ TEST(ResultXml, WorkedExampleByteForByte) {
   EXPECT_EQ(w.GetResultKind(), 1);
 }
 
+TEST(ResultXml, OnlyBig5LeavesInADocumentThatDeclaresBig5) {
+  struct Case {
+    std::string value, written;
+  } cases[] = {
+      {"\xA4\xA4\xA4\xE5", "\xA4\xA4\xA4\xE5"},  // two Big5 characters stay
+      {"\xA4\x40x", "\xA4\x40x"},              // a trail byte in the ASCII range
+      {"a\x81", "a?"},                           // a lead byte cut off at the end
+      {"\x81 b", "? b"},                          // a lead byte without its trail
+      {"\x80\xFF", "??"},                         // bytes Big5 never uses
+      {"\x81'", "?&apos;"},                       // the byte after a bad lead is its own
+      {"t\x01\x1Fu\tv", "t??u\tv"},               // controls XML does not allow
+  };
+  for (const Case& c : cases) {
+    CTradeResultWriter w;
+    w.SetDesc(c.value);
+    w.AddRecord({c.value});
+    w.SetCode(8200, 0);
+    std::string xml = Xml(w);
+    EXPECT_NE(xml.find("<Desc>" + c.written + "</Desc>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("F0='" + c.written + "'"), std::string::npos) << xml;
+  }
+  // The raw blocks a page hands over are held to the same rule.
+  CTradeResultWriter w;
+  w.SetInfoXml("<Info k='\xFE'/>");
+  EXPECT_NE(Xml(w).find("<Info k='?'/>"), std::string::npos);
+}
+
 TEST(ResultXml, ErrorBlockSummaryDetailsAndEscaping) {
   CTradeResultWriter w;
   w.SetCode(8200, 1);
