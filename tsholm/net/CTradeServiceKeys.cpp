@@ -20,10 +20,11 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool IsPrintableAscii(const std::string& s) {
+// Printable ASCII; blanks count as printable only where `blanks` says so (pass-phrase lines).
+bool IsPrintableAscii(const std::string& s, bool blanks = false) {
   if (s.empty()) return false;
   for (unsigned char c : s)
-    if (c < 0x21 || c > 0x7e) return false;
+    if (c < (blanks ? 0x20 : 0x21) || c > 0x7e) return false;
   return true;
 }
 
@@ -64,7 +65,9 @@ BOOL CTradeServiceKeys::Load(const std::string& path) {
     size_t eq = t.find('=');
     if (!inKeys || eq == std::string::npos) continue;
     std::string name = Lower(Trim(t.substr(0, eq)));
-    if (!keys.count(name)) keys[name] = Trim(t.substr(eq + 1));
+    // A value is taken as it stands after "=" (the line's own end trimmed): a pass-phrase line
+    // may hold blanks anywhere, as the server reads it.
+    if (!keys.count(name)) keys[name] = t.substr(eq + 1);
   }
   std::string lines[kLineCount];
   for (int i = 0; i < kLineCount; ++i) {
@@ -83,7 +86,7 @@ BOOL CTradeServiceKeys::Set(const std::string& salt, const std::string& fieldKey
   Clear();
   if (salt.size() != kSaltLength || !IsPrintableAscii(salt) || !IsGuidText(fieldKey)) return FALSE;
   for (int i = 0; i < kLineCount; ++i)
-    if (!IsPrintableAscii(lines[i])) return FALSE;
+    if (!IsPrintableAscii(lines[i], true)) return FALSE;
   salt_ = salt;
   fieldKey_ = fieldKey;
   for (int i = 0; i < kLineCount; ++i) lines_[i] = lines[i];

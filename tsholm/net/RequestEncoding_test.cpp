@@ -7,7 +7,12 @@
 #include <ctime>
 #include <string>
 
+#include <fstream>
+
+#include "platform/win32/tempdir_testutil.h"
+#include "sim/brokerage/BrokerageKeys.h"
 #include "tsholm/net/CFormParamList.h"
+#include "tsholm/net/CTradeServiceKeys.h"
 #include "tsholm/net/CTradeServiceApp.h"
 #include "tsholm/net/CTradeServiceTransport.h"
 #include "tsholm/net/LogMask.h"
@@ -198,6 +203,32 @@ TEST_F(RequestEncoding, FormBodyAccountBlocks) {
   ca.CA5 = "five+";
   noCa.AddCaSignature(ca);
   EXPECT_STREQ(noCa.GetText(), "ca0=zero&ca1=one&ca2=&ca3=&ca5=five%2B");
+}
+
+TEST(KeyFile, PassPhraseLinesMayHoldBlanksAsTheServerReadsThem) {
+  const std::string dir = gox::test::MakeTempDir("tskeys_");
+  ASSERT_FALSE(dir.empty());
+  const std::string path = dir + "/TSKeys.ini";
+  {
+    std::ofstream out(path);
+    out << "[Keys]\nSalt=AbCdEfGhIjKlMn\nFieldKey=0123abcd-0123-4567-89ab-0123456789ab\n";
+    for (int i = 0; i < 32; ++i) out << "Line" << i << (i == 5 ? "= two words  and more" : "=line-" + std::to_string(i)) << "\r\n";
+  }
+  CTradeServiceKeys keys;
+  ASSERT_TRUE(keys.Load(path));
+  sim::BrokerageKeys server;
+  std::string error;
+  ASSERT_TRUE(server.Load(path, &error)) << error;
+  EXPECT_EQ(keys.GetLine(5), " two words  and more");
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(keys.GetLine(i), server.lines[i]) << i;
+
+  // A control character is still refused, and so the whole file.
+  std::string lines[32];
+  for (int i = 0; i < 32; ++i) lines[i] = "line " + std::to_string(i);
+  EXPECT_TRUE(keys.Set("AbCdEfGhIjKlMn", "0123abcd-0123-4567-89ab-0123456789ab", lines));
+  lines[7] = "tab\there";
+  EXPECT_FALSE(keys.Set("AbCdEfGhIjKlMn", "0123abcd-0123-4567-89ab-0123456789ab", lines));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LogMask, SecretsNeverReachTheLog) {

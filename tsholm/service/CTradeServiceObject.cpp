@@ -384,12 +384,10 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
     }
   }
 
-  size_t first = 0;  // the exchange whose line opens the log: the failing one after a send failure
   if (!failed) {
     try {
       for (TSExchange& exchange : exchanges) {
         if (!transport_->Exchange(exchange)) {
-          first = static_cast<size_t>(&exchange - exchanges.data());
           int code = exchange.errorCode ? exchange.errorCode : 8000;
           writer.SetCode(code, 1);
           writer.SetErrCodeNumber(code);
@@ -406,7 +404,8 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
     }
   }
 
-  for (size_t i = first; i < exchanges.size(); ++i) {
+  // After a failed exchange the loop logs exchange 0's line with the failure and ends.
+  for (size_t i = 0; i < exchanges.size(); ++i) {
     TSExchange& exchange = exchanges[i];
     if (!failed) {
       try {

@@ -257,6 +257,23 @@ TEST_F(TradeService, FirstFailureStopsTheRequest) {
   }
   EXPECT_EQ(tsLines, 1);
   EXPECT_EQ(errorLines, 1);
+
+  // The second exchange fails: the one error line is still the line of exchange 0, with the
+  // failure's code and message.
+  server_->ClearFaults();
+  server_->SetFault(sim::BrokerageFault::Status500);
+  server_->SetPageFault("eCredit", sim::BrokerageFault::None);
+  logs_.clear();
+  EXPECT_EQ(Page(2, 7), 0);
+  ASSERT_EQ(server_->Requests().size(), 3u);
+  EXPECT_EQ(server_->Requests()[1].page, "eCredit");
+  std::vector<LogLine> ts;
+  for (const LogLine& l : logs_)
+    if (l.log == TSLOG_TS) ts.push_back(l);
+  ASSERT_EQ(ts.size(), 1u);
+  EXPECT_EQ(ts[0].level, TSLOG_ERROR);
+  EXPECT_NE(ts[0].line.find("eCredit.aspx?"), std::string::npos) << ts[0].line;
+  EXPECT_NE(ts[0].line.find("Code=[8200]"), std::string::npos) << ts[0].line;
 }
 
 TEST_F(TradeService, NoHandlerAndGatedMarkets) {
