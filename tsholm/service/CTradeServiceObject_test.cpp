@@ -14,6 +14,9 @@
 #include "sim/brokerage/BrokerageServer.h"
 #include "tsholm/net/TSLog.h"
 #include "tsholm/net/TSTextConvert.h"
+#include "platform/win32/codepage.h"
+#include "tsholm/service/TSConfigTexts.h"
+#include "tsholm/xml/AnswerXml.h"
 
 namespace {
 
@@ -241,6 +244,63 @@ TEST_F(TradeService, OneConnectionServesManyRequests) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Page(2, 3), 1) << xml_;
   EXPECT_EQ(server_->Connections(), 2);
   EXPECT_EQ(server_->Requests().size(), 9u);
+}
+
+TEST(TradeLayout, SixGroupsOfViewsWithTheAccountViews) {
+  MSXML2::IXMLDOMElement root;
+  ASSERT_TRUE(LoadXmlText(std::string(TSConfigText(3001)).c_str(), &root));
+  struct GroupCase {
+    const char* id;
+    const char* type;
+  } groups[] = {{"500", "1"}, {"501", "2"}, {"502", "4"}, {"511", "32"}, {"509", "64"}, {"505", "128"}};
+  MSXML2::IXMLDOMNodeList docs = root.selectNodes("GroupDocs/GroupDoc");
+  ASSERT_TRUE(docs);
+  ASSERT_EQ(docs.Getlength(), 6);
+  for (long i = 0; i < 6; ++i) {
+    MSXML2::IXMLDOMElement doc(docs.Getitem(i));
+    EXPECT_EQ(GetAttributeOr(doc, "ID", ""), groups[i].id);
+    EXPECT_EQ(GetAttributeOr(doc, "type", ""), groups[i].type);
+    // Every view the group counts is there and names its class.
+    int count = std::atoi(GetAttributeOr(doc, "ViewCount", "0").c_str());
+    ASSERT_GT(count, 0) << groups[i].id;
+    for (int v = 0; v < count; ++v) {
+      std::string path = "View-" + std::to_string(v);
+      MSXML2::IXMLDOMElement view(doc.selectSingleNode(path.c_str()));
+      ASSERT_TRUE(view) << groups[i].id << " " << path;
+      EXPECT_EQ(GetAttributeOr(view, "Class", "").rfind("CView", 0), 0u);
+    }
+  }
+  // The account views, where the trade desktop looks for them.
+  struct ViewCase {
+    const char* path;
+    const char* cls;
+    const char* viewData;
+    const char* footer;
+    const char* caption;
+  } views[] = {
+      {"GroupDoc[@ID='500']/View-9", "CViewTabContainer", "11", "0", "帳務查詢"},
+      {"GroupDoc[@ID='500']/View-9/View-0", "CViewHolmStockHisMatch", "5", "5910", "歷史交易查詢"},
+      {"GroupDoc[@ID='500']/View-9/View-3", "CViewHolmStockRealized", "", "5911", "已實現損益"},
+      {"GroupDoc[@ID='500']/View-9/View-4", "CViewHolmStockDayTradeQuery", "", "5911", "當沖查詢"},
+      {"GroupDoc[@ID='500']/View-9/View-5", "CViewHolmStockQueryCredit", "", "5912", "信用維持率"},
+      {"GroupDoc[@ID='500']/View-9/View-7", "CViewHolmStockPersonalInfo", "", "5914", "改帳資料查詢"},
+      {"GroupDoc[@ID='500']/View-9/View-8", "CViewHolmStockQueryQuota", "", "5915", "個股資券狀況"},
+      {"GroupDoc[@ID='500']/View-9/View-10", "CViewHolmStockMarginDetail", "", "5917", "資券明細"},
+      {"GroupDoc[@ID='511']/View-6", "CViewTabContainer", "3", "0", "帳務查詢"},
+      {"GroupDoc[@ID='511']/View-6/View-0", "CViewHolmStockHisMatch", "5", "5910", "歷史交易查詢"},
+      {"GroupDoc[@ID='505']/View-5", "CViewTabContainer", "1", "0", "帳務查詢"},
+      {"GroupDoc[@ID='505']/View-5/View-0", "CViewHolmStockHisMatch", "4", "5021", "歷史交易查詢"},
+  };
+  for (const ViewCase& c : views) {
+    MSXML2::IXMLDOMElement view(root.selectSingleNode((std::string("GroupDocs/") + c.path).c_str()));
+    ASSERT_TRUE(view) << c.path;
+    EXPECT_EQ(GetAttributeOr(view, "Class", ""), c.cls) << c.path;
+    EXPECT_EQ(GetAttributeOr(view, "ViewData", "-"), c.viewData) << c.path;
+    EXPECT_EQ(GetAttributeOr(view, "Footer", ""), c.footer) << c.path;
+    EXPECT_EQ(GetAttributeOr(view, "Description", ""), std::string(ACP(c.caption))) << c.path;
+    EXPECT_EQ(GetAttributeOr(view, "NoTitle", ""), "1") << c.path;
+  }
+  EXPECT_TRUE(root.selectSingleNode("GroupDocs/TradeBar/TradeStock/Order"));
 }
 
 TEST_F(TradeService, FirstFailureStopsTheRequest) {
