@@ -396,6 +396,10 @@ TEST_F(X11, CaptionDragKeepsTheWindowUnderThePointer) {
                           nullptr, nullptr, nullptr);
   ASSERT_TRUE(hwnd_);
   Window w = g_backend->XWindowOf(hwnd_);
+  // The server's own pointer is parked where the window never goes: a window moving under it
+  // would report it (crossing events), as a real pointer would.
+  XWarpPointer(g_peer, 0, DefaultRootWindow(g_peer), 0, 0, 0, 0, 799, 599);
+  XSync(g_peer, False);
   HeadlessPump();
   auto pointerEvent = [&](int type, int rootX, int rootY, int winX, int winY) {
     XEvent ev = {};
@@ -470,10 +474,11 @@ TEST_F(X11, ToolTipsArePopupsThatFloatAboveTheirOwner) {
     XGetWindowAttributes(g_peer, g_backend->XWindowOf(h), &wa);
     return wa.override_redirect != 0;
   };
-  EXPECT_TRUE(overrideRedirect(tip));
+  // Our requests and the peer's reach the server on two connections: wait for ours.
+  EXPECT_TRUE(PumpUntil([&] { return overrideRedirect(tip); }));
   EXPECT_FALSE(overrideRedirect(later));
   SetWindowLongA(later, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
-  EXPECT_TRUE(overrideRedirect(later));
+  EXPECT_TRUE(PumpUntil([&] { return overrideRedirect(later); }));
 
   SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   Window root = DefaultRootWindow(g_peer);
@@ -651,6 +656,99 @@ TEST_F(X11, ClipboardTextTravelsBothWaysAsUtf8) {
   }
   XDestroyWindow(g_peer, peerWin);
   XSync(g_peer, False);
+}
+
+// With a window manager, minimising iconifies through it (ICCCM's WM_CHANGE_STATE), and what it
+// does by itself (a task bar's restore, its own minimise) comes back as the window's state. The
+// test plays the window manager on a server of its own.
+TEST_F(X11, MinimiseIconifiesThroughTheWindowManagerAndItsChangesComeBack) {
+  Server srv = StartXvfb({"-screen", "0", "640x480x24"});
+  ASSERT_FALSE(srv.display.empty());
+  Display* wm = XOpenDisplay(srv.display.c_str());
+  ASSERT_TRUE(wm);
+  Window root = DefaultRootWindow(wm);
+  Window check = XCreateSimpleWindow(wm, root, 0, 0, 1, 1, 0, 0, 0);
+  XChangeProperty(wm, root, XInternAtom(wm, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&check), 1);
+  XSelectInput(wm, root, SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(wm, False);
+  Atom wmState = XInternAtom(wm, "WM_STATE", False), changeState = XInternAtom(wm, "WM_CHANGE_STATE", False);
+  auto setState = [&](Window w, long state) {
+    long v[2] = {state, 0};
+    XChangeProperty(wm, w, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(v), 2);
+  };
+  int iconifyRequests = 0;
+  // The window manager's side: maps what asks to be mapped, places what asks to be placed, and
+  // iconifies on request.
+  auto serve = [&] {
+    while (XPending(wm)) {
+      XEvent e;
+      XNextEvent(wm, &e);
+      if (e.type == MapRequest) {
+        XMapWindow(wm, e.xmaprequest.window);
+        setState(e.xmaprequest.window, NormalState);
+      } else if (e.type == ConfigureRequest) {
+        XWindowChanges ch = {};
+        ch.x = e.xconfigurerequest.x;
+        ch.y = e.xconfigurerequest.y;
+        ch.width = e.xconfigurerequest.width;
+        ch.height = e.xconfigurerequest.height;
+        XConfigureWindow(wm, e.xconfigurerequest.window, e.xconfigurerequest.value_mask & 0xF, &ch);
+      } else if (e.type == ClientMessage && e.xclient.message_type == changeState &&
+                 e.xclient.data.l[0] == IconicState) {
+        ++iconifyRequests;
+        XUnmapWindow(wm, e.xclient.window);
+        setState(e.xclient.window, IconicState);
+      }
+    }
+    XFlush(wm);
+  };
+  std::unique_ptr<X11Backend> b = X11Backend::Open(srv.display.c_str(), "x11_test");
+  ASSERT_TRUE(b);
+  SetUserBackend(b.get());
+  HWND h = CreateWindowExA(0, "X11TwoColour", "icon", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 40, 200, 120, nullptr,
+                           nullptr, nullptr, nullptr);
+  Window w = b->XWindowOf(h);
+  auto viewable = [&] {
+    XWindowAttributes wa = {};
+    XGetWindowAttributes(wm, w, &wa);
+    return wa.map_state == IsViewable;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return serve(), viewable(); }));
+
+  ShowWindow(h, SW_MINIMIZE);
+  EXPECT_TRUE(PumpUntil([&] { return serve(), iconifyRequests == 1 && !viewable(); }));
+  EXPECT_TRUE(IsIconic(h));
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, -32000);
+
+  // Restored from the window manager's task bar.
+  XMapWindow(wm, w);
+  setState(w, NormalState);
+  EXPECT_TRUE(PumpUntil([&] { return serve(), !IsIconic(h); }));
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 40);
+  // Iconified by the window manager's own control.
+  XUnmapWindow(wm, w);
+  setState(w, IconicState);
+  EXPECT_TRUE(PumpUntil([&] { return serve(), IsIconic(h) != FALSE; }));
+  // And restored by the program: it is mapped again, where it was.
+  ShowWindow(h, SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return serve(), viewable(); }));
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(wm, w, root, 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 50);
+  EXPECT_EQ(y, 40);
+
+  DestroyWindow(h);
+  HeadlessPump();
+  SetUserBackend(g_backend.get());
+  b.reset();
+  XCloseDisplay(wm);
+  StopXvfb(&srv);
 }
 
 // The other two ways pixels travel: plain XPutImage when the server has no MIT-SHM, and a

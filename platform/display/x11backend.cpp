@@ -48,7 +48,7 @@ std::once_flag g_initThreads;
 
 constexpr long kTopEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                                ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                               FocusChangeMask;
+                               FocusChangeMask | PropertyChangeMask;
 constexpr long kPointerGrabMask =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 
@@ -127,6 +127,8 @@ struct X11Backend::Impl {
     bool shown = false;            // as the window system last asked
     unsigned long raisedAt = 0;    // pop-ups: when last put on top, to keep their order
     bool mapped = false;
+    bool iconic = false;           // the window manager shows it as an icon (as we asked or it did)
+    unsigned long stateSerial = 0;  // WM_STATE news older than our last iconify or restore are stale
     bool wantFocus = false;
     unsigned long moveSerial = 0;  // configure events older than our last move are stale
     RECT exposed = {0, 0, 0, 0};   // Expose rectangles gathered until the last of a series
@@ -195,7 +197,7 @@ struct X11Backend::Impl {
     Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, utf8String, netWmWindowType, typeNormal, typeDialog,
         typeUtility, netWmState, stateAbove, stateSkipTaskbar, netWmPid, motifHints, netWmOpacity, netWorkarea,
         netActiveWindow, netSupportingWmCheck, clipboard, targets, text, incr, textPlainUtf8, timestamp,
-        selectionProperty, compoundText;
+        selectionProperty, compoundText, wmState;
   } a = {};
 
   ~Impl() {
@@ -313,7 +315,8 @@ struct X11Backend::Impl {
                                          "text/plain;charset=utf-8",
                                          "TIMESTAMP",
                                          "GOX_SELECTION",
-                                         "COMPOUND_TEXT"};
+                                         "COMPOUND_TEXT",
+                                         "WM_STATE"};
     constexpr int n = sizeof(kNames) / sizeof(kNames[0]);
     static_assert(sizeof(Atoms) == n * sizeof(Atom), "one name per atom");
     Atom out[n];
@@ -651,6 +654,52 @@ struct X11Backend::Impl {
       } else {
         XMapWindow(dpy, t->win);
       }
+    }
+  }
+
+  // Iconified through the window manager (ICCCM): WM_CHANGE_STATE for a mapped window, the
+  // initial state hint for one mapped later; a map brings it back.
+  void SetIconic(Top* t, bool on) {
+    t->iconic = on;
+    t->stateSerial = NextRequest(dpy);
+    if (XWMHints* wm = XAllocWMHints()) {
+      wm->flags = InputHint | StateHint;
+      wm->input = True;
+      wm->initial_state = on ? IconicState : NormalState;
+      XSetWMHints(dpy, t->win, wm);
+      XFree(wm);
+    }
+    if (!t->shown) return;
+    if (on) {
+      XIconifyWindow(dpy, t->win, screen);
+    } else {
+      XMapRaised(dpy, t->win);
+      RaisePopups();
+      RequestFocus(t);
+    }
+  }
+
+  // The window manager's WM_STATE changed: an icon it made (or brought back) by itself, from a
+  // task bar or its own controls, reaches the window system as a minimise or restore.
+  void WmStateChanged(XPropertyEvent* pe, Top* t) {
+    if (pe->serial < t->stateSerial || !t->shown || t->overrideRedirect) return;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(dpy, t->win, a.wmState, 0, 2, False, a.wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count >= 1) {
+      state = reinterpret_cast<long*>(data)[0];
+    }
+    if (data) XFree(data);
+    if (state == IconicState && !t->iconic) {
+      t->iconic = true;
+      UserBackendIconic(t->hwnd, TRUE);
+    } else if (state == NormalState && t->iconic) {
+      t->iconic = false;
+      UserBackendIconic(t->hwnd, FALSE);
     }
   }
 
@@ -1012,8 +1061,8 @@ struct X11Backend::Impl {
 
   void HandleConfigure(XConfigureEvent* ce, Top* t) {
     // Our own moves come back too; anything the server processed before our last move is
-    // history, and reporting it would undo the move.
-    if (ce->serial < t->moveSerial) return;
+    // history, and reporting it would undo the move. An icon's place is the window manager's.
+    if (ce->serial < t->moveSerial || t->iconic) return;
     int x = ce->x, y = ce->y;
     if (!ce->send_event) {
       // A real event is relative to the parent, which is the window manager's frame for a
@@ -1056,7 +1105,11 @@ struct X11Backend::Impl {
         return;
       case SelectionNotify: SelectionArrived(&ev.xselection); return;
       case PropertyNotify:
-        if (ev.xproperty.window == clipWindow) IncrementalChunk(&ev.xproperty);
+        if (ev.xproperty.window == clipWindow) {
+          IncrementalChunk(&ev.xproperty);
+        } else if (ev.xproperty.atom == a.wmState) {
+          if (Top* t = FindWindow(ev.xproperty.window)) WmStateChanged(&ev.xproperty, t);
+        }
         return;
       case MappingNotify:
         if (ev.xmapping.request == MappingKeyboard || ev.xmapping.request == MappingModifier)
@@ -1317,6 +1370,10 @@ void X11Backend::ShowTopLevel(HWND hwnd, bool show, bool activate) {
   Display* dpy = impl_->dpy;
   if (show) {
     t->shown = true;
+    if (t->iconic) {
+      XMapWindow(dpy, t->win);  // as an icon: the state hint says so
+      return;
+    }
     if (activate || t->overrideRedirect) XMapRaised(dpy, t->win);
     else XMapWindow(dpy, t->win);
     if (t->overrideRedirect) t->raisedAt = ++impl_->raises;
@@ -1333,7 +1390,8 @@ void X11Backend::ShowTopLevel(HWND hwnd, bool show, bool activate) {
 void X11Backend::MoveTopLevel(HWND hwnd, const RECT& r) {
   Impl::Locked l(impl_.get());
   Impl::Top* t = impl_->Find(hwnd);
-  if (!t) return;
+  // An icon keeps the window's place and size for when it comes back.
+  if (!t || t->iconic) return;
   bool sized = (r.right - r.left) != (t->rect.right - t->rect.left) || (r.bottom - r.top) != (t->rect.bottom - t->rect.top);
   t->rect = r;
   if (sized) impl_->ApplySizeHints(t);
@@ -1384,6 +1442,14 @@ void X11Backend::SetTopLevelStyle(HWND hwnd, DWORD style, DWORD exStyle) {
   if (t->overrideRedirect) return;
   impl_->ApplyDecorations(t);
   if (thickChanged) impl_->ApplySizeHints(t);
+}
+
+bool X11Backend::IconifyTopLevel(HWND hwnd, bool iconic) {
+  Impl::Locked l(impl_.get());
+  Impl::Top* t = impl_->Find(hwnd);
+  if (!t || !impl_->hasWm || t->overrideRedirect) return false;
+  impl_->SetIconic(t, iconic);
+  return true;
 }
 
 void X11Backend::SetTopLevelAlpha(HWND hwnd, BYTE alpha) {

@@ -42,6 +42,7 @@ class X11Backend : public UserBackend {
   void SetTopLevelStyle(HWND hwnd, DWORD style, DWORD exStyle) override;
   void SetTopLevelAlpha(HWND hwnd, BYTE alpha) override;
   void ActivateTopLevel(HWND hwnd) override;
+  bool IconifyTopLevel(HWND hwnd, bool iconic) override;
   void Present(HWND hwnd, GdiSurface* surface, const RECT& dirty) override;
 
   void SetCursor(HCURSOR cursor, int standardId) override;

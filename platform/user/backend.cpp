@@ -230,4 +230,12 @@ void UserBackendClose(HWND topLevel) {
   PostToWindowQueue(topLevel, std::move(ev));
 }
 
+void UserBackendIconic(HWND topLevel, BOOL iconic) {
+  RawEvent ev;
+  ev.kind = RAW_ICONIC;
+  ev.hwnd = topLevel;
+  ev.down = iconic != FALSE;
+  PostToWindowQueue(topLevel, std::move(ev));
+}
+
 void UserBackendClipboardLost() { ClipboardLost(); }

@@ -59,6 +59,10 @@ class UserBackend {
   virtual void SetTopLevelStyle(HWND hwnd, DWORD style, DWORD exStyle) {}
   virtual void SetTopLevelAlpha(HWND hwnd, BYTE alpha) {}
   virtual void ActivateTopLevel(HWND hwnd) {}
+  // Minimising: the desktop shows the window as an icon (iconic) or as a window again. False when
+  // it has no place for icons (no window manager): the window system then keeps minimised
+  // top-levels itself, as small captions along the bottom of the work area.
+  virtual bool IconifyTopLevel(HWND hwnd, bool iconic) { return false; }
   // Pixels of `dirty` (surface coordinates = window coordinates) are ready to be shown.
   virtual void Present(HWND hwnd, GdiSurface* surface, const RECT& dirty) = 0;
 
@@ -121,6 +125,10 @@ void UserBackendConfigure(HWND topLevel, const RECT& screenRect);
 void UserBackendFocus(HWND topLevel, BOOL focusIn);
 // The user asked to close a top-level (title-bar button): WM_SYSCOMMAND SC_CLOSE.
 void UserBackendClose(HWND topLevel);
+// The desktop iconified (TRUE) or brought back (FALSE) a top-level by itself (a task bar, the
+// window manager's own controls): WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE when the window is not
+// in that state already.
+void UserBackendIconic(HWND topLevel, BOOL iconic);
 // Another program took the desktop's clipboard: our copy is dropped, text comes from it.
 void UserBackendClipboardLost();
 

@@ -124,6 +124,55 @@ CaptionLayout LayoutCaption(DWORD st, DWORD ex, int ww, int wh) {
   return l;
 }
 
+// A minimised window kept by the window system (no window manager to iconify it) is a small
+// caption: a raised edge around the caption colour, the icon, the title, and the restore,
+// maximise and close buttons.
+CaptionLayout LayoutMinimized(DWORD st, int ww, int wh) {
+  CaptionLayout l;
+  int e = GetSystemMetrics(SM_CXEDGE);
+  l.caption = RECT{e, e, ww - e, wh - e - 1};  // the line below it is the face colour, as above a menu bar
+  int ch = l.caption.bottom - l.caption.top;
+  int bh = std::max(4, ch - 4), bw = bh + 2;
+  int top = l.caption.top + (ch - bh) / 2;
+  int right = l.caption.right - 2;
+  if (st & WS_SYSMENU) {
+    l.close = RECT{right - bw, top, right, top + bh};
+    right = l.close.left - 2;
+    if (st & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
+      l.max = RECT{right - bw, top, right, top + bh};
+      l.min = RECT{l.max.left - bw, top, l.max.left, top + bh};
+    }
+    int is = std::min(GetSystemMetrics(SM_CXSMICON), ch);
+    l.sysIcon = RECT{l.caption.left + 1, l.caption.top + (ch - is) / 2, l.caption.left + 1 + is,
+                     l.caption.top + (ch - is) / 2 + is};
+  }
+  return l;
+}
+
+// Windows with a window menu show an icon at the caption's left, the program's default one when
+// they set none; dialog frames and tool windows show none.
+bool ShowsIcon(DWORD st, DWORD ex, HICON icon) {
+  if (!(st & WS_SYSMENU) || (ex & WS_EX_TOOLWINDOW)) return false;
+  return icon || !HasDlgFrame(st, ex);
+}
+
+// The default program icon: a small window with a blue title bar.
+void DrawDefaultIcon(HDC hdc, const RECT& r) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w < 6 || h < 6) return;
+  RECT frame = {r.left + 1, r.top + 2, r.right - 1, r.bottom - 2};
+  FillRect(hdc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
+  RECT inside = {frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
+  FillRect(hdc, &inside, GetSysColorBrush(COLOR_WINDOW));
+  RECT bar = {inside.left, inside.top, inside.right, inside.top + std::max(2, h / 5)};
+  FillRect(hdc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+}
+
+void DrawIconOrDefault(HDC hdc, const RECT& r, HICON icon) {
+  if (icon) DrawIconEx(hdc, r.left, r.top, icon, r.right - r.left, r.bottom - r.top, 0, nullptr, DI_NORMAL);
+  else DrawDefaultIcon(hdc, r);
+}
+
 HFONT CaptionFont(bool small) {
   static HFONT big = nullptr, sm = nullptr;
   static std::once_flag once;
@@ -171,6 +220,51 @@ void FillFrame(HDC hdc, RECT* r, int n, HBRUSH br) {
   }
 }
 
+// The caption bar: its gradient, icon, title and buttons, into `capRect` (window coordinates).
+void PaintCaption(HDC hdc, const NcSnapshot& s, const CaptionLayout& l, const RECT& capRect) {
+  RECT cap = capRect;
+  TRIVERTEX v[2];
+  COLORREF c1 = GetSysColor(s.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+  COLORREF c2 = GetSysColor(s.active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+  v[0] = TRIVERTEX{cap.left, cap.top, static_cast<COLOR16>(GetRValue(c1) << 8), static_cast<COLOR16>(GetGValue(c1) << 8),
+                   static_cast<COLOR16>(GetBValue(c1) << 8), 0};
+  v[1] = TRIVERTEX{cap.right, cap.bottom, static_cast<COLOR16>(GetRValue(c2) << 8),
+                   static_cast<COLOR16>(GetGValue(c2) << 8), static_cast<COLOR16>(GetBValue(c2) << 8), 0};
+  GRADIENT_RECT gr = {0, 1};
+  GradientFill(hdc, v, 2, &gr, 1, GRADIENT_FILL_RECT_H);
+  RECT line = {cap.left, cap.bottom, cap.right, cap.bottom + 1};
+  FillRect(hdc, &line, GetSysColorBrush(COLOR_3DFACE));
+  RECT textRect = cap;
+  textRect.left += 2;
+  if (!RectEmpty(l.sysIcon) && ShowsIcon(s.style, s.ex, s.icon)) {
+    DrawIconOrDefault(hdc, l.sysIcon, s.icon);
+    textRect.left = l.sysIcon.right + 2;
+  }
+  textRect.right = !RectEmpty(l.min) ? l.min.left - 2 : !RectEmpty(l.close) ? l.close.left - 2 : cap.right - 2;
+  if (!s.text.empty()) {
+    HGDIOBJ oldFont = SelectObject(hdc, CaptionFont((s.ex & WS_EX_TOOLWINDOW) != 0));
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(s.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawTextA(hdc, s.text.c_str(), static_cast<int>(s.text.size()), &textRect,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(hdc, oldFont);
+  }
+  if (!RectEmpty(l.close)) {
+    RECT b = l.close;
+    DrawFrameControl(hdc, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+  }
+  if (!RectEmpty(l.max)) {
+    RECT b = l.max;
+    DrawFrameControl(hdc, &b, DFC_CAPTION,
+                     ((s.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
+                         ((s.style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
+    b = l.min;
+    DrawFrameControl(hdc, &b, DFC_CAPTION,
+                     ((s.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN) |
+                         ((s.style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+  }
+}
+
 }  // namespace
 
 void NcPaintInto(HWND hwnd, HDC hdc) {
@@ -180,6 +274,8 @@ void NcPaintInto(HWND hwnd, HDC hdc) {
     RECT r = {0, 0, s.ww, s.wh};
     FillRect(hdc, &r, GetSysColorBrush(COLOR_3DFACE));
     DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT);
+    CaptionLayout l = LayoutMinimized(s.style, s.ww, s.wh);
+    PaintCaption(hdc, s, l, l.caption);
     return;
   }
   int save = SaveDC(hdc);
@@ -198,46 +294,7 @@ void NcPaintInto(HWND hwnd, HDC hdc) {
   int ch = CaptionHeight(s.style, s.ex);
   if (ch) {
     CaptionLayout l = LayoutCaption(s.style, s.ex, s.ww, s.wh);
-    RECT cap = l.caption;
-    TRIVERTEX v[2];
-    COLORREF c1 = GetSysColor(s.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    COLORREF c2 = GetSysColor(s.active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-    v[0] = TRIVERTEX{cap.left, cap.top, static_cast<COLOR16>(GetRValue(c1) << 8), static_cast<COLOR16>(GetGValue(c1) << 8),
-                     static_cast<COLOR16>(GetBValue(c1) << 8), 0};
-    v[1] = TRIVERTEX{cap.right, cap.bottom, static_cast<COLOR16>(GetRValue(c2) << 8),
-                     static_cast<COLOR16>(GetGValue(c2) << 8), static_cast<COLOR16>(GetBValue(c2) << 8), 0};
-    GRADIENT_RECT gr = {0, 1};
-    GradientFill(hdc, v, 2, &gr, 1, GRADIENT_FILL_RECT_H);
-    RECT line = {cap.left, cap.bottom, cap.right, cap.bottom + 1};
-    FillRect(hdc, &line, GetSysColorBrush(COLOR_3DFACE));
-    RECT textRect = cap;
-    textRect.left += 2;
-    if (!RectEmpty(l.sysIcon)) {
-      if (s.icon) DrawIconEx(hdc, l.sysIcon.left, l.sysIcon.top, s.icon, l.sysIcon.right - l.sysIcon.left,
-                             l.sysIcon.bottom - l.sysIcon.top, 0, nullptr, DI_NORMAL);
-      if (s.icon) textRect.left = l.sysIcon.right + 2;
-    }
-    textRect.right = !RectEmpty(l.min) ? l.min.left - 2 : !RectEmpty(l.close) ? l.close.left - 2 : cap.right - 2;
-    if (!s.text.empty()) {
-      HGDIOBJ oldFont = SelectObject(hdc, CaptionFont((s.ex & WS_EX_TOOLWINDOW) != 0));
-      SetBkMode(hdc, TRANSPARENT);
-      SetTextColor(hdc, GetSysColor(s.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-      DrawTextA(hdc, s.text.c_str(), static_cast<int>(s.text.size()), &textRect,
-                DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
-      SelectObject(hdc, oldFont);
-    }
-    if (!RectEmpty(l.close)) {
-      RECT b = l.close;
-      DrawFrameControl(hdc, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);
-    }
-    if (!RectEmpty(l.max)) {
-      RECT b = l.max;
-      DrawFrameControl(hdc, &b, DFC_CAPTION,
-                       ((s.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
-                           ((s.style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
-      b = l.min;
-      DrawFrameControl(hdc, &b, DFC_CAPTION, DFCS_CAPTIONMIN | ((s.style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
-    }
+    PaintCaption(hdc, s, l, l.caption);
     r.top += ch;
   }
   if (int mh = UserMenuBarHeight(hwnd)) {  // the menu bar, drawn by the menu code
@@ -269,7 +326,14 @@ LRESULT NcHitTest(HWND hwnd, POINT pt) {
   if (!Snapshot(hwnd, &s)) return HTNOWHERE;
   int x = pt.x - origin.x, y = pt.y - origin.y;
   if (!PtIn(RECT{0, 0, s.ww, s.wh}, x, y)) return HTNOWHERE;
-  if (s.style & WS_MINIMIZE) return HTCAPTION;
+  if (s.style & WS_MINIMIZE) {
+    CaptionLayout l = LayoutMinimized(s.style, s.ww, s.wh);
+    if (PtIn(l.close, x, y)) return HTCLOSE;
+    if (PtIn(l.max, x, y)) return HTMAXBUTTON;
+    if (PtIn(l.min, x, y)) return HTMINBUTTON;
+    if (ShowsIcon(s.style, s.ex, s.icon) && PtIn(l.sysIcon, x, y)) return HTSYSMENU;
+    return HTCAPTION;
+  }
   if (PtIn(s.client, x, y)) return HTCLIENT;
   if (UserMenuBarHit(hwnd, x, y)) return HTMENU;
   int fx, fy;
@@ -291,7 +355,7 @@ LRESULT NcHitTest(HWND hwnd, POINT pt) {
     if (PtIn(l.close, x, y)) return HTCLOSE;
     if (PtIn(l.max, x, y)) return HTMAXBUTTON;
     if (PtIn(l.min, x, y)) return HTMINBUTTON;
-    if (s.icon && PtIn(l.sysIcon, x, y)) return HTSYSMENU;
+    if (ShowsIcon(s.style, s.ex, s.icon) && PtIn(l.sysIcon, x, y)) return HTSYSMENU;
     return HTCAPTION;
   }
   int part = ScrollBarHitTest(hwnd, x, y);
@@ -301,9 +365,20 @@ LRESULT NcHitTest(HWND hwnd, POINT pt) {
 
 namespace {
 
+// Where the window menu opens when not at the pointer: below the caption's icon, as Windows puts
+// it (a minimised caption's menu opens above it, its room being at the bottom of the screen).
+POINT WindowMenuPoint(HWND hwnd) {
+  NcSnapshot s;
+  RECT wr;
+  if (!Snapshot(hwnd, &s) || !GetWindowRect(hwnd, &wr)) return POINT{0, 0};
+  if (s.style & WS_MINIMIZE) return POINT{wr.left, wr.top};
+  CaptionLayout l = LayoutCaption(s.style, s.ex, s.ww, s.wh);
+  return POINT{wr.left + l.caption.left, wr.top + l.caption.bottom + 1};
+}
+
 // The move and size loops of SC_MOVE / SC_SIZE: the window follows the pointer until the button
 // is released; Escape puts it back.
-void MoveSizeLoop(HWND hwnd, UINT cmd, POINT start) {
+void MoveSizeLoop(HWND hwnd, UINT cmd, POINT start, bool keyboard) {
   RECT orig;
   bool isTop;
   HWND parent = nullptr;
@@ -315,14 +390,20 @@ void MoveSizeLoop(HWND hwnd, UINT cmd, POINT start) {
     isTop = w->IsTopLevel();
     if (!isTop) parent = w->parent->hwnd;
   }
-  int edge = cmd == SC_MOVE ? 0 : static_cast<int>(cmd & 0x0F);  // WMSZ_ edge
-  if (cmd == SC_MOVE || (cmd & 0xFFF0) == SC_MOVE) edge = 0;
+  bool sizing = (cmd & 0xFFF0) == SC_SIZE;
+  int edge = sizing ? static_cast<int>(cmd & 0x0F) : 0;  // WMSZ_ edge; 0 for a move
+  // From the keyboard (the window menu) the pointer plays no part until it moves; the arrows
+  // move the window, or pick the edge to size and then move it; Enter keeps, Escape undoes.
+  if (keyboard) GetCursorPos(&start);
   MINMAXINFO mmi;
   GetMinMaxInfoFor(hwnd, &mmi);
   SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(hwnd);
   POINT ps = start;
   if (!isTop) ScreenToClient(parent, &ps);
+  POINT mouse = ps;
+  int kx = 0, ky = 0;  // what the arrow keys added
+  constexpr int kStep = 8;
   for (;;) {
     MSG msg;
     if (!GetMessageA(&msg, nullptr, 0, 0)) {
@@ -330,22 +411,43 @@ void MoveSizeLoop(HWND hwnd, UINT cmd, POINT start) {
       break;
     }
     if (!IsWindow(hwnd) || GetCapture() != hwnd) break;
+    // Keys come as system keys while nothing has the focus (the window was minimised).
+    if (msg.message == WM_SYSKEYDOWN) msg.message = WM_KEYDOWN;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
       SetWindowPosInternal(hwnd, nullptr, orig.left, orig.top, orig.right - orig.left, orig.bottom - orig.top,
                            SWP_NOZORDER | SWP_NOACTIVATE, false);
       break;
     }
-    if (msg.message == WM_LBUTTONUP) break;
-    if (msg.message != WM_MOUSEMOVE) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+    if (msg.message == WM_LBUTTONUP || (keyboard && msg.message == WM_LBUTTONDOWN)) break;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) break;
+    bool arrow = msg.message == WM_KEYDOWN && (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT ||
+                                               msg.wParam == VK_UP || msg.wParam == VK_DOWN);
+    if (msg.message != WM_MOUSEMOVE && !arrow) {
+      if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_SYSKEYUP &&
+          msg.message != WM_CHAR) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
       continue;
     }
-    POINT p = msg.pt;
-    if (!isTop) ScreenToClient(parent, &p);
-    int dx = p.x - ps.x, dy = p.y - ps.y;
+    if (arrow) {
+      int vx = msg.wParam == VK_LEFT ? -1 : msg.wParam == VK_RIGHT ? 1 : 0;
+      int vy = msg.wParam == VK_UP ? -1 : msg.wParam == VK_DOWN ? 1 : 0;
+      if (sizing && edge == 0) {
+        // The first arrow picks the edge that the next ones move.
+        edge = vx < 0 ? 1 : vx > 0 ? 2 : vy < 0 ? 3 : 6;
+        continue;
+      }
+      kx += vx * kStep;
+      ky += vy * kStep;
+    } else {
+      mouse = msg.pt;
+      if (!isTop) ScreenToClient(parent, &mouse);
+    }
+    int dx = mouse.x - ps.x + kx, dy = mouse.y - ps.y + ky;
     RECT r = orig;
     if (edge == 0) {
+      if (sizing) continue;
       r = Offset(r, dx, dy);
     } else {
       // WMSZ_LEFT 1, RIGHT 2, TOP 3, TOPLEFT 4, TOPRIGHT 5, BOTTOM 6, BOTTOMLEFT 7, BOTTOMRIGHT 8
@@ -387,7 +489,11 @@ void TrackCaptionButton(HWND hwnd, LRESULT ht) {
   ReleaseCapture();
   if (!inside) return;
   bool zoomed = IsZoomed(hwnd) != FALSE;
-  WPARAM cmd = ht == HTCLOSE ? SC_CLOSE : ht == HTMINBUTTON ? SC_MINIMIZE : zoomed ? SC_RESTORE : SC_MAXIMIZE;
+  bool iconic = IsIconic(hwnd) != FALSE;
+  WPARAM cmd = ht == HTCLOSE       ? SC_CLOSE
+               : ht == HTMINBUTTON ? (iconic ? SC_RESTORE : SC_MINIMIZE)
+               : zoomed            ? SC_RESTORE
+                                   : SC_MAXIMIZE;
   SendMessageA(hwnd, WM_SYSCOMMAND, cmd, 0);
 }
 
@@ -528,9 +634,14 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             Wnd* w = Lookup(hWnd);
             top = w && w->IsTopLevel();
           }
-          if (top) SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+          // A minimised window's caption is a button that brings the window back.
+          if (IsIconic(hWnd)) SendMessageA(hWnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+          else if (top) SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
           return 0;
         }
+        case HTSYSMENU:
+          ShowWindowMenu(hWnd, WindowMenuPoint(hWnd), false);
+          return 0;
         case HTVSCROLL:
           SendMessageA(hWnd, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
           return 0;
@@ -562,7 +673,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDBLCLK:
       if (wParam == HTCAPTION) {
         DWORD st = static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE));
-        if (st & WS_MAXIMIZEBOX) SendMessageA(hWnd, WM_SYSCOMMAND, (st & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        if (st & WS_MINIMIZE) SendMessageA(hWnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+        else if (st & WS_MAXIMIZEBOX) SendMessageA(hWnd, WM_SYSCOMMAND, (st & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       } else if (wParam == HTSYSMENU) {
         SendMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
       } else if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
@@ -578,7 +690,17 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(pt.x, pt.y));
       return 0;
     }
-    case WM_CONTEXTMENU:
+    case WM_CONTEXTMENU: {
+      bool child;
+      HWND parent = ParentOf(hWnd, &child);
+      if (child) return SendMessageA(parent, Msg, wParam, lParam);
+      // A right click on the caption (or anywhere on a minimised window) opens the window menu.
+      if (lParam == -1) return 0;
+      POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      LRESULT ht = NcHitTest(hWnd, pt);
+      if (ht == HTCAPTION || ht == HTSYSMENU || (IsIconic(hWnd) && ht != HTNOWHERE)) ShowWindowMenu(hWnd, pt, false);
+      return 0;
+    }
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
     case WM_HELP: {
@@ -605,7 +727,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
           return 0;
         case SC_MOVE:
         case SC_SIZE:
-          MoveSizeLoop(hWnd, static_cast<UINT>(wParam), pt);
+          // lParam 0: chosen from the window menu with the keyboard.
+          if (!IsIconic(hWnd)) MoveSizeLoop(hWnd, static_cast<UINT>(wParam), pt, lParam == 0);
           return 0;
         case SC_VSCROLL:
           TrackWindowScrollBar(hWnd, SB_VERT, pt);
@@ -617,7 +740,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
           UserTrackMenuBar(hWnd, 0, pt, true);
           return 0;
         case SC_KEYMENU:
-          UserTrackMenuBar(hWnd, static_cast<UINT>(lParam), POINT{0, 0}, false);
+          if (lParam == ' ') ShowWindowMenu(hWnd, WindowMenuPoint(hWnd), true);
+          else UserTrackMenuBar(hWnd, static_cast<UINT>(lParam), POINT{0, 0}, false);
           return 0;
       }
       return 0;
@@ -792,6 +916,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       if (GetCapture() == hWnd) ReleaseCapture();
       return 0;
     case WM_SYSCHAR:
+      if (wParam == ' ') {
+        // Alt+Space: the window menu of the top-level window.
+        if (HWND root = GetAncestor(hWnd, GA_ROOT)) SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
+      }
       UserMenuBarKey(hWnd, Msg, wParam, lParam);
       return 0;
     case WM_KEYUP:

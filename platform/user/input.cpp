@@ -590,6 +590,10 @@ void ProcessRawEvent(ThreadQueue* q, RawEvent& ev) {
     case RAW_CLOSE:
       if (IsWindow(ev.hwnd)) SendMessageA(ev.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
+    case RAW_ICONIC:
+      if (IsWindow(ev.hwnd) && (IsIconic(ev.hwnd) != FALSE) != ev.down)
+        SendMessageA(ev.hwnd, WM_SYSCOMMAND, ev.down ? SC_MINIMIZE : SC_RESTORE, 0);
+      break;
   }
 }
 
@@ -819,10 +823,12 @@ BOOL TranslateMessage(const MSG* lpMsg) {
   } else {
     n = VkToChars(static_cast<UINT>(lpMsg->wParam), q->keyState, chars);
   }
-  // F10 alone is a system key that types nothing; Alt+key gives WM_SYSCHAR.
+  // Alt+key gives WM_SYSCHAR. A system key without Alt (F10, or any key while the active window
+  // is minimised and nothing has the focus) types what it types as WM_CHAR: F10 nothing, a letter
+  // its letter, so a menu open over a minimised window still takes its mnemonics.
   bool alt = (lpMsg->lParam & (1 << 29)) != 0;
   UINT charMsg = (m == WM_SYSKEYDOWN && alt) ? WM_SYSCHAR : WM_CHAR;
-  if (m == WM_SYSKEYDOWN && !alt) n = 0;
+  if (m == WM_SYSKEYDOWN && !alt && lpMsg->wParam == VK_F10) n = 0;
   for (int i = 0; i < n; ++i) PostMessageA(lpMsg->hwnd, charMsg, static_cast<BYTE>(chars[i]), lpMsg->lParam);
   return TRUE;
 }

@@ -60,6 +60,9 @@ RECT ClientFromWindow(DWORD st, DWORD ex, const RECT& win);
 void NcPaintInto(HWND hwnd, HDC hdc);  // hdc origin at the window's top-left
 void NcPaint(HWND hwnd);
 LRESULT NcHitTest(HWND hwnd, POINT screen);
+// The window menu of a window with WS_SYSMENU, at a screen point; the choice is sent as
+// WM_SYSCOMMAND (lParam 0 when the menu was opened from the keyboard).
+void ShowWindowMenu(HWND hwnd, POINT screen, bool fromKeyboard);
 
 // paint.cpp
 void UpdatePaintFlag(Wnd* w);                                            // lock held

@@ -108,6 +108,7 @@ struct Wnd {
   // Minimise / maximise.
   RECT normalRect = {0, 0, 0, 0};
   bool restoreToMaximized = false;
+  bool iconOnDesktop = false;  // minimised as the desktop's icon (else a caption of ours)
 
   ScrollBarState sb[2];  // SB_HORZ, SB_VERT
 
@@ -145,7 +146,7 @@ struct SentMessage {
   std::vector<unsigned char> data;
 };
 
-enum RawKind : int { RAW_MOUSE, RAW_KEY, RAW_CHAR, RAW_EXPOSE, RAW_CONFIGURE, RAW_FOCUS, RAW_CLOSE };
+enum RawKind : int { RAW_MOUSE, RAW_KEY, RAW_CHAR, RAW_EXPOSE, RAW_CONFIGURE, RAW_FOCUS, RAW_CLOSE, RAW_ICONIC };
 
 struct RawEvent {
   int kind = RAW_MOUSE;

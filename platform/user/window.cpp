@@ -848,33 +848,70 @@ namespace user {
 
 // Enters SW_MINIMIZE / SW_MAXIMIZE / SW_RESTORE state: style bits and the new rectangle, placed
 // with SetWindowPos (shown when `show`). False when the state was already that.
+// Where a minimised window goes among its minimised siblings: the first free place of a row
+// along the bottom of `area` (the work area for top-levels, the parent's client area for
+// children), left to right, then the rows above it, as Windows arranges them without a task bar.
+RECT MinimizedSlot(Wnd* w, const RECT& area) {
+  int mw = GetSystemMetrics(SM_CXMINIMIZED), mh = GetSystemMetrics(SM_CYMINIMIZED);
+  int sx = std::max(mw, GetSystemMetrics(SM_CXMINSPACING)), sy = std::max(mh, GetSystemMetrics(SM_CYMINSPACING));
+  int perRow = std::max(1, static_cast<int>(area.right - area.left) / sx);
+  for (int slot = 0;; ++slot) {
+    int x = area.left + (slot % perRow) * sx;
+    int y = area.bottom - mh - (slot / perRow) * sy;
+    RECT r = {x, y, x + mw, y + mh};
+    bool taken = false;
+    for (Wnd* c = w->parent->firstChild; c && !taken; c = c->next) {
+      taken = c != w && (c->style & WS_MINIMIZE) && !c->iconOnDesktop && c->rcWindow.left == r.left &&
+              c->rcWindow.top == r.top;
+    }
+    if (!taken || y < area.top) return r;
+  }
+}
+
 bool ApplyMinMax(HWND hwnd, int cmd, bool show) {
   RECT target;
   DWORD setBits = 0, clearBits = 0;
-  bool isTop;
+  bool isTop, onDesktop, wasIcon;
   {
     UserLock lk(S().lock);
     Wnd* w = Lookup(hwnd);
     if (!w) return false;
     isTop = w->IsTopLevel();
+    onDesktop = w->onDesktop;
+    wasIcon = w->iconOnDesktop;
     DWORD st = w->style;
+    if (cmd == SW_MINIMIZE && (st & WS_MINIMIZE)) return false;
+    if (cmd == SW_MAXIMIZE && (st & WS_MAXIMIZE)) return false;
+    if (cmd == SW_RESTORE && !(st & (WS_MINIMIZE | WS_MAXIMIZE))) return false;
+  }
+  // The desktop is asked first, without the lock: a window manager shows a minimised top-level
+  // as its icon, and then the window keeps Win32's place for hidden minimised windows.
+  bool icon = false;
+  if (cmd == SW_MINIMIZE && isTop && onDesktop) icon = Backend()->IconifyTopLevel(hwnd, true);
+  else if (cmd != SW_MINIMIZE && wasIcon) Backend()->IconifyTopLevel(hwnd, false);
+  RECT work = {0, 0, 0, 0};
+  if (cmd == SW_MINIMIZE && isTop && !icon) SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  {
+    UserLock lk(S().lock);
+    Wnd* w = Lookup(hwnd);
+    if (!w) return false;
+    DWORD st = w->style;
+    w->iconOnDesktop = icon;
     if (cmd == SW_MINIMIZE) {
-      if (st & WS_MINIMIZE) return false;
       if (!(st & WS_MAXIMIZE)) w->normalRect = w->rcWindow;
       w->restoreToMaximized = (st & WS_MAXIMIZE) != 0;
       int mw = GetSystemMetrics(SM_CXMINIMIZED), mh = GetSystemMetrics(SM_CYMINIMIZED);
-      if (isTop) target = RECT{-32000, -32000, -32000 + mw, -32000 + mh};
-      else target = RECT{0, ClientHeight(w->parent) - mh, mw, ClientHeight(w->parent)};
+      if (icon) target = RECT{-32000, -32000, -32000 + mw, -32000 + mh};
+      else if (isTop) target = MinimizedSlot(w, work);
+      else target = MinimizedSlot(w, RECT{0, 0, ClientWidth(w->parent), ClientHeight(w->parent)});
       setBits = WS_MINIMIZE;
       clearBits = WS_MAXIMIZE;
     } else if (cmd == SW_MAXIMIZE) {
-      if (st & WS_MAXIMIZE) return false;
       if (!(st & WS_MINIMIZE)) w->normalRect = w->rcWindow;
       setBits = WS_MAXIMIZE;
       clearBits = WS_MINIMIZE;
       target = RECT{0, 0, 0, 0};
     } else {
-      if (!(st & (WS_MINIMIZE | WS_MAXIMIZE))) return false;
       if ((st & WS_MINIMIZE) && w->restoreToMaximized) {
         setBits = WS_MAXIMIZE;
         clearBits = WS_MINIMIZE;
@@ -991,6 +1028,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     }
     SetWindowPosInternal(hWnd, HWND_TOP, 0, 0, 0, 0, swp, false);
     if (state == SW_MINIMIZE && isActive) ActivateOtherWindow(hWnd);
+    // A minimised window that stayed active had no focus; brought back, it is activated anew so
+    // that the focus returns (to it, or to the control a dialog or frame keeps).
+    if (state == SW_RESTORE && minimized && !(swp & SWP_NOACTIVATE) && GetActiveWindow() == hWnd && !GetFocus())
+      SendMessageA(hWnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
   }
   return wasVisible;
 }
