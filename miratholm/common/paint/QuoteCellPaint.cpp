@@ -275,8 +275,9 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   CFontRef* font = r.font;
   const COLORREF c21 = scheme->GetColor(21), c28 = scheme->GetColor(28), c29 = scheme->GetColor(29);
   bool triangle = false;
-  CFont* cellFont = font->GetFont();
-  CFontSelector fontSel(dc, cellFont);
+  // The cell font by handle: every cell selects it, and no framework wrapper is needed for that.
+  const HFONT cellFont = font->GetHFont();
+  const HGDIOBJ previousFont = cellFont ? ::SelectObject(dc->GetSafeHdc(), cellFont) : nullptr;
   const COLORREF c31 = scheme->GetColor(31), c33 = scheme->GetColor(33);
   const int oldBkMode = dc->SetBkMode(TRANSPARENT);  // only limit prices paint a text background
   const COLORREF oldBk = dc->GetBkColor();
@@ -444,12 +445,13 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   } else {
     if (variant == Variant::Grid && (f == 17 || f == 27 || f == 49 || f == 50 || f == 226 || f == 227) &&
         !trial.IsEmpty() && text.Find(trial) >= 0 && cellFont)
-      dc->SelectObject(cellFont);
+      ::SelectObject(dc->GetSafeHdc(), cellFont);
     dc->DrawText(text, &textRect, align | kCellFormat);
   }
   dc->SetTextColor(oldText);
   dc->SetBkColor(oldBk);
   dc->SetBkMode(oldBkMode);
+  if (previousFont) ::SelectObject(dc->GetSafeHdc(), previousFont);
 }
 
 }  // namespace
