@@ -5,6 +5,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/quotelist/CColumnWidthTracker.h"
 #include "miratholm/common/text/QuoteTestSource.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/VornProxyShim.h"
 
 // The login library answers nothing here.
@@ -144,6 +145,70 @@ TEST_F(DerivedQuoteCacheTest, ColumnMapsKeepTheFirstOccurrenceAndRangesSpanTheRo
   EXPECT_EQ(Row(2)->GetField(79), cache_.GetChangeMax());
   EXPECT_EQ(0, cache_.GetChangeMin());
   EXPECT_FALSE(cache_.ExtendChangeRange(Row(2)));  // equal to the maximum
+}
+
+}  // namespace
+
+namespace {
+
+class DerivedQuoteFormatTest : public mira::test::QuoteTest {
+ protected:
+  void Adjust(CHalpTestSource& src) override { nameless_ = src.AddSymbol("1234.TW", "", QUOTE_EXCH_TSE, 1, 1, 1000); }
+  int nameless_ = 0;
+};
+
+TEST_F(DerivedQuoteFormatTest, CellsTakeTheLibrarysTextsAndRecordWhatTheyWereColouredAgainst) {
+  CStockKey* key = Key("1234.TW");
+  src_.Deal(nameless_, 32400, 1010, 3);
+  key->UpdateQuote();
+  struct Case {
+    int field;
+    const char* text;
+  } cases[] = {{79, "+1.00%"}, {78, "+0.10"}, {48, "10.10"}, {1, "1234.TW"}};
+  for (const Case& c : cases) {
+    CDerivedQuoteItem cell;
+    CDerivedQuoteEntry::FormatItem(key, nullptr, c.field, cell, CTime(5));
+    EXPECT_STREQ(c.text, cell.GetText()) << c.field;
+    EXPECT_EQ(c.field, cell.GetFieldId());
+    EXPECT_EQ(CTime(5), cell.GetTime());
+  }
+  CDerivedQuoteItem price;
+  CDerivedQuoteEntry::FormatItem(key, nullptr, 48, price, CTime());
+  EXPECT_EQ(key->GetField(10), price.GetExtra(10));  // the limits it was coloured against
+  EXPECT_EQ(kNo, price.GetExtra(48));                // the last price itself records no extra 48
+  CDerivedQuoteItem volume;
+  CDerivedQuoteEntry::FormatItem(key, nullptr, 52, volume, CTime());
+  CString expect;
+  FormatStockFieldValue(key, &expect, 3, 52, nullptr, 0);
+  EXPECT_STREQ(expect, volume.GetText());
+  EXPECT_EQ(3, volume.GetIntValue());
+}
+
+TEST_F(DerivedQuoteFormatTest, OptionChainBuildsExtendWithoutRebuildingKnownRows) {
+  CStockkeyPoolMgr pool;
+  pool.Init("chain");
+  CStringArray ids;
+  for (const char* id : {"2330.TW", "6488.TW"}) {
+    ids.Add(id);
+    pool.AddPoolStockKey(id);
+  }
+  CUIntArray fields;
+  fields.Add(48);
+  const int indexes[] = {10, 11, 12};
+  CDerivedQuoteCache cache;
+  cache.BuildForOptionChain(&pool, nullptr, ids, fields, indexes, {}, {}, TRUE, -2147483648.0);
+  ASSERT_EQ(2, cache.GetCount());
+  CDerivedQuoteEntry* first = cache.FindEntry(10);
+  ASSERT_NE(nullptr, first);
+  ids.Add("TSE.TW");
+  pool.AddPoolStockKey("TSE.TW");
+  cache.BuildForOptionChain(&pool, nullptr, ids, fields, indexes, {}, {}, FALSE, -2147483648.0);
+  EXPECT_EQ(3, cache.GetCount());
+  EXPECT_EQ(first, cache.FindEntry(10));  // refilled in place
+  EXPECT_NE(nullptr, cache.FindEntry(12));
+  EXPECT_TRUE(cache.HasSymbol("TSE.TW"));
+  cache.BuildForOptionChain(&pool, nullptr, CStringArray(), fields, indexes, {}, {}, TRUE, -2147483648.0);
+  EXPECT_EQ(3, cache.GetCount());  // no symbols: nothing happens
 }
 
 }  // namespace
