@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/win32/codepage.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -56,18 +58,8 @@ bool ReadWhole(const std::string& path, std::string& out) {
 }
 
 bool WriteAtomic(const std::string& path, const std::string& data) {
-  std::string tmp = path + ".tmp";
-  HANDLE h = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD n = 0;
-  bool ok = WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n, nullptr) && n == data.size() &&
-            FlushFileBuffers(h);
-  CloseHandle(h);
-  if (!ok || !MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(tmp.c_str());
-    return false;
-  }
-  return true;
+  std::string posix = PosixPathFromWin(path.c_str());
+  return !posix.empty() && AtomicWriteFile(posix, data, 0644) == 0;
 }
 
 std::string Clean(const char* s) {

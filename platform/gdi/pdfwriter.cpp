@@ -15,10 +15,8 @@ GdiPdfWriter::~GdiPdfWriter() { Abort(); }
 
 bool GdiPdfWriter::Open(const std::string& utf8Path) {
   Abort();
-  path_ = utf8Path;
-  temp_ = utf8Path + ".part";
-  f_ = std::fopen(temp_.c_str(), "wb");
-  if (!f_) return false;
+  if (file_.Open(utf8Path, 0644) != 0) return false;
+  buffer_.clear();
   ok_ = true;
   pos_ = 0;
   offsets_.assign(3, 0);
@@ -28,9 +26,13 @@ bool GdiPdfWriter::Open(const std::string& utf8Path) {
 }
 
 bool GdiPdfWriter::Write(const void* p, size_t n) {
-  if (!f_ || !ok_) return false;
-  if (std::fwrite(p, 1, n, f_) != n) ok_ = false;
+  if (!file_.IsOpen() || !ok_) return false;
+  buffer_.append(static_cast<const char*>(p), n);
   pos_ += static_cast<long>(n);
+  if (buffer_.size() >= (1u << 16)) {
+    if (file_.Write(buffer_) != 0) ok_ = false;
+    buffer_.clear();
+  }
   return ok_;
 }
 
@@ -53,7 +55,7 @@ int GdiPdfWriter::NewObject() {
 }
 
 bool GdiPdfWriter::AddPage(const GdiSurface& page, int dpi) {
-  if (!f_ || !ok_ || page.Width() <= 0 || page.Height() <= 0 || dpi <= 0) return false;
+  if (!file_.IsOpen() || !ok_ || page.Width() <= 0 || page.Height() <= 0 || dpi <= 0) return false;
   int w = page.Width(), h = page.Height();
   // The image: RGB rows, deflated as they go.
   std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
@@ -109,7 +111,7 @@ bool GdiPdfWriter::AddPage(const GdiSurface& page, int dpi) {
 }
 
 bool GdiPdfWriter::Close() {
-  if (!f_) return false;
+  if (!file_.IsOpen()) return false;
   offsets_[1] = pos_;
   Printf("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
   offsets_[2] = pos_;
@@ -120,20 +122,16 @@ bool GdiPdfWriter::Close() {
   Printf("xref\n0 %zu\n0000000000 65535 f \n", offsets_.size());
   for (size_t i = 1; i < offsets_.size(); ++i) Printf("%010ld 00000 n \n", offsets_[i]);
   Printf("trailer\n<< /Size %zu /Root 1 0 R >>\nstartxref\n%ld\n%%%%EOF\n", offsets_.size(), xref);
-  bool good = ok_ && std::fflush(f_) == 0;
-  if (std::fclose(f_) != 0) good = false;
-  f_ = nullptr;
-  if (good && std::rename(temp_.c_str(), path_.c_str()) != 0) good = false;
-  if (!good) std::remove(temp_.c_str());
-  temp_.clear();
-  return good;
+  bool good = ok_ && file_.Write(buffer_) == 0;
+  buffer_.clear();
+  if (!good) {
+    file_.Abandon();
+    return false;
+  }
+  return file_.Commit() == 0;
 }
 
 void GdiPdfWriter::Abort() {
-  if (f_) {
-    std::fclose(f_);
-    f_ = nullptr;
-    std::remove(temp_.c_str());
-  }
-  temp_.clear();
+  file_.Abandon();
+  buffer_.clear();
 }

@@ -1,12 +1,14 @@
 // A minimal PDF writer for printed pages: each page is one RGB image, Flate-compressed, placed
-// over the whole sheet. Written to "<path>.part" and renamed on Close, so a half-written document
-// never takes the final name.
+// over the whole sheet. Written beside the target and renamed over it on Close (AtomicFileWriter),
+// so a half-written document never takes the final name.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/win32/atomicfile.h"
 
 class GdiSurface;
 
@@ -29,8 +31,8 @@ class GdiPdfWriter {
   bool Write(const void* p, size_t n);
   bool Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
-  FILE* f_ = nullptr;
-  std::string path_, temp_;
+  AtomicFileWriter file_;
+  std::string buffer_;  // written out in large pieces
   long pos_ = 0;
   bool ok_ = true;
   std::vector<long> offsets_;  // offsets_[n] = file offset of object n (index 0 unused)

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/win32/tempdir_testutil.h"
@@ -17,6 +20,13 @@ std::string Slurp(const std::string& p) {
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
+}
+
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 HDC SmallPrinter() {
@@ -44,15 +54,16 @@ TEST(Print, PrintLoopWritesAPdfWithItsPages) {
     LineTo(dc, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
     ASSERT_GT(EndPage(dc), 0);
   }
-  EXPECT_TRUE(access((out + ".part").c_str(), F_OK) == 0);  // not under its name until done
+  // Not under its name until done: the pages so far are in one file beside it.
   EXPECT_FALSE(access(out.c_str(), F_OK) == 0);
+  EXPECT_EQ(FolderNames(dir).size(), 1u);
   ASSERT_GT(EndDoc(dc), 0);
   std::string pdf = Slurp(out);
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("/Count 3"), std::string::npos);
   EXPECT_NE(pdf.find("/FlateDecode"), std::string::npos);
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
-  EXPECT_FALSE(access((out + ".part").c_str(), F_OK) == 0);
+  EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"doc.pdf"});
 
   // An aborted document leaves nothing behind.
   std::string aborted = dir + "/aborted.pdf";
@@ -61,7 +72,7 @@ TEST(Print, PrintLoopWritesAPdfWithItsPages) {
   StartPage(dc);
   EXPECT_GT(AbortDoc(dc), 0);
   EXPECT_FALSE(access(aborted.c_str(), F_OK) == 0);
-  EXPECT_FALSE(access((aborted + ".part").c_str(), F_OK) == 0);
+  EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"doc.pdf"});
   DeleteDC(dc);
   std::remove(out.c_str());
   rmdir(dir.c_str());

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/lasterror.h"
 #include "platform/win32/pathmap.h"
@@ -214,44 +215,15 @@ bool Save(const std::string& path, Ini& ini) {
     }
     mode = old.st_mode & 07777;
   }
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) {
-    SetLastErrorFromErrno(errno);
-    return false;
-  }
   std::string data;
   const char* eol = ini.crlf ? "\r\n" : "\n";
   for (const Line& l : ini.lines) {
     data += l.raw;
     data += eol;
   }
-  bool ok = true;
-  for (size_t off = 0; ok && off < data.size();) {
-    ssize_t w = write(fd, data.data() + off, data.size() - off);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) ok = false;
-    else off += size_t(w);
-  }
-  int e = errno;
-  if (ok && fsync(fd) != 0) {
-    ok = false;
-    e = errno;
-  }
-  close(fd);
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    e = errno;
-  }
-  if (!ok) {
-    unlink(tmp.c_str());
-    SetLastErrorFromErrno(e);
+  if (int err = AtomicWriteFile(path, data, mode)) {
+    SetLastErrorFromErrno(err);
     return false;
-  }
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
   }
   g_cache_()->erase(path);  // read back fresh, with the new file's identity
   return true;

@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/environment.h"
 #include "platform/win32/lasterror.h"
@@ -361,40 +362,11 @@ void Refresh(bool lockHeld) {
 // Writes the tree (store lock and g_regLock held). ERROR_SUCCESS or a Win32 code.
 LONG Save() {
   Store& s = *g_store_();
-  std::string dir = ConfigDir();
-  std::string tmp = s.path + ".tmp-" + std::to_string(getpid());
   std::string data = Serialize(*s.top);
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    // As for a failed write below: the tree holds a change the file lacks, so read the file again.
-    LONG e = LONG(Win32ErrorFromErrno(errno));
-    s.haveIdentity = false;
-    s.top.reset();
-    return e;
-  }
-  int err = 0;
-  for (size_t off = 0; off < data.size();) {
-    ssize_t w = write(fd, data.data() + off, data.size() - off);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) {
-      err = errno;
-      break;
-    }
-    off += size_t(w);
-  }
-  if (!err && fsync(fd) != 0) err = errno;
-  close(fd);
-  if (!err && rename(tmp.c_str(), s.path.c_str()) != 0) err = errno;
-  if (err) {
-    unlink(tmp.c_str());
+  if (int err = AtomicWriteFile(s.path, data, 0600)) {
     s.haveIdentity = false;  // the tree holds a change the file lacks: read the file again
     s.top.reset();
     return LONG(Win32ErrorFromErrno(err));
-  }
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
   }
   struct stat st;
   if (stat(s.path.c_str(), &st) == 0) NoteIdentity(s, st);

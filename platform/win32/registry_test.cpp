@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/kernel_testutil.h"
 
 namespace gox::test {
@@ -209,7 +210,7 @@ TEST_F(Registry, AFailedSaveLeavesReadsAgreeingWithTheFile) {
   DWORD one = 1, two = 2, got = 0, size = sizeof(got);
   ASSERT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), sizeof(one)), ERROR_SUCCESS);
   // A folder where the next save wants its temporary file makes that save fail (even as root).
-  std::string blocker = RegistryStorePath() + ".tmp-" + std::to_string(getpid());
+  std::string blocker = AtomicTempPath(RegistryStorePath());
   ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
   EXPECT_NE(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
   EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);

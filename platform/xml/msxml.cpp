@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
@@ -949,25 +950,7 @@ HRESULT IXMLDOMDocument::save(const char* path) const {
   std::string file = PosixPathFromWin(path);
   if (file.empty()) return E_INVALIDARG;
   // Written whole, then moved into place: a failed save never leaves half a file.
-  std::string temp = file + ".saving";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return E_ACCESSDENIED;
-  size_t off = 0;
-  bool ok = true;
-  while (off < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + off, bytes.size() - off);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    off += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  close(fd);
-  if (!ok || rename(temp.c_str(), file.c_str()) != 0) {
-    unlink(temp.c_str());
-    return E_FAIL;
-  }
+  if (int err = AtomicWriteFile(file, bytes, 0644)) return err == EACCES || err == EPERM ? E_ACCESSDENIED : E_FAIL;
   return S_OK;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/mfc/CException.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/lasterror.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/winerror.h"
@@ -109,22 +110,7 @@ BOOL WriteModuleFile(const std::string& posix, const std::vector<Entry>& entries
     Put32(out, (uint32_t)e.data.size());
     out.append((const char*)e.data.data(), e.data.size());
   }
-  std::string tmp = posix + ".tmp" + std::to_string(getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-    if (n <= 0) break;
-    done += (size_t)n;
-  }
-  bool ok = done == out.size() && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), posix.c_str()) != 0) {
-    ::unlink(tmp.c_str());
+  if (AtomicWriteFile(posix, out, 0644) != 0) {
     SetLastError(ERROR_CANTWRITE);
     return FALSE;
   }

@@ -5,6 +5,7 @@
 
 #include "miratholm/common/system/CRegistryKey.h"
 #include "miratholm/common/system/TempHomeTest.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/winerror.h"
 
 namespace {
@@ -26,7 +27,7 @@ class RegistryKeyTest : public mira::test::TempHomeTest {
   }
   // Every later change of the registry store fails: its temporary file cannot be created.
   void BreakStoreWrites() {
-    std::filesystem::create_directories(base_ + "/config/miratholm/registry.dat.tmp-" + std::to_string(getpid()));
+    std::filesystem::create_directories(AtomicTempPath(base_ + "/config/miratholm/registry.dat"));
   }
 };
 
@@ -104,7 +105,7 @@ TEST_F(RegistryKeyTest, AFailedDeletionStopsAndKeepsTheParent) {
   EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\T\\B"));
 
   // A root key cannot be deleted: its sub-keys go, the call reports FALSE.
-  std::filesystem::remove_all(base_ + "/config/miratholm/registry.dat.tmp-" + std::to_string(getpid()));
+  std::filesystem::remove_all(AtomicTempPath(base_ + "/config/miratholm/registry.dat"));
   CRegistryKey root(HKEY_CURRENT_USER, "", KEY_ALL_ACCESS);
   ASSERT_TRUE(root.IsOpen());
   EXPECT_FALSE(root.DeleteKey(TRUE));

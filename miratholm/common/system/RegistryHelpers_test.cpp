@@ -8,6 +8,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/TempHomeTest.h"
 #include "miratholm/common/system/UserRegistry.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/winerror.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(RegistryHelpersTest, DeleteTreeRemovesEverythingAndAlwaysEnds) {
 
   // When the store refuses every change, the walk stops at the first key it cannot delete.
   MakeSource(HKEY_CURRENT_USER, "Software\\Stuck");
-  std::filesystem::create_directories(base_ + "/config/miratholm/registry.dat.tmp-" + std::to_string(getpid()));
+  std::filesystem::create_directories(AtomicTempPath(base_ + "/config/miratholm/registry.dat"));
   EXPECT_FALSE(DeleteRegistryKeyTree(HKEY_CURRENT_USER, "Software\\Stuck"));
   EXPECT_TRUE(Exists(HKEY_CURRENT_USER, "Software\\Stuck"));
 }
