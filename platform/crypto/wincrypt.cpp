@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 

@@ -1,6 +1,7 @@
 // The global atom table: registered window messages, clipboard formats and class atoms share
 // it, as in Win32, so one name gives one number whichever of them registered it first.
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
