@@ -19,7 +19,7 @@ TEST(SharedLibrary, LoadsByItsWindowsNameAndExportsOnlyGetTSObject) {
   setenv("GOX_LIBRARY_PATH", LibraryFolder().c_str(), 1);
   HMODULE module = LoadLibraryA("tsholm.dll");
   ASSERT_NE(module, nullptr);
-  auto get = reinterpret_cast<PFN_GetTSObject>(GetProcAddress(module, "GetTSObject"));
+  auto get = reinterpret_cast<PFN_GetTSObject>(reinterpret_cast<void (*)()>(GetProcAddress(module, "GetTSObject")));
   ASSERT_NE(get, nullptr);
   EXPECT_EQ(get(nullptr), 0);
   ITSObject* first = nullptr;

@@ -428,7 +428,9 @@ TEST_F(ListTest, SubItemHitTestAndRectangles) {
     ht.pt = c.pt;
     EXPECT_EQ(w_->SubItemHitTest(&ht), c.item) << c.pt.x << "," << c.pt.y;
     EXPECT_EQ(ht.iItem, c.item);
-    if (c.item >= 0) EXPECT_EQ(ht.iSubItem, c.sub);
+    if (c.item >= 0) {
+      EXPECT_EQ(ht.iSubItem, c.sub);
+    }
     EXPECT_EQ(ht.flags, c.flags) << c.pt.x << "," << c.pt.y;
   }
   LVHITTESTINFO ht = {};

@@ -123,8 +123,7 @@ struct TabCtrl {
     }
     for (int i = first; i < Count(); ++i) {
       RECT r;
-      ItemRect(i, &r);
-      if (ctl::PtIn(r, p)) {
+      if (ItemRect(i, &r) && ctl::PtIn(r, p)) {
         if (flags) *flags = TCHT_ONITEM;
         return i;
       }

@@ -143,7 +143,9 @@ TEST(Lines, XorTwiceRestoresEveryKindOfStroke) {
       MoveToEx(cv.dc, 0, 32, nullptr);
       LineTo(cv.dc, 64, 20);
     }
-    if (pass == 0) EXPECT_NE(cv.Pixels(), before);
+    if (pass == 0) {
+      EXPECT_NE(cv.Pixels(), before);
+    }
   }
   EXPECT_EQ(cv.Pixels(), before);
   SelectObject(cv.dc, GetStockObject(BLACK_PEN));

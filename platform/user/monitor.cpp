@@ -140,8 +140,7 @@ BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
   lpmi->dwFlags = ms[i].primary ? MONITORINFOF_PRIMARY : 0;
   if (lpmi->cbSize == sizeof(MONITORINFOEXA)) {
     auto* ex = reinterpret_cast<LPMONITORINFOEXA>(lpmi);
-    memset(ex->szDevice, 0, sizeof(ex->szDevice));
-    strncpy(ex->szDevice, ms[i].name, sizeof(ex->szDevice) - 1);
+    snprintf(ex->szDevice, sizeof(ex->szDevice), "%s", ms[i].name);
   }
   return TRUE;
 }

@@ -92,7 +92,36 @@ void DeleteCriticalSection(LPCRITICAL_SECTION cs) {
 // ---- SRW locks ---------------------------------------------------------------------------------
 // The pointer-sized word: bit 0 = a writer holds it, the rest = twice the number of readers.
 namespace {
-inline std::atomic_ref<uintptr_t> SrwWord(PSRWLOCK l) { return std::atomic_ref<uintptr_t>(*reinterpret_cast<uintptr_t*>(&l->Ptr)); }
+// The word is the lock's own pointer member, reached as that type and read as a number.
+class SrwWord {
+ public:
+  explicit SrwWord(PSRWLOCK l) : a_(l->Ptr) {}
+  uintptr_t load(std::memory_order o) const { return reinterpret_cast<uintptr_t>(a_.load(o)); }
+  void store(uintptr_t v, std::memory_order o) { a_.store(reinterpret_cast<void*>(v), o); }
+  bool compare_exchange_weak(uintptr_t& expected, uintptr_t desired, std::memory_order o) {
+    void* e = reinterpret_cast<void*>(expected);
+    bool ok = a_.compare_exchange_weak(e, reinterpret_cast<void*>(desired), o, std::memory_order_relaxed);
+    expected = reinterpret_cast<uintptr_t>(e);
+    return ok;
+  }
+  bool compare_exchange_strong(uintptr_t& expected, uintptr_t desired, std::memory_order o) {
+    void* e = reinterpret_cast<void*>(expected);
+    bool ok = a_.compare_exchange_strong(e, reinterpret_cast<void*>(desired), o, std::memory_order_relaxed);
+    expected = reinterpret_cast<uintptr_t>(e);
+    return ok;
+  }
+  uintptr_t fetch_sub(uintptr_t d, std::memory_order o) {
+    uintptr_t v = load(std::memory_order_relaxed);
+    while (!compare_exchange_weak(v, v - d, o)) {
+    }
+    return v;
+  }
+  void wait(uintptr_t old, std::memory_order o) const { a_.wait(reinterpret_cast<void*>(old), o); }
+  void notify_all() { a_.notify_all(); }
+
+ private:
+  std::atomic_ref<void*> a_;
+};
 }  // namespace
 
 void InitializeSRWLock(PSRWLOCK l) { l->Ptr = nullptr; }

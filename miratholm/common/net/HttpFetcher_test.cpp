@@ -358,8 +358,12 @@ TEST_F(FetcherTest, FailuresLeaveOrDropTheTemporaryFileAsTheyShould) {
     if (c.tempBytes) LeaveTemp(name, c.tempBytes, false);
     EXPECT_EQ(fetcher_.Download(server_.Url(c.path).c_str(), Win(name).c_str(), 0), DOWNLOAD_NET_ERROR) << c.path;
     EXPECT_FALSE(std::filesystem::exists(Posix(name))) << "nothing installed: " << c.path;
-    if (c.tempBytes) EXPECT_EQ(std::filesystem::exists(Posix(name) + ".melk!"), c.tempKept) << c.path;
-    if (c.tempKept) EXPECT_EQ(std::filesystem::file_size(Posix(name) + ".melk!"), c.tempBytes);
+    if (c.tempBytes) {
+      EXPECT_EQ(std::filesystem::exists(Posix(name) + ".melk!"), c.tempKept) << c.path;
+    }
+    if (c.tempKept) {
+      EXPECT_EQ(std::filesystem::file_size(Posix(name) + ".melk!"), c.tempBytes);
+    }
   }
   EXPECT_EQ(fetcher_.Download("", Win("x.bin").c_str(), 0), DOWNLOAD_FILE_ERROR);
   EXPECT_EQ(fetcher_.Download("ftp://127.0.0.1/x", Win("x.bin").c_str(), 0), DOWNLOAD_FILE_ERROR);

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "miratholm/common/system/BrowserLauncher.h"
@@ -86,10 +88,21 @@ class BrowserTest : public mira::test::TempHomeTest {
 
 const char kTricky[] = "http://example.com/a b?q=\" & touch /tmp/x; \"%1&c='d'";
 
+// The arguments as the recording program writes them: one "[argument]" line each.
+std::string ArgLines(std::initializer_list<std::string_view> args) {
+  std::string out;
+  for (std::string_view a : args) {
+    out += '[';
+    out.append(a);
+    out += "]\n";
+  }
+  return out;
+}
+
 TEST_F(BrowserTest, TheShellGetsTheAddressAsOneArgument) {
   SetValue(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", "", Quoted(browser_) + " %1");
   ASSERT_TRUE(OpenUrlInBrowser(kTricky));
-  EXPECT_EQ(Recorded("opener"), std::string("[") + kTricky + "]\n");
+  EXPECT_EQ(Recorded("opener"), ArgLines({kTricky}));
   EXPECT_FALSE(std::filesystem::exists(out_ + "/browser.done")) << "the registry's browser is not started";
   EXPECT_EQ(host_.calls, 0);
 }
@@ -109,7 +122,9 @@ TEST_F(BrowserTest, OnlyWebAndMailAddressesAreOpened) {
 TEST_F(BrowserTest, AnotherDefaultBrowserGetsItsCommandWithTheAddressInPlaceOfPercentOne) {
   UseBrowser("ChromeHTML", Quoted(browser_) + " --new-window \"%1\" --from=%1");
   ASSERT_TRUE(OpenUrlInBrowser(kTricky));
-  EXPECT_EQ(Recorded("browser"), std::string("[--new-window]\n[") + kTricky + "]\n[--from=" + kTricky + "]\n");
+  std::string from = "--from=";
+  from += kTricky;
+  EXPECT_EQ(Recorded("browser"), ArgLines({"--new-window", kTricky, from}));
   EXPECT_EQ(host_.calls, 0);
 }
 
