@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gdi/gdi.h"
 #include "platform/win32/pathmap.h"
 #include "tsholm/net/CTextBuffer.h"
 #include "tsholm/net/CTradeServiceApp.h"
@@ -218,7 +219,9 @@ const char* CTradeServiceObject::GetConfigText(int kind) {
   return configTexts_[kind].data();
 }
 
-HBITMAP CTradeServiceObject::LoadBannerBitmap() { return TSCreateBannerBitmap(); }
+HBITMAP CTradeServiceObject::LoadBannerBitmap() {
+  return static_cast<HBITMAP>(LoadImageA(nullptr, MAKEINTRESOURCEA(2500), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+}
 
 int CTradeServiceObject::GroupOf(int market) {
   if (market == 2 || market == 4) return 0;

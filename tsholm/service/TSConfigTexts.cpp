@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gdi/gdi.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -185,22 +184,4 @@ std::string_view TSConfigText(int id) {
     case 3002: return std::string_view(kEmptyConfig, sizeof kEmptyConfig - 1);
     default: return std::string_view();
   }
-}
-
-HBITMAP TSCreateBannerBitmap() {
-  constexpr int kWidth = 360, kHeight = 48;
-  // Rows of 24-bit pixels padded to whole words, top row first: a deep blue to teal gradient
-  // with a light rule along the bottom.
-  constexpr int kStride = (kWidth * 3 + 3) & ~3;
-  std::vector<BYTE> bits(static_cast<size_t>(kStride) * kHeight, 0);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      BYTE* p = &bits[static_cast<size_t>(y) * kStride + static_cast<size_t>(x) * 3];
-      bool rule = y >= kHeight - 3;
-      p[0] = rule ? 0xE0 : static_cast<BYTE>(0x80 + x * 0x40 / kWidth);  // blue
-      p[1] = rule ? 0xE0 : static_cast<BYTE>(0x20 + x * 0x60 / kWidth);  // green
-      p[2] = rule ? 0xE0 : 0x10;                                         // red
-    }
-  }
-  return CreateBitmap(kWidth, kHeight, 1, 24, bits.data());
 }

@@ -1,5 +1,6 @@
-// The resources the library carries: the trade-screen configuration (3001), the colour set
-// (3000), the empty configuration (3002) and the brokerage's banner (2500).
+// The text resources the library carries: the trade-screen configuration (3001), the colour set
+// (3000) and the empty configuration (3002). The brokerage's banner is bitmap resource 2500
+// (resources/bitmaps/2500.bmp).
 #pragma once
 
 #include <string_view>
@@ -8,5 +9,3 @@
 
 // The text of TEXTFILE id (Big5 / active code page XML); empty for an id the library lacks.
 std::string_view TSConfigText(int id);
-// A new 360 x 48, 24-bit banner bitmap; the caller owns it. Null on failure.
-HBITMAP TSCreateBannerBitmap();
