@@ -5,7 +5,8 @@
 // "(" + the string + ")". Each writes into out and returns it.
 #pragma once
 
-#include "miratholm/common/text/goxTradeShim.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/afx.h"
 
 // The procedure name the trade views log around a trade command: "Cancel" for 6901, 6905, 6906

@@ -5,28 +5,6 @@
 #include "miratholm/common/text/StringUtil.h"
 #include "platform/win32/resstrings.h"
 
-// Test doubles of the trade API's operations that the order texts call.
-namespace {
-int g_volUnit = 1000;         // COrder::GetVolUnit
-int g_utilVolUnit = 1000;     // COrderUtil::GetVolUnit
-int g_lotSize = 100;          // CDealMgr::GetProdLotSize
-BOOL g_simType0 = FALSE;      // CDealMgr::IsTradeSimType(0)
-bool g_haveDealMgr = true;
-CDealMgr g_dealMgr;
-}  // namespace
-
-int COrder::GetVolUnit() const { return g_volUnit; }
-int COrder::MergeOptFutID(CString* out, char* flagOut, int dealType, const CString& prodId, int side1,
-                          const CString& prodId2, int side2) {
-  out->Format("%d:%s%c/%s%c", dealType, prodId.GetString(), side1, prodId2.GetString(), side2);
-  *flagOut = 'M';
-  return 0;
-}
-int COrderUtil::GetVolUnit(int, int tradeType, const CString&) { return tradeType == 0 ? g_utilVolUnit : -1; }
-BOOL CDealMgr::IsTradeSimType(int type) { return type == 0 && g_simType0; }
-int CDealMgr::GetProdLotSize(const CString&) { return g_lotSize; }
-CDealMgr* DealMgr() { return g_haveDealMgr ? &g_dealMgr : nullptr; }
-
 namespace {
 
 class OrderTextTest : public ::testing::Test {
@@ -34,13 +12,13 @@ class OrderTextTest : public ::testing::Test {
   void SetUp() override {
     SetResourceLanguage("en");
     ASSERT_FALSE(S(37201).IsEmpty()) << "the string table is not reachable (GOX_SOURCE_DIR)";
-    g_volUnit = g_utilVolUnit = 1000;
-    g_lotSize = 100;
-    g_simType0 = FALSE;
-    g_haveDealMgr = true;
+    mgr_ = DealMgrStart();
   }
+  void TearDown() override { DealMgrStop(); }
   static CString S(UINT id) { return LoadResString(id); }
   static CString B(UINT id) { return "(" + S(id) + ")"; }
+
+  CDealMgr* mgr_ = nullptr;  // the trade API's deal manager, fresh for each test
 };
 
 TEST_F(OrderTextTest, TradeActionNames) {
@@ -77,7 +55,7 @@ TEST_F(OrderTextTest, Summary) {
   CString out = "stale";
   EXPECT_EQ(S(37204) + S(37201) + B(37233), *FormatOrderSummary(&out, &o, 7));  // never the condition
   EXPECT_EQ(S(37204) + S(37201) + B(37233) + S(37283), *FormatOrderSummary(&out, &o, 15));
-  g_simType0 = TRUE;  // in trade simulation the condition is left out
+  mgr_->SetTradeSimType(0);  // in trade simulation the condition is left out
   EXPECT_EQ(S(37204) + S(37201) + B(37233), *FormatOrderSummary(&out, &o, 15));
   o.OT = 0;
   o.BS = 'N';
@@ -126,8 +104,8 @@ TEST_F(OrderTextTest, MergeLegs) {
   CString out;
   char flag = 0;
   EXPECT_EQ(0, MergeOrderLegSymbols(&o, out, flag));
-  EXPECT_STREQ("3:TXFB/TXGS", out);
-  EXPECT_EQ('M', flag);
+  EXPECT_STREQ("TXF/TXG", out);
+  EXPECT_EQ('B', flag);
   out = "kept";
   EXPECT_EQ(105, MergeOrderLegSymbols(nullptr, out, flag));
   EXPECT_STREQ("kept", out);
@@ -146,15 +124,17 @@ TEST_F(OrderTextTest, VolumeUnits) {
       {9, 1000, 1000, 0, 7, 0, 7},
       {0, 1000, 1000, 100, -2500, -500, -2},  // toward zero
   };
+  o.DealType = 0;
+  o.ProdID = "2330";
   for (const Case& c : cases) {
     o.TT = c.tt;
-    g_volUnit = c.volUnit;
-    g_utilVolUnit = c.utilUnit;
-    g_lotSize = c.lot;
+    mgr_->SetVolUnit(0, c.tt, c.volUnit);
+    if (c.tt != 0) mgr_->SetVolUnit(0, 0, c.utilUnit);
+    mgr_->SetProdLotSize("2330", c.lot);
     EXPECT_EQ(c.rem, GetVolumeUnitRemainder(&o, c.qty)) << "TT " << c.tt << " qty " << c.qty;
     EXPECT_EQ(c.whole, GetWholeVolumeUnits(&o, c.qty)) << "TT " << c.tt << " qty " << c.qty;
   }
-  g_haveDealMgr = false;
+  DealMgrStop();
   o.TT = 9;
   EXPECT_EQ(0, GetVolumeUnitRemainder(&o, 7));
   EXPECT_EQ(7, GetWholeVolumeUnits(&o, 7));

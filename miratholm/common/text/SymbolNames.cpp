@@ -5,7 +5,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/common/text/VornProxyShim.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "platform/win32/codepage.h"
 

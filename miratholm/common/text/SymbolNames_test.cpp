@@ -7,23 +7,16 @@
 #include <string>
 
 #include "clientlibs/goxStock/CStockKey.h"
-#include "miratholm/common/text/VornProxyShim.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/IStockMgr.h"
 
-// The login library's answers for the test: key -> text of item 28.
+// The login library's item 28 answers for the test: exchange id -> text.
 namespace {
-std::map<std::string, std::string> g_loginInfo;
-int g_loginCalls = 0;
-}  // namespace
-
-BOOL VornGetLoginInfo(int nItem, LPSTR lpBuffer, int nSize, LPCSTR lpszKey) {
-  ++g_loginCalls;
-  auto it = g_loginInfo.find(lpszKey ? lpszKey : "");
-  if (nItem != 28 || it == g_loginInfo.end()) return FALSE;
-  strncpy(lpBuffer, it->second.c_str(), static_cast<size_t>(nSize) - 1);
-  lpBuffer[nSize - 1] = '\0';
-  return TRUE;
+void SetLoginMappings(std::initializer_list<std::pair<const char*, const char*>> answers) {
+  for (const char* key : {"8", "9", "10"}) VornSetLoginInfo(28, nullptr, key);
+  for (const auto& a : answers) VornSetLoginInfo(28, a.second, a.first);
 }
+}  // namespace
 
 namespace {
 
@@ -54,7 +47,7 @@ class SymbolNamesTest : public ::testing::Test {
   void TearDown() override {
     g_pStockMgr = nullptr;
     CStockKey::FreeInfoData();
-    g_loginInfo.clear();
+    SetLoginMappings({});
   }
   static void AddRow(int type, std::initializer_list<const char*> cols) {
     CStockKey::AddInfoData(type);
@@ -124,16 +117,14 @@ TEST_F(SymbolNamesTest, InfoTableLabels) {
 }
 
 TEST_F(SymbolNamesTest, ExchangeLoginMark) {
-  g_loginInfo = {{"8", "68"}, {"9", "69"}, {"10", "68"}};
+  SetLoginMappings({{"8", "68"}, {"9", "69"}, {"10", "68"}});
   EXPECT_TRUE(HasExchangeLoginMark(8));
   EXPECT_TRUE(HasExchangeLoginMark(9));
-  g_loginCalls = 0;
-  EXPECT_FALSE(HasExchangeLoginMark(10));
-  EXPECT_EQ(0, g_loginCalls);
-  g_loginInfo = {{"8", "69"}, {"9", ""}};
+  EXPECT_FALSE(HasExchangeLoginMark(10));  // only exchanges 8 and 9 have a mark
+  SetLoginMappings({{"8", "69"}, {"9", ""}});
   EXPECT_FALSE(HasExchangeLoginMark(8));
   EXPECT_FALSE(HasExchangeLoginMark(9));
-  g_loginInfo.clear();
+  SetLoginMappings({});
   EXPECT_FALSE(HasExchangeLoginMark(8));
 }
 

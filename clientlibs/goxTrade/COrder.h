@@ -1,15 +1,13 @@
-// The few parts of the trade API (goxTrade) that the order texts read, declared here because the
-// trade library's own headers have not landed yet. Member names are those the trade records use.
-// Only declarations: the trade library defines the operations (tests bring their own). When the
-// trade library arrives, its headers replace this one.
+// goxTrade: the trade API. COrder is its order record; COrderUtil its unit and text services;
+// CDealMgr (CDealMgr.h) the process-wide deal manager they consult.
 #pragma once
 
 #include "platform/mfc/afx.h"
 
 class COrder {
  public:
-  int DealType = 0;   // market kind of the order (Yorv_DEAL)
-  int TT = 0;         // trade type (Yorv_TT)
+  int DealType = 0;   // market kind of the order
+  int TT = 0;         // trade type
   int BS = 0;         // side: 'B', 'S', other none
   int OT = 0;         // order (credit) type
   int PT = 0;         // price type; 5 marks the special session of the foreign trade types
@@ -23,26 +21,17 @@ class COrder {
   int QtyAry[28] = {};
   int SecondBS() const { return QtyAry[5]; }
 
-  // Shares (or contracts) per trading unit of the order's product.
+  // Shares (or contracts) per trading unit of the order's product, for its deal and trade type.
   int GetVolUnit() const;
-  // Writes the combined product text of a two-leg product; a result code of the trade API.
+  // The product text of an order: the first leg's symbol, or both legs joined by '/' for a
+  // two-leg product; flagOut gets the side of the first leg. 0, or 105 for an empty symbol.
   static int MergeOptFutID(CString* out, char* flagOut, int dealType, const CString& prodId, int side1,
                            const CString& prodId2, int side2);
 };
 
 class COrderUtil {
  public:
-  // Shares per trading unit of a product for a deal type and trade type.
+  // Shares per trading unit of a product for a deal type and trade type, as the deal manager's
+  // unit table holds it; 1 without a deal manager or a unit for that pair.
   static int GetVolUnit(int dealType, int tradeType, const CString& prodId);
 };
-
-class CDealMgr {
- public:
-  // Whether the trade API runs in the given trade-simulation type.
-  BOOL IsTradeSimType(int type);
-  // The trading unit (lot size) of a product as the deal manager's unit service knows it.
-  int GetProdLotSize(const CString& prodId);
-};
-
-// The trade API's process-wide deal manager (NULL before the trade API starts).
-CDealMgr* DealMgr();

@@ -1,0 +1,32 @@
+#include "clientlibs/VornProxy/VornProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(VornProxy, LoginInformationByKindAndKey) {
+  ASSERT_TRUE(VornSetLoginInfo(28, "68", "8"));
+  ASSERT_TRUE(VornSetLoginInfo(3, "a long login text"));
+  char buf[16] = "untouched";
+  struct Case { int item; const char* key; int size; BOOL found; const char* text; } cases[] = {
+      {28, "8", 16, TRUE, "68"},
+      {28, "9", 16, FALSE, "untouched"},  // another key of the same kind
+      {28, nullptr, 16, FALSE, "untouched"},
+      {3, nullptr, 7, TRUE, "a long"},  // cut to the buffer, terminator included
+      {3, nullptr, 0, FALSE, "untouched"},
+      {4, nullptr, 16, FALSE, "untouched"},
+  };
+  for (const Case& c : cases) {
+    std::strcpy(buf, "untouched");
+    EXPECT_EQ(VornGetLoginInfo(c.item, buf, c.size, c.key), c.found) << c.item;
+    EXPECT_STREQ(buf, c.text) << c.item;
+  }
+  EXPECT_FALSE(VornGetLoginInfo(28, nullptr, 16, "8"));
+  VornSetLoginInfo(28, nullptr, "8");
+  EXPECT_FALSE(VornGetLoginInfo(28, buf, sizeof buf, "8"));
+  VornSetLoginInfo(3, nullptr);
+}
+
+}  // namespace
