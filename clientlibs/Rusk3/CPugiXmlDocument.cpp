@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
@@ -192,22 +193,8 @@ BOOL CPugiXmlDocument::SaveFile(LPCSTR szPath, LPCSTR szIndent, unsigned int nFo
   std::ostringstream out;
   m_doc->save(out, ToUtf8(szIndent).c_str(), PugiFormat(nFormat), pugi::encoding_utf8);
   const std::string bytes = out.str();
-  // A temporary file beside the target, synced and renamed over it: readers see the old file
-  // or the new one, never half of one.
-  std::string temp = path + ".XXXXXX";
-  int fd = path.empty() ? -1 : ::mkstemp(temp.data());
-  bool ok = fd >= 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    ok = n > 0;
-    if (ok) done += (size_t)n;
-  }
-  if (fd >= 0) {
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-  }
+  // Replaced whole: readers see the old file or the new one, never half of one.
+  bool ok = !path.empty() && AtomicWriteFile(path, bytes, 0644) == 0;
   if (!ok) {
     m_strError.Format("XML file \"%s\": cannot be written", szPath ? szPath : "");
     return FALSE;

@@ -9,10 +9,6 @@
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
-#include "miratholm/common/text/VornProxyShim.h"
-
-// The login library answers nothing here.
-BOOL VornGetLoginInfo(int, LPSTR, int, LPCSTR) { return FALSE; }
 
 namespace {
 

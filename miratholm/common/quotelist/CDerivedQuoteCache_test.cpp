@@ -6,10 +6,6 @@
 #include "miratholm/common/quotelist/CColumnWidthTracker.h"
 #include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/common/text/QuoteValueText.h"
-#include "miratholm/common/text/VornProxyShim.h"
-
-// The login library answers nothing here.
-BOOL VornGetLoginInfo(int, LPSTR, int, LPCSTR) { return FALSE; }
 
 namespace {
 
