@@ -18,11 +18,8 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
-#include "miratholm/common/text/VornProxyShim.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/win32/resstrings.h"
-
-BOOL VornGetLoginInfo(int, LPSTR, int, LPCSTR) { return FALSE; }
 
 namespace {
 
