@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/HalpProxy/HalpTickSeries.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 
@@ -207,6 +210,7 @@ void BM_MemoryPerSubscribedSymbol(benchmark::State& state) {
   }
   state.counters["bytes_per_symbol"] = bytes;
   state.counters["bytes_per_deal"] = bytes / deals;
+  state.counters["goal_bytes_per_deal"] = 8;
 }
 BENCHMARK(BM_MemoryPerSubscribedSymbol)->Arg(5000)->Arg(40000)->Arg(162000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -257,6 +261,68 @@ void BM_FindSymbolScan(benchmark::State& state) {
   state.counters["matches"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FindSymbolScan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- The tick series: bytes per deal and reading, against the plain 28-byte records ----------
+
+// The plain layout: one 28-byte record a deal in blocks of 1024 (the baseline).
+struct PlainTickSeries {
+  std::vector<std::unique_ptr<HalpTick[]>> blocks;
+  int size = 0;
+  void SetLadder(const std::vector<QuoteSpreadStep>&) {}
+  void Append(const HalpTick& t) {
+    if ((size & 1023) == 0) blocks.emplace_back(new HalpTick[1024]);
+    blocks.back()[size & 1023] = t;
+    size++;
+  }
+  int Size() const { return size; }
+  const HalpTick& operator[](int i) const { return blocks[i >> 10][i & 1023]; }
+  size_t MemoryUsed() const { return blocks.capacity() * sizeof(blocks[0]) + blocks.size() * sizeof(HalpTick) * 1024; }
+};
+
+// A busy stock's day of 162,000 deals: a random walk in ticks, a deal every 0-2 seconds, the
+// book one tick around the price.
+template <class Series>
+void FillDay(Series& s) {
+  s.SetLadder({{1000, 1}, {5000, 5}, {10000, 10}, {50000, 50}, {100000, 100}, {INT32_MAX, 500}});
+  std::mt19937 rng(5);
+  int32_t time = 32400, price = 58500;
+  int64_t total = 0;
+  for (int i = 0; i < 162000; i++) {
+    QuoteTick q;
+    time += static_cast<int32_t>(rng() % 3);
+    int32_t tick = price < 50000 ? 50 : 100;
+    price += (static_cast<int32_t>(rng() % 5) - 2) * tick;
+    q.time = time;
+    q.price = price;
+    q.volume = 1 + static_cast<int32_t>(rng() % 20);
+    total += q.volume;
+    q.totalVolume = total;
+    q.bid = price - static_cast<int32_t>(rng() % 2) * tick;
+    q.ask = price + tick;
+    q.side = rng() % 2 ? QUOTE_SIDE_BID : QUOTE_SIDE_ASK;
+    s.Append(HalpTick::From(q));
+  }
+}
+
+// Arg 0: every deal in order (a tick window's repaint, an export); 1: deals at random indexes.
+template <class Series>
+void BM_TickSeriesRead(benchmark::State& state) {
+  Series s;
+  FillDay(s);
+  std::vector<int> idx(static_cast<size_t>(s.Size()));
+  for (int i = 0; i < s.Size(); i++) idx[static_cast<size_t>(i)] = i;
+  if (state.range(0)) std::shuffle(idx.begin(), idx.end(), std::mt19937(9));
+  int64_t sum = 0;
+  for (auto _ : state) {
+    for (int i : idx) sum += s[i].price;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * s.Size());
+  state.counters["bytes_per_deal"] = static_cast<double>(s.MemoryUsed()) / s.Size();
+  state.counters["goal_bytes_per_deal"] = 8;
+}
+BENCHMARK_TEMPLATE(BM_TickSeriesRead, PlainTickSeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TickSeriesRead, HalpTickSeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

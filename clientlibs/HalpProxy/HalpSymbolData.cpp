@@ -1,6 +1,12 @@
 #include "clientlibs/HalpProxy/HalpSymbolData.h"
 
-HalpSymbolData::HalpSymbolData(HalpSymbolPtr sym) : m_sym(std::move(sym)) {}
+HalpSymbolData::HalpSymbolData(HalpSymbolPtr sym) : m_sym(std::move(sym)) {
+  // Deals are counted in the symbol's own ticks; odd lots trade at the same prices.
+  if (m_sym) {
+    ticks.SetLadder(m_sym->spreads);
+    oddTicks.SetLadder(m_sym->spreads);
+  }
+}
 
 void HalpSymbolData::AppendTick(const QuoteTick& t) {
   ticks.Append(HalpTick::From(t));

@@ -1,8 +1,16 @@
-// The deals of one symbol's day, kept compact: 28 bytes a deal in blocks of 1024, so a
-// growing day never copies what it already holds and wastes at most one block.
+// The deals of one symbol's day, kept compact: blocks of 64 deals, each deal coded against the
+// one before it as variable-length numbers (time as the step from the previous deal, price, bid
+// and ask as their steps in ticks of the symbol's ladder, the volume, and the running total only
+// where it is not the previous total plus the volume). A small block index (the state before
+// each block's first deal) gives random access by index: reading a deal decodes at most its
+// block from the start, and reading in order continues where the last read stopped, so each
+// deal costs O(1) amortised. About 6.5 bytes a
+// deal against 28 for the plain records; a growing day never copies a finished block.
+//
+// The series is read and written on one thread at a time (the UI thread for the library's
+// entries): a read moves the decoding cursor.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -31,24 +39,42 @@ static_assert(sizeof(HalpTick) == 28);
 
 class HalpTickSeries {
  public:
-  static constexpr int kBlockBits = 10;
+  static constexpr int kBlockBits = 6;
   static constexpr int kBlock = 1 << kBlockBits;
 
-  HalpTickSeries() = default;
-  HalpTickSeries(const HalpTickSeries& other) { *this = other; }
-  HalpTickSeries& operator=(const HalpTickSeries& other);
-  HalpTickSeries(HalpTickSeries&&) = default;
-  HalpTickSeries& operator=(HalpTickSeries&&) = default;
+  // The tick-size ladder the prices are counted in (empty: a tick of 1). Any ladder decodes what
+  // it coded; it is taken only while the series is empty.
+  void SetLadder(const std::vector<QuoteSpreadStep>& ladder);
 
   int Size() const { return m_size; }
-  const HalpTick& operator[](int i) const { return m_blocks[i >> kBlockBits][i & (kBlock - 1)]; }
-  const HalpTick* Last() const { return m_size ? &(*this)[m_size - 1] : nullptr; }
+  // The deal at index i (0 <= i < Size()).
+  HalpTick operator[](int i) const;
+  const HalpTick* Last() const { return m_size ? &m_last : nullptr; }
   void Append(const HalpTick& t);
   void Clear();
-  // Bytes held, blocks and their table included.
+  // Bytes held: the block index and every block's coded deals.
   size_t MemoryUsed() const;
 
  private:
-  std::vector<std::unique_ptr<HalpTick[]>> m_blocks;
+  // A block's first deal is coded against the deal before it (zeros for the first block).
+  struct Block {
+    HalpTick before{};
+    std::vector<uint8_t> bytes;
+  };
+  // Where decoding stands: the next deal of a block, and the deal decoded last.
+  struct Cursor {
+    int block = -1;
+    int next = 0;
+    size_t pos = 0;
+    HalpTick tick{};
+  };
+  int64_t TickAt(int64_t price) const;
+  void Decode(const Block& b, Cursor& c) const;
+
+  std::vector<QuoteSpreadStep> m_ladder;
+  std::vector<Block> m_blocks;
   int m_size = 0;
+  HalpTick m_last{};
+  mutable Cursor m_cursor;
+  mutable size_t m_step = 0;  // the ladder step TickAt found last
 };
