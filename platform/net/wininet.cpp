@@ -213,8 +213,10 @@ struct Request : Handle {
     if (slist) curl_slist_free_all(slist);
     slist = nullptr;
   }
-  // From the closing thread: wakes a transfer that waits, which then sees `closed`.
+  // From the closing thread: wakes a transfer that waits, which then sees `closed`. A transfer
+  // that is not being driven sees `closed` (set before this) when it next runs.
   void Abort() override {
+    if (!driving.load()) return;
     std::lock_guard<std::mutex> g(multiLock);
     if (multi) curl_multi_wakeup(multi);
   }
@@ -245,6 +247,7 @@ struct Request : Handle {
   // Transfer state.
   std::mutex multiLock;  // guards the channel and multi pointers against Abort only
   std::unique_ptr<Channel> channel;
+  std::atomic<bool> driving{false};  // a call is running the transfer now
   CURL* easy = nullptr;  // the channel's handles while it is held
   CURLM* multi = nullptr;
   curl_slist* slist = nullptr;
@@ -470,6 +473,11 @@ int OnConnected(void* self, char*, char*, int, int) {
 // set only when it failed before ready() held.
 template <class Ready>
 BOOL Drive(Request& r, Ready ready) {
+  struct Driving {
+    std::atomic<bool>& flag;
+    explicit Driving(std::atomic<bool>& f) : flag(f) { flag = true; }
+    ~Driving() { flag = false; }
+  } driving(r.driving);
   while (!ready()) {
     if (r.done) break;
     if (r.closed.load()) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <unordered_map>
 
 #include "tsholm/net/CDelimitedTextBuilder.h"
 #include "tsholm/net/CTradeServiceApp.h"
@@ -30,18 +32,32 @@ void BuildTokensAt(std::string_view u0, time_t when, std::string* t0, std::strin
                 tm.tm_hour, tm.tm_min);
   *t0 = stamp;
   CTradeServiceApp& app = CTradeServiceApp::Get();
-  std::string digest;
-  if (CTradeServiceCrypto* crypto = app.GetCrypto()) {
-    std::string joined(u0);
-    joined += *t0;
-    joined += app.GetKeys().GetSalt();
-    if (crypto->Sha1Base64(joined, &digest) != 0) digest.clear();
+  std::string joined(u0);
+  joined += *t0;
+  joined += app.GetKeys().GetSalt();
+  // t1 changes once a minute per account: the requests of that minute share it.
+  static std::mutex lock;
+  static std::unordered_map<std::string, std::string> recent;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = recent.find(joined);
+    if (it != recent.end()) {
+      *t1 = it->second;
+      return;
+    }
   }
+  std::string digest;
+  CTradeServiceCrypto* crypto = app.GetCrypto();
+  if (crypto && crypto->Sha1Base64(joined, &digest) != 0) digest.clear();
   if (digest.size() >= 16) {
     *t1 = digest.substr(0, 16);
   } else {
     *t1 = std::string(u0.substr(0, 16)) + *t0;
+    return;  // no digest: nothing worth keeping
   }
+  std::lock_guard<std::mutex> guard(lock);
+  if (recent.size() >= 64) recent.clear();
+  recent.emplace(std::move(joined), *t1);
 }
 
 void BuildTokens(std::string_view u0, std::string* t0, std::string* t1) { BuildTokensAt(u0, CorrectedNow(), t0, t1); }

@@ -47,8 +47,17 @@ void CAnswerReader::PutField(Lists& lists, CTextBuffer& xml, bool writeXml, int 
   if (!writeXml) return;
   // Each piece whole, however long: a long value is data the caller needs, not noise to drop.
   char head[24];
-  int n = std::snprintf(head, sizeof head, "F%d='", index);
-  xml.Append(head, n);
+  char* end = head + sizeof head;
+  char* p = end;
+  *--p = '\'';
+  *--p = '=';
+  unsigned value = static_cast<unsigned>(index);
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  *--p = 'F';
+  xml.Append(p, static_cast<int>(end - p));
   xml.AppendXmlEscaped(text);
   xml.Append("' ", 2);
 }
