@@ -42,6 +42,7 @@ struct Engine {
   bool failed = false;
   std::unordered_map<std::string, std::unique_ptr<FontFile>> files;  // path#index -> face
   std::unordered_map<std::string, FontFile*> resolved;               // family/style -> face
+  std::unordered_map<std::string, bool> bitmaps;                     // face@ppem -> strike allowed
   struct Kept {
     std::shared_ptr<FontInstance> instance;
     uint64_t used = 0;
@@ -178,6 +179,38 @@ FontFile* ResolveForChar(char32_t c, bool bold, bool italic) {
 
 int Round(double v) { return (int)std::lround(v); }
 
+// Whether a face is drawn from an embedded bitmap strike at this pixel size: the face has one,
+// and fontconfig's configuration for the face at that size allows embedded bitmaps (users and
+// distributions turn them off per font or per size there).
+bool BitmapsAllowed(FontFile* file, int ppem) {
+  FT_Face face = file->face;
+  bool strike = false;
+  for (int i = 0; i < face->num_fixed_sizes; ++i)
+    if ((face->available_sizes[i].y_ppem + 32) >> 6 == ppem) strike = true;
+  if (!strike) return false;
+  Engine& e = TheEngine();
+  std::string key = file->path + "#" + std::to_string(file->index) + "@" + std::to_string(ppem);
+  auto it = e.bitmaps.find(key);
+  if (it != e.bitmaps.end()) return it->second;
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, (const FcChar8*)file->family.c_str());
+  FcPatternAddString(p, FC_FILE, (const FcChar8*)file->path.c_str());
+  FcPatternAddDouble(p, FC_PIXEL_SIZE, ppem);
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult r;
+  bool allowed = false;
+  if (FcPattern* m = FcFontMatch(nullptr, p, &r)) {
+    FcBool embedded = FcTrue;
+    if (FcPatternGetBool(m, FC_EMBEDDED_BITMAP, 0, &embedded) != FcResultMatch) embedded = FcTrue;
+    allowed = embedded == FcTrue;
+    FcPatternDestroy(m);
+  }
+  FcPatternDestroy(p);
+  e.bitmaps[key] = allowed;
+  return allowed;
+}
+
 }  // namespace
 
 // --- FontInstance ---------------------------------------------------------------------------
@@ -251,6 +284,9 @@ int FontInstance::FindFaceFor(char32_t c) {
   // Control characters show the primary face's own glyph (usually its missing-glyph box); no
   // other face is searched for them.
   if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return FT_Get_Char_Index(faces_[0].file->face, c) ? 0 : -1;
+  // Latin letters, digits and their punctuation (up to Latin Extended-B) from the Latin face.
+  if (latin_face_ >= 0 && c < 0x250 && FT_Get_Char_Index(faces_[(size_t)latin_face_].file->face, c) != 0)
+    return latin_face_;
   for (size_t i = 0; i < faces_.size(); ++i)
     if (FT_Get_Char_Index(faces_[i].file->face, c) != 0) return (int)i;
   if (!fallbacks_resolved_) {
@@ -275,6 +311,11 @@ int FontInstance::FaceIndexFor(char32_t c) {
   if (marlett_) return 0;
   int i = FindFaceFor(c);
   return i < 0 ? 0 : i;
+}
+
+std::string FontInstance::FamilyFor(char32_t c) {
+  if (marlett_ || faces_.empty()) return metrics_.family;
+  return faces_[(size_t)FaceIndexFor(c)].file->family;
 }
 
 bool FontInstance::ActivateFace(size_t fi) {
@@ -316,9 +357,12 @@ bool FontInstance::RenderFromFace(size_t fi, unsigned glyph_index, FontGlyph* ou
     FT_Set_Transform(face, nullptr, nullptr);
   }
   FT_Int32 flags = FT_LOAD_DEFAULT;
-  if (mono_) {
+  bool mono = mono_ || bitmaps_;
+  if (mono) {
     flags |= FT_LOAD_TARGET_MONO;
-    if (transformed || f.embolden) flags |= FT_LOAD_NO_BITMAP;
+    // A strike is only the glyph when nothing bends or thickens it, and only the primary face's
+    // strike is known to have been allowed.
+    if (transformed || f.embolden || (bitmaps_ && !mono_ && fi != 0)) flags |= FT_LOAD_NO_BITMAP;
   } else {
     flags |= FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
   }
@@ -335,7 +379,7 @@ bool FontInstance::RenderFromFace(size_t fi, unsigned glyph_index, FontGlyph* ou
   }
   out->advance = (int16_t)std::clamp(advance, 0, 32767);
   if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-      FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+      FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
     return false;
   const FT_Bitmap& bm = slot->bitmap;
   if (bm.width == 0 || bm.rows == 0 || bm.width > 65535 || bm.rows > 65535) return true;
@@ -412,7 +456,7 @@ std::shared_ptr<FontInstance> FontEngine::Realize(const FontSpec& spec) {
   std::snprintf(buf, sizeof buf, "|%d|%d|%d|%d|%d|%d|%d|%u", spec.marlett ? 1 : 0, spec.height,
                 spec.width, bold ? 1 : 0, spec.italic ? 1 : 0, spec.escapement % 3600,
                 spec.mono ? 1 : 0, spec.code_page);
-  std::string key = spec.family + buf;
+  std::string key = spec.family + "\x01" + spec.latin_family + buf;
   auto it = e.instances.find(key);
   if (it != e.instances.end()) {
     it->second.used = ++e.clock;
@@ -507,6 +551,13 @@ std::shared_ptr<FontInstance> FontEngine::Realize(const FontSpec& spec) {
                                                         : Round(em * 0.3);
     m.strikeout_top = -strike_pos;
     m.family = file->family;
+    inst->bitmaps_ = !spec.mono && ppem_x == em && inst->escapement_ == 0 && !inst->faces_[0].embolden &&
+                     !inst->faces_[0].oblique && BitmapsAllowed(file, em);
+    if (!spec.latin_family.empty()) {
+      FontFile* latin = Resolve(spec.latin_family, bold, spec.italic);
+      if (latin && EqualNoCase(latin->family, spec.latin_family) && inst->AddFace(latin))
+        inst->latin_face_ = (int)inst->faces_.size() - 1;
+    }
   }
 
   if (e.instances.size() >= kKeptInstances) {

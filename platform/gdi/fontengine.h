@@ -64,6 +64,7 @@ struct FontSpec {
   int escapement = 0;        // tenths of a degree, counter-clockwise
   bool mono = false;         // 1-bit glyphs (non-anti-aliased quality)
   unsigned code_page = 950;  // chooses the CJK fallback faces
+  std::string latin_family;  // when set: the family Latin characters are drawn from
 };
 
 class FontFile;
@@ -91,6 +92,10 @@ class FontInstance {
 
   // Which face (index into the fallback chain, 0 = primary) renders a character; for tests.
   int FaceIndexFor(char32_t c);
+  // The family of that face (UTF-8); for tests.
+  std::string FamilyFor(char32_t c);
+  // Whether the primary face draws from its embedded bitmaps at this size; for tests.
+  bool UsesEmbeddedBitmaps() const { return bitmaps_; }
 
  private:
   friend class FontEngine;
@@ -128,6 +133,11 @@ class FontInstance {
   int escapement_ = 0;
   bool marlett_ = false;
   bool mono_ = false;
+  // The primary face has an embedded bitmap strike at this size and fontconfig lets it be used:
+  // its glyphs come from the strike and every face's glyphs are drawn without smoothing, as
+  // Windows draws such a font.
+  bool bitmaps_ = false;
+  int latin_face_ = -1;  // index of the face Latin characters come from, -1 for none
   bool bold_ = false;
   bool italic_ = false;
   int ppem_x_ = 0;

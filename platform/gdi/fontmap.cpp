@@ -17,9 +17,9 @@ constexpr const char* kMono = "Liberation Mono";
 // spellings; both the native and the English names of the CJK faces are listed because programs
 // and settings files use either.
 const std::vector<FontMapEntry> kTable = {
-    {"新細明體", kUMingTW},
+    {"新細明體", kUMingTW, kSerif},
     {"細明體", kUMingTW},
-    {"PMingLiU", kUMingTW},
+    {"PMingLiU", kUMingTW, kSerif},
     {"MingLiU", kUMingTW},
     {"細明體_HKSCS", kUMingHK},
     {"MingLiU_HKSCS", kUMingHK},
@@ -79,6 +79,12 @@ const char* FontMapLookup(std::string_view name, unsigned code_page) {
   if (name.empty()) return code_page == 936 ? kUMingCN : kUMingTW;
   for (const FontMapEntry& e : kTable)
     if (EqualNoCase(name, e.windows_name)) return e.family;
+  return nullptr;
+}
+
+const char* FontMapLatinFamily(std::string_view name) {
+  for (const FontMapEntry& e : kTable)
+    if (EqualNoCase(name, e.windows_name)) return e.latin;
   return nullptr;
 }
 

@@ -14,12 +14,19 @@
 struct FontMapEntry {
   const char* windows_name;  // UTF-8
   const char* family;        // fontconfig family
+  // For the proportional CJK faces whose stand-in has half-width Latin glyphs (新細明體 has
+  // proportional ones, 細明體 fixed ones): the proportional family the Latin glyphs come from.
+  const char* latin = nullptr;
 };
 
 // The family that stands in for a Windows face name, or nullptr when the table has no row for it.
 // The comparison ignores ASCII case, as Windows does for face names. An empty name gives the
 // default face of the active code page (a Ming face for 950 and 936).
 const char* FontMapLookup(std::string_view windows_name_utf8, unsigned code_page);
+
+// The family that gives the Latin glyphs of a face (FontMapEntry::latin), or nullptr when the
+// face's own stand-in gives them.
+const char* FontMapLatinFamily(std::string_view windows_name_utf8);
 
 // True for the one symbol face whose glyphs we draw ourselves.
 bool FontMapIsMarlett(std::string_view windows_name_utf8);

@@ -57,6 +57,7 @@ GdiFont* NewFont(const LOGFONTA& in) {
   } else {
     s.family = utf8;  // fontconfig picks the installed face or its nearest stand-in
   }
+  if (const char* latin = FontMapLatinFamily(utf8)) s.latin_family = latin;
   s.height = in.lfHeight;
   s.width = in.lfWidth < 0 ? -in.lfWidth : in.lfWidth;
   s.weight = in.lfWeight == FW_DONTCARE ? FW_NORMAL : in.lfWeight;

@@ -153,7 +153,7 @@ TEST_F(TextTest, FontObjectsAndFaces) {
 }
 
 TEST_F(TextTest, ChineseInTheMingFaceHasInkAndFullWidthCells) {
-  Use("新細明體", -16);
+  Use("細明體", -16);  // the fixed Ming face: half-width Latin cells
   EXPECT_EQ(Extent(ACP("台積電")).cx, 48);
   EXPECT_EQ(Extent(ACP("AB台")).cx, 32);  // two half-width cells make one double-byte cell
   const char* guo = ACP("國");
@@ -192,22 +192,65 @@ TEST_F(TextTest, ChineseInTheMingFaceHasInkAndFullWidthCells) {
     Ink({20 + 16 * i, 20, 36 + 16 * i, 36}, &cell);
     EXPECT_GT(cell, 15) << i;
   }
-  // Anti-aliased glyphs have grey edges; NONANTIALIASED_QUALITY gives pure text colour only.
+  // Anti-aliased glyphs have grey edges (at 20 pixels, where the face has no bitmaps);
+  // NONANTIALIASED_QUALITY gives pure text colour only.
   auto greys = [&] {
     int n = 0;
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 200; ++x) n += Px(x, y) != kWhite && Px(x, y) != 0;
     return n;
   };
+  Clear();
+  Use("新細明體", -20);
+  TextOutA(dc_, 20, 20, ACP("台積電"), 6);
   EXPECT_GT(greys(), 10);
   Clear();
-  HFONT mono = CreateFontA(-16, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, ACP("新細明體"));
+  HFONT mono = CreateFontA(-20, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, ACP("新細明體"));
   fonts_.push_back(mono);
   SelectObject(dc_, mono);
   TextOutA(dc_, 20, 20, ACP("台積電"), 6);
   Ink({0, 0, 200, 100}, &n);
   EXPECT_GT(n, 40);
   EXPECT_EQ(greys(), 0);
+}
+
+// 新細明體 has proportional Latin letters (細明體 fixed ones), and at the sizes its stand-in
+// carries embedded bitmaps for (fontconfig allowing) text is drawn crisp from them, Latin
+// included, as Windows draws it without font smoothing.
+TEST_F(TextTest, ProportionalMingFaceHasProportionalCrispLatin) {
+  struct {
+    const char* face;
+    int height;
+    bool proportional;
+    bool crisp;
+  } cases[] = {
+      {"新細明體", -12, true, true},  {"新細明體", -16, true, true},   {"新細明體", -20, true, false},
+      {"細明體", -12, false, true},   {"PMingLiU", -12, true, true},  {"Arial", -12, true, false},
+  };
+  for (const auto& c : cases) {
+    Use(c.face, c.height);
+    INT w[3] = {};
+    ASSERT_TRUE(GetCharWidth32A(dc_, 'i', 'i', &w[0]));
+    ASSERT_TRUE(GetCharWidth32A(dc_, 'M', 'M', &w[1]));
+    EXPECT_EQ(w[0] < w[1], c.proportional) << c.face << c.height << ": i " << w[0] << ", M " << w[1];
+    if (std::string(c.face) != "Arial") {
+      const char* guo = ACP("國");
+      UINT code = ((BYTE)guo[0] << 8) | (BYTE)guo[1];
+      ASSERT_TRUE(GetCharWidth32A(dc_, code, code, &w[2]));
+      EXPECT_EQ(w[2], -c.height) << c.face;  // Chinese keeps its full-width cell
+    }
+    Clear();
+    const char* text = ACP("台積電 Quote Wq");
+    TextOutA(dc_, 10, 10, text, (int)std::strlen(text));
+    int ink = 0, grey = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) {
+        ink += Px(x, y) != kWhite;
+        grey += Px(x, y) != kWhite && Px(x, y) != 0;
+      }
+    EXPECT_GT(ink, 40) << c.face << c.height;
+    EXPECT_EQ(grey == 0, c.crisp) << c.face << c.height << ": " << grey << " grey pixels";
+  }
 }
 
 TEST_F(TextTest, TextAlignPlacesTheReferencePoint) {
@@ -423,7 +466,7 @@ TEST_F(TextTest, WordBreakMeasuresLines) {
     EXPECT_EQ(r.top, 5);
   }
   // Chinese wraps between characters, never inside one.
-  Use("新細明體", -16);
+  Use("細明體", -16);
   const char* cjk = ACP("一二三四五六七八");
   RECT r = Calc(cjk, 50, DT_WORDBREAK);
   EXPECT_EQ(r.bottom - r.top, 3 * 16);
