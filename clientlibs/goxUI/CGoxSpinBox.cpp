@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CGoxSpinBox, CEdit)
   ON_WM_MOUSEWHEEL()
   ON_WM_SIZE()
   ON_NOTIFY(UDN_DELTAPOS, 1, OnDeltaPos)
+  ON_MESSAGE(WM_SETFONT, OnSetFont)
 END_MESSAGE_MAP()
 
 namespace {
@@ -146,6 +147,15 @@ int CGoxSpinBox::OnCreate(LPCREATESTRUCT lpcs) {
 void CGoxSpinBox::OnSize(UINT nType, int cx, int cy) {
   CEdit::OnSize(nType, cx, cy);
   if (m_arrows.m_hWnd != nullptr) m_arrows.SetWindowPos(nullptr, cx - kArrowWidth, 0, kArrowWidth, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CGoxSpinBox::OnSetFont(WPARAM wParam, LPARAM lParam) {
+  // A new font resets the edit's margins; the text must still keep clear of the arrows.
+  LRESULT r = Default();
+  if (m_arrows.m_hWnd != nullptr) SetMargins(1, kArrowWidth + 1);
+  (void)wParam;
+  (void)lParam;
+  return r;
 }
 
 void CGoxSpinBox::OnDeltaPos(NMHDR* pNMHDR, LRESULT* pResult) {

@@ -42,6 +42,7 @@ class CGoxSpinBox : public CEdit {
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDeltaPos(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   void MakeArrows();
