@@ -11,9 +11,11 @@
 namespace {
 
 // The pointer is trivially destructible and so stays readable while the thread's other
-// thread-local objects are destroyed; the owner frees the state with the thread.
-thread_local AfxThreadState* t_state = nullptr;
-thread_local bool t_stateDead = false;
+// thread-local objects are destroyed; the owner frees the state with the thread. Every message
+// reads it: the initial-exec model makes that a plain load instead of a call into the dynamic
+// loader (the library is loaded with the program, never opened later).
+[[gnu::tls_model("initial-exec")]] thread_local AfxThreadState* t_state = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local bool t_stateDead = false;
 
 struct StateOwner {
   ~StateOwner() {

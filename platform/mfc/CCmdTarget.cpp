@@ -41,9 +41,10 @@ struct LookupCache {
 };
 
 // Freed with the thread; the pointer itself outlives every destructor of the thread, so a
-// look-up made while the thread's objects are being torn down finds it NULL and searches.
-thread_local LookupCache* t_cache = nullptr;
-thread_local bool t_cacheDead = false;
+// look-up made while the thread's objects are being torn down finds it NULL and searches. Read
+// for every message, so in the initial-exec model (a plain load), as the thread state is.
+[[gnu::tls_model("initial-exec")]] thread_local LookupCache* t_cache = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local bool t_cacheDead = false;
 struct CacheOwner {
   ~CacheOwner() {
     delete t_cache;

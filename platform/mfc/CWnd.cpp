@@ -203,22 +203,40 @@ LRESULT AfxProcessWndProcException(CException* e, const MSG* pMsg) {
 
 WNDPROC AFXAPI AfxGetAfxWndProc() { return &CWnd::AfxWndProc; }
 
-LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  AfxThreadState* s = AfxGetThreadState();
-  if (s == nullptr) return pWnd->WindowProc(nMsg, wParam, lParam);  // the thread is ending
-  MSG saved = s->lastSentMsg;
-  s->lastSentMsg.hwnd = hWnd;
-  s->lastSentMsg.message = nMsg;
-  s->lastSentMsg.wParam = wParam;
-  s->lastSentMsg.lParam = lParam;
+namespace {
+
+// AfxCallWndProc with the thread's state in hand (AfxWndProc has just looked it up).
+// Only the four fields a message brings are kept for the caller's message: its time and point
+// are read afresh by GetCurrentMessage.
+LRESULT CallWndProcIn(AfxThreadState* s, CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  MSG& cur = s->lastSentMsg;
+  const HWND savedWnd = cur.hwnd;
+  const UINT savedMsg = cur.message;
+  const WPARAM savedW = cur.wParam;
+  const LPARAM savedL = cur.lParam;
+  cur.hwnd = hWnd;
+  cur.message = nMsg;
+  cur.wParam = wParam;
+  cur.lParam = lParam;
   LRESULT lResult;
   try {
     lResult = pWnd->WindowProc(nMsg, wParam, lParam);
   } catch (CException* e) {
-    lResult = AfxProcessWndProcException(e, &s->lastSentMsg);
+    lResult = AfxProcessWndProcException(e, &cur);
   }
-  s->lastSentMsg = saved;
+  cur.hwnd = savedWnd;
+  cur.message = savedMsg;
+  cur.wParam = savedW;
+  cur.lParam = savedL;
   return lResult;
+}
+
+}  // namespace
+
+LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  AfxThreadState* s = AfxGetThreadState();
+  if (s == nullptr) return pWnd->WindowProc(nMsg, wParam, lParam);  // the thread is ending
+  return CallWndProcIn(s, pWnd, hWnd, nMsg, wParam, lParam);
 }
 
 LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
@@ -233,7 +251,7 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lP
     s->pWndInit = nullptr;
     AfxWndInternals::AttachNew(pWnd, hWnd, false);
   }
-  LRESULT lResult = AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+  LRESULT lResult = CallWndProcIn(s, pWnd, hWnd, nMsg, wParam, lParam);
   if (nMsg == WM_NCDESTROY) {
     // A class whose OnNcDestroy did not reach CWnd's still lets go of its window.
     if (CWnd* still = s->LookupPermanentWnd(hWnd)) AfxWndInternals::AfterNcDestroy(still);
