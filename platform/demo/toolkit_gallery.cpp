@@ -1,14 +1,17 @@
 // The toolkit page: a frame with command bars (a menu bar, a toolbar with buttons, a market combo
-// and a symbol box) over a report control of quote rows grouped by market, with sorting, a check
+// and a symbol box), docking panes (watch list and news as tabs on the left, orders at the
+// bottom) and, in its client area, a report control of quote rows grouped by market, with sorting, a check
 // column, coloured changes, a hyperlink and a selected row.
 #include "platform/demo/toolkit_gallery.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPDockingPaneManager.h"
 #include "platform/xtp/CXTPFrameWnd.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportHeader.h"
@@ -19,6 +22,28 @@ namespace {
 enum { kCmdOpen = 100, kCmdExit = 101, kCmdRefresh = 110, kCmdBuy = 120, kCmdSell = 121, kMarket = 130, kSymbol = 131 };
 
 CXTPReportControl* g_report = nullptr;
+CXTPDockingPaneManager* g_panes = nullptr;
+std::vector<CWnd*> g_paneWindows;
+
+enum { kPaneWatch = 1, kPaneNews = 2, kPaneOrders = 3 };
+
+// A small report of fixed rows for a pane.
+CXTPReportControl* PaneReport(CWnd* parent, const std::vector<const char*>& columns, const std::vector<std::vector<const char*>>& rows) {
+  auto* r = new CXTPReportControl;
+  if (!r->Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 10, 10), parent, 2000 + static_cast<int>(g_paneWindows.size()))) {
+    delete r;
+    return nullptr;
+  }
+  for (size_t i = 0; i < columns.size(); ++i) r->AddColumn(new CXTPReportColumn(static_cast<int>(i), ACP(columns[i]), 70));
+  for (const auto& row : rows) {
+    auto* rec = new CXTPReportRecord;
+    for (const char* cell : row) rec->AddItem(new CXTPReportRecordItemText(ACP(cell)));
+    r->AddRecord(rec);
+  }
+  r->Populate();
+  g_paneWindows.push_back(r);
+  return r;
+}
 
 // The page's frame: its commands end the page or do nothing visible; Sell is off, so the toolbar
 // shows a disabled button.
@@ -27,8 +52,26 @@ class CToolkitFrame : public CXTPFrameWnd {
   afx_msg void OnExit() { DestroyWindow(); }
   afx_msg void OnNothing() {}
   afx_msg void OnUpdateSell(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+  afx_msg LRESULT OnPaneNotify(WPARAM code, LPARAM lParam) {
+    auto* pane = reinterpret_cast<CXTPDockingPane*>(lParam);
+    if (code != XTP_DPN_SHOWWINDOW || pane->GetChild()) return 0;
+    CXTPReportControl* r = nullptr;
+    if (pane->GetID() == kPaneWatch)
+      r = PaneReport(this, {"代號 Code", "成交 Price"}, {{"2330", "1085.00"}, {"2454", "1320.00"}, {"0050", "182.35"}});
+    else if (pane->GetID() == kPaneNews)
+      r = PaneReport(this, {"時間 Time", "標題 Headline"}, {{"13:25", "台股收盤 Close"}, {"13:02", "外資買超 Net buy"}});
+    else
+      r = PaneReport(this, {"委託 Order", "代號 Code", "價格 Price", "數量 Qty", "狀態 Status"},
+                     {{"A0001", "2330", "1080.00", "2", "成交 Filled"}, {"A0002", "2317", "198.00", "5", "委託 Open"}});
+    if (r) pane->Attach(r);
+    return 1;
+  }
   void PostNcDestroy() override {
-    delete g_report;  // its window went with the frame's
+    delete g_panes;
+    g_panes = nullptr;
+    for (CWnd* w : g_paneWindows) delete w;  // their windows went with the frame's
+    g_paneWindows.clear();
+    delete g_report;
     g_report = nullptr;
     g_page = nullptr;
     PostQuitMessage(0);
@@ -45,6 +88,7 @@ BEGIN_MESSAGE_MAP(CToolkitFrame, CXTPFrameWnd)
   ON_COMMAND(kCmdRefresh, OnNothing)
   ON_COMMAND(kCmdBuy, OnNothing)
   ON_UPDATE_COMMAND_UI(kCmdSell, OnUpdateSell)
+  ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnPaneNotify)
 END_MESSAGE_MAP()
 
 CToolkitFrame* g_frame = nullptr;
@@ -108,6 +152,19 @@ void BuildCommandBars() {
   symbol->SetEditText("2330");
 }
 
+void BuildPanes() {
+  g_panes = new CXTPDockingPaneManager;
+  if (!g_panes->InstallDockingPanes(g_frame)) return;
+  CXTPDockingPane* watch = g_panes->CreatePane(kPaneWatch, CRect(0, 0, 170, 100), xtpPaneDockLeft);
+  CXTPDockingPane* news = g_panes->CreatePane(kPaneNews, CRect(0, 0, 170, 100), xtpPaneDockLeft);
+  CXTPDockingPane* orders = g_panes->CreatePane(kPaneOrders, CRect(0, 0, 100, 110), xtpPaneDockBottom);
+  watch->SetTitle(ACP("自選股 Watch list"));
+  news->SetTitle(ACP("新聞 News"));
+  orders->SetTitle(ACP("委託回報 Orders"));
+  g_panes->AttachPane(news, watch);
+  watch->Select();
+}
+
 void BuildReport() {
   g_report = new CXTPReportControl;
   if (!g_report->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, CRect(0, 0, 10, 10), g_frame, AFX_IDW_PANE_FIRST)) {
@@ -154,7 +211,7 @@ void PumpPending() {
 
 HWND CreateToolkitGallery() {
   g_frame = new CToolkitFrame;
-  CRect frame(40, 40, 40 + 680, 40 + 440);
+  CRect frame(40, 40, 40 + 860, 40 + 520);
   if (!g_frame->Create(nullptr, ACP("介面工具展示 Toolkit gallery"), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, frame)) {
     std::fprintf(stderr, "platform-demo: cannot create the toolkit page\n");
     g_frame = nullptr;
@@ -163,6 +220,7 @@ HWND CreateToolkitGallery() {
   CToolkitFrame::g_page = g_frame->GetSafeHwnd();
   BuildCommandBars();
   BuildReport();
+  BuildPanes();
   g_frame->RecalcLayout();
   g_frame->ShowWindow(SW_SHOW);
   g_frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);

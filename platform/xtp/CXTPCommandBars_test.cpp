@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,8 @@ class CommandBarsTest : public usertest::UserTest {
     menu.Attach(h);
     bar->LoadMenu(&menu);
     menu.DestroyMenu();
-    pane_ = new CWnd;
+    panes_.push_back(std::make_unique<CWnd>());
+    pane_ = panes_.back().get();
     pane_->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), f, AFX_IDW_PANE_FIRST);
     f->RecalcLayout();
     usertest::Pump();
@@ -109,6 +111,7 @@ class CommandBarsTest : public usertest::UserTest {
 
   CTestFrame* frame_ = nullptr;
   CWnd* pane_ = nullptr;
+  std::vector<std::unique_ptr<CWnd>> panes_;  // the client panes of the frames made
   DWORD time_ = 500000;
 };
 

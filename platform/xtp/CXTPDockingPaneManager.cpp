@@ -1,0 +1,885 @@
+#include "platform/xtp/CXTPDockingPaneManager.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/xtp/CXTPPaintManager.h"
+
+IMPLEMENT_DYNCREATE(CXTPDockingPaneManager, CWnd)
+
+BEGIN_MESSAGE_MAP(CXTPDockingPaneManager, CWnd)
+  ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+namespace {
+
+const int kAutoHideStrip = 22;
+
+COLORREF CaptionColor(BOOL active) { return active ? RGB(0x3A, 0x6E, 0xA5) : RGB(0xD8, 0xD8, 0xD8); }
+
+}  // namespace
+
+// ---- The floating frame ----------------------------------------------------------------------------
+
+class CXTPDockingPaneMiniWnd : public CWnd {
+ public:
+  CXTPDockingPaneMiniWnd(CXTPDockingPaneManager* m, CXTPDockingPaneTabbedContainer* c) : m_pManager(m), m_pContainer(c) {}
+  BOOL Make(const CRect& rc) {
+    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
+    return CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN, rc, m_pManager->GetSite(), 0);
+  }
+  afx_msg void OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    if (m_pContainer->GetSafeHwnd()) m_pContainer->MoveWindow(0, 0, cx, cy);
+  }
+  afx_msg void OnClose() {
+    if (CXTPDockingPane* p = m_pContainer->GetSelected()) m_pManager->ClosePane(p);
+  }
+  void PostNcDestroy() override {
+    // Gone with its owner, or on its own: the container forgets it either way.
+    if (m_pContainer->m_pMiniWnd == this) m_pContainer->m_pMiniWnd = nullptr;
+    delete this;
+  }
+  DECLARE_MESSAGE_MAP()
+  CXTPDockingPaneManager* m_pManager;
+  CXTPDockingPaneTabbedContainer* m_pContainer;
+};
+
+BEGIN_MESSAGE_MAP(CXTPDockingPaneMiniWnd, CWnd)
+  ON_WM_SIZE()
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+// ---- The strip of pinned-away panes ---------------------------------------------------------------
+
+class CXTPDockingPaneAutoHidePanel : public CWnd {
+ public:
+  CXTPDockingPaneAutoHidePanel(CXTPDockingPaneManager* m, XTPDockingPaneDirection d) : m_pManager(m), m_direction(d) {}
+  // The panes of the side's pinned containers and the rectangles of their tabs (window client).
+  std::vector<std::pair<CXTPDockingPane*, CRect>> Tabs() const {
+    std::vector<std::pair<CXTPDockingPane*, CRect>> v;
+    if (!GetSafeHwnd()) return v;
+    CRect rc;
+    GetClientRect(&rc);
+    BOOL vertical = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
+    HDC screen = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(screen, CXTPPaintManager::XTPPaintManager()->GetRegularFont()->GetSafeHandle());
+    int pos = 2;
+    for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers) {
+      if (!c->IsHidden() || c->GetDirection() != m_direction) continue;
+      for (int i = 0; i < c->GetPaneCount(); ++i) {
+        CXTPDockingPane* p = c->GetPane(i);
+        if (p->IsClosed()) continue;
+        SIZE sz = {};
+        ::GetTextExtentPoint32A(screen, p->GetTitle(), p->GetTitle().GetLength(), &sz);
+        int len = sz.cx + 16;
+        v.emplace_back(p, vertical ? CRect(0, pos, rc.right, pos + len) : CRect(pos, 0, pos + len, rc.bottom));
+        pos += len + 2;
+      }
+    }
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
+    return v;
+  }
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+    dc.FillSolidRect(rc, pm->m_clrBarFace);
+    CFont* old = dc.SelectObject(pm->GetRegularFont());
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(pm->m_clrBarText);
+    for (auto& [pane, r] : Tabs()) {
+      dc.FillSolidRect(r, RGB(0xFF, 0xFF, 0xFF));
+      dc.Draw3dRect(r, pm->m_clrBarBorder, pm->m_clrBarBorder);
+      dc.DrawText(pane->GetTitle(), CRect(r), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+    dc.SelectObject(old);
+  }
+  afx_msg void OnLButtonDown(UINT, CPoint point) {
+    for (auto& [pane, r] : Tabs())
+      if (r.PtInRect(point)) {
+        m_pManager->SlideOut(pane, !pane->GetContainer()->m_bSlidOut);
+        return;
+      }
+  }
+  void PostNcDestroy() override {
+    if (m_pManager->m_autoHidePanels.size() > static_cast<size_t>(m_direction) &&
+        m_pManager->m_autoHidePanels[static_cast<size_t>(m_direction)] == this)
+      m_pManager->m_autoHidePanels[static_cast<size_t>(m_direction)] = nullptr;
+    delete this;
+  }
+  DECLARE_MESSAGE_MAP()
+  CXTPDockingPaneManager* m_pManager;
+  XTPDockingPaneDirection m_direction;
+};
+
+BEGIN_MESSAGE_MAP(CXTPDockingPaneAutoHidePanel, CWnd)
+  ON_WM_PAINT()
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+// ---- Panes ------------------------------------------------------------------------------------------------
+
+CXTPDockingPane::CXTPDockingPane(CXTPDockingPaneManager* pManager, int nID, LPCTSTR lpszTitle)
+    : m_pManager(pManager), m_nID(nID), m_strTitle(lpszTitle ? lpszTitle : "") {}
+
+CXTPDockingPane::~CXTPDockingPane() = default;
+
+void CXTPDockingPane::SetTitle(LPCTSTR lpszTitle) {
+  m_strTitle = lpszTitle ? lpszTitle : "";
+  if (m_pContainer && m_pContainer->GetSafeHwnd()) m_pContainer->Invalidate(FALSE);
+}
+
+void CXTPDockingPane::Attach(CWnd* pWnd) {
+  m_pChild = pWnd;
+  m_hWndChild = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+  if (m_pContainer) m_pManager->UpdateContainerWindow(m_pContainer);
+}
+
+CWnd* CXTPDockingPane::Detach() {
+  CWnd* w = m_pChild;
+  m_pChild = nullptr;
+  m_hWndChild = nullptr;
+  if (w && w->GetSafeHwnd()) w->ShowWindow(SW_HIDE);
+  return w;
+}
+
+BOOL CXTPDockingPane::IsHidden() const { return m_pContainer && m_pContainer->IsHidden(); }
+BOOL CXTPDockingPane::IsFloating() const { return m_pContainer && m_pContainer->IsFloating(); }
+BOOL CXTPDockingPane::IsSelected() const { return m_pContainer && m_pContainer->GetSelected() == this; }
+void CXTPDockingPane::Select() {
+  if (m_pContainer) m_pContainer->SelectPane(this);
+}
+void CXTPDockingPane::Close() { m_pManager->ClosePane(this); }
+XTPDockingPaneDirection CXTPDockingPane::GetDirection() const {
+  return m_pContainer ? m_pContainer->GetDirection() : xtpPaneDockLeft;
+}
+
+// ---- Containers ------------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
+  ON_MESSAGE(WM_PRINTCLIENT, OnPrintClientMsg)
+END_MESSAGE_MAP()
+
+CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer(CXTPDockingPaneManager* pManager) : m_pManager(pManager) {}
+
+CXTPDockingPaneTabbedContainer::~CXTPDockingPaneTabbedContainer() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+int CXTPDockingPaneTabbedContainer::GetVisiblePaneCount() const {
+  return static_cast<int>(std::count_if(m_panes.begin(), m_panes.end(), [](auto* p) { return !p->IsClosed(); }));
+}
+
+void CXTPDockingPaneTabbedContainer::SelectPane(CXTPDockingPane* pPane) {
+  if (!pPane || pPane->m_pContainer != this || pPane->IsClosed()) return;
+  m_pSelected = pPane;
+  m_pManager->EnsurePaneWindow(pPane);
+  Layout();
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+CRect CXTPDockingPaneTabbedContainer::GetSplitterRect() const {
+  if (m_bFloating || !GetSafeHwnd()) return CRect();
+  CRect rc;
+  GetClientRect(&rc);
+  switch (m_direction) {
+    case xtpPaneDockLeft: return CRect(rc.right - kSplitter, rc.top, rc.right, rc.bottom);
+    case xtpPaneDockRight: return CRect(rc.left, rc.top, rc.left + kSplitter, rc.bottom);
+    case xtpPaneDockTop: return CRect(rc.left, rc.bottom - kSplitter, rc.right, rc.bottom);
+    default: return CRect(rc.left, rc.top, rc.right, rc.top + kSplitter);
+  }
+}
+
+// The container's area without its splitter edge.
+static CRect Body(const CXTPDockingPaneTabbedContainer* c) {
+  CRect rc;
+  c->GetClientRect(&rc);
+  if (c->IsFloating()) return rc;
+  switch (c->GetDirection()) {
+    case xtpPaneDockLeft: rc.right -= CXTPDockingPaneTabbedContainer::kSplitter; break;
+    case xtpPaneDockRight: rc.left += CXTPDockingPaneTabbedContainer::kSplitter; break;
+    case xtpPaneDockTop: rc.bottom -= CXTPDockingPaneTabbedContainer::kSplitter; break;
+    default: rc.top += CXTPDockingPaneTabbedContainer::kSplitter; break;
+  }
+  return rc;
+}
+
+CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
+  CRect b = Body(this);
+  return CRect(b.left, b.top, b.right, b.top + kCaptionHeight);
+}
+
+CRect CXTPDockingPaneTabbedContainer::GetCloseButtonRect() const {
+  CRect c = GetCaptionRect();
+  return CRect(c.right - 17, c.top + 2, c.right - 2, c.bottom - 2);
+}
+
+CRect CXTPDockingPaneTabbedContainer::GetPinButtonRect() const {
+  CRect c = GetCloseButtonRect();
+  if (m_bFloating) return CRect();
+  return CRect(c.left - 17, c.top, c.left - 2, c.bottom);
+}
+
+CRect CXTPDockingPaneTabbedContainer::GetTabRect(int nVisibleIndex) const {
+  int n = GetVisiblePaneCount();
+  if (n < 2 || nVisibleIndex < 0 || nVisibleIndex >= n) return CRect();
+  CRect b = Body(this);
+  int w = std::min(120, b.Width() / n);
+  return CRect(b.left + nVisibleIndex * w, b.bottom - kTabHeight, b.left + (nVisibleIndex + 1) * w, b.bottom);
+}
+
+void CXTPDockingPaneTabbedContainer::Layout() {
+  if (!GetSafeHwnd()) return;
+  CRect b = Body(this);
+  CRect client(b.left + 1, b.top + kCaptionHeight, b.right - 1, b.bottom - (GetVisiblePaneCount() > 1 ? kTabHeight : 0) - 1);
+  for (CXTPDockingPane* p : m_panes) {
+    CWnd* w = p->GetChild();
+    if (!w || !w->GetSafeHwnd()) continue;
+    if (::GetParent(w->GetSafeHwnd()) != GetSafeHwnd()) ::SetParent(w->GetSafeHwnd(), GetSafeHwnd());
+    BOOL show = p == m_pSelected && !p->IsClosed();
+    ::SetWindowPos(w->GetSafeHwnd(), nullptr, client.left, client.top, std::max<int>(0, client.Width()),
+                   std::max<int>(0, client.Height()), SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  }
+}
+
+void CXTPDockingPaneTabbedContainer::Draw(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+  pDC->FillSolidRect(rc, pm->m_clrBarFace);
+  CRect b = Body(this);
+  pDC->Draw3dRect(b, pm->m_clrBarBorder, pm->m_clrBarBorder);
+  CRect cap = GetCaptionRect();
+  BOOL active = m_pSelected && m_pSelected->GetChild() && m_pSelected->GetChild()->GetSafeHwnd() &&
+                (::GetFocus() == m_pSelected->GetChild()->GetSafeHwnd() || ::IsChild(m_pSelected->GetChild()->GetSafeHwnd(), ::GetFocus()));
+  pDC->FillSolidRect(cap, CaptionColor(active));
+  CFont* old = pDC->SelectObject(pm->GetRegularFont());
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(active ? RGB(0xFF, 0xFF, 0xFF) : pm->m_clrBarText);
+  if (m_pSelected) {
+    CRect t(cap.left + 5, cap.top, GetPinButtonRect().IsRectEmpty() ? GetCloseButtonRect().left : GetPinButtonRect().left, cap.bottom);
+    pDC->DrawText(m_pSelected->GetTitle(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  // Close: a cross; pin: a small upright pin (folded over when pinned away).
+  COLORREF glyph = active ? RGB(0xFF, 0xFF, 0xFF) : RGB(0x40, 0x40, 0x40);
+  CRect x = GetCloseButtonRect();
+  CPoint c = x.CenterPoint();
+  for (int i = -3; i <= 3; ++i) {
+    pDC->SetPixelV(c.x + i, c.y + i, glyph);
+    pDC->SetPixelV(c.x + i, c.y - i, glyph);
+  }
+  CRect pin = GetPinButtonRect();
+  if (!pin.IsRectEmpty()) {
+    CPoint p = pin.CenterPoint();
+    pDC->FillSolidRect(p.x - 2, p.y - 4, 5, 5, glyph);
+    pDC->FillSolidRect(p.x - 4, p.y + 1, 9, 1, glyph);
+    pDC->FillSolidRect(p.x, p.y + 2, 1, 3, glyph);
+  }
+  int vi = 0;
+  for (CXTPDockingPane* pane : m_panes) {
+    if (pane->IsClosed()) continue;
+    CRect t = GetTabRect(vi++);
+    if (t.IsRectEmpty()) break;
+    BOOL sel = pane == m_pSelected;
+    pDC->FillSolidRect(t, sel ? RGB(0xFF, 0xFF, 0xFF) : pm->m_clrBarFace);
+    pDC->Draw3dRect(t, pm->m_clrBarBorder, pm->m_clrBarBorder);
+    pDC->SetTextColor(pm->m_clrBarText);
+    pDC->SelectObject(sel ? pm->GetRegularBoldFont() : pm->GetRegularFont());
+    pDC->DrawText(pane->GetTitle(), t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  pDC->SelectObject(old);
+}
+
+void CXTPDockingPaneTabbedContainer::OnPaint() {
+  CPaintDC dc(this);
+  Draw(&dc);
+}
+
+LRESULT CXTPDockingPaneTabbedContainer::OnPrintClientMsg(WPARAM wParam, LPARAM) {
+  if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) Draw(dc);
+  return 0;
+}
+
+void CXTPDockingPaneTabbedContainer::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  Layout();
+  Invalidate(FALSE);
+}
+
+void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point) {
+  if (GetSplitterRect().PtInRect(point)) {
+    m_bSizing = TRUE;
+    m_nSizeStart = m_nDockSize;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    m_nSizeFrom = (m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight) ? screen.x : screen.y;
+    SetCapture();
+    return;
+  }
+  if (GetCloseButtonRect().PtInRect(point)) {
+    if (m_pSelected) m_pManager->ClosePane(m_pSelected);
+    return;
+  }
+  if (GetPinButtonRect().PtInRect(point)) {
+    if (m_pSelected) m_pManager->HidePane(m_pSelected);
+    return;
+  }
+  int vi = 0;
+  for (CXTPDockingPane* pane : std::vector<CXTPDockingPane*>(m_panes)) {
+    if (pane->IsClosed()) continue;
+    if (GetTabRect(vi++).PtInRect(point)) {
+      SelectPane(pane);
+      return;
+    }
+  }
+  if (m_pSelected && m_pSelected->GetChild() && m_pSelected->GetChild()->GetSafeHwnd())
+    ::SetFocus(m_pSelected->GetChild()->GetSafeHwnd());
+}
+
+void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
+  if (!m_bSizing) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  int now = (m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight) ? screen.x : screen.y;
+  int delta = now - m_nSizeFrom;
+  if (m_direction == xtpPaneDockRight || m_direction == xtpPaneDockBottom) delta = -delta;
+  int size = std::max(kCaptionHeight + kSplitter + 8, m_nSizeStart + delta);
+  if (size == m_nDockSize) return;
+  // Every container of the side shares the band, so they all take the size.
+  for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers)
+    if (!c->m_bFloating && !c->m_bHidden && c->m_direction == m_direction) c->m_nDockSize = size;
+  m_pManager->RecalcFrameLayout();
+}
+
+void CXTPDockingPaneTabbedContainer::OnLButtonUp(UINT, CPoint) {
+  if (!m_bSizing) return;
+  m_bSizing = FALSE;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+void CXTPDockingPaneTabbedContainer::OnLButtonDblClk(UINT, CPoint point) {
+  if (GetCaptionRect().PtInRect(point) && m_pSelected && !GetCloseButtonRect().PtInRect(point)) m_pManager->ToggleDocking(m_pSelected);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  if (nHitTest == HTCLIENT && (m_bSizing || GetSplitterRect().PtInRect(pt))) {
+    BOOL we = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
+    ::SetCursor(::LoadCursor(nullptr, we ? IDC_SIZEWE : IDC_SIZENS));
+    return TRUE;
+  }
+  return CWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
+// The panes' windows talk to the frame, as they would if they were its children.
+BOOL CXTPDockingPaneTabbedContainer::OnCommand(WPARAM wParam, LPARAM lParam) {
+  CWnd* site = m_pManager->GetSite();
+  if (site && site->GetSafeHwnd()) return ::SendMessage(site->GetSafeHwnd(), WM_COMMAND, wParam, lParam) == 0 || TRUE;
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  CWnd* site = m_pManager->GetSite();
+  if (site && site->GetSafeHwnd()) {
+    *pResult = ::SendMessage(site->GetSafeHwnd(), WM_NOTIFY, wParam, lParam);
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- The manager --------------------------------------------------------------------------------------------
+
+CXTPDockingPaneManager::CXTPDockingPaneManager() = default;
+
+CXTPDockingPaneManager::~CXTPDockingPaneManager() {
+  for (CWnd* p : m_autoHidePanels)
+    if (p && p->GetSafeHwnd()) p->DestroyWindow();  // deletes itself
+  m_autoHidePanels.clear();
+  for (CXTPDockingPaneTabbedContainer* c : m_containers) {
+    // The program's windows stay its own (by handle: their objects may already be gone).
+    HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+    for (CXTPDockingPane* p : c->m_panes)
+      if (site && ::IsWindow(site) && p->m_hWndChild && ::IsWindow(p->m_hWndChild) && c->GetSafeHwnd() &&
+          ::GetParent(p->m_hWndChild) == c->GetSafeHwnd())
+        ::SetParent(p->m_hWndChild, site);
+    if (c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->DestroyWindow();
+    delete c;
+  }
+  m_containers.clear();
+  for (CXTPDockingPane* p : m_panes) delete p;
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CXTPDockingPaneManager::InstallDockingPanes(CWnd* pSite) {
+  if (!pSite || !pSite->GetSafeHwnd() || GetSafeHwnd()) return FALSE;
+  m_pSite = pSite;
+  LPCTSTR cls = AfxRegisterWndClass(0);
+  if (!CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pSite, 0xE8F0)) return FALSE;  // a control bar's id: it takes its room in the layout
+  m_autoHidePanels.assign(4, nullptr);
+  return TRUE;
+}
+
+CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::NewContainer() {
+  auto* c = new CXTPDockingPaneTabbedContainer(this);
+  m_containers.push_back(c);
+  return c;
+}
+
+CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour) {
+  if (FindPane(nID)) return nullptr;
+  CString title;
+  title.Format("%d", nID);
+  auto* pane = new CXTPDockingPane(this, nID, title);
+  m_panes.push_back(pane);
+  CXTPDockingPaneTabbedContainer* c = new CXTPDockingPaneTabbedContainer(this);
+  auto at = m_containers.end();
+  if (pNeighbour && pNeighbour->m_pContainer) {
+    at = std::find(m_containers.begin(), m_containers.end(), pNeighbour->m_pContainer);
+    if (at != m_containers.end()) ++at;
+  }
+  m_containers.insert(at, c);
+  c->m_direction = direction;
+  c->m_nDockSize = (direction == xtpPaneDockLeft || direction == xtpPaneDockRight) ? std::max<int>(rc.Width(), 40)
+                                                                                  : std::max<int>(rc.Height(), 40);
+  c->m_panes.push_back(pane);
+  c->m_pSelected = pane;
+  pane->m_pContainer = c;
+  UpdateContainerWindow(c);
+  RecalcFrameLayout();
+  return pane;
+}
+
+CXTPDockingPane* CXTPDockingPaneManager::FindPane(int nID) const {
+  for (CXTPDockingPane* p : m_panes)
+    if (p->GetID() == nID) return p;
+  return nullptr;
+}
+
+void CXTPDockingPaneManager::RemoveFromContainer(CXTPDockingPane* pPane) {
+  CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  if (!c) return;
+  // The pane's window leaves with it: a container's window takes its children when it goes.
+  if (CWnd* w = pPane->GetChild())
+    if (w->GetSafeHwnd() && m_pSite && m_pSite->GetSafeHwnd() && ::GetParent(w->GetSafeHwnd()) == c->GetSafeHwnd()) {
+      w->ShowWindow(SW_HIDE);
+      ::SetParent(w->GetSafeHwnd(), m_pSite->GetSafeHwnd());
+    }
+  c->m_panes.erase(std::remove(c->m_panes.begin(), c->m_panes.end(), pPane), c->m_panes.end());
+  if (c->m_pSelected == pPane) {
+    c->m_pSelected = nullptr;
+    for (CXTPDockingPane* p : c->m_panes)
+      if (!p->IsClosed()) {
+        c->m_pSelected = p;
+        break;
+      }
+  }
+  pPane->m_pContainer = nullptr;
+}
+
+void CXTPDockingPaneManager::DropEmptyContainers() {
+  for (auto it = m_containers.begin(); it != m_containers.end();) {
+    CXTPDockingPaneTabbedContainer* c = *it;
+    if (!c->m_panes.empty()) {
+      ++it;
+      continue;
+    }
+    it = m_containers.erase(it);
+    if (c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->DestroyWindow();
+    delete c;
+  }
+}
+
+void CXTPDockingPaneManager::DestroyPane(CXTPDockingPane* pPane) {
+  if (!pPane) return;
+  CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  RemoveFromContainer(pPane);
+  m_panes.erase(std::remove(m_panes.begin(), m_panes.end(), pPane), m_panes.end());
+  delete pPane;
+  DropEmptyContainers();
+  if (c && std::find(m_containers.begin(), m_containers.end(), c) != m_containers.end()) UpdateContainerWindow(c);
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::EnsurePaneWindow(CXTPDockingPane* pPane) {
+  if (pPane && !pPane->GetChild() && !pPane->IsClosed()) NotifyOwner(XTP_DPN_SHOWWINDOW, reinterpret_cast<LPARAM>(pPane));
+}
+
+void CXTPDockingPaneManager::UpdateContainerWindow(CXTPDockingPaneTabbedContainer* c) {
+  if (!m_pSite || !m_pSite->GetSafeHwnd()) return;
+  BOOL shown = c->GetVisiblePaneCount() > 0 && (!c->m_bHidden || c->m_bSlidOut);
+  if (c->m_pSelected && c->m_pSelected->IsClosed()) c->m_pSelected = nullptr;
+  if (!c->m_pSelected)
+    for (CXTPDockingPane* p : c->m_panes)
+      if (!p->IsClosed()) {
+        c->m_pSelected = p;
+        break;
+      }
+  if (shown && c->m_pSelected) EnsurePaneWindow(c->m_pSelected);
+  LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+  if (c->m_bFloating) {
+    if (!c->m_pMiniWnd) {
+      if (c->m_rcFloat.IsRectEmpty()) c->m_rcFloat = CRect(200, 200, 420, 400);
+      auto* mini = new CXTPDockingPaneMiniWnd(this, c);
+      if (!mini->Make(c->m_rcFloat)) {
+        delete mini;
+        return;
+      }
+      c->m_pMiniWnd = mini;
+    }
+    if (!c->GetSafeHwnd()) c->CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1, 1), c->m_pMiniWnd, 0);
+    else if (c->GetParent() != c->m_pMiniWnd) c->SetParent(c->m_pMiniWnd);
+    CRect cr;
+    c->m_pMiniWnd->GetClientRect(&cr);
+    c->MoveWindow(cr);
+    c->m_pMiniWnd->ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
+  } else {
+    if (!c->GetSafeHwnd())
+      c->CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 1, 1), m_pSite, 0);
+    else if (c->GetParent() != m_pSite) c->SetParent(m_pSite);
+    if (c->m_pMiniWnd) c->m_pMiniWnd->DestroyWindow();  // forgets itself
+    c->ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
+    if (c->m_bSlidOut) c->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  c->Layout();
+  c->Invalidate(FALSE);
+}
+
+void CXTPDockingPaneManager::AttachPane(CXTPDockingPane* pPane, CXTPDockingPane* pTarget) {
+  if (!pPane || !pTarget || pPane == pTarget || !pTarget->m_pContainer) return;
+  CXTPDockingPaneTabbedContainer* target = pTarget->m_pContainer;
+  if (pPane->m_pContainer == target) return;
+  CXTPDockingPaneTabbedContainer* from = pPane->m_pContainer;
+  RemoveFromContainer(pPane);
+  target->m_panes.push_back(pPane);
+  pPane->m_pContainer = target;
+  pPane->m_bClosed = FALSE;
+  target->m_pSelected = pPane;
+  DropEmptyContainers();
+  if (from && std::find(m_containers.begin(), m_containers.end(), from) != m_containers.end()) UpdateContainerWindow(from);
+  UpdateContainerWindow(target);
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) {
+  if (!pPane || !pPane->m_pContainer) return;
+  CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  if (c->m_bFloating && c->GetSafeHwnd() && c->m_pMiniWnd) c->m_pMiniWnd->GetWindowRect(&c->m_rcFloat);
+  c->m_bFloating = FALSE;
+  c->m_bHidden = c->m_bSlidOut = FALSE;
+  c->m_direction = direction;
+  UpdateContainerWindow(c);
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::FloatPane(CXTPDockingPane* pPane, CRect rc) {
+  if (!pPane || !pPane->m_pContainer) return;
+  CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  c->m_bFloating = TRUE;
+  c->m_bHidden = c->m_bSlidOut = FALSE;
+  if (!rc.IsRectEmpty()) c->m_rcFloat = rc;
+  if (c->m_pMiniWnd) c->m_pMiniWnd->MoveWindow(c->m_rcFloat);
+  UpdateContainerWindow(c);
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::ToggleDocking(CXTPDockingPane* pPane) {
+  if (!pPane || !pPane->m_pContainer) return;
+  if (pPane->IsFloating()) DockPane(pPane, pPane->m_pContainer->m_direction);
+  else FloatPane(pPane, CRect());
+}
+
+void CXTPDockingPaneManager::HidePane(CXTPDockingPane* pPane) {
+  if (!pPane || !pPane->m_pContainer || pPane->IsFloating()) return;
+  CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  c->m_bHidden = !c->m_bHidden;
+  c->m_bSlidOut = FALSE;
+  UpdateContainerWindow(c);
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::SlideOut(CXTPDockingPane* pPane, BOOL bShow) {
+  if (!pPane || !pPane->IsHidden()) return;
+  CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  c->m_bSlidOut = bShow;
+  if (bShow) c->m_pSelected = pPane;
+  UpdateContainerWindow(c);
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::ShowPane(int nID) { ShowPane(FindPane(nID)); }
+
+void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pPane) {
+  if (!pPane || !pPane->m_pContainer) return;
+  pPane->m_bClosed = FALSE;
+  CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  c->m_pSelected = pPane;
+  if (c->m_bHidden) c->m_bSlidOut = TRUE;
+  UpdateContainerWindow(c);
+  RecalcFrameLayout();
+  if (pPane->GetChild() && pPane->GetChild()->GetSafeHwnd()) pPane->GetChild()->SetFocus();
+}
+
+void CXTPDockingPaneManager::ClosePane(int nID) { ClosePane(FindPane(nID)); }
+
+void CXTPDockingPaneManager::ClosePane(CXTPDockingPane* pPane) {
+  if (!pPane || pPane->m_bClosed) return;
+  if (NotifyOwner(XTP_DPN_CLOSEPANE, reinterpret_cast<LPARAM>(pPane)) != 0) return;
+  pPane->m_bClosed = TRUE;
+  CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  if (c) {
+    if (c->m_pSelected == pPane) c->m_pSelected = nullptr;
+    UpdateContainerWindow(c);
+  }
+  RecalcFrameLayout();
+}
+
+LRESULT CXTPDockingPaneManager::NotifyOwner(UINT nCode, LPARAM lParam) {
+  if (!m_pSite || !m_pSite->GetSafeHwnd()) return 0;
+  return ::SendMessage(m_pSite->GetSafeHwnd(), XTPWM_DOCKINGPANE_NOTIFY, nCode, lParam);
+}
+
+void CXTPDockingPaneManager::RecalcFrameLayout() {
+  if (auto* frame = dynamic_cast<CFrameWnd*>(m_pSite)) {
+    if (frame->GetSafeHwnd()) frame->RecalcLayout();
+  } else if (m_pSite && m_pSite->GetSafeHwnd()) {
+    m_pSite->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+  }
+}
+
+CXTPDockingPane* CXTPDockingPaneManager::HitTestAutoHide(CPoint pt) const {
+  for (int d = 0; d < 4; ++d) {
+    auto* panel = static_cast<CXTPDockingPaneAutoHidePanel*>(m_autoHidePanels.size() > static_cast<size_t>(d) ? m_autoHidePanels[static_cast<size_t>(d)] : nullptr);
+    if (!panel || !panel->GetSafeHwnd() || !m_rcAutoHide[d].PtInRect(pt)) continue;
+    CPoint local = pt - m_rcAutoHide[d].TopLeft();
+    for (auto& [pane, r] : panel->Tabs())
+      if (r.PtInRect(local)) return pane;
+  }
+  return nullptr;
+}
+
+LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
+  auto* lp = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+  if (!lp) return 0;
+  // The strips of pinned-away panes sit at the very edges.
+  for (int d = 0; d < 4; ++d) {
+    BOOL any = FALSE;
+    for (CXTPDockingPaneTabbedContainer* c : m_containers)
+      if (c->m_bHidden && !c->m_bFloating && c->m_direction == d && c->GetVisiblePaneCount() > 0) any = TRUE;
+    CRect& r = m_rcAutoHide[d];
+    r.SetRectEmpty();
+    CWnd*& panel = m_autoHidePanels[static_cast<size_t>(d)];
+    if (!any) {
+      if (panel && panel->GetSafeHwnd()) panel->ShowWindow(SW_HIDE);
+      continue;
+    }
+    CRect a(lp->rect);
+    switch (d) {
+      case xtpPaneDockLeft: r = CRect(a.left, a.top, a.left + kAutoHideStrip, a.bottom); lp->rect.left += kAutoHideStrip; break;
+      case xtpPaneDockRight: r = CRect(a.right - kAutoHideStrip, a.top, a.right, a.bottom); lp->rect.right -= kAutoHideStrip; break;
+      case xtpPaneDockTop: r = CRect(a.left, a.top, a.right, a.top + kAutoHideStrip); lp->rect.top += kAutoHideStrip; break;
+      default: r = CRect(a.left, a.bottom - kAutoHideStrip, a.right, a.bottom); lp->rect.bottom -= kAutoHideStrip; break;
+    }
+    if (!panel) {
+      auto* p = new CXTPDockingPaneAutoHidePanel(this, static_cast<XTPDockingPaneDirection>(d));
+      if (!p->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "", WS_CHILD, r, m_pSite, 0)) {
+        delete p;
+        continue;
+      }
+      panel = p;
+    }
+    AfxRepositionWindow(lp, panel->GetSafeHwnd(), &r);
+    panel->ShowWindow(SW_SHOWNA);
+    panel->Invalidate(FALSE);
+  }
+  // Each side's docked containers share one band, in the order the sides were first docked.
+  std::vector<int> sides;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (!c->m_bFloating && !c->m_bHidden && c->GetVisiblePaneCount() > 0 &&
+        std::find(sides.begin(), sides.end(), c->m_direction) == sides.end())
+      sides.push_back(c->m_direction);
+  CRect inner(lp->rect);
+  for (int d : sides) {
+    std::vector<CXTPDockingPaneTabbedContainer*> band;
+    int size = 0;
+    for (CXTPDockingPaneTabbedContainer* c : m_containers)
+      if (!c->m_bFloating && !c->m_bHidden && c->m_direction == d && c->GetVisiblePaneCount() > 0) {
+        band.push_back(c);
+        size = std::max(size, c->m_nDockSize);
+      }
+    CRect a(lp->rect);
+    BOOL vertical = d == xtpPaneDockLeft || d == xtpPaneDockRight;
+    size = std::min<int>(size, std::max(0, (vertical ? a.Width() : a.Height()) - 20));
+    CRect bandRc;
+    switch (d) {
+      case xtpPaneDockLeft: bandRc = CRect(a.left, a.top, a.left + size, a.bottom); lp->rect.left += size; break;
+      case xtpPaneDockRight: bandRc = CRect(a.right - size, a.top, a.right, a.bottom); lp->rect.right -= size; break;
+      case xtpPaneDockTop: bandRc = CRect(a.left, a.top, a.right, a.top + size); lp->rect.top += size; break;
+      default: bandRc = CRect(a.left, a.bottom - size, a.right, a.bottom); lp->rect.bottom -= size; break;
+    }
+    int n = static_cast<int>(band.size());
+    for (int i = 0; i < n; ++i) {
+      CRect rc = bandRc;
+      if (vertical) {
+        rc.top = bandRc.top + bandRc.Height() * i / n;
+        rc.bottom = bandRc.top + bandRc.Height() * (i + 1) / n;
+      } else {
+        rc.left = bandRc.left + bandRc.Width() * i / n;
+        rc.right = bandRc.left + bandRc.Width() * (i + 1) / n;
+      }
+      if (band[static_cast<size_t>(i)]->GetSafeHwnd()) AfxRepositionWindow(lp, band[static_cast<size_t>(i)]->GetSafeHwnd(), &rc);
+    }
+  }
+  // Slid-out containers lie over the frame's client area along their side.
+  for (CXTPDockingPaneTabbedContainer* c : m_containers) {
+    if (!c->m_bHidden || !c->m_bSlidOut || !c->GetSafeHwnd()) continue;
+    CRect a(lp->rect);
+    CRect rc;
+    switch (c->m_direction) {
+      case xtpPaneDockLeft: rc = CRect(a.left, a.top, a.left + c->m_nDockSize, a.bottom); break;
+      case xtpPaneDockRight: rc = CRect(a.right - c->m_nDockSize, a.top, a.right, a.bottom); break;
+      case xtpPaneDockTop: rc = CRect(a.left, a.top, a.right, a.top + c->m_nDockSize); break;
+      default: rc = CRect(a.left, a.bottom - c->m_nDockSize, a.right, a.bottom); break;
+    }
+    AfxRepositionWindow(lp, c->GetSafeHwnd(), &rc);
+  }
+  (void)inner;
+  return 0;
+}
+
+// ---- Layouts ------------------------------------------------------------------------------------------------
+
+void CXTPDockingPaneManager::GetLayout(CXTPDockingPaneLayout* pLayout) const {
+  if (!pLayout) return;
+  pLayout->m_panes.clear();
+  pLayout->m_containers.clear();
+  for (size_t i = 0; i < m_containers.size(); ++i) {
+    CXTPDockingPaneTabbedContainer* c = m_containers[i];
+    CXTPDockingPaneLayout::ContainerState cs;
+    cs.nDirection = c->m_direction;
+    cs.bFloating = c->m_bFloating;
+    cs.bHidden = c->m_bHidden;
+    cs.nDockSize = c->m_nDockSize;
+    cs.rcFloat = c->m_rcFloat;
+    if (c->m_bFloating && c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->GetWindowRect(&cs.rcFloat);
+    pLayout->m_containers.push_back(cs);
+    for (CXTPDockingPane* p : c->m_panes) {
+      CXTPDockingPaneLayout::PaneState ps;
+      ps.nID = p->GetID();
+      ps.strTitle = p->GetTitle();
+      ps.nContainer = static_cast<int>(i);
+      ps.bClosed = p->IsClosed();
+      ps.bSelected = c->m_pSelected == p;
+      pLayout->m_panes.push_back(ps);
+    }
+  }
+}
+
+void CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout) {
+  if (!pLayout || !pLayout->IsValid()) return;
+  std::vector<CXTPDockingPaneTabbedContainer*> made(pLayout->m_containers.size(), nullptr);
+  std::vector<CXTPDockingPaneTabbedContainer*> touched;
+  for (const auto& ps : pLayout->m_panes) {
+    CXTPDockingPane* pane = FindPane(ps.nID);
+    if (!pane || ps.nContainer < 0 || ps.nContainer >= static_cast<int>(made.size())) continue;
+    CXTPDockingPaneTabbedContainer*& c = made[static_cast<size_t>(ps.nContainer)];
+    if (!c) {
+      c = NewContainer();
+      const auto& cs = pLayout->m_containers[static_cast<size_t>(ps.nContainer)];
+      c->m_direction = static_cast<XTPDockingPaneDirection>(std::clamp(cs.nDirection, 0, 3));
+      c->m_bFloating = cs.bFloating;
+      c->m_bHidden = cs.bHidden && !cs.bFloating;
+      c->m_nDockSize = std::max(20, cs.nDockSize);
+      c->m_rcFloat = cs.rcFloat;
+    }
+    RemoveFromContainer(pane);
+    c->m_panes.push_back(pane);
+    pane->m_pContainer = c;
+    pane->m_bClosed = ps.bClosed;
+    if (ps.bSelected && !ps.bClosed) c->m_pSelected = pane;
+  }
+  DropEmptyContainers();
+  // The saved containers go first, in their saved order.
+  std::vector<CXTPDockingPaneTabbedContainer*> order;
+  for (auto* c : made)
+    if (c && std::find(m_containers.begin(), m_containers.end(), c) != m_containers.end()) order.push_back(c);
+  for (auto* c : m_containers)
+    if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+  m_containers = order;
+  for (auto* c : m_containers) UpdateContainerWindow(c);
+  RecalcFrameLayout();
+}
+
+CString CXTPDockingPaneLayout::ToText() const {
+  std::ostringstream o;
+  o << "XTPDockingPaneLayout 1\n";
+  for (const auto& c : m_containers)
+    o << "C " << c.nDirection << ' ' << c.bFloating << ' ' << c.bHidden << ' ' << c.nDockSize << ' ' << c.rcFloat.left << ' '
+      << c.rcFloat.top << ' ' << c.rcFloat.right << ' ' << c.rcFloat.bottom << '\n';
+  for (const auto& p : m_panes)
+    o << "P " << p.nID << ' ' << p.nContainer << ' ' << p.bClosed << ' ' << p.bSelected << ' ' << static_cast<LPCTSTR>(p.strTitle) << '\n';
+  return CString(o.str().c_str());
+}
+
+BOOL CXTPDockingPaneLayout::FromText(const CString& text) {
+  std::istringstream in(static_cast<LPCTSTR>(text));
+  std::string line;
+  if (!std::getline(in, line) || line != "XTPDockingPaneLayout 1") return FALSE;
+  std::vector<ContainerState> containers;
+  std::vector<PaneState> panes;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    char kind = 0;
+    l >> kind;
+    if (kind == 'C') {
+      ContainerState c;
+      int f = 0, h = 0;
+      LONG a, b, r, d;
+      if (!(l >> c.nDirection >> f >> h >> c.nDockSize >> a >> b >> r >> d)) return FALSE;
+      c.bFloating = f;
+      c.bHidden = h;
+      c.rcFloat = CRect(a, b, r, d);
+      containers.push_back(c);
+    } else if (kind == 'P') {
+      PaneState p;
+      int closed = 0, sel = 0;
+      if (!(l >> p.nID >> p.nContainer >> closed >> sel)) return FALSE;
+      std::string title;
+      std::getline(l, title);
+      if (!title.empty() && title[0] == ' ') title.erase(0, 1);
+      p.strTitle = title.c_str();
+      p.bClosed = closed;
+      p.bSelected = sel;
+      if (p.nContainer < 0 || p.nContainer >= static_cast<int>(containers.size())) return FALSE;
+      panes.push_back(p);
+    } else if (!line.empty()) {
+      return FALSE;
+    }
+  }
+  m_containers = containers;
+  m_panes = panes;
+  return TRUE;
+}
+
+void CXTPDockingPaneLayout::Save(LPCTSTR lpszSection) const {
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileString(lpszSection, "Layout", ToText());
+}
+
+BOOL CXTPDockingPaneLayout::Load(LPCTSTR lpszSection) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return FALSE;
+  CString text = app->GetProfileString(lpszSection, "Layout", "");
+  return !text.IsEmpty() && FromText(text);
+}

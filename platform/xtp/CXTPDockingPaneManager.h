@@ -1,0 +1,119 @@
+// The docking-pane manager of a frame: it makes the panes, docks, tabs, floats, pins away,
+// closes and shows them, lays the docked ones out around the frame's client area (it takes its
+// room in the frame's layout as a control bar does) and saves and restores the layout.
+//
+// The site hears of panes through XTPWM_DOCKINGPANE_NOTIFY: XTP_DPN_SHOWWINDOW when a pane is
+// first shown without a window (the site attaches one), XTP_DPN_CLOSEPANE before a pane closes
+// (a non-zero answer keeps it open).
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/xtp/CXTPDockingPane.h"
+
+#define XTPWM_DOCKINGPANE_NOTIFY (WM_USER + 9310)
+#define XTP_DPN_SHOWWINDOW 1
+#define XTP_DPN_CLOSEPANE 2
+#define XTP_DPN_ACTION 3
+
+// A saved arrangement of the panes.
+class CXTPDockingPaneLayout : public CCmdTarget {
+ public:
+  struct PaneState {
+    int nID = 0;
+    CString strTitle;
+    int nContainer = 0;  // panes of one container share the number
+    BOOL bClosed = FALSE;
+    BOOL bSelected = FALSE;
+  };
+  struct ContainerState {
+    int nDirection = xtpPaneDockLeft;
+    BOOL bFloating = FALSE;
+    BOOL bHidden = FALSE;
+    int nDockSize = 200;
+    CRect rcFloat;
+  };
+  explicit CXTPDockingPaneLayout(CXTPDockingPaneManager* pManager) : m_pManager(pManager) {}
+  // Under the section of the application's registry settings; FALSE when nothing was saved.
+  BOOL Load(LPCTSTR lpszSection);
+  void Save(LPCTSTR lpszSection) const;
+  BOOL IsValid() const { return !m_panes.empty(); }
+  // The layout as text and back (the form Save writes); FALSE for text that is not one.
+  CString ToText() const;
+  BOOL FromText(const CString& text);
+
+  std::vector<PaneState> m_panes;
+  std::vector<ContainerState> m_containers;
+
+ private:
+  CXTPDockingPaneManager* m_pManager;
+};
+
+class CXTPDockingPaneManager : public CWnd {
+  DECLARE_DYNCREATE(CXTPDockingPaneManager)
+ public:
+  CXTPDockingPaneManager();
+  ~CXTPDockingPaneManager() override;
+
+  BOOL InstallDockingPanes(CWnd* pSite);
+  CWnd* GetSite() const { return m_pSite; }
+
+  // A new pane in a container of its own, docked at the side (beside pNeighbour's container,
+  // after it along the side, when given).
+  CXTPDockingPane* CreatePane(int nID, CRect rc, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour = nullptr);
+  CXTPDockingPane* FindPane(int nID) const;
+  int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
+  CXTPDockingPane* GetPane(int n) const { return m_panes[static_cast<size_t>(n)]; }
+  void DestroyPane(CXTPDockingPane* pPane);
+
+  // Puts the pane into the target's container as another tab.
+  void AttachPane(CXTPDockingPane* pPane, CXTPDockingPane* pTarget);
+  // Docks the pane's container at the side.
+  void DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction);
+  // Floats the pane's container in a frame of its own at the screen rectangle.
+  void FloatPane(CXTPDockingPane* pPane, CRect rc);
+  // Floating to docked and back.
+  void ToggleDocking(CXTPDockingPane* pPane);
+  // Pins the pane's container away into its side's strip (or back).
+  void HidePane(CXTPDockingPane* pPane);
+  void ShowPane(int nID);
+  void ShowPane(CXTPDockingPane* pPane);
+  void ClosePane(int nID);
+  void ClosePane(CXTPDockingPane* pPane);
+  // Shows the auto-hidden container of the pane over the frame (or folds it back).
+  void SlideOut(CXTPDockingPane* pPane, BOOL bShow);
+
+  CXTPDockingPaneLayout* CreateLayout() { return new CXTPDockingPaneLayout(this); }
+  void GetLayout(CXTPDockingPaneLayout* pLayout) const;
+  // Arranges the panes as saved (panes the layout does not know keep their place).
+  void SetLayout(const CXTPDockingPaneLayout* pLayout);
+
+  void RecalcFrameLayout();
+  LRESULT NotifyOwner(UINT nCode, LPARAM lParam);
+  // The strip of pinned-away panes on a side, in client coordinates of the site (empty when none).
+  CRect GetAutoHideRect(XTPDockingPaneDirection direction) const { return m_rcAutoHide[direction]; }
+  // The pane whose tab in a strip holds the point (site client coordinates), or NULL.
+  CXTPDockingPane* HitTestAutoHide(CPoint pt) const;
+
+ protected:
+  afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+  void PostNcDestroy() override {}
+
+  friend class CXTPDockingPane;
+  friend class CXTPDockingPaneTabbedContainer;
+  friend class CXTPDockingPaneMiniWnd;
+  friend class CXTPDockingPaneAutoHidePanel;
+  CXTPDockingPaneTabbedContainer* NewContainer();
+  void RemoveFromContainer(CXTPDockingPane* pPane);
+  void DropEmptyContainers();
+  void UpdateContainerWindow(CXTPDockingPaneTabbedContainer* pContainer);
+  void EnsurePaneWindow(CXTPDockingPane* pPane);
+
+  CWnd* m_pSite = nullptr;
+  std::vector<CXTPDockingPane*> m_panes;
+  std::vector<CXTPDockingPaneTabbedContainer*> m_containers;  // docking order
+  CRect m_rcAutoHide[4];
+  std::vector<CWnd*> m_autoHidePanels;  // one strip window per side
+};
