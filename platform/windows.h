@@ -3,18 +3,8 @@
 #pragma once
 #include "platform/win32/wintypes.h"
 #include "platform/win32/winerror.h"
-#if __has_include("platform/win32/codepage.h")
 #include "platform/win32/codepage.h"
-#endif
-#if __has_include("platform/win32/kernel.h")
 #include "platform/win32/kernel.h"
-#endif
-#if __has_include("platform/gdi/gdi.h")
 #include "platform/gdi/gdi.h"
-#endif
-#if __has_include("platform/gdi/text.h")
 #include "platform/gdi/text.h"
-#endif
-#if __has_include("platform/user/user.h")
 #include "platform/user/user.h"
-#endif

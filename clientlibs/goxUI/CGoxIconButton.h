@@ -16,8 +16,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/controls/Button.h"
-#include "platform/controls/CImageList.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CImageList.h"
 
 class CGoxIconButton : public CButton {
   DECLARE_DYNCREATE(CGoxIconButton)

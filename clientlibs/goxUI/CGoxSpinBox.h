@@ -7,8 +7,8 @@
 // Text form: without precision the shown value drops the zeros after its decimal point that
 // add nothing ("1.5"), with precision (SetUsePrecision) it always shows every decimal ("1.50").
 #pragma once
-#include "platform/controls/Edit.h"
-#include "platform/controls/UpDown.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CSpinButtonCtrl.h"
 #include "platform/mfc/DDX.h"
 
 class CGoxSpinBox : public CEdit {

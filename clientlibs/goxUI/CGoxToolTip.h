@@ -1,6 +1,6 @@
 // The tool tip of the pages and panes: a tool-tip control that shows a text over a control.
 #pragma once
-#include "platform/controls/ToolTip.h"
+#include "platform/mfc/CToolTipCtrl.h"
 
 class CGoxToolTip : public CToolTipCtrl {
   DECLARE_DYNCREATE(CGoxToolTip)

@@ -1,38 +1,16 @@
-#include "platform/controls/ComboBox.h"
+// The combo box ("ComboBox"): simple (edit over a list), drop-down (edit with a list that drops)
+// and drop-down list (a selection field with a list that drops), with owner-drawn items of fixed
+// or variable height, sorted lists, the CB_ messages and the CBN_ notifications. The list is a
+// "ComboLBox" window (the list box's procedure working for its combo): a child of a simple combo,
+// a pop-up of the others, dropped by click, F4 or Alt+Down and closed by a pick, Enter, Escape,
+// a click outside or the loss of focus. The edit part is a child "Edit" with id 1001.
+//
+#include "platform/controls/ControlSupport.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <string>
-
-#include "platform/controls/ControlSupport.h"
-#include "platform/controls/ListBox.h"
-#if __has_include("platform/controls/Edit.h")
-#include "platform/controls/Edit.h"
-#endif
-
-// The edit messages and styles the combo hands to its edit part.
-#ifndef EM_GETSEL
-#define EM_GETSEL 0x00B0
-#endif
-#ifndef EM_SETSEL
-#define EM_SETSEL 0x00B1
-#endif
-#ifndef EM_LIMITTEXT
-#define EM_LIMITTEXT 0x00C5
-#endif
-#ifndef ES_UPPERCASE
-#define ES_UPPERCASE 0x0008L
-#endif
-#ifndef ES_LOWERCASE
-#define ES_LOWERCASE 0x0010L
-#endif
-#ifndef ES_AUTOHSCROLL
-#define ES_AUTOHSCROLL 0x0080L
-#endif
-#ifndef EN_KILLFOCUS
-#define EN_KILLFOCUS 0x0200
-#endif
 
 namespace {
 
@@ -693,7 +671,6 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 void RegisterComboBoxClass() {
   ctl::RegisterClass(kComboClass, ComboProc, CS_DBLCLKS | CS_PARENTDC, IDC_ARROW, nullptr);
-  AfxRegisterTempWndClass(kComboClass, RUNTIME_CLASS(CComboBox));
 }
 
 void ComboListPicked(HWND combo, int index) {
@@ -706,42 +683,4 @@ void ComboListOutsideClick(HWND combo) {
 
 void ComboListDblClk(HWND combo) {
   if (Combo* cb = ComboOf(combo); cb && cb->Simple()) cb->Notify(CBN_DBLCLK);
-}
-
-// ---- CComboBox --------------------------------------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CComboBox, CWnd)
-
-BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CWnd::Create(kComboClass, nullptr, dwStyle, rect, pParentWnd, nID);
-}
-
-void CComboBox::GetLBText(int nIndex, CString& rString) const {
-  int len = GetLBTextLen(nIndex);
-  if (len == CB_ERR) {
-    rString.Empty();
-    return;
-  }
-  GetLBText(nIndex, rString.GetBufferSetLength(len));
-  rString.ReleaseBuffer(len);
-}
-
-void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
-void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
-int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
-void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
-
-BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  switch (message) {
-    case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); break;
-    case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); break;
-    case WM_COMPAREITEM: {
-      int r = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-      if (pResult) *pResult = r;
-      break;
-    }
-    case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); break;
-    default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  }
-  return TRUE;
 }

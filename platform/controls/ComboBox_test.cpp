@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/controls/ComboBox.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/ListBox.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/user/user_testutil.h"
 
 using namespace usertest;
@@ -331,19 +330,6 @@ TEST_F(ComboBoxTest, DropDownEditsTextAndTheSelectionFollowsIt) {
   SendMessageA(cb, CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
   Key('9', "9");
   EXPECT_EQ(Text(cb), "2454") << "the limit holds";
-}
-
-TEST_F(ComboBoxTest, FrameworkWrapperComesFromGetDlgItem) {
-  HWND cb = Make(CBS_DROPDOWNLIST, 100, 77);
-  CWnd* item = CWnd::FromHandle(parent)->GetDlgItem(77);
-  ASSERT_TRUE(item->IsKindOf(RUNTIME_CLASS(CComboBox)));
-  auto* box = static_cast<CComboBox*>(item);
-  box->AddString("first");
-  CString s;
-  box->GetLBText(0, s);
-  EXPECT_STREQ(s, "first");
-  EXPECT_EQ(box->SetCurSel(0), 0);
-  EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 0);
 }
 
 }  // namespace

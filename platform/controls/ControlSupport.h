@@ -3,9 +3,44 @@
 // and the paint scope that serves WM_PAINT and WM_PRINTCLIENT alike.
 #pragma once
 
+#include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/user/user.h"
+
+// Each control registers its class from its own file; controls.cpp calls them once.
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterEditClass();
+void RegisterScrollBarCtlClass();
+void RegisterListBoxClass();
+void RegisterComboBoxClass();
+void RegisterHeaderCtrlClass();
+void RegisterListCtrlClass();
+void RegisterTreeCtrlClass();
+void RegisterTabCtrlClass();
+void RegisterToolTipClass();
+void RegisterProgressClass();
+void RegisterUpDownClass();
+void RegisterTrackbarClass();
+void RegisterMonthCalClass();
+void RegisterDateTimeClass();
+
+// What the combo's list tells its combo (the list box calls these; nothing else should).
+void ComboListPicked(HWND combo, int index);
+void ComboListOutsideClick(HWND combo);
+void ComboListDblClk(HWND combo);
+
+// The timers of held arrows and page clicks (WM_TIMER wParam) and their delays.
+constexpr UINT_PTR kScrollBarRepeatTimer = 1;
+constexpr UINT kScrollBarFirstDelay = 200;
+constexpr UINT kScrollBarRepeatDelay = 50;
+constexpr UINT_PTR kUpDownRepeatTimer = 1;
+constexpr UINT kUpDownFirstDelay = 500;
+constexpr UINT kUpDownRepeatDelay = 100;
+constexpr UINT_PTR kTrackbarRepeatTimer = 1;
+constexpr UINT kTrackbarFirstDelay = 400;
+constexpr UINT kTrackbarRepeatDelay = 100;
 
 namespace ctl {
 

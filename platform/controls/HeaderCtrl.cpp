@@ -1,16 +1,15 @@
-#include "platform/controls/HeaderCtrl.h"
+// The header control (WC_HEADER): a row of column titles with text, sort arrows and images,
+// resized by dragging a divider (HDN_BEGINTRACK / TRACK / ENDTRACK, then ITEMCHANGING /
+// ITEMCHANGED), clicked (HDN_ITEMCLICK), divider double-clicked (HDN_DIVIDERDBLCLICK); placed by
+// its owner through HDM_LAYOUT.
+#include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/controls/CImageList.h"
-#include "platform/controls/ControlSupport.h"
-
-#ifndef ODT_HEADER
 #define ODT_HEADER 100
-#endif
 
 namespace {
 
@@ -445,46 +444,4 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 void RegisterHeaderCtrlClass() {
   ctl::RegisterClass(WC_HEADERA, HeaderProc, CS_DBLCLKS, IDC_ARROW, nullptr);
-  AfxRegisterTempWndClass(WC_HEADERA, RUNTIME_CLASS(CHeaderCtrl));
-}
-
-// ---- CHeaderCtrl ------------------------------------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CHeaderCtrl, CWnd)
-
-CHeaderCtrl::~CHeaderCtrl() { DestroyWindow(); }
-
-BOOL CHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CWnd::Create(WC_HEADERA, nullptr, dwStyle, rect, pParentWnd, nID);
-}
-
-int CHeaderCtrl::GetItemCount() const { return static_cast<int>(::SendMessageA(m_hWnd, HDM_GETITEMCOUNT, 0, 0)); }
-int CHeaderCtrl::InsertItem(int nPos, HDITEM* phdi) {
-  return static_cast<int>(::SendMessageA(m_hWnd, HDM_INSERTITEMA, static_cast<WPARAM>(nPos), reinterpret_cast<LPARAM>(phdi)));
-}
-BOOL CHeaderCtrl::DeleteItem(int nPos) {
-  return static_cast<BOOL>(::SendMessageA(m_hWnd, HDM_DELETEITEM, static_cast<WPARAM>(nPos), 0));
-}
-BOOL CHeaderCtrl::GetItem(int nPos, HDITEM* pHeaderItem) const {
-  return static_cast<BOOL>(::SendMessageA(m_hWnd, HDM_GETITEMA, static_cast<WPARAM>(nPos), reinterpret_cast<LPARAM>(pHeaderItem)));
-}
-BOOL CHeaderCtrl::SetItem(int nPos, HDITEM* pHeaderItem) {
-  return static_cast<BOOL>(::SendMessageA(m_hWnd, HDM_SETITEMA, static_cast<WPARAM>(nPos), reinterpret_cast<LPARAM>(pHeaderItem)));
-}
-BOOL CHeaderCtrl::Layout(HDLAYOUT* pHeaderLayout) {
-  return static_cast<BOOL>(::SendMessageA(m_hWnd, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(pHeaderLayout)));
-}
-BOOL CHeaderCtrl::GetItemRect(int nIndex, LPRECT lpRect) const {
-  return static_cast<BOOL>(::SendMessageA(m_hWnd, HDM_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect)));
-}
-int CHeaderCtrl::HitTest(LPHDHITTESTINFO pHeaderHitTestInfo) {
-  return static_cast<int>(::SendMessageA(m_hWnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(pHeaderHitTestInfo)));
-}
-CImageList* CHeaderCtrl::SetImageList(CImageList* pImageList) {
-  HIMAGELIST h = pImageList ? pImageList->GetSafeHandle() : nullptr;
-  return CImageList::FromHandle(
-      reinterpret_cast<HIMAGELIST>(::SendMessageA(m_hWnd, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(h))));
-}
-CImageList* CHeaderCtrl::GetImageList() const {
-  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(::SendMessageA(m_hWnd, HDM_GETIMAGELIST, 0, 0)));
 }

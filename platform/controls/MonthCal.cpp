@@ -1,12 +1,13 @@
-#include "platform/controls/MonthCal.h"
+// The month calendar (MONTHCAL_CLASS): one month of days under a title with arrows to the
+// previous and next month; a click on a day, or the arrow keys and Enter, choose a day, told
+// to the parent as MCN_SELCHANGE (the selection moved) and MCN_SELECT (the user chose it).
+// Selection stays within the range MCM_SETRANGE gives.
+#include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "platform/controls/ControlSupport.h"
-#include "platform/mfc/COleDateTime.h"
-#include "platform/mfc/CTime.h"
 #include "platform/win32/wintime.h"
 
 namespace caldate {
@@ -308,57 +309,4 @@ LRESULT CALLBACK MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 void RegisterMonthCalClass() {
   ctl::RegisterClass(MONTHCAL_CLASSA, MonthCalProc, CS_DBLCLKS, IDC_ARROW, nullptr);
-  AfxRegisterTempWndClass(MONTHCAL_CLASSA, RUNTIME_CLASS(CMonthCalCtrl));
-}
-
-// ---- CMonthCalCtrl ----------------------------------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CMonthCalCtrl, CWnd)
-
-BOOL CMonthCalCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CWnd::Create(MONTHCAL_CLASSA, nullptr, dwStyle, rect, pParentWnd, nID);
-}
-
-BOOL CMonthCalCtrl::GetCurSel(CTime& refDateTime) const {
-  SYSTEMTIME st;
-  if (!GetCurSel(&st)) return FALSE;
-  st.wHour = st.wMinute = st.wSecond = st.wMilliseconds = 0;
-  refDateTime = CTime(st);
-  return TRUE;
-}
-
-BOOL CMonthCalCtrl::GetCurSel(COleDateTime& refDateTime) const {
-  SYSTEMTIME st;
-  if (!GetCurSel(&st)) return FALSE;
-  st.wHour = st.wMinute = st.wSecond = st.wMilliseconds = 0;
-  refDateTime = COleDateTime(st);
-  return TRUE;
-}
-
-BOOL CMonthCalCtrl::SetCurSel(const CTime& refDateTime) {
-  SYSTEMTIME st;
-  if (!refDateTime.GetAsSystemTime(st)) return FALSE;
-  return SetCurSel(&st);
-}
-
-BOOL CMonthCalCtrl::SetCurSel(const COleDateTime& refDateTime) {
-  SYSTEMTIME st;
-  if (!refDateTime.GetAsSystemTime(st)) return FALSE;
-  return SetCurSel(&st);
-}
-
-DWORD CMonthCalCtrl::GetRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange) const {
-  SYSTEMTIME st[2] = {};
-  DWORD r = (DWORD)SendMessage(MCM_GETRANGE, 0, (LPARAM)st);
-  if (pMinRange) *pMinRange = st[0];
-  if (pMaxRange) *pMaxRange = st[1];
-  return r;
-}
-
-BOOL CMonthCalCtrl::SetRange(const LPSYSTEMTIME pMinRange, const LPSYSTEMTIME pMaxRange) {
-  SYSTEMTIME st[2] = {};
-  DWORD flags = 0;
-  if (pMinRange) st[0] = *pMinRange, flags |= GDTR_MIN;
-  if (pMaxRange) st[1] = *pMaxRange, flags |= GDTR_MAX;
-  return (BOOL)SendMessage(MCM_SETRANGE, flags, (LPARAM)st);
 }

@@ -1,8 +1,12 @@
-#include "platform/controls/ScrollBarCtl.h"
+// The "ScrollBar" control: a horizontal or vertical scroll bar standing alone, with its range,
+// page and position (SBM_ messages, which SetScrollInfo and the other scroll calls with SB_CTL
+// reach), arrows that repeat while held, page clicks, thumb dragging and the arrow keys.
+//
+// As in Win32 the bar never moves itself: it tells its parent what the user asks for with
+// WM_HSCROLL / WM_VSCROLL (SB_ codes, lParam the bar) and the parent sets the new position.
+#include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
-
-#include "platform/controls/ControlSupport.h"
 
 namespace {
 
@@ -364,39 +368,4 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 void RegisterScrollBarCtlClass() {
   ctl::RegisterClass(WC_SCROLLBARA, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, nullptr);
-  AfxRegisterTempWndClass(WC_SCROLLBARA, RUNTIME_CLASS(CScrollBar));
-}
-
-// ---- CScrollBar -------------------------------------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CScrollBar, CWnd)
-
-CScrollBar::~CScrollBar() { DestroyWindow(); }
-
-BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CWnd::Create(WC_SCROLLBARA, nullptr, dwStyle, rect, pParentWnd, nID);
-}
-
-int CScrollBar::GetScrollPos() const { return ::GetScrollPos(m_hWnd, SB_CTL); }
-int CScrollBar::SetScrollPos(int nPos, BOOL bRedraw) { return ::SetScrollPos(m_hWnd, SB_CTL, nPos, bRedraw); }
-void CScrollBar::GetScrollRange(LPINT lpMinPos, LPINT lpMaxPos) const { ::GetScrollRange(m_hWnd, SB_CTL, lpMinPos, lpMaxPos); }
-void CScrollBar::SetScrollRange(int nMinPos, int nMaxPos, BOOL bRedraw) {
-  ::SetScrollRange(m_hWnd, SB_CTL, nMinPos, nMaxPos, bRedraw);
-}
-void CScrollBar::ShowScrollBar(BOOL bShow) { ::ShowScrollBar(m_hWnd, SB_CTL, bShow); }
-BOOL CScrollBar::EnableScrollBar(UINT nArrowFlags) { return ::EnableScrollBar(m_hWnd, SB_CTL, nArrowFlags); }
-BOOL CScrollBar::SetScrollInfo(LPSCROLLINFO lpScrollInfo, BOOL bRedraw) {
-  lpScrollInfo->cbSize = sizeof(*lpScrollInfo);
-  ::SetScrollInfo(m_hWnd, SB_CTL, lpScrollInfo, bRedraw);
-  return TRUE;
-}
-BOOL CScrollBar::GetScrollInfo(LPSCROLLINFO lpScrollInfo, UINT nMask) {
-  lpScrollInfo->cbSize = sizeof(*lpScrollInfo);
-  lpScrollInfo->fMask = nMask;
-  return ::GetScrollInfo(m_hWnd, SB_CTL, lpScrollInfo);
-}
-int CScrollBar::GetScrollLimit() {
-  SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE};
-  if (!::GetScrollInfo(m_hWnd, SB_CTL, &si)) return 0;
-  return si.nMax - std::max(static_cast<int>(si.nPage) - 1, 0);
 }

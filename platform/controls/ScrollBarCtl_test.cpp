@@ -1,6 +1,7 @@
 // Scroll-bar controls driven by the mouse, the timer of their repeating parts and keys: what
 // the parent hears, and the SBM_ state behind the scroll calls with SB_CTL.
-#include "platform/controls/ScrollBarCtl.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/ControlSupport.h"
 
 #include "platform/controls/controls_testutil.h"
 
@@ -157,25 +158,6 @@ TEST_F(ScrollBarTest, StateIsClampedAsWin32Does) {
   Mouse(b, 8, 195, USER_MOUSE_LDOWN);
   Mouse(b, 8, 195, USER_MOUSE_LUP, 10);
   EXPECT_TRUE(Heard().empty());
-}
-
-TEST_F(ScrollBarTest, FrameworkScrollBarWrapsTheCalls) {
-  CWnd parent;
-  ASSERT_TRUE(parent.SubclassWindow(parent_));
-  CScrollBar bar;
-  ASSERT_TRUE(bar.Create(WS_VISIBLE | SBS_VERT, CRect(0, 0, 17, 100), &parent, 7600));
-  SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE, 0, 99, 20, 0, 0};
-  bar.SetScrollInfo(&si);
-  EXPECT_EQ(bar.GetScrollLimit(), 80);
-  bar.SetScrollPos(90);
-  EXPECT_EQ(bar.GetScrollPos(), 80);
-  SCROLLINFO got = {};
-  EXPECT_TRUE(bar.GetScrollInfo(&got, SIF_PAGE));
-  EXPECT_EQ(got.nPage, 20u);
-  bar.ShowScrollBar(FALSE);
-  EXPECT_FALSE(bar.IsWindowVisible());
-  bar.DestroyWindow();
-  parent.UnsubclassWindow();
 }
 
 }  // namespace

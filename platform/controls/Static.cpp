@@ -1,8 +1,12 @@
-#include "platform/controls/Static.h"
+// The "Static" control: text with the SS_ alignments, ellipses and prefix rules, icons and
+// bitmaps (STM_SETIMAGE / STM_SETICON), filled rectangles, frames and etched lines, owner-drawn
+// statics.
+//
+// Statics are transparent to the mouse unless SS_NOTIFY, which makes clicks, double clicks and
+// enabling reach the parent as STN_CLICKED, STN_DBLCLK, STN_ENABLE and STN_DISABLE.
+#include "platform/controls/ControlSupport.h"
 
 #include <string>
-
-#include "platform/controls/ControlSupport.h"
 
 namespace {
 
@@ -275,31 +279,4 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 void RegisterStaticClass() {
   ctl::RegisterClass(WC_STATICA, StaticProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, nullptr);
-  AfxRegisterTempWndClass(WC_STATICA, RUNTIME_CLASS(CStatic));
-}
-
-// ---- CStatic ----------------------------------------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CStatic, CWnd)
-
-CStatic::~CStatic() { DestroyWindow(); }
-
-BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CWnd::Create(WC_STATICA, lpszText, dwStyle, rect, pParentWnd, nID);
-}
-
-HICON CStatic::SetIcon(HICON hIcon) { return reinterpret_cast<HICON>(::SendMessageA(m_hWnd, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0)); }
-HICON CStatic::GetIcon() const { return reinterpret_cast<HICON>(::SendMessageA(m_hWnd, STM_GETICON, 0, 0)); }
-HBITMAP CStatic::SetBitmap(HBITMAP hBitmap) {
-  return reinterpret_cast<HBITMAP>(::SendMessageA(m_hWnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
-}
-HBITMAP CStatic::GetBitmap() const { return reinterpret_cast<HBITMAP>(::SendMessageA(m_hWnd, STM_GETIMAGE, IMAGE_BITMAP, 0)); }
-
-void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
-
-BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  if (pResult) *pResult = TRUE;
-  return TRUE;
 }

@@ -1,14 +1,29 @@
-#include "platform/controls/ToolTip.h"
+// The tool-tip control (TOOLTIPS_CLASS): a topmost pop-up that shows the text of the tool under
+// the pointer after the initial delay (a timer), hides it after the auto-pop delay, on a click,
+// or when the pointer leaves the tool. Tools are rectangles of a window or whole windows
+// (TTF_IDISHWND); their mouse messages come by TTM_RELAYEVENT or, with TTF_SUBCLASS, straight
+// from the tool's window. Text is fixed, or asked of the tool's window by TTN_GETDISPINFO
+// (TTN_NEEDTEXT) when it is LPSTR_TEXTCALLBACK. Tracking tools (TTF_TRACK) are shown where and
+// when the program says.
+#include "platform/controls/ControlSupport.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/controls/ControlSupport.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
+
+// The string table's text of a MAKEINTRESOURCE id; empty when the table has none.
+std::string ResourceText(LPCSTR id) {
+  std::string_view text;
+  if (!FindResourceString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(id)), &text)) return {};
+  return std::string(text);
+}
 
 constexpr const char* kSubclassProp = "ToolTipSubclass";
 
@@ -89,9 +104,7 @@ struct Tip {
     if (di.lpszText == LPSTR_TEXTCALLBACKA) {
       s.clear();
     } else if (di.hinst && di.lpszText && IS_INTRESOURCE(di.lpszText)) {
-      CString r;
-      r.LoadString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(di.lpszText)));
-      s = static_cast<LPCSTR>(r);
+      s = ResourceText(di.lpszText);
     } else if (di.lpszText && !IS_INTRESOURCE(di.lpszText)) {
       s = di.lpszText;
     } else {
@@ -322,9 +335,7 @@ void SetText(Tool& t, const TOOLINFOA* ti) {
   t.text.clear();
   if (t.callback || !ti->lpszText) return;
   if (IS_INTRESOURCE(ti->lpszText)) {
-    CString r;
-    r.LoadString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(ti->lpszText)));
-    t.text = static_cast<LPCSTR>(r);
+    t.text = ResourceText(ti->lpszText);
   } else {
     t.text = ti->lpszText;
   }
@@ -544,196 +555,9 @@ LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-// ---- The framework's tool tips of EnableToolTips windows --------------------------------------
-
-struct ThreadTip {
-  CToolTipCtrl* ctrl = nullptr;
-  HWND lastHwnd = nullptr;  // the tool the thread's tip was last given
-  UINT_PTR lastId = 0;
-  ~ThreadTip() {
-    if (ctrl) {
-      if (ctrl->m_hWnd && ::IsWindow(ctrl->m_hWnd)) ctrl->DestroyWindow();
-      delete ctrl;
-    }
-  }
-};
-thread_local ThreadTip t_tip;
-
-void FilterToolTip(CWnd* pWnd, MSG* pMsg) {
-  if (!pWnd || !pMsg) return;
-  UINT m = pMsg->message;
-  bool mouse = (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || m == WM_MOUSELEAVE || m == WM_NCMOUSEMOVE;
-  if (!mouse) return;
-  // The tool under the point, as the window (or the child it is over) says.
-  POINT p = ctl::PointOf(pMsg->lParam);
-  if (m == WM_MOUSEWHEEL || m == WM_NCMOUSEMOVE) ::ScreenToClient(pWnd->m_hWnd, &p);
-  else if (pMsg->hwnd != pWnd->m_hWnd) ::MapWindowPoints(pMsg->hwnd, pWnd->m_hWnd, &p, 1);
-  TOOLINFOA ti = {};
-  ti.cbSize = sizeof(ti);
-  INT_PTR hit = (m == WM_MOUSELEAVE) ? -1 : pWnd->OnToolHitTest(CPoint(p), &ti);
-  if (hit != -1 && ti.hwnd == nullptr) {
-    // The default hit test names a child by id: the child is the tool.
-    ti.hwnd = pWnd->m_hWnd;
-    ti.uFlags |= TTF_IDISHWND;
-    ti.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(pWnd->m_hWnd, static_cast<int>(hit)));
-    ti.lpszText = LPSTR_TEXTCALLBACKA;
-  }
-  if (t_tip.ctrl && !::IsWindow(t_tip.ctrl->m_hWnd)) {
-    // Its owner was destroyed, and the tip with it: the next tool gets a new one.
-    delete t_tip.ctrl;
-    t_tip.ctrl = nullptr;
-    t_tip.lastHwnd = nullptr;
-  }
-  if (!t_tip.ctrl) {
-    if (hit == -1) return;
-    auto* c = new CToolTipCtrl;
-    if (!c->Create(pWnd->GetTopLevelParent() ? pWnd->GetTopLevelParent() : pWnd, TTS_ALWAYSTIP)) {
-      delete c;
-      return;
-    }
-    t_tip.ctrl = c;
-  }
-  HWND tip = t_tip.ctrl->m_hWnd;
-  if (!::IsWindow(tip)) return;
-  if (hit == -1) {
-    if (t_tip.lastHwnd) {
-      TOOLINFOA old = {};
-      old.cbSize = sizeof(old);
-      old.hwnd = t_tip.lastHwnd;
-      old.uId = t_tip.lastId;
-      ::SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&old));
-      t_tip.lastHwnd = nullptr;
-    }
-    return;
-  }
-  if (ti.hwnd != t_tip.lastHwnd || ti.uId != t_tip.lastId) {
-    if (t_tip.lastHwnd) {
-      TOOLINFOA old = {};
-      old.cbSize = sizeof(old);
-      old.hwnd = t_tip.lastHwnd;
-      old.uId = t_tip.lastId;
-      ::SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&old));
-    }
-    if (!(ti.uFlags & TTF_IDISHWND) && ctl::Empty(ti.rect)) ::GetClientRect(ti.hwnd, &ti.rect);
-    ti.uFlags &= ~TTF_SUBCLASS;
-    ::SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-    t_tip.lastHwnd = ti.hwnd;
-    t_tip.lastId = ti.uId;
-  }
-  // The tip hit-tests in the tool window's coordinates.
-  MSG relay = *pMsg;
-  HWND toolWnd = (ti.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti.uId) : ti.hwnd;
-  POINT tp = p;
-  ::MapWindowPoints(pWnd->m_hWnd, toolWnd, &tp, 1);
-  relay.hwnd = toolWnd;
-  relay.lParam = MAKELPARAM(tp.x, tp.y);
-  if (m == WM_MOUSEWHEEL || m == WM_NCMOUSEMOVE) relay.message = m;
-  ::SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
-}
-
-void CancelToolTip(BOOL) {
-  if (t_tip.ctrl && ::IsWindow(t_tip.ctrl->m_hWnd)) ::SendMessageA(t_tip.ctrl->m_hWnd, TTM_POP, 0, 0);
-}
-
 }  // namespace
 
 void RegisterToolTipClass() {
   ctl::RegisterClass(TOOLTIPS_CLASSA, TipProc, CS_SAVEBITS, IDC_ARROW, nullptr);
-  AfxRegisterTempWndClass(TOOLTIPS_CLASSA, RUNTIME_CLASS(CToolTipCtrl));
-  AfxSetToolTipProcs(&FilterToolTip, &CancelToolTip);
 }
 
-CToolTipCtrl* AFXAPI AfxGetThreadToolTip() { return t_tip.ctrl; }
-
-// ---- CToolTipCtrl -----------------------------------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CToolTipCtrl, CWnd)
-
-BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) { return CreateEx(pParentWnd, dwStyle, 0); }
-
-BOOL CToolTipCtrl::CreateEx(CWnd* pParentWnd, DWORD dwStyle, DWORD dwStyleEx) {
-  return CWnd::CreateEx(dwStyleEx | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP | dwStyle,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                        pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr);
-}
-
-void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) const {
-  memset(&ti, 0, sizeof(ti));
-  ti.cbSize = sizeof(ti);
-  HWND hwnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-  if (nIDTool == 0) {
-    // The window itself is the tool, kept by its parent.
-    ti.hwnd = hwnd ? ::GetParent(hwnd) : nullptr;
-    if (!ti.hwnd) ti.hwnd = hwnd;
-    ti.uFlags = TTF_IDISHWND;
-    ti.uId = reinterpret_cast<UINT_PTR>(hwnd);
-  } else {
-    ti.hwnd = hwnd;
-    ti.uId = nIDTool;
-  }
-}
-
-void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, UINT_PTR nIDTool) const {
-  TOOLINFO ti;
-  FillInToolInfo(ti, pWnd, nIDTool);
-  char buf[256] = {};
-  ti.lpszText = buf;
-  SendMessage(TTM_GETTEXT, sizeof buf, (LPARAM)&ti);
-  str = buf;
-}
-
-BOOL CToolTipCtrl::GetToolInfo(TOOLINFO* pToolInfo, CWnd* pWnd, UINT_PTR nIDTool) const {
-  if (!pToolInfo) return FALSE;
-  FillInToolInfo(*pToolInfo, pWnd, nIDTool);
-  pToolInfo->lpszText = nullptr;
-  return (BOOL)SendMessage(TTM_GETTOOLINFO, 0, (LPARAM)pToolInfo);
-}
-
-void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect) {
-  TOOLINFO ti;
-  FillInToolInfo(ti, pWnd, nIDTool);
-  if (lpRect) ti.rect = *lpRect;
-  SendMessage(TTM_NEWTOOLRECT, 0, (LPARAM)&ti);
-}
-
-BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PTR nIDTool) {
-  return AddTool(pWnd, MAKEINTRESOURCEA(nIDText), lpRectTool, nIDTool);
-}
-
-BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool) {
-  if (!pWnd) return FALSE;
-  TOOLINFO ti;
-  FillInToolInfo(ti, pWnd, nIDTool);
-  if (lpRectTool) ti.rect = *lpRectTool;
-  if (nIDTool != 0 && !lpRectTool) ::GetClientRect(pWnd->GetSafeHwnd(), &ti.rect);
-  ti.lpszText = const_cast<LPSTR>(lpszText);
-  if (nIDTool == 0) ti.uFlags |= TTF_SUBCLASS;
-  return (BOOL)SendMessage(TTM_ADDTOOL, 0, (LPARAM)&ti);
-}
-
-void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR nIDTool) {
-  TOOLINFO ti;
-  FillInToolInfo(ti, pWnd, nIDTool);
-  SendMessage(TTM_DELTOOL, 0, (LPARAM)&ti);
-}
-
-BOOL CToolTipCtrl::HitTest(CWnd* pWnd, CPoint pt, LPTOOLINFO lpToolInfo) const {
-  TTHITTESTINFO hti = {};
-  hti.hwnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-  hti.pt = pt;
-  hti.ti.cbSize = sizeof(TOOLINFO);
-  BOOL r = (BOOL)SendMessage(TTM_HITTEST, 0, (LPARAM)&hti);
-  if (r && lpToolInfo) *lpToolInfo = hti.ti;
-  return r;
-}
-
-void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool) {
-  TOOLINFO ti;
-  FillInToolInfo(ti, pWnd, nIDTool);
-  ti.lpszText = const_cast<LPSTR>(lpszText);
-  SendMessage(TTM_UPDATETIPTEXT, 0, (LPARAM)&ti);
-}
-
-void CToolTipCtrl::UpdateTipText(UINT nIDText, CWnd* pWnd, UINT_PTR nIDTool) {
-  UpdateTipText(MAKEINTRESOURCEA(nIDText), pWnd, nIDTool);
-}

@@ -1,98 +1,37 @@
-// The controls library's registration: one call registers every window class of the common
-// controls ("Button", "Edit", "Static", "ScrollBar", "ComboBox", "ListBox", the tab, tree, list
-// view, header, progress, up-down, trackbar, tool-tip, date-time and month-calendar classes) as
-// classes of the window system, so that CreateWindowEx and dialog templates find them by name.
+// The controls library beyond the common controls' vocabulary (platform/controls/commctrl.h):
+// the registration of every window class it draws ("Button", "Edit", "Static", "ScrollBar",
+// "ComboBox", "ListBox", the tab, tree, list-view, header, progress, up-down, trackbar, tool-tip,
+// date-time and month-calendar classes) with the window system, so that CreateWindowEx and
+// dialog templates find them by name; the list box's per-item check and enable state that the
+// framework's check list box draws; and the calendar arithmetic the date controls share.
 //
-// Each control registers its own class from its own file through Register<Name>Class(),
-// declared in the control's header; this umbrella only gathers those headers and calls them.
-// The library also installs ControlsRegisterClasses as the window system's lazy class registrar
+// Each control registers its own class from its own file through Register<Name>Class(). The
+// library also installs ControlsRegisterClasses as the window system's lazy class registrar
 // when it is linked, so a program needs no explicit call; InitCommonControls(Ex) is the
 // documented way to ask for it and is equally safe to call any number of times.
 #pragma once
 
-#include "platform/win32/wintypes.h"
-
-#if __has_include("platform/controls/Button.h")
-#include "platform/controls/Button.h"
-#endif
-#if __has_include("platform/controls/Static.h")
-#include "platform/controls/Static.h"
-#endif
-#if __has_include("platform/controls/Edit.h")
-#include "platform/controls/Edit.h"
-#endif
-#if __has_include("platform/controls/ScrollBarCtl.h")
-#include "platform/controls/ScrollBarCtl.h"
-#endif
-#if __has_include("platform/controls/Progress.h")
-#include "platform/controls/Progress.h"
-#endif
-#if __has_include("platform/controls/UpDown.h")
-#include "platform/controls/UpDown.h"
-#endif
-#if __has_include("platform/controls/Trackbar.h")
-#include "platform/controls/Trackbar.h"
-#endif
-#if __has_include("platform/controls/ComboBox.h")
-#include "platform/controls/ComboBox.h"
-#endif
-#if __has_include("platform/controls/ListBox.h")
-#include "platform/controls/ListBox.h"
-#endif
-#if __has_include("platform/controls/CheckListBox.h")
-#include "platform/controls/CheckListBox.h"
-#endif
-#if __has_include("platform/controls/TabCtrl.h")
-#include "platform/controls/TabCtrl.h"
-#endif
-#if __has_include("platform/controls/ToolTip.h")
-#include "platform/controls/ToolTip.h"
-#endif
-#if __has_include("platform/controls/DateTime.h")
-#include "platform/controls/DateTime.h"
-#endif
-#if __has_include("platform/controls/MonthCal.h")
-#include "platform/controls/MonthCal.h"
-#endif
-#if __has_include("platform/controls/TreeCtrl.h")
-#include "platform/controls/TreeCtrl.h"
-#endif
-#if __has_include("platform/controls/ListCtrl.h")
-#include "platform/controls/ListCtrl.h"
-#endif
-#if __has_include("platform/controls/HeaderCtrl.h")
-#include "platform/controls/HeaderCtrl.h"
-#endif
-#if __has_include("platform/controls/CImageList.h")
-#include "platform/controls/CImageList.h"
-#endif
+#include "platform/controls/commctrl.h"
 
 // Registers every control class with the window system. Idempotent and thread-safe: the first
 // call does the work, later ones return at once.
 void ControlsRegisterClasses();
 
-// The common-controls initialisation. Every class is registered whatever dwICC asks for (the
-// classes are cheap and some dialogs use more than they announce); fails only on a bad size.
-#ifndef ICC_LISTVIEW_CLASSES
-#define ICC_LISTVIEW_CLASSES 0x00000001
-#define ICC_TREEVIEW_CLASSES 0x00000002
-#define ICC_BAR_CLASSES 0x00000004
-#define ICC_TAB_CLASSES 0x00000008
-#define ICC_UPDOWN_CLASS 0x00000010
-#define ICC_PROGRESS_CLASS 0x00000020
-#define ICC_HOTKEY_CLASS 0x00000040
-#define ICC_ANIMATE_CLASS 0x00000080
-#define ICC_WIN95_CLASSES 0x000000FF
-#define ICC_DATE_CLASSES 0x00000100
-#define ICC_USEREX_CLASSES 0x00000200
-#define ICC_COOL_CLASSES 0x00000400
-#define ICC_STANDARD_CLASSES 0x00004000
-#endif
+// The check state of an item as a check list box keeps it (0 clear, 1 checked, 2 indeterminate)
+// and whether the item is enabled; kept by the list so insertions and deletions move them with
+// their items. LB_ERR / FALSE for a bad index or a window that is no list box.
+int ListBoxGetItemCheck(HWND hwnd, int index);
+BOOL ListBoxSetItemCheck(HWND hwnd, int index, int check);
+BOOL ListBoxIsItemEnabled(HWND hwnd, int index);
+BOOL ListBoxEnableItem(HWND hwnd, int index, BOOL enable);
 
-typedef struct tagINITCOMMONCONTROLSEX {
-  DWORD dwSize;
-  DWORD dwICC;
-} INITCOMMONCONTROLSEX, *LPINITCOMMONCONTROLSEX;
-
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
-void InitCommonControls();
+// Calendar arithmetic the date controls share.
+namespace caldate {
+int DaysInMonth(int year, int month);
+int DayOfWeek(int year, int month, int day);  // 0 Sunday
+bool ValidDate(const SYSTEMTIME& st);
+// Orders by date only (dateOnly) or by date and time.
+int Compare(const SYSTEMTIME& a, const SYSTEMTIME& b, bool dateOnly);
+// The date moved by days (through months and years), the time kept.
+SYSTEMTIME AddDays(const SYSTEMTIME& st, int days);
+}  // namespace caldate

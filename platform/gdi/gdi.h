@@ -12,15 +12,9 @@
 
 typedef HIMAGELIST_ HIMAGELIST;
 
-#ifndef MAKEINTRESOURCEA
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
-#endif
-#ifndef MAKEINTRESOURCE
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
-#endif
-#ifndef IS_INTRESOURCE
 #define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
-#endif
 
 // ---------------------------------------------------------------------------------------------
 // Object types (GetObjectType) and stock objects.

@@ -10,12 +10,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 
-#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
-#endif
-#ifndef ERROR_CAN_NOT_COMPLETE
 #define ERROR_CAN_NOT_COMPLETE 1003L
-#endif
 
 void SetLastErrorGdi(DWORD code);
 

@@ -1,6 +1,6 @@
 // Numbers the window classes of the framework need: the framework's private messages and its
 // resource and command ids. Win32's own control vocabulary lives with the window system
-// (platform/user/winctrl.h).
+// (platform/user/winuser.h).
 #pragma once
 #include "platform/user/user.h"
 #include "platform/win32/lasterror.h"

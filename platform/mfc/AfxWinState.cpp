@@ -7,6 +7,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/afxcmn.h"
 
 namespace {
 
@@ -37,8 +38,27 @@ std::mutex& TempClassLock() {
   static std::mutex* m = new std::mutex;
   return *m;
 }
+// The controls' own classes are known from the start, so that casting GetDlgItem's answer to
+// the control's class is sound.
 std::vector<TempClass>& TempClasses() {
-  static auto* v = new std::vector<TempClass>;
+  static auto* v = new std::vector<TempClass>{
+      {WC_BUTTONA, RUNTIME_CLASS(CButton)},
+      {WC_STATICA, RUNTIME_CLASS(CStatic)},
+      {WC_EDITA, RUNTIME_CLASS(CEdit)},
+      {WC_SCROLLBARA, RUNTIME_CLASS(CScrollBar)},
+      {WC_LISTBOXA, RUNTIME_CLASS(CListBox)},
+      {WC_COMBOBOXA, RUNTIME_CLASS(CComboBox)},
+      {WC_HEADERA, RUNTIME_CLASS(CHeaderCtrl)},
+      {WC_LISTVIEWA, RUNTIME_CLASS(CListCtrl)},
+      {WC_TREEVIEWA, RUNTIME_CLASS(CTreeCtrl)},
+      {WC_TABCONTROLA, RUNTIME_CLASS(CTabCtrl)},
+      {TOOLTIPS_CLASSA, RUNTIME_CLASS(CToolTipCtrl)},
+      {PROGRESS_CLASSA, RUNTIME_CLASS(CProgressCtrl)},
+      {UPDOWN_CLASSA, RUNTIME_CLASS(CSpinButtonCtrl)},
+      {TRACKBAR_CLASSA, RUNTIME_CLASS(CSliderCtrl)},
+      {MONTHCAL_CLASSA, RUNTIME_CLASS(CMonthCalCtrl)},
+      {DATETIMEPICK_CLASSA, RUNTIME_CLASS(CDateTimeCtrl)},
+  };
   return *v;
 }
 

@@ -7,10 +7,6 @@
 #include "platform/mfc/DDX.h"
 #include "platform/user/dialogtemplate.h"
 
-#ifndef RT_DIALOG
-#define RT_DIALOG MAKEINTRESOURCE(5)
-#endif
-
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)

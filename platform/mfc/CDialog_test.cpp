@@ -119,6 +119,7 @@ int FocusId() { return ::GetFocus() ? ::GetDlgCtrlID(::GetFocus()) : 0; }
 class CDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterFakeControls();
     RegisterTemplates();
     ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 600,
                                 400, nullptr, nullptr));
@@ -127,6 +128,7 @@ class CDialogTest : public ::testing::Test {
   void TearDown() override {
     owner_.DestroyWindow();
     Pump();
+    UnregisterFakeControls();
   }
   // What a thread of the framework does with its queue.
   static void Pump() {

@@ -9,9 +9,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CTime.h"
 
-#ifndef _MAX_PATH
 #define _MAX_PATH 260
-#endif
 
 struct CFileStatus {
   CTime m_ctime;       // creation

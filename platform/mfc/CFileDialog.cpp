@@ -8,47 +8,6 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 
-// The control messages and styles the dialog uses (the controls library defines the same).
-#ifndef LBS_NOTIFY
-#define LBS_NOTIFY 0x0001L
-#endif
-#ifndef LBS_HASSTRINGS
-#define LBS_HASSTRINGS 0x0040L
-#endif
-#ifndef LB_ADDSTRING
-#define LB_ADDSTRING 0x0180
-#define LB_RESETCONTENT 0x0184
-#define LB_GETCURSEL 0x0188
-#define LB_GETTEXT 0x0189
-#define LB_GETTEXTLEN 0x018A
-#endif
-#ifndef LBN_SELCHANGE
-#define LBN_SELCHANGE 1
-#endif
-#ifndef LBN_DBLCLK
-#define LBN_DBLCLK 2
-#endif
-#ifndef CBS_DROPDOWNLIST
-#define CBS_DROPDOWNLIST 0x0003L
-#endif
-#ifndef CB_ADDSTRING
-#define CB_ADDSTRING 0x0143
-#define CB_GETCURSEL 0x0147
-#define CB_SETCURSEL 0x014E
-#endif
-#ifndef CBN_SELCHANGE
-#define CBN_SELCHANGE 1
-#endif
-#ifndef SS_NOPREFIX
-#define SS_NOPREFIX 0x00000080L
-#endif
-#ifndef SS_PATHELLIPSIS
-#define SS_PATHELLIPSIS 0x00008000L
-#endif
-#ifndef ES_AUTOHSCROLL
-#define ES_AUTOHSCROLL 0x0080L
-#endif
-
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
 namespace {

@@ -23,7 +23,6 @@
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CString.h"
 
-#ifndef OFN_READONLY
 #define OFN_READONLY 0x00000001
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
@@ -50,14 +49,10 @@
 #define OFN_ENABLESIZING 0x00800000
 #define OFN_DONTADDTORECENT 0x02000000
 #define OFN_FORCESHOWHIDDEN 0x10000000
-#endif
-#ifndef FNERR_BUFFERTOOSMALL
 #define FNERR_SUBCLASSFAILURE 0x3001
 #define FNERR_INVALIDFILENAME 0x3002
 #define FNERR_BUFFERTOOSMALL 0x3003
-#endif
 // Control ids of the standard dialogs.
-#ifndef lst1
 #define chx1 0x0410
 #define stc2 0x0441
 #define stc3 0x0442
@@ -66,7 +61,6 @@
 #define cmb1 0x0470
 #define cmb2 0x0471
 #define edt1 0x0480
-#endif
 
 typedef UINT_PTR(CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 

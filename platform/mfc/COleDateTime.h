@@ -15,15 +15,9 @@
 
 typedef double DATE;
 
-#ifndef VAR_TIMEVALUEONLY
 #define VAR_TIMEVALUEONLY ((DWORD)0x00000001)
-#endif
-#ifndef VAR_DATEVALUEONLY
 #define VAR_DATEVALUEONLY ((DWORD)0x00000002)
-#endif
-#ifndef LANG_USER_DEFAULT
 #define LANG_USER_DEFAULT ((LCID)0x0400)
-#endif
 #define AFX_OLE_DATETIME_ERROR (-1)
 
 class COleDateTimeSpan {

@@ -8,10 +8,6 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/dialogtemplate.h"
 
-#ifndef RT_DIALOG
-#define RT_DIALOG MAKEINTRESOURCE(5)
-#endif
-
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 
 BEGIN_MESSAGE_MAP(CPropertyPage, CDialog)

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/resstrings.h"
@@ -33,23 +35,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The tab control's messages (the controls library defines them for its users).
-constexpr UINT kTCM_INSERTITEMA = 0x1307, kTCM_DELETEITEM = 0x1308, kTCM_GETCURSEL = 0x130B,
-               kTCM_SETCURSEL = 0x130C, kTCM_ADJUSTRECT = 0x1328;
-constexpr UINT kTCN_SELCHANGE = static_cast<UINT>(-551), kTCN_SELCHANGING = static_cast<UINT>(-552);
-constexpr UINT kTCIF_TEXT = 0x0001, kTCIF_PARAM = 0x0008;
-struct TabItem {  // TCITEMA
-  UINT mask;
-  DWORD dwState;
-  DWORD dwStateMask;
-  LPSTR pszText;
-  int cchTextMax;
-  int iImage;
-  LPARAM lParam;
-};
-constexpr DWORD kBsPushButton = 0x0, kBsDefPushButton = 0x1, kSsEtchedHorz = 0x10;
-constexpr DWORD kTcsTabs = 0x0000;
-
 // Layout in dialog units of the sheet's font: margins, buttons and the space between them.
 constexpr int kMargin = 7, kButtonCx = 50, kButtonCy = 14, kButtonGap = 4;
 
@@ -62,7 +47,7 @@ CString PlatformText(UINT id, const char* fallback) {
 void SetButtonDefault(HWND h, bool isDefault) {
   if (h == nullptr) return;
   DWORD st = static_cast<DWORD>(::GetWindowLongA(h, GWL_STYLE));
-  DWORD type = isDefault ? kBsDefPushButton : kBsPushButton;
+  DWORD type = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   if ((st & 0x0F) != type) ::SendMessageA(h, 0x00F4 /* BM_SETSTYLE */, (st & 0xFFF0 & 0xFFFF) | type, TRUE);
 }
 
@@ -209,31 +194,31 @@ void CPropertySheet::BuildControls() {
     if (font != nullptr) ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return h;
   };
-  m_hWndTab = make("SysTabControl32", "", WS_TABSTOP | WS_CLIPSIBLINGS | kTcsTabs | (wizard ? 0 : WS_VISIBLE),
+  m_hWndTab = make(WC_TABCONTROLA, "", WS_TABSTOP | WS_CLIPSIBLINGS | TCS_TABS | (wizard ? 0 : WS_VISIBLE),
                    AFX_IDC_TAB_CONTROL);
   if (wizard) {
-    make("Static", "", kSsEtchedHorz | WS_VISIBLE, AFX_IDC_SUNKEN_LINE);
-    make("Button", PlatformText(IDS_PLATFORM_WIZBACK, "< &Back"), WS_TABSTOP | WS_VISIBLE | kBsPushButton, ID_WIZBACK);
-    make("Button", PlatformText(IDS_PLATFORM_WIZNEXT, "&Next >"), WS_TABSTOP | WS_VISIBLE | kBsDefPushButton, ID_WIZNEXT);
-    make("Button", PlatformText(IDS_PLATFORM_WIZFINISH, "Finish"), WS_TABSTOP | kBsPushButton, ID_WIZFINISH);
-    make("Button", PlatformText(IDS_PLATFORM_CANCEL, "Cancel"), WS_TABSTOP | WS_VISIBLE | kBsPushButton, IDCANCEL);
+    make(WC_STATICA, "", SS_ETCHEDHORZ | WS_VISIBLE, AFX_IDC_SUNKEN_LINE);
+    make(WC_BUTTONA, PlatformText(IDS_PLATFORM_WIZBACK, "< &Back"), WS_TABSTOP | WS_VISIBLE | BS_PUSHBUTTON, ID_WIZBACK);
+    make(WC_BUTTONA, PlatformText(IDS_PLATFORM_WIZNEXT, "&Next >"), WS_TABSTOP | WS_VISIBLE | BS_DEFPUSHBUTTON, ID_WIZNEXT);
+    make(WC_BUTTONA, PlatformText(IDS_PLATFORM_WIZFINISH, "Finish"), WS_TABSTOP | BS_PUSHBUTTON, ID_WIZFINISH);
+    make(WC_BUTTONA, PlatformText(IDS_PLATFORM_CANCEL, "Cancel"), WS_TABSTOP | WS_VISIBLE | BS_PUSHBUTTON, IDCANCEL);
   } else {
-    make("Button", PlatformText(IDS_PLATFORM_OK, "OK"), WS_TABSTOP | WS_VISIBLE | kBsDefPushButton, IDOK);
-    make("Button", PlatformText(IDS_PLATFORM_CANCEL, "Cancel"), WS_TABSTOP | WS_VISIBLE | kBsPushButton, IDCANCEL);
+    make(WC_BUTTONA, PlatformText(IDS_PLATFORM_OK, "OK"), WS_TABSTOP | WS_VISIBLE | BS_DEFPUSHBUTTON, IDOK);
+    make(WC_BUTTONA, PlatformText(IDS_PLATFORM_CANCEL, "Cancel"), WS_TABSTOP | WS_VISIBLE | BS_PUSHBUTTON, IDCANCEL);
     // Apply waits for a page's SetModified.
-    make("Button", PlatformText(IDS_PLATFORM_APPLY, "&Apply"),
-         WS_TABSTOP | WS_DISABLED | kBsPushButton | ((m_psh.dwFlags & PSH_NOAPPLYNOW) ? 0 : WS_VISIBLE), ID_APPLY_NOW);
+    make(WC_BUTTONA, PlatformText(IDS_PLATFORM_APPLY, "&Apply"),
+         WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON | ((m_psh.dwFlags & PSH_NOAPPLYNOW) ? 0 : WS_VISIBLE), ID_APPLY_NOW);
   }
-  make("Button", PlatformText(IDS_PLATFORM_HELP, "Help"),
-       WS_TABSTOP | kBsPushButton | ((m_psh.dwFlags & PSH_HASHELP) ? WS_VISIBLE : 0), IDHELP);
+  make(WC_BUTTONA, PlatformText(IDS_PLATFORM_HELP, "Help"),
+       WS_TABSTOP | BS_PUSHBUTTON | ((m_psh.dwFlags & PSH_HASHELP) ? WS_VISIBLE : 0), IDHELP);
   for (int i = 0; i < GetPageCount(); ++i) InsertTab(i, GetPage(i));
 }
 
 void CPropertySheet::InsertTab(int nIndex, CPropertyPage* pPage) {
   if (m_hWndTab == nullptr || pPage == nullptr) return;
   CString caption = pPage->TabCaption();
-  TabItem it = {kTCIF_TEXT | kTCIF_PARAM, 0, 0, caption.GetBuffer(), 0, -1, 0};
-  ::SendMessageA(m_hWndTab, kTCM_INSERTITEMA, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&it));
+  TCITEMA it = {TCIF_TEXT | TCIF_PARAM, 0, 0, caption.GetBuffer(), 0, -1, 0};
+  ::SendMessageA(m_hWndTab, TCM_INSERTITEMA, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&it));
   caption.ReleaseBuffer();
 }
 
@@ -267,7 +252,7 @@ void CPropertySheet::Layout() {
   if (!wizard) {
     RECT display = {mx, my, mx + pw, my + ph};
     RECT tab = display;
-    if (m_hWndTab != nullptr) ::SendMessageA(m_hWndTab, kTCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&tab));
+    if (m_hWndTab != nullptr) ::SendMessageA(m_hWndTab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&tab));
     int dx = mx - tab.left, dy = my - tab.top;
     m_rcPage = RECT{display.left + dx, display.top + dy, display.right + dx, display.bottom + dy};
     RECT tabAt = {tab.left + dx, tab.top + dy, tab.right + dx, tab.bottom + dy};
@@ -376,12 +361,12 @@ void CPropertySheet::RemovePage(int nPage) {
       if (other < 0 || !ChangePage(other, 0, TRUE)) m_nCurPage = -1;
     }
     if (pPage->m_hWnd != nullptr) pPage->DestroyWindow();
-    if (m_hWndTab != nullptr) ::SendMessageA(m_hWndTab, kTCM_DELETEITEM, static_cast<WPARAM>(nPage), 0);
+    if (m_hWndTab != nullptr) ::SendMessageA(m_hWndTab, TCM_DELETEITEM, static_cast<WPARAM>(nPage), 0);
   }
   m_pages.RemoveAt(nPage);
   if (m_nCurPage > nPage) --m_nCurPage;
   if (m_hWnd != nullptr && m_hWndTab != nullptr && m_nCurPage >= 0)
-    ::SendMessageA(m_hWndTab, kTCM_SETCURSEL, static_cast<WPARAM>(m_nCurPage), 0);
+    ::SendMessageA(m_hWndTab, TCM_SETCURSEL, static_cast<WPARAM>(m_nCurPage), 0);
 }
 
 BOOL CPropertySheet::SetActivePage(int nPage) {
@@ -394,8 +379,8 @@ BOOL CPropertySheet::SetActivePage(int nPage) {
 BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) { return SetActivePage(GetPageIndex(pPage)); }
 
 CTabCtrl* CPropertySheet::GetTabControl() const {
-  // The controls library makes the tab control's objects CTabCtrl (AfxRegisterTempWndClass).
-  return reinterpret_cast<CTabCtrl*>(CWnd::FromHandle(m_hWndTab));
+  // The framework makes the tab control's objects CTabCtrl (AfxRegisterTempWndClass).
+  return static_cast<CTabCtrl*>(CWnd::FromHandle(m_hWndTab));
 }
 
 int CPropertySheet::PageOfTemplate(LRESULT nId) const {
@@ -451,7 +436,7 @@ BOOL CPropertySheet::ChangePage(int nPage, int nDirection, BOOL bLeft) {
   }
   // Nothing to show: the old page stays and hears that it is active again.
   if (pOld != nullptr && !bLeft) NotifyPage(pOld, PSN_SETACTIVE);
-  if (m_hWndTab != nullptr && old >= 0) ::SendMessageA(m_hWndTab, kTCM_SETCURSEL, static_cast<WPARAM>(old), 0);
+  if (m_hWndTab != nullptr && old >= 0) ::SendMessageA(m_hWndTab, TCM_SETCURSEL, static_cast<WPARAM>(old), 0);
   return FALSE;
 }
 
@@ -466,7 +451,7 @@ void CPropertySheet::ShowPage(int nPage) {
                  m_rcPage.right - m_rcPage.left, m_rcPage.bottom - m_rcPage.top, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (pOld != nullptr && pOld != p && pOld->m_hWnd != nullptr) ::ShowWindow(pOld->m_hWnd, SW_HIDE);
   m_nCurPage = nPage;
-  if (m_hWndTab != nullptr) ::SendMessageA(m_hWndTab, kTCM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
+  if (m_hWndTab != nullptr) ::SendMessageA(m_hWndTab, TCM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
   // A focus that was on the page now hidden goes to the new page's first control.
   focus = ::GetFocus();
   if (focusInOld || (IsWizard() && (focus == nullptr || focus == m_hWnd))) {
@@ -549,14 +534,14 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (CWnd::OnNotify(wParam, lParam, pResult)) return TRUE;
   NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
   if (m_hWndTab == nullptr || pNMHDR->hwndFrom != m_hWndTab) return FALSE;
-  if (pNMHDR->code == kTCN_SELCHANGING) {
+  if (pNMHDR->code == TCN_SELCHANGING) {
     // TRUE keeps the old tab: the active page refused to be left.
     CPropertyPage* pCur = GetActivePage();
     *pResult = (pCur != nullptr && pCur->m_hWnd != nullptr && NotifyPage(pCur, PSN_KILLACTIVE)) ? TRUE : FALSE;
     return TRUE;
   }
-  if (pNMHDR->code == kTCN_SELCHANGE) {
-    int i = static_cast<int>(::SendMessageA(m_hWndTab, kTCM_GETCURSEL, 0, 0));
+  if (pNMHDR->code == TCN_SELCHANGE) {
+    int i = static_cast<int>(::SendMessageA(m_hWndTab, TCM_GETCURSEL, 0, 0));
     ChangePage(i, 0, TRUE);
     *pResult = 0;
     return TRUE;

@@ -130,6 +130,7 @@ Strings TakeLog() {
 class PropertySheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterFakeControls();
     RegisterPages();
     g_log.clear();
     ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 600,
@@ -138,7 +139,10 @@ class PropertySheetTest : public ::testing::Test {
     sheet_.AddPage(&b_);
     sheet_.AddPage(&c_);
   }
-  void TearDown() override { owner_.DestroyWindow(); }
+  void TearDown() override {
+    owner_.DestroyWindow();
+    UnregisterFakeControls();
+  }
   CWnd owner_;
   CScriptSheet sheet_{&owner_};
   CLogPage a_{kPageA, "A"}, b_{kPageB, "B"}, c_{kPageC, "C"};

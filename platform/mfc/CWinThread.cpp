@@ -5,7 +5,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/lasterror.h"
 
-IMPLEMENT_DYNAMIC(CWinThread, AFX_WINTHREAD_BASE)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace {
 

@@ -12,27 +12,19 @@
 //
 // The message pump of user-interface threads belongs to the window side of the framework:
 // CWinThread::Run calls the procedure installed with AfxSetThreadRunProc, and without one runs
-// no loop and returns ExitInstance(). When the window side provides CCmdTarget
-// (platform/mfc/CCmdTarget.h), CWinThread derives from it, as in the framework; that header
-// must then include platform/mfc/CObject.h rather than the framework umbrella, since this one
-// includes it.
+// no loop and returns ExitInstance(). CWinThread is a CCmdTarget, as in the framework
+// (platform/mfc/CCmdTarget.h includes only CObject.h, since this header includes it).
 #pragma once
+#include "platform/mfc/CCmdTarget.h"
 #include "platform/mfc/CObject.h"
 #include "platform/win32/threads.h"
-
-#if __has_include("platform/mfc/CCmdTarget.h")
-#include "platform/mfc/CCmdTarget.h"
-#define AFX_WINTHREAD_BASE CCmdTarget
-#else
-#define AFX_WINTHREAD_BASE CObject
-#endif
 
 class CWnd;
 struct tagMSG;
 
 typedef UINT(AFX_CDECL* AFX_THREADPROC)(LPVOID);
 
-class CWinThread : public AFX_WINTHREAD_BASE {
+class CWinThread : public CCmdTarget {
   DECLARE_DYNAMIC(CWinThread)
  public:
   CWinThread();

@@ -11,6 +11,7 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/modules.h"
 
@@ -46,9 +47,6 @@ bool IsInsertAfterMarker(HWND h) {
 bool IsCreationMessage(UINT msg) {
   return msg == WM_GETMINMAXINFO || msg == WM_NCCREATE || msg == WM_NCCALCSIZE || msg == WM_CREATE;
 }
-
-std::atomic<AFX_TOOLTIP_FILTER_PROC> g_pfnToolTipFilter{nullptr};
-std::atomic<AFX_TOOLTIP_CANCEL_PROC> g_pfnToolTipCancel{nullptr};
 
 // A command-UI item that only records whether the command is enabled (a command whose update
 // handler disables it does not run, even when it arrives before the UI caught up).
@@ -1553,11 +1551,6 @@ void CWnd::DragAcceptFiles(BOOL bAccept) {
 
 // ---- Tool tips --------------------------------------------------------------------------------
 
-void AFXAPI AfxSetToolTipProcs(AFX_TOOLTIP_FILTER_PROC pfnFilter, AFX_TOOLTIP_CANCEL_PROC pfnCancel) {
-  g_pfnToolTipFilter.store(pfnFilter);
-  g_pfnToolTipCancel.store(pfnCancel);
-}
-
 BOOL CWnd::EnableToolTips(BOOL bEnable) {
   BOOL bOld = (m_nFlags & WF_TOOLTIPS) != 0;
   if (bEnable) m_nFlags |= WF_TOOLTIPS;
@@ -1574,10 +1567,10 @@ BOOL CWnd::EnableTrackingToolTips(BOOL bEnable) {
   return bOld;
 }
 void PASCAL CWnd::CancelToolTips(BOOL bKeys) {
-  if (AFX_TOOLTIP_CANCEL_PROC pfn = g_pfnToolTipCancel.load()) pfn(bKeys);
+  AfxCancelToolTips(bKeys);
 }
 void CWnd::FilterToolTipMessage(MSG* pMsg) {
-  if (AFX_TOOLTIP_FILTER_PROC pfn = g_pfnToolTipFilter.load()) pfn(this, pMsg);
+  AfxFilterToolTipMessage(this, pMsg);
 }
 INT_PTR CWnd::OnToolHitTest(CPoint point, tagTOOLINFOA*) const {
   // The child window under the point is the tool; the relay describes it.

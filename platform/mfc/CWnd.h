@@ -486,11 +486,6 @@ void AFXAPI AfxRegisterTempWndClass(LPCSTR lpszWndClass, CRuntimeClass* pClass);
 void AFXAPI AfxLockTempMaps();
 BOOL AFXAPI AfxUnlockTempMaps(BOOL bDeleteTemps = TRUE);
 
-// The tool-tip relay the controls library installs for EnableToolTips (NULL: none yet).
-typedef void (*AFX_TOOLTIP_FILTER_PROC)(CWnd* pWnd, MSG* pMsg);
-typedef void (*AFX_TOOLTIP_CANCEL_PROC)(BOOL bKeys);
-void AFXAPI AfxSetToolTipProcs(AFX_TOOLTIP_FILTER_PROC pfnFilter, AFX_TOOLTIP_CANCEL_PROC pfnCancel);
-
 // right - left as creation wants it: wrapping, so that the default rectangle (CW_USEDEFAULT, 0)
 // gives CW_USEDEFAULT for the size too.
 inline int AfxRectExtent(LONG lo, LONG hi) noexcept { return (int)((uint32_t)hi - (uint32_t)lo); }

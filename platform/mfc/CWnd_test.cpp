@@ -211,7 +211,6 @@ TEST(CWndTest, CreateFailsCleanlyWhenOnCreateRefuses) {
   ok.DestroyWindow();
 }
 
-
 // ---- Test controls without the controls library ----------------------------------------------
 
 // A button as far as command UI cares: it says it is a button and keeps a check state.

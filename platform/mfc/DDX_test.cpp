@@ -57,7 +57,10 @@ class DdxTest : public ::testing::Test {
       ::SendMessageA(Ctl(109), kLB_ADDSTRING, 0, (LPARAM)s);
     }
   }
-  void TearDown() override { dlg_.DestroyWindow(); }
+  void TearDown() override {
+    dlg_.DestroyWindow();
+    UnregisterFakeControls();
+  }
   HWND Ctl(int id) { return ::GetDlgItem(dlg_.m_hWnd, id); }
   template <class T>
   bool Save(const char* text, T* value) {

@@ -2,9 +2,5 @@
 // files, dates and times, synchronisation, worker threads.
 #pragma once
 #include "platform/windows.h"
-#if __has_include("platform/mfc/CString.h")
 #include "platform/mfc/CString.h"
-#endif
-#if __has_include("platform/mfc/core.h")
 #include "platform/mfc/core.h"
-#endif

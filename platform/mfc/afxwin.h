@@ -1,6 +1,7 @@
 // The window side of the framework, gathered: message maps and command routing, windows,
 // device contexts and drawing objects, frames and the application. Includes the non-window
-// part (afx.h) first.
+// part (afx.h) first. The controls' wrappers include it (CButton.h ... CComboBox.h, and
+// afxcmn.h for the common controls).
 #pragma once
 #include "platform/mfc/afx.h"
 #include "platform/mfc/AfxWinDefs.h"

@@ -5,12 +5,7 @@
 
 #include "platform/user/winuser.h"
 
-#ifndef ERROR_INVALID_ACCEL_HANDLE
 #define ERROR_INVALID_ACCEL_HANDLE 1403L
-#endif
-#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
-#endif
 
 #define FVIRTKEY TRUE  // key is a virtual-key code; else a character code
 #define FNOINVERT 0x02

@@ -29,10 +29,6 @@
 
 #include "platform/user/winuser.h"
 
-#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
-#endif
-
 // ---- Dialog styles (the low word of a dialog's style) ---------------------------------------
 
 #define DS_ABSALIGN 0x01L
@@ -63,30 +59,9 @@
 #define DC_HASDEFID 0x534B
 
 // Message-filter codes of modal loops (CallMsgFilter, WM_ENTERIDLE's wParam).
-#ifndef MSGF_DIALOGBOX
 #define MSGF_DIALOGBOX 0
-#endif
-#ifndef MSGF_MESSAGEBOX
 #define MSGF_MESSAGEBOX 1
-#endif
-#ifndef MSGF_MENU
 #define MSGF_MENU 2
-#endif
-
-// Result ids of the standard buttons (message boxes share them).
-#ifndef IDOK
-#define IDOK 1
-#define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
-#define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
-#define IDCLOSE 8
-#define IDHELP 9
-#define IDTRYAGAIN 10
-#define IDCONTINUE 11
-#endif
 
 // ---- Templates ------------------------------------------------------------------------------
 //

@@ -277,16 +277,23 @@ inline bool SelectTab(HWND tab, int i) {
   return true;
 }
 
+// The stand-ins are classes of the test program, found before the controls' own classes of the
+// same name: a test registers them for its own run and takes them away at its end, so that other
+// tests of the same program reach the real controls.
+struct FakeControlClass {
+  const char* name;
+  WNDPROC proc;
+};
+inline const FakeControlClass kFakeControlClasses[] = {{"Button", ButtonProc},   {"Edit", EditProc},
+                                                       {"Static", StaticProc},   {"ComboBox", ComboProc},
+                                                       {"ListBox", ListProc},    {"SysTabControl32", TabProc}};
+
+inline void UnregisterFakeControls() {
+  for (const FakeControlClass& c : kFakeControlClasses) UnregisterClassA(c.name, nullptr);
+}
+
 inline void RegisterFakeControls() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  struct {
-    const char* name;
-    WNDPROC proc;
-  } classes[] = {{"Button", ButtonProc}, {"Edit", EditProc},     {"Static", StaticProc},
-                 {"ComboBox", ComboProc}, {"ListBox", ListProc}, {"SysTabControl32", TabProc}};
-  for (auto& c : classes) {
+  for (const FakeControlClass& c : kFakeControlClasses) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = c.proc;

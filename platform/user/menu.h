@@ -10,15 +10,8 @@
 
 #include "platform/user/winuser.h"
 
-#ifndef ERROR_MENU_ITEM_NOT_FOUND
 #define ERROR_MENU_ITEM_NOT_FOUND 1456L
-#endif
-#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
-#endif
-#ifndef ERROR_POPUP_ALREADY_ACTIVE
 #define ERROR_POPUP_ALREADY_ACTIVE 1446L
-#endif
 
 // ---- Item flags (AppendMenu, InsertMenu, ModifyMenu, GetMenuState) ---------------------------
 

@@ -50,20 +50,6 @@
 #define MB_MODEMASK 0x00003000L
 #define MB_MISCMASK 0x0000C000L
 
-#ifndef IDOK
-#define IDOK 1
-#define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
-#define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
-#define IDCLOSE 8
-#define IDHELP 9
-#define IDTRYAGAIN 10
-#define IDCONTINUE 11
-#endif
-
 // The id of the button pressed (IDOK, IDCANCEL, IDYES, ...); 0 when the box could not be made
 // (an invalid owner: ERROR_INVALID_WINDOW_HANDLE; an unknown MB_ type: ERROR_INVALID_PARAMETER).
 // lpCaption NULL: "Error", as in Win32. MB_TASKMODAL with no owner disables the thread's other

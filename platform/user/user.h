@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/user/winuser.h"
-#include "platform/user/winctrl.h"
 #include "platform/user/window.h"
 #include "platform/user/message.h"
 #include "platform/user/paint.h"

@@ -150,9 +150,7 @@ HANDLE GetPropA(HWND hWnd, LPCSTR lpString);
 #define GetProp GetPropA
 HANDLE RemovePropA(HWND hWnd, LPCSTR lpString);
 #define RemoveProp RemovePropA
-#ifndef MAKEINTATOM
 #define MAKEINTATOM(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
-#endif
 
 // ---- Default processing ---------------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/controls/CImageList.h"
-#include "platform/controls/ToolTip.h"
+#include "platform/mfc/CImageList.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportInplaceControls.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/controls/CImageList.h"
+#include "platform/mfc/CImageList.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/controls/ToolTip.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/mfc/afxwin.h"
-#include "platform/user/winctrl.h"
+#include "platform/controls/commctrl.h"
 
 class CXTPReportControl;
 class CXTPReportRow;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/controls/ComboBox.h"
+#include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CWnd.h"
 
 void DrawGroupSeparator(CDC* pDC, CWnd* pDialog, int itemId, int rightMargin) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "miratholm/common/paint/PaintTestCanvas.h"
-#include "platform/controls/ComboBox.h"
+#include "platform/mfc/CComboBox.h"
 
 namespace {
 

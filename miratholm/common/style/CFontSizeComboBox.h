@@ -1,7 +1,7 @@
 // The combo box of font sizes of the settings pages: the sizes of the font size table as items
 // (text of UI string 44194 with the size, the size as item data).
 #pragma once
-#include "platform/controls/ComboBox.h"
+#include "platform/mfc/CComboBox.h"
 
 class CFontSizeComboBox : public CComboBox {
  public:

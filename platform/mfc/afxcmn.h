@@ -1,0 +1,22 @@
+// The framework's wrappers of the controls, gathered: those of the window system's own controls
+// (CButton ... CComboBox) and of the common controls (CImageList, CHeaderCtrl ... CDateTimeCtrl).
+#pragma once
+#include "platform/mfc/afxwin.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CStatic.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CScrollBar.h"
+#include "platform/mfc/CListBox.h"
+#include "platform/mfc/CCheckListBox.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CImageList.h"
+#include "platform/mfc/CHeaderCtrl.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CTreeCtrl.h"
+#include "platform/mfc/CTabCtrl.h"
+#include "platform/mfc/CToolTipCtrl.h"
+#include "platform/mfc/CProgressCtrl.h"
+#include "platform/mfc/CSpinButtonCtrl.h"
+#include "platform/mfc/CSliderCtrl.h"
+#include "platform/mfc/CMonthCalCtrl.h"
+#include "platform/mfc/CDateTimeCtrl.h"
