@@ -87,32 +87,43 @@ struct TextStep {
 
   void Run(int f, CString* text, COLORREF* color, int* value) const {
     *color = scheme ? scheme->GetColor(21) : 0;
+    if (f == 1 || f == 2) {
+      SymbolText(f, text, color);
+      return;
+    }
     if (!key || !key->IsQuoteValid()) {
-      if (f != 1 && f != 2) {
-        *text = "--";
-        *value = kNo;
-      }
+      *text = "--";
+      *value = kNo;
       return;
     }
     const int type = key->GetSymbolType();
     const int sub = key->GetSubType();
     switch (f) {
       case 121: return;
-      case 1: case 2: {
-        const bool haveList = symbols != nullptr;
-        const CString id = RowSymbol(symbols, listIndex, FALSE);
-        if (!haveList) {
-          key->GetFieldString(f, *text, 0);
-        } else if (f == 1) {
-          *text = variant == Variant::List ? id : RowSymbol(symbols, listIndex, TRUE);
-        } else if (variant == Variant::Grid) {
-          *text = GetSymbolTitleText(id, CString(), FALSE, FALSE);
-        } else {
-          FormatSymbolName(text, id, "", FALSE);
-        }
-        if (f == 2 || !haveList) *color = GetSymbolColor(id, scheme);
-        return;
-      }
+      default: break;
+    }
+    Fields(f, type, sub, text, color, value);
+  }
+
+  // Fields 1 and 2 come from the owner's list, also for a symbol without a valid quote.
+  void SymbolText(int f, CString* text, COLORREF* color) const {
+    const bool haveList = symbols != nullptr;
+    const CString id = RowSymbol(symbols, listIndex, FALSE);
+    if (!haveList) {
+      if (key) key->GetFieldString(f, *text, 0);
+      else *text = "--";
+    } else if (f == 1) {
+      *text = variant == Variant::List ? id : RowSymbol(symbols, listIndex, TRUE);
+    } else if (variant == Variant::Grid) {
+      *text = GetSymbolTitleText(id, CString(), FALSE, FALSE);
+    } else {
+      FormatSymbolName(text, id, "", FALSE);
+    }
+    if (f == 2 || !haveList) *color = GetSymbolColor(id, scheme);
+  }
+
+  void Fields(int f, int type, int sub, CString* text, COLORREF* color, int* value) const {
+    switch (f) {
       case 22: case 23: case 24: case 25: case 26: case 32: case 33: case 34: case 35: case 36: case 101: case 102: {
         if (cache) {
           *value = cache->GetCellText(listIndex, f, text);

@@ -112,7 +112,13 @@ TEST_F(QuoteCellTest, PricesAlignRightInTheirRiseFallAndLimitColours) {
     }
     EXPECT_EQ(0, c.Count(C(k.textColor == 28 ? 29 : 28), kCell));
   }
-  // A text field draws left-aligned in the symbol's colour.
+  // A text field draws left-aligned; the quote grid shows the code, the list the whole id, also
+  // for a row whose key has no quote.
+  Canvas list(90, 20, C(20));
+  QuoteCellRequest noQuote = Request(list, 1);
+  noQuote.key = nullptr;
+  Paint(list, noQuote, PaintListQuoteCell);
+  EXPECT_STREQ("2330.TW", text_);
   Canvas c(90, 20, C(20));
   Paint(c, Request(c, 1));
   EXPECT_STREQ("2330", text_);
