@@ -31,7 +31,29 @@ DWORD CTradeServiceCrypto::Acquire() {
   return 0;
 }
 
+void CTradeServiceCrypto::DropKeptKeys() const {
+  for (auto& entry : keys_) CryptDestroyKey(entry.second);
+  keys_.clear();
+}
+
+DWORD CTradeServiceCrypto::KeptKey(std::string_view key, HCRYPTKEY* out) const {
+  std::string name(key);
+  auto it = keys_.find(name);
+  if (it != keys_.end()) {
+    *out = it->second;
+    return 0;
+  }
+  if (DWORD e = MakeKey(key, out)) return e;
+  if (keys_.size() >= 64) DropKeptKeys();  // keys change with the date: a small bound is enough
+  keys_.emplace(std::move(name), *out);
+  return 0;
+}
+
 void CTradeServiceCrypto::ReleaseProvider() {
+  {
+    std::lock_guard<std::mutex> keys(keysLock_);
+    DropKeptKeys();
+  }
   std::lock_guard<std::mutex> guard(lock_);
   if (provider_) CryptReleaseContext(provider_, 0);
   provider_ = 0;
@@ -56,8 +78,9 @@ DWORD CTradeServiceCrypto::MakeKey(std::string_view key, HCRYPTKEY* out) const {
 DWORD CTradeServiceCrypto::EncryptBytes(std::string_view key, std::string_view text, std::vector<BYTE>* out) const {
   out->clear();
   if (text.empty()) return NTE_BAD_DATA;
+  std::lock_guard<std::mutex> keys(keysLock_);
   HCRYPTKEY hKey;
-  if (DWORD e = MakeKey(key, &hKey)) return e;
+  if (DWORD e = KeptKey(key, &hKey)) return e;
   out->assign(text.begin(), text.end());
   out->push_back(0);
   DWORD length = static_cast<DWORD>(out->size());
@@ -66,7 +89,6 @@ DWORD CTradeServiceCrypto::EncryptBytes(std::string_view key, std::string_view t
     result = LastErrorOr(NTE_FAIL);
     out->clear();
   }
-  CryptDestroyKey(hKey);
   return result;
 }
 
@@ -81,8 +103,9 @@ DWORD CTradeServiceCrypto::EncryptToBase64(std::string_view key, std::string_vie
 DWORD CTradeServiceCrypto::DecryptBytes(std::string_view key, BYTE* bytes, int length, std::string* out) const {
   out->clear();
   if (!bytes || length <= 0) return NTE_BAD_DATA;
+  std::lock_guard<std::mutex> keys(keysLock_);
   HCRYPTKEY hKey;
-  if (DWORD e = MakeKey(key, &hKey)) return e;
+  if (DWORD e = KeptKey(key, &hKey)) return e;
   DWORD n = static_cast<DWORD>(length);
   DWORD result = 0;
   if (!CryptDecrypt(hKey, 0, TRUE, 0, bytes, &n)) {
@@ -91,7 +114,6 @@ DWORD CTradeServiceCrypto::DecryptBytes(std::string_view key, BYTE* bytes, int l
     const BYTE* end = std::find(bytes, bytes + n, 0);
     out->assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
   }
-  CryptDestroyKey(hKey);
   return result;
 }
 

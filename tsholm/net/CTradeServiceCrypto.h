@@ -1,10 +1,11 @@
 // The process-wide CryptoAPI wrapper of the request encoding: RC4 keys made from an MD5 of a key
 // text, SHA-1 digests, and the derivation of key texts.
 //
-// Every operation creates and destroys its own hash and key objects, so a fresh key always
-// starts at the beginning of its key stream and calls from several threads need no lock beyond
-// the one that guards the acquisition of the provider. Operations return 0 on success or a
-// failure code (the system error, or NTE_BAD_DATA for an empty key text or text).
+// The RC4 key of a key text is made once and kept (a few key texts serve every request): each
+// use enciphers as one final message, which starts at the beginning of the key stream, under
+// the lock of the kept keys, so calls from several threads never share a stream position.
+// Operations return 0 on success or a failure code (the system error, or NTE_BAD_DATA for an
+// empty key text or text).
 #pragma once
 
 #include <mutex>
@@ -41,9 +42,14 @@ class CTradeServiceCrypto {
 
  private:
   DWORD MakeKey(std::string_view key, HCRYPTKEY* out) const;
+  // The kept key of a key text, made on first use; call with keysLock_ held.
+  DWORD KeptKey(std::string_view key, HCRYPTKEY* out) const;
+  void DropKeptKeys() const;
 
   std::mutex lock_;  // guards the acquisition only
   HCRYPTPROV provider_ = 0;
+  mutable std::mutex keysLock_;
+  mutable std::unordered_map<std::string, HCRYPTKEY> keys_;
   mutable std::mutex derivedLock_;
   mutable std::unordered_map<std::string, std::string> derived_;  // key -> key text
 };
