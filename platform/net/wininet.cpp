@@ -125,6 +125,7 @@ struct Channel {
 };
 
 constexpr size_t kMaxIdlePerServer = 8;
+constexpr size_t kMaxIdle = 64;  // over all servers: each idle channel holds its descriptors
 
 struct Pool {
   Pool() {
@@ -144,6 +145,7 @@ struct Pool {
 
   std::mutex lock;
   std::unordered_map<std::string, std::vector<std::unique_ptr<Channel>>> idle;
+  size_t idleCount = 0;
   CURLSH* share = nullptr;
   std::mutex locks[CURL_LOCK_DATA_LAST];
 };
@@ -162,6 +164,8 @@ std::unique_ptr<Channel> AcquireChannel(const std::string& origin) {
     if (it != pool.idle.end() && !it->second.empty()) {
       std::unique_ptr<Channel> c = std::move(it->second.back());
       it->second.pop_back();
+      if (it->second.empty()) pool.idle.erase(it);
+      --pool.idleCount;
       return c;
     }
   }
@@ -184,8 +188,11 @@ void ReleaseChannel(std::unique_ptr<Channel> c, bool reusable) {
   if (!reusable) return;
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> g(pool.lock);
+  if (pool.idleCount >= kMaxIdle) return;
   auto& list = pool.idle[c->origin];
-  if (list.size() < kMaxIdlePerServer) list.push_back(std::move(c));
+  if (list.size() >= kMaxIdlePerServer) return;
+  list.push_back(std::move(c));
+  ++pool.idleCount;
 }
 
 struct Connection : Handle {
