@@ -6,6 +6,8 @@
 #include <strings.h>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CInfoItemSearch.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/pathmap.h"
@@ -459,3 +461,45 @@ BOOL CGoxSymbolListMgr::UpDataTSAccHodling(LPCSTR, LPCSTR, int) {
 }
 
 BOOL CGoxSymbolListMgr::ReLoadDefaultExch(int) { return TRUE; }
+
+namespace {
+
+int RunSearch(HWND hOwner, InfoItemSearch& s, CString& label, CString& key, CString* number) {
+  INT_PTR r = RunInfoItemSearch(hOwner, &s);
+  label = s.label;
+  key = s.key;
+  if (number) *number = s.number;
+  return static_cast<int>(r);
+}
+
+}  // namespace
+
+int CGoxSymbolListMgr::DoSearchFinIndi(HWND hOwner, LPCSTR szCurrent, CString& label, CString& key) {
+  InfoItemSearch s;
+  s.rows = CStockKey::GetInfoArray(8);
+  s.labelWithPrefix = true;
+  s.caption = ACP("財務指標");
+  s.prompt = ACP("搜尋:");
+  s.current = szCurrent ? szCurrent : "";
+  return RunSearch(hOwner, s, label, key, nullptr);
+}
+
+int CGoxSymbolListMgr::DoSearchCommIndi(HWND hOwner, LPCSTR szCurrent, CString& name, CString& key, LPCSTR szTitle1,
+                                        LPCSTR szTitle2, int nInfoType) {
+  InfoItemSearch s;
+  s.rows = CStockKey::GetInfoArray(nInfoType);
+  s.caption = szTitle1 && *szTitle1 ? CString(szTitle1) : CString(ACP("資料項目"));
+  s.prompt = szTitle2 && *szTitle2 ? CString(szTitle2) : CString(ACP("搜尋:"));
+  s.current = szCurrent ? szCurrent : "";
+  return RunSearch(hOwner, s, name, key, nullptr);
+}
+
+int CGoxSymbolListMgr::DoSearchOptionIndi(HWND hOwner, LPCSTR szCurrent, CString& name, CString& key,
+                                          CString& number) {
+  InfoItemSearch s;
+  s.rows = CStockKey::GetInfoArray(11);
+  s.caption = ACP("選擇權指標");
+  s.prompt = ACP("搜尋:");
+  s.current = szCurrent ? szCurrent : "";
+  return RunSearch(hOwner, s, name, key, &number);
+}

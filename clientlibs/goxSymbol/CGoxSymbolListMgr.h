@@ -57,6 +57,17 @@ class CGoxSymbolListMgr {
   BOOL GetSymbolInfo(LPCSTR szSymbol, SymbolInfo* pInfo, int nExch = -1) const;
   BOOL IsDefaultExchange(int nExchID) const;
 
+  // ---- Search dialogs over the quote library's information tables ----
+  // Each runs modally over the owner, starting at the current key, and gives the chosen entry's
+  // label and key (both empty when the user cancels); IDOK or IDCANCEL, -1 when the table is
+  // not loaded. Financial indicators (table 8; the label with its group before it):
+  int DoSearchFinIndi(HWND hOwner, LPCSTR szCurrent, CString& label, CString& key);
+  // Data items of table nInfoType (10, 24), the dialog titled szTitle1 with szTitle2 above the list.
+  int DoSearchCommIndi(HWND hOwner, LPCSTR szCurrent, CString& name, CString& key, LPCSTR szTitle1,
+                       LPCSTR szTitle2, int nInfoType);
+  // Option indicators (table 11); number is the entry's number as decimal text ("0" without one).
+  int DoSearchOptionIndi(HWND hOwner, LPCSTR szCurrent, CString& name, CString& key, CString& number);
+
   // ---- Editing user lists; non-zero on success ----
   // Inserts before (bBefore) or after position nPos.
   int InsertSymbolList(LPCSTR szID, int nPos, LPCSTR szSymbol, BOOL bBefore);

@@ -25,9 +25,10 @@ constexpr UINT kEM_SETSEL = 0x00B1, kEM_LIMITTEXT = 0x00C5;
 constexpr UINT kBM_GETCHECK = 0x00F0, kBM_SETCHECK = 0x00F1, kBM_SETSTYLE = 0x00F4, kBM_CLICK = 0x00F5;
 constexpr UINT kCB_ADDSTRING = 0x0143, kCB_GETCOUNT = 0x0146, kCB_GETCURSEL = 0x0147, kCB_GETLBTEXT = 0x0148,
                kCB_GETLBTEXTLEN = 0x0149, kCB_LIMITTEXT = 0x0141, kCB_SELECTSTRING = 0x014D, kCB_SETCURSEL = 0x014E,
-               kCB_FINDSTRINGEXACT = 0x0158;
+               kCB_FINDSTRINGEXACT = 0x0158, kCB_RESETCONTENT = 0x014B;
 constexpr UINT kLB_ADDSTRING = 0x0180, kLB_SETCURSEL = 0x0186, kLB_GETCURSEL = 0x0188, kLB_GETTEXT = 0x0189,
-               kLB_GETTEXTLEN = 0x018A, kLB_GETCOUNT = 0x018B, kLB_SELECTSTRING = 0x018C, kLB_FINDSTRINGEXACT = 0x01A2;
+               kLB_GETTEXTLEN = 0x018A, kLB_GETCOUNT = 0x018B, kLB_SELECTSTRING = 0x018C, kLB_FINDSTRINGEXACT = 0x01A2,
+               kLB_RESETCONTENT = 0x0184;
 constexpr UINT kTCM_GETITEMCOUNT = 0x1304, kTCM_INSERTITEMA = 0x1307, kTCM_DELETEITEM = 0x1308,
                kTCM_DELETEALLITEMS = 0x1309, kTCM_GETCURSEL = 0x130B, kTCM_SETCURSEL = 0x130C,
                kTCM_ADJUSTRECT = 0x1328, kTCM_SETITEMA = 0x1306;
@@ -173,6 +174,11 @@ inline LRESULT ListLike(HWND h, UINT m, WPARAM w, LPARAM l, bool combo, bool* ha
   if (m == add) {
     d->items.push_back(reinterpret_cast<const char*>(l));
     return static_cast<LRESULT>(d->items.size() - 1);
+  }
+  if (m == (combo ? kCB_RESETCONTENT : kLB_RESETCONTENT)) {
+    d->items.clear();
+    select(-1);
+    return 0;
   }
   if (m == count) return static_cast<LRESULT>(d->items.size());
   if (m == getcur) return d->cur;

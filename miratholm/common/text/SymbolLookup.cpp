@@ -147,3 +147,25 @@ CString GetSymbolTitleText(const CString& symbolId, const CString& market, BOOL 
   if (!display.IsEmpty()) return display + "(" + display + ")";
   return CString();
 }
+
+BOOL SearchFinIndi(HWND owner, const CString& text, CString& label, CString& key) {
+  CGoxSymbolListMgr* mgr = ListMgr();
+  if (!mgr) return FALSE;
+  mgr->DoSearchFinIndi(owner, text, label, key);
+  return TRUE;
+}
+
+BOOL SearchCommIndi(HWND owner, const CString& text, CString& name, CString& key, CString title1, CString title2,
+                    int infoType) {
+  CGoxSymbolListMgr* mgr = ListMgr();
+  if (!mgr) return FALSE;
+  mgr->DoSearchCommIndi(owner, text, name, key, title1, title2, infoType);
+  return TRUE;
+}
+
+BOOL SearchOptionIndi(HWND owner, const CString& text, CString& name, CString& key, CString& number) {
+  CGoxSymbolListMgr* mgr = ListMgr();
+  if (!mgr) return FALSE;
+  mgr->DoSearchOptionIndi(owner, text, name, key, number);
+  return TRUE;
+}

@@ -38,6 +38,16 @@ BOOL IsKnownSymbol(IStockMgr* stockMgr, const CString& symbolId);
 CString GetSymbolTitleText(const CString& symbolId, const CString& market, BOOL withDisplaySymbol,
                            BOOL requireMarket);
 
+// The symbol-list manager's search dialogs, opened on the current key text: financial
+// indicators (label, key), data items of information table infoType titled title1 and title2
+// (name, key), option indicators (name, key, number as decimal text). The outputs are what the
+// dialog gives (an empty key when the user chose nothing). TRUE whenever the symbol lists are
+// loaded, whatever the dialog's answer; FALSE, the outputs untouched, when they are not.
+BOOL SearchFinIndi(HWND owner, const CString& text, CString& label, CString& key);
+BOOL SearchCommIndi(HWND owner, const CString& text, CString& name, CString& key, CString title1, CString title2,
+                    int infoType);
+BOOL SearchOptionIndi(HWND owner, const CString& text, CString& name, CString& key, CString& number);
+
 // The search step of ResolveSymbolText on a set of records: with rest empty a record matches
 // when its name or its whole id equals code; otherwise when its name equals rest and its id
 // begins with code and a ".", letters compared without regard to case. TRUE with the id when

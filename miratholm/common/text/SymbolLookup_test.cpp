@@ -110,6 +110,23 @@ TEST_F(SymbolLookupTest, ResolveTypedTexts) {
   EXPECT_STREQ("untouched", id);
 }
 
+// The search helpers answer TRUE whenever the symbol lists are loaded, whatever the dialog says
+// (here it cannot open: no information table is loaded), and leave the outputs alone otherwise.
+TEST_F(SymbolLookupTest, IndicatorSearchesAnswerByTheSymbolLists) {
+  CString label = "old", key = "old", number = "old";
+  EXPECT_TRUE(SearchFinIndi(nullptr, "ROE", label, key));
+  EXPECT_TRUE(key.IsEmpty());
+  EXPECT_TRUE(SearchCommIndi(nullptr, "", label, key, "T1", "T2", 10));
+  EXPECT_TRUE(SearchOptionIndi(nullptr, "", label, key, number));
+  mgr_->loaded = false;
+  label = key = number = "old";
+  EXPECT_FALSE(SearchFinIndi(nullptr, "ROE", label, key));
+  EXPECT_FALSE(SearchCommIndi(nullptr, "", label, key, "T1", "T2", 10));
+  EXPECT_FALSE(SearchOptionIndi(nullptr, "", label, key, number));
+  EXPECT_EQ(key, "old");
+  EXPECT_EQ(number, "old");
+}
+
 TEST_F(SymbolLookupTest, CodeAndNameTexts) {
   CString out = "stale";
   ASSERT_TRUE(GetSymbolCodeNameText("2330.TW", &out));
