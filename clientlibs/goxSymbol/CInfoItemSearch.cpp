@@ -5,14 +5,12 @@
 #include "platform/mfc/CStringArray.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/user/user.h"
-#include "platform/user/winctrl.h"
 #include "platform/win32/codepage.h"
 
 namespace {
 
 constexpr int kIdPrompt = 1001, kIdText = 1002, kIdList = 1003;
-constexpr UINT kLbAddString = 0x0180, kLbResetContent = 0x0184, kLbSetCurSel = 0x0186, kLbGetCurSel = 0x0188;
-constexpr DWORD kListStyle = 0x0001 /* LBS_NOTIFY */ | WS_VSCROLL | WS_BORDER, kEditStyle = 0x0080 /* ES_AUTOHSCROLL */;
+constexpr DWORD kListStyle = LBS_NOTIFY | WS_VSCROLL | WS_BORDER;
 
 const CStringArray* Row(const CPtrArray* rows, INT_PTR i) { return static_cast<const CStringArray*>(rows->GetAt(i)); }
 
@@ -47,20 +45,20 @@ struct DialogState {
 
 void Fill(HWND hDlg, DialogState* st, const CString& text, const CString& select) {
   HWND list = GetDlgItem(hDlg, kIdList);
-  SendMessageA(list, kLbResetContent, 0, 0);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
   st->shown = InfoItemMatches(*st->s, text);
   int cur = st->shown.empty() ? -1 : 0;
   for (size_t k = 0; k < st->shown.size(); k++) {
     const CStringArray* r = Row(st->s->rows, st->shown[k]);
     CString line = r->GetAt(2) + "  " + InfoItemLabel(*st->s, st->shown[k]);
-    SendMessageA(list, kLbAddString, 0, reinterpret_cast<LPARAM>(line.GetString()));
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.GetString()));
     if (!select.IsEmpty() && r->GetAt(2) == select) cur = static_cast<int>(k);
   }
-  SendMessageA(list, kLbSetCurSel, static_cast<WPARAM>(cur), 0);
+  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(cur), 0);
 }
 
 void Choose(HWND hDlg, DialogState* st) {
-  INT_PTR cur = SendMessageA(GetDlgItem(hDlg, kIdList), kLbGetCurSel, 0, 0);
+  INT_PTR cur = SendMessageA(GetDlgItem(hDlg, kIdList), LB_GETCURSEL, 0, 0);
   InfoItemSearch& s = *st->s;
   if (cur >= 0 && static_cast<size_t>(cur) < st->shown.size()) {
     const INT_PTR i = st->shown[static_cast<size_t>(cur)];
@@ -133,7 +131,7 @@ INT_PTR RunInfoItemSearch(HWND hOwner, InfoItemSearch* s) {
   DialogTemplate t(0, 0, 220, 180, "");
   t.Font(9, "MS Shell Dlg")
       .LText(kIdPrompt, "", 7, 7, 206, 8)
-      .EditText(kIdText, 7, 18, 206, 14, kEditStyle)
+      .EditText(kIdText, 7, 18, 206, 14, ES_AUTOHSCROLL)
       .ListBox(kIdList, 7, 36, 206, 118, kListStyle)
       .DefPushButton(IDOK, ACP("確定"), 109, 159, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 163, 159, 50, 14);
