@@ -211,6 +211,24 @@ TEST_F(QuoteCellTest, ChangeCellsCarryTheirTriangleAndTrendCellsTheirMarks) {
   EXPECT_EQ(0, c.Count(C(28), {0, 0, start, 20}));
 }
 
+TEST_F(QuoteCellTest, SplitRatioBarsShareTheirWidthByPercent) {
+  // a1 = 3, a3 = 1: 75 and 25 percent of the bar; the first share ends at 75% of W - 2.
+  Canvas c(42, 8, RGB(1, 2, 3));
+  DrawSplitRatioBar(c.dc(), &scheme_, "", "", 3, 0, 1, 0, 0, 0, TRUE, font_, {0, 0, 42, 8}, FALSE, 1);
+  const std::map<COLORREF, char> legend = {{C(301), '.'}, {C(33), 'D'}, {C(28), 'U'}};
+  const std::string edge(42, '.'), row = "." + std::string(28, 'D') + "." + std::string(11, 'U') + ".";
+  EXPECT_EQ(painttest::Rows({edge.c_str(), row.c_str(), row.c_str(), row.c_str(), row.c_str(), row.c_str(),
+                             row.c_str(), edge.c_str()}),
+            c.Map(legend));
+  // All four outer values zero: the empty bar inside the cell less one pixel at the sides and bottom
+  // and one at the top.
+  Canvas e(12, 6, RGB(1, 2, 3));
+  DrawSplitRatioBar(e.dc(), &scheme_, "", "", 0, 5, 0, 0, 0, 0, TRUE, font_, {0, 0, 12, 6}, FALSE, 1);
+  EXPECT_EQ(painttest::Rows({"............", ".ffffffffff.", ".ffffffffff.", ".ffffffffff.", ".ffffffffff.",
+                             "............"}),
+            e.Map({{C(301), '.'}, {C(302), 'f'}}));
+}
+
 TEST_F(QuoteCellTest, FieldColourRulesAndLimitsByTheUsersList) {
   Deal(64350);  // at the limit-up price
   int mode = 1;
