@@ -1,0 +1,240 @@
+#include "clientlibs/goxRcFile/goxRcFile.h"
+
+#include <sqlite3.h>
+#include <strings.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/mfc/CException.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+struct Entry {
+  UINT id;
+  std::string name;
+  bool rw;
+};
+
+struct State {
+  std::mutex lock;
+  std::string storeFolder;  // POSIX; empty: the data root
+  std::string sysFolder;    // POSIX; empty: the default
+  CString error;
+} g;
+
+std::string SysFolder() {
+  if (!g.sysFolder.empty()) return g.sysFolder;
+  const char* src = getenv("GOX_SOURCE_DIR");
+  if (src && *src) return std::string(src) + "/resources/rcfile";
+  return GetDataRoot() + "/rcfile";
+}
+
+bool ReadIndex(std::vector<Entry>& out) {
+  std::ifstream in(SysFolder() + "/index.txt");
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    std::string id, name, flags;
+    if (!std::getline(ls, id, '\t') || !std::getline(ls, name, '\t')) continue;
+    std::getline(ls, flags);
+    char* end = nullptr;
+    unsigned long v = strtoul(id.c_str(), &end, 10);
+    if (end == id.c_str() || *end != 0 || name.empty()) continue;
+    out.push_back({(UINT)v, name, flags.find("rw") != std::string::npos});
+  }
+  return true;
+}
+
+bool FindByName(LPCSTR name, Entry& e) {
+  std::vector<Entry> all;
+  if (name == nullptr || !ReadIndex(all)) return false;
+  for (const Entry& x : all)
+    if (strcasecmp(x.name.c_str(), name) == 0) return e = x, true;
+  return false;
+}
+
+bool FindById(UINT id, Entry& e) {
+  std::vector<Entry> all;
+  if (!ReadIndex(all)) return false;
+  for (const Entry& x : all)
+    if (x.id == id) return e = x, true;
+  return false;
+}
+
+// The store, opened for one operation: the schema is made on first use.
+sqlite3* OpenStore() {
+  std::string folder = g.storeFolder.empty() ? GetDataRoot() : g.storeFolder;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((folder + "/goxRc.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS files(name TEXT PRIMARY KEY COLLATE NOCASE, data BLOB NOT NULL)", nullptr, nullptr,
+                   nullptr) != SQLITE_OK) {
+    g.error.Format("resource store in \"%s\": %s", folder.c_str(), db ? sqlite3_errmsg(db) : "cannot be opened");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  return db;
+}
+
+bool Hand(CFile* pFile, const void* data, size_t size) {
+  try {
+    pFile->Write(data, (UINT)size);
+    return true;
+  } catch (CException* e) {
+    char text[256] = "";
+    e->GetErrorMessage(text, sizeof text);
+    e->Delete();
+    g.error.Format("the file cannot take the content: %s", text);
+    return false;
+  }
+}
+
+bool LoadUser(LPCSTR name, CFile* pFile, bool* found) {
+  *found = false;
+  sqlite3* db = OpenStore();
+  if (db == nullptr) return false;
+  sqlite3_stmt* st = nullptr;
+  bool ok = true;
+  if (sqlite3_prepare_v2(db, "SELECT data FROM files WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_bind_text(st, 1, name, -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    *found = true;
+    ok = Hand(pFile, sqlite3_column_blob(st, 0), (size_t)sqlite3_column_bytes(st, 0));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok;
+}
+
+bool LoadShipped(const Entry& e, CFile* pFile) {
+  std::ifstream in(SysFolder() + "/" + e.name, std::ios::binary);
+  if (!in) {
+    g.error.Format("system file \"%s\": its shipped copy is missing", e.name.c_str());
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string bytes = ss.str();
+  return Hand(pFile, bytes.data(), bytes.size());
+}
+
+bool Run(const char* sql, LPCSTR name, const void* data, UINT size) {
+  sqlite3* db = OpenStore();
+  if (db == nullptr) return false;
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+            (name == nullptr || sqlite3_bind_text(st, 1, name, -1, SQLITE_TRANSIENT) == SQLITE_OK) &&
+            (data == nullptr || sqlite3_bind_blob(st, 2, size ? data : "", (int)size, SQLITE_TRANSIENT) == SQLITE_OK) &&
+            sqlite3_step(st) == SQLITE_DONE;
+  if (!ok) g.error.Format("resource store: %s", sqlite3_errmsg(db));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok;
+}
+
+}  // namespace
+
+BOOL goxRCSetPath(LPCSTR szFolder) {
+  std::lock_guard<std::mutex> l(g.lock);
+  std::string folder = szFolder && *szFolder ? PosixPathFromWin(szFolder) : std::string();
+  if (szFolder && *szFolder && folder.empty()) {
+    g.error.Format("resource store: \"%s\" is no usable folder", szFolder);
+    return FALSE;
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  g.storeFolder = folder;
+  return TRUE;
+}
+
+void goxRcSetSysFolder(const char* szPosixFolder) {
+  std::lock_guard<std::mutex> l(g.lock);
+  g.sysFolder = szPosixFolder ? szPosixFolder : "";
+}
+
+BOOL goxRcIsLoadFromRC() {
+  std::lock_guard<std::mutex> l(g.lock);
+  std::vector<Entry> all;
+  return ReadIndex(all);
+}
+
+BOOL goxRcMapIDToFileName(UINT nID, CString& strName) {
+  std::lock_guard<std::mutex> l(g.lock);
+  Entry e;
+  strName.Empty();
+  if (!FindById(nID, e)) return FALSE;
+  strName = e.name.c_str();
+  return TRUE;
+}
+
+int goxRcGetRWFileArr(CUIntArray& arIDs) {
+  std::lock_guard<std::mutex> l(g.lock);
+  arIDs.RemoveAll();
+  std::vector<Entry> all;
+  ReadIndex(all);
+  for (const Entry& e : all)
+    if (e.rw) arIDs.Add(e.id);
+  return (int)arIDs.GetSize();
+}
+
+BOOL goxRcLoadFile(LPCSTR szName, CFile* pFile) {
+  std::lock_guard<std::mutex> l(g.lock);
+  if (szName == nullptr || pFile == nullptr) return FALSE;
+  bool found = false;
+  if (!LoadUser(szName, pFile, &found)) return FALSE;
+  if (found) return TRUE;
+  Entry e;
+  if (!FindByName(szName, e)) {
+    g.error.Format("system file \"%s\": no such file", szName);
+    return FALSE;
+  }
+  return LoadShipped(e, pFile);
+}
+
+BOOL goxRcLoadSysFile(UINT nID, CFile* pFile) {
+  std::lock_guard<std::mutex> l(g.lock);
+  Entry e;
+  if (pFile == nullptr) return FALSE;
+  if (!FindById(nID, e)) {
+    g.error.Format("system file %u: no such file", nID);
+    return FALSE;
+  }
+  return LoadShipped(e, pFile);
+}
+
+BOOL goxRcLoadRWFile(LPCSTR szName, CFile* pFile) {
+  std::lock_guard<std::mutex> l(g.lock);
+  if (szName == nullptr || pFile == nullptr) return FALSE;
+  bool found = false;
+  if (!LoadUser(szName, pFile, &found)) return FALSE;
+  if (!found) g.error.Format("system file \"%s\": the user has no copy", szName);
+  return found;
+}
+
+BOOL goxRcSaveSysFile(LPCSTR szName, const void* pData, UINT nSize) {
+  std::lock_guard<std::mutex> l(g.lock);
+  if (szName == nullptr || *szName == 0 || (pData == nullptr && nSize > 0)) return FALSE;
+  return Run("INSERT OR REPLACE INTO files(name, data) VALUES(?1, ?2)", szName, pData ? pData : "", nSize);
+}
+
+BOOL goxRcDoResetSysFileByName(LPCSTR szName) {
+  std::lock_guard<std::mutex> l(g.lock);
+  if (szName == nullptr) return FALSE;
+  return Run("DELETE FROM files WHERE name = ?1", szName, nullptr, 0);
+}
+
+BOOL goxRcDoResetSysFileAll() {
+  std::lock_guard<std::mutex> l(g.lock);
+  return Run("DELETE FROM files", nullptr, nullptr, 0);
+}
+
+CString goxRcGetLastError() {
+  std::lock_guard<std::mutex> l(g.lock);
+  return g.error;
+}

@@ -1,0 +1,102 @@
+#include "clientlibs/goxRcFile/goxRcFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/mfc/CMemFile.h"
+
+namespace {
+
+std::string Content(CMemFile& f) {
+  const ULONGLONG n = f.GetLength();
+  std::string s((size_t)n, '\0');
+  f.SeekToBegin();
+  if (n) f.Read(s.data(), (UINT)n);
+  return s;
+}
+
+class RcStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = getenv("TMPDIR");
+    dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/rcfile.XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    (void)std::system(("mkdir -p '" + dir + "/sys' '" + dir + "/user'").c_str());
+    std::ofstream(dir + "/sys/index.txt") << "# shipped\n2240\tPage1.goxp\trw\n2241\tLayout1.xml\t\n2242\tGone.xml\trw\nbad line\n";
+    std::ofstream(dir + "/sys/Page1.goxp") << "<Page FileDate=\"1\"/>";
+    std::ofstream(dir + "/sys/Layout1.xml") << "<Layout Version=\"100\"/>";
+    goxRcSetSysFolder((dir + "/sys").c_str());
+    ASSERT_TRUE(goxRCSetPath((dir + "/user").c_str()));
+  }
+  void TearDown() override {
+    goxRcSetSysFolder(nullptr);
+    goxRCSetPath(nullptr);
+    (void)std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  std::string dir;
+};
+
+TEST_F(RcStore, TheUsersCopyShadowsTheShippedOneUntilReset) {
+  EXPECT_TRUE(goxRcIsLoadFromRC());
+  CMemFile shipped;
+  ASSERT_TRUE(goxRcLoadFile("page1.GOXP", &shipped)) << goxRcGetLastError().GetString();
+  EXPECT_EQ(Content(shipped), "<Page FileDate=\"1\"/>");
+
+  const std::string mine = "<Page FileDate=\"2\"/>";
+  ASSERT_TRUE(goxRcSaveSysFile("Page1.goxp", mine.data(), (UINT)mine.size()));
+  const struct {
+    const char* what;
+    BOOL (*load)(CMemFile*);
+    BOOL ok;
+    const char* content;
+  } reads[] = {
+      {"current", [](CMemFile* f) { return goxRcLoadFile("PAGE1.goxp", f); }, TRUE, "<Page FileDate=\"2\"/>"},
+      {"shipped", [](CMemFile* f) { return goxRcLoadSysFile(2240, f); }, TRUE, "<Page FileDate=\"1\"/>"},
+      {"user's", [](CMemFile* f) { return goxRcLoadRWFile("Page1.goxp", f); }, TRUE, "<Page FileDate=\"2\"/>"},
+      {"user's of another", [](CMemFile* f) { return goxRcLoadRWFile("Layout1.xml", f); }, FALSE, ""},
+  };
+  for (const auto& r : reads) {
+    CMemFile f;
+    EXPECT_EQ(r.load(&f), r.ok) << r.what;
+    EXPECT_EQ(Content(f), r.content) << r.what;
+  }
+  ASSERT_TRUE(goxRcDoResetSysFileByName("page1.goxp"));
+  CMemFile again;
+  ASSERT_TRUE(goxRcLoadFile("Page1.goxp", &again));
+  EXPECT_EQ(Content(again), "<Page FileDate=\"1\"/>");
+
+  goxRcSaveSysFile("Layout1.xml", "x", 1);
+  goxRcSaveSysFile("Page1.goxp", "y", 1);
+  ASSERT_TRUE(goxRcDoResetSysFileAll());
+  CMemFile none;
+  EXPECT_FALSE(goxRcLoadRWFile("Layout1.xml", &none));
+}
+
+TEST_F(RcStore, TheIndexNamesIdsAndFailuresLeaveTheFileAlone) {
+  CString name;
+  ASSERT_TRUE(goxRcMapIDToFileName(2241, name));
+  EXPECT_EQ(name, "Layout1.xml");
+  EXPECT_FALSE(goxRcMapIDToFileName(9999, name));
+  EXPECT_TRUE(name.IsEmpty());
+  CUIntArray rw;
+  ASSERT_EQ(goxRcGetRWFileArr(rw), 2);
+  EXPECT_EQ(rw[0], 2240u);
+  EXPECT_EQ(rw[1], 2242u);
+
+  CMemFile f;
+  f.Write("keep", 4);
+  EXPECT_FALSE(goxRcLoadFile("Unknown.xml", &f));
+  EXPECT_NE(std::string(goxRcGetLastError().GetString()).find("Unknown.xml"), std::string::npos);
+  EXPECT_FALSE(goxRcLoadSysFile(2242, &f)) << "listed but not shipped";
+  EXPECT_NE(std::string(goxRcGetLastError().GetString()).find("missing"), std::string::npos);
+  EXPECT_EQ(Content(f), "keep");
+  EXPECT_FALSE(goxRcSaveSysFile("", "x", 1));
+
+  goxRcSetSysFolder((dir + "/nothing").c_str());
+  EXPECT_FALSE(goxRcIsLoadFromRC());
+}
+
+}  // namespace
