@@ -94,26 +94,38 @@ void HalpTickSeries::Append(const HalpTick& t) {
   m_size++;
 }
 
-void HalpTickSeries::Decode(const Block& b, Cursor& c) const {
+HalpTick HalpTickSeries::Decode(const Block& b, Cursor& c) const {
   const HalpTick& prev = c.next ? c.tick : b.before;
   const std::vector<uint8_t>& in = b.bytes;
   const uint64_t head = Get(in, c.pos);
-  const int64_t time = prev.Time() + UnZigZag(head >> 4);
-  const int64_t price = prev.price + GetSteps(in, c.pos, TickAt(prev.price));
-  const int64_t bid = prev.bid + GetSteps(in, c.pos, TickAt(prev.bid));
-  const int64_t ask = prev.ask + GetSteps(in, c.pos, TickAt(prev.ask));
-  const int64_t volume = UnZigZag(Get(in, c.pos));
+  const int32_t timeFlags =
+      static_cast<int32_t>((prev.Time() + UnZigZag(head >> 4)) | static_cast<int64_t>((head >> 1) & 7) << 18);
+  const int32_t price = static_cast<int32_t>(prev.price + GetSteps(in, c.pos, TickAt(prev.price)));
+  const int32_t bid = static_cast<int32_t>(prev.bid + GetSteps(in, c.pos, TickAt(prev.bid)));
+  const int32_t ask = static_cast<int32_t>(prev.ask + GetSteps(in, c.pos, TickAt(prev.ask)));
+  const int32_t volume = static_cast<int32_t>(UnZigZag(Get(in, c.pos)));
   const int64_t total = prev.totalVolume + volume + (head & 1 ? UnZigZag(Get(in, c.pos)) : 0);
-  HalpTick& t = c.tick;  // may be prev: everything is read above
-  t.timeFlags = static_cast<int32_t>(time | static_cast<int64_t>((head >> 1) & 7) << 18);
-  t.price = static_cast<int32_t>(price);
-  t.bid = static_cast<int32_t>(bid);
-  t.ask = static_cast<int32_t>(ask);
-  t.volume = static_cast<int32_t>(volume);
-  t.totalVolume = total;
+  // Field by field, never as a whole from memory just written: a wide load of narrow stores
+  // waits for them to reach the cache.
+  HalpTick& k = c.tick;
+  k.timeFlags = timeFlags;
+  k.price = price;
+  k.volume = volume;
+  k.bid = bid;
+  k.ask = ask;
+  k.totalVolume = total;
   c.next++;
+  HalpTick t;
+  t.timeFlags = timeFlags;
+  t.price = price;
+  t.volume = volume;
+  t.bid = bid;
+  t.ask = ask;
+  t.totalVolume = total;
+  return t;
 }
 
+// The deal is returned from the decoding itself, not read back from the cursor just written.
 HalpTick HalpTickSeries::operator[](int i) const {
   if (i == m_size - 1) return m_last;
   const int block = i >> kBlockBits, k = i & (kBlock - 1);
@@ -125,8 +137,11 @@ HalpTick HalpTickSeries::operator[](int i) const {
     c.pos = 0;
   }
   const Block& b = m_blocks[static_cast<size_t>(block)];
-  while (c.next <= k) Decode(b, c);
-  return c.tick;
+  HalpTick t;
+  do {
+    t = Decode(b, c);
+  } while (c.next <= k);
+  return t;
 }
 
 void HalpTickSeries::Clear() {

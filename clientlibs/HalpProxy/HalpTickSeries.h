@@ -69,7 +69,7 @@ class HalpTickSeries {
     HalpTick tick{};
   };
   int64_t TickAt(int64_t price) const;
-  void Decode(const Block& b, Cursor& c) const;
+  HalpTick Decode(const Block& b, Cursor& c) const;
 
   std::vector<QuoteSpreadStep> m_ladder;
   std::vector<Block> m_blocks;
