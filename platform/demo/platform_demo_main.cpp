@@ -422,6 +422,25 @@ void PlayDrag() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      std::printf("usage: platform-demo [--gallery [toolkit]] [--headless] [--screenshot FILE]\n");
+      return 0;
+    }
+    if (std::strcmp(a, "--headless") == 0 || std::strncmp(a, "--screenshot=", 13) == 0) continue;
+    if (std::strcmp(a, "--screenshot") == 0 && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    if (std::strcmp(a, "--gallery") == 0) {
+      if (i + 1 < argc && std::strcmp(argv[i + 1], "toolkit") == 0) ++i;
+      continue;
+    }
+    std::fprintf(stderr, "platform-demo: %s argument %s (platform-demo --help)\n",
+                 std::strcmp(a, "--screenshot") == 0 ? "a file name must follow the" : "unknown", a);
+    return 2;
+  }
   DisplayInit(argc, argv);
   const char* shot = DisplayScreenshotPath();
   for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,66 @@
+// Every program of the tree answers --help on stdout with exit code 0, and refuses an argument it
+// does not know with a reason naming it on stderr and exit code 2, before it opens anything.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+Outcome RunProgram(const std::string& name, std::vector<std::string> args) {
+  const char* bin = std::getenv("GOX_BINARY_DIR");
+  std::string exe = std::string(bin ? bin : ".") + "/bin/" + name;
+  std::string pattern = (std::filesystem::temp_directory_path() / "programs_test_XXXXXX").string();
+  std::string dir = mkdtemp(pattern.data()) ? pattern : std::string(".");
+  Outcome r;
+  pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("DISPLAY");  // a window program that ran by mistake stays headless
+    if (!freopen((dir + "/out").c_str(), "w", stdout) || !freopen((dir + "/err").c_str(), "w", stderr)) _exit(127);
+    std::vector<char*> argv{exe.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  r.out = Slurp(dir + "/out");
+  r.err = Slurp(dir + "/err");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return r;
+}
+
+TEST(Programs, AnswerHelpAndRefuseUnknownArguments) {
+  for (const char* program : {"sim-market", "platform-tour", "platform-demo", "goxui-gallery"}) {
+    SCOPED_TRACE(program);
+    Outcome help = RunProgram(program, {"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: "), std::string::npos) << help.out;
+    Outcome bad = RunProgram(program, {"--no-such-option"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("--no-such-option"), std::string::npos) << bad.err;
+  }
+}
+
+}  // namespace
