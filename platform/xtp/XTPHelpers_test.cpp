@@ -1,0 +1,135 @@
+// The registry manager over the platform registry, and the drawing helpers.
+#include <gtest/gtest.h>
+
+#include "platform/xtp/CXTRegistryManager.h"
+#include "platform/xtp/XTPDrawHelpers.h"
+
+namespace {
+
+class CHelpersApp : public CWinApp {
+ public:
+  CHelpersApp() : CWinApp("XtpHelpers") {}
+};
+
+// A subclass that reads through its own section key, as programs narrow the access rights.
+class CCountingManager : public CXTRegistryManager {
+ public:
+  int opened = 0;
+  using CXTRegistryManager::CXTRegistryManager;
+  HKEY GetSectionKey(LPCTSTR lpszSection) override {
+    ++opened;
+    return CXTRegistryManager::GetSectionKey(lpszSection);
+  }
+};
+
+TEST(RegistryManagerTest, ValuesRoundTripUnderTheApplicationsKeyAndFailuresKeepDefaults) {
+  {
+    CXTRegistryManager none;  // no application: every operation fails
+    DWORD v = 5;
+    EXPECT_FALSE(none.WriteProfileDword("S", "E", 1));
+    EXPECT_FALSE(none.GetProfileDword("S", "E", &v));
+    EXPECT_EQ(v, 5u);
+    EXPECT_STREQ(none.GetProfileString("S", "E", "dflt"), "dflt");
+  }
+  CHelpersApp app;
+  app.SetRegistryKey("XtpTest");
+  CCountingManager reg;
+  EXPECT_TRUE(reg.WriteProfileDword("Settings\\Quote", "Refresh", 300));
+  EXPECT_TRUE(reg.WriteProfileString("Settings\\Quote", "Font", "MingLiU"));
+  BYTE blob[] = {0, 1, 0xFF};
+  EXPECT_TRUE(reg.WriteProfileBinary("Settings\\Quote", "Blob", blob, 3));
+  DWORD v = 0;
+  EXPECT_TRUE(reg.GetProfileDword("Settings\\Quote", "Refresh", &v));
+  EXPECT_EQ(v, 300u);
+  EXPECT_EQ(reg.GetProfileInt("Settings\\Quote", "Refresh", 1), 300u);
+  EXPECT_STREQ(reg.GetProfileString("Settings\\Quote", "Font"), "MingLiU");
+  // A text is not a number: the read fails and keeps the default.
+  v = 9;
+  EXPECT_FALSE(reg.GetProfileDword("Settings\\Quote", "Font", &v));
+  EXPECT_EQ(v, 9u);
+  BYTE* data = nullptr;
+  UINT n = 0;
+  ASSERT_TRUE(reg.GetProfileBinary("Settings\\Quote", "Blob", &data, &n));
+  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(data[2], 0xFF);
+  delete[] data;
+  CStringArray names;
+  CDWordArray types;
+  EXPECT_EQ(reg.EnumValues("Settings\\Quote", &names, &types), 3);
+  EXPECT_EQ(reg.EnumValues("Settings\\Quote", nullptr), 3);
+  EXPECT_EQ(types[0], static_cast<DWORD>(REG_DWORD));
+  CStringArray keys;
+  EXPECT_EQ(reg.EnumKeys("Settings", keys), 1);
+  EXPECT_STREQ(keys[0], "Quote");
+  EXPECT_TRUE(reg.DeleteValue("Settings\\Quote", "Font"));
+  EXPECT_STREQ(reg.GetProfileString("Settings\\Quote", "Font", "gone"), "gone");
+  EXPECT_GT(reg.opened, 10);
+  // The application object sees the same values.
+  EXPECT_EQ(app.GetProfileInt("Settings\\Quote", "Refresh", 0), 300u);
+}
+
+class DrawHelpersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HDC screen = ::GetDC(nullptr);
+    dc_ = ::CreateCompatibleDC(screen);
+    bmp_ = ::CreateCompatibleBitmap(screen, 40, 30);
+    ::ReleaseDC(nullptr, screen);
+    old_ = ::SelectObject(dc_, bmp_);
+    ::PatBlt(dc_, 0, 0, 40, 30, WHITENESS);
+  }
+  void TearDown() override {
+    ::SelectObject(dc_, old_);
+    ::DeleteObject(bmp_);
+    ::DeleteDC(dc_);
+  }
+  HDC dc_;
+  HBITMAP bmp_;
+  HGDIOBJ old_;
+};
+
+TEST_F(DrawHelpersTest, TheBufferReachesTheTargetWhenItGoesUnlessDiscarded) {
+  {
+    CXTPBufferDC buf(dc_, CRect(10, 5, 30, 25));
+    buf.FillSolidRect(12, 7, 4, 4, RGB(255, 0, 0));  // the target's coordinates
+    EXPECT_EQ(::GetPixel(dc_, 13, 8), RGB(255, 255, 255));  // not yet
+    EXPECT_EQ(buf.GetPixel(20, 20), RGB(255, 255, 255));     // starts as the target
+  }
+  EXPECT_EQ(::GetPixel(dc_, 13, 8), RGB(255, 0, 0));
+  {
+    CXTPBufferDC buf(dc_, CRect(0, 0, 40, 30));
+    buf.FillSolidRect(0, 0, 40, 30, RGB(0, 0, 255));
+    buf.Discard();
+  }
+  EXPECT_EQ(::GetPixel(dc_, 1, 1), RGB(255, 255, 255));
+  {
+    CDC* target = CDC::FromHandle(dc_);
+    CXTMemDC mem(target, CRect(0, 0, 5, 5), RGB(0, 128, 0));
+  }
+  EXPECT_EQ(::GetPixel(dc_, 2, 2), RGB(0, 128, 0));
+}
+
+TEST_F(DrawHelpersTest, PensAndBrushesAreRestoredAndGradientsRunBetweenTheirColours) {
+  HGDIOBJ pen = ::GetCurrentObject(dc_, OBJ_PEN);
+  HGDIOBJ brush = ::GetCurrentObject(dc_, OBJ_BRUSH);
+  {
+    CXTPPenDC p(dc_, RGB(1, 2, 3));
+    CXTPBrushDC b(dc_, RGB(4, 5, 6));
+    EXPECT_NE(::GetCurrentObject(dc_, OBJ_PEN), pen);
+    ::MoveToEx(dc_, 0, 0, nullptr);
+    ::LineTo(dc_, 5, 0);
+    EXPECT_EQ(::GetPixel(dc_, 2, 0), RGB(1, 2, 3));
+  }
+  EXPECT_EQ(::GetCurrentObject(dc_, OBJ_PEN), pen);
+  EXPECT_EQ(::GetCurrentObject(dc_, OBJ_BRUSH), brush);
+  CDC* dc = CDC::FromHandle(dc_);
+  CXTPDrawHelpers::GradientFill(dc, CRect(0, 0, 40, 30), RGB(0, 0, 0), RGB(200, 100, 0), FALSE);
+  EXPECT_EQ(::GetPixel(dc_, 20, 0), RGB(0, 0, 0));
+  COLORREF bottom = ::GetPixel(dc_, 20, 29);
+  EXPECT_GT(GetRValue(bottom), 180);
+  EXPECT_EQ(::GetPixel(dc_, 0, 15), ::GetPixel(dc_, 39, 15));  // vertical: rows are even
+  EXPECT_EQ(CXTPDrawHelpers::BlendColors(RGB(200, 0, 100), RGB(0, 200, 0), 0.5), RGB(100, 100, 50));
+  EXPECT_EQ(CXTPClientRect(static_cast<HWND>(nullptr)), CRect(0, 0, 0, 0));
+}
+
+}  // namespace
