@@ -1,0 +1,92 @@
+// The status bar of a frame: a row of panes (texts, or windows of the program) along the
+// frame's bottom. Pane 0 is the message pane: it takes the room the others leave and shows the
+// frame's message text. At idle the frame's command UI sets the panes' texts (by their ids).
+#pragma once
+
+#include <vector>
+
+#include "platform/mfc/afxwin.h"
+
+class CXTPStatusBar;
+
+// The control-bar style of a bar at the frame's bottom (the framework has no control bars).
+#ifndef CBRS_BOTTOM
+#define CBRS_ALIGN_BOTTOM 0x8000L
+#define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | 0x0200L)
+#endif
+
+class CXTPStatusBarPane : public CCmdTarget {
+ public:
+  UINT GetID() const { return m_nID; }
+  CString GetText() const { return m_strText; }
+  void SetText(LPCTSTR lpszText);
+  int GetWidth() const { return m_nWidth; }
+  void SetWidth(int nWidth);
+  BOOL IsVisible() const { return m_bVisible; }
+  void SetVisible(BOOL bVisible);
+  // A window of the program shown in the pane (moved with it).
+  void SetChild(CWnd* pWnd);
+  CWnd* GetChild() const { return m_pChild; }
+  void SetTextColor(COLORREF clr) { m_clrText = clr; }
+  int GetIndex() const;
+  CRect GetRect() const { return m_rcPane; }
+
+ private:
+  friend class CXTPStatusBar;
+  CXTPStatusBar* m_pBar = nullptr;
+  UINT m_nID = 0;
+  CString m_strText;
+  int m_nWidth = 80;
+  BOOL m_bVisible = TRUE;
+  CWnd* m_pChild = nullptr;
+  COLORREF m_clrText = (COLORREF)-1;
+  CRect m_rcPane;
+};
+
+// A window of a pane's kind: it gets the bar as parent when the bar holds it.
+class CXTPStatusBarPaneWnd : public CWnd {
+ public:
+  CXTPStatusBar* GetStatusBar() const;
+};
+
+class CXTPStatusBar : public CWnd {
+ public:
+  CXTPStatusBar();
+  ~CXTPStatusBar() override;
+
+  virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
+  // One pane per id (ID_SEPARATOR, 0, for a pane without an id); texts from the string table.
+  BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
+  CXTPStatusBarPane* AddIndicator(UINT nID, int nIndex = -1);
+  BOOL RemoveIndicator(UINT nID);
+  int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
+  CXTPStatusBarPane* GetPane(int nIndex) const;
+  CXTPStatusBarPane* FindPane(UINT nID) const;
+  int CommandToIndex(UINT nIDFind) const;
+  BOOL SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate = TRUE);
+  CString GetPaneText(int nIndex) const;
+  void SetPaneWidth(int nIndex, int cxWidth);
+  void SetMinHeight(int nHeight) { m_nMinHeight = nHeight; }
+  CFont* GetFont() const { return const_cast<CFont*>(&m_font); }
+  void RecalcLayout();
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPrintClientMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void PostNcDestroy() override {}
+  DECLARE_MESSAGE_MAP()
+  void Draw(CDC* pDC);
+  int Height() const;
+
+  std::vector<CXTPStatusBarPane*> m_panes;
+  CFont m_font;
+  int m_nMinHeight = 20;
+};
