@@ -1,6 +1,6 @@
 // The toolkit page: a frame with command bars (a menu bar, a toolbar with buttons, a market combo
 // and a symbol box), docking panes (watch list and news as tabs on the left, orders at the
-// bottom) and, in its client area, a report control of quote rows grouped by market, with sorting, a check
+// bottom), a status bar, a fill notice (a toast pop-up) and, in its client area, a report control of quote rows grouped by market, with sorting, a check
 // column, coloured changes, a hyperlink and a selected row.
 #include "platform/demo/toolkit_gallery.h"
 
@@ -13,6 +13,8 @@
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPDockingPaneManager.h"
 #include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/xtp/CXTPPopupControl.h"
+#include "platform/xtp/CXTPStatusBar.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
@@ -23,6 +25,8 @@ enum { kCmdOpen = 100, kCmdExit = 101, kCmdRefresh = 110, kCmdBuy = 120, kCmdSel
 
 CXTPReportControl* g_report = nullptr;
 CXTPDockingPaneManager* g_panes = nullptr;
+CXTPStatusBar* g_status = nullptr;
+CXTPPopupControl* g_toast = nullptr;
 std::vector<CWnd*> g_paneWindows;
 
 enum { kPaneWatch = 1, kPaneNews = 2, kPaneOrders = 3 };
@@ -66,7 +70,16 @@ class CToolkitFrame : public CXTPFrameWnd {
     if (r) pane->Attach(r);
     return 1;
   }
+  afx_msg LRESULT OnToastNotify(WPARAM code, LPARAM lParam) {
+    if (code == XTP_PCN_ITEMCLICK && g_toast) g_toast->Close();
+    (void)lParam;
+    return 0;
+  }
   void PostNcDestroy() override {
+    delete g_toast;
+    g_toast = nullptr;
+    delete g_status;
+    g_status = nullptr;
     delete g_panes;
     g_panes = nullptr;
     for (CWnd* w : g_paneWindows) delete w;  // their windows went with the frame's
@@ -89,6 +102,7 @@ BEGIN_MESSAGE_MAP(CToolkitFrame, CXTPFrameWnd)
   ON_COMMAND(kCmdBuy, OnNothing)
   ON_UPDATE_COMMAND_UI(kCmdSell, OnUpdateSell)
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnPaneNotify)
+  ON_MESSAGE(XTPWM_POPUPCONTROL_NOTIFY, OnToastNotify)
 END_MESSAGE_MAP()
 
 CToolkitFrame* g_frame = nullptr;
@@ -150,6 +164,46 @@ void BuildCommandBars() {
   auto* symbol = static_cast<CXTPControlEdit*>(tools->GetControls()->Add(xtpControlEdit, kSymbol));
   symbol->SetWidth(80);
   symbol->SetEditText("2330");
+}
+
+void BuildStatusBar() {
+  g_status = new CXTPStatusBar;
+  if (!g_status->Create(g_frame)) return;
+  const UINT panes[] = {0, 0, 0};
+  g_status->SetIndicators(panes, 3);
+  g_status->SetPaneText(1, ACP("已連線 Connected"));
+  g_status->GetPane(1)->SetTextColor(RGB(0x00, 0x80, 0x30));
+  g_status->SetPaneWidth(1, 120);
+  g_status->SetPaneText(2, "13:30:00");
+  g_status->SetPaneWidth(2, 70);
+}
+
+// A fill notice at the bottom right of the frame, as the session shows order reports.
+void ShowToast() {
+  g_toast = new CXTPPopupControl;
+  const int w = 250, h = 118;
+  g_toast->AddItem(new CXTPPopupItem(CRect(0, 0, w, h), nullptr, RGB(236, 233, 217), RGB(172, 168, 153)));
+  g_toast->AddItem(new CXTPPopupItem(CRect(5, 25, w - 5, h - 5), nullptr, RGB(254, 244, 244), RGB(172, 168, 153)));
+  CXTPPopupItem* caption = g_toast->AddItem(new CXTPPopupItem(CRect(8, 0, w - 30, 25), ACP("成交回報 Fill report")));
+  caption->SetBold(TRUE);
+  CXTPPopupItem* close = g_toast->AddItem(new CXTPPopupItem(CRect(w - 21, 4, w - 5, 20), "x"));
+  close->SetButton();
+  close->SetTextAlignment(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  close->SetID(6702);
+  CXTPPopupItem* body = g_toast->AddItem(new CXTPPopupItem(CRect(12, 32, w - 12, 60), ACP("買進 2330 台積電 2 張 @ 1080.00 全部成交")));
+  body->SetTextColor(RGB(255, 50, 50));
+  body->SetTextAlignment(DT_LEFT | DT_WORDBREAK);
+  body->CalculateHeight();
+  CXTPPopupItem* details = g_toast->AddItem(new CXTPPopupItem(CRect(w - 70, h - 28, w - 10, h - 10), ACP("明細 Details")));
+  details->SetHyperLink();
+  details->SetID(6701);
+  g_toast->SetPopupSize(CSize(w, h));
+  CRect client;
+  g_frame->GetClientRect(&client);
+  g_frame->ClientToScreen(&client);
+  g_toast->SetPopupPos(CPoint(client.right - 12, client.bottom - 150));
+  g_toast->SetShowDelay(0);
+  g_toast->Show(g_frame);
 }
 
 void BuildPanes() {
@@ -219,6 +273,7 @@ HWND CreateToolkitGallery() {
   }
   CToolkitFrame::g_page = g_frame->GetSafeHwnd();
   BuildCommandBars();
+  BuildStatusBar();
   BuildReport();
   BuildPanes();
   g_frame->RecalcLayout();
@@ -226,6 +281,12 @@ HWND CreateToolkitGallery() {
   g_frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
   g_frame->UpdateWindow();
   if (g_report) g_report->SetFocus();
+  // The status bar's first pane is the frame's message: set once the frame's own idle text (posted
+  // at its creation) has been shown.
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  g_frame->SetMessageText(ACP("就緒 Ready"));
+  ShowToast();
   return CToolkitFrame::g_page;
 }
 
@@ -234,6 +295,7 @@ int RunToolkitGallery(const char* shot) {
   if (!page) return 1;
   if (shot) {
     PumpPending();
+
     bool ok = DisplayScreenshot(page, shot) != FALSE;
     if (!ok) std::fprintf(stderr, "platform-demo: cannot write %s\n", shot);
     ::DestroyWindow(page);
