@@ -12,7 +12,7 @@ namespace {
 constexpr int kBoxSize = 13;  // check box and radio button glyphs
 constexpr int kBoxGap = 4;    // between the glyph and the text
 
-struct ButtonData {
+struct ButtonData : ctl::ControlState {
   UINT check = BST_UNCHECKED;
   bool pushed = false;    // drawn pressed (BST_PUSHED)
   bool focused = false;
@@ -420,16 +420,11 @@ bool NotifiesDoubleClick(DWORD style) {
   return (style & BS_NOTIFY) || t == BS_RADIOBUTTON || t == BS_USERBUTTON || t == BS_OWNERDRAW;
 }
 
-LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  ButtonData* d = Data(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcA(h, msg, wp, lp);
+LRESULT ButtonMessage(HWND h, ButtonData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE:
-      ctl::SetState(h, new ButtonData);
       return DefWindowProcA(h, msg, wp, lp);
     case WM_NCDESTROY:
-      ctl::SetState<ButtonData>(h, nullptr);
-      delete d;
       return DefWindowProcA(h, msg, wp, lp);
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers the client area
@@ -560,6 +555,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC ButtonProc = ctl::StateProc<ButtonData, ButtonMessage>;
 
 }  // namespace
 

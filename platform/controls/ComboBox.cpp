@@ -18,7 +18,7 @@ constexpr const char* kComboClass = "ComboBox";
 constexpr int kEditId = 1001;
 constexpr int kListId = 1000;
 
-struct Combo {
+struct Combo : ctl::ControlState {
   HWND hwnd = nullptr;
   DWORD style = 0;
   HWND list = nullptr;
@@ -340,18 +340,13 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProcA(old, hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  Combo* cb = ctl::State<Combo>(hwnd);
-  if (!cb) {
-    if (msg == WM_NCCREATE) {
-      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-      cb = new Combo;
-      cb->hwnd = hwnd;
-      cb->style = static_cast<DWORD>(cs->style);
-      if ((cb->style & 3) == 0) cb->style |= CBS_DROPDOWN;
-      if (cb->style & CBS_OWNERDRAWVARIABLE) cb->style &= ~CBS_OWNERDRAWFIXED;
-      ctl::SetState(hwnd, cb);
-    }
+LRESULT ComboMessage(HWND hwnd, Combo* cb, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+    cb->hwnd = hwnd;
+    cb->style = static_cast<DWORD>(cs->style);
+    if ((cb->style & 3) == 0) cb->style |= CBS_DROPDOWN;
+    if (cb->style & CBS_OWNERDRAWVARIABLE) cb->style &= ~CBS_OWNERDRAWFIXED;
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
   switch (msg) {
@@ -396,9 +391,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_NCDESTROY: {
-      ctl::SetState<Combo>(hwnd, nullptr);
       if (cb->list && IsWindow(cb->list)) DestroyWindow(cb->list);
-      delete cb;
       return DefWindowProcA(hwnd, msg, wp, lp);
     }
     case WM_WINDOWPOSCHANGING: {
@@ -666,6 +659,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
+constexpr WNDPROC ComboProc = ctl::StateProc<Combo, ComboMessage>;
 
 }  // namespace
 

@@ -2,6 +2,11 @@
 
 namespace ctl {
 
+std::atomic<int>& ControlState::LiveStates() {
+  static std::atomic<int> n{0};
+  return n;
+}
+
 ATOM RegisterClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor, HBRUSH background) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof(wc);

@@ -3,6 +3,8 @@
 // and the paint scope that serves WM_PAINT and WM_PRINTCLIENT alike.
 #pragma once
 
+#include <atomic>
+
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -52,6 +54,43 @@ T* State(HWND hwnd) {
 template <class T>
 void SetState(HWND hwnd, T* p) {
   SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(p));
+}
+
+// What every control's state derives from: how many calls of the control's procedure are
+// running on the window, and whether WM_NCDESTROY has come.
+struct ControlState {
+  ControlState() { ++LiveStates(); }
+  ~ControlState() { --LiveStates(); }
+  ControlState(const ControlState&) = delete;
+  ControlState& operator=(const ControlState&) = delete;
+  int calls = 0;
+  bool destroyed = false;
+  // The states not yet freed, of every control in the process.
+  static std::atomic<int>& LiveStates();
+};
+
+// The one window procedure shape of every control: the state T is made before the control
+// sees WM_NCCREATE and taken out of the window word before it sees WM_NCDESTROY (messages sent
+// while it cleans up get DefWindowProc), and it is freed when the last running call on the
+// window returns, so a control destroyed by a handler it called never touches freed state.
+// Handle sees every message from WM_NCCREATE to WM_NCDESTROY with the state; the others go to
+// DefWindowProc.
+template <class T, LRESULT (*Handle)(HWND, T*, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK StateProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  T* d = State<T>(h);
+  if (!d) {
+    if (msg != WM_NCCREATE) return DefWindowProcA(h, msg, wp, lp);
+    d = new T;
+    SetState(h, d);
+  }
+  if (msg == WM_NCDESTROY) {
+    SetState<T>(h, nullptr);
+    d->destroyed = true;
+  }
+  ++d->calls;
+  LRESULT r = Handle(h, d, msg, wp, lp);
+  if (--d->calls == 0 && d->destroyed) delete d;
+  return r;
 }
 
 // Registers a class of the window system with one pointer of window words for the state.

@@ -61,7 +61,7 @@ std::vector<Field> Parse(const std::string& f) {
   return out;
 }
 
-struct Picker {
+struct Picker : ctl::ControlState {
   HWND hwnd = nullptr;
   DWORD style = 0;
   SYSTEMTIME st{};
@@ -332,25 +332,18 @@ void Picker::Paint(HDC hdc) {
   SelectObject(hdc, oldFont);
 }
 
-LRESULT CALLBACK PickerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  Picker* p = ctl::State<Picker>(hwnd);
-  if (!p) {
-    if (msg == WM_NCCREATE) {
-      p = new Picker;
-      p->hwnd = hwnd;
-      p->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
-      GetLocalTime(&p->st);
-      p->st.wMilliseconds = 0;
-      ctl::SetState(hwnd, p);
-      p->SetFormat(nullptr);
-    }
+LRESULT PickerMessage(HWND hwnd, Picker* p, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    p->hwnd = hwnd;
+    p->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
+    GetLocalTime(&p->st);
+    p->st.wMilliseconds = 0;
+    p->SetFormat(nullptr);
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
   switch (msg) {
     case WM_NCDESTROY:
-      ctl::SetState<Picker>(hwnd, nullptr);
       if (p->cal && IsWindow(p->cal)) DestroyWindow(p->cal);
-      delete p;
       return DefWindowProcA(hwnd, msg, wp, lp);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
@@ -517,6 +510,7 @@ LRESULT CALLBACK PickerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
+constexpr WNDPROC PickerProc = ctl::StateProc<Picker, PickerMessage>;
 
 }  // namespace
 

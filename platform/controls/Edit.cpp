@@ -45,7 +45,7 @@ struct UndoRecord {
   std::string removed;
 };
 
-struct EditData {
+struct EditData : ctl::ControlState {
   std::string text;
   int anchor = 0;  // where the selection started
   int caret = 0;   // the moving end of the selection, where the caret is
@@ -1008,14 +1008,10 @@ LRESULT OnScroll(HWND h, EditData* d, UINT msg, WPARAM wp) {
   return 0;
 }
 
-LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  EditData* d = Data(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcA(h, msg, wp, lp);
+LRESULT EditMessage(HWND h, EditData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-      d = new EditData;
-      ctl::SetState(h, d);
       DWORD style = cs->style;
       // Scroll bars imply scrolling in their direction.
       if ((style & ES_MULTILINE) && (style & WS_HSCROLL)) style |= ES_AUTOHSCROLL;
@@ -1032,8 +1028,6 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_NCDESTROY:
-      ctl::SetState<EditData>(h, nullptr);
-      delete d;
       return DefWindowProcA(h, msg, wp, lp);
     case WM_ERASEBKGND:
       return 1;
@@ -1346,6 +1340,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC EditProc = ctl::StateProc<EditData, EditMessage>;
 
 }  // namespace
 

@@ -29,7 +29,7 @@ struct Item {
 
 enum class Drag { None, Track, Press };
 
-struct Header {
+struct Header : ctl::ControlState {
   std::vector<Item> items;
   HFONT font = nullptr;
   HIMAGELIST images = nullptr;
@@ -40,7 +40,6 @@ struct Header {
   bool pressedIn = false;
 };
 
-Header* Data(HWND h) { return ctl::State<Header>(h); }
 DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
 
 int Left(const Header* d, int i) {
@@ -316,16 +315,9 @@ LRESULT Mouse(HWND h, Header* d, UINT msg, WPARAM, LPARAM lp) {
   }
 }
 
-LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  Header* d = Data(h);
-  if (!d) {
-    if (msg == WM_NCCREATE) ctl::SetState(h, new Header);
-    return DefWindowProcA(h, msg, wp, lp);
-  }
+LRESULT HeaderMessage(HWND h, Header* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCDESTROY:
-      delete d;
-      ctl::SetState<Header>(h, nullptr);
       return DefWindowProcA(h, msg, wp, lp);
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wp);
@@ -439,6 +431,7 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default: return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC HeaderProc = ctl::StateProc<Header, HeaderMessage>;
 
 }  // namespace
 

@@ -26,7 +26,7 @@ struct Item {
   bool enabled = true;
 };
 
-struct ListBox {
+struct ListBox : ctl::ControlState {
   HWND hwnd = nullptr;
   DWORD style = 0;
   HWND combo = nullptr;  // set for the drop-down list of a combo box
@@ -578,26 +578,21 @@ void ListBox::ButtonUp(POINT p) {
   Notify(LBN_SELCHANGE);
 }
 
-LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  ListBox* lb = ctl::State<ListBox>(hwnd);
-  if (!lb) {
-    if (msg == WM_NCCREATE) {
-      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-      lb = new ListBox;
-      lb->hwnd = hwnd;
-      lb->style = static_cast<DWORD>(cs->style);
-      char cls[32] = {};
-      GetClassNameA(hwnd, cls, sizeof cls);
-      if (strcasecmp(cls, kComboListClass) == 0) lb->combo = static_cast<HWND>(cs->lpCreateParams);
-      if (lb->style & LBS_OWNERDRAWVARIABLE) lb->style &= ~LBS_OWNERDRAWFIXED;
-      if (lb->style & LBS_MULTIPLESEL) lb->style &= ~LBS_EXTENDEDSEL;
-      ctl::SetState(hwnd, lb);
-      {
-        ctl::ClientDC dc(hwnd, nullptr);
-        if (dc.dc()) lb->itemHeight = std::max(1, ctl::LineHeight(dc.dc()));
-      }
-      lb->redraw = !(lb->style & LBS_NOREDRAW);
+LRESULT ListBoxMessage(HWND hwnd, ListBox* lb, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+    lb->hwnd = hwnd;
+    lb->style = static_cast<DWORD>(cs->style);
+    char cls[32] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (strcasecmp(cls, kComboListClass) == 0) lb->combo = static_cast<HWND>(cs->lpCreateParams);
+    if (lb->style & LBS_OWNERDRAWVARIABLE) lb->style &= ~LBS_OWNERDRAWFIXED;
+    if (lb->style & LBS_MULTIPLESEL) lb->style &= ~LBS_EXTENDEDSEL;
+    {
+      ctl::ClientDC dc(hwnd, nullptr);
+      if (dc.dc()) lb->itemHeight = std::max(1, ctl::LineHeight(dc.dc()));
     }
+    lb->redraw = !(lb->style & LBS_NOREDRAW);
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
   switch (msg) {
@@ -606,9 +601,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       lb->UpdateScroll();
       return 0;
     case WM_NCDESTROY: {
-      ctl::SetState<ListBox>(hwnd, nullptr);
       lb->Reset();
-      delete lb;
       return DefWindowProcA(hwnd, msg, wp, lp);
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -876,6 +869,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
+constexpr WNDPROC ListBoxProc = ctl::StateProc<ListBox, ListBoxMessage>;
 
 ListBox* ListOf(HWND hwnd) {
   if (!IsWindow(hwnd) || GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == 0) return nullptr;

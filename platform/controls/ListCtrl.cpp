@@ -39,7 +39,7 @@ struct Column {
   int image = 0;
 };
 
-struct List {
+struct List : ctl::ControlState {
   std::vector<Item> items;
   std::vector<UINT> ownerStates;  // LVS_OWNERDATA: the states the control keeps itself
   int ownerCount = 0;
@@ -61,7 +61,6 @@ struct List {
   bool keyPending = false;
 };
 
-List* Data(HWND h) { return ctl::State<List>(h); }
 DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
 bool OwnerData(HWND h) { return (StyleOf(h) & LVS_OWNERDATA) != 0; }
 
@@ -1036,16 +1035,9 @@ void CreateHeader(HWND h, List* l) {
   if (l->header) SendMessageA(l->header, WM_SETFONT, reinterpret_cast<WPARAM>(l->font), FALSE);
 }
 
-LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  List* l = Data(h);
-  if (!l) {
-    if (msg == WM_NCCREATE) ctl::SetState(h, new List);
-    return DefWindowProcA(h, msg, wp, lp);
-  }
+LRESULT ListMessage(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCDESTROY:
-      delete l;
-      ctl::SetState<List>(h, nullptr);
       return DefWindowProcA(h, msg, wp, lp);
     case WM_CREATE:
       CreateHeader(h, l);
@@ -1398,6 +1390,7 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default: return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC ListProc = ctl::StateProc<List, ListMessage>;
 
 }  // namespace
 

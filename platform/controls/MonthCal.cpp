@@ -66,7 +66,7 @@ using caldate::Compare;
 using caldate::DaysInMonth;
 using caldate::DayOfWeek;
 
-struct MonthCal {
+struct MonthCal : ctl::ControlState {
   HWND hwnd = nullptr;
   DWORD style = 0;
   SYSTEMTIME sel{};
@@ -179,25 +179,18 @@ void MonthCal::Paint(HDC hdc) {
   SelectObject(hdc, oldFont);
 }
 
-LRESULT CALLBACK MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  MonthCal* mc = ctl::State<MonthCal>(hwnd);
-  if (!mc) {
-    if (msg == WM_NCCREATE) {
-      mc = new MonthCal;
-      mc->hwnd = hwnd;
-      mc->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
-      GetLocalTime(&mc->today);
-      mc->sel = mc->today;
-      mc->viewYear = mc->today.wYear;
-      mc->viewMonth = mc->today.wMonth;
-      ctl::SetState(hwnd, mc);
-    }
+LRESULT MonthCalMessage(HWND hwnd, MonthCal* mc, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    mc->hwnd = hwnd;
+    mc->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
+    GetLocalTime(&mc->today);
+    mc->sel = mc->today;
+    mc->viewYear = mc->today.wYear;
+    mc->viewMonth = mc->today.wMonth;
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
   switch (msg) {
     case WM_NCDESTROY:
-      ctl::SetState<MonthCal>(hwnd, nullptr);
-      delete mc;
       return DefWindowProcA(hwnd, msg, wp, lp);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFONT:
@@ -304,6 +297,7 @@ LRESULT CALLBACK MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
+constexpr WNDPROC MonthCalProc = ctl::StateProc<MonthCal, MonthCalMessage>;
 
 }  // namespace
 

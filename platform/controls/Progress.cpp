@@ -7,7 +7,7 @@
 
 namespace {
 
-struct ProgressData {
+struct ProgressData : ctl::ControlState {
   int low = 0, high = 100;
   int pos = 0;
   int step = 10;
@@ -77,20 +77,15 @@ void Paint(HWND h, HDC hdc) {
   if (d->bar != CLR_DEFAULT) DeleteObject(bar);
 }
 
-LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  ProgressData* d = Data(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcA(h, msg, wp, lp);
+LRESULT ProgressMessage(HWND h, ProgressData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE: {
-      ctl::SetState(h, new ProgressData);
       // The bar always has its thin sunken edge.
       LONG ex = GetWindowLongA(h, GWL_EXSTYLE);
       if (!(ex & WS_EX_STATICEDGE)) SetWindowLongA(h, GWL_EXSTYLE, ex | WS_EX_STATICEDGE);
       return DefWindowProcA(h, msg, wp, lp);
     }
     case WM_NCDESTROY:
-      ctl::SetState<ProgressData>(h, nullptr);
-      delete d;
       return DefWindowProcA(h, msg, wp, lp);
     case WM_ERASEBKGND:
       return 1;
@@ -153,6 +148,7 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC ProgressProc = ctl::StateProc<ProgressData, ProgressMessage>;
 
 }  // namespace
 

@@ -15,7 +15,7 @@ constexpr int kMinThumb = 8;
 enum Part { kNone = -1, kLineUp = SB_LINEUP, kLineDown = SB_LINEDOWN, kPageUp = SB_PAGEUP, kPageDown = SB_PAGEDOWN,
             kThumb = SB_THUMBTRACK };
 
-struct BarData {
+struct BarData : ctl::ControlState {
   int min = 0, max = 0;  // a new control's range is empty, as in Win32
   UINT page = 0;
   int pos = 0;
@@ -252,16 +252,11 @@ void OnTimer(HWND h, BarData* d) {
   if (d->inside && PartAt(h, g, d->last) == d->held) Tell(h, d->held);
 }
 
-LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  BarData* d = Data(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcA(h, msg, wp, lp);
+LRESULT ScrollBarMessage(HWND h, BarData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE:
-      ctl::SetState(h, new BarData);
       return DefWindowProcA(h, msg, wp, lp);
     case WM_NCDESTROY:
-      ctl::SetState<BarData>(h, nullptr);
-      delete d;
       return DefWindowProcA(h, msg, wp, lp);
     case WM_ERASEBKGND:
       return 1;
@@ -363,6 +358,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC ScrollBarProc = ctl::StateProc<BarData, ScrollBarMessage>;
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct StaticData {
+struct StaticData : ctl::ControlState {
   HFONT font = nullptr;
   HANDLE image = nullptr;
   UINT imageType = IMAGE_BITMAP;
@@ -202,12 +202,9 @@ void LoadNamedImage(HWND h, const CREATESTRUCTA* cs) {
   if (image) SetImage(h, t == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, image);
 }
 
-LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  StaticData* d = Data(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcA(h, msg, wp, lp);
+LRESULT StaticMessage(HWND h, StaticData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE: {
-      ctl::SetState(h, new StaticData);
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
       // Picture statics keep no text: their window text names the picture.
       UINT t = cs ? TypeOf(cs->style) : 0;
@@ -222,8 +219,6 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       LoadNamedImage(h, reinterpret_cast<CREATESTRUCTA*>(lp));
       return 0;
     case WM_NCDESTROY:
-      ctl::SetState<StaticData>(h, nullptr);
-      delete d;
       return DefWindowProcA(h, msg, wp, lp);
     case WM_ERASEBKGND:
       return 1;
@@ -274,6 +269,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC StaticProc = ctl::StateProc<StaticData, StaticMessage>;
 
 }  // namespace
 

@@ -22,7 +22,7 @@ struct Tab {
   DWORD state = 0;
 };
 
-struct TabCtrl {
+struct TabCtrl : ctl::ControlState {
   HWND hwnd = nullptr;
   DWORD style = 0;
   DWORD exStyle = 0;
@@ -297,21 +297,14 @@ void ApplyItem(Tab& t, const TCITEMA* it) {
   if (it->mask & TCIF_STATE) t.state = (t.state & ~it->dwStateMask) | (it->dwState & it->dwStateMask);
 }
 
-LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  TabCtrl* tc = ctl::State<TabCtrl>(hwnd);
-  if (!tc) {
-    if (msg == WM_NCCREATE) {
-      tc = new TabCtrl;
-      tc->hwnd = hwnd;
-      tc->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
-      ctl::SetState(hwnd, tc);
-    }
+LRESULT TabMessage(HWND hwnd, TabCtrl* tc, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    tc->hwnd = hwnd;
+    tc->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
   switch (msg) {
     case WM_NCDESTROY:
-      ctl::SetState<TabCtrl>(hwnd, nullptr);
-      delete tc;
       return DefWindowProcA(hwnd, msg, wp, lp);
     case WM_STYLECHANGED:
       if (wp == static_cast<WPARAM>(GWL_STYLE)) tc->style = reinterpret_cast<STYLESTRUCT*>(lp)->styleNew;
@@ -559,6 +552,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
+constexpr WNDPROC TabProc = ctl::StateProc<TabCtrl, TabMessage>;
 
 }  // namespace
 

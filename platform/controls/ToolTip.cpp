@@ -44,7 +44,7 @@ struct Subclass {
   HWND tip = nullptr;
 };
 
-struct Tip {
+struct Tip : ctl::ControlState {
   HWND hwnd = nullptr;
   DWORD style = 0;
   std::vector<Tool> tools;
@@ -341,26 +341,19 @@ void SetText(Tool& t, const TOOLINFOA* ti) {
   }
 }
 
-LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  Tip* tp = ctl::State<Tip>(hwnd);
-  if (!tp) {
-    if (msg == WM_NCCREATE) {
-      tp = new Tip;
-      tp->hwnd = hwnd;
-      tp->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
-      tp->SetDelays(TTDT_AUTOMATIC, -1);
-      ctl::SetState(hwnd, tp);
-      // A tip is always a pop-up, topmost, and never in the task bar.
-      SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
-    }
+LRESULT TipMessage(HWND hwnd, Tip* tp, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    tp->hwnd = hwnd;
+    tp->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
+    tp->SetDelays(TTDT_AUTOMATIC, -1);
+    // A tip is always a pop-up, topmost, and never in the task bar.
+    SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
   switch (msg) {
     case WM_NCDESTROY: {
-      ctl::SetState<Tip>(hwnd, nullptr);
       for (const Tool& t : tp->tools)
         if (t.flags & TTF_SUBCLASS) tp->Unsubclass(t);
-      delete tp;
       return DefWindowProcA(hwnd, msg, wp, lp);
     }
     case WM_NCHITTEST: return HTTRANSPARENT;
@@ -554,6 +547,7 @@ LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
+constexpr WNDPROC TipProc = ctl::StateProc<Tip, TipMessage>;
 
 }  // namespace
 

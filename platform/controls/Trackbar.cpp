@@ -18,7 +18,7 @@ constexpr int kMargin = 8;       // from the ends of the window to the channel's
 constexpr int kChannel = 4;      // thickness of the channel
 constexpr int kTicLen = 3;
 
-struct TrackData {
+struct TrackData : ctl::ControlState {
   int min = 0, max = 100;
   int pos = 0;
   int line = 1;
@@ -263,19 +263,14 @@ void OnKey(HWND h, TrackData* d, UINT vk) {
   if (MoveTo(h, d, target)) Tell(h, code);
 }
 
-LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  TrackData* d = Data(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcA(h, msg, wp, lp);
+LRESULT TrackbarMessage(HWND h, TrackData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE:
-      ctl::SetState(h, new TrackData);
       return DefWindowProcA(h, msg, wp, lp);
     case WM_CREATE:
       RebuildTics(h, d);
       return 0;
     case WM_NCDESTROY:
-      ctl::SetState<TrackData>(h, nullptr);
-      delete d;
       return DefWindowProcA(h, msg, wp, lp);
     case WM_ERASEBKGND:
       return 1;
@@ -435,6 +430,7 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC TrackbarProc = ctl::StateProc<TrackData, TrackbarMessage>;
 
 }  // namespace
 

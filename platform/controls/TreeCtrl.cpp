@@ -39,7 +39,7 @@ struct Node {
   Node* prev = nullptr;
 };
 
-struct Tree {
+struct Tree : ctl::ControlState {
   Node root;
   std::unordered_set<Node*> live;
   Node* caret = nullptr;
@@ -1061,22 +1061,12 @@ LRESULT Mouse(HWND h, Tree* t, UINT msg, LPARAM lp) {
   }
 }
 
-LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  Tree* t = Data(h);
-  if (!t) {
-    if (msg == WM_NCCREATE) {
-      ctl::SetState(h, new Tree);
-      return DefWindowProcA(h, msg, wp, lp);
-    }
-    return DefWindowProcA(h, msg, wp, lp);
-  }
+LRESULT TreeMessage(HWND h, Tree* t, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCDESTROY: {
       // Items left without their notification (the parent is gone by now) are freed here.
       std::vector<Node*> all(t->live.begin(), t->live.end());
       for (Node* n : all) delete n;
-      delete t;
-      ctl::SetState<Tree>(h, nullptr);
       return DefWindowProcA(h, msg, wp, lp);
     }
     case WM_DESTROY:
@@ -1331,6 +1321,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default: return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC TreeProc = ctl::StateProc<Tree, TreeMessage>;
 
 }  // namespace
 

@@ -22,7 +22,7 @@ constexpr const char* kBuddyProp = "GoxUpDownBuddyHook";
 
 enum Arrow { kNoArrow = 0, kUp = 1, kDown = 2 };
 
-struct UpDownData {
+struct UpDownData : ctl::ControlState {
   int min = 100, max = 0;
   int pos = 0;
   int base = 10;
@@ -272,12 +272,9 @@ void Paint(HWND h, HDC hdc) {
                    (horz ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) | (downPressed ? DFCS_PUSHED : 0) | (off ? DFCS_INACTIVE : 0));
 }
 
-LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  UpDownData* d = Data(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcA(h, msg, wp, lp);
+LRESULT UpDownMessage(HWND h, UpDownData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE:
-      ctl::SetState(h, new UpDownData);
       return DefWindowProcA(h, msg, wp, lp);
     case WM_CREATE:
       // The automatic buddy is the window before this one in the z-order. The window system
@@ -294,8 +291,6 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       d->buddy = nullptr;
       return 0;
     case WM_NCDESTROY:
-      ctl::SetState<UpDownData>(h, nullptr);
-      delete d;
       return DefWindowProcA(h, msg, wp, lp);
     case WM_ERASEBKGND:
       return 1;
@@ -419,6 +414,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(h, msg, wp, lp);
   }
 }
+constexpr WNDPROC UpDownProc = ctl::StateProc<UpDownData, UpDownMessage>;
 
 }  // namespace
 

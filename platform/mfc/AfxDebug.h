@@ -3,7 +3,7 @@
 // Assertions are active only in debug builds (_DEBUG or GOX_ASSERTS defined); in other builds
 // ASSERT's expression is type-checked but never evaluated, exactly as the framework's release
 // build does, and VERIFY still evaluates its expression. A failed assertion prints the file and
-// line on stderr and aborts, which is what a debugger-less run of the original would come to.
+// line on stderr and aborts, which is what a run without a debugger comes to on Windows.
 #pragma once
 #include "platform/mfc/AfxDefs.h"
 

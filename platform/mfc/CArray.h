@@ -7,7 +7,7 @@
 //     step bounded to 4..1024 elements;
 //   - RemoveAt shifts the following elements down, InsertAt shifts them up;
 //   - an index out of range is a programming error: it asserts in debug builds and throws
-//     CInvalidArgException* otherwise (as the later framework does), never reading or writing
+//     CInvalidArgException* otherwise (as newer versions of MFC do), never reading or writing
 //     outside the array.
 // Elements that are not trivially copyable are moved with their own constructors when the
 // storage moves (the framework moved bytes, which our strings do not allow).

@@ -1,4 +1,4 @@
-// The framework's exceptions. As in the original framework they are thrown as pointers to
+// The framework's exceptions. As in MFC they are thrown as pointers to
 // objects (throw new CFileException(...)); the catcher calls Delete(), which frees objects made
 // on the heap and leaves the static ones alone.
 //
@@ -49,8 +49,8 @@ class CNotSupportedException : public CException {
   BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
 };
 
-// Thrown by the collections for an index out of range, as the later framework does (the
-// original framework only asserted and then read or wrote outside the array).
+// Thrown by the collections for an index out of range, as newer versions of MFC do (older ones
+// only asserted and then read or wrote outside the array).
 class CInvalidArgException : public CException {
   DECLARE_DYNAMIC(CInvalidArgException)
  public:

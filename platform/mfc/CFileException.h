@@ -32,7 +32,7 @@ class CFileException : public CException {
   static int PASCAL OsErrorToException(LONG lOsError);
   static int PASCAL ErrnoToException(int nErrno);
 
-  // Throw a CFileException* for the error. Unlike the original framework, which silently
+  // Throw a CFileException* for the error. Unlike MFC, which silently
   // returned for error 0, a call always throws (error 0 gives genericException): the callers
   // only come here after a failure.
   [[noreturn]] static void PASCAL ThrowOsError(LONG lOsError, LPCTSTR lpszFileName = nullptr);

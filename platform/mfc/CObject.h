@@ -71,7 +71,7 @@ class CObject {
   CObject() = default;
 
  private:
-  // Objects of the framework are not copied by default, as in the original framework.
+  // Objects of the framework are not copied by default, as in MFC.
   CObject(const CObject&) = delete;
   CObject& operator=(const CObject&) = delete;
 

@@ -7,7 +7,7 @@
 // edit) and ends the exchange through Fail(), which throws a CUserException that UpdateData
 // catches: UpdateData then answers FALSE and the members read so far keep their new values.
 //
-// Numbers are read as the original does: blanks before and after are allowed, nothing else; a
+// Numbers are read as MFC reads them: blanks before and after are allowed, nothing else; a
 // value that does not fit its type is refused rather than cut down. Texts are code-page bytes;
 // lengths count bytes.
 #pragma once

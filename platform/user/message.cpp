@@ -13,10 +13,16 @@ namespace {
 
 // ---- Hooks ----------------------------------------------------------------------------------
 
+// A hook lives while it is installed or a call is running it: UnhookWindowsHookEx takes it out
+// of the chain, and the last call to leave frees it. Handles are numbers never given twice, so a
+// stale handle can never name a hook installed after it.
 struct Hook {
   int id;
   HOOKPROC proc;
   DWORD tid;  // 0: every thread
+  uintptr_t handle;
+  int calls = 0;         // calls running the procedure, guarded by the table's lock
+  bool removed = false;  // unhooked: freed when the last call leaves
 };
 
 constexpr int kHookKinds = 16;
@@ -26,6 +32,8 @@ struct HookTable {
   std::mutex m;
   std::vector<Hook*> chain;  // most recently installed first
   std::atomic<int> count[kHookKinds] = {};
+  uintptr_t nextHandle = 1;
+  size_t live = 0;  // hooks not yet freed: installed, or unhooked with a call still running
 };
 
 HookTable& Hooks() {
@@ -38,23 +46,43 @@ bool ValidHookKind(int id) {
          id == WH_CALLWNDPROCRET;
 }
 
-// The first hook of kind `id` that applies to the calling thread, after `after` (NULL: from the
-// start of the chain).
-Hook* NextHook(int id, Hook* after) {
-  HookTable& t = Hooks();
-  std::lock_guard<std::mutex> lk(t.m);
+// Position of the installed hook with this handle in the chain; chain.size() when none.
+size_t FindHook(const HookTable& t, uintptr_t handle) {
+  for (size_t i = 0; i < t.chain.size(); ++i)
+    if (t.chain[i]->handle == handle) return i;
+  return t.chain.size();
+}
+
+// The first hook of kind `id` that applies to the calling thread, from position `from` of the
+// chain, with a call counted on it (ReleaseHook ends the call). NULL when there is none.
+Hook* AcquireHook(HookTable& t, int id, size_t from) {
   DWORD tid = GetCurrentThreadId();
-  size_t i = 0;
-  if (after) {
-    auto it = std::find(t.chain.begin(), t.chain.end(), after);
-    if (it == t.chain.end()) return nullptr;
-    i = static_cast<size_t>(it - t.chain.begin()) + 1;
-  }
-  for (; i < t.chain.size(); ++i) {
+  for (size_t i = from; i < t.chain.size(); ++i) {
     Hook* h = t.chain[i];
-    if (h->id == id && (h->tid == 0 || h->tid == tid)) return h;
+    if (h->id == id && (h->tid == 0 || h->tid == tid)) {
+      ++h->calls;
+      return h;
+    }
   }
   return nullptr;
+}
+
+void ReleaseHook(Hook* h) {
+  HookTable& t = Hooks();
+  std::lock_guard<std::mutex> lk(t.m);
+  if (--h->calls == 0 && h->removed) {
+    delete h;
+    --t.live;
+  }
+}
+
+// Runs the hook's procedure with a call counted on it.
+LRESULT RunHook(Hook* h, int code, WPARAM wp, LPARAM lp) {
+  struct Leave {
+    Hook* h;
+    ~Leave() { ReleaseHook(h); }
+  } leave{h};
+  return h->proc(code, wp, lp);
 }
 
 // ---- Filters --------------------------------------------------------------------------------
@@ -400,9 +428,19 @@ bool HookInstalled(int id) {
 }
 
 LRESULT CallHooks(int id, int code, WPARAM wp, LPARAM lp) {
-  Hook* h = NextHook(id, nullptr);
-  if (!h) return 0;
-  return h->proc(code, wp, lp);
+  HookTable& t = Hooks();
+  Hook* h;
+  {
+    std::lock_guard<std::mutex> lk(t.m);
+    h = AcquireHook(t, id, 0);
+  }
+  return h ? RunHook(h, code, wp, lp) : 0;
+}
+
+size_t UserLiveHookCount() {
+  HookTable& t = Hooks();
+  std::lock_guard<std::mutex> lk(t.m);
+  return t.live;
 }
 
 LRESULT CallWndProcHooked(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool fromOtherThread) {
@@ -831,42 +869,45 @@ HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThrea
     return nullptr;
   }
   HookTable& t = Hooks();
-  auto* h = new Hook{idHook, lpfn, dwThreadId};
   std::lock_guard<std::mutex> lk(t.m);
+  auto* h = new Hook{idHook, lpfn, dwThreadId, t.nextHandle++};
   t.chain.insert(t.chain.begin(), h);
   t.count[HookSlot(idHook)]++;
-  return reinterpret_cast<HHOOK>(h);
+  ++t.live;
+  return reinterpret_cast<HHOOK>(h->handle);
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hhk) {
   HookTable& t = Hooks();
   std::lock_guard<std::mutex> lk(t.m);
-  auto it = std::find(t.chain.begin(), t.chain.end(), reinterpret_cast<Hook*>(hhk));
-  if (it == t.chain.end()) {
+  size_t i = FindHook(t, reinterpret_cast<uintptr_t>(hhk));
+  if (i == t.chain.size()) {
     SetLastError(ERROR_INVALID_HOOK_HANDLE);
     return FALSE;
   }
-  Hook* h = *it;
+  Hook* h = t.chain[i];
   t.count[HookSlot(h->id)]--;
-  t.chain.erase(it);
-  // Freed later than this: a hook procedure that unhooks itself may still call CallNextHookEx
-  // with its handle, which then finds nothing and ends the chain.
-  static std::vector<std::unique_ptr<Hook>>* graveyard = new std::vector<std::unique_ptr<Hook>>;
-  graveyard->emplace_back(h);
+  t.chain.erase(t.chain.begin() + static_cast<ptrdiff_t>(i));
+  // A procedure running now (it may be the one unhooking itself) keeps the hook until it
+  // returns; its CallNextHookEx then finds the handle gone and ends the chain.
+  h->removed = true;
+  if (h->calls == 0) {
+    delete h;
+    --t.live;
+  }
   return TRUE;
 }
 
 LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam) {
-  Hook* cur = reinterpret_cast<Hook*>(hhk);
-  int id;
+  HookTable& t = Hooks();
+  Hook* next;
   {
-    HookTable& t = Hooks();
     std::lock_guard<std::mutex> lk(t.m);
-    if (std::find(t.chain.begin(), t.chain.end(), cur) == t.chain.end()) return 0;
-    id = cur->id;
+    size_t i = FindHook(t, reinterpret_cast<uintptr_t>(hhk));
+    if (i == t.chain.size()) return 0;
+    next = AcquireHook(t, t.chain[i]->id, i + 1);
   }
-  Hook* next = NextHook(id, cur);
-  return next ? next->proc(nCode, wParam, lParam) : 0;
+  return next ? RunHook(next, nCode, wParam, lParam) : 0;
 }
 
 BOOL CallMsgFilterA(LPMSG lpMsg, int nCode) {

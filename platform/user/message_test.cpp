@@ -5,10 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <thread>
 
 #include "platform/user/user.h"
 #include "platform/user/user_testutil.h"
+#include "platform/user/userinternal.h"
 #include "platform/win32/kernel.h"
 
 using namespace usertest;
@@ -326,4 +328,98 @@ TEST_F(MessageTest, CallWndProcRetHookSeesSentMessagesOnly) {
   SendMessageA(w, WM_USER + 3, 0, 0);
   EXPECT_EQ(hooked, (std::vector<UINT>{WM_USER + 1 + 1000}));
   EXPECT_FALSE(UnhookWindowsHookEx(g_hook));
+}
+
+// ---- Hook lifetime: a hook is freed when it is unhooked and no call is running it ----------
+
+namespace {
+struct HookRun {
+  std::vector<int> order;  // which hooks ran, by their number
+  HHOOK self = nullptr;    // the hook that unhooks itself
+  size_t liveInside = 0;   // live hooks seen from inside the self-unhooking call
+  LRESULT nextAfterUnhook = -1;
+};
+HookRun* g_run;
+LRESULT CALLBACK FirstHook(int code, WPARAM wp, LPARAM lp) {
+  g_run->order.push_back(1);
+  return 0;
+}
+LRESULT CALLBACK SelfUnhookingHook(int code, WPARAM wp, LPARAM lp) {
+  g_run->order.push_back(2);
+  EXPECT_TRUE(UnhookWindowsHookEx(g_run->self));
+  g_run->liveInside = user::UserLiveHookCount();
+  // Its own handle is gone from the chain: the rest of the chain is not reached.
+  g_run->nextAfterUnhook = CallNextHookEx(g_run->self, code, wp, lp);
+  return 1;
+}
+}  // namespace
+
+TEST_F(MessageTest, UnhookedHooksAreFreedAndTheirHandlesNeverNameAnother) {
+  const size_t base = user::UserLiveHookCount();
+  std::vector<HHOOK> hooks;
+  for (int i = 0; i < 3; ++i) hooks.push_back(SetWindowsHookExA(WH_MSGFILTER, FirstHook, nullptr, GetCurrentThreadId()));
+  EXPECT_EQ(user::UserLiveHookCount(), base + 3);
+  for (HHOOK h : hooks) EXPECT_TRUE(UnhookWindowsHookEx(h));
+  EXPECT_EQ(user::UserLiveHookCount(), base);
+
+  // A stale handle is refused, even once a new hook is installed in its place.
+  HHOOK fresh = SetWindowsHookExA(WH_MSGFILTER, FirstHook, nullptr, GetCurrentThreadId());
+  SetLastError(0);
+  EXPECT_FALSE(UnhookWindowsHookEx(hooks[0]));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_HANDLE));
+  HookRun run;
+  g_run = &run;
+  MSG m = {};
+  CallMsgFilterA(&m, MSGF_DIALOGBOX);
+  EXPECT_EQ(run.order, (std::vector<int>{1})) << "the new hook is still installed";
+  EXPECT_TRUE(UnhookWindowsHookEx(fresh));
+  EXPECT_EQ(user::UserLiveHookCount(), base);
+}
+
+TEST_F(MessageTest, AHookThatUnhooksItselfIsFreedWhenItsCallReturns) {
+  const size_t base = user::UserLiveHookCount();
+  HookRun run;
+  g_run = &run;
+  HHOOK first = SetWindowsHookExA(WH_MSGFILTER, FirstHook, nullptr, GetCurrentThreadId());
+  run.self = SetWindowsHookExA(WH_MSGFILTER, SelfUnhookingHook, nullptr, GetCurrentThreadId());
+  MSG m = {};
+  EXPECT_TRUE(CallMsgFilterA(&m, MSGF_DIALOGBOX));
+  EXPECT_EQ(run.order, (std::vector<int>{2}));
+  EXPECT_EQ(run.liveInside, base + 2) << "kept while its own call runs";
+  EXPECT_EQ(run.nextAfterUnhook, 0);
+  EXPECT_EQ(user::UserLiveHookCount(), base + 1) << "freed once the call returned";
+  EXPECT_TRUE(UnhookWindowsHookEx(first));
+  EXPECT_EQ(user::UserLiveHookCount(), base);
+}
+
+namespace {
+std::promise<void>* g_entered;
+std::shared_future<void>* g_mayLeave;
+LRESULT CALLBACK WaitingHook(int code, WPARAM wp, LPARAM lp) {
+  g_entered->set_value();
+  g_mayLeave->wait();
+  return 7;
+}
+}  // namespace
+
+TEST_F(MessageTest, AHookUnhookedByAnotherThreadWhileRunningIsFreedAfterTheCall) {
+  const size_t base = user::UserLiveHookCount();
+  std::promise<void> entered, leave;
+  std::shared_future<void> mayLeave = leave.get_future().share();
+  g_entered = &entered;
+  g_mayLeave = &mayLeave;
+  HHOOK h = SetWindowsHookExA(WH_MSGFILTER, WaitingHook, nullptr, 0);  // every thread
+  ASSERT_TRUE(h);
+  BOOL answer = FALSE;
+  std::thread caller([&] {
+    MSG m = {};
+    answer = CallMsgFilterA(&m, MSGF_DIALOGBOX);
+  });
+  entered.get_future().wait();
+  EXPECT_TRUE(UnhookWindowsHookEx(h));
+  EXPECT_EQ(user::UserLiveHookCount(), base + 1) << "the running call keeps it";
+  leave.set_value();
+  caller.join();
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(user::UserLiveHookCount(), base);
 }

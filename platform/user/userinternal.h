@@ -34,6 +34,8 @@ WndClass* FindClass(LPCSTR name);  // lock held
 // message.cpp
 bool HookInstalled(int id);
 LRESULT CallHooks(int id, int code, WPARAM wp, LPARAM lp);
+// Hooks not yet freed: installed ones, and unhooked ones whose procedure is still running.
+size_t UserLiveHookCount();
 LRESULT CallWndProcHooked(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool fromOtherThread);
 void ProcessInbox(ThreadQueue* me);
 bool PostToQueue(ThreadQueue* q, const MSG& m);

@@ -1,5 +1,5 @@
 // The pages the double answers on its own, one handler per page name (without ".aspx"). Tests
-// put scripts and fixed answers in front of these; a later ledger adds the account pages here.
+// put scripts and fixed answers in front of these; the ledger adds the account pages here.
 #pragma once
 
 #include <functional>

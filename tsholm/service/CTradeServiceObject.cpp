@@ -57,7 +57,7 @@ void ReadIntKey(const MSXML2::IXMLDOMNode& root, const char* key, int* member, b
 }
 
 std::string LogFolder() {
-  // The program folder of the original is the per-user data root here; the logs live in its
+  // What is the program folder on Windows is the per-user data root here; the logs live in its
   // "Log" folder, as they lived beside the library's folder.
   return WinPathFromPosix(GetDataRoot()) + "\\Log";
 }

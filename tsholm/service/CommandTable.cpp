@@ -210,7 +210,7 @@ int Create(int market, int command, TSHandlerList& list) {
 std::unique_ptr<CXMLParser> CreatePageHandler(const char* handlerName, int flag) {
   if (!handlerName) return nullptr;
   if (std::strcmp(handlerName, "CXMLParser_AnyPage") == 0) return std::make_unique<CXMLParser_AnyPage>();
-  // Null for a futures, foreign or cross-market order page: not built yet.
+  // Null for a futures, foreign or cross-market order page: those pages are not built.
   return CreateStockPage(handlerName, flag);
 }
 

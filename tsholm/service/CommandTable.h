@@ -3,8 +3,8 @@
 //
 // Markets 1, 2 and 3 are gated by bit 0 of the market-support flags (markets 2 and 3), market 4
 // by any of bits 1-3, market 5 by bit 4; markets 1 and 6 are always admitted. The handlers of
-// the futures, foreign and cross-market order pages are named here but not built yet: their
-// commands answer "no handler" until they are.
+// the futures, foreign and cross-market order pages are named here but not built: their
+// commands answer "no handler".
 #pragma once
 
 #include <memory>
