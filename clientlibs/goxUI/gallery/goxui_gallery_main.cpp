@@ -1,6 +1,6 @@
 // goxui-gallery: one window that shows the user-interface library's controls: a split window
-// of three areas (drag the bars), a spin box, icon and two-state buttons, and a colour swatch
-// whose pop-up opens at start.
+// of three areas (drag the bars; the third shows an HTML page), a spin box, icon and two-state
+// buttons, and a colour swatch whose pop-up opens at start.
 //
 //   goxui-gallery [--headless] [--screenshot FILE]
 //
@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <cstdlib>
+#include <string>
+
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxSplitWnd.h"
@@ -20,14 +24,40 @@ namespace {
 
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-// An area of the split window: its colour and name come with its creation value.
+// The page the third area shows: text, a table, a picture and a link.
+std::string GalleryPage() {
+  return std::string("<html><head><title>goxUI</title></head><body style=\"margin:6px;font-size:13px\">") +
+         "<b>CGoxHtmlCtrl</b><p style=\"margin:4px 0\">" + ACP("台積電 2330 報價") + "</p>" +
+         "<table style=\"border-spacing:0;border:1px solid #808080\">"
+         "<tr style=\"background:#dde6f5\"><th style=\"padding:2px 8px\">" + ACP("代號") + "</th><th style=\"padding:2px 8px\">" +
+         ACP("成交") + "</th><th style=\"padding:2px 8px\">" + ACP("漲跌") + "</th></tr>"
+         "<tr><td style=\"padding:2px 8px\">2330</td><td style=\"padding:2px 8px;color:#c00000\">1085</td>"
+         "<td style=\"padding:2px 8px;color:#c00000\">+15</td></tr>"
+         "<tr><td style=\"padding:2px 8px\">2317</td><td style=\"padding:2px 8px;color:#008000\">203.5</td>"
+         "<td style=\"padding:2px 8px;color:#008000\">-1.5</td></tr></table>"
+         "<p style=\"margin:6px 0\"><img src=\"bitmaps/55.png\"> <a href=\"detail.html\">" + ACP("更多資訊") + "</a></p></body></html>";
+}
+
+// An area of the split window: its colour and name come with its creation value; the third
+// holds the HTML page.
 class CGalleryPane : public CWnd {
   DECLARE_DYNCREATE(CGalleryPane)
  public:
   int m_n = 0;
+  CGoxHtmlCtrl m_html;
   afx_msg int OnCreate(LPCREATESTRUCT cs) {
     m_n = (int)(LONG_PTR)cs->lpCreateParams;
-    return CWnd::OnCreate(cs);
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    if (m_n == 2 && m_html.Create(this, CRect(0, 0, cs->cx, cs->cy), 1)) {
+      const char* src = getenv("GOX_SOURCE_DIR");
+      std::string base = std::string(src && *src ? src : ".") + "/resources/index.html";
+      m_html.SetHtml(GalleryPage().c_str(), base.c_str());
+    }
+    return 0;
+  }
+  afx_msg void OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (m_html.m_hWnd) m_html.MoveWindow(0, 0, cx, cy);
   }
   afx_msg void OnPaint() {
     static const COLORREF colours[] = {RGB(235, 243, 255), RGB(240, 255, 240), RGB(255, 246, 232)};
@@ -46,6 +76,7 @@ class CGalleryPane : public CWnd {
 IMPLEMENT_DYNCREATE(CGalleryPane, CWnd)
 BEGIN_MESSAGE_MAP(CGalleryPane, CWnd)
   ON_WM_CREATE()
+  ON_WM_SIZE()
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
