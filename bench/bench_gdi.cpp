@@ -1,6 +1,7 @@
 // GDI throughput on a 1920x1080 surface: FillRect and BitBlt against a plain memcpy of the
 // surface (counter "vs_memcpy": time of the operation / time of the memcpy), and a typical grid
-// repaint (background, cell rectangles, grid lines, a highlighted row, an XOR cursor).
+// repaint (background, cell rectangles, grid lines, a highlighted row, an XOR cursor), and
+// whole-surface rectangles under binary raster operations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -133,6 +134,37 @@ void BM_GridRepaint(benchmark::State& state) {
   DeleteDC(dc);
 }
 BENCHMARK(BM_GridRepaint);
+
+// A whole-surface rectangle under a binary raster operation: a solid brush with R2_MASKPENNOT
+// (no fast path of its own) and a hatched brush with R2_XORPEN (the pattern's pixel per pixel).
+void Rop2Rect(benchmark::State& state, HBRUSH brush, int rop2) {
+  GdiSurface s(W, H);
+  HDC dc = GdiCreateSurfaceDC(&s);
+  SetROP2(dc, rop2);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    Rectangle(dc, 0, 0, W + 1, H + 1);
+    benchmark::ClobberMemory();
+  }
+  Ratio(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteDC(dc);
+}
+void BM_Rop2Solid(benchmark::State& state) {
+  HBRUSH br = CreateSolidBrush(RGB(30, 60, 90));
+  Rop2Rect(state, br, R2_MASKPENNOT);
+  DeleteObject(br);
+}
+BENCHMARK(BM_Rop2Solid);
+void BM_Rop2Hatched(benchmark::State& state) {
+  HBRUSH br = CreateHatchBrush(HS_DIAGCROSS, RGB(200, 100, 50));
+  Rop2Rect(state, br, R2_XORPEN);
+  DeleteObject(br);
+}
+BENCHMARK(BM_Rop2Hatched);
 
 }  // namespace
 

@@ -363,7 +363,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   } else {
     p.none = false;
   }
-  p.rop2 = rop2;
+  p.SetRop2(rop2);
   RECT r{std::min(a.x, b.x) + dc->originX, std::min(a.y, b.y) + dc->originY, std::max(a.x, b.x) + dc->originX,
          std::max(a.y, b.y) + dc->originY};
   GdiRasterRect(dc, p, r);

@@ -24,11 +24,27 @@ void GdiAttachBitmap(GdiDC* dc, GdiBitmap* bm);
 GdiDC* GdiNewDC(int type, GdiSurface* surface);
 
 // ---------------------------------------------------------------------------------------------
+// A binary raster operation reduced, once, to what it does to each bit: the result is
+// (dst & And(pen)) ^ Xor(pen), where And and Xor are themselves affine in the pen, And(p) =
+// (p & a1) ^ a0 and Xor(p) = (p & x1) ^ x0, each mask all ones or all zeros over the 24 colour
+// bits. Painting then needs no switch on the code per pixel.
+struct GdiRop2Mix {
+  uint32_t a0 = 0, a1 = 0, x0 = 0, x1 = 0xFFFFFFu;  // R2_COPYPEN: the pen
+  static GdiRop2Mix Of(int rop2);
+  uint32_t And(uint32_t pen) const { return (pen & a1) ^ a0; }
+  uint32_t Xor(uint32_t pen) const { return (pen & x1) ^ x0; }
+};
+
 // What a span is painted with: a solid pixel or a brush pattern, mixed with the destination by
-// a binary raster operation.
+// a binary raster operation (set with SetRop2, which reduces it).
 struct GdiPaint {
   bool none = true;       // a null pen or brush: nothing is drawn
   int rop2 = R2_COPYPEN;
+  GdiRop2Mix mix;
+  void SetRop2(int r) {
+    rop2 = r;
+    mix = GdiRop2Mix::Of(r);
+  }
   uint32_t color = 0;     // solid pixel
   const uint32_t* pat = nullptr;  // pattern pixels, patW x patH, row-major
   int patW = 0, patH = 0;

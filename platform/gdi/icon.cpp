@@ -2,19 +2,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/blend.h"
 #include "platform/gdi/gdi_private.h"
 
 namespace {
 
 constexpr int kIconSize = 32;  // SM_CXICON / SM_CYICON of a 96-dpi screen
 
-inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
-  uint32_t ia = 255 - a;
-  uint32_t r = (((s >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * ia + 127) / 255;
-  uint32_t g = (((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 127) / 255;
-  uint32_t b = ((s & 0xFF) * a + (d & 0xFF) * ia + 127) / 255;
-  return (r << 16) | (g << 8) | b;
-}
 
 }  // namespace
 
@@ -49,7 +43,7 @@ void GdiDrawMaskedImage(GdiDC* dc, int dx, int dy, int dw, int dh, const uint32_
             if (a == 255)
               d = GdiDCPixel(dc, GdiPixelToColor(cpx & 0xFFFFFF));
             else if (a)
-              d = dc->mono ? (a >= 128 ? GdiDCPixel(dc, GdiPixelToColor(cpx & 0xFFFFFF)) : d) : Blend(cpx, d, a);
+              d = dc->mono ? (a >= 128 ? GdiDCPixel(dc, GdiPixelToColor(cpx & 0xFFFFFF)) : d) : GdiMixPixel(d, cpx & 0xFFFFFFu, a);
           } else if (!transparent) {
             d = dc->mono ? GdiDCPixel(dc, GdiPixelToColor(cpx & 0xFFFFFF)) : (cpx & 0xFFFFFF);
           }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+
+#include "platform/gdi/blend.h"
 #include "platform/gdi/gdi_private.h"
 
 namespace {
@@ -51,40 +53,15 @@ inline void ForRow(uint32_t* row, int x0, int x1, F f) {
   for (int x = x0; x < x1; ++x) row[x] = f(row[x]) & 0xFFFFFFu;
 }
 
-void SolidRow(uint32_t* row, int x0, int x1, int rop, uint32_t c) {
-  switch (rop) {
-    case R2_COPYPEN:
-      FillPixels(row + x0, x1 - x0, c);
-      return;
-    case R2_BLACK:
-      FillPixels(row + x0, x1 - x0, 0u);
-      return;
-    case R2_WHITE:
-      FillPixels(row + x0, x1 - x0, 0xFFFFFFu);
-      return;
-    case R2_NOP:
-      return;
-    case R2_NOTCOPYPEN:
-      FillPixels(row + x0, x1 - x0, ~c & 0xFFFFFFu);
-      return;
-    case R2_NOT:
-      ForRow(row, x0, x1, [](uint32_t d) { return ~d; });
-      return;
-    case R2_XORPEN:
-      ForRow(row, x0, x1, [c](uint32_t d) { return d ^ c; });
-      return;
-    case R2_NOTXORPEN:
-      ForRow(row, x0, x1, [c](uint32_t d) { return ~(d ^ c); });
-      return;
-    case R2_MASKPEN:
-      ForRow(row, x0, x1, [c](uint32_t d) { return d & c; });
-      return;
-    case R2_MERGEPEN:
-      ForRow(row, x0, x1, [c](uint32_t d) { return d | c; });
-      return;
-    default:
-      ForRow(row, x0, x1, [rop, c](uint32_t d) { return GdiRop2(rop, c, d); });
-      return;
+// A solid row: the operation's (and, xor) pair for this colour, then the cheapest loop for it.
+void SolidRow(uint32_t* row, int x0, int x1, const GdiRop2Mix& mix, uint32_t c) {
+  const uint32_t a = mix.And(c), x = mix.Xor(c);
+  if (a == 0) {
+    FillPixels(row + x0, x1 - x0, x);
+  } else if (a == 0xFFFFFFu && x == 0) {
+    return;  // R2_NOP, or an operation that leaves this colour's destination as it is
+  } else {
+    ForRow(row, x0, x1, [a, x](uint32_t d) { return (d & a) ^ x; });
   }
 }
 
@@ -123,6 +100,19 @@ bool GdiHatchBit(int hatch, int x, int y) {
   }
 }
 
+GdiRop2Mix GdiRop2Mix::Of(int rop2) {
+  // The operation's truth table, read off all-zero and all-one pens and destinations.
+  const uint32_t m = 0xFFFFFFu;
+  const uint32_t f00 = GdiRop2(rop2, 0, 0), f01 = GdiRop2(rop2, 0, m);
+  const uint32_t f10 = GdiRop2(rop2, m, 0), f11 = GdiRop2(rop2, m, m);
+  GdiRop2Mix r;
+  r.x0 = f00;
+  r.x1 = f10 ^ f00;
+  r.a0 = f01 ^ f00;
+  r.a1 = (f11 ^ f10) ^ r.a0;
+  return r;
+}
+
 uint32_t GdiRop2(int rop2, uint32_t p, uint32_t d) {
   uint32_t r;
   switch (rop2) {
@@ -149,7 +139,7 @@ uint32_t GdiRop2(int rop2, uint32_t p, uint32_t d) {
 void GdiSolidPaint(GdiDC* dc, COLORREF color, GdiPaint* out) {
   *out = GdiPaint();
   out->none = false;
-  out->rop2 = dc->st.rop2;
+  out->SetRop2(dc->st.rop2);
   out->color = GdiDCPixel(dc, color);
 }
 
@@ -158,7 +148,7 @@ void GdiBrushPaint(GdiDC* dc, GdiObject* obj, GdiPaint* out) {
   if (!obj) obj = dc->st.brush;
   if (!obj || obj->kind != OBJ_BRUSH) return;
   auto* b = static_cast<GdiBrush*>(obj);
-  out->rop2 = dc->st.rop2;
+  out->SetRop2(dc->st.rop2);
   out->orgX = dc->originX + dc->st.brushOrg.x;
   out->orgY = dc->originY + dc->st.brushOrg.y;
   switch (b->style) {
@@ -193,23 +183,30 @@ void GdiBrushPaint(GdiDC* dc, GdiObject* obj, GdiPaint* out) {
 void GdiPaintRow(uint32_t* row, int y, int x0, int x1, const GdiPaint& p) {
   if (x0 >= x1 || p.none) return;
   if (!p.pat) {
-    SolidRow(row, x0, x1, p.rop2, p.color);
+    SolidRow(row, x0, x1, p.mix, p.color);
     return;
   }
   const uint32_t* prow = p.pat + static_cast<size_t>(Mod(y - p.orgY, p.patH)) * p.patW;
   int px = Mod(x0 - p.orgX, p.patW);
-  for (int x = x0; x < x1; ++x) {
-    uint32_t c = prow[px];
-    if (++px == p.patW) px = 0;
-    if (p.patMono) {
-      if (c) {
-        if (p.skipBg) continue;
-        c = p.bg;
+  if (p.patMono) {
+    // Two colours: their (and, xor) pairs once for the row.
+    const uint32_t fa = p.mix.And(p.fg), fx = p.mix.Xor(p.fg);
+    const uint32_t ba = p.mix.And(p.bg), bx = p.mix.Xor(p.bg);
+    for (int x = x0; x < x1; ++x) {
+      const bool background = prow[px] != 0;
+      if (++px == p.patW) px = 0;
+      if (background) {
+        if (!p.skipBg) row[x] = (row[x] & ba) ^ bx;
       } else {
-        c = p.fg;
+        row[x] = (row[x] & fa) ^ fx;
       }
     }
-    row[x] = p.rop2 == R2_COPYPEN ? c : GdiRop2(p.rop2, c, row[x]);
+    return;
+  }
+  for (int x = x0; x < x1; ++x) {
+    const uint32_t c = prow[px];
+    if (++px == p.patW) px = 0;
+    row[x] = (row[x] & p.mix.And(c)) ^ p.mix.Xor(c);
   }
 }
 
@@ -264,7 +261,6 @@ void GdiRasterRegion(GdiDC* dc, const GdiPaint& p, const GdiRegion& rgn) {
 }
 
 // ---------------------------------------------------------------------------------------------
-
 void GdiBlendMask(HDC hdc, int devX, int devY, const uint8_t* coverage, int w, int h, int pitch, COLORREF color) {
   GdiDC* dc = GdiGetDC(hdc);
   if (!dc || !coverage || w <= 0 || h <= 0) return;
@@ -273,7 +269,7 @@ void GdiBlendMask(HDC hdc, int devX, int devY, const uint8_t* coverage, int w, i
   int sx = devX + dc->originX, sy = devY + dc->originY;
   RECT mr{sx, sy, sx + w, sy + h};
   uint32_t c = GdiDCPixel(dc, color);
-  uint32_t cr = (c >> 16) & 0xFF, cg = (c >> 8) & 0xFF, cb = c & 0xFF;
+  const GdiBlendColor ink(c);
   GdiSurface* s = dc->surface;
   const std::vector<RECT>& rs = clip.Rects();
   for (size_t i = clip.FirstBandAtOrBelow(mr.top); i < rs.size(); ++i) {
@@ -285,24 +281,13 @@ void GdiBlendMask(HDC hdc, int devX, int devY, const uint8_t* coverage, int w, i
     for (int y = t; y < b; ++y) {
       uint32_t* row = s->Row(y);
       const uint8_t* m = coverage + static_cast<ptrdiff_t>(y - sy) * pitch + (l - sx);
-      for (int x = l; x < r; ++x) {
-        uint32_t a = m[x - l];
-        if (a == 0) continue;
-        if (dc->mono) {
-          if (a >= 128) row[x] = c;
-          continue;
-        }
-        if (a == 255) {
-          row[x] = c;
-          continue;
-        }
-        uint32_t d = row[x];
-        uint32_t ia = 255 - a;
-        uint32_t rr = (cr * a + ((d >> 16) & 0xFF) * ia + 127) / 255;
-        uint32_t gg = (cg * a + ((d >> 8) & 0xFF) * ia + 127) / 255;
-        uint32_t bb = (cb * a + (d & 0xFF) * ia + 127) / 255;
-        row[x] = (rr << 16) | (gg << 8) | bb;
+      if (!dc->mono) {
+        GdiBlendCoverage(row + l, m, r - l, ink);
+        continue;
       }
+      // A monochrome bitmap takes the colour where the coverage is at least half.
+      for (int x = l; x < r; ++x)
+        if (m[x - l] >= 128) row[x] = c;
     }
   }
 }

@@ -237,7 +237,7 @@ BOOL InvertRgn(HDC hdc, HRGN hrgn) {
   ToSurface(dc, r->rgn, s);
   GdiPaint p;
   p.none = false;
-  p.rop2 = R2_NOT;
+  p.SetRop2(R2_NOT);
   GdiRasterRegion(dc, p, s);
   return TRUE;
 }

@@ -339,3 +339,49 @@ TEST(Shapes, FrameControlsDrawCheckedStates) {
 }
 
 }  // namespace
+
+TEST(Shapes, BrushFillsMixEveryPixelByTheirRasterOperation) {
+  // Solid and hatched brushes (opaque and transparent) over a destination that differs from
+  // pixel to pixel, against each operation's truth table: bit (pen ? 2 : 0) + (dst ? 1 : 0) of
+  // (rop - 1). A transparent hatch leaves its background pixels alone.
+  auto mix = [](int rop, uint32_t pen, uint32_t dst) {
+    uint32_t r = 0;
+    for (int bit = 0; bit < 24; ++bit) {
+      int pb = (pen >> bit) & 1, db = (dst >> bit) & 1;
+      r |= static_cast<uint32_t>(((rop - 1) >> (pb * 2 + db)) & 1) << bit;
+    }
+    return r;
+  };
+  auto dstAt = [](int x, int y) { return static_cast<uint32_t>(((x * 37) & 0xFF) << 16 | ((y * 53) & 0xFF) << 8 | ((x * y * 29) & 0xFF)); };
+  const uint32_t ink = 0x00F0CC, back = 0x5A1E96;  // pixels of RGB(0x00,0xF0,0xCC), RGB(0x5A,0x1E,0x96)
+  struct Kind {
+    const char* name;
+    bool hatched;
+    int bkMode;
+  } kinds[] = {{"solid", false, OPAQUE}, {"hatch", true, OPAQUE}, {"transparent hatch", true, TRANSPARENT}};
+  for (const Kind& k : kinds) {
+    for (int rop = R2_BLACK; rop <= R2_WHITE; ++rop) {
+      Canvas cv(24, 12);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x) cv.surface.Row(y)[x] = dstAt(x, y);
+      HBRUSH br = k.hatched ? CreateHatchBrush(HS_DIAGCROSS, RGB(0x00, 0xF0, 0xCC)) : CreateSolidBrush(RGB(0x00, 0xF0, 0xCC));
+      SetBkColor(cv.dc, RGB(0x5A, 0x1E, 0x96));
+      SetBkMode(cv.dc, k.bkMode);
+      SelectObject(cv.dc, GetStockObject(NULL_PEN));
+      HGDIOBJ old = SelectObject(cv.dc, br);
+      SetROP2(cv.dc, rop);
+      Rectangle(cv.dc, 0, 0, 25, 13);
+      int wrong = 0;
+      for (int y = 1; y < 11; ++y)
+        for (int x = 1; x < 23; ++x) {
+          bool line = !k.hatched || ((x & 7) == (y & 7)) || ((x & 7) + (y & 7) == 7);
+          uint32_t expect = line ? mix(rop, ink, dstAt(x, y))
+                                 : k.bkMode == TRANSPARENT ? dstAt(x, y) : mix(rop, back, dstAt(x, y));
+          if (cv.At(x, y) != expect && wrong++ == 0) ADD_FAILURE() << k.name << " rop " << rop << " at " << x << "," << y << ": " << std::hex << cv.At(x, y) << " not " << expect;
+        }
+      EXPECT_EQ(wrong, 0) << k.name << " rop " << rop;
+      SelectObject(cv.dc, old);
+      DeleteObject(br);
+    }
+  }
+}

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "platform/gdi/blend.h"
 #include "platform/gdi/text.h"
 #include "platform/win32/codepage.h"
 
@@ -131,61 +129,12 @@ struct BlendTarget {
   bool own;  // blend here; otherwise through GdiBlendMask (monochrome targets)
 };
 
-inline uint32_t Mix(uint32_t d, uint32_t c, uint32_t a) {
-  uint32_t na = 255 - a;
-  uint32_t rb = (c & 0xFF00FF) * a + (d & 0xFF00FF) * na + 0x800080;
-  rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-  uint32_t g = ((c >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na + 0x80;
-  g = ((g + (g >> 8)) >> 8) & 0xFF;
-  return rb | (g << 8);
-}
-
-#if defined(__SSE2__)
-// Four pixels at a time: d + (c - d) * a / 255 per channel, exactly as Mix does.
-inline void Blend4(uint32_t* px, const uint8_t* m, __m128i c16, __m128i c32) {
-  uint32_t a4;
-  std::memcpy(&a4, m, 4);
-  if (a4 == 0) return;
-  if (a4 == 0xFFFFFFFFu) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), c32);
-    return;
-  }
-  __m128i zero = _mm_setzero_si128();
-  __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)a4), zero);  // a0 a1 a2 a3
-  __m128i a2 = _mm_unpacklo_epi16(a16, a16);                          // a0 a0 a1 a1 a2 a2 a3 a3
-  __m128i alo = _mm_unpacklo_epi32(a2, a2), ahi = _mm_unpackhi_epi32(a2, a2);
-  __m128i n255 = _mm_set1_epi16(255), r128 = _mm_set1_epi16(128);
-  __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
-  __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-  __m128i tlo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c16, alo),
-                                            _mm_mullo_epi16(dlo, _mm_sub_epi16(n255, alo))), r128);
-  __m128i thi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c16, ahi),
-                                            _mm_mullo_epi16(dhi, _mm_sub_epi16(n255, ahi))), r128);
-  tlo = _mm_srli_epi16(_mm_add_epi16(tlo, _mm_srli_epi16(tlo, 8)), 8);
-  thi = _mm_srli_epi16(_mm_add_epi16(thi, _mm_srli_epi16(thi, 8)), 8);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(tlo, thi));
-}
-#endif
-
 void BlendBox(const BlendTarget& t, const uint8_t* mask, int pitch, int mx, int my, const RECT& r) {
   // (mx, my): surface position of the mask's top-left pixel.
-#if defined(__SSE2__)
-  __m128i c = _mm_cvtsi32_si128((int)t.pixel);
-  __m128i c16 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(c, c), _mm_setzero_si128());
-  __m128i c32 = _mm_set1_epi32((int)t.pixel);
-#endif
+  const GdiBlendColor ink(t.pixel);
   for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* row = t.surface->Row(y);
     const uint8_t* m = mask + (size_t)(y - my) * pitch + (r.left - mx);
-    int x = r.left;
-#if defined(__SSE2__)
-    for (; x + 4 <= r.right; x += 4, m += 4) Blend4(row + x, m, c16, c32);
-#endif
-    for (; x < r.right; ++x, ++m) {
-      uint32_t a = *m;
-      if (a == 0) continue;
-      row[x] = a == 255 ? t.pixel : Mix(row[x], t.pixel, a);
-    }
+    GdiBlendCoverage(t.surface->Row(y) + r.left, m, r.right - r.left, ink);
   }
 }
 

@@ -91,7 +91,7 @@ void FillSolid(GdiDC* dc, const RECT& surfaceRect, COLORREF c) {
 void FillBrush(GdiDC* dc, GdiObject* b, const RECT& surfaceRect) {
   GdiPaint p;
   GdiBrushPaint(dc, b, &p);
-  p.rop2 = R2_COPYPEN;
+  p.SetRop2(R2_COPYPEN);
   p.skipBg = false;
   GdiRasterRect(dc, p, surfaceRect);
 }
@@ -314,7 +314,7 @@ BOOL InvertRect(HDC hdc, const RECT* rc) {
   if (!dc || !rc) return FALSE;
   GdiPaint p;
   p.none = false;
-  p.rop2 = R2_NOT;
+  p.SetRop2(R2_NOT);
   GdiRasterRect(dc, p, DevRect(dc, *rc));
   return TRUE;
 }
@@ -329,7 +329,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rc) {
   static const uint32_t checker[4] = {0xFFFFFF, 0, 0, 0xFFFFFF};
   GdiPaint p;
   p.none = false;
-  p.rop2 = R2_XORPEN;
+  p.SetRop2(R2_XORPEN);
   p.pat = checker;
   p.patW = p.patH = 2;
   p.orgX = dc->originX;
