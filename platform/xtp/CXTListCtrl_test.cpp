@@ -1,0 +1,96 @@
+// The toolkit's list: sorting by a column's text (by kind), the header's arrow and header clicks,
+// frozen columns that refuse resizing, and the rows' data kept through a sort.
+#include "platform/xtp/CXTListCtrl.h"
+
+#include "platform/controls/controls_testutil.h"
+
+using namespace ctltest;
+
+namespace {
+
+class XTListTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    Make(WC_LISTVIEW, "", LVS_REPORT | WS_TABSTOP, {10, 10, 310, 210}, 1203);
+    ASSERT_TRUE(list_.SubclassDlgItem(1203, CWnd::FromHandle(parent_)));
+    list_.InsertColumn(0, "Code", LVCFMT_LEFT, 80);
+    list_.InsertColumn(1, "Qty", LVCFMT_RIGHT, 60);
+    const char* rows[][2] = {{"2330", "9"}, {"0050", "120"}, {"2317", "15"}};
+    for (int i = 0; i < 3; ++i) {
+      int r = list_.InsertItem(i, rows[i][0]);
+      list_.SetItemText(r, 1, rows[i][1]);
+      list_.SetItemData(r, static_cast<DWORD_PTR>(100 + i));
+    }
+    ASSERT_TRUE(list_.SubclassHeader());
+  }
+  void TearDown() override {
+    list_.GetFlatHeaderCtrl()->UnsubclassWindow();
+    list_.UnsubclassWindow();
+    ControlTest::TearDown();
+  }
+  std::string Codes() {
+    std::string s;
+    for (int i = 0; i < list_.GetItemCount(); ++i) s += std::string(list_.GetItemText(i, 0)) + " ";
+    return s;
+  }
+  CXTListCtrl list_;
+};
+
+TEST_F(XTListTest, SortsByKindShowsTheArrowAndKeepsEachRowsData) {
+  struct Case {
+    int col;
+    BOOL asc;
+    XTSortType type;
+    const char* order;
+  } cases[] = {{0, TRUE, xtSortString, "0050 2317 2330 "},
+               {1, TRUE, xtSortString, "0050 2317 2330 "},  // "120" < "15" < "9" as text
+               {1, TRUE, xtSortInt, "2330 2317 0050 "},
+               {1, FALSE, xtSortDecimal, "0050 2317 2330 "}};
+  for (const Case& c : cases) {
+    list_.SetSortType(c.type);
+    ASSERT_TRUE(list_.SortList(c.col, c.asc));
+    EXPECT_EQ(Codes(), c.order);
+    BOOL asc = FALSE;
+    EXPECT_EQ(list_.GetFlatHeaderCtrl()->GetSortedCol(&asc), c.col);
+    EXPECT_EQ(asc, c.asc);
+    HDITEM hi = {};
+    hi.mask = HDI_FORMAT;
+    list_.GetFlatHeaderCtrl()->GetItem(c.col, &hi);
+    EXPECT_TRUE(hi.fmt & (c.asc ? HDF_SORTUP : HDF_SORTDOWN));
+    hi.mask = HDI_FORMAT;
+    list_.GetFlatHeaderCtrl()->GetItem(1 - c.col, &hi);
+    EXPECT_FALSE(hi.fmt & (HDF_SORTUP | HDF_SORTDOWN));
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::string code = std::string(list_.GetItemText(i, 0));
+    DWORD_PTR want = code == "2330" ? 100 : code == "0050" ? 101 : 102;
+    EXPECT_EQ(list_.GetItemData(i), want) << code;
+  }
+}
+
+TEST_F(XTListTest, HeaderClicksSortAndFrozenColumnsRefuseResizing) {
+  CXTHeaderCtrl* header = list_.GetFlatHeaderCtrl();
+  CRect cell;
+  header->GetItemRect(0, &cell);
+  HWND h = header->GetSafeHwnd();
+  Click(h, cell.CenterPoint().x, cell.CenterPoint().y);
+  EXPECT_EQ(Codes(), "0050 2317 2330 ");
+  Click(h, cell.CenterPoint().x, cell.CenterPoint().y);
+  EXPECT_EQ(Codes(), "2330 2317 0050 ");
+
+  header->FreezeColumn(0);
+  EXPECT_TRUE(header->IsColFrozen(0));
+  int y = cell.CenterPoint().y;
+  Mouse(h, cell.right - 1, y, USER_MOUSE_LDOWN);
+  Mouse(h, cell.right + 40, y, USER_MOUSE_MOVE, 10);
+  Mouse(h, cell.right + 40, y, USER_MOUSE_LUP, 10);
+  EXPECT_EQ(list_.GetColumnWidth(0), 80);
+  header->ThawColumn(0);
+  Mouse(h, cell.right - 1, y, USER_MOUSE_LDOWN);
+  Mouse(h, cell.right + 40, y, USER_MOUSE_MOVE, 10);
+  Mouse(h, cell.right + 40, y, USER_MOUSE_LUP, 10);
+  EXPECT_GT(list_.GetColumnWidth(0), 100);
+}
+
+}  // namespace
