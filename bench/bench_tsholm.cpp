@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -143,6 +145,66 @@ void BM_PlainCurlPostReused(benchmark::State& state) {
   state.counters["requests/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The goal in one figure: tsholm queries and curl POSTs of the same bytes, interleaved so that
+// both see the same machine load; "ratio" is tsholm's mean time over curl's (goal: under 1.10).
+void BM_TsholmAgainstCurl(benchmark::State& state) {
+  Rig& rig = TheRig();
+  if (!rig.ok) {
+    state.SkipWithError("the double or Init failed");
+    return;
+  }
+  CString result;
+  rig.server.ClearRequests();
+  rig.object.ExecutePage(2, 3, &rig.accounts, &rig.ca, nullptr, nullptr, &result, nullptr);
+  auto request = rig.server.LastRequest();
+  if (!request) {
+    state.SkipWithError("no request recorded");
+    return;
+  }
+  curl_slist* headers = nullptr;
+  for (const auto& h : request->headers)
+    if (h.first != "Host" && h.first != "Content-Length") headers = curl_slist_append(headers, (h.first + ": " + h.second).c_str());
+  headers = curl_slist_append(headers, "Expect:");
+  std::string url = rig.server.ServerUrl("query") + "eQueryAll2.aspx";
+  std::string answer;
+  CURL* curl = curl_easy_init();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration inTsholm{}, inCurl{};
+  int n = 0;
+  for (auto _ : state) {
+    Clock::time_point a = Clock::now();
+    if (rig.object.ExecutePage(2, 3, &rig.accounts, &rig.ca, nullptr, nullptr, &result, nullptr) != 1) {
+      state.SkipWithError("query failed");
+      break;
+    }
+    Clock::time_point b = Clock::now();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request->rawBody.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->rawBody.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    answer.clear();
+    if (curl_easy_perform(curl) != CURLE_OK) {
+      state.SkipWithError("curl failed");
+      break;
+    }
+    Clock::time_point c = Clock::now();
+    inTsholm += b - a;
+    inCurl += c - b;
+    if (++n % 1000 == 0) rig.server.ClearRequests();
+  }
+  curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
+  const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double tsholmUs = std::chrono::duration<double, std::micro>(inTsholm).count() / iterations;
+  const double curlUs = std::chrono::duration<double, std::micro>(inCurl).count() / iterations;
+  state.counters["tsholm_us"] = tsholmUs;
+  state.counters["curl_us"] = curlUs;
+  state.counters["ratio"] = curlUs > 0 ? tsholmUs / curlUs : 0;
+  state.counters["goal"] = 1.10;
+}
+
 // Reading the rows of one large answer into the records XML: time per row must stay flat from
 // ten thousand to a million rows (linear in all).
 const TSFieldMapEntry kRowMap[] = {
@@ -209,6 +271,7 @@ void BM_TradeServiceHttpPost(benchmark::State& state) {
 
 BENCHMARK(BM_TsholmQueryRoundTrip)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TradeServiceHttpPost)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TsholmAgainstCurl)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainCurlPostReused)->Iterations(kRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
