@@ -168,7 +168,7 @@ TEST_F(HalpProxyTest, BurstsMergeIntoOneNotificationAndKeepEveryDeal) {
   EXPECT_EQ(500, d->ticks.Size());
   EXPECT_EQ(500, d->snap.tickCount);
   for (int i = 0; i < 500; i++) ASSERT_EQ(32400 + i, d->ticks[i].Time());
-  EXPECT_EQ(500, d->ticks[499].totalVolume);
+  EXPECT_EQ(500, int64_t{d->ticks[499].totalVolume});  // a copy: the member is packed
   CHalpCore::Get().Unref(d);
 }
 

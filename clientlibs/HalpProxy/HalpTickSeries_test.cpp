@@ -33,7 +33,7 @@ void ExpectSame(const HalpTick& a, const HalpTick& b, int i) {
   EXPECT_EQ(a.volume, b.volume) << i;
   EXPECT_EQ(a.bid, b.bid) << i;
   EXPECT_EQ(a.ask, b.ask) << i;
-  EXPECT_EQ(a.totalVolume, b.totalVolume) << i;
+  EXPECT_EQ(int64_t{a.totalVolume}, int64_t{b.totalVolume}) << i;  // copies: the members are packed
 }
 
 // A day of a busy stock: a random walk in ticks around 585.00, a deal every 0-2 seconds, the
