@@ -128,7 +128,7 @@ const TSFieldMapEntry* PositionMap(bool shortForm) {
     map.Extras(0, {"Type", "StockID", "StockName"});
     for (int g = 0; g < 4; ++g) {
       for (int i = 0; i < infos; ++i) {
-        char name[32];
+        char name[48];
         std::snprintf(name, sizeof name, "Qty%dInfo%d", g, i + 1);
         map.Extra(name, layout.group[g] + i);
       }

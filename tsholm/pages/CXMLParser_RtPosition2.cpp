@@ -27,7 +27,7 @@ const TSFieldMapEntry* CXMLParser_RtPosition2::FieldMap() const {
       for (int e = 0; e < 7; ++e) {
         int info = kInfoOfElement[e];
         if (info == 0) continue;
-        char name[32];
+        char name[48];
         std::snprintf(name, sizeof name, "Qty%dInfo%d", g, info);
         if (full) map.Field(name, GroupField(g) + e);
       }
@@ -38,7 +38,7 @@ const TSFieldMapEntry* CXMLParser_RtPosition2::FieldMap() const {
       const int order[4] = {0, 3, 1, 2};  // the short form keeps group 3 after group 0
       for (int g : order) {
         for (int info = 1; info <= 6; ++info) {
-          char name[32];
+          char name[48];
           std::snprintf(name, sizeof name, "Qty%dInfo%d", g, info);
           map.Extra(name, kShortGroup[g] + info - 1);
         }
