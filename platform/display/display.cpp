@@ -17,10 +17,6 @@
 #include "platform/user/user.h"
 #include "platform/win32/kernel.h"
 
-#ifndef ERROR_WRITE_FAULT
-#define ERROR_WRITE_FAULT 29L
-#endif
-
 namespace {
 
 std::unique_ptr<UserBackend> g_backend;

@@ -12,11 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/winerror.h"
 #include "platform/win32/wintypes.h"
-
-#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
-#endif
 
 // Generic texts of the platform layer (button and caption texts of message boxes and dialogs).
 // The program's own ids are its own affair; these stay out of their ranges.
