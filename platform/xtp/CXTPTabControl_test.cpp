@@ -1,0 +1,98 @@
+// The toolkit's tab control: clicks select with the owner's consent, each tab's window shows
+// while selected, tabs at the bottom, a program's click hook, and deleting the selected tab.
+#include "platform/xtp/CXTPTabControl.h"
+
+#include "platform/controls/controls_testutil.h"
+
+using namespace ctltest;
+
+namespace {
+
+class CDesktopTabs : public CXTPTabControl {
+ public:
+  // Tabs without data are not offered.
+  void OnItemClick(CXTPTabManagerItem* pItem) override {
+    if (pItem && pItem->GetData() == 0) return;
+    CXTPTabControl::OnItemClick(pItem);
+  }
+};
+
+class TabControlTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    usertest::SetHook([this](HWND h, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+      if (h != parent_ || m != WM_NOTIFY) return false;
+      UINT code = reinterpret_cast<NMHDR*>(l)->code;
+      codes_.push_back(code);
+      *r = code == TCN_SELCHANGING ? refuse_ : 0;
+      return true;
+    });
+    ASSERT_TRUE(tabs_.Create(WS_VISIBLE, CRect(10, 10, 310, 210), CWnd::FromHandle(parent_), 5061));
+    for (int i = 0; i < 2; ++i)
+      pages_[i] = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, tabs_.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    tabs_.InsertItem(0, " 1 ", pages_[0])->SetData(1);
+    tabs_.InsertItem(1, " 2 ", pages_[1])->SetData(2);
+    tabs_.InsertItem(2, "Trade")->SetData(0);
+  }
+  void TearDown() override {
+    usertest::SetHook(nullptr);
+    tabs_.DestroyWindow();
+    ControlTest::TearDown();
+  }
+  void ClickTab(int i) {
+    CPoint p = tabs_.GetItem(i)->GetRect().CenterPoint();
+    Click(tabs_.GetSafeHwnd(), p.x, p.y);
+  }
+  CDesktopTabs tabs_;
+  HWND pages_[2] = {};
+  std::vector<UINT> codes_;
+  LRESULT refuse_ = 0;
+};
+
+TEST_F(TabControlTest, ClicksSelectWithTheOwnersConsentAndShowTheTabsWindow) {
+  EXPECT_EQ(tabs_.GetCurSel(), 0);
+  EXPECT_TRUE(::IsWindowVisible(pages_[0]));
+  EXPECT_FALSE(::IsWindowVisible(pages_[1]));
+  CRect area = tabs_.GetClientArea();
+  CRect pr;
+  ::GetWindowRect(pages_[0], &pr);
+  tabs_.ScreenToClient(&pr);
+  EXPECT_EQ(pr, area);
+  ClickTab(1);
+  EXPECT_EQ(codes_, (std::vector<UINT>{static_cast<UINT>(TCN_SELCHANGING), static_cast<UINT>(TCN_SELCHANGE)}));
+  EXPECT_EQ(tabs_.GetCurSel(), 1);
+  EXPECT_TRUE(::IsWindowVisible(pages_[1]));
+  EXPECT_FALSE(::IsWindowVisible(pages_[0]));
+  codes_.clear();
+  refuse_ = 1;
+  ClickTab(0);
+  EXPECT_EQ(tabs_.GetCurSel(), 1);
+  EXPECT_EQ(codes_, std::vector<UINT>{static_cast<UINT>(TCN_SELCHANGING)});
+  // The program's hook keeps the tab without data from being selected.
+  refuse_ = 0;
+  codes_.clear();
+  ClickTab(2);
+  EXPECT_EQ(tabs_.GetCurSel(), 1);
+  EXPECT_TRUE(codes_.empty());
+}
+
+TEST_F(TabControlTest, TabsAtTheBottomAndDeletingTheSelectedTab) {
+  tabs_.SetPosition(xtpTabPositionBottom);
+  CRect client;
+  tabs_.GetClientRect(&client);
+  CRect tab = tabs_.GetItem(0)->GetRect();
+  EXPECT_LE(tab.bottom, client.bottom);
+  EXPECT_GT(tab.top, client.bottom - 30);
+  EXPECT_LE(tabs_.GetClientArea().bottom, tab.top);
+  EXPECT_GT(tabs_.GetItem(1)->GetRect().left, tabs_.GetItem(0)->GetRect().right - 1);
+  tabs_.SetCurSel(1);
+  EXPECT_TRUE(tabs_.DeleteItem(1));
+  EXPECT_EQ(tabs_.GetItemCount(), 2);
+  EXPECT_EQ(std::string(tabs_.GetSelectedItem()->GetCaption()), "Trade");
+  EXPECT_FALSE(tabs_.DeleteItem(5));
+  tabs_.DeleteAllItems();
+  EXPECT_EQ(tabs_.GetSelectedItem(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The toolkit's notification-area icon. This desktop offers no notification area to the program,
+// so the icon is kept but not shown: every call succeeds and keeps its state (icon, tooltip,
+// balloon, animation frames), which the program may read back; no tray messages arrive.
+#pragma once
+
+#include <vector>
+
+#include "platform/mfc/afxwin.h"
+
+#define NIIF_NONE 0x00000000
+#define NIIF_INFO 0x00000001
+#define NIIF_WARNING 0x00000002
+#define NIIF_ERROR 0x00000003
+
+class CXTTrayIcon : public CWnd {
+ public:
+  CXTTrayIcon();
+  ~CXTTrayIcon() override;
+
+  // A hidden window for the icon's notifications to pParentWnd; icons by resource id.
+  BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, CWnd* pParentWnd, UINT uIcon, UINT nIDMenu = 0,
+              UINT uDefMenuItemID = 0, bool bDefMenuItemByPos = false);
+  BOOL SetIcon(HICON hIcon);
+  BOOL SetIcon(UINT nIDResource);
+  HICON GetIcon() const { return m_hIcon; }
+  BOOL SetTooltipText(LPCTSTR lpszTipText);
+  CString GetTooltipText() const { return m_strTooltip; }
+  BOOL SetAnimationIcons(const UINT* lpIDArray, int nIDCount);
+  virtual BOOL StartAnimation(UINT uElapse = 500);
+  virtual void StopAnimation();
+  BOOL IsAnimating() const { return m_bAnimating; }
+  // An empty text removes the balloon.
+  BOOL ShowBalloonTip(LPCTSTR lpszInfo = nullptr, LPCTSTR lpszInfoTitle = nullptr, DWORD dwInfoFlags = NIIF_NONE, UINT uTimeout = 10);
+  CString GetBalloonText() const { return m_strBalloon; }
+  BOOL ShowIcon();
+  BOOL HideIcon();
+  BOOL RemoveIcon();
+  BOOL IsIconShown() const { return m_bShown; }
+  void SetCallbackMessage(UINT uNewCallbackMessage) { m_uCallback = uNewCallbackMessage; }
+  CWnd* GetNotificationWnd() const { return m_pNotify; }
+  UINT GetMenuID() const { return m_nIDMenu; }
+
+ protected:
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  void PostNcDestroy() override {}
+  DECLARE_MESSAGE_MAP()
+  HICON LoadIconRes(UINT nID) const;
+
+  HICON m_hIcon = nullptr;
+  HICON m_hIconBeforeAnimation = nullptr;
+  std::vector<HICON> m_frames;
+  size_t m_nFrame = 0;
+  CString m_strTooltip;
+  CString m_strBalloon;
+  CWnd* m_pNotify = nullptr;
+  UINT m_nIDMenu = 0;
+  UINT m_uCallback = 0;
+  BOOL m_bAnimating = FALSE;
+  BOOL m_bShown = FALSE;
+};
