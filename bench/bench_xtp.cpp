@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kRows = 10000, kColumns = 20, kWidth = 1920, kHeight = 1080;
 
+long long g_cells = 0;  // cells asked for their text: what a repaint drew
+
 // The caller's side of virtual mode: one record whose cells are formatted from the row index.
 class QuoteRecord : public CXTPReportRecord {
  public:
@@ -23,6 +25,7 @@ class QuoteRecord : public CXTPReportRecord {
     for (int i = 0; i < kColumns; ++i) AddItem(new CXTPReportRecordItemText(""));
   }
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* a, XTP_REPORTRECORDITEM_METRICS* m) override {
+    ++g_cells;
     int row = a->pRow->GetIndex(), col = a->pColumn->GetItemIndex();
     if (col == 0) m->strText.Format("%04d", 1000 + row);
     else m->strText.Format("%d.%02d", (row * 7 + col * 13) % 1000, (row + col) % 100);
@@ -61,15 +64,18 @@ BENCHMARK(BM_SurfaceMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_ReportFullRepaint(benchmark::State& state) {
   Grid g;
+  g_cells = 0;
   for (auto _ : state) {
     g.ctl->Invalidate(FALSE);
     g.Paint();
   }
+  state.counters["cells"] = benchmark::Counter(static_cast<double>(g_cells), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReportFullRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_ReportRowUpdate(benchmark::State& state) {
   Grid g;
+  g_cells = 0;
   CRect area = g.ctl->GetReportRectangle();
   int h = g.ctl->GetPaintManager()->m_nRowHeight;
   int n = 0;
@@ -79,6 +85,7 @@ void BM_ReportRowUpdate(benchmark::State& state) {
     g.ctl->InvalidateRect(&rc, FALSE);
     g.Paint();
   }
+  state.counters["cells"] = benchmark::Counter(static_cast<double>(g_cells), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReportRowUpdate)->Unit(benchmark::kMillisecond);
 
