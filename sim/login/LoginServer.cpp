@@ -1,0 +1,474 @@
+#include "sim/login/LoginServer.h"
+
+#include <openssl/rand.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "sim/brokerage/BrokerageHttp.h"
+#include "sim/login/LoginStore.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kMaxWaitMs = 5000;
+constexpr size_t kMaxNoticesPerAnswer = 64;
+constexpr size_t kMaxQueuedNotices = 256;
+constexpr size_t kMaxLogLines = 2000;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::map<std::string, std::string> DecodeForm(const std::string& body) {
+  std::map<std::string, std::string> out;
+  size_t i = 0;
+  while (i <= body.size()) {
+    size_t amp = body.find('&', i);
+    if (amp == std::string::npos) amp = body.size();
+    std::string pair = body.substr(i, amp - i);
+    size_t eq = pair.find('=');
+    auto decode = [](const std::string& s) {
+      std::string r;
+      for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] == '+') r += ' ';
+        else if (s[k] == '%' && k + 2 < s.size() + 0 && HexDigit(s[k + 1]) >= 0 && HexDigit(s[k + 2]) >= 0) {
+          r += static_cast<char>(HexDigit(s[k + 1]) * 16 + HexDigit(s[k + 2]));
+          k += 2;
+        } else r += s[k];
+      }
+      return r;
+    };
+    if (!pair.empty()) out[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
+    i = amp + 1;
+  }
+  return out;
+}
+
+std::string Xml(const pugi::xml_document& doc) {
+  std::ostringstream os;
+  doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+  return os.str();
+}
+
+HttpResponse XmlAnswer(const pugi::xml_document& doc) {
+  HttpResponse r;
+  r.headers.push_back({"Content-Type", "text/xml"});
+  r.body = Xml(doc);
+  return r;
+}
+
+HttpResponse CodeAnswer(int code, const std::string& msg = std::string()) {
+  pugi::xml_document doc;
+  pugi::xml_node data = doc.append_child("Result").append_child("Data");
+  data.append_attribute("Code") = code;
+  if (!msg.empty()) data.append_attribute("Msg") = msg.c_str();
+  return XmlAnswer(doc);
+}
+
+void Text(pugi::xml_node parent, const char* name, const std::string& text) {
+  parent.append_child(name).text() = text.c_str();
+}
+
+void AppendHosts(pugi::xml_node data, const LoginGroup& g) {
+  pugi::xml_node grp = data.append_child("ServerGroup");
+  grp.append_attribute("ID") = g.id.c_str();
+  grp.append_attribute("Name") = g.name.c_str();
+  pugi::xml_node hosts = data.append_child("HalpSInfo");
+  for (size_t i = 0; i < g.hosts.size(); ++i) {
+    pugi::xml_node s = hosts.append_child("S");
+    s.append_attribute("I") = static_cast<int>(i);
+    s.text() = g.hosts[i].c_str();
+  }
+}
+
+std::string NewKey() {
+  unsigned char b[16];
+  if (RAND_bytes(b, sizeof b) != 1) return std::string();
+  static const char* d = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : b) {
+    out += d[c >> 4];
+    out += d[c & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
+struct LoginServer::Impl {
+  struct Session {
+    std::string user;
+    std::string group;
+    std::deque<LoginNotice> notices;
+    bool ending = false;  // ends once its notices are delivered
+  };
+
+  LoginServerConfig config;
+  LoginStore store;
+  BrokerageHttp http;
+  mutable std::mutex mu;
+  std::condition_variable cv;
+  std::map<std::string, Session> sessions;  // by session key
+  std::vector<LoginUpdateItem> updates;
+  std::deque<std::string> log;
+  LoginFault fault = LoginFault::None;
+  bool stopping = false;
+  int logins = 0;
+
+  void Log(const std::string& line) {
+    log.push_back(line);
+    if (log.size() > kMaxLogLines) log.pop_front();
+  }
+
+  void Queue(Session& s, const LoginNotice& n) {
+    if (s.notices.size() < kMaxQueuedNotices) s.notices.push_back(n);
+  }
+
+  HttpResponse Handle(const HttpRequest& req) {
+    {
+      std::unique_lock<std::mutex> lock(mu);
+      if (fault == LoginFault::Slow)
+        cv.wait_for(lock, std::chrono::milliseconds(config.slowMs), [&] { return stopping; });
+      if (stopping) {
+        HttpResponse r;
+        r.status = 503;
+        r.reason = "Service Unavailable";
+        r.close = true;
+        return r;
+      }
+    }
+    std::string path = req.target.substr(0, req.target.find('?'));
+    if (req.method != "POST" || path.rfind("/vornsvr/", 0) != 0) {
+      HttpResponse r;
+      r.status = 404;
+      r.reason = "Not Found";
+      return r;
+    }
+    std::string page = path.substr(9);
+    auto form = DecodeForm(req.body);
+    if (page == "login") return Login(form);
+    const std::string* key = req.Header("X-Vorn-Session");
+    if (page == "notify") return Notices(key ? *key : std::string(), form);
+    std::unique_lock<std::mutex> lock(mu);
+    auto it = key ? sessions.find(*key) : sessions.end();
+    if (it == sessions.end() || it->second.ending) {
+      HttpResponse r;
+      r.status = 403;
+      r.reason = "Forbidden";
+      return r;
+    }
+    if (page == "logout") {
+      Log("logout " + it->second.user);
+      sessions.erase(it);
+      return CodeAnswer(0);
+    }
+    if (page == "group") {
+      std::vector<LoginGroup> groups = store.Groups();
+      if (groups.empty()) return CodeAnswer(5);
+      LoginGroup pick = groups.front();
+      auto user = store.GetUser(it->second.user);
+      if (form["mode"] == "default") {
+        if (user)
+          for (const LoginGroup& g : groups)
+            if (g.id == user->group) pick = g;
+      } else {
+        const std::string& current = form["current"];
+        for (size_t i = 0; i < groups.size(); ++i)
+          if (groups[i].id == current) pick = groups[(i + 1) % groups.size()];
+      }
+      it->second.group = pick.id;
+      Log("group " + it->second.user + " " + pick.id);
+      pugi::xml_document doc;
+      pugi::xml_node data = doc.append_child("Result").append_child("Data");
+      data.append_attribute("Code") = 0;
+      AppendHosts(data, pick);
+      return XmlAnswer(doc);
+    }
+    if (page == "passwd") {
+      std::string user = it->second.user;
+      if (!store.CheckPassword(user, form["old"])) return CodeAnswer(1);
+      if (form["new"].empty() || form["new"].size() > 64) return CodeAnswer(6);
+      store.SetExpired(user, false);
+      Log("password changed " + user);
+      return CodeAnswer(store.SetPassword(user, form["new"]) ? 0 : 6);
+    }
+    if (page == "update") {
+      pugi::xml_document doc;
+      pugi::xml_node root = doc.append_child("Update");
+      for (const LoginUpdateItem& item : updates) {
+        pugi::xml_node n = root.append_child("Item");
+        n.append_attribute("Name") = item.name.c_str();
+        for (const LoginUpdateEntry& e : item.entries) {
+          pugi::xml_node en = n.append_child("Entry");
+          en.append_attribute("Name") = e.name.c_str();
+          en.append_attribute("Version") = e.version.c_str();
+          en.append_attribute("Url") = e.url.c_str();
+          en.append_attribute("Desc") = e.description.c_str();
+        }
+      }
+      return XmlAnswer(doc);
+    }
+    HttpResponse r;
+    r.status = 404;
+    r.reason = "Not Found";
+    return r;
+  }
+
+  HttpResponse Login(std::map<std::string, std::string>& form) {
+    const std::string& name = form["user"];
+    std::unique_lock<std::mutex> lock(mu);
+    LoginFault f = fault;
+    std::optional<LoginUser> user;
+    if (name.size() <= 64) user = store.GetUser(name);
+    if (!user || f == LoginFault::WrongPassword || !store.CheckPassword(name, form["pwd"])) {
+      Log("login refused (user or password) " + (name.size() <= 64 ? name : name.substr(0, 64)));
+      return CodeAnswer(1);
+    }
+    if (user->locked || f == LoginFault::Locked) {
+      Log("login refused (locked) " + name);
+      return CodeAnswer(2);
+    }
+    if (user->expired || f == LoginFault::Expired) {
+      Log("login refused (expired) " + name);
+      return CodeAnswer(4);
+    }
+    // Another login of the same user ends the earlier sessions.
+    for (auto& [k, s] : sessions)
+      if (s.user == name && !s.ending) {
+        Queue(s, {1, 3, 0, std::string()});
+        s.ending = true;
+      }
+    std::string key = NewKey();
+    if (key.empty()) return CodeAnswer(5);
+    auto group = store.GetGroup(user->group);
+    if (!group) {
+      auto all = store.Groups();
+      if (!all.empty()) group = all.front();
+    }
+    Session s;
+    s.user = name;
+    s.group = group ? group->id : std::string();
+    sessions[key] = s;
+    ++logins;
+    Log("login " + name);
+    cv.notify_all();
+    lock.unlock();
+
+    pugi::xml_document doc;
+    pugi::xml_node data = doc.append_child("Result").append_child("Data");
+    data.append_attribute("Code") = 0;
+    auto item = [&](int kind) {
+      auto it = user->items.find({kind, ""});
+      return it == user->items.end() ? std::string() : it->second;
+    };
+    std::time_t now = std::time(nullptr);
+    std::string serverTime = std::to_string(static_cast<long long>(now)) + "-0";
+    Text(data, "HalpKey", item(4));
+    Text(data, "App", item(2));
+    Text(data, "Exch", item(0));
+    Text(data, "News", item(1));
+    Text(data, "LastAuthTime", item(3));
+    Text(data, "DefExch", item(6));
+    Text(data, "DefExchPush", item(7));
+    Text(data, "UserIDFull", item(9));
+    Text(data, "ServerTime", serverTime);
+    Text(data, "AutoLogoutTime", item(14));
+    for (const auto& [k, v] : user->extras) {
+      pugi::xml_node e = data.append_child("Extra");
+      e.append_attribute("Name") = k.c_str();
+      e.text() = v.c_str();
+    }
+    for (const auto& [k, v] : user->items) {
+      static const int kNamed[] = {0, 1, 2, 3, 4, 6, 7, 9, 13, 14};
+      if (std::find(std::begin(kNamed), std::end(kNamed), k.first) != std::end(kNamed)) continue;
+      pugi::xml_node e = data.append_child("Item");
+      e.append_attribute("Kind") = k.first;
+      if (!k.second.empty()) e.append_attribute("Key") = k.second.c_str();
+      e.text() = v.c_str();
+    }
+    for (const auto& [k, v] : user->userInfo) {
+      pugi::xml_node e = data.append_child("UserInfo");
+      e.append_attribute("Kind") = k.first;
+      if (!k.second.empty()) e.append_attribute("Key") = k.second.c_str();
+      e.text() = v.c_str();
+    }
+    if (group) AppendHosts(data, *group);
+    Text(data, "SessionKey", key);
+    static const char* kAuthNames[][2] = {{"ExchAuth", "Exch"}, {"NewsAuth", "News"}, {"AppAuth", "App"}};
+    for (int kind = 0; kind < 3; ++kind) {
+      pugi::xml_node list;
+      for (const LoginAuth& a : user->auths) {
+        if (a.kind != kind) continue;
+        if (!list) list = data.append_child(kAuthNames[kind][0]);
+        pugi::xml_node r = list.append_child(kAuthNames[kind][1]);
+        r.append_attribute("ID") = a.id.c_str();
+        r.append_attribute("StartDate") = a.startDate.c_str();
+        r.append_attribute("EndDate") = a.endDate.c_str();
+        r.append_attribute("Valid") = a.valid ? "Y" : "N";
+        r.append_attribute("Substitute") = a.substitute.c_str();
+        r.append_attribute("ExchTitle") = a.exchTitle.c_str();
+        r.append_attribute("RealExch") = a.realExch.c_str();
+        r.append_attribute("US_RT_SIGN") = a.usRtSign.c_str();
+      }
+    }
+    if (!user->configXml.empty()) Text(data, "UserConfig", user->configXml);
+    return XmlAnswer(doc);
+  }
+
+  HttpResponse Notices(const std::string& key, std::map<std::string, std::string>& form) {
+    int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
+    std::unique_lock<std::mutex> lock(mu);
+    auto ready = [&] {
+      auto it = sessions.find(key);
+      return stopping || it == sessions.end() || !it->second.notices.empty();
+    };
+    cv.wait_for(lock, std::chrono::milliseconds(wait), ready);
+    auto it = sessions.find(key);
+    if (stopping || it == sessions.end()) {
+      HttpResponse r;
+      r.status = 403;
+      r.reason = "Forbidden";
+      return r;
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Notify");
+    for (size_t n = 0; n < kMaxNoticesPerAnswer && !it->second.notices.empty(); ++n) {
+      const LoginNotice& ln = it->second.notices.front();
+      pugi::xml_node e = root.append_child("N");
+      e.append_attribute("Type") = ln.type;
+      e.append_attribute("Code") = ln.code;
+      e.append_attribute("Cmd") = ln.command;
+      e.append_attribute("Text") = ln.text.c_str();
+      it->second.notices.pop_front();
+    }
+    if (it->second.ending && it->second.notices.empty()) sessions.erase(it);
+    return XmlAnswer(doc);
+  }
+};
+
+LoginServer::LoginServer(LoginServerConfig config) : impl_(new Impl) { impl_->config = std::move(config); }
+
+LoginServer::~LoginServer() { Stop(); }
+
+bool LoginServer::Start(int port) {
+  Stop();
+  impl_->store.SetHashIterations(impl_->config.hashIterations);
+  if (!impl_->store.Open(impl_->config.storeFile)) return false;
+  if (impl_->config.seedDemo && !impl_->store.SeedDemo(impl_->config.configXml, impl_->config.demoPassword))
+    return false;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->stopping = false;
+    impl_->logins = 0;
+  }
+  HttpLimits limits;
+  limits.maxBody = 64 * 1024;
+  limits.maxConnections = 256;
+  return impl_->http.Start(port, [this](const HttpRequest& r) { return impl_->Handle(r); }, limits);
+}
+
+void LoginServer::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->stopping = true;
+    impl_->sessions.clear();
+  }
+  impl_->cv.notify_all();
+  impl_->http.Stop();
+}
+
+int LoginServer::Port() const { return impl_->http.Port(); }
+std::string LoginServer::Host() const { return "127.0.0.1:" + std::to_string(Port()); }
+LoginStore& LoginServer::Store() { return impl_->store; }
+
+void LoginServer::SetFault(LoginFault fault) {
+  LoginFault old;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    old = impl_->fault;
+    impl_->fault = fault;
+  }
+  impl_->cv.notify_all();
+  if (fault == LoginFault::Down && old != LoginFault::Down) impl_->http.Refuse();
+  if (fault != LoginFault::Down && old == LoginFault::Down) impl_->http.Accept();
+}
+
+void LoginServer::ForceLogout(const std::string& user) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  for (auto& [k, s] : impl_->sessions)
+    if (s.user == user && !s.ending) {
+      impl_->Queue(s, {1, 0, 0, std::string()});
+      s.ending = true;
+    }
+  impl_->Log("forced logout " + user);
+  impl_->cv.notify_all();
+}
+
+void LoginServer::Disconnect(const std::string& user) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  for (auto it = impl_->sessions.begin(); it != impl_->sessions.end();)
+    it = it->second.user == user ? impl_->sessions.erase(it) : std::next(it);
+  impl_->Log("disconnect " + user);
+  impl_->cv.notify_all();
+}
+
+bool LoginServer::ChangeServerGroup(const std::string& user, const std::string& group) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  if (!impl_->store.GetGroup(group) || !impl_->store.SetUserGroup(user, group)) return false;
+  for (auto& [k, s] : impl_->sessions)
+    if (s.user == user && !s.ending) impl_->Queue(s, {2, 0, 0, group});
+  impl_->Log("server group " + user + " " + group);
+  impl_->cv.notify_all();
+  return true;
+}
+
+void LoginServer::Notify(const std::string& user, const LoginNotice& notice) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  for (auto& [k, s] : impl_->sessions)
+    if (s.user == user && !s.ending) impl_->Queue(s, notice);
+  impl_->cv.notify_all();
+}
+
+void LoginServer::NotifyVersion(const std::vector<LoginUpdateItem>& items) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->updates = items;
+  for (auto& [k, s] : impl_->sessions)
+    if (!s.ending) impl_->Queue(s, {5, 0, 0, std::string()});
+  impl_->cv.notify_all();
+}
+
+void LoginServer::SetUpdateList(const std::vector<LoginUpdateItem>& items) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->updates = items;
+}
+
+int LoginServer::Sessions(const std::string& user) const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  int n = 0;
+  for (const auto& [k, s] : impl_->sessions) n += s.user == user && !s.ending;
+  return n;
+}
+
+int LoginServer::Logins() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->logins;
+}
+
+std::vector<std::string> LoginServer::Log() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return std::vector<std::string>(impl_->log.begin(), impl_->log.end());
+}
+
+}  // namespace sim

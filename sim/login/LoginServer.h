@@ -1,0 +1,100 @@
+// The login server, simulated: HTTP/1.1 on 127.0.0.1 over the user store (LoginStore), for tests,
+// the demo and the sim-peers program. Pages (POST, form-encoded bodies, answers in XML):
+//   <prefix>/login    user, pwd, mac, ver, extra -> /Result/Data Code=0 with the login result
+//                     (the user's items, extra values, user information, rights, server group,
+//                     quote hosts, user configuration and a fresh session key), or Code=N:
+//                     1 unknown user or wrong password, 2 locked account, 4 expired password.
+//   <prefix>/logout   ends the session named by the X-Vorn-Session header.
+//   <prefix>/notify   wait=ms (at most 5000): the session's pending notices, held open until one
+//                     comes or the wait ends: /Notify/N with Type, Code, Cmd and Text. An unknown
+//                     session answers 403.
+//   <prefix>/group    mode=default | current=ID: moves the session to the default or the next
+//                     server group and answers its hosts.
+//   <prefix>/passwd   old, new: changes the session user's password.
+//   <prefix>/update   the update list (/Update/Item Name/Entry Name, Version, Url, Desc).
+// The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
+// store keeps salted hashes only. Every text of an answer goes through the XML writer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class LoginStore;
+
+enum class LoginFault {
+  None,
+  WrongPassword,  // every password is refused (code 1)
+  Locked,         // every account answers locked (code 2)
+  Expired,        // every password answers expired (code 4)
+  Down,           // the listener refuses connections
+  Slow,           // every answer waits the configured delay first
+};
+
+// A notice for a session: the notification type the client library posts (1 another login or a
+// forced logout, 2 changed rights, 3 a system command, 4 new configuration, 5 new version,
+// 6 new system message), a code, and for type 3 the command and its text.
+struct LoginNotice {
+  int type = 0;
+  int code = 0;
+  int command = 0;
+  std::string text;
+};
+
+struct LoginUpdateEntry {
+  std::string name, version, url, description;
+};
+struct LoginUpdateItem {
+  std::string name;
+  std::vector<LoginUpdateEntry> entries;
+};
+
+struct LoginServerConfig {
+  std::string storeFile;   // the SQLite store; empty keeps it in memory
+  std::string configXml;   // the demo user's configuration document (text)
+  bool seedDemo = true;    // seed the demo user and groups when missing
+  std::string demoPassword = "demo1234";
+  int slowMs = 2000;       // delay of the Slow fault
+  int hashIterations = 10000;
+};
+
+class LoginServer {
+ public:
+  explicit LoginServer(LoginServerConfig config = LoginServerConfig());
+  ~LoginServer();
+  LoginServer(const LoginServer&) = delete;
+  LoginServer& operator=(const LoginServer&) = delete;
+
+  // Opens the store (seeding the demo) and listens on 127.0.0.1:port (0: a free port).
+  bool Start(int port = 0);
+  void Stop();
+  int Port() const;
+  std::string Host() const;  // "127.0.0.1:PORT"
+
+  LoginStore& Store();
+
+  void SetFault(LoginFault fault);
+  // Session actions on every session of a user: a forced logout (notice type 1, then the session
+  // ends), a disconnect (the session ends without notice), a server-group change (the user moves
+  // to the group; notice type 2), any other notice.
+  void ForceLogout(const std::string& user);
+  void Disconnect(const std::string& user);
+  bool ChangeServerGroup(const std::string& user, const std::string& group);
+  void Notify(const std::string& user, const LoginNotice& notice);
+  // A version-update notice to every session (type 5) with the list the update page answers.
+  void NotifyVersion(const std::vector<LoginUpdateItem>& items);
+  void SetUpdateList(const std::vector<LoginUpdateItem>& items);
+
+  int Sessions(const std::string& user) const;  // live sessions of a user
+  int Logins() const;                           // successful logins since Start
+  // The server's log lines (never a password or a session key).
+  std::vector<std::string> Log() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim
