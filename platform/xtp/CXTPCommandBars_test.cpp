@@ -231,6 +231,20 @@ TEST_F(CommandBarsTest, ComboAndEditControlsExecuteWithTheirTextAndHostedWindows
   QueueKey(VK_RETURN);
   usertest::Pump();
   EXPECT_EQ(frame_->log, std::vector<std::string>{"edit 2330"});
+
+  // An accelerator key goes to the box while it has the focus, to the frame otherwise.
+  ACCEL accel = {FVIRTKEY, 'C', kCut};
+  frame_->m_hAccelTable = ::CreateAcceleratorTableA(&accel, 1);
+  frame_->log.clear();
+  MSG msg = {edit->GetEditWindow(), WM_KEYDOWN, 'C', 0, 0, {}};
+  EXPECT_FALSE(frame_->PreTranslateMessage(&msg));
+  EXPECT_TRUE(frame_->log.empty());
+  ::SetFocus(frame_->GetSafeHwnd());
+  msg.hwnd = frame_->GetSafeHwnd();
+  EXPECT_TRUE(frame_->PreTranslateMessage(&msg));
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"cut"});
+  ::DestroyAcceleratorTable(frame_->m_hAccelTable);
+  frame_->m_hAccelTable = nullptr;
 }
 
 TEST_F(CommandBarsTest, TrackPopupMenuReturnsOrSendsTheChosenCommand) {

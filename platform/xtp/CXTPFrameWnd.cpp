@@ -21,6 +21,13 @@ BOOL CXTPFrameWnd::InitCommandBars(CRuntimeClass* pCommandBarsClass) {
 }
 
 BOOL CXTPFrameWnd::PreTranslateMessage(MSG* pMsg) {
+  // Keys typed into a bar's edit or combo box are the box's: no accelerator takes them, except
+  // Tab, Enter and Escape.
+  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && pMsg->wParam != VK_TAB && pMsg->wParam != VK_RETURN &&
+      pMsg->wParam != VK_ESCAPE) {
+    for (HWND h = ::GetFocus(); h && h != m_hWnd; h = ::GetParent(h))
+      if (::GetPropA(h, "XTPControl")) return FALSE;
+  }
   if (pMsg->message == WM_SYSCHAR && m_pCommandBars && m_pCommandBars->GetMenuBar() && m_pCommandBars->GetMenuBar()->IsVisible() &&
       m_pCommandBars->GetMenuBar()->OpenByMnemonic(static_cast<UINT>(pMsg->wParam)))
     return TRUE;

@@ -12,7 +12,8 @@ class CXTPFrameWnd : public CFrameWnd {
   // Makes the frame's command bars (of the class, a CXTPCommandBars); FALSE when it cannot.
   BOOL InitCommandBars(CRuntimeClass* pCommandBarsClass = nullptr);
   CXTPCommandBars* GetCommandBars() const { return m_pCommandBars; }
-  // Alt+letter opens the menu bar's pop-up with that mnemonic.
+  // Alt+letter opens the menu bar's pop-up with that mnemonic; keys typed into a bar's edit or
+  // combo box are left to the box (no accelerators) but for Tab, Enter and Escape.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
