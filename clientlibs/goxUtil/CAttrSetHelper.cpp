@@ -188,6 +188,11 @@ void CAttrSetHelper::SetAttr(LPCSTR szName, const int* pValues, int nCount) {
   Write(szName, JoinList(pValues, nCount));
 }
 
+void CAttrSetHelper::SetAttr(LPCSTR szName, const CListIDUtil* pListID) {
+  if (pListID == nullptr) Fail(szName, "no list id");
+  Write(szName, pListID->ToString());
+}
+
 // ---- Required reads ----
 
 #define GOX_REQUIRE(parse)                                        \
@@ -241,6 +246,10 @@ void CAttrSetHelper::GetAttr(LPCSTR szName, CStringArray& values) {
   CStringArray v;
   GOX_REQUIRE(ParseStrings(text, v));
   values.Copy(v);
+}
+
+void CAttrSetHelper::GetAttr(LPCSTR szName, CListIDUtil& listID) {
+  GOX_REQUIRE(listID.FromString(text));
 }
 
 #undef GOX_REQUIRE
@@ -305,6 +314,12 @@ void CAttrSetHelper::GetOptionalAttr(LPCSTR szName, CStringArray& values, const 
     values.Copy(v);
   else if (&values != &defaults)
     values.Copy(defaults);
+}
+
+void CAttrSetHelper::GetOptionalAttr(LPCSTR szName, CListIDUtil& listID, const CListIDUtil& defaultID) {
+  CString text;
+  if (Read(szName, text) && listID.FromString(text)) return;
+  if (&listID != &defaultID) listID.FromString(defaultID.ToString());
 }
 
 void CAttrSetHelper::GetOptionalAttr(LPCSTR szName, int* pValues, int nCount, const int* pDefaults) {

@@ -14,7 +14,7 @@
 // CRect "left,top,right,bottom"; integer and unsigned lists their values joined by ","
 // (empty text for an empty list); string lists the count, then each string, all joined by ","
 // with "%" and "," inside a string written "%25" and "%2C" (bytes below 0x40, so never the
-// second byte of a double-byte character).
+// second byte of a double-byte character); list ids their own text form (CListIDUtil).
 #pragma once
 #include "clientlibs/goxUtil/IAttrSet.h"
 #include "platform/mfc/CException.h"
@@ -28,6 +28,16 @@ class CAttrSetException : public CException {
   explicit CAttrSetException(LPCSTR szMessage) : m_strMessage(szMessage) {}
   BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
   CString m_strMessage;
+};
+
+// A list id in its text form: the symbol library's CListID is one, so a settings object can
+// store its list with SetAttr(name, &m_listID).
+class CListIDUtil {
+ public:
+  virtual ~CListIDUtil() = default;
+  virtual CString ToString() const = 0;
+  // FALSE, the id unchanged, for a text that is no list id.
+  virtual BOOL FromString(LPCSTR szText) = 0;
 };
 
 class CAttrSetHelper {
@@ -44,6 +54,7 @@ class CAttrSetHelper {
   void SetAttr(LPCSTR szName, const CUIntArray& values);
   void SetAttr(LPCSTR szName, const CStringArray& values);
   void SetAttr(LPCSTR szName, const int* pValues, int nCount);
+  void SetAttr(LPCSTR szName, const CListIDUtil* pListID);
 
   void GetAttr(LPCSTR szName, int& nValue);
   void GetAttr(LPCSTR szName, bool& bValue);
@@ -53,6 +64,7 @@ class CAttrSetHelper {
   void GetAttr(LPCSTR szName, CSize& size);
   void GetAttr(LPCSTR szName, CUIntArray& values);
   void GetAttr(LPCSTR szName, CStringArray& values);
+  void GetAttr(LPCSTR szName, CListIDUtil& listID);
 
   void GetOptionalAttr(LPCSTR szName, int& nValue, int nDefault);
   void GetOptionalAttr(LPCSTR szName, bool& bValue, bool bDefault);
@@ -64,6 +76,8 @@ class CAttrSetHelper {
   void GetOptionalAttr(LPCSTR szName, CUIntArray& values);
   void GetOptionalAttr(LPCSTR szName, CUIntArray& values, const CUIntArray& defaults);
   void GetOptionalAttr(LPCSTR szName, CStringArray& values, const CStringArray& defaults);
+  // A missing or unreadable list id takes the text of the default id.
+  void GetOptionalAttr(LPCSTR szName, CListIDUtil& listID, const CListIDUtil& defaultID);
   // nCount values: those the attribute holds (at most nCount), the rest from pDefaults. With
   // nMinCount, a list of fewer than nMinCount values is not used at all: every value is the
   // default.

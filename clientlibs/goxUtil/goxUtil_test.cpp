@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -212,6 +213,50 @@ TEST(AttrSet, RequiredReadsThrowAndOptionalReadsFallBack) {
   EXPECT_EQ(text, "dflt");
   h.GetOptionalAttr("Empty", text, "dflt");
   EXPECT_EQ(text, "") << "present and empty is not missing";
+}
+
+// A list id of the "<type>,<id>" form, as the symbol library's is.
+class TestListID : public CListIDUtil {
+ public:
+  TestListID(int type = 0, LPCSTR id = "") : type_(type), id_(id) {}
+  CString ToString() const override {
+    CString s;
+    s.Format("%d,%s", type_, id_.GetString());
+    return s;
+  }
+  BOOL FromString(LPCSTR text) override {
+    const char* comma = text ? strchr(text, ',') : nullptr;
+    if (comma == nullptr || comma == text) return FALSE;
+    type_ = atoi(text);
+    id_ = comma + 1;
+    return TRUE;
+  }
+  int type_;
+  CString id_;
+};
+
+TEST(AttrSet, ListIdsTravelInTheirTextForm) {
+  Root w("<S/>", true);
+  const TestListID group(2, ACP("半導體,IC設計"));
+  CAttrSetHelper(w.set).SetAttr("ListID", &group);
+  Root r(Xml(w.set).c_str(), false);
+  CAttrSetHelper h(r.set);
+  TestListID back;
+  h.GetAttr("ListID", back);
+  EXPECT_EQ(back.type_, 2);
+  EXPECT_EQ(back.id_, ACP("半導體,IC設計"));
+  TestListID missing(1, "x");
+  h.GetOptionalAttr("Nothing", missing, TestListID(4, ""));
+  EXPECT_EQ(missing.type_, 4);
+  bool threw = false;
+  try {
+    TestListID none;
+    h.GetAttr("Nothing", none);
+  } catch (CAttrSetException* e) {
+    threw = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(threw);
 }
 
 TEST(AttrSet, IntegerListsFillFromDefaults) {
