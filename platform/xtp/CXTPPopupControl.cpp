@@ -142,6 +142,11 @@ BOOL CXTPPopupControl::Show(CWnd* pParent) {
   } else {
     MoveWindow(rc);
   }
+  // Its transparency through the window system's layered windows.
+  if (m_nTransparency < 255) {
+    ModifyStyleEx(0, WS_EX_LAYERED);
+    ::SetLayeredWindowAttributes(m_hWnd, 0, m_nTransparency, LWA_ALPHA);
+  }
   // Without animation the pop-up shows at once.
   m_popupState = xtpPopupStateShow;
   UpdateState(TRUE);

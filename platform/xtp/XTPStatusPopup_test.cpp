@@ -152,7 +152,12 @@ TEST_F(StatusPopupTest, APopupWithAShowDelayClosesByItselfAndWrappedTextGrowsIts
   body->CalculateHeight();
   EXPECT_GT(body->GetRect().Height(), 24);
   popup.SetShowDelay(3000);
+  popup.SetTransparency(242);
   ASSERT_TRUE(popup.Show(frame_));
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  EXPECT_TRUE(::GetLayeredWindowAttributes(popup.GetSafeHwnd(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 242);
   frame_->notes.clear();
   popup.SendMessage(WM_TIMER, 1);  // the delay has passed
   EXPECT_EQ(popup.GetPopupState(), xtpPopupStateClosed);
