@@ -246,6 +246,32 @@ TEST_F(X11, WindowMapsWithItsTitleAndShowsItsPixels) {
   EXPECT_EQ(mons[0].rcMonitor.bottom, 600);
 }
 
+// A DC's drawing goes to the screen as what it touched: an XOR rubber band sends its four lines,
+// not the window.
+TEST_F(X11, RubberBandSendsOnlyItsLines) {
+  Window w = Show();
+  // The server's exposures of the new window come and are answered first.
+  for (int quiet = 0, round = 0; quiet < 3 && round < 200; ++round) {
+    size_t was = g_backend->PixelsSent();
+    g_backend->Sync();
+    usleep(2000);
+    HeadlessPump();
+    quiet = g_backend->PixelsSent() == was ? quiet + 1 : 0;
+  }
+  size_t before = g_backend->PixelsSent();
+  HDC dc = GetDC(hwnd_);
+  SetROP2(dc, R2_NOTXORPEN);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 10, 10, 110, 70);
+  ReleaseDC(hwnd_, dc);
+  EXPECT_TRUE(PumpUntil([&] { return PixelOf(w, 10, 10) == 0x00FFFF; }));  // red, inverted
+  EXPECT_EQ(PixelOf(w, 109, 40), 0xFFFF00u);                                 // blue, inverted
+  EXPECT_EQ(PixelOf(w, 30, 30), 0xFF0000u);                                  // inside: untouched
+  size_t sent = g_backend->PixelsSent() - before;
+  EXPECT_GT(sent, 0u);
+  EXPECT_LE(sent, 2u * (100 + 60));
+}
+
 TEST_F(X11, ExposeRepaintsWhatAnotherProgramDrewOver) {
   Window w = Show();
   GC gc = XCreateGC(g_peer, w, 0, nullptr);
@@ -723,7 +749,10 @@ TEST_F(X11, MinimiseIconifiesThroughTheWindowManagerAndItsChangesComeBack) {
   GetWindowRect(h, &r);
   EXPECT_EQ(r.left, -32000);
 
-  // Restored from the window manager's task bar.
+  // Restored from the window manager's task bar (once our requests so far are handled: the
+  // window manager acts on what it has seen).
+  b->Sync();
+  serve();
   XMapWindow(wm, w);
   setState(w, NormalState);
   EXPECT_TRUE(PumpUntil([&] { return serve(), !IsIconic(h); }));
@@ -731,10 +760,14 @@ TEST_F(X11, MinimiseIconifiesThroughTheWindowManagerAndItsChangesComeBack) {
   EXPECT_EQ(r.left, 50);
   EXPECT_EQ(r.top, 40);
   // Iconified by the window manager's own control.
+  b->Sync();
+  serve();
   XUnmapWindow(wm, w);
   setState(w, IconicState);
   EXPECT_TRUE(PumpUntil([&] { return serve(), IsIconic(h) != FALSE; }));
   // And restored by the program: it is mapped again, where it was.
+  b->Sync();
+  serve();
   ShowWindow(h, SW_RESTORE);
   EXPECT_TRUE(PumpUntil([&] { return serve(), viewable(); }));
   int x = 0, y = 0;

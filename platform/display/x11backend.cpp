@@ -52,6 +52,9 @@ constexpr long kTopEventMask = ExposureMask | StructureNotifyMask | KeyPressMask
 constexpr long kPointerGrabMask =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 
+// Frames smaller than this go as plain images (see PutFrame).
+constexpr size_t kShmMinPixels = 64 * 1024;
+
 // Motif window-manager hints: the only widely honoured way to ask for no decoration.
 constexpr long kMwmHintsDecorations = 1L << 1;
 
@@ -129,6 +132,8 @@ struct X11Backend::Impl {
     bool mapped = false;
     bool iconic = false;           // the window manager shows it as an icon (as we asked or it did)
     unsigned long stateSerial = 0;  // WM_STATE news older than our last iconify or restore are stale
+    bool wmIconic = false;         // the last WM_STATE the window manager set
+    int echoIconic = 0, echoNormal = 0;  // WM_STATE changes still to come as answers to our requests
     bool wantFocus = false;
     unsigned long moveSerial = 0;  // configure events older than our last move are stale
     RECT exposed = {0, 0, 0, 0};   // Expose rectangles gathered until the last of a series
@@ -147,6 +152,7 @@ struct X11Backend::Impl {
   bool fastPixels = false;  // 0x00RRGGBB in 32-bit little-endian pixels: surfaces go as they are
   bool shmAvailable = false;
   bool hasWm = false;
+  size_t pixelsSent = 0;  // for tests and benchmarks
   unsigned long raises = 0;  // counts pop-ups put on top
   GC gc = nullptr;
   std::string appName;
@@ -671,8 +677,13 @@ struct X11Backend::Impl {
     }
     if (!t->shown) return;
     if (on) {
-      XIconifyWindow(dpy, t->win, screen);
+      // Iconified by the window manager already (its own control): nothing to ask.
+      if (!t->wmIconic) {
+        XIconifyWindow(dpy, t->win, screen);
+        ++t->echoIconic;
+      }
     } else {
+      if (t->wmIconic) ++t->echoNormal;
       XMapRaised(dpy, t->win);
       RaisePopups();
       RequestFocus(t);
@@ -682,7 +693,6 @@ struct X11Backend::Impl {
   // The window manager's WM_STATE changed: an icon it made (or brought back) by itself, from a
   // task bar or its own controls, reaches the window system as a minimise or restore.
   void WmStateChanged(XPropertyEvent* pe, Top* t) {
-    if (pe->serial < t->stateSerial || !t->shown || t->overrideRedirect) return;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -694,13 +704,25 @@ struct X11Backend::Impl {
       state = reinterpret_cast<long*>(data)[0];
     }
     if (data) XFree(data);
-    if (state == IconicState && !t->iconic) {
-      t->iconic = true;
-      UserBackendIconic(t->hwnd, TRUE);
-    } else if (state == NormalState && t->iconic) {
-      t->iconic = false;
-      UserBackendIconic(t->hwnd, FALSE);
+    if (state != IconicState && state != NormalState) return;
+    bool iconic = state == IconicState;
+    t->wmIconic = iconic;
+    // The window manager answers our requests in its own time, maybe after we asked the opposite,
+    // and by the time a change is read the property may have changed again: what agrees with
+    // what we want puts us in step; what disagrees is an answer still to come when we asked for
+    // it, else the window manager's own doing.
+    if (iconic == t->iconic) {
+      t->echoIconic = t->echoNormal = 0;
+      return;
     }
+    int& echo = iconic ? t->echoIconic : t->echoNormal;
+    if (echo > 0) {
+      --echo;
+      return;
+    }
+    if (pe->serial < t->stateSerial || !t->shown || t->overrideRedirect) return;
+    t->iconic = iconic;
+    UserBackendIconic(t->hwnd, iconic ? TRUE : FALSE);
   }
 
   // ---- Pixels (xmu held) ------------------------------------------------------------------
@@ -747,9 +769,23 @@ struct X11Backend::Impl {
     return true;
   }
 
-  void PutPixels(Top* t, GdiSurface* s, int x, int y, int w, int h) {
-    if (fastPixels && shmAvailable && EnsureShm(t, s->Width(), s->Height())) {
-      if (t->shmPending) XSync(dpy, False);  // the previous frame has been read
+  // One frame's rectangles (already within the surface). Large frames go through the shared
+  // segment, which costs a round trip to be sure the server has read the previous one; small ones
+  // (a rubber band's four thin lines, a caret, a changed cell) go as plain images, which cost a
+  // copy into the connection and no wait.
+  void PutFrame(Top* t, GdiSurface* s, const RECT* rects, int n) {
+    size_t pixels = 0;
+    for (int i = 0; i < n; ++i) pixels += static_cast<size_t>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+    bool shm = fastPixels && shmAvailable && pixels >= kShmMinPixels && EnsureShm(t, s->Width(), s->Height());
+    if (shm && t->shmPending) XSync(dpy, False);  // the previous frame has been read
+    for (int i = 0; i < n; ++i) {
+      const RECT& r = rects[i];
+      int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
+      pixelsSent += static_cast<size_t>(w) * h;
+      if (!shm) {
+        PutPixels(t, s, x, y, w, h);
+        continue;
+      }
       XImage* img = t->shmImage;
       for (int row = 0; row < h; ++row) {
         std::memcpy(img->data + static_cast<size_t>(y + row) * img->bytes_per_line + static_cast<size_t>(x) * 4,
@@ -757,8 +793,12 @@ struct X11Backend::Impl {
       }
       XShmPutImage(dpy, t->win, gc, img, x, y, x, y, w, h, False);
       t->shmPending = true;
-      return;
     }
+  }
+
+  // Without the shared segment: the surface's own memory as an image when its pixels are the
+  // screen's, else converted.
+  void PutPixels(Top* t, GdiSurface* s, int x, int y, int w, int h) {
     if (fastPixels && s->Stride() > 0) {
       XImage img = {};
       img.width = s->Width();
@@ -1474,18 +1514,23 @@ void X11Backend::ActivateTopLevel(HWND hwnd) {
   impl_->RequestFocus(t);
 }
 
-void X11Backend::Present(HWND hwnd, GdiSurface* surface, const RECT& dirty) {
-  if (!surface) return;
+void X11Backend::Present(HWND hwnd, GdiSurface* surface, const RECT& dirty) { PresentRects(hwnd, surface, &dirty, 1); }
+
+void X11Backend::PresentRects(HWND hwnd, GdiSurface* surface, const RECT* rects, int count) {
+  if (!surface || !rects || count <= 0) return;
   Impl::Locked l(impl_.get());
   Impl::Top* t = impl_->Find(hwnd);
   // An unmapped window keeps no pixels; it is exposed, and presented again, when it maps.
   if (!t || !t->mapped) return;
-  int x0 = std::max(0, static_cast<int>(dirty.left));
-  int y0 = std::max(0, static_cast<int>(dirty.top));
-  int x1 = std::min(surface->Width(), static_cast<int>(dirty.right));
-  int y1 = std::min(surface->Height(), static_cast<int>(dirty.bottom));
-  if (x1 <= x0 || y1 <= y0) return;
-  impl_->PutPixels(t, surface, x0, y0, x1 - x0, y1 - y0);
+  std::vector<RECT> clipped;
+  clipped.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    RECT r = {std::max(0, static_cast<int>(rects[i].left)), std::max(0, static_cast<int>(rects[i].top)),
+              std::min(surface->Width(), static_cast<int>(rects[i].right)),
+              std::min(surface->Height(), static_cast<int>(rects[i].bottom))};
+    if (r.right > r.left && r.bottom > r.top) clipped.push_back(r);
+  }
+  if (!clipped.empty()) impl_->PutFrame(t, surface, clipped.data(), static_cast<int>(clipped.size()));
 }
 
 void X11Backend::SetCursor(HCURSOR cursor, int standardId) {
@@ -1593,6 +1638,16 @@ unsigned long X11Backend::XWindowOf(HWND hwnd) const {
   std::lock_guard<std::mutex> lk(impl_->xmu);
   Impl::Top* t = impl_->Find(hwnd);
   return t ? t->win : 0;
+}
+
+size_t X11Backend::PixelsSent() const {
+  std::lock_guard<std::mutex> lk(impl_->xmu);
+  return impl_->pixelsSent;
+}
+
+void X11Backend::Sync() {
+  std::lock_guard<std::mutex> lk(impl_->xmu);
+  XSync(impl_->dpy, False);
 }
 
 bool X11Backend::UsesShm() const {

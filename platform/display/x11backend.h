@@ -8,8 +8,9 @@
 // present, cursor, clipboard) run on the caller's thread; one mutex serialises every use of the
 // connection between them and the event thread.
 //
-// Pixels: Present copies the dirty rectangle of the surface through MIT-SHM when the server is
-// local and has it, else with XPutImage. Keyboard: key symbols become virtual keys, text comes
+// Pixels: a frame is the list of rectangles the window system painted; a large one is copied
+// through MIT-SHM when the server is local and has it, a small one (or any without MIT-SHM) goes
+// with XPutImage. Keyboard: key symbols become virtual keys, text comes
 // from the input method (XIM, so CJK input methods work) as UTF-8 and is handed on in the active
 // code page. The CLIPBOARD selection carries clipboard text (UTF8_STRING), and is served while we
 // own it.
@@ -44,6 +45,7 @@ class X11Backend : public UserBackend {
   void ActivateTopLevel(HWND hwnd) override;
   bool IconifyTopLevel(HWND hwnd, bool iconic) override;
   void Present(HWND hwnd, GdiSurface* surface, const RECT& dirty) override;
+  void PresentRects(HWND hwnd, GdiSurface* surface, const RECT* rects, int count) override;
 
   void SetCursor(HCURSOR cursor, int standardId) override;
   void SetCapture(HWND topLevel) override;
@@ -57,6 +59,10 @@ class X11Backend : public UserBackend {
   // For tests: the X window of a top-level (0 when it has none), and how pixels travel.
   unsigned long XWindowOf(HWND hwnd) const;
   bool UsesShm() const;
+  // For tests and benchmarks: pixels sent to the server so far, and a wait until the server has
+  // handled every request made.
+  size_t PixelsSent() const;
+  void Sync();
   bool HasInputMethod() const;
 
   struct Impl;

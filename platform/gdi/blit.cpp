@@ -219,6 +219,7 @@ bool GdiBlit(GdiDC* dst, int dx, int dy, int dw, int dh, const GdiBlitSource* sr
     int x0 = std::max(drect.left, c.left), x1 = std::min(drect.right, c.right);
     if (x0 >= x1) continue;
     int y0 = std::max(drect.top, c.top), y1 = std::min(drect.bottom, c.bottom);
+    GdiTouch(dst, x0, y0, x1, y1);
     int n = x1 - x0;
     srow.resize(n);
     prow.resize(n);

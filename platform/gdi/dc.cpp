@@ -192,7 +192,54 @@ uint32_t GdiDCPixel(GdiDC* dc, COLORREF c) {
 
 HDC GdiCreateSurfaceDC(GdiSurface* surface) {
   GdiDC* dc = GdiNewDC(GDI_DC_SURFACE, surface);
+  if (dc) dc->touching = true;
   return dc ? static_cast<HDC>(dc->handle) : nullptr;
+}
+
+namespace {
+
+long long Area(const RECT& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
+RECT Bounds(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+// Beyond this many rectangles their bounding box is sent instead: a few more pixels cost less
+// than many small requests.
+constexpr size_t kMaxTouched = 32;
+// Two rectangles become their bounding box when it wastes no more than this many pixels: rows of
+// one fill, glyphs along a line and dots of a styled line join; the four sides of a frame do not.
+constexpr long long kTouchSlack = 64;
+
+}  // namespace
+
+void GdiTouchRecord(GdiDC* dc, const RECT& r) {
+  RECT& cur = dc->touchCur;
+  if (cur.right <= cur.left) {
+    cur = r;
+    return;
+  }
+  RECT u = Bounds(cur, r);
+  if (Area(u) <= Area(cur) + Area(r) + kTouchSlack) {
+    cur = u;
+    return;
+  }
+  dc->touched.push_back(cur);
+  cur = r;
+  if (dc->touched.size() >= kMaxTouched) {
+    for (const RECT& t : dc->touched) cur = Bounds(cur, t);
+    dc->touched.clear();
+  }
+}
+
+std::vector<RECT> GdiTakeTouched(HDC hdc) {
+  std::vector<RECT> out;
+  GdiDC* dc = GdiGetDC(hdc);
+  if (!dc) return out;
+  out.swap(dc->touched);
+  if (dc->touchCur.right > dc->touchCur.left) out.push_back(dc->touchCur);
+  dc->touchCur = RECT{0, 0, 0, 0};
+  return out;
 }
 
 void GdiSetDCDeviceOrigin(HDC hdc, int x, int y) {

@@ -178,9 +178,28 @@ struct GdiDC : GdiObject {
   int offX = 0, offY = 0;
   double sx = 1, sy = 1, tx = 0, ty = 0;  // device = logical * s + t
 
+  // Window DCs record the rectangles their drawing touched (surface coordinates), so that only
+  // those are shown again: `touchCur` grows while drawing stays close, then joins `touched`.
+  bool touching = false;
+  RECT touchCur = {0, 0, 0, 0};
+  std::vector<RECT> touched;
+
   void InvalidateClip() { clipValid = false; }
   void InvalidateXform() { xformValid = false; }
 };
+
+// What a window DC's drawing touched since the last call (surface coordinates, within its clip),
+// as a short list of rectangles, so that the window system shows only that again; the list then
+// starts empty. DCs made by GdiCreateSurfaceDC record; a bounding rectangle stands in for many
+// scattered small ones.
+std::vector<RECT> GdiTakeTouched(HDC hdc);
+
+// Every write of pixels into a DC's surface reports the rectangle it wrote (surface
+// coordinates, already clipped). Cheap when the DC does not record.
+void GdiTouchRecord(GdiDC* dc, const RECT& r);
+inline void GdiTouch(GdiDC* dc, int l, int t, int r, int b) {
+  if (dc->touching && l < r && t < b) GdiTouchRecord(dc, RECT{l, t, r, b});
+}
 
 // The DC of a handle (window, memory, printer or info DC), or NULL.
 GdiDC* GdiGetDC(HDC hdc);

@@ -29,6 +29,7 @@ void GdiDrawMaskedImage(GdiDC* dc, int dx, int dy, int dw, int dh, const uint32_
     int x0 = std::max(r.left, c.left), x1 = std::min(r.right, c.right);
     if (x0 >= x1) continue;
     int y0 = std::max(r.top, c.top), y1 = std::min(r.bottom, c.bottom);
+    GdiTouch(dc, x0, y0, x1, y1);
     for (int y = y0; y < y1; ++y) {
       int sy = dh == sh ? y - Y : static_cast<int>((2LL * (y - Y) + 1) * sh / (2LL * dh));
       uint32_t* row = dc->surface->Row(y);

@@ -108,6 +108,14 @@ void CosmeticSegment(GdiDC* dc, GdiPenInfo& pen, int x0, int y0, int x1, int y1)
   int64_t num = 2 * ka * amin + amaj - 1;
   int64_t den = 2 * amaj;
   int64_t off = num / den, rem = num % den;
+  {
+    // The pixels from ka to kb - 1 lie in the box of those two.
+    int64_t offEnd = (2 * (kb - 1) * amin + amaj - 1) / den;
+    int64_t ma = m0 + sm * ka, mb = m0 + sm * (kb - 1), na = n0 + sn * off, nb = n0 + sn * offEnd;
+    int64_t mLo2 = std::min(ma, mb), mHi2 = std::max(ma, mb) + 1, nLo2 = std::min(na, nb), nHi2 = std::max(na, nb) + 1;
+    if (xMajor) GdiTouch(dc, int(mLo2), int(nLo2), int(mHi2), int(nHi2));
+    else GdiTouch(dc, int(nLo2), int(mLo2), int(nHi2), int(mHi2));
+  }
   bool rectClip = clip.IsRect();
   bool plain = !st.styled;
   // Horizontal runs of an unstyled x-major line go out as spans.

@@ -214,7 +214,10 @@ void GdiRasterSpan(GdiDC* dc, const GdiPaint& p, int y, int x0, int x1) {
   if (p.none || x0 >= x1) return;
   const GdiRegion& clip = GdiGetClip(dc);
   GdiSurface* s = dc->surface;
-  ForClipSpans(clip, y, x0, x1, [&](int a, int b) { GdiPaintRow(s->Row(y), y, a, b, p); });
+  ForClipSpans(clip, y, x0, x1, [&](int a, int b) {
+    GdiPaintRow(s->Row(y), y, a, b, p);
+    GdiTouch(dc, a, y, b, y + 1);
+  });
 }
 
 void GdiRasterPixel(GdiDC* dc, const GdiPaint& p, int x, int y) {
@@ -222,6 +225,7 @@ void GdiRasterPixel(GdiDC* dc, const GdiPaint& p, int x, int y) {
   const GdiRegion& clip = GdiGetClip(dc);
   if (!clip.Contains(x, y)) return;
   GdiPaintRow(dc->surface->Row(y), y, x, x + 1, p);
+  GdiTouch(dc, x, y, x + 1, y + 1);
 }
 
 void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
@@ -237,6 +241,7 @@ void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
     if (l >= rt) continue;
     int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
     for (int y = t; y < b; ++y) GdiPaintRow(s->Row(y), y, l, rt, p);
+    GdiTouch(dc, l, t, rt, b);
   }
 }
 
@@ -278,6 +283,7 @@ void GdiBlendMask(HDC hdc, int devX, int devY, const uint8_t* coverage, int w, i
     int l = std::max(mr.left, k.left), r = std::min(mr.right, k.right);
     if (l >= r) continue;
     int t = std::max(mr.top, k.top), b = std::min(mr.bottom, k.bottom);
+    GdiTouch(dc, l, t, r, b);
     for (int y = t; y < b; ++y) {
       uint32_t* row = s->Row(y);
       const uint8_t* m = coverage + static_cast<ptrdiff_t>(y - sy) * pitch + (l - sx);

@@ -514,6 +514,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   if (!GdiGetClip(dc).Contains(p.x, p.y)) return static_cast<COLORREF>(-1);
   uint32_t px = GdiDCPixel(dc, color);
   dc->surface->Row(p.y)[p.x] = px;
+  GdiTouch(dc, p.x, p.y, p.x + 1, p.y + 1);
   return GdiPixelToColor(px);
 }
 

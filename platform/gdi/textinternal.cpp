@@ -131,6 +131,7 @@ struct BlendTarget {
 
 void BlendBox(const BlendTarget& t, const uint8_t* mask, int pitch, int mx, int my, const RECT& r) {
   // (mx, my): surface position of the mask's top-left pixel.
+  GdiTouch(t.dc, r.left, r.top, r.right, r.bottom);
   const GdiBlendColor ink(t.pixel);
   for (int y = r.top; y < r.bottom; ++y) {
     const uint8_t* m = mask + (size_t)(y - my) * pitch + (r.left - mx);

@@ -65,6 +65,11 @@ class UserBackend {
   virtual bool IconifyTopLevel(HWND hwnd, bool iconic) { return false; }
   // Pixels of `dirty` (surface coordinates = window coordinates) are ready to be shown.
   virtual void Present(HWND hwnd, GdiSurface* surface, const RECT& dirty) = 0;
+  // The pixels of one frame, as rectangles (not overlapping much, within the surface): shown
+  // together. By default one Present each.
+  virtual void PresentRects(HWND hwnd, GdiSurface* surface, const RECT* rects, int count) {
+    for (int i = 0; i < count; ++i) Present(hwnd, surface, rects[i]);
+  }
 
   // ---- Pointer ----
   // standardId: the IDC_ number (32512 arrow, 32513 I-beam, ...) or 0 for an application

@@ -125,10 +125,28 @@ const GdiRegion* RegionOf(HRGN h) {
   return r ? &r->rgn : nullptr;
 }
 
+// Painted rectangles wait for the next present as a short list: one that lies inside another,
+// or that makes a bounding box wasting little with the last one, joins it; beyond a bound the
+// list becomes its bounding box, which costs fewer requests than many small pieces.
 void MarkDirtyLocked(Wnd* top, const RECT& surfaceRect) {
   if (RectEmpty(surfaceRect)) return;
-  top->dirty = Union(top->dirty, surfaceRect);
   top->queue->hasDirty = true;
+  std::vector<RECT>& d = top->dirty;
+  auto area = [](const RECT& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); };
+  for (RECT& r : d) {
+    RECT u = Union(r, surfaceRect);
+    if (area(u) <= area(r) + area(surfaceRect)) {  // inside, or touching edge to edge
+      r = u;
+      return;
+    }
+  }
+  d.push_back(surfaceRect);
+  constexpr size_t kMaxDirty = 32;
+  if (d.size() > kMaxDirty) {
+    RECT box = d[0];
+    for (const RECT& r : d) box = Union(box, r);
+    d.assign(1, box);
+  }
 }
 
 // A DC for hwnd; `extra` (client coordinates) is intersected with the visible region when given.
@@ -354,22 +372,28 @@ void FlushPresents(ThreadQueue* q) {
   struct Item {
     HWND hwnd;
     GdiSurface* surface;
-    RECT rect;
+    std::vector<RECT> rects;
   };
   std::vector<Item> items;
   {
     UserLock lk(S().lock);
     q->hasDirty = false;
     for (Wnd* t = S().desktop->firstChild; t; t = t->next) {
-      if (t->queue.get() != q || RectEmpty(t->dirty)) continue;
-      if (t->onDesktop && (t->style & WS_VISIBLE))
-        items.push_back(Item{t->hwnd, t->surface.get(), Intersect(t->dirty, RECT{0, 0, t->surface->Width(), t->surface->Height()})});
-      t->dirty = RECT{0, 0, 0, 0};
+      if (t->queue.get() != q || t->dirty.empty()) continue;
+      if (t->onDesktop && (t->style & WS_VISIBLE)) {
+        RECT all = {0, 0, t->surface->Width(), t->surface->Height()};
+        Item it{t->hwnd, t->surface.get(), {}};
+        for (const RECT& r : t->dirty) {
+          RECT c = Intersect(r, all);
+          if (!RectEmpty(c)) it.rects.push_back(c);
+        }
+        if (!it.rects.empty()) items.push_back(std::move(it));
+      }
+      t->dirty.clear();
     }
   }
   UserBackend* b = Backend();
-  for (const Item& it : items)
-    if (!RectEmpty(it.rect)) b->Present(it.hwnd, it.surface, it.rect);
+  for (const Item& it : items) b->PresentRects(it.hwnd, it.surface, it.rects.data(), static_cast<int>(it.rects.size()));
 }
 
 void SendPendingNcPaintErase(HWND hwnd) {
@@ -660,7 +684,9 @@ int ReleaseDC(HWND hWnd, HDC hDC) {
     if (!rec.screen) {
       Wnd* top = Lookup(rec.top);
       if (top) {
-        MarkDirtyLocked(top, rec.bounds);
+        // Only what the drawing touched is shown again (a rubber band is four thin lines, not
+        // the window), within what the DC could reach.
+        for (const RECT& r : GdiTakeTouched(hDC)) MarkDirtyLocked(top, Intersect(r, rec.bounds));
         if (top->dcCache.size() < 4) {
           GdiResetDC(hDC);
           top->dcCache.push_back(hDC);

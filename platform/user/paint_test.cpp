@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/surface.h"
+#include "platform/gdi/text.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/kernel.h"
@@ -360,6 +361,85 @@ TEST_F(PaintTest, PaintedPixelsArePresentedOnceIdle) {
   Pump();
   EXPECT_EQ(rec.presents.size(), 1u);
   EXPECT_TRUE(Of(WM_PAINT).empty());
+  DestroyWindow(w);
+  SetUserBackend(nullptr);
+}
+
+// A window DC presents what its drawing touched, not the window: an XOR rubber band is four
+// thin lines, a filled box its box; drawing through a child's DC stays within the child.
+TEST_F(PaintTest, WindowDcPresentsOnlyWhatItsDrawingTouched) {
+  RecordingBackend rec;
+  SetUserBackend(&rec);
+  HWND w = Bare(nullptr, {0, 0, 400, 300}, WS_POPUP | WS_VISIBLE);
+  HWND child = Bare(w, {200, 200, 260, 240}, WS_CHILD | WS_VISIBLE);
+  Pump();
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP bm = CreateCompatibleBitmap(mem, 20, 20);
+  HGDIOBJ oldBm = SelectObject(mem, bm);
+  struct Case {
+    const char* what;
+    HWND on;
+    void (*draw)(HDC, HDC);
+    RECT box;        // bounding box of what is presented, {0,0,0,0} for nothing
+    long long most;  // at most this many pixels presented
+  } cases[] = {
+      {"rubber band",
+       w,
+       [](HDC dc, HDC) {
+         SetROP2(dc, R2_NOTXORPEN);
+         SelectObject(dc, GetStockObject(NULL_BRUSH));
+         Rectangle(dc, 50, 40, 350, 240);
+       },
+       {50, 40, 350, 240},
+       2 * (300 + 200)},
+      {"filled box", w, [](HDC dc, HDC) { Fill(dc, RECT{10, 10, 30, 20}, RGB(255, 0, 0)); }, {10, 10, 30, 20}, 200},
+      {"pixel", w, [](HDC dc, HDC) { SetPixel(dc, 7, 9, RGB(1, 2, 3)); }, {7, 9, 8, 10}, 1},
+      {"blit", w, [](HDC dc, HDC src) { BitBlt(dc, 100, 100, 20, 20, src, 0, 0, SRCCOPY); }, {100, 100, 120, 120}, 400},
+      {"text",
+       w,
+       [](HDC dc, HDC) {
+         SetBkMode(dc, TRANSPARENT);
+         TextOutA(dc, 300, 20, "Hi", 2);
+       },
+       {300, 20, 340, 50},
+       40 * 30},
+      {"clipped to the child", child, [](HDC dc, HDC) { Fill(dc, RECT{-50, -50, 500, 500}, RGB(0, 0, 255)); },
+       {200, 200, 260, 240}, 60 * 40},
+      {"nothing drawn", w, [](HDC, HDC) {}, {0, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    rec.presents.clear();
+    HDC dc = GetDC(c.on);
+    c.draw(dc, mem);
+    ReleaseDC(c.on, dc);
+    Pump();
+    long long area = 0;
+    RECT box = {0, 0, 0, 0};
+    for (const auto& [h, r] : rec.presents) {
+      EXPECT_EQ(h, w) << c.what;
+      area += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+      box = box.right > box.left ? RECT{std::min(box.left, r.left), std::min(box.top, r.top),
+                                        std::max(box.right, r.right), std::max(box.bottom, r.bottom)}
+                                 : r;
+    }
+    EXPECT_LE(area, c.most) << c.what;
+    if (c.box.right == 0) {
+      EXPECT_TRUE(rec.presents.empty()) << c.what;
+    } else if (std::string(c.what) == "text") {
+      // The ink of the glyphs: inside the given box, not empty.
+      EXPECT_GT(area, 0) << c.what;
+      EXPECT_GE(box.left, c.box.left) << c.what;
+      EXPECT_LE(box.right, c.box.right) << c.what;
+    } else {
+      EXPECT_EQ(box.left, c.box.left) << c.what;
+      EXPECT_EQ(box.top, c.box.top) << c.what;
+      EXPECT_EQ(box.right, c.box.right) << c.what;
+      EXPECT_EQ(box.bottom, c.box.bottom) << c.what;
+    }
+  }
+  SelectObject(mem, oldBm);
+  DeleteObject(bm);
+  DeleteDC(mem);
   DestroyWindow(w);
   SetUserBackend(nullptr);
 }

@@ -118,7 +118,7 @@ struct Wnd {
 
   // Top-level windows: the surface every window of the tree paints into.
   std::unique_ptr<GdiSurface> surface;
-  RECT dirty = {0, 0, 0, 0};  // painted but not yet presented (window coordinates)
+  std::vector<RECT> dirty;    // painted but not yet presented (window coordinates)
   bool onDesktop = false;     // the back end has a window for it
   std::vector<HDC> dcCache;   // released window DCs kept for reuse
   Wnd* lastActivePopup = nullptr;
