@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/xtp/CXTRegistryManager.h"
+#include "platform/xtp/XTControls.h"  // compiled here: the toolkit names over the common controls
 #include "platform/xtp/XTPDrawHelpers.h"
 
 namespace {
