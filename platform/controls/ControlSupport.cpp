@@ -30,14 +30,15 @@ bool NotifyParent(HWND hwnd, WORD code) {
   return IsWindow(hwnd) != FALSE;
 }
 
-LRESULT NotifyParentNM(HWND hwnd, NMHDR* hdr, UINT code) {
+LRESULT NotifyWindowNM(HWND target, HWND hwnd, NMHDR* hdr, UINT code) {
   hdr->hwndFrom = hwnd;
   hdr->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
   hdr->code = code;
-  HWND parent = GetParent(hwnd);
-  if (!parent) return 0;
-  return SendMessageA(parent, WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(hdr));
+  if (!target) return 0;
+  return SendMessageA(target, WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(hdr));
 }
+
+LRESULT NotifyParentNM(HWND hwnd, NMHDR* hdr, UINT code) { return NotifyWindowNM(GetParent(hwnd), hwnd, hdr, code); }
 
 HBRUSH ParentBrush(HWND hwnd, HDC hdc, UINT msg) {
   HWND parent = GetParent(hwnd);

@@ -104,6 +104,8 @@ HFONT FontOrDefault(HFONT font);
 bool NotifyParent(HWND hwnd, WORD code);
 // WM_NOTIFY to the parent with hdr filled in (hwndFrom, idFrom, code); the parent's answer.
 LRESULT NotifyParentNM(HWND hwnd, NMHDR* hdr, UINT code);
+// The same to a given window (a pop-up's creator, where the parent is the top-level owner).
+LRESULT NotifyWindowNM(HWND target, HWND hwnd, NMHDR* hdr, UINT code);
 
 // Asks the parent for the colours of a WM_CTLCOLORxxx message (set into hdc) and returns the
 // brush; a parent that answers none gets the window system's defaults, as in Win32.

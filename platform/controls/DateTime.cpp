@@ -345,7 +345,9 @@ LRESULT PickerMessage(HWND hwnd, Picker* p, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCDESTROY:
       if (p->cal && IsWindow(p->cal)) DestroyWindow(p->cal);
       return DefWindowProcA(hwnd, msg, wp, lp);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    // While the calendar is down every key is the picker's (Enter chooses, Escape closes), as a
+    // dropped combo box asks for them too.
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (p->cal ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
       p->font = reinterpret_cast<HFONT>(wp);
       if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);

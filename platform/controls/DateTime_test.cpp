@@ -123,4 +123,57 @@ TEST_F(DateTimeTest, TheDroppedCalendarChoosesTheDate) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// As a user meets it in a window that uses the dialog keys (IsDialogMessage): while the calendar
+// is down, Enter chooses and Escape closes without reaching the window as OK and Cancel, and a
+// day clicked in the calendar is the date.
+TEST_F(DateTimeTest, DroppedCalendarTakesEnterEscapeAndClicksUnderDialogKeys) {
+  HWND d = Make(0);  // 2026/12/18
+  auto press = [](UINT vk, const char* chars = nullptr) {
+    UserInjectKey(vk, TRUE, chars, chars ? 1 : 0);
+    UserInjectKey(vk, FALSE, nullptr, 0);
+  };
+  auto pump = [&] {
+    MSG m;
+    for (int n = 0; n < 10000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++n)
+      if (!IsDialogMessageA(parent, &m)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+  };
+  auto commands = [&] { return Of(WM_COMMAND, parent).size(); };
+  Log::Get().Clear();
+  press(VK_F4);
+  press(VK_RIGHT);
+  press(VK_RETURN, "\r");
+  pump();
+  EXPECT_EQ(SendMessageA(d, DTM_GETMONTHCAL, 0, 0), 0);
+  EXPECT_EQ(Shown(d), "2026/12/19");
+  press(VK_F4);
+  press(VK_RIGHT);
+  press(VK_ESCAPE, "\x1b");
+  pump();
+  EXPECT_EQ(SendMessageA(d, DTM_GETMONTHCAL, 0, 0), 0);
+  EXPECT_EQ(Shown(d), "2026/12/19");
+  EXPECT_EQ(commands(), 0u) << "Enter and Escape stayed with the picker";
+
+  press(VK_F4);
+  pump();
+  HWND cal = reinterpret_cast<HWND>(SendMessageA(d, DTM_GETMONTHCAL, 0, 0));
+  ASSERT_NE(cal, nullptr);
+  // December 2026 opens on a Tuesday: the 24th is in the fourth row, fifth column.
+  RECT req;
+  SendMessageA(cal, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&req));
+  int cellW = req.right / 7, cellH = (req.bottom - 2) / 9;
+  int gridTop = req.bottom - 2 - 7 * cellH;
+  POINT at = {4 * cellW + cellW / 2, gridTop + 3 * cellH + cellH / 2};
+  ClientToScreen(cal, &at);
+  UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0);
+  UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0);
+  UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0);
+  pump();
+  EXPECT_EQ(SendMessageA(d, DTM_GETMONTHCAL, 0, 0), 0);
+  EXPECT_EQ(Shown(d), "2026/12/24");
+  EXPECT_EQ(changes.back(), "2026-12-24 09:30");
+}
+
 }  // namespace

@@ -1,13 +1,17 @@
 // The month calendar (MONTHCAL_CLASS): one month of days under a title with arrows to the
-// previous and next month; a click on a day, or the arrow keys and Enter, choose a day, told
-// to the parent as MCN_SELCHANGE (the selection moved) and MCN_SELECT (the user chose it).
-// Selection stays within the range MCM_SETRANGE gives.
+// previous and next month, always six weeks with the neighbouring months' days greyed, and a
+// line naming today below (MCS_NOTODAY leaves it out), in the program's language; a click on a
+// day, or the arrow keys and Enter, choose a day, told as MCN_SELCHANGE (the selection moved) and
+// MCN_SELECT (the user chose it) to the window it was created under: a drop-down calendar tells
+// the date picker that made it, not the top-level window that owns the pop-up. Selection stays
+// within the range MCM_SETRANGE gives.
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "platform/win32/codepage.h"
 #include "platform/win32/wintime.h"
 
 namespace caldate {
@@ -68,6 +72,7 @@ using caldate::DayOfWeek;
 
 struct MonthCal : ctl::ControlState {
   HWND hwnd = nullptr;
+  HWND notify = nullptr;  // the window given at creation
   DWORD style = 0;
   SYSTEMTIME sel{};
   SYSTEMTIME today{};
@@ -104,7 +109,8 @@ struct MonthCal : ctl::ControlState {
   void Notify(UINT code) {
     NMSELCHANGE n = {};
     n.stSelStart = n.stSelEnd = sel;
-    ctl::NotifyParentNM(hwnd, &n.nmhdr, code);
+    if (notify && IsWindow(notify)) ctl::NotifyWindowNM(notify, hwnd, &n.nmhdr, code);
+    else ctl::NotifyParentNM(hwnd, &n.nmhdr, code);
   }
   // The user moved the selection to st (kept in range); the parent hears of a change.
   void UserSelect(SYSTEMTIME st, bool choose) {
@@ -129,20 +135,58 @@ struct MonthCal : ctl::ControlState {
     st.wDay = static_cast<WORD>(std::min<int>(sel.wDay, DaysInMonth(y, m)));
     UserSelect(st, false);
   }
-  // The day of the shown month under a point, 0 for none.
-  int DayAt(POINT p) const {
-    if (p.y < GridTop() || p.x < 0 || p.x >= 7 * CellW()) return 0;
-    int cell = ((p.y - GridTop()) / CellH()) * 7 + p.x / CellW();
-    int day = cell - FirstCell() + 1;
-    return day >= 1 && day <= DaysInMonth(viewYear, viewMonth) ? day : 0;
+  bool TodayLine() const { return !(style & MCS_NOTODAY); }
+  int GridBottom() const { return GridTop() + 6 * CellH(); }
+  // Six weeks from the Sunday on or before the 1st: the first row always shows some of the
+  // month before, so a month never needs a seventh row.
+  SYSTEMTIME CellDate(int cell) const {
+    SYSTEMTIME first{static_cast<WORD>(viewYear), static_cast<WORD>(viewMonth), 0, 1};
+    int lead = FirstCell() == 0 ? 7 : FirstCell();
+    return caldate::AddDays(first, cell - lead);
+  }
+  // The date of the grid cell under a point (the neighbouring months' days included); false when
+  // none.
+  bool DateAt(POINT p, SYSTEMTIME* out) const {
+    if (p.y < GridTop() || p.y >= GridBottom() || p.x < 0 || p.x >= 7 * CellW()) return false;
+    *out = CellDate(((p.y - GridTop()) / CellH()) * 7 + p.x / CellW());
+    return true;
   }
   void Paint(HDC hdc);
 };
 
-void MonthCal::Paint(HDC hdc) {
+// Names in the program's language: the Chinese editions show "2026年12月" and one-character
+// weekday names, as their calendars do.
+struct CalTexts {
+  const char* days[7];  // Sunday first
+  const char* today;    // before the date of the today line
+};
+
+bool Chinese() {
+  UINT cp = GetACP();
+  return cp == 950 || cp == 936;
+}
+
+const CalTexts& Texts() {
+  static const CalTexts en = {{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}, "Today: "};
+  static const CalTexts zh = [] {
+    CalTexts t = {};
+    const char* names[7] = {"日", "一", "二", "三", "四", "五", "六"};
+    for (int i = 0; i < 7; ++i) t.days[i] = ACP(names[i]);
+    t.today = ACP("今天: ");
+    return t;
+  }();
+  return Chinese() ? zh : en;
+}
+
+std::string Title(int year, int month) {
   static const char* kMonths[12] = {"January", "February", "March", "April", "May", "June", "July",
                                     "August", "September", "October", "November", "December"};
-  static const char* kDays[7] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+  if (Chinese()) return std::to_string(year) + ACP("年") + std::to_string(month) + ACP("月");
+  return std::string(kMonths[month - 1]) + " " + std::to_string(year);
+}
+
+void MonthCal::Paint(HDC hdc) {
+  const CalTexts& texts = Texts();
   RECT rc;
   GetClientRect(hwnd, &rc);
   HGDIOBJ oldFont = SelectObject(hdc, ctl::FontOrDefault(font));
@@ -151,29 +195,50 @@ void MonthCal::Paint(HDC hdc) {
   FillRect(hdc, &title, GetSysColorBrush(COLOR_ACTIVECAPTION));
   int mode = SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, GetSysColor(COLOR_CAPTIONTEXT));
-  char buf[48];
-  snprintf(buf, sizeof buf, "%s %d", kMonths[viewMonth - 1], viewYear);
-  DrawTextA(hdc, buf, -1, &title, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  std::string head = Title(viewYear, viewMonth);
+  DrawTextA(hdc, head.c_str(), -1, &title, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
   RECT pr = PrevRect(), nr = NextRect();
   DrawFrameControl(hdc, &pr, DFC_SCROLL, DFCS_SCROLLLEFT | DFCS_FLAT);
   DrawFrameControl(hdc, &nr, DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_FLAT);
   SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
   for (int d = 0; d < 7; ++d) {
     RECT r{d * CellW(), TitleH(), (d + 1) * CellW(), GridTop()};
-    DrawTextA(hdc, kDays[d], -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    DrawTextA(hdc, texts.days[d], -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
-  int first = FirstCell();
-  for (int day = 1; day <= DaysInMonth(viewYear, viewMonth); ++day) {
-    int cell = first + day - 1;
+  // The line under the weekday names.
+  RECT rule{2, GridTop() - 1, 7 * CellW() - 2, GridTop()};
+  FillRect(hdc, &rule, GetSysColorBrush(COLOR_3DSHADOW));
+  char buf[48];
+  for (int cell = 0; cell < 42; ++cell) {
+    SYSTEMTIME st = CellDate(cell);
     RECT r{(cell % 7) * CellW(), GridTop() + (cell / 7) * CellH(), (cell % 7 + 1) * CellW(),
            GridTop() + (cell / 7 + 1) * CellH()};
-    SYSTEMTIME st{static_cast<WORD>(viewYear), static_cast<WORD>(viewMonth), 0, static_cast<WORD>(day)};
-    bool isSel = Compare(st, sel, true) == 0;
+    bool inMonth = st.wMonth == viewMonth;
+    bool isSel = inMonth && Compare(st, sel, true) == 0;
     if (isSel) FillRect(hdc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-    SetTextColor(hdc, GetSysColor(isSel ? COLOR_HIGHLIGHTTEXT : InRange(st) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    snprintf(buf, sizeof buf, "%d", day);
+    SetTextColor(hdc, GetSysColor(isSel ? COLOR_HIGHLIGHTTEXT
+                                        : inMonth && InRange(st) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    snprintf(buf, sizeof buf, "%d", st.wDay);
     DrawTextA(hdc, buf, -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-    if (!(style & MCS_NOTODAYCIRCLE) && Compare(st, today, true) == 0) FrameRect(hdc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    if (!(style & MCS_NOTODAYCIRCLE) && inMonth && Compare(st, today, true) == 0) {
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      FrameRect(hdc, &r, red);
+      DeleteObject(red);
+    }
+  }
+  if (TodayLine()) {
+    RECT line{0, GridBottom(), 7 * CellW(), GridBottom() + CellH()};
+    RECT mark{line.left + 6, line.top + 3, line.left + 20, line.bottom - 3};
+    if (!(style & MCS_NOTODAYCIRCLE)) {
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      FrameRect(hdc, &mark, red);
+      DeleteObject(red);
+    }
+    snprintf(buf, sizeof buf, "%s%04d/%02d/%02d", texts.today, today.wYear, today.wMonth, today.wDay);
+    RECT tr = line;
+    tr.left = mark.right + 4;
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextA(hdc, buf, -1, &tr, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
   }
   SetBkMode(hdc, mode);
   SelectObject(hdc, oldFont);
@@ -182,6 +247,7 @@ void MonthCal::Paint(HDC hdc) {
 LRESULT MonthCalMessage(HWND hwnd, MonthCal* mc, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     mc->hwnd = hwnd;
+    mc->notify = reinterpret_cast<CREATESTRUCTA*>(lp)->hwndParent;
     mc->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCTA*>(lp)->style);
     GetLocalTime(&mc->today);
     mc->sel = mc->today;
@@ -213,11 +279,18 @@ LRESULT MonthCalMessage(HWND hwnd, MonthCal* mc, UINT msg, WPARAM wp, LPARAM lp)
         mc->Page(-1);
       } else if (ctl::PtIn(nr, p)) {
         mc->Page(1);
-      } else if (int day = mc->DayAt(p)) {
+      } else if (SYSTEMTIME day{}; mc->DateAt(p, &day)) {
+        // A greyed day of the month before or after is chosen as well, and its month shown.
         SYSTEMTIME st = mc->sel;
-        st.wYear = static_cast<WORD>(mc->viewYear);
-        st.wMonth = static_cast<WORD>(mc->viewMonth);
-        st.wDay = static_cast<WORD>(day);
+        st.wYear = day.wYear;
+        st.wMonth = day.wMonth;
+        st.wDay = day.wDay;
+        mc->UserSelect(st, true);
+      } else if (mc->TodayLine() && p.y >= mc->GridBottom() && p.y < mc->GridBottom() + mc->CellH()) {
+        SYSTEMTIME st = mc->sel;
+        st.wYear = mc->today.wYear;
+        st.wMonth = mc->today.wMonth;
+        st.wDay = mc->today.wDay;
         mc->UserSelect(st, true);
       }
       return 0;
@@ -288,7 +361,7 @@ LRESULT MonthCalMessage(HWND hwnd, MonthCal* mc, UINT msg, WPARAM wp, LPARAM lp)
     case MCM_GETMINREQRECT: {
       auto* r = reinterpret_cast<RECT*>(lp);
       if (!r) return FALSE;
-      *r = RECT{0, 0, 7 * mc->CellW(), mc->GridTop() + 6 * mc->CellH() + 2};
+      *r = RECT{0, 0, 7 * mc->CellW(), mc->GridBottom() + (mc->TodayLine() ? mc->CellH() : 0) + 2};
       return TRUE;
     }
     case MCM_GETFIRSTDAYOFWEEK: return 6;  // Sunday, as the calendar draws it

@@ -67,6 +67,8 @@ TEST_F(MonthCalTest, CalendarArithmetic) {
   EXPECT_FALSE(caldate::ValidDate(Day(2025, 2, 29)));
 }
 
+const SYSTEMTIME kNov1 = {2026, 11, 0, 1, 0, 0, 0, 0};
+
 TEST_F(MonthCalTest, KeysAndClicksChooseDaysAndPageMonths) {
   struct {
     UINT vk;
@@ -80,18 +82,30 @@ TEST_F(MonthCalTest, KeysAndClicksChooseDaysAndPageMonths) {
   notes.clear();
   SendMessageA(cal, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(notes, (std::vector<Note>{{MCN_SELECT, 20261125}}));
-  // A click on a day: the 1st of November 2026 is a Sunday, in the first cell of the grid.
+  // Six weeks are shown, the first row always with days of the month before: the 1st of
+  // November 2026 is a Sunday, so it opens the second row, under October 25 .. 31.
   RECT req;
   SendMessageA(cal, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&req));
-  int cellW = req.right / 7, cellH = (req.bottom - 2) / 8;  // title + names + six weeks
+  int cellW = req.right / 7, cellH = (req.bottom - 2) / 9;  // title + names + six weeks + today
   notes.clear();
-  int gridTop = req.bottom - 2 - 6 * cellH;
-  SendMessageA(cal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cellW / 2, gridTop + cellH / 2));
+  int gridTop = req.bottom - 2 - 7 * cellH;
+  auto click = [&](int col, int row) {
+    SendMessageA(cal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(col * cellW + cellW / 2, gridTop + row * cellH + cellH / 2));
+  };
+  click(0, 1);
   EXPECT_EQ(Sel(), 20261101);
   EXPECT_EQ(notes, (std::vector<Note>{{MCN_SELCHANGE, 20261101}, {MCN_SELECT, 20261101}}));
+  struct {
+    int col, row, want;
+  } clicks[] = {{0, 0, 20261025}, {6, 5, 20261205}};  // greyed days of the months around
+  for (const auto& c : clicks) {
+    SendMessageA(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&kNov1));
+    click(c.col, c.row);
+    EXPECT_EQ(Sel(), c.want);
+  }
   // The arrow of the title goes to the next month, the day kept.
   SendMessageA(cal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(req.right - 6, 8));
-  EXPECT_EQ(Sel(), 20261201);
+  EXPECT_EQ(Sel(), 20270105);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // so), so the gallery runs whatever stage the library is at.
 #include "platform/demo/gallery.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -185,8 +186,14 @@ void BuildViews() {
     SendMessageA(hdr, HDM_INSERTITEM, i, reinterpret_cast<LPARAM>(&hi));
   }
 
-  HWND lv = Make(WC_LISTVIEW, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 535, 212, 355, 134, 33,
-                 WS_EX_CLIENTEDGE);
+  // The calendar at the size it asks for (six weeks and the today line); the list view below it.
+  HWND cal = Make("SysMonthCal32", "", 0, 715, 72, 175, 136, 34);
+  RECT req = {0, 0, 175, 136};
+  SendMessageA(cal, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&req));
+  SetWindowPos(cal, nullptr, 0, 0, req.right, req.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int lvTop = std::max(212, 72 + static_cast<int>(req.bottom) + 4);
+  HWND lv = Make(WC_LISTVIEW, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 535, lvTop, 355, 346 - lvTop,
+                 33, WS_EX_CLIENTEDGE);
   SendMessageA(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
                LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   const char* cols[] = {"代號 Code", "名稱 Name", "成交 Price", "漲跌 Chg"};
@@ -217,7 +224,6 @@ void BuildViews() {
     }
   }
 
-  Make("SysMonthCal32", "", 0, 715, 72, 175, 136, 34);
 
   // A tool-tip shown where it would pop up over the OK button, tracked so it stays in the picture.
   HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, g_gallery, nullptr,
