@@ -51,7 +51,7 @@ Outcome RunProgram(const std::string& name, std::vector<std::string> args) {
 }
 
 TEST(Programs, AnswerHelpAndRefuseUnknownArguments) {
-  for (const char* program : {"sim-market", "platform-tour", "platform-demo", "goxui-gallery"}) {
+  for (const char* program : {"sim-market", "sim-peers", "platform-tour", "platform-demo", "goxui-gallery"}) {
     SCOPED_TRACE(program);
     Outcome help = RunProgram(program, {"--help"});
     EXPECT_EQ(help.code, 0);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "sim/brokerage/BrokerageHttp.h"
@@ -124,6 +125,7 @@ struct LoginServer::Impl {
   std::vector<LoginUpdateItem> updates;
   std::deque<std::string> log;
   LoginFault fault = LoginFault::None;
+  std::function<void(const std::string&, const std::string&)> sink;
   bool stopping = false;
   int logins = 0;
 
@@ -452,6 +454,34 @@ void LoginServer::NotifyVersion(const std::vector<LoginUpdateItem>& items) {
 void LoginServer::SetUpdateList(const std::vector<LoginUpdateItem>& items) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->updates = items;
+}
+
+std::string LoginServer::UserOfQuoteKey(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  std::set<std::string> users;
+  for (const auto& [k, s] : impl_->sessions)
+    if (!s.ending) users.insert(s.user);
+  for (const std::string& u : users) {
+    auto user = impl_->store.GetUser(u);
+    if (!user) continue;
+    auto it = user->items.find({4, ""});
+    if (it != user->items.end() && !it->second.empty() && it->second == key) return u;
+  }
+  return std::string();
+}
+
+void LoginServer::SetMessageSink(std::function<void(const std::string&, const std::string&)> sink) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->sink = std::move(sink);
+}
+
+void LoginServer::SendText(const std::string& user, const std::string& text) {
+  std::function<void(const std::string&, const std::string&)> sink;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    sink = impl_->sink;
+  }
+  if (sink) sink(user, text);
 }
 
 int LoginServer::Sessions(const std::string& user) const {

@@ -16,6 +16,7 @@
 // store keeps salted hashes only. Every text of an answer goes through the XML writer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,12 @@ class LoginServer {
   // A version-update notice to every session (type 5) with the list the update page answers.
   void NotifyVersion(const std::vector<LoginUpdateItem>& items);
   void SetUpdateList(const std::vector<LoginUpdateItem>& items);
+
+  // The user of a live session whose quote key (login item 4) is key; "" when none.
+  std::string UserOfQuoteKey(const std::string& key) const;
+  // Text messages of the server to a user ("" every user), handed to the sink (the push channel).
+  void SetMessageSink(std::function<void(const std::string& user, const std::string& text)> sink);
+  void SendText(const std::string& user, const std::string& text);
 
   int Sessions(const std::string& user) const;  // live sessions of a user
   int Logins() const;                           // successful logins since Start

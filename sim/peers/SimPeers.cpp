@@ -1,0 +1,80 @@
+#include "sim/peers/SimPeers.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "sim/brokerage/BrokerageServer.h"
+#include "sim/login/LoginServer.h"
+#include "sim/push/PushServer.h"
+
+namespace sim {
+
+SimPeers::SimPeers(SimPeersConfig config) : config_(std::move(config)) {}
+SimPeers::~SimPeers() { Stop(); }
+
+std::string SimPeers::DefaultConfigFile() {
+  const char* root = std::getenv("GOX_SOURCE_DIR");
+  std::string file = std::string(root && *root ? root : ".") + "/resources/login/UserConfig.xml";
+  if (std::ifstream(file)) return file;
+  return "resources/login/UserConfig.xml";
+}
+
+bool SimPeers::Start() {
+  Stop();
+  error_.clear();
+  std::string configFile = config_.configFile.empty() ? DefaultConfigFile() : config_.configFile;
+  std::ifstream in(configFile, std::ios::binary);
+  if (!in) {
+    error_ = "cannot read the configuration document " + configFile;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (text.str().size() > 256 * 1024) {
+    error_ = "the configuration document " + configFile + " is too large";
+    return false;
+  }
+  LoginServerConfig lc;
+  lc.storeFile = config_.storeFile;
+  std::string xml = text.str();
+  if (xml.rfind("<?xml", 0) == 0) xml = xml.substr(xml.find("?>") + 2);  // the answer holds the element only
+  lc.configXml = xml;
+  login_ = std::make_unique<LoginServer>(lc);
+  BrokerageConfig bc;
+  bc.keysFile = config_.keysFile;
+  bc.ledgerFile = config_.ledgerFile;
+  brokerage_ = std::make_unique<BrokerageServer>(bc);
+  push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
+  int base = config_.portBase;
+  if (!login_->Start(base ? base : 0)) error_ = "the login server cannot start";
+  else if (!brokerage_->Start(base ? base + 1 : 0)) error_ = "the brokerage double cannot start";
+  else if (!push_->Start(base ? base + 2 : 0)) error_ = "the push channel cannot start";
+  if (!error_.empty()) {
+    Stop();
+    return false;
+  }
+  LoginServer* login = login_.get();
+  PushServer* push = push_.get();
+  push_->SetKeyCheck([login](const std::string& key) { return login->UserOfQuoteKey(key); });
+  login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
+  return true;
+}
+
+void SimPeers::Stop() {
+  if (push_) push_->Stop();
+  if (login_) login_->Stop();
+  if (brokerage_) brokerage_->Stop();
+  push_.reset();
+  login_.reset();
+  brokerage_.reset();
+}
+
+std::string SimPeers::LoginHost() const { return login_ ? login_->Host() : std::string(); }
+std::string SimPeers::BrokerageUrl() const { return brokerage_ ? brokerage_->BaseUrl() : std::string(); }
+std::string SimPeers::PushHost() const { return push_ ? push_->Host() : std::string(); }
+LoginServer& SimPeers::Login() { return *login_; }
+BrokerageServer& SimPeers::Brokerage() { return *brokerage_; }
+PushServer& SimPeers::Push() { return *push_; }
+
+}  // namespace sim

@@ -1,0 +1,55 @@
+// The simulated peers of the program together: the login server, the brokerage double and the push
+// channel, on 127.0.0.1. The push channel reads the double's books and carries the login server's
+// text messages; its keys are the login server's quote keys of live sessions.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace sim {
+
+class BrokerageServer;
+class LoginServer;
+class PushServer;
+
+struct SimPeersConfig {
+  int portBase = 0;         // 0: free ports; N: login N, brokerage N+1, push N+2
+  std::string storeFile;    // the login server's user store (empty: in memory)
+  std::string ledgerFile;   // the brokerage double's books (empty: in memory)
+  std::string configFile;   // the demo user's configuration document (empty: the shipped one)
+  std::string keysFile;     // the brokerage double's key settings (empty: its default)
+};
+
+class SimPeers {
+ public:
+  explicit SimPeers(SimPeersConfig config = SimPeersConfig());
+  ~SimPeers();
+  SimPeers(const SimPeers&) = delete;
+  SimPeers& operator=(const SimPeers&) = delete;
+
+  // Starts all three; false (nothing left running) when one cannot start. error() tells which.
+  bool Start();
+  void Stop();
+  const std::string& error() const { return error_; }
+
+  std::string LoginHost() const;      // "127.0.0.1:PORT"
+  std::string BrokerageUrl() const;   // "http://127.0.0.1:PORT"
+  std::string PushHost() const;       // "127.0.0.1:PORT"
+
+  LoginServer& Login();
+  BrokerageServer& Brokerage();
+  PushServer& Push();
+
+  // The shipped configuration document: $GOX_SOURCE_DIR/resources/login/UserConfig.xml, else
+  // resources/login/UserConfig.xml below the working folder.
+  static std::string DefaultConfigFile();
+
+ private:
+  SimPeersConfig config_;
+  std::unique_ptr<LoginServer> login_;
+  std::unique_ptr<BrokerageServer> brokerage_;
+  std::unique_ptr<PushServer> push_;
+  std::string error_;
+};
+
+}  // namespace sim

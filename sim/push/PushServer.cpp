@@ -1,0 +1,225 @@
+#include "sim/push/PushServer.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "sim/brokerage/BrokerageHttp.h"
+#include "sim/brokerage/BrokerageLedger.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kMaxWaitMs = 5000;
+constexpr size_t kMaxKept = 10000;
+constexpr size_t kMaxPerAnswer = 200;
+constexpr int kFeedMs = 20;
+
+std::map<std::string, std::string> Form(const std::string& body) {
+  std::map<std::string, std::string> out;
+  std::stringstream s(body);
+  std::string pair;
+  while (std::getline(s, pair, '&')) {
+    size_t eq = pair.find('=');
+    if (eq != std::string::npos) out[pair.substr(0, eq)] = pair.substr(eq + 1);
+  }
+  return out;
+}
+
+HttpResponse Status(int status, const char* reason) {
+  HttpResponse r;
+  r.status = status;
+  r.reason = reason;
+  return r;
+}
+
+}  // namespace
+
+struct PushServer::Impl {
+  BrokerageLedger* ledger = nullptr;
+  BrokerageHttp http;
+  mutable std::mutex mu;
+  std::condition_variable cv;
+  std::deque<PushMessage> kept;
+  long long seq = 0;
+  long long lastEvent = 0, lastFill = 0;
+  bool stopping = false;
+  std::function<std::string(const std::string&)> keyCheck;
+  std::thread feeder;
+
+  void Append(PushMessage m) {
+    m.seq = ++seq;
+    kept.push_back(std::move(m));
+    if (kept.size() > kMaxKept) kept.pop_front();
+  }
+
+  // Reads the order events and fills written since the last pass, in the order they were written.
+  void Feed() {
+    if (!ledger) return;
+    LedgerRows events = ledger->Query(
+        "SELECT e.id AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.price AS price, "
+        "o.order_no AS no, o.aid AS aid, o.stock AS stock, o.bs AS bs FROM events e JOIN orders o ON o.oid = e.oid "
+        "WHERE e.id > CAST(?1 AS INTEGER) ORDER BY e.id LIMIT 500",
+        {std::to_string(lastEvent)});
+    LedgerRows fills = ledger->Query(
+        "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
+        "f.stock AS stock, f.bs AS bs FROM fills f JOIN orders o ON o.oid = f.oid "
+        "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
+        {std::to_string(lastFill)});
+    if (events.empty() && fills.empty()) return;
+    std::lock_guard<std::mutex> lock(mu);
+    for (LedgerRow& r : events) {
+      lastEvent = std::max(lastEvent, std::atoll(r["id"].c_str()));
+      Append({0, "order", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], r["action"], r["t"], ""});
+    }
+    for (LedgerRow& r : fills) {
+      lastFill = std::max(lastFill, std::atoll(r["id"].c_str()));
+      Append({0, "fill", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], "", r["t"], ""});
+    }
+    cv.notify_all();
+  }
+
+  void FeedLoop() {
+    std::unique_lock<std::mutex> lock(mu);
+    while (!stopping) {
+      lock.unlock();
+      Feed();
+      lock.lock();
+      cv.wait_for(lock, std::chrono::milliseconds(kFeedMs), [&] { return stopping; });
+    }
+  }
+
+  HttpResponse Handle(const HttpRequest& req) {
+    if (req.method != "POST" || req.target != "/push/poll") return Status(404, "Not Found");
+    const std::string* key = req.Header("X-Push-Key");
+    std::function<std::string(const std::string&)> check;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      check = keyCheck;
+    }
+    std::string user;
+    if (key && !key->empty() && key->size() <= 256 && check) user = check(*key);
+    if (user.empty()) return Status(403, "Forbidden");
+    auto form = Form(req.body);
+    long long after = std::atoll(form["after"].c_str());
+    int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
+    std::set<std::string> accounts;
+    {
+      std::stringstream s(form["accounts"]);
+      std::string a;
+      while (std::getline(s, a, ',') && accounts.size() < 64)
+        if (!a.empty()) accounts.insert(a);
+    }
+    auto mine = [&](const PushMessage& m) {
+      return m.channel == "text" ? m.user.empty() || m.user == user : accounts.count(m.account) > 0;
+    };
+    std::unique_lock<std::mutex> lock(mu);
+    auto pending = [&] {
+      if (stopping) return true;
+      for (auto it = kept.rbegin(); it != kept.rend() && it->seq > after; ++it)
+        if (mine(*it)) return true;
+      return false;
+    };
+    cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Push");
+    long long last = after;
+    size_t n = 0;
+    for (const PushMessage& m : kept) {
+      if (m.seq <= after) continue;
+      if (n >= kMaxPerAnswer) break;
+      last = m.seq;
+      if (!mine(m)) continue;
+      ++n;
+      pugi::xml_node e = root.append_child("M");
+      e.append_attribute("Seq") = static_cast<long long>(m.seq);
+      e.append_attribute("Channel") = m.channel.c_str();
+      e.append_attribute("Account") = m.account.c_str();
+      e.append_attribute("OrderNo") = m.orderNo.c_str();
+      e.append_attribute("Stock") = m.stock.c_str();
+      e.append_attribute("BS") = m.bs.c_str();
+      e.append_attribute("Price") = m.price.c_str();
+      e.append_attribute("Qty") = m.qty.c_str();
+      e.append_attribute("Action") = m.action.c_str();
+      e.append_attribute("Time") = m.time.c_str();
+      e.append_attribute("Text") = m.text.c_str();
+    }
+    root.prepend_attribute("Last") = static_cast<long long>(std::max(last, after));
+    std::ostringstream os;
+    doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+    HttpResponse r;
+    r.headers.push_back({"Content-Type", "text/xml"});
+    r.body = os.str();
+    return r;
+  }
+};
+
+PushServer::PushServer(BrokerageLedger* ledger) : impl_(new Impl) { impl_->ledger = ledger; }
+PushServer::~PushServer() { Stop(); }
+
+bool PushServer::Start(int port) {
+  Stop();
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->stopping = false;
+  }
+  // Messages of the books written before the start are history, not news.
+  if (impl_->ledger) {
+    LedgerRows e = impl_->ledger->Query("SELECT IFNULL(MAX(id), 0) AS m FROM events", {});
+    LedgerRows f = impl_->ledger->Query("SELECT IFNULL(MAX(omid), 0) AS m FROM fills", {});
+    impl_->lastEvent = e.empty() ? 0 : std::atoll(e[0]["m"].c_str());
+    impl_->lastFill = f.empty() ? 0 : std::atoll(f[0]["m"].c_str());
+  }
+  HttpLimits limits;
+  limits.maxBody = 16 * 1024;
+  limits.maxConnections = 256;
+  if (!impl_->http.Start(port, [this](const HttpRequest& r) { return impl_->Handle(r); }, limits)) return false;
+  impl_->feeder = std::thread([this] { impl_->FeedLoop(); });
+  return true;
+}
+
+void PushServer::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->stopping = true;
+  }
+  impl_->cv.notify_all();
+  if (impl_->feeder.joinable()) impl_->feeder.join();
+  impl_->http.Stop();
+}
+
+int PushServer::Port() const { return impl_->http.Port(); }
+std::string PushServer::Host() const { return "127.0.0.1:" + std::to_string(Port()); }
+
+void PushServer::SetKeyCheck(std::function<std::string(const std::string&)> check) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->keyCheck = std::move(check);
+}
+
+void PushServer::PublishText(const std::string& user, const std::string& text) {
+  impl_->Feed();  // what the books wrote before the text goes out before it
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  PushMessage m;
+  m.channel = "text";
+  m.user = user;
+  m.text = text;
+  impl_->Append(std::move(m));
+  impl_->cv.notify_all();
+}
+
+long long PushServer::LastSeq() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->seq;
+}
+
+}  // namespace sim

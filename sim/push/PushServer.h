@@ -1,0 +1,50 @@
+// The push channel, simulated: HTTP/1.1 on 127.0.0.1 carrying order, fill and text messages in
+// order. Order and fill messages come from the brokerage double's books (new order events and
+// fills, read as they are written); text messages come from the login server (PublishText).
+//   POST /push/poll   after=SEQ, wait=ms (at most 5000), accounts=a,b,...: the messages after
+//                     SEQ for the caller's user and accounts, held open until one comes or the
+//                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill" or
+//                     "text", Account, OrderNo, Stock, BS, Price, Qty, Action, Time, Text).
+// The caller names itself with its message key (X-Push-Key header), which the key check (set by
+// the owner; the login server's quote keys) turns into a user; an unknown key answers 403.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace sim {
+
+class BrokerageLedger;
+
+struct PushMessage {
+  long long seq = 0;
+  std::string channel;  // "order", "fill", "text"
+  std::string user;     // text: the addressee ("" every user)
+  std::string account, orderNo, stock, bs, price, qty, action, time, text;
+};
+
+class PushServer {
+ public:
+  // Orders and fills are read from ledger (may be null: text messages only).
+  explicit PushServer(BrokerageLedger* ledger);
+  ~PushServer();
+  PushServer(const PushServer&) = delete;
+  PushServer& operator=(const PushServer&) = delete;
+
+  bool Start(int port = 0);
+  void Stop();
+  int Port() const;
+  std::string Host() const;  // "127.0.0.1:PORT"
+
+  // key -> user ("" when the key is unknown).
+  void SetKeyCheck(std::function<std::string(const std::string&)> check);
+  void PublishText(const std::string& user, const std::string& text);
+  long long LastSeq() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <pugixml.hpp>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+#include "sim/login/LoginServer.h"
+#include "sim/peers/SimPeers.h"
+#include "sim/push/PushServer.h"
+// The resolver headers under httplib name a DELETE of their own; the window system's wins here.
+#undef DELETE
+#include "tests/login_testutil.h"
+
+namespace {
+
+using logintest::Seen;
+using logintest::WaitNotice;
+
+// Three consecutive free loopback ports (the first of them), probed by binding them.
+int FreePortBase() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+    close(probe);
+    int base = ntohs(a.sin_port);
+    if (base > 65000) continue;
+    bool free = true;
+    for (int k = 0; k < 3 && free; ++k) {
+      int s = socket(AF_INET, SOCK_STREAM, 0);
+      int one = 1;
+      setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+      a.sin_port = htons(static_cast<uint16_t>(base + k));
+      free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+      close(s);
+    }
+    if (free) return base;
+  }
+  return 0;
+}
+
+// A sim-peers process; its printed lines until "ready" (or the end of its output).
+struct PeersProcess {
+  pid_t pid = -1;
+  std::vector<std::string> lines;
+
+  bool Start(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const char* bin = std::getenv("GOX_BINARY_DIR");
+    std::string exe = std::string(bin ? bin : ".") + "/bin/sim-peers";
+    pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      close(fds[1]);
+      std::vector<char*> argv{exe.data()};
+      std::vector<std::string> copy = args;
+      for (std::string& a : copy) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(exe.c_str(), argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    FILE* out = fdopen(fds[0], "r");
+    char line[256];
+    while (out && std::fgets(line, sizeof line, out)) {
+      std::string l(line);
+      if (!l.empty() && l.back() == '\n') l.pop_back();
+      if (l == "ready") break;
+      lines.push_back(l);
+    }
+    if (out) std::fclose(out);
+    return lines.size() == 3;
+  }
+  std::string Value(const char* name) const {
+    for (const std::string& l : lines)
+      if (l.rfind(std::string(name) + " ", 0) == 0) return l.substr(std::strlen(name) + 1);
+    return std::string();
+  }
+  void Kill() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+  ~PeersProcess() { Kill(); }
+};
+
+TEST(SimPeers, AKilledPeerProcessIsReportedAndTheClientRecovers) {
+  int base = FreePortBase();
+  ASSERT_NE(base, 0);
+  PeersProcess peers;
+  ASSERT_TRUE(peers.Start({"--port-base", std::to_string(base)}));
+  std::string login = peers.Value("login");
+  EXPECT_EQ(login, "127.0.0.1:" + std::to_string(base));
+  EXPECT_EQ(peers.Value("brokerage"), "http://127.0.0.1:" + std::to_string(base + 1));
+  EXPECT_EQ(peers.Value("push"), "127.0.0.1:" + std::to_string(base + 2));
+
+  HWND wnd = logintest::NotifyWindow();
+  Seen().clear();
+  ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", login.c_str(), "vornsvr", "", ""));
+  ASSERT_EQ(WaitNotice(0), 0);
+  char buf[64];
+  ASSERT_TRUE(VornGetLoginInfo(29, buf, sizeof buf));
+  EXPECT_STREQ(buf, "A");
+
+  size_t from = Seen().size();
+  peers.Kill();
+  ASSERT_NE(WaitNotice(11, from), -1);
+  EXPECT_FALSE(VornIsLogin());
+
+  from = Seen().size();
+  PeersProcess again;
+  ASSERT_TRUE(again.Start({"--port-base", std::to_string(base)}));
+  EXPECT_EQ(WaitNotice(0, from), 0);
+  EXPECT_TRUE(VornIsLogin());
+  VornFini();
+  DestroyWindow(wnd);
+}
+
+// Order events and fills of the books, and the login server's text messages, reach the push
+// channel's polls in order; a poll without a live session's key is refused.
+TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  books.AddAccount("9801-1", "demo", 1000000, "B1");
+  books.AddStock("2330", "two", 500.0);
+
+  std::string pushHost = peers.PushHost();
+  httplib::Client cli("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
+  cli.set_read_timeout(10, 0);
+  auto poll = [&](long long after, const char* key) {
+    httplib::Headers h{{"X-Push-Key", key}};
+    return cli.Post("/push/poll", h, "after=" + std::to_string(after) + "&wait=3000&accounts=9801-1",
+                    "application/x-www-form-urlencoded");
+  };
+  auto refused = poll(0, "demo-quote-key");  // no live session holds the key yet
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+
+  HWND wnd = logintest::NotifyWindow();
+  Seen().clear();
+  ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
+  ASSERT_EQ(WaitNotice(0), 0);
+
+  sim::LedgerOrderRequest o;
+  o.aid = "9801-1";
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = "B";
+  o.stock = "2330";
+  o.quantity = "2";
+  o.priceType = "L";
+  o.price = "500";
+  sim::LedgerResult placed = books.PlaceOrder(o);
+  ASSERT_TRUE(placed.ok()) << placed.code;
+  std::string orderNo =
+      books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  ASSERT_TRUE(books.Fill(orderNo, 1000, 500).ok());
+  peers.Login().SendText("demo", "Margin <call> & notice");
+  peers.Login().SendText("someone-else", "not for demo");
+
+  std::vector<std::string> seen;
+  long long after = 0;
+  std::string text;
+  for (int round = 0; round < 20 && seen.size() < 4; ++round) {
+    auto r = poll(after, "demo-quote-key");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(r->body.c_str()));
+    for (pugi::xml_node m = doc.child("Push").child("M"); m; m = m.next_sibling("M")) {
+      seen.push_back(m.attribute("Channel").value());
+      if (seen.back() == "text") text = m.attribute("Text").value();
+    }
+    after = doc.child("Push").attribute("Last").as_llong();
+  }
+  // The order's event, its fill's event and the fill itself, then the text.
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front(), "order");
+  EXPECT_EQ(seen.back(), "text");
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "fill"), seen.end());
+  EXPECT_LT(std::find(seen.begin(), seen.end(), "fill") - seen.begin(),
+            std::find(seen.begin(), seen.end(), "text") - seen.begin());
+  EXPECT_EQ(text, "Margin <call> & notice");  // escaped on the wire, whole when read
+  VornFini();
+  DestroyWindow(wnd);
+}
+
+}  // namespace
