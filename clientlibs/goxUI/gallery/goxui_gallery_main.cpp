@@ -1,6 +1,7 @@
 // goxui-gallery: one window that shows the user-interface library's controls: a split window
-// of three areas (drag the bars; the third shows an HTML page), a spin box, icon and two-state
-// buttons, and a colour swatch whose pop-up opens at start.
+// of three areas (drag the bars; the second holds a tab strip and a flat scroll bar, the third
+// an HTML page), a spin box, icon and two-state buttons, and a colour swatch whose pop-up opens
+// at start.
 //
 //   goxui-gallery [--headless] [--screenshot FILE]
 //
@@ -12,7 +13,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUI/CGoxTabCtrl.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxSplitWnd.h"
@@ -45,6 +48,8 @@ class CGalleryPane : public CWnd {
  public:
   int m_n = 0;
   CGoxHtmlCtrl m_html;
+  CGoxTabCtrl m_tabs;
+  CFlatScrollbar m_bar;
   afx_msg int OnCreate(LPCREATESTRUCT cs) {
     m_n = (int)(LONG_PTR)cs->lpCreateParams;
     if (CWnd::OnCreate(cs) == -1) return -1;
@@ -53,11 +58,21 @@ class CGalleryPane : public CWnd {
       std::string base = std::string(src && *src ? src : ".") + "/resources/index.html";
       m_html.SetHtml(GalleryPage().c_str(), base.c_str());
     }
+    if (m_n == 1 && m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, cs->cx, 18), this, 2)) {
+      for (const char* label : {ACP("分時"), ACP("日線"), ACP("週線"), ACP("月線")}) m_tabs.InsertTab(-1, label);
+      m_tabs.SetCurSel(1);
+      m_tabs.SetShowRotationBtn(FALSE);
+      m_bar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(cs->cx - 16, 18, cs->cx, cs->cy), this, 3, nullptr, 0);
+      SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 30, 20, 0};
+      m_bar.SetScrollInfo(&si);
+    }
     return 0;
   }
   afx_msg void OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
     if (m_html.m_hWnd) m_html.MoveWindow(0, 0, cx, cy);
+    if (m_tabs.m_hWnd) m_tabs.MoveWindow(0, 0, cx, 18);
+    if (m_bar.m_hWnd) m_bar.MoveWindow(cx - 16, 18, 16, cy - 18);
   }
   afx_msg void OnPaint() {
     static const COLORREF colours[] = {RGB(235, 243, 255), RGB(240, 255, 240), RGB(255, 246, 232)};
