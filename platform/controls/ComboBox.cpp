@@ -347,6 +347,9 @@ LRESULT ComboMessage(HWND hwnd, Combo* cb, UINT msg, WPARAM wp, LPARAM lp) {
     cb->style = static_cast<DWORD>(cs->style);
     if ((cb->style & 3) == 0) cb->style |= CBS_DROPDOWN;
     if (cb->style & CBS_OWNERDRAWVARIABLE) cb->style &= ~CBS_OWNERDRAWFIXED;
+    // The scroll bars asked for are the list's: the closed combo shows none and keeps its width.
+    if (cb->style & (WS_VSCROLL | WS_HSCROLL))
+      SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(cs->style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL)));
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
   switch (msg) {
@@ -356,7 +359,7 @@ LRESULT ComboMessage(HWND hwnd, Combo* cb, UINT msg, WPARAM wp, LPARAM lp) {
         ctl::ClientDC dc(hwnd, nullptr);
         if (dc.dc()) cb->fieldHeight = ctl::LineHeight(dc.dc()) + 2;
       }
-      DWORD ls = LBS_NOTIFY | LBS_COMBOBOX | WS_VSCROLL | WS_BORDER;
+      DWORD ls = LBS_NOTIFY | LBS_COMBOBOX | WS_VSCROLL | WS_BORDER | (cb->style & WS_HSCROLL);
       if (cb->style & CBS_SORT) ls |= LBS_SORT;
       if (cb->style & CBS_HASSTRINGS) ls |= LBS_HASSTRINGS;
       if (cb->style & CBS_OWNERDRAWFIXED) ls |= LBS_OWNERDRAWFIXED;

@@ -111,6 +111,28 @@ TEST_F(ComboBoxTest, PickingFromTheDroppedListSelectsAndNotifiesInOrder) {
   EXPECT_EQ(Codes(), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
 }
 
+// WS_VSCROLL asks for the list's scroll bar: the closed combo draws none, its field has the
+// whole width, and the dropped list is as wide as the combo.
+TEST_F(ComboBoxTest, ScrollBarStylesGoToTheList) {
+  for (DWORD kind : {static_cast<DWORD>(CBS_DROPDOWNLIST), static_cast<DWORD>(CBS_DROPDOWN)}) {
+    HWND cb = Make(kind);
+    EXPECT_FALSE(GetWindowLongA(cb, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) << kind;
+    RECT wr, cr;
+    GetWindowRect(cb, &wr);
+    GetClientRect(cb, &cr);
+    EXPECT_EQ(cr.right, wr.right - wr.left) << kind;
+    Fill(cb, {"a", "b", "c"});
+    SendMessageA(cb, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = FindWindowA("ComboLBox", nullptr);
+    ASSERT_TRUE(list);
+    RECT lr;
+    GetWindowRect(list, &lr);
+    EXPECT_EQ(lr.right - lr.left, wr.right - wr.left) << kind;
+    SendMessageA(cb, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(cb);
+  }
+}
+
 TEST_F(ComboBoxTest, EscapeAndOutsideClicksCancel) {
   struct {
     const char* how;

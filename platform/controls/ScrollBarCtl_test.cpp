@@ -161,3 +161,20 @@ TEST_F(ScrollBarTest, StateIsClampedAsWin32Does) {
 }
 
 }  // namespace
+
+namespace {
+
+// The track is the classic checker of the face and highlight colours, as the parent's default
+// WM_CTLCOLORSCROLLBAR gives it (the parent's window colour is the highlight's).
+TEST_F(ScrollBarTest, TrackIsACheckerOfFaceAndHighlight) {
+  HWND b = Bar(SBS_HORZ);
+  ctltest::Snapshot s(b);
+  COLORREF face = GetSysColor(COLOR_3DFACE), hi = GetSysColor(COLOR_3DHILIGHT);
+  // Far right of the track, away from the thumb and before the arrow.
+  int x = 160, y = 8;
+  COLORREF a = s.At(x, y), c = s.At(x + 1, y), d = s.At(x, y + 1);
+  EXPECT_TRUE((a == face && c == hi) || (a == hi && c == face)) << std::hex << a << " " << c;
+  EXPECT_EQ(c, d);
+}
+
+}  // namespace

@@ -499,8 +499,13 @@ void TrackCaptionButton(HWND hwnd, LRESULT ht) {
 
 LRESULT CtlColorDefault(UINT msg, HDC hdc) {
   if (msg == WM_CTLCOLORSCROLLBAR) {
-    SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+    // The track of a scroll-bar control: the face and highlight colours in a checker, the brush
+    // drawing with the DC's text and background colours. A solid scroll-bar colour only when
+    // the highlight differs from the window colour, where it already stands apart.
+    COLORREF hi = GetSysColor(COLOR_3DHILIGHT);
+    SetBkColor(hdc, hi);
     SetTextColor(hdc, GetSysColor(COLOR_3DFACE));
+    if (hi == GetSysColor(COLOR_WINDOW)) return reinterpret_cast<LRESULT>(TrackBrush());
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_SCROLLBAR));
   }
   SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));

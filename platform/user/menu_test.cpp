@@ -2,6 +2,8 @@
 // injected keys and clicks (fed from the owner's WM_ENTERIDLE, so the loop itself takes them).
 #include <gtest/gtest.h>
 
+#include "platform/gdi/surface.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -441,6 +443,44 @@ TEST_F(BarTest, KeyboardWalk) {
   UserInjectKey('E', FALSE, nullptr, 0, t_ += 100);
   UserInjectKey(VK_MENU, FALSE, nullptr, 0, t_ += 100);
   EXPECT_EQ(Commands(), std::vector<WPARAM>{200});
+  SetMenu(frame_, nullptr);
+  DestroyMenu(bar_);
+}
+
+// The item whose drop-down is open is drawn sunken, one only selected raised.
+TEST_F(BarTest, OpenItemIsDrawnSunken) {
+  ASSERT_TRUE(SetMenu(frame_, bar_));
+  auto edges = [&](int item) {
+    RECT r, wr;
+    GetMenuItemRect(frame_, bar_, static_cast<UINT>(item), &r);
+    GetWindowRect(frame_, &wr);
+    GdiSurface* s = UserGetWindowSurface(frame_);
+    COLORREF tl = s->Row(r.top - wr.top)[r.left - wr.left], br = s->Row(r.bottom - 1 - wr.top)[r.right - 1 - wr.left];
+    return std::make_pair(tl, br);
+  };
+  auto px = [](int index) {
+    COLORREF c = GetSysColor(index);
+    return static_cast<COLORREF>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+  };
+  std::pair<COLORREF, COLORREF> open, selected;
+  onIdle_ = [&] { open = edges(0); };
+  keys_ = {{VK_ESCAPE, nullptr}, {VK_ESCAPE, nullptr}};
+  UserInjectKey(VK_MENU, TRUE, nullptr, 0, t_ += 100);
+  UserInjectKey('F', TRUE, "f", 1, t_ += 100);
+  UserInjectKey('F', FALSE, nullptr, 0, t_ += 100);
+  UserInjectKey(VK_MENU, FALSE, nullptr, 0, t_ += 100);
+  Commands();
+  EXPECT_EQ(open.first, px(COLOR_3DSHADOW));
+  EXPECT_EQ(open.second, px(COLOR_3DHILIGHT));
+  // F10 selects File without opening it: raised.
+  fed_ = false;
+  onIdle_ = [&] { selected = edges(0); };
+  keys_ = {{VK_ESCAPE, nullptr}};
+  UserInjectKey(VK_F10, TRUE, nullptr, 0, t_ += 100);
+  UserInjectKey(VK_F10, FALSE, nullptr, 0, t_ += 100);
+  Commands();
+  EXPECT_EQ(selected.first, px(COLOR_3DHILIGHT));
+  EXPECT_EQ(selected.second, px(COLOR_3DSHADOW));
   SetMenu(frame_, nullptr);
   DestroyMenu(bar_);
 }

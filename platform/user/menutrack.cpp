@@ -595,6 +595,7 @@ void BarOpen(Tracker* t, int i, bool selectFirst) {
   POINT o = WindowOrigin(t->owner);
   const RECT& r = t->barRects[i];
   if (!OpenLevel(t, it.sub, i, o.x + r.left, o.y + r.bottom)) return;
+  RedrawBar(t);  // an item whose drop-down is open is drawn pressed in
   SetCapture(t->levels.front().wnd);
   if (selectFirst) {
     Level& lv = t->levels.back();
@@ -782,8 +783,18 @@ BOOL EndMenu() {
   return TRUE;
 }
 
-BOOL GetMenuItemRect(HWND, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
-  if (!lprcItem || !t_tracker) return FALSE;
+BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+  if (!lprcItem) return FALSE;
+  if (hWnd && hMenu && GetMenu(hWnd) == hMenu) {
+    // An item of the window's menu bar, laid out in window coordinates.
+    RECT bar, wr;
+    std::vector<RECT> rects;
+    if (!BarLayout(hWnd, &bar, &rects, nullptr) || uItem >= rects.size() || !GetWindowRect(hWnd, &wr)) return FALSE;
+    const RECT& r = rects[uItem];
+    *lprcItem = RECT{wr.left + r.left, wr.top + r.top, wr.left + r.right, wr.top + r.bottom};
+    return TRUE;
+  }
+  if (!t_tracker) return FALSE;
   for (const Level& lv : t_tracker->levels) {
     if (lv.menu != hMenu || uItem >= lv.rects.size()) continue;
     RECT wr;

@@ -82,6 +82,8 @@ Part PartAt(const Geometry& g, int x, int y) {
   return PART_THUMB;
 }
 
+}  // namespace
+
 HBRUSH TrackBrush() {
   static HBRUSH br = [] {
     // The classic track: a checker of the face and highlight colours.
@@ -93,6 +95,8 @@ HBRUSH TrackBrush() {
   }();
   return br;
 }
+
+namespace {
 
 void DrawBar(HDC hdc, const Geometry& g, const ScrollBarState& sb, int pressed) {
   bool disabled = sb.disabled == ESB_DISABLE_BOTH || !Needed(sb);

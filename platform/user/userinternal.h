@@ -98,6 +98,9 @@ void OnCaretTimer(HWND hwnd);
 int ScrollBarHitTest(HWND hwnd, int x, int y);  // window coordinates; HTVSCROLL, HTHSCROLL, HTSIZE or 0
 void DrawWindowScrollBars(HWND hwnd, HDC hdc);
 void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen);
+// The classic scroll-bar track: a checker brush drawn with the DC's text (face) and background
+// (highlight) colours. Shared, never deleted.
+HBRUSH TrackBrush();
 
 // clipboard.cpp
 void ClipboardThreadExit(DWORD tid);
