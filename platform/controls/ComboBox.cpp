@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <algorithm>
 #include <string>
 

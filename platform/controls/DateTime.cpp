@@ -6,6 +6,7 @@
 // box for "no value".
 #include "platform/controls/ControlSupport.h"
 
+#include <cstring>
 #include <algorithm>
 #include <cstdio>
 #include <string>

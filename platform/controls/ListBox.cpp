@@ -8,6 +8,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 // does not fit.
 #include "platform/controls/ControlSupport.h"
 
+#include <cstring>
 #include <algorithm>
 #include <string>
 #include <vector>
