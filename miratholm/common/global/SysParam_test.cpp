@@ -1,26 +1,286 @@
 #include "miratholm/common/global/SysParam.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "miratholm/common/style/CFontMgr2.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
-TEST(SysParam, HoldsTheSettingsItIsGiven) {
-  CSysParam& p = GetSysParam();
-  EXPECT_EQ(&p, &GetSysParam());
-  p.SetShowSimQuote(7);
-  EXPECT_EQ(TRUE, p.GetShowSimQuote());
-  CUIntArray order, out;
-  order.Add(3);
+namespace fs = std::filesystem;
+
+class SysParamFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "sysparamXXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Write(const char* name, const std::string& text) { std::ofstream(dir_ + "/" + name, std::ios::binary) << text; }
+  std::string Read(const char* name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool Exists(const char* name) { return fs::exists(dir_ + "/" + name); }
+  CString Folder() const { return CString(dir_.c_str()); }
+
+  std::string dir_;
+};
+
+TEST(SysParam, OneProcessWideObject) { EXPECT_EQ(&GetSysParam(), &GetSysParam()); }
+
+TEST_F(SysParamFiles, EveryFieldRoundTripsWithBig5AndReservedCharacters) {
+  CSysParam p;
+  EXPECT_FALSE(p.Load(Folder()));  // no file yet: the defaults
+  const CString big5 = ACP("新細明體 & 'A' <\"B\">");
+  p.SetInvalidIDType(2);
+  p.SetCustomPage0(big5 + "\\page0.xml");
+  p.SetCustomPage1("C:\\P&Q\\it's.xml");
+  p.SetDefaultFont(18);
+  p.SetDefaultFontFaces(big5, ACP("標楷體"));
+  p.m_nAutoSavePage = 0;
+  p.SetKeyBoardType(1);
+  p.m_nRemRecentSymbol = 0;
+  p.SetDefExchMode(3);
+  CUIntArray exch, order;
+  exch.Add(1);
+  exch.Add(7);
+  order.Add(9);
+  order.Add(8);
   order.Add(1);
-  out.Add(99);
+  p.SetUserDefExch(exch);
   p.SetUserDefExchOrder(order);
-  order.RemoveAll();
-  p.GetUserDefExchOrder(out);
-  ASSERT_EQ(2, out.GetSize());
-  EXPECT_EQ(3u, out[0]);
-  EXPECT_EQ(1u, out[1]);
+  p.SetHomePageType(0, 2);
+  p.SetHomePageType(1, 1);
+  p.SetHomePageUrl(0, big5 + "@http://a/?x=1&y='2'");
+  p.SetHomePageUrl(1, "B@http://b/");
+  p.SetLastPage(1);
+  p.SetUseLastPage(1);
+  p.SetLastTVMode(0);
+  p.SetMiniWarningMsg(1);
+  p.SetSingleTab(0);
+  p.SetSingleFrameDockingInspect(0);
+  p.m_nSaveSettingByAcc = 1;
+  p.SetGridLineType(2);
+  p.SetShowDataUpdateBkClr(TRUE);
   p.SetShowSimQuote(FALSE);
-  EXPECT_FALSE(p.GetShowSimQuote());
+  ASSERT_TRUE(p.Save());
+
+  const std::string text = Read("SysParam.xml");
+  for (const char* name : {"InvalidIDType", "Custom0", "Custom1", "CustomPage0", "CustomPage1", "DefaultFont",
+                           "TextFont", "DigitFont", "AutoSavePage", "KeyBoardType", "RemRecentSymbol", "DefExchMode",
+                           "UserDefExch", "UserDefExchOrder", "HomePageType", "HomePageUrl", "LastPage", "SingleTab",
+                           "SingleBigTab", "SingleFrameDockingInspect", "LastTVMode", "MiniWarningMsg", "UseLastPage",
+                           "SaveSettingByAcc", "GridLineType", "ShowDataUpdateBkClr", "AlertHistDlgShow",
+                           "ShowSimQuote"}) {
+    EXPECT_NE(std::string::npos, text.find(std::string(" ") + name + "='")) << name;
+  }
+  EXPECT_NE(std::string::npos, text.find("UserDefExchOrder='9,8,1'"));
+
+  CSysParam q;
+  ASSERT_TRUE(q.Load(Folder()));
+  EXPECT_EQ(2, q.GetInvalidIDType());
+  EXPECT_EQ(big5 + "\\page0.xml", q.GetCustomPage0());
+  EXPECT_EQ(CString("C:\\P&Q\\it's.xml"), q.GetCustomPage1());
+  EXPECT_EQ(18, q.GetDefaultFont());
+  CString text2, digit;
+  q.GetDefaultFontFaces(text2, digit);
+  EXPECT_EQ(big5, text2);
+  EXPECT_EQ(CString(ACP("標楷體")), digit);
+  EXPECT_EQ(0, q.m_nAutoSavePage);
+  EXPECT_EQ(1, q.GetKeyBoardType());
+  EXPECT_EQ(0, q.m_nRemRecentSymbol);
+  EXPECT_EQ(3, q.GetDefExchMode());
+  CUIntArray got;
+  q.GetUserDefExch(got);
+  ASSERT_EQ(2, got.GetSize());
+  EXPECT_EQ(7u, got[1]);
+  q.GetUserDefExchOrder(got);
+  ASSERT_EQ(3, got.GetSize());
+  EXPECT_EQ(9u, got[0]);
+  EXPECT_EQ(1u, got[2]);
+  EXPECT_EQ(2, q.GetHomePageType(0));
+  EXPECT_EQ(1, q.GetHomePageType(1));
+  EXPECT_EQ(big5 + "@http://a/?x=1&y='2'", q.GetHomePageUrl(0));
+  EXPECT_EQ(CString("B@http://b/"), q.GetHomePageUrl(1));
+  EXPECT_EQ(1, q.GetLastPage());
+  EXPECT_EQ(1, q.GetUseLastPage());
+  EXPECT_EQ(0, q.GetLastTVMode());
+  EXPECT_EQ(1, q.GetMiniWarningMsg());
+  EXPECT_EQ(0, q.GetSingleTab());
+  EXPECT_EQ(0, q.GetSingleFrameDockingInspect());
+  EXPECT_EQ(1, q.m_nSaveSettingByAcc);
+  EXPECT_EQ(2, q.GetGridLineType());
+  EXPECT_TRUE(q.GetShowDataUpdateBkClr());
+  EXPECT_FALSE(q.GetShowSimQuote());
+}
+
+TEST_F(SysParamFiles, DefaultsAndOutOfRangeIndexes) {
+  CSysParam p;
+  p.ResetToDefaults();
+  EXPECT_EQ(GetDefaultFontSize(), p.GetDefaultFont());
+  EXPECT_EQ(1, p.GetInvalidIDType());
+  EXPECT_EQ(1, p.m_nAutoSavePage);
+  EXPECT_EQ(1, p.GetSingleTab());
+  EXPECT_EQ(1, p.GetLastTVMode());
+  EXPECT_TRUE(p.GetShowSimQuote());
+  EXPECT_EQ(CString(CSysParam::DefaultSymbolColorList()), p.GetSymbolColorList());
+  EXPECT_TRUE(p.GetFieldColorList().IsEmpty());
+  p.SetHomePageType(2, 5);
+  p.SetHomePageUrl(-1, "x");
+  EXPECT_EQ(0, p.GetHomePageType(2));
+  EXPECT_TRUE(p.GetHomePageUrl(-1).IsEmpty());
+}
+
+const char* const kBase = "InvalidIDType='1' Custom0='1' Custom1='1' CustomPage0='' CustomPage1='' ";
+
+TEST_F(SysParamFiles, ReadsValuesAsStored) {
+  struct Case {
+    const char* attrs;
+    int (*get)(const CSysParam&);
+    int expected;
+  } cases[] = {
+      {"DefaultFont='8'", [](const CSysParam& p) { return p.GetDefaultFont(); }, GetDefaultFontSize()},
+      {"DefaultFont='33'", [](const CSysParam& p) { return p.GetDefaultFont(); }, GetDefaultFontSize()},
+      {"DefaultFont='17'", [](const CSysParam& p) { return p.GetDefaultFont(); }, 17},
+      {"DefaultFont='12' LastPage='1'", [](const CSysParam& p) { return p.GetUseLastPage(); }, 1},
+      {"DefaultFont='12' LastPage='1' UseLastPage='0'", [](const CSysParam& p) { return p.GetUseLastPage(); }, 0},
+      {"DefaultFont='12' SingleBigTab='1'", [](const CSysParam& p) { return p.GetSingleBigTab(); }, 0},
+      {"DefaultFont='12' HomePageType='2,1,5'", [](const CSysParam& p) { return p.GetHomePageType(0) * 10 + p.GetHomePageType(1); }, 21},
+      {"DefaultFont='12' SingleTab='-1'", [](const CSysParam& p) { return p.GetSingleTab(); }, 0},
+      {"DefaultFont='12' MiniWarningMsg='5'", [](const CSysParam& p) { return p.GetMiniWarningMsg(); }, 1},
+      {"DefaultFont='12' GridLineType='2'", [](const CSysParam& p) { return p.GetGridLineType(); }, 2},
+      // A bad value keeps its default; the rest of the file still counts.
+      {"DefaultFont='12' GridLineType='x' SingleTab='0'", [](const CSysParam& p) { return p.GetGridLineType() * 10 + p.GetSingleTab(); }, 0},
+      {"DefaultFont='big' SingleTab='0'", [](const CSysParam& p) { return p.GetSingleTab() * 100 + (p.GetDefaultFont() == GetDefaultFontSize()); }, 1},
+      {"DefaultFont='12' UserDefExch='1,x' SingleTab='0' GridLineType='1'", [](const CSysParam& p) { return p.GetGridLineType(); }, 1},
+      {"DefaultFont='99999' SingleTab='0'", [](const CSysParam& p) { return p.GetSingleTab() * 100 + (p.GetDefaultFont() == GetDefaultFontSize()); }, 1},
+  };
+  for (const Case& c : cases) {
+    Write("SysParam.xml", std::string("<?xml version='1.0' encoding='big5' ?><SysParam ") + kBase + c.attrs + " />\n");
+    CSysParam p;
+    EXPECT_TRUE(p.Load(Folder())) << c.attrs;
+    EXPECT_EQ(c.expected, c.get(p)) << c.attrs;
+    EXPECT_FALSE(Exists("SysParam.xml.bad")) << c.attrs;
+  }
+}
+
+TEST_F(SysParamFiles, DamagedFileIsSetAsideAndTheDefaultsAreUsed) {
+  for (const char* damaged : {"<SysParam InvalidIDType='2' GridLineType='2'", "<Other GridLineType='2'/>", ""}) {
+    Write("SysParam.xml", damaged);
+    CSysParam p;
+    p.m_nSaveSettingByAcc = 1;
+    EXPECT_FALSE(p.Load(Folder())) << damaged;
+    EXPECT_EQ(0, p.GetGridLineType());
+    EXPECT_EQ(1, p.GetInvalidIDType());
+    EXPECT_EQ(1, p.m_nSaveSettingByAcc);  // kept across a failed load
+    EXPECT_FALSE(Exists("SysParam.xml"));
+    EXPECT_EQ(damaged, Read("SysParam.xml.bad"));
+    ASSERT_TRUE(p.Save());
+    CSysParam q;
+    EXPECT_TRUE(q.Load(Folder()));
+    EXPECT_EQ(damaged, Read("SysParam.xml.bad"));
+  }
+}
+
+// Categories 1, 2, 45 and 3; fields 10 and 11.
+class FakeColorItems : public ISysColorItems {
+ public:
+  BOOL GetSymbolCategories(CUIntArray& ids) override {
+    ids.RemoveAll();
+    for (UINT id : {1u, 2u, 45u, 3u}) ids.Add(id);
+    return TRUE;
+  }
+  BOOL GetFieldIds(CUIntArray& ids) override {
+    ids.RemoveAll();
+    ids.Add(10);
+    ids.Add(11);
+    return TRUE;
+  }
+};
+
+TEST_F(SysParamFiles, ColoursRoundTripAndSurviveBadValuesAndDamage) {
+  FakeColorItems items;
+  CSysParam p;
+  p.Load(Folder());
+  p.SetColorItems(&items);
+  const CString symbols = "12,1,2,3,4,5,6,7,8,9,10,11,12";
+  p.SetSymbolColorList(symbols);
+  p.SetFieldColorList("6,255,-1,-1,65280,-1,-1");
+  ASSERT_TRUE(p.Save());
+  const std::string text = Read("SysColor.xml");
+  EXPECT_NE(std::string::npos, text.find("<SysColor version='1.0' CCS='3'>\n<SymbolColor>\n<SymbolItem ID='1' Value ='1,2,3' />\n"));
+  EXPECT_NE(std::string::npos, text.find("<SymbolItem ID='3' Value ='10,11,12' />\n</SymbolColor>\n<FieldColor>\n"));
+
+  CSysParam q;
+  q.SetColorItems(&items);
+  q.SetDefaultFont(0);
+  ASSERT_TRUE(q.Load(Folder()));
+  EXPECT_EQ(symbols, q.GetSymbolColorList());
+  EXPECT_EQ(CString("6,255,-1,-1,65280,-1,-1"), q.GetFieldColorList());
+
+  // A short item under CCS 2, a missing category and a missing field take the defaults by position.
+  Write("SysColor.xml",
+        "<SysColor version='1.0' CCS='2'><SymbolColor><SymbolItem ID='1' Value ='7,8' />"
+        "<SymbolItem ID='2' Value ='1,2' /><SymbolItem ID='45' Value ='4,5' /></SymbolColor>"
+        "<FieldColor><FieldItem ID='11' Value ='5,6' /></FieldColor></SysColor>");
+  EXPECT_EQ(1, q.LoadSymbolColors());
+  EXPECT_EQ(CString("12,7,8,0,1,2,0,4,5,0,16777215,0,0"), q.GetSymbolColorList());
+  EXPECT_EQ(1, q.LoadFieldColors());
+  EXPECT_EQ(CString("6,-1,-1,-1,5,6,-1"), q.GetFieldColorList());
+
+  // A bad value leaves the lists as they were.
+  Write("SysColor.xml",
+        "<SysColor CCS='3'><SymbolColor><SymbolItem ID='1' Value ='red,0,0' /></SymbolColor>"
+        "<FieldColor><FieldItem ID='10' Value ='1,2' /></FieldColor></SysColor>");
+  EXPECT_EQ(0, q.LoadSysColor());
+  EXPECT_EQ(CString("12,7,8,0,1,2,0,4,5,0,16777215,0,0"), q.GetSymbolColorList());
+  EXPECT_EQ(CString("6,-1,-1,-1,5,6,-1"), q.GetFieldColorList());
+
+  // A damaged file is set aside once; the lists stay.
+  Write("SysColor.xml", "<SysColor CCS='3'><SymbolColor>");
+  EXPECT_EQ(2, q.LoadSysColor());
+  EXPECT_FALSE(Exists("SysColor.xml"));
+  EXPECT_EQ("<SysColor CCS='3'><SymbolColor>", Read("SysColor.xml.bad"));
+  EXPECT_EQ(CString("12,7,8,0,1,2,0,4,5,0,16777215,0,0"), q.GetSymbolColorList());
+}
+
+TEST_F(SysParamFiles, OlderColourAttributesMoveIntoSysColorSkippingCategory45) {
+  FakeColorItems items;
+  // Old lists: three categories (45 takes none) and two fields.
+  Write("SysParam.xml",
+        std::string("<SysParam ") + kBase +
+            "DefaultFont='12' SymbolColor='9,1,2,3,4,5,6,7,8,9' FieldColor='6,1,1,1,2,2,2' />");
+  CSysParam p;
+  p.SetColorItems(&items);
+  ASSERT_TRUE(p.Load(Folder()));
+  const std::string text = Read("SysColor.xml");
+  EXPECT_NE(std::string::npos, text.find("<SymbolItem ID='2' Value ='4,5,6' />\n<SymbolItem ID='3' Value ='7,8,9' />"));
+  EXPECT_EQ(std::string::npos, text.find("ID='45'"));
+  EXPECT_NE(std::string::npos, text.find("<FieldItem ID='11' Value ='2,2,2' />"));
+  EXPECT_TRUE(p.ConvertSysColor());
+  EXPECT_EQ(CString("6,1,1,1,2,2,2"), p.GetFieldColorList());
+}
+
+TEST_F(SysParamFiles, EmptyListsWriteEmptyBlocksAndNoItemsWriteNoFile) {
+  CSysParam p;
+  p.Load(Folder());
+  p.SetSymbolColorList("");
+  ASSERT_TRUE(p.Save());
+  EXPECT_FALSE(Exists("SysColor.xml"));  // no categories known
+  FakeColorItems items;
+  p.SetColorItems(&items);
+  ASSERT_TRUE(p.Save());
+  const std::string text = Read("SysColor.xml");
+  EXPECT_NE(std::string::npos, text.find("<SymbolColor>\n</SymbolColor>\n<FieldColor>\n</FieldColor>\n</SysColor>"));
 }
 
 }  // namespace
