@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <pugixml.hpp>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -200,6 +202,35 @@ std::optional<Endpoint> ParseEndpoint(const std::string& hostText, const std::st
   return e;
 }
 
+// Writing to a connection the server has dropped must give an error, not SIGPIPE (which would end
+// the process): the signal is blocked on this thread for the request, and one it raised is taken
+// before the mask is restored.
+class NoSigPipe {
+ public:
+  NoSigPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old_);
+  }
+  ~NoSigPipe() {
+    sigset_t pipe, pending;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) && !sigismember(&old_, SIGPIPE)) {
+      timespec zero{0, 0};
+      sigtimedwait(&pipe, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  NoSigPipe(const NoSigPipe&) = delete;
+  NoSigPipe& operator=(const NoSigPipe&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
 struct Answer {
   int status = 0;  // 0: no answer (connection failed)
   std::string body;
@@ -227,6 +258,7 @@ Answer Post(httplib::Client& cli, const Endpoint& e, const std::string& page, co
   };
   httplib::Response res;
   httplib::Error err = httplib::Error::Success;
+  NoSigPipe guard;
   if (!cli.send(req, res, err)) return a.tooLong ? Answer{200, std::string(), true} : Answer{};
   a.status = res.status;
   return a;
@@ -238,6 +270,7 @@ std::unique_ptr<httplib::Client> NewClient(const Endpoint& e, int readMs) {
   cli->set_read_timeout(readMs / 1000, (readMs % 1000) * 1000);
   cli->set_write_timeout(5, 0);
   cli->set_keep_alive(true);
+  cli->set_tcp_nodelay(true);  // a request goes out as header and body: no wait for the first one's acknowledgement
   return cli;
 }
 
