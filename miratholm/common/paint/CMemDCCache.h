@@ -15,7 +15,7 @@ class CMemDCCache {
   // A memory DC with a bitmap of at least cx x cy (exactly, with exact); NULL when the DC or
   // the bitmap cannot be made (the caller then paints directly).
   CDC* GetMemDC(int cx, int cy, BOOL exact);
-  // Selects the original bitmap back and deletes ours; the size becomes 0 x 0.
+  // Selects back the bitmap the DC had before ours and deletes ours; the size becomes 0 x 0.
   void ReleaseBitmap();
 
   int GetWidth() const { return m_width; }
