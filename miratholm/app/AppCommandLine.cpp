@@ -1,0 +1,78 @@
+#include "miratholm/app/AppCommandLine.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+const std::vector<const char*>& MaintenanceSwitchNames() {
+  static const std::vector<const char*> names = {
+      "Embedding",     "Install",        "Uninstall",    "SetVorn",          "SetUser",    "GetUser",
+      "GetVorn",       "Rollback",       "Commit",       "SetConnLimit",     "SetEnableSelHost",
+      "SetMultiVorn",  "CopyReg",        "CopyVerHist",  "AddPrevVerToHist", "SetTimeOut", "SetApPath",
+      "UpdateSysPage", "TransUserList",  "CheckComponent", "BackUpLogin",    "MoveRWDLLs", "CopyDefFilesToUser"};
+  return names;
+}
+
+const char* AppUsage() {
+  return "usage: miratholm [--headless] [--screenshot FILE] [--data DIR] [/Switch [ARGUMENT]]... [LINK]...\n"
+         "  --headless         no X window even when a display is there\n"
+         "  --screenshot FILE  write the first painted main frame to FILE (PNG), then exit\n"
+         "  --data DIR         use DIR as the data root\n"
+         "  /Switch            a maintenance switch (/SetVorn ADDRESS, /GetVorn, /SetUser ID, ...): runs its job\n"
+         "                     and exits\n"
+         "  LINK               a shell link (prefix,kind,symbol) handed to the running terminal\n";
+}
+
+namespace {
+
+bool IsSwitchToken(const char* a) { return (a[0] == '/' || a[0] == '-') && a[1] != '\0' && a[1] != '-'; }
+
+const char* KnownSwitch(const char* name) {
+  for (const char* n : MaintenanceSwitchNames())
+    if (strcasecmp(n, name) == 0) return n;
+  return nullptr;
+}
+
+}  // namespace
+
+CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv) {
+  CAppCommandLine c;
+  for (int i = 1; i < argc && c.error.empty(); ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      c.help = true;
+    } else if (std::strcmp(a, "--headless") == 0) {
+      c.headless = true;
+    } else if (std::strcmp(a, "--screenshot") == 0 || std::strcmp(a, "--data") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        c.error = std::string("a file or folder name must follow the argument ") + a;
+        break;
+      }
+      (a[2] == 's' ? c.screenshot : c.dataDir) = argv[++i];
+    } else if (std::strncmp(a, "--screenshot=", 13) == 0 && a[13]) {
+      c.screenshot = a + 13;
+    } else if (std::strncmp(a, "--data=", 7) == 0 && a[7]) {
+      c.dataDir = a + 7;
+    } else if (a[0] == '-' && a[1] == '-') {
+      c.error = std::string("unknown argument ") + a;
+    } else if (IsSwitchToken(a)) {
+      const char* name = KnownSwitch(a + 1);
+      if (!name) {
+        c.error = std::string("unknown switch ") + a;
+        break;
+      }
+      std::string arg;
+      if (i + 1 < argc && !IsSwitchToken(argv[i + 1]) && std::strncmp(argv[i + 1], "--", 2) != 0) arg = argv[++i];
+      c.switches.emplace_back(name, arg);
+    } else {
+      c.links.emplace_back(a);
+    }
+  }
+  return c;
+}
+
+std::string CAppCommandLine::LinkText() const {
+  std::string t;
+  for (const std::string& l : links) t += l + ",";
+  return t;
+}

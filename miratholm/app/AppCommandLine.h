@@ -1,0 +1,28 @@
+// The program's command line: our own switches (--headless, --screenshot FILE, --data DIR, --help),
+// the installer's maintenance switches ("/Name" or "-Name", each with the following token as its
+// argument when that is not a switch itself) and plain arguments, which are shell links.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CAppCommandLine {
+  bool help = false;
+  bool headless = false;
+  std::string screenshot;
+  std::string dataDir;
+  // (switch name without its sign, argument) in command-line order; only names of the table.
+  std::vector<std::pair<std::string, std::string>> switches;
+  // Plain arguments, in order.
+  std::vector<std::string> links;
+  // Why the command line is refused; empty when it is accepted.
+  std::string error;
+
+  // The shell-link text: every plain argument followed by a comma ("a,b,").
+  std::string LinkText() const;
+};
+
+CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv);
+// The recognised maintenance switches, in the order their jobs are matched.
+const std::vector<const char*>& MaintenanceSwitchNames();
+const char* AppUsage();

@@ -1,0 +1,33 @@
+#include "miratholm/app/AppConfig.h"
+
+#include <algorithm>
+
+#include "platform/win32/profile.h"
+
+void CAppConfig::Read(const std::string& iniPath) {
+  const char* f = iniPath.c_str();
+  auto num = [f](const char* section, const char* key, int def) {
+    return static_cast<int>(GetPrivateProfileIntA(section, key, def, f));
+  };
+  lang = num("App", "Lang", 0);
+  logEncrypt = num("App", "LogEncrypt", 1);
+  logLevel = num("App", "LogLevel", 255);
+  logPeriod = num("App", "LogPeriod", 30);
+  checkSanity = num("App", "CheckSanity", 1);
+  editSystemPage = num("App", "EditSystemPage", 0);
+  debugPage = num("App", "DebugPage", 0);
+  rtVersion = num("App", "Zoph_Holm_RTVersion", -1);
+  systemTimeInterval = num("App", "SystemTimeInterval", 200);
+  execOrder = num("App", "ExecOrder", 0);
+  addAP = std::clamp(num("App", "AddAP", 0), 0, 4);
+  connMsg = num("App", "ConnMsg", 1);
+  logPerformance = num("App", "LogPerformance", 0);
+  showSplash = num("App", "ShowSplash", 1);
+  rtEcho = num("RT", "Echo", 0);
+  rtNoDelay = num("RT", "NoDelay", 1);
+  char buf[1024] = {};
+  GetPrivateProfileStringA("RT", "Monitor", "", buf, sizeof buf, f);
+  rtMonitor = buf;
+  while (!rtMonitor.empty() && (rtMonitor.back() == ' ' || rtMonitor.back() == '\t')) rtMonitor.pop_back();
+  quoteAPI = num("RT", "QuoteAPI", 0);
+}

@@ -1,0 +1,43 @@
+// gox.ini of the program folder: the [App] and [RT] keys the start-up reads, with their defaults.
+#pragma once
+#include <string>
+
+struct CAppConfig {
+  int lang = 0;
+  int logEncrypt = 1;
+  int logLevel = 255;
+  int logPeriod = 30;
+  int checkSanity = 1;
+  int editSystemPage = 0;
+  int debugPage = 0;
+  int rtVersion = -1;  // Zoph_Holm_RTVersion
+  int systemTimeInterval = 200;
+  int execOrder = 0;
+  int addAP = 0;  // clamped to 0..4
+  int connMsg = 1;
+  int logPerformance = 0;
+  int showSplash = 1;
+  int rtEcho = 0;
+  int rtNoDelay = 1;
+  std::string rtMonitor;  // right-trimmed
+  int quoteAPI = 0;
+
+  // Reads every key of the file (a POSIX path); a missing file or key keeps the default.
+  void Read(const std::string& iniPath);
+};
+
+// The program folder (the data root) and the folders below it, as POSIX paths.
+struct CAppPaths {
+  std::string root;
+  void Init(const std::string& programFolder) { root = programFolder; }
+  std::string GetRoot() const { return root; }
+  std::string GetIniFile() const { return root + "/gox.ini"; }
+  std::string GetLogFolder() const { return root + "/LOG"; }
+  std::string GetSystemFolder() const { return root + "/System"; }
+  std::string GetSystemPageFolder() const { return root + "/System/Page"; }
+  std::string GetSystemLayoutFolder() const { return root + "/System/Layout"; }
+  std::string GetUserFolder() const { return root + "/User"; }
+  std::string GetUserDataFolder() const { return root + "/User/Data"; }
+  std::string GetConfigFolder() const { return root + "/Config"; }
+  std::string GetPluginFolder() const { return root + "/Plugin"; }
+};

@@ -1,0 +1,46 @@
+// One running terminal per edition: an exclusive lock (flock) on "<edition>.lock" in the runtime
+// folder ($XDG_RUNTIME_DIR), and beside it the Unix socket "<edition>.sock" on which the running
+// instance takes the hand-off of a second start: "1924" (open one more main frame) or
+// "ShellCmd:<links>". A connection is read only when its peer runs as the same user
+// (SO_PEERCRED); any other is closed unread.
+#pragma once
+#include <functional>
+#include <string>
+
+#include <sys/types.h>
+
+#include "miratholm/app/StoppableThread.h"
+
+class CAppInstance {
+ public:
+  using Handler = std::function<void(const std::string& message)>;
+  // runtimeFolder empty: $XDG_RUNTIME_DIR, else the data root's "Run" folder.
+  explicit CAppInstance(std::string edition, std::string runtimeFolder = "");
+  ~CAppInstance() { Release(); }
+  CAppInstance(const CAppInstance&) = delete;
+  CAppInstance& operator=(const CAppInstance&) = delete;
+
+  // Takes the lock; false when another process holds it (or it cannot be made: errorText says).
+  bool Acquire();
+  // The first instance: listens for hand-offs, handing each accepted message to the handler on
+  // the listener thread. acceptUid is the only peer user accepted (the process's own by default).
+  bool Listen(Handler handler);
+  void SetAcceptedUid(uid_t uid) { m_uid = uid; }
+  // Stops the listener, removes the socket and drops the lock.
+  void Release();
+  // A second instance: sends the message to the running one; false when nobody listens.
+  bool Send(const std::string& message) const;
+
+  std::string LockPath() const { return m_folder + "/" + m_edition + ".lock"; }
+  std::string SocketPath() const { return m_folder + "/" + m_edition + ".sock"; }
+  const std::string& errorText() const { return m_error; }
+
+ private:
+  void Serve(CStoppableThread& self);
+  std::string m_edition, m_folder, m_error;
+  int m_lockFd = -1;
+  int m_listenFd = -1;
+  uid_t m_uid;
+  Handler m_handler;
+  CStoppableThread m_listener;
+};

@@ -1,0 +1,202 @@
+#include "miratholm/app/GoxApp.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "platform/display/display.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/registry.h"
+
+namespace {
+
+CGoxLog g_logTS, g_logWTrade, g_logMITrade;
+
+}  // namespace
+
+CTimeCostScope::CTimeCostScope(const char* name) : m_name(name), m_start(GetTickCount()) {}
+CTimeCostScope::~CTimeCostScope() {
+  GoxMainLog()(GOXLOG_ALWAYS).Write("%s\t\tTimeCost: %d", m_name, static_cast<int>(GetTickCount() - m_start));
+}
+
+std::string FindResourcesDir() {
+  namespace fs = std::filesystem;
+  if (const char* e = std::getenv("MIRATHOLM_RESOURCES"); e && *e) return e;
+  if (const char* e = std::getenv("GOX_SOURCE_DIR"); e && *e) return std::string(e) + "/resources";
+  std::error_code ec;
+  // build/<kind>/bin/miratholm: the source tree is three folders up.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path tree = exe.parent_path().parent_path().parent_path().parent_path() / "resources";
+    if (fs::is_directory(tree / "default", ec)) return tree.string();
+  }
+  return "resources";
+}
+
+BOOL SeedFreshDataRoot(const std::string& resourcesDir) {
+  std::error_code ec;
+  if (std::filesystem::exists(GetDataRoot() + "/gox.ini", ec)) return TRUE;
+  return SeedDataRoot((resourcesDir + "/default").c_str());
+}
+
+CgoxApp::CgoxApp() = default;
+
+CgoxApp::~CgoxApp() {
+  m_frameMgr.reset();
+  m_morv.Term();
+  if (m_instance) m_instance->Release();
+}
+
+void CgoxApp::Fail(const char* line, int code) {
+  GoxMainLog()(GOXLOG_ERROR).Write("%s", line);
+  m_exitCode = code;
+}
+
+BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd) {
+  m_cmd = cmd;
+  CGoxLog& log = GoxMainLog();
+  // 1. The program folder's gox.ini; a fresh data root gets the default files first.
+  m_paths.Init(GetDataRoot());
+  SeedFreshDataRoot(FindResourcesDir());
+  m_id.programFolder = WinPathFromPosix(m_paths.GetRoot());
+  m_config.Read(m_paths.GetIniFile());
+  {
+    CTimeCostScope t("InitLogs");
+    GoxLogInit(nullptr, 15, m_config.logLevel, m_config.logEncrypt == 1, TRUE, m_config.logPeriod, 200, TRUE);
+    g_logTS.Open(nullptr, "TS", "TS", TRUE, FALSE);
+    g_logWTrade.Open(nullptr, "WTrade", "WTrade", TRUE, TRUE);
+    g_logMITrade.Open(nullptr, "MITrade", "MITrade", TRUE, TRUE);
+    m_logsOpen = true;
+  }
+  log(GOXLOG_INFO).Write("Monitor Count: %d", GetSystemMetrics(SM_CMONITORS));
+  log(GOXLOG_INFO).Write("Gox App InitInstance");
+  log(GOXLOG_ALWAYS).Write("Gox Version: %s %s %s", m_id.edition.c_str(), "TW", "1.0.0");
+
+  // One instance per edition; a second start hands its links (or its wish for a frame) over.
+  m_instance = std::make_unique<CAppInstance>(m_id.edition, RuntimeFolder);
+  bool first = m_instance->Acquire();
+  std::string args = m_cmd.LinkText();
+  if (!first && m_cmd.switches.empty()) {
+    if (args.empty()) log(GOXLOG_INFO).Write("Gox another instance running");
+    m_instance->Send(args.empty() ? std::string("1924") : "ShellCmd:" + args);
+    m_instance.reset();
+    m_exitCode = 0;
+    return FALSE;
+  }
+
+  m_frameMgr = std::make_unique<CFrameMgr>(&m_morv, m_id.edition);
+  if (!args.empty()) m_frameMgr->PostHandOff("ShellCmd:" + args);
+  {
+    CTimeCostScope t("ProcessInstallerCommand");
+    if (m_morv.ProcessInstallerCommand(m_cmd, m_id, &m_console)) {
+      log(GOXLOG_INFO).Write("Gox Process Installer Command");
+      m_exitCode = 0;
+      return FALSE;
+    }
+  }
+  if (!first) {
+    Fail("Gox another instance running", 1);
+    return FALSE;
+  }
+  if (!m_morv.CheckComponent()) {
+    m_morv.Term();
+    m_exitCode = 1;
+    return FALSE;
+  }
+  {
+    CTimeCostScope t("MorvInitPre");
+    if (!m_morv.InitPre()) {
+      Fail("Morv Init Pre Fail", 1);
+      m_morv.Term();
+      return FALSE;
+    }
+  }
+  {
+    CTimeCostScope t("DoInitApp");
+    if (!DoInitApp()) {
+      Fail("DoInitApp Fail", 1);
+      return FALSE;
+    }
+  }
+  // The Part's priority: ask for it, and carry on when the system refuses an unprivileged user.
+  if (setpriority(PRIO_PROCESS, 0, -10) != 0) log(GOXLOG_INFO).Write("Process priority kept: not permitted");
+  {
+    CTimeCostScope t("FrameMgrInit");
+    if (!m_frameMgr->Init(m_config.addAP, m_config.systemTimeInterval)) {
+      Fail("Frame manager init fail", 1);
+      return FALSE;
+    }
+  }
+  m_instance->Listen([fm = m_frameMgr.get()](const std::string& m) { fm->PostHandOff(m); });
+  {
+    CTimeCostScope t("CreateMainFrames");
+    DWORD last = 0, cb = sizeof last, type = 0;
+    int count = std::max(1, GetSystemMetrics(SM_CMONITORS)) + m_config.addAP;
+    if (RegGetValueA(HKEY_CURRENT_USER, (m_id.AppKey() + "\\Settings").c_str(), "LastMonitorOpened",
+                     RRF_RT_REG_DWORD, &type, &last, &cb) == ERROR_SUCCESS &&
+        last > 0)
+      count = std::min(count, static_cast<int>(last));
+    m_frameMgr->SetFirstPaintHandler([this](HWND) { m_painted = true; });
+    if (!m_frameMgr->CreateMainFrames(count)) {
+      Fail("Frame manager create main window fail", 1);
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CgoxApp::DoInitApp() {
+  std::error_code ec;
+  std::filesystem::create_directories(m_paths.GetSystemPageFolder(), ec);
+  std::filesystem::create_directories(m_paths.GetSystemLayoutFolder(), ec);
+  if (GetSystemMetrics(SM_CMONITORS) < 1) return FALSE;
+  return ec ? FALSE : TRUE;
+}
+
+int CgoxApp::Run() {
+  const char* shot = m_cmd.screenshot.empty() ? nullptr : m_cmd.screenshot.c_str();
+  bool shotDone = false;
+  MSG msg;
+  int code = 0;
+  for (;;) {
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      code = static_cast<int>(msg.wParam);
+      break;
+    }
+    if (got == -1) {
+      code = 1;
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    if (shot && !shotDone && m_painted && !m_frameMgr->MainFrames().empty()) {
+      shotDone = true;
+      if (!DisplayScreenshot(m_frameMgr->MainFrames().front(), shot)) {
+        GoxMainLog()(GOXLOG_ERROR).Write("cannot write the screenshot %s", shot);
+        code = 1;
+      }
+      m_frameMgr->CloseAll();
+    }
+  }
+  return code != 0 ? code : (shot && !shotDone ? 1 : 0);
+}
+
+int CgoxApp::ExitInstance() {
+  DWORD prio = static_cast<DWORD>(20 - getpriority(PRIO_PROCESS, 0));
+  HKEY h = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, (m_id.AppKey() + "\\Setting").c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                      &h, nullptr) == ERROR_SUCCESS) {
+    RegSetValueExA(h, "ProcessPriority", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&prio), sizeof prio);
+    RegCloseKey(h);
+  }
+  m_frameMgr.reset();
+  m_morv.Term();
+  if (m_instance) m_instance->Release();
+  GoxMainLog()(GOXLOG_ALWAYS).Write("Gox App: ExitInstance");
+  if (m_logsOpen) GoxLogFini();
+  return 0;
+}

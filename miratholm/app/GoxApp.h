@@ -1,0 +1,74 @@
+// The application object: reads gox.ini, holds one instance per edition, runs the maintenance
+// switches and starts the session — module manager, session window, main frames — in a fixed
+// order, each step timed ("<step>\t\tTimeCost: <ms>" at level 256 in the "Gox" log).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "miratholm/app/AppCommandLine.h"
+#include "miratholm/app/AppConfig.h"
+#include "miratholm/app/AppInstance.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/app/MorvMgr.h"
+
+// Logs how long a scope took, at level 256.
+class CTimeCostScope {
+ public:
+  explicit CTimeCostScope(const char* name);
+  ~CTimeCostScope();
+  CTimeCostScope(const CTimeCostScope&) = delete;
+  CTimeCostScope& operator=(const CTimeCostScope&) = delete;
+
+ private:
+  const char* m_name;
+  DWORD m_start;
+};
+
+class CgoxApp {
+ public:
+  CgoxApp();
+  ~CgoxApp();
+  CgoxApp(const CgoxApp&) = delete;
+  CgoxApp& operator=(const CgoxApp&) = delete;
+
+  // The session's modules, registered before InitInstance (not owned).
+  CMorvMgr& Morv() { return m_morv; }
+  // TRUE when the session runs (Run then ExitInstance); FALSE when the start ended here, with
+  // ExitCode() the process's exit code (0 after a hand-off or a maintenance switch).
+  BOOL InitInstance(const CAppCommandLine& cmd);
+  // The message loop, to the end of the session; takes the screenshot when one was asked for.
+  int Run();
+  int ExitInstance();
+  int ExitCode() const { return m_exitCode; }
+  // Console output of the maintenance switches.
+  const std::string& Console() const { return m_console; }
+
+  CFrameMgr* GetFrameMgr() { return m_frameMgr.get(); }
+  const CAppConfig& Config() const { return m_config; }
+  const CAppPaths& Paths() const { return m_paths; }
+  const CAppIdentity& Identity() const { return m_id; }
+  std::string RuntimeFolder;  // for tests: where the instance lock lives ("" = default)
+
+ private:
+  BOOL DoInitApp();
+  void Fail(const char* line, int code);
+
+  CAppCommandLine m_cmd;
+  CAppConfig m_config;
+  CAppPaths m_paths;
+  CAppIdentity m_id;
+  CMorvMgr m_morv;
+  std::unique_ptr<CAppInstance> m_instance;
+  std::unique_ptr<CFrameMgr> m_frameMgr;
+  std::string m_console;
+  int m_exitCode = 0;
+  bool m_painted = false;
+  bool m_logsOpen = false;
+};
+
+// Copies gox.ini and the default files from the resources' "default" folder into a data root
+// that has no gox.ini yet; FALSE when the folder cannot be found or copied.
+BOOL SeedFreshDataRoot(const std::string& resourcesDir);
+// The resources folder: $MIRATHOLM_RESOURCES, $GOX_SOURCE_DIR/resources, the source tree above
+// the program's build folder, else ./resources.
+std::string FindResourcesDir();

@@ -1,0 +1,76 @@
+// The module manager: the session's connection modules, registered in a fixed order and driven
+// through their phases — InitPre on the manager's worker thread while the UI thread waits,
+// InitPos on the UI thread under the session window, Term on the UI thread in reverse order and
+// then each module's worker-side exit on the worker, which is then joined. It also runs the
+// installer's maintenance switches.
+#pragma once
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "miratholm/app/AppCommandLine.h"
+#include "miratholm/app/StoppableThread.h"
+#include "platform/windows.h"
+
+class IMorvModule {
+ public:
+  virtual ~IMorvModule() = default;
+  virtual const char* Name() const = 0;
+  // Worker thread, registration order. *pContinue FALSE ends the phase after this module.
+  virtual BOOL InitPre(BOOL* pContinue) {
+    *pContinue = TRUE;
+    return TRUE;
+  }
+  // UI thread, registration order; parent is the session window.
+  virtual BOOL InitPos(HWND parent) { return parent != nullptr && IsWindow(parent); }
+  // UI thread, reverse order.
+  virtual BOOL Term() { return TRUE; }
+  // Worker thread, reverse order, after Term.
+  virtual void WorkerExit() {}
+};
+
+// Where the maintenance switches keep their registry values: Software\<company>\<product>\<edition>.
+struct CAppIdentity {
+  std::string company = "Mirat";
+  std::string product = "MiratHolm";
+  std::string edition = "MIRATHOLM";
+  std::string exeName = "miratholm";
+  std::string programFolder;  // Windows path of the program folder
+  std::string AppKey() const { return "Software\\" + company + "\\" + product + "\\" + edition; }
+};
+
+class CMorvMgr {
+ public:
+  CMorvMgr() = default;
+  ~CMorvMgr() { Term(); }
+  CMorvMgr(const CMorvMgr&) = delete;
+  CMorvMgr& operator=(const CMorvMgr&) = delete;
+
+  // Not owned; the modules outlive the manager's Term.
+  void Register(IMorvModule* module) { m_modules.push_back(module); }
+  const std::vector<IMorvModule*>& Modules() const { return m_modules; }
+
+  // Starts the worker and waits for every module's InitPre; FALSE when one failed.
+  BOOL InitPre();
+  BOOL InitPos(HWND parent);
+  // Reverse-order Term, then the worker's exits; the worker is joined. Runs once.
+  void Term();
+  bool WorkerRunning() const { return m_worker.IsRunning(); }
+
+  // Runs the job of every maintenance switch; 1 when one other than /Embedding was run (the
+  // process then ends). Reports meant for the console (/GetUser, /GetVorn) go to *console.
+  int ProcessInstallerCommand(const CAppCommandLine& cmd, const CAppIdentity& id, std::string* console);
+  BOOL CheckComponent() { return TRUE; }
+
+ private:
+  std::vector<IMorvModule*> m_modules;
+  CStoppableThread m_worker;
+  std::mutex m_preMu;
+  std::condition_variable m_preCv;
+  bool m_preDone = false;
+  bool m_initDone = false;
+  BOOL m_initPreResult = FALSE;
+  bool m_posRun = false;
+  bool m_termed = false;
+};

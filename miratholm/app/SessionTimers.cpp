@@ -1,0 +1,66 @@
+#include "miratholm/app/SessionTimers.h"
+
+#include "clientlibs/GoxLog/GoxLog.h"
+
+time_t ServerTimeToLocal(int date, int hhmmss) {
+  struct tm t = {};
+  t.tm_year = date / 10000 - 1900;
+  t.tm_mon = date / 100 % 100 - 1;
+  t.tm_mday = date % 100;
+  t.tm_hour = hhmmss / 10000;
+  t.tm_min = hhmmss / 100 % 100;
+  t.tm_sec = hhmmss % 100;
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
+void CServerClock::Set(int date, int hhmmss, time_t localNow) {
+  time_t server = ServerTimeToLocal(date, hhmmss);
+  if (server == static_cast<time_t>(-1)) return;
+  m_offset = server - localNow;
+  m_known = true;
+}
+
+bool CSessionTimers::OnRefreshTick(DWORD now) {
+  if (m_lastTick == 0) m_lastTick = now;
+  DWORD gap = now - m_lastTick;
+  ++m_ticks;
+  m_lastGap = gap;
+  if (gap > 250) ++m_busy;
+  m_lastTick = now;
+  if (now - m_lastRefresh < 1000) return false;
+  m_lastRefresh = now;
+  // A client may remove itself from its callback: walk a copy.
+  std::set<ISecondTimerClient*> clients = m_clients;
+  for (ISecondTimerClient* c : clients) {
+    if (!m_clients.count(c)) continue;
+    try {
+      c->OnSecondTimer();
+    } catch (...) {
+    }
+  }
+  return true;
+}
+
+bool CSessionTimers::OnServerTimeTick(DWORD now) {
+  if (now - m_lastRefresh < 1600) return false;
+  m_lastRefresh = now;
+  return true;
+}
+
+void CSessionTimers::OnAlertResetTick(int x, const std::function<bool()>& reset) {
+  if (x == 0) return;
+  if (x >= 70000 && x < 71000 && !m_alertReset) {
+    if (reset && reset()) m_alertReset = true;
+  }
+  if (x >= 71000 && x < 72000) m_alertReset = false;
+}
+
+void CSessionTimers::OnQuoteTimerEvent() {
+  DWORD gap = m_lastGap.load();
+  if (gap >= 2000) {
+    GoxMainLog()(GOXLOG_INFO).Write("TimerShift equal %d s (record when more than 2 seconds)",
+                                    static_cast<int>(gap / 1000));
+    m_lastGap = 0;
+  }
+}

@@ -1,0 +1,34 @@
+// miratholm: the trading terminal.
+#include <cstdio>
+#include <cstdlib>
+
+#include "miratholm/app/GoxApp.h"
+#include "platform/display/display.h"
+
+int main(int argc, char** argv) {
+  CAppCommandLine cmd = ParseAppCommandLine(argc, argv);
+  if (cmd.help) {
+    std::fputs(AppUsage(), stdout);
+    return 0;
+  }
+  if (!cmd.error.empty()) {
+    std::fprintf(stderr, "miratholm: %s (miratholm --help)\n", cmd.error.c_str());
+    return 2;
+  }
+  if (!cmd.dataDir.empty()) setenv("MIRATHOLM_HOME", cmd.dataDir.c_str(), 1);
+  DisplayInit(argc, argv);
+  int code;
+  {
+    CgoxApp app;
+    if (app.InitInstance(cmd)) {
+      code = app.Run();
+      app.ExitInstance();
+    } else {
+      code = app.ExitCode();
+      app.ExitInstance();
+    }
+    if (!app.Console().empty()) std::printf("%s\n", app.Console().c_str());
+  }
+  DisplayShutdown();
+  return code;
+}
