@@ -51,7 +51,7 @@ Outcome RunProgram(const std::string& name, std::vector<std::string> args) {
 }
 
 TEST(Programs, AnswerHelpAndRefuseUnknownArguments) {
-  for (const char* program : {"sim-market", "sim-peers", "platform-tour", "platform-demo", "goxui-gallery"}) {
+  for (const char* program : {"sim-market", "sim-peers", "platform-tour", "platform-demo", "goxui-gallery", "miratholm"}) {
     SCOPED_TRACE(program);
     Outcome help = RunProgram(program, {"--help"});
     EXPECT_EQ(help.code, 0);
@@ -61,6 +61,29 @@ TEST(Programs, AnswerHelpAndRefuseUnknownArguments) {
     EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("--no-such-option"), std::string::npos) << bad.err;
   }
+}
+
+// The terminal on a fresh data root: seeded with its default files, it paints its main frame,
+// writes the screenshot, exits cleanly, leaves no lock held, and starts again.
+TEST(Programs, TerminalRunsHeadlessOnAFreshDataRoot) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "programs_test_XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  std::string data = pattern + "/data", shot = pattern + "/shot.png";
+  for (int round = 0; round < 2; ++round) {
+    std::filesystem::remove(shot);
+    Outcome r = RunProgram("miratholm", {"--headless", "--screenshot", shot, "--data", data});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(data + "/gox.ini"));
+    std::ifstream png(shot, std::ios::binary);
+    char magic[4] = {};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  }
+  Outcome bad = RunProgram("miratholm", {"/NoSuchSwitch"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("/NoSuchSwitch"), std::string::npos) << bad.err;
+  std::error_code ec;
+  std::filesystem::remove_all(pattern, ec);
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ bool CAppInstance::Listen(Handler handler) {
     ::close(fd);
     return false;
   }
+  if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
   m_listenFd = fd;
   m_handler = std::move(handler);
   m_listener.Start([this](CStoppableThread& self) { Serve(self); });
@@ -79,15 +83,13 @@ bool CAppInstance::Listen(Handler handler) {
 
 void CAppInstance::Serve(CStoppableThread& self) {
   while (!self.StopRequested()) {
-    pollfd p{m_listenFd, POLLIN, 0};
-    int n = ::poll(&p, 1, 50);
-    if (n <= 0) continue;
+    pollfd p[2] = {{m_listenFd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    if (::poll(p, 2, 1000) <= 0 || !(p[0].revents & POLLIN)) continue;
     int c = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) continue;
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    if (::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != m_uid) {
+    if (!PeerIs(c, m_uid.load())) {
       ::close(c);
+      ++m_seen;
       continue;
     }
     std::string msg;
@@ -101,11 +103,27 @@ void CAppInstance::Serve(CStoppableThread& self) {
     }
     ::close(c);
     if (!msg.empty() && msg.size() < kMaxMessage && m_handler) m_handler(msg);
+    ++m_seen;
   }
 }
 
+bool CAppInstance::PeerIs(int fd, uid_t uid) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred && cred.uid == uid;
+}
+
 void CAppInstance::Release() {
+  if (m_wake[1] >= 0) {
+    char c = 1;
+    ssize_t w = ::write(m_wake[1], &c, 1);
+    (void)w;
+  }
   m_listener.Stop();
+  for (int& fd : m_wake) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
   if (m_listenFd >= 0) {
     ::close(m_listenFd);
     m_listenFd = -1;

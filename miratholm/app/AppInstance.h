@@ -4,6 +4,7 @@
 // "ShellCmd:<links>". A connection is read only when its peer runs as the same user
 // (SO_PEERCRED); any other is closed unread.
 #pragma once
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -23,9 +24,14 @@ class CAppInstance {
   // Takes the lock; false when another process holds it (or it cannot be made: errorText says).
   bool Acquire();
   // The first instance: listens for hand-offs, handing each accepted message to the handler on
-  // the listener thread. acceptUid is the only peer user accepted (the process's own by default).
+  // the listener thread.
   bool Listen(Handler handler);
+  // The only peer user whose hand-off is read (the process's own by default).
   void SetAcceptedUid(uid_t uid) { m_uid = uid; }
+  // Connections taken so far, read or refused.
+  int ConnectionsSeen() const { return m_seen.load(); }
+  // Whether the peer of a connected Unix socket runs as uid.
+  static bool PeerIs(int fd, uid_t uid);
   // Stops the listener, removes the socket and drops the lock.
   void Release();
   // A second instance: sends the message to the running one; false when nobody listens.
@@ -40,7 +46,9 @@ class CAppInstance {
   std::string m_edition, m_folder, m_error;
   int m_lockFd = -1;
   int m_listenFd = -1;
-  uid_t m_uid;
+  int m_wake[2] = {-1, -1};  // written by Release to end the listener's wait
+  std::atomic<uid_t> m_uid;
+  std::atomic<int> m_seen{0};
   Handler m_handler;
   CStoppableThread m_listener;
 };

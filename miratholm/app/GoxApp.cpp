@@ -162,17 +162,7 @@ int CgoxApp::Run() {
   MSG msg;
   int code = 0;
   for (;;) {
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      code = static_cast<int>(msg.wParam);
-      break;
-    }
-    if (got == -1) {
-      code = 1;
-      break;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    // The first paint may come from the frame's creation, before any message: look first.
     if (shot && !shotDone && m_painted && !m_frameMgr->MainFrames().empty()) {
       shotDone = true;
       if (!DisplayScreenshot(m_frameMgr->MainFrames().front(), shot)) {
@@ -181,6 +171,17 @@ int CgoxApp::Run() {
       }
       m_frameMgr->CloseAll();
     }
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      if (code == 0) code = static_cast<int>(msg.wParam);
+      break;
+    }
+    if (got == -1) {
+      code = 1;
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
   }
   return code != 0 ? code : (shot && !shotDone ? 1 : 0);
 }

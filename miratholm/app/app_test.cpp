@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/GoxApp.h"
+#include "platform/display/display.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/registry.h"
+
+namespace {
+
+std::string TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mira_app_XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+CAppCommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "miratholm");
+  return ParseAppCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(AppCommandLine, SplitsOwnSwitchesMaintenanceSwitchesAndLinks) {
+  CAppCommandLine c = Parse({"--headless", "--screenshot", "a.png", "--data=/d", "/setvorn", "1.2.3.4", "-GetVorn",
+                             "/Embedding", "x", "y"});
+  EXPECT_TRUE(c.error.empty()) << c.error;
+  EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.screenshot, "a.png");
+  EXPECT_EQ(c.dataDir, "/d");
+  using P = std::pair<std::string, std::string>;
+  // A switch's argument is the next token unless that is a switch; names take the table's case.
+  EXPECT_EQ(c.switches, (std::vector<P>{{"SetVorn", "1.2.3.4"}, {"GetVorn", ""}, {"Embedding", "x"}}));
+  EXPECT_EQ(c.LinkText(), "y,");
+  CAppCommandLine links = Parse({"x", "y"});
+  EXPECT_EQ("ShellCmd:" + links.LinkText(), "ShellCmd:x,y,");
+  EXPECT_EQ(("ShellCmd:" + links.LinkText()).size(), 13u);
+}
+
+TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
+  for (auto args : std::vector<std::vector<const char*>>{
+           {"--bogus"}, {"/NoSuchSwitch"}, {"--screenshot"}, {"--data"}, {"--headless", "--data", ""}}) {
+    SCOPED_TRACE(args[0]);
+    EXPECT_FALSE(Parse(args).error.empty());
+  }
+  EXPECT_TRUE(Parse({"--help"}).help);
+}
+
+TEST(AppConfig, ReadsKeysWithTheirDefaults) {
+  std::string dir = TempDir();
+  CAppConfig def;
+  def.Read(dir + "/none.ini");
+  EXPECT_EQ(def.lang, 0);
+  EXPECT_EQ(def.logEncrypt, 1);
+  EXPECT_EQ(def.logLevel, 255);
+  EXPECT_EQ(def.logPeriod, 30);
+  EXPECT_EQ(def.rtVersion, -1);
+  EXPECT_EQ(def.systemTimeInterval, 200);
+  EXPECT_EQ(def.connMsg, 1);
+  EXPECT_EQ(def.showSplash, 1);
+  EXPECT_EQ(def.rtNoDelay, 1);
+  EXPECT_EQ(def.quoteAPI, 0);
+  struct Case {
+    const char* addAP;
+    int expected;
+  } cases[] = {{"9", 4}, {"-3", 0}, {"2", 2}};
+  for (const Case& k : cases) {
+    std::ofstream(dir + "/gox.ini") << "[App]\nSystemTimeInterval=500\nAddAP=" << k.addAP
+                                    << "\nShowSplash=0\n[RT]\nMonitor=left  \nQuoteAPI=1\n";
+    CAppConfig c;
+    c.Read(dir + "/gox.ini");
+    EXPECT_EQ(c.addAP, k.expected) << k.addAP;
+    EXPECT_EQ(c.systemTimeInterval, 500);
+    EXPECT_EQ(c.showSplash, 0);
+    EXPECT_EQ(c.rtMonitor, "left");
+    EXPECT_EQ(c.quoteAPI, 1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Waits (bounded) for a condition another thread makes true.
+template <class F>
+bool Eventually(F f) {
+  for (int i = 0; i < 5000 && !f(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return f();
+}
+
+TEST(AppInstance, SecondStartHandsOverToTheFirst) {
+  std::string dir = TempDir();
+  CAppInstance first("ED", dir);
+  ASSERT_TRUE(first.Acquire());
+  std::mutex mu;
+  std::vector<std::string> got;
+  ASSERT_TRUE(first.Listen([&](const std::string& m) {
+    std::lock_guard<std::mutex> lk(mu);
+    got.push_back(m);
+  }));
+  CAppInstance second("ED", dir);
+  EXPECT_FALSE(second.Acquire());
+  EXPECT_TRUE(second.Send("ShellCmd:x,y,"));
+  EXPECT_TRUE(second.Send("1924"));
+  ASSERT_TRUE(Eventually([&] { return first.ConnectionsSeen() == 2; }));
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    EXPECT_EQ(got, (std::vector<std::string>{"ShellCmd:x,y,", "1924"}));
+  }
+  // Another edition is another instance.
+  CAppInstance other("OTHER", dir);
+  EXPECT_TRUE(other.Acquire());
+  // Once the first is gone, nobody listens and the lock is free again.
+  first.Release();
+  EXPECT_FALSE(second.Send("1924"));
+  EXPECT_TRUE(second.Acquire());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AppInstance, RefusesAHandOffFromAnotherUser) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  EXPECT_TRUE(CAppInstance::PeerIs(sv[0], getuid()));
+  EXPECT_FALSE(CAppInstance::PeerIs(sv[0], getuid() + 1));
+  close(sv[0]);
+  close(sv[1]);
+
+  std::string dir = TempDir();
+  CAppInstance first("ED", dir);
+  ASSERT_TRUE(first.Acquire());
+  first.SetAcceptedUid(getuid() + 1);  // the peer below is then "another user"
+  std::atomic<int> delivered{0};
+  ASSERT_TRUE(first.Listen([&](const std::string&) { ++delivered; }));
+  CAppInstance stranger("ED", dir);
+  stranger.Send("ShellCmd:x,y,");
+  ASSERT_TRUE(Eventually([&] { return first.ConnectionsSeen() == 1; }));
+  EXPECT_EQ(delivered.load(), 0);
+  first.Release();
+  std::filesystem::remove_all(dir);
+}
+
+// A module that records its phases and the threads they ran on.
+struct Trace {
+  std::mutex mu;
+  std::vector<std::string> events;
+  void Add(const std::string& e) {
+    std::lock_guard<std::mutex> lk(mu);
+    events.push_back(e);
+  }
+};
+
+class TestModule : public IMorvModule {
+ public:
+  TestModule(Trace* t, std::string name, bool preOk = true) : m_t(t), m_name(std::move(name)), m_preOk(preOk) {}
+  const char* Name() const override { return m_name.c_str(); }
+  BOOL InitPre(BOOL* more) override {
+    *more = TRUE;
+    m_t->Add(m_name + ".InitPre" + Where());
+    return m_preOk;
+  }
+  BOOL InitPos(HWND parent) override {
+    m_t->Add(m_name + ".InitPos" + Where());
+    return IMorvModule::InitPos(parent);
+  }
+  BOOL Term() override {
+    m_t->Add(m_name + ".Term" + Where());
+    return TRUE;
+  }
+  void WorkerExit() override { m_t->Add(m_name + ".WorkerExit" + Where()); }
+  static std::thread::id ui;
+
+ private:
+  std::string Where() const { return std::this_thread::get_id() == ui ? "@ui" : "@worker"; }
+  Trace* m_t;
+  std::string m_name;
+  bool m_preOk;
+};
+std::thread::id TestModule::ui;
+
+TEST(MorvMgr, RunsThePhasesInOrderOnTheirThreads) {
+  TestModule::ui = std::this_thread::get_id();
+  Trace t;
+  TestModule a(&t, "a"), b(&t, "b");
+  CMorvMgr m;
+  m.Register(&a);
+  m.Register(&b);
+  ASSERT_TRUE(m.InitPre());
+  EXPECT_TRUE(m.WorkerRunning());
+  m.Term();
+  EXPECT_FALSE(m.WorkerRunning());
+  EXPECT_EQ(t.events, (std::vector<std::string>{"a.InitPre@worker", "b.InitPre@worker", "b.Term@ui", "a.Term@ui",
+                                                "b.WorkerExit@worker", "a.WorkerExit@worker"}));
+  // A failing InitPre stops the phase; the worker is still ended by Term.
+  Trace f;
+  TestModule bad(&f, "bad", false), after(&f, "after");
+  CMorvMgr m2;
+  m2.Register(&bad);
+  m2.Register(&after);
+  EXPECT_FALSE(m2.InitPre());
+  m2.Term();
+  EXPECT_FALSE(m2.WorkerRunning());
+  EXPECT_EQ(f.events.front(), "bad.InitPre@worker");
+  EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "after.InitPre@worker"), 0);
+}
+
+std::string RegString(HKEY root, const std::string& key, const char* name) {
+  char buf[512] = {};
+  DWORD cb = sizeof buf, type = 0;
+  if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, &type, buf, &cb) != ERROR_SUCCESS) return "<none>";
+  return buf;
+}
+
+DWORD RegDword(HKEY root, const std::string& key, const char* name) {
+  DWORD v = 0, cb = sizeof v, type = 0;
+  return RegGetValueA(root, key.c_str(), name, RRF_RT_REG_DWORD, &type, &v, &cb) == ERROR_SUCCESS ? v : 0xFFFFFFFF;
+}
+
+TEST(MaintenanceSwitches, EachDoesItsJob) {
+  CAppIdentity id;
+  id.edition = "SWITCHTEST";
+  id.programFolder = "C:\\prog";
+  const std::string vorn = id.AppKey() + "\\Vorn";
+  const std::string inet = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+  CMorvMgr m;
+  auto run = [&](std::vector<const char*> args, std::string* out = nullptr) {
+    std::string console;
+    int r = m.ProcessInstallerCommand(Parse(args), id, &console);
+    if (out) *out = console;
+    return r;
+  };
+  std::string out;
+  EXPECT_EQ(run({"/Embedding"}), 0);
+  EXPECT_EQ(run({"/GetVorn"}, &out), 1);
+  EXPECT_EQ(out, "ServerIP:\t\t\nPrimary\t- UnDefined\nBackup\t- UnDefined");
+  EXPECT_EQ(run({"/SetVorn"}, &out), 1);
+  EXPECT_EQ(out, "* Error *\nUsage: morv.exe /SetVorn <VornIP> or /SetUser <UserID>");
+  EXPECT_EQ(run({"/SetVorn", "10.0.0.1", "/SetUser", "u7", "/GetVorn", "/GetUser"}, &out), 1);
+  EXPECT_EQ(out, "ServerIP:\t\t\nPrimary\t- 10.0.0.1\nBackup\t- UnDefinedUseID:\t\t\nu7");
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, vorn, "UserAuto"), "u7");
+  // Commit fills only the values still empty.
+  run({"/Commit", "9.9.9.9,8.8.8.8,attr1"});
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, vorn, "Primary"), "10.0.0.1");
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, vorn, "Backup"), "8.8.8.8");
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, vorn, "Attribute1"), "attr1");
+  run({"/SetConnLimit", "/SetTimeOut", "/SetEnableSelHost", "3", "/SetApPath"});
+  EXPECT_EQ(RegDword(HKEY_CURRENT_USER, inet, "MaxConnectionsPer1_0Server"), 12u);
+  EXPECT_EQ(RegDword(HKEY_CURRENT_USER, inet, "MaxConnectionsPerServer"), 12u);
+  EXPECT_EQ(RegDword(HKEY_CURRENT_USER, inet, "KeepAliveTimeout"), 120000u);
+  EXPECT_EQ(RegDword(HKEY_LOCAL_MACHINE, vorn, "EnableSelectHost"), 3u);
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, id.AppKey() + "\\Setting", "ApPath"), "C:\\prog\\miratholm");
+  EXPECT_EQ(run({"/Rollback"}), 1);
+}
+
+struct CountingClient : ISecondTimerClient {
+  std::vector<int>* order = nullptr;
+  int id = 0;
+  bool throws = false;
+  void OnSecondTimer() override {
+    order->push_back(id);
+    if (throws) throw std::runtime_error("client fault");
+  }
+};
+
+TEST(SessionTimers, RefreshTickRedrawsOnceASecondAndCallsEveryClient) {
+  CSessionTimers t;
+  std::vector<int> order;
+  std::vector<CountingClient> c(3);
+  for (int i = 0; i < 3; ++i) {
+    c[i].order = &order;
+    c[i].id = i;
+    c[i].throws = i == 0;
+  }
+  for (auto& x : c) t.AddClient(&x);
+  t.AddClient(&c[1]);
+  t.AddClient(nullptr);
+  EXPECT_EQ(t.ClientCount(), 3u);
+  t.Start(10000);
+  EXPECT_FALSE(t.OnRefreshTick(10200));
+  EXPECT_FALSE(t.OnRefreshTick(10999));
+  EXPECT_TRUE(t.OnRefreshTick(11000));
+  // Every client is called in ascending address order, the throwing one included.
+  std::vector<CountingClient*> byAddr{&c[0], &c[1], &c[2]};
+  std::sort(byAddr.begin(), byAddr.end());
+  std::vector<int> expected;
+  for (auto* p : byAddr) expected.push_back(p->id);
+  EXPECT_EQ(order, expected);
+  EXPECT_FALSE(t.OnRefreshTick(11200));
+  EXPECT_EQ(t.TickCount(), 4u);
+  EXPECT_EQ(t.BusyCount(), 1u);  // gaps of 0, 799, 1 and 200 ms: only the 799 ms one was late
+  // Server time ticks redraw only 1600 ms after the last redraw.
+  EXPECT_FALSE(t.OnServerTimeTick(12599));
+  EXPECT_TRUE(t.OnServerTimeTick(12600));
+  t.OnRefreshTick(15000);  // a 3.8 s gap: the quote event logs it and forgets it
+  t.OnQuoteTimerEvent();
+  EXPECT_EQ(t.LastGap(), 0u);
+}
+
+TEST(SessionTimers, AlertResetRunsOnceAMorning) {
+  CSessionTimers t;
+  int resets = 0;
+  bool handle = true;
+  auto reset = [&] {
+    if (!handle) return false;
+    ++resets;
+    return true;
+  };
+  struct Step {
+    int x;
+    bool handle;
+    int resets;
+  } steps[] = {{0, true, 0},      {65959, true, 0},  {72000, true, 0},  {70000, false, 0}, {70300, true, 1},
+               {70500, true, 1},  {70959, true, 1},  {71000, true, 1},  {70000, true, 2},  {71959, true, 2}};
+  for (const Step& s : steps) {
+    handle = s.handle;
+    t.OnAlertResetTick(s.x, reset);
+    EXPECT_EQ(resets, s.resets) << s.x;
+  }
+}
+
+TEST(ServerClock, FollowsTheQuoteServiceTime) {
+  CServerClock c;
+  time_t now = ServerTimeToLocal(20261219, 90000);
+  EXPECT_EQ(c.GetTime(now), 0);
+  c.Set(20261219, 90030, now);
+  EXPECT_EQ(c.GetTime(now), now + 30);
+  EXPECT_EQ(c.GetTime(now + 60), now + 90);
+  struct tm lt = {};
+  time_t t = ServerTimeToLocal(20261219, 70512);
+  localtime_r(&t, &lt);
+  EXPECT_EQ(lt.tm_hour * 10000 + lt.tm_min * 100 + lt.tm_sec, 70512);
+  EXPECT_EQ(lt.tm_mday, 19);
+}
+
+// The whole start and end of the session, with test modules, headless.
+class AppRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static char arg0[] = "app_test", arg1[] = "--headless";
+    static char* argv[] = {arg0, arg1, nullptr};
+    DisplayInit(2, argv);
+    m_run = TempDir();
+    m_logStart = LogText().size();
+  }
+  void TearDown() override {
+    DisplayShutdown();
+    std::filesystem::remove_all(m_run);
+  }
+  static std::string LogText() {
+    GoxLogFlushAll();
+    std::ifstream f(GoxMainLog().GetFilePath());
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  std::string NewLog() const { return LogText().substr(m_logStart); }
+  static void Pump(const std::function<bool()>& until) {
+    for (int i = 0; i < 5000 && !until(); ++i) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::string m_run;
+  size_t m_logStart = 0;
+};
+
+TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
+  TestModule::ui = std::this_thread::get_id();
+  for (int round = 0; round < 2; ++round) {  // a second start right after the first works
+    SCOPED_TRACE(round);
+    m_logStart = LogText().size();
+    Trace t;
+    TestModule mod(&t, "quote");
+    CgoxApp app;
+    app.RuntimeFolder = m_run;
+    app.Morv().Register(&mod);
+    ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+    EXPECT_TRUE(std::filesystem::exists(GetDataRoot() + "/gox.ini"));  // seeded from the defaults
+    ASSERT_EQ(app.GetFrameMgr()->MainFrames().size(), 1u);
+
+    // A second start without arguments asks for one more main frame and ends at once.
+    CgoxApp second;
+    second.RuntimeFolder = m_run;
+    EXPECT_FALSE(second.InitInstance(Parse({})));
+    EXPECT_EQ(second.ExitCode(), 0);
+    second.ExitInstance();
+    Pump([&] { return app.GetFrameMgr()->MainFrames().size() == 2; });
+    EXPECT_EQ(app.GetFrameMgr()->MainFrames().size(), 2u);
+    // With arguments it hands them over as a shell link.
+    CgoxApp third;
+    third.RuntimeFolder = m_run;
+    EXPECT_FALSE(third.InitInstance(Parse({"tw", "tick", "2330"})));
+    third.ExitInstance();
+    Pump([&] { return !app.GetFrameMgr()->PendingShellCommands().empty(); });
+    EXPECT_EQ(app.GetFrameMgr()->PendingShellCommands(), std::vector<std::string>{"tw,tick,2330,"});
+
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+    EXPECT_EQ(t.events, (std::vector<std::string>{"quote.InitPre@worker", "quote.InitPos@ui", "quote.Term@ui",
+                                                  "quote.WorkerExit@worker"}));
+    std::string log = NewLog();
+    size_t at = 0;
+    for (const char* line : {"InitLogs\t\tTimeCost: ", "Gox App InitInstance", "ProcessInstallerCommand\t\tTimeCost: ",
+                             "MorvInitPre\t\tTimeCost: ", "DoInitApp\t\tTimeCost: ", "FrameMgrInit\t\tTimeCost: ",
+                             "CreateMainFrames\t\tTimeCost: ", "Gox another instance running", "Session close: timers",
+                             "Session close: modules", "Session close: window", "Gox App: ExitInstance"}) {
+      size_t p = log.find(line, at);
+      ASSERT_NE(p, std::string::npos) << line << "\n" << log;
+      at = p;
+    }
+  }
+}
+
+TEST_F(AppRun, AMaintenanceSwitchEndsTheStart) {
+  Trace t;
+  TestModule mod(&t, "quote");
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  app.Morv().Register(&mod);
+  EXPECT_FALSE(app.InitInstance(Parse({"/GetUser"})));
+  EXPECT_EQ(app.ExitCode(), 0);
+  EXPECT_EQ(app.Console().rfind("UseID:\t\t\n", 0), 0u);
+  EXPECT_EQ(app.GetFrameMgr()->MainFrames().size(), 0u);
+  app.ExitInstance();
+  EXPECT_TRUE(t.events.empty());
+  EXPECT_NE(NewLog().find("Gox Process Installer Command"), std::string::npos);
+}
+
+}  // namespace
