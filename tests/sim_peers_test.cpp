@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
@@ -203,6 +204,29 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
             std::find(seen.begin(), seen.end(), "text") - seen.begin());
   EXPECT_EQ(text, "Margin <call> & notice");  // escaped on the wire, whole when read
   VornFini();
+  DestroyWindow(wnd);
+}
+
+// The peers the program starts inside its own process: the host table points at them and a login
+// through it succeeds.
+TEST(SimPeers, StartedInsideTheProcessTheHostTablePointsAtThem) {
+  CString login, brokerage, push;
+  ASSERT_TRUE(VornStartLocalPeers(0, &login, &brokerage, &push));
+  EXPECT_EQ(std::string(login).rfind("127.0.0.1:", 0), 0u) << login;
+  EXPECT_EQ(std::string(brokerage).rfind("http://127.0.0.1:", 0), 0u) << brokerage;
+  VORN_HOST_INFO* list = nullptr;
+  int count = 0;
+  ASSERT_TRUE(VornGetVornInfo(&list, &count));
+  ASSERT_EQ(count, 1);
+  std::string host = list[0].szHost, path = list[0].szPath;
+  EXPECT_EQ(host, std::string(login));
+  delete[] list;
+  HWND wnd = logintest::NotifyWindow();
+  Seen().clear();
+  ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", host.c_str(), path.c_str(), "", ""));
+  EXPECT_EQ(WaitNotice(0), 0);
+  VornFini();
+  VornStopLocalPeers();
   DestroyWindow(wnd);
 }
 

@@ -1,0 +1,43 @@
+// libsimpeers.so: the simulated peers started inside the program's process. The program loads it
+// by name and calls SimPeersStart at start-up; its login host table then points at them.
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "sim/peers/SimPeers.h"
+
+namespace {
+
+std::mutex g_mu;
+std::unique_ptr<sim::SimPeers> g_peers;
+
+bool Copy(const std::string& text, char* out, int size) {
+  if (!out || size <= 0 || text.size() >= static_cast<size_t>(size)) return false;
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+// Starts the peers (portBase 0: free ports) and writes where they listen; 0 on failure (nothing
+// is left running), 1 on success. Peers already running are stopped first.
+extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase, char* login, int nLogin, char* brokerage, int nBrokerage, char* push,
+                                                                 int nPush) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  g_peers.reset();
+  sim::SimPeersConfig config;
+  config.portBase = portBase;
+  auto peers = std::make_unique<sim::SimPeers>(config);
+  if (!peers->Start()) return 0;
+  if (!Copy(peers->LoginHost(), login, nLogin) || !Copy(peers->BrokerageUrl(), brokerage, nBrokerage) ||
+      !Copy(peers->PushHost(), push, nPush))
+    return 0;
+  g_peers = std::move(peers);
+  return 1;
+}
+
+extern "C" __attribute__((visibility("default"))) void SimPeersStop() {
+  std::lock_guard<std::mutex> lock(g_mu);
+  g_peers.reset();
+}
