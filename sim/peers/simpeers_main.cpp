@@ -22,8 +22,9 @@ bool Copy(const std::string& text, char* out, int size) {
 
 // Starts the peers (portBase 0: free ports) and writes where they listen; 0 on failure (nothing
 // is left running), 1 on success. Peers already running are stopped first.
-extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase, char* login, int nLogin, char* brokerage, int nBrokerage, char* push,
-                                                                 int nPush) {
+extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase, char* login, int nLogin,
+                                                                    char* brokerage, int nBrokerage, char* push,
+                                                                    int nPush) {
   std::lock_guard<std::mutex> lock(g_mu);
   g_peers.reset();
   sim::SimPeersConfig config;
