@@ -1,0 +1,92 @@
+#include "miratholm/layout/settings/CModeData.h"
+
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontMgr2.h"
+
+IMPLEMENT_DYNCREATE(CModeData, CObject)
+
+CModeData::CModeData(const CModeData& other)
+    : CObject(),
+      m_nUseSystemFont(other.m_nUseSystemFont),
+      m_nUseUserFont(other.m_nUseUserFont),
+      m_nUseUserList(other.m_nUseUserList),
+      m_nUseUserSymbol(other.m_nUseUserSymbol),
+      m_nSyncTradeBar(other.m_nSyncTradeBar),
+      m_font(other.m_font),
+      m_nInit(other.m_nInit),
+      m_nPaneMode(other.m_nPaneMode) {}
+
+void CModeData::Validate() {
+  const CSysParam& param = GetSysParam();
+  int size = m_font.FontSize();
+  if (size == 0) size = param.GetDefaultFont();
+  if (size < kFontSizes[0] || size > kFontSizes[kFontSizeCount - 1]) size = GetDefaultFontSize();
+  m_font.SetFontSize(size);
+  CString text, digit;
+  param.GetDefaultFontFaces(text, digit);
+  if (m_font.TextFontFace().IsEmpty()) m_font.SetTextFontFace(text);
+  if (m_font.DigitFontFace().IsEmpty()) m_font.SetDigitFontFace(digit);
+}
+
+void CModeData::CopyFrom(const CModeData* other) {}
+
+void CModeData::ResetToDefaults() {
+  const CSysParam& param = GetSysParam();
+  CString text, digit;
+  param.GetDefaultFontFaces(text, digit);
+  m_font.SetFontSize(param.GetDefaultFont());
+  m_font.SetTextFontFace(text);
+  m_font.SetDigitFontFace(digit);
+}
+
+void CModeData::SetParamString(const CString& param, BOOL respectLock) {
+  if (param.IsEmpty()) return;
+  const int semi = param.Find(';');
+  const CString head = semi < 0 ? param : param.Left(semi);
+  if (!head.IsEmpty()) SetListParam(head);
+  if (param.GetLength() > head.GetLength() + 1) SetExtraParam(param.Mid(head.GetLength() + 1));
+}
+
+void CModeData::ResetSharedSettings() {
+  if (!m_nUseUserFont) {
+    m_font.SetFontSize(0);
+    m_font.SetTextFontFace("");
+    m_font.SetDigitFontFace("");
+  }
+  if (!m_nUseUserSymbol) SetSymbolID(CString(), TRUE, FALSE);
+}
+
+BOOL CModeData::SaveInitFlag(IAttrSet* set, int version) {
+  if (set) CAttrSetHelper(set).SetAttr("Init", m_nInit);
+  return TRUE;
+}
+
+BOOL CModeData::LoadInitFlag(IAttrSet* set, int version) {
+  int init = 1;
+  if (set) CAttrSetHelper(set).GetOptionalAttr("Init", init, 1);
+  m_nInit = init;
+  return TRUE;
+}
+
+CModeData& CModeData::CopyBaseFrom(const CModeData* other) {
+  if (!other || other == this) return *this;
+  // Through a copy, so that copying from an object that shares our font references is safe.
+  const CModeData copy(*other);
+  m_font = copy.m_font;
+  m_nInit = copy.m_nInit;
+  m_nUseSystemFont = copy.m_nUseSystemFont;
+  m_nUseUserFont = copy.m_nUseUserFont;
+  m_nUseUserList = copy.m_nUseUserList;
+  m_nUseUserSymbol = copy.m_nUseUserSymbol;
+  m_nPaneMode = copy.m_nPaneMode;
+  m_nSyncTradeBar = copy.m_nSyncTradeBar;
+  return *this;
+}
+
+BOOL CModeData::ResetFontSize() {
+  const int size = GetSysParam().GetDefaultFont();
+  if (m_font.FontSize() == size) return FALSE;
+  m_font.SetFontSize(size);
+  return TRUE;
+}

@@ -1,0 +1,104 @@
+// CModeData: the settings object of one pane mode, the base of every pane's settings class. It
+// holds what all panes share (the font choice, the Init flag, the keep-my-font/list/symbol flags,
+// the trade-bar link and the mode number) and declares the operations through which the pane
+// frames, pane windows, settings sheets and the page writer reach any settings object without
+// knowing its class. Each subclass persists its own keys as attributes of its "Mode" element;
+// the writer of the pane's settings set writes "Init" first (SaveInitFlag) and only for
+// initialised objects. UI thread only.
+#pragma once
+#include "clientlibs/goxUtil/IAttrSet.h"
+#include "miratholm/common/style/CFontSetting.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+
+class CListID;
+class CCmdUI;
+class CFontRef;
+
+class CModeData : public CObject {
+  DECLARE_DYNCREATE(CModeData)
+
+ public:
+  CModeData() = default;
+  CModeData(const CModeData& other);
+  CModeData& operator=(const CModeData&) = delete;
+  ~CModeData() override = default;
+
+  // Fills a size of 0 from the system parameters, repairs a size off the table's range by the
+  // screen width and gives empty faces the system parameters' faces.
+  virtual void Validate();
+  // Every subclass: CopyBaseFrom(other), then its own members (other is of the same class).
+  virtual void CopyFrom(const CModeData* other);
+  // Font size and faces from the system parameters; subclasses add their own defaults.
+  virtual void ResetToDefaults();
+  // "list;extra": the part before the first ';' (when not empty) to SetListParam, the rest
+  // after that ';' (when there is any) to SetExtraParam.
+  virtual void SetParamString(const CString& param, BOOL respectLock);
+  virtual void SetListParam(const CString& part) {}
+  virtual void SetExtraParam(const CString& part) {}
+  virtual void SetThirdParam(const CString& part) {}
+  virtual BOOL Save(IAttrSet* set, int version) { return TRUE; }
+  virtual BOOL Load(IAttrSet* set, int version) { return TRUE; }
+  virtual CListID* GetListID(BOOL flag) { return nullptr; }
+  virtual void SetListID(CListID* id) {}
+  virtual BOOL HasListID() { return FALSE; }
+  // Every list type but 3.
+  virtual BOOL AcceptsListType(int type) { return type != 3; }
+  virtual BOOL GetLinkSymbol(CString* out) { return GetSymbolID(out); }
+  virtual BOOL GetSymbolID(CString* out) { return FALSE; }
+  virtual BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) { return TRUE; }
+  virtual BOOL IsSymbolValid() { return FALSE; }
+  virtual void ClearSymbol() {}
+  virtual BOOL GetParam2(CString* out) { return FALSE; }
+  // Forgets the font (and the symbol) the pane does not keep as its own.
+  virtual void ResetSharedSettings();
+  virtual void ClearOrphanSymbol() {}
+  virtual int GetFreqType() { return 8; }
+  virtual BOOL IsSymbolLocked() { return FALSE; }
+
+  int IsInitialized() const { return m_nInit; }
+  int SetInitialized(int value) {
+    const int old = m_nInit;
+    m_nInit = value;
+    return old;
+  }
+  BOOL SaveInitFlag(IAttrSet* set, int version);
+  // An absent or unreadable "Init" counts as 1: files written before the flag existed.
+  BOOL LoadInitFlag(IAttrSet* set, int version);
+  CModeData& CopyBaseFrom(const CModeData* other);
+
+  int GetFontSize() { return m_font.FontSize(); }
+  void SetFontSize(int size) { m_font.SetFontSize(size); }
+  CString GetTextFontFace() { return m_font.TextFontFace(); }
+  void SetTextFontFace(const CString& face) { m_font.SetTextFontFace(face); }
+  CString GetDigitFontFace() { return m_font.DigitFontFace(); }
+  void SetDigitFontFace(const CString& face) { m_font.SetDigitFontFace(face); }
+  CFontRef* GetFont(int kind) { return m_font.GetFont(kind, m_nUseSystemFont); }
+  CFontRef* GetLargerFont(int kind) { return m_font.GetLargerFont(1, kind, m_nUseSystemFont); }
+  CFontRef* GetSmallerFont(int kind) { return m_font.GetSmallerFont(1, kind, m_nUseSystemFont); }
+  CFontRef* CreateFont(int kind) { return m_font.GetFontUncached(kind, m_nUseSystemFont); }
+  CFontRef* CreateLargerFont(int kind) { return m_font.GetLargerFontUncached(1, kind, m_nUseSystemFont); }
+  CFontRef* CreateSmallerFont(int kind) { return m_font.GetSmallerFontUncached(1, kind, m_nUseSystemFont); }
+  // Commands 6105 and 6106: the next table size up or down; TRUE when the size changed.
+  BOOL IncreaseFontSize() { return m_font.EnlargeFont(); }
+  BOOL DecreaseFontSize() { return m_font.ShrinkFont(); }
+  // The system parameters' DefaultFont; TRUE when the size changed.
+  BOOL ResetFontSize();
+  void UpdateFontSizeCmdUI(CCmdUI* pCmdUI) { m_font.OnUpdateFontSizeCmd(pCmdUI); }
+  const CFontSetting& GetFontSetting() const { return m_font; }
+
+  int GetPaneMode() const { return m_nPaneMode; }
+  int m_nUseSystemFont = 0;
+  int m_nUseUserFont = 0;
+  int m_nUseUserList = 0;
+  int m_nUseUserSymbol = 0;
+  int m_nSyncTradeBar = 0;
+
+ protected:
+  // Subclass constructors name their mode.
+  explicit CModeData(int paneMode) : m_nPaneMode(paneMode) {}
+
+  CFontSetting m_font;
+  int m_nInit = 0;
+  int m_nPaneMode = 0;
+};
