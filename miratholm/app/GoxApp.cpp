@@ -1,5 +1,6 @@
 #include "miratholm/app/GoxApp.h"
 
+#include <strings.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -55,8 +56,9 @@ void CgoxApp::Fail(const char* line, int code) {
   m_exitCode = code;
 }
 
-BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd) {
+BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> argv) {
   m_cmd = cmd;
+  m_argv = std::move(argv);
   CGoxLog& log = GoxMainLog();
   // 1. The program folder's gox.ini; a fresh data root gets the default files first.
   m_paths.Init(GetDataRoot());
@@ -74,6 +76,13 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd) {
   log(GOXLOG_INFO).Write("Monitor Count: %d", GetSystemMetrics(SM_CMONITORS));
   log(GOXLOG_INFO).Write("Gox App InitInstance");
   log(GOXLOG_ALWAYS).Write("Gox Version: %s %s %s", m_id.edition.c_str(), "TW", "1.0.0");
+
+  // The argument after "launchGorv" carries passwords and a launch token: it is never logged.
+  log(GOXLOG_INFO).Write("argc : %d", static_cast<int>(m_argv.size()));
+  for (size_t i = 0; i < m_argv.size(); ++i) {
+    bool secret = i > 0 && strcasecmp(m_argv[i - 1].c_str(), "launchGorv") == 0;
+    log(GOXLOG_INFO).Write("argv[%d] : %s", static_cast<int>(i), secret ? "****" : m_argv[i].c_str());
+  }
 
   // One instance per edition; a second start hands its links (or its wish for a frame) over.
   m_instance = std::make_unique<CAppInstance>(m_id.edition, RuntimeFolder);
@@ -145,6 +154,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd) {
       return FALSE;
     }
   }
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "miratholm/app/AppCommandLine.h"
 #include "miratholm/app/AppConfig.h"
@@ -35,7 +36,8 @@ class CgoxApp {
   CMorvMgr& Morv() { return m_morv; }
   // TRUE when the session runs (Run then ExitInstance); FALSE when the start ended here, with
   // ExitCode() the process's exit code (0 after a hand-off or a maintenance switch).
-  BOOL InitInstance(const CAppCommandLine& cmd);
+  // argv: the whole command line as given, for the log.
+  BOOL InitInstance(const CAppCommandLine& cmd, std::vector<std::string> argv = {});
   // The message loop, to the end of the session; takes the screenshot when one was asked for.
   int Run();
   int ExitInstance();
@@ -54,6 +56,7 @@ class CgoxApp {
   void Fail(const char* line, int code);
 
   CAppCommandLine m_cmd;
+  std::vector<std::string> m_argv;
   CAppConfig m_config;
   CAppPaths m_paths;
   CAppIdentity m_id;

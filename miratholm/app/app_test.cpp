@@ -380,7 +380,7 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     CgoxApp app;
     app.RuntimeFolder = m_run;
     app.Morv().Register(&mod);
-    ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+    ASSERT_TRUE(app.InitInstance(Parse({"--headless"}), {"miratholm", "launchGorv", "pw=secret"}));
     EXPECT_TRUE(std::filesystem::exists(GetDataRoot() + "/gox.ini"));  // seeded from the defaults
     ASSERT_EQ(app.GetFrameMgr()->MainFrames().size(), 1u);
 
@@ -407,7 +407,9 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
                                                   "quote.WorkerExit@worker"}));
     std::string log = NewLog();
     size_t at = 0;
-    for (const char* line : {"InitLogs\t\tTimeCost: ", "Gox App InitInstance", "ProcessInstallerCommand\t\tTimeCost: ",
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+    EXPECT_NE(log.find("argv[1] : launchGorv"), std::string::npos);
+    for (const char* line : {"InitLogs\t\tTimeCost: ", "Gox App InitInstance", "argv[2] : ****", "ProcessInstallerCommand\t\tTimeCost: ",
                              "MorvInitPre\t\tTimeCost: ", "DoInitApp\t\tTimeCost: ", "FrameMgrInit\t\tTimeCost: ",
                              "CreateMainFrames\t\tTimeCost: ", "Gox another instance running", "Session close: timers",
                              "Session close: modules", "Session close: window", "Gox App: ExitInstance"}) {

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   int code;
   {
     CgoxApp app;
-    if (app.InitInstance(cmd)) {
+    if (app.InitInstance(cmd, std::vector<std::string>(argv, argv + argc))) {
       code = app.Run();
       app.ExitInstance();
     } else {
