@@ -8,9 +8,11 @@
 // All of it runs on the UI thread, as its callers do.
 #pragma once
 #include "platform/mfc/CString.h"
+#include "platform/user/winuser.h"
 #include "platform/win32/wintypes.h"
 
 class CMainFrame;
+class CWnd;
 class CFrameMgr;
 
 class ICommonHost {
@@ -45,6 +47,11 @@ class ICommonHost {
   virtual BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) { return FALSE; }
   // The URL template of a URL item type of the user menu configuration; FALSE when missing.
   virtual BOOL GetUrlByType(int nType, CString& strUrl) { return FALSE; }
+
+  // ---- Message boxes ----
+  // Shows UI string nId in the program's message box (an OK box with the exclamation icon for
+  // type 0) over pParent; the button pressed. Without a host nothing is shown.
+  virtual int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) { return IDOK; }
 
   // ---- Outside libraries ----
   // Login information item nItem for szKey into a buffer of nSize bytes (VornGetLoginInfo);
