@@ -468,9 +468,9 @@ TEST_F(X11, CaptionDragKeepsTheWindowUnderThePointer) {
   EXPECT_TRUE(done) << r.left << "," << r.top;
 }
 
-// A tool-tip control makes itself a tool window while it is being created; a pop-up may also
-// become one later. Either way the X window is a pop-up (override-redirect, beside the window
-// manager), and it floats above its owner even after the owner is raised.
+// A tool-tip control makes itself a tool window while it is being created; any pop-up may be
+// made one through SetWindowLong. Either way the X window is a pop-up (override-redirect, beside
+// the window manager), and it floats above its owner even after the owner is raised.
 LRESULT CALLBACK GreenTipProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_NCCREATE) SetWindowLongA(h, GWL_EXSTYLE, GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
   if (m == WM_PAINT) {
@@ -493,8 +493,8 @@ TEST_F(X11, ToolTipsArePopupsThatFloatAboveTheirOwner) {
   hwnd_ = CreateWindowExA(0, "X11TwoColour", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 200, 120, nullptr,
                           nullptr, nullptr, nullptr);
   HWND tip = CreateWindowExA(0, "X11GreenTip", "", WS_POPUP, 60, 50, 50, 20, hwnd_, nullptr, nullptr, nullptr);
-  HWND later = CreateWindowExA(0, "X11TwoColour", "", WS_POPUP, 300, 300, 50, 20, hwnd_, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(tip && later);
+  HWND restyled = CreateWindowExA(0, "X11TwoColour", "", WS_POPUP, 300, 300, 50, 20, hwnd_, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(tip && restyled);
   auto overrideRedirect = [&](HWND h) {
     XWindowAttributes wa = {};
     XGetWindowAttributes(g_peer, g_backend->XWindowOf(h), &wa);
@@ -502,9 +502,9 @@ TEST_F(X11, ToolTipsArePopupsThatFloatAboveTheirOwner) {
   };
   // Our requests and the peer's reach the server on two connections: wait for ours.
   EXPECT_TRUE(PumpUntil([&] { return overrideRedirect(tip); }));
-  EXPECT_FALSE(overrideRedirect(later));
-  SetWindowLongA(later, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
-  EXPECT_TRUE(PumpUntil([&] { return overrideRedirect(later); }));
+  EXPECT_FALSE(overrideRedirect(restyled));
+  SetWindowLongA(restyled, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(PumpUntil([&] { return overrideRedirect(restyled); }));
 
   SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   Window root = DefaultRootWindow(g_peer);
@@ -518,7 +518,7 @@ TEST_F(X11, ToolTipsArePopupsThatFloatAboveTheirOwner) {
   XSync(g_peer, False);
   EXPECT_TRUE(PumpUntil([&] { return PixelOf(root, 70, 60) == 0x00FF00; })) << std::hex << PixelOf(root, 70, 60);
   DestroyWindow(other);
-  DestroyWindow(later);
+  DestroyWindow(restyled);
   DestroyWindow(tip);
 }
 

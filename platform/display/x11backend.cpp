@@ -631,7 +631,7 @@ struct X11Backend::Impl {
   }
 
   // The window's kind follows its styles even when they change after creation (a tool-tip makes
-  // itself a tool window while it is being created, or later): the X server only lets a window
+  // itself a tool window while it is being created, or at any time after): the X server only lets a window
   // change override-redirect while unmapped, so a shown window is unmapped around the change.
   void SetOverrideRedirect(Top* t, bool on) {
     bool wasShown = t->shown;
