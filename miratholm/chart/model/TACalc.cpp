@@ -1,0 +1,441 @@
+#include "miratholm/chart/model/TACalc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// Sums of prices are taken in 64 bits: three or four large prices overflow an int.
+int64_t Sum(int a, int b) { return static_cast<int64_t>(a) + b; }
+
+// The rows of [from, to) that a range calculation may address: the table's rows, the bars'.
+int ClampEnd(const CTABarSeries& bars, const CTAOutputTable& out, int to) {
+  int end = to;
+  if (end > bars.GetCount()) end = bars.GetCount();
+  if (end > out.GetCount()) end = out.GetCount();
+  return end;
+}
+
+double PreviousLine(const CTAOutputTable& out, int row, unsigned line) {
+  const CTAOutputLine* r = out.GetAt(row);
+  return r ? r->GetValue(line) : TA_NO_VALUE;
+}
+
+// The sum of the prices of bars [first, last], for a running sum whose previous row holds none.
+double WindowSum(const CTABarSeries& bars, int first, int last, int type) {
+  double s = 0.0;
+  for (int b = first < 0 ? 0 : first; b <= last; ++b) s += TAGetPrice(bars.GetAt(b), type);
+  return s;
+}
+
+// The running sum S(a) of the last n prices, from the sum held in line `line` of row a - 1.
+// false when bar a - n, which leaves the window, lacks a date.
+bool RunningSum(const CTABarSeries& bars, const CTAOutputTable& out, int a, int n, int type, unsigned line,
+                double* sum) {
+  double price = TAGetPrice(bars.GetAt(a), type);
+  if (a <= 0) {
+    *sum = price;
+    return true;
+  }
+  if (a >= n && !TABarHasDate(bars.GetAt(a - n))) return false;
+  double prev = PreviousLine(out, a - 1, line);
+  if (!TAHasValue(prev)) {
+    // The row before holds no sum (its bar was skipped): start the sum afresh over the window.
+    *sum = WindowSum(bars, a - n + 1, a, type);
+    return true;
+  }
+  *sum = a < n ? prev + price : prev + price - TAGetPrice(bars.GetAt(a - n), type);
+  return true;
+}
+
+}  // namespace
+
+double TAGetPrice(const CTABar* bar, int type) {
+  if (bar == nullptr) return 0.0;
+  double v;
+  switch (type) {
+    case 0: v = bar->close; break;
+    case 1: v = bar->high; break;
+    case 2: v = bar->low; break;
+    case 3: v = static_cast<double>(Sum(bar->close, bar->low) + bar->high) * 0.3333333333333333; break;
+    case 4:
+      v = static_cast<double>(Sum(bar->low, bar->close) + Sum(bar->close, bar->high)) * 0.25;
+      break;
+    case 5:
+      v = static_cast<double>(Sum(bar->close, bar->low) + Sum(bar->high, bar->open)) * 0.25;
+      break;
+    case 7: v = bar->volume; break;
+    default: return 0.0;
+  }
+  return v == TA_NO_VALUE ? 0.0 : v;
+}
+
+double TAHighest(const CTABarSeries& bars, int from, int to, int type) {
+  if (bars.GetCount() < to) return TA_NO_VALUE;
+  // Starts below every value, so a series of negative values has a highest.
+  double best = -std::numeric_limits<double>::infinity();
+  bool any = false;
+  for (int i = from < 0 ? 0 : from; i < to; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (!TABarHasDate(bar)) continue;
+    double p = TAGetPrice(bar, type);
+    if (p >= best) best = p;
+    any = true;
+  }
+  return any ? best : TA_NO_VALUE;
+}
+
+double TALowest(const CTABarSeries& bars, int from, int to, int type) {
+  if (bars.GetCount() < to) return TA_NO_VALUE;
+  double best = std::numeric_limits<double>::infinity();
+  bool any = false;
+  for (int i = from < 0 ? 0 : from; i < to; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (!TABarHasDate(bar)) continue;
+    double p = TAGetPrice(bar, type);
+    if (p <= best) best = p;
+    any = true;
+  }
+  return any ? best : TA_NO_VALUE;
+}
+
+void TAMovingAverageOf(const TAList& src, TAList& dst, int start, int end, int n) {
+  int limit = static_cast<int>(src.size());
+  if (end > limit) end = limit;
+  if (start < 0) start = 0;
+  if (end <= start) return;
+  if (dst.size() < static_cast<size_t>(end)) dst.resize(static_cast<size_t>(end), TA_NO_VALUE);
+  if (n <= 0 || end - start < n) {
+    for (int i = start; i < end; ++i) dst[static_cast<size_t>(i)] = TA_NO_VALUE;
+    return;
+  }
+  double sum = 0.0;
+  for (int i = start; i < start + n - 1; ++i) {
+    dst[static_cast<size_t>(i)] = TA_NO_VALUE;
+    sum += src[static_cast<size_t>(i)];
+  }
+  for (int i = start + n - 1; i < end; ++i) {
+    sum += src[static_cast<size_t>(i)];
+    if (i > start + n - 1) sum -= src[static_cast<size_t>(i - n)];
+    dst[static_cast<size_t>(i)] = sum / n;
+  }
+}
+
+BOOL TAListEMA(const TAList& src, TAList& dst, int n) {
+  if (src.empty()) return FALSE;
+  double prev = src[0];
+  dst.push_back(prev);
+  for (size_t i = 1; i < src.size(); ++i) {
+    prev = ((n - 1) * prev + 2 * src[i]) / (n + 1);
+    dst.push_back(prev);
+  }
+  return TRUE;
+}
+
+BOOL TAListAbsChange(const TAList& src, TAList& dst) {
+  if (src.empty()) return FALSE;
+  dst.push_back(0.0);
+  for (size_t i = 1; i < src.size(); ++i) dst.push_back(std::trunc(std::fabs(src[i] - src[i - 1])));
+  return TRUE;
+}
+
+BOOL TABuildTrueRange(const CTABarSeries& bars, TAList& dst, int lag) {
+  if (bars.GetCount() == 0) return FALSE;
+  if (lag < 1) lag = 1;
+  bool first = true;
+  for (int i = 0; i < bars.GetCount(); ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (bar->date == 0) continue;
+    int64_t range = static_cast<int64_t>(bar->high) - bar->low;
+    if (first) {
+      dst.push_back(static_cast<double>(range));
+      first = false;
+      continue;
+    }
+    const CTABar* before = bars.GetAt(i - lag);
+    if (before == nullptr || before->date == 0) continue;
+    int64_t up = std::llabs(static_cast<int64_t>(before->close) - bar->high);
+    int64_t down = std::llabs(static_cast<int64_t>(before->close) - bar->low);
+    if (up > range) range = up;
+    if (down > range) range = down;
+    dst.push_back(static_cast<double>(range));
+  }
+  return TRUE;
+}
+
+BOOL TACalcNone(const CTABarSeries&, CTAOutputTable&, const TAParams&, int, int, int) { return FALSE; }
+
+BOOL TACalcMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  switch (TAParam(params, 1)) {
+    case 0: return TACalcSMA(bars, out, params, from, to);
+    case 1: return TACalcEMA(bars, out, params, from, to);
+    case 2: return TACalcWMA(bars, out, params, from, to);
+    default: return FALSE;
+  }
+}
+
+BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to) {
+  int n = TAParam(params, 0);
+  int type = TAParam(params, 2);
+  if (bars.GetCount() == 0 || n <= 0) return FALSE;
+  int end = ClampEnd(bars, out, to);
+  for (int a = from < 0 ? 0 : from; a < end; ++a) {
+    if (!TABarHasDate(bars.GetAt(a))) continue;
+    double s;
+    if (!RunningSum(bars, out, a, n, type, 1, &s)) continue;
+    CTAOutputLine* row = out.GetAt(a);
+    row->SetValue(a < n - 1 ? TA_NO_VALUE : s / n, 0);
+    row->SetValue(s, 1);
+    row->SetValue(TA_NO_VALUE, 2);
+  }
+  return TRUE;
+}
+
+BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to) {
+  int n = TAParam(params, 0);
+  int type = TAParam(params, 2);
+  if (bars.GetCount() == 0 || n <= 0) return FALSE;
+  int end = ClampEnd(bars, out, to);
+  for (int a = from < 0 ? 0 : from; a < end; ++a) {
+    if (!TABarHasDate(bars.GetAt(a))) continue;
+    double v;
+    if (a < n - 1) {
+      v = TA_NO_VALUE;
+    } else if (a == n - 1) {
+      v = WindowSum(bars, 0, n - 1, type) / n;
+    } else {
+      double prev = PreviousLine(out, a - 1, 0);
+      // A previous row without a value restarts the average over the window ending here.
+      v = TAHasValue(prev) ? (2 * TAGetPrice(bars.GetAt(a), type) + (n - 1) * prev) / (n + 1)
+                           : WindowSum(bars, a - n + 1, a, type) / n;
+    }
+    CTAOutputLine* row = out.GetAt(a);
+    row->SetValue(v, 0);
+    row->SetValue(TA_NO_VALUE, 1);
+    row->SetValue(TA_NO_VALUE, 2);
+  }
+  return TRUE;
+}
+
+BOOL TACalcWMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to) {
+  int n = TAParam(params, 0);
+  int type = TAParam(params, 2);
+  if (bars.GetCount() == 0 || n <= 0) return FALSE;
+  int end = ClampEnd(bars, out, to);
+  double divisor = static_cast<double>(static_cast<int64_t>(n) * (n + 1) / 2);
+  for (int a = from < 0 ? 0 : from; a < end; ++a) {
+    if (!TABarHasDate(bars.GetAt(a))) continue;
+    double v = TA_NO_VALUE;
+    if (a >= n - 1) {
+      double s = 0.0;
+      for (int f = 1; f <= n; ++f) s += TAGetPrice(bars.GetAt(a - n + f), type) * f;
+      v = s / divisor;
+    }
+    CTAOutputLine* row = out.GetAt(a);
+    row->SetValue(v, 0);
+    row->SetValue(TA_NO_VALUE, 1);
+    row->SetValue(TA_NO_VALUE, 2);
+  }
+  return TRUE;
+}
+
+namespace {
+
+// The envelope and the Bollinger bands share their layout: k outer lines above, the middle, k
+// below, then the running sum of closes.
+BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to,
+               bool deviation) {
+  int n = TAParam(params, 0);
+  if (bars.GetCount() == 0 || n <= 0) return FALSE;
+  int up = TAParam(params, 1);
+  int down = TAParam(params, 2);
+  int k = TAParam(params, 3);
+  if (k < 0) k = 0;
+  unsigned sumLine = static_cast<unsigned>(2 * k + 1);
+  std::vector<double> values(static_cast<size_t>(2 * k + 2), TA_NO_VALUE);
+  int end = ClampEnd(bars, out, to);
+  for (int i = from < 0 ? 0 : from; i < end; ++i) {
+    if (!TABarHasDate(bars.GetAt(i))) continue;
+    double s;
+    if (!RunningSum(bars, out, i, n, 0, sumLine, &s)) continue;
+    double m = s / n;
+    if (i < n - 1) {
+      for (int j = 0; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = TA_NO_VALUE;
+    } else if (!deviation) {
+      for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m * (100 + (k - j) * up) * 0.01;
+      values[static_cast<size_t>(k)] = m;
+      for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m * (100 - (j - k) * down) * 0.01;
+    } else {
+      double sq = 0.0;
+      for (int b = i; b > i - n && b >= 0; --b) {
+        const CTABar* bar = bars.GetAt(b);
+        if (!TABarHasDate(bar)) continue;
+        double d = bar->close - m;
+        sq += d * d;
+      }
+      double sigma = std::sqrt(sq / n);
+      double hundred = std::pow(10.0, 2);
+      for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m + sigma * (up / hundred) * (k - j);
+      values[static_cast<size_t>(k)] = m;
+      for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m - sigma * (down / hundred) * (j - k);
+    }
+    values[sumLine] = s;
+    out.SetRowValueList(i, values);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL TACalcEnvelope(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                    int to) {
+  return CalcBands(bars, out, params, from, to, false);
+}
+
+BOOL TACalcBollinger(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                     int to) {
+  return CalcBands(bars, out, params, from, to, true);
+}
+
+BOOL TACalcAlligator(const CTABarSeries& bars, CTAOutputTable& out, const TAParams&) {
+  int count = bars.GetCount();
+  if (count == 0) return FALSE;
+  static const int periods[3] = {13, 8, 5};
+  static const int shifts[3] = {8, 5, 3};
+  std::vector<double> a(static_cast<size_t>(count));
+  for (int line = 0; line < 3; ++line) {
+    int p = periods[line];
+    int s = shifts[line];
+    std::fill(a.begin(), a.end(), 0.0);
+    for (int j = 0; j < count; ++j) {
+      if (bars.GetAt(j)->date == 0) continue;
+      if (j < s) {
+        a[static_cast<size_t>(j)] = TA_NO_VALUE;
+        continue;
+      }
+      const CTABar* b = bars.GetAt(j - s);
+      double median = static_cast<double>(Sum(b->low, b->high)) * 0.5;
+      a[static_cast<size_t>(j)] =
+          j == s ? median : a[static_cast<size_t>(j - 1)] + (median - a[static_cast<size_t>(j - 1)]) / p;
+    }
+    for (int k = 0; k < count && k < out.GetCount(); ++k) {
+      const CTABar* bar = bars.GetAt(k);
+      if (bar->date == 0) continue;
+      CTAOutputLine* row = out.GetAt(k);
+      row->SetDate(bar->date);
+      row->SetTime(bar->time);
+      row->SetValue(k < s + p - 1 ? TA_NO_VALUE : a[static_cast<size_t>(k)], static_cast<unsigned>(line));
+    }
+  }
+  return TRUE;
+}
+
+BOOL TACalcSAR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params) {
+  int count = bars.GetCount();
+  if (count == 0) return FALSE;
+  int p0 = TAParam(params, 0);
+  int p1 = TAParam(params, 1);
+  int p2 = TAParam(params, 2);
+  int end = ClampEnd(bars, out, count);
+  // The state is carried in locals from bar to bar, so a bar without a date between two others
+  // passes it on instead of handing the next bar a row of markers.
+  bool started = false;
+  double stop = 0.0, next = 0.0, af = 0.0, ep = 0.0, dir = 0.0;
+  for (int i = 0; i < end; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (!TABarHasDate(bar)) continue;
+    if (!started) {
+      // The trend starts at the first dated bar whose successor has a date.
+      const CTABar* after = bars.GetAt(i + 1);
+      if (!TABarHasDate(after)) continue;
+      if (after->high > bar->high) {
+        dir = 1;
+        stop = next = bar->low;
+        ep = bar->high;
+      } else {
+        dir = -1;
+        stop = next = bar->high;
+        ep = bar->low;
+      }
+      af = p0 * 10;
+      started = true;
+    } else {
+      stop = next + (ep - next) * af * 0.001;
+      next = stop;
+      auto step = [&] { af = af < p2 * 100 ? af + p1 * 10 : p2 * 100; };
+      if (dir > 0) {
+        if (bar->high > ep) {
+          ep = bar->high;
+          step();
+        }
+        if (bar->low <= stop) {
+          next = ep;
+          ep = bar->low;
+          dir = -1;
+          af = p0 * 10;
+        }
+      } else {
+        if (bar->low < ep) {
+          ep = bar->low;
+          step();
+        }
+        if (bar->high >= stop) {
+          next = ep;
+          ep = bar->high;
+          dir = 1;
+          af = p0 * 10;
+        }
+      }
+    }
+    out.SetRowValueList(i, {stop, next, af, ep, dir});
+  }
+  return TRUE;
+}
+
+BOOL TACalcCDP(const CTABarSeries& bars, CTAOutputTable& out, const TAParams&, int, int from, int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  const std::vector<double> markers(5, TA_NO_VALUE);
+  int end = ClampEnd(bars, out, to);
+  int start = from < 0 ? 0 : from;
+  if (start == 0 && end > 0 && TABarHasDate(bars.GetAt(0))) {
+    out.SetRowDateTime(0, bars.GetAt(0)->date, bars.GetAt(0)->time);
+    out.SetRowValueList(0, markers);
+    start = 1;
+  }
+  for (int a = start; a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    const CTABar* prev = bars.GetAt(a - 1);
+    if (!TABarHasDate(bar) || !TABarHasDate(prev)) continue;
+    double h = prev->high, l = prev->low;
+    double c = static_cast<double>(Sum(prev->low, prev->close) + Sum(prev->close, prev->high)) * 0.25;
+    double r = h - l;
+    out.SetRowValueList(a, {c + r, 2 * c - l, c, 2 * c - h, c - r});
+  }
+  return TRUE;
+}
+
+BOOL TAPrepareOutputRows(const CTABarSeries& bars, CTAOutputTable& out, int from, int to) {
+  if (bars.GetCount() == 0 || bars.GetCount() < to || from < 0 || to < 0 || from > to) return FALSE;
+  if (from > 0 && out.GetCount() >= to) {
+    for (int i = from; i < to; ++i) {
+      const CTABar* bar = bars.GetAt(i);
+      const CTAOutputLine* row = out.GetAt(i);
+      if (row->GetDate() != 0 && row->GetDate() != bar->date) return FALSE;
+      if (row->GetTime() != 0 && row->GetTime() != bar->time) return FALSE;
+    }
+  }
+  for (int i = from; i < to; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (CTAOutputLine* row = out.GetAt(i)) {
+      row->Reset(bar->date, bar->time, 4);
+    } else {
+      // Rows are appended in order; a gap below `from` is filled with empty rows first.
+      while (out.GetCount() < i) out.Add(new CTAOutputLine(0, 0, std::vector<double>(4, TA_NO_VALUE)));
+      out.Add(new CTAOutputLine(bar->date, bar->time, std::vector<double>(4, TA_NO_VALUE)));
+    }
+  }
+  return TRUE;
+}

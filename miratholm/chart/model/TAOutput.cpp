@@ -1,0 +1,137 @@
+#include "miratholm/chart/model/TAOutput.h"
+
+int CTAOutputTable::Add(CTAOutputLine* row) {
+  m_rows.push_back(row);
+  return GetCount() - 1;
+}
+
+void CTAOutputTable::RemoveAll() {
+  for (CTAOutputLine* row : m_rows) delete row;
+  m_rows.clear();
+}
+
+void CTAOutputTable::SetRowDateTime(int index, int date, int time) {
+  if (CTAOutputLine* row = GetAt(index)) {
+    row->SetDate(date);
+    row->SetTime(time);
+  }
+}
+
+void CTAOutputTable::SetRowValues(int index, double v0, double v1, double v2) {
+  if (CTAOutputLine* row = GetAt(index)) {
+    row->SetValue(v0, 0);
+    row->SetValue(v1, 1);
+    row->SetValue(v2, 2);
+  }
+}
+
+void CTAOutputTable::SetRowValueList(int index, const std::vector<double>& values) {
+  if (CTAOutputLine* row = GetAt(index)) {
+    for (size_t j = 0; j < values.size(); ++j) row->SetValue(values[j], static_cast<unsigned>(j));
+  }
+}
+
+namespace {
+
+struct CatalogueEntry {
+  int nameId;
+  int kind;
+  int helpId;
+};
+
+// A run of entries whose three columns count up together.
+void AddRun(std::vector<CatalogueEntry>& out, int nameId, int kind, int helpId, int count) {
+  for (int i = 0; i < count; ++i) out.push_back({nameId + i, kind + i, helpId + i});
+}
+
+const std::vector<CatalogueEntry>& FamilyTable(int familyIndex) {
+  static const std::vector<CatalogueEntry> tables[5] = {
+      [] {  // 1000
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44101, 1001, 8801, 20);
+        AddRun(t, 44195, 1021, 8821, 5);
+        AddRun(t, 44201, 1026, 8826, 4);
+        AddRun(t, 44230, 1030, 8830, 2);
+        return t;
+      }(),
+      [] {  // 2000
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44122, 2001, 8851, 6);
+        AddRun(t, 44192, 2007, 8857, 1);
+        AddRun(t, 44205, 2008, 8858, 3);
+        AddRun(t, 44209, 2011, 8861, 7);
+        return t;
+      }(),
+      [] {  // 0
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44129, 1, 8651, 9);
+        AddRun(t, 44140, 12, 8662, 10);
+        AddRun(t, 44155, 27, 8677, 4);
+        AddRun(t, 44164, 36, 8686, 5);
+        AddRun(t, 44218, 41, 8691, 3);
+        AddRun(t, 44222, 44, 8694, 2);
+        AddRun(t, 44225, 46, 8696, 1);
+        return t;
+      }(),
+      [] {  // 100
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44138, 10, 8660, 2);
+        AddRun(t, 44150, 22, 8672, 5);
+        AddRun(t, 44162, 34, 8684, 2);
+        AddRun(t, 44183, 101, 8701, 1);
+        AddRun(t, 44185, 103, 8703, 1);
+        AddRun(t, 44187, 105, 8705, 3);
+        return t;
+      }(),
+      [] {  // 200
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44159, 31, 8681, 3);
+        AddRun(t, 44169, 201, 8751, 13);
+        AddRun(t, 44232, 214, 8764, 1);
+        return t;
+      }(),
+  };
+  static const std::vector<CatalogueEntry> none;
+  return familyIndex >= 0 && familyIndex < 5 ? tables[familyIndex] : none;
+}
+
+}  // namespace
+
+int GetTAFamilyIndex(int family) {
+  switch (family) {
+    case 1000: return 0;
+    case 2000: return 1;
+    case 0: return 2;
+    case 100: return 3;
+    case 200: return 4;
+    default: return 5;
+  }
+}
+
+int GetTAFamilyItemCount(int familyIndex) {
+  return static_cast<int>(FamilyTable(familyIndex).size());
+}
+
+TAIndicatorItem GetTAIndicatorItem(int family, int index) {
+  TAIndicatorItem item;
+  const std::vector<CatalogueEntry>& table = FamilyTable(GetTAFamilyIndex(family));
+  if (index < 0 || index >= static_cast<int>(table.size())) return item;
+  const CatalogueEntry& e = table[static_cast<size_t>(index)];
+  item.kind = e.kind;
+  item.helpId = e.helpId;
+  item.nameId = e.nameId;
+  item.name.LoadString(static_cast<UINT>(e.nameId));
+  return item;
+}
+
+TAIndicatorFamily GetTAIndicatorFamily(int family) {
+  static const int titles[5] = {44100, 44121, 44128, 44190, 44191};
+  TAIndicatorFamily result;
+  int index = GetTAFamilyIndex(family);
+  result.count = GetTAFamilyItemCount(index);
+  if (index < 5) {
+    result.titleId = titles[index];
+    result.title.LoadString(static_cast<UINT>(result.titleId));
+  }
+  return result;
+}
