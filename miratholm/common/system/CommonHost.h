@@ -41,6 +41,8 @@ class ICommonHost {
   // ---- The frame manager and the main frame ----
   virtual int GetDisplayMode(CFrameMgr* pFrameMgr) { return 1; }
   virtual BOOL HasMainStatusBar(CMainFrame* pFrame) { return FALSE; }
+  // The frame number (1 to 15) of a main frame's window; 0 for any other window.
+  virtual int GetMainFrameNumber(HWND hWnd) { return 0; }
   // The kind of the frame's active desktop (GetDesktopKind of GetActiveDesktopID).
   virtual int GetActiveDesktopKind(CMainFrame* pFrame) { return 0; }
   virtual BOOL OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) { return FALSE; }
