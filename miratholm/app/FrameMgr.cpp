@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/TimeCost.h"
+#include "platform/win32/registry.h"
 
 namespace {
 
@@ -21,11 +23,14 @@ bool RegisterOnce(const char* name, WNDPROC proc) {
 
 }  // namespace
 
-CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition) : m_morv(morv), m_edition(std::move(edition)) {}
+CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKey)
+    : m_morv(morv), m_edition(std::move(edition)), m_settingsKey(std::move(settingsKey)) {}
 
 CFrameMgr::~CFrameMgr() {
-  if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  // A session that did not close (its start failed half-way) goes without ending the loop.
   if (g_frameMgr == this) g_frameMgr = nullptr;
+  for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
+  if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
 }
 
 BOOL CFrameMgr::Init(int addAP, int timerInterval) {
@@ -76,28 +81,55 @@ std::vector<std::string> CFrameMgr::PendingShellCommands() const {
 }
 
 void CFrameMgr::CloseAll() {
+  m_exitRequested = true;
+  int n = static_cast<int>(m_frames.size());
+  // The next start opens as many frames, unless it is one a monitor.
+  DWORD last = n == m_monitors ? 0 : static_cast<DWORD>(n);
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, m_settingsKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+      ERROR_SUCCESS) {
+    RegSetValueExA(key, "LastMonitorOpened", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&last), sizeof last);
+    RegCloseKey(key);
+  }
+  if (n < 1) {
+    CloseSessionIfLast();
+    return;
+  }
+  m_framesClosing = n;
   std::vector<HWND> frames = m_frames;
-  for (HWND f : frames) SendMessageA(f, WM_CLOSE, 0, 0);
+  for (int i = n - 1; i >= 1; --i) SendMessageA(frames[static_cast<size_t>(i)], WM_CLOSE, 0, 0);
+  PostMessageA(frames[0], WM_CLOSE, 0, 0);
 }
 
 void CFrameMgr::OnFrameDestroyed(HWND frame) {
   m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), frame), m_frames.end());
-  if (m_frames.empty()) CloseSession();
+  if (m_hWnd) PostMessageA(m_hWnd, kMsgMainFrameClosed, 0, 0);
+  if (m_frames.empty()) CloseSessionIfLast();
 }
 
-void CFrameMgr::CloseSession() {
-  if (m_closing) return;
+void CFrameMgr::CloseSessionIfLast() {
+  if (m_closing || !m_hWnd) return;
   m_closing = true;
-  CGoxLog& log = GoxMainLog();
-  log(GOXLOG_ALWAYS).Write("Session close: timers");
+  SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CFrameMgr::OnClose() {
+  {
+    CTimeCostScope t("CFrameMgr::OnClose");
+    // The session's own objects (pop-ups, dialogs, tray icons) are torn down here; this session
+    // has none beside its timers.
+  }
+  DestroyWindow(m_hWnd);
+}
+
+void CFrameMgr::OnDestroy() {
   KillTimer(m_hWnd, kRefreshTimerId);
   KillTimer(m_hWnd, kAlertResetTimerId);
-  log(GOXLOG_ALWAYS).Write("Session close: modules");
-  if (m_morv) m_morv->Term();
-  log(GOXLOG_ALWAYS).Write("Session close: window");
-  HWND h = m_hWnd;
+  if (m_morv) {
+    CTimeCostScope t("MorvTerm");
+    m_morv->Term();
+  }
   m_hWnd = nullptr;
-  if (h) DestroyWindow(h);
   PostQuitMessage(0);
 }
 
@@ -141,6 +173,17 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       }
       return 0;
     }
+    case kMsgMainFrameClosed:
+      if (self->m_framesClosing > 0 && --self->m_framesClosing == 0) self->m_exitRequested = false;
+      return 1;
+    case WM_CLOSE:
+      self->OnClose();
+      return 0;
+    case WM_DESTROY:
+      if (h == self->m_hWnd) self->OnDestroy();
+      return 0;
+    case WM_SYSCOMMAND:
+      return 0;
     default:
       return DefWindowProcA(h, msg, wp, lp);
   }

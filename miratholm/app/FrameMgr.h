@@ -13,10 +13,12 @@
 
 constexpr UINT kMsgNewMainFrame = WM_USER + 900;  // 1924
 constexpr UINT kMsgShellLink = 1467;
+constexpr UINT kMsgMainFrameClosed = 1461;
 
 class CFrameMgr {
  public:
-  CFrameMgr(CMorvMgr* morv, std::string edition);
+  // settingsKey: the user's registry key (HKEY_CURRENT_USER) of the session's settings.
+  CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKey);
   ~CFrameMgr();
   CFrameMgr(const CFrameMgr&) = delete;
   CFrameMgr& operator=(const CFrameMgr&) = delete;
@@ -38,8 +40,10 @@ class CFrameMgr {
 
   // Called once the first main frame has painted (the screenshot waits for it).
   void SetFirstPaintHandler(std::function<void(HWND)> h) { m_onFirstPaint = std::move(h); }
-  // Closes every main frame; the last one's close ends the session.
+  // Closes every main frame (the last first, the first one posted) after noting their number for
+  // the next start; the last one's close ends the session.
   void CloseAll();
+  bool ExitRequested() const { return m_exitRequested; }
   CSessionTimers& Timers() { return m_timers; }
   CServerClock& Clock() { return m_clock; }
 
@@ -48,10 +52,14 @@ class CFrameMgr {
 
  private:
   void OnFrameDestroyed(HWND frame);
-  void CloseSession();
+  void CloseSessionIfLast();
+  void OnClose();
+  void OnDestroy();
 
   CMorvMgr* m_morv;
-  std::string m_edition;
+  std::string m_edition, m_settingsKey;
+  bool m_exitRequested = false;
+  int m_framesClosing = 0;
   HWND m_hWnd = nullptr;
   std::vector<HWND> m_frames;
   int m_addAP = 0, m_monitors = 1;

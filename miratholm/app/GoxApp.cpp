@@ -96,7 +96,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     return FALSE;
   }
 
-  m_frameMgr = std::make_unique<CFrameMgr>(&m_morv, m_id.edition);
+  m_frameMgr = std::make_unique<CFrameMgr>(&m_morv, m_id.edition, m_id.AppKey() + "\\Settings");
   if (!args.empty()) m_frameMgr->PostHandOff("ShellCmd:" + args);
   {
     CTimeCostScope t("ProcessInstallerCommand");

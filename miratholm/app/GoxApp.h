@@ -11,19 +11,7 @@
 #include "miratholm/app/AppInstance.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/MorvMgr.h"
-
-// Logs how long a scope took, at level 256.
-class CTimeCostScope {
- public:
-  explicit CTimeCostScope(const char* name);
-  ~CTimeCostScope();
-  CTimeCostScope(const CTimeCostScope&) = delete;
-  CTimeCostScope& operator=(const CTimeCostScope&) = delete;
-
- private:
-  const char* m_name;
-  DWORD m_start;
-};
+#include "miratholm/app/TimeCost.h"
 
 class CgoxApp {
  public:

@@ -401,8 +401,11 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     EXPECT_EQ(app.GetFrameMgr()->PendingShellCommands(), std::vector<std::string>{"tw,tick,2330,"});
 
     app.GetFrameMgr()->CloseAll();
+    EXPECT_TRUE(app.GetFrameMgr()->MainFrames().size() <= 1u);  // the first frame's close is posted
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
+    // Two frames on one monitor: the next start is told to open two.
+    EXPECT_EQ(RegDword(HKEY_CURRENT_USER, app.Identity().AppKey() + "\\Settings", "LastMonitorOpened"), 2u);
     EXPECT_EQ(t.events, (std::vector<std::string>{"quote.InitPre@worker", "quote.InitPos@ui", "quote.Term@ui",
                                                   "quote.WorkerExit@worker"}));
     std::string log = NewLog();
@@ -411,8 +414,8 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     EXPECT_NE(log.find("argv[1] : launchGorv"), std::string::npos);
     for (const char* line : {"InitLogs\t\tTimeCost: ", "Gox App InitInstance", "argv[2] : ****", "ProcessInstallerCommand\t\tTimeCost: ",
                              "MorvInitPre\t\tTimeCost: ", "DoInitApp\t\tTimeCost: ", "FrameMgrInit\t\tTimeCost: ",
-                             "CreateMainFrames\t\tTimeCost: ", "Gox another instance running", "Session close: timers",
-                             "Session close: modules", "Session close: window", "Gox App: ExitInstance"}) {
+                             "CreateMainFrames\t\tTimeCost: ", "Gox another instance running", "CFrameMgr::OnClose\t\tTimeCost: ",
+                             "MorvTerm\t\tTimeCost: ", "Gox App: ExitInstance"}) {
       size_t p = log.find(line, at);
       ASSERT_NE(p, std::string::npos) << line << "\n" << log;
       at = p;
