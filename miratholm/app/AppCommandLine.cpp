@@ -76,3 +76,19 @@ std::string CAppCommandLine::LinkText() const {
   for (const std::string& l : links) t += l + ",";
   return t;
 }
+
+bool IsValidShellLink(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t p = text.find(',', start);
+    parts.push_back(text.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  while (!parts.empty() && parts.back().empty()) parts.pop_back();
+  if (parts.size() < 3 || parts[2].empty()) return false;
+  for (const char* kind : {"tick", "k", "baseinfo", "industry"})
+    if (strcasecmp(parts[1].c_str(), kind) == 0) return true;
+  return false;
+}

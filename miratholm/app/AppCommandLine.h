@@ -22,6 +22,10 @@ struct CAppCommandLine {
   std::string LinkText() const;
 };
 
+// A shell link: at least three comma-separated parts, a prefix, a kind (tick, k, baseinfo or
+// industry, any case) and a symbol that is not empty.
+bool IsValidShellLink(const std::string& text);
+
 CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv);
 // The recognised maintenance switches, in the order their jobs are matched.
 const std::vector<const char*>& MaintenanceSwitchNames();

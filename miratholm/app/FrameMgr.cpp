@@ -166,7 +166,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       for (const std::string& m : inbox) {
         if (m == "1924") {
           self->CreateMainFrame();
-        } else if (m.rfind("ShellCmd:", 0) == 0) {
+        } else if (m.rfind("ShellCmd:", 0) == 0 && IsValidShellLink(m.substr(9))) {
           std::lock_guard<std::mutex> lk(self->m_mu);
           self->m_pendingShell.push_back(m.substr(9));
         }

@@ -4,12 +4,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/processes.h"
 #include "platform/win32/registry.h"
 
 namespace {
@@ -197,7 +199,9 @@ int CgoxApp::Run() {
 }
 
 int CgoxApp::ExitInstance() {
-  DWORD prio = static_cast<DWORD>(20 - getpriority(PRIO_PROCESS, 0));
+  errno = 0;
+  int nice = getpriority(PRIO_PROCESS, 0);
+  DWORD prio = (errno == 0 && nice < 0) ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;
   HKEY h = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, (m_id.AppKey() + "\\Setting").c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                       &h, nullptr) == ERROR_SUCCESS) {

@@ -43,6 +43,15 @@ TEST(AppCommandLine, SplitsOwnSwitchesMaintenanceSwitchesAndLinks) {
   EXPECT_EQ(("ShellCmd:" + links.LinkText()).size(), 13u);
 }
 
+TEST(AppCommandLine, ShellLinks) {
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {{"tw,tick,2330,", true}, {"tw,K,2330", true}, {"x,baseinfo,A,extra,", true}, {"x,industry,12", true},
+               {"tw,tick,", false},     {"tw,tick", false},  {"tw,chart,2330", false},      {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsValidShellLink(c.text), c.valid) << c.text;
+}
+
 TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
   for (auto args : std::vector<std::vector<const char*>>{
            {"--bogus"}, {"/NoSuchSwitch"}, {"--screenshot"}, {"--data"}, {"--headless", "--data", ""}}) {
@@ -392,7 +401,11 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     second.ExitInstance();
     Pump([&] { return app.GetFrameMgr()->MainFrames().size() == 2; });
     EXPECT_EQ(app.GetFrameMgr()->MainFrames().size(), 2u);
-    // With arguments it hands them over as a shell link.
+    // With arguments it hands them over as a shell link; one that is no link is dropped.
+    CgoxApp notLink;
+    notLink.RuntimeFolder = m_run;
+    EXPECT_FALSE(notLink.InitInstance(Parse({"tw", "chart", "2330"})));
+    notLink.ExitInstance();
     CgoxApp third;
     third.RuntimeFolder = m_run;
     EXPECT_FALSE(third.InitInstance(Parse({"tw", "tick", "2330"})));
