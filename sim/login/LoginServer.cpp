@@ -44,7 +44,7 @@ std::map<std::string, std::string> DecodeForm(const std::string& body) {
       std::string r;
       for (size_t k = 0; k < s.size(); ++k) {
         if (s[k] == '+') r += ' ';
-        else if (s[k] == '%' && k + 2 < s.size() + 0 && HexDigit(s[k + 1]) >= 0 && HexDigit(s[k + 2]) >= 0) {
+        else if (s[k] == '%' && k + 2 < s.size() && HexDigit(s[k + 1]) >= 0 && HexDigit(s[k + 2]) >= 0) {
           r += static_cast<char>(HexDigit(s[k + 1]) * 16 + HexDigit(s[k + 2]));
           k += 2;
         } else r += s[k];
