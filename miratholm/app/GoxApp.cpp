@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppRegistry.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/processes.h"
@@ -66,6 +67,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_paths.Init(GetDataRoot());
   SeedFreshDataRoot(FindResourcesDir());
   m_id.programFolder = WinPathFromPosix(m_paths.GetRoot());
+  SetAppRegistryNames((m_id.company + "\\" + m_id.product).c_str(), m_id.edition.c_str());
   m_config.Read(m_paths.GetIniFile());
   {
     CTimeCostScope t("InitLogs");
@@ -144,10 +146,9 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_instance->Listen([fm = m_frameMgr.get()](const std::string& m) { fm->PostHandOff(m); });
   {
     CTimeCostScope t("CreateMainFrames");
-    DWORD last = 0, cb = sizeof last, type = 0;
+    DWORD last = 0;
     int count = std::max(1, GetSystemMetrics(SM_CMONITORS)) + m_config.addAP;
-    if (RegGetValueA(HKEY_CURRENT_USER, (m_id.AppKey() + "\\Settings").c_str(), "LastMonitorOpened",
-                     RRF_RT_REG_DWORD, &type, &last, &cb) == ERROR_SUCCESS &&
+    if (CAppRegistryManager(HKEY_CURRENT_USER, KEY_READ).GetProfileDword("Settings", "LastMonitorOpened", &last) &&
         last > 0)
       count = std::min(count, static_cast<int>(last));
     m_frameMgr->SetFirstPaintHandler([this](HWND) { m_painted = true; });
@@ -202,12 +203,7 @@ int CgoxApp::ExitInstance() {
   errno = 0;
   int nice = getpriority(PRIO_PROCESS, 0);
   DWORD prio = (errno == 0 && nice < 0) ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;
-  HKEY h = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, (m_id.AppKey() + "\\Setting").c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                      &h, nullptr) == ERROR_SUCCESS) {
-    RegSetValueExA(h, "ProcessPriority", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&prio), sizeof prio);
-    RegCloseKey(h);
-  }
+  CAppRegistryManager(HKEY_CURRENT_USER, KEY_WRITE).WriteProfileDword("Setting", "ProcessPriority", prio);
   m_frameMgr.reset();
   m_morv.Term();
   if (m_instance) m_instance->Release();
