@@ -9,6 +9,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "platform/windows.h"
 #include "sim/login/LoginServer.h"
+#include "sim/login/LoginStore.h"
 
 namespace {
 
@@ -50,15 +51,24 @@ Fixture& F() {
   return *f;
 }
 
+// The argument is the password hash's work factor (PBKDF2 iterations) the demo password is stored
+// with for the run: the server's default and a tenth of it.
 void BM_Login(benchmark::State& state) {
   Fixture& f = F();
+  f.server.Store().SetHashIterations(static_cast<int>(state.range(0)));
+  f.server.Store().SetPassword("demo", "demo1234");
   for (auto _ : state)
     if (f.Login() != 0) state.SkipWithError("login refused");
   state.SetItemsProcessed(state.iterations());
   state.counters["goal_per_s"] = 1000;
-  state.counters["hash_iterations"] = sim::LoginServerConfig().hashIterations;
+  state.counters["hash_iterations"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_Login)->Unit(benchmark::kMicrosecond)->Iterations(1000)->UseRealTime();
+BENCHMARK(BM_Login)
+    ->Arg(sim::LoginServerConfig().hashIterations)
+    ->Arg(sim::LoginServerConfig().hashIterations / 10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000)
+    ->UseRealTime();
 
 void BM_LoginInfoRead(benchmark::State& state) {
   Fixture& f = F();

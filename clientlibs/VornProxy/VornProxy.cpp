@@ -270,7 +270,7 @@ std::unique_ptr<httplib::Client> NewClient(const Endpoint& e, int readMs) {
   cli->set_read_timeout(readMs / 1000, (readMs % 1000) * 1000);
   cli->set_write_timeout(5, 0);
   cli->set_keep_alive(true);
-  cli->set_tcp_nodelay(true);  // a request goes out as header and body: no wait for the first one's acknowledgement
+
   return cli;
 }
 
