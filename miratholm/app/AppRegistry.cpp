@@ -1,5 +1,7 @@
 #include "miratholm/app/AppRegistry.h"
 
+#include "miratholm/app/MorvMgr.h"
+
 #include <mutex>
 #include <string>
 
@@ -65,4 +67,27 @@ int EnumRegistryValues(CXTRegistryManager* manager, LPCSTR section, CMapStringTo
   int n = manager->EnumValues(section, &names, &types);
   for (int i = 0; i < n && out; ++i) out->SetAt(names[i], manager->GetProfileString(section, names[i], ""));
   return n;
+}
+
+void RegisterAppList(const CAppIdentity& id, const char* today) {
+  std::string base = id.company + "\\" + id.product + "\\AppList";
+  CAppRegistryManager reg(HKEY_CURRENT_USER, KEY_READ | KEY_WRITE);
+  reg.SetRegistryKey(base.c_str(), id.edition.c_str());
+  // The record sits in the profile key itself: its values are those of the empty section.
+  CString oldVersion = reg.GetProfileString("", "Version", "");
+  if (oldVersion != id.version.c_str()) {
+    if (!oldVersion.IsEmpty()) {
+      CString entry = reg.GetProfileString("", "InstallDate", "") + "," + oldVersion + "," +
+                      reg.GetProfileString("", "Lang", "");
+      CStringArray names;
+      int n = reg.EnumValues("History", &names);
+      reg.WriteProfileString("History", ("Hist" + std::to_string(n)).c_str(), entry);
+    }
+    reg.WriteProfileString("", "InstallDate", today);
+  }
+  reg.WriteProfileString("", "Name", id.appName.c_str());
+  reg.WriteProfileString("", "Executable", id.exeName.c_str());
+  reg.WriteProfileString("", "Version", id.version.c_str());
+  reg.WriteProfileString("", "Lang", id.lang.c_str());
+  reg.WriteProfileString("", "CfgFile", id.cfgFile.c_str());
 }

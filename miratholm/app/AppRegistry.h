@@ -24,3 +24,10 @@ class CAppRegistryManager : public CXTRegistryManager {
 
 // Every string value of the section into out (when not NULL); the number of values.
 int EnumRegistryValues(CXTRegistryManager* manager, LPCSTR section, CMapStringToString* out);
+
+struct CAppIdentity;
+// The application-list record of HKEY_CURRENT_USER\Software\<company>\<product>\AppList\<edition>:
+// name, executable, version, language and configuration file at every start; the install date
+// (today, "%Y%m%d") only when the stored version differs, the record it replaces then kept in
+// its "History" subkey as "Hist<n>" = "<date>,<version>,<language>".
+void RegisterAppList(const CAppIdentity& id, const char* today);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "miratholm/app/MorvMgr.h"
+
 namespace {
 
 TEST(AppRegistryManager, ReadsNeverCreateAndWritesDo) {
@@ -35,6 +39,37 @@ TEST(AppRegistryManager, ReadsNeverCreateAndWritesDo) {
   EXPECT_EQ(b, "two");
   EXPECT_EQ(EnumRegistryValues(&reader, "Settings", nullptr), 2);
   EXPECT_EQ(EnumRegistryValues(&reader, "NoSuchSection", &values), 0);
+}
+
+TEST(AppList, ANewVersionKeepsTheOldOneInItsHistory) {
+  CAppIdentity id;
+  id.edition = "LISTTEST";
+  const std::string key = "Software\\" + id.company + "\\" + id.product + "\\AppList\\LISTTEST";
+  auto get = [&](const char* sub, const char* name) {
+    char buf[256] = {};
+    DWORD cb = sizeof buf, type = 0;
+    std::string k = key + (*sub ? std::string("\\") + sub : std::string());
+    return RegGetValueA(HKEY_CURRENT_USER, k.c_str(), name, RRF_RT_REG_SZ, &type, buf, &cb) == ERROR_SUCCESS
+               ? std::string(buf)
+               : std::string("<none>");
+  };
+  id.version = "1.0";
+  RegisterAppList(id, "20260101");
+  EXPECT_EQ(get("", "InstallDate"), "20260101");
+  EXPECT_EQ(get("", "Version"), "1.0");
+  EXPECT_EQ(get("", "CfgFile"), "gox.ini");
+  EXPECT_EQ(get("History", "Hist0"), "<none>");
+  RegisterAppList(id, "20260202");  // the same version again: the install date stays
+  EXPECT_EQ(get("", "InstallDate"), "20260101");
+  id.version = "2.0";
+  RegisterAppList(id, "20260303");
+  EXPECT_EQ(get("", "InstallDate"), "20260303");
+  EXPECT_EQ(get("History", "Hist0"), "20260101,1.0,TW");
+  id.version = "3.0";
+  id.lang = "CN";
+  RegisterAppList(id, "20260404");
+  EXPECT_EQ(get("History", "Hist1"), "20260303,2.0,TW");
+  EXPECT_EQ(get("", "Lang"), "CN");
 }
 
 }  // namespace

@@ -114,6 +114,14 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     Fail("Gox another instance running", 1);
     return FALSE;
   }
+  {
+    char today[16] = {};
+    time_t now = time(nullptr);
+    struct tm lt = {};
+    localtime_r(&now, &lt);
+    strftime(today, sizeof today, "%Y%m%d", &lt);
+    RegisterAppList(m_id, today);
+  }
   if (!m_morv.CheckComponent()) {
     m_morv.Term();
     m_exitCode = 1;

@@ -36,6 +36,10 @@ struct CAppIdentity {
   std::string product = "MiratHolm";
   std::string edition = "MIRATHOLM";
   std::string exeName = "miratholm";
+  std::string appName = "MiratHolm";
+  std::string version = "1.0.0";
+  std::string lang = "TW";
+  std::string cfgFile = "gox.ini";
   std::string programFolder;  // Windows path of the program folder
   std::string AppKey() const { return "Software\\" + company + "\\" + product + "\\" + edition; }
 };
