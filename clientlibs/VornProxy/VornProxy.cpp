@@ -270,7 +270,6 @@ std::unique_ptr<httplib::Client> NewClient(const Endpoint& e, int readMs) {
   cli->set_read_timeout(readMs / 1000, (readMs % 1000) * 1000);
   cli->set_write_timeout(5, 0);
   cli->set_keep_alive(true);
-
   return cli;
 }
 
