@@ -5,6 +5,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "platform/win32/codepage.h"
@@ -104,6 +105,12 @@ BOOL HasExchangeLoginMark(int exchangeId) {
   answer[sizeof(answer) - 1] = '\0';
   const int v = atoi(answer);
   return (exchangeId == 8 && v == 68) || (exchangeId == 9 && v == 69);
+}
+
+void GetMoreMarkText(CString* out, CWnd* window) {
+  if (out == nullptr) return;
+  CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(window);
+  *out = frame != nullptr && !GetPaintHost()->IsFullScreenNoToolBar(frame) ? ">>" : "";
 }
 
 CFontRef* GetLargestTextFont() {

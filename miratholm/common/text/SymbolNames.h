@@ -25,6 +25,11 @@ void GetInfoItemText8(CString* out);
 // exchange id: 68 for exchange 8, 69 for exchange 9). FALSE for every other exchange.
 BOOL HasExchangeLoginMark(int exchangeId);
 
+class CWnd;
+// ">>" for a window held by a main frame that is not full screen without its toolbar (where the
+// mark leads to more); empty otherwise.
+void GetMoreMarkText(CString* out, CWnd* window);
+
 class CFontRef;
 // The text-face font at the largest size of the font size table (32); NULL when it cannot be made.
 CFontRef* GetLargestTextFont();

@@ -9,6 +9,8 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/CFrameWnd.h"
 
 // The login library's item 28 answers for the test: exchange id -> text.
 namespace {
@@ -129,3 +131,31 @@ TEST_F(SymbolNamesTest, ExchangeLoginMark) {
 }
 
 }  // namespace
+
+namespace {
+struct FrameHost : IPaintHost {
+  CFrameWnd frame;
+  bool hasFrame = false;
+  BOOL fullScreen = FALSE;
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return hasFrame ? &frame : nullptr; }
+  BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return fullScreen; }
+};
+}  // namespace
+
+TEST(MoreMark, ShownInAFrameThatIsNotFullScreenWithoutToolbar) {
+  FrameHost host;
+  SetPaintHost(&host);
+  struct {
+    bool frame;
+    BOOL fullScreen;
+    const char* mark;
+  } cases[] = {{false, FALSE, ""}, {true, FALSE, ">>"}, {true, TRUE, ""}};
+  for (const auto& c : cases) {
+    host.hasFrame = c.frame;
+    host.fullScreen = c.fullScreen;
+    CString out = "x";
+    GetMoreMarkText(&out, nullptr);
+    EXPECT_STREQ(out, c.mark) << c.frame << c.fullScreen;
+  }
+  SetPaintHost(nullptr);
+}
