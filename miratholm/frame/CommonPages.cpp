@@ -1,0 +1,85 @@
+#include "miratholm/frame/CommonPages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+namespace {
+
+std::string EscapeAttr(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      case '\t': out += "&#9;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+bool ParseIndex(const char* text, int* index) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (*end != '\0') return false;
+  *index = static_cast<int>(v < -1 ? -1 : (v > 1000 ? 1000 : v));
+  return true;
+}
+
+}  // namespace
+
+bool CCommonPages::Read(const std::string& path) {
+  pugi::xml_document doc;
+  // The file's bytes are the code page's; they pass through unchanged.
+  if (!doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8)) return false;
+  pugi::xml_node root = doc.document_element();
+  if (!root) return false;
+  for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
+    if (node.type() != pugi::node_element) continue;
+    int index = -1;
+    if (!ParseIndex(node.attribute("Index").as_string(nullptr), &index)) continue;
+    pugi::xml_attribute u = node.attribute("Url"), n = node.attribute("Name");
+    if (!u || !n) continue;  // one bad entry does not cost the ones after it
+    if (index < 0 || index >= kCount) continue;
+    std::string us = u.value(), ns = n.value();
+    if (us.empty() || ns.empty()) continue;
+    url[index] = us;
+    name[index] = ns;
+  }
+  return true;
+}
+
+std::string CCommonPages::Text(bool traditionalChinese) {
+  std::string text = traditionalChinese ? "<?xml version='1.0' encoding='big5' ?>\n"
+                                        : "<?xml version='1.0' encoding='gb2312' ?>\n";
+  text += "<COMMONUSEPAGE>\n";
+  for (int i = 0; i < kCount; ++i) {
+    if (url[i].empty() || name[i].empty()) {
+      url[i].clear();
+      name[i].clear();
+      continue;
+    }
+    std::string u = url[i].find("://") == std::string::npos ? "page://" + url[i] : url[i];
+    text += "\t<PAGE Index='" + std::to_string(i) + "' Url='" + EscapeAttr(u) + "' Name='" + EscapeAttr(name[i]) +
+            "'/>\n";
+  }
+  text += "</COMMONUSEPAGE>\n";
+  return text;
+}
+
+bool CCommonPages::Write(const std::string& path, bool traditionalChinese) {
+  std::string text = Text(traditionalChinese);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}

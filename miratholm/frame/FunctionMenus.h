@@ -1,0 +1,101 @@
+// The function menus: the top menus of the user configuration the login server delivers, built
+// into popup menus whose items take command ids from an id pool. Items carry markers in their
+// URLs that decide whether the user may see them:
+//   ";FUNC:<name>"       only when <name> is one of the user's features (the marker is removed);
+//   "?EXCHAUTH:<a,b>"    only when one of the exchanges is authorised (marker and list removed,
+//                        up to the next ';');
+//   "?WILM"              only when the multi-account manager exists (the marker stays).
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/windows.h"
+
+namespace pugi {
+class xml_node;
+}
+
+// Command ids over a fixed range, each standing for a menu entry {url, text, desc}.
+class CMenuIdPool {
+ public:
+  struct Entry {
+    std::string url, text, desc;
+  };
+  void SetRange(UINT first, UINT last) {
+    m_first = first;
+    m_last = last;
+    Reset();
+  }
+  // A free id of the range for the entry; 0 when the range is full.
+  UINT Allocate(const std::string& url, const std::string& text, const std::string& desc);
+  const Entry* Lookup(UINT id) const;
+  void Reset() {
+    m_entries.clear();
+    m_next = m_first;
+  }
+  size_t GetCount() const { return m_entries.size(); }
+  UINT First() const { return m_first; }
+  UINT Last() const { return m_last; }
+
+ private:
+  UINT m_first = 0, m_last = 0, m_next = 0;
+  std::map<UINT, Entry> m_entries;
+};
+
+// What the user may see: the features and the exchanges the login granted.
+struct CMenuAuthority {
+  std::string features;  // ';'-separated feature names
+  std::function<bool(const std::string& exchange)> exchangeAuthorised;
+  bool multiAccount = false;
+};
+
+// One item of a built menu, as the menu holds it (for tests and captions).
+struct CMenuCodeEntry {
+  std::string url, desc;
+};
+
+class CFunctionMenus {
+ public:
+  static constexpr int kTopMenus = 9;
+  CFunctionMenus();
+  ~CFunctionMenus();
+  CFunctionMenus(const CFunctionMenus&) = delete;
+  CFunctionMenus& operator=(const CFunctionMenus&) = delete;
+
+  // Parses the configuration document (UTF-8 XML, texts converted to the code page); FALSE when it
+  // is not XML or has no TopMenu.
+  bool LoadConfiguration(const std::string& xml);
+  bool HasConfiguration() const { return m_hasConfig; }
+  void SetAuthority(CMenuAuthority authority) { m_authority = std::move(authority); }
+
+  // Builds popups 0 to min(top menus, 9) - 1; FALSE without a configuration.
+  bool BuildTopMenus();
+  int GetTopMenuCount() const { return static_cast<int>(m_popups.size()); }
+  HMENU GetTopMenu(int i) const { return i >= 0 && i < GetTopMenuCount() ? m_popups[i] : nullptr; }
+  const std::string& GetTopMenuTitle(int i) const { return m_titles[i]; }
+  CMenuIdPool& FunctionPool() { return m_poolA; }
+  // The page codes the menus registered (code -> url and description).
+  const std::map<int, CMenuCodeEntry>& PageCodes() const { return m_pageCodes; }
+
+  // A menu bar holding the top menus as its popups (the caller owns it); NULL when none.
+  HMENU CreateMenuBar() const;
+
+  // An item's caption: '&' doubled (double-byte characters copied whole).
+  static std::string MenuCaption(const std::string& text);
+
+ private:
+  bool BuildMenuItems(const pugi::xml_node& record, HMENU menu);
+  bool Authorised(std::string& url) const;
+  void DestroyPopups();
+
+  struct Doc;
+  Doc* m_doc;
+  bool m_hasConfig = false;
+  CMenuAuthority m_authority;
+  CMenuIdPool m_poolA;
+  std::vector<HMENU> m_popups;
+  std::vector<std::string> m_titles;
+  std::map<int, CMenuCodeEntry> m_pageCodes;
+};

@@ -1,0 +1,247 @@
+#include "miratholm/frame/MainFrame.h"
+
+#include <strings.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_CLOSE()
+  ON_WM_TIMER()
+  ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
+  ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
+  ON_COMMAND(kCmdExit, OnExit)
+END_MESSAGE_MAP()
+
+// ---- Status bar -------------------------------------------------------------------------------
+
+const char* CMainStatusBar::ConnectionText(int state) {
+  switch (state) {
+    case 0:
+    case 5: return ACP("斷線");
+    case 1:
+    case 4: return ACP("連線中");
+    case 2:
+    case 3: return ACP("已連線");
+    default: return "";
+  }
+}
+
+BOOL CMainStatusBar::CreateBar(CWnd* pParent) {
+  if (!Create(pParent)) return FALSE;
+  const UINT panes[] = {0, kIdStatusNote, kIdStatusConnection, kIdStatusClock};
+  if (!SetIndicators(panes, 4)) return FALSE;
+  SetPaneWidth(CommandToIndex(kIdStatusNote), 0);
+  GetPane(CommandToIndex(kIdStatusNote))->SetVisible(FALSE);
+  SetPaneWidth(CommandToIndex(kIdStatusConnection), 70);
+  SetPaneWidth(CommandToIndex(kIdStatusClock), 70);
+  SetConnectionState(0);
+  return TRUE;
+}
+
+void CMainStatusBar::SetConnectionState(int state) {
+  m_nConnection = state;
+  int i = CommandToIndex(kIdStatusConnection);
+  if (i < 0) return;
+  SetPaneText(i, ConnectionText(state));
+  COLORREF clr = (state == 2 || state == 3) ? RGB(0x00, 0x80, 0x30) : RGB(0xC0, 0x00, 0x00);
+  GetPane(i)->SetTextColor(clr);
+}
+
+void CMainStatusBar::SetNote(const CString& text) {
+  int i = CommandToIndex(kIdStatusNote);
+  if (i < 0) return;
+  SetPaneText(i, text);
+  GetPane(i)->SetVisible(!text.IsEmpty());
+  SetPaneWidth(i, text.IsEmpty() ? 0 : 8 * text.GetLength() + 12);
+}
+
+void CMainStatusBar::SetClock(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  int i = CommandToIndex(kIdStatusClock);
+  if (i >= 0 && GetPaneText(i) != buf) SetPaneText(i, buf);
+}
+
+CString CMainStatusBar::GetConnectionText() const { return GetPaneText(CommandToIndex(kIdStatusConnection)); }
+CString CMainStatusBar::GetClockText() const { return GetPaneText(CommandToIndex(kIdStatusClock)); }
+CString CMainStatusBar::GetNote() const { return GetPaneText(CommandToIndex(kIdStatusNote)); }
+
+// ---- Frame ------------------------------------------------------------------------------------
+
+CMainFrame::CMainFrame() = default;
+CMainFrame::~CMainFrame() = default;
+
+int CMainFrame::FindMainFrameIndex(HWND hWnd) {
+  if (!hWnd || !::IsWindow(hWnd)) return 0;
+  char name[64] = {};
+  if (::GetClassNameA(hWnd, name, sizeof name) <= 0) return 0;
+  if (strcasecmp(name, kClassName) != 0) return 0;
+  return static_cast<int>(::GetWindowLongA(hWnd, 0));
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE);
+  cs.style |= WS_CLIPCHILDREN;
+  if (!CXTPFrameWnd::PreCreateWindow(cs)) return FALSE;
+  WNDCLASSA wc{};
+  if (!cs.lpszClass || !::GetClassInfoA(AfxGetInstanceHandle(), cs.lpszClass, &wc)) {
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  }
+  wc.cbWndExtra = 4;  // the frame index
+  wc.lpszClassName = kClassName;
+  AfxRegisterClass(&wc);  // a class already registered stays as it is
+  cs.lpszClass = kClassName;
+  return TRUE;
+}
+
+BOOL CMainFrame::CreateFrame(const CRect& rect) {
+  return Create(nullptr, ACP("米拉松看盤"), WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, rect);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CXTPFrameWnd::OnCreate(lpcs) == -1) return -1;
+  ::SetWindowLongA(m_hWnd, 0, m_nFrameIndex);
+  if (!CreateCommandBars()) return -1;
+  if (!m_wndStatusBar.CreateBar(this)) return -1;
+  if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
+  m_wndStatusBar.SetClock(std::time(nullptr));
+  m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
+  return 0;
+}
+
+namespace {
+
+// A menu definition of the resource folder (menus/<id>.txt beside strings/), registered under
+// its id so that LoadMenu finds it.
+bool RegisterMenuResource(UINT id) {
+  std::string folder = GetResourceFolder();
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.rfind('/');
+  const std::string root = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+  std::ifstream in(root + "/menus/" + std::to_string(id) + ".txt", std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return UserRegisterMenu(MAKEINTRESOURCEA(id), Utf8ToAcp(ss.str()).c_str()) != FALSE;
+}
+
+}  // namespace
+
+BOOL CMainFrame::BuildBuiltInMenus() {
+  HMENU bar = ::LoadMenuA(nullptr, MAKEINTRESOURCEA(kIdMainMenu));
+  if (!bar && RegisterMenuResource(kIdMainMenu)) bar = ::LoadMenuA(nullptr, MAKEINTRESOURCEA(kIdMainMenu));
+  if (!bar) return FALSE;
+  CMenu menu;
+  menu.Attach(bar);
+  // With delivered menus their top menus follow the file menu.
+  if (m_menus.GetTopMenuCount() > 0) {
+    HMENU user = m_menus.CreateMenuBar();
+    int n = ::GetMenuItemCount(user);
+    for (int i = n - 1; i >= 0; --i) {
+      char text[256] = {};
+      ::GetMenuStringA(user, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      HMENU sub = ::GetSubMenu(user, i);
+      ::RemoveMenu(user, static_cast<UINT>(i), MF_BYPOSITION);
+      ::InsertMenuA(bar, 1, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), text);
+    }
+    ::DestroyMenu(user);
+  }
+  CXTPMenuBar* menuBar = GetCommandBars()->SetMenu("Mirat Menu", kIdMainMenu);
+  BOOL ok = menuBar && menuBar->LoadMenu(&menu);
+  menu.DestroyMenu();
+  return ok;
+}
+
+BOOL CMainFrame::CreateCommandBars() {
+  if (!InitCommandBars()) return FALSE;
+  m_bUserMenus = FALSE;
+  if (!m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig)) {
+    m_menus.SetAuthority(m_authority);
+    m_bUserMenus = m_menus.BuildTopMenus() && m_menus.GetTopMenuCount() > 0;
+  }
+  if (!BuildBuiltInMenus()) return FALSE;
+  CXTPToolBar* symbols = GetCommandBars()->Add(ACP("商品"), xtpBarTop);
+  if (!symbols) return FALSE;
+  symbols->SetBarID(kIdSymbolToolBar);
+  auto* combo = static_cast<CXTPControlComboBox*>(symbols->GetControls()->Add(xtpControlComboBox, kIdSymbolCombo));
+  if (!combo) return FALSE;
+  combo->SetWidth(160);
+  combo->SetDropDownItemCount(12);
+  return TRUE;
+}
+
+CXTPToolBar* CMainFrame::GetSymbolToolBar() const {
+  return GetCommandBars() ? GetCommandBars()->GetToolBar(kIdSymbolToolBar) : nullptr;
+}
+
+CXTPControlComboBox* CMainFrame::GetSymbolCombo() const {
+  CXTPToolBar* bar = GetSymbolToolBar();
+  if (!bar) return nullptr;
+  for (int i = 0; i < bar->GetControlCount(); ++i)
+    if (bar->GetControl(i)->GetID() == static_cast<int>(kIdSymbolCombo))
+      return dynamic_cast<CXTPControlComboBox*>(bar->GetControl(i));
+  return nullptr;
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kIdIdleTimer) {
+    m_wndStatusBar.SetClock(std::time(nullptr));
+    return;
+  }
+  CXTPFrameWnd::OnTimer(nIDEvent);
+}
+
+void CMainFrame::OnToggleStatusBar() {
+  m_bStatusBarVisible = !m_bStatusBarVisible;
+  m_wndStatusBar.ShowWindow(m_bStatusBarVisible ? SW_SHOW : SW_HIDE);
+  RecalcLayout();
+}
+
+void CMainFrame::OnUpdateToggleStatusBar(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bStatusBarVisible ? 1 : 0); }
+
+void CMainFrame::OnExit() { PostMessage(WM_CLOSE); }
+
+void CMainFrame::OnClose() {
+  m_bClosing = TRUE;
+  CXTPFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy() {
+  if (m_nIdleTimer) KillTimer(m_nIdleTimer);
+  m_nIdleTimer = 0;
+  m_wndStatusBar.DestroyWindow();
+  CXTPFrameWnd::OnDestroy();
+}
+
+std::string CMainFrame::BuildTitle(const std::string& title, const std::string& versionLabel,
+                                   const std::string& version, const std::string& login, int desktops,
+                                   int activeDesktop) {
+  std::string s = title + " [" + versionLabel + " " + version + "][" + login + "]";
+  if (desktops >= 2) s += "[" + std::to_string(activeDesktop + 1) + "]";
+  return s;
+}
+
+HWND CreateMiratMainFrame(const CMainFrameInit& init) {
+  auto* frame = new CMainFrame;
+  frame->SetFrameIndex(init.frameIndex);
+  frame->SetUserConfiguration(init.userConfigXml, init.authority);
+  if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
+  frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
+  frame->RecalcLayout();
+  frame->ShowWindow(SW_SHOW);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  frame->UpdateWindow();
+  return frame->GetSafeHwnd();
+}

@@ -1,0 +1,121 @@
+// The program's main window: one complete working surface of the session, with its own command
+// bars (menu bar and toolbars, the symbol toolbar carrying the symbol combo), status bar (message,
+// connection state, clock) and settings. The session window creates each frame through
+// CreateMiratMainFrame and numbers it; the number lives in the window's first extra DWORD so that
+// any window can be recognised as a main frame without its object.
+#pragma once
+#include <ctime>
+#include <string>
+
+#include "miratholm/frame/FunctionMenus.h"
+#include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/xtp/CXTPStatusBar.h"
+
+// Command and bar ids the frame owns.
+enum : UINT {
+  kIdSymbolToolBar = 7009,
+  kIdSymbolCombo = 7010,
+  kIdIdleTimer = 2,
+  kIdMainMenu = 2,
+  kIdStatusNote = 60119,
+  kIdStatusConnection = 60120,
+  kIdStatusClock = 60121,
+  kCmdExit = 57665,           // ID_APP_EXIT
+  kCmdToggleStatusBar = 59393,
+};
+
+// The main status bar: the message pane, a note pane (shown only while it has a text), the quote
+// connection's state and the clock.
+class CMainStatusBar : public CXTPStatusBar {
+ public:
+  BOOL CreateBar(CWnd* pParent);
+  // 0 or 5: disconnected; 1 or 4: connecting; 2 or 3: connected; any other state shows nothing.
+  void SetConnectionState(int state);
+  int GetConnectionState() const { return m_nConnection; }
+  // The clock pane shows the local time of t as HH:MM:SS.
+  void SetClock(std::time_t t);
+  void SetNote(const CString& text);
+  CString GetNote() const;
+  CString GetConnectionText() const;
+  CString GetClockText() const;
+
+  static const char* ConnectionText(int state);
+
+ private:
+  int m_nConnection = -1;
+};
+
+class CMainFrame : public CXTPFrameWnd {
+  DECLARE_DYNCREATE(CMainFrame)
+ public:
+  static constexpr const char* kClassName = "MiratMainWnd";
+
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // Called by the session window before the window exists.
+  void SetFrameIndex(int index) { m_nFrameIndex = index; }
+  int GetFrameIndex() const { return m_nFrameIndex; }
+  // The frame index a window holds when it is a main frame ("MiratMainWnd", any case); else 0.
+  static int FindMainFrameIndex(HWND hWnd);
+
+  // The delivered user configuration (UTF-8 XML; empty when the login delivered none) and what the
+  // user may see; read when the window is created.
+  void SetUserConfiguration(std::string xml, CMenuAuthority authority) {
+    m_strUserConfig = std::move(xml);
+    m_authority = std::move(authority);
+  }
+  CFunctionMenus& GetFunctionMenus() { return m_menus; }
+
+  // Creates the window (title, command bars, status bar); FALSE when any part fails.
+  BOOL CreateFrame(const CRect& rect);
+
+  CMainStatusBar* GetMainStatusBar() { return &m_wndStatusBar; }
+  CXTPToolBar* GetSymbolToolBar() const;
+  CXTPControlComboBox* GetSymbolCombo() const;
+  // Whether the menu bar came from the user's delivered configuration or is the built-in one.
+  BOOL HasUserMenus() const { return m_bUserMenus; }
+  BOOL IsClosing() const { return m_bClosing; }
+
+  // The window title: "<title> [<version label> <version>][<login>]" and the desktop part.
+  static std::string BuildTitle(const std::string& title, const std::string& versionLabel,
+                                const std::string& version, const std::string& login, int desktops,
+                                int activeDesktop);
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnClose();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnToggleStatusBar();
+  afx_msg void OnUpdateToggleStatusBar(CCmdUI* pCmdUI);
+  afx_msg void OnExit();
+  DECLARE_MESSAGE_MAP()
+
+  BOOL CreateCommandBars();
+  BOOL BuildBuiltInMenus();
+
+  int m_nFrameIndex = 0;
+  UINT_PTR m_nIdleTimer = 0;
+  BOOL m_bUserMenus = FALSE;
+  BOOL m_bClosing = FALSE;
+  BOOL m_bStatusBarVisible = TRUE;
+  std::string m_strUserConfig;
+  CMenuAuthority m_authority;
+  CFunctionMenus m_menus;
+  CMainStatusBar m_wndStatusBar;
+};
+
+// What the session window hands a new main frame.
+struct CMainFrameInit {
+  int frameIndex = 1;  // from 1: the smallest number no open main frame holds
+  CRect rect = CRect(40, 40, 1064, 740);
+  std::string userConfigXml;  // the login's user configuration; empty for none
+  CMenuAuthority authority;
+  int connectionState = 0;  // as CMainStatusBar::SetConnectionState
+};
+
+// Creates, numbers and shows a main frame; its window, or NULL when creation failed.
+HWND CreateMiratMainFrame(const CMainFrameInit& init);

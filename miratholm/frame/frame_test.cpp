@@ -1,0 +1,307 @@
+// The main frame: its number and window class, menus from the delivered configuration (markers,
+// codes, the nine-menu limit) or the built-in ones with a note, the symbol combo, the status
+// bar's clock and connection, and the common-page file.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "miratholm/frame/CommonPages.h"
+#include "miratholm/frame/FunctionMenus.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+std::string TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/frame_test.XXXXXX";
+  char* made = mkdtemp(tmpl.data());
+  return made ? std::string(made) : std::string();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string MenuText(HMENU m, int pos) {
+  char buf[256] = {};
+  GetMenuStringA(m, static_cast<UINT>(pos), buf, sizeof buf, MF_BYPOSITION);
+  return buf;
+}
+
+// ---- Common pages -------------------------------------------------------------------------------
+
+TEST(CommonPages, ReadSkipsBadEntriesAndKeepsUnmentionedSlots) {
+  std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  std::string file = dir + "/CommonPage.xml";
+  WriteAll(file,
+           "<?xml version='1.0' encoding='big5' ?>\n<COMMONUSEPAGE>\n"
+           "\t<PAGE Index='0' Url='page://a' Name='A'/>\n"
+           "\t<PAGE Index='1' Url='page://b'/>\n"         // no Name: skipped, reading goes on
+           "\t<PAGE Index='x' Url='page://c' Name='C'/>\n"  // no integer Index
+           "\t<PAGE Index='20' Url='page://d' Name='D'/>\n"
+           "\t<PAGE Index='-1' Url='page://e' Name='E'/>\n"
+           "\t<PAGE Index='3' Url='' Name='F'/>\n"          // empty: keeps the slot's text
+           "\t<PAGE Index='4' Url='page://g' Name='G &amp; &apos;H&apos;'/>\n"
+           "</COMMONUSEPAGE>\n");
+  CCommonPages pages;
+  pages.url[3] = "keep";
+  pages.name[3] = "Keep";
+  ASSERT_TRUE(pages.Read(file));
+  EXPECT_EQ(pages.url[0], "page://a");
+  EXPECT_EQ(pages.url[1], "");
+  EXPECT_EQ(pages.url[3], "keep");
+  EXPECT_EQ(pages.name[4], "G & 'H'");
+  EXPECT_EQ(pages.url[4], "page://g");
+  for (int i : {2, 5, 19}) EXPECT_EQ(pages.url[i], "") << i;
+
+  CCommonPages untouched;
+  untouched.url[0] = "u";
+  EXPECT_FALSE(untouched.Read(dir + "/missing.xml"));
+  WriteAll(dir + "/bad.xml", "<COMMONUSEPAGE><PAGE");
+  EXPECT_FALSE(untouched.Read(dir + "/bad.xml"));
+  EXPECT_EQ(untouched.url[0], "u");
+}
+
+TEST(CommonPages, WriteEscapesNamesDropsIncompleteSlotsAndReadsBack) {
+  std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  std::string file = dir + "/CommonPage.xml";
+  CCommonPages pages;
+  pages.url[0] = "quote/list";
+  pages.name[0] = std::string(ACP("台積")) + " <'&\">";  // a page name a user typed
+  pages.url[2] = "page://x";                             // no name: dropped and cleared
+  pages.url[7] = "http://h/?a=1&b=2";
+  pages.name[7] = "web";
+  ASSERT_TRUE(pages.Write(file));
+  EXPECT_EQ(pages.url[2], "");
+  std::string text = ReadAll(file);
+  EXPECT_EQ(text.rfind("<?xml version='1.0' encoding='big5' ?>\n<COMMONUSEPAGE>\n", 0), 0u);
+  EXPECT_NE(text.find("\t<PAGE Index='0' Url='page://quote/list' Name='"), std::string::npos);
+  EXPECT_NE(text.find("Url='http://h/?a=1&amp;b=2'"), std::string::npos);
+  EXPECT_EQ(text.find("Index='2'"), std::string::npos);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(text.c_str()));
+
+  CCommonPages back;
+  ASSERT_TRUE(back.Read(file));
+  EXPECT_EQ(back.name[0], pages.name[0]);
+  EXPECT_EQ(back.url[0], "page://quote/list");
+  EXPECT_EQ(back.url[7], "http://h/?a=1&b=2");
+  EXPECT_FALSE(pages.Write(dir + "/no/such/folder/CommonPage.xml"));
+}
+
+// ---- Function menus ---------------------------------------------------------------------------
+
+const char* kMenuConfig = R"(<Configuration><TopMenu>
+  <Menu ID="0" name="Quotes &amp; more">
+    <MenuItem Text="Seven" Url="page://7" Desc="d7" Code="7"/>
+    <MenuItem Text="Hundred" Url="page://120" Code="120"/>
+    <MenuItem Text="Six hundred" Url="page://600" Code="600"/>
+    <MenuItem Text=""/>
+    <MenuItem Url="page://no-text"/>
+    <MenuItem Text="No url"/>
+    <MenuItem Text="R&amp;D" Url="page://rd"/>
+  </Menu>
+  <Menu ID="1" name="Marks">
+    <MenuItem Text="Chart" Url="page://chart;FUNC:Chart"/>
+    <MenuItem Text="Hidden" Url="page://h;FUNC:Nope"/>
+    <MenuItem Text="Tse" Url="http://q/tse?EXCHAUTH:TSE,OTC;x"/>
+    <MenuItem Text="Fut" Url="http://q/fut?EXCHAUTH:FUT"/>
+    <MenuItem Text="Wilm" Url="page://w?WILM"/>
+    <PopupMenu Text="Empty"><MenuItem Text="Gone" Url="page://g;FUNC:Nope"/></PopupMenu>
+    <PopupMenu Text="Kept"><MenuItem Text="In" Url="page://in"/></PopupMenu>
+  </Menu>
+  <Menu name="2"/><Menu name="3"/><Menu name="4"/><Menu name="5"/><Menu name="6"/><Menu name="7"/>
+  <Menu name="8"/><Menu name="9"/><Menu name="10"/><Menu name="11"/>
+</TopMenu></Configuration>)";
+
+TEST(FunctionMenus, BuildsNineTopMenusWithCodesMarkersAndSeparators) {
+  CFunctionMenus menus;
+  ASSERT_TRUE(menus.LoadConfiguration(kMenuConfig));
+  CMenuAuthority auth;
+  auth.features = "Trade;Chart";
+  auth.exchangeAuthorised = [](const std::string& ex) { return ex == "OTC"; };
+  menus.SetAuthority(auth);
+  ASSERT_TRUE(menus.BuildTopMenus());
+  ASSERT_EQ(menus.GetTopMenuCount(), 9);
+
+  HMENU quotes = menus.GetTopMenu(0);
+  ASSERT_EQ(GetMenuItemCount(quotes), 5);
+  EXPECT_EQ(MenuText(quotes, 0), "Seven [07]");
+  EXPECT_EQ(MenuText(quotes, 1), "Hundred [120]");
+  EXPECT_EQ(MenuText(quotes, 2), "Six hundred");
+  EXPECT_TRUE(GetMenuState(quotes, 3, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(MenuText(quotes, 4), "R&&D");
+  EXPECT_EQ(menus.PageCodes().count(7), 1u);
+  EXPECT_EQ(menus.PageCodes().at(7).desc, "d7");
+  EXPECT_EQ(menus.PageCodes().at(120).desc, "Hundred");
+  EXPECT_EQ(menus.PageCodes().count(600), 0u);
+
+  HMENU marks = menus.GetTopMenu(1);
+  std::vector<std::string> shown;
+  for (int i = 0; i < GetMenuItemCount(marks); ++i) shown.push_back(MenuText(marks, i));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Chart", "Tse", "Kept"}));
+  const CMenuIdPool::Entry* chart = menus.FunctionPool().Lookup(GetMenuItemID(marks, 0));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->url, "page://chart");
+  EXPECT_EQ(menus.FunctionPool().Lookup(GetMenuItemID(marks, 1))->url, "http://q/tse;x");
+  for (UINT id = 2001; id < 2001 + menus.FunctionPool().GetCount(); ++id)
+    EXPECT_NE(menus.FunctionPool().Lookup(id), nullptr);
+
+  HMENU bar = menus.CreateMenuBar();
+  ASSERT_EQ(GetMenuItemCount(bar), 9);
+  EXPECT_EQ(MenuText(bar, 0), "Quotes && more");
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 3);
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetSubMenu(bar, 1), 2)), 1);
+  DestroyMenu(bar);
+
+  CFunctionMenus none;
+  EXPECT_FALSE(none.LoadConfiguration("<Configuration/>"));
+  EXPECT_FALSE(none.LoadConfiguration("not xml"));
+  EXPECT_FALSE(none.BuildTopMenus());
+}
+
+TEST(FunctionMenus, IdPoolGivesEveryIdOnceAndZeroWhenFull) {
+  CMenuIdPool pool;
+  pool.SetRange(10, 12);
+  EXPECT_EQ(pool.Allocate("a", "A", ""), 10u);
+  EXPECT_EQ(pool.Allocate("b", "B", ""), 11u);
+  EXPECT_EQ(pool.Allocate("c", "C", ""), 12u);
+  EXPECT_EQ(pool.Allocate("d", "D", ""), 0u);
+  EXPECT_EQ(pool.Lookup(11)->url, "b");
+  EXPECT_EQ(pool.Lookup(13), nullptr);
+  pool.Reset();
+  EXPECT_EQ(pool.Allocate("e", "E", ""), 10u);
+}
+
+TEST(FunctionMenus, CaptionsDoubleAmpersandsButNotDoubleByteTrails) {
+  std::string big5 = ACP("台積");
+  EXPECT_EQ(CFunctionMenus::MenuCaption("A&B&&"), "A&&B&&&&");
+  EXPECT_EQ(CFunctionMenus::MenuCaption(big5 + "&"), big5 + "&&");
+  std::string trailAmp = "\xA4\x26";  // a lead byte whose trail is the '&' byte stays whole
+  EXPECT_EQ(CFunctionMenus::MenuCaption(trailAmp), trailAmp);
+}
+
+// ---- Frame ------------------------------------------------------------------------------------
+
+class MainFrameTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+  }
+  CMainFrame* Make(const std::string& config, int index = 3) {
+    CMainFrameInit init;
+    init.frameIndex = index;
+    init.userConfigXml = config;
+    init.connectionState = 2;
+    HWND h = CreateMiratMainFrame(init);
+    EXPECT_NE(h, nullptr);
+    return h ? static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h)) : nullptr;
+  }
+  static std::string DemoConfig() {
+    const char* src = std::getenv("GOX_SOURCE_DIR");
+    return src ? ReadAll(std::string(src) + "/resources/login/UserConfig.xml") : std::string();
+  }
+};
+
+TEST_F(MainFrameTest, NumberedWindowOfItsOwnClassIsRecognisedAndGoesAway) {
+  CMainFrame* frame = Make("", 3);
+  ASSERT_NE(frame, nullptr);
+  HWND h = frame->GetSafeHwnd();
+  char cls[64] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  EXPECT_STREQ(cls, "MiratMainWnd");
+  EXPECT_EQ(CMainFrame::FindMainFrameIndex(h), 3);
+  EXPECT_FALSE(GetWindowLongA(h, GWL_STYLE) & FWS_ADDTOTITLE);
+  EXPECT_TRUE(GetWindowLongA(h, GWL_STYLE) & WS_CLIPCHILDREN);
+  EXPECT_EQ(CMainFrame::FindMainFrameIndex(Top()), 0);
+  EXPECT_EQ(CMainFrame::FindMainFrameIndex(nullptr), 0);
+  CMainFrame* second = Make("", 4);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(CMainFrame::FindMainFrameIndex(second->GetSafeHwnd()), 4);
+  frame->DestroyWindow();
+  usertest::Pump();
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(CMainFrame::FindMainFrameIndex(second->GetSafeHwnd()), 4);
+}
+
+TEST_F(MainFrameTest, DeliveredMenusFollowTheFileMenuAndNoneLeavesTheBuiltInOnesWithANote) {
+  std::string config = DemoConfig();
+  ASSERT_FALSE(config.empty());
+  CMainFrame* withConfig = Make(config);
+  ASSERT_NE(withConfig, nullptr);
+  EXPECT_TRUE(withConfig->HasUserMenus());
+  CXTPMenuBar* bar = withConfig->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetControlCount(), 3 + 9);
+  EXPECT_EQ(std::string(bar->GetControl(1)->GetCaption()), "Quotes");
+  EXPECT_EQ(std::string(bar->GetControl(9)->GetCaption()), "Help");
+  EXPECT_EQ(std::string(withConfig->GetMainStatusBar()->GetNote()), "");
+
+  CMainFrame* builtIn = Make("<not xml");
+  ASSERT_NE(builtIn, nullptr);
+  EXPECT_FALSE(builtIn->HasUserMenus());
+  ASSERT_EQ(builtIn->GetCommandBars()->GetMenuBar()->GetControlCount(), 3);
+  EXPECT_EQ(std::string(builtIn->GetCommandBars()->GetMenuBar()->GetControl(0)->GetCaption()), ACP("檔案(&F)"));
+  EXPECT_NE(std::string(builtIn->GetMainStatusBar()->GetNote()), "");
+  ASSERT_NE(builtIn->GetSymbolCombo(), nullptr);
+  EXPECT_TRUE(builtIn->GetSymbolToolBar()->IsVisible());
+}
+
+TEST_F(MainFrameTest, StatusBarShowsConnectionStateAndClock) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  EXPECT_EQ(std::string(bar->GetConnectionText()), ACP("已連線"));
+  const struct {
+    int state;
+    const char* text;
+  } cases[] = {{0, "斷線"}, {5, "斷線"}, {1, "連線中"}, {4, "連線中"}, {2, "已連線"}, {3, "已連線"}, {9, ""}};
+  for (const auto& c : cases) {
+    bar->SetConnectionState(c.state);
+    EXPECT_EQ(std::string(bar->GetConnectionText()), ACP(c.text)) << c.state;
+  }
+  std::tm tm{};
+  tm.tm_year = 126;
+  tm.tm_mon = 11;
+  tm.tm_mday = 19;
+  tm.tm_hour = 9;
+  tm.tm_min = 5;
+  tm.tm_sec = 7;
+  tm.tm_isdst = -1;
+  bar->SetClock(std::mktime(&tm));
+  EXPECT_EQ(std::string(bar->GetClockText()), "09:05:07");
+}
+
+TEST_F(MainFrameTest, StatusBarCommandHidesAndShowsTheBar) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdToggleStatusBar, 0);
+  EXPECT_FALSE(frame->GetMainStatusBar()->IsWindowVisible());
+  frame->SendMessage(WM_COMMAND, kCmdToggleStatusBar, 0);
+  EXPECT_TRUE(frame->GetMainStatusBar()->IsWindowVisible());
+}
+
+TEST(MainFrameTitle, DesktopPartOnlyWithTwoDesktops) {
+  EXPECT_EQ(CMainFrame::BuildTitle("T", "V", "1.0", "L", 1, 0), "T [V 1.0][L]");
+  EXPECT_EQ(CMainFrame::BuildTitle("T", "V", "1.0", "L", 7, 2), "T [V 1.0][L][3]");
+}
+
+}  // namespace
