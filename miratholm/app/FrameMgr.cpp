@@ -4,6 +4,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/TimeCost.h"
+#include "miratholm/frame/MainFrame.h"
 #include "platform/win32/registry.h"
 
 namespace {
@@ -58,13 +59,21 @@ BOOL CFrameMgr::CreateMainFrames(int count) {
 HWND CFrameMgr::CreateMainFrame() {
   if (static_cast<int>(m_frames.size()) >= FrameLimit() || m_closing) return nullptr;
   int n = static_cast<int>(m_frames.size());
-  HWND h = CreateWindowExA(0, kFrameClass, "MiratHolm", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40 + 24 * n,
-                           40 + 24 * n, 1024, 700, nullptr, nullptr, nullptr, nullptr);
-  if (!h) return nullptr;
-  m_frames.push_back(h);
-  ShowWindow(h, SW_SHOW);
-  UpdateWindow(h);
-  return h;
+  CMainFrameInit init;
+  // The smallest number from 1 that no open main frame holds.
+  while (std::any_of(m_frames.begin(), m_frames.end(),
+                     [&](HWND f) { return CMainFrame::FindMainFrameIndex(f) == init.frameIndex; }))
+    ++init.frameIndex;
+  init.rect = CRect(40 + 24 * n, 40 + 24 * n, 40 + 24 * n + 1024, 40 + 24 * n + 700);
+  init.onDestroyed = [this](HWND f) { OnFrameDestroyed(f); };
+  init.onShown = [this](HWND f) {
+    m_frames.push_back(f);
+    if (!m_painted) {
+      m_painted = true;
+      if (m_onFirstPaint) m_onFirstPaint(f);
+    }
+  };
+  return CreateMiratMainFrame(init);
 }
 
 void CFrameMgr::PostHandOff(const std::string& message) {

@@ -14,6 +14,7 @@
 #include "platform/win32/pathmap.h"
 #include "platform/win32/processes.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -65,7 +66,10 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   CGoxLog& log = GoxMainLog();
   // 1. The program folder's gox.ini; a fresh data root gets the default files first.
   m_paths.Init(GetDataRoot());
-  SeedFreshDataRoot(FindResourcesDir());
+  const std::string resources = FindResourcesDir();
+  SeedFreshDataRoot(resources);
+  // The UI's strings, menus and XML resources are read from the resources folder.
+  SetResourceFolder((resources + "/strings").c_str());
   m_id.programFolder = WinPathFromPosix(m_paths.GetRoot());
   SetAppRegistryNames((m_id.company + "\\" + m_id.product).c_str(), m_id.edition.c_str());
   m_config.Read(m_paths.GetIniFile());

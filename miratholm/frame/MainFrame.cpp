@@ -36,7 +36,7 @@ const char* CMainStatusBar::ConnectionText(int state) {
 
 BOOL CMainStatusBar::CreateBar(CWnd* pParent) {
   if (!Create(pParent)) return FALSE;
-  const UINT panes[] = {0, kIdStatusNote, kIdStatusConnection, kIdStatusClock};
+  const UINT panes[] = {0, kIdStatusNote, kIdStatusConnection, kIdStatusClock};  // the note starts empty
   if (!SetIndicators(panes, 4)) return FALSE;
   SetPaneWidth(CommandToIndex(kIdStatusNote), 0);
   GetPane(CommandToIndex(kIdStatusNote))->SetVisible(FALSE);
@@ -219,6 +219,7 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnDestroy() {
+  if (m_onDestroyed) m_onDestroyed(m_hWnd);
   if (m_nIdleTimer) KillTimer(m_nIdleTimer);
   m_nIdleTimer = 0;
   m_wndStatusBar.DestroyWindow();
@@ -237,11 +238,15 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   auto* frame = new CMainFrame;
   frame->SetFrameIndex(init.frameIndex);
   frame->SetUserConfiguration(init.userConfigXml, init.authority);
+  frame->SetDestroyHandler(init.onDestroyed);
   if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
   frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
   frame->RecalcLayout();
   frame->ShowWindow(SW_SHOW);
   frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
   frame->UpdateWindow();
-  return frame->GetSafeHwnd();
+  HWND h = frame->GetSafeHwnd();
+  ::RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (init.onShown) init.onShown(h);
+  return h;
 }

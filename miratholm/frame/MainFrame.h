@@ -5,6 +5,7 @@
 // any window can be recognised as a main frame without its object.
 #pragma once
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "miratholm/frame/FunctionMenus.h"
@@ -66,6 +67,7 @@ class CMainFrame : public CXTPFrameWnd {
     m_authority = std::move(authority);
   }
   CFunctionMenus& GetFunctionMenus() { return m_menus; }
+  void SetDestroyHandler(std::function<void(HWND)> h) { m_onDestroyed = std::move(h); }
 
   // Creates the window (title, command bars, status bar); FALSE when any part fails.
   BOOL CreateFrame(const CRect& rect);
@@ -105,6 +107,7 @@ class CMainFrame : public CXTPFrameWnd {
   std::string m_strUserConfig;
   CMenuAuthority m_authority;
   CFunctionMenus m_menus;
+  std::function<void(HWND)> m_onDestroyed;
   CMainStatusBar m_wndStatusBar;
 };
 
@@ -115,6 +118,8 @@ struct CMainFrameInit {
   std::string userConfigXml;  // the login's user configuration; empty for none
   CMenuAuthority authority;
   int connectionState = 0;  // as CMainStatusBar::SetConnectionState
+  std::function<void(HWND)> onShown;      // the frame and its bars have painted
+  std::function<void(HWND)> onDestroyed;  // the window is being destroyed
 };
 
 // Creates, numbers and shows a main frame; its window, or NULL when creation failed.
