@@ -36,10 +36,9 @@ const char* CMainStatusBar::ConnectionText(int state) {
 
 BOOL CMainStatusBar::CreateBar(CWnd* pParent) {
   if (!Create(pParent)) return FALSE;
-  const UINT panes[] = {0, kIdStatusNote, kIdStatusConnection, kIdStatusClock};  // the note starts empty
+  const UINT panes[] = {0, kIdStatusNote, kIdStatusConnection, kIdStatusClock};
   if (!SetIndicators(panes, 4)) return FALSE;
-  SetPaneWidth(CommandToIndex(kIdStatusNote), 0);
-  GetPane(CommandToIndex(kIdStatusNote))->SetVisible(FALSE);
+  SetNote(CString());
   SetPaneWidth(CommandToIndex(kIdStatusConnection), 70);
   SetPaneWidth(CommandToIndex(kIdStatusClock), 70);
   SetConnectionState(0);
