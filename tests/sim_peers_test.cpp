@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,7 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
   peers.Login().SendText("someone-else", "not for demo");
 
   std::vector<std::string> seen;
+  std::set<std::string> contents;
   long long after = 0;
   std::string text;
   for (int round = 0; round < 20 && seen.size() < 4; ++round) {
@@ -190,6 +192,11 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(r->body.c_str()));
     for (pugi::xml_node m = doc.child("Push").child("M"); m; m = m.next_sibling("M")) {
+      // Every message once: its content apart from the sequence number never repeats.
+      std::string content;
+      for (pugi::xml_attribute a : m.attributes())
+        if (std::string(a.name()) != "Seq") content += std::string(a.name()) + "=" + a.value() + ";";
+      EXPECT_TRUE(contents.insert(content).second) << content;
       seen.push_back(m.attribute("Channel").value());
       if (seen.back() == "text") text = m.attribute("Text").value();
     }

@@ -49,6 +49,9 @@ struct PushServer::Impl {
   BrokerageLedger* ledger = nullptr;
   BrokerageHttp http;
   mutable std::mutex mu;
+  // One pass over the books at a time: the feeder and a text's publisher would otherwise both
+  // read the same new rows before either moved the marks on, and hand them out twice.
+  std::mutex feedMu;
   std::condition_variable cv;
   std::deque<PushMessage> kept;
   long long seq = 0;
@@ -66,6 +69,7 @@ struct PushServer::Impl {
   // Reads the order events and fills written since the last pass, in the order they were written.
   void Feed() {
     if (!ledger) return;
+    std::lock_guard<std::mutex> feeding(feedMu);
     LedgerRows events = ledger->Query(
         "SELECT e.id AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.price AS price, "
         "o.order_no AS no, o.aid AS aid, o.stock AS stock, o.bs AS bs FROM events e JOIN orders o ON o.oid = e.oid "
