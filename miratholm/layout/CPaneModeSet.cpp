@@ -1,0 +1,195 @@
+#include "miratholm/layout/CPaneModeSet.h"
+
+#include <array>
+
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/layout/CKeptModeData.h"
+#include "miratholm/layout/settings/CModeData.h"
+
+namespace {
+
+std::array<CRuntimeClass*, kPaneModeCount>& ModeDataClasses() {
+  static std::array<CRuntimeClass*, kPaneModeCount> classes{};
+  return classes;
+}
+
+// Releases a child set when the scope ends, also when a helper throws.
+class ChildSet {
+ public:
+  explicit ChildSet(IAttrSet* set) : m_set(set) {}
+  ChildSet(const ChildSet&) = delete;
+  ChildSet& operator=(const ChildSet&) = delete;
+  ~ChildSet() {
+    if (m_set) m_set->Release();
+  }
+  IAttrSet* get() const { return m_set; }
+
+ private:
+  IAttrSet* m_set;
+};
+
+CString ModeKey(int mode) {
+  CString key;
+  key.Format("%d", mode);
+  return key;
+}
+
+}  // namespace
+
+CRuntimeClass* GetModeDataClass(int mode) {
+  return mode >= 0 && mode < kPaneModeCount ? ModeDataClasses()[static_cast<size_t>(mode)] : nullptr;
+}
+
+void SetModeDataClass(int mode, CRuntimeClass* settingsClass) {
+  if (mode > 0 && mode < kPaneModeCount) ModeDataClasses()[static_cast<size_t>(mode)] = settingsClass;
+}
+
+CModeData* CreateModeData(int mode) {
+  if (mode <= 0 || mode >= kPaneModeCount) return nullptr;
+  if (CRuntimeClass* cls = GetModeDataClass(mode)) {
+    if (auto* obj = dynamic_cast<CModeData*>(cls->CreateObject())) return obj;
+  }
+  return new CKeptModeData(mode);
+}
+
+CPaneModeSet::CPaneModeSet() = default;
+
+CPaneModeSet::CPaneModeSet(const CPaneModeSet& src)
+    : m_rect(src.m_rect),
+      m_nMode(src.m_nMode),
+      m_nSyncID(src.m_nSyncID),
+      m_strToolDataCommand(src.m_strToolDataCommand),
+      m_strLoadedToolDataCommand(src.m_strLoadedToolDataCommand),
+      m_strPaneName(src.m_strPaneName) {
+  for (const auto& [mode, pos] : src.m_modeIndex) {
+    const CModeData* from = src.GetModeData(mode);
+    if (from == nullptr) continue;
+    CModeData* obj = CreateModeData(mode);
+    if (obj == nullptr) continue;
+    obj->CopyFrom(from);
+    AddModeData(obj, mode);
+  }
+}
+
+CPaneModeSet::~CPaneModeSet() {
+  for (CModeData* obj : m_settings) delete obj;
+}
+
+void CPaneModeSet::CopyFrom(const CPaneModeSet& src) {
+  if (&src == this) return;
+  m_rect = src.m_rect;
+  m_nMode = src.m_nMode;
+  m_nSyncID = src.m_nSyncID;
+  m_strPaneName = src.m_strPaneName;
+  for (const auto& [mode, pos] : src.m_modeIndex) {
+    const CModeData* from = src.GetModeData(mode);
+    if (from == nullptr) continue;
+    if (CModeData* own = GetModeData(mode)) {
+      own->CopyFrom(from);
+    } else if (CModeData* obj = CreateModeData(mode)) {
+      obj->CopyFrom(from);
+      AddModeData(obj, mode);
+    }
+  }
+}
+
+CModeData* CPaneModeSet::GetModeData(int mode) const {
+  const auto it = m_modeIndex.find(mode);
+  if (it == m_modeIndex.end() || it->second <= 0 || it->second >= static_cast<int>(m_settings.size())) return nullptr;
+  return m_settings[static_cast<size_t>(it->second)];
+}
+
+BOOL CPaneModeSet::AddModeData(CModeData* obj, int mode) {
+  m_settings.push_back(obj);
+  m_modeIndex[mode] = static_cast<int>(m_settings.size()) - 1;
+  return TRUE;
+}
+
+BOOL CPaneModeSet::AddNewModeData(int mode) {
+  CModeData* obj = CreateModeData(mode);
+  return obj != nullptr && AddModeData(obj, mode);
+}
+
+BOOL CPaneModeSet::ResetInitFlags() {
+  for (CModeData* obj : m_settings)
+    if (obj) obj->SetInitialized(0);
+  return TRUE;
+}
+
+void CPaneModeSet::ResetSharedSettings() {
+  for (CModeData* obj : m_settings)
+    if (obj) obj->ResetSharedSettings();
+}
+
+BOOL CPaneModeSet::ReadParam(IAttrSet* elem) {
+  ChildSet param(elem->GetChild("Param"));
+  if (param.get() == nullptr) return FALSE;
+  CAttrSetHelper helper(param.get());
+  CRect rect;
+  int mode = 0;
+  int syncID = -1;
+  helper.GetAttr("Rect", rect);
+  helper.GetAttr("Mode", mode);
+  helper.GetAttr("SyncID", syncID);
+  CString tools;
+  CString name;
+  helper.GetOptionalAttr("ToolDataCommand", tools, "");
+  helper.GetOptionalAttr("PaneName", name, "");
+  m_rect = rect;
+  m_nMode = mode;
+  m_nSyncID = syncID;
+  m_strToolDataCommand = tools;
+  m_strLoadedToolDataCommand = tools;
+  m_strPaneName = name;
+  return TRUE;
+}
+
+BOOL CPaneModeSet::WriteParam(IAttrSet* elem) {
+  ChildSet param(elem->GetChild("Param"));
+  if (param.get() == nullptr) return FALSE;
+  CAttrSetHelper helper(param.get());
+  helper.SetAttr("Rect", m_rect);
+  helper.SetAttr("Mode", m_nMode);
+  helper.SetAttr("SyncID", m_nSyncID);
+  if (!m_strToolDataCommand.IsEmpty()) helper.SetAttr("ToolDataCommand", m_strToolDataCommand);
+  if (!m_strPaneName.IsEmpty()) helper.SetAttr("PaneName", m_strPaneName);
+  return TRUE;
+}
+
+BOOL CPaneModeSet::SaveActive(IAttrSet* elem, int version) {
+  if (elem == nullptr) return FALSE;
+  try {
+    if (!WriteParam(elem)) return FALSE;
+    CModeData* obj = GetActiveModeData();
+    if (obj == nullptr || !obj->IsInitialized()) return TRUE;
+    ChildSet child(elem->GetKeyedChild("Mode", "Index", ModeKey(m_nMode)));
+    if (child.get() == nullptr) return FALSE;
+    return obj->SaveInitFlag(child.get(), version) && obj->Save(child.get(), version);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CPaneModeSet::LoadActive(IAttrSet* elem, int version) {
+  if (elem == nullptr) return FALSE;
+  try {
+    if (!ReadParam(elem)) return FALSE;
+    if (m_nMode < 0 || m_nMode >= kPaneModeCount) m_nMode = 0;
+    ChildSet child(elem->GetKeyedChild("Mode", "Index", ModeKey(m_nMode)));
+    if (child.get() == nullptr || m_nMode == 0) return TRUE;
+    CModeData* obj = GetModeData(m_nMode);
+    if (obj == nullptr) {
+      obj = CreateModeData(m_nMode);
+      if (obj == nullptr) return FALSE;
+      AddModeData(obj, m_nMode);
+    }
+    obj->SetInitialized(1);
+    if (!obj->Load(child.get(), version)) return FALSE;
+    obj->Validate();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}

@@ -1,0 +1,84 @@
+// CPaneModeSet: the settings of one tab of a pane frame. It keeps at most one settings object per
+// pane mode the tab has shown, the current mode, the tab's symbol link group, its name, its
+// rectangle in the page's layout space and the text of the chart drawings kept with the tab.
+//
+// Its element in a page file has a "Param" child (Rect, Mode, SyncID, and ToolDataCommand and
+// PaneName when not empty) and one "Mode" child per settings object written, keyed by "Index",
+// the mode number. The version argument is handed unchanged to the settings objects.
+//
+// A mode whose settings class is not in this build gets a CKeptModeData, which keeps the mode's
+// element as read, so the tab's settings survive a load and save untouched. UI thread only.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "clientlibs/goxUtil/IAttrSet.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CRect.h"
+#include "platform/mfc/CString.h"
+
+class CModeData;
+
+constexpr int kPaneModeCount = 17;  // modes 0 (unassigned) .. 16
+
+// The settings class of each mode, by mode number; NULL where the mode's settings class is not
+// in this build. Pane folders name their class at start-up.
+CRuntimeClass* GetModeDataClass(int mode);
+void SetModeDataClass(int mode, CRuntimeClass* settingsClass);
+// A new default settings object of the mode's class (a CKeptModeData where the class is
+// absent); NULL for mode 0 and modes out of range.
+CModeData* CreateModeData(int mode);
+
+class CPaneModeSet {
+ public:
+  CPaneModeSet();
+  CPaneModeSet(const CPaneModeSet& src);
+  CPaneModeSet& operator=(const CPaneModeSet&) = delete;
+  virtual ~CPaneModeSet();
+
+  // Rect, mode, link group, name and settings; the drawing text is left as it is.
+  void CopyFrom(const CPaneModeSet& src);
+
+  int GetMode() const { return m_nMode; }
+  void SetMode(int mode) { m_nMode = mode; }
+  BOOL IsModeValid() const { return m_nMode >= 0 && m_nMode < kPaneModeCount; }
+  CModeData* GetModeData(int mode) const;
+  CModeData* GetActiveModeData() const { return GetModeData(m_nMode); }
+  // Takes ownership; callers add a mode only when the set holds none for it.
+  BOOL AddModeData(CModeData* obj, int mode);
+  BOOL AddNewModeData(int mode);
+  BOOL ResetInitFlags();
+  void ResetSharedSettings();
+
+  void GetRect(RECT* rect) const { *rect = m_rect; }
+  void SetRect(const RECT* rect) { m_rect = *rect; }
+  int GetSyncID() const { return m_nSyncID; }
+  void SetSyncID(int id) { m_nSyncID = id; }
+  CString GetPaneName() const { return m_strPaneName; }
+  void SetPaneName(const CString& name) { m_strPaneName = name; }
+  CString GetToolDataCommand() const { return m_strToolDataCommand; }
+  void SetToolDataCommand(const CString& text) { m_strToolDataCommand = text; }
+  CString GetLoadedToolDataCommand() const { return m_strLoadedToolDataCommand; }
+  void SetCurrentTool(int type) { m_nCurrentTool = type; }
+  int GetCurrentTool() const { return m_nCurrentTool; }
+
+  // "Param", then the "Mode" element of the active settings object when it is initialised.
+  BOOL SaveActive(IAttrSet* elem, int version);
+  // Reads what SaveActive wrote; a mode out of range reads as 0; a missing "Mode" element of
+  // the current mode leaves the settings as they are.
+  BOOL LoadActive(IAttrSet* elem, int version);
+
+ private:
+  BOOL ReadParam(IAttrSet* elem);
+  BOOL WriteParam(IAttrSet* elem);
+
+  CRect m_rect;
+  int m_nMode = 0;
+  std::vector<CModeData*> m_settings{nullptr};  // position 0 is never used
+  std::map<int, int> m_modeIndex{{0, 0}};
+  int m_nSyncID = -1;
+  CString m_strToolDataCommand;
+  CString m_strLoadedToolDataCommand;
+  int m_nCurrentTool = 0;
+  CString m_strPaneName;
+};
