@@ -7,8 +7,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -81,7 +84,7 @@ TEST_F(SysParamFiles, EveryFieldRoundTripsWithBig5AndReservedCharacters) {
                            "SingleBigTab", "SingleFrameDockingInspect", "LastTVMode", "MiniWarningMsg", "UseLastPage",
                            "SaveSettingByAcc", "GridLineType", "ShowDataUpdateBkClr", "AlertHistDlgShow",
                            "ShowSimQuote"}) {
-    EXPECT_NE(std::string::npos, text.find(std::string(" ") + name + "='")) << name;
+    EXPECT_NE(std::string::npos, text.find(" " + std::string(name) + "='")) << name;
   }
   EXPECT_NE(std::string::npos, text.find("UserDefExchOrder='9,8,1'"));
 
@@ -142,6 +145,13 @@ TEST_F(SysParamFiles, DefaultsAndOutOfRangeIndexes) {
 
 const char* const kBase = "InvalidIDType='1' Custom0='1' Custom1='1' CustomPage0='' CustomPage1='' ";
 
+// A SysParam element with the required attributes and the given ones.
+std::string ParamXml(const char* decl, const char* attrs) {
+  std::ostringstream out;
+  out << decl << "<SysParam " << kBase << attrs << " />\n";
+  return out.str();
+}
+
 TEST_F(SysParamFiles, ReadsValuesAsStored) {
   struct Case {
     const char* attrs;
@@ -165,7 +175,7 @@ TEST_F(SysParamFiles, ReadsValuesAsStored) {
       {"DefaultFont='99999' SingleTab='0'", [](const CSysParam& p) { return p.GetSingleTab() * 100 + (p.GetDefaultFont() == GetDefaultFontSize()); }, 1},
   };
   for (const Case& c : cases) {
-    Write("SysParam.xml", std::string("<?xml version='1.0' encoding='big5' ?><SysParam ") + kBase + c.attrs + " />\n");
+    Write("SysParam.xml", ParamXml("<?xml version='1.0' encoding='big5' ?>", c.attrs));
     CSysParam p;
     EXPECT_TRUE(p.Load(Folder())) << c.attrs;
     EXPECT_EQ(c.expected, c.get(p)) << c.attrs;
@@ -189,6 +199,32 @@ TEST_F(SysParamFiles, DamagedFileIsSetAsideAndTheDefaultsAreUsed) {
     EXPECT_TRUE(q.Load(Folder()));
     EXPECT_EQ(damaged, Read("SysParam.xml.bad"));
   }
+}
+
+// The application's log, in the test's folder.
+class LogHost : public IPaintHost {
+ public:
+  explicit LogHost(const std::string& folder) : log_(folder.c_str(), "SysParamTest", "SP", FALSE, TRUE) {}
+  CGoxLog* GetAppLog() override { return &log_; }
+  CGoxLog log_;
+};
+
+TEST_F(SysParamFiles, EachFaultWritesOneLogLine) {
+  LogHost host(dir_ + "/log");
+  SetPaintHost(&host);
+  Write("SysParam.xml", ParamXml("", "DefaultFont='x' GridLineType='y' SingleTab='0'"));
+  CSysParam p;
+  EXPECT_TRUE(p.Load(Folder()));
+  Write("SysParam.xml", "<SysParam");
+  EXPECT_FALSE(p.Load(Folder()));
+  host.log_.Flush();
+  SetPaintHost(nullptr);
+  std::vector<std::string> lines;
+  std::ifstream in(dir_ + "/log/SysParamTest.log");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("DefaultFont, GridLineType")) << lines[0];
+  EXPECT_NE(std::string::npos, lines[1].find("set aside")) << lines[1];
 }
 
 // Categories 1, 2, 45 and 3; fields 10 and 11.
@@ -256,9 +292,7 @@ TEST_F(SysParamFiles, ColoursRoundTripAndSurviveBadValuesAndDamage) {
 TEST_F(SysParamFiles, OlderColourAttributesMoveIntoSysColorSkippingCategory45) {
   FakeColorItems items;
   // Old lists: three categories (45 takes none) and two fields.
-  Write("SysParam.xml",
-        std::string("<SysParam ") + kBase +
-            "DefaultFont='12' SymbolColor='9,1,2,3,4,5,6,7,8,9' FieldColor='6,1,1,1,2,2,2' />");
+  Write("SysParam.xml", ParamXml("", "DefaultFont='12' SymbolColor='9,1,2,3,4,5,6,7,8,9' FieldColor='6,1,1,1,2,2,2'"));
   CSysParam p;
   p.SetColorItems(&items);
   ASSERT_TRUE(p.Load(Folder()));
