@@ -1,0 +1,162 @@
+#include "miratholm/app/AppUtil.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstring>
+#include <mutex>
+
+#include "platform/crypto/wincrypt.h"
+#include "platform/win32/files.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int DecodeValue(unsigned char c) {
+  if (c == '=') return -1;
+  const char* p = c ? std::strchr(kAlphabet, c) : nullptr;
+  return p ? static_cast<int>(p - kAlphabet) : -2;
+}
+
+}  // namespace
+
+std::string Base64Encode(const char* text) {
+  std::string out;
+  if (!text) return out;
+  size_t n = std::strlen(text);
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < n; i += 3) {
+    unsigned v = s[i] << 16 | (i + 1 < n ? s[i + 1] << 8 : 0) | (i + 2 < n ? s[i + 2] : 0);
+    out += kAlphabet[v >> 18 & 63];
+    out += kAlphabet[v >> 12 & 63];
+    out += i + 1 < n ? kAlphabet[v >> 6 & 63] : '=';
+    out += i + 2 < n ? kAlphabet[v & 63] : '=';
+  }
+  return out;
+}
+
+std::string Base64Decode(const char* text) {
+  std::string out;
+  if (!text) return out;
+  size_t n = std::strlen(text);
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < n; i += 4) {
+    if (n - i < 4) return "";
+    int w = DecodeValue(s[i]), x = DecodeValue(s[i + 1]), y = DecodeValue(s[i + 2]), z = DecodeValue(s[i + 3]);
+    if (w < 0 || x < 0 || y < -1 || z < -1) continue;
+    out += static_cast<char>((w << 2 | x >> 4) & 0xFF);
+    out += y >= 0 ? static_cast<char>((x << 4 | y >> 2) & 0xFF) : '\0';
+    out += z >= 0 ? static_cast<char>((y << 6 | z) & 0xFF) : '\0';
+  }
+  return out.substr(0, out.find('\0'));
+}
+
+BOOL Md5OfText(const char* text, BYTE* out, int size) {
+  HCRYPTPROV prov = 0;
+  if (!CryptAcquireContextA(&prov, nullptr, "Microsoft Base Cryptographic Provider v1.0", PROV_RSA_FULL,
+                            CRYPT_VERIFYCONTEXT))
+    return FALSE;
+  HCRYPTHASH hash = 0;
+  BOOL ok = CryptCreateHash(prov, CALG_MD5, 0, 0, &hash);
+  BYTE digest[16] = {};
+  DWORD len = sizeof digest;
+  if (ok) ok = CryptHashData(hash, reinterpret_cast<const BYTE*>(text ? text : ""), text ? static_cast<DWORD>(std::strlen(text)) : 0, 0);
+  if (ok) ok = CryptGetHashParam(hash, HP_HASHVAL, digest, &len, 0);
+  if (hash) CryptDestroyHash(hash);
+  CryptReleaseContext(prov, 0);
+  if (!ok) return FALSE;
+  std::memcpy(out, digest, static_cast<size_t>(std::min(16, std::max(0, size))));
+  return TRUE;
+}
+
+BOOL ParseTimeStamp14(std::string t, CTime* out) {
+  if (t.size() != 14) return FALSE;
+  for (char c : t)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return FALSE;
+  auto num = [&](size_t at, size_t len) { return std::stoi(t.substr(at, len)); };
+  *out = CTime(num(0, 4), num(4, 2), num(6, 2), num(8, 2), num(10, 2), num(12, 2), -1);
+  return TRUE;
+}
+
+BOOL IsNewerVersion(std::string a, std::string b, int* equal) {
+  for (char& c : a)
+    if (c == '.') c = '0';
+  for (char& c : b)
+    if (c == '.') c = '0';
+  if (equal) *equal = a == b;
+  return std::strcmp(a.c_str(), b.c_str()) > 0;
+}
+
+BOOL IsSameDay(const CTime& a, const CTime& b) {
+  if (a.GetTime() == -1 || b.GetTime() == -1) return FALSE;
+  return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
+}
+
+BOOL IsLaterStamp(std::string a, std::string b, int* later) {
+  if (a.size() < 15 || b.size() < 15) return FALSE;
+  std::string da = a.substr(0, 8), db = b.substr(0, 8), ta = a.substr(9, 6), tb = b.substr(9, 6);
+  *later = (da > db || (da == db && ta > tb)) ? 1 : 0;
+  return TRUE;
+}
+
+BOOL IsFolder(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL IsFile(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL HasExeExtension(const char* path) {
+  size_t n = path ? std::strlen(path) : 0;
+  return n >= 3 && strcasecmp(path + n - 3, "exe") == 0;
+}
+
+void DeleteFiles(std::string folder, std::string pattern) {
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((folder + pattern).c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (!DeleteFileA((folder + fd.cFileName).c_str())) break;
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+}
+
+std::string& GetModuleFolder(std::string& out, HMODULE) {
+  static std::once_flag once;
+  static std::string folder;
+  std::call_once(once, [] {
+    folder = WinPathFromPosix(GetDataRoot());
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  });
+  out = folder;
+  return out;
+}
+
+std::string& GetModuleUserDataFolder(std::string& out, HMODULE module) {
+  GetModuleFolder(out, module);
+  out += "\\user\\data\\";
+  return out;
+}
+
+std::string& GetModuleSoundFolder(std::string& out, HMODULE module) {
+  GetModuleFolder(out, module);
+  out += "\\User\\Sound\\";
+  return out;
+}
+
+void ConvertLfToCrLf(std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  text.swap(out);
+}

@@ -1,0 +1,32 @@
+// Text, hash, time and path helpers of the session shell and its callers. No state but the
+// cached program folder; any thread.
+#pragma once
+#include <string>
+
+#include "platform/mfc/CTime.h"
+#include "platform/win32/wintypes.h"
+
+std::string Base64Encode(const char* text);
+// Groups of four; fewer than four characters left empties the whole result; a group with a
+// character outside the alphabet (or a pad first) is dropped; the result ends at its first zero.
+std::string Base64Decode(const char* text);
+// MD5 of the text's bytes; min(16, size) digest bytes into out.
+BOOL Md5OfText(const char* text, BYTE* out, int size);
+// Exactly 14 digits YYYYMMDDhhmmss as local time; FALSE (out untouched) otherwise.
+BOOL ParseTimeStamp14(std::string text, CTime* out);
+// Compares the versions as text after every "." became "0" ("1.10" is not newer than "1.9").
+BOOL IsNewerVersion(std::string a, std::string b, int* equal = nullptr);
+BOOL IsSameDay(const CTime& a, const CTime& b);
+// Stamps "YYYYMMDD?hhmmss"; FALSE (later untouched) when one is shorter than 15 characters.
+BOOL IsLaterStamp(std::string a, std::string b, int* later);
+BOOL IsFolder(const char* path);
+BOOL IsFile(const char* path);
+BOOL HasExeExtension(const char* path);
+// Deletes every file of the folder matching the pattern; the first failure ends the run.
+void DeleteFiles(std::string folder, std::string pattern);
+// The program folder (Windows path, no trailing "\"): the data root, which stands for it here;
+// computed once and cached.
+std::string& GetModuleFolder(std::string& out, HMODULE module = nullptr);
+std::string& GetModuleUserDataFolder(std::string& out, HMODULE module = nullptr);
+std::string& GetModuleSoundFolder(std::string& out, HMODULE module = nullptr);
+void ConvertLfToCrLf(std::string& text);

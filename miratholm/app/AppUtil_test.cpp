@@ -1,0 +1,99 @@
+#include "miratholm/app/AppUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+TEST(AppUtil, Base64) {
+  struct Case {
+    const char* plain;
+    const char* coded;
+  } rfc[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+             {"foobar", "Zm9vYmFy"}};
+  for (const Case& c : rfc) {
+    EXPECT_EQ(Base64Encode(c.plain), c.coded);
+    EXPECT_EQ(Base64Decode(c.coded), c.plain);
+  }
+  EXPECT_EQ(Base64Decode("Zm9"), "");          // fewer than four characters
+  EXPECT_EQ(Base64Decode("Zm9v!m9vZm9v"), "foofoo");  // a bad group is dropped, the rest decoded
+  EXPECT_EQ(Base64Decode("=m9vZm9v"), "foo");
+  EXPECT_EQ(Base64Decode("Zg==Zm9v"), "f");     // the pad ends the text
+}
+
+TEST(AppUtil, Md5) {
+  BYTE d[16] = {};
+  ASSERT_TRUE(Md5OfText("abc", d, 16));
+  const BYTE expected[16] = {0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0,
+                             0xd6, 0x96, 0x3f, 0x7d, 0x28, 0xe1, 0x7f, 0x72};
+  EXPECT_EQ(0, memcmp(d, expected, 16));
+  BYTE four[4] = {};
+  ASSERT_TRUE(Md5OfText("abc", four, 4));
+  EXPECT_EQ(0, memcmp(four, expected, 4));
+}
+
+TEST(AppUtil, TimesAndVersions) {
+  CTime t;
+  ASSERT_TRUE(ParseTimeStamp14("20240131093005", &t));
+  EXPECT_EQ(t.GetYear(), 2024);
+  EXPECT_EQ(t.GetMonth(), 1);
+  EXPECT_EQ(t.GetDay(), 31);
+  EXPECT_EQ(t.GetHour(), 9);
+  EXPECT_EQ(t.GetMinute(), 30);
+  EXPECT_EQ(t.GetSecond(), 5);
+  CTime untouched = t;
+  EXPECT_FALSE(ParseTimeStamp14("2024013109300", &t));
+  EXPECT_FALSE(ParseTimeStamp14("2024013109300x", &t));
+  EXPECT_EQ(t.GetTime(), untouched.GetTime());
+  EXPECT_TRUE(IsSameDay(t, CTime(2024, 1, 31, 23, 59, 59)));
+  EXPECT_FALSE(IsSameDay(t, CTime(2024, 2, 1, 0, 0, 0)));
+
+  int eq = -1;
+  EXPECT_TRUE(IsNewerVersion("2.1.5", "2.1.4", &eq));
+  EXPECT_EQ(eq, 0);
+  EXPECT_FALSE(IsNewerVersion("1.10", "1.9"));
+  EXPECT_FALSE(IsNewerVersion("3.0", "3.0", &eq));
+  EXPECT_EQ(eq, 1);
+
+  int later = -1;
+  EXPECT_TRUE(IsLaterStamp("20240131 120000", "20240131 115959", &later));
+  EXPECT_EQ(later, 1);
+  EXPECT_TRUE(IsLaterStamp("20240130 120000", "20240131 000000", &later));
+  EXPECT_EQ(later, 0);
+  later = -1;
+  EXPECT_FALSE(IsLaterStamp("20240131120000", "20240131 115959", &later));
+  EXPECT_EQ(later, -1);
+}
+
+TEST(AppUtil, FilesAndFolders) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "app_util_XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  for (const char* f : {"a.log", "b.log", "c.txt"}) std::ofstream(pattern + "/" + f) << "x";
+  std::string win = WinPathFromPosix(pattern);
+  EXPECT_TRUE(IsFolder(win.c_str()));
+  EXPECT_FALSE(IsFile(win.c_str()));
+  EXPECT_TRUE(IsFile((win + "\\c.txt").c_str()));
+  DeleteFiles(win + "\\", "*.log");  // a folder ending in "\" gets no second one
+  EXPECT_FALSE(std::filesystem::exists(pattern + "/a.log"));
+  EXPECT_FALSE(std::filesystem::exists(pattern + "/b.log"));
+  EXPECT_TRUE(std::filesystem::exists(pattern + "/c.txt"));
+  EXPECT_TRUE(HasExeExtension("C:\\x\\Setup.EXE"));
+  EXPECT_FALSE(HasExeExtension("ex"));
+  std::string folder, data;
+  GetModuleFolder(folder);
+  EXPECT_EQ(PosixPathFromWin(folder.c_str()), GetDataRoot());
+  EXPECT_NE(folder.back(), '\\');
+  EXPECT_EQ(GetModuleUserDataFolder(data), folder + "\\user\\data\\");
+  std::filesystem::remove_all(pattern);
+
+  std::string text = "a\nb\r\nc\n";
+  ConvertLfToCrLf(text);
+  EXPECT_EQ(text, "a\r\nb\r\nc\r\n");
+}
+
+}  // namespace
