@@ -2,56 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
-namespace {
+#include "miratholm/chart/model/TATestSeries.h"
 
-const double M = TA_NO_VALUE;
-
-CTABar Bar(int i, int open, int high, int low, int close, double volume = 0) {
-  CTABar b;
-  b.date = 20240101 + i;
-  b.open = open;
-  b.high = high;
-  b.low = low;
-  b.close = close;
-  b.volume = volume;
-  return b;
-}
-
-CTABarSeries Closes(std::initializer_list<int> closes) {
-  CTABarSeries s;
-  int i = 0;
-  for (int c : closes) s.Add(Bar(i++, c, c, c, c));
-  return s;
-}
-
-// A series of n bars with a little of everything: rises, falls, gaps.
-CTABarSeries Wavy(int n) {
-  CTABarSeries s;
-  for (int i = 0; i < n; ++i) {
-    int c = 1000 + (i * 37) % 101 - (i * 13) % 29;
-    s.Add(Bar(i, c - 3, c + 7 + i % 5, c - 6 - i % 3, c, 100 + i * 11 % 17));
-  }
-  return s;
-}
-
-void Prepare(const CTABarSeries& s, CTAOutputTable& out) { ASSERT_TRUE(TAPrepareOutputRows(s, out, 0, s.GetCount())); }
-
-std::vector<double> Line(const CTAOutputTable& out, unsigned line) {
-  std::vector<double> v;
-  for (int i = 0; i < out.GetCount(); ++i) v.push_back(out.GetAt(i)->GetValue(line));
-  return v;
-}
-
-void ExpectLine(const CTAOutputTable& out, unsigned line, const std::vector<double>& want) {
-  std::vector<double> got = Line(out, line);
-  ASSERT_EQ(got.size(), want.size()) << "line " << line;
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "line " << line << " bar " << i;
-}
-
-}  // namespace
 
 TEST(TAGetPrice, SelectsByTypeWithIntegerSums) {
   CTABar b = Bar(0, 10, 21, 5, 13, 42.5);
@@ -223,38 +177,19 @@ TEST(TACalcCDP, LevelsFromThePreviousBar) {
   ExpectLine(out, 4, {M, 4});
 }
 
-// The range form over the newest bars, after a full pass over fewer bars, gives what a full
-// pass over all of them gives.
 TEST(TACalcRange, IncrementalEqualsFullRecalculation) {
-  typedef std::function<BOOL(const CTABarSeries&, CTAOutputTable&, int, int)> Calc;
   struct Case {
     const char* name;
-    Calc calc;
-    unsigned lines;
+    TARangeCalc calc;
   } cases[] = {
-      {"sma", [](auto& s, auto& o, int f, int t) { return TACalcMA(s, o, {5, 0, 3}, 0, f, t); }, 3},
-      {"ema", [](auto& s, auto& o, int f, int t) { return TACalcMA(s, o, {7, 1, 0}, 0, f, t); }, 3},
-      {"wma", [](auto& s, auto& o, int f, int t) { return TACalcMA(s, o, {4, 2, 4}, 0, f, t); }, 3},
-      {"env", [](auto& s, auto& o, int f, int t) { return TACalcEnvelope(s, o, {10, 3, 3, 2}, 0, f, t); }, 6},
-      {"boll", [](auto& s, auto& o, int f, int t) { return TACalcBollinger(s, o, {20, 200, 200, 1}, 0, f, t); }, 4},
-      {"cdp", [](auto& s, auto& o, int f, int t) { return TACalcCDP(s, o, {}, 0, f, t); }, 5},
+      {"sma", [](auto& s, auto& o, int f, int t) { return TACalcMA(s, o, {5, 0, 3}, 0, f, t); }},
+      {"ema", [](auto& s, auto& o, int f, int t) { return TACalcMA(s, o, {7, 1, 0}, 0, f, t); }},
+      {"wma", [](auto& s, auto& o, int f, int t) { return TACalcMA(s, o, {4, 2, 4}, 0, f, t); }},
+      {"env", [](auto& s, auto& o, int f, int t) { return TACalcEnvelope(s, o, {10, 3, 3, 2}, 0, f, t); }},
+      {"boll", [](auto& s, auto& o, int f, int t) { return TACalcBollinger(s, o, {20, 200, 200, 1}, 0, f, t); }},
+      {"cdp", [](auto& s, auto& o, int f, int t) { return TACalcCDP(s, o, {}, 0, f, t); }},
   };
-  CTABarSeries all = Wavy(60);
-  for (const Case& c : cases) {
-    CTAOutputTable full;
-    Prepare(all, full);
-    ASSERT_TRUE(c.calc(all, full, 0, 60)) << c.name;
-
-    // 55 bars, then the last one changes and four are added.
-    CTABarSeries part = Wavy(55);
-    part.GetAt(54)->close += 40;
-    CTAOutputTable inc;
-    Prepare(part, inc);
-    ASSERT_TRUE(c.calc(part, inc, 0, 55)) << c.name;
-    ASSERT_TRUE(TAPrepareOutputRows(all, inc, 54, 60)) << c.name;
-    ASSERT_TRUE(c.calc(all, inc, 54, 60)) << c.name;
-    for (unsigned l = 0; l < c.lines; ++l) ExpectLine(inc, l, Line(full, l));
-  }
+  for (const Case& c : cases) ExpectIncrementalEqualsFull(c.name, c.calc, c.calc, 6);
 }
 
 TEST(TAPrepareOutputRows, RefusesRowsOfOtherBars) {

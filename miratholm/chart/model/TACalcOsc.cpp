@@ -1,0 +1,521 @@
+#include "miratholm/chart/model/TACalcOsc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+const double M = TA_NO_VALUE;
+
+int End(const CTABarSeries& bars, const CTAOutputTable& out, int to) {
+  return std::min({to, bars.GetCount(), out.GetCount()});
+}
+
+int Start(int from) { return from < 0 ? 0 : from; }
+
+double Line(const CTAOutputTable& out, int row, unsigned line) {
+  const CTAOutputLine* r = out.GetAt(row);
+  return r ? r->GetValue(line) : M;
+}
+
+void SetLine(CTAOutputTable& out, int row, unsigned line, double v) {
+  if (CTAOutputLine* r = out.GetAt(row)) r->SetValue(v, line);
+}
+
+bool Dated(const CTABar* bar) { return bar != nullptr && bar->date != 0; }
+
+// One smoothing step of the relative strength.
+void StepRSI(int64_t change, const int n[2], double u[2], double d[2]) {
+  double rise = change >= 1 ? static_cast<double>(change) : 0.0;
+  double fall = change <= -1 ? static_cast<double>(-change) : 0.0;
+  for (int k = 0; k < 2; ++k) {
+    u[k] = u[k] + (rise - u[k]) / n[k];
+    d[k] = d[k] + (fall - d[k]) / n[k];
+  }
+}
+
+void WriteRSI(CTAOutputTable& out, int i, const int n[2], const double u[2], const double d[2]) {
+  double rsi[2];
+  for (int k = 0; k < 2; ++k) {
+    double sum = u[k] + d[k];
+    rsi[k] = i < n[k] ? M : (sum == 0 ? 0.0 : u[k] / sum * 100);
+  }
+  out.SetRowValueList(i, {rsi[0], rsi[1], M, u[0], u[1], d[0], d[1]});
+}
+
+}  // namespace
+
+BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params) {
+  int count = bars.GetCount();
+  if (count == 0) return FALSE;
+  const int n[2] = {TAParam(params, 0), TAParam(params, 1)};
+  // A zero period has no smoothing; it would divide by zero.
+  if (n[0] <= 0 || n[1] <= 0) return FALSE;
+  if (count < std::max(n[0], n[1])) return TRUE;
+  double u[2] = {0, 0}, d[2] = {0, 0};
+  int end = End(bars, out, count);
+  for (int i = 0; i < end; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (!TABarHasDate(bar)) continue;
+    if (i == 0) {
+      for (int k = 0; k < 2; ++k) u[k] = d[k] = 0.0025 * bars.GetAt(n[k] - 1)->close;
+    } else {
+      StepRSI(static_cast<int64_t>(bar->close) - bars.GetAt(i - 1)->close, n, u, d);
+    }
+    WriteRSI(out, i, n, u, d);
+  }
+  return TRUE;
+}
+
+BOOL TACalcRSIFrom(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                   int to) {
+  int count = bars.GetCount();
+  const int n[2] = {TAParam(params, 0), TAParam(params, 1)};
+  if (count == 0 || from <= 0 || n[0] <= 0 || n[1] <= 0 || count < std::max(n[0], n[1])) return FALSE;
+  int end = End(bars, out, to);
+  for (int a = from; a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    if (!TABarHasDate(bar)) continue;
+    double u[2] = {Line(out, a - 1, 3), Line(out, a - 1, 4)};
+    double d[2] = {Line(out, a - 1, 5), Line(out, a - 1, 6)};
+    // A previous row without state (its bar was skipped) is beyond an incremental step.
+    if (!TAHasValue(u[0]) || !TAHasValue(d[0])) return FALSE;
+    StepRSI(static_cast<int64_t>(bar->close) - bars.GetAt(a - 1)->close, n, u, d);
+    WriteRSI(out, a, n, u, d);
+  }
+  return TRUE;
+}
+
+namespace {
+
+enum class Stochastic { KD, RSVK, J };
+
+BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to,
+                    Stochastic form) {
+  int n = TAParam(params, 0);
+  if (bars.GetCount() == 0 || n <= 0) return FALSE;
+  int jForm = TAParam(params, 1);
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    if (!TABarHasDate(bar)) continue;
+    double rsv = 50;
+    if (a >= n - 1) {
+      double h = TAHighest(bars, a - n + 1, a + 1, 1);
+      double l = TALowest(bars, a - n + 1, a + 1, 2);
+      if (h != l) rsv = (bar->close - l) / (h - l) * 100;
+    }
+    bool early = a < n - 1 || out.GetAt(a - 1) == nullptr;
+    double k, d = M, j = M;
+    if (form == Stochastic::RSVK) {
+      double k0 = early ? 50 : Line(out, a - 1, 1);
+      k = (2 * k0 + rsv) * 0.3333333333333333;
+      if (a < n - 2) rsv = k = M;
+      out.SetRowValueList(a, {rsv, k, M});
+      continue;
+    }
+    double k0 = early ? 50 : Line(out, a - 1, 0);
+    double d0 = early ? 50 : Line(out, a - 1, 1);
+    k = (2 * k0 + rsv) * 0.3333333333333333;
+    d = (k + 2 * d0) * 0.3333333333333333;
+    if (form == Stochastic::J) j = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
+    if (a < n - 2) k = d = j = M;
+    out.SetRowValueList(a, {k, d, j});
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL TACalcKD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  return CalcStochastic(bars, out, params, from, to, Stochastic::KD);
+}
+
+BOOL TACalcRSVK(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  return CalcStochastic(bars, out, params, from, to, Stochastic::RSVK);
+}
+
+BOOL TACalcStochasticJ(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                       int to) {
+  return CalcStochastic(bars, out, params, from, to, Stochastic::J);
+}
+
+BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  int p0 = TAParam(params, 0), p1 = TAParam(params, 1), p2 = TAParam(params, 2);
+  if (bars.GetCount() == 0 || p0 == 0 || p1 == 0 || p2 == 0) return FALSE;
+  int warm = std::max(p0, p1);
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    if (!TABarHasDate(bar)) continue;
+    double x = TAGetPrice(bar, 4);
+    double f, s, dif, g;
+    if (a == 0) {
+      f = s = x;
+      dif = g = 0;
+    } else {
+      double f0 = Line(out, a - 1, 3), s0 = Line(out, a - 1, 4), g0 = Line(out, a - 1, 5);
+      f = f0 + 2 * (x - f0) / (p0 + 1);
+      s = s0 + 2 * (x - s0) / (p1 + 1);
+      dif = f - s;
+      g = g0 + 2 * (dif - g0) / (p2 + 1);
+    }
+    if (a < warm)
+      out.SetRowValueList(a, {M, M, M, f, s, g});
+    else
+      out.SetRowValueList(a, {dif, g, dif - g, f, s, g});
+  }
+  return TRUE;
+}
+
+BOOL TACalcAR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int n = TAParam(params, 0);
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    if (!Dated(bar)) continue;
+    double v;
+    if (a < n - 1) {
+      v = M;
+    } else if (bar->close == 0) {
+      v = -1;
+    } else {
+      int64_t up = 0, down = 0;
+      for (int j = a; j > a - n; --j) {
+        const CTABar* b = bars.GetAt(j);
+        if (b == nullptr) return FALSE;
+        up += static_cast<int64_t>(b->high) - b->open;
+        down += static_cast<int64_t>(b->open) - b->low;
+      }
+      v = down == 0 ? 1000 : static_cast<double>(up) * 100 / static_cast<double>(down);
+    }
+    out.SetRowValueList(a, {v, 0.0, 0.0});
+  }
+  return TRUE;
+}
+
+BOOL TACalcBR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int n = TAParam(params, 0);
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    if (!Dated(bar)) continue;
+    double v;
+    if (a < n - 1) {
+      v = M;
+    } else if (bar->close == 0) {
+      v = -1;
+    } else {
+      int c = std::max(1, a - n + 1);
+      int64_t up = 0, down = 0;
+      for (int j = a; j >= c; --j) {
+        const CTABar* b = bars.GetAt(j);
+        const CTABar* before = bars.GetAt(j - 1);
+        if (b == nullptr || before == nullptr) return FALSE;
+        up += static_cast<int64_t>(b->high) - before->close;
+        down += static_cast<int64_t>(before->close) - b->low;
+      }
+      v = a < c || down == 0 ? 1000 : static_cast<double>(up) * 100 / static_cast<double>(down);
+    }
+    out.SetRowValueList(a, {v, 0.0, 0.0});
+  }
+  return TRUE;
+}
+
+namespace {
+
+// The percentage by which the close of bar a lies above its n-bar average; the marker before
+// the window fills and, as it has no defined value, where the window's closes sum to 0.
+double Deviation(const CTABarSeries& bars, int a, int n) {
+  if (n < 1 || a < n - 1) return M;
+  double s = 0;
+  for (int j = a - n + 1; j <= a; ++j) s += TAGetPrice(bars.GetAt(j), 0);
+  if (s == 0) return M;
+  return (bars.GetAt(a)->close - s / n) * n * 100 / s;
+}
+
+}  // namespace
+
+BOOL TACalcBias(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    if (!TABarHasDate(bars.GetAt(a))) continue;
+    for (unsigned k = 0; k < 3; ++k) SetLine(out, a, k, Deviation(bars, a, TAParam(params, k)));
+  }
+  return TRUE;
+}
+
+BOOL TACalcBiasDiff(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                    int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    if (!Dated(bars.GetAt(a))) continue;
+    double first = Deviation(bars, a, TAParam(params, 0));
+    double second = Deviation(bars, a, TAParam(params, 1));
+    out.SetRowValueList(a, {TAHasValue(first) && TAHasValue(second) ? first - second : M, M, M});
+  }
+  return TRUE;
+}
+
+BOOL TACalcMAOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params) {
+  int count = bars.GetCount();
+  if (count == 0) return FALSE;
+  int p[2] = {TAParam(params, 0), TAParam(params, 1)};
+  if (count < std::max(p[0], p[1])) return TRUE;
+  // Both windows end at bar P1 - 1; without a second period there is no such bar.
+  if (p[1] <= 0) return FALSE;
+  int anchor = p[1] - 1;
+  for (unsigned k = 0; k < 2; ++k) {
+    int d = p[k];
+    if (d <= 0) continue;
+    if (anchor - d + 1 < 0) return FALSE;  // the first window reaches before the first bar
+    double s = 0;
+    for (int j = anchor - d + 1; j <= anchor; ++j) s += bars.GetAt(j)->close;
+    SetLine(out, anchor, k, s / d);
+    for (int j = anchor + 1; j < count; ++j) {
+      const CTABar* bar = bars.GetAt(j);
+      if (!Dated(bar)) continue;
+      s += bar->close - bars.GetAt(j - d)->close;
+      SetLine(out, j, k, s / d);
+    }
+  }
+  for (int i = anchor; i < count; ++i) {
+    if (!Dated(bars.GetAt(i))) continue;
+    double l0 = Line(out, i, 0), l1 = Line(out, i, 1);
+    out.SetRowValues(i, TAHasValue(l0) && TAHasValue(l1) ? l0 - l1 : M, M, M);
+  }
+  return TRUE;
+}
+
+BOOL TACalcMomentum(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                    int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int n = TAParam(params, 0);
+  int end = End(bars, out, to);
+  if (end <= 0) return TRUE;
+  int s = std::max(0, from - 2 * n + 1);
+  std::vector<double> a(static_cast<size_t>(end), 0.0);
+  for (int i = s; i < end; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (!Dated(bar)) continue;
+    a[static_cast<size_t>(i)] =
+        i < n ? M : static_cast<double>(static_cast<int64_t>(bar->close) - bars.GetAt(i - n)->close);
+  }
+  std::vector<double> b(static_cast<size_t>(end), M);
+  TAMovingAverageOf(a, b, s + n, end, n);
+  for (int i = Start(from); i < end; ++i) {
+    if (!Dated(bars.GetAt(i))) continue;
+    out.SetRowValueList(i, {a[static_cast<size_t>(i)], b[static_cast<size_t>(i)], M});
+  }
+  return TRUE;
+}
+
+BOOL TACalcMomentumChange(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                          int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int n = TAParam(params, 0);
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    if (!Dated(bar)) continue;
+    double v = M;
+    if (a >= 2 * n)
+      v = static_cast<double>(static_cast<int64_t>(bar->close) + bars.GetAt(a - 2 * n)->close -
+                              2 * static_cast<int64_t>(bars.GetAt(a - n)->close));
+    out.SetRowValueList(a, {v, M, M});
+  }
+  return TRUE;
+}
+
+BOOL TACalcWilliamsR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                     int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    if (!Dated(bar)) continue;
+    for (unsigned k = 0; k < 3; ++k) {
+      int e = TAParam(params, k);
+      double v = M;
+      if (e > 0 && a >= e - 1) {
+        double hh = bar->high * 0.01, ll = bar->low * 0.01;
+        for (int j = a - e + 1; j <= a; ++j) {
+          hh = std::max(hh, bars.GetAt(j)->high * 0.01);
+          ll = std::min(ll, bars.GetAt(j)->low * 0.01);
+        }
+        v = hh == ll ? -50 : (hh - bar->close * 0.01) * -100 / (hh - ll);
+      }
+      SetLine(out, a, k, v);
+    }
+  }
+  return TRUE;
+}
+
+namespace {
+
+// The smoothed movements are held in single precision, as every stored step rounds them.
+struct DMState {
+  float p = 0, m = 0, t = 0;
+};
+
+struct DMLines {
+  double plusDI, minusDI, adx;
+};
+
+DMLines StepDM(const CTABar* bar, const CTABar* prev, float n, double prevAdx, DMState& st) {
+  int64_t up = std::max<int64_t>(static_cast<int64_t>(bar->high) - prev->high, 0);
+  int64_t down = std::max<int64_t>(static_cast<int64_t>(prev->low) - bar->low, 0);
+  float plusDM = 0, minusDM = 0;
+  if (down < up)
+    plusDM = static_cast<float>(up);
+  else if (down > up)
+    minusDM = static_cast<float>(down);
+  int64_t pc = prev->close;
+  int64_t tr = bar->high < pc ? pc - bar->low : pc < bar->low ? bar->high - pc
+                                                             : static_cast<int64_t>(bar->high) - bar->low;
+  st.m = st.m + (minusDM - st.m) / n;
+  st.t = st.t + (static_cast<float>(tr) - st.t) / n;
+  st.p = st.p + (plusDM - st.p) / n;
+  // A range of zero (a series of zero prices) has no direction; it must not divide by zero.
+  double minusDI = st.t == 0 ? 0.0 : st.m * 100.0 / st.t;
+  double plusDI = st.t == 0 ? 0.0 : st.p * 100.0 / st.t;
+  double sum = plusDI + minusDI;
+  float dx = sum == 0 ? 0.0f : static_cast<float>(std::fabs(plusDI - minusDI) * 100 / sum);
+  double adx = prevAdx + (dx - prevAdx) / n;
+  return {plusDI, minusDI, adx};
+}
+
+void InitDM(const CTABar* bar0, DMState& st) {
+  st.p = st.m = static_cast<float>(bar0->close * 0.0001);
+  st.t = static_cast<float>(bar0->close * 0.0005);
+}
+
+}  // namespace
+
+BOOL TACalcDMI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params) {
+  int count = bars.GetCount();
+  int n = TAParam(params, 0);
+  if (count == 0 || n <= 0) return FALSE;
+  int end = End(bars, out, count);
+  if (end == 0) return TRUE;
+  DMState st;
+  InitDM(bars.GetAt(0), st);
+  out.SetRowValueList(0, {M, M, M, 20, st.p, st.m, st.t});
+  for (int i = 1; i < end; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (!TABarHasDate(bar)) continue;
+    DMLines l = StepDM(bar, bars.GetAt(i - 1), static_cast<float>(n), Line(out, i - 1, 3), st);
+    out.SetRowValueList(i, {l.plusDI, l.minusDI, l.adx, l.adx, st.p, st.m, st.t});
+  }
+  for (int i = 0; i <= n - 2 && i < end; ++i) out.SetRowValues(i, M, M, M);
+  return TRUE;
+}
+
+BOOL TACalcDMIFrom(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
+                   int to) {
+  int n = TAParam(params, 0);
+  if (bars.GetCount() == 0 || n <= 0 || bars.GetCount() < n || from <= 0) return FALSE;
+  DMState st;
+  double p = Line(out, from - 1, 4), m = Line(out, from - 1, 5), t = Line(out, from - 1, 6);
+  if (!TAHasValue(p) || !TAHasValue(m) || !TAHasValue(t)) return FALSE;
+  st.p = static_cast<float>(p);
+  st.m = static_cast<float>(m);
+  st.t = static_cast<float>(t);
+  int end = End(bars, out, to);
+  for (int a = from; a < end; ++a) {
+    const CTABar* bar = bars.GetAt(a);
+    if (!TABarHasDate(bar)) continue;
+    DMLines l = StepDM(bar, bars.GetAt(a - 1), static_cast<float>(n), Line(out, a - 1, 3), st);
+    out.SetRowValueList(a, {l.plusDI, l.minusDI, l.adx, l.adx, st.p, st.m, st.t});
+  }
+  return TRUE;
+}
+
+BOOL TACalcDMIOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params) {
+  int count = bars.GetCount();
+  int n = TAParam(params, 0);
+  if (count == 0 || n <= 0) return FALSE;
+  int end = End(bars, out, count);
+  if (end == 0) return TRUE;
+  DMState st;
+  InitDM(bars.GetAt(0), st);
+  out.SetRowValues(0, 20, 20, 20);
+  for (int i = 1; i < end; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (!TABarHasDate(bar)) continue;
+    DMLines l = StepDM(bar, bars.GetAt(i - 1), static_cast<float>(n), Line(out, i - 1, 2), st);
+    out.SetRowValues(i, l.plusDI, l.minusDI, l.adx);
+  }
+  for (int i = 0; i < end; ++i) {
+    if (i <= n - 2) {
+      out.SetRowValues(i, M, M, M);
+    } else {
+      double plus = Line(out, i, 0), minus = Line(out, i, 1);
+      out.SetRowValues(i, plus - minus, plus, minus);
+    }
+  }
+  return TRUE;
+}
+
+BOOL TACalcPSY(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int end = End(bars, out, to);
+  for (int a = Start(from); a < end; ++a) {
+    if (!Dated(bars.GetAt(a))) continue;
+    for (unsigned k = 0; k < 2; ++k) {
+      int c = TAParam(params, k);
+      double v = M;
+      if (c > 0 && a >= c) {
+        int rising = 0;
+        for (int j = a - c + 1; j <= a; ++j) {
+          int now = bars.GetAt(j)->close, before = bars.GetAt(j - 1)->close;
+          if (now != 0 && before != 0 && now > before) ++rising;
+        }
+        v = rising * 100.0 / c;
+      }
+      SetLine(out, a, k, v);
+    }
+  }
+  return TRUE;
+}
+
+BOOL TACalcCCI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
+  if (bars.GetCount() == 0) return FALSE;
+  int end = End(bars, out, to);
+  if (end <= 0) return TRUE;
+  int b = std::max({TAParam(params, 0), TAParam(params, 1), TAParam(params, 2)});
+  std::vector<double> tp(static_cast<size_t>(end), 0.0);
+  for (int i = std::max(0, from - 2 * b + 1); i < end; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    if (Dated(bar)) tp[static_cast<size_t>(i)] = TAGetPrice(bar, 3);
+  }
+  std::vector<double> ma(static_cast<size_t>(end), 0.0);
+  for (unsigned k = 0; k < 3; ++k) {
+    int e = TAParam(params, k);
+    if (e <= 0) {
+      // No period, no line.
+      for (int j = Start(from); j < end; ++j)
+        if (Dated(bars.GetAt(j))) SetLine(out, j, k, M);
+      continue;
+    }
+    int s = std::max(0, from - 2 * e + 1);
+    TAMovingAverageOf(tp, ma, s, end, e);
+    for (int j = s; j < end; ++j) {
+      if (!Dated(bars.GetAt(j))) continue;
+      double v = M;
+      if (j - s + 1 >= 2 * e - 1) {
+        double md = 0;
+        for (int i = j - e + 1; i <= j; ++i) md += std::fabs(ma[static_cast<size_t>(i)] - tp[static_cast<size_t>(i)]);
+        md /= e;
+        v = md == 0 ? 0.0 : (tp[static_cast<size_t>(j)] - ma[static_cast<size_t>(j)]) / (md * 0.015);
+      }
+      if (j >= from) SetLine(out, j, k, v);
+    }
+  }
+  return TRUE;
+}

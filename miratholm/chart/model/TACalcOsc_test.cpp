@@ -1,0 +1,194 @@
+#include "miratholm/chart/model/TACalcOsc.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/chart/model/TATestSeries.h"
+
+namespace {
+
+CTABarSeries Bars(std::initializer_list<std::array<int, 4>> ohlc) {
+  CTABarSeries s;
+  int i = 0;
+  for (const auto& b : ohlc) s.Add(Bar(i++, b[0], b[1], b[2], b[3]));
+  return s;
+}
+
+}  // namespace
+
+TEST(TACalcOsc, RelativeStrengthSeedsSmoothsAndNeedsEnoughBars) {
+  CTABarSeries shortSeries = Closes({10, 12});
+  CTAOutputTable untouched;
+  Prepare(shortSeries, untouched);
+  EXPECT_TRUE(TACalcRSI(shortSeries, untouched, {2, 3}));
+  EXPECT_EQ(untouched.GetAt(0)->GetValueCount(), 4);  // nothing written
+
+  CTABarSeries s = Closes({10, 12, 11, 14});
+  CTAOutputTable out;
+  Prepare(s, out);
+  ASSERT_TRUE(TACalcRSI(s, out, {2, 3}));
+  // Seeds: 0.25 % of the close of bar P - 1.
+  EXPECT_DOUBLE_EQ(out.GetAt(0)->GetValue(3), 0.03);
+  EXPECT_DOUBLE_EQ(out.GetAt(0)->GetValue(5), 0.03);
+  EXPECT_DOUBLE_EQ(out.GetAt(0)->GetValue(4), 0.0275);
+  ExpectLine(out, 0, {M, M, 50, 1.75375 / 2.00750 * 100});
+  EXPECT_EQ(out.GetAt(2)->GetValue(1), M);
+  EXPECT_TRUE(TAHasValue(out.GetAt(3)->GetValue(1)));
+  EXPECT_FALSE(TACalcRSIFrom(s, out, {2, 3}, 0, 0, 4));
+  EXPECT_FALSE(TACalcRSI(s, out, {0, 3}));
+}
+
+TEST(TACalcOsc, StochasticLinesOnAThreeBarWindow) {
+  CTABarSeries s = Bars({{5, 10, 0, 5}, {5, 10, 0, 5}, {5, 10, 0, 10}});
+  double k = 200.0 / 3, d = (k + 100) / 3;
+  CTAOutputTable kd, rsvk, j;
+  Prepare(s, kd);
+  Prepare(s, rsvk);
+  Prepare(s, j);
+  ASSERT_TRUE(TACalcKD(s, kd, {3}, 0, 0, 3));
+  ASSERT_TRUE(TACalcRSVK(s, rsvk, {3}, 0, 0, 3));
+  ASSERT_TRUE(TACalcStochasticJ(s, j, {3, 1}, 0, 0, 3));
+  ExpectLine(kd, 0, {M, 50, k});
+  ExpectLine(kd, 1, {M, 50, d});
+  ExpectLine(rsvk, 0, {M, 50, 100});
+  ExpectLine(rsvk, 1, {M, 50, k});
+  ExpectLine(j, 2, {M, 50, 3 * k - 2 * d});
+  EXPECT_FALSE(TACalcKD(s, kd, {0}, 0, 0, 3));
+}
+
+TEST(TACalcOsc, MACDWarmsUpButKeepsItsAverages) {
+  CTABarSeries s = Closes({10, 20, 30});
+  CTAOutputTable out;
+  Prepare(s, out);
+  ASSERT_TRUE(TACalcMACD(s, out, {1, 2, 1}, 0, 0, 3));
+  double slow2 = 50.0 / 3 + 2 * (30 - 50.0 / 3) / 3;
+  double dif2 = 30 - slow2;
+  ExpectLine(out, 0, {M, M, dif2});
+  ExpectLine(out, 1, {M, M, dif2});
+  ExpectLine(out, 2, {M, M, 0});
+  ExpectLine(out, 3, {10, 20, 30});
+  ExpectLine(out, 4, {10, 50.0 / 3, slow2});
+  EXPECT_FALSE(TACalcMACD(s, out, {12, 0, 9}, 0, 0, 3));
+}
+
+TEST(TACalcOsc, ARBRBiasAndAverageOscillator) {
+  CTABarSeries s = Bars({{5, 8, 4, 6}, {6, 9, 5, 7}});
+  CTAOutputTable ar, br;
+  Prepare(s, ar);
+  Prepare(s, br);
+  ASSERT_TRUE(TACalcAR(s, ar, {2}, 0, 0, 2));
+  ASSERT_TRUE(TACalcBR(s, br, {2}, 0, 0, 2));
+  ExpectLine(ar, 0, {M, 300});
+  ExpectLine(br, 0, {M, 300});
+  CTABarSeries flat = Bars({{4, 8, 4, 6}, {0, 9, 0, 0}});
+  CTAOutputTable arFlat;
+  Prepare(flat, arFlat);
+  ASSERT_TRUE(TACalcAR(flat, arFlat, {1}, 0, 0, 2));
+  ExpectLine(arFlat, 0, {1000, -1});  // every open at the low; a zero close
+
+  CTABarSeries c = Closes({10, 20, 30});
+  CTAOutputTable bias, diff;
+  Prepare(c, bias);
+  Prepare(c, diff);
+  ASSERT_TRUE(TACalcBias(c, bias, {3, 2, 1}, 0, 0, 3));
+  ExpectLine(bias, 0, {M, M, 50});
+  ExpectLine(bias, 1, {M, 100.0 / 3, 20});
+  ExpectLine(bias, 2, {0, 0, 0});
+  ASSERT_TRUE(TACalcBiasDiff(c, diff, {3, 1}, 0, 0, 3));
+  ExpectLine(diff, 0, {M, M, 50});
+  CTABarSeries zeros = Closes({0, 0});
+  CTAOutputTable zeroBias;
+  Prepare(zeros, zeroBias);
+  ASSERT_TRUE(TACalcBias(zeros, zeroBias, {2, 2, 2}, 0, 0, 2));
+  EXPECT_EQ(zeroBias.GetAt(1)->GetValue(0), M);  // no average to deviate from
+
+  CTABarSeries m = Closes({1, 2, 3, 4});
+  CTAOutputTable osc;
+  Prepare(m, osc);
+  ASSERT_TRUE(TACalcMAOsc(m, osc, {2, 3}));
+  ExpectLine(osc, 0, {M, M, 0.5, 0.5});
+  EXPECT_FALSE(TACalcMAOsc(m, osc, {3, 2}));
+}
+
+TEST(TACalcOsc, MomentumWilliamsAndRisingShare) {
+  CTABarSeries s = Closes({1, 2, 4, 7, 11});
+  CTAOutputTable mtm, change;
+  Prepare(s, mtm);
+  Prepare(s, change);
+  ASSERT_TRUE(TACalcMomentum(s, mtm, {2}, 0, 0, 5));
+  ExpectLine(mtm, 0, {M, M, 3, 5, 7});
+  ExpectLine(mtm, 1, {M, M, M, 4, 6});
+  ASSERT_TRUE(TACalcMomentumChange(s, change, {1}, 0, 0, 5));
+  ExpectLine(change, 0, {M, M, 1, 1, 1});
+
+  CTABarSeries w = Bars({{0, 10, 0, 5}, {0, 20, 10, 15}, {0, 15, 15, 15}});
+  CTAOutputTable wr;
+  Prepare(w, wr);
+  ASSERT_TRUE(TACalcWilliamsR(w, wr, {2, 1, 0}, 0, 0, 3));
+  ExpectLine(wr, 0, {M, -25, -50});
+  ExpectLine(wr, 1, {-50, 50 * -1.0, -50});
+  ExpectLine(wr, 2, {M, M, M});
+
+  CTABarSeries p = Closes({1, 2, 1, 3});
+  CTAOutputTable psy;
+  Prepare(p, psy);
+  ASSERT_TRUE(TACalcPSY(p, psy, {2, 3}, 0, 0, 4));
+  ExpectLine(psy, 0, {M, M, 50, 50});
+  ExpectLine(psy, 1, {M, M, M, 200.0 / 3});
+}
+
+TEST(TACalcOsc, DirectionalMovementWarmUpAndZeroRange) {
+  CTABarSeries s = Wavy(20);
+  CTAOutputTable dmi, osc;
+  Prepare(s, dmi);
+  Prepare(s, osc);
+  ASSERT_TRUE(TACalcDMI(s, dmi, {14}));
+  for (int i = 0; i <= 12; ++i) EXPECT_EQ(dmi.GetAt(i)->GetValue(0), M) << i;
+  EXPECT_EQ(dmi.GetAt(0)->GetValue(3), 20);
+  EXPECT_TRUE(TAHasValue(dmi.GetAt(13)->GetValue(2)));
+  ASSERT_TRUE(TACalcDMIOsc(s, osc, {14}));
+  EXPECT_EQ(osc.GetAt(12)->GetValue(0), M);
+  EXPECT_NEAR(osc.GetAt(15)->GetValue(0), dmi.GetAt(15)->GetValue(0) - dmi.GetAt(15)->GetValue(1), 1e-9);
+
+  CTABarSeries zero = Closes({0, 0, 0});
+  CTAOutputTable z;
+  Prepare(zero, z);
+  ASSERT_TRUE(TACalcDMI(zero, z, {2}));
+  ExpectLine(z, 0, {M, 0, 0});
+  EXPECT_FALSE(TACalcDMIFrom(zero, z, {2}, 0, 0, 3));
+}
+
+TEST(TACalcOsc, CommodityChannelIndexOfAFlatSeriesIsZero) {
+  CTABarSeries s = Closes({5, 5, 5, 5});
+  CTAOutputTable out;
+  Prepare(s, out);
+  ASSERT_TRUE(TACalcCCI(s, out, {2, 3, 0}, 0, 0, 4));
+  ExpectLine(out, 0, {M, M, 0, 0});  // the first value needs 2e - 1 bars
+  ExpectLine(out, 1, {M, M, M, M});
+  CTABarSeries empty;
+  EXPECT_FALSE(TACalcCCI(empty, out, {2, 3, 0}, 0, 0, 0));
+}
+
+TEST(TACalcOsc, IncrementalEqualsFullRecalculation) {
+  auto range = [](BOOL (*f)(const CTABarSeries&, CTAOutputTable&, const TAParams&, int, int, int),
+                  TAParams p) -> TARangeCalc {
+    return [f, p](const CTABarSeries& s, CTAOutputTable& o, int from, int to) { return f(s, o, p, 0, from, to); };
+  };
+  auto whole = [](BOOL (*f)(const CTABarSeries&, CTAOutputTable&, const TAParams&), TAParams p) -> TARangeCalc {
+    return [f, p](const CTABarSeries& s, CTAOutputTable& o, int, int) { return f(s, o, p); };
+  };
+  ExpectIncrementalEqualsFull("rsi", whole(TACalcRSI, {6, 12}), range(TACalcRSIFrom, {6, 12}), 7);
+  ExpectIncrementalEqualsFull("kd", range(TACalcKD, {9}), range(TACalcKD, {9}), 2);
+  ExpectIncrementalEqualsFull("rsvk", range(TACalcRSVK, {9}), range(TACalcRSVK, {9}), 2);
+  ExpectIncrementalEqualsFull("j", range(TACalcStochasticJ, {9, 2}), range(TACalcStochasticJ, {9, 2}), 3);
+  ExpectIncrementalEqualsFull("macd", range(TACalcMACD, {12, 26, 9}), range(TACalcMACD, {12, 26, 9}), 6);
+  ExpectIncrementalEqualsFull("ar", range(TACalcAR, {26}), range(TACalcAR, {26}), 1);
+  ExpectIncrementalEqualsFull("br", range(TACalcBR, {26}), range(TACalcBR, {26}), 1);
+  ExpectIncrementalEqualsFull("bias", range(TACalcBias, {5, 10, 20}), range(TACalcBias, {5, 10, 20}), 3);
+  ExpectIncrementalEqualsFull("biasdiff", range(TACalcBiasDiff, {3, 6}), range(TACalcBiasDiff, {3, 6}), 1);
+  ExpectIncrementalEqualsFull("mtm", range(TACalcMomentum, {10}), range(TACalcMomentum, {10}), 2);
+  ExpectIncrementalEqualsFull("mtmchange", range(TACalcMomentumChange, {10}), range(TACalcMomentumChange, {10}), 1);
+  ExpectIncrementalEqualsFull("wr", range(TACalcWilliamsR, {14, 28, 42}), range(TACalcWilliamsR, {14, 28, 42}), 3);
+  ExpectIncrementalEqualsFull("dmi", whole(TACalcDMI, {14}), range(TACalcDMIFrom, {14}), 7);
+  ExpectIncrementalEqualsFull("psy", range(TACalcPSY, {12, 24}), range(TACalcPSY, {12, 24}), 2);
+  ExpectIncrementalEqualsFull("cci", range(TACalcCCI, {14, 28, 42}), range(TACalcCCI, {14, 28, 42}), 3);
+}
