@@ -9,8 +9,11 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CFile.h"
+#include "platform/mfc/CStdioFile.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
+#include "platform/xtp/CXTRegistryManager.h"
 
 namespace {
 
@@ -491,6 +494,41 @@ BOOL CSysParam::ConvertSysColor() {
     return SaveSysColor(TRUE);
   }
   return loaded == 1;
+}
+
+DWORD CSysParam::GetUseMultiMarket() {
+  CXTRegistryManager reg(HKEY_CURRENT_USER);
+  DWORD value = 0;
+  if (!reg.GetProfileDword("Settings", "UseMultiMarket", &value)) value = 0;
+  return value;
+}
+
+BOOL CSysParam::SetUseMultiMarket(DWORD value) {
+  CXTRegistryManager reg(HKEY_CURRENT_USER);
+  return reg.WriteProfileDword("Settings", "UseMultiMarket", value);
+}
+
+void CSysParam::RebaseFolderPaths(const CString& oldFolder, const CString& newFolder) {
+  if (oldFolder.IsEmpty() || newFolder.IsEmpty()) return;
+  const CString path = newFolder + "\\Data\\SysParam.xml";
+  CStringArray lines;
+  {
+    CStdioFile in;
+    if (!in.Open(path, CFile::modeRead | CFile::typeText)) {
+      ::MessageBox(nullptr, path + " is not exist!", "File not exist!", MB_OK);
+      return;
+    }
+    CString line;
+    while (in.ReadString(line)) {
+      line.Trim();
+      line.Replace(oldFolder, newFolder);
+      lines.Add(line);
+    }
+  }
+  SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
+  CString text;
+  for (INT_PTR i = 0; i < lines.GetSize(); ++i) text += lines[i] + "\n";
+  if (!WriteWholeFile(path, text)) ::MessageBox(nullptr, "Can not write to " + path, "Can not write file!", MB_OK);
 }
 
 CSysParam& GetSysParam() {

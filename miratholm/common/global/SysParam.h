@@ -113,6 +113,15 @@ class CSysParam {
   // Sets the switch and saves at once.
   BOOL SetAlertHistDlgShow(int show);
 
+  // The per-user registry value Settings\UseMultiMarket of the application (0 when absent).
+  static DWORD GetUseMultiMarket();
+  static BOOL SetUseMultiMarket(DWORD value);
+
+  // After the data folder moved (per-account settings switched on or off): every occurrence of
+  // oldFolder in newFolder\Data\SysParam.xml becomes newFolder, line by line (lines trimmed).
+  // A missing or unwritable file is reported in a message box.
+  void RebaseFolderPaths(const CString& oldFolder, const CString& newFolder);
+
   // Read directly by other subsystems, as plain values.
   int m_nDefaultFont = 0;
   int m_nAutoSavePage = 1;

@@ -12,6 +12,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -315,6 +316,35 @@ TEST_F(SysParamFiles, EmptyListsWriteEmptyBlocksAndNoItemsWriteNoFile) {
   ASSERT_TRUE(p.Save());
   const std::string text = Read("SysColor.xml");
   EXPECT_NE(std::string::npos, text.find("<SymbolColor>\n</SymbolColor>\n<FieldColor>\n</FieldColor>\n</SysColor>"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SysParam, UseMultiMarketLivesInTheRegistry) {
+  CWinApp app("SysParamTest");  // the test's private registry, under the application's key
+  app.SetRegistryKey("MiratholmTest");
+  EXPECT_EQ(0u, CSysParam::GetUseMultiMarket());
+  ASSERT_TRUE(CSysParam::SetUseMultiMarket(1));
+  EXPECT_EQ(1u, CSysParam::GetUseMultiMarket());
+  ASSERT_TRUE(CSysParam::SetUseMultiMarket(0));
+  EXPECT_EQ(0u, CSysParam::GetUseMultiMarket());
+}
+
+TEST_F(SysParamFiles, RebasingRewritesEveryOldFolderInTheFile) {
+  fs::create_directories(dir_ + "/New/Data");
+  std::ofstream(dir_ + "/New/Data/SysParam.xml")
+      << "  <?xml version='1.0' ?>\r\n<SysParam CustomPage0='C:\\Old\\a.xml' CustomPage1='C:\\Old\\b.xml' />  \n";
+  CSysParam p;
+  p.RebaseFolderPaths("", (dir_ + "/New").c_str());  // nothing without both folders
+  p.RebaseFolderPaths("C:\\Old", (dir_ + "/New").c_str());
+  std::ifstream in(dir_ + "/New/Data/SysParam.xml", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string expected = "<?xml version='1.0' ?>\n<SysParam CustomPage0='" + dir_ + "/New\\a.xml' CustomPage1='" +
+                               dir_ + "/New\\b.xml' />\n";
+  EXPECT_EQ(expected, s.str());
 }
 
 }  // namespace
