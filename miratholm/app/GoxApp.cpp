@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppRegistry.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/processes.h"
@@ -50,6 +52,7 @@ BOOL SeedFreshDataRoot(const std::string& resourcesDir) {
 CgoxApp::CgoxApp() = default;
 
 CgoxApp::~CgoxApp() {
+  if (GetFrameMgr() == m_frameMgr.get()) SetFrameMgr(nullptr);
   m_frameMgr.reset();
   m_morv.Term();
   if (m_instance) m_instance->Release();
@@ -142,6 +145,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   {
     CTimeCostScope t("DoInitApp");
     if (!DoInitApp()) {
+      goxSetErrCode(35001);
       Fail("DoInitApp Fail", 1);
       return FALSE;
     }
@@ -155,6 +159,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
       return FALSE;
     }
   }
+  SetFrameMgr(m_frameMgr.get());
   m_instance->Listen([fm = m_frameMgr.get()](const std::string& m) { fm->PostHandOff(m); });
   {
     CTimeCostScope t("CreateMainFrames");
@@ -212,6 +217,7 @@ int CgoxApp::Run() {
 }
 
 int CgoxApp::ExitInstance() {
+  SetFrameMgr(nullptr);
   errno = 0;
   int nice = getpriority(PRIO_PROCESS, 0);
   DWORD prio = (errno == 0 && nice < 0) ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppLookup.h"
 #include "miratholm/app/GoxApp.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
@@ -41,6 +42,24 @@ TEST(AppCommandLine, SplitsOwnSwitchesMaintenanceSwitchesAndLinks) {
   CAppCommandLine links = Parse({"x", "y"});
   EXPECT_EQ("ShellCmd:" + links.LinkText(), "ShellCmd:x,y,");
   EXPECT_EQ(("ShellCmd:" + links.LinkText()).size(), 13u);
+}
+
+TEST(AppMessageBox, AddsTheExclamationWhereTheButtonsAskForIt) {
+  struct Case {
+    UINT in, out;
+  } cases[] = {{MB_OK, MB_OK | MB_ICONEXCLAMATION},
+               {MB_OKCANCEL, MB_OKCANCEL | MB_ICONEXCLAMATION},
+               {MB_YESNOCANCEL, MB_YESNOCANCEL | MB_ICONEXCLAMATION},
+               {MB_YESNO | MB_TOPMOST, MB_YESNO | MB_TOPMOST | MB_ICONEXCLAMATION},
+               {MB_ABORTRETRYIGNORE, MB_ABORTRETRYIGNORE},
+               {MB_RETRYCANCEL, MB_RETRYCANCEL},
+               {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION}};
+  for (const Case& c : cases) EXPECT_EQ(AppMessageBoxType(c.in), c.out) << c.in;
+  int total = 0, load = -1, avail = -1;
+  EXPECT_TRUE(GetMemoryStatus(&total, &load, &avail));
+  EXPECT_GT(total, 0);
+  EXPECT_GE(avail, 0);
+  EXPECT_LE(avail, total);
 }
 
 TEST(AppCommandLine, ShellLinks) {
@@ -392,6 +411,7 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     ASSERT_TRUE(app.InitInstance(Parse({"--headless"}), {"miratholm", "launchGorv", "pw=secret"}));
     EXPECT_TRUE(std::filesystem::exists(GetDataRoot() + "/gox.ini"));  // seeded from the defaults
     ASSERT_EQ(app.GetFrameMgr()->MainFrames().size(), 1u);
+    EXPECT_EQ(GetFrameMgr(), app.GetFrameMgr());
 
     // A second start without arguments asks for one more main frame and ends at once.
     CgoxApp second;
@@ -417,6 +437,7 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     EXPECT_TRUE(app.GetFrameMgr()->MainFrames().size() <= 1u);  // the first frame's close is posted
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
+    EXPECT_EQ(GetFrameMgr(), nullptr);
     // Two frames on one monitor: the next start is told to open two.
     EXPECT_EQ(RegDword(HKEY_CURRENT_USER, app.Identity().AppKey() + "\\Settings", "LastMonitorOpened"), 2u);
     EXPECT_EQ(t.events, (std::vector<std::string>{"quote.InitPre@worker", "quote.InitPos@ui", "quote.Term@ui",

@@ -1,0 +1,50 @@
+#include "miratholm/app/AppLookup.h"
+
+#include <atomic>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "platform/win32/environment.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+std::atomic<CFrameMgr*> g_frameMgr{nullptr};
+
+}  // namespace
+
+CFrameMgr* GetFrameMgr() { return g_frameMgr.load(); }
+void SetFrameMgr(CFrameMgr* frameMgr) { g_frameMgr = frameMgr; }
+
+UINT AppMessageBoxType(UINT type) {
+  UINT buttons = type & 0x000F;
+  if ((type & 0x00F0) == 0 && (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ||
+                               buttons == MB_YESNO))
+    type |= MB_ICONEXCLAMATION;
+  return type;
+}
+
+int AppMessageBox(HWND owner, LPCSTR text, UINT type) { return goxShowMessageStr(owner, text, AppMessageBoxType(type)); }
+
+int AppMessageBoxId(HWND owner, UINT textId, UINT type) {
+  char buf[1024] = {};
+  LoadStringA(nullptr, textId, buf, sizeof buf);
+  return AppMessageBox(owner, buf, type);
+}
+
+BOOL GetMemoryStatus(int* totalMB, int* loadPercent, int* availMB) {
+  MEMORYSTATUSEX m = {};
+  m.dwLength = sizeof m;
+  GlobalMemoryStatusEx(&m);
+  *totalMB = static_cast<int>(m.ullTotalPhys >> 20);
+  *loadPercent = static_cast<int>(m.dwMemoryLoad);
+  *availMB = static_cast<int>(m.ullAvailPhys >> 20);
+  return TRUE;
+}
+
+void LogMemoryStatus(int totalMB, int loadPercent, int availMB) {
+  CGoxLog& log = GoxMainLog();
+  log(GOXLOG_INFO).Write("Total Physical Mem: %dMB", totalMB);
+  log(GOXLOG_INFO).Write("MemoryLoad: %d%%", loadPercent);
+  log(GOXLOG_INFO).Write("Total Physical Available Mem: %dMB", availMB);
+}

@@ -1,0 +1,21 @@
+// Lookups every window of the program uses: the session window, and message boxes in the
+// program's style; the process memory report of the session's ten-minute step.
+#pragma once
+#include "platform/windows.h"
+
+class CFrameMgr;
+
+// The session window kept by the application; NULL before the start created it and after exit.
+CFrameMgr* GetFrameMgr();
+void SetFrameMgr(CFrameMgr* frameMgr);
+
+// The type with the exclamation icon added when it has none and its buttons are OK, OK/Cancel,
+// Yes/No/Cancel or Yes/No; every other bit kept.
+UINT AppMessageBoxType(UINT type);
+// The text in a message box of the program's caption; the button pressed.
+int AppMessageBox(HWND owner, LPCSTR text, UINT type);
+int AppMessageBoxId(HWND owner, UINT textId, UINT type);
+
+// Total physical memory (MB), memory load (%) and available memory (MB); always TRUE.
+BOOL GetMemoryStatus(int* totalMB, int* loadPercent, int* availMB);
+void LogMemoryStatus(int totalMB, int loadPercent, int availMB);
