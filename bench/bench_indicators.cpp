@@ -1,0 +1,152 @@
+// Indicator calculations: every kind's full pass over 10 years of daily bars (2,500), a day of
+// 1-minute bars (300) and 1,000,000 daily bars, reported as bars per second on one thread; and
+// the realtime step of a chart, the newest bar changed and recomputed for 100 indicators.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "miratholm/chart/model/TACalc.h"
+#include "miratholm/chart/model/TACalcOsc.h"
+
+namespace {
+
+typedef std::function<BOOL(const CTABarSeries&, CTAOutputTable&, int, int)> Calc;
+
+struct Kind {
+  const char* name;
+  Calc calc;
+};
+
+template <typename F>
+Calc Range(F f, TAParams p) {
+  return [f, p](const CTABarSeries& s, CTAOutputTable& o, int from, int to) { return f(s, o, p, 0, from, to); };
+}
+template <typename F>
+Calc Whole(F f, TAParams p) {
+  return [f, p](const CTABarSeries& s, CTAOutputTable& o, int, int) { return f(s, o, p); };
+}
+
+// The kinds with their default parameters; the range form is the one the realtime step calls.
+const std::vector<Kind>& Catalogue() {
+  static const std::vector<Kind> kinds = {
+      {"SMA", Range(TACalcMA, {20, 0, 0})},
+      {"EMA", Range(TACalcMA, {20, 1, 0})},
+      {"WMA", Range(TACalcMA, {20, 2, 0})},
+      {"Alligator", Whole(TACalcAlligator, {})},
+      {"Envelope", Range(TACalcEnvelope, {10, 3, 3, 1})},
+      {"Bollinger", Range(TACalcBollinger, {20, 200, 200, 1})},
+      {"SAR", Whole(TACalcSAR, {2, 2, 2})},
+      {"CDP", Range(TACalcCDP, {})},
+      {"RSI", Whole(TACalcRSI, {6, 12})},
+      {"KD", Range(TACalcKD, {9})},
+      {"RSVK", Range(TACalcRSVK, {9})},
+      {"StochasticJ", Range(TACalcStochasticJ, {9, 1})},
+      {"MACD", Range(TACalcMACD, {12, 26, 9})},
+      {"AR", Range(TACalcAR, {26})},
+      {"BR", Range(TACalcBR, {26})},
+      {"Bias", Range(TACalcBias, {5, 10, 20})},
+      {"BiasDiff", Range(TACalcBiasDiff, {3, 6})},
+      {"MAOsc", Whole(TACalcMAOsc, {5, 10})},
+      {"Momentum", Range(TACalcMomentum, {10})},
+      {"MomentumChange", Range(TACalcMomentumChange, {10})},
+      {"WilliamsR", Range(TACalcWilliamsR, {14, 28, 42})},
+      {"DMI", Whole(TACalcDMI, {14})},
+      {"DMIOsc", Whole(TACalcDMIOsc, {14})},
+      {"PSY", Range(TACalcPSY, {12, 24})},
+      {"CCI", Range(TACalcCCI, {14, 28, 42})},
+  };
+  return kinds;
+}
+
+// Incremental forms where they differ from the range form of the full pass.
+Calc Incremental(const char* name, const Calc& full) {
+  std::string n = name;
+  if (n == "RSI") return Range(TACalcRSIFrom, {6, 12});
+  if (n == "DMI") return Range(TACalcDMIFrom, {14});
+  return full;
+}
+
+CTABarSeries MakeBars(int n) {
+  CTABarSeries s;
+  s.Reserve(n);
+  unsigned x = 12345;
+  int price = 50000;
+  for (int i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    price += static_cast<int>((x >> 16) % 201) - 100;
+    if (price < 1000) price = 1000;
+    CTABar b;
+    b.date = 19900101 + i;
+    b.open = price - 20;
+    b.high = price + 60 + static_cast<int>((x >> 8) % 50);
+    b.low = price - 60 - static_cast<int>((x >> 4) % 50);
+    b.close = price;
+    b.volume = 1000 + (x >> 20) % 5000;
+    s.Add(b);
+  }
+  return s;
+}
+
+void BM_FullPass(benchmark::State& state, size_t kind) {
+  const int n = static_cast<int>(state.range(0));
+  CTABarSeries bars = MakeBars(n);
+  const Kind& k = Catalogue()[kind];
+  CTAOutputTable out;
+  for (auto _ : state) {
+    TAPrepareOutputRows(bars, out, 0, n);
+    benchmark::DoNotOptimize(k.calc(bars, out, 0, n));
+  }
+  state.counters["bars/s"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                benchmark::Counter::kIsRate);
+}
+
+// 100 indicators on one chart of 2,500 bars: the newest bar changes and each indicator
+// recomputes its last row, as a tick does.
+void BM_RealtimeStep(benchmark::State& state) {
+  const int n = 2500;
+  CTABarSeries bars = MakeBars(n);
+  struct Live {
+    Calc inc;
+    std::unique_ptr<CTAOutputTable> out;
+  };
+  std::vector<Live> live;
+  const std::vector<Kind>& kinds = Catalogue();
+  for (int i = 0; live.size() < 100; ++i) {
+    const Kind& k = kinds[static_cast<size_t>(i) % kinds.size()];
+    Live l{Incremental(k.name, k.calc), std::make_unique<CTAOutputTable>()};
+    TAPrepareOutputRows(bars, *l.out, 0, n);
+    k.calc(bars, *l.out, 0, n);
+    live.push_back(std::move(l));
+  }
+  int tick = 0;
+  for (auto _ : state) {
+    bars.GetAt(n - 1)->close = 50000 + (tick++ % 7) * 10;
+    for (Live& l : live) {
+      TAPrepareOutputRows(bars, *l.out, n - 1, n);
+      if (!l.inc(bars, *l.out, n - 1, n)) {
+        TAPrepareOutputRows(bars, *l.out, 0, n);
+        l.inc(bars, *l.out, 0, n);
+      }
+    }
+  }
+}
+
+int Register() {
+  for (size_t i = 0; i < Catalogue().size(); ++i) {
+    benchmark::RegisterBenchmark((std::string("FullPass/") + Catalogue()[i].name).c_str(), BM_FullPass, i)
+        ->Arg(300)
+        ->Arg(2500)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("RealtimeStep/100indicators", BM_RealtimeStep)->Unit(benchmark::kMicrosecond);
+  return 0;
+}
+
+const int registered = Register();
+
+}  // namespace
+
+BENCHMARK_MAIN();
