@@ -69,10 +69,9 @@ void Log(LPCSTR fmt, const CString& a, const CString& b) {
 
 // An unparsable file is renamed to "<name>.bad" (replacing an older one) so that the next save
 // does not destroy what the user may want back.
-int LogSetAside(const CString& path, const CString& why) {
+void LogSetAside(const CString& path, const CString& why) {
   MoveFileEx(path, path + ".bad", MOVEFILE_REPLACE_EXISTING);
   Log("%s cannot be read (%s); set aside, the defaults are used", path, why);
-  return 0;
 }
 
 BOOL FileExists(const CString& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
@@ -401,13 +400,13 @@ namespace {
 
 // 2 unparsable (a damaged file is set aside), 1 replaced, 0 kept.
 int LoadColorList(const CString& path, LPCSTR itemPath, BOOL haveIds, const CUIntArray& ids, const int defaults[3],
-                  CString& list, int (*setAside)(const CString&, const CString&)) {
+                  CString& list) {
   MSXML2::IXMLDOMDocument doc;
   CString error;
   MSXML2::IXMLDOMNode root;
   if (CXMLHelper::ParseXMLFile(path, doc, &error)) root = doc.selectSingleNode("/SysColor");
   if (!root) {
-    if (FileExists(path)) setAside(path, error.IsEmpty() ? CString("no SysColor element") : error);
+    if (FileExists(path)) LogSetAside(path, error.IsEmpty() ? CString("no SysColor element") : error);
     return 2;
   }
   int ccs = 0;
@@ -462,16 +461,14 @@ int CSysParam::LoadSymbolColors() {
   CUIntArray ids;
   const BOOL have = m_pColorItems && m_pColorItems->GetSymbolCategories(ids);
   static const int kDefaults[3] = {16777215, 0, 0};
-  return LoadColorList(GetColorFilePath(), "/SysColor/SymbolColor/SymbolItem", have, ids, kDefaults, m_strSymbolColor,
-                       LogSetAside);
+  return LoadColorList(GetColorFilePath(), "/SysColor/SymbolColor/SymbolItem", have, ids, kDefaults, m_strSymbolColor);
 }
 
 int CSysParam::LoadFieldColors() {
   CUIntArray ids;
   const BOOL have = m_pColorItems && m_pColorItems->GetFieldIds(ids);
   static const int kDefaults[3] = {-1, -1, -1};
-  return LoadColorList(GetColorFilePath(), "/SysColor/FieldColor/FieldItem", have, ids, kDefaults, m_strFieldColor,
-                       LogSetAside);
+  return LoadColorList(GetColorFilePath(), "/SysColor/FieldColor/FieldItem", have, ids, kDefaults, m_strFieldColor);
 }
 
 int CSysParam::LoadSysColor() {

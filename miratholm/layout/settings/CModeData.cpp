@@ -3,6 +3,7 @@
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
 
 IMPLEMENT_DYNCREATE(CModeData, CObject)
 
@@ -89,4 +90,10 @@ BOOL CModeData::ResetFontSize() {
   if (m_font.FontSize() == size) return FALSE;
   m_font.SetFontSize(size);
   return TRUE;
+}
+
+BOOL IsFrameInFullScreenMode2(CWnd* pWnd) {
+  IPaintHost* host = GetPaintHost();
+  CFrameWnd* frame = host->FindOwnerFrame(pWnd);
+  return frame && host->IsFullScreenNoToolBar(frame);
 }

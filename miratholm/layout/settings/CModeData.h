@@ -12,6 +12,7 @@
 #include "platform/mfc/CString.h"
 
 class CListID;
+class CWnd;
 class CCmdUI;
 class CFontRef;
 
@@ -102,3 +103,7 @@ class CModeData : public CObject {
   int m_nInit = 0;
   int m_nPaneMode = 0;
 };
+
+// Whether the main frame that holds the window shows full screen without its floating toolbar;
+// FALSE for a window without a main frame.
+BOOL IsFrameInFullScreenMode2(CWnd* pWnd);

@@ -9,6 +9,8 @@
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -252,6 +254,26 @@ TEST_F(ModeData, BaseAnswersAndCopies) {
   EXPECT_EQ(CString("X"), b.m_symbol);
   b.CopyFrom(&b);
   EXPECT_EQ(24, b.GetFontSize());
+}
+
+// Frames in full screen: the host knows one frame, which shows full screen without its toolbar.
+class FullScreenHost : public IPaintHost {
+ public:
+  CFrameWnd* FindOwnerFrame(CWnd* pWnd) override { return pWnd == &inside ? &frame : nullptr; }
+  BOOL IsFullScreenNoToolBar(CFrameWnd* pFrame) override { return pFrame == &frame && fullScreen; }
+  CFrameWnd frame;
+  CWnd inside, outside;
+  BOOL fullScreen = TRUE;
+};
+
+TEST(ModeDataFrames, FullScreenModeTwoComesFromTheOwningFrame) {
+  FullScreenHost host;
+  SetPaintHost(&host);
+  EXPECT_TRUE(IsFrameInFullScreenMode2(&host.inside));
+  EXPECT_FALSE(IsFrameInFullScreenMode2(&host.outside));
+  host.fullScreen = FALSE;
+  EXPECT_FALSE(IsFrameInFullScreenMode2(&host.inside));
+  SetPaintHost(nullptr);
 }
 
 }  // namespace
