@@ -86,6 +86,41 @@ TEST_F(LoginRoad, CredentialsAndAccountStatesGiveTheirCodes) {
   EXPECT_NE(store.StoredHash("locked").substr(19, 32), hash.substr(19, 32)) << "salts must differ";
 }
 
+TEST_F(LoginRoad, AnExpiredPasswordIsChangedWithoutASession) {
+  sim::LoginStore& store = server_->Store();
+  sim::LoginUser expired;
+  expired.name = "expired";
+  expired.expired = true;
+  ASSERT_TRUE(store.PutUser(expired, "old-pw-1"));
+  sim::LoginUser locked;
+  locked.name = "locked";
+  locked.locked = true;
+  ASSERT_TRUE(store.PutUser(locked, "locked-pw"));
+  EXPECT_FALSE(VornChangePwd("new-pw-2", 1)) << "no login, no change";
+  ASSERT_EQ(Login("demo", "wrong"), 1);
+  EXPECT_FALSE(VornChangePwd("new-pw-2", 1)) << "a refused login proves nothing";
+  ASSERT_EQ(Login("locked", "locked-pw"), 2);
+  EXPECT_FALSE(VornChangePwd("new-pw-2", 1));
+  ASSERT_EQ(Login("expired", "old-pw-1"), 4);
+  std::string before = store.StoredHash("expired");
+  EXPECT_FALSE(VornChangePwd("", 1));
+  EXPECT_TRUE(VornChangePwd("new-pw-2", 1));
+  EXPECT_FALSE(VornIsLogin());
+  EXPECT_EQ(Login("expired", "old-pw-1"), 1);
+  EXPECT_EQ(Login("expired", "new-pw-2"), 0);
+  EXPECT_TRUE(VornIsLogin());
+  // In the session the library proves the password it now holds.
+  EXPECT_TRUE(VornChangePwd("new-pw-3", 0));
+  VornLogout(wnd_);
+  EXPECT_EQ(Login("expired", "new-pw-3"), 0);
+  std::string hash = store.StoredHash("expired");
+  EXPECT_EQ(hash.rfind("pbkdf2-sha256$1000$", 0), 0u) << hash;
+  EXPECT_NE(hash.substr(19, 32), before.substr(19, 32)) << "a new password takes a new salt";
+  for (const std::string& line : server_->Log())
+    for (const char* pw : {"old-pw-1", "new-pw-2", "new-pw-3", "locked-pw"})
+      EXPECT_EQ(line.find(pw), std::string::npos) << line;
+}
+
 TEST_F(LoginRoad, EveryItemKindOfTheLoginResult) {
   ASSERT_EQ(Login("demo", "demo1234"), 0);
   struct Case { int kind; const char* key; std::string want; } cases[] = {

@@ -284,6 +284,7 @@ struct Session {
   Endpoint endpoint;
   std::string name, password, extra, mac;
   std::atomic<bool> stop{false};
+  std::atomic<int> code{-1};  // the result of the login attempt, -1 while it runs
   std::mutex mu;  // guards cli (stop may come from another thread) and the wake-up
   std::condition_variable cv;
   httplib::Client* cli = nullptr;
@@ -440,6 +441,7 @@ bool Pause(Session& ss, int ms) {
 
 void Run(std::shared_ptr<Session> ss) {
   int code = DoLogin(*ss);
+  ss->code = code;
   if (ss->stop) return;
   PostResult(ss->hwnd, code);
   if (code != 0) return;
@@ -840,21 +842,27 @@ BOOL VornServerGroupNext(LPCSTR lpszCurrent) {
 
 BOOL VornChangePwd(LPCSTR lpszNewPassword, int) {
   if (!lpszNewPassword || !*lpszNewPassword) return FALSE;
-  auto live = LiveEndpoint();
-  if (!live) return FALSE;
-  std::string old;
+  // A live session changes its own user's password; after a login refused for an expired password
+  // the change goes without a session, proved by the password that login used.
+  std::shared_ptr<Session> ss;
+  std::string key, old;
   {
     std::lock_guard<std::mutex> lock(S().mu);
-    old = S().live->password;
+    ss = S().live;
+    if (!ss) return FALSE;
+    if (S().loggedIn) key = S().session;
+    else if (ss->code != 4) return FALSE;
+    old = ss->password;
   }
-  auto cli = NewClient(live->first, 5000);
-  Answer a = Post(*cli, live->first, "passwd", "old=" + UrlEncode(old) + "&new=" + UrlEncode(lpszNewPassword),
-                  live->second);
+  std::string body = "old=" + UrlEncode(old) + "&new=" + UrlEncode(lpszNewPassword);
+  if (key.empty()) body = "user=" + UrlEncode(ss->name) + "&" + body;
+  auto cli = NewClient(ss->endpoint, 5000);
+  Answer a = Post(*cli, ss->endpoint, "passwd", body, key);
   pugi::xml_document doc;
   pugi::xml_node data = a.status == 200 ? DataNode(doc, a.body) : pugi::xml_node();
   if (!data || data.attribute("Code").as_int(-1) != 0) return FALSE;
   std::lock_guard<std::mutex> lock(S().mu);
-  if (S().live) S().live->password = lpszNewPassword;
+  if (S().live == ss) ss->password = lpszNewPassword;
   return TRUE;
 }
 

@@ -147,6 +147,9 @@ BOOL VornGetDrixInfo(VORN_DRIX_INFO* pInfo);
 // hosts and kinds 29 and 30 replace the old ones. FALSE when not logged in or refused.
 BOOL VornServerGroupDefault();
 BOOL VornServerGroupNext(LPCSTR lpszCurrent);
+// Changes the password of the live session's user, or, after a login refused for an expired
+// password (code 4), of that login's user, proved by the password it used. The library keeps the
+// new password. FALSE when neither holds or the server refused.
 BOOL VornChangePwd(LPCSTR lpszNewPassword, int nMode);
 
 // Version and message checks: the update list is fetched, then notification 5 or 6 is posted.

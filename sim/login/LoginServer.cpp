@@ -163,6 +163,8 @@ struct LoginServer::Impl {
     if (page == "login") return Login(form);
     const std::string* key = req.Header("X-Vorn-Session");
     if (page == "notify") return Notices(key ? *key : std::string(), form);
+    // A user whose password expired has no session: proving the old password is enough.
+    if (page == "passwd" && !key) return ChangePassword(form["user"], form, false);
     std::unique_lock<std::mutex> lock(mu);
     auto it = key ? sessions.find(*key) : sessions.end();
     if (it == sessions.end() || it->second.ending) {
@@ -200,11 +202,8 @@ struct LoginServer::Impl {
     }
     if (page == "passwd") {
       std::string user = it->second.user;
-      if (!store.CheckPassword(user, form["old"])) return CodeAnswer(1);
-      if (form["new"].empty() || form["new"].size() > 64) return CodeAnswer(6);
-      store.SetExpired(user, false);
-      Log("password changed " + user);
-      return CodeAnswer(store.SetPassword(user, form["new"]) ? 0 : 6);
+      lock.unlock();
+      return ChangePassword(user, form, true);
     }
     if (page == "update") {
       pugi::xml_document doc;
@@ -226,6 +225,27 @@ struct LoginServer::Impl {
     r.status = 404;
     r.reason = "Not Found";
     return r;
+  }
+
+  // Codes: 0 changed, 1 unknown user or wrong old password, 2 locked account, 6 new password
+  // refused. The expired mark goes only once the new hash is stored.
+  HttpResponse ChangePassword(const std::string& name, std::map<std::string, std::string>& form, bool inSession) {
+    std::lock_guard<std::mutex> lock(mu);
+    std::optional<LoginUser> user;
+    if (name.size() <= 64) user = store.GetUser(name);
+    if (!user || (!inSession && fault == LoginFault::WrongPassword) || !store.CheckPassword(name, form["old"])) {
+      Log("password change refused (user or password) " + (name.size() <= 64 ? name : name.substr(0, 64)));
+      return CodeAnswer(1);
+    }
+    if (!inSession && (user->locked || fault == LoginFault::Locked)) {
+      Log("password change refused (locked) " + name);
+      return CodeAnswer(2);
+    }
+    const std::string& fresh = form["new"];
+    if (fresh.empty() || fresh.size() > 64 || !store.SetPassword(name, fresh) || !store.SetExpired(name, false))
+      return CodeAnswer(6);
+    Log("password changed " + name);
+    return CodeAnswer(0);
   }
 
   HttpResponse Login(std::map<std::string, std::string>& form) {

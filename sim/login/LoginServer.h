@@ -10,7 +10,10 @@
 //                     session answers 403.
 //   <prefix>/group    mode=default | current=ID: moves the session to the default or the next
 //                     server group and answers its hosts.
-//   <prefix>/passwd   old, new: changes the session user's password.
+//   <prefix>/passwd   old, new: changes the session user's password; without a session, user,
+//                     old, new: changes the password of a user who proves the old one (the road
+//                     of an expired password). Code 0, 1 user or old password wrong, 2 locked,
+//                     6 new password refused.
 //   <prefix>/update   the update list (/Update/Item Name/Entry Name, Version, Url, Desc).
 // The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
 // store keeps salted hashes only. Every text of an answer goes through the XML writer.
