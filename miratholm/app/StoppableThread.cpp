@@ -2,11 +2,22 @@
 
 #include <chrono>
 
-bool CStoppableThread::Start(Job job) {
+#include "platform/user/message.h"
+
+bool CStoppableThread::Start(Job job, HWND notify) {
   if (m_thread.joinable()) return false;
   m_stop = false;
+  m_notify = notify;
   m_thread = std::thread([this, job = std::move(job)] { job(*this); });
   return true;
+}
+
+bool CStoppableThread::Start(HWND notify) {
+  return Start([](CStoppableThread& self) { self.Run(); }, notify);
+}
+
+void CStoppableThread::Run() {
+  if (m_notify) PostMessageA(m_notify, kMsgStoppableThreadDone, 1, 0);
 }
 
 void CStoppableThread::Stop() {
@@ -17,6 +28,8 @@ void CStoppableThread::Stop() {
   }
   m_cv.notify_all();
   m_thread.join();
+  if (m_notify) PostMessageA(m_notify, kMsgStoppableThreadDone, 0, 0);
+  m_notify = nullptr;
 }
 
 bool CStoppableThread::WaitForStop(int ms) {

@@ -457,6 +457,34 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
   }
 }
 
+TEST_F(AppRun, StoppableThreadTellsItsWindowHowItEnded) {
+  HWND w = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  auto take = [&] {
+    std::vector<WPARAM> got;
+    MSG msg;
+    while (PeekMessageA(&msg, w, kMsgStoppableThreadDone, kMsgStoppableThreadDone, PM_REMOVE)) got.push_back(msg.wParam);
+    return got;
+  };
+  CStoppableThread finishes;  // the base work: it tells the window it finished
+  ASSERT_TRUE(finishes.Start(w));
+  EXPECT_FALSE(finishes.Start(w));  // one job at a time
+  finishes.Stop();  // already done: the stop is told at once
+  EXPECT_EQ(take(), (std::vector<WPARAM>{1, 0}));
+  CStoppableThread polls;
+  std::atomic<bool> sawStop{false};
+  ASSERT_TRUE(polls.Start([&](CStoppableThread& self) { sawStop = self.WaitForStop(60000); }, w));
+  polls.Stop();
+  EXPECT_TRUE(sawStop.load());
+  EXPECT_FALSE(polls.IsRunning());
+  EXPECT_EQ(take(), (std::vector<WPARAM>{0}));
+  CStoppableThread silent;  // no window: nothing posted
+  ASSERT_TRUE(silent.Start(nullptr));
+  silent.Stop();
+  EXPECT_TRUE(take().empty());
+  DestroyWindow(w);
+}
+
 TEST_F(AppRun, AMaintenanceSwitchEndsTheStart) {
   Trace t;
   TestModule mod(&t, "quote");
