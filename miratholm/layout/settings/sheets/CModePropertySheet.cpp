@@ -4,7 +4,7 @@
 
 #include "clientlibs/goxUtil/CProcessMsg.h"
 #include "miratholm/layout/settings/CModeData.h"
-#include "platform/mfc/CButton.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/CWinApp.h"
@@ -133,14 +133,40 @@ BOOL CModePropertySheet::OnInitDialog() {
       ScreenToClient(&rc);
       const CRect saveRect(rc.right - width, rc.top, rc.right, rc.top + height);
       const CRect restoreRect(rc.right - 2 * width - 6, rc.top, rc.right - width - 6, rc.top + height);
-      auto* restoreBtn = new CButton;
-      auto* saveBtn = new CButton;
-      restoreBtn->Create(restore, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, restoreRect, this, kRestoreDefaults);
-      saveBtn->Create(save, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, saveRect, this, kSaveAsDefault);
-      restoreBtn->SetFont(GetFont());
-      saveBtn->SetFont(GetFont());
-      m_buttons[0] = restoreBtn;
-      m_buttons[1] = saveBtn;
+      const CRect rects[2] = {restoreRect, saveRect};
+      const UINT ids[2] = {kRestoreDefaults, kSaveAsDefault};
+      const CString* captions[2] = {&restore, &save};
+      for (int i = 0; i < 2; ++i) {
+        auto* button = new CGoxIconButton;
+        m_buttons[i] = button;
+        button->Create(*captions[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rects[i], this, ids[i]);
+        button->SetFont(GetFont());
+        // Cells 0 and 1 of the settings pages' button pictures, light grey transparent.
+        button->SetBitmap(55, 16, 16, i, RGB(192, 192, 192));
+        button->SetDisplayStyle(1);
+      }
+      // Tabs as tall as the buttons; everything below moves down by what they grew.
+      CRect item;
+      const int extra = tab->GetItemRect(0, &item) ? height - item.Height() : 0;
+      if (extra > 0) {
+        tab->SetItemSize(CSize(item.Width(), height));
+        rc.bottom += extra;
+        tab->MoveWindow(&rc);
+        CPropertyPage* first = GetPage(0);
+        CWnd* movers[3] = {first && first->GetSafeHwnd() ? first : nullptr, GetDlgItem(IDOK), GetDlgItem(IDCANCEL)};
+        for (CWnd* w : movers) {
+          if (!w) continue;
+          CRect r;
+          w->GetWindowRect(&r);
+          ScreenToClient(&r);
+          r.OffsetRect(0, extra);
+          w->MoveWindow(&r);
+        }
+        CRect win;
+        GetWindowRect(&win);
+        SetWindowPos(nullptr, 0, 0, win.Width(), win.Height() + extra, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CenterWindow();
+      }
     }
   }
   return result;

@@ -10,6 +10,7 @@
 #include "clientlibs/goxUtil/CProcessMsg.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/DDX.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialog_testutil.h"
@@ -208,6 +209,36 @@ TEST_F(ModeSheet, OpeningASheetOfTheSameKindCancelsTheFirstOnly) {
       if (!same) s->Click(IDOK);  // still open: close it here
     });
     EXPECT_EQ(same ? IDCANCEL : IDOK, first.DoModal()) << second;
+  }
+}
+
+TEST_F(ModeSheet, DefaultButtonsSitAtTheTabRowsRightAndCanBeLeftOut) {
+  for (BOOL show : {TRUE, FALSE}) {
+    CTestSheet sheet(kQuoteGuid, &owner_);
+    sheet.SetShowIconButtons(show);
+    sheet.m_steps.push_back([show](CTestSheet* s) {
+      CWnd* save = s->GetDlgItem(5051);
+      CWnd* restore = s->GetDlgItem(5052);
+      ASSERT_EQ(show != FALSE, save != nullptr);
+      ASSERT_EQ(show != FALSE, restore != nullptr);
+      CRect tab, ok, cancel;
+      s->GetTabControl()->GetWindowRect(&tab);
+      s->GetDlgItem(IDOK)->GetWindowRect(&ok);
+      s->GetDlgItem(IDCANCEL)->GetWindowRect(&cancel);
+      EXPECT_EQ(tab.right, cancel.right);
+      EXPECT_LT(ok.right, cancel.left);
+      EXPECT_GE(ok.top, tab.bottom);
+      if (show) {
+        CRect rs, rr;
+        save->GetWindowRect(&rs);
+        restore->GetWindowRect(&rr);
+        EXPECT_EQ(tab.right, rs.right);
+        EXPECT_EQ(rs.left - 6, rr.right);
+        EXPECT_EQ(tab.top, rs.top);
+      }
+      s->Click(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
   }
 }
 
