@@ -1,0 +1,108 @@
+// CPaneWnd: the base of every pane, the market-data window of one tab of a pane frame, and the
+// table of the seventeen pane modes that chooses each tab's pane window class. A pane never owns
+// its settings: they belong to its tab's CPaneModeSet, reached through GetModeDataSet.
+//
+// A mode whose pane window class is not in this build is shown by CPlaceholderPaneWnd, an empty
+// area in colour 20 of the window's colour scheme; the tab keeps its settings as they were read.
+// UI thread only.
+#pragma once
+#include "miratholm/layout/CPaneModeSet.h"
+#include "platform/mfc/CWnd.h"
+
+class CDC;
+class CMenu;
+class CModeData;
+
+constexpr UINT kPaneChildIdBase = 100;  // a pane window is child 100 + its mode
+constexpr UINT kStrUnassignedTitle = 58450;
+constexpr UINT kStrModeTitleBase = 36001;
+
+// The pane window class of a mode: the placeholder where the mode's class is absent; NULL for a
+// mode outside 0..16. Pane folders name their class at start-up.
+CRuntimeClass* GetPaneWndClass(int mode);
+void SetPaneWndClass(int mode, CRuntimeClass* paneClass);
+
+class CPaneWnd : public CWnd {
+  DECLARE_DYNCREATE(CPaneWnd)
+
+ public:
+  CPaneWnd() = default;
+  ~CPaneWnd() override = default;
+
+  // The tab settings set that shows this pane; NULL outside a pane frame.
+  virtual CPaneModeSet* GetModeDataSet() { return nullptr; }
+  virtual void OnInitialUpdate() { m_nReady = 1; }
+  virtual BOOL OnPageBroadcast(int code) { return FALSE; }
+  virtual BOOL CancelToolMode(int code) { return FALSE; }
+  virtual void OnPrePaint(CDC* dc) {}
+  virtual void OnPostPaint(CDC* dc) {}
+  virtual void Draw(CDC* dc) {}
+  virtual void Paint(CDC* dc, int scale) { Draw(dc); }
+  virtual int GetPrintPageCount(int scale, int left, int top, int right, int bottom, int, int) { return 1; }
+  virtual BOOL GetPrintScale(int* scale) {
+    *scale = 1;
+    return FALSE;
+  }
+  virtual BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
+    *accepted = FALSE;
+    return FALSE;
+  }
+  virtual BOOL CopySelection() { return FALSE; }
+  virtual BOOL CanOpenSettings(BOOL hasSettings) { return hasSettings; }
+  virtual void OnModeDataChanged(CModeData* settings) {}
+  virtual void OnActivateFrame(BOOL active) {}
+  virtual BOOL GetActiveSymbol(CString* symbol) { return FALSE; }
+  virtual void OnSplitterTracking(BOOL tracking) {}
+  virtual BOOL HandleShortcut(LPCSTR code) { return FALSE; }
+  virtual BOOL TranslateHotKey(int key, BOOL* useDefault) {
+    *useDefault = TRUE;
+    return FALSE;
+  }
+  virtual BOOL OnToolCommand(int id) { return FALSE; }
+  // String 36001 + mode of the pane's tab; string 58450 for mode 0 or without a tab.
+  virtual CString GetTitle(BOOL activeTab);
+  virtual BOOL MarkClosing() {
+    m_nClosing = 1;
+    return TRUE;
+  }
+  virtual void OnShowPane(BOOL shown) { m_nShown = shown; }
+  // In display mode 1 the layout commands 6113, 6114, 6116 and 6124 leave the menu, each with
+  // the separator after it when separators stand on both its sides.
+  virtual void TrimContextMenu(CMenu* menu);
+
+  CModeData* GetModeData(int mode);
+  CModeData* GetActiveModeData();
+  int GetMode();
+  BOOL IsReady() const { return m_nClosing ? FALSE : m_nReady; }
+  void SetNeedRefresh(BOOL need) { m_nNeedRefresh = need; }
+  BOOL NeedsRefresh() const { return m_nNeedRefresh; }
+  BOOL IsShown() const { return m_nShown; }
+  CString GetPaneName();
+  // The pane's name when it has one, else its title: the text of its tab.
+  CString GetDisplayTitle(BOOL activeTab);
+
+ protected:
+  void PostNcDestroy() override;
+  afx_msg void OnPaint();
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_nReady = 0;
+  int m_nNeedRefresh = 0;
+  int m_nClosing = 0;
+  int m_nShown = 0;
+};
+
+// The pane of a mode whose pane window class is absent.
+class CPlaceholderPaneWnd : public CPaneWnd {
+  DECLARE_DYNCREATE(CPlaceholderPaneWnd)
+
+ public:
+  // Fills the whole pane with colour 20 of its colour scheme (white without a scheme).
+  void Draw(CDC* dc) override;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  DECLARE_MESSAGE_MAP()
+};

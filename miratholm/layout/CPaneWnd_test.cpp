@@ -1,0 +1,116 @@
+#include "miratholm/layout/CPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "miratholm/common/paint/PaintTestCanvas.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CKeptModeData.h"
+#include "platform/display/display.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+
+namespace {
+
+struct SchemeHost : IPaintHost {
+  CColorScheme scheme;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+};
+
+struct ModeHost : ICommonHost {
+  int displayMode = 1;
+  int GetDisplayMode(CFrameMgr*) override { return displayMode; }
+};
+
+// The ids of the menu's items, 0 for a separator.
+std::vector<UINT> Items(CMenu& menu) {
+  std::vector<UINT> ids;
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(static_cast<int>(i)));
+  return ids;
+}
+
+TEST(PaneModes, EveryModeHasAWindowClassAndAbsentSettingsAreKept) {
+  EXPECT_EQ(GetPaneWndClass(-1), nullptr);
+  EXPECT_EQ(GetPaneWndClass(17), nullptr);
+  EXPECT_EQ(GetModeDataClass(0), nullptr);
+  EXPECT_EQ(CreateModeData(0), nullptr);
+  EXPECT_EQ(CreateModeData(17), nullptr);
+  for (int mode = 0; mode < kPaneModeCount; ++mode) {
+    CRuntimeClass* cls = GetPaneWndClass(mode);
+    ASSERT_NE(cls, nullptr) << mode;
+    EXPECT_TRUE(cls->IsDerivedFrom(RUNTIME_CLASS(CPaneWnd))) << mode;
+  }
+  // A named class takes the place of the placeholder.
+  SetPaneWndClass(3, RUNTIME_CLASS(CPaneWnd));
+  EXPECT_EQ(GetPaneWndClass(3), RUNTIME_CLASS(CPaneWnd));
+  SetPaneWndClass(3, nullptr);
+  EXPECT_EQ(GetPaneWndClass(3), RUNTIME_CLASS(CPlaceholderPaneWnd));
+
+  std::unique_ptr<CModeData> settings(CreateModeData(7));
+  ASSERT_NE(dynamic_cast<CKeptModeData*>(settings.get()), nullptr);
+  EXPECT_EQ(settings->GetPaneMode(), 7);
+}
+
+TEST(PaneWnd, OutsideAFrameIsUnassignedAndReadyUntilClosing) {
+  CPaneWnd pane;
+  EXPECT_EQ(pane.GetModeDataSet(), nullptr);
+  EXPECT_EQ(pane.GetMode(), 0);
+  EXPECT_EQ(pane.GetActiveModeData(), nullptr);
+  CString unassigned;
+  unassigned.LoadString(kStrUnassignedTitle);
+  EXPECT_STREQ(pane.GetDisplayTitle(TRUE).GetString(), unassigned.GetString());
+  EXPECT_FALSE(pane.IsReady());
+  pane.OnInitialUpdate();
+  EXPECT_TRUE(pane.IsReady());
+  pane.MarkClosing();
+  EXPECT_FALSE(pane.IsReady());
+  int scale = 0;
+  EXPECT_FALSE(pane.GetPrintScale(&scale));
+  EXPECT_EQ(scale, 1);
+}
+
+TEST(PaneWnd, TrimsLayoutCommandsInDisplayModeOne) {
+  ModeHost host;
+  SetCommonHost(&host);
+  const struct {
+    std::vector<UINT> menu;
+    int displayMode;
+    std::vector<UINT> left;
+  } cases[] = {
+      {{6113, 0, 6124, 0}, 1, {0}},
+      {{1, 0, 6114, 0, 2}, 1, {1, 0, 2}},
+      {{6116, 6116, 3}, 1, {6116, 3}},
+      {{6113, 0, 6124, 0}, 2, {6113, 0, 6124, 0}},
+  };
+  for (const auto& c : cases) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (UINT id : c.menu) menu.AppendMenu(id ? MF_STRING : MF_SEPARATOR, id, id ? "item" : nullptr);
+    host.displayMode = c.displayMode;
+    CPaneWnd pane;
+    pane.TrimContextMenu(&menu);
+    EXPECT_EQ(Items(menu), c.left) << c.menu.size() << " items, display mode " << c.displayMode;
+  }
+  SetCommonHost(nullptr);
+}
+
+TEST(PlaceholderPane, FillsItselfWithTheSchemesColourTwenty) {
+  char arg0[] = "pane_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  SchemeHost host;
+  SetPaintHost(&host);
+  auto* pane = new CPlaceholderPaneWnd;  // deletes itself with its window
+  ASSERT_TRUE(pane->CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr));
+  painttest::Canvas canvas(60, 40);
+  pane->Paint(canvas.dc(), 1);
+  EXPECT_EQ(canvas.Count(host.scheme.GetColor(20), RECT{0, 0, 60, 40}), 60 * 40);
+  pane->DestroyWindow();
+  SetPaintHost(nullptr);
+  DisplayShutdown();
+}
+
+}  // namespace
