@@ -153,7 +153,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   // The Part's priority: ask for it, and carry on when the system refuses an unprivileged user.
   if (setpriority(PRIO_PROCESS, 0, -10) != 0) log(GOXLOG_INFO).Write("Process priority kept: not permitted");
   {
-    CTimeCostScope t("FrameMgrInit");
+    CTimeCostScope t("CFrameMgr::Init");
     if (!m_frameMgr->Init(m_config.addAP, m_config.systemTimeInterval)) {
       Fail("Frame manager init fail", 1);
       return FALSE;

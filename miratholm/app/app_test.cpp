@@ -447,7 +447,7 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     EXPECT_EQ(log.find("secret"), std::string::npos);
     EXPECT_NE(log.find("argv[1] : launchGorv"), std::string::npos);
     for (const char* line : {"InitLogs\t\tTimeCost: ", "Gox App InitInstance", "argv[2] : ****", "ProcessInstallerCommand\t\tTimeCost: ",
-                             "MorvInitPre\t\tTimeCost: ", "DoInitApp\t\tTimeCost: ", "FrameMgrInit\t\tTimeCost: ",
+                             "MorvInitPre\t\tTimeCost: ", "DoInitApp\t\tTimeCost: ", "CFrameMgr::Init\t\tTimeCost: ",
                              "CreateMainFrames\t\tTimeCost: ", "Gox another instance running", "CFrameMgr::OnClose\t\tTimeCost: ",
                              "MorvTerm\t\tTimeCost: ", "Gox App: ExitInstance"}) {
       size_t p = log.find(line, at);
