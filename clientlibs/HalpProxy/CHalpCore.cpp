@@ -779,6 +779,8 @@ void CHalpCore::Drain() {
   m_drainDepth--;
 }
 
+void CHalpCore::SendStatus(int code) { SendNotice(Notice{HALPS_STATUS, -1, 0, {code, 0, 0, 0}}); }
+
 void CHalpCore::SendNotice(const Notice& n) {
   HalpNotifyPacket p;
   if (n.rec >= 0 && m_sendRecs && n.rec < static_cast<int>(m_sendRecs->size())) p.rec = (*m_sendRecs)[n.rec];

@@ -53,6 +53,8 @@ class CHalpCore : public IQuoteDataSink {
   void Clock(int32_t* date, int32_t* seconds) const;
 
   // ---- Notify windows (UI thread) ----
+  // Sends a kind-0 system status with the code to every window now.
+  void SendStatus(int code);
   BOOL AddWindow(HWND hWnd);
   void RemoveWindows();
   int WindowCount() const { return static_cast<int>(m_windows.size()); }

@@ -31,7 +31,12 @@ BOOL HalpSetDataSource(IQuoteDataSource* pSource) { return CHalpCore::Get().Atta
 
 IQuoteDataSource* HalpGetDataSource() { return CHalpCore::Get().Source(); }
 
-void HalpFini() { CHalpCore::Get().Reset(); }
+void HalpConnectReset();  // HalpConnect.cpp
+
+void HalpFini() {
+  CHalpCore::Get().Reset();
+  HalpConnectReset();
+}
 
 BOOL HalpSInit(HWND hWnd, int, LPCSTR, LPCSTR, int) { return CHalpCore::Get().AddWindow(hWnd); }
 

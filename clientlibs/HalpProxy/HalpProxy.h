@@ -28,7 +28,8 @@ typedef int (*HALPMSGEVENTPROC)(int nEvent, const void* pData, int nLength);
 // until it is taken away. FALSE when the table is empty.
 BOOL HalpSetDataSource(IQuoteDataSource* pSource);
 IQuoteDataSource* HalpGetDataSource();
-// Lets go of the source and of every window; the library is as at start.
+// Lets go of the source and of every window, forgets the connection side (HalpConnect.h); the
+// library is as at start.
 void HalpFini();
 
 // Registers a window for data notifications (appended; a window already registered stays

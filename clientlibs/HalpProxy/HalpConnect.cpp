@@ -1,0 +1,133 @@
+#include "clientlibs/HalpProxy/HalpConnect.h"
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+
+namespace {
+
+struct ConnState {
+  std::string key, exchAuth, newsAuth, appAuth;
+  std::string dbAddress;
+  bool db = false, rt = false;
+  IQuoteDataSource* dbSource = nullptr;  // the source each channel was connected to
+  IQuoteDataSource* rtSource = nullptr;
+  bool hasServerTime = false;
+  long long serverOffset = 0;  // server seconds minus local seconds
+  int serverPart = 0;
+};
+
+ConnState& C() {
+  static ConnState s;
+  return s;
+}
+
+bool Filled(const char* field, size_t size) { return field[0] != '\0' && std::memchr(field, '\0', size) != nullptr; }
+
+// A market clock reading as a calendar date and time of day; a time past midnight (86400 and
+// beyond) belongs to the next calendar day.
+bool MarketClock(int* date, int* hhmmss) {
+  if (!CHalpCore::Get().Source()) return false;
+  int32_t d = 0, sec = 0;
+  CHalpCore::Get().Clock(&d, &sec);
+  if (d <= 0 || sec < 0) return false;
+  std::tm tm{};
+  tm.tm_year = d / 10000 - 1900;
+  tm.tm_mon = d / 100 % 100 - 1;
+  tm.tm_mday = d % 100 + sec / 86400;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  if (std::mktime(&tm) == static_cast<std::time_t>(-1)) return false;
+  sec %= 86400;
+  *date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  *hhmmss = sec / 3600 * 10000 + sec / 60 % 60 * 100 + sec % 60;
+  return true;
+}
+
+bool LoginClock(int* date, int* hhmmss) {
+  if (!C().hasServerTime) return false;
+  std::time_t t = static_cast<std::time_t>(static_cast<long long>(std::time(nullptr)) + C().serverOffset);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return false;
+  *date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  *hhmmss = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+  return true;
+}
+
+bool ServerClock(int* date, int* hhmmss) { return MarketClock(date, hhmmss) || LoginClock(date, hhmmss); }
+
+}  // namespace
+
+// HalpFini's share: the channels, the key and the server clock are forgotten.
+void HalpConnectReset() { C() = ConnState(); }
+
+BOOL HalpSetAuth(LPCSTR szKey, LPCSTR szExchAuth, LPCSTR szNewsAuth, LPCSTR szAppAuth) {
+  if (!szKey || !szExchAuth || !szNewsAuth || !szAppAuth) return FALSE;
+  ConnState& c = C();
+  c.key = szKey;
+  c.exchAuth = szExchAuth;
+  c.newsAuth = szNewsAuth;
+  c.appAuth = szAppAuth;
+  return TRUE;
+}
+
+BOOL HalpDBConnect(LPCSTR szAddress) {
+  IQuoteDataSource* src = CHalpCore::Get().Source();
+  if (!szAddress || !*szAddress || !src) return FALSE;
+  C().dbAddress = szAddress;
+  C().db = true;
+  C().dbSource = src;
+  return TRUE;
+}
+
+BOOL HalpDBDisconnect() {
+  C().db = false;
+  C().dbSource = nullptr;
+  return TRUE;
+}
+
+BOOL HalpRTConnect(const ConnectionInfo* pInfo) {
+  IQuoteDataSource* src = CHalpCore::Get().Source();
+  if (!pInfo || !src || C().key.empty()) return FALSE;
+  if (!Filled(pInfo->szPushHost, sizeof pInfo->szPushHost) ||
+      !std::memchr(pInfo->szPullAddr, '\0', sizeof pInfo->szPullAddr) ||
+      !std::memchr(pInfo->szAppVersion, '\0', sizeof pInfo->szAppVersion) ||
+      !std::memchr(pInfo->szExtra, '\0', sizeof pInfo->szExtra))
+    return FALSE;
+  if (pInfo->nPort < 1 || pInfo->nPort > 65535 || pInfo->nDataMode < 0 || pInfo->nDataMode > 3) return FALSE;
+  C().rt = true;
+  C().rtSource = src;
+  CHalpCore::Get().SendStatus(HALP_STATUS_ALIVE);
+  return TRUE;
+}
+
+BOOL HalpRTDisconnect() {
+  C().rt = false;
+  C().rtSource = nullptr;
+  return TRUE;
+}
+
+BOOL HalpIsDBConnected() { return C().db && C().dbSource && C().dbSource == CHalpCore::Get().Source(); }
+
+BOOL HalpIsRTConnected() { return C().rt && C().rtSource && C().rtSource == CHalpCore::Get().Source(); }
+
+BOOL HalpSetServerTime(long long nServerTime, int nPart) {
+  if (nServerTime <= 0) return FALSE;
+  C().serverOffset = nServerTime - static_cast<long long>(std::time(nullptr));
+  C().serverPart = nPart;
+  C().hasServerTime = true;
+  return TRUE;
+}
+
+int HalpGetServerDate() {
+  int date = 0, time = -1;
+  return ServerClock(&date, &time) ? date : 0;
+}
+
+int HalpGetServerTime() {
+  int date = 0, time = -1;
+  return ServerClock(&date, &time) ? time : -1;
+}
