@@ -9,6 +9,8 @@
 
 #include "miratholm/chart/model/TACalc.h"
 #include "miratholm/chart/model/TACalcOsc.h"
+#include "miratholm/chart/model/TACalcOsc2.h"
+#include "miratholm/chart/model/TACalcVolume.h"
 
 namespace {
 
@@ -56,6 +58,25 @@ const std::vector<Kind>& Catalogue() {
       {"DMIOsc", Whole(TACalcDMIOsc, {14})},
       {"PSY", Range(TACalcPSY, {12, 24})},
       {"CCI", Range(TACalcCCI, {14, 28, 42})},
+      {"ADOsc", Whole(TACalcADOsc, {1})},
+      {"RangePosition", Whole(TACalcRangePosition, {14})},
+      {"TrendState", Whole(TACalcTrendState, {3})},
+      {"ATR", Whole(TACalcATR, {14})},
+      {"DPO", Whole(TACalcDPO, {10})},
+      {"MassIndex", Whole(TACalcMassIndex, {9, 25})},
+      {"ROC", Whole(TACalcROC, {10})},
+      {"ROCEMA", Whole(TACalcROCEMA, {12, 12})},
+      {"TRIX", Whole(TACalcTRIX, {9, 15})},
+      {"VHF", Whole(TACalcVHF, {42})},
+      {"MADiff", Whole(TACalcMADiff, {10, 10})},
+      {"LineBreak", Whole(TACalcLineBreak, {3})},
+      {"VolumeMA", Range(TACalcVolumeMA, {5, 10, 0})},
+      {"OBV", Whole(TACalcOBV, {300})},
+      {"VR", Whole(TACalcVR, {26})},
+      {"MFI", Whole(TACalcMFI, {6})},
+      {"EMV", Whole(TACalcEMV, {14})},
+      {"VolumeROC", Whole(TACalcVolumeROC, {12})},
+      {"VolumeOsc", Whole(TACalcVolumeOsc, {10})},
   };
   return kinds;
 }
