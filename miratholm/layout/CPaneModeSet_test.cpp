@@ -1,0 +1,128 @@
+#include "miratholm/layout/CPaneModeSet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "miratholm/layout/CKeptModeData.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/settings/CModeData.h"
+
+namespace {
+
+struct Element {
+  MSXML2::IXMLDOMDocument doc;
+  IAttrSet* set = nullptr;
+  ~Element() {
+    if (set) set->Release();
+  }
+  std::string Xml() const {
+    CString xml;
+    set->GetXml(xml);
+    return xml.GetString();
+  }
+};
+
+std::unique_ptr<Element> Parse(const char* xml) {
+  auto e = std::make_unique<Element>();
+  e->doc.CreateInstance(MSXML2::CLSID_DOMDocument60);
+  EXPECT_TRUE(e->doc.loadXML(xml)) << xml;
+  e->set = CXmlAttrSet::Create(e->doc.GetdocumentElement(), false);
+  return e;
+}
+
+std::unique_ptr<Element> Fresh() {
+  auto e = std::make_unique<Element>();
+  e->doc.CreateInstance(MSXML2::CLSID_DOMDocument60);
+  e->doc.putref_documentElement(e->doc.createElement("Modes"));
+  e->set = CXmlAttrSet::Create(e->doc.GetdocumentElement(), true);
+  return e;
+}
+
+TEST(PaneModeSet, LoadActiveReadsTheParamAndTheCurrentModeOnly) {
+  const struct {
+    const char* xml;
+    bool loads;
+    int mode;
+    bool hasSettings;
+    const char* saved;  // what SaveActive writes back
+  } cases[] = {
+      {"<Modes><Param Rect=\"1,2,3,4\" Mode=\"3\" SyncID=\"2\"/></Modes>", true, 3, false,
+       "<Modes><Param Rect=\"1,2,3,4\" Mode=\"3\" SyncID=\"2\"/></Modes>"},
+      {"<Modes><Param Rect=\"0,0,5,5\" Mode=\"9\" SyncID=\"-1\"/><Mode Index=\"2\" A=\"1\"/><Mode Index=\"9\" Init=\"1\" B=\"x\"/></Modes>",
+       true, 9, true, "<Modes><Param Rect=\"0,0,5,5\" Mode=\"9\" SyncID=\"-1\"/><Mode Index=\"9\" Init=\"1\" B=\"x\"/></Modes>"},
+      {"<Modes><Param Rect=\"0,0,5,5\" Mode=\"17\" SyncID=\"-1\"/><Mode Index=\"17\" B=\"x\"/></Modes>", true, 0, false,
+       "<Modes><Param Rect=\"0,0,5,5\" Mode=\"0\" SyncID=\"-1\"/></Modes>"},
+      {"<Modes><Param Rect=\"0,0,5,5\" Mode=\"4\"/></Modes>", false, 0, false, nullptr},
+      {"<Modes><Other/></Modes>", false, 0, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto in = Parse(c.xml);
+    CPaneModeSet set;
+    ASSERT_EQ(set.LoadActive(in->set, kPageFileVersion) != FALSE, c.loads) << c.xml;
+    if (!c.loads) continue;
+    EXPECT_EQ(set.GetMode(), c.mode) << c.xml;
+    EXPECT_EQ(set.GetActiveModeData() != nullptr, c.hasSettings) << c.xml;
+    EXPECT_EQ(set.GetModeData(2), nullptr) << c.xml;
+    auto out = Fresh();
+    ASSERT_TRUE(set.SaveActive(out->set, kPageFileVersion)) << c.xml;
+    EXPECT_EQ(out->Xml(), c.saved) << c.xml;
+  }
+}
+
+TEST(PaneModeSet, KeepsDrawingsAsReadAndCopiesSettingsPerMode) {
+  auto in = Parse("<Modes><Param Rect=\"0,0,5,5\" Mode=\"10\" SyncID=\"1\" ToolDataCommand=\"X\" PaneName=\"N\"/>"
+                  "<Mode Index=\"10\" Init=\"1\" F=\"8\"/></Modes>");
+  CPaneModeSet source;
+  ASSERT_TRUE(source.LoadActive(in->set, kPageFileVersion));
+  source.SetToolDataCommand("");
+  EXPECT_STREQ(source.GetLoadedToolDataCommand().GetString(), "X");
+  auto out = Fresh();
+  ASSERT_TRUE(source.SaveActive(out->set, kPageFileVersion));
+  EXPECT_EQ(out->Xml().find("ToolDataCommand"), std::string::npos);
+
+  // The target keeps its own object of a mode the source lacks and takes the source's others.
+  CPaneModeSet target;
+  ASSERT_TRUE(target.AddNewModeData(2));
+  CModeData* own2 = target.GetModeData(2);
+  target.CopyFrom(source);
+  EXPECT_EQ(target.GetModeData(2), own2);
+  ASSERT_NE(target.GetModeData(10), nullptr);
+  EXPECT_NE(target.GetModeData(10), source.GetModeData(10));
+  EXPECT_EQ(target.GetSyncID(), 1);
+  EXPECT_STREQ(target.GetPaneName().GetString(), "N");
+  EXPECT_STREQ(dynamic_cast<CKeptModeData*>(target.GetModeData(10))->GetKeptXml().GetString(),
+               "<Mode Index=\"10\" Init=\"1\" F=\"8\"/>");
+
+  const CPaneModeSet copy(source);
+  EXPECT_STREQ(copy.GetLoadedToolDataCommand().GetString(), "X");
+  EXPECT_STREQ(dynamic_cast<CKeptModeData*>(copy.GetActiveModeData())->GetKeptXml().GetString(),
+               "<Mode Index=\"10\" Init=\"1\" F=\"8\"/>");
+}
+
+TEST(PaneEntry, AssignmentCopiesTabsAndLeavesASourceWithoutTabsAlone) {
+  CPaneEntry source;
+  source.tabs.push_back(new CPaneModeSet);
+  source.tabs[0]->SetMode(5);
+  source.Active = 0;
+  source.RotateTime = 9;
+  source.ShowModeTB = TRUE;
+
+  CPaneEntry target;
+  target.tabs.push_back(new CPaneModeSet);
+  target.tabs.push_back(new CPaneModeSet);
+  target = source;
+  ASSERT_EQ(target.tabs.size(), 1u);
+  EXPECT_NE(target.tabs[0], source.tabs[0]);
+  EXPECT_EQ(target.tabs[0]->GetMode(), 5);
+  EXPECT_EQ(target.RotateTime, 9);
+  EXPECT_TRUE(target.ShowModeTB);
+
+  CPaneEntry empty;
+  target = empty;
+  EXPECT_EQ(target.tabs.size(), 1u);
+}
+
+}  // namespace
