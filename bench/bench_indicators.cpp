@@ -123,9 +123,22 @@ void BM_FullPass(benchmark::State& state, size_t kind) {
                                                 benchmark::Counter::kIsRate);
 }
 
+// Whether the kind's realtime step continues from stored state rather than recomputing fully.
+bool HasRangeForm(const char* name) {
+  static const char* const whole[] = {"Alligator", "SAR", "MAOsc", "DMIOsc", "ADOsc", "RangePosition",
+                                      "TrendState", "ATR", "DPO", "MassIndex", "ROC", "ROCEMA", "TRIX",
+                                      "VHF", "MADiff", "LineBreak", "OBV", "VR", "MFI", "EMV",
+                                      "VolumeROC", "VolumeOsc"};
+  for (const char* w : whole)
+    if (std::string(w) == name) return false;
+  return true;
+}
+
 // 100 indicators on one chart of 2,500 bars: the newest bar changes and each indicator
-// recomputes its last row, as a tick does.
+// recomputes its last row, as a tick does. Argument 0 cycles through every kind (those without a
+// range form recompute their whole series), 1 only through the kinds with a range form.
 void BM_RealtimeStep(benchmark::State& state) {
+  const bool rangeOnly = state.range(0) == 1;
   const int n = 2500;
   CTABarSeries bars = MakeBars(n);
   struct Live {
@@ -136,6 +149,7 @@ void BM_RealtimeStep(benchmark::State& state) {
   const std::vector<Kind>& kinds = Catalogue();
   for (int i = 0; live.size() < 100; ++i) {
     const Kind& k = kinds[static_cast<size_t>(i) % kinds.size()];
+    if (rangeOnly && !HasRangeForm(k.name)) continue;
     Live l{Incremental(k.name, k.calc), std::make_unique<CTAOutputTable>()};
     TAPrepareOutputRows(bars, *l.out, 0, n);
     k.calc(bars, *l.out, 0, n);
@@ -162,7 +176,10 @@ int Register() {
         ->Arg(1000000)
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark("RealtimeStep/100indicators", BM_RealtimeStep)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("RealtimeStep/100indicators", BM_RealtimeStep)
+      ->Arg(0)
+      ->Arg(1)
+      ->Unit(benchmark::kMicrosecond);
   return 0;
 }
 
