@@ -63,6 +63,8 @@ BOOL ReadPaneEntry(IAttrSet* pane, int version, CPaneEntry* entry) {
   helper.GetOptionalAttr("ShowModeTB", showModeTB, 0);
   helper.GetOptionalAttr("PRIndex", prIndex, -1);
   if (modeNo == -1 || active == -1) return FALSE;
+  // A cell of more tabs than a frame holds could not be shown or saved whole: not read.
+  if (modeNo > kMaxCellTabs) return FALSE;
   entry->Active = active;
   entry->RotateTime = rotateTime;
   entry->PRIndex = prIndex;
@@ -72,7 +74,7 @@ BOOL ReadPaneEntry(IAttrSet* pane, int version, CPaneEntry* entry) {
   entry->ShowModeTB = showModeTB == 1;
   entry->ShowTab = modeNo >= 2 || showTab == 1;
   std::vector<CPaneModeSet*> tabs;
-  for (int i = 0; i < modeNo && i < kMaxCellTabs; ++i) {
+  for (int i = 0; i < modeNo; ++i) {
     ChildSet child(IndexedChild(pane, "Modes", i));
     if (child.get() == nullptr) continue;
     if (CPaneModeSet* set = LoadTabSet(child.get(), version)) tabs.push_back(set);

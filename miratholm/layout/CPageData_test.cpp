@@ -193,6 +193,7 @@ TEST(PageFile, ReadsOlderFormsAndRefusesWhatCannotBeSavedAgain) {
       {"33 cells", "<Page Version=\"101\">" + param("10,10", 33) + oneTab + "</Page>", false},
       {"no width", "<Page Version=\"101\">" + param("0,10", 1) + oneTab + "</Page>", false},
       {"missing cell", "<Page Version=\"101\">" + param("10,10", 2) + oneTab + "</Page>", false},
+      {"too many tabs", "<Page Version=\"101\">" + param("10,10", 1) + pane(0, "ModeNo=\"17\" Active=\"0\"") + "</Page>", false},
       {"unreadable cell", "<Page Version=\"101\">" + param("10,10", 1) + pane(0, "ModeNo=\"2\"") + "</Page>", false},
       {"missing page", "<Page Version=\"101\" PageNo=\"2\" Active=\"0\"><Pages Index=\"0\">" + param("10,10", 1) + oneTab +
                            "</Pages></Page>", false},
