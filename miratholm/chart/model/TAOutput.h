@@ -73,6 +73,7 @@ class CTAOutputTable {
   }
   int GetCount() const { return static_cast<int>(m_rows.size()); }
   void RemoveAll();
+  void Swap(CTAOutputTable& other) noexcept { m_rows.swap(other.m_rows); }
   // These address an existing row; an index outside the table changes nothing.
   void SetRowDateTime(int index, int date, int time);
   void SetRowValues(int index, double v0, double v1, double v2);

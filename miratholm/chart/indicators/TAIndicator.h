@@ -1,0 +1,73 @@
+// The base of every technical indicator: its description, its output rows (one per bar), the
+// bar count it works to, its value range and the per-line ranges of the last scan, and the
+// calculation frame the chart model drives.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "miratholm/chart/model/TABar.h"
+#include "miratholm/chart/model/TAOutput.h"
+#include "platform/mfc/afx.h"
+
+class CStockAttr;
+class CTAObj;
+
+class CTAIndicator {
+ public:
+  CTAIndicator(const TAIndicatorDesc& desc, CTAObj* model);
+  CTAIndicator(const CTAIndicator& other);
+  CTAIndicator& operator=(const CTAIndicator& other);
+  virtual ~CTAIndicator() = default;
+  void Swap(CTAIndicator& other) noexcept;
+
+  // Computes the rows of every bar; the base computes nothing and answers FALSE.
+  virtual BOOL Calc(const CStockAttr* attr, CTABarSeries* bars, int seriesLength, int lastBar, int recordLayout);
+  // Recomputes the last newBars + 1 rows after a tick; the base runs the full calculation.
+  virtual BOOL CalcInstant(const CStockAttr* attr, CTABarSeries* bars, int seriesLength, int lastBar, int newBars,
+                           int recordLayout);
+  // Integer range of the values of bars [from, to), seeded by the caller.
+  virtual void GetVisibleRange(int* max, int* min, int from, int to);
+  virtual int GetLongestPeriod();
+  virtual BOOL IsValidValue(double value, int line);
+  virtual void GetStyleRange(double* max, double* min);
+  virtual void GetStyleRangeInt(int* max, int* min);
+  virtual BOOL IsLogScale();
+  virtual int GetLineCount();
+  virtual void UpdateLineRange(int from, int to, int line, double* max, double* min);
+  virtual int GetChartStyle();
+
+  int GetKind() const { return m_desc.m_kind; }
+  int GetParam(int i) const { return m_desc.m_params[static_cast<size_t>(i)]; }
+  CString GetParamText() const { return m_desc.m_name; }
+  const TAIndicatorDesc& GetDesc() const { return m_desc; }
+  int GetOutputLineCount() const { return m_lineCount; }
+  void SetBarCount(int n) { m_barCount = n; }
+  int GetBarCount() const { return m_barCount; }
+  int GetOutputCount() const { return m_output.GetCount(); }
+  CTAOutputLine* GetOutputBar(int bar) const { return m_output.GetAt(bar); }
+  CTAOutputTable& GetOutput() { return m_output; }
+  void ClearOutput() { m_output.RemoveAll(); }
+  BOOL PrepareOutput(const CTABarSeries& bars, int from, int to);
+  BOOL HasDataInRange(int from, int to) const;
+  void ResetLineRanges(int from, int to, int lines);
+  void GetLineRange(double* max, double* min, int line) const;
+  void GetLineRangeInt(int* max, int* min, int line) const;
+  double GetMax() const { return m_max; }
+  double GetMin() const { return m_min; }
+  CTAObj* GetModel() const { return m_model; }
+
+  // The rounding step of a volume-like magnitude.
+  static int StepForValue(const int* value);
+
+ protected:
+  TAIndicatorDesc m_desc;
+  int m_lineCount;
+  int m_barCount = 0;
+  double m_step = 0.0;
+  double m_max = -1e9;
+  double m_min = 1e9;
+  std::vector<std::pair<double, double>> m_lineRanges;  // (maximum, minimum)
+  CTAOutputTable m_output;
+  CTAObj* m_model;
+};
