@@ -1,10 +1,13 @@
 #include "miratholm/layout/CPageData.h"
 
+#include <algorithm>
 #include <ctime>
 #include <set>
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -334,6 +337,7 @@ BOOL CPageData::InsertPane(int cell, CPaneModeSet* set) {
   for (int i = PaneNo; i > cell; --i) cells[i] = cells[i - 1];
   auto* entry = new CPaneEntry;
   entry->tabs.push_back(set);
+  entry->ShowTab = GetSysParam().GetSingleTab() != 0;
   cells[cell] = entry;
   ++PaneNo;
   return TRUE;
@@ -355,6 +359,110 @@ CPaneEntry* CPageData::FindPaneEntryOf(const CPaneModeSet* set) const {
       if (tab == set) return entry;
   }
   return nullptr;
+}
+
+CPaneEntry* CPageData::FindPaneEntry(const CPaneFrame* frame) const {
+  for (CPaneEntry* entry : cells) {
+    if (entry == nullptr) break;
+    if (entry->Frame == frame) return entry;
+  }
+  return nullptr;
+}
+
+void CPageData::SetTabSet(int cell, CPaneModeSet* set) {
+  if (cell == -1) cell = PaneNo;
+  if (cell < 0 || cell >= kMaxPageCells) return;
+  CPaneEntry*& entry = cells[cell];
+  if (entry == nullptr) {
+    entry = new CPaneEntry;
+    entry->tabs.resize(1, nullptr);
+    entry->ShowTab = GetSysParam().GetSingleTab() != 0;
+  }
+  if (entry->Active < 0 || entry->Active >= static_cast<int>(entry->tabs.size())) return;
+  entry->tabs[static_cast<size_t>(entry->Active)] = set;
+}
+
+BOOL CPageData::InsertTab(int pos, CPaneModeSet* set) {
+  CPaneEntry* entry = GetPaneEntry(Active);
+  if (entry == nullptr || set == nullptr) return FALSE;
+  if (pos < 0 || pos > static_cast<int>(entry->tabs.size())) pos = static_cast<int>(entry->tabs.size());
+  entry->tabs.insert(entry->tabs.begin() + pos, set);
+  return TRUE;
+}
+
+BOOL CPageData::RemoveTab(int pos) {
+  CPaneEntry* entry = GetPaneEntry(Active);
+  if (entry == nullptr || pos < 0 || pos >= static_cast<int>(entry->tabs.size())) return FALSE;
+  delete entry->tabs[static_cast<size_t>(pos)];
+  entry->tabs.erase(entry->tabs.begin() + pos);
+  return TRUE;
+}
+
+BOOL CPageData::MovePaneEntry(int to, int from, const CPaneModeSet* set) {
+  if (set == nullptr || to < 0 || to >= kMaxPageCells) return FALSE;
+  for (int i = std::max(from, 0); i < kMaxPageCells; ++i) {
+    if (cells[i] == nullptr) continue;
+    for (const CPaneModeSet* tab : cells[i]->tabs) {
+      if (tab != set) continue;
+      std::swap(cells[i], cells[to]);
+      return TRUE;
+    }
+  }
+  return TRUE;
+}
+
+void CPageData::BuildFromLayout(const CPageArea& layout) {
+  DeleteCells();
+  const CSize extent = layout.GetExtent();
+  Size = extent;
+  PaneNo = std::clamp(layout.GetPaneCount(), 0, kMaxPageCells);
+  for (int cell = 0; cell < PaneNo; ++cell) {
+    auto* set = new CPaneModeSet;
+    const CRect rect = layout.GetPaneRect(cell);
+    set->SetRect(&rect);
+    auto* entry = new CPaneEntry;
+    entry->tabs.push_back(set);
+    cells[cell] = entry;
+  }
+}
+
+void CPageData::SetMultiSync(int cell, BOOL on) {
+  if (CPaneEntry* e = GetPaneEntry(cell)) e->MultiSync = on;
+}
+BOOL CPageData::GetMultiSync(int cell) const {
+  const CPaneEntry* e = GetPaneEntry(cell);
+  return e ? e->MultiSync : FALSE;
+}
+void CPageData::SetShowTab(int cell, BOOL on) {
+  if (CPaneEntry* e = GetPaneEntry(cell)) e->ShowTab = on;
+}
+BOOL CPageData::GetShowTab(int cell) const {
+  const CPaneEntry* e = GetPaneEntry(cell);
+  return e ? e->ShowTab : FALSE;
+}
+void CPageData::SetActiveTab(int cell, int tab) {
+  if (CPaneEntry* e = GetPaneEntry(cell)) e->Active = tab;
+}
+void CPageData::SetRotate(int cell, BOOL on) {
+  if (CPaneEntry* e = GetPaneEntry(cell)) e->Rotate = on;
+}
+BOOL CPageData::GetRotate(int cell) const {
+  const CPaneEntry* e = GetPaneEntry(cell);
+  return e ? e->Rotate : FALSE;
+}
+void CPageData::SetRotateTime(int cell, int seconds) {
+  if (CPaneEntry* e = GetPaneEntry(cell)) e->RotateTime = seconds;
+}
+int CPageData::GetRotateTime(int cell) const {
+  const CPaneEntry* e = GetPaneEntry(cell);
+  return e ? e->RotateTime : 3;
+}
+void CPageData::SetShowModeTB(int cell, BOOL on) {
+  if (CPaneEntry* e = GetPaneEntry(cell)) e->ShowModeTB = on;
+}
+BOOL CPageData::GetShowModeTB(int cell) const {
+  const CPaneEntry* e = GetPaneEntry(cell);
+  return e ? e->ShowModeTB : FALSE;
 }
 
 int CPageData::GetFreeSyncID() const {

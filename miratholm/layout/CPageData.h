@@ -27,6 +27,7 @@
 
 class CPaneModeSet;
 class CPaneFrame;
+class CPageArea;
 
 constexpr int kPageFileVersion = 109;
 constexpr int kMaxPages = 16;
@@ -83,6 +84,28 @@ class CPageData {
   BOOL InsertPane(int cell, CPaneModeSet* set);
   void RemovePane(int cell);
   CPaneEntry* FindPaneEntryOf(const CPaneModeSet* set) const;
+  CPaneEntry* FindPaneEntry(const CPaneFrame* frame) const;
+  // Stores set at the active tab of the cell (-1: the cell at PaneNo), making the cell's entry
+  // with one tab slot when it has none.
+  void SetTabSet(int cell, CPaneModeSet* set);
+  // Tabs of the active cell; the cell's Active is left to the caller.
+  BOOL InsertTab(int pos, CPaneModeSet* set);
+  BOOL RemoveTab(int pos);
+  // Swaps the entry holding set, searched from position from, with the entry at position to.
+  BOOL MovePaneEntry(int to, int from, const CPaneModeSet* set);
+  // Clears the page and gives each cell of the layout a new entry of one tab with its rectangle.
+  void BuildFromLayout(const CPageArea& layout);
+  void SetMultiSync(int cell, BOOL on);
+  BOOL GetMultiSync(int cell) const;
+  void SetShowTab(int cell, BOOL on);
+  BOOL GetShowTab(int cell) const;
+  void SetActiveTab(int cell, int tab);
+  void SetRotate(int cell, BOOL on);
+  BOOL GetRotate(int cell) const;
+  void SetRotateTime(int cell, int seconds);
+  int GetRotateTime(int cell) const;
+  void SetShowModeTB(int cell, BOOL on);
+  BOOL GetShowModeTB(int cell) const;
   // The smallest link group 0..8 no cell's active tab uses; -1 when all are used.
   int GetFreeSyncID() const;
   // Link groups used by a single cell only are dropped (-1).

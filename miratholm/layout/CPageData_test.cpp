@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "miratholm/common/store/CPageArea.h"
 #include "miratholm/layout/CKeptModeData.h"
 #include "miratholm/layout/CPaneModeSet.h"
 
@@ -279,6 +280,48 @@ TEST(PageData, CellsLinkGroupsAndTabLimit) {
   EXPECT_FALSE(doc.CheckTabLimit(33));
   EXPECT_TRUE(doc.CheckTabLimit(34));
   EXPECT_FALSE(doc.IsBlank());
+}
+
+TEST(PageData, BuildsFromALayoutAndEditsTabsAndCells) {
+  CPageArea layout;
+  layout.SetExtent(1000, 1000);
+  layout.SetPaneCount(2);
+  layout.SetPaneRect(0, RECT{1, 1, 499, 999});
+  layout.SetPaneRect(1, RECT{501, 1, 999, 999});
+  CPageData page;
+  page.BuildFromLayout(layout);
+  ASSERT_EQ(page.PaneNo, 2);
+  EXPECT_EQ(page.Size, CSize(1000, 1000));
+  RECT rect{};
+  page.GetActiveTabSet(1)->GetRect(&rect);
+  EXPECT_EQ(CRect(rect), CRect(501, 1, 999, 999));
+
+  // Tabs of the active cell.
+  page.Active = 1;
+  auto* second = new CPaneModeSet;
+  ASSERT_TRUE(page.InsertTab(-1, second));
+  EXPECT_EQ(page.GetTabCount(), 3);
+  EXPECT_FALSE(page.RemoveTab(2));
+  ASSERT_TRUE(page.RemoveTab(0));
+  EXPECT_EQ(page.GetPaneEntry(1)->tabs[0], second);
+
+  // Swapping the cell holding a set with another; a NULL set or a position off the page moves nothing.
+  CPaneModeSet* first = page.GetActiveTabSet(0);
+  EXPECT_FALSE(page.MovePaneEntry(32, 0, second));
+  EXPECT_FALSE(page.MovePaneEntry(0, 0, nullptr));
+  ASSERT_TRUE(page.MovePaneEntry(0, 0, second));
+  EXPECT_EQ(page.GetActiveTabSet(0), second);
+  EXPECT_EQ(page.GetActiveTabSet(1), first);
+
+  // A set stored in a cell without an entry makes the entry.
+  auto* third = new CPaneModeSet;
+  page.SetTabSet(-1, third);
+  ASSERT_NE(page.GetPaneEntry(2), nullptr);
+  EXPECT_EQ(page.GetActiveTabSet(2), third);
+  page.PaneNo = 3;
+  page.SetRotateTime(2, 8);
+  EXPECT_EQ(page.GetRotateTime(2), 8);
+  EXPECT_EQ(page.GetRotateTime(5), 3);
 }
 
 }  // namespace
