@@ -60,8 +60,9 @@ TEST_F(CheckListDlgTest, OkReturnsTheCheckedPairsInListOrder) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(dlg.m_list.GetCheck(i), 1);
 
   // The picture, kept when GOX_SHOT_DIR names a folder.
-  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0')
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     EXPECT_TRUE(DisplayScreenshot(dlg.m_hWnd, (std::string(keep) + "/check_list_dialog.png").c_str()));
+  }
 
   CRect item;
   dlg.m_list.GetItemRect(1, &item);

@@ -86,8 +86,9 @@ TEST_F(DlgTreeTest, ChecksFollowChildrenAndParents) {
   ClickLabel(tx);
   EXPECT_EQ(Image(futures), 2);
 
-  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0')
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     EXPECT_TRUE(DisplayScreenshot(dlg.m_hWnd, (std::string(keep) + "/dialog_tree.png").c_str()));
+  }
 
   // A partly checked parent unchecks itself and its children.
   ClickLabel(futures);
