@@ -63,6 +63,13 @@ BOOL CPaneWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
   return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
+BOOL CPaneWnd::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg && (pMsg->message == WM_CONTEXTMENU || pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_RBUTTONUP) &&
+      GetModeDataSet() == nullptr)
+    return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
 CModeData* CPaneWnd::GetModeData(int mode) {
   CPaneModeSet* set = GetModeDataSet();
   return set ? set->GetModeData(mode) : nullptr;

@@ -70,6 +70,10 @@ class CPaneWnd : public CWnd {
   // the separator after it when separators stand on both its sides.
   virtual void TrimContextMenu(CMenu* menu);
 
+  // Right clicks and context menus are swallowed while the pane has no tab settings set to act
+  // on (outside a pane frame).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
   CModeData* GetModeData(int mode);
   CModeData* GetActiveModeData();
   int GetMode();

@@ -67,6 +67,14 @@ TEST(PaneWnd, OutsideAFrameIsUnassignedAndReadyUntilClosing) {
   EXPECT_TRUE(pane.IsReady());
   pane.MarkClosing();
   EXPECT_FALSE(pane.IsReady());
+  for (UINT message : {WM_CONTEXTMENU, WM_RBUTTONDOWN, WM_RBUTTONUP}) {
+    MSG msg{};
+    msg.message = message;
+    EXPECT_TRUE(pane.PreTranslateMessage(&msg)) << message;
+  }
+  MSG key{};
+  key.message = WM_KEYDOWN;
+  EXPECT_FALSE(pane.PreTranslateMessage(&key));
   int scale = 0;
   EXPECT_FALSE(pane.GetPrintScale(&scale));
   EXPECT_EQ(scale, 1);
