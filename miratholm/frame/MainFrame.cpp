@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
   ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
   ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
   ON_COMMAND(kCmdExit, OnExit)
+  ON_MESSAGE(kMsgSymbolSearchDone, OnSearchDone)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -117,6 +118,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
   m_wndStatusBar.SetClock(std::time(nullptr));
   m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
+  m_searcher = std::make_unique<CSymbolSearcher>();
+  m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
   return 0;
 }
 
@@ -199,6 +202,14 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     m_wndStatusBar.SetClock(std::time(nullptr));
     return;
   }
+  if (nIDEvent == kIdSearchTimer) {
+    // At most one search per tick, and only when the typed text changed.
+    if (CXTPControlComboBox* combo = GetSymbolCombo()) {
+      std::string text = combo->GetEditText().GetString();
+      if (!text.empty() && strcasecmp(text.c_str(), m_strLastSearched.c_str()) != 0) StartSymbolSearch(text);
+    }
+    return;
+  }
   CXTPFrameWnd::OnTimer(nIDEvent);
 }
 
@@ -218,11 +229,57 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnDestroy() {
-  if (m_onDestroyed) m_onDestroyed(m_hWnd);
   if (m_nIdleTimer) KillTimer(m_nIdleTimer);
-  m_nIdleTimer = 0;
+  if (m_nSearchTimer) KillTimer(m_nSearchTimer);
+  m_nIdleTimer = m_nSearchTimer = 0;
+  // The worker is joined first; results it posted and nobody took are freed here.
+  m_searcher.reset();
+  MSG msg;
+  while (::PeekMessageA(&msg, m_hWnd, kMsgSymbolSearchDone, kMsgSymbolSearchDone, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {  // a quit is never filtered: it goes back for the loop
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
+  }
+  // The session window hears of it last: it may end the session from here.
+  if (m_onDestroyed) m_onDestroyed(m_hWnd);
   m_wndStatusBar.DestroyWindow();
   CXTPFrameWnd::OnDestroy();
+}
+
+BOOL CMainFrame::StartSymbolSearch(const std::string& text) {
+  if (!m_searcher || !m_hWnd) return FALSE;
+  m_strLastSearched = text;
+  return m_searcher->StartSearch(m_hWnd, text);
+}
+
+std::vector<std::string> CMainFrame::ResultRows(const std::vector<std::string>& ids) {
+  std::vector<std::string> rows;
+  for (const std::string& id : ids) {
+    if (rows.size() == 50) {
+      rows.push_back(">");
+      break;
+    }
+    rows.push_back(id);
+  }
+  return rows;
+}
+
+LRESULT CMainFrame::OnSearchDone(WPARAM wParam, LPARAM) {
+  std::unique_ptr<CSymbolSearchResult> result(reinterpret_cast<CSymbolSearchResult*>(wParam));
+  if (!result) return 0;
+  // A result for a text the user has typed past changes nothing.
+  if (result->ids.empty() || strcasecmp(result->text.c_str(), m_strLastSearched.c_str()) != 0) return 1;
+  CXTPControlComboBox* combo = GetSymbolCombo();
+  if (!combo) return 1;
+  CString edit = combo->GetEditText();
+  combo->ResetContent();
+  CString more;
+  more.LoadString(kIdsMoreResults);
+  for (const std::string& row : ResultRows(result->ids)) combo->AddString(row == ">" ? more.GetString() : row.c_str());
+  combo->SetEditText(edit);
+  return 1;
 }
 
 std::string CMainFrame::BuildTitle(const std::string& title, const std::string& versionLabel,

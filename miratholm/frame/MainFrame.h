@@ -6,9 +6,11 @@
 #pragma once
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "miratholm/frame/FunctionMenus.h"
+#include "miratholm/frame/SymbolSearch.h"
 #include "platform/xtp/CXTPFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
 
@@ -17,6 +19,8 @@ enum : UINT {
   kIdSymbolToolBar = 7009,
   kIdSymbolCombo = 7010,
   kIdIdleTimer = 2,
+  kIdSearchTimer = 1001,
+  kIdsMoreResults = 60560,
   kIdMainMenu = 2,
   kIdStatusNote = 60119,
   kIdStatusConnection = 60120,
@@ -79,6 +83,13 @@ class CMainFrame : public CXTPFrameWnd {
   BOOL HasUserMenus() const { return m_bUserMenus; }
   BOOL IsClosing() const { return m_bClosing; }
 
+  // Typed-code search: starts a background search for the text (the last searched text from
+  // then on); its result refills the symbol combo's list when it is still the last text.
+  BOOL StartSymbolSearch(const std::string& text);
+  const std::string& GetLastSearchedText() const { return m_strLastSearched; }
+  // The list of the combo for a result: up to 50 identifiers, then a ">" row when there are more.
+  static std::vector<std::string> ResultRows(const std::vector<std::string>& ids);
+
   // The window title: "<title> [<version label> <version>][<login>]" and the desktop part.
   static std::string BuildTitle(const std::string& title, const std::string& versionLabel,
                                 const std::string& version, const std::string& login, int desktops,
@@ -94,6 +105,7 @@ class CMainFrame : public CXTPFrameWnd {
   afx_msg void OnToggleStatusBar();
   afx_msg void OnUpdateToggleStatusBar(CCmdUI* pCmdUI);
   afx_msg void OnExit();
+  afx_msg LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   BOOL CreateCommandBars();
@@ -108,6 +120,9 @@ class CMainFrame : public CXTPFrameWnd {
   CMenuAuthority m_authority;
   CFunctionMenus m_menus;
   std::function<void(HWND)> m_onDestroyed;
+  std::unique_ptr<CSymbolSearcher> m_searcher;
+  std::string m_strLastSearched;
+  UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
 };
 

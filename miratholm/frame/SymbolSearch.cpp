@@ -1,0 +1,115 @@
+#include "miratholm/frame/SymbolSearch.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+
+namespace {
+
+std::string UpperAscii(std::string s) {
+  // Only ASCII letters change: trail bytes of double-byte characters stay as they are.
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < s.size()) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      s[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string CSymbolSearcher::FilterKey(const std::string& text) {
+  std::string key = UpperAscii(text);
+  key.erase(std::remove(key.begin(), key.end(), '.'), key.end());
+  return key;
+}
+
+std::string CSymbolSearcher::MatchText(const std::string& id, const std::string& name) {
+  std::string m = id;
+  m.erase(std::remove(m.begin(), m.end(), '.'), m.end());
+  return m + name;
+}
+
+std::vector<std::string> CSymbolSearcher::FilterAndSort(const SymbolInfo* records, int count, const std::string& text) {
+  std::vector<std::string> out;
+  if (!records) return out;
+  const std::string key = FilterKey(text);
+  struct Hit {
+    std::string id, match;
+    long pos;
+  };
+  std::vector<Hit> hits;
+  for (int i = 0; i < count; ++i) {
+    std::string id(records[i].szSymbol, strnlen(records[i].szSymbol, sizeof records[i].szSymbol));
+    std::string name(records[i].szName, strnlen(records[i].szName, sizeof records[i].szName));
+    std::string match = UpperAscii(MatchText(id, name));
+    size_t p = match.find(key);
+    if (p == std::string::npos) continue;
+    hits.push_back(Hit{id, match, static_cast<long>(p)});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.pos != b.pos) return a.pos < b.pos;
+    return strcasecmp(a.match.c_str(), b.match.c_str()) < 0;
+  });
+  out.reserve(hits.size());
+  for (Hit& h : hits) out.push_back(std::move(h.id));
+  return out;
+}
+
+std::vector<std::string> CSymbolSearcher::Search(const std::string& text, int limit) {
+  std::vector<std::string> ids;
+  if (text.empty() || text[0] == '.') return ids;  // exchange-side identifiers are not looked up
+  SymbolInfo* recs = nullptr;
+  int count = 0;
+  if (HalpFindSymbol(text.c_str(), &recs, &count, 0, 0, limit > 0 ? limit : -1) && recs) {
+    ids = FilterAndSort(recs, count, text);
+    delete[] recs;
+  }
+  return ids;
+}
+
+CSymbolSearcher::CSymbolSearcher() : m_worker([this] { WorkerLoop(); }) {}
+
+CSymbolSearcher::~CSymbolSearcher() {
+  {
+    std::lock_guard<std::mutex> lk(m_lock);
+    m_stop = true;
+    m_jobs.clear();
+  }
+  m_wake.notify_all();
+  if (m_worker.joinable()) m_worker.join();
+}
+
+BOOL CSymbolSearcher::StartSearch(HWND owner, const std::string& text) {
+  if (!owner) return FALSE;
+  {
+    std::lock_guard<std::mutex> lk(m_lock);
+    m_jobs.push_back(Job{owner, text});
+  }
+  m_wake.notify_one();
+  return TRUE;
+}
+
+void CSymbolSearcher::WorkerLoop() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lk(m_lock);
+      m_wake.wait(lk, [this] { return m_stop || !m_jobs.empty(); });
+      if (m_stop) return;
+      job = std::move(m_jobs.front());
+      m_jobs.pop_front();
+    }
+    auto result = std::make_unique<CSymbolSearchResult>();
+    result->text = job.text;
+    result->ids = Search(job.text, kLimit);
+    // A window that went away does not take the result: it is freed here.
+    if (PostMessageA(job.owner, kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(result.get()), 0)) result.release();
+  }
+}

@@ -1,0 +1,58 @@
+// The typed-code search of the symbol combo: the quote library's symbol look-ups run on a worker
+// thread of the searcher, never on the UI thread; each result is posted back to the window that
+// asked, as kMsgSymbolSearchDone with a CSymbolSearchResult* in wParam (the receiver deletes it).
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/windows.h"
+
+struct SymbolInfo;
+
+constexpr UINT kMsgSymbolSearchDone = WM_USER + 585;  // 0x649
+
+struct CSymbolSearchResult {
+  std::string text;              // the text the search was started for
+  std::vector<std::string> ids;  // symbol identifiers in display order
+};
+
+class CSymbolSearcher {
+ public:
+  static constexpr int kLimit = 51;  // the most identifiers a search wants
+
+  CSymbolSearcher();
+  // Stops the worker: queued searches are dropped, the running one finishes first.
+  ~CSymbolSearcher();
+  CSymbolSearcher(const CSymbolSearcher&) = delete;
+  CSymbolSearcher& operator=(const CSymbolSearcher&) = delete;
+
+  // Queues a search for the text; its result goes to the owner window. FALSE without an owner.
+  BOOL StartSearch(HWND owner, const std::string& text);
+
+  // The search itself, on the calling thread: the quote library's matches of the text, filtered
+  // and sorted by where the key (the text upper-cased without dots) stands in each match text.
+  static std::vector<std::string> Search(const std::string& text, int limit = kLimit);
+  // The kept identifiers of the records: those whose upper-cased match text (identifier without
+  // dots, then the name) contains the key, sorted by the key's position, ties by match text.
+  static std::vector<std::string> FilterAndSort(const SymbolInfo* records, int count, const std::string& text);
+  // Match text of a symbol: its identifier without the dots followed by its name.
+  static std::string MatchText(const std::string& id, const std::string& name);
+  static std::string FilterKey(const std::string& text);
+
+ private:
+  struct Job {
+    HWND owner;
+    std::string text;
+  };
+  void WorkerLoop();
+
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::deque<Job> m_jobs;
+  bool m_stop = false;
+  std::thread m_worker;
+};

@@ -1,0 +1,102 @@
+// The typed-code search: "2330" and the name's first characters both find 2330.TW; matches sort
+// by where the key stands; results come back to the frame from the worker, and one for a text
+// the user typed past leaves the combo as it is.
+#include "miratholm/frame/SymbolSearch.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+class SymbolSearchTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    src_.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src_.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+    src_.AddSymbol("5347.TWO", "世界", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 9000);
+    src_.AddSymbol("2303.TW", "聯電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5000);
+    src_.AddSymbol("23300.TW", "台積購", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+  }
+  void TearDown() override {
+    UserTest::TearDown();
+    HalpFini();
+  }
+  CHalpTestSource src_;
+};
+
+TEST_F(SymbolSearchTest, CodeAndNameBothFindTheSymbol) {
+  const struct {
+    std::string text;
+    std::vector<std::string> ids;
+  } cases[] = {
+      // Equal key positions: by match text, "23300TW..." before "2330TW...".
+      {"2330", {"23300.TW", "2330.TW"}},
+      {ACP("台積"), {"2330.TW", "23300.TW"}},
+      {"2330.tw", {"2330.TW"}},
+      {"23", {"2303.TW", "2317.TW", "23300.TW", "2330.TW"}},
+      {"9999", {}},
+      {"", {}},
+      {".", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CSymbolSearcher::Search(c.text), c.ids) << c.text;
+  EXPECT_EQ(CSymbolSearcher::Search("23", 2).size(), 2u);
+}
+
+TEST(SymbolSearchSort, KeyPositionFirstThenMatchText) {
+  SymbolInfo recs[4] = {};
+  const char* ids[] = {"1234.TW", "3412.TW", "2412.TW", "9999.TW"};
+  for (int i = 0; i < 4; ++i) std::snprintf(recs[i].szSymbol, sizeof recs[i].szSymbol, "%s", ids[i]);
+  std::snprintf(recs[3].szName, sizeof recs[3].szName, "x12");
+  EXPECT_EQ(CSymbolSearcher::FilterAndSort(recs, 4, "12"),
+            (std::vector<std::string>{"1234.TW", "2412.TW", "3412.TW", "9999.TW"}));
+  EXPECT_EQ(CSymbolSearcher::FilterAndSort(recs, 4, "4.12"), (std::vector<std::string>{"2412.TW", "3412.TW"}));
+  EXPECT_TRUE(CSymbolSearcher::FilterAndSort(nullptr, 4, "12").empty());
+  EXPECT_EQ(CSymbolSearcher::FilterKey("23.tw"), "23TW");
+}
+
+TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
+  CMainFrameInit init;
+  CMainFrame* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(frame->StartSymbolSearch(ACP("台積")));
+  // The result arrives as a posted message: wait for it without a clock.
+  MSG msg;
+  for (int n = 0; combo->GetCount() == 0 && n < 400 && GetMessageA(&msg, nullptr, 0, 0) > 0; ++n) DispatchMessageA(&msg);
+  ASSERT_EQ(combo->GetCount(), 2);
+  EXPECT_EQ(std::string(combo->GetLBText(0)), "2330.TW");
+
+  // A result for an earlier text changes nothing.
+  frame->StartSymbolSearch("2317");
+  auto* stale = new CSymbolSearchResult{"2330", {"2330.TW"}};
+  frame->SendMessage(kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(stale), 0);
+  EXPECT_EQ(combo->GetCount(), 2);
+  for (int n = 0; combo->GetCount() == 2 && n < 400 && GetMessageA(&msg, nullptr, 0, 0) > 0; ++n) DispatchMessageA(&msg);
+  ASSERT_EQ(combo->GetCount(), 1);
+  EXPECT_EQ(std::string(combo->GetLBText(0)), "2317.TW");
+  EXPECT_EQ(frame->SendMessage(kMsgSymbolSearchDone, 0, 0), 0);
+  frame->DestroyWindow();
+}
+
+TEST(SymbolSearchRows, FiftyResultsThenAMoreRow) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 60; ++i) ids.push_back(std::to_string(1000 + i) + ".TW");
+  std::vector<std::string> rows = CMainFrame::ResultRows(ids);
+  ASSERT_EQ(rows.size(), 51u);
+  EXPECT_EQ(rows[49], "1049.TW");
+  EXPECT_EQ(rows[50], ">");
+  ids.resize(50);
+  EXPECT_EQ(CMainFrame::ResultRows(ids).size(), 50u);
+}
+
+}  // namespace
