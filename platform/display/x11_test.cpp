@@ -426,6 +426,14 @@ TEST_F(X11, CaptionDragKeepsTheWindowUnderThePointer) {
   // would report it (crossing events), as a real pointer would.
   XWarpPointer(g_peer, 0, DefaultRootWindow(g_peer), 0, 0, 0, 0, 799, 599);
   XSync(g_peer, False);
+  auto pointer = [&] {
+    Window r = 0, c = 0;
+    int rx = -1, ry = -1, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(g_peer, DefaultRootWindow(g_peer), &r, &c, &rx, &ry, &wx, &wy, &mask);
+    return std::make_pair(rx, ry);
+  };
+  ASSERT_EQ(pointer(), std::make_pair(799, 599));
   HeadlessPump();
   auto pointerEvent = [&](int type, int rootX, int rootY, int winX, int winY) {
     XEvent ev = {};
@@ -465,7 +473,8 @@ TEST_F(X11, CaptionDragKeepsTheWindowUnderThePointer) {
   player.join();
   RECT r;
   GetWindowRect(hwnd_, &r);
-  EXPECT_TRUE(done) << r.left << "," << r.top;
+  std::pair<int, int> at = pointer();
+  EXPECT_TRUE(done) << r.left << "," << r.top << " with the server's pointer at " << at.first << "," << at.second;
 }
 
 // A tool-tip control makes itself a tool window while it is being created; any pop-up may be
