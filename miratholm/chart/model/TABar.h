@@ -2,6 +2,7 @@
 // model hands to a calculation.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // One bar. Prices are integers in units of 10^-decimals of the symbol; the extra values carry a
@@ -17,10 +18,10 @@ struct CTABar {
   std::vector<double> extra;
 
   // The caller guarantees the list is long enough.
-  double GetExtra(int i) const { return extra[static_cast<size_t>(i)]; }
+  double GetExtra(int i) const { return extra[static_cast<std::size_t>(i)]; }
   void SetExtra(int i, double v) {
-    if (static_cast<size_t>(i) >= extra.size()) extra.resize(static_cast<size_t>(i) + 1, 0.0);
-    extra[static_cast<size_t>(i)] = v;
+    if (static_cast<std::size_t>(i) >= extra.size()) extra.resize(static_cast<std::size_t>(i) + 1, 0.0);
+    extra[static_cast<std::size_t>(i)] = v;
   }
 };
 
@@ -33,14 +34,14 @@ class CTABarSeries {
   int GetCount() const { return static_cast<int>(m_bars.size()); }
   // Null when i is outside the series.
   const CTABar* GetAt(int i) const {
-    return i >= 0 && i < GetCount() ? &m_bars[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && i < GetCount() ? &m_bars[static_cast<std::size_t>(i)] : nullptr;
   }
-  CTABar* GetAt(int i) { return i >= 0 && i < GetCount() ? &m_bars[static_cast<size_t>(i)] : nullptr; }
+  CTABar* GetAt(int i) { return i >= 0 && i < GetCount() ? &m_bars[static_cast<std::size_t>(i)] : nullptr; }
   int GetRefNumber() const { return m_refNumber; }
   void SetRefNumber(int n) { m_refNumber = n; }
   void Add(const CTABar& bar) { m_bars.push_back(bar); }
   void RemoveAll() { m_bars.clear(); }
-  void Reserve(int n) { m_bars.reserve(static_cast<size_t>(n)); }
+  void Reserve(int n) { m_bars.reserve(static_cast<std::size_t>(n)); }
 
  private:
   std::vector<CTABar> m_bars;
