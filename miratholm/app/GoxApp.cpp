@@ -11,6 +11,8 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppRegistry.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/layout/CPageData.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
@@ -121,6 +123,9 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     Fail("Gox another instance running", 1);
     return FALSE;
   }
+  // Only the running session answers for the application. The common helpers ask the application, its frames and its parameters through this host.
+  m_host = std::make_unique<CAppHost>(m_id.AppKey(), m_config.logPerformance ? TRUE : FALSE);
+  m_host->Install();
   {
     char today[16] = {};
     time_t now = time(nullptr);
@@ -183,7 +188,13 @@ BOOL CgoxApp::DoInitApp() {
   std::filesystem::create_directories(m_paths.GetSystemPageFolder(), ec);
   std::filesystem::create_directories(m_paths.GetSystemLayoutFolder(), ec);
   if (GetSystemMetrics(SM_CMONITORS) < 1) return FALSE;
-  return ec ? FALSE : TRUE;
+  if (ec) return FALSE;
+  // The system parameters of the user data folder; a missing or unreadable file leaves the
+  // defaults (and says so in the log).
+  std::filesystem::create_directories(m_paths.GetUserDataFolder(), ec);
+  GetSysParam().Load(CString(m_paths.GetUserDataFolder().c_str()));
+  CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);
+  return TRUE;
 }
 
 int CgoxApp::Run() {
@@ -226,6 +237,7 @@ int CgoxApp::ExitInstance() {
   m_morv.Term();
   if (m_instance) m_instance->Release();
   GoxMainLog()(GOXLOG_ALWAYS).Write("Gox App: ExitInstance");
+  if (m_host) m_host->Uninstall();
   if (m_logsOpen) GoxLogFini();
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "miratholm/app/AppCommandLine.h"
 #include "miratholm/app/AppConfig.h"
+#include "miratholm/app/AppHost.h"
 #include "miratholm/app/AppInstance.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/MorvMgr.h"
@@ -51,6 +52,7 @@ class CgoxApp {
   CMorvMgr m_morv;
   std::unique_ptr<CAppInstance> m_instance;
   std::unique_ptr<CFrameMgr> m_frameMgr;
+  std::unique_ptr<CAppHost> m_host;
   std::string m_console;
   int m_exitCode = 0;
   bool m_painted = false;

@@ -12,7 +12,11 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/GoxApp.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "platform/display/display.h"
+#include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 
@@ -412,6 +416,14 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     EXPECT_TRUE(std::filesystem::exists(GetDataRoot() + "/gox.ini"));  // seeded from the defaults
     ASSERT_EQ(app.GetFrameMgr()->MainFrames().size(), 1u);
     EXPECT_EQ(GetFrameMgr(), app.GetFrameMgr());
+    // The helpers' host answers for the running application and its first frame.
+    EXPECT_TRUE(GetCommonHost()->HasApp());
+    HWND first = app.GetFrameMgr()->MainFrames().front();
+    EXPECT_EQ(GetCommonHost()->GetMainFrameNumber(first), 1);
+    EXPECT_EQ(GetCommonHost()->GetMainFrameNumber(nullptr), 0);
+    ASSERT_NE(GetPaintHost()->FindOwnerFrame(nullptr), nullptr);
+    EXPECT_EQ(GetPaintHost()->FindOwnerFrame(nullptr)->GetSafeHwnd(), first);
+    EXPECT_EQ(GetSysParam().GetFolder(), CString((GetDataRoot() + "/User/Data").c_str()));
 
     // A second start without arguments asks for one more main frame and ends at once.
     CgoxApp second;
@@ -438,6 +450,7 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
     EXPECT_EQ(GetFrameMgr(), nullptr);
+    EXPECT_FALSE(GetCommonHost()->HasApp());
     // Two frames on one monitor: the next start is told to open two.
     EXPECT_EQ(RegDword(HKEY_CURRENT_USER, app.Identity().AppKey() + "\\Settings", "LastMonitorOpened"), 2u);
     EXPECT_EQ(t.events, (std::vector<std::string>{"quote.InitPre@worker", "quote.InitPos@ui", "quote.Term@ui",

@@ -1,0 +1,46 @@
+#include "miratholm/app/AppHost.h"
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/frame/MainFrame.h"
+
+int CAppHost::GetMainFrameNumber(HWND hWnd) {
+  if (!hWnd || !::IsWindow(hWnd)) return 0;
+  // Only the program's own main frames carry a number; their index is 1..15.
+  int n = CMainFrame::FindMainFrameIndex(hWnd);
+  return (n >= 1 && n <= 15) ? n : 0;
+}
+
+int CAppHost::AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) {
+  return ::AppMessageBoxId(pParent ? pParent->GetSafeHwnd() : nullptr, nId, nType);
+}
+
+CFrameWnd* CAppHost::FindOwnerFrame(CWnd* pWnd) {
+  CFrameMgr* fm = GetFrameMgr();
+  if (!fm) return nullptr;
+  const auto& frames = fm->MainFrames();
+  if (frames.empty()) return nullptr;
+  if (!pWnd) return dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frames.front()));
+  HWND top = ::GetAncestor(pWnd->GetSafeHwnd(), GA_ROOT);
+  for (HWND h : frames)
+    if (h == top) return dynamic_cast<CFrameWnd*>(CWnd::FromHandle(h));
+  return nullptr;
+}
+
+CString CAppHost::GetFieldColorText() { return GetSysParam().GetFieldColorList(); }
+CString CAppHost::GetSymbolColorText() { return GetSysParam().GetSymbolColorList(); }
+int CAppHost::GetDefaultFontSize() { return GetSysParam().GetDefaultFont(); }
+BOOL CAppHost::GetShowSimQuote() { return GetSysParam().GetShowSimQuote(); }
+CGoxLog* CAppHost::GetAppLog() { return &GoxMainLog(); }
+
+void CAppHost::Install() {
+  SetCommonHost(this);
+  SetPaintHost(this);
+}
+
+void CAppHost::Uninstall() {
+  if (GetCommonHost() == this) SetCommonHost(nullptr);
+  if (GetPaintHost() == this) SetPaintHost(nullptr);
+}

@@ -1,0 +1,40 @@
+// The program's answers to what the common helpers ask of the layers above them (ICommonHost,
+// IPaintHost): the application object, its frames and message boxes, the system parameters and
+// the application's log. Installed for the life of the session by CgoxApp; UI thread only.
+#pragma once
+#include <string>
+
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+
+class CAppHost : public ICommonHost, public IPaintHost {
+ public:
+  CAppHost(std::string userRegistryPath, BOOL logPerformance)
+      : m_strRegistry(std::move(userRegistryPath)), m_bLogPerformance(logPerformance) {}
+  ~CAppHost() override { Uninstall(); }
+  CAppHost(const CAppHost&) = delete;
+  CAppHost& operator=(const CAppHost&) = delete;
+
+  // ICommonHost
+  BOOL HasApp() override { return TRUE; }
+  CString GetUserRegistryPath() override { return CString(m_strRegistry.c_str()); }
+  int GetMainFrameNumber(HWND hWnd) override;
+  int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) override;
+
+  // IPaintHost
+  CFrameWnd* FindOwnerFrame(CWnd* pWnd) override;
+  CString GetFieldColorText() override;
+  CString GetSymbolColorText() override;
+  int GetDefaultFontSize() override;
+  BOOL GetShowSimQuote() override;
+  CGoxLog* GetAppLog() override;
+  BOOL IsPerformanceLogging() override { return m_bLogPerformance; }
+
+  // Installs this host as both interfaces; Uninstall puts the defaults back.
+  void Install();
+  void Uninstall();
+
+ private:
+  std::string m_strRegistry;
+  BOOL m_bLogPerformance;
+};
