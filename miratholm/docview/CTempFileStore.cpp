@@ -1,0 +1,119 @@
+#include "miratholm/docview/CTempFileStore.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "miratholm/common/store/CVivIvazi.h"
+#include "miratholm/common/store/CppSQLite3Exception.h"
+#include "platform/win32/pathmap.h"
+
+CTempFileStore& CTempFileStore::Get() {
+  static CTempFileStore store;
+  return store;
+}
+
+CTempFileStore::CTempFileStore() = default;
+
+CTempFileStore::~CTempFileStore() { delete m_pStore; }
+
+void CTempFileStore::Close() {
+  delete m_pStore;
+  m_pStore = nullptr;
+}
+
+BOOL CTempFileStore::EnsureOpen(CString& strError) {
+  if (m_pStore && m_pStore->HasDatabase()) return TRUE;
+  delete m_pStore;
+  m_pStore = new CVivIvazi;
+  ::mkdir((GetDataRoot() + "/Config").c_str(), 0700);  // an existing folder is fine
+  const CString folder = GetConfigFolderPath();
+  if (!m_pStore->Open(folder, "PageStore.db")) {
+    strError.Format("page store: cannot open %s\\PageStore.db", (LPCSTR)folder);
+    delete m_pStore;
+    m_pStore = nullptr;
+    return FALSE;
+  }
+  try {
+    m_pStore->EnsureTable();
+  } catch (CppSQLite3Exception& e) {
+    strError = e.GetErrorText();
+    delete m_pStore;
+    m_pStore = nullptr;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CTempFileStore::LoadFile(const CString& strKey, CMemFile* pFile, CString& strError) {
+  if (!pFile || !EnsureOpen(strError)) return FALSE;
+  try {
+    if (m_pStore->Exists(strKey) == 0) {
+      pFile->SetLength(0);
+      pFile->SeekToBegin();
+      return TRUE;
+    }
+    if (m_pStore->Load(strKey, *pFile, strError)) return TRUE;
+    // A row with empty content reads as nothing stored.
+    pFile->SetLength(0);
+    pFile->SeekToBegin();
+    return TRUE;
+  } catch (CppSQLite3Exception& e) {
+    strError = e.GetErrorText();
+    return FALSE;
+  }
+}
+
+BOOL CTempFileStore::InsertFile(const CString& strKey, CMemFile* pFile, CString& strError) {
+  if (!pFile || !EnsureOpen(strError)) return FALSE;
+  try {
+    return m_pStore->Insert(strKey, *pFile, strError);
+  } catch (CppSQLite3Exception& e) {
+    strError = e.GetErrorText();
+    return FALSE;
+  }
+}
+
+BOOL CTempFileStore::UpdateFile(const CString& strKey, CMemFile* pFile, CString& strError) {
+  if (!pFile || !EnsureOpen(strError)) return FALSE;
+  try {
+    return m_pStore->Update(strKey, *pFile, strError);
+  } catch (CppSQLite3Exception& e) {
+    strError = e.GetErrorText();
+    return FALSE;
+  }
+}
+
+BOOL CTempFileStore::DeleteFile(const CString& strKey, CString& strError) {
+  if (!EnsureOpen(strError)) return FALSE;
+  try {
+    return m_pStore->Delete(strKey, strError);
+  } catch (CppSQLite3Exception& e) {
+    strError = e.GetErrorText();
+    return FALSE;
+  }
+}
+
+int CTempFileStore::CountKey(const CString& strKey) {
+  CString err;
+  if (!EnsureOpen(err)) return 0;
+  try {
+    return m_pStore->Exists(strKey);
+  } catch (CppSQLite3Exception&) {
+    return 0;
+  }
+}
+
+CString GetConfigFolderPath() {
+  const std::string win = WinPathFromPosix(GetDataRoot() + "/Config");
+  return CString(win.c_str());
+}
+
+CString MakeSystemPageKey(const CString& strName) { return GetConfigFolderPath() + strName + ".goxp"; }
+
+CString NewTempFileName() {
+  static unsigned s_nNext = 0;
+  CString key;
+  key.Format("%s\\%u.TMP", (LPCSTR)GetConfigFolderPath(), ++s_nNext);
+  return key;
+}

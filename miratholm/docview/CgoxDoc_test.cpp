@@ -1,0 +1,379 @@
+#include "miratholm/docview/CgoxDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxRcFile/goxRcFile.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/store/CPageArea.h"
+#include "miratholm/docview/CTempFileStore.h"
+#include "miratholm/docview/DocTestHost.h"
+#include "miratholm/docview/SystemPages.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "platform/mfc/CMemFile.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xml/msxml.h"
+
+namespace {
+
+std::string ReadPosix(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string ShippedPage(const char* name) {
+  const char* src = std::getenv("GOX_SOURCE_DIR");
+  return ReadPosix(std::string(src ? src : ".") + "/resources/rcfile/" + name);
+}
+
+// The container the document writes for its page, as the store holds it.
+std::string StoredText(CgoxDoc& doc, const CString& key) {
+  EXPECT_TRUE(doc.SavePageDocumentToSQLite(key));
+  CMemFile mem(1024);
+  CString err;
+  EXPECT_TRUE(CTempFileStore::Get().LoadFile(key, &mem, err)) << (LPCSTR)err;
+  std::string text((size_t)mem.GetLength(), '\0');
+  mem.SeekToBegin();
+  if (!text.empty()) mem.Read(text.data(), (UINT)text.size());
+  return text;
+}
+
+std::string PosixOf(const CString& winPath) { return PosixPathFromWin(winPath); }
+
+class PageDocument : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    goxRcSetSysFolder(nullptr);
+    goxRCSetPath(GetUserDataFolderPathForTest());
+    for (const char* name : {kSysPageQuote, kSysPageTick, kSysPageChart, kSysPageTrade}) goxRcDoResetSysFileByName(name);
+    saveAuto = GetSysParam().m_nAutoSavePage;
+    goxResetErrCode();
+  }
+  void TearDown() override { GetSysParam().m_nAutoSavePage = saveAuto; }
+  static CString GetUserDataFolderPathForTest() {
+    const std::string root = GetDataRoot();
+    ::mkdir((root + "/User").c_str(), 0700);
+    ::mkdir((root + "/User/Data").c_str(), 0700);
+    return CString(WinPathFromPosix(root + "/User/Data").c_str());
+  }
+
+  DocTestHost host;
+  int saveAuto = 1;
+};
+
+TEST_F(PageDocument, SystemPagesLoadAndSaveBackIdentical) {
+  for (const char* name : {kSysPageQuote, kSysPageTick, kSysPageChart, kSysPageTrade}) {
+    CgoxDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(CString("page://") + kRcFileMacro + name)) << name << " " << goxGetErrCode();
+    EXPECT_TRUE(doc.IsSystemPage()) << name;
+    EXPECT_EQ(doc.GetModifiedLevel(), 0);
+    ASSERT_NE(doc.GetActivePage(), nullptr) << name;
+    EXPECT_EQ(StoredText(doc, CString("roundtrip-") + name), ShippedPage(name)) << name;
+  }
+  // The default page is a quote pane.
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));
+  EXPECT_EQ(doc.GetActivePage()->GetActiveTabSet(0)->GetMode(), 4);
+}
+
+TEST_F(PageDocument, EditedPageSavesToAFileAndReopensIdentical) {
+  const CString path = UserPageFolder() + "\\Mine.goxp";
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kTickPageUrl));
+  doc.GetPageDocData()->System = FALSE;
+  doc.GetActivePage()->SetName("Mine");
+  doc.GetActivePage()->SetRotate(1, TRUE);
+  doc.SetModifiedLevel(2, FALSE, FALSE);
+  ASSERT_EQ(doc.GetModifiedLevel(), 2);
+  ASSERT_TRUE(doc.DoSave(path, TRUE)) << goxGetErrCode();
+  EXPECT_EQ(doc.GetModifiedLevel(), 0);
+  EXPECT_STREQ(doc.GetUrlInfo().GetUrl(), CString("page://") + path);
+  EXPECT_STREQ(doc.GetTitle(), "Mine");
+  EXPECT_EQ(host.recent, 1);
+  const std::string written = ReadPosix(PosixOf(path));
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), '\n');
+
+  CgoxDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(CString("page://") + path)) << goxGetErrCode();
+  EXPECT_FALSE(again.IsSystemPage());
+  EXPECT_STREQ(again.GetActivePage()->GetName(), "Mine");
+  EXPECT_TRUE(again.GetActivePage()->GetRotate(1));
+  EXPECT_EQ(StoredText(again, "reopened"), written);
+}
+
+TEST_F(PageDocument, StoredPagesOpenByKeyAndSecondSaveUpdates) {
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kChartPageUrl));
+  const CString key = "Config\\it's a key";
+  ASSERT_TRUE(doc.SaveToStore(key));
+  EXPECT_STREQ(doc.GetUrlInfo().GetUrl(), "page://" + key);
+  EXPECT_EQ(CTempFileStore::Get().CountKey(key), 1);
+  doc.GetActivePage()->SetName("Second");
+  ASSERT_TRUE(doc.SaveToStore(key));
+  EXPECT_EQ(CTempFileStore::Get().CountKey(key), 1);
+
+  CgoxDoc back;
+  ASSERT_TRUE(back.OnOpenDocument("page://" + key));
+  EXPECT_STREQ(back.GetActivePage()->GetName(), "Second");
+}
+
+TEST_F(PageDocument, SystemPageSavesTheUsersCopyAndResetsToTheDefault) {
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));
+  EXPECT_FALSE(doc.SaveSystemPage());  // nothing changed
+  doc.GetActivePage()->Zoom = 1;
+  doc.GetActivePage()->SetName("Changed");
+  doc.SetModifiedLevel(2, FALSE, FALSE);
+  ASSERT_TRUE(doc.SaveSystemPage()) << (LPCSTR)goxRcGetLastError();
+  EXPECT_EQ(doc.GetModifiedLevel(), 0);
+
+  CMemFile mem(1024);
+  ASSERT_TRUE(goxRcLoadRWFile(kSysPageQuote, &mem));
+  std::string copy((size_t)mem.GetLength(), '\0');
+  mem.SeekToBegin();
+  mem.Read(copy.data(), (UINT)copy.size());
+  EXPECT_EQ(copy.find(" Zoom=\"1\""), std::string::npos);
+  EXPECT_NE(copy.find("Name=\"Changed\""), std::string::npos);
+  // The staging copy in the store keeps the attribute.
+  const std::string staged = StoredText(doc, MakeSystemPageKey(kSysPageQuote));
+  EXPECT_NE(staged.find(" Zoom=\"1\""), std::string::npos);
+
+  CgoxDoc changed;
+  ASSERT_TRUE(changed.OnOpenDocument(kDefaultPageUrl));
+  EXPECT_STREQ(changed.GetActivePage()->GetName(), "Changed");
+
+  ASSERT_TRUE(goxRcDoResetSysFileByName(kSysPageQuote));
+  CgoxDoc reset;
+  ASSERT_TRUE(reset.OnOpenDocument(kDefaultPageUrl));
+  EXPECT_EQ(StoredText(reset, "after-reset"), ShippedPage(kSysPageQuote));
+}
+
+TEST_F(PageDocument, PageAddressesOutsideThePageFoldersAreRefused) {
+  const std::string root = GetDataRoot();
+  UserPageFolder();
+  {
+    std::ofstream secret(root + "/secret.goxp");
+    secret << ShippedPage(kSysPageTrade);
+  }
+  std::string outside = root + "/../outside.goxp";
+  const std::string cases[] = {
+      "page://..\\secret.goxp",
+      "page://User\\Page\\..\\..\\secret.goxp",
+      "page://C:\\secret.goxp",
+      "page://" + root + "/secret.goxp",
+      "page:///etc/passwd",
+      "page://Z:\\etc\\passwd",
+      "page://D:\\Page\\a.goxp",
+      "page://C:\\User\\Page\\..\\..\\secret.goxp",
+  };
+  for (const std::string& url : cases) {
+    CgoxDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));
+    goxResetErrCode();
+    EXPECT_FALSE(doc.OnOpenDocument(url.c_str())) << url;
+    // A refused open changes nothing.
+    EXPECT_STREQ(doc.GetUrlInfo().GetUrl(), kDefaultPageUrl) << url;
+    ASSERT_NE(doc.GetPageDocData(), nullptr) << url;
+    char err[256] = "";
+    goxGetErrString(err, sizeof err);
+    EXPECT_STRNE(err, "") << url;
+  }
+  // Nor does a save write there.
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kTickPageUrl));
+  doc.GetPageDocData()->System = FALSE;
+  EXPECT_FALSE(doc.OnSaveDocument("C:\\User\\Page\\..\\..\\..\\outside.goxp"));
+  EXPECT_FALSE(doc.OnSaveDocument((root + "/../outside.goxp").c_str()));
+  EXPECT_FALSE(doc.OnSaveDocument("C:\\elsewhere.goxp"));
+  EXPECT_TRUE(ReadPosix(outside).empty());
+  EXPECT_TRUE(ReadPosix(root + "/elsewhere.goxp").empty());
+  // Relative addresses are taken inside the data root.
+  EXPECT_TRUE(doc.OnSaveDocument("User\\Page\\rel.goxp"));
+  EXPECT_FALSE(ReadPosix(root + "/User/Page/rel.goxp").empty());
+}
+
+TEST_F(PageDocument, OpeningFailuresKeepTheDocumentAsItWas) {
+  const struct {
+    const char* url;
+    int code;
+  } cases[] = {
+      {"nonsense", 35051},
+      {"page://[Mirat.RCFILE]\\NoSuchPage", 35059},
+      {"module://01", 35057},
+      {"module://-1", 35057},
+      {"module://", 35057},
+      {"module://17", 35057},
+      {"module://23", 35057},
+      {"module://8", 35081},  // needs a session
+      {"http://www.example.com/x", 35060},
+      {"http://", 35058},
+  };
+  for (const auto& c : cases) {
+    CgoxDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));
+    goxResetErrCode();
+    EXPECT_FALSE(doc.OnOpenDocument(c.url)) << c.url;
+    EXPECT_EQ(goxGetErrCode(), c.code) << c.url;
+    EXPECT_STREQ(doc.GetUrlInfo().GetUrl(), kDefaultPageUrl) << c.url;
+    EXPECT_NE(doc.GetPageDocData(), nullptr) << c.url;
+  }
+  CgoxDoc module;
+  ASSERT_TRUE(module.OnOpenDocument("module://16"));
+  EXPECT_EQ(module.GetModuleId(), 16);
+  EXPECT_EQ(module.GetPageDocData(), nullptr);
+  EXPECT_EQ(GetModuleTitleId(16), 37001u);
+}
+
+TEST_F(PageDocument, HelpTagAndMonitorVariants) {
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(CString(kDefaultPageUrl) + ";KelvoHELP"));
+  EXPECT_TRUE(doc.IsHelpMode());
+  EXPECT_STREQ(doc.GetUrlInfo().GetUrl(), kDefaultPageUrl);
+  ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));
+  EXPECT_FALSE(doc.IsHelpMode());
+
+  // A narrow monitor asks for the variant of the page, which is not shipped.
+  host.monitorWidth = 1024;
+  EXPECT_FALSE(doc.OnOpenDocument(CString(kDefaultPageUrl) + "?FitMonitor"));
+  EXPECT_EQ(goxGetErrCode(), 35059);
+  host.monitorWidth = 1280;
+  EXPECT_TRUE(doc.OnOpenDocument(CString(kDefaultPageUrl) + "?FitMonitor"));
+}
+
+TEST_F(PageDocument, ModifiedLevelRules) {
+  CgoxDoc doc;
+  doc.SetModifiedLevel(2, FALSE, FALSE);  // no model yet
+  EXPECT_EQ(doc.GetModifiedLevel(), 0);
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_TRUE(doc.IsUntitledPage());
+  EXPECT_STREQ(doc.GetUrlInfo().GetUrl(), "page://");
+  doc.SetModifiedLevel(2, FALSE, FALSE);
+  doc.SetModifiedLevel(1, FALSE, FALSE);
+  EXPECT_EQ(doc.GetModifiedLevel(), 2);
+  doc.SetModifiedLevel(1, FALSE, TRUE);
+  EXPECT_EQ(doc.GetModifiedLevel(), 1);
+  doc.SetModifiedLevel(0, FALSE, TRUE);
+  EXPECT_EQ(doc.GetModifiedLevel(), 0);
+}
+
+TEST_F(PageDocument, ClosingAsksOnlyWhenALayoutChangeWouldBeLost) {
+  GetSysParam().m_nAutoSavePage = 0;
+  const CString path = UserPageFolder() + "\\Close.goxp";
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kTickPageUrl));
+  doc.GetPageDocData()->System = FALSE;
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  EXPECT_TRUE(doc.SaveModified());  // level 0
+  doc.SetModifiedLevel(1, FALSE, FALSE);
+  EXPECT_TRUE(doc.SaveModified());  // saved without a question
+  EXPECT_TRUE(host.asked.empty());
+  EXPECT_EQ(doc.GetModifiedLevel(), 0);
+  doc.SetModifiedLevel(2, FALSE, FALSE);
+  host.answer = IDCANCEL;
+  EXPECT_FALSE(doc.SaveModified());
+  ASSERT_EQ(host.asked.size(), 1u);
+  EXPECT_NE(host.asked[0].find("Close.goxp"), std::string::npos);
+  host.answer = IDNO;
+  EXPECT_TRUE(doc.SaveModified());
+  EXPECT_EQ(doc.GetModifiedLevel(), 2);
+  GetSysParam().m_nAutoSavePage = 1;
+  EXPECT_TRUE(doc.SaveModified());  // saved automatically
+  EXPECT_EQ(doc.GetModifiedLevel(), 0);
+  EXPECT_EQ(host.asked.size(), 2u);
+
+  // A blank untitled page closes without a question.
+  CgoxDoc blank;
+  ASSERT_TRUE(blank.OnNewDocument());
+  blank.SetModifiedLevel(2, FALSE, FALSE);
+  EXPECT_TRUE(blank.SaveModified());
+  EXPECT_EQ(host.asked.size(), 2u);
+}
+
+TEST_F(PageDocument, SaveAsChoosesSystemOrPutsItBackOnFailure) {
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kTickPageUrl));
+  doc.GetPageDocData()->System = FALSE;
+  doc.GetPageDocData()->Lock = TRUE;
+  EXPECT_FALSE(doc.DoSave(nullptr, TRUE));  // the dialog is cancelled
+  EXPECT_TRUE(doc.GetPageDocData()->Lock);
+  EXPECT_EQ(host.dialogs, 1);
+
+  host.savePath = "C:\\nowhere\\x.goxp";  // outside the page folders
+  host.saveAsSystem = TRUE;
+  EXPECT_FALSE(doc.DoSave(nullptr, TRUE));
+  EXPECT_FALSE(doc.GetPageDocData()->System);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], 35043u);
+
+  host.savePath = std::string((LPCSTR)UserPageFolder()) + "\\AsSystem.goxp";
+  EXPECT_TRUE(doc.DoSave(nullptr, TRUE));
+  EXPECT_TRUE(doc.GetPageDocData()->System);
+  EXPECT_NE(ReadPosix(PosixOf(host.savePath.c_str())).find("FileDate="), std::string::npos);
+}
+
+TEST_F(PageDocument, LinkAndLayoutFiles) {
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kTickPageUrl));
+  const CString folder = UserPageFolder();
+  const CString link = folder + "\\tick.goxl";
+  ASSERT_TRUE(doc.SaveLinkFile(link));
+  MSXML2::IXMLDOMDocument xml;
+  xml.CreateInstance(MSXML2::CLSID_DOMDocument);
+  ASSERT_TRUE(xml.load(link));
+  CString url;
+  ASSERT_TRUE(ReadLinkFileUrl(xml.GetdocumentElement(), url));
+  EXPECT_STREQ(url, kTickPageUrl);
+
+  const CString layout = folder + "\\three.goxy";
+  ASSERT_TRUE(doc.SaveLayoutFile(layout));
+  CPageArea area;
+  ASSERT_TRUE(LoadLayoutFile(layout, area));
+  EXPECT_EQ(area.GetPaneCount(), 3);
+  EXPECT_EQ(area.GetPaneRect(1), CRect(601, 1, 999, 499));
+  CgoxDoc fromLayout;
+  GetDefaultPageLayout() = area;
+  ASSERT_TRUE(fromLayout.OnNewDocument());
+  GetDefaultPageLayout().Clear();
+  EXPECT_EQ(fromLayout.GetActivePage()->PaneNo, 3);
+
+  {
+    std::ofstream bad(PosixOf(folder + "\\bad.goxy"));
+    bad << "<Layout Version=\"100\"><Param Size=\"1000,1000\" PaneNo=\"0\"/></Layout>\n";
+  }
+  goxResetErrCode();
+  EXPECT_FALSE(LoadLayoutFile(folder + "\\bad.goxy", area));
+  EXPECT_EQ(goxGetErrCode(), 35055);
+
+  // No link for an untitled page, and no layout without an active page.
+  CgoxDoc untitled;
+  ASSERT_TRUE(untitled.OnNewDocument());
+  EXPECT_FALSE(untitled.SaveLinkFile(folder + "\\none.goxl"));
+  untitled.GetPageDocData()->Active = 5;
+  EXPECT_FALSE(untitled.SaveLayoutFile(folder + "\\none.goxy"));
+  EXPECT_TRUE(ReadPosix(PosixOf(folder + "\\none.goxy")).empty());
+}
+
+TEST_F(PageDocument, UrlParametersAndUntitledNames) {
+  CString text = "PageTab,2;PaneTab,1,3;X";
+  EXPECT_STREQ(CgoxDoc::TakeUrlParameter("PaneTab,", text), "1,3");
+  EXPECT_STREQ(text, "PageTab,2;X");
+  EXPECT_STREQ(CgoxDoc::TakeUrlParameter("PageTab,", text), "2");
+  EXPECT_STREQ(text, "X");
+  EXPECT_STREQ(CgoxDoc::TakeUrlParameter("Nope", text), "");
+  EXPECT_STREQ(text, "X");
+  EXPECT_STREQ(CgoxDoc::GetUrlParam("PageTab,", "A;PageTab,4"), "4");
+
+  CString first = MakeUntitledName();
+  for (int i = 0; i < 9998; ++i) MakeUntitledName();
+  EXPECT_STREQ(MakeUntitledName(), first);  // 9999 names, then the first again
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "miratholm/docview/DocHost.h"
+
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/store/CPageArea.h"
+#include "platform/user/winuser.h"
+
+CString IDocHost::CollapseMacros(const CString& strText) { return strText; }
+
+CString IDocHost::GetRegionTitle() { return CString("<?xml version=\"1.0\" encoding=\"big5\"?>"); }
+
+int IDocHost::ShowMessage(CgoxDoc* /*pDoc*/, UINT nId, UINT nType, LPCSTR szArg1, LPCSTR szArg2) {
+  return goxShowMessage(nullptr, nId, nType, szArg1, szArg2);
+}
+
+int IDocHost::AskSave(CgoxDoc* /*pDoc*/, const CString& strText) {
+  return goxShowMessageStr(nullptr, strText, MB_YESNOCANCEL);
+}
+
+namespace {
+IDocHost g_defaultHost;
+IDocHost* g_host = nullptr;
+}  // namespace
+
+IDocHost* GetDocHost() { return g_host ? g_host : &g_defaultHost; }
+
+void SetDocHost(IDocHost* pHost) { g_host = pHost; }
+
+CPageArea& GetDefaultPageLayout() {
+  static CPageArea layout;
+  return layout;
+}

@@ -1,0 +1,69 @@
+// A document host for the tests of this folder: the main frame reopens URLs in the same
+// document (as the template reuses a desktop's document), dialogs answer as told, messages are
+// counted instead of shown.
+#pragma once
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DocHost.h"
+#include "platform/user/winuser.h"
+#include "platform/win32/pathmap.h"
+
+class DocTestHost : public IDocHost {
+ public:
+  DocTestHost() { SetDocHost(this); }
+  ~DocTestHost() override { SetDocHost(nullptr); }
+
+  CgoxDoc* OpenUrlInDocument(CgoxDoc* pDoc, const CString& strUrl, int) override {
+    ++opens;
+    if (failOpens) return nullptr;
+    pDoc->LeaveCurrentRecord();
+    return pDoc->OnOpenDocument(strUrl) ? pDoc : nullptr;
+  }
+  int AskSave(CgoxDoc*, const CString& strText) override {
+    asked.push_back(std::string((LPCSTR)strText));
+    return answer;
+  }
+  int ShowMessage(CgoxDoc*, UINT nId, UINT, LPCSTR, LPCSTR) override {
+    messages.push_back(nId);
+    return IDOK;
+  }
+  BOOL RunPageSaveDialog(CgoxDoc*, CString& strPath, BOOL& bSystem) override {
+    ++dialogs;
+    if (savePath.empty()) return FALSE;
+    strPath = savePath.c_str();
+    bSystem = saveAsSystem;
+    return TRUE;
+  }
+  int GetActiveDesktopID(CgoxDoc*) override { return desktop; }
+  BOOL IsCurrentViewInPrintPreview(CgoxDoc*) override { return preview; }
+  BOOL AddToRecentList(CgoxDoc*) override {
+    ++recent;
+    return TRUE;
+  }
+  int GetMainFrameMonitorWidth(CgoxDoc*) override { return monitorWidth; }
+
+  int opens = 0;
+  bool failOpens = false;
+  int answer = IDNO;
+  std::vector<std::string> asked;
+  std::vector<UINT> messages;
+  int dialogs = 0;
+  std::string savePath;
+  BOOL saveAsSystem = FALSE;
+  int desktop = 0;
+  BOOL preview = FALSE;
+  int recent = 0;
+  int monitorWidth = 0;
+};
+
+// The data root's user page folder, made when missing (program path, no trailing separator).
+inline CString UserPageFolder() {
+  const std::string root = GetDataRoot();
+  ::mkdir((root + "/User").c_str(), 0700);
+  ::mkdir((root + "/User/Page").c_str(), 0700);
+  return CString(WinPathFromPosix(root + "/User/Page").c_str());
+}
