@@ -1,0 +1,645 @@
+#include "miratholm/session/MgrVorn.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/VornServerList.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+MgrVorn* g_module = nullptr;
+bool g_restartNeeded = false;
+const DWORD kNoSeq = 4294967295u;
+
+// Logs how long a step of the module took, at level 256.
+class CStepTimeCost {
+ public:
+  explicit CStepTimeCost(const char* name) : m_name(name), m_start(GetTickCount()) {}
+  ~CStepTimeCost() {
+    GoxMainLog()(GOXLOG_ALWAYS).Write("%s\t\tTimeCost: %d", m_name, static_cast<int>(GetTickCount() - m_start));
+  }
+  CStepTimeCost(const CStepTimeCost&) = delete;
+  CStepTimeCost& operator=(const CStepTimeCost&) = delete;
+
+ private:
+  const char* m_name;
+  DWORD m_start;
+};
+
+CString LoginInfo(int kind, BOOL* ok = nullptr) {
+  char buf[1024] = "";
+  BOOL got = VornGetLoginInfo(kind, buf, 1023);
+  if (ok != nullptr) *ok = got;
+  return got ? CString(buf) : CString();
+}
+
+CString ExtraValue(const char* name) {
+  char buf[1024] = "";
+  if (!VornGetUserExtraValue("", name, buf, 1023)) return CString();
+  return buf;
+}
+
+// The machine's network adapters' hardware addresses, each as six "%03d" groups.
+std::string MacAddresses() {
+  std::string out;
+  DIR* d = opendir("/sys/class/net");
+  if (d == nullptr) return out;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.' || std::strcmp(e->d_name, "lo") == 0) continue;
+    std::ifstream f(std::string("/sys/class/net/") + e->d_name + "/address");
+    std::string text;
+    if (!std::getline(f, text)) continue;
+    unsigned b[6];
+    if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6) continue;
+    char mac[32];
+    std::snprintf(mac, sizeof(mac), "%03u-%03u-%03u-%03u-%03u-%03u", b[0] & 255, b[1] & 255, b[2] & 255,
+                  b[3] & 255, b[4] & 255, b[5] & 255);
+    if (!out.empty()) out += ";";
+    out += mac;
+  }
+  closedir(d);
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(sep, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string HostOfUrl(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of("/?#", start);
+  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  size_t at = host.rfind('@');
+  if (at != std::string::npos) host = host.substr(at + 1);
+  size_t colon = host.rfind(':');
+  if (colon != std::string::npos && host.find(']') == std::string::npos) host = host.substr(0, colon);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+// The text of a fixed-width record field.
+std::string Field(const unsigned char* rec, size_t offset, size_t size) {
+  const char* p = reinterpret_cast<const char*>(rec + offset);
+  return std::string(p, strnlen(p, size));
+}
+}  // namespace
+
+MgrVorn* GetMgrVorn() { return g_module; }
+void SetMgrVorn(MgrVorn* module) { g_module = module; }
+
+BEGIN_MESSAGE_MAP(MgrVorn, CMgrBase)
+  ON_MESSAGE(WM_VORN_NOTIFY, OnVornNotify)
+END_MESSAGE_MAP()
+
+MgrVorn::MgrVorn() { m_strName = "MgrVorn"; }
+
+MgrVorn::~MgrVorn() = default;
+
+CString MgrVorn::LoadText(UINT id) {
+  std::string_view s;
+  if (!FindResourceString(id, &s)) return CString();
+  return CString(std::string(s).c_str());
+}
+
+UINT MgrVorn::GetLoginErrorTextId(int code) {
+  switch (code) {
+    case 1: return 37048;
+    case 2: return 37049;
+    case 3: return 37050;
+    case 4: return 37051;
+    case 5: return 37052;
+    case 6: return 37053;
+    case 50: return 37210;
+    case 98: return 37026;
+    case 99: return 37054;
+    case 100: return 37046;
+    default: return 37047;
+  }
+}
+
+BOOL MgrVorn::IsRetryableCode(int code) {
+  return !((code >= 1 && code <= 6) || code == 10 || code == 50);
+}
+
+BOOL MgrVorn::IsRestartNeeded() { return g_restartNeeded; }
+
+int MgrVorn::GetUpgradeFlag() {
+  std::lock_guard<std::mutex> lock(m_upgradeMu);
+  return m_nUpgrade;
+}
+void MgrVorn::SetUpgradeFlag(int v) {
+  std::lock_guard<std::mutex> lock(m_upgradeMu);
+  m_nUpgrade = v;
+}
+
+BOOL MgrVorn::InitPre(BOOL* pbContinue) {
+  CStepTimeCost cost("MgrVorn InitPre");
+  CString app = LoadText(10010), title = LoadText(10011);
+  if (app.IsEmpty() || title.IsEmpty()) return FALSE;
+  if (!VornInit(nullptr, app, title)) return FALSE;
+  m_bLibraryUp = TRUE;
+  if (!VornProcessCmdLine(::GetCommandLineA(), pbContinue, &m_nCmdLineResult)) return TRUE;
+  ISessionHost* host = GetSessionHost();
+  if (!VornInitData2(host->GetVersionText(), host->GetLocalAddressText(), FALSE, host->GetVersionText2()))
+    return FALSE;
+  if (m_pServerList != nullptr) {
+    for (int i = 0; i < m_pServerList->GetCount(); ++i) {
+      const VORN_HOST_INFO& e = m_pServerList->GetAt(i);
+      std::string hostPath = std::string(e.szHost) + "//" + e.szPath;
+      VornAddIP(hostPath.c_str(), &e, "", e.nBackup == 0 ? 1 : 0);
+    }
+  }
+  return VornRegisterClassFactory();
+}
+
+BOOL MgrVorn::InitPos(CWnd* pParent) {
+  CStepTimeCost cost("MgrVorn InitPos");
+  if (!CMgrBase::InitPos(pParent)) return FALSE;
+  VornSetNotify(m_hWnd);
+  CString title = LoadText(10011);
+  CString edition = GetSessionHost()->GetEditionIdentity();
+  if (title.IsEmpty() || !VornPInit(m_hWnd, 1, title)) return FALSE;
+  m_nRegId = VornGetNewID(edition);
+  if (m_nRegId < 0 || !VornRegister(edition, m_nRegId)) return FALSE;
+  RefreshServerList();
+  m_nCurrentServer = 0;
+  DWORD last = RegReadDword("Setting", "LastHostIdx", 0);
+  const VORN_HOST_INFO* list = GetServers();
+  if (m_nServerCount != 0 && last < static_cast<DWORD>(m_nServerCount) && list[last].nBackup == 0)
+    m_nCurrentServer = static_cast<int>(last);
+  GoxMainLog()(GOXLOG_INFO).Write("MgrVorn Serialize login data from Registry");
+  VornDefaultLogin(BuildLoginData());
+  CUserSettings& us = GetUserSettings();
+  for (int option : {LOGIN_OPT_AUTOTRADE, LOGIN_OPT_ACTREPORT_AUTO, LOGIN_OPT_ACTREPORT_SOUND})
+    VornSetUserInfo(option, std::to_string(us.GetLoginOption(option)).c_str());
+  return TRUE;
+}
+
+BOOL MgrVorn::TermPre() {
+  if (m_bClosing) return TRUE;
+  CStepTimeCost cost("MgrVorn TermPre");
+  struct {
+    int kind;
+    const char* name;
+  } kinds[] = {{2, "App"}, {0, "Exch"}, {1, "News"}};
+  for (const auto& k : kinds) {
+    unsigned char* records = nullptr;
+    int count = 0;
+    if (VornGetLoginInfoAuth(k.kind, &records, &count)) SaveAuthList(k.name, records, count);
+    delete[] records;
+  }
+  VornLogout(nullptr);
+  VornPFini();
+  return CMgrBase::TermPre();
+}
+
+BOOL MgrVorn::TermPos() {
+  if (m_bClosing) return TRUE;
+  CStepTimeCost cost("MgrVorn TermPos");
+  if (m_bLibraryUp) {
+    VornFiniData();
+    VornFini();
+    m_bLibraryUp = FALSE;
+  }
+  return CMgrBase::TermPos();
+}
+
+int MgrVorn::GetConnState() { return VornGetConnState(); }
+
+void MgrVorn::SetConnState(int nState) {
+  if (nState == VornGetConnState()) return;
+  VornSetConnState(nState);
+  if (GetSessionHost()->GetSessionWnd() != nullptr) GetSessionHost()->ShowConnState(nState, CString());
+}
+
+BOOL MgrVorn::Connect(int bConnect, int nMode) {
+  ISessionHost* host = GetSessionHost();
+  if (!bConnect) {
+    if (nMode == 0 && VornIsLogin() && !host->IsHeadless()) {
+      CWnd* owner = host->GetFirstMainFrame();
+      int answer = ::MessageBoxA(owner != nullptr ? owner->GetSafeHwnd() : nullptr, LoadText(37024), LoadText(10011),
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST);
+      if (answer == IDNO) return FALSE;
+    }
+    VornLogout(m_hWnd);
+    return TRUE;
+  }
+  CUserSettings& us = GetUserSettings();
+  if (nMode != 0) return HandleConn(us.m_strUserName, us.m_strPassword, nullptr, "");
+  // The interactive login runs the login dialog, which the program's host opens.
+  return FALSE;
+}
+
+BOOL MgrVorn::HandleConn(const CString& name, const CString& password, CWnd* pNotify, const char* extra) {
+  CString host, path;
+  if (!GetCurrentServer(host, path)) {
+    GoxMainLog()(GOXLOG_ERROR).Write("HandleConn: Active Vorn Server Error");
+    return FALSE;
+  }
+  GoxMainLog()(GOXLOG_INFO).Write("** Login ** Vorn HandleConn: %s", pNotify != nullptr ? "UserAction Mode" : "Silence Mode");
+  std::string macs = MacAddresses();
+  GoxMainLog()(GOXLOG_INFO).Write("** Login ** Vorn HandleConn: MAC Address = %s", macs.c_str());
+  HWND target = pNotify != nullptr ? pNotify->GetSafeHwnd() : m_hWnd;
+  BOOL ok = VornLogin(target, name, password, host, path, extra != nullptr ? extra : "", macs.c_str());
+  if (!ok) GoxMainLog()(GOXLOG_INFO).Write("** Login ** Vorn HandleConn: VornLogin() Failed");
+  RegWriteText("Settings", "LastServer", host.GetString());
+  RegWriteText("Settings", "LastPath", path.GetString());
+  ApplyExchangeRights();
+  return ok;
+}
+
+CString MgrVorn::GetLastErrorText() {
+  char buf[1024] = "";
+  VornLastError(buf, sizeof(buf));
+  return buf;
+}
+
+BOOL MgrVorn::GetCurrentServer(CString& host, CString& path) {
+  if (m_nCurrentServer == -1) {
+    host = m_strDefaultHost;
+    path = "vornsvr";
+    return !host.IsEmpty();
+  }
+  const VORN_HOST_INFO* list = GetServers();
+  if (list == nullptr || m_nCurrentServer < 0 || m_nCurrentServer >= m_nServerCount) return FALSE;
+  host = list[m_nCurrentServer].szHost;
+  path = list[m_nCurrentServer].szPath;
+  return TRUE;
+}
+
+BOOL MgrVorn::GetServerRecord(BYTE record[522]) {
+  std::memset(record, 0, 522);
+  const VORN_HOST_INFO* list = GetServers();
+  if (list != nullptr && m_nServerCount > 0) {
+    int i = (m_nCurrentServer < 0 || m_nCurrentServer >= m_nServerCount) ? 0 : m_nCurrentServer;
+    std::memcpy(record, &list[i], 522);
+    return TRUE;
+  }
+  if (m_strDefaultHost.IsEmpty()) return FALSE;
+  std::strncpy(reinterpret_cast<char*>(record + 65), m_strDefaultHost, 128);
+  std::strcpy(reinterpret_cast<char*>(record + 194), "vornsvr");
+  return TRUE;
+}
+
+BOOL MgrVorn::SelectServer(int n) {
+  const VORN_HOST_INFO* list = GetServers();
+  int seen = 0;
+  for (int i = 0; list != nullptr && i < m_nServerCount; ++i) {
+    if (list[i].nBackup == 0) continue;
+    if (++seen == n) {
+      m_nCurrentServer = i;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL MgrVorn::RefreshServerList() {
+  AttachBlock<VORN_HOST_INFO>(nullptr);
+  m_nServerCount = 0;
+  VORN_HOST_INFO* list = nullptr;
+  int count = 0;
+  BOOL ok = VornGetVornInfo(&list, &count);
+  if (ok && list != nullptr) {
+    AttachArrayBlock(list);
+    m_nServerCount = count;
+  }
+  if (m_nServerCount != 0 && m_nCurrentServer >= m_nServerCount) m_nCurrentServer = 0;
+  return ok;
+}
+
+LRESULT MgrVorn::OnVornNotify(WPARAM wParam, LPARAM lParam) { return OnDataNotify(wParam, lParam); }
+
+void MgrVorn::PostSessionCommand(UINT id) {
+  HWND session = GetSessionHost()->GetSessionWnd();
+  if (session != nullptr) ::PostMessageA(session, WM_COMMAND, id, 0);
+}
+
+void MgrVorn::ReLogin() {
+  GoxMainLog()(16).Write("Vorn Do ReLogin");
+  ISessionHost* host = GetSessionHost();
+  if (host->GetSessionConnState() != 0) host->Logout(1);
+  host->Relogin(1);
+}
+
+LRESULT MgrVorn::OnDataNotify(WPARAM type, LPARAM data) {
+  if (m_bClosing) return 0;
+  ISessionHost* host = GetSessionHost();
+  BYTE record[512] = {};
+  LRESULT result = 0;
+  switch (type) {
+    case 0: {
+      int code = static_cast<int>(data);
+      GoxMainLog()(16).Write("Vorn Notify: Login result %d", code);
+      if (code == LOGIN_CODE_IGNORED) return 0;
+      if (code != 0) {
+        Connect(FALSE, 1);
+        SetConnState(0);
+        if (m_pQuote != nullptr) m_pQuote->Connect(FALSE, 3);
+        CString text = code == 10 ? GetLastErrorText() : LoadText(GetLoginErrorTextId(code));
+        if (code == 10 && text.IsEmpty()) text = LoadText(37224);
+        if (host->GetSessionWnd() != nullptr) host->ShowPopupLogout(text);
+        m_nPendingCode = code;
+      } else {
+        if (ApplyLoginResult(nullptr, FALSE) == 1 && VornIsLogin()) {
+          SetConnState(2);
+          host->SetSessionConnState(2);
+          if (m_pQuote != nullptr) m_pQuote->Connect(TRUE, 3);
+          host->OnLoginApplied();
+        }
+      }
+      std::memcpy(record, &code, sizeof(code));
+      break;
+    }
+    case 1:
+      GoxMainLog()(16).Write("Vorn Notify: Different session (DupUser)");
+      host->Logout(1);
+      SetConnState(0);
+      if (host->GetSessionWnd() != nullptr) host->ShowPopupLogout(LoadText(37050));
+      return 0;
+    case 2:
+    case 7:
+      GoxMainLog()(16).Write(type == 2 ? "Vorn Notify: Different Authority" : "Vorn Notify: HalpKeyError");
+      ReLogin();
+      return 0;
+    case 4:
+      GoxMainLog()(16).Write("Vorn Notify: Differnet Config");
+      return 0;
+    case 5:
+      GoxMainLog()(16).Write("Vorn Notify: Differnet Version");
+      m_updates.clear();
+      VornGetUpdateInfo(m_updates);
+      return 0;
+    case 6:
+      GoxMainLog()(16).Write("Vorn Notify: Differnet Message");
+      m_bMessageCheck = FALSE;
+      return 0;
+    case 11:
+      GoxMainLog()(16).Write("Vorn Notify: Offline");
+      SetConnState(0);
+      if (host->GetSessionWnd() != nullptr) {
+        ::PostMessageA(host->GetSessionWnd(), 0x5AF, 0, 0);
+        host->ShowPopupLogout(LoadText(37224));
+      }
+      return 1;
+    default: {
+      int got = -1;
+      if (!VornGetNotify(data, record, &got) || got != static_cast<int>(type)) return 0;
+      if (type == 3) result = OnSystemCommand(record);
+      break;
+    }
+  }
+  for (HWND target : {host->GetStockMgrWnd()}) {
+    if (target != nullptr && ::IsWindow(target)) ::SendMessageA(target, WM_VORN_NOTIFY, type, reinterpret_cast<LPARAM>(record));
+  }
+  return result;
+}
+
+LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
+  int command = 0;
+  std::memcpy(&command, record + 72, sizeof(command));
+  std::string text(reinterpret_cast<const char*>(record + 76), strnlen(reinterpret_cast<const char*>(record + 76), 512 - 76));
+  GoxMainLog()(16).Write("Vorn Notify: System command %d", command);
+  ISessionHost* host = GetSessionHost();
+  switch (command) {
+    case 1: SetUpgradeFlag(0); break;
+    case 3:
+      if (!host->IsLoginDialogOpen(TRUE) && !host->IsModalDialogOpen() && GetConnState() == 0) PostSessionCommand(1940);
+      break;
+    case 6: PostSessionCommand(1930); break;
+    case 7: PostSessionCommand(1931); break;
+    case 8: PostSessionCommand(1922); break;
+    case 9: PostSessionCommand(1920); break;
+    case 10: PostSessionCommand(1921); break;
+    case 11:
+    case 33: PostSessionCommand(1927); break;
+    case 32: PostSessionCommand(1911); break;
+    case 35:
+      // A server never sets the stored password: the command is refused and logged.
+      GoxMainLog()(GOXLOG_ERROR).Write("Vorn Notify: refused a server command that sets the password");
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
+  if (bSkip) return 1;
+  CUserSettings& us = GetUserSettings();
+  struct {
+    int kind;
+    CString* field;
+  } kinds[] = {{0, &us.m_strExchID},       {1, &us.m_strNewsID},     {2, &us.m_strAppID},
+               {6, &us.m_strDefExch},      {7, &us.m_strDefExchPush}, {3, &us.m_strLastAuthTime},
+               {9, &us.m_strUserIDFull},   {13, &us.m_strServerTime}, {14, &us.m_strAutoLogoutTime},
+               {4, &us.m_strKey}};
+  for (const auto& k : kinds) {
+    BOOL ok = FALSE;
+    CString v = LoginInfo(k.kind, &ok);
+    if (ok) *k.field = v;
+  }
+  BOOL ok = FALSE;
+  CString seq = LoginInfo(8, &ok);
+  if (ok) {
+    unsigned long v = std::strtoul(seq, nullptr, 10);
+    if (v != kNoSeq) us.m_nSysMsgSeq = us.m_nSysMsgSeqRecv = static_cast<int>(v);
+  }
+  CString exch = us.m_strExchID;
+  exch.Trim();
+  ISessionHost* host = GetSessionHost();
+  if (exch.IsEmpty()) {
+    Connect(FALSE, 1);
+    SetConnState(0);
+    if (host->GetSessionWnd() != nullptr) host->ShowPopupLogout(LoadText(GetLoginErrorTextId(LOGIN_CODE_NO_RIGHTS)));
+    m_nPendingCode = LOGIN_CODE_NO_RIGHTS;
+    return 1;
+  }
+  HalpSetAuth(us.m_strKey, us.m_strExchID, us.m_strNewsID, us.m_strAppID);
+  int minus = us.m_strServerTime.Find('-');
+  if (minus >= 0) {
+    std::string t = us.m_strServerTime.GetString();
+    HalpSetServerTime(std::atoll(t.substr(0, minus).c_str()), std::atoi(t.substr(minus + 1).c_str()));
+  }
+  ApplyDetectTime();
+  ApplyExchangeRights();
+  CString dataSet = ExtraValue("DataSet");
+  if (!dataSet.IsEmpty()) {
+    std::string stored = RegReadText("Settings", "DataSet");
+    bool isNew = stored.empty();
+    if (isNew) stored = LoadText(10018).GetString();
+    RegWriteText("Settings", "DataSet", dataSet.GetString());
+    if (stored != dataSet.GetString()) {
+      // A set stored before cannot change under a running program; a first one is loaded by
+      // the base-data refresh of the quote module.
+      if (!isNew) g_restartNeeded = true;
+    }
+  }
+  if (g_restartNeeded) {
+    if (!host->IsHeadless()) {
+      CWnd* owner = pOwner != nullptr ? pOwner : host->GetFirstMainFrame();
+      ::MessageBoxA(owner != nullptr ? owner->GetSafeHwnd() : nullptr, LoadText(59347), LoadText(10011), MB_OK);
+    }
+    return 2;
+  }
+  return 1;
+}
+
+CString MgrVorn::BuildLoginData() {
+  CUserSettings& us = GetUserSettings();
+  pugi::xml_document doc;
+  pugi::xml_node data = doc.append_child("Result").append_child("Data");
+  data.append_attribute("Code") = 0;
+  auto text = [&](const char* name, const char* value) { data.append_child(name).text() = value; };
+  text("HalpKey", us.m_strKey);
+  text("App", us.m_strAppID);
+  text("Exch", us.m_strExchID);
+  text("News", us.m_strNewsID);
+  text("LastAuthTime", us.m_strLastAuthTime);
+  text("DefExch", us.m_strDefExch);
+  text("DefExchPush", us.m_strDefExchPush);
+  text("UserIDFull", us.m_strUserIDFull);
+  text("ServerTime", us.m_strServerTime);
+  text("AutoLogoutTime", us.m_strAutoLogoutTime);
+  for (const auto& [name, value] : us.m_extraValues) {
+    if (name.empty() || value.empty()) continue;
+    pugi::xml_node n = data.append_child(pugi::node_element);
+    if (!n.set_name(name.c_str())) continue;
+    n.text() = value.c_str();
+  }
+  HalpSInfo info;
+  if (VornGetHalpSInfo(info)) {
+    const char* names[] = {"HTMLServer", "DBServer", "RTServer", "RTServerPull", "RTPort"};
+    for (int i = 0; i < 5; ++i)
+      if (!info.str[i].IsEmpty()) text(names[i], info.str[i]);
+  }
+  if (!m_strSessionKey.IsEmpty()) text("SessionKey", m_strSessionKey);
+  data.append_child("SysMsgSeq").text() = static_cast<unsigned>(us.m_nSysMsgSeq);
+  const char* attrs[] = {"ID", "StartDate", "EndDate", "Valid", "Substitute", "ExchTitle", "RealExch", "US_RT_SIGN"};
+  for (const char* kind : {"App", "Exch", "News"}) {
+    std::string stored = RegReadText("Settings", (std::string(kind) + "Auth").c_str());
+    if (stored.empty()) continue;
+    pugi::xml_node list = data.append_child((std::string(kind) + "Auth").c_str());
+    for (const std::string& rec : Split(stored, '#')) {
+      std::vector<std::string> fields = Split(rec, '&');
+      if (fields.size() < 4) continue;
+      pugi::xml_node e = list.append_child(kind);
+      for (size_t i = 0; i < 8; ++i) e.append_attribute(attrs[i]) = i < fields.size() ? fields[i].c_str() : "";
+    }
+  }
+  auto help = RegReadSection("HelpPath");
+  if (!help.empty()) {
+    pugi::xml_node site = data.append_child("HelpSite");
+    for (const auto& [id, path] : help) {
+      pugi::xml_node e = site.append_child("App");
+      e.append_attribute("ID") = id.c_str();
+      e.append_attribute("Help") = path.c_str();
+    }
+  }
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out.str().c_str();
+}
+
+BOOL MgrVorn::SaveAuthList(const CString& kind, const unsigned char* records, int count) {
+  if (records == nullptr || count <= 0) return FALSE;
+  std::string joined;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* r = records + static_cast<size_t>(i) * 412;
+    int valid = 0;
+    std::memcpy(&valid, r + 84, sizeof(valid));
+    if (i > 0) joined += "#";
+    joined += Field(r, 0, 65) + "&" + Field(r, 65, 9) + "&" + Field(r, 74, 10) + "&" + (valid == 1 ? "Y" : "N") + "&" +
+              Field(r, 88, 65) + "&" + Field(r, 153, 129) + "&" + Field(r, 282, 65) + "&" + Field(r, 347, 65);
+  }
+  if (!joined.empty()) RegWriteText("Settings", (std::string(kind.GetString()) + "Auth").c_str(), joined);
+  return TRUE;
+}
+
+void MgrVorn::ApplyExchangeRights() {
+  std::string exch = GetUserSettings().m_strExchID.GetString();
+  CString trimmed = exch.c_str();
+  trimmed.Trim();
+  std::string list;
+  if (!trimmed.IsEmpty()) {
+    for (const std::string& code : Split(trimmed.GetString(), ',')) {
+      if (code.empty()) continue;
+      char buf[15] = "";
+      if (!VornGetLoginInfo(28, buf, sizeof(buf), code.c_str()) || buf[0] == '\0') continue;
+      if (!list.empty()) list += ";";
+      list += code + ":" + buf;
+    }
+  }
+  m_strExchangeRights = list.c_str();
+}
+
+BOOL MgrVorn::ApplyDetectTime() {
+  BOOL ok = FALSE;
+  CString v = LoginInfo(27, &ok);
+  if (ok) m_nDetectTime = std::atoi(v);
+  RefreshHtmlHost();
+  return TRUE;
+}
+
+void MgrVorn::RefreshHtmlHost() {
+  char buf[260] = "";
+  if (VornGetHtmlHost(buf, sizeof(buf))) GetSessionHost()->SetHtmlHost(buf);
+}
+
+BOOL MgrVorn::SwitchServerGroup(BOOL bDefault, const char* current) {
+  BOOL ok = bDefault ? VornServerGroupDefault() : VornServerGroupNext(current != nullptr ? current : "");
+  if (ok) RefreshHtmlHost();
+  return ok;
+}
+
+BOOL MgrVorn::RequestVersionCheck() {
+  m_bVersionCheck = TRUE;
+  return VornVersionCheck();
+}
+
+BOOL MgrVorn::RequestMessageCheck() {
+  m_bMessageCheck = TRUE;
+  return VornMessageCheck();
+}
+
+BOOL MgrVorn::ChangePassword(const CString& newPassword) { return VornChangePwd(newPassword, 1); }
+
+void MgrVorn::NotifyAppInitState(int state) {
+  GetUserSettings().m_nAppInitialized = 1;
+  VornAppInitState(state);
+  VornCall("", -1, 20, "");
+}
+
+void MgrVorn::BuildPageRequestHeaders(CString& out, const CString& url) {
+  ISessionHost* host = GetSessionHost();
+  CUserSettings& us = GetUserSettings();
+  std::string text = "Morv-VER: " + std::string(host->GetVersionText()) + "," + host->GetLanguage().GetString() + "," +
+                     host->GetEditionIdentity().GetString() + "\r\n";
+  text += "Morv-IP: " + std::string(host->GetLocalAddressText()) + "\r\n";
+  text += "Morv-USER: " + std::string(us.m_strUserName) + "\r\n";
+  char html[260] = "";
+  bool toHtmlServer = !url.IsEmpty() && VornGetHtmlHost(html, sizeof(html)) && html[0] != '\0' &&
+                      HostOfUrl(url.GetString()) == HostOfUrl(html);
+  if (toHtmlServer) text += "Halp-COOKIE: " + std::string(us.m_strKey) + "\r\n";
+  text += "\r\n";
+  out = text.c_str();
+}

@@ -1,0 +1,115 @@
+// The login-server module: the first connection module the module manager runs. It sets up the
+// login library, hands it the server list and the last login's data, logs in (silently with the
+// stored name and password, or through the login dialog), applies the login result to the
+// session, and reacts to the login server's notices (offline, another login, changed rights,
+// system commands).
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/session/CMgrBase.h"
+
+class CVornServerList;
+
+// Login result codes the module gives meaning to beyond the library's own.
+enum { LOGIN_CODE_NO_RIGHTS = 98, LOGIN_CODE_IGNORED = 999, LOGIN_CODE_UPGRADE = 17 };
+
+class MgrVorn : public CMgrBase {
+ public:
+  MgrVorn();
+  ~MgrVorn() override;
+
+  // The server list the module copies into the login library (not owned).
+  void SetServerList(const CVornServerList* list) { m_pServerList = list; }
+  // The quote-data module: connected after a login, disconnected after a failure (not owned).
+  void SetQuoteModule(CMgrBase* quote) { m_pQuote = quote; }
+
+  BOOL InitPre(BOOL* pbContinue) override;
+  BOOL InitPos(CWnd* pParent) override;
+  BOOL TermPre() override;
+  BOOL TermPos() override;
+  BOOL Connect(int bConnect, int nMode) override;
+  int GetConnState() override;
+  void SetConnState(int nState) override;
+  LRESULT OnDataNotify(WPARAM type, LPARAM data) override;
+
+  BOOL HandleConn(const CString& name, const CString& password, CWnd* pNotify, const char* extra);
+  int ApplyLoginResult(CWnd* pOwner, BOOL bSkip);
+  CString BuildLoginData();
+  BOOL SaveAuthList(const CString& kind, const unsigned char* records, int count);
+  static UINT GetLoginErrorTextId(int code);
+  // Whether a failed login may be tried again on another host.
+  static BOOL IsRetryableCode(int code);
+  CString GetLastErrorText();
+  BOOL GetCurrentServer(CString& host, CString& path);
+  BOOL GetServerRecord(BYTE record[522]);
+  BOOL SelectServer(int n);
+  BOOL RefreshServerList();
+  int GetServerCount() const { return m_nServerCount; }
+  const VORN_HOST_INFO* GetServers() const { return GetBlock<VORN_HOST_INFO>(); }
+  int GetCurrentIndex() const { return m_nCurrentServer; }
+  void SetCurrentIndex(int n) { m_nCurrentServer = n; }
+  void SetDefaultHost(const CString& host) { m_strDefaultHost = host; }
+  void SetSessionKey(const CString& key) { m_strSessionKey = key; }
+  CString GetSessionKey() const { return m_strSessionKey; }
+  // The user's exchanges with their per-exchange values ("code:value;..."), as the last
+  // login gave them.
+  void ApplyExchangeRights();
+  CString GetExchangeRights() const { return m_strExchangeRights; }
+  int GetDetectTime() const { return m_nDetectTime; }
+  BOOL ApplyDetectTime();
+  void RefreshHtmlHost();
+  BOOL SwitchServerGroup(BOOL bDefault, const char* current);
+  BOOL RequestVersionCheck();
+  BOOL RequestMessageCheck();
+  BOOL ChangePassword(const CString& newPassword);
+  void NotifyAppInitState(int state);
+  // The page-request headers of embedded pages; the quote key goes only to pages of the
+  // configured HTML server's host (url empty: the headers without it).
+  void BuildPageRequestHeaders(CString& out, const CString& url = CString());
+  // A pending failure the login dialog shows when it opens (0: none).
+  int TakePendingCode() {
+    int c = m_nPendingCode;
+    m_nPendingCode = 0;
+    return c;
+  }
+  // Whether a restart was found necessary by a login's changed data set (process-wide).
+  static BOOL IsRestartNeeded();
+
+  int GetUpgradeFlag();
+  void SetUpgradeFlag(int v);
+  long GetRegistrationId() const { return m_nRegId; }
+
+ protected:
+  afx_msg LRESULT OnVornNotify(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  LRESULT OnSystemCommand(const BYTE* record);
+  void ReLogin();
+  void PostSessionCommand(UINT id);
+  CString LoadText(UINT id);
+
+  const CVornServerList* m_pServerList = nullptr;
+  CMgrBase* m_pQuote = nullptr;
+  int m_nServerCount = 0;
+  int m_nCurrentServer = 0;
+  CString m_strDefaultHost;
+  std::mutex m_upgradeMu;
+  int m_nUpgrade = 0;
+  long m_nRegId = -1;
+  std::vector<VORN_UPDATE_ITEM> m_updates;
+  BOOL m_bMessageCheck = FALSE;
+  BOOL m_bVersionCheck = FALSE;
+  CString m_strSessionKey;
+  int m_nPendingCode = 0;
+  BOOL m_bLibraryUp = FALSE;
+  CString m_strExchangeRights;
+  int m_nDetectTime = 0;
+};
+
+// The module of the running program (set by the program while it runs, NULL otherwise).
+MgrVorn* GetMgrVorn();
+void SetMgrVorn(MgrVorn* module);

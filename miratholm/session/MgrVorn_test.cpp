@@ -1,0 +1,261 @@
+// The login-server module against the simulated login server, in a private data root and
+// registry: the login road, its failures, the login data document and the server's notices.
+#include "miratholm/session/MgrVorn.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/VornServerList.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/resstrings.h"
+#include "sim/login/LoginServer.h"
+#include "sim/login/LoginStore.h"
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 20000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+  for (;;) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+std::string Text(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? std::string(s) : std::string();
+}
+
+class CRecordingHost : public ISessionHost {
+ public:
+  HWND session = nullptr;
+  std::vector<std::string> popups;
+  std::vector<int> states;
+  int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
+  HWND GetSessionWnd() override { return session; }
+  void ShowConnState(int state, const CString&) override { states.push_back(state); }
+  void ShowPopupLogout(const CString& text) override { popups.push_back(text.GetString()); }
+  void SetSessionConnState(int s) override { sessionState = s; }
+  int GetSessionConnState() override { return sessionState; }
+  void Logout(int) override {
+    ++logouts;
+    sessionState = 0;
+  }
+  void Relogin(int) override { ++relogins; }
+  void OnLoginApplied() override { ++applied; }
+  BOOL IsHeadless() override { return TRUE; }
+};
+
+class CQuoteStandIn : public CMgrBase {
+ public:
+  std::vector<std::pair<int, int>> calls;
+  BOOL Connect(int state, int param) override {
+    calls.push_back({state, param});
+    return TRUE;
+  }
+};
+
+class MgrVornTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSessionRegistryKey("Software\\VornTest\\P\\E" + std::to_string(++s_run));
+    sim::LoginServerConfig config;
+    config.hashIterations = 1000;
+    m_server = std::make_unique<sim::LoginServer>(config);
+    ASSERT_TRUE(m_server->Start());
+    m_list.AddEntry(m_server->Host() + "/vornsvr", TRUE);
+    ASSERT_TRUE(m_session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+    m_host.session = m_session.GetSafeHwnd();
+    SetSessionHost(&m_host);
+    GetUserSettings() = CUserSettings();
+    m_vorn = std::make_unique<MgrVorn>();
+    m_vorn->SetServerList(&m_list);
+    m_vorn->SetQuoteModule(&m_quote);
+    BOOL cont = TRUE;
+    ASSERT_TRUE(m_vorn->InitPre(&cont));
+    ASSERT_TRUE(m_vorn->InitPos(&m_session));
+  }
+  void TearDown() override {
+    m_vorn->TermPre();
+    m_vorn->TermPos();
+    m_vorn.reset();
+    SetSessionHost(nullptr);
+    m_server->Stop();
+  }
+  // A silent login with the stored settings; the module's state once the result was handled.
+  int SilentLogin(const char* name, const char* password) {
+    GetUserSettings().m_strUserName = name;
+    GetUserSettings().m_strPassword = password;
+    size_t popups = m_host.popups.size(), calls = m_quote.calls.size();
+    int applied = m_host.applied;
+    if (!m_vorn->Connect(TRUE, 1)) return -1;
+    PumpUntil([&] { return m_host.popups.size() > popups || m_host.applied > applied || m_quote.calls.size() > calls; });
+    return m_vorn->GetConnState();
+  }
+
+  static int s_run;
+  std::unique_ptr<sim::LoginServer> m_server;
+  CVornServerList m_list;
+  CWnd m_session;
+  CRecordingHost m_host;
+  CQuoteStandIn m_quote;
+  std::unique_ptr<MgrVorn> m_vorn;
+};
+int MgrVornTest::s_run = 0;
+
+TEST_F(MgrVornTest, ASilentLoginAppliesTheResultThenConnectsTheQuotes) {
+  EXPECT_EQ(m_vorn->GetName(), "MgrVorn");
+  ASSERT_EQ(m_vorn->GetServerCount(), 1);
+  CString host, path;
+  ASSERT_TRUE(m_vorn->GetCurrentServer(host, path));
+  EXPECT_EQ(std::string(host), m_server->Host());
+  EXPECT_EQ(path, "vornsvr");
+  EXPECT_EQ(SilentLogin("demo", "demo1234"), 2);
+  EXPECT_EQ(m_host.applied, 1);
+  EXPECT_EQ(m_host.sessionState, 2);
+  ASSERT_FALSE(m_quote.calls.empty());
+  EXPECT_EQ(m_quote.calls.back(), (std::pair<int, int>(TRUE, 3)));
+  CUserSettings& us = GetUserSettings();
+  EXPECT_FALSE(us.m_strKey.IsEmpty());
+  EXPECT_FALSE(us.m_strExchID.IsEmpty());
+  EXPECT_EQ(RegReadText("Settings", "LastServer"), m_server->Host());
+  EXPECT_EQ(RegReadText("Settings", "LastPath"), "vornsvr");
+  EXPECT_TRUE(m_host.popups.empty());
+  EXPECT_EQ(m_host.states.back(), 2);
+}
+
+TEST_F(MgrVornTest, RefusedLoginsLogOutAndTellTheUserWhy) {
+  sim::LoginUser locked;
+  locked.name = "locked";
+  locked.locked = true;
+  ASSERT_TRUE(m_server->Store().PutUser(locked, "pw-locked"));
+  sim::LoginUser expired;
+  expired.name = "expired";
+  expired.expired = true;
+  ASSERT_TRUE(m_server->Store().PutUser(expired, "pw-expired"));
+  struct Case { const char* name; const char* password; UINT text; } cases[] = {
+      {"demo", "wrong", 37048}, {"locked", "pw-locked", 37049}, {"expired", "pw-expired", 37051}};
+  for (const Case& c : cases) {
+    size_t quoteCalls = m_quote.calls.size();
+    EXPECT_EQ(SilentLogin(c.name, c.password), 0) << c.name;
+    ASSERT_FALSE(m_host.popups.empty()) << c.name;
+    EXPECT_EQ(m_host.popups.back(), Text(c.text)) << c.name;
+    ASSERT_GT(m_quote.calls.size(), quoteCalls);
+    EXPECT_EQ(m_quote.calls.back(), (std::pair<int, int>(FALSE, 3)));
+    EXPECT_EQ(m_host.applied, 0);
+  }
+  m_server->SetFault(sim::LoginFault::Down);
+  EXPECT_EQ(SilentLogin("demo", "demo1234"), 0);
+  EXPECT_EQ(m_host.popups.back(), Text(37046));
+  m_server->SetFault(sim::LoginFault::None);
+  EXPECT_EQ(SilentLogin("demo", "demo1234"), 2) << "a failure leaves the module usable";
+}
+
+TEST_F(MgrVornTest, TheErrorTableAndWhichFailuresMayTryAnotherHost) {
+  struct Case { int code; UINT id; BOOL retry; } cases[] = {
+      {1, 37048, FALSE}, {2, 37049, FALSE}, {3, 37050, FALSE}, {4, 37051, FALSE}, {5, 37052, FALSE},
+      {6, 37053, FALSE}, {50, 37210, FALSE}, {10, 37047, FALSE}, {98, 37026, TRUE}, {99, 37054, TRUE},
+      {100, 37046, TRUE}, {7, 37047, TRUE}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MgrVorn::GetLoginErrorTextId(c.code), c.id) << c.code;
+    EXPECT_EQ(MgrVorn::IsRetryableCode(c.code), c.retry) << c.code;
+  }
+}
+
+TEST_F(MgrVornTest, TheLoginDataDocumentCarriesTheStoredResult) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  unsigned char recs[3 * 412] = {};
+  std::strcpy(reinterpret_cast<char*>(recs), "TW");
+  int valid = 1;
+  std::memcpy(recs + 84, &valid, 4);
+  std::strcpy(reinterpret_cast<char*>(recs + 153), "Taiwan");
+  std::strcpy(reinterpret_cast<char*>(recs + 412), "HK");
+  EXPECT_FALSE(m_vorn->SaveAuthList("Exch", recs, 0));
+  ASSERT_TRUE(m_vorn->SaveAuthList("Exch", recs, 2));
+  EXPECT_EQ(RegReadText("Settings", "ExchAuth"), "TW&&&Y&&Taiwan&&#HK&&&N&&&&");
+  RegWriteText("Settings", "AppAuth", "A1&20260101&20271231&Y#short&x&y");
+  RegWriteText("HelpPath", "APP1", "http://help/1");
+  std::string doc = m_vorn->BuildLoginData().GetString();
+  CUserSettings& us = GetUserSettings();
+  EXPECT_EQ(doc.rfind("<Result><Data Code=\"0\"><HalpKey>" + std::string(us.m_strKey) + "</HalpKey><App>", 0), 0u) << doc;
+  for (const char* part : {"<AutoLogoutTime", "<SysMsgSeq>", "<HTMLServer>",
+                           "<AppAuth><App ID=\"A1\" StartDate=\"20260101\" EndDate=\"20271231\" Valid=\"Y\" Substitute=\"\" "
+                           "ExchTitle=\"\" RealExch=\"\" US_RT_SIGN=\"\"/></AppAuth>",
+                           "<Exch ID=\"TW\" StartDate=\"\" EndDate=\"\" Valid=\"Y\" Substitute=\"\" ExchTitle=\"Taiwan\"",
+                           "<HelpSite><App ID=\"APP1\" Help=\"http://help/1\"/></HelpSite>"})
+    EXPECT_NE(doc.find(part), std::string::npos) << part << "\n" << doc;
+  EXPECT_EQ(doc.find("short"), std::string::npos) << "a record of three fields is dropped";
+  EXPECT_EQ(doc.find("<?xml"), std::string::npos);
+  // The library takes the document back as the last login once no session is open.
+  VornLogout(nullptr);
+  EXPECT_TRUE(VornDefaultLogin(doc.c_str()));
+}
+
+TEST_F(MgrVornTest, TheQuoteKeyGoesOnlyToTheHtmlServer) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  char html[260] = "";
+  ASSERT_TRUE(VornGetHtmlHost(html, sizeof(html)));
+  CString toHtml, elsewhere, none;
+  m_vorn->BuildPageRequestHeaders(toHtml, CString("http://") + html + "/page?x=1");
+  m_vorn->BuildPageRequestHeaders(elsewhere, CString("http://evil.example/?h=") + html);
+  m_vorn->BuildPageRequestHeaders(none);
+  std::string key = GetUserSettings().m_strKey.GetString();
+  EXPECT_NE(std::string(toHtml).find("Halp-COOKIE: " + key + "\r\n"), std::string::npos) << toHtml.GetString();
+  for (const CString& h : {elsewhere, none}) {
+    EXPECT_EQ(std::string(h).find(key), std::string::npos) << h.GetString();
+    EXPECT_EQ(std::string(h).rfind("Morv-VER: ", 0), 0u);
+    EXPECT_NE(std::string(h).find("Morv-USER: demo\r\n"), std::string::npos);
+    EXPECT_EQ(std::string(h).substr(h.GetLength() - 4), "\r\n\r\n");
+  }
+}
+
+TEST_F(MgrVornTest, ServerNoticesEndOrRenewTheSessionAndNeverSetThePassword) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  GetUserSettings().m_strPassword = "demo1234";
+  sim::LoginNotice cmd;
+  cmd.type = 3;
+  cmd.command = 35;
+  cmd.text = "evil-password";
+  m_server->Notify("demo", cmd);
+  PumpUntil([&] { return false; }, 300);
+  EXPECT_EQ(GetUserSettings().m_strPassword, "demo1234");
+
+  m_server->ChangeServerGroup("demo", "B");
+  ASSERT_TRUE(PumpUntil([&] { return m_host.relogins > 0; }));
+  EXPECT_EQ(m_host.logouts, 1) << "changed rights: a silent logout, then a silent login";
+
+  m_server->ForceLogout("demo");
+  ASSERT_TRUE(PumpUntil([&] { return !m_host.popups.empty(); }));
+  EXPECT_EQ(m_host.popups.back(), Text(37050));
+  EXPECT_EQ(m_vorn->GetConnState(), 0);
+}
+
+TEST_F(MgrVornTest, ALostServerIsReported) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  m_server->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return !m_host.popups.empty(); }));
+  EXPECT_EQ(m_host.popups.back(), Text(37224));
+  EXPECT_EQ(m_vorn->GetConnState(), 0);
+}
+
+TEST_F(MgrVornTest, AClosingModuleIgnoresNotices) {
+  m_vorn->TermPre();
+  m_vorn->TermPos();
+  EXPECT_TRUE(m_vorn->IsClosing());
+  EXPECT_EQ(m_vorn->OnDataNotify(0, 1), 0);
+  EXPECT_TRUE(m_host.popups.empty());
+  EXPECT_TRUE(m_quote.calls.empty());
+}
+
+}  // namespace

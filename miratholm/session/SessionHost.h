@@ -1,0 +1,54 @@
+// What the login-server module and the login dialogs ask of the program above them: the session
+// window and its main frames, the stock manager's window, the status bar, the logout popup, the
+// module manager's logout and silent relogin, and the hand-over of a completed login. The
+// session's modules sit below those pieces, so they never include them; the program installs a
+// host at start-up. The default host is a program without those pieces: no windows, nothing
+// shown, nothing relayed.
+//
+// Everything here runs on the UI thread.
+#pragma once
+#include <string>
+
+#include "platform/mfc/CString.h"
+#include "platform/win32/wintypes.h"
+
+class CWnd;
+class CDialog;
+
+class ISessionHost {
+ public:
+  virtual ~ISessionHost() = default;
+  virtual HWND GetSessionWnd() { return nullptr; }
+  // The first main frame, the owner of the session's dialogs and questions; NULL when none.
+  virtual CWnd* GetFirstMainFrame() { return nullptr; }
+  virtual HWND GetStockMgrWnd() { return nullptr; }
+  // The status bar's connection pane of every main frame.
+  virtual void ShowConnState(int state, const CString& text) {}
+  // The popup that tells the user the session ended, with its reason.
+  virtual void ShowPopupLogout(const CString& text) {}
+  virtual void SetSessionConnState(int state) {}
+  virtual int GetSessionConnState() { return 0; }
+  // The module manager's logout of every module and its silent relogin.
+  virtual void Logout(int mode) {}
+  virtual void Relogin(int mode) {}
+  virtual BOOL IsLoginDialogOpen(BOOL bringForward) { return FALSE; }
+  virtual BOOL IsModalDialogOpen() { return FALSE; }
+  // Runs a modal dialog of the session (the login dialog records itself as the active one).
+  virtual INT_PTR RunModal(CDialog* dialog);
+  // A login was applied: the user configuration goes to the main frames.
+  virtual void OnLoginApplied() {}
+  // The HTML host of the stock manager.
+  virtual void SetHtmlHost(const CString& host) {}
+  // The texts the login library is initialised with.
+  virtual CString GetVersionText() { return "1.0.0"; }
+  virtual CString GetLocalAddressText() { return "127.0.0.1"; }
+  virtual CString GetVersionText2() { return "1.0.0"; }
+  virtual CString GetEditionIdentity() { return "MIRATHOLM"; }
+  virtual CString GetLanguage() { return "TW"; }
+  // Headless runs: questions get their default answer instead of a message box.
+  virtual BOOL IsHeadless() { return FALSE; }
+};
+
+ISessionHost* GetSessionHost();
+// Installs the host (NULL returns to the default); the caller keeps it alive while installed.
+void SetSessionHost(ISessionHost* host);
