@@ -5,6 +5,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
 
 namespace {
@@ -46,7 +47,11 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
     SetTimer(m_hWnd, kRefreshTimerId, static_cast<UINT>(timerInterval), nullptr);
   }
   SetTimer(m_hWnd, kAlertResetTimerId, kAlertResetPeriodMs, nullptr);
-  return m_morv ? m_morv->InitPos(m_hWnd) : TRUE;
+  if (m_morv && !m_morv->InitPos(m_hWnd)) return FALSE;
+  // The stock manager's hidden window is a child of the session window.
+  if (CStockMgr* stocks = CStockMgr::Get())
+    if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
+  return TRUE;
 }
 
 BOOL CFrameMgr::CreateMainFrames(int count) {
@@ -138,6 +143,7 @@ void CFrameMgr::OnDestroy() {
     CTimeCostScope t("MorvTerm");
     m_morv->Term();
   }
+  CStockMgr::Destroy();
   m_hWnd = nullptr;
   PostQuitMessage(0);
 }

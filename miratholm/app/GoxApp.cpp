@@ -13,6 +13,7 @@
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
@@ -56,6 +57,7 @@ CgoxApp::CgoxApp() = default;
 CgoxApp::~CgoxApp() {
   if (GetFrameMgr() == m_frameMgr.get()) SetFrameMgr(nullptr);
   m_frameMgr.reset();
+  CStockMgr::Destroy();
   m_morv.Term();
   if (m_instance) m_instance->Release();
 }
@@ -193,6 +195,8 @@ BOOL CgoxApp::DoInitApp() {
   // defaults (and says so in the log).
   std::filesystem::create_directories(m_paths.GetUserDataFolder(), ec);
   GetSysParam().Load(CString(m_paths.GetUserDataFolder().c_str()));
+  // The one stock manager; the session window creates its window and ends it.
+  if (!CStockMgr::Create(m_paths.GetUserDataFolder().c_str(), m_id.edition.c_str())) return FALSE;
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);
   return TRUE;
 }

@@ -1,0 +1,734 @@
+#include "miratholm/quote/CStockMgr.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/goxStockApi.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "clientlibs/goxTitle/CGoxTitle.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/quote/CQuoteTitleSet.h"
+#include "miratholm/quote/CStockList.h"
+#include "platform/win32/wintime.h"
+
+namespace {
+
+// Info tables of the stock-key library the manager adds at start-up, in this order.
+constexpr int kInfoKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9, 17, 21, 22, 14, 15, 24, 26, 33};
+
+constexpr DWORD kSlowRelayMs = 200;
+
+// Fields of a row of an information table (a CStringArray).
+const CStringArray* InfoRow(CPtrArray* rows, INT_PTR i) { return static_cast<const CStringArray*>(rows->GetAt(i)); }
+
+bool Contains(const CStringArray& a, const CString& s) {
+  for (INT_PTR i = 0; i < a.GetSize(); i++)
+    if (a[i] == s) return true;
+  return false;
+}
+
+}  // namespace
+
+CStockMgr::CStockMgr() = default;
+
+CStockMgr::~CStockMgr() {
+  Term();
+  if (g_pStockMgr == this) g_pStockMgr = nullptr;
+}
+
+CStockMgr* CStockMgr::Get() { return g_pStockMgr ? dynamic_cast<CStockMgr*>(g_pStockMgr) : nullptr; }
+
+CStockMgr* CStockMgr::Create(const CString& userFolder, const CString& editionTag) {
+  CStockMgr* mgr = nullptr;
+  try {
+    mgr = new CStockMgr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  mgr->SetUserFolder(userFolder);
+  mgr->SetEditionTag(editionTag);
+  g_pStockMgr = mgr;
+  return mgr;
+}
+
+void CStockMgr::Destroy() {
+  CStockMgr* mgr = Get();
+  if (!mgr) return;
+  mgr->Term();
+  delete mgr;
+  g_pStockMgr = nullptr;
+}
+
+// ---- Life --------------------------------------------------------------------------------------
+
+BOOL CStockMgr::CreateWnd(HWND hParent, UINT nID) {
+  if (m_hWnd) return FALSE;
+  return CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, 0, 0, 0, 0, hParent,
+                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+}
+
+BOOL CStockMgr::Init() {
+  try {
+    if (!m_pListMgr) m_pListMgr = new CGoxSymbolListMgr;
+    if (!m_pTitleMgr) m_pTitleMgr = new CGoxTitleMgr;
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  // Before the login the login library has neither: both are read again at each login.
+  char buf[260];
+  buf[0] = 0;
+  if (VornGetHtmlHost(buf, sizeof(buf))) m_htmlHost = buf;
+  buf[0] = 0;
+  if (VornGetUserInfo(9, buf, sizeof(buf), "")) m_userInfo9 = buf;
+  InitListAndTitleMgrs();
+  CStockKey::SetExchInfo();
+  CStockKey::SetSymbolTypeInfo();
+  CStockKey::SetTADataInfo();
+  for (int kind : kInfoKinds) CStockKey::AddInfoData(kind);
+  // The colour files are laid out by these items: they are read once the items are known.
+  GetSysParam().SetColorItems(&m_colorItems);
+  if (!GetSysParam().GetFolder().IsEmpty()) GetSysParam().LoadSysColor();
+  return TRUE;
+}
+
+BOOL CStockMgr::InitListAndTitleMgrs() {
+  if (!m_pListMgr || !m_pListMgr->Init(m_userFolder, 0, 1, 0, nullptr, 0, 0)) return FALSE;
+  if (!m_pTitleMgr || !m_pTitleMgr->Init(m_userFolder)) return FALSE;
+  m_pTitleMgr->InitVersion(1);
+  return TRUE;
+}
+
+void CStockMgr::Term() {
+  if (m_pListMgr || m_pTitleMgr) {
+    goxStockFini();
+    CStockKey::FreeInfoData();
+    CStockKey::FreeTADataInfo();
+    CStockKey::FreeSymbolTypeInfo();
+    CStockKey::FreeExchInfo();
+  }
+  m_notifyWnds.clear();
+  if (m_pListMgr || m_pTitleMgr) GetSysParam().SetColorItems(nullptr);
+  delete m_pListMgr;
+  m_pListMgr = nullptr;
+  delete m_pTitleMgr;
+  m_pTitleMgr = nullptr;
+  FreeExchAuthRecords();
+  if (m_hWnd && ::IsWindow(m_hWnd)) {
+    ::KillTimer(m_hWnd, 171);
+    ::KillTimer(m_hWnd, 172);
+    DestroyWindow();
+  }
+}
+
+// ---- Notify windows and the relay --------------------------------------------------------------
+
+BOOL CStockMgr::AddNotifyWnd(HWND hWnd) {
+  if (std::find(m_notifyWnds.begin(), m_notifyWnds.end(), hWnd) != m_notifyWnds.end()) return FALSE;
+  m_notifyWnds.push_back(hWnd);
+  return TRUE;
+}
+
+BOOL CStockMgr::RemoveNotifyWnd(HWND hWnd) {
+  auto it = std::find(m_notifyWnds.begin(), m_notifyWnds.end(), hWnd);
+  if (it == m_notifyWnds.end()) return FALSE;
+  m_notifyWnds.erase(it);
+  return TRUE;
+}
+
+int CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD start = GetTickCount();
+  // A window may register or leave while it handles the message: the size is read each step.
+  for (size_t i = 0; i < m_notifyWnds.size(); i++) {
+    HWND h = m_notifyWnds[i];
+    if (h && ::IsWindow(h)) ::SendMessage(h, message, wParam, lParam);
+  }
+  if (message == WM_STOCKMGR_HALPDATA && wParam == 31 && lParam) {
+    int16_t exch;
+    std::memcpy(&exch, reinterpret_cast<const void*>(lParam), sizeof(exch));
+    GoxMainLog()(64).Write("$HalpS_TradeInfoChange: ExchID = %d", static_cast<int>(exch));
+  }
+  goxStockHalpSDataNotify(m_hWnd, wParam, lParam);
+  DWORD elapsed = GetTickCount() - start;
+  if (elapsed > kSlowRelayMs)
+    GoxMainLog().Write("CStockMgr::SendNotifyWndMsg over elapse error ! elapse = [%d]millisecs message=[%d:%d]",
+                       static_cast<int>(elapsed), static_cast<int>(message), static_cast<int>(wParam));
+  return 1;
+}
+
+LRESULT CStockMgr::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_STOCKMGR_HALPDATA:
+      return OnHalpDataNotify(wParam, lParam);
+    case WM_STOCKMGR_SESSION:
+      return OnSessionNotify(wParam, lParam);
+    case WM_STOCKMGR_PUSH:
+      return OnPushNotify(wParam, lParam);
+    case WM_STOCKMGR_CHANNEL1:
+    case WM_STOCKMGR_CHANNEL2:
+      return SendNotifyWndMsg(message, wParam, lParam);
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
+  const auto* data = reinterpret_cast<const BYTE*>(lParam);
+  auto int16At = [&](int off) {
+    int16_t v;
+    std::memcpy(&v, data + off, 2);
+    return static_cast<int>(v);
+  };
+  auto int32At = [&](int off) {
+    int32_t v;
+    std::memcpy(&v, data + off, 4);
+    return static_cast<int>(v);
+  };
+  CSymbolTableMgr* table = GetSymbolTableMgr();
+  switch (static_cast<int>(wParam)) {
+    case HALPS_STATUS:
+      if (data) {
+        m_nLastStatus = int32At(0);
+        if (m_nLastStatus == 100 || m_nLastStatus == 106 || m_nLastStatus == 108) m_nDataMode = 1;
+        if (m_nLastStatus == 101 || m_nLastStatus == 107 || m_nLastStatus == 109) m_nDataMode = 0;
+      }
+      break;
+    case HALPS_EXCHCHANGE:
+      if (data) {
+        if (table) table->RebuildSymbolTable("", int16At(0));
+        CStockKey::SetExchInfo();
+      }
+      break;
+    case HALPS_EXCHSYMBOLCHANGE:
+      if (data && m_pListMgr) {
+        int count = int32At(HALP_SYMCHANGE_COUNT);
+        const char* symbols = reinterpret_cast<const char*>(data + HALP_SYMCHANGE_SYMBOLS);
+        int exch = int16At(HALP_SYMCHANGE_EXCH);
+        int type = int32At(HALP_SYMCHANGE_TYPE);
+        m_pListMgr->UpdateExchSymbolChange(count, symbols, exch, type);
+        if (count != 0 && table) {
+          if (type == 1)
+            table->AddSymbols(exch, symbols, count);
+          else if (type == 0 || type == 3)
+            table->UpdateSymbols(exch, symbols, count);
+          else
+            table->RemoveSymbols(exch, symbols, count);
+        }
+      }
+      break;
+    case HALPS_INFOCHANGE:
+      if (data) CStockKey::SetInfoData(int16At(0));
+      break;
+    case 12:
+      // Exchange rights come with the news kinds' first notice; there is no news service to
+      // take the notice itself, so no pane sees it.
+      LoadExchAuthRecords();
+      if (table) table->RebuildSymbolTable("", -1);
+      return 0;
+    case HALPS_GROUPTYPECHANGE:
+      if (data && m_pListMgr) m_pListMgr->UpdateGroupType(int16At(0));
+      break;
+    case HALPS_GROUPCHANGE:
+      if (data && m_pListMgr) {
+        char name[HALP_NOTIFY_SIZE - 2 + 1];
+        std::memcpy(name, data + 2, sizeof(name) - 1);
+        name[sizeof(name) - 1] = 0;
+        m_pListMgr->UpdateGroup(int16At(0), name);
+      }
+      break;
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 23:
+      return 0;
+    default:
+      break;
+  }
+  return SendNotifyWndMsg(WM_STOCKMGR_HALPDATA, wParam, lParam);
+}
+
+LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
+  const auto* rec = reinterpret_cast<const BYTE*>(lParam);
+  auto int32At = [&](int off) {
+    int32_t v;
+    std::memcpy(&v, rec + off, 4);
+    return static_cast<int>(v);
+  };
+  auto textAt = [&](int off, int len) {
+    std::string s(reinterpret_cast<const char*>(rec + off), static_cast<size_t>(len));
+    return CString(s.substr(0, s.find('\0')).c_str());
+  };
+  switch (static_cast<int>(wParam)) {
+    case STOCKMGR_SESSION_LOGIN:
+      if (rec) {
+        int state = int32At(0);
+        if (state == 999)
+          FreeExchAuthRecords();
+        else if (state == 0)
+          OnLogin();
+      }
+      break;
+    case STOCKMGR_SESSION_MESSAGE:
+      if (rec) {
+        int type = int32At(72);
+        if (type == 4 && m_pListMgr) m_pListMgr->UpdateGoxSymbolList();
+        if (type == 5 && m_pTitleMgr) m_pTitleMgr->Update();
+        if (type == 12) GetSysParam().Reload();
+      }
+      break;
+    case STOCKMGR_SESSION_TRADELOGIN:
+      if (rec && m_pListMgr) m_pListMgr->UpdateTSLogin(textAt(0, 32));
+      break;
+    case STOCKMGR_SESSION_HOLDINGS:
+      if (rec && m_pListMgr) m_pListMgr->UpDataTSAccHodling(textAt(0, 32), textAt(32, 32), int32At(64));
+      break;
+    default:
+      break;
+  }
+  return SendNotifyWndMsg(WM_STOCKMGR_SESSION, wParam, lParam);
+}
+
+void CStockMgr::OnLogin() {
+  char buf[260];
+  buf[0] = 0;
+  if (VornGetHtmlHost(buf, sizeof(buf))) m_htmlHost = buf;
+  buf[0] = 0;
+  if (VornGetUserInfo(9, buf, sizeof(buf), "")) m_userInfo9 = buf;
+  if (CSymbolTableMgr* table = GetSymbolTableMgr()) table->InitAuthorizedExch();
+  if (m_pListMgr) {
+    m_pListMgr->ReLoadDefaultExch(0);
+    m_pListMgr->UpdateGoxSymbolList();
+  }
+  LoadExchAuthRecords();
+  InitListAndTitleMgrs();
+}
+
+LRESULT CStockMgr::OnPushNotify(WPARAM wParam, LPARAM lParam) {
+  // Trade-data-ready notices go to the order-routing library, which is absent: every push
+  // notice is relayed.
+  return SendNotifyWndMsg(WM_STOCKMGR_PUSH, wParam, lParam);
+}
+
+// ---- Symbol look-ups ---------------------------------------------------------------------------
+
+int CStockMgr::LookUpSymbolGetValue(int field, const CString& symbol, const CString& second, long* out) {
+  CSymbolTableMgr* t = GetSymbolTableMgr();
+  return t ? t->LookUpSymbolGetValue(field, symbol, second, out) : 0;
+}
+
+int CStockMgr::LookUpSymbolGetString(int field, const CString& symbol, const CString& second, CString& out) {
+  CSymbolTableMgr* t = GetSymbolTableMgr();
+  if (!t) {
+    out.Empty();
+    return 0;
+  }
+  return t->LookUpSymbolGetString(field, symbol, second, out);
+}
+
+int CStockMgr::LookUpSymbolGetInt(int field, const CString& symbol, const CString& second, int* out) {
+  CSymbolTableMgr* t = GetSymbolTableMgr();
+  return t ? t->LookUpSymbolGetInt(field, symbol, second, out) : 0;
+}
+
+CString* CStockMgr::HandleDefaultExchangeSymbol(CString* out, const CString& symbol) {
+  if (!out) return out;
+  CSymbolTableMgr* t = GetSymbolTableMgr();
+  *out = t ? t->HandleDefaultExchangeSymbol(symbol) : symbol;
+  return out;
+}
+
+int CStockMgr::LookUpNameGetSymbolID(const CString& name, CString* out) {
+  CSymbolTableMgr* t = GetSymbolTableMgr();
+  return t ? t->LookUpNameGetSymbolID(name, out) : 0;
+}
+
+// ---- Exchange rights ---------------------------------------------------------------------------
+
+int CStockMgr::CheckSymbolExchAuth(const CString& symbol, int* out) {
+  CString code;
+  int r = LookUpSymbolGetString(STF_EXCHANGE, symbol, "", code);
+  if (!code.IsEmpty())
+    CheckExchAuth(code, out);
+  else if (out)
+    *out = 0;
+  return r;
+}
+
+int CStockMgr::CheckExchAuth(const CString& code, int* out) {
+  CSymbolTableMgr* t = GetSymbolTableMgr();
+  int auth = !code.IsEmpty() && t && t->IsAuthorizedExch(code) ? 1 : 0;
+  if (auth) {
+    auto it = m_exchRecords.find(code.GetString());
+    if (it != m_exchRecords.end()) {
+      int32_t v;
+      std::memcpy(&v, it->second.data() + 84, sizeof(v));
+      auth = v != 0 ? 1 : 0;
+    }
+  }
+  if (out) *out = auth;
+  return 1;
+}
+
+BOOL CStockMgr::CheckExchListAuth(const CString* codes, int* out) {
+  if (out) *out = 0;
+  if (!codes || codes->IsEmpty()) return FALSE;
+  int auth = 0;
+  std::string all = codes->GetString();
+  size_t start = 0;
+  while (start <= all.size() && !auth) {
+    size_t comma = all.find(',', start);
+    std::string code = all.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    CheckExchAuth(code.c_str(), &auth);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (out) *out = auth;
+  return TRUE;
+}
+
+BOOL CStockMgr::LoadExchAuthRecords() {
+  FreeExchAuthRecords();
+  unsigned char* recs = nullptr;
+  int count = 0;
+  if (!VornGetLoginInfoAuth(0, &recs, &count)) return FALSE;
+  HalpExchInfo* exch = nullptr;
+  int nExch = 0;
+  if (!HalpGetExch(&exch, &nExch, 1)) {
+    delete[] recs;
+    return FALSE;
+  }
+  for (int i = 0; i < count; i++) {
+    const unsigned char* r = recs + static_cast<size_t>(i) * STOCKMGR_EXCHAUTH_SIZE;
+    char idText[32];
+    std::memcpy(idText, r, sizeof(idText) - 1);
+    idText[sizeof(idText) - 1] = 0;
+    auto id = static_cast<int16_t>(std::atoi(idText));
+    for (int k = 0; k < nExch; k++) {
+      if (exch[k].nExchID != id) continue;
+      std::array<BYTE, STOCKMGR_EXCHAUTH_SIZE> copy;
+      std::memcpy(copy.data(), r, STOCKMGR_EXCHAUTH_SIZE);
+      char code[4] = {exch[k].szCode[0], exch[k].szCode[1], exch[k].szCode[2], 0};
+      m_exchRecords[code] = copy;
+      break;
+    }
+  }
+  delete[] exch;
+  delete[] recs;
+  return TRUE;
+}
+
+void CStockMgr::FreeExchAuthRecords() { m_exchRecords.clear(); }
+
+// ---- Stock keys --------------------------------------------------------------------------------
+
+BOOL CStockMgr::SetupKey(const char* symbol, CStockKey** out, int kind, bool fixPage) {
+  if (!symbol || !*symbol) return FALSE;
+  CStockKey* key = nullptr;
+  try {
+    key = new CStockKey;
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  // A fixed page's key is bound to its symbol the same way: the stock-key library keeps no
+  // separate set-up for it.
+  (void)fixPage;
+  if (!key->Setup(symbol, kind, nullptr, m_editionTag, 1, false)) {
+    delete key;
+    return FALSE;
+  }
+  if (out)
+    *out = key;
+  else
+    delete key;
+  return TRUE;
+}
+
+BOOL CStockMgr::CreateStockKey(const char* symbol, CStockKey** out, int kind) {
+  return SetupKey(symbol, out, kind, false);
+}
+
+BOOL CStockMgr::CreateFixPageStockKey(const char* symbol, CStockKey** out) { return SetupKey(symbol, out, 0, true); }
+
+// ---- Lists -------------------------------------------------------------------------------------
+
+BOOL CStockMgr::ResolveListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save) {
+  if (!pID || !pListMgr) return FALSE;
+  switch (pID->GetType()) {
+    case LISTID_BASEATTR:
+      return TRUE;
+    case LISTID_ACCOUNT:
+      EnsureAccountListID(pListMgr, pID);
+      return TRUE;
+    case LISTID_DEFAULT:
+    case LISTID_USER:
+      if (pListMgr->CheckValidSymbolList(pID->GetID(), pID->GetType())) return TRUE;
+      return GetDefaultListID(pListMgr, pID, save);
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CStockMgr::SaveSymbolList(CListID* pID) {
+  if (!pID || !m_pListMgr || pID->GetType() != LISTID_USER) return FALSE;
+  return m_pListMgr->AddSymbolList(pID->GetID(), LISTID_USER, pID->GetName(), pID->GetSymbolList(), TRUE) != 0;
+}
+
+BOOL CStockMgr::CreateStockListFor(CListID* pID, CStockList** out, int flag) {
+  if (!HasWindow() || !m_pListMgr || !pID || !out) return FALSE;
+  // A replacement names another list; one that names the id it already had ends the chain.
+  std::set<std::string> tried;
+  for (;;) {
+    int type = pID->GetType();
+    CStockList* list = nullptr;
+    try {
+      switch (type) {
+        case LISTID_DEFAULT:
+        case LISTID_USER:
+        case LISTID_ALL:
+        case LISTID_BASEATTR:
+        case LISTID_ACCOUNT:
+          list = new CStockList;
+          break;
+        case LISTID_GROUP:
+          list = new CGroupList;
+          break;
+        case LISTID_SPECIAL:
+          list = new CSpecialList;
+          break;
+        default:
+          return FALSE;
+      }
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
+    tried.insert(pID->ToString().GetString());
+    int replaced = 0;
+    if (!list->Load(this, m_pListMgr, pID, &replaced, flag)) {
+      list->Release();
+      return FALSE;
+    }
+    if (!replaced) {
+      *out = list;
+      return TRUE;
+    }
+    list->Release();
+    if (tried.count(pID->ToString().GetString())) return FALSE;
+  }
+}
+
+BOOL CStockMgr::CreateUserStockList(int number, CStockList** out, int flag) {
+  CString text;
+  text.Format("ID_%d", number);
+  CListID id;
+  id.SetData(LISTID_USER, text, TRUE);
+  if (!HasWindow() || !m_pListMgr || !out) return FALSE;
+  CStockList* list = nullptr;
+  try {
+    list = new CStockList;
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  int replaced = 0;
+  if (!list->Load(this, m_pListMgr, &id, &replaced, flag)) {
+    list->Release();
+    return FALSE;
+  }
+  *out = list;
+  return TRUE;
+}
+
+BOOL CStockMgr::GetDefaultListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save) {
+  if (!pListMgr || !pID) return FALSE;
+  int idx = pListMgr->GetDefaultListIdx();
+  GoxSymbolListInfo info;
+  if (idx < 0 || !pListMgr->GetGoxSymbolListInfo(idx, &info, LISTID_USER)) return FALSE;
+  char id[37];
+  std::memcpy(id, info.szID, 36);
+  id[36] = 0;
+  pID->SetData(LISTID_USER, id, save);
+  return TRUE;
+}
+
+BOOL CStockMgr::GetFirstGroupListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save) {
+  if (!pListMgr || !pID) return FALSE;
+  int groups = pListMgr->GetGroupCount(1, 0);
+  for (int g = 0; g < groups; g++) {
+    HalpGroupInfo group;
+    int hGroup = 0;
+    if (!pListMgr->GetGroupInfo(1, 0, g, &group) || !pListMgr->GetGroupHandle(1, group.szName, &hGroup, 0)) continue;
+    int subs = pListMgr->GetGroupCount(1, hGroup);
+    for (int s = 0; s < subs; s++) {
+      HalpGroupInfo sub;
+      if (!pListMgr->GetGroupInfo(1, hGroup, s, &sub)) continue;
+      CString text;
+      text.Format("%s,%s", group.szName, sub.szName);
+      int hSub = 0;
+      if (!pListMgr->GetGroupHandle(1, text, &hSub, 0) || pListMgr->GetGroupSymbolCount(hSub) == 0) continue;
+      pID->SetData(LISTID_GROUP, text, save);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CStockMgr::EnsureAccountListID(CGoxSymbolListMgr* pListMgr, CListID* pID) {
+  if (!pListMgr || !pID) return FALSE;
+  if (!pID->GetID().IsEmpty() && pListMgr->CheckSymbolListExist(pID->GetID(), LISTID_ACCOUNT)) return FALSE;
+  GoxSymbolListInfo info;
+  if (!pListMgr->GetGoxSymbolListInfo(0, &info, LISTID_ACCOUNT)) return FALSE;
+  char id[37];
+  std::memcpy(id, info.szID, 36);
+  id[36] = 0;
+  pID->SetData(LISTID_ACCOUNT, id, FALSE);
+  return TRUE;
+}
+
+BOOL CStockMgr::GetFirstSymbol(CString* out, CListID* pID) {
+  if (!out) return FALSE;
+  CListID work = pID ? *pID : CListID(LISTID_USER, "");
+  int rememberedType = pID ? pID->GetType() : work.GetType();
+  CString rememberedText = pID ? pID->GetID() : work.GetID();
+  bool created = false;
+  bool found = false;
+  BOOL last = FALSE;
+  for (int attempt = pID ? 1 : 2; attempt <= 2 && !found; attempt++) {
+    if (attempt == 2) GetDefaultListID(m_pListMgr, &work, TRUE);
+    CStockList* list = nullptr;
+    last = CreateStockListFor(&work, &list, 1);
+    if (!last || !list) continue;
+    if (!created) {
+      created = true;
+      rememberedType = work.GetType();
+      rememberedText = work.GetID();
+    }
+    if (list->GetCount() > 0) {
+      list->GetSymbolID(0, *out, FALSE);
+      found = true;
+    }
+    list->Release();
+  }
+  if (pID) pID->SetData(rememberedType, rememberedText, FALSE);
+  if (!found && out->IsEmpty()) *out = "TSE.TW";
+  return last;
+}
+
+// ---- Titles ------------------------------------------------------------------------------------
+
+BOOL CStockMgr::IsTitleValid(const CString& titleID) {
+  if (titleID.IsEmpty() || !m_pTitleMgr) return FALSE;
+  CGoxTitle* t = nullptr;
+  BOOL ok = m_pTitleMgr->GetTitle(titleID.GetString(), &t) && t;
+  delete t;
+  return ok;
+}
+
+BOOL CStockMgr::GetDefaultTitleID(CString* out) {
+  if (!out) return FALSE;
+  out->Empty();
+  CGoxTitle* t = nullptr;
+  if (m_pTitleMgr && m_pTitleMgr->GetDefault(&t) && t) *out = t->GetID();
+  delete t;
+  return !out->IsEmpty();
+}
+
+BOOL CStockMgr::CreateTitleSet(CQuoteTitleSet** out, const CString* id, int index) {
+  if (!HasWindow() || !m_pTitleMgr || !out) return FALSE;
+  CQuoteTitleSet* set = nullptr;
+  try {
+    set = new CQuoteTitleSet(this, m_pTitleMgr);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  if (id ? set->SelectByID(*id) : set->SelectAt(index)) {
+    *out = set;
+    return TRUE;
+  }
+  delete set;
+  return FALSE;
+}
+
+BOOL CStockMgr::CreateTitle(const CString& titleID, CQuoteTitleSet** out) { return CreateTitleSet(out, &titleID, 0); }
+
+BOOL CStockMgr::CreateTitleAt(int index, CQuoteTitleSet** out) { return CreateTitleSet(out, nullptr, index); }
+
+int CStockMgr::ShowTitleListUI(HWND) {
+  // The title library has no editing dialog of its own.
+  return 0;
+}
+
+// ---- Information tables ------------------------------------------------------------------------
+
+BOOL CStockMgr::FindInfoRow(const CString& value, CStringArray* out) {
+  CPtrArray* rows = CStockKey::GetInfoArray(17);
+  if (!rows || !out) return FALSE;
+  for (INT_PTR i = 0; i < rows->GetSize(); i++) {
+    const CStringArray* r = InfoRow(rows, i);
+    if (r && r->GetSize() > 4 && (*r)[4] == value) {
+      out->Append(*r);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CStockMgr::ListInfoKeys(CStringArray* keys, CStringArray* names) {
+  CPtrArray* rows = CStockKey::GetInfoArray(17);
+  if (!rows || !keys || !names) return FALSE;
+  for (INT_PTR i = 0; i < rows->GetSize(); i++) {
+    const CStringArray* r = InfoRow(rows, i);
+    if (!r || r->GetSize() <= 4 || Contains(*keys, (*r)[0])) continue;
+    keys->Add((*r)[0]);
+    names->Add((*r)[1]);
+  }
+  return TRUE;
+}
+
+BOOL CStockMgr::ListInfoSubKeys(const CString& key, CStringArray* out) {
+  CPtrArray* rows = CStockKey::GetInfoArray(17);
+  if (!rows || !out) return FALSE;
+  for (INT_PTR i = 0; i < rows->GetSize(); i++) {
+    const CStringArray* r = InfoRow(rows, i);
+    if (r && r->GetSize() > 4 && (*r)[1] == key && !Contains(*out, (*r)[2])) out->Add((*r)[2]);
+  }
+  return TRUE;
+}
+
+BOOL CStockMgr::ListInfoItems(const CString& key, const CString& subKey, CStringArray* out3, CStringArray* out4) {
+  CPtrArray* rows = CStockKey::GetInfoArray(17);
+  if (!rows || !out3 || !out4) return FALSE;
+  for (INT_PTR i = 0; i < rows->GetSize(); i++) {
+    const CStringArray* r = InfoRow(rows, i);
+    if (!r) continue;
+    if (r->GetSize() > 5 && atoi((*r)[5]) == 1) continue;
+    if (r->GetSize() >= 5 && (*r)[1] == key && (*r)[2] == subKey) {
+      out3->Add((*r)[3]);
+      out4->Add((*r)[4]);
+    }
+  }
+  return TRUE;
+}
+
+// ---- Colour items ------------------------------------------------------------------------------
+
+BOOL CStockMgr::CColorItems::GetSymbolCategories(CUIntArray& ids) {
+  ids.RemoveAll();
+  // One category per colour triple of the product's default symbol colour list.
+  int n = atoi(CSysParam::DefaultSymbolColorList()) / 3;
+  for (int i = 1; i <= n; i++) ids.Add(static_cast<UINT>(i));
+  return n > 0;
+}
+
+BOOL CStockMgr::CColorItems::GetFieldIds(CUIntArray& ids) {
+  ids.RemoveAll();
+  CGoxTitleMgr* mgr = m_owner->GetTitleMgr();
+  if (!mgr) return FALSE;
+  for (int i = 1; i <= mgr->GetFieldCount(); i++) ids.Add(static_cast<UINT>(i));
+  return TRUE;
+}

@@ -1,0 +1,199 @@
+// CStockMgr: the one process-wide stock manager (g_pStockMgr). It owns the symbol-list manager
+// (with the symbol table) and the column-title manager; it creates stock keys, reference-counted
+// stock lists and column-title sets for every window; and it is a hidden child window that
+// receives the connection modules' notifications, does its own share of each (keeping the
+// symbol catalogue and the exchange rights in step with the session) and relays the same
+// message, wParam and lParam to every window registered with AddNotifyWnd, in registration
+// order, and then to the stock-key library.
+//
+// The relayed messages: 0x464 (quote data, wParam the kind, lParam the notification record),
+// 0x46e (session notices), 0x478 (push messages), 0x482 and 0x48c. The connection modules send
+// them to GetSafeHwnd() with SendMessage; panes register in their creation and unregister in
+// their destruction. News kinds (12, 16-19, 23) are not relayed: there is no news service.
+//
+// Everything here belongs to the UI thread; the manager takes no lock.
+#pragma once
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CStringArray.h"
+#include "platform/mfc/CWnd.h"
+
+class CColorScheme;
+class CGoxTitleMgr;
+class CQuoteTitleSet;
+class CStockAttr;
+class CStockKey;
+class CStockList;
+
+// Messages the manager's window receives and relays.
+#define WM_STOCKMGR_HALPDATA 0x464
+#define WM_STOCKMGR_SESSION 0x46e
+#define WM_STOCKMGR_PUSH 0x478
+#define WM_STOCKMGR_CHANNEL1 0x482
+#define WM_STOCKMGR_CHANNEL2 0x48c
+
+// Kinds of 0x46e the manager acts on.
+enum : int {
+  STOCKMGR_SESSION_LOGIN = 0,     // record: int32 state at 0 (0 logged in, 999 logged out)
+  STOCKMGR_SESSION_MESSAGE = 3,   // record: int32 type at 72, text at 76
+  STOCKMGR_SESSION_TRADELOGIN = 8,  // record: account or service text at 0, int32 state at 32
+  STOCKMGR_SESSION_HOLDINGS = 9,  // record: account at 0, second text at 32, int32 type at 64
+};
+
+// The control id of the manager's window under its parent.
+#define STOCKMGR_WINDOW_ID 1001
+
+// Size of one exchange authorisation record of the login library.
+#define STOCKMGR_EXCHAUTH_SIZE 412
+
+class CStockMgr : public CWnd, public IStockMgr {
+ public:
+  CStockMgr();
+  ~CStockMgr() override;
+  CStockMgr(const CStockMgr&) = delete;
+  CStockMgr& operator=(const CStockMgr&) = delete;
+
+  // g_pStockMgr as the manager itself (NULL when there is none).
+  static CStockMgr* Get();
+  // The program's one manager: made at start-up over the user data folder and published as
+  // g_pStockMgr (NULL when it cannot be made); Destroy ends and deletes it (nothing when none).
+  static CStockMgr* Create(const CString& userFolder, const CString& editionTag);
+  static void Destroy();
+
+  // ---- Life: CreateWnd, Init ... Term ----
+  // The hidden child window (no title, WS_CHILD, empty rectangle).
+  BOOL CreateWnd(HWND hParent, UINT nID = STOCKMGR_WINDOW_ID);
+  // Creates the list and title managers over the user data folder and the stock-key library's
+  // shared tables. The login library's HTML host and user id are read again at each login.
+  BOOL Init();
+  BOOL InitListAndTitleMgrs();
+  void Term();
+  // The user data folder the list and title managers read (Windows path); set before Init.
+  void SetUserFolder(const CString& folder) { m_userFolder = folder; }
+  const CString& GetUserFolder() const { return m_userFolder; }
+  // The application's edition tag, handed to the stock-key library when keys are set up.
+  void SetEditionTag(const CString& tag) { m_editionTag = tag; }
+  const CString& GetEditionTag() const { return m_editionTag; }
+
+  // ---- IStockMgr ----
+  int LookUpSymbolGetValue(int field, const CString& symbol, const CString& second, long* out) override;
+  int LookUpSymbolGetString(int field, const CString& symbol, const CString& second, CString& out) override;
+  int LookUpSymbolGetInt(int field, const CString& symbol, const CString& second, int* out) override;
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override;
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return m_pListMgr; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return m_pListMgr ? m_pListMgr->GetSymbolTableMgr() : nullptr; }
+
+  // ---- The rest of the manager's interface ----
+  virtual CColorScheme* GetColorScheme() { return m_pColorScheme; }
+  // Appends a window unless it is registered; TRUE when added.
+  virtual BOOL AddNotifyWnd(HWND hWnd);
+  // Removes the window; FALSE when it is not registered.
+  virtual BOOL RemoveNotifyWnd(HWND hWnd);
+  // The exchange of the symbol (field 112) and whether the user may see it.
+  virtual int CheckSymbolExchAuth(const CString& symbol, int* out);
+  // A key set up for the symbol (kind as the stock-key library takes it); the caller owns it.
+  // FALSE for an empty or unknown symbol.
+  virtual BOOL CreateStockKey(const char* symbol, CStockKey** out, int kind);
+  virtual CGoxTitleMgr* GetTitleMgr() { return m_pTitleMgr; }
+  // Makes the id name a loadable list: a missing user or default list becomes the default list;
+  // an account id without a list the first account list. FALSE for ids that cannot be resolved.
+  virtual BOOL ResolveListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save);
+  // Stores a user list's name and symbols (type 1 only).
+  virtual BOOL SaveSymbolList(CListID* pID);
+  // A loaded list for the id (the id may be re-pointed to the list that could be loaded). The
+  // caller holds the list's one reference and gives it back with CStockList::Release.
+  virtual BOOL CreateStockListFor(CListID* pID, CStockList** out, int flag);
+  virtual BOOL IsTitleValid(const CString& titleID);
+  virtual BOOL GetDefaultTitleID(CString* out);
+  virtual BOOL GetDefaultListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save);
+  // The first sub-group of the symbol groups that has symbols, as a type-2 id "group,sub".
+  virtual BOOL GetFirstGroupListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save);
+  // A column-title set chosen by id or position (the default set when there is none such); the
+  // caller owns it.
+  virtual BOOL CreateTitle(const CString& titleID, CQuoteTitleSet** out);
+  virtual BOOL CreateTitleAt(int index, CQuoteTitleSet** out);
+  // The first symbol of the id's list, else of the default list, else "TSE.TW"; a given id
+  // follows the list that could be loaded.
+  virtual BOOL GetFirstSymbol(CString* out, CListID* pID);
+  // The user list "ID_<number>", loaded; the caller owns the reference.
+  virtual BOOL CreateUserStockList(int number, CStockList** out, int flag);
+
+  // ---- Direct operations ----
+  // Relays a message to every registered live window in order, then to the stock-key library;
+  // a relay over 200 ms is logged. Returns 1.
+  int SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
+  void SetColorScheme(CColorScheme* pScheme) { m_pColorScheme = pScheme; }
+  int LookUpNameGetSymbolID(const CString& name, CString* out);
+  int IsReady() const { return m_bReady; }
+  BOOL CreateFixPageStockKey(const char* symbol, CStockKey** out);
+  int ShowTitleListUI(HWND hParent);
+  int CheckExchAuth(const CString& code, int* out);
+  BOOL CheckExchListAuth(const CString* codes, int* out);
+  BOOL LoadExchAuthRecords();
+  void FreeExchAuthRecords();
+  int GetExchAuthRecordCount() const { return static_cast<int>(m_exchRecords.size()); }
+  BOOL EnsureAccountListID(CGoxSymbolListMgr* pListMgr, CListID* pID);
+  BOOL FindInfoRow(const CString& value, CStringArray* out);
+  BOOL ListInfoKeys(CStringArray* keys, CStringArray* names);
+  BOOL ListInfoSubKeys(const CString& key, CStringArray* out);
+  BOOL ListInfoItems(const CString& key, const CString& subKey, CStringArray* out3, CStringArray* out4);
+  CString GetHtmlServer() const { return m_htmlHost; }
+  CString GetUserPart() const { return m_userInfo9; }
+  // 1 while the quote data source reports itself live (status 100, 106, 108), 0 after it
+  // stopped (101, 107, 109). The time-and-sales pane also raises it.
+  int GetDataMode() const { return m_nDataMode; }
+  void SetDataMode(int mode) { m_nDataMode = mode; }
+  // The last status code of a quote status notice (kind 0); 0 before the first.
+  int GetLastDataStatus() const { return m_nLastStatus; }
+  int GetNotifyWndCount() const { return static_cast<int>(m_notifyWnds.size()); }
+
+  // What the system colour files are laid out by: the symbol types of the quote library and
+  // the title manager's quote fields. Installed into the system parameters at start-up.
+  ISysColorItems* GetColorItems() { return &m_colorItems; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The manager's own work for each message before its relay; each returns the relay's result.
+  virtual LRESULT OnHalpDataNotify(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnPushNotify(WPARAM wParam, LPARAM lParam);
+  void OnLogin();
+
+ private:
+  class CColorItems : public ISysColorItems {
+   public:
+    explicit CColorItems(CStockMgr* owner) : m_owner(owner) {}
+    BOOL GetSymbolCategories(CUIntArray& ids) override;
+    BOOL GetFieldIds(CUIntArray& ids) override;
+
+   private:
+    CStockMgr* m_owner;
+  };
+
+  BOOL HasWindow() const { return m_hWnd != nullptr && ::IsWindow(m_hWnd); }
+  BOOL CreateTitleSet(CQuoteTitleSet** out, const CString* id, int index);
+  BOOL SetupKey(const char* symbol, CStockKey** out, int kind, bool fixPage);
+
+  std::vector<HWND> m_notifyWnds;
+  CGoxSymbolListMgr* m_pListMgr = nullptr;
+  CGoxTitleMgr* m_pTitleMgr = nullptr;
+  CString m_htmlHost;
+  CString m_userInfo9;
+  int m_bReady = 1;
+  std::map<std::string, std::array<BYTE, STOCKMGR_EXCHAUTH_SIZE>> m_exchRecords;
+  CColorScheme* m_pColorScheme = nullptr;
+  int m_nDataMode = 0;
+  int m_nLastStatus = 0;
+  CString m_userFolder;
+  CString m_editionTag;
+  CColorItems m_colorItems{this};
+};

@@ -1,0 +1,243 @@
+// The stock manager over the quote library's test market: the notify-window registry and the
+// relay of every message in registration order, the manager's own share of notifications, stock
+// keys, list ids and first symbols, exchange rights and column-title sets.
+#include "miratholm/quote/CStockMgr.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/quote/CQuoteTitleSet.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/StockMgrTestRig.h"
+
+using stockmgr_test::Log;
+using stockmgr_test::MakeRecordingWindow;
+using stockmgr_test::Pump;
+using stockmgr_test::Received;
+
+namespace {
+
+class StockMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(rig.ok); }
+  stockmgr_test::Rig rig;
+  CStockMgr& mgr = *rig.mgr;
+};
+
+TEST_F(StockMgrTest, RegistryKeepsOneEntryPerWindow) {
+  HWND a = MakeRecordingWindow(), b = MakeRecordingWindow();
+  EXPECT_TRUE(mgr.AddNotifyWnd(a));
+  EXPECT_FALSE(mgr.AddNotifyWnd(a));
+  EXPECT_TRUE(mgr.AddNotifyWnd(b));
+  EXPECT_EQ(2, mgr.GetNotifyWndCount());
+  EXPECT_TRUE(mgr.RemoveNotifyWnd(a));
+  EXPECT_FALSE(mgr.RemoveNotifyWnd(a));
+  EXPECT_EQ(1, mgr.GetNotifyWndCount());
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+TEST_F(StockMgrTest, EveryMessageReachesRegisteredWindowsInOrderAndDeadOnesAreSkipped) {
+  HWND a = MakeRecordingWindow(), dead = MakeRecordingWindow(), b = MakeRecordingWindow();
+  mgr.AddNotifyWnd(b);
+  mgr.AddNotifyWnd(dead);
+  mgr.AddNotifyWnd(a);
+  DestroyWindow(dead);
+  HWND self = mgr.GetSafeHwnd();
+  int32_t state = 5;
+  for (UINT msg : {WM_STOCKMGR_SESSION, WM_STOCKMGR_PUSH, WM_STOCKMGR_CHANNEL1, WM_STOCKMGR_CHANNEL2})
+    EXPECT_EQ(1, SendMessage(self, msg, 7, reinterpret_cast<LPARAM>(&state)));
+  ASSERT_EQ(8u, Log().size());
+  for (size_t i = 0; i < Log().size(); i++) {
+    EXPECT_EQ(i % 2 ? a : b, Log()[i].wnd) << i;
+    EXPECT_EQ(7u, Log()[i].kind);
+  }
+  // A live quote for a subscribed symbol goes the same way.
+  Log().clear();
+  CListID id(LISTID_BASEATTR, "2330.TW");
+  CStockList* list = nullptr;
+  ASSERT_TRUE(mgr.CreateStockListFor(&id, &list, 1));
+  ASSERT_TRUE(list->SubscribeRows(nullptr, 1));
+  rig.src.Deal(0, 32400, 58600, 3);
+  Pump();
+  std::vector<HWND> order;
+  for (const Received& r : Log())
+    if (r.message == WM_STOCKMGR_HALPDATA && r.symbol == "2330.TW") order.push_back(r.wnd);
+  EXPECT_EQ((std::vector<HWND>{b, a}), order);
+  EXPECT_EQ(1, mgr.GetDataMode());
+  list->Release();
+  mgr.RemoveNotifyWnd(dead);
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+TEST_F(StockMgrTest, StatusAndNewsKindsAreHandledBeforeOrInsteadOfTheRelay) {
+  HWND a = MakeRecordingWindow();
+  mgr.AddNotifyWnd(a);
+  HWND self = mgr.GetSafeHwnd();
+  struct Case {
+    int kind;
+    int32_t value;
+    LRESULT result;
+    size_t relayed;  // notifications seen by the window so far
+    int dataMode;
+  } cases[] = {
+      {0, 100, 1, 1, 1}, {0, 102, 1, 2, 1}, {0, 101, 1, 3, 0}, {0, 108, 1, 4, 1},
+      {12, 0, 0, 4, 1},  {16, 0, 0, 4, 1},  {23, 0, 0, 4, 1},  {31, 1, 1, 5, 1},
+  };
+  for (const Case& c : cases) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetInt32(0, c.value);
+    EXPECT_EQ(c.result, SendMessage(self, WM_STOCKMGR_HALPDATA, c.kind, reinterpret_cast<LPARAM>(rec.data)))
+        << c.kind;
+    EXPECT_EQ(c.relayed, Log().size()) << c.kind << " " << c.value;
+    EXPECT_EQ(c.dataMode, mgr.GetDataMode()) << c.kind << " " << c.value;
+  }
+  EXPECT_EQ(108, mgr.GetLastDataStatus());
+  mgr.RemoveNotifyWnd(a);
+  DestroyWindow(a);
+}
+
+TEST_F(StockMgrTest, KeysAreMadeOnlyForKnownSymbols) {
+  CStockKey* key = nullptr;
+  EXPECT_FALSE(mgr.CreateStockKey(nullptr, &key, 0));
+  EXPECT_FALSE(mgr.CreateStockKey("", &key, 0));
+  EXPECT_FALSE(mgr.CreateStockKey("9999.TW", &key, 0));
+  EXPECT_EQ(nullptr, key);
+  EXPECT_TRUE(mgr.CreateStockKey("2330.TW", nullptr, 0));
+  ASSERT_TRUE(mgr.CreateStockKey("2330.TW", &key, 0));
+  CString id;
+  key->GetID(id);
+  EXPECT_STREQ("2330.TW", id.GetString());
+  delete key;
+}
+
+TEST_F(StockMgrTest, ListIdsResolveToWhatCanBeLoaded) {
+  CGoxSymbolListMgr* lm = mgr.GetSymbolListMgr();
+  ASSERT_NE(nullptr, lm);
+  CListID def;
+  ASSERT_TRUE(mgr.GetDefaultListID(lm, &def, FALSE));
+  EXPECT_EQ(LISTID_USER, def.GetType());
+
+  CListID missing(LISTID_USER, "ID_77");
+  EXPECT_TRUE(mgr.ResolveListID(lm, &missing, FALSE));
+  EXPECT_TRUE(missing == def);
+  CListID base(LISTID_BASEATTR, "2330.TW");
+  EXPECT_TRUE(mgr.ResolveListID(lm, &base, FALSE));
+  CListID group(LISTID_GROUP, "Industries,Semis");
+  EXPECT_FALSE(mgr.ResolveListID(lm, &group, FALSE));
+
+  // The first sub-group that has symbols: "Empty" is passed over.
+  CListID first;
+  ASSERT_TRUE(mgr.GetFirstGroupListID(lm, &first, FALSE));
+  EXPECT_EQ(LISTID_GROUP, first.GetType());
+  EXPECT_NE(-1, first.GetID().Find(",Semis")) << first.GetID().GetString();
+
+  // A user list that does not exist is re-pointed to that group, which loads.
+  CListID gone(LISTID_USER, "ID_55");
+  CStockList* list = nullptr;
+  ASSERT_TRUE(mgr.CreateStockListFor(&gone, &list, 1));
+  EXPECT_TRUE(gone == first);
+  ASSERT_EQ(2, list->GetCount());
+  CString s;
+  list->GetSymbolID(1, s, FALSE);
+  EXPECT_STREQ("12330.TW", s.GetString());
+  CString name;
+  list->GetName(name);
+  EXPECT_STREQ("Semis", name.GetString());
+  list->Release();
+
+  // No manager's window: nothing is made.
+  CListID all(LISTID_ALL, "");
+  EXPECT_FALSE(mgr.CreateStockListFor(&all, nullptr, 1));
+  EXPECT_FALSE(mgr.CreateStockListFor(nullptr, &list, 1));
+}
+
+TEST_F(StockMgrTest, FirstSymbolComesFromTheListThenTheDefaultThenTheIndex) {
+  CGoxSymbolListMgr* lm = mgr.GetSymbolListMgr();
+  ASSERT_TRUE(lm->AddSymbolList("ID_9", LISTID_USER, "mine", "2317.TW,2330.TW", FALSE));
+  ASSERT_TRUE(lm->AddSymbolList("ID_8", LISTID_USER, "empty", "", FALSE));
+  CString sym;
+  CListID mine(LISTID_USER, "ID_9");
+  EXPECT_TRUE(mgr.GetFirstSymbol(&sym, &mine));
+  EXPECT_STREQ("2317.TW", sym.GetString());
+
+  // An empty list falls back to the default list; the id keeps the list that loaded first.
+  CListID def;
+  mgr.GetDefaultListID(lm, &def, FALSE);
+  CStockList* dl = nullptr;
+  ASSERT_TRUE(mgr.CreateStockListFor(&def, &dl, 1));
+  CString expected;
+  dl->GetSymbolID(0, expected, FALSE);
+  dl->Release();
+  sym.Empty();
+  CListID empty(LISTID_USER, "ID_8");
+  mgr.GetFirstSymbol(&sym, &empty);
+  EXPECT_STREQ(expected.GetString(), sym.GetString());
+  EXPECT_STREQ("ID_8", empty.GetID().GetString());
+
+  // Without any loadable list the answer is the index.
+  sym.Empty();
+  CStockMgr bare;
+  EXPECT_FALSE(bare.GetFirstSymbol(&sym, nullptr));
+  EXPECT_STREQ("TSE.TW", sym.GetString());
+}
+
+TEST_F(StockMgrTest, ExchangeRightsStopAtTheFirstAuthorisedCode) {
+  CSymbolTableMgr* t = mgr.GetSymbolTableMgr();
+  ASSERT_NE(nullptr, t);
+  t->InitAuthorizedExch("OT");
+  int out = -1;
+  CString none;
+  EXPECT_FALSE(mgr.CheckExchListAuth(&none, &out));
+  EXPECT_EQ(0, out);
+  struct Case {
+    const char* codes;
+    int auth;
+  } cases[] = {{"TW,OT,TF", 1}, {"TW", 0}, {"TF,TW", 0}, {"OT", 1}};
+  for (const Case& c : cases) {
+    CString codes(c.codes);
+    EXPECT_TRUE(mgr.CheckExchListAuth(&codes, &out)) << c.codes;
+    EXPECT_EQ(c.auth, out) << c.codes;
+  }
+  // An authorised exchange without a rights record of the login counts as authorised.
+  EXPECT_EQ(1, mgr.CheckSymbolExchAuth("6488.TWO", &out));
+  EXPECT_EQ(1, out);
+  mgr.CheckSymbolExchAuth("2330.TW", &out);
+  EXPECT_EQ(0, out);
+}
+
+TEST_F(StockMgrTest, TitleSetsAreChosenByPositionAndIdWithTheDefaultInPlaceOfUnknownOnes) {
+  CGoxTitleMgr* tm = mgr.GetTitleMgr();
+  ASSERT_NE(nullptr, tm);
+  ASSERT_TRUE(tm->AddNewTitle("U1", "mine", 5, "2,48/49,50"));
+  CString def;
+  ASSERT_TRUE(mgr.GetDefaultTitleID(&def));
+  EXPECT_TRUE(mgr.IsTitleValid("U1"));
+  EXPECT_FALSE(mgr.IsTitleValid("NOPE"));
+  EXPECT_FALSE(mgr.IsTitleValid(""));
+  struct Case {
+    const char* id;  // NULL: by position
+    int index;
+    const char* expect;
+  } cases[] = {{"U1", 0, "U1"}, {"NOPE", 0, nullptr}, {nullptr, 0, nullptr}, {nullptr, 9999, nullptr},
+               {nullptr, -1, nullptr}};
+  for (const Case& c : cases) {
+    CQuoteTitleSet* set = nullptr;
+    ASSERT_TRUE(c.id ? mgr.CreateTitle(c.id, &set) : mgr.CreateTitleAt(c.index, &set)) << c.index;
+    CString got;
+    set->GetID(got);
+    EXPECT_STREQ(c.expect ? c.expect : def.GetString(), got.GetString()) << (c.id ? c.id : "") << c.index;
+    delete set;
+  }
+  CQuoteTitleSet* last = nullptr;
+  ASSERT_TRUE(mgr.CreateTitleAt(tm->GetCount() - 1, &last));
+  CString lastID;
+  last->GetID(lastID);
+  EXPECT_STREQ("U1", lastID.GetString());
+  delete last;
+}
+
+}  // namespace
