@@ -8,19 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include "miratholm/quote/grid/CQuoteRow.h"
 #include "platform/mfc/CString.h"
 
 constexpr double kNoSortValue = -2147483648.0;
-
-constexpr int kQuoteGroupRowBase = 100000;
-struct CQuoteRow {
-  int nStockIndex = -1;
-  int nListPos = -1;
-  double dSortValue = -2147483648.0;
-  CString strSymbol;
-  CString strText;
-  bool IsGroupRow() const { return nStockIndex >= kQuoteGroupRowBase; }
-};
 
 // A row that names a symbol of a list holding listCount symbols.
 inline bool IsSymbolRow(const CQuoteRow& row, int listCount) {
