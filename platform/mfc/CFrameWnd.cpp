@@ -364,8 +364,12 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU) {
 // ---- Messages ---------------------------------------------------------------------------------
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  return OnCreateHelper(lpcs, static_cast<CCreateContext*>(lpcs->lpCreateParams));
+}
+
+int CFrameWnd::OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
-  if (!OnCreateClient(lpcs, static_cast<CCreateContext*>(lpcs->lpCreateParams))) return -1;
+  if (!OnCreateClient(lpcs, pContext)) return -1;
   PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
   RecalcLayout();
   return 0;

@@ -105,6 +105,9 @@ class CFrameWnd : public CWnd {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // Creates the client pane from the creation context (the view code hooks in); TRUE without one.
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+  // WM_CREATE with the creation context found: the client (OnCreateClient) and the first
+  // layout. MDI children find their context inside the MDI creation structure.
+  int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   void PostNcDestroy() override;
   virtual void OnSetPreviewMode(BOOL bPreview, void* pState);
 

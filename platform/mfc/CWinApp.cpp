@@ -169,6 +169,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 }
 
 CWinApp::~CWinApp() {
+  if (const AFX_APP_DOCUMENTS* d = g_documents.load(); d != nullptr && d->pfnDeleteTemplates != nullptr)
+    d->pfnDeleteTemplates(this);
   FreeString(m_pszAppName);
   FreeString(m_pszRegistryKey);
   FreeString(m_pszExeName);

@@ -13,8 +13,11 @@
 // HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section>; without it on the INI file
 // m_pszProfileName.
 #pragma once
+#include "platform/mfc/CPtrList.h"
 #include "platform/mfc/CWinThread.h"
 #include "platform/mfc/CWnd.h"
+
+class CDocTemplate;
 
 class CWinApp : public CWinThread {
   DECLARE_DYNAMIC(CWinApp)
@@ -50,6 +53,11 @@ class CWinApp : public CWinThread {
   virtual BOOL SaveAllModified();
   // Closes every document (and its frames) as the main window goes.
   void CloseAllDocuments(BOOL bEndSession);
+  // ---- Document templates (defined with the document/view support) ----
+  // The application keeps the template and deletes it when the application goes.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  POSITION GetFirstDocTemplatePosition() const;
+  CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
   virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001 /* HELP_CONTEXT */);
   // Shows a message box for AfxMessageBox (the main window, or the active one, owns it).
   virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
@@ -102,6 +110,7 @@ struct AFX_APP_DOCUMENTS {
   BOOL (*pfnSaveAllModified)(CWinApp* pApp);
   void (*pfnCloseAllDocuments)(CWinApp* pApp, BOOL bEndSession);
   void (*pfnOnIdle)(CWinApp* pApp);  // the documents' idle work, at idle count 0
+  void (*pfnDeleteTemplates)(CWinApp* pApp);  // as the application goes
 };
 void AFXAPI AfxSetAppDocuments(const AFX_APP_DOCUMENTS* pDocuments);
 
@@ -147,3 +156,19 @@ BOOL AFXAPI AfxThreadPreTranslate(CWinThread* pThread, MSG* pMsg);
 // button (IDOK, IDYES, IDABORT or IDRETRY as the type gives, or the MB_DEFBUTTONn choice).
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+
+// Shows the wait cursor for its lifetime (counted with the application's other waits).
+class CWaitCursor {
+ public:
+  CWaitCursor() {
+    if (CWinApp* pApp = AfxGetApp()) pApp->DoWaitCursor(1);
+  }
+  ~CWaitCursor() {
+    if (CWinApp* pApp = AfxGetApp()) pApp->DoWaitCursor(-1);
+  }
+  void Restore() {
+    if (CWinApp* pApp = AfxGetApp()) pApp->DoWaitCursor(0);
+  }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+};

@@ -83,6 +83,7 @@ void FillInfo(const WndClass* c, WNDCLASSEXA* out) {
 }  // namespace
 
 void EnsureSystemClasses() {
+  RegisterMdiClientClass();
   std::call_once(g_registrarOnce, [] {
     UserClassRegistrarProc p = g_registrar.load();
     if (p) p();

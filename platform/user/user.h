@@ -16,3 +16,4 @@
 #include "platform/user/msgbox.h"
 #include "platform/user/dialog.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/user/mdi.h"

@@ -31,6 +31,9 @@ bool AtomName(ATOM atom, std::string* out);
 void EnsureSystemClasses();
 WndClass* FindClass(LPCSTR name);  // lock held
 
+// mdi.cpp
+void RegisterMdiClientClass();  // once; the first class look-up calls it
+
 // message.cpp
 bool HookInstalled(int id);
 LRESULT CallHooks(int id, int code, WPARAM wp, LPARAM lp);
