@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "platform/win32/codepage.h"
 
@@ -117,9 +118,13 @@ BOOL CHalpCore::Attach(IQuoteDataSource* src) {
     m_wakeWnd = m_hwnd;
     m_wakePosted = false;
   }
+  m_rtChannel = false;
+  m_feedOpen = !m_serverMode;  // a quote server's feed opens with its RT channel
   src->SetSink(this);
-  m_uiNotices.push_back(Notice{HALPS_STATUS, -1, 0, {HALP_STATUS_ALIVE, 0, 0, 0}});
-  PostWake();
+  if (!m_serverMode) {
+    m_uiNotices.push_back(Notice{HALPS_STATUS, -1, 0, {HALP_STATUS_ALIVE, 0, 0, 0}});
+    PostWake();
+  }
   return TRUE;
 }
 
@@ -129,6 +134,7 @@ void CHalpCore::Fini() {
     {
       std::lock_guard<std::mutex> lk(m_stageMutex);
       m_fifo.clear();
+      m_linkTexts.clear();
       for (Stage& st : m_stage) st = Stage();
       std::fill(m_live.begin(), m_live.end(), 0);
       m_wakeWnd = nullptr;
@@ -171,6 +177,10 @@ void CHalpCore::Fini() {
 
 void CHalpCore::Reset() {
   Fini();
+  m_serverMode = false;
+  m_feedOpen = true;
+  m_frames = m_sentNotices = m_sentStatuses = 0;
+  m_lastFrame = 0;
   m_lists.clear();
   m_idRefs.clear();
   m_windows.clear();
@@ -576,7 +586,10 @@ void CHalpCore::OnQuoteChange(const QuoteChange& c) {
   HWND wake = nullptr;
   {
     std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (m_serverMode && !m_feedOpen) return;  // nothing flows while the RT channel is down
     if (c.sym < 0 || c.sym >= static_cast<int>(m_live.size()) || !m_live[c.sym]) return;
+    m_frames++;
+    m_lastFrame = static_cast<long long>(std::time(nullptr));
     Stage& st = m_stage[c.sym];
     if (!st.queued) {
       st.queued = true;
@@ -623,7 +636,15 @@ void CHalpCore::OnMarketEvent(int event, int exchId, int32_t value) {
     } else if (event == QUOTE_EVENT_TABLE) {
       m_fifo.push_back(Item{kTable, 0, 0});
     } else if (event == QUOTE_EVENT_STATUS) {
-      m_fifo.push_back(Item{kStatus, 0, value});
+      if (m_serverMode) {
+        // Behind a quote server the channel tells whether data flows; a market that stops
+        // breaks the link.
+        if (value || !m_feedOpen) return;
+        m_feedOpen = false;
+        m_fifo.push_back(Item{kLink, HALP_STATUS_DOWN, -1});
+      } else {
+        m_fifo.push_back(Item{kStatus, 0, value});
+      }
     } else {
       return;  // session changes reach the windows through the snapshots' state
     }
@@ -641,8 +662,31 @@ void CHalpCore::OnNews(const QuoteNews& news) {
   while (m_news.size() > kNewsKept) m_news.pop_front();
 }
 
+void CHalpCore::OnChannelStatus(int status, const char* text) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd || !m_serverMode) return;
+    bool broken = status == QUOTE_LINK_LOST || status == QUOTE_LINK_PUSH_REFUSED || status == QUOTE_LINK_NO_ALIVE ||
+                  status == QUOTE_LINK_PULL_ERROR || status == QUOTE_LINK_STREAM_ERROR || status >= 200;
+    if (broken) m_feedOpen = false;  // at once: no push of the broken link is staged any more
+    int t = -1;
+    if (text && *text) {
+      t = static_cast<int>(m_linkTexts.size());
+      m_linkTexts.emplace_back(text);
+    }
+    m_fifo.push_back(Item{kLink, status, t});
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
 void CHalpCore::OnMessageEvent(int event, const void* data, int length) {
   if (length < 0 || (length > 0 && !data)) return;
+  if (m_serverMode && !m_feedOpen) return;
   std::lock_guard<std::mutex> lk(m_eventMutex);
   if (!m_eventThread.joinable() || m_eventStop) return;
   const char* p = static_cast<const char*>(data);
@@ -718,9 +762,12 @@ void CHalpCore::Drain() {
   refill.clear();
   recs.clear();
   bool tableChanged = false;
+  bool openFeed = false;
+  std::vector<std::string> linkTexts;
   {
     std::lock_guard<std::mutex> lk(m_stageMutex);
     work.swap(m_fifo);
+    linkTexts.swap(m_linkTexts);
     m_wakePosted = false;
     for (const Item& it : work) {
       switch (it.kind) {
@@ -739,6 +786,22 @@ void CHalpCore::Drain() {
         case kStatus:
           notices.push_back(Notice{HALPS_STATUS, -1, 0, {it.b ? HALP_STATUS_ALIVE : HALP_STATUS_DOWN, 0, 0, 0}});
           break;
+        case kLink: {
+          if (IsAliveStatus(it.a)) {
+            if (!m_rtChannel) break;  // the word of a channel closed meanwhile
+            openFeed = !m_feedOpen;
+          }
+          HalpNotifyRecord rec;
+          rec.Clear();
+          rec.SetInt32(0, it.a);
+          if (it.b >= 0 && it.b < static_cast<int>(linkTexts.size())) {
+            const std::string& t = linkTexts[static_cast<size_t>(it.b)];
+            std::memcpy(rec.data + 4, t.data(), std::min<size_t>(t.size(), HALP_NOTIFY_SIZE - 5));
+          }
+          notices.push_back(Notice{HALPS_STATUS, -1, 0, {it.a, 0, 0, 0}, static_cast<int>(recs.size())});
+          recs.push_back(rec);
+          break;
+        }
       }
     }
   }
@@ -758,6 +821,7 @@ void CHalpCore::Drain() {
     }
   }
   if (tableChanged && m_src) LoadTable(true);
+  if (openFeed) SetFeed(true);
   RunBackFills(m_uiNotices);
   if (!m_uiNotices.empty()) {
     int base = static_cast<int>(recs.size());
@@ -780,6 +844,51 @@ void CHalpCore::Drain() {
 }
 
 void CHalpCore::SendStatus(int code) { SendNotice(Notice{HALPS_STATUS, -1, 0, {code, 0, 0, 0}}); }
+
+bool CHalpCore::IsAliveStatus(int code) {
+  return code == QUOTE_LINK_ALIVE || code == QUOTE_LINK_ALIVE_PULL || code == QUOTE_LINK_ALIVE_STREAM;
+}
+
+void CHalpCore::QueueStatus(int code, const char* text) {
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetInt32(0, code);
+  if (text) std::memcpy(rec.data + 4, text, std::min<size_t>(std::strlen(text), HALP_NOTIFY_SIZE - 5));
+  m_uiNotices.push_back(Notice{HALPS_STATUS, -1, 0, {code, 0, 0, 0}, static_cast<int>(m_uiRecs.size())});
+  m_uiRecs.push_back(rec);
+  PostWake();
+}
+
+void CHalpCore::SetFeed(bool open) {
+  m_rtChannel = open;
+  if (!open) {
+    m_feedOpen = false;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    m_feedOpen = true;
+  }
+  // What was missed while nothing flowed: every subscribed entry is read again.
+  for (size_t i = 0; i < m_entries.size(); i++) {
+    HalpSymbolData* d = m_entries[i];
+    if (!d || !IsSubscribed(static_cast<int>(i))) continue;
+    auto version = d->quoteVersion;
+    int ticks = d->ticks.Size(), odd = d->oddTicks.Size();
+    Refresh(d);
+    if (version == d->quoteVersion && ticks == d->ticks.Size() && odd == d->oddTicks.Size()) continue;
+    m_uiNotices.push_back(Notice{HALPS_SYMBOLTICK, static_cast<int>(i),
+                                 QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK | QUOTE_CHANGED_TICKS, {0, 0, 0, 0}});
+  }
+  PostWake();
+}
+
+void CHalpCore::FrameSummary(int* frames, int* notices, int* statuses, long long* last) const {
+  if (frames) *frames = m_frames;
+  if (notices) *notices = m_sentNotices;
+  if (statuses) *statuses = m_sentStatuses;
+  if (last) *last = m_lastFrame;
+}
 
 void CHalpCore::SendNotice(const Notice& n) {
   HalpNotifyPacket p;
@@ -837,6 +946,8 @@ void CHalpCore::SendNotice(const Notice& n) {
     std::lock_guard<std::mutex> lk(m_sendingMutex);
     m_sending.push_back(&p);
   }
+  if (n.kind == HALPS_STATUS) m_sentStatuses++;
+  else m_sentNotices++;
   // Registration order; the list is read again at every step, as a handler may change it.
   for (size_t i = 0; i < m_windows.size(); i++) {
     HWND h = m_windows[i];

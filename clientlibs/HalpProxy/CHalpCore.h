@@ -9,6 +9,7 @@
 // registered window. So entries, keys and windows are only ever touched on the UI thread, and
 // a burst costs one wake-up, not one per change.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -51,6 +52,21 @@ class CHalpCore : public IQuoteDataSink {
   bool IsCurrent(const HalpSymbolPtr& sym) const;
   // The market's date and time of day (0, 0 without a source).
   void Clock(int32_t* date, int32_t* seconds) const;
+
+  // ---- The quote server's feed ----
+  // A source set as the quote server feeds the windows only while its RT channel is up; a source
+  // set as a plain market (the default) feeds them from the moment it is set. Set before Attach.
+  void SetServerMode(bool on) { m_serverMode = on; }
+  bool ServerMode() const { return m_serverMode; }
+  // Opens (UI thread) or closes the feed of pushes and message events. Opening brings every
+  // subscribed entry up to date from the source and tells the windows (kind 5 for each).
+  void SetFeed(bool open);
+  bool FeedOpen() const { return !m_serverMode || m_feedOpen; }
+  // A kind-0 status (for 104 with the group text at offset 4) the next drain sends (UI thread).
+  void QueueStatus(int code, const char* text);
+  // The data stream so far: pushes taken, data notifications sent, statuses sent, and the time
+  // (seconds since 1970) of the last push taken (0 none).
+  void FrameSummary(int* frames, int* notices, int* statuses, long long* last) const;
 
   // ---- Notify windows (UI thread) ----
   // Sends a kind-0 system status with the code to every window now.
@@ -97,6 +113,7 @@ class CHalpCore : public IQuoteDataSink {
   void OnNews(const QuoteNews& news) override;
   void OnMarketEvent(int event, int exchId, int32_t value) override;
   void OnMessageEvent(int event, const void* data, int length) override;
+  void OnChannelStatus(int status, const char* text) override;
 
  private:
   CHalpCore();
@@ -124,7 +141,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id
@@ -146,6 +163,7 @@ class CHalpCore : public IQuoteDataSink {
     int done = 0;
   };
 
+  static bool IsAliveStatus(int code);
   void LoadTable(bool notify);
   void ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::vector<int>& refill);
   void SendNotice(const Notice& n);
@@ -200,7 +218,13 @@ class CHalpCore : public IQuoteDataSink {
   std::vector<unsigned char> m_live;  // subscribed, by symbol index
   std::vector<int> m_exchOf;          // exchange of each symbol index
   std::vector<Item> m_fifo;
+  std::vector<std::string> m_linkTexts;  // texts of the kLink items (b indexes them)
   bool m_wakePosted = false;
+  std::atomic<bool> m_serverMode{false};
+  std::atomic<bool> m_feedOpen{true};
+  std::atomic<bool> m_rtChannel{false};  // the RT channel is connected (SetFeed)
+  std::atomic<int> m_frames{0}, m_sentNotices{0}, m_sentStatuses{0};
+  std::atomic<long long> m_lastFrame{0};
   HWND m_wakeWnd = nullptr;
 
   // Message events: the library's own thread.

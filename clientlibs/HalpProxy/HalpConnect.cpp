@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <set>
 #include <string>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -15,6 +17,11 @@ struct ConnState {
   bool db = false, rt = false;
   IQuoteDataSource* dbSource = nullptr;  // the source each channel was connected to
   IQuoteDataSource* rtSource = nullptr;
+  int dataMode = 0;
+  std::map<int, int> pullFreq;
+  std::set<int> exchanges;
+  int echo = 0, noDelay = 0;
+  std::string monitor;
   bool hasServerTime = false;
   long long serverOffset = 0;  // server seconds minus local seconds
   int serverPart = 0;
@@ -74,9 +81,19 @@ BOOL HalpSetAuth(LPCSTR szKey, LPCSTR szExchAuth, LPCSTR szNewsAuth, LPCSTR szAp
   return TRUE;
 }
 
+BOOL HalpSetQuoteServer(IQuoteDataSource* pServer) {
+  CHalpCore& core = CHalpCore::Get();
+  if (!core.ServerMode() || core.Source() != pServer) {
+    core.Fini();
+    core.SetServerMode(pServer != nullptr);
+  }
+  return core.Attach(pServer);
+}
+
 BOOL HalpDBConnect(LPCSTR szAddress) {
   IQuoteDataSource* src = CHalpCore::Get().Source();
   if (!szAddress || !*szAddress || !src) return FALSE;
+  if (src->OpenChannel(QUOTE_CHANNEL_DB, szAddress, 0, 0, C().key) != QUOTE_LINK_OK) return FALSE;
   C().dbAddress = szAddress;
   C().db = true;
   C().dbSource = src;
@@ -84,6 +101,7 @@ BOOL HalpDBConnect(LPCSTR szAddress) {
 }
 
 BOOL HalpDBDisconnect() {
+  if (C().db && C().dbSource && C().dbSource == CHalpCore::Get().Source()) C().dbSource->CloseChannel(QUOTE_CHANNEL_DB);
   C().db = false;
   C().dbSource = nullptr;
   return TRUE;
@@ -98,21 +116,80 @@ BOOL HalpRTConnect(const ConnectionInfo* pInfo) {
       !std::memchr(pInfo->szExtra, '\0', sizeof pInfo->szExtra))
     return FALSE;
   if (pInfo->nPort < 1 || pInfo->nPort > 65535 || pInfo->nDataMode < 0 || pInfo->nDataMode > 3) return FALSE;
+  CHalpCore& core = CHalpCore::Get();
+  if (C().rt && C().rtSource == src) {
+    src->CloseChannel(QUOTE_CHANNEL_RT);
+    core.SetFeed(false);
+  }
   C().rt = true;
   C().rtSource = src;
-  CHalpCore::Get().SendStatus(HALP_STATUS_ALIVE);
+  C().dataMode = pInfo->nDataMode;
+  int status = src->OpenChannel(QUOTE_CHANNEL_RT, pInfo->szPushHost, pInfo->nPort, pInfo->nDataMode, C().key);
+  bool alive = status == QUOTE_LINK_ALIVE || status == QUOTE_LINK_ALIVE_PULL || status == QUOTE_LINK_ALIVE_STREAM;
+  if (alive && core.ServerMode()) core.SetFeed(true);
+  core.QueueStatus(status, nullptr);
   return TRUE;
 }
 
 BOOL HalpRTDisconnect() {
+  CHalpCore& core = CHalpCore::Get();
+  if (C().rt && C().rtSource && C().rtSource == core.Source()) C().rtSource->CloseChannel(QUOTE_CHANNEL_RT);
+  if (core.ServerMode()) core.SetFeed(false);
   C().rt = false;
   C().rtSource = nullptr;
   return TRUE;
 }
 
+int HalpRTGetPullState() { return HalpIsRTConnected() && C().dataMode == 2 ? 1 : 0; }
+
+BOOL HalpGetFrameSummary(int* pFrames, int* pNotices, int* pStatuses, time_t* pLastFrame) {
+  long long last = 0;
+  CHalpCore::Get().FrameSummary(pFrames, pNotices, pStatuses, &last);
+  if (pLastFrame) *pLastFrame = static_cast<time_t>(last);
+  return TRUE;
+}
+
+BOOL HalpRTSetEcho(int nEcho) {
+  C().echo = nEcho;
+  return TRUE;
+}
+
+BOOL HalpRTSetNoDelay(int nNoDelay) {
+  C().noDelay = nNoDelay;
+  return TRUE;
+}
+
+BOOL HalpRTSetMonitorSymbol(LPCSTR szSymbol) {
+  C().monitor = szSymbol ? szSymbol : "";
+  return TRUE;
+}
+
+BOOL HalpAddExchange(int nExchID) {
+  if (nExchID <= 0 || nExchID > 32767) return FALSE;
+  C().exchanges.insert(nExchID);
+  return TRUE;
+}
+
+BOOL HalpRemoveExchange(int nExchID) { return C().exchanges.erase(nExchID) ? TRUE : FALSE; }
+
+BOOL HalpIsExchangeAdded(int nExchID) { return C().exchanges.count(nExchID) ? TRUE : FALSE; }
+
+BOOL HalpSetPullFreq(int nExchID, int nFreq) {
+  if (nExchID <= 0 || nFreq < 0) return FALSE;
+  C().pullFreq[nExchID] = nFreq;
+  return TRUE;
+}
+
+int HalpGetPullFreq(int nExchID) {
+  auto it = C().pullFreq.find(nExchID);
+  return it == C().pullFreq.end() ? -1 : it->second;
+}
+
 BOOL HalpIsDBConnected() { return C().db && C().dbSource && C().dbSource == CHalpCore::Get().Source(); }
 
-BOOL HalpIsRTConnected() { return C().rt && C().rtSource && C().rtSource == CHalpCore::Get().Source(); }
+BOOL HalpIsRTConnected() {
+  return C().rt && C().rtSource && C().rtSource == CHalpCore::Get().Source() && CHalpCore::Get().FeedOpen();
+}
 
 BOOL HalpSetServerTime(long long nServerTime, int nPart) {
   if (nServerTime <= 0) return FALSE;

@@ -1,12 +1,25 @@
 // The connection side of the quote service library: the session's authorisation, the database
 // (DB) and real-time (RT) channels to the quote server, and the server's date and time.
 //
-// The quote server is the data source behind the library (HalpSetDataSource): connecting a
-// channel checks what the program hands over and that a source is there; a connected RT channel
-// tells the windows of HalpSInit status 100 (HALP_STATUS_ALIVE) in the 472-byte record of kind 0.
+// The quote server is the data source behind the library. Set with HalpSetQuoteServer, it feeds
+// the windows only while the RT channel is up: connecting a channel checks what the program hands
+// over and asks the server (IQuoteDataSource::OpenChannel); the RT channel's state reaches the
+// windows of HalpSInit as kind-0 statuses in the 472-byte record, sent from the message loop after
+// the call that caused them: 100, 106 and 108 when it is up (automatic, pulling, streaming), 101,
+// 102, 103, 107 and 109 when it broke or cannot be made (no data flows then), 104 with a server
+// group at offset 4 when the server orders another group, 105 for a server notice, 201 and 202
+// when the key or the version was refused. A source set with HalpSetDataSource is a plain market:
+// it feeds the windows from the moment it is set, and a connected RT channel only adds its status.
 // Everything here is called on the UI thread.
 #pragma once
+#include <ctime>
+
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "platform/windows.h"
+
+// Sets the quote server behind the library (NULL takes it away); see HalpSetDataSource for the
+// rest. No status is sent until the RT channel connects.
+BOOL HalpSetQuoteServer(IQuoteDataSource* pServer);
 
 // What HalpRTConnect takes, filled in this order by the program.
 struct ConnectionInfo {
@@ -29,13 +42,34 @@ BOOL HalpSetAuth(LPCSTR szKey, LPCSTR szExchAuth, LPCSTR szNewsAuth, LPCSTR szAp
 BOOL HalpDBConnect(LPCSTR szAddress);
 BOOL HalpDBDisconnect();
 // The RT channel: FALSE without a record, with an empty push host, a port outside 1-65535, a data
-// mode outside 0-3, without a key (HalpSetAuth) or without a data source. A connect sends status
-// 100 to the windows (again on a connect of a channel already up).
+// mode outside 0-3, without a key (HalpSetAuth) or without a data source. Otherwise TRUE, and the
+// server's answer follows as a status: an alive one (the data flows), or the error that refused
+// the channel. A connect of a channel already up connects it again.
 BOOL HalpRTConnect(const ConnectionInfo* pInfo);
 BOOL HalpRTDisconnect();
-// Whether the channel is up: connected and its data source still there.
+// Whether the channel is up: connected, its data source still there and (RT) alive.
 BOOL HalpIsDBConnected();
 BOOL HalpIsRTConnected();
+// Non-zero while the RT channel is up in HTTP pulling mode.
+int HalpRTGetPullState();
+// The data stream of this session: pushes taken (*pFrames), data notifications sent (*pNotices),
+// statuses sent (*pStatuses) and the time of the last push (seconds since 1970; 0 none).
+BOOL HalpGetFrameSummary(int* pFrames, int* pNotices, int* pStatuses, time_t* pLastFrame);
+// RT channel options of gox.ini [RT] (kept for the channel; the simulated server has no use for
+// them).
+BOOL HalpRTSetEcho(int nEcho);
+BOOL HalpRTSetNoDelay(int nNoDelay);
+BOOL HalpRTSetMonitorSymbol(LPCSTR szSymbol);
+
+// Exchanges the session receives: registered one by one (ids 1-32767). FALSE for an id out of
+// range, or on removal of one not registered.
+BOOL HalpAddExchange(int nExchID);
+BOOL HalpRemoveExchange(int nExchID);
+BOOL HalpIsExchangeAdded(int nExchID);
+// How often (seconds) the pulling mode asks for an exchange's data; FALSE for an id <= 0 or a
+// negative frequency.
+BOOL HalpSetPullFreq(int nExchID, int nFreq);
+int HalpGetPullFreq(int nExchID);  // -1 when none was set
 
 // The server's clock as the login result gives it: seconds since 1970 (UTC); the part after the
 // minus sign is kept with it. The offset to the local clock is what counts.

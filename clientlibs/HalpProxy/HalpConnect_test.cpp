@@ -105,6 +105,7 @@ TEST_F(HalpConnect, ChannelsNeedASourceAKeyAndASoundRecord) {
   EXPECT_FALSE(HalpRTConnect(&good)) << "no key";
   EXPECT_FALSE(HalpSetAuth(nullptr, "1", "1", "1"));
   EXPECT_FALSE(HalpIsRTConnected());
+  Pump();
   EXPECT_TRUE(g_status.empty()) << "a refused connect tells the windows nothing";
 }
 
@@ -114,8 +115,11 @@ TEST_F(HalpConnect, AConnectedRTChannelReportsAliveAndEndsWithItsSource) {
   info.nDataMode = 3;
   ASSERT_TRUE(HalpRTConnect(&info));
   EXPECT_TRUE(HalpIsRTConnected());
+  EXPECT_TRUE(g_status.empty()) << "the status follows from the message loop, after the call";
+  Pump();
   EXPECT_EQ(g_status, std::vector<int>{HALP_STATUS_ALIVE});
   ASSERT_TRUE(HalpRTConnect(&info));  // a reconnect tells it again
+  Pump();
   EXPECT_EQ(g_status.size(), 2u);
   EXPECT_TRUE(HalpRTDisconnect());
   EXPECT_FALSE(HalpIsRTConnected());

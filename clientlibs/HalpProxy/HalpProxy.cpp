@@ -27,7 +27,14 @@ std::vector<std::string> SplitIds(LPCSTR csv) {
 
 }  // namespace
 
-BOOL HalpSetDataSource(IQuoteDataSource* pSource) { return CHalpCore::Get().Attach(pSource); }
+BOOL HalpSetDataSource(IQuoteDataSource* pSource) {
+  CHalpCore& core = CHalpCore::Get();
+  if (core.ServerMode()) {
+    core.Fini();
+    core.SetServerMode(false);
+  }
+  return core.Attach(pSource);
+}
 
 IQuoteDataSource* HalpGetDataSource() { return CHalpCore::Get().Source(); }
 

@@ -269,6 +269,38 @@ enum : int {
   QUOTE_EVENT_SESSION = 3,  // exchId opened or closed a session (value: QUOTE_STATE_*)
 };
 
+// The quote server's channels. A source that is also the quote server answers the library's
+// channel connects (IQuoteDataSource::OpenChannel) with one of these statuses and tells a live
+// channel's changes through IQuoteDataSink::OnChannelStatus.
+enum : int {
+  QUOTE_CHANNEL_DB = 0,            // the database channel (base data, refreshes)
+  QUOTE_CHANNEL_RT = 1,            // the real-time channel (pushes, messages)
+};
+enum : int {
+  QUOTE_LINK_OK = 0,               // a DB channel was taken
+  QUOTE_LINK_ALIVE = 100,          // the RT channel is up (automatic or HTTP automatic mode)
+  QUOTE_LINK_LOST = 101,           // the RT server cannot be reached or the link broke
+  QUOTE_LINK_PUSH_REFUSED = 102,   // the push link was refused (pulling still works)
+  QUOTE_LINK_NO_ALIVE = 103,       // the server's alive frames stopped
+  QUOTE_LINK_SWAP_GROUP = 104,     // the server orders another server group (text: its id,
+                                   // "0" for the next one)
+  QUOTE_LINK_NOTICE = 105,         // the server has a notice for the user
+  QUOTE_LINK_ALIVE_PULL = 106,     // the RT channel is up in HTTP pulling mode
+  QUOTE_LINK_PULL_ERROR = 107,     // a pull failed
+  QUOTE_LINK_ALIVE_STREAM = 108,   // the RT channel is up in HTTP streaming mode
+  QUOTE_LINK_STREAM_ERROR = 109,   // the stream broke
+  QUOTE_LINK_BAD_KEY = 201,        // the session's quote key was refused
+  QUOTE_LINK_BAD_VERSION = 202,    // the client version was refused
+};
+// Base-data parts a refresh asks the DB channel for (IQuoteDataSource::RefreshBaseData).
+enum : int {
+  QUOTE_REFRESH_SETTING1 = 0x10000,
+  QUOTE_REFRESH_SETTING2 = 0x20000,
+  QUOTE_REFRESH_SETTING3 = 0x80000,
+  QUOTE_REFRESH_SYMBOLS = 0x400000,  // the symbols of one exchange (the id is the exchange)
+  QUOTE_REFRESH_GROUPS = 0x800000,
+};
+
 class IQuoteDataSink {
  public:
   // One symbol changed. Called often (thousands a second): no blocking, no allocation.
@@ -280,6 +312,12 @@ class IQuoteDataSink {
   // symbol-alert record): `length` bytes the library copies; it hands them to the callbacks
   // registered with HalpAddMsgEvent on the library's own thread.
   virtual void OnMessageEvent(int event, const void* data, int length) = 0;
+  // The quote server's word on the RT channel it took (QUOTE_LINK_*; text: the server group of
+  // QUOTE_LINK_SWAP_GROUP, else empty). A source that is only a market never calls it.
+  virtual void OnChannelStatus(int status, const char* text) {
+    (void)status;
+    (void)text;
+  }
 
  protected:
   ~IQuoteDataSink() = default;
@@ -327,5 +365,24 @@ class IQuoteDataSource {
   virtual bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const {
     (void)sym; (void)side; (void)out;
     return false;
+  }
+
+  // The quote server's side of the library's channels (QUOTE_CHANNEL_*). A source that is only a
+  // market keeps these: every channel is taken and every refresh answered.
+  // Opening returns the status the channel starts with: QUOTE_LINK_OK for a DB channel; for an
+  // RT channel one of the alive statuses (by dataMode: 0 and 3 QUOTE_LINK_ALIVE, 1
+  // QUOTE_LINK_ALIVE_STREAM, 2 QUOTE_LINK_ALIVE_PULL), else the error status that refused it.
+  virtual int OpenChannel(int channel, const std::string& host, int port, int dataMode, const std::string& key) {
+    (void)host; (void)port; (void)key;
+    if (channel != QUOTE_CHANNEL_RT) return QUOTE_LINK_OK;
+    return dataMode == 1 ? QUOTE_LINK_ALIVE_STREAM : dataMode == 2 ? QUOTE_LINK_ALIVE_PULL : QUOTE_LINK_ALIVE;
+  }
+  virtual void CloseChannel(int channel) { (void)channel; }
+  // Sends one part of the base data again (QUOTE_REFRESH_*; id: the exchange of
+  // QUOTE_REFRESH_SYMBOLS, else 0); false when the server could not. May take a while; any
+  // thread.
+  virtual bool RefreshBaseData(int part, int id) {
+    (void)part; (void)id;
+    return true;
   }
 };

@@ -1,0 +1,107 @@
+// The quote server in front of a market: it answers the quote library's channels (the DB side
+// with its base-data refreshes, the RT side that carries the market's pushes) and passes the
+// market through. Switches let a test or tool break what a real server breaks: an RT address
+// that is down, a key that is refused, a link lost mid-session, a server-group swap order, a
+// notice, RT messages (forced logout and the rest), a slow or failing refresh.
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+
+namespace sim {
+
+class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
+ public:
+  // The market is not owned and must outlive the server.
+  explicit SimQuoteServer(IQuoteDataSource* market);
+  ~SimQuoteServer() override;
+  SimQuoteServer(const SimQuoteServer&) = delete;
+  SimQuoteServer& operator=(const SimQuoteServer&) = delete;
+
+  // ---- Switches (any thread) ----
+  // RT ports that refuse the channel (status 101, 107 pulling, 109 streaming).
+  void SetPortDown(int port, bool down);
+  // The one quote key taken; empty (the default) takes any non-empty key.
+  void SetKey(const std::string& key);
+  // Each refresh part takes this long (ms); a failing refresh refuses every part.
+  void SetRefreshDelay(int ms);
+  void SetRefreshFails(bool fails);
+  // Breaks the RT channel that is up (the client is told the status: 101 and the like); false
+  // when none is up.
+  bool DropLink(int status = QUOTE_LINK_LOST);
+  // Tells the client on the RT channel a status with a text (104 with a group, 105); false when
+  // no channel is up.
+  bool SendStatus(int status, const std::string& text = std::string());
+  // A message event on the RT channel (0 an RT message, 1 strategy store, 2 a symbol alert);
+  // false when no channel is up.
+  bool SendMessageEvent(int event, const std::string& data);
+
+  // ---- What the clients did ----
+  bool RTUp() const;
+  int RTPort() const;           // port of the RT channel that is up, 0 when none
+  std::string RTHost() const;
+  int RTConnects() const;       // RT channels taken so far
+  int DBOpens() const;          // DB channels and refreshes opened so far
+  std::vector<int> Refreshed() const;  // parts sent so far, QUOTE_REFRESH_SYMBOLS + id for symbols
+
+  // ---- IQuoteDataSource ----
+  void SetSink(IQuoteDataSink* sink) override;
+  void GetClock(int32_t* date, int32_t* seconds) const override { market_->GetClock(date, seconds); }
+  void GetExchanges(std::vector<QuoteExchangeInfo>& out) const override { market_->GetExchanges(out); }
+  void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const override { market_->GetSpreadTables(out); }
+  void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override { market_->GetSymbols(out); }
+  void GetGroups(std::vector<QuoteGroupInfo>& out) const override { market_->GetGroups(out); }
+  void Subscribe(int sym, bool on) override { market_->Subscribe(sym, on); }
+  bool GetSnapshot(int sym, QuoteSnapshot& out) const override { return market_->GetSnapshot(sym, out); }
+  int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override {
+    return market_->GetTicks(sym, from, out);
+  }
+  int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override {
+    return market_->GetOddTicks(sym, from, out);
+  }
+  bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override {
+    return market_->GetHistory(sym, freq, endDate, count, out);
+  }
+  void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override { market_->GetNews(afterId, out); }
+  bool GetNewsDetail(int32_t id, std::string& out) const override { return market_->GetNewsDetail(id, out); }
+  bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
+    return market_->GetOrderQueue(sym, side, out);
+  }
+  int OpenChannel(int channel, const std::string& host, int port, int dataMode, const std::string& key) override;
+  void CloseChannel(int channel) override;
+  bool RefreshBaseData(int part, int id) override;
+
+ private:
+  // IQuoteDataSink: the market's pushes go on to the client while its RT channel is up.
+  void OnQuoteChange(const QuoteChange& change) override;
+  void OnNews(const QuoteNews& news) override;
+  void OnMarketEvent(int event, int exchId, int32_t value) override;
+  void OnMessageEvent(int event, const void* data, int length) override;
+
+  bool KeyTaken(const std::string& key) const;
+
+  IQuoteDataSource* market_;
+  // Held while a call goes to the client's sink: one call at a time, and SetSink(nullptr) waits
+  // for a running one.
+  std::mutex sinkMu_;
+  IQuoteDataSink* sink_ = nullptr;
+  std::atomic<bool> rtUp_{false};
+
+  mutable std::mutex mu_;
+  std::set<int> downPorts_;
+  std::string key_;
+  int refreshDelayMs_ = 0;
+  bool refreshFails_ = false;
+  int rtPort_ = 0;
+  int rtMode_ = 0;
+  std::string rtHost_;
+  int rtConnects_ = 0;
+  int dbOpens_ = 0;
+  std::vector<int> refreshed_;
+};
+
+}  // namespace sim

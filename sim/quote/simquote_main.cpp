@@ -1,0 +1,88 @@
+// libsimquote.so: the simulated market with its quote server, started inside the program's
+// process. The quote library loads it by name and hands the server to itself.
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+#include "sim/quote/SimQuoteServer.h"
+
+namespace {
+
+struct Running {
+  std::unique_ptr<ISimClock> clock;
+  std::unique_ptr<SimMarket> market;
+  std::unique_ptr<sim::SimQuoteServer> server;
+};
+
+std::mutex g_mu;
+std::unique_ptr<Running> g_running;
+
+// "seed=N;speed=X": false for an unknown key or a bad value.
+bool ParseOptions(const std::string& text, uint64_t* seed, double* speed) {
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find(';', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (item.empty()) continue;
+    size_t eq = item.find('=');
+    if (eq == std::string::npos) return false;
+    std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+    char* stop = nullptr;
+    if (key == "seed") {
+      unsigned long long v = std::strtoull(value.c_str(), &stop, 10);
+      if (value.empty() || *stop) return false;
+      *seed = v;
+    } else if (key == "speed") {
+      double v = std::strtod(value.c_str(), &stop);
+      if (value.empty() || *stop || !(v > 0) || v > 100000) return false;
+      *speed = v;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// Starts the market and its server; returns the server (an IQuoteDataSource*), NULL for bad
+// options. A server already running is stopped first.
+extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char* options) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  g_running.reset();
+  uint64_t seed = 1;
+  double speed = 0;
+  if (!ParseOptions(options ? options : "", &seed, &speed)) return nullptr;
+  auto r = std::make_unique<Running>();
+  if (speed > 0) {
+    // The latest trading day's opening in market time, so the market plays even on a weekend.
+    int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000 + SIM_UTC_OFFSET_MS;
+    int32_t day = SimTradingDayOnOrBefore(SimDaysOfMs(now));
+    r->clock = std::make_unique<SimScaledClock>(SimMsFromDays(day, 9 * 3600 * 1000), speed);
+  } else {
+    r->clock = std::make_unique<SimRealClock>();
+  }
+  SimMarketOptions o;
+  o.seed = seed;
+  o.clock = r->clock.get();
+  r->market = std::make_unique<SimMarket>(o);
+  r->server = std::make_unique<sim::SimQuoteServer>(r->market.get());
+  if (!r->market->Start()) return nullptr;
+  IQuoteDataSource* server = r->server.get();
+  g_running = std::move(r);
+  return server;
+}
+
+extern "C" __attribute__((visibility("default"))) void SimQuoteStop(void* server) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (!g_running || static_cast<IQuoteDataSource*>(g_running->server.get()) != server) return;
+  g_running->market->Stop();
+  g_running.reset();  // the server first (it lets go of the market), then the market and its clock
+}
