@@ -70,6 +70,9 @@ TEST_F(StockListTest, EachKindOfIdLoads) {
   CStockList* all = Make(LISTID_ALL, "");
   EXPECT_EQ(6, all->GetCount());
   EXPECT_TRUE(all->IsUpToDate());
+  CString name;
+  all->GetName(name);
+  EXPECT_FALSE(name.IsEmpty());
   all->Release();
 
   CStockList* base = Make(LISTID_BASEATTR, "6488.TWO,2330.TW,NOPE.TW");

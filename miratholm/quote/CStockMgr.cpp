@@ -269,10 +269,12 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     case STOCKMGR_SESSION_LOGIN:
       if (rec) {
         int state = int32At(0);
-        if (state == 999)
+        if (state == 999) {
           FreeExchAuthRecords();
-        else if (state == 0)
+          UpdateMatchReportMode(0);
+        } else if (state == 0) {
           OnLogin();
+        }
       }
       break;
     case STOCKMGR_SESSION_MESSAGE:
@@ -306,7 +308,12 @@ void CStockMgr::OnLogin() {
     m_pListMgr->ReLoadDefaultExch(0);
     m_pListMgr->UpdateGoxSymbolList();
   }
+  LoadTradeNames();
   LoadExchAuthRecords();
+  VORN_DRIX_INFO drix;
+  m_nMiratMode = VornGetDrixInfo(&drix) ? MiratModeFromDrix(drix) : 0;
+  UpdateMatchReportMode(2);
+  ApplyInitRule();
   InitListAndTitleMgrs();
 }
 

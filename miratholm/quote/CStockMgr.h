@@ -17,9 +17,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -156,6 +158,35 @@ class CStockMgr : public CWnd, public IStockMgr {
   int GetLastDataStatus() const { return m_nLastStatus; }
   int GetNotifyWndCount() const { return static_cast<int>(m_notifyWnds.size()); }
 
+  // ---- Initial rule file (InitRule.xml of the user data folder) ----
+  BOOL HasInitRuleFile() const;
+  // Once per user data folder: resets the product's rule-level system files and records level 1.
+  void ApplyInitRule();
+
+  // ---- Match-report mode, accounts and trade names ----
+  // The login's Mirat mode: 0 normal, 1 match report for sales, 2 for VIP, 4 lobby.
+  int GetMiratMode() const { return m_nMiratMode; }
+  void SetMiratMode(int mode) { m_nMiratMode = mode; }
+  static int MiratModeFromDrix(const VORN_DRIX_INFO& info);
+  // The order-routing service's name for a key (key 0: the branch id) and its title.
+  static BOOL GetDrixServiceName(CString* name, CString* title, int key, BOOL needLogin);
+  // Stage 0 at logout (the account filter is emptied), 2 at login (the accounts are read again).
+  BOOL UpdateMatchReportMode(int stage);
+  // Reads the login's account ids and refills the filter; always TRUE. The sales authorisation of
+  // the order-routing library is absent: with fromSalesAuth nothing is read.
+  BOOL ReloadAccounts(BOOL fromSalesAuth);
+  // The filter becomes these ids (an id shorter than 7 characters whose leading number is not 0
+  // is stored as that number in 7 digits).
+  void SetAccounts(const CStringArray& ids);
+  static CString NormaliseAccountID(const CString& id);
+  // Every account while the filter is empty; none once the sales authorisation refused.
+  BOOL IsAuthorizedAccount(const CString& account) const;
+  BOOL JoinAccounts(CString* out) const;
+  // Trade-source names of the login ("Source" user information): market 0 stock, 1 futures.
+  BOOL LoadTradeNames();
+  BOOL GetTradeName(int market, const CString& tradeID, CString* name) const;
+  BOOL ListTradeNames(int market, std::vector<std::pair<CString, CString>>* out) const;
+
   // What the system colour files are laid out by: the symbol types of the quote library and
   // the title manager's quote fields. Installed into the system parameters at start-up.
   ISysColorItems* GetColorItems() { return &m_colorItems; }
@@ -196,4 +227,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   CString m_userFolder;
   CString m_editionTag;
   CColorItems m_colorItems{this};
+  int m_nMiratMode = 0;
+  std::map<std::string, void*> m_accounts;  // the match-report filter; values unused
+  std::map<std::string, std::string> m_tradeNames[2];
 };

@@ -1,0 +1,222 @@
+// The stock manager's share of the session: the initial rule file of the user data folder, the
+// login's match-report mode, the account filter and the trade-source names.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/Rusk3/CPugiXmlDocument.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxRcFile/goxRcFile.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CFile.h"
+#include "platform/win32/files.h"
+
+namespace {
+
+constexpr char kInitRuleFile[] = "InitRule.xml";
+constexpr int kRuleLevel = 1;
+
+// The system files of each rule level (level 0 has none).
+const std::vector<UINT>& RuleFiles(int level) {
+  static const std::vector<UINT> none, one = {2240, 2241, 2242, 2243};
+  return level == 1 ? one : none;
+}
+
+void ResetRuleFiles(const std::vector<UINT>& ids) {
+  for (UINT id : ids) {
+    CString name;
+    if (goxRcMapIDToFileName(id, name) && !name.IsEmpty()) goxRcDoResetSysFileByName(name);
+  }
+}
+
+}  // namespace
+
+// ---- Initial rule file -------------------------------------------------------------------------
+
+BOOL CStockMgr::HasInitRuleFile() const {
+  CString path;
+  path.Format("%s\\%s", m_userFolder.GetString(), kInitRuleFile);
+  return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+void CStockMgr::ApplyInitRule() {
+  CString path;
+  path.Format("%s\\%s", m_userFolder.GetString(), kInitRuleFile);
+  if (HasInitRuleFile()) {
+    CPugiXmlDocument doc;
+    // A file that cannot be read is left alone, and so are the files it would reset.
+    if (!doc.LoadFile(path)) return;
+    int level = atoi(doc.SelectSingleNode("/Setting/InitRule").Attribute("value").Value());
+    if (level >= kRuleLevel) return;
+    for (int l = kRuleLevel; l >= 0 && l > level; l--) ResetRuleFiles(RuleFiles(l));
+  } else {
+    ResetRuleFiles(RuleFiles(kRuleLevel));
+  }
+  CPugiXmlDocument doc;
+  CPugiXmlNode decl = doc.AppendChild(RUSK_NODE_DECLARATION);
+  decl.SetAttribute("version", "1.0");
+  CPugiXmlNode rule = doc.AppendChild("Setting").AppendChild("InitRule");
+  rule.SetAttribute("ver", "1.0");
+  CString value;
+  value.Format("%d", kRuleLevel);
+  rule.SetAttribute("value", value);
+  if (!doc.SaveFile(path, "  ", RUSK_FORMAT_INDENT))
+    GoxMainLog().Write("CStockMgr::ApplyInitRule cannot write %s: %s", path.GetString(), doc.GetLastError().GetString());
+}
+
+// ---- Match-report mode and accounts ------------------------------------------------------------
+
+int CStockMgr::MiratModeFromDrix(const VORN_DRIX_INFO& info) {
+  if (info.strBranchID.IsEmpty()) return 0;
+  switch (info.nKind) {
+    case 0:
+      return 0;
+    case 1:
+      return 4;
+    case 3:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+BOOL CStockMgr::GetDrixServiceName(CString* name, CString* title, int key, BOOL needLogin) {
+  if (needLogin && !VornIsLogin()) return FALSE;
+  VORN_DRIX_INFO info;
+  if (!VornGetDrixInfo(&info)) return FALSE;
+  if (title) *title = info.strTitle;
+  if (key == 0) {
+    if (name) *name = info.strBranchID;
+    return TRUE;
+  }
+  // The services are numbered from 1 in the order the login lists them.
+  if (key >= 1 && key <= static_cast<int>(info.services.size())) {
+    if (name) *name = info.services[static_cast<size_t>(key - 1)].strName;
+    return TRUE;
+  }
+  if (name) name->Empty();
+  return FALSE;
+}
+
+CString CStockMgr::NormaliseAccountID(const CString& id) {
+  int n = atoi(id);
+  if (id.GetLength() < 7 && n != 0) {
+    CString padded;
+    padded.Format("%.7d", n);
+    return padded;
+  }
+  return id;
+}
+
+void CStockMgr::SetAccounts(const CStringArray& ids) {
+  m_accounts.clear();
+  for (INT_PTR i = 0; i < ids.GetSize(); i++) m_accounts[NormaliseAccountID(ids[i]).GetString()] = nullptr;
+}
+
+BOOL CStockMgr::IsAuthorizedAccount(const CString& account) const {
+  if (!m_bReady) return FALSE;
+  return m_accounts.empty() || m_accounts.count(account.GetString()) ? TRUE : FALSE;
+}
+
+BOOL CStockMgr::JoinAccounts(CString* out) const {
+  if (!out || m_accounts.empty()) return FALSE;
+  for (const auto& a : m_accounts) {
+    if (!out->IsEmpty()) *out += ",";
+    *out += a.first.c_str();
+  }
+  return TRUE;
+}
+
+BOOL CStockMgr::ReloadAccounts(BOOL fromSalesAuth) {
+  CStringArray ids;
+  bool read = false;
+  if (!fromSalesAuth && VornIsLogin()) {
+    VORN_DRIX_INFO info;
+    if (VornGetDrixInfo(&info) && info.strAccounts.GetLength() > 0) {
+      std::string text = info.strAccounts.GetString();
+      size_t start = 0;
+      for (;;) {
+        size_t comma = text.find(',', start);
+        ids.Add(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start).c_str());
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      read = true;
+    }
+  }
+  if (!read) return TRUE;
+  SetAccounts(ids);
+  CString joined, branch;
+  JoinAccounts(&joined);
+  if (m_nMiratMode != 0) GetDrixServiceName(&branch, nullptr, 0, TRUE);
+  CGoxLogLine line = GoxMainLog()(256);
+  switch (m_nMiratMode) {
+    case 0:
+      line.Write("Mirat Mode : Normal");
+      break;
+    case 1:
+      line.Write("Mirat Mode : Match Report Sales");
+      if (joined.IsEmpty())
+        line.Write(" No AIDs");
+      else
+        line.Write("AIDs : %s", joined.GetString());
+      line.Write("BID : %s", branch.GetString());
+      break;
+    case 2:
+      line.Write("Mirat Mode : Match Report VIP");
+      line.Write("AIDs : %s", joined.GetString());
+      line.Write("BID : %s", branch.GetString());
+      break;
+    case 4:
+      line.Write("Mirat Mode : Match Reprot Lobby");
+      line.Write("BID : %s", branch.GetString());
+      break;
+    default:
+      line.Write("Mirat Mode : Undefined");
+      line.Write("BID : %s", branch.GetString());
+      break;
+  }
+  return TRUE;
+}
+
+BOOL CStockMgr::UpdateMatchReportMode(int stage) {
+  if (stage == 0)
+    m_accounts.clear();
+  else if (stage == 2)
+    ReloadAccounts(FALSE);
+  return TRUE;
+}
+
+// ---- Trade names -------------------------------------------------------------------------------
+
+BOOL CStockMgr::LoadTradeNames() {
+  std::vector<char> buf(5120, 0);
+  if (!VornGetUserInfo(24, buf.data(), static_cast<int>(buf.size()), "Source") || !buf[0]) return FALSE;
+  CPugiXmlDocument doc;
+  if (!doc.LoadXml(buf.data()) || doc.DocumentElement().IsNull()) return FALSE;
+  const char* paths[2] = {"/Source/Stock", "/Source/Future"};
+  for (int m = 0; m < 2; m++) {
+    m_tradeNames[m].clear();
+    CPugiXmlNode node = doc.SelectSingleNode(paths[m]);
+    for (CPugiXmlNode c = node.SelectSingleNode("*"); !c.IsNull(); c = c.SelectSingleNode("following-sibling::*")) {
+      CPugiXmlAttribute id = c.Attribute("TradeID"), name = c.Attribute("TradeName");
+      if (!id.IsNull() && !name.IsNull()) m_tradeNames[m][id.Value().GetString()] = name.Value().GetString();
+    }
+  }
+  return TRUE;
+}
+
+BOOL CStockMgr::GetTradeName(int market, const CString& tradeID, CString* name) const {
+  if (market < 0 || market > 1 || !name) return FALSE;
+  auto it = m_tradeNames[market].find(tradeID.GetString());
+  if (it == m_tradeNames[market].end()) return FALSE;
+  *name = it->second.c_str();
+  return TRUE;
+}
+
+BOOL CStockMgr::ListTradeNames(int market, std::vector<std::pair<CString, CString>>* out) const {
+  if (market < 0 || market > 1 || !out) return FALSE;
+  for (const auto& t : m_tradeNames[market]) out->emplace_back(t.first.c_str(), t.second.c_str());
+  return TRUE;
+}

@@ -1,0 +1,190 @@
+// The stock manager's share of the session: the initial rule file with good and bad files, the
+// match-report mode and account filter, the trade-source names and the order-routing service.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxRcFile/goxRcFile.h"
+#include "platform/mfc/CMemFile.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/win32/tempdir_testutil.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class InitRuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = gox::test::MakeTempDir("initrule");
+    sys = dir + "/sys";
+    std::filesystem::create_directories(sys);
+    std::ofstream index(sys + "/index.txt");
+    for (int i = 0; i < 4; i++) {
+      index << 2240 + i << "\tRule" << i << "\trw\n";
+      std::ofstream(sys + "/Rule" + std::to_string(i)) << "shipped";
+    }
+    index << "2250\tOther\trw\n";
+    std::ofstream(sys + "/Other") << "shipped";
+    index.close();
+    goxRcSetSysFolder(sys.c_str());
+    ASSERT_TRUE(goxRCSetPath(dir.c_str()));
+    mgr.SetUserFolder(dir.c_str());
+  }
+  void TearDown() override {
+    goxRcSetSysFolder(nullptr);
+    std::filesystem::remove_all(dir);
+  }
+  // Gives the user a copy of every system file; answers how many copies are left afterwards.
+  void SaveCopies() {
+    for (const char* n : {"Rule0", "Rule1", "Rule2", "Rule3", "Other"}) ASSERT_TRUE(goxRcSaveSysFile(n, "mine", 4));
+  }
+  int CopiesLeft() {
+    int n = 0;
+    for (const char* name : {"Rule0", "Rule1", "Rule2", "Rule3"}) {
+      CMemFile f;
+      n += goxRcLoadRWFile(name, &f) ? 1 : 0;
+    }
+    return n;
+  }
+  std::string RulePath() const { return dir + "/InitRule.xml"; }
+  std::string dir, sys;
+  CStockMgr mgr;
+};
+
+TEST_F(InitRuleTest, ResetsTheRuleFilesOnceAndRecordsIt) {
+  struct Case {
+    const char* file;  // NULL: no file
+    bool reset;
+  } cases[] = {
+      {nullptr, true},
+      {"<?xml version=\"1.0\"?><Setting><InitRule ver=\"1.0\" value=\"0\"/></Setting>", true},
+      {"<?xml version=\"1.0\"?><Setting><InitRule ver=\"1.0\" value=\"\"/></Setting>", true},
+      {"<?xml version=\"1.0\"?><Setting/>", true},
+      {"<?xml version=\"1.0\"?><Setting><InitRule ver=\"1.0\" value=\"1\"/></Setting>", false},
+      {"<?xml version=\"1.0\"?><Setting><InitRule ver=\"1.0\" value=\"7\"/></Setting>", false},
+      {"<Setting><InitRule value=\"0\"></Setting", false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(RulePath());
+    if (c.file) std::ofstream(RulePath()) << c.file;
+    EXPECT_EQ(c.file != nullptr, mgr.HasInitRuleFile() != FALSE);
+    SaveCopies();
+    mgr.ApplyInitRule();
+    const char* label = c.file ? c.file : "(none)";
+    EXPECT_EQ(c.reset ? 0 : 4, CopiesLeft()) << label;
+    CMemFile other;
+    EXPECT_TRUE(goxRcLoadRWFile("Other", &other)) << label;  // not a file of the rule
+    std::string text = ReadFile(RulePath());
+    if (c.reset) {
+      EXPECT_NE(std::string::npos, text.find("<InitRule ver=\"1.0\" value=\"1\" />")) << text;
+      EXPECT_NE(std::string::npos, text.find("\n  <InitRule")) << text;
+    } else {
+      EXPECT_EQ(c.file, text);  // left as it was
+    }
+  }
+  // Once recorded, a later login resets nothing.
+  std::filesystem::remove(RulePath());
+  mgr.ApplyInitRule();
+  SaveCopies();
+  mgr.ApplyInitRule();
+  EXPECT_EQ(4, CopiesLeft());
+}
+
+TEST(MatchReportTest, AccountIdsAreNormalisedAndFilter) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"123", "0000123"}, {"12AB", "0000012"}, {"0", "0"},  {"ABC", "ABC"}, {"12345678", "12345678"},
+               {"1234567", "1234567"}, {"", ""}};
+  for (const Case& c : cases) EXPECT_STREQ(c.out, CStockMgr::NormaliseAccountID(c.in).GetString()) << c.in;
+
+  CStockMgr mgr;
+  CString joined = "X";
+  EXPECT_FALSE(mgr.JoinAccounts(&joined));
+  EXPECT_TRUE(mgr.IsAuthorizedAccount("anything"));  // no filter set
+  CStringArray ids;
+  ids.Add("123");
+  ids.Add("ABC");
+  mgr.SetAccounts(ids);
+  EXPECT_TRUE(mgr.IsAuthorizedAccount("0000123"));
+  EXPECT_TRUE(mgr.IsAuthorizedAccount("ABC"));
+  EXPECT_FALSE(mgr.IsAuthorizedAccount("123"));
+  EXPECT_TRUE(mgr.JoinAccounts(&joined));
+  EXPECT_STREQ("X,0000123,ABC", joined.GetString());
+  EXPECT_TRUE(mgr.UpdateMatchReportMode(0));
+  EXPECT_TRUE(mgr.IsAuthorizedAccount("anything"));
+}
+
+class LoginDataTest : public ::testing::Test {
+ protected:
+  void TearDown() override { VornFini(); }
+  void Login(const std::string& data) {
+    ASSERT_TRUE(VornDefaultLogin(("<Result><Data Code=\"0\">" + data + "</Data></Result>").c_str()));
+  }
+};
+
+TEST_F(LoginDataTest, ModeAndServicesComeFromTheOrderRoutingRecord) {
+  struct Case {
+    const char* branch;
+    int kind;
+    int mode;
+  } cases[] = {{"B01", 0, 0}, {"B01", 1, 4}, {"B01", 3, 2}, {"B01", 2, 1}, {"B01", 9, 1}, {"", 3, 0}};
+  for (const Case& c : cases) {
+    VORN_DRIX_INFO info;
+    info.strBranchID = c.branch;
+    info.nKind = c.kind;
+    EXPECT_EQ(c.mode, CStockMgr::MiratModeFromDrix(info)) << c.branch << c.kind;
+  }
+  Login("<Drix BranchID=\"B01\" Title=\"Branch one\" Kind=\"3\" Accounts=\"1,2\">"
+        "<Service Name=\"TSE\" Host=\"h\" Port=\"1\"/><Service Name=\"TAIFEX\" Host=\"h\" Port=\"2\"/></Drix>");
+  CString name, title;
+  EXPECT_TRUE(CStockMgr::GetDrixServiceName(&name, &title, 0, FALSE));
+  EXPECT_STREQ("B01", name.GetString());
+  EXPECT_STREQ("Branch one", title.GetString());
+  EXPECT_TRUE(CStockMgr::GetDrixServiceName(&name, &title, 2, FALSE));
+  EXPECT_STREQ("TAIFEX", name.GetString());
+  title.Empty();
+  EXPECT_FALSE(CStockMgr::GetDrixServiceName(&name, &title, 5, FALSE));
+  EXPECT_STREQ("", name.GetString());
+  EXPECT_STREQ("Branch one", title.GetString());
+  EXPECT_FALSE(CStockMgr::GetDrixServiceName(&name, &title, 0, TRUE));  // not logged in
+}
+
+TEST_F(LoginDataTest, TradeNamesAreReadPerMarket) {
+  CStockMgr mgr;
+  EXPECT_FALSE(mgr.LoadTradeNames());
+  Login("<UserInfo Kind=\"24\" Key=\"Source\"><![CDATA[<Source><Stock><S TradeID=\"A\" TradeName=\"Web\"/>"
+        "<S TradeID=\"B\"/><S TradeID=\"C\" TradeName=\"App\"/></Stock><Future><F TradeID=\"A\" TradeName=\"Fut\"/>"
+        "</Future></Source>]]></UserInfo>");
+  ASSERT_TRUE(mgr.LoadTradeNames());
+  struct Case {
+    int market;
+    const char* id;
+    const char* name;  // NULL: none
+  } cases[] = {{0, "A", "Web"}, {0, "B", nullptr}, {0, "C", "App"}, {1, "A", "Fut"}, {1, "C", nullptr}, {2, "A", nullptr}};
+  for (const Case& c : cases) {
+    CString name;
+    EXPECT_EQ(c.name != nullptr, mgr.GetTradeName(c.market, c.id, &name) != FALSE) << c.market << c.id;
+    if (c.name) {
+      EXPECT_STREQ(c.name, name.GetString());
+    }
+  }
+  std::vector<std::pair<CString, CString>> list;
+  EXPECT_TRUE(mgr.ListTradeNames(0, &list));
+  EXPECT_EQ(2u, list.size());
+  EXPECT_FALSE(mgr.ListTradeNames(3, &list));
+
+  Login("<UserInfo Kind=\"24\" Key=\"Source\">not xml</UserInfo>");
+  EXPECT_FALSE(mgr.LoadTradeNames());
+}
+
+}  // namespace
