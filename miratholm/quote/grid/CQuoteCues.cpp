@@ -79,3 +79,12 @@ int CQuoteCueTables::GetCellCueColor(int stockIndex, int field) const {
   }
   return it->second.nColor == kCueNone ? -1 : it->second.nColor;
 }
+
+void CQuoteCueTables::LoadPriceSnapshots(const std::vector<int>& stockIndexes,
+                                         const std::function<CStockKey*(int)>& keyOf) {
+  m_range.clear();
+  for (int stock : stockIndexes) {
+    if (stock < 0 || stock >= 100000) continue;
+    if (CStockKey* key = keyOf(stock)) m_range[stock] = Snapshot(key);
+  }
+}

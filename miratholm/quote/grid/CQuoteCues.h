@@ -10,6 +10,7 @@
 #pragma once
 #include <array>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -55,6 +56,9 @@ class CQuoteCueTables {
   bool UpdatePriceSnapshot(int stockIndex, CStockKey* key);
   void SetPriceSnapshot(int stockIndex, const std::array<int, 4>& values) { m_range[stockIndex] = values; }
   void ClearPriceSnapshots() { m_range.clear(); }
+  // Rebuilds every snapshot: one per symbol row of the stock indexes (the rows the pane chose)
+  // whose key keyOf gives.
+  void LoadPriceSnapshots(const std::vector<int>& stockIndexes, const std::function<CStockKey*(int)>& keyOf);
 
   const CQuoteCueMap& BkCues() const { return m_bk; }
   const CQuoteCueMap& SignalCues() const { return m_signal; }
