@@ -11,6 +11,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/docview/CTempFileStore.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/PagePaths.h"
 #include "miratholm/layout/CPageData.h"
@@ -20,7 +21,6 @@
 #include "platform/mfc/CObject.h"
 #include "platform/xml/msxml.h"
 
-const char kRcFileMacro[] = "[Mirat.RCFILE]\\";
 
 namespace {
 
@@ -891,17 +891,17 @@ void CgoxDoc::SetTitleAndRecord(const CString& strTitle) {
 }
 
 void CgoxDoc::UpdateTitle() {
-  IDocHost* host = GetDocHost();
+  const CUserMenuConfig& config = GetUserMenuConfig();
   CString title;
   switch (m_url.GetScheme()) {
     case kSchemePage: {
-      if (host->GetUrlTitle(m_url.GetUrl(), title)) break;
+      if (config.GetUrlTitle(m_url.GetUrl(), title)) break;
       const CString address = m_url.GetAddress();
       if (address.IsEmpty()) {
         SetUntitledTitle();
         return;
       }
-      if (host->GetUrlTitle(address, title)) break;
+      if (config.GetUrlTitle(address, title)) break;
       int cut = address.GetLength() - 1;
       while (cut >= 0 && address[cut] != '\\' && address[cut] != '/') --cut;
       title = address.Mid(cut + 1);
@@ -911,7 +911,7 @@ void CgoxDoc::UpdateTitle() {
       break;
     }
     case kSchemeModule:
-      if (!host->GetUrlTitle(m_url.GetUrl(), title) && GetModuleTitleId(m_nModuleId) != 0)
+      if (!config.GetUrlTitle(m_url.GetUrl(), title) && GetModuleTitleId(m_nModuleId) != 0)
         title.LoadString(GetModuleTitleId(m_nModuleId));
       break;
     case kSchemeHttp:

@@ -48,7 +48,7 @@ CString BuildBlankPageUrl();
 CString BuildNullModuleUrl();
 // "[Mirat.RCFILE]\" and what follows: the system page's name; the text unchanged otherwise.
 CString StripRcFileMacro(const CString& strAddress);
-extern const char kRcFileMacro[];
+inline constexpr char kRcFileMacro[] = "[Mirat.RCFILE]\\";
 
 // Reads a page model from an XML root element; FALSE when the model refuses it.
 BOOL LoadPageModelFromXml(const MSXML2::IXMLDOMElement& root, CPageDocData* pModel, BOOL bSystem);

@@ -1,10 +1,19 @@
 #include "miratholm/docview/DocHost.h"
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "platform/user/winuser.h"
 
 CString IDocHost::CollapseMacros(const CString& strText) { return strText; }
+
+CString IDocHost::GetFullMenuKey() {
+  char buf[1024] = "";
+  if (!VornGetUserExtraValue("", "FullMenuKey", buf, sizeof buf)) return CString();
+  return CString(buf);
+}
+
+BOOL IDocHost::GetUserInfo(int nItem, char* pBuf, int nSize) { return VornGetUserInfo(nItem, pBuf, nSize); }
 
 CString IDocHost::GetRegionTitle() { return CString("<?xml version=\"1.0\" encoding=\"big5\"?>"); }
 

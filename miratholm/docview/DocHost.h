@@ -12,6 +12,7 @@
 class CgoxDoc;
 class CWnd;
 class CPageArea;
+class CXmlDoc;
 
 class IDocHost {
  public:
@@ -27,8 +28,13 @@ class IDocHost {
   virtual CString GetRegionTitle();
   // The application's user type (1, 2, 4 and others); 0 without an application.
   virtual int GetUserType() { return 0; }
-  // The title the menu and URL configuration gives a URL; FALSE when none.
-  virtual BOOL GetUrlTitle(const CString& strUrl, CString& strTitle) { return FALSE; }
+  // Loads the login server's configuration document (menus, URLs, tick modes); FALSE when there
+  // is none.
+  virtual BOOL LoadMenuConfigDoc(CXmlDoc& doc) { return FALSE; }
+  // The login library's user value "FullMenuKey" (empty when none).
+  virtual CString GetFullMenuKey();
+  // User information item nItem of the login library into the caller's buffer of nSize bytes.
+  virtual BOOL GetUserInfo(int nItem, char* pBuf, int nSize);
   // The session window's mini mode.
   virtual BOOL IsMiniModeActive() { return FALSE; }
 

@@ -4,9 +4,12 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocHost.h"
 #include "platform/user/winuser.h"
@@ -45,6 +48,16 @@ class DocTestHost : public IDocHost {
     return TRUE;
   }
   int GetMainFrameMonitorWidth(CgoxDoc*) override { return monitorWidth; }
+  BOOL LoadMenuConfigDoc(CXmlDoc& doc) override { return !configXml.empty() && doc.LoadStringA(configXml.c_str()); }
+  CString GetFullMenuKey() override { return fullMenuKey.c_str(); }
+  // Copies as the login library does: cut to the buffer.
+  BOOL GetUserInfo(int nItem, char* pBuf, int nSize) override {
+    if (nItem != 11 || userInfo11.empty() || nSize <= 0) return FALSE;
+    const size_t n = std::min(userInfo11.size(), (size_t)nSize - 1);
+    memcpy(pBuf, userInfo11.data(), n);
+    pBuf[n] = 0;
+    return TRUE;
+  }
 
   int opens = 0;
   bool failOpens = false;
@@ -58,6 +71,7 @@ class DocTestHost : public IDocHost {
   BOOL preview = FALSE;
   int recent = 0;
   int monitorWidth = 0;
+  std::string configXml, fullMenuKey, userInfo11;
 };
 
 // The data root's user page folder, made when missing (program path, no trailing separator).

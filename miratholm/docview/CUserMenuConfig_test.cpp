@@ -1,0 +1,179 @@
+#include "miratholm/docview/CUserMenuConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "miratholm/docview/DocTestHost.h"
+
+namespace {
+
+const char kConfig[] = R"(<Configuration>
+<TopMenu>
+  <Menu ID="0" name="Quote">
+    <MenuItem Text="Main" Url="page://[Mirat.RCFILE]\TWQuote" Desc="Main quote" Code="101"/>
+    <MenuItem Text=""/>
+    <PopupMenu Text="More">
+      <MenuItem Text="Tick" Url="page://[Mirat.RCFILE]\TWTick" Code="1a" ExtType="3" ExtParam="p"/>
+      <MenuItem Text="NoScheme" Url="www.example.com"/>
+      <MenuItem Text="NoUrl"/>
+    </PopupMenu>
+    <PopupMenu><MenuItem Text="Lost" Url="page://x"/></PopupMenu>
+    <MenuItem Url="page://untexted"/>
+  </Menu>
+  <Menu ID="1" name="Trade"><MenuItem Text="T" Url="module://8"/></Menu>
+  <Menu ID="3" name="Gap"/>
+</TopMenu>
+<Vip7><TopMenu><Menu ID="0" name="VIP"><MenuItem Text="V" Url="http://vip/x"/></Menu></TopMenu></Vip7>
+<Urls>
+  <Item Type="0" Url="http://info/Main.aspx?%s" Desc="Profile"/>
+  <Item Type="1" Url="http://news/List"/>
+  <Item Type="5" Url="page://C:\User\Page\A.goxp" Desc="Listed"/>
+</Urls>
+<ReplaceMenu><Item Text="[HOST]" Url="http://real"/></ReplaceMenu>
+<SymbolTickMode>
+  <TickMode SymbolType="2">5,7</TickMode>
+  <TickMode SymbolType="3" SubType="1"></TickMode>
+  <TickMode SymbolType="3" SubType="2"/>
+  <TickMode SubType="1">9</TickMode>
+  <TickMode SymbolType="4" SubType="-3">8</TickMode>
+</SymbolTickMode>
+<HomeDoc HomeDocModule="module://5?12" Desc="Home" Code="-1"/>
+<SymbolMenu><Menu SymbolType="2"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart"/></Menu></SymbolMenu>
+<DefaultPageMap>
+  <ExchID ID="TW"><Symbol ST="1" SST="2" MapPage="P1"/><Other/><Symbol ST="1" SST="3" MapPage="P2"/></ExchID>
+  <ExchID ID="HK"><Symbol ST="4" SST="0" MapPage="H"/></ExchID>
+</DefaultPageMap>
+<SpPage><Page Name="Quote"/><Note/><Page Name="Tick"/></SpPage>
+</Configuration>)";
+
+class MenuConfig : public ::testing::Test {
+ protected:
+  void SetUp() override { host.configXml = kConfig; }
+  DocTestHost host;
+  CUserMenuConfig config;
+};
+
+std::string TextOf(const CMenuItemRecord* r) {
+  CString t;
+  return r && r->GetText(t) ? std::string((LPCSTR)t) : std::string("<none>");
+}
+
+TEST_F(MenuConfig, TopMenusStopAtTheFirstMissingIdAndDropBadItems) {
+  ASSERT_TRUE(config.Load());
+  ASSERT_EQ(config.GetTopMenuCount(), 2);
+  CTopMenu* quote = config.GetTopMenu(0);
+  EXPECT_STREQ(quote->m_strName, "Quote");
+  EXPECT_EQ(quote->m_nID, 0);
+  ASSERT_EQ(quote->GetChildCount(), 3);  // item, separator, popup with text
+  int code = 0;
+  EXPECT_TRUE(quote->GetChild(0)->GetCode(&code));
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(TextOf(quote->GetChild(1)), "");
+  CMenuItemRecord* more = quote->GetChild(2);
+  ASSERT_EQ(more->GetChildCount(), 1);
+  CMenuItemRecord* tick = more->GetChild(0);
+  EXPECT_FALSE(tick->GetCode(&code));  // "1a" is no code, the item stays
+  int ext = 0;
+  CString param;
+  EXPECT_TRUE(tick->GetExtType(&ext));
+  EXPECT_EQ(ext, 3);
+  EXPECT_TRUE(tick->GetExtParam(param));
+  EXPECT_STREQ(param, "p");
+  EXPECT_EQ(config.GetTopMenu(2), nullptr);
+
+  UINT id = 0;
+  EXPECT_TRUE(config.LookUpCommandKey("sz_MAP_Plugin", id));
+  EXPECT_EQ(id, 9450u);
+  EXPECT_FALSE(config.LookUpCommandKey("", id));
+  EXPECT_FALSE(config.LookUpCommandKey("sz_Nothing", id));
+}
+
+TEST_F(MenuConfig, TheUsersSectionReplacesTheCommonOneWhenItHasMenuZero) {
+  host.fullMenuKey = "Vip7";
+  ASSERT_TRUE(config.Load());
+  ASSERT_EQ(config.GetTopMenuCount(), 1);
+  EXPECT_STREQ(config.GetTopMenu(0)->m_strName, "VIP");
+  host.fullMenuKey = "Nobody";
+  ASSERT_TRUE(config.Reload());
+  EXPECT_EQ(config.GetTopMenuCount(), 2);
+}
+
+TEST_F(MenuConfig, UserInformationElevenAddsMenusOnlyWhenItFitsItsBuffer) {
+  host.userInfo11 =
+      "<Configuration><TopMenu><Menu ID=\"0\" name=\"Extra\"><MenuItem Text=\"E\" Url=\"[HOST]/a?[HOST]\"/>"
+      "</Menu></TopMenu></Configuration>";
+  ASSERT_TRUE(config.Load());
+  ASSERT_EQ(config.GetTopMenuCount(), 3);
+  EXPECT_STREQ(config.GetTopMenu(2)->m_strName, "Extra");
+  EXPECT_EQ(config.GetTopMenu(2)->m_nID, 2);
+  CString url;
+  ASSERT_TRUE(config.GetTopMenu(2)->GetChild(0)->GetUrl(url));
+  EXPECT_STREQ(url, "http://real/a?http://real");  // every occurrence replaced
+  EXPECT_EQ(config.GetReplacementCount(), 1);
+
+  // A document longer than the 784-byte buffer is not read at all, not even cut short.
+  host.userInfo11 = "<Configuration><TopMenu><Menu ID=\"0\" name=\"Long\">" + std::string(800, ' ') +
+                    "</Menu></TopMenu></Configuration>";
+  ASSERT_TRUE(config.Reload());
+  EXPECT_EQ(config.GetTopMenuCount(), 2);
+}
+
+TEST_F(MenuConfig, UrlTypesAndTitles) {
+  ASSERT_TRUE(config.Load());
+  CString url, title;
+  ASSERT_TRUE(config.GetUrlByType(0, url));
+  EXPECT_STREQ(url, "http://info/Main.aspx?%s");
+  EXPECT_TRUE(config.GetUrlTitle("info/Main.aspx", title));
+  EXPECT_STREQ(title, "Profile");
+  EXPECT_FALSE(config.GetUrlByType(9, url));
+  EXPECT_TRUE(config.GetUrlTitle("C:\\User\\Page\\A.goxp?;PG,12", title));  // the list's title
+  EXPECT_STREQ(title, "Listed");
+  EXPECT_TRUE(config.GetUrlTitle("module://5?12;PG,3", title));  // the home document's
+  EXPECT_STREQ(title, "Home");
+  config.SetUrlTitle("addr", "Mine");
+  config.SetUrlTitle("", "x");
+  EXPECT_TRUE(config.GetUrlTitle("addr;extra", title));
+  EXPECT_STREQ(title, "Mine");
+  EXPECT_STREQ(config.GetHomeDocModule(), "module://5?12");
+
+  host.configXml.clear();  // no document: nothing changes
+  EXPECT_FALSE(config.Load());
+  EXPECT_FALSE(config.GetUrlByType(0, url));
+  EXPECT_EQ(config.GetTopMenuCount(), 2);
+}
+
+TEST_F(MenuConfig, TickModes) {
+  ASSERT_TRUE(config.Load());
+  CString modes;
+  EXPECT_TRUE(config.GetTickModes(2, 0, modes));
+  EXPECT_STREQ(modes, "1,2,3,5,7");
+  EXPECT_TRUE(config.GetTickModes(2, 9, modes));  // by symbol type alone
+  EXPECT_STREQ(modes, "1,2,3,5,7");
+  EXPECT_FALSE(config.GetTickModes(3, 1, modes));  // no text node: discarded
+  EXPECT_TRUE(config.GetTickModes(4, 0, modes));   // a negative sub type counts as 0
+  EXPECT_STREQ(modes, "1,2,3,8");
+  EXPECT_FALSE(config.GetTickModes(7, 0, modes));
+  EXPECT_TRUE(CUserMenuConfig::GetDefaultTickModes(modes));
+  EXPECT_STREQ(modes, "1,2,3");
+}
+
+TEST_F(MenuConfig, SymbolMenusAndPageMap) {
+  ASSERT_TRUE(config.Load());
+  std::unique_ptr<CTopMenu> menu(config.FindSymbolMenu(2, 5, "2330"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(menu->GetChildCount(), 1);
+  EXPECT_EQ(TextOf(menu->GetChild(menu->GetChildCount() - 1)), "Chart");
+  EXPECT_EQ(config.FindSymbolMenu(9, 0, "x"), nullptr);
+
+  CSymbolPageMap& map = config.GetSymbolPageMap();
+  EXPECT_STREQ(map.LookUpPage("TW,1,2"), "P1");
+  EXPECT_STREQ(map.LookUpPage("TW,1,3"), "");  // after a foreign element the ExchID ends
+  EXPECT_STREQ(map.LookUpPage("HK,4,0"), "H");
+  EXPECT_TRUE(map.IsSpecialPage("  [Mirat.RCFILE]\\Quote\\\\ "));
+  EXPECT_TRUE(map.IsSpecialPage("[Mirat.RCFILE]\\Tick"));
+  EXPECT_FALSE(map.IsSpecialPage("Quote"));
+  EXPECT_FALSE(map.IsSpecialPage("[Mirat.RCFILE]\\Chart"));
+}
+
+}  // namespace
