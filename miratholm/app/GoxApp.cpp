@@ -14,6 +14,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
@@ -197,6 +198,7 @@ BOOL CgoxApp::DoInitApp() {
   GetSysParam().Load(CString(m_paths.GetUserDataFolder().c_str()));
   // The one stock manager; the session window creates its window and ends it.
   if (!CStockMgr::Create(m_paths.GetUserDataFolder().c_str(), m_id.edition.c_str())) return FALSE;
+  RegisterQuotePaneMode();
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);
   return TRUE;
 }

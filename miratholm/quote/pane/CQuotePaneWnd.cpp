@@ -1,0 +1,1357 @@
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/quote/CQuoteTitleSet.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+
+constexpr int kBandText = 21;
+constexpr int kBandBack = 20;
+constexpr int kComboWidth = 150;
+constexpr int kScrollWidth = 16;
+
+// The stock manager of the process; NULL before start-up.
+CStockMgr* StockMgr() { return CStockMgr::Get(); }
+
+CString LoadText(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+}  // namespace
+
+void RegisterQuotePaneMode() {
+  SetPaneWndClass(4, RUNTIME_CLASS(CQuotePaneWnd));
+  SetModeDataClass(4, RUNTIME_CLASS(CQuoteModeData));
+}
+
+IMPLEMENT_DYNCREATE(CQuotePaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_TIMER()
+  ON_WM_LBUTTONDOWN()
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
+  ON_MESSAGE(WM_QUOTE_LOCATESYMBOL, OnLocateSymbol)
+  ON_MESSAGE(WM_QUOTE_SYNCLIST, OnSyncList)
+  ON_MESSAGE(WM_QUOTE_REFRESHDATA, OnRefreshData)
+  ON_MESSAGE(WM_QUOTE_SETLISTTEXT, OnSetListText)
+  ON_MESSAGE(WM_QUOTE_BACKFILLDONE, OnBackFillDone)
+END_MESSAGE_MAP()
+
+CQuotePaneWnd::CQuotePaneWnd() = default;
+
+CQuotePaneWnd::~CQuotePaneWnd() {
+  ReleaseStockList();
+  delete m_pTitle;
+  m_pTitle = nullptr;
+  delete m_pDerivedCache;
+  m_pDerivedCache = nullptr;
+}
+
+CQuoteModeData* CQuotePaneWnd::GetQuoteModeData() { return dynamic_cast<CQuoteModeData*>(GetModeData(4)); }
+
+BOOL CQuotePaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CPaneWnd::PreCreateWindow(cs);
+}
+
+// ---- Creation and destruction --------------------------------------------------------------
+
+int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CPaneWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  m_pColorScheme = GetPaintHost()->GetColorScheme(this);
+  if (CStockMgr* mgr = StockMgr()) mgr->AddNotifyWnd(m_hWnd);
+  const RECT none{0, 0, 0, 0};
+  if (!m_scrollBar.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBS_VERT, none, this, IDC_QUOTE_SCROLLBAR))
+    return -1;
+  const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
+  if (!m_cbGroupType.Create(combo, none, this, IDC_QUOTE_GROUP_COMBO)) return -1;
+  if (!m_cbGroup.Create(combo, none, this, IDC_QUOTE_LIST_COMBO)) return -1;
+  return 0;
+}
+
+void CQuotePaneWnd::OnDestroy() {
+  KillTimer(kQuoteCycleTimer);
+  KillTimer(kQuoteTitleCycleTimer);
+  if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
+  m_hBackFill = 0;
+  DestroyGrids();
+  m_rows.clear();
+  m_nRowCount = 0;
+  if (m_hQuoteList) m_poolKeys.RemoveQuoteListWithData(m_hQuoteList);
+  m_hQuoteList = 0;
+  m_poolKeys.ClearPoolStockKey();
+  ReleaseStockList();
+  if (CStockMgr* mgr = StockMgr()) mgr->RemoveNotifyWnd(m_hWnd);
+  CPaneWnd::OnDestroy();
+}
+
+void CQuotePaneWnd::ReleaseStockList() {
+  CReadWriteLockScope lock(&m_lockStockList, FALSE);
+  // Other holders may keep the list: only this pane's reference goes.
+  if (m_pStockList) m_pStockList->Release();
+  m_pStockList = nullptr;
+  m_listSymbols.clear();
+}
+
+void CQuotePaneWnd::CreateGrids() {
+  DestroyGrids();
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_hWnd) return;
+  const int n = std::max(1, settings->GetRow()) * std::max(1, settings->GetColumn());
+  const RECT none{0, 0, 0, 0};
+  for (int i = 0; i < n; ++i) {
+    auto grid = std::make_unique<CQuoteGridWnd>();
+    grid->SetHost(this);
+    if (!grid->Create(none, this, IDC_QUOTE_GRID_FIRST + static_cast<UINT>(i))) break;
+    grid->SetCursorMark(1);
+    m_grids.push_back(grid.release());
+  }
+}
+
+void CQuotePaneWnd::DestroyGrids() {
+  for (CQuoteGridWnd* grid : m_grids) {
+    if (grid->m_hWnd) grid->DestroyWindow();
+    delete grid;
+  }
+  m_grids.clear();
+}
+
+void CQuotePaneWnd::FetchFonts() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  m_pTextFont = settings->GetFont(0);
+  m_pDigitFont = settings->GetFont(1);
+  m_pTitleFont = settings->GetFont(0);
+}
+
+void CQuotePaneWnd::OnInitialUpdate() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  if (!m_bInitialised) {
+    m_poolKeys.Init("QuotePane");
+    m_nSortKey = settings->GetSortColumn();
+    m_nSortState = settings->GetAscending();
+    m_bShowSubTitle = settings->GetShowSubTitle() != 0;
+    m_bPartialSort = settings->GetPartialSort() != FALSE;
+    CreateGrids();
+    m_bInitialised = true;
+  }
+  FetchFonts();
+  settings->RefreshListName();
+  ResolveStockList(FALSE);
+  if (ResolveTitle()) {
+    KillTimer(kQuoteTitleCycleTimer);
+    if (m_pTitle->GetCycleTime() > 0 && m_pTitle->GetLevelCount() > 1)
+      SetTimer(kQuoteTitleCycleTimer, static_cast<UINT>(m_pTitle->GetCycleTime()) * 1000, nullptr);
+    KillTimer(kQuoteCycleTimer);
+    if (settings->GetCycleMode() && settings->GetCycleTime() > 0)
+      SetTimer(kQuoteCycleTimer, static_cast<UINT>(settings->GetCycleTime()) * 1000, nullptr);
+  }
+  ResolveFirstCol();
+  ApplyTitleColumns();
+  RebuildRows(TRUE);
+  ApplyGridSettings(TRUE);
+  PlaceCursorOnActiveSymbol();
+  OnCursorMoved(FALSE);
+  FillListCombo();
+  CRect rc;
+  GetClientRect(&rc);
+  m_cxClient = rc.Width();
+  m_cyClient = rc.Height();
+  Layout(rc.Width(), rc.Height(), TRUE);
+  CPaneWnd::OnInitialUpdate();
+}
+
+void CQuotePaneWnd::OnShowPane(BOOL shown) {
+  CPaneWnd::OnShowPane(shown);
+  if (!shown) {
+    // A hidden pane takes no quotes.
+    if (m_hQuoteList) m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, "", 1, 0);
+  } else if (m_bDirtyWhileHidden) {
+    m_bDirtyWhileHidden = false;
+    OnInitialUpdate();
+  } else if (GetQuoteModeData()) {
+    SubscribeVisibleRows(GetScreenStart(), !m_bResubscribe);
+    m_bResubscribe = false;
+  }
+  if (m_pStockList) m_pStockList->Activate(shown);
+}
+
+// ---- List and title ------------------------------------------------------------------------
+
+BOOL CQuotePaneWnd::ResolveStockList(BOOL subscribe) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return FALSE;
+  ReleaseStockList();
+  CStockMgr* mgr = StockMgr();
+  CListID* id = settings->GetListID(TRUE);
+  BOOL ok = FALSE;
+  if (mgr && id) {
+    CStockList* list = nullptr;
+    ok = mgr->CreateStockListFor(id, &list, subscribe);
+    CReadWriteLockScope lock(&m_lockStockList, FALSE);
+    m_pStockList = ok ? list : nullptr;
+  }
+  LoadListSymbols();
+  return ok;
+}
+
+void CQuotePaneWnd::LoadListSymbols() {
+  m_listSymbols.clear();
+  if (!m_pStockList) return;
+  const int n = m_pStockList->GetCount();
+  m_listSymbols.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    CString id;
+    m_pStockList->GetSymbolID(i, id, FALSE);
+    m_listSymbols.push_back(id);
+  }
+}
+
+BOOL CQuotePaneWnd::ResolveTitle() {
+  delete m_pTitle;
+  m_pTitle = nullptr;
+  m_titleFields.clear();
+  CQuoteModeData* settings = GetQuoteModeData();
+  CStockMgr* mgr = StockMgr();
+  if (!settings || !mgr) return FALSE;
+  CQuoteTitleSet* title = nullptr;
+  if (!mgr->CreateTitle(settings->GetTitleListID(), &title) || !title) return FALSE;
+  m_pTitle = title;
+  for (int c = 0; c < m_pTitle->GetCount(); ++c) m_titleFields.push_back(m_pTitle->GetFieldAt(0, c));
+  if (settings->GetColumnWidthCount() != m_pTitle->GetCount()) settings->ResetColumnWidths(m_pTitle->GetCount());
+  return TRUE;
+}
+
+int CQuotePaneWnd::GetTitleFieldCount() { return m_pTitle ? m_pTitle->GetCount() : 0; }
+
+int CQuotePaneWnd::GetTitleFieldAt(int group, int column) {
+  return m_pTitle ? m_pTitle->GetFieldAt(group, column) : 0;
+}
+
+CString CQuotePaneWnd::GetTitleFieldName(int group, int column) {
+  if (!m_pTitle) return CString();
+  char buf[300] = {};
+  m_pTitle->GetFieldName(group, column, buf);
+  return CString(buf);
+}
+
+CStockKey* CQuotePaneWnd::GetStockKey(const CString& symbol) {
+  return symbol.IsEmpty() ? nullptr : m_poolKeys.GetPoolStockKey(symbol);
+}
+
+CString CQuotePaneWnd::GetCursorMark() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this);
+  if ((!settings || settings->GetShowCursor() == 0) && !(frame && GetPaintHost()->IsFullScreenNoToolBar(frame)))
+    return ">>";
+  return CString();
+}
+
+int CQuotePaneWnd::GetDefaultFirstCol() const {
+  if (m_titleFields.size() < 2) return 0;
+  const int second = m_titleFields[1];
+  if (m_titleFields[0] == 1 && (second == 1 || second == 2 || second == 155 || second == 156 || second == 157 ||
+                                second == 164))
+    return 2;
+  return 1;
+}
+
+void CQuotePaneWnd::ResolveFirstCol() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  const int n = static_cast<int>(m_titleFields.size());
+  m_nFixedCols = 1;
+  if (n > 1 && m_titleFields[0] == 1) {
+    const int second = m_titleFields[1];
+    if (second == 2 || second == 155 || second == 156 || second == 157 || second == 164) m_nFixedCols = 2;
+  }
+  if (settings && !(settings->GetFirstCol() >= m_nFixedCols && settings->GetFirstCol() <= n - 2))
+    settings->SetFirstCol(GetDefaultFirstCol());
+}
+
+void CQuotePaneWnd::ApplyTitleColumns() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  for (CQuoteGridWnd* grid : m_grids) {
+    grid->DeleteAllColumns();
+    grid->SetTitleGroup(m_nTitleGroup);
+    grid->SetFixedColumnMode(m_nFixedCols);
+    grid->SetupColumns(settings->GetColumnWidths());
+  }
+  RebuildDerivedCache(0, 0);
+}
+
+int CQuotePaneWnd::ApplyGridSettings(BOOL full) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pStockList) return 0;
+  settings->SetGridAlign(1);
+  for (CQuoteGridWnd* grid : m_grids) {
+    grid->SetFitMode(1);
+    grid->SetRowCount(GetShownRowCount());
+    grid->SetShowGroupRows(m_bShowSubTitle);
+    if (full) grid->ShowHeader(settings->GetShowHeader());
+    grid->SetSortState(m_nSortState);
+  }
+  return static_cast<int>(m_grids.size());
+}
+
+void CQuotePaneWnd::ReloadList(BOOL reset, BOOL markModified, BOOL resort) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  ResolveStockList(TRUE);
+  settings->SetGridAlign(1);
+  if (reset) {
+    settings->SetSort(-1, 0);
+    m_nSortKey = -1;
+    m_nSortState = 0;
+  }
+  RebuildRows(!resort);
+  m_nCurRow = 0;
+  if (!reset) {
+    CString active;
+    int row = -1;
+    if (settings->GetSymbolID(&active) && FindSymbolRow(active, &row)) m_nCurRow = row;
+  }
+  m_nPrevRow = m_nCurRow;
+  ClampCursor(TRUE);
+  m_nPrevRow = m_nCurRow;
+  if (reset) {
+    settings->SetScreenStart(0);
+    m_nCurGrid = 0;
+  }
+  ApplyGridSettings(FALSE);
+  Layout(m_cxClient, m_cyClient, TRUE);
+  RepaintGrids(FALSE);
+  Invalidate(FALSE);
+  OnCursorMoved(markModified);
+  settings->RefreshListName();
+  FillListCombo();
+}
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+int CQuotePaneWnd::GetShownRowCount() const {
+  return m_bShowSubTitle ? m_nRowCount : m_nRowCount - m_nGroupRowCount;
+}
+
+void CQuotePaneWnd::BuildRows() {
+  std::vector<CSubTitleRecord> titles;
+  if (m_pStockList)
+    for (const auto& [pos, text] : m_pStockList->GetSections()) titles.push_back({pos, text});
+  const int count = static_cast<int>(m_listSymbols.size());
+  m_nGroupRowCount = BuildQuoteRows(
+      m_rows, count, [this](int i) { return m_listSymbols[static_cast<size_t>(i)]; }, titles);
+  if (CQuoteModeData* settings = GetQuoteModeData()) settings->SetSubTitleCnt(m_nGroupRowCount);
+}
+
+void CQuotePaneWnd::RestoreListOrder() { ::RestoreListOrder(m_rows, m_bShowSubTitle, m_bPartialSort); }
+
+BOOL CQuotePaneWnd::RestoreSavedSort() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return FALSE;
+  const int column = settings->GetSortColumn();
+  if (column < 0 || !IsFieldShown(column, TRUE)) return FALSE;
+  CUIntArray* inList = settings->GetSortIdxInList();
+  if (!inList || inList->GetSize() == 0 || inList->GetSize() != m_nRowCount) return FALSE;
+  std::vector<int> positions;
+  for (int i = 0; i < inList->GetSize(); ++i) positions.push_back(static_cast<int>(inList->GetAt(i)));
+  if (!ApplySavedRowOrder(m_rows, positions)) return FALSE;
+  m_nSortKey = column;
+  m_nSortState = settings->GetAscending();
+  return TRUE;
+}
+
+void CQuotePaneWnd::SaveOrder() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  CUIntArray inList, stockIndex;
+  if (m_nSortState != 0) {
+    std::vector<int> a, b;
+    SaveRowOrder(m_rows, a, b);
+    for (size_t i = 0; i < a.size(); ++i) {
+      inList.Add(static_cast<UINT>(a[i]));
+      stockIndex.Add(static_cast<UINT>(b[i]));
+    }
+  }
+  settings->SetSortIdxInList(inList);
+  settings->SetSortIdx(stockIndex);
+}
+
+void CQuotePaneWnd::RebuildRows(BOOL keepOrder) {
+  m_rows.clear();
+  BuildRows();
+  m_nRowCount = static_cast<int>(m_rows.size());
+  const BOOL restored = keepOrder && RestoreSavedSort();
+  if (m_nSortState != 0 && !restored) {
+    RestoreListOrder();
+    SelectActiveSymbolRow();
+    if (!keepOrder || m_nSortKey >= 0) SortRows(m_nSortKey);
+  } else if (m_nSortState == 0) {
+    RestoreListOrder();
+    SelectActiveSymbolRow();
+  } else {
+    SelectActiveSymbolRow();
+  }
+  PassRowsToGrids();
+}
+
+void CQuotePaneWnd::PassRowsToGrids() {
+  for (CQuoteGridWnd* grid : m_grids) {
+    grid->SetRows(m_rows, GetShownRowCount());
+    grid->SetRowCount(GetShownRowCount());
+    grid->SetShowGroupRows(m_bShowSubTitle);
+  }
+}
+
+BOOL CQuotePaneWnd::FindSymbolRow(const char* symbol, int* row) const {
+  *row = -1;
+  if (!symbol || !*symbol) return FALSE;
+  for (int i = 0; i < m_nRowCount && i < static_cast<int>(m_rows.size()); ++i)
+    if (m_rows[static_cast<size_t>(i)].strSymbol.Compare(symbol) == 0 && !m_rows[static_cast<size_t>(i)].IsGroupRow()) {
+      *row = i;
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL CQuotePaneWnd::ListHasSymbol(const CString& symbol) const {
+  CReadWriteLockScope lock(&m_lockStockList, TRUE);
+  return m_pStockList && m_pStockList->ContainsSymbol(symbol);
+}
+
+BOOL CQuotePaneWnd::IsFieldShown(int field, BOOL clearSort) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (m_pTitle && settings) {
+    for (int level = 0; level < std::max(1, m_pTitle->GetLevelCount()); ++level)
+      for (int c = 0; c < m_pTitle->GetCount(); ++c)
+        if (m_pTitle->GetFieldAt(level, c) == field) return TRUE;
+  }
+  if (clearSort) {
+    m_nSortKey = -1;
+    m_nSortState = 0;
+    if (settings) settings->SetSort(-1, 0);
+  }
+  return FALSE;
+}
+
+// ---- Sorting -------------------------------------------------------------------------------
+
+void CQuotePaneWnd::SortBy(int field, BOOL toggle) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitle || !m_pStockList) return;
+  m_nPrevSortKey = m_nSortKey;
+  if (toggle) m_nSortState = NextSortState(m_nSortState, field == m_nSortKey);
+  m_nSortKey = field;
+  CString request;
+  for (const CQuoteRow& row : m_rows) {
+    if (!IsSymbolRow(row, static_cast<int>(m_listSymbols.size()))) continue;
+    request += row.strSymbol;
+    request += ",";
+  }
+  if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
+  m_hBackFill = 0;
+  if (m_nSortState == 0 || request.IsEmpty() || !HalpBackProcAllItems(request, &m_hBackFill)) {
+    m_hBackFill = 0;
+    SortRows(m_nSortKey);
+    RepaintGrids(FALSE);
+  }
+}
+
+void CQuotePaneWnd::OnBackFillProgress(const HalpNotifyRecord* data) {
+  if (!data || !m_hBackFill || data->GetInt32(8) != m_hBackFill) return;
+  if (data->GetInt32(12)) {
+    m_hBackFill = 0;
+    SortRows(m_nSortKey);
+    RepaintGrids(FALSE);
+  }
+}
+
+LRESULT CQuotePaneWnd::OnBackFillDone(WPARAM wParam, LPARAM) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (wParam == 2 && settings) {
+    // Cancelled: the previous column and state come back.
+    if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
+    m_hBackFill = 0;
+    m_nSortKey = m_nPrevSortKey;
+    m_nSortState = PreviousSortState(m_nSortState);
+    settings->SetSort(m_nSortKey, m_nSortState);
+    RepaintGrids(FALSE);
+  }
+  return 0;
+}
+
+void CQuotePaneWnd::ComputeSortKeys(int field) {
+  const bool text = IsTextSortColumn(field);
+  const int listCount = static_cast<int>(m_listSymbols.size());
+  for (CQuoteRow& row : m_rows) {
+    if (row.IsGroupRow()) {
+      row.dSortValue = kNoSortValue;
+      continue;
+    }
+    row.dSortValue = kNoSortValue;
+    CStockKey* key = IsSymbolRow(row, listCount) ? m_poolKeys.GetPoolStockKey(row.strSymbol) : nullptr;
+    if (!key) {
+      row.strText = "--";
+      continue;
+    }
+    CString value;
+    if (text) {
+      if (field == 81)
+        key->GetCurrency(value);
+      else
+        key->GetFieldString(field, value, 0);
+      row.strText = value;
+    } else {
+      // The real value orders symbols of different decimal scales correctly.
+      double v = key->GetDoubleFieldString(field, value);
+      row.dSortValue = value == "--" ? kNoSortValue : v;
+    }
+  }
+}
+
+void CQuotePaneWnd::SortRows(int field) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitle || !m_pStockList) return;
+  m_nPrevSortKey = m_nSortKey;
+  m_nRowCount = static_cast<int>(m_rows.size());
+  // Every row's quote is wanted for its key; the window shrinks back afterwards.
+  CString all;
+  for (const CQuoteRow& row : m_rows)
+    if (IsSymbolRow(row, static_cast<int>(m_listSymbols.size()))) {
+      all += row.strSymbol;
+      all += ",";
+    }
+  if (m_nSortState != 0 && field >= 0) {
+    if (m_hQuoteList)
+      m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, all, 1, 0);
+    else
+      m_hQuoteList = m_poolKeys.AddQuoteListWithData(all, 1, 0, 1);
+    ComputeSortKeys(field);
+  }
+  int cursorPos = -1;
+  if (m_nCurRow >= 0 && m_nCurRow < m_nRowCount) cursorPos = m_rows[static_cast<size_t>(m_nCurRow)].nListPos;
+  RestoreListOrder();
+  if (m_nSortState != 0 && field >= 0)
+    SortSegments(m_rows, GetShownRowCount(), m_nSortState == 1, IsTextSortColumn(field) ? kByText : kByValue);
+  SaveOrder();
+  for (int i = 0; i < m_nRowCount; ++i)
+    if (m_rows[static_cast<size_t>(i)].nListPos == cursorPos) m_nCurRow = i;
+  if (m_nSortState == 0) m_nSortKey = -1;
+  settings->SetSort(m_nSortKey, m_nSortState);
+  PassRowsToGrids();
+  for (CQuoteGridWnd* grid : m_grids) grid->SetSortState(m_nSortState);
+  if (m_cyClient > 0) {
+    CScreenGeometry geo = Geometry();
+    const int page = geo.ScreenPage(m_nCurRow);
+    settings->SetScreenStart(geo.ClampStart(page < 0 ? 0 : page * geo.RowsPerScreen()));
+    m_nCurGrid = geo.CursorGrid(GetScreenStart(), m_nCurRow);
+    SubscribeVisibleRows(GetScreenStart(), FALSE);
+    SetGridTopRows();
+    UpdateScrollBar();
+  } else {
+    SubscribeVisibleRows(GetScreenStart(), FALSE);
+  }
+}
+
+void CQuotePaneWnd::ApplySortText(const CString& text) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  CSortText sort = ParseSortText(text);
+  std::vector<int> saved;
+  for (int i = 0; i < settings->GetSortIdxInList()->GetSize(); ++i)
+    saved.push_back(static_cast<int>(settings->GetSortIdxInList()->GetAt(i)));
+  if ((sort.positions.empty() || sort.positions == saved) && sort.nState == m_nSortState && sort.nColumn == m_nSortKey)
+    return;
+  RestoreListOrder();
+  if (!sort.positions.empty() && !ApplySavedRowOrder(m_rows, sort.positions)) return;
+  m_nSortState = sort.nState;
+  m_nSortKey = sort.nColumn;
+  settings->SetSort(m_nSortKey, m_nSortState);
+  settings->SetScreenStart(std::max(sort.nScreenStart, 0));
+  SaveOrder();
+  CString active;
+  settings->GetSymbolID(&active);
+  if (!sort.strSymbol.IsEmpty() && sort.strSymbol.CompareNoCase(active) != 0)
+    settings->SetSymbolID(sort.strSymbol, TRUE, FALSE);
+  SelectActiveSymbolRow();
+  m_bResubscribe = true;
+  PassRowsToGrids();
+  for (CQuoteGridWnd* grid : m_grids) grid->SetSortState(m_nSortState);
+  SetGridTopRows();
+  UpdateScrollBar();
+}
+
+// ---- Cursor --------------------------------------------------------------------------------
+
+bool CQuotePaneWnd::IsSymbolRowAt(int row) const {
+  return row >= 0 && row < static_cast<int>(m_rows.size()) &&
+         IsSymbolRow(m_rows[static_cast<size_t>(row)], static_cast<int>(m_listSymbols.size()));
+}
+
+int CQuotePaneWnd::NextSymbolRow(BOOL forward) const {
+  for (int r = m_nCurRow + (forward ? 1 : -1); r >= 0 && r < m_nRowCount; r += forward ? 1 : -1)
+    if (IsSymbolRowAt(r)) return r;
+  return m_nCurRow;
+}
+
+void CQuotePaneWnd::ClampCursor(BOOL forward) {
+  if (m_rows.empty() || m_listSymbols.empty()) return;
+  const int last = GetLastRow();
+  m_nCurRow = std::clamp(m_nCurRow, 0, last);
+  if (!IsSymbolRowAt(m_nCurRow)) m_nCurRow = NextSymbolRow(forward);
+  if (!IsSymbolRowAt(m_nCurRow)) m_nCurRow = NextSymbolRow(!forward);
+}
+
+void CQuotePaneWnd::SelectActiveSymbolRow() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CString active;
+  int row = -1;
+  if (settings && settings->GetSymbolID(&active) && FindSymbolRow(active, &row)) {
+    m_nCurRow = m_nPrevRow = row;
+    m_nCurGrid = Geometry().CursorGrid(GetScreenStart(), m_nCurRow);
+  }
+}
+
+void CQuotePaneWnd::PlaceCursorOnActiveSymbol() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pStockList) return;
+  CString active;
+  settings->GetSymbolID(&active);
+  if (!active.IsEmpty()) {
+    int row = -1;
+    if (FindSymbolRow(active, &row)) {
+      const BOOL forward = row >= m_nCurRow;
+      m_nCurRow = m_nPrevRow = row;
+      ClampCursor(forward);
+    } else {
+      m_nCurRow = m_nPrevRow = m_nCurGrid = 0;
+      ClampCursor(TRUE);
+      if (!(m_nCurRow < m_nRowCount && !IsSymbolRowAt(m_nCurRow))) {
+        CString symbol = m_nCurRow < m_nRowCount ? m_rows[static_cast<size_t>(m_nCurRow)].strSymbol : CString();
+        settings->SetSymbolID(symbol, TRUE, TRUE);
+        settings->SetScreenStart(0);
+      }
+    }
+  }
+  settings->SetScreenStart(Geometry().ClampStart(settings->GetScreenStart()));
+}
+
+void CQuotePaneWnd::SyncActiveSymbol(int row) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !IsSymbolRowAt(row)) return;
+  CString active;
+  settings->GetSymbolID(&active);
+  const CString& symbol = m_rows[static_cast<size_t>(row)].strSymbol;
+  if (symbol != active) settings->SetSymbolID(symbol, TRUE, FALSE);
+}
+
+void CQuotePaneWnd::OnCursorMoved(BOOL markModified) {
+  ClampCursor(m_nCurRow >= m_nPrevRow);
+  if (m_nPrevRow >= 0 && m_nPrevRow < m_nRowCount && !IsSymbolRowAt(m_nPrevRow)) m_nPrevRow = m_nCurRow;
+  SyncActiveSymbol(m_nCurRow);
+  (void)markModified;
+}
+
+void CQuotePaneWnd::ShowCursorInGrids() {
+  const int lines = GetLines();
+  const int start = GetScreenStart();
+  m_nCurGrid = Geometry().CursorGrid(start, m_nCurRow);
+  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g) {
+    CQuoteGridWnd* grid = m_grids[static_cast<size_t>(g)];
+    if (g == m_nCurGrid) {
+      grid->SetCursorMark(1);
+      grid->SetCursorRow(std::max(0, m_nCurRow - g * lines - start));
+    } else {
+      grid->SetCursorMark(0);
+      grid->Invalidate(FALSE);
+    }
+  }
+}
+
+void CQuotePaneWnd::ScrollCursorIntoView() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  CScreenGeometry geo = Geometry();
+  const int old = GetScreenStart();
+  if (geo.CursorGrid(old, m_nCurRow) >= 0) {
+    ShowCursorInGrids();
+    return;
+  }
+  // Moving by one row scrolls by one row; a jump shows the cursor's screen page.
+  int start;
+  if (m_nCurRow == old - 1)
+    start = m_nCurRow;
+  else if (m_nCurRow == old + geo.RowsPerScreen())
+    start = old + 1;
+  else
+    start = std::max(geo.ScreenPage(m_nCurRow), 0) * geo.RowsPerScreen();
+  ScrollTo(start);
+}
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+int CQuotePaneWnd::GetScreenStart() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  return settings ? settings->GetScreenStart() : 0;
+}
+
+int CQuotePaneWnd::GetLines(int gridAreaHeight) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (m_grids.empty() || !settings) return 0;
+  if (gridAreaHeight < 0) gridAreaHeight = m_cyClient - GetTitleBandHeight();
+  const int rows = std::max(1, settings->GetRow());
+  if (gridAreaHeight / rows - 2 <= 0) return 0;
+  return m_grids[0]->GetVisibleRowCount(gridAreaHeight / rows - 2);
+}
+
+CScreenGeometry CQuotePaneWnd::Geometry(int gridAreaHeight) {
+  CScreenGeometry geo;
+  geo.nLines = GetLines(gridAreaHeight);
+  geo.nGrids = std::max(1, static_cast<int>(m_grids.size()));
+  geo.nRowCount = GetShownRowCount();
+  return geo;
+}
+
+int CQuotePaneWnd::GetRowsPerScreen() { return Geometry().RowsPerScreen(); }
+
+int CQuotePaneWnd::GetLastRow() const { return std::max(GetShownRowCount() - 1, 0); }
+
+int CQuotePaneWnd::GetTitleBandHeight() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitleFont || !settings->GetShowTitle()) return 0;
+  CListID* id = settings->GetListID(FALSE);
+  if (id && id->GetType() == LISTID_BASEATTR) return 0;
+  int h = 0;
+  if (m_cbGroup.m_hWnd) {
+    CRect rc;
+    m_cbGroup.GetWindowRect(&rc);
+    h = rc.Height();
+  }
+  return std::max(m_pTitleFont->GetHeight() + 4, h);
+}
+
+void CQuotePaneWnd::SetGridTopRows() {
+  const int lines = GetLines();
+  const int start = GetScreenStart();
+  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g) {
+    CQuoteGridWnd* grid = m_grids[static_cast<size_t>(g)];
+    if (grid->GetFirstRow() != start + g * lines) grid->SetFirstRow(start + g * lines);
+  }
+  ShowCursorInGrids();
+}
+
+void CQuotePaneWnd::UpdateScrollBar() {
+  if (!m_scrollBar.m_hWnd) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+  si.nMin = 0;
+  si.nMax = GetLastRow();
+  si.nPage = static_cast<UINT>(std::max(GetRowsPerScreen(), 0));
+  si.nPos = GetScreenStart();
+  m_scrollBar.SetScrollInfo(&si, TRUE);
+}
+
+void CQuotePaneWnd::ScrollTo(int start) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  CScreenGeometry geo = Geometry();
+  start = geo.ClampStart(start);
+  const bool moved = start != settings->GetScreenStart();
+  settings->SetScreenStart(start);
+  SetGridTopRows();
+  UpdateScrollBar();
+  if (moved) SubscribeVisibleRows(start, FALSE);
+  RepaintGrids(FALSE);
+}
+
+void CQuotePaneWnd::Layout(int cx, int cy, BOOL full) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || cx <= 0 || cy <= 0) return;
+  const int band = GetTitleBandHeight();
+  CListID* id = settings->GetListID(FALSE);
+  const bool showCombos = settings->GetShowTitle() && !(id && id->GetType() == LISTID_BASEATTR);
+  if (m_cbGroup.m_hWnd) {
+    const bool groups = m_cbGroupType.GetCount() > 0 && settings->GetSelectedGroup()->GetSize() > 0;
+    if (groups) {
+      m_cbGroupType.MoveWindow(0, 0, kComboWidth, 7 * band, FALSE);
+      m_cbGroup.MoveWindow(kComboWidth + 6, 0, kComboWidth, 7 * band, FALSE);
+    } else {
+      m_cbGroupType.MoveWindow(0, 0, 0, 0, FALSE);
+      m_cbGroup.MoveWindow(0, 0, kComboWidth, 7 * band, FALSE);
+    }
+    m_cbGroupType.ShowWindow(showCombos && groups ? SW_SHOW : SW_HIDE);
+    m_cbGroup.ShowWindow(showCombos ? SW_SHOW : SW_HIDE);
+  }
+  // The links at the right of the band.
+  m_rcEditListLink.SetRectEmpty();
+  m_rcEditTitleLink.SetRectEmpty();
+  if (m_pTextFont && band > 0) {
+    CClientDC dc(this);
+    const CString title = LoadText(IDS_QUOTE_EDIT_TITLE), list = LoadText(IDS_QUOTE_EDIT_LIST);
+    const int wt = m_pTextFont->CalcTextSizeCached(&dc, title).cx;
+    const int wl = m_pTextFont->CalcTextSizeCached(&dc, list).cx;
+    m_rcEditTitleLink.SetRect(cx - 6 - wt, 0, cx - 6, band);
+    m_rcEditListLink.SetRect(m_rcEditTitleLink.left - 6 - wl, 0, m_rcEditTitleLink.left - 6, band);
+  }
+  RECT band_rc{0, 0, cx, band};
+  InvalidateRect(&band_rc, FALSE);
+
+  const int areaTop = band;
+  int areaHeight = cy - band;
+  int areaWidth = cx;
+  if (m_pTitle) {
+    CScreenGeometry geo = Geometry(areaHeight);
+    if (geo.nLines > 0 && !geo.RowsOverflow()) settings->SetScreenStart(0);
+    settings->SetScreenStart(geo.ClampStart(settings->GetScreenStart()));
+    m_nCurGrid = geo.CursorGrid(settings->GetScreenStart(), m_nCurRow);
+    if (geo.RowsOverflow()) {
+      areaWidth -= kScrollWidth;
+      m_scrollBar.MoveWindow(areaWidth, areaTop, kScrollWidth, areaHeight, FALSE);
+      m_scrollBar.ShowWindow(SW_SHOW);
+      UpdateScrollBar();
+    } else {
+      m_scrollBar.ShowWindow(SW_HIDE);
+    }
+  }
+  if (full) SubscribeVisibleRows(GetScreenStart(), FALSE);
+  if (settings->GetSortColumn() >= 0) IsFieldShown(settings->GetSortColumn(), TRUE);
+
+  // The grid matrix: Row x Column cells of the area, in index order across or down.
+  const int rows = std::max(1, settings->GetRow()), cols = std::max(1, settings->GetColumn());
+  for (int i = 0; i < static_cast<int>(m_grids.size()); ++i) {
+    const int r = settings->GetGridOrderAcross() ? i / cols : i % rows;
+    const int c = settings->GetGridOrderAcross() ? i % cols : i / rows;
+    const int x0 = areaWidth * c / cols, x1 = areaWidth * (c + 1) / cols;
+    const int y0 = areaTop + areaHeight * r / rows, y1 = areaTop + areaHeight * (r + 1) / rows;
+    // One pixel between neighbours for the separators.
+    m_grids[static_cast<size_t>(i)]->MoveWindow(x0, y0, x1 - x0 - (c + 1 < cols ? 1 : 0),
+                                                y1 - y0 - (r + 1 < rows ? 1 : 0), TRUE);
+    m_grids[static_cast<size_t>(i)]->ShowWindow(SW_SHOW);
+  }
+  SetGridTopRows();
+}
+
+void CQuotePaneWnd::OnSize(UINT nType, int cx, int cy) {
+  CPaneWnd::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  m_cxClient = cx;
+  m_cyClient = cy;
+  if (IsReady()) Layout(cx, cy, TRUE);
+}
+
+void CQuotePaneWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+  m_nPrevRow = m_nCurRow;
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pStockList) return;
+  int code = -1;
+  switch (nSBCode) {
+    case SB_LINEUP: code = kLineUp; break;
+    case SB_LINEDOWN: code = kLineDown; break;
+    case SB_PAGEUP: code = kPageUp; break;
+    case SB_PAGEDOWN: code = kPageDown; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: code = kThumbPosition; break;
+    default: return;
+  }
+  const int start =
+      ScrollTarget(Geometry(), settings->GetScreenStart(), code, static_cast<int>(nPos), settings->GetCycleMode() != 0);
+  if (start >= 0 && start <= GetLastRow()) ScrollTo(start);
+  OnCursorMoved(FALSE);
+}
+
+BOOL CQuotePaneWnd::OnMouseWheel(UINT, short zDelta, CPoint) {
+  if (!Geometry().RowsOverflow() || zDelta == 0 || zDelta % WHEEL_DELTA != 0) return FALSE;
+  SendMessage(WM_VSCROLL, zDelta < 0 ? SB_PAGEDOWN : SB_PAGEUP, reinterpret_cast<LPARAM>(m_scrollBar.m_hWnd));
+  return TRUE;
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------
+
+void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || m_listSymbols.empty() || m_rows.empty()) {
+    CPaneWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    return;
+  }
+  CScreenGeometry geo = Geometry();
+  const int v = geo.RowsPerScreen();
+  m_nPrevRow = m_nCurRow;
+  bool handled = true;
+  switch (nChar) {
+    case VK_PRIOR:
+      m_nCurRow = std::max(0, m_nCurRow - v);
+      ClampCursor(FALSE);
+      ScrollTo(m_nCurRow);
+      break;
+    case VK_NEXT:
+      if (GetScreenStart() + v < GetShownRowCount()) {
+        m_nCurRow = std::min(m_nCurRow + v, GetLastRow());
+        ClampCursor(TRUE);
+        ScrollTo(m_nCurRow);
+      }
+      break;
+    case VK_UP:
+      if (m_nCurRow > 0) {
+        m_nCurRow = NextSymbolRow(FALSE);
+        ScrollCursorIntoView();
+      }
+      break;
+    case VK_DOWN:
+      if (m_nCurRow < GetLastRow()) {
+        m_nCurRow = NextSymbolRow(TRUE);
+        ScrollCursorIntoView();
+      }
+      break;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      // The same line of the neighbouring grid.
+      const int g = m_nCurGrid + (nChar == VK_RIGHT ? 1 : -1);
+      if (m_nCurGrid >= 0 && g >= 0 && g < static_cast<int>(m_grids.size())) {
+        const int row = m_nCurRow + (g - m_nCurGrid) * geo.nLines;
+        if (row >= 0 && row <= GetLastRow()) {
+          m_nCurRow = row;
+          ClampCursor(nChar == VK_RIGHT);
+          ShowCursorInGrids();
+        }
+      }
+      break;
+    }
+    default:
+      handled = false;
+  }
+  if (handled) OnCursorMoved(m_nCurRow != m_nPrevRow);
+  CPaneWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+BOOL CQuotePaneWnd::GetActiveSymbol(CString* symbol) {
+  if (!m_pStockList || m_rows.empty() || m_nCurRow < 0 || m_nCurRow >= m_nRowCount || !IsSymbolRowAt(m_nCurRow))
+    return FALSE;
+  *symbol = m_rows[static_cast<size_t>(m_nCurRow)].strSymbol;
+  return TRUE;
+}
+
+// ---- Grid notifications --------------------------------------------------------------------
+
+BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (!hdr) return CPaneWnd::OnNotify(wParam, lParam, pResult);
+  const int grid = static_cast<int>(hdr->idFrom) - static_cast<int>(IDC_QUOTE_GRID_FIRST);
+  switch (wParam) {
+    case GRIDN_HEADERCLICK: {
+      if (grid < 0 || grid >= static_cast<int>(m_grids.size())) break;
+      const int field = m_grids[static_cast<size_t>(grid)]->GetColumnField(static_cast<int>(hdr->code));
+      if (field > 0) SortBy(field, TRUE);
+      return TRUE;
+    }
+    case GRIDN_ROWCLICK: {
+      if (grid < 0 || grid >= static_cast<int>(m_grids.size())) break;
+      const int row = GetScreenStart() + grid * GetLines() + static_cast<int>(hdr->code);
+      if (row >= 0 && row <= GetLastRow()) {
+        m_nPrevRow = m_nCurRow;
+        m_nCurRow = row;
+        ClampCursor(m_nCurRow >= m_nPrevRow);
+        ShowCursorInGrids();
+        OnCursorMoved(m_nCurRow != m_nPrevRow);
+      }
+      SetFocus();
+      return TRUE;
+    }
+    default:
+      break;
+  }
+  return CPaneWnd::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- Timers --------------------------------------------------------------------------------
+
+void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  if (nIDEvent == kQuoteCycleTimer) {
+    // The next screen, back to the first after the last.
+    SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  } else if (nIDEvent == kQuoteTitleCycleTimer && m_pTitle && m_pTitle->GetLevelCount() > 1) {
+    m_nTitleGroup = (m_nTitleGroup + 1) % m_pTitle->GetLevelCount();
+    for (CQuoteGridWnd* grid : m_grids) {
+      grid->SetTitleGroup(m_nTitleGroup);
+      grid->RefreshTitles(m_nTitleGroup);
+    }
+    RebuildDerivedCache(0, 0);
+    RepaintGrids(FALSE);
+  }
+}
+
+// ---- Subscription and data notifications ---------------------------------------------------
+
+void CQuotePaneWnd::RebuildDerivedCache(int, int) {
+  if (!m_pDerivedCache) m_pDerivedCache = new CDerivedQuoteCache;
+  m_pDerivedCache->Clear();
+  if (!m_pTitle || m_listSymbols.empty()) return;
+  std::vector<int> fields;
+  for (int c = 0; c < m_pTitle->GetCount(); ++c) fields.push_back(m_pTitle->GetFieldAt(m_nTitleGroup, c));
+  CStringArray ids;
+  for (const CString& s : m_listSymbols) ids.Add(s);
+  CUIntArray indexes;
+  int windowIndex = -1;
+  for (const CQuoteRow& row : m_rows)
+    if (IsSymbolRow(row, static_cast<int>(m_listSymbols.size())) && m_mapWindowRows.Lookup(row.strSymbol, &windowIndex))
+      indexes.Add(static_cast<UINT>(row.nStockIndex));
+  m_pDerivedCache->BuildForSymbols(&m_poolKeys, ids, fields.data(), static_cast<int>(fields.size()), indexes);
+}
+
+void CQuotePaneWnd::SubscribeVisibleRows(int first, BOOL fullRefresh) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pStockList) return;
+  CScreenGeometry geo = Geometry();
+  auto [start, size] = geo.RowWindow(first, m_nRowCount);
+  m_mapWindowRows.RemoveAll();
+  CString ids;
+  const int listCount = static_cast<int>(m_listSymbols.size());
+  for (int r = start; r < start + size; ++r) {
+    const CQuoteRow& row = m_rows[static_cast<size_t>(r)];
+    if (!IsSymbolRow(row, listCount)) continue;
+    m_mapWindowRows.Add(row.strSymbol, row.nStockIndex);
+    ids += row.strSymbol;
+    ids += ",";
+  }
+  if (m_hQuoteList == 0)
+    m_hQuoteList = m_poolKeys.AddQuoteListWithData(ids, 1, 0, 1);
+  else
+    m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, ids, 1, 0);
+  RebuildDerivedCache(size, start);
+  if (fullRefresh) {
+    for (int r = start; r < start + size; ++r)
+      if (IsSymbolRowAt(r)) UpdateRowQuote(m_rows[static_cast<size_t>(r)].nStockIndex, TRUE);
+  }
+  RepaintGrids(FALSE);
+}
+
+void CQuotePaneWnd::UpdateRowQuote(int stockIndex, BOOL changed) {
+  if (stockIndex < 0 || stockIndex >= static_cast<int>(m_listSymbols.size())) return;
+  CStockKey* key = m_poolKeys.GetPoolStockKey(m_listSymbols[static_cast<size_t>(stockIndex)]);
+  if (!key || !m_pDerivedCache) return;
+  key->UpdateQuote();
+  m_pDerivedCache->UpdateFromQuote(key, nullptr, kNoSortValue, stockIndex, nullptr, changed, 0);
+}
+
+void CQuotePaneWnd::RepaintGrids(BOOL now) {
+  for (CQuoteGridWnd* grid : m_grids) {
+    grid->Invalidate(FALSE);
+    if (now) grid->UpdateWindow();
+  }
+}
+
+LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!IsReady() || !m_pStockList || !settings) return 0;
+  const int kind = static_cast<int>(wParam);
+  const auto* data = reinterpret_cast<const HalpNotifyRecord*>(lParam);
+  if (kind == HALPS_STATUS) return 0;
+  if (kind == HALPS_BACKPROC) {
+    OnBackFillProgress(data);
+    return 0;
+  }
+  if (kind == HALPS_EXCHCHANGE || kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
+    if (!IsWindowVisible()) {
+      m_bDirtyWhileHidden = true;
+      return 0;
+    }
+    if (kind == HALPS_EXCHCHANGE) {
+      RebuildRows(TRUE);
+      ApplyGridSettings(TRUE);
+      Layout(m_cxClient, m_cyClient, TRUE);
+      RepaintGrids(FALSE);
+      return 0;
+    }
+  }
+  std::vector<int> changed;
+  const int r = m_pStockList->OnDataNotify(kind, data, &changed, &m_mapWindowRows);
+  m_poolKeys.DoHalpSDataNotify(wParam, lParam);
+  switch (kind) {
+    case HALPS_EXCHSYMBOLCHANGE:
+    case HALPS_GROUPTYPECHANGE:
+    case HALPS_GROUPCHANGE:
+      if (!r) return 0;
+      if (!IsWindowVisible()) {
+        m_bDirtyWhileHidden = true;
+        return r;
+      }
+      ReloadList(FALSE, FALSE, TRUE);
+      return r;
+    case HALPS_SUNRISE:
+      m_bResubscribe = true;
+      [[fallthrough]];
+    case HALPS_TICKRESET:
+    case HALPS_SYMBOLTICK:
+    case HALPS_SYMBOLTICKLISTCHANGE:
+      break;
+    default:
+      return r;
+  }
+  if (m_listSymbols.empty() || m_rows.empty()) return r;
+  const int listCount = static_cast<int>(m_listSymbols.size());
+  const int lines = GetLines();
+  for (int index : changed) {
+    if (index < 0 || index >= listCount) break;
+    const CString& symbol = m_listSymbols[static_cast<size_t>(index)];
+    int windowIndex = -1;
+    if (!m_mapWindowRows.Lookup(symbol, &windowIndex)) continue;
+    CStockKey* key = m_poolKeys.GetPoolStockKey(symbol);
+    if (!key) continue;
+    key->UpdateQuote();
+    // The row on screen, grid by grid.
+    const int start = GetScreenStart();
+    for (int g = 0; g < static_cast<int>(m_grids.size()); ++g) {
+      bool found = false;
+      for (int l = 0; l < lines; ++l) {
+        const int row = start + g * lines + l;
+        if (row >= GetShownRowCount()) break;
+        if (m_rows[static_cast<size_t>(row)].nStockIndex != index) continue;
+        if (m_pDerivedCache &&
+            m_pDerivedCache->UpdateFromQuote(key, nullptr, kNoSortValue, index, nullptr, key->IsQuoteUpdated(), 0))
+          m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
+        found = true;
+        break;
+      }
+      if (found) break;
+    }
+  }
+  return r;
+}
+
+LRESULT CQuotePaneWnd::OnLocateSymbol(WPARAM wParam, LPARAM) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  const char* symbol = reinterpret_cast<const char*>(wParam);
+  CListID* id = settings ? settings->GetListID(FALSE) : nullptr;
+  if (!settings || !symbol || (id && id->GetType() == LISTID_BASEATTR) || settings->GetLockSymbol()) return 0;
+  int row = -1;
+  if (!FindSymbolRow(symbol, &row)) return 0;
+  m_nCurRow = m_nPrevRow = row;
+  ScrollCursorIntoView();
+  OnCursorMoved(TRUE);
+  return 0;
+}
+
+LRESULT CQuotePaneWnd::OnSyncList(WPARAM wParam, LPARAM lParam) {
+  const char* text = reinterpret_cast<const char*>(lParam);
+  if (text && *text) {
+    ApplySortText(text);
+    return 1;
+  }
+  CQuoteModeData* settings = GetQuoteModeData();
+  CListID* next = reinterpret_cast<CListID*>(wParam);
+  CListID* cur = settings ? settings->GetListID(FALSE) : nullptr;
+  if (!next || !settings || settings->GetLockSymbol() || !cur) return 0;
+  if (settings->IsGroupLocked() && next->GetType() != LISTID_BASEATTR) {
+    if (!next->IsEqualGroup(*cur)) return 1;
+  } else if (next->GetType() != LISTID_BASEATTR && *next == *cur) {
+    return 1;
+  }
+  settings->SetListID(next);
+  ReloadList(TRUE, TRUE, TRUE);
+  return 1;
+}
+
+LRESULT CQuotePaneWnd::OnRefreshData(WPARAM, LPARAM) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!IsReady() || !settings || !m_pStockList) return 0;
+  if (m_pDerivedCache) m_pDerivedCache->ResetAll();
+  CString ids;
+  auto [start, size] = Geometry().RowWindow(GetScreenStart(), m_nRowCount);
+  for (int r = start; r < start + size; ++r)
+    if (IsSymbolRowAt(r)) {
+      ids += m_rows[static_cast<size_t>(r)].strSymbol;
+      ids += ",";
+    }
+  if (!ids.IsEmpty()) m_poolKeys.UpdateStocksData(1, ids);
+  m_bResubscribe = true;
+  RepaintGrids(TRUE);
+  return 0;
+}
+
+LRESULT CQuotePaneWnd::OnSetListText(WPARAM wParam, LPARAM) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  const char* text = reinterpret_cast<const char*>(wParam);
+  if (!settings || !text) return 0;
+  CListID id;
+  if (!id.FromString(text)) return 0;
+  settings->SetListID(&id);
+  ReloadList(TRUE, TRUE, TRUE);
+  return 0;
+}
+
+// ---- Settings ------------------------------------------------------------------------------
+
+void CQuotePaneWnd::OnActivateFrame(BOOL active) {
+  for (CQuoteGridWnd* grid : m_grids) grid->EnableSecondTimer(active);
+}
+
+void CQuotePaneWnd::OnModeDataChanged(CModeData* settings) {
+  auto* next = dynamic_cast<CQuoteModeData*>(settings);
+  CQuoteModeData* cur = GetQuoteModeData();
+  if (cur && next && cur != next && ApplySettings(cur, next)) Invalidate(FALSE);
+}
+
+BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
+  CListID* before = cur->GetListID(FALSE);
+  const CString listBefore = before ? before->ToString() : CString();
+  const CString titleBefore = cur->GetTitleListID();
+  const int gridsBefore = cur->GetRow() * cur->GetColumn(), columnBefore = cur->GetColumn();
+  const int cycleBefore = cur->GetCycleMode(), cycleTimeBefore = cur->GetCycleTime();
+  const BOOL partialBefore = cur->GetPartialSort();
+  const int subTitleBefore = cur->GetShowSubTitle(), showTitleBefore = cur->GetShowTitle();
+  cur->CopyFrom(next);
+  CListID* after = cur->GetListID(FALSE);
+  if ((after ? after->ToString() : CString()) != listBefore) ReloadList(TRUE, TRUE, TRUE);
+  if (cur->GetRow() * cur->GetColumn() != gridsBefore || cur->GetColumn() != columnBefore) {
+    CreateGrids();
+    m_nTitleGroup = 0;
+    ApplyTitleColumns();
+    PassRowsToGrids();
+    ApplyGridSettings(TRUE);
+  }
+  if (cur->GetTitleListID() != titleBefore) {
+    m_nSortKey = -1;
+    m_nTitleGroup = 0;
+    ResolveTitle();
+    ResolveFirstCol();
+    ApplyTitleColumns();
+    SubscribeVisibleRows(GetScreenStart(), TRUE);
+  }
+  if (cur->GetCycleMode() != cycleBefore || cur->GetCycleTime() != cycleTimeBefore) {
+    KillTimer(kQuoteCycleTimer);
+    if (cur->GetCycleMode() && cur->GetCycleTime() > 0)
+      SetTimer(kQuoteCycleTimer, static_cast<UINT>(cur->GetCycleTime()) * 1000, nullptr);
+  }
+  if (cur->GetPartialSort() != partialBefore || cur->GetShowSubTitle() != subTitleBefore) {
+    m_bPartialSort = cur->GetPartialSort() != FALSE;
+    m_bShowSubTitle = cur->GetShowSubTitle() != 0;
+    if (m_nSortState != 0) {
+      SortRows(m_nSortKey);
+    } else {
+      RestoreListOrder();
+      SelectActiveSymbolRow();
+      PassRowsToGrids();
+    }
+  }
+  for (CQuoteGridWnd* grid : m_grids) grid->ShowHeader(cur->GetShowHeader());
+  (void)showTitleBefore;
+  FetchFonts();
+  Layout(m_cxClient, m_cyClient, TRUE);
+  RepaintGrids(FALSE);
+  return TRUE;
+}
+
+// ---- Title band ----------------------------------------------------------------------------
+
+void CQuotePaneWnd::FillListCombo() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CStockMgr* mgr = StockMgr();
+  if (!settings || !mgr || !m_cbGroup.m_hWnd) return;
+  CGoxSymbolListMgr* lists = mgr->GetSymbolListMgr();
+  CListID* id = settings->GetListID(FALSE);
+  if (!lists || !id) return;
+  m_cbGroup.ResetContent();
+  const int type = id->GetType();
+  if (type == LISTID_USER || type == LISTID_ACCOUNT || type == LISTID_DEFAULT) {
+    const int listType = type == LISTID_ACCOUNT ? 6 : 1;
+    for (int i = 0; i < lists->GetGoxSymbolListCount(listType); ++i) {
+      GoxSymbolListInfo info{};
+      if (!lists->GetGoxSymbolListInfo(i, &info, listType)) break;
+      const int item = m_cbGroup.AddString(info.szName);
+      if (id->GetID() == info.szID) m_cbGroup.SetCurSel(item);
+    }
+  } else if (type == LISTID_GROUP || type == LISTID_SPECIAL) {
+    const CString text = id->GetID();
+    const int comma = text.Find(',');
+    const CString set = comma >= 0 ? text.Left(comma) : text, code = comma >= 0 ? text.Mid(comma + 1) : CString();
+    const int kind = type == LISTID_GROUP ? 1 : 3;
+    int handle = 0;
+    if (lists->GetGroupHandle(kind, set, &handle, 0)) {
+      for (int i = 0; i < lists->GetGroupCount(kind, handle); ++i) {
+        HalpGroupInfo info{};
+        if (!lists->GetGroupInfo(kind, handle, i, &info)) break;
+        const int item = m_cbGroup.AddString(info.szName);
+        if (code == info.szID) m_cbGroup.SetCurSel(item);
+      }
+    }
+  }
+  if (m_cbGroup.GetCount() > 0 && m_cbGroup.GetCurSel() < 0) m_cbGroup.SetCurSel(0);
+  m_cbGroup.EnableWindow(!settings->GetLockSymbol());
+}
+
+CString CQuotePaneWnd::GetTitle(BOOL activeTab) {
+  CString title = CPaneWnd::GetTitle(activeTab);
+  CQuoteModeData* settings = GetQuoteModeData();
+  CListID* id = settings ? settings->GetListID(FALSE) : nullptr;
+  if (id && !id->GetName().IsEmpty()) title = id->GetName() + " " + title;
+  return title;
+}
+
+void CQuotePaneWnd::Draw(CDC* dc) {
+  CRect rc;
+  GetClientRect(&rc);
+  const COLORREF back = m_pColorScheme ? m_pColorScheme->GetColor(kBandBack) : RGB(0, 0, 0);
+  const COLORREF text = m_pColorScheme ? m_pColorScheme->GetColor(kBandText) : RGB(255, 255, 255);
+  dc->FillSolidRect(&rc, back);
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !settings->GetShowTitle() || !m_pTextFont) return;
+  CListID* id = settings->GetListID(FALSE);
+  if (id && id->GetType() == LISTID_BASEATTR) return;
+  CFont* font = m_pTextFont->GetFont();
+  CFont* old = font ? dc->SelectObject(font) : nullptr;
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(text);
+  CListID loaded;
+  if (m_pStockList) m_pStockList->GetListID(loaded);
+  if (m_pStockList && loaded.GetType() == LISTID_USER && !m_rcEditListLink.IsRectEmpty()) {
+    CRect r = m_rcEditListLink;
+    dc->DrawText(LoadText(IDS_QUOTE_EDIT_LIST), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->FillSolidRect(r.right + 2, r.top + 1, 1, r.Height() - 2, text);
+  }
+  if (!m_rcEditTitleLink.IsRectEmpty()) {
+    CRect r = m_rcEditTitleLink;
+    dc->DrawText(LoadText(IDS_QUOTE_EDIT_TITLE), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  // The list's name between the combo box and the links.
+  CRect combo(0, 0, 0, 0);
+  if (m_cbGroup.m_hWnd && m_cbGroup.IsWindowVisible()) {
+    m_cbGroup.GetWindowRect(&combo);
+    ScreenToClient(&combo);
+  }
+  const int band = GetTitleBandHeight();
+  CRect name(combo.right + 6, 0, m_rcEditListLink.IsRectEmpty() ? m_rcEditTitleLink.left : m_rcEditListLink.left,
+             band);
+  if (id && name.right > name.left)
+    dc->DrawText(id->GetName(), &name, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  if (old) dc->SelectObject(old);
+}
+
+void CQuotePaneWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+  SetFocus();
+  CPaneWnd::OnLButtonDown(nFlags, point);
+}

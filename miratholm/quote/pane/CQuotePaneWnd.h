@@ -1,0 +1,245 @@
+// CQuotePaneWnd: the pane of mode 4. It shows the symbols of one symbol list as rows of live quote
+// values in a matrix of quote grids (Row x Column of its settings), under a title band with the
+// list's combo boxes and two links, beside a vertical scroll bar.
+//
+// The list is never reordered: the grids draw screen row i from entry i of the row-order table
+// (QuoteRows.h), which sorting rewrites. Only a window of rows around the screen is subscribed at
+// the quote library (one screen above, three screens at most); quote notifications relayed by the
+// stock manager (0x464) for symbols outside that window cost a map look-up, and a change inside
+// it repaints only the cells whose values changed. A hidden pane receives no quotes and rebuilds
+// itself when it is shown again after its list changed.
+//
+// The pane holds its stock list by one reference (released, never deleted) and owns its title
+// set. Settings come from the tab's CQuoteModeData (GetQuoteModeData); every handler does nothing
+// without them. UI thread only, except ListHasSymbol, which any thread may ask.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/common/quotelist/CReadWriteLock.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/grid/CQuoteGridWnd.h"
+#include "miratholm/quote/grid/IQuoteGridHost.h"
+#include "miratholm/quote/pane/QuoteRows.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CScrollBar.h"
+
+class CColorScheme;
+class CDerivedQuoteCache;
+class CFontRef;
+class CQuoteModeData;
+class CQuoteTitleSet;
+
+// Control ids of the pane's children.
+constexpr UINT IDC_QUOTE_GRID_FIRST = 8050;  // + grid index
+constexpr UINT IDC_QUOTE_SCROLLBAR = 8058;
+constexpr UINT IDC_QUOTE_GROUP_COMBO = 1242;
+constexpr UINT IDC_QUOTE_LIST_COMBO = 1243;
+// Timers: page cycling and title-group cycling.
+constexpr UINT_PTR kQuoteCycleTimer = 8060;
+constexpr UINT_PTR kQuoteTitleCycleTimer = 8061;
+// Messages the pane handles besides the stock manager's relay.
+constexpr UINT WM_QUOTE_LOCATESYMBOL = 0x601;
+constexpr UINT WM_QUOTE_SYNCLIST = 0x602;
+constexpr UINT WM_QUOTE_REFRESHDATA = 0x605;
+constexpr UINT WM_QUOTE_SETLISTTEXT = 0x608;
+constexpr UINT WM_QUOTE_BACKFILLDONE = 0x5AA;
+// Strings of the title band's links.
+constexpr UINT IDS_QUOTE_EDIT_LIST = 59288;
+constexpr UINT IDS_QUOTE_EDIT_TITLE = 59289;
+
+// Registers the pane and its settings as the classes of pane mode 4.
+void RegisterQuotePaneMode();
+
+class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
+  DECLARE_DYNCREATE(CQuotePaneWnd)
+
+ public:
+  CQuotePaneWnd();
+  ~CQuotePaneWnd() override;
+
+  // The tab's settings of mode 4; NULL outside a pane frame.
+  virtual CQuoteModeData* GetQuoteModeData() override;
+
+  // ---- CPaneWnd ----
+  void OnInitialUpdate() override;
+  void OnShowPane(BOOL shown) override;
+  BOOL GetActiveSymbol(CString* symbol) override;
+  void OnActivateFrame(BOOL active) override;
+  void OnModeDataChanged(CModeData* settings) override;
+  CString GetTitle(BOOL activeTab) override;
+  void Draw(CDC* dc) override;
+
+  // ---- IQuoteGridHost ----
+  BOOL HasTitleSet() override { return m_pTitle != nullptr; }
+  int GetTitleFieldCount() override;
+  int GetTitleFieldAt(int group, int column) override;
+  CString GetTitleFieldName(int group, int column) override;
+  const std::vector<CString>* GetListSymbols() override { return m_pStockList ? &m_listSymbols : nullptr; }
+  CStockKey* GetStockKey(const CString& symbol) override;
+  int GetSortKey() override { return m_nSortKey; }
+  CFontRef* GetTextFont() override { return m_pTextFont; }
+  CFontRef* GetDigitFont() override { return m_pDigitFont; }
+  CDerivedQuoteCache* GetDerivedCache() override { return m_pDerivedCache; }
+  CString GetCursorMark() override;
+
+  // ---- Rows, cursor and screen ----
+  // The first row whose symbol is exactly the id; *row -1 when none.
+  BOOL FindSymbolRow(const char* symbol, int* row) const;
+  // Whether the pane's list holds exactly this symbol. Any thread.
+  BOOL ListHasSymbol(const CString& symbol) const;
+  // Rebuilds the table from the list; keepOrder applies the saved order of the settings.
+  void RebuildRows(BOOL keepOrder);
+  // A header click: advances the sort state of the column (toggle) and sorts once every row's
+  // data is at hand (a bulk fill of the list first).
+  void SortBy(int field, BOOL toggle);
+  // Sorts the rows by the column with the current state; keeps the cursor on its symbol.
+  void SortRows(int field);
+  // Subscribes the row window around the screen starting at row first.
+  void SubscribeVisibleRows(int first, BOOL fullRefresh);
+  // The screen starts at row start (clamped); the grids follow.
+  void ScrollTo(int start);
+  void RepaintGrids(BOOL now);
+
+  const std::vector<CQuoteRow>& GetRows() const { return m_rows; }
+  int GetRowCount() const { return m_nRowCount; }
+  int GetShownRowCount() const;
+  int GetCurRow() const { return m_nCurRow; }
+  int GetCurGrid() const { return m_nCurGrid; }
+  int GetSortState() const { return m_nSortState; }
+  int GetScreenStart();
+  int GetRowsPerScreen();
+  CStockList* GetStockList() const { return m_pStockList; }
+  CQuoteTitleSet* GetTitleSet() const { return m_pTitle; }
+  int GetGridCount() const { return static_cast<int>(m_grids.size()); }
+  CQuoteGridWnd* GetGrid(int i) const { return m_grids[static_cast<size_t>(i)]; }
+  CScrollBar& GetScrollBar() { return m_scrollBar; }
+  // The symbols of the subscribed row window.
+  const CStockTable& GetWindowRows() const { return m_mapWindowRows; }
+  CStockkeyPoolMgr& GetKeyPool() { return m_poolKeys; }
+  int GetTitleBandHeight();
+  int GetTitleGroup() const { return m_nTitleGroup; }
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnHalpDataNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnLocateSymbol(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSyncList(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRefreshData(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetListText(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBackFillDone(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // List and title set.
+  BOOL ResolveStockList(BOOL subscribe);
+  BOOL ResolveTitle();
+  void ReleaseStockList();
+  void ReloadList(BOOL reset, BOOL markModified, BOOL resort);
+  void LoadListSymbols();
+  BOOL ApplySettings(CQuoteModeData* cur, CQuoteModeData* next);
+  void CreateGrids();
+  void DestroyGrids();
+  void ApplyTitleColumns();
+  int ApplyGridSettings(BOOL full);
+  void ResolveFirstCol();
+  int GetDefaultFirstCol() const;
+  void FetchFonts();
+
+  // Rows and sorting.
+  void BuildRows();
+  void RestoreListOrder();
+  BOOL RestoreSavedSort();
+  void SaveOrder();
+  void PassRowsToGrids();
+  void ComputeSortKeys(int field);
+  void ApplySortText(const CString& text);
+  BOOL IsFieldShown(int field, BOOL clearSort);
+  void OnBackFillProgress(const HalpNotifyRecord* data);
+
+  // Cursor.
+  bool IsSymbolRowAt(int row) const;
+  int NextSymbolRow(BOOL forward) const;
+  void ClampCursor(BOOL forward);
+  void SelectActiveSymbolRow();
+  void PlaceCursorOnActiveSymbol();
+  void SyncActiveSymbol(int row);
+  void OnCursorMoved(BOOL markModified);
+  void ScrollCursorIntoView();
+  void ShowCursorInGrids();
+
+  // Geometry and layout.
+  CScreenGeometry Geometry(int gridAreaHeight = -1);
+  int GetLines(int gridAreaHeight = -1);
+  int GetLastRow() const;
+  void Layout(int cx, int cy, BOOL full);
+  void SetGridTopRows();
+  void UpdateScrollBar();
+
+  // Quotes.
+  void RebuildDerivedCache(int first, int count);
+  void UpdateRowQuote(int stockIndex, BOOL changed);
+  void FillListCombo();
+
+  // Settings, list and title.
+  CStockList* m_pStockList = nullptr;
+  mutable CReadWriteLock m_lockStockList;
+  std::vector<CString> m_listSymbols;  // by stock index
+  CQuoteTitleSet* m_pTitle = nullptr;
+  std::vector<int> m_titleFields;       // fields of title group 0, in column order
+  CColorScheme* m_pColorScheme = nullptr;
+  CFontRef* m_pTextFont = nullptr;
+  CFontRef* m_pDigitFont = nullptr;
+  CFontRef* m_pTitleFont = nullptr;
+
+  // Rows.
+  std::vector<CQuoteRow> m_rows;
+  int m_nRowCount = 0;
+  int m_nGroupRowCount = 0;
+  int m_nSortKey = -1;
+  int m_nSortState = 0;
+  int m_nPrevSortKey = -1;
+  bool m_bPartialSort = true;
+  bool m_bShowSubTitle = true;
+
+  // Cursor and screen.
+  int m_nCurRow = 0;
+  int m_nPrevRow = 0;
+  int m_nCurGrid = 0;
+  int m_nTitleGroup = 0;
+  int m_nFixedCols = 2;
+  int m_cxClient = 0;
+  int m_cyClient = 0;
+
+  // Subscription.
+  CStockkeyPoolMgr m_poolKeys;
+  int m_hQuoteList = 0;
+  CStockTable m_mapWindowRows;
+  CDerivedQuoteCache* m_pDerivedCache = nullptr;
+  bool m_bResubscribe = false;
+  bool m_bDirtyWhileHidden = false;
+
+  // Bulk fill before a sort.
+  int m_hBackFill = 0;
+
+  // Children.
+  std::vector<CQuoteGridWnd*> m_grids;
+  CScrollBar m_scrollBar;
+  CComboBox m_cbGroupType;
+  CComboBox m_cbGroup;
+  CRect m_rcEditListLink;
+  CRect m_rcEditTitleLink;
+  bool m_bInitialised = false;
+};

@@ -1,0 +1,320 @@
+// The quote pane on the headless display over a real stock manager and the quote library's test
+// market: the list shown through the row table, only the row window around the screen
+// subscribed as the screen scrolls, live quotes reaching the cells, sorting by header clicks
+// with live updates keeping the order, the cursor keys, hiding and showing.
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/quote/CQuoteTitleSet.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
+#include "platform/win32/tempdir_testutil.h"
+
+namespace {
+
+struct Host : IPaintHost {
+  CColorScheme scheme;
+  CFrameWnd frame;  // the main frame that owns the pane; never shown
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+};
+
+// A pane whose settings are its own, as a pane frame's tab would give them.
+class TestPane : public CQuotePaneWnd {
+ public:
+  CQuoteModeData settings;
+  CQuoteModeData* GetQuoteModeData() override { return &settings; }
+};
+
+constexpr int kSymbols = 100;
+
+std::string Id(int i) { return std::to_string(1101 + i) + ".TW"; }
+
+class QuotePaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetResourceLanguage("en");
+    dir_ = gox::test::MakeTempDir("quotepane");
+    src_.SetDate(20250310);
+    for (int i = 0; i < kSymbols; ++i)
+      src_.AddSymbol(Id(i), ACP("台泥"), QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000 + 10 * i);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    char arg0[] = "quote_pane_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+    host_.scheme.LoadStyle(0);
+    SetPaintHost(&host_);
+    GetFontMgr()->Init();
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr,
+                                 nullptr));
+    mgr_ = new CStockMgr;
+    mgr_->SetUserFolder(dir_.c_str());
+    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
+    g_pStockMgr = mgr_;
+    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+    ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, "1,2,48,78,51"));
+    CString all;
+    for (int i = 0; i < kSymbols; ++i) all += (Id(i) + ",").c_str();
+    ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_1", LISTID_USER, "mine", all, FALSE));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    HeadlessPump();
+    HalpFini();
+    g_pStockMgr = nullptr;
+    delete mgr_;
+    parent_.DestroyWindow();
+    SetPaintHost(nullptr);
+    DisplayShutdown();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // A pane on the user list (or the given list id) sized w x h.
+  TestPane* Open(int listType = LISTID_USER, const char* listText = "ID_1", int w = 600, int h = 300) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(14);
+    CListID id(listType, listText);
+    pane_->settings.SetListID(&id);
+    pane_->settings.SetTitleListID("P1");
+    pane_->settings.ResetColumnWidths(5);
+    for (int c = 0; c < 5; ++c) pane_->settings.SetColumnWidth(c, 80, FALSE);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, w, h), &parent_, 104));
+    pane_->OnInitialUpdate();
+    pane_->OnShowPane(TRUE);
+    HeadlessPump();
+    return pane_;
+  }
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    HeadlessPump();
+  }
+  void Deal(int i, int price) {
+    src_.Deal(i, 32400 + ++time_, price, 1);
+    Pump();
+  }
+  // The row indexes of the subscribed window, as the pane's map and pool hold them.
+  std::vector<int> WindowRows() {
+    std::vector<int> out;
+    for (int r = 0; r < pane_->GetRowCount(); ++r) {
+      int index = -1;
+      if (pane_->GetWindowRows().Lookup(pane_->GetRows()[static_cast<size_t>(r)].strSymbol, &index)) out.push_back(r);
+    }
+    return out;
+  }
+  std::vector<std::string> Order(int n) {
+    std::vector<std::string> out;
+    for (int r = 0; r < n && r < pane_->GetRowCount(); ++r)
+      out.push_back(pane_->GetRows()[static_cast<size_t>(r)].strSymbol.GetString());
+    return out;
+  }
+  void ClickHeader(int column) {
+    NMHDR hdr{pane_->GetGrid(0)->GetSafeHwnd(), IDC_QUOTE_GRID_FIRST, static_cast<UINT>(column)};
+    pane_->SendMessage(WM_NOTIFY, GRIDN_HEADERCLICK, reinterpret_cast<LPARAM>(&hdr));
+    // The bulk fill runs in steps on this thread; the sort follows its last step.
+    for (int i = 0; i < 50; ++i) Pump();
+  }
+
+  std::string dir_;
+  CHalpTestSource src_;
+  Host host_;
+  CWnd parent_;
+  CStockMgr* mgr_ = nullptr;
+  TestPane* pane_ = nullptr;
+  int time_ = 0;
+};
+
+TEST_F(QuotePaneTest, ShowsTheListAndSubscribesOnlyTheRowWindow) {
+  TestPane* pane = Open();
+  ASSERT_NE(nullptr, pane->GetStockList());
+  ASSERT_NE(nullptr, pane->GetTitleSet());
+  EXPECT_EQ(kSymbols, pane->GetRowCount());
+  EXPECT_EQ(1, pane->GetGridCount());
+  EXPECT_EQ(5, pane->GetGrid(0)->GetColumnCount());
+  const int v = pane->GetRowsPerScreen();
+  ASSERT_GT(v, 3);
+  ASSERT_LT(3 * v, kSymbols);
+  EXPECT_TRUE(pane->GetScrollBar().IsWindowVisible());
+  // Three screens from the top; the pool holds those symbols and no others.
+  std::vector<int> rows = WindowRows();
+  ASSERT_EQ(static_cast<size_t>(3 * v), rows.size());
+  EXPECT_EQ(0, rows.front());
+  EXPECT_EQ(3 * v - 1, rows.back());
+  EXPECT_EQ(3 * v, pane->GetKeyPool().GetPoolCount());
+  EXPECT_NE(nullptr, pane->GetStockKey(Id(0).c_str()));
+  EXPECT_EQ(nullptr, pane->GetStockKey(Id(kSymbols - 1).c_str()));
+  CString active;
+  ASSERT_TRUE(pane->GetActiveSymbol(&active));
+  EXPECT_STREQ(Id(0).c_str(), active.GetString());
+}
+
+TEST_F(QuotePaneTest, TheRowWindowFollowsScrolling) {
+  TestPane* pane = Open();
+  const int v = pane->GetRowsPerScreen();
+  struct Step {
+    UINT code;
+    int pos;
+    int start;  // expected screen start
+  } steps[] = {
+      {SB_PAGEDOWN, 0, v},       {SB_PAGEDOWN, 0, 2 * v}, {SB_LINEUP, 0, 2 * v - 1},
+      {SB_THUMBPOSITION, 50, 50}, {SB_PAGEUP, 0, 50 - v}, {SB_THUMBPOSITION, 99, kSymbols - v},
+  };
+  for (const Step& s : steps) {
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(s.code, s.pos), 0);
+    ASSERT_EQ(s.start, pane->GetScreenStart()) << s.code;
+    EXPECT_EQ(s.start, pane->GetGrid(0)->GetFirstRow());
+    std::vector<int> rows = WindowRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(std::max(0, s.start - v), rows.front()) << s.code;
+    EXPECT_EQ(std::min(kSymbols, std::max(0, s.start - v) + 3 * v) - 1, rows.back()) << s.code;
+    EXPECT_EQ(static_cast<int>(rows.size()), pane->GetKeyPool().GetPoolCount());
+  }
+  // The wheel pages.
+  pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(v, pane->GetScreenStart());
+  pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 7), 0);
+  EXPECT_EQ(v, pane->GetScreenStart());
+}
+
+TEST_F(QuotePaneTest, LiveQuotesReachOnlyTheSubscribedRows) {
+  TestPane* pane = Open();
+  CDerivedQuoteCache* cache = pane->GetDerivedCache();
+  ASSERT_NE(nullptr, cache);
+  Deal(1, 1234);
+  CString text;
+  cache->GetCellText(1, 48, &text);
+  EXPECT_STREQ("12.34", text.GetString());
+  EXPECT_TRUE(cache->IsCellChanged(1, 48));
+  // Outside the window: no key, no cache row, nothing painted.
+  Deal(kSymbols - 1, 2222);
+  EXPECT_EQ(nullptr, pane->GetStockKey(Id(kSymbols - 1).c_str()));
+  EXPECT_EQ(nullptr, cache->FindEntry(kSymbols - 1));
+  // Scrolled there, the row shows the price it missed.
+  pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 99), 0);
+  cache = pane->GetDerivedCache();
+  ASSERT_NE(nullptr, pane->GetStockKey(Id(kSymbols - 1).c_str()));
+  CString last;
+  pane->GetStockKey(Id(kSymbols - 1).c_str())->GetFieldString(48, last, 0);
+  EXPECT_STREQ("22.22", last.GetString());
+}
+
+TEST_F(QuotePaneTest, HeaderClicksSortDescendingAscendingThenListOrderAndLiveUpdatesKeepTheOrder) {
+  TestPane* pane = Open(LISTID_BASEATTR, "1101.TW,1102.TW,1103.TW,1104.TW,1105.TW");
+  const int prices[] = {1500, 1200, 1800, 1200, 900};
+  for (int i = 0; i < 5; ++i) Deal(i, prices[i]);
+  using V = std::vector<std::string>;
+  struct Click {
+    int column;
+    int state;
+    V order;
+  } clicks[] = {
+      {2, 1, V{"1103.TW", "1101.TW", "1102.TW", "1104.TW", "1105.TW"}},  // ties keep list order
+      {2, 2, V{"1105.TW", "1102.TW", "1104.TW", "1101.TW", "1103.TW"}},
+      {2, 0, V{"1101.TW", "1102.TW", "1103.TW", "1104.TW", "1105.TW"}},
+      {0, 1, V{"1105.TW", "1104.TW", "1103.TW", "1102.TW", "1101.TW"}},  // another column: descending
+  };
+  for (const Click& c : clicks) {
+    ClickHeader(c.column);
+    EXPECT_EQ(c.state, pane->GetSortState()) << c.column;
+    EXPECT_EQ(c.order, Order(5)) << c.column << "/" << c.state;
+    EXPECT_EQ(c.state ? pane->GetTitleSet()->GetFieldAt(0, c.column) : -1, pane->settings.GetSortColumn());
+    EXPECT_EQ(c.state, pane->settings.GetAscending());
+  }
+  ClickHeader(2);
+  ASSERT_EQ(1, pane->GetSortState());
+  const V sorted = Order(5);
+  Deal(4, 2000);  // the cheapest becomes the dearest: the order stays until the next sort
+  EXPECT_EQ(sorted, Order(5));
+  // The saved order brings the same rows back when the pane is set up again.
+  EXPECT_EQ(5, pane->settings.GetSortIdxInList()->GetSize());
+  pane->OnInitialUpdate();
+  EXPECT_EQ(sorted, Order(5));
+  EXPECT_EQ(1, pane->GetSortState());
+}
+
+TEST_F(QuotePaneTest, CursorKeysMoveThroughRowsAndScrollAtTheScreenEdge) {
+  TestPane* pane = Open();
+  const int v = pane->GetRowsPerScreen();
+  struct Key {
+    UINT key;
+    int row, start;
+  } keys[] = {
+      {VK_UP, 0, 0},           {VK_DOWN, 1, 0},         {VK_NEXT, 1 + v, 1 + v},
+      {VK_PRIOR, 1, 1},        {VK_UP, 0, 0},
+  };
+  for (const Key& k : keys) {
+    pane->SendMessage(WM_KEYDOWN, k.key, 0);
+    EXPECT_EQ(k.row, pane->GetCurRow()) << k.key;
+    EXPECT_EQ(k.start, pane->GetScreenStart()) << k.key;
+  }
+  // Down from the screen's last line scrolls one row and keeps the cursor on the last line.
+  for (int i = 0; i < v - 1; ++i) pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(v - 1, pane->GetCurRow());
+  EXPECT_EQ(0, pane->GetScreenStart());
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(v, pane->GetCurRow());
+  EXPECT_EQ(1, pane->GetScreenStart());
+  EXPECT_EQ(v - 1, pane->GetGrid(0)->GetCursorRow());
+  CString active;
+  pane->settings.GetSymbolID(&active);
+  EXPECT_STREQ(Id(v).c_str(), active.GetString());
+  // A click on a row moves the cursor there.
+  NMHDR hdr{pane->GetGrid(0)->GetSafeHwnd(), IDC_QUOTE_GRID_FIRST, 2};
+  pane->SendMessage(WM_NOTIFY, GRIDN_ROWCLICK, reinterpret_cast<LPARAM>(&hdr));
+  EXPECT_EQ(3, pane->GetCurRow());
+}
+
+TEST_F(QuotePaneTest, AHiddenPaneTakesNoQuotesAndRebuildsWhenShown) {
+  TestPane* pane = Open();
+  pane->OnShowPane(FALSE);
+  EXPECT_EQ(0, pane->GetKeyPool().GetPoolCount());
+  pane->ShowWindow(SW_HIDE);
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, 0);
+  pane->ShowWindow(SW_SHOW);
+  pane->OnShowPane(TRUE);
+  EXPECT_EQ(3 * pane->GetRowsPerScreen(), pane->GetKeyPool().GetPoolCount());
+  EXPECT_EQ(kSymbols, pane->GetRowCount());
+}
+
+TEST_F(QuotePaneTest, APaneWithoutAListStaysEmptyAndIgnoresInput) {
+  TestPane* pane = Open(LISTID_USER, "ID_404");
+  EXPECT_EQ(0, pane->GetRowCount());
+  EXPECT_EQ(0, pane->GetKeyPool().GetPoolCount());
+  for (UINT key : {VK_DOWN, VK_NEXT, VK_UP}) pane->SendMessage(WM_KEYDOWN, key, 0);
+  pane->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  Deal(0, 1500);
+  CString active;
+  EXPECT_FALSE(pane->GetActiveSymbol(&active));
+  EXPECT_EQ(0, pane->GetCurRow());
+}
+
+TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
+  RegisterQuotePaneMode();
+  EXPECT_EQ(RUNTIME_CLASS(CQuotePaneWnd), GetPaneWndClass(4));
+  std::unique_ptr<CModeData> settings(CreateModeData(4));
+  EXPECT_NE(nullptr, dynamic_cast<CQuoteModeData*>(settings.get()));
+}
+
+}  // namespace
