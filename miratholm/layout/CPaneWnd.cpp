@@ -5,6 +5,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -68,6 +69,18 @@ BOOL CPaneWnd::PreTranslateMessage(MSG* pMsg) {
       GetModeDataSet() == nullptr)
     return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
+}
+
+CPaneFrame* CPaneWnd::GetPaneFrame() const { return dynamic_cast<CPaneFrame*>(GetParent()); }
+
+CPageViewWnd* CPaneWnd::GetPageViewWnd() const {
+  CPaneFrame* frame = GetPaneFrame();
+  return frame ? frame->GetPageViewWnd() : nullptr;
+}
+
+CPaneModeSet* CPaneWnd::GetModeDataSet() {
+  CPaneFrame* frame = GetPaneFrame();
+  return frame ? frame->FindModeSetOfPane(this) : nullptr;
 }
 
 CModeData* CPaneWnd::GetModeData(int mode) {

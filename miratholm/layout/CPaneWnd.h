@@ -12,6 +12,8 @@
 class CDC;
 class CMenu;
 class CModeData;
+class CPaneFrame;
+class CPageViewWnd;
 
 constexpr UINT kPaneChildIdBase = 100;  // a pane window is child 100 + its mode
 constexpr UINT kStrUnassignedTitle = 58450;
@@ -29,8 +31,12 @@ class CPaneWnd : public CWnd {
   CPaneWnd() = default;
   ~CPaneWnd() override = default;
 
-  // The tab settings set that shows this pane; NULL outside a pane frame.
-  virtual CPaneModeSet* GetModeDataSet() { return nullptr; }
+  // The tab settings set that shows this pane (its pane frame's set of this pane); NULL outside
+  // a pane frame.
+  virtual CPaneModeSet* GetModeDataSet();
+  // The pane frame that holds this pane, and its page view; NULL outside them.
+  CPaneFrame* GetPaneFrame() const;
+  CPageViewWnd* GetPageViewWnd() const;
   virtual void OnInitialUpdate() { m_nReady = 1; }
   virtual BOOL OnPageBroadcast(int code) { return FALSE; }
   virtual BOOL CancelToolMode(int code) { return FALSE; }

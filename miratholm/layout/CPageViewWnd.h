@@ -1,0 +1,177 @@
+// CPageViewWnd: the window a document view shows for a page document. It shows the document's
+// page model as a column of page tabs (the vertical tab bar) beside one page split window per
+// page; only the current page's split window is visible. The view owns the current page and the
+// active pane frame (the focused cell), creates a page's cells only when the page is first
+// shown, routes commands and keys to the active pane, and is what panes reach their page
+// through.
+//
+// The hosting document view hands the view a host (the document and the main frame around it)
+// before creating its window, and calls OnInitialUpdate once the window exists.
+//
+// UI thread only.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/layout/CTabBarWnd.h"
+#include "platform/mfc/CWnd.h"
+
+class CPageSplitWnd;
+class CPaneFrame;
+class CPaneWnd;
+class CPageData;
+class CPageDocData;
+class CPageArea;
+class CListID;
+class CCmdUI;
+class IPageViewHost;
+
+constexpr UINT kPageTabBarId = 9301;
+constexpr UINT kPageRotateTimer = 6149;
+constexpr int kPageTabStripWidth = 25;
+constexpr int kPageTabGap = 3;
+
+class CPageViewWnd : public CWnd, public ITabBarMenuSource {
+  DECLARE_DYNCREATE(CPageViewWnd)
+
+ public:
+  CPageViewWnd();
+  ~CPageViewWnd() override;
+
+  void SetHost(IPageViewHost* host) { m_pHost = host; }
+  // The installed host, or one that answers as a view without document and frame.
+  IPageViewHost* GetHost() const;
+
+  // ---- The child-view operations the document view calls ----
+  virtual void OnInitialUpdate();
+  // The active pane's tool mode is cancelled; 0 without an active pane.
+  virtual BOOL CancelToolMode(int code);
+  // Every cell's active pane of the current page hears the code; 1.
+  virtual BOOL BroadcastToPanes(int code);
+  // Every cell's active pane hears it; the number of cells.
+  virtual int OnActivateFrame(int active);
+  virtual BOOL OnQuickCode(LPCSTR code);
+  virtual BOOL GetActiveSymbol(CString* symbol);
+  virtual BOOL GetActiveList(CString* list);
+  // Every pane of every tab of every cell of the current page is marked closing; 1.
+  virtual BOOL PreparePanesForClosing();
+  virtual BOOL OnToolCommand(int id);
+  virtual BOOL OnKeyCommand(int key);
+
+  // ---- Own operations ----
+  virtual BOOL PostFrameCommand(WPARAM command);
+  // Called by the split window: 0 size, 1 layout moved or restored, 2 split, 3 merge.
+  virtual void OnSplitAction(int action);
+  virtual void PaintBackground(CDC* dc);
+  virtual void OnDrawPaneBorder(CDC* dc, CWnd* pane, const CRect& rect) {}
+
+  // ---- What panes and frames reach their page through ----
+  CPageData* GetActivePage() const;
+  CPageDocData* GetPageDocData() const;
+  CPageSplitWnd* GetActiveSplitWnd() const;
+  CPageSplitWnd* GetSplitWnd(int page) const;
+  int GetPageWndCount() const { return static_cast<int>(m_pages.size()); }
+  int GetCurrentPage() const { return m_nCurrentPage; }
+  int GetPaneCount() const;
+  CPaneFrame* GetPaneFrame(int i) const;
+  int FindPaneFrame(const CPaneFrame* frame) const;
+  CPaneFrame* GetActivePaneFrame() const { return m_pActiveFrame; }
+  CPaneWnd* GetActivePaneWnd() const;
+  BOOL ActivatePaneFrame(int i, BOOL quiet);
+  BOOL ActivatePaneFrameOf(const CPaneFrame* frame);
+  BOOL ActivatePaneOf(CPaneWnd* pane);
+  void OnPaneFrameDestroyed(const CPaneFrame* frame);
+  BOOL IsZoomed() const;
+  BOOL CanZoom() const;
+  BOOL IsSplitterTracking() const;
+  BOOL IsPageLocked() const;
+  BOOL IsActivePaneLinked() const;
+  void UpdateFrameListBars(int mode, CListID* list);
+  BOOL ActivePaneAcceptsSymbol(const CString* symbol, BOOL check);
+  void ShowActivePaneMenu();
+  void SetRotationTimers(BOOL on);
+  void ShowPanes(BOOL show);
+  int IndexOfSplitWnd(CWnd* wnd) const;
+  void SwitchPage(int from, int to);
+  BOOL CreatePagePanes(int page);
+  CTabBarWnd* GetPageTabBar() const { return m_tabBar.get(); }
+
+  // ---- Layout commands ----
+  // Zooms the active cell over the page (TRUE) or puts it back; 1 when it changed.
+  BOOL Zoom(BOOL zoom);
+  void ToggleZoom();
+  void ClearLayoutHistory();
+  // 1 (refused, with a message) for an empty name, or one that a tab of the active cell
+  // (cellNames) or a page already has; else 0.
+  BOOL CheckNewName(const CString& name, BOOL cellNames);
+  // Splits the active cell: kinds 0 and 1 in two, 2 and 3 in three (SplitType).
+  BOOL SplitActiveCell(int kind);
+  // The active cell absorbs its first mergeable neighbour (left, top, right, bottom).
+  BOOL MergeActiveCell();
+  // Cells whose link group no other cell shares leave it.
+  void ClearLoneGroups();
+  // The cells' rectangles, order and the active cell go back into the page record.
+  void WriteLayoutBack();
+  // ---- Page commands ----
+  void ShowNextPage();
+  CRect GetSplitRect() const;
+  // The layout of a page in the 1000 x 1000 page space, from its cells' rectangles.
+  static void BuildPageArea(const CPageData& page, CPageArea& area);
+
+  void AddTabBarCommands(CMenu* menu, BOOL* tabsEnabled) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnPageTabSelect(WPARAM, LPARAM);
+  afx_msg void OnUndoLayout();
+  afx_msg void OnUpdateUndoLayout(CCmdUI* cmd);
+  afx_msg void OnUnlink();
+  afx_msg void OnUpdateUnlink(CCmdUI* cmd);
+  afx_msg void OnMerge();
+  afx_msg void OnUpdateMerge(CCmdUI* cmd);
+  afx_msg void OnSplit(UINT id);
+  afx_msg void OnUpdateSplit(CCmdUI* cmd);
+  afx_msg void OnLock();
+  afx_msg void OnUpdateLock(CCmdUI* cmd);
+  afx_msg void OnZoomToggle();
+  afx_msg void OnUpdateZoomToggle(CCmdUI* cmd);
+  afx_msg void OnLinkColors();
+  afx_msg void OnUpdateLinkColors(CCmdUI* cmd);
+  afx_msg void OnUpdateLinked(CCmdUI* cmd);
+  afx_msg void OnUpdateZoomed(CCmdUI* cmd);
+  afx_msg void OnUpdateLocked(CCmdUI* cmd);
+  afx_msg void OnUpdateAlways(CCmdUI* cmd);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Shows each cell's active tab (queueing panes for their initial update) and links the
+  // entries to their frames.
+  void PrepareCells(CPageSplitWnd* split, CPageData* page, std::vector<CPaneWnd*>* queue, BOOL onlyNotReady);
+  BOOL CreateCells(int page, CPageSplitWnd* split, CPageData* record);
+  void LayoutView(int cx, int cy);
+  void MoveToCell(int step);
+  BOOL IsEditable() const;
+  void PruneOrphanEntries();
+  void ActivateFrameUnderDestroyedRect();
+
+  IPageViewHost* m_pHost = nullptr;
+  std::vector<CPageSplitWnd*> m_pages;
+  CPaneFrame* m_pActiveFrame = nullptr;
+  RECT m_rcDestroyedFrame{};
+  BOOL m_bLinkSetup = FALSE;
+  RECT m_rcTabStrip{};
+  std::shared_ptr<CTabBarWnd> m_tabBar;
+  int m_nCurrentPage = 0;
+  CFontSetting m_tabFont;
+};

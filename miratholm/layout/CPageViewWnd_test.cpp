@@ -1,0 +1,378 @@
+#include "miratholm/layout/CPageViewWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/layout/PageTestFixture.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace pagetest {
+
+int CCountingPane::s_inits = 0;
+IMPLEMENT_DYNCREATE(CCountingPane, CPaneWnd)
+BEGIN_MESSAGE_MAP(CCountingPane, CPaneWnd)
+  ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The enabled and checked state an update handler gives a command.
+struct CmdState : CCmdUI {
+  BOOL enabled = FALSE;
+  int checked = 0;
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int check) override { checked = check; }
+};
+
+class PageView : public PageFixture {
+ protected:
+  CmdState Update(UINT id) {
+    CmdState state;
+    state.m_nID = id;
+    state.DoUpdate(&view, FALSE);
+    return state;
+  }
+  // The page record's rectangle of cell i.
+  CRect RecordRect(int i) {
+    RECT rc{};
+    view.GetActivePage()->GetActiveTabSet(i)->GetRect(&rc);
+    return CRect(rc);
+  }
+};
+
+TEST_F(PageView, ShowsFourCellsOfTheirModesAndCreatesOtherPagesWhenFirstShown) {
+  AddPage("One");
+  AddPage("Two", {4, 4, 11, 1});
+  Open();
+  ASSERT_EQ(view.GetPageWndCount(), 2);
+  ASSERT_EQ(view.GetPaneCount(), 4);
+  EXPECT_FALSE(view.GetSplitWnd(1)->ArePanesCreated()) << "the hidden page has no cells yet";
+  EXPECT_EQ(view.GetSplitWnd(1)->GetPaneCount(), 0);
+  const int modes[] = {4, 1, 10, 11};
+  for (int i = 0; i < 4; ++i) {
+    CPaneFrame* frame = view.GetPaneFrame(i);
+    ASSERT_NE(frame, nullptr);
+    CPaneWnd* pane = frame->GetActivePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetDlgCtrlID(), 100 + modes[i]);
+    EXPECT_EQ(pane->GetMode(), modes[i]);
+    EXPECT_TRUE(pane->IsReady()) << i;
+    EXPECT_TRUE(pane->IsWindowVisible()) << i;
+    EXPECT_EQ(model.GetPage(0)->GetPaneEntry(i)->Frame, frame);
+  }
+  EXPECT_NE(dynamic_cast<CCountingPane*>(view.GetPaneFrame(0)->GetActivePane()), nullptr);
+  EXPECT_NE(dynamic_cast<CPlaceholderPaneWnd*>(view.GetPaneFrame(1)->GetActivePane()), nullptr);
+  EXPECT_EQ(CCountingPane::s_inits, 1);
+  EXPECT_EQ(view.GetActivePaneFrame(), view.GetPaneFrame(0));
+  EXPECT_EQ(host.modified, 0);
+
+  // Picking the second page in the page tab bar creates its cells, each shown pane started once.
+  view.GetPageTabBar()->SelectItem(1, TRUE);
+  Pump();
+  EXPECT_EQ(view.GetCurrentPage(), 1);
+  EXPECT_EQ(model.Active, 1);
+  EXPECT_TRUE(view.GetSplitWnd(1)->ArePanesCreated());
+  EXPECT_FALSE(view.GetSplitWnd(0)->IsWindowVisible());
+  EXPECT_TRUE(view.GetSplitWnd(1)->IsWindowVisible());
+  EXPECT_EQ(CCountingPane::s_inits, 3);
+  EXPECT_EQ(host.modified, 2);
+  // Back and forth again creates and starts nothing more.
+  view.GetPageTabBar()->SelectItem(0, TRUE);
+  view.GetPageTabBar()->SelectItem(1, TRUE);
+  Pump();
+  EXPECT_EQ(CCountingPane::s_inits, 3);
+  EXPECT_EQ(view.GetSplitWnd(1)->GetPaneCount(), 4);
+}
+
+TEST_F(PageView, TheSplitWindowStartsBesideThePageTabsOnlyWhenTheyShow) {
+  const struct {
+    BOOL showTab;
+    int left;
+  } cases[] = {{FALSE, 0}, {TRUE, 28}};
+  for (const auto& c : cases) {
+    AddPage("One");
+    model.ShowTab = c.showTab;
+    Open();
+    EXPECT_EQ(ChildRect(&view, view.GetActiveSplitWnd()).left, c.left) << c.showTab;
+    EXPECT_EQ(view.GetPageTabBar()->IsWindowVisible(), c.showTab);
+    view.DestroyWindow();
+    model.Clear(TRUE);
+  }
+}
+
+TEST_F(PageView, CellsShowTheirTabStripAndZoomButtonAsTheyShouldAndMarkTheActiveCell) {
+  CPageData* page = AddPage("One");
+  // The top-right cell gets a second tab.
+  auto* second = new CPaneModeSet;
+  second->SetMode(11);
+  page->GetPaneEntry(1)->tabs.push_back(second);
+  Open();
+  CPaneFrame* single = view.GetPaneFrame(0);
+  CPaneFrame* twoTabs = view.GetPaneFrame(1);
+  EXPECT_FALSE(single->IsTabBarShown());
+  EXPECT_EQ(ChildRect(single, single->GetActivePane()).top, 2) << "no strip: 2 pixels of border";
+  EXPECT_TRUE(twoTabs->IsTabBarShown());
+  EXPECT_TRUE(twoTabs->GetTabBar()->IsWindowVisible());
+  EXPECT_TRUE(twoTabs->IsZoomButtonShown());
+  EXPECT_EQ(ChildRect(twoTabs, twoTabs->GetActivePane()).top, 19) << "strip 16 high, one pixel below";
+  CRect client;
+  twoTabs->GetClientRect(&client);
+  EXPECT_EQ(ChildRect(twoTabs, twoTabs->GetTabBar()).right, client.right - 2 - 16 - 16);
+  EXPECT_EQ(twoTabs->GetTabBar()->GetItemCount(), 2);
+  EXPECT_FALSE(twoTabs->GetPaneWnd(1)->IsWindowVisible());
+
+  // A click on the second tab shows it and makes the cell active.
+  CRect rc;
+  const CTabBarWnd::Item* item = twoTabs->GetTabBar()->GetItem(1);
+  ASSERT_NE(item, nullptr);
+  RECT tab{};
+  POINT probe{0, 8};
+  for (probe.x = 0; probe.x < 400; ++probe.x)
+    if (twoTabs->GetTabBar()->HitTest(probe, &tab, FALSE) == 1) break;
+  ASSERT_LT(probe.x, 400) << "tab 1 is on the strip";
+  twoTabs->GetTabBar()->ClientToScreen(&probe);
+  HeadlessClick(probe.x + 4, probe.y);
+  Pump();
+  EXPECT_EQ(twoTabs->GetActiveTabIndex(), 1);
+  EXPECT_TRUE(twoTabs->GetPaneWnd(1)->IsWindowVisible());
+  EXPECT_FALSE(twoTabs->GetPaneWnd(0)->IsWindowVisible());
+  EXPECT_TRUE(twoTabs->GetPaneWnd(1)->IsReady());
+  EXPECT_EQ(view.GetActivePaneFrame(), twoTabs);
+  EXPECT_EQ(page->Active, 1);
+
+  // A page of one cell shows no zoom button, and its strip ends 16 pixels before the edge.
+  view.DestroyWindow();
+  model.Clear(TRUE);
+  CPageArea one;
+  one.SetExtent(1000, 1000);
+  auto* lone = new CPageData;
+  lone->BuildFromLayout(one);
+  lone->GetPaneEntry(0)->ShowTab = TRUE;
+  model.pages.push_back(lone);
+  model.PageNo = 1;
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->GetTabBar()->IsWindowVisible());
+  EXPECT_FALSE(frame->IsZoomButtonShown());
+  frame->GetClientRect(&client);
+  EXPECT_EQ(ChildRect(frame, frame->GetTabBar()).right, client.right - 2 - 16);
+}
+
+TEST_F(PageView, DraggingABarResizesTheCellsWritesThemBackAndCanBeStepppedBack) {
+  AddPage("One");
+  Open();
+  const CRect left = FrameRect(0), right = FrameRect(1);
+  ASSERT_LT(left.right, right.left);
+  const int barX = left.right + (right.left - left.right) / 2;
+  HeadlessDrag(barX, 100, barX + 120, 100);
+  Pump();
+  EXPECT_EQ(FrameRect(0).right, left.right + 120);
+  EXPECT_EQ(FrameRect(1).left, right.left + 120);
+  EXPECT_EQ(FrameRect(2).right, left.right + 120) << "the bar runs the whole height";
+  EXPECT_EQ(RecordRect(0).right, left.right + 120) << "written back in split-window coordinates";
+  EXPECT_EQ(view.GetActivePage()->Size, CSize(800, 600));
+  EXPECT_EQ(host.modified, 2);
+  EXPECT_EQ(view.GetActiveSplitWnd()->GetHistoryCount(), 1);
+  EXPECT_TRUE(Update(6101).enabled);
+
+  // A horizontal drag on the left column's bar.
+  const CRect top = FrameRect(0), bottom = FrameRect(2);
+  const int barY = top.bottom + (bottom.top - top.bottom) / 2;
+  HeadlessDrag(100, barY, 100, barY - 80);
+  Pump();
+  EXPECT_EQ(FrameRect(0).bottom, top.bottom - 80);
+  EXPECT_EQ(view.GetActiveSplitWnd()->GetHistoryCount(), 2);
+
+  // Undo steps back through both drags, then is disabled.
+  Command(6101);
+  EXPECT_EQ(FrameRect(0).bottom, top.bottom);
+  EXPECT_EQ(FrameRect(0).right, left.right + 120);
+  Command(6101);
+  EXPECT_EQ(FrameRect(0).right, left.right);
+  EXPECT_EQ(RecordRect(0).right, left.right);
+  EXPECT_FALSE(Update(6101).enabled);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(model.GetPage(0)->GetPaneEntry(i)->Frame, view.GetPaneFrame(i)) << i;
+
+  // A locked page ignores the mouse on its bars.
+  Command(6116);
+  EXPECT_TRUE(model.Lock);
+  HeadlessDrag(barX, 100, barX + 120, 100);
+  Pump();
+  EXPECT_EQ(FrameRect(0).right, left.right);
+  EXPECT_FALSE(Update(6109).enabled);
+}
+
+TEST_F(PageView, TheHistoryKeepsTheTenNewestLayouts) {
+  AddPage("One");
+  Open();
+  const int x0 = FrameRect(0).right + 1;
+  for (int k = 0; k < 11; ++k) {
+    const int x = FrameRect(0).right + 1;
+    HeadlessDrag(x, 100, x + 5, 100);
+    Pump();
+  }
+  EXPECT_EQ(FrameRect(0).right + 1, x0 + 55);
+  CPageSplitWnd* split = view.GetActiveSplitWnd();
+  EXPECT_EQ(split->GetHistoryCount(), 10);
+  for (int k = 0; k < 10; ++k) Command(6101);
+  EXPECT_EQ(FrameRect(0).right + 1, x0 + 5) << "the oldest kept layout is the one after the first drag";
+  Command(6101);
+  EXPECT_EQ(FrameRect(0).right + 1, x0 + 5);
+  // A drag after restoring drops what was restored past.
+  HeadlessDrag(x0 + 5, 100, x0 + 15, 100);
+  Pump();
+  EXPECT_EQ(split->GetHistoryCount(), 1);
+}
+
+TEST_F(PageView, SplitMergeAndZoomCommandsEditTheCellsAndThePageRecord) {
+  CPageData* page = AddPage("One");
+  Open();
+  CPaneFrame* first = view.GetPaneFrame(0);
+  const CRect before = FrameRect(0);
+
+  // Splitting the top-left cell side by side: a new empty cell, made active, in the record.
+  EXPECT_TRUE(Update(6109).enabled);
+  Command(6109);
+  ASSERT_EQ(view.GetPaneCount(), 5);
+  EXPECT_EQ(page->PaneNo, 5);
+  EXPECT_EQ(FrameRect(0).left, before.left);
+  EXPECT_LT(FrameRect(0).right, before.right);
+  CPaneFrame* fresh = view.GetActivePaneFrame();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, first);
+  EXPECT_EQ(fresh->GetActiveModeSet()->GetMode(), 0);
+  EXPECT_TRUE(fresh->GetActivePane()->IsReady());
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(page->GetPaneEntry(i)->Frame, view.GetPaneFrame(i)) << i;
+    EXPECT_EQ(page->GetActiveTabSet(i), view.GetPaneFrame(i)->GetActiveModeSet()) << i;
+  }
+  EXPECT_EQ(page->Active, view.FindPaneFrame(fresh));
+  EXPECT_EQ(host.modified, 2);
+
+  // Splitting in three adds two more cells.
+  Command(6112);
+  EXPECT_EQ(view.GetPaneCount(), 7);
+  EXPECT_EQ(page->PaneNo, 7);
+
+  // Merging an empty cell asks nothing and takes a neighbour back out of the page.
+  Command(6108);
+  EXPECT_EQ(view.GetPaneCount(), 6);
+  EXPECT_EQ(page->PaneNo, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(page->GetActiveTabSet(i), view.GetPaneFrame(i)->GetActiveModeSet()) << i;
+
+  // Zoom fills the window with the active cell and hides the others; the toggle puts it back.
+  CPaneFrame* active = view.GetActivePaneFrame();
+  const CRect placed = FrameRect(view.FindPaneFrame(active));
+  EXPECT_TRUE(Update(6206).enabled);
+  Command(6206);
+  EXPECT_TRUE(view.IsZoomed());
+  EXPECT_EQ(page->Zoom, 1);
+  EXPECT_EQ(ChildRect(view.GetActiveSplitWnd(), active), CRect(1, 1, 799, 599));
+  EXPECT_FALSE(view.GetPaneFrame(view.FindPaneFrame(active) == 0 ? 1 : 0)->IsWindowVisible());
+  EXPECT_FALSE(Update(6109).enabled) << "no split while zoomed";
+  EXPECT_EQ(Update(6206).checked, 1);
+  Command(6206);
+  EXPECT_FALSE(view.IsZoomed());
+  EXPECT_EQ(FrameRect(view.FindPaneFrame(active)), placed);
+  for (int i = 0; i < view.GetPaneCount(); ++i) EXPECT_TRUE(view.GetPaneFrame(i)->IsWindowVisible()) << i;
+}
+
+TEST_F(PageView, ResizingWhileZoomedKeepsTheCellFillingAndUnzoomingFitsTheNewSize) {
+  AddPage("One");
+  Open();
+  Command(6206);
+  ASSERT_TRUE(view.IsZoomed());
+  view.SetWindowPos(nullptr, 0, 0, 600, 400, SWP_NOZORDER);
+  Pump();
+  CPaneFrame* active = view.GetActivePaneFrame();
+  EXPECT_EQ(ChildRect(view.GetActiveSplitWnd(), active), CRect(1, 1, 599, 399));
+  Command(6206);
+  EXPECT_EQ(FrameRect(3).right, 599) << "the far cells end at the new edge";
+  EXPECT_EQ(FrameRect(3).bottom, 399);
+  EXPECT_LT(FrameRect(0).right, 300);
+}
+
+TEST_F(PageView, SplittingRespectsTheDocumentsTabLimit) {
+  const struct {
+    UINT command;
+    int cells;
+  } cases[] = {{6110, 4}, {6109, 5}};
+  for (const auto& c : cases) {
+    CPageData* page = AddPage("One");
+    // 58 more tabs in the top-left cell make 62 in the document.
+    for (int k = 0; k < 58; ++k) page->GetPaneEntry(0)->tabs.push_back(new CPaneModeSet);
+    ASSERT_EQ(model.GetTabCount(), 62);
+    Open();
+    Command(c.command);
+    EXPECT_EQ(view.GetPaneCount(), c.cells) << c.command;
+    view.DestroyWindow();
+    model.Clear(TRUE);
+  }
+}
+
+TEST_F(PageView, TabMovesTheActiveCellRoundTheGridUnlessZoomed) {
+  AddPage("One");
+  Open();
+  view.GetPaneFrame(0)->SetFocus();
+  const struct {
+    UINT keyState;
+    int expected;
+  } steps[] = {{0, 1}, {0, 2}, {0, 3}, {0, 0}, {MK_SHIFT, 3}};
+  for (const auto& s : steps) {
+    if (s.keyState) HeadlessKey(VK_SHIFT, TRUE);
+    HeadlessKeyPress(VK_TAB);
+    if (s.keyState) HeadlessKey(VK_SHIFT, FALSE);
+    Pump();
+    EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), s.expected);
+    EXPECT_EQ(model.GetPage(0)->Active, s.expected);
+  }
+  Command(6206);
+  HeadlessKeyPress(VK_TAB);
+  Pump();
+  EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), 3);
+}
+
+TEST_F(PageView, AClickInACellMakesItTheActiveCell) {
+  AddPage("One");
+  Open();
+  const CRect rc = FrameRect(3);
+  HeadlessClick(rc.CenterPoint().x, rc.CenterPoint().y, MK_RBUTTON);
+  Pump();
+  EXPECT_EQ(view.GetActivePaneFrame(), view.GetPaneFrame(3));
+  EXPECT_EQ(model.GetPage(0)->Active, 3);
+  EXPECT_EQ(host.modified, 1);
+}
+
+TEST_F(PageView, PagesRotateOnTheirTimerFromTheLastBackToTheFirst) {
+  AddPage("One");
+  AddPage("Two");
+  AddPage("Three");
+  model.Rotate = TRUE;
+  Open();
+  const int expected[] = {1, 2, 0};
+  for (int page : expected) {
+    view.SendMessage(WM_TIMER, kPageRotateTimer, 0);
+    Pump();
+    EXPECT_EQ(view.GetCurrentPage(), page);
+    EXPECT_EQ(view.GetPageTabBar()->GetCurSel(), page);
+    EXPECT_EQ(view.GetPaneCount(), 4);
+  }
+  // Not while the main frame shows a print preview, nor without a main frame.
+  host.preview = TRUE;
+  view.SendMessage(WM_TIMER, kPageRotateTimer, 0);
+  EXPECT_EQ(view.GetCurrentPage(), 0);
+  host.preview = FALSE;
+  host.mainFrame = nullptr;
+  view.SendMessage(WM_TIMER, kPageRotateTimer, 0);
+  EXPECT_EQ(view.GetCurrentPage(), 0);
+}
+
+TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {
+  host.model = nullptr;
+  view.SetHost(&host);
+  EXPECT_FALSE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 1));
+}
+
+}  // namespace
+}  // namespace pagetest

@@ -1,0 +1,167 @@
+// CPaneFrame: one cell of a page. It shows the tabs of its pane entry: for each tab the tab
+// settings set (owned by the entry) and one pane window of the tab's mode (owned here); only
+// the active tab's pane is visible. Above the panes sit the tab strip (when the cell has two or
+// more tabs, or its ShowTab is set) and, on a page of several cells, the zoom button. The frame
+// switches the mode of its active tab, keeps the tabs in step (symbols and lists, MultiSync),
+// rotates its tabs on a timer, paints a border whose colours mark the active cell and the link
+// group, and routes commands to its active pane.
+//
+// The frame keeps no tab state of its own: the active tab, MultiSync, ShowTab and rotation live
+// in its pane entry of the page record. Its parent is the page split window, whose parent is the
+// page view. Created by class name with the entry's tab array as creation value; the object
+// deletes itself after its window.
+//
+// UI thread only.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/layout/CTabBarWnd.h"
+#include "platform/mfc/CWnd.h"
+
+class CPaneWnd;
+class CPaneModeSet;
+class CPaneEntry;
+class CPageData;
+class CPageDocData;
+class CPageViewWnd;
+class CCmdUI;
+class CDC;
+class IPageViewHost;
+
+constexpr UINT kPaneFrameTabBarId = 9300;
+constexpr UINT kPaneFrameZoomId = 6129;
+constexpr UINT kTabRotateTimer = 6136;
+
+// Messages of the pane side.
+constexpr UINT WM_PANE_SHOW_SYMBOL = 0x601;  // wParam: the symbol id text (const CString*)
+constexpr UINT WM_PANE_SHOW_LIST = 0x602;    // wParam: a CListID*
+constexpr UINT WM_PANE_MODE_CHANGED = 0x603; // to the main frame after a tab changed its mode
+constexpr UINT WM_PANE_COLOR_CHANGED = 0x604;
+
+class CPaneFrame : public CWnd, public ITabBarMenuSource {
+  DECLARE_DYNCREATE(CPaneFrame)
+
+ public:
+  using TabList = std::vector<CPaneModeSet*>;
+
+  CPaneFrame();
+  ~CPaneFrame() override;
+
+  // ---- Navigation ----
+  CPageViewWnd* GetPageViewWnd() const;
+  IPageViewHost* GetHost() const;
+  CPageDocData* GetPageDocData() const;
+  CPageData* GetPageData() const;
+  CPaneEntry* GetPaneEntry() const;
+  int GetCellIndex() const;
+  BOOL IsActivePaneFrame() const;
+
+  // ---- Tabs ----
+  int GetTabCount() const { return static_cast<int>(m_panes.size()); }
+  CPaneWnd* GetPaneWnd(int i) const;
+  CPaneModeSet* GetModeSet(int i) const;
+  int GetActiveTabIndex() const;
+  void SetActiveTabIndex(int i);
+  CPaneWnd* GetActivePane() const;
+  CPaneModeSet* GetActiveModeSet() const;
+  CPaneModeSet* FindModeSetOfPane(const CPaneWnd* pane) const;
+  void ShowTab(int i, BOOL force);
+  void RefreshTabTitle(int i, BOOL activeTab);
+  void RefreshTabTitles(BOOL activeTab);
+  void RefreshTabs(CPaneWnd* caller);
+  BOOL InsertTabs(int after, TabList* sets);
+  BOOL ReplaceAllTabs(int active, TabList* sets);
+  BOOL ReplaceTab(int i, TabList* sets);
+  void RemoveAllTabs();
+  BOOL IsTabNameUsed(const CString& name, BOOL showMessage) const;
+  void MakeUniqueTabName(const CString& name, CString* out) const;
+  BOOL IsMultiSync() const;
+  void SetMultiSync(BOOL on);
+  BOOL IsTabBarShown() const;
+  void SetShowTab(BOOL on);
+  BOOL IsRotating() const;
+  void SetRotate(BOOL on);
+  int GetRotateTime() const;
+  void SetRotateTime(int seconds);
+  void SetShowModeTB(BOOL on);
+  int GetPRIndex() const;
+  CTabBarWnd* GetTabBar() const { return m_tabBar.get(); }
+
+  // ---- Modes ----
+  BOOL SetActiveMode(int mode);
+  // The guarded form of the commands: modes 1..16 on a page that is not locked.
+  void SwitchMode(int mode);
+  BOOL ResetActiveTab();
+  static int GetPaneWndID(int mode);
+
+  // ---- Propagation between tabs ----
+  void ApplyActiveSymbolToTabs();
+  void ApplySymbolToTabs(CPaneModeSet* from, int skip);
+  void ApplyActiveListToTabs();
+  void SendSymbolToTabs(const CString* symbol, BOOL force, CPaneWnd* origin, int syncID);
+  void UpdateListBars();
+
+  // ---- Activation and drawing ----
+  virtual void SetActive(BOOL active);
+  virtual void PrintFrame(CDC* dc, int scale, int x, int y);
+  void RecalcLayout();
+  void RedrawTabBar();
+  void SelectTabInBar(int i);
+  void OnColorSchemeChanged();
+  void SetZoomButtonState(BOOL zoomed);
+  void ShowContent(BOOL hide);
+  void UpdateChildFrameTitle();
+  BOOL MarkPanesClosing();
+  void SetModifiedLevel(int level, BOOL updateTitles, BOOL force);
+  // Message mode keeps the strip, the button and the pane hidden so that a message shows.
+  void SetMessageMode(int mode);
+  int GetMessageMode() const { return m_nMessageMode; }
+  // The pane area: the client area less the border and the strip.
+  CRect GetPaneRect() const;
+  BOOL IsZoomButtonShown() const;
+
+  // ---- Rotation ----
+  void SetRotateTimer(UINT id, int milliseconds, BOOL on);
+  void RestartRotateTimer(BOOL on);
+  void RotateToNextTab();
+
+  void AddTabBarCommands(CMenu* menu, BOOL* tabsEnabled) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void PostNcDestroy() override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnTabSelect(WPARAM, LPARAM);
+  afx_msg LRESULT OnTabClose(WPARAM, LPARAM);
+  afx_msg LRESULT OnTabMenu(WPARAM, LPARAM);
+  afx_msg void OnRecalc();
+  afx_msg void OnZoomButton();
+  afx_msg void OnRotateNext();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CPaneWnd* CreatePane(int mode);
+  void PaintBorder(CDC* dc);
+  void DestroyPane(CPaneWnd* pane);
+
+  std::vector<CPaneWnd*> m_panes;
+  std::vector<CPaneModeSet*> m_sets;
+  std::shared_ptr<CTabBarWnd> m_tabBar;
+  CFontSetting m_tabFont;
+  CGoxTwoStateBtn m_zoomButton;
+  CGoxToolTip m_toolTip;
+  int m_nMessageMode = 0;
+};

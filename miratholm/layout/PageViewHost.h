@@ -1,0 +1,63 @@
+// What a page view asks of the document view that hosts it: the page document (its model,
+// modified level, URL query and title), its child frame's title and the main frame around it
+// (list bars, full-screen modes, link colours, the active desktop, print preview, the tool and
+// inspector bars, the pop-up timer). The page view sits below the documents and frames, so it
+// never includes them; the document view hands each page view a host before creating its
+// window. A page view without a host has no model and its creation fails.
+//
+// UI thread only.
+#pragma once
+#include "platform/mfc/CString.h"
+#include "platform/win32/wintypes.h"
+
+class CPageDocData;
+class CListID;
+class CWnd;
+
+class IPageViewHost {
+ public:
+  virtual ~IPageViewHost() = default;
+
+  // ---- The document ----
+  // The page model of the document; NULL when the document is not a page.
+  virtual CPageDocData* GetPageDocData() { return nullptr; }
+  // Level 0 clears the modified state, 1 (active cell, zoom) and 2 (layout, links, pages, tabs)
+  // mark it.
+  virtual void SetModifiedLevel(int level, BOOL updateTitles, BOOL force) {}
+  virtual int GetModifiedLevel() { return 0; }
+  // The query part of the document's URL ("PageTab,", "PaneTab," and ";PG," items).
+  virtual CString GetUrlQuery() { return CString(); }
+  // The document's title: the name of a page that has none.
+  virtual CString GetDocumentTitle() { return CString(); }
+  // The child frame's title, with the name of the active pane's mode while zoomed.
+  virtual void UpdateChildFrameTitle(BOOL zoomed) {}
+
+  // ---- The main frame ----
+  // The main frame that owns the view; NULL without one.
+  virtual CWnd* GetMainFrame() { return nullptr; }
+  // Hands a pane mode and its resolved list (or NULL) to the main frame's list bars.
+  virtual void UpdateListBars(int mode, CListID* list) {}
+  // The second full-screen mode (no pane tab strips). The first (without tool bar) and the
+  // colour scheme are the paint host's.
+  virtual BOOL IsFullScreenMode2() { return FALSE; }
+  // Whether cell borders show the colour of their link group.
+  virtual BOOL GetShowLinkColors() { return m_bLinkColors; }
+  virtual void SetShowLinkColors(BOOL show) { m_bLinkColors = show; }
+  // Whether the window lies on the main frame's active desktop.
+  virtual BOOL IsOnActiveDesktop(CWnd* wnd) { return TRUE; }
+  // Whether the main frame's current view shows a print preview.
+  virtual BOOL IsInPrintPreview() { return FALSE; }
+  // Closes the data-inspector bar (0: keep the tool selected).
+  virtual void CloseInspectorBar(int how) {}
+  // Stops the main frame's pop-up timer (any key but F6).
+  virtual void StopPopupTimer() {}
+  // The system parameter KeyBoardType; 0 turns the panes' hot keys off.
+  virtual int GetKeyBoardType() { return 1; }
+  // The application's user type; quick codes for the match-report mode need one other than 0.
+  virtual int GetUserType() { return 1; }
+  // Whether the main frame's active page document is locked.
+  virtual BOOL IsActivePageLocked() { return FALSE; }
+
+ private:
+  BOOL m_bLinkColors = TRUE;
+};
