@@ -504,6 +504,12 @@ int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
   return 1;
 }
 
+void MgrVorn::CompleteLogin() {
+  SetConnState(2);
+  GetSessionHost()->SetSessionConnState(2);
+  GetSessionHost()->OnLoginApplied();
+}
+
 CString MgrVorn::BuildLoginData() {
   CUserSettings& us = GetUserSettings();
   pugi::xml_document doc;

@@ -37,6 +37,8 @@ class MgrVorn : public CMgrBase {
 
   BOOL HandleConn(const CString& name, const CString& password, CWnd* pNotify, const char* extra);
   int ApplyLoginResult(CWnd* pOwner, BOOL bSkip);
+  // A login of the dialog is complete: the session is logged in and the program is told.
+  void CompleteLogin();
   CString BuildLoginData();
   BOOL SaveAuthList(const CString& kind, const unsigned char* records, int count);
   static UINT GetLoginErrorTextId(int code);

@@ -4,67 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <thread>
 
-#include "miratholm/session/SessionHost.h"
-#include "miratholm/session/SessionRegistry.h"
-#include "miratholm/session/UserSettings.h"
-#include "miratholm/session/VornServerList.h"
-#include "platform/mfc/afxwin.h"
-#include "platform/win32/resstrings.h"
-#include "sim/login/LoginServer.h"
-#include "sim/login/LoginStore.h"
+#include "miratholm/session/session_testutil.h"
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 20000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-  for (;;) {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
-
-std::string Text(UINT id) {
-  std::string_view s;
-  return FindResourceString(id, &s) ? std::string(s) : std::string();
-}
-
-class CRecordingHost : public ISessionHost {
- public:
-  HWND session = nullptr;
-  std::vector<std::string> popups;
-  std::vector<int> states;
-  int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
-  HWND GetSessionWnd() override { return session; }
-  void ShowConnState(int state, const CString&) override { states.push_back(state); }
-  void ShowPopupLogout(const CString& text) override { popups.push_back(text.GetString()); }
-  void SetSessionConnState(int s) override { sessionState = s; }
-  int GetSessionConnState() override { return sessionState; }
-  void Logout(int) override {
-    ++logouts;
-    sessionState = 0;
-  }
-  void Relogin(int) override { ++relogins; }
-  void OnLoginApplied() override { ++applied; }
-  BOOL IsHeadless() override { return TRUE; }
-};
-
-class CQuoteStandIn : public CMgrBase {
- public:
-  std::vector<std::pair<int, int>> calls;
-  BOOL Connect(int state, int param) override {
-    calls.push_back({state, param});
-    return TRUE;
-  }
-};
+using sessiontest::CQuoteStandIn;
+using sessiontest::CRecordingHost;
+using sessiontest::PumpUntil;
+using sessiontest::Text;
 
 class MgrVornTest : public ::testing::Test {
  protected:

@@ -1,0 +1,39 @@
+// The change-password dialog of the login password: the old password, the new one and its
+// confirmation, checked here before the login-server module changes it. It works in a live
+// session and right after a login refused for an expired password.
+#pragma once
+#include "platform/mfc/CString.h"
+#include "platform/mfc/afxwin.h"
+
+enum {
+  IDD_CHANGE_PWD = 370,
+  IDC_PWD_OLD = 6511,
+  IDC_PWD_NEW = 6512,
+  IDC_PWD_CONFIRM = 6513,
+  IDC_PWD_NOTICE = 6964,
+};
+
+class CChangePwdDlg : public CDialog {
+ public:
+  explicit CChangePwdDlg(CWnd* pParent = nullptr);
+  BOOL CreateModeless(CWnd* pParent);
+
+  CString m_strOld, m_strNew, m_strConfirm;
+  // The password the old one must match: the one the expired login used, else the stored one.
+  CString m_strKnownOld;
+  // Opened after a login refused for an expired password (no session needed).
+  BOOL m_bExpired = FALSE;
+  int m_nNotice = 0;
+  int m_nResult = 0;
+  CString m_strLastBox;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  virtual int Ask(const CString& text, UINT type);
+  // The change itself; TRUE when the server took it (its error text in *error otherwise).
+  virtual BOOL Change(const CString& newPassword, CString* error);
+  void Finish(int code);
+  BOOL m_bModeless = FALSE;
+};

@@ -1,0 +1,250 @@
+// The login and change-password dialogs against the simulated login server, on the headless
+// display: every step in the message area, the login button as cancel while a login runs,
+// refusals leaving the dialog usable, the expired-password road, automatic login, typed hosts.
+#include "miratholm/session/LoginDlg.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "miratholm/session/ChangePwdDlg.h"
+#include "miratholm/session/session_testutil.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+
+namespace {
+
+using sessiontest::PumpUntil;
+using sessiontest::SessionRig;
+using sessiontest::Text;
+
+// The change-password dialog as the user fills it, run modelessly so the test drives it.
+struct PasswordAnswer {
+  const char* oldPw;
+  const char* newPw;
+  const char* confirm;
+};
+
+class CTestLoginDlg : public CLoginDlg {
+ public:
+  PasswordAnswer answer{nullptr, nullptr, nullptr};
+  int asked = 0;
+  std::string changeBox;
+
+ protected:
+  int Ask(const CString& text, UINT type) override {
+    ++asked;
+    m_strLastBox = text;
+    return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+  }
+  BOOL RunChangePassword(CString* newPassword) override {
+    if (answer.newPw == nullptr) return FALSE;
+    CChangePwdDlg dlg;
+    dlg.m_strKnownOld = m_strPassword;
+    dlg.m_bExpired = TRUE;
+    if (!dlg.CreateModeless(this)) return FALSE;
+    dlg.SetDlgItemText(IDC_PWD_OLD, answer.oldPw);
+    dlg.SetDlgItemText(IDC_PWD_NEW, answer.newPw);
+    dlg.SetDlgItemText(IDC_PWD_CONFIRM, answer.confirm);
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    changeBox = dlg.m_strLastBox.GetString();
+    BOOL ok = dlg.m_nResult == IDOK;
+    if (ok) *newPassword = dlg.m_strNew;
+    dlg.DestroyWindow();
+    return ok;
+  }
+};
+
+class LoginDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "login_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    m_rig = std::make_unique<SessionRig>(++s_run);
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep != nullptr && *keep != '\0') {
+      m_shots = keep;
+    } else {
+      const char* tmp = std::getenv("TMPDIR");
+      std::string t = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/loginshots.XXXXXX";
+      ASSERT_NE(mkdtemp(t.data()), nullptr);
+      m_shots = m_temp = t;
+    }
+  }
+  void TearDown() override {
+    m_dlg.reset();
+    m_rig.reset();
+    HeadlessPump();
+    DisplayShutdown();
+    if (!m_temp.empty()) std::filesystem::remove_all(m_temp);
+  }
+  void Open(const char* user = "", const char* password = "") {
+    m_dlg = std::make_unique<CTestLoginDlg>();
+    m_dlg->SetModules(m_rig->vorn.get(), &m_rig->quote);
+    m_dlg->m_strUser = user;
+    m_dlg->m_strPassword = password;
+    ASSERT_TRUE(m_dlg->CreateModeless(nullptr));
+    HeadlessPump();
+  }
+  void Type(int id, const char* text) { m_dlg->SetDlgItemText(id, text); }
+  void Press() { m_dlg->SendMessage(WM_COMMAND, IDOK, 0); }
+  CString Caption() {
+    CString s;
+    m_dlg->GetDlgItemText(IDOK, s);
+    return s;
+  }
+  bool WaitIdle() {
+    return PumpUntil([&] { return !m_dlg->IsRunning(); });
+  }
+  bool Has(UINT id) { return std::string(m_dlg->GetMessages()).find(Text(id)) != std::string::npos; }
+  void Shot(const char* name) {
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(m_dlg->GetSafeHwnd(), (m_shots + "/" + name).c_str()));
+  }
+
+  static int s_run;
+  std::unique_ptr<SessionRig> m_rig;
+  std::unique_ptr<CTestLoginDlg> m_dlg;
+  std::string m_shots, m_temp;
+};
+int LoginDlgTest::s_run = 0;
+
+TEST_F(LoginDlgTest, ALoginShowsEveryStepAndTheButtonCancelsWhileItRuns) {
+  ASSERT_TRUE(m_rig->Start());
+  Open("demo");
+  EXPECT_EQ(std::string(Caption()), Text(37074));
+  EXPECT_FALSE(m_dlg->GetDlgItem(IDC_LOGIN_TYPED_HOST)->IsWindowVisible());
+  Shot("login_idle.png");
+  // A slow server keeps the login running: the button cancels it and its answer is ignored.
+  m_rig->server->SetFault(sim::LoginFault::Slow);
+  Type(IDC_LOGIN_PASSWORD, "demo1234");
+  Press();
+  EXPECT_TRUE(m_dlg->IsRunning());
+  EXPECT_EQ(std::string(Caption()), Text(37075));
+  EXPECT_FALSE(m_dlg->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+  EXPECT_TRUE(Has(37080));
+  Shot("login_running.png");
+  Press();
+  EXPECT_FALSE(m_dlg->IsRunning());
+  EXPECT_TRUE(Has(37301));
+  EXPECT_EQ(std::string(Caption()), Text(37074));
+  PumpUntil([] { return false; }, 600);
+  EXPECT_EQ(m_dlg->m_nResult, 0) << "the cancelled attempt's answer is ignored";
+
+  m_rig->server->SetFault(sim::LoginFault::None);
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
+  EXPECT_EQ(m_dlg->m_nResult, IDOK);
+  EXPECT_TRUE(Has(37081));
+  EXPECT_EQ(m_rig->vorn->GetConnState(), 2);
+  EXPECT_EQ(m_rig->host.applied, 1);
+  EXPECT_EQ(m_rig->host.sessionState, 2);
+  ASSERT_FALSE(m_rig->quote.calls.empty());
+  EXPECT_EQ(m_rig->quote.calls.back(), (std::pair<int, int>(TRUE, 3)));
+  EXPECT_EQ(GetUserSettings().m_strUserName, "demo");
+  EXPECT_EQ(RegReadDword("Setting", "LastHostIdx", 99), 0u);
+}
+
+TEST_F(LoginDlgTest, RefusalsShowTheirMessageAndLeaveTheDialogUsable) {
+  ASSERT_TRUE(m_rig->Start());
+  Open();
+  struct Case { const char* user; const char* password; UINT text; } cases[] = {
+      {"demo", "wrong", 37048}, {"locked", "pw-locked", 37049}, {"nobody", "x", 37048}};
+  for (const Case& c : cases) {
+    Type(IDC_LOGIN_USER, c.user);
+    Type(IDC_LOGIN_PASSWORD, c.password);
+    Press();
+    ASSERT_TRUE(WaitIdle()) << c.user;
+    EXPECT_TRUE(Has(c.text)) << c.user;
+    EXPECT_EQ(std::string(Caption()), Text(37074));
+    EXPECT_TRUE(m_dlg->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    EXPECT_EQ(m_dlg->m_nResult, 0);
+    EXPECT_EQ(m_rig->vorn->GetConnState(), 0);
+  }
+  EXPECT_EQ(m_dlg->asked, 0) << "final codes never offer a backup host";
+  Shot("login_failed.png");
+  // Missing input is asked for, not sent.
+  Type(IDC_LOGIN_PASSWORD, "  ");
+  Press();
+  EXPECT_EQ(std::string(m_dlg->m_strLastBox), Text(37069));
+  EXPECT_FALSE(m_dlg->IsRunning());
+  Type(IDC_LOGIN_USER, "demo");
+  Type(IDC_LOGIN_PASSWORD, "demo1234");
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
+  EXPECT_EQ(m_dlg->m_nResult, IDOK);
+}
+
+TEST_F(LoginDlgTest, AnExpiredPasswordIsChangedAndTheLoginGoesOn) {
+  ASSERT_TRUE(m_rig->Start());
+  Open("expired");
+  // A wrong old password and a confirmation that differs are refused by the change dialog.
+  struct Step { PasswordAnswer answer; UINT box; } refused[] = {
+      {{"bad-old", "fresh-pw", "fresh-pw"}, 37312},
+      {{"pw-expired", "fresh-pw", "other"}, 37313},
+      {{"pw-expired", "pw-expired", "pw-expired"}, 37314},
+      {{"pw-expired", "   ", "   "}, 37314}};
+  for (const Step& s : refused) {
+    m_dlg->answer = s.answer;
+    Type(IDC_LOGIN_PASSWORD, "pw-expired");
+    Press();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(Has(37051));
+    EXPECT_EQ(m_dlg->changeBox, Text(s.box)) << s.answer.newPw;
+    EXPECT_EQ(m_dlg->m_nResult, 0);
+  }
+  m_dlg->answer = {"pw-expired", "fresh-pw", "fresh-pw"};
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; })) << m_dlg->changeBox << "\n" << std::string(m_dlg->GetMessages());
+  EXPECT_EQ(m_dlg->changeBox, Text(37315));
+  EXPECT_EQ(m_dlg->m_nResult, IDOK) << std::string(m_dlg->GetMessages());
+  EXPECT_EQ(GetUserSettings().m_strPassword, "fresh-pw");
+  EXPECT_EQ(m_rig->vorn->GetConnState(), 2);
+}
+
+TEST_F(LoginDlgTest, AutomaticLoginRunsWithoutTheUser) {
+  ASSERT_TRUE(m_rig->Start());
+  GetUserSettings().m_nAutoLogin = 1;
+  Open("demo", "demo1234");
+  EXPECT_EQ(m_dlg->IsDlgButtonChecked(IDC_LOGIN_AUTO), BST_CHECKED);
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
+  EXPECT_EQ(m_dlg->m_nResult, IDOK);
+  m_dlg->DestroyWindow();
+  EXPECT_EQ(RegReadDword("Settings", "AutoPro", 0), 1u);
+  // A locked automatic user: the box is checked and disabled, and so is a given password.
+  m_rig->vorn->Connect(FALSE, 1);
+  GetUserSettings().m_nAutoLogin = 2;
+  Open("demo", "demo1234");
+  EXPECT_FALSE(m_dlg->GetDlgItem(IDC_LOGIN_AUTO)->IsWindowEnabled());
+  EXPECT_FALSE(m_dlg->GetDlgItem(IDC_LOGIN_PASSWORD)->IsWindowEnabled());
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
+  m_dlg->DestroyWindow();
+  EXPECT_EQ(GetUserSettings().m_nAutoLogin, 2);
+}
+
+TEST_F(LoginDlgTest, WithoutAServerListTheHostIsTypedAsADottedAddress) {
+  ASSERT_TRUE(m_rig->Start(false));
+  Open("demo", "demo1234");
+  EXPECT_TRUE(m_dlg->GetDlgItem(IDC_LOGIN_TYPED_HOST)->IsWindowVisible());
+  EXPECT_FALSE(m_dlg->GetDlgItem(IDC_LOGIN_HOST)->IsWindowVisible());
+  for (const char* bad : {"", "1.2.3", "login.example"}) {
+    Type(IDC_LOGIN_TYPED_HOST, bad);
+    Press();
+    EXPECT_EQ(std::string(m_dlg->m_strLastBox), Text(37078)) << bad;
+    EXPECT_FALSE(m_dlg->IsRunning());
+    EXPECT_EQ(::GetFocus(), m_dlg->GetDlgItem(IDC_LOGIN_TYPED_HOST)->GetSafeHwnd());
+  }
+  Type(IDC_LOGIN_TYPED_HOST, m_rig->server->Host().c_str());
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
+  EXPECT_EQ(m_dlg->m_nResult, IDOK);
+  EXPECT_EQ(m_rig->vorn->GetCurrentIndex(), -1);
+}
+
+}  // namespace

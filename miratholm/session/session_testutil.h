@@ -1,0 +1,127 @@
+// What the session's tests share: a bounded message pump, the string table, a host that records
+// what the modules tell the program, a stand-in quote module, and a login-server module set up
+// against a simulated login server in the test's private registry.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "miratholm/session/CMgrBase.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/VornServerList.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/resstrings.h"
+#include "sim/login/LoginServer.h"
+#include "sim/login/LoginStore.h"
+
+namespace sessiontest {
+
+// Pumps messages until done() holds or the deadline passes (a hang guard, not a timing check).
+inline bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 20000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+  for (;;) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+inline std::string Text(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? std::string(s) : std::string();
+}
+
+class CRecordingHost : public ISessionHost {
+ public:
+  HWND session = nullptr;
+  std::vector<std::string> popups;
+  std::vector<int> states;
+  int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
+  HWND GetSessionWnd() override { return session; }
+  void ShowConnState(int state, const CString&) override { states.push_back(state); }
+  void ShowPopupLogout(const CString& text) override { popups.push_back(text.GetString()); }
+  void SetSessionConnState(int s) override { sessionState = s; }
+  int GetSessionConnState() override { return sessionState; }
+  void Logout(int) override {
+    ++logouts;
+    sessionState = 0;
+  }
+  void Relogin(int) override { ++relogins; }
+  void OnLoginApplied() override { ++applied; }
+  BOOL IsHeadless() override { return TRUE; }
+};
+
+class CQuoteStandIn : public CMgrBase {
+ public:
+  std::vector<std::pair<int, int>> calls;
+  BOOL Connect(int state, int param) override {
+    calls.push_back({state, param});
+    return TRUE;
+  }
+};
+
+
+// The simulated login server with the demo user and a locked and an expired one, a session
+// window, and the login-server module initialised against them.
+class SessionRig {
+ public:
+  explicit SessionRig(int run) {
+    SetSessionRegistryKey("Software\\SessionTest\\P\\E" + std::to_string(run));
+    sim::LoginServerConfig config;
+    config.hashIterations = 1000;
+    config.slowMs = 400;
+    server = std::make_unique<sim::LoginServer>(config);
+  }
+  bool Start(bool withList = true) {
+    if (!server->Start()) return false;
+    for (auto [name, pw, locked, expired] : {std::tuple{"locked", "pw-locked", true, false},
+                                             std::tuple{"expired", "pw-expired", false, true}}) {
+      sim::LoginUser u;
+      u.name = name;
+      u.locked = locked;
+      u.expired = expired;
+      u.items[{0, ""}] = "1,2";
+      u.items[{4, ""}] = std::string("key-") + name;
+      if (!server->Store().PutUser(u, pw)) return false;
+    }
+    if (withList) list.AddEntry(server->Host() + "/vornsvr", TRUE);
+    if (!session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0)) return false;
+    host.session = session.GetSafeHwnd();
+    SetSessionHost(&host);
+    GetUserSettings() = CUserSettings();
+    vorn = std::make_unique<MgrVorn>();
+    vorn->SetServerList(&list);
+    vorn->SetQuoteModule(&quote);
+    SetMgrVorn(vorn.get());
+    BOOL cont = TRUE;
+    return vorn->InitPre(&cont) && vorn->InitPos(&session);
+  }
+  ~SessionRig() {
+    if (vorn) {
+      vorn->TermPre();
+      vorn->TermPos();
+    }
+    SetMgrVorn(nullptr);
+    vorn.reset();
+    SetSessionHost(nullptr);
+    server->Stop();
+  }
+  std::unique_ptr<sim::LoginServer> server;
+  CVornServerList list;
+  CWnd session;
+  CRecordingHost host;
+  CQuoteStandIn quote;
+  std::unique_ptr<MgrVorn> vorn;
+};
+
+}  // namespace sessiontest
