@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "miratholm/docview/CSymbolPageMap.h"
+#include "miratholm/docview/CViewGroupLayout.h"
 #include "platform/mfc/CMapStringToPtr.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CString.h"
@@ -100,6 +101,7 @@ class CUserMenuConfig {
   int GetSymbolUrlType(const CString& strSymbol, int nMode, int nKind, int nFlag) const;
 
   CSymbolPageMap& GetSymbolPageMap() { return m_symbolPages; }
+  CViewGroupLayoutMap& GetViewGroupLayouts() { return m_viewGroups; }
   // The replacement texts applied to item URLs.
   int GetReplacementCount() const { return (int)m_replacements.size(); }
 
@@ -121,6 +123,7 @@ class CUserMenuConfig {
   std::vector<std::pair<CString, CString>> m_urlTitles;  // titles of the Urls list
   std::vector<std::unique_ptr<CTickModeEntry>> m_tickModes;
   CString m_strHomeDocModule;
+  CViewGroupLayoutMap m_viewGroups;
   CSymbolPageMap m_symbolPages;
   std::vector<std::pair<CString, UINT>> m_commandKeys;
   std::vector<std::pair<CString, CString>> m_replacements;  // text to find -> replacement
