@@ -1,0 +1,106 @@
+#include "miratholm/quote/CSignalCallBackDataAdapter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+
+namespace {
+
+constexpr int kSymbolAlertEvent = 2;
+
+CString FieldText(const char* p, size_t n) {
+  size_t len = 0;
+  while (len < n && p[len]) ++len;
+  while (len > 0 && p[len - 1] == ' ') --len;
+  return CString(std::string(p, len).c_str());
+}
+
+}  // namespace
+
+CSignalCallBackDataAdapter* CSignalCallBackDataAdapter::Get() {
+  static CSignalCallBackDataAdapter adapter;
+  return &adapter;
+}
+
+int CSignalCallBackDataAdapter::OnMsgEvent(int event, const void* data, int length) {
+  if (event == kSymbolAlertEvent) Get()->Dispatch(data, length);
+  return 0;
+}
+
+void CSignalCallBackDataAdapter::AddListener(ISignalCallBackListener* listener) {
+  if (!listener) return;
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end()) return;
+    m_listeners.push_back(listener);
+  }
+  // The quote library forgets its callbacks when it ends: the first listener registers again.
+  HalpAddMsgEvent(&OnMsgEvent);
+}
+
+void CSignalCallBackDataAdapter::RemoveListener(ISignalCallBackListener* listener) {
+  bool last;
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+    last = m_listeners.empty();
+  }
+  // Outside the lock: the library waits for a dispatch in progress, which may need it.
+  if (last) HalpRemoveMsgEvent(&OnMsgEvent);
+}
+
+BOOL CSignalCallBackDataAdapter::Subscribe(const std::vector<CString>& ids, const CString&) {
+  std::lock_guard<std::mutex> lk(m_mu);
+  for (const CString& id : ids)
+    if (!id.IsEmpty()) ++m_refs[id.GetString()];
+  return TRUE;
+}
+
+BOOL CSignalCallBackDataAdapter::Unsubscribe(const std::vector<CString>& ids) {
+  std::lock_guard<std::mutex> lk(m_mu);
+  for (const CString& id : ids) {
+    auto it = m_refs.find(id.GetString());
+    if (it != m_refs.end() && --it->second <= 0) m_refs.erase(it);
+  }
+  return TRUE;
+}
+
+BOOL CSignalCallBackDataAdapter::IsSubscribed(const CString& id) const {
+  std::lock_guard<std::mutex> lk(m_mu);
+  return m_refs.count(id.GetString()) ? TRUE : FALSE;
+}
+
+void CSignalCallBackDataAdapter::ResubscribeAll() {
+  std::lock_guard<std::mutex> lk(m_mu);
+  for (ISignalCallBackListener* l : m_listeners) l->DoSunrise();
+}
+
+void CSignalCallBackDataAdapter::Dispatch(const void* data, int length) {
+  if (!data || length < static_cast<int>(sizeof(SignalRecord))) return;
+  const int n = length / static_cast<int>(sizeof(SignalRecord));
+  std::vector<std::pair<CString, std::shared_ptr<CSignalItemList>>> byID;
+  std::lock_guard<std::mutex> lk(m_mu);
+  for (int i = 0; i < n; i++) {
+    SignalRecord r;
+    std::memcpy(&r, static_cast<const char*>(data) + static_cast<size_t>(i) * sizeof(r), sizeof(r));
+    auto item = std::make_shared<CSignalItem>();
+    item->symbol = FieldText(r.szSymbol, sizeof(r.szSymbol));
+    item->alertID = FieldText(r.szAlertID, sizeof(r.szAlertID));
+    if (!m_refs.count(item->alertID.GetString())) continue;
+    item->value = r.nValue;
+    item->baseValue = r.nBaseValue;
+    item->time = r.nTime;
+    item->date = r.nDate;
+    item->market = r.nMarket;
+    auto it = std::find_if(byID.begin(), byID.end(), [&](const auto& p) { return p.first == item->alertID; });
+    if (it == byID.end()) {
+      byID.emplace_back(item->alertID, std::make_shared<CSignalItemList>());
+      it = byID.end() - 1;
+    }
+    it->second->push_back(item);
+  }
+  for (const auto& p : byID)
+    for (ISignalCallBackListener* l : m_listeners)
+      l->OnSignalCallBack(p.first, static_cast<int>(p.second->size()), p.second);
+}
