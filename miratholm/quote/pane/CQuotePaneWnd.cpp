@@ -1,6 +1,8 @@
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <ctime>
+#include <map>
 #include <memory>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -14,6 +16,8 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quote/grid/QuoteColumnFit.h"
+#include "miratholm/quote/grid/QuoteGridMatrix.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -31,6 +35,14 @@ CString LoadText(UINT id) {
   CString s;
   s.LoadString(id);
   return s;
+}
+
+// Whether a kind-5 notification lists the series or field among its 25 codes.
+bool IsFieldChanged(int kind, const HalpNotifyRecord* data, int field) {
+  if (kind != HALPS_SYMBOLTICK || !data) return false;
+  for (int i = 0; i < HALP_NOTIFY_MAXSERIES; ++i)
+    if (data->GetInt16(24 + 2 * i) == field) return true;
+  return false;
 }
 
 }  // namespace
@@ -93,8 +105,8 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CQuotePaneWnd::OnDestroy() {
-  KillTimer(kQuoteCycleTimer);
-  KillTimer(kQuoteTitleCycleTimer);
+  for (UINT_PTR id : {kQuoteFitTimer, kQuoteBkCueTimer, kQuoteSignalCueTimer, kQuoteCycleTimer, kQuoteTitleCycleTimer})
+    KillTimer(id);
   if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
   m_hBackFill = 0;
   DestroyGrids();
@@ -127,6 +139,8 @@ void CQuotePaneWnd::CreateGrids() {
     grid->SetHost(this);
     if (!grid->Create(none, this, IDC_QUOTE_GRID_FIRST + static_cast<UINT>(i))) break;
     grid->SetCursorMark(1);
+    // Change marks expire while the pane's frame is active; a new pane starts active.
+    grid->EnableSecondTimer(TRUE);
     m_grids.push_back(grid.release());
   }
 }
@@ -169,6 +183,7 @@ void CQuotePaneWnd::OnInitialUpdate() {
     KillTimer(kQuoteCycleTimer);
     if (settings->GetCycleMode() && settings->GetCycleTime() > 0)
       SetTimer(kQuoteCycleTimer, static_cast<UINT>(settings->GetCycleTime()) * 1000, nullptr);
+    ArmCueTimers();
   }
   ResolveFirstCol();
   ApplyTitleColumns();
@@ -295,13 +310,72 @@ void CQuotePaneWnd::ResolveFirstCol() {
 void CQuotePaneWnd::ApplyTitleColumns() {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return;
-  for (CQuoteGridWnd* grid : m_grids) {
-    grid->DeleteAllColumns();
-    grid->SetTitleGroup(m_nTitleGroup);
-    grid->SetFixedColumnMode(m_nFixedCols);
-    grid->SetupColumns(settings->GetColumnWidths());
-  }
+  ApplyQuoteTitleColumns(m_grids, settings, m_nTitleGroup, m_nFixedCols);
   RebuildDerivedCache(0, 0);
+}
+
+bool CQuotePaneWnd::FitColumns(bool force) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitle || m_grids.empty() || !m_hWnd) return false;
+  CClientDC dc(this);
+  QuoteFitContext context;
+  context.host = this;
+  context.settings = settings;
+  context.dc = &dc;
+  context.textFont = m_pTextFont;
+  context.digitFont = m_pDigitFont;
+  context.rows = &m_rows;
+  context.rowCount = GetShownRowCount();
+  context.gridCount = static_cast<int>(m_grids.size());
+  context.screenRows = GetRowsPerScreen();
+  context.titleGroup = m_nTitleGroup;
+  context.sortKey = m_nSortKey;
+  context.cursorMark = GetCursorMark();
+  CQuoteColumnFit fit(context);
+  bool changed;
+  if (force) {
+    changed = fit.AutoFitColumns(true, m_grids);
+  } else {
+    std::map<int, CString> longest;
+    for (int c = 0; c < m_pTitle->GetCount(); ++c)
+      for (int level = 0; level < std::max(1, m_pTitle->GetLevelCount()); ++level) {
+        const int field = m_pTitle->GetFieldAt(level, c);
+        CString text;
+        if (field > 0 && m_widthCache.LookupText(field, text)) longest[field] = text;
+      }
+    changed = fit.FitColumnsToWindow(longest, m_grids);
+  }
+  m_widthCache.SetWidened(0);
+  return changed;
+}
+
+void CQuotePaneWnd::ArmCueTimers() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_hWnd) return;
+  if (settings->GetBkCue()) SetTimer(kQuoteBkCueTimer, 3000, nullptr);
+  if (settings->GetSignalCue()) SetTimer(kQuoteSignalCueTimer, 3000, nullptr);
+}
+
+void CQuotePaneWnd::ExpireCues(time_t now) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  if (settings->GetBkCue()) RedrawQuoteCueCells(m_grids, m_cues.ExpireBkCues(now), 2);
+  if (settings->GetSignalCue()) {
+    const std::vector<int> rows = m_cues.ExpireSignalCues(now);
+    RedrawQuoteCueCells(m_grids, rows, 48);
+    RedrawQuoteCueCells(m_grids, rows, 51);
+  }
+}
+
+void CQuotePaneWnd::RecordRowCues(int stockIndex, CStockKey* key, int grid, int row, BOOL changed) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || grid < 0 || grid >= static_cast<int>(m_grids.size())) return;
+  m_cues.RecordCues(stockIndex, key, settings->GetBkCue() != 0, settings->GetSignalCue() != 0, changed != FALSE,
+                    time(nullptr));
+  CQuoteGridWnd* g = m_grids[static_cast<size_t>(grid)];
+  const int line = row - g->GetFirstRow();
+  if (m_cues.UpdatePriceSnapshot(stockIndex, key)) RedrawQuoteFieldCells(g, line, {253});
+  if (settings->GetBkCue()) RedrawQuoteFieldCells(g, line, {2});
 }
 
 int CQuotePaneWnd::ApplyGridSettings(BOOL full) {
@@ -840,18 +914,17 @@ void CQuotePaneWnd::Layout(int cx, int cy, BOOL full) {
   if (full) SubscribeVisibleRows(GetScreenStart(), FALSE);
   if (settings->GetSortColumn() >= 0) IsFieldShown(settings->GetSortColumn(), TRUE);
 
-  // The grid matrix: Row x Column cells of the area, in index order across or down.
-  const int rows = std::max(1, settings->GetRow()), cols = std::max(1, settings->GetColumn());
-  for (int i = 0; i < static_cast<int>(m_grids.size()); ++i) {
-    const int r = settings->GetGridOrderAcross() ? i / cols : i % rows;
-    const int c = settings->GetGridOrderAcross() ? i % cols : i / rows;
-    const int x0 = areaWidth * c / cols, x1 = areaWidth * (c + 1) / cols;
-    const int y0 = areaTop + areaHeight * r / rows, y1 = areaTop + areaHeight * (r + 1) / rows;
-    // One pixel between neighbours for the separators.
-    m_grids[static_cast<size_t>(i)]->MoveWindow(x0, y0, x1 - x0 - (c + 1 < cols ? 1 : 0),
-                                                y1 - y0 - (r + 1 < rows ? 1 : 0), TRUE);
-    m_grids[static_cast<size_t>(i)]->ShowWindow(SW_SHOW);
+  // Without widths the columns fit what they show, and keep fitting as values arrive.
+  CUIntArray* widths = settings->GetColumnWidths();
+  const bool noWidths = !widths || widths->GetSize() == 0 || widths->GetAt(0) == 0 ||
+                        widths->GetAt(widths->GetSize() - 1) == 0;
+  if (noWidths) {
+    settings->SetAutoWidthPending(1);
+    SetTimer(kQuoteFitTimer, 3000, nullptr);
   }
+  PlaceQuoteGrids(m_grids, QuoteGridShapeOf(settings), areaWidth, areaHeight, areaTop);
+  for (CQuoteGridWnd* grid : m_grids) grid->ShowWindow(SW_SHOW);
+  if (noWidths) FitColumns(true);
   SetGridTopRows();
 }
 
@@ -991,7 +1064,12 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return;
-  if (nIDEvent == kQuoteCycleTimer) {
+  if (nIDEvent == kQuoteFitTimer) {
+    if (settings->GetAutoWidthPending() && m_bAutoFitPending && FitColumns(false)) Layout(m_cxClient, m_cyClient, FALSE);
+    m_bAutoFitPending = false;
+  } else if (nIDEvent == kQuoteBkCueTimer || nIDEvent == kQuoteSignalCueTimer) {
+    ExpireCues(time(nullptr));
+  } else if (nIDEvent == kQuoteCycleTimer) {
     // The next screen, back to the first after the last.
     SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
   } else if (nIDEvent == kQuoteTitleCycleTimer && m_pTitle && m_pTitle->GetLevelCount() > 1) {
@@ -1055,7 +1133,8 @@ void CQuotePaneWnd::UpdateRowQuote(int stockIndex, BOOL changed) {
   CStockKey* key = m_poolKeys.GetPoolStockKey(m_listSymbols[static_cast<size_t>(stockIndex)]);
   if (!key || !m_pDerivedCache) return;
   key->UpdateQuote();
-  m_pDerivedCache->UpdateFromQuote(key, nullptr, kNoSortValue, stockIndex, nullptr, changed, 0);
+  m_pDerivedCache->UpdateFromQuote(key, nullptr, kNoSortValue, stockIndex, &m_widthCache, changed, 0);
+  if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
 }
 
 void CQuotePaneWnd::RepaintGrids(BOOL now) {
@@ -1115,6 +1194,7 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   if (m_listSymbols.empty() || m_rows.empty()) return r;
   const int listCount = static_cast<int>(m_listSymbols.size());
   const int lines = GetLines();
+  const bool traded = IsFieldChanged(kind, data, 1);
   for (int index : changed) {
     if (index < 0 || index >= listCount) break;
     const CString& symbol = m_listSymbols[static_cast<size_t>(index)];
@@ -1132,8 +1212,10 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
         if (row >= GetShownRowCount()) break;
         if (m_rows[static_cast<size_t>(row)].nStockIndex != index) continue;
         if (m_pDerivedCache &&
-            m_pDerivedCache->UpdateFromQuote(key, nullptr, kNoSortValue, index, nullptr, key->IsQuoteUpdated(), 0))
+            m_pDerivedCache->UpdateFromQuote(key, nullptr, kNoSortValue, index, &m_widthCache, traded, 0))
           m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
+        RecordRowCues(index, key, g, row, traded || key->IsQuoteUpdated());
+        if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
         found = true;
         break;
       }
@@ -1259,6 +1341,17 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
     }
   }
   for (CQuoteGridWnd* grid : m_grids) grid->ShowHeader(cur->GetShowHeader());
+  // The cue tables follow the settings whether or not they changed.
+  if (!cur->GetBkCue()) {
+    KillTimer(kQuoteBkCueTimer);
+    RedrawQuoteCueCells(m_grids, m_cues.ExpireBkCues(time(nullptr) + 2), 2);
+    m_cues.ClearBkCues();
+  }
+  if (!cur->GetSignalCue()) {
+    KillTimer(kQuoteSignalCueTimer);
+    m_cues.ClearSignalCues();
+  }
+  ArmCueTimers();
   (void)showTitleBefore;
   FetchFonts();
   Layout(m_cxClient, m_cyClient, TRUE);
@@ -1346,8 +1439,14 @@ void CQuotePaneWnd::Draw(CDC* dc) {
   const int band = GetTitleBandHeight();
   CRect name(combo.right + 6, 0, m_rcEditListLink.IsRectEmpty() ? m_rcEditTitleLink.left : m_rcEditListLink.left,
              band);
-  if (id && name.right > name.left)
-    dc->DrawText(id->GetName(), &name, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  // A special list names itself; the combo box names every other list.
+  CString listName;
+  if (auto* special = dynamic_cast<CSpecialList*>(m_pStockList)) special->GetName(listName);
+  if (!listName.IsEmpty() && name.right > name.left) {
+    CFont* titleFont = m_pTitleFont ? m_pTitleFont->GetFont() : nullptr;
+    if (titleFont) dc->SelectObject(titleFont);
+    dc->DrawText(listName, &name, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
   if (old) dc->SelectObject(old);
 }
 

@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/common/quotelist/CColumnWidthTracker.h"
 #include "miratholm/common/quotelist/CReadWriteLock.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/grid/CQuoteCues.h"
 #include "miratholm/quote/grid/CQuoteGridWnd.h"
 #include "miratholm/quote/grid/IQuoteGridHost.h"
 #include "miratholm/quote/pane/QuoteRows.h"
@@ -37,7 +39,10 @@ constexpr UINT IDC_QUOTE_GRID_FIRST = 8050;  // + grid index
 constexpr UINT IDC_QUOTE_SCROLLBAR = 8058;
 constexpr UINT IDC_QUOTE_GROUP_COMBO = 1242;
 constexpr UINT IDC_QUOTE_LIST_COMBO = 1243;
-// Timers: page cycling and title-group cycling.
+// Timers: column fit, cue expiry, page cycling and title-group cycling.
+constexpr UINT_PTR kQuoteFitTimer = 1;
+constexpr UINT_PTR kQuoteBkCueTimer = 5;
+constexpr UINT_PTR kQuoteSignalCueTimer = 6;
 constexpr UINT_PTR kQuoteCycleTimer = 8060;
 constexpr UINT_PTR kQuoteTitleCycleTimer = 8061;
 // Messages the pane handles besides the stock manager's relay.
@@ -84,6 +89,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CFontRef* GetDigitFont() override { return m_pDigitFont; }
   CDerivedQuoteCache* GetDerivedCache() override { return m_pDerivedCache; }
   CString GetCursorMark() override;
+  const CQuoteCueTables* GetCueTables() override { return &m_cues; }
 
   // ---- Rows, cursor and screen ----
   // The first row whose symbol is exactly the id; *row -1 when none.
@@ -121,6 +127,12 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CStockkeyPoolMgr& GetKeyPool() { return m_poolKeys; }
   int GetTitleBandHeight();
   int GetTitleGroup() const { return m_nTitleGroup; }
+  // Fits the column widths to the titles and the values on and around the screen (force), or
+  // widens them to the longest values seen since the last fit.
+  bool FitColumns(bool force);
+  // One expiry pass of the background and signal cues: expired cues are reset and their cells
+  // repainted.
+  void ExpireCues(time_t now);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -192,6 +204,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void RebuildDerivedCache(int first, int count);
   void UpdateRowQuote(int stockIndex, BOOL changed);
   void FillListCombo();
+  void ArmCueTimers();
+  void RecordRowCues(int stockIndex, CStockKey* key, int grid, int row, BOOL changed);
 
   // Settings, list and title.
   CStockList* m_pStockList = nullptr;
@@ -228,6 +242,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int m_hQuoteList = 0;
   CStockTable m_mapWindowRows;
   CDerivedQuoteCache* m_pDerivedCache = nullptr;
+  CQuoteCueTables m_cues;
+  CColumnWidthTracker m_widthCache;
+  bool m_bAutoFitPending = true;
   bool m_bResubscribe = false;
   bool m_bDirtyWhileHidden = false;
 

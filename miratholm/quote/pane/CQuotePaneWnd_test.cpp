@@ -30,6 +30,11 @@
 #include "platform/win32/resstrings.h"
 #include "platform/win32/tempdir_testutil.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 struct Host : IPaintHost {
@@ -49,6 +54,7 @@ class TestPane : public CQuotePaneWnd {
 constexpr int kSymbols = 100;
 
 std::string Id(int i) { return std::to_string(1101 + i) + ".TW"; }
+const char* const kNames[] = {"台泥", "亞泥", "統一", "台塑", "南亞", "中鋼", "鴻海", "台積電", "聯發科", "國泰金"};
 
 class QuotePaneTest : public ::testing::Test {
  protected:
@@ -57,7 +63,7 @@ class QuotePaneTest : public ::testing::Test {
     dir_ = gox::test::MakeTempDir("quotepane");
     src_.SetDate(20250310);
     for (int i = 0; i < kSymbols; ++i)
-      src_.AddSymbol(Id(i), ACP("台泥"), QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000 + 10 * i);
+      src_.AddSymbol(Id(i), kNames[i % 10], QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000 + 10 * i);
     ASSERT_TRUE(HalpSetDataSource(&src_));
     char arg0[] = "quote_pane_test", arg1[] = "--headless";
     char* argv[] = {arg0, arg1, nullptr};
@@ -308,6 +314,45 @@ TEST_F(QuotePaneTest, APaneWithoutAListStaysEmptyAndIgnoresInput) {
   CString active;
   EXPECT_FALSE(pane->GetActiveSymbol(&active));
   EXPECT_EQ(0, pane->GetCurRow());
+}
+
+TEST_F(QuotePaneTest, BackgroundCuesFollowQuotesAndClearOnTime) {
+  TestPane* pane = Open();
+  pane->settings.SetBkCue(1);
+  Deal(2, 1300);
+  Deal(2, 1350);  // above the day's open: a rise cue on the name
+  const CQuoteCueMap& cues = pane->GetCueTables()->BkCues();
+  auto it = cues.find({2, 2});
+  ASSERT_NE(cues.end(), it);
+  EXPECT_TRUE(it->second.bActive);
+  EXPECT_EQ(kCueRise, it->second.nColor);
+  pane->ExpireCues(it->second.tExpiry);  // not yet a second past
+  EXPECT_TRUE(cues.find({2, 2})->second.bActive);
+  pane->ExpireCues(it->second.tExpiry + 2);
+  EXPECT_FALSE(cues.find({2, 2})->second.bActive);
+  // Switched off in the settings, the table empties.
+  Deal(3, 900);
+  EXPECT_FALSE(cues.empty());
+  TestPane other;
+  other.settings.CopyFrom(&pane->settings);
+  other.settings.SetBkCue(0);
+  pane->OnModeDataChanged(&other.settings);
+  EXPECT_TRUE(pane->GetCueTables()->BkCues().empty());
+}
+
+TEST_F(QuotePaneTest, PictureOfALivePane) {
+  TestPane* pane = Open(LISTID_USER, "ID_1", 640, 360);
+  pane->settings.SetBkCue(1);
+  for (int i = 0; i < 16; ++i) Deal(i, 1000 + 10 * i + (i % 3 - 1) * 25);
+  pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  HeadlessPump();
+  const std::string dir = gox::test::MakeTempDir("quote_pane_");
+  ASSERT_FALSE(dir.empty());
+  const char* keep = std::getenv("GOX_SHOT_DIR");
+  const std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/quote_pane_live.png";
+  EXPECT_TRUE(DisplayScreenshot(pane->m_hWnd, path.c_str()));
+  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
+  ::rmdir(dir.c_str());
 }
 
 TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
