@@ -1,0 +1,42 @@
+// What child frames, document views and their hosted windows ask of the main frame that holds
+// them: its desktops (one child frame per desktop), the active desktop, the status bar's
+// desktop tab, symbol entry and page auto-play. The main frame implements it; windows below
+// the main frame find it through their top-level frame (FindDesktopFrame).
+//
+// Desktop ids and kinds: kind 1 the page desktops (ids 0, 1, ...), kind 2 the optional desktop
+// (id 2), kind 3 the trade desktop (id 3), kinds 4 to 6 the special desktops (ids 4 to 6).
+//
+// UI thread only.
+#pragma once
+#include "platform/mfc/CString.h"
+#include "platform/win32/wintypes.h"
+
+class CChildFrame;
+class CWnd;
+
+class IDesktopFrame {
+ public:
+  virtual ~IDesktopFrame() = default;
+
+  // -1 when no desktop is active.
+  virtual int GetActiveDesktopID() const = 0;
+  virtual void SetActiveDesktopID(int id) = 0;
+  // The frame's list of child frames (every frame joins it in OnCreate, leaves in OnDestroy).
+  virtual void AddChildFrame(CChildFrame* pFrame) = 0;
+  virtual void RemoveChildFrame(CChildFrame* pFrame) = 0;
+  virtual BOOL HasDesktopFrame(int id) = 0;
+  virtual CChildFrame* FindDesktopFrame(int id) = 0;
+  // Shows the desktop's child frame (bRedraw: repaint at once; bNoFlicker: without showing the
+  // client in between). FALSE when the desktop has no frame.
+  virtual BOOL ActivateDesktop(int id, BOOL bRedraw, BOOL bNoFlicker) = 0;
+
+  // The status bar's selected desktop tab, when it is a page desktop (kind 1), takes the text.
+  virtual void RenameSelectedPageDesktopTab(const CString& strTitle) {}
+  // Symbol entry opened with the text (typed characters in a view).
+  virtual void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) {}
+  virtual void StopAutoPlay() {}
+  virtual BOOL IsFullScreenNoToolBar() const { return FALSE; }
+};
+
+// The desktop side of the main frame above the window (the window's top-level frame), or NULL.
+IDesktopFrame* FindDesktopFrame(CWnd* pWnd);
