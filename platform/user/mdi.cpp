@@ -162,9 +162,9 @@ void ChildGone(MdiClient* c, HWND child) {
 
 HWND Create(MdiClient* c, const MDICREATESTRUCTA* mcs) {
   if (mcs == nullptr || c->closing) return nullptr;
-  DWORD style = mcs->style | WS_CHILD | WS_CLIPSIBLINGS;
+  DWORD style = mcs->style | WS_CHILD;
   if (!(GetWindowLongA(c->hwnd, GWL_STYLE) & MDIS_ALLCHILDSTYLES))
-    style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    style |= WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   bool visible = (style & WS_VISIBLE) != 0;
   bool maximize = (style & WS_MAXIMIZE) != 0 || (c->active != nullptr && IsZoomed(c->active));
   style &= ~static_cast<DWORD>(WS_VISIBLE | WS_MAXIMIZE);

@@ -1,0 +1,69 @@
+// CChildViewWnd: the base of every window a document view (CgoxView) hosts: the page view's
+// host, and the module views. The view creates one with new and gives itself as parent; the
+// object deletes itself with its window. The view forwards printing, frame activation and keys
+// to it through the virtual operations below; the base answers neutrally, translates the
+// function keys and turns typed characters into symbol entry.
+//
+// UI thread only.
+#pragma once
+#include "platform/mfc/CWnd.h"
+
+class CgoxDoc;
+class CPrintInfo;
+
+class CChildViewWnd : public CWnd {
+  DECLARE_DYNCREATE(CChildViewWnd)
+ public:
+  CChildViewWnd();
+  ~CChildViewWnd() override;
+
+  // ---- What the hosting view calls ----
+  virtual void OnInitialUpdate() {}
+  virtual void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) {}
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+  virtual void OnEndPrinting() {}
+  virtual BOOL CancelToolMode(int nCode) { return FALSE; }
+  virtual BOOL BroadcastToPanes(int nValue) { return FALSE; }
+  virtual void OnActivateFrame(BOOL bActive) {}
+  virtual BOOL HandleQuickCode(int nCode) { return FALSE; }
+  virtual BOOL GetActiveSymbol(CString& strSymbol);
+  virtual BOOL GetActiveList(CString& strList);
+  // FALSE in views where typed characters must not open symbol entry.
+  virtual BOOL AcceptsSymbolTyping() { return TRUE; }
+  // The document is being replaced or closed.
+  virtual BOOL MarkClosing() { return TRUE; }
+  virtual BOOL OnToolCommand(int nId) { return FALSE; }
+  virtual BOOL OnKeyCommand(UINT vk) { return TranslateFuncKey(vk); }
+  // The application's function keys (F2 back, F5, F6 full screen, F9, F12 home to the main
+  // frame; Insert, keypad + and -, F7, F8, F10 to this window); FALSE for other keys.
+  virtual BOOL TranslateFuncKey(UINT vk);
+  // Posts WM_COMMAND (nId) to this window.
+  virtual BOOL SendCommand(UINT nId);
+
+  // ---- Queries ----
+  CWnd* GetParentView() const;
+  CgoxDoc* GetDocument() const;
+  // The document's child frame belongs to its main frame's active desktop.
+  BOOL IsOnActiveDesktop() const;
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void PostNcDestroy() override;
+  // Right clicks and keys stop page auto-play (F6 excepted) and, with the KeyBoardType system
+  // parameter, pass the function-key table; typed characters start symbol entry.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  BYTE m_byFlag = 0;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  DECLARE_MESSAGE_MAP()
+};
+
+// Shows the window and places it without changing z-order or activation; FALSE for a NULL or
+// windowless object.
+BOOL ShowAndPlace(CWnd* pWnd, int x, int y, int cx, int cy);
+RECT* SetRectFromSize(RECT* pRect, int cx, int cy);
+
+// The main frame above a window: its top-level frame, when that is a main frame of desktops.
+CWnd* FindOwnerFrame(CWnd* pWnd);

@@ -1,0 +1,218 @@
+// The document template opening documents into desktops: child frames, views and hosted
+// windows made in order, desktops switching, documents reused, failures leaving nothing behind,
+// and child frames that the system commands cannot close or cycle.
+#include "miratholm/docview/CgoxDocTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/docview/DocViewHost.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+CString TextOf(HWND h) {
+  char buf[256] = {};
+  ::GetWindowTextA(h, buf, sizeof(buf));
+  return buf;
+}
+
+// A main frame of desktops in small: one child frame per desktop, the active one shown.
+class CDesktopTestFrame : public CMDIFrameWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return active; }
+  void SetActiveDesktopID(int id) override { active = id; }
+  void AddChildFrame(CChildFrame* pFrame) override {
+    frames.push_back(pFrame);
+    g_events.push_back("frame " + std::to_string(pFrame->GetDesktopID()));
+  }
+  void RemoveChildFrame(CChildFrame* pFrame) override {
+    for (auto it = frames.begin(); it != frames.end(); ++it)
+      if (*it == pFrame) {
+        frames.erase(it);
+        break;
+      }
+  }
+  BOOL HasDesktopFrame(int id) override { return FindDesktopFrame(id) != nullptr; }
+  CChildFrame* FindDesktopFrame(int id) override {
+    for (CChildFrame* f : frames)
+      if (f->GetDesktopID() == id) return f;
+    return nullptr;
+  }
+  BOOL ActivateDesktop(int id, BOOL, BOOL) override {
+    CChildFrame* f = FindDesktopFrame(id);
+    if (f == nullptr) return FALSE;
+    MDIActivate(f);
+    return TRUE;
+  }
+  void RenameSelectedPageDesktopTab(const CString& title) override { tab = title; }
+
+  int active = -1;
+  std::vector<CChildFrame*> frames;
+  CString tab;
+};
+
+// The hosted window of pages in these tests: it records what the view tells it.
+class CRecordingViewWnd : public CChildViewWnd {
+  DECLARE_DYNCREATE(CRecordingViewWnd)
+ public:
+  void OnInitialUpdate() override {
+    CgoxDoc* pDoc = GetDocument();
+    g_events.push_back(std::string("hosted ") + (pDoc != nullptr ? (LPCSTR)pDoc->GetUrlInfo().GetUrl() : "(no document)"));
+  }
+  void OnActivateFrame(BOOL bActive) override { g_events.push_back(bActive ? "shown" : "hidden"); }
+};
+IMPLEMENT_DYNCREATE(CRecordingViewWnd, CChildViewWnd)
+
+class DocTemplateTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    g_events.clear();
+    SetDocHost(&host_);
+    SetSchemeViewClass(kSchemePage, RUNTIME_CLASS(CRecordingViewWnd));
+    frame_ = new CDesktopTestFrame;
+    ASSERT_TRUE(frame_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+    ::SetActiveWindow(frame_->m_hWnd);
+    tmpl_ = std::make_unique<CgoxDocTemplate>(2, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CgoxView));
+    tmpl_->SetMainFrame(frame_);
+  }
+  void TearDown() override {
+    if (::IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
+    tmpl_.reset();
+    SetSchemeViewClass(kSchemePage, nullptr);
+    SetDocHost(nullptr);
+    usertest::Pump();
+    UserTest::TearDown();
+  }
+  int ChildCount() const {
+    int n = 0;
+    for (HWND h = ::GetWindow(frame_->m_hWndMDIClient, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) ++n;
+    return n;
+  }
+
+  CDocViewHost host_;
+  CDesktopTestFrame* frame_ = nullptr;
+  std::unique_ptr<CgoxDocTemplate> tmpl_;
+};
+
+TEST_F(DocTemplateTest, NewDesktopsGetFrameViewAndHostedWindowInOrderAndSwitch) {
+  // No active desktop: nothing to open into.
+  EXPECT_EQ(tmpl_->OpenInDesktop("page://", -1, 0), nullptr);
+  EXPECT_EQ(ChildCount(), 0);
+
+  CgoxDoc* d0 = tmpl_->OpenInDesktop("page://", 0, 0);
+  ASSERT_NE(d0, nullptr);
+  // The frame joins its main frame first; the hosted window is made once the page is there.
+  ASSERT_GE(g_events.size(), 2u);
+  EXPECT_EQ(g_events[0], "frame 0");
+  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "hosted page://"), g_events.end());
+  EXPECT_EQ(frame_->active, 0);
+  CChildFrame* f0 = frame_->FindDesktopFrame(0);
+  ASSERT_NE(f0, nullptr);
+  EXPECT_EQ(f0->GetStyle() & ~(DWORD)WS_MAXIMIZE, CChildFrame::kStyle);
+  EXPECT_TRUE(f0->IsZoomed());
+  EXPECT_EQ(f0->GetGoxDoc(), d0);
+  EXPECT_EQ(d0->GetChildFrame(), f0);
+  EXPECT_EQ(d0->GetMainFrame(), frame_);
+  EXPECT_EQ(TextOf(f0->m_hWnd), d0->GetTitle());
+  EXPECT_EQ(frame_->tab, d0->GetTitle());
+
+  g_events.clear();
+  CgoxDoc* d1 = tmpl_->OpenInDesktop("page://", 1, 0);
+  ASSERT_NE(d1, nullptr);
+  EXPECT_NE(d1, d0);
+  EXPECT_EQ(frame_->active, 1);
+  EXPECT_EQ(tmpl_->GetGoxDocCount(), 2);
+  // The desktop left behind hides its hosted window.
+  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "hidden"), g_events.end());
+  EXPECT_FALSE(::IsWindowVisible(FindGoxView(d0)->GetHostedWnd()->m_hWnd));
+
+  // Back to desktop 0 through the main frame.
+  ASSERT_TRUE(frame_->ActivateDesktop(0, TRUE, TRUE));
+  EXPECT_EQ(frame_->active, 0);
+  EXPECT_TRUE(::IsWindowVisible(FindGoxView(d0)->GetHostedWnd()->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(FindGoxView(d1)->GetHostedWnd()->m_hWnd));
+
+  // Deactivated while another desktop is the active one: the active id stays.
+  frame_->active = 7;
+  f0->SendMessage(WM_MDIACTIVATE, (WPARAM)f0->m_hWnd, (LPARAM)frame_->FindDesktopFrame(1)->m_hWnd);
+  EXPECT_EQ(frame_->active, 7);
+
+  // A frame going takes its document.
+  frame_->FindDesktopFrame(1)->DestroyWindow();
+  EXPECT_EQ(tmpl_->GetGoxDocCount(), 1);
+  EXPECT_EQ(FindGoxView(d0)->GetGoxDoc(), d0);
+}
+
+TEST_F(DocTemplateTest, ExistingDesktopsReuseTheirDocumentAndFailuresLeaveFramesAsTheyWere) {
+  CgoxDoc* d0 = tmpl_->OpenInDesktop("page://", 0, 0);
+  ASSERT_NE(d0, nullptr);
+  HWND hosted = FindGoxView(d0)->GetHostedWnd()->m_hWnd;
+  g_events.clear();
+  // "page://" into the desktop makes its document a new page again, in a fresh hosted window.
+  EXPECT_EQ(tmpl_->OpenInDesktop("page://", 0, 0), d0);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "hosted page://"), 1);
+  EXPECT_FALSE(::IsWindow(hosted));
+  EXPECT_TRUE(FindGoxView(d0)->HasHostedWindow());
+  EXPECT_EQ(ChildCount(), 1);
+
+  // A URL that cannot open: in an existing desktop the frame stays, in a new one none is left.
+  struct Case {
+    const char* url;
+    int desktop;
+    int frames;
+  };
+  for (const Case& c : {Case{"module://01", 0, 1}, Case{"module://", 2, 1}, Case{"nonsense", 3, 1}}) {
+    EXPECT_EQ(tmpl_->OpenInDesktop(c.url, c.desktop, 0), nullptr) << c.url;
+    EXPECT_EQ(ChildCount(), c.frames) << c.url;
+  }
+  EXPECT_EQ(tmpl_->GetGoxDocCount(), 1);
+  EXPECT_FALSE(frame_->HasDesktopFrame(2));
+  EXPECT_EQ(frame_->FindDesktopFrame(0)->GetGoxDoc(), d0);
+}
+
+TEST_F(DocTemplateTest, ChildFramesIgnoreCloseAndCycleAndShowTheModifiedLevel) {
+  CgoxDoc* d0 = tmpl_->OpenInDesktop("page://", 0, 0);
+  CgoxDoc* d1 = tmpl_->OpenInDesktop("page://", 1, 0);
+  ASSERT_NE(d0, nullptr);
+  ASSERT_NE(d1, nullptr);
+  CChildFrame* f1 = frame_->FindDesktopFrame(1);
+  for (UINT cmd : {SC_CLOSE, SC_NEXTWINDOW, SC_PREVWINDOW}) f1->SendMessage(WM_SYSCOMMAND, cmd, 0);
+  EXPECT_TRUE(::IsWindow(f1->m_hWnd));
+  EXPECT_EQ(frame_->active, 1);
+  // Ctrl+F4 and Ctrl+F6 reach the child as the same system commands.
+  MSG m = {};
+  m.hwnd = frame_->m_hWnd;
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_F4;
+  UserInjectKey(VK_CONTROL, TRUE, nullptr, 0);
+  usertest::Pump();
+  EXPECT_TRUE(frame_->PreTranslateMessage(&m));
+  m.wParam = VK_F6;
+  EXPECT_TRUE(frame_->PreTranslateMessage(&m));
+  UserInjectKey(VK_CONTROL, FALSE, nullptr, 0);
+  usertest::Pump();
+  EXPECT_TRUE(::IsWindow(f1->m_hWnd));
+  EXPECT_EQ(frame_->active, 1);
+
+  d1->SetModifiedLevel(2, TRUE, TRUE);
+  EXPECT_EQ(TextOf(f1->m_hWnd), d1->GetTitle() + "**");
+  d1->SetModifiedLevel(0, TRUE, TRUE);
+  EXPECT_EQ(TextOf(f1->m_hWnd), d1->GetTitle());
+}
+
+}  // namespace

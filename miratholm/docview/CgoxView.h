@@ -1,0 +1,82 @@
+// CgoxView: the view of every document child frame. It shows nothing of its own: initialised,
+// it creates one hosted window (a CChildViewWnd) chosen by the document's URL scheme, lays it
+// over its client area (2 pixels in from the top, right and bottom on a page whose page tabs
+// show), and forwards commands, frame activation and the symbol messages to it.
+//
+// The page document is the view's: the template hands it over in the creation context, and the
+// document goes when the view goes.
+//
+// UI thread only.
+#pragma once
+#include "platform/mfc/CView.h"
+
+class CgoxDoc;
+class CgoxDocTemplate;
+class CChildViewWnd;
+
+// Messages the view passes on to its hosted window.
+constexpr UINT WM_GOX_SETSYMBOL = 0x601;  // wParam: the symbol text
+constexpr UINT WM_GOX_SETLIST = 0x602;    // wParam: a symbol-list id (page views only)
+constexpr UINT WM_GOX_RECALCBARS = 0x5C3;  // to the owner frame after the view was sized
+
+// The window class a URL scheme's documents are shown in (page, web, F10 profile); NULL where the
+// program has none. Scheme 3 (module views) goes by the module's own class.
+CRuntimeClass* GetSchemeViewClass(int nScheme);
+void SetSchemeViewClass(int nScheme, CRuntimeClass* pClass);
+
+class CgoxView : public CView {
+  DECLARE_DYNCREATE(CgoxView)
+ public:
+  CgoxView();
+  ~CgoxView() override;
+
+  CgoxDoc* GetGoxDoc() const { return m_pGoxDoc; }
+  // The template lets the view go without its document (the template is going first).
+  void DetachDocument();
+
+  CWnd* GetHostedWnd() const { return m_pHostedWnd; }
+  // The hosted window as a child view window (NULL when it is none).
+  CChildViewWnd* GetChildViewWnd() const;
+  BOOL HasHostedWindow() const { return m_pHostedWnd != nullptr && m_pHostedWnd->m_hWnd != nullptr; }
+  // Shown: told of the active frame first; hidden: told after.
+  virtual void ShowHostedWindow(BOOL bShow);
+  // Whether a symbol the user typed may go to the view (scheme 3: module kinds 7-13, 15, 16).
+  BOOL AcceptsTypedSymbol(const CString* pText, BOOL bApply);
+  BOOL IsInPrintPreview() const { return m_bPrintPreview; }
+  int GetPrintArea() const { return m_nPrintArea; }
+  void SetPrintArea(int nArea) { m_nPrintArea = nArea; }
+  int GetPrinterColorCount() const { return m_nPrinterColors; }
+
+  // Paints the page background: with page tabs, the left 25 pixels in colour 20 and the rest in
+  // colour 12; otherwise colour 0. Only page documents paint.
+  void DrawPageBackground(CDC* pDC, int nScale, int dx, int dy);
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* pDC) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnSetSymbol(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetList(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+  void DestroyHostedWindow();
+  // The page model shows its page tabs.
+  BOOL PageShowsTabs() const;
+
+  CWnd* m_pHostedWnd = nullptr;
+  BOOL m_bPrintPreview = FALSE;
+  int m_nPrintArea = 1;
+  int m_nPrinterColors = 2;
+  CgoxDoc* m_pGoxDoc = nullptr;
+  CgoxDocTemplate* m_pTemplate = nullptr;
+};
+
+// The view that shows the document; NULL when none does.
+CgoxView* FindGoxView(const CgoxDoc* pDoc);
