@@ -7,7 +7,7 @@
 #include "clientlibs/goxUtil/CStrUtil.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
-#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(CQuoteModeData, CModeData)
 
@@ -49,8 +49,6 @@ std::vector<CString> Split(const CString& text, char sep) {
   }
 }
 
-CGoxTitleMgr* TitleMgr() { return GetPaintHost()->GetTitleMgr(); }
-
 }  // namespace
 
 CQuoteModeData::CQuoteModeData() : CModeData(4) {}
@@ -58,16 +56,13 @@ CQuoteModeData::CQuoteModeData() : CModeData(4) {}
 void CQuoteModeData::Validate() {
   CModeData::Validate();
   SaveListToMgr();
-  // The title id must name a set of the title manager; an unknown one gives way to the default.
-  if (CGoxTitleMgr* mgr = TitleMgr()) {
-    CGoxTitle* title = nullptr;
-    const BOOL known = !m_strTitleListID.IsEmpty() && mgr->GetTitle(m_strTitleListID, &title) && title;
-    delete title;
-    if (!known) {
-      title = nullptr;
-      if (mgr->GetDefault(&title) && title && !title->GetID().IsEmpty()) m_strTitleListID = title->GetID();
-      delete title;
-    }
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!mgr) return;
+  mgr->ResolveListID(mgr->GetSymbolListMgr(), &m_listID, 0);
+  // A title id the stock manager does not know gives way to its default.
+  if (!mgr->IsTitleValid(m_strTitleListID)) {
+    CString id;
+    if (mgr->GetDefaultTitleID(&id) && !id.IsEmpty()) m_strTitleListID = id;
   }
 }
 
@@ -117,11 +112,10 @@ void CQuoteModeData::ResetToDefaults() {
   CModeData::ResetToDefaults();
   CListID fresh(LISTID_USER, "");
   SetListID(&fresh);
-  if (CGoxTitleMgr* mgr = TitleMgr()) {
-    CGoxTitle* title = nullptr;
-    if (mgr->GetDefault(&title) && title) m_strTitleListID = title->GetID();
-    delete title;
-  }
+  CGoxTitleMgr* titles = CStockMgr::Get() ? CStockMgr::Get()->GetTitleMgr() : nullptr;
+  CGoxTitle* title = nullptr;
+  if (titles && titles->GetDefault(&title) && title) m_strTitleListID = title->GetID();
+  delete title;
 }
 
 void CQuoteModeData::SetParamString(const CString& param, BOOL) {
@@ -335,9 +329,8 @@ void CQuoteModeData::SetColumnWidth(int index, int width, BOOL addMargin) {
 }
 
 BOOL CQuoteModeData::SaveListToMgr() {
-  // The list id is a value; the symbol-list manager keeps the lists themselves, so there is
-  // nothing to hand over but the name, which the manager answers.
-  return g_pStockMgr != nullptr && g_pStockMgr->GetSymbolListMgr() != nullptr;
+  CStockMgr* mgr = CStockMgr::Get();
+  return mgr && mgr->SaveSymbolList(&m_listID);
 }
 
 void CQuoteModeData::RefreshListName() {

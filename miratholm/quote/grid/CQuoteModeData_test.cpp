@@ -8,6 +8,7 @@
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/quote/StockMgrTestRig.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -325,6 +326,43 @@ TEST_F(QuoteModeData, CopyTakesEverythingButTheRunTimeState) {
   EXPECT_EQ(4, b.GetPaneMode());
   b.CopyFrom(&b);  // itself: nothing changes
   EXPECT_EQ(Fingerprint(a), Fingerprint(b));
+}
+
+TEST_F(QuoteModeData, SymbolsAndTitlesAreCheckedWithTheStockManager) {
+  stockmgr_test::Rig rig;
+  ASSERT_TRUE(rig.ok);
+  CString defaultTitle;
+  ASSERT_TRUE(rig.mgr->GetDefaultTitleID(&defaultTitle));
+  CQuoteModeData d;
+  d.SetTitleListID("no such title");
+  d.Validate();
+  EXPECT_EQ(defaultTitle, d.GetTitleListID());
+  EXPECT_EQ(16, d.GetFontSize());
+
+  struct Case {
+    const char* symbol;
+    BOOL acceptUnknown, checkOnly, result;
+    const char* stored;
+  } cases[] = {
+      {"2317.TW", FALSE, FALSE, TRUE, "2317.TW"},
+      {"2330.TW", FALSE, TRUE, TRUE, "2317.TW"},  // checked only
+      {"9999.XX", FALSE, FALSE, FALSE, "2317.TW"},
+      {"9999.XX", TRUE, FALSE, TRUE, "9999.XX"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.result, d.SetSymbolID(c.symbol, c.acceptUnknown, c.checkOnly)) << c.symbol;
+    CString now;
+    d.GetSymbolID(&now);
+    EXPECT_EQ(CString(c.stored), now) << c.symbol;
+  }
+  EXPECT_FALSE(d.IsSymbolValid());
+  d.SetSymbolID("2330.TW", FALSE, FALSE);
+  EXPECT_TRUE(d.IsSymbolValid());
+
+  d.SetTitleListID("");
+  d.ResetToDefaults();
+  EXPECT_EQ(defaultTitle, d.GetTitleListID());
+  EXPECT_EQ(LISTID_USER, d.GetListID(FALSE)->GetType());
 }
 
 }  // namespace
