@@ -62,6 +62,12 @@ int TextWidth(CDC* dc, CFontRef* font, const CString& text) {
 BEGIN_MESSAGE_MAP(CQuoteGridWnd, CGridWnd)
   ON_WM_DESTROY()
   ON_WM_TIMER()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_CONTEXTMENU()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CQuoteGridWnd::CQuoteGridWnd() = default;
@@ -77,6 +83,7 @@ BOOL CQuoteGridWnd::Create(const RECT& rect, CWnd* parent, UINT id) {
 
 void CQuoteGridWnd::OnDestroy() {
   EnableSecondTimer(FALSE);
+  ResetAlertMarks();
   m_badgeRects.clear();
   CWnd::OnDestroy();
 }
@@ -477,6 +484,11 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       }
       CStockKey* valueKey = (f >= 268 && f <= 270) ? m_pCurUnderlying : key;
       if (IsNameLikeField(f) && valueKey && HasBadge(valueKey, symbol)) DrawBadge(dc, &value, valueKey, symbol, col);
+      if (f == 2) {
+        const RECT mark{std::max<int>(value.left, value.right - (value.bottom - value.top)), value.top, value.right,
+                        value.bottom};
+        if (DrawAlertMark(dc, mark, stock) && mark.left - 2 >= value.left) value.right = mark.left - 2;
+      }
       QuoteCellRequest r;
       r.window = this;
       r.dc = dc;

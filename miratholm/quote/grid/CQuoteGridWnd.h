@@ -115,9 +115,41 @@ class CQuoteGridWnd : public CGridWnd {
   // The field id a column shows in the current title group (-1 past the fields).
   int GetColumnField(int col);
 
+  // ---- Pointer input ----
+  int GetHotRow() const { return m_nHotRow; }
+  int GetHotHeaderColumn() const { return m_nHotHeaderColumn; }
+  // Whether a cell of the column is a symbol link: symbol and name fields in a fixed column,
+  // the underlying in any column.
+  bool IsLinkColumn(int col);
+  // The text a link cell shows (empty for other cells).
+  CString GetLinkText(int visibleRow, int col);
+  // Whether the point lies on the link text of the cell.
+  BOOL HitTestCellText(CPoint point, int col, int visibleRow);
+  // Offers a cell to the trade pane (test: only whether it would take it).
+  BOOL TradeCellAction(int stockIndex, int col, BOOL test, int quantity);
+  // The symbol tip (ten labelled lines, the status line only for a marked status) and the badge
+  // tip of a key.
+  CString GetSymbolTip(CStockKey* key);
+  CString GetBadgeTip(CStockKey* key);
+  // The tip text of a tool id at a client point; FALSE when there is none.
+  BOOL GetToolText(UINT_PTR id, CPoint point, CString* out);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  // The symbol-alert marks of the name column: drawn by the outside symbol-alert manager, which
+  // this program does not have, so none is drawn (FALSE) and there is nothing to clear.
+  BOOL DrawAlertMark(CDC* dc, const RECT& mark, int stockIndex);
+  void ClearAlertMarkRects();
+  void ResetAlertMarks();
+
  protected:
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint screen);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -135,6 +167,14 @@ class CQuoteGridWnd : public CGridWnd {
   void DrawMessageCell(CDC* dc, RECT value, int stockIndex);
   void DrawHotUnderline(CDC* dc, RECT value, int row, int col, int field, int stockIndex, CFontRef* font);
   int CellBkColor(int stockIndex, int field);
+  CString ListSymbol(int stockIndex);
+  void InvalidateHotCell(BOOL erase);
+  int HeaderColumnAt(CPoint point);
+
+  struct AlertMark {
+    CString symbol;
+    RECT mark;
+  };
 
   IQuoteGridHost* m_pHost = nullptr;
   int m_nRowCount = 0;
@@ -157,5 +197,8 @@ class CQuoteGridWnd : public CGridWnd {
   bool m_bSecondTimer = false;
   int m_nTextHeight = 0;
   CGoxToolTip* m_pToolTip = nullptr;
+  std::vector<AlertMark> m_alertMarks;
+  std::set<CString> m_alertSymbols;
   std::map<CString, std::map<int, RECT>> m_badgeRects;
+  CString m_tipText;
 };

@@ -52,6 +52,20 @@ class IQuoteGridHost {
   virtual BOOL IsSplitterDragging() { return FALSE; }
 
   // ---- Pointer input ----
-  // A right click on a row (screen coordinates).
-  virtual void ShowRowMenu(CQuoteGridWnd* grid, CPoint screen) {}
+  // The page view's set-up cursor while it shows one; NULL otherwise.
+  virtual HCURSOR GetSettingCursor() { return nullptr; }
+  // Hands a clicked symbol to the page the pane is on (with the underlying's id for a click on
+  // the underlying's link); last is -1 for a click, 0 for a double click.
+  virtual void SyncSymbolToPage(const CString& symbol, const CString& underlying, int last) {}
+  // Offers a cell (its key and field) to the trade pane; with test only whether it would take
+  // it (the frame then shows its trade cursor). FALSE without a trade pane.
+  virtual BOOL SendQuoteToTradePane(CStockKey* key, int field, BOOL test, int quantity) { return FALSE; }
+  // The quantity of the trade settings for a double-clicked price.
+  virtual int GetTradeQuantity() { return 0; }
+  // Opens a double-clicked symbol link.
+  virtual void OpenRowSymbol(const CString& symbol) {}
+  // A right click on the hot link of a row: the grid, the point in grid coordinates, the list
+  // row, the screen point of the cell's bottom-left corner and the cell's field (-1 past the
+  // title's fields).
+  virtual void ShowRowMenu(CQuoteGridWnd* grid, CPoint client, int listRow, CPoint cellScreen, int field) {}
 };

@@ -100,10 +100,41 @@ class TestPane : public CWnd, public IQuoteGridHost {
   const std::vector<CString>* GetListSymbols() override { return &symbols; }
   CStockKey* GetStockKey(const CString& s) override { return pool.GetPoolStockKey(s); }
   CQuoteModeData* GetQuoteModeData() override { return &settings; }
+  int sortKey = -1;
+  int GetSortKey() override { return sortKey; }
   CFontRef* GetTextFont() override { return text; }
   CFontRef* GetDigitFont() override { return digit; }
   CDerivedQuoteCache* GetDerivedCache() override { return &cache; }
   const CQuoteCueTables* GetCueTables() override { return &cues; }
+  // What the grid handed on: "page:<symbol>,<underlying>,<last>", "trade:<field>,<test>",
+  // "open:<symbol>", "menu:<list row>,<field>,<x>,<y>", "context:<x>,<y>", "notify:<code>,<row>".
+  std::vector<std::string> calls;
+  BOOL tradeTakes = FALSE;
+  void SyncSymbolToPage(const CString& s, const CString& u, int last) override {
+    calls.push_back("page:" + std::string(s.GetString()) + "," + u.GetString() + "," + std::to_string(last));
+  }
+  BOOL SendQuoteToTradePane(CStockKey*, int field, BOOL test, int) override {
+    if (!test) calls.push_back("trade:" + std::to_string(field));
+    return tradeTakes;
+  }
+  void OpenRowSymbol(const CString& s) override { calls.push_back("open:" + std::string(s.GetString())); }
+  void ShowRowMenu(CQuoteGridWnd*, CPoint, int listRow, CPoint corner, int field) override {
+    calls.push_back("menu:" + std::to_string(listRow) + "," + std::to_string(field) + "," + std::to_string(corner.x) +
+                    "," + std::to_string(corner.y));
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CONTEXTMENU) {
+      calls.push_back("context:" + std::to_string(static_cast<short>(LOWORD(lParam))) + "," +
+                      std::to_string(static_cast<short>(HIWORD(lParam))));
+      return 0;
+    }
+    if (message == WM_NOTIFY) {
+      auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+      calls.push_back("notify:" + std::to_string(wParam) + "," + std::to_string(static_cast<int>(hdr->code)));
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
   BOOL GetSignalMessage(const CString& s, CString& out, int* color) override {
     auto it = messages.find(s);
     if (it == messages.end()) return FALSE;
