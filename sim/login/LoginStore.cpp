@@ -297,7 +297,8 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
              {{21, ""}, "0"},               {{22, ""}, "1"},
              {{27, ""}, "30"},              {{28, "1"}, "TSE"},
              {{28, "2"}, "OTC"},            {{28, "8"}, "TAIFEX"},
-             {{31, ""}, "0"},               {{64, ""}, "127.0.0.1"}};
+             {{31, ""}, "0"},               {{64, ""}, "127.0.0.1"},
+             {{47, ""}, "A;B"},             {{48, ""}, "Group A;Group B"}};
   u.extras = {{"RTVer", "3"},          {"MsgWebUrl", "http://127.0.0.1/msg"},
               {"DataSet", "TW"},       {"FullMenuKey", "FULL"},
               {"SalesMenu", "SALES"},  {"Features", "Chart;Trade;Alert"},

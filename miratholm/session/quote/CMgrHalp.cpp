@@ -1,0 +1,816 @@
+#include "miratholm/session/quote/CMgrHalp.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/time.h>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/quote/CServerGroupChangeSvc.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+CMgrHalp* g_module = nullptr;
+
+constexpr UINT_PTR kReloginTimer = 1, kForceLogoutTimer = 2, kCheckTimer = 3;
+constexpr double kSpan10 = 10, kSpan30 = 30, kSpan60 = 60;
+
+class CStepTimeCost {
+ public:
+  explicit CStepTimeCost(const char* name) : m_name(name), m_start(GetTickCount()) {}
+  ~CStepTimeCost() {
+    GoxMainLog()(GOXLOG_ALWAYS).Write("%s\t\tTimeCost: %d", m_name, static_cast<int>(GetTickCount() - m_start));
+  }
+  CStepTimeCost(const CStepTimeCost&) = delete;
+  CStepTimeCost& operator=(const CStepTimeCost&) = delete;
+
+ private:
+  const char* m_name;
+  DWORD m_start;
+};
+
+double WallClock() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+}
+
+std::string Format(double t, const char* fmt) {
+  time_t s = static_cast<time_t>(t);
+  struct tm tm;
+  localtime_r(&s, &tm);
+  char buf[64];
+  if (strftime(buf, sizeof buf, fmt, &tm) == 0) buf[0] = 0;
+  return buf;
+}
+
+bool IsMoreThan(double a, double b, double span) { return a > b && a - b > span; }
+
+const char* ModeName(int mode) {
+  switch (mode) {
+    case 1: return "Http Streamming";
+    case 2: return "Http Pulling";
+    case 3: return "Http Auto";
+    default: return "Auto";
+  }
+}
+
+// The data mode the user settings ask for (manual real-time mode and the proxy's RT option).
+int ChooseDataMode(const CUserSettings& us) {
+  if (us.m_nManualRT == 1) {
+    if (us.m_proxy.m_nNonAutoRTOption == 1) return 1;
+    if (us.m_proxy.m_nNonAutoRTOption == 0) return 2;
+    return 0;
+  }
+  if (us.m_nManualRT == 2) return 3;
+  return 0;
+}
+
+CString LoginInfo(int kind) {
+  char buf[1024] = "";
+  VornGetLoginInfo(kind, buf, sizeof buf);
+  return CString(buf);
+}
+
+// A frame time "YYYYMMDD?HHMMSS...": later than another of the same form, date first.
+bool IsLater(const CString& a, const CString& b) {
+  if (a.GetLength() <= 14 || b.GetLength() <= 14) return false;
+  std::string x(a), y(b);
+  int d = x.compare(0, 8, y, 0, 8);
+  if (d != 0) return d > 0;
+  return x.compare(9, 6, y, 9, 6) > 0;
+}
+
+// Reads a value of an RT message: an attribute of the root, else the text of its child.
+std::string Value(const pugi::xml_node& root, const char* name) {
+  if (pugi::xml_attribute a = root.attribute(name)) return a.value();
+  return root.child(name).text().get();
+}
+
+std::string Trim(std::string s) {
+  size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+bool IEquals(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+CMgrHalp* GetMgrHalp() { return g_module; }
+
+BEGIN_MESSAGE_MAP(CMgrHalp, CMgrBase)
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotifyMsg)
+  ON_MESSAGE(WM_HALP_RTMESSAGE, OnRTMessage)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CMgrHalp::CMgrHalp() : m_exchSlots(), m_clock(WallClock) {
+  m_strName = "MgrHalp";
+  m_exchSlots.SetSize(12);
+  SetAllTimes(Now());
+  m_tCalcStart = Now();
+  if (!g_module) g_module = this;
+}
+
+CMgrHalp::~CMgrHalp() {
+  HalpRemoveMsgEvent(OnHalpMsgEvent);
+  if (g_module == this) g_module = nullptr;
+}
+
+CString CMgrHalp::LoadText(UINT id) const {
+  std::string_view s;
+  if (!FindResourceString(id, &s)) return CString();
+  return CString(std::string(s).c_str());
+}
+
+void CMgrHalp::ShowConnState(int state) { GetSessionHost()->ShowConnState(state, CString()); }
+
+void CMgrHalp::SetLanguage(const char* lang) {
+  m_strLanguage = lang ? lang : "";
+  m_strLanguage.MakeUpper();
+  if (m_strLanguage.IsEmpty()) m_strLanguage = "TW";
+}
+
+// ---- Steps ---------------------------------------------------------------------------------
+
+BOOL CMgrHalp::InitPre(BOOL* pContinue) {
+  CStepTimeCost cost("MgrHalp InitPre");
+  if (pContinue) *pContinue = TRUE;
+  CUserSettings::LoadSaveReadRTMessages(m_handledMessages, TRUE);
+  if (LoadText(10012).IsEmpty() || LoadText(10013).IsEmpty()) return FALSE;
+  return TRUE;
+}
+
+BOOL CMgrHalp::InitPos(CWnd* pParent) {
+  CStepTimeCost cost("MgrHalp InitPos");
+  CMgrBase::InitPos(pParent);
+  CString text = LoadText(10013);
+  if (text.IsEmpty()) return FALSE;
+  if (!m_hWnd || !HalpSInit(m_hWnd, 1, GetSessionHost()->GetEditionIdentity(), text, 3)) return FALSE;
+  CUserSettings& us = GetUserSettings();
+  HalpSetAuth(us.m_strKey, us.m_strExchID, us.m_strNewsID, us.m_strAppID);
+  return TRUE;
+}
+
+BOOL CMgrHalp::TermPre() {
+  CStepTimeCost cost("MgrHalp TermPre");
+  RegisterExchanges(FALSE);
+  Connect(FALSE, 3);
+  HalpSFini();
+  if (m_hWnd) {
+    for (UINT_PTR id : {kReloginTimer, kForceLogoutTimer, kCheckTimer}) KillTimer(id);
+  }
+  m_nReloginTimer = m_nForceLogoutTimer = 0;
+  m_nCheckTimerCount = 0;
+  return CMgrBase::TermPre();
+}
+
+BOOL CMgrHalp::TermPos() {
+  CStepTimeCost cost("MgrHalp TermPos");
+  return CMgrBase::TermPos();
+}
+
+// ---- Channels ------------------------------------------------------------------------------
+
+BOOL CMgrHalp::Connect(int nState, int nWhich) {
+  if (!nState) {
+    RegisterExchanges(FALSE);
+    if (nWhich & 1) HalpRTDisconnect();
+    if (nWhich & 2) HalpDBDisconnect();
+    ShowConnState(HALPCONN_DOWN);
+    SetConnState(HALPCONN_DOWN);
+    HalpRemoveMsgEvent(OnHalpMsgEvent);
+    return TRUE;
+  }
+  HalpAddMsgEvent(OnHalpMsgEvent);
+  HalpSInfo info;
+  VornGetHalpSInfo(info);
+  ISessionHost* host = GetSessionHost();
+  if (nWhich & 2) {
+    if (!HalpDBConnect(info.str[HalpSInfo::DB])) {
+      if (!host->IsHeadless()) ::MessageBoxA(nullptr, LoadText(37055), "", MB_OK | MB_TOPMOST);
+      ShowConnState(HALPCONN_DOWN);
+      SetConnState(HALPCONN_DOWN);
+      return FALSE;
+    }
+  }
+  if (nWhich & 1) {
+    CString push = info.str[HalpSInfo::RT], pull = info.str[HalpSInfo::RT_PULL];
+    int port = std::atoi(info.str[HalpSInfo::RT_PORT]);
+    if (pull.IsEmpty()) pull = push;
+    CUserSettings& us = GetUserSettings();
+    m_nDataMode = ChooseDataMode(us);
+    for (size_t i = 0; i < m_cycle.size(); i++)
+      if (m_cycle[i] == m_nDataMode) m_nCycleIndex = static_cast<int>(i);
+    int version = m_nRTVersion;
+    CString appId = host->GetEditionIdentity();
+    GoxMainLog()(GOXLOG_INFO)
+        .Write("RT Connect: [DataMode-%s] [Push-%s:%d] [Pull-%s] [RTVer-%d] [DetectTime-%d] [Version-%s]",
+               ModeName(m_nDataMode), static_cast<const char*>(push), port, static_cast<const char*>(pull), version,
+               m_nDetectTime, static_cast<const char*>(appId));
+    GoxMainLog()(GOXLOG_INFO).Write("AP Version: [%s.%s] ", static_cast<const char*>(host->GetVersionText()), "0");
+    ConnectionInfo ci;
+    std::memset(&ci, 0, sizeof ci);
+    std::strncpy(ci.szPushHost, push, sizeof ci.szPushHost - 1);
+    std::strncpy(ci.szPullAddr, pull, sizeof ci.szPullAddr - 1);
+    ci.nPort = port;
+    ci.nDataMode = m_nDataMode;
+    ci.nRTVersion = version;
+    ci.nDetectTime = m_nDetectTime;
+    std::strncpy(ci.szAppVersion, host->GetVersionText(), sizeof ci.szAppVersion - 1);
+    ci.nReserved = 0;
+    std::strncpy(ci.szExtra, us.m_strTradeLoginExtra, sizeof ci.szExtra - 1);
+    if (!HalpRTConnect(&ci)) {
+      if (!host->IsHeadless()) ::MessageBoxA(nullptr, LoadText(37056), "", MB_OK | MB_TOPMOST);
+      ShowConnState(HALPCONN_DOWN);
+      SetConnState(HALPCONN_DOWN);
+      return FALSE;
+    }
+  }
+  ShowConnState(HALPCONN_CONNECTING);
+  SetConnState(HALPCONN_CONNECTING);
+  return TRUE;
+}
+
+void CMgrHalp::RegisterExchanges(BOOL bOn) {
+  if (!bOn) {
+    for (INT_PTR i = 0; i < m_exchSlots.GetSize(); i++) {
+      if (m_exchSlots[i].IsEmpty()) continue;
+      int n = std::atoi(m_exchSlots[i]);
+      if (n > 0) HalpRemoveExchange(n);
+      m_exchSlots[i].Empty();
+    }
+    return;
+  }
+  CString list = GetUserSettings().m_strDefExchPush;
+  if (list.IsEmpty()) return;
+  std::vector<std::string> tokens;
+  std::string s(list);
+  for (size_t pos = 0; pos <= s.size();) {
+    size_t end = s.find(',', pos);
+    if (end == std::string::npos) end = s.size();
+    tokens.push_back(s.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  std::vector<std::string> kept;
+  for (const std::string& t : tokens) {
+    int n = std::atoi(t.c_str());
+    if (n <= 0) continue;
+    kept.push_back(t);
+    if (m_exchSlots.GetSize() < n) m_exchSlots.SetSize(n);
+    if (m_exchSlots[n - 1].IsEmpty() && HalpAddExchange(n)) m_exchSlots[n - 1] = t.c_str();
+  }
+  for (INT_PTR i = 0; i < m_exchSlots.GetSize(); i++) {
+    if (m_exchSlots[i].IsEmpty()) continue;
+    bool listed = false;
+    for (const std::string& t : kept) listed = listed || t == static_cast<const char*>(m_exchSlots[i]);
+    if (listed) continue;
+    int n = std::atoi(m_exchSlots[i]);
+    if (n > 0) HalpRemoveExchange(n);
+    m_exchSlots[i].Empty();
+  }
+}
+
+BOOL CMgrHalp::SetPullFreq(const char* exchanges, const char* frequencies) {
+  if (!exchanges || !*exchanges || !frequencies || !*frequencies) return FALSE;
+  std::string a(exchanges), b(frequencies);
+  size_t pa = 0, pb = 0;
+  while (pa <= a.size() && pb <= b.size()) {
+    size_t ea = a.find(',', pa), eb = b.find(',', pb);
+    if (ea == std::string::npos) ea = a.size();
+    if (eb == std::string::npos) eb = b.size();
+    int exch = std::atoi(a.substr(pa, ea - pa).c_str()), freq = std::atoi(b.substr(pb, eb - pb).c_str());
+    if (exch > 0 && freq >= 0) HalpSetPullFreq(exch, freq);
+    pa = ea + 1;
+    pb = eb + 1;
+  }
+  return TRUE;
+}
+
+CString CMgrHalp::LoadDefExch(const CString& folder) {
+  const char* fallback = "1,2,3,4,5,6,7,8,9";
+  if (folder.IsEmpty()) return fallback;
+  std::string path = std::string(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  pugi::xml_document doc;
+  if (!doc.load_file((path + "DefExch.xml").c_str())) return fallback;
+  pugi::xpath_node_set nodes = doc.select_nodes("//Result/Exchange/Type");
+  if (nodes.empty()) return fallback;
+  std::string out;
+  for (const pugi::xpath_node& n : nodes) {
+    std::string id = Trim(n.node().attribute("ID").value());
+    if (id.empty()) continue;
+    if (!out.empty()) out += ',';
+    out += id;
+  }
+  return out.c_str();
+}
+
+LRESULT CMgrHalp::OpenDataRefreshDialog(CWnd*) { return 0; }
+
+// ---- Notifications -------------------------------------------------------------------------
+
+LRESULT CMgrHalp::OnDataNotifyMsg(WPARAM wParam, LPARAM lParam) { return OnDataNotify(wParam, lParam); }
+
+LRESULT CMgrHalp::OnDataNotify(WPARAM wParam, LPARAM lParam) {
+  if (m_bClosing) return 0;
+  BYTE record[HALP_NOTIFY_SIZE] = {};
+  int kind = -1;
+  if (!HalpGetNotify(lParam, record, &kind) || kind != static_cast<int>(wParam)) {
+    GoxMainLog()(GOXLOG_INFO).Write("HalpGetNotify nNotifyType != (int)wParam");
+    return 0;
+  }
+  if (kind == 48) {
+    GoxMainLog()(GOXLOG_INFO).Write("HalpGetNotify HalpS_Invalid.");
+    return 0;
+  }
+  ISessionHost* host = GetSessionHost();
+  switch (kind) {
+    case HALPS_STATUS:
+      SystemStatus(record);
+      break;
+    case 2: {
+      int32_t n;
+      std::memcpy(&n, record, 4);
+      GoxMainLog()(256).Write("CMgrHalp::OnDataNotify Count = %d ", n);
+      break;
+    }
+    case 30: {
+      char date[9] = {}, time[10] = {};
+      std::memcpy(date, record, 8);
+      std::memcpy(time, record + 9, 9);
+      GoxMainLog()(GOXLOG_INFO).Write("Command $HalpS_Relogin %s %s", date, time);
+      ScheduleRelogin(date, time);
+      return 1;
+    }
+    case 40:
+      GoxMainLog()(GOXLOG_INFO).Write("Command $HalpS_DiffSession");
+      host->Logout(1);
+      if (host->GetSessionWnd()) {
+        host->ShowPopupLogout(LoadText(37050));
+        GoxMainLog()(GOXLOG_INFO).Write("DiffSession ShowPopupLogout");
+      }
+      break;
+    case 47: {
+      int16_t type;
+      int32_t param;
+      std::memcpy(&type, record, 2);
+      std::memcpy(&param, record + 4, 4);
+      GoxMainLog()(16).Write("Received $HalpS_WarningMsg WarningType : %d Param : %d", type, param);
+      break;
+    }
+    default:
+      break;
+  }
+  // The process-wide stock manager passes it on to the panes.
+  if (HWND stocks = host->GetStockMgrWnd())
+    ::SendMessageA(stocks, WM_HALP_DATANOTIFY, wParam, reinterpret_cast<LPARAM>(record));
+  return 0;
+}
+
+// ---- Health --------------------------------------------------------------------------------
+
+CMgrHalp::ErrorRecord* CMgrHalp::Record(int code) {
+  switch (code) {
+    case 101: return &m_err101;
+    case 102: return &m_err102;
+    case 103: return &m_err103;
+    case 107: return &m_err107;
+    case 109: return &m_err109;
+    default: return nullptr;
+  }
+}
+
+void CMgrHalp::UpdateError(int code) {
+  ErrorRecord* r = Record(code);
+  if (!r) return;
+  double now = Now();
+  if (r->count == 0) r->begin = r->end = now;
+  else r->end = now;
+  r->count++;
+  GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus Status %d: Begin=%s, End=%s, Count=%d", code,
+                                  Format(r->begin, "%Y-%m-%d %H:%M:%S").c_str(),
+                                  Format(r->end, "%Y-%m-%d %H:%M:%S").c_str(), r->count);
+}
+
+void CMgrHalp::SetAllTimes(double t) {
+  for (ErrorRecord* r : {&m_err101, &m_err102, &m_err103, &m_err107, &m_err109}) r->begin = r->end = t;
+  m_t100 = m_t106 = m_t108 = t;
+}
+
+void CMgrHalp::SystemStatus(const BYTE* record) {
+  int32_t code;
+  std::memcpy(&code, record, 4);
+  m_nLastStatus = code;
+  ISessionHost* host = GetSessionHost();
+  switch (code) {
+    case 100:
+    case 106:
+    case 108: {
+      SetConnState(HALPCONN_ALIVE);
+      host->ShowConnState(HALPCONN_ALIVE, CString());
+      RegisterExchanges(TRUE);
+      m_nRTAlive = 1;
+      double now = Now();
+      double& t = code == 100 ? m_t100 : code == 106 ? m_t106 : m_t108;
+      std::vector<double>& first = code == 100 ? m_first100 : code == 106 ? m_first106 : m_first108;
+      t = now;
+      if (first.empty()) first.push_back(now);
+      m_nRetryCount = 0;
+      GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus Status %d: m_tTime_%d = %s", code, code,
+                                      Format(now, "%Y-%m-%d %H:%M:%S").c_str());
+      break;
+    }
+    case 101:
+    case 107:
+    case 109:
+      SetConnState(HALPCONN_CONNECTING);
+      host->ShowConnState(HALPCONN_CONNECTING, CString());
+      GoxMainLog()(GOXLOG_INFO).Write("CMgrHalp::SystemStatus Status %d and handle $ConnIngRTDB", code);
+      UpdateError(code);
+      break;
+    case 102:
+      UpdateError(code);
+      if (m_nRTAlive == 0) {
+        SetConnState(HALPCONN_DOWN);
+        Connect(FALSE, 1);
+        GetUserSettings().m_nManualRT = 1;
+        GoxMainLog()(GOXLOG_INFO).Write("## RT Connect: Change DataMode to Pull ##");
+        Connect(TRUE, 1);
+        SetConnState(HALPCONN_CONNECTING);
+      } else {
+        SetConnState(HALPCONN_CONNECTING);
+        host->ShowConnState(HALPCONN_CONNECTING, CString());
+        GoxMainLog()(GOXLOG_INFO).Write("MgrHalp::SystemStatus Status %d handle $ConnIngRTDB", code);
+      }
+      break;
+    case 103:
+      UpdateError(code);
+      break;
+    case 104: {
+      char group[HALP_NOTIFY_SIZE - 4 + 1] = {};
+      std::memcpy(group, record + 4, HALP_NOTIFY_SIZE - 4);
+      GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus %d Swap Server Group=%s", code, group);
+      if (std::strcmp(group, "0") == 0) {
+        SwitchNow();
+      } else {
+        m_bSwitching = 1;
+        if (CServerGroupChangeSvc::GetInstance().ChangeServerGroup(false, group, true)) m_nRetryCount++;
+        m_bSwitching = 0;
+      }
+      break;
+    }
+    case 201: GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus 201 incorrect HalpKey"); break;
+    case 202: GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus 202 incorrect client version"); break;
+    case 203: GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus 203 sent alive frame error"); break;
+    case 204: GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus server findobj error"); break;
+    case 299: GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus 299 unknown error"); break;
+    default: break;
+  }
+}
+
+void CMgrHalp::SwitchNow() {
+  m_bSwitching = 1;
+  HandleChangeServerGroupOrChangeDataMode();
+  ResetErrorCounts();
+  SetAllTimes(Now());
+  m_bSwitching = 0;
+}
+
+void CMgrHalp::InitCalcTime() {
+  double now = Now();
+  SetAllTimes(now);
+  m_tCalcStart = now;
+  m_first100.clear();
+  m_first106.clear();
+  m_first108.clear();
+  m_bLoginCheckFired = 0;
+  GoxMainLog()(GOXLOG_INFO).Write("CMgrHalp::InitCalcTime()");
+}
+
+void CMgrHalp::ResetErrorCounts() {
+  for (ErrorRecord* r : {&m_err101, &m_err102, &m_err103, &m_err107, &m_err109}) r->count = 0;
+}
+
+void CMgrHalp::ResetSwitchState() {
+  m_nRetryCount = 0;
+  m_bSwitching = 0;
+}
+
+void CMgrHalp::StartCheckTimer() {
+  if (m_hWnd) SetTimer(kCheckTimer, 1000);
+  m_nCheckTimerCount++;
+}
+
+void CMgrHalp::StopCheckTimer() {
+  if (m_nCheckTimerCount <= 0) return;
+  if (m_hWnd) KillTimer(kCheckTimer);
+  m_nCheckTimerCount--;
+}
+
+void CMgrHalp::OnCheckTimer() {
+  if (m_bSwitching || !IsNeedChangeServerGroup()) return;
+  SwitchNow();
+}
+
+BOOL CMgrHalp::IsNeedChangeServerGroup() {
+  static const int kAuto[] = {101, 102, 103}, kPull[] = {101, 102, 107}, kStream[] = {101, 103, 109};
+  static const int kAliveAuto[] = {100}, kAlivePull[] = {106, 100}, kAliveStream[] = {108, 100};
+  switch (m_nDataMode) {
+    case 0: return Rule("CMgrHalp::IsNeedChangeServerGroup_Auto()", kAliveAuto, 1, kAuto);
+    case 2: return Rule("CMgrHalp::IsNeedChangeServerGroup_HttpPulling()", kAlivePull, 2, kPull);
+    case 1: return Rule("CMgrHalp::IsNeedChangeServerGroup_HttpStreamming()", kAliveStream, 2, kStream);
+    default: return FALSE;
+  }
+}
+
+BOOL CMgrHalp::Rule(const char* name, const int* alive, int nAlive, const int* errors) {
+  double now = Now();
+  int firstCode = alive[0];
+  if (!m_bLoginCheckFired && m_first100.empty() && m_first106.empty() && m_first108.empty() &&
+      IsMoreThan(now, m_tCalcStart, kSpan10)) {
+    m_bLoginCheckFired = 1;
+    GoxMainLog()(GOXLOG_INFO).Write("%s condition: login > 10s no %d", name, firstCode);
+    return TRUE;
+  }
+  std::vector<double> begins, ends;
+  int errCnt = 0;
+  for (int i = 0; i < 3; i++) {
+    ErrorRecord* r = Record(errors[i]);
+    errCnt += r->count;
+    if (r->count <= 0) continue;
+    begins.push_back(r->begin);
+    ends.push_back(r->end);
+    GoxMainLog()(GOXLOG_INFO).Write("%s t%d_Begin=%s, t%d_End=%s, ErrCnt%d = %d", name, errors[i],
+                                    Format(r->begin, "%H:%M:%S").c_str(), errors[i],
+                                    Format(r->end, "%H:%M:%S").c_str(), errors[i], r->count);
+  }
+  if (errCnt == 0) return FALSE;
+  double tErrBegin = begins[0], tErrEnd = ends[0];
+  for (double b : begins) tErrBegin = b < tErrBegin ? b : tErrBegin;
+  for (double e : ends) tErrEnd = e > tErrEnd ? e : tErrEnd;
+  double tErrDiff = tErrEnd - tErrBegin, tSince = now - tErrBegin;
+  double tFirst = firstCode == 100 ? m_t100 : firstCode == 106 ? m_t106 : m_t108;
+  auto detail = [&] {
+    GoxMainLog()(GOXLOG_INFO).Write(
+        "%s tNow=%s, t%d=%s, tErrBegin=%s, tErrEnd=%s, tErrDiff=%.2fs, tTimeDiff(Now - Err)=%.2fs, errCnt=%d", name,
+        Format(now, "%H:%M:%S").c_str(), firstCode, Format(tFirst, "%H:%M:%S").c_str(),
+        Format(tErrBegin, "%H:%M:%S").c_str(), Format(tErrEnd, "%H:%M:%S").c_str(),
+        static_cast<double>(static_cast<long long>(tErrDiff)), static_cast<double>(static_cast<long long>(tSince)),
+        errCnt);
+  };
+  if (IsMoreThan(tFirst, tErrBegin, kSpan10) || (nAlive > 1 && IsMoreThan(m_t100, tErrBegin, kSpan10))) {
+    detail();
+    GoxMainLog()(GOXLOG_INFO).Write(nAlive > 1 ? "%s condition: > 10s no %d or 100" : "%s condition: > 10s no %d",
+                                    name, firstCode);
+    return TRUE;
+  }
+  if (errCnt >= 15 && tSince < kSpan30) {
+    detail();
+    GoxMainLog()(GOXLOG_INFO).Write("%s condition: >=%d errors within 30s", name, 15);
+    return TRUE;
+  }
+  if ((tErrDiff > kSpan30 && tErrDiff <= kSpan60) || IsMoreThan(now, tErrEnd, kSpan30)) {
+    detail();
+    GoxMainLog()(GOXLOG_INFO).Write("%s condition: errors after 30s", name);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CMgrHalp::HandleChangeServerGroupOrChangeDataMode() {
+  const char* p = "CMgrHalp::HandleChangeServerGroupOrChangeDataMode()";
+  CServerGroupChangeSvc& svc = CServerGroupChangeSvc::GetInstance();
+  int n = svc.GetServerGroupCount();
+  GoxMainLog()(GOXLOG_INFO).Write("%s ServerGroupCount=%d", p, n);
+  if (m_nRetryCount < n - 1) {
+    GoxMainLog()(GOXLOG_INFO).Write("%s Trying next server group...", p);
+    if (svc.ChangeServerGroup(false, CString(), true)) {
+      m_nRetryCount++;
+      GoxMainLog()(GOXLOG_INFO).Write("%s Server group changed successfully. RetryCount=%d", p, m_nRetryCount);
+      return TRUE;
+    }
+    GoxMainLog()(GOXLOG_INFO).Write("%s Server group change failed.", p);
+    return FALSE;
+  }
+  m_nRetryCount = 0;
+  GoxMainLog()(GOXLOG_INFO).Write("%s All server groups tried. Switching data mode...", p);
+  m_nCycleIndex = (m_nCycleIndex + 1) % static_cast<int>(m_cycle.size());
+  int mode = m_cycle[static_cast<size_t>(m_nCycleIndex)];
+  GoxMainLog()(GOXLOG_INFO).Write("%s Data mode switched to %d", p, mode);
+  return HandleChangeDataMode(mode);
+}
+
+void CMgrHalp::ReconnectAll() {
+  SetConnState(HALPCONN_DOWN);
+  Connect(FALSE, 3);
+  if (m_nRTAlive == 0) GetUserSettings().m_nManualRT = 0;
+  Connect(TRUE, 3);
+}
+
+BOOL CMgrHalp::HandleChangeDataMode(int nMode) {
+  m_bDataModeChanged = 1;
+  CUserSettings& us = GetUserSettings();
+  CProxySettings proxy;
+  us.GetProxySettings(proxy);
+  if (nMode == 0) {
+    proxy.m_nAutoRT = 1;
+  } else if (nMode == 1) {
+    proxy.m_nAutoRT = 0;
+    proxy.m_nNonAutoRTOption = 1;
+  } else if (nMode == 2) {
+    proxy.m_nAutoRT = 0;
+    proxy.m_nNonAutoRTOption = 0;
+  }
+  us.SetProxySettings(proxy);
+  ReconnectAll();
+  GoxMainLog()(GOXLOG_INFO).Write("CMgrHalp::HandleChangeDataMode handle $ConnIngRTDB");
+  SetConnState(HALPCONN_CONNECTING);
+  return TRUE;
+}
+
+BOOL CMgrHalp::HandleChangeServerGroup(BOOL bToDefault, const char* group) {
+  CServerGroupChangeSvc& svc = CServerGroupChangeSvc::GetInstance();
+  auto log = [&](const char* when) {
+    HalpSInfo info;
+    VornGetHalpSInfo(info);
+    GoxMainLog()(GOXLOG_INFO).Write("CMgrHalp::HandleChangeServerGroup - %s Server: %s - Html[%s] DB[%s] RT[%s:%d] Pull[%s]",
+                                    when, static_cast<const char*>(svc.CurrentServerGroupID()),
+                                    static_cast<const char*>(info.str[HalpSInfo::HTML]),
+                                    static_cast<const char*>(info.str[HalpSInfo::DB]),
+                                    static_cast<const char*>(info.str[HalpSInfo::RT]),
+                                    std::atoi(info.str[HalpSInfo::RT_PORT]),
+                                    static_cast<const char*>(info.str[HalpSInfo::RT_PULL]));
+  };
+  log("Old");
+  if (!SwitchQuoteServerGroup(bToDefault, group)) {
+    GoxMainLog()(GOXLOG_INFO).Write(
+        "CMgrHalp::HandleChangeServerGroup - New Server: No Server Group to swap. Target Server ID: %s, All Server ID: %s",
+        group ? group : "", static_cast<const char*>(LoginInfo(47)));
+    return FALSE;
+  }
+  log("New");
+  ReconnectAll();
+  SetConnState(HALPCONN_CONNECTING);
+  return TRUE;
+}
+
+// ---- RT messages ---------------------------------------------------------------------------
+
+CString CMgrHalp::LoginTime() const {
+  CString t = LoginInfo(13);
+  if (t.GetLength() > 14) return t;
+  // The login server gives its clock as "seconds-part": the login time in the frame-time form.
+  long long s = std::atoll(t);
+  if (s <= 0) return CString();
+  time_t tt = static_cast<time_t>(s);
+  struct tm tm;
+  localtime_r(&tt, &tm);
+  char buf[32];
+  strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+void CMgrHalp::ScheduleRelogin(const CString& date, const CString& time) {
+  ISessionHost* host = GetSessionHost();
+  if (host->IsLoginDialogOpen(FALSE)) {
+    GoxMainLog()(GOXLOG_INFO).Write("RT Message Relogin: User is in login dialog");
+    return;
+  }
+  if (host->GetSessionConnState() == 0) {
+    GoxMainLog()(GOXLOG_INFO).Write("RT Message Relogin: User is logout-status");
+    return;
+  }
+  CString login = LoginTime();
+  if (login.GetLength() > 14) {
+    CString order = date + "-" + time;
+    if (IsLater(login, order)) return;
+  }
+  if (m_nReloginTimer) return;
+  UINT delay = GetTickCount() % 60000;
+  GoxMainLog()(GOXLOG_INFO).Write("RT Message Relogin Before-Perform: Exec After %d (FrameTime: %s %s)",
+                                  static_cast<int>(delay), static_cast<const char*>(date),
+                                  static_cast<const char*>(time));
+  m_nReloginTimer = m_hWnd ? SetTimer(kReloginTimer, delay) : kReloginTimer;
+}
+
+LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
+  std::unique_ptr<char[]> block(reinterpret_cast<char*>(wParam));
+  if (!block || lParam <= 0) return 1;
+  std::string text(block.get(), static_cast<size_t>(lParam));
+  pugi::xml_document doc;
+  pugi::xml_node root;
+  bool v2 = false;
+  // A local code-page message with the root "Msg", else a UTF-8 "RTMsg2" message.
+  if (doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_latin1) &&
+      doc.child("Msg")) {
+    root = doc.child("Msg");
+  } else if (doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8) &&
+             doc.child("RTMsg2")) {
+    root = doc.child("RTMsg2");
+    v2 = true;
+  } else {
+    return 1;
+  }
+  (void)v2;
+  int type = std::atoi(Value(root, "Type").c_str());
+  std::string lang = Trim(Value(root, "Lang"));
+  if (lang.empty()) lang = "TW";
+  std::string appId = Value(root, "AppID"), id = Value(root, "ID");
+  int idType = root.child("ID").attribute("Type").as_int(0);
+  std::string identity(GetSessionHost()->GetEditionIdentity());
+  if (appId != identity) return 1;
+  std::string user(GetUserSettings().m_strUserIDFull);
+  bool target = false;
+  switch (idType) {
+    case 1: target = IEquals(appId, identity); break;
+    case 2: target = IEquals(id, user); break;
+    case 3: target = user.size() >= id.size() && IEquals(user.substr(0, id.size()), id); break;
+    default: target = false; break;  // 4 and 5 need an edition tag, which this program has not
+  }
+  if (!target) return 1;
+  CString frameTime = Value(root, "FrameTime").c_str();
+  CString login = LoginTime();
+  switch (type) {
+    case 1: {
+      if (!IsLater(frameTime, login)) break;
+      GoxMainLog()(256).Write("RT Message: MsgType(%d) AppID(%s) IDType(%d) ID(%s)", type, appId.c_str(), idType,
+                              id.c_str());
+      CString last = CUserSettings::LoadSaveForceLogout(nullptr);
+      GoxMainLog()(GOXLOG_INFO).Write("RT Message ForceLogout Receive: FrameTime %s (Last Handled [%s])",
+                                      static_cast<const char*>(frameTime), static_cast<const char*>(last));
+      if (!last.IsEmpty() && !IsLater(frameTime, last)) break;
+      CUserSettings::LoadSaveForceLogout(frameTime);
+      if (m_nForceLogoutTimer) break;
+      m_strForceLogoutText = Value(root, "Text").c_str();
+      UINT delay = GetTickCount() % 60000;
+      GoxMainLog()(GOXLOG_INFO).Write("RT Message ForceLogout Before-Perform: Exec After %d", static_cast<int>(delay));
+      m_nForceLogoutTimer = m_hWnd ? SetTimer(kForceLogoutTimer, delay) : kForceLogoutTimer;
+      break;
+    }
+    case 2:
+      if (frameTime.GetLength() > 14) ScheduleRelogin(frameTime.Left(8), frameTime.Mid(9, 6));
+      break;
+    case 4: {
+      if (!IsLater(frameTime, login)) break;
+      if (!m_strLastGroupFrameTime.IsEmpty() && !IsLater(frameTime, m_strLastGroupFrameTime)) break;
+      m_strLastGroupFrameTime = frameTime;
+      std::string group = Value(root, "ServerGroup");
+      GoxMainLog()(GOXLOG_INFO).Write("RT Message Force Change Server Group: FrameTime [%s] ServerGroup [%s]",
+                                      static_cast<const char*>(frameTime), group.c_str());
+      HandleChangeServerGroup(group.empty(), group.c_str());
+      break;
+    }
+    default:
+      break;
+  }
+  return 1;
+}
+
+void CMgrHalp::OnTimer(UINT_PTR nIDEvent) {
+  ISessionHost* host = GetSessionHost();
+  if (nIDEvent == kReloginTimer) {
+    if (m_hWnd) KillTimer(kReloginTimer);
+    m_nReloginTimer = 0;
+    if (host->GetSessionConnState() != 0) host->Logout(1);
+    host->Relogin(1);
+    GoxMainLog()(GOXLOG_INFO).Write("RT Message Relogin After-Perform");
+  } else if (nIDEvent == kForceLogoutTimer) {
+    if (m_hWnd) KillTimer(kForceLogoutTimer);
+    m_nForceLogoutTimer = 0;
+    host->Logout(1);
+    if (host->GetSessionWnd()) host->ShowPopupLogout(m_strForceLogoutText);
+    GoxMainLog()(GOXLOG_INFO).Write("RT Message ForceLogout After-Perform: %s",
+                                    static_cast<const char*>(m_strForceLogoutText));
+  } else if (nIDEvent == kCheckTimer) {
+    OnCheckTimer();
+  }
+}
+
+int CMgrHalp::OnHalpMsgEvent(int nEvent, const void* pData, int nLength) {
+  CMgrHalp* m = g_module;
+  if (!m || !m->m_hWnd || nLength <= 0 || !pData) return 0;
+  // RT messages go to the module's window; strategy-store and symbol-alert events have no
+  // alert service to go to in this program.
+  if (nEvent != 0) return 0;
+  char* copy = new char[static_cast<size_t>(nLength)];
+  std::memcpy(copy, pData, static_cast<size_t>(nLength));
+  if (!::PostMessageA(m->m_hWnd, WM_HALP_RTMESSAGE, reinterpret_cast<WPARAM>(copy), nLength)) delete[] copy;
+  return 0;
+}

@@ -1,0 +1,351 @@
+// The quote-data module against the simulated login server and quote server: the login-time
+// base-data refresh with its progress, the connection and its health, server-group and data-mode
+// switching, RT messages, the relay to the stock manager, and the server clock.
+#include "miratholm/session/quote/CMgrHalp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/session/quote/CLoginRefresh.h"
+#include "miratholm/session/quote/CServerClock.h"
+#include "miratholm/session/quote/CServerGroupChangeSvc.h"
+#include "miratholm/session/session_testutil.h"
+#include "sim/quote/SimQuoteServer.h"
+
+namespace {
+
+using sessiontest::PumpUntil;
+
+// Records the messages a window gets: 0x5A7 progress and the relayed 0x464 notifications.
+class CRecorderWnd : public CWnd {
+ public:
+  std::vector<std::pair<WPARAM, LPARAM>> progress;
+  std::vector<int> relayed;  // kinds; status codes as 1000 + code
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_DATA_REFRESH_PROGRESS) {
+      progress.push_back({wp, lp});
+      return 0;
+    }
+    if (msg == WM_HALP_DATANOTIFY) {
+      int32_t code = 0;
+      std::memcpy(&code, reinterpret_cast<const void*>(lp), 4);
+      relayed.push_back(wp == HALPS_STATUS ? 1000 + code : static_cast<int>(wp));
+      return 0;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+  bool Ended() const {
+    for (const auto& p : progress)
+      if (p.first != 2) return true;
+    return false;
+  }
+};
+
+class CQuoteHost : public sessiontest::CRecordingHost {
+ public:
+  HWND stocks = nullptr;
+  HWND GetStockMgrWnd() override { return stocks; }
+  CString GetEditionIdentity() override { return "MIRATHOLM"; }
+};
+
+class MgrHalpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    market.AddSymbol("2330.TW", "2330", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    market.AddSymbol("6488.TW", "6488", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 40000);
+    ASSERT_TRUE(rig.Start());
+    ASSERT_TRUE(stocks.CreateEx(0, nullptr, "stocks", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+    host.session = rig.session.GetSafeHwnd();
+    host.stocks = stocks.GetSafeHwnd();
+    SetSessionHost(&host);
+    ASSERT_TRUE(HalpSetQuoteServer(&server));
+    halp = std::make_unique<CMgrHalp>();
+    halp->SetClock([this] { return now; });
+    BOOL cont = TRUE;
+    ASSERT_TRUE(halp->InitPre(&cont));
+    ASSERT_TRUE(halp->InitPos(&rig.session));
+    // A silent login: the login result gives the quote key and the quote servers of group A.
+    GetUserSettings().m_strUserName = "demo";
+    GetUserSettings().m_strPassword = "demo1234";
+    ASSERT_TRUE(rig.vorn->Connect(TRUE, 1));
+    ASSERT_TRUE(PumpUntil([&] { return !rig.quote.calls.empty(); }));
+    HalpSetAuth(GetUserSettings().m_strKey, "1,2", "1", "7");
+    halp->InitCalcTime();
+  }
+  void TearDown() override {
+    halp->TermPre();
+    halp->TermPos();
+    halp.reset();
+    HalpFini();
+    SetSessionHost(&rig.host);
+  }
+  // Connects both channels and lets the server's answer arrive.
+  void ConnectAndPump() {
+    ASSERT_TRUE(halp->Connect(TRUE, 3));
+    Pump();
+  }
+  void Pump() {
+    PumpUntil([] { return false; }, 30);
+  }
+  std::string Group() { return std::string(CServerGroupChangeSvc::GetInstance().CurrentServerGroupID()); }
+
+  double now = 1.7e9;
+  CHalpTestSource market;
+  sim::SimQuoteServer server{&market};
+  sessiontest::SessionRig rig{1};
+  CQuoteHost host;
+  CRecorderWnd stocks;
+  std::unique_ptr<CMgrHalp> halp;
+};
+
+TEST_F(MgrHalpTest, TheLoginRefreshShowsEachStepThenTheChannelsComeUp) {
+  EXPECT_EQ(halp->GetName(), "MgrHalp");
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_DOWN);
+  CLoginRefreshThread refresh;
+  ASSERT_TRUE(refresh.Start(stocks.GetSafeHwnd()));
+  ASSERT_TRUE(PumpUntil([&] { return stocks.Ended(); }));
+  std::vector<std::pair<WPARAM, LPARAM>> want = {
+      {2, 0x80000}, {2, 0x20000}, {2, 0x10000}, {2, 0x400001}, {2, 0x400002}, {2, 0x400003}, {2, 0x800000}, {1, 0}};
+  EXPECT_EQ(stocks.progress, want);
+  EXPECT_EQ(server.Refreshed(), (std::vector<int>{0x10000, 0x20000, 0x80000, 0x400001, 0x400002, 0x400003, 0x800000}));
+
+  ConnectAndPump();
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
+  EXPECT_TRUE(halp->IsRTAlive());
+  EXPECT_EQ(server.RTPort(), 9301) << "group A's RT server";
+  ASSERT_GE(host.states.size(), 2u);
+  EXPECT_EQ(host.states[host.states.size() - 2], HALPCONN_CONNECTING);
+  EXPECT_EQ(host.states.back(), HALPCONN_ALIVE);
+  EXPECT_TRUE(HalpIsExchangeAdded(1)) << "the user's push exchanges are registered once alive";
+  EXPECT_FALSE(stocks.relayed.empty());
+  EXPECT_EQ(stocks.relayed.back(), 1100) << "the status is relayed to the stock manager";
+
+  // A refresh aborted while the server is slow ends as a failure.
+  stocks.progress.clear();
+  server.SetRefreshDelay(40);
+  ASSERT_TRUE(refresh.Start(stocks.GetSafeHwnd()));
+  refresh.Abort();
+  ASSERT_TRUE(PumpUntil([&] { return stocks.Ended(); }));
+  for (const auto& p : stocks.progress) EXPECT_NE(p.first, 1u) << "an aborted refresh never succeeds";
+}
+
+TEST_F(MgrHalpTest, AServerDownMovesToTheNextGroupThenTheDataModeAlternates) {
+  server.SetPortDown(9301, true);
+  ConnectAndPump();
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_CONNECTING);
+  EXPECT_EQ(halp->GetLastStatus(), 101);
+  halp->OnCheckTimer();
+  EXPECT_EQ(Group(), "A") << "the first error is fresh: no switch yet";
+  now += 31;
+  halp->OnCheckTimer();  // errors after 30 s
+  Pump();
+  EXPECT_EQ(Group(), "B");
+  EXPECT_EQ(server.RTPort(), 9302);
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
+  EXPECT_EQ(halp->GetRetryCount(), 0) << "an alive status clears the retries";
+
+  // Both groups down: one more group, then the data mode changes (auto -> pulling).
+  server.SetPortDown(9302, true);
+  ASSERT_TRUE(server.DropLink());
+  ASSERT_TRUE(PumpUntil([&] { return halp->GetLastStatus() == 101; }));
+  now += 31;
+  halp->OnCheckTimer();
+  Pump();
+  EXPECT_EQ(Group(), "A");
+  EXPECT_EQ(halp->GetDataMode(), 0);
+  now += 31;
+  halp->OnCheckTimer();
+  Pump();
+  EXPECT_EQ(halp->GetDataMode(), 2);
+  EXPECT_TRUE(halp->IsDataModeChanged());
+  EXPECT_EQ(halp->GetLastStatus(), 107) << "pulling reports its own error";
+  server.SetPortDown(9302, false);
+  now += 31;
+  halp->OnCheckTimer();  // pulling tries the groups again: B is back
+  Pump();
+  EXPECT_EQ(Group(), "B");
+  EXPECT_EQ(halp->GetLastStatus(), 106);
+  EXPECT_EQ(HalpRTGetPullState(), 1);
+}
+
+TEST_F(MgrHalpTest, TheHealthRulesDecideWhenToSwitch) {
+  ConnectAndPump();
+  EXPECT_FALSE(halp->IsNeedChangeServerGroup()) << "alive, no errors";
+  // The login rule: no alive status within 10 s of the login switches once.
+  halp->InitCalcTime();
+  now += 11;
+  EXPECT_TRUE(halp->IsNeedChangeServerGroup());
+  EXPECT_FALSE(halp->IsNeedChangeServerGroup()) << "only once until the next login";
+  BYTE rec[HALP_NOTIFY_SIZE] = {};
+  auto status = [&](int code) {
+    std::memcpy(rec, &code, 4);
+    halp->SystemStatus(rec);
+  };
+  // Fourteen errors within 30 s do not switch; fifteen do.
+  status(100);
+  halp->ResetErrorCounts();
+  for (int i = 0; i < 14; i++) status(101);
+  EXPECT_FALSE(halp->IsNeedChangeServerGroup());
+  status(101);
+  EXPECT_TRUE(halp->IsNeedChangeServerGroup());
+  // An alive status more than 10 s after the first error switches in automatic mode.
+  halp->ResetErrorCounts();
+  status(103);
+  now += 11;
+  status(100);
+  EXPECT_TRUE(halp->IsNeedChangeServerGroup());
+  // The server orders a group by name: changed directly and counted as a retry.
+  ASSERT_TRUE(server.SendStatus(104, "B"));
+  ASSERT_TRUE(PumpUntil([&] { return Group() == "B"; }));
+  EXPECT_EQ(server.RTPort(), 9302);
+}
+
+TEST_F(MgrHalpTest, RTMessagesForceALogoutOnceAndMoveTheServerGroup) {
+  ConnectAndPump();
+  auto send = [&](const std::string& body) {
+    ASSERT_TRUE(server.SendMessageEvent(0, "<RTMsg2 AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-DEMO</ID>" + body + "</RTMsg2>"));
+  };
+  send("<Type>1</Type><FrameTime>20991231-235959</FrameTime><Text>Bye</Text>");
+  ASSERT_TRUE(PumpUntil([&] { return halp->GetForceLogoutTimer() != 0; }));
+  UINT_PTR timer = halp->GetForceLogoutTimer();
+  send("<Type>1</Type><FrameTime>20991231-235959</FrameTime><Text>Again</Text>");
+  Pump();
+  EXPECT_EQ(halp->GetForceLogoutTimer(), timer) << "the same frame time starts no second timer";
+  int logouts = host.logouts;
+  halp->OnTimer(timer);
+  EXPECT_EQ(host.logouts, logouts + 1);
+  ASSERT_FALSE(host.popups.empty());
+  EXPECT_EQ(host.popups.back(), "Bye");
+  EXPECT_EQ(halp->GetForceLogoutTimer(), 0u);
+  send("<Type>1</Type><FrameTime>20991231-235959</FrameTime><Text>Old</Text>");
+  Pump();
+  EXPECT_EQ(halp->GetForceLogoutTimer(), 0u) << "already handled";
+
+  // Messages for someone else, an older order and another application are dropped.
+  ASSERT_TRUE(server.SendMessageEvent(0, "<RTMsg2 AppID=\"miratholm\"><ID Type=\"2\">TW-demo</ID><Type>4</Type>"
+                                         "<FrameTime>20991231-235959</FrameTime><ServerGroup>B</ServerGroup></RTMsg2>"));
+  ASSERT_TRUE(server.SendMessageEvent(0, "<RTMsg2 AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-other</ID><Type>4</Type>"
+                                         "<FrameTime>20991231-235959</FrameTime><ServerGroup>B</ServerGroup></RTMsg2>"));
+  send("<Type>4</Type><FrameTime>20000101-000000</FrameTime><ServerGroup>B</ServerGroup>");
+  ASSERT_TRUE(server.SendMessageEvent(0, "not xml"));
+  Pump();
+  EXPECT_EQ(Group(), "A");
+  send("<Type>4</Type><FrameTime>20991231-235959</FrameTime><ServerGroup>B</ServerGroup>");
+  ASSERT_TRUE(PumpUntil([&] { return Group() == "B"; }));
+  send("<Type>4</Type><FrameTime>20991231-235959</FrameTime><ServerGroup></ServerGroup>");
+  Pump();
+  EXPECT_EQ(Group(), "B") << "not later than the last order carried out";
+  // The local code-page form works too; an empty group returns to the default one.
+  ASSERT_TRUE(server.SendMessageEvent(0, "<Msg AppID=\"MIRATHOLM\" Type=\"4\"><ID Type=\"3\">TW</ID>"
+                                         "<FrameTime>20991231-235960</FrameTime><ServerGroup/></Msg>"));
+  ASSERT_TRUE(PumpUntil([&] { return Group() == "A"; }));
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
+}
+
+TEST_F(MgrHalpTest, TheQuoteServiceDisconnectsAndReconnects) {
+  ConnectAndPump();
+  ASSERT_GT(HalpAddQuote("2330.TW", 0, 0), 0);
+  Pump();
+  size_t before = stocks.relayed.size();
+  market.Deal(0, 32400, 58600, 3);
+  Pump();
+  EXPECT_GT(stocks.relayed.size(), before) << "a deal reaches the stock manager";
+  ASSERT_TRUE(halp->Connect(FALSE, 3));
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_DOWN);
+  EXPECT_FALSE(HalpIsRTConnected());
+  before = stocks.relayed.size();
+  market.Deal(0, 32401, 58700, 3);
+  Pump();
+  EXPECT_EQ(stocks.relayed.size(), before) << "nothing flows while disconnected";
+  ConnectAndPump();
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
+  EXPECT_GT(stocks.relayed.size(), before + 1) << "alive, and the missed deal";
+}
+
+TEST(ServerClock, FollowsTheServerTimeAndRunsOnLocally) {
+  time_t local = 1000000;
+  int date = 20240603, hhmmss = 100000;
+  int reads = 0;
+  CServerClock c;
+  c.SetSources([&] { return local; }, [&] { ++reads; return date; }, [&] { return hhmmss; });
+  struct tm tm = {};
+  tm.tm_year = 124;
+  tm.tm_mon = 5;
+  tm.tm_mday = 3;
+  tm.tm_hour = 10;
+  tm.tm_isdst = -1;
+  time_t server = mktime(&tm);
+  EXPECT_EQ(c.Now(false), server);
+  local += 299;
+  EXPECT_EQ(c.Now(false), server + 299) << "carried on locally";
+  EXPECT_EQ(reads, 1);
+  local += 1;
+  hhmmss = 100500;
+  EXPECT_EQ(c.Now(false), server + 300) << "read again after 300 s";
+  EXPECT_EQ(reads, 2);
+  local -= 100;  // the user set the clock back
+  c.Now(false);
+  EXPECT_EQ(reads, 3);
+  hhmmss = -1;
+  EXPECT_EQ(c.Now(true), local) << "without a server time: the local time";
+  c.Clear();
+  date = 0;
+  hhmmss = 120000;
+  EXPECT_EQ(c.Now(false), local);
+}
+
+TEST(ServerClock, ReadsTheQuoteServersClock) {
+  CHalpTestSource market;
+  market.AddSymbol("2330.TW", "2330", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  sim::SimQuoteServer server(&market);
+  ASSERT_TRUE(HalpSetQuoteServer(&server));
+  CServerClock c;
+  struct tm tm = {};
+  tm.tm_year = 124;
+  tm.tm_mon = 5;
+  tm.tm_mday = 3;
+  tm.tm_hour = 10;
+  tm.tm_isdst = -1;
+  EXPECT_EQ(c.Now(true), mktime(&tm)) << "the market's 2024-06-03 10:00:00";
+  HalpFini();
+}
+
+TEST(DefaultExchanges, ComeFromDefExchXml) {
+  const char* base = std::getenv("TMPDIR");
+  std::string dirTmpl = std::string(base && *base ? base : "/tmp") + "/defexchXXXXXX";
+  std::vector<char> buf(dirTmpl.begin(), dirTmpl.end());
+  buf.push_back(0);
+  ASSERT_NE(mkdtemp(buf.data()), nullptr);
+  std::string dir = buf.data();
+  auto write = [&](const char* xml) {
+    FILE* f = std::fopen((dir + "/DefExch.xml").c_str(), "w");
+    std::fputs(xml, f);
+    std::fclose(f);
+  };
+  EXPECT_EQ(CMgrHalp::LoadDefExch(dir.c_str()), "1,2,3,4,5,6,7,8,9") << "missing";
+  struct Case {
+    const char* xml;
+    const char* want;
+  } cases[] = {
+      {"<Result><Exchange><Type ID=\" 3 \"/><Type ID=\"5\"/></Exchange></Result>", "3,5"},
+      {"<Result><Exchange><Type ID=\"\"/></Exchange></Result>", ""},
+      {"<Result><Exchange/></Result>", "1,2,3,4,5,6,7,8,9"},
+      {"<Result><Exch", "1,2,3,4,5,6,7,8,9"},
+  };
+  for (const Case& c : cases) {
+    write(c.xml);
+    EXPECT_EQ(CMgrHalp::LoadDefExch(dir.c_str()), c.want) << c.xml;
+  }
+  EXPECT_EQ(CMgrHalp::LoadDefExch(""), "1,2,3,4,5,6,7,8,9");
+  std::remove((dir + "/DefExch.xml").c_str());
+  rmdir(dir.c_str());
+}
+
+}  // namespace
