@@ -65,6 +65,9 @@ HWND CFrameMgr::CreateMainFrame() {
   if (static_cast<int>(m_frames.size()) >= FrameLimit() || m_closing) return nullptr;
   int n = static_cast<int>(m_frames.size());
   CMainFrameInit init;
+  init.userConfigXml = m_userConfigXml;
+  init.authority = m_authority;
+  init.connectionState = m_connectionState;
   // The smallest number from 1 that no open main frame holds.
   while (std::any_of(m_frames.begin(), m_frames.end(),
                      [&](HWND f) { return CMainFrame::FindMainFrameIndex(f) == init.frameIndex; }))
@@ -79,6 +82,19 @@ HWND CFrameMgr::CreateMainFrame() {
     }
   };
   return CreateMiratMainFrame(init);
+}
+
+void CFrameMgr::SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState) {
+  m_userConfigXml = std::move(userConfigXml);
+  m_authority = std::move(authority);
+  m_connectionState = connectionState;
+}
+
+void CFrameMgr::SetConnectionState(int state) {
+  m_connectionState = state;
+  for (HWND f : m_frames)
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
+      frame->GetMainStatusBar()->SetConnectionState(state);
 }
 
 void CFrameMgr::PostHandOff(const std::string& message) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "miratholm/app/MorvMgr.h"
+#include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/app/SessionTimers.h"
 #include "platform/windows.h"
 
@@ -28,6 +29,11 @@ class CFrameMgr {
   // Opens count main frames (at least one, at most the frame limit); FALSE when none opened.
   BOOL CreateMainFrames(int count);
   HWND CreateMainFrame();
+  // What every main frame opened from now on gets: the login's user configuration, what the
+  // user may see, and the connection state.
+  void SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState);
+  // The connection state shown by every main frame's status bar (and by the next ones).
+  void SetConnectionState(int state);
   HWND GetSafeHwnd() const { return m_hWnd; }
   std::string ClassName() const { return "MiratFrameMgr" + m_edition; }
   const std::vector<HWND>& MainFrames() const { return m_frames; }
@@ -69,4 +75,7 @@ class CFrameMgr {
   CServerClock m_clock;
   mutable std::mutex m_mu;
   std::vector<std::string> m_inbox, m_pendingShell;
+  std::string m_userConfigXml;
+  CMenuAuthority m_authority;
+  int m_connectionState = 0;
 };

@@ -11,6 +11,9 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppRegistry.h"
+#include "clientlibs/VornProxy/VornLocalPeers.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/UserSettings.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -137,6 +140,20 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     strftime(today, sizeof today, "%Y%m%d", &lt);
     RegisterAppList(m_id, today);
   }
+  // The login road: settings under the program's registry key, the server list of the program
+  // folder, the simulated peers when the installation asks for them, the login-server module.
+  m_login.Read(m_paths.GetIniFile());
+  SetSessionRegistryKey(m_id.AppKey());
+  CVornServerList::SetLegacyKey(m_id.AppKey());
+  CUserSettings::SetInstallationAutoUser(m_login.autoUser.c_str(), m_login.autoUserPassword.c_str());
+  m_vornModule = std::make_unique<CVornModule>();
+  m_vornModule->ServerList().SetFolder(m_id.programFolder);
+  m_vornModule->ServerList().LoadList();
+  if (m_login.localPeers != 0) m_localPeers = StartLocalPeers(m_vornModule->ServerList()) != FALSE;
+  m_morv.Register(m_vornModule.get());
+  m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
+  SetSessionHost(m_sessionHost.get());
+  GetUserSettings().Serialize(TRUE, FALSE);
   if (!m_morv.CheckComponent()) {
     m_morv.Term();
     m_exitCode = 1;
@@ -168,6 +185,10 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     }
   }
   SetFrameMgr(m_frameMgr.get());
+  {
+    CTimeCostScope t("Login");
+    RunSessionLogin(*m_vornModule, *m_frameMgr);
+  }
   m_instance->Listen([fm = m_frameMgr.get()](const std::string& m) { fm->PostHandOff(m); });
   {
     CTimeCostScope t("CreateMainFrames");
@@ -241,6 +262,9 @@ int CgoxApp::ExitInstance() {
   CAppRegistryManager(HKEY_CURRENT_USER, KEY_WRITE).WriteProfileDword("Setting", "ProcessPriority", prio);
   m_frameMgr.reset();
   m_morv.Term();
+  SetSessionHost(nullptr);
+  if (m_localPeers) VornStopLocalPeers();
+  m_localPeers = false;
   if (m_instance) m_instance->Release();
   GoxMainLog()(GOXLOG_ALWAYS).Write("Gox App: ExitInstance");
   if (m_host) m_host->Uninstall();

@@ -12,6 +12,7 @@
 #include "miratholm/app/AppInstance.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/MorvMgr.h"
+#include "miratholm/app/AppSession.h"
 #include "miratholm/app/TimeCost.h"
 
 class CgoxApp {
@@ -53,6 +54,11 @@ class CgoxApp {
   std::unique_ptr<CAppInstance> m_instance;
   std::unique_ptr<CFrameMgr> m_frameMgr;
   std::unique_ptr<CAppHost> m_host;
+  // The login road: the login-server module, its host and the installation's login settings.
+  std::unique_ptr<CVornModule> m_vornModule;
+  std::unique_ptr<CAppSessionHost> m_sessionHost;
+  CLoginConfig m_login;
+  bool m_localPeers = false;
   std::string m_console;
   int m_exitCode = 0;
   bool m_painted = false;

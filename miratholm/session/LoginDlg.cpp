@@ -113,8 +113,11 @@ BOOL CLoginDlg::OnInitDialog() {
   int pending = m_pVorn != nullptr ? m_pVorn->TakePendingCode() : 0;
   if (pending != 0)
     ShowMessage(LoadSessionText(MgrVorn::GetLoginErrorTextId(pending)));
-  else if (GetUserSettings().m_nAutoLogin != 0 && !m_strPassword.IsEmpty())
+  bool autoLogin = GetUserSettings().m_nAutoLogin != 0 && !m_strPassword.IsEmpty();
+  if (pending == 0 && autoLogin)
     PostMessage(WM_COMMAND, IDOK, 0);
+  else if (GetSessionHost()->IsUnattended())
+    PostMessage(WM_COMMAND, IDCANCEL, 0);
   SetDlgItemText(IDC_LOGIN_NOTE, LoadSessionText(43785));
   return FALSE;
 }
@@ -347,6 +350,12 @@ LRESULT CLoginDlg::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
     text = LoadSessionText(MgrVorn::GetLoginErrorTextId(code));
   }
   ShowMessage(text);
+  if (GetSessionHost()->IsUnattended()) {
+    // No one can answer: the program goes on without a session.
+    if (m_pVorn != nullptr) m_pVorn->Connect(FALSE, 1);
+    Finish(IDCANCEL);
+    return 1;
+  }
   if (code == 4) {
     CString newPassword;
     if (Ask(LoadSessionText(37317), MB_YESNO | MB_ICONQUESTION) == IDYES && RunChangePassword(&newPassword)) {

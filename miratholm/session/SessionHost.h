@@ -47,6 +47,8 @@ class ISessionHost {
   virtual CString GetLanguage() { return "TW"; }
   // Headless runs: questions get their default answer instead of a message box.
   virtual BOOL IsHeadless() { return FALSE; }
+  // No one is there to type (a headless run of the program): a login that needs the user ends.
+  virtual BOOL IsUnattended() { return FALSE; }
 };
 
 ISessionHost* GetSessionHost();

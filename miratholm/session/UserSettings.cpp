@@ -13,6 +13,7 @@ const DWORD kNoSeq = 4294967295u;
 
 std::mutex g_autoPwdMu;
 CString g_autoUserPassword;
+CString g_installationAutoUser;
 
 void LoadText(const char* name, CString& field) {
   std::string stored = RegReadText(kSettings, name);
@@ -125,6 +126,10 @@ void CUserSettings::Serialize(BOOL bLoad, BOOL bSaveProxy) {
     m_nAutoLogin = RegReadDword(kSettings, "AutoPro", 0) == 1 ? 1 : 0;
     CString autoUser = RegReadText("Vorn", "UserAuto").c_str();
     autoUser.Trim();
+    if (autoUser.IsEmpty()) {
+      std::lock_guard<std::mutex> lock(g_autoPwdMu);
+      autoUser = g_installationAutoUser;
+    }
     if (!autoUser.IsEmpty()) {
       m_strUserName = autoUser;
       if (m_strPassword.IsEmpty()) {
@@ -265,6 +270,13 @@ CString CUserSettings::LoadSaveForceLogout(const char* text) {
 void CUserSettings::SetAutoUserPassword(const CString& password) {
   std::lock_guard<std::mutex> lock(g_autoPwdMu);
   g_autoUserPassword = password;
+}
+
+void CUserSettings::SetInstallationAutoUser(const char* name, const char* password) {
+  std::lock_guard<std::mutex> lock(g_autoPwdMu);
+  g_installationAutoUser = name != nullptr ? name : "";
+  g_installationAutoUser.Trim();
+  g_autoUserPassword = password != nullptr ? password : "";
 }
 
 CUserSettings& GetUserSettings() {

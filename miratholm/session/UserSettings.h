@@ -105,6 +105,8 @@ class CUserSettings {
   // The password an automatic user logs in with when none is stored: a setting of the
   // installation (empty when none is configured; the user then types it).
   static void SetAutoUserPassword(const CString& password);
+  // The installation's automatic user, taken when the registry names none.
+  static void SetInstallationAutoUser(const char* name, const char* password);
 };
 
 // The one instance of the program.

@@ -1,0 +1,134 @@
+#include "miratholm/app/AppSession.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornLocalPeers.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/UserSettings.h"
+#include "platform/display/display.h"
+#include "platform/win32/profile.h"
+
+CVornModule::CVornModule() { SetMgrVorn(&m_vorn); }
+
+CVornModule::~CVornModule() {
+  if (GetMgrVorn() == &m_vorn) SetMgrVorn(nullptr);
+  if (m_vorn.GetSafeHwnd() != nullptr) m_vorn.DestroyWindow();
+  m_session.Detach();
+}
+
+BOOL CVornModule::InitPre(BOOL* pContinue) {
+  m_vorn.SetServerList(&m_list);
+  return m_vorn.InitPre(pContinue);
+}
+
+BOOL CVornModule::InitPos(HWND parent) {
+  if (parent == nullptr || !::IsWindow(parent)) return FALSE;
+  if (m_session.GetSafeHwnd() == nullptr) m_session.Attach(parent);
+  return m_vorn.InitPos(&m_session);
+}
+
+BOOL CVornModule::Term() {
+  GetUserSettings().Serialize(FALSE, FALSE);
+  BOOL ok = m_vorn.TermPre();
+  if (m_vorn.GetSafeHwnd() != nullptr) m_vorn.DestroyWindow();
+  m_session.Detach();
+  return ok;
+}
+
+void CVornModule::WorkerExit() { m_vorn.TermPos(); }
+
+HWND CAppSessionHost::GetSessionWnd() { return m_frames != nullptr ? m_frames->GetSafeHwnd() : nullptr; }
+
+CWnd* CAppSessionHost::GetFirstMainFrame() {
+  if (m_frames == nullptr || m_frames->MainFrames().empty()) return nullptr;
+  return CWnd::FromHandlePermanent(m_frames->MainFrames().front());
+}
+
+HWND CAppSessionHost::GetStockMgrWnd() {
+  CStockMgr* stocks = CStockMgr::Get();
+  HWND h = stocks != nullptr ? stocks->GetSafeHwnd() : nullptr;
+  return h != nullptr && ::IsWindow(h) ? h : nullptr;
+}
+
+void CAppSessionHost::ShowConnState(int state, const CString& text) {
+  if (m_frames != nullptr) m_frames->SetConnectionState(state);
+}
+
+void CAppSessionHost::ShowPopupLogout(const CString& text) {
+  GoxMainLog()(GOXLOG_INFO).Write("Session logout: %s", text.GetString());
+  if (m_frames == nullptr) return;
+  for (HWND f : m_frames->MainFrames())
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
+      frame->GetMainStatusBar()->SetNote(text);
+}
+
+void CAppSessionHost::Logout(int mode) {
+  if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(FALSE, 1);
+  m_sessionState = 0;
+}
+
+void CAppSessionHost::Relogin(int mode) {
+  if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(TRUE, 1);
+}
+
+BOOL CAppSessionHost::IsHeadless() { return DisplayIsHeadless() ? TRUE : FALSE; }
+
+void CLoginConfig::Read(const std::string& iniPath) {
+  const char* f = iniPath.c_str();
+  localPeers = static_cast<int>(GetPrivateProfileIntA("Vorn", "LocalPeers", 0, f));
+  char buf[256] = "";
+  GetPrivateProfileStringA("Vorn", "UserAuto", "", buf, sizeof buf, f);
+  autoUser = buf;
+  GetPrivateProfileStringA("Vorn", "AutoUserPassword", "", buf, sizeof buf, f);
+  autoUserPassword = buf;
+}
+
+BOOL StartLocalPeers(const CVornServerList& list) {
+  int port = 0;
+  for (int i = 0; i < list.GetCount() && port == 0; ++i) {
+    const char* host = list.GetAt(i).szHost;
+    if (std::strncmp(host, "127.0.0.1:", 10) == 0) port = std::atoi(host + 10);
+  }
+  CString login;
+  if (port > 0 && VornStartLocalPeers(port, &login, nullptr, nullptr)) return TRUE;
+  if (VornStartLocalPeers(0, &login, nullptr, nullptr)) {
+    GoxMainLog()(GOXLOG_INFO).Write("Local peers on free ports: login server %s", login.GetString());
+    return TRUE;
+  }
+  GoxMainLog()(GOXLOG_ERROR).Write("Local peers cannot start");
+  return FALSE;
+}
+
+BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
+  CUserSettings& us = GetUserSettings();
+  CLoginDlg dlg(nullptr);
+  dlg.SetModules(&module.Vorn(), nullptr);
+  dlg.m_strUser = us.m_strUserName;
+  dlg.m_strPassword = us.m_nAutoLogin != 0 ? us.m_strPassword : CString();
+  dlg.m_strSessionKey = us.m_strKey;
+  INT_PTR r = GetSessionHost()->RunModal(&dlg);
+  BOOL loggedIn = r == IDOK && VornIsLogin();
+  if (loggedIn) {
+    us.Serialize(FALSE, FALSE);
+    // The delivered user configuration (user information 11) shapes the main frames' menus.
+    std::string xml(1 << 18, '\0');
+    if (VornGetUserInfo(11, xml.data(), static_cast<int>(xml.size())))
+      xml.resize(std::strlen(xml.c_str()));
+    else
+      xml.clear();
+    CMenuAuthority authority;
+    authority.features = us.m_strAppID.GetString();
+    std::string exch = us.m_strExchID.GetString();
+    authority.exchangeAuthorised = [exch](const std::string& e) {
+      return ("," + exch + ",").find("," + e + ",") != std::string::npos;
+    };
+    frames.SetFrameTemplate(xml, authority, 2);
+  }
+  return loggedIn;
+}

@@ -1,0 +1,71 @@
+// The session's login road in the program: the login-server module as the module manager's
+// first module, the host through which the session's modules reach the session window, its
+// main frames and the stock manager, the simulated peers the default installation logs in to,
+// and the login that runs between the session window's set-up and the first main frame.
+#pragma once
+#include <string>
+
+#include "miratholm/app/MorvMgr.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/VornServerList.h"
+#include "platform/mfc/afxwin.h"
+
+class CFrameMgr;
+
+// The login-server module driven through the module manager's steps.
+class CVornModule : public IMorvModule {
+ public:
+  CVornModule();
+  ~CVornModule() override;
+  const char* Name() const override { return "MgrVorn"; }
+  BOOL InitPre(BOOL* pContinue) override;
+  BOOL InitPos(HWND parent) override;
+  BOOL Term() override;
+  void WorkerExit() override;
+  MgrVorn& Vorn() { return m_vorn; }
+  CVornServerList& ServerList() { return m_list; }
+
+ private:
+  MgrVorn m_vorn;
+  CVornServerList m_list;
+  CWnd m_session;  // the session window's handle, mapped for the module's parent
+};
+
+class CAppSessionHost : public ISessionHost {
+ public:
+  CAppSessionHost(CFrameMgr* frames, std::string edition) : m_frames(frames), m_edition(std::move(edition)) {}
+  HWND GetSessionWnd() override;
+  CWnd* GetFirstMainFrame() override;
+  HWND GetStockMgrWnd() override;
+  void ShowConnState(int state, const CString& text) override;
+  void ShowPopupLogout(const CString& text) override;
+  void SetSessionConnState(int state) override { m_sessionState = state; }
+  int GetSessionConnState() override { return m_sessionState; }
+  void Logout(int mode) override;
+  void Relogin(int mode) override;
+  BOOL IsHeadless() override;
+  BOOL IsUnattended() override { return IsHeadless(); }
+  CString GetEditionIdentity() override { return m_edition.c_str(); }
+
+ private:
+  CFrameMgr* m_frames;
+  std::string m_edition;
+  int m_sessionState = 0;
+};
+
+// Settings of the installation's login ([Vorn] of gox.ini): LocalPeers=1 starts the simulated
+// peers in the process; UserAuto and AutoUserPassword name the installation's automatic user.
+struct CLoginConfig {
+  int localPeers = 0;
+  std::string autoUser, autoUserPassword;
+  void Read(const std::string& iniPath);
+};
+
+// Starts the simulated peers on the port of the server list's first loopback host (free ports
+// when it is taken); the live login server becomes the first host of the login library.
+BOOL StartLocalPeers(const CVornServerList& list);
+
+// Runs the login dialog (it logs in by itself for an automatic user); TRUE when logged in.
+// Afterwards the main frames get the delivered user configuration and the connection state.
+BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames);
