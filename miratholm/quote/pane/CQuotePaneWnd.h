@@ -109,6 +109,20 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void ScrollTo(int start);
   void RepaintGrids(BOOL now);
 
+  // ---- Editing a user list in place (other lists are never changed) ----
+  // Each change goes to the symbol-list manager first; the rows follow when it agrees. A symbol
+  // already in the list is not added again: the cursor moves to it and FALSE is returned.
+  BOOL InsertSymbol(const CString& symbol, BOOL before);
+  BOOL ReplaceCursorSymbol(const CString& symbol);
+  BOOL DeleteCursorSymbol();
+  // Swaps the cursor symbol with the symbol row above (below) it; the cursor follows.
+  BOOL MoveCursorSymbol(BOOL up);
+  // first: no symbol row above the cursor; last: none below it.
+  void GetCursorEdgeFlags(BOOL& first, BOOL& last) const;
+  // Stores the user's lists and announces the change to the login server.
+  void SaveSymbolLists(LPCSTR reason);
+  BOOL IsUserList() const;
+
   const std::vector<CQuoteRow>& GetRows() const { return m_rows; }
   int GetRowCount() const { return m_nRowCount; }
   int GetShownRowCount() const;
@@ -199,6 +213,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void Layout(int cx, int cy, BOOL full);
   void SetGridTopRows();
   void UpdateScrollBar();
+
+  // Editing.
+  BOOL CanEdit() const;
+  void RefreshAfterEdit(const CString& cursorSymbol);
+  CString ListKey() const;
 
   // Quotes.
   void RebuildDerivedCache(int first, int count);

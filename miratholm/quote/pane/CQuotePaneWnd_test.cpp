@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,6 +354,77 @@ TEST_F(QuotePaneTest, PictureOfALivePane) {
   EXPECT_TRUE(DisplayScreenshot(pane->m_hWnd, path.c_str()));
   if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
   ::rmdir(dir.c_str());
+}
+
+TEST_F(QuotePaneTest, EditsAUserListInPlaceAndSavesIt) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, "edit", "1101.TW,1102.TW,Grp:,1103.TW,1104.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  ASSERT_EQ(5, pane->GetRowCount());
+  auto stored = [&] {
+    CString text;
+    lists->GetSymbolListIDs(LISTID_USER, "ID_2", &text, nullptr);
+    return std::string(text.GetString());
+  };
+  auto cursor = [&] {
+    CString s;
+    pane->GetActiveSymbol(&s);
+    return std::string(s.GetString());
+  };
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);  // 1102.TW
+  struct Step {
+    const char* what;
+    std::function<BOOL()> edit;
+    BOOL result;
+    const char* list;
+    const char* cursor;
+  } steps[] = {
+      {"insert after", [&] { return pane->InsertSymbol("1110.TW", FALSE); }, TRUE,
+       "1101.TW,1102.TW,1110.TW,Grp:,1103.TW,1104.TW", "1110.TW"},
+      {"insert before", [&] { return pane->InsertSymbol("1111.TW", TRUE); }, TRUE,
+       "1101.TW,1102.TW,1111.TW,1110.TW,Grp:,1103.TW,1104.TW", "1111.TW"},
+      {"duplicate", [&] { return pane->InsertSymbol("1101.TW", TRUE); }, FALSE,
+       "1101.TW,1102.TW,1111.TW,1110.TW,Grp:,1103.TW,1104.TW", "1101.TW"},
+      {"first up", [&] { return pane->MoveCursorSymbol(TRUE); }, FALSE,
+       "1101.TW,1102.TW,1111.TW,1110.TW,Grp:,1103.TW,1104.TW", "1101.TW"},
+      {"down", [&] { return pane->MoveCursorSymbol(FALSE); }, TRUE,
+       "1102.TW,1101.TW,1111.TW,1110.TW,Grp:,1103.TW,1104.TW", "1101.TW"},
+      {"delete", [&] { return pane->DeleteCursorSymbol(); }, TRUE,
+       "1102.TW,1111.TW,1110.TW,Grp:,1103.TW,1104.TW", "1111.TW"},
+      {"replace", [&] { return pane->ReplaceCursorSymbol("1120.TW"); }, TRUE,
+       "1102.TW,1120.TW,1110.TW,Grp:,1103.TW,1104.TW", "1120.TW"},
+  };
+  for (const Step& st : steps) {
+    EXPECT_EQ(st.result, st.edit()) << st.what;
+    EXPECT_EQ(st.list, stored()) << st.what;
+    EXPECT_EQ(st.cursor, cursor()) << st.what;
+    // The rows show the list as it now stands, with its sub-title row.
+    std::string shown;
+    for (const CQuoteRow& r : pane->GetRows())
+      shown += (r.IsGroupRow() ? std::string(r.strText.GetString()) + ":" : std::string(r.strSymbol.GetString())) + ",";
+    EXPECT_EQ(std::string(st.list) + ",", shown) << st.what;
+  }
+  BOOL first = FALSE, last = FALSE;
+  pane->GetCursorEdgeFlags(first, last);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(last);
+  // Delete saves the lists; a fresh list manager reads them back.
+  pane->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ("1102.TW,1110.TW,Grp:,1103.TW,1104.TW", stored());
+  CGoxSymbolListMgr reread;
+  ASSERT_TRUE(reread.Init(dir_.c_str()));
+  CString text;
+  ASSERT_TRUE(reread.GetSymbolListIDs(LISTID_USER, "ID_2", &text, nullptr));
+  EXPECT_STREQ("1102.TW,1110.TW,Grp:,1103.TW,1104.TW", text.GetString());
+  // A list that is not the user's own is never changed.
+  pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("5,1101.TW,1102.TW"), 0);
+  EXPECT_EQ(2, pane->GetRowCount());
+  EXPECT_FALSE(pane->DeleteCursorSymbol());
+  EXPECT_FALSE(pane->InsertSymbol("1130.TW", TRUE));
+  EXPECT_EQ(2, pane->GetRowCount());
+  // Reloaded, the user list shows its stored symbols.
+  pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_2"), 0);
+  EXPECT_EQ(5, pane->GetRowCount());
 }
 
 TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
