@@ -16,6 +16,7 @@
 #include "miratholm/docview/PagePaths.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/mfc/CObject.h"
@@ -267,6 +268,7 @@ BOOL LoadLayoutFile(const CString& strPath, CPageArea& area) {
 
 BOOL LoadSystemLayout(const CString& strName, CPageArea& area) {
   if (strName.IsEmpty()) return FALSE;
+  EnsureSystemFilesFolder();
   CMemFile mem(1024);
   if (!goxRcLoadFile(strName, &mem)) return FALSE;
   const CString text = MemFileText(mem);
@@ -324,6 +326,8 @@ BEGIN_MESSAGE_MAP(CgoxDoc, CCmdTarget)
   ON_COMMAND_RANGE(6351, 6399, OnGoForwardTo)
   ON_UPDATE_COMMAND_UI_RANGE(6301, 6399, OnUpdateAlways)
   ON_COMMAND(6480, OnGoHome)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CgoxDoc::CgoxDoc() { m_history.Init(this, 100, 10); }
@@ -453,6 +457,7 @@ BOOL CgoxDoc::OpenPage(const CString& strAddress, const CString& strQuery) {
     const int macroLen = (int)(sizeof(kRcFileMacro) - 1);
     if (strAddress.GetLength() >= macroLen && strAddress.Left(macroLen).CompareNoCase(kRcFileMacro) == 0) {
       const CString name = ApplyFitMonitor(strQuery, StripRcFileMacro(strAddress));
+      EnsureSystemFilesFolder();
       CMemFile mem(1024);
       if (!goxRcLoadFile(name, &mem)) {
         goxSetErrCode(kErrNoSystemPage);
@@ -1037,3 +1042,25 @@ void CgoxDoc::OnGoForwardTo(UINT nId) {
 }
 void CgoxDoc::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 void CgoxDoc::OnGoHome() { GoHome(FALSE); }
+
+BOOL CgoxDoc::OnToolTipText(UINT /*nId*/, NMHDR* pNMHDR, LRESULT* pResult) {
+  if (!pNMHDR) return FALSE;
+  const bool wide = pNMHDR->code == TTN_NEEDTEXTW;
+  UINT_PTR id = pNMHDR->idFrom;
+  const UINT flags = wide ? reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->uFlags : reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->uFlags;
+  if (flags & TTF_IDISHWND) id = (UINT_PTR)::GetDlgCtrlID(reinterpret_cast<HWND>(id));
+  const CString text = GetToolTipText((UINT)id);
+  if (id != 5062 && id != 5063 && id != 5064 && id != 5073) return FALSE;
+  if (wide) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    WCHAR units[80] = {};
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units, 79);
+    for (int i = 0; i < 80; ++i) info->szText[i] = i < n ? (wchar_t)units[i] : 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    lstrcpynA(info->szText, text, (int)sizeof info->szText);
+  }
+  if (pResult) *pResult = 0;
+  ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE);
+  return TRUE;
+}

@@ -172,6 +172,7 @@ class CgoxDoc : public CCmdTarget {
   afx_msg void OnGoForwardTo(UINT nId);
   afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
   afx_msg void OnGoHome();
+  afx_msg BOOL OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:

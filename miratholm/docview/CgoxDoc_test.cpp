@@ -15,6 +15,7 @@
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xml/msxml.h"
@@ -81,6 +82,13 @@ TEST_F(PageDocument, SystemPagesLoadAndSaveBackIdentical) {
   CgoxDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));
   EXPECT_EQ(doc.GetActivePage()->GetActiveTabSet(0)->GetMode(), 4);
+}
+
+TEST_F(PageDocument, SystemPagesAreFoundBesideTheStringTables) {
+  goxRcSetSysFolder("/nonexistent-system-files");
+  CgoxDoc doc;
+  EXPECT_TRUE(doc.OnOpenDocument(kDefaultPageUrl)) << goxGetErrCode();
+  EXPECT_TRUE(doc.IsSystemPage());
 }
 
 TEST_F(PageDocument, EditedPageSavesToAFileAndReopensIdentical) {
@@ -359,6 +367,40 @@ TEST_F(PageDocument, LinkAndLayoutFiles) {
   untitled.GetPageDocData()->Active = 5;
   EXPECT_FALSE(untitled.SaveLayoutFile(folder + "\\none.goxy"));
   EXPECT_TRUE(ReadPosix(PosixOf(folder + "\\none.goxy")).empty());
+}
+
+TEST_F(PageDocument, ToolTipsOfThePageButtonsFollowThePage) {
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kTickPageUrl));
+  auto tip = [&doc](UINT id, UINT code, BOOL* handled) {
+    NMTTDISPINFOA info = {};
+    info.hdr.idFrom = id;
+    info.hdr.code = code;
+    LRESULT result = 1;
+    AFX_NOTIFY notify = {&result, &info.hdr};
+    *handled = doc.OnCmdMsg(id, MAKELONG(code, WM_NOTIFY), &notify, nullptr);
+    return std::string(info.szText);
+  };
+  BOOL handled = FALSE;
+  CString locked, unlocked;
+  locked.LoadString(43775);
+  unlocked.LoadString(43776);
+  ASSERT_FALSE(locked.IsEmpty());
+  EXPECT_EQ(tip(5064, TTN_NEEDTEXTA, &handled), std::string((LPCSTR)unlocked));
+  EXPECT_TRUE(handled);
+  doc.GetPageDocData()->Lock = TRUE;
+  EXPECT_EQ(tip(5064, TTN_NEEDTEXTA, &handled), std::string((LPCSTR)locked));
+  tip(4000, TTN_NEEDTEXTA, &handled);
+  EXPECT_FALSE(handled);
+
+  NMTTDISPINFOW wide = {};
+  wide.hdr.idFrom = 5064;
+  wide.hdr.code = TTN_NEEDTEXTW;
+  LRESULT result = 1;
+  AFX_NOTIFY notify = {&result, &wide.hdr};
+  EXPECT_TRUE(doc.OnCmdMsg(5064, MAKELONG(TTN_NEEDTEXTW, WM_NOTIFY), &notify, nullptr));
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(wide.szText[0], 0);
 }
 
 TEST_F(PageDocument, UrlParametersAndUntitledNames) {

@@ -1,10 +1,13 @@
 #include "miratholm/docview/PagePaths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "clientlibs/goxRcFile/goxRcFile.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "platform/win32/resstrings.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -66,4 +69,14 @@ CString GetUserDataFolderPath() {
   ::mkdir((root + "/User").c_str(), 0700);
   ::mkdir((root + "/User/Data").c_str(), 0700);
   return CString(WinPathFromPosix(root + "/User/Data").c_str());
+}
+
+void EnsureSystemFilesFolder() {
+  if (goxRcIsLoadFromRC()) return;
+  std::string strings = GetResourceFolder();
+  while (strings.size() > 1 && strings.back() == '/') strings.pop_back();
+  const size_t cut = strings.find_last_of('/');
+  if (cut == std::string::npos) return;
+  const std::string folder = strings.substr(0, cut) + "/rcfile";
+  if (::access((folder + "/index.txt").c_str(), R_OK) == 0) goxRcSetSysFolder(folder.c_str());
 }

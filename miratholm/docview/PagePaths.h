@@ -12,3 +12,6 @@ BOOL ResolvePageFilePath(const CString& strAddress, CString& strPath);
 BOOL IsWebAddressAllowed(const CString& strAddress);
 // The user's data folder of the data root (program path), made when missing.
 CString GetUserDataFolderPath();
+// When the resource file finds no shipped system files, points it at the rcfile folder beside
+// the program's string tables (resources/rcfile of the program's resources).
+void EnsureSystemFilesFolder();
