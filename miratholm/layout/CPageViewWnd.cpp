@@ -40,6 +40,9 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CWnd)
   ON_WM_TIMER()
   ON_MESSAGE(WM_PANE_COLOR_CHANGED, OnColorChanged)
   ON_MESSAGE(WM_TABBAR_PAGE_SELECT, OnPageTabSelect)
+  ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
+  ON_MESSAGE(WM_PAGE_BROADCAST_SYMBOL, OnBroadcastSymbol)
   ON_COMMAND(6101, OnUndoLayout)
   ON_UPDATE_COMMAND_UI(6101, OnUpdateUndoLayout)
   ON_COMMAND(6104, OnUnlink)
@@ -58,6 +61,17 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CWnd)
   ON_UPDATE_COMMAND_UI(5063, OnUpdateZoomed)
   ON_UPDATE_COMMAND_UI(5064, OnUpdateLocked)
   ON_UPDATE_COMMAND_UI(6203, OnUpdateAlways)
+  ON_COMMAND(6140, OnAddPage)
+  ON_UPDATE_COMMAND_UI(6140, OnUpdateAddPage)
+  ON_COMMAND(6143, OnDeletePage)
+  ON_UPDATE_COMMAND_UI(6143, OnUpdateDeletePage)
+  ON_COMMAND(6144, OnRenamePage)
+  ON_UPDATE_COMMAND_UI(6144, OnUpdateRenamePage)
+  ON_COMMAND(6145, OnShowPageTabs)
+  ON_UPDATE_COMMAND_UI(6145, OnUpdateShowPageTabs)
+  ON_COMMAND(6146, OnSyncSymbols)
+  ON_UPDATE_COMMAND_UI(6146, OnUpdateSyncSymbols)
+  ON_COMMAND(6147, OnNextPage)
 END_MESSAGE_MAP()
 
 CPageViewWnd::CPageViewWnd() : m_tabBar(std::make_shared<CTabBarWnd>(CTabBarWnd::kVertical)) {}
@@ -271,7 +285,10 @@ BOOL CPageViewWnd::CreateCells(int pageIndex, CPageSplitWnd* split, CPageData* p
 void CPageViewWnd::OnInitialUpdate() {
   CPageDocData* model = GetPageDocData();
   GetHost()->CloseInspectorBar(0);
-  if (model == nullptr || GetPageWndCount() != static_cast<int>(model->pages.size()) || model->Active != m_nCurrentPage) return;
+  if (model == nullptr) return;
+  CString query = GetHost()->GetUrlQuery();
+  if (!query.IsEmpty()) ApplyUrlQuery(query);
+  if (GetPageWndCount() != static_cast<int>(model->pages.size()) || model->Active != m_nCurrentPage) return;
   std::vector<CPaneWnd*> queue;
   for (int i = 0; i < GetPageWndCount(); ++i) {
     CPageSplitWnd* split = GetSplitWnd(i);
@@ -587,5 +604,3 @@ BOOL CPageViewWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
   if (m_pActiveFrame && m_pActiveFrame->m_hWnd && m_pActiveFrame->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
-
-void CPageViewWnd::AddTabBarCommands(CMenu* menu, BOOL* tabsEnabled) { *tabsEnabled = TRUE; }

@@ -115,6 +115,34 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void WriteLayoutBack();
   // ---- Page commands ----
   void ShowNextPage();
+  // A blank page of one cell after the current one, made current.
+  BOOL AddBlankPage();
+  // Asks, then deletes the current page; the page before it (or the first) becomes current.
+  BOOL DeleteCurrentPage();
+  BOOL RenameCurrentPage(const CString& name);
+  void ToggleShowPageTabs();
+  // Asks, then turns SyncSymbol over; turned on, the active pane's symbol goes to every page.
+  void ToggleSyncSymbol();
+  // String 61443 with the first number 1..9999 no page of the document uses.
+  CString MakeNewPageName() const;
+
+  // ---- Symbol linking ----
+  // The symbol goes to every pane of the split window's cells in the group (not the sender):
+  // every tab of MultiSync cells, else the cell's active tab.
+  void LinkSymbolToGroup(CPageSplitWnd* split, int page, CPaneWnd* sender, int group, const CString& symbol);
+  // With SyncSymbol, the active cell of every other page (and its group) takes the symbol.
+  void SyncSymbolAcrossPages(BOOL withList, CListID* list, const CString& symbol);
+  // 0x602 with wParam to the active pane of every other cell of the group.
+  void NotifySyncGroup(CPaneWnd* sender, int group, WPARAM wParam);
+  void ApplySymbolFromPane(const CString* symbol, CPaneWnd* pane, BOOL toMainFrame, BOOL link, const CString& replacement, int box);
+  // The page URL's query: "PageTab,", "PaneTab," and ";PG," items and the panes' parameter.
+  void ApplyUrlQuery(CString& query);
+  BOOL OpenSymbolPage(const CString& symbol, const CString& list);
+  void ApplySortedList(const CString& text);
+  // A MultiSync active cell passes its active tab's symbol and list to its other tabs.
+  void SpreadActiveCellSymbol();
+  // The value after key in a ';'-separated query; empty when absent.
+  static CString GetUrlParam(const CString& key, const CString& query);
   CRect GetSplitRect() const;
   // The layout of a page in the 1000 x 1000 page space, from its cells' rectangles.
   static void BuildPageArea(const CPageData& page, CPageArea& area);
@@ -134,6 +162,9 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnPageTabSelect(WPARAM, LPARAM);
+  afx_msg LRESULT OnShowSymbol(WPARAM, LPARAM);
+  afx_msg LRESULT OnShowList(WPARAM, LPARAM);
+  afx_msg LRESULT OnBroadcastSymbol(WPARAM, LPARAM);
   afx_msg void OnUndoLayout();
   afx_msg void OnUpdateUndoLayout(CCmdUI* cmd);
   afx_msg void OnUnlink();
@@ -152,6 +183,17 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   afx_msg void OnUpdateZoomed(CCmdUI* cmd);
   afx_msg void OnUpdateLocked(CCmdUI* cmd);
   afx_msg void OnUpdateAlways(CCmdUI* cmd);
+  afx_msg void OnAddPage();
+  afx_msg void OnUpdateAddPage(CCmdUI* cmd);
+  afx_msg void OnDeletePage();
+  afx_msg void OnUpdateDeletePage(CCmdUI* cmd);
+  afx_msg void OnRenamePage();
+  afx_msg void OnUpdateRenamePage(CCmdUI* cmd);
+  afx_msg void OnShowPageTabs();
+  afx_msg void OnUpdateShowPageTabs(CCmdUI* cmd);
+  afx_msg void OnSyncSymbols();
+  afx_msg void OnUpdateSyncSymbols(CCmdUI* cmd);
+  afx_msg void OnNextPage();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -162,6 +204,8 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void LayoutView(int cx, int cy);
   void MoveToCell(int step);
   BOOL IsEditable() const;
+  // The page model exists and is neither system, locked nor rotating.
+  BOOL IsPageFree() const;
   void PruneOrphanEntries();
   void ActivateFrameUnderDestroyedRect();
 

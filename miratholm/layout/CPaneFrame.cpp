@@ -67,6 +67,24 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
   ON_COMMAND(kCmdRecalc, OnRecalc)
   ON_COMMAND(kCmdRotateNext, OnRotateNext)
   ON_BN_CLICKED(kPaneFrameZoomId, OnZoomButton)
+  ON_UPDATE_COMMAND_UI(kCmdRotateNext, OnUpdateAlways)
+  ON_UPDATE_COMMAND_UI(kCmdRecalc, OnUpdateAlways)
+  ON_COMMAND_RANGE(6151, 6166, OnSwitchMode)
+  ON_UPDATE_COMMAND_UI_RANGE(6151, 6166, OnUpdateSwitchMode)
+  ON_COMMAND(6124, OnAddTab)
+  ON_UPDATE_COMMAND_UI(6124, OnUpdateAddTab)
+  ON_COMMAND(6128, OnCloseTab)
+  ON_UPDATE_COMMAND_UI(6128, OnUpdateCloseTab)
+  ON_COMMAND(6130, OnRenameTab)
+  ON_UPDATE_COMMAND_UI(6130, OnUpdateRenameTab)
+  ON_COMMAND(6125, OnMultiSync)
+  ON_UPDATE_COMMAND_UI(6125, OnUpdateMultiSync)
+  ON_COMMAND(6133, OnShowSingleTab)
+  ON_UPDATE_COMMAND_UI(6133, OnUpdateShowSingleTab)
+  ON_COMMAND(6200, OnCrossLine)
+  ON_UPDATE_COMMAND_UI(6200, OnUpdateCrossLine)
+  ON_COMMAND(6137, OnNothing)
+  ON_UPDATE_COMMAND_UI(6137, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CPaneFrame::CPaneFrame() : m_tabBar(std::make_shared<CTabBarWnd>(CTabBarWnd::kHorizontal)) {}
@@ -98,8 +116,14 @@ CPageDocData* CPaneFrame::GetPageDocData() const {
 }
 
 CPageData* CPaneFrame::GetPageData() const {
-  CPageDocData* model = GetPageDocData();
-  return model ? model->GetActivePage() : nullptr;
+  // The page of this frame's split window: the shown page, or one the document links symbols
+  // into while another is shown.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* model = view ? view->GetPageDocData() : nullptr;
+  if (model == nullptr) return nullptr;
+  for (int i = 0; i < view->GetPageWndCount(); ++i)
+    if (view->GetSplitWnd(i) == GetParent()) return model->GetPage(i);
+  return model->GetActivePage();
 }
 
 CPaneEntry* CPaneFrame::GetPaneEntry() const {
@@ -110,8 +134,8 @@ CPaneEntry* CPaneFrame::GetPaneEntry() const {
 }
 
 int CPaneFrame::GetCellIndex() const {
-  CPageViewWnd* view = GetPageViewWnd();
-  return view ? view->FindPaneFrame(this) : -1;
+  auto* split = dynamic_cast<CGoxSplitWnd*>(GetParent());
+  return split ? split->FindPane(this) : -1;
 }
 
 BOOL CPaneFrame::IsActivePaneFrame() const {
@@ -547,7 +571,7 @@ void CPaneFrame::ApplySymbolToTabs(CPaneModeSet* from, int skip) {
     if (i == skip) continue;
     CPaneWnd* pane = GetPaneWnd(i);
     if (pane->IsReady()) {
-      pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(&symbol), 0);
+      pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
     } else if (CModeData* other = GetModeSet(i) ? GetModeSet(i)->GetActiveModeData() : nullptr) {
       if (!other->IsSymbolLocked()) other->SetSymbolID(symbol, TRUE, FALSE);
     }
@@ -581,7 +605,7 @@ void CPaneFrame::ApplyActiveListToTabs() {
   if (IsMultiSync() && list && data) {
     CString symbol;
     data->GetSymbolID(&symbol);
-    if (CPageViewWnd* view = GetPageViewWnd()) view->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(&symbol), 0);
+    if (CPageViewWnd* view = GetPageViewWnd()) view->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
   }
 }
 
@@ -596,12 +620,12 @@ void CPaneFrame::SendSymbolToTabs(const CString* symbol, BOOL force, CPaneWnd* o
     if (!force && (set == nullptr || set->GetSyncID() != syncID)) continue;
     if (multi) {
       if (i == active && pane->IsReady()) {
-        pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol), 0);
+        pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol->GetString()), 0);
       } else if (CModeData* data = set ? set->GetActiveModeData() : nullptr) {
         data->SetSymbolID(*symbol, TRUE, FALSE);
       }
     } else if (i == active) {
-      pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol), 0);
+      pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol->GetString()), 0);
     }
   }
   RefreshTabTitles(TRUE);
@@ -812,10 +836,11 @@ LRESULT CPaneFrame::OnTabMenu(WPARAM, LPARAM) {
 
 void CPaneFrame::OnZoomButton() {
   // The button toggles the zoom of this cell, as the page view's zoom command does.
-  if (CPageViewWnd* view = GetPageViewWnd()) {
-    view->ActivatePaneFrameOf(this);
-    view->SendMessage(WM_COMMAND, 6206, 0);
-  }
+  CPageViewWnd* view = GetPageViewWnd();
+  if (view == nullptr) return;
+  SetFocus();
+  view->ActivatePaneFrameOf(this);
+  view->ToggleZoom();
 }
 
 BOOL CPaneFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -37,10 +37,12 @@ constexpr UINT kPaneFrameZoomId = 6129;
 constexpr UINT kTabRotateTimer = 6136;
 
 // Messages of the pane side.
-constexpr UINT WM_PANE_SHOW_SYMBOL = 0x601;  // wParam: the symbol id text (const CString*)
-constexpr UINT WM_PANE_SHOW_LIST = 0x602;    // wParam: a CListID*
+constexpr UINT WM_PANE_SHOW_SYMBOL = 0x601;  // wParam: the symbol id text (const char*)
+constexpr UINT WM_PANE_SHOW_LIST = 0x602;    // wParam: a CListID*, lParam: a text or 0
 constexpr UINT WM_PANE_MODE_CHANGED = 0x603; // to the main frame after a tab changed its mode
 constexpr UINT WM_PANE_COLOR_CHANGED = 0x604;
+constexpr UINT WM_PANE_SINGLE_CELL = 0x60c;   // to the active pane when a merge leaves one cell
+constexpr UINT WM_PAGE_BROADCAST_SYMBOL = 0x60d;  // wParam: the symbol text, lParam: a flag
 
 class CPaneFrame : public CWnd, public ITabBarMenuSource {
   DECLARE_DYNCREATE(CPaneFrame)
@@ -124,6 +126,17 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   CRect GetPaneRect() const;
   BOOL IsZoomButtonShown() const;
 
+  // ---- Commands ----
+  // A new unassigned tab after the active one; FALSE at the document's tab limit.
+  BOOL AddTab();
+  // Asks, then closes the active tab of a cell of several; the tab before becomes active.
+  BOOL CloseActiveTab();
+  BOOL RenameActiveTab(const CString& name);
+  // Asks, then turns MultiSync over; the active tab's list and symbol go to the page.
+  void ToggleMultiSync();
+  // The page document is neither system nor locked, and neither the page nor the cell rotates.
+  BOOL IsEditable() const;
+
   // ---- Rotation ----
   void SetRotateTimer(UINT id, int milliseconds, BOOL on);
   void RestartRotateTimer(BOOL on);
@@ -150,6 +163,22 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   afx_msg void OnRecalc();
   afx_msg void OnZoomButton();
   afx_msg void OnRotateNext();
+  afx_msg void OnSwitchMode(UINT id);
+  afx_msg void OnUpdateSwitchMode(CCmdUI* cmd);
+  afx_msg void OnAddTab();
+  afx_msg void OnUpdateAddTab(CCmdUI* cmd);
+  afx_msg void OnCloseTab();
+  afx_msg void OnUpdateCloseTab(CCmdUI* cmd);
+  afx_msg void OnRenameTab();
+  afx_msg void OnUpdateRenameTab(CCmdUI* cmd);
+  afx_msg void OnMultiSync();
+  afx_msg void OnUpdateMultiSync(CCmdUI* cmd);
+  afx_msg void OnShowSingleTab();
+  afx_msg void OnUpdateShowSingleTab(CCmdUI* cmd);
+  afx_msg void OnCrossLine();
+  afx_msg void OnUpdateCrossLine(CCmdUI* cmd);
+  afx_msg void OnUpdateAlways(CCmdUI* cmd);
+  afx_msg void OnNothing();
   DECLARE_MESSAGE_MAP()
 
  private:

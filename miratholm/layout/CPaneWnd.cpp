@@ -5,7 +5,13 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageSplitWnd.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/PageViewHost.h"
+#include "platform/mfc/CCmdUI.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -45,6 +51,12 @@ IMPLEMENT_DYNCREATE(CPaneWnd, CWnd)
 BEGIN_MESSAGE_MAP(CPaneWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_SETCURSOR()
+  ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDBLCLK()
+  ON_COMMAND(6151, OnModeCommand6151)
+  ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
+  ON_UPDATE_COMMAND_UI(6118, OnUpdateTickWindow)
+  ON_UPDATE_COMMAND_UI_RANGE(8476, 8491, OnUpdateSetUpMode)
 END_MESSAGE_MAP()
 
 void CPaneWnd::PostNcDestroy() { delete this; }
@@ -128,6 +140,147 @@ void CPaneWnd::TrimContextMenu(CMenu* menu) {
       break;
     }
   }
+}
+
+// ---- Symbols and the page ----
+
+CString CPaneWnd::JoinLinkParam(const CString& symbol, const CString& list) {
+  if (symbol.IsEmpty()) return CString();
+  return list.IsEmpty() ? symbol : symbol + "|" + list;
+}
+
+BOOL CPaneWnd::GetListIDString(CString* out) {
+  CModeData* data = GetActiveModeData();
+  CListID* list = data ? data->GetListID(TRUE) : nullptr;
+  if (list == nullptr || out == nullptr) return FALSE;
+  *out = list->ToString();
+  return !out->IsEmpty();
+}
+
+BOOL CPaneWnd::GetSymbolLinkParam(CString* out) {
+  CString symbol;
+  if (out == nullptr || !GetActiveSymbol(&symbol) || symbol.IsEmpty()) return FALSE;
+  CString list;
+  GetListIDString(&list);
+  *out = JoinLinkParam(symbol, list);
+  return TRUE;
+}
+
+void CPaneWnd::NotifySelectedSymbol(const CString& symbol, const CString& listText, const CString& symbolText) {
+  const CString param = JoinLinkParam(symbolText.IsEmpty() ? symbol : symbolText, listText);
+  if (param.IsEmpty()) return;
+  SyncSymbolToPage(&symbol, FALSE, TRUE, symbolText, -1);
+  if (CPageViewWnd* view = GetPageViewWnd()) view->GetHost()->SetLinkSymbol(param);
+}
+
+void CPaneWnd::SyncSymbolToPage(const CString* symbol, BOOL toMainFrame, BOOL link, const CString& replacement, int box) {
+  if (CPageViewWnd* view = GetPageViewWnd()) view->ApplySymbolFromPane(symbol, this, toMainFrame, link, replacement, box);
+}
+
+void CPaneWnd::LinkSymbolToPage(CString symbol) {
+  CPaneModeSet* set = GetModeDataSet();
+  CPaneFrame* frame = GetPaneFrame();
+  if (set == nullptr || frame == nullptr || frame->GetActivePane() != this) return;
+  if (symbol.IsEmpty())
+    if (CModeData* data = set->GetActiveModeData()) data->GetLinkSymbol(&symbol);
+  CPageDocData* model = frame->GetPageDocData();
+  CPageViewWnd* view = frame->GetPageViewWnd();
+  CPageSplitWnd* split = view ? view->GetActiveSplitWnd() : nullptr;
+  if (model == nullptr || split == nullptr) return;
+  view->SyncSymbolAcrossPages(FALSE, nullptr, symbol);
+  view->LinkSymbolToGroup(split, model->Active, this, set->GetSyncID(), symbol);
+}
+
+void CPaneWnd::NotifySyncGroup() {
+  CPaneModeSet* set = GetModeDataSet();
+  CPageViewWnd* view = GetPageViewWnd();
+  if (set == nullptr || view == nullptr) return;
+  CModeData* data = set->GetActiveModeData();
+  view->NotifySyncGroup(this, set->GetSyncID(), reinterpret_cast<WPARAM>(data ? data->GetListID(TRUE) : nullptr));
+}
+
+namespace {
+
+void AppendString(CMenu* menu, UINT command, UINT text) {
+  CString label;
+  label.LoadString(text);
+  menu->AppendMenu(MF_STRING, command, label);
+}
+
+}  // namespace
+
+void CPaneWnd::AppendUserSettingsMenuItem(CMenu* menu) {
+  CPageViewWnd* view = GetPageViewWnd();
+  if (menu && view && view->GetHost()->IsEditSystemPage()) AppendString(menu, 6131, 59327);
+}
+
+void CPaneWnd::AppendOpenTickAndKMenuItems(CMenu* menu) {
+  if (menu == nullptr) return;
+  menu->AppendMenu(MF_SEPARATOR);
+  AppendString(menu, 8041, 40056);
+  AppendString(menu, 8042, 40057);
+}
+
+void CPaneWnd::AppendSymbolPriceMenuItem(CMenu* menu) {
+  if (menu) AppendString(menu, 6426, 6626);
+}
+
+void CPaneWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
+  CPaneFrame* frame = GetPaneFrame();
+  CPageViewWnd* view = frame ? frame->GetPageViewWnd() : nullptr;
+  CPageDocData* model = view ? view->GetPageDocData() : nullptr;
+  if (frame == nullptr || frame->IsRotating() || model == nullptr || model->Rotate) return;
+  CActivePaneScope scope(this);
+  CMenu menu;
+  if (!menu.LoadMenu(8475)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  for (int mode = 1; mode < kPaneModeCount; ++mode)
+    if (view->GetHost()->IsPaneModeHidden(mode)) popup->DeleteMenu(8475 + static_cast<UINT>(mode), MF_BYCOMMAND);
+  TrimContextMenu(popup);
+  CWnd* owner = view->GetHost()->GetMainFrame();
+  popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, owner ? owner : static_cast<CWnd*>(view));
+}
+
+void CPaneWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  CPaneFrame* frame = GetPaneFrame();
+  CPageViewWnd* view = frame ? frame->GetPageViewWnd() : nullptr;
+  CPageDocData* model = view ? view->GetPageDocData() : nullptr;
+  CPaneModeSet* set = frame ? frame->GetActiveModeSet() : nullptr;
+  if (view && view->GetHost()->IsSessionReady() && !frame->IsRotating() && model && !model->Rotate && set && set->GetMode() == 0 &&
+      frame->IsActivePaneFrame()) {
+    frame->PostMessage(WM_COMMAND, 6102, 0);
+    return;
+  }
+  CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+void CPaneWnd::OnModeCommand6151() {
+  CPageViewWnd* view = GetPageViewWnd();
+  if (CWnd* main = view ? view->GetHost()->GetMainFrame() : nullptr) main->PostMessage(WM_COMMAND, 6152, 0);
+}
+
+void CPaneWnd::OnOpenSymbolPage(UINT id) {
+  CString param;
+  if (!GetSymbolLinkParam(&param) || param.IsEmpty()) return;
+  GetCommonHost()->OpenSymbolPage(nullptr, param, id == 6477 ? 1 : 0, -1);
+}
+
+void CPaneWnd::OnUpdateTickWindow(CCmdUI* cmd) {
+  CPaneModeSet* set = GetModeDataSet();
+  const int mode = set ? set->GetMode() : 0;
+  cmd->Enable(set && set->GetActiveModeData() && (mode == 1 || mode == 4 || mode == 10 || mode == 14 || mode == 16));
+}
+
+void CPaneWnd::OnUpdateSetUpMode(CCmdUI* cmd) {
+  CPaneFrame* frame = GetPaneFrame();
+  CPageDocData* model = frame ? frame->GetPageDocData() : nullptr;
+  cmd->Enable(model && !model->System && !model->Lock);
+}
+
+CActivePaneScope::CActivePaneScope(CPaneWnd* pane) {
+  m_pView = pane ? pane->GetPageViewWnd() : nullptr;
+  if (m_pView) m_pView->ActivatePaneOf(pane);
 }
 
 IMPLEMENT_DYNCREATE(CPlaceholderPaneWnd, CPaneWnd)

@@ -11,6 +11,7 @@
 
 class CDC;
 class CMenu;
+class CCmdUI;
 class CModeData;
 class CPaneFrame;
 class CPageViewWnd;
@@ -80,6 +81,26 @@ class CPaneWnd : public CWnd {
   // on (outside a pane frame).
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
+  // ---- Symbols and the page ----
+  // The symbol, and "|" and the list text when that is not empty; empty for an empty symbol.
+  static CString JoinLinkParam(const CString& symbol, const CString& list);
+  // The link parameter of the pane's current symbol; FALSE (out unchanged) without one.
+  BOOL GetSymbolLinkParam(CString* out);
+  // The text form of the list the pane shows; FALSE without one.
+  virtual BOOL GetListIDString(CString* out);
+  // The user picked a symbol in the pane (of the list whose text is given): the page's linked
+  // panes follow and the main frame keeps the link parameter.
+  void NotifySelectedSymbol(const CString& symbol, const CString& listText, const CString& symbolText);
+  void SyncSymbolToPage(const CString* symbol, BOOL toMainFrame, BOOL link, const CString& replacement, int box);
+  // The active pane of its cell makes the page apply the symbol (its settings' link symbol when
+  // empty) to the panes of its link group and, with the document's SyncSymbol, to other pages.
+  void LinkSymbolToPage(CString symbol);
+  // The pane's list goes to the active panes of the other cells of its group.
+  void NotifySyncGroup();
+  void AppendUserSettingsMenuItem(CMenu* menu);
+  void AppendOpenTickAndKMenuItems(CMenu* menu);
+  void AppendSymbolPriceMenuItem(CMenu* menu);
+
   CModeData* GetModeData(int mode);
   CModeData* GetActiveModeData();
   int GetMode();
@@ -95,6 +116,12 @@ class CPaneWnd : public CWnd {
   void PostNcDestroy() override;
   afx_msg void OnPaint();
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnModeCommand6151();
+  afx_msg void OnOpenSymbolPage(UINT id);
+  afx_msg void OnUpdateTickWindow(CCmdUI* cmd);
+  afx_msg void OnUpdateSetUpMode(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -102,6 +129,16 @@ class CPaneWnd : public CWnd {
   int m_nNeedRefresh = 0;
   int m_nClosing = 0;
   int m_nShown = 0;
+};
+
+// Makes a pane's cell the active cell for the time of a context menu (and after it).
+class CActivePaneScope {
+ public:
+  explicit CActivePaneScope(CPaneWnd* pane);
+  CPageViewWnd* GetPageView() const { return m_pView; }
+
+ private:
+  CPageViewWnd* m_pView = nullptr;
 };
 
 // The pane of a mode whose pane window class is absent.

@@ -5,10 +5,13 @@
 // fit; a menu button opens a popup of every tab and the owner's commands. The bar keeps no
 // document data: it tells its owner what the user picked by messages.
 //
+// CRenameDlg: the small dialog that renames a page or a pane tab; the page view checks the name.
+//
 // UI thread only.
 #pragma once
 #include <vector>
 
+#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
@@ -135,4 +138,20 @@ class CTabBarWnd : public CWnd {
   COLORREF m_inactiveText;
   COLORREF m_inactiveBack;
   int m_style = 0;
+};
+
+class CRenameDlg : public CDialog {
+ public:
+  // target: the CPaneFrame whose active tab, or the CPageViewWnd whose page, is renamed.
+  CRenameDlg(const CString& name, CWnd* target, CWnd* parent);
+  // The name taken, trimmed at both ends.
+  CString GetName() const { return m_name; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CString m_name;
+  CWnd* m_target;
 };

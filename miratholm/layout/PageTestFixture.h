@@ -36,7 +36,7 @@ class CCountingPane : public CPaneWnd {
     CPaneWnd::OnInitialUpdate();
   }
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM) {
-    if (wParam) symbols.push_back(*reinterpret_cast<const CString*>(wParam));
+    if (wParam) symbols.emplace_back(reinterpret_cast<const char*>(wParam));
     return 1;
   }
   DECLARE_MESSAGE_MAP()

@@ -57,6 +57,24 @@ class IPageViewHost {
   virtual int GetUserType() { return 1; }
   // Whether the main frame's active page document is locked.
   virtual BOOL IsActivePageLocked() { return FALSE; }
+  // Pane modes the main frame hides from its menus.
+  virtual BOOL IsPaneModeHidden(int mode) { return FALSE; }
+  // Whether the start-up with the login server is complete.
+  virtual BOOL IsSessionReady() { return TRUE; }
+  // Whether the application lets the user edit system pages.
+  virtual BOOL IsEditSystemPage() { return FALSE; }
+
+  // ---- Symbols ----
+  // Opens the own page of a symbol (with a list id text, or empty) when the document is a
+  // system page of the symbol-to-page map; TRUE when a page was opened.
+  virtual BOOL OpenSymbolPage(const CString& symbol, const CString& list) { return FALSE; }
+  // The first symbol of a symbol list, from the stock manager; FALSE for an unknown or empty list.
+  virtual BOOL GetFirstSymbolOfList(CListID* list, CString* symbol) { return FALSE; }
+  // The component-stock list text of a symbol (its extended attribute "V1"); empty for none.
+  virtual CString GetComponentList(const CString& symbol) { return CString(); }
+  // The main frame takes a symbol as if typed (ApplySymbol), or keeps it as its link symbol.
+  virtual void ApplySymbolToMainFrame(const CString& symbol) {}
+  virtual void SetLinkSymbol(const CString& linkParam) {}
 
  private:
   BOOL m_bLinkColors = TRUE;

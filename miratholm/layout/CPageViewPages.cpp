@@ -1,0 +1,254 @@
+// The page view's page commands: add, delete and rename pages, show the page tabs, synchronise
+// symbols across pages and the next page. Page i of the model, split window i and tab i always
+// describe the same page.
+#include <algorithm>
+
+#include "miratholm/common/store/CPageArea.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageSplitWnd.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/PageViewHost.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CMenu.h"
+
+namespace {
+
+constexpr UINT kStrTabLimit = 35092;
+constexpr UINT kStrDeletePage = 59010;
+constexpr UINT kStrSyncOff = 59009;
+constexpr UINT kStrSyncOn = 59007;
+constexpr UINT kStrNewPage = 61443;
+
+// The page menu of the page tab bar: string, command and rule.
+enum class PageRule { Add, Order, Delete, Rename, ShowTabs, Sync, Rotation, Separator };
+struct PageItem {
+  UINT text;
+  UINT command;
+  PageRule rule;
+};
+constexpr PageItem kPageMenu[] = {
+    {59331, 6140, PageRule::Add},      {59332, 6141, PageRule::Add},      {59322, 6142, PageRule::Order},
+    {59333, 6143, PageRule::Delete},   {59324, 6144, PageRule::Rename},   {0, 0, PageRule::Separator},
+    {59334, 6145, PageRule::ShowTabs}, {0, 0, PageRule::Separator},       {59320, 6146, PageRule::Sync},
+    {0, 0, PageRule::Separator},       {59336, 6148, PageRule::Rotation},
+};
+
+}  // namespace
+
+BOOL CPageViewWnd::IsPageFree() const {
+  CPageDocData* model = GetPageDocData();
+  return model && !model->System && !model->Lock && !model->Rotate;
+}
+
+CString CPageViewWnd::MakeNewPageName() const {
+  CPageDocData* model = GetPageDocData();
+  CString format;
+  format.LoadString(kStrNewPage);
+  if (format.Find("%d") < 0) format = "Page%d";
+  for (int n = 1; n < 10000; ++n) {
+    CString name;
+    name.Format(format, n);
+    if (model == nullptr || !model->HasPageName(name)) return name;
+  }
+  return format;
+}
+
+BOOL CPageViewWnd::AddBlankPage() {
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr) return FALSE;
+  if (model->GetTabCount() + 1 > kMaxDocumentTabs) {
+    GetCommonHost()->AppMessageBoxId(this, kStrTabLimit, MB_OK);
+    return FALSE;
+  }
+  if (static_cast<int>(model->pages.size()) >= kMaxPages) return FALSE;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  CPageData blank;
+  blank.BuildFromLayout(area);
+  auto* page = new CPageData(blank);
+  const int before = static_cast<int>(model->pages.size());
+  if (GetSplitWnd(m_nCurrentPage)) {
+    SetRotationTimers(FALSE);
+    ShowPanes(FALSE);
+  }
+  page->SetName(MakeNewPageName());
+  if (!model->InsertPageAfter(m_nCurrentPage, page)) {
+    delete page;
+    return FALSE;
+  }
+  page->ResetInitFlags();
+  const int index = m_nCurrentPage + 1;
+  auto* split = dynamic_cast<CPageSplitWnd*>(RUNTIME_CLASS(CPageSplitWnd)->CreateObject());
+  if (split == nullptr || !split->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, static_cast<UINT>(index))) {
+    delete split;
+    model->DeletePage(index);
+    return FALSE;
+  }
+  if (CPageSplitWnd* old = GetSplitWnd(m_nCurrentPage)) old->ShowWindow(SW_HIDE);
+  if (m_pActiveFrame) m_pActiveFrame->SetActive(FALSE);
+  m_pActiveFrame = nullptr;
+  m_pages.insert(m_pages.begin() + index, split);
+  m_nCurrentPage = index;
+  model->Active = index;
+  model->PageNo = static_cast<int>(model->pages.size());
+  if (before == 1 && model->PageNo > 1) model->ShowTab = TRUE;
+  CRect client;
+  GetClientRect(&client);
+  LayoutView(client.Width(), client.Height());
+  CreatePagePanes(index);
+  m_tabBar->AddItem(index, page->GetName());
+  m_tabBar->SelectItem(index, FALSE);
+  GetHost()->SetModifiedLevel(2, TRUE, FALSE);
+  return TRUE;
+}
+
+BOOL CPageViewWnd::DeleteCurrentPage() {
+  CPageDocData* model = GetPageDocData();
+  if (GetCommonHost()->AppMessageBoxId(this, kStrDeletePage, MB_OKCANCEL) == IDCANCEL) return FALSE;
+  if (model == nullptr || GetPageWndCount() <= 1 || GetActivePage() == nullptr) return FALSE;
+  const int gone = m_nCurrentPage;
+  CPageSplitWnd* split = GetSplitWnd(gone);
+  SetRotationTimers(FALSE);
+  m_pActiveFrame = nullptr;
+  split->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+  split->ShowWindow(SW_HIDE);
+  split->DestroyWindow();
+  delete split;
+  m_pages.erase(m_pages.begin() + gone);
+  const int next = gone > 0 ? gone - 1 : 0;
+  model->DeletePage(gone);
+  model->Active = next;
+  model->PageNo = GetPageWndCount();
+  m_nCurrentPage = -1;
+  SwitchPage(-1, next);
+  m_tabBar->RemoveItem(gone);
+  m_tabBar->SelectItem(next, FALSE);
+  if (GetPageWndCount() == 1 && model->ShowTab) SendMessage(WM_COMMAND, 6145, 0);
+  GetHost()->SetModifiedLevel(2, TRUE, FALSE);
+  return TRUE;
+}
+
+BOOL CPageViewWnd::RenameCurrentPage(const CString& name) {
+  CPageData* page = GetActivePage();
+  if (page == nullptr) return FALSE;
+  page->SetName(name);
+  m_tabBar->SetItemText(name, m_nCurrentPage);
+  m_tabBar->Layout();
+  GetHost()->SetModifiedLevel(2, TRUE, FALSE);
+  return TRUE;
+}
+
+void CPageViewWnd::ToggleShowPageTabs() {
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr) return;
+  model->ShowTab = !model->ShowTab;
+  CRect client;
+  GetClientRect(&client);
+  LayoutView(client.Width(), client.Height());
+  if (CWnd* parent = GetParent()) {
+    CRect host;
+    parent->GetClientRect(&host);
+    parent->PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(host.Width(), host.Height()));
+  }
+  Invalidate(FALSE);
+}
+
+void CPageViewWnd::ToggleSyncSymbol() {
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr) return;
+  const BOOL on = !model->SyncSymbol;
+  if (GetCommonHost()->AppMessageBoxId(this, on ? kStrSyncOn : kStrSyncOff, MB_OKCANCEL) == IDCANCEL) return;
+  model->SyncSymbol = on;
+  CString symbol;
+  if (on && GetActiveSymbol(&symbol)) SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+}
+
+// ---- Command handlers ----
+
+void CPageViewWnd::OnAddPage() {
+  CPageDocData* model = GetPageDocData();
+  if (IsPageFree() && model->PageNo <= 15) AddBlankPage();
+}
+
+void CPageViewWnd::OnUpdateAddPage(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  cmd->Enable(IsPageFree() && model->PageNo <= 15);
+}
+
+void CPageViewWnd::OnDeletePage() {
+  if (IsPageFree() && GetPageWndCount() != 1) DeleteCurrentPage();
+}
+
+void CPageViewWnd::OnUpdateDeletePage(CCmdUI* cmd) { cmd->Enable(IsPageFree() && GetPageWndCount() != 1); }
+
+void CPageViewWnd::OnRenamePage() {
+  CPageData* page = GetActivePage();
+  if (!IsPageFree() || page == nullptr) return;
+  CRenameDlg dlg(page->GetName(), this, this);
+  if (dlg.DoModal() == IDOK) RenameCurrentPage(dlg.GetName());
+}
+
+void CPageViewWnd::OnUpdateRenamePage(CCmdUI* cmd) { cmd->Enable(IsPageFree()); }
+
+void CPageViewWnd::OnShowPageTabs() {
+  CPageDocData* model = GetPageDocData();
+  if (model && !model->System && !model->Lock && !model->Rotate) ToggleShowPageTabs();
+}
+
+void CPageViewWnd::OnUpdateShowPageTabs(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  cmd->SetCheck(model && model->ShowTab ? 1 : 0);
+  cmd->Enable(IsPageFree() && GetPageWndCount() == 1);
+}
+
+void CPageViewWnd::OnSyncSymbols() {
+  if (IsPageFree()) ToggleSyncSymbol();
+}
+
+void CPageViewWnd::OnUpdateSyncSymbols(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  cmd->SetCheck(model && model->SyncSymbol ? 1 : 0);
+  cmd->Enable(IsPageFree());
+}
+
+void CPageViewWnd::OnNextPage() { ShowNextPage(); }
+
+void CPageViewWnd::AddTabBarCommands(CMenu* menu, BOOL* tabsEnabled) {
+  *tabsEnabled = TRUE;
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr || GetCommonHost()->GetDisplayMode(nullptr) != 0) return;
+  const BOOL locked = GetHost()->IsActivePageLocked() || model->Lock;
+  const BOOL rotate = model->Rotate;
+  const BOOL system = model->System;
+  const int pages = model->PageNo;
+  for (const PageItem& item : kPageMenu) {
+    if (item.rule == PageRule::Separator) {
+      menu->AppendMenu(MF_SEPARATOR);
+      continue;
+    }
+    BOOL enabled = FALSE;
+    BOOL checked = FALSE;
+    switch (item.rule) {
+      case PageRule::Add: enabled = !system && pages < 16 && !locked && !rotate; break;
+      case PageRule::Order: enabled = !(pages == 1 || locked || rotate) && !system; break;
+      case PageRule::Delete: enabled = !system && pages != 1 && !locked && !rotate; break;
+      case PageRule::Rename: enabled = !system && !locked && !rotate; break;
+      case PageRule::ShowTabs:
+        checked = model->ShowTab;
+        enabled = !system && pages <= 1 && !locked && !rotate;
+        break;
+      case PageRule::Sync:
+        checked = model->SyncSymbol;
+        enabled = !system && !locked && !rotate;
+        break;
+      case PageRule::Rotation: enabled = !(system || locked || pages == 1); break;
+      case PageRule::Separator: break;
+    }
+    CString text;
+    text.LoadString(item.text);
+    menu->AppendMenu(MF_STRING | (enabled ? 0 : MF_GRAYED) | (checked ? MF_CHECKED : 0), item.command, text);
+  }
+}

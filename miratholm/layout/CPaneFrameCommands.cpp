@@ -1,0 +1,258 @@
+// The pane frame's own commands: switching the active tab's mode, adding, closing and naming
+// tabs, MultiSync, the tab strip of a single tab, the cross-line option and the zoom button.
+// Commands the frame does not handle go on to its active pane.
+#include <algorithm>
+
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/PageViewHost.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr UINT kStrCloseTab = 59005;
+constexpr UINT kStrMultiSyncOff = 59003;
+constexpr UINT kStrMultiSyncOn = 59001;
+constexpr UINT kRenameDialog = 221;
+constexpr int kRenameEdit = 1121;
+
+BOOL Asked(CWnd* parent, UINT text) { return GetCommonHost()->AppMessageBoxId(parent, text, MB_OKCANCEL) != IDCANCEL; }
+
+}  // namespace
+
+BOOL CPaneFrame::IsEditable() const {
+  CPageDocData* model = GetPageDocData();
+  return model && !model->System && !model->Lock && !model->Rotate && !IsRotating();
+}
+
+// ---- Modes ----
+
+void CPaneFrame::OnSwitchMode(UINT id) { SwitchMode(static_cast<int>(id) - 6150); }
+
+void CPaneFrame::OnUpdateSwitchMode(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  CPaneModeSet* set = GetActiveModeSet();
+  cmd->Enable(GetPageData() && set && model && !model->System && !model->Lock);
+  cmd->SetCheck(set && static_cast<int>(cmd->m_nID) == set->GetMode() + 6150 ? 1 : 0);
+}
+
+// ---- Tabs ----
+
+BOOL CPaneFrame::AddTab() {
+  CPageDocData* model = GetPageDocData();
+  CPageData* page = GetPageData();
+  if (model == nullptr || page == nullptr || model->CheckTabLimit(1)) return FALSE;
+  const int at = GetActiveTabIndex() + 1;
+  auto* set = new CPaneModeSet;
+  if (CPaneModeSet* active = page->GetActiveTabSet(page->Active)) {
+    RECT rc{};
+    active->GetRect(&rc);
+    set->SetRect(&rc);
+    set->SetSyncID(active->GetSyncID());
+  }
+  CPaneWnd* pane = CreatePane(0);
+  if (pane == nullptr) {
+    delete set;
+    return FALSE;
+  }
+  m_sets.insert(m_sets.begin() + at, set);
+  m_panes.insert(m_panes.begin() + at, pane);
+  page->InsertTab(at, set);
+  m_tabBar->AddItem(at, pane->GetDisplayTitle(TRUE));
+  m_tabBar->SelectItem(at, FALSE);
+  RecalcLayout();
+  SetModifiedLevel(2, TRUE, FALSE);
+  ShowTab(at, FALSE);
+  PostMessage(WM_COMMAND, 6102, 0);
+  UpdateChildFrameTitle();
+  return TRUE;
+}
+
+BOOL CPaneFrame::CloseActiveTab() {
+  if (!Asked(this, kStrCloseTab)) return FALSE;
+  CPageData* page = GetPageData();
+  const int a = GetActiveTabIndex();
+  if (page == nullptr || GetTabCount() <= 1 || a < 0 || a >= GetTabCount()) return FALSE;
+  CPaneWnd* pane = m_panes[static_cast<size_t>(a)];
+  m_panes.erase(m_panes.begin() + a);
+  m_sets.erase(m_sets.begin() + a);
+  DestroyPane(pane);
+  m_tabBar->RemoveItem(a);
+  page->RemoveTab(a);
+  const int next = std::max(0, a - 1);
+  SetActiveTabIndex(next);
+  m_tabBar->SelectItem(next, FALSE);
+  RecalcLayout();
+  SetModifiedLevel(2, TRUE, FALSE);
+  ShowTab(next, TRUE);
+  return TRUE;
+}
+
+void CPaneFrame::OnAddTab() {
+  if (IsEditable() && GetTabCount() < kMaxCellTabs) AddTab();
+}
+
+void CPaneFrame::OnUpdateAddTab(CCmdUI* cmd) { cmd->Enable(GetPageData() && IsEditable() && GetTabCount() < kMaxCellTabs); }
+
+void CPaneFrame::OnCloseTab() {
+  if (IsEditable()) CloseActiveTab();
+}
+
+void CPaneFrame::OnUpdateCloseTab(CCmdUI* cmd) { cmd->Enable(IsEditable() && GetTabCount() != 1); }
+
+BOOL CPaneFrame::RenameActiveTab(const CString& name) {
+  CPaneModeSet* set = GetActiveModeSet();
+  if (set == nullptr) return FALSE;
+  CString trimmed = name;
+  trimmed.Trim();
+  set->SetPaneName(trimmed);
+  const int a = GetActiveTabIndex();
+  m_tabBar->SetItemText(GetActivePane()->GetDisplayTitle(TRUE), a);
+  RedrawTabBar();
+  SetModifiedLevel(2, TRUE, FALSE);
+  return TRUE;
+}
+
+void CPaneFrame::OnRenameTab() {
+  CPaneWnd* pane = GetActivePane();
+  if (!IsEditable() || pane == nullptr) return;
+  CRenameDlg dlg(pane->GetDisplayTitle(TRUE), this, this);
+  if (dlg.DoModal() == IDOK) RenameActiveTab(dlg.GetName());
+}
+
+void CPaneFrame::OnUpdateRenameTab(CCmdUI* cmd) { cmd->Enable(IsEditable()); }
+
+void CPaneFrame::ToggleMultiSync() {
+  const BOOL on = !IsMultiSync();
+  if (!Asked(this, on ? kStrMultiSyncOn : kStrMultiSyncOff)) return;
+  SetMultiSync(on);
+  CModeData* data = GetActiveModeSet() ? GetActiveModeSet()->GetActiveModeData() : nullptr;
+  CListID* list = data ? data->GetListID(TRUE) : nullptr;
+  CString symbol;
+  if (data) data->GetSymbolID(&symbol);
+  CPageViewWnd* view = GetPageViewWnd();
+  if (list && view) {
+    view->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(list), 0);
+    view->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+  }
+  if (symbol.IsEmpty() || list == nullptr) {
+    m_tabBar->SetCaptionText(CString());
+    RefreshTabTitles(FALSE);
+  }
+  SetModifiedLevel(2, TRUE, FALSE);
+}
+
+void CPaneFrame::OnMultiSync() {
+  CPageDocData* model = GetPageDocData();
+  if (GetPageData() && model && !model->System && !model->Lock && !model->Rotate) ToggleMultiSync();
+}
+
+void CPaneFrame::OnUpdateMultiSync(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  CPageData* page = GetPageData();
+  cmd->Enable(page && model && !model->System && !model->Lock && !model->Rotate);
+  cmd->SetCheck(page && page->GetMultiSync(page->Active) ? 1 : 0);
+}
+
+void CPaneFrame::OnShowSingleTab() {
+  CPageDocData* model = GetPageDocData();
+  if (GetTabCount() > 1 || model == nullptr || model->System || model->Lock || model->Rotate) return;
+  SetShowTab(!IsTabBarShown());
+  RecalcLayout();
+  SetModifiedLevel(2, TRUE, FALSE);
+}
+
+void CPaneFrame::OnUpdateShowSingleTab(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  cmd->Enable(GetTabCount() <= 1 && model && !model->System && !model->Lock && !model->Rotate);
+  cmd->SetCheck(IsTabBarShown() ? 1 : 0);
+}
+
+void CPaneFrame::OnCrossLine() {
+  if (CPageData* page = GetPageData()) {
+    page->ShowCrossLine = !page->ShowCrossLine;
+    SetModifiedLevel(1, TRUE, FALSE);
+  }
+}
+
+void CPaneFrame::OnUpdateCrossLine(CCmdUI* cmd) {
+  CPageData* page = GetPageData();
+  cmd->Enable(page != nullptr);
+  cmd->SetCheck(page && page->ShowCrossLine ? 1 : 0);
+}
+
+void CPaneFrame::OnUpdateAlways(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+void CPaneFrame::OnNothing() {}
+
+// ---- The rename dialog ----
+
+namespace {
+
+void RegisterRenameTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate t(0, 0, 186, 52, ACP("重新命名"));
+  t.Font(9, "MS Shell Dlg")
+      .LText(-1, ACP("名稱:"), 7, 9, 30, 8)
+      .EditText(kRenameEdit, 40, 7, 139, 14, ES_AUTOHSCROLL)
+      .DefPushButton(IDOK, ACP("確定"), 75, 31, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 129, 31, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kRenameDialog), t);
+}
+
+}  // namespace
+
+CRenameDlg::CRenameDlg(const CString& name, CWnd* target, CWnd* parent)
+    : CDialog(kRenameDialog, parent), m_name(name), m_target(target) {
+  RegisterRenameTemplate();
+}
+
+BOOL CRenameDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (CWnd* edit = GetDlgItem(kRenameEdit)) {
+    edit->SetWindowText(m_name);
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    edit->SendMessage(EM_SCROLLCARET, 0, 0);
+    edit->SetFocus();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CRenameDlg::OnOK() {
+  CString text;
+  if (CWnd* edit = GetDlgItem(kRenameEdit)) edit->GetWindowText(text);
+  text.Trim();
+  CPageViewWnd* view = nullptr;
+  BOOL cellNames = FALSE;
+  if (auto* frame = dynamic_cast<CPaneFrame*>(m_target)) {
+    view = frame->GetPageViewWnd();
+    cellNames = TRUE;
+  } else {
+    view = dynamic_cast<CPageViewWnd*>(m_target);
+  }
+  if (view == nullptr) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  if (view->CheckNewName(text, cellNames)) {
+    if (CWnd* edit = GetDlgItem(kRenameEdit)) {
+      edit->SetWindowText("");
+      edit->SetFocus();
+    }
+    return;
+  }
+  m_name = text;
+  EndDialog(IDOK);
+}

@@ -1,0 +1,340 @@
+#include "miratholm/layout/CPaneFrame.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/layout/PageTestFixture.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace pagetest {
+namespace {
+
+// Settings that keep a symbol, for the modes the tests link.
+class CSymbolData : public CModeData {
+  DECLARE_DYNCREATE(CSymbolData)
+
+ public:
+  CString symbol;
+  BOOL locked = FALSE;
+  BOOL GetSymbolID(CString* out) override {
+    *out = symbol;
+    return !symbol.IsEmpty();
+  }
+  BOOL SetSymbolID(const CString& s, BOOL, BOOL) override {
+    symbol = s;
+    return TRUE;
+  }
+  BOOL IsSymbolLocked() override { return locked; }
+};
+IMPLEMENT_DYNCREATE(CSymbolData, CModeData)
+
+class Frames : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    for (int mode : {1, 4}) SetModeDataClass(mode, RUNTIME_CLASS(CSymbolData));
+  }
+  void TearDown() override {
+    for (int mode : {1, 4}) SetModeDataClass(mode, nullptr);
+    PageFixture::TearDown();
+  }
+  // A page of four quote cells in the given link groups, each set with its settings object.
+  CPageData* AddLinkedPage(const char* name, const std::vector<int>& groups) {
+    CPageData* page = AddPage(name, {4, 4, 4, 4});
+    for (int i = 0; i < 4; ++i) {
+      CPaneModeSet* set = page->GetActiveTabSet(i);
+      set->AddNewModeData(4);
+      set->SetSyncID(groups[static_cast<size_t>(i)]);
+    }
+    return page;
+  }
+  // A second quote tab in the cell, in its link group, not shown.
+  CPaneModeSet* AddSecondTab(CPageData* page, int cell) {
+    auto* set = new CPaneModeSet;
+    set->SetMode(4);
+    set->AddNewModeData(4);
+    set->SetSyncID(page->GetActiveTabSet(cell)->GetSyncID());
+    page->GetPaneEntry(cell)->tabs.push_back(set);
+    return set;
+  }
+  static CString SymbolOf(CPaneModeSet* set) {
+    CString s;
+    if (CModeData* data = set->GetActiveModeData()) data->GetSymbolID(&s);
+    return s;
+  }
+  CCountingPane* Pane(int cell, int tab = 0) { return dynamic_cast<CCountingPane*>(view.GetPaneFrame(cell)->GetPaneWnd(tab)); }
+  static std::vector<CString> Got(CCountingPane* pane) { return pane ? pane->symbols : std::vector<CString>{CString("<none>")}; }
+  void Type(const char* symbol) {
+    view.SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol), 0);
+    Pump();
+  }
+};
+
+using Symbols = std::vector<CString>;
+
+TEST_F(Frames, ASymbolReachesTheCellsOfItsLinkGroupOnly) {
+  AddLinkedPage("One", {3, 3, -1, 5});
+  Open();
+  Type("2330");
+  EXPECT_EQ(Got(Pane(0)), Symbols{"2330"}) << "the active pane shows what was typed";
+  EXPECT_EQ(Got(Pane(1)), Symbols{"2330"}) << "same group";
+  EXPECT_TRUE(Got(Pane(2)).empty()) << "not linked";
+  EXPECT_TRUE(Got(Pane(3)).empty()) << "another group";
+
+  // A pane of the group links its own choice to the others, not back to itself.
+  Pane(1)->LinkSymbolToPage("2317");
+  EXPECT_EQ(Got(Pane(0)), (Symbols{"2330", "2317"}));
+  EXPECT_EQ(Got(Pane(1)), Symbols{"2330"});
+  // Only a cell's active pane links; a pane of group -1 links to nobody.
+  Pane(2)->LinkSymbolToPage("1101");
+  EXPECT_EQ(Got(Pane(0)).size(), 2u);
+  EXPECT_EQ(Got(Pane(3)).size(), 0u);
+}
+
+TEST_F(Frames, InactiveTabsFollowTheGroupOnlyInMultiSyncCells) {
+  CPageData* page = AddLinkedPage("One", {3, 3, 3, -1});
+  CPaneModeSet* plain = AddSecondTab(page, 1);
+  CPaneModeSet* multi = AddSecondTab(page, 2);
+  page->GetPaneEntry(2)->MultiSync = TRUE;
+  Open();
+  Type("2330");
+  EXPECT_EQ(Got(Pane(1)), Symbols{"2330"});
+  EXPECT_TRUE(SymbolOf(plain).IsEmpty()) << "without MultiSync the hidden tab is left alone";
+  EXPECT_EQ(SymbolOf(multi), "2330") << "with MultiSync the hidden tab keeps it for when it shows";
+  EXPECT_TRUE(Got(Pane(2, 1)).empty()) << "a pane not yet shown gets no message";
+  EXPECT_EQ(Got(Pane(2)), Symbols{"2330"});
+}
+
+TEST_F(Frames, WithSyncSymbolOtherPagesFollowEvenBeforeTheyAreShown) {
+  AddLinkedPage("One", {-1, -1, -1, -1});
+  CPageData* second = AddLinkedPage("Two", {-1, 2, 2, 4});
+  second->Active = 1;
+  model.SyncSymbol = TRUE;
+  Open();
+  Type("2330");
+  EXPECT_EQ(SymbolOf(second->GetActiveTabSet(1)), "2330") << "the active cell of the page not shown";
+  EXPECT_EQ(SymbolOf(second->GetActiveTabSet(2)), "2330") << "and its group";
+  EXPECT_TRUE(SymbolOf(second->GetActiveTabSet(3)).IsEmpty());
+  // Once shown, its panes follow by message.
+  view.GetPageTabBar()->SelectItem(1, TRUE);
+  view.GetPageTabBar()->SelectItem(0, TRUE);
+  Pump();
+  Type("2317");
+  auto* shown = dynamic_cast<CPaneFrame*>(view.GetSplitWnd(1)->GetPane(1));
+  ASSERT_NE(shown, nullptr);
+  auto* linked = dynamic_cast<CPaneFrame*>(view.GetSplitWnd(1)->GetPane(2));
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(Got(dynamic_cast<CCountingPane*>(shown->GetActivePane())), Symbols{"2317"});
+  EXPECT_EQ(Got(dynamic_cast<CCountingPane*>(linked->GetActivePane())), Symbols{"2317"});
+  // Without SyncSymbol nothing leaves the page.
+  model.SyncSymbol = FALSE;
+  Type("1101");
+  EXPECT_EQ(Got(dynamic_cast<CCountingPane*>(linked->GetActivePane())), Symbols{"2317"});
+}
+
+TEST_F(Frames, ThePageURLQueryOpensThePageAndTabAndGivesThePanesTheirParameter) {
+  AddPage("One");
+  CPageData* second = AddPage("Two");
+  AddPage("Three");
+  auto* extra = new CPaneModeSet;
+  extra->SetMode(11);
+  second->GetPaneEntry(1)->tabs.push_back(extra);
+  second->GetPaneEntry(1)->AssignTab = TRUE;
+  struct QueryHost : Host {
+    CString query;
+    CString GetUrlQuery() override { return query; }
+  } queryHost;
+  queryHost.model = &model;
+  queryHost.mainFrame = &top;
+  queryHost.query = "PageTab,1;PaneTab,1";
+  view.SetHost(&queryHost);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 1));
+  view.OnInitialUpdate();
+  Pump();
+  EXPECT_EQ(view.GetCurrentPage(), 1);
+  EXPECT_EQ(model.Active, 1);
+  EXPECT_EQ(view.GetPageTabBar()->GetCurSel(), 1);
+  EXPECT_EQ(view.GetPaneFrame(1)->GetActiveTabIndex(), 1);
+  EXPECT_FALSE(view.GetSplitWnd(0)->ArePanesCreated());
+  view.DestroyWindow();
+}
+
+TEST_F(Frames, SwitchingModesKeepsEachModesSettingsAndMakesPanesOfTheMode) {
+  CPageData* page = AddPage("One", {1, 1, 1, 1});
+  page->GetActiveTabSet(0)->AddNewModeData(1);
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  CPaneModeSet* set = frame->GetActiveModeSet();
+  auto* tick = dynamic_cast<CSymbolData*>(set->GetModeData(1));
+  ASSERT_NE(tick, nullptr);
+  tick->symbol = "2330";
+  CPaneWnd* before = frame->GetActivePane();
+  EXPECT_TRUE(frame->SetActiveMode(1));
+  EXPECT_EQ(frame->GetActivePane(), before) << "the same mode makes nothing";
+
+  view.SendMessage(WM_COMMAND, 6154, 0);  // mode 4
+  Pump();
+  EXPECT_EQ(set->GetMode(), 4);
+  EXPECT_EQ(frame->GetActivePane()->GetDlgCtrlID(), 104);
+  EXPECT_NE(dynamic_cast<CCountingPane*>(frame->GetActivePane()), nullptr);
+  auto* quote = dynamic_cast<CSymbolData*>(set->GetModeData(4));
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(quote->symbol, "2330") << "the linked symbol goes with the tab";
+  EXPECT_TRUE(quote->IsInitialized());
+  EXPECT_EQ(host.modified, 2);
+  EXPECT_TRUE(page->GetPaneEntry(0)->ShowModeTB);
+
+  view.SendMessage(WM_COMMAND, 6151, 0);  // back to mode 1
+  Pump();
+  EXPECT_EQ(set->GetModeData(1), tick) << "the tab finds its mode-1 settings again";
+  EXPECT_EQ(frame->GetActivePane()->GetDlgCtrlID(), 101);
+
+  // A locked page switches nothing.
+  model.Lock = TRUE;
+  view.SendMessage(WM_COMMAND, 6154, 0);
+  EXPECT_EQ(set->GetMode(), 1);
+}
+
+TEST_F(Frames, TabsAreAddedClosedAndNamedUniquely) {
+  CPageData* page = AddPage("One");
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  EXPECT_FALSE(frame->IsTabBarShown());
+  view.SendMessage(WM_COMMAND, 6124, 0);
+  Pump();
+  ASSERT_EQ(frame->GetTabCount(), 2);
+  EXPECT_EQ(page->GetPaneEntry(0)->tabs.size(), 2u);
+  EXPECT_EQ(frame->GetActiveTabIndex(), 1);
+  EXPECT_EQ(frame->GetActiveModeSet()->GetMode(), 0);
+  EXPECT_EQ(frame->GetActivePane()->GetDlgCtrlID(), 100);
+  EXPECT_TRUE(frame->IsTabBarShown());
+  EXPECT_TRUE(frame->GetTabBar()->IsWindowVisible());
+  EXPECT_EQ(frame->GetTabBar()->GetCurSel(), 1);
+
+  frame->GetModeSet(0)->SetPaneName("A");
+  frame->GetModeSet(1)->SetPaneName("A(1)");
+  CString unique;
+  frame->MakeUniqueTabName("A", &unique);
+  EXPECT_EQ(unique, "A(2)");
+  frame->MakeUniqueTabName("B", &unique);
+  EXPECT_TRUE(unique.IsEmpty());
+  const struct {
+    const char* name;
+    BOOL refused;
+  } names[] = {{"", TRUE}, {"A", TRUE}, {"B", FALSE}};
+  for (const auto& n : names) EXPECT_EQ(view.CheckNewName(n.name, TRUE), n.refused) << n.name;
+  EXPECT_TRUE(frame->RenameActiveTab("  B "));
+  EXPECT_EQ(frame->GetActiveModeSet()->GetPaneName(), "B");
+  CString text;
+  frame->GetTabBar()->GetItemText(1, text);
+  EXPECT_EQ(text, "B");
+
+  // Closing the second tab leaves the first active; a single tab cannot be closed.
+  view.SendMessage(WM_COMMAND, 6128, 0);
+  Pump();
+  EXPECT_EQ(frame->GetTabCount(), 1);
+  EXPECT_EQ(page->GetPaneEntry(0)->tabs.size(), 1u);
+  EXPECT_EQ(frame->GetActiveTabIndex(), 0);
+  EXPECT_TRUE(frame->GetActivePane()->IsWindowVisible());
+  EXPECT_FALSE(frame->IsTabBarShown());
+  view.SendMessage(WM_COMMAND, 6128, 0);
+  EXPECT_EQ(frame->GetTabCount(), 1);
+}
+
+TEST_F(Frames, ACellAtSixteenTabsOrADocumentAtSixtyFourAddsNoTab) {
+  const struct {
+    int cellTabs;
+    int otherTabs;
+    int after;
+  } cases[] = {{16, 0, 16}, {10, 51, 10}, {10, 50, 11}};
+  for (const auto& c : cases) {
+    CPageData* page = AddPage("One");
+    for (int k = 1; k < c.cellTabs; ++k) page->GetPaneEntry(0)->tabs.push_back(new CPaneModeSet);
+    for (int k = 0; k < c.otherTabs; ++k) page->GetPaneEntry(1)->tabs.push_back(new CPaneModeSet);
+    Open();
+    view.SendMessage(WM_COMMAND, 6124, 0);
+    Pump();
+    EXPECT_EQ(view.GetPaneFrame(0)->GetTabCount(), c.after) << c.cellTabs << "/" << c.otherTabs;
+    view.DestroyWindow();
+    model.Clear(TRUE);
+  }
+}
+
+TEST_F(Frames, WithoutMultiSyncTheCellSendsTheSymbolToItsActiveTabOfTheGroupOnly) {
+  CPageData* page = AddLinkedPage("One", {2, -1, -1, -1});
+  AddSecondTab(page, 0);
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  const CString symbol("2330");
+  frame->SendSymbolToTabs(&symbol, FALSE, nullptr, 7);
+  EXPECT_TRUE(Got(Pane(0)).empty()) << "another group";
+  frame->SendSymbolToTabs(&symbol, FALSE, nullptr, 2);
+  EXPECT_EQ(Got(Pane(0)), Symbols{"2330"});
+  EXPECT_TRUE(Got(Pane(0, 1)).empty());
+  EXPECT_TRUE(SymbolOf(frame->GetModeSet(1)).IsEmpty());
+}
+
+TEST_F(Frames, TabsRotateOnTheirTimerButNotInPrintPreviewOrOnAnotherDesktop) {
+  CPageData* page = AddPage("One");
+  for (int k = 0; k < 2; ++k) {
+    auto* set = new CPaneModeSet;
+    set->SetMode(11);
+    page->GetPaneEntry(0)->tabs.push_back(set);
+  }
+  page->GetPaneEntry(0)->Rotate = TRUE;
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  for (int expected : {1, 2, 0}) {
+    frame->SendMessage(WM_TIMER, kTabRotateTimer, 0);
+    EXPECT_EQ(frame->GetActiveTabIndex(), expected);
+    EXPECT_EQ(frame->GetTabBar()->GetCurSel(), expected);
+    EXPECT_TRUE(frame->GetActivePane()->IsWindowVisible());
+  }
+  host.preview = TRUE;
+  frame->SendMessage(WM_TIMER, kTabRotateTimer, 0);
+  host.preview = FALSE;
+  host.otherDesktop = TRUE;
+  frame->SendMessage(WM_TIMER, kTabRotateTimer, 0);
+  EXPECT_EQ(frame->GetActiveTabIndex(), 0);
+}
+
+TEST_F(Frames, PagesAreAddedAndDeletedWithTheirTabsAndTheTabStrip) {
+  AddPage("One");
+  Open();
+  ASSERT_FALSE(model.ShowTab);
+  view.SendMessage(WM_COMMAND, 6140, 0);
+  Pump();
+  ASSERT_EQ(view.GetPageWndCount(), 2);
+  EXPECT_EQ(model.PageNo, 2);
+  EXPECT_EQ(view.GetCurrentPage(), 1);
+  EXPECT_EQ(view.GetPaneCount(), 1);
+  EXPECT_TRUE(model.ShowTab) << "a second page shows the page tabs";
+  EXPECT_TRUE(view.GetPageTabBar()->IsWindowVisible());
+  EXPECT_EQ(view.GetPageTabBar()->GetItemCount(), 2);
+  EXPECT_EQ(ChildRect(&view, view.GetActiveSplitWnd()).left, 28);
+  view.SendMessage(WM_COMMAND, 6140, 0);
+  Pump();
+  ASSERT_EQ(view.GetPageWndCount(), 3);
+  EXPECT_STRNE(model.GetPage(1)->GetName(), model.GetPage(2)->GetName());
+
+  // Deleting page 3 shows page 2; deleting the first shows the new first.
+  view.SendMessage(WM_COMMAND, 6143, 0);
+  Pump();
+  EXPECT_EQ(view.GetCurrentPage(), 1);
+  EXPECT_EQ(view.GetPageWndCount(), 2);
+  view.GetPageTabBar()->SelectItem(0, TRUE);
+  view.SendMessage(WM_COMMAND, 6143, 0);
+  Pump();
+  EXPECT_EQ(view.GetCurrentPage(), 0);
+  EXPECT_EQ(view.GetPageWndCount(), 1);
+  EXPECT_EQ(model.PageNo, 1);
+  EXPECT_EQ(view.GetPaneCount(), 1) << "the page left is the one added first";
+  EXPECT_FALSE(model.ShowTab) << "one page left hides the tabs";
+  EXPECT_EQ(view.GetPageTabBar()->GetItemCount(), 1);
+  EXPECT_TRUE(view.RenameCurrentPage("Main"));
+  EXPECT_EQ(model.GetPage(0)->GetName(), "Main");
+  EXPECT_TRUE(view.CheckNewName("Main", FALSE));
+}
+
+}  // namespace
+}  // namespace pagetest
