@@ -14,6 +14,7 @@
 // without them. UI thread only, except ListHasSymbol, which any thread may ask.
 #pragma once
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -108,6 +109,21 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // The screen starts at row start (clamped); the grids follow.
   void ScrollTo(int start);
   void RepaintGrids(BOOL now);
+
+  // ---- Printing: every row of the list as a table, pages down first, then across ----
+  BOOL GetPrintScale(int* scale) override;
+  int GetPrintPageCount(int scale, int left, int top, int right, int bottom, int preview, int font) override;
+  // Prepares the report for a page area at a scale; the page count (at least 1).
+  int PreparePrint(CDC* dc, int scale, const RECT& area);
+  // One page (from 1) of the prepared report into the DC, the area's origin at (left, top).
+  void PrintPage(CDC* dc, int page);
+  // Prints the whole report into a PDF file; FALSE when it cannot be written.
+  BOOL PrintToPdf(LPCSTR path);
+  int GetPrintPagesDown() const { return m_print.pagesDown; }
+  int GetPrintPagesAcross() const { return m_print.pagesAcross; }
+  int GetPrintRowsPerPage() const { return m_print.rowsPerPage; }
+  // The pane's look at a scale, with its grids and controls, into any DC.
+  void Paint(CDC* dc, int scale) override;
 
   // ---- Editing a user list in place (other lists are never changed) ----
   // Each change goes to the symbol-list manager first; the rows follow when it agrees. A symbol
@@ -225,6 +241,26 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void FillListCombo();
   void ArmCueTimers();
   void RecordRowCues(int stockIndex, CStockKey* key, int grid, int row, BOOL changed);
+
+  // The prepared report.
+  struct PrintState {
+    int scale = 1;
+    RECT area{0, 0, 0, 0};
+    int rowHeight = 0;
+    int rows = 0;
+    int rowsPerPage = 0;
+    int pagesDown = 1;
+    int pagesAcross = 1;
+    std::vector<int> keys;     // field of each column
+    std::vector<int> widths;   // unscaled width of each column
+    std::vector<int> breaks;   // first column of each page across, then the column count
+    std::map<int, std::vector<CString>> texts;  // by stock index
+    std::map<int, int> changes;                 // field-78 value by stock index
+  };
+  void ResetPrintState();
+  void PrintCell(CDC* dc, const RECT& cell, int field, const CString& text, int change);
+  PrintState m_print;
+  std::unique_ptr<CFont> m_printFont;
 
   // Settings, list and title.
   CStockList* m_pStockList = nullptr;

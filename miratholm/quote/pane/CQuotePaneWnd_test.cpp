@@ -427,6 +427,34 @@ TEST_F(QuotePaneTest, EditsAUserListInPlaceAndSavesIt) {
   EXPECT_EQ(5, pane->GetRowCount());
 }
 
+TEST_F(QuotePaneTest, PrintsEveryRowAsPagesDownThenAcrossIntoAPdf) {
+  TestPane* pane = Open();
+  Deal(0, 1100);
+  CUIntArray before;
+  before.Copy(*pane->settings.GetColumnWidths());
+  CClientDC dc(pane);
+  const int rowHeight = pane->GetTextFont()->GetHeight() + 20;
+  // 30 rows a page; the five columns of 80 split after the third on a page 250 wide.
+  EXPECT_EQ(8, pane->PreparePrint(&dc, 1, RECT{0, 0, 250, 30 * rowHeight}));
+  EXPECT_EQ(30, pane->GetPrintRowsPerPage());
+  EXPECT_EQ(4, pane->GetPrintPagesDown());
+  EXPECT_EQ(2, pane->GetPrintPagesAcross());
+  for (int i = 0; i < before.GetSize(); ++i) EXPECT_EQ(before[i], pane->settings.GetColumnWidths()->GetAt(i));
+  EXPECT_EQ(1, pane->PreparePrint(&dc, 1, RECT{0, 0, 2000, 200 * rowHeight}));
+
+  const char* keep = std::getenv("GOX_SHOT_DIR");
+  const std::string pdf = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir_) + "/quote_pane.pdf";
+  ASSERT_TRUE(pane->PrintToPdf(pdf.c_str()));
+  FILE* f = std::fopen(pdf.c_str(), "rb");
+  ASSERT_NE(nullptr, f);
+  std::string bytes(4096, '\0');
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  EXPECT_EQ("%PDF-", bytes.substr(0, 5));
+  // The quote list shrinks back to the row window after the report.
+  EXPECT_EQ(3 * pane->GetRowsPerScreen(), pane->GetKeyPool().GetPoolCount());
+}
+
 TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
   RegisterQuotePaneMode();
   EXPECT_EQ(RUNTIME_CLASS(CQuotePaneWnd), GetPaneWndClass(4));
