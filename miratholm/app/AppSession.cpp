@@ -68,6 +68,16 @@ void CAppSessionHost::ShowPopupLogout(const CString& text) {
       frame->GetMainStatusBar()->SetNote(text);
 }
 
+void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& body) {
+  GoxMainLog()(GOXLOG_INFO).Write("Session notice: %s", body.GetString());
+  if (m_frames == nullptr) return;
+  CString text = body;
+  text.Replace("\n", " ");
+  for (HWND f : m_frames->MainFrames())
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
+      frame->GetMainStatusBar()->SetNote(text);
+}
+
 void CAppSessionHost::Logout(int mode) {
   if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(FALSE, 1);
   m_sessionState = 0;

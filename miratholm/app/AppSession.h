@@ -40,6 +40,7 @@ class CAppSessionHost : public ISessionHost {
   HWND GetStockMgrWnd() override;
   void ShowConnState(int state, const CString& text) override;
   void ShowPopupLogout(const CString& text) override;
+  void ShowPopup(int kind, const CString& title, const CString& body) override;
   void SetSessionConnState(int state) override { m_sessionState = state; }
   int GetSessionConnState() override { return m_sessionState; }
   void Logout(int mode) override;

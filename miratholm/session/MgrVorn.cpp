@@ -5,17 +5,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <strings.h>
 #include <fstream>
 #include <sstream>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
+#include "miratholm/common/net/CHttpDownloadThread.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/VornServerList.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
 
 namespace {
 MgrVorn* g_module = nullptr;
@@ -109,11 +117,15 @@ void SetMgrVorn(MgrVorn* module) { g_module = module; }
 
 BEGIN_MESSAGE_MAP(MgrVorn, CMgrBase)
   ON_MESSAGE(WM_VORN_NOTIFY, OnVornNotify)
+  ON_MESSAGE(WM_DOWNLOAD_NOTIFY, OnDownloadNotify)
 END_MESSAGE_MAP()
 
 MgrVorn::MgrVorn() { m_strName = "MgrVorn"; }
 
-MgrVorn::~MgrVorn() = default;
+MgrVorn::~MgrVorn() {
+  m_configJobs.clear();
+  m_pDownload.reset();
+}
 
 CString MgrVorn::LoadText(UINT id) {
   std::string_view s;
@@ -208,6 +220,8 @@ BOOL MgrVorn::TermPre() {
     if (VornGetLoginInfoAuth(k.kind, &records, &count)) SaveAuthList(k.name, records, count);
     delete[] records;
   }
+  m_configJobs.clear();
+  m_pDownload.reset();
   VornLogout(nullptr);
   VornPFini();
   return CMgrBase::TermPre();
@@ -384,6 +398,7 @@ LRESULT MgrVorn::OnDataNotify(WPARAM type, LPARAM data) {
       return 0;
     case 4:
       GoxMainLog()(16).Write("Vorn Notify: Differnet Config");
+      DiffConfig();
       return 0;
     case 5:
       GoxMainLog()(16).Write("Vorn Notify: Differnet Version");
@@ -648,4 +663,84 @@ void MgrVorn::BuildPageRequestHeaders(CString& out, const CString& url) {
   if (toHtmlServer) text += "Halp-COOKIE: " + std::string(us.m_strKey) + "\r\n";
   text += "\r\n";
   out = text.c_str();
+}
+
+BOOL MgrVorn::IsSafeConfigName(const std::string& name) {
+  std::string n = !name.empty() && name[0] == '\\' ? name.substr(1) : name;
+  if (n.empty() || n.size() > 128 || n == "." || n.find("..") != std::string::npos) return FALSE;
+  for (unsigned char c : n)
+    if (c < 0x20 || c == '/' || c == '\\' || c == ':') return FALSE;
+  return TRUE;
+}
+
+std::string MgrVorn::GetConfigFolder() const {
+  return m_strConfigFolder.empty() ? GetDataRoot() + "/Config" : m_strConfigFolder;
+}
+
+void MgrVorn::DiffConfig() {
+  std::vector<VORN_UPDATE_ITEM> list;
+  VornGetUpdateInfo(list);
+  CString host, path;
+  GetCurrentServer(host, path);
+  for (const VORN_UPDATE_ITEM& item : list) {
+    for (const std::vector<CString>& e : item.entries) {
+      if (e.size() < 4 || e[2].IsEmpty()) continue;
+      std::string url = e[2].GetString();
+      if (strncasecmp(url.c_str(), "http:", 5) != 0) {
+        if (host.IsEmpty()) continue;
+        url = "http://" + std::string(host) + "/" + std::string(path) + url;
+      }
+      std::string name = e[0].GetString();
+      if (!IsSafeConfigName(name)) {
+        GoxMainLog()(GOXLOG_ERROR).Write("DiffConfig: refused the file name of %s", item.strName.GetString());
+        continue;
+      }
+      if (name[0] == '\\') name = name.substr(1);
+      m_configJobs.push_back({url, GetConfigFolder() + "/" + name, item.strName.GetString(), e[0].GetString(),
+                              e[1].GetString()});
+    }
+  }
+  if (m_pDownload == nullptr) StartNextConfigJob();
+}
+
+void MgrVorn::StartNextConfigJob() {
+  m_pDownload.reset();
+  while (!m_configJobs.empty()) {
+    m_currentJob = m_configJobs.front();
+    m_configJobs.pop_front();
+    std::error_code ec;
+    std::filesystem::create_directories(GetConfigFolder(), ec);
+    auto dl = std::make_unique<CHttpDownloadThread>();
+    std::string backup = std::filesystem::path(GetConfigFolder()).parent_path().string() + "/Backup";
+    dl->SetBackupFolder(backup.c_str());
+    dl->SetNotifyWindow(m_hWnd);
+    if (dl->SetJob(m_currentJob.url.c_str(), m_currentJob.target.c_str(), 0) && dl->OpenSession() && dl->Start()) {
+      m_pDownload = std::move(dl);
+      return;
+    }
+    GetSessionHost()->ShowPopup(0, CString(), CString((m_currentJob.target + "\n").c_str()) + LoadText(37031));
+  }
+}
+
+LRESULT MgrVorn::OnDownloadNotify(WPARAM wParam, LPARAM) {
+  if (wParam != DOWNLOAD_NOTIFY_DONE && wParam != DOWNLOAD_NOTIFY_FAILED) return 0;
+  if (m_pDownload == nullptr) return 0;
+  bool ok = wParam == DOWNLOAD_NOTIFY_DONE;
+  if (ok) {
+    // The time the server gives is UTC+8 (YYYYMMDDhhmmss).
+    std::tm tm{};
+    if (m_currentJob.time.size() >= 14 &&
+        std::sscanf(m_currentJob.time.c_str(), "%4d%2d%2d%2d%2d%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec) == 6) {
+      tm.tm_year -= 1900;
+      tm.tm_mon -= 1;
+      std::time_t t = timegm(&tm) - 8 * 3600;
+      utimbuf times{t, t};
+      utime(m_currentJob.target.c_str(), &times);
+    }
+    VornCall("", -1, 19, (m_currentJob.item + "," + m_currentJob.name).c_str());
+  }
+  GetSessionHost()->ShowPopup(0, CString(), CString((m_currentJob.target + "\n").c_str()) + LoadText(ok ? 37037 : 37031));
+  StartNextConfigJob();
+  return 0;
 }

@@ -4,6 +4,8 @@
 // session, and reacts to the login server's notices (offline, another login, changed rights,
 // system commands).
 #pragma once
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "miratholm/session/CMgrBase.h"
 
 class CVornServerList;
+class CHttpDownloadThread;
 
 // Login result codes the module gives meaning to beyond the library's own.
 enum { LOGIN_CODE_NO_RIGHTS = 98, LOGIN_CODE_IGNORED = 999, LOGIN_CODE_UPGRADE = 17 };
@@ -80,12 +83,24 @@ class MgrVorn : public CMgrBase {
   // Whether a restart was found necessary by a login's changed data set (process-wide).
   static BOOL IsRestartNeeded();
 
+  // New configuration files of the login server: each one named by the update list is
+  // downloaded into the data root's configuration folder, one after the other, and reported.
+  void DiffConfig();
+  // A name the server gives a configuration file: a plain file name (one leading backslash
+  // allowed), no folder, no "..", no drive.
+  static BOOL IsSafeConfigName(const std::string& name);
+  // The folder configuration files go to (the data root's Config folder unless set).
+  void SetConfigFolder(const std::string& folder) { m_strConfigFolder = folder; }
+  std::string GetConfigFolder() const;
+  BOOL IsDownloadingConfig() const { return m_pDownload != nullptr || !m_configJobs.empty(); }
+
   int GetUpgradeFlag();
   void SetUpgradeFlag(int v);
   long GetRegistrationId() const { return m_nRegId; }
 
  protected:
   afx_msg LRESULT OnVornNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDownloadNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -108,6 +123,14 @@ class MgrVorn : public CMgrBase {
   CString m_strSessionKey;
   int m_nPendingCode = 0;
   BOOL m_bLibraryUp = FALSE;
+  struct ConfigJob {
+    std::string url, target, item, name, time;
+  };
+  void StartNextConfigJob();
+  std::deque<ConfigJob> m_configJobs;
+  ConfigJob m_currentJob;
+  std::unique_ptr<CHttpDownloadThread> m_pDownload;
+  std::string m_strConfigFolder;
   CString m_strExchangeRights;
   int m_nDetectTime = 0;
 };
