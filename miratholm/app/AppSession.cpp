@@ -6,6 +6,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/app/AppQuote.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -118,13 +119,14 @@ BOOL StartLocalPeers(const CVornServerList& list) {
 BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
   CUserSettings& us = GetUserSettings();
   CLoginDlg dlg(nullptr);
-  dlg.SetModules(&module.Vorn(), nullptr);
+  dlg.SetModules(&module.Vorn(), GetMgrHalp());
   dlg.m_strUser = us.m_strUserName;
   dlg.m_strPassword = us.m_nAutoLogin != 0 ? us.m_strPassword : CString();
   dlg.m_strSessionKey = us.m_strKey;
   INT_PTR r = GetSessionHost()->RunModal(&dlg);
   BOOL loggedIn = r == IDOK && VornIsLogin();
   if (loggedIn) {
+    StartQuoteHealthCheck();
     us.Serialize(FALSE, FALSE);
     // The delivered user configuration (user information 11) shapes the main frames' menus.
     std::string xml(1 << 18, '\0');

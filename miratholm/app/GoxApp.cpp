@@ -16,6 +16,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/app/AppQuote.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -151,6 +152,9 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_vornModule->ServerList().LoadList();
   if (m_login.localPeers != 0) m_localPeers = StartLocalPeers(m_vornModule->ServerList()) != FALSE;
   m_morv.Register(m_vornModule.get());
+  m_halpModule = std::make_unique<CHalpModule>(ReadLocalQuoteServer(m_paths.GetIniFile()));
+  m_vornModule->Vorn().SetQuoteModule(&m_halpModule->Halp());
+  m_morv.Register(m_halpModule.get());
   m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
   SetSessionHost(m_sessionHost.get());
   GetUserSettings().Serialize(TRUE, FALSE);

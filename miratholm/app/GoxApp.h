@@ -12,6 +12,7 @@
 #include "miratholm/app/AppInstance.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/MorvMgr.h"
+#include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppSession.h"
 #include "miratholm/app/TimeCost.h"
 
@@ -56,6 +57,7 @@ class CgoxApp {
   std::unique_ptr<CAppHost> m_host;
   // The login road: the login-server module, its host and the installation's login settings.
   std::unique_ptr<CVornModule> m_vornModule;
+  std::unique_ptr<CHalpModule> m_halpModule;  // the quote road
   std::unique_ptr<CAppSessionHost> m_sessionHost;
   CLoginConfig m_login;
   bool m_localPeers = false;

@@ -62,10 +62,18 @@ extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char
   if (!ParseOptions(options ? options : "", &seed, &speed)) return nullptr;
   auto r = std::make_unique<Running>();
   if (speed > 0) {
-    // The latest trading day's opening in market time, so the market plays even on a weekend.
+    // Within today's session the market starts now; otherwise at the opening of the latest
+    // trading day before, so a closed market (a night, a weekend) plays too.
     int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000 + SIM_UTC_OFFSET_MS;
-    int32_t day = SimTradingDayOnOrBefore(SimDaysOfMs(now));
-    r->clock = std::make_unique<SimScaledClock>(SimMsFromDays(day, 9 * 3600 * 1000), speed);
+    int32_t today = SimDaysOfMs(now);
+    int64_t open = 9 * 3600 * 1000, close = (13 * 3600 + 30 * 60) * 1000, ofDay = now - SimMsFromDays(today, 0);
+    int64_t start = now;
+    if (!SimIsTradingDay(today) || ofDay < open || ofDay >= close) {
+      int32_t day = SimIsTradingDay(today) && ofDay >= close ? today : SimPrevTradingDay(today);
+      if (!SimIsTradingDay(today)) day = SimTradingDayOnOrBefore(today);
+      start = SimMsFromDays(day, open);
+    }
+    r->clock = std::make_unique<SimScaledClock>(start, speed);
   } else {
     r->clock = std::make_unique<SimRealClock>();
   }

@@ -1,0 +1,51 @@
+#include "miratholm/app/AppQuote.h"
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpLocalServer.h"
+#include "platform/win32/profile.h"
+
+CHalpModule::CHalpModule(std::string localServer) : m_local(std::move(localServer)) {}
+
+CHalpModule::~CHalpModule() {
+  if (m_halp.GetSafeHwnd() != nullptr) m_halp.DestroyWindow();
+  m_session.Detach();
+}
+
+BOOL CHalpModule::InitPre(BOOL* pContinue) { return m_halp.InitPre(pContinue); }
+
+BOOL CHalpModule::InitPos(HWND parent) {
+  if (parent == nullptr || !::IsWindow(parent)) return FALSE;
+  if (m_session.GetSafeHwnd() == nullptr) m_session.Attach(parent);
+  if (!m_local.empty() && !m_localUp) {
+    m_localUp = HalpStartLocalServer(m_local.c_str()) != FALSE;
+    if (!m_localUp) GoxMainLog()(GOXLOG_ERROR).Write("The local quote server cannot start (%s)", m_local.c_str());
+  }
+  return m_halp.InitPos(&m_session);
+}
+
+BOOL CHalpModule::Term() {
+  BOOL ok = m_halp.TermPre();
+  if (m_halp.GetSafeHwnd() != nullptr) m_halp.DestroyWindow();
+  m_session.Detach();
+  if (m_localUp) HalpStopLocalServer();
+  m_localUp = false;
+  return ok;
+}
+
+void CHalpModule::WorkerExit() { m_halp.TermPos(); }
+
+std::string ReadLocalQuoteServer(const std::string& iniPath) {
+  char buf[256] = "";
+  GetPrivateProfileStringA("RT", "LocalServer", "", buf, sizeof buf, iniPath.c_str());
+  return buf;
+}
+
+void StartQuoteHealthCheck() {
+  CMgrHalp* halp = GetMgrHalp();
+  if (halp == nullptr) return;
+  halp->InitCalcTime();
+  halp->StartCheckTimer();
+  halp->ResetErrorCounts();
+  halp->ResetSwitchState();
+  halp->SetDataModeChanged(FALSE);
+}

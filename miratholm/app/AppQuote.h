@@ -1,0 +1,36 @@
+// The quote road in the program: the quote-data module as the module manager's second module,
+// and, when the installation asks for it ([RT] LocalServer of gox.ini), the simulated market as
+// the quote server inside the process (the quote library's local server, a module loaded by
+// name, so the program never includes the simulation).
+#pragma once
+#include <string>
+
+#include "miratholm/app/MorvMgr.h"
+#include "miratholm/session/quote/CMgrHalp.h"
+#include "platform/mfc/afxwin.h"
+
+class CHalpModule : public IMorvModule {
+ public:
+  // localServer: the local market's options ("seed=1;speed=1"); empty for none.
+  explicit CHalpModule(std::string localServer);
+  ~CHalpModule() override;
+  const char* Name() const override { return "MgrHalp"; }
+  BOOL InitPre(BOOL* pContinue) override;
+  BOOL InitPos(HWND parent) override;
+  BOOL Term() override;
+  void WorkerExit() override;
+  CMgrHalp& Halp() { return m_halp; }
+  bool LocalServerUp() const { return m_localUp; }
+
+ private:
+  CMgrHalp m_halp;
+  CWnd m_session;
+  std::string m_local;
+  bool m_localUp = false;
+};
+
+// [RT] LocalServer of gox.ini.
+std::string ReadLocalQuoteServer(const std::string& iniPath);
+
+// After a login through the login dialog: the quote connection's health check starts afresh.
+void StartQuoteHealthCheck();
