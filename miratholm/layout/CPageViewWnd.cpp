@@ -26,7 +26,18 @@ IPageViewHost& NullHost() {
   return host;
 }
 
+PageViewHostProvider& Provider() {
+  static PageViewHostProvider provider = nullptr;
+  return provider;
+}
+
+// Posted at creation: the initial update of a view whose host view does not call it.
+constexpr UINT kMsgDeferredInitialUpdate = WM_APP + 0x31;
+
 }  // namespace
+
+void SetPageViewHostProvider(PageViewHostProvider provider) { Provider() = provider; }
+PageViewHostProvider GetPageViewHostProvider() { return Provider(); }
 
 IMPLEMENT_DYNCREATE(CPageViewWnd, CWnd)
 
@@ -40,6 +51,7 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CWnd)
   ON_WM_TIMER()
   ON_MESSAGE(WM_PANE_COLOR_CHANGED, OnColorChanged)
   ON_MESSAGE(WM_TABBAR_PAGE_SELECT, OnPageTabSelect)
+  ON_MESSAGE(kMsgDeferredInitialUpdate, OnDeferredInitialUpdate)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
   ON_MESSAGE(WM_PAGE_BROADCAST_SYMBOL, OnBroadcastSymbol)
@@ -187,6 +199,11 @@ BOOL CPageViewWnd::PostFrameCommand(WPARAM command) {
 
 int CPageViewWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
+  if (m_pHost == nullptr && Provider()) {
+    m_ownHost = Provider()(GetParent());
+    m_pHost = m_ownHost.get();
+  }
+  m_bInitialUpdateDone = FALSE;
   if (!m_tabBar->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPageTabBarId)) return -1;
   m_tabBar->RemoveAllItems();
   m_rcTabStrip = RECT{};
@@ -212,6 +229,12 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT cs) {
   }
   m_tabBar->SelectItem(model->Active, FALSE);
   m_tabBar->SetColors(GetPaintHost()->GetColorScheme(this));
+  PostMessage(kMsgDeferredInitialUpdate, 0, 0);
+  return 0;
+}
+
+LRESULT CPageViewWnd::OnDeferredInitialUpdate(WPARAM, LPARAM) {
+  if (!m_bInitialUpdateDone) OnInitialUpdate();
   return 0;
 }
 
@@ -226,6 +249,10 @@ void CPageViewWnd::OnDestroy() {
   m_pages.clear();
   m_pActiveFrame = nullptr;
   CWnd::OnDestroy();
+  if (m_ownHost) {
+    m_pHost = nullptr;
+    m_ownHost.reset();
+  }
 }
 
 void CPageViewWnd::BuildPageArea(const CPageData& page, CPageArea& area) {
@@ -283,6 +310,8 @@ BOOL CPageViewWnd::CreateCells(int pageIndex, CPageSplitWnd* split, CPageData* p
 }
 
 void CPageViewWnd::OnInitialUpdate() {
+  if (m_bInitialUpdateDone) return;
+  m_bInitialUpdateDone = TRUE;
   CPageDocData* model = GetPageDocData();
   GetHost()->CloseInspectorBar(0);
   if (model == nullptr) return;

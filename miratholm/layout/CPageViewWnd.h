@@ -5,8 +5,10 @@
 // shown, routes commands and keys to the active pane, and is what panes reach their page
 // through.
 //
-// The hosting document view hands the view a host (the document and the main frame around it)
-// before creating its window, and calls OnInitialUpdate once the window exists.
+// The view's host (the document and the main frame around it) is handed in before the window is
+// made, or comes from the program's host provider (PageViewHost.h). The cells are made by
+// OnInitialUpdate: the hosting view calls it once the window exists, else the view runs it itself
+// from its first turn of the message loop.
 //
 // UI thread only.
 #pragma once
@@ -209,7 +211,11 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void PruneOrphanEntries();
   void ActivateFrameUnderDestroyedRect();
 
+  afx_msg LRESULT OnDeferredInitialUpdate(WPARAM, LPARAM);
+
   IPageViewHost* m_pHost = nullptr;
+  std::unique_ptr<IPageViewHost> m_ownHost;
+  BOOL m_bInitialUpdateDone = FALSE;
   std::vector<CPageSplitWnd*> m_pages;
   CPaneFrame* m_pActiveFrame = nullptr;
   RECT m_rcDestroyedFrame{};

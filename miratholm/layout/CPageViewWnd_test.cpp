@@ -368,6 +368,37 @@ TEST_F(PageView, PagesRotateOnTheirTimerFromTheLastBackToTheFirst) {
   EXPECT_EQ(view.GetCurrentPage(), 0);
 }
 
+CPageDocData* g_providedModel = nullptr;
+int g_providedHosts = 0;
+
+struct ProvidedHost : IPageViewHost {
+  ProvidedHost() { ++g_providedHosts; }
+  ~ProvidedHost() override { --g_providedHosts; }
+  CPageDocData* GetPageDocData() override { return g_providedModel; }
+};
+
+std::unique_ptr<IPageViewHost> ProvideHost(CWnd*) { return std::make_unique<ProvidedHost>(); }
+
+TEST_F(PageView, AViewMadeByClassNameFindsItsHostAndMakesItsCellsByItself) {
+  AddPage("One");
+  g_providedModel = &model;
+  SetPageViewHostProvider(&ProvideHost);
+  auto* made = dynamic_cast<CPageViewWnd*>(RUNTIME_CLASS(CPageViewWnd)->CreateObject());
+  ASSERT_NE(made, nullptr);
+  ASSERT_TRUE(made->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 2));
+  EXPECT_EQ(g_providedHosts, 1);
+  EXPECT_EQ(made->GetPaneCount(), 0) << "no cells before the loop turns";
+  Pump();
+  EXPECT_EQ(made->GetPaneCount(), 4);
+  EXPECT_EQ(CCountingPane::s_inits, 1);
+  made->OnInitialUpdate();
+  EXPECT_EQ(CCountingPane::s_inits, 1) << "the initial update runs once";
+  made->DestroyWindow();
+  delete made;
+  EXPECT_EQ(g_providedHosts, 0);
+  SetPageViewHostProvider(nullptr);
+}
+
 TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {
   host.model = nullptr;
   view.SetHost(&host);

@@ -2,11 +2,15 @@
 // modified level, URL query and title), its child frame's title and the main frame around it
 // (list bars, full-screen modes, link colours, the active desktop, print preview, the tool and
 // inspector bars, the pop-up timer). The page view sits below the documents and frames, so it
-// never includes them; the document view hands each page view a host before creating its
-// window. A page view without a host has no model and its creation fails.
+// never includes them. The document view either hands each page view a host before creating its
+// window (SetHost), or, when it creates views by class name, the program installs a provider
+// that makes a host for a new view from the window it is created in. A page view without a host
+// has no model and its creation fails.
 //
 // UI thread only.
 #pragma once
+#include <memory>
+
 #include "platform/mfc/CString.h"
 #include "platform/win32/wintypes.h"
 
@@ -79,3 +83,9 @@ class IPageViewHost {
  private:
   BOOL m_bLinkColors = TRUE;
 };
+
+// Makes the host of a page view being created in parent (the document view); NULL when parent
+// hosts no page document. The view owns the host it is given.
+using PageViewHostProvider = std::unique_ptr<IPageViewHost> (*)(CWnd* parent);
+void SetPageViewHostProvider(PageViewHostProvider provider);
+PageViewHostProvider GetPageViewHostProvider();
