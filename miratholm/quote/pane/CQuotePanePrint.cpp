@@ -222,11 +222,22 @@ void CQuotePaneWnd::Paint(CDC* dc, int scale) {
   CDC mem;
   CBitmap bitmap;
   CDC* target = dc;
-  if (mem.CreateCompatibleDC(dc) && bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
+  // At scale 1 the image goes straight into the DC; a scaled one is painted once and stretched.
+  if (scale > 1 && mem.CreateCompatibleDC(dc) && bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
     mem.SelectObject(&bitmap);
     target = &mem;
   }
+  // The band and the gaps; the grids paint their own areas.
+  const int saved = target->SaveDC();
+  for (CQuoteGridWnd* grid : m_grids) {
+    if (!grid->m_hWnd || !grid->IsWindowVisible()) continue;
+    CRect rc;
+    grid->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    target->ExcludeClipRect(&rc);
+  }
   Draw(target);
+  target->RestoreDC(saved);
   // The grids where they stand.
   for (CQuoteGridWnd* grid : m_grids) {
     if (!grid->m_hWnd || !grid->IsWindowVisible()) continue;
@@ -237,11 +248,7 @@ void CQuotePaneWnd::Paint(CDC* dc, int scale) {
     grid->DrawAll(target);
     target->SetViewportOrg(old.x, old.y);
   }
-  if (target == &mem) {
-    if (scale <= 1)
-      dc->BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    else
-      dc->StretchBlt(0, 0, client.Width() * scale, client.Height() * scale, &mem, 0, 0, client.Width(),
-                     client.Height(), SRCCOPY);
-  }
+  if (target == &mem)
+    dc->StretchBlt(0, 0, client.Width() * scale, client.Height() * scale, &mem, 0, 0, client.Width(), client.Height(),
+                   SRCCOPY);
 }

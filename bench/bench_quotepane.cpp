@@ -1,0 +1,280 @@
+// The live quote pane: 2,000 listed symbols at 10 updates a second each, pushed by a market
+// thread through the quote library and the stock manager into a 1920 x 1080 quote pane on the
+// headless display, against the notification path alone (the same market, manager and
+// subscription, received by a window that only lets its key pool digest each notification);
+// the full repaint of the pane against a memcpy of its surface; the memory a listed symbol costs.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+constexpr int kSymbols = 2000;
+constexpr UINT WM_BENCH_DONE = WM_USER + 50;
+using Clock = std::chrono::steady_clock;
+
+int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+std::string Id(int i) { return std::to_string(1000 + i) + ".TW"; }
+
+struct Host : IPaintHost {
+  CColorScheme scheme;
+  CFrameWnd frame;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+};
+
+class BenchPane : public CQuotePaneWnd {
+ public:
+  CQuoteModeData settings;
+  CQuoteModeData* GetQuoteModeData() override { return &settings; }
+};
+
+// The market, the display, the stock manager and (withPane) a 1920 x 1080 pane on a user list of
+// every symbol. A recording window registered after the pane sees each notification once the
+// pane has repainted what changed: the time from the push to it is the change-to-pixel time.
+struct Rig {
+  std::string dir;
+  CHalpTestSource src;
+  Host host;
+  CWnd parent;
+  CStockMgr* mgr = nullptr;
+  BenchPane* pane = nullptr;
+  CStockkeyPoolMgr* pool = nullptr;  // the baseline's pool, without a pane
+  HWND recorder = nullptr;
+  std::vector<std::atomic<int64_t>> pending;
+  std::vector<int64_t> latencies;
+  int64_t handled = 0;
+
+  explicit Rig(bool withPane) : pending(kSymbols) {
+    SetResourceLanguage("en");
+    dir = (std::filesystem::temp_directory_path() / ("bench_quotepane_" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < kSymbols; i++)
+      src.AddSymbol(Id(i), "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    HalpSetDataSource(&src);
+    char arg0[] = "bench_quotepane", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    DisplayInit(2, argv);
+    CColorScheme::LoadColorsetResource(kColorsetResourceId);
+    host.scheme.LoadStyle(0);
+    SetPaintHost(&host);
+    GetFontMgr()->Init();
+    parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr);
+    mgr = new CStockMgr;
+    mgr->SetUserFolder(dir.c_str());
+    mgr->CreateWnd(parent.GetSafeHwnd());
+    mgr->Init();
+    g_pStockMgr = mgr;
+    HalpSInit(mgr->GetSafeHwnd(), 1, "", "", 0);
+    mgr->GetTitleMgr()->AddNewTitle("B1", "bench", 0, "1,2,48,78,79,51,52,7,8,9");
+    std::string all;
+    for (int i = 0; i < kSymbols; i++) all += Id(i) + ",";
+    mgr->GetSymbolListMgr()->AddSymbolList("ID_1", LISTID_USER, "bench", all.c_str(), FALSE);
+    Self() = this;
+    if (withPane) {
+      pane = new BenchPane;
+      pane->settings.SetFontSize(14);
+      CListID id(LISTID_USER, "ID_1");
+      pane->settings.SetListID(&id);
+      pane->settings.SetTitleListID("B1");
+      pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1920, 1080), &parent, 104);
+      pane->OnInitialUpdate();
+      pane->OnShowPane(TRUE);
+    } else {
+      // The same subscription as the pane's row window: three screens from the top.
+      pool = new CStockkeyPoolMgr(0);
+      std::string window;
+      for (int i = 0; i < 150; i++) window += Id(i) + ",";
+      pool->AddQuoteListWithData(window.c_str());
+    }
+    WNDCLASSA wc;
+    std::memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "BenchQuotePaneRecorder";
+    RegisterClassA(&wc);
+    recorder = CreateWindowExA(0, "BenchQuotePaneRecorder", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    mgr->AddNotifyWnd(recorder);
+    Pump();
+  }
+  ~Rig() {
+    mgr->RemoveNotifyWnd(recorder);
+    DestroyWindow(recorder);
+    if (pane) pane->DestroyWindow();
+    delete pool;
+    Pump();
+    HalpFini();
+    g_pStockMgr = nullptr;
+    delete mgr;
+    parent.DestroyWindow();
+    SetPaintHost(nullptr);
+    DisplayShutdown();
+    std::filesystem::remove_all(dir);
+    Self() = nullptr;
+  }
+  static Rig*& Self() {
+    static Rig* r = nullptr;
+    return r;
+  }
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    HeadlessPump();
+  }
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Rig* r = Self();
+    if (msg == WM_HALP_DATANOTIFY && r && wp >= 3 && wp <= 6 && lp) {
+      if (r->pool) r->pool->DoHalpSDataNotify(wp, lp);
+      const int sym = atoi(reinterpret_cast<const char*>(lp)) - 1000;
+      if (sym >= 0 && sym < kSymbols) {
+        const int64_t t0 = r->pending[static_cast<size_t>(sym)].exchange(0);
+        if (t0) r->latencies.push_back(NowNs() - t0);
+      }
+      r->handled++;
+      return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+  }
+  void Deal(int sym, int32_t time, int32_t price) {
+    int64_t zero = 0;
+    pending[static_cast<size_t>(sym)].compare_exchange_strong(zero, NowNs());
+    src.Deal(sym, time, price, 1);
+  }
+};
+
+// 2,000 symbols at 10 updates a second (20,000 a second in bursts of 200 every 10 ms) for two
+// seconds. Counters: the share of one core the process used, and the push-to-pixel times of the
+// notifications that reached the screen's symbols.
+void Sustained(benchmark::State& state, bool withPane) {
+  Rig rig(withPane);
+  long long updates = 0;
+  double cpu = 0, wall = 0;
+  DWORD ui = GetCurrentThreadId();
+  for (auto _ : state) {
+    const double cpu0 = CpuSeconds();
+    const auto wall0 = Clock::now();
+    std::thread producer([&] {
+      auto start = Clock::now();
+      int n = 0;
+      for (int tick = 0; tick < 200; tick++) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * tick));
+        for (int k = 0; k < 200; k++, n++) {
+          const int s = n % kSymbols;
+          rig.Deal(s, 32400 + n / kSymbols, 10000 + (n / kSymbols + s) % 20 * 5);
+        }
+      }
+      PostThreadMessage(ui, WM_BENCH_DONE, 0, 0);
+    });
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+      if (m.message == WM_BENCH_DONE && !m.hwnd) break;
+      DispatchMessage(&m);
+    }
+    producer.join();
+    Rig::Pump();
+    updates += 200 * 200;
+    cpu += CpuSeconds() - cpu0;
+    wall += std::chrono::duration<double>(Clock::now() - wall0).count();
+  }
+  std::vector<int64_t>& l = rig.latencies;
+  std::sort(l.begin(), l.end());
+  state.SetItemsProcessed(updates);
+  state.counters["core_percent"] = wall > 0 ? cpu / wall * 100 : 0;
+  state.counters["goal_core_percent"] = 5;
+  state.counters["pixel_p99_ms"] = l.empty() ? 0 : l[l.size() * 99 / 100] / 1e6;
+  state.counters["goal_pixel_p99_ms"] = 16;
+  state.counters["reached_screen"] = static_cast<double>(l.size());
+}
+
+void BM_NotificationPathAlone(benchmark::State& state) { Sustained(state, false); }
+BENCHMARK(BM_NotificationPathAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LivePane2000x10PerSecond(benchmark::State& state) { Sustained(state, true); }
+BENCHMARK(BM_LivePane2000x10PerSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole pane painted into a memory DC of its size, against a memcpy of that surface.
+void BM_FullRepaint(benchmark::State& state) {
+  Rig rig(true);
+  for (int i = 0; i < 200; i++) rig.src.Deal(i, 32400, 10000 + i % 20 * 5, 1);
+  Rig::Pump();
+  CClientDC screen(rig.pane);
+  CDC mem;
+  mem.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 1920, 1080);
+  mem.SelectObject(&bitmap);
+  for (auto _ : state) {
+    rig.pane->Paint(&mem, 1);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 1920LL * 1080 * 4);
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceMemcpy(benchmark::State& state) {
+  std::vector<uint32_t> a(1920 * 1080, 0x123456), b(1920 * 1080);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size() * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 1920LL * 1080 * 4);
+}
+BENCHMARK(BM_SurfaceMemcpy)->Unit(benchmark::kMillisecond);
+
+// The heap a pane holds for its list, per listed symbol (rows, ids, the subscribed window's keys).
+void BM_MemoryPerListedSymbol(benchmark::State& state) {
+  double perSymbol = 0;
+  for (auto _ : state) {
+    Rig rig(false);
+    const size_t before = mallinfo2().uordblks;
+    BenchPane* pane = new BenchPane;
+    pane->settings.SetFontSize(14);
+    CListID id(LISTID_USER, "ID_1");
+    pane->settings.SetListID(&id);
+    pane->settings.SetTitleListID("B1");
+    pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1920, 1080), &rig.parent, 105);
+    pane->OnInitialUpdate();
+    Rig::Pump();
+    perSymbol = static_cast<double>(mallinfo2().uordblks - before) / kSymbols;
+    pane->DestroyWindow();
+  }
+  state.counters["bytes_per_listed_symbol"] = perSymbol;
+}
+BENCHMARK(BM_MemoryPerListedSymbol)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
