@@ -6,6 +6,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/ChangePwdDlg.h"
 #include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/ProxySettingDlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -57,6 +58,7 @@ BEGIN_MESSAGE_MAP(CLoginDlg, CXTResizeDialog)
   ON_MESSAGE(WM_VORN_NOTIFY, OnLoginNotify)
   ON_MESSAGE(kRefreshProgress, OnRefreshProgress)
   ON_CBN_SELCHANGE(IDC_LOGIN_HOST, OnSelchangeHost)
+  ON_BN_CLICKED(IDC_LOGIN_PROXY, OnProxySettings)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -181,8 +183,7 @@ void CLoginDlg::SetLoginIdle(BOOL idle) {
   m_btnLogin.EnableWindow(TRUE);
   m_btnLogin.SetWindowText(LoadSessionText(idle ? 37074 : 37075));
   m_btnCancel.EnableWindow(idle);
-  // The proxy settings have no dialog here: the button stays disabled.
-  m_btnProxy.EnableWindow(FALSE);
+  m_btnProxy.EnableWindow(idle);
   for (int id : {IDC_LOGIN_USER, IDC_LOGIN_PASSWORD})
     if (CWnd* w = GetDlgItem(id)) w->SendMessage(EM_SETREADONLY, idle ? FALSE : TRUE, 0);
   if (m_pVorn != nullptr) m_pVorn->SetConnState(idle ? 0 : 1);
@@ -422,6 +423,22 @@ void CLoginDlg::EndLogin(int how) {
     m_pVorn->CompleteLogin();
   }
   Finish(IDOK);
+}
+
+BOOL CLoginDlg::RunProxyDialog(CProxySettingDlg& dlg) { return GetSessionHost()->RunModal(&dlg) == IDOK; }
+
+void CLoginDlg::OnProxySettings() {
+  if (m_bRunning) return;
+  CUserSettings& us = GetUserSettings();
+  CProxySettingDlg dlg(this);
+  dlg.LoadSettings(us.m_proxy);
+  if (m_pVorn != nullptr && m_pVorn->GetServerCount() > 0) dlg.SetTestTarget(m_pVorn->GetServers()[0].szHost, 443);
+  if (!RunProxyDialog(dlg)) return;
+  CProxySettings proxy;
+  us.GetProxySettings(proxy);
+  dlg.StoreSettings(proxy, &us);
+  us.SetProxySettings(proxy);
+  us.m_proxy.Serialize(FALSE);
 }
 
 void CLoginDlg::OnDestroy() {

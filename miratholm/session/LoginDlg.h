@@ -13,6 +13,7 @@
 #include "platform/xtp/XTControls.h"
 
 class MgrVorn;
+class CProxySettingDlg;
 class CMgrBase;
 
 enum {
@@ -60,11 +61,14 @@ class CLoginDlg : public CXTResizeDialog {
   afx_msg LRESULT OnLoginNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRefreshProgress(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSelchangeHost();
+  afx_msg void OnProxySettings();
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
   // A message box owned by the dialog; headless runs answer with the default button.
   virtual int Ask(const CString& text, UINT type);
+  // The proxy settings dialog, loaded with the user's values; TRUE when it ended with OK.
+  virtual BOOL RunProxyDialog(CProxySettingDlg& dlg);
   // The change-password dialog for an expired password; TRUE with the new password.
   virtual BOOL RunChangePassword(CString* newPassword);
 
