@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/docview/CUrlInfo.h"
@@ -329,14 +330,26 @@ CTopMenu* CUserMenuConfig::FindSymbolMenu(int nSymbolType, int nSubType, LPCSTR 
   if (!node) node = root.selectSingleNode(typeQuery);
   if (!node) return nullptr;
   auto menu = std::make_unique<CTopMenu>();
+  const bool hasAttr = nSymbolType == 3 || nSymbolType == 4 || nSymbolType == 15;
+  CString v1;
+  if (hasAttr && szSymbol && *szSymbol) CStaticKey(szSymbol).GetExtAttrField(10, "V1", v1);
   const struct {
     int type;
     UINT text;
-  } standard[] = {{0, 47096}, {1, 47097}};
+    bool needsAttr;
+  } standard[] = {{0, 47096, false}, {1, 47097, false}, {81, 47098, true}};
   for (const auto& s : standard) {
+    if (s.needsAttr && (!hasAttr || !szSymbol || !*szSymbol || v1.IsEmpty())) continue;
     CString url, text;
     text.LoadString(s.text);
     if (text.IsEmpty() || !GetUrlByType(s.type, url) || url.IsEmpty()) continue;
+    if (s.needsAttr) {
+      // The URL names the symbol's attribute where it has its one "%s".
+      CString formatted = url;
+      const int at = url.Find("%s");
+      if (at >= 0) formatted = url.Left(at) + v1 + url.Mid(at + 2);
+      url = formatted;
+    }
     auto item = std::make_unique<CMenuItemRecord>();
     item->SetAttr("Text", text);
     item->SetAttr("Url", url);
