@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/session/quote/CLoginDataRefreshDlg.h"
 #include "miratholm/session/quote/CLoginRefresh.h"
 #include "miratholm/session/quote/CServerClock.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
@@ -346,6 +348,45 @@ TEST(DefaultExchanges, ComeFromDefExchXml) {
   EXPECT_EQ(CMgrHalp::LoadDefExch(""), "1,2,3,4,5,6,7,8,9");
   std::remove((dir + "/DefExch.xml").c_str());
   rmdir(dir.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MgrHalpTest, TheLoginRefreshDialogLogsEachStepThenConnects) {
+  GetUserSettings().m_bDataRefreshed = FALSE;
+  CLoginDataRefreshDlg dlg;
+  ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return dlg.GetEndState() != 0; }));
+  EXPECT_EQ(dlg.GetEndState(), 2);
+  EXPECT_TRUE(GetUserSettings().m_bDataRefreshed);
+  std::string log(dlg.GetLog());
+  for (UINT id : {37127u, 37128u, 38983u, 37124u})
+    EXPECT_NE(log.find(sessiontest::Text(id)), std::string::npos) << id;
+  EXPECT_NE(log.find(sessiontest::Text(37123) + " : "), std::string::npos) << "a line per exchange";
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7) << log;
+  Pump();
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE) << "the channels come up at the end";
+  EXPECT_EQ(dlg.StepText(0x400000 + 77), CString((sessiontest::Text(37123) + " : 77").c_str()))
+      << "an exchange missing from the list shows as its id";
+  dlg.DestroyWindow();
+
+  // A refused refresh fails, and the channels are still connected.
+  halp->Connect(FALSE, 3);
+  GetUserSettings().m_bDataRefreshed = FALSE;
+  server.SetKey("another");
+  CLoginDataRefreshDlg failed;
+  ASSERT_TRUE(failed.CreateModeless(nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return failed.GetEndState() != 0; }));
+  EXPECT_EQ(failed.GetEndState(), 3);
+  EXPECT_FALSE(GetUserSettings().m_bDataRefreshed);
+  int dbOpens = server.DBOpens();
+  Pump();
+  EXPECT_EQ(server.DBOpens(), dbOpens) << "the server refused the key";
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_DOWN) << "the connect was tried and failed at the DB side";
+  EXPECT_EQ(server.RTConnects(), 1) << "so the RT channel was not tried again";
+  failed.DestroyWindow();
 }
 
 }  // namespace
