@@ -10,6 +10,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CMenu.h"
@@ -164,6 +165,71 @@ void CPageViewWnd::ToggleSyncSymbol() {
   model->SyncSymbol = on;
   CString symbol;
   if (on && GetActiveSymbol(&symbol)) SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+}
+
+BOOL CPageViewWnd::ReorderPages(const std::vector<int>& order, const std::vector<CString>& names) {
+  CPageDocData* model = GetPageDocData();
+  const int n = GetPageWndCount();
+  if (model == nullptr || static_cast<int>(order.size()) != n || static_cast<int>(model->pages.size()) != n) return FALSE;
+  std::vector<bool> seen(static_cast<size_t>(n), false);
+  for (int b : order) {
+    if (b < 0 || b >= n || seen[static_cast<size_t>(b)]) return FALSE;
+    seen[static_cast<size_t>(b)] = true;
+  }
+  std::vector<CPageData*> pages;
+  std::vector<CPageSplitWnd*> splits;
+  int current = 0;
+  for (int i = 0; i < n; ++i) {
+    const int b = order[static_cast<size_t>(i)];
+    CPageData* page = model->pages[static_cast<size_t>(b)];
+    if (i < static_cast<int>(names.size()) && !names[static_cast<size_t>(i)].IsEmpty() && names[static_cast<size_t>(i)] != page->GetName())
+      page->SetName(names[static_cast<size_t>(i)]);
+    pages.push_back(page);
+    splits.push_back(m_pages[static_cast<size_t>(b)]);
+    if (b == m_nCurrentPage) current = i;
+  }
+  model->pages = pages;
+  m_pages = splits;
+  m_nCurrentPage = current;
+  model->Active = current;
+  for (int i = 0; i < n; ++i) m_tabBar->SetItemText(pages[static_cast<size_t>(i)]->GetName(), i);
+  m_tabBar->SelectItem(current, FALSE);
+  GetHost()->SetModifiedLevel(2, TRUE, FALSE);
+  return TRUE;
+}
+
+void CPageViewWnd::SetPageRotation(BOOL on, int seconds) {
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr) return;
+  model->Rotate = on;
+  model->RotateTimer = seconds;
+  if (on)
+    SetTimer(kPageRotateTimer, static_cast<UINT>(std::max(1, seconds) * 1000));
+  else
+    KillTimer(kPageRotateTimer);
+  GetHost()->SetModifiedLevel(2, TRUE, FALSE);
+}
+
+void CPageViewWnd::OnOrderPages() {
+  if (!IsPageFree() || GetPageWndCount() == 1) return;
+  std::vector<CString> names;
+  for (CPageData* page : GetPageDocData()->pages) names.push_back(page->GetName());
+  COrderDlg dlg(names, m_nCurrentPage, this);
+  if (dlg.DoModal() == IDOK) ReorderPages(dlg.GetOrder(), dlg.GetNames());
+}
+
+void CPageViewWnd::OnUpdateOrderPages(CCmdUI* cmd) { cmd->Enable(IsPageFree() && GetPageWndCount() != 1); }
+
+void CPageViewWnd::OnPageRotation() {
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr || model->System || model->Lock || model->PageNo == 1) return;
+  CRotationDlg dlg(model->Rotate, model->RotateTimer, this);
+  if (dlg.DoModal() == IDOK) SetPageRotation(dlg.GetRotate(), dlg.GetSeconds());
+}
+
+void CPageViewWnd::OnUpdatePageRotation(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  cmd->Enable(model && !model->System && !model->Lock && model->PageNo != 1);
 }
 
 // ---- Command handlers ----

@@ -84,6 +84,10 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CWnd)
   ON_COMMAND(6146, OnSyncSymbols)
   ON_UPDATE_COMMAND_UI(6146, OnUpdateSyncSymbols)
   ON_COMMAND(6147, OnNextPage)
+  ON_COMMAND(6142, OnOrderPages)
+  ON_UPDATE_COMMAND_UI(6142, OnUpdateOrderPages)
+  ON_COMMAND(6148, OnPageRotation)
+  ON_UPDATE_COMMAND_UI(6148, OnUpdatePageRotation)
 END_MESSAGE_MAP()
 
 CPageViewWnd::CPageViewWnd() : m_tabBar(std::make_shared<CTabBarWnd>(CTabBarWnd::kVertical)) {}

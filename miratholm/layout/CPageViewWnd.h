@@ -125,6 +125,10 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void ToggleShowPageTabs();
   // Asks, then turns SyncSymbol over; turned on, the active pane's symbol goes to every page.
   void ToggleSyncSymbol();
+  // The pages in a new order (order[i]: the old index of the page now at i), with their names.
+  BOOL ReorderPages(const std::vector<int>& order, const std::vector<CString>& names);
+  // Page rotation on or off, every seconds.
+  void SetPageRotation(BOOL on, int seconds);
   // String 61443 with the first number 1..9999 no page of the document uses.
   CString MakeNewPageName() const;
 
@@ -196,6 +200,10 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   afx_msg void OnSyncSymbols();
   afx_msg void OnUpdateSyncSymbols(CCmdUI* cmd);
   afx_msg void OnNextPage();
+  afx_msg void OnOrderPages();
+  afx_msg void OnUpdateOrderPages(CCmdUI* cmd);
+  afx_msg void OnPageRotation();
+  afx_msg void OnUpdatePageRotation(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -136,6 +136,11 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   void ToggleMultiSync();
   // The page document is neither system nor locked, and neither the page nor the cell rotates.
   BOOL IsEditable() const;
+  // The tabs in a new order (order[i]: the old index of the tab now at i); a name that differs
+  // from the tab's title becomes its name. FALSE unless order holds each tab once.
+  BOOL ReorderTabs(const std::vector<int>& order, const std::vector<CString>& names);
+  // Rotation of the tabs: on or off, every seconds.
+  void SetTabRotation(BOOL on, int seconds);
 
   // ---- Rotation ----
   void SetRotateTimer(UINT id, int milliseconds, BOOL on);
@@ -179,6 +184,10 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   afx_msg void OnUpdateCrossLine(CCmdUI* cmd);
   afx_msg void OnUpdateAlways(CCmdUI* cmd);
   afx_msg void OnNothing();
+  afx_msg void OnOrderTabs();
+  afx_msg void OnUpdateOrderTabs(CCmdUI* cmd);
+  afx_msg void OnTabRotation();
+  afx_msg void OnUpdateTabRotation(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

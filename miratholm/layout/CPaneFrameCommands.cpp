@@ -10,6 +10,7 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CCmdUI.h"
@@ -193,6 +194,74 @@ void CPaneFrame::OnUpdateCrossLine(CCmdUI* cmd) {
 void CPaneFrame::OnUpdateAlways(CCmdUI* cmd) { cmd->Enable(TRUE); }
 
 void CPaneFrame::OnNothing() {}
+
+BOOL CPaneFrame::ReorderTabs(const std::vector<int>& order, const std::vector<CString>& names) {
+  CPaneEntry* entry = GetPaneEntry();
+  const int n = GetTabCount();
+  if (entry == nullptr || static_cast<int>(order.size()) != n || static_cast<int>(entry->tabs.size()) != n) return FALSE;
+  std::vector<bool> seen(static_cast<size_t>(n), false);
+  for (int b : order) {
+    if (b < 0 || b >= n || seen[static_cast<size_t>(b)]) return FALSE;
+    seen[static_cast<size_t>(b)] = true;
+  }
+  const int active = GetActiveTabIndex();
+  std::vector<CPaneWnd*> panes;
+  std::vector<CPaneModeSet*> sets;
+  int newActive = 0;
+  for (int i = 0; i < n; ++i) {
+    const int b = order[static_cast<size_t>(i)];
+    CPaneWnd* pane = m_panes[static_cast<size_t>(b)];
+    CPaneModeSet* set = m_sets[static_cast<size_t>(b)];
+    if (i < static_cast<int>(names.size()) && names[static_cast<size_t>(i)] != pane->GetDisplayTitle(TRUE))
+      set->SetPaneName(names[static_cast<size_t>(i)]);
+    panes.push_back(pane);
+    sets.push_back(set);
+    if (b == active) newActive = i;
+  }
+  m_panes = panes;
+  m_sets = sets;
+  entry->tabs = sets;
+  entry->Active = newActive;
+  for (int i = 0; i < n; ++i) m_tabBar->SetItemText(m_panes[static_cast<size_t>(i)]->GetDisplayTitle(i == newActive), i);
+  m_tabBar->SelectItem(newActive, FALSE);
+  SetModifiedLevel(2, TRUE, FALSE);
+  return TRUE;
+}
+
+void CPaneFrame::OnOrderTabs() {
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr || GetTabCount() <= 1 || model->System || model->Rotate || IsRotating()) return;
+  std::vector<CString> names;
+  for (int i = 0; i < GetTabCount(); ++i) names.push_back(GetPaneWnd(i)->GetDisplayTitle(TRUE));
+  COrderDlg dlg(names, GetActiveTabIndex(), this);
+  if (dlg.DoModal() == IDOK) ReorderTabs(dlg.GetOrder(), dlg.GetNames());
+}
+
+void CPaneFrame::OnUpdateOrderTabs(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  cmd->Enable(model && GetTabCount() > 1 && !model->System && !model->Rotate && !IsRotating());
+}
+
+void CPaneFrame::SetTabRotation(BOOL on, int seconds) {
+  SetRotate(on);
+  SetRotateTime(seconds);
+  SetRotateTimer(kTabRotateTimer, seconds * 1000, on);
+  SetModifiedLevel(2, TRUE, FALSE);
+}
+
+void CPaneFrame::OnTabRotation() {
+  CPageDocData* model = GetPageDocData();
+  if (GetPageData() == nullptr || GetActiveModeSet() == nullptr || GetTabCount() == 1 || model == nullptr || model->System ||
+      model->Lock || model->Rotate)
+    return;
+  CRotationDlg dlg(IsRotating(), GetRotateTime(), this);
+  if (dlg.DoModal() == IDOK) SetTabRotation(dlg.GetRotate(), dlg.GetSeconds());
+}
+
+void CPaneFrame::OnUpdateTabRotation(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  cmd->Enable(GetPageData() && GetActiveModeSet() && GetTabCount() != 1 && model && !model->System && !model->Lock && !model->Rotate);
+}
 
 // ---- The rename dialog ----
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "miratholm/common/style/CColorScheme.h"
+#include "platform/controls/commctrl.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -604,4 +606,34 @@ void CTabBarWnd::OpenPopup(POINT screenPt) {
     return;
   }
   if (owner) owner->SendMessage(WM_COMMAND, static_cast<WPARAM>(chosen), 0);
+}
+
+INT_PTR CTabBarWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  RECT rect{};
+  const int tab = const_cast<CTabBarWnd*>(this)->HitTest(point, &rect, FALSE);
+  if (tab < 0) return -1;
+  const INT_PTR id = static_cast<INT_PTR>(tab) * 10000 + point.x;
+  if (pTI) {
+    pTI->hwnd = m_hWnd;
+    pTI->uId = static_cast<UINT_PTR>(id);
+    pTI->rect = rect;
+    pTI->lpszText = LPSTR_TEXTCALLBACK;
+  }
+  return id;
+}
+
+CString CTabBarWnd::GetToolText(UINT_PTR id) const {
+  const Item* item = GetItem(static_cast<int>(id / 10000));
+  return item ? item->name.Left(79) : CString();
+}
+
+BOOL CTabBarWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr && hdr->code == TTN_NEEDTEXTA) {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+    const CString text = GetToolText(hdr->idFrom);
+    std::memcpy(info->szText, text.GetString(), static_cast<size_t>(text.GetLength()) + 1);
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
 }

@@ -88,6 +88,10 @@ class CTabBarWnd : public CWnd {
   // The popup of the menu button (tabs 1..count, a separator, the owner's commands); the
   // chosen id, 0 when none. Tests and the keyboard reach it without the button.
   void FillPopup(CMenu* menu);
+  // Over a tab: the tab's rectangle and the id tab * 10000 + x, with text on request.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  // The text of a tool id: the tab's full name, at most 79 characters.
+  CString GetToolText(UINT_PTR id) const;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -96,6 +100,7 @@ class CTabBarWnd : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/controls/commctrl.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CMenu.h"
@@ -171,6 +172,27 @@ TEST_F(TabBar, ThePopupListsTheTabsThenTheOwnersCommands) {
     EXPECT_EQ(menu.GetMenuItemID(3), 6124u);
     EXPECT_EQ((menu.GetMenuState(1, MF_BYCOMMAND) & MF_GRAYED) != 0, !enabled);
   }
+}
+
+TEST_F(TabBar, ToolTipsNameTheTabUnderThePointerCutTo79Characters) {
+  CTabBarWnd bar(CTabBarWnd::kHorizontal);
+  const CString longName(std::string(100, 'x').c_str());
+  Make(bar, 600, {"Quote", longName.GetString()}, 0);
+  const int x = TabX(bar, 1);
+  ASSERT_GE(x, 0);
+  TOOLINFOA ti{};
+  const INT_PTR id = bar.OnToolHitTest(CPoint(x, 8), &ti);
+  EXPECT_EQ(id, 10000 + x);
+  EXPECT_EQ(ti.hwnd, bar.m_hWnd);
+  EXPECT_GT(ti.rect.right, ti.rect.left);
+  NMTTDISPINFOA info{};
+  info.hdr.hwndFrom = nullptr;
+  info.hdr.idFrom = static_cast<UINT_PTR>(id);
+  info.hdr.code = TTN_NEEDTEXTA;
+  bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(std::string(info.szText), std::string(79, 'x'));
+  EXPECT_EQ(bar.GetToolText(static_cast<UINT_PTR>(TabX(bar, 0))), "Quote");
+  EXPECT_EQ(bar.OnToolHitTest(CPoint(590, 8), &ti), -1) << "past the tabs";
 }
 
 }  // namespace

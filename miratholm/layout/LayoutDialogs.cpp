@@ -1,0 +1,149 @@
+#include "miratholm/layout/LayoutDialogs.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "miratholm/common/system/CommonHost.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr UINT kStrBadSeconds = 59337;
+
+void RegisterTemplates() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate rotation(0, 0, 170, 70, ACP("輪播設定"));
+  rotation.Font(9, "MS Shell Dlg")
+      .CheckBox(CRotationDlg::kCheck, ACP("輪播"), 7, 8, 100, 10)
+      .LText(-1, ACP("間隔秒數:"), 7, 26, 50, 8)
+      .EditText(CRotationDlg::kSeconds, 60, 24, 50, 14, ES_AUTOHSCROLL | ES_NUMBER)
+      .DefPushButton(IDOK, ACP("確定"), 59, 49, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 113, 49, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kRotationDialog), rotation);
+  DialogTemplate order(0, 0, 200, 150, ACP("排序"));
+  order.Font(9, "MS Shell Dlg")
+      .ListBox(COrderDlg::kList, 7, 7, 130, 100, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+      .PushButton(COrderDlg::kUp, ACP("上移"), 143, 7, 50, 14)
+      .PushButton(COrderDlg::kDown, ACP("下移"), 143, 25, 50, 14)
+      .EditText(COrderDlg::kName, 7, 111, 130, 14, ES_AUTOHSCROLL)
+      .PushButton(COrderDlg::kRename, ACP("改名"), 143, 111, 50, 14)
+      .DefPushButton(IDOK, ACP("確定"), 89, 130, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 143, 130, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kOrderDialog), order);
+}
+
+}  // namespace
+
+// ---- Rotation ----
+
+CRotationDlg::CRotationDlg(BOOL rotate, int seconds, CWnd* parent)
+    : CDialog(kRotationDialog, parent), m_bRotate(rotate), m_nSeconds(seconds) {
+  RegisterTemplates();
+}
+
+BOOL CRotationDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CheckDlgButton(kCheck, m_bRotate ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemInt(kSeconds, static_cast<UINT>(std::max(0, m_nSeconds)), FALSE);
+  return TRUE;
+}
+
+void CRotationDlg::OnOK() {
+  CString text;
+  if (CWnd* edit = GetDlgItem(kSeconds)) edit->GetWindowText(text);
+  text.Trim();
+  char* end = nullptr;
+  const long seconds = std::strtol(text.GetString(), &end, 10);
+  if (text.IsEmpty() || (end && *end) || seconds < 1 || seconds > kMaxRotateSeconds) {
+    GetCommonHost()->AppMessageBoxId(this, kStrBadSeconds, MB_OK);
+    if (CWnd* edit = GetDlgItem(kSeconds)) edit->SetFocus();
+    return;
+  }
+  m_bRotate = IsDlgButtonChecked(kCheck) == BST_CHECKED;
+  m_nSeconds = static_cast<int>(seconds);
+  EndDialog(IDOK);
+}
+
+// ---- Order ----
+
+COrderDlg::COrderDlg(const std::vector<CString>& names, int current, CWnd* parent)
+    : CDialog(kOrderDialog, parent), m_names(names), m_nCurrent(current), m_nSel(current) {
+  RegisterTemplates();
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) m_order.push_back(i);
+}
+
+int COrderDlg::GetCurrent() const {
+  for (int i = 0; i < static_cast<int>(m_order.size()); ++i)
+    if (m_order[static_cast<size_t>(i)] == m_nCurrent) return i;
+  return 0;
+}
+
+void COrderDlg::FillList() {
+  if (m_hWnd == nullptr) return;
+  CWnd* list = GetDlgItem(kList);
+  if (list == nullptr) return;
+  list->SendMessage(LB_RESETCONTENT);
+  for (const CString& name : m_names) list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.GetString()));
+  list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(m_nSel));
+  SetDlgItemText(kName, m_nSel >= 0 && m_nSel < static_cast<int>(m_names.size()) ? m_names[static_cast<size_t>(m_nSel)] : CString());
+}
+
+BOOL COrderDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  FillList();
+  return TRUE;
+}
+
+void COrderDlg::Select(int pos) {
+  if (pos < 0 || pos >= static_cast<int>(m_names.size())) return;
+  m_nSel = pos;
+  FillList();
+}
+
+void COrderDlg::MoveSelection(int step) {
+  const int to = m_nSel + step;
+  if (m_nSel < 0 || to < 0 || to >= static_cast<int>(m_names.size())) return;
+  std::swap(m_names[static_cast<size_t>(m_nSel)], m_names[static_cast<size_t>(to)]);
+  std::swap(m_order[static_cast<size_t>(m_nSel)], m_order[static_cast<size_t>(to)]);
+  m_nSel = to;
+  FillList();
+}
+
+void COrderDlg::RenameSelection(const CString& name) {
+  CString trimmed = name;
+  trimmed.Trim();
+  if (m_nSel < 0 || m_nSel >= static_cast<int>(m_names.size()) || trimmed.IsEmpty()) return;
+  m_names[static_cast<size_t>(m_nSel)] = trimmed;
+  FillList();
+}
+
+BOOL COrderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  switch (id) {
+    case kUp:
+      MoveSelection(-1);
+      return TRUE;
+    case kDown:
+      MoveSelection(1);
+      return TRUE;
+    case kRename: {
+      CString text;
+      if (CWnd* edit = GetDlgItem(kName)) edit->GetWindowText(text);
+      RenameSelection(text);
+      return TRUE;
+    }
+    case kList:
+      if (code == LBN_SELCHANGE) {
+        if (CWnd* list = GetDlgItem(kList)) Select(static_cast<int>(list->SendMessage(LB_GETCURSEL)));
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}

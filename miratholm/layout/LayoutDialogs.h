@@ -1,0 +1,61 @@
+// The small dialogs of page layouts: the rotation set-up of a cell's tabs or a document's pages
+// (on or off, and the seconds between steps) and the order dialog of a cell's tabs or a
+// document's pages (move names up and down, rename them).
+//
+// UI thread only.
+#pragma once
+#include <vector>
+
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CString.h"
+
+constexpr UINT kRotationDialog = 25183;
+constexpr UINT kOrderDialog = 217;
+constexpr int kMaxRotateSeconds = 3600;
+
+class CRotationDlg : public CDialog {
+ public:
+  enum { kCheck = 1001, kSeconds = 1002 };
+  CRotationDlg(BOOL rotate, int seconds, CWnd* parent);
+  BOOL GetRotate() const { return m_bRotate; }
+  int GetSeconds() const { return m_nSeconds; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  // Seconds outside 1..3600 (or not a number) are refused with a message; the dialog stays.
+  void OnOK() override;
+
+ private:
+  BOOL m_bRotate;
+  int m_nSeconds;
+};
+
+class COrderDlg : public CDialog {
+ public:
+  enum { kList = 1001, kUp = 1002, kDown = 1003, kName = 1004, kRename = 1005 };
+  // names in their order; current: the index of the active item.
+  COrderDlg(const std::vector<CString>& names, int current, CWnd* parent);
+  // For each new position the old index of the item now there, and the names in the new order.
+  const std::vector<int>& GetOrder() const { return m_order; }
+  const std::vector<CString>& GetNames() const { return m_names; }
+  // The position the item that was active has now.
+  int GetCurrent() const;
+
+  // The moves the buttons make, on the lists (the list box follows when the window exists).
+  void MoveSelection(int step);
+  void RenameSelection(const CString& name);
+  void Select(int pos);
+  int GetSelection() const { return m_nSel; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void FillList();
+
+  std::vector<CString> m_names;
+  std::vector<int> m_order;
+  int m_nCurrent;
+  int m_nSel;
+};
