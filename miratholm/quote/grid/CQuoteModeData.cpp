@@ -108,6 +108,19 @@ void CQuoteModeData::CopyFrom(const CModeData* other) {
   m_nShowMessageField = o->m_nShowMessageField;
 }
 
+void CQuoteModeData::AssignSettings(const CQuoteModeData& other) {
+  if (&other == this) return;
+  const int init = IsInitialized(), systemFont = m_nUseSystemFont, userFont = m_nUseUserFont,
+            userList = m_nUseUserList, userSymbol = m_nUseUserSymbol, tradeBar = m_nSyncTradeBar;
+  CopyFrom(&other);
+  SetInitialized(init);
+  m_nUseSystemFont = systemFont;
+  m_nUseUserFont = userFont;
+  m_nUseUserList = userList;
+  m_nUseUserSymbol = userSymbol;
+  m_nSyncTradeBar = tradeBar;
+}
+
 void CQuoteModeData::ResetToDefaults() {
   CModeData::ResetToDefaults();
   CListID fresh(LISTID_USER, "");

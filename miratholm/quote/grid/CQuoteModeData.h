@@ -38,6 +38,9 @@ class CQuoteModeData : public CModeData {
   // the stock manager does not know replaced by its default.
   void Validate() override;
   void CopyFrom(const CModeData* other) override;
+  // Every quote setting and the font of other; this object's own flags (Init, the keep-my-font,
+  // list and symbol flags) stay.
+  void AssignSettings(const CQuoteModeData& other);
   void ResetToDefaults() override;
   // "list;title": the list part after its first '|' as a list id text, a non-empty title part
   // as the title id. respectLock is not looked at: the pane applies its own lock.

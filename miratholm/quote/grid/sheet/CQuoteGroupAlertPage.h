@@ -1,0 +1,75 @@
+// The group page of the quote pane's settings sheet (dialog 307): the groups the pane offers as
+// tabs, chosen from the available ones (the user lists, the account lists and every non-empty
+// group of the symbol-list manager) into a check list whose ticks mark the selected groups, with
+// add, remove and reorder; and whether the pane shows its message column. Groups reach the
+// working copy on Commit, the message column at once. UI thread only.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CCheckListBox.h"
+#include "platform/mfc/CListBox.h"
+#include "platform/mfc/CStringArray.h"
+
+class CQuoteModeData;
+
+constexpr UINT IDD_QUOTE_GROUP_PAGE = 307;
+
+class CQuoteGroupAlertPage : public CModePropertyPage {
+ public:
+  // One group the page offers: its list-id type (1 user lists, 2 groups, 3 special groups,
+  // 6 account lists) and its id.
+  struct Entry {
+    int kind = 0;
+    CString id;
+  };
+
+  CQuoteGroupAlertPage();
+
+  void ResetControls() override;
+  BOOL Commit() override;
+
+  void AddGroup();
+  void RemoveGroup();
+  void MoveGroup(bool up);
+
+  CGoxIconButton m_btnUp, m_btnDown;
+  CButton m_btnAdd, m_btnRemove, m_chkMessage;
+  CListBox m_lbAvailable;
+  CCheckListBox m_lbChosen;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  BOOL OnApply() override { return Commit(); }
+  afx_msg void OnDestroy();
+  afx_msg void OnAvailableChange();
+  afx_msg void OnChosenChange();
+  afx_msg void OnAdd() { AddGroup(); }
+  afx_msg void OnRemove() { RemoveGroup(); }
+  afx_msg void OnUp() { MoveGroup(true); }
+  afx_msg void OnDown() { MoveGroup(false); }
+  afx_msg void OnMessageField();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CQuoteModeData* Data() const;
+  void BuildAvailable();
+  void FillAvailableFromNames();
+  void RemoveChosenFromAvailable();
+  void SetReorderButtons(int position);
+  void SetAddRemoveButtons();
+  void Refuse();
+
+  CGoxToolTip m_tip;
+  std::vector<std::unique_ptr<Entry>> m_entries;
+  CStringArray m_names;  // every available group's name, in the order offered
+  CStringArray m_groupIDs;
+  CUIntArray m_groupTypes;
+  CUIntArray m_selected;
+};

@@ -1,0 +1,265 @@
+// The quote pane's settings sheet over a stock manager with the test market: its pages show the
+// working copy, write it at once or on commit, refuse values out of range, and restore and save
+// the defaults of mode 4; with pictures of both pages.
+#include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/quote/StockMgrTestRig.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+
+namespace {
+
+// A sheet that runs steps while its modal loop idles, answers its questions and closes the
+// message boxes it raises, counting them.
+class CStepSheet : public CQuoteModePropertySheet {
+ public:
+  static constexpr UINT_PTR kCloseBoxTimer = 77;
+  explicit CStepSheet(CWnd* parent) : CQuoteModePropertySheet(parent) {}
+  std::deque<std::function<void(CStepSheet*)>> steps;
+  BOOL answer = TRUE;
+  int boxes = 0;
+  BOOL AskYesNo(UINT) override { return answer; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
+      auto step = std::move(steps.front());
+      steps.pop_front();
+      step(this);
+      PostMessage(WM_NULL);
+      return 0;
+    }
+    if (message == WM_TIMER && wParam == kCloseBoxTimer) {
+      // A message box of the sheet's thread is up: it is closed (its OK).
+      HWND box = ::GetActiveWindow();
+      if (box && box != m_hWnd && !::IsChild(m_hWnd, box)) {
+        ++boxes;
+        ::PostMessage(box, WM_CLOSE, 0, 0);
+      }
+      return 0;
+    }
+    return CQuoteModePropertySheet::WindowProc(message, wParam, lParam);
+  }
+  void Click(CWnd* page, int id) {
+    CWnd* c = page->GetDlgItem(id);
+    ASSERT_NE(nullptr, c);
+    static_cast<CButton*>(c)->SetCheck(static_cast<CButton*>(c)->GetCheck() ? BST_UNCHECKED : BST_CHECKED);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c->m_hWnd));
+  }
+  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  int Checked(CWnd* page, int id) { return static_cast<CButton*>(page->GetDlgItem(id))->GetCheck(); }
+};
+
+class CDefaults : public IDefaultModeSet {
+ public:
+  CModeData* GetDefaultModeData(int mode) override { return mode == 4 ? &quote : nullptr; }
+  BOOL SaveDefaultModeSet() override {
+    ++saves;
+    return TRUE;
+  }
+  CQuoteModeData quote;
+  int saves = 0;
+};
+
+class QuoteSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "quote_sheet_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    GetFontMgr()->Init();
+    rig_ = std::make_unique<stockmgr_test::Rig>();
+    ASSERT_TRUE(rig_->ok);
+    CModePropertySheet::SetDefaultModeSet(&defaults_);
+    defaults_.quote.SetRow(3);
+    defaults_.quote.ResetColumnWidths(4);
+    defaults_.quote.SetShowMessageField(1);
+    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                nullptr));
+  }
+  void TearDown() override {
+    owner_.DestroyWindow();
+    CModePropertySheet::SetDefaultModeSet(nullptr);
+    rig_.reset();
+    HeadlessPump();
+    DisplayShutdown();
+  }
+  void Shot(CWnd* w, const char* name) {
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep == nullptr || *keep == '\0') return;
+    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+  }
+  std::unique_ptr<stockmgr_test::Rig> rig_;
+  CDefaults defaults_;
+  CWnd owner_;
+};
+
+TEST_F(QuoteSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {
+  CStepSheet sheet(&owner_);
+  CQuoteModeData& d = sheet.m_data;
+  d.SetRow(2);
+  d.SetColumn(3);
+  d.SetCycleMode(1);
+  d.SetCycleTime(10);
+  d.SetShowTitle(1);
+  d.SetTitleListID("no such set");
+  CString defaultTitle;
+  ASSERT_TRUE(rig_->mgr->GetDefaultTitleID(&defaultTitle));
+  CQuoteGeneralPage& page = sheet.m_pageGeneral;
+  sheet.steps.push_back([&](CStepSheet* s) {
+    int v = 0;
+    EXPECT_TRUE(page.m_spRow.GetValue(v));
+    EXPECT_EQ(2, v);
+    EXPECT_TRUE(page.m_spColumn.GetValue(v));
+    EXPECT_EQ(3, v);
+    EXPECT_TRUE(page.m_spCycleTime.IsWindowEnabled());
+    EXPECT_EQ(BST_CHECKED, s->Checked(&page, 1182));
+    EXPECT_NE(CB_ERR, page.m_cbTitle.GetCurSel());  // the default set, shown for an unknown id
+    CString fields;
+    page.m_edFields.GetWindowText(fields);
+    EXPECT_FALSE(fields.IsEmpty());
+    Shot(s, "quote_sheet_general.png");
+    s->Click(&page, 1182);  // written at once
+    EXPECT_EQ(0, d.GetShowTitle());
+    page.m_spRow.SetWindowText("4");
+    page.m_spCycleTime.SetWindowText("30");
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ(4, d.GetRow());
+  EXPECT_EQ(3, d.GetColumn());
+  EXPECT_EQ(30, d.GetCycleTime());
+  EXPECT_EQ(CString("no such set"), d.GetTitleListID());  // untouched until a set is picked
+  EXPECT_EQ(0, sheet.boxes);
+}
+
+TEST_F(QuoteSheetTest, ValuesOutOfRangeKeepTheSheetOpen) {
+  struct Case {
+    const char* row;
+    int cycle;
+    const char* cycleTime;
+    bool refused;
+  } cases[] = {
+      {"6", 0, "3", true},
+      {"0", 0, "3", true},
+      {"5", 1, "200", true},
+      {"5", 0, "200", false},  // the cycle time is not checked while cycling is off
+  };
+  for (const Case& c : cases) {
+    CStepSheet sheet(&owner_);
+    sheet.m_data.SetRow(2);
+    sheet.m_data.SetCycleMode(c.cycle);
+    sheet.m_data.SetCycleTime(9);
+    CQuoteGeneralPage& page = sheet.m_pageGeneral;
+    sheet.steps.push_back([&](CStepSheet* s) {
+      page.m_spRow.SetWindowText(c.row);
+      page.m_spCycleTime.SetWindowText(c.cycleTime);
+      s->SetTimer(CStepSheet::kCloseBoxTimer, 20);
+      s->Press(IDOK);
+    });
+    sheet.steps.push_back([&](CStepSheet* s) {
+      s->KillTimer(CStepSheet::kCloseBoxTimer);
+      s->Press(IDCANCEL);
+    });
+    const INT_PTR result = sheet.DoModal();
+    EXPECT_EQ(c.refused ? IDCANCEL : IDOK, result) << c.row << " " << c.cycleTime;
+    EXPECT_EQ(c.refused ? 1 : 0, sheet.boxes) << c.row << " " << c.cycleTime;
+    EXPECT_EQ(9, sheet.m_data.GetCycleTime());
+    EXPECT_EQ(c.refused ? 2 : 5, sheet.m_data.GetRow());
+  }
+}
+
+TEST_F(QuoteSheetTest, RestoreAndSaveTheDefaultsOfTheQuotePane) {
+  CStepSheet sheet(&owner_);
+  CQuoteModeData& d = sheet.m_data;
+  d.m_nUseUserFont = 1;
+  d.ResetColumnWidths(6);
+  d.SetFirstCol(3);
+  sheet.steps.push_back([&](CStepSheet* s) {
+    s->Press(5052);
+    EXPECT_EQ(3, d.GetRow());
+    EXPECT_EQ(0, d.GetColumnWidthCount());  // never the default's widths
+    EXPECT_EQ(1, d.m_nUseUserFont);         // the working copy's own flags stay
+    int v = 0;
+    sheet.m_pageGeneral.m_spRow.GetValue(v);
+    EXPECT_EQ(3, v);
+    s->SetActivePage(1);  // shown after the restore: fills itself from it
+  });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    EXPECT_EQ(BST_CHECKED, s->Checked(&sheet.m_pageGroups, 1184));
+    Shot(s, "quote_sheet_groups.png");
+    d.ResetColumnWidths(5);
+    d.SetFirstCol(2);
+    sheet.m_pageGeneral.m_spRow.SetWindowText("5");
+    s->answer = FALSE;
+    s->Press(5051);  // No: nothing stored
+    EXPECT_EQ(0, defaults_.saves);
+    s->answer = TRUE;
+    s->Press(5051);
+    s->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  EXPECT_EQ(1, defaults_.saves);
+  EXPECT_EQ(5, defaults_.quote.GetRow());
+  EXPECT_EQ(0, defaults_.quote.GetColumnWidthCount());
+  EXPECT_EQ(0, defaults_.quote.GetFirstCol());
+  EXPECT_EQ(1, defaults_.quote.IsInitialized());
+  EXPECT_EQ(5, d.GetColumnWidthCount());  // the working copy keeps its own
+  EXPECT_EQ(2, d.GetFirstCol());
+}
+
+TEST_F(QuoteSheetTest, GroupsAreChosenTickedAndReordered) {
+  CStepSheet sheet(&owner_);
+  CQuoteModeData& d = sheet.m_data;
+  CStringArray ids;
+  ids.Add("1");  // the industry groups
+  CUIntArray types, selected;
+  types.Add(2);
+  selected.Add(0);
+  d.SetGroupID(ids);
+  d.SetGroupType(types);
+  d.SetSelectedGroup(selected);
+  CQuoteGroupAlertPage& page = sheet.m_pageGroups;
+  sheet.steps.push_back([&](CStepSheet* s) { s->SetActivePage(1); });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    ASSERT_EQ(1, page.m_lbChosen.GetCount());
+    EXPECT_EQ(BST_CHECKED, page.m_lbChosen.GetCheck(0));
+    const int available = page.m_lbAvailable.GetCount();
+    CString chosen;
+    page.m_lbChosen.GetText(0, chosen);
+    EXPECT_EQ(LB_ERR, page.m_lbAvailable.FindStringExact(-1, chosen));  // a chosen group is not offered
+    ASSERT_GE(available, 2);
+    CString first;
+    page.m_lbAvailable.GetText(0, first);
+    page.m_lbAvailable.SetCurSel(0);
+    page.AddGroup();  // after the selected chosen group
+    ASSERT_EQ(2, page.m_lbChosen.GetCount());
+    EXPECT_EQ(available - 1, page.m_lbAvailable.GetCount());
+    EXPECT_EQ(1, page.m_lbChosen.GetCurSel());
+    page.MoveGroup(false);  // the last one: nothing
+    EXPECT_EQ(1, page.m_lbChosen.GetCurSel());
+    page.MoveGroup(true);
+    CString text;
+    page.m_lbChosen.GetText(0, text);
+    EXPECT_EQ(first, text);
+    page.m_lbChosen.SetCheck(0, BST_UNCHECKED);
+    page.m_lbChosen.SetCheck(1, BST_CHECKED);
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  ASSERT_EQ(2, d.GetGroupID()->GetSize());
+  EXPECT_EQ(CString("1"), (*d.GetGroupID())[1]);  // the ticked group moved: its position follows
+  EXPECT_EQ(1u, (*d.GetGroupType())[0]);
+  ASSERT_EQ(1, d.GetSelectedGroup()->GetSize());
+  EXPECT_EQ(1u, (*d.GetSelectedGroup())[0]);
+}
+
+}  // namespace
