@@ -2,15 +2,25 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxDocTemplate.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/DocViewHost.h"
+#include "miratholm/docview/SystemPages.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CXTPFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
@@ -19,6 +29,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
   ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
   ON_COMMAND(kCmdExit, OnExit)
   ON_MESSAGE(kMsgSymbolSearchDone, OnSearchDone)
+  ON_COMMAND_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnDesktopCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnUpdateDesktopCommand)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -92,7 +104,7 @@ int CMainFrame::FindMainFrameIndex(HWND hWnd) {
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE);
   cs.style |= WS_CLIPCHILDREN;
-  if (!CXTPFrameWnd::PreCreateWindow(cs)) return FALSE;
+  if (!CXTPMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
   WNDCLASSA wc{};
   if (!cs.lpszClass || !::GetClassInfoA(AfxGetInstanceHandle(), cs.lpszClass, &wc)) {
     wc.style = CS_DBLCLKS;
@@ -111,7 +123,7 @@ BOOL CMainFrame::CreateFrame(const CRect& rect) {
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CXTPFrameWnd::OnCreate(lpcs) == -1) return -1;
+  if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
   ::SetWindowLongA(m_hWnd, 0, m_nFrameIndex);
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
@@ -120,6 +132,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
   m_searcher = std::make_unique<CSymbolSearcher>();
   m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
+  if (!CreateDesktops()) return -1;
   return 0;
 }
 
@@ -210,7 +223,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     }
     return;
   }
-  CXTPFrameWnd::OnTimer(nIDEvent);
+  CXTPMDIFrameWnd::OnTimer(nIDEvent);
 }
 
 void CMainFrame::OnToggleStatusBar() {
@@ -225,7 +238,7 @@ void CMainFrame::OnExit() { PostMessage(WM_CLOSE); }
 
 void CMainFrame::OnClose() {
   m_bClosing = TRUE;
-  CXTPFrameWnd::OnClose();
+  CXTPMDIFrameWnd::OnClose();
 }
 
 void CMainFrame::OnDestroy() {
@@ -242,10 +255,11 @@ void CMainFrame::OnDestroy() {
     }
     delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
   }
+  CloseDesktops();
   // The session window hears of it last: it may end the session from here.
   if (m_onDestroyed) m_onDestroyed(m_hWnd);
   m_wndStatusBar.DestroyWindow();
-  CXTPFrameWnd::OnDestroy();
+  CXTPMDIFrameWnd::OnDestroy();
 }
 
 BOOL CMainFrame::StartSymbolSearch(const std::string& text) {
@@ -305,4 +319,188 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   ::RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   if (init.onShown) init.onShown(h);
   return h;
+}
+
+// ---- Desktops ---------------------------------------------------------------------------------
+
+namespace {
+
+// The documents ask their windows through this host (one for the process).
+CDocViewHost& WindowsDocHost() {
+  static CDocViewHost host;
+  return host;
+}
+
+constexpr UINT kIdsPageFileExtension = 36031;
+
+}  // namespace
+
+BOOL CMainFrame::CreateDesktops() {
+  SetDocHost(&WindowsDocHost());
+  m_pPageTemplate = new CgoxDocTemplate(kIdPageTemplate, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame),
+                                        RUNTIME_CLASS(CgoxView));
+  m_pPageTemplate->SetMainFrame(this);
+  if (CWinApp* pApp = AfxGetApp()) pApp->AddDocTemplate(m_pPageTemplate);
+  // The page desktops come first; desktop 0 is the one shown, with its home page.
+  for (int id : {0, 1})
+    if (!CreateDesktopDocument(id)) return FALSE;
+  if (!ActivateDesktop(0, FALSE, FALSE)) return FALSE;
+  OpenDesktopHomePage(0, TRUE);
+  return TRUE;
+}
+
+void CMainFrame::CloseDesktops() {
+  // The frames take their documents with them; the template goes after them.
+  while (!m_desktopFrames.empty()) {
+    CChildFrame* pFrame = m_desktopFrames.back();
+    m_desktopFrames.pop_back();
+    pFrame->DestroyWindow();
+  }
+  m_nActiveDesktop = -1;
+  delete m_pPageTemplate;  // leaves the application's list
+  m_pPageTemplate = nullptr;
+}
+
+void CMainFrame::AddChildFrame(CChildFrame* pFrame) {
+  if (pFrame != nullptr) m_desktopFrames.push_back(pFrame);
+}
+
+void CMainFrame::RemoveChildFrame(CChildFrame* pFrame) {
+  auto it = std::find(m_desktopFrames.begin(), m_desktopFrames.end(), pFrame);
+  if (it != m_desktopFrames.end()) m_desktopFrames.erase(it);
+}
+
+CChildFrame* CMainFrame::FindDesktopFrame(int id) {
+  for (CChildFrame* pFrame : m_desktopFrames)
+    if (pFrame->GetDesktopID() == id) return pFrame;
+  return nullptr;
+}
+
+BOOL CMainFrame::ForgetDesktopFrame(int id) {
+  if (CChildFrame* pFrame = FindDesktopFrame(id)) RemoveChildFrame(pFrame);
+  return TRUE;
+}
+
+BOOL CMainFrame::IsDesktopAvailable(int id) const { return id == 0 || id == 1 || id == 3; }
+
+BOOL CMainFrame::CreateDesktopDocument(int id) {
+  return m_pPageTemplate != nullptr && m_pPageTemplate->OpenInDesktop(BuildNullModuleUrl(), id, 0) != nullptr;
+}
+
+BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
+  CChildFrame* pFrame = id >= 0 ? FindDesktopFrame(id) : nullptr;
+  if (pFrame == nullptr) return FALSE;
+  if (id == m_nActiveDesktop && MDIGetActive() == pFrame) return TRUE;
+  if (bFreeze) SendMessage(WM_SETREDRAW, FALSE);
+  ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)pFrame->m_hWnd, 0);
+  if (bFreeze) SendMessage(WM_SETREDRAW, TRUE);
+  if (bRedraw) {
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
+    RecalcLayout();
+  }
+  return TRUE;
+}
+
+int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
+  if (id == m_nActiveDesktop) return id;
+  if (!IsDesktopAvailable(id)) return 0;
+  m_nPrevDesktop = m_nActiveDesktop;
+  StopAutoPlay();
+  if (!ActivateDesktop(id, bRedraw, bFreeze)) return 0;
+  // A desktop still showing its first (module 0) document gets its home page now.
+  CgoxDoc* pDoc = GetCurrentDoc();
+  if (pDoc != nullptr && pDoc->IsModuleZero() && (id == 0 || id == 1)) OpenDesktopHomePage(id, TRUE);
+  return id;
+}
+
+CString CMainFrame::GetDesktopHomePage(int id, CString& strTitle) const {
+  strTitle.Empty();
+  CString url;
+  const CSysParam& sys = GetSysParam();
+  switch (sys.GetHomePageType(id)) {
+    case 2: {
+      // "title@URL": the title ends at the first '@'.
+      CString entry = sys.GetHomePageUrl(id);
+      int at = entry.Find('@');
+      if (at >= 0) {
+        strTitle = entry.Left(at);
+        url = entry.Mid(at + 1);
+      } else {
+        url = entry;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  // A page file that is gone falls back to the start page.
+  CString ext;
+  if (!url.IsEmpty() && ext.LoadString(kIdsPageFileExtension) && !ext.IsEmpty() && url.GetLength() >= ext.GetLength() &&
+      url.Right(ext.GetLength()).CompareNoCase(ext) == 0) {
+    CString path = url;
+    path.MakeLower();
+    path.Replace("page://", "");
+    if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) url.Empty();
+  }
+  if (url.IsEmpty()) {
+    url = kDefaultPageUrl;
+    strTitle.Empty();
+  }
+  return url;
+}
+
+BOOL CMainFrame::OpenDesktopHomePage(int id, BOOL bUseRemembered) {
+  if (id != 0 && id != 1) return FALSE;
+  if (!ActivateDesktop(id, FALSE, FALSE)) return FALSE;
+  if (bUseRemembered) {
+    CString url;
+    auto it = m_startEntries.find(id);
+    if (it != m_startEntries.end()) {
+      int semi = it->second.Find(';');
+      url = semi >= 0 ? it->second.Mid(semi + 1) : CString();
+      m_startEntries.erase(it);
+    }
+    if (url.IsEmpty()) {
+      CString title;
+      url = GetDesktopHomePage(id, title);
+    }
+    if (OpenUrlInDocument(url, 2)) return TRUE;
+  }
+  return OpenUrlInDocument(BuildBlankPageUrl(), 0);
+}
+
+BOOL CMainFrame::OpenUrlInDocument(const CString& strUrl, int) {
+  if (m_pPageTemplate == nullptr || m_nActiveDesktop < 0) return FALSE;
+  return m_pPageTemplate->OpenInDesktop(strUrl, m_nActiveDesktop, 0) != nullptr;
+}
+
+CView* CMainFrame::GetCurrentView() const {
+  CMDIChildWnd* pChild = MDIGetActive();
+  return pChild != nullptr ? pChild->GetActiveView() : nullptr;
+}
+
+CgoxDoc* CMainFrame::GetCurrentDoc() const {
+  auto* pChild = dynamic_cast<CChildFrame*>(MDIGetActive());
+  return pChild != nullptr ? pChild->GetGoxDoc() : nullptr;
+}
+
+BOOL CMainFrame::IsInActiveDesktop(CWnd* pWnd) const {
+  CChildFrame* pFrame = const_cast<CMainFrame*>(this)->FindDesktopFrame(m_nActiveDesktop);
+  if (pFrame == nullptr || pWnd == nullptr || pWnd->m_hWnd == nullptr) return FALSE;
+  for (HWND h = pWnd->m_hWnd; h != nullptr; h = ::GetParent(h))
+    if (h == pFrame->m_hWnd) return TRUE;
+  return FALSE;
+}
+
+void CMainFrame::StartSymbolEntryText(const CString& strText, BOOL bFocus, int, int, int) {
+  CXTPControlComboBox* combo = GetSymbolCombo();
+  if (combo == nullptr) return;
+  combo->SetEditText(strText);
+  if (bFocus && combo->GetComboWindow() != nullptr) ::SetFocus(combo->GetComboWindow());
+}
+
+void CMainFrame::OnDesktopCommand(UINT nID) { SwitchDesktop((int)(nID - kCmdFirstDesktop), TRUE, TRUE); }
+
+void CMainFrame::OnUpdateDesktopCommand(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(pCmdUI->m_nID == (UINT)(kCmdFirstDesktop + m_nActiveDesktop) ? 1 : 0);
 }

@@ -6,13 +6,22 @@
 #pragma once
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/SymbolSearch.h"
-#include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/xtp/CXTPMDIFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
+
+class CgoxDoc;
+class CgoxDocTemplate;
+class CChildFrame;
+class CView;
 
 // Command and bar ids the frame owns.
 enum : UINT {
@@ -27,6 +36,10 @@ enum : UINT {
   kIdStatusClock = 60121,
   kCmdExit = 57665,           // ID_APP_EXIT
   kCmdToggleStatusBar = 59393,
+  kCmdFirstDesktop = 6460,    // 6460 + id switches to desktop id (0..8)
+  kCmdLastDesktop = 6468,
+  kIdPageTemplate = 2,
+  kDesktopCount = 7,
 };
 
 // The main status bar: the message pane, a note pane (shown only while it has a text), the quote
@@ -50,7 +63,10 @@ class CMainStatusBar : public CXTPStatusBar {
   int m_nConnection = -1;
 };
 
-class CMainFrame : public CXTPFrameWnd {
+// The main frame holds its desktops: MDI child frames, one per desktop id (0 and 1 the page
+// desktops, opened when the frame is created), of which one is active; every document opens
+// through the frame's page template into a desktop.
+class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   static constexpr const char* kClassName = "MiratMainWnd";
@@ -97,6 +113,44 @@ class CMainFrame : public CXTPFrameWnd {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+  // ---- Desktops ----
+  int GetActiveDesktopID() const override { return m_nActiveDesktop; }
+  void SetActiveDesktopID(int id) override { m_nActiveDesktop = id; }
+  void AddChildFrame(CChildFrame* pFrame) override;
+  void RemoveChildFrame(CChildFrame* pFrame) override;
+  BOOL HasDesktopFrame(int id) override { return FindDesktopFrame(id) != nullptr; }
+  CChildFrame* FindDesktopFrame(int id) override;
+  int GetDesktopFrameCount() const { return (int)m_desktopFrames.size(); }
+  // Removes the desktop's frame from the list; the window itself stays.
+  BOOL ForgetDesktopFrame(int id);
+  // The MDI activation of the desktop's frame (bFreeze: no painting in between; bRedraw: the
+  // frame repaints at once). FALSE without a frame for the desktop.
+  BOOL ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) override;
+  // The user's switch: the desktop's id; 0 when the desktop is not available or cannot be
+  // activated; the active desktop's id without doing anything when it is active already.
+  int SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze);
+  // Desktops 0, 1 and 3 always; 2 and 4-6 need services the program does not have.
+  BOOL IsDesktopAvailable(int id) const;
+  int GetPreviousDesktopID() const { return m_nPrevDesktop; }
+  // The desktop's document: "module://0" through the page template.
+  BOOL CreateDesktopDocument(int id);
+  // Opens the desktop's home page (desktops 0 and 1): the remembered start entry once, else the
+  // home page; a blank page when that fails.
+  BOOL OpenDesktopHomePage(int id, BOOL bUseRemembered);
+  // The home page of desktop 0 or 1 by its HomePageType system parameter; the start page
+  // (the system quote page) when the choice is empty or names a missing page file.
+  CString GetDesktopHomePage(int id, CString& strTitle) const;
+  // Opens the URL in the active desktop's document; FALSE when it cannot be opened.
+  BOOL OpenUrlInDocument(const CString& strUrl, int nFlags);
+  void SetDesktopStartEntry(int id, const CString& strEntry) { m_startEntries[id] = strEntry; }
+  CgoxDocTemplate* GetPageTemplate() const { return m_pPageTemplate; }
+  // The view commands act on: the active child frame's view; NULL without one.
+  CView* GetCurrentView() const;
+  CgoxDoc* GetCurrentDoc() const;
+  // The window is the active desktop's frame or lies inside it.
+  BOOL IsInActiveDesktop(CWnd* pWnd) const;
+  void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) override;
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
@@ -106,7 +160,12 @@ class CMainFrame : public CXTPFrameWnd {
   afx_msg void OnUpdateToggleStatusBar(CCmdUI* pCmdUI);
   afx_msg void OnExit();
   afx_msg LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDesktopCommand(UINT nID);
+  afx_msg void OnUpdateDesktopCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
+
+  BOOL CreateDesktops();
+  void CloseDesktops();
 
   BOOL CreateCommandBars();
   BOOL BuildBuiltInMenus();
@@ -124,6 +183,11 @@ class CMainFrame : public CXTPFrameWnd {
   std::string m_strLastSearched;
   UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
+  CgoxDocTemplate* m_pPageTemplate = nullptr;
+  std::vector<CChildFrame*> m_desktopFrames;  // in creation order; the MDI client owns them
+  int m_nActiveDesktop = -1;
+  int m_nPrevDesktop = -1;
+  std::map<int, CString> m_startEntries;  // title ";" URL, used once per desktop
 };
 
 // What the session window hands a new main frame.

@@ -9,6 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/MainFrame.h"
@@ -297,6 +300,41 @@ TEST_F(MainFrameTest, StatusBarCommandHidesAndShowsTheBar) {
   EXPECT_FALSE(frame->GetMainStatusBar()->IsWindowVisible());
   frame->SendMessage(WM_COMMAND, kCmdToggleStatusBar, 0);
   EXPECT_TRUE(frame->GetMainStatusBar()->IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, OpensItsPageDesktopsWithTheStartPageAndSwitchesBetweenThem) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  // Desktops 0 and 1 have their frames; 0 is shown with the system quote page.
+  EXPECT_EQ(frame->GetDesktopFrameCount(), 2);
+  EXPECT_EQ(frame->GetActiveDesktopID(), 0);
+  CgoxDoc* doc = frame->GetCurrentDoc();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(std::string(doc->GetUrlInfo().GetUrl()), kDefaultPageUrl);
+  ASSERT_NE(doc->GetPageDocData(), nullptr);
+  EXPECT_EQ(frame->FindDesktopFrame(0)->GetGoxDoc(), doc);
+  EXPECT_TRUE(frame->IsInActiveDesktop(frame->GetCurrentView()));
+  EXPECT_FALSE(frame->IsInActiveDesktop(frame->FindDesktopFrame(1)));
+  // Desktop 1 still shows its first document until it is switched to.
+  EXPECT_TRUE(frame->FindDesktopFrame(1)->GetGoxDoc()->IsModuleZero());
+
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + 1, 0);
+  EXPECT_EQ(frame->GetActiveDesktopID(), 1);
+  EXPECT_EQ(frame->GetPreviousDesktopID(), 0);
+  EXPECT_FALSE(frame->FindDesktopFrame(1)->GetGoxDoc()->IsModuleZero());
+  EXPECT_EQ(frame->MDIGetActive(), frame->FindDesktopFrame(1));
+  struct Case {
+    int desktop;
+    int result;
+    int active;
+  };
+  // The active desktop answers its id; desktops without frame or service change nothing.
+  for (const Case& c : {Case{1, 1, 1}, Case{2, 0, 1}, Case{5, 0, 1}, Case{3, 0, 1}, Case{0, 0, 0}}) {
+    EXPECT_EQ(frame->SwitchDesktop(c.desktop, TRUE, TRUE), c.result) << c.desktop;
+    EXPECT_EQ(frame->GetActiveDesktopID(), c.active) << c.desktop;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 TEST(MainFrameTitle, DesktopPartOnlyWithTwoDesktops) {
