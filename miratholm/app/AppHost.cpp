@@ -29,6 +29,15 @@ CFrameWnd* CAppHost::FindOwnerFrame(CWnd* pWnd) {
   return nullptr;
 }
 
+CColorScheme* CAppHost::GetColorScheme(CWnd* pWnd) {
+  // A frame's windows are made while the frame itself is being made, before the frame manager
+  // lists it: the window's own top-level frame answers first.
+  HWND top = pWnd && pWnd->GetSafeHwnd() ? ::GetAncestor(pWnd->GetSafeHwnd(), GA_ROOT) : nullptr;
+  auto* frame = dynamic_cast<CMainFrame*>(top ? CWnd::FromHandlePermanent(top) : nullptr);
+  if (!frame) frame = dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd));
+  return frame ? frame->GetColorScheme() : nullptr;
+}
+
 CString CAppHost::GetFieldColorText() { return GetSysParam().GetFieldColorList(); }
 CString CAppHost::GetSymbolColorText() { return GetSysParam().GetSymbolColorList(); }
 int CAppHost::GetDefaultFontSize() { return GetSysParam().GetDefaultFont(); }

@@ -5,6 +5,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/DesktopFrame.h"
@@ -43,10 +44,14 @@ std::map<int, CRuntimeClass*>& SchemeClasses() {
 
 CRuntimeClass* GetSchemeViewClass(int nScheme) {
   auto it = SchemeClasses().find(nScheme);
-  return it != SchemeClasses().end() ? it->second : nullptr;
+  if (it != SchemeClasses().end()) return it->second;
+  return nScheme == kSchemePage ? RUNTIME_CLASS(CPageHostWnd) : nullptr;
 }
 
-void SetSchemeViewClass(int nScheme, CRuntimeClass* pClass) { SchemeClasses()[nScheme] = pClass; }
+void SetSchemeViewClass(int nScheme, CRuntimeClass* pClass) {
+  if (pClass == nullptr) SchemeClasses().erase(nScheme);
+  else SchemeClasses()[nScheme] = pClass;
+}
 
 CgoxView* FindGoxView(const CgoxDoc* pDoc) {
   auto it = Views().find(pDoc);

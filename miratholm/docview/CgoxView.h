@@ -20,7 +20,8 @@ constexpr UINT WM_GOX_SETLIST = 0x602;    // wParam: a symbol-list id (page view
 constexpr UINT WM_GOX_RECALCBARS = 0x5C3;  // to the owner frame after the view was sized
 
 // The window class a URL scheme's documents are shown in (page, web, F10 profile); NULL where the
-// program has none. Scheme 3 (module views) goes by the module's own class.
+// program has none (pages: CPageHostWnd unless another class is set; NULL sets the default
+// back). Scheme 3 (module views) goes by the module's own class.
 CRuntimeClass* GetSchemeViewClass(int nScheme);
 void SetSchemeViewClass(int nScheme, CRuntimeClass* pClass);
 

@@ -337,6 +337,8 @@ constexpr UINT kIdsPageFileExtension = 36031;
 
 BOOL CMainFrame::CreateDesktops() {
   SetDocHost(&WindowsDocHost());
+  // The pages are built in the frame's colours.
+  m_colorScheme.LoadStyle(0);
   m_pPageTemplate = new CgoxDocTemplate(kIdPageTemplate, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame),
                                         RUNTIME_CLASS(CgoxView));
   m_pPageTemplate->SetMainFrame(this);

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/SymbolSearch.h"
@@ -93,6 +94,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   BOOL CreateFrame(const CRect& rect);
 
   CMainStatusBar* GetMainStatusBar() { return &m_wndStatusBar; }
+  // The colours of every window of the frame.
+  CColorScheme* GetColorScheme() { return &m_colorScheme; }
   CXTPToolBar* GetSymbolToolBar() const;
   CXTPControlComboBox* GetSymbolCombo() const;
   // Whether the menu bar came from the user's delivered configuration or is the built-in one.
@@ -183,6 +186,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   std::string m_strLastSearched;
   UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
+  CColorScheme m_colorScheme;
   CgoxDocTemplate* m_pPageTemplate = nullptr;
   std::vector<CChildFrame*> m_desktopFrames;  // in creation order; the MDI client owns them
   int m_nActiveDesktop = -1;

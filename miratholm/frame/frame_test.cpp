@@ -9,8 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
@@ -203,12 +208,27 @@ TEST(FunctionMenus, CaptionsDoubleAmpersandsButNotDoubleByteTrails) {
 
 // ---- Frame ------------------------------------------------------------------------------------
 
+// Windows take their colours from the main frame they are in.
+struct FrameSchemeHost : IPaintHost {
+  CColorScheme* GetColorScheme(CWnd* pWnd) override {
+    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
+    return frame ? frame->GetColorScheme() : nullptr;
+  }
+};
+
 class MainFrameTest : public usertest::UserTest {
  protected:
   void SetUp() override {
     UserTest::SetUp();
     ControlsRegisterClasses();
+    SetPaintHost(&paint_);
   }
+  void TearDown() override {
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  FrameSchemeHost paint_;
   CMainFrame* Make(const std::string& config, int index = 3) {
     CMainFrameInit init;
     init.frameIndex = index;
@@ -313,6 +333,17 @@ TEST_F(MainFrameTest, OpensItsPageDesktopsWithTheStartPageAndSwitchesBetweenThem
   EXPECT_EQ(std::string(doc->GetUrlInfo().GetUrl()), kDefaultPageUrl);
   ASSERT_NE(doc->GetPageDocData(), nullptr);
   EXPECT_EQ(frame->FindDesktopFrame(0)->GetGoxDoc(), doc);
+  // Its page shows in the desktop's page view, pane frames and all, over the whole frame.
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetChildViewWnd());
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->GetPageView(), nullptr);
+  EXPECT_GT(host->GetPageView()->GetPaneCount(), 0);
+  CRect client, shown;
+  ::GetClientRect(frame->m_hWndMDIClient, &client);
+  frame->FindDesktopFrame(0)->GetWindowRect(&shown);
+  EXPECT_EQ(shown.Size(), client.Size());
   EXPECT_TRUE(frame->IsInActiveDesktop(frame->GetCurrentView()));
   EXPECT_FALSE(frame->IsInActiveDesktop(frame->FindDesktopFrame(1)));
   // Desktop 1 still shows its first document until it is switched to.

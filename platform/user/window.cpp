@@ -1014,7 +1014,12 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     if (!IsWindow(hWnd)) return wasVisible;
   }
   if (isChild && !parentVisible) {
-    // Nothing on the screen changes: only the flag.
+    // Nothing on the screen changes: only the flag, and a minimised or maximised state takes
+    // its place and size at once (a maximised child fills its parent when that is shown).
+    if (state) {
+      ApplyMinMax(hWnd, state, false);
+      if (!IsWindow(hWnd)) return wasVisible;
+    }
     UserLock lk(S().lock);
     Wnd* w = Lookup(hWnd);
     if (w) {

@@ -1,0 +1,128 @@
+#include "miratholm/docview/CPageHostWnd.h"
+
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CPageHostWnd, CChildViewWnd)
+
+BEGIN_MESSAGE_MAP(CPageHostWnd, CChildViewWnd)
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_SETFOCUS()
+  ON_WM_ERASEBKGND()
+  ON_MESSAGE(WM_GOX_SETSYMBOL, OnPassOn)
+  ON_MESSAGE(WM_GOX_SETLIST, OnPassOn)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT kPageViewId = 1;
+}
+
+CPageHostWnd::CPageHostWnd() = default;
+CPageHostWnd::~CPageHostWnd() = default;
+
+void CPageHostWnd::OnInitialUpdate() {
+  if (m_pPageView == nullptr) {
+    auto view = std::make_unique<CPageViewWnd>();
+    view->SetHost(this);
+    CRect rc;
+    GetClientRect(&rc);
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc, this, kPageViewId)) return;
+    m_pPageView = std::move(view);
+  }
+  m_pPageView->OnInitialUpdate();
+}
+
+void CPageHostWnd::OnDestroy() {
+  if (m_pPageView != nullptr && m_pPageView->m_hWnd != nullptr) m_pPageView->DestroyWindow();
+  m_pPageView.reset();
+  CChildViewWnd::OnDestroy();
+}
+
+void CPageHostWnd::OnSize(UINT nType, int cx, int cy) {
+  CChildViewWnd::OnSize(nType, cx, cy);
+  if (m_pPageView != nullptr && m_pPageView->m_hWnd != nullptr && cx > 0 && cy > 0)
+    m_pPageView->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CPageHostWnd::OnSetFocus(CWnd*) {
+  if (m_pPageView != nullptr && m_pPageView->m_hWnd != nullptr) m_pPageView->SetFocus();
+}
+
+LRESULT CPageHostWnd::OnPassOn(WPARAM wParam, LPARAM lParam) {
+  const MSG* m = GetCurrentMessage();
+  if (m_pPageView == nullptr || m_pPageView->m_hWnd == nullptr || m == nullptr) return 0;
+  return m_pPageView->SendMessage(m->message, wParam, lParam);
+}
+
+BOOL CPageHostWnd::CancelToolMode(int nCode) { return m_pPageView != nullptr && m_pPageView->CancelToolMode(nCode); }
+BOOL CPageHostWnd::BroadcastToPanes(int nValue) {
+  return m_pPageView != nullptr && m_pPageView->BroadcastToPanes(nValue);
+}
+void CPageHostWnd::OnActivateFrame(BOOL bActive) {
+  if (m_pPageView != nullptr) m_pPageView->OnActivateFrame(bActive);
+}
+BOOL CPageHostWnd::GetActiveSymbol(CString& strSymbol) {
+  strSymbol.Empty();
+  return m_pPageView != nullptr && m_pPageView->GetActiveSymbol(&strSymbol) && !strSymbol.IsEmpty();
+}
+BOOL CPageHostWnd::GetActiveList(CString& strList) {
+  strList.Empty();
+  return m_pPageView != nullptr && m_pPageView->GetActiveList(&strList);
+}
+BOOL CPageHostWnd::MarkClosing() { return m_pPageView == nullptr || m_pPageView->PreparePanesForClosing(); }
+BOOL CPageHostWnd::OnToolCommand(int nId) { return m_pPageView != nullptr && m_pPageView->OnToolCommand(nId); }
+BOOL CPageHostWnd::OnKeyCommand(UINT vk) {
+  if (m_pPageView != nullptr && m_pPageView->OnKeyCommand((int)vk)) return TRUE;
+  return TranslateFuncKey(vk);
+}
+
+BOOL CPageHostWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (m_pPageView != nullptr && m_pPageView->m_hWnd != nullptr &&
+      m_pPageView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
+  return CChildViewWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CPageDocData* CPageHostWnd::GetPageDocData() {
+  CgoxDoc* pDoc = GetDocument();
+  return pDoc != nullptr ? pDoc->GetPageDocData() : nullptr;
+}
+
+void CPageHostWnd::SetModifiedLevel(int level, BOOL updateTitles, BOOL force) {
+  if (CgoxDoc* pDoc = GetDocument()) pDoc->SetModifiedLevel(level, updateTitles, force);
+}
+
+int CPageHostWnd::GetModifiedLevel() {
+  CgoxDoc* pDoc = GetDocument();
+  return pDoc != nullptr ? pDoc->GetModifiedLevel() : 0;
+}
+
+CString CPageHostWnd::GetUrlQuery() {
+  CgoxDoc* pDoc = GetDocument();
+  return pDoc != nullptr ? pDoc->GetUrlQuery() : CString();
+}
+
+CString CPageHostWnd::GetDocumentTitle() {
+  CgoxDoc* pDoc = GetDocument();
+  return pDoc != nullptr ? pDoc->GetTitle() : CString();
+}
+
+void CPageHostWnd::UpdateChildFrameTitle(BOOL zoomed) {
+  CWnd* pView = GetParentView();
+  auto* pFrame = pView != nullptr ? dynamic_cast<CChildFrame*>(pView->GetParentFrame()) : nullptr;
+  if (pFrame != nullptr) pFrame->UpdateTitle(zoomed);
+}
+
+CWnd* CPageHostWnd::GetMainFrame() { return FindOwnerFrame(this); }
+BOOL CPageHostWnd::IsOnActiveDesktop(CWnd*) { return CChildViewWnd::IsOnActiveDesktop(); }
+int CPageHostWnd::GetKeyBoardType() { return GetSysParam().GetKeyBoardType(); }
+BOOL CPageHostWnd::IsActivePageLocked() {
+  CgoxDoc* pDoc = GetDocument();
+  return pDoc != nullptr && pDoc->IsPageLocked();
+}

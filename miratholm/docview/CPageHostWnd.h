@@ -1,0 +1,56 @@
+// CPageHostWnd: the hosted window of page documents. It holds the page view (CPageViewWnd) over
+// its whole area, answers the page view's questions about the document and the main frame, and
+// passes the document view's calls, commands and symbol messages on to it.
+//
+// UI thread only.
+#pragma once
+#include <memory>
+
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/layout/PageViewHost.h"
+
+class CPageViewWnd;
+
+class CPageHostWnd : public CChildViewWnd, public IPageViewHost {
+  DECLARE_DYNCREATE(CPageHostWnd)
+ public:
+  CPageHostWnd();
+  ~CPageHostWnd() override;
+
+  CPageViewWnd* GetPageView() const { return m_pPageView.get(); }
+
+  // ---- What the document view calls ----
+  void OnInitialUpdate() override;
+  BOOL CancelToolMode(int nCode) override;
+  BOOL BroadcastToPanes(int nValue) override;
+  void OnActivateFrame(BOOL bActive) override;
+  BOOL GetActiveSymbol(CString& strSymbol) override;
+  BOOL GetActiveList(CString& strList) override;
+  BOOL MarkClosing() override;
+  BOOL OnToolCommand(int nId) override;
+  // The active pane's hot keys first, then the function-key table.
+  BOOL OnKeyCommand(UINT vk) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+  // ---- What the page view asks ----
+  CPageDocData* GetPageDocData() override;
+  void SetModifiedLevel(int level, BOOL updateTitles, BOOL force) override;
+  int GetModifiedLevel() override;
+  CString GetUrlQuery() override;
+  CString GetDocumentTitle() override;
+  void UpdateChildFrameTitle(BOOL zoomed) override;
+  CWnd* GetMainFrame() override;
+  BOOL IsOnActiveDesktop(CWnd* wnd) override;
+  int GetKeyBoardType() override;
+  BOOL IsActivePageLocked() override;
+
+ protected:
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
+  afx_msg LRESULT OnPassOn(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+  std::unique_ptr<CPageViewWnd> m_pPageView;
+};
