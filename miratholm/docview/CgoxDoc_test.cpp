@@ -131,6 +131,16 @@ TEST_F(PageDocument, StoredPagesOpenByKeyAndSecondSaveUpdates) {
   CgoxDoc back;
   ASSERT_TRUE(back.OnOpenDocument("page://" + key));
   EXPECT_STREQ(back.GetActivePage()->GetName(), "Second");
+
+  // Keys are bound: a key written as SQL deletes nothing but its own row.
+  ASSERT_TRUE(doc.SaveToStore("other"));
+  CString err;
+  EXPECT_TRUE(CContentStore::DeleteEntry("x' OR '1'='1", err));
+  EXPECT_EQ(CTempFileStore::Get().CountKey(key), 1);
+  EXPECT_EQ(CTempFileStore::Get().CountKey("other"), 1);
+  EXPECT_TRUE(CContentStore::DeleteEntry(key, err)) << (LPCSTR)err;
+  EXPECT_EQ(CTempFileStore::Get().CountKey(key), 0);
+  EXPECT_EQ(CTempFileStore::Get().CountKey("other"), 1);
 }
 
 TEST_F(PageDocument, SystemPageSavesTheUsersCopyAndResetsToTheDefault) {
