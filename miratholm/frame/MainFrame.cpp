@@ -337,7 +337,10 @@ constexpr UINT kIdsPageFileExtension = 36031;
 
 BOOL CMainFrame::CreateDesktops() {
   SetDocHost(&WindowsDocHost());
-  // The pages are built in the frame's colours.
+  // The pages are built in the frame's colours (the built-in colour set is read once for every
+  // frame of the process).
+  static const BOOL colorsetLoaded = CColorScheme::LoadColorsetResource(kColorsetResourceId);
+  (void)colorsetLoaded;
   m_colorScheme.LoadStyle(0);
   m_pPageTemplate = new CgoxDocTemplate(kIdPageTemplate, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame),
                                         RUNTIME_CLASS(CgoxView));
