@@ -228,6 +228,12 @@ BOOL CStockList::GetSpotID(CString& out, int nIndex) const {
   return key ? key->GetSpotID(out) : FALSE;
 }
 
+BOOL CStockList::HasDefaultTickUpdate(int nIndex, const std::vector<uint16_t>& tickIDs) const {
+  CStockKey* key = GetStockKey(nIndex);
+  return key && key->GetTickCount() > 0 && key->IsDefaultTickUpdated() &&
+         std::find(tickIDs.begin(), tickIDs.end(), 1) != tickIDs.end();
+}
+
 void CStockList::FindSymbolRow(const CString& symbol, int* pOut) const {
   if (!pOut) return;
   *pOut = -1;

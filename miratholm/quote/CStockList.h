@@ -124,6 +124,9 @@ class CStockList {
   void SetRowTag(int nIndex, int nValue);
   BOOL GetRelationID(CString& out, int nIndex) const;
   BOOL GetSpotID(CString& out, int nIndex) const;
+  // Whether the row's key has new deals of its default series and the tick-id set asks for
+  // them (holds the entry 1).
+  BOOL HasDefaultTickUpdate(int nIndex, const std::vector<uint16_t>& tickIDs) const;
   // The first row whose whole symbol id equals the text; -1 when none.
   void FindSymbolRow(const CString& symbol, int* pOut) const;
   // Symbol-table look-up (the first row of the symbol); FALSE when the table does not hold it.
