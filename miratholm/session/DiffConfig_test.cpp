@@ -68,13 +68,16 @@ TEST(DiffConfig, OnlyPlainNamesAreWrittenAndOnlyIntoTheConfigurationFolder) {
                     {"sub/evil.xml", "20261219120000", base + "/evil.xml", ""},
                     {"C:evil.xml", "20261219120000", base + "/evil.xml", ""},
                     {"nourl.xml", "20261219120000", "", ""}};
-    rig.server->SetUpdateList({item});
     GetUserSettings().m_strUserName = "demo";
     GetUserSettings().m_strPassword = "demo1234";
     ASSERT_TRUE(rig.vorn->Connect(TRUE, 1));
     ASSERT_TRUE(PumpUntil([&] { return host.applied == 1; }));
-    ASSERT_TRUE(rig.vorn->RequestMessageCheck());  // the library fetches the update list
-    PumpUntil([] { return false; }, 300);
+    // A version notice makes the library fetch the update list.
+    rig.server->NotifyVersion({item});
+    ASSERT_TRUE(PumpUntil([] {
+      std::vector<VORN_UPDATE_ITEM> list;
+      return VornGetUpdateInfo(list) && !list.empty();
+    }));
     sim::LoginNotice notice;
     notice.type = 4;
     rig.server->Notify("demo", notice);
