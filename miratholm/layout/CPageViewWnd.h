@@ -115,6 +115,12 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void ClearLoneGroups();
   // The cells' rectangles, order and the active cell go back into the page record.
   void WriteLayoutBack();
+  // The active cell goes to the clipboard (unless its pane copies a selection of its own).
+  BOOL CopyActiveCell();
+  // The clipboard's cell into the active cell by choice (CPasteCellDlg); FALSE when nothing
+  // changed.
+  BOOL PasteCell(int choice);
+
   // ---- Page commands ----
   void ShowNextPage();
   // A blank page of one cell after the current one, made current.
@@ -189,6 +195,11 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   afx_msg void OnUpdateZoomed(CCmdUI* cmd);
   afx_msg void OnUpdateLocked(CCmdUI* cmd);
   afx_msg void OnUpdateAlways(CCmdUI* cmd);
+  afx_msg void OnCopyCell();
+  afx_msg void OnUpdateCopyCell(CCmdUI* cmd);
+  afx_msg void OnPasteAsTab();
+  afx_msg void OnPasteWithChoice();
+  afx_msg void OnUpdatePaste(CCmdUI* cmd);
   afx_msg void OnAddPage();
   afx_msg void OnUpdateAddPage(CCmdUI* cmd);
   afx_msg void OnDeletePage();

@@ -407,3 +407,118 @@ TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {
 
 }  // namespace
 }  // namespace pagetest
+
+namespace pagetest {
+namespace {
+
+// A host whose clipboard holds a copy of the last cell written to it.
+struct ClipHost : Host {
+  std::unique_ptr<CPaneEntry> clip;
+  BOOL ClipboardHasCell() override { return clip != nullptr; }
+  BOOL CopyCellToClipboard(const CPaneEntry& entry) override {
+    clip = std::make_unique<CPaneEntry>(entry);
+    return TRUE;
+  }
+  BOOL PasteCellFromClipboard(CPaneEntry* entry) override {
+    if (!clip) return FALSE;
+    *entry = *clip;
+    entry->Active = clip->Active;
+    return TRUE;
+  }
+};
+
+class Clipboard : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    clipHost.model = &model;
+    clipHost.mainFrame = &top;
+  }
+  void OpenWithClipboard() {
+    view.SetHost(&clipHost);
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 1));
+    view.OnInitialUpdate();
+    Pump();
+  }
+  void TearDown() override {
+    if (view.m_hWnd) view.DestroyWindow();
+    PageFixture::TearDown();
+  }
+  std::vector<int> Modes(CPaneFrame* frame) {
+    std::vector<int> modes;
+    for (int t = 0; t < frame->GetTabCount(); ++t) modes.push_back(frame->GetModeSet(t)->GetMode());
+    return modes;
+  }
+  ClipHost clipHost;
+};
+
+TEST_F(Clipboard, ACopiedCellIsPastedByEachChoiceInTheTargetsLinkGroup) {
+  const struct {
+    int choice;
+    std::vector<int> modes;
+    int active;
+  } cases[] = {
+      {0, {1, 4, 11}, 1},  // both copied tabs after the active one
+      {1, {1, 11}, 1},     // the copied active tab as one new tab
+      {2, {4, 11}, 1},     // the whole cell replaced, its active tab kept active
+      {3, {11}, 0},        // the active tab replaced
+  };
+  for (const auto& c : cases) {
+    CPageData* page = AddPage("One", {4, 1, 10, 11});
+    auto* second = new CPaneModeSet;
+    second->SetMode(11);
+    page->GetPaneEntry(0)->tabs.push_back(second);
+    page->GetPaneEntry(0)->Active = 1;
+    page->GetActiveTabSet(1)->SetSyncID(4);
+    page->GetPaneEntry(1)->Rotate = FALSE;
+    OpenWithClipboard();
+    ASSERT_TRUE(view.ActivatePaneFrame(0, FALSE) || view.GetActivePaneFrame() == view.GetPaneFrame(0));
+    Command(6113);
+    ASSERT_NE(clipHost.clip, nullptr);
+    view.ActivatePaneFrame(1, FALSE);
+    ASSERT_TRUE(view.PasteCell(c.choice)) << c.choice;
+    Pump();
+    CPaneFrame* target = view.GetPaneFrame(1);
+    EXPECT_EQ(Modes(target), c.modes) << c.choice;
+    EXPECT_EQ(target->GetActiveTabIndex(), c.active) << c.choice;
+    EXPECT_EQ(page->GetPaneEntry(1)->tabs.size(), c.modes.size()) << c.choice;
+    for (int t = 0; t < target->GetTabCount(); ++t) {
+      EXPECT_EQ(target->GetModeSet(t), page->GetPaneEntry(1)->tabs[static_cast<size_t>(t)]) << c.choice;
+      EXPECT_EQ(target->GetModeSet(t)->GetSyncID(), 4) << c.choice << " tab " << t;
+      EXPECT_EQ(target->GetPaneWnd(t)->GetDlgCtrlID(), 100 + c.modes[static_cast<size_t>(t)]);
+    }
+    EXPECT_TRUE(target->GetActivePane()->IsWindowVisible()) << c.choice;
+    EXPECT_TRUE(target->GetActivePane()->IsReady()) << c.choice;
+    EXPECT_EQ(host.modified == 2 || clipHost.modified == 2, true);
+    view.DestroyWindow();
+    model.Clear(TRUE);
+    clipHost.clip.reset();
+  }
+}
+
+TEST_F(Clipboard, PastingIsRefusedWithoutACellOnALockedPageAndPastTheCellsTabLimit) {
+  CPageData* page = AddPage("One");
+  for (int k = 1; k < 15; ++k) page->GetPaneEntry(1)->tabs.push_back(new CPaneModeSet);
+  auto* extra = new CPaneModeSet;
+  extra->SetMode(11);
+  page->GetPaneEntry(0)->tabs.push_back(extra);
+  OpenWithClipboard();
+  view.ActivatePaneFrame(1, FALSE);
+  EXPECT_FALSE(view.PasteCell(1)) << "nothing copied";
+  view.ActivatePaneFrame(0, FALSE);
+  Command(6113);
+  view.ActivatePaneFrame(1, FALSE);
+  model.Lock = TRUE;
+  EXPECT_FALSE(view.PasteCell(1));
+  model.Lock = FALSE;
+  // Fifteen tabs and two copied: the one free place takes the first (the question is answered
+  // yes without a message host).
+  EXPECT_TRUE(view.PasteCell(0));
+  EXPECT_EQ(view.GetPaneFrame(1)->GetTabCount(), 16);
+  EXPECT_FALSE(view.PasteCell(0)) << "a full cell takes no more";
+  EXPECT_FALSE(view.PasteCell(1));
+  EXPECT_EQ(page->GetPaneEntry(1)->tabs.size(), 16u);
+}
+
+}  // namespace
+}  // namespace pagetest

@@ -33,6 +33,15 @@ void RegisterTemplates() {
       .DefPushButton(IDOK, ACP("確定"), 89, 130, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 143, 130, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kOrderDialog), order);
+  DialogTemplate paste(0, 0, 170, 92, ACP("貼上窗格"));
+  paste.Font(9, "MS Shell Dlg")
+      .RadioButton(CPasteCellDlg::kFirstChoice, ACP("附加所有標籤"), 7, 7, 150, 10, WS_GROUP | WS_TABSTOP)
+      .RadioButton(CPasteCellDlg::kFirstChoice + 1, ACP("新增為一個標籤"), 7, 21, 150, 10)
+      .RadioButton(CPasteCellDlg::kFirstChoice + 2, ACP("取代整個窗格"), 7, 35, 150, 10)
+      .RadioButton(CPasteCellDlg::kFirstChoice + 3, ACP("取代目前標籤"), 7, 49, 150, 10)
+      .DefPushButton(IDOK, ACP("確定"), 59, 71, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 113, 71, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kPasteDialog), paste);
 }
 
 }  // namespace
@@ -146,4 +155,20 @@ BOOL COrderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CDialog::OnCommand(wParam, lParam);
+}
+
+// ---- Paste ----
+
+CPasteCellDlg::CPasteCellDlg(CWnd* parent, int choice) : CDialog(kPasteDialog, parent), m_nChoice(choice) { RegisterTemplates(); }
+
+BOOL CPasteCellDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CheckRadioButton(kFirstChoice, kFirstChoice + 3, kFirstChoice + std::clamp(m_nChoice, 0, 3));
+  return TRUE;
+}
+
+void CPasteCellDlg::OnOK() {
+  for (int i = 0; i < 4; ++i)
+    if (IsDlgButtonChecked(kFirstChoice + i) == BST_CHECKED) m_nChoice = i;
+  EndDialog(IDOK);
 }

@@ -1,6 +1,6 @@
 // The small dialogs of page layouts: the rotation set-up of a cell's tabs or a document's pages
-// (on or off, and the seconds between steps) and the order dialog of a cell's tabs or a
-// document's pages (move names up and down, rename them).
+// (on or off, and the seconds between steps), the order dialog of a cell's tabs or a document's
+// pages (move names up and down, rename them) and the choice of how a copied cell is pasted.
 //
 // UI thread only.
 #pragma once
@@ -11,6 +11,7 @@
 
 constexpr UINT kRotationDialog = 25183;
 constexpr UINT kOrderDialog = 217;
+constexpr UINT kPasteDialog = 216;
 constexpr int kMaxRotateSeconds = 3600;
 
 class CRotationDlg : public CDialog {
@@ -58,4 +59,20 @@ class COrderDlg : public CDialog {
   std::vector<int> m_order;
   int m_nCurrent;
   int m_nSel;
+};
+
+// How a copied cell goes into the active cell: 0 its tabs appended, 1 its active tab as one new
+// tab, 2 the whole cell replaced, 3 the active tab replaced.
+class CPasteCellDlg : public CDialog {
+ public:
+  enum { kFirstChoice = 1001 };
+  explicit CPasteCellDlg(CWnd* parent, int choice = 1);
+  int GetChoice() const { return m_nChoice; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  int m_nChoice;
 };

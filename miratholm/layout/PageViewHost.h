@@ -15,6 +15,7 @@
 #include "platform/win32/wintypes.h"
 
 class CPageDocData;
+class CPaneEntry;
 class CListID;
 class CWnd;
 
@@ -67,6 +68,13 @@ class IPageViewHost {
   virtual BOOL IsSessionReady() { return TRUE; }
   // Whether the application lets the user edit system pages.
   virtual BOOL IsEditSystemPage() { return FALSE; }
+
+  // ---- The cell clipboard ----
+  // Whether the clipboard holds a copied cell; the cell written to it; the cell read from it
+  // into entry (FALSE when absent or unreadable).
+  virtual BOOL ClipboardHasCell() { return FALSE; }
+  virtual BOOL CopyCellToClipboard(const CPaneEntry& entry) { return FALSE; }
+  virtual BOOL PasteCellFromClipboard(CPaneEntry* entry) { return FALSE; }
 
   // ---- Symbols ----
   // Opens the own page of a symbol (with a list id text, or empty) when the document is a
