@@ -283,6 +283,9 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (type == 4 && m_pListMgr) m_pListMgr->UpdateGoxSymbolList();
         if (type == 5 && m_pTitleMgr) m_pTitleMgr->Update();
         if (type == 12) GetSysParam().Reload();
+        int initState = 0;
+        if (type == 20 && VornGetAppInitState(&initState) && initState == 2 && m_pListMgr)
+          m_pListMgr->ReLoadDefaultExch(0);
       }
       break;
     case STOCKMGR_SESSION_TRADELOGIN:

@@ -241,3 +241,40 @@ TEST_F(StockMgrTest, TitleSetsAreChosenByPositionAndIdWithTheDefaultInPlaceOfUnk
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
+  HWND a = MakeRecordingWindow();
+  mgr.AddNotifyWnd(a);
+  HWND self = mgr.GetSafeHwnd();
+  // Another part of the program adds a title set: the session message of type 5 reloads them.
+  CGoxTitleMgr other;
+  ASSERT_TRUE(other.Init(rig.dir.c_str()));
+  ASSERT_TRUE(other.AddNewTitle("U7", "theirs", 0, "2,48"));
+  EXPECT_FALSE(mgr.IsTitleValid("U7"));
+  BYTE rec[512] = {};
+  int32_t type = 5;
+  std::memcpy(rec + 72, &type, 4);
+  EXPECT_EQ(1, SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec)));
+  EXPECT_TRUE(mgr.IsTitleValid("U7"));
+
+  // A logout empties the account filter; every kind, with or without a record, is relayed.
+  CStringArray ids;
+  ids.Add("123");
+  mgr.SetAccounts(ids);
+  EXPECT_FALSE(mgr.IsAuthorizedAccount("999"));
+  int32_t state = 999;
+  SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_LOGIN, reinterpret_cast<LPARAM>(&state));
+  EXPECT_TRUE(mgr.IsAuthorizedAccount("999"));
+  const int bare[] = {STOCKMGR_SESSION_LOGIN, STOCKMGR_SESSION_TRADELOGIN, STOCKMGR_SESSION_HOLDINGS, 42};
+  for (int kind : bare)
+    EXPECT_EQ(1, SendMessage(self, WM_STOCKMGR_SESSION, kind, 0)) << kind;
+  std::vector<WPARAM> kinds;
+  for (const Received& r : Log()) kinds.push_back(r.kind);
+  EXPECT_EQ((std::vector<WPARAM>{3, 0, 0, 8, 9, 42}), kinds);
+  mgr.RemoveNotifyWnd(a);
+  DestroyWindow(a);
+}
+
+}  // namespace
