@@ -66,6 +66,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_WM_KEYDOWN()
   ON_WM_TIMER()
   ON_WM_LBUTTONDOWN()
+  ON_WM_CONTEXTMENU()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_QUOTE_LOCATESYMBOL, OnLocateSymbol)
   ON_MESSAGE(WM_QUOTE_SYNCLIST, OnSyncList)
@@ -1062,6 +1063,34 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
       SetFocus();
       return TRUE;
     }
+    case GRIDN_TRACK: {
+      CQuoteModeData* settings = GetQuoteModeData();
+      m_bColumnTracking = hdr->code != 0;
+      for (CQuoteGridWnd* g : m_grids) g->SetTracking(m_bColumnTracking);
+      if (settings) settings->SetAutoWidthPending(0);
+      return TRUE;
+    }
+    case GRIDN_COLUMNWIDTH: {
+      // idFrom carries the new width, code the column.
+      CQuoteModeData* settings = GetQuoteModeData();
+      if (!settings) break;
+      const int column = static_cast<int>(hdr->code), width = static_cast<int>(hdr->idFrom);
+      for (CQuoteGridWnd* g : m_grids) {
+        g->SetColumnWidth(column, width, TRUE);
+        g->SetFitMode(1);
+      }
+      settings->SetColumnWidth(column, width, FALSE);
+      settings->SetAutoWidthPending(0);
+      for (CQuoteGridWnd* g : m_grids) g->RecalcLayout();
+      RepaintGrids(FALSE);
+      return TRUE;
+    }
+    case GRIDN_EDGEDBLCLK: {
+      CQuoteModeData* settings = GetQuoteModeData();
+      if (settings) settings->SetAutoWidthPending(0);
+      FitColumns(true);
+      return TRUE;
+    }
     default:
       break;
   }
@@ -1072,15 +1101,15 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
   CQuoteModeData* settings = GetQuoteModeData();
-  if (!settings) return;
+  if (!settings || m_bColumnTracking || !m_pTitle) return;
   if (nIDEvent == kQuoteFitTimer) {
     if (settings->GetAutoWidthPending() && m_bAutoFitPending && FitColumns(false)) Layout(m_cxClient, m_cyClient, FALSE);
     m_bAutoFitPending = false;
   } else if (nIDEvent == kQuoteBkCueTimer || nIDEvent == kQuoteSignalCueTimer) {
     ExpireCues(time(nullptr));
   } else if (nIDEvent == kQuoteCycleTimer) {
-    // The next screen, back to the first after the last.
-    SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    // The next screen, back to the first after the last; never under an open menu.
+    if (!m_bMenuOpen && settings->GetCycleMode() && Geometry().RowsOverflow()) SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
   } else if (nIDEvent == kQuoteTitleCycleTimer && m_pTitle && m_pTitle->GetLevelCount() > 1) {
     m_nTitleGroup = (m_nTitleGroup + 1) % m_pTitle->GetLevelCount();
     for (CQuoteGridWnd* grid : m_grids) {
@@ -1489,6 +1518,7 @@ void CQuotePaneWnd::FillListCombo() {
   CListID* id = settings->GetListID(FALSE);
   if (!lists || !id) return;
   m_cbGroup.ResetContent();
+  m_listComboIDs.clear();
   const int type = id->GetType();
   if (type == LISTID_USER || type == LISTID_ACCOUNT || type == LISTID_DEFAULT) {
     const int listType = type == LISTID_ACCOUNT ? 6 : 1;
@@ -1496,6 +1526,7 @@ void CQuotePaneWnd::FillListCombo() {
       GoxSymbolListInfo info{};
       if (!lists->GetGoxSymbolListInfo(i, &info, listType)) break;
       const int item = m_cbGroup.AddString(info.szName);
+      m_listComboIDs.push_back(info.szID);
       if (id->GetID() == info.szID) m_cbGroup.SetCurSel(item);
     }
   } else if (type == LISTID_GROUP || type == LISTID_SPECIAL) {
@@ -1509,6 +1540,7 @@ void CQuotePaneWnd::FillListCombo() {
         HalpGroupInfo info{};
         if (!lists->GetGroupInfo(kind, handle, i, &info)) break;
         const int item = m_cbGroup.AddString(info.szName);
+        m_listComboIDs.push_back(info.szID);
         if (code == info.szID) m_cbGroup.SetCurSel(item);
       }
     }

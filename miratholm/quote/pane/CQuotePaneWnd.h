@@ -110,6 +110,18 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void ScrollTo(int start);
   void RepaintGrids(BOOL now);
 
+  // ---- Menus and view commands ----
+  // The context menu for a point in client coordinates: the column-header menu over a grid's
+  // header (with the insert menu), else the pane menu; items enabled and checked as they apply.
+  // FALSE without settings.
+  BOOL BuildContextMenu(CPoint client, CMenu& menu);
+  // A command of the pane's menus, of its buttons or of its page; FALSE when it is not one.
+  BOOL DoCommand(UINT id);
+  // Inserts a field after the menu's column, or removes the menu's column, in the title set.
+  BOOL InsertTitleColumn(int field);
+  BOOL RemoveTitleColumn(BOOL ask);
+  int GetMenuColumn() const { return m_nMenuColumn; }
+
   // ---- Printing: every row of the list as a table, pages down first, then across ----
   BOOL GetPrintScale(int* scale) override;
   int GetPrintPageCount(int scale, int left, int top, int right, int bottom, int preview, int font) override;
@@ -176,6 +188,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg LRESULT OnHalpDataNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLocateSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSyncList(WPARAM wParam, LPARAM lParam);
@@ -239,6 +253,13 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void RebuildDerivedCache(int first, int count);
   void UpdateRowQuote(int stockIndex, BOOL changed);
   void FillListCombo();
+  void OnListComboChosen();
+  void ApplyTitleAgain(BOOL reset);
+  void SetShowSubTitle(bool show);
+  void SetPartialSort(bool partial);
+  void SetColumnCount(int columns);
+  void ToggleCycle();
+  CListID CurrentListID() const;
   void ArmCueTimers();
   void RecordRowCues(int stockIndex, CStockKey* key, int grid, int row, BOOL changed);
 
@@ -308,6 +329,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
 
   // Children.
   std::vector<CQuoteGridWnd*> m_grids;
+  std::vector<CString> m_listComboIDs;  // the id text of each entry of the list combo box
+  int m_nMenuColumn = -1;
+  int m_nMenuGrid = -1;
+  bool m_bColumnTracking = false;
+  bool m_bMenuOpen = false;
   CScrollBar m_scrollBar;
   CComboBox m_cbGroupType;
   CComboBox m_cbGroup;

@@ -26,7 +26,9 @@
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
+#include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
 #include "platform/win32/tempdir_testutil.h"
@@ -453,6 +455,128 @@ TEST_F(QuotePaneTest, PrintsEveryRowAsPagesDownThenAcrossIntoAPdf) {
   EXPECT_EQ("%PDF-", bytes.substr(0, 5));
   // The quote list shrinks back to the row window after the report.
   EXPECT_EQ(3 * pane->GetRowsPerScreen(), pane->GetKeyPool().GetPoolCount());
+}
+
+// The state of a menu item by command id: 'g' grayed, 'c' checked, '-' plain, ' ' absent.
+char ItemState(CMenu& menu, UINT id) {
+  const UINT state = menu.GetMenuState(id, MF_BYCOMMAND);
+  if (state == static_cast<UINT>(-1)) return ' ';
+  if (state & (MF_GRAYED | MF_DISABLED)) return 'g';
+  return (state & MF_CHECKED) ? 'c' : '-';
+}
+
+TEST_F(QuotePaneTest, MenusOfferTheCommandsThatApply) {
+  TestPane* pane = Open();
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  CMenu rows;
+  ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + 20, grid.top + 60), rows));
+  EXPECT_EQ(-1, pane->GetMenuColumn());
+  struct Item {
+    UINT id;
+    char state;
+  } items[] = {{8032, '-'}, {8033, 'g'}, {8031, 'g'}, {7503, 'c'}, {8057, '-'}, {8002, 'c'},
+               {8003, '-'}, {8034, 'g'}, {8035, 'g'}};
+  for (const Item& it : items) EXPECT_EQ(it.state, ItemState(rows, it.id)) << it.id;
+  rows.DestroyMenu();
+
+  // Over the header: the column menu with the insert menu; column 0 cannot be removed.
+  RECT cell;
+  ASSERT_TRUE(pane->GetGrid(0)->GetCellRect(0, 0, &cell));
+  for (int column : {0, 2}) {
+    RECT header;
+    ASSERT_TRUE(pane->GetGrid(0)->GetCellRect(0, column, &header));
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + (header.left + header.right) / 2, grid.top + 2), menu));
+    EXPECT_EQ(column, pane->GetMenuColumn());
+    EXPECT_EQ(column == 0 ? 'g' : '-', ItemState(menu, 8155)) << column;
+    EXPECT_EQ(3u, menu.GetMenuItemCount());
+    ASSERT_NE(nullptr, menu.GetSubMenu(2));
+    EXPECT_EQ(1u, menu.GetSubMenu(2)->GetMenuItemID(0));
+    menu.DestroyMenu();
+  }
+}
+
+TEST_F(QuotePaneTest, TitleColumnsAreInsertedAfterAndRemovedAtTheMenuColumn) {
+  TestPane* pane = Open();
+  RECT header;
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  auto menuAt = [&](int column) {
+    ASSERT_TRUE(pane->GetGrid(0)->GetCellRect(0, column, &header));
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + (header.left + header.right) / 2, grid.top + 2), menu));
+    menu.DestroyMenu();
+  };
+  auto fields = [&] {
+    std::vector<int> out;
+    for (int c = 0; c < pane->GetTitleSet()->GetCount(); ++c) out.push_back(pane->GetTitleSet()->GetFieldAt(0, c));
+    return out;
+  };
+  menuAt(1);
+  ASSERT_TRUE(pane->DoCommand(52));
+  EXPECT_EQ((std::vector<int>{1, 2, 52, 48, 78, 51}), fields());
+  EXPECT_EQ(6, pane->GetGrid(0)->GetColumnCount());
+  menuAt(5);
+  ASSERT_TRUE(pane->DoCommand(7));  // after the last column: at the end
+  EXPECT_EQ((std::vector<int>{1, 2, 52, 48, 78, 51, 7}), fields());
+  menuAt(0);
+  EXPECT_FALSE(pane->RemoveTitleColumn(FALSE));
+  menuAt(6);
+  EXPECT_TRUE(pane->RemoveTitleColumn(FALSE));
+  menuAt(2);
+  EXPECT_TRUE(pane->RemoveTitleColumn(FALSE));
+  EXPECT_EQ((std::vector<int>{1, 2, 48, 78, 51}), fields());
+  // The title set is stored: the manager gives the same fields.
+  CGoxTitle* stored = nullptr;
+  ASSERT_TRUE(mgr_->GetTitleMgr()->GetTitle("P1", &stored));
+  EXPECT_STREQ("1,2,48,78,51", stored->GetFieldList().GetString());
+  delete stored;
+}
+
+TEST_F(QuotePaneTest, ViewCommandsChangeTheMatrixCyclingAndTheList) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "three", "1101.TW,1102.TW,1103.TW", FALSE));
+  TestPane* pane = Open();
+  const int v = pane->GetRowsPerScreen();
+  ASSERT_TRUE(pane->DoCommand(8004));  // three grid columns
+  EXPECT_EQ(3, pane->GetGridCount());
+  EXPECT_EQ(IDC_QUOTE_GRID_FIRST + 2, static_cast<UINT>(pane->GetGrid(2)->GetDlgCtrlID()));
+  EXPECT_EQ(3, pane->settings.GetColumn());
+  const int v3 = pane->GetRowsPerScreen();
+  EXPECT_GE(v3, 2 * v);
+  EXPECT_EQ(pane->GetScreenStart() + pane->GetRowsPerScreen() / 3, pane->GetGrid(1)->GetFirstRow());
+  // Cycling pages through the list and back to the top.
+  ASSERT_TRUE(pane->DoCommand(8057));
+  EXPECT_EQ(1, pane->settings.GetCycleMode());
+  std::vector<int> starts;
+  for (int i = 0; i < 4; ++i) {
+    pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);
+    starts.push_back(pane->GetScreenStart());
+  }
+  // Screens from the top, the last one full, then the first again.
+  EXPECT_EQ(v3, starts[0]);
+  const auto wrap = std::find(starts.begin(), starts.end(), 0);
+  ASSERT_NE(starts.end(), wrap);
+  EXPECT_EQ(kSymbols - v3, *(wrap - 1));
+  ASSERT_TRUE(pane->DoCommand(8057));
+  EXPECT_EQ(0, pane->settings.GetCycleMode());
+  // The list combo box switches the pane to the chosen list.
+  CComboBox* combo = static_cast<CComboBox*>(pane->GetDlgItem(IDC_QUOTE_LIST_COMBO));
+  ASSERT_NE(nullptr, combo);
+  int three = -1;
+  for (int i = 0; i < combo->GetCount(); ++i) {
+    CString text;
+    combo->GetLBText(i, text);
+    if (text == "three") three = i;
+  }
+  ASSERT_GE(three, 0);
+  combo->SetCurSel(three);
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_LIST_COMBO, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo->m_hWnd));
+  EXPECT_EQ(3, pane->GetRowCount());
+  EXPECT_STREQ("ID_3", pane->settings.GetListID(FALSE)->GetID().GetString());
 }
 
 TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {

@@ -1,0 +1,458 @@
+// The quote pane's menus and view commands: the pane and column-header context menus, the
+// title-column edits, the grid matrix, sorting and display switches, font size, column
+// scrolling and the list combo box of the title band.
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/quote/CQuoteTitleSet.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quote/grid/QuoteGridMatrix.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+constexpr UINT kMenuPane = 8101;
+constexpr UINT kMenuHeader = 8151;
+constexpr UINT kStrInsertMenu = 59290;
+constexpr UINT kStrInsertSymbol = 59291;
+constexpr UINT kStrInsertName = 59292;
+constexpr UINT kStrRemoveColumn = 59305;
+constexpr int kNameFields[] = {2, 164, 155, 156, 157};
+
+enum : UINT {
+  kCmdFontLarger = 6105,
+  kCmdFontSmaller = 6106,
+  kCmdFontReset = 6107,
+  kCmdLineUp = 6204,
+  kCmdLineDown = 6205,
+  kCmdShowTitle = 7502,
+  kCmdShowHeader = 7503,
+  kCmdShowUpDown = 7505,
+  kCmdShowSuttle = 7506,
+  kCmdColumns1 = 8002,
+  kCmdColumns5 = 8006,
+  kCmdFitNow = 8007,
+  kCmdShowSubTitle = 8031,
+  kCmdSortWhole = 8032,
+  kCmdSortPartial = 8033,
+  kCmdExportAll = 8034,
+  kCmdExportCursor = 8035,
+  kCmdCycle = 8057,
+  kCmdColumnBack = 8068,
+  kCmdColumnForward = 8069,
+  kCmdRemoveColumn = 8155,
+  kCmdPartialButton = 39464,  // control 105000 reaches its parent with its low 16 bits
+};
+
+CStockMgr* StockMgr() { return CStockMgr::Get(); }
+
+// The pane's menu definitions of the resource folder (menus/<id>.txt beside strings/), registered
+// under their ids the first time a menu is wanted.
+bool LoadPaneMenu(CMenu& menu, UINT id) {
+  if (menu.LoadMenu(id)) return true;
+  std::string folder = GetResourceFolder();
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.rfind('/');
+  const std::string root = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+  std::ifstream in(root + "/menus/" + std::to_string(id) + ".txt", std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return UserRegisterMenu(MAKEINTRESOURCEA(id), Utf8ToAcp(text.str()).c_str()) && menu.LoadMenu(id);
+}
+
+CString Text(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+std::vector<CString> SplitColumns(const CString& list) {
+  std::vector<CString> out;
+  int start = 0;
+  while (start <= list.GetLength() && !list.IsEmpty()) {
+    const int comma = list.Find(',', start);
+    out.push_back(comma < 0 ? list.Mid(start) : list.Mid(start, comma - start));
+    if (comma < 0) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+CString JoinColumns(const std::vector<CString>& columns) {
+  CString out;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i) out += ",";
+    out += columns[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+CListID CQuotePaneWnd::CurrentListID() const {
+  CListID id;
+  if (m_pStockList) m_pStockList->GetListID(id);
+  return id;
+}
+
+// ---- Context menus -------------------------------------------------------------------------
+
+BOOL CQuotePaneWnd::BuildContextMenu(CPoint client, CMenu& menu) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return FALSE;
+  m_nMenuColumn = -1;
+  m_nMenuGrid = -1;
+  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g) {
+    CQuoteGridWnd* grid = m_grids[static_cast<size_t>(g)];
+    CRect rc;
+    grid->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    if (!rc.PtInRect(client)) continue;
+    m_nMenuGrid = g;
+    int column = -1;
+    RECT cell;
+    if (grid->HitTestHeader(client.x - rc.left, client.y - rc.top, &column, &cell) && column >= 0)
+      m_nMenuColumn = column;
+    break;
+  }
+  if (m_nMenuColumn >= 0) {
+    CMenu bar;
+    if (!LoadPaneMenu(bar, kMenuHeader) || !bar.GetSubMenu(0)) return FALSE;
+    menu.CreatePopupMenu();
+    CMenu* src = bar.GetSubMenu(0);
+    for (UINT i = 0; i < src->GetMenuItemCount(); ++i) {
+      CString label;
+      src->GetMenuString(i, label, MF_BYPOSITION);
+      menu.AppendMenu(MF_STRING, src->GetMenuItemID(static_cast<int>(i)), label);
+    }
+    // The insert menu: the symbol, the name fields, then the title manager's field groups.
+    CMenu insert, names;
+    insert.CreatePopupMenu();
+    insert.AppendMenu(MF_STRING, 1, Text(kStrInsertSymbol));
+    names.CreatePopupMenu();
+    CGoxTitleMgr* titles = StockMgr() ? StockMgr()->GetTitleMgr() : nullptr;
+    for (int field : kNameFields) {
+      CString name;
+      if (titles && titles->GetFieldName(field, name) && !name.IsEmpty()) names.AppendMenu(MF_STRING, field, name);
+    }
+    insert.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(names.Detach()), Text(kStrInsertName));
+    CStringArray groups;
+    if (titles && titles->GetFieldGroupNames(&groups)) {
+      for (int g = 0; g < groups.GetSize(); ++g) {
+        CUIntArray fields;
+        if (groups[g].IsEmpty() || !titles->GetFieldGroupContent(g, &fields)) continue;
+        CMenu group;
+        group.CreatePopupMenu();
+        for (int k = 0; k < fields.GetSize(); ++k) {
+          CString name;
+          if (titles->GetFieldName(static_cast<int>(fields[k]), name) && !name.IsEmpty())
+            group.AppendMenu(MF_STRING, fields[k], name);
+        }
+        insert.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(group.Detach()), groups[g]);
+      }
+    }
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), Text(kStrInsertMenu));
+    // Column 0 stays: only a later column of the title can go.
+    const bool removable = m_pTitle && m_nMenuColumn > 0 && m_nMenuColumn < m_pTitle->GetCount();
+    menu.EnableMenuItem(0, MF_BYPOSITION | (removable ? MF_ENABLED : MF_GRAYED));
+    TrimContextMenu(&menu);
+    return TRUE;
+  }
+  CMenu bar;
+  if (!LoadPaneMenu(bar, kMenuPane) || !bar.GetSubMenu(0)) return FALSE;
+  // The first submenu is what is shown: it leaves the bar, which goes.
+  HMENU sub = bar.GetSubMenu(0)->GetSafeHmenu();
+  ::RemoveMenu(bar.GetSafeHmenu(), 0, MF_BYPOSITION);
+  bar.DestroyMenu();
+  menu.Attach(sub);
+  const CListID id = CurrentListID();
+  const bool groupRows = m_nGroupRowCount > 0 && (id.GetType() == LISTID_DEFAULT || id.GetType() == LISTID_USER);
+  const bool symbols = m_nRowCount > m_nGroupRowCount;
+  menu.EnableMenuItem(1, MF_BYPOSITION | (groupRows && m_bShowSubTitle ? MF_ENABLED : MF_GRAYED));
+  menu.EnableMenuItem(3, MF_BYPOSITION | (groupRows ? MF_ENABLED : MF_GRAYED));
+  menu.EnableMenuItem(7, MF_BYPOSITION | (symbols ? MF_ENABLED : MF_GRAYED));
+  CListID* shown = settings->GetListID(TRUE);
+  menu.EnableMenuItem(kCmdShowTitle, (shown && shown->GetType() == LISTID_BASEATTR) ? MF_GRAYED : MF_ENABLED);
+  auto check = [&](UINT cmd, bool on) { menu.CheckMenuItem(cmd, on ? MF_CHECKED : MF_UNCHECKED); };
+  check(kCmdSortWhole, !m_bPartialSort);
+  check(kCmdSortPartial, m_bPartialSort);
+  check(kCmdShowTitle, settings->GetShowTitle() != 0);
+  check(kCmdShowSubTitle, m_bShowSubTitle);
+  check(kCmdShowHeader, settings->GetShowHeader() != 0);
+  check(kCmdShowUpDown, settings->GetShowUpDownSymbol() != 0);
+  check(kCmdCycle, settings->GetCycleMode() != 0);
+  for (UINT c = kCmdColumns1; c <= kCmdColumns5; ++c) check(c, static_cast<int>(c - 8001) == settings->GetColumn());
+  // The spreadsheet link does not exist here.
+  menu.EnableMenuItem(kCmdExportAll, MF_GRAYED);
+  menu.EnableMenuItem(kCmdExportCursor, MF_GRAYED);
+  TrimContextMenu(&menu);
+  return TRUE;
+}
+
+void CQuotePaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CPoint client = point;
+  if (point.x == -1 && point.y == -1) {
+    client = CPoint(0, 0);
+    point = client;
+    ClientToScreen(&point);
+  } else {
+    ScreenToClient(&client);
+  }
+  CMenu menu;
+  if (!BuildContextMenu(client, menu)) return;
+  m_bMenuOpen = true;
+  const UINT id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  m_bMenuOpen = false;
+  menu.DestroyMenu();
+  if (id) DoCommand(id);
+}
+
+BOOL CQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+  if (id == IDC_QUOTE_LIST_COMBO && (code == CBN_SELENDOK || code == CBN_SELCHANGE)) {
+    OnListComboChosen();
+    return TRUE;
+  }
+  if (lParam == 0 || id == kCmdPartialButton || id == kCmdCycle)
+    if (DoCommand(id)) return TRUE;
+  return CPaneWnd::OnCommand(wParam, lParam);
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void CQuotePaneWnd::SetShowSubTitle(bool show) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  m_bShowSubTitle = show;
+  settings->SetShowSubTitle(show ? 1 : 0);
+  if (m_nSortState != 0) {
+    SortRows(m_nSortKey);
+  } else {
+    RestoreListOrder();
+    PassRowsToGrids();
+    SelectActiveSymbolRow();
+  }
+  ApplyGridSettings(FALSE);
+  Layout(m_cxClient, m_cyClient, TRUE);
+  RepaintGrids(FALSE);
+}
+
+void CQuotePaneWnd::SetPartialSort(bool partial) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  m_bPartialSort = partial;
+  settings->SetPartialSort(partial);
+  RestoreListOrder();
+  SelectActiveSymbolRow();
+  SortRows(m_nSortKey);
+  PassRowsToGrids();
+  RepaintGrids(FALSE);
+}
+
+void CQuotePaneWnd::SetColumnCount(int columns) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || columns == settings->GetColumn()) return;
+  settings->SetColumn(columns);
+  settings->SetGridAlign(1);
+  settings->SetFirstCol(GetDefaultFirstCol());
+  CreateGrids();
+  m_nTitleGroup = 0;
+  ApplyTitleColumns();
+  PassRowsToGrids();
+  ApplyGridSettings(TRUE);
+  settings->SetScreenStart(Geometry().ClampStart(m_nCurRow));
+  Layout(m_cxClient, m_cyClient, TRUE);
+  RepaintGrids(FALSE);
+}
+
+void CQuotePaneWnd::ToggleCycle() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  KillTimer(kQuoteCycleTimer);
+  const bool on = settings->GetCycleMode() == 0;
+  if (on && settings->GetCycleTime() > 0)
+    SetTimer(kQuoteCycleTimer, static_cast<UINT>(settings->GetCycleTime()) * 1000, nullptr);
+  settings->SetCycleMode(on ? 1 : 0);
+}
+
+BOOL CQuotePaneWnd::DoCommand(UINT id) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return FALSE;
+  if (id >= kCmdColumns1 && id <= kCmdColumns5) {
+    SetColumnCount(static_cast<int>(id - 8001));
+    return TRUE;
+  }
+  if (id >= 1 && id <= 1000) return InsertTitleColumn(static_cast<int>(id)), TRUE;
+  switch (id) {
+    case kCmdSortWhole:
+    case kCmdSortPartial:
+      if (m_bPartialSort != (id == kCmdSortPartial)) SetPartialSort(id == kCmdSortPartial);
+      return TRUE;
+    case kCmdPartialButton:
+      SetPartialSort(!m_bPartialSort);
+      return TRUE;
+    case kCmdCycle:
+      ToggleCycle();
+      return TRUE;
+    case kCmdFontLarger:
+    case kCmdFontSmaller:
+    case kCmdFontReset: {
+      const int before = settings->GetFontSize();
+      if (id == kCmdFontLarger) settings->IncreaseFontSize();
+      if (id == kCmdFontSmaller) settings->DecreaseFontSize();
+      if (id == kCmdFontReset) settings->ResetFontSize();
+      if (IsReady() && settings->GetFontSize() != before) {
+        FetchFonts();
+        ApplyTitleColumns();
+        FitColumns(true);
+        Layout(m_cxClient, m_cyClient, TRUE);
+        Invalidate(FALSE);
+      }
+      return TRUE;
+    }
+    case kCmdShowTitle:
+      settings->SetShowTitle(!settings->GetShowTitle());
+      Layout(m_cxClient, m_cyClient, TRUE);
+      Invalidate(FALSE);
+      return TRUE;
+    case kCmdShowSubTitle:
+      SetShowSubTitle(!m_bShowSubTitle);
+      return TRUE;
+    case kCmdShowHeader:
+      settings->SetShowHeader(!settings->GetShowHeader());
+      for (CQuoteGridWnd* grid : m_grids) grid->ShowHeader(settings->GetShowHeader());
+      Layout(m_cxClient, m_cyClient, TRUE);
+      RepaintGrids(FALSE);
+      return TRUE;
+    case kCmdShowUpDown:
+      settings->SetShowUpDownSymbol(!settings->GetShowUpDownSymbol());
+      RepaintGrids(FALSE);
+      return TRUE;
+    case kCmdShowSuttle:
+      settings->SetShowSuttle(!settings->GetShowSuttle());
+      RepaintGrids(FALSE);
+      return TRUE;
+    case kCmdColumnBack:
+    case kCmdColumnForward:
+      settings->SetGridAlign(id == kCmdColumnBack ? 1 : 2);
+      for (CQuoteGridWnd* grid : m_grids) {
+        grid->SetFitMode(settings->GetGridAlign());
+        grid->OnScrollCommand(id == kCmdColumnBack ? ID_GRID_STEP_LEFT : ID_GRID_PAGE_RIGHT);
+      }
+      if (!m_grids.empty()) settings->SetFirstCol(m_grids[0]->GetFirstColumn());
+      if (id == kCmdColumnForward) settings->SetAutoWidthPending(0);
+      RepaintGrids(FALSE);
+      return TRUE;
+    case kCmdFitNow:
+      FitColumns(true);
+      Layout(m_cxClient, m_cyClient, FALSE);
+      return TRUE;
+    case kCmdLineUp:
+    case kCmdLineDown:
+      SendMessage(WM_KEYDOWN, id == kCmdLineUp ? VK_UP : VK_DOWN, 0);
+      return TRUE;
+    case kCmdRemoveColumn:
+      return RemoveTitleColumn(TRUE), TRUE;
+    case kCmdExportAll:
+    case kCmdExportCursor:
+      // No spreadsheet link: nothing is written.
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// ---- Title columns -------------------------------------------------------------------------
+
+void CQuotePaneWnd::ApplyTitleAgain(BOOL reset) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  if (reset) {
+    m_nSortKey = -1;
+    m_nTitleGroup = 0;
+  }
+  if (!ResolveTitle()) return;
+  settings->SetFirstCol(GetDefaultFirstCol());
+  settings->SetGridAlign(1);
+  ResolveFirstCol();
+  ApplyTitleColumns();
+  SubscribeVisibleRows(GetScreenStart(), TRUE);
+  FitColumns(true);
+  Layout(m_cxClient, m_cyClient, FALSE);
+  RepaintGrids(FALSE);
+}
+
+BOOL CQuotePaneWnd::InsertTitleColumn(int field) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxTitleMgr* titles = StockMgr() ? StockMgr()->GetTitleMgr() : nullptr;
+  if (!settings || !titles || !m_pTitle || field < 1 || field > 1000) return FALSE;
+  CString id;
+  m_pTitle->GetID(id);
+  CGoxTitle* title = nullptr;
+  if (!titles->GetTitle(id, &title) || !title) return FALSE;
+  std::vector<CString> columns = SplitColumns(title->GetFieldList());
+  CString key;
+  key.Format("%u", static_cast<unsigned>(field));
+  const size_t at = m_nMenuColumn >= 0 ? std::min(columns.size(), static_cast<size_t>(m_nMenuColumn) + 1) : columns.size();
+  columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(at), key);
+  title->ChangeTitleField(JoinColumns(columns));
+  const BOOL saved = titles->SaveSysTitleList(title);
+  delete title;
+  if (!saved) return FALSE;
+  VornCall("", -1, 5, "");
+  ApplyTitleAgain(TRUE);
+  return TRUE;
+}
+
+BOOL CQuotePaneWnd::RemoveTitleColumn(BOOL ask) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxTitleMgr* titles = StockMgr() ? StockMgr()->GetTitleMgr() : nullptr;
+  if (!settings || !titles || !m_pTitle || m_nMenuColumn <= 0 || m_nMenuColumn >= m_pTitle->GetCount()) return FALSE;
+  if (ask && GetCommonHost()->AppMessageBoxId(this, kStrRemoveColumn, MB_YESNO) == IDNO) return FALSE;
+  CString id;
+  m_pTitle->GetID(id);
+  CGoxTitle* title = nullptr;
+  if (!titles->GetTitle(id, &title) || !title) return FALSE;
+  std::vector<CString> columns = SplitColumns(title->GetFieldList());
+  if (static_cast<size_t>(m_nMenuColumn) >= columns.size()) {
+    delete title;
+    return FALSE;
+  }
+  columns.erase(columns.begin() + m_nMenuColumn);
+  title->ChangeTitleField(JoinColumns(columns));
+  const BOOL saved = titles->SaveSysTitleList(title);
+  delete title;
+  if (!saved) return FALSE;
+  VornCall("", -1, 5, "");
+  ApplyTitleAgain(TRUE);
+  return TRUE;
+}
+
+// ---- The list combo box --------------------------------------------------------------------
+
+void CQuotePaneWnd::OnListComboChosen() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  const int sel = m_cbGroup.m_hWnd ? m_cbGroup.GetCurSel() : -1;
+  CListID* cur = settings ? settings->GetListID(FALSE) : nullptr;
+  if (!settings || !cur || sel < 0 || sel >= static_cast<int>(m_listComboIDs.size())) return;
+  const int type = cur->GetType() == LISTID_DEFAULT ? LISTID_USER : cur->GetType();
+  CString text = m_listComboIDs[static_cast<size_t>(sel)];
+  if (type == LISTID_GROUP || type == LISTID_SPECIAL) {
+    const CString set = cur->GetID().Find(',') >= 0 ? cur->GetID().Left(cur->GetID().Find(',')) : CString();
+    text = set + "," + text;
+  }
+  if (text.IsEmpty()) return;
+  CListID next;
+  next.SetData(type, text, TRUE);
+  // The page view switches the linked panes; outside a page the pane switches itself.
+  SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0);
+}
