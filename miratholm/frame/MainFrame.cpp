@@ -469,14 +469,9 @@ BOOL CMainFrame::OpenDesktopHomePage(int id, BOOL bUseRemembered) {
       CString title;
       url = GetDesktopHomePage(id, title);
     }
-    if (OpenUrlInDocument(url, 2)) return TRUE;
+    if (OpenUrlInDocument(url, 2) != nullptr) return TRUE;
   }
-  return OpenUrlInDocument(BuildBlankPageUrl(), 0);
-}
-
-BOOL CMainFrame::OpenUrlInDocument(const CString& strUrl, int) {
-  if (m_pPageTemplate == nullptr || m_nActiveDesktop < 0) return FALSE;
-  return m_pPageTemplate->OpenInDesktop(strUrl, m_nActiveDesktop, 0) != nullptr;
+  return OpenUrlInDocument(BuildBlankPageUrl(), 0) != nullptr;
 }
 
 CView* CMainFrame::GetCurrentView() const {

@@ -143,8 +143,22 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   // The home page of desktop 0 or 1 by its HomePageType system parameter; the start page
   // (the system quote page) when the choice is empty or names a missing page file.
   CString GetDesktopHomePage(int id, CString& strTitle) const;
-  // Opens the URL in the active desktop's document; FALSE when it cannot be opened.
-  BOOL OpenUrlInDocument(const CString& strUrl, int nFlags);
+  // ---- URLs ----
+  // The one way to show something: command URLs run their command, "ohttp"/"ohttps" URLs go
+  // to the outside browser (FALSE: no document), everything else opens as the active desktop's
+  // document (FALSE when it cannot). Flags: 2 no failure message, 4 not into the recent list.
+  BOOL OpenUrl(CString& strUrl, int nFlags);
+  // FALSE without "command://"; otherwise handled: *pCmd receives the id of a command-name
+  // table hit (callers set it to 0).
+  BOOL RunCommandUrl(const CString& strUrl, UINT* pCmd);
+  BOOL RunBuiltInCommand(const CString& strCommandText, UINT* pCmd);
+  // Opens a URL or a page file in the active desktop; NULL on failure (message 35042 unless
+  // flag 2).
+  CgoxDoc* OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags);
+  CgoxDoc* OpenDocumentByUrl(LPCSTR szUrlOrPath, int nFlags);
+  void ShowOpenError(UINT nMsgId, LPCSTR szText, int nType);
+  // Page, F10 and module 7 and 16 URLs get ";PG," and the active symbol (and "|" list).
+  BOOL AppendActiveSymbolToUrl(CString& strUrl);
   void SetDesktopStartEntry(int id, const CString& strEntry) { m_startEntries[id] = strEntry; }
   CgoxDocTemplate* GetPageTemplate() const { return m_pPageTemplate; }
   // The view commands act on: the active child frame's view; NULL without one.
@@ -204,6 +218,12 @@ struct CMainFrameInit {
   std::function<void(HWND)> onShown;      // the frame and its bars have painted
   std::function<void(HWND)> onDestroyed;  // the window is being destroyed
 };
+
+// The outside browser for "ohttp" and "ohttps" URLs (as http and https): TRUE for every such
+// URL, FALSE for any other text.
+BOOL OpenUrlInExternalBrowser(const CString& strUrl);
+// The command id of a name of the command-name table (exact); 0 for none.
+UINT FindCommandName(const CString& strName);
 
 // Creates, numbers and shows a main frame; its window, or NULL when creation failed.
 HWND CreateMiratMainFrame(const CMainFrameInit& init);

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -364,6 +365,56 @@ TEST_F(MainFrameTest, OpensItsPageDesktopsWithTheStartPageAndSwitchesBetweenThem
     EXPECT_EQ(frame->SwitchDesktop(c.desktop, TRUE, TRUE), c.result) << c.desktop;
     EXPECT_EQ(frame->GetActiveDesktopID(), c.active) << c.desktop;
   }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
+  // The outside browser is a command that does nothing here.
+  ::setenv("GOX_OPEN_COMMAND", "/bin/true", 1);
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  struct Case {
+    const char* url;
+    BOOL result;
+    UINT posted;  // the command posted to the frame, 0 for none
+  };
+  const Case cases[] = {
+      {"command://sz_Map_SymbolMgr", TRUE, 6410},
+      {"command://sz_Map_WorkspaceTrade", TRUE, 6469},
+      {"run command://sz_MAP_Plugin", TRUE, 9450},       // other text before the command
+      {"page://x?command://sz_MAP_Plugin", FALSE, 0},    // a '?' before it: no name, no page
+      {"command://sz_map_symbolmgr", FALSE, 0},          // names are exact; not a document either
+      {"command://sz_Map_SymbolMgr?", TRUE, 0},          // parameter text never reaches the table
+      {"command://sz_Map_SymbolMgr?/bin/sh", TRUE, 0},
+      {"command://sz_SelfCmd?12", TRUE, 0},
+      {"command://xsz_PublicInfox", TRUE, 0},
+      {"command://nothing", FALSE, 0},
+      {"ohttp/help://www.example.com/a?b=1", FALSE, 0},  // outside: no document
+      {"ohttps://www.example.com/", FALSE, 0},
+      {"module://01", FALSE, 0},
+      {kTickPageUrl, TRUE, 0},
+  };
+  for (const Case& c : cases) {
+    CString url = c.url;
+    EXPECT_EQ(frame->OpenUrl(url, 2), c.result) << c.url;
+    // Only command URLs post commands (a page's panes may post their own once shown).
+    if (std::strstr(c.url, "command://") == nullptr) continue;
+    MSG m;
+    BOOL posted = ::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE);
+    EXPECT_EQ(posted ? (UINT)m.wParam : 0u, c.posted) << c.url;
+  }
+  // The last page went into the active desktop's document.
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kTickPageUrl);
+  EXPECT_EQ(frame->GetDesktopFrameCount(), 2);
+
+  CString link = kChartPageUrl;
+  ASSERT_TRUE(frame->AppendActiveSymbolToUrl(link) || link == kChartPageUrl);
+  CString web = "http://www.example.com/";
+  EXPECT_FALSE(frame->AppendActiveSymbolToUrl(web));
+  EXPECT_EQ(web, "http://www.example.com/");
+  ::unsetenv("GOX_OPEN_COMMAND");
   frame->DestroyWindow();
   usertest::Pump();
 }

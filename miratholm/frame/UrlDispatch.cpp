@@ -1,0 +1,138 @@
+// The main frame's URL dispatch: command URLs, the outside browser, and documents.
+#include <cstring>
+
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/system/BrowserLauncher.h"
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxDocTemplate.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/MainFrame.h"
+
+namespace {
+
+constexpr char kCommandTag[] = "command://";
+constexpr UINT kMsgOpenFailed = 35042;
+constexpr int kOpenNoMessage = 0x2;
+
+// Names a command URL may give; each posts its command to the frame.
+const struct {
+  const char* name;
+  UINT command;
+} kCommandNames[] = {
+    {"sz_MAP_Favorite_Main", 6432}, {"sz_Map_SymbolMgr", 6410},    {"sz_Map_TitleMgr", 6411},
+    {"sz_Map_SymbolColor", 6419},   {"sz_Map_FieldColor", 6420},   {"sz_Map_AlertSet", 6412},
+    {"sz_Map_AlertHist", 6413},     {"sz_Map_Notice", 6414},       {"sz_Map_NetWork", 6415},
+    {"sz_Map_SysUser", 6416},       {"sz_Map_SysColor1", 6401},    {"sz_Map_SysColor2", 6402},
+    {"sz_Map_SysColor3", 6403},     {"sz_Map_SysColor4", 6404},    {"sz_Map_SysColor5", 6405},
+    {"sz_Map_SysColor6", 6406},     {"sz_MAP_Report_Main", 6470},  {"sz_MAP_Plugin", 9450},
+    {"sz_MAP_TradeSetting", 6423},  {"sz_Map_ActiveReport", 1911}, {"sz_Map_GroupOrder", 11070},
+    {"sz_Map_SetMainAcct", 1937},   {"sz_Map_CASITE", 6073},       {"sz_Map_APPContent", 6435},
+    {"sz_Map_QuickTrade", 6264},    {"sz_Map_NewsEmbed", 26078},   {"sz_Map_WorkspaceTrade", 6469},
+};
+
+// Built-in command names that match anywhere in the command text; the last matches only at
+// its start.
+const char* const kBuiltInAnywhere[] = {"sz_StrategyStore", "sz_SelfCmd", "sz_PublicInfo", "sz_HolmVideo"};
+constexpr char kInvokeCaWeb[] = "sz_InvokeCaWeb";
+
+}  // namespace
+
+UINT FindCommandName(const CString& strName) {
+  if (strName.IsEmpty()) return 0;
+  for (const auto& c : kCommandNames)
+    if (std::strcmp(strName, c.name) == 0) return c.command;
+  return 0;
+}
+
+BOOL OpenUrlInExternalBrowser(const CString& strUrl) {
+  CUrlInfo url;
+  if (!url.Parse(strUrl)) return FALSE;
+  int scheme = url.GetScheme();
+  if (scheme != kSchemeOHttp && scheme != kSchemeOHttps) return FALSE;
+  CString web = BuildUrlFromScheme(scheme, url.GetAddress(), url.GetQuery());
+  // The browser's own answer does not matter: the URL is the outside browser's either way.
+  OpenUrlInBrowser(web);
+  return TRUE;
+}
+
+BOOL CMainFrame::OpenUrl(CString& strUrl, int nFlags) {
+  UINT cmd = 0;
+  if (RunCommandUrl(strUrl, &cmd)) {
+    if (cmd != 0) PostMessage(WM_COMMAND, LOWORD(cmd), 0);
+    return TRUE;
+  }
+  if (OpenUrlInExternalBrowser(strUrl)) return FALSE;
+  return OpenUrlInDocument(strUrl, nFlags) != nullptr;
+}
+
+BOOL CMainFrame::RunCommandUrl(const CString& strUrl, UINT* pCmd) {
+  int p = strUrl.Find(kCommandTag);
+  if (p < 0) return FALSE;
+  int q = strUrl.Find('?');
+  if (q < 0) q = strUrl.GetLength();
+  const int start = p + (int)std::strlen(kCommandTag);
+  CString commandText = strUrl.Mid(start);
+  CString name = q > start ? strUrl.Mid(start, q - start) : CString();
+  if (RunBuiltInCommand(commandText, pCmd)) return TRUE;
+  UINT id = FindCommandName(name);
+  if (id == 0) return FALSE;
+  if (pCmd != nullptr) *pCmd = id;
+  return TRUE;
+}
+
+BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
+  int q = strCommandText.Find('?');
+  CString params = q >= 0 ? strCommandText.Mid(q + 1) : CString();
+  // The brokerage's strategy store, menu handler, public-information and video pages and the
+  // certificate service are services this program does not have: their commands are taken and
+  // do nothing.
+  for (const char* name : kBuiltInAnywhere)
+    if (strCommandText.Find(name) >= 0) return TRUE;
+  if (std::strncmp(strCommandText, kInvokeCaWeb, std::strlen(kInvokeCaWeb)) == 0) return TRUE;
+  // Text after a '?' would name a plug-in command; no plug-in ever runs from a URL, and the
+  // text counts as taken.
+  return params.IsEmpty() && q < 0 ? FALSE : TRUE;
+}
+
+CgoxDoc* CMainFrame::OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags) {
+  goxResetErrCode();
+  CgoxDoc* pDoc = OpenDocumentByUrl(szUrlOrPath, nFlags);
+  if (pDoc == nullptr && (nFlags & kOpenNoMessage) == 0) ShowOpenError(kMsgOpenFailed, szUrlOrPath, 0);
+  return pDoc;
+}
+
+CgoxDoc* CMainFrame::OpenDocumentByUrl(LPCSTR szUrlOrPath, int nFlags) {
+  if (m_pPageTemplate == nullptr || szUrlOrPath == nullptr || *szUrlOrPath == '\0') return nullptr;
+  const char* sep = std::strstr(szUrlOrPath, "://");
+  // A file path: the page file's own URL is not read here; page files open by their page URL.
+  if (sep == nullptr || sep == szUrlOrPath) return nullptr;
+  if (m_nActiveDesktop < 0) return nullptr;
+  return m_pPageTemplate->OpenInDesktop(szUrlOrPath, m_nActiveDesktop, (UINT)nFlags);
+}
+
+void CMainFrame::ShowOpenError(UINT nMsgId, LPCSTR szText, int nType) {
+  char err[256] = {};
+  goxGetErrString(err, sizeof(err));
+  goxShowMessage(m_hWnd, nMsgId, (UINT)nType, szText, err);
+}
+
+BOOL CMainFrame::AppendActiveSymbolToUrl(CString& strUrl) {
+  CUrlInfo url;
+  if (!url.Parse(strUrl)) return FALSE;
+  int scheme = url.GetScheme();
+  bool qualifies = scheme == kSchemePage || scheme == kSchemeHttpF10;
+  if (scheme == kSchemeModule) {
+    int id = -1;
+    qualifies = ParseModuleId(url.GetAddress(), id) && (id == 7 || id == 16);
+  }
+  if (!qualifies) return FALSE;
+  auto* pView = dynamic_cast<CgoxView*>(GetCurrentView());
+  CChildViewWnd* pChild = pView != nullptr ? pView->GetChildViewWnd() : nullptr;
+  CString symbol, list;
+  if (pChild == nullptr || !pChild->GetActiveSymbol(symbol)) return FALSE;
+  if (pChild->GetActiveList(list)) symbol += "|" + list;
+  strUrl += (strUrl.Find('?') < 0 ? "?;PG," : ";PG,") + symbol;
+  return TRUE;
+}
