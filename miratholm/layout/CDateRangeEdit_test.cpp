@@ -5,6 +5,9 @@
 #include <array>
 #include <string>
 
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+
 namespace {
 
 std::string Range(const CDateRangeEdit& edit) {
@@ -51,6 +54,38 @@ TEST(DateRange, RefusesBadInputAndIgnoresTypingAndClicks) {
   EXPECT_STREQ(text.GetString(), "2020/02/03 - 2021/04/05");
   edit.DestroyWindow();
   parent.DestroyWindow();
+}
+
+struct BarHost : IPaintHost {
+  CColorScheme scheme;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+};
+
+TEST(DateRange, TheBarPlacesItsButtonCaptionAndBoxAndShowsThePeriod) {
+  BarHost host;
+  SetPaintHost(&host);
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_POPUP, 0, 0, 400, 40, nullptr, nullptr));
+  CDateRangeBar bar;
+  ASSERT_TRUE(bar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 20), &pane, 1));
+  bar.SetRange(5, 2024, 7, 9);
+  CString text;
+  bar.GetEdit().GetWindowText(text);
+  EXPECT_STREQ(text.GetString(), "2024/01/01 - 2024/07/09");
+  EXPECT_EQ(bar.GetEditRect().right, 400 - 4);
+  EXPECT_EQ(bar.GetEditRect().top, 2);
+  EXPECT_EQ(bar.GetEditRect().bottom, 18);
+  EXPECT_LT(bar.GetLabelRect().right, bar.GetEditRect().left);
+  EXPECT_EQ(bar.GetLabelRect().left, 24);
+  CWnd* button = bar.GetDlgItem(CDateRangeBar::kButtonId);
+  ASSERT_NE(button, nullptr);
+  CRect b;
+  button->GetWindowRect(&b);
+  bar.ScreenToClient(&b);
+  EXPECT_EQ(b, CRect(4, 2, 20, 18));
+  bar.DestroyWindow();
+  pane.DestroyWindow();
+  SetPaintHost(nullptr);
 }
 
 TEST(DateRange, LeapYears) {
