@@ -1,0 +1,394 @@
+#include "clientlibs/WembProxy/WembProxy.h"
+
+#include <httplib.h>
+#include <pugixml.hpp>
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMaxPending = 4096;  // notifications nobody read are dropped beyond this
+
+struct Message {
+  std::string id, key;
+  int refs = 0;
+  std::vector<std::string> items;
+};
+
+struct Channel {
+  std::string name, host, key;
+  int port = 0;
+  std::atomic<bool> stop{false};
+  std::mutex mu;
+  std::condition_variable cv;
+  std::thread thread;
+};
+
+struct Note {
+  int kind;
+  BYTE block[MSG_NOTIFY_BLOCK];
+};
+
+struct Route {
+  std::string address;
+  int port = 0;
+};
+
+struct State {
+  std::mutex mu;
+  HWND wnd = nullptr;
+  ITradeMsgEvent* event = nullptr;
+  std::map<std::string, std::shared_ptr<Channel>> channels;
+  std::map<std::string, Message> messages;  // MsgID + '\x01' + MsgKey
+  std::map<unsigned, Note> notes;
+  std::deque<unsigned> noteOrder;
+  std::map<unsigned, std::string> pushes;
+  std::deque<unsigned> pushOrder;
+  std::map<std::string, Route> routes;
+  unsigned next = 1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+std::string Key(const std::string& id, const std::string& key) { return id + '\x01' + key; }
+
+void CopyText(BYTE* block, size_t at, size_t room, const std::string& text) {
+  size_t n = std::min(text.size(), room - 1);
+  std::memcpy(block + at, text.data(), n);
+  block[at + n] = 0;
+}
+
+// Posts a notification to the window (under the state lock).
+void PostNote(State& s, int kind, const Note& note) {
+  if (!s.wnd) return;
+  unsigned h = s.next++;
+  s.notes[h] = note;
+  s.noteOrder.push_back(h);
+  while (s.noteOrder.size() > kMaxPending) {
+    s.notes.erase(s.noteOrder.front());
+    s.noteOrder.pop_front();
+  }
+  ::PostMessageA(s.wnd, WM_MSG_NOTIFY, static_cast<WPARAM>(kind), static_cast<LPARAM>(h));
+}
+
+void PostStatus(State& s, const std::string& channel, int status) {
+  Note n;
+  n.kind = 0;
+  std::memset(n.block, 0, sizeof n.block);
+  CopyText(n.block, 0, 276, channel);
+  int32_t v = status;
+  std::memcpy(n.block + 276, &v, 4);
+  PostNote(s, 0, n);
+}
+
+std::string Field(const char* key, const std::string& value) { return std::string(key) + '\x06' + value; }
+
+class NoSigPipe {
+ public:
+  NoSigPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+  }
+};
+
+// The channel's long poll: the messages of its subscribed accounts, in order.
+void PollLoop(std::shared_ptr<Channel> ch) {
+  NoSigPipe noPipe;
+  httplib::Client cli(ch->host, ch->port);
+  cli.set_connection_timeout(2, 0);
+  cli.set_read_timeout(5, 0);
+  long long after = 0;
+  int lastStatus = 0;
+  while (!ch->stop) {
+    std::string accounts;
+    {
+      std::lock_guard<std::mutex> lk(S().mu);
+      for (const auto& [k, m] : S().messages)
+        if (m.id == ch->name && m.refs > 0 && m.key.find(',') == std::string::npos)
+          accounts += (accounts.empty() ? "" : ",") + m.key;
+    }
+    httplib::Headers h{{"X-Push-Key", ch->key}};
+    auto r = cli.Post("/push/poll", h,
+                      "after=" + std::to_string(after) + "&wait=1000&accounts=" + accounts,
+                      "application/x-www-form-urlencoded");
+    int status = !r ? 202 : r->status == 200 ? 100 : 201;
+    pugi::xml_document doc;
+    if (status == 100 && !doc.load_string(r->body.c_str())) status = 202;
+    std::vector<std::pair<int, std::string>> trade;  // push handles for the event, in order
+    {
+      std::lock_guard<std::mutex> lk(S().mu);
+      State& s = S();
+      if (status != lastStatus) PostStatus(s, ch->name, status);
+      lastStatus = status;
+      if (status == 100) {
+        pugi::xml_node root = doc.child("Push");
+        for (pugi::xml_node m = root.child("M"); m; m = m.next_sibling("M")) {
+          std::string account = m.attribute("Account").value(), channel = m.attribute("Channel").value();
+          auto it = s.messages.find(Key(ch->name, account));
+          if (it == s.messages.end() || channel == "text") continue;
+          std::string body = Field("1", m.attribute("Seq").value()) + '\x07' + Field("5", channel) + '\x07' +
+                             Field("6", m.attribute("OrderNo").value()) + '\x07' + Field("7", m.attribute("Stock").value()) +
+                             '\x07' + Field("8", m.attribute("BS").value()) + '\x07' + Field("9", m.attribute("Price").value()) +
+                             '\x07' + Field("10", m.attribute("Qty").value()) + '\x07' +
+                             Field("11", m.attribute("Action").value()) + '\x07' + Field("12", m.attribute("Time").value()) +
+                             '\x07' + Field("13", m.attribute("Text").value());
+          std::string record = Field("3", ch->name) + '\x07' + Field("4", account) + '\x05' + body;
+          std::string item = record.substr(0, MSG_ITEM_LENGTH - 1);
+          it->second.items.push_back(item);
+          Note n;
+          n.kind = 2;
+          std::memset(n.block, 0, sizeof n.block);
+          CopyText(n.block, 0, 9, ch->name);
+          CopyText(n.block, 9, 17, account);
+          int32_t index = static_cast<int32_t>(it->second.items.size());
+          std::memcpy(n.block + 28, &index, 4);
+          PostNote(s, 2, n);
+          unsigned ph = s.next++;
+          s.pushes[ph] = record;
+          s.pushOrder.push_back(ph);
+          while (s.pushOrder.size() > kMaxPending) {
+            s.pushes.erase(s.pushOrder.front());
+            s.pushOrder.pop_front();
+          }
+          trade.push_back({static_cast<int>(ph), record});
+        }
+        after = root.attribute("Last").as_llong(after);
+      }
+    }
+    ITradeMsgEvent* ev = nullptr;
+    {
+      std::lock_guard<std::mutex> lk(S().mu);
+      ev = S().event;
+    }
+    for (const auto& t : trade)
+      if (ev && !ch->stop) ev->TradeMsgNotify(10, static_cast<unsigned>(t.first));
+    if (status != 100 && !ch->stop) {
+      // The server refused or is gone: try again a little later.
+      std::unique_lock<std::mutex> lk(ch->mu);
+      ch->cv.wait_for(lk, std::chrono::milliseconds(500), [&] { return ch->stop.load(); });
+    }
+  }
+}
+
+void StopChannel(const std::shared_ptr<Channel>& ch) {
+  ch->stop = true;
+  ch->cv.notify_all();
+  if (ch->thread.joinable()) ch->thread.join();
+}
+
+int Open(const std::string& name, const std::string& host, int port, const std::string& key) {
+  if (name.empty() || host.empty() || port <= 0 || port > 65535) return -1;
+  std::lock_guard<std::mutex> lk(S().mu);
+  if (S().channels.count(name)) return 0;
+  auto ch = std::make_shared<Channel>();
+  ch->name = name;
+  ch->host = host;
+  ch->port = port;
+  ch->key = key;
+  ch->thread = std::thread(PollLoop, ch);
+  S().channels[name] = ch;
+  return 0;
+}
+
+void Close(const std::string& name) {
+  std::shared_ptr<Channel> ch;
+  {
+    std::lock_guard<std::mutex> lk(S().mu);
+    auto it = S().channels.find(name);
+    if (it == S().channels.end()) return;
+    ch = it->second;
+    S().channels.erase(it);
+  }
+  StopChannel(ch);
+  std::lock_guard<std::mutex> lk(S().mu);
+  PostStatus(S(), name, 200);
+}
+
+Message* Find(void* h) {
+  State& s = S();
+  for (auto& [k, m] : s.messages)
+    if (&m == h) return &m;
+  return nullptr;
+}
+
+}  // namespace
+
+BOOL YorvMInit(HWND hWnd, ITradeMsgEvent* pEvent) {
+  if (!hWnd) return FALSE;
+  std::lock_guard<std::mutex> lk(S().mu);
+  S().wnd = hWnd;
+  S().event = pEvent;
+  return TRUE;
+}
+
+void YorvMFini() {
+  std::map<std::string, std::shared_ptr<Channel>> channels;
+  {
+    std::lock_guard<std::mutex> lk(S().mu);
+    channels.swap(S().channels);
+    S().wnd = nullptr;
+    S().event = nullptr;
+  }
+  for (auto& [n, ch] : channels) StopChannel(ch);
+  std::lock_guard<std::mutex> lk(S().mu);
+  S().messages.clear();
+  S().notes.clear();
+  S().noteOrder.clear();
+  S().pushes.clear();
+  S().pushOrder.clear();
+  S().routes.clear();
+}
+
+int YorvMsgConnect(int, LPCSTR szChannel, LPCSTR szSvr, int nPort, int, LPCSTR, LPCSTR szTradeKey, LPCSTR, LPCSTR, int) {
+  if (!szChannel || !szSvr) return -1;
+  return Open(szChannel, szSvr, nPort, szTradeKey ? szTradeKey : "");
+}
+
+void YorvMsgDisconnect(LPCSTR szChannel, int) {
+  if (szChannel) Close(szChannel);
+}
+
+BOOL YorvIsMsgConnected(LPCSTR szChannel) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  return szChannel && S().channels.count(szChannel) ? TRUE : FALSE;
+}
+
+BOOL HalpMsgAddConnectInfo(LPCSTR szName, LPCSTR szAddress, LPCSTR, int nPort) {
+  if (!szName || !*szName || !szAddress) return FALSE;
+  std::lock_guard<std::mutex> lk(S().mu);
+  S().routes[szName] = Route{szAddress, nPort};
+  return TRUE;
+}
+
+BOOL HalpMsgConnect(LPCSTR szName, int) {
+  Route r;
+  {
+    std::lock_guard<std::mutex> lk(S().mu);
+    auto it = szName ? S().routes.find(szName) : S().routes.end();
+    if (it == S().routes.end()) return FALSE;
+    r = it->second;
+  }
+  return Open(szName, r.address, r.port, "") == 0;
+}
+
+BOOL HalpMsgDisconnect(LPCSTR szName) {
+  if (szName) Close(szName);
+  return TRUE;
+}
+
+BOOL HalpMsgRemoveConnectInfo(LPCSTR szName) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  return szName && S().routes.erase(szName) ? TRUE : FALSE;
+}
+
+int YorvAddMsg(LPCSTR szMsgID, LPCSTR szMsgKey, int) {
+  if (!szMsgID || !*szMsgID || !szMsgKey || !*szMsgKey) return 0;
+  std::lock_guard<std::mutex> lk(S().mu);
+  Message& m = S().messages[Key(szMsgID, szMsgKey)];
+  m.id = szMsgID;
+  m.key = szMsgKey;
+  m.refs++;
+  return 1;
+}
+
+void YorvRemoveMsg(LPCSTR szMsgID, LPCSTR szMsgKey) {
+  if (!szMsgID || !szMsgKey) return;
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().messages.find(Key(szMsgID, szMsgKey));
+  if (it != S().messages.end() && --it->second.refs <= 0) S().messages.erase(it);
+}
+
+void* YorvGetMsgSymbol(LPCSTR szMsgID, LPCSTR szMsgKey) {
+  if (!szMsgID || !szMsgKey) return nullptr;
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().messages.find(Key(szMsgID, szMsgKey));
+  return it == S().messages.end() ? nullptr : &it->second;
+}
+
+void YorvReleaseMsgSymbol(void*) {}
+
+long YorvGetMsgSymbolCount(void* hSymbol) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  Message* m = Find(hSymbol);
+  return m ? static_cast<long>(m->items.size()) : 0;
+}
+
+BOOL YorvGetMsgSymbolHeader(void* hSymbol, MsgHeader* pHeader) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  Message* m = Find(hSymbol);
+  if (!m || !pHeader) return FALSE;
+  std::memset(pHeader, 0, sizeof *pHeader);
+  int32_t n = static_cast<int32_t>(m->items.size());
+  std::memcpy(pHeader->data, &n, 4);
+  return TRUE;
+}
+
+long YorvGetMsgSymbolData(void* hSymbol, BYTE** ppBlock, long* pItemLength, long nFirst, long nCount) {
+  if (ppBlock) *ppBlock = nullptr;
+  if (pItemLength) *pItemLength = 0;
+  std::lock_guard<std::mutex> lk(S().mu);
+  Message* m = Find(hSymbol);
+  if (!m || !ppBlock || !pItemLength || nFirst < 1 || nCount < 1) return 0;
+  long total = static_cast<long>(m->items.size());
+  if (nFirst > total) return 0;
+  long got = std::min(nCount, total - nFirst + 1);
+  BYTE* block = new BYTE[static_cast<size_t>(got) * MSG_ITEM_LENGTH];
+  std::memset(block, 0, static_cast<size_t>(got) * MSG_ITEM_LENGTH);
+  for (long i = 0; i < got; i++) {
+    const std::string& item = m->items[static_cast<size_t>(nFirst - 1 + i)];
+    std::memcpy(block + i * MSG_ITEM_LENGTH, item.data(), std::min<size_t>(item.size(), MSG_ITEM_LENGTH));
+  }
+  *ppBlock = block;
+  *pItemLength = MSG_ITEM_LENGTH;
+  return got;
+}
+
+BOOL YorvMGetNotify(LPARAM hNotify, void* pBlock, int* pKind) {
+  if (!pBlock || !pKind) return FALSE;
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().notes.find(static_cast<unsigned>(hNotify));
+  if (it == S().notes.end()) return FALSE;
+  std::memcpy(pBlock, it->second.block, MSG_NOTIFY_BLOCK);
+  *pKind = it->second.kind;
+  S().notes.erase(it);
+  return TRUE;
+}
+
+long YorvMGetDynamicDataLength(unsigned nHandle) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().pushes.find(nHandle);
+  return it == S().pushes.end() ? 0 : static_cast<long>(it->second.size());
+}
+
+BOOL YorvMGetDynamicData(unsigned nHandle, void* pBuffer, int* pSuccess) {
+  if (pSuccess) *pSuccess = 0;
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().pushes.find(nHandle);
+  if (it == S().pushes.end() || !pBuffer) return FALSE;
+  std::memcpy(pBuffer, it->second.data(), it->second.size());
+  S().pushes.erase(it);
+  if (pSuccess) *pSuccess = 1;
+  return TRUE;
+}
+
+int YorvOnMsgNotify(LPCSTR, int, int, const void*, LPCSTR, int* pForward) {
+  if (pForward) *pForward = 1;
+  return 0;
+}

@@ -1,0 +1,70 @@
+// WembProxy: the push-message library. It keeps the brokerage's message channels open (one
+// long-poll connection per channel name to the push server of the channel, named by the
+// session's message key), holds the subscribed messages (a MsgID and a MsgKey: the channel and
+// the account) with their items, and tells the program about them:
+// - to the window of YorvMInit: PostMessage(0x478, kind, handle), read with YorvMGetNotify into
+//   a 404-byte block: kind 0 a channel's status (channel names at 0, status at 276: 100
+//   connected, 201 refused, 202 unreachable, 200 closed), kind 2 one new item of a message
+//   (MsgID at 0, MsgKey at 9, the 1-based item index at 28);
+// - to the ITradeMsgEvent of YorvMInit, on the channel's own thread: TradeMsgNotify(10, handle)
+//   for each order or fill push; its push record is read with YorvMGetDynamicDataLength and
+//   YorvMGetDynamicData. A push record is a header of items "key\x06value" separated by \x07
+//   (key 3 the MsgID, key 4 the MsgKey), \x05, then the body in the same form (5 channel
+//   "order"/"fill", 6 order number, 7 stock, 8 side, 9 price, 10 quantity, 11 action, 12 time,
+//   13 text, 1 sequence).
+// A message's items are its pushes in order, each a push record of at most 255 bytes.
+// Handles of notifications and push records are valid until read (or until YorvMFini).
+// Threads: any thread may call; notifications come from the channels' threads.
+#pragma once
+#include "platform/windows.h"
+
+#define WM_MSG_NOTIFY 0x478
+#define MSG_NOTIFY_BLOCK 404
+#define MSG_ITEM_LENGTH 256
+
+class ITradeMsgEvent {
+ public:
+  virtual bool TradeMsgNotify(int nKind, unsigned nHandle) = 0;
+
+ protected:
+  ~ITradeMsgEvent() = default;
+};
+
+struct MsgHeader {
+  BYTE data[28];
+};
+
+// The window of the notifications and the receiver of trade pushes; FALSE without a window.
+BOOL YorvMInit(HWND hWnd, ITradeMsgEvent* pEvent);
+// Closes every channel and forgets every message.
+void YorvMFini();
+
+// Opens the channel nChannel at szSvr:nPort with the message key szTradeKey (the other texts
+// name the account and service and are kept). A channel already open stays as it is. 0 on
+// success, -1 for a bad argument.
+int YorvMsgConnect(int nRecord, LPCSTR szChannel, LPCSTR szSvr, int nPort, int nMode, LPCSTR szUID,
+                   LPCSTR szTradeKey, LPCSTR szUserText, LPCSTR szTSID, int nClient);
+void YorvMsgDisconnect(LPCSTR szChannel, int nClient);
+BOOL YorvIsMsgConnected(LPCSTR szChannel);
+// The order-routing service's channels: an address book by name, connected in mode 3.
+BOOL HalpMsgAddConnectInfo(LPCSTR szName, LPCSTR szAddress, LPCSTR szAddress2, int nPort);
+BOOL HalpMsgConnect(LPCSTR szName, int nMode);
+BOOL HalpMsgDisconnect(LPCSTR szName);
+BOOL HalpMsgRemoveConnectInfo(LPCSTR szName);
+
+// Messages: registered (counted) by MsgID and MsgKey; 0 for an empty text.
+int YorvAddMsg(LPCSTR szMsgID, LPCSTR szMsgKey, int nTrade);
+void YorvRemoveMsg(LPCSTR szMsgID, LPCSTR szMsgKey);
+void* YorvGetMsgSymbol(LPCSTR szMsgID, LPCSTR szMsgKey);  // NULL when not registered
+void YorvReleaseMsgSymbol(void* hSymbol);
+long YorvGetMsgSymbolCount(void* hSymbol);
+BOOL YorvGetMsgSymbolHeader(void* hSymbol, MsgHeader* pHeader);
+// Items nFirst (1-based) .. nFirst+nCount-1 back to back, *pItemLength bytes each, in a block the
+// caller frees with delete[]; returns how many were delivered.
+long YorvGetMsgSymbolData(void* hSymbol, BYTE** ppBlock, long* pItemLength, long nFirst, long nCount);
+
+BOOL YorvMGetNotify(LPARAM hNotify, void* pBlock, int* pKind);
+long YorvMGetDynamicDataLength(unsigned nHandle);
+BOOL YorvMGetDynamicData(unsigned nHandle, void* pBuffer, int* pSuccess);
+// The trade library's look at a notification before it is broadcast; *pForward stays 1.
+int YorvOnMsgNotify(LPCSTR szTSID, int nRecord, int nKind, const void* pBlock, LPCSTR szTradeID, int* pForward);

@@ -1,0 +1,139 @@
+// The push-message module: it keeps the message channels of the logged-in trade services' accounts
+// (and of the order-routing service) open through the push-message library, holds counted
+// subscriptions to single messages (CMsgSymbol: a MsgID and a MsgKey with their items), tells
+// the registered windows every change (0x478: wParam the kind, lParam the CMsgSymbol), forwards
+// 0x48C to one window, and hands order and fill pushes to its listeners on a worker thread.
+// Everything runs on the UI thread except TradeMsgNotify (the library's thread) and the worker.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clientlibs/WembProxy/WembProxy.h"
+#include "miratholm/session/CMgrBase.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CStringArray.h"
+
+#define WM_MSG_FORWARD 0x48C
+#define MSG_ACCOUNT_RECORD 5232
+
+class CMsgSymbol {
+ public:
+  int m_nOwner = 0;
+  int m_nRecord = -1;
+  CString m_strMsgID, m_strMsgKey, m_strName, m_strTradeID;
+  int m_nTrade = 0;
+  void* m_hSymbol = nullptr;
+  MsgHeader m_header{};
+  int m_nStatus = 0;
+  int m_nRef = 0;
+  CStringArray m_items;
+  CUIntArray m_changed;
+  int m_nFirst = 0, m_nCount = 0;
+  CString m_strInstData;
+
+  BOOL Open();
+  BOOL Close();
+  BOOL UpdateData(int nIndex, int nCount);
+  void Reset();
+  void MarkAllChanged();
+  BOOL IsChanged(int nIndex) const;
+  int SetDynamicInstData(const CString& data);
+};
+
+// Order and fill pushes, on the module's worker thread.
+class ITradeMsgSink {
+ public:
+  virtual BOOL OnTradeMsg(int nKind, CMsgSymbol* pSymbol) = 0;
+
+ protected:
+  ~ITradeMsgSink() = default;
+};
+
+// The trade services' accounts, as the trade connection module hands them out.
+class ITradeAccountSource {
+ public:
+  virtual ~ITradeAccountSource() = default;
+  virtual BOOL HasService(int nService) = 0;
+  virtual CString GetTSID(int nService) = 0;
+  virtual int GetAccountCount(int nService) = 0;
+  // Fills the 5232-byte account record of account i; FALSE when there is none.
+  virtual BOOL FillAccount(int nService, int i, BYTE* pRecord) = 0;
+};
+
+class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
+ public:
+  CMgrMsg();
+  ~CMgrMsg() override;
+
+  BOOL InitPre(BOOL* pContinue) override;
+  BOOL InitPos(CWnd* pParent) override;
+  BOOL TermPre() override;
+  BOOL TermPos() override;
+  // nWhich -1: the order-routing channels; >= 0: a trade service.
+  BOOL Connect(int nState, int nWhich) override;
+  LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam) override;
+
+  void SetAccountSource(ITradeAccountSource* source) { m_pAccounts = source; }
+  void SetConnMsg(int n) { m_nConnMsg = n; }
+  void RegisterWnd(UINT msg, HWND hWnd);
+  void UnregisterWnd(UINT msg, HWND hWnd);
+  BOOL AddRef(const char* msgId, const char* msgKey, int owner);
+  void RemoveRef(const char* msgId, const char* msgKey);
+  void AddListener(ITradeMsgSink* sink);
+  void RemoveListener(ITradeMsgSink* sink);
+  bool TradeMsgNotify(int nKind, unsigned nHandle) override;
+  LRESULT Broadcast(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // What is open now (tests, the status dialog).
+  int GetChannelCount();
+  bool IsSubscribed(const char* msgId, const char* msgKey);
+  int GetRefCount(const char* msgId, const char* msgKey);
+
+ protected:
+  afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct ConnInfo {
+    CString tsid, name, svr, svrName;
+    int port = 0, record = -1, mode = 0;
+    BOOL connected = FALSE;
+    int lastStatus = 0;
+  };
+  BOOL ConnectTradeService(int nService, BOOL bConnect);
+  BOOL RefTradeAccounts(int nService, BOOL bAdd);
+  void ConnectRouteChannels(BOOL bConnect);
+  CMsgSymbol* FindSymbol(const CString& id, const CString& key);
+  void StartWorker();
+  void StopWorker();
+  void WorkerMain();
+  void ProcessTradeMsg(unsigned handle);
+  int DataMode() const;
+
+  // The channel and symbol maps are read by the worker too.
+  std::recursive_mutex m_mapMu;
+  std::map<std::string, ConnInfo> m_channels;
+  std::map<std::string, CMsgSymbol*> m_symbols;
+  std::map<std::string, std::pair<std::string, std::string>> m_openKeys;  // key -> (channel, TSID)
+  std::vector<HWND> m_windows;
+  HWND m_hForward = nullptr;
+  ITradeAccountSource* m_pAccounts = nullptr;
+  int m_nConnMsg = 1;
+  const int m_nClient = 1;
+
+  std::mutex m_queueMu;
+  std::condition_variable m_queueCv;
+  std::deque<unsigned> m_queue;
+  bool m_bStop = false;
+  std::thread m_worker;
+  std::mutex m_listenerMu;
+  std::vector<ITradeMsgSink*> m_listeners;
+};
+
+CMgrMsg* GetMgrMsg();

@@ -1,0 +1,199 @@
+// The push-message module against the simulated peers: trade-service channels opened from the
+// accounts, order and fill pushes reaching the windows and the listeners, a disconnect closing
+// only that service's channels, and counted subscriptions.
+#include "miratholm/session/quote/CMgrMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/session/session_testutil.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+#include "sim/peers/SimPeers.h"
+
+namespace {
+
+using sessiontest::PumpUntil;
+
+struct Account {
+  int ts;
+  const char* tradeId;
+  const char* uid;
+  const char* msgId;
+};
+
+class CAccounts : public ITradeAccountSource {
+ public:
+  std::vector<Account> accounts;
+  std::string host, key;
+  int port = 0;
+  BOOL HasService(int n) override { return n == 0 || n == 1; }
+  CString GetTSID(int n) override { return n == 0 ? "TS1" : "TS2"; }
+  int GetAccountCount(int n) override {
+    int c = 0;
+    for (const Account& a : accounts) c += a.ts == n;
+    return c;
+  }
+  BOOL FillAccount(int n, int i, BYTE* rec) override {
+    for (const Account& a : accounts) {
+      if (a.ts != n || i-- != 0) continue;
+      int32_t no = 7;
+      std::memcpy(rec, &no, 4);
+      std::strcpy(reinterpret_cast<char*>(rec + 4), a.tradeId);
+      std::strcpy(reinterpret_cast<char*>(rec + 0x24), key.c_str());
+      std::strcpy(reinterpret_cast<char*>(rec + 0x224), "Account");
+      std::strcpy(reinterpret_cast<char*>(rec + 0x344), a.uid);
+      std::strcpy(reinterpret_cast<char*>(rec + 0x64c), host.c_str());
+      std::memcpy(rec + 0x84c, &port, 4);
+      std::strcpy(reinterpret_cast<char*>(rec + 0x850), a.msgId);
+      return TRUE;
+    }
+    return FALSE;
+  }
+};
+
+// What the registered window is told (kind, MsgID, status, item count).
+class CMsgRecorder : public CWnd {
+ public:
+  struct Seen {
+    int kind;
+    std::string id;
+    int status;
+    int items;
+  };
+  std::vector<Seen> seen;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_MSG_NOTIFY) {
+      if (wp == 7 || lp == 0) {
+        seen.push_back({static_cast<int>(wp), "", static_cast<int>(lp), 0});
+      } else {
+        const CMsgSymbol* s = reinterpret_cast<const CMsgSymbol*>(lp);
+        seen.push_back({static_cast<int>(wp), std::string(s->m_strMsgID), s->m_nStatus, static_cast<int>(s->m_items.GetSize())});
+      }
+      return 0;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+  bool Has(int kind, const std::string& id, int status = -1) const {
+    for (const Seen& s : seen)
+      if (s.kind == kind && s.id == id && (status < 0 || s.status == status)) return true;
+    return false;
+  }
+};
+
+class CSink : public ITradeMsgSink {
+ public:
+  std::mutex mu;
+  std::vector<std::string> texts;
+  BOOL OnTradeMsg(int kind, CMsgSymbol* s) override {
+    std::lock_guard<std::mutex> lk(mu);
+    if (kind == 10) texts.push_back(std::string(s->m_strInstData));
+    return TRUE;
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lk(mu);
+    return texts.size();
+  }
+};
+
+TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  books.AddAccount("9801-1", "demo", 1000000, "B1");
+  books.AddStock("2330", "two", 500.0);
+  CWnd session, notify;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(notify.CreateEx(0, nullptr, "vorn", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(VornLogin(notify.GetSafeHwnd(), "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
+  ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
+
+  CAccounts accounts;
+  std::string push = peers.PushHost();
+  accounts.host = push.substr(0, push.rfind(':'));
+  accounts.port = std::atoi(push.substr(push.rfind(':') + 1).c_str());
+  char key[128] = "";
+  VornGetLoginInfo(4, key, sizeof key);
+  accounts.key = key;
+  // Two accounts of one user on one channel, and a second service with its own channel.
+  accounts.accounts = {{0, "9801-1", "U1", "TSMSG"}, {0, "9801-9", "U1", "TSMSG"}, {1, "9802-1", "U2", "TSMSG2"}};
+
+  auto msg = std::make_unique<CMgrMsg>();
+  msg->SetAccountSource(&accounts);
+  BOOL cont = TRUE;
+  ASSERT_TRUE(msg->InitPre(&cont));
+  ASSERT_TRUE(msg->InitPos(&session));
+  CMsgRecorder windows;
+  ASSERT_TRUE(windows.CreateEx(0, nullptr, "rec", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  msg->RegisterWnd(WM_MSG_NOTIFY, windows.GetSafeHwnd());
+  CSink sink;
+  msg->AddListener(&sink);
+
+  ASSERT_TRUE(msg->Connect(1, 0));
+  ASSERT_TRUE(msg->Connect(1, 1));
+  EXPECT_EQ(msg->GetChannelCount(), 2) << "one channel per name";
+  EXPECT_TRUE(msg->IsSubscribed("TSMSG", "9801-1"));
+  EXPECT_TRUE(msg->IsSubscribed("TSMSG", "9801-9"));
+  ASSERT_TRUE(PumpUntil([&] { return windows.Has(0, "TSMSG", 100) && windows.Has(0, "TSMSG2", 100); }));
+
+  sim::LedgerOrderRequest o;
+  o.aid = "9801-1";
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = "B";
+  o.stock = "2330";
+  o.quantity = "2";
+  o.priceType = "L";
+  o.price = "500";
+  sim::LedgerResult placed = books.PlaceOrder(o);
+  ASSERT_TRUE(placed.ok()) << placed.code;
+  ASSERT_TRUE(PumpUntil([&] { return windows.Has(2, "TSMSG") && sink.Count() > 0; }));
+  {
+    std::lock_guard<std::mutex> lk(sink.mu);
+    EXPECT_NE(sink.texts.front().find(std::string("5\x06") + "order"), std::string::npos) << "an order push";
+    EXPECT_NE(sink.texts.front().find("7\x06" "2330"), std::string::npos);
+  }
+
+  // A window that subscribes later gets the whole message at once.
+  size_t before = windows.seen.size();
+  ASSERT_TRUE(msg->AddRef("TSMSG", "9801-1", 0));
+  EXPECT_EQ(msg->GetRefCount("TSMSG", "9801-1"), 2);
+  ASSERT_GT(windows.seen.size(), before);
+  EXPECT_EQ(windows.seen.back().kind, 3);
+  EXPECT_GE(windows.seen.back().items, 1);
+  msg->RemoveRef("TSMSG", "9801-1");
+  EXPECT_EQ(msg->GetRefCount("TSMSG", "9801-1"), 1);
+  EXPECT_FALSE(msg->AddRef("", "x", 0));
+
+  // The second service disconnects: its channel closes, the first one's stays.
+  ASSERT_TRUE(msg->Connect(0, 1));
+  EXPECT_EQ(msg->GetChannelCount(), 1);
+  EXPECT_TRUE(YorvIsMsgConnected("TSMSG"));
+  EXPECT_FALSE(YorvIsMsgConnected("TSMSG2"));
+  EXPECT_FALSE(msg->IsSubscribed("TSMSG2", "9802-1"));
+  EXPECT_TRUE(msg->IsSubscribed("TSMSG", "9801-1"));
+  EXPECT_FALSE(msg->Connect(1, -2));
+
+  ASSERT_TRUE(msg->Connect(0, 0));
+  EXPECT_EQ(msg->GetChannelCount(), 0);
+  EXPECT_FALSE(msg->IsSubscribed("TSMSG", "9801-1"));
+  msg->RemoveListener(&sink);
+  msg->TermPre();
+  msg->TermPos();
+  YorvMFini();
+  msg.reset();
+  VornLogout(nullptr);
+  VornFini();
+  windows.DestroyWindow();
+  notify.DestroyWindow();
+  session.DestroyWindow();
+}
+
+}  // namespace
