@@ -2,6 +2,7 @@
 // title-column edits, the grid matrix, sorting and display switches, font size, column
 // scrolling and the list combo box of the title band.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -220,6 +221,10 @@ BOOL CQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   if (id == IDC_QUOTE_LIST_COMBO && (code == CBN_SELENDOK || code == CBN_SELCHANGE)) {
     OnListComboChosen();
+    return TRUE;
+  }
+  if (id == IDC_QUOTE_GROUP_COMBO && (code == CBN_SELENDOK || code == CBN_SELCHANGE)) {
+    OnGroupComboChosen();
     return TRUE;
   }
   if (lParam == 0 || id == kCmdPartialButton || id == kCmdCycle)
@@ -455,4 +460,177 @@ void CQuotePaneWnd::OnListComboChosen() {
   next.SetData(type, text, TRUE);
   // The page view switches the linked panes; outside a page the pane switches itself.
   SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0);
+}
+
+// ---- The group combo box -------------------------------------------------------------------
+
+void CQuotePaneWnd::LoadGroupNames() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxSymbolListMgr* lists = StockMgr() ? StockMgr()->GetSymbolListMgr() : nullptr;
+  if (!settings || !lists || settings->GetSelectedGroup()->GetSize() == 0) return;
+  m_mapGroupNames.clear();
+  for (int kind : {1, 3})
+    for (int i = 0; i < lists->GetGroupCount(kind, 0); ++i) {
+      HalpGroupInfo info{};
+      if (lists->GetGroupInfo(kind, 0, i, &info) && info.bHasSub) m_mapGroupNames[CString(info.szID)] = info.szName;
+    }
+}
+
+BOOL CQuotePaneWnd::FillGroupCombo() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxSymbolListMgr* lists = StockMgr() ? StockMgr()->GetSymbolListMgr() : nullptr;
+  CListID* id = settings ? settings->GetListID(FALSE) : nullptr;
+  if (!settings || !lists || !id || !m_cbGroupType.m_hWnd) return FALSE;
+  m_cbGroupType.ResetContent();
+  m_groupComboPositions.clear();
+  CUIntArray* selected = settings->GetSelectedGroup();
+  CUIntArray* types = settings->GetGroupType();
+  CStringArray* ids = settings->GetGroupID();
+  if (selected->GetSize() == 0) return FALSE;
+  const int comma = id->GetID().Find(',');
+  const CString current = comma >= 0 ? id->GetID().Left(comma) : id->GetID();
+  m_bNotifyListChange = false;
+  int position = -1, skipped = 0;
+  for (int k = 0; k < selected->GetSize(); ++k) {
+    const int index = static_cast<int>(selected->GetAt(k));
+    if (index < 0 || index >= types->GetSize() || index >= ids->GetSize()) continue;
+    const int t = static_cast<int>(types->GetAt(index));
+    const CString g = ids->GetAt(index);
+    if (t == LISTID_USER || t == LISTID_ACCOUNT) {
+      if (t == id->GetType()) position = k;
+      if (lists->GetGoxSymbolListCount(t) < 1) {
+        ++skipped;
+        m_bNotifyListChange = true;
+        continue;
+      }
+      m_cbGroupType.AddString(Text(t == LISTID_USER ? 46001 : 46004));
+      m_groupComboPositions.push_back(k);
+    } else {
+      if (t == id->GetType() && g.CompareNoCase(current) == 0) position = k;
+      auto name = m_mapGroupNames.find(g);
+      if (name == m_mapGroupNames.end()) continue;
+      m_cbGroupType.AddString(name->second);
+      m_groupComboPositions.push_back(k);
+    }
+  }
+  if (m_cbGroupType.GetCount() == 0) return TRUE;
+  if (position < 0) {
+    // The pane's list is not among the offered groups: the first offered one becomes it.
+    m_cbGroupType.SetCurSel(0);
+    const int index = static_cast<int>(selected->GetAt(m_groupComboPositions[0]));
+    const int t = static_cast<int>(types->GetAt(index));
+    const CString g = ids->GetAt(index);
+    CString text;
+    if (t == LISTID_USER || t == LISTID_ACCOUNT) {
+      GoxSymbolListInfo info{};
+      if (lists->GetGoxSymbolListInfo(0, &info, t)) text = info.szID;
+    } else {
+      int handle = 0;
+      HalpGroupInfo info{};
+      if (lists->GetGroupHandle(t == LISTID_SPECIAL ? 3 : 1, g, &handle, 0) &&
+          lists->GetGroupCount(t == LISTID_SPECIAL ? 3 : 1, handle) > 0 &&
+          lists->GetGroupInfo(t == LISTID_SPECIAL ? 3 : 1, handle, 0, &info))
+        text = g + "," + info.szID;
+    }
+    if (!text.IsEmpty()) id->SetData(t, text, TRUE);
+  } else {
+    m_cbGroupType.SetCurSel(std::max(position - skipped, 0));
+  }
+  m_cbGroupType.EnableWindow(!settings->GetLockSymbol() && !settings->IsGroupLocked());
+  return TRUE;
+}
+
+void CQuotePaneWnd::OnGroupComboChosen() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxSymbolListMgr* lists = StockMgr() ? StockMgr()->GetSymbolListMgr() : nullptr;
+  const int sel = m_cbGroupType.m_hWnd ? m_cbGroupType.GetCurSel() : -1;
+  if (!settings || !lists || sel < 0 || sel >= static_cast<int>(m_groupComboPositions.size())) return;
+  const int k = m_groupComboPositions[static_cast<size_t>(sel)];
+  const int index = static_cast<int>(settings->GetSelectedGroup()->GetAt(k));
+  if (index >= settings->GetGroupType()->GetSize() || index >= settings->GetGroupID()->GetSize()) return;
+  const int t = static_cast<int>(settings->GetGroupType()->GetAt(index));
+  const CString g = settings->GetGroupID()->GetAt(index);
+  CString text;
+  if (t == LISTID_USER || t == LISTID_ACCOUNT) {
+    GoxSymbolListInfo info{};
+    if (lists->GetGoxSymbolListCount(t) > 0 && lists->GetGoxSymbolListInfo(0, &info, t)) text = info.szID;
+  } else {
+    const int kind = t == LISTID_SPECIAL ? 3 : 1;
+    int handle = 0;
+    HalpGroupInfo info{};
+    if (lists->GetGroupHandle(kind, g, &handle, 0) && lists->GetGroupCount(kind, handle) > 0 &&
+        lists->GetGroupInfo(kind, handle, 0, &info))
+      text = g + "," + info.szID;
+  }
+  if (text.IsEmpty()) return;
+  CListID next;
+  next.SetData(t, text, TRUE);
+  SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0);
+}
+
+// ---- List and title changes of the stock manager -------------------------------------------
+
+LRESULT CQuotePaneWnd::OnListChange(WPARAM kind, LPARAM record) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!IsReady() || !settings || !record) return 0;
+  const BYTE* data = reinterpret_cast<const BYTE*>(record);
+  if (kind == 3) {
+    int32_t sub = 0;
+    std::memcpy(&sub, data + 72, sizeof(sub));
+    const CString text(reinterpret_cast<const char*>(data + 76));
+    switch (sub) {
+      case 4:  // list contents
+        if (!m_pStockList) break;
+        if (settings->GetSelectedGroup()->GetSize() > 0) FillGroupCombo();
+        if (IsUserList() && text.CompareNoCase("ListCntChange") == 0) FillListCombo();
+        if (!m_pStockList->IsUpToDate()) {
+          m_bResubscribe = true;
+          m_nSortKey = -1;
+          m_nTitleGroup = 0;
+          settings->RefreshListName();
+          ReloadList(FALSE, FALSE, TRUE);
+        }
+        break;
+      case 5: {  // title sets
+        BOOL cycleChanged = FALSE, fieldsChanged = FALSE;
+        if (!m_pTitle || m_pTitle->IsSameAsStored(cycleChanged, fieldsChanged)) break;
+        m_bResubscribe = true;
+        if (cycleChanged && !fieldsChanged) {
+          ResolveTitle();
+          KillTimer(kQuoteTitleCycleTimer);
+          if (m_pTitle && m_pTitle->GetCycleTime() > 0 && m_pTitle->GetLevelCount() > 1)
+            SetTimer(kQuoteTitleCycleTimer, static_cast<UINT>(m_pTitle->GetCycleTime()) * 1000, nullptr);
+        } else {
+          ApplyTitleAgain(TRUE);
+        }
+        break;
+      }
+      case 18:
+        if (atoi(text) != 0) {
+          SetTimer(kQuoteFitTimer, 3000, nullptr);
+          ArmCueTimers();
+          m_bAutoFitPending = true;
+        } else {
+          KillTimer(kQuoteFitTimer);
+        }
+        break;
+      case 30:
+        SubscribeVisibleRows(GetScreenStart(), TRUE);
+        RepaintGrids(FALSE);
+        break;
+      case 28:
+      case 29:
+        RepaintGrids(FALSE);
+        break;
+      default:
+        break;
+    }
+  } else if ((kind == 8 || kind == 9) && m_pStockList && CurrentListID().GetType() == LISTID_ACCOUNT) {
+    // Trade logins and holdings change what an account list holds.
+    m_nSortKey = -1;
+    m_nTitleGroup = 0;
+    FillGroupCombo();
+    ReloadList(FALSE, FALSE, TRUE);
+  }
+  return 0;
 }

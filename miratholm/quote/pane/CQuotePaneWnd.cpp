@@ -73,6 +73,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_MESSAGE(WM_QUOTE_REFRESHDATA, OnRefreshData)
   ON_MESSAGE(WM_QUOTE_SETLISTTEXT, OnSetListText)
   ON_MESSAGE(WM_QUOTE_BACKFILLDONE, OnBackFillDone)
+  ON_MESSAGE(WM_QUOTE_LISTCHANGE, OnListChange)
 END_MESSAGE_MAP()
 
 CQuotePaneWnd::CQuotePaneWnd() = default;
@@ -177,6 +178,8 @@ void CQuotePaneWnd::OnInitialUpdate() {
     m_bInitialised = true;
   }
   FetchFonts();
+  LoadGroupNames();
+  FillGroupCombo();
   settings->RefreshListName();
   ResolveStockList(FALSE);
   if (ResolveTitle()) {

@@ -52,6 +52,7 @@ constexpr UINT WM_QUOTE_SYNCLIST = 0x602;
 constexpr UINT WM_QUOTE_REFRESHDATA = 0x605;
 constexpr UINT WM_QUOTE_SETLISTTEXT = 0x608;
 constexpr UINT WM_QUOTE_BACKFILLDONE = 0x5AA;
+constexpr UINT WM_QUOTE_LISTCHANGE = 0x46E;
 // Strings of the title band's links.
 constexpr UINT IDS_QUOTE_EDIT_LIST = 59288;
 constexpr UINT IDS_QUOTE_EDIT_TITLE = 59289;
@@ -254,6 +255,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void UpdateRowQuote(int stockIndex, BOOL changed);
   void FillListCombo();
   void OnListComboChosen();
+  void OnGroupComboChosen();
+  void LoadGroupNames();
+  BOOL FillGroupCombo();
+  LRESULT OnListChange(WPARAM kind, LPARAM record);
   void ApplyTitleAgain(BOOL reset);
   void SetShowSubTitle(bool show);
   void SetPartialSort(bool partial);
@@ -330,6 +335,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // Children.
   std::vector<CQuoteGridWnd*> m_grids;
   std::vector<CString> m_listComboIDs;  // the id text of each entry of the list combo box
+  std::vector<int> m_groupComboPositions;  // the SelectedGroup position of each group combo entry
+  std::map<CString, CString> m_mapGroupNames;  // group id text -> name
+  bool m_bNotifyListChange = false;
   int m_nMenuColumn = -1;
   int m_nMenuGrid = -1;
   bool m_bColumnTracking = false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -577,6 +578,64 @@ TEST_F(QuotePaneTest, ViewCommandsChangeTheMatrixCyclingAndTheList) {
   pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_LIST_COMBO, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo->m_hWnd));
   EXPECT_EQ(3, pane->GetRowCount());
   EXPECT_STREQ("ID_3", pane->settings.GetListID(FALSE)->GetID().GetString());
+}
+
+TEST_F(QuotePaneTest, TheGroupComboOffersTheChosenGroupsAndSwitchesToOne) {
+  src_.SetGroups({{1, "24", "Semis", {0, 2, 4}}, {1, "28", "Parts", {1}}});
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+  mgr_->GetSymbolListMgr()->UpdateGroupType(1);
+  pane_ = new TestPane;
+  TestPane* pane = pane_;
+  pane->settings.SetFontSize(14);
+  CStringArray ids;
+  ids.Add("");
+  ids.Add("1");
+  CUIntArray types, selected;
+  types.Add(LISTID_USER);
+  types.Add(LISTID_GROUP);
+  selected.Add(0);
+  selected.Add(1);
+  pane->settings.SetGroupID(ids);
+  pane->settings.SetGroupType(types);
+  pane->settings.SetSelectedGroup(selected);
+  CListID id(LISTID_USER, "ID_1");
+  pane->settings.SetListID(&id);
+  pane->settings.SetTitleListID("P1");
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &parent_, 104));
+  pane->OnInitialUpdate();
+  CComboBox* groups = static_cast<CComboBox*>(pane->GetDlgItem(IDC_QUOTE_GROUP_COMBO));
+  ASSERT_NE(nullptr, groups);
+  ASSERT_EQ(2, groups->GetCount());
+  EXPECT_EQ(0, groups->GetCurSel());
+  EXPECT_TRUE(groups->IsWindowVisible());
+  groups->SetCurSel(1);
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_GROUP_COMBO, CBN_SELENDOK), reinterpret_cast<LPARAM>(groups->m_hWnd));
+  EXPECT_EQ(LISTID_GROUP, pane->settings.GetListID(FALSE)->GetType());
+  EXPECT_STREQ("1,24", pane->settings.GetListID(FALSE)->GetID().GetString());
+  EXPECT_EQ(3, pane->GetRowCount());
+  EXPECT_EQ(1, groups->GetCurSel());
+}
+
+TEST_F(QuotePaneTest, ListAndTitleChangesOfTheManagerReachThePane) {
+  TestPane* pane = Open();
+  // The stored list changes: the pane reloads it.
+  CString all;
+  for (int i = 0; i < 10; ++i) all += (Id(i) + ",").c_str();
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_1", LISTID_USER, "mine", all, FALSE));
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetInt32(72, 4);
+  std::strcpy(reinterpret_cast<char*>(rec.data + 76), "ListCntChange");
+  pane->SendMessage(WM_QUOTE_LISTCHANGE, 3, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_EQ(10, pane->GetRowCount());
+  // The stored title set changes: the grids take its columns.
+  ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, "1,48"));
+  rec.SetInt32(72, 5);
+  pane->SendMessage(WM_QUOTE_LISTCHANGE, 3, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_EQ(2, pane->GetTitleSet()->GetCount());
+  EXPECT_EQ(2, pane->GetGrid(0)->GetColumnCount());
 }
 
 TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
