@@ -106,6 +106,7 @@ BOOL CQuoteGridWnd::SetRowCount(int n) {
 
 BOOL CQuoteGridWnd::SetFirstRow(int listRow) {
   if (m_bTrackLineDrawn) return FALSE;
+  ClearAlertMarkRects();
   m_nFirstRow = listRow;
   if (m_hWnd) {
     CRect rc;

@@ -1,6 +1,11 @@
 #include "miratholm/quote/grid/sheet/CQuoteGroupAlertPage.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -13,6 +18,7 @@ namespace {
 
 enum : int {
   kUp = 1101, kDown = 1102, kAdd = 1103, kRemove = 1104, kAvailable = 1202, kChosen = 1203, kMessageField = 1184,
+  kConditionCheck = 1181, kConditionValue = 1121,
 };
 constexpr UINT IDS_NOTHING_SELECTED = 43500;
 constexpr UINT IDS_MOVE_UP = 43615;
@@ -33,7 +39,10 @@ void RegisterTemplate() {
         .ListBox(kChosen, 163, 18, 110, 150, list | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
         .PushButton(kUp, "", 237, 172, 16, 14)
         .PushButton(kDown, "", 257, 172, 16, 14)
-        .CheckBox(kMessageField, ACP("顯示訊息欄"), 7, 176, 100, 10);
+        .CheckBox(kMessageField, ACP("顯示訊息欄"), 7, 176, 100, 10)
+        .CheckBox(kConditionCheck, ACP("台股單筆成交量大於"), 7, 194, 104, 10)
+        .EditText(kConditionValue, 114, 192, 50, 13)
+        .LText(-1, ACP("張"), 168, 194, 12, 8);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUOTE_GROUP_PAGE), t) != FALSE;
   }();
   (void)registered;
@@ -65,6 +74,7 @@ BEGIN_MESSAGE_MAP(CQuoteGroupAlertPage, CModePropertyPage)
   ON_BN_CLICKED(1103, OnAdd)
   ON_BN_CLICKED(1104, OnRemove)
   ON_BN_CLICKED(1184, OnMessageField)
+  ON_CONTROL_RANGE(BN_CLICKED, 1181, 1183, OnConditionCheck)
 END_MESSAGE_MAP()
 
 CQuoteGroupAlertPage::CQuoteGroupAlertPage() : CModePropertyPage(IDD_QUOTE_GROUP_PAGE) { RegisterTemplate(); }
@@ -80,6 +90,22 @@ void CQuoteGroupAlertPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kAvailable, m_lbAvailable);
   DDX_Control(pDX, kChosen, m_lbChosen);
   DDX_Control(pDX, kMessageField, m_chkMessage);
+  // The quote pane's one condition: market 1, condition 0, one number of 100 to 999999.
+  if (m_conditionRows.empty()) {
+    m_conditionRows.push_back({1, 0, 0, kConditionCheck, -1, 0, 0, -1, -1, -1});
+    m_conditionRows.push_back({1, 2, 1, kConditionValue, kConditionCheck, 0, 100, 100, 999999, 0});
+  }
+  for (ConditionRow& r : m_conditionRows) {
+    if (r.kind == 0)
+      DDX_Control(pDX, r.id, m_condChecks[r.object]);
+    else
+      DDX_DeltaSpinBox(pDX, r.id, m_condSpins[r.object], r.min, r.max, r.decimals, r.value);
+  }
+  if (m_condChecks[0].m_hWnd && m_condChecks[0].GetCheck() == BST_CHECKED)
+    for (ConditionRow& r : m_conditionRows)
+      if (r.kind == 1 && r.parent == m_conditionRows[0].id)
+        DDV_MinMaxDeltaSpinBox(pDX, r.id, m_condSpins[r.object], r.min, r.max, r.decimals, r.value);
+  m_condSpins[0].SetDelta(50);
 }
 
 BOOL CQuoteGroupAlertPage::OnInitDialog() {
@@ -174,7 +200,98 @@ void CQuoteGroupAlertPage::ResetControls() {
   for (int i = 0; i < m_lbChosen.GetCount(); ++i)
     m_lbChosen.SetCheck(i, Holds(m_selected, static_cast<UINT>(i)) ? BST_CHECKED : BST_UNCHECKED);
   RemoveChosenFromAvailable();
+  ResetConditions();
   m_chkMessage.SetCheck(d->GetShowMessageField() ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CQuoteGroupAlertPage::ResetConditions() {
+  CQuoteModeData* d = Data();
+  if (!d) return;
+  // Entitlement: the exchanges of the quote service that the login's rights name.
+  HalpExchInfo* exchanges = nullptr;
+  int exchangeCount = 0;
+  if (HalpGetExch(&exchanges, &exchangeCount, 1)) {
+    std::vector<int> entitled;
+    unsigned char* rights = nullptr;
+    int rightCount = 0;
+    if (VornGetLoginInfoAuth(0, &rights, &rightCount)) {
+      for (int i = 0; i < rightCount; ++i) {
+        const char* entry = reinterpret_cast<const char*>(rights + static_cast<size_t>(i) * 412);
+        const int exch = std::atoi(CString(entry, static_cast<int>(strnlen(entry, 412))));
+        for (int k = 0; k < exchangeCount; ++k)
+          if (exchanges[k].nExchID == static_cast<int16_t>(exch)) entitled.push_back(exchanges[k].nExchID);
+      }
+      delete[] rights;
+    }
+    for (const ConditionRow& r : m_conditionRows) {
+      if (r.kind != 0 || !GetDlgItem(r.id)) continue;
+      bool on = false;
+      for (int e : entitled) on = on || static_cast<int16_t>(e) == static_cast<int16_t>(r.market);
+      GetDlgItem(r.id)->EnableWindow(on);
+    }
+    delete[] exchanges;
+  }
+  const std::vector<CAlertCondition>& stored = *d->GetAlertConditions();
+  for (const ConditionRow& r : m_conditionRows) {
+    const CAlertCondition* found = nullptr;
+    for (const CAlertCondition& c : stored)
+      if (c.Market == r.market && c.Kind == r.condition) {
+        found = &c;
+        break;
+      }
+    if (r.kind != 0) continue;
+    if (GetDlgItem(r.id)) m_condChecks[r.object].SetCheck(found && found->Enabled ? BST_CHECKED : BST_UNCHECKED);
+    size_t k = 0;
+    for (const ConditionRow& child : m_conditionRows) {
+      if (child.parent != r.id || child.kind != 1) continue;
+      if (!GetDlgItem(child.id)) continue;
+      if (!found) m_condSpins[child.object].SetValue(child.value);
+      else if (k < found->Params.size()) m_condSpins[child.object].SetValue(found->Params[k]);
+      ++k;
+    }
+  }
+  EnableConditionValues(m_conditionRows.front().id);
+}
+
+void CQuoteGroupAlertPage::EnableConditionValues(int checkID) {
+  CWnd* check = GetDlgItem(checkID);
+  if (!check) return;
+  const BOOL on = check->IsWindowEnabled() && static_cast<CButton*>(check)->GetCheck() == BST_CHECKED;
+  for (const ConditionRow& r : m_conditionRows)
+    if (r.parent == checkID && GetDlgItem(r.id)) GetDlgItem(r.id)->EnableWindow(on);
+}
+
+void CQuoteGroupAlertPage::OnConditionCheck(UINT id) { EnableConditionValues(static_cast<int>(id)); }
+
+void CQuoteGroupAlertPage::CommitConditions() {
+  CQuoteModeData* d = Data();
+  if (!d) return;
+  std::vector<CAlertCondition> list;
+  for (const ConditionRow& r : m_conditionRows) {
+    CAlertCondition c;
+    c.Kind = 2;
+    if (r.parent == -1) {
+      c.Market = r.market;
+      c.Kind = r.condition;
+      c.Enabled = m_condChecks[r.object].GetCheck() == BST_CHECKED;
+      std::vector<int> values;
+      if (c.Enabled) {
+        for (const ConditionRow& child : m_conditionRows)
+          if (child.parent == r.id) {
+            int v = 0;
+            m_condSpins[child.object].GetValue(v);
+            values.push_back(v);
+          }
+      } else {
+        // A condition switched off keeps its numbers.
+        for (const CAlertCondition& old : *d->GetAlertConditions())
+          if (old.Market == r.market && old.Kind == r.condition) values = old.Params;
+      }
+      if (!values.empty()) c.Params = values;
+    }
+    if (c.Kind != 2) list.push_back(c);
+  }
+  d->SetAlertConditions(list);
 }
 
 BOOL CQuoteGroupAlertPage::Commit() {
@@ -193,6 +310,7 @@ BOOL CQuoteGroupAlertPage::Commit() {
   for (int i = 0; i < m_lbChosen.GetCount(); ++i)
     if (m_lbChosen.GetCheck(i) == BST_CHECKED) selected.Add(static_cast<UINT>(i));
   d->SetSelectedGroup(selected);
+  CommitConditions();
   return TRUE;
 }
 

@@ -1,13 +1,16 @@
 // The group page of the quote pane's settings sheet (dialog 307): the groups the pane offers as
 // tabs, chosen from the available ones (the user lists, the account lists and every non-empty
 // group of the symbol-list manager) into a check list whose ticks mark the selected groups, with
-// add, remove and reorder; and whether the pane shows its message column. Groups reach the
-// working copy on Commit, the message column at once. UI thread only.
+// add, remove and reorder; whether the pane shows its message column; and the pane's market
+// alert conditions, one check box per condition with its numbers in spin boxes, usable only for
+// a market the login entitles. Groups and conditions reach the working copy on Commit, the
+// message column at once. UI thread only.
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "platform/mfc/CButton.h"
@@ -33,6 +36,14 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void ResetControls() override;
   BOOL Commit() override;
 
+  // One control of the condition section: a condition's check box or one of its numbers.
+  struct ConditionRow {
+    int market, condition;
+    int kind;  // 0 check box, 1 spin box
+    int id, parent, object;
+    int value, min, max, decimals;
+  };
+
   void AddGroup();
   void RemoveGroup();
   void MoveGroup(bool up);
@@ -41,6 +52,9 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   CButton m_btnAdd, m_btnRemove, m_chkMessage;
   CListBox m_lbAvailable;
   CCheckListBox m_lbChosen;
+  CButton m_condChecks[3];
+  CDeltaSpinBox m_condSpins[3];
+  std::vector<ConditionRow> m_conditionRows;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -55,6 +69,7 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   afx_msg void OnUp() { MoveGroup(true); }
   afx_msg void OnDown() { MoveGroup(false); }
   afx_msg void OnMessageField();
+  afx_msg void OnConditionCheck(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -65,6 +80,9 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void SetReorderButtons(int position);
   void SetAddRemoveButtons();
   void Refuse();
+  void ResetConditions();
+  void CommitConditions();
+  void EnableConditionValues(int checkID);
 
   CGoxToolTip m_tip;
   std::vector<std::unique_ptr<Entry>> m_entries;

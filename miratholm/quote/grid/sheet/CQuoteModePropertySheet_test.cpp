@@ -262,4 +262,43 @@ TEST_F(QuoteSheetTest, GroupsAreChosenTickedAndReordered) {
   EXPECT_EQ(1u, (*d.GetSelectedGroup())[0]);
 }
 
+TEST_F(QuoteSheetTest, TheVolumeConditionIsStoredWithItsNumber) {
+  struct Case {
+    const char* name;
+    std::vector<CAlertCondition> stored;
+    bool tick;
+    const char* value;
+    bool refused;
+    std::vector<CAlertCondition> want;
+  } cases[] = {
+      {"ticked", {}, true, "2500", false, {{1, 0, 1, {2500}, -1}}},
+      {"below the range while ticked", {}, true, "50", true, {}},
+      {"switched off keeps its numbers", {{1, 0, 1, {700, 5}, -1}}, false, "50", false, {{1, 0, 0, {700, 5}, -1}}},
+  };
+  for (const Case& c : cases) {
+    CStepSheet sheet(&owner_);
+    sheet.m_data.SetAlertConditions(c.stored);
+    CQuoteGroupAlertPage& page = sheet.m_pageGroups;
+    sheet.steps.push_back([](CStepSheet* s) { s->SetActivePage(1); });
+    sheet.steps.push_back([&](CStepSheet* s) {
+      int v = 0;
+      page.m_condSpins[0].GetValue(v);
+      EXPECT_EQ(c.stored.empty() ? 100 : 700, v) << c.name;
+      EXPECT_EQ(c.stored.empty() ? BST_UNCHECKED : BST_CHECKED, page.m_condChecks[0].GetCheck()) << c.name;
+      page.m_condChecks[0].SetCheck(c.tick ? BST_CHECKED : BST_UNCHECKED);
+      page.m_condSpins[0].SetWindowText(c.value);
+      s->SetTimer(CStepSheet::kCloseBoxTimer, 20);
+      s->Press(IDOK);
+    });
+    sheet.steps.push_back([](CStepSheet* s) {
+      s->KillTimer(CStepSheet::kCloseBoxTimer);
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(c.refused ? IDCANCEL : IDOK, sheet.DoModal()) << c.name;
+    if (!c.refused) {
+      EXPECT_EQ(c.want, *sheet.m_data.GetAlertConditions()) << c.name;
+    }
+  }
+}
+
 }  // namespace
