@@ -13,6 +13,7 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/DocViewHost.h"
 #include "miratholm/docview/SystemPages.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -49,8 +50,9 @@ const char* CMainStatusBar::ConnectionText(int state) {
 
 BOOL CMainStatusBar::CreateBar(CWnd* pParent) {
   if (!Create(pParent)) return FALSE;
-  const UINT panes[] = {0, kIdStatusNote, kIdStatusConnection, kIdStatusClock};
-  if (!SetIndicators(panes, 4)) return FALSE;
+  const UINT panes[] = {kIdStatusDesktopTabs, 0, kIdStatusNote, kIdStatusConnection, kIdStatusClock};
+  if (!SetIndicators(panes, 5)) return FALSE;
+  if (!CreateDesktopTabs(2)) return FALSE;
   SetNote(CString());
   SetPaneWidth(CommandToIndex(kIdStatusConnection), 70);
   SetPaneWidth(CommandToIndex(kIdStatusClock), 70);
@@ -82,6 +84,75 @@ void CMainStatusBar::SetClock(std::time_t t) {
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
   int i = CommandToIndex(kIdStatusClock);
   if (i >= 0 && GetPaneText(i) != buf) SetPaneText(i, buf);
+}
+
+namespace {
+
+constexpr UINT kIdsSinglePageDesktop = 37373;
+constexpr UINT kIdsTradeDesktop = 38230;
+
+CString LoadText(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+}  // namespace
+
+BOOL CMainStatusBar::CreateDesktopTabs(int nPageDesktops) {
+  if (!m_wndDesktopTabs.Create(WS_CHILD | WS_VISIBLE | 0x1, CRect(0, 0, 0, 0), this, kIdStatusDesktopTabs)) return FALSE;
+  if (nPageDesktops < 2) {
+    m_wndDesktopTabs.InsertDesktopTab(0, LoadText(kIdsSinglePageDesktop), 0, 1);
+  } else {
+    for (int id = 0; id < nPageDesktops; ++id) {
+      char caption[16];
+      std::snprintf(caption, sizeof caption, " %d ", id + 1);
+      m_wndDesktopTabs.InsertDesktopTab(id, caption, id, 1);
+    }
+  }
+  m_wndDesktopTabs.InsertDesktopTab(m_wndDesktopTabs.GetItemCount(), LoadText(kIdsTradeDesktop), 3, 3);
+  m_wndDesktopTabs.SetCurSel(0);
+  int i = CommandToIndex(kIdStatusDesktopTabs);
+  if (i < 0) return FALSE;
+  SetPaneText(i, "");
+  GetPane(i)->SetChild(&m_wndDesktopTabs);
+  FitDesktopTabs();
+  return TRUE;
+}
+
+void CMainStatusBar::FitDesktopTabs() {
+  m_wndDesktopTabs.Reposition();
+  int i = CommandToIndex(kIdStatusDesktopTabs);
+  if (i >= 0) SetPaneWidth(i, m_wndDesktopTabs.CalcWidth());
+}
+
+void CMainStatusBar::SelectDesktopTab(int id) {
+  if (GetSelectedDesktopId() == id) return;
+  for (int i = 0; i < m_wndDesktopTabs.GetItemCount(); ++i)
+    if (m_wndDesktopTabs.GetTabDesktopId(i) == id) {
+      m_wndDesktopTabs.SetCurSel(i);
+      return;
+    }
+}
+
+BOOL CMainStatusBar::SetDesktopTabCaption(int nIndex, const CString& strText) {
+  if (!m_wndDesktopTabs.SetTabCaption(nIndex, strText)) return FALSE;
+  FitDesktopTabs();
+  RecalcLayout();
+  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return TRUE;
+}
+
+BOOL CMainStatusBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->hwndFrom == m_wndDesktopTabs.GetSafeHwnd() && hdr->code == (UINT)TCN_SELCHANGE) {
+    int id = GetSelectedDesktopId();
+    if (CWnd* pOwner = GetOwner(); pOwner != nullptr && id >= 0)
+      pOwner->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdFirstDesktop + id, 0), 0);
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CXTPStatusBar::OnNotify(wParam, lParam, pResult);
 }
 
 CString CMainStatusBar::GetConnectionText() const { return GetPaneText(CommandToIndex(kIdStatusConnection)); }
@@ -403,7 +474,13 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
     RecalcLayout();
   }
+  m_wndStatusBar.SelectDesktopTab(m_nActiveDesktop);
   return TRUE;
+}
+
+void CMainFrame::RenameSelectedPageDesktopTab(const CString& strTitle) {
+  if (!m_wndStatusBar.GetSafeHwnd() || m_wndStatusBar.GetDesktopKind(m_wndStatusBar.GetSelectedDesktopId()) != 1) return;
+  m_wndStatusBar.SetDesktopTabCaption(m_wndStatusBar.GetSelectedDesktopTab(), strTitle);
 }
 
 int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
@@ -499,7 +576,11 @@ void CMainFrame::StartSymbolEntryText(const CString& strText, BOOL bFocus, int, 
   if (bFocus && combo->GetComboWindow() != nullptr) ::SetFocus(combo->GetComboWindow());
 }
 
-void CMainFrame::OnDesktopCommand(UINT nID) { SwitchDesktop((int)(nID - kCmdFirstDesktop), TRUE, TRUE); }
+void CMainFrame::OnDesktopCommand(UINT nID) {
+  SwitchDesktop((int)(nID - kCmdFirstDesktop), TRUE, TRUE);
+  // A desktop that could not be shown leaves the tab of the one shown selected.
+  m_wndStatusBar.SelectDesktopTab(m_nActiveDesktop);
+}
 
 void CMainFrame::OnUpdateDesktopCommand(CCmdUI* pCmdUI) {
   pCmdUI->SetCheck(pCmdUI->m_nID == (UINT)(kCmdFirstDesktop + m_nActiveDesktop) ? 1 : 0);

@@ -14,6 +14,7 @@
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/frame/DesktopTabCtrl.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/SymbolSearch.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
@@ -43,11 +44,20 @@ enum : UINT {
   kDesktopCount = 7,
 };
 
-// The main status bar: the message pane, a note pane (shown only while it has a text), the quote
-// connection's state and the clock.
+// The main status bar: the desktop tabs, the message pane, a note pane (shown only while it has a
+// text), the quote connection's state and the clock.
 class CMainStatusBar : public CXTPStatusBar {
  public:
   BOOL CreateBar(CWnd* pParent);
+  // The tabs of the page desktops (0 .. nPageDesktops - 1) and the trade desktop (3).
+  BOOL CreateDesktopTabs(int nPageDesktops);
+  CDesktopTabCtrl& GetDesktopTabs() { return m_wndDesktopTabs; }
+  int GetDesktopKind(int id) const { return m_wndDesktopTabs.FindDesktopKind(id); }
+  int GetSelectedDesktopId() const { return m_wndDesktopTabs.GetTabDesktopId(-1); }
+  int GetSelectedDesktopTab() const { return m_wndDesktopTabs.GetCurSel(); }
+  // Nothing when the selected tab has the id already or no tab has it.
+  void SelectDesktopTab(int id);
+  BOOL SetDesktopTabCaption(int nIndex, const CString& strText);
   // 0 or 5: disconnected; 1 or 4: connecting; 2 or 3: connected; any other state shows nothing.
   void SetConnectionState(int state);
   int GetConnectionState() const { return m_nConnection; }
@@ -60,8 +70,14 @@ class CMainStatusBar : public CXTPStatusBar {
 
   static const char* ConnectionText(int state);
 
+ protected:
+  // A tab chosen by the user becomes the owner's command 6460 + its desktop id.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
  private:
+  void FitDesktopTabs();
   int m_nConnection = -1;
+  CDesktopTabCtrl m_wndDesktopTabs;
 };
 
 // The main frame holds its desktops: MDI child frames, one per desktop id (0 and 1 the page
@@ -167,6 +183,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   // The window is the active desktop's frame or lies inside it.
   BOOL IsInActiveDesktop(CWnd* pWnd) const;
   void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) override;
+  void RenameSelectedPageDesktopTab(const CString& strTitle) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -419,6 +419,54 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   usertest::Pump();
 }
 
+TEST_F(MainFrameTest, StatusBarTabsShowTheDesktopsAndAClickSwitches) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
+  usertest::Pump();
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  CDesktopTabCtrl& tabs = bar->GetDesktopTabs();
+  ASSERT_EQ(tabs.GetItemCount(), 3);
+  struct Tab {
+    int id;
+    int kind;
+  };
+  const Tab expected[] = {{0, 1}, {1, 1}, {3, 3}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(tabs.GetTabDesktopId(i), expected[i].id) << i;
+    EXPECT_EQ(bar->GetDesktopKind(expected[i].id), expected[i].kind) << i;
+  }
+  EXPECT_EQ(bar->GetDesktopKind(2), 0);
+  EXPECT_EQ(tabs.FindTradeDesktopId(), 3);
+  EXPECT_EQ(tabs.CalcWidth(), tabs.GetItem(2)->GetRect().right - tabs.GetItem(0)->GetRect().left + 9);
+  // The shown page desktop's tab carries its document's title.
+  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), std::string(frame->GetCurrentDoc()->GetTitle()).substr(0, 16));
+  EXPECT_EQ(std::string(tabs.GetItem(1)->GetCaption()), " 2 ");
+
+  // A click on the second tab shows desktop 1; one on the trade tab (no trade desktop here)
+  // leaves desktop 1 shown and its tab selected.
+  auto click = [&](int index) {
+    CRect r = tabs.GetItem(index)->GetRect();
+    CPoint p = r.CenterPoint();
+    tabs.ClientToScreen(&p);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, 1000u + 100u * (DWORD)index);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, 1010u + 100u * (DWORD)index);
+    usertest::Pump();
+  };
+  click(1);
+  EXPECT_EQ(frame->GetActiveDesktopID(), 1);
+  EXPECT_EQ(bar->GetSelectedDesktopId(), 1);
+  click(2);
+  EXPECT_EQ(frame->GetActiveDesktopID(), 1);
+  EXPECT_EQ(bar->GetSelectedDesktopId(), 1);
+  bar->SelectDesktopTab(5);  // no such tab
+  EXPECT_EQ(bar->GetSelectedDesktopId(), 1);
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+  EXPECT_EQ(bar->GetSelectedDesktopId(), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST(MainFrameTitle, DesktopPartOnlyWithTwoDesktops) {
   EXPECT_EQ(CMainFrame::BuildTitle("T", "V", "1.0", "L", 1, 0), "T [V 1.0][L]");
   EXPECT_EQ(CMainFrame::BuildTitle("T", "V", "1.0", "L", 7, 2), "T [V 1.0][L][3]");

@@ -162,18 +162,30 @@ void CXTPStatusBar::RecalcLayout() {
   if (!GetSafeHwnd()) return;
   CRect rc;
   GetClientRect(&rc);
-  // Right to left: every pane but the first keeps its width; the first takes the rest.
-  int x = rc.right - 2;
-  for (int i = GetPaneCount() - 1; i >= 1; --i) {
+  // Every pane keeps its width but the message pane (the pane without an id, else the first),
+  // which takes the rest: the panes before it from the left, those after it from the right.
+  const int stretch = MessagePaneIndex();
+  int left = rc.left + 2;
+  for (int i = 0; i < stretch && i < GetPaneCount(); ++i) {
     CXTPStatusBarPane* p = m_panes[static_cast<size_t>(i)];
     if (!p->m_bVisible) {
       p->m_rcPane.SetRectEmpty();
     } else {
-      p->m_rcPane = CRect(std::max<int>(rc.left, x - p->m_nWidth), rc.top + 2, x, rc.bottom - 1);
+      p->m_rcPane = CRect(left, rc.top + 2, std::min<int>(rc.right, left + p->m_nWidth), rc.bottom - 1);
+      left = p->m_rcPane.right + 2;
+    }
+  }
+  int x = rc.right - 2;
+  for (int i = GetPaneCount() - 1; i > stretch; --i) {
+    CXTPStatusBarPane* p = m_panes[static_cast<size_t>(i)];
+    if (!p->m_bVisible) {
+      p->m_rcPane.SetRectEmpty();
+    } else {
+      p->m_rcPane = CRect(std::max<int>(left, x - p->m_nWidth), rc.top + 2, x, rc.bottom - 1);
       x = p->m_rcPane.left - 2;
     }
   }
-  if (CXTPStatusBarPane* first = GetPane(0)) first->m_rcPane = CRect(rc.left + 2, rc.top + 2, std::max<int>(rc.left + 2, x), rc.bottom - 1);
+  if (CXTPStatusBarPane* middle = GetPane(stretch)) middle->m_rcPane = CRect(left, rc.top + 2, std::max<int>(left, x), rc.bottom - 1);
   for (auto* p : m_panes) {
     if (!p->m_pChild || !p->m_pChild->GetSafeHwnd()) continue;
     if (::GetParent(p->m_pChild->GetSafeHwnd()) != m_hWnd) ::SetParent(p->m_pChild->GetSafeHwnd(), m_hWnd);
@@ -215,12 +227,18 @@ LRESULT CXTPStatusBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
 // The frame's message text is the first pane's.
 LRESULT CXTPStatusBar::OnSetText(WPARAM, LPARAM lParam) {
   if (GetPaneCount() == 0) AddIndicator(0);
-  m_panes[0]->SetText(reinterpret_cast<LPCTSTR>(lParam));
+  m_panes[static_cast<size_t>(MessagePaneIndex())]->SetText(reinterpret_cast<LPCTSTR>(lParam));
   return TRUE;
 }
 
+int CXTPStatusBar::MessagePaneIndex() const {
+  // The message pane is the one without an id; a bar without one shows messages in its first.
+  int i = CommandToIndex(0);
+  return i >= 0 ? i : 0;
+}
+
 LRESULT CXTPStatusBar::OnGetText(WPARAM wParam, LPARAM lParam) {
-  CString s = GetPaneText(0);
+  CString s = GetPaneText(MessagePaneIndex());
   if (!lParam || wParam == 0) return 0;
   int n = std::min<int>(s.GetLength(), static_cast<int>(wParam) - 1);
   std::memcpy(reinterpret_cast<char*>(lParam), static_cast<LPCTSTR>(s), static_cast<size_t>(n));

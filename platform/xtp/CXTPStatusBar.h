@@ -69,6 +69,8 @@ class CXTPStatusBar : public CWnd {
   void SetMinHeight(int nHeight) { m_nMinHeight = nHeight; }
   CFont* GetFont() const { return const_cast<CFont*>(&m_font); }
   void RecalcLayout();
+  // The pane the bar's window text goes to: the pane with id 0, else the first.
+  int MessagePaneIndex() const;
 
  protected:
   afx_msg void OnPaint();
