@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -169,6 +170,8 @@ void CPageViewWnd::OnPasteAsTab() { PasteCell(1); }
 
 void CPageViewWnd::OnPasteWithChoice() {
   if (!GetHost()->ClipboardHasCell() || IsPageLocked()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   CPasteCellDlg dlg(this);
   if (dlg.DoModal() == IDOK) PasteCell(dlg.GetChoice());
 }

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "clientlibs/goxUI/CArea.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageSplitWnd.h"
@@ -11,6 +14,7 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/mfc/CCmdUI.h"
 
@@ -368,6 +372,47 @@ void CPageViewWnd::OnUpdateLocked(CCmdUI* cmd) {
 }
 
 void CPageViewWnd::OnUpdateAlways(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+// ---- Link set-up ----
+
+BOOL CPageViewWnd::MayLink() const { return IsEditable() && GetPaneCount() != 1; }
+
+BOOL CPageViewWnd::GetSettingCursor(HCURSOR* cursor) const {
+  if (!m_bLinkSetup || cursor == nullptr) return FALSE;
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(const_cast<CPageViewWnd*>(this));
+  const int style = scheme ? scheme->GetStyle() : 0;
+  *cursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(style == 0 ? 996 : style == 1 ? 997 : 998));
+  return *cursor != nullptr;
+}
+
+void CPageViewWnd::OnLinkSetup() {
+  if (!MayLink()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  IPageViewHost* host = GetHost();
+  const BOOL colorsWereOff = !host->GetShowLinkColors();
+  if (colorsWereOff) OnLinkColors();
+  CLinkSetupDlg dlg(this, m_pActiveFrame);
+  m_bLinkSetup = TRUE;
+  const INT_PTR result = dlg.DoModal();
+  m_bLinkSetup = FALSE;
+  if (result == IDOK) FinishLinkSetup();
+  if (colorsWereOff) OnLinkColors();
+}
+
+void CPageViewWnd::FinishLinkSetup() {
+  CPageData* page = GetActivePage();
+  if (page == nullptr) return;
+  GetHost()->SetModifiedLevel(2, TRUE, FALSE);
+  page->ClearLoneSyncIDs();
+  for (int i = 0; i < GetPaneCount(); ++i) {
+    CPaneFrame* frame = GetPaneFrame(i);
+    CPaneModeSet* set = frame ? frame->GetActiveModeSet() : nullptr;
+    if (set && set->GetSyncID() < 0) frame->Invalidate(FALSE);
+  }
+}
+
+void CPageViewWnd::OnUpdateLinkSetup(CCmdUI* cmd) { cmd->Enable(MayLink()); }
 
 // ---- Next page ----
 

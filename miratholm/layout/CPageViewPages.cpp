@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "miratholm/common/store/CPageArea.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageSplitWnd.h"
@@ -214,6 +215,8 @@ void CPageViewWnd::OnOrderPages() {
   if (!IsPageFree() || GetPageWndCount() == 1) return;
   std::vector<CString> names;
   for (CPageData* page : GetPageDocData()->pages) names.push_back(page->GetName());
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   COrderDlg dlg(names, m_nCurrentPage, this);
   if (dlg.DoModal() == IDOK) ReorderPages(dlg.GetOrder(), dlg.GetNames());
 }
@@ -223,6 +226,8 @@ void CPageViewWnd::OnUpdateOrderPages(CCmdUI* cmd) { cmd->Enable(IsPageFree() &&
 void CPageViewWnd::OnPageRotation() {
   CPageDocData* model = GetPageDocData();
   if (model == nullptr || model->System || model->Lock || model->PageNo == 1) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   CRotationDlg dlg(model->Rotate, model->RotateTimer, this);
   if (dlg.DoModal() == IDOK) SetPageRotation(dlg.GetRotate(), dlg.GetSeconds());
 }
@@ -253,6 +258,8 @@ void CPageViewWnd::OnUpdateDeletePage(CCmdUI* cmd) { cmd->Enable(IsPageFree() &&
 void CPageViewWnd::OnRenamePage() {
   CPageData* page = GetActivePage();
   if (!IsPageFree() || page == nullptr) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   CRenameDlg dlg(page->GetName(), this, this);
   if (dlg.DoModal() == IDOK) RenameCurrentPage(dlg.GetName());
 }

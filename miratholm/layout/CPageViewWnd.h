@@ -121,6 +121,12 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // changed.
   BOOL PasteCell(int choice);
 
+  // While the link set-up runs: the link cursor of the colour style (996..998).
+  BOOL GetSettingCursor(HCURSOR* cursor) const;
+  BOOL IsLinkSetupRunning() const { return m_bLinkSetup; }
+  // After the link set-up was confirmed: groups of one cell are dropped and the cells repainted.
+  void FinishLinkSetup();
+
   // ---- Page commands ----
   void ShowNextPage();
   // A blank page of one cell after the current one, made current.
@@ -195,6 +201,8 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   afx_msg void OnUpdateZoomed(CCmdUI* cmd);
   afx_msg void OnUpdateLocked(CCmdUI* cmd);
   afx_msg void OnUpdateAlways(CCmdUI* cmd);
+  afx_msg void OnLinkSetup();
+  afx_msg void OnUpdateLinkSetup(CCmdUI* cmd);
   afx_msg void OnCopyCell();
   afx_msg void OnUpdateCopyCell(CCmdUI* cmd);
   afx_msg void OnPasteAsTab();
@@ -225,6 +233,7 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void LayoutView(int cx, int cy);
   void MoveToCell(int step);
   BOOL IsEditable() const;
+  BOOL MayLink() const;
   // The page model exists and is neither system, locked nor rotating.
   BOOL IsPageFree() const;
   void PruneOrphanEntries();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -126,6 +127,8 @@ BOOL CPaneFrame::RenameActiveTab(const CString& name) {
 void CPaneFrame::OnRenameTab() {
   CPaneWnd* pane = GetActivePane();
   if (!IsEditable() || pane == nullptr) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   CRenameDlg dlg(pane->GetDisplayTitle(TRUE), this, this);
   if (dlg.DoModal() == IDOK) RenameActiveTab(dlg.GetName());
 }
@@ -233,6 +236,8 @@ void CPaneFrame::OnOrderTabs() {
   if (model == nullptr || GetTabCount() <= 1 || model->System || model->Rotate || IsRotating()) return;
   std::vector<CString> names;
   for (int i = 0; i < GetTabCount(); ++i) names.push_back(GetPaneWnd(i)->GetDisplayTitle(TRUE));
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   COrderDlg dlg(names, GetActiveTabIndex(), this);
   if (dlg.DoModal() == IDOK) ReorderTabs(dlg.GetOrder(), dlg.GetNames());
 }
@@ -254,6 +259,8 @@ void CPaneFrame::OnTabRotation() {
   if (GetPageData() == nullptr || GetActiveModeSet() == nullptr || GetTabCount() == 1 || model == nullptr || model->System ||
       model->Lock || model->Rotate)
     return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   CRotationDlg dlg(IsRotating(), GetRotateTime(), this);
   if (dlg.DoModal() == IDOK) SetTabRotation(dlg.GetRotate(), dlg.GetSeconds());
 }

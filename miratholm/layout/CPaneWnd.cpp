@@ -69,6 +69,11 @@ void CPaneWnd::OnPaint() {
 }
 
 BOOL CPaneWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  HCURSOR link = nullptr;
+  if (CPageViewWnd* view = GetPageViewWnd(); view && view->GetSettingCursor(&link)) {
+    ::SetCursor(link);
+    return TRUE;
+  }
   if (HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW)) {
     ::SetCursor(arrow);
     return TRUE;

@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageSplitWnd.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 
@@ -171,4 +180,175 @@ void CPasteCellDlg::OnOK() {
   for (int i = 0; i < 4; ++i)
     if (IsDlgButtonChecked(kFirstChoice + i) == BST_CHECKED) m_nChoice = i;
   EndDialog(IDOK);
+}
+
+// ---- Link set-up ----
+
+// The picture of the page's cells in the link set-up.
+class CLinkPreviewWnd : public CWnd {
+ public:
+  explicit CLinkPreviewWnd(CLinkSetupDlg* dlg) : m_pDlg(dlg) {}
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    CColorScheme* scheme = GetPaintHost()->GetColorScheme(m_pDlg->GetView());
+    dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNSHADOW));
+    const std::vector<CRect> cells = m_pDlg->CellRects(rc.Width(), rc.Height());
+    CPageViewWnd* view = m_pDlg->GetView();
+    dc.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+      CPaneFrame* frame = view->GetPaneFrame(i);
+      CPaneModeSet* set = frame ? frame->GetActiveModeSet() : nullptr;
+      const int group = set ? set->GetSyncID() : -1;
+      const COLORREF fill = group >= 0 && scheme ? scheme->GetColor(group + 3) : RGB(255, 255, 255);
+      dc.FillSolidRect(&cells[static_cast<size_t>(i)], fill);
+      if (group >= 0) {
+        CString text;
+        text.Format("%d", group + 1);
+        RECT r = cells[static_cast<size_t>(i)];
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      }
+    }
+  }
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT, CPoint point) {
+    m_pDlg->ToggleCell(m_pDlg->CellAt(point));
+    Invalidate(FALSE);
+  }
+  // A quick second click toggles the cell again.
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CLinkSetupDlg* m_pDlg;
+};
+
+BEGIN_MESSAGE_MAP(CLinkPreviewWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+namespace {
+
+void RegisterLinkTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate link(0, 0, 230, 150, ACP("連動設定"));
+  link.Font(9, "MS Shell Dlg")
+      .LText(CLinkSetupDlg::kPreview, "", 7, 7, 150, 115, SS_SUNKEN)
+      .ListBox(CLinkSetupDlg::kGroups, 163, 7, 60, 115, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+      .DefPushButton(IDOK, ACP("確定"), 119, 129, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 173, 129, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kLinkDialog), link);
+}
+
+}  // namespace
+
+CLinkSetupDlg::CLinkSetupDlg(CPageViewWnd* view, CPaneFrame* active) : CDialog(kLinkDialog, view), m_pView(view) {
+  RegisterLinkTemplate();
+  for (int i = 0; view && i < view->GetPaneCount(); ++i)
+    if (CPaneFrame* frame = view->GetPaneFrame(i))
+      for (int t = 0; t < frame->GetTabCount(); ++t) m_saved.emplace_back(frame->GetModeSet(t), frame->GetModeSet(t)->GetSyncID());
+  CPageData* page = view ? view->GetActivePage() : nullptr;
+  CPaneModeSet* set = active ? active->GetActiveModeSet() : nullptr;
+  if (page && set && set->GetSyncID() == -1) {
+    const int group = page->GetFreeSyncID();
+    for (int t = 0; t < active->GetTabCount(); ++t) active->GetModeSet(t)->SetSyncID(group);
+    active->Invalidate(FALSE);
+  }
+  if (set && set->GetSyncID() >= 0) m_nGroup = set->GetSyncID();
+}
+
+CLinkSetupDlg::~CLinkSetupDlg() = default;
+
+std::vector<CRect> CLinkSetupDlg::CellRects(int cx, int cy) const {
+  std::vector<CRect> rects;
+  CPageSplitWnd* split = m_pView ? m_pView->GetActiveSplitWnd() : nullptr;
+  if (split == nullptr) return rects;
+  CRect client;
+  split->GetClientRect(&client);
+  if (client.Width() <= 0 || client.Height() <= 0) return rects;
+  for (int i = 0; i < split->GetPaneCount(); ++i) {
+    const CRect r = split->GetPaneRect(i);
+    CRect scaled(r.left * cx / client.Width(), r.top * cy / client.Height(), r.right * cx / client.Width(), r.bottom * cy / client.Height());
+    scaled.DeflateRect(1, 1);
+    rects.push_back(scaled);
+  }
+  return rects;
+}
+
+int CLinkSetupDlg::CellAt(POINT pt) const {
+  if (!m_preview || m_preview->m_hWnd == nullptr) return -1;
+  CRect rc;
+  m_preview->GetClientRect(&rc);
+  const std::vector<CRect> cells = CellRects(rc.Width(), rc.Height());
+  for (int i = 0; i < static_cast<int>(cells.size()); ++i)
+    if (cells[static_cast<size_t>(i)].PtInRect(pt)) return i;
+  return -1;
+}
+
+void CLinkSetupDlg::SetGroup(int group) {
+  m_nGroup = std::clamp(group, -1, 8);
+  if (CWnd* list = m_hWnd ? GetDlgItem(kGroups) : nullptr) list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(m_nGroup + 1));
+}
+
+void CLinkSetupDlg::SetCellGroup(int cell, int group) {
+  CPaneFrame* frame = m_pView ? m_pView->GetPaneFrame(cell) : nullptr;
+  if (frame == nullptr) return;
+  for (int t = 0; t < frame->GetTabCount(); ++t) frame->GetModeSet(t)->SetSyncID(group);
+  frame->Invalidate(FALSE);
+}
+
+void CLinkSetupDlg::ToggleCell(int cell) {
+  CPaneFrame* frame = m_pView ? m_pView->GetPaneFrame(cell) : nullptr;
+  CPaneModeSet* set = frame ? frame->GetActiveModeSet() : nullptr;
+  if (set == nullptr) return;
+  SetCellGroup(cell, set->GetSyncID() == m_nGroup ? -1 : m_nGroup);
+  if (m_preview && m_preview->m_hWnd) m_preview->Invalidate(FALSE);
+}
+
+BOOL CLinkSetupDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (CWnd* place = GetDlgItem(kPreview)) {
+    CRect rc;
+    place->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    place->ShowWindow(SW_HIDE);
+    m_preview = std::make_unique<CLinkPreviewWnd>(this);
+    m_preview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, rc, this, kPreview + 100);
+  }
+  if (CWnd* list = GetDlgItem(kGroups)) {
+    CString none;
+    none.LoadString(59338);
+    list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none.IsEmpty() ? "-" : none.GetString()));
+    for (int g = 0; g < 9; ++g) {
+      CString text;
+      text.Format("%d", g + 1);
+      list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    }
+  }
+  SetGroup(m_nGroup);
+  return TRUE;
+}
+
+BOOL CLinkSetupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kGroups && HIWORD(wParam) == LBN_SELCHANGE) {
+    if (CWnd* list = GetDlgItem(kGroups)) m_nGroup = static_cast<int>(list->SendMessage(LB_GETCURSEL)) - 1;
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void CLinkSetupDlg::OnCancel() {
+  for (auto& [set, group] : m_saved) set->SetSyncID(group);
+  for (int i = 0; m_pView && i < m_pView->GetPaneCount(); ++i)
+    if (CPaneFrame* frame = m_pView->GetPaneFrame(i)) frame->Invalidate(FALSE);
+  CDialog::OnCancel();
 }

@@ -1,9 +1,12 @@
 // The small dialogs of page layouts: the rotation set-up of a cell's tabs or a document's pages
 // (on or off, and the seconds between steps), the order dialog of a cell's tabs or a document's
-// pages (move names up and down, rename them) and the choice of how a copied cell is pasted.
+// pages (move names up and down, rename them), the choice of how a copied cell is pasted, and
+// the link set-up: a picture of the page's cells, coloured by link group, where a click puts a
+// cell into the chosen group (or takes it out).
 //
 // UI thread only.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/mfc/CDialog.h"
@@ -12,6 +15,7 @@
 constexpr UINT kRotationDialog = 25183;
 constexpr UINT kOrderDialog = 217;
 constexpr UINT kPasteDialog = 216;
+constexpr UINT kLinkDialog = 207;
 constexpr int kMaxRotateSeconds = 3600;
 
 class CRotationDlg : public CDialog {
@@ -75,4 +79,42 @@ class CPasteCellDlg : public CDialog {
 
  private:
   int m_nChoice;
+};
+
+class CPageViewWnd;
+class CPaneFrame;
+class CLinkPreviewWnd;
+class CPaneModeSet;
+
+class CLinkSetupDlg : public CDialog {
+ public:
+  enum { kPreview = 1201, kGroups = 1202 };
+  // The active cell, when unlinked, joins the page's first free group at once.
+  CLinkSetupDlg(CPageViewWnd* view, CPaneFrame* active);
+  ~CLinkSetupDlg() override;
+
+  // The group a click gives (-1 takes the cell out of its group).
+  void SetGroup(int group);
+  int GetGroup() const { return m_nGroup; }
+  // A click on cell i: it joins the chosen group, or leaves it when it is already in it.
+  void ToggleCell(int cell);
+  // The cell under a point of the picture, -1 for none.
+  int CellAt(POINT pt) const;
+  // Every cell's rectangle in the picture of cx x cy pixels.
+  std::vector<CRect> CellRects(int cx, int cy) const;
+  CPageViewWnd* GetView() const { return m_pView; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnCancel() override;
+
+ private:
+  void SetCellGroup(int cell, int group);
+
+  CPageViewWnd* m_pView;
+  int m_nGroup = 0;
+  // The groups every tab set had before the dialog, put back on Cancel.
+  std::vector<std::pair<CPaneModeSet*, int>> m_saved;
+  std::unique_ptr<CLinkPreviewWnd> m_preview;
 };

@@ -138,3 +138,60 @@ TEST_F(Dialogs, ThePageRotationSetUpStartsAndStopsThePages) {
 
 }  // namespace
 }  // namespace pagetest
+
+namespace pagetest {
+namespace {
+
+class LinkSetup : public PageFixture {};
+
+TEST_F(LinkSetup, ClicksInThePicturePutCellsIntoTheChosenGroupAndCancelPutsThemBack) {
+  CPageData* page = AddPage("One");
+  page->GetActiveTabSet(3)->SetSyncID(0);
+  Open();
+  view.ActivatePaneFrame(1, FALSE);
+  auto group = [&](int cell) { return view.GetPaneFrame(cell)->GetActiveModeSet()->GetSyncID(); };
+  {
+    CLinkSetupDlg dlg(&view, view.GetActivePaneFrame());
+    EXPECT_EQ(group(1), 1) << "the unlinked active cell joins the first free group";
+    EXPECT_EQ(dlg.GetGroup(), 1);
+    ASSERT_TRUE(dlg.Create(kLinkDialog, &top));
+    dlg.ShowWindow(SW_SHOW);
+    CWnd* picture = dlg.GetDlgItem(CLinkSetupDlg::kPreview + 100);
+    ASSERT_NE(picture, nullptr);
+    CRect rc;
+    picture->GetClientRect(&rc);
+    const std::vector<CRect> cells = dlg.CellRects(rc.Width(), rc.Height());
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(dlg.CellAt(cells[2].CenterPoint()), 2);
+    // A click on the bottom-left cell in the picture puts it into the chosen group.
+    CPoint at = cells[2].CenterPoint();
+    picture->ClientToScreen(&at);
+    HeadlessClick(at.x, at.y);
+    Pump();
+    EXPECT_EQ(group(2), 1);
+    // Clicked again it leaves the group; another group is chosen from the list.
+    HeadlessClick(at.x, at.y);
+    Pump();
+    EXPECT_EQ(group(2), -1);
+    dlg.SetGroup(0);
+    dlg.ToggleCell(2);
+    EXPECT_EQ(group(2), 0);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(group(1), -1) << "cancel puts every group back";
+    EXPECT_EQ(group(2), -1);
+    EXPECT_EQ(group(3), 0);
+    dlg.DestroyWindow();
+  }
+  // Confirmed links keep their groups; a group of one cell is dropped.
+  CLinkSetupDlg dlg(&view, view.GetActivePaneFrame());
+  dlg.SetGroup(0);
+  dlg.ToggleCell(0);
+  view.FinishLinkSetup();
+  EXPECT_EQ(group(0), 0);
+  EXPECT_EQ(group(3), 0);
+  EXPECT_EQ(group(1), -1) << "alone in its group";
+  EXPECT_EQ(host.modified, 2);
+}
+
+}  // namespace
+}  // namespace pagetest
