@@ -2,6 +2,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpLocalServer.h"
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "platform/win32/profile.h"
 
 CHalpModule::CHalpModule(std::string localServer) : m_local(std::move(localServer)) {}
@@ -48,4 +49,27 @@ void StartQuoteHealthCheck() {
   halp->ResetErrorCounts();
   halp->ResetSwitchState();
   halp->SetDataModeChanged(FALSE);
+}
+
+CMsgModule::~CMsgModule() {
+  if (m_msg.GetSafeHwnd() != nullptr) m_msg.DestroyWindow();
+  m_session.Detach();
+}
+
+BOOL CMsgModule::InitPos(HWND parent) {
+  if (parent == nullptr || !::IsWindow(parent)) return FALSE;
+  if (m_session.GetSafeHwnd() == nullptr) m_session.Attach(parent);
+  return m_msg.InitPos(&m_session);
+}
+
+BOOL CMsgModule::Term() {
+  BOOL ok = m_msg.TermPre();
+  if (m_msg.GetSafeHwnd() != nullptr) m_msg.DestroyWindow();
+  m_session.Detach();
+  return ok;
+}
+
+void CMsgModule::WorkerExit() {
+  m_msg.TermPos();
+  YorvMFini();  // the channels end with the program
 }

@@ -7,6 +7,8 @@
 
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/session/quote/CMgrHalp.h"
+#include "miratholm/session/quote/CMgrMsg.h"
+#include "miratholm/session/quote/MgrDDE.h"
 #include "platform/mfc/afxwin.h"
 
 class CHalpModule : public IMorvModule {
@@ -27,6 +29,35 @@ class CHalpModule : public IMorvModule {
   CWnd m_session;
   std::string m_local;
   bool m_localUp = false;
+};
+
+// The DDE server module (not available on this system: its steps succeed and do nothing).
+class CDdeModule : public IMorvModule {
+ public:
+  const char* Name() const override { return "MgrDDE"; }
+  BOOL InitPre(BOOL* pContinue) override { return m_dde.InitPre(pContinue); }
+  BOOL InitPos(HWND) override { return m_dde.InitPos(nullptr); }
+  BOOL Term() override { return m_dde.TermPre(); }
+  void WorkerExit() override { m_dde.TermPos(); }
+
+ private:
+  MgrDDE m_dde;
+};
+
+// The push-message module.
+class CMsgModule : public IMorvModule {
+ public:
+  ~CMsgModule() override;
+  const char* Name() const override { return "MgrMsg"; }
+  BOOL InitPre(BOOL* pContinue) override { return m_msg.InitPre(pContinue); }
+  BOOL InitPos(HWND parent) override;
+  BOOL Term() override;
+  void WorkerExit() override;
+  CMgrMsg& Msg() { return m_msg; }
+
+ private:
+  CMgrMsg m_msg;
+  CWnd m_session;
 };
 
 // [RT] LocalServer of gox.ini.

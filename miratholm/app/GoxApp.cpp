@@ -155,6 +155,10 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_halpModule = std::make_unique<CHalpModule>(ReadLocalQuoteServer(m_paths.GetIniFile()));
   m_vornModule->Vorn().SetQuoteModule(&m_halpModule->Halp());
   m_morv.Register(m_halpModule.get());
+  m_ddeModule = std::make_unique<CDdeModule>();
+  m_morv.Register(m_ddeModule.get());
+  m_msgModule = std::make_unique<CMsgModule>();
+  m_morv.Register(m_msgModule.get());
   m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
   SetSessionHost(m_sessionHost.get());
   GetUserSettings().Serialize(TRUE, FALSE);

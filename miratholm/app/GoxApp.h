@@ -58,6 +58,8 @@ class CgoxApp {
   // The login road: the login-server module, its host and the installation's login settings.
   std::unique_ptr<CVornModule> m_vornModule;
   std::unique_ptr<CHalpModule> m_halpModule;  // the quote road
+  std::unique_ptr<CDdeModule> m_ddeModule;
+  std::unique_ptr<CMsgModule> m_msgModule;
   std::unique_ptr<CAppSessionHost> m_sessionHost;
   CLoginConfig m_login;
   bool m_localPeers = false;

@@ -15,6 +15,7 @@
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
+#include "miratholm/session/quote/MgrDDE.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
@@ -340,6 +341,8 @@ LRESULT CMgrHalp::OnDataNotify(WPARAM wParam, LPARAM lParam) {
     GoxMainLog()(GOXLOG_INFO).Write("HalpGetNotify HalpS_Invalid.");
     return 0;
   }
+  // The DDE server module takes every notification (it has nothing to serve them to here).
+  if (MgrDDE* dde = GetMgrDde()) dde->OnDataNotify(wParam, reinterpret_cast<LPARAM>(record));
   ISessionHost* host = GetSessionHost();
   switch (kind) {
     case HALPS_STATUS:

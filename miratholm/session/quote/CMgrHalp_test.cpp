@@ -18,6 +18,7 @@
 #include "miratholm/session/quote/CLoginRefresh.h"
 #include "miratholm/session/quote/CServerClock.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
+#include "miratholm/session/quote/MgrDDE.h"
 #include "miratholm/session/session_testutil.h"
 #include "sim/quote/SimQuoteServer.h"
 
@@ -387,6 +388,86 @@ TEST_F(MgrHalpTest, TheLoginRefreshDialogLogsEachStepThenConnects) {
   EXPECT_EQ(halp->GetConnState(), HALPCONN_DOWN) << "the connect was tried and failed at the DB side";
   EXPECT_EQ(server.RTConnects(), 1) << "so the RT channel was not tried again";
   failed.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MgrHalpTest, PushExchangesAndPullFrequenciesFollowTheirLists) {
+  struct Case {
+    const char* list;
+    std::vector<int> added;
+    int slots;
+  } cases[] = {
+      {"3,15", {3, 15}, 15},         // the slots grow to the highest id
+      {"3", {3}, 15},                // 15 is released, 3 kept
+      {"0,-2,abc", {}, 15},          // nothing registers, everything is released
+      {"1,2", {1, 2}, 15},
+  };
+  for (const Case& c : cases) {
+    GetUserSettings().m_strDefExchPush = c.list;
+    halp->RegisterExchanges(TRUE);
+    std::vector<int> added;
+    for (int id = 1; id <= 20; id++)
+      if (HalpIsExchangeAdded(id)) added.push_back(id);
+    EXPECT_EQ(added, c.added) << c.list;
+    EXPECT_EQ(halp->GetExchangeSlots().GetSize(), c.slots) << c.list;
+  }
+  halp->RegisterExchanges(FALSE);
+  EXPECT_FALSE(HalpIsExchangeAdded(1));
+
+  EXPECT_FALSE(halp->SetPullFreq("", "1"));
+  EXPECT_TRUE(halp->SetPullFreq("1,2,3", "10,-1"));
+  EXPECT_EQ(HalpGetPullFreq(1), 10);
+  EXPECT_EQ(HalpGetPullFreq(2), -1) << "a negative frequency is not set";
+  EXPECT_EQ(HalpGetPullFreq(3), -1) << "no frequency for it";
+}
+
+TEST_F(MgrHalpTest, ReloginOrdersAndTheLoginTimeDecide) {
+  // The login time is the login server's clock at the login (kind 13, "seconds-part").
+  char t[64] = "";
+  VornGetLoginInfo(13, t, sizeof t);
+  time_t login = static_cast<time_t>(std::atoll(t));
+  struct tm tm;
+  localtime_r(&login, &tm);
+  char date[16], earlier[16], same[16];
+  std::strftime(date, sizeof date, "%Y%m%d", &tm);
+  std::strftime(same, sizeof same, "%H%M%S", &tm);
+  time_t before = login - 60;
+  localtime_r(&before, &tm);
+  std::strftime(earlier, sizeof earlier, "%H%M%S", &tm);
+  host.sessionState = 2;
+  halp->ScheduleRelogin(date, earlier);
+  EXPECT_EQ(halp->GetReloginTimer(), 0u) << "an order before this login is ignored";
+  halp->ScheduleRelogin(date, same);
+  ASSERT_NE(halp->GetReloginTimer(), 0u) << "one at the same time is carried out";
+  int relogins = host.relogins;
+  halp->OnTimer(halp->GetReloginTimer());
+  EXPECT_EQ(host.relogins, relogins + 1);
+  EXPECT_EQ(halp->GetReloginTimer(), 0u);
+  host.sessionState = 0;
+  halp->ScheduleRelogin(date, same);
+  EXPECT_EQ(halp->GetReloginTimer(), 0u) << "logged out: nothing to do";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MgrDDE, ReportsItselfNotAvailableAndEveryStepSucceeds) {
+  MgrDDE dde;
+  EXPECT_EQ(dde.GetName(), "MgrDDE");
+  EXPECT_FALSE(dde.IsAvailable());
+  BOOL cont = FALSE;
+  EXPECT_TRUE(dde.InitPre(&cont));
+  EXPECT_TRUE(cont);
+  EXPECT_TRUE(dde.InitPos(nullptr));
+  EXPECT_EQ(dde.GetSafeHwnd(), nullptr) << "no window";
+  EXPECT_EQ(dde.OnDataNotify(0, 0), 0);
+  EXPECT_TRUE(dde.TermPre());
+  EXPECT_TRUE(dde.TermPos());
+  EXPECT_TRUE(dde.IsClosing());
 }
 
 }  // namespace
