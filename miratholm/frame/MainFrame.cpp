@@ -31,6 +31,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdExit, OnExit)
   ON_MESSAGE(kMsgSymbolSearchDone, OnSearchDone)
   ON_COMMAND_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnDesktopCommand)
+  ON_MESSAGE(WM_GOX_SETSYMBOL, OnShowSymbol)
+  ON_MESSAGE(kMsgOpenViewUrl, OnOpenViewUrl)
+  ON_MESSAGE(WM_GOX_RECALCBARS, OnViewSized)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnUpdateDesktopCommand)
 END_MESSAGE_MAP()
 
@@ -585,3 +588,16 @@ void CMainFrame::OnDesktopCommand(UINT nID) {
 void CMainFrame::OnUpdateDesktopCommand(CCmdUI* pCmdUI) {
   pCmdUI->SetCheck(pCmdUI->m_nID == (UINT)(kCmdFirstDesktop + m_nActiveDesktop) ? 1 : 0);
 }
+
+LRESULT CMainFrame::OnShowSymbol(WPARAM wParam, LPARAM) {
+  CView* pView = GetCurrentView();
+  return pView != nullptr && pView->GetSafeHwnd() ? pView->SendMessage(WM_GOX_SETSYMBOL, wParam, 0) : 0;
+}
+
+LRESULT CMainFrame::OnOpenViewUrl(WPARAM wParam, LPARAM) {
+  if (auto* pUrl = reinterpret_cast<CString*>(wParam)) OpenUrl(*pUrl, 0);
+  return 1;
+}
+
+// The frame's bottom bars (news and match reports) follow a resized view; the frame has none.
+LRESULT CMainFrame::OnViewSized(WPARAM, LPARAM) { return 0; }

@@ -38,6 +38,7 @@ enum : UINT {
   kIdStatusClock = 60121,
   kCmdExit = 57665,           // ID_APP_EXIT
   kCmdToggleStatusBar = 59393,
+  kMsgOpenViewUrl = 0x5F4,
   kCmdFirstDesktop = 6460,    // 6460 + id switches to desktop id (0..8)
   kCmdLastDesktop = 6468,
   kIdPageTemplate = 2,
@@ -195,6 +196,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   afx_msg void OnExit();
   afx_msg LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDesktopCommand(UINT nID);
+  // 0x601: a symbol for the current view; 0x5f4: a view's URL (CString*) to open; 0x5c3: a view
+  // was sized.
+  afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnOpenViewUrl(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnViewSized(WPARAM wParam, LPARAM lParam);
   afx_msg void OnUpdateDesktopCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 

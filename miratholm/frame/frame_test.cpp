@@ -409,6 +409,11 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kTickPageUrl);
   EXPECT_EQ(frame->GetDesktopFrameCount(), 2);
 
+  // Views hand their URLs to the frame by message.
+  CString viewUrl = kChartPageUrl;
+  EXPECT_EQ(frame->SendMessage(kMsgOpenViewUrl, reinterpret_cast<WPARAM>(&viewUrl), 0), 1);
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kChartPageUrl);
+
   CString link = kChartPageUrl;
   ASSERT_TRUE(frame->AppendActiveSymbolToUrl(link) || link == kChartPageUrl);
   CString web = "http://www.example.com/";
