@@ -3,6 +3,9 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpLocalServer.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/quote/CLoginDataRefreshDlg.h"
 #include "platform/win32/profile.h"
 
 CHalpModule::CHalpModule(std::string localServer) : m_local(std::move(localServer)) {}
@@ -39,6 +42,12 @@ std::string ReadLocalQuoteServer(const std::string& iniPath) {
   char buf[256] = "";
   GetPrivateProfileStringA("RT", "LocalServer", "", buf, sizeof buf, iniPath.c_str());
   return buf;
+}
+
+void RefreshQuoteBaseData() {
+  if (GetMgrHalp() == nullptr || GetUserSettings().m_bDataRefreshed) return;
+  CLoginDataRefreshDlg dlg(nullptr);
+  GetSessionHost()->RunModal(&dlg);
 }
 
 void StartQuoteHealthCheck() {

@@ -63,5 +63,8 @@ class CMsgModule : public IMorvModule {
 // [RT] LocalServer of gox.ini.
 std::string ReadLocalQuoteServer(const std::string& iniPath);
 
-// After a login through the login dialog: the quote connection's health check starts afresh.
+// After a login through the login dialog: the quote base data is refreshed (with its progress
+// dialog) when this user's data has not been yet, then the quote connection's health check
+// starts afresh.
+void RefreshQuoteBaseData();
 void StartQuoteHealthCheck();

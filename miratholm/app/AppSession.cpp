@@ -126,6 +126,7 @@ BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
   INT_PTR r = GetSessionHost()->RunModal(&dlg);
   BOOL loggedIn = r == IDOK && VornIsLogin();
   if (loggedIn) {
+    RefreshQuoteBaseData();
     StartQuoteHealthCheck();
     us.Serialize(FALSE, FALSE);
     // The delivered user configuration (user information 11) shapes the main frames' menus.
