@@ -76,7 +76,13 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_MESSAGE(WM_QUOTE_LISTCHANGE, OnListChange)
 END_MESSAGE_MAP()
 
-CQuotePaneWnd::CQuotePaneWnd() = default;
+int CQuotePaneWnd::s_nBackFillState = CQuotePaneWnd::kBackFillIdle;
+bool CQuotePaneWnd::s_bSortPending = false;
+
+CQuotePaneWnd::CQuotePaneWnd() {
+  s_nBackFillState = kBackFillIdle;
+  s_bSortPending = false;
+}
 
 CQuotePaneWnd::~CQuotePaneWnd() {
   ReleaseStockList();
@@ -105,6 +111,7 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
   if (!m_cbGroupType.Create(combo, none, this, IDC_QUOTE_GROUP_COMBO)) return -1;
   if (!m_cbGroup.Create(combo, none, this, IDC_QUOTE_LIST_COMBO)) return -1;
+  m_pBackFillDlg = std::make_unique<CBackFillProgressDlg>(this);
   return 0;
 }
 
@@ -543,6 +550,7 @@ void CQuotePaneWnd::SortBy(int field, BOOL toggle) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings || !m_pTitle || !m_pStockList) return;
   m_nPrevSortKey = m_nSortKey;
+  m_nPrevSortState = m_nSortState;
   if (toggle) m_nSortState = NextSortState(m_nSortState, field == m_nSortKey);
   m_nSortKey = field;
   CString request;
@@ -553,6 +561,8 @@ void CQuotePaneWnd::SortBy(int field, BOOL toggle) {
   }
   if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
   m_hBackFill = 0;
+  s_nBackFillState = kBackFillIdle;
+  s_bSortPending = false;
   if (m_nSortState == 0 || request.IsEmpty() || !HalpBackProcAllItems(request, &m_hBackFill)) {
     m_hBackFill = 0;
     SortRows(m_nSortKey);
@@ -562,7 +572,29 @@ void CQuotePaneWnd::SortBy(int field, BOOL toggle) {
 
 void CQuotePaneWnd::OnBackFillProgress(const HalpNotifyRecord* data) {
   if (!data || !m_hBackFill || data->GetInt32(8) != m_hBackFill) return;
-  if (data->GetInt32(12)) {
+  const int total = data->GetInt32(0), done = data->GetInt32(4);
+  const bool finished = data->GetInt32(12) != 0;
+  if (total > 99) {
+    if (finished && s_nBackFillState == kBackFillDialogShown) {
+      if (m_pBackFillDlg) m_pBackFillDlg->CloseWithOK(TRUE);
+      s_bSortPending = true;
+    } else {
+      if (!finished && s_nBackFillState == kBackFillIdle && m_pBackFillDlg) {
+        // The dialog runs its own loop: the further steps arrive while it is open.
+        s_nBackFillState = kBackFillDialogShown;
+        m_pBackFillDlg->SetTotal(total);
+        m_pBackFillDlg->DoModal();
+      }
+      if (m_pBackFillDlg) {
+        m_pBackFillDlg->SetTotal(total);
+        m_pBackFillDlg->UpdateProgress(done);
+      }
+    }
+  } else if (finished) {
+    s_bSortPending = true;
+  }
+  if (s_bSortPending) {
+    s_bSortPending = false;
     m_hBackFill = 0;
     SortRows(m_nSortKey);
     RepaintGrids(FALSE);
@@ -571,12 +603,16 @@ void CQuotePaneWnd::OnBackFillProgress(const HalpNotifyRecord* data) {
 
 LRESULT CQuotePaneWnd::OnBackFillDone(WPARAM wParam, LPARAM) {
   CQuoteModeData* settings = GetQuoteModeData();
+  s_nBackFillState = kBackFillIdle;
+  if (wParam == 1) s_bSortPending = true;
   if (wParam == 2 && settings) {
+    s_nBackFillState = kBackFillDialogShown;
     // Cancelled: the previous column and state come back.
     if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
     m_hBackFill = 0;
+    // The column and state of before the click, whichever column was clicked.
     m_nSortKey = m_nPrevSortKey;
-    m_nSortState = PreviousSortState(m_nSortState);
+    m_nSortState = m_nPrevSortState;
     settings->SetSort(m_nSortKey, m_nSortState);
     RepaintGrids(FALSE);
   }

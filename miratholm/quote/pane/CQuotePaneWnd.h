@@ -25,6 +25,7 @@
 #include "miratholm/quote/grid/CQuoteCues.h"
 #include "miratholm/quote/grid/CQuoteGridWnd.h"
 #include "miratholm/quote/grid/IQuoteGridHost.h"
+#include "miratholm/quote/pane/CBulkProgressDlg.h"
 #include "miratholm/quote/pane/QuoteRows.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CScrollBar.h"
@@ -170,6 +171,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CStockkeyPoolMgr& GetKeyPool() { return m_poolKeys; }
   int GetTitleBandHeight();
   int GetTitleGroup() const { return m_nTitleGroup; }
+  CBackFillProgressDlg* GetBackFillDialog() const { return m_pBackFillDlg.get(); }
   // Fits the column widths to the titles and the values on and around the screen (force), or
   // widens them to the longest values seen since the last fit.
   bool FitColumns(bool force);
@@ -306,6 +308,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int m_nSortKey = -1;
   int m_nSortState = 0;
   int m_nPrevSortKey = -1;
+  int m_nPrevSortState = 0;
   bool m_bPartialSort = true;
   bool m_bShowSubTitle = true;
 
@@ -329,8 +332,13 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool m_bResubscribe = false;
   bool m_bDirtyWhileHidden = false;
 
-  // Bulk fill before a sort.
+  // Bulk fill before a sort. The dialog state and the sort-pending flag are shared by every
+  // quote pane of the process.
+  enum { kBackFillIdle = 888, kBackFillDialogShown = 666 };
+  static int s_nBackFillState;
+  static bool s_bSortPending;
   int m_hBackFill = 0;
+  std::unique_ptr<CBackFillProgressDlg> m_pBackFillDlg;
 
   // Children.
   std::vector<CQuoteGridWnd*> m_grids;

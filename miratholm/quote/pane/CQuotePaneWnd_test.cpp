@@ -264,6 +264,25 @@ TEST_F(QuotePaneTest, HeaderClicksSortDescendingAscendingThenListOrderAndLiveUpd
   EXPECT_EQ(1, pane->GetSortState());
 }
 
+TEST_F(QuotePaneTest, ALargeSortShowsItsProgressAndACancelRestoresTheOrder) {
+  TestPane* pane = Open();  // 100 rows: the bulk fill shows its progress dialog
+  for (int i = 0; i < 5; ++i) Deal(i, 1500 - i * 10);
+  ClickHeader(2);
+  EXPECT_EQ(100, pane->GetBackFillDialog()->GetTotal());
+  EXPECT_EQ(nullptr, pane->GetBackFillDialog()->m_hWnd);  // closed when the fill finished
+  ASSERT_EQ(1, pane->GetSortState());
+  EXPECT_EQ((std::vector<std::string>{"1101.TW", "1102.TW", "1103.TW"}), Order(3));
+  // Cancelling the next fill steps back to the column and state before it.
+  NMHDR hdr{pane->GetGrid(0)->GetSafeHwnd(), IDC_QUOTE_GRID_FIRST, 3};
+  pane->SendMessage(WM_NOTIFY, GRIDN_HEADERCLICK, reinterpret_cast<LPARAM>(&hdr));
+  pane->SendMessage(WM_QUOTE_BACKFILLDONE, 2, 0);
+  EXPECT_EQ(48, pane->GetSortKey());
+  EXPECT_EQ(1, pane->GetSortState());
+  EXPECT_EQ(48, pane->settings.GetSortColumn());
+  for (int i = 0; i < 20; ++i) Pump();
+  EXPECT_EQ((std::vector<std::string>{"1101.TW", "1102.TW", "1103.TW"}), Order(3));
+}
+
 TEST_F(QuotePaneTest, CursorKeysMoveThroughRowsAndScrollAtTheScreenEdge) {
   TestPane* pane = Open();
   const int v = pane->GetRowsPerScreen();

@@ -93,8 +93,6 @@ int NextSortState(int state, bool sameColumn) {
   return (state + 1) % 3;
 }
 
-int PreviousSortState(int state) { return (state + 2) % 3; }
-
 bool IsTextSortColumn(int field) {
   static const int kText[] = {1, 2, 81, 99, 100, 134, 135, 155, 156, 157, 164, 207, 208, 211, 212, 393, 1000};
   return std::find(std::begin(kText), std::end(kText), field) != std::end(kText);

@@ -52,8 +52,6 @@ void SortSegments(std::vector<CQuoteRow>& rows, int rowCount, bool descending, i
 // Sort state of a header click: 0 list order, 1 descending, 2 ascending. A click on another
 // column restarts at descending.
 int NextSortState(int state, bool sameColumn);
-// The state before the last click, for a cancelled sort.
-int PreviousSortState(int state);
 // Columns that sort by their text; every other column sorts by value.
 bool IsTextSortColumn(int field);
 

@@ -129,9 +129,6 @@ TEST(QuoteRows, HeaderClicksCycleDescendingAscendingListOrder) {
   state = NextSortState(state, true);
   EXPECT_EQ(state, 0);
   EXPECT_EQ(NextSortState(2, false), 1);
-  EXPECT_EQ(PreviousSortState(1), 0);
-  EXPECT_EQ(PreviousSortState(2), 1);
-  EXPECT_EQ(PreviousSortState(0), 2);
   EXPECT_TRUE(IsTextSortColumn(1));
   EXPECT_TRUE(IsTextSortColumn(1000));
   EXPECT_FALSE(IsTextSortColumn(3));
