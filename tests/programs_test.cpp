@@ -29,8 +29,13 @@ Outcome RunProgram(const std::string& name, std::vector<std::string> args) {
   const char* bin = std::getenv("GOX_BINARY_DIR");
   std::string exe = std::string(bin ? bin : ".") + "/bin/" + name;
   std::string pattern = (std::filesystem::temp_directory_path() / "programs_test_XXXXXX").string();
-  std::string dir = mkdtemp(pattern.data()) ? pattern : std::string(".");
   Outcome r;
+  // Without a folder of its own the run is refused: the clean-up below removes the folder.
+  if (!mkdtemp(pattern.data())) {
+    r.err = "cannot make a temporary folder";
+    return r;
+  }
+  const std::string dir = pattern;
   pid_t pid = fork();
   if (pid == 0) {
     unsetenv("DISPLAY");  // a window program that ran by mistake stays headless
