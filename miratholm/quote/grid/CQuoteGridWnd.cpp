@@ -405,7 +405,17 @@ void CQuoteGridWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
     HLine(dc, rowRect->left, rowRect->right, rowRect->bottom - 1, kQuoteGridLineColor);
   }
   if (lines != 0) VLine(dc, rowRect->right - 1, rowRect->top, rowRect->bottom, kQuoteGridLineColor);
+  const std::vector<CString>* symbols = m_pHost ? m_pHost->GetListSymbols() : nullptr;
+  TakeRowKeys(row, symbols && stock < static_cast<int>(symbols->size()) ? (*symbols)[static_cast<size_t>(stock)]
+                                                                       : CString());
   CGridWnd::DrawRow(row, rowRect, dc);
+  m_nKeyRow = -1;
+}
+
+void CQuoteGridWnd::TakeRowKeys(int row, const CString& symbol) {
+  m_pCurKey = symbol.IsEmpty() || !m_pHost ? nullptr : m_pHost->GetStockKey(symbol);
+  m_pCurUnderlying = symbol.IsEmpty() || !m_pHost ? nullptr : m_pHost->GetUnderlyingKey(symbol);
+  m_nKeyRow = row;
 }
 
 void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
@@ -444,9 +454,12 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   const std::vector<CString>* symbols = m_pHost->GetListSymbols();
   const int listCount = symbols ? static_cast<int>(symbols->size()) : 0;
   const CString symbol = stock < listCount ? (*symbols)[static_cast<size_t>(stock)] : CString();
-  CStockKey* key = symbol.IsEmpty() ? nullptr : m_pHost->GetStockKey(symbol);
-  m_pCurKey = key;
-  m_pCurUnderlying = symbol.IsEmpty() ? nullptr : m_pHost->GetUnderlyingKey(symbol);
+  if (m_nKeyRow != row) {
+    // A single cell: its keys are looked up for it alone.
+    TakeRowKeys(row, symbol);
+    m_nKeyRow = -1;
+  }
+  CStockKey* key = m_pCurKey;
 
   const int lines = GridLineType();
   if (lines == 1 || lines == 2) {

@@ -167,6 +167,8 @@ class CQuoteGridWnd : public CGridWnd {
   void DrawMessageCell(CDC* dc, RECT value, int stockIndex);
   void DrawHotUnderline(CDC* dc, RECT value, int row, int col, int field, int stockIndex, CFontRef* font);
   int CellBkColor(int stockIndex, int field);
+  // The row's symbol keys, looked up once per painted row.
+  void TakeRowKeys(int row, const CString& symbol);
   CString ListSymbol(int stockIndex);
   void InvalidateHotCell(BOOL erase);
   int HeaderColumnAt(CPoint point);
@@ -183,6 +185,7 @@ class CQuoteGridWnd : public CGridWnd {
   int m_nShownRowCount = 0;
   CStockKey* m_pCurKey = nullptr;
   CStockKey* m_pCurUnderlying = nullptr;
+  int m_nKeyRow = -1;  // the visible row whose keys are kept while DrawRow paints it
   int m_nCursorRow = -1;
   int m_nPrevCursorRow = -1;
   int m_nCursorMark = 0;
