@@ -3,6 +3,7 @@
 // the split window. Also the next-page step of page rotation.
 #include <algorithm>
 
+#include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUI/CArea.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -372,6 +373,18 @@ void CPageViewWnd::OnUpdateLocked(CCmdUI* cmd) {
 }
 
 void CPageViewWnd::OnUpdateAlways(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+// ---- System pages ----
+
+BOOL CPageViewWnd::RestoreSystemPage() {
+  IPageViewHost* host = GetHost();
+  const CString name = host->GetSystemPageName();
+  if (name.IsEmpty() || !goxRcDoResetSysFileByName(name)) return FALSE;
+  host->SetModifiedLevel(0, TRUE, TRUE);
+  return host->ReopenDocument();
+}
+
+void CPageViewWnd::OnRestoreSystemPage() { RestoreSystemPage(); }
 
 // ---- Link set-up ----
 

@@ -127,6 +127,9 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // After the link set-up was confirmed: groups of one cell are dropped and the cells repainted.
   void FinishLinkSetup();
 
+  // The system page's shipped content replaces the user's copy and the document opens again.
+  BOOL RestoreSystemPage();
+
   // ---- Page commands ----
   void ShowNextPage();
   // A blank page of one cell after the current one, made current.
@@ -201,6 +204,7 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   afx_msg void OnUpdateZoomed(CCmdUI* cmd);
   afx_msg void OnUpdateLocked(CCmdUI* cmd);
   afx_msg void OnUpdateAlways(CCmdUI* cmd);
+  afx_msg void OnRestoreSystemPage();
   afx_msg void OnLinkSetup();
   afx_msg void OnUpdateLinkSetup(CCmdUI* cmd);
   afx_msg void OnCopyCell();

@@ -399,6 +399,28 @@ TEST_F(PageView, AViewMadeByClassNameFindsItsHostAndMakesItsCellsByItself) {
   SetPageViewHostProvider(nullptr);
 }
 
+TEST_F(PageView, ASystemPageIsRestoredAndOpenedAgainAndNoOtherPage) {
+  struct SystemHost : Host {
+    CString name;
+    int reopened = 0;
+    CString GetSystemPageName() override { return name; }
+    BOOL ReopenDocument() override { return ++reopened, TRUE; }
+  } system;
+  system.model = &model;
+  AddPage("One");
+  view.SetHost(&system);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 1));
+  system.modified = 2;
+  EXPECT_FALSE(view.RestoreSystemPage()) << "not a system page";
+  EXPECT_EQ(system.reopened, 0);
+  EXPECT_EQ(system.modified, 2);
+  system.name = "TWQuote.xml";
+  EXPECT_TRUE(view.RestoreSystemPage());
+  EXPECT_EQ(system.reopened, 1);
+  EXPECT_EQ(system.modified, 0);
+  view.DestroyWindow();
+}
+
 TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {
   host.model = nullptr;
   view.SetHost(&host);

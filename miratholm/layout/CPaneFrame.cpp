@@ -331,7 +331,8 @@ void CPaneFrame::RefreshTabTitle(int i, BOOL activeTab) {
     m_tabBar->SetCaptionText(CString());
     return;
   }
-  m_tabBar->SetCaptionText(symbol);
+  const CString name = GetHost()->GetSymbolName(symbol);
+  m_tabBar->SetCaptionText(name.IsEmpty() ? symbol : name);
 }
 
 void CPaneFrame::RefreshTabTitles(BOOL activeTab) {
@@ -341,10 +342,12 @@ void CPaneFrame::RefreshTabTitles(BOOL activeTab) {
   } else if (CPaneModeSet* set = GetActiveModeSet()) {
     if (CModeData* data = set->GetActiveModeData()) {
       CString symbol;
-      if (!data->GetSymbolID(&symbol) || symbol.IsEmpty())
+      if (!data->GetSymbolID(&symbol) || symbol.IsEmpty()) {
         m_tabBar->SetCaptionText(CString());
-      else
-        m_tabBar->SetCaptionText(symbol);
+      } else {
+        const CString name = GetHost()->GetSymbolName(symbol);
+        if (!name.IsEmpty()) m_tabBar->SetCaptionText(name);
+      }
     }
   }
   const int active = GetActiveTabIndex();

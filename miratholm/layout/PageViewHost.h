@@ -34,6 +34,11 @@ class IPageViewHost {
   virtual CString GetUrlQuery() { return CString(); }
   // The document's title: the name of a page that has none.
   virtual CString GetDocumentTitle() { return CString(); }
+  // The resource-file name of a system page document ("[Mirat.RCFILE]\" taken off its address);
+  // empty for other documents.
+  virtual CString GetSystemPageName() { return CString(); }
+  // The main frame opens the document's URL again.
+  virtual BOOL ReopenDocument() { return FALSE; }
   // The child frame's title, with the name of the active pane's mode while zoomed.
   virtual void UpdateChildFrameTitle(BOOL zoomed) {}
 
@@ -54,6 +59,8 @@ class IPageViewHost {
   virtual BOOL IsInPrintPreview() { return FALSE; }
   // Closes the data-inspector bar (0: keep the tool selected).
   virtual void CloseInspectorBar(int how) {}
+  // The name of a symbol for the tab strip's caption; empty when unknown.
+  virtual CString GetSymbolName(const CString& symbol) { return CString(); }
   // Stops the main frame's pop-up timer (any key but F6).
   virtual void StopPopupTimer() {}
   // The system parameter KeyBoardType; 0 turns the panes' hot keys off.
