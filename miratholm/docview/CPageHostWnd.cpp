@@ -2,6 +2,7 @@
 
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CPaneClipboard.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/layout/CPageData.h"
@@ -125,4 +126,12 @@ int CPageHostWnd::GetKeyBoardType() { return GetSysParam().GetKeyBoardType(); }
 BOOL CPageHostWnd::IsActivePageLocked() {
   CgoxDoc* pDoc = GetDocument();
   return pDoc != nullptr && pDoc->IsPageLocked();
+}
+
+BOOL CPageHostWnd::ClipboardHasCell() { return CPaneClipboard().IsAvailable(); }
+BOOL CPageHostWnd::CopyCellToClipboard(const CPaneEntry& entry) {
+  return CPaneClipboard().CopyPane(entry, FindOwnerFrame(this));
+}
+BOOL CPageHostWnd::PasteCellFromClipboard(CPaneEntry* entry) {
+  return CPaneClipboard().PastePane(entry, FindOwnerFrame(this));
 }

@@ -43,6 +43,10 @@ class CPageHostWnd : public CChildViewWnd, public IPageViewHost {
   BOOL IsOnActiveDesktop(CWnd* wnd) override;
   int GetKeyBoardType() override;
   BOOL IsActivePageLocked() override;
+  // The pane clipboard, owned by the main frame.
+  BOOL ClipboardHasCell() override;
+  BOOL CopyCellToClipboard(const CPaneEntry& entry) override;
+  BOOL PasteCellFromClipboard(CPaneEntry* entry) override;
 
  protected:
   afx_msg void OnDestroy();
