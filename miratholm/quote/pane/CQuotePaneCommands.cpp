@@ -458,8 +458,8 @@ void CQuotePaneWnd::OnListComboChosen() {
   if (text.IsEmpty()) return;
   CListID next;
   next.SetData(type, text, TRUE);
-  // The page view switches the linked panes; outside a page the pane switches itself.
-  SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0);
+  // The pane switches, then the other cells of its link group follow.
+  if (SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0)) NotifySyncGroup();
 }
 
 // ---- The group combo box -------------------------------------------------------------------
@@ -565,7 +565,7 @@ void CQuotePaneWnd::OnGroupComboChosen() {
   if (text.IsEmpty()) return;
   CListID next;
   next.SetData(t, text, TRUE);
-  SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0);
+  if (SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0)) NotifySyncGroup();
 }
 
 // ---- List and title changes of the stock manager -------------------------------------------

@@ -14,6 +14,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -687,6 +688,7 @@ void CQuotePaneWnd::SortRows(int field) {
     SubscribeVisibleRows(GetScreenStart(), FALSE);
     SetGridTopRows();
     UpdateScrollBar();
+    MarkModified(2);
   } else {
     SubscribeVisibleRows(GetScreenStart(), FALSE);
   }
@@ -784,11 +786,18 @@ void CQuotePaneWnd::SyncActiveSymbol(int row) {
   if (symbol != active) settings->SetSymbolID(symbol, TRUE, FALSE);
 }
 
-void CQuotePaneWnd::OnCursorMoved(BOOL markModified) {
+void CQuotePaneWnd::MarkModified(int level) {
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(level, TRUE, FALSE);
+}
+
+void CQuotePaneWnd::OnCursorMoved(BOOL markModified, BOOL linkPage) {
   ClampCursor(m_nCurRow >= m_nPrevRow);
   if (m_nPrevRow >= 0 && m_nPrevRow < m_nRowCount && !IsSymbolRowAt(m_nPrevRow)) m_nPrevRow = m_nCurRow;
   SyncActiveSymbol(m_nCurRow);
-  (void)markModified;
+  if (markModified) MarkModified(1);
+  CQuoteModeData* settings = GetQuoteModeData();
+  // The page's linked panes take the active symbol.
+  if (linkPage && settings && settings->GetShowCursor() == 0) LinkSymbolToPage(CString());
 }
 
 void CQuotePaneWnd::ShowCursorInGrids() {
@@ -1043,6 +1052,10 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       break;
     case VK_LEFT:
     case VK_RIGHT: {
+      if ((::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0) {
+        DoCommand(nChar == VK_RIGHT ? 8069 : 8068);
+        break;
+      }
       // The same line of the neighbouring grid.
       const int g = m_nCurGrid + (nChar == VK_RIGHT ? 1 : -1);
       if (m_nCurGrid >= 0 && g >= 0 && g < static_cast<int>(m_grids.size())) {
@@ -1065,8 +1078,21 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     default:
       handled = false;
   }
-  if (handled) OnCursorMoved(m_nCurRow != m_nPrevRow);
+  if (nChar == VK_SCROLL)
+    if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsActivePaneFrame()) DoCommand(8057);
+  if (handled) {
+    const BOOL changed = m_nCurRow != m_nPrevRow;
+    OnCursorMoved(changed, changed);
+    CString symbol;
+    if (changed && GetActiveSymbol(&symbol)) CPaneWnd::SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+  }
   CPaneWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CQuotePaneWnd::SyncSymbolToPage(const CString& symbol, const CString& underlying, int last) {
+  // A clicked symbol (or its underlying) goes to the page's linked panes.
+  const CString& chosen = underlying.IsEmpty() ? symbol : underlying;
+  if (!chosen.IsEmpty()) CPaneWnd::SyncSymbolToPage(&chosen, FALSE, TRUE, CString(), last);
 }
 
 BOOL CQuotePaneWnd::GetActiveSymbol(CString* symbol) {
@@ -1097,7 +1123,8 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         m_nCurRow = row;
         ClampCursor(m_nCurRow >= m_nPrevRow);
         ShowCursorInGrids();
-        OnCursorMoved(m_nCurRow != m_nPrevRow);
+        const BOOL changed = m_nCurRow != m_nPrevRow;
+        OnCursorMoved(changed, changed);
       }
       SetFocus();
       return TRUE;
@@ -1332,6 +1359,7 @@ LRESULT CQuotePaneWnd::OnSyncList(WPARAM wParam, LPARAM lParam) {
   }
   settings->SetListID(next);
   ReloadList(TRUE, TRUE, TRUE);
+  MarkModified(1);
   return 1;
 }
 
@@ -1376,6 +1404,7 @@ void CQuotePaneWnd::OnModeDataChanged(CModeData* settings) {
 }
 
 BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
+  MarkModified(2);
   CListID* before = cur->GetListID(FALSE);
   const CString listBefore = before ? before->ToString() : CString();
   const CString titleBefore = cur->GetTitleListID();
@@ -1385,7 +1414,11 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
   const int subTitleBefore = cur->GetShowSubTitle(), showTitleBefore = cur->GetShowTitle();
   cur->CopyFrom(next);
   CListID* after = cur->GetListID(FALSE);
-  if ((after ? after->ToString() : CString()) != listBefore) ReloadList(TRUE, TRUE, TRUE);
+  if ((after ? after->ToString() : CString()) != listBefore) {
+    ReloadList(TRUE, TRUE, TRUE);
+    if (!GetModeDataSet()) return FALSE;
+    NotifySyncGroup();
+  }
   if (cur->GetRow() * cur->GetColumn() != gridsBefore || cur->GetColumn() != columnBefore) {
     CreateGrids();
     m_nTitleGroup = 0;

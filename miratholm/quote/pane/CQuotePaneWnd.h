@@ -93,6 +93,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CDerivedQuoteCache* GetDerivedCache() override { return m_pDerivedCache; }
   CString GetCursorMark() override;
   const CQuoteCueTables* GetCueTables() override { return &m_cues; }
+  void SyncSymbolToPage(const CString& symbol, const CString& underlying, int last) override;
+  using CPaneWnd::SyncSymbolToPage;
 
   // ---- Rows, cursor and screen ----
   // The first row whose symbol is exactly the id; *row -1 when none.
@@ -235,7 +237,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void SelectActiveSymbolRow();
   void PlaceCursorOnActiveSymbol();
   void SyncActiveSymbol(int row);
-  void OnCursorMoved(BOOL markModified);
+  void OnCursorMoved(BOOL markModified, BOOL linkPage = FALSE);
+  void MarkModified(int level);
   void ScrollCursorIntoView();
   void ShowCursorInGrids();
 

@@ -22,6 +22,11 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/store/CPageArea.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
@@ -657,11 +662,76 @@ TEST_F(QuotePaneTest, ListAndTitleChangesOfTheManagerReachThePane) {
   EXPECT_EQ(2, pane->GetGrid(0)->GetColumnCount());
 }
 
+// The page view's questions, answered for one document.
+struct PageHost : IPageViewHost {
+  CPageDocData* model = nullptr;
+  CWnd* mainFrame = nullptr;
+  int modified = -1;
+  CPageDocData* GetPageDocData() override { return model; }
+  void SetModifiedLevel(int level, BOOL, BOOL) override { modified = level; }
+  CWnd* GetMainFrame() override { return mainFrame; }
+};
+
+TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
+  RegisterQuotePaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  area.Split(0, SPLIT_VERT);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Quotes");
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(4);
+  set->AddNewModeData(4);
+  auto* settings = dynamic_cast<CQuoteModeData*>(set->GetModeData(4));
+  ASSERT_NE(nullptr, settings);
+  settings->SetFontSize(14);
+  CListID id(LISTID_USER, "ID_1");
+  settings->SetListID(&id);
+  settings->SetTitleListID("P1");
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  PageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  ASSERT_NE(nullptr, view.GetPaneFrame(0));
+  auto* pane = dynamic_cast<CQuotePaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  EXPECT_EQ(settings, pane->GetQuoteModeData());
+  EXPECT_EQ(kSymbols, pane->GetRowCount());
+  const int v = pane->GetRowsPerScreen();
+  ASSERT_GT(v, 0);
+  EXPECT_EQ(std::min(3 * v, kSymbols), pane->GetKeyPool().GetPoolCount());
+  Deal(0, 1234);
+  CString text;
+  pane->GetDerivedCache()->GetCellText(0, 48, &text);
+  EXPECT_STREQ("12.34", text.GetString());
+  // A row click makes its symbol the pane's, and the page is marked modified.
+  NMHDR hdr{pane->GetGrid(0)->GetSafeHwnd(), IDC_QUOTE_GRID_FIRST, 2};
+  pane->SendMessage(WM_NOTIFY, GRIDN_ROWCLICK, reinterpret_cast<LPARAM>(&hdr));
+  CString active;
+  settings->GetSymbolID(&active);
+  EXPECT_STREQ(Id(2).c_str(), active.GetString());
+  EXPECT_EQ(1, host.modified);
+  view.DestroyWindow();
+  Pump();
+  SetPaneWndClass(4, nullptr);
+  SetModeDataClass(4, nullptr);
+}
+
 TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
   RegisterQuotePaneMode();
   EXPECT_EQ(RUNTIME_CLASS(CQuotePaneWnd), GetPaneWndClass(4));
   std::unique_ptr<CModeData> settings(CreateModeData(4));
   EXPECT_NE(nullptr, dynamic_cast<CQuoteModeData*>(settings.get()));
+  SetPaneWndClass(4, nullptr);
+  SetModeDataClass(4, nullptr);
 }
 
 }  // namespace
