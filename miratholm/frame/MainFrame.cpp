@@ -31,6 +31,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdExit, OnExit)
   ON_MESSAGE(kMsgSymbolSearchDone, OnSearchDone)
   ON_COMMAND_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnDesktopCommand)
+  ON_COMMAND_RANGE(kCmdFirstColorSet, kCmdLastColorSet, OnColorSet)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstColorSet, kCmdLastColorSet, OnUpdateColorSet)
   ON_MESSAGE(WM_GOX_SETSYMBOL, OnShowSymbol)
   ON_MESSAGE(kMsgOpenViewUrl, OnOpenViewUrl)
   ON_MESSAGE(WM_GOX_RECALCBARS, OnViewSized)
@@ -415,7 +417,8 @@ BOOL CMainFrame::CreateDesktops() {
   // frame of the process).
   static const BOOL colorsetLoaded = CColorScheme::LoadColorsetResource(kColorsetResourceId);
   (void)colorsetLoaded;
-  m_colorScheme.LoadStyle(0);
+  m_colorScheme.LoadStyle(m_nColorSet);
+  m_colorScheme.SetStyle(m_nColorSet);
   m_pPageTemplate = new CgoxDocTemplate(kIdPageTemplate, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame),
                                         RUNTIME_CLASS(CgoxView));
   m_pPageTemplate->SetMainFrame(this);
@@ -601,3 +604,16 @@ LRESULT CMainFrame::OnOpenViewUrl(WPARAM wParam, LPARAM) {
 
 // The frame's bottom bars (news and match reports) follow a resized view; the frame has none.
 LRESULT CMainFrame::OnViewSized(WPARAM, LPARAM) { return 0; }
+
+void CMainFrame::OnColorSet(UINT nID) {
+  m_nColorSet = (int)(nID - kCmdFirstColorSet);
+  m_colorScheme.LoadStyle(m_nColorSet);
+  m_colorScheme.SetStyle(m_nColorSet < kColorStyleCount ? m_nColorSet : 0);
+  // Every window of the frame reads its colours again.
+  SendMessageToDescendants(WM_COLORSET_CHANGED, 0, 0, TRUE, FALSE);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void CMainFrame::OnUpdateColorSet(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(pCmdUI->m_nID == (UINT)(kCmdFirstColorSet + m_nColorSet) ? 1 : 0);
+}

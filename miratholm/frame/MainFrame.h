@@ -39,6 +39,8 @@ enum : UINT {
   kCmdExit = 57665,           // ID_APP_EXIT
   kCmdToggleStatusBar = 59393,
   kMsgOpenViewUrl = 0x5F4,
+  kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
+  kCmdLastColorSet = 6406,
   kCmdFirstDesktop = 6460,    // 6460 + id switches to desktop id (0..8)
   kCmdLastDesktop = 6468,
   kIdPageTemplate = 2,
@@ -113,6 +115,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   CMainStatusBar* GetMainStatusBar() { return &m_wndStatusBar; }
   // The colours of every window of the frame.
   CColorScheme* GetColorScheme() { return &m_colorScheme; }
+  int GetColorSet() const { return m_nColorSet; }
   CXTPToolBar* GetSymbolToolBar() const;
   CXTPControlComboBox* GetSymbolCombo() const;
   // Whether the menu bar came from the user's delivered configuration or is the built-in one.
@@ -196,6 +199,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   afx_msg void OnExit();
   afx_msg LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDesktopCommand(UINT nID);
+  afx_msg void OnColorSet(UINT nID);
+  afx_msg void OnUpdateColorSet(CCmdUI* pCmdUI);
   // 0x601: a symbol for the current view; 0x5f4: a view's URL (CString*) to open; 0x5c3: a view
   // was sized.
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM lParam);
@@ -224,6 +229,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
   CColorScheme m_colorScheme;
+  int m_nColorSet = 0;
   CgoxDocTemplate* m_pPageTemplate = nullptr;
   std::vector<CChildFrame*> m_desktopFrames;  // in creation order; the MDI client owns them
   int m_nActiveDesktop = -1;

@@ -472,6 +472,20 @@ TEST_F(MainFrameTest, StatusBarTabsShowTheDesktopsAndAClickSwitches) {
   usertest::Pump();
 }
 
+TEST_F(MainFrameTest, ColourSetCommandsRecolourEveryWindowOfTheFrame) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  const COLORREF before = frame->GetColorScheme()->GetColor(20);
+  frame->SendMessage(WM_COMMAND, kCmdFirstColorSet + 1, 0);
+  EXPECT_EQ(frame->GetColorSet(), 1);
+  EXPECT_EQ(frame->GetColorScheme()->GetStyle(), 1);
+  EXPECT_NE(frame->GetColorScheme()->GetColor(20), before);
+  frame->SendMessage(WM_COMMAND, kCmdFirstColorSet, 0);
+  EXPECT_EQ(frame->GetColorScheme()->GetColor(20), before);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST(MainFrameTitle, DesktopPartOnlyWithTwoDesktops) {
   EXPECT_EQ(CMainFrame::BuildTitle("T", "V", "1.0", "L", 1, 0), "T [V 1.0][L]");
   EXPECT_EQ(CMainFrame::BuildTitle("T", "V", "1.0", "L", 7, 2), "T [V 1.0][L][3]");
