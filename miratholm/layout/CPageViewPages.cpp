@@ -3,6 +3,9 @@
 // describe the same page.
 #include <algorithm>
 
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxRcFile/goxRcFile.h"
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -14,7 +17,9 @@
 #include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CMemFile.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/xml/msxml.h"
 
 namespace {
 
@@ -23,6 +28,11 @@ constexpr UINT kStrDeletePage = 59010;
 constexpr UINT kStrSyncOff = 59009;
 constexpr UINT kStrSyncOn = 59007;
 constexpr UINT kStrNewPage = 61443;
+constexpr UINT kStrPageLimit = 35089;
+constexpr int kErrNotRead = 35052;
+constexpr int kErrModel = 35054;
+constexpr int kErrNoSystemPage = 35059;
+constexpr char kRcPagePrefix[] = "page://[Mirat.RCFILE]";
 
 // The page menu of the page tab bar: string, command and rule.
 enum class PageRule { Add, Order, Delete, Rename, ShowTabs, Sync, Rotation, Separator };
@@ -235,6 +245,140 @@ void CPageViewWnd::OnPageRotation() {
 void CPageViewWnd::OnUpdatePageRotation(CCmdUI* cmd) {
   CPageDocData* model = GetPageDocData();
   cmd->Enable(model && !model->System && !model->Lock && model->PageNo != 1);
+}
+
+CString CPageViewWnd::MakeUniquePageName(const CString& name) const {
+  CPageDocData* model = GetPageDocData();
+  CString candidate = name;
+  for (int n = 1; model && model->HasPageName(candidate); ++n) candidate.Format("%s(%d)", name.GetString(), n);
+  return candidate;
+}
+
+BOOL CPageViewWnd::LoadPageFile(const CString& path, MSXML2::IXMLDOMDocument* doc, BOOL* system) {
+  *system = FALSE;
+  CString lower = path;
+  lower.MakeLower();
+  if (lower.Find(".goxl") < 0) {
+    if (!doc->load(path)) {
+      goxSetErrCode(kErrNotRead);
+      return FALSE;
+    }
+    return TRUE;
+  }
+  MSXML2::IXMLDOMDocument package;
+  package.CreateInstance(MSXML2::CLSID_DOMDocument60);
+  if (!package.load(path)) {
+    goxSetErrCode(kErrNotRead);
+    return FALSE;
+  }
+  MSXML2::IXMLDOMElement root = package.GetdocumentElement();
+  if (!root || root.GetnodeName() != "Param") return FALSE;
+  const std::optional<std::string> url = root.getAttribute("Url");
+  if (!url) return FALSE;
+  CString address(url->c_str());
+  if (address.Find(kRcPagePrefix) < 0) {
+    address = GetCommonHost()->ExpandMacros(address, nullptr);
+    if (address.Left(7).CompareNoCase("page://") == 0) address = address.Mid(7);
+    if (!doc->load(address)) {
+      goxSetErrCode(kErrNotRead);
+      return FALSE;
+    }
+    return TRUE;
+  }
+  CString name = address.Mid(address.Find(kRcPagePrefix) + static_cast<int>(sizeof(kRcPagePrefix) - 1));
+  name.TrimLeft('\\');
+  name.TrimLeft('/');
+  CMemFile mem(1024);
+  if (!goxRcLoadFile(name, &mem)) {
+    goxSetErrCode(kErrNoSystemPage);
+    return FALSE;
+  }
+  const UINT len = static_cast<UINT>(mem.GetLength());
+  CString text;
+  if (len > 0) {
+    mem.SeekToBegin();
+    char* buf = text.GetBuffer(static_cast<int>(len));
+    text.ReleaseBuffer(static_cast<int>(mem.Read(buf, len)));
+  }
+  if (!doc->loadXML(text)) {
+    goxSetErrCode(kErrNotRead);
+    return FALSE;
+  }
+  *system = TRUE;
+  return TRUE;
+}
+
+BOOL CPageViewWnd::InsertPagesFromFile(const CString& path) {
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr || static_cast<int>(model->pages.size()) >= kMaxPages) return FALSE;
+  goxResetErrCode();
+  MSXML2::IXMLDOMDocument doc;
+  doc.CreateInstance(MSXML2::CLSID_DOMDocument60);
+  BOOL system = FALSE;
+  if (!LoadPageFile(path, &doc, &system)) return FALSE;
+  IAttrSet* root = CXmlAttrSet::Create(doc.GetdocumentElement(), false);
+  CPageDocData file;
+  const BOOL loaded = root && file.Load(root, system);
+  if (root) root->Release();
+  if (!loaded) {
+    goxSetErrCode(kErrModel);
+    return FALSE;
+  }
+  if (model->GetTabCount() + file.GetTabCount() > kMaxDocumentTabs) {
+    GetCommonHost()->AppMessageBoxId(this, kStrTabLimit, MB_OK);
+    return FALSE;
+  }
+  const int before = static_cast<int>(model->pages.size());
+  if (before + static_cast<int>(file.pages.size()) > kMaxPages &&
+      GetCommonHost()->AppMessageBoxId(this, kStrPageLimit, MB_YESNO | MB_ICONQUESTION) == IDNO)
+    return FALSE;
+  if (CPageSplitWnd* old = GetActiveSplitWnd()) old->ShowWindow(SW_HIDE);
+  SetRotationTimers(FALSE);
+  ShowPanes(FALSE);
+  if (m_pActiveFrame) m_pActiveFrame->SetActive(FALSE);
+  m_pActiveFrame = nullptr;
+  const int first = m_nCurrentPage + 1;
+  int at = first;
+  for (CPageData* source : file.pages) {
+    if (static_cast<int>(model->pages.size()) >= kMaxPages || source == nullptr) break;
+    auto* page = new CPageData(*source);
+    page->SetName(MakeUniquePageName(page->GetName()));
+    auto* split = dynamic_cast<CPageSplitWnd*>(RUNTIME_CLASS(CPageSplitWnd)->CreateObject());
+    if (split == nullptr || !split->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), this, static_cast<UINT>(at))) {
+      delete split;
+      delete page;
+      break;
+    }
+    model->InsertPageAt(at, page);
+    m_pages.insert(m_pages.begin() + at, split);
+    m_tabBar->AddItem(at, page->GetName());
+    ++at;
+  }
+  model->PageNo = static_cast<int>(model->pages.size());
+  if (at == first) {
+    SwitchPage(-1, std::min(m_nCurrentPage, GetPageWndCount() - 1));
+    return FALSE;
+  }
+  m_nCurrentPage = first;
+  model->Active = first;
+  CreatePagePanes(first);
+  GetSplitWnd(first)->ShowWindow(SW_SHOW);
+  if (before == 1 && model->PageNo > 1) model->ShowTab = TRUE;
+  CRect client;
+  GetClientRect(&client);
+  LayoutView(client.Width(), client.Height());
+  m_tabBar->SelectItem(first, FALSE);
+  GetHost()->SetModifiedLevel(2, TRUE, FALSE);
+  return TRUE;
+}
+
+void CPageViewWnd::OnInsertPages() {
+  CPageDocData* model = GetPageDocData();
+  if (!IsPageFree() || model->PageNo > 15) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CString path;
+  if (GetHost()->ChoosePageFile(&path) && !path.IsEmpty()) InsertPagesFromFile(path);
 }
 
 // ---- Command handlers ----

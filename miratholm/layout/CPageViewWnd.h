@@ -28,6 +28,9 @@ class CPageArea;
 class CListID;
 class CCmdUI;
 class IPageViewHost;
+namespace MSXML2 {
+class IXMLDOMDocument;
+}
 
 constexpr UINT kPageTabBarId = 9301;
 constexpr UINT kPageRotateTimer = 6149;
@@ -144,6 +147,14 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   BOOL ReorderPages(const std::vector<int>& order, const std::vector<CString>& names);
   // Page rotation on or off, every seconds.
   void SetPageRotation(BOOL on, int seconds);
+  // The pages of a page file (or of the page a ".goxl" package names) after the current page;
+  // the first of them becomes current. FALSE, with the error code set, when nothing was inserted.
+  BOOL InsertPagesFromFile(const CString& path);
+  // Reads a page file or package into doc; FALSE with error code 35052 (not read), 35059 (a
+  // system page the store lacks) or none (a package without its Url).
+  static BOOL LoadPageFile(const CString& path, MSXML2::IXMLDOMDocument* doc, BOOL* system);
+  // name, or name "(n)" with the first n from 1 that no page of the document has.
+  CString MakeUniquePageName(const CString& name) const;
   // String 61443 with the first number 1..9999 no page of the document uses.
   CString MakeNewPageName() const;
 
@@ -213,6 +224,7 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   afx_msg void OnPasteWithChoice();
   afx_msg void OnUpdatePaste(CCmdUI* cmd);
   afx_msg void OnAddPage();
+  afx_msg void OnInsertPages();
   afx_msg void OnUpdateAddPage(CCmdUI* cmd);
   afx_msg void OnDeletePage();
   afx_msg void OnUpdateDeletePage(CCmdUI* cmd);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "miratholm/layout/PageTestFixture.h"
+#include "platform/xml/msxml.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -540,6 +546,74 @@ TEST_F(Clipboard, PastingIsRefusedWithoutACellOnALockedPageAndPastTheCellsTabLim
   EXPECT_FALSE(view.PasteCell(0)) << "a full cell takes no more";
   EXPECT_FALSE(view.PasteCell(1));
   EXPECT_EQ(page->GetPaneEntry(1)->tabs.size(), 16u);
+}
+
+}  // namespace
+}  // namespace pagetest
+
+namespace pagetest {
+namespace {
+
+class InsertPages : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pages.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  // A page file of pages with the given names, each of four cells; its path.
+  std::string WritePageFile(const char* file, const std::vector<const char*>& names) {
+    CPageDocData doc;
+    for (const char* n : names) doc.pages.push_back(MakeGridPage({4, 1, 10, 11}, n));
+    doc.PageNo = static_cast<int>(doc.pages.size());
+    MSXML2::IXMLDOMDocument xml;
+    xml.CreateInstance(MSXML2::CLSID_DOMDocument60);
+    xml.putref_documentElement(xml.createElement("Page"));
+    IAttrSet* root = CXmlAttrSet::Create(xml.GetdocumentElement(), true);
+    EXPECT_TRUE(doc.Save(root));
+    root->Release();
+    const std::string path = folder + "/" + file;
+    EXPECT_EQ(xml.save(path.c_str()), S_OK);
+    return path;
+  }
+  std::string folder;
+};
+
+TEST_F(InsertPages, ThePagesOfAFileOrPackageFollowTheCurrentPageWithUniqueNames) {
+  AddPage("One");
+  const std::string path = WritePageFile("two.xml", {"One", "Extra"});
+  Open();
+  ASSERT_TRUE(view.InsertPagesFromFile(path.c_str())) << goxGetErrCode();
+  ASSERT_EQ(view.GetPageWndCount(), 3);
+  EXPECT_EQ(model.GetPage(1)->GetName(), "One(1)");
+  EXPECT_EQ(model.GetPage(2)->GetName(), "Extra");
+  EXPECT_EQ(view.GetCurrentPage(), 1);
+  EXPECT_EQ(view.GetPaneCount(), 4);
+  EXPECT_TRUE(view.GetSplitWnd(1)->ArePanesCreated());
+  EXPECT_FALSE(view.GetSplitWnd(2)->ArePanesCreated()) << "later pages wait until shown";
+  EXPECT_TRUE(model.ShowTab);
+  EXPECT_EQ(view.GetPageTabBar()->GetItemCount(), 3);
+
+  // A package names the file by its Url.
+  std::ofstream(folder + "/more.goxl") << "<Param Url=\"page://" << path << "\"/>";
+  ASSERT_TRUE(view.InsertPagesFromFile((folder + "/more.goxl").c_str()));
+  EXPECT_EQ(view.GetPageWndCount(), 5);
+  EXPECT_EQ(model.GetPage(2)->GetName(), "One(2)");
+
+  // What cannot be read changes nothing.
+  const struct {
+    const char* file;
+    int error;
+  } bad[] = {{"missing.xml", 35052}, {"bad.goxl", 0}, {"notpage.xml", 35054}};
+  std::ofstream(folder + "/bad.goxl") << "<Param/>";
+  std::ofstream(folder + "/notpage.xml") << "<Other/>";
+  for (const auto& b : bad) {
+    EXPECT_FALSE(view.InsertPagesFromFile((folder + "/" + b.file).c_str())) << b.file;
+    EXPECT_EQ(goxGetErrCode(), b.error) << b.file;
+    EXPECT_EQ(view.GetPageWndCount(), 5) << b.file;
+  }
 }
 
 }  // namespace

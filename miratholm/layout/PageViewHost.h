@@ -37,6 +37,8 @@ class IPageViewHost {
   // The resource-file name of a system page document ("[Mirat.RCFILE]\" taken off its address);
   // empty for other documents.
   virtual CString GetSystemPageName() { return CString(); }
+  // The open-page dialog of the main frame: the page file chosen; FALSE when cancelled.
+  virtual BOOL ChoosePageFile(CString* path) { return FALSE; }
   // The main frame opens the document's URL again.
   virtual BOOL ReopenDocument() { return FALSE; }
   // The child frame's title, with the name of the active pane's mode while zoomed.
