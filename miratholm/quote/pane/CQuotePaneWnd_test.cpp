@@ -662,6 +662,34 @@ TEST_F(QuotePaneTest, ListAndTitleChangesOfTheManagerReachThePane) {
   EXPECT_EQ(2, pane->GetGrid(0)->GetColumnCount());
 }
 
+TEST_F(QuotePaneTest, ChangedSettingsAreAppliedToTheRunningPane) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_4", LISTID_USER, "four", "1101.TW,Grp:,1102.TW,1103.TW,1104.TW", FALSE));
+  ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P2", "short", 0, "1,48,51"));
+  TestPane* pane = Open();
+  struct Change {
+    const char* what;
+    std::function<void(CQuoteModeData&)> edit;
+    std::function<bool()> check;
+  } changes[] = {
+      {"columns", [](CQuoteModeData& s) { s.SetColumn(2); }, [&] { return pane->GetGridCount() == 2; }},
+      {"title set", [](CQuoteModeData& s) { s.SetTitleListID("P2"); },
+       [&] { return pane->GetTitleSet()->GetCount() == 3 && pane->GetGrid(1)->GetColumnCount() == 3; }},
+      {"list", [](CQuoteModeData& s) { CListID id(LISTID_USER, "ID_4"); s.SetListID(&id); },
+       [&] { return pane->GetRowCount() == 5 && pane->GetRows()[1].IsGroupRow(); }},
+      {"sub-titles off", [](CQuoteModeData& s) { s.SetShowSubTitle(0); },
+       [&] { return pane->GetShownRowCount() == 4 && !pane->GetRows()[3].IsGroupRow(); }},
+      {"header off", [](CQuoteModeData& s) { s.SetShowHeader(0); }, [&] { return !pane->GetGrid(0)->IsHeaderShown(); }},
+  };
+  for (const Change& c : changes) {
+    TestPane edited;
+    edited.settings.CopyFrom(&pane->settings);
+    c.edit(edited.settings);
+    pane->OnModeDataChanged(&edited.settings);
+    EXPECT_TRUE(c.check()) << c.what;
+  }
+}
+
 // The page view's questions, answered for one document.
 struct PageHost : IPageViewHost {
   CPageDocData* model = nullptr;
