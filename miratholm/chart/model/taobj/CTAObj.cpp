@@ -1,0 +1,202 @@
+#include "miratholm/chart/model/taobj/CTAObj.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/settings/CModeData.h"
+
+CTAObj::CTAObj() { m_vecKData.reserve(500); }
+
+CTAObj::~CTAObj() { delete[] m_pInstantK; }
+
+COLORREF CTAObj::GetColor(int entry) const { return m_pColorScheme ? m_pColorScheme->GetColor(entry) : 0; }
+
+int CTAObj::GetFreq(const CStockKey*) const {
+  if (!m_pModeData) return 8;
+  return m_pModeData->GetFreqType();
+}
+
+int CTAObj::TodayOf(const CStockKey* key) {
+  if (!key) return 0;
+  int d = key->GetTradingDate();
+  return d == static_cast<int>(0x80000000) || d < 0 ? 0 : d;
+}
+
+// ---- Data series ------------------------------------------------------------------------------
+
+CTASeriesRef CTAObj::FindSeries(int dataType, const char* name, int* index) const {
+  for (size_t i = 0; i < m_vecSeries.size(); i++) {
+    const CTASeriesRef& s = m_vecSeries[i];
+    if (s->GetDataType() != dataType) continue;
+    if (name && std::strcmp(static_cast<LPCSTR>(s->GetText()), name) != 0) continue;
+    if (index) *index = static_cast<int>(i);
+    return s;
+  }
+  return {};
+}
+
+BOOL CTAObj::AddSeries(CStockKey*, int kind, const char* name, const void* records, int, int storageKind, int start,
+                       int offset, int count) {
+  int type = kind == 0 ? 0 : GetTADataType(kind);
+  CString text(name ? name : "");
+  try {
+    auto s = std::make_shared<CTAInstantSeries>(type, text, storageKind, start, offset, count, records);
+    int at = -1;
+    if (FindSeries(type, text, &at)) m_vecSeries.erase(m_vecSeries.begin() + at);
+    m_vecSeries.push_back(std::move(s));
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CTAObj::RemoveSeries(CStockKey*, int index) {
+  if (index < 0 || index >= static_cast<int>(m_vecSeries.size())) return FALSE;
+  // The quote library keeps no per-chart series, so there is nothing to drop there.
+  m_vecSeries.erase(m_vecSeries.begin() + index);
+  return TRUE;
+}
+
+void CTAObj::ClearSeries(CStockKey*, BOOL) {
+  m_vecMainTA.clear();
+  m_vecSubTA.clear();
+  delete[] m_pInstantK;
+  m_pInstantK = nullptr;
+  m_nInstantKAlloc = m_nInstantKUsed = m_nInstantCount = 0;
+  m_nInstantFirst = m_nInstantLast = -1;
+  m_vecSeries.clear();
+}
+
+void CTAObj::ResetData(CStockKey* key, BOOL drop) {
+  ClearSeries(key, drop);
+  m_nBarCount = 0;
+}
+
+void CTAObj::GetViewRange(int* first, int* last) const {
+  CTASeriesRef s = GetKSeries();
+  if (!s) return;
+  if (first) *first = s->GetCount();
+  if (last) *last = s->GetCount() + s->GetStart() - 1;
+}
+
+BOOL CTAObj::SetCalcBars(const GoxHistData* records, int count, const CStockAttr* attr) {
+  if (!records || count <= 0 || !attr) return FALSE;
+  int type = attr->GetSymbolType(), sub = attr->GetSubType();
+  m_vecKData.reserve(static_cast<size_t>(std::max(count, 500)));
+  m_vecKData.assign(records, records + count);
+  int carried = 0;
+  for (const GoxHistData& r : m_vecKData)
+    if (IsPositiveValue(r.nDate) && IsValidPrice(r.nClose, type, sub)) {
+      carried = r.nClose;
+      break;
+    }
+  bool allZero = true;
+  for (GoxHistData& r : m_vecKData) {
+    if (!IsPositiveValue(r.nDate)) {
+      allZero = false;
+      continue;
+    }
+    if (!IsValidPrice(r.nOpen, type, sub)) r.nOpen = carried;
+    if (!IsValidPrice(r.nClose, type, sub)) r.nClose = r.nOpen;
+    if (!IsValidPrice(r.nHigh, type, sub)) r.nHigh = r.nClose;
+    r.nHigh = std::max({r.nOpen, r.nHigh, r.nLow, r.nClose});
+    if (!IsValidPrice(r.nLow, type, sub)) r.nLow = r.nClose;
+    r.nLow = std::min({r.nOpen, r.nHigh, r.nLow, r.nClose});
+    if (!IsValidNonNegative(r.dVolume)) r.dVolume = 0.0;
+    if (r.dVolume != 0.0) allZero = false;
+    carried = r.nClose;
+  }
+  m_bHasVolume = allZero ? FALSE : TRUE;
+  return TRUE;
+}
+
+// ---- Periods and buffers ----------------------------------------------------------------------
+
+namespace {
+
+// Days since 1970-01-01 of a yyyymmdd date; false when it is no calendar day from 1970 on.
+bool DayNumber(int date, long& days) {
+  int y = date / 10000, m = date / 100 % 100, d = date % 100;
+  static const int len[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1970 || m < 1 || m > 12 || d < 1) return false;
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > len[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+  int yy = m <= 2 ? y - 1 : y;
+  long era = yy / 400;
+  long yoe = yy - era * 400;
+  long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  days = era * 146097 + doe - 719468;
+  return true;
+}
+
+}  // namespace
+
+BOOL CTAObj::IsSameAdjustPeriod(const CStockKey* key, int a, int b, BOOL againstHistory) const {
+  long da = 0, db = 0;
+  if (a == 0 || b == 0 || a == 19700101 || b == 19700101 || !DayNumber(a, da) || !DayNumber(b, db)) return TRUE;
+  int f = GetFreq(key);
+  bool same;
+  if (CFrequencyUtility::IsWAdjustW(f)) {
+    // 1970-01-01 was a Thursday: day 0 has weekday 4 (Sunday 0); weeks run Sunday to Saturday.
+    same = da - (da + 4) % 7 == db - (db + 4) % 7;
+  } else if (CFrequencyUtility::IsMAdjustM(f)) {
+    same = a / 100 == b / 100;
+  } else if (CFrequencyUtility::IsDAdjustD(f)) {
+    same = a == b;
+  } else {
+    return FALSE;
+  }
+  if (!againstHistory || same) return same ? TRUE : FALSE;
+  return a <= m_nHistLastDate && b <= m_nHistLastDate ? TRUE : FALSE;
+}
+
+void CTAObj::ShiftRecordsLeft(void* buffer, int length, int n, int size) {
+  if (!buffer || length < 0 || n < 0 || length - n < 0) return;
+  auto* p = static_cast<unsigned char*>(buffer);
+  size_t sz = static_cast<size_t>(size);
+  std::memmove(p, p + static_cast<size_t>(n) * sz, static_cast<size_t>(length - n) * sz);
+  std::memset(p + static_cast<size_t>(length - n) * sz, 0, static_cast<size_t>(n) * sz);
+}
+
+void CTAObj::CopyInstantRange(GoxHistData* dest, int first, int last) const {
+  if (!dest || !m_pInstantK || first < 0 || last < first || last >= m_nInstantKUsed) return;
+  std::memcpy(dest, m_pInstantK + first, static_cast<size_t>(last - first + 1) * sizeof(GoxHistData));
+}
+
+BOOL CTAObj::SetInstantBuffer(int alloc) {
+  GoxHistData* p = nullptr;
+  try {
+    p = new GoxHistData[static_cast<size_t>(alloc)]();
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  delete[] m_pInstantK;
+  m_pInstantK = p;
+  m_nInstantKAlloc = alloc;
+  return TRUE;
+}
+
+// ---- Indicator lists --------------------------------------------------------------------------
+
+void CTAObj::ClearTALists() {
+  m_vecMainTA.clear();
+  m_vecSubTA.clear();
+}
+
+void CTAObj::ResetTAOutputs() {
+  for (auto& i : m_vecMainTA) i->ClearOutput();
+  for (auto& i : m_vecSubTA) i->ClearOutput();
+}
+
+int CTAObj::GetLongestPeriod() const {
+  int n = 0;
+  for (const auto& i : m_vecMainTA) n = std::max(n, i->GetLongestPeriod());
+  for (const auto& i : m_vecSubTA) n = std::max(n, i->GetLongestPeriod());
+  return n;
+}

@@ -1,0 +1,177 @@
+// The model behind a K-line chart: for one symbol and one frequency it holds the bars of the
+// visible window (with the look-back bars its indicators need), today's realtime records, the
+// main-chart overlays and sub-chart indicators, and the working bars they calculate on. The
+// window drives it on the UI thread; the model never creates windows, timers or threads.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "clientlibs/goxStock/GoxStockRecords.h"
+#include "miratholm/chart/indicators/TAIndicator.h"
+#include "miratholm/chart/model/TABar.h"
+#include "miratholm/chart/model/taobj/CTAInstantSeries.h"
+#include "platform/mfc/afx.h"
+
+class CStockKey;
+class CStockAttr;
+class CModeData;
+class CColorScheme;
+
+using CTASeriesRef = std::shared_ptr<CTAInstantSeries>;
+using CTAIndicatorRef = std::shared_ptr<CTAIndicator>;
+
+class CTAObj {
+ public:
+  CTAObj();
+  ~CTAObj();
+  CTAObj(const CTAObj&) = delete;
+  CTAObj& operator=(const CTAObj&) = delete;
+
+  // ---- Settings ----
+  CModeData* SetModeData(CModeData* data) { return m_pModeData = data; }
+  CModeData* GetModeData() const { return m_pModeData; }
+  void SetColorScheme(CColorScheme* scheme) { m_pColorScheme = scheme; }
+  COLORREF GetColor(int entry) const;
+  // The frequency every calculation and request runs in: the settings' frequency (day without
+  // settings), plain for an adjusted one when the symbol has no adjusted data.
+  int GetFreq(const CStockKey* key) const;
+  void SetLogScale(BYTE b) { m_bLogScale = b; }
+  BYTE GetLogScale() const { return m_bLogScale; }
+
+  // ---- Data series ----
+  // The first series of the data type whose name equals `name` (any name when null).
+  CTASeriesRef FindSeries(int dataType, const char* name, int* index = nullptr) const;
+  CTASeriesRef GetKSeries() const { return FindSeries(0, nullptr); }
+  // Creates the series of the kind's data type and name, replacing one of the same pair.
+  BOOL AddSeries(CStockKey* key, int kind, const char* name, const void* records, int recordCount, int storageKind,
+                 int start, int offset, int count);
+  BOOL RemoveSeries(CStockKey* key, int index);
+  void ClearSeries(CStockKey* key, BOOL drop);
+  void ResetData(CStockKey* key, BOOL drop);
+  int GetSeriesCount() const { return static_cast<int>(m_vecSeries.size()); }
+  void GetViewRange(int* first, int* last) const;
+  // Copies bars into the working bars and repairs missing or inconsistent prices.
+  BOOL SetCalcBars(const GoxHistData* records, int count, const CStockAttr* attr);
+  const std::vector<GoxHistData>& GetCalcBars() const { return m_vecKData; }
+
+  // ---- History loading and view preparation ----
+  BOOL LoadHistData(CColorScheme* scheme, CStockKey* key, int count, BOOL drop, int m);
+  // S slots, V visible records wanted, L look-back records.
+  BOOL PrepareViewData(CStockKey* key, int S, int V, int L, int step, BOOL atEnd);
+  BOOL ResizeViewData(CStockKey* key, int S, int V, int L);
+  BOOL SetViewRange(int total, int S, int V, int L, CStockKey* key);
+  BOOL MergeInstantIntoView(CStockKey* key, CTAInstantSeries* series, GoxHistData* buffer, int S, int V, int L);
+  static void ShiftRecordsLeft(void* buffer, int length, int n, int size);
+  BOOL IsSameAdjustPeriod(const CStockKey* key, int dateA, int dateB, BOOL againstHistory) const;
+  GoxHistData* GetInstantRecord(int i) const { return m_pInstantK + i; }
+  void CopyInstantRange(GoxHistData* dest, int first, int last) const;
+
+  // ---- Realtime records ----
+  // Rebuilds today's records; the answer is the number of new ones.
+  int InstantDataUpdate(CStockKey* key, int m);
+  BOOL UpdateDataByInstant(CStockKey* key, int n, int S, int V, int L);
+  int BuildTickBars(CStockKey* key, int stream, int n);
+  BOOL FillTickBars(CStockKey* key, GoxHistData* buffer, int stream, int date, int from, int to);
+  int BuildMinuteBars(CStockKey* key, CTAInstantSeries* series, int stream, int m);
+  int BuildDayBar(CStockKey* key);
+  BOOL UpdateDayBars(CStockKey* key);
+  BOOL UpdateWeekMonthBars(CStockKey* key);
+  BOOL UpdateIntradayBars(CStockKey* key, int n, int S, int V, int L);
+  BOOL RebuildInstantView(CStockKey* key, int n, int S, int V, int L);
+  void MergeWMBar(GoxHistData* record, CStockKey* key);
+  BOOL RefreshTickBars(CStockKey* key, int stream, int from, int count);
+  BOOL UpdateInstantSeries(CStockKey* key);
+
+  // ---- Indicators ----
+  std::vector<CTAIndicatorRef>& GetMainTA() { return m_vecMainTA; }
+  std::vector<CTAIndicatorRef>& GetSubTA() { return m_vecSubTA; }
+  void ClearTALists();
+  void ResetTAOutputs();
+  int GetLongestPeriod() const;
+  // Full and tick passes over the overlays and the sub-chart indicators. An indicator that
+  // fails leaves its rows as they were; the others still compute and the pass answers FALSE.
+  BOOL CalcMainChartTA(CStockKey* key, int from, int to);
+  BOOL CalcMainChartTAInstant(CStockAttr* key, int from, int to, int newBars);
+  BOOL CalcSubChartTA(CStockKey* key, int from, int to);
+  BOOL CalcSubChartTAInstant(CStockAttr* key, int from, int to, int newBars);
+  CTABarSeries& GetCalcView() { return m_calcView; }
+  static bool FillCalcViewFromBars(CTABarSeries& view, const std::vector<GoxHistData>& bars);
+  static bool FillCalcViewFromSeries(CTABarSeries& view, const CTAIndicator* indicator, const CTAInstantSeries& data,
+                                     int rows, int valueScaleClass);
+
+  // ---- Plain accessors ----
+  int GetBarCount() const { return m_nBarCount; }
+  int GetHistCount() const { return m_nHistCount; }
+  int GetInstantCount() const { return m_nInstantCount; }
+  int GetInstantFirst() const { return m_nInstantFirst; }
+  int GetInstantLast() const { return m_nInstantLast; }
+  int GetInstantPos() const { return m_nInstantPos; }
+  int GetInstantAlloc() const { return m_nInstantKAlloc; }
+  BOOL HasVolume() const { return m_bHasVolume; }
+  int GetLotSize() const { return m_nLotSize; }
+  void SetScrollOffset(int n) { m_nScrollOffset = n; }
+  int GetScrollOffset() const { return m_nScrollOffset; }
+  void SetHistLastDate(int d) { m_nHistLastDate = d; }
+  int GetHistLastDate() const { return m_nHistLastDate; }
+  double GetHistLastVolume() const { return m_dHistLastVolume; }
+  int GetViewFirstDate() const { return m_nViewFirstDate; }
+  int GetViewLastDate() const { return m_nViewLastDate; }
+  int GetViewFirstTime() const { return m_nViewFirstTime; }
+  int GetViewLastTime() const { return m_nViewLastTime; }
+  double GetAreaMax(int i) const { return m_dAreaMax[i]; }
+  void SetAreaMax(int i, double v) { m_dAreaMax[i] = v; }
+  double GetAreaMin(int i) const { return m_dAreaMin[i]; }
+  void SetAreaMin(int i, double v) { m_dAreaMin[i] = v; }
+  double GetVolMax() const { return m_dVolMax; }
+  double GetVolMin() const { return m_dVolMin; }
+  RECT GetTitleRect(int i) const { return m_rcTitle[i]; }
+
+ private:
+  // Today: the quote's trading date; 0 when it has none.
+  static int TodayOf(const CStockKey* key);
+  // The sampled history ends the day before today: today's bar is the realtime record's.
+  static int FetchHistory(CStockKey* key, int freq, int count, GoxHistData** out);
+  static int HistoryCount(CStockKey* key, int freq);
+  BOOL SetInstantBuffer(int alloc);
+  BOOL RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, int cls);
+  BOOL RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls);
+
+  std::vector<CTASeriesRef> m_vecSeries;
+  std::vector<CTAIndicatorRef> m_vecMainTA;
+  std::vector<CTAIndicatorRef> m_vecSubTA;
+  std::vector<GoxHistData> m_vecKData;
+  CTABarSeries m_calcView;
+  GoxHistData* m_pInstantK = nullptr;
+  int m_nInstantKAlloc = 0;
+  int m_nInstantKUsed = 0;
+  CModeData* m_pModeData = nullptr;
+  int m_nAxisLevel = -1;
+  BOOL m_bHasVolume = TRUE;
+  int m_nViewFirstDate = 0;
+  int m_nViewLastDate = 0;
+  int m_nViewFirstTime = 0;
+  int m_nViewLastTime = 0;
+  int m_nHistLastDate = 0;
+  double m_dHistLastVolume = 0.0;
+  int m_nLotSize = 1;
+  int m_nInstantFirst = -1;
+  int m_nInstantLast = -1;
+  int m_nInstantPos = -1;
+  int m_nCursorBar = 0;
+  double m_dVolMax = -1e9;
+  double m_dVolMin = 1e9;
+  double m_dAreaMax[7] = {};
+  double m_dAreaMin[7] = {};
+  int m_nAreaDecimals[7] = {};
+  int m_nBarCount = 0;
+  int m_nHistCount = 0;
+  int m_nInstantCount = 0;
+  RECT m_rcTitle[7] = {};
+  int m_nScrollOffset = 0;
+  CColorScheme* m_pColorScheme = nullptr;
+  BYTE m_bLogScale = 0;
+};
+
+// The number of doubles per record of a kind's extra-data series plus one; 0 for plain bars.
+int GetTAValueScaleKind(int kind);
