@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/winerror.h"
@@ -269,4 +270,44 @@ std::string FileSha256(const std::string& path) {
     out += kHex[md[i] & 15];
   }
   return out;
+}
+
+std::string OfferSha256(const CString& description) {
+  const char* d = description.GetString();
+  const char* at = strcasestr(d, "sha256=");
+  if (at == nullptr) return std::string();
+  at += 7;
+  char hex[65];
+  for (int i = 0; i < 64; ++i) {
+    char c = static_cast<char>(std::tolower(static_cast<unsigned char>(at[i])));
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::string();
+    hex[i] = c;
+  }
+  hex[64] = '\0';
+  return hex;
+}
+
+int ApplyUpdateOffers(CAppList& list, const std::vector<VORN_UPDATE_ITEM>& updates) {
+  int offers = 0;
+  for (const auto& [id, item] : list.Items()) {
+    for (const VORN_UPDATE_ITEM& u : updates) {
+      CString name = u.strName;
+      name.MakeUpper();
+      if (name != item->m_strKey) continue;
+      const std::vector<CString>* best = nullptr;
+      CString bestVersion = "0.00";
+      for (const std::vector<CString>& e : u.entries)
+        if (e.size() >= 4 && !e[2].IsEmpty() && IsNewerVersionText(e[1], bestVersion)) {
+          best = &e;
+          bestVersion = e[1];
+        }
+      if (best == nullptr || !IsNewerVersionText(bestVersion, item->m_strVersion)) continue;
+      if (item->m_download.dwState != 0 && SetupOffer::Version(item->m_download) == bestVersion) continue;
+      InitUpgradeInfo(&item->m_download);
+      item->SetDownloadInfo(bestVersion, (*best)[0], (*best)[2]);
+      item->m_strSetupSha256 = OfferSha256((*best)[3]).c_str();
+      ++offers;
+    }
+  }
+  return offers;
 }

@@ -77,6 +77,12 @@ class CAppList {
 // "<key>_<name>_<version>_" followed by the last part of the address (GoxSetup.exe without
 // one). FALSE when the folder cannot be made.
 BOOL GetSetupPath(const CAppList& list, const UpgradeInfo& record, CString& path);
+// The login server's update list as setup offers: for every program, the entry of the item
+// named by its key with a URL and the highest version, when newer than the installed one; its
+// description carries the setup's checksum as "sha256=<64 hex digits>". The number of offers.
+int ApplyUpdateOffers(CAppList& list, const std::vector<struct VORN_UPDATE_ITEM>& updates);
+// The "sha256=" checksum of an offer's description, lower case; empty when there is none.
+std::string OfferSha256(const CString& description);
 // Lower-case hex SHA-256 of a file; empty when it cannot be read.
 std::string FileSha256(const std::string& path);
 // TRUE when a as a version text is newer than b (every "." as "0", compared as text).
