@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
 #include <thread>
 
 #include "miratholm/session/MgrVorn.h"
@@ -45,6 +46,8 @@ TEST(DiffConfig, OnlyPlainNamesAreWrittenAndOnlyIntoTheConfigurationFolder) {
   int port = files.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0);
   std::thread serve([&] { files.listen_after_bind(); });
+  // A stop before the server runs would be lost: wait until it listens.
+  while (!files.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   struct Stop {
     httplib::Server& s;
     std::thread& t;

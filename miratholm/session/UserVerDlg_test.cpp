@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <thread>
 
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -70,6 +71,8 @@ class UserVerTest : public ::testing::Test {
     });
     m_port = m_files.bind_to_any_port("127.0.0.1");
     m_serve = std::thread([this] { m_files.listen_after_bind(); });
+    // A stop before the server runs would be lost: wait until it listens.
+    while (!m_files.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   void TearDown() override {
     m_files.stop();
