@@ -25,6 +25,7 @@ constexpr UINT kCmdRotateNext = 6261;
 constexpr UINT kCmdCloseTab = 6128;
 constexpr UINT kZoomBitmap = 93;
 constexpr UINT kStrZoomTip = 62660;
+constexpr UINT kStrUnzoomTip = 62661;
 constexpr UINT kStrNameUsed = 59325;
 constexpr int kStripHeight = 16;
 constexpr int kZoomWidth = 16;
@@ -771,7 +772,13 @@ LRESULT CPaneFrame::OnColorChanged(WPARAM, LPARAM) {
 }
 
 void CPaneFrame::SetZoomButtonState(BOOL zoomed) {
-  if (m_zoomButton.m_hWnd) m_zoomButton.SetState(zoomed ? 1 : 0);
+  if (m_zoomButton.m_hWnd == nullptr) return;
+  m_zoomButton.SetState(zoomed ? 1 : 0);
+  if (m_toolTip.m_hWnd) {
+    CString tip;
+    tip.LoadString(zoomed ? kStrUnzoomTip : kStrZoomTip);
+    m_toolTip.UpdateTipText(tip, this, reinterpret_cast<UINT_PTR>(m_zoomButton.m_hWnd));
+  }
 }
 
 void CPaneFrame::ShowContent(BOOL hide) {
