@@ -227,8 +227,15 @@ BOOL CQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnGroupComboChosen();
     return TRUE;
   }
-  if (lParam == 0 || id == kCmdPartialButton || id == kCmdCycle)
-    if (DoCommand(id)) return TRUE;
+  const bool button = id == kCmdPartialButton || id == kCmdCycle || id == kCmdColumnBack || id == kCmdColumnForward;
+  if ((lParam == 0 || button) && DoCommand(id)) {
+    if (button) {
+      if (CWnd* control = GetDlgItem(id == kCmdPartialButton ? IDC_QUOTE_PARTIAL_SORT : id)) control->Invalidate(FALSE);
+      if (id == kCmdPartialButton || id == kCmdCycle)
+        if (CWnd* parent = GetParent()) parent->SetFocus();
+    }
+    return TRUE;
+  }
   return CPaneWnd::OnCommand(wParam, lParam);
 }
 

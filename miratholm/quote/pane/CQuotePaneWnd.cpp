@@ -68,6 +68,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_WM_TIMER()
   ON_WM_LBUTTONDOWN()
   ON_WM_CONTEXTMENU()
+  ON_WM_DRAWITEM()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_QUOTE_LOCATESYMBOL, OnLocateSymbol)
   ON_MESSAGE(WM_QUOTE_SYNCLIST, OnSyncList)
@@ -112,6 +113,11 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
   if (!m_cbGroupType.Create(combo, none, this, IDC_QUOTE_GROUP_COMBO)) return -1;
   if (!m_cbGroup.Create(combo, none, this, IDC_QUOTE_LIST_COMBO)) return -1;
+  const DWORD button = WS_CHILD | BS_OWNERDRAW;
+  if (!m_btnColLeft.Create("", button, none, this, IDC_QUOTE_COLUMN_BACK)) return -1;
+  if (!m_btnColRight.Create("", button, none, this, IDC_QUOTE_COLUMN_FORWARD)) return -1;
+  if (!m_btnCycle.Create("", button, none, this, IDC_QUOTE_CYCLE)) return -1;
+  if (!m_btnPartialSort.Create("", button, none, this, IDC_QUOTE_PARTIAL_SORT)) return -1;
   m_pBackFillDlg = std::make_unique<CBackFillProgressDlg>(this);
   return 0;
 }
@@ -953,13 +959,34 @@ void CQuotePaneWnd::Layout(int cx, int cy, BOOL full) {
     if (geo.nLines > 0 && !geo.RowsOverflow()) settings->SetScreenStart(0);
     settings->SetScreenStart(geo.ClampStart(settings->GetScreenStart()));
     m_nCurGrid = geo.CursorGrid(settings->GetScreenStart(), m_nCurRow);
+    // The column buttons at the top of the right edge, half a header each.
+    const bool columns = ColumnsOverflow(cx);
+    const int header = columns && !m_grids.empty() ? m_grids[0]->GetHeaderHeight() : 0;
+    if (columns) {
+      m_btnColLeft.MoveWindow(cx - kScrollWidth, areaTop, kScrollWidth, header / 2, FALSE);
+      m_btnColRight.MoveWindow(cx - kScrollWidth, areaTop + header / 2, kScrollWidth, header / 2, FALSE);
+    }
+    m_btnColLeft.ShowWindow(columns ? SW_SHOW : SW_HIDE);
+    m_btnColRight.ShowWindow(columns ? SW_SHOW : SW_HIDE);
+    const bool partial = WantsPartialSortButton();
     if (geo.RowsOverflow()) {
       areaWidth -= kScrollWidth;
-      m_scrollBar.MoveWindow(areaWidth, areaTop, kScrollWidth, areaHeight, FALSE);
-      m_scrollBar.ShowWindow(SW_SHOW);
+      const int scrollHeight = areaHeight - header - kScrollWidth - (partial ? kScrollWidth : 0);
+      m_scrollBar.MoveWindow(areaWidth, areaTop + header, kScrollWidth, std::max(scrollHeight, 0), FALSE);
+      m_btnCycle.MoveWindow(areaWidth, areaTop + areaHeight - kScrollWidth, kScrollWidth, kScrollWidth, FALSE);
+      if (partial)
+        m_btnPartialSort.MoveWindow(areaWidth, areaTop + areaHeight - 2 * kScrollWidth, kScrollWidth, kScrollWidth, FALSE);
+      const bool shown = scrollHeight > 0;
+      m_scrollBar.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+      m_btnCycle.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+      m_btnPartialSort.ShowWindow(shown && partial ? SW_SHOW : SW_HIDE);
       UpdateScrollBar();
     } else {
       m_scrollBar.ShowWindow(SW_HIDE);
+      m_btnCycle.ShowWindow(SW_HIDE);
+      if (columns || partial) areaWidth -= kScrollWidth;
+      if (partial) m_btnPartialSort.MoveWindow(cx - kScrollWidth, areaTop + header, kScrollWidth, kScrollWidth, FALSE);
+      m_btnPartialSort.ShowWindow(partial ? SW_SHOW : SW_HIDE);
     }
   }
   if (full) SubscribeVisibleRows(GetScreenStart(), FALSE);
@@ -977,6 +1004,64 @@ void CQuotePaneWnd::Layout(int cx, int cy, BOOL full) {
   for (CQuoteGridWnd* grid : m_grids) grid->ShowWindow(SW_SHOW);
   if (noWidths) FitColumns(true);
   SetGridTopRows();
+}
+
+bool CQuotePaneWnd::ColumnsOverflow(int width) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitle) return false;
+  int room = width / std::max(1, settings->GetColumn()) - 18;
+  if (!Geometry().RowsOverflow()) room += 16;
+  CUIntArray* widths = settings->GetColumnWidths();
+  int sum = 0;
+  for (int i = 0; widths && i < widths->GetSize(); ++i)
+    if ((sum += static_cast<int>(widths->GetAt(i))) > room) return true;
+  return false;
+}
+
+bool CQuotePaneWnd::WantsPartialSortButton() {
+  const int type = CurrentListID().GetType();
+  return m_bShowSubTitle && (type == LISTID_DEFAULT || type == LISTID_USER) && m_nGroupRowCount > 0;
+}
+
+void CQuotePaneWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item) {
+  if (!item) return;
+  CDC* dc = CDC::FromHandle(item->hDC);
+  CRect rc(item->rcItem);
+  const COLORREF back = m_pColorScheme ? m_pColorScheme->GetColor(kBandBack) : RGB(0, 0, 0);
+  const COLORREF fore = m_pColorScheme ? m_pColorScheme->GetColor(kBandText) : RGB(255, 255, 255);
+  const bool enabled = (item->itemState & ODS_DISABLED) == 0;
+  const bool pressed = (item->itemState & ODS_SELECTED) != 0;
+  dc->FillSolidRect(&rc, back);
+  dc->Draw3dRect(&rc, pressed ? RGB(64, 64, 64) : RGB(192, 192, 192), pressed ? RGB(192, 192, 192) : RGB(64, 64, 64));
+  CQuoteModeData* settings = GetQuoteModeData();
+  const UINT id = static_cast<UINT>(nIDCtl) & 0xFFFF;
+  // Checked look: cycling on, or the partial-sort button while the whole list is sorted.
+  const bool checked = (id == IDC_QUOTE_CYCLE && settings && settings->GetCycleMode()) ||
+                       (id == (IDC_QUOTE_PARTIAL_SORT & 0xFFFF) && !m_bPartialSort);
+  if (checked) dc->FillSolidRect(rc.left + 2, rc.top + 2, rc.Width() - 4, rc.Height() - 4, RGB(96, 96, 160));
+  CBrush brush(enabled ? fore : RGB(128, 128, 128));
+  CPen pen(PS_SOLID, 1, enabled ? fore : RGB(128, 128, 128));
+  CBrush* oldBrush = dc->SelectObject(&brush);
+  CPen* oldPen = dc->SelectObject(&pen);
+  const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+  const int r = std::max(2, std::min(rc.Width(), rc.Height()) / 4);
+  if (id == IDC_QUOTE_COLUMN_BACK || id == IDC_QUOTE_COLUMN_FORWARD) {
+    const int d = id == IDC_QUOTE_COLUMN_BACK ? -1 : 1;
+    POINT arrow[3] = {{cx + d * r, cy}, {cx - d * r, cy - r}, {cx - d * r, cy + r}};
+    dc->Polygon(arrow, 3);
+  } else if (id == IDC_QUOTE_CYCLE) {
+    // A ring with an arrow head: pages come round.
+    dc->SelectStockObject(NULL_BRUSH);
+    dc->Ellipse(cx - r, cy - r, cx + r + 1, cy + r + 1);
+    dc->SelectObject(&brush);
+    POINT head[3] = {{cx + r - 2, cy - 1}, {cx + r + 2, cy - 1}, {cx + r, cy + 2}};
+    dc->Polygon(head, 3);
+  } else {
+    // Three bars of falling length: sorted rows.
+    for (int i = 0; i < 3; ++i) dc->FillSolidRect(cx - r, cy - r + i * r, 2 * r - i * r / 2 * 2, std::max(1, r / 2), enabled ? fore : RGB(128, 128, 128));
+  }
+  dc->SelectObject(oldPen);
+  dc->SelectObject(oldBrush);
 }
 
 void CQuotePaneWnd::OnSize(UINT nType, int cx, int cy) {

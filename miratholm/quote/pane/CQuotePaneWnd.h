@@ -27,6 +27,7 @@
 #include "miratholm/quote/grid/IQuoteGridHost.h"
 #include "miratholm/quote/pane/CBulkProgressDlg.h"
 #include "miratholm/quote/pane/QuoteRows.h"
+#include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CScrollBar.h"
 
@@ -39,6 +40,10 @@ class CQuoteTitleSet;
 // Control ids of the pane's children.
 constexpr UINT IDC_QUOTE_GRID_FIRST = 8050;  // + grid index
 constexpr UINT IDC_QUOTE_SCROLLBAR = 8058;
+constexpr UINT IDC_QUOTE_CYCLE = 8057;
+constexpr UINT IDC_QUOTE_COLUMN_BACK = 8068;
+constexpr UINT IDC_QUOTE_COLUMN_FORWARD = 8069;
+constexpr UINT IDC_QUOTE_PARTIAL_SORT = 105000;
 constexpr UINT IDC_QUOTE_GROUP_COMBO = 1242;
 constexpr UINT IDC_QUOTE_LIST_COMBO = 1243;
 // Timers: column fit, cue expiry, page cycling and title-group cycling.
@@ -168,6 +173,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int GetGridCount() const { return static_cast<int>(m_grids.size()); }
   CQuoteGridWnd* GetGrid(int i) const { return m_grids[static_cast<size_t>(i)]; }
   CScrollBar& GetScrollBar() { return m_scrollBar; }
+  CButton& GetCycleButton() { return m_btnCycle; }
+  CButton& GetColumnButton(bool forward) { return forward ? m_btnColRight : m_btnColLeft; }
+  CButton& GetPartialSortButton() { return m_btnPartialSort; }
   // The symbols of the subscribed row window.
   const CStockTable& GetWindowRows() const { return m_mapWindowRows; }
   CStockkeyPoolMgr& GetKeyPool() { return m_poolKeys; }
@@ -194,6 +202,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg LRESULT OnHalpDataNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLocateSymbol(WPARAM wParam, LPARAM lParam);
@@ -247,6 +256,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int GetLines(int gridAreaHeight = -1);
   int GetLastRow() const;
   void Layout(int cx, int cy, BOOL full);
+  // The title's columns are wider than one grid.
+  bool ColumnsOverflow(int width);
+  bool WantsPartialSortButton();
   void SetGridTopRows();
   void UpdateScrollBar();
 
@@ -354,6 +366,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool m_bColumnTracking = false;
   bool m_bMenuOpen = false;
   CScrollBar m_scrollBar;
+  CButton m_btnCycle;
+  CButton m_btnColLeft;
+  CButton m_btnColRight;
+  CButton m_btnPartialSort;
   CComboBox m_cbGroupType;
   CComboBox m_cbGroup;
   CRect m_rcEditListLink;

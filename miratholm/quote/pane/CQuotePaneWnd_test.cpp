@@ -171,6 +171,9 @@ TEST_F(QuotePaneTest, ShowsTheListAndSubscribesOnlyTheRowWindow) {
   ASSERT_GT(v, 3);
   ASSERT_LT(3 * v, kSymbols);
   EXPECT_TRUE(pane->GetScrollBar().IsWindowVisible());
+  EXPECT_TRUE(pane->GetCycleButton().IsWindowVisible());
+  EXPECT_FALSE(pane->GetPartialSortButton().IsWindowVisible());  // the list has no sub-titles
+  EXPECT_FALSE(pane->GetColumnButton(true).IsWindowVisible());
   // Three screens from the top; the pool holds those symbols and no others.
   std::vector<int> rows = WindowRows();
   ASSERT_EQ(static_cast<size_t>(3 * v), rows.size());
@@ -211,6 +214,23 @@ TEST_F(QuotePaneTest, TheRowWindowFollowsScrolling) {
   EXPECT_EQ(v, pane->GetScreenStart());
   pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 7), 0);
   EXPECT_EQ(v, pane->GetScreenStart());
+}
+
+TEST_F(QuotePaneTest, ANarrowPaneScrollsItsColumnsByItsButtons) {
+  TestPane* pane = Open(LISTID_USER, "ID_1", 240, 300);
+  ASSERT_TRUE(pane->GetColumnButton(false).IsWindowVisible());
+  ASSERT_TRUE(pane->GetColumnButton(true).IsWindowVisible());
+  const int first = pane->GetGrid(0)->GetFirstColumn();
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_COLUMN_FORWARD, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(pane->GetColumnButton(true).m_hWnd));
+  EXPECT_GT(pane->GetGrid(0)->GetFirstColumn(), first);
+  EXPECT_EQ(pane->GetGrid(0)->GetFirstColumn(), pane->settings.GetFirstCol());
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_COLUMN_BACK, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(pane->GetColumnButton(false).m_hWnd));
+  EXPECT_EQ(first, pane->GetGrid(0)->GetFirstColumn());
+  // Wide enough, the buttons go.
+  pane->MoveWindow(0, 0, 800, 300);
+  EXPECT_FALSE(pane->GetColumnButton(true).IsWindowVisible());
 }
 
 TEST_F(QuotePaneTest, LiveQuotesReachOnlyTheSubscribedRows) {
