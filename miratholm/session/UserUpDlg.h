@@ -1,0 +1,43 @@
+// The installed-software page: every available program of the installed-program list as an
+// item with its name, version and install date, and beside it a text summary with each
+// program's version history. The page only displays: its list reacts to no mouse action.
+#pragma once
+#include "miratholm/session/AppList.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTMenuListBox.h"
+
+enum {
+  IDD_USER_SOFTWARE = 378,
+  IDC_UP_LIST = 6659,
+  IDC_UP_SUMMARY = 6661,
+};
+
+// The toolkit's menu list box without hover or selection feedback, each item's text on its
+// own lines.
+class CAppMenuListBox : public CXTMenuListBox {
+ protected:
+  afx_msg void OnPaint();
+  afx_msg void OnMouseMove(UINT, CPoint) {}
+  afx_msg void OnLButtonDown(UINT, CPoint) {}
+  afx_msg void OnLButtonUp(UINT, CPoint) {}
+  afx_msg void OnMouseLeave() {}
+  DECLARE_MESSAGE_MAP()
+};
+
+class CUserUpDlg : public CDialog {
+ public:
+  explicit CUserUpDlg(const CAppList* list, CWnd* pParent = nullptr);
+  BOOL CreateModeless(CWnd* pParent);
+  BOOL FillProgramList();
+  void FillSummary();
+  CAppMenuListBox& Programs() { return m_programs; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg LRESULT OnItemNotify(WPARAM, LPARAM) { return 1; }
+  DECLARE_MESSAGE_MAP()
+
+  const CAppList* m_pList;
+  CAppMenuListBox m_programs;
+};

@@ -1,0 +1,57 @@
+// The installed-software page: one item per available program and the history summary.
+#include "miratholm/session/UserUpDlg.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "miratholm/session/session_testutil.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+
+namespace {
+
+TEST(UserUpDlg, AvailableProgramsAreListedAndSummarisedWithTheirHistory) {
+  char arg0[] = "userup_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  ControlsRegisterClasses();
+  CAppList list;
+  struct Spec { const char* name; const char* version; const char* date; int available; bool history; } specs[] = {
+      {"Terminal", "2.0.0", "20261201", 1, true}, {"Hidden", "1.0.0", "20250101", 0, true},
+      {"Tool", "1.1.0", "20261101", 1, false}};
+  for (const Spec& s : specs) {
+    auto item = std::make_unique<CAppItem>();
+    item->m_strName = s.name;
+    item->m_strVersion = s.version;
+    item->m_strInstallDate = s.date;
+    item->m_nAvailable = s.available;
+    if (s.history) item->m_history = {{"20260101", "1.5.0"}, {"20260601", "1.9.0"}};
+    item->m_nCommandId = 1900 + static_cast<int>(list.Items().size());
+    list.Add(std::move(item));
+  }
+  {
+    CUserUpDlg dlg(&list);
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    ASSERT_EQ(dlg.Programs().GetCount(), 2);
+    std::string v = sessiontest::Text(37105), d = sessiontest::Text(37106);
+    EXPECT_EQ(std::string(dlg.Programs().GetText(0)), "Terminal\n" + v + ": 2.0.0\n" + d + ": 20261201");
+    CString summary;
+    dlg.GetDlgItemText(IDC_UP_SUMMARY, summary);
+    EXPECT_EQ(std::string(summary), "Terminal: \r\n" + v + ": 1.5.0 ( 20260101 )\r\n" + v + ": 1.9.0 ( 20260601 )\r\n" + v +
+                                        ": 2.0.0 ( 20261201 )\r\n\r\nTool: \r\n" + v + ": 1.1.0 ( 20261101 )\r\n\r\n");
+    // The list shows no selection: a click changes nothing.
+    CRect r = dlg.Programs().GetItemRect(1);
+    dlg.Programs().ClientToScreen(&r);
+    HeadlessClick(r.CenterPoint().x, r.CenterPoint().y);
+    HeadlessPump();
+    EXPECT_EQ(dlg.Programs().GetCurSel(), -1);
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep != nullptr && *keep != '\0') DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/user_software.png").c_str());
+    dlg.DestroyWindow();
+  }
+  HeadlessPump();
+  DisplayShutdown();
+}
+
+}  // namespace
