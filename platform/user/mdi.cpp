@@ -11,6 +11,7 @@
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/message.h"
+#include "platform/user/monitor.h"
 #include "platform/user/userinternal.h"
 #include "platform/user/window.h"
 
