@@ -13,6 +13,19 @@ int CAppHost::GetMainFrameNumber(HWND hWnd) {
   return (n >= 1 && n <= 15) ? n : 0;
 }
 
+BOOL CAppHost::HasMainStatusBar(CMainFrame* pFrame) {
+  return pFrame && pFrame->GetMainStatusBar()->GetSafeHwnd() ? TRUE : FALSE;
+}
+
+int CAppHost::GetActiveDesktopKind(CMainFrame* pFrame) {
+  if (!HasMainStatusBar(pFrame)) return 0;
+  return pFrame->GetMainStatusBar()->GetDesktopKind(pFrame->GetActiveDesktopID());
+}
+
+BOOL CAppHost::OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) {
+  return pFrame && pFrame->GetSafeHwnd() ? pFrame->OpenUrl(strUrl, nFlags) : FALSE;
+}
+
 int CAppHost::AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) {
   return ::AppMessageBoxId(pParent ? pParent->GetSafeHwnd() : nullptr, nId, nType);
 }

@@ -19,6 +19,9 @@ class CAppHost : public ICommonHost, public IPaintHost {
   BOOL HasApp() override { return TRUE; }
   CString GetUserRegistryPath() override { return CString(m_strRegistry.c_str()); }
   int GetMainFrameNumber(HWND hWnd) override;
+  BOOL HasMainStatusBar(CMainFrame* pFrame) override;
+  int GetActiveDesktopKind(CMainFrame* pFrame) override;
+  BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) override;
   int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) override;
 
   // IPaintHost
