@@ -14,6 +14,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
@@ -1153,6 +1154,11 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       }
       break;
     }
+    case VK_RETURN: {
+      CString symbol;
+      if (GetActiveSymbol(&symbol)) OpenRowSymbol(symbol);
+      return;  // Enter stops here
+    }
     case VK_DELETE:
       if (IsUserList()) {
         ScrollCursorIntoView();
@@ -1178,6 +1184,13 @@ void CQuotePaneWnd::SyncSymbolToPage(const CString& symbol, const CString& under
   // A clicked symbol (or its underlying) goes to the page's linked panes.
   const CString& chosen = underlying.IsEmpty() ? symbol : underlying;
   if (!chosen.IsEmpty()) CPaneWnd::SyncSymbolToPage(&chosen, FALSE, TRUE, CString(), last);
+}
+
+void CQuotePaneWnd::OpenRowSymbol(const CString& symbol) {
+  CPageViewWnd* view = GetPageViewWnd();
+  CString list;
+  GetListIDString(&list);
+  if (view && !symbol.IsEmpty()) view->OpenSymbolPage(symbol, list);
 }
 
 BOOL CQuotePaneWnd::GetActiveSymbol(CString* symbol) {

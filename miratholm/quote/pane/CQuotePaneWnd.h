@@ -99,6 +99,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CString GetCursorMark() override;
   const CQuoteCueTables* GetCueTables() override { return &m_cues; }
   void SyncSymbolToPage(const CString& symbol, const CString& underlying, int last) override;
+  // A double-clicked symbol opens the page of the symbol, with the pane's list.
+  void OpenRowSymbol(const CString& symbol) override;
   using CPaneWnd::SyncSymbolToPage;
 
   // ---- Rows, cursor and screen ----

@@ -718,6 +718,11 @@ struct PageHost : IPageViewHost {
   CPageDocData* GetPageDocData() override { return model; }
   void SetModifiedLevel(int level, BOOL, BOOL) override { modified = level; }
   CWnd* GetMainFrame() override { return mainFrame; }
+  CString opened;
+  BOOL OpenSymbolPage(const CString& symbol, const CString&) override {
+    opened = symbol;
+    return TRUE;
+  }
 };
 
 TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
@@ -767,6 +772,9 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
   settings->GetSymbolID(&active);
   EXPECT_STREQ(Id(2).c_str(), active.GetString());
   EXPECT_EQ(1, host.modified);
+  // Enter opens the cursor symbol's page.
+  pane->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_STREQ(Id(2).c_str(), host.opened.GetString());
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
