@@ -441,6 +441,25 @@ TEST_F(WindowTest, MinimiseMaximiseAndRestore) {
   EXPECT_EQ(r.top, 100);
 }
 
+TEST_F(WindowTest, AChildMaximisedInAHiddenParentFillsItWhenShown) {
+  HWND parent = Top(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
+  HWND child = Child(parent, {10, 10, 60, 60}, WS_CHILD);
+  ShowWindow(child, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(child));
+  RECT client, r;
+  GetClientRect(parent, &client);
+  GetClientRect(child, &r);
+  EXPECT_EQ(r.right - r.left, client.right - client.left);
+  EXPECT_EQ(r.bottom - r.top, client.bottom - client.top);
+  ShowWindow(parent, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(child));
+  ShowWindow(child, SW_RESTORE);
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right, 60);
+}
+
 TEST_F(WindowTest, DeferredPositionsApplyTogether) {
   HWND top = Top(WS_POPUP | WS_VISIBLE);
   HWND a = Child(top, {0, 0, 10, 10});

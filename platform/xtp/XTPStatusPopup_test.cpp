@@ -100,6 +100,17 @@ TEST_F(StatusPopupTest, TheStatusBarTakesTheBottomAndShowsTheMessageCommandUIAnd
   EXPECT_TRUE(bar.RemoveIndicator(kConn));
   EXPECT_EQ(bar.GetPaneCount(), 2);
   EXPECT_EQ(bar.CommandToIndex(kConn), -1);
+  // A pane before the message pane keeps its width at the left; the message pane (the one
+  // without an id) still takes the rest and the frame's messages.
+  ASSERT_NE(bar.AddIndicator(kConn, 0), nullptr);
+  bar.SetPaneWidth(0, 50);
+  bar.RecalcLayout();
+  CRect first = bar.GetPane(0)->GetRect(), message = bar.GetPane(1)->GetRect();
+  EXPECT_EQ(first.Width(), 50);
+  EXPECT_LT(first.right, message.left);
+  EXPECT_GT(message.Width(), 200);
+  frame_->SetMessageText("Ready");
+  EXPECT_EQ(std::string(bar.GetPaneText(1)), "Ready");
   light.DestroyWindow();
 }
 
