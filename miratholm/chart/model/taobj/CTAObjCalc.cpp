@@ -1,4 +1,5 @@
 // The calculation passes: every overlay and sub-chart indicator over the bars of the view.
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -22,6 +23,24 @@ int GetTAValueScaleKind(int kind) {
     return 2;
   return 0;
 }
+
+namespace {
+
+// One past the newest row of the window that holds data. The window's rows past the data are
+// empty, so a tick recomputes the rows that end here.
+int DataEnd(const CTAInstantSeries& s) {
+  int end = std::min(s.GetCountWithOffset(), s.GetCountWithStart());
+  if (!s.GetData()) return 0;
+  while (end > 0) {
+    int date = 0;
+    std::memcpy(&date, s.GetElement(end - 1), sizeof(int));
+    if (date > 0) break;
+    end--;
+  }
+  return end;
+}
+
+}  // namespace
 
 bool CTAObj::FillCalcViewFromBars(CTABarSeries& view, const std::vector<GoxHistData>& bars) {
   int n = static_cast<int>(bars.size());
@@ -103,11 +122,12 @@ BOOL CTAObj::CalcMainChartTA(CStockKey* key, int from, int to) {
   if (to < from || m_nBarCount == 0) return FALSE;
   m_calcView.SetRefNumber(to);
   CTASeriesRef s = GetKSeries();
-  if (!s || s->GetCountWithOffset() == 0) return FALSE;
+  int viewEnd = s ? DataEnd(*s) : 0;
+  if (viewEnd == 0) return FALSE;
   FillCalcViewFromBars(m_calcView, m_vecKData);
   BOOL ok = TRUE;
   for (auto& ind : m_vecMainTA) {
-    ind->SetBarCount(s->GetCountWithOffset());
+    ind->SetBarCount(viewEnd);
     if (!RunCalc(*ind, key, s->GetCountWithStart(), to, GetTAValueScaleKind(ind->GetKind()))) ok = FALSE;
   }
   return ok;
@@ -117,10 +137,10 @@ BOOL CTAObj::CalcMainChartTAInstant(CStockAttr* key, int from, int to, int newBa
   if (to < from || m_nBarCount == 0) return FALSE;
   m_calcView.SetRefNumber(to);
   CTASeriesRef s = GetKSeries();
-  if (!s || s->GetCountWithOffset() == 0) return FALSE;
+  int viewEnd = s ? DataEnd(*s) : 0;
+  if (viewEnd == 0) return FALSE;
   FillCalcViewFromBars(m_calcView, m_vecKData);
   BOOL ok = TRUE;
-  int viewEnd = s->GetCountWithOffset();
   for (auto& ind : m_vecMainTA) {
     ind->SetBarCount(viewEnd);
     if (!RunCalcInstant(*ind, key, s->GetCountWithStart(), viewEnd, to, newBars, GetTAValueScaleKind(ind->GetKind())))
@@ -143,8 +163,9 @@ BOOL CTAObj::CalcSubChartTAInstant(CStockAttr* key, int from, int to, int newBar
     int type = GetTADataType(kind);
     CString name = ind->GetParamText();
     CTASeriesRef s = type == 0 ? GetKSeries() : FindSeries(type, name);
-    if (!s || s->GetCountWithOffset() == 0) continue;
-    int viewEnd = s->GetCountWithOffset(), rowCount = s->GetCountWithStart();
+    int viewEnd = s ? DataEnd(*s) : 0;
+    if (viewEnd == 0) continue;
+    int rowCount = s->GetCountWithStart();
     ind->SetBarCount(viewEnd);
     int cls = GetTAValueScaleKind(kind);
     if (type != 0 && (kind < 220 || kind == 2007 || kind == 2008))

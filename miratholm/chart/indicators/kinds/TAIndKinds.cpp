@@ -1,0 +1,218 @@
+#include "miratholm/chart/indicators/kinds/TAIndKinds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "clientlibs/goxStock/CStockAttr.h"
+#include "miratholm/chart/model/TACalcOsc.h"
+#include "miratholm/chart/model/TACalcOsc2.h"
+#include "miratholm/chart/model/TACalcVolume.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+
+namespace {
+
+int Largest(const TAParams& p) {
+  int n = 0;
+  for (int v : p) n = std::max(n, v);
+  return n;
+}
+int P(const TAParams& p, size_t i) { return TAParam(p, i); }
+int Fixed420(const TAParams&) { return 420; }
+
+// Adapters from the calculation functions' own forms to the table's.
+#define WHOLE(f) [](const CTABarSeries& b, CTAOutputTable& o, const TAParams& p, int, int) -> BOOL { return f(b, o, p); }
+#define RANGE_FULL(f) \
+  [](const CTABarSeries& b, CTAOutputTable& o, const TAParams& p, int, int to) -> BOOL { return f(b, o, p, 0, 0, to); }
+#define FROM_START(f) [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int s, int) -> BOOL { return f(b, o, s); }
+#define RANGE(f) \
+  [](const CTABarSeries& b, CTAOutputTable& o, const TAParams& p, int from, int to) -> BOOL { return f(b, o, p, 0, from, to); }
+#define NO_RANGE nullptr
+
+const TAKindInfo kKinds[] = {
+    // Main-chart overlays.
+    {3001, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3002, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3003, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3004, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3005, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3006, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3007, 3, Largest, WHOLE(TACalcAlligator), NO_RANGE, TAValidAny, false, false},
+    {3008, 3, Largest, RANGE_FULL(TACalcEnvelope), RANGE(TACalcEnvelope), TAValidAny, false, false},
+    {3009, 3, Largest, RANGE_FULL(TACalcBollinger), RANGE(TACalcBollinger), TAValidAny, false, false},
+    {3010, 1, Largest, WHOLE(TACalcSAR), NO_RANGE, TAValidAny, false, false},
+    {3011, 5, Largest, RANGE_FULL(TACalcCDP), RANGE(TACalcCDP), TAValidAny, false, false},
+    // Price oscillators.
+    {1001, 2, Fixed420, WHOLE(TACalcRSI), RANGE(TACalcRSIFrom), TAValid0To100, false, false},
+    {1002, 2, Fixed420, RANGE_FULL(TACalcKD), RANGE(TACalcKD), TAValidAny, false, false},
+    {1003, 2, Fixed420, RANGE_FULL(TACalcRSVK), RANGE(TACalcRSVK), TAValidAny, false, false},
+    {1004, 13, Fixed420, RANGE_FULL(TACalcMACD), RANGE(TACalcMACD), TAValidAny, false, false},
+    {1005, 1, Fixed420, RANGE_FULL(TACalcAR), RANGE(TACalcAR), TAValidAny, false, false},
+    {1006, 1, Fixed420, RANGE_FULL(TACalcBR), RANGE(TACalcBR), TAValidAny, false, false},
+    {1007, 3, Largest, RANGE_FULL(TACalcBias), RANGE(TACalcBias), TAValidAny, false, false},
+    {1008, 1, Largest, RANGE_FULL(TACalcBiasDiff), RANGE(TACalcBiasDiff), TAValidAny, false, false},
+    {1009, 1, Largest, WHOLE(TACalcMAOsc), NO_RANGE, TAValidAny, false, true},
+    {1010, 2, [](const TAParams& p) { return 2 * P(p, 0); }, RANGE_FULL(TACalcMomentum), RANGE(TACalcMomentum),
+     TAValidAny, false, false},
+    {1011, 1, [](const TAParams& p) { return 2 * P(p, 0) + 1; }, RANGE_FULL(TACalcMomentumChange),
+     RANGE(TACalcMomentumChange), TAValidAny, false, false},
+    {1012, 3, Largest, RANGE_FULL(TACalcWilliamsR), RANGE(TACalcWilliamsR), TAValidAny, false, false},
+    {1013, 3, Fixed420, WHOLE(TACalcDMI), RANGE(TACalcDMIFrom), TAValidAny, false, false},
+    {1014, 1, Largest, WHOLE(TACalcDMIOsc), NO_RANGE, TAValidAny, false, false},
+    {1015, 2, [](const TAParams& p) { return Largest(p) + 1; }, RANGE_FULL(TACalcPSY), RANGE(TACalcPSY), TAValidAny,
+     false, false},
+    {1016, 3, [](const TAParams& p) { return std::max(2 * Largest(p) - 1, 0); }, RANGE_FULL(TACalcCCI),
+     RANGE(TACalcCCI), TAValidAny, false, false},
+    {1017, 1, Largest, WHOLE(TACalcADOsc), NO_RANGE, TAValidNonNegative, false, false},
+    {1018, 1, Fixed420, WHOLE(TACalcWilliamsAD), NO_RANGE, TAValidAlways, false, true},
+    {1019, 1, Largest, WHOLE(TACalcRangePosition), NO_RANGE, TAValidAlways, false, false},
+    {1020, 0, Largest, WHOLE(TACalcTrendState), NO_RANGE, TAValidAny, false, false},
+    {1021, 1, Largest, WHOLE(TACalcATR), NO_RANGE, TAValidNonNegative, false, false},
+    {1022, 1, [](const TAParams& p) { return P(p, 0) + P(p, 0) / 2 + 1; }, WHOLE(TACalcDPO), NO_RANGE, TAValidAny,
+     false, false},
+    {1023, 1, [](const TAParams& p) { return P(p, 1); }, WHOLE(TACalcMassIndex), NO_RANGE, TAValidAny, false, false},
+    {1024, 1, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcROC), NO_RANGE, TAValidAny, false, false},
+    {1025, 2, [](const TAParams& p) { return std::max(P(p, 0), 2 * P(p, 1)); }, WHOLE(TACalcROCEMA), NO_RANGE,
+     TAValidAny, false, false},
+    {1026, 2, Fixed420, WHOLE(TACalcTRIX), NO_RANGE, TAValidAny, false, false},
+    {1027, 1, Fixed420, WHOLE(TACalcVHF), NO_RANGE, TAValidPositive, false, false},
+    {1028, 1, Fixed420, FROM_START(TACalcWilliamsADSum), NO_RANGE, TAValidAny, true, false},
+    {1029, 1, [](const TAParams& p) { return P(p, 0) + P(p, 1); }, WHOLE(TACalcMADiff), NO_RANGE, TAValidAny, false,
+     false},
+    {1030, 3, Fixed420, RANGE_FULL(TACalcStochasticJ), RANGE(TACalcStochasticJ), TAValidAny, false, false},
+    {1031, 0, Largest, WHOLE(TACalcLineBreak), NO_RANGE, TAValidAny, false, false},
+    // Volume indicators.
+    {2001, 8, [](const TAParams& p) { return std::max(1, Largest(p)); }, RANGE_FULL(TACalcVolumeMA),
+     RANGE(TACalcVolumeMA), TAValidNonNegative, false, false},
+    {2002, 1, Largest, WHOLE(TACalcOBV), NO_RANGE, TAValidAlways, false, false},
+    {2003, 1, Largest, WHOLE(TACalcMoneyFlowVolume), NO_RANGE, TAValidAlways, false, false},
+    {2004, 1, Fixed420, FROM_START(TACalcADLine), NO_RANGE, TAValidAny, true, false},
+    {2005, 1, Fixed420, WHOLE(TACalcVR), NO_RANGE, TAValidAny, false, false},
+    {2006, 1, Largest, WHOLE(TACalcVolumePerPrice), NO_RANGE, TAValidAny, false, false},
+    {2009, 1, Fixed420, FROM_START(TACalcPriceVolumeSum), NO_RANGE, TAValidAny, true, false},
+    {2010, 2, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcEMV), NO_RANGE, TAValidAny, false, false},
+    {2011, 1, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcMFI), NO_RANGE, TAValidAny, false, false},
+    {2012, 1, Fixed420, FROM_START(TACalcNVI), NO_RANGE, TAValidAny, true, false},
+    {2013, 1, Fixed420, FROM_START(TACalcPVI), NO_RANGE, TAValidAny, true, false},
+    {2014, 1, Fixed420, FROM_START(TACalcPVT), NO_RANGE, TAValidAny, true, false},
+    {2015, 1, Fixed420, FROM_START(TACalcIntradayIntensity), NO_RANGE, TAValidAny, true, false},
+    {2016, 1, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcVolumeROC), NO_RANGE, TAValidAny, false, false},
+    {2017, 1, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcVolumeOsc), NO_RANGE, TAValidAny, false, false},
+    // Indicators over the extra values of each bar.
+    {14, 1, Largest, WHOLE(TACalcExtraPairRevDiff), NO_RANGE, TAValidAny, false, false},
+    {15, 1, Largest, WHOLE(TACalcExtraShare), NO_RANGE, TAValidAny, false, false},
+    {16, 1, Largest, WHOLE(TACalcExtraPairRevDiff), NO_RANGE, TAValidAny, false, false},
+    {17, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcExtraChange(b, o, 0);
+     }, NO_RANGE, TAValidAny, false, false},
+    {18, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcExtraChange(b, o, 1);
+     }, NO_RANGE, TAValidAny, false, false},
+    {19, 1, Largest, WHOLE(TACalcExtraSpread), NO_RANGE, TAValidAny, false, false},
+    {20, 1, Largest, WHOLE(TACalcExtraSpread), NO_RANGE, TAValidAny, false, false},
+    {21, 1, Largest, WHOLE(TACalcExtraValue), NO_RANGE, TAValidAny, false, false},
+    {32, 1, Largest, WHOLE(TACalcExtraValue), NO_RANGE, TAValidAny, false, false},
+    {33, 1, Largest, WHOLE(TACalcExtraValue), NO_RANGE, TAValidAny, false, false},
+    {45, 1, Largest, WHOLE(TACalcExtraPairDiff), NO_RANGE, TAValidAny, false, false},
+    {106, 1, Largest, WHOLE(TACalcArms), NO_RANGE, TAValidAny, false, false},
+    {107, 1, Largest, WHOLE(TACalcBreadthEMA), NO_RANGE, TAValidAny, false, false},
+    {214, 1, Largest, WHOLE(TACalcExtraNegated), NO_RANGE, TAValidAny, false, false},
+};
+
+}  // namespace
+
+const TAKindInfo* FindTAKindInfo(int kind) {
+  for (const TAKindInfo& k : kKinds)
+    if (k.kind == kind) return &k;
+  return nullptr;
+}
+
+CTAIndFormula::CTAIndFormula(const TAKindInfo& info, const TAIndicatorDesc& desc, CTAObj* model)
+    : CTAIndicator(desc, model), m_info(&info) {}
+
+BOOL CTAIndFormula::IsValidValue(double v, int) {
+  switch (m_info->valid) {
+    case TAValidAlways: return TRUE;
+    case TAValid0To100: return v != TA_NO_VALUE && v >= 0.0 && v <= 100.0;
+    case TAValidNonNegative: return v != TA_NO_VALUE && v >= 0.0;
+    case TAValidPositive: return v != TA_NO_VALUE && v > 0.0;
+    default: return v != TA_NO_VALUE;
+  }
+}
+
+int CTAIndFormula::FindYearStartBar(const CTABarSeries& bars) const {
+  int n = bars.GetCount();
+  CTASeriesRef k = m_model ? m_model->GetKSeries() : nullptr;
+  if (n == 0 || !k) return 0;
+  int s = k->GetCount();
+  if (s >= n) return 0;
+  int f = s;
+  while (f < n && !TABarHasDate(bars.GetAt(f))) f++;
+  if (f >= n) f = 0;
+  const CTABar* first = bars.GetAt(f);
+  if (!TABarHasDate(first)) return 0;
+  int y0 = first->date / 10000 * 10000 + 101;
+  for (int j = 0; j < f; j++) {
+    const CTABar* b = bars.GetAt(j);
+    if (TABarHasDate(b) && b->date >= y0) return j;
+  }
+  return f;
+}
+
+void CTAIndFormula::ToPriceUnits(const CStockAttr* attr, int from, int to) {
+  if (!m_info->priceUnits || !attr) return;
+  double scale = std::pow(10.0, attr->GetDecimalPt());
+  for (int i = std::max(from, 0); i < to && i < GetOutputCount(); i++) {
+    CTAOutputLine* r = GetOutputBar(i);
+    double v = r->GetValue(0);
+    if (v != TA_NO_VALUE) r->SetValue(v / scale, 0);
+  }
+}
+
+BOOL CTAIndFormula::Calc(const CStockAttr* attr, CTABarSeries* bars, int seriesLength, int, int) {
+  if (!bars) return FALSE;
+  int to = std::min({seriesLength, bars->GetCount(), GetOutputCount()});
+  int start = m_info->cumulative ? FindYearStartBar(*bars) : 0;
+  if (!m_info->full(*bars, m_output, m_desc.m_params, start, to)) return FALSE;
+  ToPriceUnits(attr, 0, to);
+  return TRUE;
+}
+
+BOOL CTAIndFormula::CalcInstant(const CStockAttr* attr, CTABarSeries* bars, int seriesLength, int lastBar, int newBars,
+                                int recordLayout) {
+  int n = GetBarCount();
+  if (bars && m_info->range && newBars < n && m_info->range(*bars, m_output, m_desc.m_params, n - newBars - 1, n)) {
+    ToPriceUnits(attr, n - newBars - 1, n);
+    return TRUE;
+  }
+  return Calc(attr, bars, seriesLength, lastBar, recordLayout);
+}
+
+namespace {
+
+CTAIndicatorPtr Make(CTAObj* model, int kind, int symbolType, std::vector<int> params, const char* name) {
+  const TAKindInfo* info = FindTAKindInfo(kind);
+  if (!info) return {};
+  // Kinds whose parameters are fixed by the indicator itself.
+  if (kind == 1018 && !params.empty()) params[0] = 420;
+  if (kind == 2002 && !params.empty()) params[0] = 300;
+  if (kind == 3007) params = {21, 13, 8};
+  try {
+    return std::make_shared<CTAIndFormula>(*info, TAIndicatorDesc(kind, symbolType, name ? name : "", params), model);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+CTAIndicatorPtr CreateTAIndicator(CTAObj* model, int kind, int symbolType, int p1, int p2, int p3, const char* name) {
+  if (kind == 3008 || kind == 3009) return {};
+  return Make(model, kind, symbolType, {p1, p2, p3}, name);
+}
+
+CTAIndicatorPtr CreateTAIndicatorEx(CTAObj* model, int kind, int symbolType, int p1, int p2, int p3, int p4,
+                                    const char* name) {
+  if (kind == 3008 || kind == 3009) return Make(model, kind, symbolType, {p1, p2, p3, p4}, name);
+  return CreateTAIndicator(model, kind, symbolType, p1, p2, p3, name);
+}

@@ -1,0 +1,57 @@
+// The indicator of one kind: the kind table's row gives its chart style, look-back period,
+// value test and calculations; the factory creates one for a kind.
+#pragma once
+
+#include <memory>
+
+#include "miratholm/chart/indicators/TAIndicator.h"
+#include "miratholm/chart/model/TACalc.h"
+
+class CTAObj;
+
+struct TAKindInfo {
+  int kind;
+  int style;
+  // Bars needed before the first visible one.
+  int (*period)(const TAParams& p);
+  // The whole series up to row `to`; `start` is the first bar of the cumulative kinds.
+  BOOL (*full)(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p, int start, int to);
+  // Rows [from, to) from the state of row from - 1; null when the kind always recomputes.
+  BOOL (*range)(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p, int from, int to);
+  int valid;  // TAValid*
+  bool cumulative;
+  bool priceUnits;  // line 0 divided by 10^decimals after a calculation
+};
+
+enum { TAValidAny = 0, TAValid0To100 = 1, TAValidNonNegative = 2, TAValidPositive = 3, TAValidAlways = 4 };
+
+// The row of a kind; null for a kind without a class.
+const TAKindInfo* FindTAKindInfo(int kind);
+
+class CTAIndFormula : public CTAIndicator {
+ public:
+  CTAIndFormula(const TAKindInfo& info, const TAIndicatorDesc& desc, CTAObj* model);
+
+  BOOL Calc(const CStockAttr* attr, CTABarSeries* bars, int seriesLength, int lastBar, int recordLayout) override;
+  BOOL CalcInstant(const CStockAttr* attr, CTABarSeries* bars, int seriesLength, int lastBar, int newBars,
+                   int recordLayout) override;
+  int GetLongestPeriod() override { return m_info->period(m_desc.m_params); }
+  BOOL IsValidValue(double value, int line) override;
+  int GetChartStyle() override { return m_info->style; }
+
+  // The first bar a cumulative kind accumulates from: the first bar of the calendar year of the
+  // first dated bar after the look-back bars.
+  int FindYearStartBar(const CTABarSeries& bars) const;
+
+ private:
+  void ToPriceUnits(const CStockAttr* attr, int from, int to);
+  const TAKindInfo* m_info;
+};
+
+using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;
+
+// The indicator of a kind with three parameters; empty for a kind without a class (3008 and
+// 3009 take four and come only from CreateTAIndicatorEx).
+CTAIndicatorPtr CreateTAIndicator(CTAObj* model, int kind, int symbolType, int p1, int p2, int p3, const char* name);
+CTAIndicatorPtr CreateTAIndicatorEx(CTAObj* model, int kind, int symbolType, int p1, int p2, int p3, int p4,
+                                    const char* name);

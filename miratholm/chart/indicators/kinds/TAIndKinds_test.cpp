@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/goxStockApi.h"
+#include "miratholm/chart/indicators/TAParams.h"
+#include "miratholm/chart/indicators/kinds/TAIndKinds.h"
+#include "miratholm/chart/model/TACalcOsc.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/layout/settings/CModeData.h"
+
+namespace {
+
+struct FreqMode : CModeData {
+  int freq = 8;
+  int GetFreqType() override { return freq; }
+};
+
+const int kPriceKinds[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 1001, 1002, 1003, 1004,
+                           1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019,
+                           1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 2001, 2002, 2003,
+                           2004, 2005, 2006, 2009, 2010, 2011, 2012, 2013, 2014, 2015, 2016, 2017};
+
+// The parameters a chart would give: the built-in table's, else those of the kind's own setting.
+std::vector<int> ParamsOf(int kind) {
+  if (kind == 3008) return {10, 3, 3, 1};
+  if (kind == 3009) return {20, 200, 200, 1};
+  int p[3] = {0, 0, 0}, extra = 0;
+  CString text;
+  if (LookupTAParamDefault(kind, &p[0], &p[1], &p[2], &text, &extra)) return {p[0], p[1], p[2]};
+  if (kind >= 3001 && kind <= 3006) return {5 * (kind - 3000), 0, 0};
+  if (kind == 1002 || kind == 1003 || kind == 1030) return {9, 1, 0};
+  if (kind == 1004) return {12, 26, 9};
+  if (kind == 2001) return {5, 10, 0};
+  return {10, 5, 0};
+}
+
+CTAIndicatorPtr Create(CTAObj* m, int kind) {
+  std::vector<int> p = ParamsOf(kind);
+  p.resize(4, 0);
+  return CreateTAIndicatorEx(m, kind, 1, p[0], p[1], p[2], p[3], "");
+}
+
+QuoteBar Bar(int date, int time, int close) {
+  QuoteBar b;
+  b.date = date;
+  b.time = time;
+  b.open = close - 3;
+  b.high = close + 7;
+  b.low = close - 9;
+  b.close = close;
+  b.volume = 100 + close % 37;
+  return b;
+}
+
+TEST(TAIndKinds, FactoryMakesTheKindsWithAClassAndFixesTheirOwnParameters) {
+  struct Case {
+    int kind;
+    bool ex;
+    bool made;
+    int param0;
+  } cases[] = {
+      {1001, false, true, 6},  {104, false, false, 0},  {9999, false, false, 0}, {3008, false, false, 0},
+      {3008, true, true, 6},   {3009, true, true, 6},  {1018, false, true, 420}, {2002, false, true, 300},
+      {3007, false, true, 21}, {1004, true, true, 6},   {214, false, true, 6},
+  };
+  for (const Case& c : cases) {
+    CTAIndicatorPtr p = c.ex ? CreateTAIndicatorEx(nullptr, c.kind, 1, 6, 3, 3, 1, "x")
+                             : CreateTAIndicator(nullptr, c.kind, 1, 6, 12, 0, "x");
+    ASSERT_EQ(c.made, static_cast<bool>(p)) << c.kind;
+    if (!p) continue;
+    EXPECT_EQ(c.kind, p->GetKind());
+    EXPECT_EQ(c.param0, p->GetParam(0)) << c.kind;
+  }
+  EXPECT_EQ(3, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 1, "")->GetOutputLineCount());
+  EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 2, "")->GetOutputLineCount());
+}
+
+TEST(TAIndKinds, PeriodsStylesAndValueTests) {
+  struct Case {
+    int kind;
+    std::vector<int> p;
+    int period, style;
+  } cases[] = {
+      {1001, {6, 12, 0}, 420, 2},   {1004, {12, 26, 9}, 420, 13}, {1007, {5, 10, 20}, 20, 3},
+      {1010, {10, 0, 0}, 20, 2},    {1011, {10, 0, 0}, 21, 1},    {1016, {14, 28, 42}, 83, 3},
+      {1022, {10, 0, 0}, 16, 1},    {1025, {12, 12, 0}, 24, 2},   {1029, {10, 10, 0}, 20, 1},
+      {2001, {0, 0, 0}, 1, 8},      {3001, {-1, -5, 0}, 0, 1},    {2010, {14, 0, 0}, 14, 2},
+  };
+  for (const Case& c : cases) {
+    CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 1, c.p[0], c.p[1], c.p[2], "");
+    EXPECT_EQ(c.period, p->GetLongestPeriod()) << c.kind;
+    EXPECT_EQ(c.style, p->GetChartStyle()) << c.kind;
+  }
+  struct Valid {
+    int kind;
+    double v;
+    BOOL ok;
+  } valid[] = {{1001, 100.0, TRUE}, {1001, 100.5, FALSE}, {1001, -0.1, FALSE}, {1002, -5.0, TRUE},
+               {2001, -1.0, FALSE}, {1027, 0.0, FALSE},   {1018, TA_NO_VALUE, TRUE}, {1004, TA_NO_VALUE, FALSE}};
+  for (const Valid& v : valid)
+    EXPECT_EQ(v.ok, CreateTAIndicator(nullptr, v.kind, 1, 6, 12, 9, "")->IsValidValue(v.v, 0)) << v.kind << " " << v.v;
+}
+
+class TAKindsOnChart : public ::testing::Test {
+ protected:
+  void Start(int freq, std::vector<QuoteBar> hist, QuoteFreq qf) {
+    sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    src.SetHistory(sym, qf, std::move(hist));
+    ASSERT_TRUE(HalpSetDataSource(&src));
+    mode.freq = freq;
+    obj.SetModeData(&mode);
+  }
+  void TearDown() override {
+    HalpFini();
+    goxStockFini();
+  }
+  void Deal(int t, int price) {
+    src.Deal(sym, t, price, 3);
+    key.UpdateQuote();
+    key.UpdateTick(1);
+  }
+  CHalpTestSource src;
+  int sym = 0;
+  FreqMode mode;
+  CTAStockKey key;
+  CTAObj obj;
+};
+
+// Every kind on a minute chart: after ticks that change the newest bar and add bars, the tick
+// pass leaves exactly what a full pass computes.
+TEST_F(TAKindsOnChart, TickPassMatchesAFullPassForEveryKind) {
+  std::vector<QuoteBar> hist;
+  for (int i = 0; i < 200; i++)
+    hist.push_back(Bar(20240531, 90100 + i / 60 * 10000 + i % 60 * 100,
+                       10000 + static_cast<int>(300 * std::sin(i / 7.0)) + i));
+  Start(2, hist, QUOTE_FREQ_MIN1);
+  Deal(32410, 10100);
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  Deal(32420, 10120);
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 1000, FALSE, 0));
+  for (int k : kPriceKinds) {
+    CTAIndicatorPtr p = Create(&obj, k);
+    ASSERT_TRUE(p) << k;
+    (k >= 3001 ? obj.GetMainTA() : obj.GetSubTA()).push_back(p);
+  }
+  const int S = 150, V = 150, L = 60;
+  ASSERT_TRUE(obj.PrepareViewData(&key, S, V, L, 0, FALSE));
+  ASSERT_TRUE(obj.CalcMainChartTA(&key, 0, L + V));
+  ASSERT_TRUE(obj.CalcSubChartTA(&key, 0, L + V));
+
+  const int ticks[][2] = {{32430, 10090}, {32470, 10200}, {32475, 9950}, {32590, 10010}};
+  for (const auto& t : ticks) {
+    Deal(t[0], t[1]);
+    int n = obj.InstantDataUpdate(&key, 0);
+    ASSERT_TRUE(obj.UpdateDataByInstant(&key, n, S, V, L));
+    ASSERT_TRUE(obj.CalcMainChartTAInstant(&key, 0, L + V, n));
+    ASSERT_TRUE(obj.CalcSubChartTAInstant(&key, 0, L + V, n));
+  }
+  std::vector<std::vector<std::vector<double>>> tick;
+  auto snapshot = [&] {
+    std::vector<std::vector<std::vector<double>>> all;
+    for (auto* list : {&obj.GetMainTA(), &obj.GetSubTA()})
+      for (auto& ind : *list) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 0; i < L + V; i++) {
+          std::vector<double> r;
+          for (int l = 0; l < ind->GetOutputLineCount(); l++) r.push_back(ind->GetOutputBar(i)->GetValue(l));
+          rows.push_back(r);
+        }
+        all.push_back(rows);
+      }
+    return all;
+  };
+  tick = snapshot();
+  obj.ResetTAOutputs();
+  ASSERT_TRUE(obj.CalcMainChartTA(&key, 0, L + V));
+  ASSERT_TRUE(obj.CalcSubChartTA(&key, 0, L + V));
+  auto full = snapshot();
+  size_t i = 0;
+  for (auto* list : {&obj.GetMainTA(), &obj.GetSubTA()})
+    for (auto& ind : *list) {
+      bool shown = false;
+      for (int r = 0; r < L + V; r++) {
+        if (obj.GetCalcBars()[static_cast<size_t>(r)].nDate <= 0) continue;  // rows past the data are not shown
+        for (size_t l = 0; l < full[i][static_cast<size_t>(r)].size(); l++) {
+          double a = full[i][static_cast<size_t>(r)][l], b = tick[i][static_cast<size_t>(r)][l];
+          if (a != TA_NO_VALUE) shown = true;
+          ASSERT_NEAR(a, b, 1e-6 * std::max(1.0, std::fabs(a))) << ind->GetKind() << " row " << r << " line " << l;
+        }
+      }
+      EXPECT_TRUE(shown) << ind->GetKind() << " computed nothing";
+      i++;
+    }
+}
+
+TEST_F(TAKindsOnChart, PriceUnitsAndTheYearOfTheCumulativeKinds) {
+  std::vector<QuoteBar> hist;
+  for (int i = 0; i < 40; i++) {
+    int date = i < 20 ? 20231201 + i : 20240101 + (i - 20);
+    hist.push_back(Bar(date, 0, 10000 + i * 10));
+  }
+  Start(8, hist, QUOTE_FREQ_DAY);
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 100, FALSE, 0));
+  auto dma = Create(&obj, 1009);
+  auto nvi = std::dynamic_pointer_cast<CTAIndFormula>(Create(&obj, 2012));
+  obj.GetSubTA() = {dma, nvi};
+  ASSERT_TRUE(obj.PrepareViewData(&key, 15, 15, 25, 0, FALSE));  // rows 0-24 look back, 25 on visible
+  ASSERT_TRUE(obj.CalcSubChartTA(&key, 0, 40));
+  CTABarSeries view;
+  CTAObj::FillCalcViewFromBars(view, obj.GetCalcBars());
+  // The first visible bar is in 2024; its year begins at row 20.
+  EXPECT_EQ(20, nvi->FindYearStartBar(view));
+  EXPECT_EQ(TA_NO_VALUE, nvi->GetOutputBar(19)->GetValue(0));
+  EXPECT_NE(TA_NO_VALUE, nvi->GetOutputBar(20)->GetValue(0));
+  CTAOutputTable raw;
+  ASSERT_TRUE(TAPrepareOutputRows(view, raw, 0, 40));
+  ASSERT_TRUE(TACalcMAOsc(view, raw, dma->GetDesc().m_params));
+  EXPECT_NE(TA_NO_VALUE, raw.GetAt(30)->GetValue(0));
+  EXPECT_DOUBLE_EQ(raw.GetAt(30)->GetValue(0) / 100.0, dma->GetOutputBar(30)->GetValue(0));
+}
+
+}  // namespace
