@@ -254,6 +254,34 @@ CString BuildPageNoTableHtml(const CPageNoMap& map) {
   return "<html><body>" + t + "</body></html>";
 }
 
+std::vector<std::array<CString, 4>> BuildPageNoTableRows(const CPageNoMap& map) {
+  std::vector<std::array<CString, 4>> rows;
+  const CString numberHead = LoadText(kStrNumberColumn);
+  const CString pageHead = LoadText(kStrPageColumn);
+  rows.push_back({numberHead, pageHead, numberHead, pageHead});
+  for (int row = 0; row < 6; ++row) {
+    std::array<CString, 4> cells;
+    for (int k = 0; k < 2; ++k) {
+      const int key = row * 2 + 1 + k;
+      cells[static_cast<size_t>(k * 2)].Format("F%d", key);
+      cells[static_cast<size_t>(k * 2 + 1)] = LoadText(kStrFunctionKeyBase + static_cast<UINT>(key));
+    }
+    rows.push_back(cells);
+  }
+  for (int n = 0; n < CPageNoMap::kCount; n += 2) {
+    std::array<CString, 4> cells;
+    for (int k = 0; k < 2; ++k) {
+      const int number = n + k;
+      CString url;
+      CString name;
+      cells[static_cast<size_t>(k * 2)].Format("%d", number);
+      if (map.Lookup(number, url, name) && !CPageNoMap::IsHiddenNumber(number)) cells[static_cast<size_t>(k * 2 + 1)] = name;
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
 CString BuildPageNoTableStyle(const CString& face, int points) {
   CString f;
   f.Format("FONT-FAMILY: %s;\n", face.GetString());

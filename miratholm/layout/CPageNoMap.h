@@ -8,6 +8,9 @@
 // user number 500..999 (also for free numbers), "</Configuration>", in the program's code page.
 // UI thread only.
 #pragma once
+#include <array>
+#include <vector>
+
 #include <map>
 #include <string>
 
@@ -79,5 +82,8 @@ CString EscapeXmlAttr(const CString& text);
 // The page-number table: the function keys F1..F12 and the pages of every number 0..999, two
 // numbers to a row, as the HTML body of the printable table (without its style block).
 CString BuildPageNoTableHtml(const CPageNoMap& map);
+// The same table as plain cell texts, four to a row (number, page, number, page): the header
+// row, six function-key rows and 500 number rows; empty where the HTML shows a blank.
+std::vector<std::array<CString, 4>> BuildPageNoTableRows(const CPageNoMap& map);
 // The style block before the table, for the dialog's font face and size in points.
 CString BuildPageNoTableStyle(const CString& face, int points);

@@ -1,0 +1,45 @@
+// CPageNoPrintDlg: the table of what every page number 0..999 opens and what the function keys
+// F1..F12 do, shown as an HTML page in a resizable dialog, and printed (a PDF file of the
+// program's print folder) with the main frame's title as header. The table is built afresh from
+// the page-number registry each time the dialog opens; the dialog's last size is kept for the
+// life of the process.
+//
+// UI thread only.
+#pragma once
+#include <memory>
+
+#include "platform/mfc/CDialog.h"
+
+class CGoxHtmlCtrl;
+class CPageNoMap;
+
+constexpr UINT kPageNoPrintDialog = 209;
+
+class CPageNoPrintDlg : public CDialog {
+ public:
+  enum { kHtml = 1142, kPrint = 1101, kClose = 1102 };
+  // map: the registry to show (the program's own when NULL).
+  explicit CPageNoPrintDlg(CWnd* parent, const CPageNoMap* map = nullptr);
+  ~CPageNoPrintDlg() override;
+
+  // The page of the table: the style block of the dialog's font, then the table.
+  CString BuildPage() const;
+  // Prints the table to the printer (a PDF file; output names it, NULL lets the printer choose)
+  // with the header string 47022 formatted with the title and the footer string 47023, as many
+  // pages as the rows need, at dpi dots per inch. FALSE when the printer refuses.
+  BOOL PrintTable(const CString& title, LPCSTR output, int dpi = 300);
+  CGoxHtmlCtrl* GetHtml() const { return m_html.get(); }
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void LayoutControls(int cx, int cy);
+
+  const CPageNoMap* m_pMap;
+  std::unique_ptr<CGoxHtmlCtrl> m_html;
+};

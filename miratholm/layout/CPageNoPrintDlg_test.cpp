@@ -1,0 +1,71 @@
+#include "miratholm/layout/CPageNoPrintDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/layout/CPageNoMap.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+
+namespace {
+
+class PageNoPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "pageno_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    map.SetSystemPage(3, "u", "R&D");
+    map.SetSystemPage(100, "u", "Plain");
+  }
+  void TearDown() override {
+    owner.DestroyWindow();
+    HeadlessPump();
+    DisplayShutdown();
+  }
+  CWnd owner;
+  CPageNoMap map;
+};
+
+TEST_F(PageNoPrint, TheTableHasItsRowsAndNamesAsTheyAre) {
+  const auto rows = BuildPageNoTableRows(map);
+  ASSERT_EQ(rows.size(), 1u + 6u + 500u);
+  EXPECT_EQ(rows[1][0], "F1");
+  EXPECT_EQ(rows[6][2], "F12");
+  EXPECT_EQ(rows[7 + 1][2], "3");
+  EXPECT_EQ(rows[7 + 1][3], "R&D") << "a name shows as it is written";
+  EXPECT_EQ(rows[7 + 499][2], "999");
+  EXPECT_EQ(rows[7 + 50][1], "Plain");
+  EXPECT_TRUE(rows[7 + 2][1].IsEmpty());
+}
+
+TEST_F(PageNoPrint, TheDialogShowsTheTableAndPrintsItOnPagesOfItsOwn) {
+  CPageNoPrintDlg dlg(&owner, &map);
+  ASSERT_TRUE(dlg.Create(kPageNoPrintDialog, &owner));
+  ASSERT_NE(dlg.GetHtml(), nullptr);
+  EXPECT_NE(dlg.GetHtml()->m_hWnd, nullptr);
+  EXPECT_GT(dlg.GetHtml()->GetPageHeight(), 1000) << "507 rows laid out";
+  const std::string page = dlg.BuildPage().GetString();
+  EXPECT_EQ(page.rfind("<STYLE", 0), 0u) << "the style block of the dialog's font comes first";
+  EXPECT_NE(page.find("R&amp;D"), std::string::npos);
+
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string pdf = std::string(tmp && *tmp ? tmp : "/tmp") + "/pageno-" + std::to_string(::getpid()) + ".pdf";
+  ASSERT_TRUE(dlg.PrintTable("Main", pdf.c_str(), 72));
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_GT(pages, 5u) << "507 rows take several pages";
+  std::remove(pdf.c_str());
+  dlg.DestroyWindow();
+}
+
+}  // namespace
