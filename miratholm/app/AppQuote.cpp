@@ -1,10 +1,14 @@
 #include "miratholm/app/AppQuote.h"
 
+#include <memory>
+
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpLocalServer.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/quote/CCommStatusDlg.h"
 #include "miratholm/session/quote/CLoginDataRefreshDlg.h"
 #include "platform/win32/profile.h"
 
@@ -81,4 +85,41 @@ BOOL CMsgModule::Term() {
 void CMsgModule::WorkerExit() {
   m_msg.TermPos();
   YorvMFini();  // the channels end with the program
+}
+
+namespace {
+std::unique_ptr<CCommStatusDlg> g_commStatus;
+int g_commState = 5;
+CString g_commText;
+}  // namespace
+
+void ShowCommStatusDialog() {
+  if (!g_commStatus) {
+    // The dialog hears the login server's notices (the end of a group switch) through the stock
+    // manager.
+    CCommStatusDlg::SetNotifyRegistrar([](HWND h, bool on) {
+      if (CStockMgr* stocks = CStockMgr::Get()) on ? stocks->AddNotifyWnd(h) : stocks->RemoveNotifyWnd(h);
+    });
+    g_commStatus = std::make_unique<CCommStatusDlg>();
+    g_commStatus->SetConnState(g_commState, g_commText);
+  }
+  if (!g_commStatus->GetSafeHwnd() && !g_commStatus->CreateModeless(nullptr)) {
+    g_commStatus.reset();
+    return;
+  }
+  g_commStatus->SetConnState(g_commState, g_commText);
+  g_commStatus->ShowWindow(SW_SHOW);
+}
+
+void NotifyCommStatus(int state, const CString& text) {
+  if (state == 3 || state == 4 || state == 5) {
+    g_commState = state;
+    g_commText = text;
+  }
+  if (g_commStatus) g_commStatus->SetConnState(state, text);
+}
+
+void CloseCommStatusDialog() {
+  if (g_commStatus && g_commStatus->GetSafeHwnd()) g_commStatus->DestroyWindow();
+  g_commStatus.reset();
 }

@@ -68,3 +68,10 @@ std::string ReadLocalQuoteServer(const std::string& iniPath);
 // starts afresh.
 void RefreshQuoteBaseData();
 void StartQuoteHealthCheck();
+
+// The communication status dialog of the session window (command 1920): shown on demand, told
+// every connection state while it exists, closed with the session.
+constexpr UINT kCmdCommStatus = 1920;
+void ShowCommStatusDialog();
+void NotifyCommStatus(int state, const CString& text);
+void CloseCommStatusDialog();

@@ -59,6 +59,7 @@ HWND CAppSessionHost::GetStockMgrWnd() {
 
 void CAppSessionHost::ShowConnState(int state, const CString& text) {
   if (m_frames != nullptr) m_frames->SetConnectionState(state);
+  NotifyCommStatus(state, CMainStatusBar::ConnectionText(state));
 }
 
 void CAppSessionHost::ShowPopupLogout(const CString& text) {

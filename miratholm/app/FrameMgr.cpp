@@ -5,6 +5,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/app/AppQuote.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
 
@@ -29,6 +30,7 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
     : m_morv(morv), m_edition(std::move(edition)), m_settingsKey(std::move(settingsKey)) {}
 
 CFrameMgr::~CFrameMgr() {
+  CloseCommStatusDialog();
   // A session that did not close (its start failed half-way) goes without ending the loop.
   if (g_frameMgr == this) g_frameMgr = nullptr;
   for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
@@ -204,6 +206,12 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       }
       return 0;
     }
+    case WM_COMMAND:
+      if (LOWORD(wp) == kCmdCommStatus) {
+        ShowCommStatusDialog();
+        return 0;
+      }
+      return DefWindowProcA(h, msg, wp, lp);
     case kMsgMainFrameClosed:
       if (self->m_framesClosing > 0 && --self->m_framesClosing == 0) self->m_exitRequested = false;
       return 1;
