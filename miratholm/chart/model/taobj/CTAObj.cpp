@@ -89,6 +89,7 @@ BOOL CTAObj::SetCalcBars(const GoxHistData* records, int count, const CStockAttr
   int type = attr->GetSymbolType(), sub = attr->GetSubType();
   m_vecKData.reserve(static_cast<size_t>(std::max(count, 500)));
   m_vecKData.assign(records, records + count);
+  m_calcViewHoldsBars = false;
   int carried = 0;
   for (const GoxHistData& r : m_vecKData)
     if (IsPositiveValue(r.nDate) && IsValidPrice(r.nClose, type, sub)) {

@@ -134,6 +134,7 @@ class CTAObj {
   static int FetchHistory(CStockKey* key, int freq, int count, GoxHistData** out);
   static int HistoryCount(CStockKey* key, int freq);
   BOOL SetInstantBuffer(int alloc);
+  void FillCalcViewWithBars();
   BOOL RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, int cls);
   BOOL RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls);
 
@@ -142,6 +143,7 @@ class CTAObj {
   std::vector<CTAIndicatorRef> m_vecSubTA;
   std::vector<GoxHistData> m_vecKData;
   CTABarSeries m_calcView;
+  bool m_calcViewHoldsBars = false;  // m_calcView is a copy of the current working bars
   GoxHistData* m_pInstantK = nullptr;
   int m_nInstantKAlloc = 0;
   int m_nInstantKUsed = 0;

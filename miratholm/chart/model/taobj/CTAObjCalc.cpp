@@ -88,6 +88,14 @@ bool CTAObj::FillCalcViewFromSeries(CTABarSeries& view, const CTAIndicator* indi
   return true;
 }
 
+// The working bars change only through SetCalcBars, so one copy serves every indicator that
+// reads them until then.
+void CTAObj::FillCalcViewWithBars() {
+  if (m_calcViewHoldsBars) return;
+  FillCalcViewFromBars(m_calcView, m_vecKData);
+  m_calcViewHoldsBars = true;
+}
+
 // One indicator's full calculation. A failure or an exception of the indicator is its own: the
 // pass goes on with the others.
 BOOL CTAObj::RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, int cls) {
@@ -124,7 +132,7 @@ BOOL CTAObj::CalcMainChartTA(CStockKey* key, int from, int to) {
   CTASeriesRef s = GetKSeries();
   int viewEnd = s ? DataEnd(*s) : 0;
   if (viewEnd == 0) return FALSE;
-  FillCalcViewFromBars(m_calcView, m_vecKData);
+  FillCalcViewWithBars();
   BOOL ok = TRUE;
   for (auto& ind : m_vecMainTA) {
     ind->SetBarCount(viewEnd);
@@ -139,7 +147,7 @@ BOOL CTAObj::CalcMainChartTAInstant(CStockAttr* key, int from, int to, int newBa
   CTASeriesRef s = GetKSeries();
   int viewEnd = s ? DataEnd(*s) : 0;
   if (viewEnd == 0) return FALSE;
-  FillCalcViewFromBars(m_calcView, m_vecKData);
+  FillCalcViewWithBars();
   BOOL ok = TRUE;
   for (auto& ind : m_vecMainTA) {
     ind->SetBarCount(viewEnd);
@@ -168,10 +176,12 @@ BOOL CTAObj::CalcSubChartTAInstant(CStockAttr* key, int from, int to, int newBar
     int rowCount = s->GetCountWithStart();
     ind->SetBarCount(viewEnd);
     int cls = GetTAValueScaleKind(kind);
-    if (type != 0 && (kind < 220 || kind == 2007 || kind == 2008))
+    if (type != 0 && (kind < 220 || kind == 2007 || kind == 2008)) {
+      m_calcViewHoldsBars = false;
       FillCalcViewFromSeries(m_calcView, ind.get(), *s, rowCount, cls);
-    else
-      FillCalcViewFromBars(m_calcView, m_vecKData);
+    } else {
+      FillCalcViewWithBars();
+    }
     BOOL r = newBars < 0 ? RunCalc(*ind, key, rowCount, to, cls)
                          : RunCalcInstant(*ind, key, rowCount, viewEnd, to, newBars, cls);
     if (!r) ok = FALSE;
