@@ -262,6 +262,38 @@ void BM_FindSymbolScan(benchmark::State& state) {
 }
 BENCHMARK(BM_FindSymbolScan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A user list of 200 or 2,000 symbols read entry by entry, as a pane loads its list and as a
+// grid row asks for its symbol's record. Goal: the cost of one entry does not grow with the
+// list (counter `ns_per_entry` flat across the two sizes).
+void BM_ListEntryRecord(benchmark::State& state) {
+  CHalpTestSource src;
+  const int n = static_cast<int>(state.range(0));
+  std::string all;
+  for (int i = 0; i < n; i++) {
+    src.AddSymbol(std::to_string(1000 + i) + ".TW", "S", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    all += std::to_string(1000 + i) + ".TW,";
+  }
+  HalpSetDataSource(&src);
+  {
+    CGoxSymbolListMgr mgr;
+    mgr.AddSymbolList("ID_1", 1, "bench", all.c_str(), FALSE);
+    int64_t read = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+      const int count = mgr.GetGoxSymbolCount("ID_1", 1);
+      for (int i = 0; i < count; i++) {
+        SymbolInfo rec;
+        read += mgr.GetGoxSymbolInfo("ID_1", i, &rec, 1);
+        benchmark::DoNotOptimize(rec.szSymbol[0]);
+      }
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    state.counters["ns_per_entry"] = read ? ns / static_cast<double>(read) : 0;
+  }
+  HalpFini();
+}
+BENCHMARK(BM_ListEntryRecord)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 // ---- The tick series: bytes per deal and reading, against the plain 28-byte records ----------
 
 // The plain layout: one 28-byte record a deal in blocks of 1024 (the baseline).

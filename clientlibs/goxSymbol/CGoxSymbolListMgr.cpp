@@ -215,6 +215,11 @@ bool CGoxSymbolListMgr::Entries(LPCSTR szID, int nType, std::vector<std::string>
 }
 
 int CGoxSymbolListMgr::GetGoxSymbolCount(LPCSTR szID, int nType) const {
+  // Lists are read in place: a row's look-up must not copy its whole list.
+  if (nType == 1 || nType == 6) {
+    const List* l = FindList(szID, nType);
+    return l ? static_cast<int>(l->entries.size()) : 0;
+  }
   std::vector<std::string> e;
   return Entries(szID, nType, e) ? static_cast<int>(e.size()) : 0;
 }
@@ -231,9 +236,24 @@ void CGoxSymbolListMgr::EntryRecord(const std::string& entry, SymbolInfo* pInfo)
 }
 
 BOOL CGoxSymbolListMgr::GetGoxSymbolInfo(LPCSTR szID, int nPos, SymbolInfo* pInfo, int nType) const {
+  if (!pInfo || nPos < 0) return FALSE;
+  if (nType == 1 || nType == 6) {
+    // The entry itself, not a copy of the list: panes ask for every row of long lists.
+    const List* l = FindList(szID, nType);
+    if (!l || nPos >= static_cast<int>(l->entries.size())) return FALSE;
+    EntryRecord(l->entries[static_cast<size_t>(nPos)], pInfo);
+    return TRUE;
+  }
+  if (nType == 4) {
+    // All symbols: the table's own order, one record.
+    HalpSymbolPtr p = CHalpCore::Get().At(nPos);
+    if (!p) return FALSE;
+    EntryRecord(p->id, pInfo);
+    return TRUE;
+  }
   std::vector<std::string> e;
-  if (!pInfo || !Entries(szID, nType, e) || nPos < 0 || nPos >= static_cast<int>(e.size())) return FALSE;
-  EntryRecord(e[nPos], pInfo);
+  if (!Entries(szID, nType, e) || nPos >= static_cast<int>(e.size())) return FALSE;
+  EntryRecord(e[static_cast<size_t>(nPos)], pInfo);
   return TRUE;
 }
 

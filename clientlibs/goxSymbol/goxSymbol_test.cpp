@@ -235,6 +235,19 @@ TEST_F(SymbolListTest, SymbolTableLookUps) {
   EXPECT_EQ(2, n);
   delete[] all;
   EXPECT_EQ(5, mgr.GetGoxSymbolCount("", 4));
+  // The entries of "all symbols" by position are the table's ids in its order.
+  CStringArray ids;
+  ASSERT_TRUE(mgr.GetSymbolListIDs(4, "", nullptr, &ids));
+  ASSERT_EQ(5, ids.GetSize());
+  for (int i = 0; i < 5; i++) {
+    SymbolInfo rec;
+    ASSERT_TRUE(mgr.GetGoxSymbolInfo("", i, &rec, 4));
+    EXPECT_STREQ(ids[i].GetString(), rec.szSymbol);
+  }
+  SymbolInfo past;
+  EXPECT_FALSE(mgr.GetGoxSymbolInfo("", 5, &past, 4));
+  EXPECT_FALSE(mgr.GetGoxSymbolInfo("", -1, &past, 4));
+  EXPECT_FALSE(mgr.GetGoxSymbolInfo("ID_404", 0, &past, 1));
   EXPECT_TRUE(mgr.IsDefaultExchange(QUOTE_EXCH_TSE));
   EXPECT_FALSE(mgr.IsDefaultExchange(QUOTE_EXCH_OTC));
 }
