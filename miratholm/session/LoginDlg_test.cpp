@@ -247,4 +247,31 @@ TEST_F(LoginDlgTest, WithoutAServerListTheHostIsTypedAsADottedAddress) {
   EXPECT_EQ(m_rig->vorn->GetCurrentIndex(), -1);
 }
 
+TEST_F(LoginDlgTest, AnUnreachableHostOffersTheBackupHostsLastFirst) {
+  // One primary and two backup hosts, none listening: each failure is retryable.
+  m_rig->list.AddEntry("127.0.0.1:1/vornsvr", TRUE);
+  m_rig->list.AddEntry("127.0.0.1:2/vornsvr", FALSE);
+  m_rig->list.AddEntry("127.0.0.1:3/vornsvr", FALSE);
+  ASSERT_TRUE(m_rig->Start(false));
+  Open("demo", "demo1234");
+  ASSERT_EQ(m_rig->vorn->GetServerCount(), 3);
+  auto count = [&](const std::string& what) {
+    std::string m(m_dlg->GetMessages());
+    int n = 0;
+    for (size_t at = m.find(what); at != std::string::npos; at = m.find(what, at + 1)) ++n;
+    return n;
+  };
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return count(Text(37046)) == 3 && !m_dlg->IsRunning(); }));
+  PumpUntil([] { return false; }, 200);
+  std::string m(m_dlg->GetMessages());
+  size_t primary = m.find("127.0.0.1:1 "), second = m.find("127.0.0.1:3 "), first = m.find("127.0.0.1:2 ");
+  ASSERT_NE(first, std::string::npos) << m;
+  EXPECT_LT(primary, second);
+  EXPECT_LT(second, first) << "the last backup host first";
+  EXPECT_EQ(count(Text(37046)), 3);
+  EXPECT_EQ(m_dlg->asked, 2) << "no third offer once the backup hosts are used";
+  EXPECT_EQ(m_dlg->m_nResult, 0);
+}
+
 }  // namespace
