@@ -77,6 +77,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_MESSAGE(WM_QUOTE_SETLISTTEXT, OnSetListText)
   ON_MESSAGE(WM_QUOTE_BACKFILLDONE, OnBackFillDone)
   ON_MESSAGE(WM_QUOTE_LISTCHANGE, OnListChange)
+  ON_MESSAGE(WM_QUOTE_RELAYOUT, OnRelayout)
 END_MESSAGE_MAP()
 
 int CQuotePaneWnd::s_nBackFillState = CQuotePaneWnd::kBackFillIdle;
@@ -957,6 +958,11 @@ void CQuotePaneWnd::Layout(int cx, int cy, BOOL full) {
   int areaWidth = cx;
   if (m_pTitle) {
     CScreenGeometry geo = Geometry(areaHeight);
+    // A pane made while its main frame is being made has no lines yet: once more afterwards.
+    if (geo.nLines == 0 && !m_grids.empty() && !m_bRelayoutPosted) {
+      m_bRelayoutPosted = true;
+      PostMessage(WM_QUOTE_RELAYOUT);
+    }
     if (geo.nLines > 0 && !geo.RowsOverflow()) settings->SetScreenStart(0);
     settings->SetScreenStart(geo.ClampStart(settings->GetScreenStart()));
     m_nCurGrid = geo.CursorGrid(settings->GetScreenStart(), m_nCurRow);
@@ -1425,6 +1431,15 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     }
   }
   return r;
+}
+
+LRESULT CQuotePaneWnd::OnRelayout(WPARAM, LPARAM) {
+  if (m_cxClient > 0 && m_cyClient > 0) {
+    if (GetLines() > 0) FitColumns(true);
+    Layout(m_cxClient, m_cyClient, TRUE);
+    Invalidate(FALSE);
+  }
+  return 0;
 }
 
 LRESULT CQuotePaneWnd::OnLocateSymbol(WPARAM wParam, LPARAM) {

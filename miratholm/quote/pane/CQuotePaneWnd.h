@@ -59,6 +59,8 @@ constexpr UINT WM_QUOTE_REFRESHDATA = 0x605;
 constexpr UINT WM_QUOTE_SETLISTTEXT = 0x608;
 constexpr UINT WM_QUOTE_BACKFILLDONE = 0x5AA;
 constexpr UINT WM_QUOTE_LISTCHANGE = 0x46E;
+// Posted to itself: lay out again once the window's frame can answer for it.
+constexpr UINT WM_QUOTE_RELAYOUT = WM_USER + 0x5F0;
 // Strings of the title band's links.
 constexpr UINT IDS_QUOTE_EDIT_LIST = 59288;
 constexpr UINT IDS_QUOTE_EDIT_TITLE = 59289;
@@ -212,6 +214,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg LRESULT OnRefreshData(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetListText(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBackFillDone(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRelayout(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -377,4 +380,5 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CRect m_rcEditListLink;
   CRect m_rcEditTitleLink;
   bool m_bInitialised = false;
+  bool m_bRelayoutPosted = false;
 };
