@@ -126,12 +126,18 @@ CMgrHalp::CMgrHalp() : m_exchSlots(), m_clock(WallClock) {
   m_exchSlots.SetSize(12);
   SetAllTimes(Now());
   m_tCalcStart = Now();
-  if (!g_module) g_module = this;
+  if (!g_module) {
+    g_module = this;
+    SetQuoteMessageSink(this);
+  }
 }
 
 CMgrHalp::~CMgrHalp() {
-  HalpRemoveMsgEvent(OnHalpMsgEvent);
-  if (g_module == this) g_module = nullptr;
+  HalpRemoveMsgEvent(RelayQuoteMessage);
+  if (g_module == this) {
+    SetQuoteMessageSink(nullptr);
+    g_module = nullptr;
+  }
 }
 
 CString CMgrHalp::LoadText(UINT id) const {
@@ -196,10 +202,10 @@ BOOL CMgrHalp::Connect(int nState, int nWhich) {
     if (nWhich & 2) HalpDBDisconnect();
     ShowConnState(HALPCONN_DOWN);
     SetConnState(HALPCONN_DOWN);
-    HalpRemoveMsgEvent(OnHalpMsgEvent);
+    HalpRemoveMsgEvent(RelayQuoteMessage);
     return TRUE;
   }
-  HalpAddMsgEvent(OnHalpMsgEvent);
+  HalpAddMsgEvent(RelayQuoteMessage);
   HalpSInfo info;
   VornGetHalpSInfo(info);
   ISessionHost* host = GetSessionHost();
@@ -714,9 +720,11 @@ void CMgrHalp::ScheduleRelogin(const CString& date, const CString& time) {
 }
 
 LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
-  std::unique_ptr<char[]> block(reinterpret_cast<char*>(wParam));
-  if (!block || lParam <= 0) return 1;
-  std::string text(block.get(), static_cast<size_t>(lParam));
+  void* block = reinterpret_cast<void*>(wParam);
+  if (!block) return 1;
+  std::string text(static_cast<const char*>(block), lParam > 0 ? static_cast<size_t>(lParam) : 0);
+  FreeQuoteMessageBlock(block);
+  if (text.empty()) return 1;
   pugi::xml_document doc;
   pugi::xml_node root;
   bool v2 = false;
@@ -806,14 +814,9 @@ void CMgrHalp::OnTimer(UINT_PTR nIDEvent) {
   }
 }
 
-int CMgrHalp::OnHalpMsgEvent(int nEvent, const void* pData, int nLength) {
-  CMgrHalp* m = g_module;
-  if (!m || !m->m_hWnd || nLength <= 0 || !pData) return 0;
-  // RT messages go to the module's window; strategy-store and symbol-alert events have no
-  // alert service to go to in this program.
-  if (nEvent != 0) return 0;
-  char* copy = new char[static_cast<size_t>(nLength)];
-  std::memcpy(copy, pData, static_cast<size_t>(nLength));
-  if (!::PostMessageA(m->m_hWnd, WM_HALP_RTMESSAGE, reinterpret_cast<WPARAM>(copy), nLength)) delete[] copy;
-  return 0;
+int CMgrHalp::OnQuoteMessage(int nType, void* pBlock, int nSize) {
+  if (nType != 0 || !m_hWnd || nSize <= 0 ||
+      !::PostMessageA(m_hWnd, WM_HALP_RTMESSAGE, reinterpret_cast<WPARAM>(pBlock), nSize))
+    FreeQuoteMessageBlock(pBlock);
+  return 1;
 }

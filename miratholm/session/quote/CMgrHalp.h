@@ -12,17 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/system/QuoteMessageRelay.h"
 #include "miratholm/session/CMgrBase.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CStringList.h"
 
-#define WM_HALP_RTMESSAGE 0x479  // an RT message: wParam the text (new char[]), lParam its length
+#define WM_HALP_RTMESSAGE 0x479  // an RT message: wParam the relay's block, lParam its length
 
 // Connection states of the module.
 enum : int { HALPCONN_ALIVE = 3, HALPCONN_CONNECTING = 4, HALPCONN_DOWN = 5 };
 
-class CMgrHalp : public CMgrBase {
+class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
  public:
   CMgrHalp();
   ~CMgrHalp() override;
@@ -85,8 +86,9 @@ class CMgrHalp : public CMgrBase {
   // Timers 1 (relogin), 2 (forced logout) and 3 (check).
   afx_msg void OnTimer(UINT_PTR nIDEvent);
 
-  // The quote library's message-event callback.
-  static int OnHalpMsgEvent(int nEvent, const void* pData, int nLength);
+  // A message event copied by the relay (the quote library's thread): RT messages go to the
+  // module's window; strategy-store and symbol-alert events have no alert service to go to here.
+  int OnQuoteMessage(int nType, void* pBlock, int nSize) override;
 
  protected:
   DECLARE_MESSAGE_MAP()
