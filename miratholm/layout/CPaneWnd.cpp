@@ -4,12 +4,14 @@
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/mfc/CCmdUI.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -54,6 +56,7 @@ BEGIN_MESSAGE_MAP(CPaneWnd, CWnd)
   ON_WM_CONTEXTMENU()
   ON_WM_LBUTTONDBLCLK()
   ON_COMMAND(6151, OnModeCommand6151)
+  ON_COMMAND(6131, OnUserSettings)
   ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
   ON_UPDATE_COMMAND_UI(6118, OnUpdateTickWindow)
   ON_UPDATE_COMMAND_UI_RANGE(8476, 8491, OnUpdateSetUpMode)
@@ -259,6 +262,27 @@ void CPaneWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
   }
   CWnd::OnLButtonDblClk(nFlags, point);
 }
+
+BOOL CPaneWnd::EditUserSettings() {
+  CPaneModeSet* set = GetModeDataSet();
+  CModeData* data = set ? set->GetActiveModeData() : nullptr;
+  if (data == nullptr) return FALSE;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return FALSE;
+  CPaneUserSettingsDlg dlg(this, set->GetMode());
+  dlg.SetValue(0, data->m_nUseUserFont);
+  dlg.SetValue(1, data->m_nUseUserSymbol);
+  dlg.SetValue(2, data->m_nUseUserList);
+  dlg.SetValue(5, data->m_nSyncTradeBar);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  data->m_nUseUserFont = dlg.GetValue(0);
+  data->m_nUseUserSymbol = dlg.GetValue(1);
+  data->m_nUseUserList = dlg.GetValue(2);
+  data->m_nSyncTradeBar = dlg.GetValue(5);
+  return TRUE;
+}
+
+void CPaneWnd::OnUserSettings() { EditUserSettings(); }
 
 void CPaneWnd::OnModeCommand6151() {
   CPageViewWnd* view = GetPageViewWnd();

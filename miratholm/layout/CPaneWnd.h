@@ -100,6 +100,9 @@ class CPaneWnd : public CWnd {
   void AppendUserSettingsMenuItem(CMenu* menu);
   void AppendOpenTickAndKMenuItems(CMenu* menu);
   void AppendSymbolPriceMenuItem(CMenu* menu);
+  // The pane user settings of the active settings object through the dialog; FALSE when
+  // cancelled or without settings.
+  BOOL EditUserSettings();
 
   CModeData* GetModeData(int mode);
   CModeData* GetActiveModeData();
@@ -119,6 +122,7 @@ class CPaneWnd : public CWnd {
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnModeCommand6151();
+  afx_msg void OnUserSettings();
   afx_msg void OnOpenSymbolPage(UINT id);
   afx_msg void OnUpdateTickWindow(CCmdUI* cmd);
   afx_msg void OnUpdateSetUpMode(CCmdUI* cmd);

@@ -352,3 +352,52 @@ void CLinkSetupDlg::OnCancel() {
     if (CPaneFrame* frame = m_pView->GetPaneFrame(i)) frame->Invalidate(FALSE);
   CDialog::OnCancel();
 }
+
+// ---- Pane user settings ----
+
+namespace {
+
+void RegisterUserTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  const char* labels[CPaneUserSettingsDlg::kBoxCount] = {"使用自訂字型", "使用自訂商品", "使用自訂清單", "走勢子模式", "技術分析雙商品", "連動下單列"};
+  DialogTemplate t(0, 0, 160, 120, ACP("使用者設定"));
+  t.Font(9, "MS Shell Dlg");
+  for (int i = 0; i < CPaneUserSettingsDlg::kBoxCount; ++i) t.CheckBox(CPaneUserSettingsDlg::kFirstBox + i, ACP(labels[i]), 7, 7 + 14 * i, 140, 10);
+  t.DefPushButton(IDOK, ACP("確定"), 49, 99, 50, 14).PushButton(IDCANCEL, ACP("取消"), 103, 99, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kPaneUserDialog), t);
+}
+
+}  // namespace
+
+CPaneUserSettingsDlg::CPaneUserSettingsDlg(CWnd* parent, int mode) : CDialog(kPaneUserDialog, parent), m_nMode(mode) { RegisterUserTemplate(); }
+
+BOOL CPaneUserSettingsDlg::IsBoxEnabled(int box) const {
+  switch (box) {
+    case 3: return m_nMode == 1;
+    case 4: return m_nMode == 10;
+    case 5: return m_nMode == 1 || m_nMode == 10;
+    default: return box >= 0 && box < kBoxCount;
+  }
+}
+
+void CPaneUserSettingsDlg::SetValue(int box, BOOL on) {
+  if (box >= 0 && box < kBoxCount) m_values[box] = on && IsBoxEnabled(box);
+}
+
+BOOL CPaneUserSettingsDlg::GetValue(int box) const { return box >= 0 && box < kBoxCount ? m_values[box] : FALSE; }
+
+BOOL CPaneUserSettingsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (int i = 0; i < kBoxCount; ++i) {
+    CheckDlgButton(kFirstBox + i, m_values[i] ? BST_CHECKED : BST_UNCHECKED);
+    if (CWnd* box = GetDlgItem(kFirstBox + i)) box->EnableWindow(IsBoxEnabled(i));
+  }
+  return TRUE;
+}
+
+void CPaneUserSettingsDlg::OnOK() {
+  for (int i = 0; i < kBoxCount; ++i) m_values[i] = IsDlgButtonChecked(kFirstBox + i) == BST_CHECKED && IsBoxEnabled(i);
+  EndDialog(IDOK);
+}

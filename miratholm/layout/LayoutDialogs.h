@@ -16,6 +16,7 @@ constexpr UINT kRotationDialog = 25183;
 constexpr UINT kOrderDialog = 217;
 constexpr UINT kPasteDialog = 216;
 constexpr UINT kLinkDialog = 207;
+constexpr UINT kPaneUserDialog = 222;
 constexpr int kMaxRotateSeconds = 3600;
 
 class CRotationDlg : public CDialog {
@@ -117,4 +118,25 @@ class CLinkSetupDlg : public CDialog {
   // The groups every tab set had before the dialog, put back on Cancel.
   std::vector<std::pair<CPaneModeSet*, int>> m_saved;
   std::unique_ptr<CLinkPreviewWnd> m_preview;
+};
+
+// The pane's own choices that a system page keeps for the user: own font, own symbol, own list,
+// the tick pane's sub-mode (mode 1), the K-line pane's second symbol (mode 10) and the trade
+// bar's link (modes 1 and 10). Boxes of other modes are unchecked and disabled.
+class CPaneUserSettingsDlg : public CDialog {
+ public:
+  enum { kFirstBox = 1181, kBoxCount = 6 };
+  CPaneUserSettingsDlg(CWnd* parent, int mode);
+  // Box i (0..5) before and after the dialog.
+  void SetValue(int box, BOOL on);
+  BOOL GetValue(int box) const;
+  BOOL IsBoxEnabled(int box) const;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  int m_nMode;
+  BOOL m_values[kBoxCount] = {};
 };

@@ -195,3 +195,36 @@ TEST_F(LinkSetup, ClicksInThePicturePutCellsIntoTheChosenGroupAndCancelPutsThemB
 
 }  // namespace
 }  // namespace pagetest
+
+namespace pagetest {
+namespace {
+
+class UserSettings : public PageFixture {};
+
+TEST_F(UserSettings, OnlyTheBoxesOfThePanesModeCanBeTicked) {
+  const struct {
+    int mode;
+    std::vector<bool> enabled;
+  } cases[] = {{4, {true, true, true, false, false, false}},
+               {1, {true, true, true, true, false, true}},
+               {10, {true, true, true, false, true, true}}};
+  for (const auto& c : cases) {
+    CPaneUserSettingsDlg dlg(&top, c.mode);
+    for (int i = 0; i < CPaneUserSettingsDlg::kBoxCount; ++i) dlg.SetValue(i, TRUE);
+    ASSERT_TRUE(dlg.Create(kPaneUserDialog, &top));
+    for (int i = 0; i < CPaneUserSettingsDlg::kBoxCount; ++i) {
+      const bool on = c.enabled[static_cast<size_t>(i)];
+      EXPECT_EQ(dlg.GetDlgItem(CPaneUserSettingsDlg::kFirstBox + i)->IsWindowEnabled() != FALSE, on) << c.mode << " box " << i;
+      EXPECT_EQ(dlg.IsDlgButtonChecked(CPaneUserSettingsDlg::kFirstBox + i) == BST_CHECKED, on) << c.mode << " box " << i;
+    }
+    dlg.CheckDlgButton(CPaneUserSettingsDlg::kFirstBox + 1, BST_UNCHECKED);
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(dlg.GetValue(0));
+    EXPECT_FALSE(dlg.GetValue(1));
+    EXPECT_EQ(dlg.GetValue(5) != FALSE, c.enabled[5]);
+    dlg.DestroyWindow();
+  }
+}
+
+}  // namespace
+}  // namespace pagetest
