@@ -125,7 +125,8 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CQuotePaneWnd::OnDestroy() {
-  for (UINT_PTR id : {kQuoteFitTimer, kQuoteBkCueTimer, kQuoteSignalCueTimer, kQuoteCycleTimer, kQuoteTitleCycleTimer})
+  for (UINT_PTR id : {kQuoteFitTimer, kQuoteBkCueTimer, kQuoteSignalCueTimer, kQuoteCycleTimer, kQuoteTitleCycleTimer,
+                      kQuoteRelayoutTimer})
     KillTimer(id);
   if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
   m_hBackFill = 0;
@@ -958,9 +959,11 @@ void CQuotePaneWnd::Layout(int cx, int cy, BOOL full) {
   int areaWidth = cx;
   if (m_pTitle) {
     CScreenGeometry geo = Geometry(areaHeight);
-    // A pane made while its main frame is being made has no lines yet: once more afterwards.
-    if (geo.nLines == 0 && !m_grids.empty() && !m_bRelayoutPosted) {
+    // A pane made while its main frame is being made has no lines yet: it tries again shortly
+    // (a few times: a pane outside any frame never gets lines).
+    if (geo.nLines == 0 && !m_grids.empty() && m_nRelayoutTries < 20 && !m_bRelayoutPosted) {
       m_bRelayoutPosted = true;
+      ++m_nRelayoutTries;
       PostMessage(WM_QUOTE_RELAYOUT);
     }
     if (geo.nLines > 0 && !geo.RowsOverflow()) settings->SetScreenStart(0);
@@ -1271,6 +1274,16 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
   CQuoteModeData* settings = GetQuoteModeData();
+  if (nIDEvent == kQuoteRelayoutTimer) {
+    KillTimer(kQuoteRelayoutTimer);
+    if (GetLines() > 0) {
+      OnRelayout(0, 0);
+    } else if (m_nRelayoutTries < 20) {
+      ++m_nRelayoutTries;
+      SetTimer(kQuoteRelayoutTimer, 100, nullptr);
+    }
+    return;
+  }
   if (!settings || m_bColumnTracking || !m_pTitle) return;
   if (nIDEvent == kQuoteFitTimer) {
     if (settings->GetAutoWidthPending() && m_bAutoFitPending && FitColumns(false)) Layout(m_cxClient, m_cyClient, FALSE);
@@ -1434,6 +1447,11 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CQuotePaneWnd::OnRelayout(WPARAM, LPARAM) {
+  m_bRelayoutPosted = false;
+  if (GetLines() == 0) {
+    SetTimer(kQuoteRelayoutTimer, 100, nullptr);
+    return 0;
+  }
   if (m_cxClient > 0 && m_cyClient > 0) {
     if (GetLines() > 0) FitColumns(true);
     Layout(m_cxClient, m_cyClient, TRUE);

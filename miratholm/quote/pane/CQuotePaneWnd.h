@@ -52,6 +52,7 @@ constexpr UINT_PTR kQuoteBkCueTimer = 5;
 constexpr UINT_PTR kQuoteSignalCueTimer = 6;
 constexpr UINT_PTR kQuoteCycleTimer = 8060;
 constexpr UINT_PTR kQuoteTitleCycleTimer = 8061;
+constexpr UINT_PTR kQuoteRelayoutTimer = 8062;
 // Messages the pane handles besides the stock manager's relay.
 constexpr UINT WM_QUOTE_LOCATESYMBOL = 0x601;
 constexpr UINT WM_QUOTE_SYNCLIST = 0x602;
@@ -381,4 +382,5 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CRect m_rcEditTitleLink;
   bool m_bInitialised = false;
   bool m_bRelayoutPosted = false;
+  int m_nRelayoutTries = 0;
 };

@@ -49,8 +49,9 @@ namespace {
 struct Host : IPaintHost {
   CColorScheme scheme;
   CFrameWnd frame;  // the main frame that owns the pane; never shown
+  bool frameKnown = true;  // false while the main frame is being made
   CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return frameKnown ? &frame : nullptr; }
 };
 
 // A pane whose settings are its own, as a pane frame's tab would give them.
@@ -185,6 +186,18 @@ TEST_F(QuotePaneTest, ShowsTheListAndSubscribesOnlyTheRowWindow) {
   CString active;
   ASSERT_TRUE(pane->GetActiveSymbol(&active));
   EXPECT_STREQ(Id(0).c_str(), active.GetString());
+}
+
+TEST_F(QuotePaneTest, APaneMadeWithItsMainFrameShowsItsRowsOnceTheFrameAnswers) {
+  host_.frameKnown = false;
+  TestPane* pane = Open();
+  EXPECT_EQ(0, pane->GetRowsPerScreen());
+  host_.frameKnown = true;
+  pane->SendMessage(WM_TIMER, kQuoteRelayoutTimer, 0);  // the retry that follows
+  const int v = pane->GetRowsPerScreen();
+  ASSERT_GT(v, 0);
+  EXPECT_EQ(3 * v, pane->GetKeyPool().GetPoolCount());
+  EXPECT_GT(pane->GetGrid(0)->GetColumnCount(), 0);
 }
 
 TEST_F(QuotePaneTest, TheRowWindowFollowsScrolling) {
