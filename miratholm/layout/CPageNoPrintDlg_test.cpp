@@ -7,6 +7,7 @@
 #include <string>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/layout/CPageNoDlg.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -65,6 +66,44 @@ TEST_F(PageNoPrint, TheDialogShowsTheTableAndPrintsItOnPagesOfItsOwn) {
     if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
   EXPECT_GT(pages, 5u) << "507 rows take several pages";
   std::remove(pdf.c_str());
+  dlg.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageNoPrint, TheNumberDialogGivesNumbersPagesAndClearsThem) {
+  map.SetUserPage(501, "/home/u/Pages/Day.goxp");
+  CPageNoDlg dlg(&owner, &map);
+  CString chosen = "/home/u/Pages/Night.goxp";
+  dlg.SetPageChooser([&](CString* path) {
+    *path = chosen;
+    return TRUE;
+  });
+  ASSERT_TRUE(dlg.Create(kPageNoDialog, &owner));
+  CListCtrl& list = dlg.GetList();
+  ASSERT_EQ(list.GetItemCount(), 500);
+  EXPECT_EQ(list.GetItemText(0, 0), "500");
+  EXPECT_EQ(list.GetItemText(1, 1), "Day");
+  EXPECT_EQ(dlg.GetNamedCount(), 1);
+  EXPECT_NE(list.GetItemState(0, LVIS_SELECTED), 0u) << "the first row starts selected";
+  CWnd* clear = dlg.GetDlgItem(CPageNoDlg::kClear);
+  EXPECT_FALSE(clear->IsWindowEnabled()) << "nothing to clear on an empty number";
+
+  dlg.SendMessage(WM_COMMAND, CPageNoDlg::kAssign, 0);
+  EXPECT_EQ(list.GetItemText(0, 1), "Night");
+  CString url, name;
+  EXPECT_TRUE(map.Lookup(500, url, name));
+  EXPECT_EQ(url, chosen);
+  EXPECT_TRUE(clear->IsWindowEnabled());
+  EXPECT_TRUE(dlg.IsChanged());
+
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  dlg.SendMessage(WM_COMMAND, CPageNoDlg::kClear, 0);
+  EXPECT_EQ(dlg.GetNamedCount(), 0);
+  map.Lookup(501, url, name);
+  EXPECT_TRUE(url.IsEmpty());
   dlg.DestroyWindow();
 }
 
