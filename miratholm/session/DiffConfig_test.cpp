@@ -24,8 +24,13 @@ using sessiontest::Text;
 
 class CNoticeHost : public sessiontest::CRecordingHost {
  public:
-  std::vector<std::string> notices;
-  void ShowPopup(int, const CString&, const CString& body) override { notices.push_back(body.GetString()); }
+  std::vector<std::string> notices, titles;
+  std::vector<int> kinds;
+  void ShowPopup(int kind, const CString& title, const CString& body) override {
+    notices.push_back(body.GetString());
+    titles.push_back(title.GetString());
+    kinds.push_back(kind);
+  }
 };
 
 TEST(DiffConfig, OnlyPlainNamesAreWrittenAndOnlyIntoTheConfigurationFolder) {
@@ -105,6 +110,44 @@ TEST(DiffConfig, ConfigNamesAreCheckedBeforeAnythingIsWritten) {
       {"a.xml", TRUE}, {"\\a.xml", TRUE}, {"", FALSE}, {"..", FALSE}, {".", FALSE}, {"a/../b", FALSE},
       {"/etc/passwd", FALSE}, {"\\\\x", FALSE}, {"a\\b", FALSE}, {"C:a", FALSE}, {"a\nb", FALSE}, {"..a", FALSE}};
   for (const Case& c : cases) EXPECT_EQ(MgrVorn::IsSafeConfigName(c.name), c.ok) << c.name;
+}
+
+TEST(DiffMessage, SystemMessageLinesShowTheirDateAndAtMost24Bytes) {
+  // The last case has a double-byte character (Big5) at byte 23.
+  struct Case { const char* time; const char* text; const char* line; } cases[] = {
+      {"20261219103000-0", "Short", "12/19 10:30 Short\n"},
+      {"2026121910", "Short", " Short\n"},
+      {"20261219103000-0", "xxxxxxxxxxxxxxxxxxxxxxxx", "12/19 10:30 xxxxxxxxxxxxxxxxxxxxxxxx\n"},
+      {"20261219103000-0", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "12/19 10:30 xxxxxxxxxxxxxxxxxxxxxxxx...\n"},
+      {"20261219103000-0", "aaaaaaaaaaaaaaaaaaaaaaa\xA4\xA4zz", "12/19 10:30 aaaaaaaaaaaaaaaaaaaaaaa\xA4\xA4...\n"}};
+  for (const Case& c : cases) EXPECT_EQ(std::string(MgrVorn::SysMessageLine(c.time, c.text)), c.line) << c.text;
+}
+
+TEST(DiffMessage, NewSystemMessagesReachThePopup) {
+  SessionRig rig(2);
+  ASSERT_TRUE(rig.Start());
+  CNoticeHost host;
+  host.session = rig.host.session;
+  SetSessionHost(&host);
+  sim::LoginUpdateItem item;
+  item.name = "SysMsgUpdate";
+  item.entries = {{"Market opens late", "20261219083000-0", "http://127.0.0.1/msg/1", ""},
+                  {"Maintenance tonight", "20261218200000-0", "http://127.0.0.1/msg/2", ""}};
+  rig.server->SetUpdateList({item});
+  GetUserSettings().m_strUserName = "demo";
+  GetUserSettings().m_strPassword = "demo1234";
+  ASSERT_TRUE(rig.vorn->Connect(TRUE, 1));
+  ASSERT_TRUE(PumpUntil([&] { return host.applied == 1; }));
+  sim::LoginNotice notice;
+  notice.type = 6;
+  rig.server->Notify("demo", notice);
+  ASSERT_TRUE(PumpUntil([&] { return !host.notices.empty(); }));
+  EXPECT_EQ(host.kinds[0], 2);
+  EXPECT_EQ(host.titles[0], "20261219083000-0");
+  EXPECT_EQ(host.notices[0], "12/19 08:30 Market opens late\n12/18 20:00 Maintenance tonight\n");
+  CString version, file, url, text;
+  EXPECT_FALSE(rig.vorn->FindLatestUpdate("SysMsgUpdate", version, file, url, text)) << "kept only from version notices";
+  SetSessionHost(&rig.host);
 }
 
 }  // namespace

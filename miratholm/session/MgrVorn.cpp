@@ -17,6 +17,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/VornServerList.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
@@ -407,7 +408,7 @@ LRESULT MgrVorn::OnDataNotify(WPARAM type, LPARAM data) {
       return 0;
     case 6:
       GoxMainLog()(16).Write("Vorn Notify: Differnet Message");
-      m_bMessageCheck = FALSE;
+      DiffMessage();
       return 0;
     case 11:
       GoxMainLog()(16).Write("Vorn Notify: Offline");
@@ -744,3 +745,71 @@ LRESULT MgrVorn::OnDownloadNotify(WPARAM wParam, LPARAM) {
   StartNextConfigJob();
   return 0;
 }
+
+CString MgrVorn::SysMessageLine(const CString& time, const CString& text) {
+  std::string t = time.GetString(), m = text.GetString();
+  std::string date;
+  if (t.size() > 14) date = t.substr(4, 2) + "/" + t.substr(6, 2) + " " + t.substr(8, 2) + ":" + t.substr(10, 2);
+  std::string more;
+  if (m.size() > 24) {
+    // A double-byte character is never cut in half.
+    size_t cut = IsDBCSLeadByte(static_cast<BYTE>(m[23])) ? 25 : 24;
+    m = m.substr(0, cut);
+    more = "...";
+  }
+  return CString((date + " " + m + more + "\n").c_str());
+}
+
+void MgrVorn::DiffMessage() {
+  BOOL requested = m_bMessageCheck;
+  m_bMessageCheck = FALSE;
+  std::vector<VORN_UPDATE_ITEM> list;
+  VornGetUpdateInfo(list);
+  for (const VORN_UPDATE_ITEM& item : list) {
+    if (item.strName != "SysMsgUpdate" || item.entries.empty()) continue;
+    CString title, body;
+    for (size_t i = 0; i < item.entries.size(); ++i) {
+      const std::vector<CString>& e = item.entries[i];
+      if (e.size() < 4) continue;
+      if (i == 0) {
+        std::string time = e[1].GetString();
+        if (time.size() >= 2 && time.compare(time.size() - 2, 2, "-1") == 0 && item.entries.size() == 1) {
+          // A message of its own page: shown only when the user asked; there is no link dialog
+          // here, so the page opens as the popup's link.
+          if (requested) GetSessionHost()->ShowPopup(2, e[1], e[2]);
+          return;
+        }
+        title = e[1];
+      }
+      body += SysMessageLine(e[1], e[0]);
+    }
+    GetSessionHost()->ShowPopup(2, title, body);
+    return;
+  }
+}
+
+BOOL MgrVorn::FindLatestUpdate(const CString& name, CString& version, CString& file, CString& url, CString& text) {
+  CString best = "0.00";
+  BOOL found = FALSE;
+  for (const VORN_UPDATE_ITEM& item : m_updates) {
+    if (item.strName != name) continue;
+    for (const std::vector<CString>& e : item.entries) {
+      if (e.size() < 4 || e[2].IsEmpty()) continue;
+      std::string a = e[1].GetString(), b = best.GetString();
+      for (char& c : a)
+        if (c == '.') c = '0';
+      for (char& c : b)
+        if (c == '.') c = '0';
+      if (a <= b) continue;
+      best = e[1];
+      version = e[1];
+      file = e[0];
+      url = e[2];
+      text = e[3];
+      found = TRUE;
+    }
+  }
+  return found;
+}
+
+BOOL MgrVorn::ConfirmSysMessage() { return VornMessageConfirm(static_cast<unsigned>(GetUserSettings().m_nSysMsgSeq)); }

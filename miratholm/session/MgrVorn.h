@@ -83,6 +83,14 @@ class MgrVorn : public CMgrBase {
   // Whether a restart was found necessary by a login's changed data set (process-wide).
   static BOOL IsRestartNeeded();
 
+  // New system messages of the login server (item "SysMsgUpdate" of the update list) as the
+  // session window's message popup: one line per message, its date and its text cut to 24 bytes.
+  void DiffMessage();
+  // The body line of one system message (time text YYYYMMDDhhmm..., message text).
+  static CString SysMessageLine(const CString& time, const CString& text);
+  // The newest entry with an address of an update item; FALSE when there is none.
+  BOOL FindLatestUpdate(const CString& name, CString& version, CString& file, CString& url, CString& text);
+  BOOL ConfirmSysMessage();
   // New configuration files of the login server: each one named by the update list is
   // downloaded into the data root's configuration folder, one after the other, and reported.
   void DiffConfig();

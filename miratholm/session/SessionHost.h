@@ -24,7 +24,8 @@ class ISessionHost {
   virtual HWND GetStockMgrWnd() { return nullptr; }
   // The status bar's connection pane of every main frame.
   virtual void ShowConnState(int state, const CString& text) {}
-  // A popup of the session window (kind 0: a notice) with its title and body.
+  // A popup of the session window (kind 0: a notice, 2: system messages with a link) with its
+  // title and body.
   virtual void ShowPopup(int kind, const CString& title, const CString& body) {}
   // The popup that tells the user the session ended, with its reason.
   virtual void ShowPopupLogout(const CString& text) {}
