@@ -209,3 +209,5 @@ int CTAIndicator::StepForValue(const int* value) {
   if (v > 100) return 25;
   return 1;
 }
+
+void CTAIndicator::Draw(CDC*, const RECT&, int, int, double, double, int, int) {}

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "miratholm/chart/model/TABar.h"
+#include "miratholm/chart/model/TACoords.h"
 #include "miratholm/chart/model/TAOutput.h"
 #include "platform/mfc/afx.h"
 
+class CDC;
 class CStockAttr;
 class CTAObj;
 
@@ -36,6 +38,14 @@ class CTAIndicator {
   virtual int GetLineCount();
   virtual void UpdateLineRange(int from, int to, int line, double* max, double* min);
   virtual int GetChartStyle();
+  // Paints the lines over the slots first..last of the plot rectangle on the range top..bottom;
+  // top -1.0 with bottom 100000000.0 asks the indicator to range itself over the slots. The base
+  // paints nothing.
+  virtual void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
+                    int lineWidth);
+  // The y of a value on the indicator's own range.
+  virtual int ValueToY(const RECT& plot, double value) { return TAValueToY(value, plot, m_max, m_min, IsLogScale()); }
+  double YToValue(const RECT& plot, int y) { return TAYToValue(plot, y, m_max, m_min, IsLogScale()); }
 
   int GetKind() const { return m_desc.m_kind; }
   int GetParam(int i) const { return m_desc.m_params[static_cast<size_t>(i)]; }

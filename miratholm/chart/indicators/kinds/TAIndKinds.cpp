@@ -5,6 +5,8 @@
 #include <new>
 
 #include "clientlibs/goxStock/CStockAttr.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "platform/mfc/afxwin.h"
 #include "miratholm/chart/model/TACalcOsc.h"
 #include "miratholm/chart/model/TACalcOsc2.h"
 #include "miratholm/chart/model/TACalcVolume.h"
@@ -186,6 +188,83 @@ BOOL CTAIndFormula::CalcInstant(const CStockAttr* attr, CTABarSeries* bars, int 
     return TRUE;
   }
   return Calc(attr, bars, seriesLength, lastBar, recordLayout);
+}
+
+int CTAIndFormula::GetDrawnLineCount() {
+  int k = GetKind();
+  if ((k >= 3001 && k <= 3006) || k == 3010) return 1;
+  if (k >= 3007 && k <= 3011) return m_lineCount;
+  return std::min(GetLineCount(), m_lineCount);
+}
+
+void CTAIndFormula::GetVisibleRange(int* max, int* min, int from, int to) {
+  if (GetKind() < 3001) {
+    CTAIndicator::GetVisibleRange(max, min, from, to);
+    return;
+  }
+  int lines = GetDrawnLineCount();
+  for (int a = std::max(from, 0); a < to && a < GetOutputCount() && a < GetBarCount(); a++)
+    for (int l = 0; l < lines; l++) {
+      double v = GetOutputBar(a)->GetValue(static_cast<unsigned>(l));
+      if (!IsValidValue(v, 0) || v == TA_NO_VALUE) continue;
+      int t = static_cast<int>(v);
+      if (t > *max) *max = t;
+      if (t < *min) *min = t;
+    }
+}
+
+void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int,
+                         int lineWidth) {
+  int lines = GetDrawnLineCount();
+  int end = std::min({last + 1, GetOutputCount(), GetBarCount()});
+  if (!dc || lines <= 0 || end <= first) return;
+  if (GetKind() >= 3001 && GetKind() <= 3006 && plot.bottom - plot.top < 30) return;
+  if (top == -1.0 && bottom == 100000000.0) {
+    int k = GetKind();
+    if (k == 1001 || k == 1002 || k == 1003 || k == 1030) {
+      top = 100.0;
+      bottom = 0.0;
+    } else {
+      ResetLineRanges(first, end - 1, lines);
+      top = -1e300;
+      bottom = 1e300;
+      for (int l = 0; l < lines; l++) {
+        double mx = 0, mn = 0;
+        GetLineRange(&mx, &mn, l);
+        if (mx < mn) continue;  // no value of the line in view
+        top = std::max(top, mx);
+        bottom = std::min(bottom, mn);
+      }
+      if (top < bottom) return;
+      if (top == bottom) {
+        top += 1.0;
+        bottom -= 1.0;
+      }
+    }
+    m_max = top;
+    m_min = bottom;
+  }
+  for (int l = 0; l < lines; l++) {
+    CPen pen(PS_SOLID, std::max(lineWidth, 1), m_model ? m_model->GetColor(222 + l) : 0);
+    CPenSelector sel(dc, &pen);
+    bool down = false;
+    for (int p = std::max(first, 0); p < end; p++) {
+      double v = GetOutputBar(p)->GetValue(static_cast<unsigned>(l));
+      if (!IsValidValue(v, l) || v == TA_NO_VALUE) {
+        down = false;
+        continue;
+      }
+      int x = TABarToX(plot, p, first, last);
+      int y = TAValueToY(v, plot, top, bottom, IsLogScale());
+      if (down) {
+        dc->LineTo(x, y);
+      } else {
+        dc->MoveTo(x, y);
+        dc->SetPixel(x, y, m_model ? m_model->GetColor(222 + l) : 0);
+        down = true;
+      }
+    }
+  }
 }
 
 namespace {

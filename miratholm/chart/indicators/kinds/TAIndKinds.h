@@ -38,6 +38,12 @@ class CTAIndFormula : public CTAIndicator {
   int GetLongestPeriod() override { return m_info->period(m_desc.m_params); }
   BOOL IsValidValue(double value, int line) override;
   int GetChartStyle() override { return m_info->style; }
+  // Each drawn line as a polyline through its valid values, in colour 222 + line.
+  void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
+            int lineWidth) override;
+  int GetDrawnLineCount();
+  // The overlays range over their drawn lines only: the further columns hold running state.
+  void GetVisibleRange(int* max, int* min, int from, int to) override;
 
   // The first bar a cumulative kind accumulates from: the first bar of the calendar year of the
   // first dated bar after the look-back bars.

@@ -10,6 +10,7 @@
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "miratholm/chart/indicators/TAIndicator.h"
 #include "miratholm/chart/model/TABar.h"
+#include "miratholm/chart/model/TACoords.h"
 #include "miratholm/chart/model/taobj/CTAInstantSeries.h"
 #include "platform/mfc/afx.h"
 
@@ -17,6 +18,8 @@ class CStockKey;
 class CStockAttr;
 class CModeData;
 class CColorScheme;
+class CDC;
+class CFont;
 
 using CTASeriesRef = std::shared_ptr<CTAInstantSeries>;
 using CTAIndicatorRef = std::shared_ptr<CTAIndicator>;
@@ -100,6 +103,41 @@ class CTAObj {
   static bool FillCalcViewFromSeries(CTABarSeries& view, const CTAIndicator* indicator, const CTAInstantSeries& data,
                                      int rows, int valueScaleClass);
 
+  // ---- Coordinates, ranges and painting ----
+  static int BarToX(const RECT& r, int position, int first, int last) { return TABarToX(r, position, first, last); }
+  static int XToBarOffset(const RECT& r, int x, int count) { return TAXToBarOffset(r, x, count); }
+  static int ValueToY(double v, const RECT& r, double top, double bottom, BOOL logScale) {
+    return TAValueToY(v, r, top, bottom, logScale);
+  }
+  static double YToValue(const RECT& r, int y, double top, double bottom, BOOL logScale) {
+    return TAYToValue(r, y, top, bottom, logScale);
+  }
+  // The main chart's range over the bars in view: their highs and lows, widened by the
+  // overlays and by the room the axis labels keep; also the highest and lowest bar and the
+  // volume range. fontHeight is the height of the chart's small digits.
+  void CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL reset, BOOL logScale);
+  // The period separators of the positions first..last-1 (x, text, text rectangle).
+  void CalcPeriodSeparators(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last);
+  static BOOL IsLabelRectFree(const RECT& r, const std::vector<RECT>& placed);
+  // Chart types: 0 close line, 1 and 4 candles, 2 OHLC bars.
+  void DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip, BOOL vGrid,
+                     BOOL hGrid, int chartType, int reserve, int first, int last, COLORREF frame, CFont* font,
+                     int lineWidth, BOOL logScale);
+  void DrawSubChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip, BOOL vGrid,
+                    BOOL hGrid, int reserve, int kind, int index, int first, int last, COLORREF frame, CFont* font,
+                    int lineWidth);
+  void DrawTimeAxis(CDC* dc, RECT axis, int reserve, int first, int last, COLORREF textColor, CFont* font);
+  // The crosshair's value and date texts and where they go.
+  void CalcCursorLabels(CStockKey* key, CDC* dc, int barOffset, double value, int area, RECT areaRect, int x,
+                        int yBase, CFont* font, CString* valueText, CString* dateText, POINT* valuePt,
+                        POINT* datePt, BOOL logScale);
+  const std::vector<int>& GetSeparatorX() const { return m_vecSepX; }
+  const std::vector<CString>& GetSeparatorText() const { return m_vecSepText; }
+  RECT GetLastKRect() const { return m_rcLastK; }
+  int GetHighBar() const { return m_nHighBar; }
+  int GetLowBar() const { return m_nLowBar; }
+  void SetAreaDecimals(int i, int d) { m_nAreaDecimals[i] = d; }
+
   // ---- Plain accessors ----
   int GetBarCount() const { return m_nBarCount; }
   int GetHistCount() const { return m_nHistCount; }
@@ -134,6 +172,11 @@ class CTAObj {
   static int FetchHistory(CStockKey* key, int freq, int count, GoxHistData** out);
   static int HistoryCount(CStockKey* key, int freq);
   BOOL SetInstantBuffer(int alloc);
+  void DrawCloseLine(CDC* dc, const RECT& plot, int first, int last, int inView, int bodyWidth, int lineWidth,
+                     BOOL logScale, const CStockAttr* attr);
+  void DrawCandles(CDC* dc, const RECT& plot, int first, int last, int inView, int bodyWidth, int chartType,
+                   BOOL logScale, const CStockAttr* attr);
+  void DrawSeparatorLines(CDC* dc, const RECT& plot);
   void FillCalcViewWithBars();
   BOOL RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, int cls);
   BOOL RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls);
@@ -170,6 +213,12 @@ class CTAObj {
   int m_nHistCount = 0;
   int m_nInstantCount = 0;
   RECT m_rcTitle[7] = {};
+  RECT m_rcLastK = {};
+  int m_nHighBar = -1;
+  int m_nLowBar = -1;
+  std::vector<int> m_vecSepX;
+  std::vector<CString> m_vecSepText;
+  std::vector<RECT> m_vecSepRect;
   int m_nScrollOffset = 0;
   CColorScheme* m_pColorScheme = nullptr;
   BYTE m_bLogScale = 0;

@@ -1,0 +1,316 @@
+// Painting the main chart, the sub-charts and the time axis; the crosshair's labels.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/text/ValueValidity.h"
+#include "platform/mfc/afxwin.h"
+
+namespace {
+
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A bar takes part in the time axis when its date and prices are all set.
+bool TakesPart(const GoxHistData& r) { return r.nDate != 0 && r.nOpen != 0 && r.nHigh != 0 && r.nLow != 0 && r.nClose != 0; }
+
+bool FourValid(const GoxHistData& r, const CStockAttr* a) {
+  int t = a ? a->GetSymbolType() : 0, s = a ? a->GetSubType() : 0;
+  return IsValidPrice(r.nOpen, t, s) && IsValidPrice(r.nHigh, t, s) && IsValidPrice(r.nLow, t, s) &&
+         IsValidPrice(r.nClose, t, s);
+}
+
+COLORREF Average(COLORREF a, COLORREF b) {
+  return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2, (GetBValue(a) + GetBValue(b)) / 2);
+}
+
+}  // namespace
+
+void CTAObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL reset, BOOL logScale) {
+  CTASeriesRef s = GetKSeries();
+  if (!s || !key || !key->IsQuoteValid() || area.right <= area.left || area.bottom <= area.top) return;
+  double max = m_dAreaMax[0], min = m_dAreaMin[0];
+  if (reset) {
+    max = -1e8;
+    min = 1e8;
+  }
+  int first = s->GetCount(), end = std::min(s->GetCountWithOffset(), static_cast<int>(m_vecKData.size()));
+  if (end == 0) return;
+  int type = key->GetSymbolType(), sub = key->GetSubType();
+  m_dVolMax = -1.0;
+  m_nHighBar = m_nLowBar = -1;
+  for (int i = first; i < end; i++) {
+    const GoxHistData& r = m_vecKData[static_cast<size_t>(i)];
+    if (r.nDate <= 0 || !IsValidPrice(r.nHigh, type, sub) || !IsValidPrice(r.nLow, type, sub)) continue;
+    if (m_nHighBar < 0 || r.nHigh >= m_vecKData[static_cast<size_t>(m_nHighBar)].nHigh) m_nHighBar = i;
+    if (m_nLowBar < 0 || r.nLow <= m_vecKData[static_cast<size_t>(m_nLowBar)].nLow) m_nLowBar = i;
+    max = std::max(max, static_cast<double>(r.nHigh));
+    min = std::min(min, static_cast<double>(r.nLow));
+    m_dVolMax = std::max(m_dVolMax, r.dVolume);
+    m_dVolMin = std::min(m_dVolMin, r.dVolume);
+  }
+  if (max == -1e8 || min == 1e8) return;
+  double H = area.bottom - area.top, F = fontHeight;
+  auto in = [logScale](double v) { return logScale ? TALogOrZero(v) : v; };
+  auto out = [logScale](double v) { return logScale ? std::exp(v) : v; };
+  if (!m_vecMainTA.empty()) {
+    int omax = static_cast<int>(max), omin = static_cast<int>(min);
+    for (auto& ind : m_vecMainTA) ind->GetVisibleRange(&omax, &omin, first, end);
+    double hi = in(max), lo = in(min);
+    hi = std::min(in(omax), 1.1 * hi - 0.1 * lo);
+    lo = std::max(in(omin), 1.08 * lo - 0.08 * hi);
+    double M = H - 1.5 * F;
+    double m = (M > 0 ? H / M - 1 : 0) * (hi - lo);
+    max = out(hi + m * 2 / 3);
+    min = out(lo - m / 3);
+  }
+  // The axis labels keep a margin above the highest and below the lowest value.
+  double d = max - min;
+  if (d <= 0) d = std::max(key->FindSpread(1), 1);
+  else if (d < 10) d *= 0.5;
+  else if (d < 40) d *= 0.1;
+  else d *= 0.03;
+  max += d;
+  if (min - d >= 0) min -= d;
+  m_dAreaMax[0] = max;
+  m_dAreaMin[0] = min;
+}
+
+BOOL CTAObj::IsLabelRectFree(const RECT& r, const std::vector<RECT>& placed) {
+  for (const RECT& p : placed)
+    if (Meets(r, p)) return FALSE;
+  return TRUE;
+}
+
+void CTAObj::CalcPeriodSeparators(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last) {
+  m_vecSepX.clear();
+  m_vecSepText.clear();
+  m_vecSepRect.clear();
+  CTASeriesRef s = GetKSeries();
+  if (!dc || !s) return;
+  CFontSelector sel(dc, font);
+  int spacing = dc->GetTextExtent(CString("99")).cx;
+  auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  int end = std::min(last, s->GetCountWithStart());
+  // Appends the candidate when it fits before the plot's right edge and overlaps no text placed
+  // so far; answers whether it fitted and whether it was placed.
+  auto place = [&](int i, const CString& text, bool* placed) {
+    int x = BarToX(plot, i, first, last);
+    RECT r = {x, plot.top, x + dc->GetTextExtent(text).cx + spacing, plot.bottom};
+    *placed = false;
+    if (r.right > plot.right) return false;
+    if (IsLabelRectFree(r, m_vecSepRect)) {
+      m_vecSepX.push_back(x);
+      m_vecSepText.push_back(text);
+      m_vecSepRect.push_back(r);
+      *placed = true;
+    }
+    return true;
+  };
+  bool placed = false;
+  if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq)) {
+    int lastDate = 0, lastTime = -1;
+    for (int i = std::max(first, 0); i < end; i++) {
+      const GoxHistData& r = rec[i];
+      if (!TakesPart(r)) continue;
+      int d = r.nDate2, t = r.nTime;
+      CString text;
+      if (d != lastDate) {
+        text.Format("%02d/%02d %02d:%02d", d / 100 % 100, d % 100, t / 10000, t / 100 % 100);
+        place(i, text, &placed);
+        if (placed) {
+          lastDate = d;
+          lastTime = t / 100;
+        }
+      } else if (t / 100 != lastTime) {
+        text.Format("%02d:%02d", t / 10000, t / 100 % 100);
+        if (place(i, text, &placed)) lastTime = t / 100;
+      }
+    }
+    return;
+  }
+  bool months = freq == 8 || freq == 9 || freq == 11 || freq == 12;
+  if (!months && freq != 10 && freq != 13) return;
+  int lastYear = 0;
+  for (int i = std::max(first, 0); i < end; i++) {
+    const GoxHistData& r = rec[i];
+    if (!TakesPart(r) || r.nDate2 / 10000 == lastYear) continue;
+    CString text;
+    text.Format("%d/%02d", r.nDate2 / 10000, r.nDate2 / 100 % 100);
+    if (place(i, text, &placed)) lastYear = r.nDate2 / 10000;
+  }
+  if (!months) return;
+  int lastMonth = 0;
+  for (int i = std::max(first, 0); i < end; i++) {
+    const GoxHistData& r = rec[i];
+    if (!TakesPart(r) || r.nDate2 / 100 % 100 == lastMonth) continue;
+    CString text;
+    text.Format("%02d/%02d", r.nDate2 / 100 % 100, r.nDate2 % 100);
+    if (place(i, text, &placed)) lastMonth = r.nDate2 / 100 % 100;
+  }
+}
+
+void CTAObj::DrawSeparatorLines(CDC* dc, const RECT& plot) {
+  for (int x : m_vecSepX) DrawDottedLine(dc, x, plot.top + 1, x, plot.bottom, 0xAA, GetColor(73), GetColor(20));
+}
+
+void CTAObj::DrawCloseLine(CDC* dc, const RECT& plot, int first, int last, int inView, int bodyWidth, int lineWidth,
+                           BOOL logScale, const CStockAttr* attr) {
+  CPen pen(PS_SOLID, std::max(lineWidth, 1), GetColor(21));
+  CPenSelector sel(dc, &pen);
+  bool down = false;
+  int end = std::min({last + 1, first + inView, static_cast<int>(m_vecKData.size())});
+  for (int i = first; i < end; i++) {
+    const GoxHistData& r = m_vecKData[static_cast<size_t>(i)];
+    if (r.nDate <= 0 || !FourValid(r, attr)) continue;
+    int x = BarToX(plot, i, first, last);
+    int y = ValueToY(r.nClose, plot, m_dAreaMax[0], m_dAreaMin[0], logScale);
+    if (down) dc->LineTo(x, y);
+    else dc->MoveTo(x, y);
+    down = true;
+    if (i == end - 2 || end < 2) m_rcLastK = {x - bodyWidth / 2, plot.top, plot.right, plot.bottom};
+    else m_rcLastK.right = plot.right;
+  }
+}
+
+void CTAObj::DrawCandles(CDC* dc, const RECT& plot, int first, int last, int inView, int w, int chartType,
+                         BOOL logScale, const CStockAttr* attr) {
+  int end = std::min({last + 1, first + inView, static_cast<int>(m_vecKData.size())});
+  double top = m_dAreaMax[0], bottom = m_dAreaMin[0];
+  for (int i = first; i < end; i++) {
+    const GoxHistData& r = m_vecKData[static_cast<size_t>(i)];
+    if (r.nDate <= 0 || !FourValid(r, attr)) continue;
+    COLORREF c = chartType == 1 ? GetColor(r.nOpen < r.nClose ? 257 : 277) : GetColor(275);
+    int x = BarToX(plot, i, first, last);
+    int left = x - w / 2, right = left + w;
+    int yo = ValueToY(r.nOpen, plot, top, bottom, logScale), yc = ValueToY(r.nClose, plot, top, bottom, logScale);
+    int yh = ValueToY(r.nHigh, plot, top, bottom, logScale), yl = ValueToY(r.nLow, plot, top, bottom, logScale);
+    int bodyTop = std::min(yo, yc), bodyBottom = std::max(yo, yc);
+    int mid = (left + right) / 2;
+    CPen pen(PS_SOLID, 1, c);
+    CPenSelector sel(dc, &pen);
+    if (w >= 11) {
+      dc->FillSolidRect(mid - w / 11, yh, 2 * (w / 11), yl + 1 - yh, c);
+    } else {
+      dc->MoveTo(mid, yh);
+      dc->LineTo(mid, yl + 1);
+    }
+    if (chartType == 2) {
+      int y = r.nClose >= r.nOpen ? bodyTop : bodyBottom;
+      dc->MoveTo(mid, y);
+      dc->LineTo(right, y);
+    } else {
+      dc->FillSolidRect(left, bodyTop, w, bodyBottom - bodyTop + 1, c);
+      if (r.nClose >= r.nOpen && bodyBottom - bodyTop + 1 > 2 && w > 2)
+        dc->FillSolidRect(left + 1, bodyTop + 1, w - 2, bodyBottom - bodyTop - 1, Average(c, GetColor(0)));
+    }
+    if (end - first < 2) m_rcLastK = {left, plot.top, right, plot.bottom};
+    else if (i == end - 2) m_rcLastK = {left, plot.top, plot.right, plot.bottom};
+  }
+}
+
+void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT, RECT clip, BOOL vGrid,
+                           BOOL, int chartType, int reserve, int first, int last, COLORREF frame, CFont* font,
+                           int lineWidth, BOOL logScale) {
+  m_vecSepX.clear();
+  m_vecSepText.clear();
+  m_vecSepRect.clear();
+  if (!dc) return;
+  if (area.right > area.left && area.bottom > area.top) dc->Draw3dRect(&area, frame, frame);
+  if (!key || !settings || last < first || m_nBarCount == 0) return;
+  RECT plot = TAPlotRect(area, reserve);
+  int w = TABarBodyWidth(plot.right - plot.left, last - first + 1);
+  CTASeriesRef s = GetKSeries();
+  if (!s) return;
+  CalcPeriodSeparators(dc, font, plot, GetFreq(key), first, last);
+  if (Meets(plot, clip) && vGrid) DrawSeparatorLines(dc, plot);
+  if (!Meets(plot, clip)) return;
+  int inView = s->GetOffset();
+  if (chartType == 0) DrawCloseLine(dc, plot, first, last, inView, w, lineWidth, logScale, key);
+  else if (chartType == 1 || chartType == 2 || chartType == 4)
+    DrawCandles(dc, plot, first, last, inView, w, chartType, logScale, key);
+  int lw = lineWidth == 1 ? 1 : lineWidth - 1;
+  for (auto& ind : m_vecMainTA) ind->Draw(dc, plot, first, last, m_dAreaMax[0], m_dAreaMin[0], w, lw);
+}
+
+void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT, RECT clip, BOOL vGrid, BOOL,
+                          int reserve, int, int index, int first, int last, COLORREF frame, CFont* font,
+                          int lineWidth) {
+  m_vecSepX.clear();
+  m_vecSepText.clear();
+  m_vecSepRect.clear();
+  if (!dc) return;
+  RECT plot = TAPlotRect(area, reserve);
+  int w = TABarBodyWidth(plot.right - plot.left, last - first + 1);
+  if (area.right > area.left && area.bottom > area.top) dc->Draw3dRect(&area, frame, frame);
+  if (!key || last < first || m_nBarCount == 0 || !GetKSeries()) return;
+  CalcPeriodSeparators(dc, font, plot, GetFreq(key), first, last);
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  if (Meets(plot, clip) && vGrid) DrawSeparatorLines(dc, plot);
+  if (index < 0 || index >= static_cast<int>(m_vecSubTA.size()) || !Meets(area, clip)) return;
+  plot.top += 1;
+  plot.bottom -= 1;
+  m_vecSubTA[static_cast<size_t>(index)]->Draw(dc, plot, first, last, -1.0, 100000000.0, w,
+                                                 lineWidth == 1 ? 1 : lineWidth - 1);
+}
+
+void CTAObj::DrawTimeAxis(CDC* dc, RECT axis, int reserve, int first, int last, COLORREF textColor, CFont* font) {
+  if (!dc || last < first || m_nBarCount == 0) return;
+  int right = axis.right - 1 - (reserve - reserve / 2);
+  CFontSelector sel(dc, font);
+  int height = dc->GetTextExtent(CString("9")).cy;
+  int nine = dc->GetTextExtent(CString("9")).cx;
+  COLORREF oldColor = dc->SetTextColor(textColor);
+  int oldMode = dc->SetBkMode(TRANSPARENT);
+  for (size_t i = 0; i < m_vecSepX.size(); i++) {
+    int x = m_vecSepX[i];
+    dc->FillSolidRect(x, axis.top, 1, height / 2, textColor);
+    RECT r = {x - nine / 2, axis.top + height / 2 + 2, right, axis.top + height / 2 + 2 + height};
+    dc->DrawText(m_vecSepText[i], &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  }
+  dc->SetBkMode(oldMode);
+  dc->SetTextColor(oldColor);
+}
+
+void CTAObj::CalcCursorLabels(CStockKey* key, CDC*, int barOffset, double value, int area, RECT areaRect, int x,
+                              int yBase, CFont*, CString* valueText, CString* dateText, POINT* valuePt,
+                              POINT* datePt, BOOL logScale) {
+  CTASeriesRef s = GetKSeries();
+  if (!s || !s->GetData() || area < 0 || barOffset >= s->GetOffset()) return;
+  int row = s->GetCount() + barOffset;
+  if (row < 0 || row >= s->GetCountWithStart()) return;
+  const GoxHistData& r = static_cast<const GoxHistData*>(s->GetData())[row];
+  int date = r.nDate2 > 0 ? r.nDate2 : r.nDate, time = r.nTime;
+  int y = 0;
+  CString vt;
+  if (area == 0) {
+    double scale = 1.0;
+    for (int i = key ? key->GetDecimalPt() : 0; i > 0; i--) scale *= 10.0;
+    vt.Format("%.*f", m_nAreaDecimals[0], value / scale);
+    y = ValueToY(value, areaRect, m_dAreaMax[0], m_dAreaMin[0], logScale);
+  } else {
+    if (static_cast<int>(m_vecSubTA.size()) < area) return;
+    CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(area - 1)];
+    y = ind.ValueToY(areaRect, value);
+    if (ind.GetOutputCount() > 0) vt.Format("%.2f", value);
+    else vt = "--";
+  }
+  CString dt;
+  int freq = GetFreq(key);
+  if (date <= 0) dt = "--";
+  else if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq))
+    dt.Format("%02d/%02d %02d:%02d", date / 100 % 100, date % 100, time / 10000, time / 100 % 100);
+  else
+    dt.Format("%d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+  if (valueText) *valueText = vt;
+  if (dateText) *dateText = dt;
+  if (valuePt) *valuePt = {x, y};
+  int first = s->GetCount();
+  if (datePt) *datePt = {BarToX(areaRect, row, first, first + s->GetStart() - 1), yBase + 2};
+}

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/goxStockApi.h"
+#include "miratholm/chart/indicators/kinds/TAIndKinds.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/afxwin.h"
+
+namespace {
+
+struct FreqMode : CModeData {
+  int freq = 8;
+  int GetFreqType() override { return freq; }
+};
+
+// A scheme whose colours tell the painted parts apart; each maps to one letter of the images.
+struct Scheme : CColorScheme {
+  COLORREF GetColor(int id) override {
+    switch (id) {
+      case 0: return RGB(0, 0, 0);
+      case 20: return RGB(255, 255, 255);
+      case 21: return RGB(0, 0, 255);
+      case 73: return RGB(128, 128, 128);
+      case 222: return RGB(255, 255, 0);
+      case 223: return RGB(0, 255, 255);
+      case 257: return RGB(254, 0, 0);
+      case 275: return RGB(255, 0, 255);
+      case 277: return RGB(0, 200, 0);
+      default: return RGB(10, 10, 10);
+    }
+  }
+};
+
+const COLORREF kFrame = RGB(60, 60, 60);
+
+char Letter(COLORREF c) {
+  struct {
+    COLORREF c;
+    char l;
+  } map[] = {{RGB(255, 255, 255), '.'}, {kFrame, 'F'},           {RGB(0, 0, 255), 'K'},   {RGB(128, 128, 128), ':'},
+             {RGB(255, 255, 0), 'Y'},   {RGB(0, 255, 255), 'C'}, {RGB(254, 0, 0), 'R'},   {RGB(127, 0, 0), 'r'},
+             {RGB(255, 0, 255), 'M'},   {RGB(0, 200, 0), 'G'}};
+  for (const auto& m : map)
+    if (m.c == c) return m.l;
+  return '?';
+}
+
+QuoteBar Bar(int date, int o, int h, int l, int c) {
+  QuoteBar b;
+  b.date = date;
+  b.open = o;
+  b.high = h;
+  b.low = l;
+  b.close = c;
+  b.volume = 10;
+  return b;
+}
+
+class TAPaintTest : public ::testing::Test {
+ protected:
+  void Load(std::vector<QuoteBar> bars, int S) {
+    src.SetDate(20240603);
+    sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    int n = static_cast<int>(bars.size());
+    src.SetHistory(sym, QUOTE_FREQ_DAY, std::move(bars));
+    ASSERT_TRUE(HalpSetDataSource(&src));
+    ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+    obj.SetModeData(&mode);
+    ASSERT_TRUE(obj.LoadHistData(&scheme, &key, 100, FALSE, 0));
+    for (CTAIndicatorPtr& p : main) obj.GetMainTA().push_back(p);
+    for (CTAIndicatorPtr& p : sub) obj.GetSubTA().push_back(p);
+    ASSERT_TRUE(obj.PrepareViewData(&key, S, n, 0, 0, FALSE));
+    obj.CalcMainChartTA(&key, 0, n);
+    obj.CalcSubChartTA(&key, 0, n);
+    RECT area = {0, 0, 62, 32};
+    obj.CalcMainChartRange(&key, area, 0, TRUE, FALSE);
+  }
+  void Canvas(int w, int h) {
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, w, h));
+    old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+    ASSERT_TRUE(font.CreatePointFont(80, "Arial"));
+  }
+  std::string Image(const RECT& r) {
+    std::string s;
+    for (int y = r.top; y < r.bottom; y++) {
+      for (int x = r.left; x < r.right; x++) s += Letter(dc.GetPixel(x, y));
+      s += '\n';
+    }
+    return s;
+  }
+  void TearDown() override {
+    if (old) dc.SelectObject(old);
+    obj.ResetData(&key, FALSE);
+    HalpFini();
+    goxStockFini();
+  }
+  CHalpTestSource src;
+  int sym = 0;
+  FreqMode mode;
+  Scheme scheme;
+  CTAStockKey key;
+  CTAObj obj;
+  std::vector<CTAIndicatorPtr> main, sub;
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+  CFont font;
+};
+
+std::string Join(std::initializer_list<const char*> rows) {
+  std::string s;
+  for (const char* r : rows) (s += r) += '\n';
+  return s;
+}
+
+TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
+  main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  Canvas(62, 32);
+  RECT area = {0, 0, 62, 32};
+  obj.DrawMainChart(&dc, &key, &mode, area, area, area, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE);
+  EXPECT_EQ(20, obj.GetAreaMax(0));  // highs 16, lows 8, and the labels' margin of half the range
+  EXPECT_EQ(4, obj.GetAreaMin(0));
+  EXPECT_EQ(2, obj.GetHighBar());
+  EXPECT_EQ(0, obj.GetLowBar());
+  RECT last = obj.GetLastKRect();  // from the second newest bar's body to the plot's right
+  EXPECT_EQ(33, last.left);
+  EXPECT_EQ(61, last.right);
+  // Rising candles hollow (their inside the average of the rise colour and black), falling ones
+  // filled, 2-pixel wicks for 11-pixel bodies, the moving average over them.
+  EXPECT_EQ(Join({
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F....................................RR......................F",
+                "F....................................RR......................F",
+                "F................................RRRRRRRRRRR....GGGGGGGGGGG..F",
+                "F................................RrrrrrrrrrR....GGGGGGGGGGG..F",
+                "F......RR........................RrrrrrrrrrR....GGGGGGGGGGG..F",
+                "F......RR........................RrrrrrrrrrR....GGYYYGGGGGG..F",
+                "F......RR.............GG.........RrrrrrrrrYYYYYYYYGGGGGGGGG..F",
+                "F......RR.............GG.........RrYYYYYYYrR....GGGGGGGGGGG..F",
+                "F..RRRRRRRRRRR....GGGGGGGGGYYYYYYYYrrrrrrrrR....GGGGGGGGGGG..F",
+                "F..RrrrrrrrrrR....GGGGGYYYYGG....RrrrrrrrrrR........GG.......F",
+                "F..RrrrrrrrrrR....GGGGGGGGGGG....RrrrrrrrrrR.................F",
+                "F..RRRRRRRRRRR....GGGGGGGGGGG....RRRRRRRRRRR.................F",
+                "F......RR.............GG.....................................F",
+                "F......RR.............GG.....................................F",
+                "F......RR....................................................F",
+                "F......RR....................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "F............................................................F",
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+            }),
+            Image(area));
+}
+
+TEST_F(TAPaintTest, SubChartRangesItsIndicatorAndCloseLineSkipsMissingBars) {
+  sub.push_back(CreateTAIndicator(&obj, 1002, 1, 3, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12), Bar(20240531, 12, 14, 11, 14), Bar(20240601, 14, 15, 13, 13)},
+       6);
+  Canvas(50, 40);
+  RECT top = {0, 0, 50, 20}, bottom = {0, 20, 50, 40};
+  obj.DrawMainChart(&dc, &key, &mode, top, top, top, FALSE, FALSE, 0, 0, 0, 5, kFrame, &font, 1, FALSE);
+  obj.DrawSubChart(&dc, &key, &mode, bottom, bottom, bottom, FALSE, FALSE, 0, 1002, 0, 0, 5, kFrame, &font, 1);
+  // Above, the close line; below, %K and %D on their own range of 0 to 100.
+  EXPECT_EQ(Join({
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F....................KK..........................F",
+                "F...................K..KK...........KKKKKK.......F",
+                "F.................KK.....KK.......KK......KKK....F",
+                "F................K.........KK..KKK...............F",
+                "F....KKK........K............KK..................F",
+                "F.......KKKK..KK.................................F",
+                "F...........KK...................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F...................YYYYYY.......................F",
+                "F.................YY......YYYYYYYYCCCCCCCCCCC....F",
+                "F..............YYYCCCCCCCCCCCCCCCC...............F",
+                "F............CCCCC...............................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+            }),
+            Image({0, 0, 50, 40}));
+}
+
+TEST_F(TAPaintTest, PeriodSeparatorsAcrossAYearAndTheTimeAxis) {
+  Load({Bar(20231228, 10, 12, 9, 11), Bar(20231229, 11, 12, 9, 11), Bar(20240102, 11, 12, 9, 11),
+        Bar(20240103, 11, 12, 9, 11), Bar(20240104, 11, 12, 9, 11), Bar(20240201, 11, 12, 9, 11),
+        Bar(20240202, 11, 12, 9, 11), Bar(20240205, 11, 12, 9, 11)},
+       8);
+  Canvas(322, 60);
+  RECT area = {0, 0, 322, 40}, axis = {0, 40, 322, 60};
+  obj.DrawMainChart(&dc, &key, &mode, area, area, area, TRUE, FALSE, 1, 0, 0, 7, kFrame, &font, 1, FALSE);
+  // The year texts come first; a month text where a year text stands is refused.
+  std::vector<std::string> texts;
+  for (const CString& t : obj.GetSeparatorText()) texts.push_back(static_cast<LPCSTR>(t));
+  EXPECT_EQ((std::vector<std::string>{"2023/12", "2024/01", "02/01"}), texts);
+  EXPECT_EQ((std::vector<int>{21, 101, 221}), obj.GetSeparatorX());
+  obj.DrawTimeAxis(&dc, axis, 0, 0, 7, RGB(0, 0, 255), &font);
+  // Dotted separators across the plot (grey on the background colour), one tick each under it.
+  std::string columns;
+  for (int x : obj.GetSeparatorX()) {
+    for (int y = 1; y < 6; y++) columns += Letter(dc.GetPixel(x, y));
+    columns += '|';
+    columns += Letter(dc.GetPixel(x, 40));
+    columns += Letter(dc.GetPixel(x + 1, 40));
+    columns += ' ';
+  }
+  EXPECT_EQ(":.:.:|K. :.:.:|K. :.:.:|K. ", columns);
+}
+
+TEST_F(TAPaintTest, CursorLabels) {
+  sub.push_back(CreateTAIndicator(&obj, 1002, 1, 3, 0, 0, ""));
+  Load({Bar(20240527, 1000, 1400, 800, 1200), Bar(20240528, 1200, 1300, 900, 1000),
+        Bar(20240529, 1000, 1600, 1000, 1500)},
+       4);
+  Canvas(50, 40);
+  RECT sub1 = {0, 20, 50, 40};
+  obj.DrawSubChart(&dc, &key, &mode, sub1, sub1, sub1, FALSE, FALSE, 0, 1002, 0, 0, 3, kFrame, &font, 1);
+  obj.SetAreaDecimals(0, 2);
+  struct Case {
+    int bar;
+    double value;
+    int area;
+    const char* valueText;
+    const char* dateText;
+    int y, dateX;
+  } cases[] = {
+      {0, 1200.0, 0, "12.00", "2024/05/27", 10, 5},  // the main range is 1624 to 776
+      {2, 1500.0, 0, "15.00", "2024/05/29", 3, 25},
+      {1, 50.0, 1, "50.00", "2024/05/28", 30, 15},   // the indicator's own range, 0 to 100
+  };
+  for (const Case& c : cases) {
+    CString vt, dt;
+    POINT vp = {-1, -1}, dp = {-1, -1};
+    RECT r = c.area == 0 ? RECT{0, 0, 40, 20} : RECT{0, 20, 40, 40};
+    obj.CalcCursorLabels(&key, &dc, c.bar, c.value, c.area, r, 45, 60, &font, &vt, &dt, &vp, &dp, FALSE);
+    EXPECT_STREQ(c.valueText, vt) << c.bar;
+    EXPECT_STREQ(c.dateText, dt) << c.bar;
+    EXPECT_EQ(45, vp.x);
+    EXPECT_EQ(c.y, vp.y) << c.bar;
+    EXPECT_EQ(c.dateX, dp.x) << c.bar;
+    EXPECT_EQ(62, dp.y);
+  }
+  CString vt = "kept";
+  obj.CalcCursorLabels(&key, &dc, 3, 1.0, 0, {0, 0, 40, 20}, 45, 60, &font, &vt, nullptr, nullptr, nullptr, FALSE);
+  EXPECT_STREQ("kept", vt);  // no bar at that offset
+}
+
+}  // namespace
