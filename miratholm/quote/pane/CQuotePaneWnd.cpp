@@ -70,6 +70,9 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_CONTEXTMENU()
   ON_WM_DRAWITEM()
+  ON_WM_MOUSEMOVE()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+  ON_MESSAGE(WM_QUOTE_COLORSET, OnColorSetChange)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_QUOTE_LOCATESYMBOL, OnLocateSymbol)
   ON_MESSAGE(WM_QUOTE_SYNCLIST, OnSyncList)
@@ -1776,14 +1779,18 @@ void CQuotePaneWnd::Draw(CDC* dc) {
   dc->SetTextColor(text);
   CListID loaded;
   if (m_pStockList) m_pStockList->GetListID(loaded);
+  // Only the user's own lists have the edit-list link.
+  if (loaded.GetType() != LISTID_USER) m_rcEditListLink.SetRectEmpty();
   if (m_pStockList && loaded.GetType() == LISTID_USER && !m_rcEditListLink.IsRectEmpty()) {
     CRect r = m_rcEditListLink;
     dc->DrawText(LoadText(IDS_QUOTE_EDIT_LIST), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bEditListHover) dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, text);
     dc->FillSolidRect(r.right + 2, r.top + 1, 1, r.Height() - 2, text);
   }
   if (!m_rcEditTitleLink.IsRectEmpty()) {
     CRect r = m_rcEditTitleLink;
     dc->DrawText(LoadText(IDS_QUOTE_EDIT_TITLE), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bEditTitleHover) dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, text);
   }
   // The list's name between the combo box and the links.
   CRect combo(0, 0, 0, 0);
@@ -1803,6 +1810,34 @@ void CQuotePaneWnd::Draw(CDC* dc) {
     dc->DrawText(listName, &name, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
   if (old) dc->SelectObject(old);
+}
+
+void CQuotePaneWnd::OnMouseMove(UINT nFlags, CPoint point) {
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
+  ::TrackMouseEvent(&track);
+  const bool list = m_rcEditListLink.PtInRect(point) != FALSE, title = m_rcEditTitleLink.PtInRect(point) != FALSE;
+  if (list != m_bEditListHover) InvalidateRect(&m_rcEditListLink, FALSE);
+  if (title != m_bEditTitleHover) InvalidateRect(&m_rcEditTitleLink, FALSE);
+  m_bEditListHover = list;
+  m_bEditTitleHover = title;
+  CPaneWnd::OnMouseMove(nFlags, point);
+}
+
+LRESULT CQuotePaneWnd::OnMouseLeave(WPARAM, LPARAM) {
+  m_bEditListHover = m_bEditTitleHover = false;
+  InvalidateRect(&m_rcEditListLink, FALSE);
+  InvalidateRect(&m_rcEditTitleLink, FALSE);
+  return 0;
+}
+
+LRESULT CQuotePaneWnd::OnColorSetChange(WPARAM, LPARAM) {
+  if (!IsReady()) return 0;
+  m_pColorScheme = GetPaintHost()->GetColorScheme(this);
+  for (CButton* b : {&m_btnColLeft, &m_btnColRight, &m_btnCycle, &m_btnPartialSort})
+    if (b->m_hWnd) b->Invalidate(FALSE);
+  RepaintGrids(FALSE);
+  Invalidate(FALSE);
+  return 0;
 }
 
 void CQuotePaneWnd::OnLButtonDown(UINT nFlags, CPoint point) {

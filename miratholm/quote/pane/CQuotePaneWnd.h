@@ -60,6 +60,7 @@ constexpr UINT WM_QUOTE_REFRESHDATA = 0x605;
 constexpr UINT WM_QUOTE_SETLISTTEXT = 0x608;
 constexpr UINT WM_QUOTE_BACKFILLDONE = 0x5AA;
 constexpr UINT WM_QUOTE_LISTCHANGE = 0x46E;
+constexpr UINT WM_QUOTE_COLORSET = 0x604;
 // Posted to itself: lay out again once the window's frame can answer for it.
 constexpr UINT WM_QUOTE_RELAYOUT = WM_USER + 0x5F0;
 // Strings of the title band's links.
@@ -186,6 +187,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CStockkeyPoolMgr& GetKeyPool() { return m_poolKeys; }
   int GetTitleBandHeight();
   int GetTitleGroup() const { return m_nTitleGroup; }
+  bool IsLinkHovered(bool titleLink) const { return titleLink ? m_bEditTitleHover : m_bEditListHover; }
+  CRect GetLinkRect(bool titleLink) const { return titleLink ? m_rcEditTitleLink : m_rcEditListLink; }
   CBackFillProgressDlg* GetBackFillDialog() const { return m_pBackFillDlg.get(); }
   // Fits the column widths to the titles and the values on and around the screen (force), or
   // widens them to the longest values seen since the last fit.
@@ -207,6 +210,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnColorSetChange(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg LRESULT OnHalpDataNotify(WPARAM wParam, LPARAM lParam);
@@ -380,6 +386,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CComboBox m_cbGroup;
   CRect m_rcEditListLink;
   CRect m_rcEditTitleLink;
+  bool m_bEditListHover = false;
+  bool m_bEditTitleHover = false;
   bool m_bInitialised = false;
   bool m_bRelayoutPosted = false;
   int m_nRelayoutTries = 0;

@@ -200,6 +200,24 @@ TEST_F(QuotePaneTest, APaneMadeWithItsMainFrameShowsItsRowsOnceTheFrameAnswers) 
   EXPECT_GT(pane->GetGrid(0)->GetColumnCount(), 0);
 }
 
+TEST_F(QuotePaneTest, TheTitleBandLinksUnderlineUnderTheMouse) {
+  TestPane* pane = Open();
+  pane->UpdateWindow();
+  const CRect list = pane->GetLinkRect(false), title = pane->GetLinkRect(true);
+  ASSERT_FALSE(list.IsRectEmpty());
+  ASSERT_FALSE(title.IsRectEmpty());
+  EXPECT_LT(list.right, title.left);
+  EXPECT_GT(pane->GetTitleBandHeight(), 0);
+  pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(list.left + 2, list.top + 2));
+  EXPECT_TRUE(pane->IsLinkHovered(false));
+  EXPECT_FALSE(pane->IsLinkHovered(true));
+  pane->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(pane->IsLinkHovered(false));
+  // A list of symbols has no band.
+  pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("5,1101.TW,1102.TW"), 0);
+  EXPECT_EQ(0, pane->GetTitleBandHeight());
+}
+
 TEST_F(QuotePaneTest, TheRowWindowFollowsScrolling) {
   TestPane* pane = Open();
   const int v = pane->GetRowsPerScreen();
