@@ -14,6 +14,7 @@
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/session/quote/CDataRefreshDlg.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "miratholm/session/quote/MgrDDE.h"
 #include "platform/mfc/afxwin.h"
@@ -329,7 +330,13 @@ CString CMgrHalp::LoadDefExch(const CString& folder) {
   return out.c_str();
 }
 
-LRESULT CMgrHalp::OpenDataRefreshDialog(CWnd*) { return 0; }
+LRESULT CMgrHalp::OpenDataRefreshDialog(CWnd* pOwner) {
+  ISessionHost* host = GetSessionHost();
+  if (host->IsModalDialogOpen()) return 0;  // one modal dialog at a time
+  CDataRefreshDlg dlg(pOwner ? pOwner : host->GetFirstMainFrame());
+  host->RunModal(&dlg);
+  return 0;
+}
 
 // ---- Notifications -------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/session/quote/CDataRefreshDlg.h"
 #include "miratholm/session/quote/CLoginDataRefreshDlg.h"
 #include "miratholm/session/quote/CLoginRefresh.h"
 #include "miratholm/session/quote/CServerClock.h"
@@ -468,6 +469,59 @@ TEST(MgrDDE, ReportsItselfNotAvailableAndEveryStepSucceeds) {
   EXPECT_TRUE(dde.TermPre());
   EXPECT_TRUE(dde.TermPos());
   EXPECT_TRUE(dde.IsClosing());
+}
+
+}  // namespace
+
+namespace {
+
+// The progress dialog runs modelessly here, so the test can wait for it.
+class CTestRefreshDlg : public CDataRefreshDlg {
+ public:
+  int nothingChecked = 0;
+  std::unique_ptr<CDataRefreshProgressDlg> progress;
+
+ protected:
+  void RunProgress() override {
+    progress = std::make_unique<CDataRefreshProgressDlg>(this);
+    ASSERT_TRUE(progress->CreateModeless());
+    ASSERT_TRUE(PumpUntil([&] { return progress->IsDone() != FALSE; }));
+  }
+  void TellNothingChecked(CWnd*) override { ++nothingChecked; }
+};
+
+TEST_F(MgrHalpTest, TheManualRefreshRunsTheCheckedItemsOfATab) {
+  CTestRefreshDlg dlg;
+  ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  ASSERT_EQ(dlg.Page(0)->List().GetCount(), 3);
+  ASSERT_EQ(dlg.Page(1)->List().GetCount(), 3) << "one item per exchange";
+  ASSERT_EQ(dlg.Page(2)->List().GetCount(), 1);
+  // Nothing checked: told, nothing runs.
+  for (int i = 0; i < 3; i++) dlg.Page(0)->List().SetCheck(i, 0);
+  dlg.SendMessage(WM_COMMAND, IDC_DR_REFRESH, 0);
+  EXPECT_EQ(dlg.nothingChecked, 1);
+  EXPECT_TRUE(server.Refreshed().empty());
+  // Two settings parts.
+  dlg.Page(0)->List().SetCheck(0, 1);
+  dlg.Page(0)->List().SetCheck(2, 1);
+  dlg.SendMessage(WM_COMMAND, IDC_DR_REFRESH, 0);
+  EXPECT_EQ(server.Refreshed(), (std::vector<int>{0x10000, 0x20000}));
+  EXPECT_EQ(std::string(dlg.ResultText()), sessiontest::Text(37127) + "\r\n" + sessiontest::Text(37128) + "\r\n");
+  // The exchanges tab, the second exchange unchecked.
+  dlg.SelectTab(1);
+  dlg.Page(1)->List().SetCheck(1, 0);
+  dlg.SendMessage(WM_COMMAND, IDC_DR_REFRESH, 0);
+  EXPECT_EQ(server.Refreshed().size(), 4u);
+  EXPECT_EQ(server.Refreshed()[2], 0x400001);
+  EXPECT_EQ(server.Refreshed()[3], 0x400003);
+  EXPECT_EQ(std::count(dlg.ResultText().GetString(), dlg.ResultText().GetString() + dlg.ResultText().GetLength(), '\n'), 2);
+  // A refused refresh refreshes nothing.
+  server.SetRefreshFails(true);
+  dlg.SelectTab(2);
+  dlg.SendMessage(WM_COMMAND, IDC_DR_REFRESH, 0);
+  EXPECT_EQ(std::string(dlg.ResultText()), sessiontest::Text(37130) + "\r\n");
+  dlg.progress->DestroyWindow();
+  dlg.DestroyWindow();
 }
 
 }  // namespace
