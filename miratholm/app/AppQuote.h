@@ -72,6 +72,8 @@ void StartQuoteHealthCheck();
 // The communication status dialog of the session window (command 1920): shown on demand, told
 // every connection state while it exists, closed with the session.
 constexpr UINT kCmdCommStatus = 1920;
+// The manual data-refresh dialog of the quote-data module.
+constexpr UINT kCmdDataRefresh = 1932;
 void ShowCommStatusDialog();
 void NotifyCommStatus(int state, const CString& text);
 void CloseCommStatusDialog();

@@ -211,6 +211,10 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         ShowCommStatusDialog();
         return 0;
       }
+      if (LOWORD(wp) == kCmdDataRefresh) {
+        if (CMgrHalp* halp = GetMgrHalp()) halp->OpenDataRefreshDialog(nullptr);
+        return 0;
+      }
       return DefWindowProcA(h, msg, wp, lp);
     case kMsgMainFrameClosed:
       if (self->m_framesClosing > 0 && --self->m_framesClosing == 0) self->m_exitRequested = false;
