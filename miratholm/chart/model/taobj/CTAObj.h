@@ -116,6 +116,19 @@ class CTAObj {
   // overlays and by the room the axis labels keep; also the highest and lowest bar and the
   // volume range. fontHeight is the height of the chart's small digits.
   void CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL reset, BOOL logScale);
+  // The price-axis labels of the main chart over max..min, which it widens by the labels'
+  // margin; the area range becomes the result.
+  void CalcValueAxisLabels(CStockKey* key, const RECT& area, int fontHeight, double* max, double* min, BOOL logScale);
+  // value / 10^decimals of the symbol with `decimals` digits after the point.
+  static CString FormatAxisPrice(const CStockAttr* attr, double value, int decimals);
+  void DrawValueAxisLabels(CDC* dc, CStockKey* key, const RECT& area, const RECT& label, CFont* font,
+                           COLORREF textColor, BOOL hGrid, UINT extraFlags);
+  struct ValueLabel {
+    int y;
+    CString text;
+  };
+  const std::vector<ValueLabel>& GetValueLabels() const { return m_vecValueLabel; }
+  int GetAreaDecimals(int i) const { return m_nAreaDecimals[i]; }
   // The period separators of the positions first..last-1 (x, text, text rectangle).
   void CalcPeriodSeparators(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last);
   static BOOL IsLabelRectFree(const RECT& r, const std::vector<RECT>& placed);
@@ -216,6 +229,9 @@ class CTAObj {
   RECT m_rcLastK = {};
   int m_nHighBar = -1;
   int m_nLowBar = -1;
+  std::vector<ValueLabel> m_vecValueLabel;
+  double m_dAreaFitMax[7] = {};
+  double m_dAreaFitMin[7] = {};
   std::vector<int> m_vecSepX;
   std::vector<CString> m_vecSepText;
   std::vector<RECT> m_vecSepRect;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
@@ -70,16 +71,96 @@ void CTAObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight
     max = out(hi + m * 2 / 3);
     min = out(lo - m / 3);
   }
-  // The axis labels keep a margin above the highest and below the lowest value.
+  // The kept range grows with the data and shrinks only when the new range is not inside it.
+  if (!(m_dAreaMax[0] > max && m_dAreaMin[0] < min)) {
+    m_dAreaFitMax[0] = max;
+    m_dAreaFitMin[0] = min;
+  }
+  m_dAreaMax[0] = m_dAreaFitMax[0];
+  m_dAreaMin[0] = m_dAreaFitMin[0];
+  double top = m_dAreaFitMax[0], bottom = m_dAreaFitMin[0];
+  CalcValueAxisLabels(key, area, fontHeight, &top, &bottom, logScale);
+  if (m_dAreaMax[0] <= 0 || m_dAreaMin[0] <= 0) {
+    m_dAreaMax[0] = m_dAreaFitMax[0];
+    m_dAreaMin[0] = m_dAreaFitMin[0];
+  }
+}
+
+CString CTAObj::FormatAxisPrice(const CStockAttr* attr, double value, int decimals) {
+  double scale = 1.0;
+  for (int i = attr ? attr->GetDecimalPt() : 0; i > 0; i--) scale *= 10.0;
+  CString text;
+  text.Format("%f", value / scale);
+  std::string t = static_cast<LPCSTR>(text);
+  size_t dot = t.find('.');
+  if (dot != std::string::npos) t = decimals > 0 ? t.substr(0, std::min(t.size(), dot + 1 + decimals)) : t.substr(0, dot);
+  return CString(t.c_str());
+}
+
+void CTAObj::CalcValueAxisLabels(CStockKey* key, const RECT& area, int fontHeight, double* pmax, double* pmin,
+                                 BOOL logScale) {
+  m_vecValueLabel.clear();
+  if (!key || !key->IsQuoteValid()) return;
+  double max = *pmax, min = *pmin;
+  int type = key->GetSymbolType();
+  int tick = type == 17 ? key->FindSpread(1) : key->FindSpread(static_cast<int>(max));
+  int height = area.bottom - area.top;
+  if (tick <= 0 || height < fontHeight || max == 0 || min == 0) return;
+  if (type == 17 && static_cast<long long>(max) % 10 != 0) max += 10;
   double d = max - min;
-  if (d <= 0) d = std::max(key->FindSpread(1), 1);
+  if (d <= 0) d = key->FindSpread(1);
   else if (d < 10) d *= 0.5;
   else if (d < 40) d *= 0.1;
   else d *= 0.03;
   max += d;
-  if (min - d >= 0) min -= d;
-  m_dAreaMax[0] = max;
-  m_dAreaMin[0] = min;
+  if (type == 17 || min - d >= 0) min -= d;
+  double scale = 1.0;
+  for (int i = key->GetDecimalPt(); i > 0; i--) scale *= 10.0;
+  double t = tick;
+  if (type != 17 && type != 6 && min / t >= 10000 && min / scale > 1000) t *= scale;
+  double step = std::ceil((fontHeight + 4) / (((height - 1) * t) / (max - min))) * t;
+  if (type == 17 && static_cast<long long>(step) % 10 != 0) step = (static_cast<long long>(step) / 10 + 1) * 10;
+  if (!(step > 0)) return;
+  CString tickText;
+  tickText.Format("%f", t / scale);
+  std::string tt = static_cast<LPCSTR>(tickText);
+  while (!tt.empty() && tt.back() == '0') tt.pop_back();
+  size_t dot = tt.find('.');
+  int k = dot == std::string::npos ? 0 : static_cast<int>(tt.size() - dot - 1);
+  m_nAreaDecimals[0] = k + 1;
+  double v = std::floor(static_cast<double>(static_cast<long long>(max)) / step) * step;
+  while (v > max) v -= step;
+  for (; v > min; v -= step)
+    m_vecValueLabel.push_back({ValueToY(v, area, max, min, logScale), FormatAxisPrice(key, v, k)});
+  if (m_vecValueLabel.empty())
+    m_vecValueLabel.push_back({ValueToY(static_cast<int>(min), area, max, min, logScale),
+                               FormatAxisPrice(key, static_cast<int>(min), k)});
+  m_dAreaMax[0] = *pmax = max;
+  m_dAreaMin[0] = *pmin = min;
+}
+
+void CTAObj::DrawValueAxisLabels(CDC* dc, CStockKey* key, const RECT& area, const RECT& label, CFont* font,
+                                 COLORREF textColor, BOOL hGrid, UINT extraFlags) {
+  if (!dc || !key) return;
+  CFontSelector sel(dc, font);
+  int h = dc->GetTextExtent(CString("9")).cy;
+  if (area.bottom - area.top < h) return;
+  int oldMode = dc->SetBkMode(TRANSPARENT);
+  COLORREF oldColor = dc->SetTextColor(textColor);
+  RECT lastDrawn = {0, 0, 0, 0};
+  bool any = false;
+  for (const ValueLabel& l : m_vecValueLabel) {
+    if (hGrid) DrawDottedLine(dc, area.left, l.y, area.right, l.y, 0xAA, GetColor(73), GetColor(20));
+    RECT r = {label.left, l.y - h / 2, label.right, l.y - h / 2 + h};
+    if (any && Meets(r, lastDrawn)) continue;
+    lastDrawn = r;
+    any = true;
+    if (r.bottom > label.bottom) break;
+    RECT t = r;
+    dc->DrawText(l.text, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | extraFlags);
+  }
+  dc->SetTextColor(oldColor);
+  dc->SetBkMode(oldMode);
 }
 
 BOOL CTAObj::IsLabelRectFree(const RECT& r, const std::vector<RECT>& placed) {
@@ -215,8 +296,8 @@ void CTAObj::DrawCandles(CDC* dc, const RECT& plot, int first, int last, int inV
   }
 }
 
-void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT, RECT clip, BOOL vGrid,
-                           BOOL, int chartType, int reserve, int first, int last, COLORREF frame, CFont* font,
+void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip,
+                           BOOL vGrid, BOOL hGrid, int chartType, int reserve, int first, int last, COLORREF frame, CFont* font,
                            int lineWidth, BOOL logScale) {
   m_vecSepX.clear();
   m_vecSepText.clear();
@@ -230,6 +311,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT ar
   if (!s) return;
   CalcPeriodSeparators(dc, font, plot, GetFreq(key), first, last);
   if (Meets(plot, clip) && vGrid) DrawSeparatorLines(dc, plot);
+  if (Meets(area, clip) || Meets(label, clip)) DrawValueAxisLabels(dc, key, area, label, font, GetColor(21), hGrid, 0);
   if (!Meets(plot, clip)) return;
   int inView = s->GetOffset();
   if (chartType == 0) DrawCloseLine(dc, plot, first, last, inView, w, lineWidth, logScale, key);

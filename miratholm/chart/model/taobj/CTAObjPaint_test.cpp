@@ -128,9 +128,15 @@ TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
   Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
         Bar(20240530, 15, 15, 11, 12)},
        4);
-  Canvas(62, 32);
-  RECT area = {0, 0, 62, 32};
-  obj.DrawMainChart(&dc, &key, &mode, area, area, area, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE);
+  Canvas(100, 32);
+  RECT area = {0, 0, 62, 32}, label = {62, 0, 100, 32};
+  obj.DrawMainChart(&dc, &key, &mode, area, label, area, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE);
+  // Labels every 3 ticks (0.01 each) keep 4 pixels apart; their texts show one digit past the tick.
+  std::vector<std::pair<int, std::string>> labels;
+  for (const CTAObj::ValueLabel& l : obj.GetValueLabels()) labels.push_back({l.y, static_cast<LPCSTR>(l.text)});
+  EXPECT_EQ((std::vector<std::pair<int, std::string>>{{4, "0.18"}, {10, "0.15"}, {16, "0.12"}, {22, "0.09"}, {28, "0.06"}}),
+            labels);
+  EXPECT_EQ(3, obj.GetAreaDecimals(0));
   EXPECT_EQ(20, obj.GetAreaMax(0));  // highs 16, lows 8, and the labels' margin of half the range
   EXPECT_EQ(4, obj.GetAreaMin(0));
   EXPECT_EQ(2, obj.GetHighBar());
@@ -177,15 +183,15 @@ TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
             Image(area));
 }
 
-TEST_F(TAPaintTest, SubChartRangesItsIndicatorAndCloseLineSkipsMissingBars) {
+TEST_F(TAPaintTest, SubChartRangesItsIndicatorUnderTheCloseLine) {
   sub.push_back(CreateTAIndicator(&obj, 1002, 1, 3, 0, 0, ""));
   Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
         Bar(20240530, 15, 15, 11, 12), Bar(20240531, 12, 14, 11, 14), Bar(20240601, 14, 15, 13, 13)},
        6);
-  Canvas(50, 40);
-  RECT top = {0, 0, 50, 20}, bottom = {0, 20, 50, 40};
-  obj.DrawMainChart(&dc, &key, &mode, top, top, top, FALSE, FALSE, 0, 0, 0, 5, kFrame, &font, 1, FALSE);
-  obj.DrawSubChart(&dc, &key, &mode, bottom, bottom, bottom, FALSE, FALSE, 0, 1002, 0, 0, 5, kFrame, &font, 1);
+  Canvas(90, 40);
+  RECT top = {0, 0, 50, 20}, bottom = {0, 20, 50, 40}, label = {50, 0, 90, 40};
+  obj.DrawMainChart(&dc, &key, &mode, top, label, top, FALSE, FALSE, 0, 0, 0, 5, kFrame, &font, 1, FALSE);
+  obj.DrawSubChart(&dc, &key, &mode, bottom, label, bottom, FALSE, FALSE, 0, 1002, 0, 0, 5, kFrame, &font, 1);
   // Above, the close line; below, %K and %D on their own range of 0 to 100.
   EXPECT_EQ(Join({
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
@@ -237,9 +243,9 @@ TEST_F(TAPaintTest, PeriodSeparatorsAcrossAYearAndTheTimeAxis) {
         Bar(20240103, 11, 12, 9, 11), Bar(20240104, 11, 12, 9, 11), Bar(20240201, 11, 12, 9, 11),
         Bar(20240202, 11, 12, 9, 11), Bar(20240205, 11, 12, 9, 11)},
        8);
-  Canvas(322, 60);
-  RECT area = {0, 0, 322, 40}, axis = {0, 40, 322, 60};
-  obj.DrawMainChart(&dc, &key, &mode, area, area, area, TRUE, FALSE, 1, 0, 0, 7, kFrame, &font, 1, FALSE);
+  Canvas(360, 60);
+  RECT area = {0, 0, 322, 40}, axis = {0, 40, 322, 60}, label = {322, 0, 360, 40};
+  obj.DrawMainChart(&dc, &key, &mode, area, label, area, TRUE, FALSE, 1, 0, 0, 7, kFrame, &font, 1, FALSE);
   // The year texts come first; a month text where a year text stands is refused.
   std::vector<std::string> texts;
   for (const CString& t : obj.GetSeparatorText()) texts.push_back(static_cast<LPCSTR>(t));
