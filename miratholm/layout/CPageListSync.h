@@ -12,6 +12,9 @@
 #include "platform/mfc/CString.h"
 
 class CPageData;
+class CPageViewWnd;
+class CPaneWnd;
+class CListID;
 
 class CPageRule {
  public:
@@ -48,6 +51,19 @@ class CPageListSync {
   BOOL GetCellGroup(int pageIndex, int type, int cell, int tab, std::vector<CString>& items) const;
   // The rules that name cells (every rule but "Com"), in the order added.
   std::vector<std::shared_ptr<CPageRule>> GetCellRules() const;
+
+  // ---- Applying the rules in a page view ----
+  // Every rule that names cells acts on the text (a symbol, "SymbolListChange:" and a list
+  // text, or a sort text) in the view's current page; TRUE when there was such a rule.
+  BOOL Offer(CListID* list, CPageViewWnd* view, const CString& text);
+  void ApplyRule(CListID* list, CPageViewWnd* view, const CPageRule& rule, const CString& text);
+  // The cell shows a list (of type 5 by its text) in every tab, or the message of messageId
+  // when the text is empty.
+  void ShowListInCell(const CString& listText, int cell, CPageViewWnd* view, UINT messageId);
+  // A sort text "sort:name,a,b,c;Idxs:..." goes to every ready pane of the cell of item.
+  void ApplySort(CListID* list, const CString& text, const CString& item, CPageViewWnd* view);
+  // The group of a pane's cell and tab under the "Com" rule of its page and type.
+  BOOL GetPaneGroup(const char* key, int type, CPaneWnd* pane, std::vector<CString>& items) const;
 
  private:
   std::vector<std::shared_ptr<CPageRule>> m_rules;

@@ -5,6 +5,7 @@
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -47,6 +48,7 @@ CString CPageViewWnd::GetUrlParam(const CString& key, const CString& query) {
 void CPageViewWnd::LinkSymbolToGroup(CPageSplitWnd* split, int pageIndex, CPaneWnd* sender, int group, const CString& symbol) {
   CPageDocData* model = GetPageDocData();
   if (split == nullptr || split->GetParent() != this || model == nullptr) return;
+  if (m_sync && m_sync->Offer(nullptr, this, symbol)) return;
   if (group == -1) return;
   CPageData* page = model->GetPage(pageIndex);
   for (int i = 0; i < split->GetPaneCount(); ++i) {
@@ -150,6 +152,9 @@ LRESULT CPageViewWnd::OnShowSymbol(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CPageViewWnd::OnShowList(WPARAM wParam, LPARAM lParam) {
+  CString key;
+  key.Format("SymbolListChange:%s", lParam ? reinterpret_cast<const char*>(lParam) : "");
+  if (m_sync && m_sync->Offer(reinterpret_cast<CListID*>(wParam), this, key)) return 0;
   CPaneWnd* pane = GetActivePaneWnd();
   if (pane == nullptr || m_pActiveFrame == nullptr) return 0;
   const LRESULT result = pane->SendMessage(WM_PANE_SHOW_LIST, wParam, lParam);
@@ -208,6 +213,7 @@ void CPageViewWnd::ApplySymbolFromPane(const CString* symbol, CPaneWnd* sender, 
   if (sender == nullptr) sender = active;
   CPaneModeSet* activeSet = m_pActiveFrame ? m_pActiveFrame->GetActiveModeSet() : nullptr;
   if (sender == nullptr || active == nullptr || activeSet == nullptr) return;
+  if (activeSet->GetMode() == 4 && m_sync && m_sync->Offer(nullptr, this, *symbol)) return;
   const CString text = replacement.IsEmpty() ? *symbol : replacement;
   if (toMainFrame) {
     GetHost()->ApplySymbolToMainFrame(text);

@@ -9,6 +9,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -101,7 +102,8 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CWnd)
   ON_UPDATE_COMMAND_UI(6148, OnUpdatePageRotation)
 END_MESSAGE_MAP()
 
-CPageViewWnd::CPageViewWnd() : m_tabBar(std::make_shared<CTabBarWnd>(CTabBarWnd::kVertical)) {}
+CPageViewWnd::CPageViewWnd()
+    : m_tabBar(std::make_shared<CTabBarWnd>(CTabBarWnd::kVertical)), m_sync(std::make_shared<CPageListSync>()) {}
 
 CPageViewWnd::~CPageViewWnd() {
   m_pActiveFrame = nullptr;
@@ -227,6 +229,7 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT cs) {
   CPageDocData* model = GetPageDocData();
   if (model == nullptr) return -1;
   m_nCurrentPage = model->Active;
+  m_sync = std::make_shared<CPageListSync>();
   for (int i = 0; i < static_cast<int>(model->pages.size()); ++i) {
     CPageData* page = model->GetPage(i);
     if (page == nullptr) return -1;
@@ -241,6 +244,7 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT cs) {
     if (name.IsEmpty()) name = GetHost()->GetDocumentTitle();
     page->SetName(name);
     m_tabBar->AddItem(i, name);
+    m_sync->AddPageRules(page, i);
   }
   m_tabBar->SelectItem(model->Active, FALSE);
   m_tabBar->SetColors(GetPaintHost()->GetColorScheme(this));

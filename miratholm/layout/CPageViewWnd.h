@@ -26,6 +26,7 @@ class CPageData;
 class CPageDocData;
 class CPageArea;
 class CListID;
+class CPageListSync;
 class CCmdUI;
 class IPageViewHost;
 namespace MSXML2 {
@@ -173,6 +174,8 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void ApplySortedList(const CString& text);
   // A MultiSync active cell passes its active tab's symbol and list to its other tabs.
   void SpreadActiveCellSymbol();
+  // The rules of the document's pages, collected when the view was made.
+  std::shared_ptr<CPageListSync> GetPageListSync() const { return m_sync; }
   // The value after key in a ';'-separated query; empty when absent.
   static CString GetUrlParam(const CString& key, const CString& query);
   CRect GetSplitRect() const;
@@ -266,6 +269,7 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   BOOL m_bLinkSetup = FALSE;
   RECT m_rcTabStrip{};
   std::shared_ptr<CTabBarWnd> m_tabBar;
+  std::shared_ptr<CPageListSync> m_sync;
   int m_nCurrentPage = 0;
   CFontSetting m_tabFont;
 };

@@ -18,6 +18,7 @@ int CCountingPane::s_inits = 0;
 IMPLEMENT_DYNCREATE(CCountingPane, CPaneWnd)
 BEGIN_MESSAGE_MAP(CCountingPane, CPaneWnd)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
 END_MESSAGE_MAP()
 
 namespace {

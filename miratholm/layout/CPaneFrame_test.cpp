@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/afxmsg.h"
@@ -130,6 +131,51 @@ TEST_F(Frames, WithSyncSymbolOtherPagesFollowEvenBeforeTheyAreShown) {
   model.SyncSymbol = FALSE;
   Type("1101");
   EXPECT_EQ(Got(dynamic_cast<CCountingPane*>(linked->GetActivePane())), Symbols{"2317"});
+}
+
+struct RuleHost : Host {
+  CString GetBaseSymbol(const CString& symbol) override { return symbol + "B"; }
+};
+
+TEST_F(Frames, PageRulesSendTheSymbolAndItsBaseToTheCellsTheyName) {
+  const struct {
+    const char* rule;
+    std::vector<Symbols> cells;  // what cells 0..3 show after "2330" is typed in cell 0
+  } cases[] = {
+      {"Warrant:0-1,0-2,0-3", {{"2330"}, {}, {"2330"}, {"2330B"}}},
+      {"CB:0-1,Base-2", {{"2330"}, {"2330"}, {"2330B"}, {}}},
+      {"SplitPage:0-0,0-3", {{"2330", "2330"}, {}, {}, {"2330"}}},
+      {"SyncType:NoInitParam", {{"2330"}, {"2330"}, {}, {}}},  // not a rule: the group links
+  };
+  for (const auto& c : cases) {
+    CPageData* page = AddLinkedPage("One", {3, 3, -1, -1});
+    page->Content = c.rule;
+    RuleHost rules;
+    rules.model = &model;
+    rules.mainFrame = &top;
+    view.SetHost(&rules);
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 1));
+    view.OnInitialUpdate();
+    Pump();
+    Type("2330");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Got(Pane(i)), c.cells[static_cast<size_t>(i)]) << c.rule << " cell " << i;
+    view.DestroyWindow();
+    model.Clear(TRUE);
+  }
+}
+
+TEST_F(Frames, AListChangeOnAWarrantPageEmptiesTheListCellAndComGroupsNameTheirPanes) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  page->Content = "Warrant:0-1,0-2,0-3;Com:34-0,1,2,0";
+  Open();
+  CListID list(5, "2330,2317");
+  view.SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 0);
+  EXPECT_EQ(Pane(1)->lists.size(), 1u) << "the list cell is told";
+  EXPECT_TRUE(Pane(0)->lists.empty()) << "the rule took the list from the active pane";
+  std::vector<CString> group;
+  ASSERT_TRUE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(2), group));
+  EXPECT_EQ(group, (std::vector<CString>{"2", "0"}));
+  EXPECT_FALSE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(3), group));
 }
 
 TEST_F(Frames, ThePageURLQueryOpensThePageAndTabAndGivesThePanesTheirParameter) {

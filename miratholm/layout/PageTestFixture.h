@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -35,8 +36,13 @@ class CCountingPane : public CPaneWnd {
     ++s_inits;
     CPaneWnd::OnInitialUpdate();
   }
+  std::vector<CString> lists;  // the text forms of the lists shown
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM) {
     if (wParam) symbols.emplace_back(reinterpret_cast<const char*>(wParam));
+    return 1;
+  }
+  afx_msg LRESULT OnShowList(WPARAM wParam, LPARAM) {
+    lists.push_back(wParam ? reinterpret_cast<CListID*>(wParam)->ToString() : CString("<null>"));
     return 1;
   }
   DECLARE_MESSAGE_MAP()

@@ -91,6 +91,9 @@ class IPageViewHost {
   virtual BOOL OpenSymbolPage(const CString& symbol, const CString& list) { return FALSE; }
   // The first symbol of a symbol list, from the stock manager; FALSE for an unknown or empty list.
   virtual BOOL GetFirstSymbolOfList(CListID* list, CString* symbol) { return FALSE; }
+  // The base symbol of a warrant or convertible bond (its extended attribute "V1" of table 101);
+  // empty for none.
+  virtual CString GetBaseSymbol(const CString& symbol) { return CString(); }
   // The component-stock list text of a symbol (its extended attribute "V1"); empty for none.
   virtual CString GetComponentList(const CString& symbol) { return CString(); }
   // The main frame takes a symbol as if typed (ApplySymbol), or keeps it as its link symbol.
