@@ -12,7 +12,7 @@
 #include "platform/user/user.h"
 #include "platform/win32/registry.h"
 #include "sim/brokerage/BrokerageServer.h"
-#include "tsholm/ITSObject.h"
+#include "clientlibs/TSBoundary/ITSObject.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The one export of libtsholm.so. Everything else in the library is hidden.
-#include "tsholm/ITSObject.h"
+#include "clientlibs/TSBoundary/ITSObject.h"
 #include "tsholm/service/CTradeServiceObject.h"
 
 extern "C" __attribute__((visibility("default"))) int GetTSObject(ITSObject** object) {

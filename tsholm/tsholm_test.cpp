@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win32/modules.h"
-#include "tsholm/ITSObject.h"
+#include "clientlibs/TSBoundary/ITSObject.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
-#include "tsholm/ITSObject.h"
-#include "tsholm/TSRequest.h"
+#include "clientlibs/TSBoundary/ITSObject.h"
+#include "clientlibs/TSBoundary/TSRequest.h"
 #include "tsholm/xml/CAnswerReader.h"
 
 class CTradeResultWriter;

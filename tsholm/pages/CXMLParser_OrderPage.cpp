@@ -1,6 +1,6 @@
 #include "tsholm/pages/CXMLParser_OrderPage.h"
 
-#include "tsholm/TSRequest.h"
+#include "clientlibs/TSBoundary/TSRequest.h"
 #include "tsholm/pages/TSPageFunctions.h"
 #include "tsholm/pages/TSRecord.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/xml/msxml.h"
-#include "tsholm/TSRequest.h"
+#include "clientlibs/TSBoundary/TSRequest.h"
 #include "tsholm/net/CTextBuffer.h"
 #include "tsholm/net/CTradeServiceApp.h"
 #include "tsholm/net/TSExchange.h"

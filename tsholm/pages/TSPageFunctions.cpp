@@ -7,7 +7,7 @@
 
 #include "platform/mfc/CMapStringToPtr.h"
 #include "platform/mfc/CPtrArray.h"
-#include "tsholm/TSRequest.h"
+#include "clientlibs/TSBoundary/TSRequest.h"
 #include "tsholm/net/TextUtils.h"
 #include "tsholm/pages/TSConvert.h"
 #include "tsholm/pages/TSRecord.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tsholm/ITSObject.h"
+#include "clientlibs/TSBoundary/ITSObject.h"
 #include "tsholm/net/CTradeServiceTransport.h"
 #include "tsholm/service/CommandTable.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tsholm/TSRequest.h"
+#include "clientlibs/TSBoundary/TSRequest.h"
 #include "tsholm/net/CTextBuffer.h"
 #include "tsholm/net/TextUtils.h"
 

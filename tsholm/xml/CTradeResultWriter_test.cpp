@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tsholm/TSRequest.h"
+#include "clientlibs/TSBoundary/TSRequest.h"
 #include "tsholm/net/CTextBuffer.h"
 
 namespace {

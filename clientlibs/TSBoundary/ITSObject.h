@@ -10,7 +10,7 @@
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
-#include "tsholm/TSRequest.h"
+#include "clientlibs/TSBoundary/TSRequest.h"
 
 // Implemented by the caller: the lot size of a symbol, for pages that turn lots into shares.
 class ITSLotSizeProvider {

@@ -1,0 +1,162 @@
+#include "clientlibs/YorvObj/YorvObj.h"
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/user/message.h"
+#include "platform/user/window.h"
+
+namespace {
+
+constexpr size_t kMaxWaiting = 4096;
+
+struct Waiting {
+  LPARAM handle;
+  int kind;
+  YorvNotifyRecord record;
+};
+
+struct State {
+  std::mutex mu;
+  bool init = false;
+  std::string texts[3];
+  std::string auth, ip;
+  std::map<std::string, int> serviceTypes;
+  std::deque<Waiting> waiting;
+  LPARAM nextHandle = 1;
+  long long seq = 0;
+};
+
+State& S() {
+  static State* s = new State;  // outlives static destructors of the callers
+  return *s;
+}
+
+}  // namespace
+
+void YorvCopyField(char* field, size_t size, const char* text) {
+  if (!field || size == 0) return;
+  size_t n = text ? std::strlen(text) : 0;
+  if (n >= size) n = size - 1;
+  if (n) std::memcpy(field, text, n);
+  field[n] = 0;
+}
+
+BOOL YorvInit(HINSTANCE, LPCSTR szText1, LPCSTR szText2, void*) {
+  if (!szText1 || !szText2) return FALSE;
+  std::lock_guard lk(S().mu);
+  S().init = true;
+  return TRUE;
+}
+
+void YorvFini() {
+  std::lock_guard lk(S().mu);
+  S().init = false;
+  S().waiting.clear();
+  S().serviceTypes.clear();
+  S().auth.clear();
+  S().ip.clear();
+}
+
+BOOL YorvIsInit() {
+  std::lock_guard lk(S().mu);
+  return S().init;
+}
+
+void YorvSetVersionNum(LPCSTR szVersion, LPCSTR szPrefix) {
+  std::lock_guard lk(S().mu);
+  S().texts[0] = std::string(szPrefix ? szPrefix : "") + (szVersion ? szVersion : "");
+}
+
+int YorvProcessCmdLine(LPCSTR, BOOL* pOk, WORD*) {
+  if (pOk) *pOk = TRUE;
+  return 0;
+}
+
+BOOL YorvInitData(LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR szPrimaryServer, LPCSTR szSecondServer) {
+  std::lock_guard lk(S().mu);
+  if (!S().init) return FALSE;
+  S().texts[1] = szPrimaryServer ? szPrimaryServer : "";
+  S().texts[2] = szSecondServer ? szSecondServer : "";
+  return TRUE;
+}
+
+BOOL YorvRegisterClassFactory() { return YorvIsInit(); }
+
+CString YorvGetInitText(int nIndex) {
+  std::lock_guard lk(S().mu);
+  return nIndex >= 0 && nIndex < 3 ? CString(S().texts[nIndex].c_str()) : CString();
+}
+
+void YorvSetAuth(LPCSTR szKey) {
+  std::lock_guard lk(S().mu);
+  S().auth = szKey ? szKey : "";
+}
+
+CString YorvGetAuth() {
+  std::lock_guard lk(S().mu);
+  return CString(S().auth.c_str());
+}
+
+void YorvSetIP(LPCSTR szIP) {
+  std::lock_guard lk(S().mu);
+  S().ip = szIP ? szIP : "";
+}
+
+CString YorvGetIP() {
+  std::lock_guard lk(S().mu);
+  return CString(S().ip.c_str());
+}
+
+int YorvGetTSServiceType(LPCSTR szTSID) {
+  std::lock_guard lk(S().mu);
+  auto it = S().serviceTypes.find(szTSID ? szTSID : "");
+  return it == S().serviceTypes.end() ? 0 : it->second;
+}
+
+void YorvSetTSServiceType(LPCSTR szTSID, int nTypes) {
+  std::lock_guard lk(S().mu);
+  S().serviceTypes[szTSID ? szTSID : ""] = nTypes;
+}
+
+void YorvClearAllCache(LPCSTR szTSID) {
+  std::string tsid = szTSID ? szTSID : "";
+  std::lock_guard lk(S().mu);
+  std::erase_if(S().waiting, [&](const Waiting& w) { return tsid == w.record.TSID; });
+}
+
+LPARAM YorvPostNotify(HWND hWnd, int nKind, const YorvNotifyRecord& record) {
+  if (!IsWindow(hWnd)) return 0;
+  LPARAM handle;
+  {
+    std::lock_guard lk(S().mu);
+    handle = S().nextHandle++;
+    if (S().nextHandle <= 0) S().nextHandle = 1;
+    Waiting w{handle, nKind, record};
+    YorvCopyField(w.record.Seq, sizeof w.record.Seq, std::to_string(++S().seq).c_str());
+    S().waiting.push_back(w);
+    while (S().waiting.size() > kMaxWaiting) S().waiting.pop_front();
+  }
+  if (!PostMessage(hWnd, WM_YORV_TRADE_NOTIFY, static_cast<WPARAM>(nKind), handle)) {
+    std::lock_guard lk(S().mu);
+    std::erase_if(S().waiting, [&](const Waiting& w) { return w.handle == handle; });
+    return 0;
+  }
+  return handle;
+}
+
+BOOL YorvGetNotify(LPARAM hNotify, void* pBlock, int* pKind) {
+  if (!pBlock || !pKind) return FALSE;
+  std::lock_guard lk(S().mu);
+  for (auto it = S().waiting.begin(); it != S().waiting.end(); ++it) {
+    if (it->handle != hNotify) continue;
+    std::memcpy(pBlock, &it->record, sizeof it->record);
+    *pKind = it->kind;
+    S().waiting.erase(it);
+    return TRUE;
+  }
+  return FALSE;
+}

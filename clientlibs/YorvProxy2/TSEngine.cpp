@@ -1,0 +1,89 @@
+#include "clientlibs/YorvProxy2/TSEngine.h"
+
+#include <mutex>
+
+#include "clientlibs/TSBoundary/ITSObject.h"
+#include "platform/win32/modules.h"
+
+namespace {
+
+std::mutex g_mu;
+HMODULE g_module = nullptr;
+ITSObject* g_ts = nullptr;
+std::string g_lastInit;
+bool g_initOk = false;
+
+}  // namespace
+
+bool TSEngine::Load() {
+  std::lock_guard lk(g_mu);
+  if (g_ts) return true;
+  if (!g_module) g_module = LoadLibraryA("tsholm.dll");
+  if (!g_module) return false;
+  auto get = reinterpret_cast<PFN_GetTSObject>(reinterpret_cast<void*>(GetProcAddress(g_module, "GetTSObject")));
+  ITSObject* ts = nullptr;
+  if (!get || get(&ts) != 1 || !ts) return false;
+  g_ts = ts;
+  return true;
+}
+
+bool TSEngine::IsLoaded() {
+  std::lock_guard lk(g_mu);
+  return g_ts != nullptr;
+}
+
+TSEngineAnswer TSEngine::Execute(const std::string& initXml, int marketFlags, const TSEngineCall& call) {
+  TSEngineAnswer answer;
+  std::lock_guard lk(g_mu);
+  if (!g_ts) {
+    answer.errCode = "Y001";
+    answer.desc = "trade-service library not loaded";
+    return answer;
+  }
+  std::string init = initXml;
+  if (call.checkPassword) {
+    // Level 1 sends the password with the request; the service's own level stays for the rest.
+    size_t at = init.rfind("</TSInitData>");
+    if (at != std::string::npos) init.insert(at, "<StockPwdLevel>1</StockPwdLevel>");
+  }
+  if (init != g_lastInit || !g_initOk) {
+    g_initOk = g_ts->Init(init.c_str()) == 1;
+    g_lastInit = init;
+  }
+  g_ts->SetMarketFlags(marketFlags);
+  std::vector<TSAccount> accounts(call.accounts.size());
+  CPtrArray accountList;
+  for (size_t i = 0; i < call.accounts.size(); ++i) {
+    const TSEngineAccount& a = call.accounts[i];
+    accounts[i].id = a.id.c_str();
+    accounts[i].u0 = a.u0.c_str();
+    accounts[i].u1 = a.u1.c_str();
+    accounts[i].u3 = a.u3.c_str();
+    accounts[i].password = a.password.c_str();
+    accounts[i].u6 = a.u6.c_str();
+    accounts[i].kind = a.kind;
+    accountList.Add(&accounts[i]);
+  }
+  TSCASign ca;
+  ca.CA1 = call.ca[0].c_str();
+  ca.CA2 = call.ca[1].c_str();
+  ca.CA5 = call.ca[2].c_str();
+  ca.CA0 = call.ca[3].c_str();
+  ca.CA3 = call.ca[4].c_str();
+  std::vector<CStringArray> rows(call.rows.size());
+  CPtrArray rowList;
+  for (size_t i = 0; i < call.rows.size(); ++i) {
+    for (const std::string& v : call.rows[i]) rows[i].Add(v.c_str());
+    rowList.Add(&rows[i]);
+  }
+  CString result;
+  TSStatusBlock status;
+  answer.ok = g_ts->ExecutePage(call.market, call.command, &accountList, &ca, rows.empty() ? nullptr : &rowList,
+                                nullptr, &result, &status);
+  answer.xml = static_cast<LPCSTR>(result);
+  answer.code = static_cast<LPCSTR>(status.Code);
+  answer.errCode = static_cast<LPCSTR>(status.ErrCode);
+  answer.desc = static_cast<LPCSTR>(status.Desc);
+  answer.serverTime = static_cast<LPCSTR>(status.ServerTime);
+  return answer;
+}

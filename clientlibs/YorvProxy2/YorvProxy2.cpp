@@ -1,0 +1,872 @@
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/TSEngine.h"
+#include "platform/user/message.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+CGoxLog& Log() {
+  static CGoxLog* log = new CGoxLog(nullptr, "Yorv", "Yorv", TRUE, TRUE);
+  return *log;
+}
+
+std::string Text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+#define FIELD(record, name) Text((record).name, sizeof((record).name))
+
+// ---- the worker: every request runs on it, one after the other -------------------------------
+
+class Worker {
+ public:
+  static Worker& Get() {
+    static Worker* w = new Worker;
+    return *w;
+  }
+  void Post(std::function<void()> job) {
+    std::lock_guard lk(mu_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    jobs_.push_back(std::move(job));
+    cv_.notify_one();
+  }
+  // Runs the jobs left and ends the thread.
+  void Stop() {
+    {
+      std::lock_guard lk(mu_);
+      if (!thread_.joinable()) return;
+      stop_ = true;
+      cv_.notify_one();
+    }
+    thread_.join();
+    std::lock_guard lk(mu_);
+    stop_ = false;
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lk(mu_);
+        cv_.wait(lk, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> jobs_;
+  std::thread thread_;
+  bool stop_ = false;
+};
+
+// ---- parameters and results ---------------------------------------------------------------------
+
+class Param final : public ITSParam {
+ public:
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  int GetCount() override { return static_cast<int>(values_.size()); }
+  CString GetText(int i) override { return i >= 0 && i < GetCount() ? CString(values_[i].c_str()) : CString(); }
+  int GetInt(int i) override { return std::atoi(GetText(i)); }
+  void AddText(LPCSTR text) override { values_.emplace_back(text ? text : ""); }
+  void AddInt(int value) override { values_.push_back(std::to_string(value)); }
+  const std::vector<std::string>& Values() const { return values_; }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+  std::vector<std::string> values_;
+};
+
+void ForgetLogin(const ITSResult* result);
+
+class Result final : public ITSResult {
+ public:
+  explicit Result(std::string name = std::string()) : name_(std::move(name)) {}
+  ~Result() { ForgetLogin(this); }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  int GetResultCode() override { return code_; }
+  CString GetCodeText() override { return errCode_.c_str(); }
+  CString GetCodeMessage() override { return desc_.c_str(); }
+  BOOL GetServerTime(int* y, int* mo, int* d, int* h, int* mi, int* s) override {
+    // "yyyy/mm/dd hh:mm:ss" or "yyyymmdd hhmmss"
+    int v[6];
+    const char* t = serverTime_.c_str();
+    if (std::sscanf(t, "%4d/%2d/%2d %2d:%2d:%2d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6 &&
+        std::sscanf(t, "%4d%2d%2d %2d%2d%2d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+      return FALSE;
+    int* out[6] = {y, mo, d, h, mi, s};
+    for (int i = 0; i < 6; ++i)
+      if (out[i]) *out[i] = v[i];
+    return TRUE;
+  }
+  CString GetXml() override { return xml_.c_str(); }
+  int GetRecordCount() override { return static_cast<int>(records_.size()); }
+  const YorvP_RECORD* GetRecord(int i) override {
+    return i >= 0 && i < GetRecordCount() ? &records_[i] : nullptr;
+  }
+  CString GetRequestName() override { return name_.c_str(); }
+
+  // Reads the trade-service library's result document.
+  void Read(const TSEngineAnswer& answer) {
+    xml_ = answer.xml;
+    pugi::xml_document doc;
+    // The document is Big5: the bytes pass through as they are.
+    if (!doc.load_buffer(xml_.data(), xml_.size(), pugi::parse_default, pugi::encoding_utf8)) {
+      code_ = -1;
+      errCode_ = answer.errCode.empty() ? "Y002" : answer.errCode;
+      desc_ = answer.desc.empty() ? "unreadable result" : answer.desc;
+      return;
+    }
+    pugi::xml_node root = doc.child("Result");
+    code_ = root.attribute("Code") ? root.attribute("Code").as_int() : -1;
+    errCode_ = root.child("Error").child_value("ErrCode");
+    desc_ = root.child("Error").child_value("Desc");
+    serverTime_ = root.child("Data").child_value("ServerTime");
+    for (pugi::xml_node r : root.child("Data").child("Records").children("Record")) {
+      YorvP_RECORD record;
+      record.fields = Fields(r);
+      for (pugi::xml_node d : r.children("Detail")) record.details.push_back(Fields(d));
+      records_.push_back(std::move(record));
+    }
+  }
+  void Fail(const char* code, const char* desc) {
+    code_ = -1;
+    errCode_ = code;
+    desc_ = desc;
+  }
+
+ private:
+  static std::vector<CString> Fields(const pugi::xml_node& node) {
+    std::vector<CString> out;
+    for (pugi::xml_attribute a : node.attributes()) {
+      const char* name = a.name();
+      if (name[0] != 'F' || !name[1]) continue;
+      int n = std::atoi(name + 1);
+      if (n < 0 || n > 4096) continue;
+      if (static_cast<int>(out.size()) <= n) out.resize(n + 1);
+      out[n] = a.value();
+    }
+    return out;
+  }
+  std::atomic<ULONG> refs_{1};
+  std::string name_;
+  int code_ = -1;
+  std::string errCode_, desc_, serverTime_, xml_;
+  std::vector<YorvP_RECORD> records_;
+};
+
+// ---- services ---------------------------------------------------------------------------------
+
+struct Account {
+  YorvP_ACCOUNT_INFO info;
+};
+
+class Service;
+
+struct Globals {
+  std::mutex mu;
+  bool init = false;
+  HWND window = nullptr;
+  std::vector<Service*> services;
+  std::atomic<int> nextId{1};
+};
+Globals& G() {
+  static Globals* g = new Globals;
+  return *g;
+}
+
+// The trade-service account of an account record: the part after the branch is the account.
+TSEngineAccount EngineAccount(const YorvP_ACCOUNT_INFO& a) {
+  TSEngineAccount out;
+  std::string tradeId = FIELD(a, TradeID);
+  size_t dash = tradeId.find('-');
+  out.u1 = dash == std::string::npos ? std::string() : tradeId.substr(0, dash);
+  out.u0 = dash == std::string::npos ? tradeId : tradeId.substr(dash + 1);
+  out.id = out.u0;
+  out.u3 = FIELD(a, UID);
+  out.password = FIELD(a, Password);
+  out.kind = a.Type > 0 ? a.Type : 1;
+  return out;
+}
+
+// What the pushes of one service have seen: orders by account and number with their state,
+// fills by account, id, order and quantity.
+struct PushSeen {
+  std::map<std::string, std::string> orders;
+  std::set<std::string> fills;
+};
+
+void PushPass(Service* service, PushSeen& seen, bool first);
+void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt);
+
+class Service final : public ITSObject {
+ public:
+  Service(std::string tsid, std::string name, std::string init, int types, int pushMs, std::string webLogin)
+      : tsid_(std::move(tsid)), name_(std::move(name)), init_(std::move(init)), types_(types), pushMs_(pushMs),
+        webLogin_(std::move(webLogin)) {}
+  ~Service() { StopPush(); }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  CString GetTSID() override { return tsid_.c_str(); }
+  CString GetName() override { return name_.c_str(); }
+  BOOL GetState(int* state) override {
+    if (!state) return FALSE;
+    *state = state_;
+    return TRUE;
+  }
+  BOOL SetState(int state) override {
+    state_ = state;
+    return TRUE;
+  }
+  BOOL GetConfig(YorvP_TSCONFIG* c) override {
+    if (!c) return FALSE;
+    std::memset(c, 0, sizeof *c);
+    // The server record: host and path of the stock query server.
+    std::string server = InitValue("StockServer");
+    size_t scheme = server.find("://");
+    std::string rest = scheme == std::string::npos ? server : server.substr(scheme + 3);
+    size_t slash = rest.find('/');
+    YorvCopyField(c->ServerHost, sizeof c->ServerHost, rest.substr(0, slash).c_str());
+    YorvCopyField(c->ServerPath, sizeof c->ServerPath, slash == std::string::npos ? "" : rest.substr(slash).c_str());
+    YorvCopyField(c->TSID, sizeof c->TSID, tsid_.c_str());
+    YorvCopyField(c->Name, sizeof c->Name, name_.c_str());
+    YorvCopyField(c->BrokerCode, sizeof c->BrokerCode, tsid_.c_str());
+    YorvCopyField(c->WebLoginPath, sizeof c->WebLoginPath, webLogin_.c_str());
+    return TRUE;
+  }
+  int GetAccCount() override {
+    std::lock_guard lk(mu_);
+    return static_cast<int>(accounts_.size());
+  }
+  BOOL GetAccount(int i, YorvP_ACCOUNT_INFO* a) override {
+    std::lock_guard lk(mu_);
+    if (!a || i < 0 || i >= static_cast<int>(accounts_.size())) return FALSE;
+    *a = accounts_[i].info;
+    return TRUE;
+  }
+  BOOL FindAccount(LPCSTR tradeId, YorvP_ACCOUNT_INFO* a) override {
+    std::lock_guard lk(mu_);
+    for (const Account& x : accounts_)
+      if (tradeId && FIELD(x.info, TradeID) == tradeId) {
+        if (a) *a = x.info;
+        return TRUE;
+      }
+    return FALSE;
+  }
+  void AddAccount(const YorvP_ACCOUNT_INFO* a) override {
+    if (!a) return;
+    {
+      std::lock_guard lk(mu_);
+      for (Account& x : accounts_)
+        if (FIELD(x.info, TradeID) == FIELD(*a, TradeID)) {
+          x.info = *a;
+          return;
+        }
+      accounts_.push_back(Account{*a});
+    }
+    StartPush();
+  }
+  void ClearAccounts() override {
+    StopPush();
+    std::lock_guard lk(mu_);
+    accounts_.clear();
+  }
+  void SetLoginPair(LPCSTR uid, LPCSTR password) override {
+    std::lock_guard lk(mu_);
+    uid_ = uid ? uid : "";
+    password_ = password ? password : "";
+  }
+  CString GetLoginUID() override {
+    std::lock_guard lk(mu_);
+    return uid_.c_str();
+  }
+
+  const std::string& Init() const { return init_; }
+  int MarketFlags() const { return 31; }
+  int Types() const { return types_; }
+  std::vector<YorvP_ACCOUNT_INFO> Accounts() {
+    std::lock_guard lk(mu_);
+    std::vector<YorvP_ACCOUNT_INFO> out;
+    for (const Account& a : accounts_) out.push_back(a.info);
+    return out;
+  }
+
+  // Pushes.
+  void StartPush() {
+    std::lock_guard lk(pushMu_);
+    if (pushThread_.joinable() || pushMs_ <= 0) return;
+    pushStop_ = false;
+    // The first look runs on the worker before any request started after the accounts came, so
+    // an order placed through the library afterwards is always new to the pushes.
+    auto seen = std::make_shared<PushSeen>();
+    auto learnt = std::make_shared<std::promise<void>>();
+    std::shared_future<void> done = learnt->get_future().share();
+    Worker::Get().Post([this, seen, learnt] {
+      PushPass(this, *seen, true);
+      learnt->set_value();
+    });
+    pushThread_ = std::thread([this, seen, done] { PushLoop(this, seen, done); });
+  }
+  void StopPush() {
+    {
+      std::lock_guard lk(pushMu_);
+      if (!pushThread_.joinable()) return;
+      pushStop_ = true;
+      pushCv_.notify_all();
+    }
+    pushThread_.join();
+  }
+  // Waits one interval; false when the pushes stop.
+  bool PushWait() {
+    std::unique_lock lk(pushMu_);
+    return !pushCv_.wait_for(lk, std::chrono::milliseconds(pushMs_), [this] { return pushStop_; });
+  }
+  bool PushStopping() {
+    std::lock_guard lk(pushMu_);
+    return pushStop_;
+  }
+
+ private:
+  std::string InitValue(const char* key) const {
+    std::string open = std::string("<") + key + ">", close = std::string("</") + key + ">";
+    size_t a = init_.find(open);
+    if (a == std::string::npos) return std::string();
+    a += open.size();
+    size_t b = init_.find(close, a);
+    return b == std::string::npos ? std::string() : init_.substr(a, b - a);
+  }
+
+  std::atomic<ULONG> refs_{1};
+  std::string tsid_, name_, init_;
+  int types_ = 1;
+  int pushMs_ = 500;
+  std::string webLogin_;
+  std::atomic<int> state_{0};
+  std::mutex mu_;
+  std::vector<Account> accounts_;
+  std::string uid_, password_;
+  std::mutex pushMu_;
+  std::condition_variable pushCv_;
+  std::thread pushThread_;
+  bool pushStop_ = false;
+};
+
+// ---- requests ---------------------------------------------------------------------------------
+
+// What a request does with its answer before the result is handed back (the login reads the
+// account out of the call).
+using ResultHook = std::function<void(Result*)>;
+
+std::string MaskedRow(const std::vector<std::string>& row) {
+  std::string out;
+  for (size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + row[i];
+  return out;
+}
+
+class Request final : public ITSRequest {
+ public:
+  Request(Service* service, std::string name, int market, int command, std::vector<std::string> row)
+      : service_(service), name_(std::move(name)), id1_(G().nextId++), id2_(market * 1000 + command) {
+    service_->AddRef();
+    call_.market = market;
+    call_.command = command;
+    if (!row.empty()) call_.rows.push_back(std::move(row));
+  }
+  ~Request() {
+    service_->Release();
+    if (result_) result_->Release();
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  void GetIds(int* id1, int* id2) override {
+    if (id1) *id1 = id1_;
+    if (id2) *id2 = id2_;
+  }
+  int AddAccount(const YorvP_ACCOUNT_INFO* a) override {
+    if (!a || a->Type < 0 || !a->TradeID[0]) return -1;
+    std::lock_guard lk(mu_);
+    if (started_) return -1;
+    call_.accounts.push_back(EngineAccount(*a));
+    return static_cast<int>(call_.accounts.size()) - 1;
+  }
+  void SetCASign(LPCSTR ca1, LPCSTR ca2, LPCSTR ca5, LPCSTR ca0, LPCSTR ca3) override {
+    std::lock_guard lk(mu_);
+    LPCSTR v[5] = {ca1, ca2, ca5, ca0, ca3};
+    for (int i = 0; i < 5; ++i) call_.ca[i] = v[i] ? v[i] : "";
+  }
+  int Start(const YorvP_NOTIFY* notify) override {
+    if (!notify) return -1;
+    YorvP_NOTIFY n = *notify;
+    return Run([n] { PostMessage(n.hWnd, n.uMsg, 0, reinterpret_cast<LPARAM>(n.pContext)); });
+  }
+  int Call(CRequestNotify* notify) override {
+    if (!notify) return -1;
+    return Run([notify, this] { notify->Complete(this, nullptr); });
+  }
+  int CallNoWait() override {
+    return Run(nullptr);
+  }
+  BOOL IsRunning() override {
+    std::lock_guard lk(mu_);
+    return started_ && !done_;
+  }
+  void Cancel() override {
+    std::lock_guard lk(mu_);
+    cancelled_ = true;
+  }
+  BOOL GetResult(ITSResult** out) override {
+    if (!out) return FALSE;
+    std::lock_guard lk(mu_);
+    if (!done_ || cancelled_ || !result_) return FALSE;
+    result_->AddRef();
+    *out = result_;
+    return TRUE;
+  }
+  CString GetName() override { return name_.c_str(); }
+
+  void SetHook(ResultHook hook) { hook_ = std::move(hook); }
+  TSEngineCall& Call() { return call_; }
+
+ private:
+  int Run(std::function<void()> tell) {
+    {
+      std::lock_guard lk(mu_);
+      if (started_ || !TSEngine::IsLoaded()) return -1;
+      started_ = true;
+    }
+    AddRef();
+    Worker::Get().Post([this, tell] {
+      bool cancelled;
+      {
+        std::lock_guard lk(mu_);
+        cancelled = cancelled_;
+      }
+      if (!cancelled) {
+        LogRequest();
+        TSEngineAnswer answer = TSEngine::Execute(service_->Init(), service_->MarketFlags(), call_);
+        Result* result = new Result(name_);
+        result->Read(answer);
+        if (hook_) hook_(result);
+        Log()(64).Write("%s #%d done: code %d %s %s", name_.c_str(), id1_, result->GetResultCode(),
+                        static_cast<LPCSTR>(result->GetCodeText()), static_cast<LPCSTR>(result->GetCodeMessage()));
+        std::lock_guard lk(mu_);
+        result_ = result;
+        done_ = true;
+        cancelled = cancelled_;
+      } else {
+        std::lock_guard lk(mu_);
+        done_ = true;
+      }
+      if (!cancelled && tell) tell();
+      Release();
+    });
+    return id1_;
+  }
+  // The request as it leaves: accounts by id, the row's values; never a password, signature or
+  // token (the row of a request holds none: they travel in the account and signature records).
+  void LogRequest() {
+    std::string accounts;
+    for (const TSEngineAccount& a : call_.accounts) accounts += (accounts.empty() ? "" : ",") + a.u1 + "-" + a.u0;
+    std::string rows;
+    for (const auto& row : call_.rows) rows += "[" + MaskedRow(row) + "]";
+    bool signed_ = !call_.ca[3].empty();
+    Log()(64).Write("%s #%d (%s) market %d command %d accounts %s rows %s%s", name_.c_str(), id1_,
+                    static_cast<LPCSTR>(service_->GetTSID()), call_.market, call_.command, accounts.c_str(),
+                    rows.c_str(), signed_ ? " signed" : "");
+  }
+
+  std::atomic<ULONG> refs_{1};
+  Service* service_;
+  std::string name_;
+  int id1_, id2_;
+  TSEngineCall call_;
+  ResultHook hook_;
+  std::mutex mu_;
+  bool started_ = false, done_ = false, cancelled_ = false;
+  Result* result_ = nullptr;
+};
+
+// ---- login -----------------------------------------------------------------------------------
+
+class LoginAnswer final : public ITSResultLogin {
+ public:
+  ULONG Release() override {
+    delete this;
+    return 0;
+  }
+  int GetLoginCode() override { return code; }
+  CString GetErrCode() override { return errCode.c_str(); }
+  CString GetDesc() override { return desc.c_str(); }
+  long long GetServerTime() override { return serverTime; }
+  CString GetTradeID() override { return tradeId.c_str(); }
+  int GetAccCount() override { return static_cast<int>(accounts.size()); }
+  BOOL GetAccount(int i, YorvP_ACCOUNT_INFO* a) override {
+    if (!a || i < 0 || i >= GetAccCount()) return FALSE;
+    *a = accounts[i];
+    return TRUE;
+  }
+  BOOL IsTestAccount() override { return FALSE; }
+  CString GetAuthKey() override { return authKey.c_str(); }
+  CString GetForceUpdate() override { return CString(); }
+
+  int code = 0;
+  std::string errCode, desc, tradeId, authKey;
+  long long serverTime = 0;
+  std::vector<YorvP_ACCOUNT_INFO> accounts;
+};
+
+// The login's account: branch "-" login id. Kept with the login's result for YorvPResult_Login.
+struct LoginRecord {
+  YorvP_ACCOUNT_INFO account;
+  std::string uid;
+};
+std::mutex g_loginMu;
+std::map<const ITSResult*, LoginRecord> g_logins;
+
+void ForgetLogin(const ITSResult* result) {
+  std::lock_guard lk(g_loginMu);
+  g_logins.erase(result);
+}
+
+// ---- pushes ----------------------------------------------------------------------------------
+
+// One look at the day's orders and fills of the service's accounts; tells what is new unless
+// this is the first look, which only learns the day.
+void PushPass(Service* service, PushSeen& seen, bool first) {
+  HWND window;
+  {
+    std::lock_guard lk(G().mu);
+    window = G().window;
+  }
+  for (const YorvP_ACCOUNT_INFO& a : service->Accounts()) {
+    TSEngineCall call;
+    call.accounts.push_back(EngineAccount(a));
+    call.market = 2;
+    call.command = 3;
+    Result orderList;
+    orderList.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), call));
+    call.command = 4;
+    Result fillList;
+    fillList.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), call));
+    std::string account = FIELD(a, TradeID);
+    for (int i = 0; i < orderList.GetRecordCount(); ++i) {
+      const YorvP_RECORD* r = orderList.GetRecord(i);
+      std::string no = static_cast<LPCSTR>(r->Field(8));
+      std::string state = std::string(r->Field(22)) + "|" + std::string(r->Field(16)) + "|" + std::string(r->Field(7));
+      std::string& last = seen.orders[account + "|" + no];
+      if (last == state) continue;
+      last = state;
+      if (first) continue;
+      YorvNotifyRecord n{};
+      YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
+      YorvCopyField(n.Account, sizeof n.Account, account.c_str());
+      YorvCopyField(n.OrderNo, sizeof n.OrderNo, no.c_str());
+      YorvCopyField(n.Stock, sizeof n.Stock, r->Field(2));
+      YorvCopyField(n.Price, sizeof n.Price, r->Field(6));
+      YorvCopyField(n.Qty, sizeof n.Qty, r->Field(22));
+      YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(7));
+      YorvCopyField(n.Text, sizeof n.Text, r->Field(16));
+      YorvPostNotify(window, YORV_NOTIFY_ORDER, n);
+    }
+    // New fills in the order they happened: the fill list is sorted by time to the second
+    // only, the fill numbers count up.
+    std::vector<const YorvP_RECORD*> fresh;
+    for (int i = 0; i < fillList.GetRecordCount(); ++i) {
+      const YorvP_RECORD* r = fillList.GetRecord(i);
+      std::string id = account + "|" + std::string(r->Field(15)) + "|" + std::string(r->Field(8)) + "|" +
+                       std::string(r->Field(6));
+      if (seen.fills.insert(id).second && !first) fresh.push_back(r);
+    }
+    std::stable_sort(fresh.begin(), fresh.end(), [](const YorvP_RECORD* x, const YorvP_RECORD* y) {
+      return std::atoll(x->Field(15)) < std::atoll(y->Field(15));
+    });
+    for (const YorvP_RECORD* r : fresh) {
+      YorvNotifyRecord n{};
+      YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
+      YorvCopyField(n.Account, sizeof n.Account, account.c_str());
+      YorvCopyField(n.OrderNo, sizeof n.OrderNo, r->Field(8));
+      YorvCopyField(n.Stock, sizeof n.Stock, r->Field(2));
+      YorvCopyField(n.Price, sizeof n.Price, r->Field(5));
+      YorvCopyField(n.Qty, sizeof n.Qty, r->Field(6));
+      YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(15));
+      YorvPostNotify(window, YORV_NOTIFY_FILL, n);
+    }
+  }
+}
+
+void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt) {
+  learnt.wait();
+  while (service->PushWait()) PushPass(service, *seen, false);
+}
+
+Service* FindService(LPCSTR tsid) {
+  std::lock_guard lk(G().mu);
+  for (Service* s : G().services)
+    if (!tsid || !*tsid || s->GetTSID() == tsid) return s;
+  return nullptr;
+}
+
+Service* AsService(ITSObject* object) {
+  std::lock_guard lk(G().mu);
+  for (Service* s : G().services)
+    if (s == object) return s;
+  return nullptr;
+}
+
+BOOL MakeRequest(const char* name, int market, int command, ITSObject* object, ITSRequest** out,
+                 std::vector<std::string> row) {
+  if (!out) return FALSE;
+  *out = nullptr;
+  Service* service = AsService(object);
+  if (!service) return FALSE;
+  *out = new Request(service, name, market, command, std::move(row));
+  return TRUE;
+}
+
+std::vector<std::string> RowOf(ITSParam* param) {
+  std::vector<std::string> row;
+  for (int i = 0; param && i < param->GetCount(); ++i) row.emplace_back(param->GetText(i));
+  return row;
+}
+
+BOOL ReadRecords(ITSResult* result, const char* name, CPtrArray* records) {
+  if (!result || !records || result->GetRequestName() != name) return FALSE;
+  int code = result->GetResultCode();
+  if (code != 0 && code != 100) return FALSE;
+  for (int i = 0; i < result->GetRecordCount(); ++i) records->Add(const_cast<YorvP_RECORD*>(result->GetRecord(i)));
+  return TRUE;
+}
+
+const YorvPPair kPairs[] = {
+#define YORV_PAIR(name, market, command) {#name, market, command},
+#include "clientlibs/YorvProxy2/YorvPPairs.h"
+#undef YORV_PAIR
+};
+
+// The service file: <TradeServices><Service TSID Name Types PushInterval><TSInitData/></Service>.
+bool ReadServices(const std::string& path, std::vector<Service*>* out) {
+  pugi::xml_document doc;
+  if (!doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8)) return false;
+  for (pugi::xml_node s : doc.child("TradeServices").children("Service")) {
+    std::string tsid = s.attribute("TSID").value();
+    if (tsid.empty() || tsid.size() > 31) continue;
+    pugi::xml_node init = s.child("TSInitData");
+    std::ostringstream text;
+    init.print(text, "", pugi::format_raw);
+    out->push_back(new Service(tsid, s.attribute("Name").value(), text.str(), s.attribute("Types").as_int(1),
+                               s.attribute("PushInterval").as_int(500), s.attribute("WebLoginPath").value()));
+  }
+  return !out->empty();
+}
+
+}  // namespace
+
+// ---- the entry points --------------------------------------------------------------------------
+
+BOOL YorvPInit(HWND hWnd, LPCSTR szServiceFile, int) {
+  if (!szServiceFile || !*szServiceFile) return FALSE;
+  YorvPFini();
+  std::string path = szServiceFile;
+  if (path[0] != '/' && !(path.size() > 1 && path[1] == ':')) path = GetDataRoot() + "/" + path;
+  else path = PosixPathFromWin(path.c_str());
+  if (!TSEngine::Load()) {
+    Log()(8).Write("YorvPInit: the trade-service library cannot be loaded");
+    return FALSE;
+  }
+  std::vector<Service*> services;
+  if (!ReadServices(path, &services)) {
+    Log()(8).Write("YorvPInit: no trade service in %s", path.c_str());
+    return FALSE;
+  }
+  for (Service* s : services) YorvSetTSServiceType(s->GetTSID(), s->Types());
+  std::lock_guard lk(G().mu);
+  G().window = hWnd;
+  G().services = std::move(services);
+  G().init = true;
+  return TRUE;
+}
+
+void YorvPFini() {
+  std::vector<Service*> services;
+  {
+    std::lock_guard lk(G().mu);
+    services.swap(G().services);
+    G().init = false;
+    G().window = nullptr;
+  }
+  for (Service* s : services) s->StopPush();
+  Worker::Get().Stop();
+  for (Service* s : services) s->Release();
+}
+
+int YorvPGetTSCount() {
+  std::lock_guard lk(G().mu);
+  return static_cast<int>(G().services.size());
+}
+
+BOOL YorvPGetTSInfo(int nIndex, YorvP_TSINFO* pInfo) {
+  if (!pInfo) return FALSE;
+  std::lock_guard lk(G().mu);
+  if (nIndex < 0 || nIndex >= static_cast<int>(G().services.size())) return FALSE;
+  Service* s = G().services[nIndex];
+  YorvCopyField(pInfo->TSID, sizeof pInfo->TSID, s->GetTSID());
+  YorvCopyField(pInfo->Name, sizeof pInfo->Name, s->GetName());
+  return TRUE;
+}
+
+ITSObject* YorvPGetTSObject(LPCSTR szTSID) {
+  Service* s = FindService(szTSID);
+  if (s) s->AddRef();
+  return s;
+}
+
+void* YorvPGetCAObject(LPCSTR) { return nullptr; }
+
+ITSParam* YorvPCreateTSParam() { return new Param; }
+ITSResult* YorvPCreateResult() { return new Result; }
+
+BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGIN_INFO* pInfo) {
+  if (!pInfo) return FALSE;
+  std::string loginId = FIELD(*pInfo, LoginID);
+  if (loginId.empty()) return FALSE;
+  if (!MakeRequest("Login", 1, 10, pObject, ppRequest, {})) return FALSE;
+  // The login checks the id and password with the brokerage on the account's status page.
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 1;
+  std::string branch = FIELD(*pInfo, BranchID);
+  YorvCopyField(a.TradeID, sizeof a.TradeID, (branch.empty() ? loginId : branch + "-" + loginId).c_str());
+  YorvCopyField(a.UID, sizeof a.UID, loginId.c_str());
+  YorvCopyField(a.Password, sizeof a.Password, FIELD(*pInfo, Password).c_str());
+  Request* request = static_cast<Request*>(*ppRequest);
+  request->AddAccount(&a);
+  request->Call().checkPassword = true;
+  std::memset(a.Password, 0, sizeof a.Password);
+  request->SetHook([a, loginId](Result* result) {
+    std::lock_guard lk(g_loginMu);
+    g_logins[result] = LoginRecord{a, loginId};
+  });
+  return TRUE;
+}
+
+BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin) {
+  if (!pResult || !ppLogin || pResult->GetRequestName() != "Login") return FALSE;
+  LoginRecord record;
+  {
+    std::lock_guard lk(g_loginMu);
+    auto it = g_logins.find(pResult);
+    if (it == g_logins.end()) return FALSE;
+    record = it->second;
+    g_logins.erase(it);
+  }
+  auto* login = new LoginAnswer;
+  int code = pResult->GetResultCode();
+  login->code = code == 0 ? 0 : (code > 0 ? code : 1);
+  login->errCode = pResult->GetCodeText();
+  login->desc = pResult->GetCodeMessage();
+  int t[6];
+  if (pResult->GetServerTime(&t[0], &t[1], &t[2], &t[3], &t[4], &t[5])) {
+    std::tm tm{};
+    tm.tm_year = t[0] - 1900;
+    tm.tm_mon = t[1] - 1;
+    tm.tm_mday = t[2];
+    tm.tm_hour = t[3];
+    tm.tm_min = t[4];
+    tm.tm_sec = t[5];
+    tm.tm_isdst = -1;
+    login->serverTime = static_cast<long long>(std::mktime(&tm));
+  }
+  if (login->code == 0) {
+    login->tradeId = record.uid;
+    login->accounts.push_back(record.account);
+  }
+  *ppLogin = login;
+  return TRUE;
+}
+
+BOOL YorvPRequest_Logout(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGOUT_INFO* pInfo) {
+  if (!pInfo) return FALSE;
+  Service* service = AsService(pObject);
+  if (!service) return FALSE;
+  // The brokerage's pages keep no session: logging out ends the service's pushes and forgets
+  // the accounts of that login id; the request itself only reaches the status page.
+  std::string loginId = FIELD(*pInfo, LoginID);
+  if (!MakeRequest("Logout", 1, 9, pObject, ppRequest, {})) return FALSE;
+  std::vector<YorvP_ACCOUNT_INFO> keep;
+  for (const YorvP_ACCOUNT_INFO& a : service->Accounts())
+    if (loginId.empty() || FIELD(a, UID) != loginId) keep.push_back(a);
+  service->ClearAccounts();
+  for (const YorvP_ACCOUNT_INFO& a : keep) service->AddAccount(&a);
+  return TRUE;
+}
+
+BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, int nQueryId, ITSParam* pParam) {
+  if (nQueryId <= 0) return FALSE;
+  return MakeRequest("MIXQueryData", 2, nQueryId, pObject, ppRequest, RowOf(pParam));
+}
+
+BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords) {
+  return ReadRecords(pResult, "MIXQueryData", pRecords);
+}
+
+#define YORV_PAIR(name, market, command)                                                    \
+  BOOL YorvPRequest_##name(ITSObject* pObject, ITSRequest** ppRequest, ITSParam* pParam) {  \
+    return MakeRequest(#name, market, command, pObject, ppRequest, RowOf(pParam));          \
+  }                                                                                         \
+  BOOL YorvPResult_##name(ITSResult* pResult, CPtrArray* pRecords) {                        \
+    return ReadRecords(pResult, #name, pRecords);                                           \
+  }
+#include "clientlibs/YorvProxy2/YorvPPairs.h"
+#undef YORV_PAIR
+
+const YorvPPair* YorvPPairTable(int* pCount) {
+  if (pCount) *pCount = static_cast<int>(sizeof kPairs / sizeof kPairs[0]);
+  return kPairs;
+}
+
+BOOL YorvPRequestByName(LPCSTR szName, ITSObject* pObject, ITSRequest** ppRequest, ITSParam* pParam) {
+  if (!szName) return FALSE;
+  for (const YorvPPair& p : kPairs)
+    if (std::strcmp(p.name, szName) == 0) return MakeRequest(p.name, p.market, p.command, pObject, ppRequest, RowOf(pParam));
+  return FALSE;
+}

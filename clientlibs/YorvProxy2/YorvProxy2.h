@@ -1,0 +1,254 @@
+// YorvProxy2: the trade API's request library over the trade-service library (libtsholm.so,
+// loaded by name). It keeps the trade services of the service file, one reference-counted
+// ITSObject per service (its state, configuration and logged-in accounts), builds requests on
+// it, runs them one after the other on its own worker thread and hands back results.
+//
+// Service file (the text given to YorvPInit; a relative name is taken from the data root):
+//   <TradeServices>
+//     <Service TSID="..." Name="..." Types="1" PushInterval="500" WebLoginPath="...">
+//       <TSInitData>...</TSInitData>      the trade-service library's Init document
+//     </Service> ...
+//   </TradeServices>
+//
+// Request cycle: a request function (YorvPRequest_*) builds an ITSRequest on a service object;
+// AddAccount adds the accounts; Start (notify block) runs it and posts the block's message to
+// its window with the block's context as lParam when done; Call (CRequestNotify) completes the
+// notify with the request instead; CallNoWait runs it and tells nobody. GetResult gives the
+// ITSResult; the matching result function (YorvPResult_*) reads it.
+//
+// Pushes: while a service has logged-in accounts, the library reads their day's orders and
+// fills at the service's PushInterval (milliseconds) and posts every new or changed order and
+// every new fill to the window of YorvPInit as 0x496 (YorvObj.h), in the order they happened.
+//
+// The log ("Yorv" in the data root's LOG folder) names each request, its accounts and row
+// values; passwords, certificate signatures and tokens never reach it.
+#pragma once
+
+#include <vector>
+
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/goxUtil/CRequestTracker.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CString.h"
+#include "platform/windows.h"
+
+// One trade service of the service file.
+struct YorvP_TSINFO {
+  char TSID[32];
+  char Name[256];
+};
+static_assert(sizeof(YorvP_TSINFO) == 288, "service record size");
+
+// Where a finished request is told: PostMessage(hWnd, uMsg, 0, (LPARAM)pContext).
+struct YorvP_NOTIFY {
+  HWND hWnd;
+  UINT uMsg;
+  void* pContext;
+};
+
+// The account record of the trade API.
+struct YorvP_ACCOUNT_INFO {
+  int Type;             // 1 stock, 2 futures and options, 3 foreign; -1 before it is filled
+  char TradeID[32];     // branch "-" account
+  char TradeKey[800];
+  char UID[512];        // the login id the account belongs to
+  char Password[256];
+  int ChangePwd;        // 1: the password must be changed
+  int Credit;
+  char MsgSvr[512];
+  int MsgPort;
+  char MsgID[128];
+  char MsgKey[128];
+  char MsgSvrName[256];
+  int AccFlag;
+  char Creator[260];
+  char AccText[1293];   // the account as the certificate questions name it
+  char PwdAlert[1035];  // the password-change alert text
+};
+static_assert(sizeof(YorvP_ACCOUNT_INFO) == 5232, "account record size");
+
+struct YorvP_LOGIN_INFO {
+  int SessionFlag;   // 1: the login server holds the session
+  int Method;        // 0, 1, 2, 3, 4, 9
+  char BranchID[32];
+  char LoginID[256];
+  char Password[256];
+  int MultiMarket;
+  int SimType;       // 1: the trade-simulation service
+};
+static_assert(sizeof(YorvP_LOGIN_INFO) == 560, "login record size");
+
+struct YorvP_LOGOUT_INFO {
+  int SessionFlag;
+  int Method;
+  char BranchID[32];
+  char LoginID[256];
+  char TradeUID[256];
+};
+static_assert(sizeof(YorvP_LOGOUT_INFO) == 552, "logout record size");
+
+// The configuration of a service (GetConfig).
+struct YorvP_TSCONFIG {
+  char ServerHost[32];  // the server record: host, then path
+  char ServerPath[32];
+  char TSID[32];
+  char Name[256];
+  char BrokerCode[32];
+  char WebLoginPath[512];
+};
+
+// One record of a result: the answer's fields by number and its detail rows.
+struct YorvP_RECORD {
+  std::vector<CString> fields;
+  std::vector<std::vector<CString>> details;
+  // The field of that number, "" when the record has none.
+  CString Field(int n) const { return n >= 0 && n < static_cast<int>(fields.size()) ? fields[n] : CString(); }
+};
+
+// Positional parameters p0, p1, ... of a request: the values of the request's row.
+class ITSParam {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  virtual int GetCount() = 0;
+  virtual CString GetText(int i) = 0;
+  virtual int GetInt(int i) = 0;
+  virtual void AddText(LPCSTR text) = 0;
+  virtual void AddInt(int value) = 0;
+
+ protected:
+  ~ITSParam() = default;
+};
+
+class ITSResult {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  // 0 success, 100 partly, another value a failure; -1 for a result that holds no answer.
+  virtual int GetResultCode() = 0;
+  virtual CString GetCodeText() = 0;     // the answer's error code
+  virtual CString GetCodeMessage() = 0;  // the answer's description
+  // The server time as digits (yyyy, mm, dd, hh, mi, ss); FALSE when the answer has none.
+  virtual BOOL GetServerTime(int* year, int* month, int* day, int* hour, int* minute, int* second) = 0;
+  virtual CString GetXml() = 0;
+  virtual int GetRecordCount() = 0;
+  virtual const YorvP_RECORD* GetRecord(int i) = 0;  // null outside 0..count-1
+  // The pair the result answers ("QueryAll", "Login" ...); "" for a result made by hand.
+  virtual CString GetRequestName() = 0;
+
+ protected:
+  ~ITSResult() = default;
+};
+
+class ITSObject;
+
+class ITSRequest {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  virtual void GetIds(int* id1, int* id2) = 0;
+  // The account the request acts for (the first one goes in every request); -1 for a null or
+  // unfilled record.
+  virtual int AddAccount(const YorvP_ACCOUNT_INFO* account) = 0;
+  int SetAccountInfo(const YorvP_ACCOUNT_INFO* account) { return AddAccount(account); }
+  // The certificate signature of an order (kept out of the log).
+  virtual void SetCASign(LPCSTR ca1, LPCSTR ca2, LPCSTR ca5, LPCSTR ca0, LPCSTR ca3) = 0;
+  // Asynchronous runs; the number of the request (>= 0), or -1 when it cannot start (no
+  // library, a request already started).
+  virtual int Start(const YorvP_NOTIFY* notify) = 0;
+  virtual int Call(CRequestNotify* notify) = 0;
+  virtual int CallNoWait() = 0;
+  virtual BOOL IsRunning() = 0;
+  // A cancelled request tells nobody when it ends and has no result.
+  virtual void Cancel() = 0;
+  // TRUE with a counted result once the request ended.
+  virtual BOOL GetResult(ITSResult** result) = 0;
+  virtual CString GetName() = 0;
+
+ protected:
+  ~ITSRequest() = default;
+};
+
+// One trade service.
+class ITSObject {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  virtual CString GetTSID() = 0;
+  virtual CString GetName() = 0;
+  // Connection state: 0 none, 1 logging in, 2 logged in.
+  virtual BOOL GetState(int* state) = 0;
+  virtual BOOL SetState(int state) = 0;
+  virtual BOOL GetConfig(YorvP_TSCONFIG* config) = 0;
+  virtual int GetAccCount() = 0;
+  virtual BOOL GetAccount(int i, YorvP_ACCOUNT_INFO* account) = 0;
+  // The account of that trade id; FALSE when the service has none.
+  virtual BOOL FindAccount(LPCSTR tradeId, YorvP_ACCOUNT_INFO* account) = 0;
+  virtual void AddAccount(const YorvP_ACCOUNT_INFO* account) = 0;
+  virtual void ClearAccounts() = 0;
+  virtual void SetLoginPair(LPCSTR uid, LPCSTR password) = 0;
+  virtual CString GetLoginUID() = 0;
+
+ protected:
+  ~ITSObject() = default;
+};
+
+// The decoded login answer.
+class ITSResultLogin {
+ public:
+  virtual ULONG Release() = 0;
+  virtual int GetLoginCode() = 0;  // 0 success
+  virtual CString GetErrCode() = 0;
+  virtual CString GetDesc() = 0;
+  virtual long long GetServerTime() = 0;  // seconds since 1970, 0 unknown
+  virtual CString GetTradeID() = 0;
+  virtual int GetAccCount() = 0;
+  virtual BOOL GetAccount(int i, YorvP_ACCOUNT_INFO* account) = 0;
+  virtual BOOL IsTestAccount() = 0;
+  virtual CString GetAuthKey() = 0;
+  virtual CString GetForceUpdate() = 0;
+
+ protected:
+  ~ITSResultLogin() = default;
+};
+
+// Loads libtsholm.so and reads the service file. hWnd receives the pushes (0x496). FALSE when
+// the library or the file cannot be read or names no service.
+BOOL YorvPInit(HWND hWnd, LPCSTR szServiceFile, int nFlag);
+void YorvPFini();
+int YorvPGetTSCount();
+BOOL YorvPGetTSInfo(int nIndex, YorvP_TSINFO* pInfo);
+// The counted object of a service (null TSID or "": the first one); NULL when unknown.
+ITSObject* YorvPGetTSObject(LPCSTR szTSID);
+// The certificate plug-in of a service (through its plug-in interface); NULL without one.
+void* YorvPGetCAObject(LPCSTR szTSID);
+ITSParam* YorvPCreateTSParam();
+// An empty result (code -1) for callers that answer a request themselves.
+ITSResult* YorvPCreateResult();
+
+BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGIN_INFO* pInfo);
+BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin);
+BOOL YorvPRequest_Logout(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGOUT_INFO* pInfo);
+// A query of the stock market by its query number (the service's command), the parameters
+// being the row.
+BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, int nQueryId, ITSParam* pParam);
+BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords);
+
+// The pairs of YorvPPairs.h: the request's row is pParam (may be null); the result function
+// appends the result's records (const YorvP_RECORD*, valid while the result lives) to
+// pRecords and fails for a result of another pair or a failed one.
+#define YORV_PAIR(name, market, command)                                                        \
+  BOOL YorvPRequest_##name(ITSObject* pObject, ITSRequest** ppRequest, ITSParam* pParam = nullptr); \
+  BOOL YorvPResult_##name(ITSResult* pResult, CPtrArray* pRecords);
+#include "clientlibs/YorvProxy2/YorvPPairs.h"
+#undef YORV_PAIR
+
+// The table: for checks and logs.
+struct YorvPPair {
+  const char* name;
+  int market;
+  int command;
+};
+const YorvPPair* YorvPPairTable(int* pCount);
+// A request of the pair of that name, as the named request function builds it.
+BOOL YorvPRequestByName(LPCSTR szName, ITSObject* pObject, ITSRequest** ppRequest, ITSParam* pParam);

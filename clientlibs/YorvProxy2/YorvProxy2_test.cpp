@@ -1,0 +1,351 @@
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "platform/user/message.h"
+#include "platform/user/window.h"
+#include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+constexpr UINT kDone = 0x539;
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+struct Seen {
+  UINT msg;
+  WPARAM w;
+  LPARAM l;
+};
+std::vector<Seen> g_seen;
+
+LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == kDone || m == WM_YORV_TRADE_NOTIFY) {
+    g_seen.push_back({m, w, l});
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+class TradeApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "TradeApiTestWnd";
+    RegisterClassA(&wc);
+    wnd_ = CreateWindowExA(0, "TradeApiTestWnd", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(wnd_, nullptr);
+    g_seen.clear();
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+    sim::BrokerageLedger& books = server_->Ledger();
+    books.AddAccount("A123", "Wang", 1000000, "BANK-1");
+    books.AddStock("2330", "TSMC", 580.0);
+    books.SetHolding("A123", "2330", 0, 2000, 500.0);
+    WriteServices("TradeSvc.xml", 50);
+    ASSERT_TRUE(YorvPInit(wnd_, "TradeSvc.xml", 1));
+    ts_ = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts_, nullptr);
+  }
+  void TearDown() override {
+    if (ts_) ts_->Release();
+    YorvPFini();
+    server_->Stop();
+    DestroyWindow(wnd_);
+  }
+  void WriteServices(const char* name, int pushMs) {
+    std::ofstream out(GetDataRoot() + "/" + name);
+    out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='" << pushMs
+        << "'><TSInitData><StockServer>" << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>"
+        << server_->ServerUrl("trade") << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
+        << "</KeyFile></TSInitData></Service><Service TSID='SEC' Name='Second'><TSInitData/></Service>"
+        << "</TradeServices>";
+  }
+  // Serves messages until pred holds (bounded, so a lost message fails the test).
+  template <class P>
+  bool PumpUntil(P pred) {
+    for (int i = 0; i < 20000 && !pred(); ++i) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      if (pred()) break;
+      Sleep(1);
+    }
+    return pred();
+  }
+  YorvP_ACCOUNT_INFO Account(const char* password = "pw1") {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, password);
+    return a;
+  }
+  // Runs a request to its end through 0x539; its result (counted) or null.
+  ITSResult* Run(ITSRequest* request) {
+    int context = 0;
+    YorvP_NOTIFY notify{wnd_, kDone, &context};
+    size_t before = g_seen.size();
+    EXPECT_GE(request->Start(&notify), 0);
+    bool done = PumpUntil([&] {
+      for (size_t i = before; i < g_seen.size(); ++i)
+        if (g_seen[i].msg == kDone && g_seen[i].l == reinterpret_cast<LPARAM>(&context)) return true;
+      return false;
+    });
+    EXPECT_TRUE(done);
+    ITSResult* result = nullptr;
+    if (!request->GetResult(&result)) return nullptr;
+    return result;
+  }
+  ITSResultLogin* Login(const char* id, const char* password) {
+    YorvP_LOGIN_INFO info{};
+    info.SessionFlag = 1;
+    YorvCopyField(info.BranchID, sizeof info.BranchID, "B01");
+    YorvCopyField(info.LoginID, sizeof info.LoginID, id);
+    YorvCopyField(info.Password, sizeof info.Password, password);
+    ITSRequest* request = nullptr;
+    EXPECT_TRUE(YorvPRequest_Login(ts_, &request, &info));
+    CRequestTracker tracker;
+    EXPECT_TRUE(tracker.Init(wnd_, 1));
+    EXPECT_GE(request->Call(tracker.GetNotify()), 0);
+    int status = 99;
+    EXPECT_TRUE(tracker.Wait(request, 120, &status));
+    EXPECT_EQ(status, REQUEST_COMPLETED);
+    ITSResult* result = nullptr;
+    ITSResultLogin* login = nullptr;
+    if (request->GetResult(&result)) {
+      EXPECT_TRUE(YorvPResult_Login(result, &login));
+      result->Release();
+    }
+    request->Release();
+    tracker.Fini();
+    return login;
+  }
+
+  HWND wnd_ = nullptr;
+  std::unique_ptr<sim::BrokerageServer> server_;
+  ITSObject* ts_ = nullptr;
+};
+
+TEST_F(TradeApi, ServicesOfTheServiceFile) {
+  ASSERT_EQ(YorvPGetTSCount(), 2);
+  YorvP_TSINFO info{};
+  ASSERT_TRUE(YorvPGetTSInfo(1, &info));
+  EXPECT_STREQ(info.TSID, "SEC");
+  EXPECT_STREQ(info.Name, "Second");
+  EXPECT_FALSE(YorvPGetTSInfo(2, &info));
+  EXPECT_FALSE(YorvPGetTSInfo(-1, &info));
+  YorvP_TSCONFIG config{};
+  ASSERT_TRUE(ts_->GetConfig(&config));
+  EXPECT_STREQ(config.ServerHost, server_->BaseUrl().substr(7).c_str());
+  EXPECT_STREQ(config.ServerPath, "/query/");
+  EXPECT_EQ(YorvPGetTSObject("NONE"), nullptr);
+  // A missing or empty file fails and leaves no service.
+  YorvPFini();
+  EXPECT_FALSE(YorvPInit(wnd_, "Missing.xml", 1));
+  std::ofstream(GetDataRoot() + "/Empty.xml") << "<TradeServices/>";
+  EXPECT_FALSE(YorvPInit(wnd_, "Empty.xml", 1));
+  EXPECT_EQ(YorvPGetTSCount(), 0);
+  ts_->Release();
+  ts_ = nullptr;
+}
+
+TEST_F(TradeApi, LoginChecksIdAndPasswordWithTheBrokerage) {
+  struct Case {
+    const char* id;
+    const char* password;
+    int code;
+    const char* errCode;
+  } cases[] = {{"A123", "pw1", 0, ""}, {"A123", "wrong", 1, "9005"}, {"Z999", "pw1", 1, "9004"}};
+  for (const Case& c : cases) {
+    ITSResultLogin* login = Login(c.id, c.password);
+    ASSERT_NE(login, nullptr) << c.id;
+    EXPECT_EQ(login->GetLoginCode() != 0, c.code != 0) << c.id;
+    EXPECT_STREQ(login->GetErrCode(), c.errCode) << c.id;
+    if (c.code == 0) {
+      EXPECT_STREQ(login->GetTradeID(), "A123");
+      ASSERT_EQ(login->GetAccCount(), 1);
+      YorvP_ACCOUNT_INFO a{};
+      ASSERT_TRUE(login->GetAccount(0, &a));
+      EXPECT_STREQ(a.TradeID, "B01-A123");
+      EXPECT_STREQ(a.Password, "");  // the answer never carries the password back
+      EXPECT_GT(login->GetServerTime(), 0);
+    } else {
+      EXPECT_EQ(login->GetAccCount(), 0);
+    }
+    login->Release();
+  }
+}
+
+TEST_F(TradeApi, EveryPairOfTheTableRoundTrips) {
+  YorvP_ACCOUNT_INFO a = Account();
+  int count = 0;
+  const YorvPPair* table = YorvPPairTable(&count);
+  ASSERT_GT(count, 20);
+  for (int i = 0; i < count; ++i) {
+    ITSRequest* request = nullptr;
+    ASSERT_TRUE(YorvPRequestByName(table[i].name, ts_, &request, nullptr)) << table[i].name;
+    EXPECT_STREQ(request->GetName(), table[i].name);
+    ASSERT_EQ(request->AddAccount(&a), 0);
+    int id1 = 0, id2 = 0;
+    request->GetIds(&id1, &id2);
+    EXPECT_EQ(id2, table[i].market * 1000 + table[i].command);
+    ITSResult* result = Run(request);
+    ASSERT_NE(result, nullptr) << table[i].name;
+    EXPECT_GE(result->GetResultCode(), 0) << table[i].name << " " << result->GetXml();
+    EXPECT_STREQ(result->GetRequestName(), table[i].name);
+    // The request reached the service command of its line.
+    auto last = server_->LastRequest();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->Param("u0").value_or("A123"), "A123") << table[i].name;
+    result->Release();
+    request->Release();
+  }
+  // A result is read only by the function of its own pair.
+  ITSRequest* request = nullptr;
+  ASSERT_TRUE(YorvPRequest_QueryHolding(ts_, &request));
+  request->AddAccount(&a);
+  ITSResult* result = Run(request);
+  ASSERT_NE(result, nullptr);
+  CPtrArray records;
+  EXPECT_FALSE(YorvPResult_QueryAll(result, &records));
+  ASSERT_TRUE(YorvPResult_QueryHolding(result, &records)) << result->GetXml();
+  ASSERT_EQ(records.GetSize(), 1);
+  EXPECT_STREQ(static_cast<YorvP_RECORD*>(records[0])->Field(1), "2330");
+  result->Release();
+  request->Release();
+}
+
+TEST_F(TradeApi, RequestsThatCannotRunOrWereCancelled) {
+  ITSRequest* request = nullptr;
+  EXPECT_FALSE(YorvPRequest_QueryAll(nullptr, &request));
+  EXPECT_FALSE(YorvPRequestByName("NoSuchPair", ts_, &request, nullptr));
+  EXPECT_FALSE(YorvPRequest_MIXQueryData(ts_, &request, 0, nullptr));
+  YorvP_ACCOUNT_INFO unfilled{};
+  unfilled.Type = -1;
+  ASSERT_TRUE(YorvPRequest_QueryAll(ts_, &request));
+  EXPECT_EQ(request->AddAccount(&unfilled), -1);
+  EXPECT_EQ(request->AddAccount(nullptr), -1);
+  YorvP_ACCOUNT_INFO a = Account();
+  request->AddAccount(&a);
+  // Cancelled before it ran: nobody is told and there is no result.
+  request->Cancel();
+  CRequestTracker tracker;
+  ASSERT_TRUE(tracker.Init(wnd_, 1));
+  ASSERT_GE(request->Call(tracker.GetNotify()), 0);
+  EXPECT_EQ(request->Call(tracker.GetNotify()), -1);  // started once only
+  ITSRequest* probe = nullptr;
+  ASSERT_TRUE(YorvPRequest_Quota(ts_, &probe));
+  probe->AddAccount(&a);
+  ITSResult* after = Run(probe);  // the worker runs in order: the cancelled one is over
+  ASSERT_NE(after, nullptr);
+  after->Release();
+  ITSResult* result = nullptr;
+  EXPECT_FALSE(request->GetResult(&result));
+  probe->Release();
+  request->Release();
+  tracker.Fini();
+}
+
+TEST_F(TradeApi, AnOrderIsBookedPartlyFilledAndItsPushesComeInOrder) {
+  YorvP_ACCOUNT_INFO a = Account();
+  ts_->AddAccount(&a);  // a logged-in account: its orders and fills are pushed
+
+  ITSParam* row = YorvPCreateTSParam();
+  for (const char* v : {"", "0", "0", "1", "2330", "3", "L", "580", "", "", "", "", "0"}) row->AddText(v);
+  ITSRequest* request = nullptr;
+  ASSERT_TRUE(YorvPRequest_Order(ts_, &request, row));
+  row->Release();
+  request->AddAccount(&a);
+  request->SetCASign("c1", "c2", "c5", "SIGNATURE-TEXT", "c3");
+  ITSResult* result = Run(request);
+  ASSERT_NE(result, nullptr);
+  CPtrArray records;
+  ASSERT_TRUE(YorvPResult_Order(result, &records)) << result->GetXml();
+  ASSERT_EQ(records.GetSize(), 1);
+  CString orderNo = static_cast<YorvP_RECORD*>(records[0])->Field(1);
+  ASSERT_FALSE(orderNo.IsEmpty());
+  result->Release();
+  request->Release();
+  g_seen.clear();
+
+  auto notices = [] {
+    std::vector<std::pair<int, YorvNotifyRecord>> out;
+    for (const Seen& s : g_seen) {
+      if (s.msg != WM_YORV_TRADE_NOTIFY) continue;
+      YorvNotifyRecord n{};
+      int kind = 0;
+      if (YorvGetNotify(s.l, &n, &kind)) out.emplace_back(kind, n);
+      EXPECT_EQ(kind, static_cast<int>(s.w));
+    }
+    return out;
+  };
+  ASSERT_TRUE(PumpUntil([] { return !g_seen.empty(); }));
+  Seen firstSeen = g_seen[0];
+  auto first = notices();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].first, YORV_NOTIFY_ORDER);
+  EXPECT_STREQ(first[0].second.OrderNo, orderNo);
+  EXPECT_STREQ(first[0].second.Stock, "2330");
+  EXPECT_STREQ(first[0].second.TSID, "BRK");
+  EXPECT_FALSE(YorvGetNotify(firstSeen.l, &first[0].second, &first[0].first));  // read once
+
+  g_seen.clear();
+  ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(orderNo), 1000, 580.0).ok());
+  ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(orderNo), 1000, 579.5).ok());
+  std::vector<std::pair<int, YorvNotifyRecord>> got;
+  ASSERT_TRUE(PumpUntil([&] {
+    auto more = notices();
+    g_seen.clear();
+    got.insert(got.end(), more.begin(), more.end());
+    int fills = 0;
+    for (auto& g : got) fills += g.first == YORV_NOTIFY_FILL;
+    return fills >= 2;
+  }));
+  std::vector<std::string> fillPrices;
+  long long lastSeq = 0;
+  for (auto& g : got) {
+    long long seq = std::atoll(g.second.Seq);
+    EXPECT_GT(seq, lastSeq);
+    lastSeq = seq;
+    if (g.first == YORV_NOTIFY_FILL) {
+      EXPECT_STREQ(g.second.OrderNo, orderNo);
+      EXPECT_STREQ(g.second.Qty, "1000");
+      fillPrices.push_back(g.second.Price);
+    }
+  }
+  ASSERT_EQ(fillPrices.size(), 2u);
+  EXPECT_EQ(std::atof(fillPrices[0].c_str()), 580.0);
+  EXPECT_EQ(std::atof(fillPrices[1].c_str()), 579.5);
+
+  // The log names the order but holds neither the password nor the signature.
+  GoxLogFlushAll();
+  std::string logText;
+  for (const auto& entry : std::filesystem::directory_iterator(GetDataRoot() + "/LOG")) {
+    if (entry.path().filename().string().rfind("Yorv", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    logText += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(logText.find("Order #"), std::string::npos);
+  EXPECT_NE(logText.find("2330"), std::string::npos);
+  EXPECT_EQ(logText.find("pw1"), std::string::npos);
+  EXPECT_EQ(logText.find("SIGNATURE-TEXT"), std::string::npos);
+}
+
+}  // namespace
