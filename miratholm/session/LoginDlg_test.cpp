@@ -274,4 +274,53 @@ TEST_F(LoginDlgTest, AnUnreachableHostOffersTheBackupHostsLastFirst) {
   EXPECT_EQ(m_dlg->m_nResult, 0);
 }
 
+// The in-session change of the login password, through the module, in a dialog the host runs.
+class CPasswordHost : public sessiontest::CRecordingHost {
+ public:
+  PasswordAnswer answer{nullptr, nullptr, nullptr};
+  std::string box;
+  INT_PTR RunModal(CDialog* dialog) override {
+    auto* dlg = dynamic_cast<CChangePwdDlg*>(dialog);
+    if (dlg == nullptr || !dlg->CreateModeless(nullptr)) return IDCANCEL;
+    dlg->SetDlgItemText(IDC_PWD_OLD, answer.oldPw);
+    dlg->SetDlgItemText(IDC_PWD_NEW, answer.newPw);
+    dlg->SetDlgItemText(IDC_PWD_CONFIRM, answer.confirm);
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    box = dlg->m_strLastBox.GetString();
+    INT_PTR r = dlg->m_nResult;
+    dlg->DestroyWindow();
+    return r;
+  }
+};
+
+TEST_F(LoginDlgTest, ALoggedInUserChangesThePasswordThroughTheModule) {
+  ASSERT_TRUE(m_rig->Start());
+  CPasswordHost host;
+  host.session = m_rig->host.session;
+  SetSessionHost(&host);
+  GetUserSettings().m_strUserName = "demo";
+  GetUserSettings().m_strPassword = "demo1234";
+  ASSERT_TRUE(m_rig->vorn->Connect(TRUE, 1));
+  ASSERT_TRUE(PumpUntil([&] { return host.applied == 1; }));
+  host.answer = {"wrong", "next-pw-1", "next-pw-1"};
+  EXPECT_TRUE(m_rig->vorn->RunChangePasswordDialog());
+  EXPECT_EQ(host.box, Text(37312));
+  EXPECT_EQ(GetUserSettings().m_strPassword, "demo1234");
+  host.answer = {"demo1234", "next-pw-1", "next-pw-1"};
+  EXPECT_TRUE(m_rig->vorn->RunChangePasswordDialog());
+  EXPECT_EQ(host.box, Text(37315));
+  EXPECT_EQ(GetUserSettings().m_strPassword, "next-pw-1");
+  // The server took it: the new password logs in, the old one no longer does.
+  m_rig->vorn->Connect(FALSE, 1);
+  GetUserSettings().m_strPassword = "demo1234";
+  size_t popups = host.popups.size();
+  ASSERT_TRUE(m_rig->vorn->Connect(TRUE, 1));
+  ASSERT_TRUE(PumpUntil([&] { return host.popups.size() > popups; }));
+  EXPECT_EQ(host.popups.back(), Text(37048));
+  GetUserSettings().m_strPassword = "next-pw-1";
+  ASSERT_TRUE(m_rig->vorn->Connect(TRUE, 1));
+  ASSERT_TRUE(PumpUntil([&] { return host.applied == 2; }));
+  SetSessionHost(&m_rig->host);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/common/net/CHttpDownloadThread.h"
+#include "miratholm/session/ChangePwdDlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -644,6 +645,16 @@ BOOL MgrVorn::RequestMessageCheck() {
 }
 
 BOOL MgrVorn::ChangePassword(const CString& newPassword) { return VornChangePwd(newPassword, 1); }
+
+BOOL MgrVorn::RunChangePasswordDialog() {
+  ISessionHost* host = GetSessionHost();
+  if (host->IsModalDialogOpen()) return FALSE;
+  CUserSettings& us = GetUserSettings();
+  CChangePwdDlg dlg(host->GetFirstMainFrame());
+  dlg.m_strKnownOld = us.m_strPassword;
+  if (host->RunModal(&dlg) == IDOK) us.m_strPassword = dlg.m_strNew;
+  return TRUE;
+}
 
 void MgrVorn::NotifyAppInitState(int state) {
   GetUserSettings().m_nAppInitialized = 1;

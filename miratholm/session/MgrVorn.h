@@ -70,6 +70,9 @@ class MgrVorn : public CMgrBase {
   BOOL RequestVersionCheck();
   BOOL RequestMessageCheck();
   BOOL ChangePassword(const CString& newPassword);
+  // The change-password dialog for the login password in a live session; its new password
+  // becomes the stored one. FALSE when another modal dialog is open.
+  BOOL RunChangePasswordDialog();
   void NotifyAppInitState(int state);
   // The page-request headers of embedded pages; the quote key goes only to pages of the
   // configured HTML server's host (url empty: the headers without it).
