@@ -3,6 +3,8 @@
 // selecting drawing objects through CDC against the raw GDI calls.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "platform/mfc/afxwin.h"
 
 namespace {
@@ -90,6 +92,38 @@ void BM_MessageMapNoHandler(benchmark::State& state) {
   wnd.DestroyWindow();
 }
 BENCHMARK(BM_MessageMapNoHandler);
+
+// The two above interleaved in one loop, so that both see the same load: counters `plain_ns`,
+// `map_ns`, their `ratio` and the `goal` (1.3).
+void BM_MessageMapAgainstPlain(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = &PlainProc;
+  wc.lpszClassName = "BenchPlain";
+  ::RegisterClassA(&wc);
+  HWND plain = ::CreateWindowExA(0, "BenchPlain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  CBenchWnd wnd;
+  wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  constexpr int kBatch = 1000;
+  double plainNs = 0, mapNs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; i++) benchmark::DoNotOptimize(::SendMessageA(plain, WM_USER + 1, 1, 0));
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; i++) benchmark::DoNotOptimize(::SendMessageA(wnd.m_hWnd, WM_USER + 1, 1, 0));
+    const auto t2 = Clock::now();
+    plainNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    mapNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["plain_ns"] = plainNs / n;
+  state.counters["map_ns"] = mapNs / n;
+  state.counters["ratio"] = plainNs > 0 ? mapNs / plainNs : 0;
+  state.counters["goal"] = 1.3;
+  wnd.DestroyWindow();
+  ::DestroyWindow(plain);
+}
+BENCHMARK(BM_MessageMapAgainstPlain)->Unit(benchmark::kMicrosecond);
 
 class CBenchApp : public CWinApp {
  public:

@@ -9,22 +9,23 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/afxcmn.h"
 
-namespace {
-
 // The pointer is trivially destructible and so stays readable while the thread's other
 // thread-local objects are destroyed; the owner frees the state with the thread. Every message
 // reads it: the initial-exec model makes that a plain load instead of a call into the dynamic
 // loader (the library is loaded with the program, never opened later).
-[[gnu::tls_model("initial-exec")]] thread_local AfxThreadState* t_state = nullptr;
+__thread AfxThreadState* afx_t_threadState = nullptr;
+
+namespace {
+
 [[gnu::tls_model("initial-exec")]] thread_local bool t_stateDead = false;
 
 struct StateOwner {
   ~StateOwner() {
-    AfxThreadState* s = t_state;
+    AfxThreadState* s = afx_t_threadState;
     t_stateDead = true;
     if (s == nullptr) return;
     AfxDeleteTempObjects(s);
-    t_state = nullptr;
+    afx_t_threadState = nullptr;
     delete s;
   }
 };
@@ -76,11 +77,11 @@ bool SameNameNoCase(const char* a, const std::string& b) {
 }  // namespace
 
 AfxThreadState* AfxGetThreadState() {
-  if (t_state == nullptr && !t_stateDead) {
+  if (afx_t_threadState == nullptr && !t_stateDead) {
     (void)&t_stateOwner;  // the owner must exist for the state to be freed with the thread
-    t_state = new AfxThreadState;
+    afx_t_threadState = new AfxThreadState;
   }
-  return t_state;
+  return afx_t_threadState;
 }
 
 void AfxDeleteTempObjects(AfxThreadState* s) {

@@ -37,7 +37,11 @@ struct AfxThreadState {
   int nHookUsers = 0;
 
   // ---- Messages ----
-  MSG lastSentMsg{};  // the message AfxCallWndProc is handling (Default() repeats it)
+  // The message AfxCallWndProc is handling (Default() repeats it): its hwnd, message and
+  // parameters, kept on AfxCallWndProc's stack; NULL outside any. lastSentMsg is the copy
+  // GetCurrentMessage hands out, with the time and point filled in.
+  const MSG* pSentMsg = nullptr;
+  MSG lastSentMsg{};
   MSG msgCur{};       // the message the loop retrieved last
   POINT ptCursorLast{-1, -1};
   UINT nMsgLast = 0;
@@ -69,6 +73,12 @@ struct AfxThreadState {
 };
 
 AfxThreadState* AfxGetThreadState();
+// The message path's read of the same state: the pointer itself, without a call, once it is made.
+extern __thread AfxThreadState* afx_t_threadState __attribute__((tls_model("initial-exec")));
+inline AfxThreadState* AfxGetThreadStateInline() {
+  AfxThreadState* s = afx_t_threadState;
+  return s != nullptr ? s : AfxGetThreadState();
+}
 // Deletes the thread's temporary windows, DCs and drawing objects (never their handles).
 void AfxDeleteTempObjects(AfxThreadState* pState);
 

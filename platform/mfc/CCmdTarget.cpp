@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/mfc/AfxMsgCache.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/user/winuser.h"
 
@@ -19,56 +20,36 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap()
 CCmdTarget::CCmdTarget() = default;
 CCmdTarget::~CCmdTarget() = default;
 
+// Freed with the thread; the pointer itself outlives every destructor of the thread, so a
+// look-up made while the thread's objects are being torn down finds it NULL and searches.
+__thread AfxMsgLookupCache* afx_t_msgCache = nullptr;
+
 namespace {
 
-// A direct-mapped cache of look-ups, one per thread (message maps are read-only, so the only
-// state is the cache itself, and keeping it per thread needs no lock). A slot remembers a miss
-// as well as a hit: most messages a window gets have no handler.
-struct LookupSlot {
-  const AFX_MSGMAP* map;
-  UINT msg;
-  UINT code;
-  UINT id;
-  const AFX_MSGMAP_ENTRY* entry;
-};
-constexpr size_t kCacheSlots = 1024;  // power of two
+using LookupSlot = AfxMsgLookupSlot;
+using LookupCache = AfxMsgLookupCache;
 
-struct LookupCache {
-  LookupSlot slots[kCacheSlots];
-  LookupCache() {
-    for (LookupSlot& s : slots) s.map = nullptr;
-  }
-};
-
-// Freed with the thread; the pointer itself outlives every destructor of the thread, so a
-// look-up made while the thread's objects are being torn down finds it NULL and searches. Read
-// for every message, so in the initial-exec model (a plain load), as the thread state is.
-[[gnu::tls_model("initial-exec")]] thread_local LookupCache* t_cache = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local bool t_cacheDead = false;
 struct CacheOwner {
   ~CacheOwner() {
-    delete t_cache;
-    t_cache = nullptr;
+    delete afx_t_msgCache;
+    afx_t_msgCache = nullptr;
     t_cacheDead = true;
   }
 };
 thread_local CacheOwner t_cacheOwner;
 
-LookupCache* Cache() {
-  if (t_cache == nullptr && !t_cacheDead) {
+[[gnu::noinline]] LookupCache* NewCache() {
+  if (afx_t_msgCache == nullptr && !t_cacheDead) {
     (void)&t_cacheOwner;  // make sure the owner exists, so the cache is freed with the thread
-    t_cache = new LookupCache;
+    afx_t_msgCache = new LookupCache;
   }
-  return t_cache;
+  return afx_t_msgCache;
 }
 
-inline size_t SlotOf(const AFX_MSGMAP* map, UINT msg, UINT code, UINT id) {
-  uint64_t h = (uint64_t)(uintptr_t)map >> 4;
-  h ^= (uint64_t)msg * 0x9E3779B97F4A7C15ull;
-  h ^= (uint64_t)code * 0xC2B2AE3D27D4EB4Full;
-  h ^= (uint64_t)id * 0x165667B19E3779F9ull;
-  h ^= h >> 29;
-  return (size_t)h & (kCacheSlots - 1);
+inline LookupCache* Cache() {
+  LookupCache* c = afx_t_msgCache;
+  return c != nullptr ? c : NewCache();
 }
 
 const AFX_MSGMAP_ENTRY* FindInEntries(const AFX_MSGMAP_ENTRY* e, UINT msg, UINT code, UINT id) {
@@ -93,14 +74,24 @@ const AFX_MSGMAP_ENTRY* SearchChain(const AFX_MSGMAP* map, UINT msg, UINT code, 
 
 }  // namespace
 
+namespace {
+
+// A miss: the chain is searched and the slot remembers the answer.
+[[gnu::noinline]] const AFX_MSGMAP_ENTRY* FillSlot(LookupSlot* slot, const AFX_MSGMAP* map, UINT msg, UINT code,
+                                                   UINT id) {
+  const AFX_MSGMAP_ENTRY* e = SearchChain(map, msg, code, id);
+  if (slot != nullptr) *slot = LookupSlot{map, msg, code, id, e};
+  return e;
+}
+
+}  // namespace
+
 const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMsg, UINT nCode, UINT nID) {
   LookupCache* cache = Cache();
-  if (cache == nullptr) return SearchChain(pMap, nMsg, nCode, nID);
-  LookupSlot& slot = cache->slots[SlotOf(pMap, nMsg, nCode, nID)];
+  if (cache == nullptr) return FillSlot(nullptr, pMap, nMsg, nCode, nID);
+  LookupSlot& slot = cache->slots[AfxMsgSlotOf(pMap, nMsg, nCode, nID)];
   if (slot.map == pMap && slot.msg == nMsg && slot.code == nCode && slot.id == nID) return slot.entry;
-  const AFX_MSGMAP_ENTRY* e = SearchChain(pMap, nMsg, nCode, nID);
-  slot = LookupSlot{pMap, nMsg, nCode, nID, e};
-  return e;
+  return FillSlot(&slot, pMap, nMsg, nCode, nID);
 }
 
 BOOL AFXAPI AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, AFX_PMSG pfn, void* pExtra, UINT_PTR nSig,

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/mfc/AfxMsgCache.h"
 #include "platform/mfc/AfxWinState.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -206,26 +207,43 @@ namespace {
 // AfxCallWndProc with the thread's state in hand (AfxWndProc has just looked it up).
 // Only the four fields a message brings are kept for the caller's message: its time and point
 // are read afresh by GetCurrentMessage.
-LRESULT CallWndProcIn(AfxThreadState* s, CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  MSG& cur = s->lastSentMsg;
-  const HWND savedWnd = cur.hwnd;
-  const UINT savedMsg = cur.message;
-  const WPARAM savedW = cur.wParam;
-  const LPARAM savedL = cur.lParam;
+[[gnu::always_inline]] inline LRESULT CallWndProcIn(AfxThreadState* s, CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam,
+                                                    LPARAM lParam) {
+  MSG cur;
   cur.hwnd = hWnd;
   cur.message = nMsg;
   cur.wParam = wParam;
   cur.lParam = lParam;
+  const MSG* const outer = s->pSentMsg;
+  s->pSentMsg = &cur;
   LRESULT lResult;
   try {
     lResult = pWnd->WindowProc(nMsg, wParam, lParam);
   } catch (CException* e) {
     lResult = AfxProcessWndProcException(e, &cur);
   }
-  cur.hwnd = savedWnd;
-  cur.message = savedMsg;
-  cur.wParam = savedW;
-  cur.lParam = savedL;
+  s->pSentMsg = outer;
+  return lResult;
+}
+
+// The message being handled, all zero outside any.
+MSG SentMsg(const AfxThreadState* s) {
+  if (s->pSentMsg == nullptr) return MSG{};
+  const MSG& m = *s->pSentMsg;
+  MSG out{};
+  out.hwnd = m.hwnd;
+  out.message = m.message;
+  out.wParam = m.wParam;
+  out.lParam = m.lParam;
+  return out;
+}
+
+// A window losing its last message: WM_NCDESTROY, apart from the common path so that path keeps
+// nothing across the call.
+[[gnu::noinline]] LRESULT CallNcDestroy(AfxThreadState* s, CWnd* pWnd, HWND hWnd, WPARAM wParam, LPARAM lParam) {
+  LRESULT lResult = CallWndProcIn(s, pWnd, hWnd, WM_NCDESTROY, wParam, lParam);
+  // A class whose OnNcDestroy did not reach CWnd's still lets go of its window.
+  if (CWnd* still = s->LookupPermanentWnd(hWnd)) AfxWndInternals::AfterNcDestroy(still);
   return lResult;
 }
 
@@ -239,7 +257,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
 
 LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   if (nMsg == WM_QUERYAFXWNDPROC) return 1;
-  AfxThreadState* s = AfxGetThreadState();
+  AfxThreadState* s = AfxGetThreadStateInline();
   if (s == nullptr) return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
   CWnd* pWnd = s->LookupPermanentWnd(hWnd);
   if (pWnd == nullptr) {
@@ -249,12 +267,8 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lP
     s->pWndInit = nullptr;
     AfxWndInternals::AttachNew(pWnd, hWnd, false);
   }
-  LRESULT lResult = CallWndProcIn(s, pWnd, hWnd, nMsg, wParam, lParam);
-  if (nMsg == WM_NCDESTROY) {
-    // A class whose OnNcDestroy did not reach CWnd's still lets go of its window.
-    if (CWnd* still = s->LookupPermanentWnd(hWnd)) AfxWndInternals::AfterNcDestroy(still);
-  }
-  return lResult;
+  if (nMsg == WM_NCDESTROY) return CallNcDestroy(s, pWnd, hWnd, wParam, lParam);
+  return CallWndProcIn(s, pWnd, hWnd, nMsg, wParam, lParam);
 }
 
 // ---- Construction and handle maps ------------------------------------------------------------
@@ -507,7 +521,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CWnd::Default() {
   AfxThreadState* s = AfxGetThreadState();
   if (s == nullptr) return 0;
-  const MSG m = s->lastSentMsg;
+  const MSG m = SentMsg(s);
   return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
@@ -515,6 +529,7 @@ const MSG* PASCAL CWnd::GetCurrentMessage() {
   static thread_local MSG none{};
   AfxThreadState* s = AfxGetThreadState();
   if (s == nullptr) return &none;
+  s->lastSentMsg = SentMsg(s);
   s->lastSentMsg.time = (DWORD)::GetMessageTime();
   DWORD pos = ::GetMessagePos();
   s->lastSentMsg.pt.x = (short)LOWORD(pos);
@@ -522,126 +537,114 @@ const MSG* PASCAL CWnd::GetCurrentMessage() {
   return &s->lastSentMsg;
 }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+namespace {
+
+// Cracks the message's parameters for the handler's signature and calls it; FALSE when the
+// entry does not answer the message. Kept apart from OnWndMsg, so that the look-up and the
+// LRESULT (WPARAM, LPARAM) handlers, the most common by far, do without the frame this needs.
+[[gnu::noinline]] BOOL CallMsgEntry(CWnd* self, const AFX_MSGMAP_ENTRY* e, UINT_PTR sig, UINT message, UINT lookup,
+                                    WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   LRESULT lResult = 0;
-  if (message == WM_COMMAND) {
-    if (!OnCommand(wParam, lParam)) return FALSE;
-    if (pResult != nullptr) *pResult = 1;
-    return TRUE;
-  }
-  if (message == WM_NOTIFY) {
-    if (lParam == 0 || !OnNotify(wParam, lParam, &lResult)) return FALSE;
-    if (pResult != nullptr) *pResult = lResult;
-    return TRUE;
-  }
-  // Every WM_CTLCOLORxxx is handled by the one WM_CTLCOLOR handler.
-  UINT lookup = message;
-  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) lookup = WM_CTLCOLOR;
-  const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), lookup, 0, 0);
-  if (e == nullptr) return FALSE;
   const AFX_PMSG pfn = e->pfn;
-  // Registered messages carry the number's address in nSig; their handlers are LRESULT (WPARAM,
-  // LPARAM).
-  UINT_PTR sig = e->nMessage == WM_REGISTERED_BASE ? (UINT_PTR)AfxSig_lwl : e->nSig;
   switch (sig) {
     case AfxSig_lwl:
-      lResult = (this->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(pfn))(wParam, lParam);
+      lResult = (self->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(pfn))(wParam, lParam);
       break;
     case AfxSig_vv:
-      (this->*AfxMsgFnAs<void (CWnd::*)()>(pfn))();
+      (self->*AfxMsgFnAs<void (CWnd::*)()>(pfn))();
       break;
     case AfxSig_bv:
-      lResult = (this->*AfxMsgFnAs<BOOL (CWnd::*)()>(pfn))();
+      lResult = (self->*AfxMsgFnAs<BOOL (CWnd::*)()>(pfn))();
       break;
     case AfxSig_hv:
-      lResult = (LRESULT)(this->*AfxMsgFnAs<HCURSOR (CWnd::*)()>(pfn))();
+      lResult = (LRESULT)(self->*AfxMsgFnAs<HCURSOR (CWnd::*)()>(pfn))();
       break;
     case AfxSig_wv:
-      lResult = (LRESULT)(this->*AfxMsgFnAs<UINT (CWnd::*)()>(pfn))();
+      lResult = (LRESULT)(self->*AfxMsgFnAs<UINT (CWnd::*)()>(pfn))();
       break;
     case AfxSig_is:
-      lResult = (this->*AfxMsgFnAs<int (CWnd::*)(LPCREATESTRUCT)>(pfn))(reinterpret_cast<LPCREATESTRUCT>(lParam));
+      lResult = (self->*AfxMsgFnAs<int (CWnd::*)(LPCREATESTRUCT)>(pfn))(reinterpret_cast<LPCREATESTRUCT>(lParam));
       break;
     case AfxSig_bs:
-      lResult = (this->*AfxMsgFnAs<BOOL (CWnd::*)(LPCREATESTRUCT)>(pfn))(reinterpret_cast<LPCREATESTRUCT>(lParam));
+      lResult = (self->*AfxMsgFnAs<BOOL (CWnd::*)(LPCREATESTRUCT)>(pfn))(reinterpret_cast<LPCREATESTRUCT>(lParam));
       break;
     case AfxSig_vwii:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, int, int)>(pfn))((UINT)wParam, LOWORD(lParam), HIWORD(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, int, int)>(pfn))((UINT)wParam, LOWORD(lParam), HIWORD(lParam));
       break;
     case AfxSig_vii:
-      (this->*AfxMsgFnAs<void (CWnd::*)(int, int)>(pfn))((short)LOWORD(lParam), (short)HIWORD(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(int, int)>(pfn))((short)LOWORD(lParam), (short)HIWORD(lParam));
       break;
     case AfxSig_vwp:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, CPoint)>(pfn))((UINT)wParam, CPoint(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, CPoint)>(pfn))((UINT)wParam, CPoint(lParam));
       break;
     case AfxSig_vwwp:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT, CPoint)>(pfn))(GET_KEYSTATE_WPARAM(wParam),
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT, CPoint)>(pfn))(GET_KEYSTATE_WPARAM(wParam),
                                                                   GET_XBUTTON_WPARAM(wParam), CPoint(lParam));
       lResult = TRUE;
       break;
     case AfxSig_bwsp:
-      lResult = (this->*AfxMsgFnAs<BOOL (CWnd::*)(UINT, short, CPoint)>(pfn))(
+      lResult = (self->*AfxMsgFnAs<BOOL (CWnd::*)(UINT, short, CPoint)>(pfn))(
           LOWORD(wParam), (short)HIWORD(wParam), CPoint(lParam));
       // FALSE: not taken, the window system passes the wheel on to the parent.
       if (!lResult) return FALSE;
       break;
     case AfxSig_vwsp:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, short, CPoint)>(pfn))(LOWORD(wParam), (short)HIWORD(wParam),
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, short, CPoint)>(pfn))(LOWORD(wParam), (short)HIWORD(wParam),
                                                                    CPoint(lParam));
       break;
     case AfxSig_vwww:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT, UINT)>(pfn))((UINT)wParam, LOWORD(lParam), HIWORD(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT, UINT)>(pfn))((UINT)wParam, LOWORD(lParam), HIWORD(lParam));
       break;
     case AfxSig_vt:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT_PTR)>(pfn))((UINT_PTR)wParam);
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT_PTR)>(pfn))((UINT_PTR)wParam);
       break;
     case AfxSig_vwwS:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(
           LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(CWnd::FromHandle((HWND)lParam)));
       break;
     case AfxSig_vww:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT)>(pfn))(LOWORD(wParam), HIWORD(wParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT)>(pfn))(LOWORD(wParam), HIWORD(wParam));
       break;
     case AfxSig_bWww:
-      lResult = (this->*AfxMsgFnAs<BOOL (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(CWnd::FromHandle((HWND)wParam),
+      lResult = (self->*AfxMsgFnAs<BOOL (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(CWnd::FromHandle((HWND)wParam),
                                                                            LOWORD(lParam), HIWORD(lParam));
       break;
     case AfxSig_iWww:
-      lResult = (this->*AfxMsgFnAs<int (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(CWnd::FromHandle((HWND)wParam),
+      lResult = (self->*AfxMsgFnAs<int (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(CWnd::FromHandle((HWND)wParam),
                                                                           LOWORD(lParam), HIWORD(lParam));
       break;
     case AfxSig_vWp:
-      (this->*AfxMsgFnAs<void (CWnd::*)(CWnd*, CPoint)>(pfn))(CWnd::FromHandle((HWND)wParam), CPoint(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(CWnd*, CPoint)>(pfn))(CWnd::FromHandle((HWND)wParam), CPoint(lParam));
       break;
     case AfxSig_vW:
       // WM_CAPTURECHANGED names the new capture window in lParam; the focus messages in wParam.
-      (this->*AfxMsgFnAs<void (CWnd::*)(CWnd*)>(pfn))(
+      (self->*AfxMsgFnAs<void (CWnd::*)(CWnd*)>(pfn))(
           CWnd::FromHandle(message == WM_CAPTURECHANGED ? (HWND)lParam : (HWND)wParam));
       break;
     case AfxSig_vbw:
-      (this->*AfxMsgFnAs<void (CWnd::*)(BOOL, UINT)>(pfn))((BOOL)wParam, (UINT)lParam);
+      (self->*AfxMsgFnAs<void (CWnd::*)(BOOL, UINT)>(pfn))((BOOL)wParam, (UINT)lParam);
       break;
     case AfxSig_vb:
-      (this->*AfxMsgFnAs<void (CWnd::*)(BOOL)>(pfn))((BOOL)wParam);
+      (self->*AfxMsgFnAs<void (CWnd::*)(BOOL)>(pfn))((BOOL)wParam);
       break;
     case AfxSig_bb:
-      lResult = (this->*AfxMsgFnAs<BOOL (CWnd::*)(BOOL)>(pfn))((BOOL)wParam);
+      lResult = (self->*AfxMsgFnAs<BOOL (CWnd::*)(BOOL)>(pfn))((BOOL)wParam);
       break;
     case AfxSig_vbWW:
-      (this->*AfxMsgFnAs<void (CWnd::*)(BOOL, CWnd*, CWnd*)>(pfn))(
-          m_hWnd == (HWND)lParam, CWnd::FromHandle((HWND)lParam), CWnd::FromHandle((HWND)wParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(BOOL, CWnd*, CWnd*)>(pfn))(
+          self->m_hWnd == (HWND)lParam, CWnd::FromHandle((HWND)lParam), CWnd::FromHandle((HWND)wParam));
       break;
     case AfxSig_vwWb:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, CWnd*, BOOL)>(pfn))(LOWORD(wParam), CWnd::FromHandle((HWND)lParam),
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, CWnd*, BOOL)>(pfn))(LOWORD(wParam), CWnd::FromHandle((HWND)lParam),
                                                                  (BOOL)HIWORD(wParam));
       break;
     case AfxSig_vbd:
-      (this->*AfxMsgFnAs<void (CWnd::*)(BOOL, DWORD)>(pfn))((BOOL)wParam, (DWORD)lParam);
+      (self->*AfxMsgFnAs<void (CWnd::*)(BOOL, DWORD)>(pfn))((BOOL)wParam, (DWORD)lParam);
       break;
     case AfxSig_hDWw: {
       if (lookup != WM_CTLCOLOR || message == WM_CTLCOLOR) return FALSE;
       CStackDC dc((HDC)wParam);
-      HBRUSH hbr = (this->*AfxMsgFnAs<HBRUSH (CWnd::*)(CDC*, CWnd*, UINT)>(pfn))(
+      HBRUSH hbr = (self->*AfxMsgFnAs<HBRUSH (CWnd::*)(CDC*, CWnd*, UINT)>(pfn))(
           &dc, CWnd::FromHandle((HWND)lParam), message - WM_CTLCOLORMSGBOX);
       lResult = (LRESULT)hbr;
       break;
@@ -650,7 +653,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
       if (message != WM_REFLECT_BASE + WM_CTLCOLOR || lParam == 0) return FALSE;
       const AFX_CTLCOLOR* ctl = reinterpret_cast<const AFX_CTLCOLOR*>(lParam);
       CStackDC dc(ctl->hDC);
-      HBRUSH hbr = (this->*AfxMsgFnAs<HBRUSH (CWnd::*)(CDC*, UINT)>(pfn))(&dc, ctl->nCtlType);
+      HBRUSH hbr = (self->*AfxMsgFnAs<HBRUSH (CWnd::*)(CDC*, UINT)>(pfn))(&dc, ctl->nCtlType);
       // NULL: the control leaves its colours to the parent.
       if (hbr == nullptr) return FALSE;
       lResult = (LRESULT)hbr;
@@ -658,92 +661,92 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     case AfxSig_bD: {
       CStackDC dc((HDC)wParam);
-      lResult = (this->*AfxMsgFnAs<BOOL (CWnd::*)(CDC*)>(pfn))(&dc);
+      lResult = (self->*AfxMsgFnAs<BOOL (CWnd::*)(CDC*)>(pfn))(&dc);
       break;
     }
     case AfxSig_vD: {
       CStackDC dc((HDC)wParam);
-      (this->*AfxMsgFnAs<void (CWnd::*)(CDC*)>(pfn))(&dc);
+      (self->*AfxMsgFnAs<void (CWnd::*)(CDC*)>(pfn))(&dc);
       break;
     }
     case AfxSig_vDw: {
       CStackDC dc((HDC)wParam);
-      (this->*AfxMsgFnAs<void (CWnd::*)(CDC*, UINT)>(pfn))(&dc, (UINT)lParam);
+      (self->*AfxMsgFnAs<void (CWnd::*)(CDC*, UINT)>(pfn))(&dc, (UINT)lParam);
       break;
     }
     case AfxSig_vDRAWITEM:
-      (this->*AfxMsgFnAs<void (CWnd::*)(int, LPDRAWITEMSTRUCT)>(pfn))((int)wParam,
+      (self->*AfxMsgFnAs<void (CWnd::*)(int, LPDRAWITEMSTRUCT)>(pfn))((int)wParam,
                                                                      reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
       lResult = TRUE;
       break;
     case AfxSig_vMEASUREITEM:
-      (this->*AfxMsgFnAs<void (CWnd::*)(int, LPMEASUREITEMSTRUCT)>(pfn))(
+      (self->*AfxMsgFnAs<void (CWnd::*)(int, LPMEASUREITEMSTRUCT)>(pfn))(
           (int)wParam, reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
       lResult = TRUE;
       break;
     case AfxSig_iCOMPAREITEM:
-      lResult = (this->*AfxMsgFnAs<int (CWnd::*)(int, LPCOMPAREITEMSTRUCT)>(pfn))(
+      lResult = (self->*AfxMsgFnAs<int (CWnd::*)(int, LPCOMPAREITEMSTRUCT)>(pfn))(
           (int)wParam, reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
       break;
     case AfxSig_vDELETEITEM:
-      (this->*AfxMsgFnAs<void (CWnd::*)(int, LPDELETEITEMSTRUCT)>(pfn))((int)wParam,
+      (self->*AfxMsgFnAs<void (CWnd::*)(int, LPDELETEITEMSTRUCT)>(pfn))((int)wParam,
                                                                        reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
       lResult = TRUE;
       break;
     case AfxSig_vDRAWITEM_R:
-      (this->*AfxMsgFnAs<void (CWnd::*)(LPDRAWITEMSTRUCT)>(pfn))(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(LPDRAWITEMSTRUCT)>(pfn))(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
       lResult = TRUE;
       break;
     case AfxSig_vMEASUREITEM_R:
-      (this->*AfxMsgFnAs<void (CWnd::*)(LPMEASUREITEMSTRUCT)>(pfn))(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(LPMEASUREITEMSTRUCT)>(pfn))(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
       lResult = TRUE;
       break;
     case AfxSig_iCOMPAREITEM_R:
-      lResult = (this->*AfxMsgFnAs<int (CWnd::*)(LPCOMPAREITEMSTRUCT)>(pfn))(
+      lResult = (self->*AfxMsgFnAs<int (CWnd::*)(LPCOMPAREITEMSTRUCT)>(pfn))(
           reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
       break;
     case AfxSig_vDELETEITEM_R:
-      (this->*AfxMsgFnAs<void (CWnd::*)(LPDELETEITEMSTRUCT)>(pfn))(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(LPDELETEITEMSTRUCT)>(pfn))(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
       lResult = TRUE;
       break;
     case AfxSig_vwl:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, LPARAM)>(pfn))((UINT)wParam, lParam);
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, LPARAM)>(pfn))((UINT)wParam, lParam);
       break;
     case AfxSig_lp:
-      lResult = (this->*AfxMsgFnAs<LRESULT (CWnd::*)(CPoint)>(pfn))(CPoint(lParam));
+      lResult = (self->*AfxMsgFnAs<LRESULT (CWnd::*)(CPoint)>(pfn))(CPoint(lParam));
       break;
     case AfxSig_bWCDS:
-      lResult = (this->*AfxMsgFnAs<BOOL (CWnd::*)(CWnd*, COPYDATASTRUCT*)>(pfn))(
+      lResult = (self->*AfxMsgFnAs<BOOL (CWnd::*)(CWnd*, COPYDATASTRUCT*)>(pfn))(
           CWnd::FromHandle((HWND)wParam), reinterpret_cast<COPYDATASTRUCT*>(lParam));
       break;
     case AfxSig_vPOS:
-      (this->*AfxMsgFnAs<void (CWnd::*)(WINDOWPOS*)>(pfn))(reinterpret_cast<WINDOWPOS*>(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(WINDOWPOS*)>(pfn))(reinterpret_cast<WINDOWPOS*>(lParam));
       break;
     case AfxSig_vMMI:
-      (this->*AfxMsgFnAs<void (CWnd::*)(MINMAXINFO*)>(pfn))(reinterpret_cast<MINMAXINFO*>(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(MINMAXINFO*)>(pfn))(reinterpret_cast<MINMAXINFO*>(lParam));
       break;
     case AfxSig_vwR:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, LPRECT)>(pfn))((UINT)wParam, reinterpret_cast<LPRECT>(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, LPRECT)>(pfn))((UINT)wParam, reinterpret_cast<LPRECT>(lParam));
       lResult = TRUE;
       break;
     case AfxSig_vCALC:
-      (this->*AfxMsgFnAs<void (CWnd::*)(BOOL, NCCALCSIZE_PARAMS*)>(pfn))(
+      (self->*AfxMsgFnAs<void (CWnd::*)(BOOL, NCCALCSIZE_PARAMS*)>(pfn))(
           (BOOL)wParam, reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
       break;
     case AfxSig_vws:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, LPCTSTR)>(pfn))((UINT)wParam, reinterpret_cast<LPCTSTR>(lParam));
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, LPCTSTR)>(pfn))((UINT)wParam, reinterpret_cast<LPCTSTR>(lParam));
       break;
     case AfxSig_vDROP:
-      (this->*AfxMsgFnAs<void (CWnd::*)(HDROP)>(pfn))((HDROP)wParam);
+      (self->*AfxMsgFnAs<void (CWnd::*)(HDROP)>(pfn))((HDROP)wParam);
       break;
     case AfxSig_bHELPINFO:
-      lResult = (this->*AfxMsgFnAs<BOOL (CWnd::*)(HELPINFO*)>(pfn))(reinterpret_cast<HELPINFO*>(lParam));
+      lResult = (self->*AfxMsgFnAs<BOOL (CWnd::*)(HELPINFO*)>(pfn))(reinterpret_cast<HELPINFO*>(lParam));
       break;
     case AfxSig_vwwh:
-      (this->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT, HMENU)>(pfn))(LOWORD(wParam), HIWORD(wParam), (HMENU)lParam);
+      (self->*AfxMsgFnAs<void (CWnd::*)(UINT, UINT, HMENU)>(pfn))(LOWORD(wParam), HIWORD(wParam), (HMENU)lParam);
       break;
     case AfxSig_viSTYLE:
-      (this->*AfxMsgFnAs<void (CWnd::*)(int, LPSTYLESTRUCT)>(pfn))((int)wParam,
+      (self->*AfxMsgFnAs<void (CWnd::*)(int, LPSTYLESTRUCT)>(pfn))((int)wParam,
                                                                   reinterpret_cast<LPSTYLESTRUCT>(lParam));
       break;
     default:
@@ -752,6 +755,36 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   }
   if (pResult != nullptr) *pResult = lResult;
   return TRUE;
+}
+
+}  // namespace
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND) {
+    if (!OnCommand(wParam, lParam)) return FALSE;
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  if (message == WM_NOTIFY) {
+    LRESULT lResult = 0;
+    if (lParam == 0 || !OnNotify(wParam, lParam, &lResult)) return FALSE;
+    if (pResult != nullptr) *pResult = lResult;
+    return TRUE;
+  }
+  // Every WM_CTLCOLORxxx is handled by the one WM_CTLCOLOR handler.
+  UINT lookup = message;
+  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) lookup = WM_CTLCOLOR;
+  const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntryCached(GetMessageMap(), lookup, 0, 0);
+  if (e == nullptr) return FALSE;
+  // Registered messages carry the number's address in nSig; their handlers are LRESULT (WPARAM,
+  // LPARAM).
+  const UINT_PTR sig = e->nMessage == WM_REGISTERED_BASE ? (UINT_PTR)AfxSig_lwl : e->nSig;
+  if (sig == AfxSig_lwl) {
+    const LRESULT lResult = (this->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
+    if (pResult != nullptr) *pResult = lResult;
+    return TRUE;
+  }
+  return CallMsgEntry(this, e, sig, message, lookup, wParam, lParam, pResult);
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -800,7 +833,7 @@ BOOL PASCAL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
 BOOL CWnd::SendChildNotifyLastMsg(LRESULT* pResult) {
   AfxThreadState* s = AfxGetThreadState();
   if (s == nullptr) return FALSE;
-  const MSG m = s->lastSentMsg;
+  const MSG m = SentMsg(s);
   return OnChildNotify(m.message, m.wParam, m.lParam, pResult);
 }
 
@@ -1008,7 +1041,7 @@ void CWnd::OnSysColorChange() {
 void CWnd::OnSettingChange(UINT, LPCTSTR) {
   AfxThreadState* s = AfxGetThreadState();
   if ((GetStyle() & WS_CHILD) == 0 && s != nullptr) {
-    const MSG m = s->lastSentMsg;
+    const MSG m = SentMsg(s);
     SendMessageToDescendants(m.message, m.wParam, m.lParam, TRUE, TRUE);
   }
   Default();

@@ -655,6 +655,44 @@ TEST(CWndTest, CreatingAWindowOfAnotherClassTakesItOverFromItsFirstMessages) {
   wnd.DestroyWindow();
 }
 
+// ---- The current message ------------------------------------------------------------------------
+
+class CNestWnd : public CWnd {
+ public:
+  std::vector<std::string> seen;
+  afx_msg LRESULT OnOuter(WPARAM wParam, LPARAM lParam) {
+    Note();
+    SendMessage(WM_USER + 21, wParam + 1, lParam + 1);  // a nested message in between
+    Note();
+    return 0;
+  }
+  afx_msg LRESULT OnInner(WPARAM, LPARAM) {
+    Note();
+    return 0;
+  }
+  void Note() {
+    const MSG* m = GetCurrentMessage();
+    seen.push_back(std::to_string(m->message - WM_USER) + "/" + std::to_string(m->wParam) + "/" +
+                   std::to_string(m->lParam) + (m->hwnd == m_hWnd ? "" : " other window"));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNestWnd, CWnd)
+  ON_MESSAGE(WM_USER + 20, OnOuter)
+  ON_MESSAGE(WM_USER + 21, OnInner)
+END_MESSAGE_MAP()
+
+TEST(CWndTest, TheCurrentMessageIsTheOuterOneAgainAfterANestedMessage) {
+  CNestWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  wnd.SendMessage(WM_USER + 20, 7, 70);
+  EXPECT_EQ(wnd.seen, (std::vector<std::string>{"20/7/70", "21/8/71", "20/7/70"}));
+  wnd.DestroyWindow();
+  // Outside any message there is none.
+  EXPECT_EQ(CWnd::GetCurrentMessage()->message, 0u);
+}
+
 // ---- Painting ---------------------------------------------------------------------------------
 
 class CPaintWnd : public CWnd {

@@ -1,0 +1,50 @@
+// The per-thread cache of message-map look-ups (private to the framework): shared by the
+// look-up itself (CCmdTarget.cpp) and the window procedure, which probes it inline, so that a
+// message whose handler was found before costs no call into the search.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/mfc/CCmdTarget.h"
+
+// A direct-mapped cache of look-ups, one per thread (message maps are read-only, so the only
+// state is the cache itself, and keeping it per thread needs no lock). A slot remembers a miss
+// as well as a hit: most messages a window gets have no handler.
+struct AfxMsgLookupSlot {
+  const AFX_MSGMAP* map;
+  UINT msg;
+  UINT code;
+  UINT id;
+  const AFX_MSGMAP_ENTRY* entry;
+};
+constexpr size_t kAfxMsgCacheSlots = 1024;  // power of two
+
+struct AfxMsgLookupCache {
+  AfxMsgLookupSlot slots[kAfxMsgCacheSlots];
+  AfxMsgLookupCache() {
+    for (AfxMsgLookupSlot& s : slots) s.map = nullptr;
+  }
+};
+
+// Made by the first look-up of a thread and freed with it; NULL before and while the thread
+// ends. Read for every message, so in the initial-exec model (a plain load), as the thread
+// state is.
+extern __thread AfxMsgLookupCache* afx_t_msgCache __attribute__((tls_model("initial-exec")));
+
+inline size_t AfxMsgSlotOf(const AFX_MSGMAP* map, UINT msg, UINT code, UINT id) {
+  uint64_t h = (uint64_t)(uintptr_t)map >> 4;
+  h ^= (uint64_t)msg * 0x9E3779B97F4A7C15ull;
+  h ^= (uint64_t)code * 0xC2B2AE3D27D4EB4Full;
+  h ^= (uint64_t)id * 0x165667B19E3779F9ull;
+  h ^= h >> 29;
+  return (size_t)h & (kAfxMsgCacheSlots - 1);
+}
+
+// AfxFindMessageEntry with the cache probed in place.
+inline const AFX_MSGMAP_ENTRY* AfxFindMessageEntryCached(const AFX_MSGMAP* map, UINT msg, UINT code, UINT id) {
+  if (const AfxMsgLookupCache* c = afx_t_msgCache) {
+    const AfxMsgLookupSlot& slot = c->slots[AfxMsgSlotOf(map, msg, code, id)];
+    if (slot.map == map && slot.msg == msg && slot.code == code && slot.id == id) return slot.entry;
+  }
+  return AfxFindMessageEntry(map, msg, code, id);
+}
