@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "miratholm/session/session_testutil.h"
@@ -132,6 +134,48 @@ TEST_F(CommStatusTest, TheGroupDialogOffersTheOtherGroupsAndSwitches) {
   ASSERT_TRUE(PumpUntil([&] { return halp->GetConnState() == HALPCONN_ALIVE; }));
   EXPECT_EQ(server.RTPort(), 9302);
   group.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+class CTestCommStatusDlg : public CCommStatusDlg {
+ protected:
+  INT_PTR RunChangeDialog(CString* pGroup) override {
+    *pGroup = "B";
+    return IDOK;
+  }
+};
+
+TEST_F(CommStatusTest, TheWaitingPopupShowsTheSwitchUntilTheLoginServerSaysItIsDone) {
+  auto status = std::make_unique<CTestCommStatusDlg>();
+  ASSERT_TRUE(status->CreateModeless(nullptr));
+  HeadlessPump();
+  status->SendMessage(WM_COMMAND, IDC_COMM_CHANGE_GROUP, 0);
+  CServerGroupWaitDlg* wait = status->GetWaitDlg();
+  ASSERT_NE(wait, nullptr);
+  CString text;
+  wait->GetDlgItemText(IDC_GROUP_CURRENT, text);
+  CString want;
+  want.Format(CString(sessiontest::Text(64901).c_str()), "B");
+  EXPECT_EQ(text, want);
+  // Another notice leaves it; the switch-done notice (system command 18, "3") ends it.
+  BYTE record[512] = {};
+  int32_t code = 17;
+  std::memcpy(record + 72, &code, 4);
+  std::strcpy(reinterpret_cast<char*>(record + 76), "3");
+  status->SendMessage(WM_VORN_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+  wait->GetDlgItemText(IDC_GROUP_CURRENT, text);
+  EXPECT_EQ(text, want);
+  code = 18;
+  std::memcpy(record + 72, &code, 4);
+  status->SendMessage(WM_VORN_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+  want.Format(CString(sessiontest::Text(64902).c_str()), "B");
+  wait->GetDlgItemText(IDC_GROUP_CURRENT, text);
+  EXPECT_EQ(text, want);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(wait->GetSafeHwnd()); }, 5000)) << "closed a moment later";
+  status->DestroyWindow();
 }
 
 }  // namespace
