@@ -70,6 +70,25 @@ class CTAObj {
   GoxHistData* GetInstantRecord(int i) const { return m_pInstantK + i; }
   void CopyInstantRange(GoxHistData* dest, int first, int last) const;
 
+  // ---- History windows ----
+  // The key that names record i when asking for its neighbours; FALSE without records.
+  BOOL GetRecordKey(const CStockKey* key, const GoxHistData* records, int i, int* date, int* time, int* serial) const;
+  int FindInstantRecord(int date, int time, int serial, int* how) const;
+  GoxHistData* CopyInstantRecords(int date, int time, int serial, int count, BOOL backward, BOOL inclusive,
+                                  int* got) const;
+  // count records before (backward) or after a key, history and today's records joined, oldest
+  // first; the caller frees them with delete[].
+  GoxHistData* FetchRecords(CStockKey* key, int date, int time, int serial, int count, BOOL backward, BOOL inclusive,
+                            int* got);
+  int MergeTodayIntoAdjusted(CStockKey* key, GoxHistData*& records, int n, int capacity);
+  BOOL ScrollBack(CStockKey* key, int slots, int wanted, int lookBack, int n);
+  BOOL ScrollForward(CStockKey* key, int slots, int wanted, int lookBack, int n);
+  BOOL RefetchForSize(CStockKey* key, int slots, int wanted, int lookBack);
+  // Takes over `records`.
+  BOOL RebuildPriceSeries(CStockKey* key, int slots, int wanted, int lookBack, GoxHistData* records, int got);
+  // Whether the window ends at the newest bar (today's records follow it only then).
+  BOOL IsViewAtEnd(const CStockKey* key) const;
+
   // ---- Realtime records ----
   // Rebuilds today's records; the answer is the number of new ones.
   int InstantDataUpdate(CStockKey* key, int m);
@@ -191,6 +210,8 @@ class CTAObj {
                    BOOL logScale, const CStockAttr* attr);
   void DrawSeparatorLines(CDC* dc, const RECT& plot);
   void FillCalcViewWithBars();
+  // Where today's records stand in a window read afresh.
+  void LocateInstantInView(const CStockKey* key);
   BOOL RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, int cls);
   BOOL RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls);
 
@@ -211,6 +232,8 @@ class CTAObj {
   int m_nViewFirstTime = 0;
   int m_nViewLastTime = 0;
   int m_nHistLastDate = 0;
+  int m_nNewestHistDate = 0;  // the newest history record's date and time
+  int m_nNewestHistTime = 0;
   double m_dHistLastVolume = 0.0;
   int m_nLotSize = 1;
   int m_nInstantFirst = -1;

@@ -175,6 +175,9 @@ BOOL CTAObj::UpdateDataByInstant(CStockKey* key, int n, int S, int V, int L) {
   if (m_nInstantCount <= 0 || !m_pInstantK) return FALSE;
   int freq = GetFreq(key);
   if (CTASeriesRef s = GetKSeries()) {
+    // A window scrolled back from the newest bars keeps its bars; today's records follow only a
+    // window that ends at the newest one.
+    if (!IsViewAtEnd(key)) return TRUE;
     if (CFrequencyUtility::IsWAdjustW(freq) || CFrequencyUtility::IsMAdjustM(freq)) return UpdateWeekMonthBars(key);
     if (CFrequencyUtility::IsDAdjustD(freq)) return UpdateDayBars(key);
     return UpdateIntradayBars(key, n, S, V, L);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -55,6 +56,8 @@ BOOL CTAObj::LoadHistData(CColorScheme* scheme, CStockKey* key, int count, BOOL 
   GoxHistData* sample = nullptr;
   int got = FetchHistory(key, freq, count, &sample);
   int newest = got > 0 ? HistLastDateOf(freq, sample[got - 1].nDate, TodayOf(key)) : 0;
+  m_nNewestHistDate = got > 0 ? sample[got - 1].nDate : 0;
+  m_nNewestHistTime = got > 0 ? sample[got - 1].nTime : 0;
   delete[] sample;
   m_nHistCount = m_nBarCount = HistoryCount(key, freq);
   int lot = key->GetDBLotSize(freq);
@@ -78,15 +81,15 @@ BOOL CTAObj::PrepareViewData(CStockKey* key, int S, int V, int L, int step, BOOL
   if (S + L == 0) return SetViewRange(0, S, V, L, key);
   int freq = GetFreq(key);
   if (CTASeriesRef s = GetKSeries()) {
-    if (step > 0 && atEnd && WeekOrMonth(freq))
-      UpdateDataByInstant(key, 0, S, V, L);
+    if (step < 0 && !ScrollBack(key, S, V, L, -step)) return FALSE;
+    if (step > 0) {
+      if (!ScrollForward(key, S, V, L, step)) return FALSE;
+      if (atEnd && WeekOrMonth(freq)) UpdateDataByInstant(key, 0, S, V, L);
+    }
     s = GetKSeries();
     if (!s) return FALSE;
-    if (s->GetStart() == S && s->GetCount() == L) return SetViewRange(S + L, S, V, L, key);
-    // Another window size: the window is read again, ending at the newest bar.
-    int at = -1;
-    FindSeries(0, nullptr, &at);
-    m_vecSeries.erase(m_vecSeries.begin() + at);
+    if ((s->GetStart() != S || s->GetCount() != L) && !RefetchForSize(key, S, V, L)) return FALSE;
+    return SetViewRange(S + L, S, V, L, key);
   }
   GoxHistData* buffer = nullptr;
   try {
@@ -214,4 +217,300 @@ BOOL CTAObj::MergeInstantIntoView(CStockKey* key, CTAInstantSeries*, GoxHistData
     return TRUE;
   }
   return TRUE;
+}
+
+// ---- History windows ---------------------------------------------------------------------------
+
+BOOL CTAObj::GetRecordKey(const CStockKey* key, const GoxHistData* rec, int i, int* date, int* time,
+                          int* serial) const {
+  if (!rec || i < 0) return FALSE;
+  int f = GetFreq(key);
+  bool intraday = CFrequencyUtility::IsTick(f) || CFrequencyUtility::IsMin(f);
+  *date = intraday && rec[i].nDate2 > 0 ? rec[i].nDate2 : rec[i].nDate;
+  *time = rec[i].nTime;
+  *serial = intraday ? rec[i].nTickValue : 0;
+  return TRUE;
+}
+
+int CTAObj::FindInstantRecord(int date, int time, int serial, int* how) const {
+  int c = m_nInstantCount;
+  if (date == -1) {
+    *how = 2;
+    return c - 1;
+  }
+  for (int i = 0; i < c; i++) {
+    const GoxHistData& r = m_pInstantK[i];
+    if ((r.nDate2 == date || r.nDate == date) && r.nTime == time && (serial == -1 || r.nTickValue == serial)) {
+      *how = 1;
+      return i;
+    }
+  }
+  for (int i = c - 1; i >= 0; i--) {
+    const GoxHistData& r = m_pInstantK[i];
+    bool before = ((r.nDate2 == date || r.nDate == date) && r.nTime < time) || (r.nDate2 > 0 && r.nDate2 < date) ||
+                  (r.nDate > 0 && r.nDate < date);
+    if (before) {
+      *how = 2;
+      return std::min(i + 1, c - 1);
+    }
+  }
+  return -1;
+}
+
+GoxHistData* CTAObj::CopyInstantRecords(int date, int time, int serial, int count, BOOL backward, BOOL inclusive,
+                                        int* got) const {
+  *got = 0;
+  if (!m_pInstantK || m_nInstantCount <= 0 || count <= 0) return nullptr;
+  int how = 0;
+  int pos = FindInstantRecord(date, time, serial, &how);
+  if (how == 2) return nullptr;
+  int from = 0, n = 0;
+  if (!backward) {
+    from = std::max(pos + (inclusive ? 0 : 1), 0);
+    n = std::min(m_nInstantCount - from, count);
+  } else if (pos - (inclusive ? 0 : 1) >= 0) {
+    int end = pos + (inclusive ? 1 : 0);
+    n = std::min(end, count);
+    from = end - n;
+  }
+  if (n <= 0) return nullptr;
+  GoxHistData* out = new (std::nothrow) GoxHistData[static_cast<size_t>(n)];
+  if (!out) return nullptr;
+  std::memcpy(out, m_pInstantK + from, static_cast<size_t>(n) * sizeof(GoxHistData));
+  *got = n;
+  return out;
+}
+
+GoxHistData* CTAObj::FetchRecords(CStockKey* key, int date, int time, int serial, int count, BOOL backward,
+                                  BOOL inclusive, int* got) {
+  *got = 0;
+  int f = GetFreq(key);
+  if (!key || !CFrequencyUtility::IsValid(f) || count <= 0) return nullptr;
+  int today = TodayOf(key);
+  if (CFrequencyUtility::IsTick(f) || CFrequencyUtility::IsMin(f)) {
+    // History ends the day before today; today's records are the model's own.
+    auto history = [&](long d, long t, int n, bool back, bool incl, std::vector<GoxHistData>& out) {
+      if (CFrequencyUtility::IsTick(f) || n <= 0) return;
+      GoxHistData* p = nullptr;
+      int k = key->GetNewHistData(f, d, t, n, 0, &p, back, incl);
+      for (int i = 0; i < k; i++)
+        if (today == 0 || p[i].nDate < today) out.push_back(p[i]);
+      delete[] p;
+    };
+    std::vector<GoxHistData> all;
+    if (backward) {
+      int found = 0;
+      GoxHistData* rt = CopyInstantRecords(date, time, serial, count, TRUE, inclusive, &found);
+      BOOL incl = inclusive;
+      if (found > 0) {
+        GetRecordKey(key, rt, 0, &date, &time, &serial);
+        incl = FALSE;
+      }
+      // With the key in today's records, history is everything before today.
+      if (found > 0 || date >= today) history(today > 0 ? today : date, 0, count - found, true, false, all);
+      else history(date, time, count - found, true, incl, all);
+      // Keep the newest of the history when more came back than asked for.
+      if (static_cast<int>(all.size()) > count - found) all.erase(all.begin(), all.end() - (count - found));
+      all.insert(all.end(), rt, rt + found);
+      delete[] rt;
+    } else {
+      if (date < today || today == 0) history(date, time, count, false, inclusive, all);
+      int n = static_cast<int>(all.size());
+      int found = 0;
+      GoxHistData* rt = nullptr;
+      if (n > 0) {
+        int d, t, sr;
+        GetRecordKey(key, all.data(), n - 1, &d, &t, &sr);
+        rt = CopyInstantRecords(d, t, sr, count - n, FALSE, FALSE, &found);
+      } else {
+        rt = CopyInstantRecords(date, time, serial, count, FALSE, inclusive, &found);
+      }
+      all.insert(all.end(), rt, rt + found);
+      delete[] rt;
+    }
+    if (all.empty()) return nullptr;
+    GoxHistData* out = new (std::nothrow) GoxHistData[all.size()];
+    if (!out) return nullptr;
+    std::memcpy(out, all.data(), all.size() * sizeof(GoxHistData));
+    *got = static_cast<int>(all.size());
+    return out;
+  }
+  if (!DayBased(f)) return nullptr;
+  GoxHistData* p = nullptr;
+  int n = key->GetNewHistData(f, date, time, count, serial, &p, backward != FALSE, inclusive != FALSE);
+  *got = MergeTodayIntoAdjusted(key, p, n, count);
+  return p;
+}
+
+int CTAObj::MergeTodayIntoAdjusted(CStockKey* key, GoxHistData*& rec, int n, int capacity) {
+  int f = GetFreq(key);
+  int end = TodayOf(key);
+  if (!key || !key->IsQuoteValid() || !CFrequencyUtility::IsValid(f) || end == 0 || !rec || n <= 0) return n;
+  // The library's history already holds the current period.
+  if (key->GetHistAckDate(f) == end || !m_pInstantK || m_nInstantCount <= 0) return n;
+  GoxHistData* newest = nullptr;
+  int m = key->GetNewHistData(f, -1, 0, 1, 0, &newest, true, true);
+  bool go = m > 0 && newest[m - 1].nDate == rec[n - 1].nDate;
+  GoxHistData b = go ? newest[m - 1] : GoxHistData{};
+  delete[] newest;
+  if (!go) return n;
+  const GoxHistData& t = m_pInstantK[0];
+  GoxHistData& last = rec[n - 1];
+  if ((CFrequencyUtility::IsDAdjustD(f) && end == b.nDate) ||
+      ((CFrequencyUtility::IsWAdjustW(f) || CFrequencyUtility::IsMAdjustM(f)) && IsSameAdjustPeriod(key, end, b.nDate, FALSE))) {
+    if (CFrequencyUtility::IsDAdjustD(f)) {
+      last.nOpen = b.nOpen;
+      last.nHigh = b.nHigh;
+      last.nLow = b.nLow;
+      last.nClose = b.nClose;
+      last.dVolume = b.dVolume;
+    } else {
+      last.nOpen = b.nOpen;
+      last.nHigh = std::max(b.nHigh, t.nHigh);
+      last.nLow = std::min(b.nLow, t.nLow);
+      last.nClose = t.nClose;
+      last.dVolume = m_dHistLastVolume + t.dVolume;
+    }
+    return n;
+  }
+  if (n < capacity) {
+    GoxHistData* grown = new (std::nothrow) GoxHistData[static_cast<size_t>(n) + 1];
+    if (!grown) return n;
+    std::memcpy(grown, rec, static_cast<size_t>(n) * sizeof(GoxHistData));
+    grown[n] = t;
+    delete[] rec;
+    rec = grown;
+    return n + 1;
+  }
+  if (n == capacity) {
+    ShiftRecordsLeft(rec, n, 1, kRec);
+    rec[n - 1] = t;
+  }
+  return n;
+}
+
+BOOL CTAObj::RebuildPriceSeries(CStockKey* key, int slots, int wanted, int lookBack, GoxHistData* rec, int got) {
+  if (!key) {
+    delete[] rec;
+    return FALSE;
+  }
+  int total = slots + lookBack;
+  got = std::min(got, total);
+  std::vector<GoxHistData> buf(static_cast<size_t>(std::max(total, 0)));
+  if (!buf.empty()) std::memset(buf.data(), 0, buf.size() * sizeof(GoxHistData));
+  if (got > 0) std::memcpy(buf.data(), rec, static_cast<size_t>(got) * sizeof(GoxHistData));
+  delete[] rec;
+  int visible = std::min(wanted, got), before = std::max(got - visible, 0);
+  if (!AddSeries(key, 0, nullptr, buf.data(), total, 0, total - before, visible, before)) return FALSE;
+  if (got > 0) {
+    int d, t, sr;
+    GetRecordKey(key, buf.data(), before, &d, &t, &sr);
+    m_nViewFirstDate = d;
+    m_nViewFirstTime = t;
+    GetRecordKey(key, buf.data(), got - 1, &d, &t, &sr);
+    m_nViewLastDate = d;
+    m_nViewLastTime = t;
+  }
+  LocateInstantInView(key);
+  return TRUE;
+}
+
+void CTAObj::LocateInstantInView(const CStockKey* key) {
+  m_nInstantPos = m_nInstantFirst = m_nInstantLast = -1;
+  CTASeriesRef s = GetKSeries();
+  int today = TodayOf(key);
+  if (!s || !m_pInstantK || m_nInstantCount <= 0 || today == 0) return;
+  auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  int rows = std::min(s->GetCountWithOffset(), s->GetCountWithStart());
+  int f = GetFreq(key);
+  for (int i = 0; i < rows; i++) {
+    if (rec[i].nDate < today) continue;
+    int how = 0, d, t, sr;
+    GetRecordKey(key, rec, i, &d, &t, &sr);
+    int at = DayBased(f) ? 0 : FindInstantRecord(d, t, CFrequencyUtility::IsTick(f) ? sr : -1, &how);
+    if (at < 0 || (!DayBased(f) && how != 1)) return;
+    int last = i;
+    while (last + 1 < rows && rec[last + 1].nDate >= today) last++;
+    m_nInstantPos = i;
+    m_nInstantFirst = at;
+    m_nInstantLast = std::min(at + (last - i), m_nInstantCount - 1);
+    return;
+  }
+}
+
+BOOL CTAObj::IsViewAtEnd(const CStockKey* key) const {
+  CTASeriesRef s = GetKSeries();
+  if (!s || !s->GetData()) return FALSE;
+  auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  int i = std::min(s->GetCountWithOffset(), s->GetCountWithStart()) - 1;
+  while (i >= 0 && rec[i].nDate <= 0) i--;
+  if (i < 0) return TRUE;
+  int today = TodayOf(key);
+  if (today > 0 && rec[i].nDate >= today) return TRUE;
+  return rec[i].nDate > m_nNewestHistDate || (rec[i].nDate == m_nNewestHistDate && rec[i].nTime >= m_nNewestHistTime);
+}
+
+BOOL CTAObj::ScrollBack(CStockKey* key, int slots, int wanted, int lookBack, int n) {
+  while (n > 0) {
+    CTASeriesRef s = GetKSeries();
+    if (!s) return FALSE;
+    int step = std::min(n, s->GetStart() - 1);
+    if (step <= 0) return TRUE;
+    auto* rec = static_cast<const GoxHistData*>(s->GetData());
+    if (!rec || s->GetCountWithOffset() <= 0) return FALSE;
+    int d, t, sr;
+    GetRecordKey(key, rec, 0, &d, &t, &sr);
+    int got = 0;
+    GoxHistData* older = FetchRecords(key, d, t, sr, step, TRUE, FALSE, &got);
+    if (got > 0) GetRecordKey(key, older, 0, &d, &t, &sr);
+    delete[] older;
+    GoxHistData* window = FetchRecords(key, d, t, sr, wanted + lookBack, FALSE, TRUE, &got);
+    if (!window || !RebuildPriceSeries(key, slots, wanted, lookBack, window, got)) return FALSE;
+    n -= step;
+  }
+  return TRUE;
+}
+
+BOOL CTAObj::ScrollForward(CStockKey* key, int slots, int wanted, int lookBack, int n) {
+  while (n > 0) {
+    CTASeriesRef s = GetKSeries();
+    if (!s) return FALSE;
+    int step = std::min(n, s->GetStart() - 1);
+    if (step <= 0) return TRUE;
+    auto* rec = static_cast<const GoxHistData*>(s->GetData());
+    int last = std::min(s->GetCountWithOffset(), s->GetCountWithStart()) - 1;
+    while (last >= 0 && rec && rec[last].nDate <= 0) last--;
+    if (!rec || last < 0) return FALSE;
+    int d, t, sr;
+    GetRecordKey(key, rec, last, &d, &t, &sr);
+    int got = 0;
+    GoxHistData* newer = FetchRecords(key, d, t, sr, step + s->GetStart() - s->GetOffset(), FALSE, FALSE, &got);
+    if (got > 0) GetRecordKey(key, newer, got - 1, &d, &t, &sr);
+    delete[] newer;
+    GoxHistData* window = FetchRecords(key, d, t, sr, wanted + lookBack, TRUE, TRUE, &got);
+    if (!window || !RebuildPriceSeries(key, slots, wanted, lookBack, window, got)) return FALSE;
+    n -= step;
+  }
+  return TRUE;
+}
+
+BOOL CTAObj::RefetchForSize(CStockKey* key, int slots, int wanted, int lookBack) {
+  CTASeriesRef s = GetKSeries();
+  if (!key || !s) return FALSE;
+  if (s->GetCountWithStart() == slots + lookBack) return TRUE;
+  auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  int last = std::min(s->GetCountWithOffset(), s->GetCountWithStart()) - 1;
+  while (last >= 0 && rec && rec[last].nDate <= 0) last--;
+  if (!rec || last < 0) return FALSE;
+  int d, t, sr;
+  GetRecordKey(key, rec, last, &d, &t, &sr);
+  int got = 0;
+  GoxHistData* window = FetchRecords(key, d, t, sr, wanted + lookBack, TRUE, TRUE, &got);
+  if (got > 0 && got < wanted + lookBack) {
+    GetRecordKey(key, window, 0, &d, &t, &sr);
+    delete[] window;
+    window = FetchRecords(key, d, t, sr, wanted + lookBack, FALSE, TRUE, &got);
+  }
+  if (!window) return FALSE;
+  return RebuildPriceSeries(key, slots, wanted, lookBack, window, got);
 }

@@ -251,6 +251,57 @@ TEST_F(TAObjTest, DayChartAppendsTodayAndTicksChangeOnlyTheLastBar) {
   EXPECT_EQ(0, obj.GetBarCount());
 }
 
+TEST_F(TAObjTest, ScrollingAndResizingReadOtherWindowsAndTicksFollowOnlyTheNewest) {
+  Start(20240603, 8);
+  std::vector<QuoteBar> hist;
+  for (int i = 0; i < 30; i++) hist.push_back(Bar(20240401 + i / 20 * 100 + i % 20, 100, 140, 90, 100 + i, 1));
+  src.SetHistory(sym, QUOTE_FREQ_DAY, hist);
+  src.Deal(sym, 32400, 200, 4);
+  SetUpKey();
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 100, FALSE, 0));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 10, 10, 0, 0, FALSE));
+  auto closes = [&](int first, int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; i++) v.push_back(first + i);
+    return v;
+  };
+  std::vector<int> newest = closes(121, 9);
+  newest.push_back(200);
+  EXPECT_EQ(newest, Closes(10));
+  struct Step {
+    int step;
+    int S, V;
+    std::vector<int> closes;
+  } steps[] = {
+      {-5, 10, 10, closes(116, 10)},
+      {-20, 10, 10, closes(100, 10)},  // stops at the oldest bar
+      {3, 10, 10, closes(103, 10)},
+  };
+  for (const Step& st : steps) {
+    ASSERT_TRUE(obj.PrepareViewData(&key, st.S, st.V, 0, st.step, FALSE)) << st.step;
+    EXPECT_EQ(st.closes, Closes(st.V)) << st.step;
+  }
+  src.Deal(sym, 32460, 210, 1);
+  Refresh();
+  int n = obj.InstantDataUpdate(&key, 0);
+  ASSERT_TRUE(obj.UpdateDataByInstant(&key, n, 10, 10, 0));
+  EXPECT_EQ(closes(103, 10), Closes(10));  // the window scrolled back stays as it is
+  ASSERT_TRUE(obj.PrepareViewData(&key, 10, 10, 0, 30, FALSE));
+  newest.back() = 210;
+  EXPECT_EQ(newest, Closes(10));
+  EXPECT_EQ(9, obj.GetInstantPos());
+  src.Deal(sym, 32470, 220, 1);
+  Refresh();
+  n = obj.InstantDataUpdate(&key, 0);
+  ASSERT_TRUE(obj.UpdateDataByInstant(&key, n, 10, 10, 0));
+  newest.back() = 220;
+  EXPECT_EQ(newest, Closes(10));
+  // A smaller window ends at the same bar.
+  ASSERT_TRUE(obj.ResizeViewData(&key, 6, 6, 0));
+  EXPECT_EQ((std::vector<int>{125, 126, 127, 128, 129, 220}), Closes(6));
+  EXPECT_EQ(6, obj.GetKSeries()->GetCountWithStart());
+}
+
 TEST_F(TAObjTest, FullDayWindowDropsItsOldestBarForToday) {
   Start(20240603, 8);
   src.SetHistory(sym, QUOTE_FREQ_DAY,
