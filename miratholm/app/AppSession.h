@@ -6,6 +6,7 @@
 #include <string>
 
 #include "miratholm/app/MorvMgr.h"
+#include "miratholm/session/AppList.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/VornServerList.h"

@@ -149,6 +149,10 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   CVornServerList::SetLegacyKey(m_id.AppKey());
   CUserSettings::SetInstallationAutoUser(m_login.autoUser.c_str(), m_login.autoUserPassword.c_str());
   m_vornModule = std::make_unique<CVornModule>();
+  m_appList.SetOwnVersion(m_id.version.c_str());
+  m_appList.Load(("Software\\" + m_id.company + "\\" + m_id.product + "\\AppList").c_str(), FALSE);
+  m_appList.ScanDownloads();
+  m_vornModule->Vorn().SetAppList(&m_appList);
   m_vornModule->ServerList().SetFolder(m_id.programFolder);
   m_vornModule->ServerList().LoadList();
   if (m_login.localPeers != 0) m_localPeers = StartLocalPeers(m_vornModule->ServerList()) != FALSE;

@@ -63,6 +63,8 @@ class CgoxApp {
   std::unique_ptr<CAppSessionHost> m_sessionHost;
   CLoginConfig m_login;
   bool m_localPeers = false;
+  // The product's installed programs and their setup offers.
+  CAppList m_appList;
   std::string m_console;
   int m_exitCode = 0;
   bool m_painted = false;

@@ -12,6 +12,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/common/net/CHttpDownloadThread.h"
+#include "miratholm/session/AppList.h"
 #include "miratholm/session/ChangePwdDlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
@@ -23,6 +24,8 @@
 #include "platform/win32/resstrings.h"
 
 #include <sys/stat.h>
+
+#include <ctime>
 #include <utime.h>
 
 #include <filesystem>
@@ -203,6 +206,9 @@ BOOL MgrVorn::InitPos(CWnd* pParent) {
     m_nCurrentServer = static_cast<int>(last);
   GoxMainLog()(GOXLOG_INFO).Write("MgrVorn Serialize login data from Registry");
   VornDefaultLogin(BuildLoginData());
+  VornSetVersionInfoCallback(&MgrVorn::OnVersionInfo, this);
+  VornSetConfigInfoCallback(&MgrVorn::OnConfigInfo, this);
+  VornSetSysMsgInfoCallback(&MgrVorn::OnSysMsgInfo, this);
   CUserSettings& us = GetUserSettings();
   for (int option : {LOGIN_OPT_AUTOTRADE, LOGIN_OPT_ACTREPORT_AUTO, LOGIN_OPT_ACTREPORT_SOUND})
     VornSetUserInfo(option, std::to_string(us.GetLoginOption(option)).c_str());
@@ -406,6 +412,7 @@ LRESULT MgrVorn::OnDataNotify(WPARAM type, LPARAM data) {
       GoxMainLog()(16).Write("Vorn Notify: Differnet Version");
       m_updates.clear();
       VornGetUpdateInfo(m_updates);
+      if (m_pAppList != nullptr) ApplyUpdateOffers(*m_pAppList, m_updates);
       return 0;
     case 6:
       GoxMainLog()(16).Write("Vorn Notify: Differnet Message");
@@ -824,3 +831,40 @@ BOOL MgrVorn::FindLatestUpdate(const CString& name, CString& version, CString& f
 }
 
 BOOL MgrVorn::ConfirmSysMessage() { return VornMessageConfirm(static_cast<unsigned>(GetUserSettings().m_nSysMsgSeq)); }
+
+BOOL MgrVorn::OnVersionInfo(void* context, LPCSTR name, CString& out) {
+  auto* self = static_cast<MgrVorn*>(context);
+  if (self == nullptr || self->m_pAppList == nullptr || name == nullptr) return FALSE;
+  CAppItem* item = self->m_pAppList->FindByKey(name);
+  if (item == nullptr) return FALSE;
+  out.Format("%s,%s,%s", item->m_strVersion.GetString(), item->m_strLang.GetString(), item->m_strKey.GetString());
+  return TRUE;
+}
+
+BOOL MgrVorn::OnConfigInfo(void* context, LPCSTR name, CString& out) {
+  auto* self = static_cast<MgrVorn*>(context);
+  if (self == nullptr || self->m_pAppList == nullptr || name == nullptr) return FALSE;
+  for (const auto& [id, item] : self->m_pAppList->Items()) {
+    if (item->m_strKey != name || item->m_strCfgFile.IsEmpty()) continue;
+    std::string cfg = item->m_strCfgFile.GetString();
+    std::string path = self->m_pAppList->GetProgramFolder() + "/" + (cfg[0] == '\\' ? cfg.substr(1) : cfg);
+    struct stat st {};
+    char stamp[16] = "19701231235959";
+    if (stat(path.c_str(), &st) == 0) {
+      std::time_t t = st.st_mtime + 8 * 3600;
+      std::tm tm{};
+      gmtime_r(&t, &tm);
+      std::strftime(stamp, sizeof(stamp), "%Y%m%d%H%M%S", &tm);
+    }
+    out.Format("%s,%s", item->m_strCfgFile.GetString(), stamp);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL MgrVorn::OnSysMsgInfo(void* context, LPCSTR, CString& out) {
+  auto* self = static_cast<MgrVorn*>(context);
+  const CUserSettings& us = GetUserSettings();
+  out.Format("%u", static_cast<unsigned>(self != nullptr && self->m_bMessageCheck ? us.m_nSysMsgSeq : us.m_nSysMsgSeqRecv));
+  return TRUE;
+}

@@ -14,6 +14,7 @@
 #include "miratholm/session/CMgrBase.h"
 
 class CVornServerList;
+class CAppList;
 class CHttpDownloadThread;
 
 // Login result codes the module gives meaning to beyond the library's own.
@@ -26,6 +27,14 @@ class MgrVorn : public CMgrBase {
 
   // The server list the module copies into the login library (not owned).
   void SetServerList(const CVornServerList* list) { m_pServerList = list; }
+  // The installed programs the login server asks about and new versions are offered to (not
+  // owned; may be NULL).
+  void SetAppList(CAppList* list) { m_pAppList = list; }
+  // The library's questions: an installed program's "version,lang,key", its configuration
+  // file's "file,time" (UTC+8, "19701231235959" when missing), and the system-message sequence.
+  static BOOL OnVersionInfo(void* context, LPCSTR name, CString& out);
+  static BOOL OnConfigInfo(void* context, LPCSTR name, CString& out);
+  static BOOL OnSysMsgInfo(void* context, LPCSTR name, CString& out);
   // The quote-data module: connected after a login, disconnected after a failure (not owned).
   void SetQuoteModule(CMgrBase* quote) { m_pQuote = quote; }
 
@@ -122,6 +131,7 @@ class MgrVorn : public CMgrBase {
 
   const CVornServerList* m_pServerList = nullptr;
   CMgrBase* m_pQuote = nullptr;
+  CAppList* m_pAppList = nullptr;
   int m_nServerCount = 0;
   int m_nCurrentServer = 0;
   CString m_strDefaultHost;

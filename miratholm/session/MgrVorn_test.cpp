@@ -10,12 +10,16 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "miratholm/session/AppList.h"
 #include "miratholm/session/session_testutil.h"
 
 namespace {
@@ -215,6 +219,48 @@ TEST_F(MgrVornTest, AClosingModuleIgnoresNotices) {
   EXPECT_EQ(m_vorn->OnDataNotify(0, 1), 0);
   EXPECT_TRUE(m_host.popups.empty());
   EXPECT_TRUE(m_quote.calls.empty());
+}
+
+}  // namespace
+
+// ---- The library's questions about the installed programs ----------------------------------
+
+namespace {
+
+TEST(MgrVornAnswers, InstalledProgramsAnswerTheirVersionAndConfigurationFile) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vornanswers.XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  CAppList list;
+  list.SetProgramFolder(dir);
+  for (const char* key : {"EDA", "EDB"}) {
+    auto item = std::make_unique<CAppItem>();
+    item->m_strKey = key;
+    item->m_strVersion = "2.1.0";
+    item->m_strLang = "TW";
+    item->m_strCfgFile = std::string(key) == "EDA" ? "gox.ini" : "\\missing.ini";
+    item->m_nCommandId = 1900 + static_cast<int>(list.Items().size());
+    list.Add(std::move(item));
+  }
+  { std::ofstream(dir + "/gox.ini") << "[App]"; }
+  struct utimbuf t{1797652800, 1797652800};  // 2026-12-19 04:00 UTC
+  utime((dir + "/gox.ini").c_str(), &t);
+  MgrVorn vorn;
+  vorn.SetAppList(&list);
+  CString out;
+  EXPECT_TRUE(MgrVorn::OnVersionInfo(&vorn, "EDA", out));
+  EXPECT_EQ(out, "2.1.0,TW,EDA");
+  EXPECT_FALSE(MgrVorn::OnVersionInfo(&vorn, "EDX", out));
+  EXPECT_TRUE(MgrVorn::OnConfigInfo(&vorn, "EDA", out));
+  EXPECT_EQ(out, "gox.ini,20261219120000") << "the file's time at UTC+8";
+  EXPECT_TRUE(MgrVorn::OnConfigInfo(&vorn, "EDB", out));
+  EXPECT_EQ(out, "\\missing.ini,19701231235959");
+  GetUserSettings() = CUserSettings();
+  GetUserSettings().m_nSysMsgSeq = 5;
+  GetUserSettings().m_nSysMsgSeqRecv = 9;
+  EXPECT_TRUE(MgrVorn::OnSysMsgInfo(&vorn, "", out));
+  EXPECT_EQ(out, "9");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
