@@ -46,8 +46,9 @@ TEST(AppQuote, TheStatusDialogFollowsTheConnectionState) {
   NotifyCommStatus(9, "Other");
   found->GetDlgItemText(IDC_COMM_STATE, text);
   EXPECT_EQ(std::string(text), "Down") << "only states 3, 4 and 5 are shown";
+  HWND hwnd = found->GetSafeHwnd();
   CloseCommStatusDialog();
-  EXPECT_FALSE(IsWindow(found->GetSafeHwnd()));
+  EXPECT_FALSE(IsWindow(hwnd));
 }
 
 }  // namespace
