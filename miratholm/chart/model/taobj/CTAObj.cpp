@@ -75,6 +75,7 @@ void CTAObj::ClearSeries(CStockKey*, BOOL) {
 void CTAObj::ResetData(CStockKey* key, BOOL drop) {
   ClearSeries(key, drop);
   m_vecValueLabel.clear();
+  m_vecAxisLabel.clear();
   m_nBarCount = 0;
 }
 

@@ -163,6 +163,23 @@ class CTAObj {
   void CalcCursorLabels(CStockKey* key, CDC* dc, int barOffset, double value, int area, RECT areaRect, int x,
                         int yBase, CFont* font, CString* valueText, CString* dateText, POINT* valuePt,
                         POINT* datePt, BOOL logScale);
+  // The time axis' labels: a step from the changes in view (with chooseStep; 0 month, 1 day,
+  // 2 hour, 3 30 minutes, 4 15 minutes, 5 5 minutes, 6 minute), then one label per change of
+  // that step that leaves room after the previous one. 0 without bars.
+  int CalcTimeAxisMarks(CDC* dc, CStockKey* key, CFont* font, RECT area, RECT axis, int reserve, BOOL chooseStep);
+  static CString FormatTimeAxisLabel(const GoxHistData& bar, BOOL showsDate, int step);
+  // Adds to counts[7] the month, day, hour, half-hour, quarter-hour, five-minute and minute
+  // changes of the rows from the first visible one.
+  BOOL CountTimeMarks(int* counts) const;
+  struct AxisLabel {
+    int x;
+    CString text;
+  };
+  const std::vector<AxisLabel>& GetAxisLabels() const { return m_vecAxisLabel; }
+  int GetAxisLevel() const { return m_nAxisLevel; }
+  // The time key anchors and cursors match bars by: the serial on tick charts, the time on
+  // minute charts, 0 otherwise.
+  int GetBarTime(const CStockKey* key, const GoxHistData* records, int row) const;
   const std::vector<int>& GetSeparatorX() const { return m_vecSepX; }
   const std::vector<CString>& GetSeparatorText() const { return m_vecSepText; }
   RECT GetLastKRect() const { return m_rcLastK; }
@@ -253,6 +270,7 @@ class CTAObj {
   int m_nHighBar = -1;
   int m_nLowBar = -1;
   std::vector<ValueLabel> m_vecValueLabel;
+  std::vector<AxisLabel> m_vecAxisLabel;
   double m_dAreaFitMax[7] = {};
   double m_dAreaFitMin[7] = {};
   std::vector<int> m_vecSepX;
@@ -262,6 +280,10 @@ class CTAObj {
   CColorScheme* m_pColorScheme = nullptr;
   BYTE m_bLogScale = 0;
 };
+
+// The bar of a date and time by the frequency's rule: a tick by its serial, a day by its date,
+// a week or month by its period (the last such bar), a minute bar by its minute; -1 for none.
+int FindBarByDateTime(int freq, int date, int time, const GoxHistData* bars, int count);
 
 // The number of doubles per record of a kind's extra-data series plus one; 0 for plain bars.
 int GetTAValueScaleKind(int kind);

@@ -264,6 +264,69 @@ TEST_F(TAPaintTest, PeriodSeparatorsAcrossAYearAndTheTimeAxis) {
   EXPECT_EQ(":.:.:|K. :.:.:|K. :.:.:|K. ", columns);
 }
 
+TEST(TAObjTime, FindBarByDateTimeByFrequency) {
+  GoxHistData bars[5];
+  std::memset(bars, 0, sizeof(bars));
+  const int dates[] = {20240603, 20240603, 20240604, 20240610, 20240701};
+  const int times[] = {90100, 90130, 90100, 0, 0};
+  for (int i = 0; i < 5; i++) {
+    bars[i].nDate = dates[i];
+    bars[i].nTime = times[i];
+    bars[i].nTickValue = 10 + i;
+  }
+  struct Case {
+    int freq, date, time, index;
+  } cases[] = {
+      {1, 20240603, 11, 1},  {1, 20240603, 12, -1}, {8, 20240604, 0, 2},    {11, 20240605, 0, -1},
+      {9, 20240608, 0, 2},   {12, 20240609, 0, 3},  {10, 20240615, 0, 3},   {13, 20240701, 0, 4},
+      {2, 20240603, 90159, 0}, {3, 20240604, 90100, 2}, {2, 20240603, 90200, -1}, {8, 0, 0, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.index, FindBarByDateTime(c.freq, c.date, c.time, bars, 5)) << c.freq << " " << c.date << " " << c.time;
+  EXPECT_EQ(-1, FindBarByDateTime(8, 20240603, 0, nullptr, 5));
+}
+
+TEST_F(TAPaintTest, TimeAxisLabelsChooseTheHourStepOnAMinuteChart) {
+  mode.freq = 2;
+  src.SetDate(20240603);
+  sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+  std::vector<QuoteBar> bars;
+  for (int i = 0; i < 80; i++) {
+    int day = i < 60 ? 20240530 : 20240531, m = i < 60 ? i + 1 : i - 59;
+    QuoteBar b = Bar(day, 10, 12, 9, 11);
+    b.time = 90000 + m / 60 * 10000 + m % 60 * 100;
+    bars.push_back(b);
+  }
+  src.SetHistory(sym, QUOTE_FREQ_MIN1, bars);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  obj.SetModeData(&mode);
+  ASSERT_TRUE(obj.LoadHistData(&scheme, &key, 100, FALSE, 0));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 80, 80, 0, 0, FALSE));
+  int counts[7] = {};
+  ASSERT_TRUE(obj.CountTimeMarks(counts));
+  // The first bar of each day counts only as a day; hours 9, 10 and 9 again.
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 2, 5, 16, 78}), std::vector<int>(counts, counts + 7));
+  Canvas(400, 20);
+  RECT area = {0, 0, 400, 20};
+  EXPECT_EQ(1, obj.CalcTimeAxisMarks(&dc, &key, &font, area, area, 0, TRUE));
+  EXPECT_EQ(2, obj.GetAxisLevel());
+  std::vector<std::pair<int, std::string>> labels;
+  for (const CTAObj::AxisLabel& l : obj.GetAxisLabels()) labels.push_back({l.x, static_cast<LPCSTR>(l.text)});
+  // "10:00" stands too close before the next day's label, which shows the date and takes its place.
+  EXPECT_EQ((std::vector<std::pair<int, std::string>>{{3, "5/30  09:01"}, {243, "5/31  09:01"}}), labels);
+  struct Fmt {
+    int step;
+    BOOL date;
+    const char* text;
+  } fmts[] = {{0, FALSE, "2024/05"}, {1, TRUE, "5/31"}, {4, FALSE, "09:01"}, {6, TRUE, "5/31  09:01"}, {7, TRUE, ""}};
+  GoxHistData r;
+  std::memset(&r, 0, sizeof(r));
+  r.nDate = 20240531;
+  r.nTime = 90100;
+  for (const Fmt& f : fmts) EXPECT_STREQ(f.text, CTAObj::FormatTimeAxisLabel(r, f.date, f.step)) << f.step;
+}
+
 TEST_F(TAPaintTest, CursorLabels) {
   sub.push_back(CreateTAIndicator(&obj, 1002, 1, 3, 0, 0, ""));
   Load({Bar(20240527, 1000, 1400, 800, 1200), Bar(20240528, 1200, 1300, 900, 1000),
