@@ -593,7 +593,7 @@ TEST_F(InsertPages, ThePagesOfAFileOrPackageFollowTheCurrentPageWithUniqueNames)
   EXPECT_EQ(view.GetCurrentPage(), 1);
   EXPECT_EQ(view.GetPaneCount(), 4);
   EXPECT_TRUE(view.GetSplitWnd(1)->ArePanesCreated());
-  EXPECT_FALSE(view.GetSplitWnd(2)->ArePanesCreated()) << "later pages wait until shown";
+  EXPECT_FALSE(view.GetSplitWnd(2)->ArePanesCreated()) << "the pages after the first wait until shown";
   EXPECT_TRUE(model.ShowTab);
   EXPECT_EQ(view.GetPageTabBar()->GetItemCount(), 3);
 

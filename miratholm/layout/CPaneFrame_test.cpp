@@ -102,7 +102,7 @@ TEST_F(Frames, InactiveTabsFollowTheGroupOnlyInMultiSyncCells) {
   EXPECT_EQ(Got(Pane(1)), Symbols{"2330"});
   EXPECT_TRUE(SymbolOf(plain).IsEmpty()) << "without MultiSync the hidden tab is left alone";
   EXPECT_EQ(SymbolOf(multi), "2330") << "with MultiSync the hidden tab keeps it for when it shows";
-  EXPECT_TRUE(Got(Pane(2, 1)).empty()) << "a pane not yet shown gets no message";
+  EXPECT_TRUE(Got(Pane(2, 1)).empty()) << "a pane never shown gets no message";
   EXPECT_EQ(Got(Pane(2)), Symbols{"2330"});
 }
 
