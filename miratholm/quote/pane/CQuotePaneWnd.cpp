@@ -10,6 +10,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -81,6 +82,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_MESSAGE(WM_QUOTE_BACKFILLDONE, OnBackFillDone)
   ON_MESSAGE(WM_QUOTE_LISTCHANGE, OnListChange)
   ON_MESSAGE(WM_QUOTE_RELAYOUT, OnRelayout)
+  ON_MESSAGE(WM_QUOTE_REPAINTROWS, OnRepaintRows)
 END_MESSAGE_MAP()
 
 int CQuotePaneWnd::s_nBackFillState = CQuotePaneWnd::kBackFillIdle;
@@ -1222,7 +1224,14 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     case GRIDN_HEADERCLICK: {
       if (grid < 0 || grid >= static_cast<int>(m_grids.size())) break;
       const int field = m_grids[static_cast<size_t>(grid)]->GetColumnField(static_cast<int>(hdr->code));
-      if (field > 0) SortBy(field, TRUE);
+      if (field <= 0) return TRUE;
+      // The sort may show a modal progress dialog: not while another one is up.
+      CModalDialogGuard guard;
+      if (!guard.CanShowDialog(this)) {
+        *pResult = 0;
+        return TRUE;
+      }
+      SortBy(field, TRUE);
       return TRUE;
     }
     case GRIDN_ROWCLICK: {
@@ -1447,6 +1456,15 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     }
   }
   return r;
+}
+
+LRESULT CQuotePaneWnd::OnRepaintRows(WPARAM, LPARAM) {
+  const int lines = GetLines();
+  for (CQuoteGridWnd* grid : m_grids)
+    for (int l = 0; l < lines && grid->GetFirstRow() + l < GetShownRowCount(); ++l)
+      grid->RedrawChangedCell(grid->GetFirstRow() + l);
+  if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
+  return 1;
 }
 
 LRESULT CQuotePaneWnd::OnRelayout(WPARAM, LPARAM) {

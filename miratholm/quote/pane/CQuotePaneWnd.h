@@ -61,6 +61,8 @@ constexpr UINT WM_QUOTE_SETLISTTEXT = 0x608;
 constexpr UINT WM_QUOTE_BACKFILLDONE = 0x5AA;
 constexpr UINT WM_QUOTE_LISTCHANGE = 0x46E;
 constexpr UINT WM_QUOTE_COLORSET = 0x604;
+// Anyone: the shown rows repaint their changed cells.
+constexpr UINT WM_QUOTE_REPAINTROWS = 0x9DC;
 // Posted to itself: lay out again once the window's frame can answer for it.
 constexpr UINT WM_QUOTE_RELAYOUT = WM_USER + 0x5F0;
 // Strings of the title band's links.
@@ -222,6 +224,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg LRESULT OnSetListText(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBackFillDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRelayout(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRepaintRows(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

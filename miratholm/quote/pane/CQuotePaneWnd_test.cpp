@@ -17,6 +17,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -308,6 +309,11 @@ TEST_F(QuotePaneTest, HeaderClicksSortDescendingAscendingThenListOrderAndLiveUpd
     EXPECT_EQ(c.state ? pane->GetTitleSet()->GetFieldAt(0, c.column) : -1, pane->settings.GetSortColumn());
     EXPECT_EQ(c.state, pane->settings.GetAscending());
   }
+  // Under another modal dialog a header click is refused.
+  IncModalDialogDepth();
+  ClickHeader(2);
+  DecModalDialogDepth();
+  EXPECT_EQ(0, pane->GetSortState());
   ClickHeader(2);
   ASSERT_EQ(1, pane->GetSortState());
   const V sorted = Order(5);
