@@ -310,10 +310,12 @@ TEST_F(QuotePaneTest, HeaderClicksSortDescendingAscendingThenListOrderAndLiveUpd
     EXPECT_EQ(c.state, pane->settings.GetAscending());
   }
   // Under another modal dialog a header click is refused.
+  const V before = Order(5);
   IncModalDialogDepth();
   ClickHeader(2);
   DecModalDialogDepth();
-  EXPECT_EQ(0, pane->GetSortState());
+  EXPECT_EQ(1, pane->GetSortKey());  // still the first column's field
+  EXPECT_EQ(before, Order(5));
   ClickHeader(2);
   ASSERT_EQ(1, pane->GetSortState());
   const V sorted = Order(5);
