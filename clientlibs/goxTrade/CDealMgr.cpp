@@ -1,13 +1,67 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUtil/CRequestTracker.h"
 
 namespace {
 std::mutex g_startMu;
 std::unique_ptr<CDealMgr> g_owner;
 std::atomic<CDealMgr*> g_mgr{nullptr};
 }  // namespace
+
+CString CDealMgr::GetActServiceTSID() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return activeTSID_;
+}
+
+void CDealMgr::SetActServiceTSID(const CString& tsid) {
+  std::lock_guard<std::mutex> lock(mu_);
+  activeTSID_ = tsid;
+}
+
+ITSObject* CDealMgr::GetTSObject(LPCSTR tsid) {
+  CString id = tsid && *tsid ? CString(tsid) : GetActServiceTSID();
+  if (id.IsEmpty()) return nullptr;
+  return YorvPGetTSObject(id);
+}
+
+int CDealMgr::BuildRequestAccInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount, LPCSTR accountId,
+                                  LPCSTR accountKey, char kind) {
+  if (!pObject || !pAccount || !accountId || !*accountId) return 0;
+  std::memset(pAccount, 0, sizeof *pAccount);
+  pAccount->Type = -1;
+  YorvP_ACCOUNT_INFO found{};
+  if (!pObject->FindAccount(accountId, &found)) return 0;
+  if (accountKey && *accountKey && std::strncmp(found.UID, accountKey, sizeof found.UID) != 0) return 0;
+  *pAccount = found;
+  (void)kind;
+  return 1;
+}
+
+BOOL CDealMgr::HandleRequest(ITSRequest* pRequest, ITSResult** ppResult, int nTimeoutSeconds) {
+  if (!pRequest || !ppResult) return FALSE;
+  *ppResult = nullptr;
+  CRequestTracker tracker;
+  if (!tracker.Init(nullptr, 1)) return FALSE;
+  if (pRequest->Call(tracker.GetNotify()) < 0) return FALSE;
+  int status = 0;
+  if (!tracker.Wait(pRequest, nTimeoutSeconds, &status) || status != REQUEST_COMPLETED) {
+    pRequest->Cancel();
+    return FALSE;
+  }
+  return pRequest->GetResult(ppResult);
+}
+
+BOOL CDealMgr::XferErrorCode(int code, CString& text) {
+  // -1: the trade API had no readable answer of the service.
+  if (code != -1) return FALSE;
+  text = "Trade service did not answer";
+  return TRUE;
+}
 
 BOOL CDealMgr::IsTradeSimType(int type) {
   std::lock_guard<std::mutex> lock(mu_);

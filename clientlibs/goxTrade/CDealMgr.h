@@ -9,8 +9,28 @@
 
 #include "platform/mfc/afx.h"
 
+class ITSObject;
+class ITSRequest;
+class ITSResult;
+struct YorvP_ACCOUNT_INFO;
+
 class CDealMgr {
  public:
+  // The active trade service: its id ("" when none) and its counted object (NULL when none;
+  // an empty id asks for the active service).
+  CString GetActServiceTSID();
+  void SetActServiceTSID(const CString& tsid);
+  ITSObject* GetTSObject(LPCSTR tsid = nullptr);
+  // Fills *pAccount with the service's account of that trade id (the second text, when not
+  // empty, must be its UID; the kind character is kept with the request's account type).
+  // Non-zero on success.
+  int BuildRequestAccInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount, LPCSTR accountId, LPCSTR accountKey,
+                          char kind);
+  // Runs the request and waits for it (at most nTimeoutSeconds, serving messages); TRUE with a
+  // counted result when it ended.
+  BOOL HandleRequest(ITSRequest* pRequest, ITSResult** ppResult, int nTimeoutSeconds = 120);
+  // TRUE with the user's text for a result code the trade API itself gives.
+  BOOL XferErrorCode(int code, CString& text);
   // Whether the trade API runs in the given trade-simulation type (none until one is set).
   BOOL IsTradeSimType(int type);
   void SetTradeSimType(int type);
@@ -23,6 +43,7 @@ class CDealMgr {
 
  private:
   std::mutex mu_;
+  CString activeTSID_;
   int simType_ = -1;
   std::map<std::string, int> lotSizes_;
   std::map<std::pair<int, int>, int> volUnits_;

@@ -1,0 +1,458 @@
+#include "miratholm/session/trade/MgrYorv2.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+CString LoadText(UINT id) {
+  std::string_view s;
+  if (!FindResourceString(id, &s)) return CString();
+  return CString(std::string(s).c_str());
+}
+
+CGoxLog& Log() { return GoxMainLog(); }
+
+std::string Field(const char* f, size_t n) { return std::string(f, strnlen(f, n)); }
+#define FIELD(record, name) Field((record).name, sizeof((record).name))
+
+// The login id of the settings' trade method.
+CString LoginIdOf(const CTradeSettings& t) {
+  switch (t.m_nTradeMethod) {
+    case 1: return t.m_strTradePID;
+    case 2: return t.m_strTradeIVACNO;
+    case 4: return t.m_strTradeFOID;
+    case 8: return t.m_strTradeGenID;
+    default: return CString();
+  }
+}
+
+int MethodCodeOf(int tradeMethod) {
+  switch (tradeMethod) {
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 9;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CTradeSvcMorv2::~CTradeSvcMorv2() {
+  if (m_pTS) m_pTS->Release();
+}
+
+CString CTradeSvcMorv2::TradeUID(const CString& value) {
+  if (!value.IsEmpty()) m_strTradeUID = value;
+  return m_strTradeUID;
+}
+
+BOOL CTradeSvcMorv2::InitTSObject() {
+  if (!m_pTS) m_pTS = YorvPGetTSObject(m_strTSID);
+  return m_pTS != nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CMgrYorv2, CMgrBase)
+  ON_MESSAGE(WM_TRADE_NOTIFY, OnTradeNotify)
+END_MESSAGE_MAP()
+
+CMgrYorv2::CMgrYorv2() { m_strName = "MgrYorv2"; }
+
+CMgrYorv2::~CMgrYorv2() = default;
+
+BOOL CMgrYorv2::InitPre(BOOL* pOk) {
+  CMgrBase::InitPre(pOk);
+  CString text1 = LoadText(10014), text2 = LoadText(10015);
+  if (text1.IsEmpty() || text2.IsEmpty()) return FALSE;
+  if (!YorvInit(nullptr, text1, text2, nullptr)) return FALSE;
+  YorvSetVersionNum(GetSessionHost()->GetVersionText(), "Zoph-");
+  BOOL ok = TRUE;
+  WORD word = 0;
+  if (!YorvProcessCmdLine("", &ok, &word)) {
+    // Nothing on the command line for the trade API: the data it needs is set all the same.
+  }
+  if (!YorvInitData("", GetSessionHost()->GetVersionText(), GetSessionHost()->GetLocalAddressText(), "", m_strPrimary,
+                    m_strSecond))
+    return FALSE;
+  return YorvRegisterClassFactory();
+}
+
+BOOL CMgrYorv2::InitPos(CWnd* pParent) {
+  if (!CMgrBase::InitPos(pParent)) return FALSE;
+  CString file = LoadText(10015);
+  if (file.IsEmpty()) return FALSE;
+  if (!YorvPInit(m_hWnd, file, 1)) {
+    Log()(8).Write("CMgrYorv::InitPos() YorvPInit fails.");
+    return FALSE;
+  }
+  if (!m_tracker.Init(m_hWnd, 1)) {
+    Log()(8).Write("CMgrYorv::InitPos() Tracker Init fails.");
+    return FALSE;
+  }
+  for (int k = 0; k < YorvPGetTSCount(); ++k) {
+    YorvP_TSINFO info{};
+    if (!YorvPGetTSInfo(k, &info)) {
+      Log()(8).Write("CMgrYorv::InitPos() YorvPGetTSInfo fails. Index=%d", k);
+      continue;
+    }
+    m_services.push_back(std::make_unique<CTradeSvcMorv2>(info.TSID, info.Name));
+  }
+  return TRUE;
+}
+
+BOOL CMgrYorv2::TermPre() {
+  m_tracker.Fini();
+  m_services.clear();
+  YorvPFini();
+  return CMgrBase::TermPre();
+}
+
+BOOL CMgrYorv2::TermPos() {
+  YorvFini();
+  return CMgrBase::TermPos();
+}
+
+CTradeSvcMorv2* CMgrYorv2::GetService(int i) const {
+  return i >= 0 && i < GetServiceCount() ? m_services[i].get() : nullptr;
+}
+
+ITSObject* CMgrYorv2::GetServiceTSObject(int i) const {
+  CTradeSvcMorv2* s = GetService(i);
+  return s ? s->GetTSObject() : nullptr;
+}
+
+CTradeSvcMorv2* CMgrYorv2::FindService(LPCSTR tsid) const {
+  int i = FindServiceIndex(tsid);
+  return i < 0 ? nullptr : m_services[i].get();
+}
+
+int CMgrYorv2::FindServiceIndex(LPCSTR tsid) const {
+  for (int i = 0; tsid && i < GetServiceCount(); ++i)
+    if (m_services[i]->GetTSID() == tsid) return i;
+  return -1;
+}
+
+ITSObject* CMgrYorv2::GetTSObjectByTSID(LPCSTR tsid) const {
+  CTradeSvcMorv2* s = FindService(tsid);
+  return s ? s->GetTSObject() : nullptr;
+}
+
+CString CMgrYorv2::GetServiceTSID(int i) const {
+  CTradeSvcMorv2* s = GetService(i);
+  return s ? s->GetTSID() : CString();
+}
+
+CString CMgrYorv2::ServiceTradeUID(int i, const CString& value) {
+  CTradeSvcMorv2* s = GetService(i);
+  return s ? s->TradeUID(value) : CString();
+}
+
+void CMgrYorv2::RegisterNotifyWnd(UINT msg, HWND wnd) {
+  if (msg != WM_TRADE_NOTIFY) return;
+  for (HWND w : m_notifyWnds)
+    if (w == wnd) return;
+  m_notifyWnds.push_back(wnd);
+}
+
+LRESULT CMgrYorv2::OnTradeNotify(WPARAM wParam, LPARAM lParam) {
+  BYTE block[YORV_NOTIFY_BLOCK];
+  int kind = 0;
+  if (!YorvGetNotify(lParam, block, &kind) || kind != static_cast<int>(wParam)) return 0;
+  std::vector<HWND> windows = m_notifyWnds;
+  for (HWND w : windows)
+    if (::IsWindow(w)) ::SendMessage(w, WM_TRADE_NOTIFY, wParam, reinterpret_cast<LPARAM>(block));
+  return 0;
+}
+
+int CMgrYorv2::TradeConnState(int i) {
+  ITSObject* ts = GetServiceTSObject(i);
+  if (!ts) return 0;
+  int state = 0;
+  if (!ts->GetState(&state)) {
+    Log()(8).Write("CMgrYorv::TradeConnState() GetState fail.");
+    return 0;
+  }
+  return state;
+}
+
+void CMgrYorv2::TradeConnState(int i, int state, BOOL bForce) {
+  ITSObject* ts = GetServiceTSObject(i);
+  if (!ts) return;
+  if (TradeConnState(i) == state && !bForce) return;
+  ts->AddRef();
+  BOOL set = ts->SetState(state);
+  ts->Release();
+  if (!set) {
+    Log()(8).Write("CMgrYorv::TradeConnState() SetState fail.");
+    return;
+  }
+  if (GetSessionHost()->GetSessionWnd() != nullptr) GetSessionHost()->ShowConnState(state, GetServiceTSID(i));
+}
+
+BOOL CMgrYorv2::GetServerAddress(CString& host, CString& path, int i, BOOL bFallback) {
+  ITSObject* ts = GetServiceTSObject(i);
+  YorvP_TSCONFIG config{};
+  if (ts && ts->GetConfig(&config)) {
+    host = FIELD(config, ServerHost).c_str();
+    path = FIELD(config, ServerPath).c_str();
+    if (!host.IsEmpty() && !path.IsEmpty()) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CMgrYorv2::ConnectService(int i, BOOL bConnect, BOOL bSilent) {
+  if (!GetService(i)) return FALSE;
+  BOOL result = bConnect ? DoTradeConnect(i, bSilent) : DoTradeDisconnect(i, bSilent);
+  if (!result) return result;
+  if (!bConnect) {
+    YorvClearAllCache(GetServiceTSID(i));
+    if (ITSObject* ts = GetServiceTSObject(i)) ts->ClearAccounts();
+  }
+  return result;
+}
+
+BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
+  CTradeSvcMorv2* service = GetService(i);
+  if (!service) return FALSE;
+  m_strError.Empty();
+  m_nLastLoginCode = 0;
+  Log()(64).Write("** Login ** Yorv DoTradeConnect: %s", bSilent ? "Silence Mode" : "UserAction Mode");
+  if (!bSilent) {
+    // The trade login dialog is not part of this program: a user's trade login starts nowhere.
+    return FALSE;
+  }
+  if (!service->InitTSObject()) return FALSE;
+  if (!HandleConn(i, this, TRUE, -1, -1)) return FALSE;
+  TradeConnState(i, 2, FALSE);
+  return TRUE;
+}
+
+BOOL CMgrYorv2::DoTradeDisconnect(int i, BOOL bSilent) {
+  if (!GetService(i)) return FALSE;
+  CloseTradeConnection(i);
+  return TRUE;
+}
+
+BOOL CMgrYorv2::CloseTradeConnection(int i) {
+  TradeConnState(i, 0, FALSE);
+  SendLogoutRequest(i);
+  return TRUE;
+}
+
+BOOL CMgrYorv2::SendLogoutRequest(int i) {
+  ITSObject* ts = GetServiceTSObject(i);
+  if (!ts) return FALSE;
+  const CTradeSettings& t = GetUserSettings().m_trade;
+  YorvP_LOGOUT_INFO info{};
+  info.SessionFlag = 1;
+  info.Method = MethodCodeOf(t.m_nTradeMethod);
+  YorvCopyField(info.BranchID, sizeof info.BranchID, t.m_strTradeBID);
+  YorvCopyField(info.LoginID, sizeof info.LoginID, LoginIdOf(t));
+  ITSRequest* request = nullptr;
+  if (!YorvPRequest_Logout(ts, &request, &info)) {
+    Log()(8).Write("CMgrYorv::SendLogoutRequest() YorvPRequest_Logout fail.");
+    return FALSE;
+  }
+  int started = request->CallNoWait();
+  request->Release();
+  if (started < 0) {
+    Log()(8).Write("CMgrYorv::SendLogoutRequest() CallNoWait fail.%d", started);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+CString CMgrYorv2::InternalError(UINT id, int line) const {
+  CString text;
+  text.Format(LoadText(id), "MgrYorv2.cpp", line);
+  return text;
+}
+
+ITSResult* CMgrYorv2::RunRequest(ITSRequest* request, LPCSTR prefix, UINT internalErrorId, BOOL loginTexts,
+                                 int line) {
+  int started = request->Call(m_tracker.GetNotify());
+  if (started < 0) {
+    Log()(8).Write("%sCall fail.%d", prefix, started);
+    m_strError = InternalError(internalErrorId, line);
+    return nullptr;
+  }
+  int status = 0;
+  if (!m_tracker.Wait(request, 120, &status)) {
+    Log()(8).Write("%sRequestTracker.Wait fails.", prefix);
+    request->Cancel();
+    m_strError = InternalError(internalErrorId, line);
+    return nullptr;
+  }
+  if (status != 0) {
+    Log()(8).Write("%sRequestTracker.Wait return %d", prefix, status);
+    request->Cancel();
+    m_strError = status == REQUEST_ABORTED ? LoadText(37062)
+                 : status == REQUEST_TIMEDOUT ? LoadText(37063)
+                                             : InternalError(internalErrorId, line);
+    return nullptr;
+  }
+  ITSResult* result = nullptr;
+  if (!request->GetResult(&result)) {
+    Log()(8).Write("%sGetResult fail.", prefix);
+    m_strError = InternalError(internalErrorId, line);
+    return nullptr;
+  }
+  int code = result->GetResultCode();
+  if (code != 0) {
+    Log()(8).Write("%sGetResultCode() is %d", prefix, code);
+    CString text;
+    CString errCode = result->GetCodeText(), desc = result->GetCodeMessage();
+    if (!DealMgr() || !DealMgr()->XferErrorCode(code, text)) {
+      if (!errCode.IsEmpty() || !desc.IsEmpty()) {
+        if (loginTexts)
+          text.Format("%s(%s)", static_cast<LPCSTR>(desc), static_cast<LPCSTR>(errCode));
+        else
+          text.Format("%s:%s\n%s:%s", static_cast<LPCSTR>(LoadText(37438)), static_cast<LPCSTR>(errCode),
+                      static_cast<LPCSTR>(LoadText(37439)), static_cast<LPCSTR>(desc));
+      }
+    }
+    m_strError = text;
+    result->Release();
+    return nullptr;
+  }
+  return result;
+}
+
+BOOL CMgrYorv2::HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, int sessionFlag) {
+  CTradeSvcMorv2* service = GetService(i);
+  ITSObject* ts = service ? service->GetTSObject() : nullptr;
+  if (!ts) {
+    m_strError = InternalError(37061, __LINE__);
+    return FALSE;
+  }
+  if (method != -1 && method != 0 && method != 1 && method != 2 && method != 3 && method != 4 && method != 9)
+    return FALSE;
+  ts->AddRef();
+  const CTradeSettings& t = GetUserSettings().m_trade;
+  YorvP_LOGIN_INFO info{};
+  info.SessionFlag = sessionFlag == -1 ? 1 : (sessionFlag != 0);
+  info.Method = method == -1 ? MethodCodeOf(t.m_nTradeMethod) : method;
+  YorvCopyField(info.BranchID, sizeof info.BranchID, t.m_strTradeBID);
+  YorvCopyField(info.LoginID, sizeof info.LoginID, LoginIdOf(t));
+  YorvCopyField(info.Password, sizeof info.Password, method == 4 ? t.m_strTradeFutOptPass : t.m_strTradePWD);
+  info.SimType = DealMgr() && DealMgr()->IsTradeSimType(2) ? 1 : 0;
+  const char* prefix = "CMgrYorv::HandleConn() ";
+  BOOL ok = FALSE;
+  ITSRequest* request = nullptr;
+  if (!YorvPRequest_Login(ts, &request, &info)) {
+    Log()(8).Write("%sYorvPRequest_Login fail.", prefix);
+    m_strError = InternalError(37061, __LINE__);
+  } else {
+    ITSResult* result = RunRequest(request, prefix, 37061, TRUE, __LINE__);
+    if (result) {
+      ITSResultLogin* login = nullptr;
+      if (!YorvPResult_Login(result, &login)) {
+        Log()(8).Write("%sYorvPResult_Login fail.", prefix);
+        m_strError = InternalError(37061, __LINE__);
+      } else {
+        ok = HandleConnResult(i, login, info.SessionFlag, pOwner, bFirstLogin);
+        login->Release();
+      }
+      result->Release();
+    }
+    request->Release();
+  }
+  std::memset(info.Password, 0, sizeof info.Password);
+  ts->Release();
+  return ok;
+}
+
+BOOL CMgrYorv2::CheckNotifyChangePwd(int i, YorvP_ACCOUNT_INFO* pAccount) {
+  ITSObject* ts = GetServiceTSObject(i);
+  for (int k = 0; ts && k < ts->GetAccCount(); ++k) {
+    YorvP_ACCOUNT_INFO a{};
+    if (ts->GetAccount(k, &a) && a.ChangePwd == 1) {
+      if (pAccount) *pAccount = a;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag, CWnd* pOwner, BOOL bFirstLogin) {
+  Log()(64).Write("Login Result:");
+  CTradeSvcMorv2* service = GetService(i);
+  ITSObject* ts = service ? service->GetTSObject() : nullptr;
+  if (!login || !ts) {
+    m_strError = InternalError(37061, __LINE__);
+    return FALSE;
+  }
+  m_nLastLoginCode = login->GetLoginCode();
+  m_nLastLoginError = 0;
+  if (m_nLastLoginCode != 0) {
+    CString errCode = login->GetErrCode(), desc = login->GetDesc();
+    m_nLastLoginError = std::atoi(errCode);
+    Log()(8).Write("CMgrYorv::HandleConnResult() Login fail:LoginCode=%d ErrCode=%s Desc=%s", m_nLastLoginCode,
+                   static_cast<LPCSTR>(errCode), static_cast<LPCSTR>(desc));
+    m_strError.Empty();
+    if (!errCode.IsEmpty() || !desc.IsEmpty())
+      m_strError.Format("%s(%s)", static_cast<LPCSTR>(desc), static_cast<LPCSTR>(errCode));
+    if (m_nLastLoginCode == 17) Log()(64).Write("CMgrYorv::HandleConnResult() Login Force Update");
+    return FALSE;
+  }
+  CString uid = login->GetTradeID();
+  uid.Trim();
+  if (uid.IsEmpty()) {
+    Log()(8).Write("CMgrYorv::HandleConnResult() GetTradeID is empty.");
+    m_strError = InternalError(37061, __LINE__);
+    return FALSE;
+  }
+  if (!bFirstLogin && !service->TradeUID(CString()).IsEmpty() && service->TradeUID(CString()) != uid) {
+    Log()(8).Write("CMgrYorv::HandleConnResult() Relogin different UID account.");
+    if (!GetSessionHost()->IsHeadless())
+      ::MessageBoxA(pOwner ? pOwner->GetSafeHwnd() : nullptr, LoadText(38971), nullptr, MB_OK);
+    m_strError = InternalError(37061, __LINE__);
+    return FALSE;
+  }
+  Log()(64).Write("Trade UID: %s", static_cast<LPCSTR>(uid));
+  service->TradeUID(uid);
+  CTradeSettings& t = GetUserSettings().m_trade;
+  if (login->IsTestAccount()) {
+    t.m_nTestAccount = 1;
+    Log()(64).Write("Test Account !!");
+  } else {
+    t.m_nTestAccount = 0;
+    if (login->GetAccCount() < 1) {
+      Log()(8).Write("CMgrYorv::HandleConnResult() GetAccCount return 0.");
+      m_strError = InternalError(37061, __LINE__);
+      return FALSE;
+    }
+  }
+  ts->SetLoginPair(uid, t.m_strTradePWD);
+  if (bFirstLogin) ts->ClearAccounts();
+  for (int k = 0; k < login->GetAccCount(); ++k) {
+    YorvP_ACCOUNT_INFO a{};
+    if (!login->GetAccount(k, &a)) continue;
+    YorvCopyField(a.Password, sizeof a.Password, t.m_strTradePWD);
+    ts->AddAccount(&a);
+    // Keys are never logged.
+    Log()(64).Write("UID:%s TradeID:%s ChangePwd:%d Credit:%d MsgSvr:%s MsgPort:%d MsgID:%s MsgSvrName:%s AccFlag:%d "
+                    "Creator:%s",
+                    a.UID, a.TradeID, a.ChangePwd, a.Credit, a.MsgSvr, a.MsgPort, a.MsgID, a.MsgSvrName, a.AccFlag,
+                    a.Creator);
+    std::memset(a.Password, 0, sizeof a.Password);
+  }
+  if (CheckNotifyChangePwd(i, nullptr)) {
+    // The forced change-password dialog opens from the module window's message.
+    PostMessage(WM_TRADE_PWD_DIALOG, 0, 0);
+    m_strError = LoadText(62212);
+    return FALSE;
+  }
+  Log()(64).Write("Handle Trade Date...");
+  return TRUE;
+}

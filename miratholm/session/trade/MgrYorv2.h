@@ -1,0 +1,106 @@
+// The trade connection module: starts and stops the trade API, keeps one trade-service object
+// per trade service the trade API reports, holds each service's connection state, logs a
+// service in and out, and forwards the trade API's order and fill notifications (1174) to the
+// windows registered with it. The login server holds the session in this program: trade logins
+// are logins of the services only.
+//
+// Everything but InitPre and TermPos runs on the UI thread; synchronous trade requests wait in
+// the request tracker's message loop.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUtil/CRequestTracker.h"
+#include "miratholm/session/CMgrBase.h"
+
+#define WM_TRADE_NOTIFY 1174
+#define WM_TRADE_PWD_DIALOG 1454
+#define WM_TRADE_CA_NOTICE 1460
+
+// One trade service: its id, display name, the trade UID of the logged-in user and its
+// trade-service object of the trade API.
+class CTradeSvcMorv2 {
+ public:
+  CTradeSvcMorv2(const CString& tsid, const CString& name) : m_strTSID(tsid), m_strName(name) {}
+  ~CTradeSvcMorv2();
+  CTradeSvcMorv2(const CTradeSvcMorv2&) = delete;
+  CTradeSvcMorv2& operator=(const CTradeSvcMorv2&) = delete;
+
+  const CString& GetTSID() const { return m_strTSID; }
+  const CString& GetName() const { return m_strName; }
+  // Assigns a non-empty value; returns the current trade UID.
+  CString TradeUID(const CString& value);
+  // Takes the service's object from the trade API once; FALSE when it has none.
+  BOOL InitTSObject();
+  ITSObject* GetTSObject() const { return m_pTS; }
+
+ private:
+  CString m_strTSID, m_strName, m_strTradeUID;
+  ITSObject* m_pTS = nullptr;
+};
+
+class CMgrYorv2 : public CMgrBase {
+ public:
+  CMgrYorv2();
+  ~CMgrYorv2() override;
+
+  // The two login-server addresses the trade API is given ("host/path"), set before InitPre.
+  void SetLoginServers(const CString& primary, const CString& second) {
+    m_strPrimary = primary;
+    m_strSecond = second;
+  }
+
+  BOOL InitPre(BOOL* pOk) override;
+  BOOL InitPos(CWnd* pParent) override;
+  BOOL TermPre() override;
+  BOOL TermPos() override;
+
+  BOOL ConnectService(int i, BOOL bConnect, BOOL bSilent);
+  int TradeConnState(int i);
+  void TradeConnState(int i, int state, BOOL bForce);
+  CTradeSvcMorv2* GetService(int i) const;
+  int GetServiceCount() const { return static_cast<int>(m_services.size()); }
+  ITSObject* GetServiceTSObject(int i) const;
+  CTradeSvcMorv2* FindService(LPCSTR tsid) const;
+  int FindServiceIndex(LPCSTR tsid) const;
+  ITSObject* GetTSObjectByTSID(LPCSTR tsid) const;
+  CString GetServiceTSID(int i) const;
+  CString ServiceTradeUID(int i, const CString& value);
+  // Only 1174 is taken; a window is registered once.
+  void RegisterNotifyWnd(UINT msg, HWND wnd);
+  BOOL GetServerAddress(CString& host, CString& path, int i, BOOL bFallback);
+
+  BOOL DoTradeConnect(int i, BOOL bSilent);
+  BOOL DoTradeDisconnect(int i, BOOL bSilent);
+  // method and sessionFlag -1: from the settings.
+  BOOL HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, int sessionFlag);
+  BOOL HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag, CWnd* pOwner, BOOL bFirstLogin);
+  BOOL CloseTradeConnection(int i);
+  BOOL SendLogoutRequest(int i);
+
+  const CString& GetErrorText() const { return m_strError; }
+  int GetLastLoginCode() const { return m_nLastLoginCode; }
+  int GetLastLoginError() const { return m_nLastLoginError; }
+  // An account of service i must change its password (the first such account into *pAccount).
+  BOOL CheckNotifyChangePwd(int i, YorvP_ACCOUNT_INFO* pAccount);
+
+  CRequestTracker& Tracker() { return m_tracker; }
+
+ protected:
+  afx_msg LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The request cycle of every synchronous request; the result on success (counted).
+  ITSResult* RunRequest(ITSRequest* request, LPCSTR prefix, UINT internalErrorId, BOOL loginTexts, int line);
+  CString InternalError(UINT id, int line) const;
+
+  std::vector<std::unique_ptr<CTradeSvcMorv2>> m_services;
+  CRequestTracker m_tracker;
+  CString m_strError;
+  int m_nLastLoginCode = 0;
+  int m_nLastLoginError = 0;
+  std::vector<HWND> m_notifyWnds;
+  CString m_strPrimary, m_strSecond;
+};

@@ -1,0 +1,165 @@
+#include "miratholm/session/trade/MgrYorv2.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/session/UserSettings.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // a hang guard
+  for (;;) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// A window registered for the forwarded notifications: it keeps each block it was sent.
+class CReportWnd : public CWnd {
+ public:
+  std::vector<std::pair<int, YorvNotifyRecord>> got;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TRADE_NOTIFY) {
+      got.emplace_back(static_cast<int>(wParam), *reinterpret_cast<const YorvNotifyRecord*>(lParam));
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class TradeModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+    server_->Ledger().AddAccount("A123", "Wang", 1000000, "BANK-1");
+    server_->Ledger().AddStock("2330", "TSMC", 580.0);
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='30'><TSInitData><StockServer>"
+        << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
+        << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
+        << "</KeyFile></TSInitData></Service></TradeServices>";
+    ASSERT_TRUE(session_.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+    BOOL ok = FALSE;
+    ASSERT_TRUE(module_.InitPre(&ok));
+    ASSERT_TRUE(module_.InitPos(&session_));
+    ASSERT_EQ(module_.GetServiceCount(), 1);
+    CTradeSettings& t = GetUserSettings().m_trade;
+    t.m_nTradeMethod = 2;
+    t.m_strTradeIVACNO = "A123";
+    t.m_strTradeBID = "B01";
+    t.m_strTradePWD = "pw1";
+  }
+  void TearDown() override {
+    module_.TermPre();
+    module_.TermPos();
+    server_->Stop();
+    GetUserSettings() = CUserSettings();
+  }
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CWnd session_;
+  CMgrYorv2 module_;
+};
+
+TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
+  struct Case {
+    const char* id;
+    const char* password;
+    BOOL ok;
+    const char* error;
+  } cases[] = {{"A123", "wrong", FALSE, "(9005)"}, {"Z999", "pw1", FALSE, "(9004)"}, {"A123", "pw1", TRUE, ""}};
+  for (const Case& c : cases) {
+    GetUserSettings().m_trade.m_strTradeIVACNO = c.id;
+    GetUserSettings().m_trade.m_strTradePWD = c.password;
+    EXPECT_EQ(module_.ConnectService(0, TRUE, TRUE), c.ok) << c.id;
+    EXPECT_NE(std::string(module_.GetErrorText()).find(c.error), std::string::npos) << module_.GetErrorText();
+    EXPECT_EQ(module_.TradeConnState(0), c.ok ? 2 : 0);
+  }
+  ITSObject* ts = module_.GetServiceTSObject(0);
+  ASSERT_NE(ts, nullptr);
+  EXPECT_STREQ(module_.ServiceTradeUID(0, CString()), "A123");
+  ASSERT_EQ(ts->GetAccCount(), 1);
+  YorvP_ACCOUNT_INFO a{};
+  ASSERT_TRUE(ts->GetAccount(0, &a));
+  EXPECT_STREQ(a.TradeID, "B01-A123");
+  EXPECT_EQ(module_.FindServiceIndex("BRK"), 0);
+  EXPECT_EQ(module_.FindServiceIndex("NONE"), -1);
+  EXPECT_EQ(module_.ConnectService(5, TRUE, TRUE), FALSE);
+
+  // Logout: the state goes first, the accounts are forgotten.
+  EXPECT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  EXPECT_EQ(module_.TradeConnState(0), 0);
+  EXPECT_EQ(ts->GetAccCount(), 0);
+  // A login method outside the known ones sends nothing and leaves no text.
+  size_t before = server_->Requests().size();
+  EXPECT_FALSE(module_.HandleConn(0, &module_, TRUE, 5, -1));
+  EXPECT_EQ(server_->Requests().size(), before);
+}
+
+TEST_F(TradeModule, OrderAndFillNotificationsReachTheRegisteredWindowsInOrder) {
+  CReportWnd report;
+  ASSERT_TRUE(report.CreateEx(0, nullptr, "report", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  module_.RegisterNotifyWnd(WM_TRADE_NOTIFY, report.GetSafeHwnd());
+  module_.RegisterNotifyWnd(WM_TRADE_NOTIFY, report.GetSafeHwnd());  // once only
+  module_.RegisterNotifyWnd(WM_USER, session_.GetSafeHwnd());        // other messages are not taken
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
+
+  ITSObject* ts = module_.GetServiceTSObject(0);
+  YorvP_ACCOUNT_INFO a{};
+  ASSERT_TRUE(ts->GetAccount(0, &a));
+  ITSParam* row = YorvPCreateTSParam();
+  for (const char* v : {"", "0", "0", "1", "2330", "2", "L", "580", "", "", "", "", "0"}) row->AddText(v);
+  ITSRequest* request = nullptr;
+  ASSERT_TRUE(YorvPRequest_Order(ts, &request, row));
+  row->Release();
+  ASSERT_EQ(request->AddAccount(&a), 0);
+  ITSResult* result = nullptr;
+  ASSERT_TRUE(DealMgrStart()->HandleRequest(request, &result));
+  CPtrArray records;
+  ASSERT_TRUE(YorvPResult_Order(result, &records)) << result->GetXml();
+  std::string orderNo = static_cast<LPCSTR>(static_cast<YorvP_RECORD*>(records[0])->Field(1));
+  result->Release();
+  request->Release();
+  DealMgrStop();
+
+  ASSERT_TRUE(PumpUntil([&] { return !report.got.empty(); }));
+  ASSERT_TRUE(server_->Ledger().Fill(orderNo, 1000, 580.0).ok());
+  ASSERT_TRUE(PumpUntil([&] {
+    for (auto& g : report.got)
+      if (g.first == YORV_NOTIFY_FILL) return true;
+    return false;
+  }));
+  EXPECT_EQ(report.got[0].first, YORV_NOTIFY_ORDER);
+  EXPECT_EQ(report.got[0].second.OrderNo, orderNo);
+  for (auto& g : report.got) EXPECT_STREQ(g.second.TSID, "BRK");
+  ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  report.DestroyWindow();
+}
+
+}  // namespace
