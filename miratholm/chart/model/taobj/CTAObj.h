@@ -152,9 +152,27 @@ class CTAObj {
   void CalcPeriodSeparators(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last);
   static BOOL IsLabelRectFree(const RECT& r, const std::vector<RECT>& placed);
   // Chart types: 0 close line, 1 and 4 candles, 2 OHLC bars.
+  // periodMarks: the moving averages' period marks; highLow: the settings' show-high-low switch.
   void DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip, BOOL vGrid,
                      BOOL hGrid, int chartType, int reserve, int first, int last, COLORREF frame, CFont* font,
-                     int lineWidth, BOOL logScale);
+                     int lineWidth, BOOL logScale, BOOL periodMarks = FALSE, BOOL highLow = FALSE);
+  // A caret under the bar where each moving average's window begins.
+  BOOL CalcMAPeriodMarks(const RECT& plot);
+  struct MAMark {
+    int x, left, right, kind, period;
+    COLORREF color;
+  };
+  const std::vector<MAMark>& GetMAMarks() const { return m_vecMAMarks; }
+  // The highest and lowest bar of first..last below limit (by close for types 0 and 4, by high
+  // and low for 1 and 2; ties to the later bar).
+  BOOL FindHighLowBars(const GoxHistData* bars, const CStockAttr* attr, int first, int last, int limit, int type);
+  // Places the price label of the highest (lowest) bar above (below) its anchor inside the plot.
+  BOOL PlaceHighLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, const RECT& plot, const RECT& anchor, int type,
+                      int highY);
+  BOOL PlaceLowLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, const RECT& plot, const RECT& anchor, int type,
+                     int lowY);
+  RECT GetHighLabelRect() const { return m_rcHighLabel; }
+  RECT GetLowLabelRect() const { return m_rcLowLabel; }
   void DrawSubChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip, BOOL vGrid,
                     BOOL hGrid, int reserve, int kind, int index, int first, int last, COLORREF frame, CFont* font,
                     int lineWidth);
@@ -226,6 +244,10 @@ class CTAObj {
   void DrawCandles(CDC* dc, const RECT& plot, int first, int last, int inView, int bodyWidth, int chartType,
                    BOOL logScale, const CStockAttr* attr);
   void DrawSeparatorLines(CDC* dc, const RECT& plot);
+  BOOL PlacePriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, const RECT& plot, const RECT& anchor, int type,
+                       int y, bool high);
+  void DrawPriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, int bar, const RECT& plot, int first,
+                      int last, int bodyWidth, int type, BOOL logScale, bool high);
   void FillCalcViewWithBars();
   // Where today's records stand in a window read afresh.
   void LocateInstantInView(const CStockKey* key);
@@ -267,6 +289,9 @@ class CTAObj {
   int m_nInstantCount = 0;
   RECT m_rcTitle[7] = {};
   RECT m_rcLastK = {};
+  std::vector<MAMark> m_vecMAMarks;
+  RECT m_rcHighLabel = {};
+  RECT m_rcLowLabel = {};
   int m_nHighBar = -1;
   int m_nLowBar = -1;
   std::vector<ValueLabel> m_vecValueLabel;

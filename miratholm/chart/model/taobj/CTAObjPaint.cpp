@@ -27,6 +27,13 @@ bool FourValid(const GoxHistData& r, const CStockAttr* a) {
          IsValidPrice(r.nClose, t, s);
 }
 
+void Shift(RECT* r, int dx, int dy) {
+  r->left += dx;
+  r->right += dx;
+  r->top += dy;
+  r->bottom += dy;
+}
+
 COLORREF Average(COLORREF a, COLORREF b) {
   return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2, (GetBValue(a) + GetBValue(b)) / 2);
 }
@@ -296,9 +303,112 @@ void CTAObj::DrawCandles(CDC* dc, const RECT& plot, int first, int last, int inV
   }
 }
 
+BOOL CTAObj::CalcMAPeriodMarks(const RECT& plot) {
+  CTASeriesRef s = GetKSeries();
+  if (!s || s->GetCountWithOffset() == 0) return FALSE;
+  int w = TABarBodyWidth(plot.right - plot.left, s->GetStart());
+  m_vecMAMarks.clear();
+  int first = s->GetCount(), last = s->GetStart() + s->GetCount() - 1, viewEnd = s->GetCountWithOffset();
+  for (auto& ind : m_vecMainTA) {
+    int k = ind->GetKind();
+    if (!((k >= 3001 && k <= 3006) || k == 3008 || k == 3009)) continue;
+    int p = ind->GetParam(0);
+    if (!(first < last - p)) continue;
+    int x = BarToX(plot, viewEnd - p, first, last);
+    int color = k <= 3006 ? 216 + (k - 3001) : k == 3008 ? 228 : 239;
+    m_vecMAMarks.push_back({x, x - w / 2, x + w / 2, k, p, GetColor(color)});
+  }
+  return TRUE;
+}
+
+BOOL CTAObj::FindHighLowBars(const GoxHistData* bars, const CStockAttr* attr, int first, int last, int limit,
+                             int type) {
+  if (!attr || !bars || !(type == 0 || type == 1 || type == 2 || type == 4)) return FALSE;
+  int hi = -1, lo = -1;
+  bool closes = type == 0 || type == 4;
+  for (int i = std::max(first, 0); i <= last && i < limit; i++) {
+    const GoxHistData& r = bars[i];
+    if (r.nDate <= 0 || !FourValid(r, attr)) continue;
+    int h = closes ? r.nClose : r.nHigh, l = closes ? r.nClose : r.nLow;
+    if (hi < 0 || h >= (closes ? bars[hi].nClose : bars[hi].nHigh)) hi = i;
+    if (lo < 0 || l <= (closes ? bars[lo].nClose : bars[lo].nLow)) lo = i;
+  }
+  m_nHighBar = std::max(hi, 0);
+  m_nLowBar = std::max(lo, 0);
+  return hi >= 0 ? TRUE : FALSE;
+}
+
+BOOL CTAObj::PlacePriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, const RECT& plot, const RECT& anchor,
+                             int type, int y, bool high) {
+  if (!dc || !key || !bars || !(type == 0 || type == 1 || type == 2 || type == 4)) return FALSE;
+  const GoxHistData& b = bars[high ? m_nHighBar : m_nLowBar];
+  int price = type == 0 || type == 4 ? b.nClose : high ? b.nHigh : b.nLow;
+  CString text;
+  key->GetPriceString(price, text, 1);
+  CSize size = dc->GetTextExtent(text);
+  int centre = (anchor.left + anchor.right) / 2, half = size.cx / 2;
+  RECT r = {centre - half, 0, centre - half + size.cx, 0};
+  if (r.left < plot.left) Shift(&r, plot.left - r.left, 0);
+  else if (r.right > plot.right) Shift(&r, plot.right - r.right, 0);
+  if (high) {
+    r.bottom = y == static_cast<int>(0x80000000) ? anchor.top : y;
+    r.top = r.bottom - size.cy;
+    Shift(&r, 0, -(size.cy / 10));
+    if (r.top < plot.top) Shift(&r, 0, plot.top - r.top);
+    m_rcHighLabel = r;
+  } else {
+    r.top = y == 0x7fffffff ? anchor.bottom : y;
+    r.bottom = r.top + size.cy;
+    Shift(&r, 0, size.cy / 10);
+    if (r.bottom > plot.bottom) Shift(&r, 0, plot.bottom - r.bottom);
+    m_rcLowLabel = r;
+  }
+  return TRUE;
+}
+
+BOOL CTAObj::PlaceHighLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, const RECT& plot, const RECT& anchor,
+                            int type, int highY) {
+  return PlacePriceLabel(dc, key, bars, plot, anchor, type, highY, true);
+}
+
+BOOL CTAObj::PlaceLowLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, const RECT& plot, const RECT& anchor,
+                           int type, int lowY) {
+  return PlacePriceLabel(dc, key, bars, plot, anchor, type, lowY, false);
+}
+
+void CTAObj::DrawPriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, int bar, const RECT& plot, int first,
+                            int last, int w, int type, BOOL logScale, bool high) {
+  const GoxHistData& r = bars[bar];
+  int x = BarToX(plot, bar, first, last);
+  double top = m_dAreaMax[0], bottom = m_dAreaMin[0];
+  RECT anchor;
+  int y;
+  if (type == 0 || type == 4) {
+    y = ValueToY(r.nClose, plot, top, bottom, logScale);
+    anchor = {x, y, x, y};
+  } else {
+    int yo = ValueToY(r.nOpen, plot, top, bottom, logScale), yc = ValueToY(r.nClose, plot, top, bottom, logScale);
+    anchor = {x - w / 2, std::min(yo, yc), x - w / 2 + w, std::max(yo, yc)};
+    y = ValueToY(high ? r.nHigh : r.nLow, plot, top, bottom, logScale);
+  }
+  if (!PlacePriceLabel(dc, key, bars, plot, anchor, type, y, high)) return;
+  CString text;
+  key->GetPriceString(type == 0 || type == 4 ? r.nClose : high ? r.nHigh : r.nLow, text, 1);
+  RECT rc = high ? m_rcHighLabel : m_rcLowLabel;
+  Shift(&rc, 0, 2);
+  int oldMode = dc->SetBkMode(TRANSPARENT);
+  COLORREF oldText = dc->SetTextColor(GetColor(21));
+  COLORREF oldBk = dc->SetBkColor(GetColor(0));
+  DrawShadowText(dc, text, rc, GetColor(0), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  dc->DrawText(text, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  dc->SetBkColor(oldBk);
+  dc->SetTextColor(oldText);
+  dc->SetBkMode(oldMode);
+}
+
 void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip,
                            BOOL vGrid, BOOL hGrid, int chartType, int reserve, int first, int last, COLORREF frame, CFont* font,
-                           int lineWidth, BOOL logScale) {
+                           int lineWidth, BOOL logScale, BOOL periodMarks, BOOL highLow) {
   m_vecSepX.clear();
   m_vecSepText.clear();
   m_vecSepRect.clear();
@@ -319,6 +429,26 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT ar
     DrawCandles(dc, plot, first, last, inView, w, chartType, logScale, key);
   int lw = lineWidth == 1 ? 1 : lineWidth - 1;
   for (auto& ind : m_vecMainTA) ind->Draw(dc, plot, first, last, m_dAreaMax[0], m_dAreaMin[0], w, lw);
+  if (periodMarks && CalcMAPeriodMarks(plot)) {
+    CRgn clipRgn;
+    clipRgn.CreateRectRgnIndirect(&plot);
+    dc->SelectClipRgn(&clipRgn);
+    for (const MAMark& m : m_vecMAMarks) {
+      CPen pen(PS_SOLID, 1, m.color);
+      CPenSelector ps(dc, &pen);
+      dc->MoveTo(m.x, plot.bottom - 8);
+      dc->LineTo(m.left, plot.bottom);
+      dc->MoveTo(m.x, plot.bottom - 8);
+      dc->LineTo(m.right, plot.bottom);
+    }
+    dc->SelectClipRgn(nullptr);
+  }
+  auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  if (highLow && FindHighLowBars(rec, key, first, last, first + inView, chartType)) {
+    CFontSelector fs(dc, font);
+    DrawPriceLabel(dc, key, rec, m_nHighBar, plot, first, last, w, chartType, logScale, true);
+    DrawPriceLabel(dc, key, rec, m_nLowBar, plot, first, last, w, chartType, logScale, false);
+  }
 }
 
 void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT, RECT clip, BOOL vGrid, BOOL,

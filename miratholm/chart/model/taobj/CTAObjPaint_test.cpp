@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct Scheme : CColorScheme {
       case 20: return RGB(255, 255, 255);
       case 21: return RGB(0, 0, 255);
       case 73: return RGB(128, 128, 128);
+      case 216: return RGB(200, 100, 0);
       case 222: return RGB(255, 255, 0);
       case 223: return RGB(0, 255, 255);
       case 257: return RGB(254, 0, 0);
@@ -47,7 +49,7 @@ char Letter(COLORREF c) {
     char l;
   } map[] = {{RGB(255, 255, 255), '.'}, {kFrame, 'F'},           {RGB(0, 0, 255), 'K'},   {RGB(128, 128, 128), ':'},
              {RGB(255, 255, 0), 'Y'},   {RGB(0, 255, 255), 'C'}, {RGB(254, 0, 0), 'R'},   {RGB(127, 0, 0), 'r'},
-             {RGB(255, 0, 255), 'M'},   {RGB(0, 200, 0), 'G'}};
+             {RGB(255, 0, 255), 'M'},   {RGB(0, 200, 0), 'G'},       {RGB(200, 100, 0), 'P'}};
   for (const auto& m : map)
     if (m.c == c) return m.l;
   return '?';
@@ -181,6 +183,42 @@ TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
             }),
             Image(area));
+}
+
+TEST_F(TAPaintTest, PeriodMarksAndHighLowLabelsStayInsideThePlot) {
+  main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
+  main.push_back(CreateTAIndicator(&obj, 3002, 1, 9, 0, 0, ""));  // a window longer than the view: no mark
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  Canvas(100, 32);
+  RECT area = {0, 0, 62, 32}, label = {62, 0, 100, 32};
+  obj.DrawMainChart(&dc, &key, &mode, area, label, area, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE, TRUE,
+                    TRUE);
+  ASSERT_EQ(1u, obj.GetMAMarks().size());
+  const CTAObj::MAMark& m = obj.GetMAMarks()[0];
+  EXPECT_EQ(38, m.x);  // the bar where the 2-bar window of the newest bar begins
+  EXPECT_EQ(33, m.left);
+  EXPECT_EQ(43, m.right);
+  EXPECT_EQ(Join({
+                ".....P.....",
+                "....P.P....",
+                "....P.P....",
+                "...P...P...",
+                "...P...P...",
+                "..P.....P..",
+                ".P.......P.",
+                ".P.......P.",
+            }),
+            Image({33, 23, 44, 31}).substr(0, 12 * 8));
+  EXPECT_EQ(2, obj.GetHighBar());
+  EXPECT_EQ(0, obj.GetLowBar());
+  RECT hi = obj.GetHighLabelRect(), lo = obj.GetLowLabelRect();
+  EXPECT_EQ(0, hi.top);  // pushed down from above the plot's top
+  EXPECT_LE(std::abs((hi.left + hi.right) / 2 - 38), 1);
+  EXPECT_EQ(31, lo.bottom);  // pushed up from below the plot's bottom
+  EXPECT_EQ(1, lo.left);     // shifted right from before the plot's left
+  EXPECT_GT(lo.right, lo.left);
 }
 
 TEST_F(TAPaintTest, SubChartRangesItsIndicatorUnderTheCloseLine) {

@@ -379,6 +379,46 @@ TEST_F(TAObjTest, MinuteChartAppendsNewMinutesAndShiftsWhenFull) {
   }
 }
 
+TEST_F(TAObjTest, MinuteChartScrollsAcrossYesterdayAndTodaysRecords) {
+  Start(20240603, 2);
+  std::vector<QuoteBar> yesterday;
+  for (int i = 0; i < 30; i++) yesterday.push_back(Bar(20240531, 100, 101, 99, 100 + i, 1, 130100 + i / 60 * 10000 + i % 60 * 100));
+  src.SetHistory(sym, QUOTE_FREQ_MIN1, yesterday);
+  src.Deal(sym, 32410, 200, 1);
+  src.Deal(sym, 32470, 201, 1);
+  src.Deal(sym, 32530, 202, 1);
+  SetUpKey();
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 100, FALSE, 0));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 10, 10, 0, 0, FALSE));
+  auto seq = [](int from, int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; i++) v.push_back(from + i);
+    return v;
+  };
+  std::vector<int> newest = seq(123, 7);
+  newest.insert(newest.end(), {200, 201, 202});
+  EXPECT_EQ(newest, Closes(10));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 10, 10, 0, -5, FALSE));
+  std::vector<int> back = seq(118, 10);
+  EXPECT_EQ(back, Closes(10));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 10, 10, 0, 2, FALSE));
+  std::vector<int> between = seq(120, 10);
+  EXPECT_EQ(between, Closes(10));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 10, 10, 0, 9, FALSE));
+  EXPECT_EQ(newest, Closes(10));
+  EXPECT_EQ(7, obj.GetInstantPos());
+  EXPECT_EQ(0, obj.GetInstantFirst());
+  EXPECT_EQ(2, obj.GetInstantLast());
+  src.Deal(sym, 32590, 203, 1);
+  Refresh();
+  int n = obj.InstantDataUpdate(&key, 0);
+  EXPECT_EQ(1, n);
+  ASSERT_TRUE(obj.UpdateDataByInstant(&key, n, 10, 10, 0));
+  newest.erase(newest.begin());
+  newest.push_back(203);
+  EXPECT_EQ(newest, Closes(10));
+}
+
 TEST_F(TAObjTest, TickChartRefillsTheLastTickAndKeepsSpareRecords) {
   Start(20240603, 1);
   src.Deal(sym, 32400, 110, 1);
