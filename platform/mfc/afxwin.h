@@ -15,6 +15,7 @@
 #include "platform/mfc/afxmsg.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CMDIFrameWnd.h"
+#include "platform/mfc/CControlBar.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CDocTemplate.h"
