@@ -7,6 +7,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "platform/mfc/CDocument.h"
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 
@@ -165,8 +166,9 @@ CgoxDoc* CgoxDocTemplate::OpenCopyInActiveDesktop(const CPageDocData* pSource) {
 }
 
 CDocument* CgoxDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL) {
-  OpenInDesktop(lpszPathName, -1, 0);
-  return nullptr;
+  // The page document as a framework document, when it is one.
+  CgoxDoc* pDoc = OpenInDesktop(lpszPathName, -1, 0);
+  return dynamic_cast<CDocument*>(static_cast<CCmdTarget*>(pDoc));
 }
 
 void CgoxDocTemplate::CloseAllDocuments(BOOL) {

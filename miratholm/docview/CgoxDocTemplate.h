@@ -47,8 +47,9 @@ class CgoxDocTemplate : public CMultiDocTemplate {
   // The view showing the document goes: the document goes with it.
   void ReleaseDocument(CgoxDoc* pDoc, CgoxView* pView);
 
-  // OpenInDesktop(url, -1, 0); bMakeVisible is not used. The page document is not a framework
-  // document: the answer is NULL, and callers that want it use OpenInDesktop.
+  // OpenInDesktop(url, -1, 0); bMakeVisible is not used. The answer is the page document when
+  // it is a framework document, else NULL: callers that want the page document use
+  // OpenInDesktop.
   CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
   // A frame of the template's class for the document, in the main frame's client.
   CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) override;
