@@ -28,6 +28,7 @@ BOOL CHalpModule::InitPos(HWND parent) {
     m_localUp = HalpStartLocalServer(m_local.c_str()) != FALSE;
     if (!m_localUp) GoxMainLog()(GOXLOG_ERROR).Write("The local quote server cannot start (%s)", m_local.c_str());
   }
+  m_halp.SetLanguage(GetSessionHost()->GetLanguage());
   return m_halp.InitPos(&m_session);
 }
 

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -105,6 +106,19 @@ std::string Trim(std::string s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
+std::string Utf8ToLocal(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  if (n <= 0) return utf8;
+  std::u16string w(static_cast<size_t>(n), u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, w.data(), n);
+  int m = WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (m <= 0) return utf8;
+  std::string out(static_cast<size_t>(m), '\0');
+  WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, out.data(), m, nullptr, nullptr);
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
 bool IEquals(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); i++)
@@ -124,6 +138,7 @@ END_MESSAGE_MAP()
 
 CMgrHalp::CMgrHalp() : m_exchSlots(), m_clock(WallClock) {
   m_strName = "MgrHalp";
+  m_strLanguage = "TW";
   m_exchSlots.SetSize(12);
   SetAllTimes(Now());
   m_tCalcStart = Now();
@@ -736,8 +751,8 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
   pugi::xml_node root;
   bool v2 = false;
   // A local code-page message with the root "Msg", else a UTF-8 "RTMsg2" message.
-  if (doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_latin1) &&
-      doc.child("Msg")) {
+  // The local code page's bytes pass through the parser unchanged (its UTF-8 mode does not check).
+  if (doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8) && doc.child("Msg")) {
     root = doc.child("Msg");
   } else if (doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8) &&
              doc.child("RTMsg2")) {
@@ -746,7 +761,6 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
   } else {
     return 1;
   }
-  (void)v2;
   int type = std::atoi(Value(root, "Type").c_str());
   std::string lang = Trim(Value(root, "Lang"));
   if (lang.empty()) lang = "TW";
@@ -776,7 +790,7 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
       if (!last.IsEmpty() && !IsLater(frameTime, last)) break;
       CUserSettings::LoadSaveForceLogout(frameTime);
       if (m_nForceLogoutTimer) break;
-      m_strForceLogoutText = Value(root, "Text").c_str();
+      m_strForceLogoutText = (v2 ? Utf8ToLocal(Value(root, "Text")) : Value(root, "Text")).c_str();
       UINT delay = GetTickCount() % 60000;
       GoxMainLog()(GOXLOG_INFO).Write("RT Message ForceLogout Before-Perform: Exec After %d", static_cast<int>(delay));
       m_nForceLogoutTimer = m_hWnd ? SetTimer(kForceLogoutTimer, delay) : kForceLogoutTimer;
@@ -785,6 +799,49 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
     case 2:
       if (frameTime.GetLength() > 14) ScheduleRelogin(frameTime.Left(8), frameTime.Mid(9, 6));
       break;
+    case 3: {
+      // Instance messages come only in the UTF-8 form, in the module's language.
+      if (!v2 || lang != std::string(m_strLanguage)) break;
+      std::string date = Trim(Value(root, "Date")), source = Trim(Value(root, "SourceID"));
+      DWORD seq = static_cast<DWORD>(std::strtoul(Value(root, "SeqNo").c_str(), nullptr, 10));
+      struct tm tm = {};
+      if (date.size() != 15 || date[8] != '-' ||
+          std::sscanf(date.c_str(), "%4d%2d%2d-%2d%2d%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                      &tm.tm_min, &tm.tm_sec) != 6)
+        break;
+      tm.tm_year -= 1900;
+      tm.tm_mon -= 1;
+      tm.tm_isdst = -1;
+      time_t when = mktime(&tm);
+      if (when == static_cast<time_t>(-1) || std::time(nullptr) - when > 5 * 86400) break;
+      std::string src = source.empty() ? "DOzovMSG" : source;
+      CString key;
+      key.Format("%d %d %s", static_cast<int>(when), static_cast<int>(seq), src.c_str());
+      if (m_handledMessages.Find(key) != nullptr) break;
+      m_handledMessages.AddTail(key);
+      GoxMainLog()(256).Write("RT Message: MsgType(%d) AppID(%s) IDType(%d) ID(%s)", type, appId.c_str(), idType,
+                              id.c_str());
+      GoxMainLog()(16).Write("RT Message: Instance Message Seq(%u) Date(%s) Source(%s)", static_cast<unsigned>(seq),
+                             date.c_str(), source.c_str());
+      CUserSettings::LoadSaveReadRTMessages(m_handledMessages, FALSE);
+      CUserSettings& us = GetUserSettings();
+      if (!source.empty()) {
+        if (CUserSettings::LoadSaveRTMessageFlag(source.c_str(), 0xFFFFFFFFu) < seq)
+          CUserSettings::LoadSaveRTMessageFlag(source.c_str(), seq);
+      } else if (us.m_nSysMsgSeq < static_cast<int>(seq) && seq != 0xFFFFFFFFu) {
+        us.m_nSysMsgSeq = static_cast<int>(seq);
+      }
+      // The texts in the local code page, with "\r\n" line ends.
+      std::string text = Utf8ToLocal(Value(root, "Text")), crlf;
+      for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crlf += '\r';
+        crlf += text[i];
+      }
+      m_nInstanceMessages++;
+      m_strLastInstanceText = (Utf8ToLocal(Trim(Value(root, "Title"))) + "\r\n" + crlf).c_str();
+      // The program has no message list window nor message pop-up to take the record: it ends here.
+      break;
+    }
     case 4: {
       if (!IsLater(frameTime, login)) break;
       if (!m_strLastGroupFrameTime.IsEmpty() && !IsLater(frameTime, m_strLastGroupFrameTime)) break;

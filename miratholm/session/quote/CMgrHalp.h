@@ -82,6 +82,9 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   LRESULT OnRTMessage(WPARAM wParam, LPARAM lParam);
   void ScheduleRelogin(const CString& date, const CString& time);
   UINT_PTR GetReloginTimer() const { return m_nReloginTimer; }
+  // Instance messages accepted so far, and the last one's title and text.
+  int GetInstanceMessageCount() const { return m_nInstanceMessages; }
+  const CString& GetLastInstanceText() const { return m_strLastInstanceText; }
   UINT_PTR GetForceLogoutTimer() const { return m_nForceLogoutTimer; }
   // Timers 1 (relogin), 2 (forced logout) and 3 (check).
   afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -136,6 +139,8 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   BYTE m_bDataModeChanged = 0;
   std::vector<double> m_first100, m_first106, m_first108;
   CString m_strLastGroupFrameTime;
+  int m_nInstanceMessages = 0;
+  CString m_strLastInstanceText;
 
   std::function<double()> m_clock;
 };

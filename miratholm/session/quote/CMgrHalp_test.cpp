@@ -525,3 +525,47 @@ TEST_F(MgrHalpTest, TheManualRefreshRunsTheCheckedItemsOfATab) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MgrHalpTest, InstanceMessagesAreTakenOnceAndOnlyWhenRecent) {
+  ConnectAndPump();
+  auto dated = [](int daysAgo) {
+    time_t t = std::time(nullptr) - daysAgo * 86400;
+    struct tm tm;
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return std::string(buf);
+  };
+  auto send = [&](const std::string& root, const std::string& lang, const std::string& date, const char* source,
+                  const char* seq) {
+    std::string body = "<" + root + " AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-demo</ID><Type>3</Type><Lang>" + lang +
+                       "</Lang><Date>" + date + "</Date><SourceID>" + source + "</SourceID><SeqNo>" + seq +
+                       "</SeqNo><Title>Notice</Title><Text>line1\nline2</Text></" + root + ">";
+    ASSERT_TRUE(server.SendMessageEvent(0, body));
+    Pump();
+  };
+  send("RTMsg2", "TW", dated(1), "", "7");
+  EXPECT_EQ(halp->GetInstanceMessageCount(), 1);
+  EXPECT_EQ(std::string(halp->GetLastInstanceText()), "Notice\r\nline1\r\nline2");
+  EXPECT_EQ(GetUserSettings().m_nSysMsgSeq, 7) << "without a source the system sequence rises";
+  send("RTMsg2", "TW", dated(1), "", "7");
+  EXPECT_EQ(halp->GetInstanceMessageCount(), 1) << "the same date, number and source again";
+  send("RTMsg2", "TW", dated(6), "", "8");
+  EXPECT_EQ(halp->GetInstanceMessageCount(), 1) << "six days old";
+  send("Msg", "TW", dated(0), "", "9");
+  EXPECT_EQ(halp->GetInstanceMessageCount(), 1) << "the local code-page form carries no instance message";
+  send("RTMsg2", "CN", dated(0), "", "10");
+  EXPECT_EQ(halp->GetInstanceMessageCount(), 1) << "another language";
+  send("RTMsg2", "TW", "2024-06-03", "NEWS", "3");
+  EXPECT_EQ(halp->GetInstanceMessageCount(), 1) << "a date that does not parse";
+  send("RTMsg2", "TW", dated(0), "NEWS", "3");
+  EXPECT_EQ(halp->GetInstanceMessageCount(), 2);
+  EXPECT_EQ(CUserSettings::LoadSaveRTMessageFlag("NEWS", 0xFFFFFFFFu), 3u);
+  CStringList handled;
+  CUserSettings::LoadSaveReadRTMessages(handled, TRUE);
+  EXPECT_EQ(handled.GetCount(), 2) << "the handled keys are kept";
+}
+
+}  // namespace
