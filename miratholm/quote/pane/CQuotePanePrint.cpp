@@ -79,7 +79,13 @@ int CQuotePaneWnd::PreparePrint(CDC* dc, int scale, const RECT& area) {
   m_print.pagesAcross = static_cast<int>(m_print.breaks.size());
   m_print.breaks.push_back(static_cast<int>(m_print.keys.size()));
 
-  // Every row's values, once: the whole list is pooled for the time of the report.
+  // Every row's data first, with the request's progress shown; then every row's values, once:
+  // the whole list is pooled for the time of the report.
+  if (char* symbols = m_pStockList->BuildSymbolText(nullptr)) {
+    CBackProcProgressDlg progress(nullptr);
+    if (progress.StartRequest(symbols)) progress.DoModal();
+    delete[] symbols;
+  }
   CString all;
   for (const CQuoteRow& row : m_rows)
     if (IsSymbolRow(row, static_cast<int>(m_listSymbols.size()))) {
