@@ -213,14 +213,43 @@ void CTAIndFormula::GetVisibleRange(int* max, int* min, int from, int to) {
     }
 }
 
-void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int,
+namespace {
+
+COLORREF Blend(COLORREF bg, COLORREF c, double f) {
+  auto ch = [f](int b, int v) { return static_cast<int>((1 - f) * b + f * v); };
+  return RGB(ch(GetRValue(bg), GetRValue(c)), ch(GetGValue(bg), GetGValue(c)), ch(GetBValue(bg), GetBValue(c)));
+}
+
+}  // namespace
+
+void CTAIndFormula::DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom,
+                             int line, COLORREF color, int penWidth) {
+  CPen pen(PS_SOLID, std::max(penWidth, 1), color);
+  CPenSelector sel(dc, &pen);
+  bool down = false;
+  for (int p = std::max(first, 0); p < end; p++) {
+    double v = GetOutputBar(p)->GetValue(static_cast<unsigned>(line));
+    if (v == TA_NO_VALUE || !IsValidValue(v, line)) continue;  // neighbours are joined across it
+    int x = TABarToX(plot, p, first, last);
+    int y = std::clamp(TAValueToY(v, plot, top, bottom, IsLogScale()), static_cast<int>(plot.top),
+                       static_cast<int>(plot.bottom));
+    if (down) {
+      dc->LineTo(x, y);
+    } else {
+      dc->MoveTo(x, y);
+      down = true;
+    }
+  }
+}
+
+void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
                          int lineWidth) {
   int lines = GetDrawnLineCount();
   int end = std::min({last + 1, GetOutputCount(), GetBarCount()});
-  if (!dc || lines <= 0 || end <= first) return;
-  if (GetKind() >= 3001 && GetKind() <= 3006 && plot.bottom - plot.top < 30) return;
+  if (!dc || lines <= 0 || end <= first || plot.bottom - plot.top < 30) return;
+  int k = GetKind(), style = GetChartStyle();
+  bool volume = k == 2001;
   if (top == -1.0 && bottom == 100000000.0) {
-    int k = GetKind();
     if (k == 1001 || k == 1002 || k == 1003 || k == 1030) {
       top = 100.0;
       bottom = 0.0;
@@ -229,6 +258,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
       top = -1e300;
       bottom = 1e300;
       for (int l = 0; l < lines; l++) {
+        if (volume && GetParam(l) == 0) continue;
         double mx = 0, mn = 0;
         GetLineRange(&mx, &mn, l);
         if (mx < mn) continue;  // no value of the line in view
@@ -236,6 +266,11 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
         bottom = std::min(bottom, mn);
       }
       if (top < bottom) return;
+      if (volume) bottom = 0.0;  // volume bars stand on zero
+      if (style == 13) {
+        top = std::max(std::fabs(top), std::fabs(bottom));
+        bottom = -top;
+      }
       if (top == bottom) {
         top += 1.0;
         bottom -= 1.0;
@@ -244,27 +279,56 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
     m_max = top;
     m_min = bottom;
   }
-  for (int l = 0; l < lines; l++) {
-    CPen pen(PS_SOLID, std::max(lineWidth, 1), m_model ? m_model->GetColor(222 + l) : 0);
-    CPenSelector sel(dc, &pen);
-    bool down = false;
+  RECT r = plot;
+  r.bottom -= 1;
+  COLORREF bg = m_model ? m_model->GetColor(0) : 0;
+  auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
+  if (volume) {
+    // Volume bars coloured by the close against the bar before, then the averages of the periods set.
+    const std::vector<GoxHistData>* bars = m_model ? &m_model->GetCalcBars() : nullptr;
+    const int noValue = static_cast<int>(0x80000000);
     for (int p = std::max(first, 0); p < end; p++) {
-      double v = GetOutputBar(p)->GetValue(static_cast<unsigned>(l));
-      if (!IsValidValue(v, l) || v == TA_NO_VALUE) {
-        down = false;
-        continue;
+      double v = GetOutputBar(p)->GetValue(0);
+      if (!(v > 0) || !IsValidValue(v, 0)) continue;
+      int c = 21;
+      if (bars && p > 0 && p < static_cast<int>(bars->size())) {
+        int now = (*bars)[static_cast<size_t>(p)].nClose, before = (*bars)[static_cast<size_t>(p) - 1].nClose;
+        if (now != noValue && before != noValue) c = now > before ? 28 : now < before ? 29 : 21;
       }
-      int x = TABarToX(plot, p, first, last);
-      int y = TAValueToY(v, plot, top, bottom, IsLogScale());
-      if (down) {
-        dc->LineTo(x, y);
-      } else {
-        dc->MoveTo(x, y);
-        dc->SetPixel(x, y, m_model ? m_model->GetColor(222 + l) : 0);
-        down = true;
-      }
+      int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
+      int y0 = TAValueToY(0, r, top, bottom, FALSE), y = TAValueToY(v, r, top, bottom, FALSE);
+      if (y == y0) y--;
+      dc->FillSolidRect(left, y, bodyWidth, y0 - y, color(c));
+      if (y0 - y >= 3 && bodyWidth >= 3) dc->FillSolidRect(left + 1, y + 1, bodyWidth - 2, y0 - y - 2, Blend(bg, color(c), 0.6));
     }
+    for (int l = 1; l < 3; l++)
+      if (GetParam(l) != 0) DrawLine(dc, r, first, last, end, top, bottom, l, color(221 + l), lineWidth);
+    return;
   }
+  if (style == 13) {
+    // The difference as bars up from and down from zero, then the two lines.
+    for (int p = std::max(first, 0); p < end; p++) {
+      double v = GetOutputBar(p)->GetValue(2);
+      if (v == TA_NO_VALUE || !IsValidValue(v, 2)) continue;
+      int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2, right = x + bodyWidth - bodyWidth / 2;
+      int y0 = TAValueToY(0, r, top, bottom, FALSE), y = TAValueToY(v, r, top, bottom, FALSE);
+      if (y == y0) y += v >= 0 ? -1 : 1;
+      RECT b = {left, std::min(y, y0), right, std::max(y, y0)};
+      if (v < 0) {
+        b.top += 1;
+        b.bottom += 1;
+      }
+      COLORREF c = color(v > 0 ? 28 : 29);
+      dc->FillSolidRect(&b, c);
+      if (b.bottom - b.top >= 3 && b.right - b.left >= 3)
+        dc->FillSolidRect(b.left + 1, b.top + 1, b.right - b.left - 2, b.bottom - b.top - 2,
+                          RGB((GetRValue(bg) + GetRValue(c)) / 2, (GetGValue(bg) + GetGValue(c)) / 2,
+                              (GetBValue(bg) + GetBValue(c)) / 2));
+    }
+    lines = 2;
+  }
+  for (int l = 0; l < lines; l++)
+    DrawLine(dc, r, first, last, end, top, bottom, l, color(l == 0 ? 222 : l == 2 ? 224 : 223), lineWidth);
 }
 
 namespace {
@@ -276,6 +340,8 @@ CTAIndicatorPtr Make(CTAObj* model, int kind, int symbolType, std::vector<int> p
   if (kind == 1018 && !params.empty()) params[0] = 420;
   if (kind == 2002 && !params.empty()) params[0] = 300;
   if (kind == 3007) params = {21, 13, 8};
+  // Volume: line 0 is the bar's volume (an average over one bar), lines 1 and 2 the averages.
+  if (kind == 2001) params = {1, params.size() > 0 ? params[0] : 0, params.size() > 1 ? params[1] : 0};
   try {
     return std::make_shared<CTAIndFormula>(*info, TAIndicatorDesc(kind, symbolType, name ? name : "", params), model);
   } catch (const std::bad_alloc&) {

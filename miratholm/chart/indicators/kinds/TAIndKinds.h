@@ -42,6 +42,8 @@ class CTAIndFormula : public CTAIndicator {
   void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
             int lineWidth) override;
   int GetDrawnLineCount();
+  void DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom, int line,
+                COLORREF color, int penWidth);
   // The overlays range over their drawn lines only: the further columns hold running state.
   void GetVisibleRange(int* max, int* min, int from, int to) override;
 

@@ -30,6 +30,8 @@ struct Scheme : CColorScheme {
       case 20: return RGB(255, 255, 255);
       case 21: return RGB(0, 0, 255);
       case 73: return RGB(128, 128, 128);
+      case 28: return RGB(250, 0, 0);
+      case 29: return RGB(0, 250, 0);
       case 216: return RGB(200, 100, 0);
       case 222: return RGB(255, 255, 0);
       case 223: return RGB(0, 255, 255);
@@ -49,7 +51,9 @@ char Letter(COLORREF c) {
     char l;
   } map[] = {{RGB(255, 255, 255), '.'}, {kFrame, 'F'},           {RGB(0, 0, 255), 'K'},   {RGB(128, 128, 128), ':'},
              {RGB(255, 255, 0), 'Y'},   {RGB(0, 255, 255), 'C'}, {RGB(254, 0, 0), 'R'},   {RGB(127, 0, 0), 'r'},
-             {RGB(255, 0, 255), 'M'},   {RGB(0, 200, 0), 'G'},       {RGB(200, 100, 0), 'P'}};
+             {RGB(255, 0, 255), 'M'},   {RGB(0, 200, 0), 'G'},       {RGB(200, 100, 0), 'P'},
+             {RGB(250, 0, 0), 'U'},     {RGB(150, 0, 0), 'u'},   {RGB(0, 250, 0), 'D'},   {RGB(0, 150, 0), 'd'},
+             {RGB(0, 0, 153), 'k'}};
   for (const auto& m : map)
     if (m.c == c) return m.l;
   return '?';
@@ -161,12 +165,12 @@ TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
                 "F....................................RR......................F",
                 "F................................RRRRRRRRRRR....GGGGGGGGGGG..F",
                 "F................................RrrrrrrrrrR....GGGGGGGGGGG..F",
-                "F......RR........................RrrrrrrrrrR....GGGGGGGGGGG..F",
                 "F......RR........................RrrrrrrrrrR....GGYYYGGGGGG..F",
-                "F......RR.............GG.........RrrrrrrrrYYYYYYYYGGGGGGGGG..F",
-                "F......RR.............GG.........RrYYYYYYYrR....GGGGGGGGGGG..F",
-                "F..RRRRRRRRRRR....GGGGGGGGGYYYYYYYYrrrrrrrrR....GGGGGGGGGGG..F",
-                "F..RrrrrrrrrrR....GGGGGYYYYGG....RrrrrrrrrrR........GG.......F",
+                "F......RR........................RrrrrrrrrYYYYYYYYGGGGGGGGG..F",
+                "F......RR.............GG.........RrrYYYYYYrR....GGGGGGGGGGG..F",
+                "F......RR.............GG.......YYYYYrrrrrrrR....GGGGGGGGGGG..F",
+                "F..RRRRRRRRRRR....GGGGGGGGYYYYY..RrrrrrrrrrR....GGGGGGGGGGG..F",
+                "F..RrrrrrrrrrR....GGGGGYYYGGG....RrrrrrrrrrR........GG.......F",
                 "F..RrrrrrrrrrR....GGGGGGGGGGG....RrrrrrrrrrR.................F",
                 "F..RRRRRRRRRRR....GGGGGGGGGGG....RRRRRRRRRRR.................F",
                 "F......RR.............GG.....................................F",
@@ -221,16 +225,20 @@ TEST_F(TAPaintTest, PeriodMarksAndHighLowLabelsStayInsideThePlot) {
   EXPECT_GT(lo.right, lo.left);
 }
 
-TEST_F(TAPaintTest, SubChartRangesItsIndicatorUnderTheCloseLine) {
-  sub.push_back(CreateTAIndicator(&obj, 1002, 1, 3, 0, 0, ""));
-  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
-        Bar(20240530, 15, 15, 11, 12), Bar(20240531, 12, 14, 11, 14), Bar(20240601, 14, 15, 13, 13)},
-       6);
-  Canvas(90, 40);
-  RECT top = {0, 0, 50, 20}, bottom = {0, 20, 50, 40}, label = {50, 0, 90, 40};
+TEST_F(TAPaintTest, VolumeSubChartUnderTheCloseLine) {
+  sub.push_back(CreateTAIndicator(&obj, 2001, 1, 2, 0, 0, ""));
+  std::vector<QuoteBar> bars = {Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10),
+                                Bar(20240529, 10, 16, 10, 15), Bar(20240530, 15, 15, 11, 12),
+                                Bar(20240531, 12, 14, 11, 14), Bar(20240601, 14, 15, 13, 14)};
+  const double volumes[] = {20, 10, 40, 30, 25, 5};
+  for (size_t i = 0; i < bars.size(); i++) bars[i].volume = volumes[i];
+  Load(bars, 6);
+  Canvas(90, 56);
+  RECT top = {0, 0, 50, 20}, bottom = {0, 20, 50, 56}, label = {50, 0, 90, 56};
   obj.DrawMainChart(&dc, &key, &mode, top, label, top, FALSE, FALSE, 0, 0, 0, 5, kFrame, &font, 1, FALSE);
-  obj.DrawSubChart(&dc, &key, &mode, bottom, label, bottom, FALSE, FALSE, 0, 1002, 0, 0, 5, kFrame, &font, 1);
-  // Above, the close line; below, %K and %D on their own range of 0 to 100.
+  obj.DrawSubChart(&dc, &key, &mode, bottom, label, bottom, FALSE, FALSE, 0, 2001, 0, 0, 5, kFrame, &font, 1);
+  // Above, the close line; below, each bar's volume in the colour of its close against the bar
+  // before (the first one neutral), hollowed with 60 % of its colour, and the 2-bar average.
   EXPECT_EQ(Join({
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
                 "F................................................F",
@@ -239,8 +247,8 @@ TEST_F(TAPaintTest, SubChartRangesItsIndicatorUnderTheCloseLine) {
                 "F................................................F",
                 "F................................................F",
                 "F....................KK..........................F",
-                "F...................K..KK...........KKKKKK.......F",
-                "F.................KK.....KK.......KK......KKK....F",
+                "F...................K..KK...........KKKKKKKKK....F",
+                "F.................KK.....KK.......KK.............F",
                 "F................K.........KK..KKK...............F",
                 "F....KKK........K............KK..................F",
                 "F.......KKKK..KK.................................F",
@@ -253,27 +261,43 @@ TEST_F(TAPaintTest, SubChartRangesItsIndicatorUnderTheCloseLine) {
                 "F................................................F",
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
-                "F................................................F",
-                "F................................................F",
-                "F................................................F",
-                "F................................................F",
-                "F................................................F",
-                "F................................................F",
-                "F...................YYYYYY.......................F",
-                "F.................YY......YYYYYYYYCCCCCCCCCCC....F",
-                "F..............YYYCCCCCCCCCCCCCCCC...............F",
-                "F............CCCCC...............................F",
-                "F................................................F",
-                "F................................................F",
-                "F................................................F",
-                "F................................................F",
-                "F................................................F",
-                "F................................................F",
+                "F..................UUUUU.........................F",
+                "F..................UuuuU.........................F",
+                "F..................UuuuU.........................F",
+                "F..................UuuuU.........................F",
+                "F..................UuuuU.....Y...................F",
+                "F..................UuuuU....Y.YY.................F",
+                "F..................UuuuU...Y....Y................F",
+                "F..................UuuuU..Y......Y...............F",
+                "F..................UuuuU.Y.DDDDD..YY.............F",
+                "F..................UuuuUY..DdddD....Y............F",
+                "F..................UuuuY...DdddD.....Y...........F",
+                "F..................UuuYU...DdddD......Y..........F",
+                "F..................UuYuU...DdddD...UUUUY.........F",
+                "F..................UYuuU...DdddD...UuuuY.........F",
+                "F..................YuuuU...DdddD...UuuuUY........F",
+                "F.................YUuuuU...DdddD...UuuuU.Y.......F",
+                "F..KKKKK.........Y.UuuuU...DdddD...UuuuU..Y......F",
+                "F..KkkkK........Y..UuuuU...DdddD...UuuuU...Y.....F",
+                "F..KkkkK.......Y...UuuuU...DdddD...UuuuU...Y.....F",
+                "F..KkkkK......Y....UuuuU...DdddD...UuuuU....Y....F",
+                "F..KkkkK.....Y.....UuuuU...DdddD...UuuuU.........F",
+                "F..KkkkK...........UuuuU...DdddD...UuuuU.........F",
+                "F..KkkkK...........UuuuU...DdddD...UuuuU.........F",
+                "F..KkkkK...........UuuuU...DdddD...UuuuU.........F",
+                "F..KkkkK...DDDDD...UuuuU...DdddD...UuuuU.........F",
+                "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU.........F",
+                "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU.........F",
+                "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU.........F",
+                "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU...KKKKK.F",
+                "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU...KkkkK.F",
+                "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU...KkkkK.F",
+                "F..KKKKK...DDDDD...UUUUU...DDDDD...UUUUU...KKKKK.F",
                 "F................................................F",
                 "F................................................F",
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
             }),
-            Image({0, 0, 50, 40}));
+            Image({0, 0, 50, 56}));
 }
 
 TEST_F(TAPaintTest, PeriodSeparatorsAcrossAYearAndTheTimeAxis) {
@@ -370,8 +394,8 @@ TEST_F(TAPaintTest, CursorLabels) {
   Load({Bar(20240527, 1000, 1400, 800, 1200), Bar(20240528, 1200, 1300, 900, 1000),
         Bar(20240529, 1000, 1600, 1000, 1500)},
        4);
-  Canvas(50, 40);
-  RECT sub1 = {0, 20, 50, 40};
+  Canvas(50, 60);
+  RECT sub1 = {0, 20, 50, 60};
   obj.DrawSubChart(&dc, &key, &mode, sub1, sub1, sub1, FALSE, FALSE, 0, 1002, 0, 0, 3, kFrame, &font, 1);
   obj.SetAreaDecimals(0, 2);
   struct Case {
@@ -384,12 +408,12 @@ TEST_F(TAPaintTest, CursorLabels) {
   } cases[] = {
       {0, 1200.0, 0, "12.00", "2024/05/27", 10, 5},  // the main range is 1624 to 776
       {2, 1500.0, 0, "15.00", "2024/05/29", 3, 25},
-      {1, 50.0, 1, "50.00", "2024/05/28", 30, 15},   // the indicator's own range, 0 to 100
+      {1, 50.0, 1, "50.00", "2024/05/28", 40, 15},   // the indicator's own range, 0 to 100
   };
   for (const Case& c : cases) {
     CString vt, dt;
     POINT vp = {-1, -1}, dp = {-1, -1};
-    RECT r = c.area == 0 ? RECT{0, 0, 40, 20} : RECT{0, 20, 40, 40};
+    RECT r = c.area == 0 ? RECT{0, 0, 40, 20} : RECT{0, 20, 40, 60};
     obj.CalcCursorLabels(&key, &dc, c.bar, c.value, c.area, r, 45, 60, &font, &vt, &dt, &vp, &dp, FALSE);
     EXPECT_STREQ(c.valueText, vt) << c.bar;
     EXPECT_STREQ(c.dateText, dt) << c.bar;
