@@ -79,6 +79,16 @@ void BM_LogLine(benchmark::State& state) {
 }
 BENCHMARK(BM_LogLine)->Threads(1)->Threads(4);
 
+// A line of a log opened to flush each line (the trade logs): written to the file by the
+// caller, against BM_LogLine's buffered line.
+void BM_TradeLogLine(benchmark::State& state) {
+  Home();
+  static CGoxLog log(nullptr, "BenchTS", "BenchTS", TRUE, TRUE);
+  int i = 0;
+  for (auto _ : state) log(64).Write("[%s]send request: func=%d len=%d", "9A95", ++i, 512);
+}
+BENCHMARK(BM_TradeLogLine)->Threads(1)->Threads(4);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,11 +4,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -37,10 +40,17 @@ struct CGoxLog::Impl {
   off_t fileSize = 0;
   bool cleaned = false;
 
+  // Where the waiting lines go if the process dies before they are flushed: the folder and
+  // the file the next flush would open, set when lines start waiting without an open file.
+  char crashFolder[512] = {};
+  char crashPath[600] = {};
+
   ~Impl() {
     if (fd >= 0) close(fd);
   }
   void WriteOut();  // lock held
+  void SetCrashPath(const SYSTEMTIME& st);  // lock held
+  void WriteOutInCrash();  // no lock, no allocation: from a fatal signal
   void CloseFile() {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -126,6 +136,38 @@ Writer& TheWriter() {
   return *w;
 }
 
+// ---- A crash: the fatal signals write what is waiting, then take their usual course ----------
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction g_previous[std::size(kFatalSignals)];
+std::atomic<bool> g_crashing{false};
+
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
+  if (!g_crashing.exchange(true)) {
+    // Best effort and without locks: a thread that holds one is not coming back.
+    for (CGoxLog::Impl* l : TheWriter().logs) l->WriteOutInCrash();
+  }
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
+  // A fault repeats when the instruction runs again, now to the previous handler; a signal that
+  // was sent (abort, kill) is sent again and taken once this handler returns.
+  if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+// Once, when lines first start waiting for the background writer.
+void InstallCrashFlush() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+      struct sigaction sa;
+      std::memset(&sa, 0, sizeof sa);
+      sa.sa_sigaction = OnFatalSignal;
+      sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+      sigemptyset(&sa.sa_mask);
+      sigaction(kFatalSignals[i], &sa, &g_previous[i]);
+    }
+  });
+}
+
 const char* LevelWord(int level) {
   if (level & 0x0F) return "error";
   if (level & 0x30) return "warn";
@@ -174,6 +216,58 @@ void RemoveOldFiles(const std::string& folder, const std::string& name, int keep
 }
 
 thread_local std::string t_line;
+
+// Decimal digits, zero-padded to `width`.
+char* PutNumber(char* p, unsigned v, int width) {
+  char d[10];
+  int k = 0;
+  do {
+    d[k++] = char('0' + v % 10);
+    v /= 10;
+  } while (v && k < 10);
+  while (k < width) d[k++] = '0';
+  while (k) *p++ = d[--k];
+  return p;
+}
+
+// "<yyyy/mm/dd-hh:mm:ss.mmm> <level word> [<thread id>] ", the part of a line after its first
+// word; the date and time up to the second are formatted once a second per thread. Returns the
+// length (under 64).
+int FormatStamp(char* out, const SYSTEMTIME& st, int level) {
+  thread_local SYSTEMTIME last{};
+  thread_local char stamp[20];
+  if (st.wSecond != last.wSecond || st.wMinute != last.wMinute || st.wHour != last.wHour || st.wDay != last.wDay ||
+      st.wMonth != last.wMonth || st.wYear != last.wYear) {
+    char* p = PutNumber(stamp, st.wYear, 4);
+    *p++ = '/';
+    p = PutNumber(p, st.wMonth, 2);
+    *p++ = '/';
+    p = PutNumber(p, st.wDay, 2);
+    *p++ = '-';
+    p = PutNumber(p, st.wHour, 2);
+    *p++ = ':';
+    p = PutNumber(p, st.wMinute, 2);
+    *p++ = ':';
+    PutNumber(p, st.wSecond, 2);
+    last = st;
+  }
+  char* p = out;
+  std::memcpy(p, stamp, 19);
+  p += 19;
+  *p++ = '.';
+  p = PutNumber(p, st.wMilliseconds, 3);
+  *p++ = ' ';
+  const char* word = LevelWord(level);
+  const size_t wl = std::strlen(word);
+  std::memcpy(p, word, wl);
+  p += wl;
+  *p++ = ' ';
+  *p++ = '[';
+  p = PutNumber(p, GetCurrentThreadId(), 1);
+  *p++ = ']';
+  *p++ = ' ';
+  return int(p - out);
+}
 
 void VFormat(std::string& out, const char* fmt, va_list args) {
   char small[512];
@@ -251,6 +345,32 @@ void CGoxLog::Impl::WriteOut() {
   }
   fileSize += off_t(off);
   buffer.clear();
+}
+
+void CGoxLog::Impl::SetCrashPath(const SYSTEMTIME& st) {
+  std::string file = name + (daily ? DayStamp(st) : std::string()) + (part ? "_" + std::to_string(part) : std::string()) +
+                     ".log";
+  snprintf(crashFolder, sizeof crashFolder, "%s", folder.c_str());
+  snprintf(crashPath, sizeof crashPath, "%s/%s", folder.c_str(), file.c_str());
+}
+
+void CGoxLog::Impl::WriteOutInCrash() {
+  const size_t n = buffer.size();
+  if (n == 0) return;
+  int f = fd;
+  if (f < 0 && crashPath[0]) {
+    mkdir(crashFolder, 0700);  // the folder of a log that never wrote may not exist yet
+    f = open(crashPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  }
+  if (f < 0) return;
+  const char* p = buffer.data();
+  size_t off = 0;
+  while (off < n) {
+    ssize_t w = write(f, p + off, n - off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    off += size_t(w);
+  }
 }
 
 ExitFlush::~ExitFlush() {
@@ -393,13 +513,14 @@ void CGoxLog::Emit(int level, const char* text, size_t len, const char* content,
     background = s.background;
     flushOnError = s.flushOnError;
   }
+  n = FormatStamp(head, st, level);
   std::unique_lock lk(m_impl->lock);
   if (m_impl->name.empty()) return;  // not open
-  n = snprintf(head, sizeof head, "%s %04u/%02u/%02u-%02u:%02u:%02u.%03u %s [%u] ", m_impl->subName.c_str(), st.wYear,
-               st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, LevelWord(level),
-               GetCurrentThreadId());
   std::string& b = m_impl->buffer;
-  b.append(head, n > 0 ? std::min(size_t(n), sizeof head - 1) : 0);
+  if (b.empty() && m_impl->fd < 0) m_impl->SetCrashPath(st);
+  b.append(m_impl->subName);
+  b += ' ';
+  b.append(head, size_t(n));
   // One call is one line: line breaks inside the text become blanks, so that nothing a caller
   // passes on can forge a line of its own.
   size_t start = b.size();
@@ -430,6 +551,7 @@ void CGoxLog::Emit(int level, const char* text, size_t len, const char* content,
     m_impl->WriteOut();  // a burst: write it now rather than let memory grow
     return;
   }
+  InstallCrashFlush();
   // The background writer starts on first need (never from a static initialiser of ours);
   // the log's lock is let go first, since the writer takes its own lock before a log's.
   Writer& w = TheWriter();

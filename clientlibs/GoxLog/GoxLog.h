@@ -13,8 +13,9 @@
 //
 // Writes never wait on the disk: a line is formatted on the caller's thread into the log's
 // buffer (a short lock) and a background writer flushes the buffers every flush interval, at
-// once for level-8 lines (and for every line of a log opened with bFlushEachLine), and at
-// GoxLogFini or process exit. No secret may reach a log: callers pass passwords, keys and tokens
+// once for level-8 lines (and for every line of a log opened with bFlushEachLine), at
+// GoxLogFini or process exit, and when the process dies of a fatal signal (a fault, an abort):
+// the lines still waiting are written to their files before the signal takes its course. No secret may reach a log: callers pass passwords, keys and tokens
 // through GoxMaskSecret / GoxMaskNamedValues.
 #pragma once
 #include <string>

@@ -1,7 +1,9 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -134,6 +136,30 @@ TEST_F(GoxLogTest, OldDailyFilesAreRemovedWhenALogOpens) {
 TEST_F(GoxLogTest, AStaticLogOutlivesTheWriter) {
   ASSERT_TRUE(g_earlyLog.Open(nullptr, "Early", nullptr, TRUE, FALSE));
   g_earlyLog(64).Write("written at exit at the latest");
+}
+
+// Lines still waiting for the background writer reach the file when the process dies of a
+// fatal signal: an abort, and a fault (a write to a read-only page).
+TEST_F(GoxLogTest, ACrashKeepsTheLastLines) {
+  GoxLogFini();  // no writer thread while the test forks
+  for (int fault = 0; fault < 2; ++fault) {
+    const std::string name = fault ? "Fault" : "Abort";
+    EXPECT_EXIT(
+        {
+          GoxLogInit(nullptr, 15, 0xFF, FALSE, TRUE, 0, 600000, TRUE);  // flushes ten minutes apart
+          CGoxLog log(nullptr, name.c_str(), nullptr, FALSE, FALSE);
+          log(64).Write("before the crash");
+          log(64).Write("the last line");
+          if (!fault) abort();
+          void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+          *static_cast<volatile char*>(page) = 1;
+        },
+        [](int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0); }, "");
+    std::vector<std::string> lines = Lines(base_ + "/LOG/" + name + ".log");
+    ASSERT_EQ(lines.size(), 2u) << name;
+    EXPECT_NE(lines[0].find("before the crash"), std::string::npos);
+    EXPECT_NE(lines[1].find("the last line"), std::string::npos);
+  }
 }
 
 TEST(GoxLogMask, SecretsAreMasked) {
