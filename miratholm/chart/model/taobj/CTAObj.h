@@ -89,6 +89,18 @@ class CTAObj {
   // Whether the window ends at the newest bar (today's records follow it only then).
   BOOL IsViewAtEnd(const CStockKey* key) const;
 
+  // ---- Cursor ----
+  void SetCursorToLastBar();
+  int GetCursorBar() const { return m_nCursorBar; }
+  void SetCursorBar(int row) { m_nCursorBar = row; }
+  // *isLast becomes whether the first row of that date and time key is the last row holding
+  // data; untouched when no row has them.
+  void IsLastBarAt(const CStockKey* key, int date, int timeKey, BOOL* isLast) const;
+  // The date the chart shows for the cursor; the live date on the newest bar.
+  void GetCursorDate(int position, int liveDate, int* date, BOOL toLast);
+  // Calendar days the cursor's bar spans up to `date`.
+  void GetCursorDayCount(int date, int freq, int* days) const;
+
   // ---- Realtime records ----
   // Rebuilds today's records; the answer is the number of new ones.
   int InstantDataUpdate(CStockKey* key, int m);

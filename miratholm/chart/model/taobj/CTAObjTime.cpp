@@ -190,3 +190,60 @@ int CTAObj::CalcTimeAxisMarks(CDC* dc, CStockKey* key, CFont* font, RECT area, R
   }
   return 1;
 }
+
+void CTAObj::SetCursorToLastBar() {
+  if (CTASeriesRef s = GetKSeries()) m_nCursorBar = s->GetCountWithOffset() - 1;
+}
+
+void CTAObj::IsLastBarAt(const CStockKey* key, int date, int timeKey, BOOL* isLast) const {
+  CTASeriesRef s = GetKSeries();
+  if (!s || !s->GetData() || !isLast) return;
+  auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  int rows = std::min(s->GetCountWithOffset(), s->GetCountWithStart());
+  for (int i = 0; i < rows; i++)
+    if (rec[i].nDate == date && GetBarTime(key, rec, i) == timeKey) {
+      *isLast = i == rows - 1 ? TRUE : FALSE;
+      return;
+    }
+}
+
+void CTAObj::GetCursorDate(int position, int liveDate, int* date, BOOL toLast) {
+  CTASeriesRef s = GetKSeries();
+  int rows = s ? s->GetCountWithOffset() : 0;
+  if (!s || !s->GetData() || rows == 0) {
+    if (liveDate > 0) *date = liveDate;
+    return;
+  }
+  if (toLast) m_nCursorBar = rows - 1;
+  if (m_nCursorBar < 0 || m_nCursorBar >= s->GetCountWithStart()) return;
+  int rowDate = static_cast<const GoxHistData*>(s->GetData())[m_nCursorBar].nDate;
+  if (m_nCursorBar == rows - 1 && position >= m_nBarCount - 1) {
+    if (liveDate != 0 && liveDate != 19700101) *date = liveDate;
+    else *date = m_nHistLastDate > 0 ? m_nHistLastDate : rowDate;
+    return;
+  }
+  *date = rowDate;
+}
+
+void CTAObj::GetCursorDayCount(int date, int freq, int* days) const {
+  CTASeriesRef s = GetKSeries();
+  if (!s || !s->GetData() || !days || m_nCursorBar >= s->GetCountWithStart()) return;
+  int rows = s->GetCountWithOffset();
+  if (rows == 0) {
+    if (date > 0) *days = 1;
+    return;
+  }
+  if (m_nCursorBar < 0) return;
+  auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq)) {
+    *days = rec[m_nCursorBar].nDate == m_nHistLastDate ? static_cast<int>(DaysOf(date) - DaysOf(m_nHistLastDate)) + 1 : 1;
+    return;
+  }
+  if (m_nCursorBar >= rows) return;
+  if (m_nCursorBar == 0) {
+    *days = static_cast<int>(DaysOf(date) - DaysOf(rec[0].nDate)) + 1;
+    return;
+  }
+  int prev = rec[m_nCursorBar - 1].nDate;
+  if (prev > 0) *days = static_cast<int>(DaysOf(date) - DaysOf(prev));
+}

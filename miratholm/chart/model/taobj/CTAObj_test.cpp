@@ -302,6 +302,52 @@ TEST_F(TAObjTest, ScrollingAndResizingReadOtherWindowsAndTicksFollowOnlyTheNewes
   EXPECT_EQ(6, obj.GetKSeries()->GetCountWithStart());
 }
 
+TEST_F(TAObjTest, CursorDatesAndDayCounts) {
+  Start(20240603, 8);
+  src.SetHistory(sym, QUOTE_FREQ_DAY,
+                 {Bar(20240527, 100, 110, 90, 105, 10), Bar(20240528, 105, 120, 100, 118, 20),
+                  Bar(20240529, 118, 125, 115, 120, 30), Bar(20240530, 120, 121, 119, 120, 5),
+                  Bar(20240531, 120, 130, 119, 125, 8)});
+  src.Deal(sym, 32400, 126, 4);
+  SetUpKey();
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 100, FALSE, 0));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 10, 6, 0, 0, FALSE));
+  obj.SetCursorToLastBar();
+  EXPECT_EQ(5, obj.GetCursorBar());
+  struct Last {
+    int date;
+    BOOL start, is;
+  } lasts[] = {{20240603, FALSE, TRUE}, {20240528, TRUE, FALSE}, {20240101, 7, 7}};
+  for (const Last& l : lasts) {
+    BOOL is = l.start;
+    obj.IsLastBarAt(&key, l.date, 0, &is);
+    EXPECT_EQ(l.is, is) << l.date;
+  }
+  struct Cursor {
+    int bar, position, live, date;
+  } cursors[] = {
+      {5, 5, 20240603, 20240603},  // the newest bar shows the live date
+      {5, 5, 0, 20240531},         // without one, the newest history date
+      {5, 3, 0, 20240603},         // short of the chart's end: the row's own date
+      {2, 5, 20240603, 20240529},
+  };
+  for (const Cursor& c : cursors) {
+    obj.SetCursorBar(c.bar);
+    int date = -1;
+    obj.GetCursorDate(c.position, c.live, &date, FALSE);
+    EXPECT_EQ(c.date, date) << c.bar << " " << c.position << " " << c.live;
+  }
+  struct Days {
+    int bar, date, days;
+  } days[] = {{5, 20240603, 3}, {0, 20240527, 1}, {0, 20240530, 4}, {2, 20240529, 1}};
+  for (const Days& d : days) {
+    obj.SetCursorBar(d.bar);
+    int n = -1;
+    obj.GetCursorDayCount(d.date, 8, &n);
+    EXPECT_EQ(d.days, n) << d.bar << " " << d.date;
+  }
+}
+
 TEST_F(TAObjTest, FullDayWindowDropsItsOldestBarForToday) {
   Start(20240603, 8);
   src.SetHistory(sym, QUOTE_FREQ_DAY,
