@@ -1,9 +1,11 @@
 #include "miratholm/app/AppQuote.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpLocalServer.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
@@ -47,6 +49,14 @@ std::string ReadLocalQuoteServer(const std::string& iniPath) {
   char buf[256] = "";
   GetPrivateProfileStringA("RT", "LocalServer", "", buf, sizeof buf, iniPath.c_str());
   return buf;
+}
+
+void ApplyQuoteLoginValues(int detectTime) {
+  CMgrHalp* halp = GetMgrHalp();
+  if (halp == nullptr) return;
+  char version[64] = "";
+  if (VornGetUserExtraValue("", "RTVer", version, sizeof version)) halp->SetRTVersion(std::atoi(version));
+  if (detectTime > 0) halp->SetDetectTime(detectTime);
 }
 
 void RefreshQuoteBaseData() {

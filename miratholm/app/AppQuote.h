@@ -63,9 +63,11 @@ class CMsgModule : public IMorvModule {
 // [RT] LocalServer of gox.ini.
 std::string ReadLocalQuoteServer(const std::string& iniPath);
 
-// After a login through the login dialog: the quote base data is refreshed (with its progress
+// After a login through the login dialog: the login's RT version ("RTVer") and detection time go
+// to the quote-data module, the quote base data is refreshed (with its progress
 // dialog) when this user's data has not been yet, then the quote connection's health check
 // starts afresh.
+void ApplyQuoteLoginValues(int detectTime);
 void RefreshQuoteBaseData();
 void StartQuoteHealthCheck();
 

@@ -127,6 +127,7 @@ BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
   INT_PTR r = GetSessionHost()->RunModal(&dlg);
   BOOL loggedIn = r == IDOK && VornIsLogin();
   if (loggedIn) {
+    ApplyQuoteLoginValues(module.Vorn().GetDetectTime());
     RefreshQuoteBaseData();
     StartQuoteHealthCheck();
     us.Serialize(FALSE, FALSE);
