@@ -1156,8 +1156,9 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         DoCommand(nChar == VK_RIGHT ? 8069 : 8068);
         break;
       }
-      // The same line of the neighbouring grid.
-      const int g = m_nCurGrid + (nChar == VK_RIGHT ? 1 : -1);
+      // The same line of the grid beside it in the matrix.
+      int r = -1, c = -1;
+      const int g = m_nCurGrid < 0 ? -1 : GetSideQuoteGrid(QuoteGridShapeOf(settings), m_nCurGrid, nChar == VK_RIGHT, &r, &c);
       if (m_nCurGrid >= 0 && g >= 0 && g < static_cast<int>(m_grids.size())) {
         const int row = m_nCurRow + (g - m_nCurGrid) * geo.nLines;
         if (row >= 0 && row <= GetLastRow()) {

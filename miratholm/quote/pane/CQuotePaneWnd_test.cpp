@@ -373,10 +373,29 @@ TEST_F(QuotePaneTest, CursorKeysMoveThroughRowsAndScrollAtTheScreenEdge) {
   CString active;
   pane->settings.GetSymbolID(&active);
   EXPECT_STREQ(Id(v).c_str(), active.GetString());
+  // In a 2 x 2 matrix numbered down the columns, Right goes to the grid to the right.
+  ASSERT_TRUE(pane->DoCommand(8003));
+  TestPane edited;
+  edited.settings.CopyFrom(&pane->settings);
+  edited.settings.SetRow(2);
+  pane->OnModeDataChanged(&edited.settings);
+  ASSERT_EQ(4, pane->GetGridCount());
+  pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  pane->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+  pane->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+  ASSERT_EQ(0, pane->GetCurGrid());
+  const int lines = pane->GetRowsPerScreen() / 4;
+  const int row = pane->GetCurRow();
+  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(2, pane->GetCurGrid());
+  EXPECT_EQ(row + 2 * lines, pane->GetCurRow());
+  pane->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(0, pane->GetCurGrid());
+  EXPECT_EQ(row, pane->GetCurRow());
   // A click on a row moves the cursor there.
   NMHDR hdr{pane->GetGrid(0)->GetSafeHwnd(), IDC_QUOTE_GRID_FIRST, 2};
   pane->SendMessage(WM_NOTIFY, GRIDN_ROWCLICK, reinterpret_cast<LPARAM>(&hdr));
-  EXPECT_EQ(3, pane->GetCurRow());
+  EXPECT_EQ(pane->GetScreenStart() + 2, pane->GetCurRow());
 }
 
 TEST_F(QuotePaneTest, AHiddenPaneTakesNoQuotesAndRebuildsWhenShown) {
