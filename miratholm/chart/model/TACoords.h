@@ -35,7 +35,11 @@ inline int TAValueToY(double value, const RECT& r, double top, double bottom, BO
     bottom = TALogOrZero(bottom);
   }
   if (top == bottom) return r.bottom;
-  return static_cast<int>(r.top + 0.5 + (r.bottom - r.top) * (top - value) / (top - bottom));
+  double y = r.top + 0.5 + (r.bottom - r.top) * (top - value) / (top - bottom);
+  // Far off the rectangle a y only has to stay off it.
+  if (!(y > -1e9)) y = -1e9;
+  if (y > 1e9) y = 1e9;
+  return static_cast<int>(y);
 }
 
 inline double TAYToValue(const RECT& r, int y, double top, double bottom, BOOL logScale) {

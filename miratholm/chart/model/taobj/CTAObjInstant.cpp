@@ -156,7 +156,7 @@ int CTAObj::BuildDayBar(CStockKey* key) {
   CTASeriesRef s = GetKSeries();
   if (!s) return r.nDate > 0 ? 1 : 0;
   GoxHistData* rec = Rows(s);
-  int lastRow = rec ? LastDataRow(rec, s->GetCountWithOffset()) : -1;
+  int lastRow = rec ? LastDataRow(rec, std::min(s->GetCountWithOffset(), s->GetCountWithStart())) : -1;
   if (lastRow < 0 || m_nHistLastDate >= today) return 0;
   int answer;
   // A last row of today that the realtime record placed keeps following it; one the history
@@ -203,7 +203,7 @@ BOOL CTAObj::UpdateDayBars(CStockKey* key) {
   int today = TodayOf(key);
   CTASeriesRef s = GetKSeries();
   if (!m_pInstantK || m_nInstantCount <= 0 || !key || !key->IsQuoteValid() || today == 0 || !s) return FALSE;
-  int rows = s->GetCountWithOffset();
+  int rows = std::min(s->GetCountWithOffset(), s->GetCountWithStart());
   GoxHistData* rec = Rows(s);
   if (rows <= 0 || !rec || m_nHistLastDate >= today) return FALSE;
   int last = LastDataRow(rec, rows);
@@ -258,7 +258,7 @@ BOOL CTAObj::UpdateWeekMonthBars(CStockKey* key) {
   int today = TodayOf(key);
   CTASeriesRef s = GetKSeries();
   if (!m_pInstantK || m_nInstantCount <= 0 || !key || !key->IsQuoteValid() || today == 0 || !s) return FALSE;
-  int rows = s->GetCountWithOffset();
+  int rows = std::min(s->GetCountWithOffset(), s->GetCountWithStart());
   GoxHistData* rec = Rows(s);
   if (rows <= 0 || !rec) return FALSE;
   if (m_nHistLastDate >= today) return TRUE;
@@ -288,7 +288,7 @@ BOOL CTAObj::UpdateIntradayBars(CStockKey* key, int n, int S, int V, int L) {
   const GoxHistData& newestRt = m_pInstantK[m_nInstantCount - 1];
   if (newestRt.nDate <= m_nHistLastDate) return FALSE;
   GoxHistData* rec = Rows(s);
-  int rows = s->GetCountWithOffset();
+  int rows = std::min(s->GetCountWithOffset(), s->GetCountWithStart());
   if (!rec || rows <= 0) return FALSE;
   int last = LastDataRow(rec, rows);
   if (n <= 0) {

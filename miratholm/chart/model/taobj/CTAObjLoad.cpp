@@ -146,7 +146,7 @@ BOOL CTAObj::MergeInstantIntoView(CStockKey* key, CTAInstantSeries*, GoxHistData
     m_nInstantPos = -1;
     return TRUE;
   }
-  int n = V + L;
+  int n = std::min(V + L, S + L);  // a window wanting more rows than it has slots holds only those
   int freq = GetFreq(key);
   if (DayBased(freq)) {
     int today = TodayOf(key);

@@ -359,6 +359,18 @@ TEST_F(TAObjTest, FullDayWindowDropsItsOldestBarForToday) {
   ASSERT_TRUE(obj.PrepareViewData(&key, 3, 3, 0, 0, FALSE));
   EXPECT_EQ((std::vector<int>{121, 125, 126}), Closes(3));
   EXPECT_EQ(2, obj.GetInstantPos());
+  // A window that wants more bars than it has slots keeps to its slots.
+  CTAObj wide;
+  wide.SetModeData(&mode);
+  ASSERT_TRUE(wide.LoadHistData(nullptr, &key, 100, FALSE, 0));
+  ASSERT_TRUE(wide.PrepareViewData(&key, 2, 5, 0, 0, FALSE));
+  src.Deal(sym, 32460, 127, 1);
+  Refresh();
+  int n = wide.InstantDataUpdate(&key, 0);
+  ASSERT_TRUE(wide.UpdateDataByInstant(&key, n, 2, 5, 0));
+  ASSERT_EQ(2u, wide.GetCalcBars().size());
+  EXPECT_EQ(125, wide.GetCalcBars()[0].nClose);
+  EXPECT_EQ(127, wide.GetCalcBars()[1].nClose);
 }
 
 TEST_F(TAObjTest, WeekBarTakesTodayWithoutCountingItTwice) {
