@@ -744,6 +744,7 @@ void CMgrHalp::ScheduleRelogin(const CString& date, const CString& time) {
 LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
   void* block = reinterpret_cast<void*>(wParam);
   if (!block) return 1;
+  m_nRTMessages++;
   std::string text(static_cast<const char*>(block), lParam > 0 ? static_cast<size_t>(lParam) : 0);
   FreeQuoteMessageBlock(block);
   if (text.empty()) return 1;

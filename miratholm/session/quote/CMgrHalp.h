@@ -82,6 +82,8 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   LRESULT OnRTMessage(WPARAM wParam, LPARAM lParam);
   void ScheduleRelogin(const CString& date, const CString& time);
   UINT_PTR GetReloginTimer() const { return m_nReloginTimer; }
+  // RT messages read so far (whatever became of them).
+  int GetRTMessageCount() const { return m_nRTMessages; }
   // Instance messages accepted so far, and the last one's title and text.
   int GetInstanceMessageCount() const { return m_nInstanceMessages; }
   const CString& GetLastInstanceText() const { return m_strLastInstanceText; }
@@ -140,6 +142,7 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   std::vector<double> m_first100, m_first106, m_first108;
   CString m_strLastGroupFrameTime;
   int m_nInstanceMessages = 0;
+  int m_nRTMessages = 0;
   CString m_strLastInstanceText;
 
   std::function<double()> m_clock;

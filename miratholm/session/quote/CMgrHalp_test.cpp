@@ -99,6 +99,12 @@ class MgrHalpTest : public ::testing::Test {
     PumpUntil([] { return false; }, 30);
   }
   std::string Group() { return std::string(CServerGroupChangeSvc::GetInstance().CurrentServerGroupID()); }
+  // Sends an RT message and waits until the module has read it.
+  bool SendRT(const std::string& text) {
+    int before = halp->GetRTMessageCount();
+    if (!server.SendMessageEvent(0, text)) return false;
+    return PumpUntil([&] { return halp->GetRTMessageCount() > before; });
+  }
 
   double now = 1.7e9;
   CHalpTestSource market;
@@ -214,13 +220,12 @@ TEST_F(MgrHalpTest, TheHealthRulesDecideWhenToSwitch) {
 TEST_F(MgrHalpTest, RTMessagesForceALogoutOnceAndMoveTheServerGroup) {
   ConnectAndPump();
   auto send = [&](const std::string& body) {
-    ASSERT_TRUE(server.SendMessageEvent(0, "<RTMsg2 AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-DEMO</ID>" + body + "</RTMsg2>"));
+    ASSERT_TRUE(SendRT("<RTMsg2 AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-DEMO</ID>" + body + "</RTMsg2>"));
   };
   send("<Type>1</Type><FrameTime>20991231-235959</FrameTime><Text>Bye</Text>");
   ASSERT_TRUE(PumpUntil([&] { return halp->GetForceLogoutTimer() != 0; }));
   UINT_PTR timer = halp->GetForceLogoutTimer();
   send("<Type>1</Type><FrameTime>20991231-235959</FrameTime><Text>Again</Text>");
-  Pump();
   EXPECT_EQ(halp->GetForceLogoutTimer(), timer) << "the same frame time starts no second timer";
   int logouts = host.logouts;
   halp->OnTimer(timer);
@@ -229,25 +234,22 @@ TEST_F(MgrHalpTest, RTMessagesForceALogoutOnceAndMoveTheServerGroup) {
   EXPECT_EQ(host.popups.back(), "Bye");
   EXPECT_EQ(halp->GetForceLogoutTimer(), 0u);
   send("<Type>1</Type><FrameTime>20991231-235959</FrameTime><Text>Old</Text>");
-  Pump();
   EXPECT_EQ(halp->GetForceLogoutTimer(), 0u) << "already handled";
 
   // Messages for someone else, an older order and another application are dropped.
-  ASSERT_TRUE(server.SendMessageEvent(0, "<RTMsg2 AppID=\"miratholm\"><ID Type=\"2\">TW-demo</ID><Type>4</Type>"
-                                         "<FrameTime>20991231-235959</FrameTime><ServerGroup>B</ServerGroup></RTMsg2>"));
-  ASSERT_TRUE(server.SendMessageEvent(0, "<RTMsg2 AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-other</ID><Type>4</Type>"
-                                         "<FrameTime>20991231-235959</FrameTime><ServerGroup>B</ServerGroup></RTMsg2>"));
+  ASSERT_TRUE(SendRT("<RTMsg2 AppID=\"miratholm\"><ID Type=\"2\">TW-demo</ID><Type>4</Type>"
+                     "<FrameTime>20991231-235959</FrameTime><ServerGroup>B</ServerGroup></RTMsg2>"));
+  ASSERT_TRUE(SendRT("<RTMsg2 AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-other</ID><Type>4</Type>"
+                     "<FrameTime>20991231-235959</FrameTime><ServerGroup>B</ServerGroup></RTMsg2>"));
   send("<Type>4</Type><FrameTime>20000101-000000</FrameTime><ServerGroup>B</ServerGroup>");
-  ASSERT_TRUE(server.SendMessageEvent(0, "not xml"));
-  Pump();
+  ASSERT_TRUE(SendRT("not xml"));
   EXPECT_EQ(Group(), "A");
   send("<Type>4</Type><FrameTime>20991231-235959</FrameTime><ServerGroup>B</ServerGroup>");
   ASSERT_TRUE(PumpUntil([&] { return Group() == "B"; }));
   send("<Type>4</Type><FrameTime>20991231-235959</FrameTime><ServerGroup></ServerGroup>");
-  Pump();
   EXPECT_EQ(Group(), "B") << "not later than the last order carried out";
   // The local code-page form works too; an empty group returns to the default one.
-  ASSERT_TRUE(server.SendMessageEvent(0, "<Msg AppID=\"MIRATHOLM\" Type=\"4\"><ID Type=\"3\">TW</ID>"
+  ASSERT_TRUE(SendRT("<Msg AppID=\"MIRATHOLM\" Type=\"4\"><ID Type=\"3\">TW</ID>"
                                          "<FrameTime>20991231-235960</FrameTime><ServerGroup/></Msg>"));
   ASSERT_TRUE(PumpUntil([&] { return Group() == "A"; }));
   EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
@@ -543,8 +545,7 @@ TEST_F(MgrHalpTest, InstanceMessagesAreTakenOnceAndOnlyWhenRecent) {
     std::string body = "<" + root + " AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-demo</ID><Type>3</Type><Lang>" + lang +
                        "</Lang><Date>" + date + "</Date><SourceID>" + source + "</SourceID><SeqNo>" + seq +
                        "</SeqNo><Title>Notice</Title><Text>line1\nline2</Text></" + root + ">";
-    ASSERT_TRUE(server.SendMessageEvent(0, body));
-    Pump();
+    ASSERT_TRUE(SendRT(body));
   };
   send("RTMsg2", "TW", dated(1), "", "7");
   EXPECT_EQ(halp->GetInstanceMessageCount(), 1);
