@@ -237,6 +237,11 @@ class Service final : public ITSObject {
   Service(std::string tsid, std::string name, std::string init, int types, int pushMs, std::string webLogin)
       : tsid_(std::move(tsid)), name_(std::move(name)), init_(std::move(init)), types_(types), pushMs_(pushMs),
         webLogin_(std::move(webLogin)) {}
+  void SetLoginConfig(int idTypes, std::string branches, std::string brokerUrl) {
+    idTypes_ = idTypes;
+    branches_ = std::move(branches);
+    brokerUrl_ = std::move(brokerUrl);
+  }
   ~Service() { StopPush(); }
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {
@@ -269,6 +274,9 @@ class Service final : public ITSObject {
     YorvCopyField(c->Name, sizeof c->Name, name_.c_str());
     YorvCopyField(c->BrokerCode, sizeof c->BrokerCode, tsid_.c_str());
     YorvCopyField(c->WebLoginPath, sizeof c->WebLoginPath, webLogin_.c_str());
+    c->IdTypes = idTypes_;
+    YorvCopyField(c->Branches, sizeof c->Branches, branches_.c_str());
+    YorvCopyField(c->BrokerUrl, sizeof c->BrokerUrl, brokerUrl_.c_str());
     return TRUE;
   }
   int GetAccCount() override {
@@ -378,6 +386,8 @@ class Service final : public ITSObject {
   int types_ = 1;
   int pushMs_ = 500;
   std::string webLogin_;
+  int idTypes_ = 2;
+  std::string branches_, brokerUrl_;
   std::atomic<int> state_{0};
   std::mutex mu_;
   std::vector<Account> accounts_;
@@ -694,8 +704,11 @@ bool ReadServices(const std::string& path, std::vector<Service*>* out) {
     pugi::xml_node init = s.child("TSInitData");
     std::ostringstream text;
     init.print(text, "", pugi::format_raw);
-    out->push_back(new Service(tsid, s.attribute("Name").value(), text.str(), s.attribute("Types").as_int(1),
-                               s.attribute("PushInterval").as_int(500), s.attribute("WebLoginPath").value()));
+    auto* service = new Service(tsid, s.attribute("Name").value(), text.str(), s.attribute("Types").as_int(1),
+                                s.attribute("PushInterval").as_int(500), s.attribute("WebLoginPath").value());
+    service->SetLoginConfig(s.attribute("IdTypes").as_int(2), s.attribute("Branches").value(),
+                            s.attribute("BrokerUrl").value());
+    out->push_back(service);
   }
   return !out->empty();
 }

@@ -5,7 +5,8 @@
 //
 // Service file (the text given to YorvPInit; a relative name is taken from the data root):
 //   <TradeServices>
-//     <Service TSID="..." Name="..." Types="1" PushInterval="500" WebLoginPath="...">
+//     <Service TSID="..." Name="..." Types="1" PushInterval="500" WebLoginPath="..."
+//              IdTypes="2" Branches="B01:Main;B02:North" BrokerUrl="...">
 //       <TSInitData>...</TSInitData>      the trade-service library's Init document
 //     </Service> ...
 //   </TradeServices>
@@ -95,6 +96,9 @@ struct YorvP_TSCONFIG {
   char Name[256];
   char BrokerCode[32];
   char WebLoginPath[512];
+  int IdTypes;          // identity types the service's login takes (bits 1, 2, 4, 8)
+  char Branches[1024];  // the branches: "code:name" separated by ';'
+  char BrokerUrl[512];  // the broker's web address
 };
 
 // One record of a result: the answer's fields by number and its detail rows.

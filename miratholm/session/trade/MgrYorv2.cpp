@@ -8,8 +8,10 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/ITSConfig.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/LoginTrade2Dlg.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/resstrings.h"
 
@@ -228,8 +230,26 @@ BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
   m_nLastLoginCode = 0;
   Log()(64).Write("** Login ** Yorv DoTradeConnect: %s", bSilent ? "Silence Mode" : "UserAction Mode");
   if (!bSilent) {
-    // The trade login dialog is not part of this program: a user's trade login starts nowhere.
-    return FALSE;
+    ISessionHost* host = GetSessionHost();
+    if (host->GetSessionWnd() == nullptr || host->IsLoginDialogOpen(FALSE) || TradeConnState(i) == 2) return FALSE;
+    CString title;
+    title.Format("%s(%s)\n", static_cast<LPCSTR>(service->GetName()), static_cast<LPCSTR>(service->GetTSID()));
+    if (!service->InitTSObject()) {
+      Log()(8).Write("CMgrYorv::DoTradeConnect() InitTSObject fail.");
+      if (!host->IsHeadless()) ::MessageBoxA(nullptr, title + LoadText(37060), nullptr, MB_OK | MB_TOPMOST);
+      return FALSE;
+    }
+    ITSConfig* config = CreateTSConfig(service->GetTSObject());
+    if (!config) {
+      Log()(8).Write("CMgrYorv::DoTradeConnect() GetConfig fail.");
+      if (!host->IsHeadless()) ::MessageBoxA(nullptr, title + LoadText(37060), nullptr, MB_OK | MB_TOPMOST);
+      return FALSE;
+    }
+    CLoginTrade2Dlg dlg(host->GetFirstMainFrame());
+    dlg.SetService(i, config);
+    dlg.SetModule(this);
+    config->Release();
+    return host->RunModal(&dlg) == IDOK;
   }
   if (!service->InitTSObject()) return FALSE;
   if (!HandleConn(i, this, TRUE, -1, -1)) return FALSE;

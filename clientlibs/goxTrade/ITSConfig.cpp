@@ -1,0 +1,73 @@
+#include "clientlibs/goxTrade/ITSConfig.h"
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+
+namespace {
+
+void Put(BYTE* record, size_t offset, size_t size, const std::string& text) {
+  size_t n = text.size() < size - offset - 1 ? text.size() : size - offset - 1;
+  std::memcpy(record + offset, text.data(), n);
+  record[offset + n] = 0;
+}
+
+class CTSConfig final : public ITSConfig {
+ public:
+  explicit CTSConfig(const YorvP_TSCONFIG& c) : config_(c) {
+    std::string list(c.Branches, strnlen(c.Branches, sizeof c.Branches));
+    size_t start = 0;
+    while (start < list.size()) {
+      size_t end = list.find(';', start);
+      std::string item = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      size_t colon = item.find(':');
+      if (colon != std::string::npos && colon > 0 && colon < 32)
+        branches_.emplace_back(item.substr(0, colon), item.substr(colon + 1));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  int GetIdTypes() override { return config_.IdTypes & 15; }
+  BOOL GetBrokerRecord(BYTE* record) override {
+    if (!record || !config_.Name[0]) return FALSE;
+    record[0] = 1;
+    Put(record, 32, TS_BROKER_RECORD, config_.Name);
+    return TRUE;
+  }
+  BOOL GetBrokerLink(BYTE* record) override {
+    if (!record || !config_.BrokerUrl[0]) return FALSE;
+    Put(record, 4, TS_BROKER_LINK_RECORD, config_.BrokerUrl);
+    return TRUE;
+  }
+  int GetBranchCount() override { return static_cast<int>(branches_.size()); }
+  BOOL GetBranch(int i, BYTE* record) override {
+    if (!record || i < 0 || i >= GetBranchCount()) return FALSE;
+    Put(record, 0, 32, branches_[i].first);
+    Put(record, 32, TS_BRANCH_RECORD, branches_[i].second);
+    return TRUE;
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+  YorvP_TSCONFIG config_;
+  std::vector<std::pair<std::string, std::string>> branches_;
+};
+
+}  // namespace
+
+ITSConfig* CreateTSConfig(ITSObject* pObject) {
+  if (!pObject) return nullptr;
+  YorvP_TSCONFIG c{};
+  if (!pObject->GetConfig(&c)) return nullptr;
+  return new CTSConfig(c);
+}

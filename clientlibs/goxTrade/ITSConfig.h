@@ -1,0 +1,33 @@
+// ITSConfig: the login configuration of one trade service, as the trade login dialog reads it:
+// the identity types the service takes, the broker record, the broker's web link and the
+// branches. Records are zero-filled by the caller. Reference-counted.
+#pragma once
+
+#include "platform/mfc/CString.h"
+
+class ITSObject;
+
+#define TS_BROKER_RECORD 329
+#define TS_BROKER_LINK_RECORD 2056
+#define TS_BRANCH_RECORD 329
+
+class ITSConfig {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  // Bits 1 personal id, 2 account number (with a branch), 4 futures/options id, 8 general id.
+  virtual int GetIdTypes() = 0;
+  // 329 bytes: byte 0 non-zero when valid, the broker name at 32.
+  virtual BOOL GetBrokerRecord(BYTE* record) = 0;
+  // 2056 bytes: the web address at 4.
+  virtual BOOL GetBrokerLink(BYTE* record) = 0;
+  virtual int GetBranchCount() = 0;
+  // 329 bytes: byte 0 non-zero when valid (the code starts there), the code at 0, the name at 32.
+  virtual BOOL GetBranch(int i, BYTE* record) = 0;
+
+ protected:
+  ~ITSConfig() = default;
+};
+
+// The configuration of a service object; NULL for a null object or one without configuration.
+ITSConfig* CreateTSConfig(ITSObject* pObject);

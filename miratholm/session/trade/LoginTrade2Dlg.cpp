@@ -1,0 +1,372 @@
+#include "miratholm/session/trade/LoginTrade2Dlg.h"
+
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+#include <string>
+
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/MgrYorv2.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+constexpr int kTypes[4] = {1, 2, 4, 8};
+constexpr UINT_PTR kFocusTimer = 2;
+
+CString Text(UINT id) {
+  std::string_view s;
+  if (!FindResourceString(id, &s)) return CString();
+  return CString(std::string(s).c_str());
+}
+
+int IndexOfType(int type) {
+  for (int k = 0; k < 4; ++k)
+    if (kTypes[k] == type) return k;
+  return -1;
+}
+
+CString* SettingOfType(CTradeSettings& t, int type) {
+  switch (type) {
+    case 1: return &t.m_strTradePID;
+    case 2: return &t.m_strTradeIVACNO;
+    case 4: return &t.m_strTradeFOID;
+    case 8: return &t.m_strTradeGenID;
+    default: return nullptr;
+  }
+}
+
+void RegisterTemplate() {
+  static const bool registered = [] {
+    DialogTemplate t(0, 0, 250, 236, Text(47201), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME);
+    t.Font(9, "MS Shell Dlg").LText(IDC_TRADE_LOGO, "", 8, 6, 234, 12);
+    t.LText(IDC_TRADE_TYPE_GROUP, Text(47212), 8, 22, 50, 10);
+    const int x[4] = {60, 120, 158, 206}, cx[4] = {58, 36, 46, 38};
+    for (int k = 0; k < 4; ++k)
+      t.RadioButton(IDC_TRADE_PID_RADIO + k, Text(47202 + k), x[k], 21, cx[k], 10, k == 0 ? WS_GROUP : 0);
+    for (int k = 0; k < 4; ++k) {
+      t.LText(IDC_TRADE_PID_LABEL + k, Text(47202 + k), 8, 40, 50, 10);
+      t.EditText(IDC_TRADE_PID + k, 60, 38, 182, 13, ES_AUTOHSCROLL);
+    }
+    t.LText(IDC_TRADE_BRANCH_LABEL, Text(47206), 8, 57, 50, 10)
+        .ComboBox(IDC_TRADE_BRANCH, 60, 55, 182, 80, CBS_DROPDOWNLIST | WS_VSCROLL)
+        .LText(-1, Text(47207), 8, 74, 50, 10)
+        .EditText(IDC_TRADE_PASSWORD, 60, 72, 182, 13, ES_AUTOHSCROLL | ES_PASSWORD)
+        .CheckBox(IDC_TRADE_REMEMBER, Text(47208), 60, 90, 90, 10)
+        .CheckBox(IDC_TRADE_KEEP_PASSWORD, Text(47210), 152, 90, 90, 10)
+        .CheckBox(IDC_TRADE_FUTOPT, Text(47209), 60, 103, 182, 10)
+        .CheckBox(IDC_TRADE_MULTI_MARKET, Text(47211), 60, 116, 182, 10)
+        .EditText(IDC_TRADE_MESSAGES, 8, 132, 234, 76, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
+        .PushButton(IDC_TRADE_PROXY, Text(37306), 8, 214, 60, 14)
+        .DefPushButton(IDOK, Text(37074), 128, 214, 54, 14)
+        .PushButton(IDCANCEL, Text(37073), 188, 214, 54, 14);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_LOGIN_TRADE), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+void GetTradeLoginID(const CUserSettings& settings, CString& id) {
+  const CTradeSettings& t = settings.m_trade;
+  switch (t.m_nTradeMethod) {
+    case 1: id = t.m_strTradePID; break;
+    case 2: id = t.m_strTradeIVACNO; break;
+    case 4: id = t.m_strTradeFOID; break;
+    case 8: id = t.m_strTradeGenID; break;
+    default: id.Empty(); break;
+  }
+}
+
+BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
+  ON_BN_CLICKED(IDC_TRADE_PID_RADIO, OnIdType1)
+  ON_BN_CLICKED(IDC_TRADE_PID_RADIO + 1, OnIdType2)
+  ON_BN_CLICKED(IDC_TRADE_PID_RADIO + 2, OnIdType4)
+  ON_BN_CLICKED(IDC_TRADE_PID_RADIO + 3, OnIdType8)
+  ON_BN_CLICKED(IDC_TRADE_REMEMBER, OnRemember)
+  ON_BN_CLICKED(IDC_TRADE_KEEP_PASSWORD, OnKeepPassword)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CLoginTrade2Dlg::CLoginTrade2Dlg(CWnd* pParent) : CXTResizeDialog(IDD_LOGIN_TRADE, pParent) { RegisterTemplate(); }
+
+CLoginTrade2Dlg::~CLoginTrade2Dlg() {
+  if (m_pConfig) m_pConfig->Release();
+}
+
+void CLoginTrade2Dlg::SetService(int index, ITSConfig* config) {
+  m_nIndex = index;
+  if (config) config->AddRef();
+  if (m_pConfig) m_pConfig->Release();
+  m_pConfig = config;
+}
+
+BOOL CLoginTrade2Dlg::CreateModeless(CWnd* pParent) {
+  m_bModeless = TRUE;
+  if (!CDialog::Create(IDD_LOGIN_TRADE, pParent)) return FALSE;
+  ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+int CLoginTrade2Dlg::Ask(const CString& text, UINT type) {
+  m_strLastBox = text;
+  if (GetSessionHost()->IsHeadless()) return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+  return MessageBox(text, nullptr, type);
+}
+
+BOOL CLoginTrade2Dlg::OnInitDialog() {
+  CXTResizeDialog::OnInitDialog();
+  m_branch.SubclassDlgItem(IDC_TRADE_BRANCH, this);
+  m_messages.SubclassDlgItem(IDC_TRADE_MESSAGES, this);
+  m_btnLogin.SubclassDlgItem(IDOK, this);
+  m_btnCancel.SubclassDlgItem(IDCANCEL, this);
+  m_btnProxy.SubclassDlgItem(IDC_TRADE_PROXY, this);
+  for (CXTButton* b : {&m_btnLogin, &m_btnCancel, &m_btnProxy}) b->SetXButtonStyle(0x1010, TRUE);
+  SetResize(IDC_TRADE_PROXY, 0, 1, 0, 1);
+  SetResize(IDOK, 1, 1, 1, 1);
+  SetResize(IDCANCEL, 1, 1, 1, 1);
+  for (int id : std::initializer_list<int>{IDC_TRADE_LOGO, IDC_TRADE_PID, IDC_TRADE_PID + 1, IDC_TRADE_PID + 2, IDC_TRADE_PID + 3,
+                 IDC_TRADE_BRANCH, IDC_TRADE_PASSWORD})
+    SetResize(id, 0, 0, 1, 0);
+  SetResize(IDC_TRADE_MESSAGES, 0, 0, 1, 1);
+  if (m_nIndex < 0 || !m_pConfig) {
+    EndDialog(IDCANCEL);
+    return FALSE;
+  }
+  if (!FillConfig()) {
+    Ask(Text(37059), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    EndDialog(IDCANCEL);
+    return FALSE;
+  }
+  if (!FillIdTypes()) {
+    EndDialog(IDCANCEL);
+    return FALSE;
+  }
+  LoadSettings();
+  SetLoginIdle(TRUE);
+  m_btnCancel.SetWindowText(Text(37073));
+  m_messages.SetWindowText("");
+  if (m_bSingleType) {
+    for (int k = 0; k < 4; ++k) GetDlgItem(IDC_TRADE_PID_RADIO + k)->ShowWindow(SW_HIDE);
+    GetDlgItem(IDC_TRADE_TYPE_GROUP)->ShowWindow(SW_HIDE);
+  }
+  SetTimer(kFocusTimer, 100, nullptr);
+  return FALSE;
+}
+
+BOOL CLoginTrade2Dlg::FillConfig() {
+  BYTE broker[TS_BROKER_RECORD] = {};
+  if (!m_pConfig->GetBrokerRecord(broker) || !broker[0]) return FALSE;
+  CString title, format;
+  GetWindowText(format);
+  title.Format(format, reinterpret_cast<const char*>(broker + 32));
+  SetWindowText(title);
+  SetDlgItemText(IDC_TRADE_LOGO, reinterpret_cast<const char*>(broker + 32));
+  m_branch.ResetContent();
+  for (int i = 0; i < m_pConfig->GetBranchCount(); ++i) {
+    BYTE branch[TS_BRANCH_RECORD] = {};
+    if (!m_pConfig->GetBranch(i, branch) || !branch[0]) continue;
+    CString item;
+    item.Format("%s-%s", reinterpret_cast<const char*>(branch + 32), reinterpret_cast<const char*>(branch));
+    int at = m_branch.AddString(item);
+    m_branch.SetItemData(at, static_cast<DWORD_PTR>(i));
+  }
+  if (m_branch.GetCount() > 0) m_branch.SetCurSel(0);
+  return TRUE;
+}
+
+BOOL CLoginTrade2Dlg::FillIdTypes() {
+  int mask = m_pConfig->GetIdTypes(), allowed = 0, first = 0;
+  for (int k = 0; k < 4; ++k) {
+    BOOL on = (mask & kTypes[k]) != 0;
+    CWnd* radio = GetDlgItem(IDC_TRADE_PID_RADIO + k);
+    radio->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    radio->EnableWindow(on);
+    if (on && !allowed++) first = kTypes[k];
+  }
+  if (!allowed) return FALSE;
+  CheckRadioButton(IDC_TRADE_PID_RADIO, IDC_TRADE_PID_RADIO + 3, IDC_TRADE_PID_RADIO + IndexOfType(first));
+  SelectIdType(first);
+  m_bSingleType = allowed == 1;
+  return TRUE;
+}
+
+void CLoginTrade2Dlg::SelectIdType(int type) {
+  for (int k = 0; k < 4; ++k) {
+    BOOL on = kTypes[k] == type;
+    for (int id : std::initializer_list<int>{IDC_TRADE_PID + k, IDC_TRADE_PID_LABEL + k}) {
+      GetDlgItem(id)->ShowWindow(on ? SW_SHOW : SW_HIDE);
+      GetDlgItem(id)->EnableWindow(on);
+    }
+  }
+  m_nIdType = type;
+  for (int id : std::initializer_list<int>{IDC_TRADE_BRANCH, IDC_TRADE_BRANCH_LABEL}) {
+    GetDlgItem(id)->ShowWindow(type == 2 ? SW_SHOW : SW_HIDE);
+    GetDlgItem(id)->EnableWindow(type == 2);
+  }
+}
+
+void CLoginTrade2Dlg::OnIdType1() { SelectIdType(1); }
+void CLoginTrade2Dlg::OnIdType2() { SelectIdType(2); }
+void CLoginTrade2Dlg::OnIdType4() { SelectIdType(4); }
+void CLoginTrade2Dlg::OnIdType8() { SelectIdType(8); }
+
+void CLoginTrade2Dlg::LoadSettings() {
+  CTradeSettings& t = GetUserSettings().m_trade;
+  for (int k = 0; k < 4; ++k) SetDlgItemText(IDC_TRADE_PID + k, *SettingOfType(t, kTypes[k]));
+  if (!t.m_nTradeRemAcc) SetDlgItemText(IDC_TRADE_PID, "");
+  CheckDlgButton(IDC_TRADE_REMEMBER, t.m_nTradeRemAcc ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(IDC_TRADE_FUTOPT, t.m_nTradeFutOptContinue ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(IDC_TRADE_KEEP_PASSWORD, t.m_nTradeRemAcc && t.m_nTradeKeepPass ? BST_CHECKED : BST_UNCHECKED);
+  if (t.m_nTradeKeepPass && t.m_nTradeRemAcc) SetDlgItemText(IDC_TRADE_PASSWORD, t.m_strTradePWD);
+  for (int i = 0; i < m_branch.GetCount(); ++i) {
+    BYTE branch[TS_BRANCH_RECORD] = {};
+    if (m_pConfig->GetBranch(static_cast<int>(m_branch.GetItemData(i)), branch) &&
+        t.m_strTradeBID == reinterpret_cast<const char*>(branch))
+      m_branch.SetCurSel(i);
+  }
+  int k = IndexOfType(t.m_nTradeMethod);
+  if (k >= 0 && GetDlgItem(IDC_TRADE_PID_RADIO + k)->IsWindowEnabled()) {
+    CheckRadioButton(IDC_TRADE_PID_RADIO, IDC_TRADE_PID_RADIO + 3, IDC_TRADE_PID_RADIO + k);
+    SelectIdType(t.m_nTradeMethod);
+  }
+}
+
+void CLoginTrade2Dlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kFocusTimer) return CXTResizeDialog::OnTimer(nIDEvent);
+  KillTimer(kFocusTimer);
+  int k = IndexOfType(m_nIdType);
+  CString id;
+  if (k >= 0) GetDlgItemText(IDC_TRADE_PID + k, id);
+  GetDlgItem(id.IsEmpty() && k >= 0 ? IDC_TRADE_PID + k : IDC_TRADE_PASSWORD)->SetFocus();
+}
+
+void CLoginTrade2Dlg::OnRemember() {
+  if (!IsDlgButtonChecked(IDC_TRADE_REMEMBER)) CheckDlgButton(IDC_TRADE_KEEP_PASSWORD, BST_UNCHECKED);
+}
+
+void CLoginTrade2Dlg::OnKeepPassword() {
+  if (IsDlgButtonChecked(IDC_TRADE_KEEP_PASSWORD)) CheckDlgButton(IDC_TRADE_REMEMBER, BST_CHECKED);
+}
+
+void CLoginTrade2Dlg::Refuse(UINT textId, int focusId) {
+  Ask(Text(textId), MB_OK | MB_ICONWARNING);
+  if (CWnd* w = GetDlgItem(focusId)) w->SetFocus();
+}
+
+void CLoginTrade2Dlg::OnOK() {
+  int k = IndexOfType(m_nIdType);
+  CString id, password;
+  if (k >= 0) GetDlgItemText(IDC_TRADE_PID + k, id);
+  GetDlgItemText(IDC_TRADE_PASSWORD, password);
+  if (id.IsEmpty()) return Refuse(m_nIdType == 1 ? 59387 : 59394, IDC_TRADE_PID + (k < 0 ? 0 : k));
+  for (int i = 0; i < id.GetLength(); ++i)
+    if (static_cast<unsigned char>(id[i]) >= 0x80) return Refuse(59397, IDC_TRADE_PID + k);
+  if (password.IsEmpty()) return Refuse(59388, IDC_TRADE_PASSWORD);
+  if (!m_pModule) return;
+  int result = StartLogin();
+  if (result == 1) {
+    m_pModule->TradeConnState(m_nIndex, 2, FALSE);
+    m_nResult = IDOK;
+    if (m_bModeless)
+      ShowWindow(SW_HIDE);
+    else
+      EndDialog(IDOK);
+    return;
+  }
+  CString error = m_pModule->GetErrorText();
+  if (error.IsEmpty()) error = Text(37047);
+  ShowMessage(error);
+  if (result == 0) {
+    Ask(error, MB_OK | MB_ICONWARNING);
+    SetDlgItemText(IDC_TRADE_PASSWORD, "");
+    GetDlgItem(IDC_TRADE_PASSWORD)->SetFocus();
+  }
+  SetLoginIdle(TRUE);
+}
+
+void CLoginTrade2Dlg::OnCancel() {
+  m_nResult = IDCANCEL;
+  if (m_bModeless)
+    ShowWindow(SW_HIDE);
+  else
+    CXTResizeDialog::OnCancel();
+}
+
+int CLoginTrade2Dlg::StartLogin() {
+  if (!StoreSettings()) return -1;
+  SetLoginIdle(FALSE);
+  ShowMessage(Text(37080));
+  return m_pModule->HandleConn(m_nIndex, this, TRUE, -1, -1) ? 1 : 0;
+}
+
+BOOL CLoginTrade2Dlg::StoreSettings() {
+  CTradeSettings& t = GetUserSettings().m_trade;
+  int k = IndexOfType(m_nIdType);
+  if (k < 0) return FALSE;
+  CString id, password;
+  GetDlgItemText(IDC_TRADE_PID + k, id);
+  id.Trim();
+  if (id.IsEmpty()) {
+    Refuse(37069, IDC_TRADE_PID + k);
+    return FALSE;
+  }
+  GetDlgItemText(IDC_TRADE_PASSWORD, password);
+  password.Trim();
+  if (password.IsEmpty()) {
+    Refuse(37069, IDC_TRADE_PASSWORD);
+    return FALSE;
+  }
+  CString branchCode;
+  if (m_nIdType == 2) {
+    int sel = m_branch.GetCurSel();
+    if (sel < 0) {
+      Refuse(37091, IDC_TRADE_BRANCH);
+      return FALSE;
+    }
+    BYTE branch[TS_BRANCH_RECORD] = {};
+    if (!m_pConfig->GetBranch(static_cast<int>(m_branch.GetItemData(sel)), branch)) {
+      Refuse(37092, IDC_TRADE_BRANCH);
+      return FALSE;
+    }
+    branchCode = reinterpret_cast<const char*>(branch);
+  }
+  t.m_nTradeMethod = m_nIdType;
+  *SettingOfType(t, m_nIdType) = id;
+  t.m_nTradeRemAcc = IsDlgButtonChecked(IDC_TRADE_REMEMBER) ? 1 : 0;
+  t.m_nTradeFutOptContinue = IsDlgButtonChecked(IDC_TRADE_FUTOPT) ? 1 : 0;
+  t.m_nTradeKeepPass = IsDlgButtonChecked(IDC_TRADE_KEEP_PASSWORD) ? 1 : 0;
+  t.m_strTradePWD = password;
+  if (m_nIdType == 2) t.m_strTradeBID = branchCode;
+  return TRUE;
+}
+
+void CLoginTrade2Dlg::SetLoginIdle(BOOL idle) {
+  m_btnLogin.EnableWindow(TRUE);
+  m_btnLogin.SetWindowText(Text(idle ? 37074 : 37075));
+  m_btnCancel.EnableWindow(idle);
+  m_btnProxy.EnableWindow(idle);
+  if (m_pModule) m_pModule->TradeConnState(m_nIndex, idle ? 0 : 1, FALSE);
+}
+
+void CLoginTrade2Dlg::ShowMessage(const CString& text) {
+  char stamp[16];
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(stamp, sizeof stamp, "%H:%M:%S", &tm);
+  CString all;
+  m_messages.GetWindowText(all);
+  if (!all.IsEmpty()) all += "\r\n";
+  all += CString(stamp) + " " + text;
+  m_messages.SetWindowText(all);
+}
+
+CString CLoginTrade2Dlg::GetMessages() {
+  CString s;
+  m_messages.GetWindowText(s);
+  return s;
+}

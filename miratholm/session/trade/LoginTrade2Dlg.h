@@ -1,0 +1,92 @@
+// The trade login dialog: the user logs in to one trade service with one of the identity types
+// the service takes (personal id, account number with its branch, futures/options id, general
+// id), the trade password and the remember, keep-password, futures/options-continuation and
+// multi-market options. The broker's name and branches come from the service's configuration.
+// A successful login sets the service connected and closes the dialog with IDOK.
+#pragma once
+
+#include "clientlibs/goxTrade/ITSConfig.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CString.h"
+#include "platform/xtp/CXTButton.h"
+#include "platform/xtp/CXTResizeDialog.h"
+
+class CMgrYorv2;
+
+enum {
+  IDD_LOGIN_TRADE = 372,
+  IDC_TRADE_PID_RADIO = 6519,  // 6519-6522: identity types 1, 2, 4, 8
+  IDC_TRADE_PID = 6523,        // 6523-6526: their edits
+  IDC_TRADE_PID_LABEL = 6527,  // 6527-6530: their labels
+  IDC_TRADE_BRANCH_LABEL = 6531,
+  IDC_TRADE_BRANCH = 6532,
+  IDC_TRADE_PASSWORD = 6534,
+  IDC_TRADE_MESSAGES = 6535,
+  IDC_TRADE_LOGO = 6537,
+  IDC_TRADE_PROXY = 6900,
+  IDC_TRADE_TYPE_GROUP = 1141,
+  IDC_TRADE_REMEMBER = 1181,
+  IDC_TRADE_FUTOPT = 1182,
+  IDC_TRADE_KEEP_PASSWORD = 1183,
+  IDC_TRADE_MULTI_MARKET = 1184,
+};
+
+class CLoginTrade2Dlg : public CXTResizeDialog {
+ public:
+  explicit CLoginTrade2Dlg(CWnd* pParent = nullptr);
+  ~CLoginTrade2Dlg() override;
+
+  // The service index in the trade module and its configuration (the dialog keeps a reference).
+  void SetService(int index, ITSConfig* config);
+  void SetModule(CMgrYorv2* module) { m_pModule = module; }
+  BOOL CreateModeless(CWnd* pParent);
+
+  BOOL IsSingleType() const { return m_bSingleType; }
+  int GetIdType() const { return m_nIdType; }
+  CString GetMessages();
+  // The last message box's text (the dialog's questions go through Ask).
+  CString m_strLastBox;
+  int m_nResult = 0;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  virtual int Ask(const CString& text, UINT type);
+
+  afx_msg void OnIdType1();
+  afx_msg void OnIdType2();
+  afx_msg void OnIdType4();
+  afx_msg void OnIdType8();
+  afx_msg void OnRemember();
+  afx_msg void OnKeepPassword();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL FillConfig();
+  BOOL FillIdTypes();
+  void SelectIdType(int type);
+  void LoadSettings();
+  // 1 success, 0 failure, -1 input refused.
+  int StartLogin();
+  BOOL StoreSettings();
+  void SetLoginIdle(BOOL idle);
+  void ShowMessage(const CString& text);
+  void Refuse(UINT textId, int focusId);
+
+  CMgrYorv2* m_pModule = nullptr;
+  ITSConfig* m_pConfig = nullptr;
+  int m_nIndex = -1;
+  BOOL m_bSingleType = FALSE;
+  int m_nIdType = 0;
+  BOOL m_bModeless = FALSE;
+  CComboBox m_branch;
+  CEdit m_messages;
+  CXTButton m_btnLogin, m_btnCancel, m_btnProxy;
+};
+
+// The remembered trade identity of the settings' trade method ("" for another method).
+class CUserSettings;
+void GetTradeLoginID(const CUserSettings& settings, CString& id);

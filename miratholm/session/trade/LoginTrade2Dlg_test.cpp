@@ -1,0 +1,195 @@
+// The trade login dialog against the brokerage double on the headless display.
+#include "miratholm/session/trade/LoginTrade2Dlg.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/MgrYorv2.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+std::string Text(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? std::string(s) : std::string();
+}
+
+// Questions get their default answer: the dialog keeps the text.
+class CHeadlessHost : public ISessionHost {
+ public:
+  BOOL IsHeadless() override { return TRUE; }
+};
+
+class TradeLoginDlg : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSessionHost(&host_);
+    char arg0[] = "trade_login_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep && *keep) {
+      shots_ = keep;
+    } else {
+      const char* tmp = std::getenv("TMPDIR");
+      std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/tradeshots.XXXXXX";
+      ASSERT_NE(mkdtemp(t.data()), nullptr);
+      shots_ = temp_ = t;
+    }
+    GetUserSettings() = CUserSettings();
+  }
+  void Start(int idTypes) {
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+        << "<TradeServices><Service TSID='BRK' Name='Mira Securities' IdTypes='" << idTypes
+        << "' Branches='B01:Taipei;B02:Hsinchu' PushInterval='0'><TSInitData><StockServer>" << server_->ServerUrl("query")
+        << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
+        << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
+        << "</KeyFile></TSInitData></Service></TradeServices>";
+    ASSERT_TRUE(session_.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+    BOOL ok = FALSE;
+    ASSERT_TRUE(module_.InitPre(&ok));
+    ASSERT_TRUE(module_.InitPos(&session_));
+    ASSERT_TRUE(module_.GetService(0)->InitTSObject());
+    config_ = CreateTSConfig(module_.GetServiceTSObject(0));
+    ASSERT_NE(config_, nullptr);
+    dlg_ = std::make_unique<CLoginTrade2Dlg>();
+    dlg_->SetService(0, config_);
+    dlg_->SetModule(&module_);
+    ASSERT_TRUE(dlg_->CreateModeless(nullptr));
+    HeadlessPump();
+  }
+  void TearDown() override {
+    if (dlg_ && dlg_->GetSafeHwnd()) dlg_->DestroyWindow();
+    dlg_.reset();
+    if (config_) config_->Release();
+    module_.TermPre();
+    module_.TermPos();
+    server_->Stop();
+    HeadlessPump();
+    DisplayShutdown();
+    if (!temp_.empty()) std::filesystem::remove_all(temp_);
+    GetUserSettings() = CUserSettings();
+    SetSessionHost(nullptr);
+  }
+  void Shot(const char* name) {
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(dlg_->GetSafeHwnd(), (shots_ + "/" + name).c_str()));
+  }
+  bool Visible(int id) { return dlg_->GetDlgItem(id)->IsWindowVisible(); }
+
+  CHeadlessHost host_;
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CWnd session_;
+  CMgrYorv2 module_;
+  ITSConfig* config_ = nullptr;
+  std::unique_ptr<CLoginTrade2Dlg> dlg_;
+  std::string shots_, temp_;
+};
+
+TEST_F(TradeLoginDlg, AccountLoginWithBranchRefusesBadInputAndLogsIn) {
+  Start(2);  // account numbers only: no radios, the branch box shown
+  EXPECT_TRUE(dlg_->IsSingleType());
+  EXPECT_FALSE(Visible(IDC_TRADE_PID_RADIO + 1));
+  EXPECT_FALSE(Visible(IDC_TRADE_TYPE_GROUP));
+  EXPECT_TRUE(Visible(IDC_TRADE_BRANCH));
+  EXPECT_TRUE(Visible(IDC_TRADE_PID + 1));
+  EXPECT_FALSE(Visible(IDC_TRADE_PID));
+  CString title;
+  dlg_->GetWindowText(title);
+  EXPECT_NE(std::string(title).find("Mira Securities"), std::string::npos);
+
+  struct Case {
+    const char* id;
+    const char* password;
+    std::string box;
+  } refused[] = {{"", "pw1", Text(59394)}, {"A\xA4\x40", "pw1", Text(59397)}, {"A123", "", Text(59388)}};
+  for (const Case& c : refused) {
+    dlg_->SetDlgItemText(IDC_TRADE_PID + 1, c.id);
+    dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, c.password);
+    dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(std::string(dlg_->m_strLastBox), c.box);
+    EXPECT_EQ(server_->Requests().size(), 0u);
+  }
+
+  dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+  dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "wrong");
+  dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_NE(std::string(dlg_->GetMessages()).find("(9005)"), std::string::npos) << dlg_->GetMessages();
+  CString password;
+  dlg_->GetDlgItemText(IDC_TRADE_PASSWORD, password);
+  EXPECT_TRUE(password.IsEmpty());
+  EXPECT_EQ(module_.TradeConnState(0), 0);
+  Shot("trade-login-refused.png");
+
+  dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
+  dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(dlg_->m_nResult, IDOK);
+  EXPECT_EQ(module_.TradeConnState(0), 2);
+  const CTradeSettings& t = GetUserSettings().m_trade;
+  EXPECT_EQ(t.m_nTradeMethod, 2);
+  EXPECT_STREQ(t.m_strTradeIVACNO, "A123");
+  EXPECT_STREQ(t.m_strTradeBID, "B01");
+  ASSERT_EQ(module_.GetServiceTSObject(0)->GetAccCount(), 1);
+}
+
+TEST_F(TradeLoginDlg, IdentityTypesAndRememberOptions) {
+  CTradeSettings& t = GetUserSettings().m_trade;
+  t.m_nTradeMethod = 4;
+  t.m_strTradePID = "P111";
+  t.m_strTradeFOID = "F222";
+  t.m_strTradeBID = "B02";
+  t.m_nTradeRemAcc = 0;
+  Start(1 | 2 | 4);
+  EXPECT_FALSE(dlg_->IsSingleType());
+  EXPECT_EQ(dlg_->GetIdType(), 4);  // the remembered method
+  EXPECT_FALSE(Visible(IDC_TRADE_PID_RADIO + 3));  // general ids are not taken
+  EXPECT_FALSE(Visible(IDC_TRADE_BRANCH));
+  CString pid, foid, branch;
+  dlg_->GetDlgItemText(IDC_TRADE_PID, pid);
+  dlg_->GetDlgItemText(IDC_TRADE_PID + 2, foid);
+  dlg_->GetDlgItemText(IDC_TRADE_BRANCH, branch);
+  EXPECT_TRUE(pid.IsEmpty());  // not remembered
+  EXPECT_STREQ(foid, "F222");
+  EXPECT_STREQ(branch, "Hsinchu-B02");
+  dlg_->CheckRadioButton(IDC_TRADE_PID_RADIO, IDC_TRADE_PID_RADIO + 3, IDC_TRADE_PID_RADIO + 1);  // the click
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_PID_RADIO + 1, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(dlg_->GetDlgItem(IDC_TRADE_PID_RADIO + 1)->GetSafeHwnd()));
+  EXPECT_EQ(dlg_->GetIdType(), 2);
+  EXPECT_TRUE(Visible(IDC_TRADE_BRANCH));
+  // Keep-password needs remember-account, and unchecking remember clears keep-password.
+  dlg_->CheckDlgButton(IDC_TRADE_KEEP_PASSWORD, BST_CHECKED);
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_KEEP_PASSWORD, BN_CLICKED), 0);
+  EXPECT_TRUE(dlg_->IsDlgButtonChecked(IDC_TRADE_REMEMBER));
+  dlg_->CheckDlgButton(IDC_TRADE_REMEMBER, BST_UNCHECKED);
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_REMEMBER, BN_CLICKED), 0);
+  EXPECT_FALSE(dlg_->IsDlgButtonChecked(IDC_TRADE_KEEP_PASSWORD));
+  dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+  Shot("trade-login.png");
+}
+
+}  // namespace
