@@ -41,22 +41,52 @@ const std::string* HttpRequest::Header(const char* name) const {
   return nullptr;
 }
 
-bool BrokerageHttp::Listen(int port) {
+namespace {
+
+// A TCP socket bound to 127.0.0.1:port with SO_REUSEADDR; -1 when it cannot be bound.
+int BoundSocket(int port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(static_cast<uint16_t>(port));
-  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 64) != 0) {
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+BrokerageHttp::~BrokerageHttp() {
+  Stop();
+  if (keeper_ >= 0) close(keeper_);
+}
+
+bool BrokerageHttp::Listen(int port) {
+  // Sockets bound with SO_REUSEADDR share a port while none of them listens, so the keeper is
+  // bound before the listener listens; once the listener closes, the keeper still holds the port
+  // (connections to it are refused) and no other program's socket is given it.
+  if (keeper_ >= 0 && port != port_) {
+    close(keeper_);
+    keeper_ = -1;
+  }
+  int fd = BoundSocket(port);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  int bound = ntohs(a.sin_port);
+  if (keeper_ < 0) keeper_ = BoundSocket(bound);
+  if (keeper_ < 0 || listen(fd, 64) != 0) {
     close(fd);
     return false;
   }
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  port_ = ntohs(a.sin_port);
+  port_ = bound;
   listen_ = fd;
   acceptor_ = std::thread([this, fd] { AcceptLoop(fd); });
   return true;

@@ -42,8 +42,10 @@ class BrokerageHttp {
  public:
   using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
-  ~BrokerageHttp() { Stop(); }
-  // Binds 127.0.0.1:port (0: a free port) and starts accepting.
+  ~BrokerageHttp();
+  // Binds 127.0.0.1:port (0: a free port) and starts accepting. The port stays held, refusing
+  // connections, while the listener is stopped or refusing, until another port is taken or the
+  // listener is destroyed: a restart on the same port cannot find it taken by another program.
   bool Start(int port, Handler handler, HttpLimits limits = HttpLimits());
   // Closes every connection and joins every thread.
   void Stop();
@@ -74,6 +76,7 @@ class BrokerageHttp {
   std::atomic<int> accepted_{0};
   int port_ = 0;
   int listen_ = -1;
+  int keeper_ = -1;  // bound to the port, never listening: holds it between listeners
   std::atomic<bool> running_{false};
   std::thread acceptor_;
   struct Worker {

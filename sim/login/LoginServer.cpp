@@ -357,8 +357,17 @@ struct LoginServer::Impl {
       return stopping || it == sessions.end() || !it->second.notices.empty();
     };
     cv.wait_for(lock, std::chrono::milliseconds(wait), ready);
+    if (stopping) {
+      // The server is going down, which is not the end of the session: the held poll is cut
+      // like a lost connection, so that the client logs in again once the server is back.
+      HttpResponse r;
+      r.status = 503;
+      r.reason = "Service Unavailable";
+      r.close = true;
+      return r;
+    }
     auto it = sessions.find(key);
-    if (stopping || it == sessions.end()) {
+    if (it == sessions.end()) {
       HttpResponse r;
       r.status = 403;
       r.reason = "Forbidden";

@@ -7,7 +7,7 @@
 //   <prefix>/logout   ends the session named by the X-Vorn-Session header.
 //   <prefix>/notify   wait=ms (at most 5000): the session's pending notices, held open until one
 //                     comes or the wait ends: /Notify/N with Type, Code, Cmd and Text. An unknown
-//                     session answers 403.
+//                     session answers 403; a server going down cuts the poll with 503.
 //   <prefix>/group    mode=default | current=ID: moves the session to the default or the next
 //                     server group and answers its hosts.
 //   <prefix>/passwd   old, new: changes the session user's password; without a session, user,
