@@ -242,6 +242,67 @@ void CTAIndFormula::DrawLine(CDC* dc, const RECT& plot, int first, int last, int
   }
 }
 
+void CTAIndFormula::CalcValueRange(int from, int to, double* max, double* min) {
+  int k = GetKind(), style = GetChartStyle();
+  int lines = std::min(GetLineCount(), m_lineCount);
+  std::vector<double> lmax(static_cast<size_t>(std::max(lines, 0)), -1e9), lmin(lmax.size(), 1e9);
+  int mode = 3;
+  if (k == 15 || k == 1001 || k == 1002 || k == 1003 || k == 1015 || k == 1017) mode = 0;
+  else if (k == 1019) mode = 1;
+  else if (k == 1012) mode = 2;
+  if (mode == 0) {
+    *max = 100.0;
+    *min = 0.0;
+  } else if (mode == 1) {
+    *max = 100.0;
+    *min = -100.0;
+  } else if (mode == 2) {
+    *max = 0.0;
+    *min = -100.0;
+  } else {
+    for (int j = 0; j < lines; j++) {
+      if (k == 2001 && GetParam(j) == 0) continue;  // a volume line without a period is off
+      for (int a = std::max(from, 0); a <= to && a < GetOutputCount() && a < GetBarCount(); a++) {
+        double v = GetOutputBar(a)->GetValue(static_cast<unsigned>(j));
+        if (v == TA_NO_VALUE || !IsValidValue(v, j)) continue;
+        lmax[static_cast<size_t>(j)] = std::max(lmax[static_cast<size_t>(j)], v);
+        lmin[static_cast<size_t>(j)] = std::min(lmin[static_cast<size_t>(j)], v);
+      }
+      *max = std::max(*max, lmax[static_cast<size_t>(j)]);
+      *min = std::min(*min, lmin[static_cast<size_t>(j)]);
+    }
+  }
+  if (style == 6 && lines > 2) {
+    *max = lmax[2];
+    *min = lmin[2];
+  } else if (style == 12) {
+    *max = std::max(*max, 0.0);
+    *min = std::min(*min, 0.0);
+  } else if ((style == 13 || style == 14) && lines > 0) {
+    *max = lmax[0];
+    *min = lmin[0];
+    if (lines >= 3) {
+      *max = std::max(lmax[0], lmax[1]);
+      *min = std::min(lmin[0], lmin[1]);
+    }
+  } else if (k == 2001) {
+    *min = 0.0;
+  }
+  if (mode == 3 && *max >= *min && k != 1020) {
+    // The axis keeps a tenth (a hundredth for ranges of 10 and more) free above and below.
+    double d = *max - *min >= 10 ? 100.0 : 10.0;
+    double lowered = *min - (*max - *min) / d;
+    if (lowered > 0 || AllowsScaleBelowZero()) *min = lowered;
+    *max += (*max - *min) / d;
+  }
+  if (*max == *min) {
+    *max += 1.0;
+    *min -= 1.0;
+  }
+  m_max = *max;
+  m_min = *min;
+}
+
 void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
                          int lineWidth) {
   int lines = GetDrawnLineCount();
@@ -250,34 +311,10 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
   int k = GetKind(), style = GetChartStyle();
   bool volume = k == 2001;
   if (top == -1.0 && bottom == 100000000.0) {
-    if (k == 1001 || k == 1002 || k == 1003 || k == 1030) {
-      top = 100.0;
-      bottom = 0.0;
-    } else {
-      ResetLineRanges(first, end - 1, lines);
-      top = -1e300;
-      bottom = 1e300;
-      for (int l = 0; l < lines; l++) {
-        if (volume && GetParam(l) == 0) continue;
-        double mx = 0, mn = 0;
-        GetLineRange(&mx, &mn, l);
-        if (mx < mn) continue;  // no value of the line in view
-        top = std::max(top, mx);
-        bottom = std::min(bottom, mn);
-      }
-      if (top < bottom) return;
-      if (volume) bottom = 0.0;  // volume bars stand on zero
-      if (style == 13) {
-        top = std::max(std::fabs(top), std::fabs(bottom));
-        bottom = -top;
-      }
-      if (top == bottom) {
-        top += 1.0;
-        bottom -= 1.0;
-      }
-    }
-    m_max = top;
-    m_min = bottom;
+    top = -1e9;
+    bottom = 1e9;
+    CalcValueRange(first, end - 1, &top, &bottom);
+    if (top < bottom) return;
   }
   RECT r = plot;
   r.bottom -= 1;
@@ -306,12 +343,34 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
     return;
   }
   if (style == 13) {
-    // The difference as bars up from and down from zero, then the two lines.
+    // The difference as bars up from and down from zero on a range symmetric about zero, then
+    // the two lines on the indicator's range.
+    double a = -1e300, b = 1e300;
+    for (int p = std::max(first, 0); p < end; p++) {
+      double v = GetOutputBar(p)->GetValue(2);
+      if (v == TA_NO_VALUE || !IsValidValue(v, 2)) continue;
+      a = std::max(a, v);
+      b = std::min(b, v);
+    }
+    double hmax = 1.0, hmin = -1.0;
+    if (a >= b) {
+      if (a + b > 0) {
+        hmax = 1.1 * a;
+        hmin = -hmax;
+      } else {
+        hmin = 1.1 * b;
+        hmax = -hmin;
+      }
+    }
+    if (hmax == hmin) {
+      hmax = 1.0;
+      hmin = -1.0;
+    }
     for (int p = std::max(first, 0); p < end; p++) {
       double v = GetOutputBar(p)->GetValue(2);
       if (v == TA_NO_VALUE || !IsValidValue(v, 2)) continue;
       int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2, right = x + bodyWidth - bodyWidth / 2;
-      int y0 = TAValueToY(0, r, top, bottom, FALSE), y = TAValueToY(v, r, top, bottom, FALSE);
+      int y0 = TAValueToY(0, r, hmax, hmin, FALSE), y = TAValueToY(v, r, hmax, hmin, FALSE);
       if (y == y0) y += v >= 0 ? -1 : 1;
       RECT b = {left, std::min(y, y0), right, std::max(y, y0)};
       if (v < 0) {

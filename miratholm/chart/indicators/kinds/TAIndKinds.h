@@ -42,6 +42,11 @@ class CTAIndFormula : public CTAIndicator {
   void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
             int lineWidth) override;
   int GetDrawnLineCount();
+  // The value range of rows from..to by the kind's range mode (a fixed range, or the shown lines'
+  // values) and chart style, with the axis margin; stored as the indicator's range.
+  void CalcValueRange(int from, int to, double* max, double* min);
+  // Whether the axis may reach below zero although the values do not.
+  BOOL AllowsScaleBelowZero() const { return GetKind() == 1004; }
   void DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom, int line,
                 COLORREF color, int penWidth);
   // The overlays range over their drawn lines only: the further columns hold running state.

@@ -107,6 +107,42 @@ TEST(TAIndKinds, PeriodsStylesAndValueTests) {
     EXPECT_EQ(v.ok, CreateTAIndicator(nullptr, v.kind, 1, 6, 12, 9, "")->IsValidValue(v.v, 0)) << v.kind << " " << v.v;
 }
 
+TEST(TAIndKinds, ValueRangeByRangeModeAndStyle) {
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  struct Case {
+    int kind;
+    double values[3][3];  // rows x lines
+    double max, min;
+  } cases[] = {
+      {1001, {{20, 30, 0}, {40, 50, 0}, {60, 70, 0}}, 100, 0},     // fixed 0..100
+      {1019, {{20, 30, 0}, {40, 50, 0}, {60, 70, 0}}, 100, -100},  // fixed -100..100
+      {1012, {{-20, -30, -5}, {-40, -50, -5}, {-60, -70, -5}}, 0, -100},
+      {1007, {{2, 3, 4}, {5, 6, 7}, {1, 1, 1}}, 7.66, 0.4},         // shown lines, a tenth of margin
+      {1005, {{200, 0, 0}, {100, 0, 0}, {300, 0, 0}}, 302.02, 98},     // a hundredth for ranges of 10 and more
+      {1004, {{1, -2, 50}, {3, 0, 50}, {2, 1, 50}}, 3.55, -2.5},   // lines 0 and 1, may go below zero
+      {2001, {{10, 0, 0}, {30, 20, 0}, {20, 25, 0}}, 30.3, 0},     // volume stands on zero
+  };
+  for (const Case& c : cases) {
+    CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 1, 6, 12, 9, "");
+    auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(p->PrepareOutput(bars, 0, 3));
+    for (int r = 0; r < 3; r++)
+      for (int l = 0; l < 3; l++) p->GetOutputBar(r)->SetValue(c.values[r][l], static_cast<unsigned>(l));
+    p->SetBarCount(3);
+    double max = -1e9, min = 1e9;
+    f->CalcValueRange(0, 2, &max, &min);
+    EXPECT_NEAR(c.max, max, 1e-9) << c.kind;
+    EXPECT_NEAR(c.min, min, 1e-9) << c.kind;
+    EXPECT_NEAR(c.max, p->GetMax(), 1e-9) << c.kind;
+  }
+}
+
 class TAKindsOnChart : public ::testing::Test {
  protected:
   void Start(int freq, std::vector<QuoteBar> hist, QuoteFreq qf) {
