@@ -241,6 +241,30 @@ void BM_FullRepaint(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * 1920LL * 1080 * 4);
+  // The ratio to a memcpy of the surface, both timed here (the best of five batches each), so
+  // that the load of the machine weighs on both alike.
+  std::vector<uint32_t> a(1920 * 1080, 0x123456), b(1920 * 1080);
+  auto best = [](auto&& f) {
+    double ms = 1e9;
+    for (int batch = 0; batch < 5; batch++) {
+      const auto t0 = Clock::now();
+      for (int i = 0; i < 10; i++) f();
+      ms = std::min(ms, std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 10);
+    }
+    return ms;
+  };
+  const double paint = best([&] {
+    rig.pane->Paint(&mem, 1);
+    benchmark::ClobberMemory();
+  });
+  const double copy = best([&] {
+    std::memcpy(b.data(), a.data(), a.size() * 4);
+    benchmark::ClobberMemory();
+  });
+  state.counters["repaint_ms"] = paint;
+  state.counters["memcpy_ms"] = copy;
+  state.counters["x_memcpy"] = copy > 0 ? paint / copy : 0;
+  state.counters["goal_x_memcpy"] = 3;
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
