@@ -83,6 +83,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_MESSAGE(WM_QUOTE_LISTCHANGE, OnListChange)
   ON_MESSAGE(WM_QUOTE_RELAYOUT, OnRelayout)
   ON_MESSAGE(WM_QUOTE_REPAINTROWS, OnRepaintRows)
+  ON_MESSAGE(WM_QUOTE_MESSAGES_CHANGED, OnMessagesChanged)
 END_MESSAGE_MAP()
 
 int CQuotePaneWnd::s_nBackFillState = CQuotePaneWnd::kBackFillIdle;
@@ -130,8 +131,10 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CQuotePaneWnd::OnDestroy() {
-  for (UINT_PTR id : {kQuoteFitTimer, kQuoteBkCueTimer, kQuoteSignalCueTimer, kQuoteCycleTimer, kQuoteTitleCycleTimer,
-                      kQuoteRelayoutTimer})
+  KillTimer(kQuoteMessageTimer);
+  if (m_signals) m_signals->Shutdown();
+  for (UINT_PTR id : {kQuoteFitTimer, kQuoteBkCueTimer, kQuoteSignalCueTimer, kQuoteMessageTimer, kQuoteCycleTimer,
+                      kQuoteTitleCycleTimer, kQuoteRelayoutTimer})
     KillTimer(id);
   if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
   m_hBackFill = 0;
@@ -196,7 +199,12 @@ void CQuotePaneWnd::OnInitialUpdate() {
     m_nSortState = settings->GetAscending();
     m_bShowSubTitle = settings->GetShowSubTitle() != 0;
     m_bPartialSort = settings->GetPartialSort() != FALSE;
+    m_bShowMessageField = settings->GetShowMessageField() != 0;
     CreateGrids();
+    settings->SyncCheckedAlertIDs();
+    m_signals =
+        std::make_unique<CQuotePaneSignals>(m_hWnd, [this](const CString& s) { return ListHasSymbol(s) != FALSE; });
+    ApplySignalSettings();
     m_bInitialised = true;
   }
   FetchFonts();
@@ -230,6 +238,11 @@ void CQuotePaneWnd::OnInitialUpdate() {
 
 void CQuotePaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
+  if (m_signals && m_bShowMessageField) {
+    if (shown) SetTimer(kQuoteMessageTimer, static_cast<UINT>(m_nMessageFieldPeriod), nullptr);
+    else KillTimer(kQuoteMessageTimer);
+    m_signals->EnableMessages(shown);
+  }
   if (!shown) {
     // A hidden pane takes no quotes.
     if (m_hQuoteList) m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, "", 1, 0);
@@ -285,7 +298,8 @@ BOOL CQuotePaneWnd::ResolveTitle() {
   if (!mgr->CreateTitle(settings->GetTitleListID(), &title) || !title) return FALSE;
   m_pTitle = title;
   for (int c = 0; c < m_pTitle->GetCount(); ++c) m_titleFields.push_back(m_pTitle->GetFieldAt(0, c));
-  if (settings->GetColumnWidthCount() != m_pTitle->GetCount()) settings->ResetColumnWidths(m_pTitle->GetCount());
+  const int columns = m_pTitle->GetCount() + (m_bShowMessageField ? 1 : 0);
+  if (settings->GetColumnWidthCount() != columns) settings->ResetColumnWidths(columns);
   return TRUE;
 }
 
@@ -382,6 +396,36 @@ void CQuotePaneWnd::ArmCueTimers() {
   if (!settings || !m_hWnd) return;
   if (settings->GetBkCue()) SetTimer(kQuoteBkCueTimer, 3000, nullptr);
   if (settings->GetSignalCue()) SetTimer(kQuoteSignalCueTimer, 3000, nullptr);
+  if (m_bShowMessageField && m_signals)
+    SetTimer(kQuoteMessageTimer, static_cast<UINT>(m_nMessageFieldPeriod), nullptr);
+}
+
+void CQuotePaneWnd::ApplySignalSettings() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_signals) return;
+  CQuotePaneSignalSettings s;
+  s.showMessageField = settings->GetShowMessageField() != 0;
+  for (int i = 0; i < settings->GetCheckedAlertID()->GetSize(); ++i)
+    s.checkedAlertIDs.push_back(settings->GetCheckedAlertID()->GetAt(i));
+  for (const CAlertCondition& c : *settings->GetAlertConditions())
+    s.conditions.push_back({c.Market, c.Kind, c.Enabled, c.Params, c.AlertIndex});
+  m_signals->SetSettings(s);
+}
+
+BOOL CQuotePaneWnd::GetSignalMessage(const CString& symbol, CString& text, int* colorId) {
+  int color = 0;
+  if (!m_bShowMessageField || !m_signals || !m_signals->GetMessageText(symbol, text, color)) return FALSE;
+  if (colorId) *colorId = color;
+  return TRUE;
+}
+
+LRESULT CQuotePaneWnd::OnMessagesChanged(WPARAM, LPARAM) {
+  if (!m_bShowMessageField) return 0;
+  const int lines = GetLines();
+  for (CQuoteGridWnd* grid : m_grids)
+    for (int l = 0; l < lines && grid->GetFirstRow() + l < GetShownRowCount(); ++l)
+      if (IsSymbolRowAt(grid->GetFirstRow() + l)) RedrawQuoteFieldCells(grid, l, {kMessageFieldId});
+  return 0;
 }
 
 void CQuotePaneWnd::ExpireCues(time_t now) {
@@ -649,7 +693,10 @@ void CQuotePaneWnd::ComputeSortKeys(int field) {
       continue;
     }
     CString value;
-    if (text) {
+    if (field == kMessageFieldId) {
+      int color = 0;
+      row.strText = m_signals && m_signals->GetMessageText(row.strSymbol, value, color) ? value : CString("--");
+    } else if (text) {
       if (field == 81)
         key->GetCurrency(value);
       else
@@ -1301,6 +1348,8 @@ void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kQuoteFitTimer) {
     if (settings->GetAutoWidthPending() && m_bAutoFitPending && FitColumns(false)) Layout(m_cxClient, m_cyClient, FALSE);
     m_bAutoFitPending = false;
+  } else if (nIDEvent == kQuoteMessageTimer) {
+    if (m_bShowMessageField && m_signals) m_signals->OnTimer();
   } else if (nIDEvent == kQuoteBkCueTimer || nIDEvent == kQuoteSignalCueTimer) {
     ExpireCues(time(nullptr));
   } else if (nIDEvent == kQuoteCycleTimer) {
@@ -1415,6 +1464,9 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       }
       ReloadList(FALSE, FALSE, TRUE);
       return r;
+    case HALPS_MSGDATA:
+      OnMessagesChanged(0, 0);
+      return r;
     case HALPS_SUNRISE:
       m_bResubscribe = true;
       [[fallthrough]];
@@ -1520,6 +1572,7 @@ LRESULT CQuotePaneWnd::OnRefreshData(WPARAM, LPARAM) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!IsReady() || !settings || !m_pStockList) return 0;
   if (m_pDerivedCache) m_pDerivedCache->ResetAll();
+  if (m_bShowMessageField && m_signals) m_signals->Refresh();
   CString ids;
   auto [start, size] = Geometry().RowWindow(GetScreenStart(), m_nRowCount);
   for (int r = start; r < start + size; ++r)
@@ -1604,6 +1657,16 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
     }
   }
   for (CQuoteGridWnd* grid : m_grids) grid->ShowHeader(cur->GetShowHeader());
+  ApplySignalSettings();
+  if ((cur->GetShowMessageField() != 0) != m_bShowMessageField) {
+    m_bShowMessageField = cur->GetShowMessageField() != 0;
+    if (m_bShowMessageField)
+      SetTimer(kQuoteMessageTimer, static_cast<UINT>(m_nMessageFieldPeriod), nullptr);
+    else
+      KillTimer(kQuoteMessageTimer);
+    ApplyTitleColumns();
+    FitColumns(true);
+  }
   // The cue tables follow the settings whether or not they changed.
   if (!cur->GetBkCue()) {
     KillTimer(kQuoteBkCueTimer);

@@ -27,6 +27,7 @@
 #include "miratholm/quote/grid/IQuoteGridHost.h"
 #include "miratholm/quote/pane/CBulkProgressDlg.h"
 #include "miratholm/quote/pane/QuoteRows.h"
+#include "miratholm/quote/pane/QuotePaneSignals.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CScrollBar.h"
@@ -49,6 +50,7 @@ constexpr UINT IDC_QUOTE_LIST_COMBO = 1243;
 // Timers: column fit, cue expiry, page cycling and title-group cycling.
 constexpr UINT_PTR kQuoteFitTimer = 1;
 constexpr UINT_PTR kQuoteBkCueTimer = 5;
+constexpr UINT_PTR kQuoteMessageTimer = 7;
 constexpr UINT_PTR kQuoteSignalCueTimer = 6;
 constexpr UINT_PTR kQuoteCycleTimer = 8060;
 constexpr UINT_PTR kQuoteTitleCycleTimer = 8061;
@@ -105,6 +107,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CString GetCursorMark() override;
   const CQuoteCueTables* GetCueTables() override { return &m_cues; }
   void SyncSymbolToPage(const CString& symbol, const CString& underlying, int last) override;
+  BOOL GetSignalMessage(const CString& symbol, CString& text, int* colorId) override;
   // A double-clicked symbol opens the page of the symbol, with the pane's list.
   void OpenRowSymbol(const CString& symbol) override;
   using CPaneWnd::SyncSymbolToPage;
@@ -192,6 +195,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool IsLinkHovered(bool titleLink) const { return titleLink ? m_bEditTitleHover : m_bEditListHover; }
   CRect GetLinkRect(bool titleLink) const { return titleLink ? m_rcEditTitleLink : m_rcEditListLink; }
   CBackFillProgressDlg* GetBackFillDialog() const { return m_pBackFillDlg.get(); }
+  CQuotePaneSignals* GetSignals() const { return m_signals.get(); }
   // Fits the column widths to the titles and the values on and around the screen (force), or
   // widens them to the longest values seen since the last fit.
   bool FitColumns(bool force);
@@ -225,6 +229,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg LRESULT OnBackFillDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRelayout(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRepaintRows(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMessagesChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -298,6 +303,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void ToggleCycle();
   CListID CurrentListID() const;
   void ArmCueTimers();
+  void ApplySignalSettings();
   void RecordRowCues(int stockIndex, CStockKey* key, int grid, int row, BOOL changed);
 
   // The prepared report.
@@ -357,6 +363,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CStockTable m_mapWindowRows;
   CDerivedQuoteCache* m_pDerivedCache = nullptr;
   CQuoteCueTables m_cues;
+  std::unique_ptr<CQuotePaneSignals> m_signals;
+  bool m_bShowMessageField = false;
+  int m_nMessageFieldPeriod = 15000;
   CColumnWidthTracker m_widthCache;
   bool m_bAutoFitPending = true;
   bool m_bResubscribe = false;

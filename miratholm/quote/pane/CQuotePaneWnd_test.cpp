@@ -75,6 +75,7 @@ class QuotePaneTest : public ::testing::Test {
     src_.SetDate(20250310);
     for (int i = 0; i < kSymbols; ++i)
       src_.AddSymbol(Id(i), kNames[i % 10], QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000 + 10 * i);
+    src_.AddSymbol("AL000001.TW", "Breakout", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
     ASSERT_TRUE(HalpSetDataSource(&src_));
     char arg0[] = "quote_pane_test", arg1[] = "--headless";
     char* argv[] = {arg0, arg1, nullptr};
@@ -766,6 +767,57 @@ TEST_F(QuotePaneTest, ChangedSettingsAreAppliedToTheRunningPane) {
     pane->OnModeDataChanged(&edited.settings);
     EXPECT_TRUE(c.check()) << c.what;
   }
+}
+
+// A signal record of the quote server's message channel: symbol, alert id, value, base value,
+// time (seconds of the day), date and market.
+std::string SignalBytes(const std::string& symbol, const char* alert, int time, int date) {
+  std::string r(60, '\0');
+  std::memcpy(&r[0], symbol.c_str(), std::min<size_t>(symbol.size(), 19));
+  std::memcpy(&r[20], alert, std::strlen(alert));
+  const int32_t value = 1, base = 0;
+  const int16_t market = 1;
+  std::memcpy(&r[40], &value, 4);
+  std::memcpy(&r[44], &base, 4);
+  std::memcpy(&r[48], &time, 4);
+  std::memcpy(&r[52], &date, 4);
+  std::memcpy(&r[56], &market, 2);
+  return r;
+}
+
+TEST_F(QuotePaneTest, TheMessageColumnShowsEachSymbolsLatestSignal) {
+  pane_ = new TestPane;
+  TestPane* pane = pane_;
+  pane->settings.SetFontSize(14);
+  CListID id(LISTID_USER, "ID_1");
+  pane->settings.SetListID(&id);
+  pane->settings.SetTitleListID("P1");
+  pane->settings.SetShowMessageField(1);
+  CStringArray alerts;
+  alerts.Add("AL000001.TW");
+  pane->settings.SetCheckedAlertID(alerts);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 104));
+  pane->OnInitialUpdate();
+  pane->OnShowPane(TRUE);
+  ASSERT_NE(nullptr, pane->GetSignals());
+  EXPECT_EQ(6, pane->GetGrid(0)->GetColumnCount());  // the title's five and the message column
+  const time_t t = time(nullptr);
+  tm local{};
+  localtime_r(&t, &local);
+  const int now = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const int date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  src_.Message(2, SignalBytes(Id(1), "AL000001.TW", now, date) + SignalBytes("9999.TW", "AL000001.TW", now, date));
+  // The signal goes through the library's and the manager's threads and comes back posted.
+  CString text;
+  int color = 0;
+  for (int i = 0; i < 500 && !pane->GetSignalMessage(Id(1).c_str(), text, &color); ++i) {
+    Pump();
+    usleep(10000);
+  }
+  ASSERT_TRUE(pane->GetSignalMessage(Id(1).c_str(), text, &color));
+  EXPECT_NE(-1, text.Find("Breakout")) << text.GetString();
+  EXPECT_FALSE(pane->GetSignalMessage(Id(2).c_str(), text, &color));
+  EXPECT_FALSE(pane->GetSignalMessage("9999.TW", text, &color));  // not in the pane's list
 }
 
 // The page view's questions, answered for one document.
