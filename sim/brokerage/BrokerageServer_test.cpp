@@ -29,6 +29,18 @@ struct Response {
   }
 };
 
+// Whether another program's socket could take 127.0.0.1:port now.
+bool Bindable(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(fd);
+  return ok;
+}
+
 // One request over a fresh connection, exactly the given bytes.
 Response Exchange(int port, const std::string& request) {
   Response r;
@@ -263,11 +275,19 @@ TEST_F(Double, FaultSwitches) {
   server_.SetPageFault("eOrder", BrokerageFault::Status500);
   EXPECT_EQ(Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", ""))).status, 500);
   EXPECT_EQ(Exchange(server_.Port(), Post("/trade/eTrans.aspx", Body("A", ""))).status, 200);
-  // Refusing closes the door; clearing opens it again on the same port.
+  // Refusing closes the door but keeps the port; clearing opens it again on the same port.
+  int port = server_.Port();
   server_.SetFault(BrokerageFault::Refuse);
-  EXPECT_FALSE(Exchange(server_.Port(), Post("/trade/check.aspx", "")).connected);
+  EXPECT_FALSE(Exchange(port, Post("/trade/check.aspx", "")).connected);
+  EXPECT_FALSE(Bindable(port));
   server_.ClearFaults();
-  EXPECT_EQ(Exchange(server_.Port(), Post("/trade//check.aspx", "")).status, 200);
+  EXPECT_EQ(Exchange(port, Post("/trade//check.aspx", "")).status, 200);
+  // A stopped server keeps its port too, and starts again on it.
+  server_.Stop();
+  EXPECT_FALSE(Exchange(port, Post("/trade/check.aspx", "")).connected);
+  EXPECT_FALSE(Bindable(port));
+  ASSERT_TRUE(server_.Start(port));
+  EXPECT_EQ(Exchange(port, Post("/trade/check.aspx", "")).status, 200);
   EXPECT_EQ(server_.LastRequest()->page, "check");
   EXPECT_EQ(Exchange(server_.Port(), Post("/nowhere/check.aspx", "")).status, 404);
 }
