@@ -1,10 +1,12 @@
 #include "miratholm/app/AppQuote.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpLocalServer.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/session/SessionHost.h"
@@ -69,6 +71,14 @@ void StartQuoteHealthCheck() {
   CMgrHalp* halp = GetMgrHalp();
   if (halp == nullptr) return;
   halp->InitCalcTime();
+  // A channel that came up before this point (inside the login dialog) counts as alive now;
+  // else the check would take the login for one without an alive status after 10 s.
+  int status = halp->GetLastStatus();
+  if (halp->GetConnState() == HALPCONN_ALIVE && (status == 100 || status == 106 || status == 108)) {
+    BYTE record[HALP_NOTIFY_SIZE] = {};
+    std::memcpy(record, &status, sizeof status);
+    halp->SystemStatus(record);
+  }
   halp->StartCheckTimer();
   halp->ResetErrorCounts();
   halp->ResetSwitchState();

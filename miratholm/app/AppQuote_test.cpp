@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/session/quote/CCommStatusDlg.h"
 #include "platform/controls/controls.h"
 
@@ -49,6 +51,20 @@ TEST(AppQuote, TheStatusDialogFollowsTheConnectionState) {
   HWND hwnd = found->GetSafeHwnd();
   CloseCommStatusDialog();
   EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST(AppQuote, AChannelAliveBeforeTheHealthCheckStartsCountsAsAlive) {
+  double now = 1.7e9;
+  CMgrHalp halp;
+  halp.SetClock([&] { return now; });
+  BYTE record[HALP_NOTIFY_SIZE] = {};
+  int code = 100;
+  std::memcpy(record, &code, 4);
+  halp.SystemStatus(record);  // inside the login dialog
+  StartQuoteHealthCheck();
+  now += 11;
+  EXPECT_FALSE(halp.IsNeedChangeServerGroup()) << "no needless switch 10 s after the login";
+  halp.StopCheckTimer();
 }
 
 }  // namespace
