@@ -12,6 +12,7 @@
 #include "platform/mfc/afx.h"
 
 class CDC;
+class CFont;
 class CStockAttr;
 class CTAObj;
 
@@ -43,6 +44,9 @@ class CTAIndicator {
   // paints nothing.
   virtual void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
                     int lineWidth);
+  // Paints the labels of the indicator's axis into the label rectangle (and grid lines across
+  // the area); the base has none.
+  virtual void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {}
   // The y of a value on the indicator's own range.
   virtual int ValueToY(const RECT& plot, double value) { return TAValueToY(value, plot, m_max, m_min, IsLogScale()); }
   double YToValue(const RECT& plot, int y) { return TAYToValue(plot, y, m_max, m_min, IsLogScale()); }

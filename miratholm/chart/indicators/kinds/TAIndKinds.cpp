@@ -6,6 +6,7 @@
 
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "platform/mfc/afxwin.h"
 #include "miratholm/chart/model/TACalcOsc.h"
 #include "miratholm/chart/model/TACalcOsc2.h"
@@ -301,6 +302,48 @@ void CTAIndFormula::CalcValueRange(int from, int to, double* max, double* min) {
   }
   m_max = *max;
   m_min = *min;
+}
+
+BOOL CTAIndFormula::BuildFixedScale(const RECT& area, int textHeight) {
+  int k = GetKind();
+  if (!(k == 15 || k == 1001 || k == 1002 || k == 1003 || k == 1012 || k == 1015)) return FALSE;
+  m_labels.clear();
+  m_max = k == 1012 ? 0.0 : 100.0;
+  m_min = k == 1012 ? -100.0 : 0.0;
+  int height = area.bottom - 1 - area.top;
+  if (textHeight <= 0 || textHeight >= height) return TRUE;
+  static const std::vector<int> a[3] = {{50}, {0, 50, 100}, {0, 20, 50, 80, 100}};
+  static const std::vector<int> b[3] = {{50}, {0, 50, 100}, {0, 25, 50, 75, 100}};
+  static const std::vector<int> c[3] = {{-50}, {-100, -50, 0}, {-100, -80, -50, -20, 0}};
+  int row = (height / 2 - textHeight / 2) / textHeight;
+  row = row < 1 ? 0 : row == 1 ? 1 : 2;
+  const std::vector<int>& values = k == 1012 ? c[row] : (k == 15 || k == 1015) ? b[row] : a[row];
+  m_step = 25;
+  for (int v : values) {
+    if (v == m_max || v == m_min) continue;  // the axis' ends carry no label
+    CString text;
+    text.Format("%d", v);
+    int y = static_cast<int>((area.bottom - area.top) * (m_max - v) / (m_max - m_min) + 0.5 + area.top);
+    m_labels.insert(m_labels.begin(), {y, text});
+  }
+  return TRUE;
+}
+
+void CTAIndFormula::DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {
+  if (!dc) return;
+  CFontSelector sel(dc, font);
+  int cy = dc->GetTextExtent(CString("9")).cy;
+  if (!BuildFixedScale(area, cy)) return;
+  auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
+  int oldMode = dc->SetBkMode(TRANSPARENT);
+  COLORREF oldColor = dc->SetTextColor(color(21));
+  for (const ScaleLabel& l : m_labels) {
+    if (grid) DrawDottedLine(dc, area.left, l.y, area.right, l.y, 170, color(73), color(20));
+    RECT r = {label.left, l.y - cy / 2, label.right, l.y + cy};
+    dc->DrawText(l.text, &r, DT_VCENTER);
+  }
+  dc->SetTextColor(oldColor);
+  dc->SetBkMode(oldMode);
 }
 
 void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "miratholm/chart/indicators/TAIndicator.h"
 #include "miratholm/chart/model/TACalc.h"
@@ -45,6 +46,15 @@ class CTAIndFormula : public CTAIndicator {
   // The value range of rows from..to by the kind's range mode (a fixed range, or the shown lines'
   // values) and chart style, with the axis margin; stored as the indicator's range.
   void CalcValueRange(int from, int to, double* max, double* min);
+  // The fixed labels of the bounded oscillators (15, 1001-1003, 1012, 1015): the row of the
+  // kind's table that fits the area's height, without the range's ends. FALSE for other kinds.
+  BOOL BuildFixedScale(const RECT& area, int textHeight);
+  void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) override;
+  struct ScaleLabel {
+    int y;
+    CString text;
+  };
+  const std::vector<ScaleLabel>& GetScaleLabels() const { return m_labels; }
   // Whether the axis may reach below zero although the values do not.
   BOOL AllowsScaleBelowZero() const { return GetKind() == 1004; }
   void DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom, int line,
@@ -59,6 +69,7 @@ class CTAIndFormula : public CTAIndicator {
  private:
   void ToPriceUnits(const CStockAttr* attr, int from, int to);
   const TAKindInfo* m_info;
+  std::vector<ScaleLabel> m_labels;
 };
 
 using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;

@@ -451,7 +451,8 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT ar
   }
 }
 
-void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT, RECT clip, BOOL vGrid, BOOL,
+void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT label, RECT clip, BOOL vGrid,
+                          BOOL hGrid,
                           int reserve, int, int index, int first, int last, COLORREF frame, CFont* font,
                           int lineWidth) {
   m_vecSepX.clear();
@@ -468,8 +469,9 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT, 
   if (index < 0 || index >= static_cast<int>(m_vecSubTA.size()) || !Meets(area, clip)) return;
   plot.top += 1;
   plot.bottom -= 1;
-  m_vecSubTA[static_cast<size_t>(index)]->Draw(dc, plot, first, last, -1.0, 100000000.0, w,
-                                                 lineWidth == 1 ? 1 : lineWidth - 1);
+  CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(index)];
+  if (plot.bottom - plot.top >= 30) ind.DrawScale(dc, area, label, font, hGrid);
+  ind.Draw(dc, plot, first, last, -1.0, 100000000.0, w, lineWidth == 1 ? 1 : lineWidth - 1);
 }
 
 void CTAObj::DrawTimeAxis(CDC* dc, RECT axis, int reserve, int first, int last, COLORREF textColor, CFont* font) {

@@ -396,7 +396,16 @@ TEST_F(TAPaintTest, CursorLabels) {
        4);
   Canvas(50, 60);
   RECT sub1 = {0, 20, 50, 60};
-  obj.DrawSubChart(&dc, &key, &mode, sub1, sub1, sub1, FALSE, FALSE, 0, 1002, 0, 0, 3, kFrame, &font, 1);
+  obj.DrawSubChart(&dc, &key, &mode, sub1, sub1, sub1, FALSE, TRUE, 0, 1002, 0, 0, 3, kFrame, &font, 1);
+  // The stochastic's axis: of 0, 50 and 100 only the middle is labelled, with a dotted grid line.
+  auto* kd = dynamic_cast<CTAIndFormula*>(obj.GetSubTA()[0].get());
+  ASSERT_TRUE(kd);
+  ASSERT_EQ(1u, kd->GetScaleLabels().size());
+  EXPECT_EQ(40, kd->GetScaleLabels()[0].y);
+  EXPECT_STREQ("50", kd->GetScaleLabels()[0].text);
+  std::string grid;
+  for (int x = 1; x < 49; x++) grid += Letter(dc.GetPixel(x, 40));
+  EXPECT_NE(std::string::npos, grid.find(':'));
   obj.SetAreaDecimals(0, 2);
   struct Case {
     int bar;
