@@ -23,6 +23,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/YorvProxy2/TSEngine.h"
 #include "platform/user/message.h"
+#include "platform/win32/modules.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -138,6 +139,10 @@ class Result final : public ITSResult {
     return i >= 0 && i < GetRecordCount() ? &records_[i] : nullptr;
   }
   CString GetRequestName() override { return name_.c_str(); }
+  CString GetInfoValue(LPCSTR name) override {
+    auto it = info_.find(name ? name : "");
+    return it == info_.end() ? CString() : CString(it->second.c_str());
+  }
 
   // Reads the trade-service library's result document.
   void Read(const TSEngineAnswer& answer) {
@@ -155,6 +160,7 @@ class Result final : public ITSResult {
     errCode_ = root.child("Error").child_value("ErrCode");
     desc_ = root.child("Error").child_value("Desc");
     serverTime_ = root.child("Data").child_value("ServerTime");
+    for (pugi::xml_attribute a : root.child("Data").child("Info").child("Data").attributes()) info_[a.name()] = a.value();
     for (pugi::xml_node r : root.child("Data").child("Records").children("Record")) {
       YorvP_RECORD record;
       record.fields = Fields(r);
@@ -186,6 +192,7 @@ class Result final : public ITSResult {
   int code_ = -1;
   std::string errCode_, desc_, serverTime_, xml_;
   std::vector<YorvP_RECORD> records_;
+  std::map<std::string, std::string> info_;
 };
 
 // ---- services ---------------------------------------------------------------------------------
@@ -237,6 +244,15 @@ class Service final : public ITSObject {
   Service(std::string tsid, std::string name, std::string init, int types, int pushMs, std::string webLogin)
       : tsid_(std::move(tsid)), name_(std::move(name)), init_(std::move(init)), types_(types), pushMs_(pushMs),
         webLogin_(std::move(webLogin)) {}
+  void AddCASetting(const YorvP_CASETTINGS& c) { ca_.push_back(c); }
+  BOOL GetCASetting(int type, YorvP_CASETTINGS* settings) override {
+    for (const YorvP_CASETTINGS& c : ca_)
+      if (c.Type == type) {
+        if (settings) *settings = c;
+        return TRUE;
+      }
+    return FALSE;
+  }
   void SetLoginConfig(int idTypes, std::string branches, std::string brokerUrl) {
     idTypes_ = idTypes;
     branches_ = std::move(branches);
@@ -388,6 +404,7 @@ class Service final : public ITSObject {
   std::string webLogin_;
   int idTypes_ = 2;
   std::string branches_, brokerUrl_;
+  std::vector<YorvP_CASETTINGS> ca_;
   std::atomic<int> state_{0};
   std::mutex mu_;
   std::vector<Account> accounts_;
@@ -474,6 +491,23 @@ class Request final : public ITSRequest {
     return TRUE;
   }
   CString GetName() override { return name_.c_str(); }
+  BOOL SignWith(ICAPlugin* plugin, LPCSTR signer, LPCSTR signerKey, LPCSTR text) override {
+    char signature[2048] = {};
+    if (!plugin || !signer || !*signer) {
+      error_ = "no plug-in or signer";
+      return FALSE;
+    }
+    if (!plugin->Sign(signer, signerKey ? signerKey : "", text ? text : "", signature, sizeof signature)) {
+      error_ = "the plug-in did not sign";
+      return FALSE;
+    }
+    std::lock_guard lk(mu_);
+    call_.ca[0] = signer;           // CA1: the signer
+    call_.ca[1] = text ? text : ""; // CA2: the signed text
+    call_.ca[3] = signature;        // CA0: the signature
+    return TRUE;
+  }
+  CString GetErrorText() override { return error_.c_str(); }
 
   void SetHook(ResultHook hook) { hook_ = std::move(hook); }
   TSEngineCall& Call() { return call_; }
@@ -532,6 +566,7 @@ class Request final : public ITSRequest {
   int id1_, id2_;
   TSEngineCall call_;
   ResultHook hook_;
+  std::string error_;
   std::mutex mu_;
   bool started_ = false, done_ = false, cancelled_ = false;
   Result* result_ = nullptr;
@@ -708,6 +743,18 @@ bool ReadServices(const std::string& path, std::vector<Service*>* out) {
                                 s.attribute("PushInterval").as_int(500), s.attribute("WebLoginPath").value());
     service->SetLoginConfig(s.attribute("IdTypes").as_int(2), s.attribute("Branches").value(),
                             s.attribute("BrokerUrl").value());
+    for (pugi::xml_node ca : s.children("CA")) {
+      YorvP_CASETTINGS c{};
+      c.Type = ca.attribute("Type").as_int();
+      c.Require = ca.attribute("Require").as_int();
+      YorvCopyField(c.CLSID, sizeof c.CLSID, ca.attribute("CLSID").value());
+      YorvCopyField(c.Param, sizeof c.Param, ca.attribute("Param").value());
+      YorvCopyField(c.Signer, sizeof c.Signer, ca.attribute("Signer").value());
+      YorvCopyField(c.SignerKey, sizeof c.SignerKey, ca.attribute("SignerKey").value());
+      YorvCopyField(c.Msg, sizeof c.Msg, ca.attribute("Msg").value());
+      YorvCopyField(c.InitSignString, sizeof c.InitSignString, ca.attribute("InitSignString").value());
+      service->AddCASetting(c);
+    }
     out->push_back(service);
   }
   return !out->empty();
@@ -774,7 +821,46 @@ ITSObject* YorvPGetTSObject(LPCSTR szTSID) {
   return s;
 }
 
-void* YorvPGetCAObject(LPCSTR) { return nullptr; }
+namespace {
+
+// The trade API's test plug-in: a signature is a digest of the signer and the text.
+class TestCAPlugin final : public ICAPlugin {
+ public:
+  ULONG Release() override {
+    delete this;
+    return 0;
+  }
+  BOOL Init(const char*) override { return TRUE; }
+  BOOL Sign(const char* signer, const char* signerKey, const char* text, char* signature, int size) override {
+    if (!signer || !*signer || !signature || size < 17) return FALSE;
+    unsigned long long h = 1469598103934665603ULL;
+    for (const char* p : {signer, "\n", text ? text : ""})
+      for (; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ULL;
+    std::snprintf(signature, static_cast<size_t>(size), "%016llx", h);
+    return TRUE;
+  }
+  BOOL WebCAInfo(CA_WEB_INFO* info) override {
+    if (!info) return FALSE;
+    if (info->type == 4) info->value = 1;  // a valid certificate
+    return TRUE;
+  }
+  void ResetStrings() override {}
+};
+
+}  // namespace
+
+BOOL YorvPGetCAObject(LPCSTR szCLSID, ICAPlugin** ppPlugin) {
+  if (!ppPlugin || !szCLSID || !*szCLSID) return FALSE;
+  *ppPlugin = nullptr;
+  static HMODULE module = LoadLibraryA("caholm.dll");
+  if (module) {
+    auto get = reinterpret_cast<PFN_GetCAPlugin>(reinterpret_cast<void*>(GetProcAddress(module, "GetCAPlugin")));
+    if (get && get(szCLSID, ppPlugin) == 1 && *ppPlugin) return TRUE;
+  }
+  if (std::strcmp(szCLSID, "TestCA") != 0) return FALSE;
+  *ppPlugin = new TestCAPlugin;
+  return TRUE;
+}
 
 ITSParam* YorvPCreateTSParam() { return new Param; }
 ITSResult* YorvPCreateResult() { return new Result; }

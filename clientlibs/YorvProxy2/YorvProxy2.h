@@ -7,6 +7,8 @@
 //   <TradeServices>
 //     <Service TSID="..." Name="..." Types="1" PushInterval="500" WebLoginPath="..."
 //              IdTypes="2" Branches="B01:Main;B02:North" BrokerUrl="...">
+//       <CA Type="1" Require="1" CLSID="..." Param="..." Signer="..." SignerKey="..." Msg="..."
+//           InitSignString="..."/>            certificate settings of an account type
 //       <TSInitData>...</TSInitData>      the trade-service library's Init document
 //     </Service> ...
 //   </TradeServices>
@@ -27,6 +29,7 @@
 
 #include <vector>
 
+#include "clientlibs/TSBoundary/ICAPlugin.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 #include "platform/mfc/CPtrArray.h"
@@ -101,6 +104,18 @@ struct YorvP_TSCONFIG {
   char BrokerUrl[512];  // the broker's web address
 };
 
+// The certificate settings of an account type (GetCASetting).
+struct YorvP_CASETTINGS {
+  int Type;
+  int Require;              // non-zero: the account type needs a certificate
+  char CLSID[128];          // the plug-in's class id for YorvPGetCAObject
+  char Param[256];          // the plug-in's initialisation data
+  char Signer[512];         // the certificate subject to sign with
+  char SignerKey[256];
+  char Msg[512];
+  char InitSignString[512]; // the text to be signed
+};
+
 // One record of a result: the answer's fields by number and its detail rows.
 struct YorvP_RECORD {
   std::vector<CString> fields;
@@ -139,6 +154,8 @@ class ITSResult {
   virtual const YorvP_RECORD* GetRecord(int i) = 0;  // null outside 0..count-1
   // The pair the result answers ("QueryAll", "Login" ...); "" for a result made by hand.
   virtual CString GetRequestName() = 0;
+  // An attribute of the answer's information element ("" when absent).
+  virtual CString GetInfoValue(LPCSTR name) = 0;
 
  protected:
   ~ITSResult() = default;
@@ -168,6 +185,10 @@ class ITSRequest {
   // TRUE with a counted result once the request ended.
   virtual BOOL GetResult(ITSResult** result) = 0;
   virtual CString GetName() = 0;
+  // Signs text with the plug-in and the signer's certificate and gives the request the
+  // signature; FALSE (with GetErrorText) when the plug-in refuses.
+  virtual BOOL SignWith(ICAPlugin* plugin, LPCSTR signer, LPCSTR signerKey, LPCSTR text) = 0;
+  virtual CString GetErrorText() = 0;
 
  protected:
   ~ITSRequest() = default;
@@ -192,6 +213,8 @@ class ITSObject {
   virtual void ClearAccounts() = 0;
   virtual void SetLoginPair(LPCSTR uid, LPCSTR password) = 0;
   virtual CString GetLoginUID() = 0;
+  // The certificate settings of account type 1, 2 or 3; FALSE when the service has none.
+  virtual BOOL GetCASetting(int type, YorvP_CASETTINGS* settings) = 0;
 
  protected:
   ~ITSObject() = default;
@@ -224,8 +247,10 @@ int YorvPGetTSCount();
 BOOL YorvPGetTSInfo(int nIndex, YorvP_TSINFO* pInfo);
 // The counted object of a service (null TSID or "": the first one); NULL when unknown.
 ITSObject* YorvPGetTSObject(LPCSTR szTSID);
-// The certificate plug-in of a service (through its plug-in interface); NULL without one.
-void* YorvPGetCAObject(LPCSTR szTSID);
+// The certificate plug-in of a class id: the certificate plug-in library's (libcaholm.so,
+// loaded by name), else for the class id "TestCA" the trade API's test plug-in, which signs with
+// a digest of the signer and the text. FALSE without a plug-in.
+BOOL YorvPGetCAObject(LPCSTR szCLSID, ICAPlugin** ppPlugin);
 ITSParam* YorvPCreateTSParam();
 // An empty result (code -1) for callers that answer a request themselves.
 ITSResult* YorvPCreateResult();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -473,6 +474,106 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     m_strError = LoadText(62212);
     return FALSE;
   }
+  CString message;
+  if (!CheckTwoStageCertification(i, uid, &message, pOwner)) {
+    m_strError = message;
+    Log()(8).Write("CMgrYorv2::HandleConnResult CheckTwoStageCertification Fail.");
+    ts->ClearAccounts();
+    return FALSE;
+  }
   Log()(64).Write("Handle Trade Date...");
   return TRUE;
+}
+
+int CMgrYorv2::Ask(CWnd* owner, const CString& text, UINT type) {
+  if (GetSessionHost()->IsHeadless()) return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+  return ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, nullptr, type);
+}
+
+BOOL CMgrYorv2::SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings) {
+  const char* prefix = "CMgrYorv::SignCheck() ";
+  m_strError.Empty();
+  if (!object || !settings) {
+    if (object) object->Release();
+    m_strError = InternalError(37222, __LINE__);
+    return FALSE;
+  }
+  ITSParam* row = YorvPCreateTSParam();
+  row->AddText(settings->Signer);
+  row->AddText(settings->InitSignString);
+  ITSRequest* request = nullptr;
+  ICAPlugin* plugin = nullptr;
+  ITSResult* result = nullptr;
+  BOOL ok = FALSE;
+  if (!YorvPRequest_CASignCheck(object, &request, row)) {
+    Log()(8).Write("%sYorvPRequest_CASignCheck fail.", prefix);
+    m_strError = LoadText(37211);
+  } else if (!YorvPGetCAObject(settings->CLSID, &plugin) || !plugin) {
+    Log()(8).Write("%sYorvPGetCAObject fail.", prefix);
+    m_strError = LoadText(37212);
+  } else if (!plugin->Init(settings->Param)) {
+    Log()(8).Write("%sICAPlugin init fail.", prefix);
+    m_strError = LoadText(37213);
+  } else if (!request->SignWith(plugin, settings->Signer, settings->SignerKey, settings->InitSignString)) {
+    CString error = request->GetErrorText();
+    m_strError = error.IsEmpty() ? LoadText(37214) : error;
+  } else {
+    YorvP_ACCOUNT_INFO a{};
+    if (object->GetAccount(0, &a)) request->AddAccount(&a);
+    result = RunRequest(request, prefix, 37222, TRUE, __LINE__);
+    if (result) {
+      CString flag = result->GetInfoValue("Result"), msg = result->GetInfoValue("Msg");
+      if (flag.IsEmpty() && msg.IsEmpty()) {
+        Log()(8).Write("%sYorvPResult_CASignCheck fail.", prefix);
+        m_strError = LoadText(37219);
+      } else if (flag != "0") {
+        m_strError = msg.IsEmpty() ? LoadText(37214) : msg;
+      } else {
+        ok = TRUE;
+      }
+    }
+  }
+  if (result) result->Release();
+  if (plugin) plugin->Release();
+  if (request) request->Release();
+  row->Release();
+  object->Release();
+  return ok;
+}
+
+BOOL CMgrYorv2::CheckTwoStageCertification(int i, LPCSTR uid, CString* message, CWnd* owner) {
+  ITSObject* ts = GetServiceTSObject(i);
+  if (!ts) {
+    Log()(8).Write("CMgrYorv2::CheckTwoStageCertification spTSObject == NULL.");
+    return FALSE;
+  }
+  YorvP_ACCOUNT_INFO account{};
+  bool found = false;
+  for (int k = 0; k < ts->GetAccCount() && !found; ++k)
+    found = ts->GetAccount(k, &account) && strcasecmp(account.UID, uid ? uid : "") == 0;
+  if (!found) {
+    if (message) *message = LoadText(62208);
+    Log()(8).Write("CMgrYorv2::CheckTwoStageCertification Account not found.");
+    return FALSE;
+  }
+  YorvP_CASETTINGS settings{};
+  // A service without certificate settings for the account's type, or one that needs none,
+  // takes the login as it is.
+  if (!ts->GetCASetting(account.Type, &settings) || !settings.Require) return TRUE;
+  ts->AddRef();
+  if (SignCheck(ts, &settings)) {
+    Log()(64).Write("CMgrYorv2::CheckTwoStageCertification SignCheck OK.");
+    return TRUE;
+  }
+  CString question;
+  question.Format(LoadText(62209), uid ? uid : "");
+  if (Ask(owner, question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    // The certificate authority's web application is not part of this program.
+    if (message) *message = LoadText(62210);
+    Log()(8).Write("CMgrYorv2::CheckTwoStageCertification DealMgr()->InvokeCaWeb Fail.");
+    return FALSE;
+  }
+  if (message) *message = LoadText(62211);
+  Log()(8).Write("CMgrYorv2::CheckTwoStageCertification User cancel CA Apply Dlg.");
+  return FALSE;
 }

@@ -85,6 +85,13 @@ class CMgrYorv2 : public CMgrBase {
   // An account of service i must change its password (the first such account into *pAccount).
   BOOL CheckNotifyChangePwd(int i, YorvP_ACCOUNT_INFO* pAccount);
 
+  // The certificate plug-in signs the settings' sign string and the service checks it. Releases
+  // one reference of object on every path.
+  BOOL SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings);
+  BOOL CheckTwoStageCertification(int i, LPCSTR uid, CString* message, CWnd* owner);
+  // The answer to a Yes/No question (headless: Yes).
+  virtual int Ask(CWnd* owner, const CString& text, UINT type);
+
   CRequestTracker& Tracker() { return m_tracker; }
 
  protected:

@@ -14,6 +14,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -50,9 +51,24 @@ class CReportWnd : public CWnd {
   }
 };
 
+// The module with the user's answers scripted.
+class CTestMgrYorv2 : public CMgrYorv2 {
+ public:
+  int answer = IDNO;
+  std::vector<std::string> asked;
+
+ protected:
+  int Ask(CWnd*, const CString& text, UINT) override {
+    asked.push_back(text.GetString());
+    return answer;
+  }
+};
+
 class TradeModule : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(""); }
+  // ca: the service's certificate settings element, if any.
+  void Start(const std::string& ca) {
     sim::BrokerageConfig config;
     config.keysFile = KeyFile();
     server_ = std::make_unique<sim::BrokerageServer>(config);
@@ -64,7 +80,7 @@ class TradeModule : public ::testing::Test {
         << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='30'><TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
-        << "</KeyFile></TSInitData></Service></TradeServices>";
+        << "</KeyFile></TSInitData>" << ca << "</Service></TradeServices>";
     ASSERT_TRUE(session_.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
     BOOL ok = FALSE;
     ASSERT_TRUE(module_.InitPre(&ok));
@@ -76,15 +92,24 @@ class TradeModule : public ::testing::Test {
     t.m_strTradeBID = "B01";
     t.m_strTradePWD = "pw1";
   }
-  void TearDown() override {
+  void TearDown() override { Stop(); }
+  void Stop() {
+    if (!server_) return;
     module_.TermPre();
     module_.TermPos();
     server_->Stop();
+    server_.reset();
+    session_.DestroyWindow();
     GetUserSettings() = CUserSettings();
+  }
+  bool Asked(const char* page) {
+    for (const auto& r : server_->Requests())
+      if (r.page == page) return true;
+    return false;
   }
   std::unique_ptr<sim::BrokerageServer> server_;
   CWnd session_;
-  CMgrYorv2 module_;
+  CTestMgrYorv2 module_;
 };
 
 TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
@@ -120,6 +145,42 @@ TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
   size_t before = server_->Requests().size();
   EXPECT_FALSE(module_.HandleConn(0, &module_, TRUE, 5, -1));
   EXPECT_EQ(server_->Requests().size(), before);
+}
+
+TEST_F(TradeModule, CertificateCheckAndTwoStageCertification) {
+  // Without certificate settings no signature is asked for.
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
+  EXPECT_FALSE(Asked("eCASignCheck"));
+  ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  struct Case {
+    const char* clsid;
+    int require;
+    int answer;
+    BOOL ok;
+    UINT error;
+  } cases[] = {
+      {"TestCA", 1, IDNO, TRUE, 0},         // signed and checked by the brokerage
+      {"TestCA", 0, IDNO, TRUE, 0},         // settings that require nothing
+      {"NoSuchCA", 1, IDNO, FALSE, 62211},  // no plug-in: the user declines to apply
+      {"NoSuchCA", 1, IDYES, FALSE, 62210}, // applying is not completed here
+  };
+  for (const Case& c : cases) {
+    Stop();
+    module_.asked.clear();
+    module_.answer = c.answer;
+    Start(std::string("<CA Type='1' Require='") + std::to_string(c.require) + "' CLSID='" + c.clsid +
+          "' Signer='CN=A123' SignerKey='k' InitSignString='login A123'/>");
+    EXPECT_EQ(module_.ConnectService(0, TRUE, TRUE), c.ok) << c.clsid << module_.GetErrorText();
+    EXPECT_EQ(Asked("eCASignCheck"), c.ok && c.require) << c.clsid;
+    EXPECT_EQ(module_.asked.size(), c.ok ? 0u : 1u);
+    EXPECT_EQ(module_.TradeConnState(0), c.ok ? 2 : 0);
+    if (!c.ok) {
+      std::string_view text;
+      ASSERT_TRUE(FindResourceString(c.error, &text));
+      EXPECT_EQ(std::string(module_.GetErrorText()), std::string(text));
+      EXPECT_EQ(module_.GetServiceTSObject(0)->GetAccCount(), 0);
+    }
+  }
 }
 
 TEST_F(TradeModule, OrderAndFillNotificationsReachTheRegisteredWindowsInOrder) {
