@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -193,7 +194,7 @@ void CDateRangeBar::Print(CDC* dc, int scale) {
 
 void CDateRangeBar::OnDropDown() {
   CMenu menu;
-  if (!menu.LoadMenu(kMenuId)) return;
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (popup == nullptr) return;
   CRect b;

@@ -619,3 +619,53 @@ TEST_F(InsertPages, ThePagesOfAFileOrPackageFollowTheCurrentPageWithUniqueNames)
 
 }  // namespace
 }  // namespace pagetest
+
+namespace pagetest {
+namespace {
+
+// A main frame that routes the commands of the panes' menus to the page view, as the program's
+// main frame routes them to its current view.
+class CRoutingFrame : public CWnd {
+ public:
+  CPageViewWnd* view = nullptr;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (view && view->OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr)) return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
+  }
+};
+
+class PaneMenu : public PageFixture {};
+
+TEST_F(PaneMenu, TheContextMenuChosenByMouseAndKeysSplitsAndJoinsTheCell) {
+  AddPage("One", {0, 1, 10, 11});
+  CRoutingFrame frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+  frame.view = &view;
+  host.mainFrame = &frame;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame, 1));
+  view.OnInitialUpdate();
+  Pump();
+  // The menu: 16 modes, a separator, then split side by side, split stacked, merge.
+  const auto choose = [&](int downs) {
+    const CRect rc = FrameRect(0);
+    HeadlessClick(rc.CenterPoint().x, rc.CenterPoint().y, MK_RBUTTON);
+    for (int k = 0; k < downs; ++k) HeadlessKeyPress(VK_DOWN);
+    HeadlessKeyPress(VK_RETURN);
+    Pump();
+  };
+  choose(17);
+  ASSERT_EQ(view.GetPaneCount(), 5) << "split side by side";
+  EXPECT_EQ(model.GetPage(0)->PaneNo, 5);
+  view.ActivatePaneFrame(0, FALSE);
+  choose(19);
+  EXPECT_EQ(view.GetPaneCount(), 4) << "merged again";
+  EXPECT_EQ(model.GetPage(0)->PaneNo, 4);
+  choose(4);  // mode 4, the quote pane
+  EXPECT_EQ(view.GetPaneFrame(0)->GetActiveModeSet()->GetMode(), 4);
+  view.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace pagetest

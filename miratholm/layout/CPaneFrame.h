@@ -169,6 +169,7 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   afx_msg void OnZoomButton();
   afx_msg void OnRotateNext();
   afx_msg void OnSwitchMode(UINT id);
+  afx_msg void OnSetUpMode(UINT id);
   afx_msg void OnUpdateSwitchMode(CCmdUI* cmd);
   afx_msg void OnAddTab();
   afx_msg void OnUpdateAddTab(CCmdUI* cmd);

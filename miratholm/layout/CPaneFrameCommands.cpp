@@ -40,6 +40,19 @@ BOOL CPaneFrame::IsEditable() const {
 
 void CPaneFrame::OnSwitchMode(UINT id) { SwitchMode(static_cast<int>(id) - 6150); }
 
+// The set-up of a mode from the pane's menu: without the set-up wizard the tab takes the mode
+// with its settings as they stand (or the mode's defaults).
+void CPaneFrame::OnSetUpMode(UINT id) {
+  const int mode = static_cast<int>(id) - 8475;
+  CPaneModeSet* set = GetActiveModeSet();
+  if (set == nullptr) return;
+  if (CModeData* data = set->GetModeData(mode)) {
+    data->Validate();
+    data->SetInitialized(1);
+  }
+  SwitchMode(mode);
+}
+
 void CPaneFrame::OnUpdateSwitchMode(CCmdUI* cmd) {
   CPageDocData* model = GetPageDocData();
   CPaneModeSet* set = GetActiveModeSet();

@@ -12,6 +12,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutDialogs.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/mfc/CCmdUI.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -240,7 +241,7 @@ void CPaneWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
   if (frame == nullptr || frame->IsRotating() || model == nullptr || model->Rotate) return;
   CActivePaneScope scope(this);
   CMenu menu;
-  if (!menu.LoadMenu(8475)) return;
+  if (!LoadLayoutMenu(8475, menu)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (popup == nullptr) return;
   for (int mode = 1; mode < kPaneModeCount; ++mode)
