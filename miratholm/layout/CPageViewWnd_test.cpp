@@ -344,7 +344,7 @@ TEST_F(PageView, AClickInACellMakesItTheActiveCell) {
   AddPage("One");
   Open();
   const CRect rc = FrameRect(3);
-  HeadlessClick(rc.CenterPoint().x, rc.CenterPoint().y, MK_RBUTTON);
+  HeadlessClick(rc.CenterPoint().x, rc.CenterPoint().y);
   Pump();
   EXPECT_EQ(view.GetActivePaneFrame(), view.GetPaneFrame(3));
   EXPECT_EQ(model.GetPage(0)->Active, 3);
