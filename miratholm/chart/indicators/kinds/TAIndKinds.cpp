@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/text/NumberText.h"
 #include "platform/mfc/afxwin.h"
 #include "miratholm/chart/model/TACalcOsc.h"
 #include "miratholm/chart/model/TACalcOsc2.h"
@@ -329,11 +330,148 @@ BOOL CTAIndFormula::BuildFixedScale(const RECT& area, int textHeight) {
   return TRUE;
 }
 
+void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight) {
+  m_labels.clear();
+  int k = GetKind(), style = GetChartStyle();
+  int height = area.bottom - 1 - area.top;
+  if (textHeight <= 0 || textHeight >= height || m_max < m_min) return;
+  int n = std::clamp(height / textHeight, 3, 5);
+  bool centred = style == 13 || style == 14;
+  int mode = (k == 22 || k == 26) ? 5 : k == 1004 ? 4 : 1;
+  static const int mode2[] = {1, 2, 4, 5, 6, 7, 8, 10, 12, 13, 14, 17, 18, 19, 21, 23, 25, 27, 31, 32, 33, 214, 2001, 2007, 2008};
+  for (int m2 : mode2)
+    if (m2 == k) mode = 2;
+  if (k == 24) return;  // the logarithmic axis has its own single label
+  double max = m_max, min = m_min;
+  double inMax = max, inMin = min;
+  if (mode == 5) min = -max;
+  if (mode == 4) {
+    if (max > 0 && min > 0) min = -max;
+    else if (max > 0) {
+      if (-min >= max) max = -min;
+      else min = -max;
+    } else {
+      max = -min;
+    }
+  }
+  double step = (max - min) / (n - 1);
+  if (step == 0) {
+    if (max == 0) {
+      max = 1;
+      min = -1;
+    } else {
+      double sh = max * (max < 0 ? -0.01 : 0.01);
+      min -= sh;
+      max += sh;
+    }
+    step = (max - min) / (n - 1);
+  }
+  float e = std::log10(static_cast<float>(step));
+  int p = static_cast<int>(std::floor(e));
+  float f = e - static_cast<float>(p);
+  double m = 1;
+  if (f == 0) m = 1;
+  else if (f < std::log10(2.0f)) m = 2;
+  else if (f < std::log10(5.0f)) m = 5;
+  else {
+    p++;
+    m = 1;
+  }
+  if (mode == 2 && static_cast<long long>(m * std::pow(10.0, p)) == 0) {
+    p++;
+    m = 1;
+  }
+  step = m * std::pow(10.0, p);
+  max = std::trunc((max + step) / step) * step;
+  if (min < 0) min -= step;
+  min = std::trunc(min / step) * step;
+  if (mode == 4) {
+    n = std::clamp(static_cast<int>((max - min) / step) + 1, 3, 5);
+  } else if (n > 3) {
+    double bottom = max - (n - 1) * step;
+    bool left = false;
+    while (n - 1 > 2) {
+      if (bottom - min - 0.00001 * step >= 0) {
+        n++;
+      } else if (!centred) {
+        min = std::max(min, bottom);
+        n = static_cast<int>((max - min) / step + 1e-9) + 1;
+        left = true;
+        break;
+      } else if (min >= 0 && bottom < 0 && !AllowsScaleBelowZero()) {
+        n--;
+      } else {
+        min = bottom;
+        if (n % 2 == 1) {
+          left = true;
+          break;
+        }
+        if (bottom >= 0 && bottom - step < 0) max += step;
+        n++;
+      }
+      bottom = max - (n - 1) * step;
+    }
+    if (left && k != 2001 && k != 1004 && step != 0) {
+      // The data sit in the middle of the whole steps.
+      double sh = std::ceil((std::floor((inMin - min) / step) - std::floor((max - inMax) / step)) * 0.5);
+      if (sh > 0) {
+        max += sh * step;
+        min += sh * step;
+      }
+    }
+    if (!left) {
+      n = 1;
+      step = (max - min) * 0.5;
+    }
+  } else {
+    n = 1;
+    step = (max - min) * 0.5;
+  }
+  bool fine = step > -1 && step <= 1;
+  int decimals = 0;
+  if (fine) {
+    CString t;
+    t.Format("%f", step);
+    TrimTrailingZeros(t);
+    decimals = CountDecimals(t);
+  }
+  auto add = [&](double v) {
+    CString text;
+    if (fine) {
+      text.Format("%f", v);
+      TruncateDecimals(text, decimals);
+    } else if (v == 0) {
+      text = "0";
+    } else {
+      FormatNumberKM(v, &text, FALSE);
+    }
+    int y = static_cast<int>((area.bottom - area.top) * (max - v) / (max - min) + 0.5 + area.top);
+    m_labels.push_back({y, text});
+  };
+  if (n < 4) {
+    add(max - step);
+  } else {
+    for (int j = 1; j <= n - 2; j++) {
+      double v = max - j * step;
+      if (!centred && v - min + 0.00001 * step <= 0) break;
+      add(v);
+    }
+  }
+  m_max = max;
+  m_min = min;
+  m_step = step;
+}
+
+void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight) {
+  double max = -1e9, min = 1e9;
+  CalcValueRange(from, to, &max, &min);
+  if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight);
+}
+
 void CTAIndFormula::DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {
   if (!dc) return;
   CFontSelector sel(dc, font);
   int cy = dc->GetTextExtent(CString("9")).cy;
-  if (!BuildFixedScale(area, cy)) return;
   auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
   int oldMode = dc->SetBkMode(TRANSPARENT);
   COLORREF oldColor = dc->SetTextColor(color(21));

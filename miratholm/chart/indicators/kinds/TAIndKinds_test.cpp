@@ -143,6 +143,30 @@ TEST(TAIndKinds, ValueRangeByRangeModeAndStyle) {
   }
 }
 
+TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  CTAIndicatorPtr p = CreateTAIndicator(nullptr, 1005, 1, 26, 0, 0, "");
+  auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+  ASSERT_TRUE(p->PrepareOutput(bars, 0, 3));
+  const double v[] = {200, 100, 300};
+  for (int r = 0; r < 3; r++) p->GetOutputBar(r)->SetValue(v[r], 0);
+  p->SetBarCount(3);
+  // 98 to 302.02 with five label rows: steps of 100 from 0 to 400, the ends unlabelled.
+  f->CalcScale(0, 2, {0, 0, 50, 100}, 10);
+  std::vector<std::pair<int, std::string>> labels;
+  for (const auto& l : f->GetScaleLabels()) labels.push_back({l.y, static_cast<LPCSTR>(l.text)});
+  EXPECT_EQ((std::vector<std::pair<int, std::string>>{{25, "300"}, {50, "200"}, {75, "100"}}), labels);
+  EXPECT_EQ(400, p->GetMax());
+  EXPECT_EQ(0, p->GetMin());
+  f->CalcScale(0, 2, {0, 0, 50, 8}, 10);  // no room for a label
+  EXPECT_TRUE(f->GetScaleLabels().empty());
+}
+
 class TAKindsOnChart : public ::testing::Test {
  protected:
   void Start(int freq, std::vector<QuoteBar> hist, QuoteFreq qf) {

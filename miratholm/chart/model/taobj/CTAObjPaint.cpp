@@ -470,8 +470,16 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT l
   plot.top += 1;
   plot.bottom -= 1;
   CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(index)];
-  if (plot.bottom - plot.top >= 30) ind.DrawScale(dc, area, label, font, hGrid);
-  ind.Draw(dc, plot, first, last, -1.0, 100000000.0, w, lineWidth == 1 ? 1 : lineWidth - 1);
+  if (plot.bottom - plot.top < 30) return;
+  int cy = 0;
+  {
+    CFontSelector fs(dc, font);
+    cy = dc->GetTextExtent(CString("9")).cy;
+  }
+  // The indicator ranges itself and lays out its axis, paints the axis, then its values on it.
+  ind.CalcScale(first, last, area, cy);
+  ind.DrawScale(dc, area, label, font, hGrid);
+  ind.Draw(dc, plot, first, last, ind.GetMax(), ind.GetMin(), w, lineWidth == 1 ? 1 : lineWidth - 1);
 }
 
 void CTAObj::DrawTimeAxis(CDC* dc, RECT axis, int reserve, int first, int last, COLORREF textColor, CFont* font) {

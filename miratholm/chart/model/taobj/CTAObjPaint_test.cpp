@@ -237,6 +237,13 @@ TEST_F(TAPaintTest, VolumeSubChartUnderTheCloseLine) {
   RECT top = {0, 0, 50, 20}, bottom = {0, 20, 50, 56}, label = {50, 0, 90, 56};
   obj.DrawMainChart(&dc, &key, &mode, top, label, top, FALSE, FALSE, 0, 0, 0, 5, kFrame, &font, 1, FALSE);
   obj.DrawSubChart(&dc, &key, &mode, bottom, label, bottom, FALSE, FALSE, 0, 2001, 0, 0, 5, kFrame, &font, 1);
+  // The volume axis: 0 to 40.4 in 3 label rows widens to whole steps of 50, one label in the middle.
+  auto* vol = dynamic_cast<CTAIndFormula*>(obj.GetSubTA()[0].get());
+  ASSERT_TRUE(vol);
+  ASSERT_EQ(1u, vol->GetScaleLabels().size());
+  EXPECT_STREQ("25", vol->GetScaleLabels()[0].text);
+  EXPECT_EQ(38, vol->GetScaleLabels()[0].y);
+  EXPECT_EQ(50, vol->GetMax());
   // Above, the close line; below, each bar's volume in the colour of its close against the bar
   // before (the first one neutral), hollowed with 60 % of its colour, and the 2-bar average.
   EXPECT_EQ(Join({
@@ -261,26 +268,28 @@ TEST_F(TAPaintTest, VolumeSubChartUnderTheCloseLine) {
                 "F................................................F",
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
+                "F................................................F",
                 "F..................UUUUU.........................F",
                 "F..................UuuuU.........................F",
                 "F..................UuuuU.........................F",
                 "F..................UuuuU.........................F",
-                "F..................UuuuU.....Y...................F",
-                "F..................UuuuU....Y.YY.................F",
-                "F..................UuuuU...Y....Y................F",
-                "F..................UuuuU..Y......Y...............F",
-                "F..................UuuuU.Y.DDDDD..YY.............F",
-                "F..................UuuuUY..DdddD....Y............F",
-                "F..................UuuuY...DdddD.....Y...........F",
-                "F..................UuuYU...DdddD......Y..........F",
+                "F..................UuuuU.....YY..................F",
+                "F..................UuuuU....Y..YY................F",
+                "F..................UuuuU..YY.....YY..............F",
+                "F..................UuuuU.Y.DDDDD...YY............F",
+                "F..................UuuuUY..DdddD.....Y...........F",
+                "F..................UuuYY...DdddD......Y..........F",
                 "F..................UuYuU...DdddD...UUUUY.........F",
-                "F..................UYuuU...DdddD...UuuuY.........F",
-                "F..................YuuuU...DdddD...UuuuUY........F",
-                "F.................YUuuuU...DdddD...UuuuU.Y.......F",
+                "F..................UYuuU...DdddD...UuuuUY........F",
+                "F.................YYuuuU...DdddD...UuuuU.Y.......F",
                 "F..KKKKK.........Y.UuuuU...DdddD...UuuuU..Y......F",
                 "F..KkkkK........Y..UuuuU...DdddD...UuuuU...Y.....F",
-                "F..KkkkK.......Y...UuuuU...DdddD...UuuuU...Y.....F",
-                "F..KkkkK......Y....UuuuU...DdddD...UuuuU....Y....F",
+                "F..KkkkK......YY...UuuuU...DdddD...UuuuU....Y....F",
                 "F..KkkkK.....Y.....UuuuU...DdddD...UuuuU.........F",
                 "F..KkkkK...........UuuuU...DdddD...UuuuU.........F",
                 "F..KkkkK...........UuuuU...DdddD...UuuuU.........F",
@@ -288,9 +297,7 @@ TEST_F(TAPaintTest, VolumeSubChartUnderTheCloseLine) {
                 "F..KkkkK...DDDDD...UuuuU...DdddD...UuuuU.........F",
                 "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU.........F",
                 "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU.........F",
-                "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU.........F",
                 "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU...KKKKK.F",
-                "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU...KkkkK.F",
                 "F..KkkkK...DdddD...UuuuU...DdddD...UuuuU...KkkkK.F",
                 "F..KKKKK...DDDDD...UUUUU...DDDDD...UUUUU...KKKKK.F",
                 "F................................................F",
