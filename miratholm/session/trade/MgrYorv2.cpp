@@ -160,6 +160,18 @@ CString CMgrYorv2::ServiceTradeUID(int i, const CString& value) {
   return s ? s->TradeUID(value) : CString();
 }
 
+BOOL CMgrYorv2::AppendServiceMenus(CMenu* menu) {
+  if (!menu || !menu->GetSafeHmenu()) return FALSE;
+  for (int k = 0; k < GetServiceCount(); ++k) {
+    CMenu popup;
+    if (!popup.CreatePopupMenu()) return FALSE;
+    popup.AppendMenu(MF_STRING, 1950 + k, LoadText(37057));
+    popup.AppendMenu(MF_STRING, 1975 + k, LoadText(37058));
+    menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), m_services[k]->GetName());
+  }
+  return TRUE;
+}
+
 void CMgrYorv2::RegisterNotifyWnd(UINT msg, HWND wnd) {
   if (msg != WM_TRADE_NOTIFY) return;
   for (HWND w : m_notifyWnds)

@@ -13,6 +13,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 #include "miratholm/session/CMgrBase.h"
+#include "platform/mfc/CMenu.h"
 
 #define WM_TRADE_NOTIFY 1174
 #define WM_TRADE_PWD_DIALOG 1454
@@ -67,6 +68,9 @@ class CMgrYorv2 : public CMgrBase {
   ITSObject* GetTSObjectByTSID(LPCSTR tsid) const;
   CString GetServiceTSID(int i) const;
   CString ServiceTradeUID(int i, const CString& value);
+  // A popup per service (its display name): connect 1950 + k, disconnect 1975 + k. FALSE for a
+  // null menu or one without a handle.
+  BOOL AppendServiceMenus(CMenu* menu);
   // Only 1174 is taken; a window is registered once.
   void RegisterNotifyWnd(UINT msg, HWND wnd);
   BOOL GetServerAddress(CString& host, CString& path, int i, BOOL bFallback);

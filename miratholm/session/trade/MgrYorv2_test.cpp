@@ -85,7 +85,7 @@ class TradeModule : public ::testing::Test {
     BOOL ok = FALSE;
     ASSERT_TRUE(module_.InitPre(&ok));
     ASSERT_TRUE(module_.InitPos(&session_));
-    ASSERT_EQ(module_.GetServiceCount(), 1);
+    ASSERT_GE(module_.GetServiceCount(), 1);
     CTradeSettings& t = GetUserSettings().m_trade;
     t.m_nTradeMethod = 2;
     t.m_strTradeIVACNO = "A123";
@@ -145,6 +145,27 @@ TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
   size_t before = server_->Requests().size();
   EXPECT_FALSE(module_.HandleConn(0, &module_, TRUE, 5, -1));
   EXPECT_EQ(server_->Requests().size(), before);
+}
+
+TEST_F(TradeModule, ServiceMenusNumberEachServiceInOrder) {
+  Stop();
+  Start("</Service><Service TSID='S2' Name='Second'><TSInitData/></Service><Service TSID='S3' Name='Third'>"
+        "<TSInitData/>");
+  ASSERT_EQ(module_.GetServiceCount(), 3);
+  EXPECT_FALSE(module_.AppendServiceMenus(nullptr));
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(module_.AppendServiceMenus(&menu));
+  ASSERT_EQ(menu.GetMenuItemCount(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    CMenu* popup = menu.GetSubMenu(k);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetMenuItemID(0), static_cast<UINT>(1950 + k));
+    EXPECT_EQ(popup->GetMenuItemID(1), static_cast<UINT>(1975 + k));
+  }
+  CString name;
+  menu.GetMenuString(2, name, MF_BYPOSITION);
+  EXPECT_STREQ(name, "Third");
 }
 
 TEST_F(TradeModule, CertificateCheckAndTwoStageCertification) {
