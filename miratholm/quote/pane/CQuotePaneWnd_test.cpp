@@ -266,6 +266,30 @@ TEST_F(QuotePaneTest, ANarrowPaneScrollsItsColumnsByItsButtons) {
   EXPECT_FALSE(pane->GetColumnButton(true).IsWindowVisible());
 }
 
+TEST_F(QuotePaneTest, ColumnsWithoutWidthsFitWhatTheyShowAndWidenAsValuesArrive) {
+  pane_ = new TestPane;
+  TestPane* pane = pane_;
+  pane->settings.SetFontSize(14);
+  CListID id(LISTID_USER, "ID_1");
+  pane->settings.SetListID(&id);
+  pane->settings.SetTitleListID("P1");
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 104));
+  pane->OnInitialUpdate();
+  CUIntArray* widths = pane->settings.GetColumnWidths();
+  ASSERT_EQ(5, widths->GetSize());
+  for (int c = 0; c < 5; ++c) EXPECT_GT(widths->GetAt(c), 0u) << c;
+  EXPECT_EQ(1, pane->settings.GetAutoWidthPending());
+  const UINT volume = widths->GetAt(4);
+  Deal(0, 1100);
+  src_.Deal(0, 32500, 1100, 123456789);  // a volume far wider than the column
+  Pump();
+  pane->SendMessage(WM_TIMER, kQuoteFitTimer, 0);
+  EXPECT_GT(pane->settings.GetColumnWidths()->GetAt(4), volume);
+  CGridColumn column;
+  ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(4, &column));
+  EXPECT_EQ(static_cast<int>(pane->settings.GetColumnWidths()->GetAt(4)), column.width);
+}
+
 TEST_F(QuotePaneTest, LiveQuotesReachOnlyTheSubscribedRows) {
   TestPane* pane = Open();
   CDerivedQuoteCache* cache = pane->GetDerivedCache();
