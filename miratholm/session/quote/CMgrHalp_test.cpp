@@ -532,8 +532,11 @@ namespace {
 
 TEST_F(MgrHalpTest, InstanceMessagesAreTakenOnceAndOnlyWhenRecent) {
   ConnectAndPump();
-  auto dated = [](int daysAgo) {
-    time_t t = std::time(nullptr) - daysAgo * 86400;
+  // Every date is counted from one moment: a message sent again carries the very same date even
+  // when a second turns between the sends.
+  const time_t base = std::time(nullptr);
+  auto dated = [base](int daysAgo) {
+    time_t t = base - daysAgo * 86400;
     struct tm tm;
     localtime_r(&t, &tm);
     char buf[32];
