@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <cstring>
 
 const std::vector<const char*>& MaintenanceSwitchNames() {
@@ -14,9 +15,11 @@ const std::vector<const char*>& MaintenanceSwitchNames() {
 }
 
 const char* AppUsage() {
-  return "usage: miratholm [--headless] [--screenshot FILE] [--data DIR] [/Switch [ARGUMENT]]... [LINK]...\n"
+  return "usage: miratholm [--headless] [--screenshot FILE [--screenshot-delay SECONDS]] [--data DIR] [/Switch [ARGUMENT]]... [LINK]...\n"
          "  --headless         no X window even when a display is there\n"
          "  --screenshot FILE  write the first painted main frame to FILE (PNG), then exit\n"
+         "  --screenshot-delay SECONDS\n"
+         "                     take the screenshot that long after the first paint (0 to 600, default 0)\n"
          "  --data DIR         use DIR as the data root\n"
          "  /Switch            a maintenance switch (/SetVorn ADDRESS, /GetVorn, /SetUser ID, ...): runs its job\n"
          "                     and exits\n"
@@ -49,6 +52,15 @@ CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv) {
         break;
       }
       (a[2] == 's' ? c.screenshot : c.dataDir) = argv[++i];
+    } else if (std::strcmp(a, "--screenshot-delay") == 0) {
+      char* end = nullptr;
+      long v = (i + 1 < argc) ? std::strtol(argv[i + 1], &end, 10) : -1;
+      if (i + 1 >= argc || argv[i + 1][0] == '\0' || *end != '\0' || v < 0 || v > 600) {
+        c.error = "--screenshot-delay takes a number of seconds from 0 to 600";
+        break;
+      }
+      ++i;
+      c.screenshotDelayMs = static_cast<int>(v) * 1000;
     } else if (std::strncmp(a, "--screenshot=", 13) == 0 && a[13]) {
       c.screenshot = a + 13;
     } else if (std::strncmp(a, "--data=", 7) == 0 && a[7]) {

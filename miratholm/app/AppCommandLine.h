@@ -10,6 +10,7 @@ struct CAppCommandLine {
   bool help = false;
   bool headless = false;
   std::string screenshot;
+  int screenshotDelayMs = 0;  // --screenshot-delay SECONDS: how long after the first paint
   std::string dataDir;
   // (switch name without its sign, argument) in command-line order; only names of the table.
   std::vector<std::pair<std::string, std::string>> switches;

@@ -244,11 +244,24 @@ int CgoxApp::Run() {
   bool shotDone = false;
   MSG msg;
   int code = 0;
+  DWORD paintedAt = 0;
+  UINT_PTR wakeTimer = 0;
   for (;;) {
     // The first paint may come from the frame's creation, before any message: look first.
-    if (shot && !shotDone && m_painted && !m_frameMgr->MainFrames().empty()) {
+    if (shot && !shotDone && m_painted && !m_frameMgr->MainFrames().empty() && m_cmd.screenshotDelayMs > 0 &&
+        !wakeTimer) {
+      // A delayed screenshot lets the session run (quotes arrive, panes repaint) meanwhile; the
+      // timer only wakes the loop to look at the clock.
+      paintedAt = GetTickCount();
+      wakeTimer = SetTimer(nullptr, 0, 100, nullptr);
+    }
+    bool due = !wakeTimer || GetTickCount() - paintedAt >= static_cast<DWORD>(m_cmd.screenshotDelayMs);
+    if (shot && !shotDone && m_painted && !m_frameMgr->MainFrames().empty() && due) {
       shotDone = true;
-      if (!DisplayScreenshot(m_frameMgr->MainFrames().front(), shot)) {
+      if (wakeTimer) KillTimer(nullptr, wakeTimer);
+      HWND frame = m_frameMgr->MainFrames().front();
+      RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      if (!DisplayScreenshot(frame, shot)) {
         GoxMainLog()(GOXLOG_ERROR).Write("cannot write the screenshot %s", shot);
         code = 1;
       }

@@ -81,6 +81,15 @@ TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
     SCOPED_TRACE(args[0]);
     EXPECT_FALSE(Parse(args).error.empty());
   }
+  for (auto args : std::vector<std::vector<const char*>>{{"--screenshot-delay"},
+                                                        {"--screenshot-delay", "x"},
+                                                        {"--screenshot-delay", "-1"},
+                                                        {"--screenshot-delay", "601"},
+                                                        {"--screenshot-delay", "5s"}}) {
+    SCOPED_TRACE(args.size() > 1 ? args[1] : "none");
+    EXPECT_FALSE(Parse(args).error.empty());
+  }
+  EXPECT_EQ(Parse({"--screenshot", "a.png", "--screenshot-delay", "5"}).screenshotDelayMs, 5000);
   EXPECT_TRUE(Parse({"--help"}).help);
 }
 
