@@ -87,6 +87,7 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
 void CControlBar::OnDestroy() {
   if (m_pDockSite != nullptr) {
     if (POSITION pos = m_pDockSite->m_listControlBars.Find(this)) m_pDockSite->m_listControlBars.RemoveAt(pos);
+    m_pDockSite = nullptr;
   }
   CWnd::OnDestroy();
 }

@@ -1,5 +1,7 @@
 #include "platform/mfc/CFrameWnd.h"
 
+#include "platform/mfc/CControlBar.h"
+
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -82,6 +84,10 @@ CFrameWnd::~CFrameWnd() {
       }
     }
   }
+  // Bars that outlive their frame (members of another object, floating in their own frame) must
+  // not reach back into it.
+  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;)
+    static_cast<CControlBar*>(m_listControlBars.GetNext(pos))->m_pDockSite = nullptr;
   delete[] m_phWndDisable;
 }
 
