@@ -7,22 +7,11 @@
 #include <vector>
 
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/quote/CSignalCallBackDataAdapter.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CStringArray.h"
 
-// One market alert condition of the pane's signal column.
-struct CAlertCondition {
-  int Market = 0;   // 1, 7 and 8 have alert ids (CQuoteModeData::SyncCheckedAlertIDs)
-  int Kind = 2;     // 0 or 1 pick one of the market's two alert ids
-  int Enabled = 0;
-  std::vector<int> Params;
-  int AlertIndex = -1;  // position of the record's alert id in CheckedAlertID
-  bool operator==(const CAlertCondition& o) const {
-    return Market == o.Market && Kind == o.Kind && Enabled == o.Enabled && Params == o.Params &&
-           AlertIndex == o.AlertIndex;
-  }
-};
 
 class CQuoteModeData : public CModeData {
   DECLARE_DYNCREATE(CQuoteModeData)
