@@ -60,7 +60,10 @@ void Emit(TSLogId log, int level, const std::string& line, const std::string* co
 void TSLogOpen(const std::string& folder, const char* brokerCode) {
   Logs& logs = TheLogs();
   logs.gox.Open(folder.c_str(), "Gox", brokerCode, TRUE, FALSE);
-  logs.ts.Open(folder.c_str(), "TS", brokerCode, TRUE, TRUE);
+  // Buffered like the library's other log: lines reach the file on the log's timer, at once for
+  // errors, at exit, and from the fatal-signal handler after a crash, so none is lost and a
+  // request no longer pays for a write of its own.
+  logs.ts.Open(folder.c_str(), "TS", brokerCode, TRUE, FALSE);
 }
 
 void TSLogWrite(TSLogId log, int level, const char* format, ...) {
