@@ -4,6 +4,7 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/docview/CNullViewWnd.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
@@ -53,7 +54,8 @@ const ModuleEntry kModules[] = {{0, 47291}, {2, 0},      {3, 0},      {4, 0},   
                                 {13, 42167}, {14, 42163}, {15, 42164}, {16, 37001}, {18, 42180}, {19, 42190},
                                 {20, 42181}, {21, 42182}, {22, 0}};
 
-CRuntimeClass* g_moduleClasses[23] = {};
+// Module kind 0 has no window of its own: its view is the empty one.
+CRuntimeClass* g_moduleClasses[23] = {RUNTIME_CLASS(CNullViewWnd)};
 
 // The hourglass for the length of a scope.
 class WaitCursor {
