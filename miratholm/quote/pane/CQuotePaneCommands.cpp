@@ -8,11 +8,14 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "miratholm/quote/grid/QuoteGridMatrix.h"
+#include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
@@ -32,6 +35,7 @@ enum : UINT {
   kCmdFontLarger = 6105,
   kCmdFontSmaller = 6106,
   kCmdFontReset = 6107,
+  kCmdPaneSettings = 6115,
   kCmdLineUp = 6204,
   kCmdLineDown = 6205,
   kCmdShowTitle = 7502,
@@ -241,6 +245,25 @@ BOOL CQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ---- Commands ------------------------------------------------------------------------------
 
+void CQuotePaneWnd::OnPaneSettings() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitle) return;
+  if (CPageViewWnd* view = GetPageViewWnd())
+    if (view->IsPageLocked()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  // The sheet edits a copy; the pane takes it only when the user confirmed it.
+  CQuoteModePropertySheet sheet(this);
+  sheet.m_data.CopyFrom(settings);
+  if (sheet.DoModal() != IDOK) return;
+  sheet.m_data.SyncCheckedAlertIDs();
+  if (!ApplySettings(settings, &sheet.m_data)) return;
+  m_bAutoFitPending = true;
+  FillGroupCombo();
+  FillListCombo();
+  Invalidate(FALSE);
+}
+
 void CQuotePaneWnd::SetShowSubTitle(bool show) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return;
@@ -305,6 +328,9 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
   }
   if (id >= 1 && id <= 1000) return InsertTitleColumn(static_cast<int>(id)), TRUE;
   switch (id) {
+    case kCmdPaneSettings:
+      OnPaneSettings();
+      return TRUE;
     case kCmdSortWhole:
     case kCmdSortPartial:
       if (m_bPartialSort != (id == kCmdSortPartial)) SetPartialSort(id == kCmdSortPartial);

@@ -295,6 +295,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void OnGroupComboChosen();
   void LoadGroupNames();
   BOOL FillGroupCombo();
+  // Command 6115: the settings sheet over a copy of the pane's settings, taken on OK.
+  void OnPaneSettings();
   LRESULT OnListChange(WPARAM kind, LPARAM record);
   void ApplyTitleAgain(BOOL reset);
   void SetShowSubTitle(bool show);

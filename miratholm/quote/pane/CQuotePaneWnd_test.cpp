@@ -31,6 +31,7 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CComboBox.h"
@@ -790,6 +791,39 @@ TEST_F(QuotePaneTest, ChangedSettingsAreAppliedToTheRunningPane) {
     c.edit(edited.settings);
     pane->OnModeDataChanged(&edited.settings);
     EXPECT_TRUE(c.check()) << c.what;
+  }
+}
+
+// What the user does in the settings sheet once it is up: the column count typed, then OK or
+// Cancel. Run from a thread timer inside the sheet's modal loop.
+struct SheetAction {
+  const char* columns = nullptr;
+  UINT button = IDOK;
+  bool seen = false;
+};
+SheetAction g_sheetAction;
+void CALLBACK ActOnSheet(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto* sheet = dynamic_cast<CQuoteModePropertySheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  if (!sheet) return;
+  ::KillTimer(nullptr, timer);
+  g_sheetAction.seen = true;
+  if (g_sheetAction.columns) sheet->m_pageGeneral.m_spColumn.SetWindowText(g_sheetAction.columns);
+  sheet->SendMessage(WM_COMMAND, MAKEWPARAM(g_sheetAction.button, BN_CLICKED), 0);
+}
+
+TEST_F(QuotePaneTest, TheSettingsSheetEditsACopyThatThePaneTakesOnOk) {
+  TestPane* pane = Open();
+  ASSERT_EQ(pane->settings.GetColumn(), 1);
+  for (UINT button : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(button);
+    g_sheetAction = SheetAction{"2", button, false};
+    ::SetTimer(nullptr, 0, 20, ActOnSheet);
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    Pump();
+    EXPECT_TRUE(g_sheetAction.seen);
+    const int want = button == IDOK ? 2 : 1;
+    EXPECT_EQ(pane->settings.GetColumn(), want);
+    EXPECT_EQ(pane->GetGridCount(), want);
   }
 }
 
