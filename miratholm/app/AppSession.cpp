@@ -101,15 +101,15 @@ void CLoginConfig::Read(const std::string& iniPath) {
   autoUserPassword = buf;
 }
 
-BOOL StartLocalPeers(const CVornServerList& list) {
+BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage) {
   int port = 0;
   for (int i = 0; i < list.GetCount() && port == 0; ++i) {
     const char* host = list.GetAt(i).szHost;
     if (std::strncmp(host, "127.0.0.1:", 10) == 0) port = std::atoi(host + 10);
   }
   CString login;
-  if (port > 0 && VornStartLocalPeers(port, &login, nullptr, nullptr)) return TRUE;
-  if (VornStartLocalPeers(0, &login, nullptr, nullptr)) {
+  if (port > 0 && VornStartLocalPeers(port, &login, brokerage, nullptr)) return TRUE;
+  if (VornStartLocalPeers(0, &login, brokerage, nullptr)) {
     GoxMainLog()(GOXLOG_INFO).Write("Local peers on free ports: login server %s", login.GetString());
     return TRUE;
   }

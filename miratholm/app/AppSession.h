@@ -66,7 +66,8 @@ struct CLoginConfig {
 
 // Starts the simulated peers on the port of the server list's first loopback host (free ports
 // when it is taken); the live login server becomes the first host of the login library.
-BOOL StartLocalPeers(const CVornServerList& list);
+// *brokerage (when given) gets the brokerage double's address ("http://127.0.0.1:PORT").
+BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage = nullptr);
 
 // Runs the login dialog (it logs in by itself for an automatic user); TRUE when logged in.
 // Afterwards the main frames get the delivered user configuration and the connection state.

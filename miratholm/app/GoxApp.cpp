@@ -155,7 +155,8 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_vornModule->Vorn().SetAppList(&m_appList);
   m_vornModule->ServerList().SetFolder(m_id.programFolder);
   m_vornModule->ServerList().LoadList();
-  if (m_login.localPeers != 0) m_localPeers = StartLocalPeers(m_vornModule->ServerList()) != FALSE;
+  CString brokerage;
+  if (m_login.localPeers != 0) m_localPeers = StartLocalPeers(m_vornModule->ServerList(), &brokerage) != FALSE;
   m_morv.Register(m_vornModule.get());
   m_halpModule = std::make_unique<CHalpModule>(ReadLocalQuoteServer(m_paths.GetIniFile()));
   m_vornModule->Vorn().SetQuoteModule(&m_halpModule->Halp());
@@ -164,6 +165,12 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_morv.Register(m_ddeModule.get());
   m_msgModule = std::make_unique<CMsgModule>();
   m_morv.Register(m_msgModule.get());
+  // The trade road: the service file's loopback brokerage is the one the local peers started.
+  if (m_localPeers && !brokerage.IsEmpty())
+    PointServicesAtLocalBrokerage(TradeServiceFile(), brokerage.GetString(),
+                                  resources + "/tsholm/TSKeys.ini");
+  m_yorvModule = std::make_unique<CYorvModule>();
+  m_morv.Register(m_yorvModule.get());
   m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
   SetSessionHost(m_sessionHost.get());
   GetUserSettings().Serialize(TRUE, FALSE);
@@ -197,6 +204,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
       return FALSE;
     }
   }
+  if (CStockMgr* stocks = CStockMgr::Get()) m_yorvModule->RegisterStockMgrWnd(stocks->GetSafeHwnd());
   SetFrameMgr(m_frameMgr.get());
   {
     CTimeCostScope t("Login");

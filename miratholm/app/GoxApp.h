@@ -14,6 +14,7 @@
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppSession.h"
+#include "miratholm/app/AppTrade.h"
 #include "miratholm/app/TimeCost.h"
 
 class CgoxApp {
@@ -40,6 +41,7 @@ class CgoxApp {
   const CAppConfig& Config() const { return m_config; }
   const CAppPaths& Paths() const { return m_paths; }
   const CAppIdentity& Identity() const { return m_id; }
+  CYorvModule* TradeModule() { return m_yorvModule.get(); }
   std::string RuntimeFolder;  // for tests: where the instance lock lives ("" = default)
 
  private:
@@ -60,6 +62,7 @@ class CgoxApp {
   std::unique_ptr<CHalpModule> m_halpModule;  // the quote road
   std::unique_ptr<CDdeModule> m_ddeModule;
   std::unique_ptr<CMsgModule> m_msgModule;
+  std::unique_ptr<CYorvModule> m_yorvModule;  // the trade road
   std::unique_ptr<CAppSessionHost> m_sessionHost;
   CLoginConfig m_login;
   bool m_localPeers = false;

@@ -1,0 +1,42 @@
+// The trade road in the program: the trade connection module after the login and quote modules,
+// the stock manager's window as the receiver of its order and fill notifications, and the
+// installation's service file pointed at the simulated brokerage when the program starts the
+// local peers (the brokerage's port is known only then).
+#pragma once
+#include <string>
+
+#include "miratholm/app/MorvMgr.h"
+#include "miratholm/session/trade/MgrYorv2.h"
+#include "platform/mfc/afxwin.h"
+
+class CYorvModule : public IMorvModule {
+ public:
+  ~CYorvModule() override;
+  const char* Name() const override { return "MgrYorv2"; }
+  BOOL InitPre(BOOL* pContinue) override;
+  // A trade API that cannot start (no service file, no trade-service library) leaves the
+  // program without trade services; the login server still holds the session.
+  BOOL InitPos(HWND parent) override;
+  BOOL Term() override;
+  void WorkerExit() override;
+  CMgrYorv2& Yorv() { return m_yorv; }
+  bool Started() const { return m_started; }
+  // The stock manager's window gets the trade notifications (1174).
+  void RegisterStockMgrWnd(HWND wnd);
+
+ private:
+  CMgrYorv2 m_yorv;
+  CWnd m_session;
+  bool m_preOk = false;
+  bool m_started = false;
+};
+
+// The installation's service file in the data root (its name is string 10015).
+std::string TradeServiceFile();
+
+// Points the services of the service file that name a loopback brokerage at the live one
+// (brokerageUrl "http://127.0.0.1:PORT"): the scheme, host and port of StockServer and
+// StockServerForTrade are replaced, their paths kept; an empty KeyFile gets keyFile. FALSE when
+// the file cannot be read or written, or names no loopback brokerage.
+BOOL PointServicesAtLocalBrokerage(const std::string& serviceFile, const std::string& brokerageUrl,
+                                   const std::string& keyFile);
