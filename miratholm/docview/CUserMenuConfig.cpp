@@ -124,6 +124,13 @@ CUserMenuConfig::~CUserMenuConfig() = default;
 
 BOOL CUserMenuConfig::LoadDocument(CXmlDoc& doc) { return GetDocHost()->LoadMenuConfigDoc(doc) && doc.IsLoaded(); }
 
+UINT FindCommandKeyId(const CString& strKey) {
+  if (strKey.IsEmpty()) return 0;
+  for (const auto& k : kCommandKeys)
+    if (strKey == k.key) return k.id;
+  return 0;
+}
+
 void CUserMenuConfig::BuildCommandKeys() {
   m_commandKeys.clear();
   for (const auto& k : kCommandKeys) m_commandKeys.emplace_back(CString(k.key), k.id);

@@ -129,6 +129,9 @@ class CUserMenuConfig {
   std::vector<std::pair<CString, CString>> m_replacements;  // text to find -> replacement
 };
 
+// The command of one of the built-in command keys ("sz_Map_SymbolMgr" ...); 0 for any other name.
+// The same table serves the configuration and the command URLs of the main frame.
+UINT FindCommandKeyId(const CString& strKey);
 CUserMenuConfig& GetUserMenuConfig();
 
 // The FullMenuKey user value of the login library (empty when none).

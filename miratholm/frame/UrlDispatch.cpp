@@ -5,6 +5,7 @@
 #include "miratholm/common/system/BrowserLauncher.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/CgoxView.h"
@@ -16,22 +17,6 @@ constexpr char kCommandTag[] = "command://";
 constexpr UINT kMsgOpenFailed = 35042;
 constexpr int kOpenNoMessage = 0x2;
 
-// Names a command URL may give; each posts its command to the frame.
-const struct {
-  const char* name;
-  UINT command;
-} kCommandNames[] = {
-    {"sz_MAP_Favorite_Main", 6432}, {"sz_Map_SymbolMgr", 6410},    {"sz_Map_TitleMgr", 6411},
-    {"sz_Map_SymbolColor", 6419},   {"sz_Map_FieldColor", 6420},   {"sz_Map_AlertSet", 6412},
-    {"sz_Map_AlertHist", 6413},     {"sz_Map_Notice", 6414},       {"sz_Map_NetWork", 6415},
-    {"sz_Map_SysUser", 6416},       {"sz_Map_SysColor1", 6401},    {"sz_Map_SysColor2", 6402},
-    {"sz_Map_SysColor3", 6403},     {"sz_Map_SysColor4", 6404},    {"sz_Map_SysColor5", 6405},
-    {"sz_Map_SysColor6", 6406},     {"sz_MAP_Report_Main", 6470},  {"sz_MAP_Plugin", 9450},
-    {"sz_MAP_TradeSetting", 6423},  {"sz_Map_ActiveReport", 1911}, {"sz_Map_GroupOrder", 11070},
-    {"sz_Map_SetMainAcct", 1937},   {"sz_Map_CASITE", 6073},       {"sz_Map_APPContent", 6435},
-    {"sz_Map_QuickTrade", 6264},    {"sz_Map_NewsEmbed", 26078},   {"sz_Map_WorkspaceTrade", 6469},
-};
-
 // Built-in command names that match anywhere in the command text; the last matches only at
 // its start.
 const char* const kBuiltInAnywhere[] = {"sz_StrategyStore", "sz_SelfCmd", "sz_PublicInfo", "sz_HolmVideo"};
@@ -39,12 +24,8 @@ constexpr char kInvokeCaWeb[] = "sz_InvokeCaWeb";
 
 }  // namespace
 
-UINT FindCommandName(const CString& strName) {
-  if (strName.IsEmpty()) return 0;
-  for (const auto& c : kCommandNames)
-    if (std::strcmp(strName, c.name) == 0) return c.command;
-  return 0;
-}
+// A command URL may give the configuration's command-key names; each posts its command.
+UINT FindCommandName(const CString& strName) { return FindCommandKeyId(strName); }
 
 BOOL OpenUrlInExternalBrowser(const CString& strUrl) {
   CUrlInfo url;
