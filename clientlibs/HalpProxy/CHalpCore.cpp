@@ -151,6 +151,10 @@ void CHalpCore::Fini() {
     }
     m_src = nullptr;
   }
+  {
+    std::lock_guard<std::mutex> lk(m_newsMutex);
+    m_news.clear();  // headlines belong to the source that pushed them
+  }
   m_entries.clear();
   m_subCount.clear();
   m_backFills.clear();
@@ -660,6 +664,19 @@ void CHalpCore::OnNews(const QuoteNews& news) {
   std::lock_guard<std::mutex> lk(m_newsMutex);
   m_news.push_back(news);
   while (m_news.size() > kNewsKept) m_news.pop_front();
+}
+
+std::vector<QuoteNews> CHalpCore::Headlines() {
+  std::vector<QuoteNews> all;
+  if (m_src) m_src->GetNews(0, all);
+  {
+    std::lock_guard<std::mutex> lk(m_newsMutex);
+    all.insert(all.end(), m_news.begin(), m_news.end());
+  }
+  std::stable_sort(all.begin(), all.end(), [](const QuoteNews& a, const QuoteNews& b) { return a.id < b.id; });
+  all.erase(std::unique(all.begin(), all.end(), [](const QuoteNews& a, const QuoteNews& b) { return a.id == b.id; }),
+            all.end());
+  return all;
 }
 
 void CHalpCore::OnChannelStatus(int status, const char* text) {

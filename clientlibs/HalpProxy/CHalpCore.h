@@ -111,6 +111,9 @@ class CHalpCore : public IQuoteDataSink {
   // ---- IQuoteDataSink (the source's thread) ----
   void OnQuoteChange(const QuoteChange& change) override;
   void OnNews(const QuoteNews& news) override;
+
+  // Every headline known: what the source keeps and what it pushed, once each, in id order.
+  std::vector<QuoteNews> Headlines();
   void OnMarketEvent(int event, int exchId, int32_t value) override;
   void OnMessageEvent(int event, const void* data, int length) override;
   void OnChannelStatus(int status, const char* text) override;

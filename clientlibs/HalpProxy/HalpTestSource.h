@@ -152,6 +152,11 @@ class CHalpTestSource : public IQuoteDataSource {
   void Message(int event, const std::string& text) {
     if (sink_) sink_->OnMessageEvent(event, text.data(), static_cast<int>(text.size()));
   }
+  // A headline pushed as it happens (the source does not keep it).
+  void PushNews(const QuoteNews& n) {
+    std::lock_guard<std::mutex> lk(sinkMutex_);
+    if (sink_) sink_->OnNews(n);
+  }
   void Push(const QuoteChange& c) {
     std::lock_guard<std::mutex> lk(sinkMutex_);
     if (sink_) sink_->OnQuoteChange(c);
@@ -204,8 +209,25 @@ class CHalpTestSource : public IQuoteDataSource {
     out = b;
     return true;
   }
-  void GetNews(int32_t, std::vector<QuoteNews>& out) const override { out.clear(); }
-  bool GetNewsDetail(int32_t, std::string&) const override { return false; }
+  void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    out.clear();
+    for (const QuoteNews& n : news_)
+      if (n.id > afterId) out.push_back(n);
+  }
+  bool GetNewsDetail(int32_t id, std::string& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = newsBodies_.find(id);
+    if (it == newsBodies_.end()) return false;
+    out = it->second;
+    return true;
+  }
+  // A headline the source keeps (id growing), with its body (UTF-8).
+  void AddNews(const QuoteNews& n, const std::string& body) {
+    std::lock_guard<std::mutex> lk(m_);
+    news_.push_back(n);
+    newsBodies_[n.id] = body;
+  }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     std::lock_guard<std::mutex> lk(m_);
     auto it = queues_.find(sym);
@@ -235,4 +257,6 @@ class CHalpTestSource : public IQuoteDataSource {
   std::map<std::pair<int, int>, std::vector<QuoteBar>> hist_;
   std::map<int, QuoteOrderQueue> queues_;
   std::multiset<int> subs_;
+  std::vector<QuoteNews> news_;
+  std::map<int32_t, std::string> newsBodies_;
 };

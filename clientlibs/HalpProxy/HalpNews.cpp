@@ -1,0 +1,187 @@
+#include "clientlibs/HalpProxy/HalpNews.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "platform/win32/codepage.h"
+
+struct HalpStockNews {
+  std::string symbol;  // the symbol's own id
+  std::string key;     // the date as given
+  int32_t first = 0;   // yyyymmdd
+  int32_t last = 0;    // yyyymmdd
+  int days = 0;
+  std::vector<StockNewsHeadline> handedOut;
+};
+
+namespace {
+
+std::set<HalpStockNews*>& Handles() {
+  static std::set<HalpStockNews*> handles;
+  return handles;
+}
+
+HalpStockNews* Live(HSTOCKNEWS h) { return h && Handles().count(h) ? h : nullptr; }
+
+bool ParseDate(LPCSTR text, std::chrono::year_month_day* out) {
+  if (!text || std::strlen(text) != 8) return false;
+  int v = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  *out = std::chrono::year_month_day{std::chrono::year{v / 10000}, std::chrono::month{unsigned(v / 100 % 100)},
+                                     std::chrono::day{unsigned(v % 100)}};
+  return out->ok();
+}
+
+int32_t ToNumber(const std::chrono::year_month_day& d) {
+  return int(d.year()) * 10000 + int(unsigned(d.month())) * 100 + int(unsigned(d.day()));
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool NamesSymbol(const std::string& csv, const std::string& id) {
+  size_t pos = 0;
+  while (pos <= csv.size()) {
+    size_t end = csv.find(',', pos);
+    if (end == std::string::npos) end = csv.size();
+    std::string_view one(csv.data() + pos, end - pos);
+    while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+    while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+    if (SameText(one, id)) return true;
+    pos = end + 1;
+  }
+  return false;
+}
+
+// Copies code-page text into a fixed field, NUL-terminated, never splitting a double-byte
+// character.
+void CopyField(char* field, size_t size, const std::string& text) {
+  size_t n = 0;
+  while (n < text.size() && n + 1 < size) {
+    size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[n])) && n + 1 < text.size() ? 2 : 1;
+    if (n + step + 1 > size) break;
+    n += step;
+  }
+  std::memset(field, 0, size);
+  std::memcpy(field, text.data(), n);
+}
+
+// Serial numbers of the headlines: a provider's headlines of one date counted from 1 in id order.
+std::map<int32_t, int> Serials(const std::vector<QuoteNews>& all) {
+  std::map<std::pair<std::string, int32_t>, int> counts;
+  std::map<int32_t, int> serials;
+  for (const QuoteNews& n : all) serials[n.id] = ++counts[{n.provider, n.date}];
+  return serials;
+}
+
+}  // namespace
+
+HSTOCKNEWS HalpGetStockNewsSymbol(LPCSTR szSymbol, LPCSTR szDate, int nDays) {
+  std::chrono::year_month_day first;
+  if (!szSymbol || !*szSymbol || nDays < 1 || !ParseDate(szDate, &first)) return nullptr;
+  CHalpCore& core = CHalpCore::Get();
+  if (!core.Source()) return nullptr;
+  HalpSymbolPtr sym = core.Find(szSymbol);
+  if (!sym) return nullptr;
+  auto h = std::make_unique<HalpStockNews>();
+  h->symbol = sym->id;
+  h->key = szDate;
+  h->first = ToNumber(first);
+  h->last = ToNumber(std::chrono::year_month_day{std::chrono::sys_days{first} + std::chrono::days{nDays - 1}});
+  h->days = nDays;
+  Handles().insert(h.get());
+  return h.release();
+}
+
+void HalpReleaseStockNewsSymbol(HSTOCKNEWS hNews) {
+  HalpStockNews* h = Live(hNews);
+  if (!h) return;
+  Handles().erase(h);
+  delete h;
+}
+
+BOOL HalpGetStockNewsHeadline(HSTOCKNEWS hNews, StockNewsHeadline** ppRecords, int* pCount, LPCSTR) {
+  HalpStockNews* h = Live(hNews);
+  if (!h || !ppRecords || !pCount) return FALSE;
+  *ppRecords = nullptr;
+  *pCount = 0;
+  std::vector<QuoteNews> all = CHalpCore::Get().Headlines();
+  std::map<int32_t, int> serials = Serials(all);
+  std::vector<const QuoteNews*> mine;
+  for (const QuoteNews& n : all)
+    if (n.date >= h->first && n.date <= h->last && NamesSymbol(n.symbols, h->symbol)) mine.push_back(&n);
+  std::stable_sort(mine.begin(), mine.end(), [](const QuoteNews* a, const QuoteNews* b) {
+    if (a->date != b->date) return a->date > b->date;
+    if (a->time != b->time) return a->time > b->time;
+    return a->id > b->id;
+  });
+  h->handedOut.clear();
+  for (const QuoteNews* n : mine) {
+    StockNewsHeadline r{};
+    CopyField(r.symbol, sizeof r.symbol, h->symbol);
+    CopyField(r.provider, sizeof r.provider, n->provider);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08d", static_cast<int>(n->date % 100000000));
+    CopyField(r.date, sizeof r.date, buf);
+    std::snprintf(buf, sizeof buf, "%06d", static_cast<int>(n->time % 1000000));
+    CopyField(r.time, sizeof r.time, buf);
+    r.serial = static_cast<int16_t>(std::min(serials[n->id], 32767));
+    CopyField(r.title, sizeof r.title, Utf8ToAcp(n->title));
+    h->handedOut.push_back(r);
+  }
+  if (h->handedOut.empty()) return TRUE;
+  *ppRecords = new StockNewsHeadline[h->handedOut.size()];
+  std::copy(h->handedOut.begin(), h->handedOut.end(), *ppRecords);
+  *pCount = static_cast<int>(h->handedOut.size());
+  return TRUE;
+}
+
+BOOL HalpClearStockNewsHeadline(HSTOCKNEWS hNews, int) {
+  HalpStockNews* h = Live(hNews);
+  if (!h) return FALSE;
+  h->handedOut.clear();
+  return TRUE;
+}
+
+BOOL HalpGetStockNewsDetail(HSTOCKNEWS hNews, LPCSTR szProvider, LPCSTR szDate, int nSerial, char** ppContent,
+                            int* pLength, LPCSTR) {
+  if (!ppContent || !pLength) return FALSE;
+  *ppContent = nullptr;
+  *pLength = 0;
+  std::chrono::year_month_day day;
+  if (!Live(hNews) || !szProvider || nSerial < 1 || !ParseDate(szDate, &day)) return FALSE;
+  CHalpCore& core = CHalpCore::Get();
+  IQuoteDataSource* src = core.Source();
+  if (!src) return FALSE;
+  std::vector<QuoteNews> all = core.Headlines();
+  std::map<int32_t, int> serials = Serials(all);
+  const int32_t date = ToNumber(day);
+  for (const QuoteNews& n : all) {
+    if (n.date != date || n.provider != szProvider || serials[n.id] != nSerial) continue;
+    std::string body;
+    if (!src->GetNewsDetail(n.id, body)) return FALSE;
+    std::string text = Utf8ToAcp(body);
+    *ppContent = new char[text.size() + 1];
+    std::memcpy(*ppContent, text.c_str(), text.size() + 1);
+    *pLength = static_cast<int>(text.size());
+    return TRUE;
+  }
+  return FALSE;
+}

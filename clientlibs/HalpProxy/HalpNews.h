@@ -1,0 +1,54 @@
+// The news of one symbol: a news-symbol handle names a symbol, a first date (yyyymmdd) and a
+// number of days; its headlines are those the market keeps or pushed that name the symbol and
+// fall on one of those days, newest first, as 126-byte records; the text of one headline comes
+// by its provider, date and serial number.
+//
+// Serial numbers count a provider's headlines of one date from 1, in the order the market
+// issued them, so (provider, date, serial) names one headline for good.
+//
+// Called on the UI thread.
+#pragma once
+#include <cstdint>
+
+#include "platform/windows.h"
+
+#pragma pack(push, 1)
+struct StockNewsHeadline {
+  char symbol[20];    // the symbol asked for
+  char provider[5];   // provider code
+  char date[9];       // yyyymmdd
+  char time[8];       // hhmmss
+  int16_t serial;     // see above
+  char title[82];     // code-page text
+};
+static_assert(sizeof(StockNewsHeadline) == 126);
+
+// What a news notification carries about one news-symbol handle's headline.
+struct StockNewsNotify {
+  char symbol[20];    // symbol of the handle
+  char key[12];       // first date of the handle
+  int32_t kind;       // number of days of the handle
+  char reserved[12];
+  int16_t serial;     // serial number of the headline
+  char pad[2];
+};
+static_assert(sizeof(StockNewsNotify) == 52);
+#pragma pack(pop)
+
+typedef struct HalpStockNews* HSTOCKNEWS;
+
+// A handle for the news of a known symbol over nDays days from szDate (yyyymmdd); NULL for an
+// unknown symbol, a malformed date, nDays below 1 or no data source.
+HSTOCKNEWS HalpGetStockNewsSymbol(LPCSTR szSymbol, LPCSTR szDate, int nDays);
+// Lets a handle go; an unknown or NULL handle is ignored.
+void HalpReleaseStockNewsSymbol(HSTOCKNEWS hNews);
+// The handle's headlines: *ppRecords is an array the caller frees with delete[] (NULL when
+// there are none), *pCount its length. FALSE for a bad handle or NULL outputs.
+BOOL HalpGetStockNewsHeadline(HSTOCKNEWS hNews, StockNewsHeadline** ppRecords, int* pCount, LPCSTR szEdition);
+// Forgets the headlines the handle has handed out (nFlags 0), so the next call reads them anew.
+BOOL HalpClearStockNewsHeadline(HSTOCKNEWS hNews, int nFlags);
+// The text of one headline in the code page: *ppContent is NUL-terminated, freed by the caller
+// with delete[], *pLength its length without the NUL. FALSE for a bad handle, NULL outputs, a
+// headline the market does not know or one without text.
+BOOL HalpGetStockNewsDetail(HSTOCKNEWS hNews, LPCSTR szProvider, LPCSTR szDate, int nSerial, char** ppContent,
+                            int* pLength, LPCSTR szEdition);

@@ -1,0 +1,145 @@
+// A symbol's news over the test market: which headlines a handle sees, their records, their
+// texts, and the handles' life.
+#include "clientlibs/HalpProxy/HalpNews.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+QuoteNews News(int id, int date, int time, const char* provider, const char* title, const char* symbols) {
+  QuoteNews n;
+  n.id = id;
+  n.date = date;
+  n.time = time;
+  n.provider = provider;
+  n.category = "01";
+  n.title = title;
+  n.symbols = symbols;
+  return n;
+}
+
+class HalpNewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+    src.AddNews(News(1, 20240603, 90000, "CNA", "台積電法說會", "2330.TW"), "全文一");
+    src.AddNews(News(2, 20240603, 93000, "CNA", "two", "2317.TW, 2330.tw"), "body two");
+    src.AddNews(News(3, 20240603, 91500, "MON", "three", "2330.TW"), "body three");
+    src.AddNews(News(4, 20240604, 80000, "CNA", "next day", "2330.TW"), "body four");
+    src.AddNews(News(5, 20240603, 95000, "CNA", "other", "2317.TW,2330.TWX"), "body five");
+    ASSERT_TRUE(HalpSetDataSource(&src));
+  }
+  void TearDown() override { HalpFini(); }
+  CHalpTestSource src;
+};
+
+std::vector<StockNewsHeadline> Read(HSTOCKNEWS h) {
+  StockNewsHeadline* recs = reinterpret_cast<StockNewsHeadline*>(1);
+  int n = -1;
+  EXPECT_TRUE(HalpGetStockNewsHeadline(h, &recs, &n, "ED"));
+  std::vector<StockNewsHeadline> out(recs, recs + n);
+  delete[] recs;
+  return out;
+}
+
+TEST_F(HalpNewsTest, HeadlinesOfTheSymbolAndDaysNewestFirstWithSerialsPerProviderAndDate) {
+  HSTOCKNEWS h = HalpGetStockNewsSymbol("2330.tw", "20240603", 1);
+  ASSERT_NE(nullptr, h);
+  std::vector<StockNewsHeadline> r = Read(h);
+  ASSERT_EQ(3u, r.size());
+  EXPECT_STREQ("2330.TW", r[0].symbol);
+  EXPECT_STREQ("CNA", r[0].provider);
+  EXPECT_STREQ("20240603", r[0].date);
+  EXPECT_STREQ("093000", r[0].time);
+  EXPECT_STREQ("two", r[0].title);
+  EXPECT_EQ(2, r[0].serial);
+  EXPECT_STREQ("MON", r[1].provider);
+  EXPECT_EQ(1, r[1].serial);
+  EXPECT_STREQ(ACP("台積電法說會"), r[2].title);
+  EXPECT_EQ(1, r[2].serial);
+
+  // Two days take the next day's headline too; a headline pushed later is seen by the next read.
+  HSTOCKNEWS h2 = HalpGetStockNewsSymbol("2330.TW", "20240603", 2);
+  EXPECT_EQ(4u, Read(h2).size());
+  src.PushNews(News(6, 20240604, 100000, "CNA", "pushed", "2330.TW"));
+  r = Read(h2);
+  ASSERT_EQ(5u, r.size());
+  EXPECT_STREQ("pushed", r[0].title);
+  EXPECT_EQ(2, r[0].serial);
+  EXPECT_EQ(3u, Read(h).size());
+
+  EXPECT_TRUE(HalpClearStockNewsHeadline(h, 0));
+  EXPECT_EQ(3u, Read(h).size());
+  HalpReleaseStockNewsSymbol(h);
+  HalpReleaseStockNewsSymbol(h2);
+}
+
+TEST_F(HalpNewsTest, DetailByProviderDateAndSerialInTheCodePage) {
+  HSTOCKNEWS h = HalpGetStockNewsSymbol("2330.TW", "20240603", 1);
+  ASSERT_NE(nullptr, h);
+  char* text = nullptr;
+  int len = -1;
+  ASSERT_TRUE(HalpGetStockNewsDetail(h, "CNA", "20240603", 1, &text, &len, "ED"));
+  EXPECT_STREQ(ACP("全文一"), text);
+  EXPECT_EQ(static_cast<int>(std::strlen(ACP("全文一"))), len);
+  delete[] text;
+  ASSERT_TRUE(HalpGetStockNewsDetail(h, "CNA", "20240603", 3, &text, &len, "ED"));
+  EXPECT_STREQ("body five", text);
+  delete[] text;
+
+  struct Case {
+    const char* provider;
+    const char* date;
+    int serial;
+  } bad[] = {{"CNA", "20240603", 4}, {"XYZ", "20240603", 1}, {"CNA", "20240605", 1}, {"CNA", "2024063", 1},
+             {nullptr, "20240603", 1}, {"CNA", "20240603", 0}};
+  for (const Case& c : bad) {
+    text = reinterpret_cast<char*>(1);
+    EXPECT_FALSE(HalpGetStockNewsDetail(h, c.provider, c.date, c.serial, &text, &len, "ED")) << c.serial;
+    EXPECT_EQ(nullptr, text);
+  }
+  EXPECT_FALSE(HalpGetStockNewsDetail(h, "CNA", "20240603", 1, nullptr, &len, "ED"));
+  HalpReleaseStockNewsSymbol(h);
+  EXPECT_FALSE(HalpGetStockNewsDetail(h, "CNA", "20240603", 1, &text, &len, "ED"));
+}
+
+TEST_F(HalpNewsTest, BadRequestsAndDeadHandlesAreRefused) {
+  EXPECT_EQ(nullptr, HalpGetStockNewsSymbol("9999.TW", "20240603", 1));
+  EXPECT_EQ(nullptr, HalpGetStockNewsSymbol("", "20240603", 1));
+  EXPECT_EQ(nullptr, HalpGetStockNewsSymbol(nullptr, "20240603", 1));
+  EXPECT_EQ(nullptr, HalpGetStockNewsSymbol("2330.TW", "20240631", 1));
+  EXPECT_EQ(nullptr, HalpGetStockNewsSymbol("2330.TW", "2024-6-3", 1));
+  EXPECT_EQ(nullptr, HalpGetStockNewsSymbol("2330.TW", "20240603", 0));
+
+  HSTOCKNEWS h = HalpGetStockNewsSymbol("2330.TW", "20240603", 1);
+  ASSERT_NE(nullptr, h);
+  int n = 0;
+  EXPECT_FALSE(HalpGetStockNewsHeadline(h, nullptr, &n, "ED"));
+  HalpReleaseStockNewsSymbol(h);
+  StockNewsHeadline* recs = nullptr;
+  EXPECT_FALSE(HalpGetStockNewsHeadline(h, &recs, &n, "ED"));
+  EXPECT_FALSE(HalpClearStockNewsHeadline(h, 0));
+  HalpReleaseStockNewsSymbol(h);  // a second release is ignored
+  HalpReleaseStockNewsSymbol(nullptr);
+
+  // A long title is cut at a whole character and stays terminated.
+  std::string title;
+  for (int i = 0; i < 60; ++i) title += "字";
+  src.AddNews(News(9, 20240610, 90000, "CNA", title.c_str(), "2317.TW"), "");
+  h = HalpGetStockNewsSymbol("2317.TW", "20240610", 1);
+  std::vector<StockNewsHeadline> r = Read(h);
+  ASSERT_EQ(1u, r.size());
+  EXPECT_EQ(80u, std::strlen(r[0].title));
+  EXPECT_EQ(0, std::strncmp(ACP(title.c_str()), r[0].title, 80));
+  HalpReleaseStockNewsSymbol(h);
+}
+
+}  // namespace
