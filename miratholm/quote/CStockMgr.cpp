@@ -16,6 +16,7 @@
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockNews.h"
 #include "platform/win32/wintime.h"
 
 namespace {
@@ -465,6 +466,19 @@ BOOL CStockMgr::CreateStockKey(const char* symbol, CStockKey** out, int kind) {
 }
 
 BOOL CStockMgr::CreateFixPageStockKey(const char* symbol, CStockKey** out) { return SetupKey(symbol, out, 0, true); }
+
+BOOL CStockMgr::CreateStockNews(const char* symbol, const char* key, int kind, CStockNews** out) {
+  if (!out) return FALSE;
+  *out = nullptr;
+  CStockNews* news = new (std::nothrow) CStockNews;
+  if (!news) return FALSE;
+  if (!news->Open(symbol, key, kind)) {
+    delete news;
+    return FALSE;
+  }
+  *out = news;
+  return TRUE;
+}
 
 // ---- Lists -------------------------------------------------------------------------------------
 

@@ -35,6 +35,7 @@ class CQuoteTitleSet;
 class CStockAttr;
 class CStockKey;
 class CStockList;
+class CStockNews;
 
 // Messages the manager's window receives and relays.
 #define WM_STOCKMGR_HALPDATA 0x464
@@ -105,6 +106,8 @@ class CStockMgr : public CWnd, public IStockMgr {
   // A key set up for the symbol (kind as the stock-key library takes it); the caller owns it.
   // FALSE for an empty or unknown symbol.
   virtual BOOL CreateStockKey(const char* symbol, CStockKey** out, int kind);
+  // An opened news accessor of the symbol (CStockNews::Open); the caller owns it.
+  BOOL CreateStockNews(const char* symbol, const char* key, int kind, CStockNews** out);
   virtual CGoxTitleMgr* GetTitleMgr() { return m_pTitleMgr; }
   // Makes the id name a loadable list: a missing user or default list becomes the default list;
   // an account id without a list the first account list. FALSE for ids that cannot be resolved.
