@@ -78,8 +78,11 @@ TSEngineAnswer TSEngine::Execute(const std::string& initXml, int marketFlags, co
   }
   CString result;
   TSStatusBlock status;
-  answer.ok = g_ts->ExecutePage(call.market, call.command, &accountList, &ca, rows.empty() ? nullptr : &rowList,
-                                nullptr, &result, &status);
+  CPtrArray* rowArg = rows.empty() ? nullptr : &rowList;
+  if (call.page.empty())
+    answer.ok = g_ts->ExecutePage(call.market, call.command, &accountList, &ca, rowArg, nullptr, &result, &status);
+  else
+    answer.ok = g_ts->ExecutePage2(6, 5, call.page.c_str(), &accountList, rowArg, nullptr, &result, &status);
   answer.xml = static_cast<LPCSTR>(result);
   answer.code = static_cast<LPCSTR>(status.Code);
   answer.errCode = static_cast<LPCSTR>(status.ErrCode);

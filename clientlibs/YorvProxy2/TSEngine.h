@@ -18,6 +18,9 @@ struct TSEngineCall {
   std::vector<std::vector<std::string>> rows;
   // The password must reach the brokerage whatever the service's password level (a login).
   bool checkPassword = false;
+  // A page of the brokerage called by name (the library's any-page command) instead of the
+  // market's command.
+  std::string page;
 };
 
 struct TSEngineAnswer {

@@ -510,6 +510,8 @@ class Request final : public ITSRequest {
   CString GetErrorText() override { return error_.c_str(); }
 
   void SetHook(ResultHook hook) { hook_ = std::move(hook); }
+  // The row carries a secret: the log names the request without its values.
+  void HideRow() { hideRow_ = true; }
   TSEngineCall& Call() { return call_; }
 
  private:
@@ -553,7 +555,7 @@ class Request final : public ITSRequest {
     std::string accounts;
     for (const TSEngineAccount& a : call_.accounts) accounts += (accounts.empty() ? "" : ",") + a.u1 + "-" + a.u0;
     std::string rows;
-    for (const auto& row : call_.rows) rows += "[" + MaskedRow(row) + "]";
+    for (const auto& row : call_.rows) rows += hideRow_ ? std::string("[***]") : "[" + MaskedRow(row) + "]";
     bool signed_ = !call_.ca[3].empty();
     Log()(64).Write("%s #%d (%s) market %d command %d accounts %s rows %s%s", name_.c_str(), id1_,
                     static_cast<LPCSTR>(service_->GetTSID()), call_.market, call_.command, accounts.c_str(),
@@ -570,6 +572,7 @@ class Request final : public ITSRequest {
   std::mutex mu_;
   bool started_ = false, done_ = false, cancelled_ = false;
   Result* result_ = nullptr;
+  bool hideRow_ = false;
 };
 
 // ---- login -----------------------------------------------------------------------------------
@@ -881,7 +884,17 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
   request->AddAccount(&a);
   request->Call().checkPassword = true;
   std::memset(a.Password, 0, sizeof a.Password);
-  request->SetHook([a, loginId](Result* result) {
+  Service* service = AsService(pObject);
+  request->SetHook([a, loginId, request, service](Result* result) mutable {
+    if (result->GetResultCode() == 0) {
+      // Whether the brokerage wants the password changed before the account trades.
+      TSEngineCall state = request->Call();
+      state.page = "ePwdState";
+      state.rows.clear();
+      Result answer;
+      answer.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), state));
+      a.ChangePwd = answer.GetResultCode() == 0 && answer.GetInfoValue("ChangePwd") == "1" ? 1 : 0;
+    }
     std::lock_guard lk(g_loginMu);
     g_logins[result] = LoginRecord{a, loginId};
   });
@@ -920,6 +933,54 @@ BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin) {
     login->accounts.push_back(record.account);
   }
   *ppLogin = login;
+  return TRUE;
+}
+
+BOOL YorvPRequest_ChangePwd(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_CHANGEPWD_INFO* pInfo) {
+  if (!pInfo) return FALSE;
+  Service* service = AsService(pObject);
+  if (!service) return FALSE;
+  std::string uid = pInfo->UIDMode == 0 ? std::string(static_cast<LPCSTR>(service->GetLoginUID())) : FIELD(*pInfo, UID);
+  std::string fresh = FIELD(*pInfo, NewPassword);
+  if (uid.empty() || fresh.empty()) return FALSE;
+  std::string branch = FIELD(*pInfo, BranchID);
+  std::string tradeId = branch.empty() ? std::string() : branch + "-" + uid;
+  if (tradeId.empty()) {
+    for (const YorvP_ACCOUNT_INFO& x : service->Accounts())
+      if (FIELD(x, UID) == uid) {
+        tradeId = FIELD(x, TradeID);
+        break;
+      }
+    if (tradeId.empty()) tradeId = uid;
+  }
+  // The new password rides in the element both sides' logs mask; the current one is u4.
+  if (!MakeRequest("ChangePwd", 6, 5, pObject, ppRequest, {"<CA0>" + fresh + "</CA0>"})) return FALSE;
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 1;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, tradeId.c_str());
+  YorvCopyField(a.UID, sizeof a.UID, uid.c_str());
+  YorvCopyField(a.Password, sizeof a.Password, FIELD(*pInfo, Password).c_str());
+  Request* request = static_cast<Request*>(*ppRequest);
+  request->AddAccount(&a);
+  std::memset(a.Password, 0, sizeof a.Password);
+  request->Call().checkPassword = true;
+  request->Call().page = "eChangePwd";
+  request->HideRow();
+  request->SetHook([service, tradeId, fresh](Result* result) {
+    if (result->GetResultCode() != 0) return;
+    for (YorvP_ACCOUNT_INFO x : service->Accounts())
+      if (FIELD(x, TradeID) == tradeId) {
+        YorvCopyField(x.Password, sizeof x.Password, fresh.c_str());
+        x.ChangePwd = 0;
+        service->AddAccount(&x);
+      }
+  });
+  return TRUE;
+}
+
+BOOL YorvPResult_ChangePwd(ITSResult* pResult, BOOL* pFailed) {
+  if (!pResult || !pFailed || pResult->GetRequestName() != "ChangePwd") return FALSE;
+  *pFailed = pResult->GetResultCode() != 0 || pResult->GetInfoValue("Code") != "0";
   return TRUE;
 }
 

@@ -91,6 +91,16 @@ struct YorvP_LOGOUT_INFO {
 };
 static_assert(sizeof(YorvP_LOGOUT_INFO) == 552, "logout record size");
 
+struct YorvP_CHANGEPWD_INFO {
+  int UIDMode;             // 0: the service's logged-in id; otherwise UID
+  char BranchID[32];       // empty: the branch of the service's account of that id
+  char UID[256];
+  char Password[256];      // the current password (checked by the brokerage)
+  char NewPassword[256];
+  int Flag;                // the caller's flag (the forced form passes 1)
+};
+static_assert(sizeof(YorvP_CHANGEPWD_INFO) == 808, "change-password record size");
+
 // The configuration of a service (GetConfig).
 struct YorvP_TSCONFIG {
   char ServerHost[32];  // the server record: host, then path
@@ -257,6 +267,10 @@ ITSResult* YorvPCreateResult();
 
 BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGIN_INFO* pInfo);
 BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin);
+// The password change of one account. The new password reaches neither log; on success the
+// service's account of that id keeps the new password. *pFailed is TRUE for a refused change.
+BOOL YorvPRequest_ChangePwd(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_CHANGEPWD_INFO* pInfo);
+BOOL YorvPResult_ChangePwd(ITSResult* pResult, BOOL* pFailed);
 BOOL YorvPRequest_Logout(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGOUT_INFO* pInfo);
 // A query of the stock market by its query number (the service's command), the parameters
 // being the row.

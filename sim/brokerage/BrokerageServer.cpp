@@ -139,6 +139,10 @@ struct BrokerageServer::Impl {
   HttpResponse Handle(const HttpRequest& http);
   // Checks tokens, account and password; an error code when they fail, empty when they pass.
   std::string Check(BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form, long long now);
+  // The pages that read or change the account itself; nullopt for every other page.
+  std::optional<BrokerageAnswer> AccountPage(const BrokerageRequest& r,
+                                             const std::vector<std::pair<std::string, std::string>>& form,
+                                             const std::string& serverTime);
   HttpResponse Faulted(BrokerageFault f, const BrokerageRequest& r, const std::string& serverTime);
   HttpResponse Finish(const BrokerageAnswer& answer, const HttpRequest& http, long long now);
 };
@@ -202,6 +206,49 @@ std::string BrokerageServer::Impl::Check(BrokerageRequest& r, const std::vector<
   if (u0 && !accts.empty() && !allKnown) return BROKERAGE_ERR_BAD_ACCOUNT;
   if (cfg.checkPasswords && r.hasPassword && !accts.empty() && !r.passwordOk) return BROKERAGE_ERR_BAD_PASSWORD;
   return std::string();
+}
+
+std::optional<BrokerageAnswer> BrokerageServer::Impl::AccountPage(
+    const BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form,
+    const std::string& serverTime) {
+  if (r.page != "ePwdState" && r.page != "eChangePwd") return std::nullopt;
+  auto get = [&](const char* name) -> std::string {
+    for (const auto& p : form)
+      if (p.first == name) return p.second;
+    return std::string();
+  };
+  BrokerageAnswer answer;
+  // Only the holder of the current password reads or changes the account.
+  if (!r.hasPassword || !r.passwordOk) {
+    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_BAD_PASSWORD, "password does not match");
+    return answer;
+  }
+  std::string u0 = get("u0");
+  u0 = u0.substr(u0.rfind(',') == std::string::npos ? 0 : u0.rfind(',') + 1);
+  std::lock_guard<std::mutex> g(lock);
+  auto it = std::find_if(accounts.begin(), accounts.end(), [&](const BrokerageAccount& a) { return a.u0 == u0; });
+  if (it == accounts.end()) {
+    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_BAD_ACCOUNT, "no such account");
+    return answer;
+  }
+  std::string head = "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Data>";
+  if (r.page == "ePwdState") {
+    answer.body = head.substr(0, head.size() - 1) + " ChangePwd='" + (it->mustChangePassword ? "1" : "0") + "'/></Result>";
+    return answer;
+  }
+  std::string p0 = get("p0");
+  size_t open = p0.find("<CA0>"), close = p0.find("</CA0>");
+  std::string fresh = open == std::string::npos || close == std::string::npos || close < open + 5
+                          ? std::string()
+                          : p0.substr(open + 5, close - open - 5);
+  if (fresh.empty()) {
+    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_NO_NEW_PASSWORD, "new password missing");
+    return answer;
+  }
+  it->password = fresh;
+  it->mustChangePassword = false;
+  answer.body = head.substr(0, head.size() - 1) + " Code='0'/></Result>";
+  return answer;
 }
 
 HttpResponse BrokerageServer::Impl::Faulted(BrokerageFault f, const BrokerageRequest& r, const std::string& serverTime) {
@@ -345,6 +392,8 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
     answer.body = ErrorResult(serverTime, refusal, "request check failed");
   } else if (script) {
     answer = script(r);
+  } else if (auto own = AccountPage(r, form, serverTime)) {
+    answer = *own;
   } else {
     BrokeragePageContext ctx{serverTime};
     answer = pages.Find(r.page)(r, ctx);
@@ -395,6 +444,13 @@ void BrokerageServer::AddAccount(const BrokerageAccount& account) {
   auto it = std::find_if(list.begin(), list.end(), [&](const BrokerageAccount& a) { return a.u0 == account.u0; });
   if (it != list.end()) *it = account;
   else list.push_back(account);
+}
+
+std::optional<BrokerageAccount> BrokerageServer::Account(const std::string& u0) const {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  for (const BrokerageAccount& a : impl_->accounts)
+    if (a.u0 == u0) return a;
+  return std::nullopt;
 }
 
 void BrokerageServer::ClearAccounts() {

@@ -24,6 +24,10 @@
 // Line0..Line31); the double never holds a key of its own. Its encoding code is its own, so a
 // mistake shared with the client library shows up as a failed check.
 //
+// Two pages act on the accounts themselves, both only for a request whose u4 passed the check:
+// "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, and
+// "eChangePwd" sets that account's password to the one p0 carries as <CA0>new</CA0> (the element
+// every log masks) and clears its due change.
 // Logs and recorded requests never carry u4, passwords, CA signatures or tokens in the clear:
 // the recorded form keeps those parameters as "***" (the checks' verdicts are recorded instead).
 #pragma once
@@ -43,6 +47,7 @@ namespace sim {
 #define BROKERAGE_ERR_BAD_T1 "9003"        // t1 does not match
 #define BROKERAGE_ERR_BAD_ACCOUNT "9004"   // u0 names no configured account
 #define BROKERAGE_ERR_BAD_PASSWORD "9005"  // u4 does not decipher to the account's password
+#define BROKERAGE_ERR_NO_NEW_PASSWORD "9006"  // a password change without a new password
 
 struct BrokerageAccount {
   std::string u0;        // account id as the client sends it in u0
@@ -50,6 +55,7 @@ struct BrokerageAccount {
   std::string u1;        // branch / broker text, kept for the pages
   std::string u3;        // customer id text, kept for the pages
   std::string name;      // customer name (pages may show it)
+  bool mustChangePassword = false;  // the password-state page says a change is due
 };
 
 // Fault switches. A fault applies to every page (or to one page, SetPageFault) until cleared.
@@ -147,6 +153,8 @@ class BrokerageServer {
   // Accounts the password and account checks run against (replaces one with the same u0).
   void AddAccount(const BrokerageAccount& account);
   void ClearAccounts();
+  // The account of that u0 as the double keeps it now; nullopt when there is none.
+  std::optional<BrokerageAccount> Account(const std::string& u0) const;
 
   void SetConfig(const BrokerageConfig& config);  // keysFile is read by Start only
   BrokerageConfig GetConfig() const;

@@ -195,6 +195,42 @@ TEST_F(Double, ChecksTokensAccountsAndPasswords) {
   EXPECT_EQ(first.headers[2].first, "Content-Length");
 }
 
+TEST_F(Double, PasswordStateAndChangeNeedTheCurrentPassword) {
+  BrokerageAccount due{"D", "old1", "", "", ""};
+  due.mustChangePassword = true;
+  server_.AddAccount(due);
+  auto change = [&](const std::string& password, const std::string& p0) {
+    std::string body = Body("D", password);
+    body.replace(body.rfind("p0=2330"), 7, "p0=" + EscapeForm(p0));
+    return Exchange(server_.Port(), Post("/query/eChangePwd.aspx", body)).body;
+  };
+  EXPECT_NE(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("D", "old1"))).body.find("ChangePwd='1'"),
+            std::string::npos);
+  struct Case {
+    const char* name;
+    std::string password, p0;
+    const char* error;
+  } cases[] = {
+      {"no current password", "", "<CA0>new2</CA0>", BROKERAGE_ERR_BAD_PASSWORD},
+      {"wrong current password", "nope", "<CA0>new2</CA0>", BROKERAGE_ERR_BAD_PASSWORD},
+      {"no new password", "old1", "bare", BROKERAGE_ERR_NO_NEW_PASSWORD},
+      {"empty new password", "old1", "<CA0></CA0>", BROKERAGE_ERR_NO_NEW_PASSWORD},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(change(c.password, c.p0).find(std::string("<Error Code='") + c.error + "'"), std::string::npos) << c.name;
+    EXPECT_EQ(server_.Account("D")->password, "old1") << c.name;
+  }
+  EXPECT_NE(change("old1", "<CA0>new2</CA0>").find("Code='0'"), std::string::npos);
+  EXPECT_EQ(server_.Account("D")->password, "new2");
+  EXPECT_FALSE(server_.Account("D")->mustChangePassword);
+  EXPECT_NE(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("D", "new2"))).body.find("ChangePwd='0'"),
+            std::string::npos);
+  for (const BrokerageRequest& r : server_.Requests()) {
+    EXPECT_EQ(r.plainBody.find("new2"), std::string::npos);
+    EXPECT_EQ(r.Param("p0")->find("new2"), std::string::npos);
+  }
+}
+
 TEST_F(Double, EncryptedBodiesAndAnswers) {
   BrokerageCodec codec(keys_);
   std::string plain = Body("A", "pwA") + "&Enc=M1";

@@ -67,6 +67,7 @@ BOOL CTradeSvcMorv2::InitTSObject() {
 
 BEGIN_MESSAGE_MAP(CMgrYorv2, CMgrBase)
   ON_MESSAGE(WM_TRADE_NOTIFY, OnTradeNotify)
+  ON_MESSAGE(WM_TRADE_PWD_DIALOG, OnPwdDialog)
 END_MESSAGE_MAP()
 
 CMgrYorv2::CMgrYorv2() { m_strName = "MgrYorv2"; }
@@ -405,6 +406,108 @@ BOOL CMgrYorv2::HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, in
   return ok;
 }
 
+BOOL CMgrYorv2::ChangePwd(int i, LPCSTR newPassword, LPCSTR branch, int uidMode, LPCSTR uid, int flag) {
+  CTradeSvcMorv2* service = GetService(i);
+  ITSObject* ts = service ? service->GetTSObject() : nullptr;
+  if (!ts || !newPassword) return FALSE;
+  ts->AddRef();
+  YorvP_CHANGEPWD_INFO info{};
+  info.UIDMode = uidMode;
+  CString used = uidMode == 0 ? service->TradeUID(CString()) : CString(uid ? uid : "");
+  YorvCopyField(info.BranchID, sizeof info.BranchID, branch ? branch : "");
+  YorvCopyField(info.UID, sizeof info.UID, used);
+  YorvCopyField(info.Password, sizeof info.Password, GetUserSettings().m_trade.m_strTradePWD);
+  YorvCopyField(info.NewPassword, sizeof info.NewPassword, newPassword);
+  info.Flag = flag;
+  m_strError.Empty();
+  const char* prefix = "CMgrYorv::ChangePwd() ";
+  BOOL ok = FALSE;
+  ITSRequest* request = nullptr;
+  if (!YorvPRequest_ChangePwd(ts, &request, &info)) {
+    Log()(8).Write("%sYorvPRequest_ChangePwd fail.", prefix);
+    m_strError = InternalError(37195, __LINE__);
+  } else {
+    ITSResult* result = RunRequest(request, prefix, 37195, TRUE, __LINE__);
+    if (result) {
+      BOOL failed = TRUE;
+      if (!YorvPResult_ChangePwd(result, &failed)) {
+        m_strError = InternalError(37195, __LINE__);
+      } else if (failed) {
+        CString desc = result->GetCodeMessage(), code = result->GetCodeText();
+        if (!desc.IsEmpty() || !code.IsEmpty())
+          m_strError.Format("%s(%s)", static_cast<LPCSTR>(desc), static_cast<LPCSTR>(code));
+      } else {
+        UpdateAccountPassword(i, branch, used, newPassword);
+        ok = TRUE;
+      }
+      result->Release();
+    }
+    request->Release();
+  }
+  std::memset(info.Password, 0, sizeof info.Password);
+  std::memset(info.NewPassword, 0, sizeof info.NewPassword);
+  ts->Release();
+  return ok;
+}
+
+BOOL CMgrYorv2::UpdateAccountPassword(int i, LPCSTR branch, LPCSTR uid, LPCSTR newPassword) {
+  ITSObject* ts = GetServiceTSObject(i);
+  if (!ts || !uid || !newPassword) return FALSE;
+  CString key;
+  if (branch && *branch)
+    key.Format("%s-%s", branch, uid);
+  else
+    key = uid;
+  for (int k = 0; k < ts->GetAccCount(); ++k) {
+    YorvP_ACCOUNT_INFO a{};
+    if (!ts->GetAccount(k, &a)) continue;
+    // Without a branch the login's account of that id (branch "-" id) is the one meant.
+    CString tradeId = a.TradeID;
+    bool match = tradeId == key || ((!branch || !*branch) && CString(a.UID) == key);
+    if (!match) continue;
+    YorvCopyField(a.Password, sizeof a.Password, newPassword);
+    a.ChangePwd = 0;
+    ts->AddAccount(&a);
+    std::memset(a.Password, 0, sizeof a.Password);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int CMgrYorv2::RunPwdDialog(CChangePwdDlg* dlg) { return GetSessionHost()->RunModal(dlg); }
+
+BOOL CMgrYorv2::ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO* account) {
+  delete account;  // the dialog works from the service's current trade UID
+  if (!GetService(i)) return FALSE;
+  ISessionHost* host = GetSessionHost();
+  CTradeChangePwdDlg dlg(this, i, host->GetFirstMainFrame());
+  dlg.m_nNotice = bForced ? 1 : 0;
+  // A forced change follows a trade login the service refused: no trade session is needed.
+  dlg.m_bExpired = bForced;
+  if (RunPwdDialog(&dlg) == IDOK) {
+    CUserSettings& us = GetUserSettings();
+    us.m_trade.m_strTradePWD = dlg.m_strNew;
+    us.m_strPassword = dlg.m_strNew;
+  }
+  return TRUE;
+}
+
+LRESULT CMgrYorv2::OnPwdDialog(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 0) ShowChangePasswordDialog(0, TRUE, reinterpret_cast<YorvP_ACCOUNT_INFO*>(lParam));
+  return 0;
+}
+
+CTradeChangePwdDlg::CTradeChangePwdDlg(CMgrYorv2* module, int index, CWnd* pParent)
+    : CChangePwdDlg(pParent), m_pModule(module), m_nIndex(index) {
+  m_strKnownOld = GetUserSettings().m_trade.m_strTradePWD;
+}
+
+BOOL CTradeChangePwdDlg::Change(const CString& newPassword, CString* error) {
+  if (m_pModule->ChangePwd(m_nIndex, newPassword, nullptr, 0, nullptr, m_nNotice)) return TRUE;
+  *error = m_pModule->GetErrorText();
+  return FALSE;
+}
+
 BOOL CMgrYorv2::CheckNotifyChangePwd(int i, YorvP_ACCOUNT_INFO* pAccount) {
   ITSObject* ts = GetServiceTSObject(i);
   for (int k = 0; ts && k < ts->GetAccCount(); ++k) {
@@ -481,8 +584,9 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     std::memset(a.Password, 0, sizeof a.Password);
   }
   if (CheckNotifyChangePwd(i, nullptr)) {
-    // The forced change-password dialog opens from the module window's message.
-    PostMessage(WM_TRADE_PWD_DIALOG, 0, 0);
+    // The forced change-password dialog opens at once; the login still fails, and the next
+    // one uses the new password.
+    SendMessage(WM_TRADE_PWD_DIALOG, 0, 0);
     m_strError = LoadText(62212);
     return FALSE;
   }

@@ -8,6 +8,8 @@
 // the request tracker's message loop.
 #pragma once
 #include <memory>
+
+#include "miratholm/session/ChangePwdDlg.h"
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -39,6 +41,22 @@ class CTradeSvcMorv2 {
  private:
   CString m_strTSID, m_strName, m_strTradeUID;
   ITSObject* m_pTS = nullptr;
+};
+
+class CMgrYorv2;
+
+// The change-password dialog for a trade password: the old one must be the stored trade
+// password and the change goes to the trade service.
+class CTradeChangePwdDlg : public CChangePwdDlg {
+ public:
+  CTradeChangePwdDlg(CMgrYorv2* module, int index, CWnd* pParent);
+
+ protected:
+  BOOL Change(const CString& newPassword, CString* error) override;
+
+ private:
+  CMgrYorv2* m_pModule;
+  int m_nIndex;
 };
 
 class CMgrYorv2 : public CMgrBase {
@@ -89,6 +107,17 @@ class CMgrYorv2 : public CMgrBase {
   // An account of service i must change its password (the first such account into *pAccount).
   BOOL CheckNotifyChangePwd(int i, YorvP_ACCOUNT_INFO* pAccount);
 
+  // Changes the trade password of service i at the service (uidMode 0: the service's current
+  // trade UID; otherwise uid) and keeps the service's account in step; the reason in
+  // GetErrorText on failure. The current password is the settings' TradePWD.
+  BOOL ChangePwd(int i, LPCSTR newPassword, LPCSTR branch, int uidMode, LPCSTR uid, int flag);
+  // The first account of service i whose trade id is branch "-" uid (uid alone without a
+  // branch) takes the new password.
+  BOOL UpdateAccountPassword(int i, LPCSTR branch, LPCSTR uid, LPCSTR newPassword);
+  // The change-password dialog for service i (forced: opened because the service demands it).
+  // On OK the new password becomes the settings' TradePWD. Frees account.
+  BOOL ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO* account);
+
   // The certificate plug-in signs the settings' sign string and the service checks it. Releases
   // one reference of object on every path.
   BOOL SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings);
@@ -99,7 +128,10 @@ class CMgrYorv2 : public CMgrBase {
   CRequestTracker& Tracker() { return m_tracker; }
 
  protected:
+  // Runs the change-password dialog modally through the session window; its result.
+  virtual int RunPwdDialog(CChangePwdDlg* dlg);
   afx_msg LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPwdDialog(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/MgrYorv2.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+std::string Text(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? std::string(s) : std::string();
+}
+
+class CHeadlessHost : public ISessionHost {
+ public:
+  BOOL IsHeadless() override { return TRUE; }
+};
+
+// The user types old, new and confirmation into the change-password dialog and presses OK once.
+struct Typed {
+  const char* old;
+  const char* fresh;
+  const char* confirm;
+};
+
+class CScriptedMgrYorv2 : public CMgrYorv2 {
+ public:
+  Typed typed{"", "", ""};
+  int opened = 0;
+  int notice = -1;
+  std::string box;
+
+ protected:
+  int RunPwdDialog(CChangePwdDlg* dlg) override {
+    ++opened;
+    notice = dlg->m_nNotice;
+    if (!dlg->CreateModeless(nullptr)) return IDCANCEL;
+    dlg->SetDlgItemText(IDC_PWD_OLD, typed.old);
+    dlg->SetDlgItemText(IDC_PWD_NEW, typed.fresh);
+    dlg->SetDlgItemText(IDC_PWD_CONFIRM, typed.confirm);
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    box = static_cast<LPCSTR>(dlg->m_strLastBox);
+    int result = dlg->m_nResult == IDOK ? IDOK : IDCANCEL;
+    dlg->DestroyWindow();
+    return result;
+  }
+};
+
+class TradePassword : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSessionHost(&host_);
+    char arg0[] = "trade_pwd_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    sim::BrokerageAccount account{"A123", "pw1", "B01", "C01", "name"};
+    account.mustChangePassword = true;
+    server_->AddAccount(account);
+    GetUserSettings() = CUserSettings();
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
+        << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
+        << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
+        << "</KeyFile></TSInitData></Service></TradeServices>";
+    ASSERT_TRUE(session_.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+    BOOL ok = FALSE;
+    ASSERT_TRUE(module_.InitPre(&ok));
+    ASSERT_TRUE(module_.InitPos(&session_));
+    CTradeSettings& t = GetUserSettings().m_trade;
+    t.m_nTradeMethod = 2;
+    t.m_strTradeIVACNO = "A123";
+    t.m_strTradeBID = "B01";
+    t.m_strTradePWD = "pw1";
+  }
+  void TearDown() override {
+    module_.TermPre();
+    module_.TermPos();
+    server_->Stop();
+    session_.DestroyWindow();
+    HeadlessPump();
+    DisplayShutdown();
+    GetUserSettings() = CUserSettings();
+    SetSessionHost(nullptr);
+  }
+  std::string Password() { return server_->Account("A123")->password; }
+
+  CHeadlessHost host_;
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CWnd session_;
+  CScriptedMgrYorv2 module_;
+};
+
+TEST_F(TradePassword, ADueChangeOpensTheDialogAndTheNextLoginUsesTheNewPassword) {
+  module_.typed = {"pw1", "fresh9", "fresh9"};
+  EXPECT_FALSE(module_.ConnectService(0, TRUE, TRUE));
+  EXPECT_EQ(std::string(module_.GetErrorText()), Text(62212));
+  EXPECT_EQ(module_.opened, 1);
+  EXPECT_EQ(module_.notice, 1);
+  EXPECT_EQ(module_.box, Text(37315));
+  EXPECT_EQ(Password(), "fresh9");
+  EXPECT_FALSE(server_->Account("A123")->mustChangePassword);
+  EXPECT_STREQ(GetUserSettings().m_trade.m_strTradePWD, "fresh9");
+
+  // The next login sends the new password and is no longer held for a change.
+  EXPECT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  EXPECT_EQ(module_.opened, 1);
+  EXPECT_EQ(module_.TradeConnState(0), 2);
+  YorvP_ACCOUNT_INFO a{};
+  ASSERT_TRUE(module_.GetServiceTSObject(0)->GetAccount(0, &a));
+  EXPECT_STREQ(a.Password, "fresh9");
+
+  // Neither password reached a request record of the brokerage.
+  for (const sim::BrokerageRequest& r : server_->Requests()) {
+    EXPECT_EQ(r.plainBody.find("fresh9"), std::string::npos) << r.page;
+    for (const auto& p : r.params) EXPECT_EQ(p.second.find("fresh9"), std::string::npos) << r.page;
+  }
+}
+
+TEST_F(TradePassword, BadInputIsRefusedWithItsMessageAndChangesNothing) {
+  struct Case {
+    Typed typed;
+    UINT box;
+  } cases[] = {
+      {{"wrong", "fresh9", "fresh9"}, 37312},  // not the stored trade password
+      {{"pw1", "fresh9", "fresh8"}, 37313},    // confirmation differs
+      {{"pw1", "pw1", "pw1"}, 37314},          // the new one is the old one
+  };
+  for (const Case& c : cases) {
+    module_.typed = c.typed;
+    ASSERT_TRUE(module_.ShowChangePasswordDialog(0, TRUE, nullptr));
+    EXPECT_EQ(module_.box, Text(c.box)) << c.typed.old << "/" << c.typed.confirm;
+    EXPECT_EQ(Password(), "pw1");
+    EXPECT_STREQ(GetUserSettings().m_trade.m_strTradePWD, "pw1");
+  }
+  // The brokerage refuses a change whose current password is not the account's.
+  ASSERT_FALSE(module_.ConnectService(0, TRUE, TRUE));  // the due change leaves the accounts
+  GetUserSettings().m_trade.m_strTradePWD = "stale";
+  EXPECT_FALSE(module_.ChangePwd(0, "fresh9", nullptr, 0, nullptr, 0));
+  EXPECT_NE(std::string(module_.GetErrorText()).find("(9005)"), std::string::npos) << module_.GetErrorText();
+  EXPECT_EQ(Password(), "pw1");
+}
+
+}  // namespace
