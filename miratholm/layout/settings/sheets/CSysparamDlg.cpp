@@ -425,8 +425,9 @@ BOOL CSysparmTab2::OnApply() {
     sp.SetSingleFrameDockingInspect(docking);
     Notify(27);
   }
+  // A stored type outside the list shows no selection; that keeps the stored value.
   const int grid = m_gridLine.GetCurSel();
-  if (grid != sp.GetGridLineType()) {
+  if (grid != CB_ERR && grid != sp.GetGridLineType()) {
     sp.SetGridLineType(grid);
     Notify(28);
   }

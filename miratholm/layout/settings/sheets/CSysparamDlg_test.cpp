@@ -308,6 +308,18 @@ TEST_F(SysparamDialog, PerAccountYesIsHandedToTheOpener) {
   EXPECT_EQ(1, GetSysParam().m_nSaveSettingByAcc);
 }
 
+TEST_F(SysparamDialog, AGridLineTypeOutsideTheListIsKept) {
+  GetSysParam().SetGridLineType(7);
+  CTestDlg dlg;
+  dlg.m_steps.push_back([](CTestDlg* d) { d->SetActivePage(1); });
+  dlg.m_steps.push_back([](CTestDlg* d) {
+    EXPECT_EQ(CB_ERR, d->Sel(d->m_tab2, 1243));
+    d->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, RunSysparamDialog(dlg));
+  EXPECT_EQ(7, GetSysParam().GetGridLineType());
+}
+
 TEST_F(SysparamDialog, HomePagesComeFromTheFrameAndTheActiveDocument) {
   host_.m_frame = TRUE;
   GetSysParam().SetHomePageUrl(1, "Mine@file:///mine.goxp");
@@ -328,6 +340,8 @@ TEST_F(SysparamDialog, HomePagesComeFromTheFrameAndTheActiveDocument) {
     d->Click(p, 1101);
     EXPECT_EQ(CString("Active"), d->Text(p, 1122));
     EXPECT_EQ(BST_CHECKED, d->Check(p, 1165));
+    d->Click(p, 1102);  // the recent-symbol list is emptied, always with the information
+    EXPECT_EQ((std::vector<std::string>{"Unknown", "62504"}), host_.m_log);
     d->Press(IDOK);
   });
   EXPECT_EQ(IDOK, RunSysparamDialog(dlg));
