@@ -1,6 +1,7 @@
 #include "miratholm/frame/MainFrame.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
+#include "platform/xml/msxml.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 
@@ -37,6 +39,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgOpenViewUrl, OnOpenViewUrl)
   ON_MESSAGE(WM_GOX_RECALCBARS, OnViewSized)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnUpdateDesktopCommand)
+  ON_COMMAND_RANGE(kRecentFirstCommand, kRecentLastCommand, OnRecentItem)
+  ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -198,6 +202,44 @@ BOOL CMainFrame::CreateFrame(const CRect& rect) {
   return Create(nullptr, ACP("米拉松看盤"), WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, rect);
 }
 
+namespace {
+
+constexpr UINT kIdsLinkFileExtension = 36032;
+
+// The recent list is kept in the application's per-user settings.
+class CAppProfileConfig : public IRecentListConfig {
+ public:
+  int GetInt(LPCSTR szSection, LPCSTR szName, int nDefault) override {
+    CWinApp* app = AfxGetApp();
+    return app ? static_cast<int>(app->GetProfileInt(szSection, szName, nDefault)) : nDefault;
+  }
+  CString GetString(LPCSTR szSection, LPCSTR szName) override {
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString(szSection, szName, "") : CString();
+  }
+  void WriteInt(LPCSTR szSection, LPCSTR szName, int nValue) override {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(szSection, szName, nValue);
+  }
+  void WriteString(LPCSTR szSection, LPCSTR szName, LPCSTR szValue) override {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(szSection, szName, szValue);
+  }
+};
+
+// Eight slots, the user's Recent folder (made when missing) and the stored items.
+void InitRecentList(CRecentList& list) {
+  list.Initialize(8, CString(), GetSysParam().m_nSaveSettingByAcc != 0);
+  const std::string root = GetDataRoot();
+  ::mkdir((root + "/User").c_str(), 0700);
+  ::mkdir((root + "/User/Recent").c_str(), 0700);
+  CString ext;
+  if (!ext.LoadString(kIdsLinkFileExtension)) ext.Empty();
+  list.SetFolder(WinPathFromPosix(root + "/User/Recent").c_str(), ext);
+  CAppProfileConfig config;
+  list.Load(&config);
+}
+
+}  // namespace
+
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
   ::SetWindowLongA(m_hWnd, 0, m_nFrameIndex);
@@ -208,6 +250,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
   m_searcher = std::make_unique<CSymbolSearcher>();
   m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
+  InitRecentList(m_recentList);
   if (!CreateDesktops()) return -1;
   return 0;
 }
@@ -332,10 +375,40 @@ void CMainFrame::OnDestroy() {
     delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
   }
   CloseDesktops();
+  CAppProfileConfig config;
+  m_recentList.Save(&config);
   // The session window hears of it last: it may end the session from here.
   if (m_onDestroyed) m_onDestroyed(m_hWnd);
   m_wndStatusBar.DestroyWindow();
   CXTPMDIFrameWnd::OnDestroy();
+}
+
+BOOL CMainFrame::OpenRecentItem(int nIndex) {
+  const CString path = m_recentList.GetAt(nIndex);
+  if (path.IsEmpty()) return FALSE;
+  CString url;
+  MSXML2::IXMLDOMDocument xml;
+  xml.CreateInstance(MSXML2::CLSID_DOMDocument);
+  const BOOL read = xml.load(path) && ReadLinkFileUrl(xml.GetdocumentElement(), url) && !url.IsEmpty();
+  if (read && OpenDocumentByUrl(url, 0)) return TRUE;
+  m_recentList.Remove(path);
+  return FALSE;
+}
+
+void CMainFrame::OnRecentItem(UINT nID) { OpenRecentItem(static_cast<int>(nID - kRecentFirstCommand)); }
+
+LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam) {
+  auto* popup = reinterpret_cast<CXTPCommandBar*>(lParam);
+  CXTPControls* controls = popup ? popup->GetControls() : nullptr;
+  if (!controls) return 0;
+  for (int i = 0; i < controls->GetCount(); ++i) {
+    CXTPControl* control = controls->GetAt(i);
+    if (control && control->GetID() == static_cast<int>(kRecentFirstCommand)) {
+      m_recentList.BuildMenu(control, TRUE);
+      break;
+    }
+  }
+  return 0;
 }
 
 BOOL CMainFrame::StartSymbolSearch(const std::string& text) {
@@ -401,9 +474,18 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
 
 namespace {
 
-// The documents ask their windows through this host (one for the process).
+// The documents ask their windows through this host (one for the process); a recorded
+// document goes into the recent list of the main frame that shows it.
+class CFrameDocHost : public CDocViewHost {
+ public:
+  BOOL AddToRecentList(CgoxDoc* pDoc) override {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
+    return frame ? frame->GetRecentList().AddDocument(pDoc) : FALSE;
+  }
+};
+
 CDocViewHost& WindowsDocHost() {
-  static CDocViewHost host;
+  static CFrameDocHost host;
   return host;
 }
 

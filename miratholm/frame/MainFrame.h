@@ -16,6 +16,7 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/frame/DesktopTabCtrl.h"
 #include "miratholm/frame/FunctionMenus.h"
+#include "miratholm/frame/RecentList.h"
 #include "miratholm/frame/SymbolSearch.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
@@ -180,6 +181,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   // Page, F10 and module 7 and 16 URLs get ";PG," and the active symbol (and "|" list).
   BOOL AppendActiveSymbolToUrl(CString& strUrl);
   void SetDesktopStartEntry(int id, const CString& strEntry) { m_startEntries[id] = strEntry; }
+  // ---- Recent list ----
+  CRecentList& GetRecentList() { return m_recentList; }
+  // Opens the document of a recent item (its link file's URL); the item goes when that fails.
+  BOOL OpenRecentItem(int nIndex);
   CgoxDocTemplate* GetPageTemplate() const { return m_pPageTemplate; }
   // The view commands act on: the active child frame's view; NULL without one.
   CView* GetCurrentView() const;
@@ -207,6 +212,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   afx_msg LRESULT OnOpenViewUrl(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnViewSized(WPARAM wParam, LPARAM lParam);
   afx_msg void OnUpdateDesktopCommand(CCmdUI* pCmdUI);
+  afx_msg void OnRecentItem(UINT nID);
+  afx_msg LRESULT OnInitCommandsPopup(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   BOOL CreateDesktops();
@@ -229,6 +236,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
   CColorScheme m_colorScheme;
+  CRecentList m_recentList;
   int m_nColorSet = 0;
   CgoxDocTemplate* m_pPageTemplate = nullptr;
   std::vector<CChildFrame*> m_desktopFrames;  // in creation order; the MDI client owns them

@@ -369,6 +369,32 @@ TEST_F(MainFrameTest, OpensItsPageDesktopsWithTheStartPageAndSwitchesBetweenThem
   usertest::Pump();
 }
 
+TEST_F(MainFrameTest, RecordedDocumentsReopenFromTheRecentListAndBrokenItemsGo) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CgoxDoc* doc = frame->GetCurrentDoc();
+  ASSERT_NE(doc, nullptr);
+  doc->SetTitle("Quote");
+  doc->AddToRecentList();
+  CRecentList& list = frame->GetRecentList();
+  EXPECT_EQ(list.GetSize(), 8);
+  ASSERT_EQ(CRecentList::DisplayTitle(list.GetAt(0)), "Quote");
+  const CString recorded = list.GetAt(0);
+  EXPECT_TRUE(frame->OpenRecentItem(0));
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kDefaultPageUrl);
+  // The reopened document is recorded under its own title; the chosen item stays.
+  EXPECT_EQ(CRecentList::DisplayTitle(list.GetAt(0)), frame->GetCurrentDoc()->GetTitle());
+  EXPECT_EQ(list.GetAt(1), recorded);
+  // An item whose link file is gone leaves the list when chosen.
+  const CString gone = recorded.Left(recorded.ReverseFind('\\')) + "\\Gone.goxl";
+  list.AddPath(gone);
+  frame->SendMessage(WM_COMMAND, kRecentFirstCommand, 0);
+  EXPECT_NE(list.GetAt(0), gone);
+  EXPECT_EQ(list.GetAt(1), recorded);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   // The outside browser is a command that does nothing here.
   ::setenv("GOX_OPEN_COMMAND", "/bin/true", 1);
