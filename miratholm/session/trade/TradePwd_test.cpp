@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,20 @@ TEST_F(TradePassword, ADueChangeOpensTheDialogAndTheNextLoginUsesTheNewPassword)
     EXPECT_EQ(r.plainBody.find("fresh9"), std::string::npos) << r.page;
     for (const auto& p : r.params) EXPECT_EQ(p.second.find("fresh9"), std::string::npos) << r.page;
   }
+  // Nor any log of the program, the trade API or the trade-service library.
+  GoxLogFlushAll();
+  std::string logText;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(GetDataRoot())) {
+    std::string path = entry.path().string();
+    if (!entry.is_regular_file() || (path.find("/LOG/") == std::string::npos && path.find("/Log/") == std::string::npos))
+      continue;
+    std::ifstream in(entry.path());
+    logText += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(logText.find("ChangePwd #"), std::string::npos);
+  EXPECT_NE(logText.find("eChangePwd"), std::string::npos);
+  EXPECT_EQ(logText.find("fresh9"), std::string::npos);
+  EXPECT_EQ(logText.find("pw1"), std::string::npos);
 }
 
 TEST_F(TradePassword, BadInputIsRefusedWithItsMessageAndChangesNothing) {
