@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CUrlInfo.h"
