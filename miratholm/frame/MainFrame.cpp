@@ -17,6 +17,7 @@
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
+#include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 #include "platform/xml/msxml.h"
@@ -31,6 +32,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
   ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
   ON_COMMAND(kCmdExit, OnExit)
+  ON_COMMAND(kCmdSystemParameters, OnSystemParameters)
   ON_MESSAGE(kMsgSymbolSearchDone, OnSearchDone)
   ON_COMMAND_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnDesktopCommand)
   ON_COMMAND_RANGE(kCmdFirstColorSet, kCmdLastColorSet, OnColorSet)
@@ -686,6 +688,8 @@ LRESULT CMainFrame::OnOpenViewUrl(WPARAM wParam, LPARAM) {
 
 // The frame's bottom bars (news and match reports) follow a resized view; the frame has none.
 LRESULT CMainFrame::OnViewSized(WPARAM, LPARAM) { return 0; }
+
+void CMainFrame::OnSystemParameters() { RunSysparamDialog(); }
 
 void CMainFrame::OnColorSet(UINT nID) {
   m_nColorSet = (int)(nID - kCmdFirstColorSet);

@@ -39,6 +39,7 @@ enum : UINT {
   kIdStatusClock = 60121,
   kCmdExit = 57665,           // ID_APP_EXIT
   kCmdToggleStatusBar = 59393,
+  kCmdSystemParameters = 6418,
   kMsgOpenViewUrl = 0x5F4,
   kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
   kCmdLastColorSet = 6406,
@@ -205,6 +206,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   afx_msg LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDesktopCommand(UINT nID);
   afx_msg void OnColorSet(UINT nID);
+  afx_msg void OnSystemParameters();
   afx_msg void OnUpdateColorSet(CCmdUI* pCmdUI);
   // 0x601: a symbol for the current view; 0x5f4: a view's URL (CString*) to open; 0x5c3: a view
   // was sized.

@@ -431,6 +431,18 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
     BOOL posted = ::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE);
     EXPECT_EQ(posted ? (UINT)m.wParam : 0u, c.posted) << c.url;
   }
+  // Every command item of the delivered demo menus names a command the frame runs.
+  const std::string config = DemoConfig();
+  ASSERT_FALSE(config.empty());
+  int items = 0;
+  for (size_t at = config.find("command://"); at != std::string::npos; at = config.find("command://", at + 1)) {
+    CString url = config.substr(at, config.find('"', at) - at).c_str();
+    UINT cmd = 0;
+    EXPECT_TRUE(frame->RunCommandUrl(url, &cmd)) << (LPCSTR)url;
+    EXPECT_NE(cmd, 0u) << (LPCSTR)url;
+    ++items;
+  }
+  EXPECT_GT(items, 20);
   // The last page went into the active desktop's document.
   EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kTickPageUrl);
   EXPECT_EQ(frame->GetDesktopFrameCount(), 2);
