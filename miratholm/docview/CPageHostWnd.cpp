@@ -7,6 +7,7 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CPageHostWnd, CChildViewWnd)
@@ -78,6 +79,29 @@ BOOL CPageHostWnd::GetActiveList(CString& strList) {
 }
 BOOL CPageHostWnd::MarkClosing() { return m_pPageView == nullptr || m_pPageView->PreparePanesForClosing(); }
 BOOL CPageHostWnd::OnToolCommand(int nId) { return m_pPageView != nullptr && m_pPageView->OnToolCommand(nId); }
+void CPageHostWnd::OnPrint(CDC* pDC, int nArea, int, CPrintInfo* pInfo) {
+  if (pDC == nullptr || m_pPageView == nullptr || m_pPageView->m_hWnd == nullptr) return;
+  m_pPageView->UpdateWindow();
+  CWnd* pSource = m_pPageView.get();
+  CPoint at(0, 0);
+  if (nArea == 1) {
+    // On paper the DC maps the document view's client area; the host may sit inset in it.
+    if (pInfo != nullptr && GetParent() != nullptr) {
+      CRect rc;
+      GetWindowRect(&rc);
+      GetParent()->ScreenToClient(&rc);
+      at = rc.TopLeft();
+    }
+  } else if (CPaneFrame* pFrame = m_pPageView->GetActivePaneFrame(); pFrame != nullptr && pFrame->m_hWnd != nullptr) {
+    pSource = pFrame;
+  }
+  pSource->UpdateWindow();
+  CRect src;
+  pSource->GetClientRect(&src);
+  CClientDC from(pSource);
+  pDC->StretchBlt(at.x, at.y, src.Width(), src.Height(), &from, 0, 0, src.Width(), src.Height(), SRCCOPY);
+}
+
 BOOL CPageHostWnd::OnKeyCommand(UINT vk) {
   if (m_pPageView != nullptr && m_pPageView->OnKeyCommand((int)vk)) return TRUE;
   return TranslateFuncKey(vk);

@@ -1,7 +1,11 @@
 #include "miratholm/docview/CgoxView.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CChildViewWnd.h"
@@ -10,9 +14,21 @@
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/CPageData.h"
+#include "platform/gdi/surface.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxmsg.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 
 IMPLEMENT_DYNCREATE(CgoxView, CView)
+
+namespace {
+constexpr UINT kPrintCommand = 6008;
+constexpr UINT kSaveBitmapCommand = 6009;
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CgoxView, CView)
   ON_WM_CREATE()
@@ -22,6 +38,11 @@ BEGIN_MESSAGE_MAP(CgoxView, CView)
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_GOX_SETSYMBOL, OnSetSymbol)
   ON_MESSAGE(WM_GOX_SETLIST, OnSetList)
+  ON_COMMAND(kPrintCommand, OnPrintCommand)
+  ON_COMMAND(ID_FILE_PRINT, OnPrintCommand)
+  ON_COMMAND(kSaveBitmapCommand, OnSaveAsBitmap)
+  ON_UPDATE_COMMAND_UI(kPrintCommand, OnUpdatePrint)
+  ON_UPDATE_COMMAND_UI(kSaveBitmapCommand, OnUpdateSaveAsBitmap)
 END_MESSAGE_MAP()
 
 namespace {
@@ -29,6 +50,77 @@ namespace {
 constexpr int kTabInset = 2;
 constexpr int kTabStripWidth = 25;
 constexpr UINT kHostedId = 1;
+constexpr int kMaxPrintFontSize = 32;
+constexpr UINT kIdsNoMemoryDC = 35075;
+constexpr UINT kIdsNoBitmap = 35076;
+constexpr UINT kIdsBitmapFilter = 47257;
+// Margins of a page on paper: sides and top/bottom, in printer units.
+constexpr int kSideMargin = 150;
+constexpr int kTopMargin = 200;
+
+// The page view of a hosted page window; NULL for any other window.
+CPageViewWnd* HostedPageView(CWnd* pWnd) {
+  auto* pHost = dynamic_cast<CPageHostWnd*>(pWnd);
+  return pHost != nullptr ? pHost->GetPageView() : nullptr;
+}
+
+// The scale that fits w x h on the paper with its margins (integer, as the pane layout expects).
+int PaperScale(int horz, int vert, int w, int h) {
+  if (w <= 0 || h <= 0) return 1;
+  return horz / w > vert / h ? (vert - 2 * kTopMargin) / h : (horz - 2 * kSideMargin) / w;
+}
+
+// The printer's orientation (0 when the DC tells none).
+int PrinterOrientation(const CPrintInfo* pInfo) {
+  return pInfo != nullptr && pInfo->m_pPD != nullptr ? pInfo->m_pPD->m_nOrientation : 0;
+}
+
+// A bottom-up 24-bit BMP file of the picture.
+BOOL WriteBmpFile(LPCSTR pszPath, const GdiSurface& pic) {
+  const int w = pic.Width(), h = pic.Height();
+  const uint32_t rowBytes = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
+  const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(h);
+  std::vector<uint8_t> file(54 + static_cast<size_t>(imageBytes), 0);
+  auto put16 = [&file](size_t at, uint32_t v) {
+    file[at] = static_cast<uint8_t>(v);
+    file[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  auto put32 = [&](size_t at, uint32_t v) {
+    put16(at, v & 0xFFFF);
+    put16(at + 2, v >> 16);
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(w));
+  put32(22, static_cast<uint32_t>(h));
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, imageBytes);
+  put32(38, 2835);  // 72 dots per inch
+  put32(42, 2835);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* src = pic.Row(y);
+    uint8_t* dst = &file[54 + static_cast<size_t>(h - 1 - y) * rowBytes];
+    for (int x = 0; x < w; ++x) {
+      dst[3 * x] = static_cast<uint8_t>(src[x]);
+      dst[3 * x + 1] = static_cast<uint8_t>(src[x] >> 8);
+      dst[3 * x + 2] = static_cast<uint8_t>(src[x] >> 16);
+    }
+  }
+  CFile out;
+  if (!out.Open(pszPath, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+  try {
+    out.Write(file.data(), static_cast<UINT>(file.size()));
+    out.Close();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  return TRUE;
+}
 
 std::map<const CgoxDoc*, CgoxView*>& Views() {
   static std::map<const CgoxDoc*, CgoxView*> views;
@@ -250,4 +342,205 @@ void CgoxView::DrawPageBackground(CDC* pDC, int nScale, int dx, int dy) {
     pDC->FillSolidRect(&rc, color(0));
   }
   if (nScale != 1) pDC->OffsetViewportOrg(-dx, -dy);
+}
+
+BOOL CgoxView::IsActivePageZoomed() const {
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  return pPage != nullptr && pPage->IsZoomed();
+}
+
+void CgoxView::ApplyPrintArea(CPrintDialog* pDlg, int nArea) const {
+  if (pDlg == nullptr) return;
+  DWORD& flags = pDlg->m_pd.Flags;
+  switch (nArea) {
+    case 1:
+      flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION);
+      break;
+    case 2:
+      flags = (flags | PD_PAGENUMS) & ~static_cast<DWORD>(PD_SELECTION);
+      break;
+    case 3:
+      flags = (flags | PD_SELECTION) & ~static_cast<DWORD>(PD_PAGENUMS);
+      break;
+    default:
+      break;
+  }
+  if (m_pGoxDoc == nullptr) return;
+  const int scheme = m_pGoxDoc->GetUrlInfo().GetScheme();
+  if (scheme == kSchemePage || scheme == kSchemeModule) flags |= PD_NOPAGENUMS;
+  if (scheme == kSchemeModule) flags |= PD_NOSELECTION;
+}
+
+namespace {
+// The view's print dialog: the range given from the first page on, PDF output.
+CPrintDialog* NewViewPrintDialog() {
+  auto* pDlg = new CPrintDialog(FALSE, PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION, nullptr);
+  pDlg->m_pd.nMinPage = 1;
+  pDlg->m_pd.nMaxPage = 0xFFFF;
+  pDlg->m_pd.nFromPage = 1;
+  pDlg->m_pd.nToPage = 1;
+  pDlg->m_pd.Flags &= ~static_cast<DWORD>(PD_NOSELECTION);
+  return pDlg;
+}
+}  // namespace
+
+BOOL CgoxView::OnPreparePrinting(CPrintInfo* pInfo) {
+  if (m_bPrintPreview) return DoPreparePrinting(pInfo);
+  pInfo->SetPrintDialog(NewViewPrintDialog());
+  CPrintDialog* pDlg = pInfo->m_pPD;
+  if (IsActivePageZoomed()) {
+    m_nPrintArea = 3;
+    pDlg->m_pd.Flags |= PD_NOPAGENUMS;
+  }
+  ApplyPrintArea(pDlg, m_nPrintArea);
+  if (pDlg->DoModal() != IDOK) {
+    m_nPrintArea = 0;
+    return FALSE;
+  }
+  m_nPrintArea = (pDlg->m_pd.Flags & PD_PAGENUMS) ? 2 : (pDlg->m_pd.Flags & PD_SELECTION) ? 3 : 1;
+  // The chosen job goes on without asking again: file, range and orientation stay.
+  pInfo->m_bDirect = TRUE;
+  return DoPreparePrinting(pInfo);
+}
+
+void CgoxView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  int pages = 1;
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  CPaneWnd* pPane = pPage != nullptr ? pPage->GetActivePaneWnd() : nullptr;
+  if ((m_nPrintArea == 3 || IsActivePageZoomed()) && pPane != nullptr && pPane->m_hWnd != nullptr) {
+    const int vert = pDC->GetDeviceCaps(VERTRES), horz = pDC->GetDeviceCaps(HORZRES);
+    CRect rc;
+    pPane->GetWindowRect(&rc);
+    int scale = 1;
+    if (!pPane->GetPrintScale(&scale)) scale = PaperScale(horz, vert, rc.Width(), rc.Height());
+    pages = pPane->GetPrintPageCount(scale, 0, 0, horz - 2 * kSideMargin, vert - 2 * kTopMargin,
+                                     pInfo != nullptr && pInfo->m_bPreview, kMaxPrintFontSize);
+    if (pages < 1) pages = 1;
+  }
+  if (pInfo != nullptr && pInfo->m_pPD != nullptr) {
+    pInfo->m_pPD->m_pd.nToPage = static_cast<WORD>(pages);
+    pInfo->m_pPD->m_pd.nMaxPage = static_cast<WORD>(pages);
+    ApplyPrintArea(pInfo->m_pPD, m_nPrintArea);
+  }
+  if (CChildViewWnd* pChild = GetChildViewWnd()) pChild->OnBeginPrinting(pDC, pInfo);
+  if (pInfo != nullptr && !pInfo->m_bPreview) {
+    CWnd* pOwner = FindOwnerFrame(this);
+    if (pOwner != nullptr && pOwner->m_hWnd != nullptr && pOwner->IsWindowEnabled()) {
+      pOwner->EnableWindow(FALSE);
+      m_hDisabledFrame = pOwner->m_hWnd;
+    }
+  }
+}
+
+void CgoxView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+  const int orientation = PrinterOrientation(pInfo);
+  m_nPrinterColors = pDC->GetDeviceCaps(NUMCOLORS);
+  const int vert = pDC->GetDeviceCaps(VERTRES), horz = pDC->GetDeviceCaps(HORZRES);
+  CRect client;
+  GetClientRect(&client);
+  const int w = client.Width(), h = client.Height();
+  if (w <= 0 || h <= 0) return;
+  const int scale = std::max(1, PaperScale(horz, vert, w, h));
+  int left = 0, top = 0;
+  if (orientation == DMORIENT_PORTRAIT || orientation == DMORIENT_LANDSCAPE) {
+    top = kTopMargin;
+    left = (horz - w * scale) / 2;
+  }
+  pDC->SetMapMode(MM_ISOTROPIC);
+  pDC->SetWindowExt(w, h);
+  pDC->SetViewportExt(w * scale, h * scale);
+  pDC->SetViewportOrg(left, top);
+  if (m_nPrintArea == 1) DrawPageBackground(pDC, scale, 0, 0);
+  if (CChildViewWnd* pChild = GetChildViewWnd()) pChild->OnPrint(pDC, m_nPrintArea, orientation, pInfo);
+}
+
+void CgoxView::OnEndPrinting(CDC*, CPrintInfo*) {
+  if (CChildViewWnd* pChild = GetChildViewWnd()) pChild->OnEndPrinting();
+  if (m_hDisabledFrame != nullptr) {
+    if (::IsWindow(m_hDisabledFrame)) ::EnableWindow(m_hDisabledFrame, TRUE);
+    m_hDisabledFrame = nullptr;
+  }
+}
+
+void CgoxView::PrintView() {
+  m_bPrintPreview = FALSE;
+  if (m_pGoxDoc == nullptr) return;
+  const int scheme = m_pGoxDoc->GetUrlInfo().GetScheme();
+  // Web documents print through the browser, which this program does not have.
+  if (scheme == kSchemeHttp || scheme == kSchemeHttp2 || scheme == kSchemeHttpF10) return;
+  if (scheme == kSchemeModule) {
+    switch (m_pGoxDoc->GetModuleId()) {
+      case 0: case 2: case 3: case 8: case 9: case 10: case 11: case 14: case 22:
+        return;
+      default:
+        break;
+    }
+  }
+  PrintDocument();
+}
+
+void CgoxView::OnPrintCommand() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  IDesktopFrame* pDesktop = FindDesktopFrame(this);
+  if (pDesktop != nullptr && pDesktop->IsFullScreenNoToolBar()) return;
+  PrintView();
+}
+
+void CgoxView::OnUpdatePrint(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CgoxView::OnUpdateSaveAsBitmap(CCmdUI* pCmdUI) {
+  BOOL enable = TRUE;
+  if (m_pGoxDoc != nullptr) {
+    const int scheme = m_pGoxDoc->GetUrlInfo().GetScheme();
+    const int kind = m_pGoxDoc->GetModuleId();
+    if (scheme == kSchemeHttp || scheme == kSchemeHttp2 || (scheme == kSchemeModule && (kind == 2 || kind == 22))) enable = FALSE;
+  }
+  pCmdUI->Enable(enable);
+}
+
+BOOL CgoxView::SaveHostedBitmap(LPCSTR pszPath, int nChoice) {
+  CChildViewWnd* pChild = GetChildViewWnd();
+  if (pChild == nullptr || !HasHostedWindow() || pszPath == nullptr || *pszPath == 0) return FALSE;
+  CClientDC client(this);
+  CDC mem;
+  if (!mem.CreateCompatibleDC(&client)) {
+    AfxMessageBox(kIdsNoMemoryDC);
+    return FALSE;
+  }
+  mem.SetMapMode(client.GetMapMode());
+  CRect rc;
+  GetClientRect(&rc);
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  if (nChoice != 1 && pPage != nullptr && pPage->GetActivePaneFrame() != nullptr) pPage->GetActivePaneFrame()->GetClientRect(&rc);
+  CBitmap bitmap;
+  if (rc.Width() <= 0 || rc.Height() <= 0 || !bitmap.CreateCompatibleBitmap(&client, rc.Width(), rc.Height())) {
+    AfxMessageBox(kIdsNoBitmap);
+    return FALSE;
+  }
+  CBitmap* pOld = mem.SelectObject(&bitmap);
+  pChild->OnPrint(&mem, nChoice == 1 ? 1 : nChoice == 2 ? 3 : 0, 0, nullptr);
+  mem.SelectObject(pOld);
+  const GdiSurface* pic = GdiGetBitmapSurface(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
+  return pic != nullptr && WriteBmpFile(pszPath, *pic);
+}
+
+void CgoxView::OnSaveAsBitmap() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  IDesktopFrame* pDesktop = FindDesktopFrame(this);
+  if (pDesktop != nullptr && pDesktop->IsFullScreenNoToolBar()) return;
+  if (m_pGoxDoc == nullptr || !HasHostedWindow()) return;
+  const int scheme = m_pGoxDoc->GetUrlInfo().GetScheme();
+  if (scheme == kSchemeHttp || scheme == kSchemeHttpF10 || scheme == kSchemeHttp2) return;
+  CString text;
+  text.LoadString(kIdsBitmapFilter);
+  // The filter's parts are separated by NULs in the dialog and by '|' in the string table.
+  std::string filter(static_cast<LPCSTR>(text));
+  std::replace(filter.begin(), filter.end(), '|', '\0');
+  CFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
+  if (dlg.DoModal() != IDOK) return;
+  CString path = dlg.GetPathName();
+  if (path.GetLength() < 4 || path.Right(4).CompareNoCase(".bmp") != 0) path += ".bmp";
+  SaveHostedBitmap(path, 1);
 }

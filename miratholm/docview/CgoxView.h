@@ -13,6 +13,8 @@
 class CgoxDoc;
 class CgoxDocTemplate;
 class CChildViewWnd;
+class CPrintDialog;
+class CPrintInfo;
 
 // Messages the view passes on to its hosted window.
 constexpr UINT WM_GOX_SETSYMBOL = 0x601;  // wParam: the symbol text
@@ -47,6 +49,21 @@ class CgoxView : public CView {
   int GetPrintArea() const { return m_nPrintArea; }
   void SetPrintArea(int nArea) { m_nPrintArea = nArea; }
   int GetPrinterColorCount() const { return m_nPrinterColors; }
+  // The hosted window is a page view with one cell filling the page.
+  BOOL IsActivePageZoomed() const;
+  // The dialog's range flags from an area (1 all, 2 page range, 3 the active pane); page and
+  // module documents take no page numbers, module documents no selection either.
+  void ApplyPrintArea(CPrintDialog* pDlg, int nArea) const;
+  // Commands 6008 and ID_FILE_PRINT: the print dialog, then each page into the PDF file.
+  void PrintView();
+  // Command 6009 with the file already chosen: the hosted window's picture (choice 1 the whole
+  // view, 2 the active pane) written to a BMP file. FALSE (nothing written) when it cannot be.
+  BOOL SaveHostedBitmap(LPCSTR pszPath, int nChoice);
+
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
   // Paints the page background: with page tabs, the left 25 pixels in colour 20 and the rest in
   // colour 12; otherwise colour 0. Only page documents paint.
@@ -65,6 +82,10 @@ class CgoxView : public CView {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg LRESULT OnSetSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetList(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnPrintCommand();
+  afx_msg void OnSaveAsBitmap();
+  afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateSaveAsBitmap(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
   void DestroyHostedWindow();
@@ -75,6 +96,8 @@ class CgoxView : public CView {
   BOOL m_bPrintPreview = FALSE;
   int m_nPrintArea = 1;
   int m_nPrinterColors = 2;
+  // The owner frame disabled while a job prints.
+  HWND m_hDisabledFrame = nullptr;
   CgoxDoc* m_pGoxDoc = nullptr;
   CgoxDocTemplate* m_pTemplate = nullptr;
 };

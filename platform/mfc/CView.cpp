@@ -1,9 +1,11 @@
 #include "platform/mfc/CView.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -119,6 +121,62 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 void CView::OnDraw(CDC*) {}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
+  CPrintDialog* pDlg = pInfo->m_pPD;
+  if (!pInfo->m_bDirect && !pInfo->m_bPreview && pDlg->DoModal() != IDOK) return FALSE;
+  if (!(pDlg->m_pd.Flags & PD_PAGENUMS)) {
+    pDlg->m_pd.nFromPage = pDlg->m_pd.nMinPage;
+    pDlg->m_pd.nToPage = pDlg->m_pd.nMaxPage;
+  }
+  return pDlg->CreatePrinterDC() != nullptr;
+}
+
+BOOL CView::PrintDocument() {
+  CPrintInfo info;
+  if (!OnPreparePrinting(&info) || info.m_pPD->GetPrinterDC() == nullptr) return FALSE;
+  CDC dc;
+  dc.Attach(info.m_pPD->GetPrinterDC());
+  dc.m_bPrinting = TRUE;
+  OnBeginPrinting(&dc, &info);
+  // The range is read after OnBeginPrinting, which may count the pages.
+  CPrintDialog* pDlg = info.m_pPD;
+  UINT from = pDlg->m_pd.nMinPage, to = pDlg->m_pd.nMaxPage;
+  if (pDlg->m_pd.Flags & PD_PAGENUMS) {
+    from = std::max<UINT>(from, pDlg->m_pd.nFromPage);
+    to = std::min<UINT>(to, pDlg->m_pd.nToPage);
+  }
+  CString title;
+  if (m_pDocument != nullptr) title = m_pDocument->GetTitle();
+  DOCINFOA doc{sizeof(doc), title, pDlg->m_strOutput.IsEmpty() ? nullptr : static_cast<LPCSTR>(pDlg->m_strOutput), nullptr, 0};
+  BOOL ok = from <= to && dc.StartDoc(&doc) > 0;
+  for (UINT page = from; ok && page <= to && info.m_bContinuePrinting; ++page) {
+    info.m_nCurPage = page;
+    info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    OnPrepareDC(&dc, &info);
+    if (!info.m_bContinuePrinting) break;
+    ok = dc.StartPage() > 0;
+    if (!ok) break;
+    const int saved = dc.SaveDC();
+    OnPrint(&dc, &info);
+    dc.RestoreDC(saved);
+    ok = dc.EndPage() > 0;
+  }
+  if (ok && from <= to) {
+    ok = dc.EndDoc() > 0;
+  } else if (from <= to) {
+    dc.AbortDoc();
+  }
+  OnEndPrinting(&dc, &info);
+  dc.Detach();
+  return ok && from <= to;
+}
+
+void CView::OnFilePrint() { PrintDocument(); }
 
 void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
   if (bActivate && pActivateView == this && m_hWnd != nullptr) {

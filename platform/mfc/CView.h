@@ -3,12 +3,14 @@
 // destroyed; it deletes itself with its window. A click in the view makes it its frame's
 // active view; commands reach the active view first, then its document.
 //
-// The framework has no printing: views draw on the screen through OnDraw only.
+// Printing (OnFilePrint) runs the print dialog and prints each page through OnPrint into the
+// printer DC, which writes a PDF file; there is no print preview.
 #pragma once
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWnd.h"
 
 class CDocument;
+class CPrintInfo;
 struct CCreateContext;
 
 class CView : public CWnd {
@@ -30,6 +32,20 @@ class CView : public CWnd {
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
   // The view's frame was activated or deactivated (WA_ state).
   virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
+  // ---- Printing ----
+  // Sets up the job (the default runs DoPreparePrinting); FALSE prints nothing.
+  virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+  // Before each page (and each paint): nothing by default.
+  virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) {}
+  // One page (pInfo->m_nCurPage); the default draws OnDraw.
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+  // The print dialog (unless m_bDirect) and its printer DC; FALSE when cancelled or without a DC.
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
+  // The print job: pages from the dialog's range (all pages from the minimum to the maximum
+  // unless PD_PAGENUMS); FALSE when nothing was printed.
+  BOOL PrintDocument();
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PostNcDestroy() override;
@@ -43,6 +59,8 @@ class CView : public CWnd {
   afx_msg void OnPaint();
   afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg LRESULT OnInitialUpdateMessage(WPARAM wParam, LPARAM lParam);
+  // ID_FILE_PRINT: PrintDocument.
+  afx_msg void OnFilePrint();
 
   DECLARE_MESSAGE_MAP()
 

@@ -1,0 +1,191 @@
+// The document view printing a page into PDF files (each print area, a cancelled dialog) and
+// saving its hosted window as a BMP file whose pixels are the window's.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxRcFile/goxRcFile.h"
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxDocTemplate.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/docview/DocViewHost.h"
+#include "miratholm/docview/SystemPages.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int CountPdfPages(const std::string& pdf) {
+  int n = 0;
+  for (size_t at = pdf.find("/Type /Page "); at != std::string::npos; at = pdf.find("/Type /Page ", at + 1)) ++n;
+  return n;
+}
+
+class CPrintTestFrame : public CMDIFrameWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return active; }
+  void SetActiveDesktopID(int id) override { active = id; }
+  void AddChildFrame(CChildFrame* pFrame) override { frames.push_back(pFrame); }
+  void RemoveChildFrame(CChildFrame* pFrame) override {
+    for (auto it = frames.begin(); it != frames.end(); ++it)
+      if (*it == pFrame) {
+        frames.erase(it);
+        break;
+      }
+  }
+  BOOL HasDesktopFrame(int id) override { return FindDesktopFrame(id) != nullptr; }
+  CChildFrame* FindDesktopFrame(int id) override {
+    for (CChildFrame* f : frames)
+      if (f->GetDesktopID() == id) return f;
+    return nullptr;
+  }
+  BOOL ActivateDesktop(int id, BOOL, BOOL) override {
+    CChildFrame* f = FindDesktopFrame(id);
+    if (f == nullptr) return FALSE;
+    MDIActivate(f);
+    return TRUE;
+  }
+  void RenameSelectedPageDesktopTab(const CString&) override {}
+
+  int active = -1;
+  std::vector<CChildFrame*> frames;
+};
+
+class ViewPrintTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    const std::string root = GetDataRoot();
+    ::mkdir((root + "/User").c_str(), 0700);
+    ::mkdir((root + "/User/Data").c_str(), 0700);
+    goxRcSetSysFolder(nullptr);
+    goxRCSetPath(CString(WinPathFromPosix(root + "/User/Data").c_str()));
+    goxRcDoResetSysFileByName(kSysPageQuote);
+    std::string tmpl = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/viewprint-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    SetDocHost(&host_);
+    frame_ = new CPrintTestFrame;
+    ASSERT_TRUE(frame_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+    ::SetActiveWindow(frame_->m_hWnd);
+    tmpl_ = std::make_unique<CgoxDocTemplate>(2, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CgoxView));
+    tmpl_->SetMainFrame(frame_);
+    CgoxDoc* doc = tmpl_->OpenInDesktop(CString("page://") + kRcFileMacro + kSysPageQuote, 0, 0);
+    ASSERT_NE(doc, nullptr);
+    view_ = FindGoxView(doc);
+    ASSERT_NE(view_, nullptr);
+    ASSERT_TRUE(view_->HasHostedWindow());
+    usertest::Pump();
+  }
+  void TearDown() override {
+    CPrintDialog::SetChooser({});
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
+    tmpl_.reset();
+    SetDocHost(nullptr);
+    usertest::Pump();
+    UserTest::TearDown();
+  }
+  // Prints with the dialog answered: the range flags chosen, the PDF file named.
+  void PrintWith(DWORD rangeFlags, int from, int to, const std::string& pdf, INT_PTR answer = IDOK) {
+    CPrintDialog::SetChooser([=](CPrintDialog& dlg) {
+      dlg.m_pd.Flags = (dlg.m_pd.Flags & ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION)) | rangeFlags;
+      dlg.m_pd.nFromPage = static_cast<WORD>(from);
+      dlg.m_pd.nToPage = static_cast<WORD>(to);
+      dlg.m_strOutput = WinPathFromPosix(pdf).c_str();
+      return answer;
+    });
+    view_->SendMessage(WM_COMMAND, 6008, 0);
+  }
+
+  CDocViewHost host_;
+  CPrintTestFrame* frame_ = nullptr;
+  std::unique_ptr<CgoxDocTemplate> tmpl_;
+  CgoxView* view_ = nullptr;
+  std::string dir_;
+};
+
+TEST_F(ViewPrintTest, EachPrintAreaWritesItsPagesAndACancelPrintsNothing) {
+  struct Case {
+    DWORD flags;
+    int from, to;
+    int area;   // the view's print area afterwards
+    int pages;  // pages in the PDF file
+  };
+  // The whole view is one page; the active pane (placeholder) counts one page, and a page range
+  // is cut to the pages there are.
+  const Case cases[] = {{0, 1, 1, 1, 1}, {PD_SELECTION, 1, 1, 3, 1}, {PD_PAGENUMS, 1, 5, 2, 1}};
+  int i = 0;
+  for (const Case& c : cases) {
+    const std::string pdf = dir_ + "/out" + std::to_string(i++) + ".pdf";
+    PrintWith(c.flags, c.from, c.to, pdf);
+    EXPECT_EQ(view_->GetPrintArea(), c.area) << pdf;
+    EXPECT_EQ(CountPdfPages(ReadAll(pdf)), c.pages) << pdf;
+    EXPECT_TRUE(frame_->IsWindowEnabled()) << "the frame is enabled again after the job";
+  }
+  EXPECT_EQ(view_->GetPrinterColorCount(), -1) << "the PDF printer has more than 256 colours";
+
+  const std::string cancelled = dir_ + "/cancelled.pdf";
+  PrintWith(0, 1, 1, cancelled, IDCANCEL);
+  EXPECT_EQ(view_->GetPrintArea(), 0);
+  struct stat st {};
+  EXPECT_NE(::stat(cancelled.c_str(), &st), 0);
+}
+
+TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {
+  CWnd* hosted = view_->GetHostedWnd();
+  hosted->UpdateWindow();
+  CRect rc;
+  view_->GetClientRect(&rc);
+  const std::string bmp = dir_ + "/view.bmp";
+  ASSERT_TRUE(view_->SaveHostedBitmap(WinPathFromPosix(bmp).c_str(), 1));
+  const std::string file = ReadAll(bmp);
+  ASSERT_GT(file.size(), 54u);
+  ASSERT_EQ(file.substr(0, 2), "BM");
+  auto u32 = [&file](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(file[at])) | static_cast<uint32_t>(static_cast<uint8_t>(file[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(file[at + 3])) << 24;
+  };
+  const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
+  ASSERT_EQ(w, rc.Width());
+  ASSERT_EQ(h, rc.Height());
+  const size_t row = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+  ASSERT_EQ(file.size(), 54 + row * static_cast<size_t>(h));
+  // The hosted window sits at the top-left of the picture; its pixels are the window's.
+  CClientDC dc(hosted);
+  CRect hostRc;
+  hosted->GetClientRect(&hostRc);
+  int checked = 0, differing = 0;
+  for (int y = 0; y < std::min(h, hostRc.Height()); y += 7)
+    for (int x = 0; x < std::min(w, hostRc.Width()); x += 11) {
+      const size_t at = 54 + static_cast<size_t>(h - 1 - y) * row + static_cast<size_t>(x) * 3;
+      const COLORREF saved = RGB(static_cast<uint8_t>(file[at + 2]), static_cast<uint8_t>(file[at + 1]), static_cast<uint8_t>(file[at]));
+      ++checked;
+      if (saved != dc.GetPixel(x, y)) ++differing;
+    }
+  EXPECT_GT(checked, 100);
+  EXPECT_EQ(differing, 0);
+
+  // A path that cannot be written leaves no file and reports it.
+  EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.bmp").c_str(), 1));
+}
+
+}  // namespace
