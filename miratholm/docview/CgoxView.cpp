@@ -329,6 +329,8 @@ void CgoxView::DrawPageBackground(CDC* pDC, int nScale, int dx, int dy) {
   if (pDC == nullptr || m_pGoxDoc == nullptr || m_pGoxDoc->GetKind() != kSchemePage) return;
   CColorScheme* pScheme = GetPaintHost()->GetColorScheme(this);
   auto color = [pScheme](int id) { return pScheme != nullptr ? pScheme->GetColor(id) : ::GetSysColor(COLOR_WINDOW); };
+  // On paper a zoomed cell fills the page by itself.
+  if (nScale != 1 && IsActivePageZoomed()) return;
   CRect rc;
   GetClientRect(&rc);
   if (nScale != 1) pDC->OffsetViewportOrg(dx, dy);
