@@ -1,5 +1,7 @@
 #include "platform/xtp/CXTPFrameWnd.h"
 
+#include "platform/xtp/XTPFrameBars.h"
+
 IMPLEMENT_DYNCREATE(CXTPFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CXTPFrameWnd, CFrameWnd)
@@ -11,27 +13,14 @@ CXTPFrameWnd::CXTPFrameWnd() = default;
 CXTPFrameWnd::~CXTPFrameWnd() { delete m_pCommandBars; }
 
 BOOL CXTPFrameWnd::InitCommandBars(CRuntimeClass* pCommandBarsClass) {
-  CRuntimeClass* cls = pCommandBarsClass ? pCommandBarsClass : RUNTIME_CLASS(CXTPCommandBars);
-  if (m_pCommandBars || !cls->IsDerivedFrom(RUNTIME_CLASS(CXTPCommandBars))) return FALSE;
-  m_pCommandBars = static_cast<CXTPCommandBars*>(cls->CreateObject());
-  if (!m_pCommandBars) return FALSE;
-  m_pCommandBars->SetSite(this);
-  m_pCommandBars->EnableDocking();
-  return TRUE;
+  if (m_pCommandBars) return FALSE;
+  m_pCommandBars = XTPCreateFrameCommandBars(this, pCommandBarsClass);
+  return m_pCommandBars != nullptr;
 }
 
 BOOL CXTPFrameWnd::PreTranslateMessage(MSG* pMsg) {
-  // Keys typed into a bar's edit or combo box are the box's: no accelerator takes them, except
-  // Tab, Enter and Escape.
-  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && pMsg->wParam != VK_TAB && pMsg->wParam != VK_RETURN &&
-      pMsg->wParam != VK_ESCAPE) {
-    for (HWND h = ::GetFocus(); h && h != m_hWnd; h = ::GetParent(h))
-      if (::GetPropA(h, "XTPControl")) return FALSE;
-  }
-  if (pMsg->message == WM_SYSCHAR && m_pCommandBars && m_pCommandBars->GetMenuBar() && m_pCommandBars->GetMenuBar()->IsVisible() &&
-      m_pCommandBars->GetMenuBar()->OpenByMnemonic(static_cast<UINT>(pMsg->wParam)))
-    return TRUE;
-  return CFrameWnd::PreTranslateMessage(pMsg);
+  int taken = XTPFrameTranslateForBars(m_hWnd, m_pCommandBars, pMsg);
+  return taken >= 0 ? taken : CFrameWnd::PreTranslateMessage(pMsg);
 }
 
 void CXTPFrameWnd::OnDestroy() {

@@ -1,5 +1,7 @@
 #include "platform/xtp/CXTPMDIFrameWnd.h"
 
+#include "platform/xtp/XTPFrameBars.h"
+
 IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CXTPMDIFrameWnd, CMDIFrameWnd)
@@ -11,25 +13,14 @@ CXTPMDIFrameWnd::CXTPMDIFrameWnd() = default;
 CXTPMDIFrameWnd::~CXTPMDIFrameWnd() { delete m_pCommandBars; }
 
 BOOL CXTPMDIFrameWnd::InitCommandBars(CRuntimeClass* pCommandBarsClass) {
-  CRuntimeClass* cls = pCommandBarsClass ? pCommandBarsClass : RUNTIME_CLASS(CXTPCommandBars);
-  if (m_pCommandBars || !cls->IsDerivedFrom(RUNTIME_CLASS(CXTPCommandBars))) return FALSE;
-  m_pCommandBars = static_cast<CXTPCommandBars*>(cls->CreateObject());
-  if (!m_pCommandBars) return FALSE;
-  m_pCommandBars->SetSite(this);
-  m_pCommandBars->EnableDocking();
-  return TRUE;
+  if (m_pCommandBars) return FALSE;
+  m_pCommandBars = XTPCreateFrameCommandBars(this, pCommandBarsClass);
+  return m_pCommandBars != nullptr;
 }
 
 BOOL CXTPMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && pMsg->wParam != VK_TAB && pMsg->wParam != VK_RETURN &&
-      pMsg->wParam != VK_ESCAPE) {
-    for (HWND h = ::GetFocus(); h && h != m_hWnd; h = ::GetParent(h))
-      if (::GetPropA(h, "XTPControl")) return FALSE;
-  }
-  if (pMsg->message == WM_SYSCHAR && m_pCommandBars && m_pCommandBars->GetMenuBar() && m_pCommandBars->GetMenuBar()->IsVisible() &&
-      m_pCommandBars->GetMenuBar()->OpenByMnemonic(static_cast<UINT>(pMsg->wParam)))
-    return TRUE;
-  return CMDIFrameWnd::PreTranslateMessage(pMsg);
+  int taken = XTPFrameTranslateForBars(m_hWnd, m_pCommandBars, pMsg);
+  return taken >= 0 ? taken : CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
 void CXTPMDIFrameWnd::OnDestroy() {
