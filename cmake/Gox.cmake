@@ -14,6 +14,13 @@
 
 set_property(GLOBAL PROPERTY GOX_TARGETS "")
 
+# A shared library links complete, except in the fuzz kind: there the sanitizers' and the
+# fuzzer's runtime that every library calls is linked into the program alone.
+set(GOX_NO_UNDEFINED "LINKER:--no-undefined")
+if(GOX_FUZZ)
+  set(GOX_NO_UNDEFINED "")
+endif()
+
 # Records the folder and declared dependencies of a target, and gives it its include folder.
 function(_gox_register NAME KIND FOLDER)
   set_property(GLOBAL APPEND PROPERTY GOX_TARGETS ${NAME})
@@ -61,7 +68,7 @@ function(gox_library NAME)
     if(_type STREQUAL "SHARED")
       # Every dependency is declared: a shared library links complete. Calls inside the library
       # bind directly, as they did when it was static.
-      target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
+      target_link_options(${NAME} PRIVATE ${GOX_NO_UNDEFINED})
       target_compile_options(${NAME} PRIVATE -fno-semantic-interposition)
     endif()
     if(GOX_PCH AND G_PCH)
@@ -133,7 +140,7 @@ function(gox_shared_module NAME)
   list(JOIN G_EXPORTS "; " _exports)
   set(_map ${CMAKE_CURRENT_BINARY_DIR}/${NAME}.map)
   file(WRITE ${_map} "{ global: ${_exports}; local: *; };\n")
-  target_link_options(${NAME} PRIVATE "LINKER:--no-undefined" "LINKER:--version-script=${_map}")
+  target_link_options(${NAME} PRIVATE ${GOX_NO_UNDEFINED} "LINKER:--version-script=${_map}")
   set_property(TARGET ${NAME} APPEND PROPERTY LINK_DEPENDS ${_map})
   set_target_properties(${NAME} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   _gox_register(${NAME} program ${_folder} ${G_DEPS})

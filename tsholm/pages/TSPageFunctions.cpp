@@ -152,7 +152,9 @@ void CreateKey(const MSXML2::IXMLDOMElement& row, bool milliseconds, int* date, 
   if (milliseconds) {
     if (!SplitDateTimeMs(text, &d, &t)) return;
     *date = TSAtoi(d);
-    *time = static_cast<int>(std::atof(t.c_str()) * 1000);
+    // A damaged clock ("09E008.002") reads as a number no int holds: it sorts as no time.
+    double ms = std::atof(t.c_str()) * 1000;
+    *time = ms > -1e9 && ms < 1e9 ? static_cast<int>(ms) : 0;
   } else {
     if (!SplitDateTime(text, &d, &t)) return;
     *date = TSAtoi(d);
