@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppCrashReport.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppRegistry.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
@@ -84,6 +85,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   // The UI's strings, menus and XML resources are read from the resources folder.
   SetResourceFolder((resources + "/strings").c_str());
   m_id.programFolder = WinPathFromPosix(m_paths.GetRoot());
+  const int crashRecords = InitCrashReports(m_id.programFolder);
   SetAppRegistryNames((m_id.company + "\\" + m_id.product).c_str(), m_id.edition.c_str());
   m_config.Read(m_paths.GetIniFile());
   {
@@ -94,6 +96,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     g_logMITrade.Open(nullptr, "MITrade", "MITrade", TRUE, TRUE);
     m_logsOpen = true;
   }
+  if (crashRecords > 0) log(GOXLOG_ALWAYS).Write("Crash reports of an earlier run: %d", crashRecords);
   log(GOXLOG_INFO).Write("Monitor Count: %d", GetSystemMetrics(SM_CMONITORS));
   log(GOXLOG_INFO).Write("Gox App InitInstance");
   log(GOXLOG_ALWAYS).Write("Gox Version: %s %s %s", m_id.edition.c_str(), "TW", "1.0.0");
