@@ -43,6 +43,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnUpdateDesktopCommand)
   ON_COMMAND_RANGE(kRecentFirstCommand, kRecentLastCommand, OnRecentItem)
   ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
+  ON_COMMAND(kCmdFullScreen, OnFullScreen)
+  ON_COMMAND(kCmdFullScreenNoToolBar, OnFullScreenNoToolBar)
+  ON_COMMAND_RANGE(kCmdFullScreenMinimize, kCmdFullScreenClose, OnFullScreenToolBarCommand)
+  ON_COMMAND(kCmdImportPagePackage, OnImportPagePackage)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -315,7 +319,7 @@ BOOL CMainFrame::CreateCommandBars() {
   if (!combo) return FALSE;
   combo->SetWidth(160);
   combo->SetDropDownItemCount(12);
-  return TRUE;
+  return CreateFullScreenToolBar();
 }
 
 CXTPToolBar* CMainFrame::GetSymbolToolBar() const {
@@ -359,6 +363,8 @@ void CMainFrame::OnExit() { PostMessage(WM_CLOSE); }
 
 void CMainFrame::OnClose() {
   m_bClosing = TRUE;
+  SetFullScreenMode(0);
+  SwitchDesktopBars(0, FALSE);
   CXTPMDIFrameWnd::OnClose();
 }
 
@@ -557,6 +563,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   CChildFrame* pFrame = id >= 0 ? FindDesktopFrame(id) : nullptr;
   if (pFrame == nullptr) return FALSE;
   if (id == m_nActiveDesktop && MDIGetActive() == pFrame) return TRUE;
+  SwitchDesktopBars(id, FALSE);
   if (bFreeze) SendMessage(WM_SETREDRAW, FALSE);
   ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)pFrame->m_hWnd, 0);
   if (bFreeze) SendMessage(WM_SETREDRAW, TRUE);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,13 @@ enum : UINT {
   kCmdLastDesktop = 6468,
   kIdPageTemplate = 2,
   kDesktopCount = 7,
+  kIdFullScreenToolBar = 6999,
+  kCmdFullScreen = 6207,          // full screen with the floating full-screen toolbar, and back
+  kCmdFullScreenNoToolBar = 6251,  // full screen without it, and back
+  kCmdFullScreenMinimize = 6440,   // the full-screen toolbar's buttons
+  kCmdFullScreenLeave = 6441,
+  kCmdFullScreenClose = 6442,
+  kCmdImportPagePackage = 6016,
 };
 
 // The main status bar: the desktop tabs, the message pane, a note pane (shown only while it has a
@@ -193,6 +201,28 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   // The window is the active desktop's frame or lies inside it.
   BOOL IsInActiveDesktop(CWnd* pWnd) const;
   void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) override;
+  // ---- Full screen and the bars of the desktops ----
+  // 0 normal, 1 full screen with the floating full-screen toolbar, 2 full screen without it.
+  // Entering hides every bar and the status bar, takes away caption and sizing border and
+  // maximises; leaving gives back the bars and the exact earlier placement.
+  void SetFullScreenMode(int nMode);
+  int GetFullScreenMode() const { return m_nFullScreenMode; }
+  BOOL IsFullScreenWithToolBar() const { return m_nFullScreenMode == 1; }
+  BOOL IsFullScreenNoToolBar() const { return m_nFullScreenMode == 2; }
+  CXTPToolBar* GetFullScreenToolBar() const;
+  // Before the active desktop changes to one of another kind: full screen is left.
+  void SwitchDesktopBars(int nDesktopId, BOOL bRecalc);
+  // Which bars are shown, kept while a page desktop is active, and given back.
+  void SaveBarState();
+  void LoadBarState();
+  // The status bar hidden, and shown again only when the user had it shown.
+  void HideStatusBar();
+  void RestoreStatusBar();
+  // The client edge of the views of one desktop (-1: all of them).
+  void SetDesktopViewEdge(int nDesktop, BOOL bEdge);
+  // ---- Page packages ----
+  // The page package at the path unpacked into the user's page folder (message 47404 or 47405).
+  BOOL ImportPagePackageFile(const CString& strPath);
   void RenameSelectedPageDesktopTab(const CString& strTitle) override;
 
  protected:
@@ -216,7 +246,15 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   afx_msg void OnUpdateDesktopCommand(CCmdUI* pCmdUI);
   afx_msg void OnRecentItem(UINT nID);
   afx_msg LRESULT OnInitCommandsPopup(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnFullScreen();
+  afx_msg void OnFullScreenNoToolBar();
+  afx_msg void OnFullScreenToolBarCommand(UINT nID);
+  afx_msg void OnImportPagePackage();
   DECLARE_MESSAGE_MAP()
+
+  // Full screen may be switched: not in print preview, and only on a page desktop.
+  BOOL CanSwitchFullScreen() const;
+  BOOL CreateFullScreenToolBar();
 
   BOOL CreateDesktops();
   void CloseDesktops();
@@ -245,6 +283,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   int m_nActiveDesktop = -1;
   int m_nPrevDesktop = -1;
   std::map<int, CString> m_startEntries;  // title ";" URL, used once per desktop
+  int m_nFullScreenMode = 0;
+  WINDOWPLACEMENT m_fullScreenPlacement{};
+  std::vector<std::pair<CXTPToolBar*, BOOL>> m_barState;  // every bar but the full-screen one
+  CString m_strLastPageImportFolder;
 };
 
 // What the session window hands a new main frame.

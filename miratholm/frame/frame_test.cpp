@@ -530,3 +530,82 @@ TEST(MainFrameTitle, DesktopPartOnlyWithTwoDesktops) {
 }
 
 }  // namespace
+
+// Full screen hides every bar and the caption and maximises; the two variants switch into each
+// other; leaving gives back the bars the user had and the exact earlier placement.
+TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CXTPMenuBar* menu = frame->GetCommandBars()->GetMenuBar();
+  CXTPToolBar* symbols = frame->GetSymbolToolBar();
+  CXTPToolBar* fullBar = frame->GetFullScreenToolBar();
+  ASSERT_TRUE(menu && symbols && fullBar);
+  EXPECT_FALSE(fullBar->IsVisible());
+  auto placement = [&] {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    frame->GetWindowPlacement(&wp);
+    return wp;
+  };
+  const struct {
+    bool maximised;
+    bool statusBar;
+  } starts[] = {{false, true}, {true, true}, {false, false}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(testing::Message() << start.maximised << start.statusBar);
+    frame->ShowWindow(start.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    if (!start.statusBar) frame->SendMessage(WM_COMMAND, kCmdToggleStatusBar, 0);
+    symbols->SetVisible(!start.statusBar);  // a bar the user hid stays hidden afterwards
+    const WINDOWPLACEMENT before = placement();
+    const LONG style = GetWindowLongA(frame->m_hWnd, GWL_STYLE);
+
+    frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+    EXPECT_EQ(frame->GetFullScreenMode(), 1);
+    EXPECT_FALSE(menu->IsVisible());
+    EXPECT_FALSE(symbols->IsVisible());
+    EXPECT_TRUE(fullBar->IsVisible());
+    EXPECT_FALSE(frame->GetMainStatusBar()->IsWindowVisible());
+    EXPECT_FALSE(GetWindowLongA(frame->m_hWnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_TRUE(GetWindowLongA(frame->m_hWnd, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    EXPECT_TRUE(frame->IsZoomed());
+
+    frame->SendMessage(WM_COMMAND, kCmdFullScreenNoToolBar, 0);  // straight to the other variant
+    EXPECT_EQ(frame->GetFullScreenMode(), 2);
+    EXPECT_FALSE(fullBar->IsVisible());
+    frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+    EXPECT_EQ(frame->GetFullScreenMode(), 1);
+    EXPECT_TRUE(fullBar->IsVisible());
+
+    frame->SendMessage(WM_COMMAND, kCmdFullScreenLeave, 0);  // the full-screen toolbar's button
+    EXPECT_EQ(frame->GetFullScreenMode(), 0);
+    EXPECT_TRUE(menu->IsVisible());
+    EXPECT_EQ(symbols->IsVisible(), !start.statusBar);
+    EXPECT_FALSE(fullBar->IsVisible());
+    EXPECT_EQ(frame->GetMainStatusBar()->IsWindowVisible(), start.statusBar);
+    EXPECT_EQ(GetWindowLongA(frame->m_hWnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), style & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_FALSE(GetWindowLongA(frame->m_hWnd, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    const WINDOWPLACEMENT after = placement();
+    EXPECT_EQ(after.showCmd, before.showCmd);
+    EXPECT_EQ(CRect(after.rcNormalPosition), CRect(before.rcNormalPosition));
+    if (!start.statusBar) frame->SendMessage(WM_COMMAND, kCmdToggleStatusBar, 0);
+    symbols->SetVisible(TRUE);
+  }
+  // The toolbar's buttons act only in full screen with the toolbar; a trade desktop never
+  // goes full screen.
+  frame->SendMessage(WM_COMMAND, kCmdFullScreenMinimize, 0);
+  EXPECT_FALSE(frame->IsIconic());
+  frame->SetActiveDesktopID(3);
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  frame->SendMessage(WM_COMMAND, kCmdFullScreenNoToolBar, 0);
+  EXPECT_EQ(frame->GetFullScreenMode(), 0);
+  frame->SetActiveDesktopID(0);
+  // Switching to a desktop of another kind leaves full screen; closing does too.
+  frame->SendMessage(WM_COMMAND, kCmdFullScreenNoToolBar, 0);
+  EXPECT_EQ(frame->GetFullScreenMode(), 2);
+  frame->SwitchDesktopBars(3, TRUE);
+  EXPECT_EQ(frame->GetFullScreenMode(), 0);
+  EXPECT_TRUE(menu->IsVisible());
+  frame->DestroyWindow();
+  usertest::Pump();
+}

@@ -1,0 +1,153 @@
+// Full-screen mode of the main frame and the bars that follow the active desktop's kind.
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+constexpr int kPageDesktopKind = 1;
+}  // namespace
+
+BOOL CMainFrame::CreateFullScreenToolBar() {
+  CXTPToolBar* bar = GetCommandBars()->Add(ACP("全螢幕"), xtpBarFloating);
+  if (!bar) return FALSE;
+  bar->SetBarID(kIdFullScreenToolBar);
+  const struct {
+    UINT id;
+    const char* caption;
+  } buttons[] = {{kCmdFullScreenMinimize, "最小化"}, {kCmdFullScreenLeave, "還原"}, {kCmdFullScreenClose, "關閉"}};
+  for (const auto& b : buttons) {
+    CXTPControl* control = bar->GetControls()->Add(xtpControlButton, static_cast<int>(b.id));
+    if (!control) return FALSE;
+    control->SetCaption(ACP(b.caption));
+    control->SetStyle(xtpButtonCaption);
+  }
+  bar->SetVisible(FALSE);
+  return TRUE;
+}
+
+CXTPToolBar* CMainFrame::GetFullScreenToolBar() const {
+  return GetCommandBars() ? GetCommandBars()->GetToolBar(kIdFullScreenToolBar) : nullptr;
+}
+
+void CMainFrame::SaveBarState() {
+  // Only a page desktop's bars are the user's layout; other desktops show their own.
+  if (m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) != kPageDesktopKind &&
+      m_nActiveDesktop >= 0)
+    return;
+  CXTPCommandBars* bars = GetCommandBars();
+  if (!bars) return;
+  m_barState.clear();
+  for (int i = 0; i < bars->GetCount(); ++i) {
+    CXTPToolBar* bar = bars->GetAt(i);
+    if (bar && bar->GetBarID() != kIdFullScreenToolBar) m_barState.emplace_back(bar, bar->IsVisible());
+  }
+}
+
+void CMainFrame::LoadBarState() {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (!bars) return;
+  for (const auto& [bar, visible] : m_barState) {
+    for (int i = 0; i < bars->GetCount(); ++i) {
+      if (bars->GetAt(i) == bar) {
+        bar->SetVisible(visible);
+        break;
+      }
+    }
+  }
+}
+
+void CMainFrame::HideStatusBar() {
+  if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.ShowWindow(SW_HIDE);
+}
+
+void CMainFrame::RestoreStatusBar() {
+  if (m_wndStatusBar.GetSafeHwnd() && m_bStatusBarVisible) m_wndStatusBar.ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::SetDesktopViewEdge(int nDesktop, BOOL bEdge) {
+  for (CChildFrame* frame : m_desktopFrames) {
+    if (!frame || !frame->GetSafeHwnd() || (nDesktop >= 0 && frame->GetDesktopID() != nDesktop)) continue;
+    CView* view = frame->GetActiveView();
+    if (!view || !view->GetSafeHwnd()) continue;
+    view->ModifyStyleEx(bEdge ? 0 : WS_EX_CLIENTEDGE, bEdge ? WS_EX_CLIENTEDGE : 0, SWP_FRAMECHANGED);
+  }
+}
+
+void CMainFrame::SetFullScreenMode(int nMode) {
+  if (nMode < 0 || nMode > 2 || nMode == m_nFullScreenMode || !m_hWnd) return;
+  const int old = m_nFullScreenMode;
+  m_nFullScreenMode = nMode;
+  CXTPCommandBars* bars = GetCommandBars();
+  CXTPToolBar* fullBar = GetFullScreenToolBar();
+  if (nMode != 0) {
+    SendMessage(WM_SETREDRAW, FALSE);
+    if (old == 0) SaveBarState();
+    m_fullScreenPlacement.length = sizeof(WINDOWPLACEMENT);
+    // From full screen to full screen the placement to go back to stays the one before both.
+    if (old == 0) GetWindowPlacement(&m_fullScreenPlacement);
+    if (old == 0 && IsZoomed()) {
+      for (int i = 0; bars && i < bars->GetCount(); ++i) {
+        CXTPToolBar* bar = bars->GetAt(i);
+        if (bar && bar != fullBar && bar->GetPosition() == xtpBarFloating) bar->SetVisible(FALSE);
+      }
+      ShowWindow(SW_RESTORE);
+    }
+    for (int i = 0; bars && i < bars->GetCount(); ++i) {
+      CXTPToolBar* bar = bars->GetAt(i);
+      if (bar && bar != fullBar) bar->SetVisible(FALSE);
+    }
+    ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0, SWP_FRAMECHANGED);
+    ModifyStyleEx(0, WS_EX_MDICHILD);
+    SetDesktopViewEdge(-1, FALSE);
+    if (fullBar) fullBar->SetVisible(nMode == 1);
+    ShowWindow(SW_SHOWMAXIMIZED);
+    HideStatusBar();
+    SendMessage(WM_SETREDRAW, TRUE);
+  } else {
+    if (fullBar) fullBar->SetVisible(FALSE);
+    if (bars && bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(TRUE);
+    LoadBarState();
+    ModifyStyle(0, WS_CAPTION | WS_THICKFRAME, SWP_FRAMECHANGED);
+    ModifyStyleEx(WS_EX_MDICHILD, 0);
+    SetDesktopViewEdge(-1, TRUE);
+    if (m_fullScreenPlacement.length == sizeof(WINDOWPLACEMENT)) SetWindowPlacement(&m_fullScreenPlacement);
+    RestoreStatusBar();
+  }
+  BringWindowToTop();
+  SetFocus();
+  RecalcLayout();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void CMainFrame::SwitchDesktopBars(int nDesktopId, BOOL bRecalc) {
+  if (!m_wndStatusBar.GetSafeHwnd()) return;
+  const int oldKind = m_wndStatusBar.GetDesktopKind(m_nActiveDesktop);
+  const int newKind = m_wndStatusBar.GetDesktopKind(nDesktopId);
+  if (oldKind == newKind) return;
+  SetFullScreenMode(0);
+  if (bRecalc) RecalcLayout();
+}
+
+BOOL CMainFrame::CanSwitchFullScreen() const {
+  auto* view = dynamic_cast<CgoxView*>(GetCurrentView());
+  if (view && view->IsInPrintPreview()) return FALSE;
+  return !m_wndStatusBar.GetSafeHwnd() || m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) == kPageDesktopKind;
+}
+
+void CMainFrame::OnFullScreen() {
+  if (CanSwitchFullScreen()) SetFullScreenMode(m_nFullScreenMode == 1 ? 0 : 1);
+}
+
+void CMainFrame::OnFullScreenNoToolBar() {
+  if (CanSwitchFullScreen()) SetFullScreenMode(m_nFullScreenMode == 2 ? 0 : 2);
+}
+
+void CMainFrame::OnFullScreenToolBarCommand(UINT nID) {
+  if (m_nFullScreenMode != 1) return;
+  if (nID == kCmdFullScreenMinimize) ShowWindow(SW_MINIMIZE);
+  else if (nID == kCmdFullScreenLeave) SetFullScreenMode(0);
+  else if (nID == kCmdFullScreenClose) PostMessage(WM_CLOSE);
+}
