@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
+#include "tsholm/pages/TSPageFunctions.h"
+
 namespace {
 
 constexpr const char* kSides[] = {"B", "S", "MB", "MS", "OB", "OS"};
 
-int Number(std::string_view text) { return std::atoi(std::string(text).c_str()); }
+int Number(std::string_view text) { return TSAtoi(text); }
 
 bool IsWholeNumber(std::string_view text) {
   if (text.empty()) return false;

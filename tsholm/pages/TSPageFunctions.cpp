@@ -15,13 +15,21 @@
 #include "tsholm/xml/CTradeResultWriter.h"
 
 int TSAtoi(std::string_view text) {
-  // atoi reads at most the leading number; a copy bounded to a few bytes keeps it off the heap.
-  char buffer[32];
-  size_t n = text.size() < sizeof buffer - 1 ? text.size() : sizeof buffer - 1;
-  if (n < text.size()) return std::atoi(std::string(text).c_str());
-  text.copy(buffer, n);
-  buffer[n] = '\0';
-  return std::atoi(buffer);
+  // The leading decimal number, as atoi reads it (blanks, a sign, digits; 0 when there is none),
+  // but a number outside the range of int reads as 0: atoi's result for it is undefined, and a
+  // damaged answer must not decide what the pages compute.
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 2147483648LL) return 0;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return 0;
+  return static_cast<int>(value);
 }
 
 std::string TSIntText(int value) {

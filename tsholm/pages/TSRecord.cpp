@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "tsholm/net/TSTextConvert.h"
+#include "tsholm/pages/TSPageFunctions.h"
+
 TSRecord::~TSRecord() = default;
 
-int TSFieldInt(const CString& field) { return std::atoi(field); }
+int TSFieldInt(const CString& field) { return TSAtoi(TSView(field)); }
 double TSFieldDouble(const CString& field) { return std::atof(field); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tsholm/pages/CXMLParser_AnyPage.h"
+#include "tsholm/pages/TSFutPageFactory.h"
 #include "tsholm/pages/TSPageFactory.h"
 
 namespace {
@@ -210,8 +211,9 @@ int Create(int market, int command, TSHandlerList& list) {
 std::unique_ptr<CXMLParser> CreatePageHandler(const char* handlerName, int flag) {
   if (!handlerName) return nullptr;
   if (std::strcmp(handlerName, "CXMLParser_AnyPage") == 0) return std::make_unique<CXMLParser_AnyPage>();
-  // Null for a futures, foreign or cross-market order page: those pages are not built.
-  return CreateStockPage(handlerName, flag);
+  if (std::unique_ptr<CXMLParser> page = CreateStockPage(handlerName, flag)) return page;
+  // Null for a class of the table that is not built.
+  return CreateFuturesPage(handlerName, flag);
 }
 
 const char* PageHandlerName(int market, int command, int position) {

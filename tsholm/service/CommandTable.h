@@ -2,9 +2,8 @@
 // carry out the request, in the order their pages are called.
 //
 // Markets 1, 2 and 3 are gated by bit 0 of the market-support flags (markets 2 and 3), market 4
-// by any of bits 1-3, market 5 by bit 4; markets 1 and 6 are always admitted. The handlers of
-// the futures, foreign and cross-market order pages are named here but not built: their
-// commands answer "no handler".
+// by any of bits 1-3, market 5 by bit 4; markets 1 and 6 are always admitted. A command whose
+// class is named here but not built answers "no handler".
 #pragma once
 
 #include <memory>
