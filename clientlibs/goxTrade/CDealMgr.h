@@ -2,17 +2,29 @@
 // the trade-simulation type and the unit tables the trade services fill in.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/afx.h"
 
+class COrder;
+class CWnd;
 class ITSObject;
 class ITSRequest;
 class ITSResult;
 struct YorvP_ACCOUNT_INFO;
+
+// What SendOrder does with the orders.
+enum AUTH_OPTION { AUTH_NEW = 0, AUTH_CANCEL = 1, AUTH_MODIFY = 2 };
+// Bit of COrder::Flags set for an order that went through.
+#define ORDER_FLAG_SENT 0x1u
+
+// The order form's confirmation: the owner window and the form's text; IDYES or IDOK sends.
+using OrderConfirmFn = std::function<int(CWnd* owner, const CString& form)>;
 
 class CDealMgr {
  public:
@@ -31,6 +43,21 @@ class CDealMgr {
   BOOL HandleRequest(ITSRequest* pRequest, ITSResult** ppResult, int nTimeoutSeconds = 120);
   // TRUE with the user's text for a result code the trade API itself gives.
   BOOL XferErrorCode(int code, CString& text);
+  // Sends orders (COrder*) of the active service, or of each order's TSID, after the order
+  // form's confirmation: every order's account must be one of its service's logged-in accounts;
+  // an account type whose certificate settings require it has each order signed through the
+  // certificate plug-in. Each order's result is written back into it: ORDER_FLAG_SENT with
+  // OrderNo and OID, or StatusText with the reason. TRUE when at least one order went through;
+  // *pOut (may be null) is then 1 for new orders (the caller opens the order view), else 0.
+  // The trade API's log names each order without passwords, signatures or tokens.
+  BOOL SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner);
+  BOOL SendOrder(COrder* order, int option, int* pOut, CWnd* owner);
+  // The form's text of the orders: one line per order.
+  static CString FormatOrderForm(const CPtrArray& orders, int option);
+  // The text a signed order's signature covers.
+  static CString OrderSignText(const COrder& order, int option);
+  // Replaces the confirmation (a Yes/No message box); an empty function restores it.
+  void SetOrderConfirm(OrderConfirmFn fn);
   // Whether the trade API runs in the given trade-simulation type (none until one is set).
   BOOL IsTradeSimType(int type);
   void SetTradeSimType(int type);
@@ -47,6 +74,7 @@ class CDealMgr {
   int simType_ = -1;
   std::map<std::string, int> lotSizes_;
   std::map<std::pair<int, int>, int> volUnits_;
+  OrderConfirmFn confirm_;
 };
 
 // The process-wide deal manager; NULL before the trade API starts and after it stops.

@@ -1,8 +1,19 @@
 #include "clientlibs/goxTrade/COrder.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "clientlibs/goxTrade/CDealMgr.h"
 
 int COrder::GetVolUnit() const { return COrderUtil::GetVolUnit(DealType, TT, ProdID); }
+
+CString COrder::FormatSymbolString(int mode) const {
+  CString first = COrderUtil::FormatSymbolString(ProdID, ProdName, mode);
+  if (ProdID2.IsEmpty()) return first;
+  return first + "/" + COrderUtil::FormatSymbolString(ProdID2, ProdName2, mode);
+}
 
 int COrder::MergeOptFutID(CString* out, char* flagOut, int dealType, const CString& prodId, int side1,
                           const CString& prodId2, int side2) {
@@ -21,4 +32,89 @@ int COrderUtil::GetVolUnit(int dealType, int tradeType, const CString& prodId) {
   if (!mgr) return 1;
   int unit = mgr->GetVolUnit(dealType, tradeType);
   return unit != 0 ? unit : 1;
+}
+
+namespace {
+
+// sign, integer digits and fraction digits of a plain decimal text ("-1234.50"); false for
+// anything else.
+bool SplitNumber(const std::string& s, std::string* sign, std::string* whole, std::string* frac) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  *sign = s.substr(0, i) == "-" ? "-" : "";
+  size_t dot = s.find('.', i);
+  *whole = s.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
+  *frac = dot == std::string::npos ? std::string() : s.substr(dot + 1);
+  if (whole->empty() && frac->empty()) return false;
+  for (char c : *whole + *frac)
+    if (c < '0' || c > '9') return false;
+  if (whole->empty()) *whole = "0";
+  return true;
+}
+
+}  // namespace
+
+CString COrderUtil::ConvertNumber(const CString& text, int decimals) {
+  std::string s(text.GetString());
+  std::string sign, whole, frac;
+  if (!SplitNumber(s, &sign, &whole, &frac)) return text;
+  if (decimals >= 0 && decimals <= 12) {
+    char buf[64];
+    double v = std::atof(s.c_str());
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
+    if (!SplitNumber(buf, &sign, &whole, &frac)) return text;
+    sign = v < 0 && std::atof(buf) != 0 ? "-" : "";
+  }
+  std::string grouped;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i && (whole.size() - i) % 3 == 0) grouped += ',';
+    grouped += whole[i];
+  }
+  std::string out = sign + grouped;
+  if (!frac.empty()) out += "." + frac;
+  return out.c_str();
+}
+
+std::time_t COrderUtil::ConvertTime(int date, int time) {
+  if (time > 235959) time /= 1000;
+  int y = date / 10000, m = date / 100 % 100, d = date % 100;
+  int hh = time / 10000, mi = time / 100 % 100, ss = time % 100;
+  if (date <= 0 || y < 1970 || y > 3000 || m < 1 || m > 12 || d < 1 || time < 0 || hh > 23 || mi > 59 || ss > 59)
+    return 0;
+  static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > days[m - 1] || (m == 2 && d == 29 && !leap)) return 0;
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = hh;
+  tm.tm_min = mi;
+  tm.tm_sec = ss;
+  tm.tm_isdst = -1;
+  std::time_t t = std::mktime(&tm);
+  return t < 0 ? 0 : t;
+}
+
+long COrderUtil::Double2Long(double value) { return std::lround(value); }
+
+CString COrderUtil::FormatSymbolString(const CString& id, const CString& name, int mode) {
+  if (mode == 1) return name.IsEmpty() ? id : id + " " + name;
+  return name.IsEmpty() ? id : name;
+}
+
+CString COrderUtil::ConvertBroker(const CString& code, const CString& name) {
+  return name.IsEmpty() ? code : code + " " + name;
+}
+
+CString COrderUtil::MakeFutureMProdID(const CString& first, const CString& second) {
+  return second.IsEmpty() ? first : first + "/" + second;
+}
+
+BOOL COrderUtil::FutureMID2TwoID(const CString& combined, CString* first, CString* second) {
+  int slash = combined.Find('/');
+  if (slash <= 0 || slash + 1 >= combined.GetLength() || combined.Find('/', slash + 1) >= 0) return FALSE;
+  if (first) *first = combined.Left(slash);
+  if (second) *second = combined.Mid(slash + 1);
+  return TRUE;
 }

@@ -1,0 +1,105 @@
+#include "clientlibs/goxTrade/CStockMgr2.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/user/message.h"
+#include "platform/user/window.h"
+
+namespace {
+std::unique_ptr<CStockMgr2> g_stockMgr;
+constexpr const char* kClass = "GoxTradeStockMgr2";
+}  // namespace
+
+CStockMgr2::CStockMgr2() = default;
+
+CStockMgr2::~CStockMgr2() { Fini(); }
+
+LRESULT CALLBACK CStockMgr2::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_STOCKMGR2_QUOTE || msg == WM_STOCKMGR2_SERVICE || msg == WM_STOCKMGR2_REFRESH ||
+      msg == WM_STOCKMGR2_TRADE) {
+    CStockMgr2* mgr = StockMgr();
+    if (mgr && mgr->m_hWnd == hWnd) mgr->Broadcast(msg, wParam, lParam);
+    return 0;
+  }
+  return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+BOOL CStockMgr2::Create(CWnd* pParent, BOOL bNotify) {
+  (void)bNotify;
+  if (m_hWnd) return FALSE;
+  static bool registered = [] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &CStockMgr2::WndProc;
+    wc.lpszClassName = kClass;
+    return RegisterClassA(&wc) != 0;
+  }();
+  if (!registered) return FALSE;
+  HWND owner = pParent ? pParent->GetSafeHwnd() : nullptr;
+  m_hWnd = CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 0, 0, owner, nullptr, nullptr, nullptr);
+  return m_hWnd ? TRUE : FALSE;
+}
+
+BOOL CStockMgr2::Init(LPCSTR szEdition, LPCSTR, LPCSTR, BOOL, void*) {
+  if (!m_hWnd) return FALSE;
+  m_pool = std::make_unique<CStockkeyPoolMgr>();
+  return m_pool->Init(szEdition && *szEdition ? szEdition : "StockMgr2");
+}
+
+void CStockMgr2::Fini() {
+  if (m_pool) m_pool->ClearPoolStockKey();
+  m_pool.reset();
+  m_notify.clear();
+  if (m_hWnd) DestroyWindow(m_hWnd);
+  m_hWnd = nullptr;
+}
+
+void CStockMgr2::AddNotifyWnd(HWND hWnd) {
+  if (hWnd && std::find(m_notify.begin(), m_notify.end(), hWnd) == m_notify.end()) m_notify.push_back(hWnd);
+}
+
+void CStockMgr2::RemoveNotifyWnd(HWND hWnd) {
+  m_notify.erase(std::remove(m_notify.begin(), m_notify.end(), hWnd), m_notify.end());
+}
+
+int CStockMgr2::Broadcast(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A window may leave the list while it handles the message: go over a copy.
+  std::vector<HWND> targets = m_notify;
+  int reached = 0;
+  for (HWND h : targets) {
+    if (!IsWindow(h)) continue;
+    SendMessageA(h, msg, wParam, lParam);
+    ++reached;
+  }
+  return reached;
+}
+
+CStockKey* CStockMgr2::AddPoolStockKey(LPCSTR szSymbol, int) {
+  return m_pool && szSymbol && *szSymbol ? m_pool->AddPoolStockKey(szSymbol) : nullptr;
+}
+
+CStockKey* CStockMgr2::GetPoolStockKey(LPCSTR szSymbol) const {
+  return m_pool && szSymbol && *szSymbol ? m_pool->GetPoolStockKey(szSymbol) : nullptr;
+}
+
+BOOL CStockMgr2::DelPoolStockKey(LPCSTR szSymbol) {
+  return m_pool && szSymbol && *szSymbol ? m_pool->DelPoolStockKey(szSymbol) : FALSE;
+}
+
+BOOL CStockMgr2::GetProdLotSize(LPCSTR szProdID, int* pLot, int* pFlag) const {
+  int lot = 0;
+  if (CDealMgr* mgr = DealMgr(); mgr && szProdID) lot = mgr->GetProdLotSize(szProdID);
+  if (pLot) *pLot = lot > 0 ? lot : 1;
+  if (pFlag) *pFlag = lot > 0 ? 1 : 0;
+  return lot > 0 ? TRUE : FALSE;
+}
+
+CStockMgr2* StockMgr() { return g_stockMgr.get(); }
+
+CStockMgr2* StockMgrStart() {
+  g_stockMgr = std::make_unique<CStockMgr2>();
+  return g_stockMgr.get();
+}
+
+void StockMgrStop() { g_stockMgr.reset(); }

@@ -1,0 +1,63 @@
+// CStockMgr2: the trade API's stock manager, one per process while trading is set up. It pools
+// quote keys per symbol for the trade windows and keeps a list of notify windows, to which its
+// own window hands every quote notification (0x464), service-state or notice message (0x46e),
+// refresh broadcast (0x563) and trade notification (1174) it receives. UI thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "platform/mfc/afx.h"
+
+#define WM_STOCKMGR2_QUOTE 0x464
+#define WM_STOCKMGR2_SERVICE 0x46e
+#define WM_STOCKMGR2_REFRESH 0x563
+#define WM_STOCKMGR2_TRADE 1174
+
+class CWnd;
+
+class CStockMgr2 {
+ public:
+  CStockMgr2();
+  ~CStockMgr2();
+  CStockMgr2(const CStockMgr2&) = delete;
+  CStockMgr2& operator=(const CStockMgr2&) = delete;
+
+  // Creates the manager's own (hidden) window, owned by pParent's window when given. FALSE when
+  // it already exists or cannot be made.
+  BOOL Create(CWnd* pParent, BOOL bNotify);
+  // Readies the key pool under the edition's name. FALSE without a window.
+  BOOL Init(LPCSTR szEdition, LPCSTR szArg2, LPCSTR szArg3, BOOL bFlag, void* pSymbolList);
+  // Every pooled key goes, the window is destroyed and the notify list emptied.
+  void Fini();
+  HWND GetSafeHwnd() const { return m_hWnd; }
+
+  // A window is listed once; removing one that is not listed does nothing.
+  void AddNotifyWnd(HWND hWnd);
+  void RemoveNotifyWnd(HWND hWnd);
+  int GetNotifyWndCount() const { return static_cast<int>(m_notify.size()); }
+  // Sends the message to every listed window that still exists, in the order they were added;
+  // the number of windows reached.
+  int Broadcast(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  CStockKey* AddPoolStockKey(LPCSTR szSymbol, int nFlag = 0);
+  CStockKey* GetPoolStockKey(LPCSTR szSymbol) const;
+  BOOL DelPoolStockKey(LPCSTR szSymbol);
+  BOOL ReclaimPoolStockKey(LPCSTR szSymbol) { return DelPoolStockKey(szSymbol); }
+  // The trading unit of a product (the deal manager's lot table): TRUE with *pLot and *pFlag
+  // (1: the unit is the product's own) when known; else *pLot 1 and *pFlag 0.
+  BOOL GetProdLotSize(LPCSTR szProdID, int* pLot, int* pFlag) const;
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  HWND m_hWnd = nullptr;
+  std::vector<HWND> m_notify;
+  std::unique_ptr<CStockkeyPoolMgr> m_pool;
+};
+
+// The process-wide stock manager; NULL before trading is set up and after it ends.
+CStockMgr2* StockMgr();
+CStockMgr2* StockMgrStart();
+void StockMgrStop();

@@ -1,0 +1,282 @@
+// CDealMgr::SendOrder: the order form, signing and the order requests of the trade API.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/user/msgbox.h"
+
+namespace {
+
+CGoxLog& OrderLog() {
+  static CGoxLog* log = new CGoxLog(nullptr, "goxTrade", "goxTrade", TRUE, TRUE);
+  return *log;
+}
+
+const char* OptionName(int option) {
+  switch (option) {
+    case AUTH_NEW: return "new";
+    case AUTH_CANCEL: return "cancel";
+    case AUTH_MODIFY: return "modify";
+    default: return "?";
+  }
+}
+
+std::string PriceText(const COrder& o) {
+  int decimals = o.PriceDecimals >= 0 && o.PriceDecimals <= 6 ? o.PriceDecimals : 2;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, o.Price);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+const char* SideNumber(int bs) { return bs == 'B' ? "1" : bs == 'S' ? "2" : ""; }
+const char* CondNumber(int cond) { return cond == 'F' ? "1" : cond == 'I' ? "2" : "0"; }
+// Price type 4 is a market order; every other type carries its limit price.
+const char* PriceTypeCode(int pt) { return pt == 4 ? "M" : "L"; }
+
+// The order's volume in the units the service counts for its trade type: board lots for trade
+// types 0 and 2, shares otherwise. 0 when the volume is not a whole number of lots.
+int SentQuantity(const COrder& o, int volume) {
+  if (volume <= 0) return 0;
+  if (o.TT != 0 && o.TT != 2) return volume;
+  int lot = 0;
+  if (CDealMgr* mgr = DealMgr()) {
+    lot = mgr->GetProdLotSize(o.ProdID);
+    if (lot <= 0) lot = mgr->GetVolUnit(o.DealType, o.TT);
+  }
+  if (lot <= 1) lot = 1000;
+  return volume % lot == 0 ? volume / lot : 0;
+}
+
+std::string Str(const CString& s) { return std::string(s.GetString()); }
+
+// The row of the order's request, and the request function's name; false with the reason.
+bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::string* error) {
+  if (o.DealType != 0) {
+    *error = "The trade service takes no orders of this market";
+    return false;
+  }
+  if (o.ProdID.IsEmpty()) {
+    *error = "No symbol";
+    return false;
+  }
+  if (option == AUTH_NEW) {
+    if (o.BS != 'B' && o.BS != 'S') {
+      *error = "No side";
+      return false;
+    }
+    int qty = SentQuantity(o, o.Vol);
+    if (qty <= 0) {
+      *error = "The volume is not a whole number of trading units";
+      return false;
+    }
+    if (o.PT != 4 && o.Price <= 0) {
+      *error = "No price";
+      return false;
+    }
+    *row = {"",
+            std::to_string(o.TT),
+            std::to_string(o.OT),
+            SideNumber(o.BS),
+            Str(o.ProdID),
+            std::to_string(qty),
+            PriceTypeCode(o.PT),
+            o.PT == 4 ? std::string() : PriceText(o),
+            "",
+            "",
+            "",
+            "",
+            CondNumber(o.Cond)};
+    return true;
+  }
+  if (o.OrderNo.IsEmpty() && o.OID.IsEmpty()) {
+    *error = "No order number";
+    return false;
+  }
+  // kind 0 cancels what is left, 1 takes a volume off, 2 changes the price.
+  std::string kind = "0", qty, price, pt, cond;
+  if (option == AUTH_MODIFY) {
+    if (o.Price > 0) {
+      kind = "2";
+      price = PriceText(o);
+      pt = PriceTypeCode(o.PT);
+      cond = CondNumber(o.Cond);
+    } else {
+      int n = SentQuantity(o, o.Vol);
+      if (n <= 0) {
+        *error = "The volume is not a whole number of trading units";
+        return false;
+      }
+      kind = "1";
+      qty = std::to_string(n);
+    }
+  }
+  *row = {kind, "", std::to_string(o.TT), std::to_string(o.OT), Str(o.OID), Str(o.OrderNo), Str(o.ProdID),
+          SideNumber(o.BS), "", "", "", "", qty, price, pt, cond};
+  return true;
+}
+
+// A refused order's row has no order number; its extras carry the brokerage's code (a letter
+// and digits) followed by its message: "message(code)".
+std::string RefusalText(const YorvP_RECORD& rec) {
+  for (size_t i = 4; i < rec.fields.size(); ++i) {
+    std::string f = Str(rec.fields[i]);
+    bool code = f.size() >= 2 && f[0] >= 'A' && f[0] <= 'Z';
+    for (size_t k = 1; code && k < f.size(); ++k) code = f[k] >= '0' && f[k] <= '9';
+    if (code) return Str(rec.Field(static_cast<int>(i) + 1)) + "(" + f + ")";
+  }
+  return std::string();
+}
+
+int DefaultConfirm(CWnd* owner, const CString& form) {
+  return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, form, "Order", MB_YESNO | MB_ICONQUESTION);
+}
+
+}  // namespace
+
+CString CDealMgr::FormatOrderForm(const CPtrArray& orders, int option) {
+  CString text;
+  for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
+    const auto* o = static_cast<const COrder*>(orders.GetAt(i));
+    if (!o) continue;
+    CString line;
+    const char* side = o->BS == 'B' ? "Buy" : o->BS == 'S' ? "Sell" : "-";
+    std::string price = o->PT == 4 ? std::string("market") : PriceText(*o);
+    if (option == AUTH_NEW)
+      line.Format("%s %s %s %d @ %s", static_cast<LPCSTR>(o->AccDeal), side,
+                  static_cast<LPCSTR>(o->FormatSymbolString(1)), o->Vol, price.c_str());
+    else
+      line.Format("%s %s %s %s %s", OptionName(option), static_cast<LPCSTR>(o->AccDeal),
+                  static_cast<LPCSTR>(o->OrderNo), static_cast<LPCSTR>(o->FormatSymbolString(1)),
+                  option == AUTH_MODIFY && o->Price > 0 ? price.c_str() : "");
+    text += line.TrimRight() + "\n";
+  }
+  return text;
+}
+
+CString CDealMgr::OrderSignText(const COrder& o, int option) {
+  CString text;
+  text.Format("%s|%s|%d|%s|%d|%d|%s|%d|%d|%s|%s", static_cast<LPCSTR>(o.TSID), static_cast<LPCSTR>(o.AccDeal),
+              option, static_cast<LPCSTR>(o.ProdID), o.BS, o.Vol, PriceText(o).c_str(), o.TT, o.OT,
+              static_cast<LPCSTR>(o.OrderNo), static_cast<LPCSTR>(o.OID));
+  return text;
+}
+
+void CDealMgr::SetOrderConfirm(OrderConfirmFn fn) {
+  std::lock_guard<std::mutex> lock(mu_);
+  confirm_ = std::move(fn);
+}
+
+BOOL CDealMgr::SendOrder(COrder* order, int option, int* pOut, CWnd* owner) {
+  CPtrArray one;
+  if (order) one.Add(order);
+  return SendOrder(&one, option, pOut, owner);
+}
+
+BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) {
+  if (pOut) *pOut = 0;
+  if (!orders || orders->GetSize() == 0 || option < AUTH_NEW || option > AUTH_MODIFY) return FALSE;
+  OrderConfirmFn confirm;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    confirm = confirm_;
+  }
+  CString form = FormatOrderForm(*orders, option);
+  int answer = confirm ? confirm(owner, form) : DefaultConfirm(owner, form);
+  if (answer != IDYES && answer != IDOK) {
+    OrderLog()(64).Write("SendOrder %s: %d order(s) not confirmed", OptionName(option),
+                         static_cast<int>(orders->GetSize()));
+    return FALSE;
+  }
+  int sent = 0;
+  for (INT_PTR i = 0; i < orders->GetSize(); ++i) {
+    auto* o = static_cast<COrder*>(orders->GetAt(i));
+    if (!o) continue;
+    o->Flags &= ~ORDER_FLAG_SENT;
+    o->StatusText.Empty();
+    if (o->TSID.IsEmpty()) o->TSID = GetActServiceTSID();
+    std::string error;
+    std::vector<std::string> values;
+    ITSObject* ts = GetTSObject(o->TSID);
+    YorvP_ACCOUNT_INFO account{};
+    ITSRequest* request = nullptr;
+    ITSResult* result = nullptr;
+    bool signedOrder = false;
+    if (!ts) {
+      error = "No such trade service";
+    } else if (!BuildRequestAccInfo(ts, &account, o->AccDeal, o->AccKey, '5')) {
+      error = "The account is not logged in";
+    } else if (BuildRow(*o, option, &values, &error)) {
+      ITSParam* row = YorvPCreateTSParam();
+      for (const std::string& v : values) row->AddText(v.c_str());
+      BOOL made = option == AUTH_NEW ? YorvPRequest_Order(ts, &request, row) : YorvPRequest_ModifyOrder(ts, &request, row);
+      row->Release();
+      if (!made || !request || request->AddAccount(&account) < 0) error = "The order request cannot be made";
+    }
+    // An account type that needs a certificate has the order signed; without a signature the
+    // order does not leave.
+    YorvP_CASETTINGS ca{};
+    if (error.empty() && ts->GetCASetting(account.Type, &ca) && ca.Require) {
+      ICAPlugin* plugin = nullptr;
+      if (!YorvPGetCAObject(ca.CLSID, &plugin) || !plugin) {
+        error = "No certificate plug-in";
+      } else {
+        const char* signer = ca.Signer[0] ? ca.Signer : account.UID;
+        CString text = OrderSignText(*o, option);
+        if (!plugin->Init(ca.Param) || !request->SignWith(plugin, signer, ca.SignerKey, text))
+          error = "The order could not be signed";
+        else
+          signedOrder = true;
+        plugin->Release();
+      }
+    }
+    if (error.empty()) {
+      if (!HandleRequest(request, &result) || !result) {
+        error = "The trade service did not answer";
+      } else if (result->GetResultCode() != 0) {
+        CString code = result->GetCodeText(), desc = result->GetCodeMessage();
+        error = code.IsEmpty() ? Str(desc) : Str(desc) + "(" + Str(code) + ")";
+        o->StatusCode = result->GetResultCode();
+      } else {
+        CPtrArray records;
+        BOOL read = option == AUTH_NEW ? YorvPResult_Order(result, &records) : YorvPResult_ModifyOrder(result, &records);
+        const auto* rec = read && records.GetSize() > 0 ? static_cast<const YorvP_RECORD*>(records[0]) : nullptr;
+        if (!rec || (rec->Field(1).IsEmpty() && rec->Field(3).IsEmpty())) {
+          error = rec ? RefusalText(*rec) : std::string();
+          if (error.empty()) error = "The trade service gave no order number";
+        } else {
+          o->OrderNo = rec->Field(1);
+          o->OID = rec->Field(3);
+        }
+      }
+    }
+    if (error.empty()) {
+      o->Flags |= ORDER_FLAG_SENT;
+      ++sent;
+    } else {
+      o->StatusText = error.c_str();
+    }
+    // Ids and values only: the account's password and the signature never reach the log.
+    OrderLog()(64).Write("SendOrder %s %s %s %c %s vol %d price %s%s -> %s%s%s", OptionName(option),
+                         static_cast<LPCSTR>(o->TSID), static_cast<LPCSTR>(o->AccDeal), o->BS ? o->BS : '-',
+                         static_cast<LPCSTR>(o->ProdID), o->Vol, PriceText(*o).c_str(), signedOrder ? " signed" : "",
+                         error.empty() ? "sent " : "failed: ", error.empty() ? static_cast<LPCSTR>(o->OrderNo) : "",
+                         error.c_str());
+    if (result) result->Release();
+    if (request) request->Release();
+    if (ts) ts->Release();
+    std::memset(&account, 0, sizeof account);
+  }
+  if (pOut) *pOut = sent > 0 && option == AUTH_NEW ? 1 : 0;
+  return sent > 0 ? TRUE : FALSE;
+}

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "platform/user/message.h"
+#include "platform/user/window.h"
+#include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+int g_trades = 0;
+LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_STOCKMGR2_TRADE) {
+    ++g_trades;
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// A service at the brokerage double with one logged-in stock account; with ca, account type 1
+// needs its orders signed by the trade API's test plug-in.
+class SendOrderTest : public ::testing::Test {
+ protected:
+  void Start(bool ca) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "SendOrderTestWnd";
+    RegisterClassA(&wc);
+    wnd_ = CreateWindowExA(0, "SendOrderTestWnd", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+    server_->Ledger().AddAccount("A123", "Wang", 1000000, "BANK-1");
+    server_->Ledger().AddStock("2330", "TSMC", 580.0);
+    server_->Ledger().SetHolding("A123", "2330", 0, 5000, 500.0);
+    std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
+    out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='50'>"
+        << (ca ? "<CA Type='1' Require='1' CLSID='TestCA' Signer='CN=Wang'/>" : "") << "<TSInitData><StockServer>"
+        << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
+        << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
+        << "</KeyFile></TSInitData></Service></TradeServices>";
+    out.close();
+    ASSERT_TRUE(YorvPInit(wnd_, "TradeSvc.xml", 1));
+    mgr_ = DealMgrStart();
+    mgr_->SetActServiceTSID("BRK");
+    mgr_->SetOrderConfirm([this](CWnd*, const CString& form) {
+      forms_.push_back(form.GetString());
+      return answer_;
+    });
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->Release();
+  }
+  void TearDown() override {
+    DealMgrStop();
+    YorvPFini();
+    if (server_) server_->Stop();
+    if (wnd_) DestroyWindow(wnd_);
+  }
+  static COrder Buy(int vol, double price) {
+    COrder o;
+    o.AccDeal = "B01-A123";
+    o.ProdID = "2330";
+    o.ProdName = "TSMC";
+    o.BS = 'B';
+    o.Vol = vol;
+    o.Price = price;
+    return o;
+  }
+  sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
+  std::string Logs() {
+    GoxLogFlushAll();
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(GetDataRoot() + "/LOG")) {
+      std::ifstream in(entry.path());
+      text += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return text;
+  }
+
+  HWND wnd_ = nullptr;
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CDealMgr* mgr_ = nullptr;
+  std::vector<std::string> forms_;
+  int answer_ = IDYES;
+};
+
+TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
+  Start(false);
+  COrder o = Buy(2000, 580);
+  int out = -1;
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, &out, nullptr)) << o.StatusText;
+  EXPECT_EQ(out, 1);
+  EXPECT_TRUE(o.Flags & ORDER_FLAG_SENT);
+  EXPECT_FALSE(o.OrderNo.IsEmpty());
+  EXPECT_STREQ(o.TSID, "BRK");
+  ASSERT_EQ(forms_.size(), 1u);
+  EXPECT_NE(forms_[0].find("Buy 2330 TSMC 2000 @ 580"), std::string::npos) << forms_[0];
+  sim::LedgerRows rows = Orders();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["stock"], "2330");
+  EXPECT_EQ(rows[0]["qoriginal"], "2000");  // two lots of 1000 shares
+  EXPECT_EQ(rows[0]["order_no"], std::string(o.OrderNo));
+
+  ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(o.OrderNo), 1000, 580.0).ok());
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_CANCEL, &out, nullptr)) << o.StatusText;
+  EXPECT_EQ(out, 0) << "only new orders open the order view";
+  rows = Orders();
+  EXPECT_EQ(rows[0]["qcancel"], "1000") << "the filled lot stays, the rest is cancelled";
+  std::string logs = Logs();
+  EXPECT_NE(logs.find("SendOrder new BRK B01-A123 B 2330 vol 2000 price 580 -> sent"), std::string::npos) << logs;
+  EXPECT_EQ(logs.find("pw1"), std::string::npos);
+}
+
+TEST_F(SendOrderTest, RefusedOrdersSayWhyAndNothingLeaves) {
+  Start(false);
+  struct Case {
+    const char* what;
+    COrder order;
+    const char* reason;  // "" : the service's own answer
+  };
+  COrder stranger = Buy(1000, 580);
+  stranger.AccDeal = "B01-X999";
+  COrder odd = Buy(1500, 580);
+  COrder futures = Buy(1, 18000);
+  futures.DealType = 1;
+  COrder noPrice = Buy(1000, 0);
+  COrder unknown = Buy(1000, 580);
+  unknown.ProdID = "9999";
+  Case cases[] = {
+      {"account not logged in", stranger, "The account is not logged in"},
+      {"odd volume", odd, "The volume is not a whole number of trading units"},
+      {"market without orders", futures, "The trade service takes no orders of this market"},
+      {"limit without price", noPrice, "No price"},
+      {"the brokerage refuses", unknown, ""},
+  };
+  for (Case& c : cases) {
+    int out = -1;
+    EXPECT_FALSE(mgr_->SendOrder(&c.order, AUTH_NEW, &out, nullptr)) << c.what;
+    EXPECT_EQ(out, 0);
+    EXPECT_FALSE(c.order.Flags & ORDER_FLAG_SENT);
+    if (*c.reason) {
+      EXPECT_STREQ(c.order.StatusText, c.reason) << c.what;
+    } else {
+      EXPECT_STREQ(c.order.StatusText, "unknown symbol(E101)") << c.what;
+    }
+  }
+  EXPECT_TRUE(Orders().empty());
+
+  answer_ = IDNO;
+  COrder declined = Buy(1000, 580);
+  EXPECT_FALSE(mgr_->SendOrder(&declined, AUTH_NEW, nullptr, nullptr));
+  EXPECT_TRUE(Orders().empty()) << "a declined form sends nothing";
+}
+
+TEST_F(SendOrderTest, ABatchIsOneFormAndEachOrderKeepsItsOwnResult) {
+  Start(false);
+  COrder good = Buy(1000, 580), bad = Buy(1000, 580), sell = Buy(3000, 590);
+  bad.AccDeal = "B01-X999";
+  sell.BS = 'S';
+  CPtrArray batch;
+  batch.Add(&good);
+  batch.Add(&bad);
+  batch.Add(&sell);
+  int out = 0;
+  EXPECT_TRUE(mgr_->SendOrder(&batch, AUTH_NEW, &out, nullptr));
+  EXPECT_EQ(out, 1);
+  ASSERT_EQ(forms_.size(), 1u);
+  EXPECT_NE(forms_[0].find("Sell 2330 TSMC 3000 @ 590"), std::string::npos);
+  EXPECT_TRUE(good.Flags & ORDER_FLAG_SENT);
+  EXPECT_FALSE(bad.Flags & ORDER_FLAG_SENT);
+  EXPECT_TRUE(sell.Flags & ORDER_FLAG_SENT);
+  EXPECT_EQ(Orders().size(), 2u);
+}
+
+TEST_F(SendOrderTest, AnAccountThatNeedsACertificateSignsEveryOrder) {
+  Start(true);
+  COrder o = Buy(1000, 580);
+  o.TSID = "BRK";
+  CString signedText = CDealMgr::OrderSignText(o, AUTH_NEW);
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+  std::optional<sim::BrokerageRequest> last;
+  for (const sim::BrokerageRequest& r : server_->Requests())
+    if (r.page == "eOrder") last = r;
+  ASSERT_TRUE(last);
+  EXPECT_FALSE(last->Param("ca0").value_or("").empty()) << "the signature went with the order";
+  ICAPlugin* plugin = nullptr;
+  ASSERT_TRUE(YorvPGetCAObject("TestCA", &plugin));
+  char signature[64] = {};
+  ASSERT_TRUE(plugin->Sign("CN=Wang", "", signedText, signature, sizeof signature));
+  plugin->Release();
+  std::string logs = Logs();
+  EXPECT_NE(logs.find("price 580 signed -> sent"), std::string::npos);
+  EXPECT_EQ(logs.find(signature), std::string::npos) << "no signature in any log";
+  EXPECT_EQ(logs.find("pw1"), std::string::npos);
+}
+
+TEST(StockMgr2, NotifyWindowsGetWhatTheManagersWindowReceivesOnce) {
+  CStockMgr2* mgr = StockMgrStart();
+  ASSERT_TRUE(mgr->Create(nullptr, TRUE));
+  EXPECT_FALSE(mgr->Create(nullptr, TRUE)) << "one window";
+  ASSERT_TRUE(mgr->Init("test", "", "", TRUE, nullptr));
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = Proc;
+  wc.lpszClassName = "StockMgr2TestWnd";
+  RegisterClassA(&wc);
+  HWND a = CreateWindowExA(0, "StockMgr2TestWnd", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND b = CreateWindowExA(0, "StockMgr2TestWnd", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  mgr->AddNotifyWnd(a);
+  mgr->AddNotifyWnd(a);
+  mgr->AddNotifyWnd(b);
+  EXPECT_EQ(mgr->GetNotifyWndCount(), 2);
+  g_trades = 0;
+  SendMessageA(mgr->GetSafeHwnd(), WM_STOCKMGR2_TRADE, 1, 0);
+  EXPECT_EQ(g_trades, 2);
+  DestroyWindow(b);
+  mgr->RemoveNotifyWnd(nullptr);
+  EXPECT_EQ(mgr->Broadcast(WM_STOCKMGR2_TRADE, 1, 0), 1) << "a destroyed window is skipped";
+  mgr->RemoveNotifyWnd(a);
+  EXPECT_EQ(mgr->Broadcast(WM_STOCKMGR2_TRADE, 1, 0), 0);
+  EXPECT_EQ(mgr->GetPoolStockKey("2330"), nullptr);
+  int lot = 0, flag = 9;
+  EXPECT_FALSE(mgr->GetProdLotSize("2330", &lot, &flag));
+  EXPECT_EQ(lot, 1);
+  EXPECT_EQ(flag, 0);
+  DestroyWindow(a);
+  StockMgrStop();
+  EXPECT_EQ(StockMgr(), nullptr);
+}
+
+}  // namespace
