@@ -71,6 +71,9 @@ class CTAIndicator {
   void GetLineRange(double* max, double* min, int line) const;
   void GetLineRangeInt(int* max, int* min, int line) const;
   double GetMax() const { return m_max; }
+  // The step between the axis labels of the last scale, 0 before one.
+  double GetStep() const { return m_step; }
+  virtual int GetScaleLabelCount() const { return 0; }
   double GetMin() const { return m_min; }
   CTAObj* GetModel() const { return m_model; }
 

@@ -286,4 +286,38 @@ TEST_F(TAKindsOnChart, PriceUnitsAndTheYearOfTheCumulativeKinds) {
   EXPECT_DOUBLE_EQ(raw.GetAt(30)->GetValue(0) / 100.0, dma->GetOutputBar(30)->GetValue(0));
 }
 
+TEST_F(TAKindsOnChart, SubChartRangesComeFromTheIndicators) {
+  std::vector<QuoteBar> hist;
+  for (int i = 0; i < 60; i++) hist.push_back(Bar(20240101 + i % 28 + i / 28 * 100, 0, 10000 + (i % 9) * 40));
+  Start(8, hist, QUOTE_FREQ_DAY);
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  auto volume = Create(&obj, 2001);
+  auto rsi = Create(&obj, 1001);
+  obj.GetSubTA() = {volume, rsi};
+  double max = 0, min = 0;
+  int labels = -1;
+  const RECT area = {0, 0, 200, 120};
+  // Before any data the range stays the neutral one.
+  ASSERT_TRUE(obj.CalcSubChartRange(&key, 1, area, 10, &max, &min, &labels));
+  EXPECT_EQ(1.0, max);
+  EXPECT_EQ(-1.0, min);
+  EXPECT_EQ(0, labels);
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 100, FALSE, 0));
+  obj.GetSubTA() = {volume, rsi};
+  ASSERT_TRUE(obj.PrepareViewData(&key, 30, 30, 30, 0, FALSE));
+  ASSERT_TRUE(obj.CalcSubChartTA(&key, 0, 60));
+  ASSERT_TRUE(obj.CalcSubChartRange(&key, 1, area, 10, &max, &min, &labels));
+  EXPECT_GT(labels, 0);
+  EXPECT_EQ(max, obj.GetAreaMax(1));
+  EXPECT_EQ(min, obj.GetAreaMin(1));
+  EXPECT_EQ(max, obj.GetVolMax());
+  EXPECT_GE(max, 136.0);  // the largest volume in view
+  ASSERT_TRUE(obj.CalcSubChartRange(&key, 2, area, 10, &max, &min, &labels));
+  EXPECT_GE(max, 100.0);
+  EXPECT_LE(min, 0.0);
+  EXPECT_EQ(max, obj.GetAreaMax(2));
+  EXPECT_FALSE(obj.CalcSubChartRange(&key, 3, area, 10, &max, &min, &labels));
+  EXPECT_FALSE(obj.CalcSubChartRange(&key, 0, area, 10, &max, &min, &labels));
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
 
 CTAObj::CTAObj() { m_vecKData.reserve(500); }
 
@@ -202,4 +204,67 @@ int CTAObj::GetLongestPeriod() const {
   for (const auto& i : m_vecMainTA) n = std::max(n, i->GetLongestPeriod());
   for (const auto& i : m_vecSubTA) n = std::max(n, i->GetLongestPeriod());
   return n;
+}
+
+// ---- Indicator names and sub-chart ranges -----------------------------------------------------
+
+CString CTAObj::GetSubTATitleParam(const CSubChartSetting* sub) {
+  CString name;
+  if (!sub) return name;
+  const int kind = sub->GetKind(1);
+  const CString text = sub->GetParamText();
+  if (text.IsEmpty()) return name;
+  if (kind == 37) {
+    int type = 0;
+    if (g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, text, CString(), &type)) name.Format("%s,%d", text.GetString(), type);
+  } else if (kind == 38 || kind == 39 || kind == 40 || kind == 46) {
+    name = text;
+  }
+  return name;
+}
+
+namespace {
+
+// Digits after the point of a step printed with "%f", trailing zeros cut.
+int StepDecimals(double step) {
+  CString text;
+  text.Format("%f", step);
+  const int point = text.Find('.');
+  if (point < 0) return 0;
+  int end = text.GetLength();
+  while (end > point + 1 && text[end - 1] == '0') --end;
+  return end - point - 1;
+}
+
+}  // namespace
+
+BOOL CTAObj::CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
+                               int* labelCount) {
+  if (i < 1 || i > 6 || i - 1 >= static_cast<int>(m_vecSubTA.size())) return FALSE;
+  CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(i - 1)];
+  SetAreaMax(i, 1.0);
+  SetAreaMin(i, -1.0);
+  double top = 1.0, bottom = -1.0;
+  int labels = 0;
+  const int type = GetTADataType(ind.GetKind());
+  CTASeriesRef s = type == 0 ? GetKSeries() : FindSeries(type, ind.GetParamText());
+  if (key && s && s->GetCount() + s->GetOffset() > 0) {
+    ind.CalcScale(s->GetCount(), s->GetStart() + s->GetCount() - 1, area, textHeight);
+    labels = ind.GetScaleLabelCount();
+    if (!(ind.GetKind() == 1031 && ind.GetMax() - ind.GetMin() <= 2) && ind.GetMax() >= ind.GetMin()) {
+      top = ind.GetMax();
+      bottom = ind.GetMin();
+      if (ind.GetKind() == 2001) {
+        m_dVolMax = top;
+        m_dVolMin = bottom;
+      }
+      m_nAreaDecimals[i] = StepDecimals(ind.GetStep()) + 1;
+      SetAreaMax(i, top);
+      SetAreaMin(i, bottom);
+    }
+  }
+  if (max) *max = top;
+  if (min) *min = bottom;
+  if (labelCount) *labelCount = labels;
+  return TRUE;
 }

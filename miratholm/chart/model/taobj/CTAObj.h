@@ -20,6 +20,8 @@ class CModeData;
 class CColorScheme;
 class CDC;
 class CFont;
+class CKChartMainSetting;
+class CSubChartSetting;
 
 using CTASeriesRef = std::shared_ptr<CTAInstantSeries>;
 using CTAIndicatorRef = std::shared_ptr<CTAIndicator>;
@@ -120,6 +122,21 @@ class CTAObj {
   // ---- Indicators ----
   std::vector<CTAIndicatorRef>& GetMainTA() { return m_vecMainTA; }
   std::vector<CTAIndicatorRef>& GetSubTA() { return m_vecSubTA; }
+  // The overlays of the frequency's main-chart setting and the indicators of its shown sub-chart
+  // slots 0-4 (slot order); without K-line settings the first three moving averages and the
+  // volume with the frequency's defaults. A kind without an indicator class is left out. These
+  // three call the indicator factory and are defined with the indicator classes
+  // (mira_chart_kinds).
+  BOOL BuildTAList(CStockKey* key);
+  BOOL BuildMainTA(CStockAttr* attr, const CKChartMainSetting* main);
+  BOOL AddSubTA(CStockAttr* attr, const CSubChartSetting* sub);
+  // The name a sub-chart indicator reads its data by: "symbol,type" for kind 37 (empty for a
+  // symbol the stock manager does not know), the text for 38, 39, 40 and 46, else empty.
+  static CString GetSubTATitleParam(const CSubChartSetting* sub);
+  // The value range of sub-chart i (1-6) over the visible rows: (1, -1) until the indicator
+  // ranges itself; the volume kind's range is also the volume range. FALSE without indicator i.
+  BOOL CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
+                         int* labelCount);
   void ClearTALists();
   void ResetTAOutputs();
   int GetLongestPeriod() const;
