@@ -13,7 +13,10 @@
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/DocHost.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/tempdir_testutil.h"
 
 class BookmarkTestHost : public IDocHost, public ICommonHost {
  public:
@@ -54,6 +57,18 @@ inline std::string ReadBookmarkFile() {
 inline void WriteBookmarkFile(const std::string& text) {
   std::ofstream out(BookmarkDiskPath(), std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+// The window's picture, kept for viewing when GOX_SHOT_DIR names a folder.
+inline void ShootWindow(HWND hwnd, const char* name) {
+  HeadlessPump();
+  const std::string dir = gox::test::MakeTempDir("bookmark_test_");
+  ASSERT_FALSE(dir.empty());
+  const char* keep = std::getenv("GOX_SHOT_DIR");
+  const std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/" + name;
+  EXPECT_TRUE(DisplayScreenshot(hwnd, path.c_str()));
+  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
+  ::rmdir(dir.c_str());
 }
 
 class BookmarkFixture : public ::testing::Test {
