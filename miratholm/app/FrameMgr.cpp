@@ -6,6 +6,7 @@
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/app/AppQuote.h"
+#include "miratholm/app/AppDiag.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
 
@@ -31,6 +32,7 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
 
 CFrameMgr::~CFrameMgr() {
   CloseCommStatusDialog();
+  GetSessionDiag().Destroy();
   // A session that did not close (its start failed half-way) goes without ending the loop.
   if (g_frameMgr == this) g_frameMgr = nullptr;
   for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
@@ -53,6 +55,7 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
+  GetSessionDiag().Create(m_hWnd);
   return TRUE;
 }
 
@@ -148,8 +151,8 @@ void CFrameMgr::CloseSessionIfLast() {
 void CFrameMgr::OnClose() {
   {
     CTimeCostScope t("CFrameMgr::OnClose");
-    // The session's own objects (pop-ups, dialogs, tray icons) are torn down here; this session
-    // has none beside its timers.
+    // The session's own dialogs go with it (the communication logs write their closing line).
+    GetSessionDiag().Destroy();
   }
   DestroyWindow(m_hWnd);
 }
@@ -207,6 +210,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return 0;
     }
     case WM_COMMAND:
+      if (GetSessionDiag().OnCommand(LOWORD(wp))) return 0;
       if (LOWORD(wp) == kCmdCommStatus) {
         ShowCommStatusDialog();
         return 0;
