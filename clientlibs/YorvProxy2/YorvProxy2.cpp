@@ -492,12 +492,12 @@ class Request final : public ITSRequest {
   }
   CString GetName() override { return name_.c_str(); }
   BOOL SignWith(ICAPlugin* plugin, LPCSTR signer, LPCSTR signerKey, LPCSTR text) override {
-    char signature[2048] = {};
     if (!plugin || !signer || !*signer) {
       error_ = "no plug-in or signer";
       return FALSE;
     }
-    if (!plugin->Sign(signer, signerKey ? signerKey : "", text ? text : "", signature, sizeof signature)) {
+    char* signature = nullptr;
+    if (!plugin->SignData(signer, signerKey ? signerKey : "", "", text ? text : "", &signature) || !signature) {
       error_ = "the plug-in did not sign";
       return FALSE;
     }
@@ -505,6 +505,7 @@ class Request final : public ITSRequest {
     call_.ca[0] = signer;           // CA1: the signer
     call_.ca[1] = text ? text : ""; // CA2: the signed text
     call_.ca[3] = signature;        // CA0: the signature
+    std::free(signature);
     return TRUE;
   }
   CString GetErrorText() override { return error_.c_str(); }
@@ -829,25 +830,40 @@ namespace {
 // The trade API's test plug-in: a signature is a digest of the signer and the text.
 class TestCAPlugin final : public ICAPlugin {
  public:
+  HRESULT QueryInterface(const GUID&, void** out) override {
+    if (out) *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 1; }
   ULONG Release() override {
     delete this;
     return 0;
   }
-  BOOL Init(const char*) override { return TRUE; }
-  BOOL Sign(const char* signer, const char* signerKey, const char* text, char* signature, int size) override {
-    if (!signer || !*signer || !signature || size < 17) return FALSE;
+  BOOL Init(LPCSTR) override { return TRUE; }
+  BOOL SignWithCallback(LPCSTR, LPCSTR, LPCSTR, ISignSource*, CString*, char**) override { return FALSE; }
+  BOOL Invoke(LPCSTR, LPCSTR) override { return FALSE; }
+  BOOL SignData(LPCSTR signer, LPCSTR, LPCSTR, LPCSTR text, char** signature) override {
+    if (!signer || !*signer || !signature) return FALSE;
     unsigned long long h = 1469598103934665603ULL;
     for (const char* p : {signer, "\n", text ? text : ""})
       for (; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ULL;
-    std::snprintf(signature, static_cast<size_t>(size), "%016llx", h);
+    char* copy = static_cast<char*>(std::malloc(17));
+    if (!copy) return FALSE;
+    std::snprintf(copy, 17, "%016llx", h);
+    *signature = copy;
     return TRUE;
   }
-  BOOL WebCAInfo(CA_WEB_INFO* info) override {
+  BOOL GetLastError(CString* text, int* code) override {
+    if (text) text->Empty();
+    if (code) *code = 0;
+    return FALSE;
+  }
+  void ResetStrings() override {}
+  BOOL WebCAInfo(WebCAInfoRequest* info) override {
     if (!info) return FALSE;
     if (info->type == 4) info->value = 1;  // a valid certificate
     return TRUE;
   }
-  void ResetStrings() override {}
 };
 
 }  // namespace
@@ -855,14 +871,14 @@ class TestCAPlugin final : public ICAPlugin {
 BOOL YorvPGetCAObject(LPCSTR szCLSID, ICAPlugin** ppPlugin) {
   if (!ppPlugin || !szCLSID || !*szCLSID) return FALSE;
   *ppPlugin = nullptr;
-  static HMODULE module = LoadLibraryA("caholm.dll");
-  if (module) {
-    auto get = reinterpret_cast<PFN_GetCAPlugin>(reinterpret_cast<void*>(GetProcAddress(module, "GetCAPlugin")));
-    if (get && get(szCLSID, ppPlugin) == 1 && *ppPlugin) return TRUE;
+  if (std::strcmp(szCLSID, "TestCA") == 0) {
+    *ppPlugin = new TestCAPlugin;
+    return TRUE;
   }
-  if (std::strcmp(szCLSID, "TestCA") != 0) return FALSE;
-  *ppPlugin = new TestCAPlugin;
-  return TRUE;
+  static HMODULE module = LoadLibraryA("caholm.dll");
+  if (!module) return FALSE;
+  auto get = reinterpret_cast<PFN_GetCAPlugin>(reinterpret_cast<void*>(GetProcAddress(module, "GetCAPlugin")));
+  return get && get(ppPlugin) == 1 && *ppPlugin;
 }
 
 ITSParam* YorvPCreateTSParam() { return new Param; }

@@ -257,9 +257,9 @@ int YorvPGetTSCount();
 BOOL YorvPGetTSInfo(int nIndex, YorvP_TSINFO* pInfo);
 // The counted object of a service (null TSID or "": the first one); NULL when unknown.
 ITSObject* YorvPGetTSObject(LPCSTR szTSID);
-// The certificate plug-in of a class id: the certificate plug-in library's (libcaholm.so,
-// loaded by name), else for the class id "TestCA" the trade API's test plug-in, which signs with
-// a digest of the signer and the text. FALSE without a plug-in.
+// The certificate plug-in of a class id: for the class id "TestCA" the trade API's test plug-in,
+// which signs with a digest of the signer and the text, else the certificate plug-in library's
+// (libcaholm.so, loaded by name). FALSE without a plug-in.
 BOOL YorvPGetCAObject(LPCSTR szCLSID, ICAPlugin** ppPlugin);
 ITSParam* YorvPCreateTSParam();
 // An empty result (code -1) for callers that answer a request themselves.

@@ -15,6 +15,7 @@
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageLedgerPages.h"
 #include "sim/brokerage/BrokeragePages.h"
+#include "sim/brokerage/BrokerageSignature.h"
 
 namespace sim {
 
@@ -394,6 +395,8 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
     answer = script(r);
   } else if (auto own = AccountPage(r, form, serverTime)) {
     answer = *own;
+  } else if (auto refused = OrderSignatureRefusal(r.page, form, serverTime)) {
+    answer.body = *refused;  // a signed order whose certificate signature does not verify
   } else {
     BrokeragePageContext ctx{serverTime};
     answer = pages.Find(r.page)(r, ctx);
