@@ -210,8 +210,10 @@ TEST_F(SendOrderTest, AnAccountThatNeedsACertificateSignsEveryOrder) {
   EXPECT_FALSE(last->Param("ca0").value_or("").empty()) << "the signature went with the order";
   ICAPlugin* plugin = nullptr;
   ASSERT_TRUE(YorvPGetCAObject("TestCA", &plugin));
-  char signature[64] = {};
-  ASSERT_TRUE(plugin->Sign("CN=Wang", "", signedText, signature, sizeof signature));
+  char* signed_ = nullptr;
+  ASSERT_TRUE(plugin->SignData("CN=Wang", "", "", signedText, &signed_));
+  std::string signature = signed_;
+  std::free(signed_);
   plugin->Release();
   std::string logs = Logs();
   EXPECT_NE(logs.find("price 580 signed -> sent"), std::string::npos);
