@@ -1,2 +1,13 @@
 # The fuzz targets, each with the libraries its parser lives in.
 gox_fuzz_target(tsanswer DEPS tsholm_core)
+gox_fuzz_target(tsdecode DEPS tsholm_net)
+gox_fuzz_target(brokerage DEPS sim_brokerage)
+gox_fuzz_target(login DEPS sim_login)
+gox_fuzz_target(registry DEPS platform_win32 PkgConfig::ZLIB)
+gox_fuzz_target(ini DEPS platform_win32)
+gox_fuzz_target(codepage DEPS platform_win32)
+gox_fuzz_target(goxjson DEPS GoxJSON)
+gox_fuzz_target(simreplay DEPS sim_market)
+gox_fuzz_target(symbollist DEPS goxSymbol)
+gox_fuzz_target(titlelist DEPS goxTitle)
+gox_fuzz_target(image DEPS platform_gdi)

@@ -1,7 +1,9 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -106,8 +108,12 @@ bool CGoxSymbolListMgr::Load() {
     l.name = line.substr(t1 + 1, std::min<size_t>(t2 - t1 - 1, 64));
     l.entries = SplitCsv(line.substr(t2 + 1));
     if (l.id.empty() || FindList(l.id.c_str(), 1)) continue;
-    int n = 0;
-    if (std::sscanf(l.id.c_str(), "ID_%d", &n) == 1 && n >= m_nextID) m_nextID = n + 1;
+    // New ids follow the highest stored "ID_<n>"; a number past what an int holds moves nothing.
+    if (l.id.compare(0, 3, "ID_") == 0) {
+      char* end = nullptr;
+      long long n = std::strtoll(l.id.c_str() + 3, &end, 10);
+      if (end != l.id.c_str() + 3 && n >= m_nextID && n < INT_MAX) m_nextID = static_cast<int>(n) + 1;
+    }
     m_lists.push_back(std::move(l));
   }
   return true;

@@ -121,16 +121,18 @@ TEST_F(SymbolListTest, UserListsAreEditedAndKeptAcrossSessions) {
 TEST_F(SymbolListTest, HeadersAndDamagedLines) {
   std::ofstream(dir + "/SymbolList.dat") << "ID_4\tA\t2330.TW,電子:,2317.TW\n"
                                           << "broken line without fields\n"
-                                          << "ID_9\tB\t\n";
+                                          << "ID_9\tB\t\n"
+                                          << "ID_2147483647\tC\t\n"
+                                          << "ID_99999999999\tD\t\n";
   CGoxSymbolListMgr mgr;
   ASSERT_TRUE(mgr.Init(dir.c_str()));
-  ASSERT_EQ(2, mgr.GetGoxSymbolListCount(1));
+  ASSERT_EQ(4, mgr.GetGoxSymbolListCount(1));
   SymbolInfo rec;
   ASSERT_TRUE(mgr.GetGoxSymbolInfo("ID_4", 1, &rec, 1));
   EXPECT_STREQ("電子:", rec.szSymbol);
   EXPECT_EQ(0, rec.nExchID);
   EXPECT_EQ(0, mgr.GetGoxSymbolCount("ID_9", 1));
-  // A new list continues the numbering after the highest one read.
+  // A new list continues the numbering after the highest one read that an int can follow.
   ASSERT_TRUE(mgr.AddSymbolList(nullptr, 1, "C", "2330.TW", FALSE));
   EXPECT_TRUE(mgr.CheckValidSymbolList("ID_10", 1));
 }
