@@ -30,6 +30,7 @@ CTAIndicator::CTAIndicator(const CTAIndicator& other)
       m_max(other.m_max),
       m_min(other.m_min),
       m_lineRanges(other.m_lineRanges),
+      m_titles(other.m_titles),
       m_model(other.m_model) {
   for (int i = 0; i < other.m_output.GetCount(); ++i) m_output.Add(new CTAOutputLine(*other.m_output.GetAt(i)));
 }
@@ -50,6 +51,7 @@ void CTAIndicator::Swap(CTAIndicator& other) noexcept {
   std::swap(m_max, other.m_max);
   std::swap(m_min, other.m_min);
   m_lineRanges.swap(other.m_lineRanges);
+  m_titles.swap(other.m_titles);
   m_output.Swap(other.m_output);
   std::swap(m_model, other.m_model);
 }

@@ -13,8 +13,26 @@
 
 class CDC;
 class CFont;
+class CFontRef;
 class CStockAttr;
 class CTAObj;
+
+// One title item of an output line: its name, its value text and where they stand (an empty
+// rectangle: no item).
+struct TATitleItem {
+  CString name;
+  CString value;
+  RECT rect = {};
+};
+
+// One row of the data inspector: a line's name, its value text with unit, its colour and the
+// trend against the previous bar ("U", "D", "N" or empty).
+struct TAInspectorRow {
+  CString name;
+  CString value;
+  COLORREF color = 0;
+  CString mark;
+};
 
 class CTAIndicator {
  public:
@@ -77,6 +95,30 @@ class CTAIndicator {
   double GetMin() const { return m_min; }
   CTAObj* GetModel() const { return m_model; }
 
+  // ---- Titles, inspector rows and value texts ----
+  // The base names no line, colours line i with scheme colour 222 + i (0 without a model's
+  // scheme), lays out and draws no title and has no inspector rows; the indicator classes give
+  // them.
+  virtual CString GetLineName(int line, int symbolType, int bar, int flag) { return CString(); }
+  virtual COLORREF GetLineColor(int line) { return 0; }
+  // Lays the title items out from x along top..bottom for the values of `bar`; bounds grows by
+  // each item. Without measure the items are only cleared.
+  virtual void LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textFont, CFontRef* digitFont, int x, int top,
+                           int bottom, int bar, int priceDecimals, int nameArg, RECT* bounds, BOOL measure) {
+    m_titles.clear();
+  }
+  // Paints the laid-out items whose right edge does not pass `right`.
+  virtual void DrawTitle(CDC* dc, const CStockAttr* attr, CFontRef* textFont, CFontRef* digitFont, int right, int bar,
+                         int priceDecimals) {}
+  // Appends one row per line for `bar`; the number appended.
+  virtual int GetInspectorLines(const CStockAttr* attr, int bar, int priceDecimals, std::vector<TAInspectorRow>* rows,
+                                int nameFlag) {
+    return 0;
+  }
+  // The header row with the indicator's name; the base has none.
+  virtual BOOL GetInspectorHeader(std::vector<TAInspectorRow>* rows) { return FALSE; }
+  const std::vector<TATitleItem>& GetTitleItems() const { return m_titles; }
+
   // The rounding step of a volume-like magnitude.
   static int StepForValue(const int* value);
 
@@ -88,6 +130,7 @@ class CTAIndicator {
   double m_max = -1e9;
   double m_min = 1e9;
   std::vector<std::pair<double, double>> m_lineRanges;  // (maximum, minimum)
+  std::vector<TATitleItem> m_titles;
   CTAOutputTable m_output;
   CTAObj* m_model;
 };

@@ -67,6 +67,24 @@ class CTAIndFormula : public CTAIndicator {
   // The overlays range over their drawn lines only: the further columns hold running state.
   void GetVisibleRange(int* max, int* min, int from, int to) override;
 
+  // ---- Titles, inspector rows and value texts (TAIndTitles.cpp) ----
+  CString GetLineName(int line, int symbolType, int bar, int flag) override;
+  COLORREF GetLineColor(int line) override;
+  void LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textFont, CFontRef* digitFont, int x, int top,
+                   int bottom, int bar, int priceDecimals, int nameArg, RECT* bounds, BOOL measure) override;
+  void DrawTitle(CDC* dc, const CStockAttr* attr, CFontRef* textFont, CFontRef* digitFont, int right, int bar,
+                 int priceDecimals) override;
+  int GetInspectorLines(const CStockAttr* attr, int bar, int priceDecimals, std::vector<TAInspectorRow>* rows,
+                        int nameFlag) override;
+  BOOL GetInspectorHeader(std::vector<TAInspectorRow>* rows) override;
+  // The text of a value of `line` by the kind and the symbol type; the no-value text for the
+  // marker.
+  CString FormatValueText(const CStockAttr* attr, double value, int line, int priceDecimals, BOOL twoDecimals);
+  // The unit word shown after a value; `current` when the kind names none.
+  CString GetValueUnit(const CStockAttr* attr, double value, int line, const CString& current = CString());
+  // The lines that get a title item or an inspector row.
+  int GetTitledLineCount();
+
   // The first bar a cumulative kind accumulates from: the first bar of the calendar year of the
   // first dated bar after the look-back bars.
   int FindYearStartBar(const CTABarSeries& bars) const;
@@ -78,6 +96,12 @@ class CTAIndFormula : public CTAIndicator {
 };
 
 using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;
+
+// Whether a title text holds only ASCII letters, digits, space and % ( ) + - . / = ? _ (drawn in
+// the digit face; any other text in the text face).
+BOOL IsAsciiTitleText(const CString& text);
+// The catalogue name of a kind; empty for a kind outside the catalogue.
+CString GetTAKindName(int kind);
 
 // The indicator of a kind with three parameters; empty for a kind without a class (3008 and
 // 3009 take four and come only from CreateTAIndicatorEx).

@@ -9,6 +9,8 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/win32/codepage.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 
@@ -267,4 +269,97 @@ BOOL CTAObj::CalcSubChartRange(CStockKey* key, int i, const RECT& area, int text
   if (min) *min = bottom;
   if (labelCount) *labelCount = labels;
   return TRUE;
+}
+
+// ---- Titles -----------------------------------------------------------------------------------
+
+namespace {
+
+void Unite(RECT& into, const RECT& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  if (into.right <= into.left || into.bottom <= into.top) {
+    into = r;
+    return;
+  }
+  into.left = std::min(into.left, r.left);
+  into.top = std::min(into.top, r.top);
+  into.right = std::max(into.right, r.right);
+  into.bottom = std::max(into.bottom, r.bottom);
+}
+
+CSize Extent(CFontRef* font, CDC* dc, const char* text) { return font ? font->CalcTextSize(dc, text) : CSize(0, 0); }
+
+}  // namespace
+
+void CTAObj::CalcMainChartTATitle(CDC* dc, CStockKey* key, CModeData* settings, const RECT& area, int decimals,
+                                  RECT* titles) {
+  CTASeriesRef s = GetKSeries();
+  if (!dc || !key || !settings || !s) return;
+  const int n = s->GetCountWithOffset();
+  if (n == 0) return;
+  CFontRef* textFont = settings->GetSmallerFont(0);
+  CFontRef* digitFont = settings->GetSmallerFont(1);
+  const CSize nine = Extent(digitFont, dc, "9");
+  const int h = nine.cy, d = nine.cx;
+  const RECT inner = {area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
+  RECT r = {inner.left, inner.top, inner.right, inner.top + h};
+  RECT all = {};
+  BOOL fits = FALSE;
+  int line = 0;
+  for (size_t idx = 0; idx < m_vecMainTA.size(); ++idx) {
+    CTAIndicator& ind = *m_vecMainTA[idx];
+    const int kind = ind.GetKind();
+    if (idx > 0 && kind >= 3001 && kind <= 3006) {
+      r.left = (all.right > all.left ? all.right : r.left) + 2 * d;
+    } else if (idx > 0 && kind >= 3007 && kind <= 3011) {
+      ++line;
+      r = {inner.left, inner.top + (h + 2) * line, inner.right, inner.top + (h + 2) * line + h};
+    }
+    if (r.bottom < area.bottom) fits = TRUE;
+    ind.LayoutTitle(key, dc, textFont, digitFont, r.left, r.top, r.bottom, n - 1, decimals, key->GetSymbolType(),
+                    &all, fits);
+  }
+  RECT result = titles ? *titles : RECT{};
+  Unite(result, all);
+  if (titles) *titles = result;
+  m_rcTitle[0] = result;
+}
+
+void CTAObj::CalcSubChartTATitleRect(CDC* dc, CStockKey* key, CModeData* settings, const RECT& area, int i,
+                                     int decimals, RECT* titles) {
+  if (i < 1 || i > 6 || !settings) return;
+  CFontRef* textFont = settings->GetSmallerFont(0);
+  CFontRef* digitFont = settings->GetSmallerFont(1);
+  if (!textFont || !digitFont) return;
+  RECT all = {};
+  if (i - 1 < static_cast<int>(m_vecSubTA.size())) {
+    CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(i - 1)];
+    const int type = GetTADataType(ind.GetKind());
+    CTASeriesRef s = type == 0 ? GetKSeries() : FindSeries(type, ind.GetParamText());
+    const int h = std::max(Extent(textFont, dc, ACP("國")).cy, Extent(digitFont, dc, ACP("國")).cy);
+    const RECT r = {area.left + 2, area.top + 2, area.right - 2, area.top + 2 + h};
+    const BOOL fits = area.top + 2 + h < area.bottom;
+    const int bar = s ? s->GetCount() + s->GetOffset() - 1 : -1;
+    ind.LayoutTitle(key, dc, textFont, digitFont, r.left, r.top, r.bottom, bar, decimals,
+                    key ? key->GetSymbolType() : 0, &all, fits);
+  }
+  m_rcTitle[i] = all;
+  if (titles) *titles = all;
+}
+
+void CTAObj::DrawTATitles(CDC* dc, CStockKey* key, CModeData* settings, int area, int right, int decimals) {
+  if (!dc || !settings || area < 0 || area > 6) return;
+  CFontRef* textFont = settings->GetSmallerFont(0);
+  CFontRef* digitFont = settings->GetSmallerFont(1);
+  if (area == 0) {
+    CTASeriesRef s = GetKSeries();
+    const int bar = s ? s->GetCountWithOffset() - 1 : -1;
+    for (auto& ind : m_vecMainTA) ind->DrawTitle(dc, key, textFont, digitFont, right, bar, decimals);
+    return;
+  }
+  if (area - 1 >= static_cast<int>(m_vecSubTA.size())) return;
+  CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(area - 1)];
+  const int type = GetTADataType(ind.GetKind());
+  CTASeriesRef s = type == 0 ? GetKSeries() : FindSeries(type, ind.GetParamText());
+  ind.DrawTitle(dc, key, textFont, digitFont, right, s ? s->GetCount() + s->GetOffset() - 1 : -1, decimals);
 }

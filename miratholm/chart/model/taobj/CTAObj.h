@@ -137,6 +137,17 @@ class CTAObj {
   // ranges itself; the volume kind's range is also the volume range. FALSE without indicator i.
   BOOL CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
                          int* labelCount);
+  // ---- Titles ----
+  // The overlays' title items along the top of the main chart for the newest bar: the moving
+  // averages share a line, the other overlays start lines of their own. The caller's rectangle
+  // and title rectangle 0 take the union of the items.
+  void CalcMainChartTATitle(CDC* dc, CStockKey* key, CModeData* settings, const RECT& area, int decimals,
+                            RECT* titles);
+  // The title items of sub-chart i (1-6); an index without an indicator gets an empty union.
+  void CalcSubChartTATitleRect(CDC* dc, CStockKey* key, CModeData* settings, const RECT& area, int i, int decimals,
+                               RECT* titles);
+  // Paints the laid-out title items of the main chart (area 0) or of sub-chart i up to `right`.
+  void DrawTATitles(CDC* dc, CStockKey* key, CModeData* settings, int area, int right, int decimals);
   void ClearTALists();
   void ResetTAOutputs();
   int GetLongestPeriod() const;

@@ -443,4 +443,59 @@ TEST_F(TAPaintTest, CursorLabels) {
   EXPECT_STREQ("kept", vt);  // no bar at that offset
 }
 
+// The moving averages share the first title line, the band starts the second; a title that
+// would pass the right limit is not painted.
+TEST_F(TAPaintTest, MainChartTitleLines) {
+  main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
+  main.push_back(CreateTAIndicator(&obj, 3002, 1, 3, 0, 0, ""));
+  main.push_back(CreateTAIndicatorEx(&obj, 3009, 1, 2, 200, 200, 1, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  mode.SetFontSize(12);
+  mode.SetTextFontFace("Arial");
+  mode.SetDigitFontFace("Arial");
+  Canvas(400, 80);
+  const RECT area = {0, 0, 400, 80};
+  RECT titles = {};
+  obj.CalcMainChartTATitle(&dc, &key, &mode, area, 2, &titles);
+  const auto& ma5 = obj.GetMainTA()[0]->GetTitleItems();
+  const auto& ma10 = obj.GetMainTA()[1]->GetTitleItems();
+  const auto& band = obj.GetMainTA()[2]->GetTitleItems();
+  ASSERT_FALSE(ma5.empty());
+  ASSERT_EQ(3u, band.size());
+  const int h = ma5[0].rect.bottom - ma5[0].rect.top;
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(2, ma5[0].rect.left);
+  EXPECT_EQ(2, ma5[0].rect.top);
+  EXPECT_EQ(2, ma10[0].rect.top);
+  EXPECT_GT(ma10[0].rect.left, ma5[0].rect.right);
+  EXPECT_EQ(2 + h + 2, band[0].rect.top);
+  EXPECT_EQ(2, band[0].rect.left);
+  EXPECT_LT(band[0].rect.right, band[1].rect.left);
+  // The value of the newest bar, in price units with the tick's decimals.
+  EXPECT_STREQ("0.14", ma5[0].value);  // (15 + 12) / 2 = 13.5 hundredths, cut to 0.14
+  EXPECT_EQ(titles.left, obj.GetTitleRect(0).left);
+  EXPECT_EQ(band[2].rect.right, std::max(titles.right, band[2].rect.right));
+
+  // Painted up to the first band only: colour 216 (the first average) appears, and nothing past
+  // the limit.
+  const int limit = band[1].rect.left;
+  obj.DrawTATitles(&dc, &key, &mode, 0, limit, 2);
+  int first = 0, beyond = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      if (c == RGB(200, 100, 0)) ++first;
+      if (x >= limit && y >= band[0].rect.top && c != RGB(255, 255, 255)) ++beyond;
+    }
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(0, beyond);
+
+  // A sub-chart slot without an indicator gets an empty title union.
+  RECT sub = {1, 1, 1, 1};
+  obj.CalcSubChartTATitleRect(&dc, &key, &mode, {0, 40, 400, 80}, 1, 2, &sub);
+  EXPECT_EQ(0, sub.right - sub.left);
+}
+
 }  // namespace
