@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "tsholm/pages/CXMLParser_FutAccountPages.h"
 #include "tsholm/pages/CXMLParser_FutOrderPages.h"
+#include "tsholm/pages/CXMLParser_FutQueryPages.h"
 
 namespace {
 
@@ -18,7 +20,39 @@ struct Entry {
   Factory make;
 };
 
+template <class Page, int Arg>
+std::unique_ptr<CXMLParser> MakeWith(int) {
+  return std::make_unique<Page>(Arg);
+}
+
+std::unique_ptr<CXMLParser> MakePosition(int form) { return std::make_unique<CXMLParser_FutPosition>(form); }
+std::unique_ptr<CXMLParser> MakeEquity(int) {
+  return std::make_unique<CXMLParser_FutTextPage>("CXMLParser_FutEquity", "efEquity.aspx", false, true);
+}
+std::unique_ptr<CXMLParser> MakeMergeTrans(int) {
+  return std::make_unique<CXMLParser_FutTextPage>("CXMLParser_FutmergeTrans", "efmergeTrans.aspx", false, false);
+}
+std::unique_ptr<CXMLParser> MakeTrans(int) {
+  return std::make_unique<CXMLParser_FutTextPage>("CXMLParser_FutTrans", "efTrans.aspx", true, false);
+}
+
 const Entry kPages[] = {
+    {"CXMLParser_FutClosedPosition", Make<CXMLParser_FutClosedPosition>},
+    {"CXMLParser_FutEquity", MakeEquity},
+    {"CXMLParser_FutHisMatch", Make<CXMLParser_FutHisMatch>},
+    {"CXMLParser_FutIQuery", Make<CXMLParser_FutIQuery>},
+    {"CXMLParser_FutMatch", Make<CXMLParser_FutMatch>},
+    {"CXMLParser_FutPosition", MakePosition},
+    {"CXMLParser_FutPositionEx", Make<CXMLParser_FutPositionEx>},
+    {"CXMLParser_FutQueryAll", Make<CXMLParser_FutQueryAll>},
+    {"CXMLParser_FutQueryHisOrder", MakeWith<CXMLParser_FutQueryHisOrder, 0>},
+    {"CXMLParser_FutQueryHisOrderEx", MakeWith<CXMLParser_FutQueryHisOrder, 1>},
+    {"CXMLParser_FutQueryHisWithdraw", MakeWith<CXMLParser_FutQueryWithdraw, 1>},
+    {"CXMLParser_FutQueryTrade", Make<CXMLParser_FutQueryTrade>},
+    {"CXMLParser_FutQueryWithdraw", MakeWith<CXMLParser_FutQueryWithdraw, 0>},
+    {"CXMLParser_FutTrans", MakeTrans},
+    {"CXMLParser_FutTransEx", Make<CXMLParser_FutTransEx>},
+    {"CXMLParser_FutmergeTrans", MakeMergeTrans},
     {"CXMLParser_FutIExecute", Make<CXMLParser_FutIExecute>},
     {"CXMLParser_FutIOrderCancel", Make<CXMLParser_FutIOrderCancel>},
     {"CXMLParser_FutIOrderMultiCancel", Make<CXMLParser_FutIOrderMultiCancel>},
@@ -35,5 +69,6 @@ std::unique_ptr<CXMLParser> CreateFuturesPage(const char* handlerName, int flag)
   if (!handlerName) return nullptr;
   for (const Entry& e : kPages)
     if (std::strcmp(e.name, handlerName) == 0) return e.make(flag);
+  if (const TSFutTableSpec* spec = FindFutTableSpec(handlerName)) return std::make_unique<CXMLParser_FutTablePage>(*spec);
   return nullptr;
 }
