@@ -14,6 +14,7 @@
 #include "sim/brokerage/BrokerageKeys.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageLedgerPages.h"
+#include "sim/brokerage/BrokerageFuturesPages.h"
 #include "sim/brokerage/BrokeragePages.h"
 #include "sim/brokerage/BrokerageSignature.h"
 
@@ -101,10 +102,15 @@ struct BrokerageServer::Impl {
   BrokerageHttp http;
   BrokeragePages pages;
   std::unique_ptr<BrokerageLedger> ledger;
+  std::unique_ptr<BrokerageFuturesLedger> futures;
 
   void OpenLedger() {
     ledger = std::make_unique<BrokerageLedger>(config.ledgerFile.empty() ? ":memory:" : config.ledgerFile);
     AddLedgerPages(pages, *ledger);
+    // A file of its own beside the stock books: the two never wait for each other's locks.
+    futures = std::make_unique<BrokerageFuturesLedger>(config.ledgerFile.empty() ? ":memory:"
+                                                                                 : config.ledgerFile + "-futures");
+    AddFuturesPages(pages, *futures);
   }
 
   mutable std::mutex lock;
@@ -516,11 +522,13 @@ void BrokerageServer::ClearPageAnswers() {
 void BrokerageServer::SetClock(std::function<long long()> nowSeconds) {
   // The books keep the double's time: trade dates and event times follow the same clock.
   impl_->ledger->SetClock(nowSeconds);
+  impl_->futures->SetClock(nowSeconds);
   std::lock_guard<std::mutex> g(impl_->lock);
   impl_->clock = std::move(nowSeconds);
 }
 
 BrokerageLedger& BrokerageServer::Ledger() { return *impl_->ledger; }
+BrokerageFuturesLedger& BrokerageServer::FuturesLedger() { return *impl_->futures; }
 
 int BrokerageServer::Connections() const { return impl_->http.Accepted(); }
 

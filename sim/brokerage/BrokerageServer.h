@@ -130,6 +130,7 @@ struct BrokerageConfig {
 };
 
 class BrokerageLedger;
+class BrokerageFuturesLedger;
 
 class BrokerageServer {
  public:
@@ -177,6 +178,8 @@ class BrokerageServer {
   // The books the stock-account pages answer from (accounts, stocks, orders, fills, holdings):
   // tests set them up and script the market's fills through it.
   BrokerageLedger& Ledger();
+  // The futures and options books (in memory, or in ledgerFile + "-futures").
+  BrokerageFuturesLedger& FuturesLedger();
 
   // Connections accepted since Start.
   int Connections() const;

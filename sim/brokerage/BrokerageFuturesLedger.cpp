@@ -1,0 +1,245 @@
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+
+const char* const kSchema = R"SQL(
+CREATE TABLE fut_accounts(aid TEXT PRIMARY KEY, cash REAL, bank_account TEXT, realized REAL DEFAULT 0,
+  fees REAL DEFAULT 0, taxes REAL DEFAULT 0);
+CREATE TABLE fut_contracts(comm TEXT PRIMARY KEY, name TEXT, product_type TEXT, ref REAL, multiplier REAL,
+  margin REAL);
+CREATE TABLE fut_orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, product_type TEXT,
+  comm TEXT, bs TEXT, price_type TEXT, price TEXT, cond TEXT, offset TEXT, comm2 TEXT, bs2 TEXT,
+  qoriginal INTEGER, qcancel INTEGER DEFAULT 0, qmatched INTEGER DEFAULT 0, amount REAL DEFAULT 0, state INTEGER,
+  create_time TEXT, update_time TEXT, cid TEXT, session TEXT);
+CREATE TABLE fut_events(odid INTEGER PRIMARY KEY, oid INTEGER, action INTEGER, create_time TEXT, qcancel INTEGER,
+  qcurrent INTEGER, price_match TEXT, qty_match INTEGER, omid INTEGER, match_time TEXT, price_before TEXT,
+  price_after TEXT);
+CREATE TABLE fut_fills(omid INTEGER PRIMARY KEY, oid INTEGER, aid TEXT, tdate TEXT, comm TEXT, bs TEXT, price REAL,
+  qty INTEGER, match_time TEXT, fee REAL, tax REAL);
+CREATE TABLE fut_positions(aid TEXT, comm TEXT, net INTEGER, avg REAL, tdate TEXT, PRIMARY KEY(aid, comm));
+)SQL";
+
+std::string Text(long long v) { return std::to_string(v); }
+long long Int(const std::string& text) { return std::atoll(text.c_str()); }
+double Real(const std::string& text) { return std::atof(text.c_str()); }
+bool IsSide(const std::string& bs) { return bs == "B" || bs == "S"; }
+
+}  // namespace
+
+BrokerageFuturesLedger::BrokerageFuturesLedger(const std::string& file)
+    : BrokerageLedgerDb(file, kSchema, "fut_orders") {}
+
+double BrokerageFuturesLedger::TaxOf(double amount) { return std::round(std::fabs(amount) * 0.00002); }
+
+void BrokerageFuturesLedger::EnsureAccount(const std::string& aid) {
+  Run("INSERT OR IGNORE INTO fut_accounts(aid, cash, bank_account) VALUES(?1, 1000000, '')", {aid});
+}
+
+void BrokerageFuturesLedger::AddAccount(const std::string& aid, double cash, const std::string& bankAccount) {
+  Transaction tx(*this);
+  EnsureAccount(aid);
+  Run("UPDATE fut_accounts SET cash=?2, bank_account=?3 WHERE aid=?1", {aid, LedgerMoney(cash), bankAccount});
+}
+
+void BrokerageFuturesLedger::AddContract(const std::string& comm, const std::string& nameUtf8,
+                                         const std::string& productType, double refPrice, double multiplier,
+                                         double margin) {
+  Transaction tx(*this);
+  Run("INSERT OR REPLACE INTO fut_contracts(comm, name, product_type, ref, multiplier, margin) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+      {comm, nameUtf8, productType, LedgerMoney(refPrice), LedgerMoney(multiplier), LedgerMoney(margin)});
+}
+
+void BrokerageFuturesLedger::SetRefPrice(const std::string& comm, double refPrice) {
+  Transaction tx(*this);
+  Run("UPDATE fut_contracts SET ref=?2 WHERE comm=?1", {comm, LedgerMoney(refPrice)});
+}
+
+void BrokerageFuturesLedger::Event(long long oid, int action, long long qcancel, long long qcurrent,
+                                   const std::string& priceMatch, long long qtyMatch, long long omid,
+                                   const std::string& matchTime, const std::string& stamp,
+                                   const std::string& priceBefore, const std::string& priceAfter) {
+  Run("INSERT INTO fut_events(oid, action, create_time, qcancel, qcurrent, price_match, qty_match, omid, "
+      "match_time, price_before, price_after) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+      {Text(oid), Text(action), stamp, Text(qcancel), Text(qcurrent), priceMatch, Text(qtyMatch),
+       omid ? Text(omid) : std::string(), matchTime, priceBefore, priceAfter});
+}
+
+long long BrokerageFuturesLedger::Position(const std::string& aid, const std::string& comm) {
+  LedgerRows rows = Query("SELECT net FROM fut_positions WHERE aid=?1 AND comm=?2", {aid, comm});
+  return rows.empty() ? 0 : Int(rows[0]["net"]);
+}
+
+FuturesEquity BrokerageFuturesLedger::Equity(const std::string& aid) {
+  Transaction tx(*this);
+  EnsureAccount(aid);
+  FuturesEquity e;
+  LedgerRows rows;
+  Run("SELECT cash, realized, fees, taxes FROM fut_accounts WHERE aid=?1", {aid}, &rows);
+  if (!rows.empty()) {
+    e.cash = Real(rows[0]["cash"]);
+    e.realized = Real(rows[0]["realized"]);
+    e.fees = Real(rows[0]["fees"]);
+    e.taxes = Real(rows[0]["taxes"]);
+  }
+  rows.clear();
+  Run("SELECT p.net AS net, p.avg AS avg, c.ref AS ref, c.multiplier AS mult, c.margin AS margin "
+      "FROM fut_positions p JOIN fut_contracts c ON c.comm = p.comm WHERE p.aid=?1",
+      {aid}, &rows);
+  for (LedgerRow& p : rows) {
+    double net = static_cast<double>(Int(p["net"]));
+    e.openGain += (Real(p["ref"]) - Real(p["avg"])) * net * Real(p["mult"]);
+    e.margin += std::fabs(net) * Real(p["margin"]);
+  }
+  e.equity = e.cash + e.realized - e.fees - e.taxes + e.openGain;
+  e.available = e.equity - e.margin;
+  return e;
+}
+
+LedgerResult BrokerageFuturesLedger::PlaceOrder(const FuturesOrderRequest& request) {
+  Transaction tx(*this);
+  if (request.aid.empty()) return Refuse("F100", "no account");
+  EnsureAccount(request.aid);
+  LedgerRows rows;
+  Run("SELECT margin FROM fut_contracts WHERE comm=?1", {request.comm}, &rows);
+  if (rows.empty()) return Refuse("F101", "unknown contract");
+  double margin = Real(rows[0]["margin"]);
+  if (!IsSide(request.bs)) return Refuse("F102", "unknown side");
+  long long qty = 0;
+  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty > 100000) return Refuse("F103", "bad quantity");
+  double price = 0;
+  if (request.priceType != "M" && !LedgerNumber(request.price, &price)) return Refuse("F104", "bad price");
+  // Only the contracts beyond what the order offsets need margin.
+  long long net = Position(request.aid, request.comm);
+  long long offsets = (request.bs == "B" && net < 0) ? -net : (request.bs == "S" && net > 0) ? net : 0;
+  long long opening = qty > offsets ? qty - offsets : 0;
+  if (opening > 0 && Equity(request.aid).available < static_cast<double>(opening) * margin)
+    return Refuse("F105", "insufficient margin");
+  std::string stamp = NowStamp();
+  Run("INSERT INTO fut_orders(aid, tdate, product_type, comm, bs, price_type, price, cond, offset, comm2, bs2, "
+      "qoriginal, state, create_time, update_time, cid, session) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 30, ?13, ?13, ?14, ?15)",
+      {request.aid, Today(), request.productType, request.comm, request.bs, request.priceType, request.price,
+       request.cond.empty() ? "R" : request.cond, request.offset, request.comm2, request.bs2, Text(qty), stamp,
+       request.cid, request.session.empty() ? "0" : request.session});
+  long long oid = LastId();
+  char number[32];
+  std::snprintf(number, sizeof number, "F%05lld", oid % 100000);
+  Run("UPDATE fut_orders SET order_no=?2 WHERE oid=?1", {Text(oid), number});
+  Event(oid, 0, 0, qty, "", 0, 0, "", stamp);
+  LedgerResult r;
+  r.id = oid;
+  return r;
+}
+
+LedgerResult BrokerageFuturesLedger::ChangeOrder(const std::string& aid, const std::string& orderNo,
+                                                 const std::string& oid, int kind, const std::string& quantity,
+                                                 const std::string& price, const std::string& priceType) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT oid, qoriginal, qcancel, qmatched, state, price, price_type FROM fut_orders WHERE aid=?1 AND "
+      "(order_no=?2 OR (?2='' AND CAST(oid AS TEXT)=?3))",
+      {aid, orderNo, oid}, &rows);
+  if (rows.empty()) return Refuse("F201", "no such order");
+  LedgerRow o = rows[0];
+  long long id = Int(o["oid"]), original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]),
+            matched = Int(o["qmatched"]);
+  long long left = original - cancelled - matched;
+  if (Int(o["state"]) >= 50 || left <= 0) return Refuse("F202", "order is final");
+  std::string stamp = NowStamp();
+  if (kind == 2) {
+    double p = 0;
+    if (!LedgerNumber(price, &p)) return Refuse("F104", "bad price");
+    Run("UPDATE fut_orders SET price=?2, price_type=COALESCE(NULLIF(?3, ''), price_type), update_time=?4 "
+        "WHERE oid=?1",
+        {Text(id), price, priceType, stamp});
+    Event(id, 5, 0, original - cancelled, "", matched, 0, "", stamp, o["price"], price);
+  } else if (kind == 0 || kind == 1) {
+    long long cut = left;
+    if (kind == 1 && (!LedgerWhole(quantity, &cut) || cut <= 0 || cut > left)) return Refuse("F103", "bad quantity");
+    cancelled += cut;
+    int state = cancelled + matched >= original ? 90 : matched > 0 ? 40 : 30;
+    Run("UPDATE fut_orders SET qcancel=?2, state=?3, update_time=?4 WHERE oid=?1",
+        {Text(id), Text(cancelled), Text(state), stamp});
+    Event(id, kind == 0 ? 4 : 3, cut, original - cancelled, "", matched, 0, "", stamp);
+  } else {
+    return Refuse("F203", "unknown change");
+  }
+  LedgerResult r;
+  r.id = id;
+  return r;
+}
+
+void BrokerageFuturesLedger::MovePosition(const std::string& aid, const std::string& comm, long long signedQty,
+                                          double price, const std::string& tdate) {
+  LedgerRows rows;
+  Run("SELECT p.net AS net, p.avg AS avg, c.multiplier AS mult FROM fut_contracts c LEFT JOIN fut_positions p "
+      "ON p.comm = c.comm AND p.aid=?1 WHERE c.comm=?2",
+      {aid, comm}, &rows);
+  long long net = rows.empty() ? 0 : Int(rows[0]["net"]);
+  double avg = rows.empty() ? 0 : Real(rows[0]["avg"]);
+  double mult = rows.empty() ? 1 : Real(rows[0]["mult"]);
+  if (net == 0 || (net > 0) == (signedQty > 0)) {
+    long long total = std::llabs(net) + std::llabs(signedQty);
+    avg = (static_cast<double>(std::llabs(net)) * avg + static_cast<double>(std::llabs(signedQty)) * price) /
+          static_cast<double>(total);
+    net += signedQty;
+  } else {
+    long long closed = std::min(std::llabs(net), std::llabs(signedQty));
+    double gain = (price - avg) * static_cast<double>(closed) * mult * (net > 0 ? 1 : -1);
+    Run("UPDATE fut_accounts SET realized = realized + ?2 WHERE aid=?1", {aid, LedgerMoney(gain)});
+    long long before = net;
+    net += signedQty;
+    if (net != 0 && (net > 0) != (before > 0)) avg = price;  // turned over: the rest opens at the fill's price
+  }
+  if (net == 0) {
+    Run("DELETE FROM fut_positions WHERE aid=?1 AND comm=?2", {aid, comm});
+  } else {
+    Run("INSERT INTO fut_positions(aid, comm, net, avg, tdate) VALUES(?1, ?2, ?3, ?4, ?5) "
+        "ON CONFLICT(aid, comm) DO UPDATE SET net=?3, avg=?4",
+        {aid, comm, Text(net), LedgerMoney(avg), tdate});
+  }
+}
+
+LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long contracts, double price) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT o.oid AS oid, o.aid AS aid, o.comm AS comm, o.bs AS bs, o.qoriginal AS qoriginal, o.qcancel AS "
+      "qcancel, o.qmatched AS qmatched, o.amount AS amount, o.state AS state, c.multiplier AS mult "
+      "FROM fut_orders o JOIN fut_contracts c ON c.comm = o.comm WHERE o.order_no=?1",
+      {orderNo}, &rows);
+  if (rows.empty()) return Refuse("F201", "no such order");
+  LedgerRow o = rows[0];
+  long long id = Int(o["oid"]), original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]),
+            matched = Int(o["qmatched"]);
+  if (Int(o["state"]) >= 50) return Refuse("F202", "order is final");
+  if (contracts <= 0 || contracts > original - cancelled - matched) return Refuse("F103", "bad quantity");
+  if (!std::isfinite(price) || price <= 0) return Refuse("F104", "bad price");
+  std::string stamp = NowStamp(), tdate = stamp.substr(0, 8), matchTime = stamp.substr(9, 6);
+  double amount = price * static_cast<double>(contracts) * Real(o["mult"]);
+  double fee = kFeePerContract * static_cast<double>(contracts), tax = TaxOf(amount);
+  Run("INSERT INTO fut_fills(oid, aid, tdate, comm, bs, price, qty, match_time, fee, tax) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+      {Text(id), o["aid"], tdate, o["comm"], o["bs"], LedgerMoney(price), Text(contracts), matchTime,
+       LedgerMoney(fee), LedgerMoney(tax)});
+  long long omid = LastId();
+  matched += contracts;
+  int state = matched + cancelled >= original ? 50 : 40;
+  Run("UPDATE fut_orders SET qmatched=?2, amount=amount + ?3, state=?4, update_time=?5 WHERE oid=?1",
+      {Text(id), Text(matched), LedgerMoney(price * static_cast<double>(contracts)), Text(state), stamp});
+  Run("UPDATE fut_accounts SET fees = fees + ?2, taxes = taxes + ?3 WHERE aid=?1",
+      {o["aid"], LedgerMoney(fee), LedgerMoney(tax)});
+  MovePosition(o["aid"], o["comm"], o["bs"] == "B" ? contracts : -contracts, price, tdate);
+  Event(id, 1, 0, original - cancelled, LedgerMoney(price), contracts, omid, matchTime, stamp);
+  LedgerResult r;
+  r.id = omid;
+  return r;
+}
+
+}  // namespace sim

@@ -1,0 +1,323 @@
+#include "sim/brokerage/BrokerageFuturesPages.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "sim/brokerage/BrokeragePageText.h"
+
+namespace sim {
+
+namespace {
+
+const char* StateText(int state) {
+  switch (state) {
+    case 30: return "委託成功";
+    case 40: return "部分成交";
+    case 50: return "完全成交";
+    case 90: return "已刪單";
+    default: return "";
+  }
+}
+
+long long Int(const std::string& text) { return std::atoll(text.c_str()); }
+
+const char* kOrderColumns =
+    "SELECT o.oid AS oid, o.order_no AS order_no, o.aid AS aid, o.tdate AS tdate, o.product_type AS product_type, "
+    "o.comm AS comm, c.name AS name, o.bs AS bs, o.price_type AS price_type, o.price AS price, o.cond AS cond, "
+    "o.offset AS offset, o.comm2 AS comm2, o.bs2 AS bs2, o.qoriginal AS qoriginal, o.qcancel AS qcancel, "
+    "o.qmatched AS qmatched, o.amount AS amount, o.state AS state, o.create_time AS create_time, "
+    "o.update_time AS update_time, o.cid AS cid, o.session AS session "
+    "FROM fut_orders o LEFT JOIN fut_contracts c ON c.comm = o.comm ";
+
+// The state attributes of an order, as every order page and list reads them.
+PageAttrs OrderAttrs(LedgerRow& o) {
+  long long original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]), matched = Int(o["qmatched"]);
+  int state = static_cast<int>(Int(o["state"]));
+  bool open = state < 50;
+  std::string avg = matched > 0 ? LedgerMoney(std::atof(o["amount"].c_str()) / static_cast<double>(matched)) : "0";
+  return {{"OrderNo", o["order_no"]},
+          {"TDate", o["tdate"]},
+          {"OID", o["oid"]},
+          {"AID", o["aid"]},
+          {"Mode", "1"},
+          {"Type", "0"},
+          {"IsPreOrder", "N"},
+          {"ProductType", o["product_type"]},
+          {"CommID", o["comm"]},
+          {"CommName", o["name"]},
+          {"BS", o["bs"]},
+          {"CommID2", o["comm2"]},
+          {"BS2", o["bs2"]},
+          {"PriceType", o["price_type"]},
+          {"Price", o["price"]},
+          {"Cond", o["cond"]},
+          {"Offset", o["offset"]},
+          {"Qoriginal", std::to_string(original)},
+          {"Qcurrent", std::to_string(original - cancelled)},
+          {"Qmatched", std::to_string(matched)},
+          {"CreateTime", o["create_time"]},
+          {"UpdateTime", o["update_time"]},
+          {"CanCancel", open ? "Y" : "N"},
+          {"CanModify", open ? "Y" : "N"},
+          {"State", std::to_string(state)},
+          {"StateMsg", StateText(state)},
+          {"AvgPrice", avg},
+          {"Amt", o["amount"]},
+          {"CID", o["cid"]},
+          {"Session", o["session"]},
+          {"Source", "W"},
+          {"Code", "0"}};
+}
+
+PageAttrs OrderById(BrokerageFuturesLedger& books, long long oid, LedgerRow* row = nullptr) {
+  LedgerRows rows = books.Query(std::string(kOrderColumns) + "WHERE o.oid=?1", {std::to_string(oid)});
+  if (rows.empty()) return {};
+  if (row) *row = rows[0];
+  return OrderAttrs(rows[0]);
+}
+
+// The events of an order as Detail/Subrow elements.
+std::string OrderEvents(BrokerageFuturesLedger& books, LedgerRow& o) {
+  LedgerRows events = books.Query(
+      "SELECT e.odid AS odid, e.action AS action, e.create_time AS create_time, e.qcancel AS qcancel, "
+      "e.qcurrent AS qcurrent, e.price_match AS price_match, e.qty_match AS qty_match, e.omid AS omid, "
+      "e.match_time AS match_time, e.price_before AS price_before, e.price_after AS price_after, "
+      "printf('%.2f', f.fee) AS fee, printf('%.2f', f.tax) AS tax FROM fut_events e LEFT JOIN fut_fills f ON f.omid = e.omid WHERE e.oid=?1 "
+      "ORDER BY e.odid",
+      {o["oid"]});
+  std::string subrows;
+  for (LedgerRow& e : events) {
+    subrows += PageElement("Subrow", {{"Action", e["action"]},
+                                      {"CreateTime", e["create_time"]},
+                                      {"ODID", e["odid"]},
+                                      {"TDate", o["tdate"]},
+                                      {"ProductType", o["product_type"]},
+                                      {"CommID", o["comm"]},
+                                      {"CommName", o["name"]},
+                                      {"BS", o["bs"]},
+                                      {"Offset", o["offset"]},
+                                      {"OrderNo", o["order_no"]},
+                                      {"OID", o["oid"]},
+                                      {"Qcancel", e["qcancel"]},
+                                      {"Qcurrent", e["qcurrent"]},
+                                      {"PriceMatch", e["price_match"]},
+                                      {"QtyMatch", e["qty_match"]},
+                                      {"MatchTime", e["match_time"]},
+                                      {"OMID", e["omid"]},
+                                      {"Fee", e["fee"]},
+                                      {"Tax", e["tax"]},
+                                      {"Currency", "TWD"},
+                                      {"PriceBefore", e["price_before"]},
+                                      {"PriceAfter", e["price_after"]},
+                                      {"PriceType", o["price_type"]},
+                                      {"Cond", o["cond"]}});
+  }
+  return subrows.empty() ? std::string() : "<Detail>" + subrows + "</Detail>";
+}
+
+// Today's orders of the accounts, the newest first.
+LedgerRows OrdersOf(BrokerageFuturesLedger& books, const std::vector<std::string>& accounts) {
+  LedgerRows all;
+  for (const std::string& aid : accounts) {
+    LedgerRows rows = books.Query(std::string(kOrderColumns) + "WHERE o.aid=?1 AND o.tdate=?2 ORDER BY o.oid DESC",
+                                  {aid, books.Today()});
+    all.insert(all.end(), rows.begin(), rows.end());
+  }
+  return all;
+}
+
+LedgerRows FillsOf(BrokerageFuturesLedger& books, const std::vector<std::string>& accounts) {
+  LedgerRows all;
+  for (const std::string& aid : accounts) {
+    LedgerRows rows = books.Query(
+        "SELECT f.omid AS omid, f.oid AS oid, f.aid AS aid, f.tdate AS tdate, f.comm AS comm, f.bs AS bs, "
+        "printf('%.2f', f.price) AS price, f.qty AS qty, f.match_time AS match_time, printf('%.2f', f.fee) AS fee, "
+        "printf('%.2f', f.tax) AS tax, "
+        "o.order_no AS order_no, o.product_type AS product_type, o.offset AS offset, o.cond AS cond, "
+        "o.price AS order_price, o.cid AS cid, o.session AS session, c.name AS name "
+        "FROM fut_fills f JOIN fut_orders o ON o.oid = f.oid LEFT JOIN fut_contracts c ON c.comm = f.comm "
+        "WHERE f.aid=?1 AND f.tdate=?2 ORDER BY f.omid DESC",
+        {aid, books.Today()});
+    all.insert(all.end(), rows.begin(), rows.end());
+  }
+  // The newest fill first, whichever account it belongs to.
+  std::stable_sort(all.begin(), all.end(), [](const LedgerRow& x, const LedgerRow& y) {
+    return Int(x.at("omid")) > Int(y.at("omid"));
+  });
+  return all;
+}
+
+PageAttrs FillAttrs(LedgerRow& f) {
+  return {{"TDate", f["tdate"]},       {"AID", f["aid"]},         {"OID", f["oid"]},
+          {"OrderNo", f["order_no"]},  {"ProductType", f["product_type"]}, {"CommID", f["comm"]},
+          {"CommName", f["name"]},     {"BS", f["bs"]},           {"PriceMatch", f["price"]},
+          {"QtyMatch", f["qty"]},      {"Offset", f["offset"]},   {"Cond", f["cond"]},
+          {"MatchTime", f["match_time"]}, {"OMID", f["omid"]},    {"Fee", f["fee"]},
+          {"Tax", f["tax"]},           {"Currency", "TWD"},       {"Source", "W"},
+          {"CID", f["cid"]},           {"Price", f["order_price"]}, {"Session", f["session"]}};
+}
+
+LedgerRows PositionsOf(BrokerageFuturesLedger& books, const std::string& aid) {
+  return books.Query(
+      "SELECT p.aid AS aid, p.comm AS comm, p.net AS net, printf('%.2f', p.avg) AS avg, p.tdate AS tdate, "
+      "c.name AS name, c.product_type AS product_type, printf('%.2f', c.ref) AS ref, c.multiplier AS mult, c.margin AS margin "
+      "FROM fut_positions p JOIN fut_contracts c ON c.comm = p.comm WHERE p.aid=?1 ORDER BY p.comm",
+      {aid});
+}
+
+PageAttrs PositionAttrs(LedgerRow& p) {
+  long long net = Int(p["net"]);
+  long long qty = net < 0 ? -net : net;
+  double avg = std::atof(p["avg"].c_str()), ref = std::atof(p["ref"].c_str()), mult = std::atof(p["mult"].c_str());
+  double gain = (ref - avg) * static_cast<double>(net) * mult;
+  std::string deposit = LedgerMoney(static_cast<double>(qty) * std::atof(p["margin"].c_str()));
+  return {{"ProductType", p["product_type"]},
+          {"CommID", p["comm"]},
+          {"CommName", p["name"]},
+          {"BS", net > 0 ? "B" : "S"},
+          {"Qty", std::to_string(qty)},
+          {"MatchPrice", p["avg"]},
+          {"AvgPrice", p["avg"]},
+          {"Gain", LedgerMoney(gain)},
+          {"RefPrice", p["ref"]},
+          {"CurPrice", p["ref"]},
+          {"Deposit", deposit},
+          {"Deposit1", deposit},
+          {"TDate", p["tdate"]},
+          {"Cost", LedgerMoney(avg * static_cast<double>(qty) * mult)},
+          {"Currency", "TWD"},
+          {"BQty", net > 0 ? std::to_string(qty) : "0"},
+          {"SQty", net < 0 ? std::to_string(qty) : "0"},
+          {"Source", "W"}};
+}
+
+std::string EquityText(BrokerageFuturesLedger& books, const std::string& aid) {
+  FuturesEquity e = books.Equity(aid);
+  return "Currency=TWD;Cash=" + LedgerMoney(e.cash) + ";Realized=" + LedgerMoney(e.realized) +
+         ";Fees=" + LedgerMoney(e.fees) + ";Taxes=" + LedgerMoney(e.taxes) + ";OpenGain=" + LedgerMoney(e.openGain) +
+         ";Equity=" + LedgerMoney(e.equity) + ";Margin=" + LedgerMoney(e.margin) +
+         ";Available=" + LedgerMoney(e.available);
+}
+
+FuturesOrderRequest OrderRequest(const std::string& aid, const std::vector<std::string>& v, size_t first) {
+  FuturesOrderRequest q;
+  q.aid = aid;
+  q.productType = PageAt(v, first);
+  q.comm = PageAt(v, first + 1);
+  q.bs = PageAt(v, first + 2);
+  q.priceType = PageAt(v, first + 3);
+  q.price = PageAt(v, first + 4);
+  q.quantity = PageAt(v, first + 5);
+  q.offset = PageAt(v, first + 6);
+  q.cond = PageAt(v, first + 7);
+  q.comm2 = PageAt(v, first + 8);
+  q.bs2 = PageAt(v, first + 9);
+  return q;
+}
+
+}  // namespace
+
+void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
+  BrokerageFuturesLedger* b = &books;
+
+  pages.Set("efOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    std::vector<std::string> accounts = PageAccounts(r);
+    FuturesOrderRequest q = OrderRequest(accounts.empty() ? "" : accounts[0], v, 1);
+    q.cid = PageAt(v, 12);
+    LedgerResult placed = b->PlaceOrder(q);
+    if (!placed.ok()) return PageData(ctx, PageElement("Row", {{"Mode", "0"}, {"Code", placed.code}, {"CodeMsg", placed.message}}));
+    return PageData(ctx, PageElement("Row", OrderById(*b, placed.id)));
+  });
+
+  pages.Set("efMultiOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::vector<std::string>& v : PageRows(r)) {
+      std::string aid = PageAt(v, 0);
+      LedgerResult placed;
+      if (!PageAllows(r, aid)) {
+        placed.code = "F100";
+        placed.message = "account not in the request";
+      } else {
+        placed = b->PlaceOrder(OrderRequest(aid, v, 2));
+      }
+      rows += placed.ok() ? PageElement("Row", OrderById(*b, placed.id))
+                          : PageElement("Row", {{"ErrCode", placed.code}, {"ErrMsg", placed.message}});
+    }
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("efModifyOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    std::vector<std::string> accounts = PageAccounts(r);
+    long long kind = -1;
+    if (!LedgerWhole(PageAt(v, 0), &kind)) kind = -1;
+    LedgerResult changed = b->ChangeOrder(accounts.empty() ? "" : accounts[0], PageAt(v, 3), PageAt(v, 2),
+                                          static_cast<int>(kind), PageAt(v, 9), PageAt(v, 12), PageAt(v, 11));
+    if (!changed.ok())
+      return PageData(ctx, PageElement("Row", {{"OrderNo", PageAt(v, 3)}, {"Mode", "0"}, {"Code", changed.code},
+                                               {"CodeMsg", changed.message}}));
+    return PageData(ctx, PageElement("Row", OrderById(*b, changed.id)));
+  });
+
+  pages.Set("efMultiCancelOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::vector<std::string>& v : PageRows(r)) {
+      std::string aid = PageAt(v, 0);
+      LedgerResult cancelled;
+      if (!PageAllows(r, aid)) {
+        cancelled.code = "F100";
+        cancelled.message = "account not in the request";
+      } else {
+        cancelled = b->ChangeOrder(aid, PageAt(v, 3), PageAt(v, 2), 0, "", "", "");
+      }
+      rows += cancelled.ok() ? PageElement("Row", OrderById(*b, cancelled.id))
+                             : PageElement("Row", {{"ErrCode", cancelled.code}, {"ErrMsg", cancelled.message}});
+    }
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("efQueryAll", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (LedgerRow& o : OrdersOf(*b, PageAccounts(r))) rows += PageElement("Row", OrderAttrs(o), OrderEvents(*b, o));
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("efMatch", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (LedgerRow& f : FillsOf(*b, PageAccounts(r))) rows += PageElement("Row", FillAttrs(f));
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("efPosition", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r))
+      for (LedgerRow& p : PositionsOf(*b, aid)) rows += PageElement("Row", PositionAttrs(p));
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("efEquity", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> accounts = PageAccounts(r);
+    return PageResult(ctx, PageEscape(EquityText(*b, accounts.empty() ? "" : accounts[0])));
+  });
+
+  pages.Set("efQueryTrade", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> accounts = PageAccounts(r);
+    std::string orders, fills, lots, sums;
+    for (LedgerRow& o : OrdersOf(*b, accounts)) orders += PageElement("Row", OrderAttrs(o), OrderEvents(*b, o));
+    for (LedgerRow& f : FillsOf(*b, accounts)) fills += PageElement("Row", FillAttrs(f));
+    for (const std::string& aid : accounts) {
+      for (LedgerRow& p : PositionsOf(*b, aid)) {
+        PageAttrs attrs = PositionAttrs(p);
+        lots += PageElement("Row", attrs);
+        attrs.push_back({"CommLongName", p["name"]});
+        attrs.push_back({"SortKey", p["comm"]});
+        sums += PageElement("Row", attrs);
+      }
+    }
+    return PageResult(ctx, "<Data Type='0'>" + orders + "</Data><Data Type='1'>" + fills + "</Data><Data Type='2'>" +
+                               lots + "</Data><Data Type='3'>" + sums + "</Data>");
+  });
+}
+
+}  // namespace sim

@@ -1,0 +1,25 @@
+// The futures and options pages of the double, answered from its futures books: orders, changes,
+// several orders or cancels at once, today's orders with their events, fills, positions, equity
+// and the account snapshot, as Big5 XML with the attributes the client's field maps read.
+//
+// The meaning of request values the client only passes through is the double's own:
+// - efOrder: p1 product type, p2 contract, p3 side, p4 price type, p5 price, p6 quantity,
+//   p7 offset, p8 condition, p9 second contract, p10 second side, p12 CID;
+// - efMultiOrder: per row value 0 the account and values 2 to 11 as p1 to p10 of efOrder;
+// - efModifyOrder: value 0 the change ("0" cancel, "1" reduce by value 9, "2" the new price of
+//   value 12 with the price type of value 11), value 2 the order id, value 3 the order number;
+// - efMultiCancelOrder: per row value 0 the account, 2 the order id, 3 the order number;
+// - efEquity answers its figures as the text of /Result: "Currency=TWD;Cash=..;Realized=..;
+//   Fees=..;Taxes=..;OpenGain=..;Equity=..;Margin=..;Available=..".
+// A request names its accounts in u0; a row of a multi-row request may only act for one of them.
+#pragma once
+
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokeragePages.h"
+
+namespace sim {
+
+// Registers the futures pages; the ledger must outlive the pages.
+void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& ledger);
+
+}  // namespace sim

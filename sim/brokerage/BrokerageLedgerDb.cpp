@@ -1,0 +1,150 @@
+#include "sim/brokerage/BrokerageLedgerDb.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace sim {
+
+BrokerageLedgerDb::BrokerageLedgerDb(const std::string& file, const char* schema, const char* probeTable) {
+  if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return;
+  }
+  // Another process may hold the same file.
+  sqlite3_busy_timeout(db_, 5000);
+  LedgerRows rows;
+  Run("SELECT name FROM sqlite_master WHERE name=?1", {probeTable}, &rows);
+  char* error = nullptr;
+  if (rows.empty() && sqlite3_exec(db_, schema, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "brokerage ledger: %s\n", error ? error : "schema");
+    sqlite3_free(error);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+}
+
+BrokerageLedgerDb::~BrokerageLedgerDb() {
+  if (db_) sqlite3_close(db_);
+}
+
+bool BrokerageLedgerDb::Run(const std::string& sql, const std::vector<std::string>& binds, LedgerRows* out) {
+  if (!db_) return false;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "brokerage ledger: %s in %s\n", sqlite3_errmsg(db_), sql.c_str());
+    return false;
+  }
+  for (size_t i = 0; i < binds.size(); ++i)
+    sqlite3_bind_text(stmt, static_cast<int>(i + 1), binds[i].c_str(), static_cast<int>(binds[i].size()),
+                      SQLITE_TRANSIENT);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (!out) continue;
+    LedgerRow row;
+    int n = sqlite3_column_count(stmt);
+    for (int c = 0; c < n; ++c) {
+      const unsigned char* v = sqlite3_column_text(stmt, c);
+      row[sqlite3_column_name(stmt, c)] = v ? reinterpret_cast<const char*>(v) : "";
+    }
+    out->push_back(std::move(row));
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    std::fprintf(stderr, "brokerage ledger: %s in %s\n", sqlite3_errmsg(db_), sql.c_str());
+    return false;
+  }
+  return true;
+}
+
+long long BrokerageLedgerDb::LastId() { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+BrokerageLedgerDb::Transaction::Transaction(BrokerageLedgerDb& db) : db_(db), guard_(db.lock_) {
+  if (db_.txDepth_++ == 0) {
+    db_.txRefused_ = false;
+    if (db_.db_) sqlite3_exec(db_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
+}
+
+BrokerageLedgerDb::Transaction::~Transaction() {
+  if (--db_.txDepth_ > 0 || !db_.db_) return;
+  sqlite3_exec(db_.db_, db_.txRefused_ ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+}
+
+LedgerResult BrokerageLedgerDb::Refuse(const char* code, const char* message) {
+  txRefused_ = true;
+  LedgerResult r;
+  r.code = code;
+  r.message = message;
+  return r;
+}
+
+LedgerRows BrokerageLedgerDb::Query(const std::string& sql, const std::vector<std::string>& binds) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run(sql, binds, &rows);
+  return rows;
+}
+
+void BrokerageLedgerDb::SetClock(std::function<long long()> nowSeconds) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  clock_ = std::move(nowSeconds);
+}
+
+std::string BrokerageLedgerDb::Today() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  time_t t = static_cast<time_t>(clock_ ? clock_() : std::time(nullptr));
+  struct tm tm;
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
+  return buf;
+}
+
+std::string BrokerageLedgerDb::NowStamp() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  long long s = clock_ ? clock_() : static_cast<long long>(std::time(nullptr));
+  if (s == lastSecond_) {
+    lastMs_ = lastMs_ < 999 ? lastMs_ + 1 : 999;
+  } else {
+    lastSecond_ = s;
+    lastMs_ = 0;
+  }
+  time_t t = static_cast<time_t>(s);
+  struct tm tm;
+  localtime_r(&t, &tm);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d %02d%02d%02d%03d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec, lastMs_);
+  return buf;
+}
+
+bool LedgerWhole(const std::string& text, long long* out, bool negative) {
+  size_t start = negative && !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() <= start || text.size() - start > 12) return false;
+  for (size_t i = start; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  *out = std::atoll(text.c_str());
+  return true;
+}
+
+bool LedgerNumber(const std::string& text, double* out) {
+  if (text.empty() || text.size() > 32) return false;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (!end || *end != '\0' || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+std::string LedgerMoney(double value) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.2f", value);
+  return buf;
+}
+
+}  // namespace sim

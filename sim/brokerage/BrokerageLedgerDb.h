@@ -1,0 +1,69 @@
+// What the double's futures and foreign books share with each other: one SQLite database with
+// its schema, statements whose values are always bound, one lock, one transaction per call
+// (committed when the call ends, rolled back when it refused after writing), and the books'
+// clock. The stock books (BrokerageLedger) work the same way.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim/brokerage/BrokerageLedger.h"
+
+struct sqlite3;
+
+namespace sim {
+
+class BrokerageLedgerDb {
+ public:
+  // Creates the schema unless the file already holds probeTable.
+  BrokerageLedgerDb(const std::string& file, const char* schema, const char* probeTable);
+  virtual ~BrokerageLedgerDb();
+  BrokerageLedgerDb(const BrokerageLedgerDb&) = delete;
+  BrokerageLedgerDb& operator=(const BrokerageLedgerDb&) = delete;
+  bool IsOpen() const { return db_ != nullptr; }
+
+  // Seconds since 1970, shown in local time; the system clock by default.
+  void SetClock(std::function<long long()> nowSeconds);
+  std::string Today();  // yyyymmdd
+  // A SELECT with ?1, ?2 ... bound to the texts, in order.
+  LedgerRows Query(const std::string& sql, const std::vector<std::string>& binds);
+
+ protected:
+  class Transaction {
+   public:
+    explicit Transaction(BrokerageLedgerDb& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    BrokerageLedgerDb& db_;
+    std::lock_guard<std::recursive_mutex> guard_;
+  };
+
+  bool Run(const std::string& sql, const std::vector<std::string>& binds, LedgerRows* out = nullptr);
+  long long LastId();
+  LedgerResult Refuse(const char* code, const char* message);
+  // "yyyymmdd hhmmssmmm": milliseconds count up within a second, so every event has its own time.
+  std::string NowStamp();
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::recursive_mutex lock_;
+  std::function<long long()> clock_;
+  long long lastSecond_ = 0;
+  int lastMs_ = 0;
+  int txDepth_ = 0;
+  bool txRefused_ = false;
+};
+
+// Whole numbers of a request or a test, range-checked: false for anything but up to 12 digits
+// (with an optional leading '-' when negative is allowed).
+bool LedgerWhole(const std::string& text, long long* out, bool negative = false);
+// A decimal number of a request: false for anything but a whole strtod parse of a finite value.
+bool LedgerNumber(const std::string& text, double* out);
+std::string LedgerMoney(double value);  // "%.2f"
+
+}  // namespace sim

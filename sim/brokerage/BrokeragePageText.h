@@ -1,0 +1,36 @@
+// The request and answer texts of the futures, foreign and cross-market pages of the double: the
+// request's values, its rows and accounts, and answers in the brokerage's Big5 XML with every
+// value escaped.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/brokerage/BrokeragePages.h"
+
+namespace sim {
+
+// Attributes in the order given.
+typedef std::vector<std::pair<std::string, std::string>> PageAttrs;
+
+std::string PageEscape(const std::string& text);
+// <tag a='..' .../> or <tag ...>children</tag>.
+std::string PageElement(const char* tag, const PageAttrs& attrs, const std::string& children = std::string());
+// A /Result answer around inner (UTF-8), sent as Big5.
+BrokerageAnswer PageResult(const BrokeragePageContext& ctx, const std::string& inner);
+// <Data>rows</Data> inside the /Result.
+BrokerageAnswer PageData(const BrokeragePageContext& ctx, const std::string& rows);
+BrokerageAnswer PageError(const BrokeragePageContext& ctx, const std::string& code, const std::string& message);
+
+std::string PageParam(const BrokerageRequest& r, const std::string& name);
+// The accounts named in u0 ("A,B" for several).
+std::vector<std::string> PageAccounts(const BrokerageRequest& r);
+bool PageAllows(const BrokerageRequest& r, const std::string& aid);
+// p0, p1, ... of a single-row request (UTF-8), until the first missing one.
+std::vector<std::string> PageValues(const BrokerageRequest& r);
+// The rows of a multi-row request: p0 the count (at most 1000), p1.. the values joined by "|".
+std::vector<std::vector<std::string>> PageRows(const BrokerageRequest& r);
+std::string PageAt(const std::vector<std::string>& values, size_t i);
+
+}  // namespace sim
