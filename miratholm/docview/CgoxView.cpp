@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
@@ -28,6 +29,8 @@ IMPLEMENT_DYNCREATE(CgoxView, CView)
 namespace {
 constexpr UINT kPrintCommand = 6008;
 constexpr UINT kSaveBitmapCommand = 6009;
+constexpr UINT kPrintPreviewCommand = 6007;
+constexpr UINT kIdsPreviewFailed = 61705;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CgoxView, CView)
@@ -39,6 +42,7 @@ BEGIN_MESSAGE_MAP(CgoxView, CView)
   ON_MESSAGE(WM_GOX_SETSYMBOL, OnSetSymbol)
   ON_MESSAGE(WM_GOX_SETLIST, OnSetList)
   ON_COMMAND(kPrintCommand, OnPrintCommand)
+  ON_COMMAND(kPrintPreviewCommand, OnPrintPreviewCommand)
   ON_COMMAND(ID_FILE_PRINT, OnPrintCommand)
   ON_COMMAND(kSaveBitmapCommand, OnSaveAsBitmap)
   ON_UPDATE_COMMAND_UI(kPrintCommand, OnUpdatePrint)
@@ -189,6 +193,7 @@ int CgoxView::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CgoxView::OnDestroy() {
+  if (m_pPreview != nullptr) m_pPreview->Close();
   DestroyHostedWindow();
   CgoxDoc* pDoc = m_pGoxDoc;
   CgoxDocTemplate* pTemplate = m_pTemplate;
@@ -490,6 +495,45 @@ void CgoxView::OnPrintCommand() {
 }
 
 void CgoxView::OnUpdatePrint(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+CGoxPreviewView* CgoxView::OpenPrintPreview() {
+  if (m_pPreview != nullptr || m_pGoxDoc == nullptr || !HasHostedWindow()) return nullptr;
+  const int scheme = m_pGoxDoc->GetUrlInfo().GetScheme();
+  // Web documents print through the browser, which this program does not have.
+  if (scheme == kSchemeHttp || scheme == kSchemeHttp2 || scheme == kSchemeHttpF10) return nullptr;
+  CWnd* pOwner = FindOwnerFrame(this);
+  if (pOwner == nullptr || pOwner->m_hWnd == nullptr) pOwner = GetParentFrame();
+  if (pOwner == nullptr) pOwner = this;
+  m_bPrintPreview = TRUE;
+  auto* pPreview = new CGoxPreviewView(this);
+  m_pPreview = pPreview;
+  if (!pPreview->Open(pOwner)) {
+    m_pPreview = nullptr;
+    m_bPrintPreview = FALSE;
+    if (pPreview->m_hWnd != nullptr) {
+      pPreview->DestroyWindow();
+    } else {
+      delete pPreview;
+    }
+    AfxMessageBox(kIdsPreviewFailed);
+    return nullptr;
+  }
+  return pPreview;
+}
+
+void CgoxView::EndPrintPreview(CGoxPreviewView* pPreview) {
+  if (pPreview != m_pPreview) return;
+  m_pPreview = nullptr;
+  m_bPrintPreview = FALSE;
+}
+
+void CgoxView::OnPrintPreviewCommand() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  IDesktopFrame* pDesktop = FindDesktopFrame(this);
+  if (pDesktop != nullptr && pDesktop->IsFullScreenNoToolBar()) return;
+  OpenPrintPreview();
+}
 
 void CgoxView::OnUpdateSaveAsBitmap(CCmdUI* pCmdUI) {
   BOOL enable = TRUE;

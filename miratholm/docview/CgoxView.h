@@ -15,6 +15,7 @@ class CgoxDocTemplate;
 class CChildViewWnd;
 class CPrintDialog;
 class CPrintInfo;
+class CGoxPreviewView;
 
 // Messages the view passes on to its hosted window.
 constexpr UINT WM_GOX_SETSYMBOL = 0x601;  // wParam: the symbol text
@@ -59,6 +60,11 @@ class CgoxView : public CView {
   // Command 6009 with the file already chosen: the hosted window's picture (choice 1 the whole
   // view, 2 the active pane) written to a BMP file. FALSE (nothing written) when it cannot be.
   BOOL SaveHostedBitmap(LPCSTR pszPath, int nChoice);
+  // Command 6007: the print preview of the view's pages over the owner frame; NULL when it
+  // cannot be shown (message 61705). The preview ends itself (EndPrintPreview).
+  CGoxPreviewView* OpenPrintPreview();
+  CGoxPreviewView* GetPrintPreview() const { return m_pPreview; }
+  void EndPrintPreview(CGoxPreviewView* pPreview);
 
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -83,6 +89,7 @@ class CgoxView : public CView {
   afx_msg LRESULT OnSetSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetList(WPARAM wParam, LPARAM lParam);
   afx_msg void OnPrintCommand();
+  afx_msg void OnPrintPreviewCommand();
   afx_msg void OnSaveAsBitmap();
   afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
   afx_msg void OnUpdateSaveAsBitmap(CCmdUI* pCmdUI);
@@ -94,6 +101,7 @@ class CgoxView : public CView {
 
   CWnd* m_pHostedWnd = nullptr;
   BOOL m_bPrintPreview = FALSE;
+  CGoxPreviewView* m_pPreview = nullptr;
   int m_nPrintArea = 1;
   int m_nPrinterColors = 2;
   // The owner frame disabled while a job prints.

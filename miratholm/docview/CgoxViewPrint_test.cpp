@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include "clientlibs/goxRcFile/goxRcFile.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/CgoxView.h"
@@ -21,6 +25,9 @@
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "platform/display/display.h"
+#include "platform/gdi/surface.h"
+#include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
@@ -39,6 +46,20 @@ int CountPdfPages(const std::string& pdf) {
   int n = 0;
   for (size_t at = pdf.find("/Type /Page "); at != std::string::npos; at = pdf.find("/Type /Page ", at + 1)) ++n;
   return n;
+}
+
+// The RGB pixels of the first page image of a PDF file written by the PDF printer.
+bool FirstPdfImage(const std::string& pdf, int* w, int* h, std::vector<uint8_t>* rgb) {
+  const size_t at = pdf.find("/Subtype /Image /Width ");
+  if (at == std::string::npos || std::sscanf(pdf.c_str() + at, "/Subtype /Image /Width %d /Height %d", w, h) != 2) return false;
+  const size_t start = pdf.find("stream\n", at);
+  if (start == std::string::npos) return false;
+  rgb->assign(static_cast<size_t>(*w) * *h * 3, 0);
+  uLongf size = static_cast<uLongf>(rgb->size());
+  const size_t from = start + 7;
+  return uncompress(rgb->data(), &size, reinterpret_cast<const Bytef*>(pdf.data() + from), static_cast<uLong>(pdf.size() - from)) ==
+             Z_OK &&
+         size == rgb->size();
 }
 
 class CPrintTestFrame : public CMDIFrameWnd, public IDesktopFrame {
@@ -187,6 +208,85 @@ TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {
 
   // A path that cannot be written leaves no file and reports it.
   EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.bmp").c_str(), 1));
+}
+
+TEST_F(ViewPrintTest, ThePreviewShowsThePdfPageAndZoomsInTenSteps) {
+  const std::string pdf = dir_ + "/page.pdf";
+  PrintWith(0, 1, 1, pdf);
+  CGoxPreviewView* preview = view_->OpenPrintPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(view_->IsInPrintPreview());
+  EXPECT_EQ(GetModalDialogDepth(), 1) << "the preview counts as a modal dialog";
+  EXPECT_EQ(preview->GetZoomState(), 0);
+  auto* combo = static_cast<CComboBox*>(preview->GetDlgItem(CGoxPreviewView::kZoomCombo));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->GetCurSel(), 1) << "one half, the second entry";
+  EXPECT_EQ(preview->GetPageCount(), 1);
+
+  // The page shown is the page the printer wrote.
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(FirstPdfImage(ReadAll(pdf), &w, &h, &rgb));
+  const GdiSurface* page = preview->GetPageSurface();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->Width(), w);
+  ASSERT_EQ(page->Height(), h);
+  int differing = 0, inked = 0;
+  for (int y = 0; y < h; y += 3)
+    for (int x = 0; x < w; x += 3) {
+      const uint32_t p = page->Row(y)[x];
+      const uint8_t* q = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      if (((p >> 16) & 0xFF) != q[0] || ((p >> 8) & 0xFF) != q[1] || (p & 0xFF) != q[2]) ++differing;
+      if ((p & 0xFFFFFF) != 0xFFFFFF) ++inked;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(inked, 1000) << "the page holds the view's picture";
+
+  // Left clicks on the page: 50 % .. 500 %, then no further; right clicks down to 25 %.
+  auto click = [&](UINT message) {
+    const CPoint at = preview->GetPageRect().TopLeft() + CPoint(4, 4);
+    preview->SendMessage(message, 0, MAKELPARAM(at.x, at.y));
+  };
+  const int half = preview->ScaledWidth(0);
+  std::vector<int> states;
+  for (int i = 0; i < 10; ++i) {
+    click(WM_LBUTTONDOWN);
+    states.push_back(preview->GetZoomState());
+  }
+  EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 8, 8}));
+  EXPECT_EQ(preview->GetPageRect().Width(), preview->ScaledWidth(8));
+  EXPECT_NEAR(preview->GetPageRect().Width(), half * 10, 10) << "500 % is ten times one half";
+  EXPECT_EQ(combo->GetCurSel(), 9);
+  states.clear();
+  for (int i = 0; i < 11; ++i) {
+    click(WM_RBUTTONDOWN);
+    states.push_back(preview->GetZoomState());
+  }
+  EXPECT_EQ(states, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0, 9, 9, 9}));
+  EXPECT_EQ(combo->GetCurSel(), 0);
+  combo->SetCurSel(3);
+  preview->SendMessage(WM_COMMAND, MAKEWPARAM(CGoxPreviewView::kZoomCombo, CBN_SELENDOK), (LPARAM)combo->m_hWnd);
+  EXPECT_EQ(preview->GetZoomState(), 2) << "100 %";
+  EXPECT_NEAR(preview->GetPageRect().Width(), half * 2, 2);
+
+  preview->SetZoomState(0);
+  usertest::Pump();
+  const char* keep = std::getenv("GOX_SHOT_DIR");
+  const std::string shot = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir_) + "/print_preview.png";
+  EXPECT_TRUE(DisplayScreenshot(frame_->m_hWnd, shot.c_str()));
+
+  // Print closes the preview and prints the view.
+  const std::string printed = dir_ + "/printed.pdf";
+  CPrintDialog::SetChooser([=](CPrintDialog& dlg) {
+    dlg.m_strOutput = WinPathFromPosix(printed).c_str();
+    return IDOK;
+  });
+  preview->SendMessage(WM_COMMAND, CGoxPreviewView::kPrint, 0);
+  usertest::Pump();
+  EXPECT_FALSE(view_->IsInPrintPreview());
+  EXPECT_EQ(view_->GetPrintPreview(), nullptr);
+  EXPECT_EQ(GetModalDialogDepth(), 0);
+  EXPECT_EQ(CountPdfPages(ReadAll(printed)), 1);
 }
 
 }  // namespace
