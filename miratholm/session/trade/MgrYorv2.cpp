@@ -484,10 +484,18 @@ BOOL CMgrYorv2::ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO
   dlg.m_nNotice = bForced ? 1 : 0;
   // A forced change follows a trade login the service refused: no trade session is needed.
   dlg.m_bExpired = bForced;
+  CUserSettings& us = GetUserSettings();
+  // The login password takes the new trade password only where the two were the same password:
+  // a login password of its own is never overwritten by a trade-password change.
+  const CString loginBefore = us.m_strPassword, tradeBefore = us.m_trade.m_strTradePWD;
   if (RunPwdDialog(&dlg) == IDOK) {
-    CUserSettings& us = GetUserSettings();
     us.m_trade.m_strTradePWD = dlg.m_strNew;
-    us.m_strPassword = dlg.m_strNew;
+    if (loginBefore.IsEmpty() || loginBefore == tradeBefore) {
+      us.m_strPassword = dlg.m_strNew;
+    } else {
+      us.m_strPassword = loginBefore;
+      Log()(64).Write("CMgrYorv::ShowChangePasswordDialog() the login password differs from the trade password: kept");
+    }
   }
   return TRUE;
 }

@@ -179,4 +179,27 @@ TEST_F(TradePassword, BadInputIsRefusedWithItsMessageAndChangesNothing) {
   EXPECT_EQ(Password(), "pw1");
 }
 
+TEST_F(TradePassword, TheLoginPasswordFollowsOnlyWhereItWasTheTradePassword) {
+  struct Case {
+    const char* login;  // the stored login password before the change
+    const char* after;  // and after it
+  } cases[] = {
+      {"pw1", "fresh9"},    // one password for both: both change
+      {"", "fresh9"},       // none stored: the trade password is the one
+      {"login7", "login7"}, // a login password of its own is kept
+  };
+  for (const Case& c : cases) {
+    server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+    GetUserSettings().m_trade.m_strTradePWD = "pw1";
+    GetUserSettings().m_strPassword = c.login;
+    module_.typed = {"pw1", "fresh9", "fresh9"};
+    ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+    ASSERT_TRUE(module_.ShowChangePasswordDialog(0, TRUE, nullptr)) << module_.box;
+    EXPECT_EQ(Password(), "fresh9");
+    EXPECT_STREQ(GetUserSettings().m_trade.m_strTradePWD, "fresh9");
+    EXPECT_STREQ(GetUserSettings().m_strPassword, c.after) << c.login;
+    ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  }
+}
+
 }  // namespace
