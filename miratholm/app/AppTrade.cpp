@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -29,7 +30,47 @@ BOOL CYorvModule::InitPos(HWND parent) {
 }
 
 void CYorvModule::RegisterStockMgrWnd(HWND wnd) {
+  m_stockWnd = wnd;
   if (m_started && wnd != nullptr) m_yorv.RegisterNotifyWnd(WM_TRADE_NOTIFY, wnd);
+}
+
+void CYorvModule::AttachPushModule(CMgrMsg* msg) {
+  m_msg = msg;
+  if (!msg) {
+    m_yorv.SetServiceConnListener(nullptr);
+    return;
+  }
+  msg->SetAccountSource(&m_accounts);
+  m_yorv.SetServiceConnListener([this](int i, BOOL connected) {
+    if (!m_msg) return;
+    if (connected) {
+      if (m_stockWnd) m_msg->RegisterWnd(WM_MSG_NOTIFY, m_stockWnd);
+      m_msg->Connect(TRUE, i);
+    } else {
+      m_msg->Connect(FALSE, i);
+      if (m_stockWnd) m_msg->UnregisterWnd(WM_MSG_NOTIFY, m_stockWnd);
+    }
+  });
+}
+
+BOOL CTradeAccountSource::HasService(int nService) {
+  return m_yorv.GetService(nService) != nullptr && m_yorv.GetServiceTSObject(nService) != nullptr ? TRUE : FALSE;
+}
+
+CString CTradeAccountSource::GetTSID(int nService) { return m_yorv.GetServiceTSID(nService); }
+
+int CTradeAccountSource::GetAccountCount(int nService) {
+  ITSObject* ts = m_yorv.GetServiceTSObject(nService);
+  return ts ? ts->GetAccCount() : 0;
+}
+
+BOOL CTradeAccountSource::FillAccount(int nService, int i, BYTE* pRecord) {
+  ITSObject* ts = m_yorv.GetServiceTSObject(nService);
+  YorvP_ACCOUNT_INFO a{};
+  if (!ts || !pRecord || !ts->GetAccount(i, &a)) return FALSE;
+  std::memcpy(pRecord, &a, sizeof a);
+  std::memset(&a, 0, sizeof a);
+  return TRUE;
 }
 
 BOOL CYorvModule::Term() {

@@ -6,8 +6,23 @@
 #include <string>
 
 #include "miratholm/app/MorvMgr.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "platform/mfc/afxwin.h"
+
+// The trade services' logged-in accounts for the push-message module: service n is the trade
+// connection module's service n while it is connected.
+class CTradeAccountSource : public ITradeAccountSource {
+ public:
+  explicit CTradeAccountSource(CMgrYorv2& yorv) : m_yorv(yorv) {}
+  BOOL HasService(int nService) override;
+  CString GetTSID(int nService) override;
+  int GetAccountCount(int nService) override;
+  BOOL FillAccount(int nService, int i, BYTE* pRecord) override;
+
+ private:
+  CMgrYorv2& m_yorv;
+};
 
 class CYorvModule : public IMorvModule {
  public:
@@ -23,9 +38,17 @@ class CYorvModule : public IMorvModule {
   bool Started() const { return m_started; }
   // The stock manager's window gets the trade notifications (1174).
   void RegisterStockMgrWnd(HWND wnd);
+  // The push-message module takes the services' accounts from this module and opens or closes
+  // a service's channels when it connects or disconnects; the stock manager's window then gets
+  // its pushes (1144).
+  void AttachPushModule(CMgrMsg* msg);
+  CTradeAccountSource& Accounts() { return m_accounts; }
 
  private:
   CMgrYorv2 m_yorv;
+  CTradeAccountSource m_accounts{m_yorv};
+  CMgrMsg* m_msg = nullptr;
+  HWND m_stockWnd = nullptr;
   CWnd m_session;
   bool m_preOk = false;
   bool m_started = false;

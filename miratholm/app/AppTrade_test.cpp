@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/session/UserSettings.h"
@@ -92,8 +93,19 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     EXPECT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     EXPECT_EQ(trade.TradeConnState(0), 2);
     EXPECT_STREQ(trade.ServiceTradeUID(0, CString()), "D0001");
+    // The push-message module reads the logged-in account through the trade module.
+    CTradeAccountSource& accounts = app.TradeModule()->Accounts();
+    EXPECT_TRUE(accounts.HasService(0));
+    EXPECT_FALSE(accounts.HasService(1));
+    EXPECT_STREQ(accounts.GetTSID(0), "SIM");
+    ASSERT_EQ(accounts.GetAccountCount(0), 1);
+    std::vector<BYTE> record(MSG_ACCOUNT_RECORD);
+    ASSERT_TRUE(accounts.FillAccount(0, 0, record.data()));
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data()) + 4, "B01-D0001");
+    EXPECT_FALSE(accounts.FillAccount(0, 1, record.data()));
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     EXPECT_EQ(trade.TradeConnState(0), 0);
+    EXPECT_EQ(accounts.GetAccountCount(0), 0) << "a logged-out service has no accounts";
 
     app.GetFrameMgr()->CloseAll();
     EXPECT_EQ(app.Run(), 0);

@@ -173,6 +173,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     PointServicesAtLocalBrokerage(TradeServiceFile(), brokerage.GetString(),
                                   resources + "/tsholm/TSKeys.ini");
   m_yorvModule = std::make_unique<CYorvModule>();
+  m_yorvModule->AttachPushModule(&m_msgModule->Msg());
   m_morv.Register(m_yorvModule.get());
   m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
   SetSessionHost(m_sessionHost.get());

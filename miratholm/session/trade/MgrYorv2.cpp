@@ -230,6 +230,7 @@ BOOL CMgrYorv2::ConnectService(int i, BOOL bConnect, BOOL bSilent) {
   if (!GetService(i)) return FALSE;
   BOOL result = bConnect ? DoTradeConnect(i, bSilent) : DoTradeDisconnect(i, bSilent);
   if (!result) return result;
+  if (m_connListener) m_connListener(i, bConnect);
   if (!bConnect) {
     YorvClearAllCache(GetServiceTSID(i));
     if (ITSObject* ts = GetServiceTSObject(i)) ts->ClearAccounts();

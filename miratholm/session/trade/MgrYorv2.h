@@ -7,10 +7,11 @@
 // Everything but InitPre and TermPos runs on the UI thread; synchronous trade requests wait in
 // the request tracker's message loop.
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "miratholm/session/ChangePwdDlg.h"
-#include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
@@ -76,6 +77,9 @@ class CMgrYorv2 : public CMgrBase {
   BOOL TermPos() override;
 
   BOOL ConnectService(int i, BOOL bConnect, BOOL bSilent);
+  // Told (service index, TRUE) after a connect and (index, FALSE) after a disconnect that went
+  // through, before the service's accounts are cleared: the push-message module follows them.
+  void SetServiceConnListener(std::function<void(int, BOOL)> fn) { m_connListener = std::move(fn); }
   int TradeConnState(int i);
   void TradeConnState(int i, int state, BOOL bForce);
   CTradeSvcMorv2* GetService(int i) const;
@@ -146,4 +150,5 @@ class CMgrYorv2 : public CMgrBase {
   int m_nLastLoginError = 0;
   std::vector<HWND> m_notifyWnds;
   CString m_strPrimary, m_strSecond;
+  std::function<void(int, BOOL)> m_connListener;
 };
