@@ -25,8 +25,16 @@ class CTSConfig final : public ITSConfig {
       size_t end = list.find(';', start);
       std::string item = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
       size_t colon = item.find(':');
-      if (colon != std::string::npos && colon > 0 && colon < 32)
-        branches_.emplace_back(item.substr(0, colon), item.substr(colon + 1));
+      if (colon != std::string::npos && colon > 0 && colon < 32) {
+        // "code:name" or "code:name:market"; a branch without a market is a stock branch.
+        std::string rest = item.substr(colon + 1), market = "S";
+        size_t second = rest.find(':');
+        if (second != std::string::npos) {
+          market = rest.substr(second + 1);
+          rest = rest.substr(0, second);
+        }
+        branches_.push_back({item.substr(0, colon), rest, market});
+      }
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -52,15 +60,19 @@ class CTSConfig final : public ITSConfig {
   int GetBranchCount() override { return static_cast<int>(branches_.size()); }
   BOOL GetBranch(int i, BYTE* record) override {
     if (!record || i < 0 || i >= GetBranchCount()) return FALSE;
-    Put(record, 0, 32, branches_[i].first);
-    Put(record, 32, TS_BRANCH_RECORD, branches_[i].second);
+    Put(record, 0, 32, branches_[i].code);
+    Put(record, 32, TS_BRANCH_MARKET, branches_[i].name);
+    Put(record, TS_BRANCH_MARKET, TS_BRANCH_RECORD, branches_[i].market);
     return TRUE;
   }
 
  private:
   std::atomic<ULONG> refs_{1};
   YorvP_TSCONFIG config_;
-  std::vector<std::pair<std::string, std::string>> branches_;
+  struct Branch {
+    std::string code, name, market;
+  };
+  std::vector<Branch> branches_;
 };
 
 }  // namespace

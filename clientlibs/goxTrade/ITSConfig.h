@@ -10,6 +10,7 @@ class ITSObject;
 #define TS_BROKER_RECORD 329
 #define TS_BROKER_LINK_RECORD 2056
 #define TS_BRANCH_RECORD 329
+#define TS_BRANCH_MARKET 288
 
 class ITSConfig {
  public:
@@ -22,7 +23,9 @@ class ITSConfig {
   // 2056 bytes: the web address at 4.
   virtual BOOL GetBrokerLink(BYTE* record) = 0;
   virtual int GetBranchCount() = 0;
-  // 329 bytes: byte 0 non-zero when valid (the code starts there), the code at 0, the name at 32.
+  // 329 bytes: byte 0 non-zero when valid (the code starts there), the code at 0, the name at 32,
+  // the market at 288 ("S" stock, "F" futures and options; the service file's "code:name:market",
+  // "S" when a branch names none).
   virtual BOOL GetBranch(int i, BYTE* record) = 0;
 
  protected:

@@ -13,6 +13,7 @@
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/LoginTrade2Dlg.h"
+#include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/resstrings.h"
 
@@ -110,6 +111,8 @@ BOOL CMgrYorv2::InitPos(CWnd* pParent) {
       continue;
     }
     m_services.push_back(std::make_unique<CTradeSvcMorv2>(info.TSID, info.Name));
+    TradeUidStore().AddEntry(info.TSID);
+    TradeUidStore().SetEntryName(info.TSID, info.Name);
   }
   return TRUE;
 }
@@ -281,6 +284,7 @@ BOOL CMgrYorv2::DoTradeDisconnect(int i, BOOL bSilent) {
 BOOL CMgrYorv2::CloseTradeConnection(int i) {
   TradeConnState(i, 0, FALSE);
   SendLogoutRequest(i);
+  if (CTradeUidEntry* entry = TradeUidStore().FindEntry(GetServiceTSID(i))) entry->RemoveAllUsers(TRUE);
   return TRUE;
 }
 
@@ -469,6 +473,7 @@ BOOL CMgrYorv2::UpdateAccountPassword(int i, LPCSTR branch, LPCSTR uid, LPCSTR n
     YorvCopyField(a.Password, sizeof a.Password, newPassword);
     a.ChangePwd = 0;
     ts->AddAccount(&a);
+    if (CTradeUidEntry* entry = TradeUidStore().FindEntry(GetServiceTSID(i))) entry->AddAccount(a);
     std::memset(a.Password, 0, sizeof a.Password);
     return TRUE;
   }
@@ -502,7 +507,13 @@ BOOL CMgrYorv2::ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO
 }
 
 LRESULT CMgrYorv2::OnPwdDialog(WPARAM wParam, LPARAM lParam) {
-  if (wParam == 0) ShowChangePasswordDialog(0, TRUE, reinterpret_cast<YorvP_ACCOUNT_INFO*>(lParam));
+  if (wParam == 0) {
+    ShowChangePasswordDialog(0, TRUE, reinterpret_cast<YorvP_ACCOUNT_INFO*>(lParam));
+  } else if (wParam == 1) {
+    // A re-login: silently first, then as the user's own action.
+    GetSessionHost()->Relogin(1);
+    GetSessionHost()->Relogin(0);
+  }
   return 0;
 }
 
@@ -566,6 +577,7 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
   }
   Log()(64).Write("Trade UID: %s", static_cast<LPCSTR>(uid));
   service->TradeUID(uid);
+  CTradeUidEntry* entry = TradeUidStore().FindEntry(service->GetTSID());
   CTradeSettings& t = GetUserSettings().m_trade;
   if (login->IsTestAccount()) {
     t.m_nTestAccount = 1;
@@ -578,6 +590,11 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
       return FALSE;
     }
   }
+  if (entry && entry->GetUserCount() == 0) {
+    Log()(64).Write("Primary UID: %s", static_cast<LPCSTR>(uid));
+    entry->MainUID(uid);
+    entry->SetUID(uid);
+  }
   ts->SetLoginPair(uid, t.m_strTradePWD);
   if (bFirstLogin) ts->ClearAccounts();
   for (int k = 0; k < login->GetAccCount(); ++k) {
@@ -585,12 +602,21 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     if (!login->GetAccount(k, &a)) continue;
     YorvCopyField(a.Password, sizeof a.Password, t.m_strTradePWD);
     ts->AddAccount(&a);
+    if (entry) entry->AddAccount(a, uid);
     // Keys are never logged.
     Log()(64).Write("UID:%s TradeID:%s ChangePwd:%d Credit:%d MsgSvr:%s MsgPort:%d MsgID:%s MsgSvrName:%s AccFlag:%d "
                     "Creator:%s",
                     a.UID, a.TradeID, a.ChangePwd, a.Credit, a.MsgSvr, a.MsgPort, a.MsgID, a.MsgSvrName, a.AccFlag,
                     a.Creator);
     std::memset(a.Password, 0, sizeof a.Password);
+  }
+  if (entry) {
+    entry->SetAuthKey(uid, login->GetAuthKey());
+    entry->ClearCASettings(uid);
+    for (int kind = 1; kind <= 3; ++kind) {
+      YorvP_CASETTINGS ca{};
+      if (ts->GetCASetting(kind, &ca)) entry->AddCASetting(uid, ca);
+    }
   }
   if (CheckNotifyChangePwd(i, nullptr)) {
     // The forced change-password dialog opens at once; the login still fails, and the next
@@ -604,8 +630,10 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     m_strError = message;
     Log()(8).Write("CMgrYorv2::HandleConnResult CheckTwoStageCertification Fail.");
     ts->ClearAccounts();
+    if (entry) entry->RemoveAllUsers(TRUE);
     return FALSE;
   }
+  if (entry) entry->SetLoggedIn(uid, TRUE);
   Log()(64).Write("Handle Trade Date...");
   return TRUE;
 }

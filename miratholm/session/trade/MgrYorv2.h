@@ -105,7 +105,28 @@ class CMgrYorv2 : public CMgrBase {
   BOOL CloseTradeConnection(int i);
   BOOL SendLogoutRequest(int i);
 
+  // Logs service i in again with the settings (method -1: the settings' trade method) while it
+  // is connected, as a re-login of the same UID; the state is set 2 again on success.
+  BOOL ReLoginService(LPCSTR tsid, int i, CWnd* owner, int method);
+  // Logs service i in with the settings' (other) account in place of the current login: on
+  // success the service's accounts, trade UID and identity entry are those of the new login and
+  // a different previous UID is logged out.
+  BOOL ReconnectService(LPCSTR tsid, int i, CWnd* owner, int method);
+  // Another user id on a logged-in service: logs it in (an empty password asks for one,
+  // AskPassword, until a login succeeds or the user cancels) or out. The service's own accounts
+  // are left alone: the identity store keeps the user's.
+  BOOL ConnectUID(LPCSTR tsid, LPCSTR uid, LPCSTR password, BOOL bConnect, CWnd* owner);
+  BOOL HandleConnUID(LPCSTR tsid, LPCSTR uid, LPCSTR password, CWnd* owner);
+  BOOL HandleDisconnUID(LPCSTR tsid, LPCSTR uid, CWnd* owner);
+  // The service's trade-service object takes the accounts and certificate settings of uid and
+  // uid becomes the identity entry's current user. FALSE when the entry does not list uid.
+  BOOL SwitchAccountUID(LPCSTR tsid, LPCSTR uid);
+  // The re-login dialog for the active service; on OK the change-password check of the new
+  // account.
+  BOOL LoginOtherAccount();
+
   const CString& GetErrorText() const { return m_strError; }
+  CString GetLastErrorText() const { return m_strError; }
   int GetLastLoginCode() const { return m_nLastLoginCode; }
   int GetLastLoginError() const { return m_nLastLoginError; }
   // An account of service i must change its password (the first such account into *pAccount).
@@ -134,6 +155,10 @@ class CMgrYorv2 : public CMgrBase {
  protected:
   // Runs the change-password dialog modally through the session window; its result.
   virtual int RunPwdDialog(CChangePwdDlg* dlg);
+  // Runs a dialog of the module (the re-login dialog) modally through the session window.
+  virtual int RunDialog(CDialog* dlg);
+  // The password of uid from the user (IDOK with *password), or IDCANCEL.
+  virtual int AskPassword(CWnd* owner, const CString& uid, CString* password);
   afx_msg LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPwdDialog(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

@@ -1,0 +1,320 @@
+// The re-login with another account, the identity store the logins fill and the trade-account
+// list against the brokerage double on the headless display.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxTrade/ITSConfig.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/MgrYorv2.h"
+#include "miratholm/session/trade/ReLoginDlg.h"
+#include "miratholm/session/trade/TradeAccountsDlg.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/kernel.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+std::string Text(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? std::string(s) : std::string();
+}
+
+class CHost : public ISessionHost {
+ public:
+  BOOL IsHeadless() override { return TRUE; }
+  void Relogin(int mode) override { relogins.push_back(mode); }
+  std::vector<int> relogins;
+};
+
+// Every message box is answered by the script and its text kept.
+class CScriptUi : public CTradeAccountUi {
+ public:
+  int Ask(CWnd*, const CString& text, UINT type) override {
+    boxes.push_back(text.GetString());
+    return (type & 0xF) == MB_YESNO ? answer : IDOK;
+  }
+  std::vector<std::string> boxes;
+  int answer = IDYES;
+};
+
+// The list dialog's nested login dialog runs modeless until it ends.
+class CScriptedAccountsDlg : public CTradeAccountsDlg {
+ public:
+  using CTradeAccountsDlg::CTradeAccountsDlg;
+  int logins = 0;
+
+ protected:
+  int RunLogin(CTradeAccountLoginDlg* dlg) override {
+    ++logins;
+    if (!dlg->CreateModeless(this)) return IDCANCEL;
+    if (!dlg->m_bAutoSubmit) dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    for (int k = 0; k < 500 && dlg->m_nResult == -1; ++k) {
+      HeadlessPump();
+      Sleep(2);
+    }
+    int result = dlg->m_nResult;
+    dlg->DestroyWindow();
+    return result;
+  }
+};
+
+class TradeAccounts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSessionHost(&host_);
+    char arg0[] = "trade_accounts_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    server_->AddAccount({"M000001", "pw1", "B01", "C01", "main"});
+    server_->AddAccount({"0000123", "pw2", "B01", "C02", "second"});
+    server_->AddAccount({"S000002", "pw3", "B01", "C03", "sub"});
+    server_->AddAccount({"S000003", "pw4", "B01", "C04", "sub"});
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep && *keep) {
+      shots_ = keep;
+    } else {
+      const char* tmp = std::getenv("TMPDIR");
+      std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/tradeaccounts.XXXXXX";
+      ASSERT_NE(mkdtemp(t.data()), nullptr);
+      shots_ = temp_ = t;
+    }
+    GetUserSettings() = CUserSettings();
+    TradeUidStore().Clear();
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+        << "<TradeServices><Service TSID='BRK' Name='Mira Securities' IdTypes='6'"
+        << " Branches='B01:Taipei;B02:Hsinchu;F01:Futures:F' PushInterval='0'><TSInitData><StockServer>"
+        << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
+        << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
+        << "</KeyFile></TSInitData></Service></TradeServices>";
+    ASSERT_TRUE(session_.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+    BOOL ok = FALSE;
+    ASSERT_TRUE(module_.InitPre(&ok));
+    ASSERT_TRUE(module_.InitPos(&session_));
+    CTradeSettings& t = GetUserSettings().m_trade;
+    t.m_nTradeMethod = 2;
+    t.m_strTradeIVACNO = "M000001";
+    t.m_strTradeBID = "B01";
+    t.m_strTradePWD = "pw1";
+    ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+    entry_ = TradeUidStore().FindEntry("BRK");
+    ASSERT_NE(entry_, nullptr);
+  }
+  void TearDown() override {
+    module_.TermPre();
+    module_.TermPos();
+    server_->Stop();
+    session_.DestroyWindow();
+    HeadlessPump();
+    DisplayShutdown();
+    if (!temp_.empty()) std::filesystem::remove_all(temp_);
+    GetUserSettings() = CUserSettings();
+    TradeUidStore().Clear();
+    SetSessionHost(nullptr);
+  }
+  void Shot(CWnd* wnd, const char* name) {
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(wnd->GetSafeHwnd(), (shots_ + "/" + name).c_str()));
+  }
+  std::vector<std::string> ServiceAccounts() {
+    std::vector<std::string> ids;
+    ITSObject* ts = module_.GetServiceTSObject(0);
+    for (int k = 0; ts && k < ts->GetAccCount(); ++k) {
+      YorvP_ACCOUNT_INFO a{};
+      if (ts->GetAccount(k, &a)) ids.push_back(a.TradeID);
+    }
+    return ids;
+  }
+
+  CHost host_;
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CWnd session_;
+  CMgrYorv2 module_;
+  CTradeUidEntry* entry_ = nullptr;
+  std::string shots_, temp_;
+};
+
+TEST_F(TradeAccounts, TheLoginFillsTheIdentityStoreAndALogoutEmptiesIt) {
+  EXPECT_STREQ(entry_->MainUID(), "M000001");
+  EXPECT_STREQ(entry_->GetUID(), "M000001");
+  ASSERT_EQ(entry_->GetUserCount(), 1);
+  CTradeUidUser* user = entry_->FindUser("M000001");
+  ASSERT_NE(user, nullptr);
+  EXPECT_TRUE(user->IsLoggedIn());
+  ASSERT_EQ(user->GetAccountCount(), 1);
+  EXPECT_STREQ(user->GetAccount(0)->TradeID, "B01-M000001");
+  EXPECT_EQ(entry_->FindUser("m000001"), nullptr) << "UIDs compare case-sensitively";
+  ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  EXPECT_EQ(entry_->GetUserCount(), 0);
+}
+
+TEST_F(TradeAccounts, TheReLoginDialogSwitchesTheServiceToAnotherAccount) {
+  ITSConfig* config = CreateTSConfig(module_.GetServiceTSObject(0));
+  ASSERT_NE(config, nullptr);
+  struct ScriptedDlg : VURReLoginDlg {
+    using VURReLoginDlg::VURReLoginDlg;
+  } dlg;
+  dlg.SetModule(&module_);
+  dlg.SetService(0, config, "BRK");
+  config->Release();
+  ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  HeadlessPump();
+  auto* type = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_RELOGIN_TYPE));
+  auto* branch = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_RELOGIN_BRANCH));
+  ASSERT_EQ(type->GetCount(), 2);
+  EXPECT_EQ(type->GetCurSel(), 0) << "the stored method is the account number";
+  ASSERT_EQ(branch->GetCount(), 2) << "stock branches only";
+  CString item;
+  branch->GetLBText(0, item);
+  EXPECT_STREQ(item, "Taipei-B01");
+  type->SetCurSel(1);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RELOGIN_TYPE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type->GetSafeHwnd()));
+  ASSERT_EQ(branch->GetCount(), 1);
+  branch->GetLBText(0, item);
+  EXPECT_STREQ(item, "Futures-F01");
+  type->SetCurSel(0);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RELOGIN_TYPE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type->GetSafeHwnd()));
+
+  struct Case {
+    const char* account;
+    const char* password;
+    std::string box;  // "" : no box, the dialog closed
+  } cases[] = {
+      {"", "pw2", Text(59394)},
+      {"123", "", Text(59388)},
+      {"M000001", "pw1", Text(59384)},  // already this user's account
+      {"123", "wrong", "*"},            // the brokerage refuses: its reason
+      {"123", "pw2", ""},
+  };
+  for (const Case& c : cases) {
+    dlg.m_strLastBox.Empty();
+    dlg.m_nResult = 0;
+    dlg.SetDlgItemText(IDC_RELOGIN_ACCOUNT, c.account);
+    dlg.SetDlgItemText(IDC_RELOGIN_PASSWORD, c.password);
+    if (c.box.empty()) Shot(&dlg, "trade-relogin.png");
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    if (c.box == "*") {
+      EXPECT_NE(std::string(dlg.m_strLastBox).find("9005"), std::string::npos) << dlg.m_strLastBox;
+      EXPECT_EQ(dlg.m_nResult, 0);
+      EXPECT_EQ(ServiceAccounts(), std::vector<std::string>{"B01-M000001"}) << "the current login stays";
+    } else if (!c.box.empty()) {
+      EXPECT_EQ(std::string(dlg.m_strLastBox), c.box) << c.account;
+      EXPECT_EQ(dlg.m_nResult, 0);
+    } else {
+      EXPECT_EQ(dlg.m_nResult, IDOK) << dlg.m_strLastBox;
+    }
+  }
+  CString shown;
+  dlg.GetDlgItemText(IDC_RELOGIN_ACCOUNT, shown);
+  EXPECT_STREQ(shown, "0000123") << "the account is padded to seven digits";
+  EXPECT_STREQ(GetUserSettings().m_trade.m_strTradeIVACNO, "0000123");
+  EXPECT_STREQ(GetUserSettings().m_trade.m_strTradePWD, "pw2");
+  EXPECT_EQ(module_.TradeConnState(0), 2);
+  EXPECT_STREQ(module_.ServiceTradeUID(0, CString()), "0000123");
+  EXPECT_EQ(ServiceAccounts(), std::vector<std::string>{"B01-0000123"});
+  EXPECT_STREQ(entry_->MainUID(), "0000123");
+  EXPECT_EQ(entry_->GetUserCount(), 1);
+  dlg.DestroyWindow();
+
+  // 1454 with wParam 1: the session logs in again, silently first.
+  module_.SendMessage(WM_TRADE_PWD_DIALOG, 1, 0);
+  EXPECT_EQ(host_.relogins, (std::vector<int>{1, 0}));
+}
+
+TEST_F(TradeAccounts, FurtherUserIdsAreListedLoggedInOutMovedAndRemoved) {
+  CScriptUi ui;
+  CScriptedAccountsDlg dlg(nullptr);
+  dlg.SetEntry(entry_);
+  dlg.SetModule(&module_);
+  dlg.SetUi(&ui);
+  ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  HeadlessPump();
+  auto enabled = [&](int id) { return dlg.GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+  auto buttons = [&] {
+    std::string s;
+    for (int id : {IDC_ACC_UP, IDC_ACC_DOWN, IDC_ACC_REMOVE, IDC_ACC_LOGIN, IDC_ACC_LOGOUT}) s += enabled(id) ? '1' : '0';
+    return s;
+  };
+  auto label = [&] {
+    CString s;
+    dlg.GetDlgItemText(IDC_ACC_LABEL, s);
+    return std::string(s);
+  };
+  auto add = [&](const char* uid, const char* password) {
+    dlg.SetDlgItemText(IDC_ACC_UID, uid);
+    dlg.SetDlgItemText(IDC_ACC_PASSWORD, password);
+    dlg.SendMessage(WM_COMMAND, IDC_ACC_ADD, 0);
+  };
+  EXPECT_TRUE(dlg.Rows().empty()) << "the main UID is not listed";
+  EXPECT_EQ(buttons(), "00000");
+  EXPECT_FALSE(enabled(IDC_ACC_LIST));
+  EXPECT_EQ(label(), "M000001");
+
+  add("M000001", "pw1");
+  EXPECT_EQ(ui.boxes.back(), Text(59384)) << "the main UID is never listed";
+  add("s000002", "bad");
+  EXPECT_TRUE(dlg.Rows().empty()) << "a refused login lists nothing";
+  EXPECT_NE(ui.boxes.back().find("9005"), std::string::npos) << ui.boxes.back();
+  add("s000002", "pw3");
+  ASSERT_EQ(dlg.Rows().size(), 1u);
+  EXPECT_STREQ(dlg.Rows()[0].key, "S000002") << "typed in lower case, listed upper-cased";
+  EXPECT_STREQ(CTradeAccountsDlg::RowText(dlg.Rows()[0]), (std::string("S000002") + Utf8ToAcp(" (已登入)")).c_str());
+  EXPECT_EQ(buttons(), "00101") << "one logged-in row: remove and log out";
+  EXPECT_EQ(label(), "S000002") << "the added UID becomes the current one";
+  EXPECT_EQ(ServiceAccounts(), std::vector<std::string>{"S000002"});
+  add("S000003", "pw4");
+  ASSERT_EQ(dlg.Rows().size(), 2u);
+  EXPECT_EQ(buttons(), "10101") << "the last row selected: up only";
+  Shot(&dlg, "trade-accounts.png");
+
+  dlg.SendMessage(WM_COMMAND, IDC_ACC_UP, 0);
+  EXPECT_STREQ(dlg.Rows()[0].key, "S000003");
+  EXPECT_STREQ(entry_->GetUserAt(1)->GetUID(), "S000003") << "the entry's order follows";
+  EXPECT_EQ(buttons(), "01101");
+
+  // Logging out the current UID makes the main UID current again.
+  EXPECT_STREQ(entry_->GetUID(), "S000003");
+  dlg.SendMessage(WM_COMMAND, IDC_ACC_LOGOUT, 0);
+  EXPECT_EQ(dlg.Rows()[0].loggedIn, 0);
+  EXPECT_FALSE(entry_->IsUserLoggedIn("S000003"));
+  EXPECT_EQ(buttons(), "01110");
+  EXPECT_EQ(label(), "M000001");
+  EXPECT_EQ(ServiceAccounts(), std::vector<std::string>{"B01-M000001"});
+
+  ui.answer = IDNO;
+  dlg.SendMessage(WM_COMMAND, IDC_ACC_REMOVE, 0);
+  EXPECT_EQ(dlg.Rows().size(), 2u) << "No keeps the row";
+  ui.answer = IDYES;
+  dlg.SendMessage(WM_COMMAND, IDC_ACC_REMOVE, 0);
+  EXPECT_EQ(ui.boxes.back(), Text(59385));
+  ASSERT_EQ(dlg.Rows().size(), 1u);
+  EXPECT_EQ(entry_->FindUser("S000003"), nullptr);
+  EXPECT_EQ(buttons(), "00101");
+  dlg.DestroyWindow();
+}
+
+}  // namespace
