@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -21,6 +24,12 @@
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/marquee/NewsMarquee.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/display/display.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -608,4 +617,62 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
   EXPECT_TRUE(menu->IsVisible());
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// A pane's news strip keeps scrolling the quote library's headlines while the frame shows full
+// screen (GOX_SHOT_DIR keeps a picture of it).
+TEST_F(MainFrameTest, FullScreenFrameShowsAPanesNewsStripScrolling) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  QuoteNews n;
+  n.date = 20240603;
+  n.provider = "CNA";
+  n.symbols = "2330.TW";
+  const char* titles[] = {"TSMC raises its full-year outlook", "Foundry orders climb for the third month",
+                          "Board approves a quarterly dividend"};
+  for (int i = 0; i < 3; ++i) {
+    n.id = i + 1;
+    n.time = 90000 + 1500 * i;
+    n.title = titles[i];
+    src.AddNews(n, "body");
+  }
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  ASSERT_TRUE(frame->IsFullScreenWithToolBar());
+  CView* view = frame->GetCurrentView();
+  ASSERT_NE(view, nullptr);
+  CRect rc;
+  view->GetClientRect(&rc);
+
+  CNewsHeaderList list;
+  ASSERT_TRUE(list.LoadSymbolNews("2330.TW", "20240603", 1));
+  std::unique_ptr<CFontRef> font(CFontMgr2::CreateFontRef("Arial", 14, FALSE));
+  CNewsMarqueeWnd strip;
+  strip.SetFonts(font.get(), font.get());
+  strip.SetCurrentList(&list);
+  // The strip takes the bottom of the view, as a pane lays out its marquee beside its page.
+  for (HWND child = ::GetWindow(view->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    ::MoveWindow(child, 0, 0, rc.Width(), rc.Height() - 28, TRUE);
+  ASSERT_TRUE(strip.Create(view, 9082));
+  strip.MoveWindow(0, rc.bottom - 28, rc.Width(), 28);
+  strip.SetNews(list);
+  strip.SetRunning(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((!strip.IsLoaded() || strip.GetScrollPos() < -rc.Width() / 3) && std::chrono::steady_clock::now() < deadline) {
+    usertest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(strip.IsLoaded());
+  EXPECT_GE(strip.GetScrollPos(), -rc.Width() / 3);
+  EXPECT_TRUE(frame->IsFullScreenWithToolBar());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/frame_fullscreen_marquee.png").c_str()));
+  }
+  strip.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+  HalpFini();
 }

@@ -11,6 +11,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/afxmsg.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
 #include "platform/win32/codepage.h"
