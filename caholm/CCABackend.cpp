@@ -104,6 +104,14 @@ void CCABackend::SetErrorString(int code, UINT stringId) { SetError(code, CAStri
 
 void CCABackend::SetComponentFolderForTest(const std::string& folder) { g_componentFolder = folder; }
 
+void CCABackend::UseComponentsForTest(const WebComponent& web, IDispatch* signing) {
+  web_ = web;
+  web_.loaded = web_.complete = true;
+  if (signing) signing->AddRef();
+  if (dispatch_) dispatch_->Release();
+  dispatch_ = signing;
+}
+
 void CCABackend::ResetForTest() {
   ClearError();
   certSerial_.Empty();

@@ -19,6 +19,18 @@
 
 class CCABackend {
  public:
+  // The web component's entry points, once loaded.
+  struct WebComponent {
+    bool loaded = false;
+    bool complete = false;  // all six entry points found
+    PFN_initWeb initWeb = nullptr;
+    PFN_WebCAQueryState queryState = nullptr;
+    PFN_WebCAInvoke invoke = nullptr;
+    PFN_selectSignerEx selectSigner = nullptr;
+    PFN_signPkcs7 signPkcs7 = nullptr;
+    PFN_signPkcs1 signPkcs1 = nullptr;
+  };
+
   static CCABackend& Instance();
 
   // Loads the web component from the plug-in's own folder and creates the signing component,
@@ -53,6 +65,9 @@ class CCABackend {
   // Where Init looks for the web component when the plug-in is linked into a test program
   // rather than loaded from its own file (empty: the plug-in's own folder).
   static void SetComponentFolderForTest(const std::string& folder);
+  // Puts components in place of the loaded ones (a complete entry table; a dispatch the
+  // back-end then holds a reference of), for tests that script the components' answers.
+  void UseComponentsForTest(const WebComponent& web, IDispatch* signing);
   // Forgets the signers, actions, parameters and texts (components stay): each test starts clean.
   void ResetForTest();
 
@@ -76,16 +91,7 @@ class CCABackend {
   int ComponentErrorCode();
   CString ComponentErrorMsg();
 
-  struct WebComponent {
-    bool loaded = false;
-    bool complete = false;  // all six entry points found
-    PFN_initWeb initWeb = nullptr;
-    PFN_WebCAQueryState queryState = nullptr;
-    PFN_WebCAInvoke invoke = nullptr;
-    PFN_selectSignerEx selectSigner = nullptr;
-    PFN_signPkcs7 signPkcs7 = nullptr;
-    PFN_signPkcs1 signPkcs1 = nullptr;
-  } web_;
+  WebComponent web_;
   IDispatch* dispatch_ = nullptr;
 
   CString lastErrorText_;

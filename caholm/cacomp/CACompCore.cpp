@@ -7,8 +7,13 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <ctime>
 #include <vector>
 
@@ -24,27 +29,45 @@ long long Unix(const FILETIME& f) {
   return static_cast<long long>(v / 10000000ULL) - 11644473600LL;
 }
 
-// The serial numbers the authority revoked, from crl.pem of the store "CA".
+// The serial numbers the authority revoked, from crl.pem of the store "CA", read again only
+// when the file changed.
 bool Revoked(const CRYPT_INTEGER_BLOB& serial) {
-  HCERTSTORE ca = CertOpenSystemStoreA(0, "CA");
-  if (!ca) return false;
-  std::string path = std::string(CertStoreFolder(ca)) + "/crl.pem";
-  CertCloseStore(ca, 0);
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  X509_CRL* crl = PEM_read_X509_CRL(f, nullptr, nullptr, nullptr);
-  std::fclose(f);
-  if (!crl) return false;
+  static std::mutex lock;
+  static std::string path;
+  static std::set<std::vector<unsigned char>> revoked;  // big-endian serials
+  static long long stamp = -1;
+  std::lock_guard lk(lock);
+  if (path.empty()) {
+    HCERTSTORE ca = CertOpenSystemStoreA(0, "CA");
+    if (!ca) return false;
+    path = std::string(CertStoreFolder(ca)) + "/crl.pem";
+    CertCloseStore(ca, 0);
+  }
+  struct stat st {};
+  long long now = ::stat(path.c_str(), &st) == 0
+                      ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size
+                      : -2;
+  if (now != stamp) {
+    stamp = now;
+    revoked.clear();
+    if (FILE* f = now == -2 ? nullptr : std::fopen(path.c_str(), "r")) {
+      X509_CRL* crl = PEM_read_X509_CRL(f, nullptr, nullptr, nullptr);
+      std::fclose(f);
+      STACK_OF(X509_REVOKED)* list = crl ? X509_CRL_get_REVOKED(crl) : nullptr;
+      for (int i = 0; list && i < sk_X509_REVOKED_num(list); ++i) {
+        BIGNUM* bn = ASN1_INTEGER_to_BN(X509_REVOKED_get0_serialNumber(sk_X509_REVOKED_value(list, i)), nullptr);
+        std::vector<unsigned char> be(static_cast<size_t>(BN_num_bytes(bn)));
+        BN_bn2bin(bn, be.data());
+        BN_free(bn);
+        revoked.insert(be);
+      }
+      X509_CRL_free(crl);
+    }
+  }
   std::vector<unsigned char> be(serial.pbData, serial.pbData + serial.cbData);
-  std::vector<unsigned char> rev(be.rbegin(), be.rend());
-  BIGNUM* bn = BN_bin2bn(rev.data(), static_cast<int>(rev.size()), nullptr);
-  ASN1_INTEGER* sn = BN_to_ASN1_INTEGER(bn, nullptr);
-  X509_REVOKED* entry = nullptr;
-  bool revoked = X509_CRL_get0_by_serial(crl, &entry, sn) == 1;
-  ASN1_INTEGER_free(sn);
-  BN_free(bn);
-  X509_CRL_free(crl);
-  return revoked;
+  std::reverse(be.begin(), be.end());
+  while (!be.empty() && be.front() == 0) be.erase(be.begin());
+  return revoked.count(be) > 0;
 }
 
 std::string KeyDigest(const std::string& key) {

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,12 @@ struct CertEntry : CERT_CONTEXT {
   CERT_INFO info{};
   std::vector<BYTE> der, serial, issuer, subject;
   std::string file;
+  std::string subjectLower;  // the subject's simple-name text, for the subject search
   std::atomic<int> refs{1};
 };
+
+std::string LowerAscii(std::string s);
+std::string NameText(const CERT_NAME_BLOB& blob, DWORD type);
 
 struct Store {
   std::string folder;
@@ -81,6 +87,7 @@ CertEntry* MakeEntry(X509* x, const std::string& file) {
   e->ctx.cbCertEncoded = static_cast<DWORD>(e->der.size());
   e->ctx.pCertInfo = &e->info;
   e->file = file;
+  e->subjectLower = LowerAscii(NameText(e->info.Subject, CERT_SIMPLE_NAME_STR));
   return e;
 }
 
@@ -112,6 +119,26 @@ void ReadPkcs12(const std::string& path, Store& store) {
   PKCS12_free(p12);
   for (X509* x : keyed.empty() ? all : keyed) store.certs.push_back(MakeEntry(x, path));
   for (X509* x : all) X509_free(x);
+}
+
+void Unref(const CertEntry* e);
+
+// Parsed files, kept while a file is unchanged (same size, modification time and inode), so that
+// opening a store again reads only the folder. Each cached entry holds one reference.
+struct FileKey {
+  off_t size = 0;
+  long long mtimeNs = 0;
+  ino_t inode = 0;
+  bool operator==(const FileKey&) const = default;
+};
+struct CachedFile {
+  FileKey key;
+  std::vector<CertEntry*> certs;
+};
+std::mutex g_cacheLock;
+std::map<std::string, CachedFile>& FileCache() {
+  static auto* cache = new std::map<std::string, CachedFile>;  // lives to process exit
+  return *cache;
 }
 
 void Unref(const CertEntry* e) {
@@ -188,18 +215,31 @@ HCERTSTORE CertOpenSystemStoreA(HCRYPTPROV_LEGACY, LPCSTR name) {
     ::closedir(d);
   }
   std::sort(files.begin(), files.end());
-  for (const std::string& f : files) ReadPkcs12(f, *store);
-  for (CertEntry* e : store->certs) e->ctx.hCertStore = store;
+  std::lock_guard lk(g_cacheLock);
+  for (const std::string& f : files) {
+    struct stat fs {};
+    if (::stat(f.c_str(), &fs) != 0) continue;
+    FileKey key{fs.st_size, static_cast<long long>(fs.st_mtim.tv_sec) * 1000000000LL + fs.st_mtim.tv_nsec, fs.st_ino};
+    CachedFile& cached = FileCache()[f];
+    if (!(cached.key == key) || cached.certs.empty()) {
+      for (CertEntry* e : cached.certs) Unref(e);
+      Store parsed;
+      ReadPkcs12(f, parsed);
+      cached.key = key;
+      cached.certs = parsed.certs;
+    }
+    for (CertEntry* e : cached.certs) {
+      e->refs.fetch_add(1);
+      store->certs.push_back(e);
+    }
+  }
   return store;
 }
 
 BOOL CertCloseStore(HCERTSTORE hCertStore, DWORD) {
   auto* store = static_cast<Store*>(hCertStore);
   if (!store) return FALSE;
-  for (CertEntry* e : store->certs) {
-    e->ctx.hCertStore = nullptr;
-    Unref(e);
-  }
+  for (CertEntry* e : store->certs) Unref(e);
   delete store;
   return TRUE;
 }
@@ -221,7 +261,7 @@ PCCERT_CONTEXT CertFindCertificateInStore(HCERTSTORE hCertStore, DWORD, DWORD, D
   }
   for (size_t i = start; i < store->certs.size(); ++i) {
     CertEntry* e = store->certs[i];
-    if (!want.empty() && LowerAscii(NameText(e->info.Subject, CERT_SIMPLE_NAME_STR)).find(want) == std::string::npos)
+    if (!want.empty() && e->subjectLower.find(want) == std::string::npos)
       continue;
     e->refs.fetch_add(1);
     return &e->ctx;

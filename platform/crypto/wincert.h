@@ -10,8 +10,9 @@
 // open. The only other system store name is "CA", the folder Certificates/CA.
 //
 // CERT_INFO's SerialNumber is little-endian (least significant byte first), as CryptoAPI keeps it.
-// NotBefore and NotAfter are UTC FILETIMEs. Contexts belong to their store's snapshot and stay
-// readable until freed, also after the store is closed.
+// NotBefore and NotAfter are UTC FILETIMEs. Contexts stay readable until freed, also after their
+// store is closed (hCertStore is NULL). A file is parsed again only when it changed (size,
+// modification time, inode), so that opening the store often costs a folder read.
 #pragma once
 
 #include "platform/crypto/wincrypt.h"
