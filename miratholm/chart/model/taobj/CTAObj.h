@@ -9,6 +9,7 @@
 
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "miratholm/chart/indicators/TAIndicator.h"
+#include "miratholm/chart/model/TAAnchor.h"
 #include "miratholm/chart/model/TABar.h"
 #include "miratholm/chart/model/TACoords.h"
 #include "miratholm/chart/model/taobj/CTAInstantSeries.h"
@@ -22,6 +23,15 @@ class CDC;
 class CFont;
 class CKChartMainSetting;
 class CSubChartSetting;
+
+// One line of the data inspector: label, value text, text colour and an extra text.
+struct CInspectLine {
+  CString label;
+  CString value;
+  COLORREF color = 0;
+  CString extra;
+};
+using CInspectGroup = std::vector<CInspectLine>;
 
 using CTASeriesRef = std::shared_ptr<CTAInstantSeries>;
 using CTAIndicatorRef = std::shared_ptr<CTAIndicator>;
@@ -137,6 +147,19 @@ class CTAObj {
   // ranges itself; the volume kind's range is also the volume range. FALSE without indicator i.
   BOOL CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
                          int* labelCount);
+  // ---- Data inspector ----
+  // The line groups for the anchor's bar: the bar's date, prices, change and volume; the
+  // overlays' values; one group per sub-chart indicator (its name, then its values). The number
+  // of lines; 0 (and no group) for a negative bar offset.
+  int GetInspectorLines(CStockKey* key, int area, const CToolAnchor& anchor, std::vector<CInspectGroup>* groups,
+                        int chartType);
+  int AddPriceInspectorLines(CStockKey* key, const CTAInstantSeries* bars, const CToolAnchor& anchor,
+                             CInspectGroup* group, int chartType);
+  int AddMainInspectorLines(CStockKey* key, const CTAInstantSeries* bars, const CToolAnchor& anchor,
+                            CInspectGroup* group, int chartType);
+  int AddSubInspectorLines(CStockKey* key, const CTAInstantSeries* bars, const CToolAnchor& anchor,
+                           std::vector<CInspectGroup>* groups, int chartType);
+
   // ---- Titles ----
   // The overlays' title items along the top of the main chart for the newest bar: the moving
   // averages share a line, the other overlays start lines of their own. The caller's rectangle

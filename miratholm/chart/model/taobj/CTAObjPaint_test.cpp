@@ -14,6 +14,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -496,6 +497,59 @@ TEST_F(TAPaintTest, MainChartTitleLines) {
   RECT sub = {1, 1, 1, 1};
   obj.CalcSubChartTATitleRect(&dc, &key, &mode, {0, 40, 400, 80}, 1, 2, &sub);
   EXPECT_EQ(0, sub.right - sub.left);
+}
+
+TEST_F(TAPaintTest, InspectorGroupsForTheAnchoredBar) {
+  main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
+  sub.push_back(CreateTAIndicator(&obj, 2001, 1, 2, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  const std::string lang = GetResourceLanguage();
+  SetResourceLanguage("en");
+  auto values = [](const CInspectGroup& g) {
+    std::string s;
+    for (const CInspectLine& l : g) (((s += l.label.GetString()) += "=") += l.value.GetString()) += ";";
+    return s;
+  };
+  struct Case {
+    int offset, date;
+    const char* price;
+  } cases[] = {
+      {1, 20240528, "Date=2024/05/28;O=0.12;H=0.13;L=0.09;C=0.10;Chg=-0.02;"},
+      {0, 20240527, "Date=2024/05/27;O=0.10;H=0.14;L=0.08;C=0.12;Chg=--;"},
+      // A bar that is not loaded keeps the anchor's date and has no prices.
+      {2, 20230101, "Date=2023/01/01;O=--;H=--;L=--;C=--;Chg=--;"},
+  };
+  for (const Case& c : cases) {
+    CToolAnchor anchor;
+    anchor.barOffset = c.offset;
+    anchor.date = c.date;
+    std::vector<CInspectGroup> groups;
+    const int n = obj.GetInspectorLines(&key, 0, anchor, &groups, 1);
+    ASSERT_EQ(3u, groups.size()) << c.date;
+    ASSERT_EQ(7u, groups[0].size());
+    EXPECT_EQ(std::string(c.price), values(groups[0]).substr(0, std::strlen(c.price))) << c.date;
+    EXPECT_EQ(CString("Vol"), groups[0][6].label);
+    ASSERT_EQ(1u, groups[1].size());  // the average's value line
+    EXPECT_EQ(CString("MA2"), groups[1][0].label);
+    EXPECT_EQ(CString("Volume"), groups[2][0].label);  // the sub-chart's name heads its group
+    EXPECT_EQ(n, static_cast<int>(groups[0].size() + groups[1].size() + groups[2].size()));
+  }
+  EXPECT_EQ(CString("0.11"), [&] {
+    CToolAnchor a;
+    a.barOffset = 1;
+    a.date = 20240528;
+    std::vector<CInspectGroup> g;
+    obj.GetInspectorLines(&key, 0, a, &g, 1);
+    return g[1][0].value;
+  }());
+  CToolAnchor before;
+  before.barOffset = -1;
+  std::vector<CInspectGroup> none;
+  EXPECT_EQ(0, obj.GetInspectorLines(&key, 0, before, &none, 1));
+  EXPECT_TRUE(none.empty());
+  SetResourceLanguage(lang.c_str());
 }
 
 }  // namespace
