@@ -1,14 +1,19 @@
 #include "miratholm/docview/CgoxView.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CGoxImageFileDialog.h"
 #include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -20,6 +25,8 @@
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/atomicfile.h"
+#include "platform/win32/pathmap.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -114,13 +121,21 @@ BOOL WriteBmpFile(LPCSTR pszPath, const GdiSurface& pic) {
       dst[3 * x + 2] = static_cast<uint8_t>(src[x] >> 16);
     }
   }
-  CFile out;
-  if (!out.Open(pszPath, CFile::modeCreate | CFile::modeWrite)) return FALSE;
-  try {
-    out.Write(file.data(), static_cast<UINT>(file.size()));
-    out.Close();
-  } catch (CException* e) {
-    e->Delete();
+  // Replaced whole: a failed write leaves the old file.
+  return AtomicWriteFile(PosixPathFromWin(pszPath), std::string_view(reinterpret_cast<const char*>(file.data()), file.size()),
+                         0644) == 0;
+}
+
+// A PNG file of the picture, replaced whole.
+BOOL WritePngFile(LPCSTR pszPath, const GdiSurface& pic) {
+  const std::string path = PosixPathFromWin(pszPath);
+  const std::string temp = AtomicTempPath(path);
+  if (!pic.WritePng(temp)) {
+    ::unlink(temp.c_str());
+    return FALSE;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
     return FALSE;
   }
   return TRUE;
@@ -568,7 +583,8 @@ BOOL CgoxView::SaveHostedBitmap(LPCSTR pszPath, int nChoice) {
   pChild->OnPrint(&mem, nChoice == 1 ? 1 : nChoice == 2 ? 3 : 0, 0, nullptr);
   mem.SelectObject(pOld);
   const GdiSurface* pic = GdiGetBitmapSurface(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
-  return pic != nullptr && WriteBmpFile(pszPath, *pic);
+  if (pic == nullptr) return FALSE;
+  return IsPngPath(pszPath) ? WritePngFile(pszPath, *pic) : WriteBmpFile(pszPath, *pic);
 }
 
 void CgoxView::OnSaveAsBitmap() {
@@ -584,9 +600,9 @@ void CgoxView::OnSaveAsBitmap() {
   // The filter's parts are separated by NULs in the dialog and by '|' in the string table.
   std::string filter(static_cast<LPCSTR>(text));
   std::replace(filter.begin(), filter.end(), '|', '\0');
-  CFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
+  CGoxImageFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY, filter.c_str(), 1, this);
   if (dlg.DoModal() != IDOK) return;
-  CString path = dlg.GetPathName();
-  if (path.GetLength() < 4 || path.Right(4).CompareNoCase(".bmp") != 0) path += ".bmp";
-  SaveHostedBitmap(path, 1);
+  CString path;
+  if (!dlg.ConfirmOverwrite(&path)) return;
+  SaveHostedBitmap(path, dlg.GetOption());
 }

@@ -206,8 +206,17 @@ TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {
   EXPECT_GT(checked, 100);
   EXPECT_EQ(differing, 0);
 
+  // A ".png" name gives a PNG file of the same picture size.
+  const std::string png = dir_ + "/view.png";
+  ASSERT_TRUE(view_->SaveHostedBitmap(WinPathFromPosix(png).c_str(), 1));
+  const std::string pngFile = ReadAll(png);
+  ASSERT_GT(pngFile.size(), 24u);
+  EXPECT_EQ(pngFile.substr(1, 3), "PNG");
+  EXPECT_EQ(static_cast<uint8_t>(pngFile[19]) | static_cast<uint8_t>(pngFile[18]) << 8, w);
+
   // A path that cannot be written leaves no file and reports it.
   EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.bmp").c_str(), 1));
+  EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.png").c_str(), 1));
 }
 
 TEST_F(ViewPrintTest, ThePreviewShowsThePdfPageAndZoomsInTenSteps) {
