@@ -7,6 +7,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppDiag.h"
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
 
@@ -33,6 +34,7 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
 CFrameMgr::~CFrameMgr() {
   CloseCommStatusDialog();
   GetSessionDiag().Destroy();
+  GetSessionPopups().DestroyAll();
   // A session that did not close (its start failed half-way) goes without ending the loop.
   if (g_frameMgr == this) g_frameMgr = nullptr;
   for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
@@ -56,6 +58,7 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
   GetSessionDiag().Create(m_hWnd);
+  InitSessionPopups(m_hWnd);
   return TRUE;
 }
 
@@ -153,6 +156,7 @@ void CFrameMgr::OnClose() {
     CTimeCostScope t("CFrameMgr::OnClose");
     // The session's own dialogs go with it (the communication logs write their closing line).
     GetSessionDiag().Destroy();
+    GetSessionPopups().DestroyAll();
   }
   DestroyWindow(m_hWnd);
 }
@@ -209,6 +213,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       }
       return 0;
     }
+    case XTPWM_POPUPCONTROL_NOTIFY:
+      return GetSessionPopups().OnPopupNotify(wp, lp);
     case WM_COMMAND:
       if (GetSessionDiag().OnCommand(LOWORD(wp))) return 0;
       if (LOWORD(wp) == kCmdCommStatus) {

@@ -1,0 +1,122 @@
+// The session window's toast pop-ups. Two lists, each stacked upward from its corner (the
+// bottom-right of the work area) and then in new columns to the left (ArrangePopup):
+// - act pop-ups: order and fill reports (and order errors), each with a close button (6702), a
+//   close-all link (6698, closes every act pop-up) and a details link (6701, shows the order);
+// - notices: push messages (a link 6541 opens the message's address) and the quote-data server's
+//   warnings (one pop-up per warning type 1-4, replaced by the next; close-all link 6919 closes
+//   every notice).
+// The session window hands the toolkit's notification (10061) to OnPopupNotify. A closed pop-up
+// leaves its list at once and is deleted once its own notification is over.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "miratholm/notify/ActReport.h"
+#include "platform/mfc/CString.h"
+#include "platform/xtp/CXTPPopupControl.h"
+
+enum : int {
+  ID_POPUP_NOTICE_CLOSE = 6542,
+  ID_POPUP_ACT_CLOSE = 6702,
+  ID_POPUP_ACT_CLOSE_ALL = 6698,
+  ID_POPUP_NOTICE_CLOSE_ALL = 6919,
+  ID_POPUP_ACT_DETAILS = 6701,
+  ID_POPUP_MESSAGE_LINK = 6541,
+};
+
+// An act pop-up: owns the report it shows.
+class CActWarningPopup : public CXTPPopupControl {
+ public:
+  std::unique_ptr<ActReport> m_report;
+};
+
+// A notice pop-up: the text control it shows (a child of the pop-up) and, for messages, the
+// address of its link.
+class CNoticePopup : public CXTPPopupControl {
+ public:
+  ~CNoticePopup() override;
+  std::unique_ptr<CWnd> m_text;
+  CString m_address;
+  int m_warningType = 0;
+};
+
+// The corner (bottom-right point) for a pop-up of w x h anchored at anchor that keeps clear of
+// others (oldest first): stacked upward from the anchor, a new column to the left when the top
+// of the screen is reached, the anchor itself when no place is found.
+CPoint ArrangePopupCorner(int w, int h, CPoint anchor, const std::vector<CRect>& others);
+
+class CSessionPopups {
+ public:
+  CSessionPopups();
+  ~CSessionPopups();
+  CSessionPopups(const CSessionPopups&) = delete;
+  CSessionPopups& operator=(const CSessionPopups&) = delete;
+
+  // The window that owns the pop-ups and hears of them.
+  void SetParent(HWND session) { m_parent = session; }
+  // 0 normal, 1 mini window, 2 hidden: pop-ups only in the normal state.
+  void SetDisplayState(int state) { m_displayState = state; }
+
+  // The user's settings (registry "Settings"): ActReportAuto bit 0x02 shows act pop-ups at all;
+  // ActReportWarn bit 0x01 order reports, bit 0x02 fill reports.
+  DWORD m_actReportAuto = 0x02, m_actReportWarn = 0x03;
+  // The trade service's act-report table: the value for (trade service, market group, report
+  // type); 0 or less hides the report. None: every report shows.
+  std::function<int(const CString& tsid, int group, int reportType)> m_actTable;
+  // Shows the order in the first main frame's trade view.
+  std::function<void(const ActReport&)> m_showOrder;
+  // Opens a web address in a new browser window (http and https only reach it).
+  std::function<void(const CString& url)> m_openUrl;
+  // The trade-service id of the first trade service ("@TSID" of message links).
+  std::function<CString()> m_firstTsid;
+  // The program folder, for the restart warning.
+  CString m_programFolder;
+
+  // Act pop-ups.
+  BOOL OnActReport(const ActReport& report);
+  BOOL ShowOrderErrorWarning(const ActReport& report);
+  BOOL CanShowActWarning(const ActReport* report) const;
+  BOOL ShowActWarning(std::unique_ptr<ActReport> report, BOOL tall);
+  void CloseAllAct();
+
+  // Notices. The message notice's settings, as the push-message module sets them.
+  struct MessageNotice {
+    CString content, title, link;  // link: "<any>,<source name>,<address>"
+    int linkItemId = 3069, showDelay = 15000, animateDelay = 256, transparency = 238;
+  } m_message;
+  int m_warningAnimateDelay = 256;
+  // The quote-data server's warning: type 1-4, parameter and show flag, as decimal texts.
+  CString m_warnType, m_warnParam, m_warnShow;
+  BOOL ShowMessagePopup();
+  BOOL ShowWarningPopup();
+  void CloseAllNotices();
+
+  // The toolkit's notification: code 1 an item was clicked (arg: the item), 2 a pop-up's state
+  // changed (arg: the pop-up). TRUE when it was one of ours.
+  BOOL OnPopupNotify(WPARAM code, LPARAM arg);
+  BOOL OnActPopupNotify(int code, LPARAM arg);
+  BOOL OnNoticePopupNotify(int code, LPARAM arg);
+
+  const std::vector<CActWarningPopup*>& ActPopups() const { return m_act; }
+  const std::vector<CNoticePopup*>& Notices() const { return m_notices; }
+  CNoticePopup* WarningPopup(int type) const { return type >= 1 && type <= 4 ? m_warnings[type - 1] : nullptr; }
+  // Closes and deletes every pop-up (the session's end).
+  void DestroyAll();
+
+ private:
+  void Arrange(CXTPPopupControl* popup, CSize size, const std::vector<CXTPPopupControl*>& list);
+  void Bury(CXTPPopupControl* popup);
+  void DeleteBuried();
+  void MakeFonts();
+  CXTPPopupItem* Text(CXTPPopupControl* p, CRect rc, const CString& text, CFont* font, COLORREF color, UINT align);
+  HWND m_parent = nullptr;
+  int m_displayState = 0;
+  std::vector<CActWarningPopup*> m_act;
+  std::vector<CNoticePopup*> m_notices;
+  CNoticePopup* m_warnings[4] = {};
+  std::vector<std::unique_ptr<CXTPPopupControl>> m_buried;
+  CFont m_font15, m_font15Bold, m_font18Bold, m_fontWarning, m_fontWarningBold, m_fontMessage;
+  bool m_fonts = false;
+};

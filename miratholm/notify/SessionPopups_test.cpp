@@ -1,0 +1,301 @@
+// The session's toast pop-ups: stacking, the gates of order and fill reports, their texts, the
+// close, close-all and details items, and the message and warning notices with their links.
+#include "miratholm/notify/SessionPopups.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "miratholm/common/system/TempHomeTest.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+CString S(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? CString(std::string(s).c_str()) : CString();
+}
+
+// The session window: hands the toolkit's notification to the pop-ups.
+class CSessionWnd : public CWnd {
+ public:
+  CSessionPopups* popups = nullptr;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == XTPWM_POPUPCONTROL_NOTIFY && popups) return popups->OnPopupNotify(wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+ActReport Report(unsigned flags, int side = 'B') {
+  ActReport r;
+  r.flags = flags;
+  r.marketKind = 0;
+  r.side = side;
+  r.price = 580.5;
+  r.volume = 2000;
+  r.tsid = "SIM";
+  r.orderNo = "A0001";
+  r.secondId = "77";
+  r.symbolId = "2330";
+  r.symbolName = "TSMC";
+  r.time = time(nullptr);
+  r.milliseconds = 250;
+  return r;
+}
+
+class PopupsTest : public mira::test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    char arg0[] = "notify_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    ASSERT_TRUE(session.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    session.popups = &popups;
+    popups.SetParent(session.GetSafeHwnd());
+    popups.m_showOrder = [this](const ActReport& r) { shown.push_back(r.orderNo); };
+    popups.m_openUrl = [this](const CString& url) { opened.push_back(static_cast<LPCTSTR>(url)); };
+    popups.m_firstTsid = [] { return CString("SIM"); };
+  }
+  void TearDown() override {
+    popups.DestroyAll();
+    session.DestroyWindow();
+    HeadlessPump();
+    DisplayShutdown();
+    TempHomeTest::TearDown();
+  }
+  // A click on an item as the user gives it.
+  static void Click(CXTPPopupControl* p, int id) {
+    for (int i = 0; i < p->GetItemCount(); ++i)
+      if (p->GetItem(i)->GetID() == id) {
+        CPoint pt = p->GetItem(i)->GetRect().CenterPoint();
+        p->ClientToScreen(&pt);
+        HeadlessClick(pt.x, pt.y);
+        HeadlessPump();
+        return;
+      }
+    ADD_FAILURE() << "no item " << id;
+  }
+  static CRect RectOf(const CXTPPopupControl* p) {
+    CRect r;
+    p->GetWindowRect(&r);
+    return r;
+  }
+  CSessionWnd session;
+  CSessionPopups popups;
+  std::vector<CString> shown;
+  std::vector<std::string> opened;
+};
+
+TEST(ArrangePopup, StacksUpwardThenInColumnsToTheLeftElseTheCorner) {
+  const int w = 282, h = 168;
+  auto stack = [&](CPoint anchor, int count) {
+    std::vector<CRect> placed;
+    CPoint c;
+    for (int i = 0; i < count; ++i) {
+      c = ArrangePopupCorner(w, h, anchor, placed);
+      placed.emplace_back(c.x - w, c.y - h, c.x, c.y);
+    }
+    return c;
+  };
+  const struct {
+    CPoint anchor;
+    int count;
+    CPoint expect;
+  } cases[] = {
+      {{1000, 700}, 1, {1000, 700}},
+      {{1000, 700}, 2, {1000, 532}},
+      {{1000, 700}, 4, {1000, 196}},
+      {{1000, 700}, 5, {718, 700}},   // the column reached the top: a new one to the left
+      {{1000, 700}, 6, {718, 532}},
+      {{300, 700}, 5, {300, 700}},    // no room to the left: on the corner
+  };
+  for (const auto& c : cases) EXPECT_EQ(stack(c.anchor, c.count), c.expect) << c.anchor.x << " " << c.count;
+}
+
+TEST_F(PopupsTest, GatesOfOrderAndFillReports) {
+  const struct {
+    DWORD autoBits, warn;
+    unsigned flags;
+    int display;
+    bool shows;
+  } cases[] = {
+      {0x02, 0x03, ACT_ORDER, 0, true},
+      {0x00, 0x03, ACT_ORDER, 0, false},  // act pop-ups off
+      {0x02, 0x02, ACT_ORDER, 0, false},  // order reports off
+      {0x02, 0x01, ACT_FILL, 0, false},   // fill reports off
+      {0x02, 0x02, ACT_FILL, 0, true},
+      {0x02, 0x03, ACT_SEND, 0, false},   // a successful send result
+      {0x02, 0x03, ACT_SEND | ACT_FAILED, 0, true},
+      {0x02, 0x03, ACT_QUIET | ACT_CANCEL, 0, false},
+      {0x02, 0x03, ACT_QUIET | ACT_CANCEL | ACT_FAILED, 0, true},
+      {0x02, 0x03, ACT_ORDER, 1, false},  // mini window
+      {0x02, 0x03, ACT_ORDER, 2, false},  // hidden
+  };
+  for (const auto& c : cases) {
+    popups.m_actReportAuto = c.autoBits;
+    popups.m_actReportWarn = c.warn;
+    popups.SetDisplayState(c.display);
+    EXPECT_EQ(popups.OnActReport(Report(c.flags)) != FALSE, c.shows) << std::hex << c.flags << " " << c.autoBits;
+    popups.CloseAllAct();
+    EXPECT_TRUE(popups.ActPopups().empty());
+  }
+  // The trade service's table hides a report type; a market kind outside 0-6 builds nothing.
+  popups.SetDisplayState(0);
+  popups.m_actTable = [](const CString&, int group, int type) { return group == 1 && type == 9 ? 0 : 1; };
+  ActReport hidden = Report(ACT_ORDER);
+  hidden.reportType = 9;
+  EXPECT_FALSE(popups.OnActReport(hidden));
+  ActReport odd = Report(ACT_ORDER);
+  odd.marketKind = 7;
+  EXPECT_FALSE(popups.OnActReport(odd));
+  EXPECT_TRUE(popups.ActPopups().empty());
+  // Message 0x536's orders: failed ones only.
+  EXPECT_FALSE(popups.ShowOrderErrorWarning(Report(ACT_ORDER)));
+  EXPECT_TRUE(popups.ShowOrderErrorWarning(Report(ACT_ORDER | ACT_FAILED)));
+  EXPECT_EQ(popups.ActPopups()[0]->GetPopupSize(), CSize(282, 198));
+}
+
+TEST_F(PopupsTest, ReportTexts) {
+  ReportContent c;
+  ActReport fill = Report(ACT_FILL, 'S');
+  fill.filledVolume = 1500;
+  fill.cancelledVolume = 500;
+  ASSERT_TRUE(GetReportContent(&fill, &c, FALSE));
+  EXPECT_EQ(c.title, S(37256));
+  fill.filledVolume = 1000;
+  ASSERT_TRUE(GetReportContent(&fill, &c, FALSE));
+  EXPECT_EQ(c.title, S(37257));
+  EXPECT_EQ(c.line1, CString("\nA0001 77"));
+  EXPECT_NE(c.line2.Find("2330 TSMC"), -1) << static_cast<LPCTSTR>(c.line2);
+  EXPECT_NE(c.line2.Find(S(37144)), -1);
+
+  ActReport limitDown = Report(ACT_ORDER);
+  limitDown.price = 0;
+  limitDown.priceType = 3;
+  ASSERT_TRUE(GetReportContent(&limitDown, &c, FALSE));
+  EXPECT_NE(c.line2.Find(S(37228)), -1) << static_cast<LPCTSTR>(c.line2);
+  EXPECT_EQ(c.title, S(37255) + S(37168));
+
+  ActReport failed = Report(ACT_ORDER | ACT_FAILED);
+  failed.statusMessage = "insufficient balance";
+  ASSERT_TRUE(GetReportContent(&failed, &c, FALSE));
+  EXPECT_EQ(c.title, CString("insufficient balance"));
+  EXPECT_EQ(c.line1, CString("\nA0001 "));  // a failed new order has no second identifier
+
+  ActReport futures = Report(ACT_CANCEL);
+  futures.marketKind = 1;
+  futures.cancelledVolume = 2;
+  futures.symbolId = "TXFA7";
+  futures.symbolName = "";
+  ASSERT_TRUE(GetReportContent(&futures, &c, FALSE));
+  EXPECT_EQ(c.title, S(37250) + S(37168));
+  CString two;
+  two.Format(S(58108), 2);
+  EXPECT_NE(c.line2.Find(two), -1) << static_cast<LPCTSTR>(c.line2);
+  EXPECT_NE(c.line2.Find("TXFA7"), -1);
+  EXPECT_FALSE(GetReportContent(nullptr, &c, FALSE));
+}
+
+TEST_F(PopupsTest, ActPopupsStackCloseCloseAllAndShowTheOrder) {
+  for (const char* no : {"A1", "A2", "A3"}) {
+    ActReport r = Report(ACT_ORDER);
+    r.orderNo = no;
+    ASSERT_TRUE(popups.OnActReport(r));
+  }
+  HeadlessPump();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/toasts.png").c_str()));
+  }
+  popups.m_message.link = "x,Broker,https://example.com/msg?ts=@TSID";
+  popups.m_message.title = "Maintenance";
+  popups.m_message.content = "The trade service restarts at 18:00.";
+  popups.m_message.showDelay = 0;
+  popups.m_message.linkItemId = ID_POPUP_MESSAGE_LINK;
+  ASSERT_TRUE(popups.ShowMessagePopup());
+  HeadlessPump();
+  const auto& act = popups.ActPopups();
+  ASSERT_EQ(act.size(), 3u);
+  // Upward from the work area's corner, none over another.
+  RECT work = {};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(RectOf(act[0]).BottomRight(), CPoint(work.right, work.bottom));
+  EXPECT_EQ(RectOf(act[1]).bottom, RectOf(act[0]).top);
+  EXPECT_EQ(RectOf(act[2]).bottom, RectOf(act[1]).top);
+
+  Click(act[1], ID_POPUP_ACT_CLOSE);  // the close button: that one alone
+  ASSERT_EQ(popups.ActPopups().size(), 2u);
+  EXPECT_EQ(popups.ActPopups()[1]->m_report->orderNo, CString("A3"));
+  Click(popups.ActPopups()[1], ID_POPUP_ACT_DETAILS);  // details: shows the order and closes
+  EXPECT_EQ(shown, std::vector<CString>{"A3"});
+  ASSERT_EQ(popups.ActPopups().size(), 1u);
+  ASSERT_TRUE(popups.OnActReport(Report(ACT_ORDER)));
+  Click(popups.ActPopups()[1], ID_POPUP_ACT_CLOSE_ALL);  // every act pop-up, no notice
+  EXPECT_TRUE(popups.ActPopups().empty());
+  ASSERT_EQ(popups.Notices().size(), 1u);
+
+  // The message link: the address with the first trade service's id, then the pop-up closes.
+  Click(popups.Notices()[0], ID_POPUP_MESSAGE_LINK);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/msg?ts=SIM"});
+  EXPECT_TRUE(popups.Notices().empty());
+}
+
+TEST_F(PopupsTest, MessageLinksAndWarningNotices) {
+  // No third part: no link, and only web addresses are ever opened.
+  popups.m_message.link = "x,Broker";
+  popups.m_message.linkItemId = ID_POPUP_MESSAGE_LINK;
+  ASSERT_TRUE(popups.ShowMessagePopup());
+  CNoticePopup* plain = popups.Notices()[0];
+  EXPECT_TRUE(plain->m_address.IsEmpty());
+  for (int i = 0; i < plain->GetItemCount(); ++i) EXPECT_NE(plain->GetItem(i)->GetID(), ID_POPUP_MESSAGE_LINK);
+  popups.m_message.link = "x,Broker,file:///etc/passwd";
+  ASSERT_TRUE(popups.ShowMessagePopup());
+  ASSERT_TRUE(popups.OnPopupNotify(XTP_PCN_ITEMCLICK, reinterpret_cast<LPARAM>([&] {
+    CNoticePopup* p = popups.Notices()[1];
+    for (int i = 0; i < p->GetItemCount(); ++i)
+      if (p->GetItem(i)->GetID() == ID_POPUP_MESSAGE_LINK) return p->GetItem(i);
+    return static_cast<CXTPPopupItem*>(nullptr);
+  }())));
+  EXPECT_TRUE(opened.empty());
+
+  auto warn = [&](const char* type, const char* param, const char* show) {
+    popups.m_warnType = type;
+    popups.m_warnParam = param;
+    popups.m_warnShow = show;
+    return popups.ShowWarningPopup();
+  };
+  auto textOf = [](CNoticePopup* p) {
+    CString t;
+    p->m_text->GetWindowText(t);
+    return t;
+  };
+  ASSERT_TRUE(warn("2", "0", "1"));
+  EXPECT_NE(textOf(popups.WarningPopup(2)).Find(S(64964)), -1);
+  ASSERT_TRUE(warn("2", "5", "1"));  // replaces the type's pop-up
+  CString five;
+  five.Format(S(64962), "5");
+  EXPECT_NE(textOf(popups.WarningPopup(2)).Find(five), -1);
+  ASSERT_TRUE(warn("4", "1.2", "1"));
+  EXPECT_EQ(popups.Notices().size(), 3u);  // the plain message and warnings 2 and 4
+  ASSERT_TRUE(warn("4", "1.2", "0"));      // show flag 0: the warning goes, nothing new
+  EXPECT_EQ(popups.WarningPopup(4), nullptr);
+  EXPECT_EQ(popups.Notices().size(), 2u);
+  EXPECT_FALSE(warn("5", "1", "1"));
+  EXPECT_EQ(popups.Notices().size(), 2u);
+
+  // The warnings' close-all link closes every notice and no act pop-up.
+  ASSERT_TRUE(popups.OnActReport(Report(ACT_ORDER)));
+  HeadlessPump();
+  Click(popups.WarningPopup(2), ID_POPUP_NOTICE_CLOSE_ALL);
+  EXPECT_TRUE(popups.Notices().empty());
+  EXPECT_EQ(popups.ActPopups().size(), 1u);
+}
+
+}  // namespace
