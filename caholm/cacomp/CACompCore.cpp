@@ -19,6 +19,7 @@
 
 #include "caholm/CAComponents.h"
 #include "platform/crypto/wincert.h"
+#include "platform/win32/pathmap.h"
 
 namespace cacomp {
 
@@ -37,11 +38,10 @@ bool Revoked(const CRYPT_INTEGER_BLOB& serial) {
   static std::set<std::vector<unsigned char>> revoked;  // big-endian serials
   static long long stamp = -1;
   std::lock_guard lk(lock);
-  if (path.empty()) {
-    HCERTSTORE ca = CertOpenSystemStoreA(0, "CA");
-    if (!ca) return false;
-    path = std::string(CertStoreFolder(ca)) + "/crl.pem";
-    CertCloseStore(ca, 0);
+  std::string current = GetDataRoot() + "/Certificates/CA/crl.pem";
+  if (current != path) {
+    path = current;
+    stamp = -1;
   }
   struct stat st {};
   long long now = ::stat(path.c_str(), &st) == 0
