@@ -106,7 +106,7 @@ void CCABackend::SetComponentFolderForTest(const std::string& folder) { g_compon
 
 void CCABackend::UseComponentsForTest(const WebComponent& web, IDispatch* signing) {
   web_ = web;
-  web_.loaded = web_.complete = true;
+  web_.loaded = web_.complete = web.queryState != nullptr;
   if (signing) signing->AddRef();
   if (dispatch_) dispatch_->Release();
   dispatch_ = signing;

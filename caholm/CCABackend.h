@@ -65,8 +65,9 @@ class CCABackend {
   // Where Init looks for the web component when the plug-in is linked into a test program
   // rather than loaded from its own file (empty: the plug-in's own folder).
   static void SetComponentFolderForTest(const std::string& folder);
-  // Puts components in place of the loaded ones (a complete entry table; a dispatch the
-  // back-end then holds a reference of), for tests that script the components' answers.
+  // Puts components in place of the loaded ones (a complete entry table, or an empty one for no
+  // web component; a dispatch the back-end then holds a reference of), for tests that script the
+  // components' answers.
   void UseComponentsForTest(const WebComponent& web, IDispatch* signing);
   // Forgets the signers, actions, parameters and texts (components stay): each test starts clean.
   void ResetForTest();

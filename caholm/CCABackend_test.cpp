@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -134,6 +136,19 @@ class Backend : public ::testing::Test {
 
   FakeSigning signing_;
 };
+
+TEST_F(Backend, WithoutTheWebComponentInitFailsAlthoughTheSigningComponentIsThere) {
+  char tmpl[] = "/tmp/caholm-empty-XXXXXX";
+  const char* empty = mkdtemp(tmpl);
+  ASSERT_NE(empty, nullptr);
+  b().UseComponentsForTest(CCABackend::WebComponent{}, &signing_);
+  CCABackend::SetComponentFolderForTest(empty);
+  EXPECT_EQ(b().Init(), 0);
+  EXPECT_EQ(b().LastErrorCode(), -1);
+  EXPECT_EQ(std::string(b().LastErrorText()), std::string(CAString(IDS_CA_NO_MODULES)));
+  CCABackend::SetComponentFolderForTest("");
+  rmdir(empty);
+}
 
 TEST_F(Backend, TheStateOfTheFirstSignatureChoosesTheComponent) {
   struct Case { const char* name; std::string state; const char* signer; bool signs; const char* signature; bool web; };

@@ -188,6 +188,25 @@ TEST_F(CaholmFromOutside, SignsWithTheValidCertificateAndRefusesTheOthers) {
       return TRUE;
     }
   } source;
+  // A source without a text, and one that throws.
+  struct Empty final : ISignSource {
+    BOOL GetStdSignString(CString*) override { return FALSE; }
+  } empty;
+  struct Throws final : ISignSource {
+    BOOL GetStdSignString(CString*) override { throw 7; }
+  } throws;
+  struct Refusal { ISignSource* source; int code; std::string text; } refusals[] = {
+      {&empty, -1, Acp("無法取得簽章資料")}, {&throws, -4, "GetStdSignString error!!"}};
+  for (const Refusal& r : refusals) {
+    CString holder, text;
+    char* signature = nullptr;
+    int code{};
+    EXPECT_EQ(plugin_->SignWithCallback(kValid, kPin, "", r.source, &holder, &signature), 0);
+    EXPECT_EQ(signature, nullptr);
+    EXPECT_TRUE(plugin_->GetLastError(&text, &code));
+    EXPECT_EQ(code, r.code);
+    EXPECT_EQ(std::string(text), r.text);
+  }
   CString holder;
   char* signature = nullptr;
   ASSERT_EQ(plugin_->SignWithCallback(kValid, kPin, "", &source, &holder, &signature), 1);
