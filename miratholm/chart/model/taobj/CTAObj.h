@@ -147,6 +147,17 @@ class CTAObj {
   // ranges itself; the volume kind's range is also the volume range. FALSE without indicator i.
   BOOL CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
                          int* labelCount);
+  // ---- Quote header ----
+  // The header line above the main chart for header record 1, or 2 when that one is later (the
+  // record before it is the change's reference): name and frequency, date, open, high, low and
+  // close (close only on tick charts), volume and change. An item that does not fit ends the
+  // line; the volume and the change are only skipped.
+  void DrawQuoteHeader(CDC* dc, CStockKey* key, const GoxHistData* headerBars, RECT rect, BOOL underline,
+                       COLORREF textColor, BOOL nameGap);
+  // The symbol of the last header and the rectangle beside its name for the symbol-alert mark.
+  const CString& GetHeaderSymbol() const { return m_strHeaderSymbol; }
+  RECT GetAlertMarkRect() const { return m_rcAlertMark; }
+
   // ---- Data inspector ----
   // The line groups for the anchor's bar: the bar's date, prices, change and volume; the
   // overlays' values; one group per sub-chart indicator (its name, then its values). The number
@@ -296,6 +307,11 @@ class CTAObj {
   RECT GetTitleRect(int i) const { return m_rcTitle[i]; }
 
  private:
+  struct HeaderState;
+  BOOL DrawQuoteItem(HeaderState& st, int item);
+  void DrawHeaderPrice(HeaderState& st, int price, const CString& text, int width);
+  void DrawTickDirection(HeaderState& st);
+  void DrawQuoteStatus(HeaderState& st);
   // Today: the quote's trading date; 0 when it has none.
   static int TodayOf(const CStockKey* key);
   // The sampled history ends the day before today: today's bar is the realtime record's.
@@ -365,6 +381,8 @@ class CTAObj {
   std::vector<CString> m_vecSepText;
   std::vector<RECT> m_vecSepRect;
   int m_nScrollOffset = 0;
+  CString m_strHeaderSymbol;
+  RECT m_rcAlertMark = {};
   CColorScheme* m_pColorScheme = nullptr;
   BYTE m_bLogScale = 0;
 };

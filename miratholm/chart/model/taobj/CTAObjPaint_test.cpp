@@ -552,4 +552,49 @@ TEST_F(TAPaintTest, InspectorGroupsForTheAnchoredBar) {
   SetResourceLanguage(lang.c_str());
 }
 
+// The header paints its prices in the fall colour below the reference price (10.00 here); a
+// narrow header keeps only the name, and without settings nothing is painted.
+TEST_F(TAPaintTest, QuoteHeaderItemsFitOrEndTheLine) {
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  mode.SetFontSize(12);
+  mode.SetTextFontFace("Arial");
+  mode.SetDigitFontFace("Arial");
+  GoxHistData bars[3] = {};
+  bars[0].nDate = 20240528;
+  bars[0].nClose = 10;
+  bars[1].nDate = 20240530;
+  bars[1].nOpen = 15;
+  bars[1].nHigh = 15;
+  bars[1].nLow = 11;
+  bars[1].nClose = 12;
+  bars[1].dVolume = 10;
+  bars[2].nDate = 20240529;  // earlier than record 1: record 1 is shown
+  Canvas(600, 20);
+  auto count = [&](COLORREF c, int width) {
+    int n = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < width; ++x)
+        if (dc.GetPixel(x, y) == c) ++n;
+    return n;
+  };
+  obj.DrawQuoteHeader(&dc, &key, bars, {0, 0, 600, 20}, FALSE, RGB(0, 0, 255), FALSE);
+  EXPECT_GT(count(RGB(0, 250, 0), 600), 0);  // prices below the reference
+  EXPECT_EQ(0, count(RGB(250, 0, 0), 600));
+  EXPECT_EQ(CString("2330.TW"), obj.GetHeaderSymbol());
+  const RECT mark = obj.GetAlertMarkRect();
+  EXPECT_GT(mark.left, 2);
+
+  dc.FillSolidRect(0, 0, 600, 20, RGB(255, 255, 255));
+  obj.DrawQuoteHeader(&dc, &key, bars, {0, 0, mark.left + 20, 20}, FALSE, RGB(0, 0, 255), FALSE);
+  EXPECT_EQ(0, count(RGB(0, 250, 0), 600));
+
+  dc.FillSolidRect(0, 0, 600, 20, RGB(255, 255, 255));
+  obj.SetModeData(nullptr);
+  obj.DrawQuoteHeader(&dc, &key, bars, {0, 0, 600, 20}, FALSE, RGB(0, 0, 255), FALSE);
+  EXPECT_EQ(600 * 20, count(RGB(255, 255, 255), 600));
+  obj.SetModeData(&mode);
+}
+
 }  // namespace
