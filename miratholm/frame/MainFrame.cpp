@@ -1,4 +1,5 @@
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/ToolbarButtonsSheet.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -47,6 +48,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdFullScreenNoToolBar, OnFullScreenNoToolBar)
   ON_COMMAND_RANGE(kCmdFullScreenMinimize, kCmdFullScreenClose, OnFullScreenToolBarCommand)
   ON_COMMAND(kCmdImportPagePackage, OnImportPagePackage)
+  ON_COMMAND(kCmdCustomizeToolBars, OnCustomizeToolBars)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -319,7 +321,7 @@ BOOL CMainFrame::CreateCommandBars() {
   if (!combo) return FALSE;
   combo->SetWidth(160);
   combo->SetDropDownItemCount(12);
-  return CreateFullScreenToolBar();
+  return CreateFullScreenToolBar() && CreateCustomToolBars();
 }
 
 CXTPToolBar* CMainFrame::GetSymbolToolBar() const {

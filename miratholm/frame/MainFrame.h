@@ -220,6 +220,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   void RestoreStatusBar();
   // The client edge of the views of one desktop (-1: all of them).
   void SetDesktopViewEdge(int nDesktop, BOOL bEdge);
+  // ---- Custom toolbars (6997, 6998) ----
+  // The buttons (0 a separator) and caption mode (0 icons, 1 icon and caption, 2 text below)
+  // of custom bar 0 or 1; setting them rebuilds the bar.
+  const std::vector<UINT>& GetCustomBarButtons(int nIndex) const { return m_customBars[nIndex].ids; }
+  int GetCustomBarCaptionMode(int nIndex) const { return m_customBars[nIndex].captionMode; }
+  void SetCustomBar(int nIndex, const std::vector<UINT>& ids, int nCaptionMode);
+  CXTPToolBar* GetCustomToolBar(int nIndex) const;
   // ---- Page packages ----
   // The page package at the path unpacked into the user's page folder (message 47404 or 47405).
   BOOL ImportPagePackageFile(const CString& strPath);
@@ -250,11 +257,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   afx_msg void OnFullScreenNoToolBar();
   afx_msg void OnFullScreenToolBarCommand(UINT nID);
   afx_msg void OnImportPagePackage();
+  afx_msg void OnCustomizeToolBars();
   DECLARE_MESSAGE_MAP()
 
   // Full screen may be switched: not in print preview, and only on a page desktop.
   BOOL CanSwitchFullScreen() const;
   BOOL CreateFullScreenToolBar();
+  BOOL CreateCustomToolBars();
 
   BOOL CreateDesktops();
   void CloseDesktops();
@@ -287,6 +296,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   WINDOWPLACEMENT m_fullScreenPlacement{};
   std::vector<std::pair<CXTPToolBar*, BOOL>> m_barState;  // every bar but the full-screen one
   CString m_strLastPageImportFolder;
+  struct CustomBar {
+    std::vector<UINT> ids;
+    int captionMode = 0;
+  };
+  CustomBar m_customBars[2];
 };
 
 // What the session window hands a new main frame.

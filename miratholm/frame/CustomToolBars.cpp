@@ -1,0 +1,64 @@
+// The main frame's two custom toolbars and the sheet that chooses their buttons.
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+
+BOOL CMainFrame::CreateCustomToolBars() {
+  for (int i = 0; i < 2; ++i) {
+    const UINT id = kIdCustomToolBar1 + static_cast<UINT>(i);
+    CString title;
+    if (!title.LoadString(id)) title.Format("%u", id);
+    CXTPToolBar* bar = GetCommandBars()->Add(title, xtpBarTop);
+    if (!bar) return FALSE;
+    bar->SetBarID(id);
+    bar->SetVisible(FALSE);
+  }
+  return TRUE;
+}
+
+CXTPToolBar* CMainFrame::GetCustomToolBar(int nIndex) const {
+  if (nIndex < 0 || nIndex > 1 || !GetCommandBars()) return nullptr;
+  return GetCommandBars()->GetToolBar(kIdCustomToolBar1 + static_cast<UINT>(nIndex));
+}
+
+void CMainFrame::SetCustomBar(int nIndex, const std::vector<UINT>& ids, int nCaptionMode) {
+  if (nIndex < 0 || nIndex > 1) return;
+  m_customBars[nIndex].ids = ids;
+  m_customBars[nIndex].captionMode = nCaptionMode;
+  CXTPToolBar* bar = GetCustomToolBar(nIndex);
+  if (!bar) return;
+  bar->GetControls()->RemoveAll();
+  if (!ids.empty()) bar->SetButtons(ids.data(), static_cast<int>(ids.size()));
+  const XTPButtonStyle style = nCaptionMode == 0 ? xtpButtonIcon : xtpButtonIconAndCaption;
+  for (int i = 0; i < bar->GetControlCount(); ++i) {
+    CXTPControl* control = bar->GetControl(i);
+    CString caption;
+    if (control && caption.LoadString(static_cast<UINT>(control->GetID()))) {
+      const int cut = caption.Find('\n');
+      control->SetCaption(cut >= 0 ? caption.Mid(cut + 1) : caption);
+    }
+    if (control) control->SetStyle(style);
+  }
+  bar->ShowTextBelowIcons(nCaptionMode == 2);
+  RecalcLayout();
+}
+
+void CMainFrame::OnCustomizeToolBars() {
+  if (!GetCommandBars() || GetAvailableButtonList().empty()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CToolbarButtonsSheet sheet(this, &GetAvailableButtonList());
+  for (int i = 0; i < 2; ++i) {
+    sheet.GetBarPage(i).m_ids = m_customBars[i].ids;
+    sheet.GetBarPage(i).m_nCaptionMode = m_customBars[i].captionMode;
+  }
+  if (sheet.DoModal() != IDOK) return;
+  for (int i = 0; i < 2; ++i) {
+    const CToolbarButtonsPage& page = sheet.GetBarPage(i);
+    if (page.m_ids != m_customBars[i].ids || page.m_nCaptionMode != m_customBars[i].captionMode)
+      SetCustomBar(i, page.m_ids, page.m_nCaptionMode);
+  }
+  RecalcLayout();
+}
