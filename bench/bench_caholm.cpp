@@ -43,12 +43,10 @@ struct Rig {
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     if (std::system((Source() + "/scripts/sim-ca --home '" + home + "/home' >/dev/null").c_str()) != 0) return;
     std::string lib = std::string(ProgramBinaryFolder()) + "/../lib/";
-    void* component = dlopen((lib + "libSecuComp.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     void* caholm = dlopen((lib + "libcaholm.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!component || !caholm) return;
-    auto reg = reinterpret_cast<PFN_DllRegisterServer>(dlsym(component, "DllRegisterServer"));
+    if (!caholm) return;
     auto get = reinterpret_cast<PFN_GetCAPlugin>(dlsym(caholm, "GetCAPlugin"));
-    if (!reg || reg() != S_OK || !get || get(&plugin) != 1 || !plugin->Init(nullptr)) return;
+    if (!get || get(&plugin) != 1 || !plugin->Init(nullptr)) return;
     FILE* f = std::fopen((home + "/home/Certificates/MY/" + kSigner + ".p12").c_str(), "rb");
     if (!f) return;
     PKCS12* p12 = d2i_PKCS12_fp(f, nullptr);

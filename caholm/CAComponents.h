@@ -3,7 +3,8 @@
 // Web component (library SecuComp.dll = libSecuComp.so, C entry points). Every text goes in as a
 // BSTR of UTF-16 text; every answer is a new BSTR holding one JSON object, which the caller frees
 // with SysFreeString. "errCode" 0 means success.
-//   initWeb(business number, "TWCA")               -> {"errCode":0}
+//   initWeb(business number, "TWCA")               -> {"errCode":0}; registers the signing component
+//                                                     when it is not registered yet
 //   WebCAQueryState(signer id, signer key)         -> {"errCode":"0", "suggestAction":"None"|"Renew"|"Apply",
 //                                                      "isCertExist":bool}
 //   selectSignerEx(signer key, signer id, NULL, 12) -> {"errCode":n, "sn":"hex serial", "nta":"YYYYMMDDhhmmss"}

@@ -19,6 +19,8 @@
 #include "platform/com/oleauto.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/winerror.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/brokerage/BrokerageSignature.h"
@@ -56,15 +58,6 @@ class CaholmFromOutside : public ::testing::Test {
   }
   void TearDown() override {
     if (plugin_) plugin_->Release();
-  }
-
-  // Registers the signing component, as its installer does.
-  static void RegisterSigningComponent() {
-    void* component = dlopen("libSecuComp.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(component, nullptr) << dlerror();
-    auto reg = reinterpret_cast<PFN_DllRegisterServer>(dlsym(component, "DllRegisterServer"));
-    ASSERT_NE(reg, nullptr);
-    ASSERT_EQ(reg(), S_OK);
   }
 
   static void* library_;
@@ -138,21 +131,21 @@ TEST_F(CaholmFromOutside, ExportObjectsAndTheirSlots) {
   EXPECT_FALSE(plugin_->GetLastError(&text, &code));  // a null source records nothing
 }
 
-TEST_F(CaholmFromOutside, InitNeedsBothComponentsAndRunsOnce) {
-  // The web component sits beside the plug-in; the signing component is not registered yet.
-  EXPECT_EQ(plugin_->Init("certificate data"), 0);
+TEST_F(CaholmFromOutside, InitReadiesBothComponentsOnce) {
+  // The web component sits beside the plug-in and registers the signing component it brings.
+  HKEY key = nullptr;
+  const char* server = "CLSID\\{BE728D04-7C9B-4863-92DF-434104020000}\\InprocServer32";
+  EXPECT_NE(RegOpenKeyExA(HKEY_CLASSES_ROOT, server, 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(plugin_->Init("certificate data"), 1);
+  EXPECT_EQ(plugin_->Init(nullptr), 1);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, server, 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
   CString text;
   int code{};
-  EXPECT_TRUE(plugin_->GetLastError(&text, &code));
-  EXPECT_EQ(code, -1);
-  EXPECT_EQ(std::string(text), Acp("系統內部錯誤: 簽章模組載入失敗"));
-  RegisterSigningComponent();
-  EXPECT_EQ(plugin_->Init(nullptr), 1);
-  EXPECT_EQ(plugin_->Init(nullptr), 1);
+  EXPECT_FALSE(plugin_->GetLastError(&text, &code));
 }
 
 TEST_F(CaholmFromOutside, SignsWithTheValidCertificateAndRefusesTheOthers) {
-  RegisterSigningComponent();
   ASSERT_EQ(plugin_->Init(nullptr), 1);
   const std::string data = "2330|B|3|580|" + std::string(kValid);
   struct Case { const char* signer; const char* pin; bool signs; const char* error; } cases[] = {
@@ -216,7 +209,6 @@ TEST_F(CaholmFromOutside, SignsWithTheValidCertificateAndRefusesTheOthers) {
 }
 
 TEST_F(CaholmFromOutside, CertificateStatesAndAFailedQueryIsNoState) {
-  RegisterSigningComponent();
   ASSERT_EQ(plugin_->Init(nullptr), 1);
   struct Case { const char* signer; const char* pin; int days; int answer; int state; } cases[] = {
       {kValid, kPin, 30, 1, 1},      // valid for a year
@@ -276,7 +268,6 @@ std::string SignWithFile(const char* signer, const char* pin, const std::string&
 }
 
 TEST_F(CaholmFromOutside, TheDoubleVerifiesASignedOrderAndRefusesRevokedAndExpired) {
-  RegisterSigningComponent();
   ASSERT_EQ(plugin_->Init(nullptr), 1);
   void* tsholm = dlopen("libtsholm.so", RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(tsholm, nullptr) << dlerror();

@@ -12,6 +12,8 @@
 #include "caholm/CAComponents.h"
 #include "caholm/cacomp/CACompCore.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/winerror.h"
 
 #define SECU_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -34,7 +36,24 @@ std::string Code(int code) { return "{\"errCode\":" + std::to_string(code) + "}"
 
 }  // namespace
 
-SECU_EXPORT BSTR initWeb(BSTR, BSTR) { return Answer(Code(0)); }
+SECU_EXPORT HRESULT DllRegisterServer();
+
+// The web component installs its companion: a signing component not yet registered is
+// registered under this library's path, as the authority's installer would.
+SECU_EXPORT BSTR initWeb(BSTR, BSTR) {
+  CLSID clsid{};
+  char id[39];
+  HKEY key = nullptr;
+  if (CLSIDFromStringA(CLSID_HolmSecuritiesATL_Text, &clsid) == S_OK) {
+    StringFromCLSIDA(clsid, id);
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, (std::string("CLSID\\") + id + "\\InprocServer32").c_str(), 0, KEY_READ,
+                      &key) == ERROR_SUCCESS)
+      RegCloseKey(key);
+    else
+      DllRegisterServer();
+  }
+  return Answer(Code(0));
+}
 
 SECU_EXPORT BSTR WebCAQueryState(BSTR signerId, BSTR) {
   std::string id = Narrow(signerId);
