@@ -1,0 +1,223 @@
+#include "miratholm/docview/CNewsArticleHtml.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CGoxImageFileDialog.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/atomicfile.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+constexpr UINT kStrFirstButton = 47349;  // save, print, mail, close
+constexpr UINT kStrHtmFiles = 47348;
+constexpr UINT kStrSaveTitle = 61442;
+constexpr UINT kBitmapButtons = 9600;
+constexpr int kButtonHeight = 20;
+constexpr char kStyledMark[] = "<DIV id=z-sjn>";
+
+CString Load(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+CString TrimmedRight(CString s) {
+  s.TrimRight();
+  return s;
+}
+
+// A zero-terminated field of a fixed-size record.
+CString Field(const char* p, size_t size) { return CString(p, (int)strnlen(p, size)); }
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CNewsArticleHtml, CFloatingDialogBar)
+  ON_WM_PAINT()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CNewsArticleHtml::CNewsArticleHtml() = default;
+
+CNewsArticleHtml::~CNewsArticleHtml() { ClearArticle(); }
+
+BOOL CNewsArticleHtml::Create(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId, int nFontSize) {
+  m_nFontSize = nFontSize;
+  if (!CreateFloating(pOwner, nTitleId, nBarId, 0x42804, 0x42824, 4, 5, 2, 3)) return FALSE;
+  if (!m_html.Create(this, CRect(0, 0, 0, 0), kHtml)) return FALSE;
+  // Printing and mailing need the browser and the system's mail client, which this program
+  // does not have: the window offers save and close.
+  for (int i : {0, 3}) {
+    if (!m_buttons[i].Create(Load(kStrFirstButton + i), WS_CHILD | WS_VISIBLE | BS_LEFT, CRect(0, 0, 0, 0), this,
+                             kSave + i))
+      return FALSE;
+    m_buttons[i].SetBitmap(kBitmapButtons, 16, 16, i, RGB(192, 192, 192));
+    m_buttons[i].SetDisplayStyle(1, FALSE);
+    m_buttons[i].SetFont(GetFont());
+  }
+  CColorScheme::LoadColorsetResource(141);
+  m_scheme.SetStyle(2);
+  m_scheme.LoadStyle(2);
+  CRect rc;
+  GetClientRect(&rc);
+  LayoutChildren(rc.Width(), rc.Height());
+  return TRUE;
+}
+
+void CNewsArticleHtml::ReloadColors() {
+  m_scheme.LoadStyle(2);
+  if (!m_strContent.IsEmpty() || !m_strTitle.IsEmpty()) ShowArticle(m_strTitle, m_strContent, nullptr);
+}
+
+void CNewsArticleHtml::LayoutChildren(int cx, int cy) {
+  if (m_html.m_hWnd == nullptr || cx <= 0 || cy <= 0) return;
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(GetFont());
+  const int width = dc.GetTextExtent(Load(kStrFirstButton + 2)).cx + 32;
+  if (old) dc.SelectObject(old);
+  int x = 0;
+  for (int i : {0, 3}) {
+    m_buttons[i].MoveWindow(x, 0, width, kButtonHeight);
+    m_buttons[i].EnableWindow(TRUE);
+    x += width;
+  }
+  m_html.MoveWindow(0, kButtonHeight, cx, std::max(0, cy - kButtonHeight));
+}
+
+void CNewsArticleHtml::OnPaint() {
+  // The children cover all but the strip beside the buttons.
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  rc.bottom = std::min<int>(rc.bottom, kButtonHeight);
+  dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+}
+
+void CNewsArticleHtml::OnDestroy() {
+  ClearArticle();
+  CFloatingDialogBar::OnDestroy();
+}
+
+// ---- The page ----
+
+CString CNewsArticleHtml::FormatStyleBlock(COLORREF back, COLORREF text, const CString& face, int size) {
+  CString lines;
+  lines.Format("BACKGROUND: #%06x;\nCOLOR: #%06x;\nFONT-FAMILY: %s;\nFONT-SIZE: %ipx;\n", (unsigned)back, (unsigned)text,
+               (LPCSTR)face, size);
+  const CString tail = "     FONT-WEIGHT: normal;\n     LINE-HEIGHT: 140%;\n     }\n     ";
+  return CString("<STYLE type=\"text/css\">\n <!--BODY{\n ") + lines + tail + "<!--TABLE{\n" + lines + tail +
+         "--></STYLE>\n";
+}
+
+CString CNewsArticleHtml::BuildStyleBlock() {
+  CString face;
+  if (CFontMgr2* fonts = GetFontMgr()) face = fonts->GetSystemFaceName();
+  return FormatStyleBlock(m_scheme.GetColor(41), m_scheme.GetColor(21), face, m_nFontSize);
+}
+
+CString CNewsArticleHtml::BuildArticlePage(const CString& strStyle, const CString& strExtra, const CString& strContent,
+                                           const CString& strHtmlServer) {
+  const CString extra = TrimmedRight(strExtra);
+  const CString head = strContent.Find(kStyledMark) >= 0 ? CString() : strStyle;
+  CString page = "<html><head>" + head + "</head>" + extra + (extra.IsEmpty() ? "" : "<br><br>") + strContent + "</html>";
+  page.Replace("[Mirat.HTMLSERVER]", strHtmlServer);
+  return page;
+}
+
+void CNewsArticleHtml::ShowArticle(const CString& strTitle, const CString& strContent, const CString* pExtra) {
+  if (&strContent != &m_strContent) m_strContent = strContent;
+  m_strTitle = TrimmedRight(strTitle);
+  const CString server = GetCommonHost()->ExpandMacros("[Mirat.HTMLSERVER]", nullptr);
+  m_strPage = BuildArticlePage(BuildStyleBlock(), pExtra ? *pExtra : CString(), m_strContent,
+                               server == "[Mirat.HTMLSERVER]" ? CString() : server);
+  if (m_html.m_hWnd) m_html.SetHtml(m_strPage);
+  if (m_pDockFrame == nullptr || m_pDockFrame->m_hWnd == nullptr) return;
+  if (CWnd* dockBar = m_pDockFrame->GetDlgItem(AFX_IDW_DOCKBAR_FLOAT)) dockBar->SetWindowText(m_strTitle);
+  m_pDockFrame->SetWindowText(m_strTitle);
+  CWnd* owner = GetOwner();
+  if (!m_pDockFrame->IsWindowVisible() && owner != nullptr) {
+    CRect rc;
+    owner->GetWindowRect(&rc);
+    m_pDockFrame->SetWindowPos(nullptr, rc.left + rc.Width() / 10, rc.top + rc.Height() / 4, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (auto* frame = dynamic_cast<CFrameWnd*>(owner)) {
+    frame->ShowControlBar(this, TRUE, FALSE);
+    frame->RecalcLayout();
+  }
+  CRect client;
+  GetClientRect(&client);
+  LayoutChildren(client.Width(), client.Height());
+  if (m_html.m_hWnd) m_html.SetFocus();
+}
+
+void CNewsArticleHtml::ShowStockNews(const StockNewsHeadline* pHeadline) {
+  if (pHeadline == nullptr) return;
+  ClearArticle();
+  m_headline = *pHeadline;
+  m_hNewsSymbol = HalpGetStockNewsSymbol(Field(m_headline.symbol, sizeof m_headline.symbol),
+                                         Field(m_headline.date, sizeof m_headline.date), 1);
+  RenderStockNews();
+}
+
+void CNewsArticleHtml::RenderStockNews() {
+  m_strContent.Empty();
+  if (m_hNewsSymbol == nullptr) return;
+  char* text = nullptr;
+  int length = 0;
+  if (HalpGetStockNewsDetail(m_hNewsSymbol, Field(m_headline.provider, sizeof m_headline.provider),
+                             Field(m_headline.date, sizeof m_headline.date), m_headline.serial, &text, &length, "")) {
+    m_strContent = CString(text, std::max(0, length));
+  }
+  delete[] text;
+  ShowArticle(Field(m_headline.title, sizeof m_headline.title), m_strContent, nullptr);
+}
+
+void CNewsArticleHtml::ClearArticle() {
+  m_headline = StockNewsHeadline{};
+  if (m_hNewsSymbol != nullptr) HalpReleaseStockNewsSymbol(m_hNewsSymbol);
+  m_hNewsSymbol = nullptr;
+  m_strContent.Empty();
+}
+
+// ---- Buttons ----
+
+BOOL CNewsArticleHtml::SaveArticle(CString strPath) {
+  if (strPath.IsEmpty()) return FALSE;
+  EnsureExtension(strPath, ".htm");
+  return AtomicWriteFile(PosixPathFromWin(strPath),
+                         std::string_view(m_strContent.GetString(), (size_t)m_strContent.GetLength()), 0644) == 0;
+}
+
+void CNewsArticleHtml::SaveWithDialog() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  m_bSaving = TRUE;
+  const HWND self = m_hWnd;
+  std::string filter = std::string((LPCSTR)Load(kStrHtmFiles)) + " (*.htm)" + '\0' + "*.htm" + '\0' + '\0';
+  CFileDialog dlg(FALSE, "htm", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), GetOwner());
+  const CString title = Load(kStrSaveTitle);
+  if (!title.IsEmpty()) dlg.m_ofn.lpstrTitle = title;
+  const INT_PTR answer = dlg.DoModal();
+  if (!::IsWindow(self)) return;
+  if (answer == IDOK && !SaveArticle(dlg.GetPathName())) goxShowMessage(m_hWnd, 35061, 0);
+  m_bSaving = FALSE;
+}
+
+BOOL CNewsArticleHtml::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case kSave:
+      SaveWithDialog();
+      return TRUE;
+    case kClose:
+      if (m_pDockFrame != nullptr && m_pDockFrame->m_hWnd != nullptr) m_pDockFrame->SendMessage(WM_CLOSE);
+      return TRUE;
+    default:
+      return CFloatingDialogBar::OnCommand(wParam, lParam);
+  }
+}

@@ -1,0 +1,128 @@
+// The news article window: a simulated headline's text shown as a page, the page's parts, and
+// saving the article as an .htm file.
+#include "miratholm/docview/CNewsArticleHtml.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "platform/display/display.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+TEST(NewsArticlePage, StyleExtraAndServerMacroGoWhereTheyBelong) {
+  const struct {
+    const char* extra;
+    const char* content;
+    const char* page;
+  } cases[] = {
+      {"", "<p>text</p>", "<html><head>S</head><p>text</p></html>"},
+      {"<a>2330</a> \n", "<p>text</p>", "<html><head>S</head><a>2330</a><br><br><p>text</p></html>"},
+      {"", "<DIV id=z-sjn>styled</DIV>", "<html><head></head><DIV id=z-sjn>styled</DIV></html>"},
+      {"x", "<DIV id=z-sjn>s</DIV>", "<html><head></head>x<br><br><DIV id=z-sjn>s</DIV></html>"},
+      {"", "<img src=\"[Mirat.HTMLSERVER]/a.png\">[Mirat.HTMLSERVER]",
+       "<html><head>S</head><img src=\"http://h/a.png\">http://h</html>"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CNewsArticleHtml::BuildArticlePage("S", c.extra, c.content, "http://h"), c.page) << c.content;
+  const CString style = CNewsArticleHtml::FormatStyleBlock(RGB(0x11, 0x22, 0x33), RGB(255, 0, 0), "Face", 15);
+  EXPECT_NE(style.Find("BACKGROUND: #332211;"), -1) << "the colour value's own digits";
+  EXPECT_NE(style.Find("COLOR: #0000ff;"), -1);
+  EXPECT_NE(style.Find("<!--TABLE{\nBACKGROUND"), -1);
+  EXPECT_NE(style.Find("FONT-SIZE: 15px;"), -1);
+}
+
+class NewsArticleTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    QuoteNews n;
+    n.id = 1;
+    n.date = 20240603;
+    n.time = 90000;
+    n.provider = "CNA";
+    n.category = "01";
+    n.title = "台積電法說會";
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "<p>法說會全文</p>");
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    owner_ = new CFrameWnd;
+    ASSERT_TRUE(owner_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 760)));
+    ASSERT_TRUE(window_.Create(owner_));
+    std::string tmpl = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/news-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    if (::IsWindow(owner_->m_hWnd)) owner_->DestroyWindow();
+    usertest::Pump();
+    HalpFini();
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+    UserTest::TearDown();
+  }
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  CHalpTestSource src_;
+  CFrameWnd* owner_ = nullptr;
+  CNewsArticleHtml window_;
+  std::string dir_;
+};
+
+TEST_F(NewsArticleTest, AHeadlinesTextShowsInTheFloatingWindowAndSavesAsHtm) {
+  EXPECT_FALSE(window_.m_pDockFrame->IsWindowVisible()) << "hidden until the first article";
+  window_.ShowStockNews(nullptr);
+  EXPECT_TRUE(window_.GetPage().IsEmpty());
+
+  HSTOCKNEWS h = HalpGetStockNewsSymbol("2330.TW", "20240603", 1);
+  ASSERT_NE(h, nullptr);
+  StockNewsHeadline* recs = nullptr;
+  int count = 0;
+  ASSERT_TRUE(HalpGetStockNewsHeadline(h, &recs, &count, ""));
+  ASSERT_EQ(count, 1);
+  window_.ShowStockNews(&recs[0]);
+  delete[] recs;
+  HalpReleaseStockNewsSymbol(h);
+
+  EXPECT_EQ(window_.GetContent(), ACP("<p>法說會全文</p>"));
+  EXPECT_NE(window_.GetPage().Find(ACP("法說會全文")), -1);
+  EXPECT_NE(window_.GetPage().Find("<STYLE"), -1);
+  EXPECT_TRUE(window_.m_pDockFrame->IsWindowVisible());
+  CString caption;
+  window_.m_pDockFrame->GetWindowText(caption);
+  EXPECT_EQ(caption, ACP("台積電法說會"));
+  usertest::Pump();
+  const char* keep = std::getenv("GOX_SHOT_DIR");
+  const std::string shot = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir_) + "/news_article.png";
+  EXPECT_TRUE(DisplayScreenshot(nullptr, shot.c_str()));
+
+  // ".htm" is added to a name without it and kept on one that has it in any case.
+  const struct {
+    const char* name;
+    const char* written;
+  } cases[] = {{"/a.txt", "/a.txt.htm"}, {"/b.HTM", "/b.HTM"}, {"/c", "/c.htm"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(window_.SaveArticle(WinPathFromPosix(dir_ + c.name).c_str())) << c.name;
+    EXPECT_EQ(ReadAll(dir_ + c.written), std::string(ACP("<p>法說會全文</p>"))) << c.name;
+  }
+  EXPECT_FALSE(window_.SaveArticle(WinPathFromPosix(dir_ + "/no/such/d.htm").c_str()));
+
+  window_.SendMessage(WM_COMMAND, CNewsArticleHtml::kClose, 0);
+  usertest::Pump();
+  EXPECT_FALSE(window_.m_pDockFrame->IsWindowVisible()) << "closing hides the window";
+  EXPECT_TRUE(::IsWindow(window_.m_hWnd));
+}
+
+}  // namespace
