@@ -1,5 +1,6 @@
 #include "miratholm/app/AppNotify.h"
 
+#include "miratholm/app/AppDiag.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/processes.h"
 
@@ -13,4 +14,27 @@ void InitSessionPopups(HWND session) {
   p.SetParent(session);
   p.m_programFolder = WinPathFromPosix(GetDataRoot()).c_str();
   p.m_openUrl = [](const CString& url) { ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL); };
+  CSessionTray& tray = GetSessionTray();
+  tray.m_hooks.commLog = [](int kind, const CString& text) { GetSessionDiag().AddCommLog(kind, text); };
+  tray.m_hooks.canShowActReport = [](const ActReport& r) { return GetSessionPopups().CanShowActWarning(&r); };
+  tray.CreateTrayIcons(session, FALSE);
+}
+
+CSessionTray& GetSessionTray() {
+  static CSessionTray tray;
+  return tray;
+}
+
+BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  switch (msg) {
+    case XTPWM_POPUPCONTROL_NOTIFY: *result = GetSessionPopups().OnPopupNotify(wp, lp); return TRUE;
+    case WM_TRAY_NOTIFY: *result = GetSessionTray().OnTrayNotify(lp); return TRUE;
+    case WM_SHOW_TRAY_MENU: GetSessionTray().OnShowTrayMenu(); *result = 0; return TRUE;
+    default: return FALSE;
+  }
+}
+
+void TermSessionPopups() {
+  GetSessionPopups().DestroyAll();
+  GetSessionTray().HideIcons();
 }

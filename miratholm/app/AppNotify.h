@@ -5,7 +5,15 @@
 #pragma once
 
 #include "miratholm/notify/SessionPopups.h"
+#include "miratholm/notify/SessionTray.h"
 
 CSessionPopups& GetSessionPopups();
-// Links of messages open in the desktop's browser.
+// The session icon (the login-server connection's state, the session menu) and the trade icon.
+CSessionTray& GetSessionTray();
+// Makes the pop-ups' parent the session window (links of messages open in the desktop's browser)
+// and creates the tray icons, whose connection-state lines go to the communication logs.
 void InitSessionPopups(HWND session);
+// The session window's messages of the pop-ups and icons (10061, 10045, 1463): TRUE when taken.
+BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+// The session's end: pop-ups closed, icons hidden.
+void TermSessionPopups();

@@ -34,7 +34,7 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
 CFrameMgr::~CFrameMgr() {
   CloseCommStatusDialog();
   GetSessionDiag().Destroy();
-  GetSessionPopups().DestroyAll();
+  TermSessionPopups();
   // A session that did not close (its start failed half-way) goes without ending the loop.
   if (g_frameMgr == this) g_frameMgr = nullptr;
   for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
@@ -100,6 +100,7 @@ void CFrameMgr::SetFrameTemplate(std::string userConfigXml, CMenuAuthority autho
 
 void CFrameMgr::SetConnectionState(int state) {
   m_connectionState = state;
+  GetSessionTray().SetConnStateIcon(state, "");
   for (HWND f : m_frames)
     if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
       frame->GetMainStatusBar()->SetConnectionState(state);
@@ -156,7 +157,7 @@ void CFrameMgr::OnClose() {
     CTimeCostScope t("CFrameMgr::OnClose");
     // The session's own dialogs go with it (the communication logs write their closing line).
     GetSessionDiag().Destroy();
-    GetSessionPopups().DestroyAll();
+    TermSessionPopups();
   }
   DestroyWindow(m_hWnd);
 }
@@ -214,9 +215,18 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return 0;
     }
     case XTPWM_POPUPCONTROL_NOTIFY:
-      return GetSessionPopups().OnPopupNotify(wp, lp);
+    case WM_TRAY_NOTIFY:
+    case WM_SHOW_TRAY_MENU: {
+      LRESULT r = 0;
+      SessionNotifyMessage(msg, wp, lp, &r);
+      return r;
+    }
     case WM_COMMAND:
       if (GetSessionDiag().OnCommand(LOWORD(wp))) return 0;
+      if (LOWORD(wp) == ID_APP_EXIT) {
+        self->CloseAll();
+        return 0;
+      }
       if (LOWORD(wp) == kCmdCommStatus) {
         ShowCommStatusDialog();
         return 0;
