@@ -1,6 +1,6 @@
 // The request/result pairs of the trade API and the trade-service commands they run: one line
 // per pair, YORV_PAIR(name, market, command). Markets: 1 general, 2 stock, 3 underwriting,
-// 6 cross-market. Each pair gives YorvPRequest_<name> and YorvPResult_<name> (YorvProxy2.h).
+// 4 futures and options, 6 cross-market. Each pair gives YorvPRequest_<name> and YorvPResult_<name> (YorvProxy2.h).
 // Login and Logout have their own records and are not listed here.
 YORV_PAIR(CASignCheck, 1, 8)
 YORV_PAIR(CAStatusCheck, 1, 9)
@@ -32,3 +32,15 @@ YORV_PAIR(PurchaseQuery, 3, 1)
 YORV_PAIR(PurchaseCancel, 3, 2)
 YORV_PAIR(Purchase, 3, 3)
 YORV_PAIR(PurchaseList, 3, 4)
+YORV_PAIR(TFXOrder, 4, 1)
+YORV_PAIR(TFXModifyOrder, 4, 2)
+YORV_PAIR(TFXQueryAll, 4, 3)
+YORV_PAIR(TFXQueryMatch, 4, 4)
+YORV_PAIR(TFXQueryHisOrder, 4, 5)
+YORV_PAIR(TFXQueryHisMatch, 4, 6)
+YORV_PAIR(TFXQueryOI, 4, 7)
+YORV_PAIR(TFXEquity, 4, 8)
+YORV_PAIR(TFXQueryWithdraw, 4, 9)
+YORV_PAIR(TFXWithdraw, 4, 13)
+YORV_PAIR(TFXWithdrawBankAccount, 4, 29)
+YORV_PAIR(TFX_QueryTrade, 4, 30)

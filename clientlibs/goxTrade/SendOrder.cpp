@@ -39,6 +39,8 @@ std::string PriceText(const COrder& o) {
   return s;
 }
 
+std::string Str(const CString& s) { return std::string(s.GetString()); }
+
 const char* SideNumber(int bs) { return bs == 'B' ? "1" : bs == 'S' ? "2" : ""; }
 const char* CondNumber(int cond) { return cond == 'F' ? "1" : cond == 'I' ? "2" : "0"; }
 // Price type 4 is a market order; every other type carries its limit price.
@@ -58,10 +60,71 @@ int SentQuantity(const COrder& o, int volume) {
   return volume % lot == 0 ? volume / lot : 0;
 }
 
-std::string Str(const CString& s) { return std::string(s.GetString()); }
+bool IsFutures(const COrder& o) { return o.DealType == 1 || o.DealType == 2 || o.DealType == 3 || o.DealType == 6; }
 
-// The row of the order's request, and the request function's name; false with the reason.
+// The row of a futures or options order: product type ("0" futures, "1" options), contract,
+// side, price type, price, contracts, offset, condition and the second leg of a two-leg order;
+// a change names the order and carries its kind, volume or price.
+bool BuildFuturesRow(const COrder& o, int option, std::vector<std::string>* row, std::string* error) {
+  bool twoLegs = o.DealType == 3 || o.DealType == 6;
+  if (twoLegs && o.ProdID2.IsEmpty()) {
+    *error = "No second leg";
+    return false;
+  }
+  if (option == AUTH_NEW) {
+    if (o.BS != 'B' && o.BS != 'S') {
+      *error = "No side";
+      return false;
+    }
+    if (o.Vol <= 0) {
+      *error = "The volume is not a whole number of trading units";
+      return false;
+    }
+    if (o.PT != 4 && o.Price <= 0) {
+      *error = "No price";
+      return false;
+    }
+    *row = {"",
+            o.DealType == 2 ? "1" : "0",
+            Str(o.ProdID),
+            SideNumber(o.BS),
+            PriceTypeCode(o.PT),
+            o.PT == 4 ? std::string() : PriceText(o),
+            std::to_string(o.Vol),
+            std::to_string(o.Offset),
+            CondNumber(o.Cond),
+            twoLegs ? Str(o.ProdID2) : std::string(),
+            twoLegs ? SideNumber(o.SecondBS()) : "",
+            "",
+            ""};
+    return true;
+  }
+  if (o.OrderNo.IsEmpty() && o.OID.IsEmpty()) {
+    *error = "No order number";
+    return false;
+  }
+  std::string kind = "0", qty, price, pt;
+  if (option == AUTH_MODIFY) {
+    if (o.Price > 0) {
+      kind = "2";
+      price = PriceText(o);
+      pt = PriceTypeCode(o.PT);
+    } else if (o.Vol > 0) {
+      kind = "1";
+      qty = std::to_string(o.Vol);
+    } else {
+      *error = "The volume is not a whole number of trading units";
+      return false;
+    }
+  }
+  *row = {kind, "", Str(o.OID), Str(o.OrderNo), "", o.DealType == 2 ? "1" : "0", "", "", "", qty, "", pt, price,
+          CondNumber(o.Cond), "", SideNumber(o.BS)};
+  return true;
+}
+
+// The row of the order's request; false with the reason.
 bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::string* error) {
+  if (IsFutures(o)) return BuildFuturesRow(o, option, row, error);
   if (o.DealType != 0) {
     *error = "The trade service takes no orders of this market";
     return false;
@@ -219,7 +282,10 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
     } else if (BuildRow(*o, option, &values, &error)) {
       ITSParam* row = YorvPCreateTSParam();
       for (const std::string& v : values) row->AddText(v.c_str());
-      BOOL made = option == AUTH_NEW ? YorvPRequest_Order(ts, &request, row) : YorvPRequest_ModifyOrder(ts, &request, row);
+      BOOL made = IsFutures(*o) ? (option == AUTH_NEW ? YorvPRequest_TFXOrder(ts, &request, row)
+                                                      : YorvPRequest_TFXModifyOrder(ts, &request, row))
+                                : (option == AUTH_NEW ? YorvPRequest_Order(ts, &request, row)
+                                                      : YorvPRequest_ModifyOrder(ts, &request, row));
       row->Release();
       if (!made || !request || request->AddAccount(&account) < 0) error = "The order request cannot be made";
     }
@@ -249,7 +315,10 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
         o->StatusCode = result->GetResultCode();
       } else {
         CPtrArray records;
-        BOOL read = option == AUTH_NEW ? YorvPResult_Order(result, &records) : YorvPResult_ModifyOrder(result, &records);
+        BOOL read = IsFutures(*o) ? (option == AUTH_NEW ? YorvPResult_TFXOrder(result, &records)
+                                                        : YorvPResult_TFXModifyOrder(result, &records))
+                                  : (option == AUTH_NEW ? YorvPResult_Order(result, &records)
+                                                        : YorvPResult_ModifyOrder(result, &records));
         const auto* rec = read && records.GetSize() > 0 ? static_cast<const YorvP_RECORD*>(records[0]) : nullptr;
         if (!rec || (rec->Field(1).IsEmpty() && rec->Field(3).IsEmpty())) {
           error = rec ? RefusalText(*rec) : std::string();

@@ -14,6 +14,7 @@
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 #include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -146,15 +147,15 @@ TEST_F(SendOrderTest, RefusedOrdersSayWhyAndNothingLeaves) {
   COrder stranger = Buy(1000, 580);
   stranger.AccDeal = "B01-X999";
   COrder odd = Buy(1500, 580);
-  COrder futures = Buy(1, 18000);
-  futures.DealType = 1;
+  COrder foreign = Buy(1000, 18);
+  foreign.DealType = 4;
   COrder noPrice = Buy(1000, 0);
   COrder unknown = Buy(1000, 580);
   unknown.ProdID = "9999";
   Case cases[] = {
       {"account not logged in", stranger, "The account is not logged in"},
       {"odd volume", odd, "The volume is not a whole number of trading units"},
-      {"market without orders", futures, "The trade service takes no orders of this market"},
+      {"market without orders", foreign, "The trade service takes no orders of this market"},
       {"limit without price", noPrice, "No price"},
       {"the brokerage refuses", unknown, ""},
   };
@@ -195,6 +196,28 @@ TEST_F(SendOrderTest, ABatchIsOneFormAndEachOrderKeepsItsOwnResult) {
   EXPECT_FALSE(bad.Flags & ORDER_FLAG_SENT);
   EXPECT_TRUE(sell.Flags & ORDER_FLAG_SENT);
   EXPECT_EQ(Orders().size(), 2u);
+}
+
+TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
+  Start(false);
+  server_->FuturesLedger().AddContract("TXF", "index", "0", 18000, 200, 100000);
+  COrder o = Buy(2, 18000);
+  o.DealType = 1;
+  o.ProdID = "TXF";
+  o.ProdName = "";
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+  EXPECT_FALSE(o.OrderNo.IsEmpty());
+  sim::LedgerRows rows = server_->FuturesLedger().Query("SELECT * FROM fut_orders", {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["comm"], "TXF");
+  EXPECT_EQ(rows[0]["bs"], "B");
+  EXPECT_EQ(rows[0]["qoriginal"], "2");
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_CANCEL, nullptr, nullptr)) << o.StatusText;
+  EXPECT_EQ(server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders", {})[0]["qcancel"], "2");
+  COrder unknown = o;
+  unknown.ProdID = "ZZZ";
+  EXPECT_FALSE(mgr_->SendOrder(&unknown, AUTH_NEW, nullptr, nullptr));
+  EXPECT_STREQ(unknown.StatusText, "unknown contract(F101)");
 }
 
 TEST_F(SendOrderTest, AnAccountThatNeedsACertificateSignsEveryOrder) {
