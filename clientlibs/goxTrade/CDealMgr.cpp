@@ -63,6 +63,8 @@ BOOL CDealMgr::XferErrorCode(int code, CString& text) {
   return TRUE;
 }
 
+BOOL CDealMgr::InvokeCaWeb(LPCSTR, LPCSTR, int) { return FALSE; }
+
 BOOL CDealMgr::IsTradeSimType(int type) {
   std::lock_guard<std::mutex> lock(mu_);
   return simType_ >= 0 && simType_ == type ? TRUE : FALSE;

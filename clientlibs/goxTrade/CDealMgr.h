@@ -58,6 +58,10 @@ class CDealMgr {
   static CString OrderSignText(const COrder& order, int option);
   // Replaces the confirmation (a Yes/No message box); an empty function restores it.
   void SetOrderConfirm(OrderConfirmFn fn);
+  // The certificate authority's web application for a signer and trade id (mode 1 at a login,
+  // 0 after a state query): TRUE when a certificate was applied for. The application is not
+  // part of this program: FALSE.
+  BOOL InvokeCaWeb(LPCSTR signer, LPCSTR tradeId, int mode);
   // Whether the trade API runs in the given trade-simulation type (none until one is set).
   BOOL IsTradeSimType(int type);
   void SetTradeSimType(int type);

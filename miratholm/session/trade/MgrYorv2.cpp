@@ -69,6 +69,7 @@ BOOL CTradeSvcMorv2::InitTSObject() {
 BEGIN_MESSAGE_MAP(CMgrYorv2, CMgrBase)
   ON_MESSAGE(WM_TRADE_NOTIFY, OnTradeNotify)
   ON_MESSAGE(WM_TRADE_PWD_DIALOG, OnPwdDialog)
+  ON_MESSAGE(WM_TRADE_CA_NOTICE, OnCANotice)
 END_MESSAGE_MAP()
 
 CMgrYorv2::CMgrYorv2() { m_strName = "MgrYorv2"; }
@@ -233,6 +234,7 @@ BOOL CMgrYorv2::ConnectService(int i, BOOL bConnect, BOOL bSilent) {
   if (!GetService(i)) return FALSE;
   BOOL result = bConnect ? DoTradeConnect(i, bSilent) : DoTradeDisconnect(i, bSilent);
   if (!result) return result;
+  if (bConnect) SetupCA(i);
   if (m_connListener) m_connListener(i, bConnect);
   if (!bConnect) {
     YorvClearAllCache(GetServiceTSID(i));
@@ -276,7 +278,16 @@ BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
 }
 
 BOOL CMgrYorv2::DoTradeDisconnect(int i, BOOL bSilent) {
-  if (!GetService(i)) return FALSE;
+  CTradeSvcMorv2* service = GetService(i);
+  if (!service) return FALSE;
+  if (!bSilent) {
+    if (TradeConnState(i) != 0) {
+      CString question;
+      question.Format("%s\n%s", static_cast<LPCSTR>(service->GetName()), static_cast<LPCSTR>(LoadText(37024)));
+      if (Ask(nullptr, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) == IDNO) return FALSE;
+    }
+    ReleaseCAPlugins(i);
+  }
   CloseTradeConnection(i);
   return TRUE;
 }
@@ -721,7 +732,7 @@ BOOL CMgrYorv2::CheckTwoStageCertification(int i, LPCSTR uid, CString* message, 
   CString question;
   question.Format(LoadText(62209), uid ? uid : "");
   if (Ask(owner, question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    // The certificate authority's web application is not part of this program.
+    if (DealMgr() && DealMgr()->InvokeCaWeb(account.UID, account.TradeID, 1)) return TRUE;
     if (message) *message = LoadText(62210);
     Log()(8).Write("CMgrYorv2::CheckTwoStageCertification DealMgr()->InvokeCaWeb Fail.");
     return FALSE;

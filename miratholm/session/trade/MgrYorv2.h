@@ -147,10 +147,32 @@ class CMgrYorv2 : public CMgrBase {
   // one reference of object on every path.
   BOOL SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings);
   BOOL CheckTwoStageCertification(int i, LPCSTR uid, CString* message, CWnd* owner);
+  // The certificate set-up after a connect: for each account type of service i (the first
+  // account of each type) whether it needs a certificate and a signature; a signature posts
+  // 1460 (high word 1, low word i), a certificate runs ApplyCA for the types found. SetupTypeCA
+  // looks at the first account of one type only.
+  BOOL SetupCA(int i);
+  BOOL SetupTypeCA(int i, int type);
+  // needCA: the type's settings require a certificate; needSign: and they name a signer and a
+  // sign string. Releases one reference of object; TRUE when object was given.
+  BOOL CheckCASetting(ITSObject* object, int type, BOOL* needCA, BOOL* needSign);
+  // The certificate state of the active service's accounts of type (-1: every type), one query
+  // per distinct certificate; an expired, revoked or missing one asks whether to apply for a
+  // certificate now. Returns TRUE.
+  BOOL ApplyCA(int type);
+  // The plug-in's state of the certificate of type (-1: the first type that has settings).
+  BOOL QueryCAState(int* state, int type);
+  // Code 7002 only: gives the plug-in the identification text of the current user.
+  BOOL SetCAIdentity(int code, const CString& text);
+  // The plug-ins of service i forget their cached strings.
+  void ReleaseCAPlugins(int i);
+
   // The answer to a Yes/No question (headless: Yes).
   virtual int Ask(CWnd* owner, const CString& text, UINT type);
 
   CRequestTracker& Tracker() { return m_tracker; }
+  // How many sign checks message 1460 ran.
+  int GetSignCheckCount() const { return m_nSignChecks; }
 
  protected:
   // Runs the change-password dialog modally through the session window; its result.
@@ -161,6 +183,7 @@ class CMgrYorv2 : public CMgrBase {
   virtual int AskPassword(CWnd* owner, const CString& uid, CString* password);
   afx_msg LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPwdDialog(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCANotice(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -176,4 +199,5 @@ class CMgrYorv2 : public CMgrBase {
   std::vector<HWND> m_notifyWnds;
   CString m_strPrimary, m_strSecond;
   std::function<void(int, BOOL)> m_connListener;
+  int m_nSignChecks = 0;
 };

@@ -204,6 +204,76 @@ TEST_F(TradeModule, CertificateCheckAndTwoStageCertification) {
   }
 }
 
+TEST_F(TradeModule, TheCertificateSetUpAfterAConnectSignsOnceAndAsksNothingForAValidCertificate) {
+  Stop();
+  module_.answer = IDYES;
+  Start("<CA Type='1' Require='1' CLSID='TestCA' Signer='CN=A123' SignerKey='k' InitSignString='login A123'/>");
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  auto signChecks = [&] {
+    int n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "eCASignCheck";
+    return n;
+  };
+  EXPECT_EQ(signChecks(), 1) << "the login's two-stage check";
+  // The set-up posted the signature notice: it runs the sign check once more.
+  for (int k = 0; k < 2000 && module_.GetSignCheckCount() == 0; ++k) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(module_.GetSignCheckCount(), 1);
+  EXPECT_EQ(signChecks(), 2);
+  EXPECT_TRUE(module_.asked.empty()) << "a valid certificate asks nothing";
+
+  struct Case {
+    const char* settings;
+    BOOL needCA, needSign;
+  } cases[] = {
+      {"Require='1' Signer='CN=A' InitSignString='x'", TRUE, TRUE},
+      {"Require='1' Signer='' InitSignString='x'", TRUE, FALSE},
+      {"Require='0' Signer='CN=A' InitSignString='x'", FALSE, FALSE},
+  };
+  for (const Case& c : cases) {
+    Stop();
+    Start(std::string("<CA Type='1' CLSID='TestCA' ") + c.settings + "/>");
+    ASSERT_TRUE(module_.GetService(0)->InitTSObject());
+    ITSObject* ts = module_.GetServiceTSObject(0);
+    ts->AddRef();
+    BOOL needCA = -1, needSign = -1;
+    EXPECT_TRUE(module_.CheckCASetting(ts, 1, &needCA, &needSign));
+    EXPECT_EQ(needCA, c.needCA) << c.settings;
+    EXPECT_EQ(needSign, c.needSign) << c.settings;
+  }
+  BOOL needCA = -1, needSign = -1;
+  EXPECT_FALSE(module_.CheckCASetting(nullptr, 1, &needCA, &needSign));
+  EXPECT_FALSE(needCA);
+
+  // The identification text goes to the plug-in for code 7002 only; the state of a TestCA
+  // certificate is valid.
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
+  DealMgrStart()->SetActServiceTSID("BRK");
+  int state = 0;
+  EXPECT_TRUE(module_.QueryCAState(&state, -1));
+  EXPECT_EQ(state, 1);
+  EXPECT_TRUE(module_.SetCAIdentity(7002, "id"));
+  EXPECT_FALSE(module_.SetCAIdentity(7001, "id"));
+  DealMgrStop();
+}
+
+TEST_F(TradeModule, AUserLogoutAsksFirstAndNoKeepsTheConnection) {
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
+  module_.answer = IDNO;
+  EXPECT_FALSE(module_.ConnectService(0, FALSE, FALSE));
+  ASSERT_EQ(module_.asked.size(), 1u);
+  EXPECT_NE(module_.asked[0].find("Broker\n"), std::string::npos) << module_.asked[0];
+  EXPECT_EQ(module_.TradeConnState(0), 2);
+  module_.answer = IDYES;
+  EXPECT_TRUE(module_.ConnectService(0, FALSE, FALSE));
+  EXPECT_EQ(module_.TradeConnState(0), 0);
+  module_.asked.clear();
+  EXPECT_TRUE(module_.ConnectService(0, FALSE, FALSE)) << "a service that is not connected";
+  EXPECT_TRUE(module_.asked.empty()) << "asks nothing";
+}
+
 TEST_F(TradeModule, OrderAndFillNotificationsReachTheRegisteredWindowsInOrder) {
   CReportWnd report;
   ASSERT_TRUE(report.CreateEx(0, nullptr, "report", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
