@@ -113,7 +113,7 @@ BOOL CXMLParser_IQuery::OnRowEnd(const MSXML2::IXMLDOMElement& row, int context,
   cond->Code = f(27);
   cond->CodeMsg = f(19);
   cond->Qcurrent = f(22);
-  cond->Qunmatched.Format("%d", TSFieldInt(cond->Qcurrent) - TSFieldInt(cond->Qmatched));
+  cond->Qunmatched.Format("%lld", static_cast<long long>(TSFieldInt(cond->Qcurrent)) - TSFieldInt(cond->Qmatched));
   cond->PayType = f(23);
   cond->AvgPrice = f(24);
   cond->UpdateDate = f(25);

@@ -122,7 +122,7 @@ BOOL CXMLParser_MultiOrder::OnRowEnd(const MSXML2::IXMLDOMElement& row, int cont
   splitCreate();
   if (TSFieldInt(order->Mode) != 1) return TRUE;
   order->Qmatched = TSText(extra(kQmatched));
-  order->Qderived.Format("%d", TSAtoi(extra(kQoriginal)) - TSAtoi(extra(kQnext)));
+  order->Qderived.Format("%lld", static_cast<long long>(TSAtoi(extra(kQoriginal))) - TSAtoi(extra(kQnext)));
   order->Flags = TSText(YBits(extra(kCanCancel), extra(kCanModify), ""));
   splitCreate();
   order->State = TSText(extra(kState));
@@ -132,7 +132,7 @@ BOOL CXMLParser_MultiOrder::OnRowEnd(const MSXML2::IXMLDOMElement& row, int cont
   order->Code = TSText(extra(kCode));
   order->CodeMsg = TSText(extra(kCodeMsg));
   order->Qcurrent = TSText(extra(kQcurrent));
-  order->Qunmatched.Format("%d", TSFieldInt(order->Qcurrent) - TSFieldInt(order->Qmatched));
+  order->Qunmatched.Format("%lld", static_cast<long long>(TSFieldInt(order->Qcurrent)) - TSFieldInt(order->Qmatched));
   order->PayType = TSText(extra(kPayType));
   order->AvgPrice = TSText(extra(kAvgPrice));
   if (SplitDateTime(extra(kUpdateTime), &date, &time)) {

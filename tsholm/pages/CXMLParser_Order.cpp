@@ -137,7 +137,7 @@ BOOL CXMLParser_Order::OnRowEnd(const MSXML2::IXMLDOMElement& row, int context, 
   order->Code = TSText(extra(kCode));
   order->CodeMsg = TSText(extra(kCodeMsg));
   order->Qcurrent = TSText(extra(kQcurrent));
-  order->Qunmatched.Format("%d", TSFieldInt(order->Qcurrent) - TSFieldInt(order->Qmatched));
+  order->Qunmatched.Format("%lld", static_cast<long long>(TSFieldInt(order->Qcurrent)) - TSFieldInt(order->Qmatched));
   order->PayType = TSText(extra(kPayType));
   order->AvgPrice = TSText(extra(kAvgPrice));
   if (SplitDateTimeMs(extra(kUpdateTime), &date, &time)) {

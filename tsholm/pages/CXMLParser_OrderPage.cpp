@@ -20,7 +20,7 @@ CString CXMLParser_OrderPage::SharesOf(const CString& quantity, const CString& t
   // The caller's provider gets the status block as its context: the one object of the call it
   // knows.
   CString shares;
-  shares.Format("%d", TSFieldInt(quantity) * GetLotSize(symbol, status));
+  shares.Format("%lld", static_cast<long long>(TSFieldInt(quantity)) * GetLotSize(symbol, status));
   return shares;
 }
 

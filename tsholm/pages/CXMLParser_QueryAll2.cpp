@@ -141,7 +141,7 @@ BOOL CXMLParser_QueryAll2::OnRowEnd(const MSXML2::IXMLDOMElement& row, int conte
   order->Code = TSText(f(27));
   order->CodeMsg = TSText(f(19));
   order->Qcurrent = TSText(f(22));
-  order->Qunmatched.Format("%d", TSFieldInt(order->Qcurrent) - TSFieldInt(order->Qmatched));
+  order->Qunmatched.Format("%lld", static_cast<long long>(TSFieldInt(order->Qcurrent)) - TSFieldInt(order->Qmatched));
   order->PayType = TSText(f(23));
   order->AvgPrice = TSText(f(24));
   order->UpdateDate = TSText(updateDate);

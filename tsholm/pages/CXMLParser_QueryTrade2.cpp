@@ -273,7 +273,7 @@ void CXMLParser_QueryTrade2::AddOrder(CAnswerReader* reader, TSStatusBlock* stat
   order->Code = x(oCode);
   order->CodeMsg = x(oCodeMsg);
   order->Qcurrent = x(oQcurrent);
-  order->Qunmatched.Format("%d", TSFieldInt(order->Qcurrent) - TSFieldInt(order->Qmatched));
+  order->Qunmatched.Format("%lld", static_cast<long long>(TSFieldInt(order->Qcurrent)) - TSFieldInt(order->Qmatched));
   order->PayType = x(oPayType);
   order->AvgPrice = x(oAvgPrice);
   SplitTime(reader->GetExtra(oUpdateTime), &order->UpdateDate, &order->UpdateClock, &order->UpdateTime);

@@ -22,6 +22,7 @@ BOOL CXMLParser_Trans::OnRowEnd(const MSXML2::IXMLDOMElement& row, int context, 
   reader->SetField(1, "");
   reader->SetField(4, BSCodeToNumber(reader->GetExtra(1)));
   reader->SetField(14,
-                   TSIntText(TSAtoi(reader->GetExtra(2)) + TSAtoi(reader->GetExtra(3)) + TSAtoi(reader->GetExtra(4))));
+                   TSIntText(static_cast<long long>(TSAtoi(reader->GetExtra(2))) + TSAtoi(reader->GetExtra(3)) +
+                             TSAtoi(reader->GetExtra(4))));
   return TRUE;
 }

@@ -32,9 +32,9 @@ int TSAtoi(std::string_view text) {
   return static_cast<int>(value);
 }
 
-std::string TSIntText(int value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d", value);
+std::string TSIntText(long long value) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%lld", value);
   return buffer;
 }
 
@@ -74,15 +74,16 @@ std::string PendingStateFlag(std::string_view state) {
 
 std::string DerivedQuantity(std::string_view ordered, std::string_view current, std::string_view next,
                             std::string_view state) {
+  // Quantities of a damaged answer may be anything an int holds: the difference is taken wider.
   int s = TSAtoi(state);
-  int q = TSAtoi(ordered) - TSAtoi(current);
-  if (s < 30) q = TSAtoi(ordered) - TSAtoi(next);
+  long long q = static_cast<long long>(TSAtoi(ordered)) - TSAtoi(current);
+  if (s < 30) q = static_cast<long long>(TSAtoi(ordered)) - TSAtoi(next);
   if (IsFinal(s)) q = 0;
   return TSIntText(q);
 }
 
 std::string FinalQuantity(std::string_view ordered, std::string_view current, std::string_view state) {
-  return TSIntText(IsFinal(TSAtoi(state)) ? 0 : TSAtoi(ordered) - TSAtoi(current));
+  return TSIntText(IsFinal(TSAtoi(state)) ? 0 : static_cast<long long>(TSAtoi(ordered)) - TSAtoi(current));
 }
 
 std::string ValidFillAction(std::string_view action) {

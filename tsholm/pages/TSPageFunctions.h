@@ -16,7 +16,7 @@ class CTradeResultWriter;
 
 // atoi of a text view (an empty or non-numeric text gives 0).
 int TSAtoi(std::string_view text);
-std::string TSIntText(int value);
+std::string TSIntText(long long value);
 // "%.2f" of atof(a) times atof(b).
 std::string TSProductText(std::string_view a, std::string_view b);
 inline CString TSText(std::string_view s) { return CString(s.data(), static_cast<int>(s.size())); }

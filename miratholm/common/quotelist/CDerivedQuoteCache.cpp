@@ -1,5 +1,6 @@
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 
+#include <climits>
 #include <cstdlib>
 #include <limits>
 
@@ -320,7 +321,10 @@ BOOL CDerivedQuoteCache::ExtendColumn160Range(CStockKey* key) {
   if (!key) return FALSE;
   CString t;
   if (key->GetDoubleFieldString(160, t) == kNoDouble) return FALSE;
-  const int v = static_cast<int>(std::atof(t.GetString()) * 10000);
+  // A value no int holds (a damaged quote) leaves the range as it is.
+  const double d = std::atof(t.GetString()) * 10000;
+  if (!(d > INT_MIN && d < INT_MAX)) return FALSE;
+  const int v = static_cast<int>(d);
   if (v > m_col160Max) {
     m_col160Max = v;
     return TRUE;
