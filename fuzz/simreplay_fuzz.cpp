@@ -5,51 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_tempdir.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimReplay.h"
 
-namespace {
-
-bool KnownFile(std::string_view name) {
-  for (const char* n : {"meta.csv", "exchanges.csv", "spreads.csv", "symbols.csv", "groups.csv", "bars.csv",
-                        "news.csv", "updates.csv"})
-    if (name == n) return true;
-  return false;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path dir = fuzztemp::Folder() / "day";
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-  std::filesystem::create_directories(dir, ec);
-
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  size_t pos = 0;
-  while (pos < input.size()) {
-    size_t eol = input.find('\n', pos);
-    if (eol == std::string_view::npos) break;
-    if (input.substr(pos, 3) != "== ") {
-      pos = eol + 1;
-      continue;
-    }
-    std::string_view name = input.substr(pos + 3, eol - pos - 3);
-    // The file runs to the line break before the next header.
-    size_t next = input.find("\n== ", eol);
-    size_t end = next == std::string_view::npos ? input.size() : next + 1;
-    if (KnownFile(name)) {
-      std::string_view body = input.substr(eol + 1, end - eol - 1);
-      std::ofstream(dir / std::string(name), std::ios::binary).write(body.data(), static_cast<std::streamsize>(body.size()));
-    }
-    pos = end;
-  }
+  fuzzfiles::Write(dir, data, size, {"meta.csv", "exchanges.csv", "spreads.csv", "symbols.csv", "groups.csv",
+                                     "bars.csv", "news.csv", "updates.csv"});
 
   SimManualClock clock(0);
   std::string error;

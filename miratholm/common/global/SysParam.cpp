@@ -380,7 +380,10 @@ BOOL CSysParam::BuildFieldColorXml(CString& out, BOOL bConverting) const {
   if (bConverting) {
     const int comma = m_strFieldColor.Find(',');
     if (comma < 0) return FALSE;
-    const INT_PTR count = atoi(m_strFieldColor.Left(comma)) / 3;
+    // The older list's count of numbers; a damaged (negative) count holds no entries.
+    long numbers = 0;
+    if (!ParseNumber(m_strFieldColor.Left(comma).Trim(), 0, 0x7fffffffL, numbers)) numbers = 0;
+    const INT_PTR count = numbers / 3;
     if (ids.GetSize() > count) ids.SetSize(count);
   }
   out = ColorBlock("FieldColor", "FieldItem", ids, AfterCount(m_strFieldColor), FALSE);

@@ -305,6 +305,18 @@ TEST_F(SysParamFiles, OlderColourAttributesMoveIntoSysColorSkippingCategory45) {
   EXPECT_EQ(CString("6,1,1,1,2,2,2"), p.GetFieldColorList());
 }
 
+TEST_F(SysParamFiles, OlderFieldColoursWithADamagedCountMoveNoItems) {
+  FakeColorItems items;
+  for (const char* count : {"-9", "x", "99999999999"}) {
+    Write("SysParam.xml", ParamXml("", (std::string("FieldColor='") + count + ",1,1,1,2,2,2'").c_str()));
+    fs::remove(dir_ + "/SysColor.xml");
+    CSysParam p;
+    p.SetColorItems(&items);
+    ASSERT_TRUE(p.Load(Folder())) << count;
+    EXPECT_NE(std::string::npos, Read("SysColor.xml").find("<FieldColor>\n</FieldColor>")) << count;
+  }
+}
+
 TEST_F(SysParamFiles, EmptyListsWriteEmptyBlocksAndNoItemsWriteNoFile) {
   CSysParam p;
   p.Load(Folder());
