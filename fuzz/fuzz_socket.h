@@ -20,6 +20,10 @@ inline std::string Exchange(int port, const uint8_t* data, size_t size, int wait
   std::string answer;
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return answer;
+  // Closed with a reset: tens of thousands of runs leave no ports waiting out TIME_WAIT, which
+  // other programs on the machine looking for free ports would trip over.
+  linger reset{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));

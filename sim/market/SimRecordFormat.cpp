@@ -205,10 +205,10 @@ void SimWriteSnapshot(std::string& line, const QuoteSnapshot& q) {
 
 void SimReadSnapshot(SimCsvCursor& c, QuoteSnapshot& q) {
   q = QuoteSnapshot{};
-  q.seq = static_cast<uint32_t>(c.Int());
-  q.tradeDate = static_cast<int32_t>(c.Int());
-  q.time = static_cast<int32_t>(c.Int());
-  q.state = static_cast<int8_t>(c.Int());
+  q.seq = c.IntOf<uint32_t>();
+  q.tradeDate = c.IntOf<int32_t>();
+  q.time = c.IntOf<int32_t>();
+  q.state = c.IntOf<int8_t>();
   q.simulated = c.Int() != 0;
   for (int32_t* v : {&q.reference, &q.upperLimit, &q.lowerLimit, &q.open, &q.high, &q.low, &q.last, &q.lastVolume})
     *v = c.Value();
@@ -216,14 +216,14 @@ void SimReadSnapshot(SimCsvCursor& c, QuoteSnapshot& q) {
   q.amount = c.Double();
   q.innerVolume = c.Int();
   q.outerVolume = c.Int();
-  q.tickCount = static_cast<int32_t>(c.Int());
+  q.tickCount = c.IntOf<int32_t>();
   ReadLevels(c, q.bids);
   ReadLevels(c, q.asks);
   q.openInterest = c.Value();
   q.settlement = c.Value();
   q.oddLast = c.Value();
   q.oddVolume = c.Int();
-  q.oddTickCount = static_cast<int32_t>(c.Int());
+  q.oddTickCount = c.IntOf<int32_t>();
   ReadLevels(c, q.oddBids);
   ReadLevels(c, q.oddAsks);
   for (int32_t* v : {&q.advances, &q.declines, &q.unchanged, &q.limitUps, &q.limitDowns}) *v = c.Value();
@@ -247,9 +247,9 @@ void SimWriteTick(std::string& line, const QuoteTick& t) {
 
 void SimReadTick(SimCsvCursor& c, QuoteTick& t) {
   t = QuoteTick{};
-  t.time = static_cast<int32_t>(c.Int());
+  t.time = c.IntOf<int32_t>();
   t.price = c.Value();
-  t.volume = static_cast<int32_t>(c.Int());
+  t.volume = c.IntOf<int32_t>();
   t.totalVolume = c.Int();
   t.bid = c.Value();
   t.ask = c.Value();
@@ -268,8 +268,8 @@ void SimWriteBar(std::string& line, const QuoteBar& b) {
 
 void SimReadBar(SimCsvCursor& c, QuoteBar& b) {
   b = QuoteBar{};
-  b.date = static_cast<int32_t>(c.Int());
-  b.time = static_cast<int32_t>(c.Int());
+  b.date = c.IntOf<int32_t>();
+  b.time = c.IntOf<int32_t>();
   for (int32_t* v : {&b.open, &b.high, &b.low, &b.close}) *v = c.Value();
   b.volume = c.Double();
   b.amount = c.Double();
@@ -296,18 +296,18 @@ void SimWriteSymbol(std::string& line, const QuoteSymbolInfo& s) {
 
 void SimReadSymbol(SimCsvCursor& c, QuoteSymbolInfo& s) {
   s = QuoteSymbolInfo{};
-  s.index = static_cast<int>(c.Int());
+  s.index = c.IntOf<int>();
   for (std::string* t : {&s.id, &s.readId, &s.name, &s.longName}) *t = c.Text();
-  s.exchId = static_cast<int16_t>(c.Int());
-  s.symbolType = static_cast<int>(c.Int());
-  s.subType = static_cast<int>(c.Int());
-  s.decimalPt = static_cast<int>(c.Int());
-  s.spreadTable = static_cast<int>(c.Int());
-  s.lotSize = static_cast<int32_t>(c.Int());
+  s.exchId = c.IntOf<int16_t>();
+  s.symbolType = c.IntOf<int>();
+  s.subType = c.IntOf<int>();
+  s.decimalPt = c.IntOf<int>();
+  s.spreadTable = c.IntOf<int>();
+  s.lotSize = c.IntOf<int32_t>();
   s.multiplier = c.Double();
   for (std::string* t : {&s.currency, &s.subExchange, &s.industry, &s.underlyingId, &s.relatedId}) *t = c.Text();
   s.strike = c.Value();
-  s.expiry = static_cast<int32_t>(c.Int());
-  for (int32_t& v : s.tradeTime) v = static_cast<int32_t>(c.Int());
-  for (int32_t& v : s.oddTradeTime) v = static_cast<int32_t>(c.Int());
+  s.expiry = c.IntOf<int32_t>();
+  for (int32_t& v : s.tradeTime) v = c.IntOf<int32_t>();
+  for (int32_t& v : s.oddTradeTime) v = c.IntOf<int32_t>();
 }

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,17 @@ class SimCsvCursor {
   bool Ok() const { return ok_; }
   std::string Text();
   int64_t Int();
+  // An integer that must fit T (a field of int32_t, int16_t ...): a value outside T's range
+  // flags the record as malformed and reads as 0.
+  template <class T>
+  T IntOf() {
+    const int64_t v = Int();
+    if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) || v > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+      ok_ = false;
+      return 0;
+    }
+    return static_cast<T>(v);
+  }
   int32_t Value();  // empty reads as QUOTE_NOVALUE
   double Double();
   char Side();

@@ -93,7 +93,7 @@ bool SimReplay::Load(const std::string& dir, std::string* error) {
         if (f.size() != 2) return false;
         SimCsvCursor c(f, 1);
         const int64_t v = c.Int();
-        if (f[0] == "format") format = static_cast<int>(v);
+        if (f[0] == "format") format = v == SIM_RECORD_FORMAT ? SIM_RECORD_FORMAT : 0;
         if (f[0] == "begin_ms") beginMs_ = v;
         if (f[0] == "end_ms") endMs_ = v;
         return c.Ok();
@@ -103,10 +103,17 @@ bool SimReplay::Load(const std::string& dir, std::string* error) {
     *error = "meta.csv: unknown format";
     return false;
   }
+  // The day's moments lie on the calendar the market keeps (years 1900 to 2999): a damaged
+  // time would be a date no int holds.
+  const int64_t first = SimMsFromDate(19000101, 0), last = SimMsFromDate(29991231, 86399);
+  if (beginMs_ < first || beginMs_ > last || endMs_ < beginMs_ || (endMs_ > last && endMs_ != INT64_MAX)) {
+    *error = "meta.csv: begin_ms or end_ms outside the calendar";
+    return false;
+  }
   if (!ReadAll(dir, "exchanges.csv", error, [&](const std::vector<std::string>& f) {
         SimCsvCursor c(f);
         QuoteExchangeInfo e;
-        e.id = static_cast<int16_t>(c.Int());
+        e.id = c.IntOf<int16_t>();
         e.code = c.Text();
         e.name = c.Text();
         exchanges_.push_back(e);
@@ -116,10 +123,10 @@ bool SimReplay::Load(const std::string& dir, std::string* error) {
   if (!ReadAll(dir, "spreads.csv", error, [&](const std::vector<std::string>& f) {
         SimCsvCursor c(f);
         const int64_t table = c.Int();
-        const int dp = static_cast<int>(c.Int());
+        const int dp = c.IntOf<int>();
         QuoteSpreadStep s;
-        s.below = static_cast<int32_t>(c.Int());
-        s.tick = static_cast<int32_t>(c.Int());
+        s.below = c.IntOf<int32_t>();
+        s.tick = c.IntOf<int32_t>();
         if (!c.Ok() || table < 0 || table > static_cast<int64_t>(spreads_.size()) || s.tick <= 0) return false;
         if (table == static_cast<int64_t>(spreads_.size())) spreads_.emplace_back().decimalPt = dp;
         spreads_[static_cast<size_t>(table)].steps.push_back(s);
@@ -145,7 +152,7 @@ bool SimReplay::Load(const std::string& dir, std::string* error) {
   if (!ReadAll(dir, "groups.csv", error, [&](const std::vector<std::string>& f) {
         SimCsvCursor c(f);
         QuoteGroupInfo g;
-        g.type = static_cast<int>(c.Int());
+        g.type = c.IntOf<int>();
         g.id = c.Text();
         g.name = c.Text();
         const std::string members = c.Text();
@@ -180,9 +187,9 @@ bool SimReplay::Load(const std::string& dir, std::string* error) {
   if (!ReadAll(dir, "news.csv", error, [&](const std::vector<std::string>& f) {
         SimCsvCursor c(f);
         News n;
-        n.head.id = static_cast<int32_t>(c.Int());
-        n.head.date = static_cast<int32_t>(c.Int());
-        n.head.time = static_cast<int32_t>(c.Int());
+        n.head.id = c.IntOf<int32_t>();
+        n.head.date = c.IntOf<int32_t>();
+        n.head.time = c.IntOf<int32_t>();
         n.head.provider = c.Text();
         n.head.category = c.Text();
         n.head.title = c.Text();
@@ -311,9 +318,9 @@ bool SimReplay::AdvanceTo(int64_t ms) {
     if (kind == "Q") {
       SimCsvCursor c(row_, 2);
       const int64_t sym = c.Int();
-      const uint32_t parts = static_cast<uint32_t>(c.Int());
-      const int firstTick = static_cast<int>(c.Int()), tickCount = static_cast<int>(c.Int());
-      const int firstOdd = static_cast<int>(c.Int()), oddCount = static_cast<int>(c.Int());
+      const uint32_t parts = c.IntOf<uint32_t>();
+      const int firstTick = c.IntOf<int>(), tickCount = c.IntOf<int>();
+      const int firstOdd = c.IntOf<int>(), oddCount = c.IntOf<int>();
       QuoteSnapshot q;
       SimReadSnapshot(c, q);
       if (!c.Ok() || sym < 0 || sym >= static_cast<int64_t>(symbols_.size()) || tickCount < 0 || oddCount < 0) {
@@ -357,9 +364,9 @@ bool SimReplay::AdvanceTo(int64_t ms) {
       }
     } else if (kind == "E") {
       SimCsvCursor c(row_, 2);
-      const int event = static_cast<int>(c.Int());
-      const int exch = static_cast<int>(c.Int());
-      const int32_t value = static_cast<int32_t>(c.Int());
+      const int event = c.IntOf<int>();
+      const int exch = c.IntOf<int>();
+      const int32_t value = c.IntOf<int32_t>();
       if (!c.Ok()) {
         damaged_ = true;
         break;
@@ -367,7 +374,7 @@ bool SimReplay::AdvanceTo(int64_t ms) {
       if (sink_) sink_->OnMarketEvent(event, exch, value);
     } else if (kind == "N") {
       SimCsvCursor c(row_, 2);
-      const int32_t id = static_cast<int32_t>(c.Int());
+      const int32_t id = c.IntOf<int32_t>();
       auto it = newsById_.find(id);
       if (!c.Ok() || it == newsById_.end()) {
         damaged_ = true;
@@ -377,7 +384,7 @@ bool SimReplay::AdvanceTo(int64_t ms) {
       if (sink_) sink_->OnNews(news_[it->second].head);
     } else if (kind == "M") {
       SimCsvCursor c(row_, 2);
-      const int event = static_cast<int>(c.Int());
+      const int event = c.IntOf<int>();
       const std::string hex = c.Text();
       if (!c.Ok() || hex.size() % 2) {
         damaged_ = true;

@@ -203,6 +203,9 @@ TEST(SimReplay, ADamagedRecordingIsRefused) {
     bool opens;  // damage found on Open, or only when the replay reaches it
   } cases[] = {
       {"meta without its format", "meta.csv", "key,value\nbegin_ms,1\n", false},
+      {"a format number beyond an int", "meta.csv", "key,value\nformat,4294967297\nbegin_ms,1\n", false},
+      {"a beginning past the calendar", "meta.csv", "key,value\nformat,1\nbegin_ms,9000000000000000000\n", false},
+      {"an end before the beginning", "meta.csv", "key,value\nformat,1\nbegin_ms,1000\nend_ms,999\n", false},
       {"symbol indices out of order", "symbols.csv",
        WithField(symbols, symbols.find("\n0,") + 1, 0, "7"), false},
       {"a quote row cut short", "updates.csv", updates.substr(0, firstQ) + "\nQ,1,2\n" + updates.substr(firstQ + 1),
