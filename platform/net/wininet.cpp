@@ -29,10 +29,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <initializer_list>
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -907,9 +909,13 @@ BOOL PutValue(const std::string& value, DWORD modifiers, LPVOID buffer, LPDWORD 
       *length = sizeof(DWORD);
       return Fail(ERROR_INSUFFICIENT_BUFFER);
     }
+    // Digits only, within a DWORD: strtoul alone would take "-1" and cut 4294967297 to 1.
+    const char* p = value.c_str();
+    while (*p == ' ' || *p == '\t') ++p;
     char* end = nullptr;
-    unsigned long v = strtoul(value.c_str(), &end, 10);
-    if (end == value.c_str()) return Fail(ERROR_HTTP_INVALID_HEADER);
+    errno = 0;
+    unsigned long long v = *p >= '0' && *p <= '9' ? strtoull(p, &end, 10) : 0;
+    if (end == nullptr || end == p || errno == ERANGE || v > 0xFFFFFFFFull) return Fail(ERROR_HTTP_INVALID_HEADER);
     DWORD d = static_cast<DWORD>(v);
     memcpy(buffer, &d, sizeof d);
     *length = sizeof(DWORD);

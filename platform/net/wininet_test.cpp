@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -278,7 +279,8 @@ TEST(WinInetRequest, HeaderModifiers) {
 TEST(WinInetResponse, StatusAndHeadersAsReceived) {
   const std::string headers =
       "Content-Encoding: GZIP\r\nX-Zoph-EncMethod: M1\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
-      "Last-Modified: Tue, 02 Jan 2024 03:04:05 GMT\r\nX-Pad: " + std::string(1200, 'p') + "\r\n";
+      "Last-Modified: Tue, 02 Jan 2024 03:04:05 GMT\r\nX-Big: 4294967297\r\nX-Neg: -1\r\nX-Pad: " +
+      std::string(1200, 'p') + "\r\n";
   RawServer server([&](const RawServer::Request& r, RawServer&) {
     return r.head.find("/500") != std::string::npos ? Answer(500, "server broke") : Answer(200, "body", headers);
   });
@@ -339,6 +341,14 @@ TEST(WinInetResponse, StatusAndHeadersAsReceived) {
   len = sizeof number;
   ASSERT_TRUE(HttpQueryInfo(req, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &number, &len, nullptr));
   EXPECT_EQ(number, 4u);
+  // A number no DWORD holds is an invalid header, never a number cut short.
+  for (const char* name : {"X-Big", "X-Neg"}) {
+    char query[64];
+    std::strcpy(query, name);
+    len = sizeof query;
+    EXPECT_FALSE(HttpQueryInfo(req, HTTP_QUERY_CUSTOM | HTTP_QUERY_FLAG_NUMBER, query, &len, nullptr)) << name;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HTTP_INVALID_HEADER)) << name;
+  }
 }
 
 TEST(WinInetResponse, BodyComesInTheCallersPieces) {
