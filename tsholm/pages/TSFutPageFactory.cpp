@@ -5,6 +5,8 @@
 #include "tsholm/pages/CXMLParser_FutAccountPages.h"
 #include "tsholm/pages/CXMLParser_FutOrderPages.h"
 #include "tsholm/pages/CXMLParser_FutQueryPages.h"
+#include "tsholm/pages/CXMLParser_HKBankBalance.h"
+#include "tsholm/pages/CXMLParser_HKPages.h"
 
 namespace {
 
@@ -36,7 +38,16 @@ std::unique_ptr<CXMLParser> MakeTrans(int) {
   return std::make_unique<CXMLParser_FutTextPage>("CXMLParser_FutTrans", "efTrans.aspx", true, false);
 }
 
+template <CXMLParser_HKBankBalance::Form F>
+std::unique_ptr<CXMLParser> MakeBankBalance(int) {
+  return std::make_unique<CXMLParser_HKBankBalance>(F);
+}
+
 const Entry kPages[] = {
+    {"CXMLParser_HKBankBalance", MakeBankBalance<CXMLParser_HKBankBalance::kFirst>},
+    {"CXMLParser_HKBankBalance2", MakeBankBalance<CXMLParser_HKBankBalance::kFollowUp>},
+    {"CXMLParser_HKBankBalance2Ex", MakeBankBalance<CXMLParser_HKBankBalance::kFollowUpEmpty>},
+    {"CXMLParser_HKBankBalance2Ex2", MakeBankBalance<CXMLParser_HKBankBalance::kFollowUpTimeOut>},
     {"CXMLParser_FutClosedPosition", Make<CXMLParser_FutClosedPosition>},
     {"CXMLParser_FutEquity", MakeEquity},
     {"CXMLParser_FutHisMatch", Make<CXMLParser_FutHisMatch>},
@@ -70,5 +81,5 @@ std::unique_ptr<CXMLParser> CreateFuturesPage(const char* handlerName, int flag)
   for (const Entry& e : kPages)
     if (std::strcmp(e.name, handlerName) == 0) return e.make(flag);
   if (const TSFutTableSpec* spec = FindFutTableSpec(handlerName)) return std::make_unique<CXMLParser_FutTablePage>(*spec);
-  return nullptr;
+  return CreateHKRowPage(handlerName, flag);
 }

@@ -1,4 +1,4 @@
-// Makes the page handlers of the futures and options, foreign and cross-market pages by class
+// Makes the page handlers of the futures and options and the foreign-market pages by class
 // name, as the command table names them.
 #pragma once
 

@@ -22,7 +22,7 @@ TEST(CommandTable, GapsUnknownMarketsAndFlags) {
       {31, 2, 16}, {31, 2, 17}, {31, 2, 53}, {31, 4, 18}, {31, 4, 19}, {31, 4, 48}, {31, 5, 3},
       {31, 5, 4},  {31, 5, 12}, {31, 5, 13}, {31, 1, 7},  {31, 1, 12}, {31, 3, 0},  {31, 3, 5},
       {31, 6, 7},  {31, 7, 1},  {31, 0, 1},  {14, 2, 1},  {14, 3, 1},  {1, 6, 1},   // pages not built
-      {16, 5, 1},  {1, 4, 1},  {16, 4, 1},  // market 4 needs one of bits 1-3
+      {15, 5, 1},  {1, 4, 1},  {16, 4, 1},  // market 4 needs one of bits 1-3, market 5 bit 4
   };
   for (const Case& c : none) {
     int result = -1;
@@ -49,6 +49,9 @@ TEST(CommandTable, HandlersByMarketAndCommand) {
       {2, 4, 1, "CXMLParser_FutOrder"},
       {8, 4, 47, "CXMLParser_FutModifyOrder"},
       {4, 4, 40, "CXMLParser_FutIOrderMultiCancel"},
+      {16, 5, 1, "CXMLParser_HKOrder"},
+      {16, 5, 25, "CXMLParser_HKRtPosition"},
+      {16, 5, 22, "CXMLParser_HKBankBalance2Ex2"},
   };
   for (const Case& c : cases) EXPECT_EQ(Names(c.flags, c.market, c.command), c.names) << c.market << "/" << c.command;
 }
