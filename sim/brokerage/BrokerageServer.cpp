@@ -14,6 +14,7 @@
 #include "sim/brokerage/BrokerageKeys.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageLedgerPages.h"
+#include "sim/brokerage/BrokerageForeignPages.h"
 #include "sim/brokerage/BrokerageFuturesPages.h"
 #include "sim/brokerage/BrokeragePages.h"
 #include "sim/brokerage/BrokerageSignature.h"
@@ -103,6 +104,7 @@ struct BrokerageServer::Impl {
   BrokeragePages pages;
   std::unique_ptr<BrokerageLedger> ledger;
   std::unique_ptr<BrokerageFuturesLedger> futures;
+  std::unique_ptr<BrokerageForeignLedger> foreign;
 
   void OpenLedger() {
     ledger = std::make_unique<BrokerageLedger>(config.ledgerFile.empty() ? ":memory:" : config.ledgerFile);
@@ -111,6 +113,9 @@ struct BrokerageServer::Impl {
     futures = std::make_unique<BrokerageFuturesLedger>(config.ledgerFile.empty() ? ":memory:"
                                                                                  : config.ledgerFile + "-futures");
     AddFuturesPages(pages, *futures);
+    foreign = std::make_unique<BrokerageForeignLedger>(config.ledgerFile.empty() ? ":memory:"
+                                                                                 : config.ledgerFile + "-foreign");
+    AddForeignPages(pages, *foreign);
   }
 
   mutable std::mutex lock;
@@ -523,12 +528,14 @@ void BrokerageServer::SetClock(std::function<long long()> nowSeconds) {
   // The books keep the double's time: trade dates and event times follow the same clock.
   impl_->ledger->SetClock(nowSeconds);
   impl_->futures->SetClock(nowSeconds);
+  impl_->foreign->SetClock(nowSeconds);
   std::lock_guard<std::mutex> g(impl_->lock);
   impl_->clock = std::move(nowSeconds);
 }
 
 BrokerageLedger& BrokerageServer::Ledger() { return *impl_->ledger; }
 BrokerageFuturesLedger& BrokerageServer::FuturesLedger() { return *impl_->futures; }
+BrokerageForeignLedger& BrokerageServer::ForeignLedger() { return *impl_->foreign; }
 
 int BrokerageServer::Connections() const { return impl_->http.Accepted(); }
 

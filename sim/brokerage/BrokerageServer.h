@@ -131,6 +131,7 @@ struct BrokerageConfig {
 
 class BrokerageLedger;
 class BrokerageFuturesLedger;
+class BrokerageForeignLedger;
 
 class BrokerageServer {
  public:
@@ -180,6 +181,8 @@ class BrokerageServer {
   BrokerageLedger& Ledger();
   // The futures and options books (in memory, or in ledgerFile + "-futures").
   BrokerageFuturesLedger& FuturesLedger();
+  // The foreign-market books (in memory, or in ledgerFile + "-foreign").
+  BrokerageForeignLedger& ForeignLedger();
 
   // Connections accepted since Start.
   int Connections() const;

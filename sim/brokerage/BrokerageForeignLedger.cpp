@@ -1,0 +1,249 @@
+#include "sim/brokerage/BrokerageForeignLedger.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+
+const char* const kSchema = R"SQL(
+CREATE TABLE hk_accounts(aid TEXT PRIMARY KEY, balance REAL, bank_account TEXT);
+CREATE TABLE hk_stocks(stock TEXT PRIMARY KEY, name TEXT, ref REAL, lot INTEGER);
+CREATE TABLE hk_orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, tt TEXT, stock TEXT,
+  ot TEXT, bs TEXT, price_type TEXT, price TEXT, qoriginal INTEGER, qcancel INTEGER DEFAULT 0,
+  qmatched INTEGER DEFAULT 0, amount REAL DEFAULT 0, state INTEGER, create_time TEXT, update_time TEXT, cid TEXT);
+CREATE TABLE hk_fills(omid INTEGER PRIMARY KEY, oid INTEGER, aid TEXT, tdate TEXT, stock TEXT, bs TEXT, price REAL,
+  qty INTEGER, match_time TEXT, fee REAL);
+CREATE TABLE hk_holdings(aid TEXT, stock TEXT, qty INTEGER, cost REAL, PRIMARY KEY(aid, stock));
+CREATE TABLE hk_withdrawals(oid INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, create_time TEXT, currency TEXT,
+  amount REAL, status TEXT);
+)SQL";
+
+std::string Text(long long v) { return std::to_string(v); }
+long long Int(const std::string& text) { return std::atoll(text.c_str()); }
+double Real(const std::string& text) { return std::atof(text.c_str()); }
+
+}  // namespace
+
+BrokerageForeignLedger::BrokerageForeignLedger(const std::string& file) : BrokerageLedgerDb(file, kSchema, "hk_orders") {}
+
+double BrokerageForeignLedger::FeeOf(double amount) {
+  double fee = std::round(std::fabs(amount) * 0.0025 * 100) / 100;
+  return fee < 50 ? 50 : fee;
+}
+
+void BrokerageForeignLedger::EnsureAccount(const std::string& aid) {
+  Run("INSERT OR IGNORE INTO hk_accounts(aid, balance, bank_account) VALUES(?1, 100000, '')", {aid});
+}
+
+void BrokerageForeignLedger::AddAccount(const std::string& aid, double balance, const std::string& bankAccount) {
+  Transaction tx(*this);
+  EnsureAccount(aid);
+  Run("UPDATE hk_accounts SET balance=?2, bank_account=?3 WHERE aid=?1", {aid, LedgerMoney(balance), bankAccount});
+}
+
+void BrokerageForeignLedger::AddStock(const std::string& stock, const std::string& nameUtf8, double refPrice,
+                                      int lotSize) {
+  Transaction tx(*this);
+  Run("INSERT OR REPLACE INTO hk_stocks(stock, name, ref, lot) VALUES(?1, ?2, ?3, ?4)",
+      {stock, nameUtf8, LedgerMoney(refPrice), Text(lotSize > 0 ? lotSize : 1)});
+}
+
+void BrokerageForeignLedger::SetHolding(const std::string& aid, const std::string& stock, long long shares,
+                                        double avgCost) {
+  Transaction tx(*this);
+  EnsureAccount(aid);
+  Run("INSERT OR REPLACE INTO hk_holdings(aid, stock, qty, cost) VALUES(?1, ?2, ?3, ?4)",
+      {aid, stock, Text(shares), LedgerMoney(avgCost * static_cast<double>(shares))});
+}
+
+long long BrokerageForeignLedger::Holding(const std::string& aid, const std::string& stock) {
+  LedgerRows rows = Query("SELECT qty FROM hk_holdings WHERE aid=?1 AND stock=?2", {aid, stock});
+  return rows.empty() ? 0 : Int(rows[0]["qty"]);
+}
+
+ForeignMoney BrokerageForeignLedger::Money(const std::string& aid) {
+  Transaction tx(*this);
+  EnsureAccount(aid);
+  ForeignMoney m;
+  LedgerRows rows;
+  Run("SELECT balance FROM hk_accounts WHERE aid=?1", {aid}, &rows);
+  if (!rows.empty()) m.balance = Real(rows[0]["balance"]);
+  rows.clear();
+  Run("SELECT COALESCE(SUM(CAST(price AS REAL) * (qoriginal - qcancel - qmatched)), 0) AS held FROM hk_orders "
+      "WHERE aid=?1 AND bs='B' AND state < 50",
+      {aid}, &rows);
+  m.held = Real(rows[0]["held"]);
+  rows.clear();
+  Run("SELECT COALESCE(SUM(amount), 0) AS w FROM hk_withdrawals WHERE aid=?1 AND status='0'", {aid}, &rows);
+  m.withdrawing = Real(rows[0]["w"]);
+  rows.clear();
+  Run("SELECT COALESCE(SUM(CASE WHEN bs='B' THEN price * qty ELSE 0 END), 0) AS bought, "
+      "COALESCE(SUM(CASE WHEN bs='S' THEN price * qty ELSE 0 END), 0) AS sold, COALESCE(SUM(fee), 0) AS fees "
+      "FROM hk_fills WHERE aid=?1 AND tdate=?2",
+      {aid, Today()}, &rows);
+  m.bought = Real(rows[0]["bought"]);
+  m.sold = Real(rows[0]["sold"]);
+  m.fees = Real(rows[0]["fees"]);
+  m.buyingPower = m.balance - m.held - m.withdrawing;
+  m.withdrawable = m.buyingPower > 0 ? m.buyingPower : 0;
+  return m;
+}
+
+LedgerResult BrokerageForeignLedger::PlaceOrder(const ForeignOrderRequest& request) {
+  Transaction tx(*this);
+  if (request.aid.empty()) return Refuse("H100", "no account");
+  EnsureAccount(request.aid);
+  LedgerRows rows;
+  Run("SELECT lot FROM hk_stocks WHERE stock=?1", {request.stock}, &rows);
+  if (rows.empty()) return Refuse("H101", "unknown stock");
+  long long lot = Int(rows[0]["lot"]);
+  if (request.bs != "B" && request.bs != "S") return Refuse("H102", "unknown side");
+  long long qty = 0;
+  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty % lot != 0) return Refuse("H103", "bad quantity");
+  double price = 0;
+  if (!LedgerNumber(request.price, &price) || price <= 0) return Refuse("H104", "bad price");
+  if (request.bs == "B" && Money(request.aid).buyingPower < price * static_cast<double>(qty))
+    return Refuse("H105", "insufficient buying power");
+  if (request.bs == "S") {
+    rows.clear();
+    Run("SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) AS offered FROM hk_orders WHERE aid=?1 AND "
+        "stock=?2 AND bs='S' AND state < 50",
+        {request.aid, request.stock}, &rows);
+    if (Holding(request.aid, request.stock) - Int(rows[0]["offered"]) < qty) return Refuse("H106", "not enough shares");
+  }
+  std::string stamp = NowStamp();
+  Run("INSERT INTO hk_orders(aid, tdate, tt, stock, ot, bs, price_type, price, qoriginal, state, create_time, "
+      "update_time, cid) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 30, ?10, ?10, ?11)",
+      {request.aid, Today(), request.tt, request.stock, request.ot, request.bs, request.priceType, request.price,
+       Text(qty), stamp, request.cid});
+  long long oid = LastId();
+  char number[32];
+  std::snprintf(number, sizeof number, "H%05lld", oid % 100000);
+  Run("UPDATE hk_orders SET order_no=?2 WHERE oid=?1", {Text(oid), number});
+  LedgerResult r;
+  r.id = oid;
+  return r;
+}
+
+LedgerResult BrokerageForeignLedger::ChangeOrder(const std::string& aid, const std::string& orderNo,
+                                                 const std::string& oid, int kind, const std::string& quantity,
+                                                 const std::string& price) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT o.oid AS oid, o.qoriginal AS qoriginal, o.qcancel AS qcancel, o.qmatched AS qmatched, o.state AS "
+      "state, s.lot AS lot FROM hk_orders o JOIN hk_stocks s ON s.stock = o.stock WHERE o.aid=?1 AND "
+      "(o.order_no=?2 OR (?2='' AND CAST(o.oid AS TEXT)=?3))",
+      {aid, orderNo, oid}, &rows);
+  if (rows.empty()) return Refuse("H201", "no such order");
+  LedgerRow o = rows[0];
+  long long id = Int(o["oid"]), original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]),
+            matched = Int(o["qmatched"]);
+  long long left = original - cancelled - matched;
+  if (Int(o["state"]) >= 50 || left <= 0) return Refuse("H202", "order is final");
+  std::string stamp = NowStamp();
+  if (kind == 2) {
+    double p = 0;
+    if (!LedgerNumber(price, &p) || p <= 0) return Refuse("H104", "bad price");
+    Run("UPDATE hk_orders SET price=?2, update_time=?3 WHERE oid=?1", {Text(id), price, stamp});
+  } else if (kind == 0 || kind == 1) {
+    long long cut = left;
+    if (kind == 1 && (!LedgerWhole(quantity, &cut) || cut <= 0 || cut > left || cut % Int(o["lot"]) != 0))
+      return Refuse("H103", "bad quantity");
+    cancelled += cut;
+    int state = cancelled + matched >= original ? 90 : matched > 0 ? 40 : 30;
+    Run("UPDATE hk_orders SET qcancel=?2, state=?3, update_time=?4 WHERE oid=?1",
+        {Text(id), Text(cancelled), Text(state), stamp});
+  } else {
+    return Refuse("H203", "unknown change");
+  }
+  LedgerResult r;
+  r.id = id;
+  return r;
+}
+
+LedgerResult BrokerageForeignLedger::Fill(const std::string& orderNo, long long shares, double price) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT oid, aid, stock, bs, qoriginal, qcancel, qmatched, state FROM hk_orders WHERE order_no=?1", {orderNo},
+      &rows);
+  if (rows.empty()) return Refuse("H201", "no such order");
+  LedgerRow o = rows[0];
+  long long id = Int(o["oid"]), original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]),
+            matched = Int(o["qmatched"]);
+  if (Int(o["state"]) >= 50) return Refuse("H202", "order is final");
+  if (shares <= 0 || shares > original - cancelled - matched) return Refuse("H103", "bad quantity");
+  if (!std::isfinite(price) || price <= 0) return Refuse("H104", "bad price");
+  std::string stamp = NowStamp();
+  double amount = price * static_cast<double>(shares), fee = FeeOf(amount);
+  bool buy = o["bs"] == "B";
+  Run("INSERT INTO hk_fills(oid, aid, tdate, stock, bs, price, qty, match_time, fee) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+      {Text(id), o["aid"], stamp.substr(0, 8), o["stock"], o["bs"], LedgerMoney(price), Text(shares),
+       stamp.substr(9, 6), LedgerMoney(fee)});
+  long long omid = LastId();
+  matched += shares;
+  Run("UPDATE hk_orders SET qmatched=?2, amount=amount + ?3, state=?4, update_time=?5 WHERE oid=?1",
+      {Text(id), Text(matched), LedgerMoney(amount), Text(matched + cancelled >= original ? 50 : 40), stamp});
+  Run("UPDATE hk_accounts SET balance = balance + ?2 WHERE aid=?1",
+      {o["aid"], LedgerMoney(buy ? -(amount + fee) : amount - fee)});
+  if (buy) {
+    Run("INSERT INTO hk_holdings(aid, stock, qty, cost) VALUES(?1, ?2, ?3, ?4) "
+        "ON CONFLICT(aid, stock) DO UPDATE SET qty = qty + ?3, cost = cost + ?4",
+        {o["aid"], o["stock"], Text(shares), LedgerMoney(amount)});
+  } else {
+    // The cost goes down by the shares' part of it.
+    Run("UPDATE hk_holdings SET cost = CASE WHEN qty > 0 THEN cost * (qty - ?3) / qty ELSE 0 END, qty = qty - ?3 "
+        "WHERE aid=?1 AND stock=?2",
+        {o["aid"], o["stock"], Text(shares)});
+  }
+  LedgerResult r;
+  r.id = omid;
+  return r;
+}
+
+LedgerResult BrokerageForeignLedger::Withdraw(const std::string& aid, const std::string& currency,
+                                              const std::string& amount) {
+  Transaction tx(*this);
+  if (aid.empty()) return Refuse("H100", "no account");
+  double value = 0;
+  if (!LedgerNumber(amount, &value) || value <= 0) return Refuse("H301", "bad amount");
+  if (currency != "HKD") return Refuse("H302", "unknown currency");
+  if (Money(aid).withdrawable < value) return Refuse("H303", "more than may be withdrawn");
+  std::string stamp = NowStamp();
+  Run("INSERT INTO hk_withdrawals(aid, tdate, create_time, currency, amount, status) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, '0')",
+      {aid, stamp.substr(0, 8), stamp, currency, LedgerMoney(value)});
+  LedgerResult r;
+  r.id = LastId();
+  return r;
+}
+
+LedgerResult BrokerageForeignLedger::CancelWithdrawal(const std::string& aid, const std::string& oid) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT status FROM hk_withdrawals WHERE aid=?1 AND CAST(oid AS TEXT)=?2", {aid, oid}, &rows);
+  if (rows.empty()) return Refuse("H304", "no such withdrawal");
+  if (rows[0]["status"] != "0") return Refuse("H305", "withdrawal is final");
+  Run("UPDATE hk_withdrawals SET status='9' WHERE CAST(oid AS TEXT)=?1", {oid});
+  LedgerResult r;
+  r.id = Int(oid);
+  return r;
+}
+
+LedgerResult BrokerageForeignLedger::BookWithdrawal(const std::string& oid) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT aid, amount, status FROM hk_withdrawals WHERE CAST(oid AS TEXT)=?1", {oid}, &rows);
+  if (rows.empty()) return Refuse("H304", "no such withdrawal");
+  if (rows[0]["status"] != "0") return Refuse("H305", "withdrawal is final");
+  Run("UPDATE hk_withdrawals SET status='1' WHERE CAST(oid AS TEXT)=?1", {oid});
+  Run("UPDATE hk_accounts SET balance = balance - ?2 WHERE aid=?1", {rows[0]["aid"], rows[0]["amount"]});
+  LedgerResult r;
+  r.id = Int(oid);
+  return r;
+}
+
+}  // namespace sim

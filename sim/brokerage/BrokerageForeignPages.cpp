@@ -1,0 +1,333 @@
+#include "sim/brokerage/BrokerageForeignPages.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "sim/brokerage/BrokeragePageText.h"
+
+namespace sim {
+
+namespace {
+
+long long Int(const std::string& text) { return std::atoll(text.c_str()); }
+
+const char* StateText(int state) {
+  switch (state) {
+    case 30: return "委託成功";
+    case 40: return "部分成交";
+    case 50: return "完全成交";
+    case 90: return "已刪單";
+    default: return "";
+  }
+}
+
+const char* kOrderColumns =
+    "SELECT o.oid AS oid, o.order_no AS order_no, o.aid AS aid, o.tdate AS tdate, o.tt AS tt, o.stock AS stock, "
+    "o.ot AS ot, o.bs AS bs, o.price_type AS price_type, o.price AS price, o.qoriginal AS qoriginal, "
+    "o.qcancel AS qcancel, o.qmatched AS qmatched, o.amount AS amount, o.state AS state, "
+    "o.create_time AS create_time, o.cid AS cid FROM hk_orders o ";
+
+PageAttrs OrderAttrs(LedgerRow& o) {
+  long long original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]), matched = Int(o["qmatched"]);
+  int state = static_cast<int>(Int(o["state"]));
+  bool open = state < 50;
+  std::string avg = matched > 0 ? LedgerMoney(std::atof(o["amount"].c_str()) / static_cast<double>(matched)) : "0";
+  return {{"TDate", o["tdate"]},
+          {"TT", o["tt"]},
+          {"StockID", o["stock"]},
+          {"BS", o["bs"]},
+          {"OT", o["ot"]},
+          {"PriceType", o["price_type"]},
+          {"Price", o["price"]},
+          {"Qoriginal", std::to_string(original)},
+          {"OrderNo", o["order_no"]},
+          {"IsPreOrder", "N"},
+          {"Qmatched", std::to_string(matched)},
+          {"Qnext", std::to_string(original - cancelled)},
+          {"Qcurrent", std::to_string(original - cancelled)},
+          {"CanCancel", open ? "Y" : "N"},
+          {"CanModify", open ? "Y" : "N"},
+          {"CreateTime", o["create_time"]},
+          {"State", std::to_string(state)},
+          {"StateMsg", StateText(state)},
+          {"OID", o["oid"]},
+          {"Source", "W"},
+          {"Currency", "HKD"},
+          {"AvgPrice", avg},
+          {"AID", o["aid"]},
+          {"Code", "0"},
+          {"CID", o["cid"]}};
+}
+
+LedgerRow OrderById(BrokerageForeignLedger& books, long long oid) {
+  LedgerRows rows = books.Query(std::string(kOrderColumns) + "WHERE o.oid=?1", {std::to_string(oid)});
+  return rows.empty() ? LedgerRow() : rows[0];
+}
+
+PageAttrs PlacedAttrs(BrokerageForeignLedger& books, long long oid) {
+  LedgerRow o = OrderById(books, oid);
+  return {{"TDate", o["tdate"]}, {"OID", o["oid"]}, {"OrderNo", o["order_no"]}, {"Type", "0"}, {"Mode", "1"}};
+}
+
+ForeignOrderRequest OrderRequest(const std::string& aid, const std::vector<std::string>& v, size_t first) {
+  ForeignOrderRequest q;
+  q.aid = aid;
+  q.tt = PageAt(v, first);
+  q.stock = PageAt(v, first + 1);
+  q.ot = PageAt(v, first + 2);
+  q.bs = PageAt(v, first + 3);
+  q.quantity = PageAt(v, first + 4);
+  q.price = PageAt(v, first + 5);
+  q.priceType = PageAt(v, first + 6);
+  q.cid = PageAt(v, first + 7);
+  return q;
+}
+
+std::string First(const BrokerageRequest& r) {
+  std::vector<std::string> a = PageAccounts(r);
+  return a.empty() ? std::string() : a[0];
+}
+
+PageAttrs BankAttrs(const std::string& bankAccount) {
+  return {{"BrokerBankID", "012"},        {"BrokerBankName", "匯豐銀行"}, {"BrokerBankAcc", "012-88-000001"},
+          {"InvestBankID", "012"},        {"InvestBankName", "匯豐銀行"}, {"InvestBankAcc", bankAccount},
+          {"BankUrl", "https://bank.example/"}};
+}
+
+std::string BankAccountOf(BrokerageForeignLedger& books, const std::string& aid) {
+  LedgerRows rows = books.Query("SELECT bank_account FROM hk_accounts WHERE aid=?1", {aid});
+  return rows.empty() ? std::string() : rows[0]["bank_account"];
+}
+
+std::string BalanceRow(BrokerageForeignLedger& books, const std::string& aid) {
+  ForeignMoney m = books.Money(aid);
+  std::string today = books.Today();
+  return PageElement("Row", {{"AID", aid},
+                             {"Currency", "HKD"},
+                             {"Balance", LedgerMoney(m.balance)},
+                             {"BuyingPower", LedgerMoney(m.buyingPower)},
+                             {"TDate", today},
+                             {"Type", "1"},
+                             {"Market", "HK"},
+                             {"BankAccount", BankAccountOf(books, aid)},
+                             {"BankID", "012"},
+                             {"BrokerID", "9A00"},
+                             {"WithdrawAmount", LedgerMoney(m.withdrawable)},
+                             {"T1", LedgerMoney(m.held)},
+                             {"T2", LedgerMoney(m.withdrawing)},
+                             {"SellAmount", LedgerMoney(m.sold)},
+                             {"BuyAmount", LedgerMoney(m.bought)},
+                             {"ConfirmDate", today},
+                             {"ConfirmTime", "000000"}});
+}
+
+PageAttrs WithdrawalAttrs(LedgerRow& w) {
+  static const char* kStatus[] = {"申請中", "已入帳", "已取消"};
+  const std::string& s = w["status"];
+  return {{"AID", w["aid"]},
+          {"OID", w["oid"]},
+          {"FuncID", "W"},
+          {"TDate", w["tdate"]},
+          {"TTime", w["create_time"].size() > 9 ? w["create_time"].substr(9, 6) : ""},
+          {"Currency", w["currency"]},
+          {"Amount", w["amount"]},
+          {"Status", s},
+          {"StateMsg", s == "0" ? kStatus[0] : s == "1" ? kStatus[1] : kStatus[2]},
+          {"ApplyDate", w["tdate"]},
+          {"Source", "W"}};
+}
+
+// The cookies the first balance page handed out, each for its account.
+struct Cookies {
+  std::mutex lock;
+  std::map<std::string, std::string> accountOf;
+  long long next = 1;
+};
+
+}  // namespace
+
+void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
+  BrokerageForeignLedger* b = &books;
+  auto cookies = std::make_shared<Cookies>();
+
+  pages.Set("eHKOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    LedgerResult placed = b->PlaceOrder(OrderRequest(First(r), PageValues(r), 0));
+    if (!placed.ok()) return PageError(ctx, placed.code, placed.message);
+    return PageData(ctx, PageElement("Row", PlacedAttrs(*b, placed.id)));
+  });
+
+  pages.Set("eHKModifyOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    long long kind = -1;
+    if (!LedgerWhole(PageAt(v, 0), &kind)) kind = -1;
+    LedgerResult changed =
+        b->ChangeOrder(First(r), PageAt(v, 3), PageAt(v, 2), static_cast<int>(kind), PageAt(v, 8), PageAt(v, 9));
+    if (!changed.ok()) return PageError(ctx, changed.code, changed.message);
+    LedgerRow o = OrderById(*b, changed.id);
+    return PageData(ctx, PageElement("Row", {{"TDate", o["tdate"]}, {"OID", o["oid"]}, {"ODID", ""},
+                                             {"OrderNo", o["order_no"]}, {"Mode", "1"}}));
+  });
+
+  pages.Set("eHKMultiOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::vector<std::string>& v : PageRows(r)) {
+      LedgerResult placed;
+      if (!PageAllows(r, PageAt(v, 0))) {
+        placed.code = "H100";
+        placed.message = "account not in the request";
+      } else {
+        placed = b->PlaceOrder(OrderRequest(PageAt(v, 0), v, 1));
+      }
+      rows += placed.ok() ? PageElement("Row", PlacedAttrs(*b, placed.id))
+                          : PageElement("Row", {{"ErrCode", placed.code}, {"ErrMsg", placed.message}});
+    }
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("eHKMultiCancelOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::vector<std::string>& v : PageRows(r)) {
+      LedgerResult cancelled;
+      if (!PageAllows(r, PageAt(v, 0))) {
+        cancelled.code = "H100";
+        cancelled.message = "account not in the request";
+      } else {
+        cancelled = b->ChangeOrder(PageAt(v, 0), PageAt(v, 3), PageAt(v, 2), 0, "", "");
+      }
+      if (!cancelled.ok()) {
+        rows += PageElement("Row", {{"ErrCode", cancelled.code}, {"ErrMsg", cancelled.message}});
+        continue;
+      }
+      LedgerRow o = OrderById(*b, cancelled.id);
+      rows += PageElement("Row", {{"OrderNo", o["order_no"]}, {"OID", o["oid"]}, {"TDate", o["tdate"]},
+                                  {"ODID", ""}, {"Mode", "1"}});
+    }
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("eHKQueryAll", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r)) {
+      LedgerRows orders = b->Query(std::string(kOrderColumns) + "WHERE o.aid=?1 AND o.tdate=?2 ORDER BY o.oid DESC",
+                                   {aid, b->Today()});
+      for (LedgerRow& o : orders) rows += PageElement("Row", OrderAttrs(o));
+    }
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("eHKMatch", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r)) {
+      LedgerRows fills = b->Query(
+          "SELECT f.omid AS omid, f.oid AS oid, f.aid AS aid, f.tdate AS tdate, f.stock AS stock, f.bs AS bs, "
+          "printf('%.2f', f.price) AS price, f.qty AS qty, f.match_time AS match_time, printf('%.2f', f.fee) AS fee, "
+          "printf('%.2f', f.price * f.qty) AS amount, o.order_no AS order_no, o.tt AS tt, o.ot AS ot, "
+          "o.price_type AS price_type, o.cid AS cid "
+          "FROM hk_fills f JOIN hk_orders o ON o.oid = f.oid WHERE f.aid=?1 AND f.tdate=?2 ORDER BY f.omid DESC",
+          {aid, b->Today()});
+      for (LedgerRow& f : fills) {
+        double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
+        rows += PageElement("Row", {{"TDate", f["tdate"]},      {"TT", f["tt"]},           {"StockID", f["stock"]},
+                                    {"BS", f["bs"]},            {"OT", f["ot"]},           {"Price", f["price"]},
+                                    {"Qmatched", f["qty"]},     {"OrderNo", f["order_no"]}, {"MatchTime", f["match_time"]},
+                                    {"CID", f["cid"]},          {"Fee", f["fee"]},         {"OID", f["oid"]},
+                                    {"Currency", "HKD"},        {"Source", "W"},           {"PriceType", f["price_type"]},
+                                    {"OMID", f["omid"]},        {"AID", f["aid"]},         {"amount", f["amount"]},
+                                    {"net_amt", LedgerMoney(net)}, {"currency_settle", "HKD"}});
+      }
+    }
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("eHKRtPosition", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r)) {
+      LedgerRows held = b->Query(
+          "SELECT h.stock AS stock, h.qty AS qty, printf('%.2f', h.cost) AS cost, s.name AS name, "
+          "printf('%.2f', s.ref) AS ref, (SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) FROM hk_orders o "
+          "WHERE o.aid = h.aid AND o.stock = h.stock AND o.bs = 'S' AND o.state < 50) AS offered "
+          "FROM hk_holdings h LEFT JOIN hk_stocks s ON s.stock = h.stock WHERE h.aid=?1 AND h.qty > 0 "
+          "ORDER BY h.stock",
+          {aid});
+      for (LedgerRow& h : held) {
+        rows += PageElement("Row", {{"StockID", h["stock"]}, {"StockName", h["name"]}, {"TT", "0"},
+                                    {"NowQty", h["qty"]},     {"QtyInfo1", h["qty"]},  {"Currency", "HKD"},
+                                    {"StopQty", h["offered"]},
+                                    {"UseQty", std::to_string(Int(h["qty"]) - Int(h["offered"]))},
+                                    {"Cost", h["cost"]},      {"PreClose", h["ref"]}});
+      }
+    }
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("eHKBankBalance", [b, cookies](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    // The bank answers later: the first page hands out a cookie to ask again with. Cookies hold
+    // characters that must be escaped wherever they travel in XML.
+    std::string aid = First(r), cookie;
+    {
+      std::lock_guard<std::mutex> g(cookies->lock);
+      cookie = "K" + std::to_string(cookies->next++) + "&<'\">";
+      cookies->accountOf[cookie] = aid;
+    }
+    return PageResult(ctx, "<Data>" + PageElement("Row", {{"Cookie", cookie}}) + "</Data><Account>" +
+                               PageElement("Row", BankAttrs(BankAccountOf(*b, aid))) + "</Account>");
+  });
+
+  pages.Set("eHKBankBalance2", [b, cookies](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    std::string aid;
+    {
+      std::lock_guard<std::mutex> g(cookies->lock);
+      auto it = cookies->accountOf.find(PageAt(v, 1));
+      if (it == cookies->accountOf.end()) return PageError(ctx, "H401", "unknown cookie");
+      aid = it->second;
+      cookies->accountOf.erase(it);
+    }
+    return PageData(ctx, BalanceRow(*b, aid));
+  });
+
+  pages.Set("eHKBankID", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return PageData(ctx, PageElement("Row", BankAttrs(BankAccountOf(*b, First(r)))));
+  });
+
+  pages.Set("eHKWithdraw", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    LedgerResult w = b->Withdraw(First(r), PageAt(v, 0), PageAt(v, 1));
+    if (!w.ok()) return PageData(ctx, PageElement("Row", {{"Amount", PageAt(v, 1)}, {"Code", w.code}}));
+    return PageData(ctx, PageElement("Row", {{"OID", std::to_string(w.id)}, {"Amount", PageAt(v, 1)}, {"Code", "0"}}));
+  });
+
+  pages.Set("eHKWithdrawCancel", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    LedgerResult w = b->CancelWithdrawal(First(r), PageAt(v, 0));
+    return PageData(ctx, PageElement("Row", {{"OID", PageAt(v, 0)}, {"Code", w.ok() ? "0" : w.code}}));
+  });
+
+  auto withdrawals = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx, bool today) {
+    std::string rows;
+    LedgerRows list = b->Query(
+        std::string("SELECT oid, aid, tdate, create_time, currency, printf('%.2f', amount) AS amount, status "
+                    "FROM hk_withdrawals WHERE aid=?1") +
+            (today ? " AND tdate=?2" : " AND ?2 <> ''") + " ORDER BY oid",
+        {First(r), b->Today()});
+    for (LedgerRow& w : list) rows += PageElement("Row", WithdrawalAttrs(w));
+    return PageData(ctx, rows);
+  };
+  pages.Set("eHKQueryWithdraw", [withdrawals](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return withdrawals(r, ctx, true);
+  });
+  pages.Set("eHKQueryHisWithdraw", [withdrawals](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return withdrawals(r, ctx, false);
+  });
+
+  pages.Set("eHKPayMoney", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    ForeignMoney m = b->Money(First(r));
+    return PageData(ctx, PageElement("Row", {{"TDate", b->Today()},
+                                             {"NetPay", LedgerMoney(m.bought + m.fees - m.sold)},
+                                             {"Currency", "HKD"}}));
+  });
+}
+
+}  // namespace sim
