@@ -189,14 +189,15 @@ bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::s
   return true;
 }
 
-// A refused order's row has no order number; its extras carry the brokerage's code (a letter
-// and digits) followed by its message: "message(code)".
+// A refused order's row has no order number; its extras carry the brokerage's code (digits,
+// perhaps after a capital letter: "E101", "5011") followed by its message: "message(code)".
 std::string RefusalText(const YorvP_RECORD& rec) {
-  for (size_t i = 4; i < rec.fields.size(); ++i) {
-    std::string f = Str(rec.fields[i]);
-    bool code = f.size() >= 2 && f[0] >= 'A' && f[0] <= 'Z';
-    for (size_t k = 1; code && k < f.size(); ++k) code = f[k] >= '0' && f[k] <= '9';
-    if (code) return Str(rec.Field(static_cast<int>(i) + 1)) + "(" + f + ")";
+  for (size_t i = 4; i + 1 < rec.fields.size(); ++i) {
+    std::string f = Str(rec.fields[i]), message = Str(rec.fields[i + 1]);
+    size_t k = !f.empty() && f[0] >= 'A' && f[0] <= 'Z' ? 1 : 0;
+    bool code = f.size() >= 2 && k < f.size() && !message.empty();
+    for (; code && k < f.size(); ++k) code = f[k] >= '0' && f[k] <= '9';
+    if (code) return message + "(" + f + ")";
   }
   return std::string();
 }
@@ -299,10 +300,15 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
       } else {
         const char* signer = ca.Signer[0] ? ca.Signer : account.UID;
         CString text = OrderSignText(*o, option);
-        if (!plugin->Init(ca.Param) || !request->SignWith(plugin, signer, ca.SignerKey, text))
+        if (!plugin->Init(ca.Param) || !request->SignWith(plugin, signer, ca.SignerKey, text)) {
+          // The plug-in's own reason (its error record names no key or PIN).
+          CString why;
+          int code = 0;
           error = "The order could not be signed";
-        else
+          if (plugin->GetLastError(&why, &code) && !why.IsEmpty()) error += ": " + Str(why);
+        } else {
           signedOrder = true;
+        }
         plugin->Release();
       }
     }
