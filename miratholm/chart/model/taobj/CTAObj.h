@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/goxStock/GoxStockRecords.h"
@@ -147,6 +148,34 @@ class CTAObj {
   // ranges itself; the volume kind's range is also the volume range. FALSE without indicator i.
   BOOL CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
                          int* labelCount);
+  // ---- The compare symbol of a two-symbol chart ----
+  // The compare window: 2a slots, b wanted bars, c + a look-back rows, read again to end at the
+  // main symbol's last visible bar when shifted or when its history ends elsewhere.
+  BOOL PrepareDuelViewData(CStockKey* key, int a, int b, int c, int shift, BOOL merge, int firstDate, int firstTime,
+                           int lastDate, int lastTime);
+  // n records ending at (date, time), today's records joined; date -1 asks for the newest.
+  BOOL ReadDuelWindow(CStockKey* key, GoxHistData* buffer, int n, int date, int time, BOOL backward, BOOL inclusive);
+  // Today's records up to (date, time) at the end of the buffer; their number.
+  int CopyInstantBefore(GoxHistData* buffer, int capacity, int date, int time, BOOL inclusive);
+  // Folds today's first record into a window of `index` records (a new day, or the newest week
+  // or month bar updated).
+  BOOL MergeFirstInstant(CStockKey* key, GoxHistData* records, int capacity, int index);
+  // The compare symbol's range over its bars (with the quote's high and low on a day chart that
+  // reaches the newest bar); the range kept unless the new one lies strictly inside it.
+  void CalcDuelRange(CStockKey* key, const RECT& area, int lastPos, double* max, double* min, BOOL reset);
+  // The close line at the main symbol's view positions (dates: one (date, time) per position);
+  // consecutive positions only, the newest week or month reaching past a gap.
+  void DrawDuelLine(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& dates, const RECT& area,
+                    int reserve, int first, int last, BOOL mainColour, BOOL marks, int highRow, int lowRow);
+  BOOL PlaceDuelHighLowLabels(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& dates,
+                              const RECT& area, int reserve, int first, int last, int highRow, int lowRow,
+                              BOOL logScale);
+  void DrawDuelFrame(CDC* dc, const RECT* rect);
+  void DrawDuelSeparators(CDC* dc, const RECT& area);
+  // (view position, row) of each of the compare symbol's priced bars that has a position.
+  int CollectDuelPoints(CStockKey* key, const std::vector<std::pair<int, int>>& dates, int first, int last,
+                        std::vector<std::pair<int, int>>* points) const;
+
   // ---- Quote header ----
   // The header line above the main chart for header record 1, or 2 when that one is later (the
   // record before it is the change's reference): name and frequency, date, open, high, low and
@@ -390,6 +419,11 @@ class CTAObj {
 // The bar of a date and time by the frequency's rule: a tick by its serial, a day by its date,
 // a week or month by its period (the last such bar), a minute bar by its minute; -1 for none.
 int FindBarByDateTime(int freq, int date, int time, const GoxHistData* bars, int count);
+
+// The position in dates (first..last, below count) of the bar of (date, time) by the frequency's
+// period: the same day (the first), week or month (the last), or minute (the first); -1 for none.
+int FindBarByPeriod(const std::vector<std::pair<int, int>>& dates, int first, int last, int date, int time, int freq,
+                    int count);
 
 // The number of doubles per record of a kind's extra-data series plus one; 0 for plain bars.
 int GetTAValueScaleKind(int kind);

@@ -597,4 +597,52 @@ TEST_F(TAPaintTest, QuoteHeaderItemsFitOrEndTheLine) {
   obj.SetModeData(&mode);
 }
 
+TEST(TADuel, FindBarByPeriod) {
+  const std::vector<std::pair<int, int>> dates = {{20240603, 90000}, {20240604, 90100}, {0, 0},
+                                                  {20240607, 93000}, {20240701, 90000}, {20240702, 90100}};
+  struct Case {
+    int freq, date, time, found;
+  } cases[] = {
+      {8, 20240604, 0, 1},      {11, 20240605, 0, -1},   {9, 20240605, 0, 3},   // Mon 3rd .. Fri 7th: the last
+      {12, 20240630, 0, 5},  // weeks run Sunday to Saturday    {10, 20240715, 0, 5},    {13, 20240615, 0, 3},
+      {2, 20240604, 90145, 1},  {2, 20240604, 90200, -1}, {8, 0, 0, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.found, FindBarByPeriod(dates, 0, 5, c.date, c.time, c.freq, 6)) << c.freq << " " << c.date;
+  EXPECT_EQ(-1, FindBarByPeriod({}, 0, 5, 20240604, 0, 8, 6));
+  EXPECT_EQ(-1, FindBarByPeriod(dates, 0, 5, 20240702, 90100, 2, 5));  // beyond count
+}
+
+// A compare symbol without a bar on one of the main symbol's days has no segment across it.
+TEST_F(TAPaintTest, DuelLineSkipsMissingPositions) {
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  const std::vector<std::pair<int, int>> dates = {
+      {20240527, 0}, {20240528, 0}, {20240525, 0}, {20240529, 0}, {20240530, 0}};
+  Canvas(60, 40);
+  const RECT area = {0, 0, 60, 40};
+  double max = -1e8, min = 1e8;
+  // A view reaching the newest bar takes in the quote's high (11.00); one short of it does not.
+  obj.CalcDuelRange(&key, area, 4, &max, &min, TRUE);
+  EXPECT_EQ(1100.0, max);
+  max = -1e8;
+  min = 1e8;
+  obj.CalcDuelRange(&key, area, 0, &max, &min, TRUE);
+  EXPECT_EQ(16.0, max);
+  EXPECT_EQ(8.0, min);
+  obj.DrawDuelLine(&dc, &key, dates, area, 0, 0, 4, FALSE, FALSE, -1, -1);
+  const RECT plot = {1, 0, 59, 40};
+  const int x1 = CTAObj::BarToX(plot, 1, 0, 4), x3 = CTAObj::BarToX(plot, 3, 0, 4);
+  int line = 0, gap = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) {
+      if (dc.GetPixel(x, y) != RGB(0, 255, 255)) continue;
+      ++line;
+      if (x > x1 + 1 && x < x3 - 1) ++gap;
+    }
+  EXPECT_GT(line, 0);
+  EXPECT_EQ(0, gap);
+}
+
 }  // namespace
