@@ -1,5 +1,6 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "miratholm/frame/PluginColorService.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -251,6 +252,7 @@ void InitRecentList(CRecentList& list) {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
   ::SetWindowLongA(m_hWnd, 0, m_nFrameIndex);
+  CreatePluginColorService();
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
@@ -390,6 +392,7 @@ void CMainFrame::OnDestroy() {
   // The session window hears of it last: it may end the session from here.
   if (m_onDestroyed) m_onDestroyed(m_hWnd);
   m_wndStatusBar.DestroyWindow();
+  ReleasePluginColorService();
   CXTPMDIFrameWnd::OnDestroy();
 }
 
@@ -707,6 +710,7 @@ void CMainFrame::OnColorSet(UINT nID) {
   // Every window of the frame reads its colours again.
   SendMessageToDescendants(WM_COLORSET_CHANGED, 0, 0, TRUE, FALSE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  if (m_pColorService) m_pColorService->NotifyStyleChanged();
 }
 
 void CMainFrame::OnUpdateColorSet(CCmdUI* pCmdUI) {

@@ -24,6 +24,7 @@
 
 class CgoxDoc;
 class CgoxDocTemplate;
+class CPluginColorService;
 class CChildFrame;
 class CView;
 
@@ -227,6 +228,16 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   int GetCustomBarCaptionMode(int nIndex) const { return m_customBars[nIndex].captionMode; }
   void SetCustomBar(int nIndex, const std::vector<UINT>& ids, int nCaptionMode);
   CXTPToolBar* GetCustomToolBar(int nIndex) const;
+  // ---- Plug-ins ----
+  // The part of a command URL from its '?' on: FALSE when empty; otherwise the plug-in its key
+  // registers is opened (a key the table lacks opens nothing) and TRUE.
+  BOOL OpenPluginCommand(const CString& strQuery, BOOL bShow);
+  // Loads (the first time), initialises and shows a registered plug-in library; TRUE always.
+  BOOL LoadPlugin(const CString& strLibrary, BOOL bShow);
+  void ShowPluginNotInstalled(const CString& strLibrary);
+  CPluginColorService* GetPluginColorService() const { return m_pColorService.get(); }
+  // Plug-ins see the messages first.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   // ---- Page packages ----
   // The page package at the path unpacked into the user's page folder (message 47404 or 47405).
   BOOL ImportPagePackageFile(const CString& strPath);
@@ -264,6 +275,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   BOOL CanSwitchFullScreen() const;
   BOOL CreateFullScreenToolBar();
   BOOL CreateCustomToolBars();
+  void CreatePluginColorService();
+  void ReleasePluginColorService();
 
   BOOL CreateDesktops();
   void CloseDesktops();
@@ -301,6 +314,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
     int captionMode = 0;
   };
   CustomBar m_customBars[2];
+  std::unique_ptr<CPluginColorService> m_pColorService;
 };
 
 // What the session window hands a new main frame.

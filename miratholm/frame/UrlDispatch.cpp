@@ -72,9 +72,9 @@ BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
   for (const char* name : kBuiltInAnywhere)
     if (strCommandText.Find(name) >= 0) return TRUE;
   if (std::strncmp(strCommandText, kInvokeCaWeb, std::strlen(kInvokeCaWeb)) == 0) return TRUE;
-  // Text after a '?' would name a plug-in command; no plug-in ever runs from a URL, and the
-  // text counts as taken.
-  return params.IsEmpty() && q < 0 ? FALSE : TRUE;
+  // Text from a '?' on is a plug-in key: only a key of the plug-in table opens its registered
+  // library; the URL itself never names one.
+  return q >= 0 ? OpenPluginCommand(strCommandText.Mid(q), TRUE) : FALSE;
 }
 
 CgoxDoc* CMainFrame::OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags) {

@@ -25,6 +25,10 @@
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/marquee/NewsMarquee.h"
+#include "miratholm/frame/PluginColorService.h"
+#include "miratholm/frame/plugins/PluginRegistry.h"
+#include "platform/win32/pathmap.h"
+#include <sys/stat.h>
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -675,4 +679,117 @@ TEST_F(MainFrameTest, FullScreenFrameShowsAPanesNewsStripScrolling) {
   frame->DestroyWindow();
   usertest::Pump();
   HalpFini();
+}
+
+// The plug-in host: a command URL opens only the library its key registers, from the data
+// root's Plugin folder; the plug-in is loaded once, shown again on the next open, receives its
+// commands and messages, closes itself, comes back and goes when the registry is cleared.
+TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnloads) {
+  CPluginRegistry& registry = GetPluginRegistry();
+  registry.Clear();
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CString url = "command://sz_MAP_Plugin?WILM";
+  // Not installed: taken, nothing loaded.
+  EXPECT_TRUE(frame->OpenUrl(url, 0));
+  EXPECT_TRUE(registry.IsEmpty());
+
+  const std::string folder = GetDataRoot() + "/Plugin";
+  ::mkdir(folder.c_str(), 0700);
+  WriteAll(folder + "/libgoxWilm.so", ReadAll(GOX_TEST_PLUGIN));
+  WriteAll(folder + "/libevil.so", ReadAll(GOX_TEST_PLUGIN));
+  // A key the table lacks, a path or a library name in the URL load nothing; no '?' is no
+  // plug-in request at all.
+  for (const char* other : {"command://sz_MAP_Plugin?EVIL", "command://sz_MAP_Plugin?..\\Plugin\\evil.dll",
+                            "command://sz_MAP_Plugin?goxWilm.dll", "command://sz_MAP_Plugin?"}) {
+    CString u = other;
+    EXPECT_TRUE(frame->OpenUrl(u, 0)) << other;
+  }
+  EXPECT_TRUE(registry.IsEmpty());
+  EXPECT_FALSE(frame->OpenPluginCommand("", TRUE));
+
+  auto log = [&]() -> std::string {
+    CPluginEntry* e = registry.Find("goxWilm.dll");
+    auto read = e ? FindPluginExport<const char* (*)()>(e->module, "TestPluginLog") : nullptr;
+    return read ? read() : "-";
+  };
+  EXPECT_TRUE(frame->OpenUrl(url, 0));
+  ASSERT_EQ(registry.GetCount(), 1);
+  EXPECT_EQ(log(), "init advise show1");
+  EXPECT_EQ(registry.Find("goxWilm.dll")->owner, frame);
+  // A second open, from another frame too, only shows it; the first frame stays its owner.
+  CMainFrame* second = Make("", 4);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->OpenUrl(url, 0));
+  EXPECT_EQ(log(), "canshow show1");
+  EXPECT_EQ(registry.Find("goxWilm.dll")->owner, frame);
+
+  // Its commands, the program's announcements and the messages it claims.
+  double answer = 0;
+  EXPECT_TRUE(registry.RunPluginCommand("goxWilm.dll", 1, nullptr, &answer));
+  EXPECT_EQ(answer, 7.0);
+  EXPECT_TRUE(registry.RunPluginCommand("goxWilm.dll", 0, "A123456789", &answer));
+  EXPECT_EQ(answer, 1.0);
+  EXPECT_FALSE(registry.RunPluginCommand("evil.dll", 1, nullptr, &answer));
+  registry.BroadcastUIAction(5, nullptr);
+  MSG mine{frame->m_hWnd, WM_USER + 77, 0, 0, 0, {0, 0}};
+  MSG other{frame->m_hWnd, WM_USER + 78, 0, 0, 0, {0, 0}};
+  EXPECT_TRUE(frame->PreTranslateMessage(&mine));
+  EXPECT_FALSE(frame->PreTranslateMessage(&other));
+  EXPECT_EQ(log(), "cmd1 cmd0:A123456789 action5 pre");
+
+  // It closes itself: advised off and finished, the library stays; the next open starts it anew.
+  auto close = FindPluginExport<void (*)()>(registry.Find("goxWilm.dll")->module, "TestPluginClose");
+  ASSERT_NE(close, nullptr);
+  close();
+  EXPECT_EQ(log(), "unadvise fini");
+  EXPECT_EQ(registry.Find("goxWilm.dll")->plugin, nullptr);
+  EXPECT_TRUE(second->OpenUrl(url, 0));
+  EXPECT_EQ(log(), "init advise canshow show1");
+  EXPECT_EQ(registry.Find("goxWilm.dll")->owner, second);
+  registry.ResetOwnedBy(second);
+  EXPECT_EQ(log(), "reset");
+  registry.Clear();
+  EXPECT_TRUE(registry.IsEmpty());
+  second->DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+class CountingListener : public IColorStyleListener {
+ public:
+  void OnColorStyleChanged() override { ++calls; }
+  int calls = 0;
+};
+
+TEST_F(MainFrameTest, PluginColourServiceAnswersFromTheFramesSchemeAndTellsListeners) {
+  CPluginColorService orphan;
+  EXPECT_EQ(orphan.IsAvailable(0), 0);
+  EXPECT_EQ(orphan.GetColor(20), 0u);
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CPluginColorService* service = frame->GetPluginColorService();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->IsAvailable(0), 255);
+  EXPECT_EQ(service->IsAvailable2(0, 0), 255);
+  EXPECT_EQ(service->GetStyleColor(20, -1), service->GetColor(20));
+  EXPECT_EQ(service->GetColor(20), frame->GetColorScheme()->GetColor(20));
+  EXPECT_EQ(service->GetStyleColor(619, 0), 0u);
+  EXPECT_EQ(service->GetStyleColor(20, 3), 0u);
+  EXPECT_EQ(service->GetSymbolColor(""), 0u);
+  CountingListener a, b;
+  EXPECT_TRUE(service->AddListener(&a));
+  EXPECT_FALSE(service->AddListener(&a));
+  EXPECT_FALSE(service->AddListener(nullptr));
+  EXPECT_TRUE(service->AddListener(&b));
+  EXPECT_TRUE(service->RemoveListener(&b));
+  EXPECT_TRUE(service->RemoveListener(&b));  // not there: still TRUE, nothing changes
+  EXPECT_FALSE(service->RemoveListener(nullptr));
+  EXPECT_EQ(service->GetListenerCount(), 1);
+  frame->SendMessage(WM_COMMAND, kCmdFirstColorSet + 1, 0);
+  EXPECT_EQ(a.calls, 1);
+  EXPECT_EQ(b.calls, 0);
+  EXPECT_EQ(service->GetStyle(), frame->GetColorScheme()->GetStyle());
+  frame->DestroyWindow();
+  usertest::Pump();
 }

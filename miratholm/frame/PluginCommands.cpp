@@ -1,0 +1,80 @@
+// The main frame's side of the plug-in host: opening a plug-in from a command URL, loading and
+// initialising it from the data root's Plugin folder, the plug-ins' look at messages first, and
+// the frame's colour service for plug-ins.
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/PluginColorService.h"
+#include "miratholm/frame/plugins/PluginRegistry.h"
+#include "platform/win32/modules.h"
+
+BOOL CMainFrame::OpenPluginCommand(const CString& strQuery, BOOL bShow) {
+  if (strQuery.IsEmpty()) return FALSE;
+  CString key = strQuery;
+  key.TrimLeft('?');
+  // Only a registered key names a library; any other text loads nothing.
+  const CString library = FindPluginLibrary(key);
+  if (!library.IsEmpty()) LoadPlugin(library, bShow);
+  return TRUE;
+}
+
+BOOL CMainFrame::LoadPlugin(const CString& strLibrary, BOOL bShow) {
+  CPluginRegistry& registry = GetPluginRegistry();
+  IKelvoApp* app = registry.GetApp();
+  CPluginUpdateGuard* guard = app ? app->GetPluginUpdateGuard() : nullptr;
+  if (!guard || guard->CheckBlocked(m_hWnd)) return TRUE;
+  const CString path = GetPluginLibraryPath(strLibrary);
+  if (path.IsEmpty()) return TRUE;
+  if (CPluginEntry* entry = registry.Find(strLibrary)) {
+    if (!entry->plugin) {
+      auto init = FindPluginExport<PFN_KelvoPluginInit>(entry->module, "KelvoPluginInit");
+      if (!init) return TRUE;
+      entry->plugin = init(app, registry.GetHostHandle());
+      entry->owner = this;
+      if (!entry->plugin) return TRUE;
+      entry->plugin->Advise(registry.GetHostSink());
+    }
+    if (entry->plugin->CanShow()) entry->plugin->Show(TRUE);
+    return TRUE;
+  }
+  HMODULE module = ::LoadLibraryA(path);
+  if (!module) {
+    ShowPluginNotInstalled(strLibrary);
+    return TRUE;
+  }
+  auto init = FindPluginExport<PFN_KelvoPluginInit>(module, "KelvoPluginInit");
+  if (!init) {
+    ::FreeLibrary(module);
+    return TRUE;
+  }
+  IKelvoPlugin* plugin = init(app, registry.GetHostHandle());
+  if (!plugin) {
+    // Not registered: the library is let go rather than left loaded with nothing to use it.
+    ::FreeLibrary(module);
+    return TRUE;
+  }
+  CPluginEntry entry;
+  entry.module = module;
+  entry.plugin = plugin;
+  entry.owner = this;
+  registry.Insert(strLibrary, entry);
+  plugin->Advise(registry.GetHostSink());
+  if (bShow) plugin->Show(TRUE);
+  return TRUE;
+}
+
+void CMainFrame::ShowPluginNotInstalled(const CString& strLibrary) {
+  // Only the trading plug-in has an install notice, and it is the trade service's own HTML
+  // message, which this program has no dialog for: nothing is shown.
+  if (strLibrary != "goxWilm.dll") return;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  if (GetPluginRegistry().PreTranslateMessage(pMsg)) return TRUE;
+  return CXTPMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CMainFrame::CreatePluginColorService() {
+  m_pColorService = std::make_unique<CPluginColorService>();
+  m_pColorService->SetMainFrame(this);
+}
+
+void CMainFrame::ReleasePluginColorService() { m_pColorService.reset(); }

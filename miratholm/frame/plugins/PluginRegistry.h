@@ -1,0 +1,95 @@
+// The plug-ins the program has loaded: by library file name, each with its module, its plug-in
+// object (NULL once the plug-in closed itself) and the main frame that opened it. Libraries are
+// loaded only from the data root's Plugin folder and only under a name the key table registers:
+// nothing a URL or a page says ever names a library.
+//
+// UI thread only.
+#pragma once
+#include <map>
+#include <string>
+
+#include "miratholm/frame/plugins/KelvoPlugin.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/modules.h"
+
+class CWnd;
+
+// The library file name registered for a plug-in key ("WILM": "goxWilm.dll"); empty for any
+// other key.
+CString FindPluginLibrary(const CString& strKey);
+// The program path of a registered library in the data root's Plugin folder; empty for a name
+// the key table does not register.
+CString GetPluginLibraryPath(const CString& strLibrary);
+
+// An export of a loaded plug-in library as its function type; NULL when missing.
+template <typename T>
+T FindPluginExport(HMODULE hModule, const char* szName) {
+  if (!hModule) return nullptr;
+  return reinterpret_cast<T>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, szName)));
+}
+
+struct CPluginEntry {
+  HMODULE module = nullptr;
+  IKelvoPlugin* plugin = nullptr;
+  CWnd* owner = nullptr;
+};
+
+class CPluginRegistry;
+
+// The host callback object handed to every plug-in.
+class CPluginHostSink : public IKelvoPluginHost {
+ public:
+  explicit CPluginHostSink(CPluginRegistry* pRegistry) : m_pRegistry(pRegistry) {}
+  void Notify(IKelvoPlugin* pPlugin, int nCode) override;
+
+ private:
+  CPluginRegistry* m_pRegistry;
+};
+
+// The application interface plug-ins receive: the trading plug-in's update guard.
+class CPluginApp : public IKelvoApp {
+ public:
+  CPluginUpdateGuard* GetPluginUpdateGuard() override { return &m_guard; }
+
+ private:
+  CPluginUpdateGuard m_guard;
+};
+
+class CPluginRegistry {
+ public:
+  CPluginRegistry();
+  ~CPluginRegistry();
+  CPluginRegistry(const CPluginRegistry&) = delete;
+  CPluginRegistry& operator=(const CPluginRegistry&) = delete;
+
+  CPluginEntry* Find(const CString& strLibrary);
+  CPluginEntry& Insert(const CString& strLibrary, const CPluginEntry& entry);
+  BOOL IsEmpty() const { return m_entries.empty(); }
+  int GetCount() const { return static_cast<int>(m_entries.size()); }
+  IKelvoPluginHost* GetHostSink() { return &m_sink; }
+  IKelvoApp* GetApp() { return &m_app; }
+  // The frame manager's own pointer handed to KelvoPluginInit.
+  void* GetHostHandle() { return this; }
+
+  // The plug-in asked to be closed: advised off, finished, its object cleared; the library stays.
+  void Close(IKelvoPlugin* pPlugin);
+  // Every plug-in finished and every library freed (the program ends).
+  void Clear();
+  // Plug-ins in registry order until one handles the message.
+  BOOL PreTranslateMessage(MSG* pMsg);
+  // Every registered library that exports KelvoPluginUIAction hears of it.
+  void BroadcastUIAction(int nAction, void* pData);
+  // The plug-ins a closing frame owned are reset (other frames stay open).
+  void ResetOwnedBy(CWnd* pOwner);
+  // KelvoPluginCmd of a registered library (loaded for the call, freed after); FALSE when it
+  // cannot be loaded or has no such export.
+  BOOL RunPluginCommand(const CString& strLibrary, int nCmd, const char* szText, double* pResult);
+
+ private:
+  std::map<std::string, CPluginEntry> m_entries;
+  CPluginHostSink m_sink;
+  CPluginApp m_app;
+};
+
+// The process-wide registry.
+CPluginRegistry& GetPluginRegistry();
