@@ -3,6 +3,7 @@
 #include "caholm/CCABackend.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -82,7 +83,11 @@ CString CompactJson(const Json::Value& root) {
 }  // namespace
 
 CCABackend& CCABackend::Instance() {
+  // OpenSSL first: its clean-up at exit then runs after the back-end's, which releases the
+  // signing component and the keys it holds.
+  static const bool crypto = OPENSSL_init_crypto(0, nullptr) == 1;
   static CCABackend backend;
+  (void)crypto;
   return backend;
 }
 
