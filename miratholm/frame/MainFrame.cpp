@@ -50,6 +50,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdFullScreenMinimize, kCmdFullScreenClose, OnFullScreenToolBarCommand)
   ON_COMMAND(kCmdImportPagePackage, OnImportPagePackage)
   ON_COMMAND(kCmdCustomizeToolBars, OnCustomizeToolBars)
+  ON_COMMAND_RANGE(kCmdFavoriteFirst, kCmdFavoriteLast, OnFavoriteEntry)
+  ON_COMMAND_RANGE(kFirstBookmarkPopupId, kLastBookmarkPopupId, OnFavoritePopupEntry)
+  ON_COMMAND(kIdFavoriteGroupCombo, OnFavoriteGroupChosen)
+  ON_COMMAND(kCmdToggleFavoritesBar, OnToggleFavoritesBar)
+  ON_UPDATE_COMMAND_UI(kCmdToggleFavoritesBar, OnUpdateToggleFavoritesBar)
+  ON_COMMAND(kCmdAddFavorite, OnAddFavorite)
+  ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
+  ON_COMMAND(kCmdOrganizeFavorites2, OnOrganizeFavorites)
+  ON_UPDATE_COMMAND_UI(kCmdAddFavorite, OnUpdateFavoriteGroupCommand)
+  ON_UPDATE_COMMAND_UI(kCmdOrganizeFavorites, OnUpdateFavoriteGroupCommand)
+  ON_UPDATE_COMMAND_UI(kCmdOrganizeFavorites2, OnUpdateFavoriteGroupCommand)
+  ON_MESSAGE(kMsgFavoritesChanged, OnFavoritesChanged)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -323,7 +335,9 @@ BOOL CMainFrame::CreateCommandBars() {
   if (!combo) return FALSE;
   combo->SetWidth(160);
   combo->SetDropDownItemCount(12);
-  return CreateFullScreenToolBar() && CreateCustomToolBars();
+  if (!CreateFullScreenToolBar() || !CreateCustomToolBars()) return FALSE;
+  LoadFavoritesBar();
+  return TRUE;
 }
 
 CXTPToolBar* CMainFrame::GetSymbolToolBar() const {
@@ -369,6 +383,7 @@ void CMainFrame::OnClose() {
   m_bClosing = TRUE;
   SetFullScreenMode(0);
   SwitchDesktopBars(0, FALSE);
+  SaveFavoritesBarState();
   CXTPMDIFrameWnd::OnClose();
 }
 

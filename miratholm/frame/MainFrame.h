@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "miratholm/bookmark/BookmarkPopups.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/frame/DesktopTabCtrl.h"
@@ -56,6 +57,17 @@ enum : UINT {
   kCmdFullScreenLeave = 6441,
   kCmdFullScreenClose = 6442,
   kCmdImportPagePackage = 6016,
+  kIdFavoritesBar = 25347,        // the favourites bar and its caption string
+  kCmdFavoriteFirst = 25311,      // .. 25340: the shown group's entries
+  kCmdFavoriteLast = 25340,
+  kCmdFavoriteGroups = 25341,
+  kCmdFavoritesMenu = 25342,
+  kCmdAddFavorite = 25343,
+  kIdFavoriteGroupCombo = 25348,
+  kCmdOrganizeFavorites = 25350,
+  kCmdOrganizeFavorites2 = 25356,
+  kCmdToggleFavoritesBar = 6217,
+  kMsgFavoritesChanged = 0x5C6,
 };
 
 // The main status bar: the desktop tabs, the message pane, a note pane (shown only while it has a
@@ -97,7 +109,7 @@ class CMainStatusBar : public CXTPStatusBar {
 // The main frame holds its desktops: MDI child frames, one per desktop id (0 and 1 the page
 // desktops, opened when the frame is created), of which one is active; every document opens
 // through the frame's page template into a desktop.
-class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
+class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmarkBarHost {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   static constexpr const char* kClassName = "MiratMainWnd";
@@ -228,6 +240,19 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   int GetCustomBarCaptionMode(int nIndex) const { return m_customBars[nIndex].captionMode; }
   void SetCustomBar(int nIndex, const std::vector<UINT>& ids, int nCaptionMode);
   CXTPToolBar* GetCustomToolBar(int nIndex) const;
+  // ---- Favourites bar ----
+  // Reads "Visible" and "LastGroup" (section "BMBar") and rebuilds the bar (also for 0x5C6).
+  BOOL LoadFavoritesBar();
+  // The bar for group g (group 0 when g does not exist), shown or hidden; hidden and FALSE on
+  // the trade desktop or when the favourites file cannot be read.
+  BOOL RebuildFavoritesBar(int nGroup, BOOL bVisible);
+  void SaveFavoritesBarState();
+  // Opens an ITEM entry's link (macros and the symbol entry's symbol filled in); FALSE for any
+  // other node.
+  BOOL OpenFavoriteEntry(const MSXML2::IXMLDOMNode& node);
+  CXTPToolBar* GetFavoritesBar() const;
+  CXTPControlComboBox* GetFavoriteGroupCombo() const;
+  CBookmarkControlMaps& GetBookmarkMaps() override { return m_bookmarkMaps; }
   // ---- Plug-ins ----
   // The part of a command URL from its '?' on: FALSE when empty; otherwise the plug-in its key
   // registers is opened (a key the table lacks opens nothing) and TRUE.
@@ -269,6 +294,15 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   afx_msg void OnFullScreenToolBarCommand(UINT nID);
   afx_msg void OnImportPagePackage();
   afx_msg void OnCustomizeToolBars();
+  afx_msg void OnFavoriteEntry(UINT nID);
+  afx_msg void OnFavoritePopupEntry(UINT nID);
+  afx_msg void OnFavoriteGroupChosen();
+  afx_msg void OnToggleFavoritesBar();
+  afx_msg void OnUpdateToggleFavoritesBar(CCmdUI* pCmdUI);
+  afx_msg void OnAddFavorite();
+  afx_msg void OnOrganizeFavorites();
+  afx_msg void OnUpdateFavoriteGroupCommand(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnFavoritesChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   // Full screen may be switched: not in print preview, and only on a page desktop.
@@ -315,6 +349,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame {
   };
   CustomBar m_customBars[2];
   std::unique_ptr<CPluginColorService> m_pColorService;
+  CBookmarkControlMaps m_bookmarkMaps;
 };
 
 // What the session window hands a new main frame.

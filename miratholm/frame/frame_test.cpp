@@ -26,6 +26,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/marquee/NewsMarquee.h"
 #include "miratholm/frame/PluginColorService.h"
+#include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "platform/win32/pathmap.h"
 #include <sys/stat.h>
@@ -790,6 +791,77 @@ TEST_F(MainFrameTest, PluginColourServiceAnswersFromTheFramesSchemeAndTellsListe
   EXPECT_EQ(a.calls, 1);
   EXPECT_EQ(b.calls, 0);
   EXPECT_EQ(service->GetStyle(), frame->GetColorScheme()->GetStyle());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The favourites bar: the groups of the bookmark file in its combo, the chosen group's entries
+// as buttons (captions cut after 16 bytes, tips after 60), folders as drop-downs, a plain entry
+// opening its decoded link, another group chosen from the combo, and its visibility toggled.
+TEST_F(MainFrameTest, FavouritesBarShowsTheChosenGroupAndOpensItsLinks) {
+  CString file;
+  GetBookmarkFilePath(file);
+  const std::string longText(62, 'L');
+  WriteAll(PosixPathFromWin(file), "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK>"
+           "<CATEGORY Name='Daily'>"
+           "<ITEM Text='Symbols' Url='command://sz_Map_SymbolMgr'/>"
+           "<ITEM Text='abcdefghijklmnopq' Url='x'/>"
+           "<FOLDER Name='Charts'><ITEM Text='k' Url='command://sz_Map_SymbolMgr'/></FOLDER>"
+           "<ITEM Text='" + longText + "' Url='x'/>"
+           "</CATEGORY><CATEGORY Name='Weekly'><ITEM Text='w' Url='y'/></CATEGORY></BOOKMARK>\n");
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  // A last group beyond the file shows the first.
+  ASSERT_TRUE(frame->RebuildFavoritesBar(5, TRUE));
+  CXTPToolBar* bar = frame->GetFavoritesBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsVisible());
+  CXTPControlComboBox* combo = frame->GetFavoriteGroupCombo();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->GetCount(), 2);
+  EXPECT_EQ(std::string((LPCSTR)combo->GetLBText(1)), "Weekly");
+  EXPECT_EQ(combo->GetCurSel(), 0);
+  auto control = [&](int id) -> CXTPControl* {
+    for (int i = 0; i < bar->GetControlCount(); ++i)
+      if (bar->GetControl(i)->GetID() == id) return bar->GetControl(i);
+    return nullptr;
+  };
+  ASSERT_NE(control(kCmdFavoriteFirst + 3), nullptr);
+  EXPECT_EQ(control(kCmdFavoriteFirst + 4), nullptr);
+  EXPECT_EQ(std::string((LPCSTR)control(kCmdFavoriteFirst)->GetCaption()), "Symbols");
+  EXPECT_EQ(std::string((LPCSTR)control(kCmdFavoriteFirst + 1)->GetCaption()), "abcdefghijklmnop...");
+  EXPECT_NE(dynamic_cast<CBMCtrlPopup*>(control(kCmdFavoriteFirst + 2)), nullptr);
+  EXPECT_EQ(std::string((LPCSTR)control(kCmdFavoriteFirst + 3)->GetTooltip()), std::string(60, 'L'));
+  EXPECT_TRUE(frame->GetBookmarkMaps().m_bar.at(kCmdFavoriteFirst + 2).m_bFolder);
+
+  // A plain entry opens its link: this one is a command URL, which posts its command.
+  MSG m;
+  while (::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  frame->SendMessage(WM_COMMAND, kCmdFavoriteFirst, 0);
+  ASSERT_TRUE(::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(m.wParam, 6410u);
+  EXPECT_FALSE(frame->OpenFavoriteEntry(frame->GetBookmarkMaps().m_bar.at(kCmdFavoriteFirst + 2).m_node));
+
+  // The combo's choice shows the other group.
+  combo->SetCurSel(1);
+  frame->SendMessage(WM_COMMAND, kIdFavoriteGroupCombo, 0);
+  combo = frame->GetFavoriteGroupCombo();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->GetCurSel(), 1);
+  ASSERT_NE(control(kCmdFavoriteFirst), nullptr);
+  EXPECT_EQ(std::string((LPCSTR)control(kCmdFavoriteFirst)->GetCaption()), "w");
+  EXPECT_EQ(control(kCmdFavoriteFirst + 1), nullptr);
+  // 6217 hides and shows it; on the trade desktop it stays hidden.
+  frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
+  EXPECT_FALSE(bar->IsVisible());
+  frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
+  EXPECT_TRUE(bar->IsVisible());
+  frame->SetActiveDesktopID(3);
+  EXPECT_FALSE(frame->RebuildFavoritesBar(0, TRUE));
+  EXPECT_FALSE(bar->IsVisible());
+  frame->SetActiveDesktopID(0);
   frame->DestroyWindow();
   usertest::Pump();
 }

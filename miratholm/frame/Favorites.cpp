@@ -1,0 +1,250 @@
+// The favourites bar of the main frame: the groups of the user's bookmark file in a combo, the
+// chosen group's links and folders as buttons, its visibility and last group kept in the "BMBar"
+// settings, and the commands that open, add and organise favourites.
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/bookmark/BookmarkFile.h"
+#include "miratholm/bookmark/CBMAddDlg.h"
+#include "miratholm/bookmark/CBMOrganizeDlg.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DocHost.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+
+constexpr char kSection[] = "BMBar";
+constexpr UINT kIdsSymbolBarNeeded = 62962;
+constexpr int kTradeDesktopKind = 3;
+constexpr int kMaxTipBytes = 61;
+
+int ReadSetting(LPCSTR szName) {
+  CWinApp* app = AfxGetApp();
+  return app ? static_cast<int>(app->GetProfileInt(kSection, szName, 0)) : 0;
+}
+
+void WriteSetting(LPCSTR szName, int nValue) {
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSection, szName, nValue);
+}
+
+bool IsNamed(const MSXML2::IXMLDOMNode& node, LPCSTR szName) {
+  return BookmarkNodeName(node).CompareNoCase(szName) == 0;
+}
+
+// Element children of a node, in file order.
+std::vector<MSXML2::IXMLDOMNode> ElementChildren(const MSXML2::IXMLDOMNode& node) {
+  std::vector<MSXML2::IXMLDOMNode> out;
+  for (MSXML2::IXMLDOMNode child = node.GetfirstChild(); child; child = child.GetnextSibling())
+    if (child.GetnodeType() == MSXML2::NODE_ELEMENT) out.push_back(child);
+  return out;
+}
+
+// A tip text of more than 61 bytes keeps its first 60 (a double-byte character is not split).
+CString CutTip(const CString& text) {
+  if (text.GetLength() <= kMaxTipBytes) return text;
+  int cut = 0;
+  while (cut < 60) {
+    const int step = static_cast<unsigned char>(text[cut]) >= 0x80 && cut + 1 < text.GetLength() ? 2 : 1;
+    if (cut + step > 60) break;
+    cut += step;
+  }
+  return text.Left(cut);
+}
+
+}  // namespace
+
+CXTPToolBar* CMainFrame::GetFavoritesBar() const {
+  return GetCommandBars() ? GetCommandBars()->GetToolBar(kIdFavoritesBar) : nullptr;
+}
+
+CXTPControlComboBox* CMainFrame::GetFavoriteGroupCombo() const {
+  CXTPToolBar* bar = GetFavoritesBar();
+  for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+    if (bar->GetControl(i)->GetID() == static_cast<int>(kIdFavoriteGroupCombo))
+      return dynamic_cast<CXTPControlComboBox*>(bar->GetControl(i));
+  return nullptr;
+}
+
+BOOL CMainFrame::LoadFavoritesBar() { return RebuildFavoritesBar(ReadSetting("LastGroup"), ReadSetting("Visible") != 0); }
+
+BOOL CMainFrame::RebuildFavoritesBar(int nGroup, BOOL bVisible) {
+  CXTPToolBar* bar = GetFavoritesBar();
+  if (m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) == kTradeDesktopKind) {
+    if (bar) bar->SetVisible(FALSE);
+    return FALSE;
+  }
+  CString path;
+  if (!BookmarkFileExists(path)) CreateDefaultBookmarkFile();
+  m_bookmarkMaps.m_bar.clear();
+  MSXML2::IXMLDOMDocument doc;
+  MSXML2::IXMLDOMNode root;
+  if (!OpenBookmarkDocument(doc, root)) return FALSE;
+  const std::vector<MSXML2::IXMLDOMNode> groups = ElementChildren(root);
+  if (nGroup < 0 || nGroup >= static_cast<int>(groups.size())) nGroup = 0;
+  std::vector<MSXML2::IXMLDOMNode> entries;
+  if (!groups.empty()) entries = ElementChildren(groups[static_cast<size_t>(nGroup)]);
+
+  if (!bar) {
+    CString title;
+    if (!title.LoadString(kIdFavoritesBar)) title = "BMBar";
+    bar = GetCommandBars()->Add(title, xtpBarTop);
+    if (!bar) return FALSE;
+    bar->SetBarID(kIdFavoritesBar);
+  }
+  CXTPControls* controls = bar->GetControls();
+  controls->RemoveAll();
+  auto* combo = static_cast<CXTPControlComboBox*>(controls->Add(xtpControlComboBox, kIdFavoriteGroupCombo));
+  if (combo) {
+    combo->SetDropDownListStyle(TRUE);
+    combo->SetWidth(120);
+  }
+  for (UINT id : {kCmdFavoritesMenu, kCmdAddFavorite}) {
+    CXTPControl* button = controls->Add(xtpControlButton, static_cast<int>(id));
+    CString text;
+    if (button && text.LoadString(id)) {
+      const int cut = text.Find('\n');
+      button->SetCaption(cut >= 0 ? text.Mid(cut + 1) : text);
+      button->SetStyle(xtpButtonCaption);
+    }
+  }
+  for (size_t n = 0; n < entries.size() && n <= static_cast<size_t>(kCmdFavoriteLast - kCmdFavoriteFirst); ++n) {
+    const MSXML2::IXMLDOMNode& node = entries[n];
+    const int id = kCmdFavoriteFirst + static_cast<int>(n);
+    const BOOL folder = IsNamed(node, "FOLDER");
+    const CString text = CutTip(BookmarkAttr(node, folder ? "Name" : "Text"));
+    CXTPControl* control = folder ? controls->Add(new CBMCtrlPopup, id) : controls->Add(xtpControlButton, id);
+    if (!control) continue;
+    if (n == 0) control->SetBeginGroup(TRUE);
+    control->SetCaption(ShortenBookmarkCaption(text));
+    control->SetTooltip(text);
+    control->SetDescription(text);
+    control->SetIconId(folder ? kBookmarkFolderIcon : kBookmarkLinkIcon);
+    control->SetStyle(xtpButtonIconAndCaption);
+    CBMControlInfo info;
+    info.m_nId = id;
+    info.m_bFolder = folder;
+    info.m_node = node;
+    m_bookmarkMaps.m_bar[id] = info;
+  }
+  if (combo) {
+    for (size_t g = 0; g < groups.size(); ++g) {
+      const int row = combo->AddString(BookmarkAttr(groups[g], "Name"));
+      if (row >= 0) combo->SetItemData(row, g);
+    }
+    combo->SetCurSel(nGroup);
+  }
+  bar->SetVisible(bVisible);
+  RecalcLayout();
+  return TRUE;
+}
+
+void CMainFrame::SaveFavoritesBarState() {
+  CXTPToolBar* bar = GetFavoritesBar();
+  if (!bar) return;
+  WriteSetting("Visible", bar->IsVisible() ? 1 : 0);
+  if (CXTPControlComboBox* combo = GetFavoriteGroupCombo()) WriteSetting("LastGroup", combo->GetCurSel());
+}
+
+BOOL CMainFrame::OpenFavoriteEntry(const MSXML2::IXMLDOMNode& node) {
+  if (!node || !IsNamed(node, "ITEM")) return FALSE;
+  CString url = DecodeBookmarkUrl(BookmarkAttr(node, "Url"));
+  ICommonHost* host = GetCommonHost();
+  if (url.Find("[Mirat.MENUSYMBOL]") < 0) {
+    url = host->ExpandMacros(url, nullptr);
+  } else {
+    CUrlInfo info;
+    info.Parse(url);
+    CString typed;
+    if (CXTPControlComboBox* combo = GetSymbolCombo()) typed = combo->GetEditText();
+    CString symbol;
+    if (!typed.IsEmpty() && g_pStockMgr) g_pStockMgr->LookUpSymbolGetString(1, typed, CString(), symbol);
+    if (info.GetScheme() == kSchemeHttp)
+      url.Replace("[Mirat.MENUSYMBOL]", symbol.IsEmpty() ? "[Mirat.DEFSYMBOL0]" : (LPCSTR)symbol);
+    else
+      url.Replace("[Mirat.MENUSYMBOL]", "[Mirat.SYMBOL]");
+    url = host->ExpandMacros(url, symbol.IsEmpty() ? nullptr : (LPCSTR)symbol);
+  }
+  AppendActiveSymbolToUrl(url);
+  OpenUrl(url, 0);
+  return TRUE;
+}
+
+void CMainFrame::OnFavoriteEntry(UINT nID) {
+  auto it = m_bookmarkMaps.m_bar.find(static_cast<int>(nID));
+  if (it == m_bookmarkMaps.m_bar.end() || it->second.m_bFolder) return;
+  const MSXML2::IXMLDOMNode node = it->second.m_node;
+  OpenFavoriteEntry(node);
+}
+
+void CMainFrame::OnFavoritePopupEntry(UINT nID) {
+  auto it = m_bookmarkMaps.m_popup.find(static_cast<int>(nID));
+  if (it == m_bookmarkMaps.m_popup.end() || it->second.m_bFolder) return;
+  const MSXML2::IXMLDOMNode node = it->second.m_node;
+  OpenFavoriteEntry(node);
+}
+
+void CMainFrame::OnFavoriteGroupChosen() {
+  CXTPControlComboBox* combo = GetFavoriteGroupCombo();
+  if (!combo) return;
+  const int group = combo->GetCurSel();
+  WriteSetting("LastGroup", group);
+  RebuildFavoritesBar(group, TRUE);
+}
+
+void CMainFrame::OnToggleFavoritesBar() {
+  CXTPToolBar* bar = GetFavoritesBar();
+  if (!bar) return;
+  CXTPToolBar* symbols = GetSymbolToolBar();
+  if (bar->IsVisible() && symbols && !symbols->IsVisible()) {
+    // One of the two bars with the symbol entry stays.
+    goxShowMessage(m_hWnd, kIdsSymbolBarNeeded, 0);
+    return;
+  }
+  bar->SetVisible(!bar->IsVisible());
+  WriteSetting("Visible", bar->IsVisible() ? 1 : 0);
+  RecalcLayout();
+}
+
+void CMainFrame::OnUpdateToggleFavoritesBar(CCmdUI* pCmdUI) {
+  CXTPToolBar* bar = GetFavoritesBar();
+  pCmdUI->Enable(bar != nullptr);
+  pCmdUI->SetCheck(bar && bar->IsVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateFavoriteGroupCommand(CCmdUI* pCmdUI) {
+  CXTPToolBar* bar = GetFavoritesBar();
+  CXTPControlComboBox* combo = GetFavoriteGroupCombo();
+  pCmdUI->Enable(bar && bar->IsVisible() && combo && combo->GetCurSel() >= 0);
+}
+
+void CMainFrame::OnAddFavorite() {
+  CgoxDoc* doc = GetCurrentDoc();
+  CXTPControlComboBox* combo = GetFavoriteGroupCombo();
+  if (!doc || !combo || (combo->GetCurSel() < 0 && combo->GetCount() == 0)) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  const CString url = GetDocHost()->CollapseMacros(doc->GetUrlInfo().GetUrl());
+  CBMAddDlg dialog(combo->GetCurSel(), doc->GetTitle(), url, this);
+  if (dialog.DoModal() == IDOK) SendMessage(kMsgFavoritesChanged);
+}
+
+void CMainFrame::OnOrganizeFavorites() {
+  CXTPControlComboBox* combo = GetFavoriteGroupCombo();
+  if (!combo || combo->GetCurSel() < 0) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  const int group = combo->GetCurSel();
+  CBMOrganizeDlg dialog(this, group, combo->GetLBText(group));
+  if (dialog.DoModal() == IDOK) SendMessage(kMsgFavoritesChanged);
+}
+
+LRESULT CMainFrame::OnFavoritesChanged(WPARAM, LPARAM) {
+  LoadFavoritesBar();
+  return 0;
+}
