@@ -234,6 +234,7 @@ bool CHistScheduler::Contains(const CScheduleGroup* g) const {
 }
 
 BOOL CHistScheduler::Load(const std::string& xmlPath) {
+  std::lock_guard<std::recursive_mutex> lk(m_mu);
   Clear();
   pugi::xml_document doc;
   if (xmlPath.empty() || !doc.load_file(xmlPath.c_str())) return TRUE;
@@ -348,6 +349,7 @@ void CHistScheduler::Stop() {
 }
 
 void CHistScheduler::Tick(bool enabled) {
+  std::lock_guard<std::recursive_mutex> lk(m_mu);
   const time_t now = Now();
   for (auto& [ek, e] : m_exchanges) {
     if (enabled && !e->IsTradingDay(now)) continue;
@@ -390,6 +392,7 @@ void CHistScheduler::TickGroup(CScheduleGroup* g, bool enabled, time_t now) {
 }
 
 void CHistScheduler::OnDownloadEnded(CScheduleGroup* g, BOOL) {
+  std::lock_guard<std::recursive_mutex> lk(m_mu);
   if (!Contains(g)) return;
   CHistDownloadWorker* dl = g->Download();
   if (dl && dl->Mode() == 1) {

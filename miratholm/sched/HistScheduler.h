@@ -99,7 +99,8 @@ class CHistScheduler {
   HWND notify = nullptr;
   std::function<time_t()> clock;
   // The dialog's row of a group changed (state, window, next run); called on the scheduler
-  // thread, or on the UI thread for the end of a download.
+  // thread (with Mutex held: post, never send, to the UI thread), or on the UI thread for the
+  // end of a download.
   std::function<void(CScheduleGroup*)> refreshRow;
   time_t Now() const { return clock ? clock() : time(nullptr); }
 
@@ -111,6 +112,9 @@ class CHistScheduler {
   // The end of a download (message 1447 on the notify window's thread).
   void OnDownloadEnded(CScheduleGroup* g, BOOL completed);
   CScheduleExeQueue& Queue() { return m_queue; }
+  // Held by every change of the groups' downloads and queue membership (the ticks, the end of a
+  // download, the dialog's commands), so that one thread never sees another's half-done change.
+  std::recursive_mutex& Mutex() const { return m_mu; }
   void Refresh(CScheduleGroup* g) {
     if (refreshRow) refreshRow(g);
   }
@@ -119,6 +123,7 @@ class CHistScheduler {
   void TickGroup(CScheduleGroup* g, bool enabled, time_t now);
   void Clear();
   std::map<int, std::unique_ptr<CScheduleExchange>> m_exchanges;
+  mutable std::recursive_mutex m_mu;
   CScheduleExeQueue m_queue{this};
   std::thread m_thread;
   std::mutex m_stopMu;
