@@ -148,6 +148,10 @@ struct Cookies {
 
 }  // namespace
 
+std::string ForeignOrderRow(BrokerageForeignLedger& ledger, long long oid) {
+  return PageElement("Row", PlacedAttrs(ledger, oid));
+}
+
 void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   BrokerageForeignLedger* b = &books;
   auto cookies = std::make_shared<Cookies>();

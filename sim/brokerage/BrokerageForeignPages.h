@@ -22,5 +22,7 @@ namespace sim {
 
 // Registers the foreign pages; the ledger must outlive the pages.
 void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& ledger);
+// The answer row of a placed order, as the order pages write it (the cross-market pages too).
+std::string ForeignOrderRow(BrokerageForeignLedger& ledger, long long oid);
 
 }  // namespace sim

@@ -217,6 +217,10 @@ FuturesOrderRequest OrderRequest(const std::string& aid, const std::vector<std::
 
 }  // namespace
 
+std::string FuturesOrderRow(BrokerageFuturesLedger& ledger, long long oid) {
+  return PageElement("Row", OrderById(ledger, oid));
+}
+
 void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   BrokerageFuturesLedger* b = &books;
 

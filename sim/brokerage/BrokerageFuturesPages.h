@@ -21,5 +21,7 @@ namespace sim {
 
 // Registers the futures pages; the ledger must outlive the pages.
 void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& ledger);
+// The answer row of an order, as the order pages write it (the cross-market pages too).
+std::string FuturesOrderRow(BrokerageFuturesLedger& ledger, long long oid);
 
 }  // namespace sim

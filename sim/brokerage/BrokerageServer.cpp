@@ -14,6 +14,7 @@
 #include "sim/brokerage/BrokerageKeys.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageLedgerPages.h"
+#include "sim/brokerage/BrokerageCrossPages.h"
 #include "sim/brokerage/BrokerageForeignPages.h"
 #include "sim/brokerage/BrokerageFuturesPages.h"
 #include "sim/brokerage/BrokeragePages.h"
@@ -116,6 +117,7 @@ struct BrokerageServer::Impl {
     foreign = std::make_unique<BrokerageForeignLedger>(config.ledgerFile.empty() ? ":memory:"
                                                                                  : config.ledgerFile + "-foreign");
     AddForeignPages(pages, *foreign);
+    AddCrossMarketPages(pages, *ledger, *futures, *foreign);
   }
 
   mutable std::mutex lock;

@@ -7,6 +7,7 @@
 #include "tsholm/pages/CXMLParser_FutQueryPages.h"
 #include "tsholm/pages/CXMLParser_HKBankBalance.h"
 #include "tsholm/pages/CXMLParser_HKPages.h"
+#include "tsholm/pages/CXMLParser_XPages.h"
 
 namespace {
 
@@ -43,7 +44,12 @@ std::unique_ptr<CXMLParser> MakeBankBalance(int) {
   return std::make_unique<CXMLParser_HKBankBalance>(F);
 }
 
+std::unique_ptr<CXMLParser> MakeXOrder(int) { return std::make_unique<CXMLParser_XOrderPage>(false); }
+std::unique_ptr<CXMLParser> MakeXCancel(int) { return std::make_unique<CXMLParser_XOrderPage>(true); }
+
 const Entry kPages[] = {
+    {"CXMLParser_XMultiCancelOrder", MakeXCancel},
+    {"CXMLParser_XMultiOrder", MakeXOrder},
     {"CXMLParser_HKBankBalance", MakeBankBalance<CXMLParser_HKBankBalance::kFirst>},
     {"CXMLParser_HKBankBalance2", MakeBankBalance<CXMLParser_HKBankBalance::kFollowUp>},
     {"CXMLParser_HKBankBalance2Ex", MakeBankBalance<CXMLParser_HKBankBalance::kFollowUpEmpty>},

@@ -1,5 +1,5 @@
-// Makes the page handlers of the futures and options and the foreign-market pages by class
-// name, as the command table names them.
+// Makes the page handlers of the futures and options, foreign-market and cross-market pages by
+// class name, as the command table names them.
 #pragma once
 
 #include <memory>

@@ -21,7 +21,7 @@ TEST(CommandTable, GapsUnknownMarketsAndFlags) {
   struct Case { int flags, market, command; } none[] = {
       {31, 2, 16}, {31, 2, 17}, {31, 2, 53}, {31, 4, 18}, {31, 4, 19}, {31, 4, 48}, {31, 5, 3},
       {31, 5, 4},  {31, 5, 12}, {31, 5, 13}, {31, 1, 7},  {31, 1, 12}, {31, 3, 0},  {31, 3, 5},
-      {31, 6, 7},  {31, 7, 1},  {31, 0, 1},  {14, 2, 1},  {14, 3, 1},  {1, 6, 1},   // pages not built
+      {31, 6, 7},  {31, 7, 1},  {31, 0, 1},  {14, 2, 1},  {14, 3, 1},  {1, 6, 0},
       {15, 5, 1},  {1, 4, 1},  {16, 4, 1},  // market 4 needs one of bits 1-3, market 5 bit 4
   };
   for (const Case& c : none) {
@@ -52,6 +52,8 @@ TEST(CommandTable, HandlersByMarketAndCommand) {
       {16, 5, 1, "CXMLParser_HKOrder"},
       {16, 5, 25, "CXMLParser_HKRtPosition"},
       {16, 5, 22, "CXMLParser_HKBankBalance2Ex2"},
+      {0, 6, 1, "CXMLParser_XMultiOrder"},
+      {0, 6, 4, "CXMLParser_XMultiCancelOrder"},
   };
   for (const Case& c : cases) EXPECT_EQ(Names(c.flags, c.market, c.command), c.names) << c.market << "/" << c.command;
 }

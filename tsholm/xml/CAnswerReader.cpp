@@ -75,6 +75,10 @@ void CAnswerReader::GetExtras(std::vector<std::string>* out) const {
   out->insert(out->end(), row_.extras.begin(), row_.extras.end());
 }
 
+void CAnswerReader::GetFields(std::vector<std::string>* out) const {
+  *out = row_.fields;
+}
+
 void CAnswerReader::Log(int level, const char* format, ...) {
   char line[2048];
   va_list args;

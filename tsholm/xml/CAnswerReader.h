@@ -79,6 +79,9 @@ class CAnswerReader {
   const std::string& GetDetailField(int index) const;
   const std::string& GetDetailExtra(int index) const;
   void GetExtras(std::vector<std::string>* out) const;
+  // The row's kept fields 0, 1, 2 ... up to the highest one the map or a hook names ("" for
+  // those never set).
+  void GetFields(std::vector<std::string>* out) const;
   void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
  private:
