@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -293,6 +294,7 @@ class Service final : public ITSObject {
     c->IdTypes = idTypes_;
     YorvCopyField(c->Branches, sizeof c->Branches, branches_.c_str());
     YorvCopyField(c->BrokerUrl, sizeof c->BrokerUrl, brokerUrl_.c_str());
+    YorvCopyField(c->KeyFile, sizeof c->KeyFile, InitValue("KeyFile").c_str());
     return TRUE;
   }
   int GetAccCount() override {
@@ -910,6 +912,8 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
       Result answer;
       answer.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), state));
       a.ChangePwd = answer.GetResultCode() == 0 && answer.GetInfoValue("ChangePwd") == "1" ? 1 : 0;
+      // The brokerage's reminder that the password is due for a change soon.
+      if (answer.GetResultCode() == 0) YorvCopyField(a.PwdAlert, sizeof a.PwdAlert, answer.GetInfoValue("PwdAlert"));
     }
     std::lock_guard lk(g_loginMu);
     g_logins[result] = LoginRecord{a, loginId};
@@ -1019,6 +1023,18 @@ BOOL YorvPRequest_Logout(ITSObject* pObject, ITSRequest** ppRequest, const YorvP
 BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, int nQueryId, ITSParam* pParam) {
   if (nQueryId <= 0) return FALSE;
   return MakeRequest("MIXQueryData", 2, nQueryId, pObject, ppRequest, RowOf(pParam));
+}
+
+BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCSTR szQueryId, ITSParam* pParam,
+                               BOOL bSecretRow) {
+  if (!szQueryId || !*szQueryId) return FALSE;
+  for (const char* p = szQueryId; *p; ++p)
+    if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_' && *p != '-') return FALSE;
+  if (!MakeRequest("MIXQueryData", 6, 5, pObject, ppRequest, RowOf(pParam))) return FALSE;
+  Request* request = static_cast<Request*>(*ppRequest);
+  request->Call().page = szQueryId;
+  if (bSecretRow) request->HideRow();
+  return TRUE;
 }
 
 BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords) {

@@ -112,6 +112,7 @@ struct YorvP_TSCONFIG {
   int IdTypes;          // identity types the service's login takes (bits 1, 2, 4, 8)
   char Branches[1024];  // the branches: "code:name" separated by ';'
   char BrokerUrl[512];  // the broker's web address
+  char KeyFile[512];    // the service's key material (its TSInitData's KeyFile), "" when none
 };
 
 // The certificate settings of an account type (GetCASetting).
@@ -275,6 +276,11 @@ BOOL YorvPRequest_Logout(ITSObject* pObject, ITSRequest** ppRequest, const YorvP
 // A query of the stock market by its query number (the service's command), the parameters
 // being the row.
 BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, int nQueryId, ITSParam* pParam);
+// A MIX query by its query id text: the brokerage's page of that name (letters, digits, '_' and
+// '-'), the parameters being its positional values. With bSecretRow the log names the request
+// without its values (a row that carries a secret, even enciphered).
+BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCSTR szQueryId, ITSParam* pParam,
+                               BOOL bSecretRow = FALSE);
 BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords);
 
 // The pairs of YorvPPairs.h: the request's row is pParam (may be null); the result function

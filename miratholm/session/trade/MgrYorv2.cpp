@@ -105,6 +105,8 @@ BOOL CMgrYorv2::InitPos(CWnd* pParent) {
     Log()(8).Write("CMgrYorv::InitPos() Tracker Init fails.");
     return FALSE;
   }
+  // The trade API's deal manager lives while the trade API is open.
+  if (!DealMgr()) DealMgrStart();
   for (int k = 0; k < YorvPGetTSCount(); ++k) {
     YorvP_TSINFO info{};
     if (!YorvPGetTSInfo(k, &info)) {
@@ -126,6 +128,7 @@ BOOL CMgrYorv2::TermPre() {
 }
 
 BOOL CMgrYorv2::TermPos() {
+  DealMgrStop();
   YorvFini();
   return CMgrBase::TermPos();
 }
@@ -216,6 +219,8 @@ void CMgrYorv2::TradeConnState(int i, int state, BOOL bForce) {
     Log()(8).Write("CMgrYorv::TradeConnState() SetState fail.");
     return;
   }
+  // The first service that connects is the trade API's active service until another is chosen.
+  if (state == 2 && DealMgr() && DealMgr()->GetActServiceTSID().IsEmpty()) DealMgr()->SetActServiceTSID(GetServiceTSID(i));
   if (GetSessionHost()->GetSessionWnd() != nullptr) GetSessionHost()->ShowConnState(state, GetServiceTSID(i));
 }
 
@@ -505,7 +510,9 @@ BOOL CMgrYorv2::ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO
   // The login password takes the new trade password only where the two were the same password:
   // a login password of its own is never overwritten by a trade-password change.
   const CString loginBefore = us.m_strPassword, tradeBefore = us.m_trade.m_strTradePWD;
-  if (RunPwdDialog(&dlg) == IDOK) {
+  int answer = RunPwdDialog(&dlg);
+  if (answer != IDOK && !bForced) CheckIsNotifyModifyPassword();
+  if (answer == IDOK) {
     us.m_trade.m_strTradePWD = dlg.m_strNew;
     if (loginBefore.IsEmpty() || loginBefore == tradeBefore) {
       us.m_strPassword = dlg.m_strNew;

@@ -131,6 +131,17 @@ class CMgrYorv2 : public CMgrBase {
   int GetLastLoginError() const { return m_nLastLoginError; }
   // An account of service i must change its password (the first such account into *pAccount).
   BOOL CheckNotifyChangePwd(int i, YorvP_ACCOUNT_INFO* pAccount);
+  // The same walk for the re-login commands: with bMatchAccount only the account of *account's
+  // trade id counts (any due account when account is null); with bPost 1454 is posted (lParam
+  // account, which the handler frees; a copy not posted stays the caller's).
+  BOOL CheckNotifyChangePwd(int i, BOOL bMatchAccount, YorvP_ACCOUNT_INFO* account, BOOL bPost);
+  // The active service's first account carries a password-change alert: the user changes the
+  // password now (command 6417 to the main frame) or says the alert was seen (NotifyChangePWD).
+  // 0 without a service; otherwise 1.
+  BOOL CheckIsNotifyModifyPassword();
+  // Tells the service that the alert of account was seen ("ePwdChangAlert" with the login
+  // password in the trade-service field cipher); *message the reason on failure.
+  BOOL NotifyChangePWD(const YorvP_ACCOUNT_INFO* account, CString* message);
 
   // Changes the trade password of service i at the service (uidMode 0: the service's current
   // trade UID; otherwise uid) and keeps the service's account in step; the reason in
@@ -179,6 +190,8 @@ class CMgrYorv2 : public CMgrBase {
   virtual int RunPwdDialog(CChangePwdDlg* dlg);
   // Runs a dialog of the module (the re-login dialog) modally through the session window.
   virtual int RunDialog(CDialog* dlg);
+  // The password-change alert's answer: 1 change the password now, 2 the alert was seen.
+  virtual int AskPwdAlert(const CString& alert);
   // The password of uid from the user (IDOK with *password), or IDCANCEL.
   virtual int AskPassword(CWnd* owner, const CString& uid, CString* password);
   afx_msg LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);

@@ -250,13 +250,13 @@ TEST_F(TradeModule, TheCertificateSetUpAfterAConnectSignsOnceAndAsksNothingForAV
   // The identification text goes to the plug-in for code 7002 only; the state of a TestCA
   // certificate is valid.
   ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
-  DealMgrStart()->SetActServiceTSID("BRK");
+  ASSERT_NE(DealMgr(), nullptr) << "the module runs the deal manager";
+  EXPECT_STREQ(DealMgr()->GetActServiceTSID(), "BRK") << "the first connected service is the active one";
   int state = 0;
   EXPECT_TRUE(module_.QueryCAState(&state, -1));
   EXPECT_EQ(state, 1);
   EXPECT_TRUE(module_.SetCAIdentity(7002, "id"));
   EXPECT_FALSE(module_.SetCAIdentity(7001, "id"));
-  DealMgrStop();
 }
 
 TEST_F(TradeModule, AUserLogoutAsksFirstAndNoKeepsTheConnection) {

@@ -46,11 +46,17 @@ struct Typed {
 class CScriptedMgrYorv2 : public CMgrYorv2 {
  public:
   Typed typed{"", "", ""};
+  int alertAnswer = 2;
+  std::vector<std::string> alerts;
   int opened = 0;
   int notice = -1;
   std::string box;
 
  protected:
+  int AskPwdAlert(const CString& alert) override {
+    alerts.push_back(alert.GetString());
+    return alertAnswer;
+  }
   int RunPwdDialog(CChangePwdDlg* dlg) override {
     ++opened;
     notice = dlg->m_nNotice;
@@ -200,6 +206,58 @@ TEST_F(TradePassword, TheLoginPasswordFollowsOnlyWhereItWasTheTradePassword) {
     EXPECT_STREQ(GetUserSettings().m_strPassword, c.after) << c.login;
     ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));
   }
+}
+
+TEST_F(TradePassword, APasswordAlertIsAcknowledgedAtTheServiceWithTheLoginPasswordEnciphered) {
+  server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});  // no change due
+  const std::string time = "<Result ServerTime='20261219 120000'>";
+  server_->SetPageAnswer("ePwdState", time + "<Data ChangePwd='0' PwdAlert='Your password expires in 5 days'/></Result>");
+  server_->SetPageAnswer("ePwdChangAlert", time + "<Data><Row Code='0' CodeMsg='noted'/></Data></Result>");
+  GetUserSettings().m_strPassword = "login7";
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  YorvP_ACCOUNT_INFO a{};
+  ASSERT_TRUE(module_.GetServiceTSObject(0)->GetAccount(0, &a));
+  EXPECT_STREQ(a.PwdAlert, "Your password expires in 5 days");
+
+  auto sent = [&] {
+    std::vector<sim::BrokerageRequest> out;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page == "ePwdChangAlert") out.push_back(r);
+    return out;
+  };
+  ASSERT_TRUE(module_.CheckIsNotifyModifyPassword());
+  ASSERT_EQ(module_.alerts.size(), 1u);
+  EXPECT_EQ(module_.alerts[0], "Your password expires in 5 days");
+  ASSERT_EQ(sent().size(), 1u) << "the alert was seen: the service is told";
+  std::string p1 = sent()[0].Param("p1").value_or("");
+  EXPECT_FALSE(p1.empty());
+  EXPECT_EQ(p1.find("login7"), std::string::npos) << "the login password goes enciphered";
+
+  // Changing the password now sends nothing to the service.
+  module_.alertAnswer = 1;
+  ASSERT_TRUE(module_.CheckIsNotifyModifyPassword());
+  EXPECT_EQ(sent().size(), 1u);
+
+  // A refusal of the service is said.
+  module_.alertAnswer = 2;
+  server_->SetPageAnswer("ePwdChangAlert", "<Result ServerTime='20261219 120000'><Data/></Result>");
+  YorvP_ACCOUNT_INFO copy = a;
+  CString message;
+  EXPECT_FALSE(module_.NotifyChangePWD(&copy, &message)) << "an answer without its row";
+  EXPECT_FALSE(module_.NotifyChangePWD(nullptr, &message));
+}
+
+TEST_F(TradePassword, WithoutAnAlertNothingIsAskedOrSent) {
+  server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  ASSERT_TRUE(module_.CheckIsNotifyModifyPassword());
+  EXPECT_TRUE(module_.alerts.empty());
+  for (const sim::BrokerageRequest& r : server_->Requests()) EXPECT_NE(r.page, "ePwdChangAlert");
+  // The re-login commands' check: only the named account counts.
+  YorvP_ACCOUNT_INFO other{};
+  YorvCopyField(other.TradeID, sizeof other.TradeID, "B01-Z999");
+  EXPECT_FALSE(module_.CheckNotifyChangePwd(0, TRUE, &other, FALSE));
+  EXPECT_FALSE(module_.CheckNotifyChangePwd(0, FALSE, nullptr, FALSE)) << "no account is due";
 }
 
 }  // namespace
