@@ -1,0 +1,105 @@
+#include "miratholm/frame/FolderWatcher.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/user/message.h"
+#include "platform/win32/pathmap.h"
+
+CFolderWatcher::CFolderWatcher() { m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+
+CFolderWatcher::~CFolderWatcher() {
+  if (m_bRunning) Stop();
+  if (m_wakeFd >= 0) ::close(m_wakeFd);
+}
+
+void CFolderWatcher::Start() {
+  if (m_bRunning || m_wakeFd < 0) return;
+  m_bStop = false;
+  m_bRearm = false;
+  try {
+    m_thread = std::thread([this] { Run(); });
+    m_bRunning = TRUE;
+  } catch (...) {
+    m_bRunning = FALSE;
+  }
+}
+
+void CFolderWatcher::Rearm() {
+  if (!m_bRunning) return;
+  m_bRearm = true;
+  const uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void CFolderWatcher::Stop() {
+  if (!m_bRunning || m_wakeFd < 0) return;
+  m_bStop = true;
+  const uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+  if (m_thread.joinable()) m_thread.join();
+  m_bRunning = FALSE;
+}
+
+void CFolderWatcher::Run() {
+  int fd = -1;
+  for (;;) {
+    if (fd < 0) {
+      fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+      const std::string folder = PosixPathFromWin(m_strFolder);
+      // A folder that cannot be watched gives no messages; the events still count.
+      if (fd >= 0 && (folder.empty() || ::inotify_add_watch(fd, folder.c_str(),
+                                                            IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE |
+                                                                IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0)) {
+        ::close(fd);
+        fd = -1;
+      }
+    }
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
+    const int ready = ::poll(fds, fd >= 0 ? 2 : 1, -1);
+    if (m_bStop) break;
+    if (fds[0].revents & POLLIN) {
+      uint64_t value = 0;
+      [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &value, sizeof value);
+    }
+    if (m_bRearm.exchange(false) || ready < 0) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+      continue;
+    }
+    if (fd < 0 || !(fds[1].revents & POLLIN)) continue;
+    // One message per kind of change of this batch, in the order the kinds first came.
+    alignas(inotify_event) char buffer[4096];
+    std::vector<WPARAM> kinds;
+    for (;;) {
+      const ssize_t len = ::read(fd, buffer, sizeof buffer);
+      if (len <= 0) break;
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= len;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        WPARAM kind = 0;
+        if (e->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
+          kind = (e->mask & IN_ISDIR) ? kFolderChangeDirName : kFolderChangeFileName;
+        else if ((e->mask & (IN_MODIFY | IN_ATTRIB)) && !(e->mask & IN_ISDIR))
+          kind = kFolderChangeContents;
+        bool seen = false;
+        for (WPARAM k : kinds) seen = seen || k == kind;
+        if (kind != 0 && !seen) kinds.push_back(kind);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    if (m_hTarget)
+      for (WPARAM k : kinds) ::PostMessageA(m_hTarget, kMsgFolderChanged, k, 0);
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+BOOL IsExistingFolder(const CString& strPath) {
+  const std::string posix = PosixPathFromWin(strPath);
+  struct stat st {};
+  return !posix.empty() && ::stat(posix.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

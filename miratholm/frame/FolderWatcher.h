@@ -1,0 +1,48 @@
+// Watches one folder (not its sub-folders) on a worker thread and posts 0x5A5 to a window when
+// something in it changes: wParam 0x18 a file's contents or size, 1 a file created, removed or
+// renamed, 2 a folder created, removed or renamed. The log viewer refreshes its file list with it.
+//
+// The owner sets the window and the folder before Start or Rearm; the thread reads them then.
+#pragma once
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "platform/mfc/CString.h"
+#include "platform/win32/wintypes.h"
+
+inline constexpr UINT kMsgFolderChanged = 0x5A5;
+enum : WPARAM {
+  kFolderChangeContents = 0x18,
+  kFolderChangeFileName = 1,
+  kFolderChangeDirName = 2,
+};
+
+class CFolderWatcher {
+ public:
+  CFolderWatcher();
+  virtual ~CFolderWatcher();
+  CFolderWatcher(const CFolderWatcher&) = delete;
+  CFolderWatcher& operator=(const CFolderWatcher&) = delete;
+
+  HWND m_hTarget = nullptr;
+  CString m_strFolder;  // program path
+
+  void Start();
+  // The thread watches m_strFolder anew.
+  void Rearm();
+  // Ends the thread and waits for it, so nothing of the watcher is touched afterwards.
+  void Stop();
+  BOOL IsRunning() const { return m_bRunning; }
+
+ private:
+  void Run();
+  std::thread m_thread;
+  int m_wakeFd = -1;  // eventfd: 1 re-arm, a large value stop
+  std::atomic<bool> m_bStop{false};
+  std::atomic<bool> m_bRearm{false};
+  BOOL m_bRunning = FALSE;
+};
+
+// The path names an existing folder.
+BOOL IsExistingFolder(const CString& strPath);
