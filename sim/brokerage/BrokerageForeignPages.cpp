@@ -165,7 +165,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   pages.Set("eHKModifyOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
     long long kind = -1;
-    if (!LedgerWhole(PageAt(v, 0), &kind)) kind = -1;
+    if (!LedgerWhole(PageAt(v, 0), &kind) || kind > 2) kind = -1;
     LedgerResult changed =
         b->ChangeOrder(First(r), PageAt(v, 3), PageAt(v, 2), static_cast<int>(kind), PageAt(v, 8), PageAt(v, 9));
     if (!changed.ok()) return PageError(ctx, changed.code, changed.message);

@@ -255,7 +255,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     std::vector<std::string> v = PageValues(r);
     std::vector<std::string> accounts = PageAccounts(r);
     long long kind = -1;
-    if (!LedgerWhole(PageAt(v, 0), &kind)) kind = -1;
+    if (!LedgerWhole(PageAt(v, 0), &kind) || kind > 2) kind = -1;
     LedgerResult changed = b->ChangeOrder(accounts.empty() ? "" : accounts[0], PageAt(v, 3), PageAt(v, 2),
                                           static_cast<int>(kind), PageAt(v, 9), PageAt(v, 12), PageAt(v, 11));
     if (!changed.ok())

@@ -35,6 +35,53 @@ TEST(CommandTable, GapsUnknownMarketsAndFlags) {
   EXPECT_EQ(PageHandlerName(4, 48, 0), nullptr);
 }
 
+TEST(CommandTable, EveryNamedHandlerIsBuilt) {
+  // A class the table names but the factories do not make answers "no handler": a typo would
+  // turn a page off without a word.
+  for (int market = 1; market <= 6; ++market) {
+    for (int command = 0; command <= 60; ++command) {
+      for (int position = 0; position < 2; ++position) {
+        const char* name = PageHandlerName(market, command, position);
+        if (!name) continue;
+        std::unique_ptr<CXMLParser> page = CreatePageHandler(name, market == 4 && command == 7 ? 1 : 0);
+        ASSERT_NE(page, nullptr) << market << "/" << command << " " << name;
+        EXPECT_STREQ(page->GetHandlerName(), name) << market << "/" << command;
+      }
+    }
+  }
+}
+
+TEST(CommandTable, FuturesForeignAndCrossMarketSwitches) {
+  // T trade, S signed, P the order pages' password rule, M rows, A accounts, Q answer logged.
+  struct Case { int market, command; const char* page; const char* flags; } cases[] = {
+      {4, 1, "efOrder.aspx", "TSP"},       {4, 3, "efQueryAll.aspx", "AQ"},   {4, 4, "efMatch.aspx", "AQ"},
+      {4, 5, "efQueryHisOrder.aspx", ""},  {4, 7, "efPosition.aspx", "Q"},   {4, 8, "efEquity.aspx", "Q"},
+      {4, 10, "efMultiOrder.aspx", "TSPMA"}, {4, 13, "efWithdrawApply.aspx", "SP"}, {4, 29, "efWithdrawBankAccount.aspx", "Q"},
+      {4, 32, "efIOrderSet.aspx", "TSP"},  {4, 40, "eIOrderMultiCancel.aspx", "TSPMA"}, {4, 42, "efTrans.aspx", "T"},
+      {4, 49, "efRtPosition.aspx", "T"},   {5, 1, "eHKOrder.aspx", "TSP"},   {5, 8, "eHKQueryHisOrder.aspx", "T"},
+      {5, 9, "eHKHisMatch.aspx", "Q"},     {5, 11, "eHKMultiCancelOrder.aspx", "TSPM"}, {5, 15, "eHKWithdraw.aspx", "S"},
+      {5, 18, "eHKQueryWithdraw.aspx", "T"}, {5, 19, "eHKBankBalance.aspx", "Q"}, {5, 24, "eHKQueryAll.aspx", "AQ"},
+      {5, 28, "eHKTrans2.aspx", ""},       {6, 1, "eXMultiOrder.aspx", "TPA"}, {6, 4, "eXMultiCancelOrder.aspx", "TPA"},
+  };
+  for (const Case& c : cases) {
+    TSHandlerList list;
+    ASSERT_EQ(CreatePageHandlers(31, c.market, c.command, list), 1) << c.market << "/" << c.command;
+    CXMLParser* page = list[0].get();
+    std::string flags = c.flags;
+    auto has = [&](char f) { return flags.find(f) != std::string::npos; };
+    std::string at = std::to_string(c.market) + "/" + std::to_string(c.command);
+    EXPECT_EQ(page->GetPageFile(), c.page) << at;
+    EXPECT_EQ(page->IsTradeRequest() != 0, has('T')) << at;
+    EXPECT_EQ(page->SendsCaSignature() != 0, has('S')) << at;
+    EXPECT_EQ(page->NeedsPassword(0) != 0, has('P')) << at;
+    EXPECT_EQ(page->SendsRowList() != 0, has('M')) << at;
+    EXPECT_EQ(page->AcceptsAccountList() != 0, has('A')) << at;
+    EXPECT_EQ(page->LogsAnswer() != 0, has('Q')) << at;
+    EXPECT_TRUE(page->NeedsPassword(1)) << at;
+    EXPECT_FALSE(page->NeedsPassword(2)) << at;
+  }
+}
+
 TEST(CommandTable, HandlersByMarketAndCommand) {
   struct Case { int flags, market, command; const char* names; } cases[] = {
       {0, 1, 8, "CXMLParser_CASignCheck"},
