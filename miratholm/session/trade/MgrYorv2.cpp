@@ -13,6 +13,7 @@
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/LoginTrade2Dlg.h"
+#include "miratholm/session/trade/TradeDataQueryDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/resstrings.h"
@@ -221,6 +222,8 @@ void CMgrYorv2::TradeConnState(int i, int state, BOOL bForce) {
   }
   // The first service that connects is the trade API's active service until another is chosen.
   if (state == 2 && DealMgr() && DealMgr()->GetActServiceTSID().IsEmpty()) DealMgr()->SetActServiceTSID(GetServiceTSID(i));
+  // A real account's trade data is asked once right after the connect.
+  if (state == 2 && GetUserSettings().m_trade.m_nTestAccount == 0) RunTradeDataQuery(nullptr);
   if (GetSessionHost()->GetSessionWnd() != nullptr) GetSessionHost()->ShowConnState(state, GetServiceTSID(i));
 }
 
@@ -498,6 +501,11 @@ BOOL CMgrYorv2::UpdateAccountPassword(int i, LPCSTR branch, LPCSTR uid, LPCSTR n
 
 int CMgrYorv2::RunPwdDialog(CChangePwdDlg* dlg) { return GetSessionHost()->RunModal(dlg); }
 
+int CMgrYorv2::RunTradeDataQuery(CWnd* parent) {
+  CTradeDataQueryDlg dlg(parent);
+  return static_cast<int>(dlg.DoModal());
+}
+
 BOOL CMgrYorv2::ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO* account) {
   delete account;  // the dialog works from the service's current trade UID
   if (!GetService(i)) return FALSE;
@@ -615,12 +623,16 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
   }
   ts->SetLoginPair(uid, t.m_strTradePWD);
   if (bFirstLogin) ts->ClearAccounts();
+  // The trade-data query after the connect asks for the accounts of this answer only.
+  ClearAccountFilter();
+  ActivateAccountFilter();
   for (int k = 0; k < login->GetAccCount(); ++k) {
     YorvP_ACCOUNT_INFO a{};
     if (!login->GetAccount(k, &a)) continue;
     YorvCopyField(a.Password, sizeof a.Password, t.m_strTradePWD);
     ts->AddAccount(&a);
     if (entry) entry->AddAccount(a, uid);
+    AddFilterAccount(a.TradeID);
     // Keys are never logged.
     Log()(64).Write("UID:%s TradeID:%s ChangePwd:%d Credit:%d MsgSvr:%s MsgPort:%d MsgID:%s MsgSvrName:%s AccFlag:%d "
                     "Creator:%s",
@@ -649,6 +661,7 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     Log()(8).Write("CMgrYorv2::HandleConnResult CheckTwoStageCertification Fail.");
     ts->ClearAccounts();
     if (entry) entry->RemoveAllUsers(TRUE);
+    ClearAccountFilter();
     return FALSE;
   }
   if (entry) entry->SetLoggedIn(uid, TRUE);

@@ -190,6 +190,8 @@ class CMgrYorv2 : public CMgrBase {
   virtual int RunPwdDialog(CChangePwdDlg* dlg);
   // Runs a dialog of the module (the re-login dialog) modally through the session window.
   virtual int RunDialog(CDialog* dlg);
+  // The trade-data query dialog, modally; its result.
+  virtual int RunTradeDataQuery(CWnd* parent);
   // The password-change alert's answer: 1 change the password now, 2 the alert was seen.
   virtual int AskPwdAlert(const CString& alert);
   // The password of uid from the user (IDOK with *password), or IDCANCEL.

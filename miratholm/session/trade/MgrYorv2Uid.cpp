@@ -37,8 +37,9 @@ int CMgrYorv2::AskPassword(CWnd*, const CString&, CString*) {
 BOOL CMgrYorv2::ReLoginService(LPCSTR tsid, int i, CWnd* owner, int method) {
   if (FindServiceIndex(tsid) < 0 || GetServiceTSID(i) != tsid) return FALSE;
   if (!HandleConn(i, owner, FALSE, method, 1)) return FALSE;
-  TradeConnState(i, 2, TRUE);
   if (m_connListener) m_connListener(i, TRUE);
+  TradeConnState(i, 2, TRUE);
+  SetupTypeCA(i, 2);
   return TRUE;
 }
 
@@ -196,6 +197,7 @@ BOOL CMgrYorv2::SwitchAccountUID(LPCSTR tsid, LPCSTR uid) {
   for (int k = 0; k < user->GetAccountCount(); ++k) ts->AddAccount(user->GetAccount(k));
   entry->SetUID(uid);
   GetService(i)->TradeUID(uid);
+  RunTradeDataQuery(nullptr);
   if (m_connListener) m_connListener(i, TRUE);
   return TRUE;
 }

@@ -1,4 +1,5 @@
 #include "miratholm/session/trade/MgrYorv2.h"
+#include "miratholm/session/trade/TradeDataQueryDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,28 @@ TEST_F(TradeModule, AUserLogoutAsksFirstAndNoKeepsTheConnection) {
   module_.asked.clear();
   EXPECT_TRUE(module_.ConnectService(0, FALSE, FALSE)) << "a service that is not connected";
   EXPECT_TRUE(module_.asked.empty()) << "asks nothing";
+}
+
+TEST_F(TradeModule, AConnectAsksEachAccountsTradeDataOnce) {
+  auto queries = [&] {
+    int n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "eQueryTrade2" && r.Param("u0").value_or("") == "A123";
+    return n;
+  };
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  EXPECT_EQ(queries(), 1);
+  // The filter on and empty: nothing is asked.
+  ClearAccountFilter();
+  ActivateAccountFilter();
+  CTradeDataQueryDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDYES);
+  EXPECT_EQ(dlg.GetQueryCount(), 0);
+  EXPECT_EQ(queries(), 1);
+  // Off again (the run clears it): the account is asked.
+  CTradeDataQueryDlg again;
+  EXPECT_EQ(again.DoModal(), IDYES);
+  EXPECT_EQ(again.GetQueryCount(), 1);
+  EXPECT_EQ(queries(), 2);
 }
 
 TEST_F(TradeModule, OrderAndFillNotificationsReachTheRegisteredWindowsInOrder) {
