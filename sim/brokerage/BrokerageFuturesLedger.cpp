@@ -23,6 +23,8 @@ CREATE TABLE fut_events(odid INTEGER PRIMARY KEY, oid INTEGER, action INTEGER, c
 CREATE TABLE fut_fills(omid INTEGER PRIMARY KEY, oid INTEGER, aid TEXT, tdate TEXT, comm TEXT, bs TEXT, price REAL,
   qty INTEGER, match_time TEXT, fee REAL, tax REAL);
 CREATE TABLE fut_positions(aid TEXT, comm TEXT, net INTEGER, avg REAL, tdate TEXT, PRIMARY KEY(aid, comm));
+CREATE TABLE fut_withdrawals(oid INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, create_time TEXT, currency TEXT,
+  amount REAL, status TEXT);
 )SQL";
 
 std::string Text(long long v) { return std::to_string(v); }
@@ -239,6 +241,56 @@ LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long 
   Event(id, 1, 0, original - cancelled, LedgerMoney(price), contracts, omid, matchTime, stamp);
   LedgerResult r;
   r.id = omid;
+  return r;
+}
+
+double BrokerageFuturesLedger::Withdrawable(const std::string& aid) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT COALESCE(SUM(amount), 0) AS w FROM fut_withdrawals WHERE aid=?1 AND status='0'", {aid}, &rows);
+  double left = Equity(aid).available - Real(rows[0]["w"]);
+  return left > 0 ? left : 0;
+}
+
+LedgerResult BrokerageFuturesLedger::Withdraw(const std::string& aid, const std::string& currency,
+                                              const std::string& amount) {
+  Transaction tx(*this);
+  if (aid.empty()) return Refuse("F100", "no account");
+  EnsureAccount(aid);
+  double value = 0;
+  if (!LedgerNumber(amount, &value) || value <= 0) return Refuse("F301", "bad amount");
+  if (currency != "TWD") return Refuse("F302", "unknown currency");
+  if (Withdrawable(aid) < value) return Refuse("F303", "more than may be withdrawn");
+  std::string stamp = NowStamp();
+  Run("INSERT INTO fut_withdrawals(aid, tdate, create_time, currency, amount, status) VALUES(?1, ?2, ?3, ?4, ?5, '0')",
+      {aid, stamp.substr(0, 8), stamp.substr(0, 15), currency, LedgerMoney(value)});
+  LedgerResult r;
+  r.id = LastId();
+  return r;
+}
+
+LedgerResult BrokerageFuturesLedger::CancelWithdrawal(const std::string& aid, const std::string& oid) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT status FROM fut_withdrawals WHERE aid=?1 AND CAST(oid AS TEXT)=?2", {aid, oid}, &rows);
+  if (rows.empty()) return Refuse("F304", "no such withdrawal");
+  if (rows[0]["status"] != "0") return Refuse("F305", "withdrawal is final");
+  Run("UPDATE fut_withdrawals SET status='9' WHERE CAST(oid AS TEXT)=?1", {oid});
+  LedgerResult r;
+  r.id = Int(oid);
+  return r;
+}
+
+LedgerResult BrokerageFuturesLedger::BookWithdrawal(const std::string& oid) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT aid, amount, status FROM fut_withdrawals WHERE CAST(oid AS TEXT)=?1", {oid}, &rows);
+  if (rows.empty()) return Refuse("F304", "no such withdrawal");
+  if (rows[0]["status"] != "0") return Refuse("F305", "withdrawal is final");
+  Run("UPDATE fut_withdrawals SET status='1' WHERE CAST(oid AS TEXT)=?1", {oid});
+  Run("UPDATE fut_accounts SET cash = cash - ?2 WHERE aid=?1", {rows[0]["aid"], rows[0]["amount"]});
+  LedgerResult r;
+  r.id = Int(oid);
   return r;
 }
 

@@ -51,6 +51,14 @@ class BrokerageFuturesLedger : public BrokerageLedgerDb {
   // A fill of contracts at price (the market, scripted by tests).
   LedgerResult Fill(const std::string& orderNo, long long contracts, double price);
 
+  // A withdrawal to the account's bank: it waits (status "0") until the bank books it (status
+  // "1": the cash goes down); while it waits it comes off what may be withdrawn (the available
+  // equity). A cancel (status "9") gives it back.
+  LedgerResult Withdraw(const std::string& aid, const std::string& currency, const std::string& amount);
+  LedgerResult CancelWithdrawal(const std::string& aid, const std::string& oid);
+  LedgerResult BookWithdrawal(const std::string& oid);
+  double Withdrawable(const std::string& aid);
+
   // The net position (positive long, negative short) and the account's equity.
   long long Position(const std::string& aid, const std::string& comm);
   FuturesEquity Equity(const std::string& aid);

@@ -115,18 +115,18 @@ std::string OrderEvents(BrokerageFuturesLedger& books, LedgerRow& o) {
   return subrows.empty() ? std::string() : "<Detail>" + subrows + "</Detail>";
 }
 
-// Today's orders of the accounts, the newest first.
-LedgerRows OrdersOf(BrokerageFuturesLedger& books, const std::vector<std::string>& accounts) {
+// Today's orders of the accounts (or every day's), the newest first.
+LedgerRows OrdersOf(BrokerageFuturesLedger& books, const std::vector<std::string>& accounts, bool past = false) {
   LedgerRows all;
   for (const std::string& aid : accounts) {
-    LedgerRows rows = books.Query(std::string(kOrderColumns) + "WHERE o.aid=?1 AND o.tdate=?2 ORDER BY o.oid DESC",
-                                  {aid, books.Today()});
+    LedgerRows rows = books.Query(std::string(kOrderColumns) + "WHERE o.aid=?1 AND (?3 = '1' OR o.tdate=?2) ORDER BY o.oid DESC",
+                                  {aid, books.Today(), past ? "1" : "0"});
     all.insert(all.end(), rows.begin(), rows.end());
   }
   return all;
 }
 
-LedgerRows FillsOf(BrokerageFuturesLedger& books, const std::vector<std::string>& accounts) {
+LedgerRows FillsOf(BrokerageFuturesLedger& books, const std::vector<std::string>& accounts, bool past = false) {
   LedgerRows all;
   for (const std::string& aid : accounts) {
     LedgerRows rows = books.Query(
@@ -136,8 +136,8 @@ LedgerRows FillsOf(BrokerageFuturesLedger& books, const std::vector<std::string>
         "o.order_no AS order_no, o.product_type AS product_type, o.offset AS offset, o.cond AS cond, "
         "o.price AS order_price, o.cid AS cid, o.session AS session, c.name AS name "
         "FROM fut_fills f JOIN fut_orders o ON o.oid = f.oid LEFT JOIN fut_contracts c ON c.comm = f.comm "
-        "WHERE f.aid=?1 AND f.tdate=?2 ORDER BY f.omid DESC",
-        {aid, books.Today()});
+        "WHERE f.aid=?1 AND (?3 = '1' OR f.tdate=?2) ORDER BY f.omid DESC",
+        {aid, books.Today(), past ? "1" : "0"});
     all.insert(all.end(), rows.begin(), rows.end());
   }
   // The newest fill first, whichever account it belongs to.
@@ -303,6 +303,77 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   pages.Set("efEquity", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> accounts = PageAccounts(r);
     return PageResult(ctx, PageEscape(EquityText(*b, accounts.empty() ? "" : accounts[0])));
+  });
+
+  pages.Set("efQueryHisOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (LedgerRow& o : OrdersOf(*b, PageAccounts(r), true)) rows += PageElement("Row", OrderAttrs(o), OrderEvents(*b, o));
+    return PageData(ctx, rows);
+  });
+
+  pages.Set("efHisMatch", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    long long count = 0, contracts = 0;
+    for (LedgerRow& f : FillsOf(*b, PageAccounts(r), true)) {
+      rows += PageElement("Row", FillAttrs(f));
+      ++count;
+      contracts += Int(f["qty"]);
+    }
+    return PageData(ctx, rows + PageElement("Global", {{"Count", std::to_string(count)},
+                                                       {"Contracts", std::to_string(contracts)}}));
+  });
+
+  pages.Set("efWithdrawAmount", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r))
+      rows += PageElement("Row", {{"AID", aid}, {"Amount", LedgerMoney(b->Withdrawable(aid))}, {"Currency", "TWD"}});
+    return PageData(ctx, rows);
+  });
+
+  auto bankAccount = [b](const std::string& aid) {
+    LedgerRows rows = b->Query("SELECT bank_account FROM fut_accounts WHERE aid=?1", {aid});
+    return rows.empty() ? std::string() : rows[0]["bank_account"];
+  };
+  pages.Set("efWithdrawBankAccount", [b, bankAccount](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    return PageData(ctx, PageElement("Row", {{"BankNo", "812"}, {"BankAccount", bankAccount(aid)}, {"Currency", "TWD"},
+                                             {"BankName", "台新銀行"}, {"AID", aid},
+                                             {"Amount", LedgerMoney(b->Withdrawable(aid))}, {"Type", "1"}}));
+  });
+  pages.Set("efPayBankAccount", [bankAccount](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    return PageData(ctx, PageElement("Row", {{"BankNo", "812"}, {"BankAccount", bankAccount(aid)}, {"Currency", "TWD"},
+                                             {"BankName", "台新銀行"}, {"Amount", "0.00"}}));
+  });
+
+  pages.Set("efWithdrawApply", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    LedgerResult w = b->Withdraw(aid, PageAt(v, 0), PageAt(v, 1));
+    return PageData(ctx, PageElement("Row", {{"Code", w.ok() ? "0" : w.code}, {"Msg", w.ok() ? std::to_string(w.id) : w.message}}));
+  });
+
+  auto withdrawals = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx, bool past) {
+    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    LedgerRows list = b->Query(
+        "SELECT oid, aid, tdate, create_time, currency, printf('%.2f', amount) AS amount, status FROM fut_withdrawals "
+        "WHERE aid=?1 AND (?3 = '1' OR tdate=?2) ORDER BY oid",
+        {aid, b->Today(), past ? "1" : "0"});
+    std::string rows;
+    for (LedgerRow& w : list) {
+      rows += PageElement("Row", {{"AID", w["aid"]},       {"TDate", w["tdate"]},       {"OID", w["oid"]},
+                                  {"WD", "W"},             {"Amount", w["amount"]},     {"Currency", w["currency"]},
+                                  {"Status", w["status"]}, {"Type", "1"},               {"CreateTime", w["create_time"]},
+                                  {"CreateDate", w["tdate"]}, {"State", w["status"]},
+                                  {"CanModify", w["status"] == "0" ? "Y" : "N"}, {"Source", "W"}});
+    }
+    return PageData(ctx, rows);
+  };
+  pages.Set("efQueryWithdraw", [withdrawals](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return withdrawals(r, ctx, false);
+  });
+  pages.Set("efQueryHisWithdraw", [withdrawals](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return withdrawals(r, ctx, true);
   });
 
   pages.Set("efQueryTrade", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {

@@ -1,6 +1,6 @@
 // The futures and options pages of the double, answered from its futures books: orders, changes,
-// several orders or cancels at once, today's orders with their events, fills, positions, equity
-// and the account snapshot, as Big5 XML with the attributes the client's field maps read.
+// several orders or cancels at once, today's and past orders with their events, today's and past
+// fills, positions, equity, the account snapshot, and withdrawals to the bank with their lists, as Big5 XML with the attributes the client's field maps read.
 //
 // The meaning of request values the client only passes through is the double's own:
 // - efOrder: p1 product type, p2 contract, p3 side, p4 price type, p5 price, p6 quantity,
@@ -9,6 +9,9 @@
 // - efModifyOrder: value 0 the change ("0" cancel, "1" reduce by value 9, "2" the new price of
 //   value 12 with the price type of value 11), value 2 the order id, value 3 the order number;
 // - efMultiCancelOrder: per row value 0 the account, 2 the order id, 3 the order number;
+// - efWithdrawApply: p0 the currency (TWD), p1 the amount; efQueryWithdraw lists today's
+//   withdrawals, efQueryHisWithdraw all of them; efQueryHisOrder and efHisMatch list every day's
+//   orders and fills (efHisMatch with a Global element of the fills' count and amount);
 // - efEquity answers its figures as the text of /Result: "Currency=TWD;Cash=..;Realized=..;
 //   Fees=..;Taxes=..;OpenGain=..;Equity=..;Margin=..;Available=..".
 // A request names its accounts in u0; a row of a multi-row request may only act for one of them.

@@ -224,6 +224,46 @@ TEST_F(FuturesDay, OrderFillsChangesAndEveryListAgree) {
   EXPECT_STREQ(sum->At(6), "TXFC4");
 }
 
+TEST_F(FuturesDay, WithdrawalsAndPastLists) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  PageRun order = Page(1, {Order("1", "2")});
+  ASSERT_TRUE(books.Fill(order.records.at(0)[1], 2, 18000).ok());
+  double available = books.Equity("F123").available;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", available);
+
+  PageRun amount = Page(25);
+  ASSERT_EQ(amount.records.size(), 1u) << amount.xml;
+  EXPECT_EQ(amount.records[0][1], text);
+  EXPECT_EQ(Page(29).records.at(0)[1], "BANK-1");
+
+  // An application waits and comes off what may be withdrawn; more than that is refused.
+  PageRun applied = Page(13, {{"TWD", "10000"}});
+  ASSERT_EQ(applied.ok, 1) << applied.xml;
+  EXPECT_EQ(applied.records.at(0)[0], "0");
+  EXPECT_EQ(Page(14, {{"TWD", "99999999"}}).records.at(0)[0], "F303");
+  PageRun today = Page(9);
+  ASSERT_EQ(today.records.size(), 1u) << today.xml;
+  EXPECT_EQ(today.records[0][6], "10000.00");
+  EXPECT_EQ(today.records[0][13], "1");
+  EXPECT_EQ(today.records[0][2], today_);
+  std::snprintf(text, sizeof text, "%.2f", available - 10000);
+  EXPECT_EQ(Page(25).records.at(0)[1], text);
+  ASSERT_TRUE(books.BookWithdrawal(today.records[0][4]).ok());
+  EXPECT_EQ(Page(28).records.at(0)[10], "1");
+
+  // Past lists: the orders and the fills of every day, the fills with their Global element.
+  PageRun past = Page(5, {{today_, today_}});
+  ASSERT_EQ(past.records.size(), 1u) << past.xml;
+  EXPECT_EQ(past.records[0][13], order.records[0][1]);
+  EXPECT_EQ(past.records[0][14], "2");
+  PageRun fills = Page(6, {{today_, today_}});
+  ASSERT_EQ(fills.ok, 1) << fills.xml;
+  ASSERT_EQ(fills.records.size(), 1u);
+  EXPECT_EQ(fills.records[0][6], "2");
+  EXPECT_NE(fills.xml.find("Contracts=\"2\""), std::string::npos) << fills.xml;
+}
+
 TEST_F(FuturesDay, MarketNotAdmittedAndPageErrors) {
   object_.SetMarketFlags(1);
   PageRun none = Page(1, {Order("1", "1")});
