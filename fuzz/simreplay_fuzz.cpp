@@ -3,6 +3,7 @@
 // ...); the replay opens them, plays the whole day and answers every question of its sink's
 // side for the first symbols.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int count = symbols.size() < 4 ? static_cast<int>(symbols.size()) : 4;
   for (int s = 0; s < count; ++s) replay->Subscribe(s, true);
   // Played in a few steps, as a clock moves, then to the end.
-  const int64_t begin = replay->BeginMs(), end = replay->EndMs();
+  // A recording without an end plays to the end of its day, as a market clock would reach it.
+  const int64_t begin = replay->BeginMs();
+  const int64_t end = replay->EndMs() == INT64_MAX ? begin + 86400000 : replay->EndMs();
   for (int step = 1; step <= 4; ++step) {
     const int64_t at = end > begin ? begin + (end - begin) / 4 * step : begin;
     clock.Set(at);
