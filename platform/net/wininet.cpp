@@ -602,7 +602,16 @@ BOOL StartTransfer(Request& r) {
 
   std::unique_ptr<Channel> channel = AcquireChannel(r.Origin());
   if (!channel) return Fail(ERROR_NOT_ENOUGH_MEMORY);
-  curl_easy_reset(channel->easy);  // keeps the connection cache, the DNS and TLS shares
+  // Every request gets a fresh easy handle: libcurl 7.88 keeps a pointer to the previous
+  // transfer's last header in a reused handle, and a folded first header line of the next answer
+  // reads it after it was freed. The connections stay in the channel's multi handle, which is
+  // what keeps them alive; the DNS and TLS caches are in the shared pool.
+  if (CURL* fresh = curl_easy_init()) {
+    curl_easy_cleanup(channel->easy);
+    channel->easy = fresh;
+  } else {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
   {
     std::lock_guard<std::mutex> g(r.multiLock);
     r.channel = std::move(channel);

@@ -714,6 +714,25 @@ TEST(WinInetPool, RequestsShareOneConnectionPerServer) {
   EXPECT_EQ(server.Requests().size(), 8u);
 }
 
+// A server's answer may begin its head with a folded line; read after another answer on the
+// same pooled channel, it must never reach what the earlier answer's head left behind.
+TEST(WinInetResponse, AFoldedFirstHeaderLineAfterAnEarlierAnswerIsReadSafely) {
+  RawServer server([&](const RawServer::Request& r, RawServer&) {
+    return r.head.rfind("POST /folded", 0) == 0 ? Answer(200, "folded", " X-Folded: 1\r\n") : Answer(200, "ok");
+  });
+  auto post = [&](const char* object) {
+    Inet session = InternetOpen(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    Inet conn = InternetConnect(session, "127.0.0.1", static_cast<INTERNET_PORT>(server.Port()), "", "",
+                                INTERNET_SERVICE_HTTP, 0, 0);
+    Inet req = HttpOpenRequest(conn, "POST", object, "HTTP/1.1", nullptr, nullptr, kPostFlags, 0);
+    if (!HttpSendRequest(req, nullptr, 0, nullptr, 0)) return std::string("<error>");
+    return ReadAll(req, 4096);
+  };
+  EXPECT_EQ(post("/p"), "ok");
+  post("/folded");  // taken or refused, as long as nothing freed is read
+  EXPECT_EQ(post("/p"), "ok");
+}
+
 TEST(WinInetUrl, CrackAndCanonicalize) {
   struct Case {
     const char* url;
