@@ -8,6 +8,7 @@
 
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CgoxView.h"
 #include "platform/gdi/surface.h"
 #include "platform/mfc/afxmsg.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr UINT kStrFirstZoom = 47001;
 constexpr UINT kStrPrint = 47050;
 constexpr UINT kStrClose = 47051;
+constexpr UINT kStrSettings = 47052;
 constexpr UINT kStrPrevPage = 47053;
 constexpr UINT kStrNextPage = 47054;
 constexpr UINT kBitmapButtons = 1006;
@@ -105,8 +107,9 @@ int CGoxPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
     int image, x, width;
   } buttons[] = {{&m_print, kPrint, kStrPrint, 0, 112, 64},
                  {&m_close, kClose, kStrClose, -1, 180, 56},
-                 {&m_prev, kPrevPage, kStrPrevPage, -1, 244, 72},
-                 {&m_next, kNextPage, kStrNextPage, -1, 320, 72}};
+                 {&m_settings, kSettings, kStrSettings, 2, 244, 100},
+                 {&m_prev, kPrevPage, kStrPrevPage, -1, 352, 72},
+                 {&m_next, kNextPage, kStrNextPage, -1, 428, 72}};
   for (const auto& b : buttons) {
     if (!b.button->Create(b.caption ? Load(b.caption) : CString(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_PUSHBUTTON,
                           CRect(b.x, 3, b.x + b.width, kToolHeight - 3), this, b.id))
@@ -294,7 +297,7 @@ void CGoxPreviewView::OnPaint() {
   // Separators beside the print, print-settings and close buttons.
   CPen pen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
   CPen* oldPen = dc.SelectObject(&pen);
-  for (int x : {110, 178, 240}) {
+  for (int x : {110, 178, 240, 346}) {
     dc.MoveTo(x, 5);
     dc.LineTo(x, 25);
   }
@@ -400,6 +403,30 @@ void CGoxPreviewView::Print() {
   if (target != nullptr && ::IsWindow(target)) ::SendMessage(target, WM_COMMAND, ID_FILE_PRINT, 0);
 }
 
+void CGoxPreviewView::Settings() {
+  CgoxView* view = m_pView;
+  if (view == nullptr) return;
+  CGoxPrintDialog dlg(FALSE, TRUE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE, this);
+  dlg.m_pd.nMinPage = 1;
+  dlg.m_pd.nMaxPage = 0xFFFF;
+  dlg.m_pd.nFromPage = 1;
+  dlg.m_pd.nToPage = 1;
+  dlg.m_pd.Flags &= ~static_cast<DWORD>(PD_NOSELECTION);
+  if (view->IsActivePageZoomed()) {
+    view->SetPrintArea(3);
+    dlg.m_pd.Flags |= PD_NOPAGENUMS;
+    dlg.m_bAllRangeEnabled = FALSE;
+  }
+  view->ApplyPrintArea(&dlg, view->GetPrintArea());
+  if (dlg.DoModal() != IDOK) return;
+  SetDefaultPrinterOrientation(dlg.m_nOrientation);
+  view->SetPrintArea((dlg.m_pd.Flags & PD_PAGENUMS) ? 2 : (dlg.m_pd.Flags & PD_SELECTION) ? 3 : 1);
+  // The preview is made again for the new settings once this one is gone.
+  const HWND target = view->m_hWnd;
+  Close();
+  if (::IsWindow(target)) ::PostMessage(target, WM_COMMAND, 6007, 0);
+}
+
 BOOL CGoxPreviewView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   switch (id) {
@@ -411,6 +438,9 @@ BOOL CGoxPreviewView::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kClose:
       Close();
+      return TRUE;
+    case kSettings:
+      Settings();
       return TRUE;
     case kPrevPage:
       GoToPage(m_nCurPage - 1);

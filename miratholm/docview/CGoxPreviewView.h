@@ -5,7 +5,8 @@
 // 75 %, 100 %, 125 %, 150 %, 200 %, 300 %, 400 % and 500 % of the page's size on the screen.
 // A left click on the page zooms in one step, a right click out one step; the combo box on the
 // tool strip chooses a level; the page buttons and the scroll bar go to the previous and next
-// page. Print closes the preview and prints the view; close ends it.
+// page. Print closes the preview and prints the view; the settings choose the range and the
+// paper's orientation (the program's default from then on) and rebuild the preview; close ends it.
 //
 // The preview is a window over its owner frame's client area and counts as one modal dialog
 // while it lives (dialogs behind a modal-dialog guard are refused).
@@ -31,6 +32,7 @@ class CGoxPreviewView : public CWnd {
     kZoomCombo = 8434,
     kPrint = 58116,
     kClose = 58112,
+    kSettings = 8435,
     kPrevPage = 8438,
     kNextPage = 8439,
   };
@@ -88,6 +90,8 @@ class CGoxPreviewView : public CWnd {
   void UpdatePageButtons();
   CSize ScaledPageSize() const;
   void Print();
+  // The print settings: range and orientation; the preview is rebuilt for them.
+  void Settings();
 
   CgoxView* m_pView;
   CPrintInfo m_info;
@@ -100,6 +104,6 @@ class CGoxPreviewView : public CWnd {
   int m_nZoomState = 0;
   CPoint m_scroll{0, 0};
   CComboBox m_zoom;
-  CGoxIconButton m_print, m_close, m_prev, m_next;
+  CGoxIconButton m_print, m_close, m_settings, m_prev, m_next;
   HCURSOR m_hMagnifier = nullptr;
 };

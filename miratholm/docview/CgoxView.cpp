@@ -15,6 +15,7 @@
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CGoxImageFileDialog.h"
 #include "miratholm/docview/CGoxPreviewView.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
@@ -402,12 +403,16 @@ CPrintDialog* NewViewPrintDialog() {
   pDlg->m_pd.nFromPage = 1;
   pDlg->m_pd.nToPage = 1;
   pDlg->m_pd.Flags &= ~static_cast<DWORD>(PD_NOSELECTION);
+  pDlg->m_nOrientation = GetDefaultPrinterOrientation();
   return pDlg;
 }
 }  // namespace
 
 BOOL CgoxView::OnPreparePrinting(CPrintInfo* pInfo) {
-  if (m_bPrintPreview) return DoPreparePrinting(pInfo);
+  if (m_bPrintPreview) {
+    pInfo->m_pPD->m_nOrientation = GetDefaultPrinterOrientation();
+    return DoPreparePrinting(pInfo);
+  }
   pInfo->SetPrintDialog(NewViewPrintDialog());
   CPrintDialog* pDlg = pInfo->m_pPD;
   if (IsActivePageZoomed()) {

@@ -17,6 +17,7 @@
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CGoxPreviewView.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/CgoxView.h"
@@ -296,6 +297,42 @@ TEST_F(ViewPrintTest, ThePreviewShowsThePdfPageAndZoomsInTenSteps) {
   EXPECT_EQ(view_->GetPrintPreview(), nullptr);
   EXPECT_EQ(GetModalDialogDepth(), 0);
   EXPECT_EQ(CountPdfPages(ReadAll(printed)), 1);
+}
+
+TEST_F(ViewPrintTest, LandscapeChosenInThePreviewRebuildsItAndStaysForLaterPrints) {
+  CGoxPreviewView* preview = view_->OpenPrintPreview();
+  ASSERT_NE(preview, nullptr);
+  const GdiSurface* portrait = preview->GetPageSurface();
+  ASSERT_NE(portrait, nullptr);
+  EXPECT_LT(portrait->Width(), portrait->Height());
+  int asked = 0;
+  CGoxPrintDialog::SetAnswer([&](CGoxPrintDialog& dlg) {
+    ++asked;
+    EXPECT_TRUE(dlg.m_bAllRangeEnabled);
+    dlg.m_nOrientation = DMORIENT_LANDSCAPE;
+    return IDOK;
+  });
+  preview->SendMessage(WM_COMMAND, CGoxPreviewView::kSettings, 0);
+  usertest::Pump();
+  CGoxPrintDialog::SetAnswer({});
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(GetDefaultPrinterOrientation(), DMORIENT_LANDSCAPE);
+  CGoxPreviewView* rebuilt = view_->GetPrintPreview();
+  ASSERT_NE(rebuilt, nullptr) << "the preview is shown again";
+  const GdiSurface* landscape = rebuilt->GetPageSurface();
+  ASSERT_NE(landscape, nullptr);
+  EXPECT_GT(landscape->Width(), landscape->Height());
+  rebuilt->SendMessage(WM_COMMAND, CGoxPreviewView::kClose, 0);
+  usertest::Pump();
+  EXPECT_EQ(view_->GetPrintPreview(), nullptr);
+
+  const std::string pdf = dir_ + "/landscape.pdf";
+  PrintWith(0, 1, 1, pdf);
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(FirstPdfImage(ReadAll(pdf), &w, &h, &rgb));
+  EXPECT_GT(w, h) << "later print jobs are landscape too";
+  SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
 }
 
 }  // namespace
