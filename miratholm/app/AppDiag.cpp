@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "miratholm/app/AppSched.h"
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
 #include "platform/mfc/afxwin.h"
@@ -23,8 +24,9 @@ CSessionDiag& GetSessionDiag() {
   return diag;
 }
 
-void CSessionDiag::Create(HWND session) {
+void CSessionDiag::Create(HWND session, const std::string& settingsKey) {
   if (m_rt) return;
+  CreateSessionScheduler(session, settingsKey);
   m_session = session;
   CreateCommLogFolder();
   CWnd* parent = session ? CWnd::FromHandle(session) : nullptr;
@@ -37,6 +39,7 @@ void CSessionDiag::Create(HWND session) {
 
 void CSessionDiag::Destroy() {
   if (!m_rt) return;
+  DestroySessionScheduler();
   AddCommLog(0, UiText(IDS_COMMLOG_CLOSED));
   for (CDialog* d : {static_cast<CDialog*>(m_rt.get()), static_cast<CDialog*>(m_trade.get()),
                      static_cast<CDialog*>(m_viewer.get())})
@@ -54,6 +57,7 @@ BOOL CSessionDiag::OnCommand(UINT id) {
     case kCmdLogViewer: m_viewer->Show(parent); return TRUE;
     case kCmdCommLogRT: m_rt->Show(parent); return TRUE;
     case kCmdCommLogTrade: m_trade->Show(parent); return TRUE;
+    case kCmdHistScheduler: ShowSessionScheduler(); return TRUE;
     default: return FALSE;
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/win32/wintypes.h"
 
@@ -22,7 +23,8 @@ class CSessionDiag {
   CSessionDiag(const CSessionDiag&) = delete;
   CSessionDiag& operator=(const CSessionDiag&) = delete;
 
-  void Create(HWND session);
+  // With the scheduler (settingsKey: the registry key of the session's settings).
+  void Create(HWND session, const std::string& settingsKey = std::string());
   void Destroy();
   // TRUE when the command was one of the dialogs'.
   BOOL OnCommand(UINT id);

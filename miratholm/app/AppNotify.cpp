@@ -1,6 +1,7 @@
 #include "miratholm/app/AppNotify.h"
 
 #include "miratholm/app/AppDiag.h"
+#include "miratholm/app/AppSched.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/processes.h"
 
@@ -17,6 +18,8 @@ void InitSessionPopups(HWND session) {
   CSessionTray& tray = GetSessionTray();
   tray.m_hooks.commLog = [](int kind, const CString& text) { GetSessionDiag().AddCommLog(kind, text); };
   tray.m_hooks.canShowActReport = [](const ActReport& r) { return GetSessionPopups().CanShowActWarning(&r); };
+  tray.m_hooks.startScheduler = [] { StartSessionScheduler(); };
+  tray.m_hooks.stopScheduler = [] { StopSessionScheduler(); };
   tray.CreateTrayIcons(session, FALSE);
 }
 

@@ -57,7 +57,7 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
-  GetSessionDiag().Create(m_hWnd);
+  GetSessionDiag().Create(m_hWnd, m_settingsKey);
   InitSessionPopups(m_hWnd);
   return TRUE;
 }

@@ -10,6 +10,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "platform/user/message.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ std::vector<int> Numbers(const char* text, size_t cap) {
   return out;
 }
 
+// An attribute's text in the program's code page (the document is UTF-8), cut to cap bytes.
 CString Capped(const pugi::xml_attribute& a, size_t cap) {
-  std::string s = a.value();
+  std::string s = Utf8ToAcp(a.value());
   if (s.size() > cap) s.resize(cap);
   return s.c_str();
 }

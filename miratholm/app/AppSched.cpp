@@ -1,0 +1,68 @@
+#include "miratholm/app/AppSched.h"
+
+#include <memory>
+
+#include "miratholm/sched/BackHistSource.h"
+#include "miratholm/sched/HistScheduleDlg.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+struct SessionScheduler {
+  HWND session = nullptr;
+  std::unique_ptr<CQuoteBackHistSource> source;
+  std::unique_ptr<CHistScheduleDlg> dialog;
+};
+
+SessionScheduler& The() {
+  static SessionScheduler s;
+  return s;
+}
+
+}  // namespace
+
+void CreateSessionScheduler(HWND session, const std::string& settingsKey) {
+  SessionScheduler& s = The();
+  if (s.dialog) return;
+  std::string root = GetDataRoot();
+  while (!root.empty() && root.back() == '/') root.pop_back();
+  s.session = session;
+  s.source = std::make_unique<CQuoteBackHistSource>(nullptr, root + "/HistData");
+  s.dialog = std::make_unique<CHistScheduleDlg>();
+  s.dialog->m_configPath = root + "/Configuration.xml";
+  s.dialog->m_storeKey = settingsKey;
+  s.dialog->m_source = s.source.get();
+}
+
+void StartSessionScheduler() {
+  SessionScheduler& s = The();
+  if (s.dialog) s.dialog->StartHistScheduler(s.session ? CWnd::FromHandle(s.session) : nullptr);
+}
+
+void StopSessionScheduler() {
+  SessionScheduler& s = The();
+  if (!s.dialog) return;
+  s.dialog->StopHistScheduler();
+  if (s.dialog->GetSafeHwnd()) s.dialog->PostMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+BOOL ShowSessionScheduler() {
+  SessionScheduler& s = The();
+  if (!s.dialog || !s.dialog->GetSafeHwnd()) return FALSE;
+  s.dialog->ShowWindow(SW_SHOW);
+  s.dialog->SetForegroundWindow();
+  return TRUE;
+}
+
+void DestroySessionScheduler() {
+  SessionScheduler& s = The();
+  if (s.dialog) {
+    s.dialog->StopHistScheduler();
+    if (s.dialog->GetSafeHwnd()) s.dialog->DestroyWindow();
+  }
+  s.dialog.reset();
+  s.source.reset();
+  s.session = nullptr;
+}
+
+CHistScheduleDlg* SessionSchedulerDialog() { return The().dialog.get(); }

@@ -1,0 +1,21 @@
+// The session's historical-data scheduler (miratholm/sched): its dialog object made with the
+// session window's dialogs, the scheduler started when the quote connection is up (the session
+// icon's state 3) and stopped when it drops (state 0), the dialog shown by command 1933. The
+// schedule is the data root's Configuration.xml; its settings live beside the session's
+// settings in the registry; the data go to the data root's HistData folder.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/wintypes.h"
+
+class CHistScheduleDlg;
+
+constexpr UINT kCmdHistScheduler = 1933;
+
+void CreateSessionScheduler(HWND session, const std::string& settingsKey);
+void StartSessionScheduler();
+void StopSessionScheduler();
+BOOL ShowSessionScheduler();
+void DestroySessionScheduler();
+CHistScheduleDlg* SessionSchedulerDialog();

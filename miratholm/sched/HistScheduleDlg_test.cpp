@@ -1,0 +1,153 @@
+// The scheduler dialog: the exchanges and symbol types of the schedule in the task panel, the
+// groups' rows, the row menu's commands and a download's progress in its row; with its picture.
+#include "miratholm/sched/HistScheduleDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "miratholm/common/system/TempHomeTest.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+CString S(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? CString(std::string(s).c_str()) : CString();
+}
+
+class CSlowSource : public IBackHistSource {
+ public:
+  std::atomic<bool> hold{true};
+  BOOL NewJob(int, int, int, int, const CString&, void** job, int* n) override {
+    *job = this;
+    *n = 10;
+    return TRUE;
+  }
+  BOOL Exec(void*, int index) override {
+    while (hold && index >= 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return TRUE;
+  }
+  void Release(void*) override {}
+  void Abort(void*) override { hold = false; }
+};
+
+// Picks the menu's first item with the keyboard when the menu waits.
+class CTestScheduleDlg : public CHistScheduleDlg {
+ public:
+  bool fed = false;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !fed) {
+      fed = true;
+      HeadlessKeyPress(VK_DOWN);
+      HeadlessKeyPress(VK_RETURN);
+    }
+    return CHistScheduleDlg::WindowProc(message, wParam, lParam);
+  }
+};
+
+class ScheduleDlgTest : public mira::test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    char arg0[] = "sched_dlg_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    WriteFile(root_ + "/Configuration.xml", R"(<Configuration><HistData>
+      <Exch ID="1" WeekDay="1,7"><Symbol Type="1" Name="Stocks">
+        <SchGroup ID="1" Name="Day bars" Time="08:00-09:00"><TA ID="1" FreqType="2"/></SchGroup>
+        <SchGroup ID="2" Name="Minute bars" Time="22:00-02:00"><TA ID="2" FreqType="1"/></SchGroup>
+      </Symbol><Symbol Type="2" Name="Indices"><SchGroup ID="1" Time="15:00-16:00"/></Symbol></Exch>
+      <Exch ID="9"><Symbol Type="1" Name="Hidden"/></Exch></HistData></Configuration>)");
+    dlg.m_configPath = root_ + "/Configuration.xml";
+    dlg.m_storeKey = "Software\\SchedDlgTest";
+    dlg.m_source = &src;
+    dlg.m_exchangeNames = [] { return std::map<int, CString>{{1, ACP("上市")}}; };
+  }
+  void TearDown() override {
+    src.hold = false;
+    if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+    owner.DestroyWindow();
+    HeadlessPump();
+    DisplayShutdown();
+    TempHomeTest::TearDown();
+  }
+  static bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+      HeadlessPump();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  CWnd owner;
+  CSlowSource src;
+  CTestScheduleDlg dlg;
+};
+
+TEST_F(ScheduleDlgTest, ShowsTheGroupsAndTheirDownloadThroughTheRowMenu) {
+  ASSERT_TRUE(dlg.StartHistScheduler(&owner));
+  EXPECT_TRUE(dlg.Scheduler()->IsRunning());
+  // One panel group (exchange 9 is not an exchange of the quote library), two symbol types.
+  ASSERT_EQ(dlg.Panel().GetGroupCount(), 1);
+  EXPECT_EQ(dlg.Panel().GetAt(0)->GetItemCount(), 2);
+  EXPECT_EQ(dlg.Panel().GetAt(0)->GetID(), 1u * 40 + 10100);
+  // The first symbol type is shown: its groups by number.
+  ASSERT_EQ(dlg.List().GetItemCount(), 2);
+  EXPECT_EQ(dlg.List().GetItemText(0, 0), CString("Day bars"));
+  EXPECT_EQ(dlg.List().GetItemText(1, 4), S(37119));  // policy 0
+  EXPECT_EQ(dlg.List().GetItemText(1, 1), CString("  "));
+  ASSERT_NE(dlg.RowProgress(1), nullptr);
+
+  // The other symbol type and back.
+  EXPECT_TRUE(dlg.ShowSymbolType(1, 2));
+  EXPECT_EQ(dlg.List().GetItemText(0, 0), CString("GroupID 1"));
+  EXPECT_TRUE(dlg.ShowSymbolType(1, 1));
+
+  CScheduleGroup* g = dlg.Scheduler()->FindGroup(1, 1, 1);
+  EXPECT_TRUE(dlg.IsCommandEnabled(ID_SCHED_UPDATE_NOW, g));
+  EXPECT_FALSE(dlg.IsCommandEnabled(ID_SCHED_CANCEL, g));
+  EXPECT_TRUE(dlg.IsCommandEnabled(ID_SCHED_ENABLE, g));
+  EXPECT_FALSE(dlg.IsCommandEnabled(ID_SCHED_DISABLE, g));
+  // The row menu's first item: update now, by hand.
+  dlg.ShowWindow(SW_SHOW);
+  dlg.OpenRowMenu(0, CPoint(300, 200));
+  ASSERT_NE(g->Download(), nullptr);
+  EXPECT_EQ(g->Download()->Mode(), 1);
+  EXPECT_FALSE(dlg.IsCommandEnabled(ID_SCHED_UPDATE_NOW, g));
+  ASSERT_TRUE(PumpUntil([&] { return dlg.RowProgress(0)->GetPos() == 4; }));
+  int lo = 0, hi = 0;
+  dlg.RowProgress(0)->GetRange(lo, hi);
+  EXPECT_EQ(hi, 10);
+  dlg.RunCommand(ID_SCHED_DISABLE, g);  // refused while it downloads
+  dlg.Scheduler()->FindGroup(1, 1, 2)->SetPolicy(1);
+  dlg.ShowSymbolType(1, 2);
+  dlg.ShowSymbolType(1, 1);  // the rows again, the running download's bar restored
+  HeadlessPump();
+  HeadlessPump();
+  EXPECT_EQ(dlg.RowProgress(0)->GetPos(), 4);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/scheduler.png").c_str()));
+  }
+  src.hold = false;
+  ASSERT_TRUE(PumpUntil([&] { return g->Download() == nullptr; }));
+  EXPECT_NE(dlg.List().GetItemText(0, 2), CString("  "));  // the last update
+  EXPECT_EQ(dlg.RowProgress(0)->GetPos(), 0);
+
+  dlg.StopHistScheduler();
+  EXPECT_FALSE(dlg.Scheduler()->IsRunning());
+}
+
+}  // namespace
