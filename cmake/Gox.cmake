@@ -21,28 +21,33 @@ if(GOX_FUZZ)
   set(GOX_NO_UNDEFINED "")
 endif()
 
-# One precompiled header for every library and one for every program: a header compiled per
-# target costs some 70 MB of build folder each, and every target compiles the same standard
-# headers. Libraries are position-independent code and programs position-independent
-# executables, and a compiled header serves only code built the same way, hence two hosts.
+# One precompiled header per kind of target instead of one per target: each compiled header
+# costs some 70 MB of build folder, and every target compiles the same standard headers. A
+# compiled header serves only code built with the same code-generation options, and the kinds
+# differ in them: static libraries (position-independent), shared libraries (also without
+# semantic interposition) and programs (position-independent executables).
 if(GOX_PCH)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch_host/lib.cpp CONTENT "")
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch_host/exe.cpp CONTENT "int main() { return 0; }\n")
-  add_library(gox_pch_lib STATIC ${CMAKE_BINARY_DIR}/pch_host/lib.cpp)
+  add_library(gox_pch_static STATIC ${CMAKE_BINARY_DIR}/pch_host/lib.cpp)
+  add_library(gox_pch_shared SHARED ${CMAKE_BINARY_DIR}/pch_host/lib.cpp)
+  target_compile_options(gox_pch_shared PRIVATE -fno-semantic-interposition)
   add_executable(gox_pch_exe ${CMAKE_BINARY_DIR}/pch_host/exe.cpp)
-  foreach(_host gox_pch_lib gox_pch_exe)
+  foreach(_host gox_pch_static gox_pch_shared gox_pch_exe)
     target_include_directories(${_host} PRIVATE ${CMAKE_SOURCE_DIR})
     target_precompile_headers(${_host} PRIVATE ${CMAKE_SOURCE_DIR}/platform/pch.h)
   endforeach()
 endif()
 
-# A target compiles with the libraries' or the programs' precompiled header.
+# A target compiles with the precompiled header of its kind.
 function(_gox_pch NAME)
   get_target_property(_type ${NAME} TYPE)
   if(_type STREQUAL "EXECUTABLE")
     target_precompile_headers(${NAME} REUSE_FROM gox_pch_exe)
+  elseif(_type STREQUAL "SHARED_LIBRARY")
+    target_precompile_headers(${NAME} REUSE_FROM gox_pch_shared)
   else()
-    target_precompile_headers(${NAME} REUSE_FROM gox_pch_lib)
+    target_precompile_headers(${NAME} REUSE_FROM gox_pch_static)
   endif()
 endfunction()
 
