@@ -30,7 +30,9 @@ if(GOX_PCH)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch_host/lib.cpp CONTENT "")
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch_host/exe.cpp CONTENT "int main() { return 0; }\n")
   add_library(gox_pch_static STATIC ${CMAKE_BINARY_DIR}/pch_host/lib.cpp)
-  add_library(gox_pch_shared SHARED ${CMAKE_BINARY_DIR}/pch_host/lib.cpp)
+  # An object library: a shared one would define its own export macro, which the compiled
+  # header would then demand of every library using it.
+  add_library(gox_pch_shared OBJECT ${CMAKE_BINARY_DIR}/pch_host/lib.cpp)
   target_compile_options(gox_pch_shared PRIVATE -fno-semantic-interposition)
   add_executable(gox_pch_exe ${CMAKE_BINARY_DIR}/pch_host/exe.cpp)
   foreach(_host gox_pch_static gox_pch_shared gox_pch_exe)
