@@ -221,26 +221,61 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     return PageData(ctx, rows);
   });
 
-  pages.Set("eHKMatch", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    std::string rows;
+  // Fills of today (or of every day), the newest first, as the fill pages and the transaction
+  // page read them.
+  auto fillsOf = [b](const BrokerageRequest& r, bool past) {
+    LedgerRows all;
     for (const std::string& aid : PageAccounts(r)) {
       LedgerRows fills = b->Query(
           "SELECT f.omid AS omid, f.oid AS oid, f.aid AS aid, f.tdate AS tdate, f.stock AS stock, f.bs AS bs, "
           "printf('%.2f', f.price) AS price, f.qty AS qty, f.match_time AS match_time, printf('%.2f', f.fee) AS fee, "
           "printf('%.2f', f.price * f.qty) AS amount, o.order_no AS order_no, o.tt AS tt, o.ot AS ot, "
-          "o.price_type AS price_type, o.cid AS cid "
-          "FROM hk_fills f JOIN hk_orders o ON o.oid = f.oid WHERE f.aid=?1 AND f.tdate=?2 ORDER BY f.omid DESC",
-          {aid, b->Today()});
-      for (LedgerRow& f : fills) {
-        double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
-        rows += PageElement("Row", {{"TDate", f["tdate"]},      {"TT", f["tt"]},           {"StockID", f["stock"]},
-                                    {"BS", f["bs"]},            {"OT", f["ot"]},           {"Price", f["price"]},
-                                    {"Qmatched", f["qty"]},     {"OrderNo", f["order_no"]}, {"MatchTime", f["match_time"]},
-                                    {"CID", f["cid"]},          {"Fee", f["fee"]},         {"OID", f["oid"]},
-                                    {"Currency", "HKD"},        {"Source", "W"},           {"PriceType", f["price_type"]},
-                                    {"OMID", f["omid"]},        {"AID", f["aid"]},         {"amount", f["amount"]},
-                                    {"net_amt", LedgerMoney(net)}, {"currency_settle", "HKD"}});
-      }
+          "o.price_type AS price_type, o.cid AS cid, o.create_time AS create_time, s.name AS name "
+          "FROM hk_fills f JOIN hk_orders o ON o.oid = f.oid LEFT JOIN hk_stocks s ON s.stock = f.stock "
+          "WHERE f.aid=?1 AND (?3 = '1' OR f.tdate=?2) ORDER BY f.omid DESC",
+          {aid, b->Today(), past ? "1" : "0"});
+      all.insert(all.end(), fills.begin(), fills.end());
+    }
+    return all;
+  };
+  auto fillRows = [fillsOf](const BrokerageRequest& r, bool past) {
+    std::string rows;
+    for (LedgerRow& f : fillsOf(r, past)) {
+      double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
+      rows += PageElement("Row", {{"TDate", f["tdate"]},      {"TT", f["tt"]},           {"StockID", f["stock"]},
+                                  {"BS", f["bs"]},            {"OT", f["ot"]},           {"Price", f["price"]},
+                                  {"Qmatched", f["qty"]},     {"OrderNo", f["order_no"]}, {"MatchTime", f["match_time"]},
+                                  {"CID", f["cid"]},          {"Fee", f["fee"]},         {"OID", f["oid"]},
+                                  {"Currency", "HKD"},        {"Source", "W"},           {"PriceType", f["price_type"]},
+                                  {"OMID", f["omid"]},        {"AID", f["aid"]},         {"amount", f["amount"]},
+                                  {"CreateTime", f["create_time"]},
+                                  {"net_amt", LedgerMoney(net)}, {"currency_settle", "HKD"}});
+    }
+    return rows;
+  };
+  pages.Set("eHKMatch", [fillRows](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return PageData(ctx, fillRows(r, false));
+  });
+  pages.Set("eHKHisMatch", [fillRows](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return PageData(ctx, fillRows(r, true));
+  });
+  pages.Set("eHKTrans", [fillsOf](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (LedgerRow& f : fillsOf(r, true)) {
+      double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
+      rows += PageElement("Row", {{"AID", f["aid"]},     {"ExchangeID", "SEHK"}, {"TDate", f["tdate"]},
+                                  {"AccDate", f["tdate"]}, {"StockID", f["stock"]}, {"BS", f["bs"]},
+                                  {"Qty", f["qty"]},     {"Amount", f["amount"]}, {"Price", f["price"]},
+                                  {"Currency", "HKD"},   {"Fee", f["fee"]},      {"Net", LedgerMoney(net)},
+                                  {"Source", "W"},       {"TT", f["tt"]},        {"StockName", f["name"]}});
+    }
+    return PageData(ctx, rows);
+  });
+  pages.Set("eHKQueryHisOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r)) {
+      LedgerRows orders = b->Query(std::string(kOrderColumns) + "WHERE o.aid=?1 ORDER BY o.oid DESC", {aid});
+      for (LedgerRow& o : orders) rows += PageElement("Row", OrderAttrs(o));
     }
     return PageData(ctx, rows);
   });

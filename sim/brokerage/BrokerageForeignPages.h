@@ -1,7 +1,8 @@
 // The foreign-market pages of the double, answered from its foreign books: orders, changes,
 // several orders or cancels at once, the order list, fills, holdings, the settlement bank's
 // balance (first a cookie, then the balances for the follow-up that brings it back), bank
-// accounts, withdrawals and their cancel, and the amount to pay.
+// accounts, withdrawals and their cancel, and the amount to pay; the past orders and fills and
+// the transactions list every day's.
 //
 // The meaning of request values the client only passes through is the double's own:
 // - eHKOrder: p0 trade type, p1 stock, p2 order type, p3 side, p4 shares, p5 price, p6 price

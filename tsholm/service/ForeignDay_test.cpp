@@ -54,6 +54,7 @@ class ForeignDay : public ::testing::Test {
     ReadResult(run.xml, &run);
     return run;
   }
+  std::string today() { return server_->ForeignLedger().Today(); }
   std::string LastServer() { return server_->LastRequest() ? server_->LastRequest()->server : ""; }
 
   std::unique_ptr<sim::BrokerageServer> server_;
@@ -115,6 +116,20 @@ TEST_F(ForeignDay, OrdersFillsAndHoldingsAgree) {
   EXPECT_EQ(positions.records[1][8], std::string(ACP("騰訊")));
   EXPECT_STREQ(held.At<TSHKPositionRecord>(1)->At(7), "100");
   EXPECT_EQ(books.Holding("H123", "00700"), 100);
+
+  // The past lists and the transactions read the same fill and order.
+  PageRun hisFills = Page(9, {{"20000101", today()}});
+  ASSERT_EQ(hisFills.records.size(), 1u) << hisFills.xml;
+  EXPECT_EQ(hisFills.records[0][17], no);
+  EXPECT_EQ(hisFills.records[0][7], "30000.00");
+  PageRun hisOrders = Page(8, {{"20000101", today()}});
+  ASSERT_EQ(hisOrders.records.size(), 1u) << hisOrders.xml;
+  EXPECT_EQ(hisOrders.records[0][8], no);
+  EXPECT_EQ(hisOrders.records[0][10], "0");  // nothing taken off the order
+  PageRun trans = Page(6, {{""}});
+  ASSERT_EQ(trans.records.size(), 1u) << trans.xml;
+  EXPECT_EQ(trans.records[0][6], "1");
+  EXPECT_EQ(trans.records[0][7], "100");
 
   // Cancel what is left of the buy, twice: the second is refused in its row.
   PageRun cancels = Page(11, {{"H123", "", oid, no, "0", "00700", "1"}, {"H123", "", oid, no, "0", "00700", "1"}});
