@@ -1,9 +1,14 @@
 #include "miratholm/app/AppNotify.h"
 
+#include <string>
+#include <string_view>
+
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppSched.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/processes.h"
+#include "platform/win32/resstrings.h"
 
 CSessionPopups& GetSessionPopups() {
   static CSessionPopups popups;
@@ -33,6 +38,13 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     case XTPWM_POPUPCONTROL_NOTIFY: *result = GetSessionPopups().OnPopupNotify(wp, lp); return TRUE;
     case WM_TRAY_NOTIFY: *result = GetSessionTray().OnTrayNotify(lp); return TRUE;
     case WM_SHOW_TRAY_MENU: GetSessionTray().OnShowTrayMenu(); *result = 0; return TRUE;
+    case kMsgOfflineLogout: {
+      GoxMainLog()(GOXLOG_ERROR).Write("Do Offline logout\n");
+      std::string_view text;
+      GetSessionPopups().ShowPopupLogout(FindResourceString(37224, &text) ? std::string(text).c_str() : "");
+      *result = 1;
+      return TRUE;
+    }
     default: return FALSE;
   }
 }

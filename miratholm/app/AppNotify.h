@@ -13,7 +13,9 @@ CSessionTray& GetSessionTray();
 // Makes the pop-ups' parent the session window (links of messages open in the desktop's browser)
 // and creates the tray icons, whose connection-state lines go to the communication logs.
 void InitSessionPopups(HWND session);
-// The session window's messages of the pop-ups and icons (10061, 10045, 1463): TRUE when taken.
+// The login server reports the session offline: the logout notice.
+constexpr UINT kMsgOfflineLogout = 1455;
+// The session window's messages of the pop-ups and icons (10061, 10045, 1463, 1455): TRUE when taken.
 BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 // The session's end: pop-ups closed, icons hidden.
 void TermSessionPopups();

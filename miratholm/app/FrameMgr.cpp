@@ -216,7 +216,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     }
     case XTPWM_POPUPCONTROL_NOTIFY:
     case WM_TRAY_NOTIFY:
-    case WM_SHOW_TRAY_MENU: {
+    case WM_SHOW_TRAY_MENU:
+    case kMsgOfflineLogout: {
       LRESULT r = 0;
       SessionNotifyMessage(msg, wp, lp, &r);
       return r;

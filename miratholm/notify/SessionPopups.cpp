@@ -8,6 +8,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "platform/mfc/CEdit.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -28,6 +29,9 @@ CPoint WorkAreaCorner() {
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   return CPoint(work.right, work.bottom);
 }
+
+// The full-width colon of the upgrade notice's message line.
+CString FullWidthColon() { return ACP("："); }
 
 CXTPPopupItem* Box(CXTPPopupControl* p, CRect rc, COLORREF back, COLORREF border) {
   return p->AddItem(new CXTPPopupItem(&rc, nullptr, back, border));
@@ -438,10 +442,186 @@ BOOL CSessionPopups::OnNoticePopupNotify(int code, LPARAM arg) {
 
 BOOL CSessionPopups::OnPopupNotify(WPARAM code, LPARAM arg) {
   if (OnActPopupNotify(static_cast<int>(code), arg)) return TRUE;
-  return OnNoticePopupNotify(static_cast<int>(code), arg);
+  if (OnNoticePopupNotify(static_cast<int>(code), arg)) return TRUE;
+  return OnSessionPopupNotify(static_cast<int>(code), arg);
+}
+
+// ---- The trade message channel's notice ------------------------------------------------------
+
+BOOL CSessionPopups::ShowMsgConnPopup(const CStringArray& lines) {
+  DeleteBuried();
+  MakeFonts();
+  auto* p = new CActWarningPopup;
+  p->RemoveAllItems();
+  const COLORREF border = RGB(0xAC, 0xA8, 0x99), black = RGB(0, 0, 0);
+  Box(p, CRect(0, 0, 282, 168), RGB(0xEC, 0xE9, 0xD9), border);
+  Box(p, CRect(5, 25, 277, 163), RGB(0xFE, 0xF4, 0xF4), border);
+  Text(p, CRect(50, 45, 282, 63), S(37188), &m_font18Bold, black, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  int y = 70;
+  for (INT_PTR i = 0; i < lines.GetSize() && i < 4; ++i) {
+    CXTPPopupItem* line = Text(p, CRect(8, y, 274, 163), lines[i], &m_font18Bold, black, DT_LEFT | DT_WORDBREAK);
+    line->SetBold(TRUE);
+    line->CalculateHeight();
+    y = line->GetRect().bottom;
+  }
+  CXTPPopupItem* icon = p->AddItem(new CXTPPopupItem(CRect(12, 30, 44, 62)));
+  icon->SetIcon(::LoadIcon(nullptr, IDI_INFORMATION));
+  Text(p, CRect(5, 0, 282, 25), "", &m_font15Bold, black, DT_VCENTER | DT_SINGLELINE);
+  CXTPPopupItem* close = Text(p, CRect(261, 4, 277, 20), "X", &m_font15Bold, black, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  close->SetID(ID_POPUP_ACT_CLOSE);
+  close->SetButton(TRUE);
+  CXTPPopupItem* closeAll = Text(p, CRect(200, 4, 259, 30), S(37240), &m_font15, black, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  closeAll->SetID(ID_POPUP_ACT_CLOSE_ALL);
+  closeAll->SetHyperLink(TRUE);
+  p->SetTheme(nullptr);
+  p->SetPopupAnimation(xtpPopupAnimationNone);
+  p->SetTransparency(242);
+  p->SetAnimateDelay(500);
+  p->SetPopupSize(CSize(282, 168));
+  p->AllowMove(TRUE);
+  p->SetShowDelay((m_actReportAutoClose & 0x02) ? 3000 : 0);
+  Arrange(p, CSize(282, 168), std::vector<CXTPPopupControl*>(m_act.begin(), m_act.end()));
+  m_act.push_back(p);
+  p->Show(m_parent ? CWnd::FromHandle(m_parent) : nullptr);
+  return TRUE;
+}
+
+// ---- The session's notice pop-up ------------------------------------------------------------
+
+BOOL CSessionPopups::IsPopupClosed() const { return !m_popup || m_popup->GetPopupState() == xtpPopupStateClosed; }
+
+BOOL CSessionPopups::ClosePopup() {
+  if (m_popup) {
+    if (m_popup->m_text && m_popup->m_text->GetSafeHwnd()) m_popup->m_text->DestroyWindow();
+    m_popup->Close();
+    if (m_popup) OnSessionPopupNotify(XTP_PCN_STATECHANGED, reinterpret_cast<LPARAM>(m_popup));
+  }
+  return TRUE;
+}
+
+BOOL CSessionPopups::ShowPopupLogout(LPCTSTR text) {
+  if (!IsPopupClosed()) {
+    GoxMainLog()(GOXLOG_ALWAYS).Write("ShowPopupLogout: Another popup is not closed");
+    ClosePopup();
+  }
+  m_notice.showDelay = 0;
+  m_notice.kind = 3;
+  m_notice.body = text ? text : "";
+  m_notice.linkText = S(37067);
+  m_notice.linkCommand = ID_POPUP_RELOGIN;
+  ShowPopupNotice();
+  return TRUE;
+}
+
+BOOL CSessionPopups::ShowPopupNotice() {
+  DeleteBuried();
+  if (!IsPopupClosed()) return FALSE;
+  const PopupNotice& n = m_notice;
+  if (n.kind == 2 && !m_showSystemMessages) return TRUE;
+  MakeFonts();
+  auto* p = new CNoticePopup;
+  p->RemoveAllItems();
+  CRect link(112, 141, 296, 157), linkIcon(88, 141, 104, 159);
+  if (n.kind == 3) {
+    link.OffsetRect(-38, 0);
+    linkIcon.OffsetRect(-38, 0);
+  }
+  CXTPPopupItem* title = Text(p, CRect(50, 20, 200, 45), S(57344), &m_font15Bold, RGB(0, 61, 178), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  title->SetBold(TRUE);
+  CString line = S(37027 + static_cast<UINT>(std::clamp(n.kind, 0, 3)));
+  if (n.kind == 1) line += FullWidthColon() + n.linkData;
+  Text(p, CRect(50, 40, 200, 65), line, &m_font15, RGB(178, 61, 0), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  CXTPPopupItem* icon = p->AddItem(new CXTPPopupItem(CRect(12, 20, 44, 52)));
+  icon->SetIcon(::LoadIcon(nullptr, IDI_APPLICATION));
+  icon->SetButton(TRUE);
+  CXTPPopupItem* close = Text(p, CRect(280, 10, 296, 26), "X", &m_font15Bold, RGB(0, 0, 0), DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  close->SetID(ID_POPUP_NOTICE_CLOSE);
+  close->SetButton(TRUE);
+  int height = 130;
+  if (n.kind != 0) {
+    CString caption = n.kind == 2 || n.linkText.IsEmpty() ? S(37065) : n.linkText;
+    CXTPPopupItem* l = Text(p, link, caption, &m_font15Bold, RGB(0, 61, 178), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    l->SetBold(TRUE);
+    l->SetHyperLink(TRUE);
+    l->SetID(static_cast<int>(n.linkCommand));
+    CXTPPopupItem* li = p->AddItem(new CXTPPopupItem(&linkIcon));
+    li->SetID(ID_POPUP_LINK_ICON);
+    li->SetIcon(::LoadIcon(nullptr, IDI_INFORMATION));
+    height = 170;
+  }
+  p->SetTheme(nullptr);
+  p->SetTransparency(static_cast<BYTE>(std::clamp(n.transparency, 0, 255)));
+  p->SetShowDelay(n.showDelay);
+  p->SetAnimateDelay(n.animateDelay);
+  p->SetPopupAnimation(xtpPopupAnimationNone);
+  p->SetPopupSize(CSize(300, height));
+  p->Show(m_parent ? CWnd::FromHandle(m_parent) : nullptr);
+  m_popup = p;
+  auto edit = std::make_unique<CEdit>();
+  BOOL shown = FALSE;
+  if (p->GetSafeHwnd() && edit->CreateEx(WS_EX_CLIENTEDGE, "EDIT", "",
+                                         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_WANTRETURN,
+                                         CRect(12, 61, 290, 134), p, 1)) {
+    edit->SetFont(&m_fontMessage);
+    edit->SetWindowText(n.body);
+    shown = TRUE;
+  }
+  p->m_text = std::move(edit);
+  return shown;
+}
+
+BOOL CSessionPopups::OnSessionPopupNotify(int code, LPARAM arg) {
+  if (!m_popup) return FALSE;
+  if (code == XTP_PCN_STATECHANGED) {
+    auto* p = reinterpret_cast<CXTPPopupControl*>(arg);
+    if (p != m_popup || p->GetPopupState() != xtpPopupStateClosed) return FALSE;
+    m_popup = nullptr;
+    Bury(p);
+    return TRUE;
+  }
+  if (code != XTP_PCN_ITEMCLICK) return FALSE;
+  auto* item = reinterpret_cast<CXTPPopupItem*>(arg);
+  bool ours = false;
+  for (int i = 0; i < m_popup->GetItemCount(); ++i) ours = ours || m_popup->GetItem(i) == item;
+  if (!ours) return FALSE;
+  // A system message's sequence number: the link text's second field.
+  unsigned long seq = 0;
+  if (m_notice.kind == 2) {
+    int comma = m_notice.linkText.Find(',');
+    if (comma >= 0) seq = std::strtoul(m_notice.linkText.Mid(comma + 1), nullptr, 10);
+    if (seq != 0 && seq != 0xFFFFFFFFul && m_storeSysMsgSeq) m_storeSysMsgSeq(static_cast<UINT>(seq));
+  }
+  const int id = item->GetID();
+  ClosePopup();
+  switch (id) {
+    case ID_POPUP_RELOGIN:
+      if (m_parent) ::PostMessageA(m_parent, WM_COMMAND, ID_SESSION_RELOGIN, 0);
+      break;
+    case ID_POPUP_MESSAGE_LINK:
+      if (seq > 0) {
+        CString url = m_notice.linkData;
+        url.Replace("@TSID", m_firstTsid ? static_cast<LPCTSTR>(m_firstTsid()) : "");
+        if (IsWebAddress(url) && m_openUrl) m_openUrl(url);
+      }
+      break;
+    case ID_POPUP_SERVICE_PAGE:
+      if (IsWebAddress(S(37094)) && m_openUrl) m_openUrl(S(37094));
+      break;
+    case ID_POPUP_UPGRADE_FIRST:
+    case ID_POPUP_UPGRADE_FIRST + 1:
+      if (m_upgradeContinue) m_upgradeContinue(1);
+      break;
+    case ID_POPUP_UPGRADE_FIRST + 2:
+      if (m_showInstaller) m_showInstaller();
+      break;
+    default: break;
+  }
+  return TRUE;
 }
 
 void CSessionPopups::DestroyAll() {
+  if (m_popup) Bury(m_popup);
+  m_popup = nullptr;
   for (CActWarningPopup* p : m_act) Bury(p);
   for (CNoticePopup* p : m_notices) Bury(p);
   m_act.clear();

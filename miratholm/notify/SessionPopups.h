@@ -24,6 +24,11 @@ enum : int {
   ID_POPUP_NOTICE_CLOSE_ALL = 6919,
   ID_POPUP_ACT_DETAILS = 6701,
   ID_POPUP_MESSAGE_LINK = 6541,
+  ID_POPUP_RELOGIN = 6540,
+  ID_POPUP_SERVICE_PAGE = 6543,
+  ID_POPUP_LINK_ICON = 6544,
+  ID_POPUP_UPGRADE_FIRST = 6623,  // .. 6625 by download state
+  ID_SESSION_RELOGIN = 1940,
 };
 
 // An act pop-up: owns the report it shows.
@@ -93,11 +98,36 @@ class CSessionPopups {
   BOOL ShowWarningPopup();
   void CloseAllNotices();
 
+  // The trade message channel's connection notice: at most four lines, with the act pop-ups
+  // (their close and close-all items). ActReportAutoClose bit 0x02 closes it after 3 s.
+  DWORD m_actReportAutoClose = 0;
+  BOOL ShowMsgConnPopup(const CStringArray& lines);
+
+  // The session's one notice pop-up (a new notice replaces an open one): kind 0 plain, 1
+  // upgrade, 2 the login server's system message, 3 logout.
+  struct PopupNotice {
+    int showDelay = 15000, animateDelay = 256, transparency = 238, kind = 0, theme = 2;
+    CString body, linkText, linkData;
+    UINT linkCommand = 3069;
+  } m_notice;
+  BOOL m_showSystemMessages = TRUE;  // the user's ShowPopup setting (kind 2)
+  // Clicks: the read system message's sequence, the upgrade's continue step, the downloaded
+  // installer (never run by the program).
+  std::function<void(UINT seq)> m_storeSysMsgSeq;
+  std::function<void(int option)> m_upgradeContinue;
+  std::function<void()> m_showInstaller;
+  BOOL ShowPopupNotice();
+  BOOL ShowPopupLogout(LPCTSTR text);
+  BOOL IsPopupClosed() const;
+  BOOL ClosePopup();
+  CNoticePopup* NoticePopup() const { return m_popup; }
+
   // The toolkit's notification: code 1 an item was clicked (arg: the item), 2 a pop-up's state
   // changed (arg: the pop-up). TRUE when it was one of ours.
   BOOL OnPopupNotify(WPARAM code, LPARAM arg);
   BOOL OnActPopupNotify(int code, LPARAM arg);
   BOOL OnNoticePopupNotify(int code, LPARAM arg);
+  BOOL OnSessionPopupNotify(int code, LPARAM arg);
 
   const std::vector<CActWarningPopup*>& ActPopups() const { return m_act; }
   const std::vector<CNoticePopup*>& Notices() const { return m_notices; }
@@ -116,6 +146,7 @@ class CSessionPopups {
   std::vector<CActWarningPopup*> m_act;
   std::vector<CNoticePopup*> m_notices;
   CNoticePopup* m_warnings[4] = {};
+  CNoticePopup* m_popup = nullptr;
   std::vector<std::unique_ptr<CXTPPopupControl>> m_buried;
   CFont m_font15, m_font15Bold, m_font18Bold, m_fontWarning, m_fontWarningBold, m_fontMessage;
   bool m_fonts = false;

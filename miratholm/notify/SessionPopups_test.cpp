@@ -26,8 +26,10 @@ CString S(UINT id) {
 class CSessionWnd : public CWnd {
  public:
   CSessionPopups* popups = nullptr;
+  std::vector<UINT> commands;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == XTPWM_POPUPCONTROL_NOTIFY && popups) return popups->OnPopupNotify(wParam, lParam);
+    if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -296,6 +298,66 @@ TEST_F(PopupsTest, MessageLinksAndWarningNotices) {
   Click(popups.WarningPopup(2), ID_POPUP_NOTICE_CLOSE_ALL);
   EXPECT_TRUE(popups.Notices().empty());
   EXPECT_EQ(popups.ActPopups().size(), 1u);
+}
+
+TEST_F(PopupsTest, ConnectionNoticeAndTheSessionNoticePopup) {
+  CStringArray six;
+  for (const char* l : {"one", "two", "three", "four", "five", "six"}) six.Add(l);
+  ASSERT_TRUE(popups.OnActReport(Report(ACT_ORDER)));
+  ASSERT_TRUE(popups.ShowMsgConnPopup(six));
+  ASSERT_EQ(popups.ActPopups().size(), 2u);
+  CActWarningPopup* conn = popups.ActPopups()[1];
+  int lines = 0;
+  for (int i = 0; i < conn->GetItemCount(); ++i)
+    for (const char* l : {"one", "two", "three", "four", "five", "six"}) lines += conn->GetItem(i)->GetCaption() == l;
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(conn->GetShowDelay(), 0);
+  EXPECT_EQ(RectOf(conn).bottom, RectOf(popups.ActPopups()[0]).top);  // stacked with the reports
+  popups.CloseAllAct();
+  EXPECT_TRUE(popups.ActPopups().empty());
+
+  // An upgrade notice, then a logout notice: the first closes, the second's link moves left.
+  popups.m_notice.kind = 1;
+  popups.m_notice.showDelay = 0;
+  popups.m_notice.linkCommand = ID_POPUP_UPGRADE_FIRST;
+  ASSERT_TRUE(popups.ShowPopupNotice());
+  EXPECT_FALSE(popups.ShowPopupNotice());  // one at a time
+  ASSERT_TRUE(popups.ShowPopupLogout("The server logged the session out."));
+  CNoticePopup* logout = popups.NoticePopup();
+  ASSERT_NE(logout, nullptr);
+  CXTPPopupItem* relogin = nullptr;
+  for (int i = 0; i < logout->GetItemCount(); ++i)
+    if (logout->GetItem(i)->GetID() == ID_POPUP_RELOGIN) relogin = logout->GetItem(i);
+  ASSERT_NE(relogin, nullptr);
+  EXPECT_EQ(relogin->GetRect().left, 112 - 38);
+  HeadlessPump();
+  Click(logout, ID_POPUP_RELOGIN);
+  EXPECT_TRUE(popups.IsPopupClosed());
+  EXPECT_EQ(session.commands, std::vector<UINT>{ID_SESSION_RELOGIN});
+
+  // A system message: its sequence is stored on any click; its link opens the page.
+  std::vector<UINT> seqs;
+  popups.m_storeSysMsgSeq = [&](UINT n) { seqs.push_back(n); };
+  const struct {
+    const char* linkText;
+    std::vector<UINT> stored;
+    size_t opened;
+  } cases[] = {{"News,17", {17}, 1}, {"News,0", {}, 0}, {"News", {}, 0}};
+  for (const auto& c : cases) {
+    seqs.clear();
+    opened.clear();
+    popups.m_notice = CSessionPopups::PopupNotice();
+    popups.m_notice.kind = 2;
+    popups.m_notice.linkText = c.linkText;
+    popups.m_notice.linkData = "https://example.com/sys?ts=@TSID";
+    popups.m_notice.linkCommand = ID_POPUP_MESSAGE_LINK;
+    ASSERT_TRUE(popups.ShowPopupNotice());
+    HeadlessPump();
+    Click(popups.NoticePopup(), ID_POPUP_MESSAGE_LINK);
+    EXPECT_EQ(seqs, c.stored) << c.linkText;
+    EXPECT_EQ(opened.size(), c.opened) << c.linkText;
+  }
+  EXPECT_TRUE(popups.IsPopupClosed());
 }
 
 }  // namespace
