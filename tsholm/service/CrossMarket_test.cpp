@@ -57,7 +57,7 @@ class CrossMarket : public ::testing::Test {
     for (int i = 0; i < 3; ++i) {
       blocks_[i].rows.RemoveAll();
       for (auto& row : rows[static_cast<size_t>(i)]) blocks_[i].rows.Add(owned[i].Add(row));
-      char key[4];
+      char key[12];
       std::snprintf(key, sizeof key, "%d", i);
       map.SetAt(key, &blocks_[i]);
     }
