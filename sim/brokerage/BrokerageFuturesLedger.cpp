@@ -23,6 +23,8 @@ CREATE TABLE fut_events(odid INTEGER PRIMARY KEY, oid INTEGER, action INTEGER, c
 CREATE TABLE fut_fills(omid INTEGER PRIMARY KEY, oid INTEGER, aid TEXT, tdate TEXT, comm TEXT, bs TEXT, price REAL,
   qty INTEGER, match_time TEXT, fee REAL, tax REAL);
 CREATE TABLE fut_positions(aid TEXT, comm TEXT, net INTEGER, avg REAL, tdate TEXT, PRIMARY KEY(aid, comm));
+CREATE TABLE fut_closed(id INTEGER PRIMARY KEY, omid INTEGER, aid TEXT, tdate TEXT, comm TEXT, bs TEXT, qty INTEGER,
+  open_price REAL, price REAL, gain REAL, open_date TEXT);
 CREATE TABLE fut_withdrawals(oid INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, create_time TEXT, currency TEXT,
   amount REAL, status TEXT);
 )SQL";
@@ -179,14 +181,16 @@ LedgerResult BrokerageFuturesLedger::ChangeOrder(const std::string& aid, const s
 }
 
 void BrokerageFuturesLedger::MovePosition(const std::string& aid, const std::string& comm, long long signedQty,
-                                          double price, const std::string& tdate) {
+                                          double price, const std::string& tdate, long long omid) {
   LedgerRows rows;
-  Run("SELECT p.net AS net, p.avg AS avg, c.multiplier AS mult FROM fut_contracts c LEFT JOIN fut_positions p "
+  Run("SELECT p.net AS net, p.avg AS avg, p.tdate AS tdate, c.multiplier AS mult FROM fut_contracts c "
+      "LEFT JOIN fut_positions p "
       "ON p.comm = c.comm AND p.aid=?1 WHERE c.comm=?2",
       {aid, comm}, &rows);
   long long net = rows.empty() ? 0 : Int(rows[0]["net"]);
   double avg = rows.empty() ? 0 : Real(rows[0]["avg"]);
   double mult = rows.empty() ? 1 : Real(rows[0]["mult"]);
+  std::string openDate = rows.empty() ? std::string() : rows[0]["tdate"];
   if (net == 0 || (net > 0) == (signedQty > 0)) {
     long long total = std::llabs(net) + std::llabs(signedQty);
     avg = (static_cast<double>(std::llabs(net)) * avg + static_cast<double>(std::llabs(signedQty)) * price) /
@@ -196,6 +200,11 @@ void BrokerageFuturesLedger::MovePosition(const std::string& aid, const std::str
     long long closed = std::min(std::llabs(net), std::llabs(signedQty));
     double gain = (price - avg) * static_cast<double>(closed) * mult * (net > 0 ? 1 : -1);
     Run("UPDATE fut_accounts SET realized = realized + ?2 WHERE aid=?1", {aid, LedgerMoney(gain)});
+    // The closing fill and the position it offset, for the closed-position list.
+    Run("INSERT INTO fut_closed(omid, aid, tdate, comm, bs, qty, open_price, price, gain, open_date) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+        {std::to_string(omid), aid, tdate, comm, signedQty > 0 ? "B" : "S", std::to_string(closed), LedgerMoney(avg),
+         LedgerMoney(price), LedgerMoney(gain), openDate});
     long long before = net;
     net += signedQty;
     if (net != 0 && (net > 0) != (before > 0)) avg = price;  // turned over: the rest opens at the fill's price
@@ -237,7 +246,7 @@ LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long 
       {Text(id), Text(matched), LedgerMoney(price * static_cast<double>(contracts)), Text(state), stamp});
   Run("UPDATE fut_accounts SET fees = fees + ?2, taxes = taxes + ?3 WHERE aid=?1",
       {o["aid"], LedgerMoney(fee), LedgerMoney(tax)});
-  MovePosition(o["aid"], o["comm"], o["bs"] == "B" ? contracts : -contracts, price, tdate);
+  MovePosition(o["aid"], o["comm"], o["bs"] == "B" ? contracts : -contracts, price, tdate, omid);
   Event(id, 1, 0, original - cancelled, LedgerMoney(price), contracts, omid, matchTime, stamp);
   LedgerResult r;
   r.id = omid;

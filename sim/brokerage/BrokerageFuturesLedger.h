@@ -7,7 +7,7 @@
 // Quantities are contracts. Sides are the pages' letters ("B" buy, "S" sell). A fill moves the
 // net position of (account, contract): it adds to a position on the same side at the average
 // price, and offsets one on the other side, booking the gain (price difference times the
-// contract's multiplier) to the account. Each fill costs kFeePerContract per contract and the tax
+// contract's multiplier) to the account and keeping the close for the closed-position list. Each fill costs kFeePerContract per contract and the tax
 // TaxOf of its amount. Order states: 30 working, 40 partly filled, 50 filled, 90 cancelled; the
 // events of an order are 0 placed, 1 fill, 3 reduced, 4 cancelled, 5 new price.
 //
@@ -70,7 +70,7 @@ class BrokerageFuturesLedger : public BrokerageLedgerDb {
              long long qtyMatch, long long omid, const std::string& matchTime, const std::string& stamp,
              const std::string& priceBefore = "", const std::string& priceAfter = "");
   void MovePosition(const std::string& aid, const std::string& comm, long long signedQty, double price,
-                    const std::string& tdate);
+                    const std::string& tdate, long long omid);
 };
 
 }  // namespace sim

@@ -323,6 +323,33 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
                                                        {"Contracts", std::to_string(contracts)}}));
   });
 
+  pages.Set("efClosedPosition", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r)) {
+      LedgerRows closed = b->Query(
+          "SELECT k.aid AS aid, k.tdate AS tdate, k.comm AS comm, k.bs AS bs, k.qty AS qty, "
+          "printf('%.2f', k.open_price) AS open_price, printf('%.2f', k.price) AS price, "
+          "printf('%.2f', k.gain) AS gain, k.open_date AS open_date, f.match_time AS match_time, f.fee AS fee, "
+          "f.tax AS tax, o.order_no AS order_no, o.oid AS oid, o.product_type AS product_type, c.name AS name "
+          "FROM fut_closed k JOIN fut_fills f ON f.omid = k.omid JOIN fut_orders o ON o.oid = f.oid "
+          "LEFT JOIN fut_contracts c ON c.comm = k.comm WHERE k.aid=?1 ORDER BY k.id",
+          {aid});
+      for (LedgerRow& k : closed) {
+        std::string lot = PageElement("Subrow", {{"OrgTDate", k["open_date"]}, {"OrgQty", k["qty"]},
+                                                 {"OrgPrice", k["open_price"]}, {"OrgBS", k["bs"] == "B" ? "S" : "B"},
+                                                 {"OrgCurrency", "TWD"}});
+        rows += PageElement("Row",
+                            {{"ProductType", k["product_type"]}, {"MatchTime", k["tdate"] + " " + k["match_time"]},
+                             {"BS", k["bs"]}, {"CommID", k["comm"]}, {"CommName", k["name"]}, {"Qty", k["qty"]},
+                             {"AvgPrice", k["price"]}, {"Currency", "TWD"}, {"Fee", k["fee"]}, {"Tax", k["tax"]},
+                             {"Gain", k["gain"]}, {"OrderNo", k["order_no"]}, {"OID", k["oid"]}, {"TDate", k["tdate"]},
+                             {"OffsetGain", k["gain"]}, {"Source", "W"}},
+                            "<Detail>" + lot + "</Detail>");
+      }
+    }
+    return PageData(ctx, rows);
+  });
+
   pages.Set("efWithdrawAmount", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (const std::string& aid : PageAccounts(r))

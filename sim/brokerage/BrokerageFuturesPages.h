@@ -1,6 +1,6 @@
 // The futures and options pages of the double, answered from its futures books: orders, changes,
 // several orders or cancels at once, today's and past orders with their events, today's and past
-// fills, positions, equity, the account snapshot, and withdrawals to the bank with their lists, as Big5 XML with the attributes the client's field maps read.
+// fills, positions and the closed ones, equity, the account snapshot, and withdrawals to the bank with their lists, as Big5 XML with the attributes the client's field maps read.
 //
 // The meaning of request values the client only passes through is the double's own:
 // - efOrder: p1 product type, p2 contract, p3 side, p4 price type, p5 price, p6 quantity,

@@ -5,6 +5,8 @@
 // keeps); the bank-balance pages, which read their answer themselves, are apart.
 #pragma once
 
+#include <memory>
+
 #include "tsholm/pages/CXMLParser_RecordsPage.h"
 
 struct TSHKPageSpec;

@@ -262,6 +262,21 @@ TEST_F(FuturesDay, WithdrawalsAndPastLists) {
   ASSERT_EQ(fills.records.size(), 1u);
   EXPECT_EQ(fills.records[0][6], "2");
   EXPECT_NE(fills.xml.find("Contracts=\"2\""), std::string::npos) << fills.xml;
+
+  // Selling one back at 18050 closes one contract with its gain; the lot it offset is the detail.
+  PageRun sell = Page(1, {Order("2", "1")});
+  ASSERT_TRUE(books.Fill(sell.records.at(0)[1], 1, 18050).ok());
+  PageRun closed = Page(20);
+  ASSERT_EQ(closed.records.size(), 1u) << closed.xml;
+  EXPECT_EQ(closed.records[0][3], "TXFC4");
+  EXPECT_EQ(closed.records[0][4], "2");
+  EXPECT_EQ(closed.records[0][5], "1");
+  EXPECT_EQ(closed.records[0][11], "10000.00");
+  EXPECT_EQ(closed.records[0][1], today_);
+  ASSERT_EQ(closed.records[0].details.size(), 1u);
+  EXPECT_EQ(closed.records[0].details[0].at(4), "18000.00");
+  EXPECT_EQ(closed.records[0].details[0].at(7), "1");
+  EXPECT_DOUBLE_EQ(books.Equity("F123").realized, 10000);
 }
 
 TEST_F(FuturesDay, MarketNotAdmittedAndPageErrors) {
