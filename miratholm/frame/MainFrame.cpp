@@ -267,6 +267,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   CreatePluginColorService();
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
+  if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;
   if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
   m_wndStatusBar.SetClock(std::time(nullptr));
   m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);

@@ -18,6 +18,7 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/frame/DesktopTabCtrl.h"
 #include "miratholm/frame/FunctionMenus.h"
+#include "miratholm/frame/InspectBar.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/frame/SymbolSearch.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
@@ -240,6 +241,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int GetCustomBarCaptionMode(int nIndex) const { return m_customBars[nIndex].captionMode; }
   void SetCustomBar(int nIndex, const std::vector<UINT>& ids, int nCaptionMode);
   CXTPToolBar* GetCustomToolBar(int nIndex) const;
+  // ---- Data inspector ----
+  CInspectBar* GetInspectBar() { return &m_wndInspectBar; }
+  // Hides the inspector bar and its floating frame (1: the user closed it).
+  void CloseInspectorBar(int nReason);
   // ---- Favourites bar ----
   // Reads "Visible" and "LastGroup" (section "BMBar") and rebuilds the bar (also for 0x5C6).
   BOOL LoadFavoritesBar();
@@ -350,6 +355,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CustomBar m_customBars[2];
   std::unique_ptr<CPluginColorService> m_pColorService;
   CBookmarkControlMaps m_bookmarkMaps;
+  CInspectBar m_wndInspectBar;
 };
 
 // What the session window hands a new main frame.

@@ -865,3 +865,85 @@ TEST_F(MainFrameTest, FavouritesBarShowsTheChosenGroupAndOpensItsLinks) {
   frame->DestroyWindow();
   usertest::Pump();
 }
+
+TEST(InspectLayouts, ColumnCountsWithNewRowCountsThatFitTheScreen) {
+  std::vector<CInspectLine> lines(10);
+  for (auto& l : lines) {
+    l.label = "Open";
+    l.value = "585.00";
+  }
+  auto measure = [](const CString& s) { return 6 * s.GetLength(); };
+  // Ten lines: 6 to 9 columns give the rows of 5 and are skipped.
+  auto all = CalcInspectLayouts(lines, measure, 12, 2, 12, 5000, 5000);
+  std::vector<int> columns;
+  for (const auto& l : all) columns.push_back(l.columns);
+  EXPECT_EQ(columns, (std::vector<int>{1, 2, 3, 4, 5, 10}));
+  // One column: (10 + 4) * 2 + 12 * 10 high, (2 + 3) * 2 + 24 + 12 + 38 wide.
+  EXPECT_EQ(all[0].height, 148);
+  EXPECT_EQ(all[0].width, 84);
+  // Exactly as wide as the screen is taken; a height leaving less than 50 pixels free is not.
+  EXPECT_EQ(CalcInspectLayouts(lines, measure, 12, 2, 12, 84, 198).size(), 1u);
+  EXPECT_TRUE(CalcInspectLayouts(lines, measure, 12, 2, 12, 84, 197).empty());
+  EXPECT_TRUE(CalcInspectLayouts({}, measure, 12, 2, 12, 84, 500).empty());
+}
+
+// The inspector bar follows a chart's cursor: data show it floating near the chart, the same
+// chart's cursor moving within its span moves it along, another tool hides and resets it.
+TEST_F(MainFrameTest, InspectorBarShowsAChartsValuesAndFollowsItsCursor) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  frame->ShowWindow(SW_SHOWNORMAL);
+  usertest::Pump();
+  CView* view = frame->GetCurrentView();
+  ASSERT_NE(view, nullptr);
+  CRect rc;
+  view->GetClientRect(&rc);
+  HWND chartWnd = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, rc.Width(), rc.Height(), view->m_hWnd,
+                                    nullptr, nullptr, nullptr);
+  ASSERT_NE(chartWnd, nullptr);
+  CWnd* chart = CWnd::FromHandle(chartWnd);
+  CInspectBar* bar = frame->GetInspectBar();
+  const CInspectLine lines[3] = {{"Date", "2024/12/19", RGB(0, 0, 0), ""},
+                                 {"Close", "585.00", RGB(255, 0, 0), "U"},
+                                 {"Volume", "12000", RGB(0, 0, 0), "N"}};
+  bar->ShowData(chart, CPoint(rc.Width() / 2, 40), 1, 0, 3, lines, TRUE, TRUE);
+  CMiniDockFrameWnd* floating = bar->GetFloatingFrame();
+  ASSERT_NE(floating, nullptr);
+  EXPECT_TRUE(floating->IsWindowVisible());
+  EXPECT_EQ(bar->GetLineCount(), 3);
+  ASSERT_FALSE(bar->GetLayouts().empty());
+  EXPECT_EQ(bar->GetCurrentLayout(), 0);
+  EXPECT_EQ(bar->GetLayouts().front().columns, 1);
+  CRect placed;
+  floating->GetWindowRect(&placed);
+  EXPECT_LT(placed.left, 3000);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/inspector_bar.png").c_str()));
+  }
+
+  // The user dragged the bar; the cursor moving within its span moves it to a place near the
+  // chart away from the cursor; far from it the bar stays where it is.
+  floating->SetWindowPos(nullptr, placed.left + 30, placed.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CPoint inside(placed.left + 40, placed.top + 40);
+  chart->ScreenToClient(&inside);
+  bar->ShowData(chart, inside, 1, 0, 0, nullptr, TRUE, TRUE);
+  CRect moved;
+  floating->GetWindowRect(&moved);
+  CPoint cursor(placed.left + 40, placed.top + 40);
+  EXPECT_NE(moved.TopLeft(), CPoint(placed.left + 30, placed.top + 30));
+  EXPECT_FALSE(cursor.x >= moved.left && cursor.x <= moved.right);  // a corner away from the cursor
+  floating->SetWindowPos(nullptr, placed.left + 30, placed.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  floating->GetWindowRect(&moved);
+  CPoint far(-5000, 40);
+  bar->ShowData(chart, far, 1, 0, 0, nullptr, TRUE, TRUE);
+  CRect stayed;
+  floating->GetWindowRect(&stayed);
+  EXPECT_EQ(stayed, moved);
+  // Another tool on another window hides it, and the next data start afresh.
+  bar->SendMessage(CInspectBar::kMsgToolChanged, 0, 0);
+  EXPECT_FALSE(floating->IsWindowVisible());
+  EXPECT_EQ(bar->GetLineCount(), 0);
+  EXPECT_EQ(bar->GetChart(), nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
