@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/win32/codepage.h"
@@ -77,7 +77,17 @@ TEST_F(AutoPlay, TheSetFindsReplacesAndRemovesListsByIdAndKeepsSelections) {
   set.Add(one);
   set.Add(List("Two", {}));
   const CString id = one->GetID();
-  EXPECT_TRUE(std::regex_match(std::string(id), std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
+  // Upper-case hex groups of 8-4-4-4-12, except the third, which is lower-case.
+  const std::string shape = "HHHHHHHH-HHHH-hhhh-HHHH-HHHHHHHHHHHH";
+  const std::string text(id);
+  ASSERT_EQ(text.size(), shape.size()) << text;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    const char c = text[i];
+    const bool ok = shape[i] == '-' ? c == '-'
+                    : shape[i] == 'H' ? (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))
+                                      : (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'));
+    EXPECT_TRUE(ok) << text << " at " << i;
+  }
   EXPECT_NE(id, NewAutoPlayListID());
   EXPECT_EQ(set.IndexOfID(id), 0);
   EXPECT_EQ(set.IndexOfID(""), -1);
