@@ -3,6 +3,15 @@
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/win32/tempdir_testutil.h"
 
 namespace sim {
 namespace {
@@ -101,4 +110,62 @@ TEST_F(FuturesBooks, RefusalsLeaveTheBooksUnchanged) {
 }
 
 }  // namespace
+
+// The futures books on a file survive kill -9 at any moment whole: every order has its placing
+// event, every fill its event, its order's matched quantity, its fee and its part of the net
+// position. A child trades until it is killed at a random moment; the parent checks the file.
+TEST(FuturesBooksCrash, KilledAtRandomMomentsTheBooksStayWhole) {
+  const std::string dir = gox::test::MakeTempDir("futures_crash_");
+  ASSERT_FALSE(dir.empty());
+  const std::string file = dir + "/books.db";
+  {
+    BrokerageFuturesLedger books(file);
+    ASSERT_TRUE(books.IsOpen());
+    books.AddAccount("F1", 1e12, "");
+    books.AddContract("TX", "index", "0", 100, 10, 1000);
+  }
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  for (int round = 0; round < 6; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      BrokerageFuturesLedger books(file);
+      for (int i = 0; i < 400; ++i) {
+        FuturesOrderRequest q;
+        q.aid = "F1";
+        q.comm = "TX";
+        q.bs = i % 3 == 2 ? "S" : "B";
+        q.priceType = "L";
+        q.price = "100";
+        q.quantity = "2";
+        LedgerResult placed = books.PlaceOrder(q);
+        if (!placed.ok()) break;
+        LedgerRows rows = books.Query("SELECT order_no FROM fut_orders WHERE oid=?1", {std::to_string(placed.id)});
+        books.Fill(rows[0]["order_no"], 1, 100 + i % 7);
+      }
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(5000 + std::rand() % 60000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    BrokerageFuturesLedger books(file);
+    ASSERT_TRUE(books.IsOpen());
+    auto one = [&](const char* sql) { return books.Query(sql, {})[0]["n"]; };
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM fut_orders WHERE order_no IS NULL OR "
+                  "oid NOT IN (SELECT oid FROM fut_events WHERE action = 0)"), "0");
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM fut_fills WHERE omid NOT IN (SELECT omid FROM fut_events WHERE action = 1)"),
+              "0");
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM fut_orders o WHERE qmatched != "
+                  "(SELECT COALESCE(SUM(qty), 0) FROM fut_fills f WHERE f.oid = o.oid)"), "0");
+    EXPECT_EQ(one("SELECT (SELECT COALESCE(SUM(CASE WHEN bs='B' THEN qty ELSE -qty END), 0) FROM fut_fills) - "
+                  "(SELECT COALESCE(SUM(net), 0) FROM fut_positions) AS n"), "0");
+    EXPECT_EQ(one("SELECT CAST((SELECT fees FROM fut_accounts WHERE aid='F1') - "
+                  "50 * (SELECT COALESCE(SUM(qty), 0) FROM fut_fills) AS INTEGER) AS n"), "0");
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace sim
