@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "miratholm/app/AppCompanion.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
@@ -35,11 +36,13 @@ void CSessionDiag::Create(HWND session, const std::string& settingsKey) {
   m_viewer = std::make_unique<CLogViewDlg>(parent);
   AddCommLog(0, UiText(IDS_COMMLOG_STARTED));
   AddCommLog(1, UiText(IDS_COMMLOG_STARTED));
+  InitSessionCompanion(session);
 }
 
 void CSessionDiag::Destroy() {
   if (!m_rt) return;
   DestroySessionScheduler();
+  CloseSessionCompanion();
   AddCommLog(0, UiText(IDS_COMMLOG_CLOSED));
   for (CDialog* d : {static_cast<CDialog*>(m_rt.get()), static_cast<CDialog*>(m_trade.get()),
                      static_cast<CDialog*>(m_viewer.get())})
