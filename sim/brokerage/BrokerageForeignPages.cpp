@@ -302,7 +302,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   });
 
   pages.Set("eHKBankBalance", [b, cookies](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    // The bank answers later: the first page hands out a cookie to ask again with. Cookies hold
+    // The bank takes its time: the first page hands out a cookie to ask again with. Cookies hold
     // characters that must be escaped wherever they travel in XML.
     std::string aid = First(r), cookie;
     {

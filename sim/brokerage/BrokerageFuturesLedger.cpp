@@ -25,6 +25,9 @@ CREATE TABLE fut_fills(omid INTEGER PRIMARY KEY, oid INTEGER, aid TEXT, tdate TE
 CREATE TABLE fut_positions(aid TEXT, comm TEXT, net INTEGER, avg REAL, tdate TEXT, PRIMARY KEY(aid, comm));
 CREATE TABLE fut_closed(id INTEGER PRIMARY KEY, omid INTEGER, aid TEXT, tdate TEXT, comm TEXT, bs TEXT, qty INTEGER,
   open_price REAL, price REAL, gain REAL, open_date TEXT);
+CREATE TABLE fut_cond(ioid INTEGER PRIMARY KEY, aid TEXT, date TEXT, product_type TEXT, comm TEXT, bs TEXT,
+  price_type TEXT, price TEXT, qty INTEGER, offset TEXT, cond TEXT, state INTEGER, create_time TEXT,
+  update_time TEXT, oid INTEGER);
 CREATE TABLE fut_withdrawals(oid INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, create_time TEXT, currency TEXT,
   amount REAL, status TEXT);
 )SQL";
@@ -250,6 +253,65 @@ LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long 
   Event(id, 1, 0, original - cancelled, LedgerMoney(price), contracts, omid, matchTime, stamp);
   LedgerResult r;
   r.id = omid;
+  return r;
+}
+
+LedgerResult BrokerageFuturesLedger::SetCondOrder(const FuturesOrderRequest& request) {
+  Transaction tx(*this);
+  if (request.aid.empty()) return Refuse("F100", "no account");
+  EnsureAccount(request.aid);
+  if (Query("SELECT comm FROM fut_contracts WHERE comm=?1", {request.comm}).empty())
+    return Refuse("F101", "unknown contract");
+  if (!IsSide(request.bs)) return Refuse("F102", "unknown side");
+  long long qty = 0;
+  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty > 100000) return Refuse("F103", "bad quantity");
+  double price = 0;
+  if (request.priceType != "M" && !LedgerNumber(request.price, &price)) return Refuse("F104", "bad price");
+  std::string stamp = NowStamp();
+  Run("INSERT INTO fut_cond(aid, date, product_type, comm, bs, price_type, price, qty, offset, cond, state, "
+      "create_time, update_time) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 10, ?11, ?11)",
+      {request.aid, stamp.substr(0, 8), request.productType, request.comm, request.bs, request.priceType,
+       request.price, Text(qty), request.offset, request.cond.empty() ? "R" : request.cond, stamp});
+  LedgerResult r;
+  r.id = LastId();
+  return r;
+}
+
+LedgerResult BrokerageFuturesLedger::ExecuteCondOrder(const std::string& aid, const std::string& ioid) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT * FROM fut_cond WHERE aid=?1 AND CAST(ioid AS TEXT)=?2", {aid, ioid}, &rows);
+  if (rows.empty()) return Refuse("F401", "no such conditional order");
+  LedgerRow c = rows[0];
+  if (Int(c["state"]) != 10) return Refuse("F402", "conditional order is final");
+  FuturesOrderRequest q;
+  q.aid = aid;
+  q.productType = c["product_type"];
+  q.comm = c["comm"];
+  q.bs = c["bs"];
+  q.priceType = c["price_type"];
+  q.price = c["price"];
+  q.quantity = c["qty"];
+  q.offset = c["offset"];
+  q.cond = c["cond"];
+  LedgerResult placed = PlaceOrder(q);
+  if (!placed.ok()) return placed;  // already refused: the whole call rolls back
+  Run("UPDATE fut_cond SET state=60, oid=?2, update_time=?3 WHERE ioid=?1",
+      {c["ioid"], Text(placed.id), NowStamp()});
+  LedgerResult r;
+  r.id = Int(c["ioid"]);
+  return r;
+}
+
+LedgerResult BrokerageFuturesLedger::CancelCondOrder(const std::string& aid, const std::string& ioid) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT ioid, state FROM fut_cond WHERE aid=?1 AND CAST(ioid AS TEXT)=?2", {aid, ioid}, &rows);
+  if (rows.empty()) return Refuse("F401", "no such conditional order");
+  if (Int(rows[0]["state"]) != 10) return Refuse("F402", "conditional order is final");
+  Run("UPDATE fut_cond SET state=90, update_time=?2 WHERE ioid=?1", {rows[0]["ioid"], NowStamp()});
+  LedgerResult r;
+  r.id = Int(rows[0]["ioid"]);
   return r;
 }
 

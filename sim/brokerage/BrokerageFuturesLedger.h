@@ -51,6 +51,12 @@ class BrokerageFuturesLedger : public BrokerageLedgerDb {
   // A fill of contracts at price (the market, scripted by tests).
   LedgerResult Fill(const std::string& orderNo, long long contracts, double price);
 
+  // Conditional orders the double holds: set (state 10), executed as an order (60), cancelled
+  // (90). id = the conditional order's id.
+  LedgerResult SetCondOrder(const FuturesOrderRequest& request);
+  LedgerResult ExecuteCondOrder(const std::string& aid, const std::string& ioid);
+  LedgerResult CancelCondOrder(const std::string& aid, const std::string& ioid);
+
   // A withdrawal to the account's bank: it waits (status "0") until the bank books it (status
   // "1": the cash goes down); while it waits it comes off what may be withdrawn (the available
   // equity). A cancel (status "9") gives it back.

@@ -403,6 +403,88 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     return withdrawals(r, ctx, true);
   });
 
+  // Conditional orders. The execute and cancel pages are the stock market's too: a request whose
+  // market letter is "F" is the futures books', any other goes on to the stock pages.
+  auto condRow = [b](long long ioid) {
+    LedgerRows rows = b->Query(
+        "SELECT k.ioid AS ioid, k.aid AS aid, k.date AS date, k.product_type AS product_type, k.comm AS comm, "
+        "c.name AS name, k.bs AS bs, k.price_type AS price_type, k.price AS price, k.qty AS qty, k.offset AS offset, "
+        "k.cond AS cond, k.state AS state, k.create_time AS create_time, k.update_time AS update_time "
+        "FROM fut_cond k LEFT JOIN fut_contracts c ON c.comm = k.comm WHERE k.ioid=?1",
+        {std::to_string(ioid)});
+    if (rows.empty()) return std::string();
+    LedgerRow& k = rows[0];
+    bool waiting = k["state"] == "10";
+    static const char* kStates[] = {"等待觸發", "已觸發", "已取消"};
+    return PageElement("Row", {{"IOID", k["ioid"]},         {"Date", k["date"]},         {"AID", k["aid"]},
+                               {"FromDate", k["date"]},     {"EndDate", k["date"]},      {"Mode", "1"},
+                               {"ProductType", k["product_type"]}, {"CommID", k["comm"]}, {"CommName", k["name"]},
+                               {"BS", k["bs"]},             {"PriceType", k["price_type"]}, {"Price", k["price"]},
+                               {"Qoriginal", k["qty"]},     {"Qcurrent", k["qty"]},      {"Offset", k["offset"]},
+                               {"Cond", k["cond"]},         {"State", k["state"]},
+                               {"StateMsg", waiting ? kStates[0] : k["state"] == "60" ? kStates[1] : kStates[2]},
+                               {"CreateTime", k["create_time"]}, {"CanCancel", waiting ? "Y" : "N"},
+                               {"CanExecute", waiting ? "Y" : "N"}});
+  };
+  pages.Set("efIOrderSet", [b, condRow](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    FuturesOrderRequest q;
+    q.aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    q.productType = PageAt(v, 2);
+    q.comm = PageAt(v, 3);
+    q.bs = PageAt(v, 4);
+    q.priceType = PageAt(v, 5);
+    q.price = PageAt(v, 6);
+    q.quantity = PageAt(v, 7);
+    q.offset = PageAt(v, 8);
+    q.cond = PageAt(v, 9);
+    LedgerResult set = b->SetCondOrder(q);
+    if (!set.ok()) return PageError(ctx, set.code, set.message);
+    return PageData(ctx, condRow(set.id));
+  });
+  pages.Set("efIQuery", [b, condRow](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r))
+      for (LedgerRow& k : b->Query("SELECT ioid FROM fut_cond WHERE aid=?1 ORDER BY ioid DESC", {aid}))
+        rows += condRow(Int(k["ioid"]));
+    return PageData(ctx, rows);
+  });
+  BrokeragePageHandler stockExecute = pages.Find("eIExecute"), stockCancel = pages.Find("eIOrderCancel"),
+                       stockMultiCancel = pages.Find("eIOrderMultiCancel");
+  pages.Set("eIExecute", [b, condRow, stockExecute](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    if (PageAt(v, 2) != "F") return stockExecute(r, ctx);
+    LedgerResult done = b->ExecuteCondOrder(PageAccounts(r).empty() ? "" : PageAccounts(r)[0], PageAt(v, 3));
+    return done.ok() ? PageData(ctx, condRow(done.id)) : PageError(ctx, done.code, done.message);
+  });
+  pages.Set("eIOrderCancel", [b, condRow, stockCancel](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    if (PageAt(v, 1) != "F") return stockCancel(r, ctx);
+    LedgerResult done = b->CancelCondOrder(PageAccounts(r).empty() ? "" : PageAccounts(r)[0], PageAt(v, 2));
+    return done.ok() ? PageData(ctx, condRow(done.id)) : PageError(ctx, done.code, done.message);
+  });
+  pages.Set("eIOrderMultiCancel", [b, stockMultiCancel](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::vector<std::string>> list = PageRows(r);
+    bool futures = !list.empty();
+    for (const auto& v : list) futures = futures && PageAt(v, 1) == "F";
+    if (!futures) return stockMultiCancel(r, ctx);
+    std::string rows;
+    for (const auto& v : list) {
+      LedgerRows owner = b->Query("SELECT aid FROM fut_cond WHERE CAST(ioid AS TEXT)=?1", {PageAt(v, 2)});
+      std::string aid = owner.empty() ? std::string() : owner[0]["aid"];
+      LedgerResult done;
+      if (owner.empty() || !PageAllows(r, aid)) {
+        done.code = "F401";
+        done.message = "no such conditional order";
+      } else {
+        done = b->CancelCondOrder(aid, PageAt(v, 2));
+      }
+      rows += done.ok() ? PageElement("Row", {{"IOID", PageAt(v, 2)}, {"Date", PageAt(v, 0)}, {"Mode", "1"}})
+                        : PageElement("Row", {{"ErrCode", done.code}, {"ErrMsg", done.message}, {"IOID", PageAt(v, 2)}});
+    }
+    return PageData(ctx, rows);
+  });
+
   pages.Set("efQueryTrade", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> accounts = PageAccounts(r);
     std::string orders, fills, lots, sums;

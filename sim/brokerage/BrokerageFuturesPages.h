@@ -1,6 +1,7 @@
 // The futures and options pages of the double, answered from its futures books: orders, changes,
 // several orders or cancels at once, today's and past orders with their events, today's and past
-// fills, positions and the closed ones, equity, the account snapshot, and withdrawals to the bank with their lists, as Big5 XML with the attributes the client's field maps read.
+// fills, positions and the closed ones, equity, the account snapshot, conditional orders, and
+// withdrawals to the bank with their lists, as Big5 XML with the attributes the client's field maps read.
 //
 // The meaning of request values the client only passes through is the double's own:
 // - efOrder: p1 product type, p2 contract, p3 side, p4 price type, p5 price, p6 quantity,
@@ -12,6 +13,10 @@
 // - efWithdrawApply: p0 the currency (TWD), p1 the amount; efQueryWithdraw lists today's
 //   withdrawals, efQueryHisWithdraw all of them; efQueryHisOrder and efHisMatch list every day's
 //   orders and fills (efHisMatch with a Global element of the fills' count and amount);
+// - efIOrderSet: p2 product type, p3 contract, p4 side, p5 price type, p6 price, p7 quantity,
+//   p8 offset, p9 condition; the execute and cancel pages (eIExecute, eIOrderCancel,
+//   eIOrderMultiCancel) act on the futures books when their market letter is "F" and pass every
+//   other request to the stock pages (so the futures pages are added after them);
 // - efEquity answers its figures as the text of /Result: "Currency=TWD;Cash=..;Realized=..;
 //   Fees=..;Taxes=..;OpenGain=..;Equity=..;Margin=..;Available=..".
 // A request names its accounts in u0; a row of a multi-row request may only act for one of them.

@@ -279,6 +279,44 @@ TEST_F(FuturesDay, WithdrawalsAndPastLists) {
   EXPECT_DOUBLE_EQ(books.Equity("F123").realized, 10000);
 }
 
+TEST_F(FuturesDay, ConditionalOrdersWaitExecuteAndCancel) {
+  // Row: 2 product, 3 contract, 4 side, 5 price type, 6 price, 7 quantity, 8 offset, 9 condition,
+  // 11-17 the trigger, 18 second contract, 19 second side.
+  std::vector<std::string> cond = {"", "", "0", "TXFC4", "1", "L", "18000", "1", "0", "0",
+                                   "", "", "", "", "", "", "", "", "", ""};
+  Status set;
+  PageRun first = Page(32, {cond}, nullptr, &set);
+  ASSERT_EQ(first.ok, 1) << first.xml;
+  std::string ioid = first.records.at(0)[1];
+  ASSERT_FALSE(ioid.empty());
+  EXPECT_STREQ(set.At<TSFutCondOrderRecord>(0)->At(FutCondPos::kIOID), ioid.c_str());
+  EXPECT_STREQ(set.At<TSFutCondOrderRecord>(0)->At(FutCondPos::kBS), "1");
+  PageRun second = Page(32, {cond});
+  std::string other = second.records.at(0)[1];
+
+  Status waiting;
+  PageRun list = Page(33, {{""}}, &both_, &waiting);
+  ASSERT_EQ(list.records.size(), 2u) << list.xml;
+  EXPECT_EQ(list.records[0][21], "0");  // waiting
+  EXPECT_EQ(list.records[0][28], "3");  // may be cancelled and executed
+  ASSERT_EQ(waiting.Size(), 2);
+
+  // Execute the first: it becomes an order of the books; cancel the second.
+  PageRun executed = Page(38, {{"", today_, "1", ioid}});
+  ASSERT_EQ(executed.ok, 1) << executed.xml;
+  EXPECT_EQ(executed.records.at(0)[0], "1");
+  EXPECT_EQ(server_->FuturesLedger().Query("SELECT qoriginal FROM fut_orders", {}).at(0)["qoriginal"], "1");
+  PageRun cancelled = Page(40, {{today_, "1", other}}, &both_);
+  ASSERT_EQ(cancelled.records.size(), 1u) << cancelled.xml;
+  EXPECT_EQ(cancelled.records[0][0], "0");
+  EXPECT_EQ(Page(39, {{today_, "1", other}}).ok, 0);  // already final
+  PageRun after = Page(33, {{""}});
+  ASSERT_EQ(after.records.size(), 2u);
+  EXPECT_EQ(after.records[0][41], "90");
+  EXPECT_EQ(after.records[1][41], "60");
+  EXPECT_EQ(after.records[1][21], "1");
+}
+
 TEST_F(FuturesDay, MarketNotAdmittedAndPageErrors) {
   object_.SetMarketFlags(1);
   PageRun none = Page(1, {Order("1", "1")});
