@@ -1,6 +1,6 @@
-// One order's round trip through the trade API against the brokerage double: the order goes
-// through the request library (YorvPRequest_Order, the deal manager's wait) and the trade-service
-// library loaded by name, the double's books fill it, and the fill comes back to a window as the
+// One order's round trip through the trade API against the brokerage double: a COrder goes
+// through the deal manager's SendOrder (its order form confirmed at once), the request library
+// (YorvPRequest_Order) and the trade-service library loaded by name, the double's books fill it, and the fill comes back to a window as the
 // trade API's push (0x496). Beside it, the same order and fill through the trade-service library
 // alone (bench_trade_direct.cpp: the order page, then the fill list until the fill shows), so the
 // trade API's own cost shows as the difference.
@@ -15,6 +15,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 #include "platform/win32/pathmap.h"
@@ -77,7 +78,8 @@ struct ApiRig {
     YorvCopyField(account.UID, sizeof account.UID, "C01");
     YorvCopyField(account.Password, sizeof account.Password, "pw1");
     ts->AddAccount(&account);
-    DealMgrStart();
+    DealMgrStart()->SetActServiceTSID("BRK");
+    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
     ok = true;
   }
   ~ApiRig() {
@@ -93,22 +95,14 @@ struct ApiRig {
   }
   // Places one order, fills it on the books and waits for the fill's push; false on a failure.
   bool RoundTrip() {
-    ITSParam* row = YorvPCreateTSParam();
-    for (const char* v : {"", "0", "0", "1", "2330", "1", "L", "580", "", "", "", "", "0"}) row->AddText(v);
-    ITSRequest* request = nullptr;
-    bool good = YorvPRequest_Order(ts, &request, row) != FALSE;
-    row->Release();
-    if (!good) return false;
-    request->AddAccount(&account);
-    ITSResult* result = nullptr;
-    good = DealMgr()->HandleRequest(request, &result) != FALSE;
-    request->Release();
-    if (!good) return false;
-    CPtrArray records;
-    std::string orderNo;
-    if (YorvPResult_Order(result, &records) && records.GetSize() == 1)
-      orderNo = static_cast<LPCSTR>(static_cast<YorvP_RECORD*>(records[0])->Field(1));
-    result->Release();
+    COrder order;
+    order.AccDeal = "B01-A123";
+    order.ProdID = "2330";
+    order.BS = 'B';
+    order.Vol = 1000;
+    order.Price = 580;
+    if (!DealMgr()->SendOrder(&order, AUTH_NEW, nullptr, nullptr)) return false;
+    std::string orderNo = static_cast<LPCSTR>(order.OrderNo);
     if (orderNo.empty() || !server.Ledger().Fill(orderNo, 1000, 580.0).ok()) return false;
     int want = g_fills + 1;
     for (int i = 0; i < 1000000 && g_fills < want; ++i) {
