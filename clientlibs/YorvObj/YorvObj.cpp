@@ -160,3 +160,33 @@ BOOL YorvGetNotify(LPARAM hNotify, void* pBlock, int* pKind) {
   }
   return FALSE;
 }
+
+namespace {
+struct LastError {
+  std::mutex mu;
+  int kind = 0;
+  std::string code, message;
+};
+LastError& TheLastError() {
+  static LastError e;
+  return e;
+}
+}  // namespace
+
+BOOL YorvGetLastError(int* pKind, char* szCode, size_t nCode, char* szMessage, size_t nMessage) {
+  LastError& e = TheLastError();
+  std::lock_guard<std::mutex> lock(e.mu);
+  if (e.kind == 0) return FALSE;
+  if (pKind) *pKind = e.kind;
+  if (szCode && nCode) YorvCopyField(szCode, nCode, e.code.c_str());
+  if (szMessage && nMessage) YorvCopyField(szMessage, nMessage, e.message.c_str());
+  return TRUE;
+}
+
+void YorvSetLastError(int nKind, const char* szCode, const char* szMessage) {
+  LastError& e = TheLastError();
+  std::lock_guard<std::mutex> lock(e.mu);
+  e.kind = nKind;
+  e.code = nKind && szCode ? szCode : "";
+  e.message = nKind && szMessage ? szMessage : "";
+}

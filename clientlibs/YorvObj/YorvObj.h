@@ -64,5 +64,10 @@ LPARAM YorvPostNotify(HWND hWnd, int nKind, const YorvNotifyRecord& record);
 // Copies the record of handle into pBlock (YORV_NOTIFY_BLOCK bytes) and its kind into *pKind,
 // then forgets the handle. FALSE for an unknown handle or null arguments.
 BOOL YorvGetNotify(LPARAM hNotify, void* pBlock, int* pKind);
+// The trade API's last error: its kind (1 the trade-service library cannot be loaded, 2 it did
+// not start, 3 the service's configuration cannot be read, 4 the service is unknown), a code and
+// a message. FALSE when none is recorded. YorvSetLastError records one (kind 0 clears it).
+BOOL YorvGetLastError(int* pKind, char* szCode, size_t nCode, char* szMessage, size_t nMessage);
+void YorvSetLastError(int nKind, const char* szCode, const char* szMessage);
 // Copies text into a fixed field, cut to fit and NUL-terminated.
 void YorvCopyField(char* field, size_t size, const char* text);

@@ -823,7 +823,11 @@ BOOL YorvPGetTSInfo(int nIndex, YorvP_TSINFO* pInfo) {
 
 ITSObject* YorvPGetTSObject(LPCSTR szTSID) {
   Service* s = FindService(szTSID);
-  if (s) s->AddRef();
+  if (s) {
+    s->AddRef();
+  } else {
+    YorvSetLastError(TSEngine::IsLoaded() ? 4 : 1, "", szTSID ? szTSID : "");
+  }
   return s;
 }
 

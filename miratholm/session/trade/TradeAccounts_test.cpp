@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "miratholm/session/trade/ReLoginDlg.h"
 #include "miratholm/session/trade/TradeAccountsDlg.h"
+#include "miratholm/session/trade/TradeSvcInitDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -314,6 +316,51 @@ TEST_F(TradeAccounts, FurtherUserIdsAreListedLoggedInOutMovedAndRemoved) {
   ASSERT_EQ(dlg.Rows().size(), 1u);
   EXPECT_EQ(entry_->FindUser("S000003"), nullptr);
   EXPECT_EQ(buttons(), "00101");
+  dlg.DestroyWindow();
+}
+
+// Services fail by the script: their objects never come, with the trade API's reason.
+class CScriptedInitDlg : public CTradeSvcInitDlg {
+ public:
+  using CTradeSvcInitDlg::CTradeSvcInitDlg;
+  std::vector<int> outcomes;  // per service: 1 obtained, 0 none there, -1 failed
+  void Pass() {
+    SendMessage(WM_COMMAND, IDC_SVCINIT_RETRY, 0);
+    for (int k = 0; k < 200 && !GetDlgItem(IDOK)->IsWindowVisible() && m_nResult == -1; ++k) {
+      HeadlessPump();
+      Sleep(2);
+    }
+  }
+
+ protected:
+  int InitService(int i) override {
+    int outcome = i < static_cast<int>(outcomes.size()) ? outcomes[static_cast<size_t>(i)] : 1;
+    if (outcome < 0) YorvSetLastError(4, "E9", "no answer");
+    return outcome;
+  }
+};
+
+TEST_F(TradeAccounts, TheServiceInitDialogListsTheServicesThatFailedAndRetries) {
+  CScriptedInitDlg dlg(&module_);
+  dlg.outcomes = {-1};
+  ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  for (int k = 0; k < 200 && !dlg.GetDlgItem(IDOK)->IsWindowVisible(); ++k) {
+    HeadlessPump();
+    Sleep(2);
+  }
+  ASSERT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowVisible()) << "a failed pass offers OK and Retry";
+  EXPECT_TRUE(dlg.GetDlgItem(IDC_SVCINIT_RETRY)->IsWindowVisible());
+  EXPECT_EQ(dlg.GetSuccessCount(), 0);
+  EXPECT_EQ(std::string(dlg.GetErrorText()), "Mira Securities " + Text(37367) + "\n[E9] - no answer\n");
+  dlg.outcomes = {0};
+  dlg.Pass();
+  EXPECT_EQ(std::string(dlg.GetErrorText()), "Mira Securities " + Text(37367) + "\n");
+  dlg.SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(dlg.m_nResult, IDOK) << "with every service failing OK ends as OK";
+  dlg.m_nResult = -1;
+  dlg.outcomes = {1};
+  dlg.Pass();
+  EXPECT_EQ(dlg.m_nResult, IDYES) << "a retry that recovers ends the dialog";
   dlg.DestroyWindow();
 }
 
