@@ -2,8 +2,10 @@
 // four cells (quote, tick, chart and news), the second of two. Each cell shows its tab strip; the
 // page tabs stand at the left. Drag the bars, click the tabs, press Tab to move between cells.
 //
-//   layout-gallery [--headless] [--edit] [--screenshot FILE]
+//   layout-gallery [--headless] [--edit] [--new-page] [--screenshot FILE]
 //
+// --new-page opens the new page dialog (the system layouts' previews) over the page view; the
+// screenshot is then of the dialog.
 // --edit splits the bottom-right cell side by side and drags the middle bar 120 pixels to the
 // right before anything is shown, as a user would with the mouse. With --screenshot the window is
 // written to FILE as PNG once it has painted, and the program exits: 0 when the file was written.
@@ -13,6 +15,7 @@
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CNewPageDlg.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -108,7 +111,7 @@ void Edit(CPageViewWnd& view) {
 }
 
 int Usage(FILE* to) {
-  std::fprintf(to, "usage: layout-gallery [--headless] [--edit] [--screenshot FILE]\n");
+  std::fprintf(to, "usage: layout-gallery [--headless] [--edit] [--new-page] [--screenshot FILE]\n");
   return to == stdout ? 0 : 2;
 }
 
@@ -116,12 +119,17 @@ int Usage(FILE* to) {
 
 int main(int argc, char** argv) {
   bool edit = false;
+  bool newPage = false;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return Usage(stdout);
     if (std::strcmp(a, "--headless") == 0 || std::strncmp(a, "--screenshot=", 13) == 0) continue;
     if (std::strcmp(a, "--edit") == 0) {
       edit = true;
+      continue;
+    }
+    if (std::strcmp(a, "--new-page") == 0) {
+      newPage = true;
       continue;
     }
     if (std::strcmp(a, "--screenshot") == 0) {
@@ -173,12 +181,24 @@ int main(int argc, char** argv) {
     view.OnInitialUpdate();
     Pump();
     if (edit) Edit(view);
+    CNewPageDlg dialog(&wnd);
+    if (newPage) {
+      if (!dialog.Create(kNewPageDialog, &wnd)) {
+        std::fprintf(stderr, "layout-gallery: cannot create the new page dialog\n");
+        rc = 1;
+      } else {
+        dialog.CenterWindow();
+        dialog.ShowWindow(SW_SHOW);
+        dialog.GetList().SetSelectedIndex(4);
+      }
+    }
     if (shot) {
       Pump();
-      if (!DisplayScreenshot(wnd.m_hWnd, shot)) {
+      if (!DisplayScreenshot(newPage && dialog.m_hWnd ? dialog.m_hWnd : wnd.m_hWnd, shot)) {
         std::fprintf(stderr, "layout-gallery: cannot write %s\n", shot);
         rc = 1;
       }
+      if (dialog.m_hWnd) dialog.DestroyWindow();
       view.DestroyWindow();
       wnd.DestroyWindow();
       Pump();
@@ -189,6 +209,7 @@ int main(int argc, char** argv) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }
+      if (dialog.m_hWnd) dialog.DestroyWindow();
       if (view.m_hWnd) view.DestroyWindow();
     }
     SetPaintHost(nullptr);

@@ -1,0 +1,110 @@
+#include "miratholm/layout/CCommonPageEditDlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "platform/display/display.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+struct MessageHost : ICommonHost {
+  std::vector<UINT> shown;
+  int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+    shown.push_back(id);
+    return IDOK;
+  }
+};
+
+class CommonPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "layout_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    SetCommonHost(&messages);
+    folder = PosixPathFromWin(GetUserPageFolder());
+    ::mkdir((folder + "/Sub").c_str(), 0700);
+    ::mkdir((folder + "/Empty").c_str(), 0700);
+    ::mkdir((folder + "/Empty/Deeper").c_str(), 0700);
+    for (const char* f : {"/Quote.goxp", "/Sub/Chart.goxp", "/Empty/Deeper/notes.txt", "/readme.txt"}) std::ofstream(folder + f) << "x";
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+  }
+  void TearDown() override {
+    top.DestroyWindow();
+    SetCommonHost(nullptr);
+    DisplayShutdown();
+  }
+  CString Win(const std::string& rel) { return CString(WinPathFromPosix(folder + rel).c_str()); }
+  MessageHost messages;
+  std::string folder;
+  CWnd top;
+};
+
+TEST_F(CommonPages, PagesAreAddedUniquelyOrderedRenamedRemovedAndHandedBack) {
+  CCommonPageEditDlg dlg({"C:\\Old.goxp", "", "page://[Mirat.INSTALLFOLDER]\\System\\Page\\Tick"}, {"Old", "Dropped", "Tick"}, &top,
+                         "C:\\Install");
+  ASSERT_TRUE(dlg.Create(kCommonPageDialog, &top));
+  EXPECT_EQ(dlg.GetChosenNames(), (std::vector<CString>{"Old", "Tick"})) << "a pair without a path is dropped";
+  // The left tree holds page files only, and no folder without one.
+  EXPECT_NE(dlg.FindPage(Win("/Quote.goxp")), nullptr);
+  EXPECT_NE(dlg.FindPage(Win("/Sub/Chart.goxp")), nullptr);
+  EXPECT_EQ(dlg.FindPage(Win("/Empty")), nullptr);
+  EXPECT_EQ(dlg.FindPage(Win("/readme.txt")), nullptr);
+  dlg.GetPageTree().SelectItem(dlg.FindPage(Win("/Quote.goxp")));
+  dlg.AddSelected();
+  dlg.AddSelected();
+  EXPECT_EQ(dlg.GetChosenNames(), (std::vector<CString>{"Old", "Tick", "Quote", "Quote(1)"}));
+  // A folder is not added.
+  dlg.GetPageTree().SelectItem(dlg.FindPage(Win("/Sub")));
+  dlg.AddSelected();
+  EXPECT_EQ(dlg.GetChosenNames().size(), 4u);
+  CTreeCtrl& chosen = dlg.GetChosenTree();
+  chosen.SelectItem(chosen.GetNextSiblingItem(chosen.GetNextSiblingItem(chosen.GetRootItem())));  // "Quote"
+  dlg.MoveSelected(-1);
+  EXPECT_EQ(dlg.GetChosenNames(), (std::vector<CString>{"Old", "Quote", "Tick", "Quote(1)"}));
+  // Renames: refused when empty or used (its own name in other letter case too).
+  struct Case {
+    const char* text;
+    BOOL ok;
+    UINT message;
+  };
+  for (const Case& c : {Case{"  ", FALSE, 63514}, Case{"quote", FALSE, 63515}, Case{"TICK", FALSE, 63515}, Case{" Main ", TRUE, 0}}) {
+    messages.shown.clear();
+    EXPECT_EQ(dlg.RenameSelected(c.text), c.ok) << c.text;
+    EXPECT_EQ(messages.shown, c.message ? std::vector<UINT>{c.message} : std::vector<UINT>{}) << c.text;
+  }
+  chosen.SelectItem(chosen.GetRootItem());
+  dlg.RemoveSelected();
+  dlg.SendMessage(WM_COMMAND, IDOK);
+  const auto result = dlg.GetResult();
+  ASSERT_EQ(result.size(), 3u);
+  EXPECT_EQ(result[0], std::make_pair(Win("/Quote.goxp"), CString("Main")));
+  EXPECT_EQ(result[1], std::make_pair(CString("C:\\Install\\System\\Page\\Tick"), CString("Tick")));
+  EXPECT_EQ(result[2], std::make_pair(Win("/Quote.goxp"), CString("Quote(1)")));
+  dlg.DestroyWindow();
+}
+
+TEST_F(CommonPages, TwentyChosenPagesAreTheLimit) {
+  std::vector<CString> paths, names;
+  for (int i = 0; i < kMaxCommonPages; ++i) {
+    CString n;
+    n.Format("P%d", i);
+    names.push_back(n);
+    paths.push_back("C:\\" + n + ".goxp");
+  }
+  CCommonPageEditDlg dlg(paths, names, &top);
+  ASSERT_TRUE(dlg.Create(kCommonPageDialog, &top));
+  dlg.GetPageTree().SelectItem(dlg.FindPage(Win("/Quote.goxp")));
+  dlg.AddSelected();
+  EXPECT_EQ(messages.shown, std::vector<UINT>{63513});
+  EXPECT_EQ(dlg.GetChosenNames().size(), 20u);
+  dlg.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// CFolderListCtrl: the file list of the page dialogs. It lists the files of one extension (and,
+// when asked, the sub-folders) of a folder, never above its root folder; opens sub-folders and
+// goes up; deletes items on disk; and tells its owner what happened through a callback. Owners
+// may also fill it with items of their own (CFolderItemInfo records it then owns).
+//
+// Display style 3 draws tiles (a picture above the title, the picture asked of the owner with
+// notification 5); every other style draws one line per item.
+//
+// Notifications to the owner's callback: 1 a click, 2 the selection changed, 3 a file item was
+// opened (double click or Enter), 4 the folder shown changed, 5 draw an item's picture (param a
+// CFolderListCtrl::PreviewInfo*; answer non-zero when drawn), 6 the list was refreshed.
+//
+// Paths are Windows paths of the program (code page), folders without a trailing '\'.
+// UI thread only.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWnd.h"
+
+struct CFolderItemInfo {
+  CString fullName;  // path of a listed entry; the owner's text for an item it inserted
+  CString title;     // the name shown
+  int folder = 0;
+  int image = -1;
+  int reserved = 0;
+};
+
+class CFolderListCtrl : public CWnd {
+ public:
+  enum { kNotifyClick = 1, kNotifySelChange = 2, kNotifyOpen = 3, kNotifyFolder = 4, kNotifyPreview = 5, kNotifyRefreshed = 6 };
+  struct PreviewInfo {
+    int index;
+    HDC dc;
+    RECT rect;
+  };
+  typedef int (*NotifyProc)(int code, LPARAM param, void* owner);
+  static constexpr int kTileWidth = 132;
+  static constexpr int kTileHeight = 118;
+
+  CFolderListCtrl();
+  ~CFolderListCtrl() override;
+
+  BOOL Create(const RECT& rect, CWnd* parent, UINT id);
+
+  void SetOp(int mask) { m_nOp = mask; }
+  int GetOp() const { return m_nOp; }
+  void SetSortStyle(int style) { m_nSort = style; }
+  void SetDispStyle(int style);
+  int GetDispStyle() const { return m_nDisp; }
+  void SetNotifyProc(NotifyProc proc, void* owner) {
+    m_proc = proc;
+    m_owner = owner;
+  }
+  // Nothing cut or copied is offered for pasting any longer.
+  void ClearCB() { m_clipboard.Empty(); }
+
+  // Lists start (root when start is not under it) with the files "*.<extension>"; sub-folders
+  // too when subfolders is non-zero. FALSE when the folder cannot be listed (the list is empty).
+  BOOL Show(const CString& root, const CString& start, const CString& extension, int subfolders, const CString& caption);
+  // Lists the folder again; when the list has the focus, the item at focusIndex is selected.
+  virtual void Refresh(int focusIndex = 0);
+  // Calls the owner's callback; 0 without one.
+  virtual int SendNotify(int code, LPARAM param);
+
+  int GetItemCount() const { return static_cast<int>(m_items.size()); }
+  int GetSelectedIndex() const { return m_nSel; }
+  void SetSelectedIndex(int index);
+  BOOL GetCurSelInfo(CString& path, CString& name, int& isFolder) const;
+  BOOL GetItemInfo(int index, CString& path, CString& name, int& isFolder) const;
+  // The item whose full name equals name (ignoring case), -1 when none.
+  int GetSpecifiedIndex(const CString& name) const;
+  CString GetRootFolder() const { return m_root; }
+  CString GetCurrentFolderName() const { return m_folder; }
+  CString GetExtension() const { return m_ext; }
+  BOOL MoveTo(const CString& name);
+  BOOL CanMoveUp() const;
+  BOOL MoveUp();
+  // Deletes the item's file (or empty folder) from disk and lists the folder again.
+  BOOL DoDeleteItem(int index);
+  // Makes "New Folder" (or "New Folder (n)") in the folder shown.
+  BOOL DoUINewFolder(const CString* name);
+
+  // Items of the owner's own: text, image, and the record (owned by the list from now on).
+  int InsertItem(int pos, const CString& text, int image, CFolderItemInfo* info);
+  void DeleteAllItems();
+  // The rectangle of item index in client coordinates (tiles or lines), empty when out of range.
+  CRect GetItemRect(int index) const;
+  int HitTest(CPoint pt) const;
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg UINT OnGetDlgCode();
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+  void ListFolder();
+  void OpenItem(int index);
+  int Columns() const;
+  void EnsureVisible(int index);
+
+  struct Item {
+    CString text;
+    int image = -1;
+    std::unique_ptr<CFolderItemInfo> info;
+  };
+  std::vector<Item> m_items;
+  int m_nSel = -1;
+  int m_nTop = 0;  // scroll offset in pixels
+  int m_nOp = 255;
+  int m_nSort = 1;
+  int m_nDisp = 1;
+  int m_nSubfolders = 0;
+  CString m_root, m_folder, m_ext, m_caption, m_clipboard;
+  NotifyProc m_proc = nullptr;
+  void* m_owner = nullptr;
+};

@@ -1,0 +1,164 @@
+#include "miratholm/layout/CNewPageDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "miratholm/common/store/CPageArea.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/layout/PageTestFixture.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/pathmap.h"
+
+namespace pagetest {
+namespace {
+
+// The main frame's side of a pane-mode choice.
+class CModeSink : public CWnd {
+ public:
+  int mode = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgNewPaneModePage) mode = static_cast<int>(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class NewPage : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    CNewPageDlg::ResetProcessState();
+    CNewPageDlg::SetUserType(0);
+  }
+  // Runs the dialog as the user would: pick item index (or none), press a button.
+  struct Answer {
+    int end = 0;
+    CString result;
+    BOOL system = FALSE;
+  };
+  Answer Choose(int source, int index, UINT button = IDOK, CWnd* parent = nullptr) {
+    CNewPageDlg dlg(parent ? parent : &top);
+    EXPECT_TRUE(dlg.Create(kNewPageDialog, parent ? parent : &top));
+    if (source != dlg.GetSource()) dlg.SendMessage(WM_COMMAND, CNewPageDlg::kModesSource + static_cast<UINT>(source));
+    dlg.GetList().SetSelectedIndex(index);
+    dlg.SendMessage(WM_COMMAND, button);
+    Answer a{dlg.GetEndCode(), dlg.GetResult(), dlg.IsSystemLayout()};
+    dlg.DestroyWindow();
+    return a;
+  }
+  // Opens the document in a page view and gives each cell's rectangle in the 1000 x 1000 space.
+  std::vector<CRect> OpenedCells() {
+    Open();
+    std::vector<CRect> cells;
+    for (int i = 0; i < view.GetPaneCount(); ++i) {
+      CPaneModeSet* set = view.GetPaneFrame(i) ? view.GetPaneFrame(i)->GetActiveModeSet() : nullptr;
+      CRect rc;
+      if (set) set->GetRect(&rc);
+      cells.push_back(rc);
+    }
+    return cells;
+  }
+};
+
+TEST_F(NewPage, EverySystemLayoutIsPreviewedAndOpensAsAPageWithItsPanes) {
+  CNewPageDlg probe(&top);
+  ASSERT_TRUE(probe.Create(kNewPageDialog, &top));
+  EXPECT_EQ(probe.GetSource(), 2) << "a new run starts with the system layouts";
+  const int count = probe.GetList().GetItemCount();
+  ASSERT_EQ(count, 6);
+  // Each tile's picture is the layout itself, drawn from the store.
+  CClientDC dc(&probe.GetList());
+  for (int i = 0; i < count; ++i) {
+    CFolderListCtrl::PreviewInfo info{i, dc.GetSafeHdc(), {0, 0, 100, 80}};
+    EXPECT_TRUE(probe.GetList().SendNotify(CFolderListCtrl::kNotifyPreview, reinterpret_cast<LPARAM>(&info))) << i;
+  }
+  probe.DestroyWindow();
+  for (int i = 0; i < count; ++i) {
+    const Answer a = Choose(2, i);
+    ASSERT_EQ(a.end, IDOK) << i;
+    EXPECT_TRUE(a.system);
+    CPageArea layout;
+    ASSERT_TRUE(ReadLayoutFromStore(a.result, layout)) << a.result.GetString();
+    ASSERT_TRUE(BuildPageFromChoice(a.result, a.system, model));
+    const std::vector<CRect> cells = OpenedCells();
+    ASSERT_EQ(static_cast<int>(cells.size()), layout.GetPaneCount()) << a.result.GetString();
+    for (int c = 0; c < layout.GetPaneCount(); ++c) EXPECT_EQ(cells[static_cast<size_t>(c)], layout.GetPaneRect(c)) << a.result.GetString() << " cell " << c;
+    view.DestroyWindow();
+    Pump();
+  }
+}
+
+TEST_F(NewPage, AUserLayoutFileOpensWithItsPanesAndABrokenOneIsNotPreviewed) {
+  const std::string folder = PosixPathFromWin(GetUserLayoutFolder());
+  std::ofstream(folder + "/Mine.goxy") << "title line\n<?xml version=\"1.0\"?><Layout Version=\"100\"><Param Size=\"1000,1000\" PaneNo=\"2\"/>"
+                                          "<Pane Index=\"0\" Rect=\"1,1,299,999\"/><Pane Index=\"1\" Rect=\"301,1,999,999\"/></Layout>";
+  std::ofstream(folder + "/Broken.goxy") << "<Layout Version=\"100\"><Param Size=\"1000,1000\" PaneNo=\"3\"/></Layout>";
+  std::ofstream(folder + "/Other.txt") << "not listed";
+  CNewPageDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(kNewPageDialog, &top));
+  dlg.SendMessage(WM_COMMAND, CNewPageDlg::kUserSource);
+  CLayoutPreviewListCtrl& list = dlg.GetList();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  const int broken = list.GetSpecifiedIndex(CString(WinPathFromPosix(folder + "/Broken.goxy").c_str()));
+  const int mine = list.GetSpecifiedIndex(CString(WinPathFromPosix(folder + "/Mine.goxy").c_str()));
+  ASSERT_GE(broken, 0);
+  ASSERT_GE(mine, 0);
+  CClientDC dc(&list);
+  CFolderListCtrl::PreviewInfo info{broken, dc.GetSafeHdc(), {0, 0, 100, 80}};
+  EXPECT_FALSE(list.SendNotify(CFolderListCtrl::kNotifyPreview, reinterpret_cast<LPARAM>(&info))) << "the list draws it itself";
+  list.SetSelectedIndex(mine);
+  dlg.SendMessage(WM_COMMAND, IDOK);
+  ASSERT_EQ(dlg.GetEndCode(), IDOK);
+  EXPECT_FALSE(dlg.IsSystemLayout());
+  const CString path = dlg.GetResult();
+  dlg.DestroyWindow();
+  EXPECT_FALSE(BuildPageFromChoice(CString(WinPathFromPosix(folder + "/Broken.goxy").c_str()), FALSE, model));
+  ASSERT_TRUE(BuildPageFromChoice(path, FALSE, model));
+  EXPECT_EQ(OpenedCells(), (std::vector<CRect>{CRect(1, 1, 299, 999), CRect(301, 1, 999, 999)}));
+}
+
+TEST_F(NewPage, BlankAndPaneModeAnswersAndTheLastChoiceIsSelectedAgain) {
+  // Nothing selected: the default button is Blank.
+  const Answer blank = Choose(2, -1, IDOK);
+  EXPECT_EQ(blank.end, 0) << "OK is refused without a selection";
+  EXPECT_EQ(Choose(2, -1, CNewPageDlg::kBlank).result, CString("Blank"));
+  ASSERT_TRUE(BuildPageFromChoice("Blank", FALSE, model));
+  EXPECT_EQ(OpenedCells(), (std::vector<CRect>{CRect(1, 1, 999, 999)}));
+  {
+    CNewPageDlg dlg(&top);
+    ASSERT_TRUE(dlg.Create(kNewPageDialog, &top));
+    dlg.GetList().SetSelectedIndex(-1);
+    dlg.SendMessage(WM_COMMAND, CNewPageDlg::kBlank);
+    EXPECT_EQ(dlg.GetResult(), CString("Blank"));
+    dlg.DestroyWindow();
+  }
+  // A system layout chosen once is selected when the dialog opens again.
+  const Answer grid = Choose(2, 4);
+  CNewPageDlg again(&top);
+  ASSERT_TRUE(again.Create(kNewPageDialog, &top));
+  CString path, name;
+  int folder = 0;
+  ASSERT_TRUE(again.GetList().GetCurSelInfo(path, name, folder));
+  EXPECT_EQ(path, grid.result);
+  again.DestroyWindow();
+  // Pane modes: 14 only for user types 1 and 2, 16 never; a choice cancels and asks the frame.
+  CModeSink sink;
+  ASSERT_TRUE(sink.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  for (int type : {0, 2}) {
+    CNewPageDlg::SetUserType(type);
+    CNewPageDlg dlg(&sink);
+    ASSERT_TRUE(dlg.Create(kNewPageDialog, &sink));
+    dlg.SendMessage(WM_COMMAND, CNewPageDlg::kModesSource);
+    EXPECT_EQ(dlg.GetList().GetItemCount(), type == 0 ? 14 : 15);
+    EXPECT_EQ(dlg.GetList().GetSpecifiedIndex("16"), -1);
+    dlg.DestroyWindow();
+  }
+  const Answer mode = Choose(0, 3, IDOK, &sink);
+  EXPECT_EQ(mode.end, IDCANCEL);
+  EXPECT_EQ(sink.mode, 4);
+  sink.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace pagetest
