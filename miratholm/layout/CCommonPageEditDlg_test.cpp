@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -28,6 +29,11 @@ class CommonPages : public ::testing::Test {
     char* argv[] = {arg0, arg1, nullptr};
     ASSERT_TRUE(DisplayInit(2, argv));
     SetCommonHost(&messages);
+    // A data root of this test's own, inside the program's.
+    savedRoot = GetDataRoot();
+    std::string root = savedRoot + "/caseXXXXXX";
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    ASSERT_EQ(setenv("MIRATHOLM_HOME", root.c_str(), 1), 0);
     folder = PosixPathFromWin(GetUserPageFolder());
     ::mkdir((folder + "/Sub").c_str(), 0700);
     ::mkdir((folder + "/Empty").c_str(), 0700);
@@ -38,11 +44,12 @@ class CommonPages : public ::testing::Test {
   void TearDown() override {
     top.DestroyWindow();
     SetCommonHost(nullptr);
+    setenv("MIRATHOLM_HOME", savedRoot.c_str(), 1);
     DisplayShutdown();
   }
   CString Win(const std::string& rel) { return CString(WinPathFromPosix(folder + rel).c_str()); }
   MessageHost messages;
-  std::string folder;
+  std::string folder, savedRoot;
   CWnd top;
 };
 

@@ -105,11 +105,32 @@ int CFolderListCtrl::SendNotify(int code, LPARAM param) { return m_proc ? m_proc
 
 void CFolderListCtrl::SetSelectedIndex(int index) {
   const int sel = index >= 0 && index < GetItemCount() ? index : -1;
-  if (sel == m_nSel) return;
+  if (sel == m_nSel && m_extra.empty()) return;
   m_nSel = sel;
+  m_extra.clear();
   EnsureVisible(sel);
   if (m_hWnd) Invalidate(FALSE);
   SendNotify(kNotifySelChange, sel);
+}
+
+std::vector<int> CFolderListCtrl::GetSelectedIndexes() const {
+  std::vector<int> all = m_extra;
+  if (m_nSel >= 0) all.push_back(m_nSel);
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
+}
+
+void CFolderListCtrl::SetSelectedIndexes(const std::vector<int>& indexes) {
+  m_extra.clear();
+  m_nSel = -1;
+  for (int i : indexes) {
+    if (i < 0 || i >= GetItemCount()) continue;
+    if (m_nSel >= 0 && m_bMulti) m_extra.push_back(m_nSel);
+    m_nSel = i;
+  }
+  if (m_hWnd) Invalidate(FALSE);
+  SendNotify(kNotifySelChange, m_nSel);
 }
 
 BOOL CFolderListCtrl::GetItemInfo(int index, CString& path, CString& name, int& isFolder) const {
@@ -198,6 +219,7 @@ int CFolderListCtrl::InsertItem(int pos, const CString& text, int image, CFolder
 void CFolderListCtrl::DeleteAllItems() {
   m_items.clear();
   m_nSel = -1;
+  m_extra.clear();
   m_nTop = 0;
   if (m_hWnd) Invalidate(TRUE);
 }
@@ -262,7 +284,7 @@ void CFolderListCtrl::OnPaint() {
     const CRect rc = GetItemRect(i);
     if (rc.bottom < 0 || rc.top > client.bottom) continue;
     const Item& item = m_items[static_cast<size_t>(i)];
-    const BOOL selected = i == m_nSel;
+    const BOOL selected = i == m_nSel || std::find(m_extra.begin(), m_extra.end(), i) != m_extra.end();
     if (m_nDisp == 3) {
       CRect picture(rc.left + 12, rc.top + 8, rc.right - 12, rc.bottom - 26);
       if (selected) dc.FillSolidRect(rc.left + 4, rc.top + 2, rc.Width() - 8, rc.Height() - 4, ::GetSysColor(COLOR_HIGHLIGHT));
@@ -285,10 +307,24 @@ void CFolderListCtrl::OnPaint() {
   dc.SelectObject(oldFont);
 }
 
-void CFolderListCtrl::OnLButtonDown(UINT, CPoint pt) {
+void CFolderListCtrl::OnLButtonDown(UINT flags, CPoint pt) {
   SetFocus();
   SendNotify(kNotifyClick, 0);
-  SetSelectedIndex(HitTest(pt));
+  const int hit = HitTest(pt);
+  if (!m_bMulti || hit < 0 || !(flags & (MK_CONTROL | MK_SHIFT))) {
+    SetSelectedIndex(hit);
+    return;
+  }
+  std::vector<int> sel = GetSelectedIndexes();
+  if (flags & MK_SHIFT) {
+    const int from = m_nSel < 0 ? hit : m_nSel;
+    for (int i = std::min(from, hit); i <= std::max(from, hit); ++i) sel.push_back(i);
+  } else if (std::find(sel.begin(), sel.end(), hit) != sel.end()) {
+    sel.erase(std::find(sel.begin(), sel.end(), hit));
+  } else {
+    sel.push_back(hit);
+  }
+  SetSelectedIndexes(sel);
 }
 
 void CFolderListCtrl::OnLButtonDblClk(UINT, CPoint pt) {
@@ -309,6 +345,9 @@ void CFolderListCtrl::OnKeyDown(UINT key, UINT, UINT) {
     case VK_HOME: to = 0; break;
     case VK_END: to = GetItemCount() - 1; break;
     case VK_BACK: MoveUp(); return;
+    case VK_DELETE:
+      if (!m_bPlain && (m_nOp & 2)) DoDeleteItem(m_nSel);
+      return;
     default: return;
   }
   if (to >= 0 && to < GetItemCount()) SetSelectedIndex(to);

@@ -67,6 +67,13 @@ class CFolderListCtrl : public CWnd {
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   int GetSelectedIndex() const { return m_nSel; }
   void SetSelectedIndex(int index);
+  // Several items may be selected (Ctrl+click adds or removes one, Shift+click a run).
+  void SetMultiStyle(BOOL on = TRUE) { m_bMulti = on; }
+  // The selected items in list order (the one selected item without the multiple style).
+  std::vector<int> GetSelectedIndexes() const;
+  void SetSelectedIndexes(const std::vector<int>& indexes);
+  // A list whose items are never renamed, deleted or created from its own keys and menu.
+  void SetPlain(BOOL on = TRUE) { m_bPlain = on; }
   BOOL GetCurSelInfo(CString& path, CString& name, int& isFolder) const;
   BOOL GetItemInfo(int index, CString& path, CString& name, int& isFolder) const;
   // The item whose full name equals name (ignoring case), -1 when none.
@@ -111,6 +118,9 @@ class CFolderListCtrl : public CWnd {
   };
   std::vector<Item> m_items;
   int m_nSel = -1;
+  std::vector<int> m_extra;  // further selected items of the multiple style
+  BOOL m_bMulti = FALSE;
+  BOOL m_bPlain = FALSE;
   int m_nTop = 0;  // scroll offset in pixels
   int m_nOp = 255;
   int m_nSort = 1;
