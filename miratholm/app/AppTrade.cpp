@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
@@ -25,7 +26,16 @@ BOOL CYorvModule::InitPos(HWND parent) {
   if (!m_preOk) return TRUE;
   if (m_session.GetSafeHwnd() == nullptr) m_session.Attach(parent);
   m_started = m_yorv.InitPos(&m_session) != FALSE;
-  if (!m_started) GoxMainLog()(GOXLOG_ERROR).Write("Trade services cannot start: the program runs without them");
+  if (!m_started) {
+    GoxMainLog()(GOXLOG_ERROR).Write("Trade services cannot start: the program runs without them");
+    return TRUE;
+  }
+  // The trade API's stock manager: its window gets the trade notifications too.
+  CStockMgr2* stocks = StockMgrStart();
+  if (stocks->Create(&m_session, TRUE) && stocks->Init("MIRATHOLM", "", "", TRUE, nullptr))
+    m_yorv.RegisterNotifyWnd(WM_TRADE_NOTIFY, stocks->GetSafeHwnd());
+  else
+    GoxMainLog()(GOXLOG_ERROR).Write("The trade API's stock manager cannot start");
   return TRUE;
 }
 
@@ -74,6 +84,7 @@ BOOL CTradeAccountSource::FillAccount(int nService, int i, BYTE* pRecord) {
 }
 
 BOOL CYorvModule::Term() {
+  StockMgrStop();
   BOOL ok = m_yorv.TermPre();
   if (m_yorv.GetSafeHwnd() != nullptr) m_yorv.DestroyWindow();
   m_session.Detach();

@@ -2,6 +2,8 @@
 // program's trade service logging in silently against the simulated peers.
 #include "miratholm/app/AppTrade.h"
 
+#include "clientlibs/goxTrade/CStockMgr2.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +83,8 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     ASSERT_TRUE(app.TradeModule()->Started());
     CMgrYorv2& trade = app.TradeModule()->Yorv();
     ASSERT_EQ(trade.GetServiceCount(), 1);
+    ASSERT_NE(StockMgr(), nullptr) << "the trade API's stock manager runs with the trade module";
+    EXPECT_TRUE(::IsWindow(StockMgr()->GetSafeHwnd()));
     EXPECT_STREQ(trade.GetServiceTSID(0), "SIM");
     // The seeded file was pointed at the local peers' brokerage and given the keys it shares.
     EXPECT_NE(ReadAll(TradeServiceFile()).find("/tsholm/TSKeys.ini</KeyFile>"), std::string::npos);
@@ -110,6 +114,7 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     app.GetFrameMgr()->CloseAll();
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
+    EXPECT_EQ(StockMgr(), nullptr);
   }
   DisplayShutdown();
   std::filesystem::remove_all(run);

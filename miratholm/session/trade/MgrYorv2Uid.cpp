@@ -220,12 +220,16 @@ BOOL CMgrYorv2::LoginOtherAccount() {
   CString id = t.m_nTradeMethod == 4 ? t.m_strTradeFOID : t.m_strTradeIVACNO;
   CString wanted = t.m_strTradeBID + "-" + id;
   ITSObject* ts = GetServiceTSObject(0);
+  YorvP_ACCOUNT_INFO* copy = nullptr;
   for (int k = 0; ts && k < ts->GetAccCount(); ++k) {
     YorvP_ACCOUNT_INFO a{};
-    if (!ts->GetAccount(k, &a) || wanted != a.TradeID) continue;
-    if (a.ChangePwd == 1) PostMessage(WM_TRADE_PWD_DIALOG, 0, reinterpret_cast<LPARAM>(new YorvP_ACCOUNT_INFO(a)));
+    if (!ts->GetAccount(k, &a)) continue;
+    if (wanted == a.TradeID) copy = new YorvP_ACCOUNT_INFO(a);
     std::memset(a.Password, 0, sizeof a.Password);
-    break;
+    if (copy) break;
   }
+  // A posted copy belongs to the message; one that is not posted is freed here.
+  BOOL posted = CheckNotifyChangePwd(0, TRUE, copy, TRUE) && copy;
+  if (!posted) delete copy;
   return TRUE;
 }
