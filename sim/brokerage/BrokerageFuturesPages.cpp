@@ -350,6 +350,89 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     return PageData(ctx, rows);
   });
 
+  pages.Set("efQueryMargin", [b](const BrokerageRequest&, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (LedgerRow& c : b->Query("SELECT comm, name, printf('%.2f', margin) AS margin, "
+                                 "printf('%.2f', margin * 0.75) AS keep FROM fut_contracts ORDER BY comm",
+                                 {}))
+      rows += PageElement("Row", {{"CommID", c["comm"]}, {"CommName", c["name"]}, {"Deposit", c["margin"]},
+                                  {"KeepDeposit", c["keep"]}});
+    return PageData(ctx, rows);
+  });
+
+  // Today's buys and sells per contract, with the net position they leave.
+  pages.Set("efRtPosition", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r)) {
+      LedgerRows list = b->Query(
+          "SELECT f.comm AS comm, c.name AS name, c.product_type AS product_type, "
+          "SUM(CASE WHEN f.bs='B' THEN f.qty ELSE 0 END) AS buy, "
+          "printf('%.2f', COALESCE(SUM(CASE WHEN f.bs='B' THEN f.price * f.qty END) / "
+          "NULLIF(SUM(CASE WHEN f.bs='B' THEN f.qty ELSE 0 END), 0), 0)) AS buy_price, "
+          "SUM(CASE WHEN f.bs='S' THEN f.qty ELSE 0 END) AS sell, "
+          "printf('%.2f', COALESCE(SUM(CASE WHEN f.bs='S' THEN f.price * f.qty END) / "
+          "NULLIF(SUM(CASE WHEN f.bs='S' THEN f.qty ELSE 0 END), 0), 0)) AS sell_price, "
+          "COALESCE((SELECT net FROM fut_positions p WHERE p.aid = f.aid AND p.comm = f.comm), 0) AS net, "
+          "printf('%.2f', COALESCE((SELECT avg FROM fut_positions p WHERE p.aid = f.aid AND p.comm = f.comm), 0)) AS avg "
+          "FROM fut_fills f LEFT JOIN fut_contracts c ON c.comm = f.comm WHERE f.aid=?1 AND f.tdate=?2 "
+          "GROUP BY f.comm ORDER BY f.comm",
+          {aid, b->Today()});
+      for (LedgerRow& p : list) {
+        long long net = Int(p["net"]);
+        rows += PageElement("Row", {{"ProductType", p["product_type"]}, {"CommID", p["comm"]}, {"CommName", p["name"]},
+                                    {"TradeBuy", p["buy"]}, {"TradeBuyPirce", p["buy_price"]}, {"TradeSell", p["sell"]},
+                                    {"TradeSellPirce", p["sell_price"]},
+                                    {"PositionBuyQty", std::to_string(net > 0 ? net : 0)},
+                                    {"PositionSellQty", std::to_string(net < 0 ? -net : 0)}, {"AvgPrice", p["avg"]}});
+      }
+    }
+    return PageData(ctx, rows);
+  });
+
+  // The equity of today (the books keep no earlier days) and a margin call when the margin is not
+  // covered.
+  pages.Set("efHisEquity", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    FuturesEquity e = b->Equity(aid);
+    return PageData(ctx, PageElement("Row", {{"Date", b->Today()},          {"Currency", "TWD"},
+                                             {"F1", LedgerMoney(e.cash)},   {"F2", LedgerMoney(e.realized)},
+                                             {"F3", LedgerMoney(e.fees)},   {"F4", LedgerMoney(e.taxes)},
+                                             {"F5", LedgerMoney(e.openGain)}, {"F6", LedgerMoney(e.equity)},
+                                             {"F7", LedgerMoney(e.margin)}, {"F8", LedgerMoney(e.available)}}));
+  });
+  pages.Set("efMarginpress", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r)) {
+      FuturesEquity e = b->Equity(aid);
+      if (e.available >= 0) continue;
+      rows += PageElement("Row", {{"AID", aid},          {"TDate", b->Today()}, {"F1", LedgerMoney(e.equity)},
+                                  {"F2", LedgerMoney(e.margin)}, {"Amount", LedgerMoney(-e.available)},
+                                  {"Currency", "TWD"}});
+    }
+    return PageData(ctx, rows);
+  });
+
+  // The transactions: one line of text per fill of every day (read as text) and the same fills as
+  // rows (F1 contract, F2 contracts, F3 side, F4 price, F5 fee, F6 tax, F7 amount, F8 net).
+  auto trans = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string text, rows;
+    for (LedgerRow& f : FillsOf(*b, PageAccounts(r), true)) {
+      text += f["tdate"] + " " + f["order_no"] + " " + f["comm"] + " " + f["bs"] + " " + f["qty"] + "@" + f["price"] +
+              " fee " + f["fee"] + " tax " + f["tax"] + "\n";
+      LedgerRows mult = b->Query("SELECT multiplier FROM fut_contracts WHERE comm=?1", {f["comm"]});
+      double amount = std::atof(f["price"].c_str()) * static_cast<double>(Int(f["qty"])) *
+                      (mult.empty() ? 1 : std::atof(mult[0]["multiplier"].c_str()));
+      double costs = std::atof(f["fee"].c_str()) + std::atof(f["tax"].c_str());
+      rows += PageElement("Row", {{"TDate", f["tdate"]}, {"F1", f["comm"]}, {"F2", f["qty"]}, {"F3", f["bs"]},
+                                  {"F4", f["price"]}, {"F5", f["fee"]}, {"F6", f["tax"]}, {"F7", LedgerMoney(amount)},
+                                  {"F8", LedgerMoney(f["bs"] == "B" ? -amount - costs : amount - costs)},
+                                  {"Currency", "TWD"}, {"OrderNo", f["order_no"]}});
+    }
+    return PageResult(ctx, PageEscape(text) + "<Data>" + rows + "</Data>");
+  };
+  pages.Set("efTrans", trans);
+  pages.Set("efmergeTrans", trans);
+
   pages.Set("efWithdrawAmount", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (const std::string& aid : PageAccounts(r))

@@ -277,6 +277,24 @@ TEST_F(FuturesDay, WithdrawalsAndPastLists) {
   EXPECT_EQ(closed.records[0].details[0].at(4), "18000.00");
   EXPECT_EQ(closed.records[0].details[0].at(7), "1");
   EXPECT_DOUBLE_EQ(books.Equity("F123").realized, 10000);
+
+  // Today's trades per contract, the transactions (text and rows), margins and today's equity.
+  PageRun rt = Page(49);
+  ASSERT_EQ(rt.records.size(), 1u) << rt.xml;
+  EXPECT_EQ(rt.records[0][3], "2");
+  EXPECT_EQ(rt.records[0][5], "1");
+  EXPECT_EQ(rt.records[0][7], "1");
+  PageRun lines = Page(42);
+  ASSERT_EQ(lines.ok, 1) << lines.xml;
+  EXPECT_NE(lines.xml.find("TXFC4 S 1@18050.00"), std::string::npos) << lines.xml;
+  PageRun rows = Page(27);
+  ASSERT_EQ(rows.records.size(), 2u) << rows.xml;
+  EXPECT_EQ(rows.records[0][3], "2");
+  EXPECT_EQ(rows.records[0][7], "3610000.00");
+  EXPECT_EQ(Page(41).records.at(0)[2], "100000.00");
+  std::snprintf(text, sizeof text, "%.2f", books.Equity("F123").equity);
+  EXPECT_EQ(Page(22).records.at(0)[7], text);
+  EXPECT_TRUE(Page(23).records.empty());  // no margin call
 }
 
 TEST_F(FuturesDay, ConditionalOrdersWaitExecuteAndCancel) {
