@@ -10,6 +10,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "miratholm/session/trade/ReLoginDlg.h"
+#include "miratholm/session/trade/TradeAccountsDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/resstrings.h"
@@ -28,10 +29,12 @@ CGoxLog& Log() { return GoxMainLog(); }
 
 int CMgrYorv2::RunDialog(CDialog* dlg) { return GetSessionHost()->RunModal(dlg); }
 
-int CMgrYorv2::AskPassword(CWnd*, const CString&, CString*) {
-  // The password is typed in the trade-account dialogs; a bare ConnectUID without one has
-  // nothing to ask with here.
-  return IDCANCEL;
+int CMgrYorv2::AskPassword(CWnd* owner, const CString& uid, CString* password) {
+  CTradeUidPasswordDlg dlg(owner);
+  dlg.m_strUID = uid;
+  int answer = static_cast<int>(dlg.DoModal());
+  if (answer == IDOK && password) *password = dlg.m_strPassword;
+  return answer;
 }
 
 BOOL CMgrYorv2::ReLoginService(LPCSTR tsid, int i, CWnd* owner, int method) {

@@ -46,7 +46,16 @@ void RegisterTemplates() {
         .EditText(IDC_ACC_STATUS, 8, 46, 174, 13, ES_READONLY | ES_AUTOHSCROLL)
         .DefPushButton(IDOK, Text(37074), 68, 70, 54, 14)
         .PushButton(IDCANCEL, Text(37073), 128, 70, 54, 14);
-    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_TRADE_ACCOUNTS), list) != FALSE &&
+    DialogTemplate password(0, 0, 180, 62, Text(37495), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    password.Font(9, "MS Shell Dlg")
+        .LText(-1, Text(37488), 8, 10, 50, 10)
+        .LText(IDC_ACC_UID, "", 60, 10, 112, 10)
+        .LText(-1, Text(37487), 8, 26, 50, 10)
+        .EditText(IDC_ACC_PASSWORD, 60, 24, 112, 13, ES_AUTOHSCROLL | ES_PASSWORD)
+        .DefPushButton(IDOK, Text(900), 58, 42, 54, 14)
+        .PushButton(IDCANCEL, Text(37073), 118, 42, 54, 14);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_TRADE_UID_PASSWORD), password) != FALSE &&
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_TRADE_ACCOUNTS), list) != FALSE &&
            DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_TRADE_ACCOUNT_LOGIN), login) != FALSE;
   }();
   (void)registered;
@@ -57,6 +66,24 @@ void RegisterTemplates() {
 int CTradeAccountUi::Ask(CWnd* owner, const CString& text, UINT type) {
   if (GetSessionHost()->IsHeadless()) return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
   return ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, nullptr, type);
+}
+
+// ---- the password of one UID --------------------------------------------------------------------
+
+CTradeUidPasswordDlg::CTradeUidPasswordDlg(CWnd* pParent) : CDialog(IDD_TRADE_UID_PASSWORD, pParent) {
+  RegisterTemplates();
+}
+
+BOOL CTradeUidPasswordDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetDlgItemText(IDC_ACC_UID, m_strUID);
+  GetDlgItem(IDC_ACC_PASSWORD)->SetFocus();
+  return FALSE;
+}
+
+void CTradeUidPasswordDlg::OnOK() {
+  GetDlgItemText(IDC_ACC_PASSWORD, m_strPassword);
+  CDialog::OnOK();
 }
 
 // ---- the login of one UID -----------------------------------------------------------------------

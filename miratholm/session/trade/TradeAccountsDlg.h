@@ -16,6 +16,7 @@ class CMgrYorv2;
 class CTradeUidEntry;
 
 enum {
+  IDD_TRADE_UID_PASSWORD = 233,
   IDD_TRADE_ACCOUNTS = 218,
   IDD_TRADE_ACCOUNT_LOGIN = 225,
   IDC_ACC_UID = 1121,
@@ -39,6 +40,17 @@ class CTradeAccountUi {
   virtual ~CTradeAccountUi() = default;
   // The message box's answer (headless: Yes / OK).
   virtual int Ask(CWnd* owner, const CString& text, UINT type);
+};
+
+// The password of one user id: shows the id, takes the password (read after IDOK).
+class CTradeUidPasswordDlg : public CDialog {
+ public:
+  explicit CTradeUidPasswordDlg(CWnd* pParent = nullptr);
+  CString m_strUID, m_strPassword;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
 };
 
 class CTradeAccountLoginDlg : public CDialog {

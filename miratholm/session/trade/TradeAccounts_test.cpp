@@ -59,6 +59,21 @@ class CScriptUi : public CTradeAccountUi {
   int answer = IDYES;
 };
 
+// The password asked of a user id without one, from a script; Cancel when it runs out.
+class CScriptedModule : public CMgrYorv2 {
+ public:
+  std::vector<std::string> passwords;
+  int asked = 0;
+  int Ask(CWnd*, const CString&, UINT) override { return IDOK; }
+
+ protected:
+  int AskPassword(CWnd*, const CString&, CString* password) override {
+    if (asked >= static_cast<int>(passwords.size())) return IDCANCEL;
+    *password = passwords[static_cast<size_t>(asked++)].c_str();
+    return IDOK;
+  }
+};
+
 // The list dialog's nested login dialog runs modeless until it ends.
 class CScriptedAccountsDlg : public CTradeAccountsDlg {
  public:
@@ -155,7 +170,7 @@ class TradeAccounts : public ::testing::Test {
   CHost host_;
   std::unique_ptr<sim::BrokerageServer> server_;
   CWnd session_;
-  CMgrYorv2 module_;
+  CScriptedModule module_;
   CTradeUidEntry* entry_ = nullptr;
   std::string shots_, temp_;
 };
@@ -317,6 +332,19 @@ TEST_F(TradeAccounts, FurtherUserIdsAreListedLoggedInOutMovedAndRemoved) {
   EXPECT_EQ(entry_->FindUser("S000003"), nullptr);
   EXPECT_EQ(buttons(), "00101");
   dlg.DestroyWindow();
+}
+
+TEST_F(TradeAccounts, AUserIdWithoutAPasswordIsAskedForOneUntilItLogsIn) {
+  EXPECT_FALSE(module_.ConnectUID("BRK", "S000002", "", TRUE, nullptr)) << "cancelled at once";
+  EXPECT_TRUE(module_.GetLastErrorText().IsEmpty());
+  module_.passwords = {"bad", "pw3"};
+  module_.asked = 0;
+  EXPECT_TRUE(module_.ConnectUID("BRK", "S000002", "", TRUE, nullptr)) << module_.GetLastErrorText();
+  EXPECT_EQ(module_.asked, 2);
+  EXPECT_TRUE(entry_->IsUserLoggedIn("S000002"));
+  EXPECT_TRUE(module_.ConnectUID("BRK", "S000002", "", FALSE, nullptr));
+  EXPECT_FALSE(entry_->IsUserLoggedIn("S000002"));
+  EXPECT_NE(entry_->FindUser("S000002"), nullptr) << "a logged-out user stays listed";
 }
 
 // Services fail by the script: their objects never come, with the trade API's reason.
