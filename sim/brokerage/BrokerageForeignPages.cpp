@@ -263,13 +263,32 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     std::string rows;
     for (LedgerRow& f : fillsOf(r, true)) {
       double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
+      // The transaction layout and the product layout read the same rows.
       rows += PageElement("Row", {{"AID", f["aid"]},     {"ExchangeID", "SEHK"}, {"TDate", f["tdate"]},
                                   {"AccDate", f["tdate"]}, {"StockID", f["stock"]}, {"BS", f["bs"]},
                                   {"Qty", f["qty"]},     {"Amount", f["amount"]}, {"Price", f["price"]},
                                   {"Currency", "HKD"},   {"Fee", f["fee"]},      {"Net", LedgerMoney(net)},
-                                  {"Source", "W"},       {"TT", f["tt"]},        {"StockName", f["name"]}});
+                                  {"Source", "W"},       {"TT", f["tt"]},        {"StockName", f["name"]},
+                                  {"ComID", f["stock"]}, {"ComName", f["name"]}, {"ExchID", "SEHK"},
+                                  {"Cost", f["amount"]}, {"Type", "FS"},         {"marketname", "HK"}});
     }
     return PageData(ctx, rows);
+  });
+  pages.Set("eHKTrans2", [fillsOf](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::string rows;
+    for (LedgerRow& f : fillsOf(r, true)) {
+      double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
+      rows += PageElement("Row", {{"TDate", f["tdate"]},   {"TDate2", f["tdate"]}, {"ComID", f["stock"]},
+                                  {"ComName", f["name"]},  {"Currency", "HKD"},    {"TradeType", f["bs"] == "B" ? "Buy" : "Sell"},
+                                  {"Qty", f["qty"]},       {"Price", f["price"]},  {"Amount", f["amount"]},
+                                  {"Fee", f["fee"]},       {"net_amt_base", LedgerMoney(net)}, {"marketname", "HK"},
+                                  {"orderno", f["order_no"]}, {"BS", f["bs"]},     {"ProdType", "FS"}});
+    }
+    return PageData(ctx, rows);
+  });
+  // The books keep no pre-orders.
+  pages.Set("eHKCancelPreDelete", [](const BrokerageRequest&, const BrokeragePageContext& ctx) {
+    return PageError(ctx, "H501", "no such pre-order");
   });
   pages.Set("eHKQueryHisOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;

@@ -130,6 +130,17 @@ TEST_F(ForeignDay, OrdersFillsAndHoldingsAgree) {
   ASSERT_EQ(trans.records.size(), 1u) << trans.xml;
   EXPECT_EQ(trans.records[0][6], "1");
   EXPECT_EQ(trans.records[0][7], "100");
+  PageRun products = Page(27, {{""}});
+  ASSERT_EQ(products.records.size(), 1u) << products.xml;
+  EXPECT_EQ(products.records[0][0], "00700");
+  EXPECT_EQ(products.records[0][15], "1");
+  PageRun details = Page(28, {{""}});
+  ASSERT_EQ(details.records.size(), 1u) << details.xml;
+  EXPECT_EQ(details.records[0][19], no);
+  EXPECT_EQ(details.records[0][5], "1");
+  PageRun preOrder = Page(23, {{"", "", "", "", "", "", "1"}});
+  EXPECT_EQ(preOrder.ok, 0);
+  EXPECT_NE(preOrder.xml.find("H501"), std::string::npos);
 
   // Cancel what is left of the buy, twice: the second is refused in its row.
   PageRun cancels = Page(11, {{"H123", "", oid, no, "0", "00700", "1"}, {"H123", "", oid, no, "0", "00700", "1"}});
