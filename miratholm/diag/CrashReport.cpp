@@ -357,9 +357,16 @@ void WriteRecord(int fd, const char* source, int sig, const siginfo_t* info, con
   out.End();
 }
 
+// One report per process: a handler further down the chain (a sanitizer's, say) that ends the
+// process with abort() must not add a second report of the same crash.
+volatile sig_atomic_t g_reported = 0;
+
 void CrashReportHandler(int sig, siginfo_t* info, void* context) {
   int saved = errno;
-  WriteCrashReport("ExceptionLogger", sig, info, context);
+  if (!g_reported) {
+    g_reported = 1;
+    WriteCrashReport("ExceptionLogger", sig, info, context);
+  }
   // Control passes to the handler that was there before: a function is called; the system's
   // action is restored, and a signal that was sent (not raised by the fault itself, which
   // recurs when this returns) is raised again to take it.

@@ -20,8 +20,10 @@ volatile int g_zero = 0;
 volatile int g_sink = 0;
 int* volatile g_null = nullptr;
 
-[[gnu::noinline]] void CrashByNullWrite() { *g_null = 1; }
-[[gnu::noinline]] int CrashByDivide() { return 7 / g_zero; }
+// The faults must reach the processor: under the undefined-behaviour sanitizer a checked null
+// store or division by zero ends the process before any signal is raised.
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void CrashByNullWrite() { *g_null = 1; }
+[[gnu::noinline, gnu::no_sanitize("undefined")]] int CrashByDivide() { return 7 / g_zero; }
 [[gnu::noinline]] void CrashByAbort() { std::abort(); }
 
 std::string ReadAll(const std::string& path) {

@@ -63,8 +63,9 @@ TEST_F(UserSettingsTest, SaveAndLoadKeepTextsSecretsAndWords) {
   for (const char* name : {"Password", "Key", "AuthPwd"}) {
     std::string s = Stored(name);
     ASSERT_FALSE(s.empty()) << name;
-    EXPECT_EQ(DecodeStoredText(s).find("pw"), std::string::npos) << name;
-    EXPECT_EQ(DecodeStoredText(s).find("key"), std::string::npos) << name;
+    // The secrets whole: a short piece such as "pw" turns up in random cipher bytes now and then.
+    for (const char* secret : {"demo1234", "quote-key", "proxy-pw"})
+      EXPECT_EQ(DecodeStoredText(s).find(secret), std::string::npos) << name;
   }
   EXPECT_EQ(DecodeStoredText(Stored("Name")), "demo");
   EXPECT_TRUE(Stored("ServerTime").empty());
