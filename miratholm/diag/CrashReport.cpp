@@ -370,8 +370,11 @@ void CrashReportHandler(int sig, siginfo_t* info, void* context) {
   // Control passes to the handler that was there before: a function is called; the system's
   // action is restored, and a signal that was sent (not raised by the fault itself, which
   // recurs when this returns) is raised again to take it.
+  // One report per process: every handler that was there before comes back, so that a signal
+  // the previous handler raises in turn (a sanitizer's abort) goes its own way.
   struct sigaction prev = g_state.previous[sig];
-  sigaction(sig, &prev, nullptr);
+  for (int s : kSignals) sigaction(s, &g_state.previous[s], nullptr);
+  g_state.installed = false;
   errno = saved;
   if ((prev.sa_flags & SA_SIGINFO) && prev.sa_sigaction) {
     prev.sa_sigaction(sig, info, context);
