@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "clientlibs/TSBoundary/TSRequest.h"
 #include "tsholm/net/TSTextConvert.h"
@@ -187,11 +188,12 @@ int CXMLParser_HKPage::SortDirection() const {
 
 CStringArray* CXMLParser_HKPage::TransformRow(CStringArray* row, CPtrArray*, CTradeResultWriter*) {
   if (!row) return row;
-  if (spec_.sideValue >= 0 && spec_.sideValue < row->GetSize())
-    row->SetAt(spec_.sideValue, TSCString(BSNumberToCode(TSView(row->GetAt(spec_.sideValue)))));
+  // A row without the value the page converts (or the three dates it moves) is not the page's
+  // request: the engine refuses it as a client error (8001) before anything is sent.
+  INT_PTR needed = spec_.remapDates ? 3 : spec_.sideValue + 1;
+  if (row->GetSize() < needed) throw std::invalid_argument("request row too short");
+  if (spec_.sideValue >= 0) row->SetAt(spec_.sideValue, TSCString(BSNumberToCode(TSView(row->GetAt(spec_.sideValue)))));
   if (spec_.remapDates) {
-    // A shorter row gets the missing values empty, so the page always sees p0 to p2.
-    while (row->GetSize() < 3) row->Add(CString());
     CString first = row->GetAt(0), second = row->GetAt(1);
     row->SetAt(0, "0");
     row->SetAt(1, first);

@@ -34,7 +34,6 @@ TEST_F(HKPages, RequestsConvertTheSideAndRemapDates) {
       {"CXMLParser_HKHisMatch", {"a", "b", "c", "d"}, "p0", "0"},
       {"CXMLParser_HKHisMatch", {"a", "b", "c", "d"}, "p2", "b"},
       {"CXMLParser_HKHisMatch", {"a", "b", "c", "d"}, "p3", "d"},
-      {"CXMLParser_HKQueryHisOrder", {"a"}, "p2", ""},  // a short row is filled up to three values
   };
   for (const Case& c : cases) {
     Rows rows;
@@ -44,6 +43,18 @@ TEST_F(HKPages, RequestsConvertTheSideAndRemapDates) {
     std::string body = request_.Body(*page, rows, nullptr);
     EXPECT_EQ(Param(body, c.param), c.sent) << c.page << " " << c.param;
     EXPECT_GE(row->GetSize(), static_cast<INT_PTR>(c.row.size()));
+  }
+  // A row without the converted value (or the three dates) is refused before anything is sent.
+  struct Short { const char* page; std::vector<std::string> row; } shorts[] = {
+      {"CXMLParser_HKOrder", {"0", "00700", "0"}},
+      {"CXMLParser_HKModifyOrder", {"0", "", "", "", "", "", ""}},
+      {"CXMLParser_HKQueryHisOrder", {"a", "b"}},
+  };
+  for (const Short& c : shorts) {
+    Rows rows;
+    rows.Add(c.row);
+    auto page = Make(c.page);
+    EXPECT_ANY_THROW(request_.Body(*page, rows, nullptr)) << c.page;
   }
   // The order password rule at level 0; the query pages send u4 at level 1 only.
   Rows rows;

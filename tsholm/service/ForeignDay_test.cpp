@@ -80,6 +80,13 @@ TEST_F(ForeignDay, OrdersFillsAndHoldingsAgree) {
   ASSERT_FALSE(no.empty());
   ASSERT_TRUE(books.Fill(no, 100, 300).ok());
 
+  // A row without its side is refused as a client error; nothing is sent.
+  size_t sent = server_->Requests().size();
+  PageRun shortRow = Page(1, {{"0", "00700", "0"}});
+  EXPECT_EQ(shortRow.ok, 0);
+  EXPECT_NE(shortRow.xml.find("8001"), std::string::npos) << shortRow.xml;
+  EXPECT_EQ(server_->Requests().size(), sent);
+
   // A sell beyond the shares held is refused by the page.
   PageRun refused = Page(1, {Order("00005", "2", "1200", "62")});
   EXPECT_EQ(refused.ok, 0);
@@ -118,11 +125,11 @@ TEST_F(ForeignDay, OrdersFillsAndHoldingsAgree) {
   EXPECT_EQ(books.Holding("H123", "00700"), 100);
 
   // The past lists and the transactions read the same fill and order.
-  PageRun hisFills = Page(9, {{"20000101", today()}});
+  PageRun hisFills = Page(9, {{"20000101", today(), ""}});
   ASSERT_EQ(hisFills.records.size(), 1u) << hisFills.xml;
   EXPECT_EQ(hisFills.records[0][17], no);
   EXPECT_EQ(hisFills.records[0][7], "30000.00");
-  PageRun hisOrders = Page(8, {{"20000101", today()}});
+  PageRun hisOrders = Page(8, {{"20000101", today(), ""}});
   ASSERT_EQ(hisOrders.records.size(), 1u) << hisOrders.xml;
   EXPECT_EQ(hisOrders.records[0][8], no);
   EXPECT_EQ(hisOrders.records[0][10], "0");  // nothing taken off the order
