@@ -1,6 +1,7 @@
 // The request/result pairs of the trade API and the trade-service commands they run: one line
 // per pair, YORV_PAIR(name, market, command). Markets: 1 general, 2 stock, 3 underwriting,
-// 4 futures and options, 6 cross-market. Each pair gives YorvPRequest_<name> and YorvPResult_<name> (YorvProxy2.h).
+// 4 futures and options, 5 foreign (Hong Kong), 6 cross-market. Each pair gives
+// YorvPRequest_<name> and YorvPResult_<name> (YorvProxy2.h).
 // Login and Logout have their own records and are not listed here.
 YORV_PAIR(CASignCheck, 1, 8)
 YORV_PAIR(CAStatusCheck, 1, 9)
@@ -44,3 +45,14 @@ YORV_PAIR(TFXQueryWithdraw, 4, 9)
 YORV_PAIR(TFXWithdraw, 4, 13)
 YORV_PAIR(TFXWithdrawBankAccount, 4, 29)
 YORV_PAIR(TFX_QueryTrade, 4, 30)
+YORV_PAIR(HKOrder, 5, 1)
+YORV_PAIR(HKModifyOrder, 5, 2)
+YORV_PAIR(HKQueryMatch, 5, 5)
+YORV_PAIR(HKTrans, 5, 6)
+YORV_PAIR(HKQueryHolding, 5, 7)
+YORV_PAIR(HKQueryHisOrder, 5, 8)
+YORV_PAIR(HKQueryHisMatch, 5, 9)
+YORV_PAIR(HKBankID, 5, 14)
+YORV_PAIR(HKWithdraw, 5, 15)
+YORV_PAIR(HKQueryWithdraw, 5, 18)
+YORV_PAIR(HKQueryMergeOrder, 5, 24)

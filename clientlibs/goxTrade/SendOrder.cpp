@@ -122,9 +122,51 @@ bool BuildFuturesRow(const COrder& o, int option, std::vector<std::string>* row,
   return true;
 }
 
+// The row of a foreign (Hong Kong) order: trade type, stock, order type, side, shares, price,
+// price type; a change names the order and carries its kind, shares or price.
+bool BuildForeignRow(const COrder& o, int option, std::vector<std::string>* row, std::string* error) {
+  if (option == AUTH_NEW) {
+    if (o.BS != 'B' && o.BS != 'S') {
+      *error = "No side";
+      return false;
+    }
+    if (o.Vol <= 0) {
+      *error = "The volume is not a whole number of trading units";
+      return false;
+    }
+    if (o.Price <= 0) {
+      *error = "No price";
+      return false;
+    }
+    *row = {std::to_string(o.TT), Str(o.ProdID), std::to_string(o.OT), SideNumber(o.BS), std::to_string(o.Vol),
+            PriceText(o), std::to_string(o.PT), ""};
+    return true;
+  }
+  if (o.OrderNo.IsEmpty() && o.OID.IsEmpty()) {
+    *error = "No order number";
+    return false;
+  }
+  std::string kind = "0", qty, price;
+  if (option == AUTH_MODIFY) {
+    if (o.Price > 0) {
+      kind = "2";
+      price = PriceText(o);
+    } else if (o.Vol > 0) {
+      kind = "1";
+      qty = std::to_string(o.Vol);
+    } else {
+      *error = "The volume is not a whole number of trading units";
+      return false;
+    }
+  }
+  *row = {kind, "", Str(o.OID), Str(o.OrderNo), std::to_string(o.TT), Str(o.ProdID), "", SideNumber(o.BS), qty, price};
+  return true;
+}
+
 // The row of the order's request; false with the reason.
 bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::string* error) {
   if (IsFutures(o)) return BuildFuturesRow(o, option, row, error);
+  if (o.DealType == 4) return BuildForeignRow(o, option, row, error);
   if (o.DealType != 0) {
     *error = "The trade service takes no orders of this market";
     return false;
@@ -283,10 +325,12 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
     } else if (BuildRow(*o, option, &values, &error)) {
       ITSParam* row = YorvPCreateTSParam();
       for (const std::string& v : values) row->AddText(v.c_str());
-      BOOL made = IsFutures(*o) ? (option == AUTH_NEW ? YorvPRequest_TFXOrder(ts, &request, row)
-                                                      : YorvPRequest_TFXModifyOrder(ts, &request, row))
-                                : (option == AUTH_NEW ? YorvPRequest_Order(ts, &request, row)
-                                                      : YorvPRequest_ModifyOrder(ts, &request, row));
+      BOOL made = IsFutures(*o)       ? (option == AUTH_NEW ? YorvPRequest_TFXOrder(ts, &request, row)
+                                                            : YorvPRequest_TFXModifyOrder(ts, &request, row))
+                  : o->DealType == 4 ? (option == AUTH_NEW ? YorvPRequest_HKOrder(ts, &request, row)
+                                                            : YorvPRequest_HKModifyOrder(ts, &request, row))
+                                      : (option == AUTH_NEW ? YorvPRequest_Order(ts, &request, row)
+                                                            : YorvPRequest_ModifyOrder(ts, &request, row));
       row->Release();
       if (!made || !request || request->AddAccount(&account) < 0) error = "The order request cannot be made";
     }
@@ -321,17 +365,22 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
         o->StatusCode = result->GetResultCode();
       } else {
         CPtrArray records;
+        bool foreign = o->DealType == 4;
         BOOL read = IsFutures(*o) ? (option == AUTH_NEW ? YorvPResult_TFXOrder(result, &records)
                                                         : YorvPResult_TFXModifyOrder(result, &records))
+                    : foreign     ? (option == AUTH_NEW ? YorvPResult_HKOrder(result, &records)
+                                                        : YorvPResult_HKModifyOrder(result, &records))
                                   : (option == AUTH_NEW ? YorvPResult_Order(result, &records)
                                                         : YorvPResult_ModifyOrder(result, &records));
         const auto* rec = read && records.GetSize() > 0 ? static_cast<const YorvP_RECORD*>(records[0]) : nullptr;
-        if (!rec || (rec->Field(1).IsEmpty() && rec->Field(3).IsEmpty())) {
+        // Where the order number and id stand: foreign answers lead with the date and the id.
+        int noField = foreign ? (option == AUTH_NEW ? 2 : 3) : 1, oidField = foreign ? 1 : 3;
+        if (!rec || (rec->Field(noField).IsEmpty() && rec->Field(oidField).IsEmpty())) {
           error = rec ? RefusalText(*rec) : std::string();
           if (error.empty()) error = "The trade service gave no order number";
         } else {
-          o->OrderNo = rec->Field(1);
-          o->OID = rec->Field(3);
+          o->OrderNo = rec->Field(noField);
+          o->OID = rec->Field(oidField);
         }
       }
     }

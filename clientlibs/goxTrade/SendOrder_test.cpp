@@ -14,6 +14,7 @@
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 #include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -56,7 +57,8 @@ class SendOrderTest : public ::testing::Test {
     out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='50'>"
         << (ca ? "<CA Type='1' Require='1' CLSID='TestCA' Signer='CN=Wang'/>" : "") << "<TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
-        << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
+        << "</StockServerForTrade><HKStockServer>" << server_->ServerUrl("hk") << "</HKStockServer><HKStockServerForTrade>"
+        << server_->ServerUrl("hktrade") << "</HKStockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
         << "</KeyFile></TSInitData></Service></TradeServices>";
     out.close();
     ASSERT_TRUE(YorvPInit(wnd_, "TradeSvc.xml", 1));
@@ -147,15 +149,15 @@ TEST_F(SendOrderTest, RefusedOrdersSayWhyAndNothingLeaves) {
   COrder stranger = Buy(1000, 580);
   stranger.AccDeal = "B01-X999";
   COrder odd = Buy(1500, 580);
-  COrder foreign = Buy(1000, 18);
-  foreign.DealType = 4;
+  COrder bond = Buy(1000, 18);
+  bond.DealType = 5;
   COrder noPrice = Buy(1000, 0);
   COrder unknown = Buy(1000, 580);
   unknown.ProdID = "9999";
   Case cases[] = {
       {"account not logged in", stranger, "The account is not logged in"},
       {"odd volume", odd, "The volume is not a whole number of trading units"},
-      {"market without orders", foreign, "The trade service takes no orders of this market"},
+      {"market without orders", bond, "The trade service takes no orders of this market"},
       {"limit without price", noPrice, "No price"},
       {"the brokerage refuses", unknown, ""},
   };
@@ -218,6 +220,28 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
   unknown.ProdID = "ZZZ";
   EXPECT_FALSE(mgr_->SendOrder(&unknown, AUTH_NEW, nullptr, nullptr));
   EXPECT_STREQ(unknown.StatusText, "unknown contract(F101)");
+}
+
+TEST_F(SendOrderTest, ForeignOrdersGoToTheForeignBook) {
+  Start(false);
+  server_->ForeignLedger().AddAccount("A123", 1000000, "BANK-HK");
+  server_->ForeignLedger().AddStock("00700", "Tencent", 300, 100);
+  COrder o = Buy(200, 300);
+  o.DealType = 4;
+  o.ProdID = "00700";
+  o.ProdName = "";
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+  EXPECT_FALSE(o.OrderNo.IsEmpty());
+  sim::LedgerRows rows = server_->ForeignLedger().Query("SELECT * FROM hk_orders", {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["stock"], "00700");
+  EXPECT_EQ(rows[0]["order_no"], std::string(o.OrderNo));
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_CANCEL, nullptr, nullptr)) << o.StatusText;
+  COrder odd = Buy(150, 300);
+  odd.DealType = 4;
+  odd.ProdID = "00700";
+  EXPECT_FALSE(mgr_->SendOrder(&odd, AUTH_NEW, nullptr, nullptr)) << "not a whole lot of 100";
+  EXPECT_NE(std::string(odd.StatusText).find("H103"), std::string::npos) << odd.StatusText;
 }
 
 TEST_F(SendOrderTest, AnAccountThatNeedsACertificateSignsEveryOrder) {
