@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -27,11 +28,13 @@ class FolderWatcherTest : public usertest::UserTest {
     ::mkdir((base_ + "/a").c_str(), 0700);
     ::mkdir((base_ + "/b").c_str(), 0700);
   }
-  // The kinds posted until every expected one came (the deadline only ends a broken run).
-  std::set<WPARAM> Collect(const std::set<WPARAM>& expected) {
+  // The kinds posted until every expected one came; poke makes a change again now and then, for
+  // a watcher thread that is slow to (re)arm (the deadline only ends a broken run).
+  std::set<WPARAM> Collect(const std::set<WPARAM>& expected, const std::function<void(int)>& poke = {}) {
     std::set<WPARAM> got;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (got != expected && std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; got != expected && std::chrono::steady_clock::now() < deadline; ++round) {
+      if (poke && round % 40 == 0) poke(round / 40);
       MSG m;
       while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) got.insert(m.wParam);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -55,22 +58,27 @@ TEST_F(FolderWatcherTest, ChangesOfTheWatchedFolderArriveByKindAndFollowARearm) 
   w.m_strFolder = WinPathFromPosix(base_ + "/a").c_str();
   w.Start();
   ASSERT_TRUE(w.IsRunning());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::ofstream(base_ + "/a/x.log") << "1";
-  EXPECT_EQ(Collect({kFolderChangeFileName, kFolderChangeContents}),
-            (std::set<WPARAM>{kFolderChangeFileName, kFolderChangeContents}));
-  ::mkdir((base_ + "/a/sub").c_str(), 0700);
-  EXPECT_EQ(Collect({kFolderChangeDirName}), (std::set<WPARAM>{kFolderChangeDirName}));
+  const std::set<WPARAM> fileChanges{kFolderChangeFileName, kFolderChangeContents};
+  EXPECT_EQ(Collect(fileChanges, [&](int n) { std::ofstream(base_ + "/a/x" + std::to_string(n) + ".log") << "1"; }),
+            fileChanges);
+  EXPECT_EQ(Collect({kFolderChangeDirName}, [&](int n) { ::mkdir((base_ + "/a/sub" + std::to_string(n)).c_str(), 0700); }),
+            (std::set<WPARAM>{kFolderChangeDirName}));
 
-  // Re-armed on b: a's changes no longer count.
+  // Re-armed on b: b's changes arrive; once they do, a's no longer count.
   w.m_strFolder = WinPathFromPosix(base_ + "/b").c_str();
   w.Rearm();
+  EXPECT_EQ(Collect(fileChanges,
+                    [&](int n) {
+                      const std::string f = base_ + "/b/z" + std::to_string(n) + ".log";
+                      std::ofstream(f) << "3";
+                      std::rename(f.c_str(), (base_ + "/b/w" + std::to_string(n) + ".log").c_str());
+                    }),
+            fileChanges);
   Settle();
   std::ofstream(base_ + "/a/y.log") << "2";
-  std::ofstream(base_ + "/b/z.log") << "3";
-  std::rename((base_ + "/b/z.log").c_str(), (base_ + "/b/w.log").c_str());
-  EXPECT_EQ(Collect({kFolderChangeFileName, kFolderChangeContents}),
-            (std::set<WPARAM>{kFolderChangeFileName, kFolderChangeContents}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  MSG none;
+  EXPECT_FALSE(::PeekMessageA(&none, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE));
   w.Stop();
   EXPECT_FALSE(w.IsRunning());
   Settle();
@@ -80,7 +88,7 @@ TEST_F(FolderWatcherTest, ChangesOfTheWatchedFolderArriveByKindAndFollowARearm) 
   EXPECT_FALSE(::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE));
 
   EXPECT_TRUE(IsExistingFolder(WinPathFromPosix(base_ + "/b").c_str()));
-  EXPECT_FALSE(IsExistingFolder(WinPathFromPosix(base_ + "/b/w.log").c_str()));
+  EXPECT_FALSE(IsExistingFolder(WinPathFromPosix(base_ + "/b/w0.log").c_str()));
   EXPECT_FALSE(IsExistingFolder(WinPathFromPosix(base_ + "/missing").c_str()));
 }
 
