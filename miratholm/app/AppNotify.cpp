@@ -6,6 +6,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppSched.h"
+#include "miratholm/app/AppWebLogin.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/processes.h"
 #include "platform/win32/resstrings.h"
@@ -26,6 +27,10 @@ void InitSessionPopups(HWND session) {
   tray.m_hooks.startScheduler = [] { StartSessionScheduler(); };
   tray.m_hooks.stopScheduler = [] { StopSessionScheduler(); };
   tray.CreateTrayIcons(session, FALSE);
+  CWebLoginHandoff& web = GetWebLoginHandoff();
+  web.m_isLoggedIn = [] { return GetSessionTray().ConnState() == 3 ? TRUE : FALSE; };
+  web.m_login = [session] { PostMessageA(session, WM_COMMAND, ID_TRAY_DEFAULT, 0); };
+  web.m_logout = [session] { PostMessageA(session, WM_COMMAND, ID_APP_EXIT, 0); };
 }
 
 CSessionTray& GetSessionTray() {
@@ -38,6 +43,9 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     case XTPWM_POPUPCONTROL_NOTIFY: *result = GetSessionPopups().OnPopupNotify(wp, lp); return TRUE;
     case WM_TRAY_NOTIFY: *result = GetSessionTray().OnTrayNotify(lp); return TRUE;
     case WM_SHOW_TRAY_MENU: GetSessionTray().OnShowTrayMenu(); *result = 0; return TRUE;
+    case kMsgWebLogin:
+      *result = GetWebLoginHandoff().OnWebLoginCommand(static_cast<int>(wp), lp ? *reinterpret_cast<const CString*>(lp) : CString());
+      return TRUE;
     case kMsgOfflineLogout: {
       GoxMainLog()(GOXLOG_ERROR).Write("Do Offline logout\n");
       std::string_view text;

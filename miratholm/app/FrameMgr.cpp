@@ -8,6 +8,7 @@
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppWebLogin.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
 
@@ -217,7 +218,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     case XTPWM_POPUPCONTROL_NOTIFY:
     case WM_TRAY_NOTIFY:
     case WM_SHOW_TRAY_MENU:
-    case kMsgOfflineLogout: {
+    case kMsgOfflineLogout:
+    case kMsgWebLogin: {
       LRESULT r = 0;
       SessionNotifyMessage(msg, wp, lp, &r);
       return r;

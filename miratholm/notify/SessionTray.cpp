@@ -101,6 +101,7 @@ BOOL CSessionTray::ShowTradeTrayIcon() {
 CString CSessionTray::GetConnStateText(int state) const { return state >= 0 && state <= 5 ? S(kStateTips[state]) : CString(); }
 
 void CSessionTray::SetConnStateIcon(int state, LPCSTR text) {
+  m_state = state;
   m_session.ShowBalloonTip("", AppTitle());
   CString logText;
   if (state == 0 || state == 2 || state == 3) {

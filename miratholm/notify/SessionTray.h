@@ -62,6 +62,8 @@ class CSessionTray {
   BOOL ShowTradeTrayIcon();
   void SetConnStateIcon(int state, LPCSTR text);
   CString GetConnStateText(int state) const;
+  // The last state SetConnStateIcon was told (-1 before any).
+  int ConnState() const { return m_state; }
   void SetTradeIconState(int state, LPCSTR text);
   void OnOrderNotice(const ActReport* report);
   void ShowTradeNotice(BOOL show, UINT elapse, const ActReport* report);
@@ -84,4 +86,5 @@ class CSessionTray {
   CSessionTrayIcon m_session, m_trade;
   CStringArray m_tooltips;
   HMENU m_menuBar = nullptr, m_menu = nullptr;
+  int m_state = -1;
 };
