@@ -36,6 +36,9 @@ class IDesktopFrame {
   virtual void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) {}
   virtual void StopAutoPlay() {}
   virtual BOOL IsFullScreenNoToolBar() const { return FALSE; }
+  // Opens a symbol list handed over by a link view under its link type (0-2 and 5-6 through
+  // command 6475, 31: 6481, 32: 6482, 50: 6476, 51: 6473, 52: 6474); FALSE for other types.
+  virtual BOOL PostLinkCommand(int nLinkType, const CString& strText) { return FALSE; }
 };
 
 // The desktop side of the main frame above the window (the window's top-level frame), or NULL.
