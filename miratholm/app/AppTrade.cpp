@@ -125,7 +125,7 @@ BOOL PointServicesAtLocalBrokerage(const std::string& serviceFile, const std::st
   for (pugi::xml_node s : doc.child("TradeServices").children("Service")) {
     pugi::xml_node init = s.child("TSInitData");
     bool local = false;
-    for (const char* name : {"StockServer", "StockServerForTrade"}) {
+    for (const char* name : {"StockServer", "StockServerForTrade", "HKStockServer", "HKStockServerForTrade"}) {
       pugi::xml_node n = init.child(name);
       std::string path;
       if (!n || !LoopbackUrl(n.text().get(), &path)) continue;

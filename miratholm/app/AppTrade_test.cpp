@@ -37,7 +37,8 @@ TEST(AppTrade, OnlyLoopbackServicesArePointedAtTheLocalBrokerage) {
   std::string file = dir + "/TradeSvc.xml";
   std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?><TradeServices>"
                          "<Service TSID=\"SIM\"><TSInitData><StockServer>http://127.0.0.1:27611/query/</StockServer>"
-                         "<StockServerForTrade>http://127.0.0.1:27611/trade/</StockServerForTrade></TSInitData></Service>"
+                         "<StockServerForTrade>http://127.0.0.1:27611/trade/</StockServerForTrade>"
+                         "<HKStockServerForTrade>http://127.0.0.1:27611/hktrade/</HKStockServerForTrade></TSInitData></Service>"
                          "<Service TSID=\"KEY\"><TSInitData><StockServer>http://127.0.0.1:1/q/</StockServer>"
                          "<KeyFile>/own/keys.ini</KeyFile></TSInitData></Service>"
                          "<Service TSID=\"FAR\"><TSInitData><StockServer>https://broker.example/query/</StockServer>"
@@ -46,7 +47,8 @@ TEST(AppTrade, OnlyLoopbackServicesArePointedAtTheLocalBrokerage) {
   std::string text = ReadAll(file);
   for (const char* part :
        {"<StockServer>http://127.0.0.1:40001/query/</StockServer>",
-        "<StockServerForTrade>http://127.0.0.1:40001/trade/</StockServerForTrade><KeyFile>/res/TSKeys.ini</KeyFile>",
+        "<StockServerForTrade>http://127.0.0.1:40001/trade/</StockServerForTrade>",
+        "<HKStockServerForTrade>http://127.0.0.1:40001/hktrade/</HKStockServerForTrade><KeyFile>/res/TSKeys.ini</KeyFile>",
         "<StockServer>http://127.0.0.1:40001/q/</StockServer><KeyFile>/own/keys.ini</KeyFile>",
         "<StockServer>https://broker.example/query/</StockServer></TSInitData>", "encoding=\"utf-8\""})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
