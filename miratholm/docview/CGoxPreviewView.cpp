@@ -42,6 +42,7 @@ CString Load(UINT id) {
 
 BEGIN_MESSAGE_MAP(CGoxPreviewView, CWnd)
   ON_WM_CREATE()
+  ON_WM_DESTROY()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
@@ -86,11 +87,15 @@ BOOL CGoxPreviewView::Open(CWnd* pParent) {
   return TRUE;
 }
 
-void CGoxPreviewView::Close() {
+void CGoxPreviewView::Close() { DestroyWindow(); }
+
+// However the window goes (closed, or with its owner frame), the job ends and the view lets go.
+void CGoxPreviewView::OnDestroy() {
   if (m_bPrinting && m_pView != nullptr) m_pView->OnEndPrinting(&m_printer, &m_info);
   m_bPrinting = FALSE;
   if (m_pView != nullptr) m_pView->EndPrintPreview(this);
-  DestroyWindow();
+  m_pView = nullptr;
+  CWnd::OnDestroy();
 }
 
 void CGoxPreviewView::PostNcDestroy() { delete this; }

@@ -335,4 +335,12 @@ TEST_F(ViewPrintTest, LandscapeChosenInThePreviewRebuildsItAndStaysForLaterPrint
   SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
 }
 
+TEST_F(ViewPrintTest, AnOpenPreviewGoesWithItsFrame) {
+  ASSERT_NE(view_->OpenPrintPreview(), nullptr);
+  EXPECT_EQ(GetModalDialogDepth(), 1);
+  frame_->DestroyWindow();
+  usertest::Pump();
+  EXPECT_EQ(GetModalDialogDepth(), 0) << "the preview ended with the frame";
+}
+
 }  // namespace
