@@ -10,6 +10,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/sched/ScheduleBatchDlg.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/user/menu.h"
@@ -41,6 +42,7 @@ void RegisterTemplates() {
         .Control("SysListView32", IDC_SCHED_LIST, "",
                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 105, 5,
                  360, 210)
+        .PushButton(IDC_SCHED_BATCH, ACP("批次設定..."), 355, 221, 56, 14)
         .PushButton(IDCANCEL, ACP("關閉"), 415, 221, 50, 14);
     DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_HIST_SCHEDULE), t);
     DialogTemplate w(0, 0, 170, 62, ACP("排程時間"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
@@ -197,6 +199,7 @@ BOOL CHistScheduleDlg::OnInitDialog() {
   const int widths[] = {68, 86, 90, 90, 66, 38, 120};
   for (int i = 0; i < 7; ++i) m_list.InsertColumn(i, S(IDS_SCHED_COL_FIRST + static_cast<UINT>(i)), LVCFMT_LEFT, widths[i]);
   SetResize(IDCANCEL, XT_ANCHOR_BOTTOMRIGHT, XT_ANCHOR_BOTTOMRIGHT);
+  SetResize(IDC_SCHED_BATCH, XT_ANCHOR_BOTTOMRIGHT, XT_ANCHOR_BOTTOMRIGHT);
   SetResize(m_panel.GetSafeHwnd(), CXTResizeRect(XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMLEFT));
   SetResize(IDC_SCHED_LIST, XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMRIGHT);
   FillPanel();
@@ -433,6 +436,16 @@ void CHistScheduleDlg::OpenRowMenu(int row, CPoint screen) {
 
 BOOL CHistScheduleDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  if (id == IDC_SCHED_BATCH && HIWORD(wParam) == BN_CLICKED) {
+    CScheduleBatchDlg batch(m_sched.get(), this);
+    if (m_sched && goxDoModal(&batch) == IDOK && m_shown) {
+      CScheduleExchange* e = m_shown->exchange;
+      const int type = m_shown->key;
+      m_shown = nullptr;  // the rows again, with their controls
+      if (e) ShowSymbolType(e->key, type);
+    }
+    return TRUE;
+  }
   if (id >= IDC_SCHED_ROW_BUTTON && id < IDC_SCHED_ROW_BUTTON + 50 && HIWORD(wParam) == BN_CLICKED) {
     const int row = static_cast<int>(id - IDC_SCHED_ROW_BUTTON);
     CRect rc;
