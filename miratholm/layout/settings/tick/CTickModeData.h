@@ -1,0 +1,132 @@
+// The tick pane's settings (pane mode 1): the layout of its sub-windows and the kind in its free
+// slot, the tab strip, the intraday chart's options, tab and symbol rotation, the symbol and the
+// watch list, with the fonts of the shared part. Every setting persists as an attribute of the
+// mode's element under the name of its field. UI thread only.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CPtrArray.h"
+
+class CTickModeData : public CModeData {
+  DECLARE_DYNCREATE(CTickModeData)
+
+ public:
+  CTickModeData();
+  CTickModeData(const CTickModeData& other);
+  CTickModeData& operator=(const CTickModeData&) = delete;
+
+  // Every persisted tick setting and the fonts, not the shared flag words nor the sub-mode.
+  void CopyValues(const CTickModeData& other);
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+  CListID* GetListID(BOOL) override { return &m_listID; }
+  void SetListID(CListID* id) override;
+  BOOL HasListID() override { return TRUE; }
+  // Copies the id out, an empty one too.
+  BOOL GetSymbolID(CString* out) override;
+  // With force the id is stored at once; otherwise an empty or unknown id and symbol types 5, 8,
+  // 21 and 22 are refused, and other known ids are stored unless testOnly (type 25 and types
+  // outside 1..27 are accepted without being stored).
+  BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) override;
+  BOOL IsSymbolLocked() override { return m_nLockSymbol != 0; }
+
+  // The sub-window kinds moved in the free slot's list, each to just before its anchor.
+  static std::vector<std::pair<int, int>> GetKindOrderPairs();
+
+  int GetLayout() const { return m_nLayout; }
+  void SetLayout(int v) { m_nLayout = v; }
+  // A single-view layout shown for a while (0: none) stands in for the stored one.
+  void SetTemporaryLayout(int v) { m_nTemporaryLayout = v; }
+  int GetEffectiveLayout() const { return m_nTemporaryLayout ? m_nTemporaryLayout : m_nLayout; }
+  int GetSubchart() const { return m_nSubchart; }
+  void SetSubchart(int v) { m_nSubchart = v; }
+  int GetShowTab() const { return m_nShowTab; }
+  int SetShowTab(int v) { return Change(m_nShowTab, v); }
+  int GetTabAlignType() const { return m_nTabAlignType; }
+  void SetTabAlignType(int v) {
+    if (v == 1 || v == 2) m_nTabAlignType = v;
+  }
+  int GetShowTitle() const { return m_nShowTitle; }
+  int SetShowTitle(int v) { return Change(m_nShowTitle, v); }
+  int GetShowGroupInfo() const { return m_nShowGroupInfo; }
+  int SetShowGroupInfo(int v) { return Change(m_nShowGroupInfo, v); }
+  int GetLockSymbol() const { return m_nLockSymbol; }
+  int SetLockSymbol(int v) { return Change(m_nLockSymbol, v); }
+  int GetChart() const { return m_nChart; }
+  void SetChart(int v) { m_nChart = v; }
+  int GetYScale() const { return m_nYScale; }
+  void SetYScale(int v) { m_nYScale = v; }
+  int GetPercent() const { return m_nPercent; }
+  int SetPercent(int v) { return Change(m_nPercent, v); }
+  int GetYLabel() const { return m_nYLabel; }
+  void SetYLabel(int v) { m_nYLabel = v; }
+  int GetLineColor() const { return m_nLineColor; }
+  void SetLineColor(int v) { m_nLineColor = v; }
+  BYTE GetShowBenchmark() const { return m_byShowBenchmark; }
+  void SetShowBenchmark(BYTE v) { m_byShowBenchmark = v; }
+  // 1 no volume, 2 volume, 3 volume with the second option.
+  int GetVolume() const { return m_nVolume; }
+  void SetVolume(int v) { m_nVolume = v; }
+  int GetVolumeScale() const { return m_nVolumeScale; }
+  void SetVolumeScale(int v) { m_nVolumeScale = v; }
+  // The indicator strip is never shown, whatever is stored.
+  int GetShowInd() const { return 0; }
+  int GetStoredShowInd() const { return m_nShowInd; }
+  int SetShowInd(int v) { return Change(m_nShowInd, v); }
+  int GetRotate() const { return m_nRotate; }
+  void SetRotate(int v) { m_nRotate = v; }
+  int GetCycleTime() const { return m_nCycleTime; }
+  void SetCycleTime(int v) { m_nCycleTime = v; }
+  int GetSymbolRotate() const { return m_nSymbolRotate; }
+  void SetSymbolRotate(int v) { m_nSymbolRotate = v; }
+  int GetSymbolCycleTime() const { return m_nSymbolCycleTime; }
+  void SetSymbolCycleTime(int v) { m_nSymbolCycleTime = v; }
+  int GetShowSymbolID() const { return m_nShowSymbolID; }
+  void SetShowSymbolID(int v) { m_nShowSymbolID = v; }
+  int GetLineWidth() const { return m_nLineWidth; }
+  void SetLineWidth(int v) { m_nLineWidth = v; }
+  CUIntArray& GetRotatePaneIDs() { return m_arRotatePaneID; }
+  void SetRotatePaneIDs(const CUIntArray& v);
+  CUIntArray& GetSelectRotatePaneIDs() { return m_arSelectRotatePaneID; }
+  void SetSelectRotatePaneIDs(const CUIntArray& v);
+  int GetShowMOPrice() const { return m_nShowMOPrice; }
+  void SetShowMOPrice(int v) { m_nShowMOPrice = v; }
+  int GetShowAlertPrice() const { return m_nShowAlertPrice; }
+  void SetShowAlertPrice(int v) { m_nShowAlertPrice = v; }
+  int GetShowCDP() const { return m_nShowCDP; }
+  void SetShowCDP(int v) { m_nShowCDP = v; }
+  int GetShowAvgLine() const { return m_nShowAvgLine; }
+  void SetShowAvgLine(int v) { m_nShowAvgLine = v; }
+  int GetShowPriceDiff() const { return m_nShowPriceDiff; }
+  void SetShowPriceDiff(int v) { m_nShowPriceDiff = v; }
+  BYTE GetOddPriceDif() const { return m_byOddPriceDif; }
+  void SetOddPriceDif(BYTE v) { m_byOddPriceDif = v; }
+  BYTE GetOddPrice() const { return m_byOddPrice; }
+  void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
+  int m_nUserSubMode = 0;
+
+ private:
+  static int Change(int& field, int v) {
+    const int changed = field != v;
+    field = v;
+    return changed;
+  }
+  void SetDefaults();
+
+  int m_nLayout, m_nSubchart, m_nShowTab, m_nTabAlignType, m_nShowTitle, m_nShowGroupInfo, m_nLockSymbol, m_nChart,
+      m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
+      m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
+      m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff;
+  BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice;
+  int m_nTemporaryLayout = 0;
+  CUIntArray m_arRotatePaneID, m_arSelectRotatePaneID;
+  CString m_strSymbolID;
+  CListID m_listID;
+
+  friend struct TickFieldTable;
+};
