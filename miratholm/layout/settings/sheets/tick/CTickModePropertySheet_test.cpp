@@ -1,0 +1,313 @@
+// The tick pane's settings sheet on its settings object: the general page shows the working copy,
+// writes it at once or on commit, keeps the free slot's list to what the layout leaves, refuses to
+// be left on a symbol text that names nothing, and restores and saves mode 1's defaults.
+#include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+
+namespace {
+
+// A sheet that runs steps while its modal loop idles and answers its questions.
+class CStepSheet : public CTickModePropertySheet {
+ public:
+  explicit CStepSheet(CWnd* parent) : CTickModePropertySheet(parent) {}
+  std::deque<std::function<void(CStepSheet*)>> steps;
+  BOOL answer = TRUE;
+  int questions = 0;
+  BOOL AskYesNo(UINT) override {
+    ++questions;
+    return answer;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
+      auto step = std::move(steps.front());
+      steps.pop_front();
+      step(this);
+      PostMessage(WM_NULL);
+      return 0;
+    }
+    return CTickModePropertySheet::WindowProc(message, wParam, lParam);
+  }
+  void Click(int id) {
+    CWnd* c = m_pageGeneral.GetDlgItem(id);
+    ASSERT_NE(nullptr, c);
+    auto* b = static_cast<CButton*>(c);
+    b->SetCheck(b->GetCheck() ? BST_UNCHECKED : BST_CHECKED);
+    m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c->m_hWnd));
+  }
+  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  int Checked(int id) { return static_cast<CButton*>(m_pageGeneral.GetDlgItem(id))->GetCheck(); }
+};
+
+class CDefaults : public IDefaultModeSet {
+ public:
+  CModeData* GetDefaultModeData(int mode) override { return mode == 1 ? &tick : nullptr; }
+  BOOL SaveDefaultModeSet() override {
+    ++saves;
+    return TRUE;
+  }
+  CTickModeData tick;
+  int saves = 0;
+};
+
+// A stock manager that knows symbols by type; the symbol lists are not loaded.
+class CFakeStockMgr : public IStockMgr {
+ public:
+  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  int LookUpSymbolGetInt(int field, const CString& symbol, const CString&, int* out) override {
+    if (field != 110 || symbol != "2330.TW") return 0;
+    *out = 1;
+    return 1;
+  }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+    *out = symbol;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
+};
+
+class TickSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "tick_sheet_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    GetFontMgr()->Init();
+    saved_ = g_pStockMgr;
+    g_pStockMgr = &stocks_;
+    CModePropertySheet::SetDefaultModeSet(&defaults_);
+    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                nullptr));
+  }
+  void TearDown() override {
+    owner_.DestroyWindow();
+    CModePropertySheet::SetDefaultModeSet(nullptr);
+    g_pStockMgr = saved_;
+    HeadlessPump();
+    DisplayShutdown();
+  }
+  void Shot(CWnd* w, const char* name) {
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep == nullptr || *keep == '\0') return;
+    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+  }
+  CFakeStockMgr stocks_;
+  IStockMgr* saved_ = nullptr;
+  CDefaults defaults_;
+  CWnd owner_;
+};
+
+std::string Kinds(const std::vector<int>& kinds, size_t count) {
+  std::string s;
+  for (size_t i = 0; i < kinds.size() && i < count; ++i) s += std::to_string(kinds[i]) + " ";
+  return s;
+}
+
+int SelectedKind(CComboBox& box) {
+  const int at = box.GetCurSel();
+  return at == CB_ERR ? 0 : static_cast<int>(box.GetItemData(at));
+}
+
+TEST_F(TickSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {
+  CStepSheet sheet(&owner_);
+  CTickModeData& d = sheet.m_data;
+  d.SetSymbolID("2330.TW", TRUE, FALSE);
+  d.SetLayout(2);
+  d.SetSubchart(21);
+  d.SetLockSymbol(1);
+  d.SetShowTab(0);
+  d.SetTabAlignType(1);
+  d.SetShowGroupInfo(1);
+  d.SetRotate(1);
+  d.SetCycleTime(10);
+  d.SetSymbolCycleTime(20);
+  d.m_nUseUserFont = 1;
+  CTickGeneralPage& page = sheet.m_pageGeneral;
+  sheet.steps.push_back([&](CStepSheet* s) {
+    EXPECT_EQ(BST_CHECKED, s->Checked(1161));
+    EXPECT_EQ(BST_UNCHECKED, s->Checked(1181));
+    EXPECT_FALSE(page.m_rdAlignTop.IsWindowEnabled());  // no tab strip, no alignment
+    EXPECT_EQ(BST_CHECKED, s->Checked(1163));
+    EXPECT_EQ(BST_CHECKED, s->Checked(1186));
+    EXPECT_EQ(BST_CHECKED, s->Checked(1185));
+    EXPECT_EQ(2, page.CheckedLayout());
+    EXPECT_EQ(21, SelectedKind(page.m_cbSubchart));
+    int v = 0;
+    EXPECT_TRUE(page.m_spCycleTime.GetValue(v));
+    EXPECT_EQ(10, v);
+    EXPECT_TRUE(page.m_spCycleTime.IsWindowEnabled());
+    EXPECT_FALSE(page.m_spSymbolCycleTime.IsWindowEnabled());
+    EXPECT_NE(CB_ERR, page.m_cbTextFace.GetCurSel());
+    EXPECT_NE(CB_ERR, page.m_cbDigitFace.GetCurSel());
+    Shot(s, "tick_sheet_general.png");
+    // Written at once.
+    s->Click(1185);
+    EXPECT_EQ(0, d.GetShowSymbolID());
+    s->Click(1184);
+    EXPECT_EQ(1, d.GetSymbolRotate());
+    EXPECT_TRUE(page.m_spSymbolCycleTime.IsWindowEnabled());
+    // Only on commit.
+    s->Click(1181);
+    EXPECT_TRUE(page.m_rdAlignTop.IsWindowEnabled());
+    EXPECT_EQ(0, d.GetShowTab());
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(1106, BN_CLICKED), 0);  // layout 4
+    EXPECT_EQ(4, page.CheckedLayout());
+    EXPECT_EQ(2, d.GetLayout());
+    s->Click(1162);
+    static_cast<CButton*>(page.GetDlgItem(1161))->SetCheck(BST_UNCHECKED);
+    page.m_spCycleTime.SetWindowText("30");
+    page.m_spSymbolCycleTime.SetWindowText("40");
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ(4, d.GetLayout());
+  EXPECT_EQ(21, d.GetSubchart());  // still offered by layout 4
+  EXPECT_EQ(1, d.GetShowTab());
+  EXPECT_EQ(1, d.GetTabAlignType());
+  EXPECT_EQ(0, d.GetLockSymbol());
+  EXPECT_EQ(30, d.GetCycleTime());
+  EXPECT_EQ(40, d.GetSymbolCycleTime());
+  EXPECT_EQ(1, d.GetShowGroupInfo());
+  CString symbol;
+  d.GetSymbolID(&symbol);
+  EXPECT_STREQ("2330.TW", symbol);
+  EXPECT_EQ(1, d.m_nUseUserFont);
+}
+
+TEST_F(TickSheetTest, FreeSlotListFollowsTheLayout) {
+  CStepSheet sheet(&owner_);
+  CTickGeneralPage& page = sheet.m_pageGeneral;
+  struct Case {
+    int layout, keep;
+    BOOL interactive;
+    const char* first;  // the first entries, in order
+    int selected;
+  };
+  const Case cases[] = {
+      {1, 0, FALSE, "1 2 3 4 21 5 30 6 31 7 22 8 9 10 11 12 13 20 14 15 16 35 34 33 32 23 24 25 17 18 19 26 27 ", 1},
+      {2, 0, FALSE, "2 3 4 21 5 30 ", 2},
+      {3, 0, FALSE, "2 3 4 21 5 30 ", 2},
+      {4, 0, FALSE, "3 4 21 5 30 ", 3},
+      {5, 0, FALSE, "3 4 21 5 30 ", 3},
+      {4, 2, TRUE, "3 4 21 ", 3},   // the quote table is the layout's own: its default instead
+      {1, 5, TRUE, "1 2 3 ", 5},    // a kept kind stays
+      {3, 1, TRUE, "2 3 4 ", 2},
+      {2, 45, TRUE, "2 3 4 ", 45},
+      {9, 0, FALSE, "2 3 4 ", 0},
+  };
+  sheet.steps.push_back([&](CStepSheet* s) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.layout * 100 + c.keep);
+      page.FillSubchartList(c.layout, c.keep, c.interactive);
+      const std::vector<int> kinds = page.OfferedKinds();
+      const std::string first(c.first);
+      EXPECT_EQ(Kinds(kinds, std::count(first.begin(), first.end(), ' ')), first);
+      EXPECT_EQ(kinds.size(), c.layout == 1 ? 45u : (c.layout == 4 || c.layout == 5) ? 43u : 44u);
+      EXPECT_EQ(c.selected, SelectedKind(page.m_cbSubchart));
+    }
+    CString name;
+    page.FillSubchartList(1, 0, FALSE);
+    page.m_cbSubchart.GetLBText(0, name);
+    EXPECT_FALSE(name.IsEmpty());
+    s->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
+TEST_F(TickSheetTest, ValidatesOnlyWhatRotatesAndCancelKeepsThePaneSettings) {
+  CStepSheet sheet(&owner_);
+  CTickModeData& d = sheet.m_data;
+  d.SetRotate(1);
+  d.SetCycleTime(10);
+  CTickGeneralPage& page = sheet.m_pageGeneral;
+  sheet.steps.push_back([&](CStepSheet* s) {
+    s->Click(1183);  // rotation off: its spin is disabled and no longer checked
+    EXPECT_EQ(0, d.GetRotate());
+    EXPECT_FALSE(page.m_spCycleTime.IsWindowEnabled());
+    page.m_spCycleTime.SetWindowText("999");
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ(10, d.GetCycleTime());
+
+  CStepSheet cancelled(&owner_);
+  cancelled.m_data.SetLayout(3);
+  cancelled.steps.push_back([&](CStepSheet* s) {
+    s->m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(1103, BN_CLICKED), 0);
+    s->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, cancelled.DoModal());
+  EXPECT_EQ(3, cancelled.m_data.GetLayout());
+}
+
+TEST_F(TickSheetTest, AnUnresolvedSymbolTextKeepsThePageAndAnEmptyOneShowsTheSymbolAgain) {
+  CStepSheet sheet(&owner_);
+  sheet.m_data.SetSymbolID("2330.TW", TRUE, FALSE);
+  CTickGeneralPage& page = sheet.m_pageGeneral;
+  sheet.steps.push_back([&](CStepSheet* s) {
+    page.m_edSymbol.SetWindowText("nothing");
+    s->Press(IDOK);  // refused: the sheet stays
+  });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    EXPECT_TRUE(s->IsWindowVisible());
+    page.m_edSymbol.SetWindowText("");
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  CString symbol;
+  sheet.m_data.GetSymbolID(&symbol);
+  EXPECT_STREQ("2330.TW", symbol);
+}
+
+TEST_F(TickSheetTest, RestoresAndSavesTheDefaultsInOrder) {
+  defaults_.tick.SetLayout(5);
+  defaults_.tick.SetSubchart(9);
+  defaults_.tick.m_nUseUserList = 1;
+  CStepSheet sheet(&owner_);
+  CTickModeData& d = sheet.m_data;
+  CTickGeneralPage& page = sheet.m_pageGeneral;
+  sheet.steps.push_back([&](CStepSheet* s) {
+    s->answer = FALSE;
+    s->Press(5052);
+    EXPECT_EQ(4, d.GetLayout());  // No: nothing happens
+    s->answer = TRUE;
+    s->Press(5052);
+    EXPECT_EQ(5, d.GetLayout());
+    EXPECT_EQ(0, d.m_nUseUserList);  // the flag words stay the pane's
+    EXPECT_EQ(5, page.CheckedLayout());
+    EXPECT_EQ(9, SelectedKind(page.m_cbSubchart));
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(1104, BN_CLICKED), 0);  // layout 2
+    s->answer = FALSE;
+    s->Press(5051);  // committed into the working copy, the default untouched
+    EXPECT_EQ(2, d.GetLayout());
+    EXPECT_EQ(5, defaults_.tick.GetLayout());
+    EXPECT_EQ(0, defaults_.saves);
+    s->answer = TRUE;
+    s->Press(5051);
+    EXPECT_EQ(2, defaults_.tick.GetLayout());
+    EXPECT_EQ(1, defaults_.tick.IsInitialized());
+    EXPECT_EQ(1, defaults_.tick.m_nUseUserList);
+    EXPECT_EQ(1, defaults_.saves);
+    s->Press(1115);  // Alt+D: the general page
+    EXPECT_EQ(0, s->GetActiveIndex());
+    s->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  EXPECT_EQ(4, sheet.questions);
+}
+
+}  // namespace
