@@ -6,6 +6,8 @@
 // resolved on Enter, on the search button (Alt+X), when the edit loses the focus and when the page
 // is left; a text that does not resolve keeps the page. UI thread only.
 #pragma once
+#include <vector>
+
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxSpinBox.h"
