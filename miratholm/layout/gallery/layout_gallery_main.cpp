@@ -2,8 +2,10 @@
 // four cells (quote, tick, chart and news), the second of two. Each cell shows its tab strip; the
 // page tabs stand at the left. Drag the bars, click the tabs, press Tab to move between cells.
 //
-//   layout-gallery [--headless] [--edit] [--new-page] [--screenshot FILE]
+//   layout-gallery [--headless] [--edit] [--new-page] [--explorer] [--screenshot FILE]
 //
+// --explorer docks the explorer pane (its symbol page over a few symbols and groups) at the left
+// of the page view, in a frame of its own.
 // --new-page opens the new page dialog (the system layouts' previews) over the page view; the
 // screenshot is then of the dialog.
 // --edit splits the bottom-right cell side by side and drags the middle bar 120 pixels to the
@@ -11,10 +13,17 @@
 // written to FILE as PNG once it has painted, and the program exits: 0 when the file was written.
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/CNewPageDlg.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageSplitWnd.h"
@@ -25,6 +34,8 @@
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPFrameWnd.h"
 
 namespace {
 
@@ -77,6 +88,34 @@ BEGIN_MESSAGE_MAP(CGalleryWnd, CWnd)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+// The frame of --explorer: the page view in the middle, the explorer pane docked at the left.
+class CGalleryFrame : public CXTPFrameWnd {
+ public:
+  CMainDockingPaneManager panes;
+  afx_msg void OnDestroy() {
+    CXTPFrameWnd::OnDestroy();
+    ::PostQuitMessage(0);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGalleryFrame, CXTPFrameWnd)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+struct GalleryStock : IStockMgr {
+  CGoxSymbolListMgr lists;
+  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+    *out = symbol;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return &lists; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return lists.GetSymbolTableMgr(); }
+};
+
 void Pump() {
   for (int round = 0; round < 4; ++round) {
     MSG msg;
@@ -111,7 +150,7 @@ void Edit(CPageViewWnd& view) {
 }
 
 int Usage(FILE* to) {
-  std::fprintf(to, "usage: layout-gallery [--headless] [--edit] [--new-page] [--screenshot FILE]\n");
+  std::fprintf(to, "usage: layout-gallery [--headless] [--edit] [--new-page] [--explorer] [--screenshot FILE]\n");
   return to == stdout ? 0 : 2;
 }
 
@@ -120,12 +159,17 @@ int Usage(FILE* to) {
 int main(int argc, char** argv) {
   bool edit = false;
   bool newPage = false;
+  bool explorer = false;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return Usage(stdout);
     if (std::strcmp(a, "--headless") == 0 || std::strncmp(a, "--screenshot=", 13) == 0) continue;
     if (std::strcmp(a, "--edit") == 0) {
       edit = true;
+      continue;
+    }
+    if (std::strcmp(a, "--explorer") == 0) {
+      explorer = true;
       continue;
     }
     if (std::strcmp(a, "--new-page") == 0) {
@@ -160,26 +204,61 @@ int main(int argc, char** argv) {
     model.ShowTab = TRUE;
     GalleryHost host;
     host.model = &model;
-    CGalleryWnd wnd;
+    CGalleryWnd galleryWnd;
+    CGalleryFrame* frame = explorer ? new CGalleryFrame : nullptr;
+    CWnd& wnd = frame ? static_cast<CWnd&>(*frame) : galleryWnd;
     host.frame = &wnd;
     CPageViewWnd view;
     view.SetHost(&host);
-    if (!wnd.CreateEx(0, nullptr, "layout-gallery", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 900, 620, nullptr,
-                      nullptr)) {
+    // The explorer's symbols: a few stocks in two industries, and the user's first list.
+    CHalpTestSource source;
+    GalleryStock stock;
+    if (explorer) {
+      const int a = source.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 60000);
+      const int b = source.AddSymbol("2303.TW", "聯電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5000);
+      const int c = source.AddSymbol("2412.TW", "中華電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 12000);
+      source.SetGroups({{1, "24", "半導體", {a, b}}, {1, "27", "通信網路", {c}}});
+      HalpSetDataSource(&source);
+      stock.lists.Init(WinPathFromPosix(GetDataRoot()).c_str());
+      g_pStockMgr = &stock;
+    }
+    const BOOL made = frame ? frame->Create(nullptr, "layout-gallery", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, CRect(40, 40, 1000, 660))
+                            : galleryWnd.CreateEx(0, nullptr, "layout-gallery", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40,
+                                                  900, 620, nullptr, nullptr);
+    if (!made) {
       std::fprintf(stderr, "layout-gallery: cannot create the window\n");
       DisplayShutdown();
       return 1;
     }
     CRect client;
     wnd.GetClientRect(&client);
-    if (!view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, &wnd, 1)) {
+    if (!view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, &wnd, frame ? AFX_IDW_PANE_FIRST : 1)) {
       std::fprintf(stderr, "layout-gallery: cannot create the page view\n");
       wnd.DestroyWindow();
       DisplayShutdown();
       return 1;
     }
     view.OnInitialUpdate();
+    if (frame) {
+      // A page document becomes active, and the user has the explorer shown for pages.
+      frame->panes.InstallPanes(frame);
+      frame->panes.OnDocumentUrl("page://Gallery");
+      frame->panes.SetShowForDocType(TRUE);
+      frame->panes.OnDocumentUrl("page://Gallery");
+      frame->RecalcLayout();
+    }
     Pump();
+    if (frame) {
+      // The first industry open, its first sub-group's symbols shown.
+      CTreeCtrl& tree = frame->panes.GetExplorer().GetTree();
+      HTREEITEM group = tree.GetNextSiblingItem(tree.GetRootItem());
+      if (group) tree.Expand(group, TVE_EXPAND);
+      if (HTREEITEM sub = group ? tree.GetChildItem(group) : nullptr) {
+        tree.Expand(sub, TVE_EXPAND);
+        if (HTREEITEM first = tree.GetChildItem(sub)) tree.SelectItem(first);
+      }
+      Pump();
+    }
     if (edit) Edit(view);
     CNewPageDlg dialog(&wnd);
     if (newPage) {
@@ -213,6 +292,8 @@ int main(int argc, char** argv) {
       if (view.m_hWnd) view.DestroyWindow();
     }
     SetPaintHost(nullptr);
+    g_pStockMgr = nullptr;
+    if (explorer) HalpSetDataSource(nullptr);
   }
   DisplayShutdown();
   return rc;

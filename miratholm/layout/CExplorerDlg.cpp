@@ -1,0 +1,394 @@
+#include "miratholm/layout/CExplorerDlg.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "miratholm/layout/CSymbolExplorerPages.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/user/dialogtemplate.h"
+
+namespace {
+
+void RegisterExplorerTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate t(0, 0, 160, 300, "", WS_CHILD | DS_CONTROL);
+  t.Font(9, "MS Shell Dlg");
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kExplorerDialog), t);
+}
+
+BOOL IsOpenImage(int image) { return image == 0 || image == 7; }
+
+}  // namespace
+
+// ---- The tree ----
+
+BEGIN_MESSAGE_MAP(CExplorerTree, CTreeCtrl)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+void CExplorerTree::ClickItem(HTREEITEM item) {
+  int image = -1, selected = -1;
+  GetItemImage(item, image, selected);
+  const UINT collapse = m_nPageKey == 4 ? TVE_COLLAPSE : (TVE_COLLAPSE | TVE_COLLAPSERESET);
+  switch (image) {
+    case 0: SetItemImage(item, 1, 1); Expand(item, collapse); break;
+    case 1: SetItemImage(item, 0, 0); Expand(item, TVE_EXPAND); break;
+    case 7: SetItemImage(item, 8, 8); Expand(item, collapse); break;
+    case 8: SetItemImage(item, 7, 7); Expand(item, TVE_EXPAND); break;
+    default: break;
+  }
+  SelectItem(item);
+  SetFocus();
+}
+
+void CExplorerTree::OnLButtonDown(UINT flags, CPoint pt) {
+  UINT where = 0;
+  HTREEITEM item = HitTest(pt, &where);
+  if (item == nullptr) {
+    CTreeCtrl::OnLButtonDown(flags, pt);
+    return;
+  }
+  if (where & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) ClickItem(item);
+  else {
+    SelectItem(item);
+    SetFocus();
+  }
+}
+
+void CExplorerTree::OnLButtonDblClk(UINT, CPoint) {}
+
+void CExplorerTree::OnKeyDown(UINT key, UINT, UINT) {
+  HTREEITEM item = GetSelectedItem();
+  if (item == nullptr) {
+    SetFocus();
+    return;
+  }
+  int image = -1, selected = -1;
+  GetItemImage(item, image, selected);
+  switch (key) {
+    case VK_LEFT:
+      if (image == 0 || image == 7) {
+        SetItemImage(item, image + 1, image + 1);
+        Expand(item, TVE_COLLAPSE | TVE_COLLAPSERESET);
+      }
+      break;
+    case VK_RIGHT:
+      if (image == 1 || image == 8) {
+        SetItemImage(item, image - 1, image - 1);
+        Expand(item, TVE_EXPAND);
+      }
+      break;
+    case VK_DOWN: {
+      HTREEITEM to = IsOpenImage(image) ? GetChildItem(item) : nullptr;
+      for (HTREEITEM at = item; !to && at; at = GetParentItem(at)) to = GetNextSiblingItem(at);
+      if (to) SelectItem(to);
+      break;
+    }
+    case VK_UP: {
+      HTREEITEM to = GetPrevSiblingItem(item);
+      if (to) {
+        int img = -1, sel = -1;
+        GetItemImage(to, img, sel);
+        if (IsOpenImage(img)) {
+          HTREEITEM last = GetChildItem(to);
+          while (last) {
+            HTREEITEM next = GetNextSiblingItem(last);
+            if (next == nullptr) {
+              int li = -1, ls = -1;
+              GetItemImage(last, li, ls);
+              if (li != 0 || GetChildItem(last) == nullptr) break;
+              to = last;
+              last = GetChildItem(last);
+              continue;
+            }
+            last = next;
+          }
+          if (last) to = last;
+        }
+      } else {
+        to = GetParentItem(item);
+      }
+      if (to) SelectItem(to);
+      break;
+    }
+    default:
+      break;
+  }
+  SetFocus();
+}
+
+// ---- The window ----
+
+BEGIN_MESSAGE_MAP(CExplorerDlg, CDialog)
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CExplorerDlg::CExplorerDlg() { RegisterExplorerTemplate(); }
+CExplorerDlg::~CExplorerDlg() = default;
+
+BOOL CExplorerDlg::CreateOn(CWnd* parent, CWnd* owner) {
+  m_pOwner = owner;
+  return Create(kExplorerDialog, parent);
+}
+
+BOOL CExplorerDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CRect rc(0, 0, 10, 10);
+  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER | TCS_BUTTONS | TCS_FLATBUTTONS, rc, this, kTabs)) return FALSE;
+  if (!m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SHOWSELALWAYS | TVS_LINESATROOT, rc, this, kTree)) return FALSE;
+  m_arrow.Create("<", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_PUSHBUTTON, rc, this, kArrow);
+  if (CFont* font = GetFont()) {
+    m_tabs.SetFont(font);
+    m_tree.SetFont(font);
+  }
+  if (!m_pages[0]) m_pages[0] = std::make_unique<CSymbolExplorerPage>();
+  if (!m_pages[1]) m_pages[1] = std::make_unique<CListExplorerPage>();
+  BuildTabs();
+  CRect client;
+  GetClientRect(&client);
+  Layout(client);
+  return FALSE;
+}
+
+void CExplorerDlg::OnDestroy() {
+  for (auto& page : m_pages) page.reset();
+  CDialog::OnDestroy();
+}
+
+void CExplorerDlg::SetPage(int key, CExplorerPage* page) {
+  if (key < 0 || key >= kExplorerPageCount) {
+    delete page;
+    return;
+  }
+  m_pages[key].reset(page);
+  if (m_tabs.m_hWnd) BuildTabs();
+}
+
+CExplorerPage* CExplorerDlg::GetPageOfKey(int key) const { return key >= 0 && key < kExplorerPageCount ? m_pages[key].get() : nullptr; }
+
+int CExplorerDlg::KeyAt(int position) const {
+  if (m_order.empty()) return position;
+  return position >= 0 && position < static_cast<int>(m_order.size()) ? m_order[static_cast<size_t>(position)] : -1;
+}
+
+CExplorerPage* CExplorerDlg::PageAt(int position) const {
+  if (position < 0 || (!m_order.empty() && position >= static_cast<int>(m_order.size()))) return nullptr;
+  return GetPageOfKey(KeyAt(position));
+}
+
+int CExplorerDlg::PositionOfKey(int key) const {
+  auto it = std::find(m_order.begin(), m_order.end(), key);
+  return it == m_order.end() ? -1 : static_cast<int>(it - m_order.begin());
+}
+
+int CExplorerDlg::CurrentPosition() const {
+  if (m_bShowTabs) return m_tabs.m_hWnd ? m_tabs.GetCurSel() : 0;
+  const int at = PositionOfKey(4);
+  return at < 0 ? 0 : at;
+}
+
+void CExplorerDlg::BuildTabs() {
+  if (!m_tabs.m_hWnd) return;
+  m_tabs.DeleteAllItems();
+  int index = 0;
+  for (int key = 0; key < kExplorerPageCount; ++key) {
+    if (!m_order.empty() && PositionOfKey(key) < 0) continue;
+    if (!m_pages[key]) continue;
+    if (m_pages[key]->InsertTab(&m_tabs, index)) ++index;
+  }
+  int position = PositionOfKey(m_nCurrentKey);
+  if (m_order.empty()) position = m_nCurrentKey;
+  if (position < 0) position = 0;
+  m_tabs.SetCurSel(position);
+  ShowPage(position);
+}
+
+BOOL CExplorerDlg::ShowPage(int position) {
+  CExplorerPage* page = PageAt(position);
+  if (page == nullptr || !m_tree.m_hWnd) return FALSE;
+  m_tree.SetRedraw(FALSE);
+  m_tree.SelectItem(nullptr);
+  m_tree.DeleteAllItems();
+  m_tree.m_nPageKey = KeyAt(position);
+  page->Fill(&m_tree);
+  m_tree.SetRedraw(TRUE);
+  m_tree.Invalidate();
+  return TRUE;
+}
+
+BOOL CExplorerDlg::SetPageOrder(const std::vector<int>& keys) {
+  if (keys == m_order) return TRUE;
+  m_order = keys;
+  BuildTabs();
+  return TRUE;
+}
+
+void CExplorerDlg::SelectPageKey(int key) {
+  const int previous = m_nCurrentKey;
+  m_nCurrentKey = key;
+  const int position = m_order.empty() ? key : PositionOfKey(key);
+  if (key == previous && m_tabs.m_hWnd && position == m_tabs.GetCurSel()) return;
+  if (m_tabs.m_hWnd) m_tabs.SetCurSel(position);
+  ShowPage(CurrentPosition());
+}
+
+void CExplorerDlg::SetShowTabs(BOOL show) {
+  m_bShowTabs = show;
+  if (m_hWnd) {
+    CRect client;
+    GetClientRect(&client);
+    Layout(client);
+  }
+}
+
+void CExplorerDlg::SetCollapsed(BOOL collapsed) {
+  m_bCollapsed = collapsed;
+  m_nArrow = collapsed ? 3 : 2;
+  if (m_arrow.m_hWnd) {
+    m_arrow.SetWindowText(collapsed ? ">" : "<");
+    m_arrow.Invalidate();
+  }
+}
+
+void CExplorerDlg::ResetPages() {
+  for (auto& page : m_pages)
+    if (page) page->Reset();
+}
+
+CString CExplorerDlg::GetStateText() const {
+  CString text = m_bShowTabs ? "1:" : "0:";
+  for (size_t i = 0; i < m_order.size(); ++i) {
+    CString key;
+    key.Format(i ? ",%d" : "%d", m_order[i]);
+    text += key;
+  }
+  CString current;
+  current.Format(":%d", m_nCurrentKey);
+  return text + current;
+}
+
+void CExplorerDlg::LoadState(int mode, const CString& text) {
+  if (m_tabs.m_hWnd) m_tabs.SetCurSel(mode);
+  if (text.IsEmpty()) {
+    ShowPage(mode);
+    return;
+  }
+  std::vector<CString> pieces;
+  int start = 0;
+  for (int at = text.Find(':'); at >= 0; at = text.Find(':', start)) {
+    pieces.push_back(text.Mid(start, at - start));
+    start = at + 1;
+  }
+  pieces.push_back(text.Mid(start));
+  if (pieces.size() > 0) m_bShowTabs = pieces[0].CompareNoCase("1") == 0;
+  if (pieces.size() > 1) {
+    m_order.clear();
+    const CString keys = pieces[1];
+    int from = 0;
+    while (from < keys.GetLength()) {
+      int comma = keys.Find(',', from);
+      if (comma < 0) comma = keys.GetLength();
+      m_order.push_back(std::atoi(keys.Mid(from, comma - from)));
+      from = comma + 1;
+    }
+  }
+  if (pieces.size() > 2) m_nCurrentKey = std::atoi(pieces[2]);
+  BuildTabs();
+}
+
+void CExplorerDlg::Layout(const CRect& client) {
+  if (!m_tree.m_hWnd) return;
+  const int mid = (client.top + client.bottom) / 2;
+  m_arrow.MoveWindow(client.right - 10, std::max(static_cast<int>(client.top), mid - 20), 10,
+                     std::min(static_cast<int>(client.bottom), mid + 20) - std::max(static_cast<int>(client.top), mid - 20));
+  const int right = std::max(client.right - 10, static_cast<int>(client.left));
+  CRect content(right >= client.left + 2 ? client.left + 2 : right, 5, right, client.bottom);
+  int tabHeight = 0;
+  if (m_bShowTabs) {
+    m_tabs.ShowWindow(content.IsRectEmpty() ? SW_HIDE : SW_SHOW);
+    m_tabs.MoveWindow(&content);
+    CRect first;
+    tabHeight = m_tabs.GetItemCount() > 0 && m_tabs.GetItemRect(0, &first) ? first.Height() : 30;
+  } else {
+    m_tabs.ShowWindow(SW_HIDE);
+    m_tabs.MoveWindow(0, 0, 0, 0);
+  }
+  CRect tree = content;
+  tree.top += tabHeight + 5;
+  m_tree.ShowWindow(tree.IsRectEmpty() ? SW_HIDE : SW_SHOW);
+  m_tree.MoveWindow(&tree);
+  m_tree.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CExplorerDlg::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+  Layout(CRect(0, 0, cx, cy));
+}
+
+void CExplorerDlg::OnTabSelChange() {
+  if (!m_tabs.IsWindowVisible()) return;
+  const int position = CurrentPosition();
+  if (position < 0 || position >= static_cast<int>(m_order.size())) return;
+  m_nCurrentKey = m_order[static_cast<size_t>(position)];
+  if (m_onTabPicked) m_onTabPicked(m_nCurrentKey);
+  ShowPage(position);
+}
+
+BOOL CExplorerDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr && hdr->idFrom == kTabs && hdr->code == TCN_SELCHANGE) {
+    OnTabSelChange();
+    *pResult = 0;
+    return TRUE;
+  }
+  if (hdr && hdr->idFrom == kTree) {
+    CExplorerPage* page = PageAt(CurrentPosition());
+    ExplorerEvent event{&m_tree, m_pOwner, hdr, pResult};
+    BOOL handled = TRUE;
+    if (page) {
+      switch (hdr->code) {
+        case TVN_SELCHANGEDA: page->OnSelChanged(&event); break;
+        case TVN_SELCHANGINGA: page->OnSelChanging(&event); break;
+        case TVN_ITEMEXPANDINGA: page->OnItemExpanding(&event); break;
+        case TVN_ITEMEXPANDEDA: page->OnItemExpanded(&event); break;
+        case NM_CLICK: page->OnClick(&event); break;
+        case NM_RCLICK: page->OnRClick(&event); break;
+        default: handled = FALSE; break;
+      }
+    }
+    if (handled) {
+      // Selections and expansions are never refused.
+      *pResult = 0;
+      return TRUE;
+    }
+  }
+  return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CExplorerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kArrow) {
+    SetCollapsed(!m_bCollapsed);
+    if (m_onCollapse) m_onCollapse(m_bCollapsed);
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+LRESULT CExplorerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == kMsgStockData || message == kMsgSymbolListNotice) && m_tabs.m_hWnd) {
+    LRESULT result = 0;
+    if (CExplorerPage* page = PageAt(CurrentPosition())) {
+      ExplorerEvent event{&m_tree, m_pOwner, nullptr, &result};
+      if (message == kMsgStockData) page->OnDataNotify(&event, wParam, lParam);
+      else page->OnListNotify(&event, wParam, lParam);
+    }
+    return result;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,110 @@
+// The explorer window: the content of the main frame's docking pane 6704. A row of flat tab
+// buttons switches between its pages (keys 0-4: symbols, lists, indicator help, favourites, the
+// help menu; a slot without a page gets no tab), a thin arrow button at the right edge collapses
+// the docked pane to a strip and restores it, and one tree below shows the current page. Tree
+// notifications and the stock manager's notices 0x464 and 0x46E go to the current page; the
+// pages announce what the user picks to the owner window (the main frame).
+//
+// The state kept with the frame's settings is the tab position ("szKelvoHelpMode") and the text
+// "<showTabs>:<keys joined by ','>:<current key>" ("szKelvoHelpState"). UI thread only.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "miratholm/layout/ExplorerPage.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CTabCtrl.h"
+#include "platform/mfc/CTreeCtrl.h"
+
+constexpr UINT kExplorerDialog = 335;
+constexpr int kExplorerPageCount = 5;
+
+// The tree of the explorer: folders open and close by their image (0/1 and 7/8 open/closed),
+// clicks on an item toggle it, Left/Right close and open, Up/Down walk the visible items.
+class CExplorerTree : public CTreeCtrl {
+ public:
+  int m_nPageKey = 0;
+  void ClickItem(HTREEITEM item);
+
+ protected:
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CExplorerDlg : public CDialog {
+ public:
+  enum { kTabs = 1291, kTree = 1281, kArrow = 741 };
+  CExplorerDlg();
+  ~CExplorerDlg() override;
+
+  // Creates the window (modeless) on parent; owner receives the pages' 0x601/0x602.
+  BOOL CreateOn(CWnd* parent, CWnd* owner);
+  void SetOwnerWnd(CWnd* owner) { m_pOwner = owner; }
+  // Called when the user picks a tab, with its key (the docking manager remembers it per document
+  // type); and when the arrow button asks to collapse (TRUE) or restore the docked pane.
+  void SetTabPickedHandler(std::function<void(int)> handler) { m_onTabPicked = std::move(handler); }
+  void SetCollapseHandler(std::function<void(BOOL)> handler) { m_onCollapse = std::move(handler); }
+
+  // A page of key 0..4 (owned from now on; replaces one there).
+  void SetPage(int key, CExplorerPage* page);
+  CExplorerPage* GetPageOfKey(int key) const;
+  CExplorerTree& GetTree() { return m_tree; }
+  CTabCtrl& GetTabs() { return m_tabs; }
+
+  BOOL SetPageOrder(const std::vector<int>& keys);
+  const std::vector<int>& GetPageOrder() const { return m_order; }
+  void SelectPageKey(int key);
+  int GetCurrentKey() const { return m_nCurrentKey; }
+  int CurrentPosition() const;
+  void SetShowTabs(BOOL show);
+  BOOL GetShowTabs() const { return m_bShowTabs; }
+  void SetCollapsed(BOOL collapsed);
+  BOOL IsCollapsed() const { return m_bCollapsed; }
+  int GetArrowDirection() const { return m_nArrow; }
+  void Expand() { SetCollapsed(FALSE); }
+  void SetContentVisible(BOOL visible) { ShowWindow(visible ? SW_SHOW : SW_HIDE); }
+  void ResetPages();
+
+  // The saved state: the tab position and the state text; LoadState applies them back.
+  int GetStateMode() const { return CurrentPosition(); }
+  CString GetStateText() const;
+  void LoadState(int mode, const CString& text);
+
+  BOOL ShowPage(int position);
+  void BuildTabs();
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  void OnCancel() override {}
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int KeyAt(int position) const;
+  CExplorerPage* PageAt(int position) const;
+  int PositionOfKey(int key) const;
+  void Layout(const CRect& client);
+  void OnTabSelChange();
+
+  CTabCtrl m_tabs;
+  CExplorerTree m_tree;
+  CButton m_arrow;
+  std::unique_ptr<CExplorerPage> m_pages[kExplorerPageCount];
+  std::vector<int> m_order;
+  BOOL m_bCollapsed = FALSE;
+  BOOL m_bShowTabs = TRUE;
+  int m_nCurrentKey = 0;
+  int m_nArrow = 2;
+  CWnd* m_pOwner = nullptr;
+  std::function<void(int)> m_onTabPicked;
+  std::function<void(BOOL)> m_onCollapse;
+};

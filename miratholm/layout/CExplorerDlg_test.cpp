@@ -1,0 +1,256 @@
+#include "miratholm/layout/CExplorerDlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpSymbol.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
+#include "miratholm/layout/CSymbolExplorerPages.h"
+#include "platform/display/display.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPFrameWnd.h"
+
+namespace {
+
+struct StockMgr : IStockMgr {
+  CGoxSymbolListMgr* lists = nullptr;
+  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+    *out = symbol;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return lists; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return lists ? lists->GetSymbolTableMgr() : nullptr; }
+};
+
+// The main frame's side: what the explorer's pages announce.
+class COwner : public CWnd {
+ public:
+  std::vector<std::string> symbols, lists;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgShowSymbol) symbols.emplace_back(reinterpret_cast<const char*>(wParam));
+    if (message == kMsgShowList) lists.emplace_back(reinterpret_cast<const CListID*>(wParam)->ToString().GetString());
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class Explorer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "layout_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 60000);
+    const int umc = src.AddSymbol("2303.TW", "UMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5000);
+    const int cht = src.AddSymbol("2412.TW", "CHT", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 12000);
+    src.SetGroups({{1, "24", "Chips", {tsmc, umc}}, {1, "27", "Telecom", {cht}}});
+    ASSERT_TRUE(HalpSetDataSource(&src));
+    const std::string data = GetDataRoot() + "/User";
+    ::mkdir(data.c_str(), 0700);
+    ASSERT_TRUE(lists.Init(WinPathFromPosix(data).c_str()));
+    stock.lists = &lists;
+    g_pStockMgr = &stock;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 300, 500, nullptr, nullptr));
+    ASSERT_TRUE(explorer.CreateOn(&owner, &owner));
+    explorer.MoveWindow(0, 0, 260, 480);
+    explorer.ShowWindow(SW_SHOW);
+    tree = &explorer.GetTree();
+  }
+  void TearDown() override {
+    explorer.DestroyWindow();
+    owner.DestroyWindow();
+    g_pStockMgr = nullptr;
+    HalpSetDataSource(nullptr);
+    DisplayShutdown();
+  }
+  std::vector<std::string> Texts(HTREEITEM parent) {
+    std::vector<std::string> texts;
+    for (HTREEITEM at = parent == TVI_ROOT ? tree->GetRootItem() : tree->GetChildItem(parent); at; at = tree->GetNextSiblingItem(at))
+      texts.emplace_back(tree->GetItemText(at).GetString());
+    return texts;
+  }
+  HTREEITEM Find(HTREEITEM parent, const std::string& text) {
+    for (HTREEITEM at = parent == TVI_ROOT ? tree->GetRootItem() : tree->GetChildItem(parent); at; at = tree->GetNextSiblingItem(at))
+      if (text == tree->GetItemText(at).GetString()) return at;
+    return nullptr;
+  }
+  HTREEITEM Open(HTREEITEM parent, const std::string& text) {
+    HTREEITEM item = Find(parent, text);
+    EXPECT_NE(item, nullptr) << text;
+    if (item) tree->Expand(item, TVE_EXPAND);
+    return item;
+  }
+  std::string ListsTitle() {
+    CString t;
+    t.LoadString(CSymbolListTree::kListsTitle);
+    return t.GetString();
+  }
+
+  CHalpTestSource src;
+  CGoxSymbolListMgr lists;
+  StockMgr stock;
+  COwner owner;
+  CExplorerDlg explorer;
+  CExplorerTree* tree = nullptr;
+};
+
+TEST_F(Explorer, TheSymbolPageBrowsesGroupsAndListsDownToSymbolsAndAnnouncesThem) {
+  EXPECT_EQ(explorer.GetCurrentKey(), 0);
+  EXPECT_EQ(explorer.GetTabs().GetItemCount(), 2) << "only pages that exist get tabs";
+  const std::string industry = HalpGroupName(1);
+  EXPECT_EQ(Texts(TVI_ROOT), (std::vector<std::string>{ListsTitle(), industry}));
+  HTREEITEM group = Open(TVI_ROOT, industry);
+  EXPECT_EQ(Texts(group), (std::vector<std::string>{"Chips", "Telecom"})) << "a group with sub-groups shows them";
+  HTREEITEM chips = Open(group, "Chips");
+  EXPECT_EQ(Texts(chips), (std::vector<std::string>{"TSMC(2330.TW)", "UMC(2303.TW)"}));
+  tree->SelectItem(Find(chips, "UMC(2303.TW)"));
+  tree->SelectItem(group);
+  // Opening another branch closes this one: one open branch per level.
+  HTREEITEM root = Open(TVI_ROOT, ListsTitle());
+  EXPECT_EQ(tree->GetChildItem(group) ? Texts(group) : std::vector<std::string>{}, (std::vector<std::string>{""})) << "back to its placeholder";
+  GoxSymbolListInfo first{};
+  lists.GetGoxSymbolListInfo(0, &first, 1);
+  HTREEITEM list = Open(root, first.szName);
+  ASSERT_NE(tree->GetChildItem(list), nullptr);
+  HTREEITEM third = tree->GetNextSiblingItem(tree->GetNextSiblingItem(tree->GetChildItem(list)));
+  tree->SelectItem(third);
+  SymbolInfo member{};
+  lists.GetGoxSymbolInfo(first.szID, 2, &member, 1);
+  EXPECT_EQ(owner.symbols, (std::vector<std::string>{"2303.TW", member.szSymbol})) << "groups announce nothing, symbols and members do";
+  EXPECT_TRUE(owner.lists.empty());
+  // The right click's link: the symbol and the list of the group it was picked from.
+  auto* page = dynamic_cast<CSymbolExplorerPage*>(explorer.GetPageOfKey(0));
+  ASSERT_NE(page, nullptr);
+  HTREEITEM opened = Open(Open(TVI_ROOT, industry), "Telecom");
+  EXPECT_EQ(std::string(page->LinkForItem(tree, tree->GetChildItem(opened), nullptr).GetString()), "2412.TW|2,1,27");
+  EXPECT_TRUE(page->LinkForItem(tree, opened, nullptr).IsEmpty()) << "an item with children opens no menu";
+}
+
+TEST_F(Explorer, TheListPageAnnouncesListsAndGroupsAndFollowsListChanges) {
+  explorer.SetPageOrder({0, 1});
+  explorer.GetTabs().SetCurSel(1);
+  NMHDR change{explorer.GetTabs().m_hWnd, CExplorerDlg::kTabs, static_cast<UINT>(TCN_SELCHANGE)};
+  explorer.SendMessage(WM_NOTIFY, CExplorerDlg::kTabs, reinterpret_cast<LPARAM>(&change));
+  ASSERT_EQ(explorer.GetCurrentKey(), 1);
+  HTREEITEM root = Open(TVI_ROOT, ListsTitle());
+  GoxSymbolListInfo first{};
+  lists.GetGoxSymbolListInfo(0, &first, 1);
+  EXPECT_EQ(Texts(root), (std::vector<std::string>{first.szName}));
+  tree->SelectItem(Find(root, first.szName));
+  HTREEITEM chips = Find(Open(TVI_ROOT, HalpGroupName(1)), "Chips");
+  tree->SelectItem(chips);
+  EXPECT_EQ(owner.lists, (std::vector<std::string>{std::string("1,") + first.szID, "2,1,24"}));
+  // A new list (notice 0x46E, kind 4): the section is rebuilt and the open path opened again.
+  ASSERT_TRUE(lists.AddSymbolList("", 1, "Watch", "2412.TW", FALSE));
+  root = Open(TVI_ROOT, ListsTitle());
+  SymbolListNotice notice{4, ""};
+  explorer.SendMessage(kMsgSymbolListNotice, 3, reinterpret_cast<LPARAM>(&notice));
+  root = Find(TVI_ROOT, ListsTitle());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Texts(root), (std::vector<std::string>{first.szName, "Watch"}));
+  // A full reload only for the value 2; other values and empty texts leave the tree.
+  const std::vector<std::string> before = Texts(TVI_ROOT);
+  for (const char* text : {"1 x", "", "x2", "2 reload"}) {
+    SymbolListNotice reload{18, text};
+    explorer.SendMessage(kMsgSymbolListNotice, 3, reinterpret_cast<LPARAM>(&reload));
+  }
+  EXPECT_EQ(Texts(TVI_ROOT), before);
+  EXPECT_EQ(Texts(Find(TVI_ROOT, ListsTitle())), (std::vector<std::string>{""})) << "refilled: the section closed again";
+}
+
+TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
+  struct Case {
+    const char* text;
+    BOOL tabs;
+    std::vector<int> order;
+    int current;
+  };
+  for (const Case& c : {Case{"1:0,1:1", TRUE, {0, 1}, 1}, Case{"0:0,4:4", FALSE, {0, 4}, 4}, Case{"1::0", TRUE, {}, 0}}) {
+    explorer.LoadState(0, c.text);
+    EXPECT_EQ(explorer.GetShowTabs(), c.tabs) << c.text;
+    EXPECT_EQ(explorer.GetPageOrder(), c.order) << c.text;
+    EXPECT_EQ(explorer.GetCurrentKey(), c.current) << c.text;
+    EXPECT_EQ(std::string(explorer.GetStateText().GetString()), c.text);
+  }
+  explorer.LoadState(0, "0:0,4:4");
+  EXPECT_EQ(explorer.CurrentPosition(), 1) << "with the tabs hidden the help page's position";
+  explorer.LoadState(0, "1:1:1");
+  EXPECT_EQ(explorer.GetTabs().GetItemCount(), 1);
+  explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
+  EXPECT_EQ(explorer.GetArrowDirection(), 3);
+  explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
+  EXPECT_EQ(explorer.GetArrowDirection(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class CDockFrame : public CXTPFrameWnd {
+ public:
+  CMainDockingPaneManager panes;
+};
+
+class Docking : public Explorer {
+ protected:
+  void SetUp() override {
+    Explorer::SetUp();
+    frame = new CDockFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+    view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST);
+    ASSERT_TRUE(frame->panes.InstallPanes(frame));
+    ASSERT_NE(frame->panes.GetExplorerPane(), nullptr);
+  }
+  void TearDown() override {
+    if (::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+    Explorer::TearDown();
+  }
+  int ExplorerWidth() {
+    CRect rc;
+    frame->panes.GetExplorerPane()->GetContainer()->GetWindowRect(&rc);
+    return rc.Width();
+  }
+  CDockFrame* frame = nullptr;
+  CWnd view;
+};
+
+TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
+  CMainDockingPaneManager& panes = frame->panes;
+  EXPECT_FALSE(panes.IsExplorerShown()) << "made hidden";
+  struct Step {
+    const char* url;
+    int show;  // -1: leave the shared flag
+    BOOL shown;
+    int type;
+  };
+  for (const Step& s : {Step{"page://Quote.goxp", -1, FALSE, 1}, Step{"page://Quote.goxp", TRUE, TRUE, 1},
+                        Step{"http://host/a.htm", -1, FALSE, 2}, Step{"http://host/a.htm;KelvoHELP", -1, TRUE, 2},
+                        Step{"https://host/b.htm", -1, TRUE, 1}, Step{"page://Tick.goxp", FALSE, FALSE, 1}}) {
+    if (s.show >= 0) panes.SetShowForDocType(s.show);
+    panes.OnDocumentUrl(s.url);
+    EXPECT_EQ(panes.IsExplorerShown(), s.shown) << s.url;
+    EXPECT_EQ(panes.GetDocType(), s.type) << s.url;
+  }
+  panes.SetShowForDocType(TRUE);
+  panes.OnDocumentUrl("page://Quote.goxp");
+  ASSERT_TRUE(panes.IsExplorerShown());
+  EXPECT_EQ(panes.GetExplorer().GetPageOrder(), (std::vector<int>{0, 1, 2, 3}));
+  const int width = ExplorerWidth();
+  EXPECT_GT(width, 200);
+  panes.GetExplorer().SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
+  EXPECT_LT(ExplorerWidth(), 20);
+  panes.GetExplorer().SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
+  EXPECT_EQ(ExplorerWidth(), width);
+}
+
+}  // namespace

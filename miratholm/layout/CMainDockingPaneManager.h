@@ -1,0 +1,48 @@
+// The docking panes of a main frame and its explorer pane (6704): the pane is made docked at the
+// left, 260 pixels wide, with the explorer window as its content, and then follows the active
+// document: a web document shows the help-menu page (pages 0 and 4) and hides the pane unless
+// its URL carries ";KelvoHELP"; every other document (one type for all of them) shows pages 0-3
+// and the page and the shown or hidden state the user last chose for it.
+//
+// UI thread only.
+#pragma once
+#include <map>
+
+#include "miratholm/layout/CExplorerDlg.h"
+#include "platform/xtp/CXTPDockingPaneManager.h"
+
+constexpr int kExplorerPaneId = 6704;
+constexpr UINT kExplorerPaneTitle = 62909;
+
+class CMainDockingPaneManager : public CXTPDockingPaneManager {
+ public:
+  static constexpr int kPreferredWidth = 260;
+  CMainDockingPaneManager();
+  ~CMainDockingPaneManager() override;
+
+  // Installs docking on the frame and makes pane 6704, hidden; owner hears the explorer's
+  // symbols and lists. TRUE also when the pane cannot be made.
+  BOOL InstallPanes(CWnd* frame, UINT titleId = kExplorerPaneTitle, CWnd* owner = nullptr);
+  void OnDocumentUrl(const CString& url);
+  void SetShowForDocType(BOOL show);
+  void RememberPageForDocType(int key) { m_pageByDocType[m_nDocType] = key; }
+  int GetDocType() const { return m_nDocType; }
+  // 2 for an "http://" address, 1 for everything else.
+  static int ClassifyUrl(const CString& url);
+
+  CXTPDockingPane* GetExplorerPane() const { return FindPane(kExplorerPaneId); }
+  CExplorerDlg& GetExplorer() { return m_explorer; }
+  BOOL IsExplorerShown() const;
+  // The arrow button's collapse (to the strip) and restore of the docked explorer.
+  void ResizeExplorer(BOOL collapse);
+
+ private:
+  void ShowExplorer();
+  void HideExplorer();
+
+  CExplorerDlg m_explorer;
+  std::map<int, BOOL> m_shownByDocType;
+  std::map<int, int> m_pageByDocType;
+  int m_nDocType = 0;
+  int m_nSavedWidth = 0;
+};
