@@ -5,6 +5,9 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppDiag.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "platform/win32/pathmap.h"
@@ -21,6 +24,8 @@ void InitSessionPopups(HWND session) {
   p.SetParent(session);
   p.m_programFolder = WinPathFromPosix(GetDataRoot()).c_str();
   p.m_openUrl = [](const CString& url) { ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL); };
+  p.m_mainFrames = [] { return GetFrameMgr() ? GetFrameMgr()->MainFrames() : std::vector<HWND>(); };
+  p.m_miniWarning = [] { return GetSysParam().GetMiniWarningMsg() != 0 ? TRUE : FALSE; };
   CSessionTray& tray = GetSessionTray();
   tray.m_hooks.commLog = [](int kind, const CString& text) { GetSessionDiag().AddCommLog(kind, text); };
   tray.m_hooks.canShowActReport = [](const ActReport& r) { return GetSessionPopups().CanShowActWarning(&r); };

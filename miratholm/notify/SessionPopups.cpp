@@ -46,6 +46,12 @@ bool IsWebAddress(const CString& url) {
 
 }  // namespace
 
+void CWarningBannerPopup::Close() {
+  SetPopupState(xtpPopupStateCollapsing);
+  UpdateState(TRUE);
+  if (GetSafeHwnd()) ShowWindow(SW_HIDE);
+}
+
 CNoticePopup::~CNoticePopup() {
   if (m_text && m_text->GetSafeHwnd()) m_text->DestroyWindow();
 }
@@ -325,8 +331,86 @@ BOOL CSessionPopups::ShowMessagePopup() {
   return TRUE;
 }
 
+BOOL CSessionPopups::ShowWarningBanner() {
+  DeleteBuried();
+  if (m_fullScreenNoToolBar && m_fullScreenNoToolBar()) return FALSE;
+  const int type = std::atoi(m_warnType), show = std::atoi(m_warnShow);
+  if (type < 1 || type > 4) return FALSE;
+  auto drop = [this] {
+    if (m_banner) Bury(m_banner);
+    m_banner = nullptr;
+  };
+  if ((m_miniWarning && m_miniWarning()) || show == 0) {
+    drop();
+    return TRUE;
+  }
+  drop();
+  MakeFonts();
+  HDC screen = ::GetDC(nullptr);
+  int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (dpi <= 0) dpi = 96;
+  if (!m_fontBanner.GetSafeHandle()) {
+    CXTPPopupPaintManager pm;
+    LOGFONT lf = {};
+    pm.m_fntText.GetLogFont(&lf);
+    lf.lfHeight = -18 * dpi / 96;
+    lf.lfWeight = FW_BOLD;
+    m_fontBanner.CreateFontIndirect(&lf);
+  }
+  time_t now = time(nullptr);
+  struct tm tmv = {};
+  localtime_r(&now, &tmv);
+  char stamp[16];
+  std::strftime(stamp, sizeof stamp, "%H:%M:%S ", &tmv);
+  const CString text = CString(stamp) + S(64965 + static_cast<UINT>(type));
+  const CString wide = ACP("國");
+  CSize ext(0, 0), one(0, 0);
+  if (screen) {
+    HGDIOBJ old = ::SelectObject(screen, m_fontBanner.GetSafeHandle());
+    CString measured = text + wide;
+    ::GetTextExtentPoint32A(screen, measured, measured.GetLength(), &ext);
+    ::GetTextExtentPoint32A(screen, wide, wide.GetLength(), &one);
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
+  }
+  const int H = (GetSystemMetrics(SM_CYMENUSIZE) + GetSystemMetrics(SM_CYCAPTION)) * 96 / 72, m = H / 6, W = ext.cx + 2 * H;
+  auto* b = new CWarningBannerPopup;
+  b->RemoveAllItems();
+  const COLORREF back = RGB(255, 255, 211);
+  Box(b, CRect(0, 0, W, H), back, back);
+  CXTPPopupItem* icon = b->AddItem(new CXTPPopupItem(CRect(m, m, 5 * H / 6, 5 * H / 6)));
+  icon->SetIcon(::LoadIcon(nullptr, IDI_WARNING));
+  CRect textRc(H, (H - ext.cy) / 2, H + ext.cx, (H - ext.cy) / 2 + ext.cy);
+  CXTPPopupItem* t = b->AddItem(new CXTPPopupItem(&textRc, text, back, back));
+  t->SetTextFont(&m_fontBanner);
+  t->SetTextColor(RGB(86, 85, 84));
+  t->SetBold(TRUE);
+  t->SetTextAlignment(DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  CXTPPopupItem* close = Text(b, CRect(W - one.cx - m, m, W - m, m + one.cy), "X", &m_font15Bold, RGB(0, 0, 0),
+                              DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  close->SetID(ID_POPUP_NOTICE_CLOSE);
+  close->SetButton(TRUE);
+  b->SetTheme(nullptr);
+  b->SetPopupAnimation(xtpPopupAnimationNone);
+  b->SetShowDelay(0);
+  b->SetTransparency(200);
+  b->SetPopupSize(CSize(W, H));
+  b->AllowMove(FALSE);
+  m_banner = b;
+  for (HWND f : m_mainFrames ? m_mainFrames() : std::vector<HWND>()) {
+    if (!::IsWindowVisible(f) || !::IsWindowEnabled(f) || ::IsIconic(f)) continue;
+    RECT rc;
+    ::GetWindowRect(f, &rc);
+    b->SetPopupPos(CPoint(rc.right, rc.top + H));
+    b->Show(m_parent ? CWnd::FromHandle(m_parent) : nullptr);
+    break;
+  }
+  return TRUE;
+}
+
 BOOL CSessionPopups::ShowWarningPopup() {
   DeleteBuried();
+  if (m_fullScreenNoToolBar && m_fullScreenNoToolBar()) return FALSE;
   const int type = std::atoi(m_warnType), show = std::atoi(m_warnShow);
   if (type < 1 || type > 4) return FALSE;
   if (CNoticePopup* old = m_warnings[type - 1]) {
@@ -403,6 +487,16 @@ void CSessionPopups::CloseAllNotices() {
 }
 
 BOOL CSessionPopups::OnNoticePopupNotify(int code, LPARAM arg) {
+  if (code == XTP_PCN_ITEMCLICK && m_banner) {
+    auto* item = reinterpret_cast<CXTPPopupItem*>(arg);
+    for (int i = 0; i < m_banner->GetItemCount(); ++i)
+      if (m_banner->GetItem(i) == item && item->GetID() == ID_POPUP_NOTICE_CLOSE) {
+        Bury(m_banner);
+        m_banner = nullptr;
+        return TRUE;
+      }
+  }
+  if (code == XTP_PCN_STATECHANGED && m_banner && reinterpret_cast<CXTPPopupControl*>(arg) == m_banner) return TRUE;
   if (code == XTP_PCN_ITEMCLICK) {
     auto* item = reinterpret_cast<CXTPPopupItem*>(arg);
     auto it = std::find_if(m_notices.begin(), m_notices.end(), [&](CNoticePopup* p) {
@@ -620,6 +714,8 @@ BOOL CSessionPopups::OnSessionPopupNotify(int code, LPARAM arg) {
 }
 
 void CSessionPopups::DestroyAll() {
+  if (m_banner) Bury(m_banner);
+  m_banner = nullptr;
   if (m_popup) Bury(m_popup);
   m_popup = nullptr;
   for (CActWarningPopup* p : m_act) Bury(p);

@@ -47,6 +47,12 @@ class CNoticePopup : public CXTPPopupControl {
   int m_warningType = 0;
 };
 
+// The warning banner: closes at once (no fading), hidden as it closes.
+class CWarningBannerPopup : public CXTPPopupControl {
+ public:
+  void Close() override;
+};
+
 // The corner (bottom-right point) for a pop-up of w x h anchored at anchor that keeps clear of
 // others (oldest first): stacked upward from the anchor, a new column to the left when the top
 // of the screen is reached, the anchor itself when no place is found.
@@ -96,6 +102,13 @@ class CSessionPopups {
   CString m_warnType, m_warnParam, m_warnShow;
   BOOL ShowMessagePopup();
   BOOL ShowWarningPopup();
+  // The warning of types 1-3 as a strip over the first usable main frame's top-right corner
+  // (removed by show flag 0 or while the MiniWarningMsg parameter is set).
+  BOOL ShowWarningBanner();
+  std::function<std::vector<HWND>()> m_mainFrames;  // in the frame manager's order
+  std::function<BOOL()> m_miniWarning;              // the system parameter MiniWarningMsg
+  std::function<BOOL()> m_fullScreenNoToolBar;      // some main frame is full screen without bars
+  CWarningBannerPopup* Banner() const { return m_banner; }
   void CloseAllNotices();
 
   // The trade message channel's connection notice: at most four lines, with the act pop-ups
@@ -147,6 +160,8 @@ class CSessionPopups {
   std::vector<CNoticePopup*> m_notices;
   CNoticePopup* m_warnings[4] = {};
   CNoticePopup* m_popup = nullptr;
+  CWarningBannerPopup* m_banner = nullptr;
+  CFont m_fontBanner;
   std::vector<std::unique_ptr<CXTPPopupControl>> m_buried;
   CFont m_font15, m_font15Bold, m_font18Bold, m_fontWarning, m_fontWarningBold, m_fontMessage;
   bool m_fonts = false;

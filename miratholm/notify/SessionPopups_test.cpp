@@ -300,6 +300,43 @@ TEST_F(PopupsTest, MessageLinksAndWarningNotices) {
   EXPECT_EQ(popups.ActPopups().size(), 1u);
 }
 
+TEST_F(PopupsTest, WarningBannerOverTheFirstUsableMainFrame) {
+  CWnd hidden, frame;
+  ASSERT_TRUE(hidden.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 10, 10, 300, 200, nullptr, nullptr));
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 100, 50, 600, 400, nullptr, nullptr));
+  bool mini = false, fullScreen = false;
+  popups.m_mainFrames = [&] { return std::vector<HWND>{hidden.GetSafeHwnd(), frame.GetSafeHwnd()}; };
+  popups.m_miniWarning = [&] { return mini ? TRUE : FALSE; };
+  popups.m_fullScreenNoToolBar = [&] { return fullScreen ? TRUE : FALSE; };
+  popups.m_warnType = "1";
+  popups.m_warnParam = "30";
+  popups.m_warnShow = "1";
+  ASSERT_TRUE(popups.ShowWarningBanner());
+  CWarningBannerPopup* banner = popups.Banner();
+  ASSERT_NE(banner, nullptr);
+  HeadlessPump();
+  EXPECT_EQ(RectOf(banner).right, 700);  // over the visible frame's top-right corner
+  EXPECT_EQ(RectOf(banner).top, 50);
+  fullScreen = true;  // a full-screen frame without bars: nothing changes
+  popups.m_warnShow = "0";
+  EXPECT_FALSE(popups.ShowWarningBanner());
+  EXPECT_EQ(popups.Banner(), banner);
+  fullScreen = false;
+  ASSERT_TRUE(popups.ShowWarningBanner());  // show flag 0 removes it
+  EXPECT_EQ(popups.Banner(), nullptr);
+  popups.m_warnShow = "1";
+  mini = true;
+  ASSERT_TRUE(popups.ShowWarningBanner());
+  EXPECT_EQ(popups.Banner(), nullptr);
+  mini = false;
+  ASSERT_TRUE(popups.ShowWarningBanner());
+  HeadlessPump();
+  Click(popups.Banner(), ID_POPUP_NOTICE_CLOSE);
+  EXPECT_EQ(popups.Banner(), nullptr);
+  frame.DestroyWindow();
+  hidden.DestroyWindow();
+}
+
 TEST_F(PopupsTest, ConnectionNoticeAndTheSessionNoticePopup) {
   CStringArray six;
   for (const char* l : {"one", "two", "three", "four", "five", "six"}) six.Add(l);
