@@ -109,6 +109,7 @@ class ViewPrintTest : public usertest::UserTest {
     SetDocHost(&host_);
     frame_ = new CPrintTestFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+    frameWnd_ = frame_->m_hWnd;
     ::SetActiveWindow(frame_->m_hWnd);
     tmpl_ = std::make_unique<CgoxDocTemplate>(2, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CgoxView));
     tmpl_->SetMainFrame(frame_);
@@ -121,7 +122,8 @@ class ViewPrintTest : public usertest::UserTest {
   }
   void TearDown() override {
     CPrintDialog::SetChooser({});
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
+    // A test may have destroyed the frame, which deletes itself with its window.
+    if (frame_ != nullptr && ::IsWindow(frameWnd_)) frame_->DestroyWindow();
     tmpl_.reset();
     SetDocHost(nullptr);
     usertest::Pump();
@@ -141,6 +143,7 @@ class ViewPrintTest : public usertest::UserTest {
 
   CDocViewHost host_;
   CPrintTestFrame* frame_ = nullptr;
+  HWND frameWnd_ = nullptr;
   std::unique_ptr<CgoxDocTemplate> tmpl_;
   CgoxView* view_ = nullptr;
   std::string dir_;
