@@ -111,7 +111,13 @@ BOOL CCompanionBridge::Init(CWnd* pParent, UINT nID, const CString& appId, const
   int error = 0;
   if (m_listen < 0 || !FillAddress(m_serverPath, &addr)) {
     error = errno;
+  } else if (int probe = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+             probe >= 0 && connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    // Another bridge of this user serves the name: it is left alone.
+    close(probe);
+    error = EADDRINUSE;
   } else {
+    if (probe >= 0) close(probe);
     unlink(m_serverPath.c_str());
     // Owner-only from its creation: the session key passes through it.
     mode_t old = umask(0077);

@@ -240,6 +240,14 @@ TEST_F(CompanionTest, ActionsAndTheirTokens) {
     EXPECT_EQ(bridge.Status(), c.status) << c.text;
     EXPECT_EQ(tickets.size(), c.tickets) << c.text;
   }
+  // A second bridge of the same name leaves the first one's socket alone.
+  {
+    CCompanionBridge second;
+    ASSERT_TRUE(second.Init(&owner, kCompanionBridgeId + 1, "APP1", run));
+    second.Close();
+  }
+  ASSERT_TRUE(SendRecord(bridge.ServerPath(), Action("loginstate", "\"token\":\"K-123-secret\",\"state\":\"1\"")));
+  ASSERT_TRUE(PumpUntil([&] { return bridge.Status() == 6; }));
   // Delayed data only for the US market: no list goes out; real-time rights by exchange.
   auth = {{12, ""}};
   EXPECT_TRUE(bridge.CheckEOD(12));
