@@ -351,7 +351,17 @@ int CGoxSymbolListMgr::AddSymbolList(LPCSTR szID, int nType, LPCSTR szName, LPCS
   std::string id = Clean(szID, 36);
   List* l = id.empty() ? nullptr : FindList(id.c_str(), 1);
   if (!l) {
-    if (id.empty()) id = "ID_" + std::to_string(m_nextID++);
+    if (id.empty()) {
+      // The number after the highest one read; once the numbers run out at INT_MAX, the lowest
+      // one still free.
+      int n = m_nextID;
+      auto taken = [&](int k) { return FindList(("ID_" + std::to_string(k)).c_str(), 1) != nullptr; };
+      if (taken(n))
+        for (n = 1; taken(n); ++n) {
+        }
+      id = "ID_" + std::to_string(n);
+      if (n == m_nextID && m_nextID < INT_MAX) ++m_nextID;
+    }
     m_lists.push_back(List{id, "", {}});
     l = &m_lists.back();
   }

@@ -137,6 +137,19 @@ TEST_F(SymbolListTest, HeadersAndDamagedLines) {
   EXPECT_TRUE(mgr.CheckValidSymbolList("ID_10", 1));
 }
 
+TEST_F(SymbolListTest, NewListIdsStayWithinAnInt) {
+  std::ofstream(dir + "/SymbolList.dat") << "ID_2147483646\tA\t\nID_2\tB\t\n";
+  CGoxSymbolListMgr mgr;
+  ASSERT_TRUE(mgr.Init(dir.c_str()));
+  ASSERT_TRUE(mgr.AddSymbolList(nullptr, 1, "C", "", FALSE));
+  EXPECT_TRUE(mgr.CheckValidSymbolList("ID_2147483647", 1));
+  // The numbers ran out: the lowest free one.
+  ASSERT_TRUE(mgr.AddSymbolList(nullptr, 1, "D", "", FALSE));
+  EXPECT_TRUE(mgr.CheckValidSymbolList("ID_1", 1));
+  ASSERT_TRUE(mgr.AddSymbolList(nullptr, 1, "E", "", FALSE));
+  EXPECT_TRUE(mgr.CheckValidSymbolList("ID_3", 1));
+}
+
 TEST_F(SymbolListTest, GroupsOfTheMarket) {
   CGoxSymbolListMgr mgr;
   ASSERT_TRUE(mgr.Init(dir.c_str()));
