@@ -1,5 +1,5 @@
 // For the targets whose parser sits behind a listener of the simulated peers: the input goes
-// to 127.0.0.1:port as raw bytes, the sending side is shut, and the answer is read to its end.
+// to 127.0.0.1:port as raw bytes on a connection of its own, and the answer is read.
 #pragma once
 
 #include <arpa/inet.h>
@@ -14,14 +14,15 @@
 
 namespace fuzzsock {
 
-// The bytes the peer answered (empty when it could not be reached). A peer that keeps the
-// connection open past waitMs without sending is left.
-inline std::string Exchange(int port, const uint8_t* data, size_t size, int waitMs = 2000) {
+// The bytes the peer answered (empty when it could not be reached). The sending side is never
+// shut: a client that closes first leaves its port in TIME_WAIT, and tens of thousands of runs
+// would take the ports that other programs on the machine look for. The answer is read until
+// the peer has been quiet for quietMs (waitMs for its first byte), then the connection is
+// reset, which leaves nothing waiting on either side.
+inline std::string Exchange(int port, const uint8_t* data, size_t size, int waitMs = 100, int quietMs = 5) {
   std::string answer;
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return answer;
-  // Closed with a reset: tens of thousands of runs leave no ports waiting out TIME_WAIT, which
-  // other programs on the machine looking for free ports would trip over.
   linger reset{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
   sockaddr_in addr{};
@@ -35,11 +36,10 @@ inline std::string Exchange(int port, const uint8_t* data, size_t size, int wait
       if (n <= 0) break;
       sent += static_cast<size_t>(n);
     }
-    shutdown(fd, SHUT_WR);
     char buffer[4096];
     for (;;) {
       pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, waitMs) <= 0) break;
+      if (poll(&p, 1, answer.empty() ? waitMs : quietMs) <= 0) break;
       ssize_t n = recv(fd, buffer, sizeof buffer, 0);
       if (n <= 0) break;
       answer.append(buffer, static_cast<size_t>(n));
