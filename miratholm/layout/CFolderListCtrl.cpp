@@ -94,9 +94,11 @@ void CFolderListCtrl::ListFolder() {
 }
 
 void CFolderListCtrl::Refresh(int focusIndex) {
-  const BOOL hadFocus = m_hWnd && ::GetFocus() == m_hWnd;
+  // A folder listed again keeps a selection where the focus was; a folder newly shown has none.
+  const BOOL again = m_hWnd && ::GetFocus() == m_hWnd && m_listed.CompareNoCase(m_folder) == 0;
   ListFolder();
-  if (hadFocus && !m_items.empty()) m_nSel = std::clamp(focusIndex, 0, GetItemCount() - 1);
+  m_listed = m_folder;
+  if (again && !m_items.empty()) m_nSel = std::clamp(focusIndex, 0, GetItemCount() - 1);
   if (m_hWnd) Invalidate(TRUE);
   SendNotify(kNotifyRefreshed, 0);
 }

@@ -59,7 +59,8 @@ class CFolderListCtrl : public CWnd {
   // Lists start (root when start is not under it) with the files "*.<extension>"; sub-folders
   // too when subfolders is non-zero. FALSE when the folder cannot be listed (the list is empty).
   BOOL Show(const CString& root, const CString& start, const CString& extension, int subfolders, const CString& caption);
-  // Lists the folder again; when the list has the focus, the item at focusIndex is selected.
+  // Lists the folder; when it lists the same folder again and has the focus, the item at
+  // focusIndex is selected (a folder newly shown starts without a selection).
   virtual void Refresh(int focusIndex = 0);
   // Calls the owner's callback; 0 without one.
   virtual int SendNotify(int code, LPARAM param);
@@ -127,6 +128,7 @@ class CFolderListCtrl : public CWnd {
   int m_nDisp = 1;
   int m_nSubfolders = 0;
   CString m_root, m_folder, m_ext, m_caption, m_clipboard;
+  CString m_listed;  // the folder listed last
   NotifyProc m_proc = nullptr;
   void* m_owner = nullptr;
 };

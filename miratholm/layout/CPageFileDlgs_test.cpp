@@ -1,0 +1,160 @@
+#include "miratholm/layout/CPageFileDlgs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPageNoMap.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "platform/display/display.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+struct AnswerHost : ICommonHost {
+  std::vector<UINT> asked;
+  int answer = IDYES;
+  CString GetUserRegistryPath() override { return "Software\\Miratholm\\Tests"; }
+  int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+    asked.push_back(id);
+    return answer;
+  }
+};
+
+class PageFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "layout_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    savedRoot = GetDataRoot();
+    std::string root = savedRoot + "/caseXXXXXX";
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    ASSERT_EQ(setenv("MIRATHOLM_HOME", root.c_str(), 1), 0);
+    SetCommonHost(&host);
+    CPageFileDlg::ResetProcessState();
+    pages = PosixPathFromWin(GetUserPageFolder());
+    ::mkdir((pages + "/Sub").c_str(), 0700);
+    for (const char* f : {"/Quote.goxp", "/Sub/Chart.goxp"}) std::ofstream(pages + f) << "x";
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+  }
+  void TearDown() override {
+    top.DestroyWindow();
+    SetCommonHost(nullptr);
+    setenv("MIRATHOLM_HOME", savedRoot.c_str(), 1);
+    DisplayShutdown();
+  }
+  CString Win(const std::string& posix) { return CString(WinPathFromPosix(posix).c_str()); }
+  AnswerHost host;
+  std::string savedRoot, pages;
+  CWnd top;
+};
+
+TEST_F(PageFiles, TypedNamesAreTrimmedCheckedAndAnExistingFileIsAskedAbout) {
+  struct Case {
+    const char* typed;
+    int answer;
+    const char* result;  // empty: the dialog stays
+    std::vector<UINT> asked;
+  };
+  for (const Case& c : {Case{"  Week  ", IDYES, "/Week.goxp", {}}, Case{"a.b", IDYES, "", {35071}}, Case{"a|b", IDYES, "", {35071}},
+                        Case{"   ", IDYES, "", {35071}}, Case{"Quote", IDNO, "", {35072}}, Case{"Quote", IDYES, "/Quote.goxp", {35072}}}) {
+    host.asked.clear();
+    host.answer = c.answer;
+    CSavePageAsDlg dlg(&top, "");
+    ASSERT_TRUE(dlg.Create(203, &top));
+    dlg.SetDlgItemText(CPageFileDlg::kName, c.typed);
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ(dlg.GetResult(), *c.result ? Win(pages + c.result) : CString()) << c.typed;
+    EXPECT_EQ(host.asked, c.asked) << c.typed;
+    dlg.DestroyWindow();
+  }
+}
+
+TEST_F(PageFiles, SavePageStartsWhereTheLastPageWasSavedAndOffersTheCurrentName) {
+  {
+    CSavePageAsDlg dlg(&top, Win(pages + "/Sub/Chart.goxp"));
+    ASSERT_TRUE(dlg.Create(203, &top));
+    CString name;
+    dlg.GetDlgItemText(CPageFileDlg::kName, name);
+    EXPECT_EQ(name, CString("Chart"));
+    // A folder selected: OK opens it instead.
+    dlg.GetList().SetSelectedIndex(dlg.GetList().GetSpecifiedIndex(Win(pages + "/Sub")));
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ(dlg.GetList().GetCurrentFolderName(), Win(pages + "/Sub"));
+    dlg.SetDlgItemText(CPageFileDlg::kName, "Next");
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ(dlg.GetResult(), Win(pages + "/Sub/Next.goxp"));
+    dlg.DestroyWindow();
+  }
+  CSavePageAsDlg again(&top, Win(pages + "/Missing.goxp"));
+  ASSERT_TRUE(again.Create(203, &top));
+  EXPECT_EQ(again.GetList().GetCurrentFolderName(), Win(pages + "/Sub"));
+  CString name;
+  again.GetDlgItemText(CPageFileDlg::kName, name);
+  EXPECT_TRUE(name.IsEmpty()) << "a missing current file offers no name";
+  again.DestroyWindow();
+}
+
+TEST_F(PageFiles, TheOpenDialogCyclesItsSourcesAndKeepsAFolderForEach) {
+  const std::string favorites = PosixPathFromWin(GetUserFavoriteFolder());
+  std::ofstream(favorites + "/Mine.goxl") << "link";
+  COpenPageDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(202, &top));
+  EXPECT_EQ(dlg.GetSource(), 1);
+  CFolderListCtrl& list = dlg.GetList();
+  list.MoveTo(Win(pages + "/Sub"));
+  MSG alt{dlg.m_hWnd, WM_SYSKEYDOWN, 'I', 0, 0, {0, 0}};
+  EXPECT_TRUE(dlg.PreTranslateMessage(&alt));
+  EXPECT_EQ(dlg.GetSource(), 2);
+  EXPECT_EQ(list.GetItemCount(), 1);
+  EXPECT_TRUE(dlg.PreTranslateMessage(&alt));
+  EXPECT_TRUE(dlg.PreTranslateMessage(&alt));
+  EXPECT_EQ(dlg.GetSource(), 1);
+  EXPECT_EQ(list.GetCurrentFolderName(), Win(pages + "/Sub")) << "the page source kept its folder";
+  list.SetSelectedIndex(0);
+  dlg.SendMessage(WM_COMMAND, IDOK);
+  ASSERT_EQ(dlg.GetEndCode(), IDOK);
+  EXPECT_EQ(dlg.GetResult(), Win(pages + "/Sub/Chart.goxp"));
+  dlg.DestroyWindow();
+}
+
+TEST_F(PageFiles, TheViewChoiceIsEveryLaterDialogsAndAFavouriteGetsAFreeNumber) {
+  {
+    COpenPageDlg dlg(&top);
+    ASSERT_TRUE(dlg.Create(202, &top));
+    dlg.SendMessage(WM_COMMAND, CPageFileDlg::kViewDetails);
+    EXPECT_EQ(dlg.GetList().GetDispStyle(), 4);
+    dlg.DestroyWindow();
+  }
+  EXPECT_EQ(CPageFileDlg::GetDisplayStyle(), 1);
+  CPageNoMap map;
+  map.SetUserPage(500, "C:\\Used.goxl");
+  struct Case {
+    int answer;
+    int end;
+    int recorded;
+  };
+  for (const Case& c : {Case{IDNO, 0, 0}, Case{IDCANCEL, IDOK, 0}, Case{IDYES, IDOK, 500}}) {
+    host.answer = c.answer;
+    host.asked.clear();
+    CAddFavoriteDlg dlg("Quote", &top, &map);
+    ASSERT_TRUE(dlg.Create(205, &top));
+    EXPECT_EQ(dlg.GetList().GetDispStyle(), 4) << "the stored style";
+    EXPECT_EQ(dlg.GetDlgItemInt(CPageFileDlg::kNumber), 501u) << "the first free number";
+    dlg.CheckDlgButton(CPageFileDlg::kUseNumber, BST_CHECKED);
+    dlg.SetDlgItemInt(CPageFileDlg::kNumber, 500);
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ(host.asked, std::vector<UINT>{43507});
+    EXPECT_EQ(dlg.GetEndCode(), c.end);
+    EXPECT_EQ(dlg.GetRecordedNumber(), c.recorded);
+    dlg.DestroyWindow();
+  }
+  EXPECT_EQ(map.GetFreeNumber(), 501);
+}
+
+}  // namespace
