@@ -1,0 +1,91 @@
+// The news pane's settings (pane mode 11): the pane type (1 headlines, 2 headlines with the
+// story below, 3 scrolling ticker), the ticker's speed, the title line, the split sizes and the
+// headline filters by watch list, provider and category, with the fonts of the shared part.
+// Every setting persists as an attribute of the mode's element. UI thread only.
+//
+// CNewsSourceList is a snapshot of the providers the login allows and of the news categories,
+// as fixed records; whoever holds the news service installs the filler (SetFiller).
+#pragma once
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CStringArray.h"
+
+class CNewsModeData : public CModeData {
+  DECLARE_DYNCREATE(CNewsModeData)
+
+ public:
+  CNewsModeData();
+  CNewsModeData(const CNewsModeData& other);
+  CNewsModeData& operator=(const CNewsModeData&) = delete;
+
+  // The fonts, the list and every news setting; not the shared flag words.
+  void CopyValues(const CNewsModeData& other);
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+  CListID* GetListID(BOOL) override { return &m_listID; }
+  void SetListID(CListID* id) override;
+  BOOL HasListID() override { return TRUE; }
+
+  int GetType() const { return m_nType; }
+  void SetType(int v) { m_nType = v; }
+  void SetCategories(const CStringArray& ids);
+  void SetProviders(const CStringArray& ids);
+
+  int m_nType = 1;
+  int m_nSpeed = 2;
+  int m_nShowTitle = 1;
+  int m_nShowDetailWnd = 0;
+  int m_nFilterSymbol = 0;
+  int m_nFilterProvider = 0;
+  int m_nFilterCat = 0;
+  int m_nTopSize = 0;
+  int m_nDownSize = 0;
+  CStringArray m_arProvider;
+  CStringArray m_arCat;
+  CListID m_listID;
+
+ private:
+  void SetDefaults();
+};
+
+// A provider record: id text at offset 0, name text at offset 5.
+struct NewsProviderRecord {
+  char id[5];
+  char name[49];
+};
+static_assert(sizeof(NewsProviderRecord) == 54);
+// A category record: parent id (empty for a top-level category) at 0, id at 13, name at 26.
+struct NewsCategoryRecord {
+  char parent[13];
+  char id[13];
+  char name[54];
+};
+static_assert(sizeof(NewsCategoryRecord) == 80);
+
+class CNewsSourceList {
+ public:
+  using Filler = std::function<void(CNewsSourceList&)>;
+  // The process's filler; without one a refreshed snapshot is empty.
+  static void SetFiller(Filler filler);
+  // Empties the snapshot and asks the filler for it.
+  void Refresh();
+  // Texts are cut to their fields and always end in a NUL.
+  void AddProvider(const char* id, const char* name);
+  void AddCategory(const char* parent, const char* id, const char* name);
+
+  int GetProviderCount() const { return static_cast<int>(m_providers.size()); }
+  // Copies record index to out; FALSE for a bad index or a NULL out.
+  BOOL GetProvider(int index, void* out) const;
+  int GetCategoryCount() const { return static_cast<int>(m_categories.size()); }
+  BOOL GetCategory(int index, void* out) const;
+
+ private:
+  std::vector<NewsProviderRecord> m_providers;
+  std::vector<NewsCategoryRecord> m_categories;
+};

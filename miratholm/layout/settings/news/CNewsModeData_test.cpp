@@ -1,0 +1,143 @@
+#include "miratholm/layout/settings/news/CNewsModeData.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+CString SaveXml(CNewsModeData& d) {
+  CXmlDoc doc;
+  EXPECT_TRUE(doc.LoadStringA("<Mode Index='11'/>"));
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), true);
+  EXPECT_TRUE(d.Save(set, 1));
+  CString xml;
+  set->GetXml(xml);
+  set->Release();
+  return xml;
+}
+
+void LoadXml(CNewsModeData& d, const CString& xml) {
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA(xml));
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), false);
+  EXPECT_TRUE(d.Load(set, 1));
+  set->Release();
+}
+
+std::string Join(const CStringArray& a) {
+  std::string s;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) s += std::string(a[i].GetString()) + "|";
+  return s;
+}
+
+std::map<std::string, std::string> Fields(CNewsModeData& d) {
+  return {{"Type", std::to_string(d.m_nType)},
+          {"Speed", std::to_string(d.m_nSpeed)},
+          {"ShowTitle", std::to_string(d.m_nShowTitle)},
+          {"ShowDetailWnd", std::to_string(d.m_nShowDetailWnd)},
+          {"FilterSymbol", std::to_string(d.m_nFilterSymbol)},
+          {"FilterProvider", std::to_string(d.m_nFilterProvider)},
+          {"FilterCat", std::to_string(d.m_nFilterCat)},
+          {"TopSize", std::to_string(d.m_nTopSize)},
+          {"DownSize", std::to_string(d.m_nDownSize)},
+          {"arProvider", Join(d.m_arProvider)},
+          {"arCat", Join(d.m_arCat)},
+          {"WatchListID", d.GetListID(TRUE)->ToString().GetString()},
+          {"FontSize", std::to_string(d.GetFontSize())},
+          {"TextFontFace", d.GetTextFontFace().GetString()},
+          {"DigitFontFace", d.GetDigitFontFace().GetString()}};
+}
+
+void SetEveryField(CNewsModeData& d) {
+  d.SetType(2);
+  d.m_nSpeed = 3;
+  d.m_nShowTitle = 0;
+  d.m_nShowDetailWnd = 1;
+  d.m_nFilterSymbol = d.m_nFilterProvider = d.m_nFilterCat = 1;
+  d.m_nTopSize = 120;
+  d.m_nDownSize = 80;
+  CStringArray providers, cats;
+  providers.Add("CNA");
+  providers.Add(ACP("經濟,日報"));
+  cats.Add("A01");
+  d.SetProviders(providers);
+  d.SetCategories(cats);
+  CListID list(1, ACP("自選股1"));
+  d.SetListID(&list);
+  d.SetFontSize(14);
+  d.SetTextFontFace(ACP("新細明體"));
+  d.SetDigitFontFace("Arial");
+}
+
+TEST(NewsModeData, RoundTripsDefaultsAndEveryField) {
+  for (bool every : {false, true}) {
+    SCOPED_TRACE(every);
+    CNewsModeData written;
+    if (every) SetEveryField(written);
+    written.m_nUseUserList = 1;
+    CNewsModeData read;
+    if (!every) SetEveryField(read);  // a reload replaces every field
+    LoadXml(read, SaveXml(written));
+    EXPECT_EQ(Fields(read), Fields(written));
+    EXPECT_EQ(1, read.m_nUseUserList);
+  }
+  CNewsModeData fresh;
+  EXPECT_EQ(1, fresh.GetType());
+  EXPECT_EQ(2, fresh.m_nSpeed);
+  EXPECT_EQ(1, fresh.m_nShowTitle);
+}
+
+TEST(NewsModeData, OutOfRangeTypeAndSpeedReadAsDefaults) {
+  CNewsModeData d;
+  LoadXml(d, "<Mode Index='11' Type='7' Speed='0' FilterCat='x'/>");
+  EXPECT_EQ(1, d.GetType());
+  EXPECT_EQ(2, d.m_nSpeed);
+  EXPECT_EQ(0, d.m_nFilterCat);
+}
+
+TEST(NewsModeData, CopyValuesLeavesTheSharedFlags) {
+  CNewsModeData from;
+  SetEveryField(from);
+  from.m_nUseUserFont = 1;
+  CNewsModeData to;
+  to.CopyValues(from);
+  EXPECT_EQ(Fields(to), Fields(from));
+  EXPECT_EQ(0, to.m_nUseUserFont);
+  to.CopyValues(to);
+  EXPECT_EQ(Fields(to), Fields(from));
+}
+
+TEST(NewsSourceList, RecordsAreCutToTheirFieldsAndBadIndexesRefused) {
+  CNewsSourceList::SetFiller([](CNewsSourceList& l) {
+    l.AddProvider("CNA", ACP("中央社"));
+    l.AddProvider("TOOLONG", std::string(80, 'n').c_str());
+    l.AddCategory("", "A", "Top");
+    l.AddCategory("A", "A1", "Child");
+  });
+  CNewsSourceList list;
+  EXPECT_EQ(0, list.GetProviderCount());
+  list.Refresh();
+  list.Refresh();  // a refresh replaces the snapshot
+  ASSERT_EQ(2, list.GetProviderCount());
+  NewsProviderRecord p;
+  ASSERT_TRUE(list.GetProvider(1, &p));
+  EXPECT_STREQ("TOOL", p.id);
+  EXPECT_EQ(48u, std::strlen(p.name));
+  NewsCategoryRecord c;
+  ASSERT_TRUE(list.GetCategory(1, &c));
+  EXPECT_STREQ("A", c.parent);
+  EXPECT_STREQ("A1", c.id);
+  for (int bad : {-1, 2}) EXPECT_FALSE(list.GetProvider(bad, &p));
+  EXPECT_FALSE(list.GetCategory(0, nullptr));
+  CNewsSourceList::SetFiller(nullptr);
+  list.Refresh();
+  EXPECT_EQ(0, list.GetCategoryCount());
+}
+
+}  // namespace

@@ -1,0 +1,469 @@
+#include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+enum : int {
+  kTicker = 1161, kHeadlines = 1162, kWithStory = 1163, kSpeed = 1244, kFontSize = 1243, kTextFace = 1242,
+  kShowTitle = 1182, kSeparator1 = 1141, kSeparator2 = 1142,
+};
+enum : int {
+  kPickList = 1102, kListName = 1122, kFilterProvider = 1181, kFilterCat = 1182, kFilterSymbol = 1183,
+  kProviders = 1202, kCategories = 1203,
+};
+constexpr UINT kSpeedNames = 44002;
+constexpr UINT kNoProvider = 43513;
+constexpr UINT kNoCategory = 43514;
+constexpr UINT kRestoreDefaults = 5052;
+constexpr UINT kSaveAsDefault = 5051;
+constexpr UINT kFirstShortcut = 1115;
+
+void RegisterTemplates() {
+  static const bool registered = [] {
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
+    DialogTemplate d(0, 0, 280, 214, ACP("顯示"), WS_CHILD | WS_CAPTION | DS_CONTROL);
+    d.Font(9, "MS Shell Dlg")
+        .LText(-1, ACP("版面:"), 7, 9, 40, 8)
+        .RadioButton(kHeadlines, ACP("新聞標題"), 17, 22, 90, 10, WS_GROUP)
+        .RadioButton(kWithStory, ACP("標題與內容"), 17, 36, 90, 10)
+        .RadioButton(kTicker, ACP("跑馬燈"), 17, 50, 60, 10)
+        .LText(-1, ACP("速度:"), 84, 51, 24, 8)
+        .ComboBox(kSpeed, 110, 49, 60, 80, list)
+        .LText(kSeparator1, "", 7, 68, 266, 8)
+        .LText(-1, ACP("字型大小:"), 7, 82, 40, 8)
+        .ComboBox(kFontSize, 48, 80, 50, 120, list)
+        .LText(-1, ACP("文字:"), 108, 82, 24, 8)
+        .ComboBox(kTextFace, 132, 80, 80, 120, list)
+        .LText(kSeparator2, "", 7, 98, 266, 8)
+        .CheckBox(kShowTitle, ACP("顯示標題列"), 7, 112, 90, 10);
+    DialogTemplate f(0, 0, 280, 214, ACP("過濾"), WS_CHILD | WS_CAPTION | DS_CONTROL);
+    const DWORD tree = WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    f.Font(9, "MS Shell Dlg")
+        .CheckBox(kFilterSymbol, ACP("只看清單內商品:"), 7, 9, 72, 10)
+        .EditText(kListName, 82, 7, 130, 12, ES_READONLY)
+        .PushButton(kPickList, ACP("選擇..."), 216, 6, 46, 14)
+        .CheckBox(kFilterProvider, ACP("依新聞來源"), 7, 28, 120, 10)
+        .Control(WC_TREEVIEWA, kProviders, "", tree, 7, 42, 128, 164)
+        .CheckBox(kFilterCat, ACP("依新聞類別"), 145, 28, 120, 10)
+        .Control(WC_TREEVIEWA, kCategories, "", tree, 145, 42, 128, 164);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_NEWS_DISPLAY_PAGE), d) != FALSE &&
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_NEWS_FILTER_PAGE), f) != FALSE;
+  }();
+  (void)registered;
+}
+
+CString Str(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
+int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
+
+int ImageOf(CTreeCtrl& tree, HTREEITEM item) {
+  int image = 0, selected = 0;
+  tree.GetItemImage(item, image, selected);
+  return image;
+}
+
+void Mark(CTreeCtrl& tree, HTREEITEM item, int image) {
+  tree.SetItemImage(item, image, image);
+  tree.SetCheck(item, image != 0);
+}
+
+bool AnyTopChecked(CTreeCtrl& tree) {
+  for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top)) {
+    if (tree.GetCheck(top)) return true;
+  }
+  return false;
+}
+
+// Every item, top-level first and then its children, in order.
+template <typename F>
+void ForEachItem(CTreeCtrl& tree, F f) {
+  for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top)) {
+    if (!f(top)) return;
+    for (HTREEITEM child = tree.GetChildItem(top); child; child = tree.GetNextSiblingItem(child)) {
+      if (!f(child)) return;
+    }
+  }
+}
+
+// Marks the first item whose record id equals the id (letters without case).
+template <typename Record>
+void MarkIds(CTreeCtrl& tree, const CStringArray& ids) {
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+    ForEachItem(tree, [&](HTREEITEM item) {
+      const auto* r = reinterpret_cast<const Record*>(tree.GetItemData(item));
+      if (!r || ids[i].CompareNoCase(r->id) != 0) return true;
+      Mark(tree, item, 1);
+      return false;
+    });
+  }
+}
+
+CNewsModeData* DefaultNewsSettings() {
+  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
+  return set ? dynamic_cast<CNewsModeData*>(set->GetDefaultModeData(11)) : nullptr;
+}
+
+}  // namespace
+
+// ---- Display page ----
+
+BEGIN_MESSAGE_MAP(CNewsDisplayPage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_BN_CLICKED(1161, OnType)
+  ON_BN_CLICKED(1162, OnType)
+  ON_BN_CLICKED(1163, OnType)
+END_MESSAGE_MAP()
+
+CNewsDisplayPage::CNewsDisplayPage() : CModePropertyPage(IDD_NEWS_DISPLAY_PAGE) { RegisterTemplates(); }
+
+CNewsModeData* CNewsDisplayPage::Data() const { return dynamic_cast<CNewsModeData*>(GetWorkingCopy()); }
+
+void CNewsDisplayPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kTicker, m_rdTicker);
+  DDX_Control(pDX, kHeadlines, m_rdHeadlines);
+  DDX_Control(pDX, kWithStory, m_rdWithStory);
+  DDX_Control(pDX, kSpeed, m_cbSpeed);
+  DDX_Control(pDX, kFontSize, m_cbFontSize);
+  DDX_Control(pDX, kTextFace, m_cbTextFace);
+  DDX_Control(pDX, kShowTitle, m_chkShowTitle);
+}
+
+BOOL CNewsDisplayPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  GetDlgItem(kSeparator1)->ShowWindow(SW_HIDE);
+  GetDlgItem(kSeparator2)->ShowWindow(SW_HIDE);
+  LoadFromWorkingCopy();
+  ResetControls();
+  return TRUE;
+}
+
+void CNewsDisplayPage::OnPaint() {
+  CPaintDC dc(this);
+  for (int id : {kSeparator1, kSeparator2}) DrawGroupSeparator(&dc, this, id, 7);
+}
+
+void CNewsDisplayPage::ResetControls() {
+  CNewsModeData* d = Data();
+  if (!d) return;
+  CFontMgr2* fonts = GetFontMgr();
+  m_cbTextFace.ResetContent();
+  if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
+    POSITION pos = faces->GetStartPosition();
+    while (pos) {
+      CString key, value;
+      faces->GetNextAssoc(pos, key, value);
+      m_cbTextFace.AddString(key);
+    }
+  }
+  Check(m_rdHeadlines, d->GetType() == 1);
+  Check(m_rdWithStory, d->GetType() == 2);
+  Check(m_rdTicker, d->GetType() == 3);
+  m_cbSpeed.ResetContent();
+  for (UINT i = 0; i < 3; ++i) m_cbSpeed.AddString(Str(kSpeedNames + i));
+  m_cbSpeed.SetCurSel(d->m_nSpeed == 1 ? 0 : d->m_nSpeed == 3 ? 2 : 1);
+  m_cbFontSize.FillSizes();
+  m_cbFontSize.SelectSize(d->GetFontSize());
+  const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
+  int at = d->GetTextFontFace().IsEmpty() ? CB_ERR : m_cbTextFace.FindString(-1, d->GetTextFontFace());
+  if (at == CB_ERR) at = m_cbTextFace.FindString(-1, systemFace);
+  m_cbTextFace.SetCurSel(at);
+  Check(m_chkShowTitle, d->m_nShowTitle);
+  OnType();
+}
+
+// The speed is the ticker's alone.
+void CNewsDisplayPage::OnType() {
+  if (Checked(m_rdTicker)) {
+    m_cbSpeed.EnableWindow(TRUE);
+  } else if (Checked(m_rdHeadlines) || Checked(m_rdWithStory)) {
+    m_cbSpeed.EnableWindow(FALSE);
+  }
+}
+
+BOOL CNewsDisplayPage::Commit() {
+  CNewsModeData* d = Data();
+  if (!d) return TRUE;
+  if (Checked(m_rdHeadlines)) {
+    d->SetType(1);
+    d->m_nShowDetailWnd = 0;
+  } else if (Checked(m_rdWithStory)) {
+    d->SetType(2);
+    d->m_nShowDetailWnd = 1;
+  } else if (Checked(m_rdTicker)) {
+    d->SetType(3);
+    d->m_nShowDetailWnd = 0;
+  }
+  const int speed = m_cbSpeed.GetCurSel();
+  d->m_nSpeed = speed == 0 ? 1 : speed == 1 ? 2 : 3;
+  d->SetFontSize(m_cbFontSize.GetSelSize());
+  CString face;
+  if (m_cbTextFace.GetCurSel() != CB_ERR) m_cbTextFace.GetLBText(m_cbTextFace.GetCurSel(), face);
+  d->SetTextFontFace(face);
+  d->m_nShowTitle = Checked(m_chkShowTitle);
+  return TRUE;
+}
+
+// ---- Filter page ----
+
+BEGIN_MESSAGE_MAP(CNewsFilterPage, CModePropertyPage)
+  ON_BN_CLICKED(1102, OnPickList)
+  ON_BN_CLICKED(1181, OnFilterProvider)
+  ON_BN_CLICKED(1182, OnFilterCat)
+END_MESSAGE_MAP()
+
+CNewsFilterPage::CNewsFilterPage() : CModePropertyPage(IDD_NEWS_FILTER_PAGE) { RegisterTemplates(); }
+
+CNewsModeData* CNewsFilterPage::Data() const { return dynamic_cast<CNewsModeData*>(GetWorkingCopy()); }
+
+void CNewsFilterPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kProviders, m_treeProviders);
+  DDX_Control(pDX, kCategories, m_treeCategories);
+  DDX_Control(pDX, kFilterSymbol, m_chkFilterSymbol);
+  DDX_Control(pDX, kFilterProvider, m_chkFilterProvider);
+  DDX_Control(pDX, kFilterCat, m_chkFilterCat);
+  DDX_Control(pDX, kPickList, m_btnPickList);
+  DDX_Control(pDX, kListName, m_edList);
+}
+
+BOOL CNewsFilterPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  for (CDlgTreeCtrl* tree : {&m_treeProviders, &m_treeCategories}) {
+    tree->SetFont(GetFont());
+    tree->LoadImages();
+  }
+  // The symbol library's list dialog is not part of this program: its button stays disabled.
+  m_btnPickList.EnableWindow(FALSE);
+  LoadFromWorkingCopy();
+  ResetControls();
+  return TRUE;
+}
+
+void CNewsFilterPage::ShowListName() {
+  CString name;
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  const int type = m_listID.GetType();
+  if (type == 1 || type == 6) {
+    if (lists) lists->GetGoxSymbolListName(m_listID.GetID(), name, type);
+  } else if (type == 2) {
+    if (lists) lists->GetGroupName(1, m_listID.GetID(), name, 0);
+  } else if (CNewsModeData* d = Data()) {
+    name = d->GetListID(TRUE)->ToString().Mid(2);
+  }
+  m_edList.SetWindowText(name);
+}
+
+void CNewsFilterPage::FillProviders() {
+  m_treeProviders.DeleteAllItems();
+  m_providers.assign(static_cast<size_t>(m_sources.GetProviderCount()), NewsProviderRecord{});
+  for (int i = 0; i < m_sources.GetProviderCount(); ++i) m_sources.GetProvider(i, &m_providers[static_cast<size_t>(i)]);
+  for (NewsProviderRecord& r : m_providers) {
+    HTREEITEM item = m_treeProviders.InsertItem(r.name, 0, 0);
+    m_treeProviders.SetItemData(item, reinterpret_cast<DWORD_PTR>(&r));
+    m_treeProviders.EnsureVisible(item);
+    m_treeProviders.SetCheck(item, FALSE);
+  }
+  if (CNewsModeData* d = Data()) MarkIds<NewsProviderRecord>(m_treeProviders, d->m_arProvider);
+}
+
+void CNewsFilterPage::FillCategories() {
+  m_treeCategories.DeleteAllItems();
+  m_categories.assign(static_cast<size_t>(m_sources.GetCategoryCount()), NewsCategoryRecord{});
+  for (int i = 0; i < m_sources.GetCategoryCount(); ++i) m_sources.GetCategory(i, &m_categories[static_cast<size_t>(i)]);
+  auto add = [this](NewsCategoryRecord& r, HTREEITEM parent) {
+    HTREEITEM item = m_treeCategories.InsertItem(r.name, 0, 0, parent);
+    m_treeCategories.SetItemData(item, reinterpret_cast<DWORD_PTR>(&r));
+    m_treeCategories.SetCheck(item, FALSE);
+  };
+  for (NewsCategoryRecord& r : m_categories) {
+    if (r.parent[0] == '\0') add(r, TVI_ROOT);
+  }
+  // Children come grouped by their parents, in the parents' order: the search goes on from the
+  // parent of the previous child, and once it has run past the last parent the rest stay at the top.
+  HTREEITEM at = m_treeCategories.GetRootItem();
+  for (NewsCategoryRecord& r : m_categories) {
+    if (r.parent[0] == '\0') continue;
+    while (at) {
+      const auto* p = reinterpret_cast<const NewsCategoryRecord*>(m_treeCategories.GetItemData(at));
+      if (p && p->parent[0] == '\0' && std::strcmp(p->id, r.parent) == 0) break;
+      at = m_treeCategories.GetNextSiblingItem(at);
+    }
+    add(r, at ? at : TVI_ROOT);
+  }
+  // The tree never collapses: every parent shows its children.
+  for (HTREEITEM top = m_treeCategories.GetRootItem(); top; top = m_treeCategories.GetNextSiblingItem(top)) {
+    if (m_treeCategories.GetChildItem(top)) m_treeCategories.Expand(top, TVE_EXPAND);
+  }
+  CNewsModeData* d = Data();
+  if (!d) return;
+  MarkIds<NewsCategoryRecord>(m_treeCategories, d->m_arCat);
+  for (HTREEITEM top = m_treeCategories.GetRootItem(); top; top = m_treeCategories.GetNextSiblingItem(top)) {
+    if (!m_treeCategories.GetCheck(top)) continue;
+    for (HTREEITEM child = m_treeCategories.GetChildItem(top); child; child = m_treeCategories.GetNextSiblingItem(child)) {
+      if (!m_treeCategories.GetCheck(child)) {
+        Mark(m_treeCategories, top, 2);
+        break;
+      }
+    }
+  }
+}
+
+void CNewsFilterPage::ResetControls() {
+  CNewsModeData* d = Data();
+  if (!d) return;
+  Check(m_chkFilterSymbol, d->m_nFilterSymbol);
+  const CListID* list = d->GetListID(TRUE);
+  m_listID.SetData(list->GetType(), list->GetID(), FALSE);
+  ShowListName();
+  m_sources.Refresh();
+  Check(m_chkFilterProvider, d->m_nFilterProvider);
+  FillProviders();
+  Check(m_chkFilterCat, d->m_nFilterCat);
+  FillCategories();
+}
+
+LRESULT CNewsFilterPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A tree tells whether any of its top-level items is checked after a change of marks.
+  if (message == WM_LBUTTONDOWN && (wParam == kProviders || wParam == kCategories) && (lParam == 0 || lParam == 1)) {
+    Check(wParam == kProviders ? m_chkFilterProvider : m_chkFilterCat, static_cast<int>(lParam));
+    return 0;
+  }
+  return CModePropertyPage::WindowProc(message, wParam, lParam);
+}
+
+void CNewsFilterPage::OnPickList() {}
+
+void CNewsFilterPage::OnFilterProvider() {
+  if (!Checked(m_chkFilterProvider)) m_treeProviders.ResetChecks(0);
+}
+
+void CNewsFilterPage::OnFilterCat() {
+  if (!Checked(m_chkFilterCat)) m_treeCategories.ResetChecks(0);
+}
+
+BOOL CNewsFilterPage::Commit() {
+  CNewsModeData* d = Data();
+  if (!d) return TRUE;
+  const bool providerOk = !Checked(m_chkFilterProvider) || AnyTopChecked(m_treeProviders);
+  const bool categoryOk = !Checked(m_chkFilterCat) || AnyTopChecked(m_treeCategories);
+  if (!providerOk || !categoryOk) {
+    if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, providerOk ? kNoCategory : kNoProvider, MB_OK);
+    if (CModePropertySheet* sheet = GetModeSheet()) sheet->SetActivePage(this);
+    return FALSE;
+  }
+  d->m_nFilterSymbol = Checked(m_chkFilterSymbol);
+  d->GetListID(TRUE)->SetData(m_listID.GetType(), m_listID.GetID(), FALSE);
+  d->m_nFilterProvider = Checked(m_chkFilterProvider);
+  CStringArray ids;
+  ForEachItem(m_treeProviders, [&](HTREEITEM item) {
+    const auto* r = reinterpret_cast<const NewsProviderRecord*>(m_treeProviders.GetItemData(item));
+    if (r && ImageOf(m_treeProviders, item) == 1) ids.Add(r->id);
+    return true;
+  });
+  d->SetProviders(ids);
+  d->m_nFilterCat = Checked(m_chkFilterCat);
+  ids.RemoveAll();
+  ForEachItem(m_treeCategories, [&](HTREEITEM item) {
+    const auto* r = reinterpret_cast<const NewsCategoryRecord*>(m_treeCategories.GetItemData(item));
+    const int image = ImageOf(m_treeCategories, item);
+    if (r && (image == 1 || image == 2)) ids.Add(r->id);
+    return true;
+  });
+  d->SetCategories(ids);
+  return TRUE;
+}
+
+void CNewsFilterPage::FreeRecords() {
+  // The trees point into the buffers: they go first.
+  m_treeProviders.DeleteAllItems();
+  m_treeCategories.DeleteAllItems();
+  m_providers.clear();
+  m_categories.clear();
+}
+
+BOOL CNewsFilterPage::OnApply() {
+  if (!Commit()) return FALSE;
+  FreeRecords();
+  return CPropertyPage::OnApply();
+}
+
+void CNewsFilterPage::OnCancel() {
+  FreeRecords();
+  CModePropertyPage::OnCancel();
+}
+
+// ---- Sheet ----
+
+CNewsModePropertySheet::CNewsModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, 11) {
+  SetWorkingCopy(&m_data);
+  AddPage(&m_pageDisplay);
+  AddPage(&m_pageFilter);
+}
+
+CNewsModePropertySheet::~CNewsModePropertySheet() = default;
+
+BOOL CNewsModePropertySheet::OnInitDialog() {
+  CModePropertySheet::OnInitDialog();
+  m_shortcuts[0].Create("(&G)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, 1115);
+  m_shortcuts[1].Create("(&R)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, 1116);
+  return TRUE;
+}
+
+BOOL CNewsModePropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED) {
+    if (id == kRestoreDefaults) {
+      RestoreNewsDefaults();
+      return TRUE;
+    }
+    if (id == kSaveAsDefault) {
+      SaveNewsAsDefault();
+      return TRUE;
+    }
+    if (id == kFirstShortcut || id == kFirstShortcut + 1) {
+      SetActivePage(static_cast<int>(id - kFirstShortcut));
+      return TRUE;
+    }
+  }
+  return CModePropertySheet::OnCommand(wParam, lParam);
+}
+
+void CNewsModePropertySheet::RestoreNewsDefaults() {
+  if (!AskYesNo(kRestoreDefaults)) return;
+  CNewsModeData* def = DefaultNewsSettings();
+  if (!def) return;
+  m_data.CopyValues(*def);
+  m_data.Validate();
+  for (int i = 0; i < GetPageCount(); ++i) {
+    auto* page = DYNAMIC_DOWNCAST(CModePropertyPage, GetPage(i));
+    if (!page || !page->GetSafeHwnd()) continue;
+    page->LoadFromWorkingCopy();
+    page->ResetControls();
+  }
+}
+
+BOOL CNewsModePropertySheet::SaveNewsAsDefault() {
+  if (!CommitPages()) return FALSE;
+  if (!AskYesNo(kSaveAsDefault)) return FALSE;
+  CNewsModeData* def = DefaultNewsSettings();
+  if (!def) return FALSE;
+  def->CopyValues(m_data);
+  def->SetInitialized(1);
+  return GetDefaultModeSet()->SaveDefaultModeSet();
+}
