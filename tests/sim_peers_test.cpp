@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <pugixml.hpp>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -20,6 +15,7 @@
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
 #include "sim/peers/SimPeers.h"
+#include "sim/peers/peers_testutil.h"
 #include "sim/push/PushServer.h"
 // The resolver headers under httplib name a DELETE of their own; the window system's wins here.
 #undef DELETE
@@ -30,87 +26,13 @@ namespace {
 using logintest::Seen;
 using logintest::WaitNotice;
 
-// Three consecutive free loopback ports (the first of them), probed by binding them.
-int FreePortBase() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-    close(probe);
-    int base = ntohs(a.sin_port);
-    if (base > 65000) continue;
-    bool free = true;
-    for (int k = 0; k < 3 && free; ++k) {
-      int s = socket(AF_INET, SOCK_STREAM, 0);
-      int one = 1;
-      setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-      a.sin_port = htons(static_cast<uint16_t>(base + k));
-      free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-      close(s);
-    }
-    if (free) return base;
-  }
-  return 0;
-}
-
-// A sim-peers process; its printed lines until "ready" (or the end of its output).
-struct PeersProcess {
-  pid_t pid = -1;
-  std::vector<std::string> lines;
-
-  bool Start(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const char* bin = std::getenv("GOX_BINARY_DIR");
-    std::string exe = std::string(bin ? bin : ".") + "/bin/sim-peers";
-    pid = fork();
-    if (pid == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      std::vector<char*> argv{exe.data()};
-      std::vector<std::string> copy = args;
-      for (std::string& a : copy) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    FILE* out = fdopen(fds[0], "r");
-    char line[256];
-    while (out && std::fgets(line, sizeof line, out)) {
-      std::string l(line);
-      if (!l.empty() && l.back() == '\n') l.pop_back();
-      if (l == "ready") break;
-      lines.push_back(l);
-    }
-    if (out) std::fclose(out);
-    return lines.size() == 3;
-  }
-  std::string Value(const char* name) const {
-    for (const std::string& l : lines)
-      if (l.rfind(std::string(name) + " ", 0) == 0) return l.substr(std::strlen(name) + 1);
-    return std::string();
-  }
-  void Kill() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-  }
-  ~PeersProcess() { Kill(); }
-};
-
 TEST(SimPeers, AKilledPeerProcessIsReportedAndTheClientRecovers) {
-  int base = FreePortBase();
+  peerstest::HeldPorts ports;
+  int base = ports.base();
   ASSERT_NE(base, 0);
-  PeersProcess peers;
+  peerstest::PeersProcess peers;
   ASSERT_TRUE(peers.Start({"--port-base", std::to_string(base)}));
+  ASSERT_EQ(peers.lines.size(), 3u);
   std::string login = peers.Value("login");
   EXPECT_EQ(login, "127.0.0.1:" + std::to_string(base));
   EXPECT_EQ(peers.Value("brokerage"), "http://127.0.0.1:" + std::to_string(base + 1));
@@ -130,8 +52,9 @@ TEST(SimPeers, AKilledPeerProcessIsReportedAndTheClientRecovers) {
   EXPECT_FALSE(VornIsLogin());
 
   from = Seen().size();
-  PeersProcess again;
+  peerstest::PeersProcess again;  // on the same ports, which the test held meanwhile
   ASSERT_TRUE(again.Start({"--port-base", std::to_string(base)}));
+  EXPECT_EQ(again.Value("login"), login);
   EXPECT_EQ(WaitNotice(0, from), 0);
   EXPECT_TRUE(VornIsLogin());
   VornFini();

@@ -4,12 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <cstdio>
@@ -21,6 +15,7 @@
 
 #include "miratholm/session/AppList.h"
 #include "miratholm/session/session_testutil.h"
+#include "sim/peers/peers_testutil.h"
 
 namespace {
 
@@ -269,80 +264,13 @@ TEST(MgrVornAnswers, InstalledProgramsAnswerTheirVersionAndConfigurationFile) {
 
 namespace {
 
-// Three consecutive free loopback ports (the first of them), probed by binding them.
-int FreePortBase() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-    close(probe);
-    int base = ntohs(a.sin_port);
-    if (base > 65000) continue;
-    bool free = true;
-    for (int k = 0; k < 3 && free; ++k) {
-      int s = socket(AF_INET, SOCK_STREAM, 0);
-      int one = 1;
-      setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-      a.sin_port = htons(static_cast<uint16_t>(base + k));
-      free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-      close(s);
-    }
-    if (free) return base;
-  }
-  return 0;
-}
-
-// A sim-peers process started on a port base; ready once it printed "ready".
-struct PeersProcess {
-  pid_t pid = -1;
-  bool Start(int base) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const char* bin = std::getenv("GOX_BINARY_DIR");
-    std::string exe = std::string(bin != nullptr ? bin : ".") + "/bin/sim-peers";
-    std::string port = std::to_string(base);
-    pid = fork();
-    if (pid == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      char flag[] = "--port-base";
-      char* argv[] = {exe.data(), flag, port.data(), nullptr};
-      execv(exe.c_str(), argv);
-      _exit(127);
-    }
-    close(fds[1]);
-    FILE* out = fdopen(fds[0], "r");
-    char line[256];
-    bool ready = false;
-    while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr)
-      if (std::strncmp(line, "ready", 5) == 0) {
-        ready = true;
-        break;
-      }
-    if (out != nullptr) std::fclose(out);
-    return ready;
-  }
-  void Kill() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-  }
-  ~PeersProcess() { Kill(); }
-};
-
 TEST(MgrVornPeers, AKilledPeerProcessIsReportedAndTheSessionComesBack) {
   SetSessionRegistryKey("Software\\VornPeersTest\\P\\E");
-  int base = FreePortBase();
+  peerstest::HeldPorts ports;
+  int base = ports.base();
   ASSERT_NE(base, 0);
-  PeersProcess peers;
-  ASSERT_TRUE(peers.Start(base));
+  peerstest::PeersProcess peers;
+  ASSERT_TRUE(peers.Start({"--port-base", std::to_string(base)}));
   CVornServerList list;
   list.AddEntry("127.0.0.1:" + std::to_string(base) + "/vornsvr", TRUE);
   CWnd session;
@@ -371,8 +299,8 @@ TEST(MgrVornPeers, AKilledPeerProcessIsReportedAndTheSessionComesBack) {
     EXPECT_EQ(vorn.GetConnState(), 0);
     EXPECT_EQ(host.states.back(), 0);
 
-    PeersProcess again;
-    ASSERT_TRUE(again.Start(base));
+    peerstest::PeersProcess again;  // on the same ports, which the test held meanwhile
+    ASSERT_TRUE(again.Start({"--port-base", std::to_string(base)}));
     ASSERT_TRUE(PumpUntil([&] { return host.applied == 2; })) << "the library logs in again by itself";
     EXPECT_EQ(vorn.GetConnState(), 2);
     EXPECT_EQ(host.states.back(), 2);
