@@ -254,6 +254,8 @@ class Service final : public ITSObject {
       }
     return FALSE;
   }
+  void SetServiceInfo(std::string xml) { serviceInfo_ = std::move(xml); }
+  CString GetServiceInfo() override { return serviceInfo_.c_str(); }
   void SetLoginConfig(int idTypes, std::string branches, std::string brokerUrl) {
     idTypes_ = idTypes;
     branches_ = std::move(branches);
@@ -405,7 +407,7 @@ class Service final : public ITSObject {
   int pushMs_ = 500;
   std::string webLogin_;
   int idTypes_ = 2;
-  std::string branches_, brokerUrl_;
+  std::string branches_, brokerUrl_, serviceInfo_;
   std::vector<YorvP_CASETTINGS> ca_;
   std::atomic<int> state_{0};
   std::mutex mu_;
@@ -749,6 +751,11 @@ bool ReadServices(const std::string& path, std::vector<Service*>* out) {
                                 s.attribute("PushInterval").as_int(500), s.attribute("WebLoginPath").value());
     service->SetLoginConfig(s.attribute("IdTypes").as_int(2), s.attribute("Branches").value(),
                             s.attribute("BrokerUrl").value());
+    if (pugi::xml_node info = s.child("ServiceInfo")) {
+      std::ostringstream xml;
+      info.print(xml, "", pugi::format_raw);
+      service->SetServiceInfo(xml.str());
+    }
     for (pugi::xml_node ca : s.children("CA")) {
       YorvP_CASETTINGS c{};
       c.Type = ca.attribute("Type").as_int();

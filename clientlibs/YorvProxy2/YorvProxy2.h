@@ -226,6 +226,9 @@ class ITSObject {
   virtual CString GetLoginUID() = 0;
   // The certificate settings of account type 1, 2 or 3; FALSE when the service has none.
   virtual BOOL GetCASetting(int type, YorvP_CASETTINGS* settings) = 0;
+  // The broker's service information of the service file (its ServiceInfo element as XML: the
+  // markets, currencies, exchanges and footers the service supports); "" when it has none.
+  virtual CString GetServiceInfo() = 0;
 
  protected:
   ~ITSObject() = default;

@@ -62,6 +62,20 @@ class CDealMgr {
   // 0 after a state query): TRUE when a certificate was applied for. The application is not
   // part of this program: FALSE.
   BOOL InvokeCaWeb(LPCSTR signer, LPCSTR tradeId, int mode);
+  // The broker information of a trade service (null or "": the active one) as its service file
+  // gives it. Each list call appends new records to the array (CMarketInfo*, CExchangeInfo*,
+  // CCurrencyInfo* of CServiceInfo.h; the caller deletes them) in the file's order and returns
+  // how many it appended: 0 for an unknown service or one without such records.
+  int GetSupportMarket(LPCSTR tsid, CPtrArray* markets);
+  int GetSupportExchange(LPCSTR tsid, CPtrArray* exchanges);
+  int GetSupportCurrency(LPCSTR tsid, CPtrArray* currencies);
+  // The footer of that number of a service: its address and its HTML text (either may be
+  // empty); FALSE, with both emptied, when the service has no such footer.
+  BOOL GetFooter(LPCSTR tsid, int footerId, CString& url, CString& html);
+  // The height in pixels of the active service's footer of that number; 0 without one.
+  int GetFooterHeight(int footerId);
+  // The HTML text of a service's footer of that number; "" without one.
+  CString GetFooterInfo(LPCSTR tsid, int footerId);
   // Whether the trade API runs in the given trade-simulation type (none until one is set).
   BOOL IsTradeSimType(int type);
   void SetTradeSimType(int type);

@@ -6,6 +6,8 @@
 
 #include "platform/mfc/afx.h"
 
+struct YorvP_RECORD;
+
 // One record serves as order, holding, fill, position and report row: a value type, deleted
 // through its virtual destructor when it lives on the heap.
 class COrder {
@@ -58,6 +60,15 @@ class COrder {
   CString FormatSymbolString(int mode) const;
   // The product text of an order: the first leg's symbol, or both legs joined by '/' for a
   // two-leg product; flagOut gets the side of the first leg. 0, or 105 for an empty symbol.
+  // Imports of one record of a stock result (YorvPResult_QueryHolding, _QueryAll, _QueryMatch):
+  // the order takes the record's values; FALSE, with the order unchanged, for a null record or
+  // one without a symbol. A holding fills QtyAry with the record's four groups of seven
+  // quantities (group g at slot 7g: day's-start, position, working buys, bought, working sells,
+  // sold, sellable; groups 0 cash, 1 margin, 2 short, 3 day trade), Vol with the cash position,
+  // Price2 with the cost and RTPrice with the reference price.
+  BOOL ImportStockHoldingRec(const YorvP_RECORD* rec);
+  BOOL ImportQueryResData(const YorvP_RECORD* rec);
+  BOOL ImportMatchResData(const YorvP_RECORD* rec);
   static int MergeOptFutID(CString* out, char* flagOut, int dealType, const CString& prodId, int side1,
                            const CString& prodId2, int side2);
 };

@@ -10,6 +10,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
@@ -55,7 +56,12 @@ class SendOrderTest : public ::testing::Test {
     server_->Ledger().SetHolding("A123", "2330", 0, 5000, 500.0);
     std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
     out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='50'>"
-        << (ca ? "<CA Type='1' Require='1' CLSID='TestCA' Signer='CN=Wang'/>" : "") << "<TSInitData><StockServer>"
+        << (ca ? "<CA Type='1' Require='1' CLSID='TestCA' Signer='CN=Wang'/>" : "")
+        << "<ServiceInfo><Market Code='TW' Name='Listed' Market1='1' Market2='2' Market3='3' Exchange='9'/>"
+           "<Market Code='HK' Name='Hong Kong' Exchange='100'/><Currency Code='TWD' Name='NT'/>"
+           "<Exchange Code='SEHK' Name='HKEX'/><Footer Id='5830' Height='24' Url='http://b/f'>"
+           "<![CDATA[<b>risk</b>]]></Footer><Footer Id='7' Url='http://b/7'/></ServiceInfo>"
+        << "<TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HKStockServer>" << server_->ServerUrl("hk") << "</HKStockServer><HKStockServerForTrade>"
         << server_->ServerUrl("hktrade") << "</HKStockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
@@ -299,6 +305,126 @@ TEST(StockMgr2, NotifyWindowsGetWhatTheManagersWindowReceivesOnce) {
   DestroyWindow(a);
   StockMgrStop();
   EXPECT_EQ(StockMgr(), nullptr);
+}
+
+// A placed order, its partial fill and the account's holding come back through the trade API's
+// queries and import into orders with the ledger's values.
+TEST_F(SendOrderTest, QueriedOrdersFillsAndHoldingsImport) {
+  Start(false);
+  COrder o = Buy(3000, 575);
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+  ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(o.OrderNo), 1000, 575.0).ok());
+  ITSObject* ts = mgr_->GetTSObject();
+  ASSERT_NE(ts, nullptr);
+  auto run = [&](BOOL (*make)(ITSObject*, ITSRequest**, ITSParam*), BOOL (*read)(ITSResult*, CPtrArray*),
+                 bool (*import)(COrder&, const YorvP_RECORD*)) {
+    std::vector<COrder> out;
+    ITSRequest* request = nullptr;
+    EXPECT_TRUE(make(ts, &request, nullptr));
+    if (!request) return out;
+    YorvP_ACCOUNT_INFO a{};
+    EXPECT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
+    EXPECT_GE(request->SetAccountInfo(&a), 0);
+    ITSResult* result = nullptr;
+    EXPECT_TRUE(mgr_->HandleRequest(request, &result, 10));
+    CPtrArray records;
+    if (result) {
+      EXPECT_TRUE(read(result, &records)) << result->GetXml();
+      for (int i = 0; i < records.GetSize(); ++i) {
+        COrder x;
+        if (import(x, static_cast<const YorvP_RECORD*>(records[i]))) out.push_back(x);
+      }
+      result->Release();
+    }
+    request->Release();
+    return out;
+  };
+  auto orders = run(YorvPRequest_QueryAll, YorvPResult_QueryAll,
+                    [](COrder& x, const YorvP_RECORD* r) { return x.ImportQueryResData(r) != FALSE; });
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_STREQ(orders[0].OrderNo, o.OrderNo);
+  EXPECT_STREQ(orders[0].ProdID, "2330");
+  EXPECT_STREQ(orders[0].AccDeal, "A123");
+  EXPECT_EQ(orders[0].BS, 'B');
+  EXPECT_DOUBLE_EQ(orders[0].Price, 575);
+  EXPECT_EQ(orders[0].Vol, 3000);
+  EXPECT_EQ(orders[0].MatchVol, 1000);
+  EXPECT_EQ(orders[0].RemainVol, 2000);
+  EXPECT_NE(orders[0].OrderTime, 0);
+  EXPECT_EQ(orders[0].Cond, 'R');
+
+  auto fills = run(YorvPRequest_QueryMatch, YorvPResult_QueryMatch,
+                   [](COrder& x, const YorvP_RECORD* r) { return x.ImportMatchResData(r) != FALSE; });
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_STREQ(fills[0].OrderNo, o.OrderNo);
+  EXPECT_EQ(fills[0].MatchVol, 1000);
+  EXPECT_DOUBLE_EQ(fills[0].Price, 575);
+  EXPECT_EQ(fills[0].BS, 'B');
+  EXPECT_NE(fills[0].OrderTime, 0);
+
+  auto holdings = run(YorvPRequest_QueryHolding, YorvPResult_QueryHolding,
+                      [](COrder& x, const YorvP_RECORD* r) { return x.ImportStockHoldingRec(r) != FALSE; });
+  ASSERT_EQ(holdings.size(), 1u);
+  const COrder& h = holdings[0];
+  EXPECT_STREQ(h.ProdID, "2330");
+  EXPECT_STREQ(h.ProdName, "TSMC");
+  EXPECT_EQ(h.QtyAry[0], 5000);  // cash: at the day's start
+  EXPECT_EQ(h.QtyAry[2], 2000);  // working buys
+  EXPECT_EQ(h.QtyAry[3], 1000);  // bought today
+  EXPECT_EQ(h.Vol, 6000);        // the cash position
+  EXPECT_DOUBLE_EQ(h.RTPrice, 580);
+  ts->Release();
+
+  // A record without a symbol (or none) imports nothing and leaves the order as it was.
+  YorvP_RECORD empty;
+  empty.fields.assign(40, "");
+  COrder kept = Buy(1, 1);
+  const YorvP_RECORD* bad[] = {nullptr, &empty};
+  for (const YorvP_RECORD* r : bad) {
+    EXPECT_FALSE(kept.ImportStockHoldingRec(r));
+    EXPECT_FALSE(kept.ImportQueryResData(r));
+    EXPECT_FALSE(kept.ImportMatchResData(r));
+  }
+  EXPECT_STREQ(kept.ProdID, "2330");
+  EXPECT_EQ(kept.Vol, 1);
+}
+
+TEST_F(SendOrderTest, TheServiceFileGivesTheBrokerInformation) {
+  Start(false);
+  CPtrArray markets, currencies, exchanges;
+  ASSERT_EQ(mgr_->GetSupportMarket(nullptr, &markets), 2);
+  auto* tw = static_cast<CMarketInfo*>(markets[0]);
+  EXPECT_STREQ(tw->Code, "TW");
+  EXPECT_STREQ(tw->Name, "Listed");
+  EXPECT_EQ(tw->Market[2], 3);
+  EXPECT_EQ(tw->ExchangeID, 9);
+  EXPECT_EQ(static_cast<CMarketInfo*>(markets[1])->ExchangeID, 100);
+  EXPECT_EQ(mgr_->GetSupportMarket("BRK", &markets), 2) << "appends";
+  EXPECT_EQ(markets.GetSize(), 4);
+  for (int i = 0; i < markets.GetSize(); ++i) delete static_cast<CMarketInfo*>(markets[i]);
+  ASSERT_EQ(mgr_->GetSupportCurrency("BRK", &currencies), 1);
+  EXPECT_STREQ(static_cast<CCurrencyInfo*>(currencies[0])->Name, "NT");
+  delete static_cast<CCurrencyInfo*>(currencies[0]);
+  ASSERT_EQ(mgr_->GetSupportExchange("BRK", &exchanges), 1);
+  EXPECT_STREQ(static_cast<CExchangeInfo*>(exchanges[0])->Code, "SEHK");
+  delete static_cast<CExchangeInfo*>(exchanges[0]);
+  EXPECT_EQ(mgr_->GetSupportMarket("NONE", &markets), 0);
+  EXPECT_EQ(mgr_->GetSupportMarket(nullptr, nullptr), 0);
+
+  struct Case { const char* tsid; int id; BOOL found; const char* url; const char* html; int height; } cases[] = {
+      {"BRK", 5830, TRUE, "http://b/f", "<b>risk</b>", 24},
+      {nullptr, 7, TRUE, "http://b/7", "", 0},
+      {"BRK", 8, FALSE, "", "", 0},
+      {"NONE", 5830, FALSE, "", "", 24},  // the height is the active service's
+  };
+  for (const Case& c : cases) {
+    CString url = "stale", html = "stale";
+    EXPECT_EQ(mgr_->GetFooter(c.tsid, c.id, url, html), c.found) << c.id;
+    EXPECT_STREQ(url, c.url);
+    EXPECT_STREQ(html, c.html);
+    EXPECT_STREQ(mgr_->GetFooterInfo(c.tsid, c.id), c.html);
+    EXPECT_EQ(mgr_->GetFooterHeight(c.id), c.height) << c.id;
+  }
 }
 
 }  // namespace
