@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -51,6 +52,29 @@ class CHalpTestSource : public IQuoteDataSource {
     return s.index;
   }
   QuoteSymbolInfo& Info(int i) { return syms_[i]; }
+  // An extra data series of `values` values per record for a data type and name.
+  void SetTAData(int sym, int dataType, QuoteFreq f, int values, const std::string& name,
+                 std::vector<QuoteTAValue> records) {
+    std::lock_guard<std::mutex> lk(m_);
+    taCounts_[{dataType, f}] = values;
+    ta_[{sym, dataType * 16 + f, name}] = std::move(records);
+  }
+  int GetTADataValueCount(int dataType, QuoteFreq f) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = taCounts_.find({dataType, f});
+    return it == taCounts_.end() ? 0 : it->second;
+  }
+  bool GetTAData(int sym, int dataType, QuoteFreq f, const std::string& name, int32_t endDate, int count,
+                 std::vector<QuoteTAValue>& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = ta_.find({sym, dataType * 16 + f, name});
+    if (it == ta_.end()) return false;
+    out.clear();
+    for (const QuoteTAValue& r : it->second)
+      if (endDate == 0 || r.date <= endDate) out.push_back(r);
+    if (count >= 0 && static_cast<int>(out.size()) > count) out.erase(out.begin(), out.end() - count);
+    return true;
+  }
   void SetHistory(int sym, QuoteFreq f, std::vector<QuoteBar> bars) {
     std::lock_guard<std::mutex> lk(m_);
     hist_[{sym, f}] = std::move(bars);
@@ -255,6 +279,8 @@ class CHalpTestSource : public IQuoteDataSource {
   std::vector<std::vector<QuoteTick>> ticks_, odd_;
   std::vector<QuoteGroupInfo> groups_;
   std::map<std::pair<int, int>, std::vector<QuoteBar>> hist_;
+  std::map<std::pair<int, int>, int> taCounts_;
+  std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;
   std::map<int, QuoteOrderQueue> queues_;
   std::multiset<int> subs_;
   std::vector<QuoteNews> news_;

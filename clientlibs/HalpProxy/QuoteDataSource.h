@@ -224,6 +224,15 @@ struct QuoteBar {
   int32_t openInterest = QUOTE_NOVALUE;
 };
 
+// One record of an extra data series (what the chart indicators read beside the bars: in and
+// out volume, bid and ask figures, open interest, option figures and the like): the bar's date
+// and time and up to four values.
+struct QuoteTAValue {
+  int32_t date = 0;
+  int32_t time = 0;
+  double values[4] = {0, 0, 0, 0};
+};
+
 struct QuoteNews {
   int32_t id = 0;                  // unique and growing within the source
   int32_t date = 0;                // yyyymmdd
@@ -354,6 +363,21 @@ class IQuoteDataSource {
   // history (unknown symbol, frequency not kept).
   virtual bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count,
                           std::vector<QuoteBar>& out) const = 0;
+
+  // Extra data series by data type (the chart indicators' numbers, 1-63) and name: the number of
+  // values per record (1-4) the source keeps for the type at freq, 0 when it keeps none; and the
+  // last `count` records that end on or before endDate (0 = no end), oldest first. A source
+  // without extra data keeps these defaults.
+  virtual int GetTADataValueCount(int dataType, QuoteFreq freq) const {
+    (void)dataType;
+    (void)freq;
+    return 0;
+  }
+  virtual bool GetTAData(int sym, int dataType, QuoteFreq freq, const std::string& name, int32_t endDate, int count,
+                         std::vector<QuoteTAValue>& out) const {
+    (void)sym, (void)dataType, (void)freq, (void)name, (void)endDate, (void)count, (void)out;
+    return false;
+  }
 
   // Headlines with id > afterId, oldest first (the source may keep only the recent ones).
   virtual void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const = 0;

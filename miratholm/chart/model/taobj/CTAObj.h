@@ -83,6 +83,24 @@ class CTAObj {
   GoxHistData* GetInstantRecord(int i) const { return m_pInstantK + i; }
   void CopyInstantRange(GoxHistData* dest, int first, int last) const;
 
+  // ---- Extra data ----
+  // The extra data series of one indicator (its kind's data type and name), read from the quote
+  // library up to the view's last date and aligned to the bar rows. TRUE without loading when the
+  // library keeps no such data for the frequency.
+  BOOL LoadTAData(CStockKey* key, int kind, const char* name);
+  // One record per bar row (zeroed rows without a record keep the last match's date), in a
+  // buffer *aligned the caller frees with delete[] (as char[]); the first matched source record.
+  int AlignTAData(const CStockKey* key, int dataType, const void* source, void** aligned,
+                  const CTAInstantSeries* bars, int sourceCount, int sizeCode) const;
+  // The source record of the bar date's period from *position on (a few one by one, then by
+  // bisection), -1 for none; *position moves to where the next bar's search starts.
+  int FindTADataRecord(const CStockKey* key, int barDate, const void* source, int count, int length,
+                       int* position) const;
+  // Whether a record's date lies in the bar's period or before it (day, week and month charts).
+  BOOL IsNotAfterPeriod(const CStockKey* key, int barDate, int recordDate) const;
+  // Ticks as bar records (the price as open, high, low and close); the tick buffer is freed.
+  static BOOL ConvertTicks(GoxHistTick** ticks, GoxHistData** out, int count);
+
   // ---- History windows ----
   // The key that names record i when asking for its neighbours; FALSE without records.
   BOOL GetRecordKey(const CStockKey* key, const GoxHistData* records, int i, int* date, int* time, int* serial) const;

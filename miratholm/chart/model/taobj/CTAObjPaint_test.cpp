@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTAData.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
@@ -643,6 +644,78 @@ TEST_F(TAPaintTest, DuelLineSkipsMissingPositions) {
     }
   EXPECT_GT(line, 0);
   EXPECT_EQ(0, gap);
+}
+
+// Extra data is aligned to the bar rows: a row without a record of its own keeps the last
+// record's date and no values; a data type the library does not keep loads nothing.
+TEST_F(TAPaintTest, ExtraDataAlignsToTheBars) {
+  src.SetTAData(0, 23, QUOTE_FREQ_DAY, 1, "", {{20240524, 0, {5}}, {20240527, 0, {7}}, {20240529, 0, {9}}});
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  int code = 0;
+  ASSERT_TRUE(HalpIsTADataTypeSupported(23, 8, &code));
+  EXPECT_EQ(1, code);
+  EXPECT_FALSE(HalpIsTADataTypeSupported(23, 3, &code));  // no five-minute series
+  ASSERT_TRUE(obj.LoadTAData(&key, 32, ""));
+  CTASeriesRef s = obj.FindSeries(23, "");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(2, s->GetStorageKind());
+  const auto* r = static_cast<const TAData_1*>(s->GetData());
+  struct Row {
+    int date;
+    double value;
+  } rows[] = {{20240527, 7}, {20240527, 0}, {20240529, 9}, {0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(rows[i].date, r[i].nDate) << i;
+    EXPECT_EQ(rows[i].value, r[i].dValue[0]) << i;
+  }
+  // Loading again replaces the series.
+  ASSERT_TRUE(obj.LoadTAData(&key, 32, ""));
+  EXPECT_EQ(2, obj.GetSeriesCount());
+  ASSERT_TRUE(obj.LoadTAData(&key, 33, ""));  // data type 24: not kept
+  EXPECT_FALSE(obj.FindSeries(24, ""));
+}
+
+TEST_F(TAPaintTest, ExtraDataSearchOnAWeekChart) {
+  mode.freq = 9;
+  Load({Bar(20240527, 10, 14, 8, 12)}, 1);
+  // Daily records; week bars dated by their last trading day.
+  std::vector<char> source;
+  auto add = [&source](int date, double v) {
+    TAData_1 rec = {date, 0, {v}};
+    const char* p = reinterpret_cast<const char*>(&rec);
+    source.insert(source.end(), p, p + sizeof rec);
+  };
+  for (int d : {20240506, 20240508, 20240513, 20240515, 20240521, 20240522, 20240523, 20240524, 20240529, 20240531})
+    add(d, d % 100);
+  const int n = static_cast<int>(source.size() / sizeof(TAData_1));
+  struct Case {
+    int barDate, from, found, next;
+  } cases[] = {
+      {20240510, 0, 0, 0},  // the first record of that week
+      {20240517, 2, 2, 2},
+      {20240531, 4, 8, 8},  // past the five linear probes: bisection
+      {20240503, 3, -1, 2},  // a week before the position: one step back
+  };
+  for (const Case& c : cases) {
+    int pos = c.from;
+    EXPECT_EQ(c.found, obj.FindTADataRecord(&key, c.barDate, source.data(), n, 16, &pos)) << c.barDate;
+    EXPECT_EQ(c.next, pos) << c.barDate;
+  }
+  GoxHistTick* ticks = new GoxHistTick[2]();
+  ticks[0] = {20240531, 20240531, 90000, 0, -2147483648.0, 1, 1050};
+  ticks[1] = {20240531, 20240531, 90001, 0, 3, 2, 1055};
+  GoxHistData* bars = nullptr;
+  ASSERT_TRUE(CTAObj::ConvertTicks(&ticks, &bars, 2));
+  EXPECT_EQ(nullptr, ticks);
+  EXPECT_EQ(0, bars[0].dVolume);
+  EXPECT_EQ(1055, bars[1].nLow);
+  EXPECT_EQ(2, bars[1].nTickValue);
+  delete[] bars;
+  GoxHistTick* none = new GoxHistTick[1]();
+  EXPECT_FALSE(CTAObj::ConvertTicks(&none, &bars, 0));
+  EXPECT_EQ(nullptr, none);
 }
 
 }  // namespace
