@@ -83,6 +83,26 @@ class CTAObj {
   GoxHistData* GetInstantRecord(int i) const { return m_pInstantK + i; }
   void CopyInstantRange(GoxHistData* dest, int first, int last) const;
 
+  // ---- Drawing-tool anchors ----
+  // The bar under a point of an area (clamped into the bars in view; *pastLast when the point
+  // lies past the newest) and the value there, clamped into the area's range. Always TRUE.
+  BOOL PointToAnchor(CStockKey* key, int area, const RECT& rect, int reserve, BOOL logScale, POINT pt,
+                     CToolAnchor* anchor, BOOL* pastLast);
+  // The point of an anchor; y only when it falls inside the plot. FALSE without bars or without
+  // the sub-chart's indicator.
+  BOOL AnchorToPoint(int area, const RECT& rect, int reserve, POINT* pt, const CToolAnchor& anchor,
+                     BOOL logScale) const;
+  // TRUE when the anchor's bar is loaded; the point of a loaded (or clamped) anchor, else (0, 0).
+  BOOL AnchorToViewPoint(int area, const RECT& rect, int reserve, POINT* pt, const CToolAnchor& anchor, BOOL clamp,
+                         BOOL* keepFree, BOOL logScale) const;
+  // Finds the loaded bar of (date, time) again; the anchor is unchanged when there is none.
+  // *inside: on a bar in view and (unless alwaysInside) within the main chart's range.
+  BOOL ResolveAnchor(CStockKey* key, BOOL alwaysInside, int date, int time, double value, CToolAnchor* anchor,
+                     BOOL* inside);
+  BOOL HasBarAt(CStockKey* key, const CToolAnchor& anchor) const;
+  // The first (or last) bar in view: close, date and time.
+  BOOL GetEdgeBar(CStockKey* key, int* close, int* date, int* time, BOOL last) const;
+
   // ---- Extra data ----
   // The extra data series of one indicator (its kind's data type and name), read from the quote
   // library up to the view's last date and aligned to the bar rows. TRUE without loading when the
@@ -355,6 +375,8 @@ class CTAObj {
 
  private:
   struct HeaderState;
+  // The value range of area 0 or of sub-chart `area`, with its indicator; FALSE for none.
+  BOOL AreaRange(int area, double* top, double* bottom, CTAIndicator** ind) const;
   BOOL DrawQuoteItem(HeaderState& st, int item);
   void DrawHeaderPrice(HeaderState& st, int price, const CString& text, int width);
   void DrawTickDirection(HeaderState& st);

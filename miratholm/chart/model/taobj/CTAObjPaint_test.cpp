@@ -718,4 +718,51 @@ TEST_F(TAPaintTest, ExtraDataSearchOnAWeekChart) {
   EXPECT_EQ(nullptr, none);
 }
 
+TEST_F(TAPaintTest, AnchorsFollowTheBars) {
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  const RECT area = {0, 0, 62, 32};
+  const RECT plot = TAPlotRect(area, 0);
+  CToolAnchor a;
+  BOOL past = FALSE;
+  ASSERT_TRUE(obj.PointToAnchor(&key, 0, area, 0, FALSE, {70, -50}, &a, &past));
+  EXPECT_TRUE(past);
+  EXPECT_EQ(3, a.barOffset);
+  EXPECT_EQ(20240530, a.date);
+  EXPECT_EQ(12, a.close);
+  EXPECT_EQ(obj.GetAreaMax(0), a.value);  // clamped into the range
+  ASSERT_TRUE(obj.PointToAnchor(&key, 0, area, 0, FALSE, {-5, 16}, &a, &past));
+  EXPECT_FALSE(past);
+  EXPECT_EQ(0, a.barOffset);
+  const int x1 = CTAObj::BarToX(plot, 1, 0, 3);
+  ASSERT_TRUE(obj.PointToAnchor(&key, 0, area, 0, FALSE, {x1, 16}, &a, &past));
+  EXPECT_EQ(1, a.barOffset);
+  EXPECT_EQ(20240528, a.date);
+  POINT pt = {-1, -1};
+  ASSERT_TRUE(obj.AnchorToPoint(0, area, 0, &pt, a, FALSE));
+  EXPECT_EQ(x1, pt.x);
+  EXPECT_NEAR(16, pt.y, 1);
+  EXPECT_FALSE(obj.AnchorToPoint(1, area, 0, &pt, a, FALSE));  // no sub-chart indicator
+  EXPECT_TRUE(obj.HasBarAt(&key, a));
+
+  CToolAnchor r;
+  BOOL inside = TRUE;
+  ASSERT_TRUE(obj.ResolveAnchor(&key, FALSE, 20240529, 0, 13.0, &r, &inside));
+  EXPECT_EQ(2, r.barOffset);
+  EXPECT_EQ(16, r.high);
+  EXPECT_TRUE(inside);
+  CToolAnchor kept = r;
+  ASSERT_TRUE(obj.ResolveAnchor(&key, TRUE, 20240601, 0, 13.0, &r, &inside));
+  EXPECT_FALSE(inside);
+  EXPECT_TRUE(kept == r);
+  kept.date = 20240601;
+  EXPECT_FALSE(obj.HasBarAt(&key, kept));
+  int close = 0, date = 0, time = -1;
+  ASSERT_TRUE(obj.GetEdgeBar(&key, &close, &date, &time, TRUE));
+  EXPECT_EQ(12, close);
+  EXPECT_EQ(20240530, date);
+  EXPECT_EQ(0, time);
+}
+
 }  // namespace

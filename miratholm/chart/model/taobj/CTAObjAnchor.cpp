@@ -1,0 +1,159 @@
+// Drawing tools and the data inspector rest on bars: a point becomes an anchor (the bar, its
+// date, time and prices, the value there), an anchor becomes a point again, and an anchor is
+// found again by its date and time after the view moved.
+#include <algorithm>
+#include <cmath>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+
+namespace {
+
+bool InView(const CTAInstantSeries* s) { return s && s->GetData() && s->GetStart() > 0; }
+
+}  // namespace
+
+BOOL CTAObj::AreaRange(int area, double* top, double* bottom, CTAIndicator** ind) const {
+  *ind = nullptr;
+  if (area == 0) {
+    *top = m_dAreaMax[0];
+    *bottom = m_dAreaMin[0];
+    return TRUE;
+  }
+  if (area < 1 || area > static_cast<int>(m_vecSubTA.size())) return FALSE;
+  *ind = m_vecSubTA[static_cast<size_t>(area - 1)].get();
+  *top = area <= 6 ? m_dAreaMax[area] : 1.0;
+  *bottom = area <= 6 ? m_dAreaMin[area] : -1.0;
+  return TRUE;
+}
+
+BOOL CTAObj::PointToAnchor(CStockKey* key, int area, const RECT& rect, int reserve, BOOL logScale, POINT pt,
+                           CToolAnchor* anchor, BOOL* pastLast) {
+  if (pastLast) *pastLast = FALSE;
+  CTASeriesRef s = GetKSeries();
+  if (!anchor || !InView(s.get())) return TRUE;
+  const int first = s->GetCount(), inView = s->GetOffset(), slots = s->GetStart();
+  if (inView <= 0 || slots <= 0) return TRUE;
+  const RECT plot = TAPlotRect(rect, reserve);
+  int h = 0;
+  if (pt.x > plot.right) h = inView;
+  else if (pt.x < plot.left) h = 0;
+  else h = plot.right - plot.left < slots ? 0 : XToBarOffset(plot, pt.x, slots);
+  if (h < 0) h = 0;
+  if (h >= inView) {
+    h = inView - 1;
+    if (pastLast) *pastLast = TRUE;
+  }
+  const GoxHistData& b = static_cast<const GoxHistData*>(s->GetData())[first + h];
+  anchor->barOffset = h;
+  anchor->date = b.nDate2 > 0 ? b.nDate2 : b.nDate;
+  anchor->time = GetBarTime(key, static_cast<const GoxHistData*>(s->GetData()), first + h);
+  anchor->open = b.nOpen;
+  anchor->high = b.nHigh;
+  anchor->low = b.nLow;
+  anchor->close = b.nClose;
+  double top = 0, bottom = 0;
+  CTAIndicator* ind = nullptr;
+  if (!AreaRange(area, &top, &bottom, &ind)) return TRUE;
+  double v = anchor->value;
+  if (area == 0) v = YToValue(plot, pt.y, top, bottom, logScale);
+  else if (ind->GetKind() == 1031 && top - bottom <= 2) v = 0;
+  else v = TAYToValue(plot, pt.y, top, bottom, FALSE);
+  v = std::min(std::max(v, bottom), top);
+  // An area not yet ranged holds +-1e9.
+  if (std::trunc(v) == 1e9 || std::trunc(v) == -1e9) v = 0;
+  anchor->value = v;
+  return TRUE;
+}
+
+BOOL CTAObj::AnchorToPoint(int area, const RECT& rect, int reserve, POINT* pt, const CToolAnchor& anchor,
+                           BOOL logScale) const {
+  CTASeriesRef s = GetKSeries();
+  if (!pt || !s || !s->GetData()) return FALSE;
+  const int first = s->GetCount(), inView = s->GetOffset(), lastSlot = first + s->GetStart() - 1;
+  if (lastSlot < first) return FALSE;
+  double top = 0, bottom = 0;
+  CTAIndicator* ind = nullptr;
+  if (!AreaRange(area, &top, &bottom, &ind)) return FALSE;
+  const RECT plot = TAPlotRect(rect, reserve);
+  const int offset = std::clamp(anchor.barOffset, 0, std::max(inView - 1, 0));
+  pt->x = BarToX(plot, first + offset, first, lastSlot);
+  const int y = area == 0 ? ValueToY(anchor.value, plot, top, bottom, logScale) : ind->ValueToY(plot, anchor.value);
+  if (y >= plot.top && y <= plot.bottom) pt->y = y;
+  return TRUE;
+}
+
+BOOL CTAObj::AnchorToViewPoint(int area, const RECT& rect, int reserve, POINT* pt, const CToolAnchor& anchor,
+                               BOOL clamp, BOOL* keepFree, BOOL logScale) const {
+  CTASeriesRef s = GetKSeries();
+  if (!pt || !s || !s->GetData()) return FALSE;
+  const int first = s->GetCount(), inView = s->GetOffset();
+  const BOOL loaded = anchor.barOffset >= -first && anchor.barOffset <= inView - 1;
+  CToolAnchor a = anchor;
+  if (clamp && !(keepFree && *keepFree)) a.barOffset = std::clamp(a.barOffset, 0, std::max(inView - 1, 0));
+  if (loaded || clamp) {
+    double top = 0, bottom = 0;
+    CTAIndicator* ind = nullptr;
+    const RECT plot = TAPlotRect(rect, reserve);
+    pt->x = BarToX(plot, first + a.barOffset, first, first + s->GetStart() - 1);
+    if (AreaRange(area, &top, &bottom, &ind))
+      pt->y = area == 0 ? ValueToY(a.value, plot, top, bottom, logScale) : ind->ValueToY(plot, a.value);
+  } else {
+    *pt = {0, 0};
+  }
+  return loaded;
+}
+
+BOOL CTAObj::ResolveAnchor(CStockKey* key, BOOL alwaysInside, int date, int time, double value, CToolAnchor* anchor,
+                           BOOL* inside) {
+  CTASeriesRef s = GetKSeries();
+  if (inside) *inside = FALSE;
+  if (!anchor || !s || !s->GetData()) return FALSE;
+  const auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  const int first = s->GetCount(), end = std::min(first + s->GetOffset(), s->GetCountWithStart());
+  if (end <= 0) return FALSE;
+  for (int i = 0; i < end; ++i) {
+    const int d = rec[i].nDate2 > 0 ? rec[i].nDate2 : rec[i].nDate;
+    if (d != date || GetBarTime(key, rec, i) != time) continue;
+    anchor->barOffset = i - first;
+    anchor->date = date;
+    anchor->time = time;
+    anchor->open = rec[i].nOpen;
+    anchor->high = rec[i].nHigh;
+    anchor->low = rec[i].nLow;
+    anchor->close = rec[i].nClose;
+    anchor->value = value;
+    if (inside) {
+      if (anchor->barOffset < 0) *inside = FALSE;
+      else if (alwaysInside) *inside = TRUE;
+      else *inside = value >= m_dAreaMin[0] && value <= m_dAreaMax[0] && !(m_dAreaMin[0] == 0 && m_dAreaMax[0] == 0);
+    }
+    return TRUE;
+  }
+  return TRUE;
+}
+
+BOOL CTAObj::HasBarAt(CStockKey* key, const CToolAnchor& anchor) const {
+  CTASeriesRef s = GetKSeries();
+  if (!s || !s->GetData()) return FALSE;
+  const auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  const int first = s->GetCount(), end = std::min(first + s->GetOffset(), s->GetCountWithStart());
+  for (int i = first; i < end; ++i) {
+    const int d = rec[i].nDate2 > 0 ? rec[i].nDate2 : rec[i].nDate;
+    if (d == anchor.date && GetBarTime(key, rec, i) == anchor.time) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CTAObj::GetEdgeBar(CStockKey* key, int* close, int* date, int* time, BOOL last) const {
+  CTASeriesRef s = GetKSeries();
+  if (!s || !s->GetData()) return FALSE;
+  const int first = s->GetCount(), inView = s->GetOffset();
+  if (first + inView < 1 || inView < 1) return FALSE;
+  const int i = last ? first + inView - 1 : first;
+  const auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  if (close) *close = rec[i].nClose;
+  if (date) *date = rec[i].nDate2 > 0 ? rec[i].nDate2 : rec[i].nDate;
+  if (time) *time = GetBarTime(key, rec, i);
+  return TRUE;
+}
