@@ -100,6 +100,15 @@ class CTAObj {
   BOOL ResolveAnchor(CStockKey* key, BOOL alwaysInside, int date, int time, double value, CToolAnchor* anchor,
                      BOOL* inside);
   BOOL HasBarAt(CStockKey* key, const CToolAnchor& anchor) const;
+  // The point of an absolute position and value on an area (the plot's bottom one pixel up);
+  // FALSE (flag 0) for position -1 or a sub-chart without its indicator.
+  BOOL AnchorToAreaPoint(int area, const RECT& rect, int reserve, int first, int last, int position, double value,
+                         POINT* pt, int* flag, BOOL logScale) const;
+  // The date and time of the bar `position - reference` bars from the first in view; FALSE from
+  // the newest bar in view on.
+  BOOL GetBarDateTime(CStockKey* key, int reference, int position, int* date, int* time) const;
+  // The area rectangle narrowed to the x of the first and the last bar in view.
+  BOOL GetAreaDateRange(const RECT& rect, int reserve, RECT* out) const;
   // The first (or last) bar in view: close, date and time.
   BOOL GetEdgeBar(CStockKey* key, int* close, int* date, int* time, BOOL last) const;
 

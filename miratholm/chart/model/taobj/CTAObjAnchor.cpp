@@ -157,3 +157,41 @@ BOOL CTAObj::GetEdgeBar(CStockKey* key, int* close, int* date, int* time, BOOL l
   if (time) *time = GetBarTime(key, rec, i);
   return TRUE;
 }
+
+BOOL CTAObj::AnchorToAreaPoint(int area, const RECT& rect, int reserve, int first, int last, int position,
+                               double value, POINT* pt, int* flag, BOOL logScale) const {
+  if (flag) *flag = 0;
+  if (!pt || position == -1) return FALSE;
+  double top = 0, bottom = 0;
+  CTAIndicator* ind = nullptr;
+  if (!AreaRange(area, &top, &bottom, &ind)) return FALSE;
+  RECT plot = TAPlotRect(rect, reserve);
+  plot.bottom -= 1;
+  pt->x = BarToX(plot, position, first, last);
+  pt->y = area == 0 ? ValueToY(value, plot, top, bottom, logScale) : ind->ValueToY(plot, value);
+  if (flag) *flag = 1;
+  return TRUE;
+}
+
+BOOL CTAObj::GetBarDateTime(CStockKey* key, int reference, int position, int* date, int* time) const {
+  CTASeriesRef s = GetKSeries();
+  if (!s || !s->GetData()) return FALSE;
+  const int first = s->GetCount(), bar = first + position - reference;
+  // Up to, not including, the newest bar in view.
+  if (bar < 0 || bar >= first + s->GetOffset() - 1) return FALSE;
+  const auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  if (date) *date = rec[bar].nDate2 > 0 ? rec[bar].nDate2 : rec[bar].nDate;
+  if (time) *time = GetBarTime(key, rec, bar);
+  return TRUE;
+}
+
+BOOL CTAObj::GetAreaDateRange(const RECT& rect, int reserve, RECT* out) const {
+  CTASeriesRef s = GetKSeries();
+  if (!out || !s || !s->GetData() || s->GetOffset() <= 0) return FALSE;
+  const RECT plot = TAPlotRect(rect, reserve);
+  const int slots = s->GetStart();
+  *out = rect;
+  out->left = BarToX(plot, 0, 0, slots - 1);
+  out->right = BarToX(plot, s->GetOffset() - 1, 0, slots - 1);
+  return TRUE;
+}

@@ -758,6 +758,21 @@ TEST_F(TAPaintTest, AnchorsFollowTheBars) {
   EXPECT_TRUE(kept == r);
   kept.date = 20240601;
   EXPECT_FALSE(obj.HasBarAt(&key, kept));
+  POINT ap = {};
+  int flag = -1;
+  EXPECT_FALSE(obj.AnchorToAreaPoint(0, area, 0, 0, 3, -1, 13.0, &ap, &flag, FALSE));
+  EXPECT_EQ(0, flag);
+  ASSERT_TRUE(obj.AnchorToAreaPoint(0, area, 0, 0, 3, 1, 13.0, &ap, &flag, FALSE));
+  EXPECT_EQ(x1, ap.x);
+  EXPECT_EQ(1, flag);
+  int bd = 0, bt = -1;
+  ASSERT_TRUE(obj.GetBarDateTime(&key, 5, 7, &bd, &bt));  // two bars on from the first
+  EXPECT_EQ(20240529, bd);
+  EXPECT_FALSE(obj.GetBarDateTime(&key, 0, 3, &bd, &bt));  // the newest bar in view
+  RECT dr = {};
+  ASSERT_TRUE(obj.GetAreaDateRange(area, 0, &dr));
+  EXPECT_EQ(CTAObj::BarToX(plot, 0, 0, 3), dr.left);
+  EXPECT_EQ(CTAObj::BarToX(plot, 3, 0, 3), dr.right);
   int close = 0, date = 0, time = -1;
   ASSERT_TRUE(obj.GetEdgeBar(&key, &close, &date, &time, TRUE));
   EXPECT_EQ(12, close);
