@@ -111,6 +111,9 @@ class CTAObj {
   BOOL GetAreaDateRange(const RECT& rect, int reserve, RECT* out) const;
   // The first (or last) bar in view: close, date and time.
   BOOL GetEdgeBar(CStockKey* key, int* close, int* date, int* time, BOOL last) const;
+  // The edge bar's date and time with line 0 of sub-chart indicator `sub` (0-based) at the newest
+  // row it wrote up to that bar (0 without one). FALSE without an edge bar or indicator.
+  BOOL GetEdgeValue(CStockKey* key, int sub, double* value, int* date, int* time, BOOL last) const;
 
   // ---- Extra data ----
   // The extra data series of one indicator (its kind's data type and name), read from the quote

@@ -195,3 +195,25 @@ BOOL CTAObj::GetAreaDateRange(const RECT& rect, int reserve, RECT* out) const {
   out->right = BarToX(plot, s->GetOffset() - 1, 0, slots - 1);
   return TRUE;
 }
+
+BOOL CTAObj::GetEdgeValue(CStockKey* key, int sub, double* value, int* date, int* time, BOOL last) const {
+  if (value) *value = 0;
+  int close = 0;
+  if (!GetEdgeBar(key, &close, date, time, last)) return FALSE;
+  if (sub < 0 || sub >= static_cast<int>(m_vecSubTA.size())) return FALSE;
+  CTASeriesRef s = GetKSeries();
+  const int edge = last ? s->GetCount() + s->GetOffset() - 1 : s->GetCount();
+  const CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(sub)];
+  // The newest row at or before the edge bar that the indicator wrote.
+  for (int r = std::min(edge, ind.GetOutputCount() - 1); r >= 0; --r) {
+    const CTAOutputLine* row = ind.GetOutputBar(r);
+    if (!row || row->GetDate() == 0) continue;
+    double v = row->GetValue(0);
+    const int area = sub + 1;
+    if (ind.GetKind() == 1031 && row->GetValue(2) == 3 && area < 6 && m_dAreaMax[area] - m_dAreaMin[area] <= 2) v = 0;
+    if (v == TA_NO_VALUE) v = 0;
+    if (value) *value = v;
+    break;
+  }
+  return TRUE;
+}

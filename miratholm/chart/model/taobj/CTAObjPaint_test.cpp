@@ -780,4 +780,19 @@ TEST_F(TAPaintTest, AnchorsFollowTheBars) {
   EXPECT_EQ(0, time);
 }
 
+TEST_F(TAPaintTest, EdgeValueOfASubChart) {
+  sub.push_back(CreateTAIndicator(&obj, 2001, 1, 2, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  double v = -1;
+  int date = 0, time = -1;
+  ASSERT_TRUE(obj.GetEdgeValue(&key, 0, &v, &date, &time, TRUE));
+  EXPECT_EQ(20240530, date);
+  EXPECT_EQ(10.0, v);  // the newest bar's volume
+  ASSERT_TRUE(obj.GetEdgeValue(&key, 0, &v, &date, &time, FALSE));
+  EXPECT_EQ(20240527, date);
+  EXPECT_FALSE(obj.GetEdgeValue(&key, 1, &v, &date, &time, TRUE));
+}
+
 }  // namespace
