@@ -77,6 +77,7 @@ HWND CFrameMgr::CreateMainFrame() {
   init.userConfigXml = m_userConfigXml;
   init.authority = m_authority;
   init.connectionState = m_connectionState;
+  init.sessionWnd = m_hWnd;
   // The smallest number from 1 that no open main frame holds.
   while (std::any_of(m_frames.begin(), m_frames.end(),
                      [&](HWND f) { return CMainFrame::FindMainFrameIndex(f) == init.frameIndex; }))

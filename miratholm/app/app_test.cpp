@@ -10,11 +10,15 @@
 #include <thread>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppSched.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/diag/CommLog.h"
+#include "miratholm/diag/LogViewDlg.h"
 #include "platform/display/display.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
@@ -477,6 +481,38 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
       at = p;
     }
   }
+}
+
+TEST_F(AppRun, MainFrameMenusOpenTheSessionsLogViewerAndCommunicationLogs) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+  HWND frame = app.GetFrameMgr()->MainFrames().front();
+  CSessionDiag& diag = GetSessionDiag();
+  struct {
+    UINT id;
+    CWnd* (*dialog)(CSessionDiag&);
+  } cases[] = {
+      {kCmdLogViewer, [](CSessionDiag& d) -> CWnd* { return d.LogViewer(); }},
+      {kCmdCommLogRT, [](CSessionDiag& d) -> CWnd* { return d.CommLogDialog(0); }},
+      {kCmdCommLogTrade, [](CSessionDiag& d) -> CWnd* { return d.CommLogDialog(1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    ::SendMessageA(frame, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+    CWnd* dlg = c.dialog(diag);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    dlg->ShowWindow(SW_HIDE);
+  }
+  // The scheduler's command reaches the session window too: without a quote connection its
+  // dialog does not exist yet and nothing opens.
+  ::SendMessageA(frame, WM_COMMAND, MAKEWPARAM(kCmdHistScheduler, 0), 0);
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 TEST_F(AppRun, StoppableThreadTellsItsWindowHowItEnded) {

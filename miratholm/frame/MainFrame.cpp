@@ -62,6 +62,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(kCmdOrganizeFavorites, OnUpdateFavoriteGroupCommand)
   ON_UPDATE_COMMAND_UI(kCmdOrganizeFavorites2, OnUpdateFavoriteGroupCommand)
   ON_MESSAGE(kMsgFavoritesChanged, OnFavoritesChanged)
+  ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
+  ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -370,6 +372,11 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   CXTPMDIFrameWnd::OnTimer(nIDEvent);
 }
 
+// The session window owns these dialogs (one set for every frame); it shows them itself.
+void CMainFrame::OnSessionCommand(UINT nID) {
+  if (m_hSession && ::IsWindow(m_hSession)) ::SendMessageA(m_hSession, WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+}
+
 void CMainFrame::OnToggleStatusBar() {
   m_bStatusBarVisible = !m_bStatusBarVisible;
   m_wndStatusBar.ShowWindow(m_bStatusBarVisible ? SW_SHOW : SW_HIDE);
@@ -487,6 +494,7 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   frame->SetFrameIndex(init.frameIndex);
   frame->SetUserConfiguration(init.userConfigXml, init.authority);
   frame->SetDestroyHandler(init.onDestroyed);
+  frame->SetSessionWindow(init.sessionWnd);
   if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
   frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
   frame->RecalcLayout();

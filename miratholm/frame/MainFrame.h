@@ -44,6 +44,11 @@ enum : UINT {
   kCmdExit = 57665,           // ID_APP_EXIT
   kCmdToggleStatusBar = 59393,
   kCmdSystemParameters = 6418,
+  // The session window's dialogs, shown by the session window itself: the log viewer, the
+  // quote and trade communication logs and the history-download scheduler.
+  kCmdSessionLogViewer = 1923,
+  kCmdSessionCommLogTrade = 1925,
+  kCmdSessionScheduler = 1933,
   kMsgOpenViewUrl = 0x5F4,
   kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
   kCmdLastColorSet = 6406,
@@ -132,6 +137,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   }
   CFunctionMenus& GetFunctionMenus() { return m_menus; }
   void SetDestroyHandler(std::function<void(HWND)> h) { m_onDestroyed = std::move(h); }
+  // The session window, which runs the session's own commands the frame's menus hold.
+  void SetSessionWindow(HWND hSession) { m_hSession = hSession; }
 
   // Creates the window (title, command bars, status bar); FALSE when any part fails.
   BOOL CreateFrame(const CRect& rect);
@@ -298,6 +305,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnFullScreenNoToolBar();
   afx_msg void OnFullScreenToolBarCommand(UINT nID);
   afx_msg void OnImportPagePackage();
+  afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnCustomizeToolBars();
   afx_msg void OnFavoriteEntry(UINT nID);
   afx_msg void OnFavoritePopupEntry(UINT nID);
@@ -332,6 +340,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CMenuAuthority m_authority;
   CFunctionMenus m_menus;
   std::function<void(HWND)> m_onDestroyed;
+  HWND m_hSession = nullptr;
   std::unique_ptr<CSymbolSearcher> m_searcher;
   std::string m_strLastSearched;
   UINT_PTR m_nSearchTimer = 0;
@@ -365,6 +374,7 @@ struct CMainFrameInit {
   std::string userConfigXml;  // the login's user configuration; empty for none
   CMenuAuthority authority;
   int connectionState = 0;  // as CMainStatusBar::SetConnectionState
+  HWND sessionWnd = nullptr;  // gets the session commands of the frame's menus
   std::function<void(HWND)> onShown;      // the frame and its bars have painted
   std::function<void(HWND)> onDestroyed;  // the window is being destroyed
 };
