@@ -301,6 +301,20 @@ BOOL CUserMenuConfig::GetUrlByType(int nType, CString& strUrl) {
   return TRUE;
 }
 
+BOOL CUserMenuConfig::GetFunctionGroup(int nId, std::vector<std::pair<CString, CString>>& entries) {
+  entries.clear();
+  CXmlDoc doc;
+  if (!LoadDocument(doc)) return FALSE;
+  const MSXML2::IXMLDOMNode map = doc.GetRoot().selectSingleNode(Formatted("//Map[@ID='%d']", nId));
+  if (!map) return FALSE;
+  for (MSXML2::IXMLDOMNode node = map.GetfirstChild(); node; node = node.GetnextSibling()) {
+    if (node.GetnodeName() != "Node") continue;
+    const auto url = Attr(node, "Url"), desc = Attr(node, "Desc");
+    entries.emplace_back(url ? Text(*url) : CString(), desc ? Text(*desc) : CString());
+  }
+  return TRUE;
+}
+
 BOOL CUserMenuConfig::GetUrlTitle(const CString& strAddress, CString& strTitle) const {
   CString text = strAddress;
   const int pg = text.Find("?;PG,");

@@ -11,6 +11,7 @@
 // UI thread only.
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "miratholm/docview/CSymbolPageMap.h"
@@ -83,6 +84,10 @@ class CUserMenuConfig {
   // the URL's address.
   BOOL GetUrlByType(int nType, CString& strUrl);
   BOOL GetUrlTitle(const CString& strAddress, CString& strTitle) const;
+  // The entries of a numbered function group (the Map of that ID, its Node children): the
+  // second text (Url, e.g. a symbol id) and the description (Desc, e.g. a flag), read afresh
+  // from the document. FALSE when there is no such group.
+  BOOL GetFunctionGroup(int nId, std::vector<std::pair<CString, CString>>& entries);
   void SetUrlTitle(const CString& strAddress, const CString& strTitle);
 
   int GetTopMenuCount() const { return (int)m_topMenus.size(); }
