@@ -602,17 +602,23 @@ class LoginAnswer final : public ITSResultLogin {
   BOOL IsTestAccount() override { return FALSE; }
   CString GetAuthKey() override { return authKey.c_str(); }
   CString GetForceUpdate() override { return CString(); }
+  CString GetTradeExtraValue(LPCSTR name) override {
+    auto it = name ? extra.find(name) : extra.end();
+    return it == extra.end() ? CString() : CString(it->second.c_str());
+  }
 
   int code = 0;
   std::string errCode, desc, tradeId, authKey;
   long long serverTime = 0;
   std::vector<YorvP_ACCOUNT_INFO> accounts;
+  std::map<std::string, std::string> extra;
 };
 
 // The login's account: branch "-" login id. Kept with the login's result for YorvPResult_Login.
 struct LoginRecord {
   YorvP_ACCOUNT_INFO account;
   std::string uid;
+  std::map<std::string, std::string> extra;
 };
 std::mutex g_loginMu;
 std::map<const ITSResult*, LoginRecord> g_logins;
@@ -915,6 +921,7 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
   std::memset(a.Password, 0, sizeof a.Password);
   Service* service = AsService(pObject);
   request->SetHook([a, loginId, request, service](Result* result) mutable {
+    std::map<std::string, std::string> extra;
     if (result->GetResultCode() == 0) {
       // Whether the brokerage wants the password changed before the account trades.
       TSEngineCall state = request->Call();
@@ -925,9 +932,15 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
       a.ChangePwd = answer.GetResultCode() == 0 && answer.GetInfoValue("ChangePwd") == "1" ? 1 : 0;
       // The brokerage's reminder that the password is due for a change soon.
       if (answer.GetResultCode() == 0) YorvCopyField(a.PwdAlert, sizeof a.PwdAlert, answer.GetInfoValue("PwdAlert"));
+      // The trade extra values come with the login's answer or the account state's.
+      for (const char* name : {"MultiUID"}) {
+        CString value = result->GetInfoValue(name);
+        if (value.IsEmpty() && answer.GetResultCode() == 0) value = answer.GetInfoValue(name);
+        if (!value.IsEmpty()) extra[name] = static_cast<LPCSTR>(value);
+      }
     }
     std::lock_guard lk(g_loginMu);
-    g_logins[result] = LoginRecord{a, loginId};
+    g_logins[result] = LoginRecord{a, loginId, extra};
   });
   return TRUE;
 }
@@ -962,6 +975,7 @@ BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin) {
   if (login->code == 0) {
     login->tradeId = record.uid;
     login->accounts.push_back(record.account);
+    login->extra = record.extra;
   }
   *ppLogin = login;
   return TRUE;

@@ -248,6 +248,9 @@ class ITSResultLogin {
   virtual BOOL IsTestAccount() = 0;
   virtual CString GetAuthKey() = 0;
   virtual CString GetForceUpdate() = 0;
+  // A value of the login's trade extra information, as the brokerage gives it with the login
+  // ("MultiUID": how many further user ids the login may take on); "" when absent.
+  virtual CString GetTradeExtraValue(LPCSTR name) = 0;
 
  protected:
   ~ITSResultLogin() = default;

@@ -303,7 +303,10 @@ BOOL CMgrYorv2::DoTradeDisconnect(int i, BOOL bSilent) {
 BOOL CMgrYorv2::CloseTradeConnection(int i) {
   TradeConnState(i, 0, FALSE);
   SendLogoutRequest(i);
-  if (CTradeUidEntry* entry = TradeUidStore().FindEntry(GetServiceTSID(i))) entry->RemoveAllUsers(TRUE);
+  if (CTradeUidEntry* entry = TradeUidStore().FindEntry(GetServiceTSID(i))) {
+    if (!entry->Exchange(FALSE)) Log()(8).Write("The identity file of UID %s cannot be written.", static_cast<LPCSTR>(entry->MainUID()));
+    entry->RemoveAllUsers(TRUE);
+  }
   return TRUE;
 }
 
@@ -663,6 +666,11 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     if (entry) entry->RemoveAllUsers(TRUE);
     ClearAccountFilter();
     return FALSE;
+  }
+  if (entry && entry->MainUID() == uid) {
+    // The further user ids the login may take on, and those associated with it before.
+    entry->SetMultiUID(std::atoi(login->GetTradeExtraValue("MultiUID")));
+    if (!entry->Exchange(TRUE)) Log()(64).Write("No identity file of UID %s.", static_cast<LPCSTR>(uid));
   }
   if (entry) entry->SetLoggedIn(uid, TRUE);
   Log()(64).Write("Handle Trade Date...");

@@ -393,3 +393,83 @@ TEST_F(TradeAccounts, TheServiceInitDialogListsTheServicesThatFailedAndRetries) 
 }
 
 }  // namespace
+
+namespace {
+
+// The associated user ids outlive the service in the main UID's identity file, which holds ids
+// only and is read back at the main UID's next login, when the brokerage allows further ids.
+TEST_F(TradeAccounts, AssociatedUserIdsOutliveTheServiceInTheIdentityFile) {
+  std::filesystem::create_directories(GetDataRoot() + "/USER");
+  YorvP_ACCOUNT_INFO sub{};
+  YorvCopyField(sub.TradeID, sizeof sub.TradeID, "B01-S000002");
+  YorvCopyField(sub.UID, sizeof sub.UID, "S000002");
+  YorvCopyField(sub.Password, sizeof sub.Password, "pw3");
+  entry_->AddAccount(sub);
+  entry_->FindUser("S000002")->SetDispUID("Sub two");
+  entry_->FindUser("M000001")->SetDispUID("Main");
+  std::string path = static_cast<LPCSTR>(entry_->FilePath());
+  EXPECT_EQ(path, GetDataRoot() + "/USER/UID/M000001.uid");
+  ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));  // closing the service writes the file
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("encoding=\"big5\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<TSUID UID=\"M000001\" DispUID=\"Main\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Assoc UID=\"S000002\" DispUID=\"Sub two\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("pw"), std::string::npos) << "no password: " << text;
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // The next login of the main UID takes the brokerage's MultiUID and the associated ids back
+  // (without accounts until they log in); an Assoc without a display id is skipped.
+  {
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\" encoding=\"big5\"?><TSUID UID=\"M000001\" DispUID=\"Main\">"
+           "<Assoc UID=\"S000002\" DispUID=\"Sub two\"/><Assoc UID=\"S000009\" DispUID=\"\"/></TSUID>";
+  }
+  server_->SetPageAnswer("ePwdState", "<Result><Data ChangePwd='0' MultiUID='3'/></Result>");
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  EXPECT_EQ(entry_->GetMultiUID(), 3);
+  ASSERT_EQ(entry_->GetUserCount(), 2);
+  EXPECT_STREQ(entry_->GetUserAt(1)->GetUID(), "S000002");
+  EXPECT_STREQ(entry_->GetUserAt(1)->GetDispUID(), "Sub two");
+  EXPECT_EQ(entry_->GetUserAt(1)->GetAccountCount(), 0);
+  EXPECT_FALSE(entry_->GetUserAt(1)->IsLoggedIn());
+}
+
+TEST(TradeUidFile, OnlyAFileNameUidWithSeveralUsersIsWritten) {
+  struct Case { const char* main; int users; bool path; BOOL saved; bool file; } cases[] = {
+      {"M1", 1, true, TRUE, false},       // the main UID alone: nothing to keep
+      {"M2", 2, true, TRUE, true},
+      {"../M3", 2, false, FALSE, false},  // never a path out of the folder
+      {".M4", 2, false, FALSE, false},
+      {"", 2, false, FALSE, false},
+  };
+  std::filesystem::create_directories(GetDataRoot() + "/USER");
+  for (const Case& c : cases) {
+    CTradeUidEntry entry("BRK");
+    entry.MainUID(c.main);
+    for (int k = 0; k < c.users; ++k) {
+      YorvP_ACCOUNT_INFO a{};
+      YorvCopyField(a.TradeID, sizeof a.TradeID, ("T" + std::to_string(k)).c_str());
+      entry.AddAccount(a, k == 0 && *c.main ? CString(c.main) : CString(("U" + std::to_string(k)).c_str()));
+    }
+    EXPECT_EQ(!entry.FilePath().IsEmpty(), c.path) << c.main;
+    EXPECT_EQ(entry.SaveFile(), c.saved) << c.main;
+    EXPECT_EQ(std::filesystem::exists(GetDataRoot() + "/USER/UID/" + c.main + ".uid"), c.file) << c.main;
+    CTradeUidEntry fresh("BRK");
+    fresh.MainUID(c.main);
+    EXPECT_EQ(fresh.LoadFile(), c.file ? TRUE : FALSE) << c.main;
+    EXPECT_EQ(fresh.GetUserCount(), 0) << "the ids written had no display id, which a load skips";
+  }
+  // Without the USER folder the UID folder is not made and nothing is written.
+  std::filesystem::remove_all(GetDataRoot() + "/USER");
+  CTradeUidEntry entry("BRK");
+  entry.MainUID("M5");
+  YorvP_ACCOUNT_INFO a{};
+  entry.AddAccount(a, "M5");
+  entry.AddAccount(a, "U1");
+  EXPECT_FALSE(entry.SaveFile());
+  EXPECT_FALSE(std::filesystem::exists(GetDataRoot() + "/USER"));
+}
+
+}  // namespace

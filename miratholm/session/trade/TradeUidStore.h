@@ -67,6 +67,21 @@ class CTradeUidEntry {
   // The two users exchange their places in the list; FALSE when either is missing.
   BOOL SwapUsers(const CString& a, const CString& b);
 
+  // The identity file of the main UID, <data root>/USER/UID/<main UID>.uid: the main UID and
+  // the UIDs associated with it, each with its display id, in list order (XML: root "TSUID"
+  // with UID and DispUID, one "Assoc" per other user), and nothing else (no account, password
+  // or key). Exchange(TRUE) loads it (LoadFile), Exchange(FALSE) saves it (SaveFile).
+  BOOL Exchange(BOOL bLoad) { return bLoad ? LoadFile() : SaveFile(); }
+  // Adds each associated user with both ids that the list lacks (users already there keep
+  // their display ids); FALSE for a missing or unreadable file.
+  BOOL LoadFile();
+  // With one user or none: writes nothing, TRUE. Otherwise replaces the file whole, readable by
+  // the owner only, creating the UID folder (not its parents); FALSE when it cannot.
+  BOOL SaveFile();
+  // The file's POSIX path; "" when the main UID cannot name a file (empty, or other than
+  // letters, digits, '_', '-' and '.', or starting with '.').
+  CString FilePath() const;
+
  private:
   CTradeUidUser* Ensure(const CString& uid);
 
