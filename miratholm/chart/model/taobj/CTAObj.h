@@ -100,6 +100,13 @@ class CTAObj {
   BOOL ResolveAnchor(CStockKey* key, BOOL alwaysInside, int date, int time, double value, CToolAnchor* anchor,
                      BOOL* inside);
   BOOL HasBarAt(CStockKey* key, const CToolAnchor& anchor) const;
+  // The arrow keys: barStep bars along, pixelStep pixels up or down. Move kind 1 (0) when the
+  // anchor already sits on the last (first) bar and would go past it, else 2; past the bottom
+  // (top) of an area the next (previous) area is proposed. TRUE when the anchor changed or did
+  // not need to.
+  BOOL StepAnchor(CStockKey* key, int area, int areaCount, const RECT& rect, const CToolAnchor& anchor,
+                  CToolAnchor* out, int barStep, int pixelStep, BOOL* reachedLast, int* moveKind, int* newArea,
+                  BOOL* pastBottom, BOOL* pastTop, BOOL logScale);
   // The point of an absolute position and value on an area (the plot's bottom one pixel up);
   // FALSE (flag 0) for position -1 or a sub-chart without its indicator.
   BOOL AnchorToAreaPoint(int area, const RECT& rect, int reserve, int first, int last, int position, double value,

@@ -217,3 +217,70 @@ BOOL CTAObj::GetEdgeValue(CStockKey* key, int sub, double* value, int* date, int
   }
   return TRUE;
 }
+
+BOOL CTAObj::StepAnchor(CStockKey* key, int area, int areaCount, const RECT& rect, const CToolAnchor& anchor,
+                        CToolAnchor* out, int barStep, int pixelStep, BOOL* reachedLast, int* moveKind,
+                        int* newArea, BOOL* pastBottom, BOOL* pastTop, BOOL logScale) {
+  CTASeriesRef s = GetKSeries();
+  if (!out || !s || !s->GetData()) return FALSE;
+  *out = anchor;
+  const int first = s->GetCount(), inView = s->GetOffset();
+  if (inView <= 0) return FALSE;
+  if (anchor.barOffset == inView - 1 && barStep > 0) {
+    if (moveKind) *moveKind = 1;
+    if (reachedLast) *reachedLast = TRUE;
+    return TRUE;
+  }
+  if (anchor.barOffset == 0 && barStep < 0) {
+    if (moveKind) *moveKind = 0;
+    return TRUE;
+  }
+  const int offset = std::clamp(anchor.barOffset + barStep, 0, inView - 1);
+  const auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  const GoxHistData& b = rec[first + offset];
+  out->barOffset = offset;
+  out->date = b.nDate2 > 0 ? b.nDate2 : b.nDate;
+  out->time = GetBarTime(key, rec, first + offset);
+  out->open = b.nOpen;
+  out->high = b.nHigh;
+  out->low = b.nLow;
+  out->close = b.nClose;
+  if (reachedLast) *reachedLast = offset == inView - 1;
+  double top = 0, bottom = 0;
+  CTAIndicator* ind = nullptr;
+  if (!AreaRange(area, &top, &bottom, &ind)) return FALSE;
+  const BOOL areaLog = area == 0 ? logScale : FALSE;
+  const RECT plot = {rect.left + 1, rect.top, rect.right - 1, rect.bottom - 1};
+  double v = anchor.value;
+  bool heldBottom = false, heldTop = false;
+  if (pixelStep != 0) {
+    int y = ValueToY(v, plot, top, bottom, areaLog) + pixelStep;
+    if (y >= rect.bottom - 2) {
+      y = rect.bottom - 2;
+      heldBottom = pixelStep > 0;
+    }
+    if (y <= rect.top) {
+      y = rect.top;
+      heldTop = pixelStep < 0;
+    }
+    v = YToValue(plot, y, top, bottom, areaLog);
+  } else if (area == 0) {
+    v = b.nClose;
+  } else if (ind && ind->GetKind() == 1031) {
+    if (top - bottom <= 2) v = 0;
+    else if (v < bottom) v = b.nClose;
+  }
+  if (barStep != 0 && area == 0) v = b.nClose != 0 ? b.nClose : anchor.value;
+  else v = std::min(std::max(v, bottom), top);
+  out->value = v;
+  if (heldBottom) {
+    if (pastBottom) *pastBottom = TRUE;
+    if (newArea && area < areaCount - 1) *newArea = area + 1;
+  }
+  if (heldTop) {
+    if (pastTop) *pastTop = TRUE;
+    if (newArea && area != 0) *newArea = area - 1;
+  }
+  if (moveKind) *moveKind = 2;
+  return *out != anchor;
+}

@@ -795,4 +795,34 @@ TEST_F(TAPaintTest, EdgeValueOfASubChart) {
   EXPECT_FALSE(obj.GetEdgeValue(&key, 1, &v, &date, &time, TRUE));
 }
 
+TEST_F(TAPaintTest, ArrowKeysStepTheAnchor) {
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  const RECT area = {0, 0, 62, 32};
+  CToolAnchor a;
+  ASSERT_TRUE(obj.ResolveAnchor(&key, TRUE, 20240528, 0, 11.0, &a, nullptr));
+  CToolAnchor out;
+  BOOL last = FALSE, bottom = FALSE, top = FALSE;
+  int kind = -1, next = -1;
+  ASSERT_TRUE(obj.StepAnchor(&key, 0, 2, area, a, &out, 1, 0, &last, &kind, &next, &bottom, &top, FALSE));
+  EXPECT_EQ(2, kind);
+  EXPECT_EQ(2, out.barOffset);
+  EXPECT_EQ(15.0, out.value);  // the new bar's close
+  EXPECT_FALSE(last);
+  const CToolAnchor second = out;
+  ASSERT_TRUE(obj.StepAnchor(&key, 0, 2, area, second, &out, 1, 0, &last, &kind, &next, &bottom, &top, FALSE));
+  EXPECT_TRUE(last);
+  CToolAnchor end = out;
+  ASSERT_TRUE(obj.StepAnchor(&key, 0, 2, area, end, &out, 1, 0, &last, &kind, &next, &bottom, &top, FALSE));
+  EXPECT_EQ(1, kind);  // already on the last bar
+  EXPECT_TRUE(out == end);
+  // Down past the bottom of the main chart proposes the next area.
+  ASSERT_TRUE(obj.StepAnchor(&key, 0, 2, area, end, &out, 0, 100, &last, &kind, &next, &bottom, &top, FALSE));
+  EXPECT_TRUE(bottom);
+  EXPECT_EQ(1, next);
+  EXPECT_GE(out.value, obj.GetAreaMin(0));
+  EXPECT_LT(out.value, end.value);
+}
+
 }  // namespace
