@@ -404,7 +404,8 @@ BOOL CMgrYorv2::HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, in
   info.SessionFlag = sessionFlag == -1 ? 1 : (sessionFlag != 0);
   info.Method = method == -1 ? MethodCodeOf(t.m_nTradeMethod) : method;
   YorvCopyField(info.BranchID, sizeof info.BranchID, t.m_strTradeBID);
-  YorvCopyField(info.LoginID, sizeof info.LoginID, LoginIdOf(t));
+  // Method 4 is the futures/options login: its own id, as its own password below.
+  YorvCopyField(info.LoginID, sizeof info.LoginID, method == 4 ? t.m_strTradeFOID : LoginIdOf(t));
   YorvCopyField(info.Password, sizeof info.Password, method == 4 ? t.m_strTradeFutOptPass : t.m_strTradePWD);
   info.SimType = DealMgr() && DealMgr()->IsTradeSimType(2) ? 1 : 0;
   const char* prefix = "CMgrYorv::HandleConn() ";

@@ -124,6 +124,9 @@ class CMgrYorv2 : public CMgrBase {
   // The re-login dialog for the active service; on OK the change-password check of the new
   // account.
   BOOL LoginOtherAccount();
+  // The same with the trade password dialog (11068) for the settings' user name on the active
+  // service (parent: the given window, else the first main frame).
+  BOOL LoginOtherAccount(CWnd* parent);
 
   const CString& GetErrorText() const { return m_strError; }
   CString GetLastErrorText() const { return m_strError; }
@@ -190,6 +193,9 @@ class CMgrYorv2 : public CMgrBase {
   virtual int RunPwdDialog(CChangePwdDlg* dlg);
   // Runs a dialog of the module (the re-login dialog) modally through the session window.
   virtual int RunDialog(CDialog* dlg);
+  // After another account's login: the change-password check of service 0's account of the
+  // settings' branch and login id.
+  void CheckOtherAccountPassword();
   // The trade-data query dialog, modally; its result.
   virtual int RunTradeDataQuery(CWnd* parent);
   // The password-change alert's answer: 1 change the password now, 2 the alert was seen.

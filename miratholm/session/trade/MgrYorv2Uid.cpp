@@ -10,6 +10,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "miratholm/session/trade/ReLoginDlg.h"
+#include "miratholm/session/trade/TradePasswordDlg.h"
 #include "miratholm/session/trade/TradeAccountsDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/mfc/afxwin.h"
@@ -219,6 +220,23 @@ BOOL CMgrYorv2::LoginOtherAccount() {
   dlg.SetService(0, config, tsid);
   config->Release();
   if (RunDialog(&dlg) != IDOK) return FALSE;
+  CheckOtherAccountPassword();
+  return TRUE;
+}
+
+BOOL CMgrYorv2::LoginOtherAccount(CWnd* parent) {
+  CString tsid = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+  if (tsid.IsEmpty()) tsid = GetServiceTSID(0);
+  CTradePasswordDlg dlg(parent ? parent : GetSessionHost()->GetFirstMainFrame());
+  dlg.SetModule(this);
+  dlg.SetUserID(GetUserSettings().m_strUserName);
+  dlg.SetServiceID(tsid);
+  if (RunDialog(&dlg) != IDOK) return FALSE;
+  CheckOtherAccountPassword();
+  return TRUE;
+}
+
+void CMgrYorv2::CheckOtherAccountPassword() {
   const CTradeSettings& t = GetUserSettings().m_trade;
   CString id = t.m_nTradeMethod == 4 ? t.m_strTradeFOID : t.m_strTradeIVACNO;
   CString wanted = t.m_strTradeBID + "-" + id;
@@ -234,5 +252,4 @@ BOOL CMgrYorv2::LoginOtherAccount() {
   // A posted copy belongs to the message; one that is not posted is freed here.
   BOOL posted = CheckNotifyChangePwd(0, TRUE, copy, TRUE) && copy;
   if (!posted) delete copy;
-  return TRUE;
 }

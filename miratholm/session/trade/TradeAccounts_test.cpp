@@ -17,6 +17,7 @@
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "miratholm/session/trade/ReLoginDlg.h"
 #include "miratholm/session/trade/TradeAccountsDlg.h"
+#include "miratholm/session/trade/TradePasswordDlg.h"
 #include "miratholm/session/trade/TradeSvcInitDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/controls/controls.h"
@@ -65,8 +66,23 @@ class CScriptedModule : public CMgrYorv2 {
   std::vector<std::string> passwords;
   int asked = 0;
   int Ask(CWnd*, const CString&, UINT) override { return IDOK; }
+  // The trade password dialog runs modeless and gets this password.
+  std::string dialogPassword;
 
  protected:
+  int RunDialog(CDialog* dlg) override {
+    auto* password = dynamic_cast<CTradePasswordDlg*>(dlg);
+    if (!password) return CMgrYorv2::RunDialog(dlg);
+    CTradeAccountUi quiet;
+    password->SetUi(&quiet);
+    if (!password->CreateModeless(nullptr)) return IDCANCEL;
+    password->SetDlgItemText(IDC_ACC_PASSWORD, dialogPassword.c_str());
+    password->SendMessage(WM_COMMAND, IDOK, 0);
+    if (password->m_nResult == -1) password->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    int result = password->m_nResult;
+    password->DestroyWindow();
+    return result;
+  }
   int AskPassword(CWnd*, const CString&, CString* password) override {
     if (asked >= static_cast<int>(passwords.size())) return IDCANCEL;
     *password = passwords[static_cast<size_t>(asked++)].c_str();
@@ -470,6 +486,73 @@ TEST(TradeUidFile, OnlyAFileNameUidWithSeveralUsersIsWritten) {
   entry.AddAccount(a, "U1");
   EXPECT_FALSE(entry.SaveFile());
   EXPECT_FALSE(std::filesystem::exists(GetDataRoot() + "/USER"));
+}
+
+// The trade password dialog logs the service in with the futures/options id and password and
+// ends only when that login succeeded; refusals keep it open with its buttons as they were.
+TEST_F(TradeAccounts, TheTradePasswordDialogEndsOnlyWithASuccessfulLogin) {
+  CTradeSettings& t = GetUserSettings().m_trade;
+  t.m_nTradeKeepFutOptPass = 1;
+  t.m_strTradeFutOptPass = "kept";
+  CScriptUi ui;
+  CTradePasswordDlg dlg(nullptr);
+  dlg.SetModule(&module_);
+  dlg.SetUi(&ui);
+  dlg.SetServiceID("BRK");
+  dlg.SetUserID("M000001");
+  ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  HeadlessPump();
+  auto text = [&](int id) {
+    CString s;
+    dlg.GetDlgItemText(id, s);
+    return std::string(s);
+  };
+  EXPECT_EQ(text(IDC_ACC_UID), "M000001");
+  EXPECT_FALSE(dlg.GetDlgItem(IDC_ACC_UID)->IsWindowEnabled());
+  EXPECT_EQ(text(IDC_ACC_PASSWORD), "kept") << "the kept password is offered";
+  EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_TPW_KEEP), BST_CHECKED);
+  Shot(&dlg, "trade-password.png");
+  std::string ok = text(IDOK), cancel = text(IDCANCEL);
+
+  struct Case { const char* uid; const char* password; bool keep; std::string box; int result; } cases[] = {
+      {" ", "pw1", true, Text(59394), -1},
+      {"M000001", "   ", false, Text(59388), -1},  // blanks are no password; the keep flag is cleared anyway
+      {"M000001", "bad", true, "(9005)", -1},
+      {"M000001", " pw1 ", true, "", IDOK},
+  };
+  for (const Case& c : cases) {
+    ui.boxes.clear();
+    dlg.SetDlgItemText(IDC_ACC_UID, c.uid);
+    dlg.SetDlgItemText(IDC_ACC_PASSWORD, c.password);
+    dlg.CheckDlgButton(IDC_TPW_KEEP, c.keep ? BST_CHECKED : BST_UNCHECKED);
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(dlg.m_nResult, c.result) << c.password;
+    EXPECT_EQ(t.m_nTradeKeepFutOptPass, c.keep ? 1 : 0) << c.password;
+    if (c.box.empty()) {
+      EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front();
+    } else {
+      ASSERT_EQ(ui.boxes.size(), 1u) << c.password;
+      EXPECT_NE(ui.boxes[0].find(c.box), std::string::npos) << ui.boxes[0];
+      EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+      EXPECT_EQ(text(IDOK), ok);
+      EXPECT_EQ(text(IDCANCEL), cancel);
+    }
+  }
+  EXPECT_STREQ(t.m_strTradeFOID, "M000001");
+  EXPECT_STREQ(t.m_strTradeFutOptPass, "pw1");
+  EXPECT_STREQ(module_.ServiceTradeUID(0, CString()), "M000001");
+  EXPECT_EQ(module_.TradeConnState(0), 2);
+  dlg.DestroyWindow();
+
+  // The other-account login through it: Cancel or a refused password logs nothing in.
+  GetUserSettings().m_strUserName = "M000001";
+  module_.dialogPassword = "bad";
+  EXPECT_FALSE(module_.LoginOtherAccount(nullptr));
+  module_.dialogPassword = "pw1";
+  size_t before = server_->Requests().size();
+  EXPECT_TRUE(module_.LoginOtherAccount(nullptr));
+  EXPECT_GT(server_->Requests().size(), before);
+  EXPECT_EQ(module_.TradeConnState(0), 2);
 }
 
 }  // namespace
