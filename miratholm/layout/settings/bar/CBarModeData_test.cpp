@@ -1,0 +1,65 @@
+#include "miratholm/layout/settings/bar/CBarModeData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+std::string Text(const CUIntArray& a) {
+  std::string s;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) s += std::to_string(a[i]) + ",";
+  return s;
+}
+
+std::string Fields(CBarModeData& d) {
+  return std::to_string(d.GetShowTitle()) + "|" + Text(d.GetBarIDs()) + "|" + Text(d.GetSelectIDs()) + "|" +
+         std::to_string(d.GetFontSize()) + "|" + d.GetTextFontFace().GetString() + "|" +
+         d.GetDigitFontFace().GetString();
+}
+
+void RoundTrip(CBarModeData& from, CBarModeData& to) {
+  CXmlDoc w;
+  ASSERT_TRUE(w.LoadStringA("<Mode Index='2'/>"));
+  CXmlAttrSet* out = CXmlAttrSet::Create(w.GetRoot(), true);
+  EXPECT_TRUE(from.Save(out, 1));
+  CString xml;
+  out->GetXml(xml);
+  out->Release();
+  CXmlDoc r;
+  ASSERT_TRUE(r.LoadStringA(xml));
+  CXmlAttrSet* in = CXmlAttrSet::Create(r.GetRoot(), false);
+  EXPECT_TRUE(to.Load(in, 1));
+  in->Release();
+}
+
+TEST(BarModeData, RoundTripsDefaultsAndEveryFieldAndAssignsWithoutTheFlags) {
+  CBarModeData every;
+  every.SetShowTitle(0);
+  for (UINT id : {3u, 101u, 605u}) every.GetBarIDs().Add(id);
+  every.GetSelectIDs().Add(101);
+  every.SetFontSize(14);
+  every.SetTextFontFace(ACP("新細明體"));
+  every.SetDigitFontFace("Arial");
+  every.m_nUseUserFont = 1;
+  CBarModeData fresh;
+  for (CBarModeData* written : {&fresh, &every}) {
+    CBarModeData read;
+    read.GetBarIDs().Add(9);  // a reload replaces the lists
+    RoundTrip(*written, read);
+    EXPECT_EQ(Fields(read), Fields(*written));
+    EXPECT_EQ(read.m_nUseUserFont, written->m_nUseUserFont);
+  }
+  CBarModeData assigned;
+  assigned = every;
+  EXPECT_EQ(Fields(assigned), Fields(every));
+  EXPECT_EQ(0, assigned.m_nUseUserFont);
+  every.GetBarIDs().Add(7);
+  EXPECT_EQ("3,101,605,", Text(assigned.GetBarIDs()));
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+#include "miratholm/layout/settings/sheets/bar/CBarModePropertySheet.h"
+
+#include <iterator>
+
+#include "miratholm/common/paint/WndDCHelpers.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+enum : int {
+  kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kSeparator = 1141, kShowTitle = 1182, kAvailable = 1202,
+  kChosen = 1203, kCategory = 1242, kFontSize = 1243, kTextFace = 1244, kDigitFace = 1246,
+};
+constexpr UINT kNothingSelected = 43500, kNoItem = 43502, kNoChecked = 43503, kCategoryNames = 43141,
+               kMoveUpTip = 43615, kMoveDownTip = 43616, kDigitFaceDefault = 36022;
+constexpr UINT kRestoreDefaults = 5052;
+constexpr UINT kSaveAsDefault = 5051;
+
+// The catalogue: each category a run of ids with consecutive label strings.
+struct Category {
+  UINT first, end, label;
+};
+constexpr Category kCatalogue[] = {{1, 14, 43001},   {101, 114, 43021}, {201, 212, 43041},
+                                   {301, 310, 43061}, {401, 410, 43081}, {601, 606, 43121}};
+
+void RegisterTemplate() {
+  static const bool registered = [] {
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
+    DialogTemplate t(0, 0, 280, 214, ACP("項目"), WS_CHILD | WS_CAPTION | DS_CONTROL);
+    t.Font(9, "MS Shell Dlg")
+        .ComboBox(kCategory, 7, 7, 100, 120, list)
+        .ListBox(kAvailable, 7, 24, 100, 120, WS_VSCROLL)
+        .PushButton(kAdd, ACP("加入 >"), 114, 50, 46, 14)
+        .PushButton(kRemove, ACP("< 移除"), 114, 70, 46, 14)
+        .LText(-1, ACP("顯示項目:"), 167, 9, 80, 8)
+        .ListBox(kChosen, 167, 24, 86, 120, WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
+        .PushButton(kUp, "", 257, 50, 16, 14)
+        .PushButton(kDown, "", 257, 70, 16, 14)
+        .LText(kSeparator, "", 7, 150, 266, 8)
+        .LText(-1, ACP("字型大小:"), 7, 164, 40, 8)
+        .ComboBox(kFontSize, 48, 162, 50, 120, list)
+        .LText(-1, ACP("文字:"), 104, 164, 24, 8)
+        .ComboBox(kTextFace, 128, 162, 64, 120, list)
+        .LText(-1, ACP("數字:"), 198, 164, 22, 8)
+        .ComboBox(kDigitFace, 220, 162, 53, 120, list)
+        .CheckBox(kShowTitle, ACP("顯示標題列"), 7, 184, 80, 10);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_BAR_ITEMS_PAGE), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+CString Str(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
+  int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
+  if (at == CB_ERR) at = box.FindString(-1, fallback);
+  box.SetCurSel(at);
+}
+
+CString SelectedText(CComboBox& box) {
+  CString text;
+  if (box.GetCurSel() != CB_ERR) box.GetLBText(box.GetCurSel(), text);
+  return text;
+}
+
+CString ItemText(CListBox& box, int index) {
+  CString text;
+  box.GetText(index, text);
+  return text;
+}
+
+CBarModeData* DefaultBarSettings() {
+  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
+  return set ? dynamic_cast<CBarModeData*>(set->GetDefaultModeData(2)) : nullptr;
+}
+
+}  // namespace
+
+UINT BarItemLabel(UINT id) {
+  for (const Category& c : kCatalogue) {
+    if (id >= c.first && id < c.end) return c.label + (id - c.first);
+  }
+  return 0;
+}
+
+BEGIN_MESSAGE_MAP(CBarItemsPage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_CBN_SELENDOK(1242, OnCategoryChanged)
+  ON_LBN_SELCHANGE(1202, OnAvailableSelChanged)
+  ON_LBN_DBLCLK(1202, OnAdd)
+  ON_BN_CLICKED(1101, OnAdd)
+  ON_BN_CLICKED(1102, OnRemove)
+  ON_BN_CLICKED(1103, OnUp)
+  ON_BN_CLICKED(1104, OnDown)
+  ON_LBN_SELCHANGE(1203, OnChosenSelChanged)
+END_MESSAGE_MAP()
+
+CBarItemsPage::CBarItemsPage() : CModePropertyPage(IDD_BAR_ITEMS_PAGE) { RegisterTemplate(); }
+
+CBarModeData* CBarItemsPage::Data() const { return dynamic_cast<CBarModeData*>(GetWorkingCopy()); }
+
+void CBarItemsPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kAdd, m_btnAdd);
+  DDX_Control(pDX, kRemove, m_btnRemove);
+  DDX_Control(pDX, kUp, m_btnUp);
+  DDX_Control(pDX, kDown, m_btnDown);
+  DDX_Control(pDX, kCategory, m_cbCategory);
+  DDX_Control(pDX, kFontSize, m_cbFontSize);
+  DDX_Control(pDX, kAvailable, m_lbAvailable);
+  DDX_Control(pDX, kChosen, m_lbChosen);
+  DDX_Control(pDX, kShowTitle, m_chkShowTitle);
+  DDX_Control(pDX, kTextFace, m_cbTextFace);
+  DDX_Control(pDX, kDigitFace, m_cbDigitFace);
+}
+
+BOOL CBarItemsPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  GetDlgItem(kSeparator)->ShowWindow(SW_HIDE);
+  if (m_tip.Create(this)) {
+    m_tip.AddWindowTool(&m_btnUp, Str(kMoveUpTip));
+    m_tip.AddWindowTool(&m_btnDown, Str(kMoveDownTip));
+  }
+  m_btnUp.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
+  m_btnDown.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
+  m_btnUp.SetDisplayStyle(2);
+  m_btnDown.SetDisplayStyle(2);
+  LoadFromWorkingCopy();
+  ResetControls();
+  return TRUE;
+}
+
+void CBarItemsPage::OnPaint() {
+  CPaintDC dc(this);
+  DrawGroupSeparator(&dc, this, kSeparator, 7);
+}
+
+void CBarItemsPage::Tell(UINT id) {
+  if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, id, MB_OK);
+}
+
+void CBarItemsPage::FillAvailable(int category) {
+  m_lbAvailable.ResetContent();
+  if (category < 0 || category >= static_cast<int>(std::size(kCatalogue))) return;
+  const Category& c = kCatalogue[category];
+  for (UINT id = c.first; id < c.end; ++id) {
+    m_lbAvailable.SetItemData(m_lbAvailable.AddString(Str(c.label + (id - c.first))), id);
+  }
+}
+
+void CBarItemsPage::SyncAvailable() {
+  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
+    const int at = m_lbAvailable.FindString(-1, ItemText(m_lbChosen, i));
+    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
+  }
+  m_lbAvailable.SetCurSel(0);
+  if (m_lbChosen.GetCount() > 0 && m_lbChosen.GetCurSel() == LB_ERR) m_lbChosen.SetCurSel(0);
+  UpdateAddRemove();
+}
+
+void CBarItemsPage::UpdateAddRemove() {
+  const BOOL canAdd = m_lbAvailable.GetCount() > 0;
+  const BOOL canRemove = m_lbChosen.GetCount() > 0;
+  if (!canAdd && GetFocus() == &m_btnAdd) m_btnRemove.SetFocus();
+  if (!canRemove && GetFocus() == &m_btnRemove) m_btnAdd.SetFocus();
+  m_btnAdd.EnableWindow(canAdd);
+  m_btnRemove.EnableWindow(canRemove);
+}
+
+void CBarItemsPage::UpdateMoveButtons(int index) {
+  const int count = m_lbChosen.GetCount();
+  const bool inside = index >= 0 && index < count;
+  m_btnUp.EnableWindow(inside && index > 0);
+  m_btnDown.EnableWindow(inside && index < count - 1);
+  if (count > 0) {
+    m_btnRemove.EnableWindow(TRUE);
+  } else {
+    m_btnRemove.EnableWindow(FALSE);
+    m_btnAdd.SetFocus();
+  }
+}
+
+void CBarItemsPage::ResetControls() {
+  CBarModeData* d = Data();
+  if (!d) return;
+  CFontMgr2* fonts = GetFontMgr();
+  for (CComboBox* box : {&m_cbTextFace, &m_cbDigitFace}) {
+    box->ResetContent();
+    if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
+      POSITION pos = faces->GetStartPosition();
+      while (pos) {
+        CString key, value;
+        faces->GetNextAssoc(pos, key, value);
+        box->AddString(key);
+      }
+    }
+  }
+  m_cbCategory.ResetContent();
+  for (UINT i = 0; i < std::size(kCatalogue); ++i) m_cbCategory.AddString(Str(kCategoryNames + i));
+  m_cbCategory.SetCurSel(0);
+  FillAvailable(0);
+  m_lbChosen.ResetContent();
+  const CUIntArray& ids = d->GetBarIDs();
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+    if (const UINT label = BarItemLabel(ids[i])) m_lbChosen.SetItemData(m_lbChosen.AddString(Str(label)), ids[i]);
+  }
+  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
+  UpdateMoveButtons(m_lbChosen.GetCount() - 1);
+  const CUIntArray& marked = d->GetSelectIDs();
+  for (INT_PTR i = 0; i < marked.GetSize(); ++i) {
+    for (int j = 0; j < m_lbChosen.GetCount(); ++j) {
+      if (m_lbChosen.GetItemData(j) == marked[i]) {
+        m_lbChosen.SetCheck(j, 1);
+        break;
+      }
+    }
+  }
+  m_chkShowTitle.SetCheck(d->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
+  m_cbFontSize.FillSizes();
+  m_cbFontSize.SelectSize(d->GetFontSize());
+  const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
+  const CString digitDefault = Str(kDigitFaceDefault);
+  SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
+  SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
+  SyncAvailable();
+}
+
+void CBarItemsPage::OnCategoryChanged() {
+  FillAvailable(m_cbCategory.GetCurSel());
+  SyncAvailable();
+  UpdateAddRemove();
+}
+
+void CBarItemsPage::OnAvailableSelChanged() {
+  const int at = m_lbAvailable.GetCurSel();
+  if (at == LB_ERR) return;
+  if (m_lbChosen.FindString(-1, ItemText(m_lbAvailable, at)) != LB_ERR) {
+    m_btnAdd.EnableWindow(FALSE);
+    m_btnRemove.SetFocus();
+  } else {
+    m_btnAdd.EnableWindow(TRUE);
+  }
+}
+
+void CBarItemsPage::OnChosenSelChanged() { UpdateMoveButtons(m_lbChosen.GetCurSel()); }
+
+void CBarItemsPage::AddItem() {
+  const int at = m_lbAvailable.GetCurSel();
+  if (at == LB_ERR) {
+    Tell(kNothingSelected);
+    UpdateAddRemove();
+    return;
+  }
+  const CString label = ItemText(m_lbAvailable, at);
+  if (m_lbChosen.FindString(-1, label) != LB_ERR) {
+    m_btnRemove.SetFocus();
+    m_btnAdd.EnableWindow(FALSE);
+    return;
+  }
+  const int below = m_lbChosen.GetCurSel();
+  const int to = m_lbChosen.InsertString(below == LB_ERR ? 0 : below + 1, label);
+  m_lbChosen.SetItemData(to, m_lbAvailable.GetItemData(at));
+  m_lbChosen.SetCheck(to, 1);
+  m_lbChosen.SetCurSel(to);
+  UpdateMoveButtons(to);
+  m_lbAvailable.DeleteString(static_cast<UINT>(at));
+  const int left = m_lbAvailable.GetCount();
+  if (left > 0) {
+    m_lbAvailable.SetCurSel(at < left ? at : left - 1);
+    OnAvailableSelChanged();
+  }
+  UpdateAddRemove();
+}
+
+void CBarItemsPage::RemoveItem() {
+  const int at = m_lbChosen.GetCurSel();
+  if (at == LB_ERR) {
+    Tell(kNothingSelected);
+    UpdateAddRemove();
+    return;
+  }
+  const int count = m_lbChosen.GetCount();
+  const int next = count == 1 ? LB_ERR : at < count - 1 ? at : at - 1;
+  const UINT id = static_cast<UINT>(m_lbChosen.GetItemData(at));
+  m_lbChosen.DeleteString(static_cast<UINT>(at));
+  if (next != LB_ERR) m_lbChosen.SetCurSel(next);
+  UpdateMoveButtons(next);
+  const int category = m_cbCategory.GetCurSel();
+  if (category >= 0 && category < static_cast<int>(std::size(kCatalogue)) && id >= kCatalogue[category].first &&
+      id < kCatalogue[category].end) {
+    OnCategoryChanged();
+  }
+  UpdateAddRemove();
+}
+
+void CBarItemsPage::MoveItem(bool up) {
+  const int at = m_lbChosen.GetCurSel();
+  if (at == LB_ERR) {
+    Tell(kNothingSelected);
+    return;
+  }
+  const int other = up ? at - 1 : at + 1;
+  if (other < 0 || other >= m_lbChosen.GetCount()) return;
+  const CString text = ItemText(m_lbChosen, at);
+  const DWORD_PTR data = m_lbChosen.GetItemData(at);
+  const int check = m_lbChosen.GetCheck(at);
+  m_lbChosen.DeleteString(static_cast<UINT>(at));
+  m_lbChosen.InsertString(other, text);
+  m_lbChosen.SetItemData(other, data);
+  m_lbChosen.SetCheck(other, check);
+  m_lbChosen.SetCurSel(other);
+  UpdateMoveButtons(other);
+}
+
+BOOL CBarItemsPage::Commit() {
+  CBarModeData* d = Data();
+  if (!d) return TRUE;
+  if (m_lbChosen.GetCount() == 0) {
+    Tell(kNoItem);
+    return FALSE;
+  }
+  CUIntArray ids, marked;
+  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
+    ids.Add(static_cast<UINT>(m_lbChosen.GetItemData(i)));
+    if (m_lbChosen.GetCheck(i)) marked.Add(static_cast<UINT>(m_lbChosen.GetItemData(i)));
+  }
+  d->SetBarIDs(ids);
+  if (marked.GetSize() == 0) {
+    Tell(kNoChecked);
+    return FALSE;
+  }
+  d->SetSelectIDs(marked);
+  d->SetShowTitle(m_chkShowTitle.GetCheck() == BST_CHECKED ? 1 : 0);
+  d->SetFontSize(m_cbFontSize.GetSelSize());
+  d->SetTextFontFace(SelectedText(m_cbTextFace));
+  d->SetDigitFontFace(SelectedText(m_cbDigitFace));
+  return TRUE;
+}
+
+CBarModePropertySheet::CBarModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, 2) {
+  SetWorkingCopy(&m_data);
+  AddPage(&m_pageItems);
+}
+
+CBarModePropertySheet::~CBarModePropertySheet() = default;
+
+BOOL CBarModePropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kRestoreDefaults) {
+    RestoreBarDefaults();
+    return TRUE;
+  }
+  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSaveAsDefault) {
+    SaveBarAsDefault();
+    return TRUE;
+  }
+  return CModePropertySheet::OnCommand(wParam, lParam);
+}
+
+void CBarModePropertySheet::RestoreBarDefaults() {
+  if (!AskYesNo(kRestoreDefaults)) return;
+  CBarModeData* def = DefaultBarSettings();
+  if (!def) return;
+  m_data = *def;
+  m_data.Validate();
+  if (m_pageItems.GetSafeHwnd()) m_pageItems.ResetControls();
+}
+
+BOOL CBarModePropertySheet::SaveBarAsDefault() {
+  if (!CommitPages()) return FALSE;
+  if (!AskYesNo(kSaveAsDefault)) return FALSE;
+  CBarModeData* def = DefaultBarSettings();
+  if (!def) return FALSE;
+  *def = m_data;
+  def->SetInitialized(1);
+  return GetDefaultModeSet()->SaveDefaultModeSet();
+}

@@ -1,0 +1,81 @@
+// The settings sheet of the bar pane (pane mode 2): a working copy of the pane's settings and one
+// page (dialog 304) that moves items from the fixed catalogue, one category at a time, into the
+// ordered check list of the items the pane shows (checked: marked), with the title line and the
+// fonts. OK needs at least one chosen and one checked item. UI thread only.
+#pragma once
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/common/style/CFontSizeComboBox.h"
+#include "miratholm/layout/settings/bar/CBarModeData.h"
+#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CCheckListBox.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CListBox.h"
+
+constexpr UINT IDD_BAR_ITEMS_PAGE = 304;
+
+// The label string of a catalogue item id; 0 for an id outside the catalogue.
+UINT BarItemLabel(UINT id);
+
+class CBarItemsPage : public CModePropertyPage {
+ public:
+  CBarItemsPage();
+  void ResetControls() override;
+  // FALSE, after a message, with no chosen or no checked item.
+  BOOL Commit() override;
+
+  void AddItem();
+  void RemoveItem();
+  void MoveItem(bool up);
+
+  CButton m_btnAdd, m_btnRemove, m_chkShowTitle;
+  CGoxIconButton m_btnUp, m_btnDown;
+  CListBox m_lbAvailable;
+  CCheckListBox m_lbChosen;
+  CComboBox m_cbCategory, m_cbTextFace, m_cbDigitFace;
+  CFontSizeComboBox m_cbFontSize;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override { return Commit(); }
+  afx_msg void OnPaint();
+  afx_msg void OnCategoryChanged();
+  afx_msg void OnAvailableSelChanged();
+  afx_msg void OnChosenSelChanged();
+  afx_msg void OnAdd() { AddItem(); }
+  afx_msg void OnRemove() { RemoveItem(); }
+  afx_msg void OnUp() { MoveItem(true); }
+  afx_msg void OnDown() { MoveItem(false); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CBarModeData* Data() const;
+  void FillAvailable(int category);
+  void SyncAvailable();
+  void UpdateAddRemove();
+  void UpdateMoveButtons(int index);
+  void Tell(UINT id);
+
+  CGoxToolTip m_tip;
+};
+
+class CBarModePropertySheet : public CModePropertySheet {
+ public:
+  static constexpr const char* kKind = "262B7523-E397-4573-9811-B45578A90449";
+
+  explicit CBarModePropertySheet(CWnd* pPane);
+  ~CBarModePropertySheet() override;
+
+  // Command 5052: after a Yes the working copy takes mode 2's settings, validated.
+  void RestoreBarDefaults();
+  // Command 5051: the page committed, then after a Yes mode 2's default takes the working copy.
+  BOOL SaveBarAsDefault();
+
+  CBarModeData m_data;
+  CBarItemsPage m_pageItems;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+};
