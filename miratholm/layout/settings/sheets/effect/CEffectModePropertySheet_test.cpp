@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "miratholm/common/style/CFontMgr2.h"
 #include "platform/controls/controls.h"
