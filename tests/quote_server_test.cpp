@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -110,6 +111,44 @@ size_t MessageCount() {
   return g_messages.size();
 }
 
+// The simulated quote server, with a gate that can hold a refresh part on its way to it.
+class GatedQuoteServer : public sim::SimQuoteServer {
+ public:
+  using sim::SimQuoteServer::SimQuoteServer;
+  bool RefreshBaseData(int part, int id) override {
+    {
+      std::unique_lock<std::mutex> lk(gateMu_);
+      if (closed_) {
+        held_ = true;
+        gateCv_.notify_all();
+        gateCv_.wait(lk, [this] { return !closed_; });
+      }
+    }
+    return sim::SimQuoteServer::RefreshBaseData(part, id);
+  }
+  void CloseGate() {
+    std::lock_guard<std::mutex> lk(gateMu_);
+    closed_ = true;
+    held_ = false;
+  }
+  void OpenGate() {
+    std::lock_guard<std::mutex> lk(gateMu_);
+    closed_ = false;
+    gateCv_.notify_all();
+  }
+  // Waits until a part is held at the closed gate (false when none came: a hang guard).
+  bool WaitHeld() {
+    std::unique_lock<std::mutex> lk(gateMu_);
+    return gateCv_.wait_for(lk, std::chrono::seconds(20), [this] { return held_; });
+  }
+
+ private:
+  std::mutex gateMu_;
+  std::condition_variable gateCv_;
+  bool closed_ = false;
+  bool held_ = false;
+};
+
 class QuoteServer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,7 +176,7 @@ class QuoteServer : public ::testing::Test {
     return HalpRTConnect(&info);
   }
   CHalpTestSource market;
-  sim::SimQuoteServer server{&market};
+  GatedQuoteServer server{&market};
   HWND wnd = nullptr;
 };
 
@@ -267,20 +306,22 @@ TEST_F(QuoteServer, BaseDataIsRefreshedPartByPartUntilAborted) {
   EXPECT_TRUE(HalpGetBaseAttrs("2317.TW", &attrs, &n, 0));
   delete[] attrs;
 
-  // A slow server and an abort from another thread: the parts after it are not asked for.
-  server.SetRefreshDelay(30);
+  // An abort from another thread while a part is on its way: the parts after it are not asked for.
   ASSERT_TRUE(HalpRefreshBegin("127.0.0.1", "key-1", ""));
-  std::thread aborter([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  server.CloseGate();
+  bool held = false;
+  std::thread aborter([&] {
+    held = server.WaitHeld();
     HalpRefreshAbort();
+    server.OpenGate();
   });
   EXPECT_FALSE(HalpRefreshSetting(0xB0000, &done, 1));
   aborter.join();
+  ASSERT_TRUE(held);
   EXPECT_EQ(done, 0) << "the part that came back after the abort does not count";
   EXPECT_FALSE(HalpRefreshSymbol(ids, got, 1, 1));
   EXPECT_EQ(server.Refreshed().size(), 7u);
   EXPECT_TRUE(HalpRefreshEnd());
-  server.SetRefreshDelay(0);
   server.SetRefreshFails(true);
   ASSERT_TRUE(HalpRefreshBegin("127.0.0.1", "key-1", ""));
   EXPECT_FALSE(HalpRefreshGroup(0x800000, &done, 0, ""));

@@ -41,8 +41,22 @@ class FolderWatcherTest : public usertest::UserTest {
     }
     return got;
   }
-  void Settle() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Makes a mark in the watched folder (a new sub-folder) and takes every message until the
+  // mark's came: the watcher reports one folder's changes in the order they happened, so by then
+  // every earlier change was reported. The kinds taken, the mark's included.
+  std::set<WPARAM> UntilMark(const char* folder) {
+    static int marks = 0;  // a new name each time, in a data root the repeats share too
+    std::set<WPARAM> got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; !got.count(kFolderChangeDirName) && std::chrono::steady_clock::now() < deadline; ++round) {
+      if (round % 40 == 0) ::mkdir((base_ + "/" + folder + "/mark" + std::to_string(marks++)).c_str(), 0700);
+      MSG m;
+      while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) got.insert(m.wParam);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return got;
+  }
+  void Drain() {
     MSG m;
     while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) {
     }
@@ -61,8 +75,10 @@ TEST_F(FolderWatcherTest, ChangesOfTheWatchedFolderArriveByKindAndFollowARearm) 
   const std::set<WPARAM> fileChanges{kFolderChangeFileName, kFolderChangeContents};
   EXPECT_EQ(Collect(fileChanges, [&](int n) { std::ofstream(base_ + "/a/x" + std::to_string(n) + ".log") << "1"; }),
             fileChanges);
+  UntilMark("a");  // the file changes made again for a slow start are all in
   EXPECT_EQ(Collect({kFolderChangeDirName}, [&](int n) { ::mkdir((base_ + "/a/sub" + std::to_string(n)).c_str(), 0700); }),
             (std::set<WPARAM>{kFolderChangeDirName}));
+  UntilMark("a");
 
   // Re-armed on b: b's changes arrive; once they do, a's no longer count.
   w.m_strFolder = WinPathFromPosix(base_ + "/b").c_str();
@@ -74,14 +90,12 @@ TEST_F(FolderWatcherTest, ChangesOfTheWatchedFolderArriveByKindAndFollowARearm) 
                       std::rename(f.c_str(), (base_ + "/b/w" + std::to_string(n) + ".log").c_str());
                     }),
             fileChanges);
-  Settle();
+  UntilMark("b");
   std::ofstream(base_ + "/a/y.log") << "2";
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  MSG none;
-  EXPECT_FALSE(::PeekMessageA(&none, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE));
+  EXPECT_EQ(UntilMark("b"), (std::set<WPARAM>{kFolderChangeDirName})) << "a change of a counts after the rearm";
   w.Stop();
   EXPECT_FALSE(w.IsRunning());
-  Settle();
+  Drain();  // the watcher thread has ended: everything it posted is here
   std::ofstream(base_ + "/b/v.log") << "4";
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   MSG m;
