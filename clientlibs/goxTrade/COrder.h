@@ -69,6 +69,9 @@ class COrder {
   BOOL ImportStockHoldingRec(const YorvP_RECORD* rec);
   BOOL ImportQueryResData(const YorvP_RECORD* rec);
   BOOL ImportMatchResData(const YorvP_RECORD* rec);
+  // A day's futures or options order (YorvPResult_TFXQueryAll): DealType 1 futures, 2 options
+  // (product type "1"), 3 a two-leg order with its second leg in ProdID2 and QtyAry[5].
+  BOOL ImportQueryFutOptData(const YorvP_RECORD* rec);
   static int MergeOptFutID(CString* out, char* flagOut, int dealType, const CString& prodId, int side1,
                            const CString& prodId2, int side2);
 };

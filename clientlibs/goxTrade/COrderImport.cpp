@@ -104,3 +104,34 @@ BOOL COrder::ImportMatchResData(const YorvP_RECORD* rec) {
   if (!r.Field(16).IsEmpty()) ProdName = r.Field(16);
   return TRUE;
 }
+
+// Day's futures or options order: 0 date, 1 account, 2 order id, 3 order number, 4 product
+// type, 5/6 first leg and name, 7 side, 8/9 second leg and name, 10 its side, 11 price type,
+// 12 price, 13/14 creation date and clock, 15 condition, 16 offset, 17 ordered, 18 ordered less
+// cancelled, 19 filled, 21 1 when closed, 22 state text.
+BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 5)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  ProdID = r.Field(5);
+  ProdName = r.Field(6);
+  ProdID2 = r.Field(8);
+  ProdName2 = r.Field(9);
+  DealType = !ProdID2.IsEmpty() ? 3 : (Int(r, 4) == 1 ? 2 : 1);
+  if (!r.Field(1).IsEmpty()) AccDeal = r.Field(1);
+  OID = r.Field(2);
+  OrderNo = r.Field(3);
+  BS = Side(Int(r, 7));
+  QtyAry[5] = ProdID2.IsEmpty() ? 0 : Side(Int(r, 10));
+  PT = Int(r, 11);
+  Price = Num(r, 12);
+  OrderTime = COrderUtil::ConvertTime(Int(r, 13), Int(r, 14));
+  Cond = Condition(r.Field(15));
+  Offset = Int(r, 16);
+  Vol = Int(r, 17);
+  MatchVol = Int(r, 19);
+  int open = Int(r, 18) - MatchVol;
+  RemainVol = Int(r, 21) == 1 || open < 0 ? 0 : open;
+  StatusText = r.Field(22);
+  StatusKind = 1;
+  return TRUE;
+}

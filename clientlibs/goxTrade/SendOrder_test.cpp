@@ -220,6 +220,34 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
   EXPECT_EQ(rows[0]["comm"], "TXF");
   EXPECT_EQ(rows[0]["bs"], "B");
   EXPECT_EQ(rows[0]["qoriginal"], "2");
+  {
+    // The day's futures orders import with the book's values.
+    ITSObject* ts = mgr_->GetTSObject();
+    ASSERT_NE(ts, nullptr);
+    ITSRequest* request = nullptr;
+    ASSERT_TRUE(YorvPRequest_TFXQueryAll(ts, &request));
+    YorvP_ACCOUNT_INFO a{};
+    ASSERT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
+    ASSERT_GE(request->SetAccountInfo(&a), 0);
+    ITSResult* result = nullptr;
+    ASSERT_TRUE(mgr_->HandleRequest(request, &result, 10));
+    CPtrArray records;
+    ASSERT_TRUE(YorvPResult_TFXQueryAll(result, &records)) << result->GetXml();
+    ASSERT_EQ(records.GetSize(), 1);
+    COrder x;
+    ASSERT_TRUE(x.ImportQueryFutOptData(static_cast<const YorvP_RECORD*>(records[0])));
+    EXPECT_EQ(x.DealType, 1);
+    EXPECT_STREQ(x.ProdID, "TXF");
+    EXPECT_STREQ(x.OrderNo, o.OrderNo);
+    EXPECT_EQ(x.BS, 'B');
+    EXPECT_EQ(x.Vol, 2);
+    EXPECT_EQ(x.RemainVol, 2);
+    EXPECT_DOUBLE_EQ(x.Price, 18000);
+    EXPECT_FALSE(x.ImportQueryFutOptData(nullptr));
+    result->Release();
+    request->Release();
+    ts->Release();
+  }
   ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_CANCEL, nullptr, nullptr)) << o.StatusText;
   EXPECT_EQ(server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders", {})[0]["qcancel"], "2");
   COrder unknown = o;
