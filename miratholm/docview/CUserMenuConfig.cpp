@@ -1,5 +1,6 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -311,6 +312,26 @@ BOOL CUserMenuConfig::GetFunctionGroup(int nId, std::vector<std::pair<CString, C
     if (node.GetnodeName() != "Node") continue;
     const auto url = Attr(node, "Url"), desc = Attr(node, "Desc");
     entries.emplace_back(url ? Text(*url) : CString(), desc ? Text(*desc) : CString());
+  }
+  return TRUE;
+}
+
+BOOL CUserMenuConfig::GetModuleMap(int nId, ModuleMap& map) {
+  map = ModuleMap();
+  if (!((nId >= 0 && nId <= 5999) || nId == 7000)) return FALSE;
+  CXmlDoc doc;
+  if (!LoadDocument(doc)) return FALSE;
+  const MSXML2::IXMLDOMNode node = doc.GetRoot().selectSingleNode(Formatted("//Map[@ID='%d']", nId));
+  if (!node) return FALSE;
+  if (const auto name = Attr(node, "Name")) map.name = Text(*name);
+  if (const auto col = Attr(node, "Col")) map.columns = std::atoi(col->c_str());
+  for (MSXML2::IXMLDOMNode item = node.GetfirstChild(); item; item = item.GetnextSibling()) {
+    if (item.GetnodeName() != "Node") continue;
+    ModuleMapItem entry;
+    if (const auto name = Attr(item, "Name")) entry.name = Text(*name);
+    if (const auto url = Attr(item, "Url")) entry.url = Text(*url);
+    if (const auto acc = Attr(item, "AccFlag")) entry.accFlag = std::atoi(acc->c_str());
+    map.items.push_back(entry);
   }
   return TRUE;
 }

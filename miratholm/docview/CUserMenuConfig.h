@@ -88,6 +88,19 @@ class CUserMenuConfig {
   // second text (Url, e.g. a symbol id) and the description (Desc, e.g. a flag), read afresh
   // from the document. FALSE when there is no such group.
   BOOL GetFunctionGroup(int nId, std::vector<std::pair<CString, CString>>& entries);
+  // A module map (titled links, module://5?<id>): its Name, Col (2 when absent) and Node
+  // children (Name, Url, AccFlag), read afresh. FALSE for ids outside the map ranges (0-5999,
+  // 7000), or without a document or map.
+  struct ModuleMapItem {
+    CString name, url;
+    int accFlag = 0;
+  };
+  struct ModuleMap {
+    CString name;
+    int columns = 2;
+    std::vector<ModuleMapItem> items;
+  };
+  BOOL GetModuleMap(int nId, ModuleMap& map);
   void SetUrlTitle(const CString& strAddress, const CString& strTitle);
 
   int GetTopMenuCount() const { return (int)m_topMenus.size(); }

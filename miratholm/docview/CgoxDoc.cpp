@@ -6,6 +6,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/docview/CFXTableWnd.h"
 #include "miratholm/docview/CLinkViewWnd.h"
+#include "miratholm/docview/CNavigationViewWnd.h"
 #include "miratholm/docview/CNullViewWnd.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -57,8 +58,11 @@ const ModuleEntry kModules[] = {{0, 47291}, {2, 0},      {3, 0},      {4, 0},   
                                 {20, 42181}, {21, 42182}, {22, 0}};
 
 // Module kind 0 has no window of its own: its view is the empty one.
-CRuntimeClass* g_moduleClasses[23] = {RUNTIME_CLASS(CNullViewWnd), nullptr, nullptr, nullptr, RUNTIME_CLASS(CLinkViewWnd),
-                                     nullptr, RUNTIME_CLASS(CFXTableViewWnd)};
+CRuntimeClass* g_moduleClasses[23] = {
+    RUNTIME_CLASS(CNullViewWnd), nullptr, nullptr, nullptr, RUNTIME_CLASS(CLinkViewWnd),
+    RUNTIME_CLASS(CNavigationViewWnd), RUNTIME_CLASS(CFXTableViewWnd), nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+    RUNTIME_CLASS(CNavigationWnd)};
 
 // The hourglass for the length of a scope.
 class WaitCursor {

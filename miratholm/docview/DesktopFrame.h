@@ -39,6 +39,8 @@ class IDesktopFrame {
   // Opens a symbol list handed over by a link view under its link type (0-2 and 5-6 through
   // command 6475, 31: 6481, 32: 6482, 50: 6476, 51: 6473, 52: 6474); FALSE for other types.
   virtual BOOL PostLinkCommand(int nLinkType, const CString& strText) { return FALSE; }
+  // The desktop last switched to by the desktop commands; -1 when none.
+  virtual int GetRememberedDesktopID() const { return -1; }
 };
 
 // The desktop side of the main frame above the window (the window's top-level frame), or NULL.
