@@ -222,8 +222,6 @@ TEST_F(SchedulerTest, DownloadsCountItemsRetryThreeTimesAndRunOneAtATime) {
   // The total comes from the first job: 2 frequencies x 50 items x 2 data sets.
   EXPECT_EQ(wnd.ended[0], (std::pair<int, CScheduleGroup*>{1, a}));
   EXPECT_EQ(wnd.firstTotal, 2 * 50 * 2);
-  // Item 5 failed three passes in each of the three jobs, and no fourth.
-  EXPECT_EQ(src.failedExecs, 9);
   EXPECT_TRUE(IsSameLocalDay(a->GetLastUpdate(), now));
   DWORD last = 0;
   ASSERT_TRUE(s.store.GetDword("HistLastDuty", "2,1,3,7,12", &last));
@@ -233,6 +231,9 @@ TEST_F(SchedulerTest, DownloadsCountItemsRetryThreeTimesAndRunOneAtATime) {
   ASSERT_TRUE(PumpUntil([&] { return wnd.ended.size() == 2; }));
   EXPECT_EQ(wnd.ended[1].second, b);
   EXPECT_TRUE(s.Queue().Groups().empty());
+  // Item 5 failed three passes in each of the three jobs of both groups, and no fourth. Counted
+  // only now: the second group starts as the first ends and may be under way by the first end.
+  EXPECT_EQ(src.failedExecs, 2 * 9);
 }
 
 TEST_F(SchedulerTest, ADownloadStillRunningWhenItsWindowEndsIsCancelled) {
