@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CNavigationViewWnd.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/fx/CrossRateTable.h"
@@ -27,7 +28,6 @@ constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kMsgFontFaces = 0x609;
 constexpr UINT kStrTitle = 40561;
 constexpr UINT kStrBase = 40562;
-constexpr UINT kStrPage = 47021;
 constexpr int kBar = 16;
 constexpr int kMargin = 8;
 
@@ -88,12 +88,7 @@ BOOL FXNoticeQualifies(int nKind, const void* pData, CString& strSymbol) {
   return TRUE;
 }
 
-CString FXFormatPrintTime(const CTime& t) {
-  CString s;
-  s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
-           t.GetSecond());
-  return s;
-}
+CString FXFormatPrintTime(const CTime& t) { return FormatViewPrintTime(t); }
 
 // ---- CFXTableWnd ----
 
@@ -587,42 +582,10 @@ void CFXTableViewWnd::OnActivateFrame(BOOL bActive) {
 }
 
 void CFXTableViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
-  if (pDC == nullptr || !m_table.m_hWnd) return;
-  CRect client;
-  m_table.GetClientRect(&client);
-  const int w = std::max(1, client.Width());
-  const int h = std::max(1, client.Height());
-  const int horz = pDC->GetDeviceCaps(HORZRES);
-  const int vert = pDC->GetDeviceCaps(VERTRES);
-  int d = (vert / h < horz / w) ? (vert - 400) / h : (horz - 300) / w;
-  d = std::max(1, d);
-  int offX = 0, offY = 0;
-  if (nKind == 1 || nKind == 2) {
-    offY = 200;
-    offX = (horz - w * d) / 2;
-  }
-  const int saved = pDC->SaveDC();
-  if (pInfo != nullptr && pInfo->GetMaxPage() != 0) {
-    pDC->SetMapMode(MM_ANISOTROPIC);
-    pDC->SetWindowExt(w, h);
-    pDC->SetViewportExt(2 * w, 2 * h);
-    CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
-    pDC->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
-    pDC->SetBkColor(RGB(255, 255, 255));
-    CString frameTitle;
-    if (CWnd* top = GetTopLevelParent()) top->GetWindowText(frameTitle);
-    CRect head(75, 0, 75 + (horz - 150) / 2, 100);
-    pDC->DrawText(frameTitle, &head, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-    CString page;
-    page.Format(LoadText(kStrPage), (int)pInfo->m_nCurPage, (int)pInfo->GetMaxPage());
-    pDC->DrawText(page, &head, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
-    CRect foot(75, (vert - 100) / 2, 75 + (horz - 150) / 2, (vert - 100) / 2 + 100);
-    pDC->DrawText(FXFormatPrintTime(CTime::GetCurrentTime()), &foot, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
-  }
-  pDC->SetMapMode(MM_ANISOTROPIC);
-  pDC->SetWindowExt(w, h);
-  pDC->SetViewportExt(d * w, d * h);
-  pDC->SetViewportOrg(offX, offY);
-  m_table.Draw(pDC, CRect(0, 0, w - 16, h - 16));
-  pDC->RestoreDC(saved);
+  if (!m_table.m_hWnd) return;
+  PrintViewPage(&m_table, pDC, nKind, pInfo, [&](int) {
+    CRect client;
+    m_table.GetClientRect(&client);
+    m_table.Draw(pDC, CRect(0, 0, client.right - 16, client.bottom - 16));
+  });
 }

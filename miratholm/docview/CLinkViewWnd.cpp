@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CNavigationViewWnd.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -156,6 +157,7 @@ BOOL CLinkViewWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CChildViewWnd::OnNotify(wParam, lParam, pResult);
 }
 
-void CLinkViewWnd::OnPrint(CDC* pDC, int, int, CPrintInfo*) {
-  if (m_panel.m_hWnd) m_panel.Print(pDC, 1);
+void CLinkViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
+  if (!m_panel.m_hWnd) return;
+  PrintViewPage(this, pDC, nKind, pInfo, [&](int d) { m_panel.Print(pDC, d); });
 }

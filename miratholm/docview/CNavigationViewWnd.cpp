@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -52,6 +54,57 @@ int NavPrintScale(int w, int h, int horzRes, int vertRes) {
   h = std::max(1, h);
   const int d = (horzRes / w > vertRes / h) ? (vertRes - 400) / h : (horzRes - 300) / w;
   return std::max(1, d);
+}
+
+CString FormatViewPrintTime(const CTime& t) {
+  CString s;
+  s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
+           t.GetSecond());
+  return s;
+}
+
+void PrintViewPage(CWnd* pView, CDC* pDC, int nKind, CPrintInfo* pInfo, const std::function<void(int)>& content) {
+  if (pDC == nullptr || pView == nullptr) return;
+  CRect client;
+  pView->GetClientRect(&client);
+  const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
+  const int horz = pDC->GetDeviceCaps(HORZRES), vert = pDC->GetDeviceCaps(VERTRES);
+  const int d = NavPrintScale(w, h, horz, vert);
+  const int offY = (nKind == 1 || nKind == 2) ? 200 : 0;
+  const int offX = (nKind == 1 || nKind == 2) ? (horz - w * d) / 2 : 0;
+  const int saved = pDC->SaveDC();
+  const int curPage = pInfo ? (int)pInfo->m_nCurPage : 0;
+  const int maxPage = pInfo ? (int)pInfo->GetMaxPage() : 0;
+  CFontSetting largest;
+  largest.SetFontSize(32);
+  CFontRef* ref = maxPage != 0 ? largest.GetFont(0, FALSE) : nullptr;
+  CFont* font = ref ? ref->GetFont() : nullptr;
+  if (font != nullptr) {
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(w, h);
+    pDC->SetViewportExt(2 * w, 2 * h);
+    CFont* old = pDC->SelectObject(font);
+    CColorScheme* scheme = GetPaintHost()->GetColorScheme(pView);
+    pDC->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
+    pDC->SetBkColor(RGB(255, 255, 255));
+    CString frameTitle;
+    if (CWnd* top = pView->GetTopLevelParent()) top->GetWindowText(frameTitle);
+    CRect head(75, 0, (horz - 150) / 2, 100);
+    pDC->DrawText(frameTitle, &head, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    CString fmt, page;
+    fmt.LoadString(47021);
+    page.Format(fmt, curPage, maxPage);
+    pDC->DrawText(page, &head, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+    CRect foot(75, (vert - 100) / 2, (horz - 150) / 2, vert / 2);
+    pDC->DrawText(FormatViewPrintTime(CTime::GetCurrentTime()), &foot, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+    if (old) pDC->SelectObject(old);
+  }
+  pDC->SetMapMode(MM_ANISOTROPIC);
+  pDC->SetWindowExt(w, h);
+  pDC->SetViewportExt(d * w, d * h);
+  pDC->SetViewportOrg(offX, offY);
+  content(d);
+  pDC->RestoreDC(saved);
 }
 
 BEGIN_MESSAGE_MAP(CNavigationViewWnd, CChildViewWnd)
@@ -188,22 +241,8 @@ LRESULT CNavigationViewWnd::OnIgnored(WPARAM, LPARAM) { return 0; }
 void CNavigationViewWnd::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 void CNavigationViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
-  if (pDC == nullptr || !m_panel.m_hWnd) return;
-  CRect client;
-  GetClientRect(&client);
-  const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
-  const int horz = pDC->GetDeviceCaps(HORZRES), vert = pDC->GetDeviceCaps(VERTRES);
-  const int d = NavPrintScale(w, h, horz, vert);
-  const int offY = (nKind == 1 || nKind == 2) ? 200 : 0;
-  const int offX = (nKind == 1 || nKind == 2) ? (horz - w * d) / 2 : 0;
-  const int saved = pDC->SaveDC();
-  pDC->SetMapMode(MM_ANISOTROPIC);
-  pDC->SetWindowExt(w, h);
-  pDC->SetViewportExt(d * w, d * h);
-  pDC->SetViewportOrg(offX, offY);
-  m_panel.Print(pDC, d);
-  pDC->RestoreDC(saved);
-  (void)pInfo;
+  if (!m_panel.m_hWnd) return;
+  PrintViewPage(this, pDC, nKind, pInfo, [&](int d) { m_panel.Print(pDC, d); });
 }
 
 // ---- CNavigationWnd ----

@@ -7,6 +7,9 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
+
+#include "platform/mfc/CTime.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CItemGridPanel.h"
 
@@ -20,6 +23,13 @@ NavViewQuery ParseNavViewQuery(const CString& strQuery);
 inline bool NavItemShown(int nAccFlag, int nUserFlags) { return nAccFlag == 0 || (nAccFlag & nUserFlags) != 0; }
 // The scale at which a w x h view prints on a device of horzRes x vertRes.
 int NavPrintScale(int w, int h, int horzRes, int vertRes);
+// The printing time of the page footer: year/month/day and the hour modulo 12.
+CString FormatViewPrintTime(const CTime& t);
+// Prints a view page: with print information that has a last page, the header (the main
+// frame's title, "page n / m") and the footer (the time), then the content drawn by content(d)
+// in the view's client coordinates scaled by d, centred below the header for print kinds 1
+// and 2 (portrait, landscape).
+void PrintViewPage(CWnd* pView, CDC* pDC, int nKind, CPrintInfo* pInfo, const std::function<void(int)>& content);
 
 class CNavigationViewWnd : public CChildViewWnd {
   DECLARE_DYNCREATE(CNavigationViewWnd)
