@@ -16,6 +16,7 @@
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -242,6 +243,8 @@ BOOL CgoxApp::DoInitApp() {
   // defaults (and says so in the log).
   std::filesystem::create_directories(m_paths.GetUserDataFolder(), ec);
   GetSysParam().Load(CString(m_paths.GetUserDataFolder().c_str()));
+  // The user's auto-play lists (none yet is no fault).
+  GetAutoPlayListSet().Load(CString(m_paths.GetUserDataFolder().c_str()));
   // The one stock manager; the session window creates its window and ends it.
   if (!CStockMgr::Create(m_paths.GetUserDataFolder().c_str(), m_id.edition.c_str())) return FALSE;
   RegisterQuotePaneMode();

@@ -64,6 +64,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgFavoritesChanged, OnFavoritesChanged)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
+  ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
+  ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
+  ON_COMMAND_RANGE(kCmdLinkSymbolUrl, kCmdLinkSymbolUrl, OnLinkCommand)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -369,6 +372,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     }
     return;
   }
+  if (nIDEvent == kIdAutoPlayTimer) {
+    OnAutoPlayTimer();
+    return;
+  }
   CXTPMDIFrameWnd::OnTimer(nIDEvent);
 }
 
@@ -399,6 +406,7 @@ void CMainFrame::OnDestroy() {
   if (m_nIdleTimer) KillTimer(m_nIdleTimer);
   if (m_nSearchTimer) KillTimer(m_nSearchTimer);
   m_nIdleTimer = m_nSearchTimer = 0;
+  StopAutoPlay();
   // The worker is joined first; results it posted and nobody took are freed here.
   m_searcher.reset();
   MSG msg;

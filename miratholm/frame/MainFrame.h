@@ -15,6 +15,7 @@
 
 #include "miratholm/bookmark/BookmarkPopups.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/frame/DesktopTabCtrl.h"
 #include "miratholm/frame/FunctionMenus.h"
@@ -49,6 +50,16 @@ enum : UINT {
   kCmdSessionLogViewer = 1923,
   kCmdSessionCommLogTrade = 1925,
   kCmdSessionScheduler = 1933,
+  kCmdAutoPlay = 6017,
+  kIdAutoPlayTimer = 3,
+  kAutoPlayTickMs = 500,
+  // The link commands a link view's choice posts (PostLinkCommand).
+  kCmdLinkSymbolPage1 = 6473,
+  kCmdLinkSymbolPage0 = 6474,
+  kCmdLinkList = 6475,
+  kCmdLinkSymbolUrl = 6476,
+  kCmdLinkMenuUrl1 = 6481,
+  kCmdLinkMenuUrl2 = 6482,
   kMsgOpenViewUrl = 0x5F4,
   kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
   kCmdLastColorSet = 6406,
@@ -279,6 +290,22 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The page package at the path unpacked into the user's page folder (message 47404 or 47405).
   BOOL ImportPagePackageFile(const CString& strPath);
   void RenameSelectedPageDesktopTab(const CString& strTitle) override;
+  // ---- Page auto-play ----
+  // Opens the list's first page and steps through the list on the 500 ms timer; FALSE (and
+  // nothing plays) for a list without items.
+  BOOL StartAutoPlay(const CAutoPlayList& list);
+  void StopAutoPlay() override;
+  BOOL IsAutoPlaying() const { return m_autoPlayer.IsPlaying(); }
+  // One tick of the auto-play timer: stops while the frame is minimised or a modal dialog is
+  // up, otherwise opens the next page when the shown one's time is over.
+  void OnAutoPlayTimer();
+  // ---- Link commands ----
+  // Stores the link view's text as the link list or link symbol of its type and posts the
+  // type's command; FALSE (nothing stored or posted) for types without one.
+  BOOL PostLinkCommand(int nLinkType, const CString& strText) override;
+  int GetLinkType() const { return m_nLinkType; }
+  const CString& GetLinkSymbol() const { return m_strLinkSymbol; }
+  const CString& GetLinkList() const { return m_strLinkList; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -306,6 +333,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnFullScreenToolBarCommand(UINT nID);
   afx_msg void OnImportPagePackage();
   afx_msg void OnSessionCommand(UINT nID);
+  afx_msg void OnAutoPlayCommand();
+  afx_msg void OnLinkCommand(UINT nID);
   afx_msg void OnCustomizeToolBars();
   afx_msg void OnFavoriteEntry(UINT nID);
   afx_msg void OnFavoritePopupEntry(UINT nID);
@@ -341,6 +370,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CFunctionMenus m_menus;
   std::function<void(HWND)> m_onDestroyed;
   HWND m_hSession = nullptr;
+  CAutoPlayer m_autoPlayer;
+  UINT_PTR m_nAutoPlayTimer = 0;
+  int m_nLinkType = -1;
+  CString m_strLinkSymbol, m_strLinkList;
   std::unique_ptr<CSymbolSearcher> m_searcher;
   std::string m_strLastSearched;
   UINT_PTR m_nSearchTimer = 0;

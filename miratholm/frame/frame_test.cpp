@@ -14,6 +14,8 @@
 #include <string>
 
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -536,6 +538,72 @@ TEST_F(MainFrameTest, ColourSetCommandsRecolourEveryWindowOfTheFrame) {
   EXPECT_EQ(frame->GetColorScheme()->GetColor(20), before);
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+TEST_F(MainFrameTest, AutoPlayCommandStepsThroughTheFramesListOnItsTimerAndStopsWhenMinimised) {
+  CMainFrame* frame = Make("", 3);
+  ASSERT_NE(frame, nullptr);
+  CAutoPlayListSet& lists = GetAutoPlayListSet();
+  lists.RemoveAll();
+  frame->SendMessage(WM_COMMAND, kCmdAutoPlay, 0);  // no list chosen for the frame: nothing plays
+  EXPECT_FALSE(frame->IsAutoPlaying());
+  auto* list = new CAutoPlayList;
+  list->AddItem("tick", kTickPageUrl, 1);
+  list->AddItem("chart", kChartPageUrl, 0);  // no time: shown for the shortest time, a second
+  ASSERT_TRUE(lists.Add(list));
+  lists.SetSelected(3, 0);
+  frame->SendMessage(WM_COMMAND, kCmdAutoPlay, 0);
+  ASSERT_TRUE(frame->IsAutoPlaying());
+  auto shown = [&] { return std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()); };
+  EXPECT_EQ(shown(), kTickPageUrl);
+  const char* expected[] = {kTickPageUrl, kChartPageUrl, kChartPageUrl, kTickPageUrl, kTickPageUrl, kChartPageUrl};
+  for (const char* url : expected) {
+    frame->SendMessage(WM_TIMER, kIdAutoPlayTimer, 0);  // 500 ms each
+    EXPECT_EQ(shown(), url);
+  }
+  // A modal dialog stops it; so does a minimised frame.
+  IncModalDialogDepth();
+  frame->SendMessage(WM_TIMER, kIdAutoPlayTimer, 0);
+  DecModalDialogDepth();
+  EXPECT_FALSE(frame->IsAutoPlaying());
+  frame->SendMessage(WM_COMMAND, kCmdAutoPlay, 0);
+  ASSERT_TRUE(frame->IsAutoPlaying());
+  frame->ShowWindow(SW_MINIMIZE);
+  frame->SendMessage(WM_TIMER, kIdAutoPlayTimer, 0);
+  EXPECT_FALSE(frame->IsAutoPlaying());
+  EXPECT_EQ(shown(), kTickPageUrl);
+  lists.RemoveAll();
+}
+
+TEST_F(MainFrameTest, LinkViewChoicesAreStoredAndPostedAsTheirTypesCommand) {
+  CMainFrame* frame = Make("", 3);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();  // the panes' own start-up commands
+  const struct {
+    int type;
+    UINT posted;  // 0: none
+    bool symbol;  // stored as the link symbol (else the link list)
+  } cases[] = {{0, kCmdLinkList, false},        {6, kCmdLinkList, false},      {15, kCmdLinkList, false},
+               {31, kCmdLinkMenuUrl1, true},    {32, kCmdLinkMenuUrl2, true},  {50, kCmdLinkSymbolUrl, true},
+               {51, kCmdLinkSymbolPage1, true}, {52, kCmdLinkSymbolPage0, true}, {3, 0, false},
+               {4, 0, false},                   {10, 0, false},                {-1, 0, false},
+               {53, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const CString text = ("L" + std::to_string(c.type)).c_str();
+    const CString symbol = frame->GetLinkSymbol(), listText = frame->GetLinkList();
+    EXPECT_EQ(frame->PostLinkCommand(c.type, text), c.posted != 0);
+    MSG m;
+    BOOL posted = ::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE);
+    EXPECT_EQ(posted ? (UINT)m.wParam : 0u, c.posted);
+    EXPECT_EQ(frame->GetLinkType(), c.type);
+    EXPECT_EQ(std::string(frame->GetLinkSymbol()), std::string(c.posted && c.symbol ? text : symbol));
+    EXPECT_EQ(std::string(frame->GetLinkList()), std::string(c.posted && !c.symbol ? text : listText));
+  }
+  // A link view's page link (type 50) opens in the active desktop once its command runs.
+  ASSERT_TRUE(frame->PostLinkCommand(50, kChartPageUrl));
+  usertest::Pump();
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kChartPageUrl);
 }
 
 TEST(MainFrameTitle, DesktopPartOnlyWithTwoDesktops) {

@@ -1,0 +1,84 @@
+// The page auto-play of a main frame and the link commands a link view posts to it.
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CAutoPlayList.h"
+#include "miratholm/frame/MainFrame.h"
+
+// ---- Page auto-play ---------------------------------------------------------------------------
+
+BOOL CMainFrame::StartAutoPlay(const CAutoPlayList& list) {
+  StopAutoPlay();
+  CString url;
+  if (!m_autoPlayer.Start(list, url)) return FALSE;
+  m_nAutoPlayTimer = SetTimer(kIdAutoPlayTimer, kAutoPlayTickMs, nullptr);
+  OpenUrl(url, 0);
+  return TRUE;
+}
+
+void CMainFrame::StopAutoPlay() {
+  if (m_nAutoPlayTimer) KillTimer(m_nAutoPlayTimer);
+  m_nAutoPlayTimer = 0;
+  m_autoPlayer.Stop();
+}
+
+void CMainFrame::OnAutoPlayTimer() {
+  if (!m_autoPlayer.IsPlaying()) {
+    StopAutoPlay();
+    return;
+  }
+  // A page opened under a dialog or into a minimised frame is one the user cannot watch.
+  if (GetModalDialogDepth() > 0 || ::IsIconic(m_hWnd)) {
+    StopAutoPlay();
+    return;
+  }
+  CString url;
+  if (m_autoPlayer.Tick(kAutoPlayTickMs, url)) OpenUrl(url, 0);
+}
+
+// Plays the auto-play list chosen for this frame (its frame index keys the choice); nothing
+// when no list is chosen or the chosen one is gone.
+void CMainFrame::OnAutoPlayCommand() {
+  CAutoPlayListSet& lists = GetAutoPlayListSet();
+  CAutoPlayList* list = nullptr;
+  const int index = lists.GetSelected(m_nFrameIndex);
+  if (index < 0 || !lists.GetAt(index, list) || list == nullptr) return;
+  StartAutoPlay(*list);
+}
+
+// ---- Link commands ----------------------------------------------------------------------------
+
+BOOL CMainFrame::PostLinkCommand(int nLinkType, const CString& strText) {
+  m_nLinkType = nLinkType;
+  UINT cmd = 0;
+  if ((nLinkType >= 0 && nLinkType <= 2) || nLinkType == 5 || nLinkType == 6 ||
+      (nLinkType >= 11 && nLinkType <= 30) || (nLinkType >= 33 && nLinkType <= 49)) {
+    m_strLinkList = strText;
+    cmd = kCmdLinkList;
+  } else {
+    switch (nLinkType) {
+      case 31: cmd = kCmdLinkMenuUrl1; break;
+      case 32: cmd = kCmdLinkMenuUrl2; break;
+      case 50: cmd = kCmdLinkSymbolUrl; break;
+      case 51: cmd = kCmdLinkSymbolPage1; break;
+      case 52: cmd = kCmdLinkSymbolPage0; break;
+      default: return FALSE;
+    }
+    m_strLinkSymbol = strText;
+  }
+  return ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
+}
+
+void CMainFrame::OnLinkCommand(UINT nID) {
+  if (m_strLinkSymbol.IsEmpty()) return;
+  ICommonHost* host = GetCommonHost();
+  switch (nID) {
+    case kCmdLinkSymbolPage1: host->OpenSymbolPage(this, m_strLinkSymbol, 1, -1); break;
+    case kCmdLinkSymbolPage0: host->OpenSymbolPage(this, m_strLinkSymbol, 0, -1); break;
+    case kCmdLinkSymbolUrl: {
+      CString url = host->ExpandMacros(m_strLinkSymbol, nullptr);
+      if (!url.IsEmpty()) OpenUrl(url, 0);
+      break;
+    }
+    default: break;
+  }
+}
