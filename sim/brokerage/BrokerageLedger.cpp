@@ -1,11 +1,8 @@
 #include "sim/brokerage/BrokerageLedger.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace sim {
 
@@ -58,12 +55,6 @@ bool IsWhole(const std::string& text) {
 
 std::string Text(long long v) { return std::to_string(v); }
 
-std::string PriceText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
-
 bool IsSide(const std::string& bs) {
   return bs == "B" || bs == "S" || bs == "MB" || bs == "MS" || bs == "OB" || bs == "OS";
 }
@@ -72,120 +63,14 @@ bool IsSell(const std::string& bs) { return !bs.empty() && bs.back() == 'S'; }
 
 }  // namespace
 
-BrokerageLedger::BrokerageLedger(const std::string& file) {
-  if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-    return;
-  }
-  char* error = nullptr;
-  // A file that already holds the books keeps them.
-  LedgerRows rows;
-  Run("SELECT name FROM sqlite_master WHERE name='orders'", {}, &rows);
-  if (rows.empty() && sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "brokerage ledger: %s\n", error ? error : "schema");
-    sqlite3_free(error);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-}
-
-BrokerageLedger::~BrokerageLedger() {
-  if (db_) sqlite3_close(db_);
-}
-
-bool BrokerageLedger::Run(const std::string& sql, const std::vector<std::string>& binds, LedgerRows* out) {
-  if (!db_) return false;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "brokerage ledger: %s in %s\n", sqlite3_errmsg(db_), sql.c_str());
-    return false;
-  }
-  for (size_t i = 0; i < binds.size(); ++i)
-    sqlite3_bind_text(stmt, static_cast<int>(i + 1), binds[i].c_str(), static_cast<int>(binds[i].size()),
-                      SQLITE_TRANSIENT);
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    if (!out) continue;
-    LedgerRow row;
-    int n = sqlite3_column_count(stmt);
-    for (int c = 0; c < n; ++c) {
-      const unsigned char* v = sqlite3_column_text(stmt, c);
-      row[sqlite3_column_name(stmt, c)] = v ? reinterpret_cast<const char*>(v) : "";
-    }
-    out->push_back(std::move(row));
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) {
-    std::fprintf(stderr, "brokerage ledger: %s in %s\n", sqlite3_errmsg(db_), sql.c_str());
-    return false;
-  }
-  return true;
-}
-
-long long BrokerageLedger::LastId() { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
-
-BrokerageLedger::Transaction::Transaction(BrokerageLedger& ledger) : ledger_(ledger), guard_(ledger.lock_) {
-  if (ledger_.txDepth_++ == 0) {
-    ledger_.txRefused_ = false;
-    if (ledger_.db_) sqlite3_exec(ledger_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  }
-}
-
-BrokerageLedger::Transaction::~Transaction() {
-  if (--ledger_.txDepth_ > 0 || !ledger_.db_) return;
-  sqlite3_exec(ledger_.db_, ledger_.txRefused_ ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
-  if (ledger_.txRefused_) ledger_.day_.clear();  // a day roll of this call went back too: redo it
-}
-
-LedgerResult BrokerageLedger::Refuse(const char* code, const char* message) {
-  txRefused_ = true;
-  LedgerResult r;
-  r.code = code;
-  r.message = message;
-  return r;
-}
-
-LedgerRows BrokerageLedger::Query(const std::string& sql, const std::vector<std::string>& binds) {
-  Transaction tx(*this);
-  Roll();
-  LedgerRows rows;
-  Run(sql, binds, &rows);
-  return rows;
-}
+BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(file, kSchema, "orders") {}
 
 // ---- Time ---------------------------------------------------------------------------------------
 
-void BrokerageLedger::SetClock(std::function<long long()> nowSeconds) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
-  clock_ = std::move(nowSeconds);
-}
-
-std::string BrokerageLedger::NowDate() {
-  time_t t = static_cast<time_t>(clock_ ? clock_() : std::time(nullptr));
-  struct tm tm;
-  localtime_r(&t, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
-  return buf;
-}
-
 std::string BrokerageLedger::NowTime() {
-  long long s = clock_ ? clock_() : static_cast<long long>(std::time(nullptr));
-  // Milliseconds count up within one second of the clock, so that every event of the books has
-  // its own time and the order of events is the order of their times.
-  if (s == lastSecond_) {
-    lastMs_ = lastMs_ < 999 ? lastMs_ + 1 : 999;
-  } else {
-    lastSecond_ = s;
-    lastMs_ = 0;
-  }
-  time_t t = static_cast<time_t>(s);
-  struct tm tm;
-  localtime_r(&t, &tm);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, lastMs_);
-  return buf;
+  // The stamp's time of day: milliseconds count up within one second of the clock, so that every
+  // event of the books has its own time and the order of events is the order of their times.
+  return NowStamp().substr(9);
 }
 
 std::string BrokerageLedger::Today() {
@@ -195,7 +80,7 @@ std::string BrokerageLedger::Today() {
 }
 
 void BrokerageLedger::Roll() {
-  std::string today = NowDate();
+  std::string today = BrokerageLedgerDb::Today();
   if (today == day_) return;
   LedgerRows rows;
   Run("SELECT value FROM meta WHERE key='day'", {}, &rows);
@@ -227,7 +112,7 @@ void BrokerageLedger::AddAccount(const std::string& aid, const std::string& name
 void BrokerageLedger::AddStock(const std::string& id, const std::string& nameUtf8, double refPrice, int lotSize) {
   Transaction tx(*this);
   Run("INSERT OR REPLACE INTO stocks(stock, name, ref, lot) VALUES(?1, ?2, ?3, ?4)",
-      {id, nameUtf8, PriceText(refPrice), Text(lotSize > 0 ? lotSize : 1000)});
+      {id, nameUtf8, LedgerMoney(refPrice), Text(lotSize > 0 ? lotSize : 1000)});
 }
 
 void BrokerageLedger::SetHolding(const std::string& aid, const std::string& stock, int group, long long shares,
@@ -236,18 +121,18 @@ void BrokerageLedger::SetHolding(const std::string& aid, const std::string& stoc
   Roll();
   EnsureAccount(aid);
   Run("INSERT OR REPLACE INTO holdings(aid, stock, grp, yqty, qty, cost) VALUES(?1, ?2, ?3, ?4, ?4, ?5)",
-      {aid, stock, Text(group), Text(shares), PriceText(avgCost * static_cast<double>(shares))});
+      {aid, stock, Text(group), Text(shares), LedgerMoney(avgCost * static_cast<double>(shares))});
 }
 
 void BrokerageLedger::AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price,
                                            long long lots, const std::string& lastDate) {
   Transaction tx(*this);
   Run("INSERT OR REPLACE INTO uw_issues(stock, name, type, price, qty, last_date) VALUES(?1, ?2, '1', ?3, ?4, ?5)",
-      {stock, nameUtf8, PriceText(price), Text(lots), lastDate});
+      {stock, nameUtf8, LedgerMoney(price), Text(lots), lastDate});
 }
 
 int BrokerageLedger::LotSize(const std::string& stock) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  Transaction tx(*this);
   LedgerRows rows;
   Run("SELECT lot FROM stocks WHERE stock=?1", {stock}, &rows);
   return rows.empty() ? 1000 : std::atoi(rows[0]["lot"].c_str());
@@ -402,14 +287,14 @@ LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares,
   long long fee = FeeOf(amount), tax = TaxOf(amount, sell);
   Run("INSERT INTO fills(oid, aid, tdate, stock, bs, tt, ot, price, qty, match_time, fee, tax) "
       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-      {Text(id), o["aid"], day_, o["stock"], o["bs"], o["tt"], o["ot"], PriceText(price), Text(shares), matchTime,
+      {Text(id), o["aid"], day_, o["stock"], o["bs"], o["tt"], o["ot"], LedgerMoney(price), Text(shares), matchTime,
        Text(fee), Text(tax)});
   long long omid = LastId();
   matched += shares;
   int state = matched + cancelled == original ? 50 : 40;
   Run("UPDATE orders SET qmatched=?2, state=?3, update_time=?4 WHERE oid=?1",
       {Text(id), Text(matched), Text(state), time});
-  Event(id, 1, 0, original - cancelled, PriceText(price), matched, omid, matchTime, time);
+  Event(id, 1, 0, original - cancelled, LedgerMoney(price), matched, omid, matchTime, time);
 
   // The holding and the money.
   int group = GroupOfOT(o["ot"]);
@@ -431,14 +316,14 @@ LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares,
       long long scost = std::llround(amount) - fee - tax;
       Run("INSERT INTO realized(omid, aid, tdate, stock, order_no, tt, ot, bs, qty, price, fee, tax, bcost, scost) "
           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
-          {Text(omid), o["aid"], day_, o["stock"], orderNo, o["tt"], o["ot"], o["bs"], Text(shares), PriceText(price),
+          {Text(omid), o["aid"], day_, o["stock"], orderNo, o["tt"], o["ot"], o["bs"], Text(shares), LedgerMoney(price),
            Text(fee), Text(tax), Text(std::llround(bcost)), Text(scost)});
     }
     qty -= shares;
     cost = qty > 0 ? cost - bcost : 0;
   }
   Run("UPDATE holdings SET qty=?4, cost=?5 WHERE aid=?1 AND stock=?2 AND grp=?3",
-      {o["aid"], o["stock"], Text(group), Text(qty), PriceText(cost)});
+      {o["aid"], o["stock"], Text(group), Text(qty), LedgerMoney(cost)});
   long long net = sell ? std::llround(amount) - fee - tax : -(std::llround(amount) + fee);
   Run("UPDATE accounts SET cash = cash + ?2 WHERE aid=?1", {o["aid"], Text(net)});
   LedgerRows c;
@@ -463,7 +348,7 @@ LedgerResult BrokerageLedger::CorrectFill(long long omid, long long shares, doub
   Run("INSERT INTO corrections(omid, create_date, org_qty, org_amt, qty, amt) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
       {Text(omid), day_, Text(orgQty), Text(std::llround(orgPrice * static_cast<double>(orgQty))), Text(shares),
        Text(std::llround(price * static_cast<double>(shares)))});
-  Run("UPDATE fills SET qty=?2, price=?3 WHERE omid=?1", {Text(omid), Text(shares), PriceText(price)});
+  Run("UPDATE fills SET qty=?2, price=?3 WHERE omid=?1", {Text(omid), Text(shares), LedgerMoney(price)});
   LedgerResult r;
   r.id = omid;
   return r;

@@ -17,27 +17,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "sim/brokerage/BrokerageLedgerDb.h"
 
 namespace sim {
-
-// One result row: column name (the SELECT's alias) to text; NULL gives "".
-typedef std::map<std::string, std::string> LedgerRow;
-typedef std::vector<LedgerRow> LedgerRows;
-
-// The outcome of an operation: an empty code is success; otherwise the brokerage's error code
-// and message (UTF-8).
-struct LedgerResult {
-  std::string code, message;
-  long long id = 0;  // the order, conditional order or underwriting order concerned
-  bool ok() const { return code.empty(); }
-};
 
 struct LedgerOrderRequest {
   std::string aid, tt, ot, bs, stock, priceType, price, cond, cid, payType, promoteBroker, source;
@@ -49,19 +34,14 @@ struct LedgerCondRequest {
   std::string tTime, reachType, comparePrice, compareQty, tQty, tSec, exch;
 };
 
-class BrokerageLedger {
+class BrokerageLedger : public BrokerageLedgerDb {
  public:
   // ":memory:" for a ledger that lives as long as the object.
   explicit BrokerageLedger(const std::string& file = ":memory:");
-  ~BrokerageLedger();
-  BrokerageLedger(const BrokerageLedger&) = delete;
-  BrokerageLedger& operator=(const BrokerageLedger&) = delete;
-  bool IsOpen() const { return db_ != nullptr; }
 
-  // The clock of the books (seconds since 1970, shown in local time); the system clock by
-  // default. A new date rolls the holdings over: today's positions become the day's start.
-  void SetClock(std::function<long long()> nowSeconds);
-  std::string Today();  // yyyymmdd
+  // The clock of the books (SetClock) decides the day: a new date rolls the holdings over, so
+  // today's positions become the day's start.
+  std::string Today() override;  // yyyymmdd
 
   // ---- Set-up -----------------------------------------------------------------------------
   // Accounts appear with defaults when a page first names them; these set them up explicitly.
@@ -98,8 +78,7 @@ class BrokerageLedger {
   LedgerResult CancelUnderwriting(const std::string& aid, const std::string& oid);
 
   // ---- Reading ----------------------------------------------------------------------------
-  // A SELECT with ?1, ?2 ... bound to the texts, in order.
-  LedgerRows Query(const std::string& sql, const std::vector<std::string>& binds);
+  // Query (a SELECT with ?1, ?2 ... bound) sees the books after the day's roll.
   // The current position of a holding (shares), the account's cash.
   long long Position(const std::string& aid, const std::string& stock, int group);
   long long Cash(const std::string& aid);
@@ -109,41 +88,21 @@ class BrokerageLedger {
   static long long FeeOf(double amount);
   static long long TaxOf(double amount, bool sell);
 
+ protected:
+  void BeforeQuery() override { Roll(); }
+  // A day roll of a refused call went back with it: the next call redoes it.
+  void OnRollback() override { day_.clear(); }
+
  private:
-  // Holds the lock and one transaction for the call's life: committed when the call ends, rolled
-  // back when it refused (Refuse) after writing. Nested uses join the outer one.
-  class Transaction {
-   public:
-    explicit Transaction(BrokerageLedger& ledger);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-   private:
-    BrokerageLedger& ledger_;
-    std::lock_guard<std::recursive_mutex> guard_;
-  };
-
-  std::string NowDate();
   std::string NowTime();  // hhmmssmmm, strictly increasing within the process
   void Roll();
   void EnsureAccount(const std::string& aid);
-  bool Run(const std::string& sql, const std::vector<std::string>& binds, LedgerRows* out = nullptr);
-  long long LastId();
-  LedgerResult Refuse(const char* code, const char* message);
   LedgerResult PlaceLocked(const LedgerOrderRequest& request, bool inShares);
   void Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& price,
              long long qmatched, long long omid, const std::string& matchTime, const std::string& time);
   long long SharesOf(const std::string& quantity, const std::string& tt, const std::string& stock);
 
-  sqlite3* db_ = nullptr;
-  std::recursive_mutex lock_;
-  std::function<long long()> clock_;
-  long long lastSecond_ = 0;
-  int lastMs_ = 0;
   std::string day_;
-  int txDepth_ = 0;
-  bool txRefused_ = false;
 };
 
 }  // namespace sim

@@ -73,6 +73,7 @@ BrokerageLedgerDb::Transaction::Transaction(BrokerageLedgerDb& db) : db_(db), gu
 BrokerageLedgerDb::Transaction::~Transaction() {
   if (--db_.txDepth_ > 0 || !db_.db_) return;
   sqlite3_exec(db_.db_, db_.txRefused_ ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+  if (db_.txRefused_) db_.OnRollback();
 }
 
 LedgerResult BrokerageLedgerDb::Refuse(const char* code, const char* message) {
@@ -85,6 +86,7 @@ LedgerResult BrokerageLedgerDb::Refuse(const char* code, const char* message) {
 
 LedgerRows BrokerageLedgerDb::Query(const std::string& sql, const std::vector<std::string>& binds) {
   Transaction tx(*this);
+  BeforeQuery();
   LedgerRows rows;
   Run(sql, binds, &rows);
   return rows;

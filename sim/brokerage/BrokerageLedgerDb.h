@@ -1,19 +1,30 @@
 // What the double's futures and foreign books share with each other: one SQLite database with
 // its schema, statements whose values are always bound, one lock, one transaction per call
 // (committed when the call ends, rolled back when it refused after writing), and the books'
-// clock. The stock books (BrokerageLedger) work the same way.
+// clock; the stock books (BrokerageLedger) stand on it too.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "sim/brokerage/BrokerageLedger.h"
-
 struct sqlite3;
 
 namespace sim {
+
+// One result row: column name (the SELECT's alias) to text; NULL gives "".
+typedef std::map<std::string, std::string> LedgerRow;
+typedef std::vector<LedgerRow> LedgerRows;
+
+// The outcome of an operation: an empty code is success; otherwise the brokerage's error code
+// and message (UTF-8).
+struct LedgerResult {
+  std::string code, message;
+  long long id = 0;  // the order, conditional order or underwriting order concerned
+  bool ok() const { return code.empty(); }
+};
 
 class BrokerageLedgerDb {
  public:
@@ -26,7 +37,7 @@ class BrokerageLedgerDb {
 
   // Seconds since 1970, shown in local time; the system clock by default.
   void SetClock(std::function<long long()> nowSeconds);
-  std::string Today();  // yyyymmdd
+  virtual std::string Today();  // yyyymmdd
   // A SELECT with ?1, ?2 ... bound to the texts, in order.
   LedgerRows Query(const std::string& sql, const std::vector<std::string>& binds);
 
@@ -48,6 +59,10 @@ class BrokerageLedgerDb {
   LedgerResult Refuse(const char* code, const char* message);
   // "yyyymmdd hhmmssmmm": milliseconds count up within a second, so every event has its own time.
   std::string NowStamp();
+  // Hooks of the books on top: before a Query reads (under its transaction), and after a refused
+  // call's transaction was rolled back.
+  virtual void BeforeQuery() {}
+  virtual void OnRollback() {}
 
  private:
   sqlite3* db_ = nullptr;
