@@ -416,26 +416,8 @@ int CCABackend::SelectSigner(LPCSTR signerKey, LPCSTR signerId, CString& serial)
     SetErrorString(-4, IDS_CA_NO_MODULES);
     return 0;
   }
-  CString answer;
-  {
-    Bstr key(signerKey), id(signerId);
-    CallWeb(web_.selectSigner(key, id, nullptr, 12), answer);
-  }
   Json::Value root;
-  if (!GoxJsonParse(answer, root, FALSE)) {
-    SetError(-4, "SelectSignerEx Result JSON Parser Error!!");
-    return 0;
-  }
-  int code = 0;
-  if (!GetJsonIntValue(*this, root, "errCode", code)) {
-    SetError(-4, "SelectSignerEx Json parse Error, json name: errCode");
-    return 0;
-  }
-  lastErrorCode_ = code;
-  if (code != 0) {
-    SetWebCAErrorText();
-    return 0;
-  }
+  if (!ReadWebAnswer(SelectSignerAnswer(signerKey, signerId), "SelectSignerEx", root)) return 0;
   if (!GetJsonStringValue(*this, root, "sn", serial)) {
     SetError(-4, "SelectSignerEx Json parse Error, json name: sn");
     return 0;
@@ -450,25 +432,37 @@ int CCABackend::SignPkcs7Web(LPCSTR data, CString& signature) {
     CallWeb(web_.signPkcs7(text, 0), answer);
   }
   Json::Value root;
-  if (!GoxJsonParse(answer, root, FALSE)) {
-    SetError(-4, "SignPkcs7 Result JSON Parser Error!!");
-    return 0;
-  }
-  int code = 0;
-  if (!GetJsonIntValue(*this, root, "errCode", code)) {
-    SetError(-4, "SignPkcs7 Json parse Error, json name: errCode");
-    return 0;
-  }
-  lastErrorCode_ = code;
-  if (code != 0) {
-    SetWebCAErrorText();
-    return 0;
-  }
+  if (!ReadWebAnswer(answer, "SignPkcs7", root)) return 0;
   if (!GetJsonStringValue(*this, root, "signature", signature)) {
     SetError(-4, "SignPkcs7 Json parse Error, json name: signature");
     return 0;
   }
   return 1;
+}
+
+CString CCABackend::SelectSignerAnswer(LPCSTR signerKey, LPCSTR signerId) {
+  CString answer;
+  Bstr key(signerKey), id(signerId);
+  CallWeb(web_.selectSigner(key, id, nullptr, 12), answer);
+  return answer;
+}
+
+bool CCABackend::ReadWebAnswer(const CString& answer, const char* call, Json::Value& root) {
+  if (!GoxJsonParse(answer, root, FALSE)) {
+    SetError(-4, Format("%s Result JSON Parser Error!!", call));
+    return false;
+  }
+  int code = 0;
+  if (!GetJsonIntValue(*this, root, "errCode", code)) {
+    SetError(-4, Format("%s Json parse Error, json name: errCode", call));
+    return false;
+  }
+  lastErrorCode_ = code;
+  if (code != 0) {
+    SetWebCAErrorText();
+    return false;
+  }
+  return true;
 }
 
 void CCABackend::SetWebCAErrorText() {
@@ -512,23 +506,8 @@ int CCABackend::QueryCertState(LPCSTR signerId, LPCSTR signerKey, int days, bool
     return state;
   }
   webCASigners_[id] = true;
-  CString answer;
-  {
-    Bstr key(signerKey), sid(signerId);
-    CallWeb(web_.selectSigner(key, sid, nullptr, 12), answer);
-  }
   Json::Value root;
-  if (!GoxJsonParse(answer, root, FALSE)) {
-    SetError(-4, "SelectSignerEx Result JSON Parser Error!!");
-    return fail();
-  }
-  int code = 0;
-  if (!GetJsonIntValue(*this, root, "errCode", code)) return fail();
-  if (code != 0) {
-    lastErrorCode_ = code;
-    SetWebCAErrorText();
-    return fail();
-  }
+  if (!ReadWebAnswer(SelectSignerAnswer(signerKey, signerId), "SelectSignerEx", root)) return fail();
   CString nta;
   if (!GetJsonStringValue(*this, root, "nta", nta)) return fail();
   if (nta.IsEmpty()) return 0;

@@ -17,6 +17,10 @@
 #include "clientlibs/TSBoundary/ICAPlugin.h"
 #include "platform/mfc/CString.h"
 
+namespace Json {
+class Value;
+}
+
 class CCABackend {
  public:
   // The web component's entry points, once loaded.
@@ -81,6 +85,10 @@ class CCABackend {
   int QueryWebCAState(LPCSTR signerId, LPCSTR signerKey, bool& certExists, CString& action);
   int SelectSigner(LPCSTR signerKey, LPCSTR signerId, CString& serial);
   int SignPkcs7Web(LPCSTR data, CString& signature);
+  CString SelectSignerAnswer(LPCSTR signerKey, LPCSTR signerId);
+  // Parses a web component's answer and its errCode; false (the error set, a non-zero code with
+  // the component's own text) unless both are there and the code is 0.
+  bool ReadWebAnswer(const CString& answer, const char* call, Json::Value& root);
   void SetWebCAErrorText();
   int ScanStore(LPCSTR subjectText, bool requireRA, int days, bool lookupForm);
 
