@@ -14,7 +14,9 @@
 #include <sstream>
 
 #include "sim/brokerage/BrokerageHttp.h"
+#include "sim/login/HttpForm.h"
 #include "sim/login/LoginStore.h"
+#include "sim/login/ReportService.h"
 
 namespace sim {
 
@@ -24,38 +26,6 @@ constexpr int kMaxWaitMs = 5000;
 constexpr size_t kMaxNoticesPerAnswer = 64;
 constexpr size_t kMaxQueuedNotices = 256;
 constexpr size_t kMaxLogLines = 2000;
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::map<std::string, std::string> DecodeForm(const std::string& body) {
-  std::map<std::string, std::string> out;
-  size_t i = 0;
-  while (i <= body.size()) {
-    size_t amp = body.find('&', i);
-    if (amp == std::string::npos) amp = body.size();
-    std::string pair = body.substr(i, amp - i);
-    size_t eq = pair.find('=');
-    auto decode = [](const std::string& s) {
-      std::string r;
-      for (size_t k = 0; k < s.size(); ++k) {
-        if (s[k] == '+') r += ' ';
-        else if (s[k] == '%' && k + 2 < s.size() && HexDigit(s[k + 1]) >= 0 && HexDigit(s[k + 2]) >= 0) {
-          r += static_cast<char>(HexDigit(s[k + 1]) * 16 + HexDigit(s[k + 2]));
-          k += 2;
-        } else r += s[k];
-      }
-      return r;
-    };
-    if (!pair.empty()) out[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
-    i = amp + 1;
-  }
-  return out;
-}
 
 std::string Xml(const pugi::xml_document& doc) {
   std::ostringstream os;
@@ -118,6 +88,7 @@ struct LoginServer::Impl {
 
   LoginServerConfig config;
   LoginStore store;
+  ReportService reports;
   BrokerageHttp http;
   mutable std::mutex mu;
   std::condition_variable cv;
@@ -152,6 +123,7 @@ struct LoginServer::Impl {
       }
     }
     std::string path = req.target.substr(0, req.target.find('?'));
+    if (config.reportService && path.rfind("/TDS/", 0) == 0) return reports.Handle(req);
     if (req.method != "POST" || path.rfind("/vornsvr/", 0) != 0) {
       HttpResponse r;
       r.status = 404;
@@ -346,6 +318,18 @@ struct LoginServer::Impl {
       }
     }
     if (!user->configXml.empty()) Text(data, "UserConfig", user->configXml);
+    // The demo user trades through the report service of this server.
+    if (config.reportService && name == "demo") {
+      pugi::xml_node drix = data.append_child("Drix");
+      drix.append_attribute("BranchID") = reports.BranchID().c_str();
+      drix.append_attribute("Title") = reports.Title().c_str();
+      drix.append_attribute("Kind") = 0;
+      drix.append_attribute("Accounts") = "";
+      pugi::xml_node svc = drix.append_child("Service");
+      svc.append_attribute("Name") = "TDS";
+      svc.append_attribute("Host") = ("127.0.0.1:" + std::to_string(http.Port()) + "\\TDS").c_str();
+      svc.append_attribute("Port") = http.Port();
+    }
     return XmlAnswer(doc);
   }
 
@@ -396,6 +380,8 @@ LoginServer::~LoginServer() { Stop(); }
 bool LoginServer::Start(int port) {
   Stop();
   impl_->store.SetHashIterations(impl_->config.hashIterations);
+  impl_->reports.SetHashIterations(std::min(impl_->config.hashIterations, 1000));
+  if (impl_->config.reportService) impl_->reports.SeedDemo();
   if (!impl_->store.Open(impl_->config.storeFile)) return false;
   if (impl_->config.seedDemo && !impl_->store.SeedDemo(impl_->config.configXml, impl_->config.demoPassword))
     return false;
@@ -423,6 +409,7 @@ void LoginServer::Stop() {
 int LoginServer::Port() const { return impl_->http.Port(); }
 std::string LoginServer::Host() const { return "127.0.0.1:" + std::to_string(Port()); }
 LoginStore& LoginServer::Store() { return impl_->store; }
+ReportService& LoginServer::Reports() { return impl_->reports; }
 
 void LoginServer::SetFault(LoginFault fault) {
   LoginFault old;

@@ -15,6 +15,8 @@
 //                     of an expired password). Code 0, 1 user or old password wrong, 2 locked,
 //                     6 new password refused.
 //   <prefix>/update   the update list (/Update/Item Name/Entry Name, Version, Url, Desc).
+// The order-routing report service (ReportService) answers under "/TDS/"; the demo user's login
+// answer names it (Drix element: branch, title, one service "TDS" at "127.0.0.1:PORT\TDS").
 // The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
 // store keeps salted hashes only. Every text of an answer goes through the XML writer.
 #pragma once
@@ -27,6 +29,7 @@
 namespace sim {
 
 class LoginStore;
+class ReportService;
 
 enum class LoginFault {
   None,
@@ -62,6 +65,7 @@ struct LoginServerConfig {
   std::string demoPassword = "demo1234";
   int slowMs = 2000;       // delay of the Slow fault
   int hashIterations = 10000;
+  bool reportService = true;  // the report service under "/TDS/"; the demo user's login names it
 };
 
 class LoginServer {
@@ -78,6 +82,7 @@ class LoginServer {
   std::string Host() const;  // "127.0.0.1:PORT"
 
   LoginStore& Store();
+  ReportService& Reports();
 
   void SetFault(LoginFault fault);
   // Session actions on every session of a user: a forced logout (notice type 1, then the session

@@ -1,0 +1,316 @@
+#include "sim/login/ReportService.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <sstream>
+
+#include "sim/brokerage/BrokerageHttp.h"
+#include "sim/login/HttpForm.h"
+
+namespace sim {
+
+namespace {
+
+constexpr size_t kMaxLogLines = 1000;
+constexpr size_t kMaxPending = 256;
+constexpr size_t kMaxTokens = 1024;
+constexpr size_t kMaxCodes = 16;
+
+std::string Hex(const std::string& bytes) {
+  static const char* d = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += d[c >> 4];
+    out += d[c & 15];
+  }
+  return out;
+}
+
+std::string RandomHex(size_t bytes) {
+  std::string raw(bytes, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1) return std::string();
+  return Hex(raw);
+}
+
+std::string Pbkdf2(const std::string& code, const std::string& salt, int iterations) {
+  unsigned char out[32];
+  if (PKCS5_PBKDF2_HMAC(code.data(), static_cast<int>(code.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                        static_cast<int>(salt.size()), iterations, EVP_sha256(), sizeof out, out) != 1)
+    return std::string();
+  return Hex(std::string(reinterpret_cast<const char*>(out), sizeof out));
+}
+
+HttpResponse XmlAnswer(const pugi::xml_document& doc) {
+  HttpResponse r;
+  r.headers.push_back({"Content-Type", "text/xml"});
+  std::ostringstream os;
+  doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+  r.body = os.str();
+  return r;
+}
+
+HttpResponse StatusAnswer(int status) {
+  pugi::xml_document doc;
+  doc.append_child("Result").append_attribute("Status") = status;
+  return XmlAnswer(doc);
+}
+
+std::vector<std::string> SplitCodes(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size() && out.size() < kMaxCodes) {
+    size_t comma = text.find(',', start);
+    std::string code = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!code.empty()) out.push_back(code);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+// Fixed-width text field of a record.
+void Field(std::string& rec, const std::string& text, size_t width) {
+  std::string f = text.substr(0, width);
+  f.resize(width, ' ');
+  rec += f;
+}
+
+}  // namespace
+
+struct ReportService::Impl {
+  struct Account {
+    std::string salt, hash;
+    int iterations = 1000;
+    bool locked = false;
+    std::string loginUser;
+  };
+  struct Pending {
+    std::string id, account;
+    std::vector<std::string> codes;
+  };
+
+  mutable std::mutex mu;
+  int iterations = 1000;
+  std::string branch = "9A95", title = "SimSec";
+  std::map<std::string, Account> accounts;
+  std::map<std::string, std::map<std::string, ReportBlock>> blocks;  // account -> code -> block
+  std::map<std::string, std::string> tokens;                          // token -> account
+  std::deque<Pending> pending;
+  std::set<std::string> registered;
+  std::deque<std::string> log;
+
+  void Log(const std::string& line) {
+    log.push_back(line);
+    if (log.size() > kMaxLogLines) log.pop_front();
+  }
+
+  // 6 matches, 7 wrong code, 8 locked, 10 unknown account or branch.
+  int Check(const std::string& br, const std::string& account, const std::string& code) const {
+    auto it = accounts.find(account);
+    if (br != branch || it == accounts.end()) return 10;
+    std::string got = Pbkdf2(code, it->second.salt, it->second.iterations);
+    const std::string& want = it->second.hash;
+    if (got.empty() || got.size() != want.size() || CRYPTO_memcmp(got.data(), want.data(), got.size()) != 0) return 7;
+    return it->second.locked ? 8 : 6;
+  }
+
+  bool Authorised(const std::string& token, const std::string& account) const {
+    auto it = tokens.find(token);
+    return !token.empty() && it != tokens.end() && it->second == account;
+  }
+
+  void AppendBlocks(pugi::xml_node result, const std::string& account, const std::vector<std::string>& codes) const {
+    auto acc = blocks.find(account);
+    if (acc == blocks.end()) return;
+    for (const std::string& code : codes) {
+      auto b = acc->second.find(code);
+      if (b == acc->second.end()) continue;
+      pugi::xml_node n = result.append_child("Block");
+      n.append_attribute("Code") = b->second.code.c_str();
+      n.append_attribute("Date") = b->second.date;
+      n.append_attribute("Header") = Hex(b->second.header).c_str();
+      n.append_attribute("RecordSize") = b->second.recordSize;
+      int count = b->second.recordSize > 0 ? static_cast<int>(b->second.records.size()) / b->second.recordSize : 0;
+      n.append_attribute("Count") = count;
+      n.append_attribute("Records") = Hex(b->second.records).c_str();
+    }
+  }
+
+  HttpResponse Serve(const std::string& page, std::map<std::string, std::string>& f) {
+    std::lock_guard<std::mutex> lock(mu);
+    const std::string& account = f["account"];
+    if (page == "verify") {
+      int status = Check(f["branch"], account, f["code"]);
+      Log("verify " + account + " " + std::to_string(status));
+      pugi::xml_document doc;
+      pugi::xml_node r = doc.append_child("Result");
+      r.append_attribute("Status") = status;
+      r.append_attribute("Account") = account.c_str();
+      if (status == 6) {
+        std::string token = RandomHex(16);
+        if (token.empty()) return StatusAnswer(12);
+        if (tokens.size() >= kMaxTokens) tokens.clear();
+        tokens[token] = account;
+        accounts[account].loginUser = f["user"];
+        r.append_attribute("Token") = token.c_str();
+      }
+      return XmlAnswer(doc);
+    }
+    if (page == "passwd") {
+      int status = Check(f["branch"], account, f["old"]);
+      const std::string& fresh = f["new"];
+      if (status == 6 && (fresh.empty() || fresh.size() > 10)) status = 12;
+      if (status == 6) {
+        Account& a = accounts[account];
+        a.salt = RandomHex(16);
+        a.iterations = iterations;
+        a.hash = Pbkdf2(fresh, a.salt, a.iterations);
+        // A changed code ends every report login of the account.
+        for (auto it = tokens.begin(); it != tokens.end();) it = it->second == account ? tokens.erase(it) : std::next(it);
+      }
+      Log("passwd " + account + " " + std::to_string(status));
+      return StatusAnswer(status);
+    }
+    if (page == "tdf" || page == "tdfasync") {
+      if (!Authorised(f["token"], account)) {
+        Log(page + " refused " + account);
+        return StatusAnswer(9);
+      }
+      std::vector<std::string> codes = SplitCodes(f["codes"]);
+      pugi::xml_document doc;
+      pugi::xml_node r = doc.append_child("Result");
+      if (page == "tdf") {
+        r.append_attribute("Status") = 6;
+        AppendBlocks(r, account, codes);
+      } else {
+        std::string id = RandomHex(8);
+        if (id.empty()) return StatusAnswer(12);
+        if (pending.size() >= kMaxPending) pending.pop_front();
+        pending.push_back({id, account, codes});
+        r.append_attribute("Status") = 0;
+        r.append_attribute("Ready") = id.c_str();
+      }
+      Log(page + " " + account + " " + f["codes"]);
+      return XmlAnswer(doc);
+    }
+    if (page == "tdfready") {
+      for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->id != f["ready"]) continue;
+        pugi::xml_document doc;
+        pugi::xml_node r = doc.append_child("Result");
+        r.append_attribute("Status") = 0;
+        AppendBlocks(r, it->account, it->codes);
+        pending.erase(it);
+        return XmlAnswer(doc);
+      }
+      return StatusAnswer(9);
+    }
+    if (page == "openpage") return StatusAnswer(Authorised(f["token"], account) ? 6 : 9);
+    if (page == "salesauth") {
+      if (f["branch"] != branch) return StatusAnswer(10);
+      pugi::xml_document doc;
+      pugi::xml_node r = doc.append_child("Result");
+      r.append_attribute("Status") = 6;
+      for (const auto& [id, a] : accounts) r.append_child("Account").append_attribute("ID") = id.c_str();
+      return XmlAnswer(doc);
+    }
+    if (page == "uniqueaid") {
+      if (f["flag"] == "1") registered.insert(account);
+      else registered.erase(account);
+      return StatusAnswer(6);
+    }
+    HttpResponse r;
+    r.status = 404;
+    r.reason = "Not Found";
+    return r;
+  }
+};
+
+ReportService::ReportService() : impl_(new Impl) {}
+ReportService::~ReportService() = default;
+
+void ReportService::SetHashIterations(int iterations) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->iterations = iterations > 0 ? iterations : 1000;
+}
+
+void ReportService::SetBranch(const std::string& id, const std::string& title) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->branch = id;
+  impl_->title = title;
+}
+
+const std::string& ReportService::BranchID() const { return impl_->branch; }
+const std::string& ReportService::Title() const { return impl_->title; }
+
+void ReportService::PutAccount(const std::string& account, const std::string& code, bool locked) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  Impl::Account& a = impl_->accounts[account];
+  a.salt = RandomHex(16);
+  a.iterations = impl_->iterations;
+  a.hash = Pbkdf2(code, a.salt, a.iterations);
+  a.locked = locked;
+}
+
+void ReportService::PutBlock(const std::string& account, const ReportBlock& block) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->blocks[account][block.code] = block;
+}
+
+void ReportService::SeedDemo() {
+  PutAccount("0000001", "1234");
+  PutAccount("0000002", "5678");
+  // Credit figures (header only), a futures financial header and a position list of two lines.
+  for (const char* code : {"F031", "F040", "Q011"}) {
+    ReportBlock b;
+    b.code = code;
+    b.date = 20261218;
+    Field(b.header, "0000001", 10);
+    Field(b.header, code[0] == 'Q' ? "TWD 1250000" : "TWD 500000", 20);
+    PutBlock("0000001", b);
+  }
+  ReportBlock p;
+  p.code = "P001";
+  p.date = 20261218;
+  Field(p.header, "0000001", 10);
+  p.recordSize = 24;
+  for (const char* line : {"2330    B     1000", "2317    S     2000"}) Field(p.records, line, 24);
+  PutBlock("0000001", p);
+}
+
+HttpResponse ReportService::Handle(const HttpRequest& req) {
+  std::string path = req.target.substr(0, req.target.find('?'));
+  if (req.method != "POST" || path.rfind("/TDS/", 0) != 0) {
+    HttpResponse r;
+    r.status = 404;
+    r.reason = "Not Found";
+    return r;
+  }
+  auto form = DecodeForm(req.body);
+  return impl_->Serve(path.substr(5), form);
+}
+
+std::vector<std::string> ReportService::PendingReady() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  std::vector<std::string> out;
+  for (const auto& p : impl_->pending) out.push_back(p.id);
+  return out;
+}
+
+std::set<std::string> ReportService::Registered() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->registered;
+}
+
+std::vector<std::string> ReportService::Log() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return std::vector<std::string>(impl_->log.begin(), impl_->log.end());
+}
+
+}  // namespace sim

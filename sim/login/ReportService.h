@@ -1,0 +1,71 @@
+// The brokerage's order-routing report service, simulated on the login server's listener under
+// "/TDS/" (POST, form-encoded bodies, XML answers /Result with a Status attribute):
+//   verify     title, branch, account, user, code -> Status 6 and a report token for the account,
+//              7 wrong check code, 8 locked account, 10 unknown account (or branch).
+//   passwd     title, branch, account, old, new -> 6 changed, 7 old code wrong, 8 locked,
+//              10 unknown account, 12 new code refused (empty or longer than 10).
+//   tdf        token, account, codes ("A,B,..") -> Status 6 with one Block per known code (Code,
+//              Date yyyymmdd, Header and Records in hex, RecordSize, Count); 9 without a valid
+//              token for the account.
+//   tdfasync   as tdf, answered Status 0 with Ready, a 16-character ready id; the blocks are
+//              fetched with tdfready (ready) once the ready notice went out.
+//   tdfready   ready -> the blocks of that query (Status 0), or 9 for an unknown ready id.
+//   openpage   token, account, page -> 6, or 9.
+//   salesauth  title, branch -> 6 with the branch's accounts (Account ID), 10 unknown branch.
+//   uniqueaid  account, flag -> 6 (registered accounts are kept for the tests).
+// Check codes are kept as salted PBKDF2 hashes; neither they nor tokens appear in the log.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct HttpRequest;
+struct HttpResponse;
+
+struct ReportBlock {
+  std::string code;
+  int date = 0;                // yyyymmdd
+  std::string header;          // header bytes
+  int recordSize = 0;
+  std::string records;         // recordSize * count bytes
+};
+
+class ReportService {
+ public:
+  ReportService();
+  ~ReportService();
+  ReportService(const ReportService&) = delete;
+  ReportService& operator=(const ReportService&) = delete;
+
+  void SetHashIterations(int iterations);
+  // The branch of the service: its id (4 characters) and title.
+  void SetBranch(const std::string& id, const std::string& title);
+  const std::string& BranchID() const;
+  const std::string& Title() const;
+  // Adds or replaces a report account with its check code (hashed with a fresh salt).
+  void PutAccount(const std::string& account, const std::string& code, bool locked = false);
+  void PutBlock(const std::string& account, const ReportBlock& block);
+  // Seeds the demo branch "9A95" with the accounts 0000001 (code "1234") and 0000002 and blocks
+  // F031, F040, Q011 and P001 of 0000001.
+  void SeedDemo();
+
+  // Serves a request whose path begins with "/TDS/".
+  HttpResponse Handle(const HttpRequest& req);
+
+  // For tests: the ready ids of asynchronous queries not fetched yet, in order; the accounts
+  // registered through uniqueaid.
+  std::vector<std::string> PendingReady() const;
+  std::set<std::string> Registered() const;
+  std::vector<std::string> Log() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim

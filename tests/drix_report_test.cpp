@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clientlibs/DrixProxy/DrixProxy.h"
+#include "platform/windows.h"
+#include "sim/brokerage/BrokerageHttp.h"
+#include "sim/login/LoginServer.h"
+#include "sim/login/ReportService.h"
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>>& Seen() {
+  static std::vector<std::pair<WPARAM, LPARAM>> seen;
+  return seen;
+}
+
+LRESULT CALLBACK RecordProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_DRIX_NOTIFY) Seen().push_back({w, l});
+  return DefWindowProcA(h, msg, w, l);
+}
+
+HWND NotifyWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc;
+    std::memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = RecordProc;
+    wc.lpszClassName = "DrixTestWnd";
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return CreateWindowExA(0, "DrixTestWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+
+// Pumps messages until done() holds or the deadline passes (a hang guard, not a timing check).
+bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 20000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+  for (;;) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// The notice kind announced for the handle, -1 when none came.
+int WaitFor(unsigned long handle) {
+  int kind = -1;
+  PumpUntil([&] {
+    for (const auto& [w, l] : Seen())
+      if (static_cast<unsigned long>(l) == handle) kind = static_cast<int>(w);
+    return kind >= 0;
+  });
+  return kind;
+}
+
+template <size_t N>
+void Put(char (&field)[N], const char* text) {
+  std::memcpy(field, text, std::min(std::strlen(text), N - 1));
+}
+
+class DrixReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::LoginServerConfig config;
+    config.hashIterations = 1000;
+    server_ = std::make_unique<sim::LoginServer>(config);
+    ASSERT_TRUE(server_->Start());
+    wnd_ = NotifyWindow();
+    Seen().clear();
+    ASSERT_TRUE(DrixInit(nullptr, ".", "Drix", "Drix"));
+    ASSERT_TRUE(DrixProxyInit(wnd_, 1, "TW", "Drix"));
+    ASSERT_TRUE(DrixConnect(server_->Host().c_str(), "TDS"));
+  }
+  void TearDown() override {
+    DrixProxyFini();
+    DrixFini();
+    server_->Stop();
+    DestroyWindow(wnd_);
+  }
+  // Verifies an account; the status of the answer, or -(notice kind) - 100 without one.
+  int Verify(const char* account, const char* code, const char* branch = "9A95") {
+    DrixParamVerify p;
+    std::memset(&p, 0, sizeof p);
+    Put(p.szTitle, "SimSec");
+    Put(p.szBranch, branch);
+    Put(p.szAccount, account);
+    Put(p.szUser, "demo");
+    Put(p.szCode, code);
+    unsigned long h = 0;
+    if (!DrixVerify(&p, &h)) return -1;
+    int kind = WaitFor(h);
+    IDrixVerify* v = nullptr;
+    int status = kind == 0 && DrixGetInterfaceVerify(h, &v) && v->GetResult() ? v->GetResult()->nStatus : -100 - kind;
+    if (status >= 0) {
+      EXPECT_STREQ(v->GetResult()->szAccount, account);
+    }
+    EXPECT_TRUE(DrixRelease(h));
+    return status;
+  }
+  DrixParamQueryTDF Query(const char* account, const char* codes) {
+    DrixParamQueryTDF q;
+    std::memset(&q, 0, sizeof q);
+    Put(q.szTitle, "SimSec");
+    Put(q.szEntry, "9A95");
+    Put(q.szAccount, account);
+    Put(q.szCodes, codes);
+    return q;
+  }
+  int ChangePwd(const char* account, const char* oldCode, const char* newCode) {
+    DrixParamChangePwd p;
+    std::memset(&p, 0, sizeof p);
+    Put(p.szTitle, "SimSec");
+    Put(p.szBranch, "9A95");
+    Put(p.szAccount, account);
+    Put(p.szOld, oldCode);
+    Put(p.szNew, newCode);
+    unsigned long h = 0;
+    if (!DrixChangePwd(&p, &h) || WaitFor(h) != 0) return -1;
+    IDrixChangePasswd* c = nullptr;
+    int status = DrixGetInterfaceChangePasswd(h, &c) ? c->GetStatus() : -2;
+    DrixRelease(h);
+    return status;
+  }
+
+  std::unique_ptr<sim::LoginServer> server_;
+  HWND wnd_ = nullptr;
+};
+
+TEST_F(DrixReport, VerificationAnswersTheServiceStatus) {
+  server_->Reports().PutAccount("0000009", "9999", true);
+  struct Case { const char* account; const char* code; const char* branch; int status; } cases[] = {
+      {"0000001", "1234", "9A95", 6},  {"0000001", "4321", "9A95", 7}, {"0000009", "9999", "9A95", 8},
+      {"0000777", "1234", "9A95", 10}, {"0000001", "1234", "XXXX", 10},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Verify(c.account, c.code, c.branch), c.status) << c.account << " " << c.code;
+  for (const std::string& line : server_->Reports().Log()) EXPECT_EQ(line.find("1234"), std::string::npos) << line;
+}
+
+TEST_F(DrixReport, QueriesNeedAVerifiedAccountAndCarryTheirBlocks) {
+  DrixParamQueryTDF q = Query("0000001", "F031,P001,ZZZZ");
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  IDrixTDF* tdf = nullptr;
+  ASSERT_TRUE(DrixGetInterfaceQueryTDF(h, &tdf));
+  EXPECT_EQ(tdf->GetStatus(), DRIX_STATUS_NOT_VERIFIED);
+  IDrixVerify* wrongKind = nullptr;
+  EXPECT_FALSE(DrixGetInterfaceVerify(h, &wrongKind));
+  DrixRelease(h);
+
+  ASSERT_EQ(Verify("0000001", "1234"), 6);
+  Seen().clear();
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  ASSERT_TRUE(DrixGetInterfaceQueryTDF(h, &tdf));
+  EXPECT_EQ(tdf->GetStatus(), DRIX_STATUS_OK);
+  EXPECT_EQ(tdf->GetBlockCount(), 2);  // the unknown code gives no block
+  IDrixTDFBlock* b = nullptr;
+  EXPECT_FALSE(tdf->GetBlock("ZZZZ", &b));
+  ASSERT_TRUE(tdf->GetBlock("P001", &b));
+  EXPECT_EQ(b->GetRecordSize(), 24);
+  EXPECT_EQ(b->GetRecordCount(), 2);
+  EXPECT_EQ(b->GetReportDate(), 20261218);
+  char records[48];
+  EXPECT_FALSE(b->GetRecords(records, 47));
+  ASSERT_TRUE(b->GetRecords(records, sizeof records));
+  EXPECT_EQ(std::string(records, 18), "2330    B     1000");
+  EXPECT_EQ(std::string(records + 24, 4), "2317");
+  char header[64];
+  ASSERT_TRUE(b->GetHeader(header, sizeof header));
+  EXPECT_EQ(std::string(header, 7), "0000001");
+  EXPECT_TRUE(DrixRelease(h));
+  EXPECT_FALSE(DrixGetInterfaceQueryTDF(h, &tdf));  // a released handle is gone
+
+  // Another account needs its own verification.
+  DrixParamQueryTDF other = Query("0000002", "F031");
+  ASSERT_TRUE(DrixQueryTDF(&other, &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  ASSERT_TRUE(DrixGetInterfaceQueryTDF(h, &tdf));
+  EXPECT_EQ(tdf->GetStatus(), DRIX_STATUS_NOT_VERIFIED);
+}
+
+TEST_F(DrixReport, AnAsynchronousQueryIsAnsweredAfterItsReadyNotice) {
+  ASSERT_EQ(Verify("0000001", "1234"), 6);
+  DrixParamQueryTDF q = Query("0000001", "Q011");
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixAsyncQueryTDF(&q, &h));
+  ASSERT_TRUE(PumpUntil([&] { return !server_->Reports().PendingReady().empty(); }));
+  std::string id = server_->Reports().PendingReady().front();
+  IDrixTDF* tdf = nullptr;
+  EXPECT_FALSE(DrixGetInterfaceAsyncQueryTDF(h, &tdf));  // still waiting
+  DrixParamAsyncTDFReady ready;
+  std::memset(&ready, 0, sizeof ready);
+  Put(ready.szReadyID, "0123456789abcdef");
+  // The accepted answer may still be on its way: a notice that names no waiting query is refused.
+  ASSERT_TRUE(PumpUntil([&] {
+    DrixParamAsyncTDFReady r;
+    std::memset(&r, 0, sizeof r);
+    Put(r.szReadyID, id.c_str());
+    return DrixAsyncTDFReady(&r) == TRUE;
+  }));
+  EXPECT_FALSE(DrixAsyncTDFReady(&ready));
+  ASSERT_EQ(WaitFor(h), 0);
+  ASSERT_TRUE(DrixGetInterfaceAsyncQueryTDF(h, &tdf));
+  EXPECT_EQ(tdf->GetStatus(), DRIX_STATUS_ASYNC_OK);
+  IDrixTDFBlock* b = nullptr;
+  ASSERT_TRUE(tdf->GetBlock("Q011", &b));
+  EXPECT_GT(b->GetHeaderLength(), 0);
+  EXPECT_TRUE(server_->Reports().PendingReady().empty());
+  DrixRelease(h);
+}
+
+TEST_F(DrixReport, APasswordChangeEndsTheReportLogin) {
+  ASSERT_EQ(Verify("0000001", "1234"), 6);
+  EXPECT_EQ(ChangePwd("0000001", "0000", "5555"), 7);
+  EXPECT_EQ(ChangePwd("0000001", "1234", ""), 12);
+  EXPECT_EQ(ChangePwd("0000001", "1234", "5555"), 6);
+  DrixParamQueryTDF q = Query("0000001", "F031");
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  IDrixTDF* tdf = nullptr;
+  ASSERT_TRUE(DrixGetInterfaceQueryTDF(h, &tdf));
+  EXPECT_EQ(tdf->GetStatus(), DRIX_STATUS_NOT_VERIFIED);
+  EXPECT_EQ(Verify("0000001", "1234"), 7);
+  EXPECT_EQ(Verify("0000001", "5555"), 6);
+}
+
+TEST_F(DrixReport, SynchronousCallsPagesSalesAccountsAndRegistration) {
+  DrixParamOpenPage page;
+  std::memset(&page, 0, sizeof page);
+  Put(page.szTitle, "SimSec");
+  Put(page.szEntry, "9A95");
+  Put(page.szAccount, "0000001");
+  page.nPage = 981;
+  EXPECT_FALSE(DrixOpenPage(&page));  // not verified
+  ASSERT_EQ(Verify("0000001", "1234"), 6);
+  EXPECT_TRUE(DrixOpenPage(&page));
+
+  DrixParamSalesAuth sales;
+  std::memset(&sales, 0, sizeof sales);
+  Put(sales.szTitle, "SimSec");
+  Put(sales.szBranch, "9A95");
+  IDrixSalesAuth* answer = nullptr;
+  ASSERT_TRUE(DrixGetSalesAuth(&sales, &answer));
+  EXPECT_EQ(answer->GetStatus(), 6);
+  ASSERT_EQ(answer->GetAccountCount(), 2);
+  EXPECT_STREQ(answer->GetAccount(0), "0000001");
+  EXPECT_EQ(answer->GetAccount(2), nullptr);
+  answer->Release();
+
+  DrixParamUniqueAID aid;
+  std::memset(&aid, 0, sizeof aid);
+  Put(aid.szAccount, "0000002");
+  aid.nFlag = 1;
+  EXPECT_TRUE(DrixUniqueAID(&aid));
+  EXPECT_EQ(server_->Reports().Registered().count("0000002"), 1u);
+  aid.nFlag = 0;
+  EXPECT_TRUE(DrixUniqueAID(&aid));
+  EXPECT_TRUE(server_->Reports().Registered().empty());
+}
+
+TEST_F(DrixReport, FailuresAreNoticesAndCancelledRequestsStaySilent) {
+  DrixParamQueryTDF q = Query("0000001", "F031");
+  unsigned long h = 0;
+  EXPECT_FALSE(DrixQueryTDF(nullptr, &h));
+  EXPECT_FALSE(DrixQueryTDF(&q, nullptr));
+  EXPECT_FALSE(DrixConnect("", "TDS"));
+  EXPECT_FALSE(DrixConnect("host name:99", "TDS"));
+  EXPECT_FALSE(DrixConnect("127.0.0.1:0", "TDS"));
+  EXPECT_FALSE(DrixConnect("127.0.0.1", "../x"));
+
+  // Not connected: announced as such.
+  DrixDisConnect();
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  EXPECT_EQ(WaitFor(h), DRIX_NOTICE_NOT_CONNECTED);
+  DrixRelease(h);
+
+  // A service that answers garbage: damaged, never a partial answer.
+  struct Reply { int status; const char* body; int notice; } replies[] = {
+      {200, "<Result Status=\"6\"><Block Code=\"F031\" RecordSize=\"4\" Count=\"3\" Records=\"0011\"/></Result>",
+       DRIX_NOTICE_DAMAGED},
+      {200, "<Result Status=\"6\"><Block Code=\"F031\" Header=\"zz\"/></Result>", DRIX_NOTICE_DAMAGED},
+      {200, "not xml", DRIX_NOTICE_DAMAGED},
+      {403, "", DRIX_NOTICE_REFUSED},
+  };
+  for (const Reply& r : replies) {
+    sim::BrokerageHttp fake;
+    ASSERT_TRUE(fake.Start(0, [&](const sim::HttpRequest&) {
+      sim::HttpResponse resp;
+      resp.status = r.status;
+      resp.body = r.body;
+      return resp;
+    }));
+    ASSERT_TRUE(DrixConnect(("127.0.0.1:" + std::to_string(fake.Port())).c_str(), "TDS"));
+    Seen().clear();
+    ASSERT_TRUE(DrixQueryTDF(&q, &h));
+    EXPECT_EQ(WaitFor(h), r.notice) << r.body;
+    IDrixTDF* tdf = nullptr;
+    EXPECT_FALSE(DrixGetInterfaceQueryTDF(h, &tdf));
+    DrixRelease(h);
+    fake.Stop();
+  }
+
+  // A service that is gone.
+  int port = server_->Port();
+  server_->Stop();
+  ASSERT_TRUE(DrixConnect(("127.0.0.1:" + std::to_string(port)).c_str(), "TDS"));
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  EXPECT_EQ(WaitFor(h), DRIX_NOTICE_UNREACHABLE);
+  // A cancelled request is dropped: the next one is announced, the cancelled one never.
+  unsigned long cancelled = 0, next = 0;
+  ASSERT_TRUE(DrixQueryTDF(&q, &cancelled));
+  EXPECT_TRUE(DrixCancel(cancelled));
+  ASSERT_TRUE(DrixQueryTDF(&q, &next));
+  EXPECT_EQ(WaitFor(next), DRIX_NOTICE_UNREACHABLE);
+  for (const auto& [w, l] : Seen()) EXPECT_NE(static_cast<unsigned long>(l), cancelled);
+  EXPECT_TRUE(DrixRelease(cancelled));
+  EXPECT_FALSE(DrixRelease(cancelled));
+}
+
+}  // namespace
