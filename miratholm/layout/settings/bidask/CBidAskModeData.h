@@ -1,0 +1,79 @@
+// The bid/ask pane's settings (pane mode 7): the market symbol it follows, the chart (shown, type,
+// frequency, line width, tabs, rotation), the table (shown, its thirteen column flags, data
+// mode), the data type with its six choices, the up/down limit, the title and the chart kinds it
+// offers (ChartID, in order) and marks (SelectChartID), persisted as attributes of the mode's
+// element. UI thread only.
+#pragma once
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CPtrArray.h"
+
+class CBidAskModeData : public CModeData {
+  DECLARE_DYNCREATE(CBidAskModeData)
+
+ public:
+  static constexpr int kColumns = 13;
+  static constexpr int kChoices = 6;
+
+  CBidAskModeData();
+  CBidAskModeData(const CBidAskModeData& other) : CModeData(other) { *this = other; }
+  // Every bid/ask setting and the fonts; not the shared flag words.
+  CBidAskModeData& operator=(const CBidAskModeData& other);
+
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+  BOOL GetSymbolID(CString* out) override;
+
+  // 0 outside 0..5; a set outside is ignored.
+  int GetBidAskSet(int index) const { return index >= 0 && index < kChoices ? m_nBidAskSet[index] : 0; }
+  void SetBidAskSet(int index, int value) {
+    if (index >= 0 && index < kChoices) m_nBidAskSet[index] = value;
+  }
+  // 1 outside 0..12; a set outside is ignored.
+  int GetShowCol(int index) const { return index >= 0 && index < kColumns ? m_nShowCol[index] : 1; }
+  void SetShowCol(int index, int value) {
+    if (index >= 0 && index < kColumns) m_nShowCol[index] = value;
+  }
+  CUIntArray& GetChartID() { return m_arChartID; }
+  CUIntArray& GetSelectChartID() { return m_arSelectChartID; }
+  void SetChartID(const CUIntArray& v);
+  void SetSelectChartID(const CUIntArray& v);
+  CString GetID() const { return m_strID; }
+  void SetID(const CString& v) { m_strID = v; }
+
+  int GetShowTitle() const { return m_nShowTitle; }
+  void SetShowTitle(int v) { m_nShowTitle = v; }
+  int GetShowChart() const { return m_nShowChart; }
+  void SetShowChart(int v) { m_nShowChart = v; }
+  int GetShowTab() const { return m_nShowTab; }
+  void SetShowTab(int v) { m_nShowTab = v; }
+  int GetShowTable() const { return m_nShowTable; }
+  void SetShowTable(int v) { m_nShowTable = v; }
+  int GetFreq() const { return m_nFreq; }
+  void SetFreq(int v) { m_nFreq = v; }
+  int GetType() const { return m_nType; }
+  void SetType(int v) { m_nType = v; }
+  int GetRotate() const { return m_nRotate; }
+  void SetRotate(int v) { m_nRotate = v; }
+  int GetCycleTime() const { return m_nCycleTime; }
+  void SetCycleTime(int v) { m_nCycleTime = v; }
+  int GetLineWidth() const { return m_nLineWidth; }
+  void SetLineWidth(int v) { m_nLineWidth = v; }
+  int GetDataMode() const { return m_nDataMode; }
+  void SetDataMode(int v) { m_nDataMode = v; }
+  int GetDataType() const { return m_nDataType; }
+  void SetDataType(int v) { m_nDataType = v; }
+  int GetUpDownLimit() const { return m_nUpDownLimit; }
+  void SetUpDownLimit(int v) { m_nUpDownLimit = v; }
+
+ private:
+  void SetDefaults();
+
+  CString m_strID;
+  int m_nShowTitle = 1, m_nShowChart = 1, m_nShowTab = 1, m_nShowTable = 1, m_nFreq = 105, m_nType = 5, m_nRotate = 0,
+      m_nCycleTime = 5, m_nLineWidth = 2, m_nDataMode = 1, m_nDataType = 0, m_nUpDownLimit = 1;
+  int m_nShowCol[kColumns] = {};
+  int m_nBidAskSet[kChoices] = {};
+  CUIntArray m_arChartID, m_arSelectChartID;
+};

@@ -1,0 +1,84 @@
+#include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "miratholm/layout/settings/ModeDataTestKit.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+std::string Fields(CBidAskModeData& d) {
+  std::string s = std::string(d.GetID().GetString()) + "|";
+  for (int v : {d.GetShowTitle(), d.GetShowChart(), d.GetShowTab(), d.GetShowTable(), d.GetFreq(), d.GetType(),
+                d.GetRotate(), d.GetCycleTime(), d.GetLineWidth(), d.GetDataMode(), d.GetDataType(),
+                d.GetUpDownLimit()}) {
+    s += std::to_string(v) + " ";
+  }
+  s += "|";
+  for (int i = 0; i < CBidAskModeData::kColumns; ++i) s += std::to_string(d.GetShowCol(i));
+  s += "|";
+  for (int i = 0; i < CBidAskModeData::kChoices; ++i) s += std::to_string(d.GetBidAskSet(i));
+  return s + "|" + ModeListText(d.GetChartID()) + "|" + ModeListText(d.GetSelectChartID()) + "|" + ModeFontText(d);
+}
+
+TEST(BidAskModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
+  CBidAskModeData fresh;
+  EXPECT_EQ("TSE.TW|1 1 1 1 105 5 0 5 2 1 0 1 |1111111111111|000000|||" + ModeFontText(fresh), Fields(fresh));
+  CBidAskModeData every;
+  every.SetID("OTC.TW");
+  every.SetShowTitle(0);
+  every.SetShowChart(0);
+  every.SetShowTab(0);
+  every.SetShowTable(0);
+  every.SetFreq(115);
+  every.SetType(3);
+  every.SetRotate(1);
+  every.SetCycleTime(30);
+  every.SetLineWidth(4);
+  every.SetDataMode(0);
+  every.SetDataType(100010);
+  every.SetUpDownLimit(0);
+  for (int i : {0, 5, 12}) every.SetShowCol(i, 0);
+  for (int i : {1, 4}) every.SetBidAskSet(i, 1);
+  CUIntArray v;
+  FillModeList(v, {3, 0, 9});
+  every.SetChartID(v);
+  FillModeList(v, {9});
+  every.SetSelectChartID(v);
+  every.SetFontSize(16);
+  every.SetTextFontFace(ACP("標楷體"));
+  every.SetDigitFontFace("Arial");
+  every.m_nUseUserFont = 1;
+  for (CBidAskModeData* written : {&fresh, &every}) {
+    CBidAskModeData read;
+    read.GetChartID().Add(1);
+    RoundTripMode(*written, read);
+    EXPECT_EQ(Fields(read), Fields(*written));
+  }
+  CBidAskModeData copy;
+  copy.m_nUseUserList = 1;
+  copy = every;
+  EXPECT_EQ(0, copy.m_nUseUserFont);
+  EXPECT_EQ(1, copy.m_nUseUserList);
+  copy.m_nUseUserFont = 1;
+  EXPECT_EQ(Fields(copy), Fields(every));
+}
+
+TEST(BidAskModeData, IndexesOutsideTheFlagsAreIgnored) {
+  CBidAskModeData d;
+  for (int i : {-1, 6}) {
+    d.SetBidAskSet(i, 1);
+    EXPECT_EQ(0, d.GetBidAskSet(i));
+  }
+  for (int i : {-1, 13}) {
+    d.SetShowCol(i, 0);
+    EXPECT_EQ(1, d.GetShowCol(i));
+  }
+  LoadModeXml("<Mode Index='7' ShowCol='0,0' Freq='z'/>", d);  // too short a list keeps the defaults
+  EXPECT_EQ(1, d.GetShowCol(0));
+  EXPECT_EQ(105, d.GetFreq());
+}
+
+}  // namespace

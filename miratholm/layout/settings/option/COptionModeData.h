@@ -1,0 +1,72 @@
+// The option chain pane's settings (pane mode 6): the contract it shows (a symbol of the option
+// table) with its product and month, the display type, what the grid shows and how it sorts, the
+// quote and arbitrage columns, the automatic cycling, the grid's columns and their widths, and
+// where the grid was scrolled, persisted as attributes of the mode's element. UI thread only.
+#pragma once
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CPtrArray.h"
+
+class COptionModeData : public CModeData {
+  DECLARE_DYNCREATE(COptionModeData)
+
+ public:
+  COptionModeData();
+  COptionModeData(const COptionModeData& other) : CModeData(other) { CopyValues(other); }
+
+  // Every option chain setting and the fonts; not the shared flag words.
+  void CopyValues(const COptionModeData& other);
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  // CycleSec outside 3..180 becomes 3.
+  void Validate() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+  // The stored symbol, or the first symbol of the option table when none is stored.
+  BOOL GetSymbolID(CString* out) override;
+  // Only a symbol of the option table is taken.
+  BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) override;
+  BOOL IsSymbolValid() override;
+  void ClearSymbol() override { m_strSymbolID.Empty(); }
+
+  CUIntArray& GetTitleID() { return m_arTitleID; }
+  void SetTitleID(const CUIntArray& v);
+  const CUIntArray& GetCallGridColWidth() const { return m_arCallWidth; }
+  const CUIntArray& GetPutGridColWidth() const { return m_arPutWidth; }
+  const CUIntArray& GetSpreadQuoteGridColWidth() const { return m_arSpreadWidth; }
+  void SetCallGridColWidth(const CUIntArray& v);
+  void SetPutGridColWidth(const CUIntArray& v);
+  void SetSpreadQuoteGridColWidth(const CUIntArray& v);
+
+  int GetType() const { return m_nType; }
+  void SetType(int v) { m_nType = v; }
+  int GetShowType() const { return m_nShowType; }
+  void SetShowType(int v) { m_nShowType = v; }
+  int GetPriceSortType() const { return m_nPriceSortType; }
+  void SetPriceSortType(int v) { m_nPriceSortType = v; }
+  int GetFieldType() const { return m_nFieldType; }
+  void SetFieldType(int v) { m_nFieldType = v; }
+  int GetShowQuote() const { return m_nShowQuote; }
+  void SetShowQuote(int v) { m_nShowQuote = v; }
+  int GetShowArbitrage() const { return m_nShowArbitrage; }
+  void SetShowArbitrage(int v) { m_nShowArbitrage = v; }
+  int GetCycleMode() const { return m_nCycleMode; }
+  void SetCycleMode(int v) { m_nCycleMode = v; }
+  int GetCycleSec() const { return m_nCycleSec; }
+  void SetCycleSec(int v) { m_nCycleSec = v; }
+  int GetFirstCol() const { return m_nFirstCol; }
+  void SetFirstCol(int v) { m_nFirstCol = v; }
+  const CString& GetActiveItem() const { return m_strActiveItem; }
+  void SetActiveItem(const CString& v) { m_strActiveItem = v; }
+  const CString& GetScrollPosInfo() const { return m_strScrollPosInfo; }
+  void SetScrollPosInfo(const CString& v) { m_strScrollPosInfo = v; }
+  const CString& GetSymbolGroupInfo() const { return m_strSymbolGroupInfo; }
+  void SetSymbolGroupInfo(const CString& v) { m_strSymbolGroupInfo = v; }
+
+ private:
+  void SetDefaults();
+
+  CString m_strSymbolID, m_strSymbolGroupInfo, m_strActiveItem, m_strScrollPosInfo;
+  int m_nType = 1, m_nShowType = 1, m_nPriceSortType = 1, m_nFieldType = 1, m_nShowQuote = 0, m_nShowArbitrage = 0,
+      m_nCycleMode = 1, m_nCycleSec = 5, m_nFirstCol = -1;
+  CUIntArray m_arTitleID, m_arCallWidth, m_arPutWidth, m_arSpreadWidth;
+};

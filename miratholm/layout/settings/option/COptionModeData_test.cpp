@@ -1,0 +1,122 @@
+#include "miratholm/layout/settings/option/COptionModeData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "miratholm/layout/settings/ModeDataTestKit.h"
+#include "miratholm/layout/settings/option/COptionTable.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+std::string Fields(COptionModeData& d) {
+  std::string s;
+  for (int v : {d.GetType(), d.GetShowType(), d.GetPriceSortType(), d.GetFieldType(), d.GetShowQuote(),
+                d.GetShowArbitrage(), d.GetCycleMode(), d.GetCycleSec(), d.GetFirstCol()}) {
+    s += std::to_string(v) + " ";
+  }
+  CString symbol;
+  d.GetSymbolID(&symbol);
+  return s + "|" + symbol.GetString() + "|" + d.GetSymbolGroupInfo().GetString() + "|" +
+         d.GetActiveItem().GetString() + "|" + d.GetScrollPosInfo().GetString() + "|" +
+         ModeListText(d.GetTitleID()) + "|" + ModeListText(d.GetCallGridColWidth()) + "|" +
+         ModeListText(d.GetPutGridColWidth()) + "|" + ModeListText(d.GetSpreadQuoteGridColWidth()) + "|" +
+         ModeFontText(d);
+}
+
+class OptionModeData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    COptionTable::Get().SetRows({{"TXO", "TXO", "202701", ACP("台指選擇權 C18000"), "TXO18000A7"},
+                                 {"TXO", "TXO", "202701", "P18000", "TXO18000M7"}});
+  }
+  void TearDown() override { COptionTable::Get().SetRows({}); }
+};
+
+TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
+  COptionModeData fresh;
+  // Without a symbol of its own the settings show the table's first contract.
+  EXPECT_EQ("1 1 1 1 0 0 1 5 -1 |TXO18000A7||||49,50,48,78,51,52,||||" + ModeFontText(fresh), Fields(fresh));
+  COptionModeData every;
+  EXPECT_FALSE(every.SetSymbolID("2330.TW", TRUE, FALSE));  // only a symbol of the option table
+  EXPECT_TRUE(every.SetSymbolID("TXO18000M7", TRUE, TRUE));
+  EXPECT_FALSE(every.IsSymbolValid());
+  EXPECT_TRUE(every.SetSymbolID("TXO18000M7", TRUE, FALSE));
+  EXPECT_TRUE(every.IsSymbolValid());
+  every.SetSymbolGroupInfo("TXO,202701,TXO18000M7");
+  every.SetActiveItem(ACP("買權"));
+  every.SetScrollPosInfo("x,3");
+  every.m_nUseUserFont = 1;
+  every.SetType(2);
+  every.SetShowType(4);
+  every.SetPriceSortType(2);
+  every.SetFieldType(2);
+  every.SetShowQuote(1);
+  every.SetShowArbitrage(1);
+  every.SetCycleMode(0);
+  every.SetCycleSec(60);
+  every.SetFirstCol(3);
+  CUIntArray v;
+  FillModeList(v, {8, 9});
+  every.SetTitleID(v);
+  FillModeList(v, {60, 70});
+  every.SetCallGridColWidth(v);
+  FillModeList(v, {61});
+  every.SetPutGridColWidth(v);
+  FillModeList(v, {62, 63, 64});
+  every.SetSpreadQuoteGridColWidth(v);
+  every.SetFontSize(12);
+  every.SetTextFontFace(ACP("新細明體"));
+  every.SetDigitFontFace("Arial");
+  for (COptionModeData* written : {&fresh, &every}) {
+    COptionModeData read;
+    read.SetShowType(3);
+    RoundTripMode(*written, read);
+    EXPECT_EQ(Fields(read), Fields(*written));
+  }
+  COptionModeData copy;
+  copy.m_nUseUserSymbol = 1;
+  copy.CopyValues(every);
+  EXPECT_EQ(0, copy.m_nUseUserFont);
+  EXPECT_EQ(1, copy.m_nUseUserSymbol);
+  copy.m_nUseUserFont = 1;
+  EXPECT_EQ(Fields(copy), Fields(every));
+  every.GetTitleID().Add(1);
+  EXPECT_EQ("8,9,", ModeListText(copy.GetTitleID()));
+}
+
+TEST_F(OptionModeData, ValidateBringsTheCycleIntoRange) {
+  for (const auto& [stored, valid] : std::initializer_list<std::pair<int, int>>{{2, 3}, {3, 3}, {180, 180}, {181, 3}, {-5, 3}}) {
+    COptionModeData d;
+    d.SetCycleSec(stored);
+    d.Validate();
+    EXPECT_EQ(valid, d.GetCycleSec()) << stored;
+  }
+}
+
+TEST(OptionTable, ClassesMonthsAndContracts) {
+  COptionTable t;
+  t.SetRows({{"TXO", "TXO", "202701", "C1", "S1"},
+             {"TXO", "TXO", "202702", "C2", "S2", "1"},
+             {"TXO", "TXO", "202702", "C3", "S3"},
+             {"TEO", "TEO", "202701", "C4", "S4"},
+             {"TXO", "TX2", "202701", "C5", "S5"},
+             {"bad"}});
+  CStringArray a, b;
+  t.GetOptionClasses(a, b);
+  EXPECT_EQ("TXO,TEO,bad,", ModeListText(a));
+  EXPECT_EQ("TXO,TEO,,", ModeListText(b));
+  t.GetOptionMonths("TXO", a);
+  EXPECT_EQ("202701,202702,", ModeListText(a));
+  t.GetOptionContracts("TXO", "202702", a, b);  // the row marked "1" is not offered
+  EXPECT_EQ("C3,", ModeListText(a));
+  EXPECT_EQ("S3,", ModeListText(b));
+  EXPECT_TRUE(t.FindOptionRow("S4", a));
+  EXPECT_EQ("TEO,TEO,202701,C4,S4,", ModeListText(a));
+  EXPECT_FALSE(t.FindOptionRow("S9", a));
+  EXPECT_EQ(0, a.GetSize());
+  EXPECT_EQ("S1", std::string(t.GetFirstSymbol().GetString()));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// What the settings sheets and pages of the pane modes share: string and list helpers, the font
+// block of the general pages, the pair-of-lists buttons, the sheets' hidden page shortcuts and a
+// sheet template that restores and saves its mode's defaults with the settings class's own copy
+// operation (never the shared flag words). UI thread only.
+#pragma once
+#include <initializer_list>
+#include <vector>
+
+#include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CListBox.h"
+
+CString SheetString(UINT id);
+// The text of the selected entry; empty without a selection.
+CString SelectedComboText(CComboBox& box);
+CString ListItemText(CListBox& box, int index);
+// Message id with one OK button over the page.
+void TellSheetUser(CWnd* page, UINT id);
+// Each of the boxes emptied and filled with the installed font faces.
+void FillFontFaceCombos(std::initializer_list<CComboBox*> boxes);
+// Selects the entry that starts with the settings' text face (the system face when it is empty or
+// not installed) and the one of its digit face (string 36022 likewise).
+void SelectModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace);
+// The two faces from the boxes into the settings.
+void CommitModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace);
+// Shows or enables a control of the page by id; a control the template lacks is skipped.
+void ShowPageItem(CWnd* page, int id, bool show);
+void EnablePageItem(CWnd* page, int id, bool enable);
+// Gives a move-up or move-down icon button image 3 or 4 of bitmap 55.
+class CGoxIconButton;
+void SetMoveButtonImage(CGoxIconButton& button, bool up);
+
+// The zero-size buttons with an accelerator caption that show page (id - 1115) for Alt+letter.
+class CPageShortcuts {
+ public:
+  static constexpr UINT kFirst = 1115;
+  void Create(CPropertySheet* sheet, const std::vector<const char*>& captions);
+  // TRUE when id is one of the shortcuts (the page is then shown).
+  BOOL OnCommand(CPropertySheet* sheet, UINT id) const;
+
+ private:
+  CButton m_buttons[4];
+  int m_count = 0;
+};
+
+// Every created page of the sheet fills its controls afresh from the working copy.
+void ResetCreatedPages(CPropertySheet* sheet);
+
+// A settings sheet over Data with the page shortcuts; Copy(to, from) is the class's copy
+// operation. 5052 restores mode's default into the working copy (validated, shown pages
+// refilled); 5051 commits the shown pages, then the default takes the working copy with Init set
+// and the defaults document is written.
+template <class Data>
+class TModePropertySheet : public CModePropertySheet {
+ public:
+  TModePropertySheet(LPCSTR kind, CWnd* pPane, int mode, std::initializer_list<const char*> shortcuts)
+      : CModePropertySheet(kind, pPane, mode), m_captions(shortcuts) {
+    SetWorkingCopy(&m_data);
+  }
+
+  Data* GetDefaultData() const {
+    IDefaultModeSet* set = GetDefaultModeSet();
+    return set ? dynamic_cast<Data*>(set->GetDefaultModeData(GetMode())) : nullptr;
+  }
+  virtual void RestoreModeDefaults() {
+    if (!AskYesNo(kRestoreDefaults)) return;
+    Data* def = GetDefaultData();
+    if (!def) return;
+    Copy(m_data, *def);
+    m_data.Validate();
+    ResetCreatedPages(this);
+  }
+  virtual BOOL SaveModeAsDefault() {
+    if (!CommitPages()) return FALSE;
+    if (!AskYesNo(kSaveAsDefault)) return FALSE;
+    Data* def = GetDefaultData();
+    if (!def) return FALSE;
+    Copy(*def, m_data);
+    def->SetInitialized(1);
+    return GetDefaultModeSet()->SaveDefaultModeSet();
+  }
+
+  Data m_data;
+
+ protected:
+  static constexpr UINT kRestoreDefaults = 5052;
+  static constexpr UINT kSaveAsDefault = 5051;
+  virtual void Copy(Data& to, const Data& from) = 0;
+
+  BOOL OnInitDialog() override {
+    CModePropertySheet::OnInitDialog();
+    m_shortcuts.Create(this, m_captions);
+    return TRUE;
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const UINT id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED) {
+      if (id == kRestoreDefaults) {
+        RestoreModeDefaults();
+        return TRUE;
+      }
+      if (id == kSaveAsDefault) {
+        SaveModeAsDefault();
+        return TRUE;
+      }
+      if (m_shortcuts.OnCommand(this, id)) return TRUE;
+    }
+    return CModePropertySheet::OnCommand(wParam, lParam);
+  }
+
+ private:
+  std::vector<const char*> m_captions;  // string literals
+  CPageShortcuts m_shortcuts;
+};

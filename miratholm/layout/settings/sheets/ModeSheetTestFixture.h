@@ -1,0 +1,117 @@
+// Test support for the settings sheets: a sheet that runs test steps from its modal loop (one
+// step per idle turn, each seeing the sheet shown), a default pane-mode set in memory, and the
+// fixture that gives each test a headless display, the installed fonts, an owner window and the
+// default set. GOX_SHOT_DIR keeps the pictures a test takes with Shot.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/afxwin.h"
+
+template <class Sheet>
+class TStepSheet : public Sheet {
+ public:
+  template <class... Args>
+  explicit TStepSheet(Args&&... args) : Sheet(std::forward<Args>(args)...) {}
+  std::deque<std::function<void(TStepSheet*)>> steps;
+  int questions = 0;
+  BOOL answer = TRUE;
+  // The question before restore-defaults and save-as-default, answered without a box.
+  BOOL AskYesNo(UINT) override {
+    ++questions;
+    return answer;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KICKIDLE && !steps.empty() && this->IsWindowVisible()) {
+      auto step = std::move(steps.front());
+      steps.pop_front();
+      step(this);
+      this->PostMessage(WM_NULL);
+      return 0;
+    }
+    return Sheet::WindowProc(message, wParam, lParam);
+  }
+  void Press(int id) { this->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  // A control notification as the control sends it to its page.
+  static void Notify(CWnd& page, int id, UINT code) {
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(page.GetDlgItem(id)->m_hWnd));
+  }
+  static void Click(CWnd& page, int id) { Notify(page, id, BN_CLICKED); }
+};
+
+// The default settings objects by mode; counts the writes of the defaults document.
+class CTestDefaultModeSet : public IDefaultModeSet {
+ public:
+  CModeData* GetDefaultModeData(int mode) override {
+    auto it = modes.find(mode);
+    return it == modes.end() ? nullptr : it->second;
+  }
+  BOOL SaveDefaultModeSet() override {
+    ++saves;
+    return TRUE;
+  }
+  std::map<int, CModeData*> modes;
+  int saves = 0;
+};
+
+// Records the messages the pages show instead of showing them.
+class CMessageRecorder : public ICommonHost {
+ public:
+  int AppMessageBoxId(CWnd*, UINT nId, UINT) override {
+    shown.push_back(nId);
+    return IDOK;
+  }
+  // The ids shown since the last call, as "a b ".
+  std::string Take() {
+    std::string s;
+    for (UINT id : shown) s += std::to_string(id) + " ";
+    shown.clear();
+    return s;
+  }
+  std::vector<UINT> shown;
+};
+
+class ModeSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "mode_sheet_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    GetFontMgr()->Init();
+    CModePropertySheet::SetDefaultModeSet(&defaults_);
+    previousHost_ = GetCommonHost();
+    SetCommonHost(&messages_);
+    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                nullptr));
+  }
+  void TearDown() override {
+    owner_.DestroyWindow();
+    CModePropertySheet::SetDefaultModeSet(nullptr);
+    SetCommonHost(previousHost_);
+    HeadlessPump();
+    DisplayShutdown();
+  }
+  static void Shot(CWnd* w, const char* name) {
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep == nullptr || *keep == '\0') return;
+    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+  }
+  CTestDefaultModeSet defaults_;
+  CMessageRecorder messages_;
+  ICommonHost* previousHost_ = nullptr;
+  CWnd owner_;
+};

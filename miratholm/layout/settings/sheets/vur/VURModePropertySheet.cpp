@@ -1,0 +1,610 @@
+#include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
+
+
+#include <cstdlib>
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/layout/settings/ModeDataAttrs.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+enum : int {
+  kPickList = 1101, kPickList2 = 1102, kList = 1121, kList2 = 1122, kLabelColumn = 1141, kLabelMarquee = 1142,
+  kLabelType = 1143, kSeparator1 = 1146, kSeparator2 = 1147, kType2 = 1161, kType1 = 1162, kSort0 = 1163,
+  kSort1 = 1164, kLock = 1181, kShowTitle = 1182, kHeader = 1183, kUpDown = 1184, kFilterProd = 1185,
+  kTextFace = 1242, kMarquee = 1243, kFontSize = 1244, kColumn = 1245, kDigitFace = 1246, kUIType = 1247,
+};
+enum : int {
+  kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kSymbolID = 1181, kSymbolName = 1182, kAvailable = 1202,
+  kChosen = 1203, kNameField = 1242,
+};
+constexpr UINT kNothingSelected = 43500, kNeedIdOrName = 43521, kMoveUpTip = 43615, kMoveDownTip = 43616;
+constexpr int kGroupA[] = {1141, 1142, 1143, 1101, 1245, 1243, 1183, 1184, 1181, 1161, 1162, 1121};
+constexpr int kGroupB[] = {1163, 1164, 1185, 1122, 1102};
+
+void RegisterTemplates() {
+  static const bool registered = [] {
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
+    DialogTemplate g(0, 0, 280, 214, ACP("一般"), WS_CHILD | WS_CAPTION | DS_CONTROL);
+    g.Font(9, "MS Shell Dlg")
+        .LText(-1, ACP("顯示方式:"), 7, 9, 44, 8)
+        .ComboBox(kUIType, 52, 7, 90, 80, list)
+        .LText(-1, ACP("商品群組:"), 7, 27, 44, 8)
+        .EditText(kList, 52, 25, 150, 12, ES_READONLY)
+        .EditText(kList2, 52, 25, 150, 12, ES_READONLY)
+        .PushButton(kPickList, ACP("選擇..."), 206, 24, 46, 14)
+        .PushButton(kPickList2, ACP("選擇..."), 206, 24, 46, 14)
+        .LText(kSeparator1, "", 7, 44, 266, 8)
+        .LText(kLabelType, ACP("顯示類型:"), 7, 58, 44, 8)
+        .RadioButton(kType1, ACP("列表"), 52, 57, 50, 10, WS_GROUP)
+        .RadioButton(kType2, ACP("跑馬燈"), 106, 57, 50, 10)
+        .RadioButton(kSort0, ACP("依時間排序"), 7, 58, 70, 10, WS_GROUP)
+        .RadioButton(kSort1, ACP("依商品排序"), 82, 58, 70, 10)
+        .LText(kLabelColumn, ACP("欄數:"), 7, 76, 44, 8)
+        .ComboBox(kColumn, 52, 74, 40, 80, list)
+        .LText(kLabelMarquee, ACP("捲動速度:"), 106, 76, 44, 8)
+        .ComboBox(kMarquee, 152, 74, 50, 80, list)
+        .CheckBox(kShowTitle, ACP("顯示標題列"), 7, 94, 70, 10)
+        .CheckBox(kLock, ACP("鎖定商品"), 82, 94, 60, 10)
+        .CheckBox(kHeader, ACP("顯示欄位名稱"), 146, 94, 70, 10)
+        .CheckBox(kUpDown, ACP("顯示漲跌符號"), 7, 110, 80, 10)
+        .CheckBox(kFilterProd, ACP("過濾商品"), 82, 94, 60, 10)
+        .LText(kSeparator2, "", 7, 128, 266, 8)
+        .LText(-1, ACP("字型大小:"), 7, 144, 40, 8)
+        .ComboBox(kFontSize, 48, 142, 50, 120, list)
+        .LText(-1, ACP("文字:"), 104, 144, 24, 8)
+        .ComboBox(kTextFace, 128, 142, 64, 120, list)
+        .LText(-1, ACP("數字:"), 198, 144, 22, 8)
+        .ComboBox(kDigitFace, 220, 142, 53, 120, list);
+    DialogTemplate f(0, 0, 280, 214, ACP("欄位"), WS_CHILD | WS_CAPTION | DS_CONTROL);
+    f.Font(9, "MS Shell Dlg")
+        .LText(-1, ACP("可選欄位:"), 7, 7, 80, 8)
+        .ListBox(kAvailable, 7, 18, 100, 130, WS_VSCROLL | LBS_NOTIFY)
+        .PushButton(kAdd, ACP("加入 >"), 114, 50, 46, 14)
+        .PushButton(kRemove, ACP("< 移除"), 114, 70, 46, 14)
+        .LText(-1, ACP("顯示欄位:"), 167, 7, 80, 8)
+        .ListBox(kChosen, 167, 18, 86, 130, WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
+        .PushButton(kUp, "", 257, 50, 16, 14)
+        .PushButton(kDown, "", 257, 70, 16, 14)
+        .CheckBox(kSymbolID, ACP("顯示商品代碼"), 7, 160, 80, 10)
+        .CheckBox(kSymbolName, ACP("顯示商品名稱"), 7, 176, 80, 10)
+        .ComboBox(kNameField, 92, 174, 90, 80, CBS_DROPDOWNLIST | WS_VSCROLL);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_VUR_GENERAL_PAGE), g) != FALSE &&
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_VUR_FIELD_PAGE), f) != FALSE;
+  }();
+  (void)registered;
+}
+
+int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
+void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
+
+// Item data of a code: the code itself, 11 + k for the alert-only code -k.
+DWORD_PTR FieldData(int code) { return static_cast<DWORD_PTR>(code < 0 ? 11 - code : code); }
+int FieldCode(DWORD_PTR data) { return data > 11 ? 11 - static_cast<int>(data) : static_cast<int>(data); }
+CString CodeText(int code) {
+  CString s;
+  s.Format("%d", code);
+  return s;
+}
+
+}  // namespace
+
+CString VURFieldName(int code) {
+  CString name;
+  if (code > 0) {
+    name = SheetString(42002 + static_cast<UINT>(code));
+    name.Remove('%');
+  } else if (code < 0) {
+    name = SheetString(63855 + static_cast<UINT>(-code));
+  }
+  return name;
+}
+
+// ---- general page ----
+
+BEGIN_MESSAGE_MAP(VURGeneralPage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_BN_CLICKED(1161, OnType2)
+  ON_BN_CLICKED(1162, OnType1)
+  ON_BN_CLICKED(1163, OnSort0)
+  ON_BN_CLICKED(1164, OnSort1)
+  ON_CONTROL_RANGE(BN_CLICKED, 1181, 1185, OnCheck)
+  ON_CBN_SELCHANGE(1243, OnMarquee)
+  ON_CBN_SELCHANGE(1244, OnFontSize)
+  ON_CBN_SELCHANGE(1245, OnColumn)
+  ON_CBN_SELCHANGE(1247, OnUIType)
+END_MESSAGE_MAP()
+
+VURGeneralPage::VURGeneralPage() : CModePropertyPage(IDD_VUR_GENERAL_PAGE) { RegisterTemplates(); }
+
+VURModeData* VURGeneralPage::Data() const { return dynamic_cast<VURModeData*>(GetWorkingCopy()); }
+
+void VURGeneralPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kColumn, m_cbColumn);
+  DDX_Control(pDX, kFontSize, m_cbFontSize);
+  DDX_Control(pDX, kList, m_edList);
+  DDX_Control(pDX, kList2, m_edList2);
+  DDX_Control(pDX, kShowTitle, m_chkShowTitle);
+  DDX_Control(pDX, kLock, m_chkLock);
+  DDX_Control(pDX, kMarquee, m_cbMarquee);
+  DDX_Control(pDX, kType1, m_rdType1);
+  DDX_Control(pDX, kType2, m_rdType2);
+  DDX_Control(pDX, kHeader, m_chkHeader);
+  DDX_Control(pDX, kUpDown, m_chkUpDown);
+  DDX_Control(pDX, kFilterProd, m_chkFilterProd);
+  DDX_Control(pDX, kTextFace, m_cbTextFace);
+  DDX_Control(pDX, kDigitFace, m_cbDigitFace);
+  DDX_Control(pDX, kUIType, m_cbUIType);
+  DDX_Control(pDX, kSort0, m_rdSort0);
+  DDX_Control(pDX, kSort1, m_rdSort1);
+}
+
+BOOL VURGeneralPage::OnInitDialog() {
+  CModePropertyPage::OnInitDialog();
+  ShowPageItem(this, kSeparator1, false);
+  ShowPageItem(this, kSeparator2, false);
+  // The symbol library's list selection dialog is absent: the list cannot be changed here.
+  EnablePageItem(this, kPickList, false);
+  EnablePageItem(this, kPickList2, false);
+  ResetControls();
+  return TRUE;
+}
+
+void VURGeneralPage::OnPaint() {
+  CPaintDC dc(this);
+  DrawGroupSeparator(&dc, this, kSeparator1, 7);
+  DrawGroupSeparator(&dc, this, kSeparator2, 7);
+}
+
+void VURGeneralPage::ShowListName() {
+  VURModeData* d = Data();
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (!d || !lists) return;
+  const CString text = d->GetListID(TRUE)->ToString();
+  int type = 0;
+  CString id;
+  const int comma = text.Find(',');
+  if (comma >= 0) {
+    type = std::atoi(text.Left(comma).GetString());
+    id = text.Mid(comma + 1);
+  }
+  CString name;
+  if (type == 1 || type == 6) {
+    if (!lists->GetGoxSymbolListName(id, name, type)) return;
+  } else if (type == 2 || type == 3) {
+    if (!lists->GetGroupName(type == 2 ? 1 : 3, id, name, 1)) return;
+  } else if (type == 4) {
+    name = SheetString(46003);
+  } else if (type < 103) {
+    name = SheetString(44001);
+    const int index = lists->GetDefaultListIdx();
+    GoxSymbolListInfo info{};
+    CString listName;
+    if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, 1) &&
+        lists->GetGoxSymbolListName(info.szID, listName, 1) && !listName.IsEmpty()) {
+      CString both;
+      both.Format("%s(%s)", name.GetString(), listName.GetString());
+      name = both;
+    }
+  } else {
+    lists->GetGroupName(type, id, name, 1);
+  }
+  m_edList.SetWindowText(name);
+  m_edList2.SetWindowText(name);
+}
+
+void VURGeneralPage::ResetControls() {
+  VURModeData* d = Data();
+  if (!d) return;
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
+  m_edList.EnableWindow(FALSE);
+  m_edList2.EnableWindow(FALSE);
+  ShowListName();
+  m_cbColumn.ResetContent();
+  for (int i = 1; i <= 5; ++i) m_cbColumn.AddString(CodeText(i));
+  m_cbColumn.SetCurSel(d->GetColumn() >= 1 && d->GetColumn() <= 5 ? d->GetColumn() - 1 : -1);
+  m_cbFontSize.FillSizes();
+  m_cbFontSize.SelectSize(d->GetFontSize());
+  SelectModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
+  Check(m_chkShowTitle, d->GetShowTitle());
+  Check(m_chkLock, d->IsSymbolLocked());
+  m_cbMarquee.ResetContent();
+  for (UINT id : {44002u, 44003u, 44004u}) m_cbMarquee.AddString(SheetString(id));
+  m_cbMarquee.SetCurSel(d->GetMarqueeData() / 3);
+  Check(m_rdType1, 0);
+  Check(m_rdType2, 0);
+  if (d->GetType() == 1 || d->GetType() == 2) ApplyType(d->GetType());
+  Check(m_chkHeader, d->GetShowHeader());
+  Check(m_chkUpDown, d->GetShowUpDownSymbol());
+  FillUITypes();
+  Check(m_rdSort1, d->GetSortField() != 0);
+  Check(m_rdSort0, d->GetSortField() == 0);
+  Check(m_chkFilterProd, d->GetFilterProd());
+}
+
+// Type 1 is the list (columns, header, up/down marks), type 2 the scrolling display.
+void VURGeneralPage::ApplyType(int type) {
+  const bool list = type == 1;
+  Check(m_rdType1, list);
+  Check(m_rdType2, !list);
+  for (int id : {kHeader, kUpDown, kColumn}) EnablePageItem(this, id, list);
+  EnablePageItem(this, kMarquee, !list);
+}
+
+void VURGeneralPage::FillUITypes() {
+  VURModeData* d = Data();
+  m_cbUIType.ResetContent();
+  int select = -1;
+  for (int type : {0, 1}) {
+    if (!d->AcceptsUIType(type) || (type == 1 && !d->IsAlertUIAvailable())) continue;
+    const int at = m_cbUIType.AddString(SheetString(63854 + static_cast<UINT>(type)));
+    m_cbUIType.SetItemData(at, static_cast<DWORD_PTR>(type));
+    if (type == d->GetUIType()) select = at;
+  }
+  if (select < 0 && m_cbUIType.GetCount() > 0) select = 0;
+  m_cbUIType.SetCurSel(select);
+  ShowUIGroups(d->GetUIType());
+}
+
+void VURGeneralPage::ShowUIGroups(int type) {
+  for (int id : kGroupA) ShowPageItem(this, id, type == 0);
+  for (int id : kGroupB) ShowPageItem(this, id, type != 0);
+}
+
+void VURGeneralPage::OnType2() {
+  if (VURModeData* d = Data()) d->SetType(2);
+  ApplyType(2);
+}
+
+void VURGeneralPage::OnType1() {
+  if (VURModeData* d = Data()) d->SetType(1);
+  ApplyType(1);
+}
+
+void VURGeneralPage::OnSort0() {
+  if (VURModeData* d = Data()) d->SetSortField(0);
+}
+
+void VURGeneralPage::OnSort1() {
+  if (VURModeData* d = Data()) d->SetSortField(1);
+}
+
+void VURGeneralPage::OnCheck(UINT id) {
+  VURModeData* d = Data();
+  auto* box = static_cast<CButton*>(GetDlgItem(static_cast<int>(id)));
+  if (!d || !box) return;
+  const int on = box->GetCheck() == BST_CHECKED ? 1 : 0;
+  switch (id) {
+    case kLock: d->SetLockSymbol(on); break;
+    case kShowTitle: d->SetShowTitle(on); break;
+    case kHeader: d->SetShowHeader(on); break;
+    case kUpDown: d->SetShowUpDownSymbol(on); break;
+    case kFilterProd: d->SetFilterProd(on); break;
+    default: break;
+  }
+}
+
+void VURGeneralPage::OnMarquee() {
+  if (VURModeData* d = Data(); d && m_cbMarquee.GetCurSel() != CB_ERR) d->SetMarqueeData(3 * m_cbMarquee.GetCurSel());
+}
+
+void VURGeneralPage::OnFontSize() {
+  if (VURModeData* d = Data()) d->SetFontSize(m_cbFontSize.GetSelSize());
+}
+
+void VURGeneralPage::OnColumn() {
+  if (VURModeData* d = Data(); d && m_cbColumn.GetCurSel() != CB_ERR) {
+    d->SetColumn(std::atoi(SelectedComboText(m_cbColumn).GetString()));
+  }
+}
+
+void VURGeneralPage::OnUIType() {
+  VURModeData* d = Data();
+  const int at = m_cbUIType.GetCurSel();
+  if (!d || at == CB_ERR) return;
+  d->SetUIType(static_cast<int>(m_cbUIType.GetItemData(at)));
+  ShowUIGroups(d->GetUIType());
+}
+
+BOOL VURGeneralPage::Commit() {
+  if (VURModeData* d = Data()) CommitModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
+  return TRUE;
+}
+
+// ---- field page ----
+
+BEGIN_MESSAGE_MAP(VURFieldPage, CModePropertyPage)
+  ON_BN_CLICKED(1101, OnAdd)
+  ON_BN_CLICKED(1102, OnRemove)
+  ON_BN_CLICKED(1103, OnUp)
+  ON_BN_CLICKED(1104, OnDown)
+  ON_BN_CLICKED(1182, OnSymbolName)
+  ON_LBN_DBLCLK(1202, OnAdd)
+  ON_LBN_SELCHANGE(1203, OnChosenSelChanged)
+END_MESSAGE_MAP()
+
+VURFieldPage::VURFieldPage() : CModePropertyPage(IDD_VUR_FIELD_PAGE) { RegisterTemplates(); }
+
+VURFieldPage::~VURFieldPage() {
+  if (m_pTip) {
+    if (m_pTip->GetSafeHwnd()) m_pTip->DestroyWindow();
+    delete m_pTip;
+  }
+}
+
+VURModeData* VURFieldPage::Data() const { return dynamic_cast<VURModeData*>(GetWorkingCopy()); }
+
+bool VURFieldPage::AlertPair() const {
+  VURModeData* d = Data();
+  return d && d->GetUIType() == 1;
+}
+
+void VURFieldPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kAvailable, m_lbAvailable);
+  DDX_Control(pDX, kChosen, m_lbChosen);
+  DDX_Control(pDX, kAdd, m_btnAdd);
+  DDX_Control(pDX, kRemove, m_btnRemove);
+  DDX_Control(pDX, kUp, m_btnUp);
+  DDX_Control(pDX, kDown, m_btnDown);
+  DDX_Control(pDX, kSymbolID, m_chkSymbolID);
+  DDX_Control(pDX, kSymbolName, m_chkSymbolName);
+  DDX_Control(pDX, kNameField, m_cbNameField);
+}
+
+BOOL VURFieldPage::OnInitDialog() {
+  CModePropertyPage::OnInitDialog();
+  m_pTip = new CGoxToolTip;
+  if (!m_pTip->Create(this)) {
+    delete m_pTip;
+    m_pTip = nullptr;
+    return FALSE;
+  }
+  m_pTip->AddWindowTool(&m_btnUp, SheetString(kMoveUpTip));
+  m_pTip->AddWindowTool(&m_btnDown, SheetString(kMoveDownTip));
+  SetMoveButtonImage(m_btnUp, true);
+  SetMoveButtonImage(m_btnDown, false);
+  ResetControls();
+  return TRUE;
+}
+
+void VURFieldPage::CopyLists() {
+  VURModeData* d = Data();
+  CopyModeList(m_arSelect, *d->GetSelectField());
+  CopyModeList(m_arCheck, *d->GetCheckField());
+  CopyModeList(m_arAlertSelect, *d->GetAlertSelectField());
+  CopyModeList(m_arAlertCheck, *d->GetAlertCheckField());
+}
+
+void VURFieldPage::FillAvailable() {
+  m_lbAvailable.ResetContent();
+  m_lbChosen.ResetContent();
+  VURModeData* d = Data();
+  const CStringArray& chosen = AlertPair() ? *d->GetAlertSelectField() : *d->GetSelectField();
+  auto listed = [&](int code) {
+    for (INT_PTR i = 0; i < chosen.GetSize(); ++i) {
+      if (std::atoi(chosen[i].GetString()) == code) return true;
+    }
+    return false;
+  };
+  for (int code = 2; code <= 11; ++code) {
+    if (code == 10 || listed(code)) continue;
+    m_lbAvailable.SetItemData(m_lbAvailable.AddString(VURFieldName(code)), FieldData(code));
+  }
+  if (!AlertPair()) return;
+  for (int code = -1; code >= -9; --code) {
+    const CString name = VURFieldName(code);
+    if (name.IsEmpty()) break;
+    if (!listed(code)) m_lbAvailable.SetItemData(m_lbAvailable.AddString(name), FieldData(code));
+  }
+}
+
+void VURFieldPage::FillChosen() {
+  CopyLists();
+  m_lbChosen.ResetContent();
+  const CStringArray& select = PageSelect();
+  for (INT_PTR i = 0; i < select.GetSize(); ++i) {
+    const int code = std::atoi(select[i].GetString());
+    if (code == 10) continue;
+    const CString name = VURFieldName(code);
+    m_lbChosen.SetItemData(m_lbChosen.AddString(name), FieldData(code));
+    const int at = m_lbAvailable.FindStringExact(-1, name);
+    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
+  }
+  m_lbAvailable.SetCurSel(0);
+  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
+  UpdateMoveButtons(m_lbChosen.GetCount() - 1);
+  const CStringArray& check = PageCheck();
+  for (INT_PTR i = 0; i < check.GetSize(); ++i) {
+    const DWORD_PTR data = FieldData(std::atoi(check[i].GetString()));
+    for (int j = 0; j < m_lbChosen.GetCount(); ++j) {
+      if (m_lbChosen.GetItemData(j) == data) {
+        m_lbChosen.SetCheck(j, 1);
+        break;
+      }
+    }
+  }
+}
+
+void VURFieldPage::StoreCurrentPair() {
+  VURModeData* d = Data();
+  if (AlertPair()) {
+    d->SetAlertSelectField(m_arAlertSelect);
+    d->SetAlertCheckField(m_arAlertCheck);
+  } else {
+    d->SetSelectField(m_arSelect);
+    d->SetCheckField(m_arCheck);
+  }
+}
+
+void VURFieldPage::WriteLists() {
+  CStringArray& select = PageSelect();
+  CStringArray& check = PageCheck();
+  select.RemoveAll();
+  check.RemoveAll();
+  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
+    const CString code = CodeText(FieldCode(m_lbChosen.GetItemData(i)));
+    select.Add(code);
+    if (m_lbChosen.GetCheck(i)) check.Add(code);
+  }
+  StoreCurrentPair();
+}
+
+void VURFieldPage::UpdateAddRemove() {
+  if (m_lbAvailable.GetCount() == 0) {
+    m_btnRemove.SetFocus();
+    m_btnAdd.EnableWindow(FALSE);
+  } else {
+    m_btnAdd.EnableWindow(TRUE);
+  }
+  if (m_lbChosen.GetCount() == 0) {
+    m_btnAdd.SetFocus();
+    m_btnRemove.EnableWindow(FALSE);
+  } else {
+    m_btnRemove.EnableWindow(TRUE);
+  }
+}
+
+void VURFieldPage::UpdateMoveButtons(int index) {
+  const int count = m_lbChosen.GetCount();
+  const bool inside = index >= 0 && index < count;
+  m_btnUp.EnableWindow(inside && index > 0);
+  m_btnDown.EnableWindow(inside && index < count - 1);
+  if (count == 0) {
+    m_btnAdd.SetFocus();
+    m_btnRemove.EnableWindow(FALSE);
+  } else {
+    m_btnRemove.EnableWindow(TRUE);
+  }
+}
+
+void VURFieldPage::ResetControls() {
+  VURModeData* d = Data();
+  if (!d) return;
+  Check(m_chkSymbolID, d->GetShowSymbolIDField());
+  Check(m_chkSymbolName, d->GetShowSymbolnNameField());
+  m_cbNameField.ResetContent();
+  int data = 0;
+  for (UINT id : {42003u, 42014u, 42015u, 42016u, 42017u}) {
+    m_cbNameField.SetItemData(m_cbNameField.AddString(SheetString(id)), static_cast<DWORD_PTR>(data++));
+  }
+  m_cbNameField.SetCurSel(d->GetNameField());
+  m_cbNameField.EnableWindow(Checked(m_chkSymbolName));
+  FillAvailable();
+  FillChosen();
+  UpdateAddRemove();
+}
+
+BOOL VURFieldPage::OnSetActive() {
+  if (Data() && GetSafeHwnd()) {
+    FillAvailable();
+    FillChosen();
+  }
+  return CModePropertyPage::OnSetActive();
+}
+
+BOOL VURFieldPage::OnKillActive() {
+  if (Data()) WriteLists();
+  return CModePropertyPage::OnKillActive();
+}
+
+void VURFieldPage::OnSymbolName() { m_cbNameField.EnableWindow(Checked(m_chkSymbolName)); }
+
+void VURFieldPage::OnChosenSelChanged() { UpdateMoveButtons(m_lbChosen.GetCurSel()); }
+
+void VURFieldPage::AddField() {
+  const int at = m_lbAvailable.GetCurSel();
+  if (at == LB_ERR) {
+    TellSheetUser(this, kNothingSelected);
+    return;
+  }
+  const CString name = ListItemText(m_lbAvailable, at);
+  if (m_lbChosen.FindStringExact(-1, name) != LB_ERR) {
+    m_btnRemove.SetFocus();
+    m_btnAdd.EnableWindow(FALSE);
+    return;
+  }
+  const DWORD_PTR data = m_lbAvailable.GetItemData(at);
+  const int below = m_lbChosen.GetCurSel();
+  const int to = m_lbChosen.InsertString(below == LB_ERR ? 0 : below + 1, name);
+  m_lbChosen.SetItemData(to, data);
+  m_lbChosen.SetCheck(to, 1);
+  m_lbChosen.SetCurSel(to);
+  UpdateMoveButtons(to);
+  m_lbAvailable.DeleteString(static_cast<UINT>(at));
+  const int left = m_lbAvailable.GetCount();
+  m_lbAvailable.SetCurSel(left == 0 ? -1 : at < left ? at : left - 1);
+  const CString code = CodeText(FieldCode(data));
+  PageSelect().Add(code);
+  PageCheck().Add(code);
+  StoreCurrentPair();
+  UpdateAddRemove();
+}
+
+void VURFieldPage::RemoveField() {
+  const int at = m_lbChosen.GetCurSel();
+  if (at == LB_ERR) {
+    TellSheetUser(this, kNothingSelected);
+    return;
+  }
+  WriteLists();
+  CStringArray& select = PageSelect();
+  if (at < select.GetSize()) select.RemoveAt(at);
+  VURModeData* d = Data();
+  if (AlertPair()) {
+    d->SetAlertSelectField(select);
+  } else {
+    d->SetSelectField(select);
+  }
+  FillAvailable();
+  FillChosen();
+  UpdateAddRemove();
+}
+
+void VURFieldPage::MoveField(bool up) {
+  const int at = m_lbChosen.GetCurSel();
+  if (at == LB_ERR) {
+    TellSheetUser(this, kNothingSelected);
+    return;
+  }
+  const int other = up ? at - 1 : at + 1;
+  if (other < 0 || other >= m_lbChosen.GetCount()) return;
+  const CString text = ListItemText(m_lbChosen, at);
+  const DWORD_PTR data = m_lbChosen.GetItemData(at);
+  const int check = m_lbChosen.GetCheck(at);
+  m_lbChosen.DeleteString(static_cast<UINT>(at));
+  m_lbChosen.InsertString(other, text);
+  m_lbChosen.SetItemData(other, data);
+  m_lbChosen.SetCheck(other, check);
+  m_lbChosen.SetCurSel(other);
+  UpdateMoveButtons(other);
+}
+
+BOOL VURFieldPage::Commit() {
+  VURModeData* d = Data();
+  if (!d) return TRUE;
+  d->SetShowSymbolIDField(Checked(m_chkSymbolID));
+  d->SetShowSymbolnNameField(Checked(m_chkSymbolName));
+  if (Checked(m_chkSymbolName) && m_cbNameField.GetCurSel() != CB_ERR) {
+    d->SetNameField(static_cast<int>(m_cbNameField.GetItemData(m_cbNameField.GetCurSel())));
+  }
+  const bool refused = !Checked(m_chkSymbolID) && !Checked(m_chkSymbolName);
+  if (refused) TellSheetUser(this, kNeedIdOrName);
+  WriteLists();
+  return refused ? FALSE : TRUE;
+}
+
+// ---- sheet ----
+
+VURModePropertySheet::VURModePropertySheet(CWnd* pPane)
+    : TModePropertySheet<VURModeData>(kKind, pPane, 5, {"(&G)", "(&Q)"}) {
+  AddPage(&m_pageGeneral);
+  AddPage(&m_pageField);
+}

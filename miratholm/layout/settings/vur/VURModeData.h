@@ -1,0 +1,81 @@
+// The time-and-sales pane's settings (pane mode 5): the symbol list it follows, the layout
+// (columns, scrolling display, display type, user-interface type), the display flags, the sort
+// and name fields, and the two pairs of field lists (shown and checked fields of the ordinary
+// list and of the alert list), persisted as attributes of the mode's element. UI thread only.
+#pragma once
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CStringArray.h"
+
+class VURModeData : public CModeData {
+  DECLARE_DYNCREATE(VURModeData)
+
+ public:
+  VURModeData();
+  VURModeData(const VURModeData& other) : CModeData(other) { CopyFrom(other); }
+
+  // Every time-and-sales setting and the fonts; not the shared flag words.
+  void CopyFrom(const VURModeData& other);
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+  CListID* GetListID(BOOL) override { return &m_listID; }
+  void SetListID(CListID* id) override;
+  BOOL HasListID() override { return TRUE; }
+  BOOL IsSymbolLocked() override { return m_nLockSymbol; }
+
+  // The pane draws only the alert list (type 1).
+  BOOL AcceptsUIType(int type) const { return type == 1; }
+  BOOL IsAlertUIAvailable() const { return TRUE; }
+
+  int GetColumn() const { return m_nColumn; }
+  void SetColumn(int v) { m_nColumn = v; }
+  int GetUIType() const { return m_nUIType; }
+  void SetUIType(int v) { m_nUIType = v; }
+  int GetType() const { return m_nType; }
+  void SetType(int v) { m_nType = v; }
+  int GetShowTitle() const { return m_nShowTitle; }
+  void SetShowTitle(int v) { m_nShowTitle = v; }
+  int GetLockSymbol() { return IsSymbolLocked(); }
+  void SetLockSymbol(int v) { m_nLockSymbol = v; }
+  int GetSortField() const { return m_nSortField; }
+  void SetSortField(int v) { m_nSortField = v; }
+  int GetNameField() const { return m_nNameField; }
+  void SetNameField(int v) { m_nNameField = v; }
+  int GetShowHeader() const { return m_nShowHeader; }
+  void SetShowHeader(int v) { m_nShowHeader = v; }
+  int GetShowUpDownSymbol() const { return m_nShowUpDownSymbol; }
+  void SetShowUpDownSymbol(int v) { m_nShowUpDownSymbol = v; }
+  int GetShowSymbolIDField() const { return m_nShowSymbolIDField; }
+  void SetShowSymbolIDField(int v) { m_nShowSymbolIDField = v; }
+  int GetShowSymbolnNameField() const { return m_nShowSymbolnNameField; }
+  void SetShowSymbolnNameField(int v) { m_nShowSymbolnNameField = v; }
+  int GetFilterProd() const { return m_nFilterProd; }
+  void SetFilterProd(int v) { m_nFilterProd = v; }
+  int GetMarqueeData() const { return m_nMarqueeData; }
+  // Returns the previous value.
+  int SetMarqueeData(int v) {
+    const int old = m_nMarqueeData;
+    m_nMarqueeData = v;
+    return old;
+  }
+
+  CStringArray* GetSelectField() { return &m_arSelectField; }
+  CStringArray* GetCheckField() { return &m_arCheckField; }
+  CStringArray* GetAlertSelectField() { return &m_arAlertSelectField; }
+  CStringArray* GetAlertCheckField() { return &m_arAlertCheckField; }
+  void SetSelectField(const CStringArray& v);
+  void SetCheckField(const CStringArray& v);
+  void SetAlertSelectField(const CStringArray& v);
+  void SetAlertCheckField(const CStringArray& v);
+
+ private:
+  void SetDefaults();
+
+  int m_nShowTitle = 1, m_nLockSymbol = 0, m_nColumn = 1, m_nUIType = 1, m_nType = 1, m_nMarqueeData = 3,
+      m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
+      m_nShowSymbolnNameField = 1, m_nFilterProd = 0;
+  CListID m_listID;
+  CStringArray m_arSelectField, m_arCheckField, m_arAlertSelectField, m_arAlertCheckField;
+};

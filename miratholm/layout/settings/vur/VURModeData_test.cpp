@@ -1,0 +1,92 @@
+#include "miratholm/layout/settings/vur/VURModeData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "miratholm/layout/settings/ModeDataTestKit.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+std::string Fields(VURModeData& d) {
+  std::string s;
+  for (int v : {d.GetShowTitle(), d.GetLockSymbol(), d.GetColumn(), d.GetUIType(), d.GetType(), d.GetMarqueeData(),
+                d.GetSortField(), d.GetNameField(), d.GetShowHeader(), d.GetShowUpDownSymbol(),
+                d.GetShowSymbolIDField(), d.GetShowSymbolnNameField(), d.GetFilterProd()}) {
+    s += std::to_string(v) + " ";
+  }
+  return s + "|" + d.GetListID(TRUE)->ToString().GetString() + "|" + ModeListText(*d.GetSelectField()) + "|" +
+         ModeListText(*d.GetCheckField()) + "|" + ModeListText(*d.GetAlertSelectField()) + "|" +
+         ModeListText(*d.GetAlertCheckField()) + "|" + ModeFontText(d);
+}
+
+TEST(VURModeData, DefaultsRoundTripAndEveryFieldCopiesWithoutTheFlags) {
+  VURModeData fresh;
+  EXPECT_EQ(0u, Fields(fresh).find("1 0 1 1 1 3 0 0 1 1 1 1 0 |0,|2,3,4,5,6,7,8,9,11,|2,3,4,5,6,7,8,9,11,|"
+                                     "2,3,4,6,-1,-8,-3,|2,3,4,6,-1,-8,-3,|"))
+      << Fields(fresh);
+  VURModeData every;
+  every.SetShowTitle(0);
+  every.SetLockSymbol(1);
+  every.SetColumn(4);
+  every.SetUIType(0);
+  every.SetType(2);
+  EXPECT_EQ(3, every.SetMarqueeData(6));
+  every.SetSortField(1);
+  every.SetNameField(3);
+  every.SetShowHeader(0);
+  every.SetShowUpDownSymbol(0);
+  every.SetShowSymbolIDField(0);
+  every.SetShowSymbolnNameField(0);
+  every.SetFilterProd(1);
+  CListID list(1, "U07");
+  every.SetListID(&list);
+  CStringArray v;
+  FillModeList(v, {"11", "2"});
+  every.SetSelectField(v);
+  FillModeList(v, {"2"});
+  every.SetCheckField(v);
+  FillModeList(v, {"-9", "5"});
+  every.SetAlertSelectField(v);
+  FillModeList(v, {});
+  every.SetAlertCheckField(v);
+  every.SetFontSize(14);
+  every.SetTextFontFace(ACP("新細明體"));
+  every.SetDigitFontFace("Arial");
+  every.m_nUseUserFont = 1;
+  EXPECT_TRUE(every.IsSymbolLocked());
+  for (VURModeData* written : {&fresh, &every}) {
+    VURModeData read;
+    read.SetColumn(5);
+    RoundTripMode(*written, read);
+    EXPECT_EQ(Fields(read), Fields(*written));
+  }
+  VURModeData copy;
+  copy.m_nUseUserList = 1;
+  copy.SetInitialized(1);
+  copy.CopyFrom(every);
+  EXPECT_EQ(0, copy.m_nUseUserFont);  // the flag words stay the target's
+  EXPECT_EQ(1, copy.m_nUseUserList);
+  EXPECT_EQ(1, copy.IsInitialized());
+  copy.m_nUseUserFont = 1;
+  EXPECT_EQ(Fields(copy), Fields(every));
+  every.GetSelectField()->Add("7");
+  EXPECT_EQ("11,2,", ModeListText(*copy.GetSelectField()));
+  copy.CopyFrom(copy);
+  EXPECT_EQ("11,2,", ModeListText(*copy.GetSelectField()));
+  EXPECT_TRUE(copy.AcceptsUIType(1));
+  EXPECT_FALSE(copy.AcceptsUIType(0));
+}
+
+TEST(VURModeData, UnreadableKeysKeepTheirDefaults) {
+  VURModeData read;
+  read.SetColumn(5);
+  LoadModeXml("<Mode Index='5' Column='x' UIType='0' SelectField='' ListID='1,U09'/>", read);
+  EXPECT_EQ(1, read.GetColumn());
+  EXPECT_EQ(0, read.GetUIType());
+  EXPECT_EQ("1,U09", std::string(read.GetListID(TRUE)->ToString().GetString()));
+  EXPECT_EQ("2,3,4,6,-1,-8,-3,", ModeListText(*read.GetAlertCheckField()));
+}
+
+}  // namespace
