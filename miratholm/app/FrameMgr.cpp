@@ -9,6 +9,8 @@
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppWebLogin.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
 
@@ -60,6 +62,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
   GetSessionDiag().Create(m_hWnd, m_settingsKey);
   InitSessionPopups(m_hWnd);
+  WireSessionCommands(*this);
+  BuildTradeServiceMenu();
   return TRUE;
 }
 
@@ -144,6 +148,9 @@ void CFrameMgr::CloseAll() {
 
 void CFrameMgr::OnFrameDestroyed(HWND frame) {
   m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), frame), m_frames.end());
+  // The plug-ins the closing frame opened lose their owner (the other frames keep theirs).
+  if (!m_frames.empty() && !GetPluginRegistry().IsEmpty())
+    if (CWnd* owner = CWnd::FromHandlePermanent(frame)) GetPluginRegistry().ResetOwnedBy(owner);
   if (m_hWnd) PostMessageA(m_hWnd, kMsgMainFrameClosed, 0, 0);
   if (m_frames.empty()) CloseSessionIfLast();
 }
@@ -167,6 +174,9 @@ void CFrameMgr::OnClose() {
 void CFrameMgr::OnDestroy() {
   KillTimer(m_hWnd, kRefreshTimerId);
   KillTimer(m_hWnd, kAlertResetTimerId);
+  // Plug-ins end before the modules they may call.
+  GetPluginRegistry().Clear();
+  m_hiddenPlugins.clear();
   if (m_morv) {
     CTimeCostScope t("MorvTerm");
     m_morv->Term();
@@ -184,6 +194,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       if (wp == kRefreshTimerId) {
         if (self->m_timers.OnRefreshTick(GetTickCount()))
           for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
+        self->OnTenMinuteStep();
       } else if (wp == kAlertResetTimerId) {
         time_t t = self->m_clock.GetTime(time(nullptr));
         struct tm lt = {};
@@ -239,7 +250,23 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         if (CMgrHalp* halp = GetMgrHalp()) halp->OpenDataRefreshDialog(nullptr);
         return 0;
       }
+      if (self->m_commands.OnCommand(LOWORD(wp))) return 0;
       return DefWindowProcA(h, msg, wp, lp);
+    case kMsgAlertSetup:
+      self->m_commands.OnAlertSetup(reinterpret_cast<const CString*>(lp));
+      return 0;
+    case kMsgAlertHistory:
+      self->m_commands.OnCommand(kSessionCmdAlertHistory);
+      return 0;
+    case kMsgOrderErrorBox:
+      AppMessageBoxId(reinterpret_cast<HWND>(lp), 41302, 0);
+      return 1;
+    case kMsgOpenWilmPage:
+      self->OpenWilmPage();
+      return 1;
+    case kMsgHotKey:
+      self->m_views.OnHotKey(static_cast<int>(wp));
+      return 0;
     case kMsgMainFrameClosed:
       if (self->m_framesClosing > 0 && --self->m_framesClosing == 0) self->m_exitRequested = false;
       return 1;

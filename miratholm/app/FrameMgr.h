@@ -9,12 +9,16 @@
 
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/frame/FunctionMenus.h"
+#include "miratholm/frame/plugins/KelvoPlugin.h"
+#include "miratholm/app/SessionCommands.h"
 #include "miratholm/app/SessionTimers.h"
 #include "platform/windows.h"
 
 constexpr UINT kMsgNewMainFrame = WM_USER + 900;  // 1924
 constexpr UINT kMsgShellLink = 1467;
 constexpr UINT kMsgMainFrameClosed = 1461;
+
+class CAppList;
 
 class CFrameMgr {
  public:
@@ -53,6 +57,39 @@ class CFrameMgr {
   CSessionTimers& Timers() { return m_timers; }
   CServerClock& Clock() { return m_clock; }
 
+  // The session commands (menus of the session icon and commands the main frames forward) and
+  // the view states of the hot keys.
+  CSessionCommands& Commands() { return m_commands; }
+  CMorvMgr* Morv() const { return m_morv; }
+  // The product's installed programs (the external programs of the session menu; not owned).
+  void SetAppList(CAppList* list) { m_appList = list; }
+  CAppList* AppList() const { return m_appList; }
+  // The session's modeless dialogs by command (1921 the update dialog); FALSE when it has none.
+  BOOL ShowSessionDialog(UINT id);
+  CViewStates& ViewStates() { return m_views; }
+  // The login server's order-report options ("21": pop-ups 2, sound 1), into the user settings
+  // and the registry; FALSE for any value that is not two digits.
+  BOOL SetActReportOptions(const CString& value);
+  // A communication-log line from any thread, written by the UI thread at its next flush.
+  void SetPendingCommLog(int id, const CString& text);
+  void FlushPendingCommLog();
+  // Whether the trading plug-in of the Plugin folder wants to be offered (it asks the user and
+  // posts 1339 when the account manager does not take it); FALSE without the plug-in.
+  BOOL CheckWilmPlugin();
+  // Every main frame shown or hidden, its floating windows with it.
+  void ShowMainFrames(BOOL show);
+  // The plug-ins the session hid for the mini view, and their restore.
+  void HidePluginWindows();
+  void RestorePluginWindows();
+  void ShowPluginWindows(BOOL show);
+  const std::vector<IKelvoPlugin*>& HiddenPlugins() const { return m_hiddenPlugins; }
+  // The trade services' connect/disconnect menus in the session menu.
+  BOOL BuildTradeServiceMenu();
+  // Every ten minutes on the clock (refresh timer): the memory status in the log.
+  void OnTenMinuteStep();
+  // Message 1339: the trading plug-in's page in the first main frame.
+  void OpenWilmPage();
+
   static LRESULT CALLBACK SessionProc(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM);
 
@@ -78,4 +115,14 @@ class CFrameMgr {
   std::string m_userConfigXml;
   CMenuAuthority m_authority;
   int m_connectionState = 0;
+  CSessionCommands m_commands;
+  CViewStates m_views;
+  CPendingCommLog m_pendingLog;
+  CTenMinuteStep m_tenMinutes;
+  std::vector<IKelvoPlugin*> m_hiddenPlugins;
+  bool m_tradeMenusBuilt = false;
+  CAppList* m_appList = nullptr;
 };
+
+// Gives the session commands and view states their hooks into the running session.
+void WireSessionCommands(CFrameMgr& mgr);

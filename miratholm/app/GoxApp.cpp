@@ -157,6 +157,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_appList.Load(("Software\\" + m_id.company + "\\" + m_id.product + "\\AppList").c_str(), FALSE);
   m_appList.ScanDownloads();
   m_vornModule->Vorn().SetAppList(&m_appList);
+  m_frameMgr->SetAppList(&m_appList);
   m_vornModule->ServerList().SetFolder(m_id.programFolder);
   m_vornModule->ServerList().LoadList();
   CString brokerage;

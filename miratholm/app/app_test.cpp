@@ -12,6 +12,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/global/SysParam.h"
@@ -19,6 +20,8 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
+#include "miratholm/frame/plugins/PluginRegistry.h"
+#include "miratholm/session/SessionRegistry.h"
 #include "platform/display/display.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
@@ -559,3 +562,68 @@ TEST_F(AppRun, AMaintenanceSwitchEndsTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+class FakePlugin : public IKelvoPlugin {
+ public:
+  explicit FakePlugin(bool visible) : m_visible(visible) {}
+  void Show(BOOL bShow) override {
+    m_visible = bShow != FALSE;
+    ++shows;
+  }
+  BYTE IsVisible() override { return m_visible ? 1 : 0; }
+  BYTE CanShow() override { return 1; }
+  void Advise(IKelvoPluginHost*) override {}
+  void Unadvise(IKelvoPluginHost*) override { ++unadvised; }
+  bool m_visible;
+  int shows = 0, unadvised = 0;
+};
+
+}  // namespace
+
+TEST_F(AppRun, SessionHidesAndRestoresPluginsTogglesPopupsAndEndsPluginsWithTheSession) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  FakePlugin shown(true), hidden(false), closing(true);
+  CPluginRegistry& registry = GetPluginRegistry();
+  registry.Insert("a.so", {nullptr, &shown, nullptr});
+  registry.Insert("b.so", {nullptr, &hidden, nullptr});
+  registry.Insert("c.so", {nullptr, &closing, nullptr});
+  mgr->HidePluginWindows();
+  EXPECT_EQ(mgr->HiddenPlugins(), (std::vector<IKelvoPlugin*>{&shown, &closing}));
+  EXPECT_FALSE(shown.m_visible);
+  EXPECT_EQ(hidden.shows, 0);
+  // A plug-in that closes itself while hidden is not shown again.
+  registry.Close(&closing);
+  mgr->RestorePluginWindows();
+  EXPECT_TRUE(shown.m_visible);
+  EXPECT_FALSE(hidden.m_visible);
+  EXPECT_EQ(closing.shows, 1);
+  EXPECT_TRUE(mgr->HiddenPlugins().empty());
+
+  // The show-pop-up switch of the session menu is stored for the user.
+  const BOOL before = mgr->Commands().ShowPopup();
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdToggleShowPopup, 0), 0);
+  EXPECT_NE(mgr->Commands().ShowPopup(), before);
+  EXPECT_EQ(RegReadDword("Settings", "ShowPopup", 7), mgr->Commands().ShowPopup() ? 1u : 0u);
+  EXPECT_EQ(GetSessionPopups().m_showSystemMessages, mgr->Commands().ShowPopup());
+  // The login server's order-report options.
+  EXPECT_FALSE(mgr->SetActReportOptions("123"));
+  EXPECT_TRUE(mgr->SetActReportOptions("21"));
+  EXPECT_EQ(RegReadDword("Settings", "ActReportAuto", 0), 2u);
+  EXPECT_EQ(RegReadDword("Settings", "ActReportSound", 0), 1u);
+  // 1445 without a symbol leaves no modal marker behind.
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, 0);
+  EXPECT_FALSE(mgr->Commands().ModalMarker());
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  EXPECT_TRUE(registry.IsEmpty());
+  EXPECT_EQ(shown.unadvised, 1);
+  EXPECT_EQ(closing.unadvised, 1);
+}

@@ -218,6 +218,7 @@ UINT CSessionTray::OnShowTrayMenu(UINT flags) {
   if (!menu || !m_hwnd) return 0;
   POINT pt = {};
   GetCursorPos(&pt);
+  if (m_hooks.updateMenu) m_hooks.updateMenu(menu);
   SetForegroundWindow(m_hwnd);
   UINT cmd = static_cast<UINT>(TrackPopupMenu(menu, TPM_RIGHTBUTTON | flags, pt.x, pt.y, 0, m_hwnd, nullptr));
   PostMessageA(m_hwnd, WM_NULL, 0, 0);

@@ -50,6 +50,7 @@ class CSessionTray {
     std::function<int()> tradeConnectionState;  // of the first main frame; -1 when none
     std::function<BOOL(const ActReport&)> canShowActReport;
     std::function<void()> showTradePanes;
+    std::function<void(HMENU)> updateMenu;  // the commands' enabled and checked states
   } m_hooks;
 
   CSessionTray();

@@ -66,6 +66,12 @@ class CPluginRegistry {
   CPluginEntry& Insert(const CString& strLibrary, const CPluginEntry& entry);
   BOOL IsEmpty() const { return m_entries.empty(); }
   int GetCount() const { return static_cast<int>(m_entries.size()); }
+  // f(plug-in object) for every live plug-in in registry order (closed ones left out).
+  template <typename F>
+  void ForEachPlugin(F f) const {
+    for (const auto& [name, entry] : m_entries)
+      if (entry.plugin) f(entry.plugin);
+  }
   IKelvoPluginHost* GetHostSink() { return &m_sink; }
   IKelvoApp* GetApp() { return &m_app; }
   // The frame manager's own pointer handed to KelvoPluginInit.

@@ -1,0 +1,280 @@
+// The session window's commands and services wired to the running session: the login-server,
+// quote and trade modules, the main frames, the plug-ins, the installed-program list and the
+// pop-ups and icons.
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppDiag.h"
+#include "miratholm/app/AppSession.h"
+#include "miratholm/app/AppTrade.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/plugins/PluginRegistry.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/AppList.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/quote/CMgrHalp.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/pathmap.h"
+
+extern char** environ;
+
+namespace {
+
+template <typename T>
+T* FindModule(CMorvMgr* morv, const char* name) {
+  if (!morv) return nullptr;
+  for (IMorvModule* m : morv->Modules())
+    if (std::string_view(m->Name()) == name) return dynamic_cast<T*>(m);
+  return nullptr;
+}
+
+BOOL IsLoggedIn() {
+  MgrVorn* vorn = GetMgrVorn();
+  const int state = vorn ? vorn->GetConnState() : 0;
+  return state == 2 || state == 3;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st = {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The program of an installed-program entry, started on its own (an argument vector, no shell).
+BOOL StartProgram(const CAppList& list, const CAppItem& item) {
+  std::string exe = static_cast<LPCSTR>(item.m_strExecutable);
+  if (exe.empty()) return FALSE;
+  std::string path = exe[0] == '/' ? exe : PosixPathFromWin(exe.c_str());
+  if (!IsFile(path)) path = list.GetProgramFolder() + "/" + exe;
+  if (!IsFile(path) || access(path.c_str(), X_OK) != 0) return FALSE;
+  std::string arg0 = path;
+  char* argv[] = {arg0.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return FALSE;
+  GoxMainLog()(64).Write("Launch %s (pid %d)", path.c_str(), static_cast<int>(pid));
+  return TRUE;
+}
+
+CAppItem* FindProgram(CAppList* list, int commandId) {
+  if (!list) return nullptr;
+  for (const auto& [id, item] : list->Items())
+    if (item && item->m_nCommandId == commandId) return item.get();
+  return nullptr;
+}
+
+CWnd* FrameWnd(HWND f) { return CWnd::FromHandlePermanent(f); }
+
+}  // namespace
+
+BOOL CFrameMgr::SetActReportOptions(const CString& value) {
+  return ApplyActReportOptions(value, [](const char* name, int v) {
+    CUserSettings& s = GetUserSettings();
+    s.SetLoginOption(std::string_view(name) == "ActReportAuto" ? LOGIN_OPT_ACTREPORT_AUTO : LOGIN_OPT_ACTREPORT_SOUND, v);
+    RegWriteDword("Settings", name, static_cast<DWORD>(v));
+  });
+}
+
+void CFrameMgr::SetPendingCommLog(int id, const CString& text) { m_pendingLog.Set(id, text); }
+
+void CFrameMgr::FlushPendingCommLog() {
+  m_pendingLog.Flush([](const CString& text) { GetSessionDiag().AddCommLog(0, text, 0); });
+}
+
+void CFrameMgr::OnTenMinuteStep() {
+  if (m_frames.empty()) return;
+  time_t now = time(nullptr);
+  struct tm lt = {};
+  if (!localtime_r(&now, &lt)) return;
+  if (!m_tenMinutes.OnTick(lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec)) return;
+  int total = 0, load = 0, avail = 0;
+  if (GetMemoryStatus(&total, &load, &avail)) LogMemoryStatus(total, load, avail);
+}
+
+BOOL CFrameMgr::CheckWilmPlugin() {
+  CPluginRegistry& registry = GetPluginRegistry();
+  const CString library = FindPluginLibrary("WILM");
+  // The user id of the active trade service's identity entry: none is kept for the plug-in here.
+  double state = 0, version = 0;
+  if (!registry.RunPluginCommand(library, 0, "", &state)) return FALSE;
+  registry.RunPluginCommand(library, 1, nullptr, &version);
+  registry.GetApp()->GetPluginUpdateGuard()->SetPluginVersion(static_cast<int>(version));
+  // A plug-in that wants to be offered needs the account manager, which this program has not.
+  if (static_cast<int>(state) != 0) return FALSE;
+  return TRUE;
+}
+
+void CFrameMgr::OpenWilmPage() {
+  if (m_frames.empty()) return;
+  if (auto* frame = dynamic_cast<CMainFrame*>(FrameWnd(m_frames.front()))) {
+    CString url = "command://sz_MAP_Plugin?WILM";
+    frame->OpenUrl(url, 0);
+  }
+}
+
+void CFrameMgr::ShowMainFrames(BOOL show) {
+  for (HWND f : m_frames) {
+    if (!IsWindow(f)) continue;
+    if (!show)
+      if (auto* frame = dynamic_cast<CMainFrame*>(FrameWnd(f))) frame->StopAutoPlay();
+    ShowWindow(f, show ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CFrameMgr::HidePluginWindows() {
+  m_hiddenPlugins.clear();
+  GetPluginRegistry().ForEachPlugin([this](IKelvoPlugin* p) {
+    if (p->IsVisible()) {
+      m_hiddenPlugins.push_back(p);
+      p->Show(FALSE);
+    }
+  });
+}
+
+void CFrameMgr::RestorePluginWindows() {
+  std::vector<IKelvoPlugin*> hidden;
+  hidden.swap(m_hiddenPlugins);
+  // Only plug-ins still registered are touched: one may have closed itself meanwhile.
+  GetPluginRegistry().ForEachPlugin([&](IKelvoPlugin* p) {
+    if (std::find(hidden.begin(), hidden.end(), p) != hidden.end() && p->CanShow()) p->Show(TRUE);
+  });
+}
+
+void CFrameMgr::ShowPluginWindows(BOOL show) {
+  GetPluginRegistry().ForEachPlugin([show](IKelvoPlugin* p) { p->Show(show ? TRUE : FALSE); });
+}
+
+BOOL CFrameMgr::BuildTradeServiceMenu() {
+  HMENU menu = GetSessionTray().SessionMenu();
+  auto* yorv = FindModule<CYorvModule>(m_morv, "MgrYorv2");
+  if (!menu || m_tradeMenusBuilt || !yorv || !yorv->Started()) return FALSE;
+  int n = GetMenuItemCount(menu);
+  if (n <= 0) return FALSE;
+  UINT p = static_cast<UINT>(n);
+  for (int i = 0; i < n; ++i)
+    if (GetMenuItemID(menu, i) == kSessionCmdTradeServiceMenu) {
+      p = static_cast<UINT>(i);
+      RemoveMenu(menu, p, MF_BYPOSITION);
+      break;
+    }
+  CMenu services;
+  if (!services.CreatePopupMenu() || !yorv->Yorv().AppendServiceMenus(&services)) return FALSE;
+  HMENU h = services.GetSafeHmenu();
+  while (GetMenuItemCount(h) > 0) {
+    char text[256] = "";
+    GetMenuStringA(h, 0, text, sizeof text, MF_BYPOSITION);
+    HMENU sub = GetSubMenu(h, 0);
+    RemoveMenu(h, 0, MF_BYPOSITION);
+    if (sub) InsertMenuA(menu, p++, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text);
+  }
+  m_tradeMenusBuilt = true;
+  return TRUE;
+}
+
+void WireSessionCommands(CFrameMgr& mgr) {
+  CSessionCommands::Hooks& h = mgr.Commands().m_hooks;
+  CFrameMgr* self = &mgr;
+  mgr.Commands().SetShowPopup(GetUserSettings().m_nShowPopup ? TRUE : FALSE);
+  h.loggedIn = [] { return IsLoggedIn(); };
+  h.editionTag = [] { return FALSE; };
+  h.tradeConnected = [self](int i) {
+    auto* yorv = FindModule<CYorvModule>(self->Morv(), "MgrYorv2");
+    return yorv && yorv->Started() && yorv->Yorv().TradeConnState(i) == 2 ? TRUE : FALSE;
+  };
+  h.connectTrade = [self](int i, BOOL connect) {
+    auto* yorv = FindModule<CYorvModule>(self->Morv(), "MgrYorv2");
+    return yorv && yorv->Started() ? yorv->Yorv().ConnectService(i, connect, FALSE) : FALSE;
+  };
+  h.externalProgram = [self](int id, BOOL* enabled, CString* name) {
+    CAppItem* item = FindProgram(self->AppList(), id);
+    if (!item) return FALSE;
+    *enabled = item->m_nAvailable > 0 ? TRUE : FALSE;
+    *name = item->m_strName;
+    return TRUE;
+  };
+  h.launchProgram = [self](int id, int entry) {
+    CAppItem* item = FindProgram(self->AppList(), id);
+    // The programs have no second (help) entry here.
+    return item && entry == 0 && item->m_nAvailable > 0 ? StartProgram(*self->AppList(), *item) : FALSE;
+  };
+  h.openHelpFile = [] {
+    GoxMainLog()(64).Write("No help file is installed.");
+    return FALSE;
+  };
+  h.showDialog = [self](UINT id) { return self->ShowSessionDialog(id); };
+  h.modalDialogFree = [] { return GetModalDialogDepth() == 0 ? TRUE : FALSE; };
+  h.closeSession = [self](int) {
+    if (IsLoggedIn()) {
+      if (ISessionHost* host = GetSessionHost()) host->Logout(1);
+      self->SetConnectionState(0);
+    } else if (auto* vorn = FindModule<CVornModule>(self->Morv(), "MgrVorn")) {
+      RunSessionLogin(*vorn, *self);
+    }
+  };
+  h.exit = [self] { self->CloseAll(); };
+  h.sendToShownFrame = [self](UINT id) {
+    for (HWND f : self->MainFrames())
+      if (IsWindowVisible(f) && !IsIconic(f)) {
+        SendMessageA(f, WM_COMMAND, id, 0);
+        return TRUE;
+      }
+    return FALSE;
+  };
+  h.everyFrame = [self](UINT id) {
+    for (HWND f : std::vector<HWND>(self->MainFrames())) SendMessageA(f, WM_COMMAND, id, 0);
+  };
+  // The stock manager has the title-list dialog only.
+  h.stockMgrDialog = [self](UINT id) {
+    CStockMgr* stocks = CStockMgr::Get();
+    if (!stocks || id != kSessionCmdTitleList) return FALSE;
+    return stocks->ShowTitleListUI(self->GetSafeHwnd()) != 0 ? TRUE : FALSE;
+  };
+  h.messageBox = [self](const CString& text, UINT type) { AppMessageBox(self->GetSafeHwnd(), text, type); };
+  h.changePassword = [] {
+    MgrVorn* vorn = GetMgrVorn();
+    return vorn ? vorn->RunChangePasswordDialog() : FALSE;
+  };
+  h.storeShowPopup = [](DWORD v) {
+    GetUserSettings().m_nShowPopup = static_cast<int>(v);
+    GetSessionPopups().m_showSystemMessages = v ? TRUE : FALSE;
+    RegWriteDword("Settings", "ShowPopup", v);
+  };
+
+  CViewStates::Hooks& v = mgr.ViewStates().m_hooks;
+  v.quoteConnState = [] {
+    CMgrHalp* halp = GetMgrHalp();
+    return halp ? halp->GetConnState() : 0;
+  };
+  v.showTrayIcons = [](BOOL show) {
+    CSessionTray& tray = GetSessionTray();
+    for (CSessionTrayIcon* icon : {&tray.SessionIcon(), &tray.TradeIcon()})
+      if (icon->GetSafeHwnd()) show ? icon->ShowIcon() : icon->HideIcon();
+  };
+  v.showMainFrames = [self](BOOL show) { self->ShowMainFrames(show); };
+  // No mini-window library is installed: the mini view has no window of its own.
+  v.showMiniWindow = [](BOOL) { return FALSE; };
+  v.hidePopups = [] {
+    GetSessionPopups().CloseAllNotices();
+    GetSessionPopups().ClosePopup();
+  };
+  v.hidePlugins = [self] { self->HidePluginWindows(); };
+  v.restorePlugins = [self] { self->RestorePluginWindows(); };
+  v.showPlugins = [self](BOOL show) { self->ShowPluginWindows(show); };
+
+  GetSessionTray().m_hooks.updateMenu = [self](HMENU menu) { self->Commands().UpdateMenu(menu); };
+}
+
+BOOL CFrameMgr::ShowSessionDialog(UINT id) {
+  (void)id;
+  return FALSE;
+}
