@@ -22,6 +22,9 @@ struct YorvP_ACCOUNT_INFO;
 enum AUTH_OPTION { AUTH_NEW = 0, AUTH_CANCEL = 1, AUTH_MODIFY = 2 };
 // Bit of COrder::Flags set for an order that went through.
 #define ORDER_FLAG_SENT 0x1u
+// Bits of COrder::Flags of an imported order that the trade service lets the user cancel or modify.
+#define ORDER_FLAG_CANCELLABLE 0x100u
+#define ORDER_FLAG_MODIFIABLE 0x200u
 
 // The order form's confirmation: the owner window and the form's text; IDYES or IDOK sends.
 using OrderConfirmFn = std::function<int(CWnd* owner, const CString& form)>;

@@ -25,7 +25,7 @@ class COrder {
   int Offset = 0;     // open/close offset of futures and options orders (0, 1, 3)
   int Cond = 'R';     // time-in-force condition: 'R', 'I', 'F'
   int ExtraMark = 0;  // 1: the order is part of a combination
-  unsigned int Flags = 0;  // bit 0: the order went through (SendOrder)
+  unsigned int Flags = 0;  // ORDER_FLAG_* bits: went through (SendOrder), cancellable, modifiable
   double Price = 0;        // order price
   double RTPrice = 0;      // current price of the symbol
   double Price2 = 0;
@@ -33,9 +33,16 @@ class COrder {
   int Vol = 0;        // order volume (stock: shares)
   int MatchVol = 0;   // filled volume
   int RemainVol = 0;  // volume still open
+  int CancelVol = 0;  // cancelled volume
+  int ChangeVol = 0;  // signed volume change of a report (negative: a decrease)
+  int Vol2 = 0;       // second quantity: a credit position's deducted quantity, a position's second leg
   int StatusCode = 0;
   int StatusKind = 1;  // 1: StatusText is plain text
   std::time_t OrderTime = 0;
+  // An order or fill report: the handling flags of its status code (the broker's report
+  // information) and the time of the report.
+  unsigned int ReportFlags = 0;
+  std::time_t ReportTime = 0;
   CString TSID;       // the trade service of the order
   CString AccDeal;    // trading account (the service's trade id)
   CString AccUI;      // account text shown to the user
@@ -48,6 +55,15 @@ class COrder {
   CString OrderNo;    // order number
   CString StatusText; // status or the reason a send failed
   CString NoteText;
+  CString Currency;   // currency code (foreign and futures records)
+  CString Source;     // order source code
+  // Amounts of statement, credit and position rows (each import says which it fills); NetAmt
+  // is negative for a payable statement row.
+  double Amt[4] = {};
+  long long IntAmt[8] = {};
+  long long NetAmt = 0;
+  int EventKind = 0;  // a detail row's event: 0 the order, 1 a fill, other numbers changes
+  int RowIndex = -1;  // the row of a list view the order belongs to
   // Quantity slots of the holding imports; slot 0 holds the side of the first leg of a two-leg
   // product and slot 5 (SecondBS) the side of its second leg.
   int QtyAry[28] = {};
@@ -72,6 +88,39 @@ class COrder {
   // A day's futures or options order (YorvPResult_TFXQueryAll): DealType 1 futures, 2 options
   // (product type "1"), 3 a two-leg order with its second leg in ProdID2 and QtyAry[5].
   BOOL ImportQueryFutOptData(const YorvP_RECORD* rec);
+  // Foreign (Hong Kong) records, DealType 4: a holding (YorvPResult_HKQueryHolding) fills
+  // QtyAry[0..5] with the six holding quantities H1-H6 (the service's five quantity columns,
+  // then the position; the sellable quantity is H1 + H4 - H3), Vol with the position, Price2
+  // with the cost and RTPrice with the previous close; a day's order
+  // (YorvPResult_HKQueryMergeOrder) and a fill (YorvPResult_HKQueryMatch) as their stock kin,
+  // with Currency, and a cancellable or modifiable order marked in Flags.
+  BOOL ImportHKHoldingRec(const YorvP_RECORD* rec);
+  BOOL ImportHKQueryResData(const YorvP_RECORD* rec);
+  BOOL ImportHKMatchResData(const YorvP_RECORD* rec);
+  // Futures and options: an open position (YorvPResult_TFXQueryOI: Vol and Price the position
+  // and its average price, RTPrice the reference price, Vol2 and Price2 the second leg's, Amt
+  // the gain, deposit, second gain and second deposit) and a fill (YorvPResult_TFXQueryMatch:
+  // MatchVol and Price, the second leg's in Vol2 and Price2, IntAmt[0..1] fee and tax).
+  // DealType 1 futures, 2 options, 6 a futures and 3 an options combination.
+  BOOL ImportFutOptQueryOIData(const YorvP_RECORD* rec);
+  BOOL ImportFutOptQueryMatchData(const YorvP_RECORD* rec);
+  // A statement row (YorvPResult_QueryTrans): OrderTime the trade date, Vol, Price, Amt[0] the
+  // trade amount, Amt[1] the day-trade gain, IntAmt[0..7] fee, tax and the brokerage's other six
+  // amounts in the answer's order, NetAmt the net amount.
+  BOOL ImportBookStockResData(const YorvP_RECORD* rec);
+  // A credit position (YorvPResult_QueryCredit): OT the credit kind, Vol the quantity, Vol2 the
+  // deducted quantity, Price, Amt[0..1] the amount and its fallback, IntAmt[0..1] the financed
+  // amount and its fallback, IntAmt[2..3] the deposit and its fallback, Amt[2] the maintenance
+  // ratio, IntAmt[4] the collateral and RTPrice the reference price.
+  BOOL ImportBookCreditResData(const YorvP_RECORD* rec);
+  // One event (detail row index) of a day's stock order record (YorvPResult_QueryAll) or
+  // futures and options order record (YorvPResult_TFXQueryAll): EventKind, OrderTime, CancelVol,
+  // Price and MatchVol of the event (the second leg's price and quantity in Price2 and Vol2);
+  // the order's other values stay. FALSE for a null record or an index it has no row for.
+  BOOL ImportQueryDetailData(const YorvP_RECORD* rec, int index);
+  BOOL ImportFutOptQueryDetailData(const YorvP_RECORD* rec, int index);
+  // Takes the values of another order record; false for a null order or one without a symbol.
+  bool ImportOrder(const COrder* other);
   static int MergeOptFutID(CString* out, char* flagOut, int dealType, const CString& prodId, int side1,
                            const CString& prodId2, int side2);
 };

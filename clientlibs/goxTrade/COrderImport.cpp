@@ -1,9 +1,11 @@
-// The imports of stock result records into orders. The field numbers are those of the trade
+// The imports of result records into orders. The field numbers are those of the trade
 // service's answers as YorvProxy2 hands them on (one record per answer row).
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 
 namespace {
@@ -133,5 +135,266 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   RemainVol = Int(r, 21) == 1 || open < 0 ? 0 : open;
   StatusText = r.Field(22);
   StatusKind = 1;
+  return TRUE;
+}
+
+// Hong Kong holding: 0 symbol, 1 H1, 2 position, 3 H2, 4 H4, 5 H3, 6 H5, 7 currency, 8 name,
+// 9 trade type, 12 cost, 14 previous close.
+BOOL COrder::ImportHKHoldingRec(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 0)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  DealType = 4;
+  TT = Int(r, 9);
+  BS = 0;
+  ProdID = r.Field(0);
+  ProdName = r.Field(8);
+  ProdID2.Empty();
+  ProdName2.Empty();
+  const int fields[6] = {1, 3, 5, 4, 6, 2};
+  for (int k = 0; k < 28; ++k) QtyAry[k] = k < 6 ? Int(r, fields[k]) : 0;
+  Vol = QtyAry[5];
+  MatchVol = 0;
+  RemainVol = 0;
+  Currency = r.Field(7);
+  Price2 = Num(r, 12);
+  RTPrice = Num(r, 14);
+  Price = RTPrice;
+  return TRUE;
+}
+
+// Hong Kong day's order: 0 date, 1 trade type, 2 symbol, 3 side, 4 order type, 5 price type,
+// 6 price, 7 ordered, 8 order number, 9 filled, 10 reduced, 11 bits 1 cancellable and 2
+// modifiable, 12/13 creation date and clock, 15 state text, 16 order id, 17 source, 20 code
+// text, 21 currency, 25 account.
+BOOL COrder::ImportHKQueryResData(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 2)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  DealType = 4;
+  TT = Int(r, 1);
+  ProdID = r.Field(2);
+  BS = Side(Int(r, 3));
+  OT = Int(r, 4);
+  PT = Int(r, 5);
+  Price = Num(r, 6);
+  Vol = Int(r, 7);
+  OrderNo = r.Field(8);
+  MatchVol = Int(r, 9);
+  CancelVol = Int(r, 10);
+  int open = Vol - CancelVol - MatchVol;
+  RemainVol = open < 0 ? 0 : open;
+  int bits = Int(r, 11);
+  Flags &= ~(ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE);
+  if (bits & 1) Flags |= ORDER_FLAG_CANCELLABLE;
+  if (bits & 2) Flags |= ORDER_FLAG_MODIFIABLE;
+  OrderTime = COrderUtil::ConvertTime(Int(r, 12), Int(r, 13));
+  StatusKind = 1;
+  StatusText = r.Field(15);
+  OID = r.Field(16);
+  Source = r.Field(17);
+  NoteText = r.Field(20);
+  Currency = r.Field(21);
+  if (!r.Field(25).IsEmpty()) AccDeal = r.Field(25);
+  return TRUE;
+}
+
+// Hong Kong fill: 0 date, 1 trade type, 2 symbol, 3 side, 4 order type, 5 price, 6 filled,
+// 8 order number, 9/10 date and clock of the fill, 12 fee, 13 order id, 15 currency, 16 source,
+// 17 price type, 22 account.
+BOOL COrder::ImportHKMatchResData(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 2)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  DealType = 4;
+  TT = Int(r, 1);
+  ProdID = r.Field(2);
+  BS = Side(Int(r, 3));
+  OT = Int(r, 4);
+  Price = Num(r, 5);
+  MatchVol = Int(r, 6);
+  Vol = MatchVol;
+  RemainVol = 0;
+  OrderNo = r.Field(8);
+  OrderTime = COrderUtil::ConvertTime(Int(r, 9), Int(r, 10));
+  IntAmt[0] = std::atoll(r.Field(12).GetString());
+  OID = r.Field(13);
+  Currency = r.Field(15);
+  Source = r.Field(16);
+  PT = Int(r, 17);
+  if (!r.Field(22).IsEmpty()) AccDeal = r.Field(22);
+  return TRUE;
+}
+
+namespace {
+
+// 1 futures, 2 options; 6 and 3 their combinations of two legs.
+int FutOptKind(const YorvP_RECORD& r, int typeField, bool twoLegs) {
+  bool options = Int(r, typeField) == 1;
+  if (twoLegs) return options ? 3 : 6;
+  return options ? 2 : 1;
+}
+
+}  // namespace
+
+// Futures or options position: 0 product type, 1/2 first leg and name, 3 side, 4/5 second leg
+// and name, 6 its side, 7 quantity, 8 average price, 9 gain, 10 reference price, 11 deposit,
+// 12 trade date, 13 second quantity, 14 second average price, 15 second gain, 17 second
+// deposit, 21 currency, 34 offset, 35 order id, 36 order number.
+BOOL COrder::ImportFutOptQueryOIData(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 1)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  ProdID = r.Field(1);
+  ProdName = r.Field(2);
+  ProdID2 = r.Field(4);
+  ProdName2 = r.Field(5);
+  DealType = FutOptKind(r, 0, !ProdID2.IsEmpty());
+  BS = Side(Int(r, 3));
+  QtyAry[5] = ProdID2.IsEmpty() ? 0 : Side(Int(r, 6));
+  Vol = Int(r, 7);
+  Price = Num(r, 8);
+  Amt[0] = Num(r, 9);
+  RTPrice = Num(r, 10);
+  Amt[1] = Num(r, 11);
+  OrderTime = COrderUtil::ConvertTime(Int(r, 12), 0);
+  Vol2 = Int(r, 13);
+  Price2 = Num(r, 14);
+  Amt[2] = Num(r, 15);
+  Amt[3] = Num(r, 17);
+  Currency = r.Field(21);
+  Offset = Int(r, 34);
+  OID = r.Field(35);
+  OrderNo = r.Field(36);
+  MatchVol = 0;
+  RemainVol = 0;
+  return TRUE;
+}
+
+// Futures or options fill: 0 date, 1 product type, 2/3 first leg and name, 4 side, 6 price,
+// 7 filled, 8 offset, 9 condition, 10/11 second leg and name, 12 its side, 13 its price, 14 its
+// quantity, 15 order number, 16 clock, 18 fee, 19 tax, 20 account, 21 currency, 22 order id,
+// 23 source.
+BOOL COrder::ImportFutOptQueryMatchData(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 2)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  ProdID = r.Field(2);
+  ProdName = r.Field(3);
+  ProdID2 = r.Field(10);
+  ProdName2 = r.Field(11);
+  DealType = FutOptKind(r, 1, !ProdID2.IsEmpty());
+  BS = Side(Int(r, 4));
+  QtyAry[5] = ProdID2.IsEmpty() ? 0 : Side(Int(r, 12));
+  Price = Num(r, 6);
+  MatchVol = Int(r, 7);
+  Vol = MatchVol;
+  RemainVol = 0;
+  Offset = Int(r, 8);
+  CString cond = r.Field(9);
+  Cond = cond == "I" || cond == "F" ? cond[0] : 'R';
+  Price2 = Num(r, 13);
+  Vol2 = Int(r, 14);
+  OrderNo = r.Field(15);
+  OrderTime = COrderUtil::ConvertTime(Int(r, 0), Int(r, 16));
+  IntAmt[0] = std::atoll(r.Field(18).GetString());
+  IntAmt[1] = std::atoll(r.Field(19).GetString());
+  if (!r.Field(20).IsEmpty()) AccDeal = r.Field(20);
+  Currency = r.Field(21);
+  OID = r.Field(22);
+  Source = r.Field(23);
+  return TRUE;
+}
+
+// Statement: 0 trade date, 2 symbol, 3 trade type, 4 side, 5 order type, 6 quantity, 7 price,
+// 8 fee, 9 tax, 10 amount, 11 net amount, 12-17 the brokerage's other amounts, 18 name, 29 day-
+// trade gain, 32 source.
+BOOL COrder::ImportBookStockResData(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 2)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  DealType = 0;
+  OrderTime = COrderUtil::ConvertTime(Int(r, 0), 0);
+  ProdID = r.Field(2);
+  TT = Int(r, 3);
+  BS = Side(Int(r, 4));
+  OT = Int(r, 5);
+  Vol = Int(r, 6);
+  Price = Num(r, 7);
+  const int amounts[8] = {8, 9, 12, 13, 14, 15, 16, 17};
+  for (int k = 0; k < 8; ++k) IntAmt[k] = std::atoll(r.Field(amounts[k]).GetString());
+  Amt[0] = Num(r, 10);
+  NetAmt = std::atoll(r.Field(11).GetString());
+  if (!r.Field(18).IsEmpty()) ProdName = r.Field(18);
+  Amt[1] = Num(r, 29);
+  Source = r.Field(32);
+  return TRUE;
+}
+
+// Credit position: 0 credit kind, 1 trade date, 2 symbol, 3 name, 4 price, 5 quantity, 6
+// deducted quantity, 7/8 amount and its fallback, 9/11 financed amount and its fallback, 10/12
+// deposit and its fallback, 13 maintenance ratio, 14 reference price, 17 order number, 27
+// collateral.
+BOOL COrder::ImportBookCreditResData(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 2)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  DealType = 0;
+  OT = Int(r, 0);
+  OrderTime = COrderUtil::ConvertTime(Int(r, 1), 0);
+  ProdID = r.Field(2);
+  ProdName = r.Field(3);
+  Price = Num(r, 4);
+  Vol = Int(r, 5);
+  Vol2 = Int(r, 6);
+  Amt[0] = Num(r, 7);
+  Amt[1] = Num(r, 8);
+  const int amounts[4] = {9, 11, 10, 12};
+  for (int k = 0; k < 4; ++k) IntAmt[k] = std::atoll(r.Field(amounts[k]).GetString());
+  Amt[2] = Num(r, 13);
+  RTPrice = Num(r, 14);
+  OrderNo = r.Field(17);
+  IntAmt[4] = std::atoll(r.Field(27).GetString());
+  return TRUE;
+}
+
+bool COrder::ImportOrder(const COrder* other) {
+  if (!other || other->ProdID.IsEmpty()) return false;
+  if (other != this) *this = *other;
+  return true;
+}
+
+namespace {
+
+const std::vector<CString>* DetailRow(const YorvP_RECORD* rec, int index) {
+  if (!rec || index < 0 || index >= static_cast<int>(rec->details.size())) return nullptr;
+  return &rec->details[index];
+}
+
+CString At(const std::vector<CString>& row, int n) { return n < static_cast<int>(row.size()) ? row[n] : CString(); }
+int IntAt(const std::vector<CString>& row, int n) { return std::atoi(At(row, n).GetString()); }
+double NumAt(const std::vector<CString>& row, int n) { return std::atof(At(row, n).GetString()); }
+
+}  // namespace
+
+// Stock order event: 0 event, 1/2 date and clock, 3 cancelled, 5 price, 6 filled, 8 source.
+BOOL COrder::ImportQueryDetailData(const YorvP_RECORD* rec, int index) {
+  const std::vector<CString>* row = DetailRow(rec, index);
+  if (!row) return FALSE;
+  EventKind = IntAt(*row, 0);
+  OrderTime = COrderUtil::ConvertTime(IntAt(*row, 1), IntAt(*row, 2));
+  CancelVol = IntAt(*row, 3);
+  Price = NumAt(*row, 5);
+  MatchVol = IntAt(*row, 6);
+  if (!At(*row, 8).IsEmpty()) Source = At(*row, 8);
+  return TRUE;
+}
+
+// Futures or options order event: 0 event, 1/2 date and clock, 3 cancelled, 5 price, 6 filled,
+// 7/8 the second leg's price and quantity, 11 source.
+BOOL COrder::ImportFutOptQueryDetailData(const YorvP_RECORD* rec, int index) {
+  const std::vector<CString>* row = DetailRow(rec, index);
+  if (!row) return FALSE;
+  EventKind = IntAt(*row, 0);
+  OrderTime = COrderUtil::ConvertTime(IntAt(*row, 1), IntAt(*row, 2));
+  CancelVol = IntAt(*row, 3);
+  Price = NumAt(*row, 5);
+  MatchVol = IntAt(*row, 6);
+  Price2 = NumAt(*row, 7);
+  Vol2 = IntAt(*row, 8);
+  if (!At(*row, 11).IsEmpty()) Source = At(*row, 11);
   return TRUE;
 }

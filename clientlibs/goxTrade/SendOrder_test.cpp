@@ -456,3 +456,175 @@ TEST_F(SendOrderTest, TheServiceFileGivesTheBrokerInformation) {
 }
 
 }  // namespace
+namespace {
+
+// Futures, foreign and stock books: positions, fills, day's orders with their events,
+// statements and credit positions come back through the trade API and import with the books'
+// values. Each query runs once: the trade service answers a repeated day's query with what
+// changed since.
+TEST_F(SendOrderTest, EveryBookImportsIntoOrders) {
+  Start(false);
+  server_->FuturesLedger().AddContract("TXF", "index", "0", 18000, 200, 100000);
+  server_->ForeignLedger().AddAccount("A123", 1000000, "BANK-HK");
+  server_->ForeignLedger().AddStock("00700", "Tencent", 300, 100);
+  server_->ForeignLedger().SetHolding("A123", "00700", 500, 280);
+  server_->Ledger().SetHolding("A123", "2330", 1, 2000, 500.0);
+  COrder s = Buy(3000, 575);
+  ASSERT_TRUE(mgr_->SendOrder(&s, AUTH_NEW, nullptr, nullptr)) << s.StatusText;
+  ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(s.OrderNo), 1000, 575.0).ok());
+  COrder f = Buy(3, 18000);
+  f.DealType = 1;
+  f.ProdID = "TXF";
+  ASSERT_TRUE(mgr_->SendOrder(&f, AUTH_NEW, nullptr, nullptr)) << f.StatusText;
+  ASSERT_TRUE(server_->FuturesLedger().Fill(static_cast<LPCSTR>(f.OrderNo), 2, 18000).ok());
+  COrder h = Buy(200, 300);
+  h.DealType = 4;
+  h.ProdID = "00700";
+  ASSERT_TRUE(mgr_->SendOrder(&h, AUTH_NEW, nullptr, nullptr)) << h.StatusText;
+  ASSERT_TRUE(server_->ForeignLedger().Fill(static_cast<LPCSTR>(h.OrderNo), 100, 300).ok());
+
+  ITSObject* ts = mgr_->GetTSObject();
+  ASSERT_NE(ts, nullptr);
+  // The records of one query, kept in the result while the test reads them.
+  std::vector<ITSResult*> results;
+  auto run = [&](BOOL (*make)(ITSObject*, ITSRequest**, ITSParam*)) {
+    std::vector<const YorvP_RECORD*> out;
+    ITSRequest* request = nullptr;
+    EXPECT_TRUE(make(ts, &request, nullptr));
+    if (!request) return out;
+    YorvP_ACCOUNT_INFO a{};
+    EXPECT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
+    EXPECT_GE(request->SetAccountInfo(&a), 0);
+    ITSResult* result = nullptr;
+    EXPECT_TRUE(mgr_->HandleRequest(request, &result, 10));
+    request->Release();
+    if (!result) return out;
+    results.push_back(result);
+    for (int i = 0; i < result->GetRecordCount(); ++i) out.push_back(result->GetRecord(i));
+    return out;
+  };
+
+  auto hkOrders = run(YorvPRequest_HKQueryMergeOrder);
+  ASSERT_EQ(hkOrders.size(), 1u);
+  COrder o;
+  ASSERT_TRUE(o.ImportHKQueryResData(hkOrders[0]));
+  EXPECT_EQ(o.DealType, 4);
+  EXPECT_STREQ(o.ProdID, "00700");
+  EXPECT_STREQ(o.OrderNo, h.OrderNo);
+  EXPECT_EQ(o.BS, 'B');
+  EXPECT_EQ(o.Vol, 200);
+  EXPECT_EQ(o.MatchVol, 100);
+  EXPECT_EQ(o.RemainVol, 100);
+  EXPECT_EQ(o.CancelVol, 0);
+  EXPECT_DOUBLE_EQ(o.Price, 300);
+  EXPECT_STREQ(o.Currency, "HKD");
+  EXPECT_EQ(o.Flags & (ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE), ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE);
+  EXPECT_NE(o.OrderTime, 0);
+
+  auto hkFills = run(YorvPRequest_HKQueryMatch);
+  ASSERT_EQ(hkFills.size(), 1u);
+  ASSERT_TRUE(o.ImportHKMatchResData(hkFills[0]));
+  EXPECT_EQ(o.MatchVol, 100);
+  EXPECT_DOUBLE_EQ(o.Price, 300);
+  EXPECT_STREQ(o.OrderNo, h.OrderNo);
+  EXPECT_STREQ(o.AccDeal, "A123");
+  EXPECT_NE(o.OrderTime, 0);
+
+  auto hkHoldings = run(YorvPRequest_HKQueryHolding);
+  ASSERT_EQ(hkHoldings.size(), 1u);
+  ASSERT_TRUE(o.ImportHKHoldingRec(hkHoldings[0]));
+  EXPECT_STREQ(o.ProdName, "Tencent");
+  EXPECT_EQ(o.QtyAry[5], 600) << "the position";
+  EXPECT_EQ(o.Vol, 600);
+  EXPECT_EQ(o.QtyAry[0] + o.QtyAry[3] - o.QtyAry[2], 600) << "sellable";
+  EXPECT_DOUBLE_EQ(o.RTPrice, 300);
+
+  auto positions = run(YorvPRequest_TFXQueryOI);
+  ASSERT_EQ(positions.size(), 1u);
+  ASSERT_TRUE(o.ImportFutOptQueryOIData(positions[0]));
+  EXPECT_EQ(o.DealType, 1);
+  EXPECT_STREQ(o.ProdID, "TXF");
+  EXPECT_EQ(o.BS, 'B');
+  EXPECT_EQ(o.Vol, 2);
+  EXPECT_DOUBLE_EQ(o.Price, 18000);
+  EXPECT_STREQ(o.Currency, "TWD");
+
+  auto futFills = run(YorvPRequest_TFXQueryMatch);
+  ASSERT_EQ(futFills.size(), 1u);
+  ASSERT_TRUE(o.ImportFutOptQueryMatchData(futFills[0]));
+  EXPECT_EQ(o.MatchVol, 2);
+  EXPECT_STREQ(o.OrderNo, f.OrderNo);
+  EXPECT_EQ(o.Cond, 'R');
+  EXPECT_EQ(o.IntAmt[0], 100) << "fee";
+
+  auto stockOrders = run(YorvPRequest_QueryAll);
+  ASSERT_EQ(stockOrders.size(), 1u);
+  ASSERT_EQ(stockOrders[0]->details.size(), 2u) << "the order and its fill";
+  struct Event { int kind, cancelled, filled; } events[] = {{0, 0, 0}, {1, 0, 1000}};
+  for (int i = 0; i < 2; ++i) {
+    COrder e = s;
+    ASSERT_TRUE(e.ImportQueryDetailData(stockOrders[0], i));
+    EXPECT_EQ(e.EventKind, events[i].kind);
+    EXPECT_EQ(e.CancelVol, events[i].cancelled);
+    EXPECT_EQ(e.MatchVol, events[i].filled);
+    EXPECT_DOUBLE_EQ(e.Price, 575);
+    EXPECT_NE(e.OrderTime, 0);
+    EXPECT_STREQ(e.OrderNo, s.OrderNo) << "the order's own values stay";
+  }
+  COrder kept = s;
+  EXPECT_FALSE(kept.ImportQueryDetailData(stockOrders[0], 2));
+  EXPECT_FALSE(kept.ImportFutOptQueryDetailData(nullptr, 0));
+
+  auto futOrders = run(YorvPRequest_TFXQueryAll);
+  ASSERT_EQ(futOrders.size(), 1u);
+  ASSERT_GE(futOrders[0]->details.size(), 2u);
+  COrder fe = f;
+  ASSERT_TRUE(fe.ImportFutOptQueryDetailData(futOrders[0], static_cast<int>(futOrders[0]->details.size()) - 1));
+  EXPECT_EQ(fe.EventKind, 1);
+  EXPECT_EQ(fe.MatchVol, 2);
+
+  auto statements = run(YorvPRequest_QueryTrans);
+  ASSERT_EQ(statements.size(), 1u);
+  ASSERT_TRUE(o.ImportBookStockResData(statements[0]));
+  EXPECT_EQ(o.DealType, 0);
+  EXPECT_STREQ(o.ProdID, "2330");
+  EXPECT_EQ(o.BS, 'B');
+  EXPECT_EQ(o.Vol, 1000);
+  EXPECT_DOUBLE_EQ(o.Amt[0], 575000);
+  EXPECT_EQ(o.IntAmt[0], 819) << "fee";
+  EXPECT_EQ(o.NetAmt, -575819) << "payable";
+
+  auto credit = run(YorvPRequest_QueryCredit);
+  ASSERT_EQ(credit.size(), 2u);
+  ASSERT_TRUE(o.ImportBookCreditResData(credit[1]));
+  EXPECT_EQ(o.OT, 1);
+  EXPECT_EQ(o.Vol, 2000);
+  EXPECT_STREQ(o.ProdName, "TSMC");
+  EXPECT_DOUBLE_EQ(o.RTPrice, 580);
+
+  // A record without a symbol imports nothing and leaves the order as it was.
+  YorvP_RECORD empty;
+  empty.fields.assign(40, "");
+  using Import = BOOL (COrder::*)(const YorvP_RECORD*);
+  for (Import import : {&COrder::ImportHKHoldingRec, &COrder::ImportHKQueryResData, &COrder::ImportHKMatchResData,
+                        &COrder::ImportFutOptQueryOIData, &COrder::ImportFutOptQueryMatchData,
+                        &COrder::ImportBookStockResData, &COrder::ImportBookCreditResData}) {
+    EXPECT_FALSE((kept.*import)(&empty));
+    EXPECT_FALSE((kept.*import)(nullptr));
+  }
+  EXPECT_STREQ(kept.ProdID, "2330");
+  EXPECT_EQ(kept.Vol, 3000);
+
+  COrder copy;
+  EXPECT_TRUE(copy.ImportOrder(&s));
+  EXPECT_STREQ(copy.OrderNo, s.OrderNo);
+  EXPECT_FALSE(copy.ImportOrder(nullptr));
+  COrder blank;
+  EXPECT_FALSE(copy.ImportOrder(&blank));
+  EXPECT_STREQ(copy.OrderNo, s.OrderNo);
+
+  for (ITSResult* r : results) r->Release();
+  ts->Release();
+}
+
+}  // namespace

@@ -318,7 +318,15 @@ BOOL CMgrYorv2::SendLogoutRequest(int i) {
   info.SessionFlag = 1;
   info.Method = MethodCodeOf(t.m_nTradeMethod);
   YorvCopyField(info.BranchID, sizeof info.BranchID, t.m_strTradeBID);
-  YorvCopyField(info.LoginID, sizeof info.LoginID, LoginIdOf(t));
+  CString id = LoginIdOf(t);
+  // The logout names the id the service was logged in with (a futures-password login has its own).
+  auto as = m_loggedInAs.find(i);
+  if (as != m_loggedInAs.end()) {
+    info.Method = as->second.first;
+    id = as->second.second;
+    m_loggedInAs.erase(as);
+  }
+  YorvCopyField(info.LoginID, sizeof info.LoginID, id);
   ITSRequest* request = nullptr;
   if (!YorvPRequest_Logout(ts, &request, &info)) {
     Log()(8).Write("CMgrYorv::SendLogoutRequest() YorvPRequest_Logout fail.");
@@ -424,6 +432,7 @@ BOOL CMgrYorv2::HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, in
       } else {
         ok = HandleConnResult(i, login, info.SessionFlag, pOwner, bFirstLogin);
         login->Release();
+        if (ok) m_loggedInAs[i] = {info.Method, CString(FIELD(info, LoginID).c_str())};
       }
       result->Release();
     }

@@ -8,6 +8,7 @@
 // the request tracker's message loop.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -218,6 +219,8 @@ class CMgrYorv2 : public CMgrBase {
   int m_nLastLoginCode = 0;
   int m_nLastLoginError = 0;
   std::vector<HWND> m_notifyWnds;
+  // Per service: the login method and id of its last successful login, which its logout names.
+  std::map<int, std::pair<int, CString>> m_loggedInAs;
   CString m_strPrimary, m_strSecond;
   std::function<void(int, BOOL)> m_connListener;
   int m_nSignChecks = 0;

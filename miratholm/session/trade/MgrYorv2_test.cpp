@@ -148,6 +148,28 @@ TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
   EXPECT_EQ(server_->Requests().size(), before);
 }
 
+// The logout names the id the service was logged in with: after a futures-password login its
+// futures id, whose accounts the trade API then forgets; after a normal login the normal id.
+TEST_F(TradeModule, ALogoutNamesTheIdOfItsLogin) {
+  server_->AddAccount({"F777", "fpw", "B01", "C02", "name"});
+  CTradeSettings& t = GetUserSettings().m_trade;
+  t.m_strTradeFOID = "F777";
+  t.m_strTradeFutOptPass = "fpw";
+  struct Case { int method; const char* id; } cases[] = {{4, "F777"}, {-1, "A123"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(module_.GetService(0)->GetTSObject() || module_.GetService(0)->InitTSObject());
+    ASSERT_TRUE(module_.HandleConn(0, &module_, TRUE, c.method, -1)) << module_.GetErrorText();
+    ITSObject* ts = module_.GetServiceTSObject(0);
+    ASSERT_NE(ts, nullptr);
+    ASSERT_EQ(ts->GetAccCount(), 1);
+    YorvP_ACCOUNT_INFO a{};
+    ASSERT_TRUE(ts->GetAccount(0, &a));
+    EXPECT_STREQ(a.UID, c.id);
+    ASSERT_TRUE(module_.SendLogoutRequest(0));
+    EXPECT_EQ(ts->GetAccCount(), 0) << c.id << ": the logout named the login's id";
+  }
+}
+
 TEST_F(TradeModule, ServiceMenusNumberEachServiceInOrder) {
   Stop();
   Start("</Service><Service TSID='S2' Name='Second'><TSInitData/></Service><Service TSID='S3' Name='Third'>"
