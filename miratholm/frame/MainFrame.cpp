@@ -283,27 +283,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
-namespace {
-
-// A menu definition of the resource folder (menus/<id>.txt beside strings/), registered under
-// its id so that LoadMenu finds it.
-bool RegisterMenuResource(UINT id) {
-  std::string folder = GetResourceFolder();
-  while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  const size_t slash = folder.rfind('/');
-  const std::string root = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-  std::ifstream in(root + "/menus/" + std::to_string(id) + ".txt", std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return UserRegisterMenu(MAKEINTRESOURCEA(id), Utf8ToAcp(ss.str()).c_str()) != FALSE;
-}
-
-}  // namespace
-
 BOOL CMainFrame::BuildBuiltInMenus() {
-  HMENU bar = ::LoadMenuA(nullptr, MAKEINTRESOURCEA(kIdMainMenu));
-  if (!bar && RegisterMenuResource(kIdMainMenu)) bar = ::LoadMenuA(nullptr, MAKEINTRESOURCEA(kIdMainMenu));
+  // A registered definition (a test's) wins; else the resource folder's.
+  HMENU bar = UserRegisterResourceMenu(kIdMainMenu) ? ::LoadMenuA(nullptr, MAKEINTRESOURCEA(kIdMainMenu)) : nullptr;
   if (!bar) return FALSE;
   CMenu menu;
   menu.Attach(bar);

@@ -24,20 +24,9 @@ constexpr UINT kSessionFrames[] = {159, 160, 161, 162};
 constexpr UINT kTradeFrames[] = {7023, 7024};
 constexpr UINT kStateTips[] = {37374, 37375, 37376, 37379, 37378, 37377};
 
-// The menu resource of the resource folder (menus/<id>.txt beside strings/), registered so that
-// LoadMenu finds it.
+// The menu definition of the resource folder (menus/<id>.txt).
 HMENU LoadMenuResource(UINT id) {
-  if (HMENU m = LoadMenuA(nullptr, MAKEINTRESOURCEA(id))) return m;
-  std::string folder = GetResourceFolder();
-  while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  const size_t slash = folder.rfind('/');
-  const std::string root = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-  std::ifstream in(root + "/menus/" + std::to_string(id) + ".txt", std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (!UserRegisterMenu(MAKEINTRESOURCEA(id), Utf8ToAcp(ss.str()).c_str())) return nullptr;
-  return LoadMenuA(nullptr, MAKEINTRESOURCEA(id));
+  return UserRegisterResourceMenu(id) ? LoadMenuA(nullptr, MAKEINTRESOURCEA(id)) : nullptr;
 }
 
 }  // namespace

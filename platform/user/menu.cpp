@@ -2,12 +2,17 @@
 // text definitions.
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <unordered_map>
 
 #include "platform/user/menuinternal.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/lasterror.h"
+#include "platform/win32/resstrings.h"
 
 namespace user {
 
@@ -713,6 +718,27 @@ BOOL UserRegisterMenu(LPCSTR lpName, const char* definition) {
   std::lock_guard<std::mutex> lk(d.lock);
   d.byName[NameKey(lpName)] = definition;
   return TRUE;
+}
+
+BOOL UserRegisterResourceMenu(UINT id) {
+  LPCSTR name = MAKEINTRESOURCEA(id);
+  {
+    Definitions& d = Defs();
+    std::lock_guard<std::mutex> lk(d.lock);
+    if (d.byName.count(NameKey(name))) return TRUE;
+  }
+  std::string folder = GetResourceFolder();
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.rfind('/');
+  const std::string root = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+  std::ifstream in(root + "/menus/" + std::to_string(id) + ".txt", std::ios::binary);
+  if (!in) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return FALSE;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return UserRegisterMenu(name, Utf8ToAcp(text.str()).c_str());
 }
 
 HMENU LoadMenuA(HINSTANCE, LPCSTR lpMenuName) {

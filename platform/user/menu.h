@@ -191,6 +191,10 @@ BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
 // Registers (or replaces) the definition named lpName (MAKEINTRESOURCE(id) or a string, compared
 // without regard to case). FALSE (ERROR_INVALID_DATA) when the text does not parse.
 BOOL UserRegisterMenu(LPCSTR lpName, const char* definition);
+// The definition of the resource folder's menus/<id>.txt (UTF-8, beside strings/), registered under
+// MAKEINTRESOURCE(id) unless a definition of that id is registered already. FALSE when the file is
+// missing (ERROR_RESOURCE_NAME_NOT_FOUND) or does not parse (ERROR_INVALID_DATA).
+BOOL UserRegisterResourceMenu(UINT id);
 // Builds a menu (a bar, whose items are the definition's top level) from a definition; NULL
 // (ERROR_INVALID_DATA) when it does not parse.
 HMENU UserMenuFromDefinition(const char* definition);

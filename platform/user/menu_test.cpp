@@ -4,6 +4,10 @@
 
 #include "platform/gdi/surface.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "platform/user/user.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/lasterror.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -147,6 +152,36 @@ TEST(MenuDefinitions, LoadByNameOrNumber) {
   for (const char* bad : {"POPUP \"x\" BEGIN MENUITEM \"a\", 1", "MENUITEM \"a\"", "MENUITEM \"a\", 1, SHINY",
                           "POPUP \"x\" END", "MENUITEM \"a\", 70000"})
     EXPECT_FALSE(UserRegisterMenu("bad", bad)) << bad;
+}
+
+// Menus of the resource folder: menus/<id>.txt beside the strings folder, read as UTF-8 and
+// registered once; a definition registered before (a test's own) is kept.
+TEST(MenuDefinitions, ResourceFolderMenus) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("menu_test_" + std::to_string(::getpid()));
+  fs::create_directories(root / "strings");
+  fs::create_directories(root / "menus");
+  std::ofstream(root / "menus" / "4801.txt") << "POPUP \"x\" { MENUITEM \"\xE4\xB8\xAD\", 7 }\n";
+  std::ofstream(root / "menus" / "4802.txt") << "POPUP \"x\" BEGIN MENUITEM \"a\"\n";
+  std::ofstream(root / "menus" / "4803.txt") << "MENUITEM \"file\", 9\n";
+  SetResourceFolder((root / "strings").c_str());
+  ASSERT_TRUE(UserRegisterResourceMenu(4801));
+  HMENU bar = LoadMenuA(nullptr, MAKEINTRESOURCEA(4801));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(Text(GetSubMenu(bar, 0), 7, MF_BYCOMMAND), "\xA4\xA4");  // Big5 of the UTF-8 text
+  DestroyMenu(bar);
+  EXPECT_FALSE(UserRegisterResourceMenu(4802));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_FALSE(UserRegisterResourceMenu(4899));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+  ASSERT_TRUE(UserRegisterMenu(MAKEINTRESOURCEA(4803), "MENUITEM \"own\", 8\n"));
+  ASSERT_TRUE(UserRegisterResourceMenu(4803));
+  bar = LoadMenuA(nullptr, MAKEINTRESOURCEA(4803));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(GetMenuItemID(bar, 0), 8u);
+  DestroyMenu(bar);
+  SetResourceFolder(nullptr);
+  fs::remove_all(root);
 }
 
 // ---- The pop-up loop ------------------------------------------------------------------------

@@ -63,15 +63,7 @@ CStockMgr* StockMgr() { return CStockMgr::Get(); }
 // under their ids the first time a menu is wanted.
 bool LoadPaneMenu(CMenu& menu, UINT id) {
   if (menu.LoadMenu(id)) return true;
-  std::string folder = GetResourceFolder();
-  while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  const size_t slash = folder.rfind('/');
-  const std::string root = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-  std::ifstream in(root + "/menus/" + std::to_string(id) + ".txt", std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return UserRegisterMenu(MAKEINTRESOURCEA(id), Utf8ToAcp(text.str()).c_str()) && menu.LoadMenu(id);
+  return UserRegisterResourceMenu(id) && menu.LoadMenu(id);
 }
 
 CString Text(UINT id) {
