@@ -32,6 +32,15 @@ class ITradeLayoutHost {
   // The main frame's settings value "TradeAppProp" / "Property" (pFrame not NULL).
   virtual CString ReadFrameOrders(void* pFrame) { return CString(); }
   virtual BOOL WriteFrameOrders(void* pFrame, const CString& strXml) { return FALSE; }
+  // The trade manager: cancels its pending request; whether a service is connected (its
+  // connection state 2 or 3); the support mask of a service; the credit type.
+  virtual void CancelPendingRequest() {}
+  virtual BOOL IsServiceConnected(const CString& strServiceId) { return FALSE; }
+  virtual DWORD GetServiceSupport(const CString& strServiceId) { return 0; }
+  virtual int GetCreditType() { return 0; }
+  // A new order bar of the trade library for the trade desktop (its window not made yet);
+  // NULL when the library has none.
+  virtual class CDesktopTradeBar* CreateTradeBar() { return nullptr; }
 };
 ITradeLayoutHost* GetTradeLayoutHost();
 void SetTradeLayoutHost(ITradeLayoutHost* pHost);

@@ -12,6 +12,8 @@
 #include "platform/win32/wintypes.h"
 
 class CChildFrame;
+class CLombView;
+class CObject;
 class CWnd;
 
 class IDesktopFrame {
@@ -41,6 +43,14 @@ class IDesktopFrame {
   virtual BOOL PostLinkCommand(int nLinkType, const CString& strText) { return FALSE; }
   // The desktop last switched to by the desktop commands; -1 when none.
   virtual int GetRememberedDesktopID() const { return -1; }
+
+  // The trade desktop's view registers itself when it is made (NULL when it goes).
+  virtual void SetTradeView(CLombView* pView) {}
+  // The object the trade docking pane of that key holds (the active pane for "": its trade
+  // layout, a CTradeLayoutDoc); NULL when none.
+  virtual CObject* FindTradePaneObject(LPCSTR pszKey) { return nullptr; }
+  // The key (trade-service id) of the active trade docking pane; "" when none.
+  virtual CString GetActiveTradePaneKey() { return CString(); }
 };
 
 // The desktop side of the main frame above the window (the window's top-level frame), or NULL.

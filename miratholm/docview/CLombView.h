@@ -1,0 +1,151 @@
+// CLombView: the view of the trade desktop (desktop kind 3). It shows the trade and query views
+// of one trade group of the active trade layout as tabs (or, for a single-view group, its one
+// view without tabs), with the trade library's order bar above them. Groups are "GroupDoc"
+// sections with id 500 + trade type 0..12; SetTradeType switches between them, writing the
+// settings of the old group's views and its selected tab back into the layout. Views are made
+// by runtime-class name from their "View-<i>" section, at once for "PreCreate" groups, else
+// when their tab is first shown. The view keeps the query results its views share.
+//
+// The order bar is the trade library's (ITradeLayoutHost::CreateTradeBar); without one the
+// desktop shows its tabs over the whole view.
+//
+// UI thread only.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "miratholm/docview/CSharedQueryResult.h"
+#include "miratholm/docview/CgoxView.h"
+#include "platform/mfc/CArray.h"
+#include "platform/xtp/CXTPTabControl.h"
+
+class CViewBase;
+class CTradeGroup;
+class CTradeLayoutDoc;
+class CXTPPropExchange;
+
+// Messages of the trade desktop's view.
+constexpr UINT WM_LOMB_ACTIVATETAB = 0x55E;  // activate the selected tab's view
+constexpr UINT WM_LOMB_SELECTTAB = 0x5C3;    // lParam: the tab to select
+constexpr UINT kLombTabControlId = 6945;
+constexpr int kNoTradeType = 13;
+
+// The trade library's order bar as the trade desktop holds it: the library's bar derives from
+// this and answers its operations.
+class CDesktopTradeBar : public CWnd {
+ public:
+  // The bar's mode (3 on the desktop, 4 for trade type 12).
+  int m_nMode = 0;
+
+  virtual void SetupMarketInfo(const CString& strKey) {}
+  virtual void SetSupportTrade(DWORD dwMask) {}
+  virtual void EnableQuote(BOOL bEnable) {}
+  virtual void EnableIndicator(BOOL bEnable) {}
+  virtual void SetTrade(int nKind) { m_nTrade = nKind; }
+  // The trade kind shown (the library's TRADE_TYPE).
+  virtual int GetTrade() const { return m_nTrade; }
+  // Makes the bar's window, a child of the parent.
+  virtual BOOL TradeBarCreate(CWnd* pParent) = 0;
+  virtual void ChangeTrade(int nKind, BOOL bReset) { m_nTrade = nKind; }
+  // The active order dialog: whether there is one; it is told the service and its state.
+  virtual BOOL HasActiveTradeDlg() const { return FALSE; }
+  // A stock order dialog takes the display mode and the credit type; others ignore it.
+  virtual void SetStockDialogMode(int nDisplayMode, int nCreditType) {}
+  virtual void NotifyTradeService(const CString& strServiceId, BOOL bConnected, int nValue) {}
+  // Keys other than Tab, Enter and Escape go to an edit box that has the focus.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  int m_nTrade = 0;
+};
+
+// Prepares the bar (market information, support mask, mode, quotes, trade kind) and makes its
+// window under pParent, which becomes its owner. FALSE without a bar, without the trade
+// manager, or without an active order dialog afterwards.
+BOOL SetupTradeBar(const CString& strKey, CDesktopTradeBar* pBar, CWnd* pParent, int nValue, BOOL bEnableQuotes);
+
+class CLombView : public CgoxView {
+  DECLARE_DYNCREATE(CLombView)
+ public:
+  CLombView();
+  ~CLombView() override;
+
+  // Shows the group 500 + nType (0..12). FALSE for another type, without a registry or when
+  // the layout's group cannot be read.
+  BOOL SetTradeType(int nType);
+  // The trade-bar kind of a trade type (99: no bar).
+  int GetBarTradeType(int nType) const;
+  CWnd* GetActiveTabWindow() const;
+  CString GetActiveTabTitle() const;
+  CViewBase* GetTabView(int nIndex) const;
+  CString GetTabCaption(int nIndex) const;
+  int GetTabCount() const;
+  int GetSelectedTab() const;
+  // Loads or saves the settings of the shown group's views (every tab, or the selected one).
+  void ExchangeViewStates(BOOL bLoading, BOOL bAll);
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue);
+  void RecreateTradeBar();
+  CDesktopTradeBar* GetTradeBar() const { return m_pTradeBar; }
+  CXTPTabControl& GetTabControl() { return m_tabs; }
+  BOOL IsSingleView() const { return m_bSingleView; }
+  CWnd* GetSingleView() const { return m_pSingleView; }
+  int GetGroupId() const { return m_nGroupId; }
+
+  BOOL AddSharedResult(const CSharedQueryResultPtr& p) { return m_results.Add(p); }
+  CSharedQueryResultPtr FindSharedResult(const CString& strName, int nFirst, int nSecond) const {
+    return m_results.Find(strName, nFirst, nSecond);
+  }
+  std::vector<CSharedQueryResultPtr> FindSharedResultsByName(const CString& strName) const { return m_results.FindByName(strName); }
+  const CSharedQueryResultList& GetSharedResults() const { return m_results; }
+
+  // Read by the main frame and the views.
+  int m_nTradeType = kNoTradeType;
+  POINT m_ptViewLocations[5] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+  // Objects for the next activated view (owned; each released with argument 1).
+  CPtrArray* m_pHandoverList = nullptr;
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* pDC) override {}
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override {}
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override {}
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
+  afx_msg void OnPaint();
+  afx_msg LRESULT OnActivateTabMsg(WPARAM, LPARAM);
+  afx_msg LRESULT OnSelectTabMsg(WPARAM, LPARAM);
+  afx_msg void OnTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CTradeLayoutDoc* GetActiveTradeLayout() const;
+  CString GetActiveTradePaneKey() const;
+  CTradeGroup* GetGroup(int nGroupId) const;
+  void RememberBarTrade();
+  void CloseGroup();
+  BOOL LoadGroupTabs(int nGroupId);
+  CViewBase* CreateTabView(int nGroupId, int nIndex);
+  CViewBase* CreateTradeView(CRuntimeClass* pClass, int nIndex, DWORD dwFooter, DWORD dwViewData, int nNoTitle);
+  void ExchangeTabView(CXTPPropExchange* pGroup, int nIndex, BOOL bLoading);
+  void ActivateCurrentTab();
+  void SelectTab(int nIndex);
+  void ReleaseHandoverList();
+  void RecalcLayout();
+  void DestroyTradeBar();
+  void CreateDesktopTradeBar();
+
+  CXTPTabControl m_tabs;
+  // The view of each tab (NULL until made), owned.
+  std::vector<CViewBase*> m_tabViews;
+  CWnd* m_pSingleView = nullptr;
+  CDesktopTradeBar* m_pTradeBar = nullptr;
+  CSharedQueryResultList m_results;
+  int m_nBarTrade = 99;
+  BOOL m_bSingleView = FALSE;
+  int m_nGroupId = 0;
+};
