@@ -16,6 +16,9 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/DocViewHost.h"
 #include "miratholm/docview/SystemPages.h"
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/layout/CPageFileDlgs.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
@@ -49,6 +52,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdFullScreenNoToolBar, OnFullScreenNoToolBar)
   ON_COMMAND_RANGE(kCmdFullScreenMinimize, kCmdFullScreenClose, OnFullScreenToolBarCommand)
   ON_COMMAND(kCmdImportPagePackage, OnImportPagePackage)
+  ON_COMMAND(kCmdExportPages, OnExportPages)
+  ON_COMMAND(kCmdExportSymbolLists, OnExportSymbolLists)
+  ON_COMMAND(kCmdImportSymbolLists, OnImportSymbolListPackage)
+  ON_COMMAND(kCmdEditCommonPages, OnEditCommonPages)
+  ON_COMMAND_RANGE(kCmdFirstCommonPage, kCmdLastCommonPage, OnCommonPage)
+  ON_COMMAND(kCmdNewPage, OnNewPage)
+  ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
+  ON_COMMAND(kCmdSaveLink, OnSaveLink)
+  ON_COMMAND(kCmdPageFileManager, OnPageFileManager)
+  ON_MESSAGE(kMsgPaneModePage, OnNewPaneModePage)
   ON_COMMAND(kCmdCustomizeToolBars, OnCustomizeToolBars)
   ON_COMMAND_RANGE(kCmdFavoriteFirst, kCmdFavoriteLast, OnFavoriteEntry)
   ON_COMMAND_RANGE(kFirstBookmarkPopupId, kLastBookmarkPopupId, OnFavoritePopupEntry)
@@ -433,6 +446,10 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam) {
       m_recentList.BuildMenu(control, TRUE);
       break;
     }
+    if (control && control->GetID() == static_cast<int>(kCmdEditCommonPages)) {
+      BuildCommonPagesMenu(controls);
+      break;
+    }
   }
   return 0;
 }
@@ -508,6 +525,28 @@ class CFrameDocHost : public CDocViewHost {
   BOOL AddToRecentList(CgoxDoc* pDoc) override {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
     return frame ? frame->GetRecentList().AddDocument(pDoc) : FALSE;
+  }
+  // The page's save step: the save-page dialog over the frame, proposing the current path.
+  BOOL RunPageSaveDialog(CgoxDoc* pDoc, CString& strPath, BOOL& bSystem) override {
+    CWnd* frame = GetMainFrame(pDoc);
+    if (frame == nullptr) return FALSE;
+    CModalDialogGuard guard;
+    if (!guard.CanShowDialog(frame)) return FALSE;
+    CSavePageAsDlg dialog(frame, strPath);
+    if (goxDoModal(&dialog) != IDOK) return FALSE;
+    strPath = dialog.GetResult();
+    bSystem = dialog.IsSaveAsSystem();
+    return TRUE;
+  }
+  BOOL RunLayoutNameDialog(CgoxDoc* pDoc, CString& strPath) override {
+    CWnd* frame = GetMainFrame(pDoc);
+    if (frame == nullptr) return FALSE;
+    CModalDialogGuard guard;
+    if (!guard.CanShowDialog(frame)) return FALSE;
+    CSaveLayoutAsDlg dialog(frame);
+    if (goxDoModal(&dialog) != IDOK) return FALSE;
+    strPath = dialog.GetResult();
+    return TRUE;
   }
 };
 

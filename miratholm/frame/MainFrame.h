@@ -17,6 +17,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/DesktopTabCtrl.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/InspectBar.h"
@@ -74,6 +75,17 @@ enum : UINT {
   kCmdFullScreenLeave = 6441,
   kCmdFullScreenClose = 6442,
   kCmdImportPagePackage = 6016,
+  kCmdEditCommonPages = 6000,
+  kCmdFirstCommonPage = 5955,     // 5955 + i opens common page i (0..19)
+  kCmdLastCommonPage = 5974,
+  kCmdNewPage = 6001,
+  kCmdOpenPageFile = 6002,
+  kCmdExportPages = 6015,
+  kCmdExportSymbolLists = 6019,
+  kCmdImportSymbolLists = 6020,
+  kCmdSaveLink = 6430,
+  kCmdPageFileManager = 6431,
+  kMsgPaneModePage = 1224,        // wParam a pane mode 1..16: a new page starting with that pane
   kIdFavoritesBar = 25347,        // the favourites bar and its caption string
   kCmdFavoriteFirst = 25311,      // .. 25340: the shown group's entries
   kCmdFavoriteLast = 25340,
@@ -289,6 +301,30 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // ---- Page packages ----
   // The page package at the path unpacked into the user's page folder (message 47404 or 47405).
   BOOL ImportPagePackageFile(const CString& strPath);
+  // The package of the files (folders stand for the package files below them), message 47402
+  // or 47403.
+  BOOL ExportPagePackageFile(const CString& strPath, std::vector<CString> files);
+  // Folders of the list are replaced by the package files below them (link files in the
+  // favourite folder, page files elsewhere, every depth), appended after the named files.
+  static void ExpandFolderEntries(std::vector<CString>& files);
+  static BOOL CollectPackageFiles(const CString& strFolder, std::vector<CString>& out, int nMask);
+  const CString& GetLastPageExportFolder() const { return m_strLastPageExportFolder; }
+  // ---- New pages ----
+  // A new page in the active desktop from a layout ("Blank" in any case: one empty pane; a
+  // system layout's name with bFromResource, else a user layout's path); NULL, with message
+  // 35042 (layout unreadable) or 35041, when it cannot be made.
+  CgoxDoc* CreateNewPage(LPCSTR szName, BOOL bFromResource);
+  // ---- Common pages (CommonPage.xml of the user data folder) ----
+  CString GetCommonPagesPath() const;
+  // Reads the file again into the frame's twenty slots (slots it does not name keep theirs).
+  void ReadCommonPages();
+  // FALSE, with message 63516, when the file cannot be written.
+  BOOL WriteCommonPages();
+  CCommonPages& GetCommonPages() { return m_commonPages; }
+  // The items 5955-5974 of the popup that holds 6000: "(&n)name" for every common page whose
+  // page file is among the user's pages (the others are forgotten).
+  void BuildCommonPagesMenu(CXTPControls* pControls);
+  BOOL OpenCommonPage(int nIndex);
   void RenameSelectedPageDesktopTab(const CString& strTitle) override;
   // ---- Page auto-play ----
   // Opens the list's first page and steps through the list on the 500 ms timer; FALSE (and
@@ -332,6 +368,16 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnFullScreenNoToolBar();
   afx_msg void OnFullScreenToolBarCommand(UINT nID);
   afx_msg void OnImportPagePackage();
+  afx_msg void OnExportPages();
+  afx_msg void OnExportSymbolLists();
+  afx_msg void OnImportSymbolListPackage();
+  afx_msg void OnEditCommonPages();
+  afx_msg void OnCommonPage(UINT nID);
+  afx_msg void OnNewPage();
+  afx_msg void OnOpenPageFile();
+  afx_msg void OnSaveLink();
+  afx_msg void OnPageFileManager();
+  afx_msg LRESULT OnNewPaneModePage(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnAutoPlayCommand();
   afx_msg void OnLinkCommand(UINT nID);
@@ -390,6 +436,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   WINDOWPLACEMENT m_fullScreenPlacement{};
   std::vector<std::pair<CXTPToolBar*, BOOL>> m_barState;  // every bar but the full-screen one
   CString m_strLastPageImportFolder;
+  CString m_strLastPageExportFolder;
+  CString m_strLastSymbolListExportFolder;
+  CString m_strLastSymbolListImportFolder;
+  CCommonPages m_commonPages;
   struct CustomBar {
     std::vector<UINT> ids;
     int captionMode = 0;

@@ -14,6 +14,8 @@
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxSSFile/goxSSFile.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -418,5 +420,57 @@ BOOL CPagePackage::CreateLinkFile(const CString& strTarget, const CString& strLi
     goxSetErrCode(kErrLinkWrite);
     return FALSE;
   }
+  return TRUE;
+}
+
+// ---- Symbol-list packages ----------------------------------------------------------------------
+
+CString SymbolListText(const CString& strType, const CString& strName, const CString& strSymbols) {
+  return strType + "\n" + strName + "\n" + strSymbols;
+}
+
+BOOL ParseSymbolListText(const CString& strText, CString& strName, CString& strSymbols) {
+  const int first = strText.Find('\n');
+  const int second = first >= 0 ? strText.Find('\n', first + 1) : -1;
+  if (first <= 0 || second < 0) return FALSE;
+  CListID id;
+  if (!id.FromString(strText.Left(first)) || id.GetType() != LISTID_USER) return FALSE;
+  strName = strText.Mid(first + 1, second - first - 1);
+  strSymbols = strText.Mid(second + 1);
+  return TRUE;
+}
+
+BOOL ExportSymbolListPackage(const CString& strFolder, const CString& strFileName, const std::vector<CString>& lists,
+                             CGoxSymbolListMgr* pLists) {
+  if (strFolder.IsEmpty() || strFileName.IsEmpty() || lists.empty() || pLists == nullptr) return FALSE;
+  CString folder = strFolder;
+  while (!folder.IsEmpty() && folder.Right(1) == "\\") folder = folder.Left(folder.GetLength() - 1);
+  ISSFile* f = nullptr;
+  if (ssFileOpen(folder + "\\" + strFileName, kStorage, 0, SSF_CREATE, &f) < 0 || f == nullptr) return FALSE;
+  WriteInt(f, kFileCount, static_cast<int>(lists.size()));
+  for (size_t i = 0; i < lists.size(); ++i) {
+    CListID id(LISTID_USER, lists[i]);
+    id.SetNameAndList(pLists);
+    WriteText(f, EntryName("SymbolList", static_cast<int>(i)), SymbolListText(id.ToString(), id.GetName(), id.GetSymbolList()));
+  }
+  f->Release();
+  return TRUE;
+}
+
+BOOL ImportSymbolListPackage(const CString& strPath, CGoxSymbolListMgr* pLists) {
+  if (strPath.IsEmpty() || pLists == nullptr) return FALSE;
+  ISSFile* f = nullptr;
+  if (ssFileOpen(strPath, kStorage, 0, SSF_READ, &f) < 0 || f == nullptr) return FALSE;
+  const int count = ReadInt(f, kFileCount, 0);
+  BOOL added = FALSE;
+  for (int i = 0; i >= 0 && i < count && i < kMaxFiles; ++i) {
+    const CString text = ReadText(f, EntryName("SymbolList", i), "");
+    CString name, symbols;
+    if (text.IsEmpty() || !ParseSymbolListText(text, name, symbols)) continue;
+    // Always a list of its own: an imported list never replaces one the user has.
+    if (pLists->AddSymbolList("", LISTID_USER, name, symbols, FALSE)) added = TRUE;
+  }
+  f->Release();
+  if (added) pLists->SaveSymbolList();
   return TRUE;
 }

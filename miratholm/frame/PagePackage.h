@@ -45,6 +45,22 @@ enum : UINT {
   kMsgPackageFileUnreadable = 35043,  // an export's file cannot be read (file path)
 };
 
+class CGoxSymbolListMgr;
+
+// Symbol-list packages (".goxs"): "FileHeadFileCount", then per list i "FileContentSymbolList_i",
+// the list's text "<type>,<id>", its name and its symbols (comma-separated), one per line.
+CString SymbolListText(const CString& strType, const CString& strName, const CString& strSymbols);
+// FALSE for a text that is not a user list's.
+BOOL ParseSymbolListText(const CString& strText, CString& strName, CString& strSymbols);
+// Writes folder\fileName from the user lists' ids, with their names and symbols from the list
+// manager; FALSE for an empty folder, name or list, no manager, or a file that cannot be made.
+BOOL ExportSymbolListPackage(const CString& strFolder, const CString& strFileName, const std::vector<CString>& lists,
+                             CGoxSymbolListMgr* pLists);
+// Adds every list of the package as a new user list (never over one the user has) and saves
+// the lists; FALSE for an empty path, no manager or a package that cannot be opened; entries
+// that are empty or not a user list's are skipped.
+BOOL ImportSymbolListPackage(const CString& strPath, CGoxSymbolListMgr* pLists);
+
 class CPagePackage {
  public:
   explicit CPagePackage(CPackageFolders folders);

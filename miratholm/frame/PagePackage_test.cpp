@@ -11,8 +11,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clientlibs/goxSSFile/goxSSFile.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xml/msxml.h"
@@ -207,6 +210,55 @@ TEST_F(PagePackageTest, EmptyPackagesImportAsSuccessAndUnreadableExportsFail) {
   ASSERT_EQ(1u, messages.size());
   EXPECT_EQ(kMsgPackageFileUnreadable, messages[0].first);
   EXPECT_EQ(std::string((LPCSTR)missing), messages[0].second);
+}
+
+// Lists exported on one data root come back on another as lists of their own, beside the lists
+// the user there has; entries that are empty or not a user list's are skipped.
+TEST_F(PagePackageTest, SymbolListsComeBackAsNewListsOnAnotherDataRoot) {
+  Write(Root() + "/User/Data/keep", "");
+  CGoxSymbolListMgr from;
+  ASSERT_TRUE(from.Init(Win(Root() + "/User/Data")));
+  ASSERT_TRUE(from.AddSymbolList("ID_1", 1, "Chips", "2330.TW,2303.TW", FALSE));
+  ASSERT_TRUE(from.AddSymbolList("ID_2", 1, "Banks", "2882.TW", FALSE));
+  const CString out = Win(m_base + "/out");
+  ::mkdir((m_base + "/out").c_str(), 0700);
+  EXPECT_FALSE(ExportSymbolListPackage(out, "lists.goxs", {}, &from));
+  EXPECT_FALSE(ExportSymbolListPackage(out, "lists.goxs", {"ID_1"}, nullptr));
+  ASSERT_TRUE(ExportSymbolListPackage(out + "\\", "lists.goxs", {"ID_2", "ID_1"}, &from));
+
+  UseRoot("second");
+  Write(Root() + "/User/Data/keep", "");
+  CGoxSymbolListMgr into;
+  ASSERT_TRUE(into.Init(Win(Root() + "/User/Data")));
+  ASSERT_TRUE(into.AddSymbolList("ID_1", 1, "Mine", "1101.TW", FALSE));
+  ASSERT_TRUE(ImportSymbolListPackage(out + "\\lists.goxs", &into));
+  ASSERT_EQ(into.GetGoxSymbolListCount(1), 3);
+  CString name, symbols;
+  ASSERT_TRUE(into.GetGoxSymbolListName("ID_1", name, 1));
+  EXPECT_EQ(name, "Mine") << "an imported list never replaces the user's";
+  std::vector<std::pair<std::string, std::string>> lists;
+  for (int i = 0; i < 3; ++i) {
+    GoxSymbolListInfo info{};
+    ASSERT_TRUE(into.GetGoxSymbolListInfo(i, &info, 1));
+    CString text;
+    into.GetSymoblIDList(info.szID, text, 1);
+    lists.emplace_back(info.szName, (LPCSTR)text);
+  }
+  EXPECT_EQ(lists, (std::vector<std::pair<std::string, std::string>>{
+                       {"Mine", "1101.TW"}, {"Banks", "2882.TW"}, {"Chips", "2330.TW,2303.TW"}}));
+
+  // A damaged entry and one of another kind are passed over; a missing package fails.
+  ISSFile* f = nullptr;
+  ASSERT_GE(ssFileOpen(out + "\\odd.goxs", "Test", 0, SSF_CREATE, &f), 0);
+  const unsigned char two[4] = {2, 0, 0, 0};
+  f->WriteEntry("FileHeadFileCount", two, 4);
+  const CString group = SymbolListText("2,1,3", "Group", "2330.TW");
+  f->WriteEntry("FileContentSymbolList_0", (LPCSTR)group, static_cast<DWORD>(group.GetLength()));
+  f->WriteEntry("FileContentSymbolList_1", "1,ID_9", 6);
+  f->Release();
+  EXPECT_TRUE(ImportSymbolListPackage(out + "\\odd.goxs", &into));
+  EXPECT_EQ(into.GetGoxSymbolListCount(1), 3);
+  EXPECT_FALSE(ImportSymbolListPackage(out + "\\none.goxs", &into));
 }
 
 TEST_F(PagePackageTest, UniqueNamesNumberBeforeTheFirstDot) {

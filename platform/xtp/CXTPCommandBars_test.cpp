@@ -154,6 +154,32 @@ TEST_F(CommandBarsTest, MenuBarPopupsRunTheirCommandsThroughTheFrameWithCommandU
   EXPECT_FALSE(bar->OpenByMnemonic('z'));
 }
 
+// A submenu's state carries its item count, which from eight items on overlaps MF_SEPARATOR: a
+// long submenu still becomes a pop-up, nested ones too.
+TEST_F(CommandBarsTest, LongSubmenusStayPopups) {
+  std::string def = "POPUP \"&Long\" BEGIN";
+  for (int i = 0; i < 9; ++i) def += " MENUITEM \"item\", " + std::to_string(500 + i);
+  def += " POPUP \"&Inner\" BEGIN";
+  for (int i = 0; i < 8; ++i) def += " MENUITEM \"inner\", " + std::to_string(600 + i);
+  def += " END END POPUP \"&Short\" BEGIN MENUITEM \"x\", 700 END";
+  HMENU h = UserMenuFromDefinition(def.c_str());
+  ASSERT_NE(h, nullptr);
+  CMenu menu;
+  menu.Attach(h);
+  CXTPMenuBar* bar = frame_->GetCommandBars()->GetMenuBar();
+  ASSERT_TRUE(bar->LoadMenu(&menu));
+  menu.DestroyMenu();
+  ASSERT_EQ(bar->GetControlCount(), 2);
+  auto* longPopup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(0));
+  ASSERT_NE(longPopup, nullptr);
+  EXPECT_EQ(std::string(longPopup->GetCaption()), "&Long");
+  ASSERT_EQ(longPopup->GetCommandBar()->GetControlCount(), 10);
+  auto* inner = dynamic_cast<CXTPControlPopup*>(longPopup->GetCommandBar()->GetControl(9));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FALSE(inner->GetBeginGroup());
+  EXPECT_EQ(inner->GetCommandBar()->GetControlCount(), 8);
+}
+
 TEST_F(CommandBarsTest, ToolbarsTakeTheirRoomButtonsFollowCommandUIAndHiddenBarsTakeNone) {
   CXTPCommandBars* bars = frame_->GetCommandBars();
   CXTPToolBar* tools = bars->Add("Standard", xtpBarTop);

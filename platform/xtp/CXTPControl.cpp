@@ -659,15 +659,18 @@ void CXTPControls::LoadMenu(CMenu* pMenu) {
     CString text;
     pMenu->GetMenuString(i, text, MF_BYPOSITION);
     UINT state = pMenu->GetMenuState(i, MF_BYPOSITION);
-    if (state & MF_SEPARATOR) {
+    // A submenu's state holds its item count in the high byte, which may look like MF_SEPARATOR.
+    CMenu* sub = pMenu->GetSubMenu(static_cast<int>(i));
+    if (!sub && (state & MF_SEPARATOR)) {
       group = TRUE;
       continue;
     }
+    if (sub) state &= 0xFF;
     // The shortcut after a tab is the menu's text only.
     int tab = text.Find('\t');
     CString caption = tab >= 0 ? text.Left(tab) : text;
     CXTPControl* c;
-    if (CMenu* sub = pMenu->GetSubMenu(static_cast<int>(i))) {
+    if (sub) {
       auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
       popup->m_strCaption = caption;
       c = Add(popup, 0);

@@ -1,0 +1,334 @@
+// The main frame's page-file commands as a user runs them: the common-pages editor changing
+// CommonPage.xml and the file menu, a common page opened from the menu, new pages from the new
+// page dialog (a layout, blank, a pane mode), and the page export writing a package that imports
+// back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/SystemPages.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/PagePackage.h"
+#include "miratholm/layout/CCommonPageEditDlg.h"
+#include "miratholm/layout/CExportDlgs.h"
+#include "miratholm/layout/CNewPageDlg.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageFileDlgs.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct FrameSchemeHost : IPaintHost {
+  CColorScheme* GetColorScheme(CWnd* pWnd) override {
+    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
+    return frame ? frame->GetColorScheme() : nullptr;
+  }
+};
+
+// What the user does once a dialog of the given kind is up, run from a thread timer inside the
+// dialog's modal loop; the timer goes once the dialog was seen.
+std::function<void(CWnd*)> g_act;
+bool g_seen = false;
+template <class Dialog>
+void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto* dlg = dynamic_cast<Dialog*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  if (!dlg) return;
+  ::KillTimer(nullptr, timer);
+  g_seen = true;
+  g_act(dlg);
+}
+template <class Dialog>
+void WhenShown(std::function<void(Dialog*)> act) {
+  g_seen = false;
+  g_act = [act](CWnd* w) { act(static_cast<Dialog*>(w)); };
+  ::SetTimer(nullptr, 0, 20, ActOnDialog<Dialog>);
+}
+
+struct Chooser : IExportFileChooser {
+  CString path;
+  BOOL Choose(CWnd*, const CString&, const CString&, UINT, CString& out) override {
+    out = path;
+    return TRUE;
+  }
+};
+
+class PageCommandsTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    pages_ = PosixPathFromWin(GetUserPageFolder());
+  }
+  void TearDown() override {
+    ::KillTimer(nullptr, 0);
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  CMainFrame* Make() {
+    CMainFrameInit init;
+    init.frameIndex = 2;
+    HWND h = CreateMiratMainFrame(init);
+    EXPECT_NE(h, nullptr);
+    return h ? static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h)) : nullptr;
+  }
+  CString Win(const std::string& rel) const { return CString(WinPathFromPosix(pages_ + rel).c_str()); }
+  // The shown page saved as a user page file.
+  void SavePage(CMainFrame* frame, const std::string& rel) {
+    CgoxDoc* doc = frame->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->DoSave(Win(rel), FALSE)) << rel;
+  }
+  // The file menu as it shows itself when opened: 6000 and the items after it up to the next
+  // separator.
+  static std::vector<std::string> CommonPageItems(CMainFrame* frame) {
+    std::vector<std::string> out;
+    auto* file = dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControl(0));
+    auto* bar = file ? dynamic_cast<CXTPPopupBar*>(file->GetCommandBar()) : nullptr;
+    if (!bar) return out;
+    HMENU menu = bar->BuildMenu();
+    bool in = false;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+      const UINT id = ::GetMenuItemID(menu, i);
+      if (id == kCmdEditCommonPages) in = true;
+      if (!in) continue;
+      if (id == 0) break;  // the separator after the common pages
+      char text[128] = {};
+      ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      out.push_back(std::to_string(id) + " " + text);
+    }
+    ::DestroyMenu(menu);
+    return out;
+  }
+  FrameSchemeHost paint_;
+  std::string pages_;
+};
+
+TEST_F(PageCommandsTest, CommonPagesEditorChangesReachTheFileAndTheFileMenu) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  ::mkdir((pages_ + "/Common").c_str(), 0700);
+  SavePage(frame, "/Common/Daily.goxp");
+  SavePage(frame, "/Common/Weekly.goxp");
+  const std::string file = PosixPathFromWin(frame->GetCommonPagesPath());
+  // One page kept before, one whose file is gone.
+  std::ofstream(file, std::ios::binary) << "<?xml version='1.0' encoding='big5' ?>\n<COMMONUSEPAGE>\n"
+                                        << "\t<PAGE Index='0' Url='page://" << (LPCSTR)Win("/Common/Daily.goxp")
+                                        << "' Name='Daily'/>\n"
+                                        << "\t<PAGE Index='1' Url='page://" << (LPCSTR)Win("/Common/Gone.goxp")
+                                        << "' Name='Gone'/>\n</COMMONUSEPAGE>\n";
+  EXPECT_EQ(CommonPageItems(frame), (std::vector<std::string>{"6000 " + std::string(ACP("編輯常用頁面(&E)...")),
+                                                              "5955 (&1)Daily"}));
+
+  // The user adds Weekly, moves it first and gives it a name with XML's special characters.
+  // The user adds Weekly, moves it first, gives it a name with an ampersand and quotes and
+  // removes the page that is gone.
+  const std::string name = std::string(ACP("週線")) + " & 'W'";
+  WhenShown<CCommonPageEditDlg>([&](CCommonPageEditDlg* dlg) {
+    EXPECT_EQ(dlg->GetChosenNames(), (std::vector<CString>{"Daily", "Gone"}));
+    dlg->GetPageTree().SelectItem(dlg->FindPage(Win("/Common/Weekly.goxp")));
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CCommonPageEditDlg::kAdd, BN_CLICKED), 0);
+    CTreeCtrl& chosen = dlg->GetChosenTree();
+    auto nth = [&](int n) {
+      HTREEITEM item = chosen.GetRootItem();
+      while (n-- > 0 && item) item = chosen.GetNextSiblingItem(item);
+      return item;
+    };
+    chosen.SelectItem(nth(2));
+    for (int k = 0; k < 2; ++k) dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CCommonPageEditDlg::kUp, BN_CLICKED), 0);
+    EXPECT_TRUE(dlg->RenameSelected(name.c_str()));
+    chosen.SelectItem(nth(2));
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CCommonPageEditDlg::kRemove, BN_CLICKED), 0);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  frame->SendMessage(WM_COMMAND, kCmdEditCommonPages, 0);
+  usertest::Pump();
+  ASSERT_TRUE(g_seen);
+  CCommonPages stored;
+  ASSERT_TRUE(stored.Read(file));
+  EXPECT_EQ(stored.name[0], name);
+  EXPECT_EQ(stored.url[0], "page://" + std::string(Win("/Common/Weekly.goxp")));
+  EXPECT_EQ(stored.name[1], "Daily");
+  EXPECT_EQ(stored.url[2], "") << "the gone page was removed";
+  EXPECT_EQ(CommonPageItems(frame), (std::vector<std::string>{"6000 " + std::string(ACP("編輯常用頁面(&E)...")),
+                                                              "5955 (&1)" + name, "5956 (&2)Daily"}));
+
+  // Cancel changes nothing.
+  const std::string before = ReadAll(file);
+  WhenShown<CCommonPageEditDlg>([](CCommonPageEditDlg* dlg) {
+    dlg->GetChosenTree().SelectItem(dlg->GetChosenTree().GetRootItem());
+    dlg->RemoveSelected();
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  frame->SendMessage(WM_COMMAND, kCmdEditCommonPages, 0);
+  usertest::Pump();
+  EXPECT_TRUE(g_seen);
+  EXPECT_EQ(ReadAll(file), before);
+
+  // The menu item opens its page; a slot without a page opens nothing.
+  frame->SendMessage(WM_COMMAND, kCmdFirstCommonPage + 1, 0);
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetAddress()), std::string(Win("/Common/Daily.goxp")));
+  EXPECT_FALSE(frame->OpenCommonPage(7));
+  EXPECT_FALSE(frame->OpenCommonPage(20));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(PageCommandsTest, NewPageDialogOpensALayoutABlankPageOrAPaneMode) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  auto cells = [&] {
+    CPageDocData* model = frame->GetCurrentDoc()->GetPageDocData();
+    return model && model->GetPage(0) ? model->GetPage(0)->PaneNo : -1;
+  };
+  // A system layout chosen in the dialog: the page has the layout's panes.
+  CString system;
+  WhenShown<CNewPageDlg>([&](CNewPageDlg* dlg) {
+    EXPECT_EQ(dlg->GetSource(), 2);
+    dlg->GetList().SetSelectedIndex(1);
+    CString name;
+    int folder = 0;
+    dlg->GetList().GetCurSelInfo(system, name, folder);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  frame->SendMessage(WM_COMMAND, kCmdNewPage, 0);
+  usertest::Pump();
+  ASSERT_TRUE(g_seen);
+  ASSERT_FALSE(system.IsEmpty());
+  CPageDocData expected;
+  ASSERT_TRUE(BuildPageFromChoice(system, TRUE, expected));
+  EXPECT_TRUE(frame->GetCurrentDoc()->IsUntitledPage());
+  EXPECT_GT(expected.GetPage(0)->PaneNo, 1);
+  EXPECT_EQ(cells(), expected.GetPage(0)->PaneNo);
+
+  // "Blank" in any case is one empty pane; a layout that cannot be read makes no page.
+  ASSERT_NE(frame->CreateNewPage("bLaNk", FALSE), nullptr);
+  EXPECT_EQ(cells(), 1);
+  CgoxDoc* shown = frame->GetCurrentDoc();
+  EXPECT_EQ(frame->CreateNewPage(Win("/NoSuchLayout.goxy"), FALSE), nullptr);
+  EXPECT_EQ(frame->GetCurrentDoc(), shown);
+  EXPECT_EQ(cells(), 1);
+
+  // A pane mode (message 1224): a blank page whose pane shows that mode.
+  frame->SendMessage(kMsgPaneModePage, 10, 0);
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->GetPageView(), nullptr);
+  CPaneFrame* pane = host->GetPageView()->GetPaneFrame(0);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetActiveModeSet(), nullptr);
+  EXPECT_EQ(pane->GetActiveModeSet()->GetMode(), 10);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A new page saved through the frame's save dialog, then its link (6430) saved among the
+// favourites: both files are where the user named them, and the link leads to the page.
+TEST_F(PageCommandsTest, SaveDialogNamesTheNewPageAndItsLinkGoesToTheFavourites) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->CreateNewPage("Blank", FALSE), nullptr);
+  CgoxDoc* doc = frame->GetCurrentDoc();
+  ASSERT_TRUE(doc->IsUntitledPage());
+  WhenShown<CSavePageAsDlg>([](CSavePageAsDlg* dlg) {
+    dlg->SetDlgItemText(CPageFileDlg::kName, "Saved By Dialog");
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  ASSERT_TRUE(doc->DoSave(nullptr, TRUE));
+  EXPECT_TRUE(g_seen);
+  struct stat st{};
+  const std::string page = PosixPathFromWin(GetUserPageFolder()) + "/Saved By Dialog.goxp";
+  EXPECT_EQ(::stat(page.c_str(), &st), 0);
+  EXPECT_FALSE(doc->IsUntitledPage());
+
+  WhenShown<CAddFavoriteDlg>([](CAddFavoriteDlg* dlg) {
+    dlg->SetDlgItemText(CPageFileDlg::kName, "Daily Link");
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  frame->SendMessage(WM_COMMAND, kCmdSaveLink, 0);
+  usertest::Pump();
+  EXPECT_TRUE(g_seen);
+  const std::string link = PosixPathFromWin(GetUserFavoriteFolder()) + "/Daily Link." + std::string(GetLinkExtension());
+  const std::string text = ReadAll(link);
+  EXPECT_NE(text.find("<Link"), std::string::npos) << link;
+  EXPECT_NE(text.find("Saved By Dialog.goxp"), std::string::npos) << text;
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(PageCommandsTest, ExportedPagesAndFoldersImportBackElsewhere) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  ::mkdir((pages_ + "/Out").c_str(), 0700);
+  ::mkdir((pages_ + "/Out/Deep").c_str(), 0700);
+  SavePage(frame, "/Out/Top.goxp");
+  SavePage(frame, "/Out/Deep/Low.goxp");
+  std::ofstream(pages_ + "/Out/notes.txt") << "not a page";
+  SavePage(frame, "/Single.goxp");
+  const char* tmp = std::getenv("TMPDIR");
+  std::string out = std::string(tmp && *tmp ? tmp : "/tmp") + "/pkgXXXXXX";
+  ASSERT_NE(mkdtemp(out.data()), nullptr);
+  Chooser chooser;
+  chooser.path = CString(WinPathFromPosix(out + "/week.goxo").c_str());
+  SetExportFileChooser(&chooser);
+  // The user picks a page and a folder.
+  WhenShown<CExportPageDlg>([&](CExportPageDlg* dlg) {
+    CPlainFolderListCtrl& list = dlg->GetList();
+    const int single = list.GetSpecifiedIndex(Win("/Single.goxp"));
+    const int folder = list.GetSpecifiedIndex(Win("/Out"));
+    EXPECT_GE(single, 0);
+    EXPECT_GE(folder, 0);
+    list.SetSelectedIndexes({single, folder});
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  frame->SendMessage(WM_COMMAND, kCmdExportPages, 0);
+  usertest::Pump();
+  SetExportFileChooser(nullptr);
+  ASSERT_TRUE(g_seen);
+  EXPECT_FALSE(frame->GetLastPageExportFolder().IsEmpty());
+
+  const std::string into = pages_ + "/Imported";
+  ::mkdir(into.c_str(), 0700);
+  CPagePackage package(GetUserPackageFolders());
+  ASSERT_TRUE(package.Import(chooser.path, CString(WinPathFromPosix(into).c_str())));
+  EXPECT_EQ(ReadAll(into + "/Single.goxp"), ReadAll(pages_ + "/Single.goxp"));
+  EXPECT_EQ(ReadAll(into + "/Out/Top.goxp"), ReadAll(pages_ + "/Out/Top.goxp"));
+  EXPECT_EQ(ReadAll(into + "/Out/Deep/Low.goxp"), ReadAll(pages_ + "/Out/Deep/Low.goxp"));
+  struct stat st{};
+  EXPECT_NE(::stat((into + "/Out/notes.txt").c_str(), &st), 0) << "only page files go into a package";
+
+  // Folders give way to the files below them, which follow the files named directly.
+  std::vector<CString> files = {Win("/Out"), Win("/Single.goxp")};
+  CMainFrame::ExpandFolderEntries(files);
+  EXPECT_EQ(files, (std::vector<CString>{Win("/Single.goxp"), Win("/Out/Top.goxp"), Win("/Out/Deep/Low.goxp")}));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
