@@ -23,12 +23,12 @@ struct YorvNotifyRecord {
   char Account[32];
   char OrderNo[32];
   char Stock[32];
-  char BS[4];
+  char BS[4];         // "B" buy, "S" sell, empty for neither
   char Price[32];
-  char Qty[32];       // order: quantity still working; fill: quantity filled
-  char QtyDone[32];   // order: quantity filled so far; fill: the fill's own id
+  char Qty[32];       // order: quantity ordered less cancelled; fill: quantity filled
+  char QtyDone[32];   // order: quantity ordered; fill: the fill's own id
   char State[32];     // order: the brokerage's state text code; fill: empty
-  char Time[32];
+  char Time[32];      // "YYYYMMDD HHMMSS": order: its creation; fill: the fill's
   char Seq[32];       // the notification's number, counting from 1 in the process
   char Text[60];      // order: the brokerage's state message
 };

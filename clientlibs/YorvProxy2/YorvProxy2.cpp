@@ -630,6 +630,13 @@ void ForgetLogin(const ITSResult* result) {
 
 // ---- pushes ----------------------------------------------------------------------------------
 
+// The side of the trade service's side number (odd buys, even sells; 1-6).
+const char* SideLetter(const CString& number) {
+  int n = std::atoi(number.GetString());
+  if (n < 1 || n > 6) return "";
+  return n % 2 ? "B" : "S";
+}
+
 // One look at the day's orders and fills of the service's accounts; tells what is new unless
 // this is the first look, which only learns the day.
 void PushPass(Service* service, PushSeen& seen, bool first) {
@@ -666,6 +673,8 @@ void PushPass(Service* service, PushSeen& seen, bool first) {
       YorvCopyField(n.Qty, sizeof n.Qty, r->Field(22));
       YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(7));
       YorvCopyField(n.Text, sizeof n.Text, r->Field(16));
+      YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(3)));
+      YorvCopyField(n.Time, sizeof n.Time, (std::string(r->Field(13)) + " " + std::string(r->Field(14))).c_str());
       YorvPostNotify(window, YORV_NOTIFY_ORDER, n);
     }
     // New fills in the order they happened: the fill list is sorted by time to the second
@@ -689,6 +698,8 @@ void PushPass(Service* service, PushSeen& seen, bool first) {
       YorvCopyField(n.Price, sizeof n.Price, r->Field(5));
       YorvCopyField(n.Qty, sizeof n.Qty, r->Field(6));
       YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(15));
+      YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(3)));
+      YorvCopyField(n.Time, sizeof n.Time, (std::string(r->Field(9)) + " " + std::string(r->Field(10))).c_str());
       YorvPostNotify(window, YORV_NOTIFY_FILL, n);
     }
   }

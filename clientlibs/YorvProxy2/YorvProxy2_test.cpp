@@ -304,6 +304,8 @@ TEST_F(TradeApi, AnOrderIsBookedPartlyFilledAndItsPushesComeInOrder) {
   EXPECT_STREQ(first[0].second.OrderNo, orderNo);
   EXPECT_STREQ(first[0].second.Stock, "2330");
   EXPECT_STREQ(first[0].second.TSID, "BRK");
+  EXPECT_STREQ(first[0].second.BS, "B");
+  EXPECT_STREQ(first[0].second.QtyDone, first[0].second.Qty) << "nothing cancelled";
   EXPECT_FALSE(YorvGetNotify(firstSeen.l, &first[0].second, &first[0].first));  // read once
 
   g_seen.clear();
@@ -327,6 +329,8 @@ TEST_F(TradeApi, AnOrderIsBookedPartlyFilledAndItsPushesComeInOrder) {
     if (g.first == YORV_NOTIFY_FILL) {
       EXPECT_STREQ(g.second.OrderNo, orderNo);
       EXPECT_STREQ(g.second.Qty, "1000");
+      EXPECT_STREQ(g.second.BS, "B");
+      EXPECT_EQ(std::strlen(g.second.Time), 15u) << g.second.Time;
       fillPrices.push_back(g.second.Price);
     }
   }

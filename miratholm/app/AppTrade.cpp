@@ -2,15 +2,21 @@
 
 #include <pugixml.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/app/AppNotify.h"
+#include "miratholm/session/UserSettings.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
 CYorvModule::~CYorvModule() {
+  if (m_reports.GetSafeHwnd() != nullptr) m_reports.DestroyWindow();
   if (m_yorv.GetSafeHwnd() != nullptr) m_yorv.DestroyWindow();
   m_session.Detach();
 }
@@ -30,6 +36,11 @@ BOOL CYorvModule::InitPos(HWND parent) {
     GoxMainLog()(GOXLOG_ERROR).Write("Trade services cannot start: the program runs without them");
     return TRUE;
   }
+  // Order and fill reports reach the session's pop-ups and tray icon.
+  if (m_reports.Create())
+    m_yorv.RegisterNotifyWnd(WM_TRADE_NOTIFY, m_reports.GetSafeHwnd());
+  else
+    GoxMainLog()(GOXLOG_ERROR).Write("The trade report window cannot be created");
   // The trade API's stock manager: its window gets the trade notifications too.
   CStockMgr2* stocks = StockMgrStart();
   if (stocks->Create(&m_session, TRUE) && stocks->Init("MIRATHOLM", "", "", TRUE, nullptr))
@@ -84,6 +95,7 @@ BOOL CTradeAccountSource::FillAccount(int nService, int i, BYTE* pRecord) {
 }
 
 BOOL CYorvModule::Term() {
+  if (m_reports.GetSafeHwnd() != nullptr) m_reports.DestroyWindow();
   StockMgrStop();
   BOOL ok = m_yorv.TermPre();
   if (m_yorv.GetSafeHwnd() != nullptr) m_yorv.DestroyWindow();
@@ -92,6 +104,80 @@ BOOL CYorvModule::Term() {
 }
 
 void CYorvModule::WorkerExit() { m_yorv.TermPos(); }
+
+namespace {
+
+std::string Text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+#define NOTIFY_TEXT(record, name) Text((record).name, sizeof((record).name))
+
+// "YYYYMMDD HHMMSS" as local time; 0 when it is not one.
+std::time_t ReportTime(const std::string& text) {
+  int date = 0, clock = 0;
+  if (std::sscanf(text.c_str(), "%8d %6d", &date, &clock) != 2) return 0;
+  return COrderUtil::ConvertTime(date, clock);
+}
+
+}  // namespace
+
+BOOL CTradeReportWnd::Create() {
+  if (GetSafeHwnd() != nullptr) return TRUE;
+  return CreateEx(0, nullptr, "TradeReports", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
+}
+
+COrder CTradeReportWnd::MakeReport(int kind, const YorvNotifyRecord& n) {
+  COrder o;
+  o.DealType = 0;  // the trade API's notifications are of stock accounts
+  o.TSID = NOTIFY_TEXT(n, TSID).c_str();
+  o.AccDeal = NOTIFY_TEXT(n, Account).c_str();
+  o.OrderNo = NOTIFY_TEXT(n, OrderNo).c_str();
+  o.ProdID = NOTIFY_TEXT(n, Stock).c_str();
+  std::string side = NOTIFY_TEXT(n, BS);
+  o.BS = side == "B" || side == "S" ? side[0] : 'N';
+  o.Price = std::atof(NOTIFY_TEXT(n, Price).c_str());
+  o.ReportTime = ReportTime(NOTIFY_TEXT(n, Time));
+  o.OrderTime = o.ReportTime;
+  const std::string key = std::string(o.TSID) + "|" + std::string(o.AccDeal) + "|" + std::string(o.OrderNo);
+  const int qty = std::atoi(NOTIFY_TEXT(n, Qty).c_str());
+  if (kind == YORV_NOTIFY_FILL) {
+    auto known = m_ordered.find(key);
+    o.MatchVol = qty;
+    o.Vol = known != m_ordered.end() ? known->second.first : qty;
+    o.RemainVol = o.Vol - qty > 0 ? o.Vol - qty : 0;
+    o.ReportFlags = ACT_FILL;
+    return o;
+  }
+  o.Vol = std::atoi(NOTIFY_TEXT(n, QtyDone).c_str());
+  o.CancelVol = o.Vol - qty > 0 ? o.Vol - qty : 0;
+  o.RemainVol = o.Vol - o.CancelVol;
+  o.StatusKind = 1;
+  o.StatusText = NOTIFY_TEXT(n, Text).c_str();
+  auto known = m_ordered.find(key);
+  const bool changed = known == m_ordered.end() || known->second != std::make_pair(o.Vol, o.CancelVol);
+  m_ordered[key] = {o.Vol, o.CancelVol};
+  // A change of the order's state alone (a fill's) is told by the fill report.
+  if (changed) o.ReportFlags = ACT_ORDER | (o.CancelVol > 0 ? ACT_CANCEL : 0u);
+  return o;
+}
+
+BOOL CTradeReportWnd::Report(const COrder& order) {
+  if (order.ReportFlags == 0) return FALSE;
+  const CUserSettings& settings = GetUserSettings();
+  ActReport report = ActReportFromOrder(order, order.ReportFlags);
+  report.cancelledVolume = order.CancelVol;
+  CSessionPopups& popups = GetSessionPopups();
+  popups.m_actReportAuto = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_AUTO));
+  popups.m_actReportWarn = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_WARN));
+  if (settings.GetLoginOption(LOGIN_OPT_ACTREPORT_LIGHT) == 1) GetSessionTray().OnOrderNotice(&report);
+  return popups.OnActReport(report);
+}
+
+LRESULT CTradeReportWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_TRADE_NOTIFY) return CWnd::WindowProc(message, wParam, lParam);
+  const int kind = static_cast<int>(wParam);
+  if (lParam == 0 || (kind != YORV_NOTIFY_ORDER && kind != YORV_NOTIFY_FILL)) return 0;
+  Report(MakeReport(kind, *reinterpret_cast<const YorvNotifyRecord*>(lParam)));
+  return 0;
+}
 
 namespace {
 

@@ -3,7 +3,12 @@
 // installation's service file pointed at the simulated brokerage when the program starts the
 // local peers (the brokerage's port is known only then).
 #pragma once
+#include <map>
+#include <utility>
 #include <string>
+
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/goxTrade/COrder.h"
 
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/session/quote/CMgrMsg.h"
@@ -22,6 +27,29 @@ class CTradeAccountSource : public ITradeAccountSource {
 
  private:
   CMgrYorv2& m_yorv;
+};
+
+// The trade module's order and fill notifications (1174) as order and fill reports: each
+// becomes an order record with its report flags, which the session's report pop-ups show (the
+// user's ActReportAuto and ActReportWarn settings decide) and, for a fill, the tray's trade icon
+// signals (ActReportLight 1).
+class CTradeReportWnd : public CWnd {
+ public:
+  BOOL Create();
+  // The report of one notification: an order report (cancelled when the brokerage's quantity is
+  // below the order's; no report flags when neither quantity changed since the order's last
+  // report), or a fill report of the fill's own quantity with the order's quantity when an
+  // earlier order report told it.
+  COrder MakeReport(int kind, const YorvNotifyRecord& record);
+  // Shows the report (nothing without report flags); TRUE when a pop-up was opened.
+  BOOL Report(const COrder& order);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Ordered and cancelled quantities of the last order report, by service, account and order number.
+  std::map<std::string, std::pair<int, int>> m_ordered;
 };
 
 class CYorvModule : public IMorvModule {
@@ -43,6 +71,7 @@ class CYorvModule : public IMorvModule {
   // its pushes (1144).
   void AttachPushModule(CMgrMsg* msg);
   CTradeAccountSource& Accounts() { return m_accounts; }
+  CTradeReportWnd& Reports() { return m_reports; }
 
  private:
   CMgrYorv2 m_yorv;
@@ -50,6 +79,7 @@ class CYorvModule : public IMorvModule {
   CMgrMsg* m_msg = nullptr;
   HWND m_stockWnd = nullptr;
   CWnd m_session;
+  CTradeReportWnd m_reports;
   bool m_preOk = false;
   bool m_started = false;
 };

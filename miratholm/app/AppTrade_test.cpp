@@ -2,20 +2,28 @@
 // program's trade service logging in silently against the simulated peers.
 #include "miratholm/app/AppTrade.h"
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
 
 namespace {
 
@@ -120,6 +128,131 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
   }
   DisplayShutdown();
   std::filesystem::remove_all(run);
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // a hang guard
+  for (;;) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+const ActReport* LastActReport() {
+  const auto& open = GetSessionPopups().ActPopups();
+  return open.empty() ? nullptr : open.back()->m_report.get();
+}
+
+// An order placed through the trade API and filled by the brokerage double opens an order pop-up
+// and then a fill pop-up, and the tray's trade icon signals the fill; the user's report settings
+// decide which reports pop up.
+TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUp) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  sim::BrokerageConfig config;
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  config.keysFile = std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+  sim::BrokerageServer server(config);
+  ASSERT_TRUE(server.Start());
+  server.AddAccount({"A123", "pw1", "B01", "C01", "name"});
+  server.Ledger().AddAccount("A123", "Wang", 10000000, "BANK-1");
+  server.Ledger().AddStock("2330", "TSMC", 580.0);
+  std::ofstream(TradeServiceFile())
+      << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='30'><TSInitData><StockServer>"
+      << server.ServerUrl("query") << "</StockServer><StockServerForTrade>" << server.ServerUrl("trade")
+      << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << config.keysFile
+      << "</KeyFile></TSInitData></Service></TradeServices>";
+  CWnd session;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  GetSessionPopups().SetParent(session.GetSafeHwnd());
+  {
+    CYorvModule module;
+    BOOL next = TRUE;
+    ASSERT_TRUE(module.InitPre(&next));
+    ASSERT_TRUE(module.InitPos(session.GetSafeHwnd()));
+    ASSERT_TRUE(module.Started());
+    CUserSettings& s = GetUserSettings();
+    s.m_trade.m_nTradeMethod = 2;
+    s.m_trade.m_strTradeIVACNO = "A123";
+    s.m_trade.m_strTradeBID = "B01";
+    s.m_trade.m_strTradePWD = "pw1";
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 2);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_LIGHT, 1);
+    ASSERT_TRUE(module.Yorv().ConnectService(0, TRUE, TRUE)) << module.Yorv().GetErrorText();
+    ASSERT_NE(DealMgr(), nullptr);
+    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+    COrder o;
+    o.AccDeal = "B01-A123";
+    o.ProdID = "2330";
+    o.BS = 'B';
+    o.Vol = 3000;
+    o.Price = 575;
+    ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+    ASSERT_TRUE(PumpUntil([] { return LastActReport() != nullptr; }));
+    const ActReport* placed = LastActReport();
+    EXPECT_EQ(placed->flags, static_cast<unsigned>(ACT_ORDER));
+    EXPECT_STREQ(placed->orderNo, o.OrderNo);
+    EXPECT_EQ(placed->volume, 3000);
+    EXPECT_EQ(placed->side, 'B');
+    EXPECT_FALSE(GetSessionTray().TradeIcon().IsNoticeAnimating()) << "an order report does not signal";
+
+    ASSERT_TRUE(server.Ledger().Fill(static_cast<LPCSTR>(o.OrderNo), 1000, 575.0).ok());
+    ASSERT_TRUE(PumpUntil([] { return LastActReport() && (LastActReport()->flags & ACT_FILL); }));
+    const ActReport* fill = LastActReport();
+    EXPECT_STREQ(fill->orderNo, o.OrderNo);
+    EXPECT_STREQ(fill->symbolId, "2330");
+    EXPECT_EQ(fill->filledVolume, 1000);
+    EXPECT_EQ(fill->volume, 3000) << "the order's quantity from its order report";
+    EXPECT_DOUBLE_EQ(fill->price, 575);
+    EXPECT_NE(fill->time, 0);
+    EXPECT_EQ(GetSessionPopups().ActPopups().size(), 2u);
+    EXPECT_TRUE(GetSessionTray().TradeIcon().IsNoticeAnimating()) << "the fill signals in the tray";
+
+    // The user's settings gate the reports (a fill and an order report of one notification each).
+    YorvNotifyRecord n{};
+    YorvCopyField(n.TSID, sizeof n.TSID, "BRK");
+    YorvCopyField(n.OrderNo, sizeof n.OrderNo, "Z0001");
+    YorvCopyField(n.Stock, sizeof n.Stock, "2330");
+    YorvCopyField(n.Qty, sizeof n.Qty, "1000");
+    YorvCopyField(n.QtyDone, sizeof n.QtyDone, "2000");
+    struct Case { int autoShow, warn, kind; BOOL shown; unsigned flags; } cases[] = {
+        {2, 3, YORV_NOTIFY_ORDER, TRUE, ACT_ORDER | ACT_CANCEL},
+        {2, 1, YORV_NOTIFY_FILL, FALSE, ACT_FILL},
+        {2, 2, YORV_NOTIFY_ORDER, FALSE, ACT_ORDER | ACT_CANCEL},
+        {0, 3, YORV_NOTIFY_FILL, FALSE, ACT_FILL},
+        {2, 2, YORV_NOTIFY_FILL, TRUE, ACT_FILL},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+      YorvCopyField(n.OrderNo, sizeof n.OrderNo, ("Z000" + std::to_string(++k)).c_str());
+      s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, c.autoShow);
+      s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, c.warn);
+      COrder report = module.Reports().MakeReport(c.kind, n);
+      EXPECT_EQ(report.ReportFlags, c.flags);
+      EXPECT_EQ(module.Reports().Report(report), c.shown) << c.autoShow << " " << c.warn << " " << c.kind;
+    }
+    EXPECT_EQ(module.Reports().MakeReport(YORV_NOTIFY_ORDER, n).ReportFlags, static_cast<unsigned>(ACT_ORDER | ACT_CANCEL));
+    COrder again = module.Reports().MakeReport(YORV_NOTIFY_ORDER, n);
+    EXPECT_EQ(again.CancelVol, 1000);
+    EXPECT_EQ(again.Vol, 2000);
+    EXPECT_EQ(again.ReportFlags, 0u) << "nothing changed since its last report";
+    EXPECT_FALSE(module.Reports().Report(again));
+
+    GetSessionPopups().DestroyAll();
+    GetSessionTray().StopTradeNoticeIfAnimating();
+    EXPECT_TRUE(module.Yorv().ConnectService(0, FALSE, TRUE));
+    module.Term();
+    module.WorkerExit();
+  }
+  session.DestroyWindow();
+  server.Stop();
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
 }
 
 }  // namespace
