@@ -1,10 +1,16 @@
 #include "miratholm/app/AppUtil.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/crypto/wincrypt.h"
 #include "platform/win32/files.h"
@@ -159,4 +165,48 @@ void ConvertLfToCrLf(std::string& text) {
     out += text[i];
   }
   text.swap(out);
+}
+
+namespace {
+
+bool MatchesWildcard(const std::string& pattern, const char* name) {
+  std::string p = pattern.empty() ? std::string("*") : pattern;
+  if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0) {
+    p.resize(p.size() - 2);
+    if (p.empty() || p.back() != '*') p += '*';
+  }
+  return fnmatch(p.c_str(), name, FNM_CASEFOLD) == 0;
+}
+
+time_t CreatedAt(const std::string& path, const struct stat& st) {
+  time_t t = st.st_mtime;
+  struct statx sx = {};
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) &&
+      sx.stx_btime.tv_sec < t)
+    t = sx.stx_btime.tv_sec;
+  return t;
+}
+
+}  // namespace
+
+void PurgeOldFiles(const std::string& folder, const std::string& pattern, bool recursive, time_t limit) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(dir))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+  closedir(dir);
+  for (const std::string& name : names) {
+    if (!MatchesWildcard(pattern, name.c_str())) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st = {};
+    if (lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (!recursive) continue;
+      PurgeOldFiles(path, pattern, true, limit);
+      rmdir(path.c_str());  // only an empty folder goes
+    } else if (CreatedAt(path, st) < limit) {
+      unlink(path.c_str());
+    }
+  }
 }

@@ -1,6 +1,7 @@
 // Text, hash, time and path helpers of the session shell and its callers. No state but the
 // cached program folder; any thread.
 #pragma once
+#include <ctime>
 #include <string>
 
 #include "platform/mfc/CTime.h"
@@ -30,3 +31,8 @@ std::string& GetModuleFolder(std::string& out, HMODULE module = nullptr);
 std::string& GetModuleUserDataFolder(std::string& out, HMODULE module = nullptr);
 std::string& GetModuleSoundFolder(std::string& out, HMODULE module = nullptr);
 void ConvertLfToCrLf(std::string& text);
+// Removes the files of the POSIX folder matching the pattern (Windows wildcards, any case; "*.*"
+// and a trailing ".*" also match names without a dot) that were created before limit (the
+// earliest time the file system keeps for a file stands for its creation). Recursive: the
+// subfolders are purged the same way and removed when left empty. Failures are skipped.
+void PurgeOldFiles(const std::string& folder, const std::string& pattern, bool recursive, time_t limit);

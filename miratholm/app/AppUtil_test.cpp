@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/win32/pathmap.h"
 
@@ -97,3 +102,40 @@ TEST(AppUtil, FilesAndFolders) {
 }
 
 }  // namespace
+
+TEST(PurgeOldFiles, RemovesFilesCreatedBeforeTheLimitAndEmptiedFolders) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/purgeXXXXXX";
+  std::vector<char> buf(base.begin(), base.end());
+  buf.push_back('\0');
+  ASSERT_NE(mkdtemp(buf.data()), nullptr);
+  const std::filesystem::path root = buf.data();
+  const time_t now = time(nullptr), day = 86400;
+  auto make = [&](const std::string& rel, time_t age) {
+    const std::filesystem::path p = root / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << "x";
+    struct timespec t[2] = {{now - age, 0}, {now - age, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
+  };
+  make("Log/Gox20261210.log", 8 * day);
+  make("Log/Gox20261213.log", 6 * day);
+  make("Log/old/only.log", 8 * day);   // its folder is emptied and goes
+  make("Log/keep/new.log", 1 * day);   // its folder keeps a file and stays
+  make("data/AlertHist1.xml", 8 * day);
+  make("data/alerthist2", 8 * day);    // any case; ".*" matches a name without a dot
+  make("data/Other.xml", 8 * day);
+  make("data/sub/AlertHist3.xml", 8 * day);  // not recursive: untouched
+  PurgeOldFiles((root / "Log").string(), "*.*", true, now - 7 * day);
+  PurgeOldFiles((root / "data").string(), "AlertHist*.*", false, now - 7 * day);
+  struct Case {
+    const char* rel;
+    bool exists;
+  } cases[] = {
+      {"Log/Gox20261210.log", false}, {"Log/Gox20261213.log", true}, {"Log/old", false},
+      {"Log/keep/new.log", true},     {"data/AlertHist1.xml", false}, {"data/alerthist2", false},
+      {"data/Other.xml", true},       {"data/sub/AlertHist3.xml", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(root / c.rel), c.exists) << c.rel;
+  std::filesystem::remove_all(root);
+}

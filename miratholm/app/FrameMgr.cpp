@@ -167,6 +167,7 @@ void CFrameMgr::OnClose() {
     // The session's own dialogs go with it (the communication logs write their closing line).
     GetSessionDiag().Destroy();
     TermSessionPopups();
+    if (m_onClosing) m_onClosing();
   }
   DestroyWindow(m_hWnd);
 }

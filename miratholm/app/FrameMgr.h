@@ -49,6 +49,8 @@ class CFrameMgr {
   std::vector<std::string> PendingShellCommands() const;
 
   // Called once the first main frame has painted (the screenshot waits for it).
+  // Called when the session closes, after its sub-objects went (the shutdown splash).
+  void SetClosingHandler(std::function<void()> h) { m_onClosing = std::move(h); }
   void SetFirstPaintHandler(std::function<void(HWND)> h) { m_onFirstPaint = std::move(h); }
   // Closes every main frame (the last first, the first one posted) after noting their number for
   // the next start; the last one's close ends the session.
@@ -108,6 +110,7 @@ class CFrameMgr {
   int m_addAP = 0, m_monitors = 1;
   bool m_painted = false, m_closing = false;
   std::function<void(HWND)> m_onFirstPaint;
+  std::function<void()> m_onClosing;
   CSessionTimers m_timers;
   CServerClock m_clock;
   mutable std::mutex m_mu;

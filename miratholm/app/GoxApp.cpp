@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxRes/goxRes.h"
 #include "miratholm/app/AppCrashReport.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppRegistry.h"
+#include "miratholm/app/AppUtil.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -67,7 +71,79 @@ CgoxApp::~CgoxApp() {
   m_frameMgr.reset();
   CStockMgr::Destroy();
   m_morv.Term();
+  CloseSplash();
   if (m_instance) m_instance->Release();
+}
+
+HINSTANCE SelectVersionLibrary(int lang, std::string* region, LCID* locale) {
+  HINSTANCE h = nullptr;
+  if (lang == 0 || lang == 1) {
+    if (lang == 0 && *region == "CN" && (h = GoxResLoadVersionLibrary("goxVersionTWCN.dll")) != nullptr) {
+      *locale = 2052;
+      return h;
+    }
+    h = GoxResLoadVersionLibrary("goxVersion.dll");
+    *locale = 1028;
+    *region = "TW";
+  } else if (lang == 2) {
+    if ((h = GoxResLoadVersionLibrary("goxVersionTWCN.dll")) != nullptr) {
+      *locale = 2052;
+      *region = "CN";
+    } else {
+      h = GoxResLoadVersionLibrary("goxVersion.dll");
+      *region = "TW";
+    }
+  }
+  return h;
+}
+
+void CgoxApp::LogMachineInfo() {
+  CGoxLog& log = GoxMainLog();
+  // The processor's name and the system's as the system describes them; a missing source skips
+  // its line.
+  std::ifstream cpu("/proc/cpuinfo");
+  for (std::string line; std::getline(cpu, line);)
+    if (line.rfind("model name", 0) == 0 && line.find(':') != std::string::npos) {
+      log(GOXLOG_INFO).Write("CPU: %s", line.substr(line.find(':') + 2).substr(0, 127).c_str());
+      break;
+    }
+  int total = 0, load = 0, avail = 0;
+  GetMemoryStatus(&total, &load, &avail);
+  log(GOXLOG_INFO).Write("Total Physical Mem: %d MB", total);
+  std::ifstream os("/etc/os-release");
+  for (std::string line; std::getline(os, line);)
+    if (line.rfind("PRETTY_NAME=", 0) == 0) {
+      std::string name = line.substr(12);
+      if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+      log(GOXLOG_INFO).Write("OS Version: %s %s", name.substr(0, 127).c_str(), "");
+      break;
+    }
+  log(GOXLOG_INFO).Write("Monitor Count: %d", GetSystemMetrics(SM_CMONITORS));
+}
+
+void CgoxApp::LoadVersionInfo() {
+  // The edition's version block: the identity's fields; the language as the edition's string
+  // 43800 names it when that differs.
+  std::string_view lang;
+  if (FindResourceString(43800, &lang) && !lang.empty() && strcasecmp(std::string(lang).c_str(), m_id.lang.c_str()) != 0)
+    m_id.lang = std::string(lang);
+  GoxMainLog()(GOXLOG_ALWAYS).Write("Gox Version: %s %s %s", m_id.edition.c_str(), m_id.lang.c_str(), m_id.version.c_str());
+}
+
+void CgoxApp::ShowSplash(BOOL shutdown) {
+  CloseSplash();
+  m_splash = std::make_unique<CSplashThread>();
+  std::string_view title;
+  ConfigureSplash(*m_splash, shutdown, FindResourceString(57344, &title) ? CString(std::string(title).c_str()) : CString(m_id.appName.c_str()),
+                  m_id.version.c_str());
+  if (shutdown) m_splash->SetTimeoutCallback([exe = m_id.exeName] { return OnSplashTimeout(exe); });
+  if (!m_splash->Start()) m_splash.reset();
+}
+
+void CgoxApp::CloseSplash() {
+  if (!m_splash) return;
+  m_splash->Close();
+  m_splash.reset();
 }
 
 void CgoxApp::Fail(const char* line, int code) {
@@ -89,6 +165,8 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   const int crashRecords = InitCrashReports(m_id.programFolder);
   SetAppRegistryNames((m_id.company + "\\" + m_id.product).c_str(), m_id.edition.c_str());
   m_config.Read(m_paths.GetIniFile());
+  // The edition's language: its version library's strings become the program's.
+  m_resources = SelectVersionLibrary(m_config.lang, &m_region, &m_locale);
   {
     CTimeCostScope t("InitLogs");
     GoxLogInit(nullptr, 15, m_config.logLevel, m_config.logEncrypt == 1, TRUE, m_config.logPeriod, 200, TRUE);
@@ -98,9 +176,9 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     m_logsOpen = true;
   }
   if (crashRecords > 0) log(GOXLOG_ALWAYS).Write("Crash reports of an earlier run: %d", crashRecords);
-  log(GOXLOG_INFO).Write("Monitor Count: %d", GetSystemMetrics(SM_CMONITORS));
+  LogMachineInfo();
   log(GOXLOG_INFO).Write("Gox App InitInstance");
-  log(GOXLOG_ALWAYS).Write("Gox Version: %s %s %s", m_id.edition.c_str(), "TW", "1.0.0");
+  LoadVersionInfo();
 
   // The argument after "launchGorv" carries passwords and a launch token: it is never logged.
   log(GOXLOG_INFO).Write("argc : %d", static_cast<int>(m_argv.size()));
@@ -187,6 +265,13 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   }
   {
     CTimeCostScope t("MorvInitPre");
+    // Logs, alert histories, message records and communication logs older than a week go.
+    const time_t limit = time(nullptr) - 604800;
+    PurgeOldFiles(m_paths.GetLogFolder(), "*.*", true, limit);
+    PurgeOldFiles(m_paths.GetUserDataFolder(), "AlertHist*.*", false, limit);
+    PurgeOldFiles(m_paths.GetRoot() + "/MsgRec", "MSGREC*.*", false, limit);
+    PurgeOldFiles(m_paths.GetRoot() + "/CommLog", "*.*", false, limit);
+    if (m_config.showSplash == 1) ShowSplash(FALSE);
     if (!m_morv.InitPre()) {
       Fail("Morv Init Pre Fail", 1);
       m_morv.Term();
@@ -206,10 +291,14 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   {
     CTimeCostScope t("CFrameMgr::Init");
     if (!m_frameMgr->Init(m_config.addAP, m_config.systemTimeInterval)) {
+      CloseSplash();
       Fail("Frame manager init fail", 1);
       return FALSE;
     }
   }
+  CloseSplash();
+  // The session's close shows the shutdown splash until the program has ended.
+  if (m_config.showSplash == 1) m_frameMgr->SetClosingHandler([this] { ShowSplash(TRUE); });
   if (CStockMgr* stocks = CStockMgr::Get()) m_yorvModule->RegisterStockMgrWnd(stocks->GetSafeHwnd());
   SetFrameMgr(m_frameMgr.get());
   {
@@ -312,6 +401,7 @@ int CgoxApp::ExitInstance() {
   if (m_instance) m_instance->Release();
   GoxMainLog()(GOXLOG_ALWAYS).Write("Gox App: ExitInstance");
   if (m_host) m_host->Uninstall();
+  CloseSplash();
   if (m_logsOpen) GoxLogFini();
   return 0;
 }

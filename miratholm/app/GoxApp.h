@@ -14,6 +14,7 @@
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppSession.h"
+#include "miratholm/app/AppSplash.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/TimeCost.h"
 
@@ -41,11 +42,17 @@ class CgoxApp {
   const CAppConfig& Config() const { return m_config; }
   const CAppPaths& Paths() const { return m_paths; }
   const CAppIdentity& Identity() const { return m_id; }
+  const std::string& Region() const { return m_region; }
   CYorvModule* TradeModule() { return m_yorvModule.get(); }
   std::string RuntimeFolder;  // for tests: where the instance lock lives ("" = default)
 
  private:
   BOOL DoInitApp();
+  // The start-up splash (shutdown FALSE) or the shutdown one; CloseSplash ends it.
+  void ShowSplash(BOOL shutdown);
+  void CloseSplash();
+  void LogMachineInfo();
+  void LoadVersionInfo();
   void Fail(const char* line, int code);
 
   CAppCommandLine m_cmd;
@@ -72,7 +79,17 @@ class CgoxApp {
   int m_exitCode = 0;
   bool m_painted = false;
   bool m_logsOpen = false;
+  std::unique_ptr<CSplashThread> m_splash;
+  // The version library of the edition's language, its region and locale.
+  HINSTANCE m_resources = nullptr;
+  std::string m_region;
+  LCID m_locale = 0;
 };
+
+// [App] Lang: 0 the kept region's edition (simplified Chinese for "CN", else traditional), 1
+// traditional, 2 simplified with the traditional one when its strings are absent; any other value
+// loads nothing (NULL). *region and *locale follow the library taken.
+HINSTANCE SelectVersionLibrary(int lang, std::string* region, LCID* locale);
 
 // Copies gox.ini and the default files from the resources' "default" folder into a data root
 // that has no gox.ini yet; FALSE when the folder cannot be found or copied.

@@ -475,7 +475,8 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     size_t at = 0;
     EXPECT_EQ(log.find("secret"), std::string::npos);
     EXPECT_NE(log.find("argv[1] : launchGorv"), std::string::npos);
-    for (const char* line : {"InitLogs\t\tTimeCost: ", "Gox App InitInstance", "argv[2] : ****", "ProcessInstallerCommand\t\tTimeCost: ",
+    for (const char* line : {"InitLogs\t\tTimeCost: ", "Total Physical Mem: ", "Monitor Count: ", "Gox App InitInstance",
+                             "Gox Version: MIRATHOLM ", "argv[2] : ****", "ProcessInstallerCommand\t\tTimeCost: ",
                              "MorvInitPre\t\tTimeCost: ", "DoInitApp\t\tTimeCost: ", "CFrameMgr::Init\t\tTimeCost: ",
                              "CreateMainFrames\t\tTimeCost: ", "Gox another instance running", "CFrameMgr::OnClose\t\tTimeCost: ",
                              "MorvTerm\t\tTimeCost: ", "Gox App: ExitInstance"}) {
@@ -626,4 +627,28 @@ TEST_F(AppRun, SessionHidesAndRestoresPluginsTogglesPopupsAndEndsPluginsWithTheS
   EXPECT_TRUE(registry.IsEmpty());
   EXPECT_EQ(shown.unadvised, 1);
   EXPECT_EQ(closing.unadvised, 1);
+}
+
+TEST(VersionLibrary, LangChoosesTheEditionsStringsAndRegion) {
+  struct Case {
+    int lang;
+    std::string regionBefore;
+    bool loaded;
+    std::string region;
+    LCID locale;
+  } cases[] = {
+      {0, "", true, "TW", 1028},
+      {0, "CN", true, "TW", 1028},  // no simplified-Chinese strings installed
+      {1, "", true, "TW", 1028},
+      {2, "", true, "TW", 0},  // falls back to the traditional edition, locale unchanged
+      {7, "XX", false, "XX", 0},
+  };
+  for (const Case& c : cases) {
+    std::string region = c.regionBefore;
+    LCID locale = 0;
+    HINSTANCE h = SelectVersionLibrary(c.lang, &region, &locale);
+    EXPECT_EQ(h != nullptr, c.loaded) << c.lang;
+    EXPECT_EQ(region, c.region) << c.lang;
+    EXPECT_EQ(locale, c.locale) << c.lang;
+  }
 }
