@@ -8,10 +8,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/mfc/CMapStringToPtr.h"
+#include "platform/mfc/CMapWordToPtr.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/afx.h"
 
 class COrder;
+struct TradeDefaultSetting;
 class CWnd;
 class ITSObject;
 class ITSRequest;
@@ -79,6 +82,26 @@ class CDealMgr {
   int GetFooterHeight(int footerId);
   // The HTML text of a service's footer of that number; "" without one.
   CString GetFooterInfo(LPCSTR tsid, int footerId);
+  // More of a service's broker information (null or "": the active service), from the same
+  // file. The map calls add to the caller's map (which then owns what they add: the report info
+  // a CPtrArray of CActReportInfo* per report kind, the view settings a ViewSetting* per view
+  // id, the sources a CMapStringToPtr of CSourceInfo* by code per market group) and return how
+  // many entries they read; 0 for an unknown service or one without such entries.
+  int GetActReportInfoList(LPCSTR tsid, CMapWordToPtr* reports);
+  int GetViewSetting(LPCSTR tsid, CMapWordToPtr* views);
+  int GetExtraConfig(LPCSTR tsid, CMapStringToString* config);
+  int GetSourceList(LPCSTR tsid, CMapWordToPtr* sources);
+  // The broker's own texts (name -> text), not kept by the caller; FALSE only for a null map.
+  BOOL GetBrokerInfo(LPCSTR tsid, CMapStringToString* info);
+  // The user's default trade settings: *setting keeps its start values where the service gives
+  // none. FALSE for a null setting or an unknown service.
+  BOOL GetTradeDefaultSetting(LPCSTR tsid, TradeDefaultSetting* setting);
+  // The password length rule (0, 0 when the service has none); FALSE for null outs.
+  BOOL GetPwdSetting(LPCSTR tsid, int* minLength, int* maxLength);
+  // The version of a product the active service offers and whether its update is forced ("Y");
+  // 0 and "" when it names none.
+  double GetVersion(int productCode);
+  CString GetForceUpdate(int productCode);
   // Whether the trade API runs in the given trade-simulation type (none until one is set).
   BOOL IsTradeSimType(int type);
   void SetTradeSimType(int type);

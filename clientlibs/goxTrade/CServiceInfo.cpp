@@ -3,11 +3,20 @@
 //     <Market Code Name Market1 Market2 Market3 Exchange/> ...
 //     <Currency Code Name/> ...  <Exchange Code Name/> ...
 //     <Footer Id Height Url>html text</Footer> ...
+//     <ActReport Kind Code Flags Option Text Text2/> ...
+//     <View Id F0 F1 F2 F3 F4 F5/> ...  <Config Name>text</Config> ...
+//     <Source Group Code Text/> ...  <Broker Name>text</Broker> ...
+//     <TradeDefault Values="78,0,1,..."/>  <Password Min Max/>
+//     <Version Product Number Force/> ...
 //   </ServiceInfo>
 // read afresh at each call (callers keep what they need).
 #include "clientlibs/goxTrade/CServiceInfo.h"
 
 #include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -90,4 +99,158 @@ int CDealMgr::GetFooterHeight(int footerId) {
 CString CDealMgr::GetFooterInfo(LPCSTR tsid, int footerId) {
   pugi::xml_document doc;
   return FindFooter(LoadInfo(this, tsid, &doc), footerId).child_value();
+}
+
+namespace {
+
+// A 16-bit key of a map; FALSE for a number outside it.
+bool WordKey(pugi::xml_node e, const char* name, WORD* key) {
+  if (!e.attribute(name)) return false;
+  long long v = e.attribute(name).as_llong(-1);
+  if (v < 0 || v > 0xFFFF) return false;
+  *key = static_cast<WORD>(v);
+  return true;
+}
+
+pugi::xml_node FindVersion(pugi::xml_node info, int productCode) {
+  for (pugi::xml_node v : info.children("Version"))
+    if (v.attribute("Product").as_int(-1) == productCode) return v;
+  return {};
+}
+
+}  // namespace
+
+int CDealMgr::GetActReportInfoList(LPCSTR tsid, CMapWordToPtr* reports) {
+  if (!reports) return 0;
+  pugi::xml_document doc;
+  int n = 0;
+  for (pugi::xml_node e : LoadInfo(this, tsid, &doc).children("ActReport")) {
+    WORD kind = 0;
+    if (!WordKey(e, "Kind", &kind)) continue;
+    void* list = nullptr;
+    if (!reports->Lookup(kind, list) || !list) {
+      list = new CPtrArray;
+      reports->SetAt(kind, list);
+    }
+    auto* r = new CActReportInfo;
+    r->Code = e.attribute("Code").as_int();
+    r->Flags = e.attribute("Flags").as_int();
+    r->Option = e.attribute("Option").as_int(1);
+    r->Text = e.attribute("Text").value();
+    r->Text2 = e.attribute("Text2").value();
+    static_cast<CPtrArray*>(list)->Add(r);
+    ++n;
+  }
+  return n;
+}
+
+int CDealMgr::GetViewSetting(LPCSTR tsid, CMapWordToPtr* views) {
+  if (!views) return 0;
+  pugi::xml_document doc;
+  int n = 0;
+  for (pugi::xml_node e : LoadInfo(this, tsid, &doc).children("View")) {
+    WORD id = 0;
+    if (!WordKey(e, "Id", &id)) continue;
+    void* old = nullptr;
+    if (views->Lookup(id, old)) delete static_cast<ViewSetting*>(old);
+    auto* v = new ViewSetting;
+    v->Field0 = e.attribute("F0").as_int();
+    v->Field1 = e.attribute("F1").as_int();
+    v->Field2 = e.attribute("F2").value();
+    v->Field3 = e.attribute("F3").as_int();
+    v->Field4 = e.attribute("F4").value();
+    v->Field5 = e.attribute("F5").as_int();
+    views->SetAt(id, v);
+    ++n;
+  }
+  return n;
+}
+
+namespace {
+
+int ReadTexts(pugi::xml_node info, const char* element, CMapStringToString* out) {
+  int n = 0;
+  for (pugi::xml_node e : info.children(element)) {
+    const char* name = e.attribute("Name").value();
+    if (!*name) continue;
+    out->SetAt(name, e.child_value());
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+int CDealMgr::GetExtraConfig(LPCSTR tsid, CMapStringToString* config) {
+  if (!config) return 0;
+  pugi::xml_document doc;
+  return ReadTexts(LoadInfo(this, tsid, &doc), "Config", config);
+}
+
+BOOL CDealMgr::GetBrokerInfo(LPCSTR tsid, CMapStringToString* info) {
+  if (!info) return FALSE;
+  pugi::xml_document doc;
+  ReadTexts(LoadInfo(this, tsid, &doc), "Broker", info);
+  return TRUE;
+}
+
+int CDealMgr::GetSourceList(LPCSTR tsid, CMapWordToPtr* sources) {
+  if (!sources) return 0;
+  pugi::xml_document doc;
+  int n = 0;
+  for (pugi::xml_node e : LoadInfo(this, tsid, &doc).children("Source")) {
+    WORD group = 0;
+    CString code = e.attribute("Code").value();
+    if (!WordKey(e, "Group", &group) || code.GetLength() != 1) continue;
+    void* map = nullptr;
+    if (!sources->Lookup(group, map) || !map) {
+      map = new CMapStringToPtr;
+      sources->SetAt(group, map);
+    }
+    auto* codes = static_cast<CMapStringToPtr*>(map);
+    void* old = nullptr;
+    if (codes->Lookup(code, old)) delete static_cast<CSourceInfo*>(old);
+    codes->SetAt(code, new CSourceInfo{code, e.attribute("Text").value()});
+    ++n;
+  }
+  return n;
+}
+
+BOOL CDealMgr::GetTradeDefaultSetting(LPCSTR tsid, TradeDefaultSetting* setting) {
+  if (!setting) return FALSE;
+  ITSObject* ts = GetTSObject(tsid);
+  if (!ts) return FALSE;
+  ts->Release();
+  pugi::xml_document doc;
+  std::string values = LoadInfo(this, tsid, &doc).child("TradeDefault").attribute("Values").value();
+  size_t at = 0;
+  for (int k = 0; k < 12 && at < values.size(); ++k) {
+    size_t comma = values.find(',', at);
+    std::string item = values.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    char* end = nullptr;
+    long v = std::strtol(item.c_str(), &end, 10);
+    if (!item.empty() && end && *end == '\0' && v >= INT32_MIN && v <= INT32_MAX) setting->Value[k] = static_cast<int>(v);
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return TRUE;
+}
+
+BOOL CDealMgr::GetPwdSetting(LPCSTR tsid, int* minLength, int* maxLength) {
+  if (!minLength || !maxLength) return FALSE;
+  pugi::xml_document doc;
+  pugi::xml_node p = LoadInfo(this, tsid, &doc).child("Password");
+  *minLength = p.attribute("Min").as_int() > 0 ? p.attribute("Min").as_int() : 0;
+  *maxLength = p.attribute("Max").as_int() > 0 ? p.attribute("Max").as_int() : 0;
+  return TRUE;
+}
+
+double CDealMgr::GetVersion(int productCode) {
+  pugi::xml_document doc;
+  return FindVersion(LoadInfo(this, nullptr, &doc), productCode).attribute("Number").as_double();
+}
+
+CString CDealMgr::GetForceUpdate(int productCode) {
+  pugi::xml_document doc;
+  return FindVersion(LoadInfo(this, nullptr, &doc), productCode).attribute("Force").value();
 }

@@ -20,3 +20,36 @@ struct CExchangeInfo {
   CString Code;
   CString Name;
 };
+
+// The broker's handling of one status code of a report kind (1 stock, 2 futures and options,
+// 3 foreign markets, 4 the stock market of exchange id 9).
+struct CActReportInfo {
+  int Code = 0;
+  int Flags = 0;   // handling flags, copied into an order's report flags
+  int Option = 1;  // pop-up option: 0 or less hides the report's pop-up
+  CString Text;
+  CString Text2;
+};
+
+// A one-character order-source code and its display text.
+struct CSourceInfo {
+  CString Code;
+  CString Text;
+};
+
+// The settings of one view: fields 0-5 (1: months back the start date may reach; 2: a caption;
+// 4: a view parameter; 5: the longest query span in months).
+struct ViewSetting {
+  int Field0 = 0;
+  int Field1 = 0;
+  CString Field2;
+  int Field3 = 0;
+  CString Field4;
+  int Field5 = 0;
+};
+
+// The user's default trade settings: twelve integers, the third the row colour mode (1: rows
+// coloured by side), the last 1 when the broker's group menus are offered.
+struct TradeDefaultSetting {
+  int Value[12] = {78, 0, 0, 0, 0, 0, 0, 0, 0, 31, 1, 0};
+};

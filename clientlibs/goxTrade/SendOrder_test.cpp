@@ -60,7 +60,15 @@ class SendOrderTest : public ::testing::Test {
         << "<ServiceInfo><Market Code='TW' Name='Listed' Market1='1' Market2='2' Market3='3' Exchange='9'/>"
            "<Market Code='HK' Name='Hong Kong' Exchange='100'/><Currency Code='TWD' Name='NT'/>"
            "<Exchange Code='SEHK' Name='HKEX'/><Footer Id='5830' Height='24' Url='http://b/f'>"
-           "<![CDATA[<b>risk</b>]]></Footer><Footer Id='7' Url='http://b/7'/></ServiceInfo>"
+           "<![CDATA[<b>risk</b>]]></Footer><Footer Id='7' Url='http://b/7'/>"
+           "<ActReport Kind='1' Code='0' Flags='1' Text='New'/><ActReport Kind='1' Code='7' Flags='4' Option='0' "
+           "Text='Filled' Text2='F'/><ActReport Kind='2' Code='3' Flags='32' Text='Cancelled'/>"
+           "<ActReport Kind='70000' Code='1'/><View Id='12' F0='1' F1='6' F2='Orders' F3='4' F4='HKD-SEHK=0' F5='3'/>"
+           "<Config Name='LoginDB'>http://b/login</Config><Config>unnamed</Config>"
+           "<Source Group='1' Code='W' Text='Web'/><Source Group='1' Code='A' Text='App'/>"
+           "<Source Group='3' Code='WW' Text='two letters'/><Broker Name='Phone'>0800</Broker>"
+           "<TradeDefault Values='78,0,1,x'/><Password Min='6' Max='12'/>"
+           "<Version Product='10123' Number='2.5' Force='Y'/></ServiceInfo>"
         << "<TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HKStockServer>" << server_->ServerUrl("hk") << "</HKStockServer><HKStockServerForTrade>"
@@ -415,6 +423,85 @@ TEST_F(SendOrderTest, QueriedOrdersFillsAndHoldingsImport) {
   }
   EXPECT_STREQ(kept.ProdID, "2330");
   EXPECT_EQ(kept.Vol, 1);
+}
+
+TEST_F(SendOrderTest, TheServiceFileGivesReportsViewsSourcesAndRules) {
+  Start(false);
+  CMapWordToPtr reports;
+  ASSERT_EQ(mgr_->GetActReportInfoList(nullptr, &reports), 3) << "a kind outside 16 bits is skipped";
+  void* p = nullptr;
+  ASSERT_TRUE(reports.Lookup(1, p));
+  auto* stock = static_cast<CPtrArray*>(p);
+  ASSERT_EQ(stock->GetSize(), 2);
+  auto* filled = static_cast<CActReportInfo*>(stock->GetAt(1));
+  EXPECT_EQ(filled->Code, 7);
+  EXPECT_EQ(filled->Flags, 4);
+  EXPECT_EQ(filled->Option, 0);
+  EXPECT_STREQ(filled->Text2, "F");
+  EXPECT_EQ(static_cast<CActReportInfo*>(stock->GetAt(0))->Option, 1) << "shown unless the broker says";
+  ASSERT_TRUE(reports.Lookup(2, p));
+  EXPECT_EQ(static_cast<CActReportInfo*>(static_cast<CPtrArray*>(p)->GetAt(0))->Flags, 32);
+  for (WORD kind : {1, 2}) {
+    reports.Lookup(kind, p);
+    auto* list = static_cast<CPtrArray*>(p);
+    for (int i = 0; i < list->GetSize(); ++i) delete static_cast<CActReportInfo*>(list->GetAt(i));
+    delete list;
+  }
+
+  CMapWordToPtr views;
+  ASSERT_EQ(mgr_->GetViewSetting("BRK", &views), 1);
+  ASSERT_TRUE(views.Lookup(12, p));
+  auto* view = static_cast<ViewSetting*>(p);
+  EXPECT_EQ(view->Field1, 6);
+  EXPECT_STREQ(view->Field2, "Orders");
+  EXPECT_STREQ(view->Field4, "HKD-SEHK=0");
+  EXPECT_EQ(view->Field5, 3);
+  delete view;
+
+  CMapStringToString config, broker;
+  EXPECT_EQ(mgr_->GetExtraConfig(nullptr, &config), 1) << "an entry without a name is skipped";
+  CString text;
+  EXPECT_TRUE(config.Lookup("LoginDB", text));
+  EXPECT_STREQ(text, "http://b/login");
+  EXPECT_TRUE(mgr_->GetBrokerInfo("BRK", &broker));
+  EXPECT_TRUE(broker.Lookup("Phone", text));
+  EXPECT_STREQ(text, "0800");
+  EXPECT_FALSE(mgr_->GetBrokerInfo("BRK", nullptr));
+  CMapStringToString none;
+  EXPECT_TRUE(mgr_->GetBrokerInfo("NONE", &none));
+  EXPECT_EQ(none.GetCount(), 0);
+
+  CMapWordToPtr sources;
+  EXPECT_EQ(mgr_->GetSourceList(nullptr, &sources), 2) << "a code is one character";
+  ASSERT_TRUE(sources.Lookup(1, p));
+  auto* web = static_cast<CMapStringToPtr*>(p);
+  void* q = nullptr;
+  ASSERT_TRUE(web->Lookup("W", q));
+  EXPECT_STREQ(static_cast<CSourceInfo*>(q)->Text, "Web");
+  EXPECT_FALSE(sources.Lookup(3, p));
+  POSITION pos = web->GetStartPosition();
+  while (pos) {
+    CString code;
+    web->GetNextAssoc(pos, code, q);
+    delete static_cast<CSourceInfo*>(q);
+  }
+  delete web;
+
+  TradeDefaultSetting defaults;
+  ASSERT_TRUE(mgr_->GetTradeDefaultSetting(nullptr, &defaults));
+  int expected[12] = {78, 0, 1, 0, 0, 0, 0, 0, 0, 31, 1, 0};  // "x" keeps its start value
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(defaults.Value[k], expected[k]) << k;
+  EXPECT_FALSE(mgr_->GetTradeDefaultSetting("NONE", &defaults));
+  int lo = -1, hi = -1;
+  EXPECT_TRUE(mgr_->GetPwdSetting("BRK", &lo, &hi));
+  EXPECT_EQ(lo, 6);
+  EXPECT_EQ(hi, 12);
+  EXPECT_TRUE(mgr_->GetPwdSetting("NONE", &lo, &hi));
+  EXPECT_EQ(lo + hi, 0);
+  EXPECT_DOUBLE_EQ(mgr_->GetVersion(10123), 2.5);
+  EXPECT_STREQ(mgr_->GetForceUpdate(10123), "Y");
+  EXPECT_DOUBLE_EQ(mgr_->GetVersion(1), 0);
+  EXPECT_STREQ(mgr_->GetForceUpdate(1), "");
 }
 
 TEST_F(SendOrderTest, TheServiceFileGivesTheBrokerInformation) {
