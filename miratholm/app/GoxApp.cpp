@@ -25,6 +25,7 @@
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
@@ -338,6 +339,7 @@ BOOL CgoxApp::DoInitApp() {
   // The one stock manager; the session window creates its window and ends it.
   if (!CStockMgr::Create(m_paths.GetUserDataFolder().c_str(), m_id.edition.c_str())) return FALSE;
   RegisterQuotePaneMode();
+  RegisterKChartPaneMode();
   // The panes' fonts come from the font manager: its faces are the installed ones.
   GetFontMgr()->Init();
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);

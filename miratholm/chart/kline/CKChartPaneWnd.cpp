@@ -1,0 +1,519 @@
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+
+constexpr UINT kButtonBitmap = 57;
+constexpr int kBarThickness = 16;
+constexpr int kButtonStrip = 80;
+constexpr UINT kButtonIds[5] = {kKChartFreqButton, kKChartZoomOut, kKChartZoomIn, kKChartZoomReset,
+                                kKChartSettingsButton};
+constexpr int kButtonImages[5] = {10, 1, 2, 3, 7};
+constexpr UINT kKChartMode = 10;
+
+bool IsEmptyMarker(long v) { return v == static_cast<long>(static_cast<int>(0x80000000)); }
+
+}  // namespace
+
+void RegisterKChartPaneMode() {
+  SetPaneWndClass(kKChartMode, RUNTIME_CLASS(CKChartPaneWnd));
+  SetModeDataClass(kKChartMode, RUNTIME_CLASS(CKChartModeData));
+}
+
+IMPLEMENT_DYNCREATE(CKChartPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_HSCROLL()
+  ON_WM_KEYDOWN()
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
+  ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnColorChanged)
+  ON_MESSAGE(kKChartRefresh, OnRefresh)
+  ON_MESSAGE(kKChartMsgRelayout, OnRelayout)
+END_MESSAGE_MAP()
+
+CKChartPaneWnd::CKChartPaneWnd() = default;
+
+CKChartPaneWnd::~CKChartPaneWnd() = default;
+
+CKChartModeData* CKChartPaneWnd::GetKChartModeData() { return dynamic_cast<CKChartModeData*>(GetModeData(kKChartMode)); }
+
+CStockKey* CKChartPaneWnd::GetStockKey() {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings || !m_key) return nullptr;
+  CString symbol;
+  settings->GetSymbolID(&symbol);
+  return symbol == m_pooledSymbol ? m_key.get() : nullptr;
+}
+
+int CKChartPaneWnd::GetEffectiveFreq(CStockKey* key, CKChartModeData* settings) {
+  if (!settings) return 8;
+  return CTABaseWnd::GetEffectiveFreq(key, settings);
+}
+
+BOOL CKChartPaneWnd::IsPageSplitterTracking() {
+  CPageViewWnd* view = GetPageViewWnd();
+  return view ? view->IsSplitterTracking() : FALSE;
+}
+
+int CKChartPaneWnd::GetAreaCount() {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings) return 0;
+  const int f = settings->GetFreq();
+  int n = settings->GetChartType(f) != 5 ? 1 : 0;
+  for (int i = 0; i < 6; ++i)
+    if (settings->IsSubChartShown(f, i)) ++n;
+  return n;
+}
+
+BOOL CKChartPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CPaneWnd::PreCreateWindow(cs);
+}
+
+// ---- Creation ------------------------------------------------------------------------------
+
+int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CPaneWnd::OnCreate(cs) == -1) return -1;
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  const int style = scheme ? scheme->GetStyle() : 0;
+  const RECT none = {0, 0, 0, 0};
+  if (!m_hScroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, none, this, kKChartScrollId, nullptr, style))
+    return -1;
+  for (int i = 0; i < 5; ++i) {
+    if (!m_buttons[i].Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, none, this, kButtonIds[i]))
+      return -1;
+    m_buttons[i].SetBitmap(kButtonBitmap, 16, 16, kButtonImages[i], RGB(192, 192, 192));
+    m_buttons[i].SetNoFocus(TRUE);
+  }
+  return 0;
+}
+
+void CKChartPaneWnd::OnDestroy() {
+  if (m_pChartWnd) {
+    m_pChartWnd->DestroyWindow();
+    m_pChartWnd = nullptr;
+  }
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  m_key.reset();
+  m_keyPool.ClearPoolStockKey();
+  CPaneWnd::OnDestroy();
+}
+
+void CKChartPaneWnd::OnInitialUpdate() {
+  CKChartModeData* settings = GetKChartModeData();
+  // A page cell of this mode whose page holds no settings for it starts from the defaults.
+  if (CPaneModeSet* set = GetModeDataSet(); !settings && set && set->AddNewModeData(kKChartMode)) {
+    settings = GetKChartModeData();
+    if (settings) settings->Validate();
+  }
+  if (!IsReady()) m_keyPool.Init("KChartPane");
+  if (settings) {
+    CString symbol;
+    settings->GetSymbolID(&symbol);
+    symbol.Trim();
+    if (symbol.IsEmpty()) {
+      CString first;
+      CStockMgr* mgr = CStockMgr::Get();
+      if (mgr && mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) && !first.IsEmpty() &&
+          settings->SetSymbolID(first, TRUE, TRUE))
+        settings->FillCompareSymbol();
+    }
+  }
+  RefreshStockKey();
+  if (settings) {
+    const int f = settings->GetFreq();
+    m_nChartType = settings->GetChartType(f);
+    if (CreateChartWnd(m_nChartType)) {
+      CStockKey* key = GetStockKey();
+      LoadHistCache(key, GetEffectiveFreq(key, settings));
+      AddKChartQuoteData(key);
+      RECT r;
+      GetClientRect(&r);
+      Relayout(r);
+      m_pChartWnd->InitChart();
+    }
+  }
+  CPaneWnd::OnInitialUpdate();
+}
+
+BOOL CKChartPaneWnd::CreateChartWnd(int type) {
+  CKChartModeData* settings = GetKChartModeData();
+  auto drop = [this] {
+    if (m_pChartWnd) m_pChartWnd->DestroyWindow();
+    m_pChartWnd = nullptr;
+  };
+  if (!settings) {
+    drop();
+    return FALSE;
+  }
+  const int current = settings->GetChartType(settings->GetFreq());
+  auto isTA = [](int t) { return t == 0 || t == 1 || t == 2 || t == 5; };
+  if (isTA(type) && isTA(current) && m_pChartWnd) return TRUE;
+  if (type == 5 && (current == 3 || current == 4 || current == 6 || current == 5)) type = 1;
+  // The technical-analysis chart is the one chart window of this build; the point-and-figure,
+  // duel and three-line-break types have none.
+  CRuntimeClass* cls = type >= 0 && type <= 2 ? RUNTIME_CLASS(CTAChartWnd) : nullptr;
+  CTABaseWnd* wnd = cls ? static_cast<CTABaseWnd*>(cls->CreateObject()) : nullptr;
+  const RECT none = {0, 0, 0, 0};
+  if (!wnd || !wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this,
+                           100 + static_cast<UINT>(type))) {
+    // A window that failed creation was never attached: it is deleted here.
+    if (wnd && !wnd->m_hWnd) delete wnd;
+    drop();
+    return FALSE;
+  }
+  drop();
+  m_pChartWnd = wnd;
+  return TRUE;
+}
+
+// ---- Layout --------------------------------------------------------------------------------
+
+void CKChartPaneWnd::LayoutScrollBars(const RECT& r) {
+  const int top = r.bottom - kBarThickness;
+  if (m_hScroll.m_hWnd)
+    m_hScroll.MoveWindow(r.left, top, std::max(0, static_cast<int>(r.right - kButtonStrip - r.left)), kBarThickness,
+                         TRUE);
+  for (int i = 0; i < 5; ++i)
+    if (m_buttons[i].m_hWnd)
+      m_buttons[i].MoveWindow(r.right - kButtonStrip + 16 * i, top, 16, kBarThickness, TRUE);
+}
+
+RECT CKChartPaneWnd::GetChartRect(const RECT& r) {
+  RECT out = r;
+  out.bottom = std::max(out.top, out.bottom - kBarThickness);
+  if (m_pChartWnd && m_pChartWnd->HasVScrollBar()) out.right -= kBarThickness;
+  return out;
+}
+
+void CKChartPaneWnd::Relayout(RECT r) {
+  if (!GetKChartModeData()) return;
+  LayoutScrollBars(r);
+  if (!m_pChartWnd || !m_pChartWnd->m_hWnd) return;
+  const RECT c = GetChartRect(r);
+  RECT now;
+  m_pChartWnd->GetWindowRect(&now);
+  ScreenToClient(&now);
+  if (now.left != c.left || now.top != c.top || now.right != c.right || now.bottom != c.bottom)
+    m_pChartWnd->MoveWindow(c.left, c.top, c.right - c.left, c.bottom - c.top, TRUE);
+}
+
+void CKChartPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CPaneWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !IsReady()) return;
+  Relayout(RECT{0, 0, cx, cy});
+}
+
+LRESULT CKChartPaneWnd::OnRelayout(WPARAM, LPARAM) {
+  RECT r;
+  GetClientRect(&r);
+  Relayout(r);
+  return 0;
+}
+
+void CKChartPaneWnd::Draw(CDC* dc) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !scheme) return;
+  RECT r;
+  GetClientRect(&r);
+  dc->FillSolidRect(&r, scheme->GetColor(20));
+}
+
+void CKChartPaneWnd::Paint(CDC* dc, int scale) {
+  Draw(dc);
+  if (!dc || !m_pChartWnd || !m_pChartWnd->m_hWnd) return;
+  RECT c;
+  m_pChartWnd->GetWindowRect(&c);
+  ScreenToClient(&c);
+  const CPoint old = dc->SetViewportOrg(c.left * scale, c.top * scale);
+  m_pChartWnd->Print(dc, scale);
+  dc->SetViewportOrg(old.x, old.y);
+}
+
+// ---- Symbol and data -----------------------------------------------------------------------
+
+void CKChartPaneWnd::RefreshStockKey() {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings) return;
+  if (!m_pooledSymbol.IsEmpty()) m_keyPool.DelPoolStockKey(m_pooledSymbol);
+  settings->GetSymbolID(&m_pooledSymbol);
+  m_key.reset();
+  if (m_pooledSymbol.IsEmpty() || !m_keyPool.AddPoolStockKey(m_pooledSymbol, FALSE, TRUE, TRUE, FALSE)) return;
+  // The chart reads today's minute bars, which only the chart's kind of key builds; the pooled
+  // key keeps the symbol subscribed, so both read the same live entry.
+  auto key = std::make_unique<CTAStockKey>();
+  if (!key->Setup(m_pooledSymbol, 0, nullptr, "", 1, false)) return;
+  key->UpdateQuote();
+  key->UpdateTick(TS_TICK);
+  m_key = std::move(key);
+  m_quoteTime = m_key->GetField(SF_TIME);
+  m_quotePrice = m_key->GetField(SF_PRICE);
+  LoadHistCache(m_key.get(), GetEffectiveFreq(m_key.get(), settings));
+  AddKChartQuoteData(m_key.get());
+}
+
+BOOL CKChartPaneWnd::ChangeSymbol(const CString& text, BOOL force) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (text.IsEmpty() || !settings || (settings->GetLockSymbol() && !force)) return FALSE;
+  CString current;
+  settings->GetSymbolID(&current);
+  if (GetStockKey() && !force && text.CompareNoCase(current) == 0) return FALSE;
+  const CString before = current;
+  if (!settings->SetSymbolID(text, TRUE, TRUE)) return FALSE;
+  settings->GetSymbolID(&current);
+  if (current == before) return FALSE;
+  settings->FillCompareSymbol();
+  RefreshStockKey();
+  if (m_pChartWnd) m_pChartWnd->OnSymbolChanged();
+  return TRUE;
+}
+
+LRESULT CKChartPaneWnd::OnShowSymbol(WPARAM symbol, LPARAM) {
+  const char* text = reinterpret_cast<const char*>(symbol);
+  if (text && *text) ChangeSymbol(CString(text), FALSE);
+  return 0;
+}
+
+void CKChartPaneWnd::LoadHistCache(CStockKey* key, int freq) {
+  m_histCache.Reset();
+  if (!key) return;
+  GoxHistData* bars = nullptr;
+  const int n = key->GetNewHistData(freq, -1, 0, 3, 0, &bars, true, true);
+  m_histCache.count = std::max(0, std::min(3, n));
+  for (int i = 0; i < m_histCache.count; ++i) m_histCache.bars[i] = bars[n - m_histCache.count + i];
+  delete[] bars;
+  m_histCache.ackDate = key->GetHistAckDate(freq);
+  m_histCache.histCount = key->GetHistDataCount(freq);
+}
+
+void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) {
+  std::memset(m_recentBars, 0, sizeof(m_recentBars));
+  CKChartModeData* settings = GetKChartModeData();
+  if (!key || !settings || !key->IsQuoteValid()) return;
+  const int freq = GetEffectiveFreq(key, settings);
+  if (!CFrequencyUtility::IsValid(freq) || (freq > 13 && freq < 17)) return;
+  const int n = m_histCache.count;
+  for (int i = 0; i < n; ++i) m_recentBars[3 - n + i] = m_histCache.bars[i];
+  if (!CFrequencyUtility::IsDWM(freq)) return;
+  long day = key->GetTradingDate();
+  const long price = key->GetField(SF_PRICE);
+  if (IsEmptyMarker(day) || day <= 0 || IsEmptyMarker(price) || price <= 0) return;
+  // The library's history already ends with today's bar (folded into the week or month): that
+  // bar follows the quote. Otherwise today's bar is made from the quote.
+  GoxHistData& last = m_recentBars[2];
+  const bool same = n > 0 && last.nDate >= day;
+  if (!same && !(CFrequencyUtility::IsDAdjustD(freq) || n == 0)) {
+    // A week or month bar of an earlier period: the quote starts the next one only when the
+    // period changed, which the library's folding would have shown.
+    return;
+  }
+  if (!same) {
+    std::memmove(&m_recentBars[0], &m_recentBars[1], 2 * sizeof(GoxHistData));
+    std::memset(&m_recentBars[2], 0, sizeof(GoxHistData));
+    last.nDate = last.nDate2 = static_cast<int>(day);
+  }
+  auto field = [&](int id) {
+    const long v = key->GetField(id);
+    return IsEmptyMarker(v) || v <= 0 ? price : v;
+  };
+  int lot = key->GetDBLotSize(freq);
+  if (lot < 1) lot = 1;
+  const long total = key->GetField(SF_TOTALVOL);
+  if (CFrequencyUtility::IsDAdjustD(freq)) {
+    last.nOpen = static_cast<int>(field(SF_OPEN));
+    last.nHigh = static_cast<int>(field(SF_HIGH));
+    last.nLow = static_cast<int>(field(SF_LOW));
+    last.nClose = static_cast<int>(price);
+    last.dVolume = IsEmptyMarker(total) ? 0.0 : static_cast<double>(total) / lot;
+  } else {
+    // The week or month bar already holds today; the quote only moves its close and range.
+    last.nHigh = std::max(last.nHigh, static_cast<int>(field(SF_HIGH)));
+    const int low = static_cast<int>(field(SF_LOW));
+    last.nLow = last.nLow > 0 ? std::min(last.nLow, low) : low;
+    last.nClose = static_cast<int>(price);
+  }
+}
+
+// ---- Notifications -------------------------------------------------------------------------
+
+LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
+  if (!IsReady()) return 0;
+  const int kind = static_cast<int>(wKind);
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(lData);
+  CKChartModeData* settings = GetKChartModeData();
+  if (kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE) {
+    if (!IsWindowVisible()) {
+      SetNeedRefresh(TRUE);
+      return 0;
+    }
+    RefreshStockKey();
+  }
+  CStockKey* key = GetStockKey();
+  if (!key) return 0;
+  const int result = key->OnHalpSDataNotify(wKind, lData);
+  const int freq = GetEffectiveFreq(key, settings);
+  const int code = CFrequencyUtility::IsMin(freq) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  const bool mine = rec && (std::strcmp(rec->Symbol(), id) == 0 || std::strcmp(rec->Symbol(), readId) == 0);
+  bool rebuild = false;
+  if (result != 0 || kind == HALPS_SYMBOLTICK) {
+    switch (kind) {
+      case HALPS_SUNRISE:
+        if (mine) {
+          key->UpdateQuote();
+          LoadHistCache(key, freq);
+          rebuild = true;
+        }
+        break;
+      case HALPS_TICKRESET:
+      case HALPS_SYMBOLTICK: {
+        if (!mine) break;
+        const int count = rec->GetInt32(20);
+        rebuild = count <= 0;
+        for (int i = 0; i < count && i < HALP_NOTIFY_MAXSERIES; ++i) rebuild = rebuild || rec->GetInt16(24 + 2 * i) == code;
+        break;
+      }
+      case HALPS_SYMBOLTICKLISTCHANGE:
+        rebuild = mine && rec->GetInt16(20) == code;
+        break;
+      default: break;
+    }
+  }
+  if (m_pChartWnd) m_pChartWnd->OnDataNotify(kind, rec, result);
+  // The chart compares the quote with what it saw at the previous notification.
+  m_quoteTime = key->GetField(SF_TIME);
+  m_quotePrice = key->GetField(SF_PRICE);
+  m_quoteVolume = key->GetField(SF_VOLUME);
+  m_quoteTotalVolume = key->GetField(SF_TOTALVOL);
+  if (rebuild) {
+    AddKChartQuoteData(key);
+    if (auto* chart = dynamic_cast<CTAChartWnd*>(m_pChartWnd)) {
+      RECT band = chart->GetQuoteRect();
+      if (chart->m_hWnd) chart->InvalidateRect(&band, FALSE);
+    }
+  }
+  return result;
+}
+
+LRESULT CKChartPaneWnd::OnColorChanged(WPARAM, LPARAM) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!IsReady() || !scheme) return 0;
+  if (m_pChartWnd) m_pChartWnd->OnColorSchemeChanged();
+  m_hScroll.ColorSetChange(scheme->GetStyle());
+  Invalidate(FALSE);
+  return 0;
+}
+
+LRESULT CKChartPaneWnd::OnRefresh(WPARAM, LPARAM) {
+  CStockKey* key = GetStockKey();
+  if (!IsReady() || !key) return 0;
+  key->UpdateQuote();
+  LoadHistCache(key, GetEffectiveFreq(key, GetKChartModeData()));
+  AddKChartQuoteData(key);
+  if (m_pChartWnd) m_pChartWnd->OnRefresh();
+  return 0;
+}
+
+void CKChartPaneWnd::OnShowPane(BOOL shown) {
+  CPaneWnd::OnShowPane(shown);
+  if (!shown) {
+    m_key.reset();
+    m_keyPool.ClearPoolStockKey();
+    m_pooledSymbol.Empty();
+    return;
+  }
+  if (NeedsRefresh()) {
+    SetNeedRefresh(FALSE);
+    OnInitialUpdate();
+    return;
+  }
+  if (!IsReady()) return;
+  RefreshStockKey();
+  if (m_pChartWnd) m_pChartWnd->OnSymbolChanged();
+  SendMessage(kKChartMsgRelayout, 0, 0);
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+void CKChartPaneWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
+  if (!m_pChartWnd) return;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  m_hScroll.GetScrollInfo(&si);
+  m_pChartWnd->OnChartHScroll(code, code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? static_cast<UINT>(si.nTrackPos) : pos);
+}
+
+BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (id == kKChartZoomOut || id == kKChartZoomIn || id == kKChartZoomReset) {
+    if (m_pChartWnd) m_pChartWnd->OnZoomCommand(id);
+    SetFocus();
+    return TRUE;
+  }
+  return CPaneWnd::OnCommand(wParam, lParam);
+}
+
+void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
+  const int layout = GetSysParam().GetKeyBoardType();
+  auto post = [this](UINT id) { PostMessage(WM_COMMAND, id, 0); };
+  if (layout == 0) {
+    if (ctrl && key == VK_LEFT) return post(kKChartZoomIn);
+    if (ctrl && key == VK_RIGHT) return post(kKChartZoomOut);
+    if (key == VK_HOME) return post(kKChartZoomReset);
+  } else if (layout == 1) {
+    if (ctrl && key == VK_HOME) return post(kKChartZoomReset);
+    if (!ctrl && key == VK_ADD) return post(kKChartZoomIn);
+    if (!ctrl && key == VK_SUBTRACT) return post(kKChartZoomOut);
+  } else {
+    return;
+  }
+  if (m_pChartWnd) m_pChartWnd->OnChartKey(key, repeat, flags);
+}
+
+// ---- Pane slots ----------------------------------------------------------------------------
+
+BOOL CKChartPaneWnd::GetActiveSymbol(CString* symbol) {
+  CStockKey* key = GetStockKey();
+  if (!key || !symbol) return FALSE;
+  key->GetID(*symbol);
+  return symbol->IsEmpty() ? FALSE : TRUE;
+}
+
+CString CKChartPaneWnd::GetTitle(BOOL withSymbol) {
+  CString title = CPaneWnd::GetTitle(withSymbol);
+  CKChartModeData* settings = GetKChartModeData();
+  if (!withSymbol || !settings) return title;
+  CString symbol, name;
+  settings->GetSymbolID(&symbol);
+  CStockKey* key = GetStockKey();
+  if (key) key->GetFieldString(SF_NAME, name);
+  if (name.IsEmpty() || name == "--") name = symbol;
+  if (!name.IsEmpty()) title = name + " " + title;
+  return title;
+}

@@ -1,0 +1,118 @@
+// CKChartPaneWnd: the pane of pane mode 10 (K-line chart). It shows one symbol of its settings
+// (CKChartModeData) in one chart window, chosen by the chart type of the current frequency, with
+// a horizontal flat scroll bar and the zoom and frequency buttons along the bottom. It keeps the
+// symbol subscribed, hands the chart every data notification of the quote library, keeps the
+// newest three bars of the frequency for the quote header, and passes the chart its keys and
+// scroll-bar moves. UI thread only.
+#pragma once
+#include <memory>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxStock/GoxStockRecords.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "miratholm/layout/CPaneWnd.h"
+
+class CTABaseWnd;
+class CTAStockKey;
+class CKChartModeData;
+
+// Names the K-line pane and its settings class in the pane-mode table (mode 10).
+void RegisterKChartPaneMode();
+
+constexpr UINT kKChartScrollId = 8551;
+constexpr UINT kKChartZoomOut = 8552;
+constexpr UINT kKChartZoomIn = 8553;
+constexpr UINT kKChartZoomReset = 8554;
+constexpr UINT kKChartSettingsButton = 8555;
+constexpr UINT kKChartFreqButton = 8558;
+constexpr UINT kKChartRefresh = 0x605;
+
+// The newest history bars of the pane's frequency.
+struct KChartHistCache {
+  GoxHistData bars[3] = {};
+  int count = 0;
+  int ackDate = 0;
+  int histCount = 0;
+  void Reset() { *this = KChartHistCache(); }
+};
+
+class CKChartPaneWnd : public CPaneWnd {
+  DECLARE_DYNCREATE(CKChartPaneWnd)
+
+ public:
+  CKChartPaneWnd();
+  ~CKChartPaneWnd() override;
+
+  // The pane's settings of mode 10; NULL without them.
+  virtual CKChartModeData* GetKChartModeData();
+  // The key of the settings' symbol; NULL without settings or for a symbol the quote library
+  // does not know.
+  CStockKey* GetStockKey();
+  int GetEffectiveFreq(CStockKey* key, CKChartModeData* settings);
+  CTABaseWnd* GetChartWnd() const { return m_pChartWnd; }
+  int GetChartType() const { return m_nChartType; }
+  // The three newest bars of the frequency, slot 2 the newest (zero slots without bars).
+  const GoxHistData* GetRecentBars() const { return m_recentBars; }
+  // Quote fields 47 and 48 as they were before the last notification was digested.
+  long GetQuoteTime() const { return m_quoteTime; }
+  long GetQuotePrice() const { return m_quotePrice; }
+  BOOL IsPageSplitterTracking();
+  int GetAreaCount();
+
+  // ---- Scroll bar ----
+  void SetHScrollInfo(SCROLLINFO si) { m_hScroll.SetScrollInfo(&si, TRUE); }
+  void GetHScrollInfo(SCROLLINFO& si) const { m_hScroll.GetScrollInfo(&si); }
+  CFlatScrollbar& GetHScrollBar() { return m_hScroll; }
+  CGoxIconButton& GetButton(int i) { return m_buttons[i]; }
+
+  // ---- Symbol and data ----
+  // Takes a new symbol (refused while the settings lock it, unless forced); TRUE when it
+  // changed.
+  BOOL ChangeSymbol(const CString& text, BOOL force);
+  void RefreshStockKey();
+  void LoadHistCache(CStockKey* key, int freq);
+  // Rebuilds the three newest bars from the cache and today's quote.
+  void AddKChartQuoteData(CStockKey* key);
+  BOOL CreateChartWnd(int type);
+  void Relayout(RECT r);
+  RECT GetChartRect(const RECT& r);
+
+  // ---- CPaneWnd ----
+  void OnInitialUpdate() override;
+  void Draw(CDC* dc) override;
+  void Paint(CDC* dc, int scale) override;
+  BOOL GetActiveSymbol(CString* symbol) override;
+  CString GetTitle(BOOL withSymbol) override;
+  void OnShowPane(BOOL shown) override;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg LRESULT OnHalpDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
+  afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void LayoutScrollBars(const RECT& r);
+
+  CFlatScrollbar m_hScroll;
+  CGoxIconButton m_buttons[5];
+  CTABaseWnd* m_pChartWnd = nullptr;  // a child; it deletes itself when destroyed
+  int m_nChartType = 1;
+  CStockkeyPoolMgr m_keyPool;  // keeps the symbol subscribed
+  CString m_pooledSymbol;
+  std::unique_ptr<CTAStockKey> m_key;  // the chart's key of the pooled symbol
+  KChartHistCache m_histCache;
+  GoxHistData m_recentBars[3] = {};
+  long m_quoteTime = 0, m_quotePrice = 0, m_quoteVolume = 0, m_quoteTotalVolume = 0;
+};

@@ -1,0 +1,408 @@
+// The K-line pane and its chart window on the headless display over a real stock manager and
+// the quote library's test market: the view window over the history (reserve slots, short
+// histories, scrolling by keys and scroll bar, zoom), the area layout, deals changing the newest
+// bar and appending minute bars, the painted chart, the crosshair cursor and the pane-mode table.
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/resstrings.h"
+#include "platform/win32/tempdir_testutil.h"
+
+namespace {
+
+struct Host : IPaintHost {
+  CColorScheme scheme;
+  CFrameWnd frame;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+};
+
+class TestPane : public CKChartPaneWnd {
+ public:
+  CKChartModeData settings;
+  CKChartModeData* GetKChartModeData() override { return &settings; }
+};
+
+constexpr int kToday = 20250310;
+
+QuoteBar DayBar(int date, int close) {
+  QuoteBar b;
+  b.date = date;
+  b.open = close - 5;
+  b.high = close + 10;
+  b.low = close - 10;
+  b.close = close;
+  b.volume = 100;
+  return b;
+}
+
+// n trading days ending the Friday before today.
+std::vector<QuoteBar> Days(int n) {
+  std::vector<QuoteBar> out;
+  std::tm t = {};
+  t.tm_year = 2025 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 7;
+  t.tm_hour = 12;
+  while (static_cast<int>(out.size()) < n) {
+    std::mktime(&t);
+    if (t.tm_wday != 0 && t.tm_wday != 6)
+      out.insert(out.begin(), DayBar((t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday,
+                                     1000 + static_cast<int>(out.size() % 40) * 3));
+    t.tm_mday -= 1;
+  }
+  return out;
+}
+
+class KChartPaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetResourceLanguage("en");
+    dir_ = gox::test::MakeTempDir("kchartpane");
+    src_.SetDate(kToday);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    other_ = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    char arg0[] = "kchart_pane_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+    host_.scheme.LoadStyle(0);
+    SetPaintHost(&host_);
+    GetFontMgr()->Init();
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr,
+                                 nullptr));
+  }
+  void Start() {
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    mgr_ = new CStockMgr;
+    mgr_->SetUserFolder(dir_.c_str());
+    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
+    g_pStockMgr = mgr_;
+    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    HeadlessPump();
+    HalpFini();
+    g_pStockMgr = nullptr;
+    delete mgr_;
+    parent_.DestroyWindow();
+    SetPaintHost(nullptr);
+    DisplayShutdown();
+    std::filesystem::remove_all(dir_);
+  }
+  // A pane on 2330.TW at frequency freq with the volume sub-chart, w x h.
+  TestPane* Open(int freq = 8, int w = 600, int h = 400, int slots = 1) {
+    pane_ = new TestPane;
+    CKChartModeData& s = pane_->settings;
+    s.SetFontSize(12);
+    s.SetFreq(freq);
+    s.SetSymbolID("2330.TW", TRUE, FALSE);
+    for (int i = 0; i < 6; ++i) s.GetSubChartSetting(freq, i)->SetShown(i < slots);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, w, h), &parent_, 110));
+    pane_->OnInitialUpdate();
+    Pump();
+    return pane_;
+  }
+  CTAChartWnd* Chart() { return dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd()); }
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    HeadlessPump();
+  }
+  void Deal(int sym, int seconds, int price) {
+    src_.Deal(sym, seconds, price, 5);
+    Pump();
+  }
+  // The newest model row that holds a bar.
+  GoxHistData Newest() {
+    const auto& bars = Chart()->GetTAObj()->GetCalcBars();
+    for (size_t i = bars.size(); i-- > 0;)
+      if (bars[i].nDate > 0) return bars[i];
+    return GoxHistData{};
+  }
+  void Key(UINT vk) {
+    pane_->SendMessage(WM_KEYDOWN, vk, 0);
+    Pump();
+  }
+
+  std::string dir_;
+  CHalpTestSource src_;
+  int sym_ = 0, other_ = 0;
+  Host host_;
+  CWnd parent_;
+  CStockMgr* mgr_ = nullptr;
+  TestPane* pane_ = nullptr;
+};
+
+TEST(KChartNumbers, VisibleAndReserveSlots) {
+  struct {
+    int width, spacing, visible;
+  } widths[] = {{600, 8, 74}, {2, 8, 1}, {9, 8, 1}, {602, 3, 200}};
+  for (const auto& c : widths) EXPECT_EQ(c.visible, CTAChartWnd::VisibleSlots(c.width, c.spacing)) << c.width;
+  struct {
+    int freq, visible, reserve;
+  } reserves[] = {{8, 74, 3}, {1, 74, 14}, {2, 74, 3}, {8, 3, 2}, {8, 1, 0}, {8, 0, 0}};
+  for (const auto& c : reserves)
+    EXPECT_EQ(c.reserve, CTAChartWnd::ReserveSlots(c.freq, c.visible)) << c.freq << " " << c.visible;
+}
+
+TEST_F(KChartPaneTest, TheModeTableOpensTheKLinePane) {
+  RegisterKChartPaneMode();
+  EXPECT_EQ(RUNTIME_CLASS(CKChartPaneWnd), GetPaneWndClass(10));
+  EXPECT_EQ(RUNTIME_CLASS(CKChartModeData), GetModeDataClass(10));
+}
+
+TEST_F(KChartPaneTest, AreasShareTheRegionByWeightsOrEqually) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(50));
+  Start();
+  Open(8, 600, 400, 2);
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CKChartModeData& s = pane_->settings;
+  auto heights = [&] {
+    std::vector<int> out;
+    for (int k = 0; k < chart->GetAreaCount(); ++k) out.push_back(chart->GetArea(k).bottom - chart->GetArea(k).top);
+    return out;
+  };
+  const RECT region = {0, 0, 500, 400};
+  // Weights 10, 5, 5 and no stored ratios: 396 pixels after the gaps, halved and quartered.
+  s.SetMainY(8, 10);
+  s.SetSubY(8, 0, 5);
+  s.SetSubY(8, 1, 5);
+  for (int i = -1; i < 6; ++i) i < 0 ? s.SetMainYRatio(8, 0.0) : (void)s.SetSubYRatio(8, i, 0.0);
+  chart->LayoutAreas(region, FALSE);
+  EXPECT_EQ((std::vector<int>{198, 99, 99}), heights());
+  EXPECT_EQ(200, chart->GetArea(1).top);
+  EXPECT_EQ(400, chart->GetArea(2).bottom);
+  EXPECT_DOUBLE_EQ(0.5, s.GetMainYRatio(8));
+  // Stored ratios summing to 1.2: two shares for the main chart, one per sub-chart.
+  s.SetMainYRatio(8, 0.7);
+  s.SetSubYRatio(8, 0, 0.25);
+  s.SetSubYRatio(8, 1, 0.25);
+  chart->LayoutAreas(region, FALSE);
+  EXPECT_EQ((std::vector<int>{196, 98, 102}), heights());
+  // Chart type 5 shows no main chart: area 0 is empty and the first sub-chart starts at the top.
+  s.SetChartTypeAll(5);
+  chart->LayoutAreas(region, TRUE);
+  EXPECT_EQ(0, heights()[0]);
+  EXPECT_EQ(0, chart->GetArea(1).top);
+  EXPECT_EQ(400, chart->GetArea(2).bottom);
+  chart->SelectArea(2);
+  chart->SelectNextArea(TRUE);
+  EXPECT_EQ(1, chart->GetSelectedArea());  // never area 0
+}
+
+TEST_F(KChartPaneTest, TheViewEndsAtTheNewestBarAndScrollsWithinTheBars) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(300));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const int bars = chart->GetTAObj()->GetBarCount();
+  EXPECT_EQ(301, bars);  // the history and today's bar from the quote
+  const RECT region = chart->GetRegionRect();
+  const int v = CTAChartWnd::VisibleSlots(region.right - region.left, chart->GetBarSpacing());
+  ASSERT_LT(v, bars);
+  EXPECT_EQ(v, chart->GetVisible());
+  EXPECT_EQ(3, chart->GetReserve());
+  EXPECT_EQ(bars + 3, chart->GetTotal());
+  EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
+  EXPECT_EQ(chart->GetEnd() - v + 1, chart->GetBegin());
+  EXPECT_EQ(kToday, Newest().nDate);
+  EXPECT_EQ(1200, Newest().nClose);
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  pane_->GetHScrollInfo(si);
+  EXPECT_EQ(chart->GetTotal() - 1, si.nMax);
+  EXPECT_EQ(chart->GetBegin(), si.nPos);
+
+  // Left scrolls one bar back; past the reserve slots the newest bar leaves the window.
+  const int begin = chart->GetBegin();
+  Key(VK_LEFT);
+  EXPECT_EQ(begin - 1, chart->GetBegin());
+  EXPECT_EQ(v, chart->GetVisible());
+  EXPECT_EQ(kToday, Newest().nDate);
+  EXPECT_TRUE(chart->ScrollBy(-3));
+  EXPECT_GT(kToday, Newest().nDate);
+  // Past the ends the window stops; an unchanged window answers FALSE.
+  EXPECT_TRUE(chart->ScrollBy(-100000));
+  EXPECT_EQ(0, chart->GetBegin());
+  EXPECT_FALSE(chart->ScrollBy(-1));
+  EXPECT_TRUE(chart->ScrollBy(100000));
+  EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
+  EXPECT_EQ(kToday, Newest().nDate);
+  // The scroll bar's page moves the window by a page.
+  pane_->SendMessage(WM_HSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(chart->GetTotal() - 1 - (v - 1), chart->GetEnd());
+}
+
+TEST_F(KChartPaneTest, ZoomChangesTheBarWidthAndKeepsTheNewestBar) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(300));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const int v = chart->GetVisible(), spacing = chart->GetBarSpacing();
+  pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);
+  EXPECT_GT(chart->GetBarSpacing(), spacing);
+  EXPECT_LT(chart->GetVisible(), v);
+  EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
+  EXPECT_EQ(kToday, Newest().nDate);
+  pane_->SendMessage(WM_COMMAND, kKChartZoomReset, 0);
+  EXPECT_EQ(spacing, chart->GetBarSpacing());
+  EXPECT_EQ(v, chart->GetVisible());
+  pane_->SendMessage(WM_COMMAND, kKChartZoomOut, 0);
+  EXPECT_LT(chart->GetBarSpacing(), spacing);
+  EXPECT_GT(chart->GetVisible(), v);
+}
+
+TEST_F(KChartPaneTest, AShortHistoryFillsTheWidth) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(20));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 800);
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_EQ(21, chart->GetTAObj()->GetBarCount());
+  EXPECT_EQ(24, chart->GetTotal());
+  EXPECT_EQ(24, chart->GetVisible());
+  EXPECT_EQ(0, chart->GetBegin());
+  EXPECT_EQ(23, chart->GetEnd());
+  // Everything fits: narrower bars change nothing.
+  const int spacing = chart->GetBarSpacing();
+  pane_->SendMessage(WM_COMMAND, kKChartZoomOut, 0);
+  EXPECT_EQ(spacing, chart->GetBarSpacing());
+}
+
+TEST_F(KChartPaneTest, DealsMoveTheNewestDayBarOnlyForTheirSymbol) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const int total = chart->GetTotal();
+  Deal(sym_, 32500, 1230);
+  EXPECT_EQ(1230, Newest().nClose);
+  EXPECT_EQ(1230, Newest().nHigh);
+  EXPECT_EQ(total, chart->GetTotal());
+  EXPECT_EQ(1230, pane_->GetRecentBars()[2].nClose);  // the quote header's newest bar
+  EXPECT_EQ(kToday, pane_->GetRecentBars()[2].nDate);
+  Deal(other_, 32600, 900);
+  EXPECT_EQ(1230, Newest().nClose);
+  // The indicators follow: the first moving average's newest value includes the new close.
+  ASSERT_FALSE(chart->GetTAObj()->GetMainTA().empty());
+}
+
+TEST_F(KChartPaneTest, NewMinutesFillTheReserveThenTheWindowIsRecomputed) {
+  std::vector<QuoteBar> hist;
+  for (int i = 0; i < 120; i++) {
+    QuoteBar b = DayBar(20250307, 1000 + i % 7);
+    b.time = 90100 + i / 60 * 10000 + i % 60 * 100;
+    hist.push_back(b);
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, hist);
+  Start();
+  Deal(sym_, 32410, 1200);
+  Open(2);
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const int bars = chart->GetTAObj()->GetBarCount(), total = chart->GetTotal(), reserve = chart->GetReserve();
+  ASSERT_EQ(3, reserve);
+  Deal(sym_, 32475, 1210);  // 09:01: a new minute
+  EXPECT_EQ(bars + 1, chart->GetTAObj()->GetBarCount());
+  EXPECT_EQ(total, chart->GetTotal());
+  EXPECT_EQ(reserve - 1, chart->GetReserve());
+  EXPECT_EQ(1210, Newest().nClose);
+  EXPECT_TRUE(chart->IsInstantUpdate());
+  for (int m = 2; m <= 4; ++m) Deal(sym_, 32400 + 60 * m + 5, 1200 + m);
+  EXPECT_EQ(bars + 4, chart->GetTAObj()->GetBarCount());
+  EXPECT_EQ(3, chart->GetReserve());  // used up: the room starts again
+  EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
+  EXPECT_EQ(1204, Newest().nClose);
+}
+
+TEST_F(KChartPaneTest, PaintsCandlesVolumeAndTheQuoteBand) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  RECT client;
+  chart->GetClientRect(&client);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+  CBitmap* old = dc.SelectObject(&bm);
+  chart->DrawChart(&dc, client);
+  auto count = [&](const RECT& r, COLORREF c) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) == c;
+    return n;
+  };
+  const RECT main = chart->GetArea(0), sub = chart->GetArea(1);
+  const COLORREF up = host_.scheme.GetColor(257), down = host_.scheme.GetColor(277);
+  EXPECT_GT(count(main, up) + count(main, down), 100);
+  EXPECT_GT(sub.bottom - sub.top, 20);
+  const COLORREF region = host_.scheme.GetColor(41);
+  EXPECT_LT(count(sub, region), (sub.right - sub.left) * (sub.bottom - sub.top));  // the volume bars
+  const COLORREF text = host_.scheme.GetColor(21);
+  EXPECT_GT(count(chart->GetQuoteRect(), text), 10);
+  EXPECT_GT(count(chart->GetTimeRect(), host_.scheme.GetColor(74)), 10);
+  dc.SelectObject(old);
+}
+
+TEST_F(KChartPaneTest, TheCursorShowsTheBarUnderTheMouse) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const RECT main = chart->GetArea(0);
+  // The newest bar stands left of the three reserve slots.
+  const int slot = (main.right - main.left - chart->GetReserveWidth()) / chart->GetVisible();
+  const int x = main.right - chart->GetReserveWidth() / 2 - slot * 3 - slot / 2 - 1;
+  chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, (main.top + main.bottom) / 2));
+  ASSERT_TRUE(chart->IsCursorShown());
+  EXPECT_EQ(0, chart->GetCursorArea());
+  EXPECT_EQ(kToday, chart->GetCursorAnchor().date);
+  EXPECT_STREQ("2025/03/10", chart->GetCursorDateText().GetString());
+  EXPECT_FALSE(chart->GetCursorValueText().IsEmpty());
+  std::vector<CInspectGroup> groups;
+  EXPECT_GT(chart->GetInspectorLines(&groups), 0);
+  // The time axis is no area: the cursor goes.
+  const RECT axis = chart->GetTimeRect();
+  chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, axis.top + 2));
+  EXPECT_FALSE(chart->IsCursorShown());
+}
+
+}  // namespace

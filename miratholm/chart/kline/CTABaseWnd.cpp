@@ -1,0 +1,86 @@
+#include "miratholm/chart/kline/CTABaseWnd.h"
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "platform/mfc/CDC.h"
+
+IMPLEMENT_DYNAMIC(CTABaseWnd, CWnd)
+
+namespace {
+constexpr UINT kStrUnauthorized = 63779;
+constexpr UINT kStrKChartName = 36011;
+}  // namespace
+
+CKChartPaneWnd* CTABaseWnd::GetKChartPane() const { return dynamic_cast<CKChartPaneWnd*>(GetParent()); }
+
+CKChartModeData* CTABaseWnd::GetModeData() const {
+  CKChartPaneWnd* pane = GetKChartPane();
+  return pane ? pane->GetKChartModeData() : nullptr;
+}
+
+CStockKey* CTABaseWnd::GetStockKey() const {
+  CKChartPaneWnd* pane = GetKChartPane();
+  return pane && pane->GetKChartModeData() ? pane->GetStockKey() : nullptr;
+}
+
+int CTABaseWnd::GetEffectiveFreq(CStockKey* key, CKChartModeData* settings) {
+  if (!key || !settings) return 8;
+  int f = settings->GetFreq();
+  const int t = settings->GetChartType(f);
+  if (CFrequencyUtility::IsTick(f) && (t == 4 || t == 6)) return 8;
+  // The quote library keeps no adjusted history: an adjusted frequency draws its plain form.
+  if (CFrequencyUtility::IsAdjustDWM(f)) f -= 3;
+  if (CFrequencyUtility::IsTick(f) && key->GetExchID() == 7 && key->GetSymbolType() == 16) return 8;
+  return f;
+}
+
+void CTABaseWnd::OnColorSchemeChanged() {
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+BOOL CTABaseWnd::CalcKChartInfo(BOOL, BOOL* changed) {
+  if (changed) *changed = FALSE;
+  return TRUE;
+}
+
+void CTABaseWnd::GetAreaRectByIndex(int, RECT* out) {
+  if (out) *out = RECT{};
+}
+
+BOOL CTABaseWnd::IsDataAuthorized() {
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (!pane) return TRUE;
+  CStockKey* key = pane->GetStockKey();
+  CKChartModeData* settings = pane->GetKChartModeData();
+  if (!key || !settings) return TRUE;
+  const int f = settings->GetFreq();
+  if (!CFrequencyUtility::IsTick(f) && !CFrequencyUtility::IsMin(f)) return TRUE;
+  return CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE))) ? FALSE : TRUE;
+}
+
+BOOL CTABaseWnd::DrawUnauthorizedNotice(CDC* dc, const RECT& rect) {
+  if (!dc || IsDataAuthorized()) return FALSE;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(const_cast<CTABaseWnd*>(this)) : nullptr;
+  const COLORREF back = scheme ? scheme->GetColor(20) : RGB(255, 255, 255);
+  const COLORREF text = scheme ? scheme->GetColor(21) : RGB(0, 0, 0);
+  dc->FillSolidRect(&rect, back);
+  CKChartModeData* settings = GetModeData();
+  CFontRef* font = settings ? settings->GetFont(0) : nullptr;
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  CString format, name, line;
+  format.LoadString(kStrUnauthorized);
+  name.LoadString(kStrKChartName);
+  line.Format(format, static_cast<LPCSTR>(name));
+  dc->SetTextColor(text);
+  dc->SetBkMode(TRANSPARENT);
+  RECT r = rect;
+  dc->DrawText(line, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  return TRUE;
+}

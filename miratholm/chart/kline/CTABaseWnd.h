@@ -1,0 +1,77 @@
+// CTABaseWnd: the base of the chart windows a K-line pane hosts. It reaches the pane's settings,
+// stock key and the frequency the chart draws, and declares the operations through which the
+// pane drives its chart: initialisation, data notifications, symbol, frequency and settings
+// changes, scrolling, keys, colours, printing. The pane creates the derived class by runtime
+// class; the window deletes itself when destroyed. UI thread only.
+#pragma once
+#include "platform/mfc/CWnd.h"
+
+class CDC;
+class CStockKey;
+class CKChartModeData;
+class CKChartPaneWnd;
+
+class CTABaseWnd : public CWnd {
+  DECLARE_DYNAMIC(CTABaseWnd)
+
+ public:
+  CTABaseWnd() = default;
+  ~CTABaseWnd() override = default;
+
+  // The parent window when it is a K-line pane; NULL otherwise.
+  CKChartPaneWnd* GetKChartPane() const;
+  CKChartModeData* GetModeData() const;
+  // The pane's key of the settings' symbol; NULL without pane, settings or key.
+  CStockKey* GetStockKey() const;
+  // The frequency the chart draws: day (8) without key or settings, day for a tick frequency
+  // with chart type 4 or 6, the plain frequency for an adjusted one (the quote library keeps no
+  // adjusted history), else the settings' frequency.
+  static int GetEffectiveFreq(CStockKey* key, CKChartModeData* settings);
+
+  BOOL IsInitialized() const { return m_bInitialized; }
+  void SetInitialized(BOOL b) { m_bInitialized = b; }
+  void SetRepaintPending(BOOL b) { m_bRepaintPending = b; }
+  BOOL IsRepaintPending() const { return m_bRepaintPending; }
+  RECT GetSymbolRect() const { return m_rcSymbol; }
+  void SetSymbolRect(const RECT& r) { m_rcSymbol = r; }
+  SIZE GetLastClientSize() const { return m_lastSize; }
+  void SetLastClientSize(SIZE s) { m_lastSize = s; }
+
+  // ---- What the pane calls ----
+  virtual void InitChart() { m_bInitialized = TRUE; }
+  // kind: the notification kind; keyAnswer: what the pane's stock key answered to it.
+  virtual void OnDataNotify(int kind, const void* data, int keyAnswer) {}
+  virtual void OnSymbolChanged() {}
+  virtual void OnRefresh() {}
+  virtual void OnFontChanged() {}
+  virtual void OnFreqChanged() {}
+  virtual void OnIndicatorChanged() {}
+  virtual void OnChartHScroll(UINT code, UINT pos) {}
+  virtual BOOL OnChartKey(UINT key, UINT repeat, UINT flags) { return FALSE; }
+  virtual void OnColorSchemeChanged();
+  virtual void OnZoomCommand(UINT id) {}
+  virtual BOOL HasVScrollBar() { return TRUE; }
+  virtual void Print(CDC* dc, int scale) {}
+  virtual BOOL CalcKChartInfo(BOOL full, BOOL* changed);
+  virtual void GetAreaRectByIndex(int index, RECT* out);
+  virtual void ScrollByBars(int step) {}
+  virtual void ToggleMaximizeArea() {}
+  virtual void SelectNextArea(BOOL forward) {}
+  virtual void ForceTickUpdate() {}
+  virtual void OnNotifyHandled() {}
+  // Paints the notice that the user's rights do not cover the chart's frequency; FALSE (nothing
+  // painted) when they do.
+  virtual BOOL DrawUnauthorizedNotice(CDC* dc, const RECT& rect);
+  // FALSE when the symbol's exchange is end-of-day only for this user and the chart shows ticks
+  // or minutes.
+  virtual BOOL IsDataAuthorized();
+
+ protected:
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  BOOL m_bInitialized = FALSE;
+  BOOL m_bRepaintPending = FALSE;
+  RECT m_rcSymbol = {};
+  SIZE m_lastSize = {};
+};

@@ -1,0 +1,1263 @@
+#include "miratholm/chart/kline/CTAChartWnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CRect.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/user/input.h"
+
+IMPLEMENT_DYNCREATE(CTAChartWnd, CTABaseWnd)
+
+BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kColBack = 20;
+constexpr int kColText = 21;
+constexpr int kColRegion = 41;
+constexpr int kColFrame = 70;
+constexpr int kColAxisText = 74;
+constexpr int kColSelection = 349;
+constexpr int kMaxZoomLevel = 20;
+constexpr int kDefaultZoomLevel = 3;
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+RECT Union(const RECT& a, const RECT& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+CMemDCCache& SharedMemDC() {
+  static CMemDCCache cache;
+  return cache;
+}
+
+BOOL IsIntraday(int f) { return CFrequencyUtility::IsTick(f) || CFrequencyUtility::IsMin(f); }
+
+}  // namespace
+
+CTAChartWnd::CTAChartWnd() : m_pTAObj(std::make_unique<CTAObj>()) {}
+
+CTAChartWnd::~CTAChartWnd() = default;
+
+BOOL CTAChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CTABaseWnd::PreCreateWindow(cs);
+}
+
+int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+  m_pTAObj->SetModeData(GetModeData());
+  return 0;
+}
+
+void CTAChartWnd::OnDestroy() {
+  if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
+  CTABaseWnd::OnDestroy();
+}
+
+// ---- Numbers -------------------------------------------------------------------------------
+
+int CTAChartWnd::VisibleSlots(int width, int spacing) {
+  if (width < 3) return 1;
+  if (spacing < 1) spacing = 1;
+  return std::max(1, (width - 2) / spacing);
+}
+
+int CTAChartWnd::ReserveSlots(int freq, int visible) {
+  if (visible > 3) return CFrequencyUtility::IsTick(freq) ? visible / 5 : 3;
+  if (visible >= 1) return visible - 1;
+  return 0;
+}
+
+int CTAChartWnd::GetBarSpacing() const {
+  CKChartModeData* settings = GetModeData();
+  return settings ? settings->GetBarWidth() : 6;
+}
+
+CFontRef* CTAChartWnd::SmallFont(int kind) const {
+  CKChartModeData* settings = GetModeData();
+  return settings ? settings->GetSmallerFont(kind) : nullptr;
+}
+
+int CTAChartWnd::SmallFontHeight(int kind) const {
+  CFontRef* f = SmallFont(kind);
+  return f ? f->GetHeight() : 0;
+}
+
+BOOL CTAChartWnd::IsMainShown() const {
+  CKChartModeData* settings = GetModeData();
+  return settings ? settings->HasMainChart(m_nFreq) : TRUE;
+}
+
+int CTAChartWnd::GetFirstRow() const {
+  CTASeriesRef s = m_pTAObj->GetKSeries();
+  return s ? s->GetCount() : 0;
+}
+
+int CTAChartWnd::GetLastRow() const {
+  CTASeriesRef s = m_pTAObj->GetKSeries();
+  return s ? s->GetCount() + std::max(1, s->GetStart()) - 1 : 0;
+}
+
+int CTAChartWnd::BarsInView() const {
+  const int bars = m_pTAObj->GetBarCount();
+  return m_nVisible - (m_nEnd < bars ? 0 : m_nEnd - bars + 1);
+}
+
+int CTAChartWnd::WarmUp() const {
+  if (m_nBegin == 0) return 0;
+  const int longest = m_pTAObj->GetLongestPeriod();
+  return std::max(1, std::min(longest - 1, m_nBegin));
+}
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+void CTAChartWnd::CalcFrameRects(const RECT& client) {
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  RECT r = {client.left + 2, client.top + 2, client.right - 2, client.bottom - 2};
+  if (IsEmpty(r)) r = RECT{};
+  int band = 0;
+  for (int kind = 0; kind < 2; ++kind)
+    if (CFontRef* f = settings->GetLargerFont(kind)) band = std::max(band, f->GetHeight());
+  band += 4;
+  m_rcQuote = {r.left, r.top, r.right, std::min(r.bottom, r.top + band)};
+  r.top = std::min(r.bottom, m_rcQuote.bottom + 2);
+  int scale = 0;
+  CFontRef* small = settings->GetSmallerFont(1);
+  if (settings->GetShowPan(0) && small) {
+    CClientDC dc(m_hWnd ? this : nullptr);
+    scale = small->CalcTextSizeCached(&dc, CString("999999.")).cx;
+  }
+  m_rcScale = {std::max(r.left, r.right - scale), r.top, r.right, r.bottom};
+  r.right = std::max(r.left, m_rcScale.left - 2);
+  const int h = small ? small->GetHeight() : 0;
+  const int axis = h + h / 2 + 2;
+  m_rcTime = {r.left, std::max(r.top, r.bottom - axis), r.right, r.bottom};
+  r.bottom = m_rcTime.top;
+  m_rcScale.bottom = r.bottom;
+  m_rcRegion = r;
+  SetSymbolRect(m_rcQuote);
+}
+
+void CTAChartWnd::LayoutAreas(const RECT& region, BOOL saveRatios) {
+  CKChartModeData* settings = GetModeData();
+  if (!settings || !settings->GetSmallerFont(1)) return;
+  const int fh = SmallFontHeight(1);
+  for (RECT& a : m_rcArea) a = RECT{};
+  m_rcNews = RECT{};
+  int H = region.bottom - region.top;
+  if (H <= 0) return;
+  const int f = m_nFreq;
+  const BOOL main = settings->HasMainChart(f);
+  const BOOL solo = settings->HasSoloArea(f);
+  std::vector<int> slots;
+  for (int i = 0; i < 6; ++i)
+    if (settings->IsSubChartShown(f, i)) slots.push_back(i);
+  const int n = 1 + static_cast<int>(slots.size());
+  if (main) H -= 2 * (n - 1);
+  else if (n > 1) H -= 2 * (n - 2);
+  int W = 0;
+  if (main) W += settings->GetMainY(f);
+  for (int i : slots) W += settings->GetSubY(f, i);
+  if (W == 0) W = H;
+  std::vector<int> heights(static_cast<size_t>(n), 0);
+  double sum = 0.0;
+  if (main) {
+    double r0 = settings->GetMainYRatio(f);
+    if (r0 == 0.0) {
+      r0 = W < 1 ? 0.0 : static_cast<double>(settings->GetMainY(f)) / W;
+      if (!solo) settings->SetMainYRatio(f, r0);
+    }
+    heights[0] = static_cast<int>(r0 * H);
+    sum += r0;
+  }
+  for (int i = 0, k = 1; i < 6; ++i) {
+    if (settings->IsSubChartShown(f, i)) {
+      double ri = settings->GetSubYRatio(f, i);
+      if (ri == 0.0) {
+        ri = W < 1 ? 0.0 : static_cast<double>(settings->GetSubY(f, i)) / W;
+        if (!solo) settings->SetSubYRatio(f, i, ri);
+      }
+      heights[static_cast<size_t>(k++)] = static_cast<int>(ri * H);
+      sum += ri;
+    } else if (!solo) {
+      settings->SetSubYRatio(f, i, 0.0);
+    }
+  }
+  m_areaCount[f] = n;
+  const bool reset = sum > 1.01 || sum < 0.99 || (main && heights[0] == 0);
+  if (reset) {
+    const int shares = (main ? 2 : 0) + static_cast<int>(slots.size());
+    const int S = H - 2 * (n - 1);
+    const int g = shares > 0 ? S / shares : 0;
+    for (int k = 1; k < n; ++k) heights[static_cast<size_t>(k)] = g;
+    if (main) {
+      heights[0] = S - g * (n - 1);
+    } else if (n > 1) {
+      heights[0] = 0;
+      int rest = S - g * (n - 1);
+      // The remainder goes one pixel at a time round the areas; a negative one never takes an
+      // area below the font height.
+      for (int k = 1; rest != 0;) {
+        int& h = heights[static_cast<size_t>(k)];
+        if (rest > 0) {
+          ++h;
+          --rest;
+        } else {
+          bool any = false;
+          for (int j = 1; j < n; ++j) any = any || heights[static_cast<size_t>(j)] > fh;
+          if (!any) break;
+          if (h > fh) {
+            --h;
+            ++rest;
+          }
+        }
+        k = k + 1 < n ? k + 1 : 1;
+      }
+    }
+  }
+  int top = region.top;
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) top = IsEmpty(m_rcArea[k - 1]) ? m_rcArea[k - 1].bottom : m_rcArea[k - 1].bottom + 2;
+    if (k == 0) top = region.top;
+    int bottom = k == n - 1 ? region.bottom : std::min(region.bottom, top + heights[static_cast<size_t>(k)]);
+    m_rcArea[k] = {region.left, top, region.right, std::max(top, bottom)};
+  }
+  if (settings->IsLastSlotShown(f)) m_rcNews = m_rcArea[n - 1];
+  if (reset && !solo && (main != m_bMainShownLast || saveRatios)) SaveAreaRatios(m_rcArea, kKChartAreaCount);
+  m_bMainShownLast = main;
+}
+
+void CTAChartWnd::SaveAreaRatios(const RECT* areas, int count) {
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  const int f = m_nFreq;
+  int total = 0;
+  for (int k = 0; k < count; ++k) total += std::max(0, static_cast<int>(areas[k].bottom - areas[k].top));
+  const BOOL main = settings->HasMainChart(f);
+  if (total == 0) {
+    settings->SetMainYRatio(f, 0.0);
+    for (int i = 0; i < 6; ++i) settings->SetSubYRatio(f, i, 0.0);
+    return;
+  }
+  settings->SetMainYRatio(f, main ? static_cast<double>(areas[0].bottom - areas[0].top) / total : 0.0);
+  for (int i = 0, k = 1; i < 6; ++i) {
+    if (settings->IsSubChartShown(f, i) && k < count) {
+      settings->SetSubYRatio(f, i, static_cast<double>(areas[k].bottom - areas[k].top) / total);
+      ++k;
+    } else {
+      settings->SetSubYRatio(f, i, 0.0);
+    }
+  }
+}
+
+int CTAChartWnd::GetAreaCount() const {
+  auto it = m_areaCount.find(m_nFreq);
+  return it == m_areaCount.end() ? 0 : it->second;
+}
+
+int CTAChartWnd::HitTestSplitter(int x, int y) const {
+  const int n = GetAreaCount();
+  for (int k = 0; k + 1 < n; ++k) {
+    const RECT& a = m_rcArea[k];
+    if (IsEmpty(a)) continue;
+    if (x >= a.left && x < a.right && y >= a.bottom && y < a.bottom + 2) return k;
+  }
+  return -1;
+}
+
+int CTAChartWnd::SlotOfArea(int area) const {
+  CKChartModeData* settings = GetModeData();
+  if (!settings || area < 1) return -1;
+  for (int i = 0, k = 1; i < 6; ++i)
+    if (settings->IsSubChartShown(m_nFreq, i) && k++ == area) return i < 5 ? i : -1;
+  return -1;
+}
+
+int CTAChartWnd::SubIndexOfSlot(int slot) const {
+  CKChartModeData* settings = GetModeData();
+  if (!settings || slot < 0 || slot > 4) return -1;
+  const auto& subs = m_pTAObj->GetSubTA();
+  size_t next = 0;
+  for (int i = 0; i <= slot; ++i) {
+    if (!settings->IsSubChartShown(m_nFreq, i)) continue;
+    CSubChartSetting* s = settings->GetSubChartSetting(m_nFreq, i);
+    const int kind = s ? s->GetKind(1) : 0;
+    const bool has = next < subs.size() && subs[next]->GetKind() == kind;
+    if (i == slot) return has ? static_cast<int>(next) : -1;
+    if (has) ++next;
+  }
+  return -1;
+}
+
+int CTAChartWnd::AreaOfPoint(POINT pt) const {
+  const int n = GetAreaCount();
+  for (int k = 0; k < n && k < kKChartAreaCount; ++k)
+    if (Contains(m_rcArea[k], pt)) return k;
+  return -1;
+}
+
+void CTAChartWnd::SelectArea(int i) {
+  CKChartModeData* settings = GetModeData();
+  if (i < 0 || i >= GetAreaCount()) return;
+  if (m_hWnd && i != m_nSelArea) {
+    CRect a(m_rcArea[m_nSelArea]), b(m_rcArea[i]);
+    a.InflateRect(2, 2);
+    b.InflateRect(2, 2);
+    InvalidateRect(&a, FALSE);
+    InvalidateRect(&b, FALSE);
+  }
+  m_nSelArea = i;
+  if (settings) settings->SetActiveArea(i);
+}
+
+void CTAChartWnd::SelectNextArea(BOOL forward) {
+  CKChartModeData* settings = GetModeData();
+  const int n = GetAreaCount();
+  if (!settings || n == 0 || settings->HasSoloArea(m_nFreq)) return;
+  int i = (m_nSelArea + (forward ? 1 : n - 1)) % n;
+  if (i == 0 && !IsMainShown()) i = n > 1 ? 1 : 0;
+  SelectArea(i);
+}
+
+void CTAChartWnd::ToggleMaximizeArea() {
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  const int f = m_nFreq;
+  const BOOL solo = settings->HasSoloArea(f);
+  if (!solo && !IsEmpty(m_rcNews) && m_nSelArea == GetAreaCount() - 1) return;
+  if (solo) {
+    settings->RestoreAreas(f);
+  } else if (m_nSelArea == 0) {
+    settings->SetSoloArea(f, 1, -1);
+  } else {
+    const int slot = SlotOfArea(m_nSelArea);
+    if (slot < 0) return;
+    settings->SetSoloArea(f, 0, slot);
+  }
+  Relayout(TRUE);
+  ReloadIndicators(GetStockKey());
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
+void CTAChartWnd::GetAreaRectByIndex(int index, RECT* out) {
+  if (out) *out = index >= 0 && index < kKChartAreaCount ? m_rcArea[index] : RECT{};
+}
+
+void CTAChartWnd::Relayout(BOOL save) {
+  if (!m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  CalcFrameRects(client);
+  LayoutAreas(m_rcRegion, save);
+  if (m_nSelArea >= GetAreaCount()) m_nSelArea = 0;
+}
+
+void CTAChartWnd::Redraw() {
+  if (!m_hWnd) return;
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (pane && pane->IsPageSplitterTracking()) {
+    SetRepaintPending(TRUE);
+    return;
+  }
+  Invalidate(FALSE);
+}
+
+// ---- Data ----------------------------------------------------------------------------------
+
+void CTAChartWnd::Prepare(CStockKey* key, int step, BOOL atEnd) {
+  m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), step, atEnd);
+}
+
+BOOL CTAChartWnd::LoadAndPrepare(CStockKey* key, int freq, BOOL keep) {
+  m_nTotal = 0;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  m_pTAObj->SetColorScheme(scheme);
+  CKChartModeData* settings = GetModeData();
+  if (!key || !settings) return FALSE;
+  m_pTAObj->SetModeData(settings);
+  m_nFreq = freq;
+  const int width = m_rcRegion.right - m_rcRegion.left;
+  int v = width <= 0 ? 200 : VisibleSlots(width, GetBarSpacing());
+  m_nReserve = ReserveSlots(freq, v);
+  if (!m_pTAObj->LoadHistData(scheme, key, v, keep, 1)) return FALSE;
+  m_pTAObj->ClearTALists();
+  m_pTAObj->BuildTAList(key);
+  const int bars = m_pTAObj->GetBarCount();
+  int total;
+  if (v < bars + m_nReserve) {
+    total = bars + m_nReserve;
+  } else {
+    total = std::max(1, bars + m_nReserve);
+    v = total;
+  }
+  m_nVisible = v;
+  m_nEnd = total - 1;
+  m_nBegin = v < 1 ? m_nEnd : std::max(0, m_nEnd - v + 1);
+  if (!m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), 0, m_nEnd >= bars - 1)) return FALSE;
+  if (SetupSubChartData(key)) m_pTAObj->UpdateInstantSeries(key);
+  CalcCurrentTA(m_nBegin, m_nEnd);
+  m_nTotal = total;
+  BOOL changed = FALSE;
+  CalcKChartInfo(TRUE, &changed);
+  UpdateTimeAxis();
+  HideCursor();
+  if (CKChartPaneWnd* pane = GetKChartPane()) {
+    if (pane->m_hWnd) pane->SendMessage(kKChartMsgRelayout, 0, 0);
+  }
+  Redraw();
+  return TRUE;
+}
+
+BOOL CTAChartWnd::SetupSubChartData(CStockKey* key) {
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return FALSE;
+  for (int i = 0; i < 5; ++i) {
+    if (!settings->IsSubChartShown(m_nFreq, i)) continue;
+    CSubChartSetting* s = settings->GetSubChartSetting(m_nFreq, i);
+    const int k = s ? s->GetKind(1) : 0;
+    if ((k >= 1 && k <= 219) || k == 2007 || k == 2008) {
+      if (!m_pTAObj->LoadTAData(key, k, CTAObj::GetSubTATitleParam(s))) return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CTAChartWnd::CalcCurrentTA(int begin, int end) {
+  CStockKey* key = GetStockKey();
+  if (end < begin || !key) return FALSE;
+  CTASeriesRef s = m_pTAObj->GetKSeries();
+  const int to = s ? s->GetCountWithOffset() : 0;
+  m_pTAObj->ResetTAOutputs();
+  const BOOL a = m_pTAObj->CalcMainChartTA(key, 0, to);
+  const BOOL b = m_pTAObj->CalcSubChartTA(key, 0, to);
+  return a && b;
+}
+
+BOOL CTAChartWnd::CalcCurrentTAInstant(int begin, int end, int added) {
+  CStockKey* key = GetStockKey();
+  if (end < begin || !key) return FALSE;
+  CTASeriesRef s = m_pTAObj->GetKSeries();
+  const int to = s ? s->GetCountWithOffset() : 0;
+  const BOOL a = m_pTAObj->CalcMainChartTAInstant(key, 0, to, added);
+  const BOOL b = m_pTAObj->CalcSubChartTAInstant(key, 0, to, added);
+  return a && b;
+}
+
+BOOL CTAChartWnd::CalcKChartInfo(BOOL full, BOOL* changed) {
+  if (changed) *changed = FALSE;
+  CStockKey* key = GetStockKey();
+  CKChartModeData* settings = GetModeData();
+  if (!key || !settings) return FALSE;
+  const int spacing = GetBarSpacing();
+  const int bars = m_pTAObj->GetBarCount();
+  const int width = m_rcRegion.right - m_rcRegion.left;
+  m_nReserveWidth = bars < m_nVisible ? spacing : std::max(0, width - spacing * (m_nEnd - m_nBegin + 1) - 2);
+  const BOOL logScale = settings->GetCoordType() == 2;
+  m_pTAObj->SetLogScale(logScale ? 1 : 0);
+  if (IsMainShown() && !IsEmpty(m_rcArea[0])) {
+    m_pTAObj->CalcMainChartRange(key, m_rcArea[0], SmallFontHeight(1), TRUE, logScale);
+    const double mx = m_pTAObj->GetAreaMax(0), mn = m_pTAObj->GetAreaMin(0);
+    if (mx != m_dMainMax || mn != m_dMainMin) {
+      if (changed) *changed = TRUE;
+      m_dMainMax = mx;
+      m_dMainMin = mn;
+    }
+  }
+  const int n = GetAreaCount();
+  for (int k = 1; k < n && k < kKChartAreaCount; ++k) {
+    const int idx = SubIndexOfSlot(SlotOfArea(k));
+    if (idx < 0) continue;
+    double mx = -1e9, mn = 1e9;
+    int labels = 0;
+    if (!m_pTAObj->CalcSubChartRange(key, idx + 1, m_rcArea[k], SmallFontHeight(1), &mx, &mn, &labels)) continue;
+    if (mx != m_dSubMax[idx] || mn != m_dSubMin[idx] || labels != m_nSubLabels[idx]) {
+      if (changed) *changed = TRUE;
+      m_dSubMax[idx] = mx;
+      m_dSubMin[idx] = mn;
+      m_nSubLabels[idx] = labels;
+    }
+  }
+  if (m_hWnd) {
+    CClientDC dc(this);
+    const int decimals = key->GetDecimalPt();
+    RECT titles = {};
+    if (IsMainShown()) m_pTAObj->CalcMainChartTATitle(&dc, key, settings, m_rcArea[0], decimals, &titles);
+    for (int k = 1; k < n && k < kKChartAreaCount; ++k) {
+      const int idx = SubIndexOfSlot(SlotOfArea(k));
+      if (idx >= 0) m_pTAObj->CalcSubChartTATitleRect(&dc, key, settings, m_rcArea[k], idx + 1, decimals, nullptr);
+    }
+  }
+  return TRUE;
+}
+
+void CTAChartWnd::UpdateTimeAxis() {
+  CStockKey* key = GetStockKey();
+  CFontRef* font = SmallFont(1);
+  if (!key || !font || !m_hWnd) return;
+  CClientDC dc(this);
+  m_pTAObj->CalcTimeAxisMarks(&dc, key, font->GetFont(), m_rcRegion, m_rcTime, m_nReserveWidth, TRUE);
+}
+
+int CTAChartWnd::EnsureEndInRange() {
+  const int bars = m_pTAObj->GetBarCount();
+  m_nTotal = m_nVisible < bars + m_nReserve ? bars + m_nReserve : m_nVisible;
+  const int old = m_nEnd;
+  m_nEnd = std::max(0, std::min(m_nEnd, m_nTotal - 1));
+  m_nBegin = m_nVisible == 0 ? m_nEnd : std::max(0, m_nEnd - m_nVisible + 1);
+  return old - m_nEnd;
+}
+
+void CTAChartWnd::SetScrollInfo(int total, int visible, int begin) {
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (!pane || !pane->GetHScrollBar().m_hWnd) return;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  si.nMin = 0;
+  si.nMax = total > 0 ? total - 1 : 0;
+  si.nPage = static_cast<UINT>(std::max(0, visible));
+  si.nPos = begin;
+  pane->SetHScrollInfo(si);
+}
+
+BOOL CTAChartWnd::ScrollBy(int step) {
+  CStockKey* key = GetStockKey();
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (!key || !pane || m_nTotal == 0) return FALSE;
+  const int lo = 0, hi = m_nTotal - 1, page = m_nVisible;
+  int nb, ne;
+  if (step < 0) {
+    nb = std::max(lo, m_nBegin + step);
+    step = nb - m_nBegin;
+    ne = nb + page - 1;
+  } else {
+    ne = std::min(hi, m_nEnd + step);
+    step = ne - m_nEnd;
+    nb = ne - page + 1;
+  }
+  if (nb == m_nBegin && ne == m_nEnd) return FALSE;
+  const int bars = m_pTAObj->GetBarCount();
+  const BOOL wasAtEnd = m_nEnd >= bars;
+  m_nBegin = nb;
+  m_nEnd = ne;
+  if (!m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), step, wasAtEnd)) return FALSE;
+  SetupSubChartData(key);
+  if (m_nEnd >= bars - 1) m_pTAObj->UpdateInstantSeries(key);
+  CalcCurrentTA(m_nBegin, m_nEnd);
+  BOOL changed = FALSE;
+  CalcKChartInfo(TRUE, &changed);
+  UpdateTimeAxis();
+  m_nTotal = m_nVisible < bars + m_nReserve ? bars + m_nReserve : m_nVisible;
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  HideCursor();
+  return TRUE;
+}
+
+void CTAChartWnd::ScrollByBars(int step) {
+  if (ScrollBy(step)) Redraw();
+}
+
+void CTAChartWnd::OnChartHScroll(UINT code, UINT pos) {
+  int step = 0;
+  switch (code) {
+    case SB_LINEDOWN:
+    case SB_BOTTOM: step = 1; break;
+    case SB_PAGEUP: step = 1 - m_nVisible; break;
+    case SB_PAGEDOWN: step = m_nVisible - 1; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nBegin; break;
+    case SB_LINEUP:
+    case SB_TOP: step = -1; break;
+    default: return;
+  }
+  if (ScrollBy(step)) {
+    Redraw();
+    if (m_hWnd) UpdateWindow();
+  }
+}
+
+BOOL CTAChartWnd::ReloadIndicators(CStockKey* key) {
+  if (!key) return FALSE;
+  m_pTAObj->ClearTALists();
+  m_pTAObj->BuildTAList(key);
+  CKChartModeData* settings = GetModeData();
+  m_bAnyMA = FALSE;
+  if (CKChartMainSetting* main = settings ? settings->GetMainSetting(m_nFreq) : nullptr)
+    for (int i = 0; i < 6; ++i) m_bAnyMA = m_bAnyMA || main->IsMAShown(i);
+  const int bars = m_pTAObj->GetBarCount();
+  Prepare(key, 0, m_nEnd >= bars - 1);
+  SetupSubChartData(key);
+  if (m_nEnd >= bars - 1) m_pTAObj->UpdateInstantSeries(key);
+  CalcCurrentTA(m_nBegin, m_nEnd);
+  BOOL changed = FALSE;
+  CalcKChartInfo(TRUE, &changed);
+  UpdateTimeAxis();
+  return TRUE;
+}
+
+// ---- What the pane calls -------------------------------------------------------------------
+
+void CTAChartWnd::InitChart() {
+  CTABaseWnd::InitChart();
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  if (!settings) return;
+  m_pTAObj->SetModeData(settings);
+  m_nFreq = GetEffectiveFreq(key, settings);
+  m_pTAObj->SetLogScale(settings->GetCoordType() == 2 ? 1 : 0);
+  m_bAnyMA = FALSE;
+  if (CKChartMainSetting* main = settings->GetMainSetting(m_nFreq))
+    for (int i = 0; i < 6; ++i) m_bAnyMA = m_bAnyMA || main->IsMAShown(i);
+  m_nSelArea = settings->GetActiveArea();
+  if (m_nSelArea == 0 && !IsMainShown()) m_nSelArea = 1;
+  Relayout(FALSE);
+  LoadAndPrepare(key, m_nFreq, FALSE);
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
+void CTAChartWnd::OnSymbolChanged() {
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  m_nFreq = GetEffectiveFreq(key, settings);
+  LoadAndPrepare(key, m_nFreq, FALSE);
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
+void CTAChartWnd::OnRefresh() {
+  CStockKey* key = GetStockKey();
+  LoadAndPrepare(key, m_nFreq, TRUE);
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
+void CTAChartWnd::OnFontChanged() {
+  CStockKey* key = GetStockKey();
+  Relayout(TRUE);
+  SaveAreaRatios(m_rcArea, kKChartAreaCount);
+  const int bars = m_pTAObj->GetBarCount();
+  const int width = m_rcRegion.right - m_rcRegion.left;
+  m_nVisible = std::min(VisibleSlots(width, GetBarSpacing()), bars + m_nReserve);
+  const int moved = EnsureEndInRange();
+  if (key && bars > 0) {
+    m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), -moved, m_nEnd >= bars - 1);
+    SetupSubChartData(key);
+    if (m_nEnd >= bars - 1) m_pTAObj->UpdateInstantSeries(key);
+    CalcCurrentTA(m_nBegin, m_nEnd);
+    BOOL changed = FALSE;
+    CalcKChartInfo(TRUE, &changed);
+    UpdateTimeAxis();
+  }
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
+void CTAChartWnd::OnFreqChanged() {
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  if (!settings) {
+    Redraw();
+    return;
+  }
+  // The quote library keeps no adjusted history: the settings take the plain frequency.
+  if (CFrequencyUtility::IsAdjustDWM(settings->GetFreq())) settings->SetFreq(settings->GetFreq() - 3);
+  m_nFreq = GetEffectiveFreq(key, settings);
+  Relayout(TRUE);
+  LoadAndPrepare(key, m_nFreq, FALSE);
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
+void CTAChartWnd::OnIndicatorChanged() {
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  Relayout(TRUE);
+  ReloadIndicators(GetStockKey());
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
+void CTAChartWnd::OnColorSchemeChanged() {
+  m_pTAObj->SetColorScheme(GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr);
+  Redraw();
+}
+
+void CTAChartWnd::OnZoomCommand(UINT id) {
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  if (!settings || !key) return;
+  const int bars = m_pTAObj->GetBarCount();
+  const int width = m_rcRegion.right - m_rcRegion.left;
+  if (id == kKChartZoomReset) {
+    while (settings->GetStatusIdx() > kDefaultZoomLevel && settings->DecStatusIdx()) {
+    }
+    while (settings->GetStatusIdx() < kDefaultZoomLevel && settings->IncStatusIdx()) {
+    }
+    LoadAndPrepare(key, m_nFreq, FALSE);
+    SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+    Redraw();
+    return;
+  }
+  if (id == kKChartZoomOut) {
+    if (m_nVisible >= bars + m_nReserve) return;
+    if (!settings->DecStatusIdx()) return;
+  } else if (id == kKChartZoomIn) {
+    if (!settings->IncStatusIdx()) return;
+    while (VisibleSlots(width, GetBarSpacing()) > bars + m_nReserve && settings->GetStatusIdx() < kMaxZoomLevel &&
+           settings->IncStatusIdx()) {
+    }
+  } else {
+    return;
+  }
+  const int oldBegin = m_nBegin, oldEnd = m_nEnd;
+  m_nVisible = VisibleSlots(width, GetBarSpacing());
+  m_nReserve = ReserveSlots(m_nFreq, m_nVisible);
+  int moved = 0;
+  if (m_nVisible < bars + m_nReserve) {
+    moved = EnsureEndInRange();
+  } else {
+    m_nTotal = std::max(1, bars + m_nReserve);
+    m_nBegin = 0;
+    m_nEnd = m_nTotal - 1;
+    m_nVisible = m_nTotal;
+  }
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), -moved, m_nEnd >= bars - 1);
+  SetupSubChartData(key);
+  if (m_nEnd >= bars - 1) m_pTAObj->UpdateInstantSeries(key);
+  if (CalcCurrentTA(oldBegin, oldEnd)) {
+    BOOL changed = FALSE;
+    CalcKChartInfo(TRUE, &changed);
+    UpdateTimeAxis();
+  }
+  HideCursor();
+  Redraw();
+}
+
+BOOL CTAChartWnd::OnChartKey(UINT key, UINT, UINT) {
+  const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
+  const BOOL schemeB = GetSysParam().GetKeyBoardType() == 1;
+  if ((key == VK_RETURN || key == VK_UP) && ctrl) {
+    ToggleMaximizeArea();
+    return TRUE;
+  }
+  if (key == VK_RETURN || key == VK_SPACE) {
+    SelectNextArea(TRUE);
+    return TRUE;
+  }
+  int step = 0;
+  BOOL handled = FALSE;
+  const int bars = m_pTAObj->GetBarCount();
+  switch (key) {
+    case VK_PRIOR:
+      if (!schemeB) step = 1 - m_nVisible;
+      handled = !schemeB;
+      break;
+    case VK_NEXT:
+      if (!schemeB) step = m_nVisible - 1;
+      handled = !schemeB;
+      break;
+    case VK_LEFT:
+      step = schemeB ? 1 - m_nVisible : -1;
+      handled = TRUE;
+      break;
+    case VK_RIGHT:
+      step = schemeB ? m_nVisible - 1 : 1;
+      handled = TRUE;
+      break;
+    case VK_HOME:
+      if (schemeB) step = 1 - std::max(bars, m_nTotal);
+      handled = schemeB;
+      break;
+    case VK_END:
+      if (schemeB) step = std::max(bars, m_nTotal) - 1;
+      handled = schemeB;
+      break;
+    default: break;
+  }
+  if (step != 0) ScrollByBars(step);
+  return handled;
+}
+
+// ---- Live updates --------------------------------------------------------------------------
+
+void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
+  CStockKey* key = GetStockKey();
+  CKChartModeData* settings = GetModeData();
+  if (!key || !settings) return;
+  const int f = GetEffectiveFreq(key, settings);
+  switch (kind) {
+    case HALPS_EXCHCHANGE:
+    case HALPS_SUNRISE:
+      LoadAndPrepare(key, f, FALSE);
+      SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+      Redraw();
+      break;
+    case HALPS_EXCHSYMBOLCHANGE:
+      if (keyAnswer == 0) break;
+      LoadAndPrepare(key, f, FALSE);
+      SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+      Redraw();
+      break;
+    case HALPS_SYMBOLTICK: {
+      if (!data) break;
+      const auto* rec = static_cast<const HalpNotifyRecord*>(data);
+      CString id, readId;
+      key->GetID(id);
+      key->GetReadID(readId);
+      const char* sym = rec->Symbol();
+      if (std::strcmp(sym, id) != 0 && std::strcmp(sym, readId) != 0) break;
+      const int code = CFrequencyUtility::IsMin(f) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
+      const int count = rec->GetInt32(20);
+      bool listed = count <= 0;
+      for (int i = 0; i < count && i < HALP_NOTIFY_MAXSERIES; ++i) listed = listed || rec->GetInt16(24 + 2 * i) == code;
+      if (!listed) break;
+      CKChartPaneWnd* pane = GetKChartPane();
+      if (pane && !CFrequencyUtility::IsTick(f) && key->GetField(SF_TIME) == pane->GetQuoteTime() &&
+          key->GetField(SF_PRICE) == pane->GetQuotePrice())
+        break;
+      DoUpdateTick(0);
+      break;
+    }
+    default: break;
+  }
+}
+
+void CTAChartWnd::DoUpdateTick(int hint) {
+  CStockKey* key = GetStockKey();
+  CKChartModeData* settings = GetModeData();
+  if (!key || !settings || m_nTotal == 0) return;
+  const int f = m_nFreq;
+  const int oldEnd = m_nEnd;
+  const int added = m_pTAObj->InstantDataUpdate(key, hint);
+  BOOL full = FALSE;
+  // On tick and minute charts new bars fill the empty slots kept after the newest; once they are
+  // used up the room starts again and the whole window is recomputed once.
+  if (IsIntraday(f) && added > 0) {
+    m_nReserve -= added;
+    if (m_nReserve < m_nTotal - m_nEnd - 1 || m_nReserve < 0) {
+      m_nReserve = ReserveSlots(f, m_nVisible);
+      m_bInstant = FALSE;
+      full = TRUE;
+    }
+  }
+  const int bars = m_pTAObj->GetBarCount();
+  const int total = bars + m_nReserve;
+  const int oldTotal = m_nTotal;
+  const bool atNewest = bars == 0 || oldEnd + added >= bars - 1;
+  m_nTotal = std::max(total, m_nVisible);
+  if (!atNewest) {
+    SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+    return;
+  }
+  if (m_nTotal <= m_nVisible) m_nEnd = m_nTotal - 1;
+  else if (IsIntraday(f)) m_nEnd = full || m_nEnd - bars + 1 < 0 ? m_nTotal - 1 : m_nEnd;
+  else m_nEnd = std::min(m_nTotal - 1, m_nEnd + added);
+  m_nBegin = std::max(0, m_nEnd - m_nVisible + 1);
+  if (!m_pTAObj->UpdateDataByInstant(key, added, m_nVisible, BarsInView(), WarmUp())) return;
+  m_pTAObj->UpdateInstantSeries(key);
+  if (m_bInstant) {
+    if (!CalcCurrentTAInstant(m_nBegin, m_nEnd, added)) return;
+  } else {
+    if (!CalcCurrentTA(m_nBegin, m_nEnd)) return;
+    m_bInstant = TRUE;
+  }
+  BOOL changed = FALSE;
+  if (!CalcKChartInfo(full, &changed)) return;
+  UpdateTimeAxis();
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  HideCursor();
+  if (!m_hWnd) return;
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (pane && pane->IsPageSplitterTracking()) {
+    SetRepaintPending(TRUE);
+    return;
+  }
+  if (changed || added > 0 || full || oldTotal != m_nTotal) {
+    Invalidate(FALSE);
+    return;
+  }
+  // Only the newest bar's column, the titles that show its values and the quote band change.
+  const RECT last = m_pTAObj->GetLastKRect();
+  if (!IsEmpty(last)) {
+    RECT column = {last.left - 1, m_rcArea[0].top, last.right + 1, m_rcTime.bottom};
+    InvalidateRect(&column, FALSE);
+  } else {
+    InvalidateRect(&m_rcRegion, FALSE);
+  }
+  RECT scale = m_rcScale;
+  InvalidateRect(&scale, FALSE);
+  for (int k = 0; k < kKChartAreaCount; ++k) {
+    const int idx = k == 0 ? 0 : SubIndexOfSlot(SlotOfArea(k)) + 1;
+    if (k > 0 && idx <= 0) continue;
+    RECT title = m_pTAObj->GetTitleRect(idx);
+    RECT both = Union(title, m_rcPrevTitle[k]);
+    if (!IsEmpty(both)) {
+      both.right = m_rcArea[k].right;
+      InvalidateRect(&both, FALSE);
+    }
+    m_rcPrevTitle[k] = title;
+  }
+  if (m_bAnyMA && !IsEmpty(m_rcArea[0])) {
+    RECT strip = {m_rcArea[0].left, m_rcArea[0].bottom - 9, m_rcArea[0].right, m_rcArea[0].bottom};
+    InvalidateRect(&strip, FALSE);
+  }
+  InvalidateRect(&m_rcQuote, FALSE);
+}
+
+// ---- Size ----------------------------------------------------------------------------------
+
+void CTAChartWnd::OnSize(UINT type, int cx, int cy) {
+  CTABaseWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !GetModeData()) return;
+  if (IsInitialized()) {
+    const int oldWidth = m_rcRegion.right - m_rcRegion.left;
+    Relayout(FALSE);
+    CStockKey* key = GetStockKey();
+    const int bars = m_pTAObj->GetBarCount();
+    if (key && bars > 0 && m_nTotal > 0) {
+      const int width = m_rcRegion.right - m_rcRegion.left;
+      const int v = VisibleSlots(width, GetBarSpacing());
+      if (width != oldWidth || v != m_nVisible) {
+        m_nVisible = v;
+        m_nReserve = ReserveSlots(m_nFreq, v);
+        if (m_nVisible >= bars + m_nReserve) {
+          m_nVisible = std::max(1, bars + m_nReserve);
+          m_nEnd = m_nVisible - 1;
+        }
+        const int moved = EnsureEndInRange();
+        m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), -moved, m_nEnd >= bars - 1);
+        SetupSubChartData(key);
+        if (m_nEnd >= bars - 1) m_pTAObj->UpdateInstantSeries(key);
+        CalcCurrentTA(m_nBegin, m_nEnd);
+      }
+      BOOL changed = FALSE;
+      CalcKChartInfo(TRUE, &changed);
+      UpdateTimeAxis();
+    } else {
+      LoadAndPrepare(key, m_nFreq, FALSE);
+    }
+    SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  }
+  SetLastClientSize(SIZE{cx, cy});
+  HideCursor();
+  Invalidate(FALSE);
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+void CTAChartWnd::OnPaint() {
+  CPaintDC paint(this);
+  if (!GetKChartPane()) return;
+  RECT client;
+  GetClientRect(&client);
+  CDC* mem = SharedMemDC().GetMemDC(client.right, client.bottom, FALSE);
+  if (!mem) {
+    DrawChart(&paint, client);
+    return;
+  }
+  DrawChart(mem, client);
+  paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+}
+
+void CTAChartWnd::Print(CDC* dc, int) {
+  if (!dc || !m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  DrawChart(dc, client);
+}
+
+void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
+  CKChartModeData* settings = GetModeData();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !settings || !scheme) return;
+  dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  if (client.bottom - client.top < m_rcQuote.bottom - m_rcQuote.top) return;
+  CStockKey* key = GetStockKey();
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (!IsEmpty(m_rcQuote) && pane) {
+    CFontRef* large = settings->GetLargerFont(0);
+    CFontSelector fs(dc, large ? large->GetFont() : nullptr);
+    if (key) m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcQuote, FALSE, scheme->GetColor(kColText), FALSE);
+  }
+  if (DrawUnauthorizedNotice(dc, m_rcRegion)) return;
+  const COLORREF frame = scheme->GetColor(kColFrame);
+  const int n = GetAreaCount();
+  const int fh = SmallFontHeight(1);
+  CFontRef* small1 = SmallFont(1);
+  CFont* font = small1 ? small1->GetFont() : nullptr;
+  if (m_rcRegion.bottom - m_rcRegion.top < (fh + 2) * n - 2) {
+    for (int k = 0; k < n && k < 5; ++k) dc->Draw3dRect(&m_rcArea[k], frame, frame);
+    if (!IsEmpty(m_rcNews)) dc->Draw3dRect(&m_rcNews, frame, frame);
+    return;
+  }
+  const int h0 = SmallFontHeight(0);
+  const BOOL grid = settings->GetShowGrid();
+  const BOOL logScale = settings->GetCoordType() == 2;
+  const int first = GetFirstRow(), last = GetLastRow();
+  const int decimals = key ? key->GetDecimalPt() : 0;
+  dc->FillSolidRect(&m_rcRegion, scheme->GetColor(kColRegion));
+  if (IsMainShown() && !IsEmpty(m_rcArea[0])) {
+    RECT label = {m_rcScale.left, m_rcArea[0].top - h0 / 2, m_rcScale.right,
+                  n == 1 ? m_rcArea[0].bottom + h0 / 2 : m_rcArea[0].bottom - h0 / 2};
+    if (Meets(m_rcArea[0], client) || Meets(label, client)) {
+      m_pTAObj->DrawMainChart(dc, key, settings, m_rcArea[0], label, client, grid, grid,
+                              settings->GetChartType(m_nFreq), m_nReserveWidth, first, last, frame, font,
+                              settings->GetLineWidth(), logScale, settings->GetShowMAMarks(),
+                              settings->GetShowHighLowPrice());
+      m_pTAObj->DrawTATitles(dc, key, settings, 0, m_rcArea[0].right, decimals);
+    }
+  }
+  for (int j = 0, k = 0; j < 5; ++j) {
+    if (!settings->IsSubChartShown(m_nFreq, j)) continue;
+    ++k;
+    const RECT& area = m_rcArea[k];
+    if (IsEmpty(area) || area.bottom - area.top < fh) {
+      dc->Draw3dRect(&area, frame, frame);
+      continue;
+    }
+    RECT label = {m_rcScale.left, area.top - h0 / 2, m_rcScale.right,
+                  settings->IsSubChartShown(m_nFreq, j + 1) ? area.bottom - h0 / 2 : area.bottom + h0 / 2};
+    label.top += 1;
+    label.bottom -= 1;
+    if (!Meets(area, client) && !Meets(label, client)) continue;
+    const int idx = SubIndexOfSlot(j);
+    CSubChartSetting* s = settings->GetSubChartSetting(m_nFreq, j);
+    m_pTAObj->DrawSubChart(dc, key, settings, area, label, client, grid, grid, m_nReserveWidth, s ? s->GetKind(1) : 0,
+                           idx, first, last, frame, font, settings->GetLineWidth());
+    if (idx >= 0) m_pTAObj->DrawTATitles(dc, key, settings, idx + 1, area.right, decimals);
+  }
+  if (!IsEmpty(m_rcNews)) dc->Draw3dRect(&m_rcNews, frame, frame);
+  if (Meets(m_rcTime, client))
+    m_pTAObj->DrawTimeAxis(dc, m_rcTime, m_nReserveWidth, first, last, scheme->GetColor(kColAxisText), font);
+  int sel = m_nSelArea;
+  if (settings->HasSoloArea(m_nFreq)) {
+    for (int k = 0; k < n; ++k)
+      if (!IsEmpty(m_rcArea[k])) sel = k;
+  }
+  if (sel >= 0 && sel < n && !IsEmpty(m_rcArea[sel])) {
+    CPen pen(PS_SOLID, 1, scheme->GetColor(kColSelection));
+    CPenSelector ps(dc, &pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    const RECT& a = m_rcArea[sel];
+    dc->Rectangle(a.left, a.top, a.right, a.bottom);
+    if (oldBrush) dc->SelectObject(oldBrush);
+  }
+  DrawCursor(dc);
+}
+
+// ---- Cursor --------------------------------------------------------------------------------
+
+BOOL CTAChartWnd::SetCursorAt(POINT pt) {
+  CStockKey* key = GetStockKey();
+  CKChartModeData* settings = GetModeData();
+  const int area = AreaOfPoint(pt);
+  if (!key || !settings || area < 0 || m_nTotal == 0 || !IsDataAuthorized()) {
+    HideCursor();
+    return FALSE;
+  }
+  int model = 0;
+  if (area > 0) {
+    const int idx = SubIndexOfSlot(SlotOfArea(area));
+    if (idx < 0) {
+      HideCursor();
+      return FALSE;
+    }
+    model = idx + 1;
+  } else if (!IsMainShown()) {
+    HideCursor();
+    return FALSE;
+  }
+  const BOOL logScale = settings->GetCoordType() == 2;
+  CToolAnchor anchor;
+  BOOL pastLast = FALSE;
+  m_pTAObj->PointToAnchor(key, model, m_rcArea[area], m_nReserveWidth, logScale, pt, &anchor, &pastLast);
+  Cursor c;
+  c.shown = TRUE;
+  c.area = area;
+  c.pt = pt;
+  c.anchor = anchor;
+  CFontRef* small = SmallFont(1);
+  if (m_hWnd && small) {
+    CClientDC dc(this);
+    m_pTAObj->CalcCursorLabels(key, &dc, anchor.barOffset, anchor.value, model, m_rcArea[area], m_rcScale.left,
+                               m_rcTime.top, small->GetFont(), &c.valueText, &c.dateText, &c.valuePt, &c.datePt,
+                               logScale);
+  }
+  // The crosshair stands on the bar's centre.
+  POINT bar = {};
+  if (m_pTAObj->AnchorToPoint(model, m_rcArea[area], m_nReserveWidth, &bar, anchor, logScale)) c.pt.x = bar.x;
+  const bool moved = !m_cursor.shown || m_cursor.pt.x != c.pt.x || m_cursor.pt.y != c.pt.y ||
+                     m_cursor.valueText != c.valueText || m_cursor.dateText != c.dateText;
+  m_cursor = c;
+  if (moved && m_hWnd) Invalidate(FALSE);
+  return TRUE;
+}
+
+void CTAChartWnd::HideCursor() {
+  if (!m_cursor.shown) return;
+  m_cursor = Cursor();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CTAChartWnd::DrawCursor(CDC* dc) {
+  if (!m_cursor.shown || m_cursor.area < 0) return;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  CFontRef* small = SmallFont(1);
+  if (!scheme || !small) return;
+  const COLORREF line = scheme->GetColor(kColText);
+  CPen pen(PS_DOT, 1, line);
+  CPenSelector ps(dc, &pen);
+  // The vertical line crosses every area, the horizontal one only the area under the cursor.
+  dc->MoveTo(m_cursor.pt.x, m_rcRegion.top);
+  dc->LineTo(m_cursor.pt.x, m_rcRegion.bottom);
+  const RECT& a = m_rcArea[m_cursor.area];
+  dc->MoveTo(a.left, m_cursor.pt.y);
+  dc->LineTo(a.right, m_cursor.pt.y);
+  CFontSelector fs(dc, small->GetFont());
+  dc->SetTextColor(scheme->GetColor(kColBack));
+  dc->SetBkMode(TRANSPARENT);
+  CClientDC measure(m_hWnd ? this : nullptr);
+  auto label = [&](const CString& text, int x, int y, bool centred) {
+    if (text.IsEmpty()) return;
+    const CSize sz = small->CalcTextSizeCached(&measure, text);
+    RECT r;
+    if (centred) {
+      int left = x - sz.cx / 2 - 2;
+      left = std::max(static_cast<int>(m_rcRegion.left), std::min(left, static_cast<int>(m_rcScale.right) - sz.cx - 4));
+      r = {left, y, left + sz.cx + 4, y + sz.cy + 2};
+    } else {
+      r = {x, y - sz.cy / 2 - 1, x + sz.cx + 4, y + sz.cy - sz.cy / 2 + 1};
+    }
+    dc->FillSolidRect(&r, line);
+    dc->TextOut(r.left + 2, r.top + 1, text);
+  };
+  label(m_cursor.valueText, m_rcScale.left, m_cursor.pt.y, false);
+  label(m_cursor.dateText, m_cursor.pt.x, m_rcTime.top + 1, true);
+}
+
+int CTAChartWnd::GetInspectorLines(std::vector<CInspectGroup>* groups) {
+  CStockKey* key = GetStockKey();
+  CKChartModeData* settings = GetModeData();
+  if (!key || !settings || !groups) return 0;
+  CToolAnchor anchor;
+  int area = 0;
+  if (m_cursor.shown) {
+    anchor = m_cursor.anchor;
+    if (m_cursor.area > 0) area = SubIndexOfSlot(SlotOfArea(m_cursor.area)) + 1;
+  } else {
+    CTASeriesRef s = m_pTAObj->GetKSeries();
+    int close = 0, date = 0, time = 0;
+    if (!s || !m_pTAObj->GetEdgeBar(key, &close, &date, &time, TRUE)) return 0;
+    anchor.barOffset = std::max(0, s->GetOffset() - 1);
+    anchor.date = date;
+    anchor.time = time;
+    anchor.close = close;
+  }
+  return m_pTAObj->GetInspectorLines(key, std::max(0, area), anchor, groups, settings->GetChartType(m_nFreq));
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+void CTAChartWnd::OnLButtonDown(UINT, CPoint pt) {
+  if (!GetModeData()) return;
+  const int k = HitTestSplitter(pt.x, pt.y);
+  if (k >= 0) {
+    m_nDragSplitter = k;
+    m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
+    m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
+    SetCapture();
+    return;
+  }
+  const int area = AreaOfPoint(pt);
+  if (area >= 0) SelectArea(area);
+  if (GetKChartPane()) GetKChartPane()->SetFocus();
+}
+
+void CTAChartWnd::OnRButtonDown(UINT, CPoint pt) {
+  const int area = AreaOfPoint(pt);
+  if (area >= 0) SelectArea(area);
+}
+
+void CTAChartWnd::OnLButtonUp(UINT, CPoint) {
+  if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
+}
+
+void CTAChartWnd::OnMouseMove(UINT, CPoint pt) {
+  TRACKMOUSEEVENT tme = {};
+  tme.cbSize = sizeof(tme);
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = m_hWnd;
+  tme.dwHoverTime = 1;
+  ::TrackMouseEvent(&tme);
+  if (m_nDragSplitter >= 0) {
+    const int fh = SmallFontHeight(1);
+    if (pt.y <= m_rcDragBounds.top + fh || pt.y >= m_rcDragBounds.bottom - fh) return;
+    m_rcTracker.top = pt.y - 1;
+    m_rcTracker.bottom = pt.y + 1;
+    return;
+  }
+  SetCursorAt(pt);
+}
+
+LRESULT CTAChartWnd::OnMouseLeave(WPARAM, LPARAM) {
+  if (m_nDragSplitter < 0) HideCursor();
+  return 0;
+}
+
+void CTAChartWnd::EndSplitterDrag(BOOL apply) {
+  const int k = m_nDragSplitter;
+  m_nDragSplitter = -1;
+  if (m_hWnd && GetCapture() == this) ReleaseCapture();
+  if (k < 0 || !apply) {
+    Redraw();
+    return;
+  }
+  RECT& upper = m_rcArea[k];
+  RECT& lower = m_rcArea[k + 1];
+  const int top = m_rcTracker.top;
+  if (upper.bottom == top && lower.top == top + 2) return;
+  upper.bottom = top;
+  lower.top = top + 2;
+  if (k + 1 == GetAreaCount() - 1 && !IsEmpty(m_rcNews)) m_rcNews = lower;
+  SaveAreaRatios(m_rcArea, kKChartAreaCount);
+  CalcCurrentTA(m_nBegin, m_nEnd);
+  BOOL changed = FALSE;
+  CalcKChartInfo(TRUE, &changed);
+  Redraw();
+}

@@ -1,0 +1,173 @@
+// CTAChartWnd: the K-line technical-analysis chart window. It owns the chart model (CTAObj) and
+// everything around it: the client area cut into a quote band, a main price area, up to five
+// indicator sub-charts, a value-scale column and a time axis; the visible window of bars with
+// its reserve slots at the right; painting through one shared memory DC; live updates that
+// change the newest bar or append bars and recompute only the newest rows; scrolling and zoom;
+// the crosshair cursor with its value and date labels; area selection, maximising and the
+// splitters between areas. UI thread only.
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "miratholm/chart/kline/CTABaseWnd.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+
+class CFontRef;
+
+constexpr UINT kKChartMsgRelayout = 0x60C;  // chart window -> pane: lay out again
+constexpr int kKChartAreaCount = 7;         // area 0 the main chart, then the shown slots
+
+class CTAChartWnd : public CTABaseWnd {
+  DECLARE_DYNCREATE(CTAChartWnd)
+
+ public:
+  CTAChartWnd();
+  ~CTAChartWnd() override;
+
+  // ---- Numbers of the view window ----
+  // Slots of spacing s that fit width w.
+  static int VisibleSlots(int width, int spacing);
+  // Empty slots kept after the newest bar for v visible slots.
+  static int ReserveSlots(int freq, int visible);
+
+  // ---- Geometry ----
+  void CalcFrameRects(const RECT& client);
+  void LayoutAreas(const RECT& region, BOOL saveRatios);
+  void SaveAreaRatios(const RECT* areas, int count);
+  int GetAreaCount() const;
+  int HitTestSplitter(int x, int y) const;
+  RECT GetArea(int i) const { return i >= 0 && i < kKChartAreaCount ? m_rcArea[i] : RECT{}; }
+  RECT GetQuoteRect() const { return m_rcQuote; }
+  RECT GetScaleRect() const { return m_rcScale; }
+  RECT GetTimeRect() const { return m_rcTime; }
+  RECT GetRegionRect() const { return m_rcRegion; }
+  int GetSelectedArea() const { return m_nSelArea; }
+  void SelectArea(int i);
+
+  // ---- Data ----
+  BOOL LoadAndPrepare(CStockKey* key, int freq, BOOL keep);
+  BOOL SetupSubChartData(CStockKey* key);
+  BOOL CalcCurrentTA(int begin, int end);
+  BOOL CalcCurrentTAInstant(int begin, int end, int added);
+  BOOL ScrollBy(int step);
+  void SetScrollInfo(int total, int visible, int begin);
+  BOOL ReloadIndicators(CStockKey* key);
+  int EnsureEndInRange();
+  void UpdateTimeAxis();
+  // The tick pipeline (hint 1 forces it).
+  void DoUpdateTick(int hint);
+
+  CTAObj* GetTAObj() const { return m_pTAObj.get(); }
+  int GetVisible() const { return m_nVisible; }
+  int GetReserve() const { return m_nReserve; }
+  int GetTotal() const { return m_nTotal; }
+  int GetBegin() const { return m_nBegin; }
+  int GetEnd() const { return m_nEnd; }
+  int GetReserveWidth() const { return m_nReserveWidth; }
+  int GetBarSpacing() const;
+  BOOL IsInstantUpdate() const { return m_bInstant; }
+  // The model's rows of the window: look-back rows come first.
+  int GetFirstRow() const;
+  int GetLastRow() const;
+
+  // ---- Cursor ----
+  // The crosshair at a client point: the area under it, the bar and the value there. FALSE
+  // (cursor hidden) outside every chart area.
+  BOOL SetCursorAt(POINT pt);
+  void HideCursor();
+  BOOL IsCursorShown() const { return m_cursor.shown; }
+  int GetCursorArea() const { return m_cursor.area; }
+  const CToolAnchor& GetCursorAnchor() const { return m_cursor.anchor; }
+  const CString& GetCursorValueText() const { return m_cursor.valueText; }
+  const CString& GetCursorDateText() const { return m_cursor.dateText; }
+  // The inspector lines of the cursor's bar (the newest bar in view without a cursor).
+  int GetInspectorLines(std::vector<CInspectGroup>* groups);
+
+  // ---- CTABaseWnd ----
+  void InitChart() override;
+  void OnDataNotify(int kind, const void* data, int keyAnswer) override;
+  void OnSymbolChanged() override;
+  void OnRefresh() override;
+  void OnFontChanged() override;
+  void OnFreqChanged() override;
+  void OnIndicatorChanged() override;
+  void OnChartHScroll(UINT code, UINT pos) override;
+  BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
+  void OnColorSchemeChanged() override;
+  void OnZoomCommand(UINT id) override;
+  BOOL HasVScrollBar() override { return FALSE; }
+  void Print(CDC* dc, int scale) override;
+  BOOL CalcKChartInfo(BOOL full, BOOL* changed) override;
+  void GetAreaRectByIndex(int index, RECT* out) override;
+  void ScrollByBars(int step) override;
+  void ToggleMaximizeArea() override;
+  void SelectNextArea(BOOL forward) override;
+  void ForceTickUpdate() override { DoUpdateTick(1); }
+
+  // Paints the whole chart into dc (the paint routine and printing).
+  void DrawChart(CDC* dc, const RECT& client);
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct Cursor {
+    BOOL shown = FALSE;
+    int area = -1;
+    POINT pt = {};
+    CToolAnchor anchor;
+    CString valueText, dateText;
+    POINT valuePt = {}, datePt = {};
+  };
+  CFontRef* SmallFont(int kind) const;
+  int SmallFontHeight(int kind) const;
+  // The indicator of sub-chart slot j in the model's list; -1 when its kind has no indicator.
+  int SubIndexOfSlot(int slot) const;
+  // Shown slot of area k (1 ..), -1 for none or the last slot's panel.
+  int SlotOfArea(int area) const;
+  int AreaOfPoint(POINT pt) const;
+  BOOL IsMainShown() const;
+  void Relayout(BOOL save);
+  void Redraw();
+  void Prepare(CStockKey* key, int step, BOOL atEnd);
+  int BarsInView() const;
+  int WarmUp() const;
+  void EndSplitterDrag(BOOL apply);
+  void DrawCursor(CDC* dc);
+
+  std::unique_ptr<CTAObj> m_pTAObj;
+  int m_nVisible = 0;
+  int m_nReserve = 3;
+  int m_nTotal = 0;
+  int m_nBegin = 0;
+  int m_nEnd = 0;
+  int m_nReserveWidth = 0;
+  int m_nFreq = 8;
+  RECT m_rcQuote = {}, m_rcScale = {}, m_rcTime = {}, m_rcRegion = {}, m_rcNews = {};
+  RECT m_rcArea[kKChartAreaCount] = {};
+  RECT m_rcPrevTitle[kKChartAreaCount] = {};
+  std::map<int, int> m_areaCount;
+  int m_nSelArea = 0;
+  BOOL m_bMainShownLast = TRUE;
+  BOOL m_bAnyMA = FALSE;
+  BOOL m_bInstant = TRUE;
+  double m_dMainMax = 0.0, m_dMainMin = 0.0;
+  double m_dSubMax[6] = {}, m_dSubMin[6] = {};
+  int m_nSubLabels[6] = {};
+  int m_nDragSplitter = -1;
+  RECT m_rcTracker = {};
+  RECT m_rcDragBounds = {};
+  Cursor m_cursor;
+};
