@@ -15,7 +15,25 @@
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
+namespace {
+
+// The trade module that runs, for the session window's commands.
+CYorvModule* g_running = nullptr;
+
+}  // namespace
+
+BOOL TradeSessionCommand(UINT id) {
+  if (id != 6422 && id != 11069) return FALSE;
+  if (!g_running || !g_running->Started()) return FALSE;
+  if (id == 6422)
+    g_running->Yorv().LoginOtherAccount();
+  else
+    g_running->Yorv().LoginOtherAccount(nullptr);
+  return TRUE;
+}
+
 CYorvModule::~CYorvModule() {
+  if (g_running == this) g_running = nullptr;
   if (m_reports.GetSafeHwnd() != nullptr) m_reports.DestroyWindow();
   if (m_yorv.GetSafeHwnd() != nullptr) m_yorv.DestroyWindow();
   m_session.Detach();
@@ -32,6 +50,7 @@ BOOL CYorvModule::InitPos(HWND parent) {
   if (!m_preOk) return TRUE;
   if (m_session.GetSafeHwnd() == nullptr) m_session.Attach(parent);
   m_started = m_yorv.InitPos(&m_session) != FALSE;
+  if (m_started) g_running = this;
   if (!m_started) {
     GoxMainLog()(GOXLOG_ERROR).Write("Trade services cannot start: the program runs without them");
     return TRUE;
@@ -95,6 +114,7 @@ BOOL CTradeAccountSource::FillAccount(int nService, int i, BYTE* pRecord) {
 }
 
 BOOL CYorvModule::Term() {
+  if (g_running == this) g_running = nullptr;
   if (m_reports.GetSafeHwnd() != nullptr) m_reports.DestroyWindow();
   StockMgrStop();
   BOOL ok = m_yorv.TermPre();

@@ -84,6 +84,11 @@ class CYorvModule : public IMorvModule {
   bool m_started = false;
 };
 
+// The session window's trade commands of the main frames: 6422 logs in another trade account
+// (the re-login dialog), 11069 the same through the trade password dialog. FALSE for another
+// command or while no trade module runs.
+BOOL TradeSessionCommand(UINT id);
+
 // The installation's service file in the data root (its name is string 10015).
 std::string TradeServiceFile();
 

@@ -19,6 +19,10 @@
 
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/GoxApp.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/trade/ReLoginDlg.h"
+#include "miratholm/session/trade/TradePasswordDlg.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
@@ -148,8 +152,8 @@ const ActReport* LastActReport() {
 
 // An order placed through the trade API and filled by the brokerage double opens an order pop-up
 // and then a fill pop-up, and the tray's trade icon signals the fill; the user's report settings
-// decide which reports pop up.
-TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUp) {
+// decide which reports pop up. The main frame's other-account logins reach the trade module.
+TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAccounts) {
   static char arg0[] = "app_test", arg1[] = "--headless";
   static char* argv[] = {arg0, arg1, nullptr};
   DisplayInit(2, argv);
@@ -243,11 +247,46 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUp) {
     EXPECT_EQ(again.ReportFlags, 0u) << "nothing changed since its last report";
     EXPECT_FALSE(module.Reports().Report(again));
 
+    // The main frame's commands 6422 and 11069 reach the session window, whose trade commands
+    // open the re-login dialog and the trade password dialog of the active service.
+    struct DialogHost : ISessionHost {
+      std::vector<std::string> ran;
+      INT_PTR RunModal(CDialog* d) override {
+        ran.push_back(dynamic_cast<VURReLoginDlg*>(d) ? "relogin" : dynamic_cast<CTradePasswordDlg*>(d) ? "password" : "other");
+        return IDCANCEL;
+      }
+    } host;
+    SetSessionHost(&host);
+    struct SessionWnd : CWnd {
+      std::vector<UINT> commands;
+      LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+        if (m == WM_COMMAND && TradeSessionCommand(LOWORD(w))) {
+          commands.push_back(LOWORD(w));
+          return 0;
+        }
+        return CWnd::WindowProc(m, w, l);
+      }
+    } sessionWnd;
+    ASSERT_TRUE(sessionWnd.CreateEx(0, nullptr, "session", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    CMainFrameInit init;
+    init.sessionWnd = sessionWnd.GetSafeHwnd();
+    HWND frame = CreateMiratMainFrame(init);
+    ASSERT_NE(frame, nullptr);
+    ::SendMessageA(frame, WM_COMMAND, MAKEWPARAM(6422, 0), 0);
+    ::SendMessageA(frame, WM_COMMAND, MAKEWPARAM(11069, 0), 0);
+    EXPECT_EQ(sessionWnd.commands, (std::vector<UINT>{6422, 11069}));
+    EXPECT_EQ(host.ran, (std::vector<std::string>{"relogin", "password"}));
+    EXPECT_FALSE(TradeSessionCommand(6423));
+    ::DestroyWindow(frame);
+    sessionWnd.DestroyWindow();
+    SetSessionHost(nullptr);
+
     GetSessionPopups().DestroyAll();
     GetSessionTray().StopTradeNoticeIfAnimating();
     EXPECT_TRUE(module.Yorv().ConnectService(0, FALSE, TRUE));
     module.Term();
     module.WorkerExit();
+    EXPECT_FALSE(TradeSessionCommand(6422)) << "no trade module runs";
   }
   session.DestroyWindow();
   server.Stop();

@@ -8,6 +8,7 @@
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
@@ -252,6 +253,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         return 0;
       }
       if (self->m_commands.OnCommand(LOWORD(wp))) return 0;
+      if (TradeSessionCommand(LOWORD(wp))) return 0;
       return DefWindowProcA(h, msg, wp, lp);
     case kMsgAlertSetup:
       self->m_commands.OnAlertSetup(reinterpret_cast<const CString*>(lp));

@@ -77,6 +77,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgFavoritesChanged, OnFavoritesChanged)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
+  // Login of another trade account (6422) and the same through the trade password dialog (11069):
+  // the session's trade connection module runs them.
+  ON_COMMAND_RANGE(6422, 6422, OnSessionCommand)
+  ON_COMMAND_RANGE(11069, 11069, OnSessionCommand)
   ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolUrl, kCmdLinkSymbolUrl, OnLinkCommand)
