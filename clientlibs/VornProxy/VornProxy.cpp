@@ -132,10 +132,11 @@ bool ParseResult(const pugi::xml_node& data, LoginResult& out) {
       }
     } else if (name == "Drix") {
       out.hasDrix = true;
-      for (const char* attr : {"BranchID", "Title", "Accounts"})
+      for (const char* attr : {"BranchID", "Title", "Accounts", "Server"})
         if (!Bounded(n.attribute(attr).value(), 1024)) return false;
       out.drix.strBranchID = n.attribute("BranchID").value();
       out.drix.strTitle = n.attribute("Title").value();
+      out.drix.strServer = n.attribute("Server").value();
       out.drix.nKind = n.attribute("Kind").as_int();
       out.drix.strAccounts = n.attribute("Accounts").value();
       for (pugi::xml_node s = n.child("Service"); s; s = s.next_sibling("Service")) {

@@ -66,8 +66,10 @@ struct VORN_DRIX_SERVICE {
   CString strName, strHost;
   int nPort = 0;
 };
+// The order-routing information: branch id, title, the report service's address
+// ("host[:port]" then "\\" or "/" and its path), kind, accounts and the message channels.
 struct VORN_DRIX_INFO {
-  CString strBranchID, strTitle;
+  CString strBranchID, strTitle, strServer;
   int nKind = 0;
   CString strAccounts;  // comma-separated account ids
   std::vector<VORN_DRIX_SERVICE> services;

@@ -108,6 +108,24 @@ void CMsgModule::WorkerExit() {
   YorvMFini();  // the channels end with the program
 }
 
+CDrixModule::~CDrixModule() {
+  if (m_drix.GetSafeHwnd() != nullptr) m_drix.DestroyWindow();
+  m_session.Detach();
+}
+
+BOOL CDrixModule::InitPos(HWND parent) {
+  if (parent == nullptr || !::IsWindow(parent)) return FALSE;
+  if (m_session.GetSafeHwnd() == nullptr) m_session.Attach(parent);
+  return m_drix.InitPos(&m_session);
+}
+
+BOOL CDrixModule::Term() {
+  BOOL ok = m_drix.TermPre();
+  if (m_drix.GetSafeHwnd() != nullptr) m_drix.DestroyWindow();
+  m_session.Detach();
+  return ok;
+}
+
 namespace {
 std::unique_ptr<CCommStatusDlg> g_commStatus;
 int g_commState = 5;

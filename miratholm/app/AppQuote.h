@@ -9,6 +9,7 @@
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/quote/MgrDDE.h"
+#include "miratholm/session/MgrDrix.h"
 #include "platform/mfc/afxwin.h"
 
 class CHalpModule : public IMorvModule {
@@ -57,6 +58,21 @@ class CMsgModule : public IMorvModule {
 
  private:
   CMgrMsg m_msg;
+  CWnd m_session;
+};
+
+// The order-routing module.
+class CDrixModule : public IMorvModule {
+ public:
+  ~CDrixModule() override;
+  const char* Name() const override { return "MgrDrix"; }
+  BOOL InitPre(BOOL* pContinue) override { return m_drix.InitPre(pContinue); }
+  BOOL InitPos(HWND parent) override;
+  BOOL Term() override;
+  void WorkerExit() override { m_drix.TermPos(); }
+
+ private:
+  MgrDrix m_drix;
   CWnd m_session;
 };
 

@@ -57,6 +57,10 @@ HWND CAppSessionHost::GetStockMgrWnd() {
   return h != nullptr && ::IsWindow(h) ? h : nullptr;
 }
 
+void CAppSessionHost::OnOrderRoutingConnected() {
+  if (CStockMgr* stocks = CStockMgr::Get()) stocks->ReloadAccounts(TRUE);
+}
+
 void CAppSessionHost::ShowConnState(int state, const CString& text) {
   if (m_frames != nullptr) m_frames->SetConnectionState(state);
   NotifyCommStatus(state, CMainStatusBar::ConnectionText(state));

@@ -49,6 +49,7 @@ class CAppSessionHost : public ISessionHost {
   BOOL IsHeadless() override;
   BOOL IsUnattended() override { return IsHeadless(); }
   CString GetEditionIdentity() override { return m_edition.c_str(); }
+  void OnOrderRoutingConnected() override;
 
  private:
   CFrameMgr* m_frames;

@@ -249,6 +249,9 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_morv.Register(m_ddeModule.get());
   m_msgModule = std::make_unique<CMsgModule>();
   m_morv.Register(m_msgModule.get());
+  m_drixModule = std::make_unique<CDrixModule>();
+  m_morv.Register(m_drixModule.get());
+  m_vornModule->Vorn().SetMsgModule(&m_msgModule->Msg());
   // The trade road: the service file's loopback brokerage is the one the local peers started.
   if (m_localPeers && !brokerage.IsEmpty())
     PointServicesAtLocalBrokerage(TradeServiceFile(), brokerage.GetString(),

@@ -69,6 +69,7 @@ class CgoxApp {
   std::unique_ptr<CHalpModule> m_halpModule;  // the quote road
   std::unique_ptr<CDdeModule> m_ddeModule;
   std::unique_ptr<CMsgModule> m_msgModule;
+  std::unique_ptr<CDrixModule> m_drixModule;
   std::unique_ptr<CYorvModule> m_yorvModule;  // the trade road
   std::unique_ptr<CAppSessionHost> m_sessionHost;
   CLoginConfig m_login;

@@ -14,6 +14,7 @@
 #include "miratholm/common/net/CHttpDownloadThread.h"
 #include "miratholm/session/AppList.h"
 #include "miratholm/session/ChangePwdDlg.h"
+#include "miratholm/session/MgrDrix.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -263,7 +264,10 @@ BOOL MgrVorn::Connect(int bConnect, int nMode) {
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST);
       if (answer == IDNO) return FALSE;
     }
+    // Read before the logout, which takes the login's order-routing information with it.
+    BOOL routed = IsDrixConfigured();
     VornLogout(m_hWnd);
+    if (routed) ConnectOrderRouting(FALSE);
     return TRUE;
   }
   CUserSettings& us = GetUserSettings();
@@ -506,6 +510,7 @@ int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
   }
   ApplyDetectTime();
   ApplyExchangeRights();
+  if (IsDrixConfigured()) ConnectOrderRouting(TRUE);
   CString dataSet = ExtraValue("DataSet");
   if (!dataSet.IsEmpty()) {
     std::string stored = RegReadText("Settings", "DataSet");
@@ -526,6 +531,11 @@ int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
     return 2;
   }
   return 1;
+}
+
+void MgrVorn::ConnectOrderRouting(BOOL bConnect) {
+  if (MgrDrix* drix = GetMgrDrix()) drix->Connect(bConnect, 0);
+  if (m_pMsg != nullptr) m_pMsg->Connect(bConnect, -1);
 }
 
 void MgrVorn::CompleteLogin() {

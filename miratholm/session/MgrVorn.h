@@ -37,6 +37,11 @@ class MgrVorn : public CMgrBase {
   static BOOL OnSysMsgInfo(void* context, LPCSTR name, CString& out);
   // The quote-data module: connected after a login, disconnected after a failure (not owned).
   void SetQuoteModule(CMgrBase* quote) { m_pQuote = quote; }
+  // The push-message module, whose order-routing channels follow the login (Connect with -1).
+  void SetMsgModule(CMgrBase* msg) { m_pMsg = msg; }
+  // The order-routing module and the push module's order-routing channels, after a login that
+  // names an order-routing service and at its logout.
+  void ConnectOrderRouting(BOOL bConnect);
 
   BOOL InitPre(BOOL* pbContinue) override;
   BOOL InitPos(CWnd* pParent) override;
@@ -131,6 +136,7 @@ class MgrVorn : public CMgrBase {
 
   const CVornServerList* m_pServerList = nullptr;
   CMgrBase* m_pQuote = nullptr;
+  CMgrBase* m_pMsg = nullptr;
   CAppList* m_pAppList = nullptr;
   int m_nServerCount = 0;
   int m_nCurrentServer = 0;

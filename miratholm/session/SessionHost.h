@@ -40,6 +40,9 @@ class ISessionHost {
   virtual INT_PTR RunModal(CDialog* dialog);
   // A login was applied: the user configuration goes to the main frames.
   virtual void OnLoginApplied() {}
+  // The order-routing client was connected after a login: the stock manager reloads the
+  // salesperson's accounts from it.
+  virtual void OnOrderRoutingConnected() {}
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.

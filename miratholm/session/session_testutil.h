@@ -44,10 +44,14 @@ inline std::string Text(UINT id) {
 class CRecordingHost : public ISessionHost {
  public:
   HWND session = nullptr;
+  HWND stockWnd = nullptr;
+  int routed = 0;  // order-routing connections told
   std::vector<std::string> popups;
   std::vector<int> states;
   int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
   HWND GetSessionWnd() override { return session; }
+  HWND GetStockMgrWnd() override { return stockWnd; }
+  void OnOrderRoutingConnected() override { ++routed; }
   void ShowConnState(int state, const CString&) override { states.push_back(state); }
   void ShowPopupLogout(const CString& text) override { popups.push_back(text.GetString()); }
   void SetSessionConnState(int s) override { sessionState = s; }

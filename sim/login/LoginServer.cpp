@@ -325,10 +325,7 @@ struct LoginServer::Impl {
       drix.append_attribute("Title") = reports.Title().c_str();
       drix.append_attribute("Kind") = 0;
       drix.append_attribute("Accounts") = "";
-      pugi::xml_node svc = drix.append_child("Service");
-      svc.append_attribute("Name") = "TDS";
-      svc.append_attribute("Host") = ("127.0.0.1:" + std::to_string(http.Port()) + "\\TDS").c_str();
-      svc.append_attribute("Port") = http.Port();
+      drix.append_attribute("Server") = ("127.0.0.1:" + std::to_string(http.Port()) + "\\TDS").c_str();
     }
     return XmlAnswer(doc);
   }

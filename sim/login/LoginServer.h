@@ -16,7 +16,7 @@
 //                     6 new password refused.
 //   <prefix>/update   the update list (/Update/Item Name/Entry Name, Version, Url, Desc).
 // The order-routing report service (ReportService) answers under "/TDS/"; the demo user's login
-// answer names it (Drix element: branch, title, one service "TDS" at "127.0.0.1:PORT\TDS").
+// answer names it (Drix element: branch, title and Server "127.0.0.1:PORT\TDS"; no message channels).
 // The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
 // store keeps salted hashes only. Every text of an answer goes through the XML writer.
 #pragma once

@@ -303,7 +303,8 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
               {"DataSet", "TW"},       {"FullMenuKey", "FULL"},
               {"SalesMenu", "SALES"},  {"Features", "Chart;Trade;Alert"},
               {"HtmlKey", "TW;US;CN"}, {"HalpInitString", "demo"}};
-  u.userInfo = {{{0, ""}, "1,2,8"},       {{1, ""}, "CNA,MNI"},       {{4, ""}, "demo-quote-key"},
+  u.userInfo = {{{24, "FeeRate"}, "<FeeRate>0.001425</FeeRate>"}, {{24, "TaxRate"}, "<TaxRate>0.003</TaxRate>"},
+                {{0, ""}, "1,2,8"},       {{1, ""}, "CNA,MNI"},       {{4, ""}, "demo-quote-key"},
                 {{6, ""}, "1,2"},         {{9, ""}, "TW-demo"},       {{12, ""}, "20261219080000"},
                 {{13, ""}, "20261219"},   {{16, ""}, "demo"},         {{18, ""}, "0"},
                 {{23, ""}, "http://127.0.0.1/help"},
