@@ -108,6 +108,18 @@ void CMsgModule::WorkerExit() {
   YorvMFini();  // the channels end with the program
 }
 
+BOOL CAlertModule::InitPos(HWND parent) {
+  if (parent == nullptr || !::IsWindow(parent)) return FALSE;
+  if (m_session.GetSafeHwnd() == nullptr) m_session.Attach(parent);
+  return m_alert.InitPos(&m_session);
+}
+
+BOOL CAlertModule::Term() {
+  BOOL ok = m_alert.TermPre();
+  m_session.Detach();
+  return ok;
+}
+
 CDrixModule::~CDrixModule() {
   if (m_drix.GetSafeHwnd() != nullptr) m_drix.DestroyWindow();
   m_session.Detach();

@@ -9,6 +9,7 @@
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/quote/MgrDDE.h"
+#include "miratholm/session/MgrAlert.h"
 #include "miratholm/session/MgrDrix.h"
 #include "platform/mfc/afxwin.h"
 
@@ -58,6 +59,23 @@ class CMsgModule : public IMorvModule {
 
  private:
   CMgrMsg m_msg;
+  CWnd m_session;
+};
+
+// The alert module, its user folders below the program folder.
+class CAlertModule : public IMorvModule {
+ public:
+  explicit CAlertModule(const std::string& programFolder) { m_alert.SetProgramFolder(programFolder.c_str()); }
+  ~CAlertModule() override { m_session.Detach(); }
+  const char* Name() const override { return "MgrAlert"; }
+  BOOL InitPre(BOOL* pContinue) override { return m_alert.InitPre(pContinue); }
+  BOOL InitPos(HWND parent) override;
+  BOOL Term() override;
+  void WorkerExit() override { m_alert.TermPos(); }
+  MgrAlert& Alert() { return m_alert; }
+
+ private:
+  MgrAlert m_alert;
   CWnd m_session;
 };
 

@@ -245,6 +245,8 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_halpModule = std::make_unique<CHalpModule>(ReadLocalQuoteServer(m_paths.GetIniFile()));
   m_vornModule->Vorn().SetQuoteModule(&m_halpModule->Halp());
   m_morv.Register(m_halpModule.get());
+  m_alertModule = std::make_unique<CAlertModule>(m_id.programFolder);
+  m_morv.Register(m_alertModule.get());
   m_ddeModule = std::make_unique<CDdeModule>();
   m_morv.Register(m_ddeModule.get());
   m_msgModule = std::make_unique<CMsgModule>();

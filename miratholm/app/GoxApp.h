@@ -67,6 +67,7 @@ class CgoxApp {
   // The login road: the login-server module, its host and the installation's login settings.
   std::unique_ptr<CVornModule> m_vornModule;
   std::unique_ptr<CHalpModule> m_halpModule;  // the quote road
+  std::unique_ptr<CAlertModule> m_alertModule;
   std::unique_ptr<CDdeModule> m_ddeModule;
   std::unique_ptr<CMsgModule> m_msgModule;
   std::unique_ptr<CDrixModule> m_drixModule;

@@ -14,6 +14,7 @@
 
 class CWnd;
 class CDialog;
+class COrder;
 
 class ISessionHost {
  public:
@@ -43,6 +44,13 @@ class ISessionHost {
   // The order-routing client was connected after a login: the stock manager reloads the
   // salesperson's accounts from it.
   virtual void OnOrderRoutingConnected() {}
+  // What the alert manager asks of the program: the stock manager's symbol-list and symbol-table
+  // managers (NULL without a stock manager), the trade pane's trade service of the first main
+  // frame, and the hand-over of an order to that frame (which then owns it; FALSE: not taken).
+  virtual void* GetSymbolListMgr() { return nullptr; }
+  virtual void* GetSymbolTableMgr() { return nullptr; }
+  virtual CString GetTradePaneAccount() { return CString(); }
+  virtual BOOL PostOrderToFrame(COrder* order) { return FALSE; }
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.

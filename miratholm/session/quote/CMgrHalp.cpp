@@ -18,6 +18,7 @@
 #include "miratholm/session/quote/CDataRefreshDlg.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "miratholm/session/quote/MgrDDE.h"
+#include "miratholm/session/MgrAlert.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
@@ -371,6 +372,8 @@ LRESULT CMgrHalp::OnDataNotify(WPARAM wParam, LPARAM lParam) {
   }
   // The DDE server module takes every notification (it has nothing to serve them to here).
   if (MgrDDE* dde = GetMgrDde()) dde->OnDataNotify(wParam, reinterpret_cast<LPARAM>(record));
+  // The alert manager evaluates the alerts of a changed quote.
+  if (MgrAlert* alert = GetMgrAlert()) alert->OnDataNotify(wParam, reinterpret_cast<LPARAM>(record));
   ISessionHost* host = GetSessionHost();
   switch (kind) {
     case HALPS_STATUS:
