@@ -117,6 +117,13 @@ class CTAIndicator {
   }
   // The header row with the indicator's name; the base has none.
   virtual BOOL GetInspectorHeader(std::vector<TAInspectorRow>* rows) { return FALSE; }
+  // The text of a value of `line`; the base prints two decimals.
+  virtual CString FormatValueText(const CStockAttr* attr, double value, int line, int priceDecimals,
+                                  BOOL twoDecimals) {
+    CString s;
+    s.Format("%.2f", value);
+    return s;
+  }
   const std::vector<TATitleItem>& GetTitleItems() const { return m_titles; }
 
   // The rounding step of a volume-like magnitude.

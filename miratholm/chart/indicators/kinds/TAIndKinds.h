@@ -79,7 +79,7 @@ class CTAIndFormula : public CTAIndicator {
   BOOL GetInspectorHeader(std::vector<TAInspectorRow>* rows) override;
   // The text of a value of `line` by the kind and the symbol type; the no-value text for the
   // marker.
-  CString FormatValueText(const CStockAttr* attr, double value, int line, int priceDecimals, BOOL twoDecimals);
+  CString FormatValueText(const CStockAttr* attr, double value, int line, int priceDecimals, BOOL twoDecimals) override;
   // The unit word shown after a value; `current` when the kind names none.
   CString GetValueUnit(const CStockAttr* attr, double value, int line, const CString& current = CString());
   // The lines that get a title item or an inspector row.

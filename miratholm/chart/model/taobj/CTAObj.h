@@ -121,6 +121,27 @@ class CTAObj {
   // The edge bar's date and time with line 0 of sub-chart indicator `sub` (0-based) at the newest
   // row it wrote up to that bar (0 without one). FALSE without an edge bar or indicator.
   BOOL GetEdgeValue(CStockKey* key, int sub, double* value, int* date, int* time, BOOL last) const;
+  // A tool point dragged from `start` to `*current`: the bar offset moves by the bars between
+  // them and the value by the values between them. FALSE, with *current's x moved onto the
+  // limit bar, when the offset would leave the scroll range (scrollMax less the scroll offset).
+  // Move kind 0 (1) when a point on the last (first) bar in view is dragged further right
+  // (left), else 2; on a logarithmic main chart the value follows the pixels and past the top or
+  // bottom is reported.
+  BOOL DragAnchor(int area, int scrollMax, const RECT& rect, int reserve, const CToolAnchor& drag, CToolAnchor* out,
+                  POINT start, POINT* current, BOOL* atLast, int* moveKind, int* newArea, BOOL* pastBottom,
+                  BOOL* pastTop, BOOL logScale);
+
+  // ---- Cursor texts ----
+  // The inspector tool's lines for the anchor's bar: the price lines, then each indicator's
+  // value lines and the value at the cursor in the anchor's sub-chart. 0 for a negative offset.
+  int GetInspectorText(CStockKey* key, int area, const CToolAnchor& anchor, std::vector<CInspectLine>* lines,
+                       int colourOption, int findOption);
+  // One line describing the anchor's bar: name, date, open, high, low, close and volume.
+  void FormatBarTip(CStockKey* key, const CToolAnchor& anchor, CString* out) const;
+  int AddMainCursorLines(CStockKey* key, const CTAInstantSeries* bars, int area, const CToolAnchor& anchor,
+                         std::vector<CInspectLine>* lines, int colourOption, int findOption);
+  int AddTACursorLines(CStockKey* key, const CTAInstantSeries* bars, int area, const CToolAnchor& anchor,
+                       std::vector<CInspectLine>* lines, int findOption);
 
   // ---- Extra data ----
   // The extra data series of one indicator (its kind's data type and name), read from the quote
@@ -229,6 +250,10 @@ class CTAObj {
                               BOOL logScale);
   void DrawDuelFrame(CDC* dc, const RECT* rect);
   void DrawDuelSeparators(CDC* dc, const RECT& area);
+  // The period separators of the two-symbol chart over its view dates (one (date, time) per
+  // position first..last), on the area's plot less the reserve.
+  void CalcDuelPeriodSeparators(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& dates,
+                                const RECT& area, int first, int last, int reserve);
   // (view position, row) of each of the compare symbol's priced bars that has a position.
   int CollectDuelPoints(CStockKey* key, const std::vector<std::pair<int, int>>& dates, int first, int last,
                         std::vector<std::pair<int, int>>* points) const;
@@ -416,6 +441,8 @@ class CTAObj {
   void DrawPriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, int bar, const RECT& plot, int first,
                       int last, int bodyWidth, int type, BOOL logScale, bool high);
   void FillCalcViewWithBars();
+  void CalcSeparatorsOn(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last, const GoxHistData* rec,
+                        int count);
   // Where today's records stand in a window read afresh.
   void LocateInstantInView(const CStockKey* key);
   BOOL RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, int cls);

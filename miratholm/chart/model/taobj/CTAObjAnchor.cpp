@@ -284,3 +284,62 @@ BOOL CTAObj::StepAnchor(CStockKey* key, int area, int areaCount, const RECT& rec
   if (moveKind) *moveKind = 2;
   return *out != anchor;
 }
+
+BOOL CTAObj::DragAnchor(int area, int scrollMax, const RECT& rect, int reserve, const CToolAnchor& drag,
+                        CToolAnchor* out, POINT start, POINT* current, BOOL* atLast, int* moveKind, int* newArea,
+                        BOOL* pastBottom, BOOL* pastTop, BOOL logScale) {
+  CTASeriesRef s = GetKSeries();
+  if (!out || !current || !s || !s->GetData()) return FALSE;
+  *out = drag;
+  const int inView = s->GetOffset(), slots = s->GetStart();
+  // Without slots no bar lies under a point: nothing moves.
+  if (inView <= 0 || slots <= 0) return FALSE;
+  const RECT plot = TAPlotRect(rect, reserve);
+  double top = 0, bottom = 0;
+  CTAIndicator* ind = nullptr;
+  if (!AreaRange(area, &top, &bottom, &ind)) return FALSE;
+  const BOOL areaLog = area == 0 ? logScale : FALSE;
+  auto valueAt = [&](int y) {
+    return ind && area > 0 ? TAYToValue(plot, y, ind->GetMax(), ind->GetMin(), FALSE)
+                           : YToValue(plot, y, top, bottom, areaLog);
+  };
+  const double dv = valueAt(current->y) - valueAt(start.y);
+  const int d = XToBarOffset(plot, current->x, slots) - XToBarOffset(plot, start.x, slots);
+  if (moveKind) *moveKind = 2;
+  if (drag.barOffset == inView - 1 && d > 0) {
+    if (moveKind) *moveKind = 0;
+    if (atLast) *atLast = TRUE;
+  } else if (drag.barOffset == 0 && d < 0) {
+    if (moveKind) *moveKind = 1;
+  }
+  double v = drag.value + dv;
+  if (area == 0 && v < 0) v = 0;
+  out->value = v;
+  if (atLast) *atLast = std::clamp(drag.barOffset + d, 0, inView - 1) == inView - 1;
+  // The scroll range ends where the model's window can still move.
+  const int limit = scrollMax - m_nScrollOffset;
+  int offset = drag.barOffset + d;
+  BOOL inside = TRUE;
+  if (offset > limit) {
+    offset = limit;
+    current->x = BarToX(plot, offset, 0, slots - 1);
+    inside = FALSE;
+  } else if (offset < 0) {
+    offset = 0;
+    current->x = BarToX(plot, 0, 0, slots - 1);
+    inside = FALSE;
+  }
+  out->barOffset = offset;
+  const int dy = current->y - start.y;
+  if (areaLog && dy != 0) {
+    int y = ValueToY(drag.value, plot, top, bottom, TRUE) + dy;
+    if (y < 0) y -= 1;
+    out->value = YToValue(plot, y, top, bottom, TRUE);
+    if (y >= plot.bottom - 1 && dy > 0 && pastBottom) *pastBottom = TRUE;
+    if (y <= plot.top && dy < 0) {
+      if (pastTop) *pastTop = TRUE;
+      if (area != 0 && newArea) *newArea = area - 1;
+    }
+  }
+  return inside;
+}

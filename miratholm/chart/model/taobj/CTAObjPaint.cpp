@@ -8,8 +8,10 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/afxwin.h"
 
 namespace {
@@ -182,10 +184,41 @@ void CTAObj::CalcPeriodSeparators(CDC* dc, CFont* font, const RECT& plot, int fr
   m_vecSepRect.clear();
   CTASeriesRef s = GetKSeries();
   if (!dc || !s) return;
+  CalcSeparatorsOn(dc, font, plot, freq, first, last, static_cast<const GoxHistData*>(s->GetData()),
+                   s->GetCountWithStart());
+}
+
+void CTAObj::CalcDuelPeriodSeparators(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& dates,
+                                      const RECT& area, int first, int last, int reserve) {
+  m_vecSepX.clear();
+  m_vecSepText.clear();
+  m_vecSepRect.clear();
+  if (!dc) return;
+  RECT plot = {area.left + 1, area.top, area.right - 1, area.bottom};
+  if (reserve > 0) {
+    plot.left = area.left + reserve / 2 + 1;
+    plot.right = area.right - (reserve - reserve / 2 + 1);
+  }
+  // The view dates stand in for bars: every dated position takes part.
+  std::vector<GoxHistData> rows(dates.size());
+  for (size_t i = 0; i < dates.size(); ++i) {
+    GoxHistData& r = rows[i];
+    r.nDate = r.nDate2 = dates[i].first;
+    r.nTime = dates[i].second;
+    r.nOpen = r.nHigh = r.nLow = r.nClose = dates[i].first > 0 ? 1 : 0;
+  }
+  CFont* font = nullptr;
+  if (m_pModeData)
+    if (CFontRef* f = m_pModeData->GetSmallerFont(1)) font = f->GetFont();
+  CalcSeparatorsOn(dc, font, plot, GetFreq(key), first, last, rows.data(), static_cast<int>(rows.size()));
+}
+
+void CTAObj::CalcSeparatorsOn(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last,
+                              const GoxHistData* rec, int count) {
+  if (!dc || !rec) return;
   CFontSelector sel(dc, font);
   int spacing = dc->GetTextExtent(CString("99")).cx;
-  auto* rec = static_cast<const GoxHistData*>(s->GetData());
-  int end = std::min(last, s->GetCountWithStart());
+  int end = std::min(last, count);
   // Appends the candidate when it fits before the plot's right edge and overlaps no text placed
   // so far; answers whether it fitted and whether it was placed.
   auto place = [&](int i, const CString& text, bool* placed) {

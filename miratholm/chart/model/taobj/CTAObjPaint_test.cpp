@@ -825,4 +825,118 @@ TEST_F(TAPaintTest, ArrowKeysStepTheAnchor) {
   EXPECT_LT(out.value, end.value);
 }
 
+// A dragged tool point moves by the bars and values between the press and the mouse; at the
+// ends of the scroll range it stops on the limit bar.
+TEST_F(TAPaintTest, DraggingAToolPoint) {
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  const RECT area = {0, 0, 62, 32};  // four slots of 15 pixels from x = 1
+  struct Case {
+    int offset, fromX, toX, scrollMax;
+    BOOL inside;
+    int newOffset, kind;
+    BOOL atLast;
+  } cases[] = {
+      {1, 23, 38, 3, TRUE, 2, 2, FALSE},   // one bar right
+      {1, 23, 53, 3, TRUE, 3, 2, TRUE},    // onto the last bar
+      {3, 53, 60, 3, TRUE, 3, 2, TRUE},    // within the bar: nothing moves
+      {3, 46, 61, 3, FALSE, 3, 0, TRUE},   // past the newest bar
+      {0, 16, 1, 3, FALSE, 0, 1, FALSE},   // before the oldest bar
+      {1, 23, 53, 2, FALSE, 2, 2, TRUE},   // the scroll range ends before the last bar
+  };
+  for (const Case& c : cases) {
+    CToolAnchor drag, out;
+    drag.barOffset = c.offset;
+    drag.value = 12.0;
+    POINT current = {c.toX, 16};
+    BOOL atLast = FALSE, bottom = FALSE, top = FALSE;
+    int kind = -1, next = -1;
+    EXPECT_EQ(c.inside, obj.DragAnchor(0, c.scrollMax, area, 0, drag, &out, POINT{c.fromX, 16}, &current, &atLast,
+                                       &kind, &next, &bottom, &top, FALSE))
+        << c.fromX << ">" << c.toX;
+    EXPECT_EQ(c.newOffset, out.barOffset) << c.fromX << ">" << c.toX;
+    EXPECT_EQ(c.kind, kind) << c.fromX << ">" << c.toX;
+    EXPECT_EQ(c.atLast, atLast) << c.fromX << ">" << c.toX;
+    EXPECT_EQ(12.0, out.value);
+    if (!c.inside) {
+      EXPECT_EQ(CTAObj::BarToX(TAPlotRect(area, 0), c.newOffset, 0, 3), current.x);
+    }
+  }
+  // Up by 8 pixels raises the value by what 8 pixels are worth on the main chart.
+  CToolAnchor drag, out;
+  drag.barOffset = 1;
+  drag.value = 12.0;
+  POINT current = {23, 8};
+  int kind = -1;
+  ASSERT_TRUE(obj.DragAnchor(0, 3, area, 0, drag, &out, POINT{23, 16}, &current, nullptr, &kind, nullptr, nullptr,
+                             nullptr, FALSE));
+  const RECT plot = TAPlotRect(area, 0);
+  const double step = CTAObj::YToValue(plot, 8, obj.GetAreaMax(0), obj.GetAreaMin(0), FALSE) -
+                      CTAObj::YToValue(plot, 16, obj.GetAreaMax(0), obj.GetAreaMin(0), FALSE);
+  EXPECT_GT(step, 0.0);
+  EXPECT_DOUBLE_EQ(12.0 + step, out.value);
+}
+
+// The inspector tool's lines and the bar tip of the anchor's bar.
+TEST_F(TAPaintTest, CursorTextLinesAndTheBarTip) {
+  main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
+  sub.push_back(CreateTAIndicator(&obj, 2001, 1, 2, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  const std::string lang = GetResourceLanguage();
+  SetResourceLanguage("en");
+  auto text = [](const std::vector<CInspectLine>& lines, size_t from, size_t count) {
+    std::string s;
+    for (size_t i = from; i < from + count && i < lines.size(); ++i)
+      (((s += lines[i].label.GetString()) += "=") += lines[i].value.GetString()) += ";";
+    return s;
+  };
+  CToolAnchor a;
+  ASSERT_TRUE(obj.ResolveAnchor(&key, TRUE, 20240528, 0, 1100.0, &a, nullptr));
+  std::vector<CInspectLine> lines;
+  EXPECT_EQ(9, obj.AddMainCursorLines(&key, obj.GetKSeries().get(), 0, a, &lines, 0, 0));
+  EXPECT_EQ("Date=2024/05/28;Name=TSMC;O=0.12;H=0.13;L=0.09;C=0.10;Chg=-0.02;Chg%=-16.67%;", text(lines, 0, 8));
+  EXPECT_EQ(CString("Value"), lines[8].label);
+  // A sub-chart anchor has no price value line; the first bar has no change.
+  lines.clear();
+  CToolAnchor first;
+  ASSERT_TRUE(obj.ResolveAnchor(&key, TRUE, 20240527, 0, 5.0, &first, nullptr));
+  EXPECT_EQ(8, obj.AddMainCursorLines(&key, obj.GetKSeries().get(), 1, first, &lines, 0, 0));
+  EXPECT_EQ("Chg=--;Chg%=--;", text(lines, 6, 2));
+  // With the indicators: the average's line, the volume's lines, then the value at the cursor
+  // of the anchor's sub-chart.
+  lines.clear();
+  const int n = obj.GetInspectorText(&key, 1, a, &lines, 1, 5);
+  EXPECT_EQ(static_cast<int>(lines.size()), n);
+  ASSERT_GT(n, 10);
+  EXPECT_EQ(CString("MA2"), lines[8].label);
+  EXPECT_EQ(CString("Value"), lines.back().label);
+  CToolAnchor before;
+  before.barOffset = -1;
+  EXPECT_EQ(0, obj.GetInspectorText(&key, 0, before, &lines, 1, 5));
+  CString tip;
+  obj.FormatBarTip(&key, a, &tip);
+  EXPECT_EQ(0, std::string(tip.GetString()).rfind("TSMC 2024/05/28 O 0.12 H 0.13 L 0.09 C 0.10 V ", 0))
+      << tip.GetString();
+  SetResourceLanguage(lang.c_str());
+}
+
+// The two-symbol chart's separators come from its own view dates.
+TEST_F(TAPaintTest, DuelSeparatorsFollowTheViewDates) {
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10)}, 4);
+  Canvas(402, 32);
+  const std::vector<std::pair<int, int>> dates = {{20231228, 0}, {20231229, 0}, {20240102, 0}, {20240103, 0}};
+  // A reserve of 10 narrows the plot by 6 pixels on each side.
+  obj.CalcDuelPeriodSeparators(&dc, &key, dates, {0, 0, 402, 32}, 0, 4, 10);
+  ASSERT_EQ(2u, obj.GetSeparatorX().size());
+  EXPECT_EQ(CString("2023/12"), obj.GetSeparatorText()[0]);
+  EXPECT_EQ(CString("2024/01"), obj.GetSeparatorText()[1]);
+  EXPECT_EQ(CTAObj::BarToX({6, 0, 396, 32}, 2, 0, 4), obj.GetSeparatorX()[1]);
+  // An empty list leaves none.
+  obj.CalcDuelPeriodSeparators(&dc, &key, {}, {0, 0, 402, 32}, 0, 4, 0);
+  EXPECT_TRUE(obj.GetSeparatorX().empty());
+}
+
 }  // namespace
