@@ -186,7 +186,7 @@ class CMgrYorv2 : public CMgrBase {
   virtual int Ask(CWnd* owner, const CString& text, UINT type);
 
   CRequestTracker& Tracker() { return m_tracker; }
-  // How many sign checks message 1460 ran.
+  // How many times message 1460 ran the sign-check dialog.
   int GetSignCheckCount() const { return m_nSignChecks; }
 
  protected:

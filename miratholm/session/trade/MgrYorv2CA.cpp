@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/trade/MgrYorv2.h"
+#include "miratholm/session/trade/SignCheckDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/win32/resstrings.h"
 
@@ -189,18 +190,12 @@ void CMgrYorv2::ReleaseCAPlugins(int i) {
 
 LRESULT CMgrYorv2::OnCANotice(WPARAM wParam, LPARAM) {
   if (HIWORD(wParam) != 1) return 0;
-  int i = LOWORD(wParam);
-  ITSObject* ts = GetServiceTSObject(i);
-  if (!ts) return 0;
-  // The signature the service asks for: the sign check of the first account type that needs one.
-  for (int type = 1; type <= 3; ++type) {
-    YorvP_CASETTINGS ca{};
-    if (!ts->GetCASetting(type, &ca) || !ca.Require || !ca.Signer[0] || !ca.InitSignString[0]) continue;
-    ts->AddRef();
-    if (!SignCheck(ts, &ca) && !m_strError.IsEmpty())
-      Ask(GetSessionHost()->GetFirstMainFrame(), m_strError, MB_OK | MB_ICONWARNING);
-    ++m_nSignChecks;
-    break;
-  }
+  // The sign-check dialog checks the service's certificate-bearing accounts; its answer is not
+  // needed here.
+  CSignCheckDlg dlg(GetSessionHost()->GetFirstMainFrame());
+  dlg.SetModule(this);
+  dlg.SetTSID(GetServiceTSID(LOWORD(wParam)));
+  RunDialog(&dlg);
+  ++m_nSignChecks;
   return 0;
 }

@@ -1,4 +1,5 @@
 #include "miratholm/session/trade/MgrYorv2.h"
+#include "miratholm/session/trade/SignCheckDlg.h"
 #include "miratholm/session/trade/TradeDataQueryDlg.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/session/UserSettings.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
@@ -24,6 +28,11 @@ namespace {
 std::string KeyFile() {
   const char* source = std::getenv("GOX_SOURCE_DIR");
   return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+std::string Text(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? std::string(s) : std::string();
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
@@ -280,6 +289,83 @@ TEST_F(TradeModule, TheCertificateSetUpAfterAConnectSignsOnceAndAsksNothingForAV
   EXPECT_EQ(state, 1);
   EXPECT_TRUE(module_.SetCAIdentity(7002, "id"));
   EXPECT_FALSE(module_.SetCAIdentity(7001, "id"));
+}
+
+// The sign-check dialog checks each distinct certificate-bearing account type once, closes by
+// itself when all pass and otherwise lists the errors, one label height per line.
+TEST_F(TradeModule, TheSignCheckDialogChecksEachCertificateOnceAndListsFailures) {
+  char arg0[] = "sign_check_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  ControlsRegisterClasses();
+  auto ca = [](int type, const char* clsid, const char* signer, int require = 1) {
+    return "<CA Type='" + std::to_string(type) + "' Require='" + std::to_string(require) + "' CLSID='" + clsid +
+           "' Signer='" + signer + "' SignerKey='k' InitSignString='login A123'/>";
+  };
+  // A class id other than the test plug-in's reaches the certificate library, which cannot sign
+  // for these subjects.
+  struct Case {
+    std::string settings;
+    int result, checks, errors;
+  } cases[] = {
+      {ca(1, "TestCA", "CN=A123", 0) + ca(2, "TestCA", ""), IDOK, 0, 0},
+      {ca(1, "TestCA", "CN=A123") + ca(2, "TestCA", "cn=a123"), IDOK, 1, 0},
+      {ca(1, "OtherCA", "CN=A123"), -1, 1, 1},
+      {ca(1, "OtherCA", "CN=A") + ca(2, "OtherCA", "CN=B") + ca(3, "OtherCA", "CN=C"), -1, 3, 3},
+  };
+  for (const Case& c : cases) {
+    Stop();
+    Start(c.settings);
+    ASSERT_TRUE(module_.GetService(0)->InitTSObject());
+    size_t before = server_->Requests().size();
+    CSignCheckDlg dlg;
+    dlg.SetModule(&module_);
+    dlg.SetTSID("BRK");
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    CRect start, label;
+    dlg.GetWindowRect(&start);
+    dlg.GetDlgItem(IDC_SIGNCHECK_LABEL)->GetWindowRect(&label);
+    const int h = label.Height();
+    ASSERT_TRUE(PumpUntil([&] { return dlg.m_nResult != -1 || dlg.GetErrorCount() > 0; })) << c.settings;
+    EXPECT_EQ(dlg.m_nResult, c.result) << c.settings;
+    EXPECT_EQ(dlg.GetCheckCount(), c.checks) << c.settings;
+    // One error line each, as the label shows them.
+    std::string messages = dlg.GetMessages().GetString();
+    int lines = 0;
+    for (size_t at = 0; (at = messages.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    EXPECT_EQ(lines, c.errors) << messages;
+    EXPECT_EQ(messages.find("\r\n\r\n"), std::string::npos) << "no empty line";
+    size_t asked = 0;
+    for (size_t k = before; k < server_->Requests().size(); ++k) asked += server_->Requests()[k].page == "eCASignCheck";
+    EXPECT_EQ(asked, c.result == IDOK ? static_cast<size_t>(c.checks) : 0u) << c.settings;
+    if (c.errors > 0) {
+      CString caption;
+      dlg.GetDlgItem(IDCANCEL)->GetWindowText(caption);
+      EXPECT_EQ(std::string(caption), Text(37073));
+      CRect now, grown;
+      dlg.GetWindowRect(&now);
+      dlg.GetDlgItem(IDC_SIGNCHECK_LABEL)->GetWindowRect(&grown);
+      EXPECT_EQ(now.Height() - start.Height(), h * (c.errors - 1));
+      EXPECT_EQ(start.top - now.top, h * (c.errors - 1) / 2);
+      EXPECT_EQ(grown.Height(), h * c.errors);
+      const char* shots = std::getenv("GOX_SHOT_DIR");
+      if (c.errors == 3 && shots && *shots) {
+        HeadlessPump();
+        EXPECT_TRUE(DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(shots) + "/sign-check.png").c_str()));
+      }
+    }
+    dlg.DestroyWindow();
+  }
+  // A service id that names no service says so instead of checking.
+  CSignCheckDlg none;
+  none.SetModule(&module_);
+  none.SetTSID("NONE");
+  ASSERT_TRUE(none.CreateModeless(nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return none.GetErrorCount() > 0; }));
+  EXPECT_EQ(none.GetCheckCount(), 0);
+  none.DestroyWindow();
+  HeadlessPump();
+  DisplayShutdown();
 }
 
 TEST_F(TradeModule, AUserLogoutAsksFirstAndNoKeepsTheConnection) {
