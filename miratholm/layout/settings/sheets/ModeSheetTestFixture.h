@@ -34,7 +34,26 @@ class TStepSheet : public Sheet {
     ++questions;
     return answer;
   }
+  // While on, a message box the sheet's thread raises (a refused data exchange) is closed with
+  // its OK and counted.
+  static constexpr UINT_PTR kCloseBoxTimer = 77;
+  int boxes = 0;
+  void CloseBoxes(bool on) {
+    if (on) {
+      this->SetTimer(kCloseBoxTimer, 20, nullptr);
+    } else {
+      this->KillTimer(kCloseBoxTimer);
+    }
+  }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == kCloseBoxTimer) {
+      HWND box = ::GetActiveWindow();
+      if (box && box != this->m_hWnd && !::IsChild(this->m_hWnd, box)) {
+        ++boxes;
+        ::PostMessage(box, WM_CLOSE, 0, 0);
+      }
+      return 0;
+    }
     if (message == WM_KICKIDLE && !steps.empty() && this->IsWindowVisible()) {
       auto step = std::move(steps.front());
       steps.pop_front();
