@@ -79,27 +79,24 @@ BOOL CPageHostWnd::GetActiveList(CString& strList) {
 }
 BOOL CPageHostWnd::MarkClosing() { return m_pPageView == nullptr || m_pPageView->PreparePanesForClosing(); }
 BOOL CPageHostWnd::OnToolCommand(int nId) { return m_pPageView != nullptr && m_pPageView->OnToolCommand(nId); }
-void CPageHostWnd::OnPrint(CDC* pDC, int nArea, int, CPrintInfo* pInfo) {
+void CPageHostWnd::OnPrint(CDC* pDC, int nArea, int nMode, CPrintInfo* pInfo) {
   if (pDC == nullptr || m_pPageView == nullptr || m_pPageView->m_hWnd == nullptr) return;
+  if (pInfo != nullptr) {
+    m_pPageView->OnPrint(pDC, nArea, nMode, pInfo);
+    return;
+  }
+  // Without a print job (a picture of the view being saved) the picture is the window's own
+  // pixels at their size: the whole view (area 1) or the active cell.
   m_pPageView->UpdateWindow();
   CWnd* pSource = m_pPageView.get();
-  CPoint at(0, 0);
-  if (nArea == 1) {
-    // On paper the DC maps the document view's client area; the host may sit inset in it.
-    if (pInfo != nullptr && GetParent() != nullptr) {
-      CRect rc;
-      GetWindowRect(&rc);
-      GetParent()->ScreenToClient(&rc);
-      at = rc.TopLeft();
-    }
-  } else if (CPaneFrame* pFrame = m_pPageView->GetActivePaneFrame(); pFrame != nullptr && pFrame->m_hWnd != nullptr) {
-    pSource = pFrame;
+  if (nArea != 1) {
+    if (CPaneFrame* pFrame = m_pPageView->GetActivePaneFrame(); pFrame != nullptr && pFrame->m_hWnd != nullptr) pSource = pFrame;
   }
   pSource->UpdateWindow();
   CRect src;
   pSource->GetClientRect(&src);
   CClientDC from(pSource);
-  pDC->StretchBlt(at.x, at.y, src.Width(), src.Height(), &from, 0, 0, src.Width(), src.Height(), SRCCOPY);
+  pDC->StretchBlt(0, 0, src.Width(), src.Height(), &from, 0, 0, src.Width(), src.Height(), SRCCOPY);
 }
 
 BOOL CPageHostWnd::OnKeyCommand(UINT vk) {

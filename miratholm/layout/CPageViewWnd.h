@@ -20,6 +20,7 @@
 #include "platform/mfc/CWnd.h"
 
 class CPageSplitWnd;
+class CPrintInfo;
 class CPaneFrame;
 class CPaneWnd;
 class CPageData;
@@ -133,6 +134,17 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
 
   // The system page's shipped content replaces the user's copy and the document opens again.
   BOOL RestoreSystemPage();
+
+  // ---- Printing ----
+  // One printed page: the active pane for type 3 (or any type while a cell is zoomed), else the
+  // whole page (page tabs, cell borders and each cell's active pane) scaled to the paper; modes
+  // 1 and 2 (portrait, landscape) centre it below a margin. A job that knows its last page
+  // gets the main frame's title and "page n / m" above and the time below.
+  void OnPrint(CDC* dc, int type, int mode, CPrintInfo* info);
+  void PrintPage(CDC* dc, int mode, int page, int maxPage);
+  void PrintActivePane(CDC* dc, int mode, int page, int maxPage, BOOL preview);
+  // The scale of a width x height picture on a device of horz x vert units (at least 1).
+  static int ComputePrintScale(int horz, int vert, int width, int height);
 
   // ---- Page commands ----
   void ShowNextPage();

@@ -46,6 +46,11 @@ class CPaneWnd : public CWnd {
   virtual void Draw(CDC* dc) {}
   virtual void Paint(CDC* dc, int scale) { Draw(dc); }
   virtual int GetPrintPageCount(int scale, int left, int top, int right, int bottom, int, int) { return 1; }
+  // One printed page of the pane (pages from 1) for its cell's rectangle at (x, y) of the page
+  // view; the base paints the pane.
+  virtual void PrintPage(CDC* dc, int scale, int page, const CRect& cell, int x, int y) { Paint(dc, scale); }
+  // A pane that prints its content its own way (the news pane); the base paints.
+  virtual void PrintOwnContent(CDC* dc, int scale) { Paint(dc, scale); }
   virtual BOOL GetPrintScale(int* scale) {
     *scale = 1;
     return FALSE;
