@@ -60,5 +60,6 @@ void CMainFrame::OnCustomizeToolBars() {
     if (page.m_ids != m_customBars[i].ids || page.m_nCaptionMode != m_customBars[i].captionMode)
       SetCustomBar(i, page.m_ids, page.m_nCaptionMode);
   }
+  SaveCustomBars();
   RecalcLayout();
 }

@@ -32,7 +32,7 @@ CXTPToolBar* CMainFrame::GetFullScreenToolBar() const {
   return GetCommandBars() ? GetCommandBars()->GetToolBar(kIdFullScreenToolBar) : nullptr;
 }
 
-void CMainFrame::SaveBarState() {
+void CMainFrame::RememberShownBars() {
   // Only a page desktop's bars are the user's layout; other desktops show their own.
   if (m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) != kPageDesktopKind &&
       m_nActiveDesktop >= 0)
@@ -46,7 +46,7 @@ void CMainFrame::SaveBarState() {
   }
 }
 
-void CMainFrame::LoadBarState() {
+void CMainFrame::RestoreShownBars() {
   CXTPCommandBars* bars = GetCommandBars();
   if (!bars) return;
   for (const auto& [bar, visible] : m_barState) {
@@ -84,7 +84,7 @@ void CMainFrame::SetFullScreenMode(int nMode) {
   CXTPToolBar* fullBar = GetFullScreenToolBar();
   if (nMode != 0) {
     SendMessage(WM_SETREDRAW, FALSE);
-    if (old == 0) SaveBarState();
+    if (old == 0) RememberShownBars();
     m_fullScreenPlacement.length = sizeof(WINDOWPLACEMENT);
     // From full screen to full screen the placement to go back to stays the one before both.
     if (old == 0) GetWindowPlacement(&m_fullScreenPlacement);
@@ -109,7 +109,7 @@ void CMainFrame::SetFullScreenMode(int nMode) {
   } else {
     if (fullBar) fullBar->SetVisible(FALSE);
     if (bars && bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(TRUE);
-    LoadBarState();
+    RestoreShownBars();
     ModifyStyle(0, WS_CAPTION | WS_THICKFRAME, SWP_FRAMECHANGED);
     ModifyStyleEx(WS_EX_MDICHILD, 0);
     SetDesktopViewEdge(-1, TRUE);

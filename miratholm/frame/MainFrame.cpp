@@ -1,6 +1,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/frame/PluginColorService.h"
+#include "miratholm/frame/LastPageRestoreDlg.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -62,6 +63,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdSaveLink, OnSaveLink)
   ON_COMMAND(kCmdPageFileManager, OnPageFileManager)
   ON_MESSAGE(kMsgPaneModePage, OnNewPaneModePage)
+  ON_COMMAND(kCmdRestoreLastUrls, OnRestoreLastUrls)
+  ON_COMMAND(kCmdOpenLastUrls, OnOpenLastUrls)
   ON_COMMAND(kCmdCustomizeToolBars, OnCustomizeToolBars)
   ON_COMMAND_RANGE(kCmdFavoriteFirst, kCmdFavoriteLast, OnFavoriteEntry)
   ON_COMMAND_RANGE(kFirstBookmarkPopupId, kLastBookmarkPopupId, OnFavoritePopupEntry)
@@ -371,6 +374,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     }
     return;
   }
+  if (nIDEvent == kIdRestoreTimer) {
+    PostMessage(WM_COMMAND, kCmdRestoreLastUrls, 0);
+    return;
+  }
   if (nIDEvent == kIdAutoPlayTimer) {
     OnAutoPlayTimer();
     return;
@@ -398,13 +405,20 @@ void CMainFrame::OnClose() {
   SetFullScreenMode(0);
   SwitchDesktopBars(0, FALSE);
   SaveFavoritesBarState();
+  SaveSettings();
   CXTPMDIFrameWnd::OnClose();
 }
 
 void CMainFrame::OnDestroy() {
   if (m_nIdleTimer) KillTimer(m_nIdleTimer);
   if (m_nSearchTimer) KillTimer(m_nSearchTimer);
-  m_nIdleTimer = m_nSearchTimer = 0;
+  if (m_nRestoreTimer) KillTimer(m_nRestoreTimer);
+  m_nIdleTimer = m_nSearchTimer = m_nRestoreTimer = 0;
+  if (m_pRestoreDlg) {
+    if (m_pRestoreDlg->GetSafeHwnd()) m_pRestoreDlg->DestroyWindow();
+    m_pRestoreDlg.reset();
+    DecModalDialogDepth();
+  }
   StopAutoPlay();
   // The worker is joined first; results it posted and nobody took are freed here.
   m_searcher.reset();
@@ -508,6 +522,7 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   frame->SetSessionWindow(init.sessionWnd);
   if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
   frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
+  frame->LoadSettings();
   frame->RecalcLayout();
   frame->ShowWindow(SW_SHOW);
   frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
@@ -515,6 +530,7 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   HWND h = frame->GetSafeHwnd();
   ::RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   if (init.onShown) init.onShown(h);
+  frame->ScheduleLastUrlRestore();
   return h;
 }
 

@@ -29,6 +29,7 @@
 class CgoxDoc;
 class CgoxDocTemplate;
 class CPluginColorService;
+class CLastPageRestoreDlg;
 class CChildFrame;
 class CView;
 
@@ -85,6 +86,9 @@ enum : UINT {
   kCmdImportSymbolLists = 6020,
   kCmdSaveLink = 6430,
   kCmdPageFileManager = 6431,
+  kCmdRestoreLastUrls = 6013,
+  kCmdOpenLastUrls = 6014,
+  kIdRestoreTimer = 4,
   kMsgPaneModePage = 1224,        // wParam a pane mode 1..16: a new page starting with that pane
   kIdFavoritesBar = 25347,        // the favourites bar and its caption string
   kCmdFavoriteFirst = 25311,      // .. 25340: the shown group's entries
@@ -257,8 +261,35 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Before the active desktop changes to one of another kind: full screen is left.
   void SwitchDesktopBars(int nDesktopId, BOOL bRecalc);
   // Which bars are shown, kept while a page desktop is active, and given back.
+  void RememberShownBars();
+  void RestoreShownBars();
+  // ---- Settings kept between runs (the application's profile, a key per frame index) ----
+  // "<frame index>\<name>".
+  CString GetFrameSection(LPCSTR szName) const;
+  CString GetSettingSection() const { return GetFrameSection("Setting"); }
+  // The command bars' arrangement ("<index>\BarState"), saved only while a page desktop is
+  // active ("BarSaved" = 1 then); Load answers whether a saved one existed.
   void SaveBarState();
-  void LoadBarState();
+  BOOL LoadBarState();
+  // Custom toolbars 0 and 1: "<index>\CustomBar<n>" "Data" (the button ids, CUIntArray2's
+  // text) and "TextOpt" (the caption mode).
+  void LoadCustomBars();
+  void SaveCustomBars();
+  // After the state is loaded: the custom toolbars get their buttons (shown when no saved state
+  // says otherwise), the menu bar shows unless in full screen, the full-screen toolbar only in
+  // mode 1, the favourites bar as its own setting says.
+  void ArrangeToolBars(BOOL bStateLoaded);
+  // Read once when the frame is first shown, written once when it closes.
+  void LoadSettings();
+  void SaveSettings();
+  // The pages of desktops 0 and 1 ("LastUrl%d", "LastUrlTitle%d") and the active desktop
+  // ("LastWS").
+  void SaveLastUrls();
+  // (title, URL) of the last pages, desktop 0's first; FALSE when there is none.
+  BOOL LoadLastUrls(std::vector<std::pair<CString, CString>>& out);
+  // Posts 6013; without the UseLastPage parameter nothing will be restored.
+  void ScheduleLastUrlRestore();
+  CLastPageRestoreDlg* GetLastPageRestoreDlg() const { return m_pRestoreDlg.get(); }
   // The status bar hidden, and shown again only when the user had it shown.
   void HideStatusBar();
   void RestoreStatusBar();
@@ -378,6 +409,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnSaveLink();
   afx_msg void OnPageFileManager();
   afx_msg LRESULT OnNewPaneModePage(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnRestoreLastUrls();
+  afx_msg void OnOpenLastUrls();
   afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnAutoPlayCommand();
   afx_msg void OnLinkCommand(UINT nID);
@@ -440,6 +473,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CString m_strLastSymbolListExportFolder;
   CString m_strLastSymbolListImportFolder;
   CCommonPages m_commonPages;
+  BOOL m_bLastUrlsDone = FALSE;
+  UINT_PTR m_nRestoreTimer = 0;
+  std::unique_ptr<CLastPageRestoreDlg> m_pRestoreDlg;
   struct CustomBar {
     std::vector<UINT> ids;
     int captionMode = 0;

@@ -1,0 +1,230 @@
+// The main frame's settings kept between runs: the command bars' arrangement, the custom
+// toolbars' buttons, the pages of the page desktops and their restore at the next start.
+#include <algorithm>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxUtil/CUIntArray2.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/LastPageRestoreDlg.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/xtp/CXTPCommandBars.h"
+
+namespace {
+
+constexpr UINT kIdsUntitledPage = 61443;
+constexpr int kPageDesktopKind = 1;
+
+int ProfileInt(const CString& section, LPCSTR name, int def) {
+  CWinApp* app = AfxGetApp();
+  return app ? static_cast<int>(app->GetProfileInt(section, name, def)) : def;
+}
+CString ProfileString(const CString& section, LPCSTR name, LPCSTR def = "") {
+  CWinApp* app = AfxGetApp();
+  return app ? app->GetProfileString(section, name, def) : CString(def);
+}
+void WriteInt(const CString& section, LPCSTR name, int value) {
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, name, value);
+}
+void WriteString(const CString& section, LPCSTR name, const CString& value) {
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileString(section, name, value);
+}
+
+}  // namespace
+
+CString CMainFrame::GetFrameSection(LPCSTR szName) const {
+  CString section;
+  section.Format("%d\\%s", m_nFrameIndex, szName ? szName : "");
+  return section;
+}
+
+// ---- Command bars -------------------------------------------------------------------------------
+
+void CMainFrame::SaveBarState() {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return;
+  // The trade desktop's arrangement is its own, never the user's.
+  if (m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) != kPageDesktopKind) return;
+  bars->SaveBarState(GetFrameSection("BarState"));
+  WriteInt(GetSettingSection(), "BarSaved", 1);
+}
+
+BOOL CMainFrame::LoadBarState() {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr || ProfileInt(GetSettingSection(), "BarSaved", 0) != 1) return FALSE;
+  bars->LoadBarState(GetFrameSection("BarState"));
+  return TRUE;
+}
+
+void CMainFrame::LoadCustomBars() {
+  for (int i = 0; i < 2; ++i) {
+    CString name;
+    name.Format("CustomBar%d", i);
+    const CString section = GetFrameSection(name);
+    CUIntArray2 ids;
+    if (!ids.FromString(ProfileString(section, "Data"))) ids.RemoveAll();
+    m_customBars[i].ids.clear();
+    for (INT_PTR k = 0; k < ids.GetSize(); ++k) m_customBars[i].ids.push_back(ids[k]);
+    const int mode = ProfileInt(section, "TextOpt", 0);
+    m_customBars[i].captionMode = mode >= 0 && mode <= 2 ? mode : 0;
+  }
+}
+
+void CMainFrame::SaveCustomBars() {
+  for (int i = 0; i < 2; ++i) {
+    CString name;
+    name.Format("CustomBar%d", i);
+    const CString section = GetFrameSection(name);
+    CUIntArray2 ids;
+    for (UINT id : m_customBars[i].ids) ids.Add(id);
+    WriteString(section, "Data", ids.ToString());
+    WriteInt(section, "TextOpt", m_customBars[i].captionMode);
+  }
+}
+
+void CMainFrame::ArrangeToolBars(BOOL bStateLoaded) {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return;
+  LoadCustomBars();
+  for (int i = 0; i < 2; ++i) {
+    if (m_customBars[i].ids.empty()) continue;
+    const std::vector<UINT> ids = m_customBars[i].ids;
+    SetCustomBar(i, ids, m_customBars[i].captionMode);
+    if (!bStateLoaded)
+      if (CXTPToolBar* bar = GetCustomToolBar(i)) bar->SetVisible(TRUE);
+  }
+  if (bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(m_nFullScreenMode == 0);
+  if (CXTPToolBar* full = GetFullScreenToolBar()) full->SetVisible(m_nFullScreenMode == 1);
+  LoadFavoritesBar();
+  RecalcLayout();
+}
+
+// ---- Settings -----------------------------------------------------------------------------------
+
+void CMainFrame::LoadSettings() {
+  ArrangeToolBars(LoadBarState());
+}
+
+void CMainFrame::SaveSettings() {
+  SaveLastUrls();
+  SaveBarState();
+  SaveCustomBars();
+}
+
+// ---- Last pages ---------------------------------------------------------------------------------
+
+void CMainFrame::SaveLastUrls() {
+  const CString section = GetSettingSection();
+  for (int d = 0; d < 2; ++d) {
+    CChildFrame* pFrame = FindDesktopFrame(d);
+    CgoxDoc* pDoc = pFrame != nullptr ? pFrame->GetGoxDoc() : nullptr;
+    if (pDoc == nullptr) continue;
+    CString url, title;
+    // A page never saved and a desktop still on its first module document have nothing to reopen.
+    if (!pDoc->IsUntitledPage() && !pDoc->IsModuleZero()) {
+      url = pDoc->GetUrlInfo().GetUrl();
+      title = pDoc->GetTitle();
+    }
+    // A desktop not shown yet keeps the page it was to start with.
+    if (url.IsEmpty()) {
+      auto it = m_startEntries.find(d);
+      if (it != m_startEntries.end()) {
+        const int semi = it->second.Find(';');
+        if (semi >= 0) {
+          title = it->second.Left(semi);
+          url = it->second.Mid(semi + 1);
+        }
+      }
+    }
+    CString key;
+    key.Format("LastUrl%d", d);
+    WriteString(section, key, url);
+    key.Format("LastUrlTitle%d", d);
+    WriteString(section, key, title);
+  }
+  WriteInt(section, "LastWS", m_nActiveDesktop);
+}
+
+BOOL CMainFrame::LoadLastUrls(std::vector<std::pair<CString, CString>>& out) {
+  out.clear();
+  const CString section = GetSettingSection();
+  CString untitled;
+  if (!untitled.LoadString(kIdsUntitledPage)) untitled.Empty();
+  for (int d = 0; d < 2; ++d) {
+    CString key;
+    key.Format("LastUrl%d", d);
+    const CString url = ProfileString(section, key);
+    key.Format("LastUrlTitle%d", d);
+    const CString title = ProfileString(section, key, untitled);
+    if (!url.IsEmpty()) out.emplace_back(title, url);
+  }
+  return !out.empty();
+}
+
+void CMainFrame::ScheduleLastUrlRestore() {
+  if (!GetSysParam().GetUseLastPage()) m_bLastUrlsDone = TRUE;
+  PostMessage(WM_COMMAND, kCmdRestoreLastUrls, 0);
+}
+
+void CMainFrame::OnRestoreLastUrls() {
+  int state = 0;
+  if (!VornGetAppInitState(&state) || (state != 2 && state != 3) || m_bLastUrlsDone || m_pRestoreDlg) return;
+  // A modal dialog is up: ask again every second until it is gone.
+  if (!IsWindowEnabled()) {
+    if (m_nRestoreTimer == 0) m_nRestoreTimer = SetTimer(kIdRestoreTimer, 1000, nullptr);
+    return;
+  }
+  if (m_nRestoreTimer != 0) KillTimer(m_nRestoreTimer);
+  m_nRestoreTimer = 0;
+  m_bLastUrlsDone = TRUE;
+  std::vector<std::pair<CString, CString>> pages;
+  if (!LoadLastUrls(pages)) return;
+  m_pRestoreDlg = std::make_unique<CLastPageRestoreDlg>();
+  m_pRestoreDlg->SetPages(pages);
+  EnableWindow(FALSE);
+  if (GetSysParam().GetLastPage()) {
+    if (!m_pRestoreDlg->Show(this)) {
+      EnableWindow(TRUE);
+      m_pRestoreDlg.reset();
+      return;
+    }
+  } else {
+    for (const auto& [title, url] : pages)
+      if (!title.IsEmpty() && !url.IsEmpty()) m_pRestoreDlg->GetChosen().push_back(title + ";" + url);
+    PostMessage(WM_COMMAND, kCmdOpenLastUrls, 0);
+  }
+  IncModalDialogDepth();
+}
+
+void CMainFrame::OnOpenLastUrls() {
+  // Only the end of a restore this frame started (a stray 6014 changes nothing).
+  if (!m_pRestoreDlg) return;
+  EnableWindow(TRUE);
+  DecModalDialogDepth();
+  SetWindowPos(nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  SetForegroundWindow();
+  BringWindowToTop();
+  std::unique_ptr<CLastPageRestoreDlg> dlg = std::move(m_pRestoreDlg);
+  const std::vector<CString> chosen = dlg->GetChosen();
+  if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
+  dlg.reset();
+  if (chosen.empty()) return;
+  SendMessage(WM_SETREDRAW, FALSE);
+  for (size_t i = 0; i < chosen.size(); ++i) m_startEntries[static_cast<int>(i)] = chosen[i];
+  // Desktop 0 opens its page now; the others when they are first shown.
+  SwitchDesktop(0, FALSE, FALSE);
+  if (m_nActiveDesktop == 0) {
+    const CString entry = m_startEntries[0];
+    m_startEntries.erase(0);
+    const int semi = entry.Find(';');
+    const CString url = semi >= 0 ? entry.Mid(semi + 1) : CString();
+    if (url.IsEmpty() || OpenUrlInDocument(url, 0) == nullptr) OpenUrlInDocument("page://", 0);
+  }
+  SwitchDesktop(0, FALSE, FALSE);
+  SendMessage(WM_SETREDRAW, TRUE);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN);
+  RecalcLayout();
+}

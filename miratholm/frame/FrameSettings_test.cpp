@@ -1,0 +1,191 @@
+// What a main frame keeps between runs: its bars' arrangement and custom toolbars, and the
+// pages of its page desktops, reopened at the next start (at once, or as the user ticks them
+// in the restore dialog).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/SystemPages.h"
+#include "miratholm/frame/LastPageRestoreDlg.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/controls/controls.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+struct FrameSchemeHost : IPaintHost {
+  CColorScheme* GetColorScheme(CWnd* pWnd) override {
+    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
+    return frame ? frame->GetColorScheme() : nullptr;
+  }
+};
+
+class CSettingsApp : public CWinApp {
+ public:
+  CSettingsApp() : CWinApp("MiratFrameSettings") {}
+};
+
+class FrameSettingsTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    // Each test keeps its settings under a key of its own.
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    VornAppInitState(2);
+  }
+  void TearDown() override {
+    VornAppInitState(0);
+    GetSysParam().SetUseLastPage(0);
+    GetSysParam().SetLastPage(0);
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  CMainFrame* Make(int index) {
+    CMainFrameInit init;
+    init.frameIndex = index;
+    HWND h = CreateMiratMainFrame(init);
+    EXPECT_NE(h, nullptr);
+    return h ? static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h)) : nullptr;
+  }
+  // The user closes the frame (its settings are written then).
+  static void Close(CMainFrame* frame) {
+    frame->SendMessage(WM_CLOSE);
+    usertest::Pump();
+  }
+  static std::string Url(CMainFrame* frame) {
+    CgoxDoc* doc = frame->GetCurrentDoc();
+    return doc ? std::string(doc->GetUrlInfo().GetUrl()) : std::string();
+  }
+  FrameSchemeHost paint_;
+  CSettingsApp app_;
+};
+
+TEST_F(FrameSettingsTest, BarsCustomToolbarsAndLastPagesComeBackAtTheNextStart) {
+  GetSysParam().SetUseLastPage(1);
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  // A first start: no custom buttons, the custom toolbars hidden.
+  EXPECT_TRUE(frame->GetCustomBarButtons(0).empty());
+  EXPECT_FALSE(frame->GetCustomToolBar(0)->IsVisible());
+  frame->SetCustomBar(0, {6001, 0, 6002}, 2);
+  frame->GetCustomToolBar(0)->SetVisible(TRUE);
+  frame->GetSymbolToolBar()->SetVisible(FALSE);
+  CString tick = kTickPageUrl, chart = kChartPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(tick, 2));
+  ASSERT_EQ(frame->SwitchDesktop(1, FALSE, FALSE), 1);
+  ASSERT_TRUE(frame->OpenUrl(chart, 2));
+  ASSERT_EQ(frame->SwitchDesktop(0, FALSE, FALSE), 0);
+  Close(frame);
+
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetCustomBarButtons(0), (std::vector<UINT>{6001, 0, 6002}));
+  EXPECT_EQ(frame->GetCustomBarCaptionMode(0), 2);
+  EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
+  EXPECT_EQ(frame->GetCustomToolBar(0)->GetControlCount(), 2);
+  EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+  EXPECT_TRUE(frame->GetCommandBars()->GetMenuBar()->IsVisible());
+  // The restore runs once the frame has started: desktop 0 at once, desktop 1 when first shown.
+  usertest::Pump();
+  EXPECT_EQ(Url(frame), kTickPageUrl);
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  EXPECT_EQ(GetModalDialogDepth(), 0);
+  ASSERT_EQ(frame->SwitchDesktop(1, FALSE, FALSE), 1);
+  EXPECT_EQ(Url(frame), kChartPageUrl);
+  // A frame of another number has settings of its own.
+  CMainFrame* other = Make(7);
+  ASSERT_NE(other, nullptr);
+  usertest::Pump();
+  EXPECT_TRUE(other->GetCustomBarButtons(0).empty());
+  EXPECT_TRUE(other->GetSymbolToolBar()->IsVisible());
+  EXPECT_EQ(Url(other), kDefaultPageUrl);
+  other->DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(FrameSettingsTest, TheTradeDesktopsBarsAreNeverSavedAndWithoutUseLastPageNothingIsRestored) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CString tick = kTickPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(tick, 2));
+  frame->SaveBarState();
+  frame->GetSymbolToolBar()->SetVisible(FALSE);
+  frame->SetActiveDesktopID(3);
+  frame->SaveBarState();  // the trade desktop's arrangement: not written
+  frame->SetActiveDesktopID(0);
+  frame->SaveLastUrls();
+  frame->DestroyWindow();
+  usertest::Pump();
+
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  EXPECT_TRUE(frame->GetSymbolToolBar()->IsVisible());
+  EXPECT_EQ(Url(frame), kDefaultPageUrl) << "UseLastPage is off";
+  std::vector<std::pair<CString, CString>> pages;
+  ASSERT_TRUE(frame->LoadLastUrls(pages));
+  EXPECT_EQ(pages.size(), 1u) << "desktop 1 still showed its first module document";
+  EXPECT_EQ(std::string(pages[0].second), kTickPageUrl);
+  // A stray 6014 changes nothing.
+  frame->SendMessage(WM_COMMAND, kCmdOpenLastUrls, 0);
+  EXPECT_EQ(GetModalDialogDepth(), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(FrameSettingsTest, TheRestoreDialogReopensTheTickedPagesAndWaitsForAModalDialog) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CString tick = kTickPageUrl, chart = kChartPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(tick, 2));
+  ASSERT_EQ(frame->SwitchDesktop(1, FALSE, FALSE), 1);
+  ASSERT_TRUE(frame->OpenUrl(chart, 2));
+  Close(frame);
+
+  GetSysParam().SetUseLastPage(1);
+  GetSysParam().SetLastPage(1);
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  // While a modal dialog has the frame disabled, the restore waits.
+  frame->EnableWindow(FALSE);
+  usertest::Pump();
+  EXPECT_EQ(frame->GetLastPageRestoreDlg(), nullptr);
+  frame->EnableWindow(TRUE);
+  frame->SendMessage(WM_TIMER, kIdRestoreTimer, 0);
+  usertest::Pump();
+  CLastPageRestoreDlg* dlg = frame->GetLastPageRestoreDlg();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_FALSE(frame->IsWindowEnabled());
+  EXPECT_EQ(GetModalDialogDepth(), 1);
+  ASSERT_EQ(dlg->GetList().GetCount(), 2);
+  // The user unticks desktop 0's page and presses OK: the chart page opens in desktop 0.
+  dlg->GetList().SetCheck(0, 0);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  usertest::Pump();
+  EXPECT_EQ(frame->GetLastPageRestoreDlg(), nullptr);
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  EXPECT_EQ(GetModalDialogDepth(), 0);
+  EXPECT_EQ(Url(frame), kChartPageUrl);
+  // It runs once.
+  frame->SendMessage(WM_COMMAND, kCmdRestoreLastUrls, 0);
+  EXPECT_EQ(frame->GetLastPageRestoreDlg(), nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
