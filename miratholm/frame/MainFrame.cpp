@@ -12,6 +12,8 @@
 
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CLombView.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/CgoxView.h"
@@ -65,6 +67,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgPaneModePage, OnNewPaneModePage)
   ON_COMMAND(kCmdRestoreLastUrls, OnRestoreLastUrls)
   ON_COMMAND(kCmdOpenLastUrls, OnOpenLastUrls)
+  ON_COMMAND_RANGE(kCmdFirstTradeGroup, kCmdLastTradeGroup, OnTradeGroup)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstTradeGroup, kCmdLastTradeGroup, OnUpdateTradeGroup)
+  ON_MESSAGE(kMsgSelectTradeGroup, OnSelectTradeGroupMsg)
+  ON_COMMAND(kCmdShowTradeDesktop, OnShowTradeDesktop)
   ON_COMMAND(kCmdCustomizeToolBars, OnCustomizeToolBars)
   ON_COMMAND_RANGE(kCmdFavoriteFirst, kCmdFavoriteLast, OnFavoriteEntry)
   ON_COMMAND_RANGE(kFirstBookmarkPopupId, kLastBookmarkPopupId, OnFavoritePopupEntry)
@@ -594,6 +600,7 @@ BOOL CMainFrame::CreateDesktops() {
   // The page desktops come first; desktop 0 is the one shown, with its home page.
   for (int id : {0, 1})
     if (!CreateDesktopDocument(id)) return FALSE;
+  if (!CreateTradeDesktop()) return FALSE;
   if (!ActivateDesktop(0, FALSE, FALSE)) return FALSE;
   OpenDesktopHomePage(0, TRUE);
   return TRUE;
@@ -607,8 +614,12 @@ void CMainFrame::CloseDesktops() {
     pFrame->DestroyWindow();
   }
   m_nActiveDesktop = -1;
+  m_pTradeView = nullptr;
   delete m_pPageTemplate;  // leaves the application's list
   m_pPageTemplate = nullptr;
+  delete m_pTradeTemplate;
+  m_pTradeTemplate = nullptr;
+  m_pTradeLayout.reset();
 }
 
 void CMainFrame::AddChildFrame(CChildFrame* pFrame) {
@@ -661,9 +672,19 @@ void CMainFrame::RenameSelectedPageDesktopTab(const CString& strTitle) {
 int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   if (id == m_nActiveDesktop) return id;
   if (!IsDesktopAvailable(id)) return 0;
+  const BOOL toTrade = IsTradeDesktop(id), fromTrade = IsTradeDesktop(m_nActiveDesktop);
+  if (toTrade && !fromTrade) {
+    SetFullScreenMode(0);
+    EnterTradeDesktopBars();
+  }
   m_nPrevDesktop = m_nActiveDesktop;
   StopAutoPlay();
-  if (!ActivateDesktop(id, bRedraw, bFreeze)) return 0;
+  if (!ActivateDesktop(id, bRedraw, bFreeze)) {
+    if (toTrade && !fromTrade) LeaveTradeDesktopBars();
+    return 0;
+  }
+  if (fromTrade && !toTrade) LeaveTradeDesktopBars();
+  if (toTrade) ShowInitialTradeGroup();
   // A desktop still showing its first (module 0) document gets its home page now.
   CgoxDoc* pDoc = GetCurrentDoc();
   if (pDoc != nullptr && pDoc->IsModuleZero() && (id == 0 || id == 1)) OpenDesktopHomePage(id, TRUE);

@@ -30,6 +30,9 @@ class CgoxDoc;
 class CgoxDocTemplate;
 class CPluginColorService;
 class CLastPageRestoreDlg;
+class CLombView;
+class CTradeLayoutDoc;
+class CObject;
 class CChildFrame;
 class CView;
 
@@ -89,7 +92,13 @@ enum : UINT {
   kCmdRestoreLastUrls = 6013,
   kCmdOpenLastUrls = 6014,
   kIdRestoreTimer = 4,
-  kMsgPaneModePage = 1224,        // wParam a pane mode 1..16: a new page starting with that pane
+  kMsgPaneModePage = 1224,
+  kTradeDesktopId = 3,
+  kIdGroupToolBar = 1013,         // the trade desktop's "GroupView" toolbar
+  kCmdFirstTradeGroup = 500,      // 500 + n shows trade group n (0..14)
+  kCmdLastTradeGroup = 514,
+  kCmdShowTradeDesktop = 6469,
+  kMsgSelectTradeGroup = 0x5C2,   // wParam a group command, lParam the tab        // wParam a pane mode 1..16: a new page starting with that pane
   kIdFavoritesBar = 25347,        // the favourites bar and its caption string
   kCmdFavoriteFirst = 25311,      // .. 25340: the shown group's entries
   kCmdFavoriteLast = 25340,
@@ -290,6 +299,26 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Posts 6013; without the UseLastPage parameter nothing will be restored.
   void ScheduleLastUrlRestore();
   CLastPageRestoreDlg* GetLastPageRestoreDlg() const { return m_pRestoreDlg.get(); }
+  // ---- The trade desktop (3) ----
+  // Its document and view, made with the frame.
+  BOOL CreateTradeDesktop();
+  BOOL IsTradeDesktop(int id) const;
+  CLombView* GetTradeView() const { return m_pTradeView; }
+  void SetTradeView(CLombView* pView) override;
+  // The trade layout of the active trade service (the trade library's first service), built by
+  // the trade library's layout builder; NULL without one.
+  CTradeLayoutDoc* GetTradeLayout();
+  CObject* FindTradePaneObject(LPCSTR pszKey) override;
+  CString GetActiveTradePaneKey() override;
+  // The "GroupView" toolbar (1013): a button per group of the trade layout (its "ID" command,
+  // "Description" caption, "Tips" tooltip); shown only on the trade desktop.
+  BOOL RebuildGroupToolBar();
+  CXTPToolBar* GetGroupToolBar() const;
+  int GetFirstVisibleGroup() const;
+  // Shows group (nCommand - 500) in the trade view; 0 when nothing changed.
+  int SelectTradeGroup(UINT nCommand);
+  // The group on the tab; FALSE without a trade view or when the group cannot be shown.
+  BOOL ShowTradeGroupTab(int nGroup, int nTab);
   // The status bar hidden, and shown again only when the user had it shown.
   void HideStatusBar();
   void RestoreStatusBar();
@@ -410,6 +439,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnPageFileManager();
   afx_msg LRESULT OnNewPaneModePage(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRestoreLastUrls();
+  afx_msg void OnTradeGroup(UINT nID);
+  afx_msg void OnUpdateTradeGroup(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnSelectTradeGroupMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnShowTradeDesktop();
   afx_msg void OnOpenLastUrls();
   afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnAutoPlayCommand();
@@ -434,6 +467,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void ReleasePluginColorService();
 
   BOOL CreateDesktops();
+  void EnterTradeDesktopBars();
+  void LeaveTradeDesktopBars();
+  void ShowInitialTradeGroup();
   void CloseDesktops();
 
   BOOL CreateCommandBars();
@@ -476,6 +512,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL m_bLastUrlsDone = FALSE;
   UINT_PTR m_nRestoreTimer = 0;
   std::unique_ptr<CLastPageRestoreDlg> m_pRestoreDlg;
+  CgoxDocTemplate* m_pTradeTemplate = nullptr;
+  CLombView* m_pTradeView = nullptr;
+  std::unique_ptr<CTradeLayoutDoc> m_pTradeLayout;
+  CString m_strTradeService;
   struct CustomBar {
     std::vector<UINT> ids;
     int captionMode = 0;

@@ -342,8 +342,9 @@ TEST_F(MainFrameTest, StatusBarCommandHidesAndShowsTheBar) {
 TEST_F(MainFrameTest, OpensItsPageDesktopsWithTheStartPageAndSwitchesBetweenThem) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
-  // Desktops 0 and 1 have their frames; 0 is shown with the system quote page.
-  EXPECT_EQ(frame->GetDesktopFrameCount(), 2);
+  // Desktops 0 and 1 and the trade desktop have their frames; 0 is shown with the system quote
+  // page.
+  EXPECT_EQ(frame->GetDesktopFrameCount(), 3);
   EXPECT_EQ(frame->GetActiveDesktopID(), 0);
   CgoxDoc* doc = frame->GetCurrentDoc();
   ASSERT_NE(doc, nullptr);
@@ -377,7 +378,7 @@ TEST_F(MainFrameTest, OpensItsPageDesktopsWithTheStartPageAndSwitchesBetweenThem
     int active;
   };
   // The active desktop answers its id; desktops without frame or service change nothing.
-  for (const Case& c : {Case{1, 1, 1}, Case{2, 0, 1}, Case{5, 0, 1}, Case{3, 0, 1}, Case{0, 0, 0}}) {
+  for (const Case& c : {Case{1, 1, 1}, Case{2, 0, 1}, Case{5, 0, 1}, Case{3, 3, 3}, Case{0, 0, 0}}) {
     EXPECT_EQ(frame->SwitchDesktop(c.desktop, TRUE, TRUE), c.result) << c.desktop;
     EXPECT_EQ(frame->GetActiveDesktopID(), c.active) << c.desktop;
   }
@@ -461,7 +462,7 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   EXPECT_GT(items, 20);
   // The last page went into the active desktop's document.
   EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kTickPageUrl);
-  EXPECT_EQ(frame->GetDesktopFrameCount(), 2);
+  EXPECT_EQ(frame->GetDesktopFrameCount(), 3);
 
   // Views hand their URLs to the frame by message.
   CString viewUrl = kChartPageUrl;
@@ -502,8 +503,8 @@ TEST_F(MainFrameTest, StatusBarTabsShowTheDesktopsAndAClickSwitches) {
   EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), std::string(frame->GetCurrentDoc()->GetTitle()).substr(0, 16));
   EXPECT_EQ(std::string(tabs.GetItem(1)->GetCaption()), " 2 ");
 
-  // A click on the second tab shows desktop 1; one on the trade tab (no trade desktop here)
-  // leaves desktop 1 shown and its tab selected.
+  // A click on the second tab shows desktop 1, one on the trade tab the trade desktop; a tab
+  // that does not exist changes nothing.
   auto click = [&](int index) {
     CRect r = tabs.GetItem(index)->GetRect();
     CPoint p = r.CenterPoint();
@@ -516,10 +517,10 @@ TEST_F(MainFrameTest, StatusBarTabsShowTheDesktopsAndAClickSwitches) {
   EXPECT_EQ(frame->GetActiveDesktopID(), 1);
   EXPECT_EQ(bar->GetSelectedDesktopId(), 1);
   click(2);
-  EXPECT_EQ(frame->GetActiveDesktopID(), 1);
-  EXPECT_EQ(bar->GetSelectedDesktopId(), 1);
+  EXPECT_EQ(frame->GetActiveDesktopID(), 3);
+  EXPECT_EQ(bar->GetSelectedDesktopId(), 3);
   bar->SelectDesktopTab(5);  // no such tab
-  EXPECT_EQ(bar->GetSelectedDesktopId(), 1);
+  EXPECT_EQ(bar->GetSelectedDesktopId(), 3);
   frame->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
   EXPECT_EQ(bar->GetSelectedDesktopId(), 0);
   frame->DestroyWindow();

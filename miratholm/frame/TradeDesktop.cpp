@@ -1,0 +1,193 @@
+// The trade desktop (desktop 3): its document and view (`CLombView`), the trade layout of the
+// active trade service that the view shows, the "GroupView" toolbar whose buttons choose the
+// trade groups, and entering and leaving the desktop with the bars of each.
+#include <memory>
+
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CLombView.h"
+#include "miratholm/docview/CTradeGroup.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxDocTemplate.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+namespace {
+constexpr int kTradeDesktopKind = 3;
+constexpr UINT kIdTradeTemplate = 1014;
+}  // namespace
+
+// ---- The trade layout ---------------------------------------------------------------------------
+
+CTradeLayoutDoc* CMainFrame::GetTradeLayout() {
+  ITradeLayoutHost* host = GetTradeLayoutHost();
+  if (host == nullptr) return nullptr;
+  // The first trade service is the active one; without services the layout builder's own.
+  const std::vector<CString> services = host->GetTradeServiceIds();
+  const CString id = services.empty() ? CString() : services.front();
+  if (!m_pTradeLayout) m_pTradeLayout = std::make_unique<CTradeLayoutDoc>(TRUE);
+  if (!m_pTradeLayout->Load(host->GetServiceSupport(id), id)) return nullptr;
+  m_strTradeService = id;
+  return m_pTradeLayout.get();
+}
+
+CObject* CMainFrame::FindTradePaneObject(LPCSTR pszKey) {
+  const CString key = pszKey ? pszKey : "";
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  return layout != nullptr && (key.IsEmpty() || key == m_strTradeService) ? layout : nullptr;
+}
+
+CString CMainFrame::GetActiveTradePaneKey() {
+  GetTradeLayout();
+  return m_strTradeService;
+}
+
+// ---- The desktop --------------------------------------------------------------------------------
+
+BOOL CMainFrame::CreateTradeDesktop() {
+  if (m_pTradeTemplate == nullptr) {
+    m_pTradeTemplate = new CgoxDocTemplate(kIdTradeTemplate, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame),
+                                           RUNTIME_CLASS(CLombView));
+    m_pTradeTemplate->SetMainFrame(this);
+  }
+  return m_pTradeTemplate->OpenInDesktop(BuildNullModuleUrl(), kTradeDesktopId, 0) != nullptr;
+}
+
+BOOL CMainFrame::IsTradeDesktop(int id) const {
+  return id >= 0 && m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(id) == kTradeDesktopKind;
+}
+
+void CMainFrame::EnterTradeDesktopBars() {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return;
+  SaveBarState();
+  // The trade desktop shows its group buttons and the menu bar, nothing else.
+  RebuildGroupToolBar();
+  for (int i = 0; i < bars->GetCount(); ++i) {
+    CXTPToolBar* bar = bars->GetAt(i);
+    if (bar != nullptr && bar != bars->GetMenuBar()) bar->SetVisible(bar->GetBarID() == kIdGroupToolBar);
+  }
+  RecalcLayout();
+}
+
+void CMainFrame::LeaveTradeDesktopBars() {
+  if (!LoadBarState())
+    if (CXTPToolBar* symbols = GetSymbolToolBar()) symbols->SetVisible(TRUE);
+  if (CXTPToolBar* groups = GetGroupToolBar()) groups->SetVisible(FALSE);
+  if (CXTPToolBar* full = GetFullScreenToolBar()) full->SetVisible(FALSE);
+  RecalcLayout();
+}
+
+void CMainFrame::SetTradeView(CLombView* pView) { m_pTradeView = pView; }
+
+// A trade view that shows no group yet shows the layout's first group ("InitDoc" when it names
+// one of the layout's groups).
+void CMainFrame::ShowInitialTradeGroup() {
+  if (m_pTradeView == nullptr || m_pTradeView->m_nTradeType < kNoTradeType) return;
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  if (layout == nullptr) return;
+  int initial = ReadTradeLayoutInt(layout, "InitDoc", 0);
+  std::unique_ptr<CXTPPropExchange> section(initial >= 500 ? FindTradeGroupSection(layout, initial) : nullptr);
+  if (!section) initial = 500 + GetFirstVisibleGroup();
+  if (initial >= 500) SelectTradeGroup(static_cast<UINT>(initial));
+}
+
+// ---- The group toolbar --------------------------------------------------------------------------
+
+CXTPToolBar* CMainFrame::GetGroupToolBar() const {
+  return GetCommandBars() ? GetCommandBars()->GetToolBar(kIdGroupToolBar) : nullptr;
+}
+
+BOOL CMainFrame::RebuildGroupToolBar() {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return FALSE;
+  BOOL visible = FALSE;
+  if (CXTPToolBar* old = GetGroupToolBar()) {
+    visible = old->IsVisible();
+    bars->Remove(old);
+  }
+  CXTPToolBar* bar = bars->Add("GroupView", xtpBarTop);
+  if (bar == nullptr) return FALSE;
+  bar->SetBarID(kIdGroupToolBar);
+  bar->GetControls()->RemoveAll();
+  bar->SetVisible(visible);
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  if (layout == nullptr) return TRUE;
+  std::unique_ptr<CXTPPropExchangeEnumerator> groups(layout->GetEnumerator("GroupDoc"));
+  POSITION pos = groups ? groups->GetPosition() : nullptr;
+  while (pos != nullptr) {
+    std::unique_ptr<CXTPPropExchange> group(groups->GetNext(pos));
+    if (!group) continue;
+    const int id = ReadTradeLayoutInt(group.get(), "ID", 0);
+    if (id < 500 || id > 514) continue;
+    CString caption, tips;
+    ReadTradeLayoutProp(group.get(), "Description", caption);
+    ReadTradeLayoutProp(group.get(), "Tips", tips);
+    CXTPControl* button = bar->GetControls()->Add(xtpControlButton, id);
+    if (button == nullptr) continue;
+    button->SetCaption(caption);
+    button->SetTooltip(tips);
+    button->SetStyle(id == 508 ? xtpButtonIconAndCaption : xtpButtonCaption);
+  }
+  RecalcLayout();
+  return TRUE;
+}
+
+int CMainFrame::GetFirstVisibleGroup() const {
+  CXTPToolBar* bar = GetGroupToolBar();
+  for (int i = 0; bar != nullptr && i < bar->GetControlCount(); ++i)
+    if (CXTPControl* c = bar->GetControl(i); c != nullptr && c->IsVisible()) return c->GetID() - 500;
+  return -1;
+}
+
+int CMainFrame::SelectTradeGroup(UINT nCommand) {
+  if (m_pTradeView == nullptr) return 0;
+  const int group = static_cast<int>(nCommand) - 500;
+  if (group < 0 || group > 14 || group == m_pTradeView->m_nTradeType) return 0;
+  // Only a group of the layout: the view would show another as an empty desktop.
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  std::unique_ptr<CXTPPropExchange> section(layout ? FindTradeGroupSection(layout, static_cast<int>(nCommand)) : nullptr);
+  if (!section) return 0;
+  if (!m_pTradeView->SetTradeType(group)) return 0;
+  if (CXTPToolBar* bar = GetGroupToolBar()) bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (CWnd* current = m_pTradeView->GetActiveTabWindow(); current != nullptr && current->GetSafeHwnd())
+    current->PostMessage(0x5F3, 0, 0);
+  return 1;
+}
+
+void CMainFrame::OnTradeGroup(UINT nID) { SelectTradeGroup(nID); }
+
+void CMainFrame::OnUpdateTradeGroup(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  const int current = m_pTradeView != nullptr ? m_pTradeView->m_nTradeType : kNoTradeType;
+  pCmdUI->SetCheck(pCmdUI->m_nID == static_cast<UINT>(500 + current) ? 1 : 0);
+}
+
+LRESULT CMainFrame::OnSelectTradeGroupMsg(WPARAM wParam, LPARAM lParam) {
+  SelectTradeGroup(static_cast<UINT>(wParam));
+  if (m_pTradeView != nullptr && m_pTradeView->GetSafeHwnd()) m_pTradeView->PostMessage(WM_LOMB_SELECTTAB, wParam, lParam);
+  return 0;
+}
+
+// 6469: the desktop of the first trade tab.
+void CMainFrame::OnShowTradeDesktop() {
+  for (int i = 0; i < m_wndStatusBar.GetDesktopTabs().GetItemCount(); ++i) {
+    const int id = m_wndStatusBar.GetDesktopTabs().GetTabDesktopId(i);
+    if (IsTradeDesktop(id)) {
+      OnDesktopCommand(static_cast<UINT>(kCmdFirstDesktop + id));
+      return;
+    }
+  }
+}
+
+BOOL CMainFrame::ShowTradeGroupTab(int nGroup, int nTab) {
+  if (m_pTradeView == nullptr) return FALSE;
+  if (nGroup != m_pTradeView->m_nTradeType) SelectTradeGroup(static_cast<UINT>(nGroup + 500));
+  if (nGroup != m_pTradeView->m_nTradeType) return FALSE;
+  if (nTab >= 0 && nTab < m_pTradeView->GetTabCount() && m_pTradeView->GetSelectedTab() != nTab &&
+      m_pTradeView->GetSafeHwnd())
+    m_pTradeView->SendMessage(WM_LOMB_SELECTTAB, 0, nTab);
+  return TRUE;
+}
