@@ -85,6 +85,18 @@ BOOL CFrameMgr::SetActReportOptions(const CString& value) {
   });
 }
 
+int CFrameMgr::GetDisplayMode() const {
+  // The application's own display mode decides, and start-up sets it to 1; the stored setting
+  // would count only for another value.
+  return 1;
+}
+
+void CFrameMgr::SetDisplayMode(int mode) {
+  if (mode == GetDisplayMode()) return;
+  m_displaySetting = mode;
+  for (HWND f : std::vector<HWND>(m_frames)) SendMessageA(f, 1457, 2, 0);
+}
+
 void CFrameMgr::SetPendingCommLog(int id, const CString& text) { m_pendingLog.Set(id, text); }
 
 void CFrameMgr::FlushPendingCommLog() {

@@ -1,6 +1,8 @@
 #include "miratholm/app/FrameMgr.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/TimeCost.h"
@@ -14,6 +16,8 @@
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/resstrings.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 
 namespace {
 
@@ -76,7 +80,16 @@ BOOL CFrameMgr::CreateMainFrames(int count) {
 }
 
 HWND CFrameMgr::CreateMainFrame() {
-  if (static_cast<int>(m_frames.size()) >= FrameLimit() || m_closing) return nullptr;
+  if (m_closing) return nullptr;
+  if (static_cast<int>(m_frames.size()) >= FrameLimit()) {
+    goxSetErrCode(35002);
+    std::string_view format, title;
+    CString text;
+    if (FindResourceString(35006, &format))
+      text.Format(std::string(format).c_str(), 2, FindResourceString(57344, &title) ? std::string(title).c_str() : "");
+    AppMessageBox(m_hWnd, text, 0);
+    return nullptr;
+  }
   int n = static_cast<int>(m_frames.size());
   CMainFrameInit init;
   init.userConfigXml = m_userConfigXml;

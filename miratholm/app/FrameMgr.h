@@ -87,6 +87,11 @@ class CFrameMgr {
   const std::vector<IKelvoPlugin*>& HiddenPlugins() const { return m_hiddenPlugins; }
   // The trade services' connect/disconnect menus in the session menu.
   BOOL BuildTradeServiceMenu();
+  // The display mode: the application's value (1 from start-up on) decides; SetDisplayMode
+  // stores a different one and tells every main frame (1457, wParam 2).
+  int GetDisplayMode() const;
+  void SetDisplayMode(int mode);
+  int DisplaySetting() const { return m_displaySetting; }
   // Every ten minutes on the clock (refresh timer): the memory status in the log.
   void OnTenMinuteStep();
   // Message 1339: the trading plug-in's page in the first main frame.
@@ -125,6 +130,7 @@ class CFrameMgr {
   std::vector<IKelvoPlugin*> m_hiddenPlugins;
   bool m_tradeMenusBuilt = false;
   CAppList* m_appList = nullptr;
+  int m_displaySetting = 1;
 };
 
 // Gives the session commands and view states their hooks into the running session.

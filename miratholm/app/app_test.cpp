@@ -7,9 +7,11 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
@@ -20,6 +22,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
+#include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "platform/display/display.h"
@@ -651,4 +654,56 @@ TEST(VersionLibrary, LangChoosesTheEditionsStringsAndRegion) {
     EXPECT_EQ(region, c.region) << c.lang;
     EXPECT_EQ(locale, c.locale) << c.lang;
   }
+}
+
+int g_boxesAnswered = 0;
+
+// Closes every message box of this thread (runs inside the box's own loop).
+void CALLBACK AnswerMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM p) {
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (std::string_view(cls) == "#MessageBox" && IsWindowVisible(h)) {
+          PostMessageA(h, WM_CLOSE, 0, 0);  // an OK box answers its close box with IDOK
+          ++*reinterpret_cast<int*>(p);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&g_boxesAnswered));
+}
+
+TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_EQ(mgr->FrameLimit(), 2);  // one monitor, AddAP 0
+  g_boxesAnswered = 0;
+  const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerMessageBoxes);
+  for (int i = 0; i < 3; ++i) ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
+  Pump([&] { return mgr->MainFrames().size() == 2; });
+  EXPECT_EQ(mgr->MainFrames().size(), 2u);
+  EXPECT_EQ(goxGetErrCode(), 35002);
+  KillTimer(nullptr, answer);
+  EXPECT_GE(g_boxesAnswered, 1);  // the refusal was shown
+  // Frame numbers are reused: the first frame's number goes to the next new frame.
+  const int firstNumber = CMainFrame::FindMainFrameIndex(mgr->MainFrames().front());
+  ::SendMessageA(mgr->MainFrames().front(), WM_CLOSE, 0, 0);
+  Pump([&] { return mgr->MainFrames().size() == 1; });
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
+  Pump([&] { return mgr->MainFrames().size() == 2; });
+  ASSERT_EQ(mgr->MainFrames().size(), 2u);
+  EXPECT_EQ(CMainFrame::FindMainFrameIndex(mgr->MainFrames().back()), firstNumber);
+
+  EXPECT_EQ(mgr->GetDisplayMode(), 1);
+  mgr->SetDisplayMode(1);  // the same mode: nothing stored
+  EXPECT_EQ(mgr->DisplaySetting(), 1);
+  mgr->SetDisplayMode(0);  // stored, and sent again on every call since the mode stays 1
+  EXPECT_EQ(mgr->DisplaySetting(), 0);
+  EXPECT_EQ(mgr->GetDisplayMode(), 1);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
