@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -46,6 +47,34 @@ struct Route {
   int port = 0;
 };
 
+constexpr size_t kMaxQueries = 1024;
+constexpr size_t kMaxQueryItems = 4096;
+
+struct Query final : IMSGData {
+  unsigned long handle = 0;
+  std::string id, key;
+  bool done = false, cancelled = false;
+  int result = -1;
+  char mark = '0';
+  bool hasStatus = false;
+  int32_t status[3] = {0, 0, 0};
+  std::vector<std::string> items;
+
+  int GetResult() const override { return result; }
+  char GetMark() const override { return mark; }
+  BOOL GetStatus(int32_t* a, int32_t* b) const override {
+    if (!hasStatus) return FALSE;
+    if (a) *a = status[0];
+    if (b) *b = status[1];
+    return TRUE;
+  }
+  int32_t GetThirdStatus() const override { return status[2]; }
+  int GetCount() const override { return static_cast<int>(items.size()); }
+  LPCSTR GetItem(int i) const override {
+    return i >= 0 && static_cast<size_t>(i) < items.size() ? items[static_cast<size_t>(i)].c_str() : nullptr;
+  }
+};
+
 struct State {
   std::mutex mu;
   HWND wnd = nullptr;
@@ -57,6 +86,11 @@ struct State {
   std::map<unsigned, std::string> pushes;
   std::deque<unsigned> pushOrder;
   std::map<std::string, Route> routes;
+  std::string authKey;
+  std::map<unsigned long, std::shared_ptr<Query>> queries;
+  int running = 0;  // query threads still at work (they hold their query)
+  std::condition_variable idle;
+  unsigned long nextQuery = 1;
   unsigned next = 1;
 };
 
@@ -97,6 +131,17 @@ void PostStatus(State& s, const std::string& channel, int status) {
 }
 
 std::string Field(const char* key, const std::string& value) { return std::string(key) + '\x06' + value; }
+
+// A push record of a message element of the push server.
+std::string PushRecord(const std::string& channel, const std::string& account, pugi::xml_node m) {
+  std::string body = Field("1", m.attribute("Seq").value()) + '\x07' + Field("5", m.attribute("Channel").value()) +
+                     '\x07' + Field("6", m.attribute("OrderNo").value()) + '\x07' +
+                     Field("7", m.attribute("Stock").value()) + '\x07' + Field("8", m.attribute("BS").value()) +
+                     '\x07' + Field("9", m.attribute("Price").value()) + '\x07' +
+                     Field("10", m.attribute("Qty").value()) + '\x07' + Field("11", m.attribute("Action").value()) +
+                     '\x07' + Field("12", m.attribute("Time").value()) + '\x07' + Field("13", m.attribute("Text").value());
+  return Field("3", channel) + '\x07' + Field("4", account) + '\x05' + body;
+}
 
 class NoSigPipe {
  public:
@@ -143,13 +188,7 @@ void PollLoop(std::shared_ptr<Channel> ch) {
           std::string account = m.attribute("Account").value(), channel = m.attribute("Channel").value();
           auto it = s.messages.find(Key(ch->name, account));
           if (it == s.messages.end() || channel == "text") continue;
-          std::string body = Field("1", m.attribute("Seq").value()) + '\x07' + Field("5", channel) + '\x07' +
-                             Field("6", m.attribute("OrderNo").value()) + '\x07' + Field("7", m.attribute("Stock").value()) +
-                             '\x07' + Field("8", m.attribute("BS").value()) + '\x07' + Field("9", m.attribute("Price").value()) +
-                             '\x07' + Field("10", m.attribute("Qty").value()) + '\x07' +
-                             Field("11", m.attribute("Action").value()) + '\x07' + Field("12", m.attribute("Time").value()) +
-                             '\x07' + Field("13", m.attribute("Text").value());
-          std::string record = Field("3", ch->name) + '\x07' + Field("4", account) + '\x05' + body;
+          std::string record = PushRecord(ch->name, account, m);
           std::string item = record.substr(0, MSG_ITEM_LENGTH - 1);
           it->second.items.push_back(item);
           Note n;
@@ -247,7 +286,11 @@ void YorvMFini() {
     S().event = nullptr;
   }
   for (auto& [n, ch] : channels) StopChannel(ch);
-  std::lock_guard<std::mutex> lk(S().mu);
+  std::unique_lock<std::mutex> lk(S().mu);
+  for (auto& [h, q] : S().queries) q->cancelled = true;
+  S().queries.clear();
+  S().idle.wait(lk, [] { return S().running == 0; });
+  S().authKey.clear();
   S().messages.clear();
   S().notes.clear();
   S().noteOrder.clear();
@@ -279,13 +322,15 @@ BOOL HalpMsgAddConnectInfo(LPCSTR szName, LPCSTR szAddress, LPCSTR, int nPort) {
 
 BOOL HalpMsgConnect(LPCSTR szName, int) {
   Route r;
+  std::string key;
   {
     std::lock_guard<std::mutex> lk(S().mu);
     auto it = szName ? S().routes.find(szName) : S().routes.end();
     if (it == S().routes.end()) return FALSE;
     r = it->second;
+    key = S().authKey;
   }
-  return Open(szName, r.address, r.port, "") == 0;
+  return Open(szName, r.address, r.port, key) == 0;
 }
 
 BOOL HalpMsgDisconnect(LPCSTR szName) {
@@ -391,4 +436,155 @@ BOOL YorvMGetDynamicData(unsigned nHandle, void* pBuffer, int* pSuccess) {
 int YorvOnMsgNotify(LPCSTR, int, int, const void*, LPCSTR, int* pForward) {
   if (pForward) *pForward = 1;
   return 0;
+}
+
+// ---- Message queries ---------------------------------------------------------------------------
+
+namespace {
+
+std::string FieldOf(const char* field, size_t width) {
+  size_t n = 0;
+  while (n + 1 < width && field[n]) ++n;
+  return std::string(field, n);
+}
+
+std::string Encode(const std::string& s) {
+  static const char* d = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') out += static_cast<char>(c);
+    else {
+      out += '%';
+      out += d[c >> 4];
+      out += d[c & 15];
+    }
+  }
+  return out;
+}
+
+void RunQuery(std::shared_ptr<Query> q, std::string host, int port, std::string key, std::string body) {
+  struct Done {
+    ~Done() {
+      std::lock_guard<std::mutex> lk(S().mu);
+      --S().running;
+      S().idle.notify_all();
+    }
+  } done;
+  NoSigPipe noPipe;
+  httplib::Client cli(host, port);
+  cli.set_connection_timeout(2, 0);
+  cli.set_read_timeout(10, 0);
+  httplib::Headers h{{"X-Push-Key", key}};
+  auto r = cli.Post("/push/query", h, body, "application/x-www-form-urlencoded");
+  int result = !r ? 1 : r->status != 200 ? 2 : 0;
+  pugi::xml_document doc;
+  pugi::xml_node root;
+  if (result == 0 && (r->body.size() > (1u << 20) || !doc.load_string(r->body.c_str()) || !(root = doc.child("Query"))))
+    result = 3;
+  std::vector<std::string> items;
+  if (result == 0)
+    for (pugi::xml_node m = root.child("M"); m; m = m.next_sibling("M")) {
+      if (items.size() >= kMaxQueryItems) {
+        result = 3;
+        break;
+      }
+      items.push_back(PushRecord(q->id, q->key, m).substr(0, MSG_ITEM_LENGTH - 1));
+    }
+  std::lock_guard<std::mutex> lk(S().mu);
+  State& s = S();
+  if (q->cancelled) return;
+  q->done = true;
+  q->result = result;
+  if (result == 0) {
+    const char* mark = root.attribute("Mark").value();
+    q->mark = mark[0] == '1' ? '1' : '0';
+    q->hasStatus = root.attribute("Last") && root.attribute("Count");
+    q->status[0] = root.attribute("Last").as_int();
+    q->status[1] = root.attribute("Count").as_int();
+    q->status[2] = root.attribute("Run").as_int();
+    q->items = items;
+    // The registered message takes the answer: in place of what it held, or after it.
+    auto it = s.messages.find(Key(q->id, q->key));
+    if (it != s.messages.end()) {
+      if (q->mark == '1') it->second.items.clear();
+      for (const std::string& item : items) it->second.items.push_back(item);
+    }
+  }
+  if (s.wnd) ::PostMessageA(s.wnd, WM_MSG_QUERY, static_cast<WPARAM>(result), static_cast<LPARAM>(q->handle));
+}
+
+}  // namespace
+
+BOOL HalpMsgSetAuth(LPCSTR szKey) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  S().authKey = szKey ? szKey : "";
+  return TRUE;
+}
+
+BOOL HalpMQuery(const MSGParamQuery* p, unsigned long* pHandle) {
+  if (!p || !pHandle) return FALSE;
+  std::string id = FieldOf(p->szMsgID, sizeof p->szMsgID), key = FieldOf(p->szMsgKey, sizeof p->szMsgKey);
+  if (id.empty() || key.empty()) return FALSE;
+  std::lock_guard<std::mutex> lk(S().mu);
+  State& s = S();
+  std::string host, auth;
+  int port = 0;
+  if (auto ch = s.channels.find(id); ch != s.channels.end()) {
+    host = ch->second->host;
+    port = ch->second->port;
+    auth = ch->second->key;
+  } else if (auto route = s.routes.find(id); route != s.routes.end()) {
+    host = route->second.address;
+    port = route->second.port;
+  }
+  if (auth.empty()) auth = s.authKey;
+  if (host.empty() || port <= 0 || port > 65535 || s.queries.size() >= kMaxQueries) return FALSE;
+  auto q = std::make_shared<Query>();
+  q->handle = s.nextQuery++;
+  q->id = id;
+  q->key = key;
+  std::string body = "channel=" + Encode(id) + "&account=" + Encode(key) + "&after=" + std::to_string(p->nStatus[0]) +
+                     "&count=" + std::to_string(p->nStatus[1]) + "&run=" + std::to_string(p->nStatus[2]);
+  *pHandle = q->handle;
+  ++s.running;
+  std::thread(RunQuery, q, host, port, auth, body).detach();
+  s.queries[q->handle] = q;
+  return TRUE;
+}
+
+BOOL HalpMGetInterfaceQuery(unsigned long nHandle, IMSGData** ppOut) {
+  if (!ppOut) return FALSE;
+  *ppOut = nullptr;
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().queries.find(nHandle);
+  if (it == S().queries.end() || !it->second->done || it->second->cancelled) return FALSE;
+  *ppOut = it->second.get();
+  return TRUE;
+}
+
+BOOL HalpMCancel(unsigned long nHandle) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().queries.find(nHandle);
+  if (it == S().queries.end()) return FALSE;
+  it->second->cancelled = true;
+  return TRUE;
+}
+
+BOOL HalpMRelease(unsigned long nHandle) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().queries.find(nHandle);
+  if (it == S().queries.end()) return FALSE;
+  // A running query's thread keeps its record until it ends; its answer is then dropped.
+  it->second->cancelled = true;
+  S().queries.erase(it);
+  return TRUE;
+}
+
+BOOL HalpMsgClearBuffer(LPCSTR szMsgID, LPCSTR szMsgKey) {
+  if (!szMsgID || !szMsgKey) return FALSE;
+  std::lock_guard<std::mutex> lk(S().mu);
+  auto it = S().messages.find(Key(szMsgID, szMsgKey));
+  if (it == S().messages.end()) return FALSE;
+  it->second.items.clear();
+  return TRUE;
 }

@@ -16,6 +16,8 @@
 // Handles of notifications and push records are valid until read (or until YorvMFini).
 // Threads: any thread may call; notifications come from the channels' threads.
 #pragma once
+#include <cstdint>
+
 #include "platform/windows.h"
 
 #define WM_MSG_NOTIFY 0x478
@@ -62,6 +64,55 @@ BOOL YorvGetMsgSymbolHeader(void* hSymbol, MsgHeader* pHeader);
 // Items nFirst (1-based) .. nFirst+nCount-1 back to back, *pItemLength bytes each, in a block the
 // caller frees with delete[]; returns how many were delivered.
 long YorvGetMsgSymbolData(void* hSymbol, BYTE** ppBlock, long* pItemLength, long nFirst, long nCount);
+
+// The session's message key (the login's quote key): the key of the order-routing channels and of
+// message queries.
+BOOL HalpMsgSetAuth(LPCSTR szKey);
+
+// Message queries: the messages of (MsgID, MsgKey) the program does not hold yet, asked of the
+// push server of the channel named MsgID (an open channel, else the order-routing address book
+// with the session's message key). The three status numbers tell what the caller holds: the
+// last sequence it has, the server's message count and the server's run id of that answer (all
+// 0 at first). The answer is announced to the window of YorvMInit as 0x48C (wParam 0 success,
+// else 1 unreachable, 2 refused, 3 damaged; lParam the handle) and read with
+// HalpMGetInterfaceQuery (whose result code repeats wParam) until HalpMRelease; a cancelled
+// query is never announced.
+#define WM_MSG_QUERY 0x48C
+#pragma pack(push, 1)
+struct MSGParamQuery {
+  char szMsgID[9];
+  char szMsgKey[17];
+  char reserved[2];
+  int32_t nStatus[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(MSGParamQuery) == 40);
+
+class IMSGData {
+ public:
+  virtual int GetResult() const = 0;  // 0 success
+  // '1' when the answer replaces every message the caller holds (its status was not the
+  // server's), '0' when it follows them.
+  virtual char GetMark() const = 0;
+  // The status record (last sequence, message count); FALSE without one.
+  virtual BOOL GetStatus(int32_t* pFirst, int32_t* pSecond) const = 0;
+  virtual int32_t GetThirdStatus() const = 0;
+  virtual int GetCount() const = 0;
+  // Item i (0-based): a push record as the message's items hold them; NULL out of range.
+  virtual LPCSTR GetItem(int i) const = 0;
+
+ protected:
+  ~IMSGData() = default;
+};
+
+// FALSE (no handle) for a null record or handle out, an empty MsgID or MsgKey, or a channel
+// without an address.
+BOOL HalpMQuery(const MSGParamQuery* pParam, unsigned long* pHandle);
+BOOL HalpMGetInterfaceQuery(unsigned long nHandle, IMSGData** ppOut);
+BOOL HalpMCancel(unsigned long nHandle);
+BOOL HalpMRelease(unsigned long nHandle);
+// Drops the buffered items of the message (MsgID, MsgKey); FALSE when it is not registered.
+BOOL HalpMsgClearBuffer(LPCSTR szMsgID, LPCSTR szMsgKey);
 
 BOOL YorvMGetNotify(LPARAM hNotify, void* pBlock, int* pKind);
 long YorvMGetDynamicDataLength(unsigned nHandle);

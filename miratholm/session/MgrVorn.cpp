@@ -11,6 +11,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/common/net/CHttpDownloadThread.h"
 #include "miratholm/session/AppList.h"
 #include "miratholm/session/ChangePwdDlg.h"
@@ -503,6 +504,7 @@ int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
     return 1;
   }
   HalpSetAuth(us.m_strKey, us.m_strExchID, us.m_strNewsID, us.m_strAppID);
+  HalpMsgSetAuth(us.m_strKey);
   int minus = us.m_strServerTime.Find('-');
   if (minus >= 0) {
     std::string t = us.m_strServerTime.GetString();

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -55,6 +57,7 @@ struct PushServer::Impl {
   std::condition_variable cv;
   std::deque<PushMessage> kept;
   long long seq = 0;
+  int run = 0;  // this server run's id: the status of a query answer names it
   long long lastEvent = 0, lastFill = 0;
   bool stopping = false;
   std::function<std::string(const std::string&)> keyCheck;
@@ -103,8 +106,50 @@ struct PushServer::Impl {
     }
   }
 
+  // The messages of one account the caller does not hold yet: after its last sequence, or all of
+  // them (Mark 1) when it holds none or its run id is not this server run's.
+  HttpResponse Query(std::map<std::string, std::string>& form) {
+    const std::string& account = form["account"];
+    long long after = std::atoll(form["after"].c_str());
+    bool reset = after <= 0 || std::atoll(form["run"].c_str()) != run;
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Query");
+    std::lock_guard<std::mutex> lock(mu);
+    long long last = reset ? 0 : after;
+    long long count = 0;
+    for (const PushMessage& m : kept) {
+      if (m.channel == "text" || m.account != account) continue;
+      ++count;
+      last = std::max(last, m.seq);
+      if (!reset && m.seq <= after) continue;
+      pugi::xml_node e = root.append_child("M");
+      e.append_attribute("Seq") = static_cast<long long>(m.seq);
+      e.append_attribute("Channel") = m.channel.c_str();
+      e.append_attribute("Account") = m.account.c_str();
+      e.append_attribute("OrderNo") = m.orderNo.c_str();
+      e.append_attribute("Stock") = m.stock.c_str();
+      e.append_attribute("BS") = m.bs.c_str();
+      e.append_attribute("Price") = m.price.c_str();
+      e.append_attribute("Qty") = m.qty.c_str();
+      e.append_attribute("Action") = m.action.c_str();
+      e.append_attribute("Time") = m.time.c_str();
+      e.append_attribute("Text") = m.text.c_str();
+    }
+    root.prepend_attribute("Run") = run;
+    root.prepend_attribute("Count") = count;
+    root.prepend_attribute("Last") = last;
+    root.prepend_attribute("Mark") = reset ? "1" : "0";
+    std::ostringstream os;
+    doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+    HttpResponse r;
+    r.headers.push_back({"Content-Type", "text/xml"});
+    r.body = os.str();
+    return r;
+  }
+
   HttpResponse Handle(const HttpRequest& req) {
-    if (req.method != "POST" || req.target != "/push/poll") return Status(404, "Not Found");
+    if (req.method != "POST" || (req.target != "/push/poll" && req.target != "/push/query"))
+      return Status(404, "Not Found");
     const std::string* key = req.Header("X-Push-Key");
     std::function<std::string(const std::string&)> check;
     {
@@ -115,6 +160,10 @@ struct PushServer::Impl {
     if (key && !key->empty() && key->size() <= 256 && check) user = check(*key);
     if (user.empty()) return Status(403, "Forbidden");
     auto form = Form(req.body);
+    if (req.target == "/push/query") {
+      Feed();
+      return Query(form);
+    }
     long long after = std::atoll(form["after"].c_str());
     int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
     std::set<std::string> accounts;
@@ -176,6 +225,7 @@ bool PushServer::Start(int port) {
   {
     std::lock_guard<std::mutex> lock(impl_->mu);
     impl_->stopping = false;
+    impl_->run = static_cast<int>(std::random_device()() & 0x3fffffff) + 1;
   }
   // Messages of the books written before the start are history, not news.
   if (impl_->ledger) {

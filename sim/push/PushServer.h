@@ -5,6 +5,10 @@
 //                     SEQ for the caller's user and accounts, held open until one comes or the
 //                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill" or
 //                     "text", Account, OrderNo, Stock, BS, Price, Qty, Action, Time, Text).
+//   POST /push/query  account=A, after=SEQ, run=ID: the messages of account A after SEQ, or all of
+//                     them (Mark 1) when SEQ is 0 or ID is not this server run's: /Query Mark,
+//                     Last (the newest sequence), Count (the account's messages), Run, with M
+//                     elements as above.
 // The caller names itself with its message key (X-Push-Key header), which the key check (set by
 // the owner; the login server's quote keys) turns into a user; an unknown key answers 403.
 #pragma once
