@@ -21,6 +21,8 @@ CTickModeData* DefaultTickSettings() {
 CTickModePropertySheet::CTickModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, 1) {
   SetWorkingCopy(&m_data);
   AddPage(&m_pageGeneral);
+  AddPage(&m_pageChart);
+  AddPage(&m_pageRotate);
 }
 
 CTickModePropertySheet::~CTickModePropertySheet() = default;

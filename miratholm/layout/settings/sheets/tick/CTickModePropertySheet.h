@@ -1,11 +1,13 @@
 // The settings sheet of the tick pane (pane mode 1): a working copy of the pane's settings and
 // its general page. The pane copies its settings into m_data (CopyBaseFrom, then CopyValues),
 // runs the sheet and takes m_data back on OK. Restore-defaults and save-as-default exchange the
-// tick settings and fonts with mode 1's default, never the shared flag words. Alt+D shows the
-// general page. UI thread only.
+// tick settings and fonts with mode 1's default, never the shared flag words. Alt+D, Alt+P and
+// Alt+T show the general, chart and rotation pages. UI thread only.
 #pragma once
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/tick/CTickChartPage.h"
 #include "miratholm/layout/settings/sheets/tick/CTickGeneralPage.h"
+#include "miratholm/layout/settings/sheets/tick/CTickRotatePage.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 
 class CTickModePropertySheet : public CModePropertySheet {
@@ -25,6 +27,8 @@ class CTickModePropertySheet : public CModePropertySheet {
 
   CTickModeData m_data;
   CTickGeneralPage m_pageGeneral;
+  CTickChartPage m_pageChart;
+  CTickRotatePage m_pageRotate;
 
  protected:
   BOOL OnInitDialog() override;
