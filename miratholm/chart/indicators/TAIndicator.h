@@ -3,9 +3,11 @@
 // calculation frame the chart model drives.
 #pragma once
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "miratholm/chart/indicators/TAScaleRules.h"
 #include "miratholm/chart/model/TABar.h"
 #include "miratholm/chart/model/TACoords.h"
 #include "miratholm/chart/model/TAOutput.h"
@@ -69,7 +71,11 @@ class CTAIndicator {
   // the area); the base has none.
   virtual void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {}
   // The y of a value on the indicator's own range.
-  virtual int ValueToY(const RECT& plot, double value) { return TAValueToY(value, plot, m_max, m_min, IsLogScale()); }
+  // A logarithmic axis splits at 1.0 in the middle.
+  virtual int ValueToY(const RECT& plot, double value) {
+    if (IsLogScale() && m_max > 0 && m_min > 0) return TAValueToYLogSplit(value, plot, std::log(m_max), std::log(m_min));
+    return TAValueToY(value, plot, m_max, m_min, FALSE);
+  }
   double YToValue(const RECT& plot, int y) { return TAYToValue(plot, y, m_max, m_min, IsLogScale()); }
 
   int GetKind() const { return m_desc.m_kind; }

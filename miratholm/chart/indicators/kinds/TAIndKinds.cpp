@@ -9,6 +9,8 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/text/NumberText.h"
 #include "platform/mfc/afxwin.h"
+#include "miratholm/chart/indicators/TAScaleRules.h"
+#include "miratholm/chart/model/TACalcData.h"
 #include "miratholm/chart/model/TACalcOsc.h"
 #include "miratholm/chart/model/TACalcOsc2.h"
 #include "miratholm/chart/model/TACalcVolume.h"
@@ -121,6 +123,24 @@ const TAKindInfo kKinds[] = {
     {106, 1, Largest, WHOLE(TACalcArms), NO_RANGE, TAValidAny, false, false},
     {107, 1, Largest, WHOLE(TACalcBreadthEMA), NO_RANGE, TAValidAny, false, false},
     {214, 1, Largest, WHOLE(TACalcExtraNegated), NO_RANGE, TAValidAny, false, false},
+    // The market-data source's per-bar values, and running totals and windows over them.
+    {10, 6, Largest, WHOLE(TACalcDataTriple), NO_RANGE, TAValidAny, false, false},
+    {11, 9, Largest, WHOLE(TACalcDataRatioPct), NO_RANGE, TAValidAny, false, false},
+    {22, 15, Fixed420, WHOLE(TACalcDataPairDiff), NO_RANGE, TAValidAny, false, false},
+    {26, 15, Largest, WHOLE(TACalcDataPairDiff), NO_RANGE, TAValidAny, false, false},
+    {34, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataValue(b, o, 0);
+     }, NO_RANGE, TAValidAny, false, false},
+    {35, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataValue(b, o, 1);
+     }, NO_RANGE, TAValidAny, false, false},
+    {101, 1, Largest, WHOLE(TACalcDataAbsDiff), NO_RANGE, TAValidAny, false, false},
+    {103, 1, [](const TAParams&) { return 1; }, WHOLE(TACalcDataCrossRatio), NO_RANGE, TAValidAny, false, false},
+    {23, 1, [](const TAParams&) { return 500; }, FROM_START(TACalcDataCumNet), NO_RANGE, TAValidAny, true, false},
+    {102, 1, [](const TAParams&) { return 500; }, FROM_START(TACalcDataCumNet), NO_RANGE, TAValidAny, true, false},
+    {24, 1, Largest, WHOLE(TACalcDataSumRatio), NO_RANGE, TAValidAny, false, false},
+    {25, 1, Largest, WHOLE(TACalcDataSumDiff), NO_RANGE, TAValidAny, false, false},
+    {105, 2, Largest, WHOLE(TACalcDataSharePct), NO_RANGE, TAValidAny, false, false},
 };
 
 }  // namespace
@@ -233,8 +253,10 @@ void CTAIndFormula::DrawLine(CDC* dc, const RECT& plot, int first, int last, int
     double v = GetOutputBar(p)->GetValue(static_cast<unsigned>(line));
     if (v == TA_NO_VALUE || !IsValidValue(v, line)) continue;  // neighbours are joined across it
     int x = TABarToX(plot, p, first, last);
-    int y = std::clamp(TAValueToY(v, plot, top, bottom, IsLogScale()), static_cast<int>(plot.top),
-                       static_cast<int>(plot.bottom));
+    const int at = IsLogScale() && top > 0 && bottom > 0
+                       ? TAValueToYLogSplit(v, plot, std::log(top), std::log(bottom))
+                       : TAValueToY(v, plot, top, bottom, FALSE);
+    int y = std::clamp(at, static_cast<int>(plot.top), static_cast<int>(plot.bottom));
     if (down) {
       dc->LineTo(x, y);
     } else {
@@ -341,7 +363,16 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight) {
   static const int mode2[] = {1, 2, 4, 5, 6, 7, 8, 10, 12, 13, 14, 17, 18, 19, 21, 23, 25, 27, 31, 32, 33, 214, 2001, 2007, 2008};
   for (int m2 : mode2)
     if (m2 == k) mode = 2;
-  if (k == 24) return;  // the logarithmic axis has its own single label
+  if (k == 24) {
+    // The logarithmic axis: bounds reciprocal about 1, which stands in the middle with the one
+    // label.
+    const double r = m_min > 0 && m_max > 1 / m_min ? m_max : m_min > 0 ? 1 / m_min + 0.5 : std::max(m_max, 1.0);
+    m_max = std::max(1.0, std::ceil(r));
+    m_min = 1 / m_max;
+    m_labels.push_back({area.bottom - (area.bottom - area.top) / 2, CString("1")});
+    m_step = std::trunc((m_max - m_min) * 100) * 0.001;
+    return;
+  }
   double max = m_max, min = m_min;
   double inMax = max, inMin = min;
   if (mode == 5) min = -max;

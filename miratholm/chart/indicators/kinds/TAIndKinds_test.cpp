@@ -143,6 +143,46 @@ TEST(TAIndKinds, ValueRangeByRangeModeAndStyle) {
   }
 }
 
+// The per-bar data kinds: styles, look-back and the logarithmic axis of kind 24 (one label "1"
+// in the middle, bounds reciprocal about 1).
+TEST(TAIndKinds, DataKindsAndTheLogarithmicAxis) {
+  struct {
+    int kind, style, longest;
+  } kinds[] = {{10, 6, 0},  {11, 9, 0},    {22, 15, 420}, {26, 15, 0}, {34, 1, 0},   {35, 1, 0},  {101, 1, 0},
+               {103, 1, 1}, {23, 1, 500}, {102, 1, 500}, {24, 1, 10}, {25, 1, 10}, {105, 2, 10}};
+  for (const auto& k : kinds) {
+    // Only kinds 24, 25 and 105 take a period.
+    const int n = k.kind == 24 || k.kind == 25 || k.kind == 105 ? 10 : 0;
+    CTAIndicatorPtr p = CreateTAIndicator(nullptr, k.kind, 1, n, 0, 0, "");
+    ASSERT_TRUE(p) << k.kind;
+    EXPECT_EQ(k.style, p->GetChartStyle()) << k.kind;
+    EXPECT_EQ(k.longest, p->GetLongestPeriod()) << k.kind;
+  }
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  CTAIndicatorPtr p = CreateTAIndicator(nullptr, 24, 1, 10, 0, 0, "");
+  auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(p->IsLogScale());
+  ASSERT_TRUE(p->PrepareOutput(bars, 0, 3));
+  const double v[] = {0.8, 1.6, 1.1};
+  for (int r = 0; r < 3; r++) p->GetOutputBar(r)->SetValue(v[r], 0);
+  p->SetBarCount(3);
+  const RECT area = {0, 0, 50, 100};
+  f->CalcScale(0, 2, area, 10);
+  EXPECT_EQ(2.0, p->GetMax());
+  EXPECT_EQ(0.5, p->GetMin());
+  ASSERT_EQ(1u, f->GetScaleLabels().size());
+  EXPECT_EQ(CString("1"), f->GetScaleLabels()[0].text);
+  EXPECT_EQ(50, f->GetScaleLabels()[0].y);
+  EXPECT_EQ(50, p->ValueToY(area, 1.0));  // 1 stands in the middle
+  EXPECT_EQ(0, p->ValueToY(area, 2.0));
+}
+
 TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   CTABarSeries bars;
   for (int i = 0; i < 3; i++) {

@@ -194,6 +194,7 @@ COLORREF CTAIndFormula::GetLineColor(int line) {
   if (k >= 3001 && k <= 3006) return color(216 + (k - 3001));
   if (k == 3007) return color(225 + line);
   if (k == 3010) return color(250);
+  if (k == 22 || k == 26) return color(line == 0 ? 257 : line == 1 ? 258 : line == 2 ? 256 : 21);
   if (k == 3011) return color(251 + line);
   if (k == 3008 || k == 3009) {
     // The middle line has its own colour; the bands take the next colours in the order their
