@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "miratholm/layout/CSymbolExplorerPages.h"
+#include "miratholm/layout/ExplorerHelpPages.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 
@@ -148,6 +149,11 @@ BOOL CExplorerDlg::OnInitDialog() {
   }
   if (!m_pages[0]) m_pages[0] = std::make_unique<CSymbolExplorerPage>();
   if (!m_pages[1]) m_pages[1] = std::make_unique<CListExplorerPage>();
+  if (!m_pages[2]) m_pages[2] = std::make_unique<CIndicatorHelpPage>();
+  if (!m_pages[3]) m_pages[3] = std::make_unique<CFavoritePage>();
+  if (!m_pages[4]) m_pages[4] = std::make_unique<CHelpMenuPage>();
+  for (auto& page : m_pages)
+    if (page) page->AttachTree(&m_tree);
   BuildTabs();
   CRect client;
   GetClientRect(&client);

@@ -106,7 +106,7 @@ class Explorer : public ::testing::Test {
 
 TEST_F(Explorer, TheSymbolPageBrowsesGroupsAndListsDownToSymbolsAndAnnouncesThem) {
   EXPECT_EQ(explorer.GetCurrentKey(), 0);
-  EXPECT_EQ(explorer.GetTabs().GetItemCount(), 2) << "only pages that exist get tabs";
+  EXPECT_EQ(explorer.GetTabs().GetItemCount(), 5) << "every page has its tab";
   const std::string industry = HalpGroupName(1);
   EXPECT_EQ(Texts(TVI_ROOT), (std::vector<std::string>{ListsTitle(), industry}));
   HTREEITEM group = Open(TVI_ROOT, industry);
