@@ -94,6 +94,12 @@ enum : UINT {
   kIdRestoreTimer = 4,
   kMsgPaneModePage = 1224,
   kTradeDesktopId = 3,
+  kCmdSymbolEnter = 5014,         // what the symbol box's text does: open it in the view
+  kCmdSymbolSearch = 5015,
+  kCmdSymbolPage1 = 5016,         // the symbol's page of mode 1 or 0
+  kCmdSymbolPage0 = 5017,
+  kCmdSymbolEnterLink = 5018,
+  kCmdSymbolEntry = 6479,         // the symbol box's text, as Enter in it
   kIdGroupToolBar = 1013,         // the trade desktop's "GroupView" toolbar
   kCmdFirstTradeGroup = 500,      // 500 + n shows trade group n (0..14)
   kCmdLastTradeGroup = 514,
@@ -299,6 +305,20 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Posts 6013; without the UseLastPage parameter nothing will be restored.
   void ScheduleLastUrlRestore();
   CLastPageRestoreDlg* GetLastPageRestoreDlg() const { return m_pRestoreDlg.get(); }
+  // ---- Symbol entry ----
+  // The text of the symbol box (trimmed) for code 5014 / 5018: a page code (one to three
+  // digits: a menu code of the delivered menus, a report code while logged in) opens its page;
+  // else the symbol it names goes to the current view, or to the symbol's page on a quote pane.
+  // 5016 / 5017: the symbol's page of mode 1 / 0. FALSE when nothing was opened.
+  BOOL ProcessSymbolEntry(CString strText, UINT nCode);
+  BOOL TryPageCode(const CString& strText);
+  // The symbol id of a text: an id (any case), a code of the default market, a name or code.
+  static BOOL ResolveSymbol(const CString& strText, CString& strSymbol);
+  BOOL OpenSymbolInView(const CString& strSymbol, BOOL bLink);
+  // The symbol's page through the application (leaving the trade desktop first).
+  BOOL OpenSymbolPage(const CString& strSymbol, int nMode, BOOL bRetry);
+  // The pane mode of the current page's active pane; -1 without one.
+  int GetActivePaneMode() const;
   // ---- The trade desktop (3) ----
   // Its document and view, made with the frame.
   BOOL CreateTradeDesktop();
@@ -443,6 +463,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpdateTradeGroup(CCmdUI* pCmdUI);
   afx_msg LRESULT OnSelectTradeGroupMsg(WPARAM wParam, LPARAM lParam);
   afx_msg void OnShowTradeDesktop();
+  afx_msg void OnSymbolComboExecute();
+  afx_msg void OnSymbolEntryCommand();
   afx_msg void OnOpenLastUrls();
   afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnAutoPlayCommand();

@@ -63,11 +63,13 @@ void CMainFrame::EnterTradeDesktopBars() {
   CXTPCommandBars* bars = GetCommandBars();
   if (bars == nullptr) return;
   SaveBarState();
-  // The trade desktop shows its group buttons and the menu bar, nothing else.
+  // The trade desktop shows its group buttons (when the layout has groups) and the menu bar,
+  // nothing else.
   RebuildGroupToolBar();
   for (int i = 0; i < bars->GetCount(); ++i) {
     CXTPToolBar* bar = bars->GetAt(i);
-    if (bar != nullptr && bar != bars->GetMenuBar()) bar->SetVisible(bar->GetBarID() == kIdGroupToolBar);
+    if (bar != nullptr && bar != bars->GetMenuBar())
+      bar->SetVisible(bar->GetBarID() == kIdGroupToolBar && bar->GetControlCount() > 0);
   }
   RecalcLayout();
 }

@@ -1,0 +1,150 @@
+// The symbol entry of the main frame: a text typed into the symbol combo becomes a page code's
+// page or a symbol, which goes to the current view (or, on a quote pane, to the symbol's page).
+#include <cctype>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+
+constexpr int kQuotePaneMode = 4;
+
+// Report codes open their module pages, and only while logged in.
+UINT ReportCodeCommand(int code) {
+  switch (code) {
+    case 891: return 6278;
+    case 893: return 6279;
+    case 895: return 6280;
+    case 981: return 6275;
+    case 983: return 6276;
+    case 985: return 6277;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void CMainFrame::OnSymbolComboExecute() {
+  CXTPControlComboBox* combo = GetSymbolCombo();
+  if (combo == nullptr) return;
+  CString text = combo->GetEditText();
+  text.Trim();
+  if (text.IsEmpty()) {
+    combo->SetEditText("");
+    return;
+  }
+  if (ProcessSymbolEntry(text, kCmdSymbolEnter)) return;
+  // The user types on: the box keeps the text, all of it selected.
+  if (HWND box = combo->GetComboWindow()) {
+    ::SetFocus(box);
+    ::SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  }
+}
+
+BOOL CMainFrame::ProcessSymbolEntry(CString strText, UINT nCode) {
+  if (GetCurrentView() == nullptr) return FALSE;
+  strText.Trim();
+  if (strText.IsEmpty()) return FALSE;
+  CString symbol;
+  if (nCode == kCmdSymbolEnter || nCode == kCmdSymbolEnterLink) {
+    if (TryPageCode(strText)) return TRUE;
+    if (!ResolveSymbol(strText, symbol)) return FALSE;
+    if (GetActivePaneMode() == kQuotePaneMode) return OpenSymbolPage(symbol, 1, FALSE);
+    return OpenSymbolInView(symbol, nCode == kCmdSymbolEnterLink);
+  }
+  if (nCode == kCmdSymbolPage1 || nCode == kCmdSymbolPage0) {
+    if (!ResolveSymbol(strText, symbol)) return FALSE;
+    return OpenSymbolPage(symbol, nCode == kCmdSymbolPage1 ? 1 : 0, FALSE);
+  }
+  return FALSE;
+}
+
+int CMainFrame::GetActivePaneMode() const {
+  auto* view = dynamic_cast<CgoxView*>(GetCurrentView());
+  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  CPaneFrame* pane = page != nullptr ? page->GetActivePaneFrame() : nullptr;
+  CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
+  return set != nullptr ? set->GetMode() : -1;
+}
+
+BOOL CMainFrame::TryPageCode(const CString& strText) {
+  const int n = strText.GetLength();
+  if (n < 1 || n > 3) return FALSE;
+  for (int i = 0; i < n; ++i)
+    if (strText[i] < '0' || strText[i] > '9') return FALSE;
+  const int code = std::atoi(strText);
+  if (const UINT command = ReportCodeCommand(code)) {
+    if (!VornIsLogin() || GetCommonHost()->GetRunMode() == 0) return FALSE;
+  } else {
+    const int kind = m_wndStatusBar.GetSafeHwnd() ? m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) : 1;
+    if (kind != 1 && kind != 2) return FALSE;
+  }
+  // Menu codes (0-499) are the delivered menus' page codes.
+  const auto& codes = m_menus.PageCodes();
+  auto it = codes.find(code);
+  if (it == codes.end() || it->second.url.empty()) return FALSE;
+  if (const UINT command = ReportCodeCommand(code)) {
+    SendMessage(WM_COMMAND, command, 0);
+    return TRUE;
+  }
+  CString url = GetCommonHost()->ExpandMacros(CString(it->second.url.c_str()), nullptr);
+  if (url.IsEmpty()) return FALSE;
+  AppendActiveSymbolToUrl(url);
+  OpenUrl(url, 0);
+  return TRUE;
+}
+
+BOOL CMainFrame::ResolveSymbol(const CString& strText, CString& strSymbol) {
+  CSymbolTableMgr own;
+  CSymbolTableMgr* table = g_pStockMgr != nullptr && g_pStockMgr->GetSymbolTableMgr() != nullptr
+                               ? g_pStockMgr->GetSymbolTableMgr()
+                               : &own;
+  CString id;
+  // The id itself (any case), the code in the default market, then a name or a code.
+  if (table->LookUpSymbolGetString(1, strText, "", id) && !id.IsEmpty()) {
+    strSymbol = id;
+    return TRUE;
+  }
+  const CString withMarket = table->HandleDefaultExchangeSymbol(strText);
+  if (withMarket != strText && table->LookUpSymbolGetString(1, withMarket, "", id) && !id.IsEmpty()) {
+    strSymbol = id;
+    return TRUE;
+  }
+  if (table->LookUpNameGetSymbolID(strText, &id) && !id.IsEmpty()) {
+    strSymbol = id;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CMainFrame::OpenSymbolInView(const CString& strSymbol, BOOL bLink) {
+  auto* view = dynamic_cast<CgoxView*>(GetCurrentView());
+  if (view == nullptr) return FALSE;
+  if (view->AcceptsTypedSymbol(&strSymbol, TRUE) &&
+      view->SendMessage(WM_GOX_SETSYMBOL, reinterpret_cast<WPARAM>(strSymbol.GetString()), 0) != -1)
+    return TRUE;
+  // A view that takes no symbol: the program has no symbol-open rule that names a page, so
+  // the user hears it was refused.
+  (void)bLink;
+  ::MessageBeep(MB_ICONWARNING);
+  return FALSE;
+}
+
+BOOL CMainFrame::OpenSymbolPage(const CString& strSymbol, int nMode, BOOL bRetry) {
+  if (strSymbol.IsEmpty()) return FALSE;
+  if (IsTradeDesktop(m_nActiveDesktop)) SwitchDesktop(0, FALSE, FALSE);
+  return GetCommonHost()->OpenSymbolPage(this, strSymbol, nMode, bRetry ? 1 : -1);
+}
+
+// 6479: the text of the symbol box, as Enter in it.
+void CMainFrame::OnSymbolEntryCommand() { OnSymbolComboExecute(); }

@@ -1,0 +1,133 @@
+// What a text typed into the main frame's symbol box does on Enter: a page code opens its page
+// (not on the trade desktop), a symbol's id, code or name goes to the current page's active
+// pane, and a text nothing knows keeps the box's text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/SystemPages.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+
+struct FrameSchemeHost : IPaintHost {
+  CColorScheme* GetColorScheme(CWnd* pWnd) override {
+    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
+    return frame ? frame->GetColorScheme() : nullptr;
+  }
+};
+
+// Menu code 12 is the chart page.
+const char kConfig[] = R"(<Configuration><TopMenu>
+  <Menu ID="0" name="Quotes"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart" Code="12"/></Menu>
+</TopMenu></Configuration>)";
+
+// The symbols the page's window is handed (0x601).
+WNDPROC g_oldProc = nullptr;
+std::vector<std::string> g_shown;
+LRESULT CALLBACK SpyProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_GOX_SETSYMBOL && w != 0) g_shown.emplace_back(reinterpret_cast<const char*>(w));
+  return ::CallWindowProcA(g_oldProc, h, m, w, l);
+}
+
+class SymbolEntryTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+    src_.AddSymbol("5347.TWO", "VIS", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 9000);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+  }
+  void TearDown() override {
+    UserTest::TearDown();
+    HalpFini();
+    SetPaintHost(nullptr);
+  }
+  // Types the text into the box and presses Enter there.
+  static void Enter(CMainFrame* frame, const char* text) {
+    CXTPControlComboBox* combo = frame->GetSymbolCombo();
+    ASSERT_NE(combo, nullptr);
+    combo->SetEditText(text);
+    combo->OnExecute();
+    usertest::Pump();
+  }
+  static std::string Address(CMainFrame* frame) {
+    CgoxDoc* doc = frame->GetCurrentDoc();
+    return doc ? std::string(doc->GetAddress()) : std::string();
+  }
+  FrameSchemeHost paint_;
+  CHalpTestSource src_;
+};
+
+TEST_F(SymbolEntryTest, PageCodesOpenTheirPageAndSymbolsGoToTheActivePane) {
+  CMainFrameInit init;
+  init.frameIndex = 9;
+  init.userConfigXml = kConfig;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  ASSERT_TRUE(frame->HasUserMenus());
+
+  // 12 is the chart page; a four-digit text is never a page code.
+  Enter(frame, " 12 ");
+  EXPECT_NE(Address(frame).find("TWChart"), std::string::npos) << Address(frame);
+  EXPECT_FALSE(frame->TryPageCode("0012"));
+  EXPECT_FALSE(frame->TryPageCode("13"));
+  EXPECT_FALSE(frame->TryPageCode("1a"));
+  ASSERT_NE(frame->GetActivePaneMode(), 4) << "the chart page's pane takes symbols";
+
+  CString symbol;
+  const struct {
+    const char* text;
+    const char* id;  // nullptr: unknown
+  } cases[] = {{"2330.tw", "2330.TW"}, {"2317", "2317.TW"}, {"VIS", "5347.TWO"}, {"5347", "5347.TWO"}, {"9999", nullptr}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CMainFrame::ResolveSymbol(c.text, symbol), c.id != nullptr) << c.text;
+    if (c.id) {
+      EXPECT_EQ(std::string(symbol), c.id) << c.text;
+    }
+  }
+
+  // Enter with a code: the page's view is handed the symbol's id, the page stays.
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetHostedWnd(), nullptr);
+  HWND page = view->GetHostedWnd()->GetSafeHwnd();
+  g_oldProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyProc)));
+  const std::string before = Address(frame);
+  Enter(frame, "2317");
+  EXPECT_EQ(Address(frame), before);
+  Enter(frame, "TSMC");
+  // Unknown: nothing goes to the view and the box keeps the text.
+  Enter(frame, "9999");
+  EXPECT_EQ(std::string(frame->GetSymbolCombo()->GetEditText()), "9999");
+  EXPECT_EQ(g_shown, (std::vector<std::string>{"2317.TW", "2330.TW"}));
+  ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_oldProc));
+
+  // On the trade desktop a page code is no page code.
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  EXPECT_FALSE(frame->TryPageCode("12"));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
