@@ -1,5 +1,6 @@
 // Pages chosen in the export dialog, written as a page package by the main frame's package
-// writer and imported again, come back byte for byte.
+// writer and imported again, come back byte for byte; symbol lists ticked in their export dialog
+// come back on another data root with their names and symbols.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/frame/PagePackage.h"
 #include "miratholm/layout/CExportDlgs.h"
 #include "miratholm/layout/LayoutFiles.h"
@@ -77,6 +79,62 @@ TEST(PageExport, ChosenPagesImportBackIdentical) {
   EXPECT_EQ(Read(into + "/Sub/Chart.goxp"), binary);
   struct stat st{};
   EXPECT_NE(::stat((into + "/Left.goxp").c_str(), &st), 0) << "what was not chosen stays out";
+  top.DestroyWindow();
+  SetExportFileChooser(nullptr);
+  DisplayShutdown();
+}
+
+TEST(SymbolListExport, TickedListsImportBackWithTheirNamesAndSymbols) {
+  char arg0[] = "page_export_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  const char* tmp = getenv("TMPDIR");
+  std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/listsXXXXXX";
+  ASSERT_NE(mkdtemp(base.data()), nullptr);
+  for (const char* sub : {"/one", "/two", "/out"}) ::mkdir((base + sub).c_str(), 0700);
+  CGoxSymbolListMgr from;
+  ASSERT_TRUE(from.Init(WinPathFromPosix(base + "/one").c_str()));
+  ASSERT_TRUE(from.AddSymbolList("ID_1", 1, "Chips", "2330.TW,2303.TW", FALSE));
+  ASSERT_TRUE(from.AddSymbolList("ID_2", 1, "Left out", "1101.TW", FALSE));
+  ASSERT_TRUE(from.AddSymbolList("ID_3", 1, "Banks & more", "2882.TW,2891.TW,2884.TW", FALSE));
+  Chooser chooser;
+  chooser.path = CString(WinPathFromPosix(base + "/out/week.goxs").c_str());
+  SetExportFileChooser(&chooser);
+  CWnd top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+  CString folder, name;
+  std::vector<CString> ticked;
+  {
+    CExportSymbolListDlg dlg("", &top, &from);
+    ASSERT_TRUE(dlg.Create(kExportSymbolListDialog, &top));
+    CListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int i = 0; i < list.GetItemCount(); ++i) list.SetCheck(i, list.GetItemText(i, 0) != "Left out");
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    ASSERT_EQ(dlg.GetEndCode(), IDOK);
+    folder = dlg.GetExportFolder();
+    name = dlg.GetExportFileName();
+    ticked = dlg.GetTickedLists();
+    dlg.DestroyWindow();
+  }
+  EXPECT_EQ(ticked, (std::vector<CString>{"ID_1", "ID_3"}));
+  ASSERT_TRUE(ExportSymbolListPackage(folder, name, ticked, &from));
+
+  CGoxSymbolListMgr into;
+  ASSERT_TRUE(into.Init(WinPathFromPosix(base + "/two").c_str()));
+  // The lists there before stay; the imported ones follow them.
+  const int before = into.GetGoxSymbolListCount(1);
+  ASSERT_TRUE(ImportSymbolListPackage(folder + name, &into));
+  std::vector<std::pair<std::string, std::string>> lists;
+  for (int i = before; i < into.GetGoxSymbolListCount(1); ++i) {
+    GoxSymbolListInfo info{};
+    ASSERT_TRUE(into.GetGoxSymbolListInfo(i, &info, 1));
+    CString symbols;
+    into.GetSymoblIDList(info.szID, symbols, 1);
+    lists.emplace_back(info.szName, (LPCSTR)symbols);
+  }
+  EXPECT_EQ(lists, (std::vector<std::pair<std::string, std::string>>{{"Chips", "2330.TW,2303.TW"},
+                                                                      {"Banks & more", "2882.TW,2891.TW,2884.TW"}}));
   top.DestroyWindow();
   SetExportFileChooser(nullptr);
   DisplayShutdown();
