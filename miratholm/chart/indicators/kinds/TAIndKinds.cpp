@@ -554,18 +554,49 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
       if (GetParam(l) != 0) DrawLine(dc, r, first, last, end, top, bottom, l, color(221 + l), lineWidth);
     return;
   }
-  if (style == 13) {
-    // The difference as bars up from and down from zero on a range symmetric about zero, then
-    // the two lines on the indicator's range.
-    double a = -1e300, b = 1e300;
+  const std::vector<GoxHistData>* records = m_model ? &m_model->GetCalcBars() : nullptr;
+  // A bar with a missing price is left out of the histograms that follow the prices.
+  auto priced = [records](int p) {
+    if (!records || p < 0 || p >= static_cast<int>(records->size())) return true;
+    const GoxHistData& g = (*records)[static_cast<size_t>(p)];
+    return g.nClose > 0 && g.nOpen > 0 && g.nHigh > 0 && g.nLow > 0;
+  };
+  auto value = [this](int p, int line, bool* ok) {
+    const double v = GetOutputBar(p)->GetValue(static_cast<unsigned>(line));
+    *ok = v != TA_NO_VALUE && IsValidValue(v, line);
+    return v;
+  };
+  auto lineRange = [&](int line, double* a, double* b) {
+    *a = -1e300;
+    *b = 1e300;
     for (int p = std::max(first, 0); p < end; p++) {
-      double v = GetOutputBar(p)->GetValue(2);
-      if (v == TA_NO_VALUE || !IsValidValue(v, 2)) continue;
-      a = std::max(a, v);
-      b = std::min(b, v);
+      bool ok = false;
+      const double v = value(p, line, &ok);
+      if (!ok) continue;
+      *a = std::max(*a, v);
+      *b = std::min(*b, v);
     }
-    double hmax = 1.0, hmin = -1.0;
-    if (a >= b) {
+    return *a >= *b;
+  };
+  auto halfBlend = [&](int p, double v, double hmax, double hmin, COLORREF c) {
+    int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2, right = x + bodyWidth - bodyWidth / 2;
+    int y0 = TAValueToY(0, r, hmax, hmin, FALSE), y = TAValueToY(v, r, hmax, hmin, FALSE);
+    if (y == y0) y += v >= 0 ? -1 : 1;
+    RECT bar = {left, std::min(y, y0), right, std::max(y, y0)};
+    if (v < 0) {
+      bar.top += 1;
+      bar.bottom += 1;
+    }
+    dc->FillSolidRect(&bar, c);
+    if (bar.bottom - bar.top >= 3 && bar.right - bar.left >= 3)
+      dc->FillSolidRect(bar.left + 1, bar.top + 1, bar.right - bar.left - 2, bar.bottom - bar.top - 2,
+                        RGB((GetRValue(bg) + GetRValue(c)) / 2, (GetGValue(bg) + GetGValue(c)) / 2,
+                            (GetBValue(bg) + GetBValue(c)) / 2));
+  };
+  // Bars up from and down from zero on a range symmetric about zero.
+  auto upDown = [&](int line) {
+    double a = 0, b = 0, hmax = 1.0, hmin = -1.0;
+    if (lineRange(line, &a, &b)) {
       if (a + b > 0) {
         hmax = 1.1 * a;
         hmin = -hmax;
@@ -579,24 +610,118 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
       hmin = -1.0;
     }
     for (int p = std::max(first, 0); p < end; p++) {
-      double v = GetOutputBar(p)->GetValue(2);
-      if (v == TA_NO_VALUE || !IsValidValue(v, 2)) continue;
-      int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2, right = x + bodyWidth - bodyWidth / 2;
-      int y0 = TAValueToY(0, r, hmax, hmin, FALSE), y = TAValueToY(v, r, hmax, hmin, FALSE);
-      if (y == y0) y += v >= 0 ? -1 : 1;
-      RECT b = {left, std::min(y, y0), right, std::max(y, y0)};
-      if (v < 0) {
-        b.top += 1;
-        b.bottom += 1;
-      }
-      COLORREF c = color(v > 0 ? 28 : 29);
-      dc->FillSolidRect(&b, c);
-      if (b.bottom - b.top >= 3 && b.right - b.left >= 3)
-        dc->FillSolidRect(b.left + 1, b.top + 1, b.right - b.left - 2, b.bottom - b.top - 2,
-                          RGB((GetRValue(bg) + GetRValue(c)) / 2, (GetGValue(bg) + GetGValue(c)) / 2,
-                              (GetBValue(bg) + GetBValue(c)) / 2));
+      bool ok = false;
+      const double v = value(p, line, &ok);
+      if (ok && priced(p)) halfBlend(p, v, hmax, hmin, color(v > 0 ? 28 : 29));
     }
-    lines = 2;
+  };
+  // Bars from zero on an integer range: plain (histogram) or blended (bars).
+  auto zeroBars = [&](int line, int imax, int imin, bool blend, COLORREF c) {
+    if (imax == imin) return;
+    for (int p = std::max(first, 0); p < end; p++) {
+      bool ok = false;
+      const double v = value(p, line, &ok);
+      if (!ok) continue;
+      const double at = blend ? static_cast<double>(static_cast<int>(v)) : v;
+      int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
+      int y0 = TAValueToY(0, r, imax, imin, FALSE), y = TAValueToY(at, r, imax, imin, FALSE);
+      if (y == y0) y--;
+      RECT bar = {left, std::min(y, y0), left + bodyWidth, std::max(y, y0)};
+      dc->FillSolidRect(&bar, c);
+      if (blend && bar.bottom - bar.top >= 3 && bodyWidth >= 3)
+        dc->FillSolidRect(bar.left + 1, bar.top + 1, bodyWidth - 2, bar.bottom - bar.top - 2, Blend(bg, c, 0.6));
+    }
+  };
+  // The integer range of the axis and the whole-step range of a bar line (symmetric about zero
+  // for the signed styles), counted in rows of the DC's digits.
+  auto stepRange = [&](int line, bool symmetric, int* smax, int* smin) {
+    GetLineRangeInt(smax, smin, line);
+    double a = 0, b = 0;
+    if (lineRange(line, &a, &b)) {
+      *smax = static_cast<int>(std::clamp(a, -2e9, 2e9));
+      *smin = static_cast<int>(std::clamp(b, -2e9, 2e9));
+    }
+    const int cy = dc->GetTextExtent(CString("9")).cy;
+    if (symmetric) TASymmetricSteps(smax, smin, plot.bottom - plot.top, cy);
+    else TAWidenToSteps(smax, smin, plot.bottom - plot.top, cy);
+  };
+  const int imax = static_cast<int>(std::clamp(top, -2e9, 2e9)), imin = static_cast<int>(std::clamp(bottom, -2e9, 2e9));
+  switch (style) {
+    case 6: {
+      // Lines 0 and 1 on their own range with a tenth of room above; line 2 on the axis' range.
+      double a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+      const bool has0 = lineRange(0, &a0, &b0), has1 = lineRange(1, &a1, &b1);
+      if (has0 || has1) {
+        const double hi = 1.1 * std::max(has0 ? a0 : -1e300, has1 ? a1 : -1e300);
+        const double lo = std::min(has0 ? b0 : 1e300, has1 ? b1 : 1e300);
+        for (int l = 0; l < 2; l++) DrawLine(dc, r, first, last, end, hi, lo, l, color(l == 0 ? 222 : 223), lineWidth);
+      }
+      DrawLine(dc, r, first, last, end, top, bottom, 2, color(224), lineWidth);
+      return;
+    }
+    case 7:
+    case 8: {
+      const int barLine = style == 7 ? 1 : 2;
+      int smax = 0, smin = 0;
+      stepRange(barLine, false, &smax, &smin);
+      zeroBars(barLine, smax, smin, true, color(21));
+      for (int l = 0; l < barLine; l++)
+        DrawLine(dc, r, first, last, end, imax, imin, l, color(l == 0 ? 222 : 223), lineWidth);
+      return;
+    }
+    case 11: {
+      int smax = 0, smin = 0;
+      stepRange(1, true, &smax, &smin);
+      zeroBars(1, smax, smin, false, color(224));
+      DrawLine(dc, r, first, last, end, imax, imin, 0, color(222), lineWidth);
+      return;
+    }
+    case 12: {
+      // Line 2 as bars from zero, each side on its own half of the range, then lines 0 and 1.
+      if (top > bottom) {
+        const int zero = TAValueToY(0, r, top, bottom, FALSE);
+        for (int p = std::max(first, 0); p < end; p++) {
+          bool ok = false;
+          const double v = value(p, 2, &ok);
+          if (!ok) continue;
+          const int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
+          RECT upper = {r.left, r.top, r.right, zero}, lower = {r.left, zero, r.right, r.bottom};
+          int y = v >= 0 ? (top > 0 ? TAValueToY(v, upper, top, 0, FALSE) : zero)
+                         : (bottom < 0 ? TAValueToY(v, lower, 0, bottom, FALSE) : zero);
+          RECT bar = {left, std::min(y, zero), left + bodyWidth, std::max(y, zero)};
+          if (v < 0 && top > 0) {
+            bar.top += 1;
+            bar.bottom += 1;
+          }
+          dc->FillSolidRect(&bar, color(34));
+        }
+      }
+      for (int l = 0; l < 2; l++)
+        DrawLine(dc, r, first, last, end, top, bottom, l, color(l == 0 ? 222 : 223), lineWidth);
+      return;
+    }
+    case 13:
+      upDown(2);
+      lines = 2;
+      break;
+    case 14:
+      upDown(1);
+      DrawLine(dc, r, first, last, end, top, bottom, 0, color(222), lineWidth);
+      return;
+    case 15: {
+      // Line 0 as bars up, line 1 negated as bars down, line 2 as a line.
+      for (int pass = 0; pass < 2; pass++) {
+        for (int p = std::max(first, 0); p < end; p++) {
+          bool ok = false;
+          const double v = value(p, pass, &ok);
+          if (ok && priced(p)) halfBlend(p, pass == 0 ? v : -v, top, bottom, color(pass == 0 ? 257 : 258));
+        }
+      }
+      DrawLine(dc, r, first, last, end, top, bottom, 2, color(256), lineWidth);
+      return;
+    }
+    default:
+      break;
   }
   for (int l = 0; l < lines; l++)
     DrawLine(dc, r, first, last, end, top, bottom, l, color(l == 0 ? 222 : l == 2 ? 224 : 223), lineWidth);

@@ -12,7 +12,9 @@
 #include "miratholm/chart/indicators/kinds/TAIndKinds.h"
 #include "miratholm/chart/model/TACalcOsc.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -181,6 +183,61 @@ TEST(TAIndKinds, DataKindsAndTheLogarithmicAxis) {
   EXPECT_EQ(50, f->GetScaleLabels()[0].y);
   EXPECT_EQ(50, p->ValueToY(area, 1.0));  // 1 stands in the middle
   EXPECT_EQ(0, p->ValueToY(area, 2.0));
+}
+
+// Each drawing style paints its bars and lines in its own colours: style 6 three lines, 7 blended
+// bars of line 1, 11 a histogram of line 1, 12 signed bars of line 2, 14 up and down bars of
+// line 1, 15 line 0 up, line 1 down and line 2 as a line.
+TEST(TAIndKinds, DrawingByChartStyle) {
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+  } scheme;
+  CTAObj model;
+  model.SetColorScheme(&scheme);
+  CTABarSeries bars;
+  for (int i = 0; i < 4; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  const TAKindInfo* base = FindTAKindInfo(10);
+  ASSERT_TRUE(base);
+  struct Case {
+    int style;
+    double values[4][3];
+    double top, bottom;
+    std::vector<int> colours;
+  } cases[] = {
+      {6, {{1, 2, 5}, {2, 3, 6}, {1, 3, 7}, {2, 2, 5}}, 8, 4, {222, 223, 224}},
+      {7, {{10, 40, 0}, {20, 60, 0}, {30, 50, 0}, {20, 70, 0}}, 40, 0, {21, 222}},
+      {11, {{10, 40, 0}, {20, -60, 0}, {30, 50, 0}, {20, -70, 0}}, 40, 0, {224, 222}},
+      {12, {{1, 2, -3}, {2, 3, 4}, {1, 2, -2}, {2, 1, 3}}, 5, -5, {34, 222, 223}},
+      {14, {{1, 2, 0}, {2, -3, 0}, {1, 2, 0}, {2, -1, 0}}, 4, -4, {28, 29, 222}},
+      {15, {{5, 3, 2}, {4, 2, 2}, {5, 3, 2}, {4, 2, 2}}, 6, -6, {257, 258, 256}},
+  };
+  for (const Case& c : cases) {
+    TAKindInfo info = *base;
+    info.style = c.style;
+    CTAIndFormula ind(info, TAIndicatorDesc(10, 1, "", {0, 0, 0}), &model);
+    ASSERT_TRUE(ind.PrepareOutput(bars, 0, 4));
+    for (int r = 0; r < 4; r++)
+      for (int l = 0; l < 3; l++) ind.GetOutputBar(r)->SetValue(c.values[r][l], static_cast<unsigned>(l));
+    ind.SetBarCount(4);
+    CDC dc;
+    CBitmap bm;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, 81, 61));
+    CBitmap* old = dc.SelectObject(&bm);
+    dc.FillSolidRect(0, 0, 81, 61, RGB(255, 255, 255));
+    ind.Draw(&dc, {0, 0, 80, 60}, 0, 3, c.top, c.bottom, 11, 1);
+    for (int id : c.colours) {
+      int n = 0;
+      for (int y = 0; y < 61; y++)
+        for (int x = 0; x < 81; x++) n += dc.GetPixel(x, y) == scheme.GetColor(id);
+      EXPECT_GT(n, 0) << "style " << c.style << " colour " << id;
+    }
+    dc.SelectObject(old);
+  }
 }
 
 TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
