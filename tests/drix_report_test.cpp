@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -317,15 +318,29 @@ TEST_F(DrixReport, FailuresAreNoticesAndCancelledRequestsStaySilent) {
   ASSERT_TRUE(DrixConnect(("127.0.0.1:" + std::to_string(port)).c_str(), "TDS"));
   ASSERT_TRUE(DrixQueryTDF(&q, &h));
   EXPECT_EQ(WaitFor(h), DRIX_NOTICE_UNREACHABLE);
-  // A cancelled request is dropped: the next one is announced, the cancelled one never.
+  // A cancelled request is dropped: the next one is announced, the cancelled one never. The
+  // service holds its answers until the cancel is made, so the cancel comes before the answer
+  // (an answer announced before a cancel is the caller's to ignore).
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  sim::BrokerageHttp held;
+  ASSERT_TRUE(held.Start(0, [&](const sim::HttpRequest&) {
+    released.wait();
+    sim::HttpResponse resp;
+    resp.status = 403;
+    return resp;
+  }));
+  ASSERT_TRUE(DrixConnect(("127.0.0.1:" + std::to_string(held.Port())).c_str(), "TDS"));
   unsigned long cancelled = 0, next = 0;
   ASSERT_TRUE(DrixQueryTDF(&q, &cancelled));
   EXPECT_TRUE(DrixCancel(cancelled));
+  release.set_value();
   ASSERT_TRUE(DrixQueryTDF(&q, &next));
-  EXPECT_EQ(WaitFor(next), DRIX_NOTICE_UNREACHABLE);
+  EXPECT_EQ(WaitFor(next), DRIX_NOTICE_REFUSED);
   for (const auto& [w, l] : Seen()) EXPECT_NE(static_cast<unsigned long>(l), cancelled);
   EXPECT_TRUE(DrixRelease(cancelled));
   EXPECT_FALSE(DrixRelease(cancelled));
+  held.Stop();
 }
 
 }  // namespace
