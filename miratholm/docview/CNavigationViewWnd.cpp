@@ -1,7 +1,9 @@
 #include "miratholm/docview/CNavigationViewWnd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -113,6 +115,7 @@ BEGIN_MESSAGE_MAP(CNavigationViewWnd, CChildViewWnd)
   ON_WM_SIZE()
   ON_WM_KEYDOWN()
   ON_MESSAGE(kMsgDataNotify, OnDataNotify)
+  ON_MESSAGE(kMsgListChange, OnListChange)
   ON_MESSAGE(kMsgColorSet, OnColorSetChange)
   ON_MESSAGE(kMsgRefresh, OnIgnored)
   ON_MESSAGE(kMsgFontFaces, OnIgnored)
@@ -131,6 +134,7 @@ int CNavigationViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_registered = true;
   }
   if (!m_panel.Create(this, CRect(0, 0, 0, 0), kGrid)) return -1;
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->UpdateListBars(0, nullptr);
   Refresh();
   return 0;
 }
@@ -231,6 +235,23 @@ LRESULT CNavigationViewWnd::OnDataNotify(WPARAM wParam, LPARAM) {
   return 0;
 }
 
+BOOL IsNavMapListNotice(WPARAM wParam, const void* pRecord) {
+  if (wParam != 3 || pRecord == nullptr) return FALSE;
+  const auto* rec = static_cast<const unsigned char*>(pRecord);
+  int32_t kind = 0;
+  std::memcpy(&kind, rec + 72, sizeof kind);
+  const char* text = reinterpret_cast<const char*>(rec + 76);
+  if (kind != 18 || text[0] == '\0') return FALSE;
+  char* end = nullptr;
+  const long lead = std::strtol(text, &end, 10);
+  return end != text && (lead == 2 || lead == 3);
+}
+
+LRESULT CNavigationViewWnd::OnListChange(WPARAM wParam, LPARAM lParam) {
+  if (IsNavMapListNotice(wParam, reinterpret_cast<const void*>(lParam))) Refresh();
+  return 0;
+}
+
 LRESULT CNavigationViewWnd::OnColorSetChange(WPARAM, LPARAM) {
   ApplyLook();
   return 0;
@@ -249,6 +270,7 @@ void CNavigationViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
 
 BEGIN_MESSAGE_MAP(CNavigationWnd, CNavigationViewWnd)
   ON_MESSAGE(kMsgColorSet, OnIgnored)
+  ON_MESSAGE(kMsgListChange, OnIgnored)
   ON_MESSAGE(kMsgAppearance, OnAppearance)
   ON_COMMAND(kCmdEscape, OnEscape)
 END_MESSAGE_MAP()

@@ -23,6 +23,9 @@ NavViewQuery ParseNavViewQuery(const CString& strQuery);
 inline bool NavItemShown(int nAccFlag, int nUserFlags) { return nAccFlag == 0 || (nAccFlag & nUserFlags) != 0; }
 // The scale at which a w x h view prints on a device of horzRes x vertRes.
 int NavPrintScale(int w, int h, int horzRes, int vertRes);
+// A symbol-list notice (0x46e) that changes the module maps: wParam 3 with a session-message
+// record (kind 18 at byte 72, a text from byte 76 whose leading number is 2 or 3).
+BOOL IsNavMapListNotice(WPARAM wParam, const void* pRecord);
 // The printing time of the page footer: year/month/day and the hour modulo 12.
 CString FormatViewPrintTime(const CTime& t);
 // Prints a view page: with print information that has a last page, the header (the main
@@ -53,6 +56,7 @@ class CNavigationViewWnd : public CChildViewWnd {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnListChange(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorSetChange(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
   afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI);

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/docview/DocTestHost.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
@@ -36,6 +41,29 @@ TEST(NavViewParts, QueryAccountFlagsAndPrintScale) {
   EXPECT_EQ(NavPrintScale(400, 300, 1200, 1600), 2);
   EXPECT_EQ(NavPrintScale(400, 600, 2400, 1600), 2);
   EXPECT_EQ(NavPrintScale(400, 300, 100, 100), 1);
+}
+
+// A session-message record of notice 0x46e: the kind at byte 72, the text from byte 76.
+std::vector<unsigned char> ListNotice(int32_t kind, const char* text) {
+  std::vector<unsigned char> rec(76 + 64, 0);
+  std::memcpy(rec.data() + 72, &kind, sizeof kind);
+  std::strncpy(reinterpret_cast<char*>(rec.data() + 76), text, 63);
+  return rec;
+}
+
+TEST(NavViewParts, OnlyMapListNoticesRefresh) {
+  const struct {
+    WPARAM w;
+    int kind;
+    const char* text;
+    bool refresh;
+  } cases[] = {{3, 18, "2 maps", true}, {3, 18, "3", true},  {3, 18, "1 lists", false}, {3, 18, "", false},
+               {3, 17, "2 maps", false}, {4, 18, "2", false}, {3, 18, "x 2", false},   {3, 18, "23", false}};
+  for (const auto& c : cases) {
+    const auto rec = ListNotice(c.kind, c.text);
+    EXPECT_EQ(IsNavMapListNotice(c.w, rec.data()) != FALSE, c.refresh) << c.w << " " << c.kind << " '" << c.text << "'";
+  }
+  EXPECT_FALSE(IsNavMapListNotice(3, nullptr));
 }
 
 class UserHost : public DocTestHost {
@@ -90,9 +118,14 @@ TEST_F(NavView, ModuleFiveShowsTheMapItemsTheAccountMaySee) {
   MSG msg{view->m_hWnd, WM_CHAR, ' ', 0, 0, {0, 0}};
   EXPECT_FALSE(view->PreTranslateMessage(&msg));
 
-  // The map gone: the default title, the placeholder, nothing to open.
+  // A map-list notice reads the configuration again: the map gone, the default title, the
+  // placeholder, nothing to open.
   host_.configXml = "<Configuration/>";
-  view->SendMessage(0x464, 13, 0);
+  const auto other = ListNotice(18, "1 lists");
+  view->SendMessage(0x46e, 3, reinterpret_cast<LPARAM>(other.data()));
+  EXPECT_EQ(panel.GetCount(), 3) << "another list's notice changes nothing";
+  const auto maps = ListNotice(18, "2 maps");
+  view->SendMessage(0x46e, 3, reinterpret_cast<LPARAM>(maps.data()));
   CString none;
   none.LoadString(47263);
   ASSERT_EQ(panel.GetCount(), 1);  // the placeholder
@@ -102,6 +135,30 @@ TEST_F(NavView, ModuleFiveShowsTheMapItemsTheAccountMaySee) {
   view->Invalidate();
   view->UpdateWindow();
   view->DestroyWindow();
+}
+
+// A main frame that records what its list bars are told.
+class CListBarFrame : public CWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return -1; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
+  void UpdateListBars(int mode, CListID* list) override { calls.emplace_back(mode, list); }
+  std::vector<std::pair<int, CListID*>> calls;
+};
+
+TEST_F(NavView, ANewViewClearsTheMainFramesListBars) {
+  CListBarFrame frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr));
+  auto* view = new CNavigationViewWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &frame, 1));
+  EXPECT_EQ(frame.calls, (std::vector<std::pair<int, CListID*>>{{0, nullptr}}));
+  view->DestroyWindow();
+  frame.DestroyWindow();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/win32/wintypes.h"
 
 class CChildFrame;
+class CListID;
 class CLombView;
 class CObject;
 class CWnd;
@@ -44,6 +45,9 @@ class IDesktopFrame {
   // The desktop last switched to by the desktop commands; -1 when none.
   virtual int GetRememberedDesktopID() const { return -1; }
 
+  // The main frame's list bars show the lists of a pane mode (0 and NULL: none), as views ask
+  // when they are made.
+  virtual void UpdateListBars(int nPaneMode, CListID* pList) {}
   // The trade desktop's view registers itself when it is made (NULL when it goes).
   virtual void SetTradeView(CLombView* pView) {}
   // The object the trade docking pane of that key holds (the active pane for "": its trade
