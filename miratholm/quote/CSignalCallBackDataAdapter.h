@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/global/CAlertCondition.h"
 #include "platform/mfc/CString.h"
 #include "platform/windows.h"
 
@@ -37,21 +38,6 @@ struct CSignalItem {
   short market = 0;
 };
 using CSignalItemList = std::vector<std::shared_ptr<CSignalItem>>;
-
-// A condition of the signal settings: the signal of a condition id counts only above the
-// threshold Params[0] of the first enabled record of its market.
-// The quote pane's settings keep the same records (one definition for the whole program).
-struct CAlertCondition {
-  int Market = 0;   // 1, 7 and 8 have alert ids (CQuoteModeData::SyncCheckedAlertIDs)
-  int Kind = 2;     // 0 or 1 pick one of the market's two alert ids
-  int Enabled = 0;
-  std::vector<int> Params;
-  int AlertIndex = -1;  // position of the record's alert id in CheckedAlertID
-  bool operator==(const CAlertCondition& o) const {
-    return Market == o.Market && Kind == o.Kind && Enabled == o.Enabled && Params == o.Params &&
-           AlertIndex == o.AlertIndex;
-  }
-};
 
 class ISignalCallBackListener {
  public:

@@ -1,0 +1,87 @@
+// The signal pane's settings (pane mode 8): the display (list or ticker, speed, tabs, rotation,
+// the columns in order and the chosen ones), the alerts it shows and the active ones, the alert
+// conditions, and the filters (exchanges, per-market price and average-volume floors, watch
+// list), persisted as attributes of the mode's element. UI thread only.
+#pragma once
+#include <vector>
+
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/global/CAlertCondition.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CStringArray.h"
+
+class CSignalModeData : public CModeData {
+  DECLARE_DYNCREATE(CSignalModeData)
+
+ public:
+  // Market rows of the price and average-volume filters: Shanghai A, Shanghai B, Shenzhen A,
+  // Shenzhen B, Hong Kong, Taiwan.
+  static constexpr int kRows = 6;
+
+  CSignalModeData();
+  CSignalModeData(const CSignalModeData& other) : CModeData(other) { *this = other; }
+  // Every signal setting, the conditions and the fonts; not the shared flag words.
+  CSignalModeData& operator=(const CSignalModeData& other);
+
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+  CListID* GetListID(BOOL) override { return &m_listID; }
+  void SetListID(CListID* id) override;
+  BOOL HasListID() override { return TRUE; }
+
+  // The conditions as text, "market,number,on[,value...]" records joined by ';'; Parse replaces
+  // the list and skips a record without a readable market and number.
+  CString FormatConditions() const;
+  void ParseConditions(const CString& text);
+
+  CUIntArray& GetAllFieldSort() { return m_arAllFieldSort; }
+  void SetAllFieldSort(const CUIntArray& v);
+  CUIntArray& GetSelectField() { return m_arSelectField; }
+  void SetSelectField(const CUIntArray& v);
+  CStringArray& GetAlertIDs() { return m_arAlertID; }
+  void SetAlertIDs(const CStringArray& v);
+  CStringArray& GetAlertSelectIDs() { return m_arAlertSelectID; }
+  void SetAlertSelectIDs(const CStringArray& v);
+  CUIntArray& GetExchIDs() { return m_arExchID; }
+  void SetExchIDs(const CUIntArray& v);
+  const std::vector<CAlertCondition>& GetConditions() const { return m_conditions; }
+  void SetConditions(const std::vector<CAlertCondition>& v) { m_conditions = v; }
+
+  // -1 outside 0..5; a set outside is ignored.
+  int GetPrice(int row) const { return In(row) ? m_nPrice[row] : -1; }
+  void SetPrice(int value, int row) {
+    if (In(row)) m_nPrice[row] = value;
+  }
+  int GetFilterByPrice(int row) const { return In(row) ? m_nFilterByPrice[row] : -1; }
+  void SetFilterByPrice(int flag, int row) {
+    if (In(row)) m_nFilterByPrice[row] = flag;
+  }
+  int GetAvgVol(int row) const { return In(row) ? m_nAvgVol[row] : -1; }
+  void SetAvgVol(int value, int row) {
+    if (In(row)) m_nAvgVol[row] = value;
+  }
+  int GetFilterByAvgVol(int row) const { return In(row) ? m_nFilterByAvgVol[row] : -1; }
+  void SetFilterByAvgVol(int flag, int row) {
+    if (In(row)) m_nFilterByAvgVol[row] = flag;
+  }
+  int GetShowDB() const { return m_nShowDB; }
+  void SetShowDB(int v) { m_nShowDB = v; }
+
+  // The settings the pages write directly, by their attribute names.
+  int m_nType = 1, m_nSpeed = 2, m_nShowTab = 1, m_nRotate = 0, m_nCycleTime = 5, m_nFilterByExch = 0, m_nTSE = 0,
+      m_nOTC = 0, m_nHKStock = 0, m_nHKFutOpt = 0, m_nShanghai = 0, m_nShenzhen = 0, m_nSymbolList = 0;
+
+ private:
+  static bool In(int row) { return row >= 0 && row < kRows; }
+  void SetDefaults();
+
+  int m_nShowDB = 0;
+  int m_nPrice[kRows] = {}, m_nFilterByPrice[kRows] = {}, m_nAvgVol[kRows] = {}, m_nFilterByAvgVol[kRows] = {};
+  CListID m_listID;
+  CUIntArray m_arAllFieldSort, m_arSelectField, m_arExchID;
+  CStringArray m_arAlertID, m_arAlertSelectID;
+  std::vector<CAlertCondition> m_conditions;
+};
