@@ -1,7 +1,12 @@
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -101,3 +106,37 @@ void ResetCreatedPages(CPropertySheet* sheet) {
     page->ResetControls();
   }
 }
+
+namespace {
+std::function<EntitledExchanges()>& EntitledSource() {
+  static std::function<EntitledExchanges()> source;
+  return source;
+}
+
+EntitledExchanges ReadEntitledExchanges() {
+  HalpExchInfo* exchanges = nullptr;
+  int exchangeCount = 0;
+  if (!HalpGetExch(&exchanges, &exchangeCount, 1)) return std::nullopt;
+  std::vector<EntitledExchange> out;
+  unsigned char* rights = nullptr;
+  int rightCount = 0;
+  if (VornGetLoginInfoAuth(0, &rights, &rightCount)) {
+    for (int i = 0; i < rightCount; ++i) {
+      const char* entry = reinterpret_cast<const char*>(rights + static_cast<size_t>(i) * 412);
+      const int number = std::atoi(std::string(entry, strnlen(entry, 412)).c_str());
+      for (int k = 0; k < exchangeCount; ++k) {
+        if (exchanges[k].nExchID != number) continue;
+        out.push_back({exchanges[k].nExchID,
+                       std::string(exchanges[k].szCode, strnlen(exchanges[k].szCode, sizeof(exchanges[k].szCode)))});
+      }
+    }
+    delete[] rights;
+  }
+  delete[] exchanges;
+  return out;
+}
+}  // namespace
+
+EntitledExchanges GetEntitledExchanges() { return EntitledSource() ? EntitledSource()() : ReadEntitledExchanges(); }
+
+void SetEntitledExchangeSource(std::function<EntitledExchanges()> source) { EntitledSource() = std::move(source); }

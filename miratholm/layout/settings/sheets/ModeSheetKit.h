@@ -3,7 +3,10 @@
 // sheet template that restores and saves its mode's defaults with the settings class's own copy
 // operation (never the shared flag words). UI thread only.
 #pragma once
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "miratholm/layout/settings/CModeData.h"
@@ -31,6 +34,17 @@ void EnablePageItem(CWnd* page, int id, bool enable);
 // Gives a move-up or move-down icon button image 3 or 4 of bitmap 55.
 class CGoxIconButton;
 void SetMoveButtonImage(CGoxIconButton& button, bool up);
+
+// The exchanges the login may see: those of the quote service's exchange list whose numbers the
+// login's exchange rights name (none when the login has no rights); nullopt when the quote service
+// gives no exchange list. Tests give their own source (an empty function restores the real one).
+struct EntitledExchange {
+  int id;
+  std::string code;
+};
+using EntitledExchanges = std::optional<std::vector<EntitledExchange>>;
+EntitledExchanges GetEntitledExchanges();
+void SetEntitledExchangeSource(std::function<EntitledExchanges()> source);
 
 // The zero-size buttons with an accelerator caption that show page (id - 1115) for Alt+letter.
 class CPageShortcuts {

@@ -1,12 +1,8 @@
 #include "miratholm/layout/settings/sheets/option/COptionModePropertySheet.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
-#include "clientlibs/HalpProxy/HalpProxy.h"
-#include "clientlibs/HalpProxy/HalpRecords.h"
-#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -87,34 +83,6 @@ void RegisterTemplates() {
 bool On(CButton& b) { return b.GetCheck() == BST_CHECKED; }
 void Check(CButton& b, bool on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
 
-std::vector<std::string> ReadEntitledCodes() {
-  std::vector<std::string> codes;
-  HalpExchInfo* exchanges = nullptr;
-  int exchangeCount = 0;
-  unsigned char* rights = nullptr;
-  int rightCount = 0;
-  const BOOL haveExchanges = HalpGetExch(&exchanges, &exchangeCount, 1);
-  const BOOL haveRights = VornGetLoginInfoAuth(0, &rights, &rightCount);
-  if (haveExchanges && haveRights) {
-    for (int i = 0; i < rightCount; ++i) {
-      const char* entry = reinterpret_cast<const char*>(rights + static_cast<size_t>(i) * 412);
-      const int number = std::atoi(std::string(entry, strnlen(entry, 412)).c_str());
-      for (int k = 0; k < exchangeCount; ++k) {
-        if (exchanges[k].nExchID != number) continue;
-        codes.emplace_back(exchanges[k].szCode, strnlen(exchanges[k].szCode, sizeof(exchanges[k].szCode)));
-      }
-    }
-  }
-  delete[] exchanges;
-  delete[] rights;
-  return codes;
-}
-
-COptionGeneralPage::RightsSource& Rights() {
-  static COptionGeneralPage::RightsSource source;
-  return source;
-}
-
 CGoxTitleMgr* Titles() {
   IPaintHost* host = GetPaintHost();
   return host ? host->GetTitleMgr() : nullptr;
@@ -128,12 +96,6 @@ CString ColumnName(CGoxTitleMgr* titles, UINT id) {
 }  // namespace
 
 // ---- general page ----
-
-void COptionGeneralPage::SetRightsSource(RightsSource source) { Rights() = std::move(source); }
-
-std::vector<std::string> COptionGeneralPage::EntitledExchangeCodes() {
-  return Rights() ? Rights()() : ReadEntitledCodes();
-}
 
 BEGIN_MESSAGE_MAP(COptionGeneralPage, CModePropertyPage)
   ON_WM_PAINT()
@@ -238,7 +200,11 @@ void COptionGeneralPage::FillClasses() {
   m_products.RemoveAll();
   CStringArray classes, products;
   COptionTable::Get().GetOptionClasses(classes, products);
-  const std::vector<std::string> allowed = EntitledExchangeCodes();
+  const EntitledExchanges entitled = GetEntitledExchanges();
+  std::vector<std::string> allowed;
+  if (entitled) {
+    for (const EntitledExchange& e : *entitled) allowed.push_back(e.code);
+  }
   CStringArray kept;
   for (INT_PTR i = 0; i < classes.GetSize(); ++i) {
     for (const std::string& code : allowed) {

@@ -5,10 +5,6 @@
 // Alt+D and Alt+Q show the pages. Saving as default also drops the default's column widths and
 // scroll place. UI thread only.
 #pragma once
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
@@ -22,12 +18,6 @@ constexpr UINT IDD_OPTION_TITLE_PAGE = 311;
 
 class COptionGeneralPage : public CModePropertyPage {
  public:
-  // The exchange codes the login may see: by default the codes of the quote service's exchanges
-  // whose numbers the login's exchange rights name. Tests give their own.
-  using RightsSource = std::function<std::vector<std::string>()>;
-  static void SetRightsSource(RightsSource source);
-  static std::vector<std::string> EntitledExchangeCodes();
-
   COptionGeneralPage();
   void ResetControls() override;
   // FALSE without a chosen contract (no message) or when the settings refuse the contract.

@@ -37,10 +37,14 @@ class OptionSheetTest : public ModeSheetTest {
                                  {"TF", "TXO", "202702", "C18050", "TXO18050B7", "1"},
                                  {"OT", "TEO", "202702", "C900", "TEO00900B7"},
                                  {"XX", "XXO", "202701", "C1", "XXO00001A7"}});
-    COptionGeneralPage::SetRightsSource([this] { return rights_; });
+    SetEntitledExchangeSource([this] {
+      std::vector<EntitledExchange> out;
+      for (const std::string& code : rights_) out.push_back({0, code});
+      return EntitledExchanges(out);
+    });
   }
   void TearDown() override {
-    COptionGeneralPage::SetRightsSource(nullptr);
+    SetEntitledExchangeSource(nullptr);
     COptionTable::Get().SetRows({});
     SetPaintHost(previousPaint_);
     ModeSheetTest::TearDown();
