@@ -1,12 +1,27 @@
-// The alert catalogue the alert pages choose from: per market, the alert definition records of
-// the symbol-list manager (attribute kind 21). The holder of the symbol lists installs it
-// (SetAlertCatalogue); without one every catalogue is empty. UI thread only.
+// The alert catalogue the alert pages choose from: the alert groups of the symbol lists (group
+// type 12: named groups whose sub-groups list alert ids) and, per market, the alert definition
+// records (attribute kind 21). The holder of the symbol lists installs it (SetAlertCatalogue);
+// without one there are no alert groups and every catalogue is empty. UI thread only.
 #pragma once
+#include <vector>
+
 #include "miratholm/layout/settings/sheets/CAlertListBox.h"
+#include "platform/mfc/CString.h"
+
+struct CAlertSubGroup {
+  CString name;
+  std::vector<CString> ids;  // the alert ids of its members
+};
+struct CAlertGroup {
+  CString name;
+  std::vector<CAlertSubGroup> subs;
+};
 
 class IAlertCatalogue {
  public:
   virtual ~IAlertCatalogue() = default;
+  // The top-level alert groups in the symbol lists' order.
+  virtual std::vector<CAlertGroup> GetAlertGroups() = 0;
   // The market's records in catalogue order (market -1: those of no market); the caller frees
   // *records with delete[]. FALSE (NULL, 0) when there are none.
   virtual BOOL GetBaseAttrs(int market, int kind, CAlertDefRecord** records, int* count, int flag) = 0;
