@@ -90,6 +90,14 @@ class CTestTradeBar : public CDesktopTradeBar {
 
 class CTradeHost : public ITradeLayoutHost {
  public:
+  std::vector<CString> GetTradeServiceIds() override { return {"TS1"}; }
+  BOOL WriteFrameOrders(void* frame, const CString& xml) override {
+    writtenFor = frame;
+    written = xml;
+    return TRUE;
+  }
+  void* writtenFor = nullptr;
+  CString written;
   CString GetLayoutXML(DWORD, const CString&) override { return layout; }
   CString GetMenuXML(DWORD, const CString&) override { return "<TradeMenu/>"; }
   void CancelPendingRequest() override { ++cancels; }
@@ -345,6 +353,54 @@ TEST_F(LombViewTest, TheTradeServiceReachesTheViewsAndADisconnectDropsSharedResu
   const int loads = Tab(0)->loads;
   view_->ExchangeViewStates(TRUE, TRUE);
   EXPECT_EQ(Tab(0)->loads, loads + 1);
+}
+
+TEST_F(LombViewTest, CtrlTabAndCtrlPageKeysStepThroughTheTabsAndWrap) {
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  ASSERT_EQ(view_->GetSelectedTab(), 1);
+  BYTE keys[256] = {};
+  keys[VK_CONTROL] = 0x80;
+  ASSERT_TRUE(::SetKeyboardState(keys));
+  auto press = [this](UINT vk) {
+    MSG msg{view_->m_hWnd, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+    return view_->PreTranslateMessage(&msg);
+  };
+  const struct {
+    UINT vk;
+    bool shift;
+    int selected;
+  } steps[] = {{VK_TAB, false, 2}, {VK_TAB, false, 0}, {VK_PRIOR, false, 2}, {VK_NEXT, false, 0}, {VK_TAB, true, 2}};
+  for (const auto& s : steps) {
+    keys[VK_SHIFT] = s.shift ? 0x80 : 0;
+    ASSERT_TRUE(::SetKeyboardState(keys));
+    EXPECT_TRUE(press(s.vk)) << s.vk;
+    EXPECT_EQ(view_->GetSelectedTab(), s.selected) << s.vk;
+  }
+  EXPECT_NE(Tab(0), nullptr) << "a tab stepped to gets its view";
+  keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+  ASSERT_TRUE(::SetKeyboardState(keys));
+  EXPECT_FALSE(press(VK_TAB)) << "without Ctrl the key is not the view's";
+  EXPECT_EQ(view_->GetSelectedTab(), 2);
+}
+
+TEST_F(LombViewTest, ClosingTheDesktopKeepsItsOrdersInTheMainFramesSettings) {
+  host_.layout =
+      "<GroupDocs><GroupDoc><ID>508</ID><ViewCount>1</ViewCount>"
+      "<View-0 Class=\"CCountingTradeView\" Description=\"Orders\"><Orders><Order><TSID>TS1</TSID><Price>12</Price>"
+      "<Password>secret</Password></Order></Orders></View-0></GroupDoc></GroupDocs>";
+  layout_ = std::make_unique<CTradeLayoutDoc>(TRUE);
+  ASSERT_TRUE(layout_->Load(2, "TS1"));
+  frame_->layout = layout_.get();
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  void* const frameWnd = static_cast<CWnd*>(frame_);
+  frame_->DestroyWindow();
+  frame_ = nullptr;
+  usertest::Pump();
+  EXPECT_EQ(host_.writtenFor, frameWnd) << "the main frame's settings";
+  EXPECT_NE(host_.written.Find("<View-0-508>"), -1);
+  EXPECT_EQ(host_.written.Find("secret"), -1);
 }
 
 }  // namespace
