@@ -339,6 +339,12 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int SelectTradeGroup(UINT nCommand);
   // The group on the tab; FALSE without a trade view or when the group cannot be shown.
   BOOL ShowTradeGroupTab(int nGroup, int nTab);
+  // The group's view of a kind (0 query, 1 match, 2 order, 3 pre-order): the group and tab its
+  // "QueryView" / "MatchView" / "OrderView" / "PreOrderView" place names.
+  BOOL ShowTradeGroupView(int nGroup, int nViewKind);
+  // A trade link (see TradeLink.h): the trade desktop, then the group and tab or view it names;
+  // a link of another trade service than the active one shows the desktop only.
+  void RunTradeLink(LPCSTR szLink);
   // The status bar hidden, and shown again only when the user had it shown.
   void HideStatusBar();
   void RestoreStatusBar();
@@ -463,6 +469,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpdateTradeGroup(CCmdUI* pCmdUI);
   afx_msg LRESULT OnSelectTradeGroupMsg(WPARAM wParam, LPARAM lParam);
   afx_msg void OnShowTradeDesktop();
+  afx_msg void OnTradeGroupTabCommand(UINT nID);
   afx_msg void OnSymbolComboExecute();
   afx_msg void OnSymbolEntryCommand();
   afx_msg void OnOpenLastUrls();

@@ -1,6 +1,7 @@
 // The trade desktop (desktop 3): its document and view (`CLombView`), the trade layout of the
 // active trade service that the view shows, the "GroupView" toolbar whose buttons choose the
 // trade groups, and entering and leaving the desktop with the bars of each.
+#include <cstdlib>
 #include <memory>
 
 #include "miratholm/docview/CChildFrame.h"
@@ -10,6 +11,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradeLink.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -192,4 +194,51 @@ BOOL CMainFrame::ShowTradeGroupTab(int nGroup, int nTab) {
       m_pTradeView->GetSafeHwnd())
     m_pTradeView->SendMessage(WM_LOMB_SELECTTAB, 0, nTab);
   return TRUE;
+}
+
+// ---- Trade links --------------------------------------------------------------------------------
+
+namespace {
+const char* ViewKindKey(int nKind) {
+  switch (nKind) {
+    case kTradeQueryView: return "QueryView";
+    case kTradeMatchView: return "MatchView";
+    case kTradePreOrderView: return "PreOrderView";
+    default: return "OrderView";
+  }
+}
+}  // namespace
+
+BOOL CMainFrame::ShowTradeGroupView(int nGroup, int nViewKind) {
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  std::unique_ptr<CXTPPropExchange> section(layout ? FindTradeGroupSection(layout, nGroup + 500) : nullptr);
+  if (!section) return FALSE;
+  // "x,y": x the group command that shows the view, y its tab.
+  CString place;
+  if (!ReadTradeLayoutProp(section.get(), ViewKindKey(nViewKind), place)) return FALSE;
+  const int comma = place.Find(',');
+  if (comma <= 0) return FALSE;
+  return ShowTradeGroupTab(std::atoi(place.Left(comma)) - 500, std::atoi(place.Mid(comma + 1)));
+}
+
+void CMainFrame::RunTradeLink(LPCSTR szLink) {
+  const CString link = szLink ? szLink : "";
+  if (link.IsEmpty()) return;
+  OnShowTradeDesktop();
+  const CTradeLinkTarget target = ParseTradeLink(link);
+  if (!target.valid) return;
+  // The link's service must be the trade library's active one: the desktop shows no other.
+  if (!target.service.IsEmpty() && target.service != GetActiveTradePaneKey()) return;
+  if (target.tab >= 0) {
+    ShowTradeGroupTab(target.group, target.tab);
+    return;
+  }
+  if (!ShowTradeGroupView(target.group, target.viewKind) && target.fallbackGroup >= 0)
+    ShowTradeGroupView(target.fallbackGroup, target.viewKind);
+}
+
+// 6270 / 6271: the trade desktop with group 0 / 1 on its tab 3.
+void CMainFrame::OnTradeGroupTabCommand(UINT nID) {
+  OnShowTradeDesktop();
+  ShowTradeGroupTab(static_cast<int>(nID) - 6270, 3);
 }

@@ -38,6 +38,7 @@ class CLayoutHost : public ITradeLayoutHost {
   CString layout =
       "<GroupDocs><InitDoc>508</InitDoc><TradeBar/>"
       "<GroupDoc><ID>501</ID><Description>Stock</Description><Tips>Stock orders</Tips><ViewCount>2</ViewCount>"
+      "<OrderView>501,1</OrderView><QueryView>508,2</QueryView>"
       "<View-0 Class=\"CGroupTestView\" Description=\"Order\"/><View-1 Class=\"CGroupTestView\" Description=\"Fills\"/>"
       "</GroupDoc>"
       "<GroupDoc><ID>508</ID><Description>Query</Description><ViewCount>3</ViewCount>"
@@ -120,6 +121,26 @@ TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBa
   // Back on the trade desktop the group shown stays.
   frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
   EXPECT_EQ(view->m_nTradeType, 1);
+
+  // Trade links from other windows: each shows the trade desktop first, then what it names.
+  const struct {
+    const char* link;
+    int group, tab;
+  } links[] = {
+      {"M:TS7:508,0", 8, 0},
+      {"F:TS7:1:0", 1, 1},       // an order of group 1: the group's OrderView place
+      {"Q:TS7:1:0::1", 8, 2},    // a query: the QueryView place
+      {"M:TS1:501,0", 8, 2},     // another service's link shows nothing else
+      {"M:TS7", 8, 2},           // too few fields
+  };
+  for (const auto& l : links) {
+    frame->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+    frame->RunTradeLink(l.link);
+    usertest::Pump();
+    EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId) << l.link;
+    EXPECT_EQ(view->m_nTradeType, l.group) << l.link;
+    EXPECT_EQ(view->GetSelectedTab(), l.tab) << l.link;
+  }
   frame->DestroyWindow();
   usertest::Pump();
 }
