@@ -181,3 +181,106 @@ BOOL TACalcDataSharePct(const CTABarSeries& bars, CTAOutputTable& out, const TAP
   }
   return TRUE;
 }
+
+BOOL TACalcDataPick(const CTABarSeries& bars, CTAOutputTable& out, int index, double scale, bool zeroIsNone) {
+  return PerBar(bars, out, 1, [=](const CTABar* b, double* v) {
+    const double d = D(b, static_cast<size_t>(index));
+    if (!(zeroIsNone && d == 0)) v[0] = d * scale;
+  });
+}
+
+BOOL TACalcDataSeriesValue(const CTABarSeries& bars, CTAOutputTable& out) {
+  return PerBar(bars, out, 1, [](const CTABar* b, double* v) { v[0] = D(b, 0); });
+}
+
+BOOL TACalcDataSeriesChange(const CTABarSeries& bars, CTAOutputTable& out) {
+  if (bars.GetCount() == 0) return FALSE;
+  const int end = End(bars, out);
+  double previous = M;
+  for (int i = 0; i < end; ++i) {
+    const CTABar* b = bars.GetAt(i);
+    double value = M, change = M;
+    if (Present(b)) {
+      value = D(b, 0);
+      change = i == 0 ? value : previous != M ? value - previous : 0.0;
+    }
+    Row(out, i, b, value, change, 0.0);
+    previous = value;
+  }
+  return TRUE;
+}
+
+BOOL TACalcDataChange(const CTABarSeries& bars, CTAOutputTable& out, int index, int blank) {
+  if (bars.GetCount() == 0) return FALSE;
+  const int end = End(bars, out);
+  std::vector<double> line0(static_cast<size_t>(end), 0.0), line1(static_cast<size_t>(end), 0.0);
+  int first = -1;
+  for (int i = 0; i < end; ++i) {
+    const CTABar* b = bars.GetAt(i);
+    if (!Present(b)) {
+      line0[static_cast<size_t>(i)] = line1[static_cast<size_t>(i)] = M;
+      continue;
+    }
+    if (first < 0) first = i;
+    line0[static_cast<size_t>(i)] = D(b, static_cast<size_t>(index));
+    if (i > 0)
+      line1[static_cast<size_t>(i)] =
+          line0[static_cast<size_t>(i) - 1] != M ? line0[static_cast<size_t>(i)] - line0[static_cast<size_t>(i) - 1] : M;
+  }
+  for (int i = std::max(first, 0); i < end && i < std::max(first, 0) + blank; ++i) line1[static_cast<size_t>(i)] = M;
+  for (int i = 0; i < end; ++i) Row(out, i, bars.GetAt(i), line0[static_cast<size_t>(i)], line1[static_cast<size_t>(i)], 0.0);
+  return TRUE;
+}
+
+BOOL TACalcDataSumOrPair(const CTABarSeries& bars, CTAOutputTable& out, int start) {
+  if (bars.GetCount() == 0) return FALSE;
+  const int end = End(bars, out);
+  std::vector<double> line0(static_cast<size_t>(end), M), line1(static_cast<size_t>(end), M);
+  if (start >= 0) {
+    // The sum goes on from the last bar with data across bars without.
+    double sum = 0;
+    bool begun = false;
+    for (int i = start; i < end; ++i) {
+      const CTABar* b = bars.GetAt(i);
+      if (!b) return FALSE;
+      if (!Present(b)) continue;
+      sum = (begun ? sum : 0.0) + D(b, 0);
+      begun = true;
+      line0[static_cast<size_t>(i)] = sum;
+      line1[static_cast<size_t>(i)] = D(b, 0);
+    }
+  } else {
+    for (int i = 0; i < end; ++i) {
+      const CTABar* b = bars.GetAt(i);
+      if (!Present(b)) continue;
+      line0[static_cast<size_t>(i)] = D(b, 1);
+      line1[static_cast<size_t>(i)] = D(b, 0);
+    }
+  }
+  for (int i = 0; i < end; ++i) Row(out, i, bars.GetAt(i), line0[static_cast<size_t>(i)], line1[static_cast<size_t>(i)], 0.0);
+  return TRUE;
+}
+
+BOOL TACalcDataSpread(const CTABarSeries& bars, CTAOutputTable& out) {
+  if (bars.GetCount() == 0) return FALSE;
+  const int end = End(bars, out);
+  for (int i = 0; i < end; ++i) {
+    const CTABar* b = bars.GetAt(i);
+    if (!Present(b)) {
+      Row(out, i, b, M, M, M);
+      continue;
+    }
+    const double d0 = D(b, 0), d1 = D(b, 1);
+    Row(out, i, b, d0, d1, i > 0 ? d0 - d1 : 0.0);
+  }
+  return TRUE;
+}
+
+BOOL TACalcDataPercent(const CTABarSeries& bars, CTAOutputTable& out) {
+  return PerBar(bars, out, 3, [](const CTABar* b, double* v) {
+    const double d0 = D(b, 0), d1 = D(b, 1);
+    v[0] = (d0 + d1) * 50.0;
+    v[1] = d0 * 100.0;
+    v[2] = d1 * 100.0;
+  });
+}

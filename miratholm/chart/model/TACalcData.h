@@ -25,3 +25,21 @@ BOOL TACalcDataSumRatio(const CTABarSeries& bars, CTAOutputTable& out, const TAP
 BOOL TACalcDataSumDiff(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);
 // Kind 105: the share value 0 / (value 0 + value 1) x 100 and its P0-bar mean.
 BOOL TACalcDataSharePct(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);
+
+// Kinds 3, 4, 13, 28-30, 36-44 and 46: value `index` of each bar times `scale`; with
+// zeroIsNone a value of 0 is no value. Lines 1 and 2 are 0.
+BOOL TACalcDataPick(const CTABarSeries& bars, CTAOutputTable& out, int index, double scale, bool zeroIsNone);
+// Kinds 201-213: value 0 of each bar; lines 1 and 2 are 0.
+BOOL TACalcDataSeriesValue(const CTABarSeries& bars, CTAOutputTable& out);
+// Kind 31: value 0 and its change from the bar before (0 after a bar without data).
+BOOL TACalcDataSeriesChange(const CTABarSeries& bars, CTAOutputTable& out);
+// Kinds 1 and 2: value `index` and its change; the change of the first bar with data and of
+// the blank - 1 bars after it is no value.
+BOOL TACalcDataChange(const CTABarSeries& bars, CTAOutputTable& out, int index, int blank);
+// Kinds 5-8 and 12: with start >= 0 the running sum of value 0 from bar `start` (line 0) and
+// value 0 (line 1); with start < 0 value 1 (line 0) and value 0 (line 1).
+BOOL TACalcDataSumOrPair(const CTABarSeries& bars, CTAOutputTable& out, int start);
+// Kind 27: values 0 and 1 and their difference (0 on bar 0).
+BOOL TACalcDataSpread(const CTABarSeries& bars, CTAOutputTable& out);
+// Kind 9: (value 0 + value 1) x 50, value 0 x 100, value 1 x 100.
+BOOL TACalcDataPercent(const CTABarSeries& bars, CTAOutputTable& out);

@@ -113,4 +113,55 @@ TEST(TACalcData, RunningTotalsAndWindows) {
   ExpectLine(*share, 1, {M, 37.5, 25, M, M});
 }
 
+TEST(TACalcData, FamilyValuesChangesSumsAndSpreads) {
+  // Value 0 x 100; a picked 0 is a value unless zeros mean none.
+  const auto pct = Calc(Data({{0.1234}, {0}, {}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataPick(b, o, 0, 100.0, false);
+  });
+  ExpectLine(*pct, 0, {12.34, 0, M});
+  const auto nonzero = Calc(Data({{0, 0, 4}, {0, 0, 0}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataPick(b, o, 2, 1.0, true);
+  });
+  ExpectLine(*nonzero, 0, {4, M});
+  ExpectLine(*nonzero, 1, {0, 0});
+  // Kind 31: the change after a bar without data is 0.
+  const auto series = Calc(Data({{5}, {7}, {}, {4}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataSeriesChange(b, o);
+  });
+  ExpectLine(*series, 0, {5, 7, M, 4});
+  ExpectLine(*series, 1, {5, 2, M, 0});
+  // Kinds 1 and 2: the first bar with data has no change.
+  const auto change = Calc(Data({{10}, {12}, {9}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataChange(b, o, 0, 1);
+  });
+  ExpectLine(*change, 1, {M, 2, -3});
+  const auto late = Calc(Data({{}, {5}, {6}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataChange(b, o, 0, 1);
+  });
+  ExpectLine(*late, 0, {M, 5, 6});
+  ExpectLine(*late, 1, {M, M, 1});
+  // Kinds 5-8 and 12: a running sum from the start bar, or the pair as it comes.
+  const auto sum = Calc(Data({{9}, {3}, {4}, {5}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataSumOrPair(b, o, 1);
+  });
+  ExpectLine(*sum, 0, {M, 3, 7, 12});
+  ExpectLine(*sum, 1, {M, 3, 4, 5});
+  const auto pair = Calc(Data({{3, 100}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataSumOrPair(b, o, -1);
+  });
+  ExpectLine(*pair, 0, {100});
+  ExpectLine(*pair, 1, {3});
+  // Kind 27: no difference on bar 0; kind 9 in hundredths.
+  const auto spread = Calc(Data({{5, 3}, {5, 3}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataSpread(b, o);
+  });
+  ExpectLine(*spread, 2, {0, 2});
+  const auto percent = Calc(Data({{0.25, 0.35}}), [](const CTABarSeries& b, CTAOutputTable& o) {
+    return TACalcDataPercent(b, o);
+  });
+  ExpectLine(*percent, 0, {30});
+  ExpectLine(*percent, 1, {25});
+  ExpectLine(*percent, 2, {35});
+}
+
 }  // namespace

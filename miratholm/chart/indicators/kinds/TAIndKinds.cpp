@@ -141,6 +141,117 @@ const TAKindInfo kKinds[] = {
     {24, 1, Largest, WHOLE(TACalcDataSumRatio), NO_RANGE, TAValidAny, false, false},
     {25, 1, Largest, WHOLE(TACalcDataSumDiff), NO_RANGE, TAValidAny, false, false},
     {105, 2, Largest, WHOLE(TACalcDataSharePct), NO_RANGE, TAValidAny, false, false},
+    {3, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 2, 1.0, false);
+     }, NO_RANGE, TAValidAny, false, false},
+    {4, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 3, 1.0, false);
+     }, NO_RANGE, TAValidAny, false, false},
+    {13, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, false);
+     }, NO_RANGE, TAValidAny, false, false},
+    {28, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 100.0, false);
+     }, NO_RANGE, TAValidAny, false, false},
+    {29, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, false);
+     }, NO_RANGE, TAValidAny, false, false},
+    {30, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 1, 1.0, false);
+     }, NO_RANGE, TAValidAny, false, false},
+    {36, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, false);
+     }, NO_RANGE, TAValidAny, false, false},
+    {44, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, false);
+     }, NO_RANGE, TAValidAny, false, false},
+    {41, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 2, 1.0, true);
+     }, NO_RANGE, TAValidAny, false, false},
+    {42, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 2, 1.0, true);
+     }, NO_RANGE, TAValidAny, false, false},
+    {43, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 2, 1.0, true);
+     }, NO_RANGE, TAValidAny, false, false},
+    {37, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, true);
+     }, NO_RANGE, TAValidAny, false, false},
+    {38, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, true);
+     }, NO_RANGE, TAValidAny, false, false},
+    {39, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, true);
+     }, NO_RANGE, TAValidAny, false, false},
+    {40, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, true);
+     }, NO_RANGE, TAValidAny, false, false},
+    {46, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPick(b, o, 0, 1.0, true);
+     }, NO_RANGE, TAValidAny, false, false},
+    {201, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {202, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {203, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {204, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {205, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {206, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {207, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {208, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {209, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {210, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {211, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {212, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {213, 1, [](const TAParams& p) { return std::max(1, Largest(p)); }, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesValue(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {31, 14, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSeriesChange(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    // The change of the first bar with data has no value (the indicator fixes that one bar).
+    {1, 14, [](const TAParams& p) { return std::max(1, Largest(p)); },
+     [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataChange(b, o, 0, 1);
+     }, NO_RANGE, TAValidAny, false, false},
+    {2, 14, [](const TAParams& p) { return std::max(1, Largest(p)); },
+     [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataChange(b, o, 1, 1);
+     }, NO_RANGE, TAValidAny, false, false},
+    // A year's running sum (pair mode when the start given is negative, see Calc).
+    {5, 14, [](const TAParams&) { return 365; }, FROM_START(TACalcDataSumOrPair), NO_RANGE, TAValidAny, true, false},
+    {6, 14, [](const TAParams&) { return 365; }, FROM_START(TACalcDataSumOrPair), NO_RANGE, TAValidAny, true, false},
+    {7, 14, [](const TAParams&) { return 365; }, FROM_START(TACalcDataSumOrPair), NO_RANGE, TAValidAny, true, false},
+    {8, 14, [](const TAParams&) { return 365; }, FROM_START(TACalcDataSumOrPair), NO_RANGE, TAValidAny, true, false},
+    {12, 14, [](const TAParams&) { return 365; }, FROM_START(TACalcDataSumOrPair), NO_RANGE, TAValidAny, true, false},
+    {27, 13, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataSpread(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
+    {9, 3, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+       return TACalcDataPercent(b, o);
+     }, NO_RANGE, TAValidAny, false, false},
 };
 
 }  // namespace
@@ -197,6 +308,9 @@ BOOL CTAIndFormula::Calc(const CStockAttr* attr, CTABarSeries* bars, int seriesL
   if (!bars) return FALSE;
   int to = std::min({seriesLength, bars->GetCount(), GetOutputCount()});
   int start = m_info->cumulative ? FindYearStartBar(*bars) : 0;
+  // Kinds 5-8 sum over the year only for symbols of type 2; the others show the pair of values.
+  const int k = GetKind();
+  if (k >= 5 && k <= 8 && m_desc.m_symbolType != 2) start = -1;
   if (!m_info->full(*bars, m_output, m_desc.m_params, start, to)) return FALSE;
   ToPriceUnits(attr, 0, to);
   return TRUE;

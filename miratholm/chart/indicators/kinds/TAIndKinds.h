@@ -61,7 +61,7 @@ class CTAIndFormula : public CTAIndicator {
   const std::vector<ScaleLabel>& GetScaleLabels() const { return m_labels; }
   int GetScaleLabelCount() const override { return static_cast<int>(m_labels.size()); }
   // Whether the axis may reach below zero although the values do not.
-  BOOL AllowsScaleBelowZero() const { return GetKind() == 1004; }
+  BOOL AllowsScaleBelowZero() const { return GetKind() == 1004 || GetKind() == 36; }
   void DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom, int line,
                 COLORREF color, int penWidth);
   // The overlays range over their drawn lines only: the further columns hold running state.
