@@ -304,7 +304,6 @@ void CLombView::CloseGroup() {
       int sel = m_tabs.GetCurSel();
       PX_Int(group.get(), "InitView", sel, -1);
       for (int i = 0; i < m_tabs.GetItemCount(); ++i) ExchangeTabView(group.get(), i, FALSE);
-      if (m_bSingleView) ExchangeTabView(group.get(), 0, FALSE);
     }
   }
   for (CViewBase*& v : m_tabViews) {

@@ -292,6 +292,7 @@ TEST_F(LombViewTest, ASingleViewGroupShowsItsViewWithoutTabs) {
   usertest::Pump();
   EXPECT_FALSE(view_->IsSingleView());
   EXPECT_EQ(view_->GetSingleView(), nullptr);
+  EXPECT_EQ(StoredCount(505, 0), 1) << "the single view's settings are written back once";
   EXPECT_TRUE(::IsWindowVisible(view_->GetTabControl().m_hWnd));
 }
 
