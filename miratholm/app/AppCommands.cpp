@@ -283,10 +283,10 @@ void WireSessionCommands(CFrameMgr& mgr) {
   v.restorePlugins = [self] { self->RestorePluginWindows(); };
   v.showPlugins = [self](BOOL show) { self->ShowPluginWindows(show); };
 
+  GetSessionPopups().m_upgradeContinue = [self](int option) { self->UpgradeContinue(option); };
+  GetSessionPopups().m_showInstaller = [self] { self->InstallReadySetup(); };
+
   GetSessionTray().m_hooks.updateMenu = [self](HMENU menu) { self->Commands().UpdateMenu(menu); };
 }
 
-BOOL CFrameMgr::ShowSessionDialog(UINT id) {
-  (void)id;
-  return FALSE;
-}
+BOOL CFrameMgr::ShowSessionDialog(UINT id) { return id == kSessionCmdUpdateDialog ? ShowUpdateDialog() : FALSE; }

@@ -13,6 +13,7 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppUpgrade.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
@@ -40,6 +41,7 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
     : m_morv(morv), m_edition(std::move(edition)), m_settingsKey(std::move(settingsKey)) {}
 
 CFrameMgr::~CFrameMgr() {
+  DestroyUpdateDialog();
   CloseCommStatusDialog();
   GetSessionDiag().Destroy();
   TermSessionPopups();
@@ -179,6 +181,7 @@ void CFrameMgr::OnClose() {
   {
     CTimeCostScope t("CFrameMgr::OnClose");
     // The session's own dialogs go with it (the communication logs write their closing line).
+    DestroyUpdateDialog();
     GetSessionDiag().Destroy();
     TermSessionPopups();
     if (m_onClosing) m_onClosing();
@@ -210,6 +213,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         if (self->m_timers.OnRefreshTick(GetTickCount()))
           for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
         self->OnTenMinuteStep();
+        self->CheckUpgradeOffers();
       } else if (wp == kAlertResetTimerId) {
         time_t t = self->m_clock.GetTime(time(nullptr));
         struct tm lt = {};

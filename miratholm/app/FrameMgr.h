@@ -3,6 +3,7 @@
 // the last main frame closes.
 #pragma once
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ constexpr UINT kMsgShellLink = 1467;
 constexpr UINT kMsgMainFrameClosed = 1461;
 
 class CAppList;
+class CUpdateDlg;
+struct UpgradeAnnouncement;
 
 class CFrameMgr {
  public:
@@ -92,6 +95,24 @@ class CFrameMgr {
   int GetDisplayMode() const;
   void SetDisplayMode(int mode);
   int DisplaySetting() const { return m_displaySetting; }
+  // The update dialog (command 1921) and the upgrade road.
+  BOOL ShowUpdateDialog();
+  void DestroyUpdateDialog();
+  CUpdateDlg* UpdateDialog() const { return m_updateDlg.get(); }
+  // The programs against the login server's announcements: the upgrade notice when something is
+  // announced and the dialog is not shown; TRUE when some program has a newer version.
+  // find: the announcements (the login-server module's when empty).
+  BOOL UpgradeInfoUpdate(const std::function<BOOL(const CString&, UpgradeAnnouncement*)>& find = {});
+  // A trade service's version document applied to the programs.
+  BOOL ApplyVersionXml(const CString& xml);
+  // Shows the update dialog with its continue option (1: take the newest offer on at once).
+  void UpgradeContinue(int option);
+  // Shows a downloaded setup with its folder (never runs it); TRUE also when the user declines.
+  BOOL UpgradeInstall(const CString& path, BOOL ask, HWND owner);
+  // The notice's install link: the first program's ready setup, checked against its offer.
+  void InstallReadySetup();
+  // Once a second: a changed offer of the program list runs UpgradeInfoUpdate; TRUE then.
+  BOOL CheckUpgradeOffers();
   // Every ten minutes on the clock (refresh timer): the memory status in the log.
   void OnTenMinuteStep();
   // Message 1339: the trading plug-in's page in the first main frame.
@@ -131,6 +152,9 @@ class CFrameMgr {
   bool m_tradeMenusBuilt = false;
   CAppList* m_appList = nullptr;
   int m_displaySetting = 1;
+  std::unique_ptr<CUpdateDlg> m_updateDlg;
+  std::string m_offerSignature;
+  bool m_offersSeen = false;
 };
 
 // Gives the session commands and view states their hooks into the running session.

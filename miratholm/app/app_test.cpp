@@ -16,6 +16,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppSched.h"
+#include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -23,6 +24,9 @@
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/session/UserUpDlg.h"
+#include "miratholm/session/UserVerDlg.h"
+#include "platform/mfc/CListCtrl.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "platform/display/display.h"
@@ -703,6 +707,69 @@ TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {
   mgr->SetDisplayMode(0);  // stored, and sent again on every call since the mode stays 1
   EXPECT_EQ(mgr->DisplaySetting(), 0);
   EXPECT_EQ(mgr->GetDisplayMode(), 1);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersion) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_NE(mgr->AppList(), nullptr);
+  auto item = std::make_unique<CAppItem>();
+  item->m_nCommandId = 1905;
+  item->m_strName = "Chart";
+  item->m_strKey = "CHART";
+  item->m_strVersion = "1.0.0";
+  mgr->AppList()->Add(std::move(item));
+
+  // An announcement while the dialog is closed: the notice, its link by download state.
+  const BOOL newer = mgr->UpgradeInfoUpdate([](const CString& name, UpgradeAnnouncement* a) {
+    if (name != "Chart") return FALSE;
+    *a = {"1.2.0", "chart.exe", "https://updates.example/chart.exe", "Faster charts"};
+    return TRUE;
+  });
+  EXPECT_TRUE(newer);
+  CSessionPopups& popups = GetSessionPopups();
+  EXPECT_EQ(popups.m_notice.kind, 1);
+  EXPECT_EQ(popups.m_notice.linkCommand, static_cast<UINT>(ID_POPUP_UPGRADE_FIRST));
+  EXPECT_EQ(popups.m_notice.linkData, CString("1.2.0"));
+  EXPECT_EQ(popups.m_notice.body, CString("Faster charts"));
+  EXPECT_FALSE(popups.IsPopupClosed());
+
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdUpdateDialog, 0), 0);
+  CUpdateDlg* dlg = mgr->UpdateDialog();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  ASSERT_NE(dlg->VersionPage(), nullptr);
+  ASSERT_NE(dlg->VersionPage()->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(::GetParent(dlg->VersionPage()->GetSafeHwnd()), dlg->GetSafeHwnd());
+  auto* list = static_cast<CListCtrl*>(dlg->VersionPage()->GetDlgItem(IDC_VER_LIST));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemCount(), 1);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    dlg->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    EXPECT_TRUE(DisplayScreenshot(dlg->GetSafeHwnd(), (std::string(keep) + "/update_dialog.png").c_str()));
+  }
+  dlg->SelectPage(1);
+  EXPECT_FALSE(dlg->VersionPage()->IsWindowVisible());
+  EXPECT_TRUE(dlg->SoftwarePage()->IsWindowVisible());
+
+  // A setup is shown, never run; a missing one is reported.
+  g_boxesAnswered = 0;
+  const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerMessageBoxes);
+  const std::string setup = m_run + "/setup.exe";
+  std::ofstream(setup) << "MZ";
+  EXPECT_TRUE(mgr->UpgradeInstall(setup.c_str(), FALSE, nullptr));
+  EXPECT_FALSE(mgr->UpgradeInstall((m_run + "/none.exe").c_str(), FALSE, nullptr));
+  EXPECT_FALSE(mgr->UpgradeInstall("", FALSE, nullptr));
+  KillTimer(nullptr, answer);
+  EXPECT_GE(g_boxesAnswered, 2);
+  EXPECT_TRUE(std::filesystem::exists(setup));
+
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

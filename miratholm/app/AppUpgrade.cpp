@@ -1,0 +1,332 @@
+#include "miratholm/app/AppUpgrade.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppUtil.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/UserUpDlg.h"
+#include "miratholm/session/UserVerDlg.h"
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+namespace {
+
+void RegisterUpdateTemplate() {
+  static const bool registered = [] {
+    DialogTemplate t(0, 0, 316, 252, LoadSessionText(37329), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    t.Font(9, "MS Shell Dlg")
+        .LText(IDC_UPDATE_USER, "", 7, 6, 302, 9)
+        .Control("SysTabControl32", IDC_UPDATE_TABS, "", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 4, 18, 308, 212)
+        .PushButton(IDCANCEL, LoadSessionText(900), 259, 234, 50, 14);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_UPDATE), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+// The announcement's text without its checksum token, for the notice.
+CString MessageOf(const CString& text) {
+  std::string s = static_cast<LPCSTR>(text);
+  const size_t at = s.find("sha256=");
+  if (at != std::string::npos) {
+    size_t end = at + 7;
+    while (end < s.size() && std::isxdigit(static_cast<unsigned char>(s[end]))) ++end;
+    s.erase(at, end - at);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == ';' || s.back() == ',')) s.pop_back();
+  while (!s.empty() && (s.front() == ' ' || s.front() == ';' || s.front() == ',')) s.erase(0, 1);
+  return s.c_str();
+}
+
+// Records an offer when the announced version is newer than or equal to the installed one;
+// *newer tells which.
+bool Record(CAppList& list, CAppItem& item, const CString& version, const CString& file, const CString& url,
+            const std::string& sha256, BOOL* newer) {
+  int equal = 0;
+  const BOOL isNewer = IsNewerVersion(static_cast<LPCSTR>(version), static_cast<LPCSTR>(item.m_strVersion), &equal);
+  if (!isNewer && !equal) return false;
+  item.DiscardSetup(list);
+  item.SetDownloadInfo(version, file, url);
+  item.m_strSetupSha256 = sha256.c_str();
+  if (isNewer) *newer = TRUE;
+  return true;
+}
+
+}  // namespace
+
+UpgradeCheck CompareWithAnnouncements(CAppList& list, const AnnouncementFinder& find) {
+  UpgradeCheck r;
+  for (const auto& [id, item] : list.Items()) {
+    if (!item || item->m_nAvailable <= 0) continue;
+    UpgradeAnnouncement a;
+    if (find && find(item->m_strName, &a)) {
+      r.announced = TRUE;
+      r.lastVersion = a.version;
+      // A name the server gives the setup is its file name only; the address is kept as given.
+      Record(list, *item, a.version, a.file, a.url, OfferSha256(a.text), &r.newer);
+      const CString message = MessageOf(a.text);
+      if (!message.IsEmpty()) r.messages.push_back(message);
+    }
+  }
+  for (const auto& [id, item] : list.Items())
+    if (item && item->m_nAvailable > 0 && static_cast<int>(item->m_download.dwState) > r.highestState)
+      r.highestState = static_cast<int>(item->m_download.dwState);
+  return r;
+}
+
+int ApplyVersionDocument(CAppList& list, const std::string& xml) {
+  CXTPPropExchangeXMLNode root(TRUE, nullptr, "Data");
+  if (!root.LoadFromString(xml.c_str())) return -1;
+  int changed = 0;
+  for (const auto& [id, item] : list.Items()) {
+    if (!item || item->m_nAvailable <= 0 || item->m_strName.IsEmpty()) continue;
+    CXTPPropExchangeSection program(root.GetSection(item->m_strName));
+    if (!program) continue;
+    CXTPPropExchangeSection version(program->GetSection("Version"));
+    if (!version) continue;
+    CString lang, ver, url, sha;
+    PX_String(version.GetPtr(), "Lang", lang, "");
+    PX_String(version.GetPtr(), "Ver", ver, "");
+    PX_String(version.GetPtr(), "Url", url, "");
+    PX_String(version.GetPtr(), "Sha256", sha, "");
+    if (lang.IsEmpty() || ver.IsEmpty() || url.IsEmpty()) continue;
+    BOOL newer = FALSE;
+    std::string checksum = static_cast<LPCSTR>(sha);
+    for (char& c : checksum) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (checksum.size() != 64) checksum.clear();
+    if (Record(list, *item, ver, item->m_strName, url, checksum, &newer)) ++changed;
+  }
+  return changed;
+}
+
+// ---- The update dialog ----
+
+BEGIN_MESSAGE_MAP(CUpdateDlg, CDialog)
+  ON_NOTIFY(TCN_SELCHANGE, IDC_UPDATE_TABS, OnTabChange)
+  ON_MESSAGE(WM_VERSION_RESULT, OnVersionResult)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CUpdateDlg::CUpdateDlg(CAppList* list) : CDialog(IDD_UPDATE, nullptr), m_pList(list) {}
+
+CUpdateDlg::~CUpdateDlg() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CUpdateDlg::CreateModeless(CWnd* pParent) {
+  RegisterUpdateTemplate();
+  return CDialog::Create(IDD_UPDATE, pParent);
+}
+
+void CUpdateDlg::SetUserName(const CString& name) {
+  if (GetSafeHwnd()) SetDlgItemText(IDC_UPDATE_USER, name);
+}
+
+void CUpdateDlg::Place(CWnd* page) {
+  // The pages are dialogs of their own: here they become children inside the tab.
+  page->ModifyStyle(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_BORDER | WS_THICKFRAME, WS_CHILD);
+  page->ModifyStyleEx(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, 0);
+  page->SetParent(this);
+  CRect rc;
+  m_tabs.GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  m_tabs.AdjustRect(FALSE, &rc);
+  page->SetWindowPos(&CWnd::wndTop, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+BOOL CUpdateDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_tabs.SubclassDlgItem(IDC_UPDATE_TABS, this);
+  m_tabs.InsertItem(0, LoadSessionText(37329));
+  m_tabs.InsertItem(1, LoadSessionText(37330));
+  m_ver = std::make_unique<CUserVerDlg>(m_pList, this);
+  m_up = std::make_unique<CUserUpDlg>(m_pList, this);
+  if (m_ver->CreateModeless(this)) Place(m_ver.get());
+  if (m_up->CreateModeless(this)) Place(m_up.get());
+  SelectPage(0);
+  return TRUE;
+}
+
+void CUpdateDlg::SelectPage(int page) {
+  m_page = page == 1 ? 1 : 0;
+  if (m_tabs.GetSafeHwnd()) m_tabs.SetCurSel(m_page);
+  if (m_ver && m_ver->GetSafeHwnd()) m_ver->ShowWindow(m_page == 0 ? SW_SHOW : SW_HIDE);
+  if (m_up && m_up->GetSafeHwnd()) {
+    if (m_page == 1) {
+      m_up->FillProgramList();
+      m_up->FillSummary();
+    }
+    m_up->ShowWindow(m_page == 1 ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CUpdateDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
+  SelectPage(m_tabs.GetCurSel());
+  *pResult = 0;
+}
+
+LRESULT CUpdateDlg::OnVersionResult(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 5 && m_ver && m_ver->GetSafeHwnd()) m_ver->OnVersionCheckResult(static_cast<int>(lParam));
+  return 0;
+}
+
+void CUpdateDlg::RunContinueOption() {
+  const int option = m_continue;
+  m_continue = 0;
+  if (option != 1 || !m_ver || !m_ver->GetSafeHwnd() || m_ver->IsDownloading()) return;
+  SelectPage(0);
+  m_ver->FillVersionList();
+  auto* list = static_cast<CListCtrl*>(m_ver->GetDlgItem(IDC_VER_LIST));
+  if (!list || list->GetItemCount() < 1) return;
+  list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  m_ver->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VER_ACTION, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(m_ver->GetDlgItem(IDC_VER_ACTION)->GetSafeHwnd()));
+}
+
+void CUpdateDlg::OnCancel() { ShowWindow(SW_HIDE); }
+
+void CUpdateDlg::OnDestroy() {
+  if (m_ver && m_ver->GetSafeHwnd()) m_ver->DestroyWindow();
+  if (m_up && m_up->GetSafeHwnd()) m_up->DestroyWindow();
+  CDialog::OnDestroy();
+}
+
+// ---- The session window's side ----
+
+BOOL CFrameMgr::ShowUpdateDialog() {
+  if (!m_appList || !m_hWnd) return FALSE;
+  if (!m_updateDlg) m_updateDlg = std::make_unique<CUpdateDlg>(m_appList);
+  if (!m_updateDlg->GetSafeHwnd() && !m_updateDlg->CreateModeless(CWnd::FromHandle(m_hWnd))) return FALSE;
+  m_updateDlg->SetUserName(GetUserSettings().m_strUserName);
+  m_updateDlg->ShowWindow(m_updateDlg->IsIconic() ? SW_RESTORE : SW_SHOW);
+  m_updateDlg->SetForegroundWindow();
+  m_updateDlg->RunContinueOption();
+  return TRUE;
+}
+
+void CFrameMgr::DestroyUpdateDialog() { m_updateDlg.reset(); }
+
+BOOL CFrameMgr::UpgradeInfoUpdate(const AnnouncementFinder& finder) {
+  if (!m_appList) return FALSE;
+  MgrVorn* vorn = GetMgrVorn();
+  AnnouncementFinder find = finder ? finder : AnnouncementFinder([vorn](const CString& name, UpgradeAnnouncement* a) {
+    return vorn && vorn->FindLatestUpdate(name, a->version, a->file, a->url, a->text);
+  });
+  UpgradeCheck check = CompareWithAnnouncements(*m_appList, find);
+  // The dialog, when open, hears the version check's answer.
+  if (m_updateDlg && m_updateDlg->GetSafeHwnd())
+    m_updateDlg->PostMessage(WM_VERSION_RESULT, 5, check.announced ? 1 : 0);
+  if (check.announced && !(m_updateDlg && m_updateDlg->GetSafeHwnd() && m_updateDlg->IsWindowVisible())) {
+    CSessionPopups& popups = GetSessionPopups();
+    if (!popups.IsPopupClosed()) {
+      GoxMainLog()(GOXLOG_ALWAYS).Write("UpgradeInfoUpdate: Another popup is not closed");
+      popups.ClosePopup();
+    }
+    CString body;
+    for (const CString& m : check.messages) {
+      if (!body.IsEmpty()) body += "\r\n";
+      body += m;
+    }
+    if (body.IsEmpty()) body = LoadSessionText(37033) + "\r\n" + LoadSessionText(37036);
+    popups.m_notice.kind = 1;
+    popups.m_notice.body = body;
+    popups.m_notice.linkText = LoadSessionText(static_cast<UINT>(37039 + check.highestState));
+    popups.m_notice.showDelay = 0;
+    popups.m_notice.linkCommand = static_cast<UINT>(ID_POPUP_UPGRADE_FIRST + check.highestState);
+    popups.m_notice.linkData = check.lastVersion;
+    popups.ShowPopupNotice();
+  }
+  return check.newer;
+}
+
+BOOL CFrameMgr::ApplyVersionXml(const CString& xml) {
+  if (m_appList) ApplyVersionDocument(*m_appList, static_cast<LPCSTR>(xml));
+  if (m_updateDlg && m_updateDlg->GetSafeHwnd()) m_updateDlg->PostMessage(WM_VERSION_RESULT, 5, 1);
+  return TRUE;
+}
+
+void CFrameMgr::UpgradeContinue(int option) {
+  GoxMainLog()(GOXLOG_INFO).Write("CFrameMgr::UpgradeContinue(nOpt = %d)", option);
+  if (!m_appList || !m_hWnd) return;
+  if (!m_updateDlg) m_updateDlg = std::make_unique<CUpdateDlg>(m_appList);
+  m_updateDlg->SetContinueOption(option);
+  PostMessageA(m_hWnd, WM_COMMAND, kSessionCmdUpdateDialog, 0);
+}
+
+BOOL CFrameMgr::UpgradeInstall(const CString& path, BOOL ask, HWND owner) {
+  GoxMainLog()(GOXLOG_INFO).Write("CFrameMgr::UpgradeInstall() - Begin");
+  if (ask && AppMessageBox(owner, LoadSessionText(37043), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return TRUE;
+  if (path.IsEmpty()) return FALSE;
+  const std::string posix = path[0] == '/' ? std::string(path) : PosixPathFromWin(path);
+  struct stat st = {};
+  BOOL ok = FALSE;
+  if (!posix.empty() && stat(posix.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // The setup is shown, never run: its checksum was checked when it was downloaded, and the
+    // user runs it once the program is closed.
+    const size_t cut = posix.rfind('/');
+    CString text;
+    text.Format(LoadSessionText(37326), posix.substr(0, cut).c_str(), posix.substr(cut + 1).c_str());
+    AppMessageBox(owner, text, MB_OK | MB_ICONINFORMATION);
+    if (m_updateDlg && m_updateDlg->GetSafeHwnd()) m_updateDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    ok = TRUE;
+  } else {
+    CString text;
+    text.Format(LoadSessionText(37044), static_cast<LPCSTR>(path));
+    AppMessageBox(owner, text, 0);
+  }
+  GoxMainLog()(GOXLOG_INFO).Write("CFrameMgr::UpgradeInstall() - End");
+  return ok;
+}
+
+void CFrameMgr::InstallReadySetup() {
+  if (!m_appList) return;
+  for (const auto& [id, item] : m_appList->Items()) {
+    if (!item || item->m_nAvailable <= 0 || item->m_download.dwState != 2) continue;
+    const CString path = item->m_download.szPath;
+    // Only a setup whose checksum matches its offer is shown; any other is removed.
+    const std::string posix = path.IsEmpty() || path[0] == '/' ? std::string(path) : PosixPathFromWin(path);
+    const std::string want = static_cast<LPCSTR>(item->m_strSetupSha256);
+    if (want.empty() || FileSha256(posix) != want) {
+      struct stat st = {};
+      if (stat(posix.c_str(), &st) == 0) {
+        AppMessageBox(m_hWnd, LoadSessionText(want.empty() ? 37328 : 37327), 0);
+        item->DiscardSetup(*m_appList);
+        return;
+      }
+    }
+    if (!UpgradeInstall(path, TRUE, m_hWnd)) SetupOffer::Reset(item->m_download);
+    return;
+  }
+}
+
+BOOL CFrameMgr::CheckUpgradeOffers() {
+  if (!m_appList) return FALSE;
+  // What the login server offers shows in the program list's records: a change is a new
+  // announcement.
+  std::string signature;
+  for (const auto& [id, item] : m_appList->Items())
+    if (item) signature += std::string(SetupOffer::Key(item->m_download)) + "|" + std::string(SetupOffer::Version(item->m_download)) + "|" +
+                           std::string(item->m_download.szPath) + ";";
+  // The records the program starts with are no announcement of this session.
+  if (!m_offersSeen) {
+    m_offersSeen = true;
+    m_offerSignature = signature;
+    return FALSE;
+  }
+  if (signature == m_offerSignature) return FALSE;
+  m_offerSignature = signature;
+  UpgradeInfoUpdate();
+  return TRUE;
+}

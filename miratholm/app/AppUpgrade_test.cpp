@@ -1,0 +1,89 @@
+#include "miratholm/app/AppUpgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string kSha(64, 'a');
+
+std::unique_ptr<CAppItem> Program(int id, const char* name, const char* version, int available = 1) {
+  auto item = std::make_unique<CAppItem>();
+  item->m_nCommandId = id;
+  item->m_strName = name;
+  item->m_strKey = name;
+  item->m_strVersion = version;
+  item->m_nAvailable = available;
+  return item;
+}
+
+TEST(Upgrade, AnnouncementsNewerOrEqualReplaceTheOffersOfInstalledPrograms) {
+  CAppList list;
+  list.Add(Program(1900, "Chart", "1.0.0"));
+  list.Add(Program(1901, "Quote", "2.0.0"));
+  list.Add(Program(1902, "Old", "3.0.0"));
+  list.Add(Program(1903, "Gone", "1.0.0", 0));  // not installed: never asked
+  std::map<std::string, UpgradeAnnouncement> announced = {
+      {"Chart", {"1.0.1", "chart.exe", "https://h/chart.exe", ("New charts; sha256=" + kSha).c_str()}},
+      {"Quote", {"2.0.0", "quote.exe", "https://h/quote.exe", ""}},
+      {"Old", {"2.9.9", "old.exe", "https://h/old.exe", "older"}},
+      {"Gone", {"9.0.0", "gone.exe", "https://h/gone.exe", "x"}},
+  };
+  std::vector<std::string> asked;
+  UpgradeCheck r = CompareWithAnnouncements(list, [&](const CString& name, UpgradeAnnouncement* a) {
+    asked.push_back(static_cast<LPCSTR>(name));
+    auto it = announced.find(static_cast<LPCSTR>(name));
+    if (it == announced.end()) return FALSE;
+    *a = it->second;
+    return TRUE;
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{"Chart", "Quote", "Old"}));
+  EXPECT_TRUE(r.announced);
+  EXPECT_TRUE(r.newer);
+  EXPECT_EQ(r.highestState, 0);
+  EXPECT_EQ(r.lastVersion, CString("2.9.9"));
+  // The checksum token is no part of what the user reads.
+  EXPECT_EQ(r.messages, (std::vector<CString>{"New charts", "older"}));
+  const auto& items = list.Items();
+  EXPECT_EQ(SetupOffer::Version(items.at(1900)->m_download), CString("1.0.1"));
+  EXPECT_EQ(SetupOffer::Address(items.at(1900)->m_download), CString("https://h/chart.exe"));
+  EXPECT_EQ(items.at(1900)->m_strSetupSha256, CString(kSha.c_str()));
+  EXPECT_EQ(SetupOffer::Version(items.at(1901)->m_download), CString("2.0.0"));  // equal: refreshed
+  EXPECT_TRUE(items.at(1901)->m_strSetupSha256.IsEmpty());
+  EXPECT_TRUE(SetupOffer::Version(items.at(1902)->m_download).IsEmpty());  // older: left alone
+
+  // Only the equal version announced: refreshed and announced, but nothing newer.
+  CAppList same;
+  same.Add(Program(1900, "Quote", "2.0.0"));
+  UpgradeCheck s = CompareWithAnnouncements(same, [&](const CString&, UpgradeAnnouncement* a) {
+    *a = announced["Quote"];
+    return TRUE;
+  });
+  EXPECT_TRUE(s.announced);
+  EXPECT_FALSE(s.newer);
+}
+
+TEST(Upgrade, VersionDocumentNeedsLanguageVersionAndAddress) {
+  CAppList list;
+  list.Add(Program(1900, "Chart", "1.0.0"));
+  list.Add(Program(1901, "Quote", "1.0.0"));
+  list.Add(Program(1902, "Tick", "1.0.0"));
+  const std::string doc = "<Data><Chart><Version><Lang>TW</Lang><Ver>1.1.0</Ver><Url>https://h/c.exe</Url><Sha256>" +
+                          std::string(64, 'B') +
+                          "</Sha256></Version></Chart>"
+                          "<Quote><Version><Lang>TW</Lang><Ver>1.2.0</Ver></Version></Quote>"
+                          "<Tick><Version><Lang>TW</Lang><Ver>0.9</Ver><Url>https://h/t.exe</Url></Version></Tick></Data>";
+  EXPECT_EQ(ApplyVersionDocument(list, doc), 1);
+  const auto& items = list.Items();
+  EXPECT_EQ(SetupOffer::Version(items.at(1900)->m_download), CString("1.1.0"));
+  EXPECT_EQ(items.at(1900)->m_strSetupSha256, CString(std::string(64, 'b').c_str()));
+  EXPECT_TRUE(SetupOffer::Version(items.at(1901)->m_download).IsEmpty());  // no address
+  EXPECT_TRUE(SetupOffer::Version(items.at(1902)->m_download).IsEmpty());  // older
+  EXPECT_EQ(ApplyVersionDocument(list, "not xml"), -1);
+  EXPECT_EQ(ApplyVersionDocument(list, "<Other/>"), -1);
+}
+
+}  // namespace
