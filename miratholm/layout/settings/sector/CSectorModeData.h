@@ -1,0 +1,92 @@
+// The sector pane's settings (pane mode 9): the sector group and sub-group shown (and whether the
+// group is the national index, without sub-groups), the table part (its eight fields, header,
+// up/down marks, cycling through the sub-groups), the chart part (type, layout, tabs, rotation),
+// the title, index information and scatter plot, persisted as attributes of the mode's element.
+// UI thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "miratholm/layout/settings/CModeData.h"
+
+class CSectorModeData : public CModeData {
+  DECLARE_DYNCREATE(CSectorModeData)
+
+ public:
+  static constexpr int kFields = 8;
+
+  CSectorModeData();
+  CSectorModeData(const CSectorModeData& other) : CModeData(other) { *this = other; }
+  // Every sector setting and the fonts; not the shared flag words.
+  CSectorModeData& operator=(const CSectorModeData& other);
+
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+
+  // Whether any field is shown, and the first shown one (8 when none).
+  BOOL FindShownField(int* index) const;
+  int GetShowField(int i) const { return i >= 0 && i < kFields ? m_nShowField[i] : 0; }
+  void SetShowField(int i, int value) {
+    if (i >= 0 && i < kFields) m_nShowField[i] = value;
+  }
+  CString GetGroupIdx() const { return m_strGroupIdx; }
+  void SetGroupIdx(const CString& v) { m_strGroupIdx = v; }
+  CString GetGroupSubIdx() const { return m_strGroupSubIdx; }
+  void SetGroupSubIdx(const CString& v) { m_strGroupSubIdx = v; }
+  int GetNationalIndex() const { return m_nNationalIndex; }
+  void SetNationalIndex(int v) { m_nNationalIndex = v; }
+  int GetChartCycleTime() const { return m_nChartCycleTime; }
+  void SetChartCycleTime(int v) { m_nChartCycleTime = v; }
+  int GetChartRotate() const { return m_nChartRotate; }
+  void SetChartRotate(int v) { m_nChartRotate = v; }
+  int GetCycleMode() const { return m_nCycleMode; }
+  void SetCycleMode(int v) { m_nCycleMode = v; }
+  int GetCycleSec() const { return m_nCycleSec; }
+  void SetCycleSec(int v) { m_nCycleSec = v; }
+  int GetLayout() const { return m_nLayout; }
+  void SetLayout(int v) { m_nLayout = v; }
+  int GetShowChart() const { return m_nShowChart; }
+  void SetShowChart(int v) { m_nShowChart = v; }
+  int GetShowHeader() const { return m_nShowHeader; }
+  void SetShowHeader(int v) { m_nShowHeader = v; }
+  int GetShowIdxInfo() const { return m_nShowIdxInfo; }
+  void SetShowIdxInfo(int v) { m_nShowIdxInfo = v; }
+  int GetShowScatter() const { return m_nShowScatter; }
+  void SetShowScatter(int v) { m_nShowScatter = v; }
+  int GetShowTab() const { return m_nShowTab; }
+  void SetShowTab(int v) { m_nShowTab = v; }
+  int GetShowTable() const { return m_nShowTable; }
+  void SetShowTable(int v) { m_nShowTable = v; }
+  int GetShowTitle() const { return m_nShowTitle; }
+  void SetShowTitle(int v) { m_nShowTitle = v; }
+  int GetShowUpDownSymbol() const { return m_nShowUpDownSymbol; }
+  void SetShowUpDownSymbol(int v) { m_nShowUpDownSymbol = v; }
+  int GetType() const { return m_nType; }
+  void SetType(int v) { m_nType = v; }
+
+ private:
+  void SetDefaults();
+
+  CString m_strGroupIdx, m_strGroupSubIdx;
+  int m_nNationalIndex = 0, m_nShowTitle = 1, m_nShowTable = 1, m_nShowChart = 1, m_nType = 1, m_nLayout = 1,
+      m_nShowTab = 1, m_nCycleMode = 0, m_nCycleSec = 5, m_nChartRotate = 0, m_nChartCycleTime = 5,
+      m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowIdxInfo = 1, m_nShowScatter = 0;
+  int m_nShowField[kFields] = {};
+};
+
+// The process-wide sector-group table (the quote service's information table 26): rows of at
+// least five texts, 0 the group's name, 1 its key, 2 "0" for a group without sub-groups, 3 the
+// sub-group's name and 4 its key. The holder of the market data fills it (SetRows); until then it
+// is empty. UI thread only.
+class CSectorGroupTable {
+ public:
+  using Row = std::vector<std::string>;
+  static CSectorGroupTable& Get();
+  void SetRows(std::vector<Row> rows) { m_rows = std::move(rows); }
+  const std::vector<Row>& Rows() const { return m_rows; }
+
+ private:
+  std::vector<Row> m_rows;
+};
