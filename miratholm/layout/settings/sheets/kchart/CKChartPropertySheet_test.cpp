@@ -624,4 +624,45 @@ TEST_F(KChartSheetTest, RestoresAndSavesTheDefaultsInOrder) {
   EXPECT_EQ(4, sheet.questions);
 }
 
+TEST_F(KChartSheetTest, RecordPagesComeBackOnTheChartsFrequencyAndCommitWhenLeft) {
+  CStepSheet sheet(&owner_, 1);
+  CKChartModeData& d = sheet.m_data;
+  d.SetFreq(8);
+  for (int slot = 0; slot < 6; ++slot) d.GetSubChartSetting(8, slot)->SetShown(FALSE);
+  d.GetSubChartSetting(8, 0)->SetShown(TRUE);
+  const int kind = d.GetSubChartSetting(8, 0)->GetKind(1);
+  CKChartOverlayPage& overlay = sheet.m_pageOverlay;
+  CKChartSubChartPage& sub = sheet.m_pageSub;
+  sheet.steps.push_back([&](CStepSheet* s) {
+    s->SetActivePage(2);
+    overlay.ChooseFreq(9);
+    EXPECT_EQ(9, overlay.GetShownFreq());
+    s->SetActivePage(0);
+    s->SetActivePage(2);
+    EXPECT_EQ(8, overlay.GetShownFreq());  // the chart's frequency again
+    overlay.m_spMA[2].SetWindowText("44");
+    overlay.ChooseFreq(10);
+    EXPECT_EQ(44, overlay.Record(8).maPeriod[2]);
+    // Leaving the sub-chart page writes it into the working copy at once.
+    s->SetActivePage(3);
+    s->Click(&sub, 1182);
+    EXPECT_FALSE(d.GetSubChartSetting(8, 1)->IsShown());
+    s->SetActivePage(0);
+    EXPECT_EQ(0, s->GetActiveIndex());
+    EXPECT_TRUE(d.GetSubChartSetting(8, 1)->IsShown());
+    // A shown symbol slot must name a symbol.
+    s->SetActivePage(3);
+    s->Pick(&sub, 1247, 2);
+    s->Pick(&sub, 1242, 24);  // kind 37
+    EXPECT_EQ(37, sub.ChosenKind(0));
+    sub.GetDlgItem(1136)->SetWindowText("nothing");
+    EXPECT_FALSE(sub.Commit());
+    s->SetActivePage(0);
+    EXPECT_EQ(3, s->GetActiveIndex());  // the page keeps
+    s->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  EXPECT_EQ(kind, d.GetSubChartSetting(8, 0)->GetKind(1));  // the refused symbol slot was never written
+}
+
 }  // namespace
