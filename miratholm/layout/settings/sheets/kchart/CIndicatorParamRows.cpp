@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "miratholm/chart/indicators/TAParams.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"

@@ -9,6 +9,8 @@
 #include "miratholm/layout/settings/sheets/kchart/KChartPageHelpers.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"

@@ -7,6 +7,8 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
