@@ -63,3 +63,20 @@ void CMainFrame::OnCustomizeToolBars() {
   SaveCustomBars();
   RecalcLayout();
 }
+
+// 6215 / 6216 show or hide custom toolbar 1 / 2; a toolbar without buttons cannot be shown.
+void CMainFrame::OnToggleCustomToolBar(UINT nID) {
+  const int index = static_cast<int>(nID - kCmdToggleCustomBar1);
+  CXTPToolBar* bar = GetCustomToolBar(index);
+  if (bar == nullptr || m_customBars[index].ids.empty()) return;
+  bar->SetVisible(!bar->IsVisible());
+  RecalcLayout();
+}
+
+void CMainFrame::OnUpdateToggleCustomToolBar(CCmdUI* pCmdUI) {
+  const int index = static_cast<int>(pCmdUI->m_nID - kCmdToggleCustomBar1);
+  CXTPToolBar* bar = GetCustomToolBar(index);
+  const BOOL usable = bar != nullptr && !m_customBars[index].ids.empty();
+  pCmdUI->Enable(usable);
+  pCmdUI->SetCheck(usable && bar->IsVisible() ? 1 : 0);
+}

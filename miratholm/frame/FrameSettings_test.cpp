@@ -17,6 +17,8 @@
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace {
 
@@ -184,6 +186,37 @@ TEST_F(FrameSettingsTest, TheRestoreDialogReopensTheTickedPagesAndWaitsForAModal
   // It runs once.
   frame->SendMessage(WM_COMMAND, kCmdRestoreLastUrls, 0);
   EXPECT_EQ(frame->GetLastPageRestoreDlg(), nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The view menu's custom-toolbar items: greyed while a toolbar has no buttons, else checked as
+// the toolbar is shown, and choosing one shows or hides it.
+TEST_F(FrameSettingsTest, CustomToolbarItemsShowAndHideToolbarsThatHaveButtons) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  auto state = [&](UINT id) {
+    auto* view = dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControl(1));
+    auto* bar = view ? dynamic_cast<CXTPPopupBar*>(view->GetCommandBar()) : nullptr;
+    if (!bar) return std::string("none");
+    HMENU menu = bar->BuildMenu();
+    const UINT s = ::GetMenuState(menu, id, MF_BYCOMMAND);
+    ::DestroyMenu(menu);
+    if (s == static_cast<UINT>(-1)) return std::string("missing");
+    return std::string(s & MF_GRAYED ? "grey" : "on") + (s & MF_CHECKED ? "+check" : "");
+  };
+  EXPECT_EQ(state(kCmdToggleCustomBar1), "grey");
+  frame->SendMessage(WM_COMMAND, kCmdToggleCustomBar1, 0);
+  EXPECT_FALSE(frame->GetCustomToolBar(0)->IsVisible());
+  frame->SetCustomBar(0, {6001, 6002}, 0);
+  EXPECT_EQ(state(kCmdToggleCustomBar1), "on");
+  frame->SendMessage(WM_COMMAND, kCmdToggleCustomBar1, 0);
+  EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
+  EXPECT_EQ(state(kCmdToggleCustomBar1), "on+check");
+  EXPECT_EQ(state(kCmdToggleCustomBar2), "grey");
+  frame->SendMessage(WM_COMMAND, kCmdToggleCustomBar1, 0);
+  EXPECT_FALSE(frame->GetCustomToolBar(0)->IsVisible());
   frame->DestroyWindow();
   usertest::Pump();
 }

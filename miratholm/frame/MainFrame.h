@@ -94,6 +94,8 @@ enum : UINT {
   kIdRestoreTimer = 4,
   kMsgPaneModePage = 1224,
   kTradeDesktopId = 3,
+  kCmdToggleCustomBar1 = 6215,    // show or hide custom toolbar 1 (6216: 2)
+  kCmdToggleCustomBar2 = 6216,
   kCmdSymbolEnter = 5014,         // what the symbol box's text does: open it in the view
   kCmdSymbolSearch = 5015,
   kCmdSymbolPage1 = 5016,         // the symbol's page of mode 1 or 0
@@ -477,6 +479,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnAutoPlayCommand();
   afx_msg void OnLinkCommand(UINT nID);
   afx_msg void OnCustomizeToolBars();
+  afx_msg void OnToggleCustomToolBar(UINT nID);
+  afx_msg void OnUpdateToggleCustomToolBar(CCmdUI* pCmdUI);
   afx_msg void OnFavoriteEntry(UINT nID);
   afx_msg void OnFavoritePopupEntry(UINT nID);
   afx_msg void OnFavoriteGroupChosen();
