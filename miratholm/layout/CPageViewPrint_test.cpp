@@ -2,9 +2,13 @@
 // its place, a zoomed cell printed alone, and the header only for jobs that know their pages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "miratholm/layout/PageTestFixture.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintDialog.h"
 
@@ -106,6 +110,47 @@ TEST_F(PagePrintTest, EveryCellsPaneIsPaintedAtItsPlaceAndAZoomedCellPrintsAlone
   view.OnPrint(&dc_, 3, 1, &info_);
   ASSERT_EQ(CPrintRecordingPane::s_calls.size(), 1u);
   EXPECT_FALSE(CPrintRecordingPane::s_calls[0].page);
+}
+
+// The printed page with placeholder panes, kept as a picture when GOX_SHOT_DIR is set: every cell
+// and the page's tabs in place, the title and page number above.
+TEST_F(PageFixture, APrintedPageHoldsEveryCellInPlace) {
+  CColorScheme::LoadColorsetResource(141);
+  paint.scheme.LoadStyle(1);
+  AddPage("P", {1, 2, 10, 11});
+  AddPage("Q", {1, 1, 1, 1});
+  Open();
+  CClientDC screen(&top);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  const int w = mem.GetDeviceCaps(HORZRES), h = mem.GetDeviceCaps(VERTRES);
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, w, h));
+  CBitmap* old = mem.SelectObject(&bitmap);
+  mem.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+  CPrintInfo info;
+  info.SetMaxPage(1);
+  view.OnPrint(&mem, 1, 1, &info);
+  mem.SelectObject(old);
+  const GdiSurface* pic = GdiGetBitmapSurface(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
+  ASSERT_NE(pic, nullptr);
+  // The first cell's placeholder (colour 20) lies inside the page area.
+  CRect cell;
+  view.GetPaneFrame(0)->GetActivePane()->GetWindowRect(&cell);
+  view.ScreenToClient(&cell);
+  CRect client;
+  view.GetClientRect(&client);
+  const int scale = CPageViewWnd::ComputePrintScale(w, h, client.Width(), client.Height());
+  const int x = (w - client.Width() * scale) / 2 + scale * (cell.left + cell.Width() / 2);
+  const int y = 200 + scale * (cell.top + cell.Height() / 2);
+  ASSERT_LT(x, w);
+  ASSERT_LT(y, h);
+  const COLORREF want = paint.scheme.GetColor(20);
+  const uint32_t got = pic->Row(y)[x];
+  EXPECT_EQ(RGB((got >> 16) & 0xFF, (got >> 8) & 0xFF, got & 0xFF), want);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(pic->WritePng(std::string(keep) + "/page_print.png"));
+  }
 }
 
 }  // namespace
