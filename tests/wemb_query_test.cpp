@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "sim/brokerage/BrokerageHttp.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
@@ -186,16 +188,35 @@ TEST_F(WembQuery, RefusalsAndCancelledQueries) {
   EXPECT_FALSE(d->GetStatus(nullptr, nullptr));
   HalpMRelease(h);
 
-  // A cancelled query is never announced; the next one is.
+  // A cancelled query is never announced; the next one is. The server holds its answers until
+  // the cancel is made, so the cancel always comes first.
   ASSERT_TRUE(HalpMsgSetAuth("demo-quote-key"));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  sim::BrokerageHttp held;
+  ASSERT_TRUE(held.Start(0, [&](const sim::HttpRequest&) {
+    released.wait();
+    sim::HttpResponse resp;
+    resp.body = "<Query Mark=\"1\" Last=\"0\" Count=\"0\" Run=\"1\"/>";
+    return resp;
+  }));
+  ASSERT_TRUE(HalpMsgAddConnectInfo("HELD", "127.0.0.1", "127.0.0.1", held.Port()));
+  MSGParamQuery h1 = Param("HELD", "9801-1");
   unsigned long cancelled = 0, later = 0;
-  ASSERT_TRUE(HalpMQuery(&p, &cancelled));
+  ASSERT_TRUE(HalpMQuery(&h1, &cancelled));
   EXPECT_TRUE(HalpMCancel(cancelled));
-  ASSERT_TRUE(HalpMQuery(&p, &later));
+  release.set_value();
+  ASSERT_TRUE(HalpMQuery(&h1, &later));
   EXPECT_EQ(WaitAnswer(later), 0);
-  for (const auto& [w, l] : Answers()) EXPECT_NE(static_cast<unsigned long>(l), cancelled);
   EXPECT_TRUE(HalpMRelease(cancelled));
   EXPECT_TRUE(HalpMRelease(later));
+  YorvMFini();  // waits for every query thread: a stray announcement would be posted by now
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  for (const auto& [w, l] : Answers()) EXPECT_NE(static_cast<unsigned long>(l), cancelled);
+  held.Stop();
+  ASSERT_TRUE(YorvMInit(qwnd_, nullptr));
+  ASSERT_TRUE(HalpMsgAddConnectInfo("TDSMSG", "127.0.0.1", "127.0.0.1", port_));
 
   // The push server gone: unreachable.
   peers_.Push().Stop();
