@@ -126,7 +126,7 @@ TEST_F(LoginRoad, EveryItemKindOfTheLoginResult) {
   struct Case { int kind; const char* key; std::string want; } cases[] = {
       {0, nullptr, "1,2,8"}, {1, nullptr, "CNA,MNI"}, {2, nullptr, "TRADE,CHART,NEWS"},
       {3, nullptr, "20261219080000"}, {4, nullptr, "demo-quote-key"}, {6, nullptr, "1,2"},
-      {7, nullptr, "1"}, {8, nullptr, "7"}, {9, nullptr, "TW-demo"}, {10, nullptr, "1:5;2:5;8:10"},
+      {7, nullptr, "1"}, {8, nullptr, "7"}, {9, nullptr, "TW-demo"}, {10, nullptr, "5,5,10"},
       {14, nullptr, "0"}, {18, nullptr, "0"}, {19, nullptr, "8"}, {22, nullptr, "1"}, {27, nullptr, "30"},
       {28, "8", "TAIFEX"}, {28, "9", "<none>"}, {29, nullptr, "A"}, {30, nullptr, "Group A"}, {31, nullptr, "0"},
       {64, nullptr, "127.0.0.1"}, {5, nullptr, "<none>"},

@@ -59,6 +59,9 @@ void ApplyQuoteLoginValues(int detectTime) {
   char version[64] = "";
   if (VornGetUserExtraValue("", "RTVer", version, sizeof version)) halp->SetRTVersion(std::atoi(version));
   if (detectTime > 0) halp->SetDetectTime(detectTime);
+  // The pull frequencies (login item 10) pair with the exchange rights, one per exchange.
+  char freq[1024] = "";
+  if (VornGetLoginInfo(10, freq, 1023)) halp->SetPullFreq(GetUserSettings().m_strExchID, freq);
 }
 
 void RefreshQuoteBaseData() {
