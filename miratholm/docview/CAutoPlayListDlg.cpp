@@ -399,6 +399,9 @@ int CAutoPlayListDlg::GetViewStyle() { return g_viewStyle; }
 BOOL CAutoPlayListDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(kList, this);
+  // The View button is a drop-down button: its caption and a small arrow.
+  m_viewButton.SubclassDlgItem(kView, this);
+  m_viewButton.SetDisplayStyle(1, FALSE);
   SetViewStyle(g_viewStyle);
   return TRUE;
 }

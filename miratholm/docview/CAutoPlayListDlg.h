@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "miratholm/docview/CAutoPlayList.h"
+#include "miratholm/layout/LayoutControls.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CEdit.h"
@@ -150,6 +151,7 @@ class CAutoPlayListDlg : public CDialog {
   CAutoPlayListSet* m_pSet;
   int m_nKey;
   CListCtrl m_list;
+  CDropDownIconButton m_viewButton;
   CEdit m_edit;
   int m_nEditing = -1;
 };
