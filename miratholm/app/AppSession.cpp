@@ -6,6 +6,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/MainFrame.h"
@@ -72,6 +73,7 @@ void CAppSessionHost::ShowPopupLogout(const CString& text) {
   for (HWND f : m_frames->MainFrames())
     if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
       frame->GetMainStatusBar()->SetNote(text);
+  GetSessionPopups().ShowPopupLogout(text);
 }
 
 void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& body) {
@@ -82,6 +84,29 @@ void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& b
   for (HWND f : m_frames->MainFrames())
     if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
       frame->GetMainStatusBar()->SetNote(text);
+  // The notice pop-up: a plain notice, or the login server's system messages (kind 2), whose
+  // own page comes as an address in place of the lines.
+  CSessionPopups& popups = GetSessionPopups();
+  if (!popups.IsPopupClosed()) popups.ClosePopup();
+  CString lines = body;
+  lines.Replace("\r\n", "\n");
+  lines.Replace("\n", "\r\n");
+  popups.m_notice.kind = kind == 2 ? 2 : 0;
+  popups.m_notice.showDelay = 15000;
+  popups.m_notice.linkData.Empty();
+  popups.m_notice.linkText.Empty();
+  popups.m_notice.body = lines;
+  if (kind == 2) {
+    const CString lower = CString(body).MakeLower();
+    if (lower.Find("http://") == 0 || lower.Find("https://") == 0) {
+      popups.m_notice.linkData = body;
+      popups.m_notice.body = title;
+    }
+    // The link's second field is the received message's sequence, stored as read on a click.
+    popups.m_notice.linkText.Format(",%d", GetUserSettings().m_nSysMsgSeqRecv);
+    popups.m_notice.linkCommand = ID_POPUP_MESSAGE_LINK;
+  }
+  popups.ShowPopupNotice();
 }
 
 void CAppSessionHost::Logout(int mode) {

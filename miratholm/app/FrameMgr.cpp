@@ -13,6 +13,7 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -70,6 +71,9 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   GetSessionDiag().Create(m_hWnd, m_settingsKey);
   InitSessionPopups(m_hWnd);
   WireSessionCommands(*this);
+  // Text pushes of the push-message module become message pop-ups of this window.
+  GetPushTextSink().SetSessionWnd(m_hWnd);
+  if (CMgrMsg* msg = GetMgrMsg()) msg->AddListener(&GetPushTextSink());
   BuildTradeServiceMenu();
   return TRUE;
 }
@@ -192,6 +196,8 @@ void CFrameMgr::OnClose() {
 void CFrameMgr::OnDestroy() {
   KillTimer(m_hWnd, kRefreshTimerId);
   KillTimer(m_hWnd, kAlertResetTimerId);
+  if (CMgrMsg* msg = GetMgrMsg()) msg->RemoveListener(&GetPushTextSink());
+  GetPushTextSink().SetSessionWnd(nullptr);
   // Plug-ins end before the modules they may call.
   GetPluginRegistry().Clear();
   m_hiddenPlugins.clear();
@@ -284,6 +290,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     case kMsgOpenWilmPage:
       self->OpenWilmPage();
       return 1;
+    case kMsgPushText:
+      return OnPushTextMessage(lp);
     case kMsgHotKey:
       self->m_views.OnHotKey(static_cast<int>(wp));
       return 0;

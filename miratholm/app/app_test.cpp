@@ -15,6 +15,7 @@
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/GoxApp.h"
@@ -24,6 +25,7 @@
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserUpDlg.h"
 #include "miratholm/session/UserVerDlg.h"
 #include "platform/mfc/CListCtrl.h"
@@ -771,6 +773,52 @@ TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersio
   EXPECT_TRUE(std::filesystem::exists(setup));
 
   mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+TEST_F(AppRun, PushTextMessagesAndTheLoginServersNoticesBecomeToastPopups) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CSessionPopups& popups = GetSessionPopups();
+  const size_t before = popups.Notices().size();
+  // A text push arrives on the push module's worker thread; an order push is not this road's.
+  CMsgSymbol text, order;
+  text.m_strInstData = "3\x06PUSH\x07" "4\x06user\x05" "5\x06text\x07" "12\x06" "101500\x07" "13\x06The service restarts at 18:00.\nPlease log in again.";
+  order.m_strInstData = "3\x06PUSH\x07" "4\x06" "A1\x05" "5\x06order\x07" "13\x06x";
+  BOOL tookText = FALSE, tookOrder = TRUE;
+  std::thread worker([&] {
+    tookOrder = GetPushTextSink().OnTradeMsg(10, &order);
+    tookText = GetPushTextSink().OnTradeMsg(10, &text);
+  });
+  worker.join();
+  EXPECT_TRUE(tookText);
+  EXPECT_FALSE(tookOrder);
+  Pump([&] { return popups.Notices().size() > before; });
+  ASSERT_EQ(popups.Notices().size(), before + 1);
+  EXPECT_EQ(popups.m_message.content, CString("The service restarts at 18:00.\r\nPlease log in again."));
+  EXPECT_EQ(popups.m_message.title, CString("101500"));
+  EXPECT_EQ(popups.m_message.link, CString("DOzovMSG,,"));
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump([] { return false; });
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/push_message.png").c_str()));
+  }
+
+  // The login server's system messages and the logout reach the notice pop-up.
+  ISessionHost* host = GetSessionHost();
+  ASSERT_NE(host, nullptr);
+  host->ShowPopup(2, "12/19 10:00", "12/19 10:00 Maintenance tonight\n");
+  EXPECT_EQ(popups.m_notice.kind, 2);
+  EXPECT_EQ(popups.m_notice.body, CString("12/19 10:00 Maintenance tonight\r\n"));
+  host->ShowPopup(2, "Notice page", "https://www.example.com/notice");
+  EXPECT_EQ(popups.m_notice.linkData, CString("https://www.example.com/notice"));
+  EXPECT_EQ(popups.m_notice.body, CString("Notice page"));
+  host->ShowPopupLogout("Logged in elsewhere");
+  EXPECT_EQ(popups.m_notice.kind, 3);
+  EXPECT_FALSE(popups.IsPopupClosed());
+
+  app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
 }
