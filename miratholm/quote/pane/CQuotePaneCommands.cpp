@@ -17,6 +17,9 @@
 #include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quote/pane/CSymbolListEditDlg.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
@@ -30,6 +33,10 @@ constexpr UINT kStrInsertSymbol = 59291;
 constexpr UINT kStrInsertName = 59292;
 constexpr UINT kStrRemoveColumn = 59305;
 constexpr int kNameFields[] = {2, 164, 155, 156, 157};
+constexpr UINT kStrEditListItem = 40035;
+constexpr UINT kStrStopCycleToEdit = 40042;
+
+IQuoteSymbolMenuSource* g_symbolMenuSource = nullptr;
 
 enum : UINT {
   kCmdFontLarger = 6105,
@@ -45,6 +52,7 @@ enum : UINT {
   kCmdColumns1 = 8002,
   kCmdColumns5 = 8006,
   kCmdFitNow = 8007,
+  kCmdEditList = 8008,
   kCmdShowSubTitle = 8031,
   kCmdSortWhole = 8032,
   kCmdSortPartial = 8033,
@@ -320,6 +328,9 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
   }
   if (id >= 1 && id <= 1000) return InsertTitleColumn(static_cast<int>(id)), TRUE;
   switch (id) {
+    case kCmdEditList:
+      OnEditSymbolList();
+      return TRUE;
     case kCmdPaneSettings:
       OnPaneSettings();
       return TRUE;
@@ -658,4 +669,82 @@ LRESULT CQuotePaneWnd::OnListChange(WPARAM kind, LPARAM record) {
     ReloadList(FALSE, FALSE, TRUE);
   }
   return 0;
+}
+
+// ---- Row menu and the list-editing dialog ----------------------------------------------------
+
+void SetQuoteSymbolMenuSource(IQuoteSymbolMenuSource* source) { g_symbolMenuSource = source; }
+IQuoteSymbolMenuSource* GetQuoteSymbolMenuSource() { return g_symbolMenuSource; }
+
+CString CQuotePaneWnd::GetCursorSymbol() const {
+  return IsSymbolRowAt(m_nCurRow) ? m_rows[static_cast<size_t>(m_nCurRow)].strSymbol : CString();
+}
+
+BOOL CQuotePaneWnd::BuildRowMenu(int listRow, CMenu& menu) {
+  if (!m_pStockList || !IsSymbolRowAt(listRow)) return FALSE;
+  const CQuoteRow& row = m_rows[static_cast<size_t>(listRow)];
+  m_nMenuStockIndex = row.nStockIndex;
+  m_nMenuRow = listRow;
+  HMENU symbolMenu = g_symbolMenuSource ? g_symbolMenuSource->CreateSymbolMenu(GetStockKey(row.strSymbol), row.strSymbol)
+                                        : nullptr;
+  if (symbolMenu) {
+    menu.Attach(symbolMenu);
+  } else {
+    menu.CreatePopupMenu();
+  }
+  if (GetQuoteModeData() && IsUserList()) {
+    if (menu.GetMenuItemCount() > 0) menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, kCmdEditList, Text(kStrEditListItem));
+  }
+  if (menu.GetMenuItemCount() == 0) {
+    menu.DestroyMenu();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CQuotePaneWnd::ShowRowMenu(CQuoteGridWnd*, CPoint, int listRow, CPoint cellScreen, int) {
+  CMenu menu;
+  if (!BuildRowMenu(listRow, menu)) return;
+  const CString symbol = m_rows[static_cast<size_t>(listRow)].strSymbol;
+  CString list;
+  GetListIDString(&list);
+  NotifySelectedSymbol(symbol, list, CString());
+  CActivePaneScope scope(this);
+  m_bMenuOpen = true;
+  const UINT id =
+      static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, cellScreen.x, cellScreen.y, this));
+  m_bMenuOpen = false;
+  menu.DestroyMenu();
+  if (!id) return;
+  // The pane's own item is the pane's; the symbol menu's commands are the main frame's.
+  if (id == kCmdEditList) {
+    DoCommand(id);
+  } else if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) {
+    frame->PostMessage(WM_COMMAND, id, 0);
+  }
+}
+
+void CQuotePaneWnd::OnEditSymbolList() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pStockList || !IsUserList()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  if (settings->GetCycleMode()) {
+    // The pages must stand still while the list changes under them.
+    KillTimer(kQuoteCycleTimer);
+    if (GetCommonHost()->AppMessageBoxId(this, kStrStopCycleToEdit, MB_YESNO) != IDYES) {
+      if (settings->GetCycleTime() > 0)
+        SetTimer(kQuoteCycleTimer, static_cast<UINT>(settings->GetCycleTime()) * 1000, nullptr);
+      return;
+    }
+    ToggleCycle();
+    if (m_btnCycle.m_hWnd) m_btnCycle.Invalidate(FALSE);
+  }
+  if (!m_listSymbols.empty()) ScrollCursorIntoView();
+  BOOL first = FALSE, last = FALSE;
+  GetCursorEdgeFlags(first, last);
+  CSymbolListEditDlg dialog(GetCursorSymbol(), first, last, this);
+  dialog.DoModal();
+  SaveSymbolLists("OnEditSymbolList");
 }

@@ -24,6 +24,7 @@
 #include "miratholm/quote/grid/QuoteColumnFit.h"
 #include "miratholm/quote/grid/QuoteGridMatrix.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 
 namespace {
@@ -72,6 +73,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_WM_CONTEXTMENU()
   ON_WM_DRAWITEM()
   ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_MESSAGE(WM_QUOTE_COLORSET, OnColorSetChange)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
@@ -1903,6 +1905,23 @@ void CQuotePaneWnd::OnMouseMove(UINT nFlags, CPoint point) {
   m_bEditListHover = list;
   m_bEditTitleHover = title;
   CPaneWnd::OnMouseMove(nFlags, point);
+}
+
+BOOL CQuotePaneWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  HCURSOR cursor = nullptr;
+  CPageViewWnd* view = GetPageViewWnd();
+  if (view && view->GetSettingCursor(&cursor)) return CPaneWnd::OnSetCursor(pWnd, nHitTest, message);
+  // Over a title-band link: the scheme's link cursor (the system hand where it has none).
+  if (GetQuoteModeData() && (m_bEditListHover || m_bEditTitleHover) && m_pColorScheme) {
+    const UINT id = static_cast<UINT>(m_pColorScheme->GetStyleCursorId());
+    cursor = ::LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCE(id));
+    if (!cursor) cursor = ::LoadCursorA(nullptr, IDC_HAND);
+    if (cursor) {
+      ::SetCursor(cursor);
+      return TRUE;
+    }
+  }
+  return CPaneWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
 LRESULT CQuotePaneWnd::OnMouseLeave(WPARAM, LPARAM) {

@@ -71,8 +71,21 @@ constexpr UINT WM_QUOTE_RELAYOUT = WM_USER + 0x5F0;
 constexpr UINT IDS_QUOTE_EDIT_LIST = 59288;
 constexpr UINT IDS_QUOTE_EDIT_TITLE = 59289;
 
+class CMenu;
+
 // Registers the pane and its settings as the classes of pane mode 4.
 void RegisterQuotePaneMode();
+
+// The main frame's symbol menu: a new popup menu for a known symbol, which the caller
+// destroys; NULL for an unknown one. The program installs it; without one a row's menu holds
+// only the pane's own items.
+class IQuoteSymbolMenuSource {
+ public:
+  virtual ~IQuoteSymbolMenuSource() = default;
+  virtual HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) = 0;
+};
+void SetQuoteSymbolMenuSource(IQuoteSymbolMenuSource* source);
+IQuoteSymbolMenuSource* GetQuoteSymbolMenuSource();
 
 class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   DECLARE_DYNCREATE(CQuotePaneWnd)
@@ -110,6 +123,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   BOOL GetSignalMessage(const CString& symbol, CString& text, int* colorId) override;
   // A double-clicked symbol opens the page of the symbol, with the pane's list.
   void OpenRowSymbol(const CString& symbol) override;
+  // A right click on a row's symbol link: the symbol menu of the row's symbol, with the
+  // list-editing command on a user list.
+  void ShowRowMenu(CQuoteGridWnd* grid, CPoint client, int listRow, CPoint cellScreen, int field) override;
+  // The row menu as ShowRowMenu builds it; FALSE when the row has no symbol or nothing to offer.
+  BOOL BuildRowMenu(int listRow, CMenu& menu);
   using CPaneWnd::SyncSymbolToPage;
 
   // ---- Rows, cursor and screen ----
@@ -167,6 +185,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   BOOL MoveCursorSymbol(BOOL up);
   // first: no symbol row above the cursor; last: none below it.
   void GetCursorEdgeFlags(BOOL& first, BOOL& last) const;
+  // The cursor row's symbol; empty on a sub-title row or an empty list.
+  CString GetCursorSymbol() const;
+  // Command 8008: the list-editing dialog over a user list; the lists are saved when it closes.
+  void OnEditSymbolList();
   // Stores the user's lists and announces the change to the login server.
   void SaveSymbolLists(LPCSTR reason);
   BOOL IsUserList() const;
@@ -217,6 +239,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorSetChange(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
@@ -389,6 +412,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool m_bNotifyListChange = false;
   int m_nMenuColumn = -1;
   int m_nMenuGrid = -1;
+  int m_nMenuRow = -1;
+  int m_nMenuStockIndex = -1;
   bool m_bColumnTracking = false;
   bool m_bMenuOpen = false;
   CScrollBar m_scrollBar;

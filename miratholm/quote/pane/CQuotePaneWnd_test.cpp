@@ -3,6 +3,7 @@
 // subscribed as the screen scrolls, live quotes reaching the cells, sorting by header clicks
 // with live updates keeping the order, the cursor keys, hiding and showing.
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quote/pane/CSymbolListEditDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -214,8 +216,13 @@ TEST_F(QuotePaneTest, TheTitleBandLinksUnderlineUnderTheMouse) {
   pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(list.left + 2, list.top + 2));
   EXPECT_TRUE(pane->IsLinkHovered(false));
   EXPECT_FALSE(pane->IsLinkHovered(true));
+  // Over a link the pointer is the link cursor; elsewhere the arrow.
+  pane->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::LoadCursorA(nullptr, IDC_HAND), ::GetCursor());
   pane->SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(pane->IsLinkHovered(false));
+  pane->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::LoadCursorA(nullptr, IDC_ARROW), ::GetCursor());
   // A list of symbols has no band.
   pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("5,1101.TW,1102.TW"), 0);
   EXPECT_EQ(0, pane->GetTitleBandHeight());
@@ -825,6 +832,187 @@ TEST_F(QuotePaneTest, TheSettingsSheetEditsACopyThatThePaneTakesOnOk) {
     EXPECT_EQ(pane->settings.GetColumn(), want);
     EXPECT_EQ(pane->GetGridCount(), want);
   }
+}
+
+// What the user does in the list-editing dialog once it is up: each step types a symbol (when
+// given) and clicks a button; the dialog's current symbol and the list then stand as given.
+struct EditStep {
+  const char* typed;
+  UINT button;
+  const char* current;
+  const char* list;
+};
+struct EditAction {
+  std::vector<EditStep> steps;
+  std::function<std::string()> stored;
+  std::string firstCurrent;
+  BOOL firstAtFirst = FALSE;
+  bool seen = false;
+};
+EditAction g_editAction;
+void CALLBACK ActOnEditDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto* dlg = dynamic_cast<CSymbolListEditDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  if (!dlg) return;
+  ::KillTimer(nullptr, timer);
+  g_editAction.seen = true;
+  g_editAction.firstCurrent = dlg->GetCurrentSymbol().GetString();
+  g_editAction.firstAtFirst = dlg->IsAtFirst();
+  for (const EditStep& st : g_editAction.steps) {
+    SCOPED_TRACE(st.button);
+    if (st.typed) dlg->SetDlgItemText(IDC_SLE_NEW, st.typed);
+    CWnd* button = dlg->GetDlgItem(st.button);
+    ASSERT_TRUE(button);
+    if (!button->IsWindowEnabled()) {
+      ADD_FAILURE() << "button disabled";
+      continue;
+    }
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(st.button, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+    EXPECT_STREQ(st.current, dlg->GetCurrentSymbol().GetString());
+    EXPECT_EQ(st.list, g_editAction.stored());
+  }
+  // At the top of the list the previous and move-up buttons are off.
+  EXPECT_EQ(dlg->IsAtFirst(), !dlg->GetDlgItem(IDC_SLE_PREV)->IsWindowEnabled());
+  EXPECT_EQ(dlg->IsAtFirst(), !dlg->GetDlgItem(IDC_SLE_UP)->IsWindowEnabled());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    dlg->SetDlgItemText(IDC_SLE_NEW, "2330");
+    dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(dlg->m_hWnd, (std::string(keep) + "/symbol_list_edit.png").c_str()));
+  }
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+struct AnswerHost : ICommonHost {
+  int answer = IDYES;
+  int asked = 0;
+  int AppMessageBoxId(CWnd*, UINT, UINT) override {
+    ++asked;
+    return answer;
+  }
+};
+
+TEST_F(QuotePaneTest, TheListEditingDialogEditsAUserListThroughItsButtonsAndSavesWhenClosed) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, "edit", "1101.TW,1102.TW,1103.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  ASSERT_EQ(3, pane->GetRowCount());
+  g_editAction = EditAction{};
+  g_editAction.stored = [&] {
+    CString text;
+    lists->GetSymbolListIDs(LISTID_USER, "ID_2", &text, nullptr);
+    return std::string(text.GetString());
+  };
+  g_editAction.steps = {
+      {nullptr, IDC_SLE_NEXT, "1102.TW", "1101.TW,1102.TW,1103.TW"},
+      {"1110.TW", IDC_SLE_AFTER, "1110.TW", "1101.TW,1102.TW,1110.TW,1103.TW"},
+      {"1111.TW", IDC_SLE_BEFORE, "1111.TW", "1101.TW,1102.TW,1111.TW,1110.TW,1103.TW"},
+      {nullptr, IDC_SLE_UP, "1111.TW", "1101.TW,1111.TW,1102.TW,1110.TW,1103.TW"},
+      {"1120.TW", IDC_SLE_REPLACE, "1120.TW", "1101.TW,1120.TW,1102.TW,1110.TW,1103.TW"},
+      {nullptr, IDC_SLE_DELETE, "1102.TW", "1101.TW,1102.TW,1110.TW,1103.TW"},
+      {nullptr, IDC_SLE_PREV, "1101.TW", "1101.TW,1102.TW,1110.TW,1103.TW"},
+      // An unknown symbol changes nothing.
+      {"NOSUCH", IDC_SLE_AFTER, "1101.TW", "1101.TW,1102.TW,1110.TW,1103.TW"},
+      {nullptr, IDC_SLE_DOWN, "1101.TW", "1102.TW,1101.TW,1110.TW,1103.TW"},
+  };
+  ::SetTimer(nullptr, 0, 20, ActOnEditDialog);
+  pane->SendMessage(WM_COMMAND, 8008, 0);
+  Pump();
+  ASSERT_TRUE(g_editAction.seen);
+  EXPECT_EQ("1101.TW", g_editAction.firstCurrent);
+  EXPECT_TRUE(g_editAction.firstAtFirst);
+  EXPECT_EQ(std::vector<std::string>({"1102.TW", "1101.TW", "1110.TW", "1103.TW"}), Order(4));
+  // Closing the dialog saved the lists: a fresh list manager reads the edited list.
+  CGoxSymbolListMgr reread;
+  ASSERT_TRUE(reread.Init(dir_.c_str()));
+  CString text;
+  ASSERT_TRUE(reread.GetSymbolListIDs(LISTID_USER, "ID_2", &text, nullptr));
+  EXPECT_STREQ("1102.TW,1101.TW,1110.TW,1103.TW", text.GetString());
+}
+
+TEST_F(QuotePaneTest, TheListEditingDialogOpensOnlyOnAUserListAndStopsCyclingFirst) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, "edit", "1101.TW,1102.TW", FALSE));
+  AnswerHost answers;
+  SetCommonHost(&answers);
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  pane->settings.SetCycleMode(1);
+  pane->settings.SetCycleTime(5);
+  struct Case {
+    const char* what;
+    const char* listText;  // switched to first, when given
+    int answer;
+    bool opens;
+    int cycleAfter;
+  } cases[] = {
+      {"cycling, declined", nullptr, IDNO, false, 1},
+      {"cycling, accepted", nullptr, IDYES, true, 0},
+      {"not cycling", nullptr, IDYES, true, 0},
+      {"a list of symbols", "5,1101.TW,1102.TW", IDYES, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.listText) pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>(c.listText), 0);
+    answers.answer = c.answer;
+    g_editAction = EditAction{};
+    g_editAction.stored = [] { return std::string(); };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, ActOnEditDialog);
+    pane->SendMessage(WM_COMMAND, 8008, 0);
+    Pump();
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(c.opens, g_editAction.seen);
+    EXPECT_EQ(c.cycleAfter, pane->settings.GetCycleMode());
+  }
+  EXPECT_EQ(2, answers.asked);
+  SetCommonHost(nullptr);
+}
+
+// The main frame's symbol menu as a test gives it: one item per symbol it knows.
+struct MenuSource : IQuoteSymbolMenuSource {
+  std::vector<std::string> asked;
+  HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+    asked.push_back(symbol.GetString());
+    if (!key) return nullptr;
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, 6300, "K");
+    return menu;
+  }
+};
+
+TEST_F(QuotePaneTest, ARowMenuIsTheSymbolMenuWithTheListEditingItemOnAUserList) {
+  MenuSource source;
+  TestPane* pane = Open();
+  auto items = [](CMenu& menu) {
+    std::vector<UINT> out;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) out.push_back(menu.GetMenuItemID(static_cast<int>(i)));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    const char* listText;
+    bool withSource;
+    int row;
+    bool built;
+    std::vector<UINT> ids;
+  } cases[] = {
+      {"user list, no frame menu", nullptr, false, 0, true, {8008}},
+      {"user list, frame menu", nullptr, true, 2, true, {6300, 0, 8008}},
+      {"row outside the table", nullptr, true, 500, false, {}},
+      {"list of symbols, frame menu", "5,1101.TW,1102.TW", true, 1, true, {6300}},
+      {"list of symbols, no frame menu", nullptr, false, 1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.listText) pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>(c.listText), 0);
+    SetQuoteSymbolMenuSource(c.withSource ? &source : nullptr);
+    CMenu menu;
+    EXPECT_EQ(c.built, pane->BuildRowMenu(c.row, menu) != FALSE);
+    if (c.built) {
+      EXPECT_EQ(c.ids, items(menu));
+    }
+    if (menu.GetSafeHmenu()) menu.DestroyMenu();
+  }
+  SetQuoteSymbolMenuSource(nullptr);
+  EXPECT_EQ(std::vector<std::string>({Id(2), "1102.TW"}), source.asked);
 }
 
 // A signal record of the quote server's message channel: symbol, alert id, value, base value,
