@@ -15,6 +15,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -680,6 +681,23 @@ LRESULT CQuotePaneWnd::OnBackFillDone(WPARAM wParam, LPARAM) {
   return 0;
 }
 
+double CQuotePaneWnd::NumericSortValue(CStockKey* key, int field) {
+  CString text;
+  if (field == 158) {
+    // Turnover, on one scale for every symbol type.
+    double turnover = 0;
+    if (!key->GetStockValue(turnover)) return kNoSortValue;
+    return TurnoverSortFactor(key->GetSymbolType(), static_cast<int>(key->GetField(128))) * turnover;
+  }
+  const int source = SortSourceField(field, key->GetSymbolType(), key->GetSubType(), IsSpecialQuoteSymbol(key) != FALSE);
+  if (source == 0) return kNoSortValue;
+  // A price change ratio needs a price.
+  if (field == 80 && key->GetField(47) <= 0) return kNoSortValue;
+  // The real value orders symbols of different decimal scales correctly.
+  const double v = key->GetDoubleFieldString(source, text);
+  return text == "--" ? kNoSortValue : v;
+}
+
 void CQuotePaneWnd::ComputeSortKeys(int field) {
   const bool text = IsTextSortColumn(field);
   const int listCount = static_cast<int>(m_listSymbols.size());
@@ -705,9 +723,7 @@ void CQuotePaneWnd::ComputeSortKeys(int field) {
         key->GetFieldString(field, value, 0);
       row.strText = value;
     } else {
-      // The real value orders symbols of different decimal scales correctly.
-      double v = key->GetDoubleFieldString(field, value);
-      row.dSortValue = value == "--" ? kNoSortValue : v;
+      row.dSortValue = NumericSortValue(key, field);
     }
   }
 }

@@ -284,6 +284,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
 
   // Cursor.
   bool IsSymbolRowAt(int row) const;
+  // A numeric column's sort value of a symbol; kNoSortValue when it has none.
+  static double NumericSortValue(CStockKey* key, int field);
   int NextSymbolRow(BOOL forward) const;
   void ClampCursor(BOOL forward);
   void SelectActiveSymbolRow();

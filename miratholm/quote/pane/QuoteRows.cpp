@@ -1,5 +1,7 @@
 #include "miratholm/quote/pane/QuoteRows.h"
 
+#include "miratholm/common/text/ValueValidity.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -211,5 +213,45 @@ int ScrollTarget(const CScreenGeometry& geo, int start, int code, int position, 
       return position;
     default:
       return -1;
+  }
+}
+
+int SortSourceField(int column, int symbolType, int subType, bool simulatedQuote) {
+  switch (column) {
+    case 47:
+    case 48:
+    case 51:
+    case 52:
+    case 78:
+    case 79:
+      return simulatedQuote ? FieldIdFromCode(column) : column;
+    case 80:
+      if ((symbolType == 15 && subType != 1) || symbolType == 13 || symbolType == 14 || symbolType == 18) return 0;
+      return column;
+    case 103:
+      return symbolType == 17 ? 49 : 0;
+    case 104:
+      return symbolType == 17 ? 82 : 0;
+    case 161:
+      return 79;
+    case 302:
+      return symbolType == 13 || symbolType == 14 ? 0 : column;
+    default:
+      return column;
+  }
+}
+
+double TurnoverSortFactor(int symbolType, int unit) {
+  switch (symbolType) {
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 11:
+      return 10000.0;
+    case 15:
+      return unit;
+    default:
+      return 1.0;
   }
 }

@@ -54,6 +54,14 @@ void SortSegments(std::vector<CQuoteRow>& rows, int rowCount, bool descending, i
 int NextSortState(int state, bool sameColumn);
 // Columns that sort by their text; every other column sorts by value.
 bool IsTextSortColumn(int field);
+// The field a numeric column sorts by for a symbol of the given type and sub type: the column
+// itself, the field that stands for it (161 is the change percent 79; 103 and 104 are fields 49
+// and 82 of symbol type 17; a simulated quote's price fields are its simulated ones), or 0 when
+// symbols of that type have no value in the column.
+int SortSourceField(int column, int symbolType, int subType, bool simulatedQuote);
+// The factor of a symbol's turnover (column 158) that puts every symbol type on one scale:
+// 10000 for types 2, 3, 4, 8 and 11, the unit (field 128) for type 15, else 1.
+double TurnoverSortFactor(int symbolType, int unit);
 
 // The order as saved in the settings: list position and stock index of each displayed row.
 void SaveRowOrder(const std::vector<CQuoteRow>& rows, std::vector<int>& inList, std::vector<int>& stockIndex);

@@ -235,3 +235,27 @@ TEST(QuoteRows, ScrollTargets) {
 }
 
 }  // namespace
+
+TEST(QuoteSortKeys, NumericColumnsSortByTheFieldThatStandsForThemOrByNone) {
+  struct Case {
+    int column, type, sub;
+    bool simulated;
+    int source;
+  } cases[] = {
+      {47, 1, 0, false, 47},  {47, 1, 0, true, 467}, {48, 1, 0, true, 468}, {51, 1, 0, true, 469},
+      {52, 1, 0, true, 470},  {78, 1, 0, true, 479}, {79, 1, 0, true, 480}, {161, 1, 0, false, 79},
+      {80, 1, 0, false, 80},  {80, 15, 1, false, 80}, {80, 15, 2, false, 0}, {80, 13, 0, false, 0},
+      {80, 14, 0, false, 0},  {80, 18, 0, false, 0}, {103, 17, 0, false, 49}, {104, 17, 0, false, 82},
+      {103, 1, 0, false, 0},  {104, 2, 0, false, 0}, {302, 13, 0, false, 0}, {302, 14, 0, false, 0},
+      {302, 1, 0, false, 302}, {14, 1, 0, true, 14}, {3, 2, 0, false, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.source, SortSourceField(c.column, c.type, c.sub, c.simulated))
+        << c.column << " type " << c.type << "/" << c.sub << (c.simulated ? " simulated" : "");
+  struct Factor {
+    int type, unit;
+    double factor;
+  } factors[] = {{1, 1000, 1}, {2, 1, 10000}, {3, 1, 10000}, {4, 1, 10000}, {8, 1, 10000},
+                 {11, 1, 10000}, {15, 50, 50}, {9, 50, 1}};
+  for (const Factor& f : factors) EXPECT_EQ(f.factor, TurnoverSortFactor(f.type, f.unit)) << f.type;
+}
