@@ -92,14 +92,18 @@ BOOL CSymbolPageBase::OnListNotify(ExplorerEvent* event, WPARAM wParam, LPARAM l
   if (event == nullptr || event->tree == nullptr) return FALSE;
   CTreeCtrl* tree = event->tree;
   if (wParam == 3 && lParam) {
-    const auto* notice = reinterpret_cast<const SymbolListNotice*>(lParam);
-    if (notice->kind == 4) {
+    // The record is read by its offsets (the sender's record may be shorter than the struct).
+    const auto* rec = reinterpret_cast<const unsigned char*>(lParam);
+    int32_t kind = 0;
+    std::memcpy(&kind, rec + offsetof(SymbolListNotice, kind), sizeof kind);
+    const char* text = reinterpret_cast<const char*>(rec + offsetof(SymbolListNotice, text));
+    if (kind == 4) {
       RefreshLists(tree, m_closedImage, m_closedImage);
-    } else if (notice->kind == 18) {
-      if (notice->text == nullptr || *notice->text == '\0') return FALSE;
+    } else if (kind == 18) {
+      if (*text == '\0') return FALSE;
       char* end = nullptr;
-      const long value = std::strtol(notice->text, &end, 10);
-      if (end == notice->text) return FALSE;
+      const long value = std::strtol(text, &end, 10);
+      if (end == text) return FALSE;
       if (value == 2 && tree->DeleteAllItems()) Fill(tree);
     }
   } else if (wParam == 8 || wParam == 9) {

@@ -6,6 +6,10 @@
 // Both follow the stock manager's notices: 0x464 (groups reloaded or one changed) and 0x46E
 // (lists changed, account lists, a full reload).
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "miratholm/layout/CSymbolListTree.h"
 #include "miratholm/layout/ExplorerPage.h"
 
@@ -56,8 +60,15 @@ class CListExplorerPage : public CSymbolPageBase {
   BOOL OnSelChanged(ExplorerEvent* event) override;
 };
 
-// A service-message record of notice 0x46E wParam 3: its kind and text.
+// The service-message record of notice 0x46E wParam 3 as the stock manager relays it from the
+// login library: a 32-bit kind at byte 72 and a zero-terminated text from byte 76.
 struct SymbolListNotice {
-  int kind = 0;
-  const char* text = nullptr;
+  char head[72] = {};
+  int32_t kind = 0;
+  char text[256] = {};
+  SymbolListNotice() = default;
+  SymbolListNotice(int nKind, const char* pszText) : kind(nKind) {
+    if (pszText != nullptr) std::strncpy(text, pszText, sizeof text - 1);
+  }
 };
+static_assert(offsetof(SymbolListNotice, kind) == 72 && offsetof(SymbolListNotice, text) == 76);
