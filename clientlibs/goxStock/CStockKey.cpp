@@ -6,6 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <string>
+
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -441,6 +443,31 @@ BOOL CStockKey::UpdateData(int) {
   if (!m_private) CHalpCore::Get().Refresh(m_data);
   m_hist.clear();
   return TRUE;
+}
+
+namespace {
+std::string TADataKey(int nType, int nFreq, LPCSTR szName) {
+  return std::to_string(nType) + "," + std::to_string(nFreq) + "," + (szName ? szName : "");
+}
+}  // namespace
+
+BOOL CStockKey::AddTADataType(int nType, int nFreq, LPCSTR szName, int* pOut) {
+  int& n = m_taDataTypes[TADataKey(nType, nFreq, szName)];
+  ++n;
+  if (pOut) *pOut = n;
+  return TRUE;
+}
+
+BOOL CStockKey::RemoveTADataType(int nType, int nFreq, LPCSTR szName) {
+  auto it = m_taDataTypes.find(TADataKey(nType, nFreq, szName));
+  if (it == m_taDataTypes.end()) return FALSE;
+  if (--it->second <= 0) m_taDataTypes.erase(it);
+  return TRUE;
+}
+
+int CStockKey::GetTADataTypeCount(int nType, int nFreq, LPCSTR szName) const {
+  auto it = m_taDataTypes.find(TADataKey(nType, nFreq, szName));
+  return it == m_taDataTypes.end() ? 0 : it->second;
 }
 
 BOOL CStockKey::ClearBuffer(int) {

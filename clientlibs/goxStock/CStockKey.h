@@ -9,6 +9,7 @@
 // updated).
 #pragma once
 #include <map>
+#include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpSymbolData.h"
@@ -95,6 +96,12 @@ class CStockKey : public CStockAttr {
   int GetHistAckDate(int nFreq);
   int GetHistDataCount(int nFreq);
   int GetDBLotSize(int nFreq) const;
+  // The extra-data series a chart shows for this symbol (data type, frequency and name), each
+  // counted once per registration. The library keeps no realtime extra figures: the
+  // registrations only say which series are wanted. FALSE for a series not registered.
+  BOOL AddTADataType(int nType, int nFreq, LPCSTR szName, int* pOut);
+  BOOL RemoveTADataType(int nType, int nFreq, LPCSTR szName);
+  int GetTADataTypeCount(int nType, int nFreq, LPCSTR szName) const;
 
   // ---- Shared information tables (process-wide, UI thread) ----
   static BOOL AddInfoData(int nType);
@@ -127,4 +134,5 @@ class CStockKey : public CStockAttr {
   CStockKey* m_related = nullptr;
   bool m_relatedTried = false;
   std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
+  std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations
 };

@@ -405,4 +405,33 @@ TEST_F(KChartPaneTest, TheCursorShowsTheBarUnderTheMouse) {
   EXPECT_FALSE(chart->IsCursorShown());
 }
 
+// A sub-chart of a kind that reads a market-data series registers that series with the symbol's
+// key while it is shown; changing the sub-chart's kind takes the registration back.
+TEST_F(KChartPaneTest, SubChartsRegisterTheirDataSeries) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  Start();
+  Deal(sym_, 32400, 1200);
+  pane_ = new TestPane;
+  CKChartModeData& s = pane_->settings;
+  s.SetFontSize(12);
+  s.SetSymbolID("2330.TW", TRUE, FALSE);
+  for (int i = 0; i < 6; ++i) s.GetSubChartSetting(8, i)->SetShown(i < 2);
+  s.GetSubChartSetting(8, 1)->SetKind(1, 11);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 110));
+  pane_->OnInitialUpdate();
+  Pump();
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  EXPECT_EQ(1, key->GetTADataTypeCount(8, 8, ""));  // kind 11 reads data type 8
+  ASSERT_NE(nullptr, Chart());
+  EXPECT_EQ(2u, Chart()->GetTAObj()->GetSubTA().size());
+  // Reloading keeps one registration, not two.
+  Chart()->OnRefresh();
+  EXPECT_EQ(1, key->GetTADataTypeCount(8, 8, ""));
+  s.GetSubChartSetting(8, 1)->SetKind(1, 1001);
+  Chart()->OnIndicatorChanged();
+  EXPECT_EQ(0, key->GetTADataTypeCount(8, 8, ""));
+  EXPECT_EQ(1001, Chart()->GetTAObj()->GetSubTA()[1]->GetKind());
+}
+
 }  // namespace

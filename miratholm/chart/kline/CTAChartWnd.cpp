@@ -83,6 +83,7 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CTAChartWnd::OnDestroy() {
   if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
+  m_pTAObj->RemoveSubTADataTypes(GetStockKey());
   CTABaseWnd::OnDestroy();
 }
 
@@ -413,9 +414,11 @@ BOOL CTAChartWnd::LoadAndPrepare(CStockKey* key, int freq, BOOL keep) {
   const int width = m_rcRegion.right - m_rcRegion.left;
   int v = width <= 0 ? 200 : VisibleSlots(width, GetBarSpacing());
   m_nReserve = ReserveSlots(freq, v);
+  m_pTAObj->RemoveSubTADataTypes(key);
   if (!m_pTAObj->LoadHistData(scheme, key, v, keep, 1)) return FALSE;
   m_pTAObj->ClearTALists();
   m_pTAObj->BuildTAList(key);
+  m_pTAObj->AddSubTADataTypes(key);
   const int bars = m_pTAObj->GetBarCount();
   int total;
   if (v < bars + m_nReserve) {
@@ -612,8 +615,10 @@ void CTAChartWnd::OnChartHScroll(UINT code, UINT pos) {
 
 BOOL CTAChartWnd::ReloadIndicators(CStockKey* key) {
   if (!key) return FALSE;
+  m_pTAObj->RemoveSubTADataTypes(key);
   m_pTAObj->ClearTALists();
   m_pTAObj->BuildTAList(key);
+  m_pTAObj->AddSubTADataTypes(key);
   CKChartModeData* settings = GetModeData();
   m_bAnyMA = FALSE;
   if (CKChartMainSetting* main = settings ? settings->GetMainSetting(m_nFreq) : nullptr)

@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 
 CTAObj::CTAObj() { m_vecKData.reserve(500); }
@@ -223,6 +224,36 @@ CString CTAObj::GetSubTATitleParam(const CSubChartSetting* sub) {
     name = text;
   }
   return name;
+}
+
+BOOL CTAObj::RegisterSubTADataTypes(CStockKey* key, BOOL add) {
+  auto* settings = dynamic_cast<CKChartModeData*>(m_pModeData);
+  if (!key || !settings) return FALSE;
+  const int freq = GetFreq(key);
+  if (!add && key == m_registeredKey) {
+    // The series registered last go, whatever the settings hold since.
+    for (const TADataReg& r : m_registered) key->RemoveTADataType(r.type, r.freq, r.name);
+    m_registered.clear();
+    m_registeredKey = nullptr;
+    return TRUE;
+  }
+  if (add && m_registeredKey && m_registeredKey != key) m_registered.clear();
+  for (int slot = 0; slot < 6; ++slot) {
+    const CSubChartSetting* sub = settings->GetSubChartSetting(settings->GetFreq(), slot);
+    if (!sub) return FALSE;
+    const int kind = sub->GetKind(1);
+    if (kind == 0 || kind >= 219) continue;
+    const int type = GetTADataType(kind);
+    const CString name = GetSubTATitleParam(sub);
+    if (add) {
+      key->AddTADataType(type, freq, name, nullptr);
+      m_registered.push_back({type, freq, name});
+      m_registeredKey = key;
+    } else {
+      key->RemoveTADataType(type, freq, name);
+    }
+  }
+  return TRUE;
 }
 
 namespace {

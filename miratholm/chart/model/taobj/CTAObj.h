@@ -222,6 +222,11 @@ class CTAObj {
   // The name a sub-chart indicator reads its data by: "symbol,type" for kind 37 (empty for a
   // symbol the stock manager does not know), the text for 38, 39, 40 and 46, else empty.
   static CString GetSubTATitleParam(const CSubChartSetting* sub);
+  // Registers (unregisters) with the quote library the extra-data series of the six sub-chart
+  // slots of the settings' frequency whose kinds read one. FALSE without a key or K-line
+  // settings.
+  BOOL AddSubTADataTypes(CStockKey* key) { return RegisterSubTADataTypes(key, TRUE); }
+  BOOL RemoveSubTADataTypes(CStockKey* key) { return RegisterSubTADataTypes(key, FALSE); }
   // The value range of sub-chart i (1-6) over the visible rows: (1, -1) until the indicator
   // ranges itself; the volume kind's range is also the volume range. FALSE without indicator i.
   BOOL CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
@@ -421,6 +426,7 @@ class CTAObj {
   struct HeaderState;
   // The value range of area 0 or of sub-chart `area`, with its indicator; FALSE for none.
   BOOL AreaRange(int area, double* top, double* bottom, CTAIndicator** ind) const;
+  BOOL RegisterSubTADataTypes(CStockKey* key, BOOL add);
   BOOL DrawQuoteItem(HeaderState& st, int item);
   void DrawHeaderPrice(HeaderState& st, int price, const CString& text, int width);
   void DrawTickDirection(HeaderState& st);
@@ -500,6 +506,12 @@ class CTAObj {
   RECT m_rcAlertMark = {};
   CColorScheme* m_pColorScheme = nullptr;
   BYTE m_bLogScale = 0;
+  struct TADataReg {
+    int type, freq;
+    CString name;
+  };
+  std::vector<TADataReg> m_registered;  // the extra-data series registered with m_registeredKey
+  const CStockKey* m_registeredKey = nullptr;
 };
 
 // The bar of a date and time by the frequency's rule: a tick by its serial, a day by its date,
