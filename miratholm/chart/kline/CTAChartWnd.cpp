@@ -1167,7 +1167,9 @@ void CTAChartWnd::DrawCursor(CDC* dc) {
       left = std::max(static_cast<int>(m_rcRegion.left), std::min(left, static_cast<int>(m_rcScale.right) - sz.cx - 4));
       r = {left, y, left + sz.cx + 4, y + sz.cy + 2};
     } else {
-      r = {x, y - sz.cy / 2 - 1, x + sz.cx + 4, y + sz.cy - sz.cy / 2 + 1};
+      // The value label stays inside the window: a wide text moves left into the chart.
+      const int left = std::min(x, static_cast<int>(m_rcScale.right) + 2 - static_cast<int>(sz.cx) - 4);
+      r = {left, y - sz.cy / 2 - 1, left + sz.cx + 4, y + sz.cy - sz.cy / 2 + 1};
     }
     dc->FillSolidRect(&r, line);
     dc->TextOut(r.left + 2, r.top + 1, text);
