@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
@@ -432,6 +433,30 @@ TEST_F(KChartPaneTest, SubChartsRegisterTheirDataSeries) {
   Chart()->OnIndicatorChanged();
   EXPECT_EQ(0, key->GetTADataTypeCount(8, 8, ""));
   EXPECT_EQ(1001, Chart()->GetTAObj()->GetSubTA()[1]->GetKind());
+}
+
+// Deals of the day read again (the series' list changed) reload the chart; a window scrolled
+// back keeps its distance from the newest bar. Other series' changes leave it alone.
+TEST_F(KChartPaneTest, AChangedDealListReloadsAndKeepsTheScrolledWindow) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(200));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->ScrollBy(-20));
+  const int end = chart->GetEnd(), total = chart->GetTotal();
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2330.TW");
+  rec.SetInt16(20, HALP_SERIES_QUEUEBID);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_SYMBOLTICKLISTCHANGE, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_EQ(end, chart->GetEnd());
+  rec.SetInt16(20, HALP_SERIES_TICK);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_SYMBOLTICKLISTCHANGE, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_EQ(total, chart->GetTotal());
+  EXPECT_EQ(end, chart->GetEnd());
+  EXPECT_EQ(chart->GetEnd() - chart->GetVisible() + 1, chart->GetBegin());
 }
 
 }  // namespace

@@ -859,6 +859,20 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       DoUpdateTick(0);
       break;
     }
+    case HALPS_SYMBOLTICKLISTCHANGE: {
+      // Deals already received changed: the window is read again and, when the user had
+      // scrolled back, returns to the bars it showed.
+      if (!data) break;
+      const auto* rec = static_cast<const HalpNotifyRecord*>(data);
+      const int code = CFrequencyUtility::IsMin(f) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
+      if (rec->GetInt16(20) != code) break;
+      const int back = m_nTotal - 1 - m_nEnd;
+      LoadAndPrepare(key, f, FALSE);
+      if (back > 0) ScrollBy(-back);
+      SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+      Redraw();
+      break;
+    }
     default: break;
   }
 }
