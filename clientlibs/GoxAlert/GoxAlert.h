@@ -129,6 +129,12 @@ class CGoxAlertMgr {
   }
   CGoxAlertMgr* getAlertMgr() { return this; }
 
+  // The alert windows (GoxAlertDlg.h), modal: the set-up of a symbol's alerts (the threshold
+  // starts at price when it is above 0) and the alert history. FALSE for a manager that is not
+  // started or an empty symbol.
+  static BOOL SetupAlert(LPCSTR lpszFolder, CGoxAlertMgr* pMgr, LPCSTR lpszSymbol, CWnd* pOwner, double dPrice);
+  static BOOL AlertHistory(LPCSTR lpszFolder, CGoxAlertMgr* pMgr, CWnd* pParent, int nMode);
+
   // The folders the manager reads and writes (the program resets them for another user).
   void SetFolders(LPCSTR lpszDataFolder, LPCSTR lpszSoundFolder);
 

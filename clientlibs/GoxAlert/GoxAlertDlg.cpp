@@ -1,0 +1,236 @@
+#include "clientlibs/GoxAlert/GoxAlertDlg.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+CString Text(UINT id) {
+  std::string_view s;
+  if (!FindResourceString(id, &s)) return CString();
+  return CString(std::string(s).c_str());
+}
+
+// Texts of the alert windows (string table 39101-39119).
+enum : UINT {
+  kSetupTitle = 39101, kHistoryTitle = 39102, kFieldPrice = 39103, kFieldVolume = 39104, kFieldChange = 39105,
+  kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39110, kClear = 39111,
+  kSymbol = 39112, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
+  kNotANumber = 39118, kClose = 39119,
+};
+
+const int kFields[] = {GOXALERT_FIELD_PRICE, GOXALERT_FIELD_VOLUME, GOXALERT_FIELD_CHANGE};
+const UINT kFieldTexts[] = {kFieldPrice, kFieldVolume, kFieldChange};
+
+CString FieldText(int field) {
+  for (int i = 0; i < 3; ++i)
+    if (kFields[i] == field) return Text(kFieldTexts[i]);
+  return CString();
+}
+
+CString ConditionText(int field, int compare, const CString& value) {
+  CString out;
+  out.Format("%s %s %s", FieldText(field).GetString(),
+             Text(compare == GOXALERT_AT_OR_ABOVE ? kAbove : kBelow).GetString(), value.GetString());
+  return out;
+}
+
+void RegisterTemplates() {
+  static const bool registered = [] {
+    DialogTemplate s(0, 0, 300, 190, Text(kSetupTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    s.Font(9, "MS Shell Dlg")
+        .LText(-1, Text(kSymbol), 7, 9, 40, 8)
+        .LText(IDC_GA_SYMBOL, "", 50, 9, 120, 8)
+        .ComboBox(IDC_GA_FIELD, 7, 24, 80, 80, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .ComboBox(IDC_GA_COMPARE, 92, 24, 70, 80, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .EditText(IDC_GA_VALUE, 167, 24, 60, 13, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER)
+        .PushButton(IDC_GA_ADD, Text(kAdd), 236, 23, 57, 14)
+        .LText(-1, Text(kNote), 7, 44, 40, 8)
+        .EditText(IDC_GA_NOTE, 50, 42, 177, 13, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER)
+        .LText(IDC_GA_MESSAGE, "", 7, 60, 286, 8)
+        .Control("SysListView32", IDC_GA_LIST, "",
+                 LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 72, 220, 110)
+        .PushButton(IDC_GA_DELETE, Text(kDelete), 236, 72, 57, 14)
+        .PushButton(IDC_GA_REARM, Text(kRearm), 236, 90, 57, 14)
+        .DefPushButton(IDOK, Text(kClose), 236, 168, 57, 14);
+    DialogTemplate h(0, 0, 320, 180, Text(kHistoryTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    h.Font(9, "MS Shell Dlg")
+        .Control("SysListView32", IDC_GA_HISTLIST, "", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
+                 7, 7, 306, 146)
+        .PushButton(IDC_GA_CLEAR, Text(kClear), 7, 159, 57, 14)
+        .DefPushButton(IDOK, Text(kClose), 256, 159, 57, 14);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_GOXALERT_SETUP), s) != FALSE &&
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_GOXALERT_HISTORY), h) != FALSE;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+// ---- Set-up ------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CGoxAlertSetupDlg, CDialog)
+  ON_BN_CLICKED(IDC_GA_ADD, OnAdd)
+  ON_BN_CLICKED(IDC_GA_DELETE, OnDelete)
+  ON_BN_CLICKED(IDC_GA_REARM, OnRearm)
+END_MESSAGE_MAP()
+
+CGoxAlertSetupDlg::CGoxAlertSetupDlg(CGoxAlertMgr* mgr, const CString& symbol, double price, CWnd* pParent)
+    : CDialog(IDD_GOXALERT_SETUP, pParent), m_pMgr(mgr), m_strSymbol(symbol), m_dPrice(price) {
+  RegisterTemplates();
+}
+
+BOOL CGoxAlertSetupDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetDlgItemText(IDC_GA_SYMBOL, m_strSymbol);
+  CComboBox* field = static_cast<CComboBox*>(GetDlgItem(IDC_GA_FIELD));
+  CComboBox* compare = static_cast<CComboBox*>(GetDlgItem(IDC_GA_COMPARE));
+  if (field != nullptr) {
+    for (UINT id : kFieldTexts) field->AddString(Text(id));
+    field->SetCurSel(0);
+  }
+  if (compare != nullptr) {
+    compare->AddString(Text(kAbove));
+    compare->AddString(Text(kBelow));
+    compare->SetCurSel(0);
+  }
+  if (m_dPrice > 0) {
+    CString v;
+    v.Format("%g", m_dPrice);
+    SetDlgItemText(IDC_GA_VALUE, v);
+  }
+  m_list.SubclassDlgItem(IDC_GA_LIST, this);
+  m_list.InsertColumn(0, Text(kCondition), LVCFMT_LEFT, 170);
+  m_list.InsertColumn(1, Text(kActive), LVCFMT_LEFT, 50);
+  m_list.InsertColumn(2, Text(kNote), LVCFMT_LEFT, 120);
+  m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  FillList();
+  return TRUE;
+}
+
+void CGoxAlertSetupDlg::FillList() {
+  if (m_list.GetSafeHwnd() == nullptr || m_pMgr == nullptr) return;
+  m_list.DeleteAllItems();
+  CGoxAlertLock lock = m_pMgr->AlertWLock();
+  auto it = m_pMgr->AlertMap().find(m_strSymbol);
+  if (it == m_pMgr->AlertMap().end()) return;
+  int row = 0;
+  for (const GoxAlertItem& a : it->second) {
+    m_list.InsertItem(row, ConditionText(a.nFieldID, a.nCompare, a.strPrice));
+    m_list.SetItemText(row, 1, a.bActive ? "*" : "");
+    m_list.SetItemText(row, 2, a.strNote);
+    m_list.SetItemData(row, static_cast<DWORD_PTR>(a.nID));
+    ++row;
+  }
+}
+
+int CGoxAlertSetupDlg::AlertOfRow(int row) const {
+  if (row < 0 || row >= m_list.GetItemCount()) return 0;
+  return static_cast<int>(m_list.GetItemData(row));
+}
+
+int CGoxAlertSetupDlg::SelectedAlert() const { return AlertOfRow(m_list.GetNextItem(-1, LVNI_SELECTED)); }
+
+void CGoxAlertSetupDlg::ShowMessage(UINT id) { SetDlgItemText(IDC_GA_MESSAGE, id ? Text(id) : CString()); }
+
+void CGoxAlertSetupDlg::OnAdd() {
+  if (m_pMgr == nullptr) return;
+  CComboBox* field = static_cast<CComboBox*>(GetDlgItem(IDC_GA_FIELD));
+  CComboBox* compare = static_cast<CComboBox*>(GetDlgItem(IDC_GA_COMPARE));
+  int f = field != nullptr ? field->GetCurSel() : 0;
+  int c = compare != nullptr ? compare->GetCurSel() : 0;
+  GoxAlertItem a;
+  a.strSymbol = m_strSymbol;
+  a.nFieldID = kFields[f >= 0 && f < 3 ? f : 0];
+  a.nType = a.nFieldID == GOXALERT_FIELD_PRICE ? GOXALERT_TYPE_PRICE : GOXALERT_TYPE_VALUE;
+  a.nCompare = c == 1 ? GOXALERT_AT_OR_BELOW : GOXALERT_AT_OR_ABOVE;
+  GetDlgItemText(IDC_GA_VALUE, a.strPrice);
+  a.strPrice.Trim();
+  GetDlgItemText(IDC_GA_NOTE, a.strNote);
+  // What the user typed stays in the boxes when it is refused.
+  if (m_pMgr->AddAlert(a) == 0) {
+    ShowMessage(kNotANumber);
+    return;
+  }
+  ShowMessage(0);
+  SetDlgItemText(IDC_GA_NOTE, "");
+  FillList();
+}
+
+void CGoxAlertSetupDlg::OnDelete() {
+  int id = SelectedAlert();
+  if (id != 0 && m_pMgr != nullptr && m_pMgr->RemoveAlert(id)) FillList();
+}
+
+void CGoxAlertSetupDlg::OnRearm() {
+  int id = SelectedAlert();
+  if (id != 0 && m_pMgr != nullptr && m_pMgr->SetAlertActive(id, TRUE)) FillList();
+}
+
+// ---- History -----------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CGoxAlertHistDlg, CDialog)
+  ON_BN_CLICKED(IDC_GA_CLEAR, OnClear)
+END_MESSAGE_MAP()
+
+CGoxAlertHistDlg::CGoxAlertHistDlg(CGoxAlertMgr* mgr, CWnd* pParent) : CDialog(IDD_GOXALERT_HISTORY, pParent), m_pMgr(mgr) {
+  RegisterTemplates();
+}
+
+BOOL CGoxAlertHistDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_list.SubclassDlgItem(IDC_GA_HISTLIST, this);
+  m_list.InsertColumn(0, Text(kTime), LVCFMT_LEFT, 110);
+  m_list.InsertColumn(1, Text(kSymbol), LVCFMT_LEFT, 70);
+  m_list.InsertColumn(2, Text(kCondition), LVCFMT_LEFT, 140);
+  m_list.InsertColumn(3, Text(kValue), LVCFMT_RIGHT, 70);
+  m_list.InsertColumn(4, Text(kNote), LVCFMT_LEFT, 120);
+  m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  FillList();
+  return TRUE;
+}
+
+void CGoxAlertHistDlg::FillList() {
+  if (m_list.GetSafeHwnd() == nullptr || m_pMgr == nullptr) return;
+  m_list.DeleteAllItems();
+  int row = 0;
+  for (const GoxAlertHit& h : m_pMgr->GetHistory()) {
+    CString when, value;
+    when.Format("%04d/%02d/%02d %02d:%02d:%02d", h.nDate / 10000, h.nDate / 100 % 100, h.nDate % 100, h.nTime / 10000,
+                h.nTime / 100 % 100, h.nTime % 100);
+    value.Format("%g", h.dValue);
+    m_list.InsertItem(row, when);
+    m_list.SetItemText(row, 1, h.strSymbol);
+    m_list.SetItemText(row, 2, ConditionText(h.nFieldID, h.nCompare, h.strPrice));
+    m_list.SetItemText(row, 3, value);
+    m_list.SetItemText(row, 4, h.strNote);
+    ++row;
+  }
+}
+
+void CGoxAlertHistDlg::OnClear() {
+  if (m_pMgr == nullptr) return;
+  m_pMgr->ClearHistory();
+  FillList();
+}
+
+// ---- The manager's entries ---------------------------------------------------------------------
+
+BOOL CGoxAlertMgr::SetupAlert(LPCSTR, CGoxAlertMgr* mgr, LPCSTR symbol, CWnd* owner, double price) {
+  if (mgr == nullptr || !mgr->IsStarted() || symbol == nullptr || !*symbol) return FALSE;
+  CGoxAlertSetupDlg dlg(mgr, symbol, price, owner);
+  dlg.DoModal();
+  return TRUE;
+}
+
+BOOL CGoxAlertMgr::AlertHistory(LPCSTR, CGoxAlertMgr* mgr, CWnd* parent, int) {
+  if (mgr == nullptr || !mgr->IsStarted()) return FALSE;
+  CGoxAlertHistDlg dlg(mgr, parent);
+  dlg.DoModal();
+  return TRUE;
+}

@@ -1,0 +1,139 @@
+#include "clientlibs/GoxAlert/GoxAlertDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "platform/controls/commctrl.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+class GoxAlertDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char arg0[] = "goxalert_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/goxalertdlg.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ASSERT_TRUE(mgr_.Init(WinPathFromPosix(dir_ + "/data/").c_str(), "TW", nullptr, ""));
+  }
+  void TearDown() override {
+    mgr_.Fini();
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  static void Shot(CWnd& dlg, const char* name) {
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep == nullptr || *keep == '\0') return;
+    dlg.ShowWindow(SW_SHOW);
+    DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/" + name).c_str());
+  }
+  std::string dir_;
+  CGoxAlertMgr mgr_{TRUE};
+};
+
+TEST_F(GoxAlertDlgTest, TheSetupAddsDeletesAndSetsAlertsAgain) {
+  CGoxAlertSetupDlg dlg(&mgr_, "2330.TW", 585.5);
+  ASSERT_TRUE(dlg.Create(IDD_GOXALERT_SETUP, nullptr));
+  CString value;
+  dlg.GetDlgItemText(IDC_GA_VALUE, value);
+  EXPECT_EQ(std::string(value), "585.5");
+  dlg.SetDlgItemText(IDC_GA_NOTE, "breakout");
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
+  // A volume alert at or below.
+  static_cast<CComboBox*>(dlg.GetDlgItem(IDC_GA_FIELD))->SetCurSel(1);
+  static_cast<CComboBox*>(dlg.GetDlgItem(IDC_GA_COMPARE))->SetCurSel(1);
+  dlg.SetDlgItemText(IDC_GA_VALUE, " 5000 ");
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
+  ASSERT_EQ(dlg.List().GetItemCount(), 2);
+  {
+    CGoxAlertLock lock = mgr_.AlertWLock();
+    const auto& items = mgr_.AlertMap()["2330.TW"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].nFieldID, GOXALERT_FIELD_PRICE);
+    EXPECT_EQ(items[0].nType, GOXALERT_TYPE_PRICE);
+    EXPECT_EQ(std::string(items[0].strNote), "breakout");
+    EXPECT_EQ(items[1].nFieldID, GOXALERT_FIELD_VOLUME);
+    EXPECT_EQ(items[1].nType, GOXALERT_TYPE_VALUE);
+    EXPECT_EQ(items[1].nCompare, GOXALERT_AT_OR_BELOW);
+    EXPECT_EQ(std::string(items[1].strPrice), "5000");
+  }
+  // A threshold that is no number is refused: the message line says so and the text stays.
+  dlg.SetDlgItemText(IDC_GA_VALUE, "abc");
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
+  EXPECT_EQ(dlg.List().GetItemCount(), 2);
+  CString message;
+  dlg.GetDlgItemText(IDC_GA_MESSAGE, message);
+  EXPECT_FALSE(message.IsEmpty());
+  dlg.GetDlgItemText(IDC_GA_VALUE, value);
+  EXPECT_EQ(std::string(value), "abc");
+  Shot(dlg, "alert_setup.png");
+
+  // Set again, then delete, the selected alert.
+  int first = dlg.AlertOfRow(0);
+  mgr_.SetAlertActive(first, FALSE);
+  dlg.FillList();
+  EXPECT_EQ(std::string(dlg.List().GetItemText(0, 1)), "");
+  dlg.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_REARM, BN_CLICKED), 0);
+  EXPECT_EQ(std::string(dlg.List().GetItemText(0, 1)), "*");
+  dlg.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_DELETE, BN_CLICKED), 0);
+  ASSERT_EQ(dlg.List().GetItemCount(), 1);
+  EXPECT_NE(dlg.AlertOfRow(0), first);
+  dlg.DestroyWindow();
+
+  // The entries refuse a manager that is not started or a missing symbol.
+  CGoxAlertMgr idle(TRUE);
+  EXPECT_FALSE(CGoxAlertMgr::SetupAlert("", &idle, "2330.TW", nullptr, 0));
+  EXPECT_FALSE(CGoxAlertMgr::SetupAlert("", &mgr_, "", nullptr, 0));
+  EXPECT_FALSE(CGoxAlertMgr::AlertHistory("", &idle, nullptr, 0));
+}
+
+TEST_F(GoxAlertDlgTest, TheHistoryListsFiredAlertsNewestFirstAndClears) {
+  CHalpTestSource src;
+  int sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  for (const char* threshold : {"580", "590"}) {
+    GoxAlertItem a;
+    a.strSymbol = "2330.TW";
+    a.strPrice = threshold;
+    a.strNote = threshold;
+    ASSERT_GT(mgr_.AddAlert(a), 0);
+  }
+  HalpNotifyRecord rec{};
+  std::strcpy(reinterpret_cast<char*>(rec.data), "2330.TW");
+  src.Deal(sym, 32400, 58500, 1);
+  mgr_.OnHalpSDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(rec.data));  // fires 580
+  src.Deal(sym, 32401, 59000, 1);
+  mgr_.OnHalpSDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(rec.data));  // fires 590
+  CGoxAlertHistDlg dlg(&mgr_);
+  ASSERT_TRUE(dlg.Create(IDD_GOXALERT_HISTORY, nullptr));
+  ASSERT_EQ(dlg.List().GetItemCount(), 2);
+  EXPECT_EQ(std::string(dlg.List().GetItemText(0, 4)), "590");  // newest first
+  EXPECT_EQ(std::string(dlg.List().GetItemText(0, 3)), "590");
+  EXPECT_EQ(std::string(dlg.List().GetItemText(1, 3)), "585");
+  EXPECT_EQ(std::string(dlg.List().GetItemText(1, 1)), "2330.TW");
+  Shot(dlg, "alert_history.png");
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_CLEAR, BN_CLICKED), 0);
+  EXPECT_TRUE(mgr_.GetHistory().empty());
+  EXPECT_EQ(dlg.List().GetItemCount(), 0);
+  dlg.DestroyWindow();
+  HalpFini();
+}
+
+}  // namespace
