@@ -1,6 +1,6 @@
-// The alert catalogue the alert pages choose from: the alert groups of the symbol lists (group
-// type 12: named groups whose sub-groups list alert ids) and, per market, the alert definition
-// records (attribute kind 21). The holder of the symbol lists installs it (SetAlertCatalogue);
+// The alert catalogue the alert pages choose from: the alert groups of the symbol lists (named
+// groups of one group type whose sub-groups list alert ids: type 12 for the signal pane, 21 for
+// the quote pane) and, per market, the alert definition records (attribute kind 21). The holder of the symbol lists installs it (SetAlertCatalogue);
 // without one there are no alert groups and every catalogue is empty. UI thread only.
 #pragma once
 #include <vector>
@@ -20,8 +20,8 @@ struct CAlertGroup {
 class IAlertCatalogue {
  public:
   virtual ~IAlertCatalogue() = default;
-  // The top-level alert groups in the symbol lists' order.
-  virtual std::vector<CAlertGroup> GetAlertGroups() = 0;
+  // The top-level alert groups of the group type in the symbol lists' order.
+  virtual std::vector<CAlertGroup> GetAlertGroups(int groupType) = 0;
   // The market's records in catalogue order (market -1: those of no market); the caller frees
   // *records with delete[]. FALSE (NULL, 0) when there are none.
   virtual BOOL GetBaseAttrs(int market, int kind, CAlertDefRecord** records, int* count, int flag) = 0;

@@ -18,7 +18,8 @@ namespace {
 
 enum : int {
   kUp = 1101, kDown = 1102, kAdd = 1103, kRemove = 1104, kAvailable = 1202, kChosen = 1203, kMessageField = 1184,
-  kConditionCheck = 1181, kConditionValue = 1121,
+  kConditionCheck = 1181, kConditionValue = 1121, kAlertUp = 1105, kAlertDown = 1106, kAlertAdd = 1107,
+  kAlertRemove = 1108, kAlerts = 1204, kChosenAlerts = 1205, kAlertCategory = 1242, kAlertSub = 1243,
 };
 constexpr UINT IDS_NOTHING_SELECTED = 43500;
 constexpr UINT IDS_MOVE_UP = 43615;
@@ -28,7 +29,7 @@ constexpr UINT IDS_ACCOUNT_LISTS = 46004;
 
 void RegisterTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 280, 214, ACP("類股與訊息"), WS_CHILD | WS_CAPTION | DS_CONTROL);
+    DialogTemplate t(0, 0, 280, 330, ACP("類股與訊息"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     const DWORD list = LBS_NOTIFY | WS_VSCROLL | WS_BORDER;
     t.Font(9, "MS Shell Dlg")
         .LText(-1, ACP("可選類股:"), 7, 7, 100, 8)
@@ -42,7 +43,16 @@ void RegisterTemplate() {
         .CheckBox(kMessageField, ACP("顯示訊息欄"), 7, 176, 100, 10)
         .CheckBox(kConditionCheck, ACP("台股單筆成交量大於"), 7, 194, 104, 10)
         .EditText(kConditionValue, 114, 192, 50, 13)
-        .LText(-1, ACP("張"), 168, 194, 12, 8);
+        .LText(-1, ACP("張"), 168, 194, 12, 8)
+        .LText(-1, ACP("警示:"), 7, 214, 30, 8)
+        .ComboBox(kAlertCategory, 38, 212, 90, 100, CBS_DROPDOWNLIST | WS_VSCROLL)
+        .ComboBox(kAlertSub, 134, 212, 90, 100, CBS_DROPDOWNLIST | WS_VSCROLL)
+        .ListBox(kAlerts, 7, 230, 110, 78, list | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS)
+        .PushButton(kAlertAdd, ACP("加入 >>"), 122, 250, 36, 14)
+        .PushButton(kAlertRemove, ACP("<< 移除"), 122, 270, 36, 14)
+        .ListBox(kChosenAlerts, 163, 230, 110, 78, list | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
+        .PushButton(kAlertUp, "", 237, 312, 16, 14)
+        .PushButton(kAlertDown, "", 257, 312, 16, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUOTE_GROUP_PAGE), t) != FALSE;
   }();
   (void)registered;
@@ -75,6 +85,14 @@ BEGIN_MESSAGE_MAP(CQuoteGroupAlertPage, CModePropertyPage)
   ON_BN_CLICKED(1104, OnRemove)
   ON_BN_CLICKED(1184, OnMessageField)
   ON_CONTROL_RANGE(BN_CLICKED, 1181, 1183, OnConditionCheck)
+  ON_BN_CLICKED(1107, OnAlertAdd)
+  ON_LBN_DBLCLK(1204, OnAlertAdd)
+  ON_BN_CLICKED(1108, OnAlertRemove)
+  ON_BN_CLICKED(1105, OnAlertUp)
+  ON_BN_CLICKED(1106, OnAlertDown)
+  ON_CBN_SELENDOK(1242, OnAlertCategory)
+  ON_CBN_SELENDOK(1243, OnAlertSubCategory)
+  ON_LBN_SELCHANGE(1205, OnChosenAlertChange)
 END_MESSAGE_MAP()
 
 CQuoteGroupAlertPage::CQuoteGroupAlertPage() : CModePropertyPage(IDD_QUOTE_GROUP_PAGE) { RegisterTemplate(); }
@@ -90,6 +108,14 @@ void CQuoteGroupAlertPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kAvailable, m_lbAvailable);
   DDX_Control(pDX, kChosen, m_lbChosen);
   DDX_Control(pDX, kMessageField, m_chkMessage);
+  DDX_Control(pDX, kAlertCategory, m_cbAlertCategory);
+  DDX_Control(pDX, kAlertSub, m_cbAlertSub);
+  DDX_Control(pDX, kAlerts, m_lbAlerts);
+  DDX_Control(pDX, kChosenAlerts, m_lbChosenAlerts);
+  DDX_Control(pDX, kAlertAdd, m_btnAlertAdd);
+  DDX_Control(pDX, kAlertRemove, m_btnAlertRemove);
+  DDX_Control(pDX, kAlertUp, m_btnAlertUp);
+  DDX_Control(pDX, kAlertDown, m_btnAlertDown);
   // The quote pane's one condition: market 1, condition 0, one number of 100 to 999999.
   if (m_conditionRows.empty()) {
     m_conditionRows.push_back({1, 0, 0, kConditionCheck, -1, 0, 0, -1, -1, -1});
@@ -118,11 +144,19 @@ BOOL CQuoteGroupAlertPage::OnInitDialog() {
   m_btnDown.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
   m_btnUp.SetDisplayStyle(2);
   m_btnDown.SetDisplayStyle(2);
+  m_btnAlertUp.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
+  m_btnAlertDown.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
+  m_btnAlertUp.SetDisplayStyle(2);
+  m_btnAlertDown.SetDisplayStyle(2);
   return TRUE;
 }
 
 void CQuoteGroupAlertPage::OnDestroy() {
   m_entries.clear();
+  // The alert lists point into the tables: empty them first.
+  if (m_lbAlerts.GetSafeHwnd()) m_lbAlerts.ResetContent();
+  if (m_lbChosenAlerts.GetSafeHwnd()) m_lbChosenAlerts.ResetContent();
+  FreeAlertTables();
   CModePropertyPage::OnDestroy();
 }
 
@@ -202,6 +236,7 @@ void CQuoteGroupAlertPage::ResetControls() {
   RemoveChosenFromAvailable();
   ResetConditions();
   m_chkMessage.SetCheck(d->GetShowMessageField() ? BST_CHECKED : BST_UNCHECKED);
+  ResetAlerts();
 }
 
 void CQuoteGroupAlertPage::ResetConditions() {
@@ -311,6 +346,7 @@ BOOL CQuoteGroupAlertPage::Commit() {
     if (m_lbChosen.GetCheck(i) == BST_CHECKED) selected.Add(static_cast<UINT>(i));
   d->SetSelectedGroup(selected);
   CommitConditions();
+  CommitAlerts();
   return TRUE;
 }
 

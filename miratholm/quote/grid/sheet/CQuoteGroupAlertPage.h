@@ -3,8 +3,9 @@
 // group of the symbol-list manager) into a check list whose ticks mark the selected groups, with
 // add, remove and reorder; whether the pane shows its message column; and the pane's market
 // alert conditions, one check box per condition with its numbers in spin boxes, usable only for
-// a market the login entitles. Groups and conditions reach the working copy on Commit, the
-// message column at once. UI thread only.
+// a market the login entitles; and the alerts whose messages the pane shows, chosen by category
+// and sub-category from the alert catalogue, ordered and ticked when active. Groups, conditions
+// and alerts reach the working copy on Commit, the message column at once. UI thread only.
 #pragma once
 #include <memory>
 #include <vector>
@@ -12,9 +13,11 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
+#include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CListBox.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -47,6 +50,9 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void AddGroup();
   void RemoveGroup();
   void MoveGroup(bool up);
+  void AddAlert();
+  void RemoveAlert();
+  void MoveAlert(bool up);
 
   CGoxIconButton m_btnUp, m_btnDown;
   CButton m_btnAdd, m_btnRemove, m_chkMessage;
@@ -55,6 +61,11 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   CButton m_condChecks[3];
   CDeltaSpinBox m_condSpins[3];
   std::vector<ConditionRow> m_conditionRows;
+  CComboBox m_cbAlertCategory, m_cbAlertSub;
+  CAlertListBox m_lbAlerts;
+  CAlertCheckListBox m_lbChosenAlerts;
+  CButton m_btnAlertAdd, m_btnAlertRemove;
+  CGoxIconButton m_btnAlertUp, m_btnAlertDown;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -70,6 +81,13 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   afx_msg void OnDown() { MoveGroup(false); }
   afx_msg void OnMessageField();
   afx_msg void OnConditionCheck(UINT id);
+  afx_msg void OnAlertAdd() { AddAlert(); }
+  afx_msg void OnAlertRemove() { RemoveAlert(); }
+  afx_msg void OnAlertUp() { MoveAlert(true); }
+  afx_msg void OnAlertDown() { MoveAlert(false); }
+  afx_msg void OnAlertCategory();
+  afx_msg void OnAlertSubCategory();
+  afx_msg void OnChosenAlertChange();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -83,6 +101,22 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void ResetConditions();
   void CommitConditions();
   void EnableConditionValues(int checkID);
+  // The alert section.
+  struct AlertCategory {
+    CAlertGroup group;
+    int market = -1;
+    CAlertDefRecord* records = nullptr;  // owned
+    int count = 0;
+  };
+  void ResetAlerts();
+  void CommitAlerts();
+  void FreeAlertTables();
+  void SelectSubCategoryAlerts();
+  void FillAvailableAlerts();
+  void RemoveChosenAlerts();
+  void SetAlertReorderButtons(int position);
+  void SetAlertAddRemoveButtons();
+  int SelectedCategoryMarket() const;
 
   CGoxToolTip m_tip;
   std::vector<std::unique_ptr<Entry>> m_entries;
@@ -90,4 +124,6 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   CStringArray m_groupIDs;
   CUIntArray m_groupTypes;
   CUIntArray m_selected;
+  std::vector<AlertCategory> m_alertCategories;
+  std::vector<CAlertDefRecord*> m_subAlerts;  // the selected sub-category's definitions
 };

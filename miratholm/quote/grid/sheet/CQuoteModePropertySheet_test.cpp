@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
 
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/quote/StockMgrTestRig.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -299,6 +301,97 @@ TEST_F(QuoteSheetTest, TheVolumeConditionIsStoredWithItsNumber) {
       EXPECT_EQ(c.want, *sheet.m_data.GetAlertConditions()) << c.name;
     }
   }
+}
+
+// Alert categories of group type 21 with their definitions, by market.
+class CQuoteAlerts : public IAlertCatalogue {
+ public:
+  static CAlertDefRecord Alert(short market, const char* id, const char* name, short cls) {
+    CAlertDefRecord r{};
+    r.nMarket = market;
+    std::strncpy(r.szID, id, sizeof(r.szID) - 1);
+    std::strncpy(r.szName, name, sizeof(r.szName) - 1);
+    r.nDisplayClass = cls;
+    return r;
+  }
+  std::vector<CAlertGroup> GetAlertGroups(int type) override { return type == 21 ? groups : std::vector<CAlertGroup>(); }
+  BOOL GetBaseAttrs(int market, int, CAlertDefRecord** records, int* count, int) override {
+    std::vector<CAlertDefRecord> found;
+    for (const CAlertDefRecord& r : all) {
+      if (r.nMarket == market) found.push_back(r);
+    }
+    *records = found.empty() ? nullptr : new CAlertDefRecord[found.size()];
+    std::copy(found.begin(), found.end(), *records);
+    *count = static_cast<int>(found.size());
+    return !found.empty();
+  }
+  std::vector<CAlertGroup> groups;
+  std::vector<CAlertDefRecord> all;
+};
+
+std::string AlertIds(CListBox& box, CCheckListBox* ticks = nullptr) {
+  std::string s;
+  for (int i = 0; i < box.GetCount(); ++i) {
+    s += reinterpret_cast<const CAlertDefRecord*>(box.GetItemData(i))->szID;
+    s += ticks && ticks->GetCheck(i) ? "x " : " ";
+  }
+  return s;
+}
+
+TEST_F(QuoteSheetTest, AlertsAreChosenByCategoryOrderedAndTicked) {
+  CQuoteAlerts alerts;
+  CString tw, hk;
+  tw.LoadString(47343);
+  hk.LoadString(47344);
+  alerts.groups = {{tw, {{"Up", {"Q3", "Q1", "Q2", "Q1"}}, {"Down", {"Q4", "Q2"}}}}, {hk, {{"All", {"Q5"}}}}};
+  alerts.all = {CQuoteAlerts::Alert(1, "Q1", "One", 2), CQuoteAlerts::Alert(1, "Q2", "Two", 0),
+                CQuoteAlerts::Alert(1, "Q3", "Three", 1), CQuoteAlerts::Alert(1, "Q4", "Four", 0),
+                CQuoteAlerts::Alert(7, "Q5", "Five", 0)};
+  SetAlertCatalogue(&alerts);
+  CStepSheet sheet(&owner_);
+  CQuoteModeData& d = sheet.m_data;
+  CStringArray ids;
+  ids.Add("Q5");
+  ids.Add("Q9");  // in no category: dropped
+  d.SetSelectAlertID(ids);
+  d.SetCheckedAlertID(ids);
+  CQuoteGroupAlertPage& page = sheet.m_pageGroups;
+  sheet.steps.push_back([&](CStepSheet* s) { s->SetActivePage(1); });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    Shot(s, "quote_sheet_groups.png");
+    EXPECT_EQ("Q5x ", AlertIds(page.m_lbChosenAlerts, &page.m_lbChosenAlerts));
+    EXPECT_EQ("Q2 Q3 Q1 Q1 ", AlertIds(page.m_lbAlerts));  // class 0, 1, then 2; a repeated member twice
+    page.m_lbAlerts.SetCurSel(0);
+    page.AddAlert();  // after the selected chosen alert, ticked, with the category's suffix
+    EXPECT_EQ("Q5x Q2x ", AlertIds(page.m_lbChosenAlerts, &page.m_lbChosenAlerts));
+    CString text;
+    page.m_lbChosenAlerts.GetText(1, text);
+    CString suffix;
+    suffix.LoadString(47340);
+    EXPECT_EQ(CString("Two") + suffix, text);
+    EXPECT_EQ("Q3 Q1 Q1 ", AlertIds(page.m_lbAlerts));
+    page.m_cbAlertSub.SetCurSel(1);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(1243, CBN_SELENDOK), reinterpret_cast<LPARAM>(page.m_cbAlertSub.m_hWnd));
+    EXPECT_EQ("Q4 ", AlertIds(page.m_lbAlerts));  // Q2 is chosen
+    page.MoveAlert(true);
+    EXPECT_EQ("Q2x Q5x ", AlertIds(page.m_lbChosenAlerts, &page.m_lbChosenAlerts));
+    page.m_lbChosenAlerts.SetCheck(1, 0);  // a tick reaches the working copy only on commit
+    EXPECT_EQ(2, d.GetCheckedAlertID()->GetSize());
+    page.m_lbChosenAlerts.SetCurSel(0);
+    page.RemoveAlert();
+    EXPECT_EQ("Q2 Q4 ", AlertIds(page.m_lbAlerts));
+    page.m_cbAlertCategory.SetCurSel(1);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(1242, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(page.m_cbAlertCategory.m_hWnd));
+    EXPECT_EQ("", AlertIds(page.m_lbAlerts));  // Q5 is chosen: nothing left to add
+    EXPECT_FALSE(page.m_btnAlertAdd.IsWindowEnabled());
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  SetAlertCatalogue(nullptr);
+  ASSERT_EQ(1, d.GetSelectAlertID()->GetSize());
+  EXPECT_EQ(CString("Q5"), (*d.GetSelectAlertID())[0]);
+  EXPECT_EQ(0, d.GetCheckedAlertID()->GetSize());
 }
 
 }  // namespace

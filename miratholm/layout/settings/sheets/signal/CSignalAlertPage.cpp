@@ -81,7 +81,7 @@ void CSignalAlertPage::LoadTables() {
   FreeTables();
   IAlertCatalogue* catalogue = GetAlertCatalogue();
   if (!catalogue) return;
-  for (CAlertGroup& found : catalogue->GetAlertGroups()) {
+  for (CAlertGroup& found : catalogue->GetAlertGroups(12)) {
     Group g;
     g.group = std::move(found);
     g.market = AlertGroupMarket(g.group.name);

@@ -141,7 +141,7 @@ void CSignalExchangePage::ResetControls() {
   if (!d) return;
   m_nMask = 0;
   if (IAlertCatalogue* catalogue = GetAlertCatalogue()) {
-    for (const CAlertGroup& g : catalogue->GetAlertGroups()) {
+    for (const CAlertGroup& g : catalogue->GetAlertGroups(12)) {
       const int market = AlertGroupMarket(g.name);
       m_nMask |= market == 1 ? 1 : market == 7 ? 2 : market == 8 ? 4 : 0;
     }

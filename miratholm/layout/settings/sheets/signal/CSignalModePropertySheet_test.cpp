@@ -29,7 +29,7 @@ CAlertDefRecord Alert(short market, const char* id, const char* name, short cls)
 
 class CTestCatalogue : public IAlertCatalogue {
  public:
-  std::vector<CAlertGroup> GetAlertGroups() override { return groups; }
+  std::vector<CAlertGroup> GetAlertGroups(int type) override { return type == 12 ? groups : std::vector<CAlertGroup>(); }
   BOOL GetBaseAttrs(int market, int kind, CAlertDefRecord** records, int* count, int) override {
     *records = nullptr;
     *count = 0;
