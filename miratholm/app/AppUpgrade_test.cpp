@@ -87,3 +87,34 @@ TEST(Upgrade, VersionDocumentNeedsLanguageVersionAndAddress) {
 }
 
 }  // namespace
+
+#include "miratholm/app/AppQuickTrade.h"
+
+namespace {
+
+TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
+  CQuickTradeSettings a(0), b(1), c(2), d(3), e(4);
+  a.m_shown = TRUE;
+  a.m_x = 10;
+  a.m_cx = 300;
+  a.m_volume = 5;
+  b.CopyShared(a);  // the volume only
+  EXPECT_EQ(b.m_volume, 5);
+  EXPECT_EQ(b.m_x, 0);
+  EXPECT_FALSE(b.m_shown);
+  c.CopyFrom(a);  // everything but its own index
+  EXPECT_EQ(c.m_index, 2);
+  EXPECT_EQ(c.m_cx, 300);
+  const CQuickTradeSettings* all[5] = {&a, &b, &c, &d, &e};
+  const std::string text = QuickBarSettingsText(all);
+  EXPECT_EQ(text.rfind("<?xml version='1.0' encoding='big5' ?>\n<Result>\n", 0), 0u);
+  EXPECT_EQ(text.substr(text.size() - 9), "</Result>");
+  size_t n = 0;
+  for (size_t at = text.find("<QTBar "); at != std::string::npos; at = text.find("<QTBar ", at + 1)) ++n;
+  EXPECT_EQ(n, 5u);
+  EXPECT_NE(text.find("<QTBar Index=\"0\" Show=\"1\" KeyEnable=\"0\" XPT=\"10\" YPT=\"0\" CX=\"300\" CY=\"0\" Vol=\"5\"/>"),
+            std::string::npos);
+  EXPECT_NE(text.find("<QTBar Index=\"4\" Show=\"0\""), std::string::npos);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "miratholm/app/AppWebLogin.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppPush.h"
+#include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -43,6 +44,7 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
 
 CFrameMgr::~CFrameMgr() {
   DestroyUpdateDialog();
+  for (auto& d : m_qtDialogs) d.reset();
   CloseCommStatusDialog();
   GetSessionDiag().Destroy();
   TermSessionPopups();
@@ -186,6 +188,7 @@ void CFrameMgr::OnClose() {
     CTimeCostScope t("CFrameMgr::OnClose");
     // The session's own dialogs go with it (the communication logs write their closing line).
     DestroyUpdateDialog();
+    CloseQuickTrade();
     GetSessionDiag().Destroy();
     TermSessionPopups();
     if (m_onClosing) m_onClosing();
@@ -289,6 +292,13 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return 1;
     case kMsgOpenWilmPage:
       self->OpenWilmPage();
+      return 1;
+    case kMsgQuickTradeChanged:
+    case kMsgQuickTradeRemove:
+    case kMsgQuickTradeStored:
+      return self->OnQuickTradeMessage(msg, wp, lp);
+    case kMsgOpenQuickTrade:
+      self->ShowQuickTradeDialog(reinterpret_cast<HWND>(wp));
       return 1;
     case kMsgPushText:
       return OnPushTextMessage(lp);

@@ -2,6 +2,7 @@
 // frames and the session timers, runs the hand-offs of second starts, and ends the session when
 // the last main frame closes.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,9 +19,13 @@
 constexpr UINT kMsgNewMainFrame = WM_USER + 900;  // 1924
 constexpr UINT kMsgShellLink = 1467;
 constexpr UINT kMsgMainFrameClosed = 1461;
+// A main frame asks for the next quick-trade window (wParam: the frame's window).
+constexpr UINT kMsgOpenQuickTrade = 1498;
 
 class CAppList;
 class CUpdateDlg;
+class CQuickTradeDlg3;
+class CQuickTradeSettings;
 struct UpgradeAnnouncement;
 
 class CFrameMgr {
@@ -113,6 +118,18 @@ class CFrameMgr {
   void InstallReadySetup();
   // Once a second: a changed offer of the program list runs UpgradeInfoUpdate; TRUE then.
   BOOL CheckUpgradeOffers();
+  // The quick-trade windows (up to five, each with its settings) and QTBarSetting.xml.
+  BOOL ShowQuickTradeDialog(HWND frame);
+  BOOL SyncQuickTradeSettings(const CQuickTradeSettings* changed);
+  LRESULT OnQuickTradeMessage(UINT msg, WPARAM wp, LPARAM lp);
+  BOOL SaveQuickBarSettings();
+  // The session's close: the windows go, then the settings are written.
+  void CloseQuickTrade();
+  CQuickTradeDlg3* QuickTradeDialog(int slot) const { return slot >= 0 && slot < 5 ? m_qtDialogs[slot].get() : nullptr; }
+  CQuickTradeSettings* QuickTradeSettings(int slot) {
+    EnsureQuickTradeSettings();
+    return slot >= 0 && slot < 5 ? m_qtSettings[slot].get() : nullptr;
+  }
   // Every ten minutes on the clock (refresh timer): the memory status in the log.
   void OnTenMinuteStep();
   // Message 1339: the trading plug-in's page in the first main frame.
@@ -153,6 +170,9 @@ class CFrameMgr {
   CAppList* m_appList = nullptr;
   int m_displaySetting = 1;
   std::unique_ptr<CUpdateDlg> m_updateDlg;
+  void EnsureQuickTradeSettings();
+  std::array<std::unique_ptr<CQuickTradeSettings>, 5> m_qtSettings;
+  std::array<std::unique_ptr<CQuickTradeDlg3>, 5> m_qtDialogs;
   std::string m_offerSignature;
   bool m_offersSeen = false;
 };

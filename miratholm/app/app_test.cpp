@@ -12,10 +12,12 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPush.h"
+#include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/GoxApp.h"
@@ -25,6 +27,7 @@
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserUpDlg.h"
 #include "miratholm/session/UserVerDlg.h"
@@ -821,4 +824,72 @@ TEST_F(AppRun, PushTextMessagesAndTheLoginServersNoticesBecomeToastPopups) {
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
+}
+
+TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClose) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  HWND frame = mgr->MainFrames().front();
+  // The risk notice declined: no window.
+  CQuickTradeDlg3::SetNoticeAnswer(IDNO);
+  EXPECT_TRUE(mgr->ShowQuickTradeDialog(frame));
+  EXPECT_EQ(mgr->QuickTradeDialog(0), nullptr);
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(::SendMessageA(mgr->GetSafeHwnd(), kMsgOpenQuickTrade, reinterpret_cast<WPARAM>(frame), 0));
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(frame));
+  CQuickTradeDlg3* first = mgr->QuickTradeDialog(0);
+  CQuickTradeDlg3* second = mgr->QuickTradeDialog(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  CString caption;
+  second->GetWindowText(caption);
+  EXPECT_EQ(caption.Right(1), CString("2"));
+  EXPECT_TRUE(mgr->QuickTradeSettings(1)->m_shown);
+  // A hidden window's slot is taken again.
+  first->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(frame));
+  EXPECT_EQ(mgr->QuickTradeDialog(0), first);
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_EQ(mgr->QuickTradeDialog(2), nullptr);
+
+  // An order needs every field; the missing one is named.
+  COrder order;
+  CString reason;
+  first->SetDlgItemText(IDC_QT_SYMBOL, "2330");
+  first->SetDlgItemText(IDC_QT_PRICE, "abc");
+  EXPECT_FALSE(first->BuildOrder('B', &order, &reason));
+  EXPECT_FALSE(reason.IsEmpty());
+  // A changed volume reaches the other window.
+  first->SetDlgItemInt(IDC_QT_VOLUME, 7, FALSE);
+  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_VOLUME, EN_KILLFOCUS), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_VOLUME)->GetSafeHwnd()));
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 7);
+  EXPECT_EQ(second->GetDlgItemInt(IDC_QT_VOLUME, nullptr, FALSE), 7u);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    EXPECT_TRUE(DisplayScreenshot(first->GetSafeHwnd(), (std::string(keep) + "/quick_trade.png").c_str()));
+  }
+  // Its close asks the session window to remove it.
+  second->SendMessage(WM_CLOSE);
+  Pump([&] { return mgr->QuickTradeDialog(1) == nullptr; });
+  EXPECT_EQ(mgr->QuickTradeDialog(1), nullptr);
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  std::ifstream f(GetDataRoot() + "/User/Data/QTBarSetting.xml");
+  std::stringstream text;
+  text << f.rdbuf();
+  size_t n = 0;
+  for (size_t at = text.str().find("<QTBar "); at != std::string::npos; at = text.str().find("<QTBar ", at + 1)) ++n;
+  EXPECT_EQ(n, 5u);
+  EXPECT_NE(text.str().find("Index=\"1\" Show=\"1\""), std::string::npos);
+  CQuickTradeDlg3::SetNoticeAnswer(0);
 }

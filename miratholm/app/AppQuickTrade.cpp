@@ -1,0 +1,339 @@
+#include "miratholm/app/AppQuickTrade.h"
+
+#include <cstdio>
+#include <memory>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppUtil.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/MgrVorn.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+enum : UINT {
+  IDS_QT_CAPTION = 63118,  // "... %d"
+  IDS_QT_RISK = 63119,
+  IDS_QT_ACCOUNT = 63120,
+  IDS_QT_SYMBOL = 63121,
+  IDS_QT_PRICE = 63122,
+  IDS_QT_VOLUME = 63123,
+  IDS_QT_BUY = 63124,
+  IDS_QT_SELL = 63125,
+  IDS_QT_LOGIN_FIRST = 57602,
+};
+
+// The risk notice is asked once a program run.
+bool g_noticePending = true;
+int g_noticeAnswer = 0;
+
+void RegisterQuickTradeTemplate() {
+  static const bool registered = [] {
+    DialogTemplate t(0, 0, 180, 112, LoadSessionText(IDS_QT_CAPTION), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    t.Font(9, "MS Shell Dlg")
+        .LText(-1, LoadSessionText(IDS_QT_ACCOUNT), 7, 9, 40, 9)
+        .Control("COMBOBOX", IDC_QT_ACCOUNT, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 50, 7, 123, 80)
+        .LText(-1, LoadSessionText(IDS_QT_SYMBOL), 7, 26, 40, 9)
+        .EditText(IDC_QT_SYMBOL, 50, 24, 123, 12, ES_AUTOHSCROLL | ES_UPPERCASE)
+        .LText(-1, LoadSessionText(IDS_QT_PRICE), 7, 42, 40, 9)
+        .EditText(IDC_QT_PRICE, 50, 40, 60, 12, ES_AUTOHSCROLL)
+        .LText(-1, LoadSessionText(IDS_QT_VOLUME), 7, 58, 40, 9)
+        .EditText(IDC_QT_VOLUME, 50, 56, 60, 12, ES_AUTOHSCROLL | ES_NUMBER)
+        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 7, 74, 80, 16)
+        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 93, 74, 80, 16)
+        .LText(IDC_QT_STATUS, "", 7, 96, 166, 9, SS_ENDELLIPSIS);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+bool ParsePrice(const CString& text, double* out) {
+  const char* s = text;
+  char* end = nullptr;
+  const double v = std::strtod(s, &end);
+  if (end == s || *end != '\0' || !(v > 0) || v > 1e9) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string CQuickTradeSettings::Element() const {
+  auto attr = [](const char* name, int v) { return std::string(" ") + name + "=\"" + std::to_string(v) + "\""; };
+  return "<QTBar" + attr("Index", m_index) + attr("Show", m_shown ? 1 : 0) + attr("KeyEnable", m_keyEnable ? 1 : 0) +
+         attr("XPT", m_x) + attr("YPT", m_y) + attr("CX", m_cx) + attr("CY", m_cy) + attr("Vol", m_volume) + "/>\n";
+}
+
+std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]) {
+  std::string text = "<?xml version='1.0' encoding='big5' ?>\n<Result>\n";
+  for (int i = 0; i < 5; ++i)
+    if (settings[i]) text += settings[i]->Element();
+  return text + "</Result>";
+}
+
+// ---- The dialog ----
+
+BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
+  ON_BN_CLICKED(IDC_QT_BUY, OnBuy)
+  ON_BN_CLICKED(IDC_QT_SELL, OnSell)
+  ON_EN_KILLFOCUS(IDC_QT_VOLUME, OnVolumeChanged)
+  ON_WM_CLOSE()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CQuickTradeDlg3::CQuickTradeDlg3() : CDialog(IDD_QUICK_TRADE, nullptr) {}
+
+CQuickTradeDlg3::~CQuickTradeDlg3() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CQuickTradeDlg3::CreateSlot(CWnd* parent, int slot) {
+  RegisterQuickTradeTemplate();
+  m_slot = slot;
+  if (!CDialog::Create(IDD_QUICK_TRADE, parent)) return FALSE;
+  ShowWindow(SW_HIDE);
+  CString caption;
+  GetWindowText(caption);
+  CString title;
+  title.Format(caption, slot + 1);
+  SetWindowText(title);
+  return TRUE;
+}
+
+void CQuickTradeDlg3::SetNoticeAnswer(int answer) {
+  g_noticeAnswer = answer;
+  if (answer == 0) g_noticePending = true;
+}
+
+BOOL CQuickTradeDlg3::ShowMsg(CWnd* parent, BOOL risk) {
+  if (!g_noticePending) return TRUE;
+  const int answer = g_noticeAnswer != 0 ? g_noticeAnswer
+                                         : AppMessageBox(parent ? parent->GetSafeHwnd() : nullptr, LoadSessionText(IDS_QT_RISK),
+                                                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+  if (answer != IDYES) return FALSE;
+  GoxMainLog()(GOXLOG_INFO).Write("CQuickTradeDlg3::ShowMsg()--User Accept The Risk Warning");
+  g_noticePending = false;
+  (void)risk;
+  return TRUE;
+}
+
+BOOL CQuickTradeDlg3::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_accounts.SubclassDlgItem(IDC_QT_ACCOUNT, this);
+  FillAccounts();
+  // The window's messages boxes may be owned by it.
+  HWND self = m_hWnd;
+  goxSetFilterHwnd(&self, 1, 1);
+  return TRUE;
+}
+
+void CQuickTradeDlg3::FillAccounts() {
+  m_accounts.ResetContent();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal ? deal->GetTSObject() : nullptr;
+  if (!ts) return;
+  const int n = ts->GetAccCount();
+  for (int i = 0; i < n; ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    if (!ts->GetAccount(i, &a)) continue;
+    m_accounts.AddString(a.TradeID);
+    std::memset(&a, 0, sizeof a);
+  }
+  ts->Release();
+  if (m_accounts.GetCount() > 0) m_accounts.SetCurSel(0);
+}
+
+BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
+  if (!settings) return FALSE;
+  m_settings.CopyFrom(*settings);
+  m_settings.m_index = settings->m_index;
+  SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
+  FillAccounts();
+  return TRUE;
+}
+
+BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
+  if (!settings || !m_hWnd) return FALSE;
+  m_settings.CopyShared(*settings);
+  SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
+  return TRUE;
+}
+
+void CQuickTradeDlg3::OnVolumeChanged() {
+  BOOL ok = FALSE;
+  const int v = static_cast<int>(GetDlgItemInt(IDC_QT_VOLUME, &ok, FALSE));
+  if (!ok || v <= 0 || v == m_settings.m_volume) return;
+  m_settings.m_volume = v;
+  if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+}
+
+BOOL CQuickTradeDlg3::BuildOrder(int side, COrder* order, CString* reason) {
+  CDealMgr* deal = DealMgr();
+  CString account, symbol, price;
+  if (m_accounts.GetSafeHwnd() && m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), account);
+  GetDlgItemText(IDC_QT_SYMBOL, symbol);
+  GetDlgItemText(IDC_QT_PRICE, price);
+  symbol.Trim();
+  price.Trim();
+  BOOL ok = FALSE;
+  const int volume = static_cast<int>(GetDlgItemInt(IDC_QT_VOLUME, &ok, FALSE));
+  double p = 0;
+  UINT problem = 0;
+  if (!deal || deal->GetActServiceTSID().IsEmpty() || account.IsEmpty()) problem = IDS_QT_ACCOUNT;
+  else if (symbol.IsEmpty() || symbol.GetLength() > 16) problem = IDS_QT_SYMBOL;
+  else if (!ParsePrice(price, &p)) problem = IDS_QT_PRICE;
+  else if (!ok || volume <= 0 || volume > 999999) problem = IDS_QT_VOLUME;
+  if (problem) {
+    // The field's own label names what is missing or wrong.
+    if (reason) *reason = LoadSessionText(problem) + " ?";
+    return FALSE;
+  }
+  order->TSID = deal->GetActServiceTSID();
+  order->AccDeal = account;
+  order->ProdID = symbol;
+  order->BS = side;
+  order->Price = p;
+  order->Vol = volume;
+  order->Cond = 'R';
+  return TRUE;
+}
+
+BOOL CQuickTradeDlg3::SendOrder(int side) {
+  COrder order;
+  CString reason;
+  if (!BuildOrder(side, &order, &reason)) {
+    SetDlgItemText(IDC_QT_STATUS, reason);
+    return FALSE;
+  }
+  int out = 0;
+  const BOOL sent = DealMgr()->SendOrder(&order, AUTH_NEW, &out, this);
+  GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
+      .Write("CQuickTradeDlg3::SendOrder()--%s %c %s", sent ? "Sent" : "Not sent", side, static_cast<LPCSTR>(order.ProdID));
+  SetDlgItemText(IDC_QT_STATUS, sent ? order.OrderNo : order.StatusText);
+  return sent;
+}
+
+CString CQuickTradeDlg3::StatusText() const {
+  CString s;
+  GetDlgItemText(IDC_QT_STATUS, s);
+  return s;
+}
+
+void CQuickTradeDlg3::OnClose() {
+  if (m_owner) ::PostMessageA(m_owner, kMsgQuickTradeRemove, reinterpret_cast<WPARAM>(this), 0);
+}
+
+void CQuickTradeDlg3::OnDestroy() {
+  CRect rc;
+  GetWindowRect(&rc);
+  m_settings.m_x = rc.left;
+  m_settings.m_y = rc.top;
+  m_settings.m_cx = rc.Width();
+  m_settings.m_cy = rc.Height();
+  if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeStored, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+  CDialog::OnDestroy();
+}
+
+// ---- The session window's side ----
+
+void CFrameMgr::EnsureQuickTradeSettings() {
+  for (int i = 0; i < 5; ++i)
+    if (!m_qtSettings[i]) m_qtSettings[i] = std::make_unique<CQuickTradeSettings>(i);
+}
+
+BOOL CFrameMgr::ShowQuickTradeDialog(HWND frame) {
+  EnsureQuickTradeSettings();
+  MgrVorn* vorn = GetMgrVorn();
+  const int state = vorn ? vorn->GetConnState() : 0;
+  if (state != 2 && state != 3) {
+    AppMessageBox(m_hWnd, LoadSessionText(IDS_QT_LOGIN_FIRST), 0);
+    return TRUE;
+  }
+  int slot = 0;
+  while (slot < 5 && m_qtDialogs[slot] && m_qtDialogs[slot]->GetSafeHwnd() && m_qtDialogs[slot]->IsWindowVisible()) ++slot;
+  if (slot >= 5) return FALSE;
+  CQuickTradeSettings* s = m_qtSettings[slot].get();
+  s->m_shown = FALSE;
+  CWnd* parent = CWnd::FromHandle(frame ? frame : (m_frames.empty() ? m_hWnd : m_frames.front()));
+  if (!CQuickTradeDlg3::ShowMsg(parent, s->m_keyEnable)) return TRUE;
+  if (m_qtDialogs[slot] && !m_qtDialogs[slot]->GetSafeHwnd()) m_qtDialogs[slot].reset();
+  if (!m_qtDialogs[slot]) {
+    auto dlg = std::make_unique<CQuickTradeDlg3>();
+    if (!dlg->CreateSlot(parent, slot)) return FALSE;
+    m_qtDialogs[slot] = std::move(dlg);
+  }
+  CQuickTradeDlg3* dlg = m_qtDialogs[slot].get();
+  dlg->SetOwnerWnd(m_hWnd);
+  dlg->ShowWindow(SW_SHOW);
+  s->m_shown = TRUE;
+  dlg->OpenWithSettings(s);
+  if (s->m_cx >= 1 && s->m_cy >= 1) dlg->MoveWindow(s->m_x, s->m_y, s->m_cx, s->m_cy);
+  return TRUE;
+}
+
+BOOL CFrameMgr::SyncQuickTradeSettings(const CQuickTradeSettings* changed) {
+  if (!changed) return FALSE;
+  EnsureQuickTradeSettings();
+  for (int i = 0; i < 5; ++i) {
+    if (m_qtSettings[i]->m_index == changed->m_index) continue;
+    m_qtSettings[i]->CopyShared(*changed);
+    if (m_qtDialogs[i] && m_qtDialogs[i]->GetSafeHwnd()) m_qtDialogs[i]->SyncWithSettings(m_qtSettings[i].get());
+  }
+  return TRUE;
+}
+
+LRESULT CFrameMgr::OnQuickTradeMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  EnsureQuickTradeSettings();
+  if (msg == kMsgQuickTradeRemove) {
+    for (auto& d : m_qtDialogs)
+      if (d && reinterpret_cast<WPARAM>(d.get()) == wp) {
+        std::unique_ptr<CQuickTradeDlg3> gone = std::move(d);
+        if (gone->GetSafeHwnd()) gone->DestroyWindow();
+        break;
+      }
+    return 1;
+  }
+  const auto* s = reinterpret_cast<const CQuickTradeSettings*>(lp);
+  if (!s) return 1;
+  bool matched = false;
+  for (auto& own : m_qtSettings)
+    if (own->m_index == s->m_index) {
+      own->CopyFrom(*s);
+      matched = true;
+    }
+  if (msg == kMsgQuickTradeChanged || matched) SyncQuickTradeSettings(s);
+  return 1;
+}
+
+BOOL CFrameMgr::SaveQuickBarSettings() {
+  EnsureQuickTradeSettings();
+  const CQuickTradeSettings* all[5] = {m_qtSettings[0].get(), m_qtSettings[1].get(), m_qtSettings[2].get(),
+                                       m_qtSettings[3].get(), m_qtSettings[4].get()};
+  std::string folder;
+  GetModuleUserDataFolder(folder);
+  const std::string path = PosixPathFromWin(folder.c_str()) + "/QTBarSetting.xml";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return FALSE;
+  const std::string text = QuickBarSettingsText(all);
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+void CFrameMgr::CloseQuickTrade() {
+  for (auto& d : m_qtDialogs)
+    if (d) {
+      std::unique_ptr<CQuickTradeDlg3> gone = std::move(d);
+      if (gone->GetSafeHwnd()) gone->DestroyWindow();
+    }
+  SaveQuickBarSettings();
+}

@@ -1,0 +1,82 @@
+// The session's quick-trade windows: up to five floating order dialogs, each with its own
+// settings (placement, shown flag, the values the windows share), kept by the session window,
+// written to QTBarSetting.xml of the user data folder when the session closes. A dialog sends
+// one order of the active trade service's account through the trade API's deal manager (its
+// order form asks the user first).
+#pragma once
+#include <string>
+
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/afxwin.h"
+
+enum : UINT {
+  IDD_QUICK_TRADE = 244,
+  IDC_QT_ACCOUNT = 6632,
+  IDC_QT_SYMBOL = 6633,
+  IDC_QT_PRICE = 6634,
+  IDC_QT_VOLUME = 6635,
+  IDC_QT_BUY = 6636,
+  IDC_QT_SELL = 6637,
+  IDC_QT_STATUS = 6640,
+  kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
+  kMsgQuickTradeRemove = 1495,   // wParam the dialog
+  kMsgQuickTradeStored = 1497,   // lParam its settings
+};
+
+class CQuickTradeSettings {
+ public:
+  explicit CQuickTradeSettings(int index = 0) : m_index(index) {}
+  int m_index;
+  BOOL m_shown = FALSE;
+  BOOL m_keyEnable = FALSE;  // the risk notice's value
+  int m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
+  int m_volume = 1;  // shared by every window
+  void CopyFrom(const CQuickTradeSettings& other) {
+    const int index = m_index;
+    *this = other;
+    m_index = index;
+  }
+  void CopyShared(const CQuickTradeSettings& other) { m_volume = other.m_volume; }
+  // One XML element of QTBarSetting.xml.
+  std::string Element() const;
+};
+
+// The QTBarSetting.xml text of the five settings objects in index order.
+std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]);
+
+class CQuickTradeDlg3 : public CDialog {
+ public:
+  CQuickTradeDlg3();
+  ~CQuickTradeDlg3() override;
+  BOOL CreateSlot(CWnd* parent, int slot);
+  // The brokerage's quick-trade risk notice, accepted once a program run; FALSE when declined.
+  static BOOL ShowMsg(CWnd* parent, BOOL risk);
+  // For tests: the notice's answer in place of the question (0 asks).
+  static void SetNoticeAnswer(int answer);
+  void SetOwnerWnd(HWND owner) { m_owner = owner; }
+  BOOL OpenWithSettings(CQuickTradeSettings* settings);
+  BOOL SyncWithSettings(const CQuickTradeSettings* settings);
+  CQuickTradeSettings& Settings() { return m_settings; }
+  // The order the fields describe (side 'B' or 'S'); FALSE with the reason when incomplete.
+  BOOL BuildOrder(int side, class COrder* order, CString* reason);
+  BOOL SendOrder(int side);
+  CString StatusText() const;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  void OnCancel() override {}
+  afx_msg void OnBuy() { SendOrder('B'); }
+  afx_msg void OnSell() { SendOrder('S'); }
+  afx_msg void OnVolumeChanged();
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void FillAccounts();
+  CComboBox m_accounts;
+  CQuickTradeSettings m_settings;
+  HWND m_owner = nullptr;
+  int m_slot = 0;
+};
