@@ -12,9 +12,11 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 
 namespace {
@@ -468,8 +470,47 @@ void CKChartPaneWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
   m_pChartWnd->OnChartHScroll(code, code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? static_cast<UINT>(si.nTrackPos) : pos);
 }
 
+void CKChartPaneWnd::OnFreqCommand(UINT id) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings) return;
+  const int f = CFrequencyUtility::SwitchFrequencyType(id);
+  CStockKey* key = GetStockKey();
+  if (f == 0 || f == GetEffectiveFreq(key, settings)) return;
+  settings->SetFreq(f);
+  if (key) key->UpdateTick(TS_TICK);
+  if (m_pChartWnd) m_pChartWnd->OnFreqChanged();
+  key = GetStockKey();
+  LoadHistCache(key, GetEffectiveFreq(key, settings));
+  AddKChartQuoteData(key);
+}
+
+void CKChartPaneWnd::ShowFreqMenu() {
+  CMenu menu;
+  if (!LoadLayoutMenu(kKChartFreqMenu, menu)) return;
+  CMenu* top = menu.GetSubMenu(0);
+  CMenu* popup = top ? top->GetSubMenu(0) : nullptr;
+  if (!popup) return;
+  // The tick chart is the tick pane's; the quote library keeps no adjusted history.
+  popup->DeleteMenu(8602, MF_BYCOMMAND);
+  for (UINT id = 8614; id <= 8616; ++id) popup->DeleteMenu(id, MF_BYCOMMAND);
+  CStockKey* key = GetStockKey();
+  const UINT current = CFrequencyUtility::SwitchKChartPopupID(GetEffectiveFreq(key, GetKChartModeData()));
+  if (current) popup->CheckMenuItem(current, MF_BYCOMMAND | MF_CHECKED);
+  RECT r = {};
+  m_buttons[0].GetWindowRect(&r);
+  popup->TrackPopupMenu(TPM_RIGHTBUTTON, r.left, r.top, this);
+}
+
 BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  if (id >= 8602 && id <= 8616) {
+    OnFreqCommand(id);
+    return TRUE;
+  }
+  if (id == kKChartFreqButton) {
+    ShowFreqMenu();
+    return TRUE;
+  }
   if (id == kKChartZoomOut || id == kKChartZoomIn || id == kKChartZoomReset) {
     if (m_pChartWnd) m_pChartWnd->OnZoomCommand(id);
     SetFocus();

@@ -27,6 +27,7 @@ constexpr UINT kKChartZoomReset = 8554;
 constexpr UINT kKChartSettingsButton = 8555;
 constexpr UINT kKChartFreqButton = 8558;
 constexpr UINT kKChartRefresh = 0x605;
+constexpr UINT kKChartFreqMenu = 8600;
 
 // The newest history bars of the pane's frequency.
 struct KChartHistCache {
@@ -75,6 +76,10 @@ class CKChartPaneWnd : public CPaneWnd {
   // Rebuilds the three newest bars from the cache and today's quote.
   void AddKChartQuoteData(CStockKey* key);
   BOOL CreateChartWnd(int type);
+  // Commands 8602-8616: the chart takes the command's frequency.
+  void OnFreqCommand(UINT id);
+  // The frequency button's menu of the frequencies, the current one checked.
+  void ShowFreqMenu();
   void Relayout(RECT r);
   RECT GetChartRect(const RECT& r);
 

@@ -459,4 +459,39 @@ TEST_F(KChartPaneTest, AChangedDealListReloadsAndKeepsTheScrolledWindow) {
   EXPECT_EQ(chart->GetEnd() - chart->GetVisible() + 1, chart->GetBegin());
 }
 
+// The frequency commands switch the chart; an adjusted frequency draws (and stores) the plain one,
+// and the current frequency's command changes nothing.
+TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  std::vector<QuoteBar> weeks;
+  for (int i = 0; i < 30; ++i) weeks.push_back(DayBar(0, 900 + i));
+  for (int i = 0; i < 30; ++i) {
+    std::tm t = {};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 7;
+    t.tm_mday = 2 + 7 * i;
+    t.tm_hour = 12;
+    std::mktime(&t);
+    weeks[static_cast<size_t>(i)].date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_WEEK, weeks);
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const int days = chart->GetTAObj()->GetBarCount();
+  pane_->SendMessage(WM_COMMAND, 8612, 0);  // week
+  EXPECT_EQ(9, pane_->settings.GetFreq());
+  EXPECT_EQ(chart, Chart());
+  EXPECT_LT(chart->GetTAObj()->GetBarCount(), days);
+  EXPECT_GE(chart->GetTAObj()->GetBarCount(), 30);
+  pane_->SendMessage(WM_COMMAND, 8614, 0);  // adjusted day: the plain day
+  EXPECT_EQ(8, pane_->settings.GetFreq());
+  EXPECT_EQ(days, chart->GetTAObj()->GetBarCount());
+  pane_->SendMessage(WM_COMMAND, 8611, 0);  // day again: nothing to do
+  EXPECT_EQ(8, pane_->settings.GetFreq());
+  EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
+}
+
 }  // namespace
