@@ -2,6 +2,7 @@
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -71,6 +72,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstTradeGroup, kCmdLastTradeGroup, OnUpdateTradeGroup)
   ON_MESSAGE(kMsgSelectTradeGroup, OnSelectTradeGroupMsg)
   ON_COMMAND(kCmdShowTradeDesktop, OnShowTradeDesktop)
+  ON_COMMAND(kCmdToggleHelpPane, OnToggleHelpPane)
+  ON_UPDATE_COMMAND_UI(kCmdToggleHelpPane, OnUpdateToggleHelpPane)
+  ON_MESSAGE(WM_GOX_SETLIST, OnShowList)
   ON_COMMAND_RANGE(6270, 6271, OnTradeGroupTabCommand)
   ON_COMMAND(kIdSymbolCombo, OnSymbolComboExecute)
   ON_COMMAND(kCmdSymbolEntry, OnSymbolEntryCommand)
@@ -310,6 +314,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   m_searcher = std::make_unique<CSymbolSearcher>();
   m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
   InitRecentList(m_recentList);
+  if (!CreateHelpPaneManager()) return -1;
   if (!CreateDesktops()) return -1;
   return 0;
 }
@@ -442,6 +447,7 @@ void CMainFrame::OnDestroy() {
     delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
   }
   CloseDesktops();
+  DestroyHelpPaneManager();
   CAppProfileConfig config;
   m_recentList.Save(&config);
   // The session window hears of it last: it may end the session from here.
@@ -628,7 +634,10 @@ void CMainFrame::CloseDesktops() {
 }
 
 void CMainFrame::AddChildFrame(CChildFrame* pFrame) {
-  if (pFrame != nullptr) m_desktopFrames.push_back(pFrame);
+  if (pFrame == nullptr) return;
+  m_desktopFrames.push_back(pFrame);
+  // The desktops lie on top of each other: one behind the shown one must never paint over it.
+  if (pFrame->GetSafeHwnd()) pFrame->ModifyStyle(0, WS_CLIPSIBLINGS);
 }
 
 void CMainFrame::RemoveChildFrame(CChildFrame* pFrame) {
@@ -666,6 +675,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
     RecalcLayout();
   }
   m_wndStatusBar.SelectDesktopTab(m_nActiveDesktop);
+  ShowDocumentInHelpPane();
   return TRUE;
 }
 
@@ -681,6 +691,7 @@ int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   if (toTrade && !fromTrade) {
     SetFullScreenMode(0);
     EnterTradeDesktopBars();
+    HideHelpPaneForTrade();
   }
   m_nPrevDesktop = m_nActiveDesktop;
   StopAutoPlay();
@@ -688,7 +699,10 @@ int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
     if (toTrade && !fromTrade) LeaveTradeDesktopBars();
     return 0;
   }
-  if (fromTrade && !toTrade) LeaveTradeDesktopBars();
+  if (fromTrade && !toTrade) {
+    LeaveTradeDesktopBars();
+    RestoreHelpPaneAfterTrade();
+  }
   if (toTrade) ShowInitialTradeGroup();
   // A desktop still showing its first (module 0) document gets its home page now.
   CgoxDoc* pDoc = GetCurrentDoc();

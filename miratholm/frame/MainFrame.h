@@ -31,6 +31,7 @@ class CgoxDocTemplate;
 class CPluginColorService;
 class CLastPageRestoreDlg;
 class CLombView;
+class CMainDockingPaneManager;
 class CTradeLayoutDoc;
 class CObject;
 class CChildFrame;
@@ -94,6 +95,8 @@ enum : UINT {
   kIdRestoreTimer = 4,
   kMsgPaneModePage = 1224,
   kTradeDesktopId = 3,
+  kHelpPaneId = 6704,             // the help pane: the explorer
+  kCmdToggleHelpPane = 6255,
   kCmdToggleCustomBar1 = 6215,    // show or hide custom toolbar 1 (6216: 2)
   kCmdToggleCustomBar2 = 6216,
   kCmdSymbolEnter = 5014,         // what the symbol box's text does: open it in the view
@@ -307,6 +310,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Posts 6013; without the UseLastPage parameter nothing will be restored.
   void ScheduleLastUrlRestore();
   CLastPageRestoreDlg* GetLastPageRestoreDlg() const { return m_pRestoreDlg.get(); }
+  // ---- The help pane (6704, the explorer at the frame's left) ----
+  CMainDockingPaneManager* GetHelpPaneManager() const { return m_pHelpPanes.get(); }
+  BOOL IsHelpPaneShown(int nId) const;
+  // Hidden when shown, else shown: the choice kept for the kind of the active document.
+  void ToggleHelpPane(int nId, BOOL bDock);
+  // The active document's URL decides the pane's pages and whether it shows.
+  void ShowDocumentInHelpPane();
   // ---- Symbol entry ----
   // The text of the symbol box (trimmed) for code 5014 / 5018: a page code (one to three
   // digits: a menu code of the delivered menus, a report code while logged in) opens its page;
@@ -471,6 +481,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpdateTradeGroup(CCmdUI* pCmdUI);
   afx_msg LRESULT OnSelectTradeGroupMsg(WPARAM wParam, LPARAM lParam);
   afx_msg void OnShowTradeDesktop();
+  afx_msg void OnToggleHelpPane();
+  afx_msg void OnUpdateToggleHelpPane(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnShowList(WPARAM wParam, LPARAM lParam);
   afx_msg void OnTradeGroupTabCommand(UINT nID);
   afx_msg void OnSymbolComboExecute();
   afx_msg void OnSymbolEntryCommand();
@@ -503,6 +516,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void EnterTradeDesktopBars();
   void LeaveTradeDesktopBars();
   void ShowInitialTradeGroup();
+  BOOL CreateHelpPaneManager();
+  void DestroyHelpPaneManager();
+  void HideHelpPaneForTrade();
+  void RestoreHelpPaneAfterTrade();
   void CloseDesktops();
 
   BOOL CreateCommandBars();
@@ -549,6 +566,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CLombView* m_pTradeView = nullptr;
   std::unique_ptr<CTradeLayoutDoc> m_pTradeLayout;
   CString m_strTradeService;
+  std::unique_ptr<CMainDockingPaneManager> m_pHelpPanes;
+  BOOL m_bHelpPaneBeforeTrade = FALSE;
   struct CustomBar {
     std::vector<UINT> ids;
     int captionMode = 0;

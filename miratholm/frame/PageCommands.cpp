@@ -196,6 +196,7 @@ CgoxDoc* CMainFrame::CreateNewPage(LPCSTR szName, BOOL bFromResource) {
     goxShowMessage(m_hWnd, kMsgNewPageFailed);
     if (CgoxDoc* pCurrent = GetCurrentDoc(); pCurrent != nullptr && pCurrent->IsUntitledPage()) pCurrent->PushUntitledRecord();
   }
+  ShowDocumentInHelpPane();
   return pDoc;
 }
 

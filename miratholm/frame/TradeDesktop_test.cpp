@@ -3,15 +3,18 @@
 // and the bars of the page desktops given back on leaving.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CLombView.h"
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/trade/CViewBase.h"
 #include "platform/controls/controls.h"
+#include "platform/display/display.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -79,6 +82,11 @@ TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBa
   EXPECT_EQ(std::string(frame->GetActiveTradePaneKey()), "TS7");
   EXPECT_NE(frame->FindTradePaneObject(""), nullptr);
   EXPECT_EQ(frame->FindTradePaneObject("TS1"), nullptr);
+  // The desktops' frames lie on top of each other: each clips the ones above it when it paints.
+  for (int id : {0, 1, static_cast<int>(kTradeDesktopId)}) {
+    ASSERT_NE(frame->FindDesktopFrame(id), nullptr) << id;
+    EXPECT_TRUE(frame->FindDesktopFrame(id)->GetStyle() & WS_CLIPSIBLINGS) << id;
+  }
 
   // Entering: the layout's first group ("InitDoc"), the group buttons and the menu bar only.
   frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
@@ -141,6 +149,42 @@ TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBa
     EXPECT_EQ(view->m_nTradeType, l.group) << l.link;
     EXPECT_EQ(view->GetSelectedTab(), l.tab) << l.link;
   }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The help pane: 6255 docks the explorer at the frame's left beside the page and takes it away;
+// the trade desktop hides it and gives it back on leaving.
+TEST_F(TradeDesktopTest, TheHelpPaneDocksBesideThePageAndStepsAsideForTheTradeDesktop) {
+  CMainFrameInit init;
+  init.frameIndex = 8;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  ASSERT_NE(frame->GetHelpPaneManager(), nullptr);
+  EXPECT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
+  CRect before, after;
+  ::GetWindowRect(frame->m_hWndMDIClient, &before);
+  frame->SendMessage(WM_COMMAND, kCmdToggleHelpPane, 0);
+  usertest::Pump();
+  ASSERT_TRUE(frame->IsHelpPaneShown(kHelpPaneId));
+  ::GetWindowRect(frame->m_hWndMDIClient, &after);
+  EXPECT_LT(after.Width(), before.Width()) << "the page gives the pane room";
+  EXPECT_GT(after.left, before.left);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(DisplayScreenshot(h, (std::string(keep) + "/frame_help_pane.png").c_str()));
+  }
+
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  EXPECT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+  EXPECT_TRUE(frame->IsHelpPaneShown(kHelpPaneId));
+  // A page opened later keeps it; the command takes it away.
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + 1, 0);
+  EXPECT_TRUE(frame->IsHelpPaneShown(kHelpPaneId));
+  frame->SendMessage(WM_COMMAND, kCmdToggleHelpPane, 0);
+  EXPECT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
   frame->DestroyWindow();
   usertest::Pump();
 }

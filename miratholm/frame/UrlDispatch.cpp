@@ -81,6 +81,7 @@ CgoxDoc* CMainFrame::OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags) {
   goxResetErrCode();
   CgoxDoc* pDoc = OpenDocumentByUrl(szUrlOrPath, nFlags);
   if (pDoc == nullptr && (nFlags & kOpenNoMessage) == 0) ShowOpenError(kMsgOpenFailed, szUrlOrPath, 0);
+  if (pDoc != nullptr) ShowDocumentInHelpPane();
   return pDoc;
 }
 

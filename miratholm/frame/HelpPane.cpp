@@ -1,0 +1,56 @@
+// The help pane (6704): the explorer docked at the frame's left, following the active document,
+// shown and hidden by command 6255, hidden while the trade desktop is shown.
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
+
+BOOL CMainFrame::CreateHelpPaneManager() {
+  m_pHelpPanes = std::make_unique<CMainDockingPaneManager>();
+  return m_pHelpPanes->InstallPanes(this, kExplorerPaneTitle, this);
+}
+
+void CMainFrame::DestroyHelpPaneManager() { m_pHelpPanes.reset(); }
+
+BOOL CMainFrame::IsHelpPaneShown(int nId) const {
+  return nId == kHelpPaneId && m_pHelpPanes != nullptr && m_pHelpPanes->IsExplorerShown();
+}
+
+void CMainFrame::ToggleHelpPane(int nId, BOOL /*bDock*/) {
+  if (nId != kHelpPaneId || m_pHelpPanes == nullptr || m_pHelpPanes->GetExplorerPane() == nullptr) return;
+  // The choice is the document kind's: the next document of the kind keeps it.
+  m_pHelpPanes->SetShowForDocType(!m_pHelpPanes->IsExplorerShown());
+  ShowDocumentInHelpPane();
+}
+
+void CMainFrame::OnToggleHelpPane() { ToggleHelpPane(kHelpPaneId, FALSE); }
+
+void CMainFrame::OnUpdateToggleHelpPane(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pHelpPanes != nullptr && m_pHelpPanes->GetExplorerPane() != nullptr && !IsTradeDesktop(m_nActiveDesktop));
+  pCmdUI->SetCheck(IsHelpPaneShown(kHelpPaneId) ? 1 : 0);
+}
+
+void CMainFrame::ShowDocumentInHelpPane() {
+  if (m_pHelpPanes == nullptr || IsTradeDesktop(m_nActiveDesktop)) return;
+  CgoxDoc* pDoc = GetCurrentDoc();
+  m_pHelpPanes->OnDocumentUrl(pDoc != nullptr ? pDoc->GetUrlInfo().GetUrl() : CString());
+  RecalcLayout();
+}
+
+void CMainFrame::HideHelpPaneForTrade() {
+  m_bHelpPaneBeforeTrade = IsHelpPaneShown(kHelpPaneId);
+  if (m_bHelpPaneBeforeTrade) {
+    if (CXTPDockingPane* pane = m_pHelpPanes->GetExplorerPane()) m_pHelpPanes->ClosePane(pane);
+  }
+}
+
+void CMainFrame::RestoreHelpPaneAfterTrade() {
+  if (!m_bHelpPaneBeforeTrade) return;
+  m_bHelpPaneBeforeTrade = FALSE;
+  ShowDocumentInHelpPane();
+}
+
+LRESULT CMainFrame::OnShowList(WPARAM wParam, LPARAM lParam) {
+  CView* pView = GetCurrentView();
+  return pView != nullptr && pView->GetSafeHwnd() ? pView->SendMessage(WM_GOX_SETLIST, wParam, lParam) : 0;
+}
