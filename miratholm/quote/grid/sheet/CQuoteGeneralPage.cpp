@@ -1,6 +1,7 @@
 #include "miratholm/quote/grid/sheet/CQuoteGeneralPage.h"
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -68,6 +69,9 @@ void RegisterTemplate() {
 
 CStockMgr* Mgr() { return CStockMgr::Get(); }
 
+IQuoteSheetDialogs* g_dialogs = nullptr;
+IQuoteSheetDialogs* Dialogs() { return g_dialogs; }
+
 CGoxTitleMgr* Titles() { return Mgr() ? Mgr()->GetTitleMgr() : nullptr; }
 
 // The title id the page shows selected: the working copy's, or the default when it is unknown.
@@ -99,6 +103,10 @@ CString SelectedText(CComboBox& box) {
 
 BEGIN_MESSAGE_MAP(CQuoteGeneralPage, CModePropertyPage)
   ON_WM_PAINT()
+  ON_BN_CLICKED(1101, OnPickList)
+  ON_BN_CLICKED(1104, OnEditList)
+  ON_BN_CLICKED(1102, OnNewTitle)
+  ON_BN_CLICKED(1103, OnEditTitle)
   ON_CBN_SELCHANGE(1242, OnTitleChange)
   ON_CBN_SELCHANGE(1245, OnFontSizeChange)
   ON_BN_CLICKED(1185, OnCycle)
@@ -167,9 +175,15 @@ BOOL CQuoteGeneralPage::OnInitDialog() {
   m_btnEditTitle.SetBitmap(55, 16, 16, 6, RGB(192, 192, 192));
   m_btnNewTitle.SetDisplayStyle(1);
   m_btnEditTitle.SetDisplayStyle(1);
-  // The title library's editors and the symbol library's list dialogs are not part of this
-  // program: their buttons stay disabled.
+  // Without the title library's editors and the symbol library's list dialogs the buttons stay
+  // disabled; with them ResetControls enables what can act.
   for (int id : {kNewTitle, kEditTitle, kListButton, kEditList}) GetDlgItem(id)->EnableWindow(FALSE);
+  if (Dialogs()) {
+    GetDlgItem(kNewTitle)->EnableWindow(TRUE);
+    GetDlgItem(kListButton)->EnableWindow(TRUE);
+    UpdateListButtons();
+    UpdateEditTitle();
+  }
   m_edFields.SetReadOnly(TRUE);
   return TRUE;
 }
@@ -288,8 +302,10 @@ void CQuoteGeneralPage::ResetControls() {
     }
   }
   ShowListName();
+  UpdateListButtons();
   m_edList.EnableWindow(FALSE);
   FillTitles();
+  UpdateEditTitle();
   m_spRow.SetRange(1, 5);
   m_spRow.SetDP(0);
   m_spRow.SetUseInnerMinMax(TRUE);
@@ -352,6 +368,8 @@ BOOL CQuoteGeneralPage::Commit() {
   return exchanged;
 }
 
+void SetQuoteSheetDialogs(IQuoteSheetDialogs* dialogs) { g_dialogs = dialogs; }
+
 void CQuoteGeneralPage::OnTitleChange() {
   CQuoteModeData* d = Data();
   CGoxTitleMgr* titles = Titles();
@@ -362,6 +380,76 @@ void CQuoteGeneralPage::OnTitleChange() {
     return;
   }
   d->SetTitleListID(title->GetID());
+  delete title;
+  ShowFieldNames();
+  UpdateEditTitle();
+}
+
+void CQuoteGeneralPage::UpdateListButtons() {
+  if (!Dialogs()) return;
+  CQuoteModeData* d = Data();
+  m_btnEditList.EnableWindow(d && d->GetListID(TRUE)->GetType() == 1);
+}
+
+void CQuoteGeneralPage::UpdateEditTitle() {
+  if (!Dialogs()) return;
+  CGoxTitleMgr* titles = Titles();
+  CGoxTitle* title = nullptr;
+  const int at = m_cbTitle.GetCurSel();
+  const bool named = titles && at != CB_ERR && titles->GetTitle(at, &title) && title;
+  delete title;
+  m_btnEditTitle.EnableWindow(named);
+}
+
+void CQuoteGeneralPage::OnPickList() {
+  CQuoteModeData* d = Data();
+  CGoxSymbolListMgr* lists = Mgr() ? Mgr()->GetSymbolListMgr() : nullptr;
+  if (!d || !lists || !Dialogs()) return;
+  CListID* list = d->GetListID(TRUE);
+  int type = list->GetType();
+  CString id = list->GetID();
+  if (!Dialogs()->SelectList(this, type, id)) return;
+  CString text;
+  text.Format("%d,%s", type, id.GetString());
+  list->FromString(text);
+  ShowListName();
+  UpdateListButtons();
+}
+
+void CQuoteGeneralPage::OnEditList() {
+  CQuoteModeData* d = Data();
+  CGoxSymbolListMgr* lists = Mgr() ? Mgr()->GetSymbolListMgr() : nullptr;
+  if (!d || !lists || !Mgr()->GetSymbolTableMgr() || !Dialogs()) return;
+  const CListID* list = d->GetListID(TRUE);
+  if (list->GetType() != 1 || !lists->CheckSymbolListExist(list->GetID(), 1)) return;
+  // The other windows hear that a symbol list was edited.
+  if (Dialogs()->EditList(this, list->GetID())) VornCall("", -1, 4, "");
+}
+
+void CQuoteGeneralPage::OnNewTitle() {
+  if (Dialogs() && Dialogs()->NewTitle(this)) {
+    FillTitles();
+    m_cbTitle.SetCurSel(m_cbTitle.GetCount() - 1);
+    OnTitleChange();
+    UpdateEditTitle();
+  }
+  ShowFieldNames();
+}
+
+void CQuoteGeneralPage::OnEditTitle() {
+  CQuoteModeData* d = Data();
+  CGoxTitleMgr* titles = Titles();
+  if (!d || !titles || !Dialogs()) return;
+  if (!Dialogs()->EditTitle(this, ShownTitleID(d->GetTitleListID()))) return;
+  const int at = m_cbTitle.GetCurSel();
+  CGoxTitle* title = nullptr;
+  if (at == CB_ERR || !titles->GetTitle(at, &title) || !title) {
+    delete title;
+    return;
+  }
+  m_cbTitle.DeleteString(static_cast<UINT>(at));
+  m_cbTitle.InsertString(at, title->GetDispName());
+  m_cbTitle.SetCurSel(at);
   delete title;
   ShowFieldNames();
 }

@@ -16,6 +16,23 @@ class CQuoteModeData;
 
 constexpr UINT IDD_QUOTE_GENERAL_PAGE = 306;
 
+// The symbol library's list dialogs and the title library's set editors that buttons 1101-1104
+// open; the application installs them (SetQuoteSheetDialogs). Without them the four buttons stay
+// disabled.
+class IQuoteSheetDialogs {
+ public:
+  virtual ~IQuoteSheetDialogs() = default;
+  // The list selection dialog, starting at type and id; TRUE with the chosen list in them.
+  virtual BOOL SelectList(CWnd* owner, int& type, CString& id) = 0;
+  // The editor of user list id; TRUE when the list was changed.
+  virtual BOOL EditList(CWnd* owner, const CString& id) = 0;
+  // The new-title-set dialog; TRUE when a set was added (as the manager's last).
+  virtual BOOL NewTitle(CWnd* owner) = 0;
+  // The edit dialog of title set id; TRUE when it was changed.
+  virtual BOOL EditTitle(CWnd* owner, const CString& id) = 0;
+};
+void SetQuoteSheetDialogs(IQuoteSheetDialogs* dialogs);
+
 class CQuoteGeneralPage : public CModePropertyPage {
  public:
   CQuoteGeneralPage();
@@ -47,6 +64,12 @@ class CQuoteGeneralPage : public CModePropertyPage {
   void OnOK() override {}
   BOOL OnApply() override { return Commit(); }
   afx_msg void OnPaint();
+  void UpdateListButtons();
+  void UpdateEditTitle();
+  afx_msg void OnPickList();
+  afx_msg void OnEditList();
+  afx_msg void OnNewTitle();
+  afx_msg void OnEditTitle();
   afx_msg void OnTitleChange();
   afx_msg void OnFontSizeChange();
   afx_msg void OnCycle();

@@ -11,6 +11,9 @@
 #include <functional>
 #include <string>
 
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxTitle/CGoxTitle.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/quote/StockMgrTestRig.h"
@@ -392,6 +395,80 @@ TEST_F(QuoteSheetTest, AlertsAreChosenByCategoryOrderedAndTicked) {
   ASSERT_EQ(1, d.GetSelectAlertID()->GetSize());
   EXPECT_EQ(CString("Q5"), (*d.GetSelectAlertID())[0]);
   EXPECT_EQ(0, d.GetCheckedAlertID()->GetSize());
+}
+
+class CFakeDialogs : public IQuoteSheetDialogs {
+ public:
+  BOOL SelectList(CWnd*, int& type, CString& id) override {
+    calls += "select(" + std::to_string(type) + ") ";
+    type = 1;
+    id = pick;
+    return TRUE;
+  }
+  BOOL EditList(CWnd*, const CString& id) override {
+    calls += std::string("edit(") + id.GetString() + ") ";
+    return TRUE;
+  }
+  BOOL NewTitle(CWnd*) override {
+    calls += "new ";
+    return TRUE;
+  }
+  BOOL EditTitle(CWnd*, const CString& id) override {
+    calls += std::string("title(") + id.GetString() + ") ";
+    return TRUE;
+  }
+  CString pick;
+  std::string calls;
+};
+
+TEST_F(QuoteSheetTest, ListAndTitleButtonsOpenTheLibrariesDialogs) {
+  CGoxSymbolListMgr* lists = rig_->mgr->GetSymbolListMgr();
+  ASSERT_NE(nullptr, lists);
+  GoxSymbolListInfo info{};
+  ASSERT_TRUE(lists->GetGoxSymbolListInfo(lists->GetDefaultListIdx(), &info, 1));
+  CGoxTitleMgr* titles = rig_->mgr->GetTitleMgr();
+  ASSERT_NE(nullptr, titles);
+  ASSERT_GE(titles->GetCount(), 2);
+  CGoxTitle* last = nullptr;
+  ASSERT_TRUE(titles->GetTitle(titles->GetCount() - 1, &last));
+  const CString lastID = last->GetID();
+  delete last;
+  for (bool installed : {false, true}) {
+    CFakeDialogs dialogs;
+    dialogs.pick = info.szID;
+    SetQuoteSheetDialogs(installed ? &dialogs : nullptr);
+    CStepSheet sheet(&owner_);
+    CQuoteModeData& d = sheet.m_data;
+    CListID group(2, "1,24");
+    d.SetListID(&group);
+    CQuoteGeneralPage& page = sheet.m_pageGeneral;
+    sheet.steps.push_back([&](CStepSheet* s) {
+      for (int id : {1101, 1102, 1103}) EXPECT_EQ(installed, page.GetDlgItem(id)->IsWindowEnabled() != FALSE) << id;
+      EXPECT_FALSE(page.GetDlgItem(1104)->IsWindowEnabled());  // a group, not a user list
+      if (!installed) {
+        s->Press(IDCANCEL);
+        return;
+      }
+      page.SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), 0);
+      EXPECT_EQ(CString("1,") + info.szID, d.GetListID(TRUE)->ToString());
+      EXPECT_TRUE(page.GetDlgItem(1104)->IsWindowEnabled());
+      CString shown, name;
+      page.m_edList.GetWindowText(shown);
+      lists->GetGoxSymbolListName(info.szID, name, 1);
+      EXPECT_EQ(name, shown);
+      page.SendMessage(WM_COMMAND, MAKEWPARAM(1104, BN_CLICKED), 0);
+      page.SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), 0);  // the new set, the manager's last, is chosen
+      EXPECT_EQ(page.m_cbTitle.GetCount() - 1, page.m_cbTitle.GetCurSel());
+      EXPECT_EQ(lastID, d.GetTitleListID());
+      page.SendMessage(WM_COMMAND, MAKEWPARAM(1103, BN_CLICKED), 0);
+      EXPECT_EQ(page.m_cbTitle.GetCount() - 1, page.m_cbTitle.GetCurSel());
+      EXPECT_EQ(std::string("select(2) edit(") + info.szID + ") new title(" + lastID.GetString() + ") ",
+                dialogs.calls);
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
+  SetQuoteSheetDialogs(nullptr);
 }
 
 }  // namespace
