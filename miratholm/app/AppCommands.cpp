@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 
 #include <ctime>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,12 @@
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/AppList.h"
+#include "miratholm/session/ProxySettingDlg.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/trade/TradeAccountsDlg.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -252,6 +260,14 @@ void WireSessionCommands(CFrameMgr& mgr) {
     return stocks->ShowTitleListUI(self->GetSafeHwnd()) != 0 ? TRUE : FALSE;
   };
   h.messageBox = [self](const CString& text, UINT type) { AppMessageBox(self->GetSafeHwnd(), text, type); };
+  h.connectionSettings = [self] { return self->ShowConnectionSettings(); };
+  h.tradeAccounts = [self] {
+    CDealMgr* deal = DealMgr();
+    return deal ? self->ShowTradeAccountList(deal->GetActServiceTSID(),
+                                             self->MainFrames().empty() ? self->GetSafeHwnd() : self->MainFrames().front())
+                : FALSE;
+  };
+  h.autoPro = [] { return static_cast<int>(RegReadDword("Settings", "AutoPro", 0)); };
   h.changePassword = [] {
     MgrVorn* vorn = GetMgrVorn();
     return vorn ? vorn->RunChangePasswordDialog() : FALSE;
@@ -287,6 +303,85 @@ void WireSessionCommands(CFrameMgr& mgr) {
   GetSessionPopups().m_showInstaller = [self] { self->InstallReadySetup(); };
 
   GetSessionTray().m_hooks.updateMenu = [self](HMENU menu) { self->Commands().UpdateMenu(menu); };
+}
+
+BOOL CFrameMgr::ShowConnectionSettings() {
+  CUserSettings& us = GetUserSettings();
+  CWnd* owner = m_frames.empty() ? CWnd::FromHandle(m_hWnd) : CWnd::FromHandle(m_frames.front());
+  CProxySettingDlg dlg(owner);
+  dlg.LoadSettings(us.m_proxy);
+  MgrVorn* vorn = GetMgrVorn();
+  if (vorn && vorn->GetServerCount() > 0) dlg.SetTestTarget(vorn->GetServers()[0].szHost, 443);
+  ISessionHost* host = GetSessionHost();
+  if (!host || host->RunModal(&dlg) != IDOK) return FALSE;
+  CProxySettings proxy;
+  us.GetProxySettings(proxy);
+  dlg.StoreSettings(proxy, &us);
+  us.SetProxySettings(proxy);
+  us.m_proxy.Serialize(FALSE);
+  AppMessageBoxId(m_hWnd, 47430, 0);
+  return TRUE;
+}
+
+BOOL CFrameMgr::ShowTradeAccountList(const CString& tsid, HWND owner) {
+  CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid);
+  if (!entry || entry->GetUserCount() < 1) return FALSE;
+  // Another modal dialog up: nothing (it has the user's attention).
+  if (GetModalDialogDepth() > 0) return FALSE;
+  auto* yorv = FindModule<CYorvModule>(m_morv, "MgrYorv2");
+  CTradeAccountsDlg dlg(CWnd::FromHandle(owner ? owner : m_hWnd));
+  dlg.SetEntry(entry);
+  if (yorv) dlg.SetModule(&yorv->Yorv());
+  ISessionHost* host = GetSessionHost();
+  return host && host->RunModal(&dlg) == IDOK ? TRUE : FALSE;
+}
+
+BOOL CFrameMgr::SwitchTradeAccount(const CString& tsid, const CString& uid) {
+  CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid);
+  if (!entry || !entry->FindUser(uid)) return FALSE;
+  // A user that is not logged in is logged in first through the account list's own login.
+  if (!entry->IsUserLoggedIn(uid)) return FALSE;
+  if (entry->GetUID().CompareNoCase(uid) == 0) return FALSE;
+  std::pair<CString, CString> pair(tsid, uid);
+  for (HWND f : std::vector<HWND>(m_frames)) SendMessageA(f, 1458, 0, reinterpret_cast<LPARAM>(&pair));
+  auto* yorv = FindModule<CYorvModule>(m_morv, "MgrYorv2");
+  if (!(yorv && yorv->Started() && yorv->Yorv().SwitchAccountUID(tsid, uid)))
+    GoxMainLog()(GOXLOG_ERROR).Write("Switch trade account: the service %s did not take the account", static_cast<LPCSTR>(tsid));
+  for (HWND f : std::vector<HWND>(m_frames)) SendMessageA(f, 1459, 0, reinterpret_cast<LPARAM>(&pair));
+  return TRUE;
+}
+
+void CFrameMgr::OnLoginPasswordChanged(const CString& password) {
+  if (password.IsEmpty()) return;
+  VornChangePwd(password, 0);
+  CUserSettings& us = GetUserSettings();
+  us.Password(password);
+  us.m_trade.m_strTradePWD = password;
+}
+
+CString CFrameMgr::GetOwnCfgFile() const {
+  if (!m_appList) return CString();
+  for (const auto& [id, item] : m_appList->Items())
+    if (item && item->m_strName == m_ownProgramName.c_str()) return item->m_strCfgFile;
+  return CString();
+}
+
+void CFrameMgr::LaunchProgramFromText(const CString& text) {
+  // "<any>,<any>,<program name>[,...]": the program's second entry, else the help file.
+  std::vector<std::string> fields;
+  std::string t = static_cast<LPCSTR>(text);
+  for (size_t pos = 0;;) {
+    const size_t comma = t.find(',', pos);
+    fields.push_back(t.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+    if (comma == std::string::npos) break;
+    pos = comma + 1;
+  }
+  if (fields.size() >= 3 && m_appList)
+    for (const auto& [id, item] : m_appList->Items())
+      if (item && item->m_strName == fields[2].c_str() && m_commands.m_hooks.launchProgram &&
+          m_commands.m_hooks.launchProgram(item->m_nCommandId, 1))
+        return;
+  if (m_commands.m_hooks.openHelpFile) m_commands.m_hooks.openHelpFile();
 }
 
 BOOL CFrameMgr::ShowSessionDialog(UINT id) { return id == kSessionCmdUpdateDialog ? ShowUpdateDialog() : FALSE; }

@@ -76,6 +76,23 @@ class CFrameMgr {
   CAppList* AppList() const { return m_appList; }
   // The session's modeless dialogs by command (1921 the update dialog); FALSE when it has none.
   BOOL ShowSessionDialog(UINT id);
+  // Command 1912: the connection settings, stored on OK.
+  BOOL ShowConnectionSettings();
+  // The trade-account list of a trade service's identity entry, modal (nothing while another
+  // modal dialog is up); command 1935 for the active service.
+  BOOL ShowTradeAccountList(const CString& tsid, HWND owner);
+  // Another logged-in user of the service becomes its current account; the main frames hear
+  // 1458 before and 1459 after (TRUE). FALSE, and no message, for a user the entry lacks, one
+  // not logged in, or the current one.
+  BOOL SwitchTradeAccount(const CString& tsid, const CString& uid);
+  // The login server changed the login password: the library, the settings' login and trade
+  // passwords take it.
+  void OnLoginPasswordChanged(const CString& password);
+  // The "CfgFile" of the program list's entry of this program; "" when none.
+  CString GetOwnCfgFile() const;
+  void SetOwnProgramName(const std::string& name) { m_ownProgramName = name; }
+  // The login server's launch request "a,b,<program>": the program's second entry, else help.
+  void LaunchProgramFromText(const CString& text);
   CViewStates& ViewStates() { return m_views; }
   // The login server's order-report options ("21": pop-ups 2, sound 1), into the user settings
   // and the registry; FALSE for any value that is not two digits.
@@ -168,6 +185,7 @@ class CFrameMgr {
   std::vector<IKelvoPlugin*> m_hiddenPlugins;
   bool m_tradeMenusBuilt = false;
   CAppList* m_appList = nullptr;
+  std::string m_ownProgramName;
   int m_displaySetting = 1;
   std::unique_ptr<CUpdateDlg> m_updateDlg;
   void EnsureQuickTradeSettings();

@@ -237,6 +237,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   m_appList.ScanDownloads();
   m_vornModule->Vorn().SetAppList(&m_appList);
   m_frameMgr->SetAppList(&m_appList);
+  m_frameMgr->SetOwnProgramName(m_id.appName);
   m_vornModule->ServerList().SetFolder(m_id.programFolder);
   m_vornModule->ServerList().LoadList();
   CString brokerage;

@@ -30,6 +30,8 @@
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserUpDlg.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/session/UserVerDlg.h"
 #include "platform/mfc/CListCtrl.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
@@ -892,4 +894,46 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_EQ(n, 5u);
   EXPECT_NE(text.str().find("Index=\"1\" Show=\"1\""), std::string::npos);
   CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
+TEST_F(AppRun, TradeAccountSwitchTellsTheFramesOnlyForAnotherLoggedInUser) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  CTradeUidEntry* entry = TradeUidStore().AddEntry("TSX");
+  for (const char* uid : {"A1", "B2", "C3"}) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    std::snprintf(a.TradeID, sizeof a.TradeID, "9A00-%s", uid);
+    std::snprintf(a.UID, sizeof a.UID, "%s", uid);
+    entry->AddAccount(a, uid);
+  }
+  entry->SetLoggedIn("A1", TRUE);
+  entry->SetLoggedIn("B2", TRUE);
+  entry->SetUID("A1");
+  struct Case {
+    const char* tsid;
+    const char* uid;
+    BOOL switched;
+  } cases[] = {
+      {"TSX", "a1", FALSE},  // the current account, in any case
+      {"TSX", "C3", FALSE},  // not logged in
+      {"TSX", "ZZ", FALSE},  // no such user
+      {"NONE", "B2", FALSE},
+      {"TSX", "B2", TRUE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mgr->SwitchTradeAccount(c.tsid, c.uid), c.switched) << c.tsid << " " << c.uid;
+
+  // The program list's entry of this program names its configuration file.
+  auto own = std::make_unique<CAppItem>();
+  own->m_nCommandId = 1909;
+  own->m_strName = app.Identity().appName.c_str();
+  own->m_strCfgFile = "gox.ini";
+  mgr->AppList()->Add(std::move(own));
+  EXPECT_EQ(mgr->GetOwnCfgFile(), CString("gox.ini"));
+  TradeUidStore().Clear();
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
