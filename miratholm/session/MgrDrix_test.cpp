@@ -89,7 +89,7 @@ TEST(MgrDrixRoad, TheLoginConnectsTheReportServiceAndItsNoticesReachTheStockMana
   EXPECT_EQ(Relayed().back(), (std::pair<WPARAM, LPARAM>(DRIX_NOTICE_ANSWER, static_cast<LPARAM>(handle))));
   IDrixVerify* v = nullptr;
   ASSERT_TRUE(DrixGetInterfaceVerify(handle, &v));
-  EXPECT_EQ(v->GetResult()->nStatus, DRIX_STATUS_OK);
+  EXPECT_EQ(static_cast<int>(v->GetResult()->nStatus), DRIX_STATUS_OK);  // a packed field: compared by value
   DrixRelease(handle);
 
   // The logout disconnects the client and the push module's order-routing channels.
