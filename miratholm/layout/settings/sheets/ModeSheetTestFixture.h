@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "miratholm/common/style/CFontMgr2.h"
@@ -21,12 +23,15 @@
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/afxwin.h"
 
-template <class Sheet>
+// Self, when given, is the test's own subclass, which the steps then receive.
+template <class Sheet, class Self = void>
 class TStepSheet : public Sheet {
+  using Me = std::conditional_t<std::is_void_v<Self>, TStepSheet, Self>;
+
  public:
   template <class... Args>
   explicit TStepSheet(Args&&... args) : Sheet(std::forward<Args>(args)...) {}
-  std::deque<std::function<void(TStepSheet*)>> steps;
+  std::deque<std::function<void(Me*)>> steps;
   int questions = 0;
   BOOL answer = TRUE;
   // The question before restore-defaults and save-as-default, answered without a box.
@@ -57,7 +62,7 @@ class TStepSheet : public Sheet {
     if (message == WM_KICKIDLE && !steps.empty() && this->IsWindowVisible()) {
       auto step = std::move(steps.front());
       steps.pop_front();
-      step(this);
+      step(static_cast<Me*>(this));
       this->PostMessage(WM_NULL);
       return 0;
     }

@@ -16,6 +16,7 @@
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/quote/StockMgrTestRig.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -25,86 +26,41 @@ namespace {
 
 // A sheet that runs steps while its modal loop idles, answers its questions and closes the
 // message boxes it raises, counting them.
-class CStepSheet : public CQuoteModePropertySheet {
+class CStepSheet : public TStepSheet<CQuoteModePropertySheet, CStepSheet> {
  public:
-  static constexpr UINT_PTR kCloseBoxTimer = 77;
-  explicit CStepSheet(CWnd* parent) : CQuoteModePropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
-  BOOL answer = TRUE;
-  int boxes = 0;
-  BOOL AskYesNo(UINT) override { return answer; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    if (message == WM_TIMER && wParam == kCloseBoxTimer) {
-      // A message box of the sheet's thread is up: it is closed (its OK).
-      HWND box = ::GetActiveWindow();
-      if (box && box != m_hWnd && !::IsChild(m_hWnd, box)) {
-        ++boxes;
-        ::PostMessage(box, WM_CLOSE, 0, 0);
-      }
-      return 0;
-    }
-    return CQuoteModePropertySheet::WindowProc(message, wParam, lParam);
-  }
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
   void Click(CWnd* page, int id) {
     CWnd* c = page->GetDlgItem(id);
     ASSERT_NE(nullptr, c);
     static_cast<CButton*>(c)->SetCheck(static_cast<CButton*>(c)->GetCheck() ? BST_UNCHECKED : BST_CHECKED);
     page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c->m_hWnd));
   }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
   int Checked(CWnd* page, int id) { return static_cast<CButton*>(page->GetDlgItem(id))->GetCheck(); }
 };
 
-class CDefaults : public IDefaultModeSet {
+class CDefaults : public CTestDefaultModeSet {
  public:
-  CModeData* GetDefaultModeData(int mode) override { return mode == 4 ? &quote : nullptr; }
-  BOOL SaveDefaultModeSet() override {
-    ++saves;
-    return TRUE;
-  }
+  CDefaults() { modes[4] = &quote; }
   CQuoteModeData quote;
-  int saves = 0;
 };
 
-class QuoteSheetTest : public ::testing::Test {
+class QuoteSheetTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "quote_sheet_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
+    ModeSheetTest::SetUp();
     rig_ = std::make_unique<stockmgr_test::Rig>();
     ASSERT_TRUE(rig_->ok);
-    CModePropertySheet::SetDefaultModeSet(&defaults_);
+    CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
     defaults_.quote.SetRow(3);
     defaults_.quote.ResetColumnWidths(4);
     defaults_.quote.SetShowMessageField(1);
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
   }
   void TearDown() override {
-    owner_.DestroyWindow();
-    CModePropertySheet::SetDefaultModeSet(nullptr);
     rig_.reset();
-    HeadlessPump();
-    DisplayShutdown();
-  }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+    ModeSheetTest::TearDown();
   }
   std::unique_ptr<stockmgr_test::Rig> rig_;
   CDefaults defaults_;
-  CWnd owner_;
 };
 
 TEST_F(QuoteSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {

@@ -2,6 +2,7 @@
 
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -43,11 +44,6 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-CString Str(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
 
@@ -125,7 +121,7 @@ void CAdvGeneralPage::ResetControls() {
   m_cbAdv.ResetContent();
   int selected = 0;
   for (int i = 0; i < 10; ++i) {
-    const int at = m_cbAdv.AddString(Str(kAdvNames + static_cast<UINT>(i)));
+    const int at = m_cbAdv.AddString(SheetString(kAdvNames + static_cast<UINT>(i)));
     m_cbAdv.SetItemData(at, static_cast<DWORD_PTR>(i + 1));
     if (i + 1 == d->GetAdvID()) selected = at;
   }
@@ -148,7 +144,7 @@ void CAdvGeneralPage::ResetControls() {
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
-  const CString digitDefault = Str(kDigitFaceDefault);
+  const CString digitDefault = SheetString(kDigitFaceDefault);
   SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
   SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
   if (m_cbLineWidth.GetCount() == 0) {

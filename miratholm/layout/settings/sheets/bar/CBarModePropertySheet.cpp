@@ -5,6 +5,7 @@
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -54,11 +55,6 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-CString Str(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
   int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
@@ -66,17 +62,7 @@ void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
   box.SetCurSel(at);
 }
 
-CString SelectedText(CComboBox& box) {
-  CString text;
-  if (box.GetCurSel() != CB_ERR) box.GetLBText(box.GetCurSel(), text);
-  return text;
-}
 
-CString ItemText(CListBox& box, int index) {
-  CString text;
-  box.GetText(index, text);
-  return text;
-}
 
 CBarModeData* DefaultBarSettings() {
   IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
@@ -127,8 +113,8 @@ BOOL CBarItemsPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   GetDlgItem(kSeparator)->ShowWindow(SW_HIDE);
   if (m_tip.Create(this)) {
-    m_tip.AddWindowTool(&m_btnUp, Str(kMoveUpTip));
-    m_tip.AddWindowTool(&m_btnDown, Str(kMoveDownTip));
+    m_tip.AddWindowTool(&m_btnUp, SheetString(kMoveUpTip));
+    m_tip.AddWindowTool(&m_btnDown, SheetString(kMoveDownTip));
   }
   m_btnUp.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
   m_btnDown.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
@@ -153,13 +139,13 @@ void CBarItemsPage::FillAvailable(int category) {
   if (category < 0 || category >= static_cast<int>(std::size(kCatalogue))) return;
   const Category& c = kCatalogue[category];
   for (UINT id = c.first; id < c.end; ++id) {
-    m_lbAvailable.SetItemData(m_lbAvailable.AddString(Str(c.label + (id - c.first))), id);
+    m_lbAvailable.SetItemData(m_lbAvailable.AddString(SheetString(c.label + (id - c.first))), id);
   }
 }
 
 void CBarItemsPage::SyncAvailable() {
   for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    const int at = m_lbAvailable.FindString(-1, ItemText(m_lbChosen, i));
+    const int at = m_lbAvailable.FindString(-1, ListItemText(m_lbChosen, i));
     if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
   }
   m_lbAvailable.SetCurSel(0);
@@ -205,13 +191,13 @@ void CBarItemsPage::ResetControls() {
     }
   }
   m_cbCategory.ResetContent();
-  for (UINT i = 0; i < std::size(kCatalogue); ++i) m_cbCategory.AddString(Str(kCategoryNames + i));
+  for (UINT i = 0; i < std::size(kCatalogue); ++i) m_cbCategory.AddString(SheetString(kCategoryNames + i));
   m_cbCategory.SetCurSel(0);
   FillAvailable(0);
   m_lbChosen.ResetContent();
   const CUIntArray& ids = d->GetBarIDs();
   for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-    if (const UINT label = BarItemLabel(ids[i])) m_lbChosen.SetItemData(m_lbChosen.AddString(Str(label)), ids[i]);
+    if (const UINT label = BarItemLabel(ids[i])) m_lbChosen.SetItemData(m_lbChosen.AddString(SheetString(label)), ids[i]);
   }
   m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
   UpdateMoveButtons(m_lbChosen.GetCount() - 1);
@@ -228,7 +214,7 @@ void CBarItemsPage::ResetControls() {
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
-  const CString digitDefault = Str(kDigitFaceDefault);
+  const CString digitDefault = SheetString(kDigitFaceDefault);
   SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
   SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
   SyncAvailable();
@@ -243,7 +229,7 @@ void CBarItemsPage::OnCategoryChanged() {
 void CBarItemsPage::OnAvailableSelChanged() {
   const int at = m_lbAvailable.GetCurSel();
   if (at == LB_ERR) return;
-  if (m_lbChosen.FindString(-1, ItemText(m_lbAvailable, at)) != LB_ERR) {
+  if (m_lbChosen.FindString(-1, ListItemText(m_lbAvailable, at)) != LB_ERR) {
     m_btnAdd.EnableWindow(FALSE);
     m_btnRemove.SetFocus();
   } else {
@@ -260,7 +246,7 @@ void CBarItemsPage::AddItem() {
     UpdateAddRemove();
     return;
   }
-  const CString label = ItemText(m_lbAvailable, at);
+  const CString label = ListItemText(m_lbAvailable, at);
   if (m_lbChosen.FindString(-1, label) != LB_ERR) {
     m_btnRemove.SetFocus();
     m_btnAdd.EnableWindow(FALSE);
@@ -310,7 +296,7 @@ void CBarItemsPage::MoveItem(bool up) {
   }
   const int other = up ? at - 1 : at + 1;
   if (other < 0 || other >= m_lbChosen.GetCount()) return;
-  const CString text = ItemText(m_lbChosen, at);
+  const CString text = ListItemText(m_lbChosen, at);
   const DWORD_PTR data = m_lbChosen.GetItemData(at);
   const int check = m_lbChosen.GetCheck(at);
   m_lbChosen.DeleteString(static_cast<UINT>(at));
@@ -341,8 +327,8 @@ BOOL CBarItemsPage::Commit() {
   d->SetSelectIDs(marked);
   d->SetShowTitle(m_chkShowTitle.GetCheck() == BST_CHECKED ? 1 : 0);
   d->SetFontSize(m_cbFontSize.GetSelSize());
-  d->SetTextFontFace(SelectedText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedText(m_cbDigitFace));
+  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
+  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
   return TRUE;
 }
 

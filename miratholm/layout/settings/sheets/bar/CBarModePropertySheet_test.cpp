@@ -10,29 +10,18 @@
 #include <string>
 
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 
 namespace {
 
-class CStepSheet : public CBarModePropertySheet {
+class CStepSheet : public TStepSheet<CBarModePropertySheet, CStepSheet> {
  public:
-  explicit CStepSheet(CWnd* parent) : CBarModePropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
   BOOL AskYesNo(UINT) override { return TRUE; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    return CBarModePropertySheet::WindowProc(message, wParam, lParam);
-  }
   CBarItemsPage& P() { return m_pageItems; }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
   // "id[check]" of the chosen items.
   std::string Chosen() {
     std::string s;
@@ -48,42 +37,22 @@ class CStepSheet : public CBarModePropertySheet {
   }
 };
 
-class CDefaults : public IDefaultModeSet {
+class CDefaults : public CTestDefaultModeSet {
  public:
-  CModeData* GetDefaultModeData(int mode) override { return mode == 2 ? &bar : nullptr; }
-  BOOL SaveDefaultModeSet() override {
-    ++saves;
-    return TRUE;
-  }
+  CDefaults() { modes[2] = &bar; }
   CBarModeData bar;
-  int saves = 0;
 };
 
-class BarSheetTest : public ::testing::Test {
+class BarSheetTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "bar_sheet_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
-    CModePropertySheet::SetDefaultModeSet(&defaults_);
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
+    ModeSheetTest::SetUp();
+    CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
   }
   void TearDown() override {
-    owner_.DestroyWindow();
-    CModePropertySheet::SetDefaultModeSet(nullptr);
-    HeadlessPump();
-    DisplayShutdown();
-  }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+    ModeSheetTest::TearDown();
   }
   CDefaults defaults_;
-  CWnd owner_;
 };
 
 TEST(BarCatalogue, LabelsByIdRun) {

@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/SymbolLookup.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -84,11 +85,6 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-CString Str(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
 void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
@@ -236,7 +232,7 @@ BOOL CEffectGeneralPage::OnInitDialog() {
   picture(m_btnSearch, 2);
   for (CGoxIconButton& b : m_btnOthers) picture(b, 2);
   for (CGoxIconButton& b : m_btnDates) picture(b, 0);
-  if (m_tip.Create(this)) m_tip.AddWindowTool(&m_btnSearch, Str(kSearchTip));
+  if (m_tip.Create(this)) m_tip.AddWindowTool(&m_btnSearch, SheetString(kSearchTip));
   m_listMgr = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   // The symbol library's list dialog is not part of this program: its button stays disabled.
   m_btnList.EnableWindow(FALSE);
@@ -328,10 +324,10 @@ void CEffectGeneralPage::ResetControls() {
   Check(m_chkDrawTitle, m_drawTitle);
   Check(m_chkHidePrice, m_hidePrice);
   m_cbFreq.ResetContent();
-  for (int i = 0; i < 6; ++i) m_cbFreq.SetItemData(m_cbFreq.AddString(Str(kFreqNames + static_cast<UINT>(i))), i);
+  for (int i = 0; i < 6; ++i) m_cbFreq.SetItemData(m_cbFreq.AddString(SheetString(kFreqNames + static_cast<UINT>(i))), i);
   m_cbFreq.SetCurSel(m_freqType);
   m_cbRange.ResetContent();
-  for (int i = 0; i < 10; ++i) m_cbRange.SetItemData(m_cbRange.AddString(Str(kRangeNames + static_cast<UINT>(i))), i);
+  for (int i = 0; i < 10; ++i) m_cbRange.SetItemData(m_cbRange.AddString(SheetString(kRangeNames + static_cast<UINT>(i))), i);
   m_cbRange.SetCurSel(m_rangeType);
   for (int i = 0; i < 3; ++i) Check(m_rdRange[i], i == m_rangeMode);
   if (m_rangeMode >= 0 && m_rangeMode <= 2) OnRangeMode(static_cast<UINT>(kFirstRange + m_rangeMode));
@@ -358,7 +354,7 @@ void CEffectGeneralPage::ResetControls() {
     box.SetCurSel(at);
   };
   select(m_cbTextFace, m_textFace, fonts ? fonts->GetSystemFaceName() : CString());
-  select(m_cbDigitFace, m_digitFace, Str(kDigitFaceDefault));
+  select(m_cbDigitFace, m_digitFace, SheetString(kDigitFaceDefault));
   if (m_cbLineWidth.GetCount() == 0) {
     for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
   }
@@ -508,7 +504,7 @@ BOOL CEffectGeneralPage::CheckDateRange(int freq, const CTime& start, const CTim
   const UINT why = CheckEffectDateRange(freq, start, end);
   if (why == 0) return TRUE;
   CString text;
-  text.Format(Str(kRangeFormat), Str(why).GetString());
+  text.Format(SheetString(kRangeFormat), SheetString(why).GetString());
   Tell(text);
   return FALSE;
 }

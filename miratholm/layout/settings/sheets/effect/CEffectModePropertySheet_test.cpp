@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -79,22 +80,9 @@ TEST(EffectDates, RepeatedSymbolsAreEmptiedAndCounted) {
   }
 }
 
-class CStepSheet : public CEffectModePropertySheet {
+class CStepSheet : public TStepSheet<CEffectModePropertySheet, CStepSheet> {
  public:
-  explicit CStepSheet(CWnd* parent) : CEffectModePropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
-  BOOL answer = TRUE;
-  BOOL AskYesNo(UINT) override { return answer; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    return CEffectModePropertySheet::WindowProc(message, wParam, lParam);
-  }
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
   CEffectGeneralPage& P() { return m_pageGeneral; }
   void Click(int id) {
     auto* b = static_cast<CButton*>(P().GetDlgItem(id));
@@ -106,45 +94,24 @@ class CStepSheet : public CEffectModePropertySheet {
     static_cast<CComboBox*>(box)->SetCurSel(index);
     P().SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box->m_hWnd));
   }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 };
 
-class CDefaults : public IDefaultModeSet {
+class CDefaults : public CTestDefaultModeSet {
  public:
-  CModeData* GetDefaultModeData(int mode) override { return mode == 16 ? &effect : nullptr; }
-  BOOL SaveDefaultModeSet() override {
-    ++saves;
-    return TRUE;
-  }
+  CDefaults() { modes[16] = &effect; }
   CEffectModeData effect;
-  int saves = 0;
 };
 
-class EffectSheetTest : public ::testing::Test {
+class EffectSheetTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "effect_sheet_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
-    CModePropertySheet::SetDefaultModeSet(&defaults_);
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
+    ModeSheetTest::SetUp();
+    CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
   }
   void TearDown() override {
-    owner_.DestroyWindow();
-    CModePropertySheet::SetDefaultModeSet(nullptr);
-    HeadlessPump();
-    DisplayShutdown();
-  }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+    ModeSheetTest::TearDown();
   }
   CDefaults defaults_;
-  CWnd owner_;
 };
 
 TEST_F(EffectSheetTest, ShowsTheWorkingCopyAndStoresItOnOk) {

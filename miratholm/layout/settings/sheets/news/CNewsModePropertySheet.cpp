@@ -5,6 +5,7 @@
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
@@ -62,11 +63,6 @@ void RegisterTemplates() {
   (void)registered;
 }
 
-CString Str(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
 int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
@@ -175,7 +171,7 @@ void CNewsDisplayPage::ResetControls() {
   Check(m_rdWithStory, d->GetType() == 2);
   Check(m_rdTicker, d->GetType() == 3);
   m_cbSpeed.ResetContent();
-  for (UINT i = 0; i < 3; ++i) m_cbSpeed.AddString(Str(kSpeedNames + i));
+  for (UINT i = 0; i < 3; ++i) m_cbSpeed.AddString(SheetString(kSpeedNames + i));
   m_cbSpeed.SetCurSel(d->m_nSpeed == 1 ? 0 : d->m_nSpeed == 3 ? 2 : 1);
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -18,22 +19,9 @@
 
 namespace {
 
-class CStepSheet : public CNewsModePropertySheet {
+class CStepSheet : public TStepSheet<CNewsModePropertySheet, CStepSheet> {
  public:
-  explicit CStepSheet(CWnd* parent) : CNewsModePropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
-  BOOL answer = TRUE;
-  BOOL AskYesNo(UINT) override { return answer; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    return CNewsModePropertySheet::WindowProc(message, wParam, lParam);
-  }
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
   void Click(CWnd* page, int id) {
     auto* b = static_cast<CButton*>(page->GetDlgItem(id));
     ASSERT_NE(nullptr, b);
@@ -45,29 +33,19 @@ class CStepSheet : public CNewsModePropertySheet {
     static_cast<CButton*>(page->GetDlgItem(id))->SetCheck(BST_CHECKED);
     page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 };
 
-class CDefaults : public IDefaultModeSet {
+class CDefaults : public CTestDefaultModeSet {
  public:
-  CModeData* GetDefaultModeData(int mode) override { return mode == 11 ? &news : nullptr; }
-  BOOL SaveDefaultModeSet() override {
-    ++saves;
-    return TRUE;
-  }
+  CDefaults() { modes[11] = &news; }
   CNewsModeData news;
-  int saves = 0;
 };
 
-class NewsSheetTest : public ::testing::Test {
+class NewsSheetTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "news_sheet_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
-    CModePropertySheet::SetDefaultModeSet(&defaults_);
+    ModeSheetTest::SetUp();
+    CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
     CNewsSourceList::SetFiller([](CNewsSourceList& l) {
       l.AddProvider("CNA", ACP("中央社"));
       l.AddProvider("UDN", ACP("經濟日報"));
@@ -81,23 +59,12 @@ class NewsSheetTest : public ::testing::Test {
       l.AddCategory("B", "B1", ACP("美股"));  // its parent lies before C's: it and the rest go to the top
       l.AddCategory("C", "C2", ACP("金融"));
     });
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
   }
   void TearDown() override {
-    owner_.DestroyWindow();
     CNewsSourceList::SetFiller(nullptr);
-    CModePropertySheet::SetDefaultModeSet(nullptr);
-    HeadlessPump();
-    DisplayShutdown();
-  }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+    ModeSheetTest::TearDown();
   }
   CDefaults defaults_;
-  CWnd owner_;
 };
 
 int Image(CTreeCtrl& tree, HTREEITEM item) {

@@ -8,6 +8,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxwin.h"
@@ -76,11 +77,6 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-CString Str(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
 int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
@@ -184,7 +180,7 @@ BOOL CTickGeneralPage::OnInitDialog() {
     return FALSE;
   }
   const BOOL tips = m_tip.Create(this);
-  if (tips) m_tip.AddWindowTool(&m_btnSearch, Str(kSearchTip));
+  if (tips) m_tip.AddWindowTool(&m_btnSearch, SheetString(kSearchTip));
   for (int i = 0; i < 5; ++i) {
     CWnd* place = GetDlgItem(kFirstLayout + i);
     if (!place) continue;
@@ -195,7 +191,7 @@ BOOL CTickGeneralPage::OnInitDialog() {
     place->DestroyWindow();
     if (m_icons[i].Create("", WS_CHILD | WS_VISIBLE, r, this, kFirstLayout + i)) {
       m_icons[i].SetImage(&m_images, i, 64, 64);
-      if (tips) m_tip.AddWindowTool(&m_icons[i], Str(kLayoutTipBase + i));
+      if (tips) m_tip.AddWindowTool(&m_icons[i], SheetString(kLayoutTipBase + i));
     }
   }
   m_icons[0].SetCheck(TRUE);
@@ -278,7 +274,7 @@ void CTickGeneralPage::FillSubchartList(int layout, int keep, BOOL interactive) 
               kinds.end());
   m_cbSubchart.ResetContent();
   for (int k : kinds) {
-    const int at = m_cbSubchart.AddString(Str(kKindNameBase + k));
+    const int at = m_cbSubchart.AddString(SheetString(kKindNameBase + k));
     m_cbSubchart.SetItemData(at, static_cast<DWORD_PTR>(k));
   }
   auto select = [&](int kind) {
@@ -344,7 +340,7 @@ void CTickGeneralPage::ResetControls() {
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
-  const CString digitDefault = Str(kDigitFaceDefault);
+  const CString digitDefault = SheetString(kDigitFaceDefault);
   SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
   SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
   Check(m_chkRotate, d->GetRotate());

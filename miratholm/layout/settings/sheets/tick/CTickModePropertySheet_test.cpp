@@ -13,6 +13,7 @@
 
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -20,26 +21,9 @@
 namespace {
 
 // A sheet that runs steps while its modal loop idles and answers its questions.
-class CStepSheet : public CTickModePropertySheet {
+class CStepSheet : public TStepSheet<CTickModePropertySheet, CStepSheet> {
  public:
-  explicit CStepSheet(CWnd* parent) : CTickModePropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
-  BOOL answer = TRUE;
-  int questions = 0;
-  BOOL AskYesNo(UINT) override {
-    ++questions;
-    return answer;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    return CTickModePropertySheet::WindowProc(message, wParam, lParam);
-  }
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
   void Click(int id) {
     CWnd* c = m_pageGeneral.GetDlgItem(id);
     ASSERT_NE(nullptr, c);
@@ -47,19 +31,13 @@ class CStepSheet : public CTickModePropertySheet {
     b->SetCheck(b->GetCheck() ? BST_UNCHECKED : BST_CHECKED);
     m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c->m_hWnd));
   }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
   int Checked(int id) { return static_cast<CButton*>(m_pageGeneral.GetDlgItem(id))->GetCheck(); }
 };
 
-class CDefaults : public IDefaultModeSet {
+class CDefaults : public CTestDefaultModeSet {
  public:
-  CModeData* GetDefaultModeData(int mode) override { return mode == 1 ? &tick : nullptr; }
-  BOOL SaveDefaultModeSet() override {
-    ++saves;
-    return TRUE;
-  }
+  CDefaults() { modes[1] = &tick; }
   CTickModeData tick;
-  int saves = 0;
 };
 
 // A stock manager that knows symbols by type; the symbol lists are not loaded.
@@ -80,36 +58,21 @@ class CFakeStockMgr : public IStockMgr {
   CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
 };
 
-class TickSheetTest : public ::testing::Test {
+class TickSheetTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "tick_sheet_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
+    ModeSheetTest::SetUp();
     saved_ = g_pStockMgr;
     g_pStockMgr = &stocks_;
-    CModePropertySheet::SetDefaultModeSet(&defaults_);
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
+    CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
   }
   void TearDown() override {
-    owner_.DestroyWindow();
-    CModePropertySheet::SetDefaultModeSet(nullptr);
     g_pStockMgr = saved_;
-    HeadlessPump();
-    DisplayShutdown();
-  }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+    ModeSheetTest::TearDown();
   }
   CFakeStockMgr stocks_;
   IStockMgr* saved_ = nullptr;
   CDefaults defaults_;
-  CWnd owner_;
 };
 
 std::string Kinds(const std::vector<int>& kinds, size_t count) {
