@@ -60,6 +60,18 @@ HWND CAppSessionHost::GetStockMgrWnd() {
 
 void CAppSessionHost::OnOrderRoutingConnected() {
   if (CStockMgr* stocks = CStockMgr::Get()) stocks->ReloadAccounts(TRUE);
+  // The stock manager hears the push messages (0x478) and the message-query answers (0x48C).
+  if (CMgrMsg* msg = GetMgrMsg()) {
+    msg->RegisterWnd(0x478, GetStockMgrWnd());
+    msg->RegisterWnd(0x48C, GetStockMgrWnd());
+  }
+}
+
+void CAppSessionHost::OnOrderRoutingDisconnected() {
+  if (CMgrMsg* msg = GetMgrMsg()) {
+    msg->UnregisterWnd(0x478, GetStockMgrWnd());
+    msg->UnregisterWnd(0x48C, nullptr);
+  }
 }
 
 void CAppSessionHost::ShowConnState(int state, const CString& text) {

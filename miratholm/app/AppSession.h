@@ -50,6 +50,7 @@ class CAppSessionHost : public ISessionHost {
   BOOL IsUnattended() override { return IsHeadless(); }
   CString GetEditionIdentity() override { return m_edition.c_str(); }
   void OnOrderRoutingConnected() override;
+  void OnOrderRoutingDisconnected() override;
 
  private:
   CFrameMgr* m_frames;

@@ -95,6 +95,7 @@ TEST(MgrDrixRoad, TheLoginConnectsTheReportServiceAndItsNoticesReachTheStockMana
   // The logout disconnects the client and the push module's order-routing channels.
   ASSERT_TRUE(rig.vorn->Connect(FALSE, 1));
   EXPECT_FALSE(DrixIsConnected());
+  EXPECT_EQ(rig.host.routed, 0);  // the program heard the end of the order-routing road
   EXPECT_EQ(msg.calls.back(), (std::pair<int, int>(FALSE, -1)));
 
   // A closing module relays nothing.

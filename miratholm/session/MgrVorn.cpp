@@ -538,6 +538,7 @@ int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
 void MgrVorn::ConnectOrderRouting(BOOL bConnect) {
   if (MgrDrix* drix = GetMgrDrix()) drix->Connect(bConnect, 0);
   if (m_pMsg != nullptr) m_pMsg->Connect(bConnect, -1);
+  if (!bConnect) GetSessionHost()->OnOrderRoutingDisconnected();
 }
 
 void MgrVorn::CompleteLogin() {

@@ -44,6 +44,8 @@ class ISessionHost {
   // The order-routing client was connected after a login: the stock manager reloads the
   // salesperson's accounts from it.
   virtual void OnOrderRoutingConnected() {}
+  // The order-routing road ended at a logout (after the push module's channels closed).
+  virtual void OnOrderRoutingDisconnected() {}
   // What the alert manager asks of the program: the stock manager's symbol-list and symbol-table
   // managers (NULL without a stock manager), the trade pane's trade service of the first main
   // frame, and the hand-over of an order to that frame (which then owns it; FALSE: not taken).

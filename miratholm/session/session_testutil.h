@@ -52,6 +52,7 @@ class CRecordingHost : public ISessionHost {
   HWND GetSessionWnd() override { return session; }
   HWND GetStockMgrWnd() override { return stockWnd; }
   void OnOrderRoutingConnected() override { ++routed; }
+  void OnOrderRoutingDisconnected() override { --routed; }
   void ShowConnState(int state, const CString&) override { states.push_back(state); }
   void ShowPopupLogout(const CString& text) override { popups.push_back(text.GetString()); }
   void SetSessionConnState(int s) override { sessionState = s; }
