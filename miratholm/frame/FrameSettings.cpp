@@ -105,10 +105,15 @@ void CMainFrame::ArrangeToolBars(BOOL bStateLoaded) {
 // ---- Settings -----------------------------------------------------------------------------------
 
 void CMainFrame::LoadSettings() {
+  // The colour set the user chose last (6401-6406), applied at once.
+  const int colorSet = ProfileInt(GetSettingSection(), "ColorSet", 0);
+  if (colorSet != m_nColorSet && colorSet >= 0 && colorSet <= static_cast<int>(kCmdLastColorSet - kCmdFirstColorSet))
+    OnColorSet(kCmdFirstColorSet + static_cast<UINT>(colorSet));
   ArrangeToolBars(LoadBarState());
 }
 
 void CMainFrame::SaveSettings() {
+  WriteInt(GetSettingSection(), "ColorSet", m_nColorSet);
   SaveLastUrls();
   SaveBarState();
   SaveCustomBars();

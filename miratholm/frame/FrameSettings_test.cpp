@@ -83,6 +83,7 @@ TEST_F(FrameSettingsTest, BarsCustomToolbarsAndLastPagesComeBackAtTheNextStart) 
   frame->SetCustomBar(0, {6001, 0, 6002}, 2);
   frame->GetCustomToolBar(0)->SetVisible(TRUE);
   frame->GetSymbolToolBar()->SetVisible(FALSE);
+  frame->SendMessage(WM_COMMAND, kCmdFirstColorSet + 2, 0);
   CString tick = kTickPageUrl, chart = kChartPageUrl;
   ASSERT_TRUE(frame->OpenUrl(tick, 2));
   ASSERT_EQ(frame->SwitchDesktop(1, FALSE, FALSE), 1);
@@ -98,6 +99,7 @@ TEST_F(FrameSettingsTest, BarsCustomToolbarsAndLastPagesComeBackAtTheNextStart) 
   EXPECT_EQ(frame->GetCustomToolBar(0)->GetControlCount(), 2);
   EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
   EXPECT_TRUE(frame->GetCommandBars()->GetMenuBar()->IsVisible());
+  EXPECT_EQ(frame->GetColorSet(), 2);
   // The restore runs once the frame has started: desktop 0 at once, desktop 1 when first shown.
   usertest::Pump();
   EXPECT_EQ(Url(frame), kTickPageUrl);
@@ -111,6 +113,7 @@ TEST_F(FrameSettingsTest, BarsCustomToolbarsAndLastPagesComeBackAtTheNextStart) 
   usertest::Pump();
   EXPECT_TRUE(other->GetCustomBarButtons(0).empty());
   EXPECT_TRUE(other->GetSymbolToolBar()->IsVisible());
+  EXPECT_EQ(other->GetColorSet(), 0);
   EXPECT_EQ(Url(other), kDefaultPageUrl);
   other->DestroyWindow();
   frame->DestroyWindow();
