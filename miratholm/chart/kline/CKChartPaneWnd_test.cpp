@@ -335,6 +335,9 @@ TEST_F(KChartPaneTest, NewMinutesFillTheReserveThenTheWindowIsRecomputed) {
   ASSERT_NE(nullptr, chart);
   const int bars = chart->GetTAObj()->GetBarCount(), total = chart->GetTotal(), reserve = chart->GetReserve();
   ASSERT_EQ(3, reserve);
+  // The main chart's range is the minute bars' own.
+  EXPECT_LT(chart->GetTAObj()->GetAreaMax(0), 1300.0);
+  EXPECT_GT(chart->GetTAObj()->GetAreaMin(0), 900.0);
   Deal(sym_, 32475, 1210);  // 09:01: a new minute
   EXPECT_EQ(bars + 1, chart->GetTAObj()->GetBarCount());
   EXPECT_EQ(total, chart->GetTotal());
@@ -464,7 +467,7 @@ TEST_F(KChartPaneTest, AChangedDealListReloadsAndKeepsTheScrolledWindow) {
 TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
   src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
   std::vector<QuoteBar> weeks;
-  for (int i = 0; i < 30; ++i) weeks.push_back(DayBar(0, 900 + i));
+  for (int i = 0; i < 30; ++i) weeks.push_back(DayBar(0, 1180 + i % 5));
   for (int i = 0; i < 30; ++i) {
     std::tm t = {};
     t.tm_year = 2024 - 1900;
@@ -475,6 +478,13 @@ TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
     weeks[static_cast<size_t>(i)].date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
   }
   src_.SetHistory(sym_, QUOTE_FREQ_WEEK, weeks);
+  std::vector<QuoteBar> minutes;
+  for (int i = 0; i < 240; i++) {
+    QuoteBar b = DayBar(20250307, 1190 + i % 7);
+    b.time = 90100 + i / 60 * 10000 + i % 60 * 100;
+    minutes.push_back(b);
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, minutes);
   Start();
   Deal(sym_, 32400, 1200);
   Open();
@@ -486,9 +496,16 @@ TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
   EXPECT_EQ(chart, Chart());
   EXPECT_LT(chart->GetTAObj()->GetBarCount(), days);
   EXPECT_GE(chart->GetTAObj()->GetBarCount(), 30);
+  // Each frequency's range is its own bars' (the days reach down to 990).
+  EXPECT_GT(chart->GetTAObj()->GetAreaMin(0), 1150.0);
   pane_->SendMessage(WM_COMMAND, 8614, 0);  // adjusted day: the plain day
   EXPECT_EQ(8, pane_->settings.GetFreq());
   EXPECT_EQ(days, chart->GetTAObj()->GetBarCount());
+  pane_->SendMessage(WM_COMMAND, 8603, 0);  // one minute: the range of the minute bars
+  EXPECT_EQ(2, pane_->settings.GetFreq());
+  EXPECT_GT(chart->GetTAObj()->GetAreaMin(0), 1150.0);
+  pane_->SendMessage(WM_COMMAND, 8611, 0);
+  EXPECT_EQ(8, pane_->settings.GetFreq());
   pane_->SendMessage(WM_COMMAND, 8611, 0);  // day again: nothing to do
   EXPECT_EQ(8, pane_->settings.GetFreq());
   EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());

@@ -47,8 +47,11 @@ void CTAObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight
   if (!s || !key || !key->IsQuoteValid() || area.right <= area.left || area.bottom <= area.top) return;
   double max = m_dAreaMax[0], min = m_dAreaMin[0];
   if (reset) {
+    // A new window forgets the kept range: it fits its own bars.
     max = -1e8;
     min = 1e8;
+    m_dAreaMax[0] = max;
+    m_dAreaMin[0] = min;
   }
   int first = s->GetCount(), end = std::min(s->GetCountWithOffset(), static_cast<int>(m_vecKData.size()));
   if (end == 0) return;
