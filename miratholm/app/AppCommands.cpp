@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <ctime>
+#include <filesystem>
 #include <utility>
 #include <vector>
 #include <string>
@@ -382,6 +383,30 @@ void CFrameMgr::LaunchProgramFromText(const CString& text) {
           m_commands.m_hooks.launchProgram(item->m_nCommandId, 1))
         return;
   if (m_commands.m_hooks.openHelpFile) m_commands.m_hooks.openHelpFile();
+}
+
+BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOOL toPersonal) {
+  namespace fs = std::filesystem;
+  // A user id names one folder under the shared one, nothing else.
+  if (userId.empty() || userId.find('/') != std::string::npos || userId.find('\\') != std::string::npos || userId == "." ||
+      userId == "..")
+    return FALSE;
+  const fs::path shared = userRoot, personal = shared / userId;
+  const fs::path& from = toPersonal ? shared : personal;
+  const fs::path& to = toPersonal ? personal : shared;
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  if (ec) return FALSE;
+  for (const char* folder : {"Favorite", "Layout", "Page", "Recent", "Sound"})
+    if (fs::is_directory(from / folder, ec))
+      fs::copy(from / folder, to / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  fs::create_directories(to / "Data", ec);
+  for (const char* file : {"goxSysFile.dll", "goxSysTitle.dll", "TitleList.xml", "SymbolList.xml", "AutoPlayList.xml",
+                           "SysParam.xml", "BookMark.xml", "minimode.xml", "MiniTradeQuote.xml", "ChartStyle.xml",
+                           "OrderBucket.xml", "CommonPage.xml", "AlertList.xml", "TradeSetting.xml"})
+    if (fs::is_regular_file(from / "Data" / file, ec))
+      fs::copy_file(from / "Data" / file, to / "Data" / file, fs::copy_options::overwrite_existing, ec);
+  return TRUE;
 }
 
 BOOL CFrameMgr::ShowSessionDialog(UINT id) { return id == kSessionCmdUpdateDialog ? ShowUpdateDialog() : FALSE; }

@@ -195,5 +195,11 @@ class CFrameMgr {
   bool m_offersSeen = false;
 };
 
+// Copies a user's settings folders (Favorite, Layout, Page, Recent, Sound) and settings files of
+// Data between the shared user folder (userRoot, POSIX) and the user's own folder under it,
+// toward the user's with toPersonal; a missing item is skipped. FALSE for a user id that is no
+// plain folder name or a folder that cannot be made.
+BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOOL toPersonal);
+
 // Gives the session commands and view states their hooks into the running session.
 void WireSessionCommands(CFrameMgr& mgr);

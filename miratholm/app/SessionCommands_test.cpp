@@ -4,6 +4,7 @@
 
 #include "platform/win32/resstrings.h"
 
+#include <cstdlib>
 #include <map>
 #include <string_view>
 #include <string>
@@ -259,6 +260,45 @@ TEST(ViewStates, EachSwitchDoesWhatTheTargetAndPreviousStateAsk) {
   down.v.OnHotKey(113);
   EXPECT_EQ(down.v.ViewState(), 2);
   EXPECT_TRUE(down.calls.empty());
+}
+
+}  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "miratholm/app/FrameMgr.h"
+
+namespace {
+
+TEST(UserFolders, CopyBetweenTheSharedAndThePersonalFolder) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/usersXXXXXX";
+  ASSERT_NE(mkdtemp(base.data()), nullptr);
+  const std::filesystem::path root = base;
+  auto write = [](const std::filesystem::path& p, const char* text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  };
+  write(root / "Layout/a.xml", "layout");
+  write(root / "Page/sub/p.xml", "page");
+  write(root / "Data/SysParam.xml", "params");
+  write(root / "Data/Other.xml", "not a settings file");
+  ASSERT_TRUE(CopyUserFolders(root.string(), "demo", TRUE));
+  EXPECT_TRUE(std::filesystem::exists(root / "demo/Layout/a.xml"));
+  EXPECT_TRUE(std::filesystem::exists(root / "demo/Page/sub/p.xml"));
+  EXPECT_TRUE(std::filesystem::exists(root / "demo/Data/SysParam.xml"));
+  EXPECT_FALSE(std::filesystem::exists(root / "demo/Data/Other.xml"));
+  EXPECT_FALSE(std::filesystem::exists(root / "demo/Favorite"));  // missing: skipped
+  // And back: the personal copy replaces the shared one.
+  write(root / "demo/Data/SysParam.xml", "mine");
+  ASSERT_TRUE(CopyUserFolders(root.string(), "demo", FALSE));
+  std::ifstream f(root / "Data/SysParam.xml");
+  std::string text;
+  std::getline(f, text);
+  EXPECT_EQ(text, "mine");
+  for (const char* bad : {"", "..", "a/b", "."}) EXPECT_FALSE(CopyUserFolders(root.string(), bad, TRUE)) << bad;
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
