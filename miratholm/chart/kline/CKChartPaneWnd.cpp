@@ -181,8 +181,7 @@ BOOL CKChartPaneWnd::CreateChartWnd(int type) {
   const RECT none = {0, 0, 0, 0};
   if (!wnd || !wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this,
                            100 + static_cast<UINT>(type))) {
-    // A window that failed creation was never attached: it is deleted here.
-    if (wnd && !wnd->m_hWnd) delete wnd;
+    // A window that failed to be made has deleted its object already.
     drop();
     return FALSE;
   }
