@@ -30,7 +30,8 @@ const std::vector<int>& Steps() {
   return steps;
 }
 
-int LabelCount(int height, int rowHeight) { return height / (rowHeight + 2) + 2; }
+int Row(int rowHeight) { return std::max(rowHeight + 2, 1); }
+int LabelCount(int height, int rowHeight) { return height / Row(rowHeight) + 2; }
 
 }  // namespace
 
@@ -87,7 +88,7 @@ void TAWidenToStepsDouble(double* max, double* min, int height, int rowHeight) {
 void TASymmetricSteps(int* max, int* min, int height, int rowHeight) {
   if (!max || !min) return;
   const int a = std::max(std::abs(*max), std::abs(*min));
-  int b = height / (rowHeight + 2);
+  int b = height / Row(rowHeight);
   b = b <= 0 || b % 2 == 1 ? b + 2 : b + 1;
   const int step = TANiceStep(b / 2 + 1, a, 0);
   *max = step * (b - b / 2);
