@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -905,8 +906,9 @@ TEST_F(AppRun, TradeAccountSwitchTellsTheFramesOnlyForAnotherLoggedInUser) {
   for (const char* uid : {"A1", "B2", "C3"}) {
     YorvP_ACCOUNT_INFO a{};
     a.Type = 1;
-    std::snprintf(a.TradeID, sizeof a.TradeID, "9A00-%s", uid);
-    std::snprintf(a.UID, sizeof a.UID, "%s", uid);
+    const std::string id = std::string("9A00-") + uid;
+    std::memcpy(a.TradeID, id.c_str(), id.size() + 1);
+    std::memcpy(a.UID, uid, std::strlen(uid) + 1);
     entry->AddAccount(a, uid);
   }
   entry->SetLoggedIn("A1", TRUE);
