@@ -185,3 +185,39 @@ BOOL HalpGetStockNewsDetail(HSTOCKNEWS hNews, LPCSTR szProvider, LPCSTR szDate, 
   }
   return FALSE;
 }
+
+namespace {
+
+template <class Record, class Fill>
+BOOL NewsList(Record** ppOut, int* pCount, Fill fill) {
+  if (!ppOut || !pCount) return FALSE;
+  *ppOut = nullptr;
+  *pCount = 0;
+  std::vector<std::string> codes;
+  std::set<std::string> seen;
+  for (const QuoteNews& n : CHalpCore::Get().Headlines()) {
+    std::string code = fill(n);
+    if (!code.empty() && code.size() < 13 && seen.insert(code).second) codes.push_back(code);
+  }
+  if (codes.empty()) return FALSE;
+  Record* out = new Record[codes.size()];
+  std::memset(out, 0, sizeof(Record) * codes.size());
+  for (size_t i = 0; i < codes.size(); ++i) {
+    std::string c = codes[i].substr(0, sizeof(out[i].szID) - 1);
+    std::memcpy(out[i].szID, c.data(), c.size());
+    std::memcpy(out[i].szName, c.data(), c.size());
+  }
+  *ppOut = out;
+  *pCount = static_cast<int>(codes.size());
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL HalpGetNewsProviderInfos(NEWS_PROVIDER** ppOut, int* pCount) {
+  return NewsList(ppOut, pCount, [](const QuoteNews& n) { return n.provider.size() < 5 ? n.provider : std::string(); });
+}
+
+BOOL HalpGetNewsCategoryInfos(NEWS_CATEGORY** ppOut, int* pCount) {
+  return NewsList(ppOut, pCount, [](const QuoteNews& n) { return n.category; });
+}

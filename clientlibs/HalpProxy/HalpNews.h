@@ -33,7 +33,26 @@ struct StockNewsNotify {
   char pad[2];
 };
 static_assert(sizeof(StockNewsNotify) == 52);
+
+// A news provider and a news category of the quote service.
+struct NEWS_PROVIDER {
+  char szID[5];     // provider code
+  char szName[49];  // shown name
+};
+static_assert(sizeof(NEWS_PROVIDER) == 54);
+struct NEWS_CATEGORY {
+  char szParent[13];  // empty for a top-level category
+  char szID[13];
+  char szName[54];
+};
+static_assert(sizeof(NEWS_CATEGORY) == 80);
 #pragma pack(pop)
+
+// The providers and the categories of the news the source holds, in the order they first
+// appear; the source names them by code only, so a name is its code. *ppOut is an array the
+// caller frees with delete[]. FALSE (NULL, 0) without a source or without news.
+BOOL HalpGetNewsProviderInfos(NEWS_PROVIDER** ppOut, int* pCount);
+BOOL HalpGetNewsCategoryInfos(NEWS_CATEGORY** ppOut, int* pCount);
 
 typedef struct HalpStockNews* HSTOCKNEWS;
 

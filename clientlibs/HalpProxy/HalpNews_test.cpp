@@ -111,6 +111,29 @@ TEST_F(HalpNewsTest, DetailByProviderDateAndSerialInTheCodePage) {
   EXPECT_FALSE(HalpGetStockNewsDetail(h, "CNA", "20240603", 1, &text, &len, "ED"));
 }
 
+TEST_F(HalpNewsTest, ProvidersAndCategoriesOfTheSourcesNewsInTheirFirstOrder) {
+  NEWS_PROVIDER* providers = nullptr;
+  int n = 0;
+  ASSERT_TRUE(HalpGetNewsProviderInfos(&providers, &n));
+  ASSERT_EQ(n, 2);
+  EXPECT_STREQ(providers[0].szID, "CNA");
+  EXPECT_STREQ(providers[1].szID, "MON");
+  EXPECT_STREQ(providers[1].szName, "MON");
+  delete[] providers;
+  NEWS_CATEGORY* categories = nullptr;
+  ASSERT_TRUE(HalpGetNewsCategoryInfos(&categories, &n));
+  ASSERT_EQ(n, 1);
+  EXPECT_STREQ(categories[0].szID, "01");
+  EXPECT_STREQ(categories[0].szParent, "");
+  delete[] categories;
+  EXPECT_FALSE(HalpGetNewsProviderInfos(nullptr, &n));
+  HalpFini();
+  providers = reinterpret_cast<NEWS_PROVIDER*>(1);
+  EXPECT_FALSE(HalpGetNewsProviderInfos(&providers, &n));  // no source
+  EXPECT_EQ(providers, nullptr);
+  EXPECT_EQ(n, 0);
+}
+
 TEST_F(HalpNewsTest, BadRequestsAndDeadHandlesAreRefused) {
   EXPECT_EQ(nullptr, HalpGetStockNewsSymbol("9999.TW", "20240603", 1));
   EXPECT_EQ(nullptr, HalpGetStockNewsSymbol("", "20240603", 1));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -133,7 +134,29 @@ void CUserAuthDlg::ShowRights(int kind) {
     }
     delete[] exch;
   }
-  // The quote library lists no news providers: that kind shows no rows.
+  if (kind == 1) {
+    NEWS_PROVIDER* providers = nullptr;
+    int n = 0;
+    if (HalpGetNewsProviderInfos(&providers, &n)) {
+      VornGetLoginInfoAuth(1, &rights, &count);
+      for (int i = 0; i < n; ++i) {
+        int row = m_list.InsertItem(i, "");
+        m_list.SetItemText(row, 1, providers[i].szName);
+        for (int r = 0; r < count; ++r) {
+          const unsigned char* rec = rights + static_cast<size_t>(r) * kAuthRecord;
+          if (strcasecmp(RecordText(rec, 0, 65), providers[i].szID) != 0) continue;
+          int32_t enabled = 0;
+          std::memcpy(&enabled, rec + 84, 4);
+          m_list.SetCheck(row, enabled != 0);
+          // Provider dates as the login server sent them.
+          m_list.SetItemText(row, 2, RecordText(rec, 65, 9));
+          m_list.SetItemText(row, 3, RecordText(rec, 74, 10));
+          break;
+        }
+      }
+    }
+    delete[] providers;
+  }
   delete[] rights;
   m_nFilled = 1;
 }

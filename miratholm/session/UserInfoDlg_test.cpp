@@ -38,6 +38,17 @@ class UserInfoTest : public ::testing::Test {
     ASSERT_TRUE(DisplayInit(2, argv));
     ControlsRegisterClasses();
     src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    int id = 0;
+    for (const char* provider : {"CNA", "MNI", "CNA"}) {
+      QuoteNews n;
+      n.id = ++id;
+      n.date = 20261219;
+      n.time = 90000 + id;
+      n.provider = provider;
+      n.category = provider[0] == 'C' ? "TW" : "US";
+      n.title = "headline";
+      src_.AddNews(n, "body");
+    }
     ASSERT_TRUE(HalpSetDataSource(&src_));
     rig_ = std::make_unique<SessionRig>(++s_run);
     ASSERT_TRUE(rig_->Start());
@@ -48,6 +59,7 @@ class UserInfoTest : public ::testing::Test {
     u.items[{4, ""}] = "key-rights";
     u.auths.push_back({0, "1", "20260101", "20261231", true, "", "TSE data", "", ""});
     u.auths.push_back({0, "3", "20260301", "20260331", false, "", "", "", ""});
+    u.auths.push_back({1, "cna", "20260101", "20261231", true, "", "", "", ""});
     ASSERT_TRUE(rig_->server->Store().PutUser(u, "pw-rights"));
     GetUserSettings().m_strUserName = "rights";
     GetUserSettings().m_strPassword = "pw-rights";
@@ -97,14 +109,19 @@ TEST_F(UserInfoTest, TheEntitlementPageShowsEveryExchangeWithItsRightAndTheUserC
   rows.SetCheck(1, TRUE);
   EXPECT_FALSE(rows.GetCheck(1));
 
-  // The news providers: the quote service lists none, so no rows; the caption follows the kind.
+  // The news providers of the quote service's news, their dates as the server sent them; the
+  // caption follows the kind.
   auth.SendMessage(XTWM_OUTBAR_NOTIFY, 1, IDC_AUTH_KINDS);
-  EXPECT_EQ(rows.GetItemCount(), 0);
+  ASSERT_EQ(rows.GetItemCount(), 2);
+  EXPECT_EQ(std::string(rows.GetItemText(0, 1)), "CNA");
+  EXPECT_TRUE(rows.GetCheck(0));
+  EXPECT_EQ(std::string(rows.GetItemText(0, 2)), "20260101");
+  EXPECT_FALSE(rows.GetCheck(1));  // MNI: no right
   CString caption;
   auth.GetDlgItemText(IDC_AUTH_CAPTION, caption);
   EXPECT_EQ(std::string(caption), sessiontest::Text(37099));
   auth.SendMessage(XTWM_OUTBAR_NOTIFY, static_cast<WPARAM>(-1), IDC_AUTH_KINDS);
-  EXPECT_EQ(rows.GetItemCount(), 0);
+  EXPECT_EQ(rows.GetItemCount(), 2);  // an index of -1 changes nothing
   auth.SendMessage(XTWM_OUTBAR_NOTIFY, 0, IDC_AUTH_KINDS);
   EXPECT_EQ(rows.GetItemCount(), 3);
 
