@@ -302,3 +302,27 @@ TEST(UserFolders, CopyBetweenTheSharedAndThePersonalFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SessionCommands, TheSessionMenuShowsTheRules) {
+  Session s;
+  s.loggedIn = TRUE;
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, MF_STRING, 1975, "disconnect 0");
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 1940, "login");
+  AppendMenuA(menu, MF_STRING, 1941, "logout");
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, 6000, "not a session command");
+  AppendMenuA(menu, MF_STRING, 1910, "pop-ups");
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "service");
+  s.cmds.UpdateMenu(menu);
+  EXPECT_TRUE(GetMenuState(menu, 1940, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(menu, 1941, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(GetMenuState(menu, 6000, MF_BYCOMMAND) & MF_GRAYED);  // left as it was
+  EXPECT_TRUE(GetMenuState(menu, 1910, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_TRUE(GetMenuState(sub, 1975, MF_BYCOMMAND) & MF_GRAYED);  // service 0 not connected
+  DestroyMenu(menu);
+}
+
+}  // namespace
