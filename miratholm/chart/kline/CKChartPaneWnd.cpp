@@ -27,6 +27,7 @@ constexpr int kButtonStrip = 80;
 constexpr UINT kButtonIds[5] = {kKChartFreqButton, kKChartZoomOut, kKChartZoomIn, kKChartZoomReset,
                                 kKChartSettingsButton};
 constexpr int kButtonImages[5] = {10, 1, 2, 3, 7};
+constexpr UINT kButtonTips[5] = {43655, 43650, 43651, 43652, 43680};
 constexpr UINT kKChartMode = 10;
 
 bool IsEmptyMarker(long v) { return v == static_cast<long>(static_cast<int>(0x80000000)); }
@@ -108,6 +109,12 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
       return -1;
     m_buttons[i].SetBitmap(kButtonBitmap, 16, 16, kButtonImages[i], RGB(192, 192, 192));
     m_buttons[i].SetNoFocus(TRUE);
+  }
+  if (!m_toolTip.Create(this)) return -1;
+  for (int i = 0; i < 5; ++i) {
+    CString tip;
+    tip.LoadString(kButtonTips[i]);
+    m_toolTip.AddWindowTool(&m_buttons[i], tip);
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/CPaneWnd.h"
 
 class CTABaseWnd;
@@ -112,6 +113,7 @@ class CKChartPaneWnd : public CPaneWnd {
 
   CFlatScrollbar m_hScroll;
   CGoxIconButton m_buttons[5];
+  CGoxToolTip m_toolTip;  // the buttons' tips
   CTABaseWnd* m_pChartWnd = nullptr;  // a child; it deletes itself when destroyed
   int m_nChartType = 1;
   CStockkeyPoolMgr m_keyPool;  // keeps the symbol subscribed
