@@ -1,0 +1,75 @@
+// The settings of the two order and fill report panes, persisted as attributes of the mode's
+// element. UI thread only.
+//
+// CMatchReportModeData (pane mode 14): the fill list or ticker (ShowType 0 or 1) and its speed,
+// the title line, which report kinds show (DisType; empty means both), the trading accounts
+// whose fills show and the broker id they belong to (BID), and the fonts.
+// CQuickReportModeData (pane mode 15): the report type (Layout 0 to 19), the split of the pane,
+// the mini trade pane's deal type and the trade-bar link of report type 8.
+#pragma once
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CStringArray.h"
+
+class CMatchReportModeData : public CModeData {
+  DECLARE_DYNCREATE(CMatchReportModeData)
+
+ public:
+  CMatchReportModeData() : CModeData(14) {}
+  CMatchReportModeData(const CMatchReportModeData& other) : CModeData(other) { *this = other; }
+  // ShowType, ShowTitle, Speed, the accounts, the fonts, DisType and BID; not the flag words.
+  CMatchReportModeData& operator=(const CMatchReportModeData& other);
+
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+
+  int GetShowType() const { return m_nShowType; }
+  void SetShowType(int v) { m_nShowType = v; }
+  int GetShowTitle() const { return m_nShowTitle; }
+  void SetShowTitle(int v) { m_nShowTitle = v; }
+  // The report kinds shown; an empty DisType first becomes both kinds, 1 and 2.
+  BOOL GetShowTypes(CUIntArray* out);
+  BOOL SetShowTypes(const CUIntArray* kinds);
+  // The stored accounts, when they belong to currentBroker (NULL: the order-routing information
+  // is not available, and they are taken as they are); else none and FALSE.
+  BOOL GetAccounts(CStringArray* out, const CString* currentBroker) const;
+  BOOL SetAccounts(const CStringArray* accounts);
+
+  int m_nSpeed = 2;
+  CString m_strBID;
+
+ private:
+  int m_nShowType = 0, m_nShowTitle = 1;
+  CUIntArray m_arDisType;
+  CStringArray m_arAccounts;
+};
+
+class CQuickReportModeData : public CModeData {
+  DECLARE_DYNCREATE(CQuickReportModeData)
+
+ public:
+  CQuickReportModeData() : CModeData(15) {}
+  CQuickReportModeData(const CQuickReportModeData& other) : CModeData(other) { *this = other; }
+  // PaneRatio, Layout, MiniTradeDealType and the trade-bar link; not the fonts.
+  CQuickReportModeData& operator=(const CQuickReportModeData& other);
+
+  void CopyFrom(const CModeData* other) override;
+  void ResetToDefaults() override;
+  // Report types 6, 7 and 19 become 0.
+  void Validate() override;
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
+
+  int GetLayout() const { return m_nLayout; }
+  // Only 0 to 19 are taken.
+  void SetLayout(int v) {
+    if (v >= 0 && v <= 19) m_nLayout = v;
+  }
+  int m_nPaneRatio = 50;
+  int m_nMiniTradeDealType = 0;
+
+ private:
+  int m_nLayout = 0;
+};
