@@ -29,6 +29,7 @@ bool CarriesItem(UINT code) {
     case NM_CLICK: case NM_DBLCLK: case NM_RCLICK: case XTP_NM_REPORT_CHECKED: case XTP_NM_REPORT_HYPERLINK:
     case XTP_NM_REPORT_VALUECHANGED: case XTP_NM_REPORT_INPLACEBUTTONDOWN: case XTP_NM_REPORT_HEADER_RCLICK:
     case XTP_NM_REPORT_ROWEXPANDED: case XTP_NM_REPORT_COLUMNWIDTHCHANGED: case XTP_NM_REPORT_FOCUS_CHANGING:
+    case XTP_NM_REPORT_COLUMNORDERCHANGED:
       return true;
     default: return false;
   }
@@ -549,6 +550,71 @@ TEST_F(ReportTest, DraggingADividerResizesAndDoubleClickingItFitsTheContents) {
   int widest = dc.GetTextExtent(CString("Evergreen")).cx;
   EXPECT_GE(name->GetWidth(), widest);
   EXPECT_LE(name->GetWidth(), widest + 12);
+}
+
+TEST_F(ReportTest, DraggingACaptionMovesItsColumnAndShowsWhereItLands) {
+  FillQuotes();
+  auto captions = [&] {
+    std::string s;
+    for (int i = 0; i < ctl_->GetColumns()->GetCount(); ++i) s += std::string(ctl_->GetColumns()->GetAt(i)->GetCaption()) + " ";
+    return s;
+  };
+  // Each drag starts from the centre of column `from` (by its place now) and ends at `dx`
+  // pixels from the left edge of column `onto`.
+  struct Case {
+    const char* name;
+    int from, onto, dx;
+    BOOL allow;
+    const char* order;
+    int moved;
+  } cases[] = {
+      {"into the right half: after it", 0, 2, 60, TRUE, "Name Price Code Time ", 1},
+      {"into the left half: before it", 3, 0, 10, TRUE, "Time Code Name Price ", 1},
+      {"past the last column: to the end", 0, 3, 105, TRUE, "Name Price Time Code ", 1},
+      {"back onto its own place", 1, 1, 10, TRUE, "Code Name Price Time ", 0},
+      {"reorder not allowed: a click", 0, 2, 60, FALSE, "Code Name Price Time ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each drag starts from the order the columns were added in.
+    for (int item = 0; item < 4; ++item)
+      ctl_->GetColumns()->ChangeColumnOrder(item, ctl_->GetColumns()->IndexOf(ctl_->GetColumns()->Find(item)));
+    ctl_->GetReportHeader()->AllowColumnReorder(c.allow);
+    ctl_->RedrawControl();
+    usertest::Pump();
+    UpdateWindow(h_);
+    notes_.clear();
+    CRect start = HeaderCell(c.from), target = HeaderCell(c.onto);
+    int y = start.CenterPoint().y;
+    Mouse(h_, start.CenterPoint().x, y, USER_MOUSE_LDOWN);
+    Mouse(h_, target.left + c.dx, y, USER_MOUSE_MOVE, 10);
+    if (c.moved) {
+      Snapshot during(h_);
+      int mark = ctl_->GetReportHeader()->GetDropIndex();
+      ASSERT_GE(mark, 0);
+      int x = mark < ctl_->GetColumns()->GetCount() ? HeaderCell(mark).left : ctl_->GetReportHeader()->GetWidth();
+      EXPECT_EQ(during.At(x, y), ::GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF) << "the drop mark";
+    }
+    Mouse(h_, target.left + c.dx, y, USER_MOUSE_LUP, 10);
+    EXPECT_EQ(captions(), c.order);
+    EXPECT_EQ(Count(XTP_NM_REPORT_COLUMNORDERCHANGED), c.moved);
+    if (c.moved) {
+      EXPECT_EQ(notes_.back().column, ctl_->GetColumns()->Find(c.from));
+    }
+    EXPECT_EQ(Count(XTP_NM_REPORT_SORTORDERCHANGED), 0) << "a drag, or a release outside the pressed caption, sorts nothing";
+    EXPECT_EQ(ctl_->GetReportHeader()->GetDropIndex(), -1);
+  }
+  // Cells follow their columns: after the last move the code is in the last place.
+  ctl_->GetColumns()->ChangeColumnOrder(3, 0);
+  ctl_->AdjustLayout();
+  ctl_->RedrawControl();
+  usertest::Pump();
+  UpdateWindow(h_);
+  CXTPReportRow* row = ctl_->GetRows()->GetAt(0);
+  CXTPReportColumn* hit = nullptr;
+  row->HitTest(Cell(0, 3), nullptr, &hit);
+  EXPECT_EQ(hit, ctl_->GetColumns()->Find(0));
+  EXPECT_EQ(std::string(row->GetRecord()->GetItem(hit)->GetCaption(hit)), "2330") << "the code, in its new place";
 }
 
 TEST_F(ReportTest, AutomaticColumnSizingFillsTheWidthWithTheAutoSizeColumns) {

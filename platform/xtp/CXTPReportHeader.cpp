@@ -34,6 +34,16 @@ void CXTPReportHeader::Draw(CDC* pDC, CRect rcHeader, int nLeftOffset) {
     x = rc.right;
     if (rc.right > rcHeader.left && rc.left < rcHeader.right) pm->DrawColumn(pDC, col, this, rc);
   }
+  if (m_bMoving && m_nDropIndex >= 0) {
+    // The drop mark: a bar on the divider the column lands at.
+    int markX = x;
+    for (int i = m_nDropIndex; i < m_pColumns->GetCount(); ++i)
+      if (m_pColumns->GetAt(i)->IsVisible()) {
+        markX = m_pColumns->GetAt(i)->GetRect().left;
+        break;
+      }
+    pDC->FillSolidRect(CRect(markX - 1, rcHeader.top, markX + 2, rcHeader.bottom), ::GetSysColor(COLOR_HIGHLIGHT));
+  }
   pDC->RestoreDC(saved);
 }
 
@@ -78,10 +88,34 @@ void CXTPReportHeader::OnLButtonDown(CPoint point) {
     return;
   }
   m_pDragColumn = HitTest(point);
+  m_bMoving = FALSE;
+  m_nDragStartX = point.x;
   if (m_pDragColumn) m_pControl->RedrawControl();
 }
 
+int CXTPReportHeader::DropIndexAt(CPoint point) const {
+  int last = -1;
+  for (int i = 0; i < m_pColumns->GetCount(); ++i) {
+    CXTPReportColumn* col = m_pColumns->GetAt(i);
+    if (!col->IsVisible()) continue;
+    CRect rc = col->GetRect();
+    if (point.x < rc.left + rc.Width() / 2) return i;
+    last = i;
+  }
+  return last + 1;
+}
+
 void CXTPReportHeader::OnMouseMove(UINT, CPoint point) {
+  if (m_pDragColumn && !m_pResizeColumn) {
+    if (!m_bMoving && m_bAllowColumnReorder && std::abs(point.x - m_nDragStartX) >= kDragStart) m_bMoving = TRUE;
+    if (!m_bMoving) return;
+    int drop = DropIndexAt(point);
+    if (drop != m_nDropIndex) {
+      m_nDropIndex = drop;
+      m_pControl->RedrawControl();
+    }
+    return;
+  }
   if (!m_pResizeColumn) return;
   int width = std::max(m_pResizeColumn->GetMinWidth(), m_nResizeStartWidth + point.x - m_nResizeStartX);
   if (width == m_pResizeColumn->GetWidth()) return;
@@ -107,6 +141,22 @@ void CXTPReportHeader::OnLButtonUp(UINT nFlags, CPoint point) {
   CXTPReportColumn* pressed = m_pDragColumn;
   m_pDragColumn = nullptr;
   if (!pressed) return;
+  if (m_bMoving) {
+    m_bMoving = FALSE;
+    int from = m_pColumns->IndexOf(pressed), to = DropIndexAt(point);
+    m_nDropIndex = -1;
+    if (to > from) --to;  // the column leaves its place first
+    if (from >= 0 && to != from) {
+      m_pColumns->ChangeColumnOrder(to, from);
+      m_pControl->AdjustLayout();
+      m_pControl->AdjustScrollBars();
+      m_pControl->RedrawControl();
+      m_pControl->SendMessageToParent(nullptr, nullptr, pressed, XTP_NM_REPORT_COLUMNORDERCHANGED, nullptr);
+    } else {
+      m_pControl->RedrawControl();
+    }
+    return;
+  }
   m_pControl->RedrawControl();
   if (HitTest(point) != pressed || !m_bAllowColumnSort || !pressed->IsSortable()) return;
   OnColumnClick(pressed, (nFlags & MK_SHIFT) != 0);
@@ -143,6 +193,8 @@ void CXTPReportHeader::OnContextMenu(CPoint ptClick) {
 void CXTPReportHeader::CancelMouseMode() {
   m_pResizeColumn = nullptr;
   m_pDragColumn = nullptr;
+  m_bMoving = FALSE;
+  m_nDropIndex = -1;
 }
 
 void CXTPReportHeader::SetAutoColumnSizing(BOOL bAutoColumnSizing) {

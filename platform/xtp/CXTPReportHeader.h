@@ -2,7 +2,11 @@
 // sorts on a click (a click on the first sort column flips its direction; on another column it
 // becomes the only sort column, ascending; with Shift it is added to the order), resizes a column
 // when its right divider is dragged and fits it to its contents when the divider is
-// double-clicked. With automatic column sizing the auto-size columns share the report's width.
+// double-clicked. A pressed caption dragged sideways moves its column: a mark shows where it
+// lands (before the column under the cursor when in its left half, after it in its right half)
+// and the release puts it there and tells the parent XTP_NM_REPORT_COLUMNORDERCHANGED; such a
+// drag sorts nothing. With automatic column sizing the auto-size columns share the report's
+// width.
 //
 // The control hands the header its mouse messages (in client coordinates) while the mouse is
 // over the header or the header holds the capture.
@@ -44,6 +48,9 @@ class CXTPReportHeader : public CCmdTarget {
   virtual void OnColumnClick(CXTPReportColumn* pColumn, BOOL bAdd);
   void CancelMouseMode();
   BOOL IsMouseMode() const { return m_pResizeColumn != nullptr || m_pDragColumn != nullptr; }
+  // While a column is dragged to another place: the index in the columns it is put before
+  // (the column count for the end); -1 when none is dragged.
+  int GetDropIndex() const { return m_bMoving ? m_nDropIndex : -1; }
 
   void SetAutoColumnSizing(BOOL bAutoColumnSizing);
   BOOL IsAutoColumnSizing() const { return m_bAutoColumnSizing; }
@@ -58,12 +65,16 @@ class CXTPReportHeader : public CCmdTarget {
   BOOL IsAllowColumnSort() const { return m_bAllowColumnSort; }
   void AllowColumnResize(BOOL bAllow) { m_bAllowColumnResize = bAllow; }
   BOOL IsAllowColumnResize() const { return m_bAllowColumnResize; }
+  void AllowColumnReorder(BOOL bAllow) { m_bAllowColumnReorder = bAllow; }
+  BOOL IsAllowColumnReorder() const { return m_bAllowColumnReorder; }
   // The column being pressed (drawn in the pressed colours), or NULL.
   CXTPReportColumn* GetDraggingColumn() const { return m_pDragColumn; }
   CXTPReportColumn* GetResizingColumn() const { return m_pResizeColumn; }
 
-  // Pixels either side of a divider that grab it.
+  // Pixels either side of a divider that grab it, and how far a pressed caption moves before
+  // it drags its column.
   static const int kResizeGrip = 4;
+  static const int kDragStart = 5;
 
  protected:
   CXTPReportControl* m_pControl = nullptr;
@@ -71,6 +82,11 @@ class CXTPReportHeader : public CCmdTarget {
   BOOL m_bAutoColumnSizing = TRUE;
   BOOL m_bAllowColumnSort = TRUE;
   BOOL m_bAllowColumnResize = TRUE;
+  BOOL m_bAllowColumnReorder = TRUE;
+  BOOL m_bMoving = FALSE;  // the pressed column is being dragged to another place
+  int m_nDragStartX = 0;
+  int m_nDropIndex = -1;
+  int DropIndexAt(CPoint point) const;
   CXTPReportColumn* m_pDragColumn = nullptr;
   CXTPReportColumn* m_pResizeColumn = nullptr;
   int m_nResizeStartX = 0;
