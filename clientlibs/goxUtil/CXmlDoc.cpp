@@ -1,5 +1,9 @@
 #include "clientlibs/goxUtil/CXmlDoc.h"
 
+#include <string>
+
+#include "platform/win32/resstrings.h"
+
 CXmlDoc::CXmlDoc() { m_doc.CreateInstance(MSXML2::CLSID_DOMDocument30); }
 
 BOOL CXmlDoc::Take(MSXML2::IXMLDOMDocument& doc, bool ok, LPCSTR szWhat) {
@@ -29,6 +33,22 @@ BOOL CXmlDoc::LoadFile(LPCSTR szPath) {
   CString what;
   what.Format("XML file \"%s\"", szPath ? szPath : "");
   return Take(doc, szPath != nullptr && doc.load(szPath), what);
+}
+
+BOOL CXmlDoc::LoadRes(UINT nResourceID) {
+  std::string folder = GetResourceFolder();
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.rfind('/');
+  const std::string root = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+  const std::string path = root + "/xml/" + std::to_string(nResourceID) + ".xml";
+  CXmlDoc probe;
+  if (!probe.LoadFile(path.c_str())) {
+    m_strError.Format("XML resource %u: %s", nResourceID, probe.GetLastError().GetString());
+    return FALSE;
+  }
+  m_doc = probe.m_doc;
+  m_strError.Empty();
+  return TRUE;
 }
 
 BOOL CXmlDoc::SaveFile(LPCSTR szPath) {

@@ -13,6 +13,9 @@ class CXmlDoc {
   BOOL LoadString(LPCSTR szXml) { return LoadStringA(szXml); }
   // A file in its declared encoding (program paths with backslashes are accepted).
   BOOL LoadFile(LPCSTR szPath);
+  // The XML resource nResourceID of the UI resource module: xml/<id>.xml beside the string
+  // tables (the parent of GetResourceFolder), read as LoadFile reads.
+  BOOL LoadRes(UINT nResourceID);
   // Writes the document atomically (a temporary file renamed over the old one); FALSE, with the
   // old file untouched, when it cannot be written.
   BOOL SaveFile(LPCSTR szPath);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -321,6 +323,28 @@ TEST_F(TempDir, DocumentsKeepTheirLastGoodContent) {
   EXPECT_FALSE(CXMLHelper::ParseXMLFile((dir_ + "/broken.xml").c_str(), parsed, &err));
   EXPECT_FALSE(err.IsEmpty());
   EXPECT_EQ(parsed.GetdocumentElement().GettagName(), "Page") << "left as it was";
+}
+
+TEST_F(TempDir, XmlResourcesAreReadByIdBesideTheStringTables) {
+  ASSERT_EQ(mkdir((dir_ + "/strings").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir_ + "/xml").c_str(), 0700), 0);
+  std::ofstream(dir_ + "/xml/900.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Result><Colorset style=\"1\"/></Result>";
+  std::ofstream(dir_ + "/xml/902.xml") << "<Result><Colorset></Result>";
+  const std::string oldFolder = GetResourceFolder();
+  SetResourceFolder((dir_ + "/strings").c_str());
+  CXmlDoc doc;
+  EXPECT_TRUE(doc.LoadRes(900)) << doc.GetLastError().GetString();
+  EXPECT_EQ(doc.GetRoot().GettagName(), "Result");
+  struct Case {
+    UINT id;
+    const char* why;
+  } bad[] = {{901, "901"}, {902, "902"}};
+  for (const Case& c : bad) {
+    EXPECT_FALSE(doc.LoadRes(c.id)) << c.id;
+    EXPECT_NE(std::string(doc.GetLastError().GetString()).find(c.why), std::string::npos) << doc.GetLastError().GetString();
+    EXPECT_TRUE(doc.GetDocument().selectSingleNode("/Result/Colorset[@style='1']")) << "the previous document stays";
+  }
+  SetResourceFolder(oldFolder.c_str());
 }
 
 TEST(XmlUtil, ValuesFromAttributesOrChildText) {
