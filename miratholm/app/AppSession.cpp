@@ -67,6 +67,17 @@ void CAppSessionHost::OnOrderRoutingConnected() {
   }
 }
 
+// The alert manager's questions: the stock manager's symbol-list and symbol-table managers.
+void* CAppSessionHost::GetSymbolListMgr() {
+  CStockMgr* stocks = CStockMgr::Get();
+  return stocks != nullptr ? stocks->GetSymbolListMgr() : nullptr;
+}
+
+void* CAppSessionHost::GetSymbolTableMgr() {
+  CStockMgr* stocks = CStockMgr::Get();
+  return stocks != nullptr ? stocks->GetSymbolTableMgr() : nullptr;
+}
+
 void CAppSessionHost::OnOrderRoutingDisconnected() {
   if (CMgrMsg* msg = GetMgrMsg()) {
     msg->UnregisterWnd(0x478, GetStockMgrWnd());

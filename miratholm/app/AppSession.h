@@ -51,6 +51,8 @@ class CAppSessionHost : public ISessionHost {
   CString GetEditionIdentity() override { return m_edition.c_str(); }
   void OnOrderRoutingConnected() override;
   void OnOrderRoutingDisconnected() override;
+  void* GetSymbolListMgr() override;
+  void* GetSymbolTableMgr() override;
 
  private:
   CFrameMgr* m_frames;
