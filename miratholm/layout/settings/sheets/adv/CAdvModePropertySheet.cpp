@@ -16,8 +16,6 @@ enum : int {
 };
 constexpr UINT kAdvNames = 44005;  // statistics 1..10
 constexpr UINT kDigitFaceDefault = 36022;
-constexpr UINT kRestoreDefaults = 5052;
-constexpr UINT kSaveAsDefault = 5051;
 
 void RegisterTemplate() {
   static const bool registered = [] {
@@ -56,10 +54,6 @@ void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
 // The statistics drawn only as bars and never over the index.
 bool BarsOnly(int adv) { return adv == 11 || adv == 12; }
 
-CAdvModeData* DefaultAdvSettings() {
-  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
-  return set ? dynamic_cast<CAdvModeData*>(set->GetDefaultModeData(3)) : nullptr;
-}
 
 }  // namespace
 
@@ -216,40 +210,7 @@ void CAdvGeneralPage::OnOK() {
   }
 }
 
-CAdvModePropertySheet::CAdvModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, 3) {
-  SetWorkingCopy(&m_data);
+CAdvModePropertySheet::CAdvModePropertySheet(CWnd* pPane)
+    : TModePropertySheet<CAdvModeData>(kKind, pPane, 3, {}) {
   AddPage(&m_pageGeneral);
-}
-
-CAdvModePropertySheet::~CAdvModePropertySheet() = default;
-
-BOOL CAdvModePropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kRestoreDefaults) {
-    RestoreAdvDefaults();
-    return TRUE;
-  }
-  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSaveAsDefault) {
-    SaveAdvAsDefault();
-    return TRUE;
-  }
-  return CModePropertySheet::OnCommand(wParam, lParam);
-}
-
-void CAdvModePropertySheet::RestoreAdvDefaults() {
-  if (!AskYesNo(kRestoreDefaults)) return;
-  CAdvModeData* def = DefaultAdvSettings();
-  if (!def) return;
-  m_data = *def;
-  m_data.Validate();
-  if (m_pageGeneral.GetSafeHwnd()) m_pageGeneral.ResetControls();
-}
-
-BOOL CAdvModePropertySheet::SaveAdvAsDefault() {
-  if (!CommitPages()) return FALSE;
-  if (!AskYesNo(kSaveAsDefault)) return FALSE;
-  CAdvModeData* def = DefaultAdvSettings();
-  if (!def) return FALSE;
-  *def = m_data;
-  def->SetInitialized(1);
-  return GetDefaultModeSet()->SaveDefaultModeSet();
 }

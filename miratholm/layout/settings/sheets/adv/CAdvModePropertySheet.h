@@ -7,7 +7,7 @@
 #include "clientlibs/goxUI/CGoxLineWidthComboBox.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
-#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 
@@ -39,22 +39,16 @@ class CAdvGeneralPage : public CModePropertyPage {
   CAdvModeData* Data() const;
 };
 
-class CAdvModePropertySheet : public CModePropertySheet {
+// Restore-defaults and save-as-default exchange the settings with mode 3's default (the
+// assignment), never the shared flag words.
+class CAdvModePropertySheet : public TModePropertySheet<CAdvModeData> {
  public:
   static constexpr const char* kKind = "ACEA367F-CC39-4df6-B2A6-B5912269885E";
 
   explicit CAdvModePropertySheet(CWnd* pPane);
-  ~CAdvModePropertySheet() override;
 
-  // Command 5052: after a Yes the working copy takes mode 3's settings, validated.
-  void RestoreAdvDefaults();
-  // Command 5051: after a Yes mode 3's default takes the working copy and the Init flag; FALSE
-  // when answered No or not written.
-  BOOL SaveAdvAsDefault();
-
-  CAdvModeData m_data;
   CAdvGeneralPage m_pageGeneral;
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void Copy(CAdvModeData& to, const CAdvModeData& from) override { to = from; }
 };

@@ -19,8 +19,6 @@ enum : int {
 };
 constexpr UINT kNothingSelected = 43500, kNoItem = 43502, kNoChecked = 43503, kCategoryNames = 43141,
                kMoveUpTip = 43615, kMoveDownTip = 43616, kDigitFaceDefault = 36022;
-constexpr UINT kRestoreDefaults = 5052;
-constexpr UINT kSaveAsDefault = 5051;
 
 // The catalogue: each category a run of ids with consecutive label strings.
 struct Category {
@@ -64,10 +62,6 @@ void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
 
 
 
-CBarModeData* DefaultBarSettings() {
-  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
-  return set ? dynamic_cast<CBarModeData*>(set->GetDefaultModeData(2)) : nullptr;
-}
 
 }  // namespace
 
@@ -332,40 +326,7 @@ BOOL CBarItemsPage::Commit() {
   return TRUE;
 }
 
-CBarModePropertySheet::CBarModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, 2) {
-  SetWorkingCopy(&m_data);
+CBarModePropertySheet::CBarModePropertySheet(CWnd* pPane)
+    : TModePropertySheet<CBarModeData>(kKind, pPane, 2, {}) {
   AddPage(&m_pageItems);
-}
-
-CBarModePropertySheet::~CBarModePropertySheet() = default;
-
-BOOL CBarModePropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kRestoreDefaults) {
-    RestoreBarDefaults();
-    return TRUE;
-  }
-  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSaveAsDefault) {
-    SaveBarAsDefault();
-    return TRUE;
-  }
-  return CModePropertySheet::OnCommand(wParam, lParam);
-}
-
-void CBarModePropertySheet::RestoreBarDefaults() {
-  if (!AskYesNo(kRestoreDefaults)) return;
-  CBarModeData* def = DefaultBarSettings();
-  if (!def) return;
-  m_data = *def;
-  m_data.Validate();
-  if (m_pageItems.GetSafeHwnd()) m_pageItems.ResetControls();
-}
-
-BOOL CBarModePropertySheet::SaveBarAsDefault() {
-  if (!CommitPages()) return FALSE;
-  if (!AskYesNo(kSaveAsDefault)) return FALSE;
-  CBarModeData* def = DefaultBarSettings();
-  if (!def) return FALSE;
-  *def = m_data;
-  def->SetInitialized(1);
-  return GetDefaultModeSet()->SaveDefaultModeSet();
 }

@@ -7,7 +7,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/bar/CBarModeData.h"
-#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
 #include "platform/mfc/CComboBox.h"
@@ -61,21 +61,16 @@ class CBarItemsPage : public CModePropertyPage {
   CGoxToolTip m_tip;
 };
 
-class CBarModePropertySheet : public CModePropertySheet {
+// Restore-defaults and save-as-default exchange the settings with mode 2's default (the
+// assignment), never the shared flag words.
+class CBarModePropertySheet : public TModePropertySheet<CBarModeData> {
  public:
   static constexpr const char* kKind = "262B7523-E397-4573-9811-B45578A90449";
 
   explicit CBarModePropertySheet(CWnd* pPane);
-  ~CBarModePropertySheet() override;
 
-  // Command 5052: after a Yes the working copy takes mode 2's settings, validated.
-  void RestoreBarDefaults();
-  // Command 5051: the page committed, then after a Yes mode 2's default takes the working copy.
-  BOOL SaveBarAsDefault();
-
-  CBarModeData m_data;
   CBarItemsPage m_pageItems;
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void Copy(CBarModeData& to, const CBarModeData& from) override { to = from; }
 };

@@ -25,9 +25,6 @@ enum : int {
 constexpr UINT kSpeedNames = 44002;
 constexpr UINT kNoProvider = 43513;
 constexpr UINT kNoCategory = 43514;
-constexpr UINT kRestoreDefaults = 5052;
-constexpr UINT kSaveAsDefault = 5051;
-constexpr UINT kFirstShortcut = 1115;
 
 void RegisterTemplates() {
   static const bool registered = [] {
@@ -109,10 +106,6 @@ void MarkIds(CTreeCtrl& tree, const CStringArray& ids) {
   }
 }
 
-CNewsModeData* DefaultNewsSettings() {
-  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
-  return set ? dynamic_cast<CNewsModeData*>(set->GetDefaultModeData(11)) : nullptr;
-}
 
 }  // namespace
 
@@ -406,60 +399,8 @@ void CNewsFilterPage::OnCancel() {
 
 // ---- Sheet ----
 
-CNewsModePropertySheet::CNewsModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, 11) {
-  SetWorkingCopy(&m_data);
+CNewsModePropertySheet::CNewsModePropertySheet(CWnd* pPane)
+    : TModePropertySheet<CNewsModeData>(kKind, pPane, 11, {"(&G)", "(&R)"}) {
   AddPage(&m_pageDisplay);
   AddPage(&m_pageFilter);
-}
-
-CNewsModePropertySheet::~CNewsModePropertySheet() = default;
-
-BOOL CNewsModePropertySheet::OnInitDialog() {
-  CModePropertySheet::OnInitDialog();
-  m_shortcuts[0].Create("(&G)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, 1115);
-  m_shortcuts[1].Create("(&R)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, 1116);
-  return TRUE;
-}
-
-BOOL CNewsModePropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED) {
-    if (id == kRestoreDefaults) {
-      RestoreNewsDefaults();
-      return TRUE;
-    }
-    if (id == kSaveAsDefault) {
-      SaveNewsAsDefault();
-      return TRUE;
-    }
-    if (id == kFirstShortcut || id == kFirstShortcut + 1) {
-      SetActivePage(static_cast<int>(id - kFirstShortcut));
-      return TRUE;
-    }
-  }
-  return CModePropertySheet::OnCommand(wParam, lParam);
-}
-
-void CNewsModePropertySheet::RestoreNewsDefaults() {
-  if (!AskYesNo(kRestoreDefaults)) return;
-  CNewsModeData* def = DefaultNewsSettings();
-  if (!def) return;
-  m_data.CopyValues(*def);
-  m_data.Validate();
-  for (int i = 0; i < GetPageCount(); ++i) {
-    auto* page = DYNAMIC_DOWNCAST(CModePropertyPage, GetPage(i));
-    if (!page || !page->GetSafeHwnd()) continue;
-    page->LoadFromWorkingCopy();
-    page->ResetControls();
-  }
-}
-
-BOOL CNewsModePropertySheet::SaveNewsAsDefault() {
-  if (!CommitPages()) return FALSE;
-  if (!AskYesNo(kSaveAsDefault)) return FALSE;
-  CNewsModeData* def = DefaultNewsSettings();
-  if (!def) return FALSE;
-  def->CopyValues(m_data);
-  def->SetInitialized(1);
-  return GetDefaultModeSet()->SaveDefaultModeSet();
 }

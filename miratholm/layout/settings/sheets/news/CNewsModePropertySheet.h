@@ -11,7 +11,7 @@
 #include "miratholm/common/controls/CDlgTreeCtrl.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
-#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -79,27 +79,17 @@ class CNewsFilterPage : public CModePropertyPage {
   std::vector<NewsCategoryRecord> m_categories;
 };
 
-class CNewsModePropertySheet : public CModePropertySheet {
+// Restore-defaults and save-as-default exchange the news settings with mode 11's default
+// (CopyValues), never the shared flag words.
+class CNewsModePropertySheet : public TModePropertySheet<CNewsModeData> {
  public:
   static constexpr const char* kKind = "0C61C97E-AFA5-45a1-81C1-86AAB17840AC";
 
   explicit CNewsModePropertySheet(CWnd* pPane);
-  ~CNewsModePropertySheet() override;
 
-  // Command 5052: after a Yes the working copy takes mode 11's news settings, validated.
-  void RestoreNewsDefaults();
-  // Command 5051: pages committed, then after a Yes mode 11's default takes the working copy's
-  // news settings and the Init flag; FALSE when refused, answered No or not written.
-  BOOL SaveNewsAsDefault();
-
-  CNewsModeData m_data;
   CNewsDisplayPage m_pageDisplay;
   CNewsFilterPage m_pageFilter;
 
  protected:
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
- private:
-  CButton m_shortcuts[2];
+  void Copy(CNewsModeData& to, const CNewsModeData& from) override { to.CopyValues(from); }
 };
