@@ -12,3 +12,16 @@ BOOL CGoxToolTip::AddWindowTool(CWnd* pControl, LPCSTR szText) {
   ti.lpszText = const_cast<LPSTR>(szText ? szText : "");
   return (BOOL)SendMessage(TTM_ADDTOOLA, 0, (LPARAM)&ti);
 }
+
+BOOL CGoxToolTip::AddRectTool(CWnd* pWnd, LPCSTR szText, const CRect& rc, UINT nIDTool) {
+  if (m_hWnd == nullptr || pWnd == nullptr || pWnd->m_hWnd == nullptr) return FALSE;
+  TOOLINFOA ti = {};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = pWnd->m_hWnd;
+  ti.uId = nIDTool;
+  SendMessage(TTM_DELTOOLA, 0, (LPARAM)&ti);
+  ti.uFlags = TTF_SUBCLASS;
+  ti.rect = rc;
+  ti.lpszText = const_cast<LPSTR>(szText ? szText : "");
+  return (BOOL)SendMessage(TTM_ADDTOOLA, 0, (LPARAM)&ti);
+}
