@@ -53,6 +53,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorChanged)
   ON_MESSAGE(kKChartRefresh, OnRefresh)
   ON_MESSAGE(kKChartMsgRelayout, OnRelayout)
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CKChartPaneWnd::CKChartPaneWnd() = default;
@@ -120,6 +121,7 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CKChartPaneWnd::OnDestroy() {
+  KillTimer(1);
   if (m_pChartWnd) {
     m_pChartWnd->DestroyWindow();
     m_pChartWnd = nullptr;
@@ -163,6 +165,8 @@ void CKChartPaneWnd::OnInitialUpdate() {
       Relayout(r);
       m_pChartWnd->InitChart();
     }
+    m_bRotateOn = settings->GetSymbolRotate();
+    UpdateRotateTimer();
   }
   CPaneWnd::OnInitialUpdate();
 }
@@ -515,6 +519,14 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == kKChartFreqButton) {
     ShowFreqMenu();
+    return TRUE;
+  }
+  if (id == kKChartFullSheet || id == kKChartSettingsButton) {
+    OpenSettingsSheet(id == kKChartFullSheet);
+    return TRUE;
+  }
+  if (id == 6204 || id == 6205) {
+    StepSymbol(id);
     return TRUE;
   }
   if (id == kKChartZoomOut || id == kKChartZoomIn || id == kKChartZoomReset) {

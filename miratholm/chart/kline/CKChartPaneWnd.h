@@ -17,6 +17,7 @@
 class CTABaseWnd;
 class CTAStockKey;
 class CKChartModeData;
+class CKChartPropertySheet;
 
 // Names the K-line pane and its settings class in the pane-mode table (mode 10).
 void RegisterKChartPaneMode();
@@ -29,6 +30,7 @@ constexpr UINT kKChartSettingsButton = 8555;
 constexpr UINT kKChartFreqButton = 8558;
 constexpr UINT kKChartRefresh = 0x605;
 constexpr UINT kKChartFreqMenu = 8600;
+constexpr UINT kKChartFullSheet = 6115;
 
 // The newest history bars of the pane's frequency.
 struct KChartHistCache {
@@ -84,6 +86,26 @@ class CKChartPaneWnd : public CPaneWnd {
   void Relayout(RECT r);
   RECT GetChartRect(const RECT& r);
 
+  // ---- Settings ----
+  // Commands 6115 (every page) and 8555 (the overlay and sub-chart pages): the settings sheet on
+  // a copy of the settings, taken over on OK. Nothing while the page is locked or another modal
+  // dialog is up.
+  void OpenSettingsSheet(BOOL full);
+  // Takes edited settings over into live (symbol, frequency, list, display flags, rotation,
+  // then the chart: kept for the same chart type, else made anew); TRUE when the pane must be
+  // repainted.
+  BOOL ApplyModeData(CKChartModeData* live, CKChartModeData* edited);
+  void OnModeDataChanged(CModeData* edited) override;
+  // Commands 6204 (previous) and 6205 (next, also each tick of the rotation timer): the
+  // neighbouring symbol of the settings' watch list, wrapping at both ends.
+  void StepSymbol(UINT command);
+  // The symbol before or after current in the watch list; its first symbol when current is not
+  // in it; empty without a list or rows.
+  CString GetNeighbourSymbol(const CString& current, BOOL next);
+  // Timer 1 runs every cycle time while the settings rotate the symbols.
+  void UpdateRotateTimer();
+  BOOL IsRotating() const { return m_bRotateOn; }
+
   // ---- CPaneWnd ----
   void OnInitialUpdate() override;
   void Draw(CDC* dc) override;
@@ -106,7 +128,13 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
+  afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
+
+  // Runs the settings sheet modally; IDOK when the user accepted.
+  virtual INT_PTR RunSettingsSheet(CKChartPropertySheet* sheet);
+  // Raises the page document's modified level (1 view changes, 2 settings changes).
+  void SetModified(int level);
 
  private:
   void LayoutScrollBars(const RECT& r);
@@ -116,6 +144,7 @@ class CKChartPaneWnd : public CPaneWnd {
   CGoxToolTip m_toolTip;  // the buttons' tips
   CTABaseWnd* m_pChartWnd = nullptr;  // a child; it deletes itself when destroyed
   int m_nChartType = 1;
+  BOOL m_bRotateOn = FALSE;
   CStockkeyPoolMgr m_keyPool;  // keeps the symbol subscribed
   CString m_pooledSymbol;
   std::unique_ptr<CTAStockKey> m_key;  // the chart's key of the pooled symbol

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
+#include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -43,6 +45,13 @@ class TestPane : public CKChartPaneWnd {
  public:
   CKChartModeData settings;
   CKChartModeData* GetKChartModeData() override { return &settings; }
+  // Stands in for the user at the settings sheet: edits the sheet's copy and answers.
+  std::function<INT_PTR(CKChartPropertySheet*)> user;
+  int sheets = 0;
+  INT_PTR RunSettingsSheet(CKChartPropertySheet* sheet) override {
+    ++sheets;
+    return user ? user(sheet) : IDCANCEL;
+  }
 };
 
 constexpr int kToday = 20250310;
@@ -509,6 +518,116 @@ TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
   pane_->SendMessage(WM_COMMAND, 8611, 0);  // day again: nothing to do
   EXPECT_EQ(8, pane_->settings.GetFreq());
   EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
+}
+
+// The settings sheet edits a copy: Cancel takes nothing; OK takes the copy over into the live
+// settings and the same chart window (the indicators rebuilt); an unknown symbol is refused and
+// the old one kept, a known one moves the chart to it. 8555 offers the overlay and sub-chart
+// pages, 6115 all four.
+TEST_F(KChartPaneTest, TheSettingsSheetEditsACopyAndOKTakesItOver) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 1100);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(1u, chart->GetTAObj()->GetSubTA().size());
+  const int days = chart->GetTAObj()->GetBarCount();
+  struct Case {
+    UINT command;
+    const char* symbol;  // the copy's symbol; null keeps it
+    INT_PTR answer;
+    BOOL fullSheet;
+    size_t subCharts;  // afterwards
+    const char* liveSymbol;
+  };
+  const Case cases[] = {
+      {8555, nullptr, IDCANCEL, FALSE, 1, "2330.TW"},
+      {6115, nullptr, IDOK, TRUE, 2, "2330.TW"},
+      {8555, "NOSUCH.TW", IDOK, FALSE, 2, "2330.TW"},
+      {6115, "2317.TW", IDOK, TRUE, 2, "2317.TW"},
+  };
+  int lineWidth = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    BOOL full = -1;
+    ++lineWidth;
+    pane_->user = [&](CKChartPropertySheet* sheet) {
+      full = sheet->IsPageInSheet(0);
+      EXPECT_TRUE(sheet->IsPageInSheet(3));
+      CSubChartSetting* slot = sheet->m_data.GetSubChartSetting(8, 1);
+      slot->SetShown(TRUE);
+      slot->SetKind(0, 1000);
+      slot->SetKind(1, 1001);
+      sheet->m_data.SetLineWidth(lineWidth);
+      if (c.symbol) sheet->m_data.SetSymbolID(c.symbol, TRUE, FALSE);
+      return c.answer;
+    };
+    pane_->SendMessage(WM_COMMAND, c.command, 0);
+    Pump();
+    EXPECT_EQ(c.fullSheet, full);
+    EXPECT_EQ(chart, Chart());
+    EXPECT_EQ(c.subCharts, chart->GetTAObj()->GetSubTA().size());
+    EXPECT_EQ(c.answer == IDOK ? lineWidth : 1, pane_->settings.GetLineWidth());
+    CString live;
+    pane_->settings.GetSymbolID(&live);
+    EXPECT_STREQ(c.liveSymbol, live);
+    ASSERT_NE(nullptr, pane_->GetStockKey());
+    CString keyID;
+    pane_->GetStockKey()->GetID(keyID);
+    EXPECT_STREQ(c.liveSymbol, keyID);
+    if (c.answer != IDOK) lineWidth = 1;
+  }
+  EXPECT_EQ(1001, chart->GetTAObj()->GetSubTA()[1]->GetKind());
+  EXPECT_LT(chart->GetTAObj()->GetBarCount(), days);
+}
+
+// The previous and next commands and the rotation timer walk the watch list, wrapping at both
+// ends; a symbol outside the list steps to its first; a locked symbol stays.
+TEST_F(KChartPaneTest, SymbolsStepAndRotateThroughTheWatchList) {
+  const int third = src_.AddSymbol("2454.TW", "MediaTek", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+  for (int s : {sym_, other_, third}) src_.SetHistory(s, QUOTE_FREQ_DAY, Days(30));
+  Start();
+  Open();
+  CListID list(LISTID_BASEATTR, "2317.TW,2330.TW,2454.TW");
+  pane_->settings.SetListID(&list);
+  struct Step {
+    UINT command;
+    const char* expect;
+  };
+  const Step steps[] = {{6205, "2454.TW"}, {6205, "2317.TW"}, {6204, "2454.TW"}, {6204, "2330.TW"}};
+  for (const Step& st : steps) {
+    pane_->SendMessage(WM_COMMAND, st.command, 0);
+    CString now;
+    pane_->settings.GetSymbolID(&now);
+    EXPECT_STREQ(st.expect, now) << st.command;
+  }
+  CString keyID;
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  pane_->GetStockKey()->GetID(keyID);
+  EXPECT_STREQ("2330.TW", keyID);
+  // Rotation on through the sheet: the timer steps to the next symbol.
+  pane_->user = [](CKChartPropertySheet* sheet) {
+    sheet->m_data.SetSymbolRotate(TRUE);
+    sheet->m_data.SetSymbolCycleTime(5);
+    return IDOK;
+  };
+  pane_->SendMessage(WM_COMMAND, 6115, 0);
+  EXPECT_TRUE(pane_->IsRotating());
+  pane_->SendMessage(WM_TIMER, 1, 0);
+  CString now;
+  pane_->settings.GetSymbolID(&now);
+  EXPECT_STREQ("2454.TW", now);
+  pane_->settings.SetSymbolID("9999.TW", TRUE, FALSE);
+  pane_->SendMessage(WM_COMMAND, 6205, 0);
+  pane_->settings.GetSymbolID(&now);
+  EXPECT_STREQ("2317.TW", now);
+  pane_->settings.SetLockSymbol(TRUE);
+  pane_->SendMessage(WM_COMMAND, 6205, 0);
+  pane_->settings.GetSymbolID(&now);
+  EXPECT_STREQ("2317.TW", now);
 }
 
 }  // namespace

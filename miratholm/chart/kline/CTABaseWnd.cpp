@@ -84,3 +84,14 @@ BOOL CTABaseWnd::DrawUnauthorizedNotice(CDC* dc, const RECT& rect) {
   dc->DrawText(line, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   return TRUE;
 }
+
+void CTABaseWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
+  CKChartModeData* live = GetModeData();
+  if (!old || !edited || !live || live == edited) return;
+  // The pane has already taken (or refused) the edited symbol; the copy must not undo that.
+  CString symbol;
+  live->GetSymbolID(&symbol);
+  live->AssignFrom(*edited);
+  live->SetSymbolID(symbol, TRUE, FALSE);
+  live->SetLoaded(FALSE);
+}

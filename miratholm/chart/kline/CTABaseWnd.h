@@ -46,6 +46,11 @@ class CTABaseWnd : public CWnd {
   virtual void OnFontChanged() {}
   virtual void OnFreqChanged() {}
   virtual void OnIndicatorChanged() {}
+  // An overlay, indicator or title flag of the live settings changed: recompute and repaint.
+  virtual void RefreshSettings() { OnIndicatorChanged(); }
+  // Edited settings of the same chart type: the live settings take them over (the symbol the
+  // pane accepted is kept) and the chart recomputes from them.
+  virtual void ApplySettings(CKChartModeData* old, CKChartModeData* edited);
   virtual void OnChartHScroll(UINT code, UINT pos) {}
   virtual BOOL OnChartKey(UINT key, UINT repeat, UINT flags) { return FALSE; }
   virtual void OnColorSchemeChanged();

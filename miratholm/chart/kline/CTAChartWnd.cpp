@@ -717,6 +717,21 @@ void CTAChartWnd::OnIndicatorChanged() {
   Redraw();
 }
 
+void CTAChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
+  CTABaseWnd::ApplySettings(old, edited);
+  CKChartModeData* settings = GetModeData();
+  if (!old || !edited || !settings) return;
+  CStockKey* key = GetStockKey();
+  m_pTAObj->SetLogScale(settings->GetCoordType() == 2 ? 1 : 0);
+  m_nFreq = GetEffectiveFreq(key, settings);
+  m_nSelArea = settings->GetActiveArea();
+  if (m_nSelArea == 0 && !IsMainShown()) m_nSelArea = 1;
+  Relayout(TRUE);
+  LoadAndPrepare(key, m_nFreq, FALSE);
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
 void CTAChartWnd::OnColorSchemeChanged() {
   m_pTAObj->SetColorScheme(GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr);
   Redraw();

@@ -92,6 +92,7 @@ class CTAChartWnd : public CTABaseWnd {
   void OnFontChanged() override;
   void OnFreqChanged() override;
   void OnIndicatorChanged() override;
+  void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
   void OnColorSchemeChanged() override;
