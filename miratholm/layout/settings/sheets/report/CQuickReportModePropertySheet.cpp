@@ -29,7 +29,6 @@ void RegisterTemplate() {
     DialogTemplate t(0, 0, 240, 150, ACP("類型"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     t.Font(9, "MS Shell Dlg")
         .RadioButton(kType8, ACP("快速下單回報"), 7, 8, 80, 10, WS_GROUP)
-        .CheckBox(kSync, ACP("與下單列連動"), 100, 8, 80, 10)
         .RadioButton(kFamily0, ACP("委託回報"), 7, 26, 80, 10)
         .ComboBox(kCombo0, 100, 24, 90, 80, list)
         .RadioButton(kFamily1, ACP("成交回報"), 7, 44, 80, 10)
@@ -37,7 +36,8 @@ void RegisterTemplate() {
         .RadioButton(kFamily3, ACP("庫存"), 7, 62, 80, 10)
         .ComboBox(kCombo3, 100, 60, 90, 80, list)
         .RadioButton(kType4, ACP("帳務"), 7, 80, 80, 10)
-        .RadioButton(kType5, ACP("期權部位"), 7, 98, 80, 10);
+        .RadioButton(kType5, ACP("期權部位"), 7, 98, 80, 10)
+        .CheckBox(kSync, ACP("與下單列連動"), 100, 8, 80, 10, WS_GROUP);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_REPORT_PAGE), t) != FALSE;
   }();
   (void)registered;
