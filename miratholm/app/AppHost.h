@@ -22,6 +22,8 @@ class CAppHost : public ICommonHost, public IPaintHost {
   BOOL HasMainStatusBar(CMainFrame* pFrame) override;
   int GetActiveDesktopKind(CMainFrame* pFrame) override;
   BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) override;
+  // The frame's symbol page (the first main frame when pFrame is NULL); AppLayoutHosts.cpp.
+  BOOL OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) override;
   int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) override;
 
   // IPaintHost

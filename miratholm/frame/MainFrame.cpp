@@ -559,6 +559,7 @@ namespace {
 // document goes into the recent list of the main frame that shows it.
 class CFrameDocHost : public CDocViewHost {
  public:
+  BOOL LoadMenuConfigDoc(CXmlDoc& doc) override { return CMainFrame::LoadDeliveredConfiguration(doc); }
   BOOL AddToRecentList(CgoxDoc* pDoc) override {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
     return frame ? frame->GetRecentList().AddDocument(pDoc) : FALSE;

@@ -36,6 +36,7 @@ class CTradeLayoutDoc;
 class CObject;
 class CChildFrame;
 class CView;
+class CXmlDoc;
 
 // Command and bar ids the frame owns.
 enum : UINT {
@@ -179,6 +180,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The delivered user configuration (UTF-8 XML; empty when the login delivered none) and what the
   // user may see; read when the window is created.
   void SetUserConfiguration(std::string xml, CMenuAuthority authority) {
+    RememberDeliveredConfiguration(xml);
     m_strUserConfig = std::move(xml);
     m_authority = std::move(authority);
   }
@@ -327,8 +329,18 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The symbol id of a text: an id (any case), a code of the default market, a name or code.
   static BOOL ResolveSymbol(const CString& strText, CString& strSymbol);
   BOOL OpenSymbolInView(const CString& strSymbol, BOOL bLink);
-  // The symbol's page through the application (leaving the trade desktop first).
+  // The symbol's page of mode 1 (tick) or 0 (chart), leaving the trade desktop first; when the
+  // user's own page cannot be opened the user may clear it and open the configuration's page.
   BOOL OpenSymbolPage(const CString& strSymbol, int nMode, BOOL bRetry);
+  // The page address for the symbol ("id|list" is cut at the bar): the user's page file of the
+  // mode (system parameters), else the configuration's; empty when neither exists.
+  static CString GetSymbolPageUrl(int nMode, const CString& strSymbol);
+  // The configuration's page of the mode only (URL type 0 for mode 1, 1 for mode 0).
+  static CString GetSystemSymbolPageUrl(int nMode, const CString& strSymbol);
+  // The delivered configuration the documents read (the latest frame's; every frame of a
+  // session has the same one).
+  static void RememberDeliveredConfiguration(const std::string& xml);
+  static BOOL LoadDeliveredConfiguration(CXmlDoc& doc);
   // The pane mode of the current page's active pane; -1 without one.
   int GetActivePaneMode() const;
   // ---- The trade desktop (3) ----

@@ -140,11 +140,5 @@ BOOL CMainFrame::OpenSymbolInView(const CString& strSymbol, BOOL bLink) {
   return FALSE;
 }
 
-BOOL CMainFrame::OpenSymbolPage(const CString& strSymbol, int nMode, BOOL bRetry) {
-  if (strSymbol.IsEmpty()) return FALSE;
-  if (IsTradeDesktop(m_nActiveDesktop)) SwitchDesktop(0, FALSE, FALSE);
-  return GetCommonHost()->OpenSymbolPage(this, strSymbol, nMode, bRetry ? 1 : -1);
-}
-
 // 6479: the text of the symbol box, as Enter in it.
 void CMainFrame::OnSymbolEntryCommand() { OnSymbolComboExecute(); }

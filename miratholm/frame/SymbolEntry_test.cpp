@@ -2,13 +2,16 @@
 // (not on the trade desktop), a symbol's id, code or name goes to the current page's active
 // pane, and a text nothing knows keeps the box's text.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
@@ -128,6 +131,81 @@ TEST_F(SymbolEntryTest, PageCodesOpenTheirPageAndSymbolsGoToTheActivePane) {
   EXPECT_FALSE(frame->TryPageCode("12"));
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// The symbol pages: type 0 is the tick page, type 1 the chart page of the configuration.
+const char kPageConfig[] = R"(<Configuration><TopMenu>
+  <Menu ID="0" name="Quotes"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart" Code="12"/></Menu>
+</TopMenu><Urls>
+  <Item Type="0" Url="page://[Mirat.RCFILE]\TWChart?%s" Desc="Tick"/>
+  <Item Type="1" Url="page://[Mirat.RCFILE]\TWQuote?%s" Desc="Chart"/>
+</Urls></Configuration>)";
+
+// Answers the question about the user's own page and counts it.
+struct AnsweringHost : ICommonHost {
+  int answer = IDYES;
+  std::vector<UINT> asked;
+  int AppMessageBoxId(CWnd*, UINT nId, UINT) override {
+    asked.push_back(nId);
+    return answer;
+  }
+};
+
+TEST_F(SymbolEntryTest, SymbolPagesPreferTheUsersPageAndFallBackToTheConfigurationsOnRequest) {
+  std::string folder = std::string(getenv("TMPDIR") && *getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/sympage.XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  CSysParam& sp = GetSysParam();
+  sp.Load(folder.c_str());
+  AnsweringHost host;
+  SetCommonHost(&host);
+  CMainFrameInit init;
+  init.frameIndex = 9;
+  init.userConfigXml = kPageConfig;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+
+  // The list after the bar never reaches the address; each mode has its own type.
+  EXPECT_EQ(std::string(CMainFrame::GetSymbolPageUrl(1, "2330.TW|3,12")), "page://[Mirat.RCFILE]\\TWChart?2330.TW");
+  EXPECT_EQ(std::string(CMainFrame::GetSymbolPageUrl(0, "2330.TW")), "page://[Mirat.RCFILE]\\TWQuote?2330.TW");
+  EXPECT_FALSE(frame->OpenSymbolPage("", 1, FALSE));
+
+  const std::string missing = folder + "/Gone.goxp";
+  const struct {
+    int answer;
+    BOOL opened;
+    bool kept;  // the user's page setting survives
+  } cases[] = {{IDNO, TRUE, true}, {IDYES, TRUE, false}};
+  for (const auto& c : cases) {
+    sp.SetCustomPage1(missing.c_str());
+    EXPECT_NE(std::string(CMainFrame::GetSymbolPageUrl(1, "2317.TW")).find("Gone.goxp?2317.TW"), std::string::npos);
+    host.answer = c.answer;
+    host.asked.clear();
+    frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+    EXPECT_EQ(frame->OpenSymbolPage("2317.TW", 1, FALSE), c.opened) << c.answer;
+    usertest::Pump();
+    EXPECT_EQ(host.asked, std::vector<UINT>{47090}) << c.answer;
+    EXPECT_EQ(std::string(sp.GetCustomPage1()), c.kept ? missing : std::string()) << c.answer;
+    EXPECT_EQ(frame->GetActiveDesktopID(), 0) << "the page opens on a page desktop";
+    if (!c.kept) {
+      EXPECT_NE(Address(frame).find("TWChart"), std::string::npos) << Address(frame);
+      // The cleared setting was written.
+      CSysParam stored;
+      stored.Load(folder.c_str());
+      EXPECT_TRUE(stored.GetCustomPage1().IsEmpty());
+    }
+  }
+  // The configuration's own page opens without a question; the chart page of mode 0 too.
+  host.asked.clear();
+  EXPECT_TRUE(frame->OpenSymbolPage("2330.TW", 0, FALSE));
+  usertest::Pump();
+  EXPECT_NE(Address(frame).find("TWQuote"), std::string::npos) << Address(frame);
+  EXPECT_TRUE(host.asked.empty());
+  frame->DestroyWindow();
+  usertest::Pump();
+  SetCommonHost(nullptr);
+  sp.Load(CString());
 }
 
 }  // namespace
