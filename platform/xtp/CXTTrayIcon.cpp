@@ -1,8 +1,46 @@
 #include "platform/xtp/CXTTrayIcon.h"
 
+#include "platform/xtp/XTrayDock.h"
+
 namespace {
-const UINT_PTR kAnimationTimer = 1;
+const UINT_PTR kAnimationTimer = 1, kTrayTimer = 2;
+// How often the tray's events are read while the icon is docked.
+const UINT kTrayPoll = 50;
+
+// The icon's pixels, 0xAARRGGBB (alpha 0 where the mask leaves the background).
+bool IconPixels(HICON hIcon, std::vector<uint32_t>* out, int* w, int* h) {
+  ICONINFO ii = {};
+  if (!hIcon || !::GetIconInfo(hIcon, &ii)) return false;
+  bool ok = false;
+  BITMAP bm = {};
+  HBITMAP colour = ii.hbmColor ? ii.hbmColor : ii.hbmMask;
+  if (colour && ::GetObjectA(colour, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0 && bm.bmWidth <= 256 &&
+      bm.bmHeight <= 256) {
+    *w = bm.bmWidth;
+    *h = ii.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = *w;
+    bi.bmiHeader.biHeight = -*h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pix((size_t)*w * *h), mask((size_t)*w * *h, 0);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    ok = ::GetDIBits(dc, colour, 0, (UINT)*h, pix.data(), &bi, DIB_RGB_COLORS) > 0;
+    if (ok && ii.hbmColor && ii.hbmMask) ::GetDIBits(dc, ii.hbmMask, 0, (UINT)*h, mask.data(), &bi, DIB_RGB_COLORS);
+    ::DeleteDC(dc);
+    if (ok) {
+      out->resize(pix.size());
+      // A set mask pixel (white) is transparent.
+      for (size_t i = 0; i < pix.size(); i++) (*out)[i] = (mask[i] & 0xFFFFFF) ? 0 : (0xFF000000u | (pix[i] & 0xFFFFFF));
+    }
+  }
+  if (ii.hbmColor) ::DeleteObject(ii.hbmColor);
+  if (ii.hbmMask) ::DeleteObject(ii.hbmMask);
+  return ok;
 }
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CXTTrayIcon, CWnd)
   ON_WM_TIMER()
@@ -11,7 +49,30 @@ END_MESSAGE_MAP()
 CXTTrayIcon::CXTTrayIcon() = default;
 
 CXTTrayIcon::~CXTTrayIcon() {
+  m_dock.reset();
   if (GetSafeHwnd()) DestroyWindow();
+}
+
+unsigned long CXTTrayIcon::GetDockWindow() const { return m_dock ? m_dock->Window() : 0; }
+
+void CXTTrayIcon::Dock() {
+  if (!m_dock) m_dock = XTrayDock::Open(nullptr);
+  if (!m_dock) return;
+  ShowPicture();
+  if (GetSafeHwnd()) SetTimer(kTrayTimer, kTrayPoll, nullptr);
+}
+
+void CXTTrayIcon::Undock() {
+  if (GetSafeHwnd()) KillTimer(kTrayTimer);
+  m_dock.reset();
+}
+
+void CXTTrayIcon::ShowPicture() {
+  if (!m_dock) return;
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  if (IconPixels(m_hIcon, &pixels, &w, &h)) m_dock->SetPicture(pixels, w, h);
+  else m_dock->SetPicture({}, 0, 0);
 }
 
 HICON CXTTrayIcon::LoadIconRes(UINT nID) const {
@@ -28,17 +89,19 @@ BOOL CXTTrayIcon::Create(LPCTSTR lpszCaption, DWORD, CWnd* pParentWnd, UINT uIco
   m_strTooltip = lpszCaption ? lpszCaption : "";
   if (uIcon) SetIcon(uIcon);
   m_bShown = TRUE;
+  Dock();
   return TRUE;
 }
 
 BOOL CXTTrayIcon::SetIcon(HICON hIcon) {
   m_hIcon = hIcon;
+  ShowPicture();
   return TRUE;
 }
 
 BOOL CXTTrayIcon::SetIcon(UINT nIDResource) {
   // A missing icon resource leaves the icon as it is; the call still succeeds.
-  if (HICON h = LoadIconRes(nIDResource)) m_hIcon = h;
+  if (HICON h = LoadIconRes(nIDResource)) SetIcon(h);
   return TRUE;
 }
 
@@ -67,13 +130,21 @@ void CXTTrayIcon::StopAnimation() {
   if (!m_bAnimating) return;
   m_bAnimating = FALSE;
   if (GetSafeHwnd()) KillTimer(kAnimationTimer);
-  m_hIcon = m_hIconBeforeAnimation;
+  SetIcon(m_hIconBeforeAnimation);
 }
 
 void CXTTrayIcon::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kTrayTimer) {
+    if (!m_dock) return;
+    std::vector<UINT> clicks;
+    m_dock->Poll(&clicks);
+    if (m_uCallback && m_pNotify && m_pNotify->GetSafeHwnd())
+      for (UINT msg : clicks) m_pNotify->PostMessage(m_uCallback, (WPARAM)m_nIDMenu, (LPARAM)msg);
+    return;
+  }
   if (nIDEvent != kAnimationTimer) return CWnd::OnTimer(nIDEvent);
   if (!m_bAnimating || m_frames.empty()) return;
-  m_hIcon = m_frames[m_nFrame++ % m_frames.size()];
+  SetIcon(m_frames[m_nFrame++ % m_frames.size()]);
 }
 
 BOOL CXTTrayIcon::ShowBalloonTip(LPCTSTR lpszInfo, LPCTSTR, DWORD, UINT) {
@@ -83,16 +154,19 @@ BOOL CXTTrayIcon::ShowBalloonTip(LPCTSTR lpszInfo, LPCTSTR, DWORD, UINT) {
 
 BOOL CXTTrayIcon::ShowIcon() {
   m_bShown = TRUE;
+  Dock();
   return TRUE;
 }
 
 BOOL CXTTrayIcon::HideIcon() {
   m_bShown = FALSE;
+  Undock();
   return TRUE;
 }
 
 BOOL CXTTrayIcon::RemoveIcon() {
   StopAnimation();
   m_bShown = FALSE;
+  Undock();
   return TRUE;
 }

@@ -1,11 +1,17 @@
-// The toolkit's notification-area icon. This desktop offers no notification area to the program,
-// so the icon is kept but not shown: every call succeeds and keeps its state (icon, tooltip,
-// balloon, animation frames), which the program may read back; no tray messages arrive.
+// The toolkit's notification-area icon. On an X11 desktop with a system tray the icon shows
+// there (XTrayDock): its picture follows SetIcon and the animation frames, and clicks on it
+// reach the notification window as the callback message (SetCallbackMessage) with the icon's
+// id in wParam and the mouse message in lParam. Without a tray nothing is shown. Either way
+// every call succeeds and keeps its state (icon, tooltip, balloon, animation frames), which the
+// program may read back; tooltips and balloons are kept, not shown.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/mfc/afxwin.h"
+
+class XTrayDock;
 
 #define NIIF_NONE 0x00000000
 #define NIIF_INFO 0x00000001
@@ -39,12 +45,19 @@ class CXTTrayIcon : public CWnd {
   void SetCallbackMessage(UINT uNewCallbackMessage) { m_uCallback = uNewCallbackMessage; }
   CWnd* GetNotificationWnd() const { return m_pNotify; }
   UINT GetMenuID() const { return m_nIDMenu; }
+  // Whether the desktop's tray holds the icon now.
+  BOOL IsDocked() const { return m_dock != nullptr; }
+  // The X window of the docked icon (0 when not docked).
+  unsigned long GetDockWindow() const;
 
  protected:
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   void PostNcDestroy() override {}
   DECLARE_MESSAGE_MAP()
   HICON LoadIconRes(UINT nID) const;
+  void Dock();
+  void Undock();
+  void ShowPicture();
 
   HICON m_hIcon = nullptr;
   HICON m_hIconBeforeAnimation = nullptr;
@@ -57,4 +70,5 @@ class CXTTrayIcon : public CWnd {
   UINT m_uCallback = 0;
   BOOL m_bAnimating = FALSE;
   BOOL m_bShown = FALSE;
+  std::unique_ptr<XTrayDock> m_dock;
 };
