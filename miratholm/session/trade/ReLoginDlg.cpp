@@ -20,7 +20,7 @@ CString Text(UINT id) {
 
 void RegisterTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 200, 104, Text(37499), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    DialogTemplate t(0, 0, 200, 104, Text(62215), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, Text(47212), 8, 10, 56, 10)
         .ComboBox(IDC_RELOGIN_TYPE, 66, 8, 126, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
