@@ -1,10 +1,16 @@
-// The K-line pane's settings sheet and the taking over of edited settings.
+// The K-line pane's settings sheet, the taking over of edited settings, symbol stepping and
+// rotation, the chart commands and the context menu.
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
+#include "miratholm/chart/model/TAOutput.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
+#include "platform/mfc/CMenu.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -174,4 +180,293 @@ void CKChartPaneWnd::UpdateRotateTimer() {
 
 void CKChartPaneWnd::OnTimer(UINT_PTR id) {
   if (id == 1 && IsReady()) SendMessage(WM_COMMAND, 6205, 0);
+}
+
+// ---- Chart commands ------------------------------------------------------------------------
+
+namespace {
+
+struct IndicatorRow {
+  UINT commandBase;
+  int kindBase, kindEnd;
+};
+constexpr IndicatorRow kIndicatorRows[] = {
+    {8650, 0, 54}, {8700, 100, 108}, {8750, 200, 219}, {8800, 1000, 1032}, {8850, 2000, 2019}};
+
+constexpr UINT kChartTypeCommands[] = {8617, 8618, 8619, 8620, 8621, 8623, 8622};  // by type 0-6
+
+bool InRange(UINT id, UINT lo, UINT hi) { return id >= lo && id <= hi; }
+
+bool IsOwnChartType(int type) { return type == 0 || type == 1 || type == 2 || type == 5; }
+
+}  // namespace
+
+void KChartIndicatorOfCommand(UINT id, int* family, int* kind) {
+  int f = -1, k = -1;
+  if (InRange(id, 8651, 8659) || InRange(id, 8662, 8671) || InRange(id, 8677, 8680) || InRange(id, 8686, 8696)) {
+    f = 0;
+    k = static_cast<int>(id) - 8650;
+  } else if (InRange(id, 8660, 8661) || InRange(id, 8672, 8676) || InRange(id, 8684, 8685)) {
+    f = 100;
+    k = static_cast<int>(id) - 8650;
+  } else if (InRange(id, 8681, 8683)) {
+    f = 200;
+    k = static_cast<int>(id) - 8650;
+  } else if (InRange(id, 8701, 8707)) {
+    f = 100;
+    k = static_cast<int>(id) - 8600;
+  } else if (InRange(id, 8751, 8764)) {
+    f = 200;
+    k = static_cast<int>(id) - 8550;
+  } else if (InRange(id, 8801, 8831)) {
+    f = 1000;
+    k = static_cast<int>(id) - 7800;
+  } else if (InRange(id, 8851, 8867)) {
+    f = 2000;
+    k = static_cast<int>(id) - 6850;
+  } else if (id == 8700 || id == 8750 || id == 8800 || id == 8850) {
+    f = id == 8700 ? 100 : id == 8750 ? 200 : id == 8800 ? 1000 : 2000;
+  }
+  *family = f;
+  *kind = k;
+}
+
+UINT KChartCommandOfIndicator(int kind) {
+  for (const IndicatorRow& r : kIndicatorRows)
+    if (kind >= r.kindBase && kind < r.kindEnd) return static_cast<UINT>(kind - r.kindBase) + r.commandBase;
+  return 0;
+}
+
+int KChartTypeOfCommand(UINT id) {
+  for (int t = 0; t < 7; ++t)
+    if (kChartTypeCommands[t] == id) return t;
+  return 1;
+}
+
+UINT KChartCommandOfType(int type) { return type >= 0 && type < 7 ? kChartTypeCommands[type] : 8618; }
+
+int CKChartPaneWnd::ResolveAreaSlot(int area) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings || area <= 0) return -1;
+  const int f = settings->GetFreq();
+  for (int i = 0, k = 1; i < 6; ++i)
+    if (settings->IsSubChartShown(f, i) && k++ == area) return i;
+  return -1;
+}
+
+BOOL CKChartPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
+  CKChartModeData* settings = GetKChartModeData();
+  *enabled = TRUE;
+  *checked = FALSE;
+  if (!settings) return FALSE;
+  const int f = settings->GetFreq();
+  const bool ownType = IsOwnChartType(m_nChartType);
+  CStockKey* key = GetStockKey();
+  if (id == 6204 || id == 6205) {
+    *enabled = !settings->GetLockSymbol() && !GetNeighbourSymbol(CString(), TRUE).IsEmpty();
+  } else if (id == 7502) {
+    *checked = settings->GetShowTitle();
+  } else if (InRange(id, 8602, 8616)) {
+    *checked = CFrequencyUtility::SwitchFrequencyType(id) == GetEffectiveFreq(key, settings);
+  } else if (InRange(id, 8617, 8623)) {
+    const int type = KChartTypeOfCommand(id);
+    bool anySub = false;
+    for (int i = 0; i < 5; ++i) anySub = anySub || settings->IsSubChartShown(f, i);
+    // Only the technical-analysis chart exists as a window: the other types cannot be chosen.
+    *enabled = settings->GetShowPan(1) && IsOwnChartType(type) && (type != 5 || anySub);
+    *checked = KChartCommandOfType(settings->GetChartType(f)) == id;
+  } else if (InRange(id, 8624, 8634)) {
+    CKChartMainSetting* main = settings->GetMainSetting(f);
+    *enabled = ownType;
+    if (ownType && main) {
+      if (id <= 8629) *checked = main->IsMAShown(static_cast<int>(id - 8624));
+      else if (id == 8630) *checked = main->GetAlligator();
+      else if (id == 8631) *checked = main->GetMAChannelShown();
+      else if (id == 8632) *checked = main->GetBBandShown();
+      else if (id == 8633) *checked = main->GetSARShown();
+      else *checked = main->GetCDP();
+    }
+  } else if (id == 8989) {
+    *checked = settings->GetShowHighLowPrice();
+  } else {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CKChartPaneWnd::OnIndicatorCommand(UINT id) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings) return;
+  const int f = settings->GetFreq();
+  CSubChartSetting* slot = settings->GetSubChartSetting(f, ResolveAreaSlot(settings->GetActiveArea()));
+  if (!slot) return;
+  int family = -1, kind = -1;
+  KChartIndicatorOfCommand(id, &family, &kind);
+  // A command of no family leaves the slot as it is rather than without an indicator.
+  if (family == -1 && kind == -1) return;
+  slot->SetKind(0, family);
+  slot->SetKind(1, kind);
+  settings->FillSubChartDefaults(f, slot);
+  if (m_pChartWnd) m_pChartWnd->RefreshSettings();
+  SetModified(2);
+}
+
+void CKChartPaneWnd::OnOverlayCommand(UINT id) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings || !IsOwnChartType(m_nChartType)) return;
+  CKChartMainSetting* main = settings->GetMainSetting(settings->GetFreq());
+  if (!main) return;
+  if (id <= 8629) {
+    const int i = static_cast<int>(id - 8624);
+    main->SetMAShown(i, !main->IsMAShown(i));
+  } else if (id == 8630) {
+    main->SetAlligator(!main->GetAlligator());
+  } else if (id == 8631) {
+    main->SetMAChannelShown(!main->GetMAChannelShown());
+  } else if (id == 8632) {
+    main->SetBBandShown(!main->GetBBandShown());
+  } else if (id == 8633) {
+    main->SetSARShown(!main->GetSARShown());
+  } else {
+    main->SetCDP(!main->GetCDP());
+  }
+  if (m_pChartWnd) m_pChartWnd->RefreshSettings();
+  SetModified(2);
+}
+
+void CKChartPaneWnd::OnChartTypeCommand(UINT id) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings) return;
+  const int f = settings->GetFreq();
+  settings->RestoreAreas(f);
+  settings->SetLoaded(FALSE);
+  const int type = KChartTypeOfCommand(id);
+  BOOL enabled = FALSE, checked = FALSE;
+  GetCommandState(id, &enabled, &checked);
+  // A type without a chart window of its own would leave the pane without a chart.
+  if (!enabled) return;
+  m_nChartType = type;
+  if (m_pChartWnd && type == settings->GetChartType(f)) return;
+  SetModified(2);
+  if (!CreateChartWnd(type)) return;
+  settings->SetChartTypeAll(type);
+  RECT r;
+  GetClientRect(&r);
+  Relayout(r);
+  m_pChartWnd->InitChart();
+  if (m_pChartWnd->m_hWnd) {
+    m_pChartWnd->Invalidate(FALSE);
+    m_pChartWnd->UpdateWindow();
+  }
+}
+
+BOOL CKChartPaneWnd::OnChartCommand(UINT id) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (id == 7502) {
+    if (settings) {
+      settings->SetShowTitle(!settings->GetShowTitle());
+      if (m_pChartWnd) m_pChartWnd->RefreshSettings();
+    }
+  } else if (id == 6105 || id == 6106 || id == 6107) {
+    if (!IsReady() || !settings) return TRUE;
+    const BOOL changed = id == 6105   ? settings->IncreaseFontSize()
+                         : id == 6106 ? settings->DecreaseFontSize()
+                                      : settings->ResetFontSize();
+    if (changed && m_pChartWnd) m_pChartWnd->OnFontChanged();
+    SetModified(2);
+  } else if (InRange(id, 8650, 8867)) {
+    OnIndicatorCommand(id);
+  } else if (InRange(id, 8617, 8623)) {
+    OnChartTypeCommand(id);
+  } else if (InRange(id, 8624, 8634)) {
+    OnOverlayCommand(id);
+  } else if (id == 8989) {
+    if (settings) {
+      settings->SetShowHighLowPrice(!settings->GetShowHighLowPrice());
+      if (m_pChartWnd) m_pChartWnd->RefreshSettings();
+      SetModified(2);
+    }
+  } else {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ---- Context menu --------------------------------------------------------------------------
+
+CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings || !m_pChartWnd || !m_pChartWnd->m_hWnd || !LoadLayoutMenu(kKChartFreqMenu, menu)) return nullptr;
+  CMenu* m = menu.GetSubMenu(0);
+  if (!m) return nullptr;
+  if (CMenu* freq = m->GetSubMenu(0)) {
+    // The tick chart is the tick pane's; the quote library keeps no adjusted history.
+    freq->DeleteMenu(8602, MF_BYCOMMAND);
+    for (UINT id = 8614; id <= 8616; ++id) freq->DeleteMenu(id, MF_BYCOMMAND);
+  }
+  if (CMenu* ind = m->GetSubMenu(3)) {
+    while (ind->GetMenuItemCount() > 0) ind->DeleteMenu(0, MF_BYPOSITION);
+    for (int family : {1000, 2000, 0, 100, 200}) {
+      const TAIndicatorFamily fam = GetTAIndicatorFamily(family);
+      if (fam.count <= 0) continue;
+      CMenu sub;
+      if (!sub.CreatePopupMenu()) continue;
+      for (int i = 0; i < fam.count; ++i) {
+        const TAIndicatorItem item = GetTAIndicatorItem(family, i);
+        const UINT cmd = KChartCommandOfIndicator(item.kind);
+        if (cmd) sub.AppendMenu(MF_STRING, cmd, item.name.IsEmpty() ? "?" : static_cast<LPCTSTR>(item.name));
+      }
+      ind->AppendMenu(MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub.Detach()), fam.title);
+    }
+  }
+  const int f = settings->GetFreq();
+  auto toPane = [this](RECT r) {
+    m_pChartWnd->ClientToScreen(&r);
+    return CRect(r);
+  };
+  RECT area0;
+  m_pChartWnd->GetAreaRectByIndex(0, &area0);
+  bool subArea = false;
+  if (!toPane(area0).PtInRect(screen)) {
+    for (int j = 0, k = 1; j < 6; ++j) {
+      if (!settings->IsSubChartShown(f, j)) continue;
+      RECT a;
+      m_pChartWnd->GetAreaRectByIndex(k, &a);
+      if (toPane(a).PtInRect(screen)) {
+        if (k > 5 || j == 5) break;
+        const int slot = ResolveAreaSlot(k);
+        if (slot < 0) return nullptr;
+        if (CSubChartSetting* s = settings->GetSubChartSetting(f, slot); s && s->IsShown())
+          if (const UINT cmd = KChartCommandOfIndicator(s->GetKind(1)))
+            m->CheckMenuItem(cmd, MF_BYCOMMAND | MF_CHECKED);
+        subArea = true;
+        break;
+      }
+      ++k;
+    }
+  }
+  if (!subArea) m->EnableMenuItem(3, MF_BYPOSITION | MF_GRAYED);
+  if (!IsOwnChartType(m_nChartType)) m->EnableMenuItem(2, MF_BYPOSITION | MF_GRAYED);
+  for (UINT id : {6204U, 6205U, 7502U, 8989U}) {
+    BOOL enabled = TRUE, checked = FALSE;
+    GetCommandState(id, &enabled, &checked);
+    m->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    m->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  }
+  for (UINT id = 8603; id <= 8634; ++id) {
+    BOOL enabled = TRUE, checked = FALSE;
+    if (!GetCommandState(id, &enabled, &checked)) continue;
+    m->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    m->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  }
+  AppendUserSettingsMenuItem(m);
+  TrimContextMenu(m);
+  return m;
+}
+
+void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  if (!GetKChartModeData() || !m_pChartWnd) return;
+  CActivePaneScope scope(this);
+  CMenu menu;
+  if (CMenu* m = BuildContextMenu(point, menu)) m->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }

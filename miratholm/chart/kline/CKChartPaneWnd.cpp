@@ -54,6 +54,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_MESSAGE(kKChartRefresh, OnRefresh)
   ON_MESSAGE(kKChartMsgRelayout, OnRelayout)
   ON_WM_TIMER()
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CKChartPaneWnd::CKChartPaneWnd() = default;
@@ -529,6 +530,7 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     StepSymbol(id);
     return TRUE;
   }
+  if (OnChartCommand(id)) return TRUE;
   if (id == kKChartZoomOut || id == kKChartZoomIn || id == kKChartZoomReset) {
     if (m_pChartWnd) m_pChartWnd->OnZoomCommand(id);
     SetFocus();

@@ -18,9 +18,19 @@ class CTABaseWnd;
 class CTAStockKey;
 class CKChartModeData;
 class CKChartPropertySheet;
+class CMenu;
 
 // Names the K-line pane and its settings class in the pane-mode table (mode 10).
 void RegisterKChartPaneMode();
+
+// Commands 8650-8867: the indicator family and kind a sub-chart takes (-1, -1 for none).
+void KChartIndicatorOfCommand(UINT id, int* family, int* kind);
+// The command of an indicator kind in the context menu; 0 for a kind no command names.
+UINT KChartCommandOfIndicator(int kind);
+// Commands 8617-8623 and the chart types 0-6 (a command outside gives type 1, a type outside
+// command 8618).
+int KChartTypeOfCommand(UINT id);
+UINT KChartCommandOfType(int type);
 
 constexpr UINT kKChartScrollId = 8551;
 constexpr UINT kKChartZoomOut = 8552;
@@ -106,6 +116,16 @@ class CKChartPaneWnd : public CPaneWnd {
   void UpdateRotateTimer();
   BOOL IsRotating() const { return m_bRotateOn; }
 
+  // ---- Chart commands and the context menu ----
+  // The slot (0-5) of the area-th shown sub-chart of the current frequency; -1 for area <= 0 or
+  // past the shown slots.
+  int ResolveAreaSlot(int area);
+  // The enabled and checked state of a command's menu item; FALSE for a command without a rule.
+  BOOL GetCommandState(UINT id, BOOL* enabled, BOOL* checked);
+  // The context menu for a right click at the screen point: loaded into menu, its popup returned
+  // (NULL: no menu).
+  CMenu* BuildContextMenu(CPoint screen, CMenu& menu);
+
   // ---- CPaneWnd ----
   void OnInitialUpdate() override;
   void Draw(CDC* dc) override;
@@ -129,6 +149,7 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   DECLARE_MESSAGE_MAP()
 
   // Runs the settings sheet modally; IDOK when the user accepted.
@@ -138,6 +159,10 @@ class CKChartPaneWnd : public CPaneWnd {
 
  private:
   void LayoutScrollBars(const RECT& r);
+  BOOL OnChartCommand(UINT id);
+  void OnIndicatorCommand(UINT id);
+  void OnOverlayCommand(UINT id);
+  void OnChartTypeCommand(UINT id);
 
   CFlatScrollbar m_hScroll;
   CGoxIconButton m_buttons[5];

@@ -24,6 +24,7 @@
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
+#include "platform/mfc/CMenu.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -165,6 +166,40 @@ class KChartPaneTest : public ::testing::Test {
   CStockMgr* mgr_ = nullptr;
   TestPane* pane_ = nullptr;
 };
+
+// The command tables of the context menu: commands to indicator family and kind, kinds back to
+// their checked command, commands to chart types and back.
+TEST(KChartCommands, IndicatorAndChartTypeTables) {
+  struct Case {
+    UINT id;
+    int family, kind;
+  };
+  const Case cases[] = {{8651, 0, 1},       {8660, 100, 10},  {8672, 100, 22},  {8681, 200, 31},
+                        {8686, 0, 36},      {8696, 0, 46},    {8700, 100, -1},  {8701, 100, 101},
+                        {8707, 100, 107},   {8751, 200, 201}, {8764, 200, 214}, {8801, 1000, 1001},
+                        {8831, 1000, 1031}, {8851, 2000, 2001}, {8867, 2000, 2017}, {8850, 2000, -1},
+                        {8697, -1, -1},     {8650, -1, -1},   {8868, -1, -1}};
+  for (const Case& c : cases) {
+    int family = 0, kind = 0;
+    KChartIndicatorOfCommand(c.id, &family, &kind);
+    EXPECT_EQ(c.family, family) << c.id;
+    EXPECT_EQ(c.kind, kind) << c.id;
+  }
+  EXPECT_EQ(8651u, KChartCommandOfIndicator(1));
+  EXPECT_EQ(8701u, KChartCommandOfIndicator(101));
+  EXPECT_EQ(8764u, KChartCommandOfIndicator(214));
+  EXPECT_EQ(8831u, KChartCommandOfIndicator(1031));
+  EXPECT_EQ(8868u, KChartCommandOfIndicator(2018));
+  EXPECT_EQ(0u, KChartCommandOfIndicator(54));
+  EXPECT_EQ(0u, KChartCommandOfIndicator(-1));
+  const UINT types[] = {8617, 8618, 8619, 8620, 8621, 8623, 8622};
+  for (int t = 0; t < 7; ++t) {
+    EXPECT_EQ(types[t], KChartCommandOfType(t));
+    EXPECT_EQ(t, KChartTypeOfCommand(types[t]));
+  }
+  EXPECT_EQ(1, KChartTypeOfCommand(8616));
+  EXPECT_EQ(8618u, KChartCommandOfType(7));
+}
 
 TEST(KChartNumbers, VisibleAndReserveSlots) {
   struct {
@@ -628,6 +663,125 @@ TEST_F(KChartPaneTest, SymbolsStepAndRotateThroughTheWatchList) {
   pane_->SendMessage(WM_COMMAND, 6205, 0);
   pane_->settings.GetSymbolID(&now);
   EXPECT_STREQ("2317.TW", now);
+}
+
+// The chart commands change the live settings and the chart at once: overlays toggle on the
+// price chart, an indicator command sets the selected sub-chart's kind (nothing while the price
+// chart is selected), chart types switch within the technical-analysis chart and the types
+// without a window of their own are refused, the title and high/low flags toggle.
+TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 600, 400, 2);
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CKChartModeData& s = pane_->settings;
+  CKChartMainSetting* main = s.GetMainSetting(8);
+  const BOOL bband = main->GetBBandShown();
+  const size_t overlays = chart->GetTAObj()->GetMainTA().size();
+  pane_->SendMessage(WM_COMMAND, 8632, 0);
+  EXPECT_NE(bband, main->GetBBandShown());
+  EXPECT_NE(overlays, chart->GetTAObj()->GetMainTA().size());
+  pane_->SendMessage(WM_COMMAND, 8632, 0);
+  EXPECT_EQ(overlays, chart->GetTAObj()->GetMainTA().size());
+
+  const int kind1 = s.GetSubChartSetting(8, 1)->GetKind(1);
+  chart->SelectArea(0);
+  pane_->SendMessage(WM_COMMAND, 8801, 0);  // the price chart is selected: no sub-chart changes
+  EXPECT_EQ(kind1, s.GetSubChartSetting(8, 1)->GetKind(1));
+  chart->SelectArea(2);
+  pane_->SendMessage(WM_COMMAND, 8803, 0);
+  EXPECT_EQ(1000, s.GetSubChartSetting(8, 1)->GetKind(0));
+  EXPECT_EQ(1003, s.GetSubChartSetting(8, 1)->GetKind(1));
+  ASSERT_EQ(2u, chart->GetTAObj()->GetSubTA().size());
+  EXPECT_EQ(1003, chart->GetTAObj()->GetSubTA()[1]->GetKind());
+  pane_->SendMessage(WM_COMMAND, 8697, 0);  // no family: the slot keeps its indicator
+  EXPECT_EQ(1003, s.GetSubChartSetting(8, 1)->GetKind(1));
+
+  struct TypeCase {
+    UINT command;
+    int type;  // afterwards, every frequency
+  };
+  const TypeCase types[] = {{8619, 2}, {8620, 2}, {8621, 2}, {8622, 2}, {8617, 0}, {8623, 5}, {8618, 1}};
+  for (const TypeCase& c : types) {
+    pane_->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(c.type, s.GetChartType(8)) << c.command;
+    EXPECT_EQ(c.type, s.GetChartType(9)) << c.command;
+    EXPECT_EQ(c.type, pane_->GetChartType()) << c.command;
+    EXPECT_EQ(chart, Chart()) << c.command;
+  }
+  BOOL enabled = TRUE, checked = FALSE;
+  EXPECT_TRUE(pane_->GetCommandState(8620, &enabled, &checked));
+  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(pane_->GetCommandState(8618, &enabled, &checked));
+  EXPECT_TRUE(enabled && checked);
+
+  const BOOL title = s.GetShowTitle(), highLow = s.GetShowHighLowPrice();
+  pane_->SendMessage(WM_COMMAND, 7502, 0);
+  pane_->SendMessage(WM_COMMAND, 8989, 0);
+  EXPECT_NE(title, s.GetShowTitle());
+  EXPECT_NE(highLow, s.GetShowHighLowPrice());
+  EXPECT_TRUE(pane_->GetCommandState(8989, &enabled, &checked));
+  EXPECT_EQ(s.GetShowHighLowPrice(), checked);
+}
+
+// The context menu: a right click on a sub-chart offers its indicators with its kind checked;
+// on the price chart the indicator item is greyed; the frequencies never offer the tick chart
+// or the adjusted ones.
+TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 600, 400, 2);
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  pane_->settings.GetSubChartSetting(8, 1)->SetKind(0, 1000);
+  pane_->settings.GetSubChartSetting(8, 1)->SetKind(1, 1002);
+  auto centre = [&](int area) {
+    RECT r;
+    chart->GetAreaRectByIndex(area, &r);
+    CPoint p((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    chart->ClientToScreen(&p);
+    return p;
+  };
+  {
+    CMenu menu;
+    CMenu* m = pane_->BuildContextMenu(centre(2), menu);
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(0u, m->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_NE(0u, m->GetMenuState(8802, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(0u, m->GetMenuState(8801, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(0xFFFFFFFFu, m->GetMenuState(8602, MF_BYCOMMAND));
+    EXPECT_EQ(0xFFFFFFFFu, m->GetMenuState(8614, MF_BYCOMMAND));
+    EXPECT_NE(0u, m->GetMenuState(8611, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_NE(0u, m->GetMenuState(8620, MF_BYCOMMAND) & MF_GRAYED);
+  }
+  {
+    CMenu menu;
+    CMenu* m = pane_->BuildContextMenu(centre(0), menu);
+    ASSERT_NE(nullptr, m);
+    EXPECT_NE(0u, m->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_EQ(0u, m->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
+  }
+}
+
+// Hovering the symbol title underlines it; moving off ends it.
+TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const RECT title = chart->GetSymbolRect();
+  ASSERT_LT(title.left, title.right);
+  chart->OnHover(title.left + 2, (title.top + title.bottom) / 2);
+  EXPECT_TRUE(chart->IsSymbolHovered());
+  RECT area;
+  chart->GetAreaRectByIndex(0, &area);
+  chart->OnHover((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+  EXPECT_FALSE(chart->IsSymbolHovered());
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+  ON_WM_TIMER()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -1047,7 +1048,8 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (!IsEmpty(m_rcQuote) && pane) {
     CFontRef* large = settings->GetLargerFont(0);
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
-    if (key) m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcQuote, FALSE, scheme->GetColor(kColText), FALSE);
+    if (key) m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcQuote, m_bSymbolHover, scheme->GetColor(kColText),
+                                       FALSE);
   }
   if (DrawUnauthorizedNotice(dc, m_rcRegion)) return;
   const COLORREF frame = scheme->GetColor(kColFrame);
@@ -1231,7 +1233,15 @@ int CTAChartWnd::GetInspectorLines(std::vector<CInspectGroup>* groups) {
 // ---- Mouse ---------------------------------------------------------------------------------
 
 void CTAChartWnd::OnLButtonDown(UINT, CPoint pt) {
-  if (!GetModeData()) return;
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  // A click on the symbol title hands the symbol to the page's linked panes, nothing else.
+  if (Contains(GetSymbolRect(), pt)) {
+    CString symbol;
+    settings->GetSymbolID(&symbol);
+    if (GetStockKey() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+    return;
+  }
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
     m_nDragSplitter = k;
@@ -1268,7 +1278,33 @@ void CTAChartWnd::OnMouseMove(UINT, CPoint pt) {
     m_rcTracker.bottom = pt.y + 1;
     return;
   }
+  if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
   SetCursorAt(pt);
+}
+
+void CTAChartWnd::OnHover(int x, int y) {
+  const RECT r = GetSymbolRect();
+  const BOOL hover = GetStockKey() && Contains(r, POINT{x, y});
+  if (hover)
+    SetTimer(kHoverTimer, 600, nullptr);
+  else
+    KillTimer(kHoverTimer);
+  if (hover == m_bSymbolHover) return;
+  m_bSymbolHover = hover;
+  InvalidateRect(&r, FALSE);
+  UpdateWindow();
+}
+
+void CTAChartWnd::OnTimer(UINT_PTR id) {
+  if (id != kHoverTimer) return CTABaseWnd::OnTimer(id);
+  POINT p;
+  ::GetCursorPos(&p);
+  if (!m_bSymbolHover || ::WindowFromPoint(p) == m_hWnd) return;
+  m_bSymbolHover = FALSE;
+  KillTimer(kHoverTimer);
+  const RECT r = GetSymbolRect();
+  InvalidateRect(&r, FALSE);
+  UpdateWindow();
 }
 
 LRESULT CTAChartWnd::OnMouseLeave(WPARAM, LPARAM) {

@@ -93,6 +93,11 @@ class CTAChartWnd : public CTABaseWnd {
   void OnFreqChanged() override;
   void OnIndicatorChanged() override;
   void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
+  // The symbol title is underlined while the mouse is over it; a 600 ms timer ends that once the
+  // mouse has left the window.
+  void OnHover(int x, int y);
+  BOOL IsSymbolHovered() const { return m_bSymbolHover; }
+  static constexpr UINT_PTR kHoverTimer = 8996;
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
   void OnColorSchemeChanged() override;
@@ -120,6 +125,7 @@ class CTAChartWnd : public CTABaseWnd {
   afx_msg void OnLButtonUp(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+  afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
@@ -171,4 +177,5 @@ class CTAChartWnd : public CTABaseWnd {
   RECT m_rcTracker = {};
   RECT m_rcDragBounds = {};
   Cursor m_cursor;
+  BOOL m_bSymbolHover = FALSE;  // the mouse is over the symbol title
 };
