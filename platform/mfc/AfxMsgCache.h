@@ -19,10 +19,34 @@ struct AfxMsgLookupSlot {
 };
 constexpr size_t kAfxMsgCacheSlots = 1024;  // power of two
 
+// What the window procedure knows of a window class, by the address of its virtual table: its
+// message map, when the class keeps CWnd's own WindowProc and OnWndMsg (the window procedure then
+// calls their bodies directly), else NULL (it calls the class's WindowProc).
+struct AfxWndClassSlot {
+  const void* vptr;
+  const AFX_MSGMAP* map;
+};
+constexpr size_t kAfxWndClassSlots = 64;  // power of two
+
+// The window procedure's own memo, by class and message (other than WM_COMMAND and WM_NOTIFY,
+// which are routed further): whether the class keeps CWnd's WindowProc and OnWndMsg, and if so
+// the entry its map has for the message (NULL: none, the message goes to DefWindowProc).
+struct AfxWndDispatchSlot {
+  const void* vptr;
+  UINT msg;
+  bool keeps;
+  const AFX_MSGMAP_ENTRY* entry;
+};
+constexpr size_t kAfxWndDispatchSlots = 512;  // power of two
+
 struct AfxMsgLookupCache {
   AfxMsgLookupSlot slots[kAfxMsgCacheSlots];
+  AfxWndClassSlot classes[kAfxWndClassSlots];
+  AfxWndDispatchSlot dispatch[kAfxWndDispatchSlots];
   AfxMsgLookupCache() {
     for (AfxMsgLookupSlot& s : slots) s.map = nullptr;
+    for (AfxWndClassSlot& c : classes) c.vptr = nullptr;
+    for (AfxWndDispatchSlot& d : dispatch) d.vptr = nullptr;
   }
 };
 
@@ -38,6 +62,19 @@ inline size_t AfxMsgSlotOf(const AFX_MSGMAP* map, UINT msg, UINT code, UINT id) 
   h ^= (uint64_t)id * 0x165667B19E3779F9ull;
   h ^= h >> 29;
   return (size_t)h & (kAfxMsgCacheSlots - 1);
+}
+
+inline size_t AfxWndClassSlotOf(const void* vptr) {
+  uint64_t h = (uint64_t)(uintptr_t)vptr >> 3;
+  h ^= h >> 7;
+  return (size_t)h & (kAfxWndClassSlots - 1);
+}
+
+inline size_t AfxWndDispatchSlotOf(const void* vptr, UINT msg) {
+  uint64_t h = (uint64_t)(uintptr_t)vptr >> 3;
+  h ^= (uint64_t)msg * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  return (size_t)h & (kAfxWndDispatchSlots - 1);
 }
 
 // AfxFindMessageEntry with the cache probed in place.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -124,6 +125,7 @@ void RemoveCreateHook(AfxThreadState* s);
 // ---- Framework internals that need the object's private side ------------------------------
 
 struct AfxWndInternals {
+  static const AFX_MSGMAP* MessageMapOf(const CWnd* pWnd) { return pWnd->GetMessageMap(); }
   // The object takes the new window: its handle, and for windows of other classes the window
   // procedure (the old one is called for whatever the object does not handle).
   static void AttachNew(CWnd* pWnd, HWND hWnd, bool subclass) {
@@ -204,6 +206,110 @@ WNDPROC AFXAPI AfxGetAfxWndProc() { return &CWnd::AfxWndProc; }
 
 namespace {
 
+// CWnd::OnWndMsg's body, the class's message map in hand (defined with the handlers' cracking).
+[[gnu::always_inline]] inline BOOL WndMsgIn(CWnd* self, const AFX_MSGMAP* map, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT* pResult);
+
+// The function in the virtual-table slot of the member pmf, in the table at vptr; NULL where
+// the layout of a pointer to a virtual member is not the one known here (x86's: one plus the
+// slot's byte offset, odd for a virtual member).
+template <class Pmf>
+const void* VirtualSlot(const void* vptr, Pmf pmf) {
+#if defined(__x86_64__) || defined(__i386__)
+  struct Rep {
+    uintptr_t ptr;
+    ptrdiff_t adj;
+  } rep;
+  static_assert(sizeof(Pmf) == sizeof(Rep));
+  std::memcpy(&rep, &pmf, sizeof rep);
+  if ((rep.ptr & 1) == 0 || rep.adj != 0) return nullptr;
+  const void* fn;
+  std::memcpy(&fn, static_cast<const char*>(vptr) + (rep.ptr - 1), sizeof fn);
+  return fn;
+#else
+  (void)vptr;
+  (void)pmf;
+  return nullptr;
+#endif
+}
+
+const void* VtableOf(const CWnd* pWnd) {
+  const void* vptr;
+  std::memcpy(&vptr, static_cast<const void*>(pWnd), sizeof vptr);
+  return vptr;
+}
+
+// Finds out, once per class and thread, whether the object's class keeps CWnd's WindowProc and
+// OnWndMsg, and remembers its message map if so (a class's map is its class's, whatever the
+// object).
+[[gnu::noinline]] const AFX_MSGMAP* ClassifyWnd(AfxWndClassSlot& slot, const CWnd* pWnd, const void* vptr) {
+  static const CWnd plain;
+  const void* const plainVptr = VtableOf(&plain);
+  const void* const proc = VirtualSlot(vptr, &CWnd::WindowProc);
+  const void* const msg = VirtualSlot(vptr, &CWnd::OnWndMsg);
+  const bool keeps = proc != nullptr && msg != nullptr && proc == VirtualSlot(plainVptr, &CWnd::WindowProc) &&
+                     msg == VirtualSlot(plainVptr, &CWnd::OnWndMsg);
+  slot.vptr = vptr;
+  slot.map = keeps ? AfxWndInternals::MessageMapOf(pWnd) : nullptr;
+  return slot.map;
+}
+
+BOOL CallMsgEntry(CWnd* self, const AFX_MSGMAP_ENTRY* e, UINT_PTR sig, UINT message, UINT lookup, WPARAM wParam,
+                  LPARAM lParam, LRESULT* pResult);
+
+// Every WM_CTLCOLORxxx is handled by the one WM_CTLCOLOR handler.
+inline UINT LookupOf(UINT message) {
+  return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? (UINT)WM_CTLCOLOR : message;
+}
+
+[[gnu::noinline]] void FillDispatch(AfxMsgLookupCache* c, AfxWndDispatchSlot& slot, const CWnd* pWnd,
+                                    const void* vptr, UINT lookup) {
+  AfxWndClassSlot& cls = c->classes[AfxWndClassSlotOf(vptr)];
+  const AFX_MSGMAP* const map = cls.vptr == vptr ? cls.map : ClassifyWnd(cls, pWnd, vptr);
+  slot.vptr = vptr;
+  slot.msg = lookup;
+  slot.keeps = map != nullptr;
+  slot.entry = map != nullptr ? AfxFindMessageEntryCached(map, lookup, 0, 0) : nullptr;
+}
+
+// WindowProcOf for WM_COMMAND and WM_NOTIFY, which OnWndMsg routes further; apart, so that the
+// common path keeps its registers.
+[[gnu::noinline]] LRESULT RoutedProcOf(AfxMsgLookupCache* c, CWnd* pWnd, const void* vptr, UINT nMsg, WPARAM wParam,
+                                       LPARAM lParam) {
+  AfxWndClassSlot& slot = c->classes[AfxWndClassSlotOf(vptr)];
+  const AFX_MSGMAP* const map = slot.vptr == vptr ? slot.map : ClassifyWnd(slot, pWnd, vptr);
+  if (map == nullptr) return pWnd->WindowProc(nMsg, wParam, lParam);
+  LRESULT lResult = 0;
+  if (!WndMsgIn(pWnd, map, nMsg, wParam, lParam, &lResult)) lResult = pWnd->DefWindowProc(nMsg, wParam, lParam);
+  return lResult;
+}
+
+// pWnd->WindowProc(nMsg, wParam, lParam), without the virtual calls (WindowProc, OnWndMsg,
+// GetMessageMap) and the map's look-up for a class that keeps CWnd's WindowProc and OnWndMsg.
+[[gnu::always_inline]] inline LRESULT WindowProcOf(CWnd* pWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (AfxMsgLookupCache* c = afx_t_msgCache) {
+    const void* const vptr = VtableOf(pWnd);
+    if (nMsg != WM_COMMAND && nMsg != WM_NOTIFY) {
+      const UINT lookup = LookupOf(nMsg);
+      AfxWndDispatchSlot& d = c->dispatch[AfxWndDispatchSlotOf(vptr, lookup)];
+      if (d.vptr != vptr || d.msg != lookup) FillDispatch(c, d, pWnd, vptr, lookup);
+      if (!d.keeps) return pWnd->WindowProc(nMsg, wParam, lParam);
+      const AFX_MSGMAP_ENTRY* const e = d.entry;
+      if (e == nullptr) return pWnd->DefWindowProc(nMsg, wParam, lParam);
+      // Registered messages carry the number's address in nSig; their handlers are LRESULT
+      // (WPARAM, LPARAM).
+      const UINT_PTR sig = e->nMessage == WM_REGISTERED_BASE ? (UINT_PTR)AfxSig_lwl : e->nSig;
+      if (sig == AfxSig_lwl) return (pWnd->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
+      LRESULT lResult = 0;
+      if (!CallMsgEntry(pWnd, e, sig, nMsg, lookup, wParam, lParam, &lResult))
+        lResult = pWnd->DefWindowProc(nMsg, wParam, lParam);
+      return lResult;
+    }
+    return RoutedProcOf(c, pWnd, vptr, nMsg, wParam, lParam);
+  }
+  return pWnd->WindowProc(nMsg, wParam, lParam);
+}
+
 // AfxCallWndProc with the thread's state in hand (AfxWndProc has just looked it up).
 // Only the four fields a message brings are kept for the caller's message: its time and point
 // are read afresh by GetCurrentMessage.
@@ -218,7 +324,7 @@ namespace {
   s->pSentMsg = &cur;
   LRESULT lResult;
   try {
-    lResult = pWnd->WindowProc(nMsg, wParam, lParam);
+    lResult = WindowProcOf(pWnd, nMsg, wParam, lParam);
   } catch (CException* e) {
     lResult = AfxProcessWndProcException(e, &cur);
   }
@@ -757,34 +863,37 @@ namespace {
   return TRUE;
 }
 
-}  // namespace
-
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+[[gnu::always_inline]] inline BOOL WndMsgIn(CWnd* self, const AFX_MSGMAP* map, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT* pResult) {
   if (message == WM_COMMAND) {
-    if (!OnCommand(wParam, lParam)) return FALSE;
+    if (!self->OnCommand(wParam, lParam)) return FALSE;
     if (pResult != nullptr) *pResult = 1;
     return TRUE;
   }
   if (message == WM_NOTIFY) {
     LRESULT lResult = 0;
-    if (lParam == 0 || !OnNotify(wParam, lParam, &lResult)) return FALSE;
+    if (lParam == 0 || !self->OnNotify(wParam, lParam, &lResult)) return FALSE;
     if (pResult != nullptr) *pResult = lResult;
     return TRUE;
   }
-  // Every WM_CTLCOLORxxx is handled by the one WM_CTLCOLOR handler.
-  UINT lookup = message;
-  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) lookup = WM_CTLCOLOR;
-  const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntryCached(GetMessageMap(), lookup, 0, 0);
+  const UINT lookup = LookupOf(message);
+  const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntryCached(map, lookup, 0, 0);
   if (e == nullptr) return FALSE;
   // Registered messages carry the number's address in nSig; their handlers are LRESULT (WPARAM,
   // LPARAM).
   const UINT_PTR sig = e->nMessage == WM_REGISTERED_BASE ? (UINT_PTR)AfxSig_lwl : e->nSig;
   if (sig == AfxSig_lwl) {
-    const LRESULT lResult = (this->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
+    const LRESULT lResult = (self->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
     if (pResult != nullptr) *pResult = lResult;
     return TRUE;
   }
-  return CallMsgEntry(this, e, sig, message, lookup, wParam, lParam, pResult);
+  return CallMsgEntry(self, e, sig, message, lookup, wParam, lParam, pResult);
+}
+
+}  // namespace
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return WndMsgIn(this, GetMessageMap(), message, wParam, lParam, pResult);
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -693,6 +693,117 @@ TEST(CWndTest, TheCurrentMessageIsTheOuterOneAgainAfterANestedMessage) {
   EXPECT_EQ(CWnd::GetCurrentMessage()->message, 0u);
 }
 
+// ---- Classes that override the message path, and classes that keep it ------------------------
+
+class CKeepsPathWnd : public CWnd {
+ public:
+  afx_msg LRESULT OnUser5(WPARAM wParam, LPARAM) {
+    Log("map " + I((long long)wParam));
+    return (LRESULT)wParam + 1;
+  }
+  afx_msg void OnSize(UINT, int cx, int) { Log("size " + I(cx)); }
+  afx_msg void OnCmd301() { Log("cmd 301"); }
+  afx_msg void OnDestroy() { Log("derived destroy"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeepsPathWnd, CWnd)
+  ON_MESSAGE(WM_USER + 5, OnUser5)
+  ON_WM_SIZE()
+  ON_COMMAND(301, OnCmd301)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+class COwnWindowProcWnd : public CKeepsPathWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 5 || message == WM_SIZE || message == WM_COMMAND) Log("proc");
+    if (message == WM_USER + 6) return 60;  // answered before any map
+    return CKeepsPathWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class COwnOnWndMsgWnd : public CKeepsPathWnd {
+ public:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (message == WM_USER + 5 || message == WM_SIZE || message == WM_COMMAND) Log("onwndmsg");
+    if (message == WM_USER + 6) {
+      *pResult = 61;
+      return TRUE;
+    }
+    return CKeepsPathWnd::OnWndMsg(message, wParam, lParam, pResult);
+  }
+};
+
+// Derives from a class that overrides WindowProc and overrides nothing itself.
+class CInheritsWindowProcWnd : public COwnWindowProcWnd {
+ public:
+  afx_msg LRESULT OnUser5Again(WPARAM wParam, LPARAM) {
+    Log("derived map " + I((long long)wParam));
+    return 100;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CInheritsWindowProcWnd, COwnWindowProcWnd)
+  ON_MESSAGE(WM_USER + 5, OnUser5Again)
+END_MESSAGE_MAP()
+
+TEST(CWndTest, EveryClassGetsItsOwnMessagePathWhetherItOverridesItOrNot) {
+  struct Case {
+    const char* name;
+    CWnd* (*make)();
+    LRESULT user5;  // WM_USER + 5 with wParam 4
+    LRESULT user6;  // WM_USER + 6: no map handles it
+    std::string prefix;
+    std::string user5Log;
+  };
+  const Case cases[] = {
+      {"keeps", [] { return (CWnd*)new CKeepsPathWnd; }, 5, 0, "", "map 4"},
+      {"own WindowProc", [] { return (CWnd*)new COwnWindowProcWnd; }, 5, 60, "proc", "map 4"},
+      {"own OnWndMsg", [] { return (CWnd*)new COwnOnWndMsgWnd; }, 5, 61, "onwndmsg", "map 4"},
+      {"inherits WindowProc", [] { return (CWnd*)new CInheritsWindowProcWnd; }, 100, 60, "proc", "derived map 4"},
+  };
+  // All made first and each message sent to each in turn, twice, so the windows' classes
+  // alternate and the second round is answered from what the first one learnt.
+  std::vector<CWnd*> wnds;
+  for (const Case& c : cases) {
+    wnds.push_back(c.make());
+    ASSERT_TRUE(wnds.back()->CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) << c.name;
+  }
+  for (int round = 0; round < 2; round++) {
+    for (size_t i = 0; i < wnds.size(); i++) {
+      const Case& c = cases[i];
+      std::vector<std::string> want;
+      if (!c.prefix.empty()) want.push_back(c.prefix);
+      want.push_back(c.user5Log);
+      if (!c.prefix.empty()) want.push_back(c.prefix);
+      want.push_back("size 33");
+      if (!c.prefix.empty()) want.push_back(c.prefix);
+      want.push_back("cmd 301");
+      g_log.clear();
+      EXPECT_EQ(wnds[i]->SendMessage(WM_USER + 5, 4, 0), c.user5) << c.name;
+      EXPECT_EQ(wnds[i]->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(33, 44)), 0) << c.name;
+      EXPECT_EQ(wnds[i]->SendMessage(WM_COMMAND, 301, 0), 1) << c.name;
+      EXPECT_EQ(wnds[i]->SendMessage(WM_USER + 6, 0, 0), c.user6) << c.name;
+      EXPECT_EQ(g_log, want) << c.name << " round " << round;
+    }
+  }
+  // Deleted with its window still up: the window is destroyed by CWnd's destructor, when the
+  // object is a CWnd again, so the derived class's handler no longer answers.
+  for (CWnd* w : wnds) {
+    g_log.clear();
+    delete w;
+    EXPECT_EQ(g_log, std::vector<std::string>{});
+  }
+  // And a window destroyed while the object is whole gets the derived class's handler.
+  CKeepsPathWnd whole;
+  ASSERT_TRUE(whole.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  g_log.clear();
+  whole.DestroyWindow();
+  EXPECT_EQ(g_log, std::vector<std::string>{"derived destroy"});
+}
+
 // ---- Painting ---------------------------------------------------------------------------------
 
 class CPaintWnd : public CWnd {
