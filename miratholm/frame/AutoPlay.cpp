@@ -1,7 +1,9 @@
 // The page auto-play of a main frame and the link commands a link view posts to it.
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CAutoPlayList.h"
+#include "miratholm/docview/CAutoPlayListDlg.h"
 #include "miratholm/frame/MainFrame.h"
 
 // ---- Page auto-play ---------------------------------------------------------------------------
@@ -35,10 +37,16 @@ void CMainFrame::OnAutoPlayTimer() {
   if (m_autoPlayer.Tick(kAutoPlayTickMs, url)) OpenUrl(url, 0);
 }
 
-// Plays the auto-play list chosen for this frame (its frame index keys the choice); nothing
-// when no list is chosen or the chosen one is gone.
+// The user edits the auto-play lists and picks one for this frame (its frame index keys the
+// choice); OK plays the picked list from its first page.
 void CMainFrame::OnAutoPlayCommand() {
   CAutoPlayListSet& lists = GetAutoPlayListSet();
+  {
+    CModalDialogGuard guard;
+    if (!guard.CanShowDialog(this)) return;
+    CAutoPlayListDlg dialog(&lists, m_nFrameIndex, this);
+    if (goxDoModal(&dialog) != IDOK) return;
+  }
   CAutoPlayList* list = nullptr;
   const int index = lists.GetSelected(m_nFrameIndex);
   if (index < 0 || !lists.GetAt(index, list) || list == nullptr) return;

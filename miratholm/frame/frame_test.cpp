@@ -16,6 +16,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CAutoPlayList.h"
+#include "miratholm/docview/CAutoPlayListDlg.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -541,19 +542,47 @@ TEST_F(MainFrameTest, ColourSetCommandsRecolourEveryWindowOfTheFrame) {
   usertest::Pump();
 }
 
+// How the user leaves the auto-play list editor once it is up: the entry picked (-1: none) and
+// the button; run from a thread timer inside the dialog's modal loop.
+int g_autoPlayPick = -1;
+UINT g_autoPlayButton = IDCANCEL;
+int g_autoPlaySeen = 0;
+void CALLBACK AnswerAutoPlayEditor(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto* dlg = dynamic_cast<CAutoPlayListDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  if (!dlg) return;
+  ::KillTimer(nullptr, timer);
+  ++g_autoPlaySeen;
+  if (g_autoPlayPick >= 0) dlg->SelectEntry(g_autoPlayPick);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(g_autoPlayButton, BN_CLICKED), 0);
+  // OK without a picked entry keeps the editor open: the user then closes it.
+  if (g_autoPlayPick < 0 && g_autoPlayButton == IDOK) dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+void RunAutoPlayCommand(CMainFrame* frame, int pick, UINT button) {
+  g_autoPlayPick = pick;
+  g_autoPlayButton = button;
+  ::SetTimer(nullptr, 0, 20, AnswerAutoPlayEditor);
+  frame->SendMessage(WM_COMMAND, kCmdAutoPlay, 0);
+}
+
 TEST_F(MainFrameTest, AutoPlayCommandStepsThroughTheFramesListOnItsTimerAndStopsWhenMinimised) {
   CMainFrame* frame = Make("", 3);
   ASSERT_NE(frame, nullptr);
   CAutoPlayListSet& lists = GetAutoPlayListSet();
   lists.RemoveAll();
-  frame->SendMessage(WM_COMMAND, kCmdAutoPlay, 0);  // no list chosen for the frame: nothing plays
+  g_autoPlaySeen = 0;
+  RunAutoPlayCommand(frame, -1, IDOK);  // no list to pick for the frame: nothing plays
   EXPECT_FALSE(frame->IsAutoPlaying());
   auto* list = new CAutoPlayList;
   list->AddItem("tick", kTickPageUrl, 1);
   list->AddItem("chart", kChartPageUrl, 0);  // no time: shown for the shortest time, a second
   ASSERT_TRUE(lists.Add(list));
-  lists.SetSelected(3, 0);
-  frame->SendMessage(WM_COMMAND, kCmdAutoPlay, 0);
+  // Cancelling the editor plays nothing; OK plays the list picked in it.
+  RunAutoPlayCommand(frame, 0, IDCANCEL);
+  EXPECT_FALSE(frame->IsAutoPlaying());
+  EXPECT_LT(lists.GetSelected(3), 0);
+  RunAutoPlayCommand(frame, 0, IDOK);
+  EXPECT_EQ(lists.GetSelected(3), 0);
+  EXPECT_EQ(g_autoPlaySeen, 3);
   ASSERT_TRUE(frame->IsAutoPlaying());
   auto shown = [&] { return std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()); };
   EXPECT_EQ(shown(), kTickPageUrl);
@@ -567,7 +596,7 @@ TEST_F(MainFrameTest, AutoPlayCommandStepsThroughTheFramesListOnItsTimerAndStops
   frame->SendMessage(WM_TIMER, kIdAutoPlayTimer, 0);
   DecModalDialogDepth();
   EXPECT_FALSE(frame->IsAutoPlaying());
-  frame->SendMessage(WM_COMMAND, kCmdAutoPlay, 0);
+  RunAutoPlayCommand(frame, 0, IDOK);
   ASSERT_TRUE(frame->IsAutoPlaying());
   frame->ShowWindow(SW_MINIMIZE);
   frame->SendMessage(WM_TIMER, kIdAutoPlayTimer, 0);
