@@ -155,6 +155,36 @@ void CXTPReportControl::SortRows(CXTPReportRows* pRows) {
                    [this](CXTPReportRow* a, CXTPReportRow* b) { return CompareRows(a, b) < 0; });
 }
 
+void CXTPReportControl::GroupRows(CXTPReportRows* pTree, CXTPReportRow* pParent, int nLevel) {
+  CXTPReportColumnOrder* groups = m_pColumns->GetGroupsOrder();
+  if (nLevel >= groups->GetCount()) return;
+  CXTPReportColumn* col = groups->GetAt(nLevel);
+  auto itemOf = [col](CXTPReportRow* r) { return r->GetRecord() ? r->GetRecord()->GetItem(col) : nullptr; };
+  // Groups follow the group column's direction; inside a group the rows keep the sort order.
+  std::stable_sort(pTree->m_rows.begin(), pTree->m_rows.end(), [&](CXTPReportRow* a, CXTPReportRow* b) {
+    CXTPReportRecordItem *x = itemOf(a), *y = itemOf(b);
+    int r = x && y ? x->CompareGroupCaption(col, y) : x ? 1 : y ? -1 : 0;
+    return (col->IsSortedIncreasing() ? r : -r) < 0;
+  });
+  std::vector<CXTPReportRow*> grouped;
+  CXTPReportGroupRow* group = nullptr;
+  for (CXTPReportRow* row : pTree->m_rows) {
+    CXTPReportRecordItem* item = itemOf(row);
+    CString caption = item ? item->GetGroupCaption(col) : CString();
+    if (!group || group->GetCaption() != caption) {
+      group = new CXTPReportGroupRow(caption);
+      group->InitRow(this, nullptr);
+      group->m_pParentRow = pParent;
+      group->m_nRowLevel = nLevel;
+      grouped.push_back(group);
+    }
+    row->m_pParentRow = group;
+    group->GetChilds()->Add(row);
+  }
+  pTree->m_rows.swap(grouped);  // the rows now belong to their groups
+  for (CXTPReportRow* g : pTree->m_rows) GroupRows(g->GetChilds(), g, nLevel + 1);
+}
+
 void CXTPReportControl::FlattenRows(CXTPReportRows* pTree) {
   for (CXTPReportRow* row : pTree->m_rows) {
     row->m_nIndex = static_cast<int>(m_pRows->m_rows.size());
@@ -177,7 +207,8 @@ void CXTPReportControl::Populate() {
   CXTPReportRecord* focused = nullptr;
   if (!m_pRows->IsVirtualMode()) {
     for (int i : m_pSelectedRows->m_indexes)
-      if (CXTPReportRow* r = m_pRows->GetAt(i)) selected.push_back(r->GetRecord());
+      if (CXTPReportRow* r = m_pRows->GetAt(i))
+        if (r->GetRecord()) selected.push_back(r->GetRecord());
     if (CXTPReportRow* f = GetFocusedRow()) focused = f->GetRecord();
   }
   m_pRows->Clear();
@@ -199,6 +230,7 @@ void CXTPReportControl::Populate() {
     BuildRows(m_pPlainTree, m_pRecords, nullptr, 0);
     for (CXTPReportRow* r : m_pPlainTree->m_rows)
       if (r->HasChildren()) m_bTreeRows = TRUE;
+    GroupRows(m_pPlainTree, nullptr, 0);
     FlattenRows(m_pPlainTree);
     m_nFocusedRow = -1;
     for (CXTPReportRow* r : m_pRows->m_rows) {
@@ -216,16 +248,16 @@ void CXTPReportControl::Populate() {
 
 void CXTPReportControl::RefreshDisplayedRows() {
   if (m_pRows->IsVirtualMode()) return;
-  std::vector<CXTPReportRecord*> selected;
+  std::vector<CXTPReportRow*> selected;
   for (int i : m_pSelectedRows->m_indexes)
-    if (CXTPReportRow* r = m_pRows->GetAt(i)) selected.push_back(r->GetRecord());
+    if (CXTPReportRow* r = m_pRows->GetAt(i)) selected.push_back(r);
   CXTPReportRow* focused = GetFocusedRow();
   ClearIndexes(m_pPlainTree);
   m_pRows->m_rows.clear();
   FlattenRows(m_pPlainTree);
   std::set<int> sel;
   for (CXTPReportRow* r : m_pRows->m_rows)
-    if (std::find(selected.begin(), selected.end(), r->GetRecord()) != selected.end()) sel.insert(r->GetIndex());
+    if (std::find(selected.begin(), selected.end(), r) != selected.end()) sel.insert(r->GetIndex());
   bool changed = sel != m_pSelectedRows->m_indexes;
   m_pSelectedRows->m_indexes.swap(sel);
   // A focused row hidden under a collapsed parent hands the focus to that parent.
@@ -833,6 +865,10 @@ void CXTPReportControl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void CXTPReportControl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CXTPReportRow* focused = GetFocusedRow();
+  if (focused && focused->IsGroupRow() && (nChar == '+' || nChar == '-')) {
+    ToggleExpand(focused, nChar == '+');
+    return;
+  }
   if (focused && focused->GetRecord()) {
     if (nChar == '+' || nChar == '-') {
       ToggleExpand(focused, nChar == '+');

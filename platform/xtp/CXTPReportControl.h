@@ -199,6 +199,8 @@ class CXTPReportControl : public CWnd {
   CXTPReportRow* RowAtPoint(CPoint pt, CRect* pRowRect) const;
   void BuildRows(CXTPReportRows* pTree, CXTPReportRecords* pRecords, CXTPReportRow* pParent, int nLevel);
   void SortRows(CXTPReportRows* pRows);
+  // Puts the rows of the tree under group rows by the group column of nLevel (and deeper).
+  void GroupRows(CXTPReportRows* pTree, CXTPReportRow* pParent, int nLevel);
   void FlattenRows(CXTPReportRows* pTree);
   static void ClearIndexes(CXTPReportRows* pTree);
   void MoveFocus(int nIndex, UINT nFlags);

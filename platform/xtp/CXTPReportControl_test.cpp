@@ -617,6 +617,83 @@ TEST_F(ReportTest, DraggingACaptionMovesItsColumnAndShowsWhereItLands) {
   EXPECT_EQ(std::string(row->GetRecord()->GetItem(hit)->GetCaption(hit)), "2330") << "the code, in its new place";
 }
 
+TEST_F(ReportTest, RowsGroupUnderTheCaptionsOfTheGroupColumnAndGroupsFold) {
+  struct Q {
+    const char *code, *sector;
+    double price;
+  } quotes[] = {{"2330", "Semis", 1085}, {"2317", "Hardware", 198.5}, {"2454", "Semis", 1320},
+                {"0050", "Funds", 182.35}, {"2603", "Shipping", 9.5}, {"2303", "Semis", 50}};
+  for (const Q& q : quotes) ctl_->AddRecord(Quote(q.code, q.sector, q.price));
+  CXTPReportColumn* sector = ctl_->GetColumns()->GetAt(1);
+  ctl_->GetColumns()->GetGroupsOrder()->Add(sector, TRUE);
+  ctl_->GetColumns()->SetSortColumn(ctl_->GetColumns()->GetAt(2), TRUE);  // by price inside a group
+  ctl_->ShowGroupBy(TRUE);
+  ctl_->Populate();
+  usertest::Pump();
+  UpdateWindow(h_);
+  auto shown = [&] {
+    std::string s;
+    for (int i = 0; i < ctl_->GetRows()->GetCount(); ++i) {
+      CXTPReportRow* row = ctl_->GetRows()->GetAt(i);
+      if (row->IsGroupRow()) s += "[" + std::string(static_cast<CXTPReportGroupRow*>(row)->GetCaption()) + "] ";
+      else s += std::string(row->GetRecord()->GetItem(0)->GetCaption(nullptr)) + " ";
+    }
+    return s;
+  };
+  EXPECT_EQ(shown(), "[Funds] 0050 [Hardware] 2317 [Semis] 2303 2330 2454 [Shipping] 2603 ");
+  EXPECT_FALSE(ctl_->GetRows()->GetAt(2)->GetRecord()) << "a group row has no record";
+  EXPECT_EQ(ctl_->GetRows()->GetAt(5)->GetParentRow(), ctl_->GetRows()->GetAt(4));
+
+  // Painted: the group band's line and caption, and the group column in the group-by area.
+  {
+    Snapshot shot(h_);
+    CXTPReportPaintManager* pm = ctl_->GetPaintManager();
+    CRect g = ctl_->GetRows()->GetAt(0)->GetRect();
+    EXPECT_EQ(shot.At(g.left + 150, g.bottom - 1), pm->m_clrGroupRowLine);
+    EXPECT_GT(shot.Count(CRect(g.left + 20, g.top, g.left + 90, g.bottom - 2), pm->m_clrWindowText), 5) << "the caption";
+    CRect area = ctl_->GetGroupByRect();
+    EXPECT_GT(shot.Count(area, pm->m_clrHeaderControl), 50) << "the group column's box";
+  }
+
+  // The glyph folds a group; the focus inside it goes to the group row.
+  ClickAt(Cell(5, 0));
+  EXPECT_EQ(ctl_->GetFocusedRowIndex(), 5);
+  notes_.clear();
+  CRect glyph = ctl_->GetRows()->GetAt(4)->GetCollapseRect();
+  ASSERT_FALSE(glyph.IsRectEmpty());
+  ClickAt(glyph.CenterPoint());
+  EXPECT_EQ(shown(), "[Funds] 0050 [Hardware] 2317 [Semis] [Shipping] 2603 ");
+  EXPECT_EQ(Count(XTP_NM_REPORT_ROWEXPANDED), 1);
+  EXPECT_EQ(ctl_->GetFocusedRowIndex(), 4);
+  Press(VK_RIGHT);
+  EXPECT_EQ(shown(), "[Funds] 0050 [Hardware] 2317 [Semis] 2303 2330 2454 [Shipping] 2603 ");
+  Press(VK_LEFT);
+  EXPECT_EQ(shown(), "[Funds] 0050 [Hardware] 2317 [Semis] [Shipping] 2603 ");
+  Press(VK_RIGHT);
+
+  // A click on the grouped column's caption turns the groups around, not the rows in them.
+  ctl_->ShowGroupBy(FALSE);
+  usertest::Pump();
+  ClickHeader(1);
+  EXPECT_EQ(shown(), "[Shipping] 2603 [Semis] 2303 2330 2454 [Hardware] 2317 [Funds] 0050 ");
+  EXPECT_EQ(Count(XTP_NM_REPORT_SORTORDERCHANGED), 1);
+
+  // Group caption ids order groups by id; an item without one compares as the items do.
+  CXTPReportRecordItemText a("b"), b("a");
+  EXPECT_GT(a.CompareGroupCaption(sector, &b), 0);
+  a.SetGroupCaptionID(3);
+  b.SetGroupCaptionID(7);
+  EXPECT_LT(a.CompareGroupCaption(sector, &b), 0);
+  EXPECT_EQ(a.GetGroupCaptionID(sector), 3);
+  b.SetGroupCaptionID(0);
+  EXPECT_GT(a.CompareGroupCaption(sector, &b), 0);
+
+  // Without group columns the rows are plain again.
+  ctl_->GetColumns()->GetGroupsOrder()->Clear();
+  ctl_->Populate();
+  EXPECT_EQ(shown(), "2603 2303 0050 2317 2330 2454 ");
+}
+
 TEST_F(ReportTest, AutomaticColumnSizingFillsTheWidthWithTheAutoSizeColumns) {
   ctl_->GetColumns()->GetAt(0)->SetAutoSize(FALSE);
   ctl_->GetReportHeader()->SetAutoColumnSizing(TRUE);

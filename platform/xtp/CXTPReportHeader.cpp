@@ -51,7 +51,30 @@ void CXTPReportHeader::DrawGroupByControl(CDC* pDC, CRect rcGroupBy) {
   if (!m_pControl || rcGroupBy.IsRectEmpty()) return;
   CXTPReportPaintManager* pm = m_pControl->GetPaintManager();
   pm->FillGroupByControl(pDC, rcGroupBy);
-  if (m_pColumns->GetGroupsOrder()->GetCount() == 0) pm->DrawGroupByPrompt(pDC, rcGroupBy);
+  CXTPReportColumnOrder* groups = m_pColumns->GetGroupsOrder();
+  if (groups->GetCount() == 0) {
+    pm->DrawGroupByPrompt(pDC, rcGroupBy);
+    return;
+  }
+  // One caption box per group column, each a step lower and further right.
+  CFont* old = pDC->SelectObject(&pm->m_fontCaption);
+  int x = rcGroupBy.left + 6, y = rcGroupBy.top + 3;
+  const int h = std::max(8, (int)rcGroupBy.Height() - 10);
+  for (int i = 0; i < groups->GetCount(); ++i) {
+    CXTPReportColumn* col = groups->GetAt(i);
+    int w = pDC->GetTextExtent(col->GetCaption()).cx + 12;
+    CRect box(x, y, x + w, y + h);
+    pDC->FillSolidRect(box, pm->m_clrHeaderControl);
+    pDC->Draw3dRect(box, pm->m_clrControlDark, pm->m_clrControlDark);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(pm->m_clrCaptionText);
+    CRect text = box;
+    text.DeflateRect(6, 0);
+    pDC->DrawText(col->GetCaption(), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    x = box.right + 4;
+    y += 4;
+  }
+  pDC->SelectObject(old);
 }
 
 void CXTPReportHeader::DrawFooter(CDC* pDC, CRect rcFooter, int) {
@@ -164,7 +187,10 @@ void CXTPReportHeader::OnLButtonUp(UINT nFlags, CPoint point) {
 
 void CXTPReportHeader::OnColumnClick(CXTPReportColumn* pColumn, BOOL bAdd) {
   CXTPReportColumnOrder* order = m_pColumns->GetSortOrder();
-  if (order->GetCount() > 0 && order->GetAt(0) == pColumn) {
+  if (m_pColumns->GetGroupsOrder()->IndexOf(pColumn) >= 0) {
+    // A column the rows are grouped by orders its groups: the click flips their direction.
+    pColumn->SetSortIncreasing(!pColumn->IsSortedIncreasing());
+  } else if (order->GetCount() > 0 && order->GetAt(0) == pColumn) {
     pColumn->SetSortIncreasing(!pColumn->IsSortedIncreasing());
   } else if (bAdd && order->IndexOf(pColumn) >= 0) {
     pColumn->SetSortIncreasing(!pColumn->IsSortedIncreasing());

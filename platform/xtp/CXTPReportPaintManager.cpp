@@ -57,6 +57,7 @@ void CXTPReportPaintManager::RefreshMetrics() {
   m_clrControlDark = RGB(0xB4, 0xB4, 0xB4);
   m_clrCaptionText = m_clrWindowText;
   m_clrGridLine = RGB(0xE2, 0xE2, 0xE2);
+  m_clrGroupRowLine = RGB(0x7B, 0xA4, 0xE0);
   m_clrHyper = RGB(0x00, 0x33, 0xCC);
   m_clrGroupBoxBack = RGB(0xE8, 0xE8, 0xE8);
   m_clrIndentControl = m_clrControlBack;
@@ -300,6 +301,24 @@ void CXTPReportPaintManager::DrawTreeGlyph(CDC* pDC, CRect rcGlyph, BOOL bExpand
   int cx = rcGlyph.left + rcGlyph.Width() / 2, cy = rcGlyph.top + rcGlyph.Height() / 2;
   pDC->FillSolidRect(rcGlyph.left + 2, cy, rcGlyph.Width() - 4, 1, m_clrGlyph);
   if (!bExpanded) pDC->FillSolidRect(cx, rcGlyph.top + 2, 1, rcGlyph.Height() - 4, m_clrGlyph);
+}
+
+void CXTPReportPaintManager::DrawGroupRow(CDC* pDC, CXTPReportGroupRow* pRow, CRect rcRow, CRect rcGlyph) {
+  BOOL selected = pRow->IsSelected();
+  BOOL focused = pRow->GetControl() && ::GetFocus() == pRow->GetControl()->GetSafeHwnd();
+  COLORREF back = !selected ? m_clrControlBack : focused ? m_clrHighlight : m_clrSelectedRow;
+  COLORREF text = !selected ? m_clrWindowText : focused ? m_clrHighlightText : m_clrSelectedRowText;
+  pDC->FillSolidRect(rcRow, back);
+  pDC->FillSolidRect(rcRow.left, rcRow.bottom - 2, rcRow.Width(), 2, m_clrGroupRowLine);
+  DrawTreeGlyph(pDC, rcGlyph, pRow->IsExpanded());
+  CRect rcText(rcGlyph.right + 6, rcRow.top, rcRow.right - 2, rcRow.bottom - 2);
+  CFont* old = pDC->SelectObject(&m_fontCaption);
+  int mode = pDC->SetBkMode(TRANSPARENT);
+  COLORREF oldColour = pDC->SetTextColor(text);
+  pDC->DrawText(pRow->GetCaption(), &rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+  pDC->SetTextColor(oldColour);
+  pDC->SetBkMode(mode);
+  pDC->SelectObject(old);
 }
 
 CSize CXTPReportPaintManager::DrawBitmap(CDC* pDC, CXTPReportControl* pControl, CRect rcItem, int nIcon) {

@@ -66,6 +66,9 @@ class CXTPReportPaintManager : public CCmdTarget {
                        CString strText, CRect rcLink, int nFlag);
   virtual void DrawCheckBox(CDC* pDC, CRect rcBox, BOOL bChecked, BOOL bEnabled);
   virtual void DrawTreeGlyph(CDC* pDC, CRect rcGlyph, BOOL bExpanded);
+  // A group row: its band, the expand glyph and the group caption in the caption font over a
+  // line along the bottom.
+  virtual void DrawGroupRow(CDC* pDC, CXTPReportGroupRow* pRow, CRect rcRow, CRect rcGlyph);
   // Draws image nIcon of the control's image manager at the left of rcItem; its size.
   virtual CSize DrawBitmap(CDC* pDC, CXTPReportControl* pControl, CRect rcItem, int nIcon);
 
@@ -89,6 +92,7 @@ class CXTPReportPaintManager : public CCmdTarget {
   COLORREF m_clrControlDark;      // header dividers and frames
   COLORREF m_clrCaptionText;
   COLORREF m_clrGridLine;
+  COLORREF m_clrGroupRowLine;  // under a group row's caption
   COLORREF m_clrHyper;
   COLORREF m_clrGroupBoxBack;
   COLORREF m_clrIndentControl;

@@ -119,6 +119,24 @@ int CXTPReportRecordItem::Compare(CXTPReportColumn* pColumn, CXTPReportRecordIte
   return GetCaption(pColumn).CompareNoCase(pItem->GetCaption(pColumn));
 }
 
+int CXTPReportRecordItem::GetGroupCaptionID(CXTPReportColumn*) { return m_nGroupCaptionID; }
+
+CString CXTPReportRecordItem::GetGroupCaption(CXTPReportColumn* pColumn) {
+  int id = GetGroupCaptionID(pColumn);
+  if (id > 0) {
+    CString text;
+    if (text.LoadString((UINT)id)) return text;
+  }
+  return GetCaption(pColumn);
+}
+
+int CXTPReportRecordItem::CompareGroupCaption(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  if (!pItem) return 1;
+  int a = GetGroupCaptionID(pColumn), b = pItem->GetGroupCaptionID(pColumn);
+  if (a > 0 && b > 0) return a < b ? -1 : a > b ? 1 : 0;
+  return Compare(pColumn, pItem);
+}
+
 void CXTPReportRecordItem::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS*, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
   if (!pItemMetrics) return;
   if (m_clrText != XTP_REPORT_COLOR_DEFAULT) pItemMetrics->clrForeground = m_clrText;

@@ -92,6 +92,15 @@ class CXTPReportRecordItem : public CCmdTarget {
   virtual CString GetCaption(CXTPReportColumn* pColumn);
   virtual int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem);
   void SetCaption(LPCTSTR lpszCaption) { m_strCaption = lpszCaption; }
+  // ---- Grouping ----
+  // The caption of the group the item's row falls in when its column groups the rows: the
+  // string of the group caption id when one is set (SetGroupCaptionID, GetGroupCaptionID),
+  // else the item's caption. Groups are ordered by CompareGroupCaption: by id when both items
+  // have one, else as Compare orders the items.
+  virtual CString GetGroupCaption(CXTPReportColumn* pColumn);
+  virtual int GetGroupCaptionID(CXTPReportColumn* pColumn);
+  void SetGroupCaptionID(int nID) { m_nGroupCaptionID = nID; }
+  virtual int CompareGroupCaption(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem);
   void SetFormatString(LPCTSTR lpszFormat) { m_strFormatString = lpszFormat; }
   CString GetFormatString() const { return m_strFormatString; }
 
@@ -168,6 +177,7 @@ class CXTPReportRecordItem : public CCmdTarget {
   CXTPReportRecord* m_pRecord = nullptr;
   CString m_strCaption;
   CString m_strFormatString;
+  int m_nGroupCaptionID = 0;
   CString m_strTooltip;
   COLORREF m_clrText = XTP_REPORT_COLOR_DEFAULT;
   COLORREF m_clrBackground = XTP_REPORT_COLOR_DEFAULT;

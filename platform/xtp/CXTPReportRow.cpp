@@ -322,3 +322,24 @@ void CXTPReportSelectedRows::SelectBlock(int nFrom, int nTo) {
 }
 
 void CXTPReportSelectedRows::Changed() { m_pControl->OnSelectionChanged(); }
+
+// ---- Group rows ------------------------------------------------------------------------------------
+
+void CXTPReportGroupRow::SetExpanded(BOOL bExpanded) {
+  if (!m_pControl) return;
+  bExpanded = bExpanded ? TRUE : FALSE;
+  if (m_bExpanded == bExpanded) return;
+  m_bExpanded = bExpanded;
+  m_pControl->RefreshDisplayedRows();
+  m_pControl->SendMessageToParent(this, nullptr, nullptr, XTP_NM_REPORT_ROWEXPANDED, nullptr);
+}
+
+void CXTPReportGroupRow::Draw(CDC* pDC, CRect rcRow, int nLeftOffset) {
+  m_rcRow = rcRow;
+  CXTPReportPaintManager* pm = m_pControl->GetPaintManager();
+  int gx = rcRow.left - nLeftOffset + m_nRowLevel * pm->m_nTreeIndent + (pm->m_nTreeIndent - 9) / 2;
+  int gy = rcRow.top + (rcRow.Height() - 9) / 2;
+  m_rcCollapse = CRect(gx, gy, gx + 9, gy + 9);
+  pm->DrawGroupRow(pDC, this, rcRow, m_rcCollapse);
+  if (IsFocused() && ::GetFocus() == m_pControl->GetSafeHwnd()) pm->DrawFocusedRow(pDC, CRect(rcRow.left, rcRow.top, rcRow.right, rcRow.bottom - 1));
+}

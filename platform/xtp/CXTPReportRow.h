@@ -32,7 +32,7 @@ class CXTPReportRow : public CCmdTarget {
   int GetTreeDepth() const { return m_nRowLevel; }
   virtual BOOL IsGroupRow() const { return FALSE; }
 
-  BOOL IsExpanded() const;
+  virtual BOOL IsExpanded() const;
   // Expands or collapses the row and rebuilds the displayed list (XTP_NM_REPORT_ROWEXPANDED).
   virtual void SetExpanded(BOOL bExpanded);
   BOOL IsSelected() const;
@@ -69,6 +69,23 @@ class CXTPReportRow : public CCmdTarget {
   int m_nRowLevel = 0;
   CRect m_rcRow;
   CRect m_rcCollapse;
+};
+
+// A group row: the heading of the rows whose items of a group column share one group caption
+// (CXTPReportRecordItem::GetGroupCaption). It has no record; its children are the rows of the
+// group (or the groups of the next group column), shown while it is expanded (the default).
+class CXTPReportGroupRow : public CXTPReportRow {
+ public:
+  explicit CXTPReportGroupRow(LPCTSTR lpszGroupCaption) : m_strGroupText(lpszGroupCaption) {}
+  BOOL IsGroupRow() const override { return TRUE; }
+  CString GetCaption() const { return m_strGroupText; }
+  BOOL IsExpanded() const override { return m_bExpanded; }
+  void SetExpanded(BOOL bExpanded) override;
+  void Draw(CDC* pDC, CRect rcRow, int nLeftOffset) override;
+
+ protected:
+  CString m_strGroupText;
+  BOOL m_bExpanded = TRUE;
 };
 
 class CXTPReportRows : public CCmdTarget {

@@ -12,6 +12,7 @@
 
 class CXTPReportControl;
 class CXTPReportRow;
+class CXTPReportGroupRow;
 class CXTPReportRecord;
 class CXTPReportRecordItem;
 class CXTPReportColumn;
