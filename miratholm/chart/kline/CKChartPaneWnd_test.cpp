@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -710,6 +711,10 @@ TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
     EXPECT_EQ(c.type, s.GetChartType(9)) << c.command;
     EXPECT_EQ(c.type, pane_->GetChartType()) << c.command;
     EXPECT_EQ(chart, Chart()) << c.command;
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep && c.type == 0) {
+      Pump();
+      EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-type0.png").c_str()));
+    }
   }
   BOOL enabled = TRUE, checked = FALSE;
   EXPECT_TRUE(pane_->GetCommandState(8620, &enabled, &checked));
@@ -778,6 +783,10 @@ TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
   ASSERT_LT(title.left, title.right);
   chart->OnHover(title.left + 2, (title.top + title.bottom) / 2);
   EXPECT_TRUE(chart->IsSymbolHovered());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-hover.png").c_str()));
+  }
   RECT area;
   chart->GetAreaRectByIndex(0, &area);
   chart->OnHover((area.left + area.right) / 2, (area.top + area.bottom) / 2);
