@@ -87,6 +87,9 @@ struct State {
   std::deque<unsigned> pushOrder;
   std::map<std::string, Route> routes;
   std::string authKey;
+  // The newest text push handed out per push server: channels on one server all carry the
+  // user's texts, and each is shown once.
+  std::map<std::string, long long> textSeen;
   std::map<unsigned long, std::shared_ptr<Query>> queries;
   int running = 0;  // query threads still at work (they hold their query)
   std::condition_variable idle;
@@ -143,6 +146,18 @@ std::string PushRecord(const std::string& channel, const std::string& account, p
   return Field("3", channel) + '\x07' + Field("4", account) + '\x05' + body;
 }
 
+// Keeps a push record for YorvMGetDynamicData (under the state lock); its handle.
+int KeepPush(State& s, const std::string& record) {
+  unsigned ph = s.next++;
+  s.pushes[ph] = record;
+  s.pushOrder.push_back(ph);
+  while (s.pushOrder.size() > kMaxPending) {
+    s.pushes.erase(s.pushOrder.front());
+    s.pushOrder.pop_front();
+  }
+  return static_cast<int>(ph);
+}
+
 class NoSigPipe {
  public:
   NoSigPipe() {
@@ -186,8 +201,23 @@ void PollLoop(std::shared_ptr<Channel> ch) {
         pugi::xml_node root = doc.child("Push");
         for (pugi::xml_node m = root.child("M"); m; m = m.next_sibling("M")) {
           std::string account = m.attribute("Account").value(), channel = m.attribute("Channel").value();
+          if (channel == "text") {
+            // A text is the user's, not an account's: it goes to the listeners once, under a
+            // message of this channel, and stays out of the account's items.
+            long long& seen = s.textSeen[ch->host + ':' + std::to_string(ch->port)];
+            long long seq = m.attribute("Seq").as_llong(0);
+            if (seq <= seen) continue;
+            auto owner = std::find_if(s.messages.begin(), s.messages.end(), [&](const auto& e) {
+              return e.second.id == ch->name && e.second.refs > 0 && e.second.key.find(',') == std::string::npos;
+            });
+            if (owner == s.messages.end()) continue;
+            seen = seq;
+            std::string record = PushRecord(ch->name, owner->second.key, m);
+            trade.push_back({KeepPush(s, record), record});
+            continue;
+          }
           auto it = s.messages.find(Key(ch->name, account));
-          if (it == s.messages.end() || channel == "text") continue;
+          if (it == s.messages.end()) continue;
           std::string record = PushRecord(ch->name, account, m);
           std::string item = record.substr(0, MSG_ITEM_LENGTH - 1);
           it->second.items.push_back(item);
@@ -199,14 +229,7 @@ void PollLoop(std::shared_ptr<Channel> ch) {
           int32_t index = static_cast<int32_t>(it->second.items.size());
           std::memcpy(n.block + 28, &index, 4);
           PostNote(s, 2, n);
-          unsigned ph = s.next++;
-          s.pushes[ph] = record;
-          s.pushOrder.push_back(ph);
-          while (s.pushOrder.size() > kMaxPending) {
-            s.pushes.erase(s.pushOrder.front());
-            s.pushOrder.pop_front();
-          }
-          trade.push_back({static_cast<int>(ph), record});
+          trade.push_back({KeepPush(s, record), record});
         }
         after = root.attribute("Last").as_llong(after);
       }
@@ -291,6 +314,7 @@ void YorvMFini() {
   S().queries.clear();
   S().idle.wait(lk, [] { return S().running == 0; });
   S().authKey.clear();
+  S().textSeen.clear();
   S().messages.clear();
   S().notes.clear();
   S().noteOrder.clear();

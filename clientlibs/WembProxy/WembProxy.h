@@ -7,12 +7,15 @@
 //   connected, 201 refused, 202 unreachable, 200 closed), kind 2 one new item of a message
 //   (MsgID at 0, MsgKey at 9, the 1-based item index at 28);
 // - to the ITradeMsgEvent of YorvMInit, on the channel's own thread: TradeMsgNotify(10, handle)
-//   for each order or fill push; its push record is read with YorvMGetDynamicDataLength and
-//   YorvMGetDynamicData. A push record is a header of items "key\x06value" separated by \x07
-//   (key 3 the MsgID, key 4 the MsgKey), \x05, then the body in the same form (5 channel
-//   "order"/"fill", 6 order number, 7 stock, 8 side, 9 price, 10 quantity, 11 action, 12 time,
-//   13 text, 1 sequence).
-// A message's items are its pushes in order, each a push record of at most 255 bytes.
+//   for each order, fill or text push; its push record is read with YorvMGetDynamicDataLength
+//   and YorvMGetDynamicData. A push record is a header of items "key\x06value" separated by
+//   \x07 (key 3 the MsgID, key 4 the MsgKey), \x05, then the body in the same form (5 channel
+//   "order"/"fill"/"text", 6 order number, 7 stock, 8 side, 9 price, 10 quantity, 11 action,
+//   12 time, 13 text, 1 sequence).
+// A text push is the user's: it is handed out once per push server, under a registered message
+//   of the channel that brought it (none registered: dropped), and is no message's item.
+// A message's items are its order and fill pushes in order, each a push record of at most 255
+//   bytes.
 // Handles of notifications and push records are valid until read (or until YorvMFini).
 // Threads: any thread may call; notifications come from the channels' threads.
 #pragma once

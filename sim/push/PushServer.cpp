@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -267,6 +268,12 @@ void PushServer::PublishText(const std::string& user, const std::string& text) {
   m.channel = "text";
   m.user = user;
   m.text = text;
+  // A text carries the moment it was sent, as the pop-up's title shows it.
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  if (std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &tm) > 0) m.time = stamp;
   impl_->Append(std::move(m));
   impl_->cv.notify_all();
 }

@@ -1,6 +1,7 @@
 // The push channel, simulated: HTTP/1.1 on 127.0.0.1 carrying order, fill and text messages in
 // order. Order and fill messages come from the brokerage double's books (new order events and
-// fills, read as they are written); text messages come from the login server (PublishText).
+// fills, read as they are written); text messages come from the login server (PublishText), with
+// the time they were sent.
 //   POST /push/poll   after=SEQ, wait=ms (at most 5000), accounts=a,b,...: the messages after
 //                     SEQ for the caller's user and accounts, held open until one comes or the
 //                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill" or

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/WembProxy/WembProxy.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+#include "sim/login/LoginServer.h"
+#include "sim/peers/SimPeers.h"
+#include "tests/login_testutil.h"
+
+namespace {
+
+using logintest::PumpUntil;
+using logintest::WaitNotice;
+
+// The items of one part of a push record.
+std::map<std::string, std::string> Items(const std::string& part) {
+  std::map<std::string, std::string> out;
+  size_t pos = 0;
+  while (pos <= part.size()) {
+    size_t next = part.find('\x07', pos);
+    if (next == std::string::npos) next = part.size();
+    std::string item = part.substr(pos, next - pos);
+    size_t sep = item.find('\x06');
+    if (sep != std::string::npos) out[item.substr(0, sep)] = item.substr(sep + 1);
+    pos = next + 1;
+  }
+  return out;
+}
+
+struct Push {
+  std::map<std::string, std::string> header, body;
+};
+
+// Reads every push record as it is handed out (on the channels' threads).
+class Receiver : public ITradeMsgEvent {
+ public:
+  bool TradeMsgNotify(int nKind, unsigned nHandle) override {
+    long len = YorvMGetDynamicDataLength(nHandle);
+    if (nKind != 10 || len < 1) return false;
+    std::string buf(static_cast<size_t>(len), '\0');
+    int ok = 0;
+    if (!YorvMGetDynamicData(nHandle, buf.data(), &ok) || !ok) return false;
+    buf.resize(std::strlen(buf.c_str()));
+    size_t split = buf.find('\x05');
+    std::lock_guard<std::mutex> lk(mu_);
+    pushes_.push_back({Items(buf.substr(0, split)), split == std::string::npos ? Items("") : Items(buf.substr(split + 1))});
+    return true;
+  }
+  std::vector<Push> Of(const std::string& channel) {
+    std::lock_guard<std::mutex> lk(mu_);
+    std::vector<Push> out;
+    for (const Push& p : pushes_)
+      if (p.body.count("5") && p.body.at("5") == channel) out.push_back(p);
+    return out;
+  }
+  bool HasOrderOf(const std::string& account) {
+    for (const Push& p : Of("order"))
+      if (p.header.at("4") == account) return true;
+    return false;
+  }
+
+ private:
+  std::mutex mu_;
+  std::vector<Push> pushes_;
+};
+
+class WembPush : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(peers_.Start()) << peers_.error();
+    books_ = &peers_.Brokerage().Ledger();
+    books_->AddAccount("9801-1", "demo", 1000000, "B1");
+    books_->AddAccount("9801-2", "demo", 1000000, "B1");
+    books_->AddStock("2330", "two", 500.0);
+    wnd_ = logintest::NotifyWindow();
+    logintest::Seen().clear();
+    ASSERT_TRUE(VornLogin(wnd_, "demo", "demo1234", peers_.LoginHost().c_str(), "vornsvr", "", ""));
+    ASSERT_EQ(WaitNotice(0), 0);
+    ASSERT_TRUE(YorvMInit(wnd_, &receiver_));
+    std::string push = peers_.PushHost();
+    port_ = std::atoi(push.substr(push.rfind(':') + 1).c_str());
+  }
+  void TearDown() override {
+    YorvMFini();
+    VornFini();
+    DestroyWindow(wnd_);
+  }
+  void Connect(const char* channel) {
+    ASSERT_EQ(YorvMsgConnect(0, channel, "127.0.0.1", port_, 3, "demo", "demo-quote-key", "", "", 0), 0);
+  }
+  void Order(const char* account) {
+    sim::LedgerOrderRequest o;
+    o.aid = account;
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = "B";
+    o.stock = "2330";
+    o.quantity = "1";
+    o.priceType = "L";
+    o.price = "500";
+    ASSERT_TRUE(books_->PlaceOrder(o).ok());
+  }
+
+  sim::SimPeers peers_;
+  sim::BrokerageLedger* books_ = nullptr;
+  Receiver receiver_;
+  HWND wnd_ = nullptr;
+  int port_ = 0;
+};
+
+TEST_F(WembPush, TextsReachTheListenerOnceWithTheirTimeAndStayOutOfTheItems) {
+  ASSERT_GT(YorvAddMsg("TDSMSG", "9801-1", 0), 0);
+  ASSERT_GT(YorvAddMsg("TDSMSG2", "9801-2", 0), 0);
+  Connect("TDSMSG");
+  Connect("TDSMSG2");  // a second channel on the same push server carries the same texts
+  peers_.Login().SendText("someone", "not yours");
+  peers_.Login().SendText("demo", "line one\nline two");
+  peers_.Login().SendText("", "to every user");
+  // Each channel's pushes come in order: once both have handed out an order placed after the
+  // texts, both have seen every text.
+  Order("9801-1");
+  Order("9801-2");
+  ASSERT_TRUE(PumpUntil([&] { return receiver_.HasOrderOf("9801-1") && receiver_.HasOrderOf("9801-2"); }));
+
+  std::vector<Push> texts = receiver_.Of("text");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].body["13"], "line one\nline two");
+  EXPECT_EQ(texts[1].body["13"], "to every user");
+  for (Push& t : texts) {
+    EXPECT_EQ(t.body["12"].size(), 19u) << t.body["12"];  // "YYYY/MM/DD HH:MM:SS"
+    // Under the registered message of the channel that brought it, so the session finds it.
+    EXPECT_TRUE((t.header["3"] == "TDSMSG" && t.header["4"] == "9801-1") ||
+                (t.header["3"] == "TDSMSG2" && t.header["4"] == "9801-2"))
+        << t.header["3"] << " " << t.header["4"];
+  }
+  for (auto [id, key] : {std::pair{"TDSMSG", "9801-1"}, std::pair{"TDSMSG2", "9801-2"}}) {
+    void* sym = YorvGetMsgSymbol(id, key);
+    ASSERT_NE(sym, nullptr);
+    EXPECT_EQ(YorvGetMsgSymbolCount(sym), 1) << id;  // the order only
+    YorvReleaseMsgSymbol(sym);
+  }
+}
+
+}  // namespace
