@@ -78,6 +78,10 @@ void* CAppSessionHost::GetSymbolTableMgr() {
   return stocks != nullptr ? stocks->GetSymbolTableMgr() : nullptr;
 }
 
+BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
+  return m_frames != nullptr ? m_frames->SetActReportOptions(value) : FALSE;
+}
+
 void CAppSessionHost::OnOrderRoutingDisconnected() {
   if (CMgrMsg* msg = GetMgrMsg()) {
     msg->UnregisterWnd(0x478, GetStockMgrWnd());

@@ -53,6 +53,7 @@ class CAppSessionHost : public ISessionHost {
   void OnOrderRoutingDisconnected() override;
   void* GetSymbolListMgr() override;
   void* GetSymbolTableMgr() override;
+  BOOL SetActReportOptions(const CString& value) override;
 
  private:
   CFrameMgr* m_frames;

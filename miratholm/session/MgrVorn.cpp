@@ -463,6 +463,7 @@ LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
     case 11:
     case 33: PostSessionCommand(1927); break;
     case 32: PostSessionCommand(1911); break;
+    case 34: host->SetActReportOptions(text.c_str()); break;
     case 35:
       // A server never sets the stored password: the command is refused and logged.
       GoxMainLog()(GOXLOG_ERROR).Write("Vorn Notify: refused a server command that sets the password");

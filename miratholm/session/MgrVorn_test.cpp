@@ -178,6 +178,17 @@ TEST_F(MgrVornTest, TheQuoteKeyGoesOnlyToTheHtmlServer) {
   }
 }
 
+TEST_F(MgrVornTest, TheServersOrderReportOptionsGoToTheSessionHost) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  sim::LoginNotice cmd;
+  cmd.type = 3;
+  cmd.command = 34;
+  cmd.text = "21";
+  m_server->Notify("demo", cmd);
+  ASSERT_TRUE(PumpUntil([&] { return !m_host.actReports.empty(); }));
+  EXPECT_EQ(m_host.actReports, std::vector<std::string>{"21"});
+}
+
 TEST_F(MgrVornTest, ServerNoticesEndOrRenewTheSessionAndNeverSetThePassword) {
   ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
   GetUserSettings().m_strPassword = "demo1234";

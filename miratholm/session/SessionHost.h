@@ -53,6 +53,9 @@ class ISessionHost {
   virtual void* GetSymbolTableMgr() { return nullptr; }
   virtual CString GetTradePaneAccount() { return CString(); }
   virtual BOOL PostOrderToFrame(COrder* order) { return FALSE; }
+  // The login server's order-report options (a text of two digits: the pop-up and the sound
+  // option); FALSE when not taken.
+  virtual BOOL SetActReportOptions(const CString& value) { return FALSE; }
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.

@@ -48,6 +48,7 @@ class CRecordingHost : public ISessionHost {
   int routed = 0;  // order-routing connections told
   std::vector<std::string> popups;
   std::vector<int> states;
+  std::vector<std::string> actReports;  // order-report options told
   int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
   HWND GetSessionWnd() override { return session; }
   HWND GetStockMgrWnd() override { return stockWnd; }
@@ -62,6 +63,10 @@ class CRecordingHost : public ISessionHost {
     sessionState = 0;
   }
   void Relogin(int) override { ++relogins; }
+  BOOL SetActReportOptions(const CString& value) override {
+    actReports.push_back(value.GetString());
+    return TRUE;
+  }
   void OnLoginApplied() override { ++applied; }
   BOOL IsHeadless() override { return TRUE; }
 };

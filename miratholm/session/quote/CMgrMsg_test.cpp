@@ -1,5 +1,5 @@
 // The push-message module against the simulated peers: trade-service channels opened from the
-// accounts, order and fill pushes reaching the windows and the listeners, a disconnect closing
+// accounts, order, fill and text pushes reaching the windows and the listeners, a disconnect closing
 // only that service's channels, and counted subscriptions.
 #include "miratholm/session/quote/CMgrMsg.h"
 
@@ -16,6 +16,7 @@
 #include "miratholm/session/session_testutil.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
+#include "sim/login/LoginServer.h"
 #include "sim/peers/SimPeers.h"
 
 namespace {
@@ -160,6 +161,17 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
     EXPECT_NE(sink.texts.front().find(std::string("5\x06") + "order"), std::string::npos) << "an order push";
     EXPECT_NE(sink.texts.front().find("7\x06" "2330"), std::string::npos);
   }
+
+  // The login server's text to the user reaches the listeners as a text push.
+  peers.Login().SendText("demo", "market closes early");
+  auto textPush = [&] {
+    std::lock_guard<std::mutex> lk(sink.mu);
+    for (const std::string& t : sink.texts)
+      if (t.find(std::string("5\x06") + "text") != std::string::npos) return t;
+    return std::string();
+  };
+  ASSERT_TRUE(PumpUntil([&] { return !textPush().empty(); }));
+  EXPECT_NE(textPush().find("13\x06market closes early"), std::string::npos) << textPush();
 
   // A window that subscribes later gets the whole message at once.
   size_t before = windows.seen.size();
