@@ -136,6 +136,16 @@ void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& b
   popups.ShowPopupNotice();
 }
 
+void CAppSessionHost::ShowMessagePopup(const CString& title, const CString& text, const CString& link) {
+  CSessionPopups& popups = GetSessionPopups();
+  popups.m_message.content = text;
+  popups.m_message.title = title;
+  popups.m_message.link = link;
+  popups.m_message.showDelay = 0;
+  popups.m_message.linkItemId = ID_POPUP_MESSAGE_LINK;
+  popups.ShowMessagePopup();
+}
+
 void CAppSessionHost::Logout(int mode) {
   if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(FALSE, 1);
   m_sessionState = 0;

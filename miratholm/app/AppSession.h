@@ -42,6 +42,7 @@ class CAppSessionHost : public ISessionHost {
   void ShowConnState(int state, const CString& text) override;
   void ShowPopupLogout(const CString& text) override;
   void ShowPopup(int kind, const CString& title, const CString& body) override;
+  void ShowMessagePopup(const CString& title, const CString& text, const CString& link) override;
   void SetSessionConnState(int state) override { m_sessionState = state; }
   int GetSessionConnState() override { return m_sessionState; }
   void Logout(int mode) override;

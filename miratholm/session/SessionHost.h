@@ -28,6 +28,9 @@ class ISessionHost {
   // A popup of the session window (kind 0: a notice, 2: system messages with a link) with its
   // title and body.
   virtual void ShowPopup(int kind, const CString& title, const CString& body) {}
+  // The message pop-up of an instance message: its title, text ("\r\n" line ends) and link
+  // ("source,date,address").
+  virtual void ShowMessagePopup(const CString& title, const CString& text, const CString& link) {}
   // The popup that tells the user the session ended, with its reason.
   virtual void ShowPopupLogout(const CString& text) {}
   virtual void SetSessionConnState(int state) {}

@@ -49,6 +49,7 @@ class CRecordingHost : public ISessionHost {
   std::vector<std::string> popups;
   std::vector<int> states;
   std::vector<std::string> actReports;  // order-report options told
+  std::vector<std::string> messages;    // message pop-ups: title|text|link
   int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
   HWND GetSessionWnd() override { return session; }
   HWND GetStockMgrWnd() override { return stockWnd; }
@@ -56,6 +57,9 @@ class CRecordingHost : public ISessionHost {
   void OnOrderRoutingDisconnected() override { --routed; }
   void ShowConnState(int state, const CString&) override { states.push_back(state); }
   void ShowPopupLogout(const CString& text) override { popups.push_back(text.GetString()); }
+  void ShowMessagePopup(const CString& title, const CString& text, const CString& link) override {
+    messages.push_back(std::string(title) + "|" + std::string(text) + "|" + std::string(link));
+  }
   void SetSessionConnState(int s) override { sessionState = s; }
   int GetSessionConnState() override { return sessionState; }
   void Logout(int) override {

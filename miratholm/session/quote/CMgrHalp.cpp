@@ -842,8 +842,12 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
         crlf += text[i];
       }
       m_nInstanceMessages++;
-      m_strLastInstanceText = (Utf8ToLocal(Trim(Value(root, "Title"))) + "\r\n" + crlf).c_str();
-      // The program has no message list window nor message pop-up to take the record: it ends here.
+      std::string title = Utf8ToLocal(Trim(Value(root, "Title")));
+      m_strLastInstanceText = (title + "\r\n" + crlf).c_str();
+      // No message list window keeps the record: the message pop-up shows it.
+      CString link;
+      link.Format("%s,%s,%s", src.c_str(), date.c_str(), Utf8ToLocal(Trim(Value(root, "Url"))).c_str());
+      GetSessionHost()->ShowMessagePopup(title.c_str(), crlf.c_str(), link);
       break;
     }
     case 4: {

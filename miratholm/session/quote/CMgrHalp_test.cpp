@@ -547,12 +547,14 @@ TEST_F(MgrHalpTest, InstanceMessagesAreTakenOnceAndOnlyWhenRecent) {
                   const char* seq) {
     std::string body = "<" + root + " AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-demo</ID><Type>3</Type><Lang>" + lang +
                        "</Lang><Date>" + date + "</Date><SourceID>" + source + "</SourceID><SeqNo>" + seq +
-                       "</SeqNo><Title>Notice</Title><Text>line1\nline2</Text></" + root + ">";
+                       "</SeqNo><Title>Notice</Title><Url>http://news/1</Url><Text>line1\nline2</Text></" + root + ">";
     ASSERT_TRUE(SendRT(body));
   };
   send("RTMsg2", "TW", dated(1), "", "7");
   EXPECT_EQ(halp->GetInstanceMessageCount(), 1);
   EXPECT_EQ(std::string(halp->GetLastInstanceText()), "Notice\r\nline1\r\nline2");
+  ASSERT_EQ(host.messages.size(), 1u) << "the message pop-up shows it";
+  EXPECT_EQ(host.messages[0], "Notice|line1\r\nline2|DOzovMSG," + dated(1) + ",http://news/1");
   EXPECT_EQ(GetUserSettings().m_nSysMsgSeq, 7) << "without a source the system sequence rises";
   send("RTMsg2", "TW", dated(1), "", "7");
   EXPECT_EQ(halp->GetInstanceMessageCount(), 1) << "the same date, number and source again";
@@ -566,6 +568,8 @@ TEST_F(MgrHalpTest, InstanceMessagesAreTakenOnceAndOnlyWhenRecent) {
   EXPECT_EQ(halp->GetInstanceMessageCount(), 1) << "a date that does not parse";
   send("RTMsg2", "TW", dated(0), "NEWS", "3");
   EXPECT_EQ(halp->GetInstanceMessageCount(), 2);
+  ASSERT_EQ(host.messages.size(), 2u) << "one pop-up per message taken";
+  EXPECT_EQ(host.messages[1], "Notice|line1\r\nline2|NEWS," + dated(0) + ",http://news/1");
   EXPECT_EQ(CUserSettings::LoadSaveRTMessageFlag("NEWS", 0xFFFFFFFFu), 3u);
   CStringList handled;
   CUserSettings::LoadSaveReadRTMessages(handled, TRUE);
