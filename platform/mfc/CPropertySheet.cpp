@@ -397,6 +397,20 @@ LRESULT CPropertySheet::NotifyPage(CPropertyPage* pPage, UINT nCode, LPARAM lPar
   return ::SendMessageA(pPage->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
 }
 
+// Where the pages go: the display area of the tab strip as it stands now (a sheet may have
+// moved or grown it after the layout), else the laid-out page rectangle, which follows it.
+static RECT PageArea(HWND sheet, HWND tab, RECT* laidOut) {
+  RECT r;
+  if (sheet == nullptr || tab == nullptr || !::GetWindowRect(tab, &r)) return *laidOut;
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  ::ScreenToClient(sheet, &corners[0]);
+  ::ScreenToClient(sheet, &corners[1]);
+  r = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  ::SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  *laidOut = r;
+  return r;
+}
+
 BOOL CPropertySheet::ChangePage(int nPage, int nDirection, BOOL bLeft) {
   int count = GetPageCount();
   if (m_hWnd == nullptr || m_bEnded || nPage < 0 || nPage >= count) return FALSE;
@@ -411,8 +425,9 @@ BOOL CPropertySheet::ChangePage(int nPage, int nDirection, BOOL bLeft) {
     if (p == nullptr) break;
     if (p->m_hWnd == nullptr) {
       if (!p->CreatePage(this)) break;
-      ::SetWindowPos(p->m_hWnd, m_hWndTab != nullptr ? m_hWndTab : HWND_TOP, m_rcPage.left, m_rcPage.top,
-                     m_rcPage.right - m_rcPage.left, m_rcPage.bottom - m_rcPage.top, SWP_NOACTIVATE);
+      const RECT at = PageArea(m_hWnd, IsWizard() ? nullptr : m_hWndTab, &m_rcPage);
+      ::SetWindowPos(p->m_hWnd, m_hWndTab != nullptr ? m_hWndTab : HWND_TOP, at.left, at.top, at.right - at.left,
+                     at.bottom - at.top, SWP_NOACTIVATE);
     }
     LRESULT r = NotifyPage(p, PSN_SETACTIVE);
     if (r == 0) {
@@ -447,8 +462,9 @@ void CPropertySheet::ShowPage(int nPage) {
   HWND focus = ::GetFocus();
   bool focusInOld = pOld != nullptr && pOld != p && pOld->m_hWnd != nullptr &&
                     (focus == pOld->m_hWnd || ::IsChild(pOld->m_hWnd, focus));
-  ::SetWindowPos(p->m_hWnd, m_hWndTab != nullptr ? m_hWndTab : HWND_TOP, m_rcPage.left, m_rcPage.top,
-                 m_rcPage.right - m_rcPage.left, m_rcPage.bottom - m_rcPage.top, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  const RECT at = PageArea(m_hWnd, IsWizard() ? nullptr : m_hWndTab, &m_rcPage);
+  ::SetWindowPos(p->m_hWnd, m_hWndTab != nullptr ? m_hWndTab : HWND_TOP, at.left, at.top, at.right - at.left,
+                 at.bottom - at.top, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (pOld != nullptr && pOld != p && pOld->m_hWnd != nullptr) ::ShowWindow(pOld->m_hWnd, SW_HIDE);
   m_nCurPage = nPage;
   if (m_hWndTab != nullptr) ::SendMessageA(m_hWndTab, TCM_SETCURSEL, static_cast<WPARAM>(nPage), 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/DDX.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialog_testutil.h"
@@ -194,6 +195,34 @@ TEST_F(PropertySheetTest, PageChangeThenOkNotifyInWin32Order) {
   EXPECT_EQ(TakeLog(), (Strings{"B:KillActive", "A:Apply", "B:Apply"}));
   EXPECT_TRUE(owner_.IsWindowEnabled());
   EXPECT_EQ(::GetActiveWindow(), owner_.m_hWnd);
+}
+
+TEST_F(PropertySheetTest, PagesGoWhereTheTabStripNowIs) {
+  // A sheet that moves its tab strip after the layout still shows every later page in the
+  // strip's display area.
+  auto area = [](HWND tab) {
+    CRect r;
+    ::GetWindowRect(tab, &r);
+    ::SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    return r;
+  };
+  sheet_.steps.push_back([&](CScriptSheet* s) {
+    HWND tab = (HWND)s->SendMessage(PSM_GETTABCONTROL);
+    CRect r;
+    ::GetWindowRect(tab, &r);
+    s->ScreenToClient(&r);
+    r.OffsetRect(0, 6);
+    ::MoveWindow(tab, r.left, r.top, r.Width(), r.Height(), TRUE);
+    s->SetActivePage(1);
+    CRect page;
+    b_.GetWindowRect(&page);
+    EXPECT_EQ(area(tab).TopLeft(), page.TopLeft());
+    s->SetActivePage(0);
+    a_.GetWindowRect(&page);
+    EXPECT_EQ(area(tab).TopLeft(), page.TopLeft());
+    s->Click(IDCANCEL);
+  });
+  EXPECT_EQ(sheet_.DoModal(), IDCANCEL);
 }
 
 TEST_F(PropertySheetTest, ApplyFollowsSetModifiedAndCancelResetsShownPages) {

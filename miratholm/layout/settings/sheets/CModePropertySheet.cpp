@@ -144,6 +144,7 @@ BOOL CModePropertySheet::OnInitDialog() {
         // Cells 0 and 1 of the settings pages' button pictures, light grey transparent.
         button->SetBitmap(55, 16, 16, i, RGB(192, 192, 192));
         button->SetDisplayStyle(1);
+        button->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // over the tabs
       }
       // Tabs as tall as the buttons; everything below moves down by what they grew.
       CRect item;

@@ -115,7 +115,7 @@ BOOL CKChartMainChartPage::OnInitDialog() {
   return TRUE;
 }
 
-void CKChartMainChartPage::OnPaint() { ValidateRect(nullptr); }
+void CKChartMainChartPage::OnPaint() { CPaintDC dc(this); }
 
 int CKChartMainChartPage::CheckedType() {
   // The order the radios are read in; the first chosen one counts.

@@ -218,6 +218,13 @@ TEST_F(KChartSheetTest, OpenersGetTheirPagesAndTheKeysShowOnlyThose) {
   all.steps.push_back([](CStepSheet* s) {
     s->Press(1117);
     EXPECT_EQ(2, s->GetActiveIndex());
+    // The restore and save buttons stay over the tab strip, which repaints as pages change.
+    HWND tab = reinterpret_cast<HWND>(s->SendMessage(PSM_GETTABCONTROL));
+    for (int id : {5051, 5052}) {
+      bool above = false;
+      for (HWND w = s->GetDlgItem(id)->m_hWnd; w && !above; w = ::GetWindow(w, GW_HWNDNEXT)) above = w == tab;
+      EXPECT_TRUE(above) << id;
+    }
     s->Press(1116);
     EXPECT_EQ(1, s->GetActiveIndex());
     s->Press(IDCANCEL);
@@ -325,8 +332,9 @@ TEST_F(KChartSheetTest, MainChartPageWritesEveryFrequencyAndChecksOnlyItsChartTy
   d.SetOXAll(1, 50);
   CKChartMainChartPage& page = sheet.m_pageMain;
   const std::initializer_list<int> types = {1164, 1166, 1168, 1169, 1170, 1171, 1172};
+  sheet.steps.push_back([](CStepSheet* s) { s->SetActivePage(1); });
   sheet.steps.push_back([&](CStepSheet* s) {
-    s->SetActivePage(1);
+    Shot(s, "kchart_sheet_main.png");
     EXPECT_EQ(1, page.CheckedType());
     EXPECT_EQ(5, d.GetMainSetting(8)->GetType());  // unchanged until a click
     EXPECT_TRUE(s->Visible(&page, 1141));            // percentage box
@@ -401,6 +409,7 @@ TEST_F(KChartSheetTest, OverlayPageKeepsOneRecordPerFrequency) {
     EXPECT_EQ(3, page.m_cbCalc[0].GetCount());
     EXPECT_EQ(6, page.m_cbBasis[0].GetCount());
     EXPECT_EQ(2, page.m_cbCalc[4].GetCurSel());
+    Shot(s, "kchart_sheet_overlay.png");
     // A change of frequency saves the shown record and shows the other one.
     page.m_spMA[1].SetWindowText("33");
     s->Click(&page, 1187);
@@ -526,6 +535,7 @@ TEST_F(KChartSheetTest, SubChartPageWritesShownSlotsAndRefusesBadValues) {
     EXPECT_EQ(7, Value(page.m_spParam[0]));
     EXPECT_EQ(14, Value(page.m_spParam[1]));
     EXPECT_EQ(2, Value(page.m_spParam[2]));  // a row 1001 does not use
+    Shot(s, "kchart_sheet_subchart.png");
     // The record's values come back when its indicator is chosen again.
     page.m_spParam[0].SetWindowText("8");
     s->Pick(&page, 1242, 3);  // 1004
