@@ -599,6 +599,7 @@ constexpr UINT kIdsPageFileExtension = 36031;
 
 BOOL CMainFrame::CreateDesktops() {
   SetDocHost(&WindowsDocHost());
+  InstallExplorerHelpHost();
   // The pages are built in the frame's colours (the built-in colour set is read once for every
   // frame of the process).
   static const BOOL colorsetLoaded = CColorScheme::LoadColorsetResource(kColorsetResourceId);

@@ -341,6 +341,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // session has the same one).
   static void RememberDeliveredConfiguration(const std::string& xml);
   static BOOL LoadDeliveredConfiguration(CXmlDoc& doc);
+  // The explorer's help pages answered by the chart's indicator catalogue and the frames.
+  static void InstallExplorerHelpHost();
   // The pane mode of the current page's active pane; -1 without one.
   int GetActivePaneMode() const;
   // ---- The trade desktop (3) ----

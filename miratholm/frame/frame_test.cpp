@@ -17,6 +17,7 @@
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CAutoPlayListDlg.h"
+#include "miratholm/layout/ExplorerHelpPages.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -1045,3 +1046,31 @@ TEST_F(MainFrameTest, InspectorBarShowsAChartsValuesAndFollowsItsCursor) {
   frame->DestroyWindow();
   usertest::Pump();
 }
+
+namespace {
+
+// The explorer's indicator-help page lists the chart's indicator families and their indicators
+// once a main frame exists.
+TEST_F(MainFrameTest, IndicatorHelpListsTheChartsFamiliesAndTheirIndicators) {
+  CMainFrame* frame = Make("", 3);
+  ASSERT_NE(frame, nullptr);
+  IExplorerHelpHost* host = GetExplorerHelpHost();
+  for (int family : CIndicatorHelpPage::kFamilies) {
+    CString name;
+    const int count = host->GetIndicatorFamily(family, name);
+    EXPECT_GT(count, 0) << family;
+    EXPECT_FALSE(name.IsEmpty()) << family;
+    CString item;
+    UINT help = 0;
+    EXPECT_TRUE(host->GetIndicatorItem(family, 0, item, help)) << family;
+    EXPECT_NE(help, 0u) << family;
+    EXPECT_FALSE(host->GetIndicatorItem(family, count, item, help)) << family;
+  }
+  CString none;
+  EXPECT_EQ(host->GetIndicatorFamily(7, none), 0);
+  EXPECT_EQ(std::string(host->GetRegionTitle()).rfind("<?xml", 0), 0u);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
