@@ -144,7 +144,7 @@ CSize CXTPCommandBar::CalcLayout(int nLength) {
   std::vector<std::pair<CXTPControl*, CSize>> sizes;
   for (int i = 0; i < GetControlCount(); ++i) {
     CXTPControl* c = GetControl(i);
-    c->SetHideFlag(xtpHideWrap, FALSE);
+    c->m_dwHideFlags &= ~static_cast<DWORD>(xtpHideWrap);  // directly: SetHideFlag would lay the bar out again
     if (!c->IsVisible()) {
       c->SetRect(CRect());
       continue;
@@ -153,26 +153,35 @@ CSize CXTPCommandBar::CalcLayout(int nLength) {
     sizes.emplace_back(c, sz);
     thick = std::max<int>(thick, vertical ? sz.cx : sz.cy);
   }
-  BOOL first = TRUE;
+  BOOL rowStart = TRUE;
+  const BOOL wrap = !(m_dwFlags & xtpFlagHideWrap) && m_barPosition != xtpBarFloating;
+  const int start = pos, limit = nLength - (vertical ? borders.bottom : borders.right);
+  int row = 0, longest = pos;  // the row's offset across the bar, the longest row's end
   for (auto& [c, sz] : sizes) {
-    if (c->GetBeginGroup() && !first) pos += 6;
+    if (c->GetBeginGroup() && !rowStart) pos += 6;
     int len = vertical ? sz.cy : sz.cx;
-    // What does not fit is hidden: it is not drawn and takes no clicks.
-    if (nLength > 0 && pos + len > nLength - (vertical ? borders.bottom : borders.right) && !first &&
-        m_barPosition != xtpBarFloating) {
-      c->m_dwHideFlags |= xtpHideWrap;
-      c->SetRect(CRect());
-      continue;
+    if (nLength > 0 && pos + len > limit && !rowStart && m_barPosition != xtpBarFloating) {
+      if (!wrap) {
+        // With xtpFlagHideWrap what does not fit is hidden: it is not drawn and takes no clicks.
+        c->m_dwHideFlags |= xtpHideWrap;
+        c->SetRect(CRect());
+        continue;
+      }
+      // Otherwise the control starts another row of the bar.
+      row += thick;
+      pos = start;
     }
-    CRect rc = vertical ? CRect(borders.left, pos, borders.left + thick, pos + len)
-                        : CRect(pos, borders.top, pos + len, borders.top + thick);
+    CRect rc = vertical ? CRect(borders.left + row, pos, borders.left + row + thick, pos + len)
+                        : CRect(pos, borders.top + row, pos + len, borders.top + row + thick);
     c->SetRect(rc);
     pos += len;
-    first = FALSE;
+    longest = std::max(longest, pos);
+    rowStart = FALSE;
   }
+  pos = longest;
   ::ReleaseDC(nullptr, screen);
   if (thick == 0) thick = pm->m_nTextHeight + 8;
-  int across = thick + (vertical ? borders.left + borders.right : borders.top + borders.bottom);
+  int across = row + thick + (vertical ? borders.left + borders.right : borders.top + borders.bottom);
   int along = pos + (vertical ? borders.bottom : borders.right);
   return vertical ? CSize(across, along) : CSize(along, across);
 }

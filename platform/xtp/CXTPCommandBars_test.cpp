@@ -218,6 +218,45 @@ TEST_F(CommandBarsTest, ToolbarsTakeTheirRoomButtonsFollowCommandUIAndHiddenBars
   EXPECT_FALSE(tools->IsWindowVisible());
 }
 
+TEST_F(CommandBarsTest, ToolbarsThatDoNotFitWrapToMoreRowsUnlessTheyHideWhatDoesNotFit) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* tools = bars->Add("Standard", xtpBarTop);
+  for (int i = 0; i < 12; ++i) tools->GetControls()->Add(xtpControlButton, kOpen + i)->SetCaption("Quote window");
+  struct Case {
+    const char* name;
+    BOOL hideWrap;
+  } cases[] = {{"wrap", FALSE}, {"hide", TRUE}};
+  int oneRow = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tools->SetFlags(c.hideWrap ? xtpFlagHideWrap : 0, c.hideWrap ? 0 : xtpFlagHideWrap);
+    frame_->RecalcLayout();
+    usertest::Pump();
+    CRect client, bar = WindowRectIn(tools);
+    frame_->GetClientRect(&client);
+    CRect first = tools->GetControl(0)->GetRect(), last = tools->GetControl(11)->GetRect();
+    if (!oneRow) oneRow = first.Height();
+    if (!c.hideWrap) {
+      EXPECT_GT(last.top, first.top) << "the last button is on a later row";
+      EXPECT_EQ(last.Height(), first.Height());
+      EXPECT_LE(last.bottom, bar.Height()) << "inside the bar, which grew to hold the rows";
+      EXPECT_GE(bar.Height(), 2 * oneRow);
+      int rows = 0;
+      for (int i = 0; i < 12; ++i) {
+        CRect rc = tools->GetControl(i)->GetRect();
+        EXPECT_FALSE(rc.IsRectEmpty()) << i;
+        EXPECT_LE(rc.right, client.Width()) << i;
+        if (i == 0 || rc.top != tools->GetControl(i - 1)->GetRect().top) ++rows;
+      }
+      EXPECT_GE(rows, 2);
+      EXPECT_EQ(WindowRectIn(pane_).top, bar.bottom) << "the client pane starts below all rows";
+    } else {
+      EXPECT_TRUE(last.IsRectEmpty()) << "hidden";
+      EXPECT_LT(bar.Height(), 2 * oneRow) << "one row";
+    }
+  }
+}
+
 TEST_F(CommandBarsTest, ComboAndEditControlsExecuteWithTheirTextAndHostedWindowsSitOnTheBar) {
   CXTPToolBar* tools = frame_->GetCommandBars()->Add("Symbols", xtpBarTop);
   auto* combo = static_cast<CXTPControlComboBox*>(tools->GetControls()->Add(xtpControlComboBox, kCombo));
