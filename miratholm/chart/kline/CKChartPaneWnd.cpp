@@ -8,7 +8,9 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -29,6 +31,8 @@ constexpr UINT kButtonIds[5] = {kKChartFreqButton, kKChartZoomOut, kKChartZoomIn
 constexpr int kButtonImages[5] = {10, 1, 2, 3, 7};
 constexpr UINT kButtonTips[5] = {43655, 43650, 43651, 43652, 43680};
 constexpr UINT kKChartMode = 10;
+constexpr UINT kInspectorId = 8550;
+constexpr UINT kStrInspectorMeasure = 47355;
 
 bool IsEmptyMarker(long v) { return v == static_cast<long>(static_cast<int>(0x80000000)); }
 
@@ -112,6 +116,7 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
     m_buttons[i].SetBitmap(kButtonBitmap, 16, 16, kButtonImages[i], RGB(192, 192, 192));
     m_buttons[i].SetNoFocus(TRUE);
   }
+  if (!m_inspector.Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, none, this, kInspectorId)) return -1;
   if (!m_toolTip.Create(this)) return -1;
   for (int i = 0; i < 5; ++i) {
     CString tip;
@@ -221,8 +226,55 @@ RECT CKChartPaneWnd::GetChartRect(const RECT& r) {
   return out;
 }
 
+BOOL CKChartPaneWnd::IsInspectorShown() {
+  CKChartModeData* settings = GetKChartModeData();
+  if (!settings || m_nChartType == 3 || m_nChartType == 4 || m_nChartType == 6) return FALSE;
+  return settings->GetFixedShowInspectWnd() ? TRUE : FALSE;
+}
+
+void CKChartPaneWnd::LayoutInspector(RECT* r) {
+  if (!m_inspector.m_hWnd) return;
+  if (!IsInspectorShown()) {
+    m_rcSplitter = {};
+    m_inspector.MoveWindow(0, 0, 0, 0, FALSE);
+    m_inspector.ShowWindow(SW_HIDE);
+    return;
+  }
+  CString measure;
+  measure.LoadString(kStrInspectorMeasure);
+  int w = 0;
+  {
+    CClientDC dc(&m_inspector);
+    CFontRef* font = nullptr;
+    CFontMgr2* fonts = GetFontMgr();
+    CFontSelector fs(&dc, fonts && fonts->GetTextFont(15, &font) && font ? font->GetFont() : nullptr);
+    w = static_cast<int>(dc.GetTextExtent(measure.IsEmpty() ? CString("00") : measure).cx);
+  }
+  // The column never takes more than a third of the pane.
+  const int x = std::min(static_cast<int>(r->left) + 11 * w, static_cast<int>(r->left + (r->right - r->left) / 3));
+  m_rcSplitter = {x, r->top, x + 2, r->bottom};
+  m_inspector.MoveWindow(r->left, r->top, x - r->left, r->bottom - r->top, TRUE);
+  m_inspector.ShowWindow(SW_SHOWNA);
+  r->left = x + 2;
+  InvalidateRect(&m_rcSplitter, FALSE);
+  UpdateInspector();
+}
+
+void CKChartPaneWnd::UpdateInspector() {
+  auto* chart = dynamic_cast<CTAChartWnd*>(m_pChartWnd);
+  if (!chart || !m_inspector.m_hWnd || !m_inspector.IsWindowVisible()) return;
+  std::vector<RECT> areas;
+  for (int i = 0; i < chart->GetAreaCount(); ++i) areas.push_back(chart->GetArea(i));
+  m_inspector.SetShowMainLines(chart->HasMainArea());
+  m_inspector.SetAreas(areas);
+  std::vector<CInspectGroup> groups;
+  chart->GetInspectorLines(&groups);
+  m_inspector.SetData(groups);
+}
+
 void CKChartPaneWnd::Relayout(RECT r) {
   if (!GetKChartModeData()) return;
+  LayoutInspector(&r);
   LayoutScrollBars(r);
   if (!m_pChartWnd || !m_pChartWnd->m_hWnd) return;
   const RECT c = GetChartRect(r);
@@ -256,6 +308,14 @@ void CKChartPaneWnd::Draw(CDC* dc) {
 
 void CKChartPaneWnd::Paint(CDC* dc, int scale) {
   Draw(dc);
+  if (dc && m_inspector.m_hWnd && m_inspector.IsWindowVisible()) {
+    RECT ir;
+    m_inspector.GetWindowRect(&ir);
+    ScreenToClient(&ir);
+    const CPoint old = dc->SetViewportOrg(ir.left * scale, ir.top * scale);
+    m_inspector.Draw(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
   if (!dc || !m_pChartWnd || !m_pChartWnd->m_hWnd) return;
   RECT c;
   m_pChartWnd->GetWindowRect(&c);

@@ -12,6 +12,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/chart/kline/CInspectWnd.h"
 #include "miratholm/layout/CPaneWnd.h"
 
 class CTABaseWnd;
@@ -96,6 +97,17 @@ class CKChartPaneWnd : public CPaneWnd {
   void Relayout(RECT r);
   RECT GetChartRect(const RECT& r);
 
+  // ---- The data-inspector column ----
+  // Shown with the settings' FixedShowInspectWnd, for the technical-analysis chart types only.
+  BOOL IsInspectorShown();
+  CInspectWnd& GetInspectorWnd() { return m_inspector; }
+  RECT GetSplitterRect() const { return m_rcSplitter; }
+  // Places the column and its 2-pixel splitter at r's left and moves r's left edge past them;
+  // hides the column when it is not shown.
+  void LayoutInspector(RECT* r);
+  // The column takes the chart's area rectangles and the inspector lines of the bar it shows.
+  void UpdateInspector();
+
   // ---- Settings ----
   // Commands 6115 (every page) and 8555 (the overlay and sub-chart pages): the settings sheet on
   // a copy of the settings, taken over on OK. Nothing while the page is locked or another modal
@@ -167,6 +179,8 @@ class CKChartPaneWnd : public CPaneWnd {
   CFlatScrollbar m_hScroll;
   CGoxIconButton m_buttons[5];
   CGoxToolTip m_toolTip;  // the buttons' tips
+  CInspectWnd m_inspector;
+  RECT m_rcSplitter = {};
   CTABaseWnd* m_pChartWnd = nullptr;  // a child; it deletes itself when destroyed
   int m_nChartType = 1;
   BOOL m_bRotateOn = FALSE;

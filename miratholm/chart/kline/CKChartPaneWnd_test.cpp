@@ -793,4 +793,102 @@ TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
   EXPECT_FALSE(chart->IsSymbolHovered());
 }
 
+// The fixed inspector column: shown at the pane's left with FixedShowInspectWnd (the chart moves
+// right of it and its splitter), divided like the chart's areas, filled with the lines of the
+// bar shown; 0x605 empties it; without the flag it is hidden and the chart takes the width.
+TEST_F(KChartPaneTest, TheInspectorColumnFollowsTheChartAreas) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  pane_ = new TestPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  pane_->settings.SetFixedShowInspectWnd(TRUE);
+  for (int i = 0; i < 6; ++i) pane_->settings.GetSubChartSetting(8, i)->SetShown(i < 2);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 400), &parent_, 110));
+  pane_->OnInitialUpdate();
+  Pump();
+  CTAChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CInspectWnd& insp = pane_->GetInspectorWnd();
+  ASSERT_TRUE(insp.IsWindowVisible());
+  CRect ir, cr;
+  insp.GetWindowRect(&ir);
+  chart->GetWindowRect(&cr);
+  pane_->ScreenToClient(&ir);
+  pane_->ScreenToClient(&cr);
+  EXPECT_EQ(0, ir.left);
+  EXPECT_GT(ir.Width(), 20);
+  EXPECT_LE(ir.Width(), 700 / 3);
+  EXPECT_EQ(ir.right + 2, cr.left);
+  EXPECT_EQ(pane_->GetSplitterRect().left, ir.right);
+  ASSERT_EQ(3u, insp.GetSections().size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(chart->GetArea(i).top, insp.GetSections()[static_cast<size_t>(i)].top) << i;
+    EXPECT_EQ(chart->GetArea(i).bottom, insp.GetSections()[static_cast<size_t>(i)].bottom) << i;
+  }
+  EXPECT_EQ(chart->GetArea(0).top - 2, insp.GetTitleRect().bottom);
+  EXPECT_EQ(chart->GetArea(2).bottom + 2, insp.GetBottomRect().top);
+  ASSERT_GE(insp.GetData().size(), 2u);
+  EXPECT_FALSE(insp.GetData()[0].empty());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-inspector.png").c_str()));
+  }
+  insp.SendMessage(0x605, 0, 0);
+  EXPECT_TRUE(insp.GetData().empty());
+  pane_->settings.SetFixedShowInspectWnd(FALSE);
+  pane_->SendMessage(kKChartMsgRelayout, 0, 0);
+  EXPECT_FALSE(insp.IsWindowVisible());
+  chart->GetWindowRect(&cr);
+  pane_->ScreenToClient(&cr);
+  EXPECT_EQ(0, cr.left);
+}
+
+// The column's painting: group 0's lines 1-4 stack at the bottom of the price section and only
+// lines 5 on reach the bottom strip; a group without a section is not drawn; a value too wide
+// for its line is left out while its label is drawn.
+TEST_F(KChartPaneTest, TheInspectorColumnDrawsEachGroupInItsPlace) {
+  CInspectWnd insp;
+  ASSERT_TRUE(insp.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 160, 300), &parent_, 5));
+  insp.SetAreas({RECT{0, 30, 500, 150}, RECT{0, 152, 500, 200}});
+  const COLORREF ink = RGB(1, 2, 3);
+  auto line = [&](const char* label, const char* value) { return CInspectLine{label, value, ink, ""}; };
+  auto inkIn = [&](const RECT& r, std::vector<CInspectGroup> groups) {
+    insp.SetData(groups);
+    CDC dc;
+    CBitmap bm;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(bm.CreateCompatibleBitmap(nullptr, 160, 300));
+    CBitmap* old = dc.SelectObject(&bm);
+    insp.Draw(&dc);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) == ink;
+    dc.SelectObject(old);
+    return n;
+  };
+  const RECT bottom = insp.GetBottomRect(), second = insp.GetSections()[1];
+  CInspectGroup five = {line("", "03/07"), line("O", "1"), line("H", "2"), line("L", "3"), line("C", "4")};
+  CInspectGroup six = five;
+  six.push_back(line("V", "5"));
+  EXPECT_EQ(0, inkIn(bottom, {five}));
+  EXPECT_GT(inkIn(bottom, {six}), 0);
+  EXPECT_GT(inkIn(insp.GetTitleRect(), {five}), 0);
+  // Flag set, one further area: group 2 goes to section 1, group 3 has none.
+  const CInspectGroup head = {line("KD", ""), line("K", "50")};
+  const int one = inkIn(second, {five, {}, head});
+  EXPECT_GT(one, 0);
+  EXPECT_EQ(one, inkIn(second, {five, {}, head, head}));
+  insp.SetShowMainLines(FALSE);  // group 2 moves up to the price section
+  EXPECT_EQ(0, inkIn(second, {five, {}, head}));
+  EXPECT_GT(inkIn(insp.GetSections()[0], {five, {}, head}), 0);
+  insp.SetShowMainLines(TRUE);
+  // A value wider than the column: only its label shows.
+  const CInspectGroup wide = {line("KD", ""), line("K", "123456789012345678901234567890")};
+  const CInspectGroup labelOnly = {line("KD", ""), line("K", "")};
+  EXPECT_EQ(inkIn(second, {five, {}, labelOnly}), inkIn(second, {five, {}, wide}));
+  insp.DestroyWindow();
+}
+
 }  // namespace

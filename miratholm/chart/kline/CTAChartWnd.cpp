@@ -395,6 +395,7 @@ void CTAChartWnd::Redraw() {
     SetRepaintPending(TRUE);
     return;
   }
+  if (pane) pane->UpdateInspector();
   Invalidate(FALSE);
 }
 
@@ -1168,6 +1169,7 @@ BOOL CTAChartWnd::SetCursorAt(POINT pt) {
 void CTAChartWnd::HideCursor() {
   if (!m_cursor.shown) return;
   m_cursor = Cursor();
+  if (GetKChartPane()) GetKChartPane()->UpdateInspector();
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -1279,7 +1281,7 @@ void CTAChartWnd::OnMouseMove(UINT, CPoint pt) {
     return;
   }
   if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
-  SetCursorAt(pt);
+  if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
 }
 
 void CTAChartWnd::OnHover(int x, int y) {

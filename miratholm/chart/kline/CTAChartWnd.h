@@ -36,6 +36,8 @@ class CTAChartWnd : public CTABaseWnd {
   void LayoutAreas(const RECT& region, BOOL saveRatios);
   void SaveAreaRatios(const RECT* areas, int count);
   int GetAreaCount() const;
+  // The price chart has an area of its own (chart type 5 hides it).
+  BOOL HasMainArea() const { return IsMainShown(); }
   int HitTestSplitter(int x, int y) const;
   RECT GetArea(int i) const { return i >= 0 && i < kKChartAreaCount ? m_rcArea[i] : RECT{}; }
   RECT GetQuoteRect() const { return m_rcQuote; }
