@@ -553,6 +553,7 @@ void CKChartPaneWnd::OnFreqCommand(UINT id) {
   key = GetStockKey();
   LoadHistCache(key, GetEffectiveFreq(key, settings));
   AddKChartQuoteData(key);
+  SetModified(2);
 }
 
 void CKChartPaneWnd::ShowFreqMenu() {
@@ -594,6 +595,7 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == kKChartZoomOut || id == kKChartZoomIn || id == kKChartZoomReset) {
     if (m_pChartWnd) m_pChartWnd->OnZoomCommand(id);
     SetFocus();
+    SetModified(1);
     return TRUE;
   }
   return CPaneWnd::OnCommand(wParam, lParam);
