@@ -15,6 +15,7 @@
 #include "miratholm/app/AppCrashReport.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppRegistry.h"
+#include "miratholm/app/AppSettingsHosts.h"
 #include "miratholm/app/AppUtil.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
@@ -217,6 +218,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   // Only the running session answers for the application. The common helpers ask the application, its frames and its parameters through this host.
   m_host = std::make_unique<CAppHost>(m_id.AppKey(), m_config.logPerformance ? TRUE : FALSE);
   m_host->Install();
+  InstallSettingsHosts(m_config.editSystemPage != 0 ? TRUE : FALSE);
   {
     char today[16] = {};
     time_t now = time(nullptr);
@@ -409,6 +411,7 @@ int CgoxApp::ExitInstance() {
   if (m_instance) m_instance->Release();
   GoxMainLog()(GOXLOG_ALWAYS).Write("Gox App: ExitInstance");
   if (m_host) m_host->Uninstall();
+  UninstallSettingsHosts();
   CloseSplash();
   if (m_logsOpen) GoxLogFini();
   return 0;

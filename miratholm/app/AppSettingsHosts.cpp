@@ -1,0 +1,133 @@
+#include "miratholm/app/AppSettingsHosts.h"
+
+#include <utility>
+#include <vector>
+
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/app/SessionCommands.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageFileDlgs.h"
+#include "miratholm/layout/settings/sheets/CSysparamDlg.h"
+#include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
+#include "miratholm/session/MgrAlert.h"
+
+namespace {
+
+constexpr int kStartPageFunction = 1700;
+constexpr UINT kIdsWebPageNoHome = 47445;
+constexpr UINT kIdsPageNoHome = 47446;
+
+// The dialog has no parent: the owner is the program's first main frame.
+CMainFrame* OwnerFrame() {
+  IPaintHost* host = GetPaintHost();
+  return host ? dynamic_cast<CMainFrame*>(host->FindOwnerFrame(nullptr)) : nullptr;
+}
+
+HWND Hwnd(CWnd* wnd) { return wnd ? wnd->GetSafeHwnd() : nullptr; }
+
+class CAppSysparamHost : public ISysparamHost {
+ public:
+  int GetHotKey(int i) override {
+    CFrameMgr* fm = GetFrameMgr();
+    return fm ? fm->ViewStates().GetHotKey(i) : 0;
+  }
+  // The view states hold the keys for the session; there is no mini-window library whose store
+  // would keep them beyond it.
+  void SetHotKey(int i, int key, BOOL) override {
+    if (CFrameMgr* fm = GetFrameMgr()) fm->ViewStates().SetHotKey(i, key);
+  }
+  BOOL HasOwnerFrame() override { return OwnerFrame() != nullptr; }
+  BOOL GetDefaultHomePage(int i, CString& title, CString& url) override {
+    return OwnerFrame() != nullptr && GetConfiguredHomePage(i, title, url);
+  }
+  BOOL GetActivePageLink(CString& title, CString& url, CString& error) override {
+    return GetFrameActivePageLink(OwnerFrame(), title, url, error);
+  }
+  BOOL ChoosePageFile(CWnd* pParent, CString& path) override {
+    // The user's own page files only: the recent and favourite sources stay closed.
+    COpenPageDlg dlg(pParent, 1);
+    if (goxDoModal(&dlg) != IDOK) return FALSE;
+    path = dlg.GetResult();
+    return !path.IsEmpty();
+  }
+  void SetAlertHistSys(BOOL show) override {
+    if (MgrAlert* alerts = GetMgrAlert()) alerts->SetAlertHistSys(show ? 1 : 0);
+  }
+  void OnSysparamChanged() override {
+    if (CFrameMgr* fm = GetFrameMgr(); fm && fm->GetSafeHwnd())
+      ::SendMessageA(fm->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdFrames9253, 0), 0);
+  }
+  int MessageBoxId(CWnd* pParent, UINT nId, UINT nType) override { return ::AppMessageBoxId(Hwnd(pParent), nId, nType); }
+  int MessageBoxText(CWnd* pParent, const CString& text, UINT nType) override {
+    return ::AppMessageBox(Hwnd(pParent), text, nType);
+  }
+};
+
+class CAppQuickReportHost : public IQuickReportHost {
+ public:
+  // The trade API tells no account's market mask: no market variant is offered.
+  int GetAccountSupportMask() override { return 0; }
+  BOOL IsEditSystemPage() override { return m_bEditSystemPage; }
+  BOOL m_bEditSystemPage = FALSE;
+};
+
+CAppSysparamHost g_sysparamHost;
+CAppQuickReportHost g_quickReportHost;
+
+}  // namespace
+
+BOOL GetConfiguredHomePage(int index, CString& title, CString& url) {
+  title.Empty();
+  url.Empty();
+  std::vector<std::pair<CString, CString>> entries;
+  if (!GetUserMenuConfig().GetFunctionGroup(kStartPageFunction, entries) || entries.empty()) return FALSE;
+  const auto& entry = entries[index >= 0 && index < (int)entries.size() ? index : 0];
+  url = entry.first;
+  title = entry.second;
+  return TRUE;
+}
+
+BOOL GetFrameActivePageLink(CMainFrame* frame, CString& title, CString& url, CString& error) {
+  error = "Unknown";
+  CgoxDoc* doc = frame && frame->GetSafeHwnd() ? frame->GetCurrentDoc() : nullptr;
+  if (doc == nullptr) return FALSE;
+  switch (doc->GetKind()) {
+    case kSchemeHttp:
+    case kSchemeOHttp:
+    case kSchemeOHttps:
+    case kSchemeHttp2:
+      error.LoadString(kIdsWebPageNoHome);
+      return FALSE;
+    default:
+      break;
+  }
+  // A new page not saved anywhere cannot be opened again from its address.
+  if (doc->GetKind() == kSchemeNone || doc->IsUntitledPage()) {
+    error.LoadString(kIdsPageNoHome);
+    title.Empty();
+    url.Empty();
+    return FALSE;
+  }
+  url = doc->GetUrlInfo().GetUrl();
+  if (url.IsEmpty()) return FALSE;
+  title = doc->GetTitle();
+  error.Empty();
+  return TRUE;
+}
+
+void InstallSettingsHosts(BOOL editSystemPage) {
+  g_quickReportHost.m_bEditSystemPage = editSystemPage;
+  SetSysparamHost(&g_sysparamHost);
+  SetQuickReportHost(&g_quickReportHost);
+}
+
+void UninstallSettingsHosts() {
+  if (GetSysparamHost() == &g_sysparamHost) SetSysparamHost(nullptr);
+  SetQuickReportHost(nullptr);
+}
