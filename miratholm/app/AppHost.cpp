@@ -57,12 +57,18 @@ int CAppHost::GetDefaultFontSize() { return GetSysParam().GetDefaultFont(); }
 BOOL CAppHost::GetShowSimQuote() { return GetSysParam().GetShowSimQuote(); }
 CGoxLog* CAppHost::GetAppLog() { return &GoxMainLog(); }
 
+// The pages' and views' hosts (AppLayoutHosts.cpp) live as long as this one.
+void InstallLayoutHosts();
+void UninstallLayoutHosts();
+
 void CAppHost::Install() {
   SetCommonHost(this);
   SetPaintHost(this);
+  InstallLayoutHosts();
 }
 
 void CAppHost::Uninstall() {
   if (GetCommonHost() == this) SetCommonHost(nullptr);
   if (GetPaintHost() == this) SetPaintHost(nullptr);
+  UninstallLayoutHosts();
 }

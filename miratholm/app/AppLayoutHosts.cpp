@@ -1,7 +1,32 @@
 // The program's answers to what the pages, views and the main frame ask of it that only the
-// application can reach: which main frame opens a symbol's page.
+// application can reach: which main frame opens a symbol's page, and the trade manager's
+// services and each frame's kept orders for the trade desktop.
+#include "miratholm/app/AppLayoutHosts.h"
+
+#include <string>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/app/AppHost.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "platform/win32/registry.h"
+
+namespace {
+
+constexpr char kOrdersSection[] = "TradeAppProp";
+constexpr char kOrdersValue[] = "Property";
+
+CMainFrame* AsMainFrame(void* pFrame) {
+  // The trade desktop hands over the view's owner frame.
+  return pFrame != nullptr ? dynamic_cast<CMainFrame*>(static_cast<CFrameWnd*>(pFrame)) : nullptr;
+}
+
+CAppTradeLayoutHost& TradeLayoutHost() {
+  static CAppTradeLayoutHost host;
+  return host;
+}
+
+}  // namespace
 
 BOOL CAppHost::OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) {
   if (szSymbol == nullptr || *szSymbol == '\0') return FALSE;
@@ -9,4 +34,68 @@ BOOL CAppHost::OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, in
   if (pFrame == nullptr) pFrame = dynamic_cast<CMainFrame*>(FindOwnerFrame(nullptr));
   if (pFrame == nullptr || !pFrame->GetSafeHwnd()) return FALSE;
   return pFrame->OpenSymbolPage(CString(szSymbol), nMode, nRetry == 1);
+}
+
+std::vector<CString> CAppTradeLayoutHost::GetTradeServiceIds() {
+  std::vector<CString> ids;
+  const int count = YorvPGetTSCount();
+  for (int i = 0; i < count; ++i) {
+    YorvP_TSINFO info{};
+    if (YorvPGetTSInfo(i, &info) && info.TSID[0] != '\0') {
+      info.TSID[sizeof(info.TSID) - 1] = '\0';
+      ids.emplace_back(info.TSID);
+    }
+  }
+  return ids;
+}
+
+BOOL CAppTradeLayoutHost::IsServiceConnected(const CString& strServiceId) {
+  if (strServiceId.IsEmpty()) return FALSE;
+  ITSObject* service = YorvPGetTSObject(strServiceId);
+  if (service == nullptr) return FALSE;
+  int state = 0;
+  const BOOL known = service->GetState(&state);
+  service->Release();
+  return known && (state == 2 || state == 3);
+}
+
+// The frame's own settings key below the user's product key ("<frame index>\TradeAppProp").
+CString CAppTradeLayoutHost::OrdersKey(void* pFrame) {
+  CMainFrame* frame = AsMainFrame(pFrame);
+  const CString product = GetCommonHost()->GetUserRegistryPath();
+  if (frame == nullptr || product.IsEmpty()) return CString();
+  return product + "\\" + frame->GetFrameSection(kOrdersSection);
+}
+
+CString CAppTradeLayoutHost::ReadFrameOrders(void* pFrame) {
+  const CString key = OrdersKey(pFrame);
+  HKEY h = nullptr;
+  if (key.IsEmpty() || ::RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return CString();
+  DWORD type = 0, size = 0;
+  CString text;
+  if (::RegQueryValueExA(h, kOrdersValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ && size > 0) {
+    std::string buf(size, '\0');
+    if (::RegQueryValueExA(h, kOrdersValue, nullptr, &type, reinterpret_cast<LPBYTE>(buf.data()), &size) == ERROR_SUCCESS)
+      text = buf.c_str();
+  }
+  ::RegCloseKey(h);
+  return text;
+}
+
+BOOL CAppTradeLayoutHost::WriteFrameOrders(void* pFrame, const CString& strXml) {
+  const CString key = OrdersKey(pFrame);
+  HKEY h = nullptr;
+  if (key.IsEmpty() ||
+      ::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) != ERROR_SUCCESS)
+    return FALSE;
+  const LSTATUS rc = ::RegSetValueExA(h, kOrdersValue, 0, REG_SZ, reinterpret_cast<const BYTE*>((LPCSTR)strXml),
+                                      (DWORD)strXml.GetLength() + 1);
+  ::RegCloseKey(h);
+  return rc == ERROR_SUCCESS;
+}
+
+void InstallLayoutHosts() { SetTradeLayoutHost(&TradeLayoutHost()); }
+
+void UninstallLayoutHosts() {
+  if (GetTradeLayoutHost() == &TradeLayoutHost()) SetTradeLayoutHost(nullptr);
 }

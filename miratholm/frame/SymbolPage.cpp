@@ -57,9 +57,7 @@ std::string ToCodePage(const std::string& utf8) {
 
 }  // namespace
 
-void CMainFrame::RememberDeliveredConfiguration(const std::string& xml) {
-  if (!xml.empty()) DeliveredConfiguration() = xml;
-}
+void CMainFrame::RememberDeliveredConfiguration(const std::string& xml) { DeliveredConfiguration() = xml; }
 
 BOOL CMainFrame::LoadDeliveredConfiguration(CXmlDoc& doc) {
   const std::string& xml = DeliveredConfiguration();

@@ -1,0 +1,24 @@
+// The program's answers to what the trade desktop asks of the trade manager and the frames
+// (ITradeLayoutHost). Installed with the application's own host; UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/docview/CTradeLayoutDoc.h"
+
+class CAppTradeLayoutHost : public ITradeLayoutHost {
+ public:
+  // The services of the trade API's service file, in its order.
+  std::vector<CString> GetTradeServiceIds() override;
+  // Logged in (state 2, or 3) through the trade API.
+  BOOL IsServiceConnected(const CString& strServiceId) override;
+  // The main frame's "TradeAppProp" / "Property" setting, in the user's product key.
+  CString ReadFrameOrders(void* pFrame) override;
+  BOOL WriteFrameOrders(void* pFrame, const CString& strXml) override;
+
+ private:
+  static CString OrdersKey(void* pFrame);
+};
+
+// Installs the program's layout hosts; Uninstall puts the defaults back.
+void InstallLayoutHosts();
+void UninstallLayoutHosts();

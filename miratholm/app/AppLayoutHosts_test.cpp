@@ -1,0 +1,75 @@
+// The program's hosts of the pages and views, with the application started headless: the
+// trade desktop's kept orders live in each main frame's own settings, and a symbol's page
+// opens in the first frame for callers that know no frame.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "miratholm/app/AppCommandLine.h"
+#include "miratholm/app/GoxApp.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/display/display.h"
+
+namespace {
+
+class AppLayoutHosts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static char arg0[] = "app_test", arg1[] = "--headless";
+    static char* argv[] = {arg0, arg1, nullptr};
+    DisplayInit(2, argv);
+    std::string pattern = (std::filesystem::temp_directory_path() / "mira_hosts_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_run = pattern;
+  }
+  void TearDown() override {
+    DisplayShutdown();
+    std::filesystem::remove_all(m_run);
+  }
+  std::string m_run;
+};
+
+TEST_F(AppLayoutHosts, FramesKeepTheirOwnOrdersAndSymbolPagesOpenInTheFirstFrame) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  const char* args[] = {"miratholm", "--headless"};
+  ASSERT_TRUE(app.InitInstance(ParseAppCommandLine(2, args)));
+  ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+
+  ITradeLayoutHost* host = GetTradeLayoutHost();
+  CFrameWnd* asFrame = frame;
+  const CString orders = "<ZophConfig><Order Symbol='2330.TW'/></ZophConfig>";
+  EXPECT_TRUE(host->WriteFrameOrders(asFrame, orders));
+  EXPECT_EQ(std::string(host->ReadFrameOrders(asFrame)), std::string(orders));
+  EXPECT_FALSE(host->WriteFrameOrders(nullptr, orders));
+  EXPECT_TRUE(host->ReadFrameOrders(nullptr).IsEmpty());
+  // Without a trade service nothing is connected.
+  EXPECT_FALSE(host->IsServiceConnected(""));
+  EXPECT_FALSE(host->IsServiceConnected("NoSuchService"));
+
+  // No symbol, no page; with the configuration's tick page a pane's symbol opens there.
+  EXPECT_FALSE(GetCommonHost()->OpenSymbolPage(nullptr, "", 1, -1));
+  EXPECT_FALSE(GetCommonHost()->OpenSymbolPage(nullptr, nullptr, 1, -1));
+  CMainFrame::RememberDeliveredConfiguration(
+      "<Configuration><Urls><Item Type='0' Url='page://[Mirat.RCFILE]\\TWChart?%s'/></Urls></Configuration>");
+  EXPECT_TRUE(GetCommonHost()->OpenSymbolPage(nullptr, "2330.TW|3,12", 1, -1));
+  ASSERT_NE(frame->GetCurrentDoc(), nullptr);
+  EXPECT_NE(std::string(frame->GetCurrentDoc()->GetAddress()).find("TWChart"), std::string::npos);
+  CMainFrame::RememberDeliveredConfiguration(std::string());
+
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  // Gone with the application.
+  EXPECT_NE(GetTradeLayoutHost(), host);
+}
+
+}  // namespace
