@@ -135,6 +135,7 @@ void CHalpCore::Fini() {
       std::lock_guard<std::mutex> lk(m_stageMutex);
       m_fifo.clear();
       m_linkTexts.clear();
+      m_newsFresh.clear();
       for (Stage& st : m_stage) st = Stage();
       std::fill(m_live.begin(), m_live.end(), 0);
       m_wakeWnd = nullptr;
@@ -188,6 +189,7 @@ void CHalpCore::Reset() {
   m_lists.clear();
   m_idRefs.clear();
   m_windows.clear();
+  m_newsStarted.clear();
   std::lock_guard<std::mutex> lk(m_eventMutex);
   m_eventProcs.clear();
 }
@@ -661,9 +663,23 @@ void CHalpCore::OnMarketEvent(int event, int exchId, int32_t value) {
 }
 
 void CHalpCore::OnNews(const QuoteNews& news) {
-  std::lock_guard<std::mutex> lk(m_newsMutex);
-  m_news.push_back(news);
-  while (m_news.size() > kNewsKept) m_news.pop_front();
+  {
+    std::lock_guard<std::mutex> lk(m_newsMutex);
+    m_news.push_back(news);
+    while (m_news.size() > kNewsKept) m_news.pop_front();
+  }
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd || m_newsFresh.size() >= kNewsKept) return;
+    m_newsFresh.push_back(news);
+    m_fifo.push_back(Item{kNews, 0, 0});
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
 std::vector<QuoteNews> CHalpCore::Headlines() {
@@ -781,10 +797,12 @@ void CHalpCore::Drain() {
   bool tableChanged = false;
   bool openFeed = false;
   std::vector<std::string> linkTexts;
+  std::vector<QuoteNews> freshNews;
   {
     std::lock_guard<std::mutex> lk(m_stageMutex);
     work.swap(m_fifo);
     linkTexts.swap(m_linkTexts);
+    freshNews.swap(m_newsFresh);
     m_wakePosted = false;
     for (const Item& it : work) {
       switch (it.kind) {
@@ -800,6 +818,8 @@ void CHalpCore::Drain() {
         case kTable:
           tableChanged = true;
           break;
+        case kNews:
+          break;  // the headlines taken above
         case kStatus:
           notices.push_back(Notice{HALPS_STATUS, -1, 0, {it.b ? HALP_STATUS_ALIVE : HALP_STATUS_DOWN, 0, 0, 0}});
           break;
@@ -838,6 +858,7 @@ void CHalpCore::Drain() {
     }
   }
   if (tableChanged && m_src) LoadTable(true);
+  if (!freshNews.empty()) NewsNotices(freshNews, notices, recs);
   if (openFeed) SetFeed(true);
   RunBackFills(m_uiNotices);
   if (!m_uiNotices.empty()) {

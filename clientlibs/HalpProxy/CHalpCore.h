@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -144,7 +145,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id
@@ -243,6 +244,17 @@ class CHalpCore : public IQuoteDataSink {
   // Headlines seen (the newest ones), for the news calls.
   std::mutex m_newsMutex;
   std::deque<QuoteNews> m_news;
+  // Headlines pushed since the last drain (under the staging lock), and the providers started
+  // with HalpAddNews with their counts (UI thread).
+  std::vector<QuoteNews> m_newsFresh;
+  std::map<std::string, int> m_newsStarted;
+
+ public:
+  // The news notifications of headlines pushed since the last drain (HalpNews.cpp).
+  void NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Notice>& notices, std::vector<HalpNotifyRecord>& recs);
+  std::map<std::string, int>& NewsStarted() { return m_newsStarted; }
+
+ private:
 };
 
 // What lParam of a 0x464 points at: the record first (so the lParam is the record), then the

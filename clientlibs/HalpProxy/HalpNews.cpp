@@ -221,3 +221,76 @@ BOOL HalpGetNewsProviderInfos(NEWS_PROVIDER** ppOut, int* pCount) {
 BOOL HalpGetNewsCategoryInfos(NEWS_CATEGORY** ppOut, int* pCount) {
   return NewsList(ppOut, pCount, [](const QuoteNews& n) { return n.category; });
 }
+
+BOOL HalpAddNews(LPCSTR szProvider) {
+  if (!szProvider || !*szProvider) return FALSE;
+  CHalpCore::Get().NewsStarted()[szProvider]++;
+  return TRUE;
+}
+
+BOOL HalpRemoveNews(LPCSTR szProvider) {
+  if (!szProvider || !*szProvider) return FALSE;
+  auto& started = CHalpCore::Get().NewsStarted();
+  auto it = started.find(szProvider);
+  if (it == started.end()) return FALSE;
+  if (--it->second <= 0) started.erase(it);
+  return TRUE;
+}
+
+void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Notice>& notices,
+                            std::vector<HalpNotifyRecord>& recs) {
+  std::vector<QuoteNews> all = Headlines();
+  std::map<int32_t, int> serials = Serials(all);
+  std::set<int32_t> freshIds;
+  for (const QuoteNews& n : fresh) freshIds.insert(n.id);
+  std::set<std::string> providers, categories;
+  std::set<std::pair<std::string, int32_t>> days;
+  for (const QuoteNews& n : all) {
+    if (freshIds.count(n.id)) continue;
+    providers.insert(n.provider);
+    categories.insert(n.category);
+    days.insert({n.provider, n.date});
+  }
+  auto text = [&](int kind, const std::string& code) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    CopyField(reinterpret_cast<char*>(rec.data), 13, code);
+    notices.push_back(Notice{kind, -1, 0, {0, 0, 0, 0}, static_cast<int>(recs.size())});
+    recs.push_back(rec);
+  };
+  std::vector<NEWS_NOTICE> runs;
+  std::vector<const QuoteNews*> ordered;
+  for (const QuoteNews& n : all)
+    if (freshIds.count(n.id)) ordered.push_back(&n);
+  for (const QuoteNews* n : ordered) {
+    if (providers.insert(n->provider).second) text(HALPS_NEWSPROVIDERS, n->provider);
+    if (!n->category.empty() && categories.insert(n->category).second) text(HALPS_NEWSCATEGORIES, n->category);
+    bool started = m_newsStarted.count(n->provider) > 0;
+    if (days.insert({n->provider, n->date}).second && started) text(HALPS_NEWSPROVIDER, n->provider);
+    if (!started) continue;
+    char day[16];
+    std::snprintf(day, sizeof day, "%08d", static_cast<int>(n->date % 100000000));
+    int serial = serials[n->id];
+    if (!runs.empty()) {
+      NEWS_NOTICE& last = runs.back();
+      if (n->provider == last.szID && std::strcmp(day, last.szDay) == 0 && serial == last.nFirst + last.nCount) {
+        last.nCount++;
+        continue;
+      }
+    }
+    NEWS_NOTICE run{};
+    CopyField(run.szID, sizeof run.szID, n->provider);
+    CopyField(run.szDay, sizeof run.szDay, day);
+    run.nFirst = serial;
+    run.nCount = 1;
+    runs.push_back(run);
+  }
+  for (const NEWS_NOTICE& run : runs) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    std::memcpy(rec.data, &run, sizeof run);
+    notices.push_back(Notice{run.nCount == 1 ? HALPS_NEWSHEADLINE : HALPS_NEWSHEADLINES, -1, 0, {0, 0, 0, 0},
+                             static_cast<int>(recs.size())});
+    recs.push_back(rec);
+  }
+}

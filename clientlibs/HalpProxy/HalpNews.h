@@ -46,7 +46,26 @@ struct NEWS_CATEGORY {
   char szName[54];
 };
 static_assert(sizeof(NEWS_CATEGORY) == 80);
+
+// The record of news notifications 18 and 19: new headlines of one provider and news day, from
+// the first serial on (19: count of them, serials in a row).
+struct NEWS_NOTICE {
+  char szID[5];    // provider code
+  char szDay[9];   // news day, yyyymmdd
+  char pad[2];
+  int32_t nFirst;  // first serial
+  int32_t nCount;  // number of headlines
+};
+static_assert(sizeof(NEWS_NOTICE) == 24);
 #pragma pack(pop)
+
+// News notifications (HalpRecords.h, kinds 16-19 and 23) as the market pushes headlines: 16 for
+// a provider and 23 for a category the news did not have, to every window; for a provider
+// started with HalpAddNews also 17 when it has a new news day and 18 / 19 for its new
+// headlines. Starts are counted per provider code: HalpRemoveNews undoes one (FALSE for an
+// empty code or one not started). Serials as below.
+BOOL HalpAddNews(LPCSTR szProvider);
+BOOL HalpRemoveNews(LPCSTR szProvider);
 
 // The providers and the categories of the news the source holds, in the order they first
 // appear; the source names them by code only, so a name is its code. *ppOut is an array the

@@ -166,3 +166,79 @@ TEST_F(HalpNewsTest, BadRequestsAndDeadHandlesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct NewsNote {
+  int kind;
+  std::string code;  // the provider or category code at 0
+  std::string day;
+  int first, count;
+};
+std::vector<NewsNote> g_notes;
+
+LRESULT CALLBACK NewsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_HALP_DATANOTIFY && wp >= 16 && wp <= 23) {
+    NEWS_NOTICE n;
+    std::memcpy(&n, reinterpret_cast<const void*>(lp), sizeof n);
+    n.szID[4] = n.szDay[8] = 0;
+    bool run = wp == HALPS_NEWSHEADLINE || wp == HALPS_NEWSHEADLINES;
+    g_notes.push_back({static_cast<int>(wp), run ? n.szID : reinterpret_cast<const char*>(lp), run ? n.szDay : "",
+                       run ? n.nFirst : 0, run ? n.nCount : 0});
+    return 0;
+  }
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+void PumpNews() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+}
+
+bool operator==(const NewsNote& a, const NewsNote& b) {
+  return a.kind == b.kind && a.code == b.code && a.day == b.day && a.first == b.first && a.count == b.count;
+}
+std::ostream& operator<<(std::ostream& os, const NewsNote& n) {
+  return os << n.kind << " " << n.code << " " << n.day << " " << n.first << "+" << n.count;
+}
+
+TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
+  WNDCLASSA wc;
+  std::memset(&wc, 0, sizeof(wc));
+  wc.lpfnWndProc = NewsProc;
+  wc.lpszClassName = "HalpNewsWnd";
+  RegisterClassA(&wc);
+  HWND wnd = CreateWindowExA(0, "HalpNewsWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(HalpSInit(wnd, 0, "ED", "", 0));
+  g_notes.clear();
+  EXPECT_FALSE(HalpAddNews(""));
+  EXPECT_FALSE(HalpRemoveNews("CNA")) << "not started";
+  ASSERT_TRUE(HalpAddNews("CNA"));
+
+  // Two headlines of a known day in a row, a new provider with a new category (not started), and
+  // a started provider's new day.
+  src.PushNews(News(6, 20240604, 90000, "CNA", "six", "2330.TW"));
+  src.PushNews(News(7, 20240604, 91000, "CNA", "seven", ""));
+  QuoteNews other = News(8, 20240605, 90000, "NEW", "eight", "");
+  other.category = "09";
+  src.PushNews(other);
+  src.PushNews(News(9, 20240605, 92000, "CNA", "nine", ""));
+  PumpNews();
+  std::vector<NewsNote> want = {{HALPS_NEWSPROVIDERS, "NEW", "", 0, 0},
+                                {HALPS_NEWSCATEGORIES, "09", "", 0, 0},
+                                {HALPS_NEWSPROVIDER, "CNA", "", 0, 0},
+                                {HALPS_NEWSHEADLINES, "CNA", "20240604", 2, 2},
+                                {HALPS_NEWSHEADLINE, "CNA", "20240605", 1, 1}};
+  EXPECT_EQ(g_notes, want);
+
+  // Stopped: its headlines go by unannounced.
+  g_notes.clear();
+  ASSERT_TRUE(HalpRemoveNews("CNA"));
+  src.PushNews(News(10, 20240605, 93000, "CNA", "ten", ""));
+  PumpNews();
+  EXPECT_TRUE(g_notes.empty()) << g_notes.front();
+  HalpSFini();
+  DestroyWindow(wnd);
+}
+
+}  // namespace
