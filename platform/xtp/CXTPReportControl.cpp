@@ -1,10 +1,12 @@
 #include "platform/xtp/CXTPReportControl.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/xtp/CXTPImageManager.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
@@ -153,6 +155,65 @@ void CXTPReportControl::SortRows(CXTPReportRows* pRows) {
   if (m_pColumns->GetSortOrder()->GetCount() == 0 || pRows->m_rows.size() < 2) return;
   std::stable_sort(pRows->m_rows.begin(), pRows->m_rows.end(),
                    [this](CXTPReportRow* a, CXTPReportRow* b) { return CompareRows(a, b) < 0; });
+}
+
+void CXTPReportControl::DoPropExchange(CXTPPropExchange* pPX) {
+  if (!pPX) return;
+  auto exchangeOrder = [&](LPCTSTR name, CXTPReportColumnOrder* order) {
+    CXTPPropExchangeSection sec(pPX->GetSection(name));
+    if (!sec) return;
+    int count = order->GetCount();
+    PX_Int(sec.GetPtr(), "Count", count, 0);
+    if (pPX->IsLoading()) order->Clear();
+    for (int i = 0; i < count && i < 1000; ++i) {
+      CString key;
+      key.Format("Column%d", i);
+      int item = pPX->IsStoring() ? order->GetAt(i)->GetItemIndex() : -1;
+      PX_Int(sec.GetPtr(), key, item, -1);
+      if (pPX->IsLoading())
+        if (CXTPReportColumn* col = m_pColumns->Find(item))
+          if (order->IndexOf(col) < 0) order->Add(col);
+    }
+  };
+  CXTPPropExchangeSection cols(pPX->GetSection("Columns"));
+  if (!cols) return;
+  std::unique_ptr<CXTPPropExchangeEnumerator> e(cols->GetEnumerator("Column"));
+  POSITION pos = e->GetPosition(pPX->IsStoring() ? (DWORD)m_pColumns->GetCount() : 0);
+  int place = 0;
+  for (int i = 0; pos && (pPX->IsLoading() || i < m_pColumns->GetCount()); ++i) {
+    CXTPPropExchangeSection c(e->GetNext(pos));
+    if (pPX->IsStoring()) {
+      CXTPReportColumn* col = m_pColumns->GetAt(i);
+      int item = col->GetItemIndex(), width = col->GetWidth();
+      BOOL visible = col->IsVisible(), increasing = col->IsSortedIncreasing();
+      PX_Int(c.GetPtr(), "ItemIndex", item);
+      PX_Int(c.GetPtr(), "Width", width);
+      PX_Bool(c.GetPtr(), "Visible", visible, TRUE);
+      PX_Bool(c.GetPtr(), "SortIncreasing", increasing, TRUE);
+      continue;
+    }
+    int item = -1, width = 0;
+    BOOL visible = TRUE, increasing = TRUE;
+    PX_Int(c.GetPtr(), "ItemIndex", item, -1);
+    CXTPReportColumn* col = m_pColumns->Find(item);
+    int at = col ? m_pColumns->IndexOf(col) : -1;
+    if (at < place) continue;  // unknown, or named twice
+    PX_Int(c.GetPtr(), "Width", width, col->GetWidth());
+    PX_Bool(c.GetPtr(), "Visible", visible, col->IsVisible());
+    PX_Bool(c.GetPtr(), "SortIncreasing", increasing, col->IsSortedIncreasing());
+    m_pColumns->ChangeColumnOrder(place++, at);
+    col->SetWidth(std::max(width, col->GetMinWidth()));
+    col->SetVisible(visible);
+    col->SetSortIncreasing(increasing);
+  }
+  exchangeOrder("SortOrder", m_pColumns->GetSortOrder());
+  exchangeOrder("GroupOrder", m_pColumns->GetGroupsOrder());
+  BOOL groupBy = m_bGroupByVisible;
+  PX_Bool(pPX, "ShowGroupBox", groupBy, FALSE);
+  if (pPX->IsLoading()) {
+    m_bGroupByVisible = groupBy;
+    Populate();
+  }
 }
 
 void CXTPReportControl::GroupRows(CXTPReportRows* pTree, CXTPReportRow* pParent, int nLevel) {

@@ -110,6 +110,12 @@ class CXTPReportControl : public CWnd {
   BOOL IsHeaderVisible() const { return m_bHeaderVisible; }
   void ShowFooter(BOOL bShow = TRUE);
   void ShowGroupBy(BOOL bShow = TRUE);
+  // Saves or restores the column layout: per column (by item index, in display order) its width,
+  // visibility and sort direction, then the sort and groups orders and the group-by area.
+  // Loading leaves columns the document does not name where they are, after the named ones;
+  // unknown columns and bad values are skipped, widths keep the column's minimum; the rows are
+  // then populated again.
+  virtual void DoPropExchange(CXTPPropExchange* pPX);
 
   // ---- Editing ----
   void AllowEdit(BOOL bAllowEdit) { m_bAllowEdit = bAllowEdit; }

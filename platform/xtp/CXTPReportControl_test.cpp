@@ -2,6 +2,7 @@
 // keys, tree rows, check boxes and hyperlinks, in-place editing and lists, column resizing,
 // virtual mode, and what it paints.
 #include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPPropExchange.h"
 
 #include <functional>
 #include <map>
@@ -692,6 +693,59 @@ TEST_F(ReportTest, RowsGroupUnderTheCaptionsOfTheGroupColumnAndGroupsFold) {
   ctl_->GetColumns()->GetGroupsOrder()->Clear();
   ctl_->Populate();
   EXPECT_EQ(shown(), "2603 2303 0050 2317 2330 2454 ");
+}
+
+TEST_F(ReportTest, TheColumnLayoutRoundTripsThroughPropertyExchange) {
+  FillQuotes();
+  CXTPReportColumns* cols = ctl_->GetColumns();
+  cols->ChangeColumnOrder(0, 2);  // Price Code Name Time
+  cols->Find(1)->SetWidth(140);
+  cols->Find(3)->SetVisible(FALSE);
+  cols->GetSortOrder()->Add(cols->Find(2), FALSE);
+  cols->GetGroupsOrder()->Add(cols->Find(0), TRUE);
+  ctl_->ShowGroupBy(TRUE);
+  CXTPPropExchangeXMLNode store(FALSE, nullptr, "ReportControl");
+  ctl_->DoPropExchange(&store);
+  const CString saved = store.GetXML();
+
+  // Another report with the same columns in their first state takes the layout.
+  CXTPReportControl other;
+  ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 370, 250), CWnd::FromHandle(parent_), 101));
+  other.GetReportHeader()->SetAutoColumnSizing(FALSE);
+  for (auto [item, name, width] : {std::tuple{0, "Code", 60}, {1, "Name", 100}, {2, "Price", 80}, {3, "Time", 100}})
+    other.AddColumn(new CXTPReportColumn(item, name, width));
+  CXTPPropExchangeXMLNode load(TRUE, nullptr, "ReportControl");
+  ASSERT_TRUE(load.LoadFromString(saved));
+  other.DoPropExchange(&load);
+  CXTPReportColumns* got = other.GetColumns();
+  EXPECT_EQ(got->GetAt(0)->GetItemIndex(), 2);
+  EXPECT_EQ(got->GetAt(1)->GetItemIndex(), 0);
+  EXPECT_EQ(got->Find(1)->GetWidth(), 140);
+  EXPECT_FALSE(got->Find(3)->IsVisible());
+  ASSERT_EQ(got->GetSortOrder()->GetCount(), 1);
+  EXPECT_EQ(got->GetSortOrder()->GetAt(0), got->Find(2));
+  EXPECT_FALSE(got->Find(2)->IsSortedIncreasing());
+  ASSERT_EQ(got->GetGroupsOrder()->GetCount(), 1);
+  EXPECT_EQ(got->GetGroupsOrder()->GetAt(0), got->Find(0));
+  CXTPPropExchangeXMLNode again(FALSE, nullptr, "ReportControl");
+  other.DoPropExchange(&again);
+  EXPECT_EQ(std::string(again.GetXML()), std::string(saved)) << "byte for byte";
+
+  // A document from elsewhere: an unknown column, a column named twice, a bad width and an
+  // order naming no column are skipped; what it does not name stays, after the named ones.
+  CXTPPropExchangeXMLNode odd(TRUE, nullptr, "ReportControl");
+  ASSERT_TRUE(odd.LoadFromString("<ReportControl><Columns>"
+                                 "<Column><ItemIndex>9</ItemIndex><Width>50</Width></Column>"
+                                 "<Column><ItemIndex>3</ItemIndex><Width>-40</Width><Visible>1</Visible></Column>"
+                                 "<Column><ItemIndex>3</ItemIndex><Width>300</Width></Column>"
+                                 "</Columns><SortOrder><Count>1</Count><Column0>7</Column0></SortOrder></ReportControl>"));
+  other.DoPropExchange(&odd);
+  EXPECT_EQ(got->GetAt(0)->GetItemIndex(), 3);
+  EXPECT_EQ(got->Find(3)->GetWidth(), got->Find(3)->GetMinWidth());
+  EXPECT_TRUE(got->Find(3)->IsVisible());
+  EXPECT_EQ(got->GetCount(), 4);
+  EXPECT_EQ(got->GetSortOrder()->GetCount(), 0);
+  other.DestroyWindow();
 }
 
 TEST_F(ReportTest, AutomaticColumnSizingFillsTheWidthWithTheAutoSizeColumns) {
