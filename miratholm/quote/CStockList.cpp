@@ -846,6 +846,14 @@ BOOL CGroupList::Load(CStockMgr* pOwner, CGoxSymbolListMgr* pListMgr, CListID* p
   Clear();
   m_groupName.Empty();
   if (!pListMgr) return FALSE;
+  // A group the manager does not know is an empty list under the id asked for; only a group
+  // whose members cannot be read is replaced.
+  CString name;
+  if (GroupType() == LISTID_GROUP && !pListMgr->GetGroupName(1, pID->GetID(), name, 1)) {
+    m_requestedID = *pID;
+    m_loadedID = *pID;
+    return TRUE;
+  }
   BOOL ok = FALSE;
   int handle = 0;
   try {

@@ -265,4 +265,37 @@ TEST_F(StockListTest, GroupNoticesConcernListsOfThatGroup) {
   user->Release();
 }
 
+TEST_F(StockListTest, AGroupListLoadsItsMembersAndAnUnknownGroupLoadsEmptyUnderItsOwnId) {
+  CListID first;
+  ASSERT_TRUE(rig.mgr->GetFirstGroupListID(lm, &first, FALSE));
+  const CString set = first.GetID().Left(first.GetID().Find(','));
+  struct Case {
+    CString text;
+    Syms symbols;
+    const char* name;
+  } cases[] = {
+      {first.GetID(), {"2330.TW", "12330.TW"}, "Semis"},
+      {set + ",Empty", {}, "Empty"},
+      {"Nope,Nothing", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.GetString());
+    CListID id(LISTID_GROUP, c.text);
+    CStockList* list = nullptr;
+    ASSERT_TRUE(rig.mgr->CreateStockListFor(&id, &list, 1));
+    EXPECT_EQ(LISTID_GROUP, id.GetType());
+    EXPECT_STREQ(c.text.GetString(), id.GetID().GetString());
+    EXPECT_STREQ(c.text.GetString(), list->GetLoadedID().GetID().GetString());
+    EXPECT_EQ(c.symbols, Symbols(list));
+    CString name;
+    list->GetName(name);
+    EXPECT_STREQ(c.name, name.GetString());
+    list->Release();
+  }
+  // A loaded group matches the manager's group.
+  CStockList* semis = Make(LISTID_GROUP, first.GetID());
+  EXPECT_TRUE(semis->IsUpToDate());
+  semis->Release();
+}
+
 }  // namespace
