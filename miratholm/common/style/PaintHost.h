@@ -28,6 +28,9 @@ class IPaintHost {
   virtual CFrameWnd* FindOwnerFrame(CWnd* pWnd) { return nullptr; }
   // Whether the frame shows full screen without its floating toolbar (display mode 2).
   virtual BOOL IsFullScreenNoToolBar(CFrameWnd* pFrame) { return FALSE; }
+  // Whether the current view of the window's main frame is in print preview; FALSE without a
+  // frame or a current view.
+  virtual BOOL IsInPrintPreview(CWnd* pWnd) { return FALSE; }
 
   // ---- Stock manager ----
   // Value nKind of a symbol in the symbol table (172 the category code); FALSE when unknown.
