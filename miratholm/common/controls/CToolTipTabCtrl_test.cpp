@@ -1,0 +1,157 @@
+// The tab strip: the 12-pixel font, the button strip's width, tabs that fit or overflow with
+// the selection kept in view, clicks that follow the slanted separators, the arrow cursor,
+// the scheme's colours, printing, and its picture.
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "miratholm/common/paint/PaintTestCanvas.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/resstrings.h"
+#include "platform/win32/tempdir_testutil.h"
+
+namespace {
+
+struct Host : IPaintHost {
+  CColorScheme scheme;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+};
+
+class TabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetResourceLanguage("en");
+    char arg0[] = "tabctrl_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ControlsRegisterClasses();
+    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+    host.scheme.LoadStyle(0);
+    SetPaintHost(&host);
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 60, nullptr,
+                                nullptr));
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 20), &parent, 9400));
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, "Arial"));
+    EXPECT_FALSE(tabs.SetTabFont(nullptr, FALSE));
+    ASSERT_TRUE(tabs.SetTabFont(&font, FALSE));
+  }
+  void TearDown() override {
+    tabs.DestroyWindow();
+    parent.DestroyWindow();
+    SetPaintHost(nullptr);
+    DisplayShutdown();
+  }
+  void Fill(int n) {
+    tabs.RemoveAllTabs();
+    for (int i = 0; i < n; ++i) tabs.InsertTab(i, ("Tab " + std::to_string(i + 1)).c_str());
+    tabs.SetCurSel(0);
+    tabs.RecalcLayout();
+  }
+  // The left edge of tab i's separator (tabs from the first visible one).
+  int SeparatorLeft(int i) {
+    int x = 0;
+    for (int k = tabs.GetFirstVisible(); k < i; ++k) x += 10 + tabs.GetTabTextWidth(k, FALSE, tabs.GetTabLabel(k));
+    return x;
+  }
+  Host host;
+  CWnd parent;
+  CToolTipTabCtrl tabs;
+};
+
+TEST_F(TabTest, FontButtonStripAndCursor) {
+  LOGFONT lf{};
+  tabs.GetTabFont()->GetLogFont(&lf);
+  EXPECT_EQ(-12, lf.lfHeight);  // a 9-point font still draws 12-pixel text
+  EXPECT_EQ(81, tabs.GetButtonStripWidth());
+  ::SetCursor(nullptr);
+  tabs.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(tabs.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::LoadCursorA(nullptr, IDC_ARROW), ::GetCursor());
+}
+
+TEST_F(TabTest, TabsThatFitOrOverflowKeepTheSelectionInView) {
+  Fill(3);
+  EXPECT_FALSE(tabs.IsScrolled());
+  EXPECT_EQ(3, tabs.GetVisibleCount());
+  // Many tabs: the strip scrolls; a tab chosen beyond the visible ones comes first.
+  Fill(30);
+  EXPECT_TRUE(tabs.IsScrolled());
+  EXPECT_EQ(0, tabs.GetFirstVisible());
+  const int shown = tabs.GetVisibleCount();
+  ASSERT_LT(shown, 30);
+  struct Step {
+    int select;
+    int first;  // -1: at most the selection, with the selection shown
+  } steps[] = {{15, 15}, {3, 3}, {29, -1}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.select);
+    tabs.SetCurSel(st.select);
+    tabs.RecalcLayout();
+    if (st.first >= 0) {
+      EXPECT_EQ(st.first, tabs.GetFirstVisible());
+    } else {
+      // Near the end earlier tabs come back to fill the room.
+      EXPECT_LT(tabs.GetFirstVisible(), st.select);
+      EXPECT_GE(tabs.GetFirstVisible() + tabs.GetVisibleCount(), st.select + 1);
+    }
+  }
+}
+
+TEST_F(TabTest, ClicksFollowTheSlantOfTheSeparators) {
+  Fill(4);
+  tabs.SetCurSel(2);
+  tabs.RecalcLayout();
+  const int sep = SeparatorLeft(2);
+  struct Case {
+    const char* what;
+    int x, y;
+    int tab;
+  } cases[] = {
+      {"left triangle before the current tab", sep + 1, 10, 1},
+      {"upper right triangle before the current tab", sep + 8, 2, 2},
+      {"face of the current tab", sep + 12, 10, 2},
+      {"upper left triangle after the current tab", SeparatorLeft(3) + 1, 2, 2},
+      {"right triangle after the current tab", SeparatorLeft(3) + 8, 10, 3},
+      {"first separator", 1, 2, 0},
+      {"far right", 590, 10, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.tab, tabs.HitTestTab(CPoint(c.x, c.y))) << c.what;
+  // A click on the left half of the separator selects the previous tab and tells the parent.
+  CPoint p(sep + 1, 10);
+  tabs.ClientToScreen(&p);
+  HeadlessClick(p.x, p.y);
+  HeadlessPump();
+  EXPECT_EQ(1, tabs.GetCurSel());
+}
+
+TEST_F(TabTest, ColoursPrintingAndPicture) {
+  Fill(5);
+  tabs.SetCurSel(1);
+  tabs.RecalcLayout();
+  tabs.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HeadlessPump();
+  painttest::Canvas page(600, 20, RGB(1, 2, 3));
+  tabs.PrintTabs(page.dc());
+  // The room after the end column is the scheme's background.
+  EXPECT_EQ(host.scheme.GetColor(20), page.At(595, 10));
+  EXPECT_NE(RGB(1, 2, 3), page.At(20, 10));
+  std::string dir = gox::test::MakeTempDir("tabctrl_test_");
+  ASSERT_FALSE(dir.empty());
+  const char* keep = std::getenv("GOX_SHOT_DIR");
+  std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/tab_strip.png";
+  EXPECT_TRUE(DisplayScreenshot(parent.m_hWnd, path.c_str()));
+  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
+  ::rmdir(dir.c_str());
+}
+
+}  // namespace
