@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/user/message.h"
+#include "platform/win32/nosigpipe.h"
 
 namespace {
 
@@ -68,33 +69,6 @@ bool FromHex(const char* text, std::string& out) {
   }
   return true;
 }
-
-// Writing to a connection the service dropped must give an error, not SIGPIPE.
-class NoSigPipe {
- public:
-  NoSigPipe() {
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &old_);
-  }
-  ~NoSigPipe() {
-    sigset_t pipe, pending;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) && !sigismember(&old_, SIGPIPE)) {
-      timespec zero{0, 0};
-      sigtimedwait(&pipe, nullptr, &zero);
-    }
-    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-  }
-  NoSigPipe(const NoSigPipe&) = delete;
-  NoSigPipe& operator=(const NoSigPipe&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 struct Endpoint {
   std::string host;

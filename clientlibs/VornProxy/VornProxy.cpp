@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "platform/user/message.h"
+#include "platform/win32/nosigpipe.h"
 
 namespace {
 
@@ -202,35 +203,6 @@ std::optional<Endpoint> ParseEndpoint(const std::string& hostText, const std::st
   if (e.path.empty()) e.path = "vornsvr";
   return e;
 }
-
-// Writing to a connection the server has dropped must give an error, not SIGPIPE (which would end
-// the process): the signal is blocked on this thread for the request, and one it raised is taken
-// before the mask is restored.
-class NoSigPipe {
- public:
-  NoSigPipe() {
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &old_);
-  }
-  ~NoSigPipe() {
-    sigset_t pipe, pending;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) && !sigismember(&old_, SIGPIPE)) {
-      timespec zero{0, 0};
-      sigtimedwait(&pipe, nullptr, &zero);
-    }
-    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-  }
-  NoSigPipe(const NoSigPipe&) = delete;
-  NoSigPipe& operator=(const NoSigPipe&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 struct Answer {
   int status = 0;  // 0: no answer (connection failed)

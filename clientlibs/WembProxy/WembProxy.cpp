@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/nosigpipe.h"
+
 namespace {
 
 constexpr size_t kMaxPending = 4096;  // notifications nobody read are dropped beyond this
@@ -157,16 +159,6 @@ int KeepPush(State& s, const std::string& record) {
   }
   return static_cast<int>(ph);
 }
-
-class NoSigPipe {
- public:
-  NoSigPipe() {
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-  }
-};
 
 // The channel's long poll: the messages of its subscribed accounts, in order.
 void PollLoop(std::shared_ptr<Channel> ch) {
