@@ -841,7 +841,12 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
 }
 
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
-  ThreadQueue* q = CurrentQueue();
+  // A thread without a queue (never made, or gone at its exit) holds no timers.
+  ThreadQueue* q = CurrentQueueIfAny();
+  if (!q) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   if (hWnd) {
     UserLock lk(S().lock);
     Wnd* w = Lookup(hWnd);

@@ -423,3 +423,31 @@ TEST_F(MessageTest, AHookUnhookedByAnotherThreadWhileRunningIsFreedAfterTheCall)
   EXPECT_TRUE(answer);
   EXPECT_EQ(user::UserLiveHookCount(), base);
 }
+
+// An object of a thread that outlives the thread's message queue (destroyed after it at the
+// thread's exit, as the program's static objects are on the main thread) may still kill its
+// timers: the calls fail cleanly instead of reaching the freed queue.
+struct LateTimerUser {
+  HWND hwnd = nullptr;
+  BOOL killed = TRUE;
+  std::promise<BOOL>* result = nullptr;
+  ~LateTimerUser() {
+    killed = KillTimer(hwnd, 7);
+    if (result) result->set_value(killed);
+  }
+};
+thread_local LateTimerUser t_late;
+
+TEST(MessageQueueExit, TimersKilledAfterTheQueueIsGoneFailCleanly) {
+  std::promise<BOOL> result;
+  std::thread t([&] {
+    t_late.result = &result;  // made first, so destroyed after the queue's holder
+    HWND w = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    t_late.hwnd = w;
+    SetTimer(w, 7, 1000, nullptr);
+    SetTimer(nullptr, 8, 1000, nullptr);  // the queue still holds a timer when it goes
+    DestroyWindow(w);
+  });
+  t.join();
+  EXPECT_FALSE(result.get_future().get());
+}

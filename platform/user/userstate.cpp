@@ -87,14 +87,19 @@ Wnd* LookupOrFail(HWND hwnd) {
 // ---- Queues ---------------------------------------------------------------------------------
 
 namespace {
+thread_local ThreadQueue* t_queue = nullptr;
+// Set once the thread's holder is destroyed: destructors of the thread's (or, on the main thread,
+// the program's static) objects that run later must not reach the freed queue.
+thread_local bool t_queueGone = false;
 struct QueueHolder {
   std::shared_ptr<ThreadQueue> q;
   ~QueueHolder() {
     if (q) QueueThreadExit(q);
+    t_queue = nullptr;
+    t_queueGone = true;
   }
 };
 thread_local QueueHolder t_holder;
-thread_local ThreadQueue* t_queue = nullptr;
 }  // namespace
 
 ThreadQueue* CurrentQueue() {
@@ -103,9 +108,9 @@ ThreadQueue* CurrentQueue() {
   q->tid = GetCurrentThreadId();
   {
     UserLock lk(S().lock);
-    S().queues[q->tid] = q;
+    S().queues[q->tid] = q;  // after the holder is gone this entry alone keeps the queue
   }
-  t_holder.q = q;
+  if (!t_queueGone) t_holder.q = q;
   t_queue = q.get();
   return t_queue;
 }

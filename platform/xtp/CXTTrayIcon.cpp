@@ -63,7 +63,8 @@ void CXTTrayIcon::Dock() {
 }
 
 void CXTTrayIcon::Undock() {
-  if (GetSafeHwnd()) KillTimer(kTrayTimer);
+  // Only a docked icon has its poll timer.
+  if (m_dock && GetSafeHwnd()) KillTimer(kTrayTimer);
   m_dock.reset();
 }
 
