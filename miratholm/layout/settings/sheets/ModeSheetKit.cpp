@@ -140,3 +140,35 @@ EntitledExchanges ReadEntitledExchanges() {
 EntitledExchanges GetEntitledExchanges() { return EntitledSource() ? EntitledSource()() : ReadEntitledExchanges(); }
 
 void SetEntitledExchangeSource(std::function<EntitledExchanges()> source) { EntitledSource() = std::move(source); }
+
+namespace {
+
+void EnableRemove(CListBox& chosen, CButton& add, CButton& remove) {
+  if (chosen.GetCount() == 0) {
+    add.SetFocus();
+    remove.EnableWindow(FALSE);
+  } else {
+    remove.EnableWindow(TRUE);
+  }
+}
+
+}  // namespace
+
+void UpdateListPairAddRemove(CListBox& available, CListBox& chosen, CButton& add, CButton& remove) {
+  if (available.GetCount() == 0) {
+    remove.SetFocus();
+    add.EnableWindow(FALSE);
+  } else {
+    add.EnableWindow(TRUE);
+  }
+  EnableRemove(chosen, add, remove);
+}
+
+void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton& down, CButton& add,
+                               CButton& remove) {
+  const int count = chosen.GetCount();
+  const bool inside = index >= 0 && index < count;
+  up.EnableWindow(inside && index > 0);
+  down.EnableWindow(inside && index < count - 1);
+  EnableRemove(chosen, add, remove);
+}

@@ -31,6 +31,14 @@ void CommitModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace
 // Shows or enables a control of the page by id; a control the template lacks is skipped.
 void ShowPageItem(CWnd* page, int id, bool show);
 void EnablePageItem(CWnd* page, int id, bool enable);
+// The buttons of a page that moves entries between two lists: Add while the available list holds
+// an entry, Remove while the chosen one does; a button that is disabled first gives the focus to
+// the other one.
+void UpdateListPairAddRemove(CListBox& available, CListBox& chosen, CButton& add, CButton& remove);
+// Up and down for the chosen list's entry index (neither outside the list, none past its ends),
+// and Remove as above.
+void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton& down, CButton& add,
+                               CButton& remove);
 // Gives a move-up or move-down icon button image 3 or 4 of bitmap 55.
 class CGoxIconButton;
 void SetMoveButtonImage(CGoxIconButton& button, bool up);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
@@ -127,31 +128,11 @@ void CTickRotatePage::DropChosenFromAvailable() {
 }
 
 void CTickRotatePage::UpdateAddRemove() {
-  if (m_lbAvailable.GetCount() == 0) {
-    m_btnRemove.SetFocus();
-    m_btnAdd.EnableWindow(FALSE);
-  } else {
-    m_btnAdd.EnableWindow(TRUE);
-  }
-  if (m_lbRotation.GetCount() == 0) {
-    m_btnAdd.SetFocus();
-    m_btnRemove.EnableWindow(FALSE);
-  } else {
-    m_btnRemove.EnableWindow(TRUE);
-  }
+  UpdateListPairAddRemove(m_lbAvailable, m_lbRotation, m_btnAdd, m_btnRemove);
 }
 
 void CTickRotatePage::UpdateButtons(int index) {
-  const int count = m_lbRotation.GetCount();
-  const bool inside = index >= 0 && index < count;
-  m_btnUp.EnableWindow(inside && index > 0);
-  m_btnDown.EnableWindow(inside && index < count - 1);
-  if (count == 0) {
-    m_btnAdd.SetFocus();
-    m_btnRemove.EnableWindow(FALSE);
-  } else {
-    m_btnRemove.EnableWindow(TRUE);
-  }
+  UpdateListPairMoveButtons(m_lbRotation, index, m_btnUp, m_btnDown, m_btnAdd, m_btnRemove);
 }
 
 void CTickRotatePage::ResetControls() {
