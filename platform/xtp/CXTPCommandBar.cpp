@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CXTPCommandBar, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_RBUTTONDOWN()
+  ON_WM_CAPTURECHANGED()
   ON_WM_SIZE()
   ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -237,6 +238,17 @@ void CXTPCommandBar::DrawBar(CDC* pDC) {
     c->Draw(pDC);
     first = FALSE;
   }
+  if (m_pCommandBars && m_pCommandBars->IsCustomizeMode()) {
+    // The chosen control is framed; the drop mark shows where a dragged control would land.
+    CXTPControl* chosen = m_pCommandBars->GetDragControl();
+    if (chosen && chosen->GetParent() == this && chosen->IsVisible()) {
+      CRect rc = chosen->GetRect();
+      pDC->Draw3dRect(rc, pm->m_clrBarText, pm->m_clrBarText);
+      rc.DeflateRect(1, 1);
+      pDC->Draw3dRect(rc, pm->m_clrBarText, pm->m_clrBarText);
+    }
+    if (m_pCommandBars->GetDropBar() == this) pDC->FillSolidRect(m_pCommandBars->GetDropMark(), pm->m_clrBarText);
+  }
 }
 
 void CXTPCommandBar::OnPaint() {
@@ -267,6 +279,12 @@ void CXTPCommandBar::SetSelected(CXTPControl* pControl) {
 }
 
 void CXTPCommandBar::OnMouseMove(UINT, CPoint point) {
+  if (m_pCommandBars && m_pCommandBars->m_pDragBar == this) {
+    ClientToScreen(&point);
+    m_pCommandBars->OnCustomizeDragMove(point);
+    return;
+  }
+  if (m_pCommandBars && m_pCommandBars->IsCustomizeMode()) return;  // no hot controls meanwhile
   CXTPControl* c = HitTest(point);
   if (c && !c->GetEnabled()) c = nullptr;
   SetSelected(c);
@@ -283,6 +301,12 @@ void CXTPCommandBar::OnMouseLeave() {
 
 void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
   CXTPControl* c = HitTest(point);
+  if (m_pCommandBars && m_pCommandBars->IsCustomizeMode()) {
+    // Disabled controls are customised too; a press beside the controls drops the choice.
+    if (c) c->OnClick(FALSE, point);
+    else m_pCommandBars->SetDragControl(nullptr);
+    return;
+  }
   if (!c || !c->GetEnabled()) return;
   // Pop-ups open on the press, as menus do; buttons act on the release over them.
   if (c->GetType() == xtpControlPopup || c->GetType() == xtpControlButtonPopup) {
@@ -295,7 +319,12 @@ void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
   SetCapture();
 }
 
-void CXTPCommandBar::OnLButtonUp(UINT, CPoint point) {
+void CXTPCommandBar::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (m_pCommandBars && m_pCommandBars->m_pDragBar == this) {
+    ClientToScreen(&point);
+    m_pCommandBars->EndCustomizeDrag(point, (nFlags & MK_CONTROL) != 0);
+    return;
+  }
   CXTPControl* pressed = m_pPressed;
   m_pPressed = nullptr;
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
@@ -303,6 +332,11 @@ void CXTPCommandBar::OnLButtonUp(UINT, CPoint point) {
   pressed->OnSetPressed(FALSE);
   Redraw();
   if (HitTest(point) == pressed) pressed->OnClick(FALSE, point);
+}
+
+void CXTPCommandBar::OnCaptureChanged(CWnd*) {
+  // A drag whose capture is taken away ends where it is, with nothing moved.
+  if (m_pCommandBars && m_pCommandBars->m_pDragBar == this) m_pCommandBars->CancelCustomizeDrag();
 }
 
 void CXTPCommandBar::OnRButtonDown(UINT, CPoint point) {

@@ -1,6 +1,7 @@
 #include "platform/xtp/CXTPCommandBars.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
@@ -60,6 +61,9 @@ void CXTPCommandBars::Remove(CXTPToolBar* pToolBar) {
   if (it == m_bars.end()) return;
   m_bars.erase(it);
   if (pToolBar == m_pMenuBar) m_pMenuBar = nullptr;
+  if (m_pDragBar == pToolBar) CancelCustomizeDrag();
+  if (m_pDropBar == pToolBar) m_pDropBar = nullptr;
+  if (m_pDragControl && m_pDragControl->GetParent() == pToolBar) m_pDragControl = nullptr;
   delete pToolBar;
   RecalcFrameLayout();
 }
@@ -68,6 +72,8 @@ void CXTPCommandBars::RemoveAll() {
   std::vector<CXTPToolBar*> old;
   old.swap(m_bars);
   m_pMenuBar = nullptr;
+  m_pDragControl = nullptr;
+  m_pDragBar = m_pDropBar = nullptr;
   for (CXTPToolBar* b : old) delete b;
 }
 
@@ -186,4 +192,137 @@ UINT CXTPCommandBars::TrackPopupMenu(CXTPPopupBar* pPopup, UINT nFlags, int x, i
   if (!pPopup) return 0;
   UINT cmd = pPopup->Popup(x, y, nFlags, pWndOwner ? pWndOwner : pWnd);
   return (nFlags & TPM_RETURNCMD) ? cmd : cmd != 0;
+}
+
+// ---- Customising ------------------------------------------------------------------------------------
+
+void CXTPCommandBars::SetCustomizeMode(BOOL bMode) {
+  bMode = bMode ? TRUE : FALSE;
+  if (bMode == m_bCustomizeMode) return;
+  CancelCustomizeDrag();
+  m_bCustomizeMode = bMode;
+  if (!bMode) m_pDragControl = nullptr;
+  for (CXTPToolBar* b : m_bars) {
+    for (int i = 0; i < b->GetControlCount(); ++i) {
+      CXTPControl* c = b->GetControl(i);
+      if (auto* combo = dynamic_cast<CXTPControlComboBox*>(c)) combo->ShowDropDown(FALSE);
+      // Boxes on the bars take no input while the bars are customised (their clicks reach the bar).
+      if (b->GetSafeHwnd()) c->OnControlMoved();
+    }
+    b->SetSelected(nullptr);
+    b->Redraw();
+  }
+}
+
+void CXTPCommandBars::SetDragControl(CXTPControl* pControl) {
+  if (pControl == m_pDragControl) return;
+  CXTPCommandBar* old = m_pDragControl ? m_pDragControl->GetParent() : nullptr;
+  m_pDragControl = pControl;
+  if (old) old->Redraw();
+  if (pControl && pControl->GetParent()) pControl->GetParent()->Redraw();
+}
+
+void CXTPCommandBars::BeginCustomizeDrag(CXTPControl* pControl, CPoint ptScreen) {
+  if (!m_bCustomizeMode || !pControl || !pControl->GetParent() || !pControl->GetParent()->GetSafeHwnd()) return;
+  CancelCustomizeDrag();
+  SetDragControl(pControl);
+  m_pDragBar = pControl->GetParent();
+  m_ptDragStart = ptScreen;
+  m_bDragMoved = FALSE;
+  m_pDragBar->SetCapture();
+}
+
+CXTPCommandBar* CXTPCommandBars::HitTestDrop(CPoint ptScreen, int* pnIndex, CRect* prcMark) const {
+  HWND hit = ::WindowFromPoint(ptScreen);
+  CXTPCommandBar* bar = nullptr;
+  for (HWND h = hit; h && !bar; h = ::GetParent(h))
+    for (CXTPToolBar* b : m_bars)
+      if (b->GetSafeHwnd() == h && b->IsVisible()) {
+        bar = b;
+        break;
+      }
+  if (!bar) return nullptr;
+  CPoint pt = ptScreen;
+  bar->ScreenToClient(&pt);
+  const BOOL vertical = bar->GetPosition() == xtpBarLeft || bar->GetPosition() == xtpBarRight;
+  // Before the first control that lies after the point in reading order (rows, then along them).
+  int index = bar->GetControlCount();
+  CRect mark;
+  CXTPControl* last = nullptr;
+  for (int i = 0; i < bar->GetControlCount(); ++i) {
+    CXTPControl* c = bar->GetControl(i);
+    if (!c->IsVisible() || c->GetRect().IsRectEmpty()) continue;
+    CRect rc = c->GetRect();
+    last = c;
+    const BOOL before = vertical ? (pt.x < rc.left || (pt.x < rc.right && pt.y < rc.CenterPoint().y))
+                                 : (pt.y < rc.top || (pt.y < rc.bottom && pt.x < rc.CenterPoint().x));
+    if (before) {
+      index = i;
+      mark = vertical ? CRect(rc.left, rc.top - 2, rc.right, rc.top) : CRect(rc.left - 2, rc.top, rc.left, rc.bottom);
+      break;
+    }
+  }
+  if (index == bar->GetControlCount()) {
+    CRect client;
+    bar->GetClientRect(&client);
+    CRect rc = last ? last->GetRect() : CRect(2, 2, 2, client.bottom - 2);
+    if (!last && vertical) rc = CRect(2, 2, client.right - 2, 2);
+    mark = vertical ? CRect(rc.left, rc.bottom, rc.right, rc.bottom + 2) : CRect(rc.right, rc.top, rc.right + 2, rc.bottom);
+  }
+  if (pnIndex) *pnIndex = index;
+  if (prcMark) *prcMark = mark;
+  return bar;
+}
+
+void CXTPCommandBars::OnCustomizeDragMove(CPoint ptScreen) {
+  if (!m_pDragBar) return;
+  if (!m_bDragMoved && std::abs(ptScreen.x - m_ptDragStart.x) < 4 && std::abs(ptScreen.y - m_ptDragStart.y) < 4) return;
+  m_bDragMoved = TRUE;
+  CXTPCommandBar* old = m_pDropBar;
+  m_pDropBar = HitTestDrop(ptScreen, nullptr, &m_rcDropMark);
+  if (old && old != m_pDropBar) old->Redraw();
+  if (m_pDropBar) m_pDropBar->Redraw();
+  // Off the bars the cursor says the control will go.
+  ::SetCursor(::LoadCursor(nullptr, m_pDropBar ? IDC_ARROW : IDC_NO));
+}
+
+void CXTPCommandBars::CancelCustomizeDrag() {
+  CXTPCommandBar* bar = m_pDragBar;
+  CXTPCommandBar* drop = m_pDropBar;
+  m_pDragBar = nullptr;
+  m_pDropBar = nullptr;
+  m_bDragMoved = FALSE;
+  if (bar && bar->GetSafeHwnd() && ::GetCapture() == bar->GetSafeHwnd()) ::ReleaseCapture();
+  if (drop) drop->Redraw();
+}
+
+void CXTPCommandBars::EndCustomizeDrag(CPoint ptScreen, BOOL bCopy) {
+  CXTPControl* control = m_pDragControl;
+  const BOOL moved = m_bDragMoved || std::abs(ptScreen.x - m_ptDragStart.x) >= 4 || std::abs(ptScreen.y - m_ptDragStart.y) >= 4;
+  CancelCustomizeDrag();
+  if (!control || !moved) return;  // a plain click only picks the control
+  int index = 0;
+  CXTPCommandBar* target = HitTestDrop(ptScreen, &index, nullptr);
+  CXTPCommandBar* source = control->GetParent();
+  if (!target) {
+    if (!bCopy && source) {
+      m_pDragControl = nullptr;
+      source->GetControls()->Remove(control);
+      RecalcFrameLayout();
+    }
+    return;
+  }
+  const int from = control->GetIndex();
+  if (target == source && !bCopy && (index == from || index == from + 1)) return;
+  CXTPControl* copy = target->GetControls()->AddClone(control, index, TRUE);
+  if (!copy) return;
+  // In front of another control the moved one keeps no group line of its old place.
+  if (index == 0) copy->SetBeginGroup(FALSE);
+  if (!bCopy && source) {
+    m_pDragControl = nullptr;
+    source->GetControls()->Remove(control);
+  }
+  SetDragControl(copy);
+  copy->OnControlMoved();
+  RecalcFrameLayout();
 }

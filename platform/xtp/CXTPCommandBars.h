@@ -37,6 +37,26 @@ class CXTPCommandBars : public CCmdTarget {
   // The right-click menu of the bars: one checked item per toolbar, which shows or hides it.
   virtual void ContextMenu(CXTPToolBar* pToolBar, CPoint point);
 
+  // Customise mode: a click on a control picks it up (it is framed as the chosen control) and a
+  // drag moves it to the place of the drop mark, on its bar or another one; with Ctrl held at
+  // the drop the control is copied; dropped off the bars it is removed. Controls do not execute
+  // and their boxes take no input meanwhile.
+  void SetCustomizeMode(BOOL bMode);
+  BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
+  CXTPControl* GetDragControl() const { return m_pDragControl; }
+  void SetDragControl(CXTPControl* pControl);
+  // The drag of a picked-up control (screen coordinates); a bar with the mouse captured feeds it.
+  void BeginCustomizeDrag(CXTPControl* pControl, CPoint ptScreen);
+  BOOL IsCustomizeDragging() const { return m_pDragBar != nullptr; }
+  void OnCustomizeDragMove(CPoint ptScreen);
+  void EndCustomizeDrag(CPoint ptScreen, BOOL bCopy);
+  void CancelCustomizeDrag();
+  // Where a drop at the point would land: the bar and the index to insert before (NULL: off the
+  // bars), and the mark's rectangle in that bar's client coordinates.
+  CXTPCommandBar* HitTestDrop(CPoint ptScreen, int* pnIndex, CRect* prcMark) const;
+  CXTPCommandBar* GetDropBar() const { return m_pDropBar; }
+  CRect GetDropMark() const { return m_rcDropMark; }
+
   // The bars' visibility, position, floating place and order, under "<profile>-Bar<n>" sections
   // of the application's registry settings.
   void SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
@@ -57,4 +77,12 @@ class CXTPCommandBars : public CCmdTarget {
   std::vector<CXTPToolBar*> m_bars;  // the menu bar first when there is one
   CXTPImageManager* m_pImageManager;
   BOOL m_bDocking = FALSE;
+  BOOL m_bCustomizeMode = FALSE;
+  CXTPControl* m_pDragControl = nullptr;
+  CXTPCommandBar* m_pDragBar = nullptr;  // the bar that holds the mouse during a drag
+  CPoint m_ptDragStart;
+  BOOL m_bDragMoved = FALSE;
+  CXTPCommandBar* m_pDropBar = nullptr;
+  CRect m_rcDropMark;
+  friend class CXTPCommandBar;
 };

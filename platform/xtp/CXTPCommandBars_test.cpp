@@ -12,6 +12,8 @@
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/xtp/CXTPImageManager.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
 
@@ -352,6 +354,132 @@ class CStateApp : public CWinApp {
  public:
   CStateApp() : CWinApp("XtpBars") {}
 };
+
+// Customise mode: controls are picked up and moved, copied or removed by dragging, and nothing
+// executes meanwhile; afterwards the bars work as before with the new arrangement.
+TEST_F(CommandBarsTest, CustomiseModeMovesCopiesAndRemovesControlsByDragging) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* one = bars->Add("One", xtpBarTop);
+  CXTPToolBar* two = bars->Add("Two", xtpBarTop);
+  for (int id : {kCut, kPaste, kOpen}) one->GetControls()->Add(xtpControlButton, id)->SetCaption(std::to_string(id).c_str());
+  two->GetControls()->Add(xtpControlButton, kSave)->SetCaption("save");
+  auto* combo = static_cast<CXTPControlComboBox*>(two->GetControls()->Add(xtpControlComboBox, kCombo));
+  combo->AddString("2330.TW");
+  frame_->pasteEnabled = TRUE;
+  frame_->RecalcLayout();
+  usertest::Pump();
+  auto ids = [](CXTPCommandBar* bar) {
+    std::string s;
+    for (int i = 0; i < bar->GetControlCount(); ++i) s += (i ? " " : "") + std::to_string(bar->GetControl(i)->GetID());
+    return s;
+  };
+  auto at = [](CXTPCommandBar* bar, CPoint p) {
+    bar->ClientToScreen(&p);
+    return p;
+  };
+  auto drag = [&](CPoint from, CPoint to, UINT keys) {
+    UserInjectMouse(from.x, from.y, USER_MOUSE_LDOWN, keys, 0, Next());
+    usertest::Pump();
+    CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
+    UserInjectMouse(mid.x, mid.y, USER_MOUSE_MOVE, keys | MK_LBUTTON, 0, Next(10));
+    UserInjectMouse(to.x, to.y, USER_MOUSE_MOVE, keys | MK_LBUTTON, 0, Next(10));
+    usertest::Pump();
+    UserInjectMouse(to.x, to.y, USER_MOUSE_LUP, keys, 0, Next(10));
+    usertest::Pump();
+  };
+  bars->SetCustomizeMode(TRUE);
+  EXPECT_FALSE(::IsWindowEnabled(combo->GetComboWindow())) << "its clicks go to the bar";
+  Click(one, 0);
+  EXPECT_EQ(bars->GetDragControl(), one->GetControl(0)) << "a click picks the control";
+  EXPECT_TRUE(frame_->log.empty()) << "and does not execute it";
+
+  auto right = [](CXTPControl* c) { return CPoint(c->GetRect().right - 2, c->GetRect().CenterPoint().y); };
+  auto left = [](CXTPControl* c) { return CPoint(c->GetRect().left + 2, c->GetRect().CenterPoint().y); };
+  // Cut behind Paste on its own bar.
+  drag(at(one, one->GetControl(0)->GetRect().CenterPoint()), at(one, right(one->GetControl(1))), 0);
+  EXPECT_EQ(ids(one), "301 300 101");
+  // Open in front of Save on the other bar.
+  drag(at(one, one->GetControl(2)->GetRect().CenterPoint()), at(two, left(two->GetControl(0))), 0);
+  EXPECT_EQ(ids(one), "301 300");
+  EXPECT_EQ(ids(two), "101 102 200");
+  EXPECT_EQ(bars->GetDragControl(), two->GetControl(0)) << "the moved control stays chosen";
+  // With Ctrl, Paste is copied behind the combo.
+  drag(at(one, one->GetControl(0)->GetRect().CenterPoint()), at(two, right(two->GetControl(2))), MK_CONTROL);
+  EXPECT_EQ(ids(one), "301 300");
+  EXPECT_EQ(ids(two), "101 102 200 301");
+  // Dropped on the client pane, Cut is removed; dropped on its own place nothing changes.
+  CPoint paneCentre(10, 10);
+  pane_->ClientToScreen(&paneCentre);
+  drag(at(one, one->GetControl(1)->GetRect().CenterPoint()), paneCentre, 0);
+  EXPECT_EQ(ids(one), "301");
+  EXPECT_EQ(bars->GetDragControl(), nullptr);
+  drag(at(one, left(one->GetControl(0))), at(one, right(one->GetControl(0))), 0);
+  EXPECT_EQ(ids(one), "301");
+  // The combo moves with its box.
+  drag(at(two, combo->GetRect().CenterPoint()), at(one, right(one->GetControl(0))), 0);
+  EXPECT_EQ(ids(one), "301 200");
+  EXPECT_EQ(ids(two), "101 102 301");
+  auto* moved = dynamic_cast<CXTPControlComboBox*>(one->GetControl(1));
+  ASSERT_NE(moved, nullptr);
+  ASSERT_NE(moved->GetComboWindow(), nullptr);
+  EXPECT_EQ(::GetParent(moved->GetComboWindow()), one->GetSafeHwnd());
+  EXPECT_EQ(std::string(moved->GetLBText(0)), "2330.TW");
+  EXPECT_TRUE(frame_->log.empty());
+
+  bars->SetCustomizeMode(FALSE);
+  EXPECT_TRUE(::IsWindowEnabled(moved->GetComboWindow()));
+  EXPECT_EQ(bars->GetDragControl(), nullptr);
+  Idle();
+  Click(two, 2);
+  Click(one, 0);
+  EXPECT_EQ(frame_->log, (std::vector<std::string>{"paste", "paste"}));
+}
+
+// The rows of a customise list are drawn like the controls: the icon unless the control shows
+// its caption only, the caption beside the icon column, the selected row highlighted.
+TEST_F(CommandBarsTest, ListBoxRowsShowTheControlsIconAndCaption) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  const UINT cmds[] = {kCut};
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateBitmap(16, 16, 1, 32, nullptr));
+  {
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 16, 16, RGB(200, 0, 0));
+    mem.SelectObject(old);
+  }
+  ASSERT_TRUE(bars->GetImageManager()->SetIcons(static_cast<HBITMAP>(bmp.GetSafeHandle()), cmds, 1, CSize(16, 16), RGB(0, 255, 0)));
+  CXTPControlButton button;
+  button.SetID(kCut);
+  button.SetCaption("Cut");
+  CXTPPaintManager* pm = bars->GetPaintManager();
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap surface;
+  surface.CreateBitmap(200, 24, 1, 32, nullptr);
+  CBitmap* old = dc.SelectObject(&surface);
+  CSize need = pm->DrawListBoxControl(&dc, &button, CRect(0, 0, 200, 24), FALSE, FALSE, bars);
+  EXPECT_GE(need.cy, 22);
+  EXPECT_GT(need.cx, 30);
+  struct Case {
+    XTPButtonStyle style;
+    BOOL selected;
+    bool icon;
+  } cases[] = {{xtpButtonIcon, FALSE, true}, {xtpButtonAutomatic, TRUE, true}, {xtpButtonCaption, FALSE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    button.SetStyle(c.style);
+    pm->DrawListBoxControl(&dc, &button, CRect(0, 0, 200, 24), c.selected, TRUE, bars);
+    EXPECT_EQ(dc.GetPixel(12, 12) == RGB(200, 0, 0), c.icon);
+    EXPECT_EQ(dc.GetPixel(190, 3), c.selected ? pm->m_clrHighlight : ::GetSysColor(COLOR_WINDOW));
+    bool text = false;
+    for (int x = 28; x < 60 && !text; ++x)
+      for (int y = 4; y < 20 && !text; ++y) text = dc.GetPixel(x, y) == pm->m_clrBarText;
+    EXPECT_TRUE(text) << "the caption beside the icon column";
+  }
+  dc.SelectObject(old);
+}
 
 TEST_F(CommandBarsTest, BarStateIsSavedAndRestoredAcrossFrames) {
   CStateApp app;

@@ -106,7 +106,21 @@ void CXTPControl::Draw(CDC* pDC) {
   pm->DrawControlEntry(pDC, this, TRUE);
 }
 
-void CXTPControl::OnClick(BOOL, CPoint) {
+BOOL CXTPControl::IsCustomizeMode() const {
+  return m_pParent && m_pParent->GetCommandBars() && m_pParent->GetCommandBars()->IsCustomizeMode();
+}
+
+void CXTPControl::CustomizeStartDrag(CPoint pt) {
+  if (!m_pParent || !m_pParent->GetSafeHwnd() || !m_pParent->GetCommandBars()) return;
+  m_pParent->ClientToScreen(&pt);
+  m_pParent->GetCommandBars()->BeginCustomizeDrag(this, pt);
+}
+
+void CXTPControl::OnClick(BOOL, CPoint pt) {
+  if (IsCustomizeMode()) {
+    CustomizeStartDrag(pt);
+    return;
+  }
   if (m_bEnabled) OnExecute();
 }
 
@@ -196,7 +210,11 @@ void CXTPControlPopup::SetCommandBar(CMenu* pMenu) {
   SetCommandBar(bar);
 }
 
-void CXTPControlPopup::OnClick(BOOL, CPoint) {
+void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
+  if (IsCustomizeMode()) {
+    CustomizeStartDrag(pt);
+    return;
+  }
   if (!m_bEnabled || !m_pParent) return;
   auto* popup = dynamic_cast<CXTPPopupBar*>(m_pCommandBar);
   if (!popup) return;
@@ -266,7 +284,7 @@ void CXTPControlComboBox::EnsureWindow() {
   ::SendMessageA(m_hWndCombo, CB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0);
   if (!m_bDropDownList) ::SetWindowTextA(m_hWndCombo, m_strEditText);
   m_bSyncing = FALSE;
-  ::EnableWindow(m_hWndCombo, m_bEnabled);
+  ::EnableWindow(m_hWndCombo, m_bEnabled && !IsCustomizeMode());
   ::ShowWindow(m_hWndCombo, IsVisible() && m_pParent->IsVisible() ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -391,7 +409,7 @@ void CXTPControlComboBox::OnControlMoved() {
   ::GetWindowRect(m_hWndCombo, &now);
   int listHeight = 20 * std::max(1, std::min(m_nDropDownItemCount, std::max(1, GetCount())));
   ::SetWindowPos(m_hWndCombo, nullptr, rc.left, rc.top, rc.Width(), rc.Height() + listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-  ::EnableWindow(m_hWndCombo, m_bEnabled);
+  ::EnableWindow(m_hWndCombo, m_bEnabled && !IsCustomizeMode());
   BOOL show = IsVisible() && m_pParent && m_pParent->IsVisible() && !m_rcControl.IsRectEmpty();
   ::ShowWindow(m_hWndCombo, show ? SW_SHOWNA : SW_HIDE);
 }
@@ -485,7 +503,7 @@ void CXTPControlEdit::OnControlMoved() {
   CRect rc = m_rcControl;
   rc.DeflateRect(1, 2);
   ::SetWindowPos(m_hWndEdit, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  ::EnableWindow(m_hWndEdit, m_bEnabled);
+  ::EnableWindow(m_hWndEdit, m_bEnabled && !IsCustomizeMode());
   BOOL show = IsVisible() && m_pParent && m_pParent->IsVisible() && !m_rcControl.IsRectEmpty();
   ::ShowWindow(m_hWndEdit, show ? SW_SHOWNA : SW_HIDE);
 }
@@ -626,6 +644,8 @@ void CXTPControls::Remove(CXTPControl* pControl) {
   m_controls.erase(it);
   if (m_pParent && m_pParent->m_pSelected == pControl) m_pParent->m_pSelected = nullptr;
   if (m_pParent && m_pParent->m_pPressed == pControl) m_pParent->m_pPressed = nullptr;
+  if (m_pParent && m_pParent->GetCommandBars() && m_pParent->GetCommandBars()->GetDragControl() == pControl)
+    m_pParent->GetCommandBars()->SetDragControl(nullptr);
   pControl->OnRemoved();
   delete pControl;
   if (m_pParent) m_pParent->DelayLayout();
@@ -639,6 +659,8 @@ void CXTPControls::RemoveAll() {
   if (m_pParent) {
     m_pParent->m_pSelected = nullptr;
     m_pParent->m_pPressed = nullptr;
+    if (CXTPCommandBars* bars = m_pParent->GetCommandBars())
+      if (bars->GetDragControl() && bars->GetDragControl()->GetParent() == m_pParent) bars->SetDragControl(nullptr);
   }
   for (CXTPControl* c : old) {
     c->OnRemoved();

@@ -104,12 +104,17 @@ class CXTPControl : public CCmdTarget {
   CRect GetRect() const { return m_rcControl; }
   virtual void SetRect(CRect rcControl) { m_rcControl = rcControl; }
   void RedrawParent();
+  // The bars are being customised: clicks pick controls up instead of executing them.
+  BOOL IsCustomizeMode() const;
 
   // ---- Behaviour ----
   virtual CSize GetSize(CDC* pDC);
   virtual void Draw(CDC* pDC);
   virtual void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0));
   virtual void OnExecute();
+  // Picks the control up to move it (to another place, another bar, or off the bars to remove
+  // it); pt in its bar's client coordinates.
+  virtual void CustomizeStartDrag(CPoint pt);
   virtual void OnSetSelected(int bSelected);
   virtual void OnSetPressed(BOOL bPressed) { m_bPressed = bPressed; }
   // The command UI of the site sets the state through this control.

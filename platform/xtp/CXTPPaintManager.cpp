@@ -1,5 +1,6 @@
 #include "platform/xtp/CXTPPaintManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/xtp/CXTPCommandBar.h"
@@ -161,4 +162,36 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
   }
   pDC->SelectObject(old);
   return CSize(w, h);
+}
+
+void CXTPPaintManager::FillListBox(CDC* pDC, CRect rc) { pDC->FillSolidRect(rc, ::GetSysColor(COLOR_WINDOW)); }
+
+CSize CXTPPaintManager::DrawListBoxControl(CDC* pDC, CXTPControl* pButton, CRect rcItem, BOOL bSelected, BOOL bDraw,
+                                           CXTPCommandBars* pCommandBars) {
+  if (!pDC || !pButton) return CSize(0, 0);
+  CXTPCommandBar* bar = pButton->GetParent();
+  if (!pCommandBars && bar) pCommandBars = bar->GetCommandBars();
+  CXTPImageManager* images = pCommandBars ? pCommandBars->GetImageManager() : nullptr;
+  const BOOL withIcon = pButton->GetStyle() != xtpButtonCaption;
+  const int icon = images && withIcon ? images->GetImageIndex(static_cast<UINT>(pButton->GetIconId())) : -1;
+  const CSize iconSize = images ? images->GetIconSize() : CSize(16, 16);
+  CFont* old = pDC->SelectObject(&m_fontRegular);
+  const CString caption = StripMnemonics(pButton->GetCaption());
+  const CSize text = pDC->GetTextExtent(caption);
+  // Every row leaves the icon column, so captions line up whether a row has an icon or not.
+  const CSize size(iconSize.cx + 12 + text.cx + 8, std::max<int>(m_nTextHeight + 8, iconSize.cy + 6));
+  if (bDraw) {
+    FillListBox(pDC, rcItem);
+    if (bSelected) {
+      pDC->FillSolidRect(rcItem, m_clrHighlight);
+      pDC->Draw3dRect(rcItem, m_clrHighlightBorder, m_clrHighlightBorder);
+    }
+    if (icon >= 0) images->Draw(pDC, icon, CPoint(rcItem.left + 4, rcItem.top + (rcItem.Height() - iconSize.cy) / 2));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(pButton->GetEnabled() ? m_clrBarText : m_clrDisabledText);
+    CRect rcText(rcItem.left + iconSize.cx + 12, rcItem.top, rcItem.right - 2, rcItem.bottom);
+    pDC->DrawText(caption, rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  pDC->SelectObject(old);
+  return size;
 }

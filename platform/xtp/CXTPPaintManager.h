@@ -8,6 +8,7 @@
 
 class CXTPCommandBar;
 class CXTPControl;
+class CXTPCommandBars;
 
 enum XTPPaintTheme { xtpThemeOffice2000 = 0, xtpThemeOfficeXP = 1, xtpThemeOffice2003 = 2, xtpThemeNativeWinXP = 3, xtpThemeCustom = 6 };
 
@@ -43,6 +44,14 @@ class CXTPPaintManager : public CCmdTarget {
                              BOOL bPopuped, int barType, int barPosition);
   virtual COLORREF GetRectangleTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped,
                                          int barType, int barPosition);
+  // A control as a row of a list box (the lists of a customise dialog): its icon (from
+  // pCommandBars' images, else its bar's; none for the caption-only style) and its caption, in
+  // the row's rectangle, highlighted when selected. The row size a list box sets for such rows
+  // (the width is the row's need); with bDraw FALSE nothing is drawn.
+  virtual CSize DrawListBoxControl(CDC* pDC, CXTPControl* pButton, CRect rcItem, BOOL bSelected, BOOL bDraw,
+                                   CXTPCommandBars* pCommandBars = nullptr);
+  // The background of such a list box.
+  virtual void FillListBox(CDC* pDC, CRect rc);
 
   CFont m_fontRegular;
   CFont m_fontRegularBold;
