@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -156,6 +157,18 @@ void CgoxApp::Fail(const char* line, int code) {
 BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> argv) {
   m_cmd = cmd;
   m_argv = std::move(argv);
+  return InitInstance();
+}
+
+void CgoxApp::SetAppRegistryKey(const std::string& sub) {
+  const std::string key = m_id.company + "\\" + m_id.product + (sub.empty() ? std::string() : "\\" + sub);
+  SetRegistryKey(key.c_str());
+  // The framework names the profile after the application; this program's is the edition's.
+  std::free(const_cast<char*>(m_pszProfileName));
+  m_pszProfileName = ::strdup(m_id.edition.c_str());
+}
+
+BOOL CgoxApp::InitInstance() {
   CGoxLog& log = GoxMainLog();
   // 1. The program folder's gox.ini; a fresh data root gets the default files first.
   m_paths.Init(GetDataRoot());
@@ -181,6 +194,15 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
   LogMachineInfo();
   log(GOXLOG_INFO).Write("Gox App InitInstance");
   LoadVersionInfo();
+  {
+    // The application title names the program's message boxes and its profile.
+    std::string_view title;
+    const std::string name = FindResourceString(57344, &title) && !title.empty() ? std::string(title) : m_id.appName;
+    std::free(const_cast<char*>(m_pszAppName));
+    m_pszAppName = ::strdup(name.c_str());
+    std::free(const_cast<char*>(m_pszExeName));
+    m_pszExeName = ::strdup(m_id.exeName.c_str());
+  }
 
   // The argument after "launchGorv" carries passwords and a launch token: it is never logged.
   log(GOXLOG_INFO).Write("argc : %d", static_cast<int>(m_argv.size()));
@@ -227,6 +249,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
     strftime(today, sizeof today, "%Y%m%d", &lt);
     RegisterAppList(m_id, today);
   }
+  SetAppRegistryKey("");
   // The login road: settings under the program's registry key, the server list of the program
   // folder, the simulated peers when the installation asks for them, the login-server module.
   m_login.Read(m_paths.GetIniFile());
@@ -328,7 +351,7 @@ BOOL CgoxApp::InitInstance(const CAppCommandLine& cmd, std::vector<std::string> 
       return FALSE;
     }
   }
-  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+  ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   return TRUE;
 }
 

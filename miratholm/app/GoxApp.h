@@ -1,6 +1,10 @@
 // The application object: reads gox.ini, holds one instance per edition, runs the maintenance
 // switches and starts the session — module manager, session window, main frames — in a fixed
 // order, each step timed ("<step>\t\tTimeCost: <ms>" at level 256 in the "Gox" log).
+//
+// It is the program's one CWinApp: AfxGetApp() answers it, and the framework's profile calls
+// (Get/WriteProfileString, Int, Binary) work on the edition's key
+// HKEY_CURRENT_USER\Software\<company>\<product>\<edition> once the start-up has set it.
 #pragma once
 #include <memory>
 #include <string>
@@ -17,11 +21,12 @@
 #include "miratholm/app/AppSplash.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/TimeCost.h"
+#include "platform/mfc/CWinApp.h"
 
-class CgoxApp {
+class CgoxApp : public CWinApp {
  public:
   CgoxApp();
-  ~CgoxApp();
+  ~CgoxApp() override;
   CgoxApp(const CgoxApp&) = delete;
   CgoxApp& operator=(const CgoxApp&) = delete;
 
@@ -31,9 +36,14 @@ class CgoxApp {
   // ExitCode() the process's exit code (0 after a hand-off or a maintenance switch).
   // argv: the whole command line as given, for the log.
   BOOL InitInstance(const CAppCommandLine& cmd, std::vector<std::string> argv = {});
+  // The start-up with the command line kept by the call above (none: no switches, no links).
+  BOOL InitInstance() override;
   // The message loop, to the end of the session; takes the screenshot when one was asked for.
-  int Run();
-  int ExitInstance();
+  int Run() override;
+  int ExitInstance() override;
+  // The framework's profile under <company>\<product>\<sub> (<company>\<product> for an empty
+  // sub), named after the edition: every profile read and write lands under the edition's key.
+  void SetAppRegistryKey(const std::string& sub);
   int ExitCode() const { return m_exitCode; }
   // Console output of the maintenance switches.
   const std::string& Console() const { return m_console; }

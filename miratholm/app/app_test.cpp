@@ -41,6 +41,7 @@
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 namespace {
 
@@ -498,6 +499,52 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
       size_t p = log.find(line, at);
       ASSERT_NE(p, std::string::npos) << line << "\n" << log;
       at = p;
+    }
+  }
+}
+
+// The framework's profile is the program's: what a main frame keeps of itself (colour set, bar
+// state) in one run is what the next run's frame starts with.
+TEST_F(AppRun, MainFrameSettingsOfOneRunAreThoseOfTheNext) {
+  int colorSet = -1;
+  UINT barId = 0;
+  bool barVisible = false;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    CgoxApp app;
+    app.RuntimeFolder = m_run;
+    ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+    EXPECT_EQ(AfxGetApp(), &app);
+    EXPECT_STREQ(app.m_pszRegistryKey, (app.Identity().company + "\\" + app.Identity().product).c_str());
+    EXPECT_STREQ(app.m_pszProfileName, app.Identity().edition.c_str());
+    ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front()));
+    ASSERT_NE(frame, nullptr);
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    ASSERT_NE(bars, nullptr);
+    CXTPToolBar* bar = nullptr;
+    for (int i = 0; i < bars->GetCount() && !bar; ++i)
+      if (bars->GetAt(i) != bars->GetMenuBar()) bar = bars->GetAt(i);
+    ASSERT_NE(bar, nullptr);
+    if (round == 0) {
+      // A colour set other than the one it started with, and one toolbar shown the other way.
+      colorSet = frame->GetColorSet() == 3 ? 4 : 3;
+      frame->SendMessage(WM_COMMAND, kCmdFirstColorSet + colorSet, 0);
+      ASSERT_EQ(frame->GetColorSet(), colorSet);
+      barId = bar->GetBarID();
+      barVisible = !bar->IsVisible();
+      bar->SetVisible(barVisible ? TRUE : FALSE);
+    } else {
+      EXPECT_EQ(frame->GetColorSet(), colorSet);
+      EXPECT_EQ(bar->GetBarID(), barId);
+      EXPECT_EQ(bar->IsVisible() != FALSE, barVisible);
+    }
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+    if (round == 0) {  // under the edition's key, in the frame's own section
+      EXPECT_EQ(RegDword(HKEY_CURRENT_USER, app.Identity().AppKey() + "\\1\\Setting", "ColorSet"),
+                static_cast<DWORD>(colorSet));
     }
   }
 }
