@@ -83,6 +83,25 @@ void CopyField(char* field, size_t size, const std::string& text) {
   std::memcpy(field, text.data(), n);
 }
 
+// A provider code fits its 5-byte fields; a category code its 13-byte ones.
+bool GoodProvider(const std::string& code) { return !code.empty() && code.size() < 5; }
+bool GoodCategory(const std::string& code) { return !code.empty() && code.size() < 13; }
+
+bool GoodDate(int32_t date) {
+  if (date < 10000101 || date > 99991231) return false;
+  return std::chrono::year_month_day{std::chrono::year{date / 10000}, std::chrono::month{unsigned(date / 100 % 100)},
+                                     std::chrono::day{unsigned(date % 100)}}
+      .ok();
+}
+
+bool GoodTime(int32_t time) { return time >= 0 && time / 10000 < 24 && time / 100 % 100 < 60 && time % 100 < 60; }
+
+std::string DayText(int32_t date) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08d", static_cast<int>(date % 100000000));
+  return buf;
+}
+
 // Serial numbers of the headlines: a provider's headlines of one date counted from 1 in id order.
 std::map<int32_t, int> Serials(const std::vector<QuoteNews>& all) {
   std::map<std::pair<std::string, int32_t>, int> counts;
@@ -263,17 +282,19 @@ void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Not
   for (const QuoteNews& n : all)
     if (freshIds.count(n.id)) ordered.push_back(&n);
   for (const QuoteNews* n : ordered) {
-    if (providers.insert(n->provider).second) text(HALPS_NEWSPROVIDERS, n->provider);
-    if (!n->category.empty() && categories.insert(n->category).second) text(HALPS_NEWSCATEGORIES, n->category);
+    // A code that does not fit its fields names nothing a client can ask for.
+    const bool goodProvider = GoodProvider(n->provider);
+    if (goodProvider && providers.insert(n->provider).second) text(HALPS_NEWSPROVIDERS, n->provider);
+    if (GoodCategory(n->category) && categories.insert(n->category).second) text(HALPS_NEWSCATEGORIES, n->category);
+    if (!goodProvider || !GoodDate(n->date)) continue;
     bool started = m_newsStarted.count(n->provider) > 0;
     if (days.insert({n->provider, n->date}).second && started) text(HALPS_NEWSPROVIDER, n->provider);
     if (!started) continue;
-    char day[16];
-    std::snprintf(day, sizeof day, "%08d", static_cast<int>(n->date % 100000000));
+    const std::string day = DayText(n->date);
     int serial = serials[n->id];
     if (!runs.empty()) {
       NEWS_NOTICE& last = runs.back();
-      if (n->provider == last.szID && std::strcmp(day, last.szDay) == 0 && serial == last.nFirst + last.nCount) {
+      if (n->provider == last.szID && day == last.szDay && serial == last.nFirst + last.nCount) {
         last.nCount++;
         continue;
       }
@@ -293,4 +314,147 @@ void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Not
                              static_cast<int>(recs.size())});
     recs.push_back(rec);
   }
+}
+
+// ---- The news of one provider, day by day ----
+
+struct HalpNewsSymbol {
+  std::string provider;
+  int32_t day = 0;  // yyyymmdd
+};
+
+namespace {
+
+std::set<HalpNewsSymbol*>& DayHandles() {
+  static std::set<HalpNewsSymbol*> handles;
+  return handles;
+}
+
+HalpNewsSymbol* LiveDay(HNEWSSYMBOL h) { return h && DayHandles().count(h) ? h : nullptr; }
+
+// The headlines of one provider and day with their serials, by serial.
+std::vector<std::pair<int, QuoteNews>> DayHeadlines(const HalpNewsSymbol& h) {
+  std::vector<QuoteNews> all = CHalpCore::Get().Headlines();
+  std::map<int32_t, int> serials = Serials(all);
+  std::vector<std::pair<int, QuoteNews>> out;
+  for (QuoteNews& n : all)
+    if (n.date == h.day && n.provider == h.provider) out.emplace_back(serials[n.id], std::move(n));
+  return out;
+}
+
+std::string Trimmed(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return std::string(v);
+}
+
+// The related codes of a headline: its symbols, then its category; codes that are empty or do
+// not fit an entry are left out.
+std::vector<std::string> RelatedCodes(const QuoteNews& n) {
+  std::vector<std::string> codes;
+  size_t pos = 0;
+  while (pos <= n.symbols.size()) {
+    size_t end = n.symbols.find(',', pos);
+    if (end == std::string::npos) end = n.symbols.size();
+    std::string one = Trimmed(std::string_view(n.symbols).substr(pos, end - pos));
+    if (!one.empty() && one.size() <= NEWS_CODE_LENGTH) codes.push_back(one);
+    pos = end + 1;
+  }
+  std::string cat = Trimmed(n.category);
+  if (!cat.empty() && cat.size() <= NEWS_CODE_LENGTH) codes.push_back(cat);
+  return codes;
+}
+
+}  // namespace
+
+BOOL HalpGetNewsSymbolInfos(LPCSTR szProvider, NEWS_SYMBOL_INFO** ppOut, int* pCount) {
+  if (!ppOut || !pCount) return FALSE;
+  *ppOut = nullptr;
+  *pCount = 0;
+  if (!szProvider || !GoodProvider(szProvider)) return FALSE;
+  std::map<int32_t, int> days;  // day -> headlines
+  for (const QuoteNews& n : CHalpCore::Get().Headlines())
+    if (n.provider == szProvider && GoodDate(n.date)) days[n.date]++;
+  if (days.empty()) return FALSE;
+  NEWS_SYMBOL_INFO* out = new NEWS_SYMBOL_INFO[days.size()];
+  std::memset(out, 0, sizeof(NEWS_SYMBOL_INFO) * days.size());
+  size_t i = 0;
+  for (const auto& [day, count] : days) {
+    CopyField(out[i].szID, sizeof out[i].szID, szProvider);
+    CopyField(out[i].szDay, sizeof out[i].szDay, DayText(day));
+    out[i].nSerial = static_cast<int16_t>(std::min(count, 32767));
+    ++i;
+  }
+  *ppOut = out;
+  *pCount = static_cast<int>(days.size());
+  return TRUE;
+}
+
+HNEWSSYMBOL HalpGetNewsSymbol(LPCSTR szProvider, LPCSTR szDay) {
+  std::chrono::year_month_day day;
+  if (!szProvider || !GoodProvider(szProvider) || !ParseDate(szDay, &day)) return nullptr;
+  if (!CHalpCore::Get().Source()) return nullptr;
+  auto h = std::make_unique<HalpNewsSymbol>();
+  h->provider = szProvider;
+  h->day = ToNumber(day);
+  DayHandles().insert(h.get());
+  return h.release();
+}
+
+void HalpReleaseNewsSymbol(HNEWSSYMBOL hNews) {
+  HalpNewsSymbol* h = LiveDay(hNews);
+  if (!h) return;
+  DayHandles().erase(h);
+  delete h;
+}
+
+int HalpGetNewsHeadline(HNEWSSYMBOL hNews, NEWS_HEADER* pBuffer, int nFirst, int nCount, LPCSTR) {
+  HalpNewsSymbol* h = LiveDay(hNews);
+  if (!h || !pBuffer || nCount < 1) return -1;
+  const int64_t last = int64_t{nFirst} + nCount - 1;
+  int filled = 0;
+  for (const auto& [serial, n] : DayHeadlines(*h)) {
+    if (serial < nFirst || serial > last) continue;
+    NEWS_HEADER& r = pBuffer[filled++];
+    std::memset(&r, 0, sizeof r);
+    CopyField(r.szID, sizeof r.szID, n.provider);
+    CopyField(r.szDate, sizeof r.szDate, DayText(n.date));
+    if (GoodTime(n.time)) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%06d", static_cast<int>(n.time));
+      CopyField(r.szTime, sizeof r.szTime, buf);
+    }
+    r.nSerial = static_cast<int16_t>(std::min(serial, 32767));
+    CopyField(r.szTitle, sizeof r.szTitle, Utf8ToAcp(n.title));
+    std::vector<std::string> codes = RelatedCodes(n);
+    if (!codes.empty()) {
+      r.nCodes = static_cast<int16_t>(std::min<size_t>(codes.size(), 32767));
+      r.pCodes = new char[size_t(r.nCodes) * NEWS_CODE_LENGTH];
+      std::memset(r.pCodes, ' ', size_t(r.nCodes) * NEWS_CODE_LENGTH);
+      for (int k = 0; k < r.nCodes; ++k)
+        std::memcpy(r.pCodes + size_t(k) * NEWS_CODE_LENGTH, codes[size_t(k)].data(), codes[size_t(k)].size());
+    }
+    if (filled == nCount) break;
+  }
+  return filled;
+}
+
+BOOL HalpGetNewsDetail(HNEWSSYMBOL hNews, int nSerial, char** ppContent, int* pLength, LPCSTR) {
+  if (!ppContent || !pLength) return FALSE;
+  *ppContent = nullptr;
+  *pLength = 0;
+  HalpNewsSymbol* h = LiveDay(hNews);
+  IQuoteDataSource* src = CHalpCore::Get().Source();
+  if (!h || !src || nSerial < 1) return FALSE;
+  for (const auto& [serial, n] : DayHeadlines(*h)) {
+    if (serial != nSerial) continue;
+    std::string body;
+    if (!src->GetNewsDetail(n.id, body)) return FALSE;
+    std::string text = Utf8ToAcp(body);
+    *ppContent = new char[text.size() + 1];
+    std::memcpy(*ppContent, text.c_str(), text.size() + 1);
+    *pLength = static_cast<int>(text.size());
+    return TRUE;
+  }
+  return FALSE;
 }

@@ -8,6 +8,7 @@
 //
 // Called on the UI thread.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/windows.h"
@@ -57,7 +58,38 @@ struct NEWS_NOTICE {
   int32_t nCount;  // number of headlines
 };
 static_assert(sizeof(NEWS_NOTICE) == 24);
+
+// One news day of one provider.
+struct NEWS_SYMBOL_INFO {
+  char szID[5];      // provider code
+  char szDay[9];     // news day, yyyymmdd
+  int16_t nSerial;   // highest headline serial of the day
+  int32_t nMark;     // mark word of the day's headlines (0: not marked)
+};
+static_assert(sizeof(NEWS_SYMBOL_INFO) == 20);
 #pragma pack(pop)
+
+// One headline of a provider's news day. The related codes are entries of
+// NEWS_CODE_LENGTH bytes, blank-padded: a symbol id (it holds a ".") or a category code. Both
+// buffers belong to whoever holds the header and are freed with delete[]. With 32-bit pointers
+// the record is 156 bytes (title at 72); with 64-bit ones each pointer takes 4 bytes more.
+#define NEWS_CODE_LENGTH 19
+#pragma pack(push, 4)
+struct NEWS_HEADER {
+  char szID[5];         // provider code
+  char szDate[9];       // news day, yyyymmdd
+  char szTime[7];       // hhmmss; empty when the server's time is not a time of day
+  char reserved[35];
+  int16_t nSerial;      // serial within the provider's news day
+  int16_t nCodes;       // number of related codes
+  char* pCodes;         // nCodes entries of NEWS_CODE_LENGTH bytes
+  int16_t nExtra;       // length of the second buffer (this library sends none)
+  char* pExtra;
+  char szTitle[84];     // code-page text
+};
+#pragma pack(pop)
+static_assert(sizeof(NEWS_HEADER) == 156 + 2 * (sizeof(void*) - 4));
+static_assert(offsetof(NEWS_HEADER, nSerial) == 56 && offsetof(NEWS_HEADER, pCodes) == 60);
 
 // News notifications (HalpRecords.h, kinds 16-19 and 23) as the market pushes headlines: 16 for
 // a provider and 23 for a category the news did not have, to every window; for a provider
@@ -90,3 +122,26 @@ BOOL HalpClearStockNewsHeadline(HSTOCKNEWS hNews, int nFlags);
 // headline the market does not know or one without text.
 BOOL HalpGetStockNewsDetail(HSTOCKNEWS hNews, LPCSTR szProvider, LPCSTR szDate, int nSerial, char** ppContent,
                             int* pLength, LPCSTR szEdition);
+
+// ---- The news of one provider, day by day ----
+// Serials as above. Headlines whose date is not a calendar date belong to no news day.
+
+// The news days of a provider, oldest first, each with its highest serial; *ppOut is an array
+// the caller frees with delete[]. FALSE (NULL, 0) for NULL arguments or a provider without news.
+BOOL HalpGetNewsSymbolInfos(LPCSTR szProvider, NEWS_SYMBOL_INFO** ppOut, int* pCount);
+
+typedef struct HalpNewsSymbol* HNEWSSYMBOL;
+
+// A handle for one news day (yyyymmdd) of a provider; NULL for an empty provider code, a day
+// that is not a calendar date or no data source. A day without headlines yet is a valid handle:
+// its headlines appear as they are issued.
+HNEWSSYMBOL HalpGetNewsSymbol(LPCSTR szProvider, LPCSTR szDay);
+// Lets a handle go; an unknown or NULL handle is ignored.
+void HalpReleaseNewsSymbol(HNEWSSYMBOL hNews);
+// Fills pBuffer with up to nCount headlines of serials nFirst .. nFirst + nCount - 1 of the
+// handle's day (those that exist, by serial); returns how many were filled, or -1 for a bad
+// handle, a NULL buffer or nCount below 1. The code buffers of the filled headers belong to the
+// caller; the rest of the buffer is left as it was.
+int HalpGetNewsHeadline(HNEWSSYMBOL hNews, NEWS_HEADER* pBuffer, int nFirst, int nCount, LPCSTR szEdition);
+// The text of a headline of the handle's day in the code page, as HalpGetStockNewsDetail.
+BOOL HalpGetNewsDetail(HNEWSSYMBOL hNews, int nSerial, char** ppContent, int* pLength, LPCSTR szEdition);

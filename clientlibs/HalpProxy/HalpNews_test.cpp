@@ -242,3 +242,106 @@ TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Codes(const NEWS_HEADER& h) {
+  std::vector<std::string> out;
+  for (int i = 0; i < h.nCodes; ++i) out.emplace_back(h.pCodes + i * NEWS_CODE_LENGTH, NEWS_CODE_LENGTH);
+  return out;
+}
+
+TEST_F(HalpNewsTest, AProvidersDaysHeadlinesByRangeOfSerialsAndTheirTexts) {
+  NEWS_SYMBOL_INFO* days = nullptr;
+  int n = 0;
+  ASSERT_TRUE(HalpGetNewsSymbolInfos("CNA", &days, &n));
+  ASSERT_EQ(2, n);
+  EXPECT_STREQ("CNA", days[0].szID);
+  EXPECT_STREQ("20240603", days[0].szDay);
+  EXPECT_EQ(3, days[0].nSerial);
+  EXPECT_STREQ("20240604", days[1].szDay);
+  EXPECT_EQ(1, days[1].nSerial);
+  delete[] days;
+
+  HNEWSSYMBOL h = HalpGetNewsSymbol("CNA", "20240603");
+  ASSERT_NE(nullptr, h);
+  NEWS_HEADER buf[4];
+  std::memset(buf, 0, sizeof buf);
+  ASSERT_EQ(2, HalpGetNewsHeadline(h, buf, 2, 4, "ED")) << "serials 2 and 3 exist";
+  EXPECT_STREQ("CNA", buf[0].szID);
+  EXPECT_STREQ("20240603", buf[0].szDate);
+  EXPECT_STREQ("093000", buf[0].szTime);
+  EXPECT_EQ(2, buf[0].nSerial);
+  EXPECT_STREQ("two", buf[0].szTitle);
+  EXPECT_EQ(Codes(buf[0]), (std::vector<std::string>{"2317.TW            ", "2330.tw            ",
+                                                       "01                 "}));
+  EXPECT_EQ(3, buf[1].nSerial);
+  EXPECT_STREQ("other", buf[1].szTitle);
+  EXPECT_EQ(0, buf[2].nSerial) << "the rest of the buffer is left alone";
+  for (NEWS_HEADER& x : buf) delete[] x.pCodes;
+
+  char* text = nullptr;
+  int len = 0;
+  ASSERT_TRUE(HalpGetNewsDetail(h, 1, &text, &len, "ED"));
+  EXPECT_STREQ(ACP("全文一"), text);
+  EXPECT_EQ(static_cast<int>(std::strlen(text)), len);
+  delete[] text;
+
+  // A headline issued later is served by the handle already held, with the next serial.
+  src.PushNews(News(6, 20240603, 100000, "CNA", "late", ""));
+  std::memset(buf, 0, sizeof buf);
+  ASSERT_EQ(1, HalpGetNewsHeadline(h, buf, 4, 1, "ED"));
+  EXPECT_STREQ("late", buf[0].szTitle);
+  ASSERT_EQ(1, buf[0].nCodes);
+  delete[] buf[0].pCodes;
+  HalpReleaseNewsSymbol(h);
+}
+
+TEST_F(HalpNewsTest, DamagedHeadlinesOfTheServerAndBadRequestsAreRefusedOrLeftOut) {
+  // Codes that do not fit, a date that is no date, a time that is no time of day.
+  QuoteNews longProvider = News(20, 20240603, 90000, "TOOLONG", "long provider", "");
+  QuoteNews badDate = News(21, 20241341, 90000, "CNA", "bad date", "");
+  QuoteNews badTime = News(22, 20240603, 256199, "CNA", "bad time", "2330.TW,THIS.CODE.IS.FAR.TOO.LONG,");
+  badTime.category = "ABCDEFGHIJKLMNOPQRSTU";
+  for (const QuoteNews& q : {longProvider, badDate, badTime}) src.AddNews(q, "body");
+  NEWS_PROVIDER* providers = nullptr;
+  int n = 0;
+  ASSERT_TRUE(HalpGetNewsProviderInfos(&providers, &n));
+  EXPECT_EQ(2, n) << "the long code names no provider";
+  delete[] providers;
+  NEWS_SYMBOL_INFO* days = nullptr;
+  ASSERT_TRUE(HalpGetNewsSymbolInfos("CNA", &days, &n));
+  EXPECT_EQ(2, n) << "the bad date is no news day";
+  EXPECT_EQ(4, days[0].nSerial);
+  delete[] days;
+  HNEWSSYMBOL h = HalpGetNewsSymbol("CNA", "20240603");
+  NEWS_HEADER hd;
+  std::memset(&hd, 0, sizeof hd);
+  ASSERT_EQ(1, HalpGetNewsHeadline(h, &hd, 4, 1, "ED"));
+  EXPECT_STREQ("bad time", hd.szTitle);
+  EXPECT_STREQ("", hd.szTime);
+  EXPECT_EQ(Codes(hd), std::vector<std::string>{"2330.TW            "});
+  delete[] hd.pCodes;
+
+  EXPECT_EQ(-1, HalpGetNewsHeadline(h, nullptr, 1, 1, "ED"));
+  EXPECT_EQ(-1, HalpGetNewsHeadline(h, &hd, 1, 0, "ED"));
+  EXPECT_EQ(0, HalpGetNewsHeadline(h, &hd, 40, 1, "ED"));
+  char* text = reinterpret_cast<char*>(1);
+  int len = 0;
+  EXPECT_FALSE(HalpGetNewsDetail(h, 9, &text, &len, "ED"));
+  EXPECT_EQ(nullptr, text);
+  HalpReleaseNewsSymbol(h);
+  EXPECT_EQ(-1, HalpGetNewsHeadline(h, &hd, 1, 1, "ED")) << "a released handle";
+  EXPECT_FALSE(HalpGetNewsDetail(h, 1, &text, &len, "ED"));
+  HalpReleaseNewsSymbol(h);
+
+  for (const char* day : {"20240631", "2024063", "", "2024O603"}) EXPECT_EQ(nullptr, HalpGetNewsSymbol("CNA", day)) << day;
+  EXPECT_EQ(nullptr, HalpGetNewsSymbol("", "20240603"));
+  EXPECT_EQ(nullptr, HalpGetNewsSymbol("TOOLONG", "20240603"));
+  days = reinterpret_cast<NEWS_SYMBOL_INFO*>(1);
+  EXPECT_FALSE(HalpGetNewsSymbolInfos("XYZ", &days, &n));
+  EXPECT_EQ(nullptr, days);
+  EXPECT_FALSE(HalpGetNewsSymbolInfos(nullptr, &days, &n));
+}
+
+}  // namespace

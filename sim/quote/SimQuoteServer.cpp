@@ -155,6 +155,33 @@ void SimQuoteServer::OnQuoteChange(const QuoteChange& change) {
   if (sink_) sink_->OnQuoteChange(change);
 }
 
+void SimQuoteServer::IssueNews(const QuoteNews& head, const std::string& body) {
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    ownNews_.emplace_back(head, body);
+  }
+  OnNews(head);
+}
+
+void SimQuoteServer::GetNews(int32_t afterId, std::vector<QuoteNews>& out) const {
+  market_->GetNews(afterId, out);
+  std::lock_guard<std::mutex> lk(mu_);
+  for (const auto& [head, body] : ownNews_)
+    if (head.id > afterId) out.push_back(head);
+}
+
+bool SimQuoteServer::GetNewsDetail(int32_t id, std::string& out) const {
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    for (const auto& [head, body] : ownNews_) {
+      if (head.id != id) continue;
+      out = body;
+      return true;
+    }
+  }
+  return market_->GetNewsDetail(id, out);
+}
+
 void SimQuoteServer::OnNews(const QuoteNews& news) {
   if (!rtUp_) return;
   std::lock_guard<std::mutex> lk(sinkMu_);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -39,6 +40,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   // A message event on the RT channel (0 an RT message, 1 strategy store, 2 a symbol alert);
   // false when no channel is up.
   bool SendMessageEvent(int event, const std::string& data);
+  // A headline of the server's own beside the market's, kept and answered like them and pushed
+  // when the RT channel is up. Nothing about it is checked: a test gives the damaged records a
+  // real feed can carry (empty titles, dates that are no dates, codes too long).
+  void IssueNews(const QuoteNews& head, const std::string& body);
 
   // ---- What the clients did ----
   bool RTUp() const;
@@ -66,8 +71,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override {
     return market_->GetHistory(sym, freq, endDate, count, out);
   }
-  void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override { market_->GetNews(afterId, out); }
-  bool GetNewsDetail(int32_t id, std::string& out) const override { return market_->GetNewsDetail(id, out); }
+  void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
+  bool GetNewsDetail(int32_t id, std::string& out) const override;
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     return market_->GetOrderQueue(sym, side, out);
   }
@@ -102,6 +107,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   int rtConnects_ = 0;
   int dbOpens_ = 0;
   std::vector<int> refreshed_;
+  std::vector<std::pair<QuoteNews, std::string>> ownNews_;
 };
 
 }  // namespace sim
