@@ -6,6 +6,8 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppPush.h"
+#include "miratholm/app/AppTrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/app/AppSched.h"
@@ -36,6 +38,16 @@ void InitSessionPopups(HWND session) {
   web.m_isLoggedIn = [] { return GetSessionTray().ConnState() == 3 ? TRUE : FALSE; };
   web.m_login = [session] { PostMessageA(session, WM_COMMAND, ID_TRAY_DEFAULT, 0); };
   web.m_logout = [session] { PostMessageA(session, WM_COMMAND, ID_APP_EXIT, 0); };
+  // The push module's own order and fill reports.
+  CActReportNotifyWnd& reports = GetActReportNotifyWnd();
+  reports.m_serviceTsid = [](int service) {
+    CFrameMgr* mgr = GetFrameMgr();
+    if (!mgr || !mgr->Morv()) return CString();
+    for (IMorvModule* m : mgr->Morv()->Modules())
+      if (auto* yorv = dynamic_cast<CYorvModule*>(m)) return yorv->Yorv().GetServiceTSID(service);
+    return CString();
+  };
+  if (!reports.Create(session, GetMgrMsg())) GoxMainLog()(GOXLOG_ERROR).Write("Create report window fail\n");
 }
 
 CSessionTray& GetSessionTray() {
@@ -63,6 +75,7 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
 }
 
 void TermSessionPopups() {
+  if (GetActReportNotifyWnd().GetSafeHwnd()) GetActReportNotifyWnd().DestroyWindow();
   GetSessionPopups().DestroyAll();
   GetSessionTray().HideIcons();
 }

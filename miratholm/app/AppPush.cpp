@@ -3,7 +3,9 @@
 #include <map>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/session/UserSettings.h"
 
 namespace {
 
@@ -76,4 +78,135 @@ LRESULT OnPushTextMessage(LPARAM lParam) {
   popups.m_message.linkItemId = ID_POPUP_MESSAGE_LINK;
   GoxMainLog()(16).Write("Push Message: %s", static_cast<LPCSTR>(msg->title));
   return popups.ShowMessagePopup() ? 1 : 0;
+}
+
+namespace {
+
+ActReportBook BrokerBook(const CString& tsid) {
+  ActReportBook book;
+  book.Load(tsid);
+  return book;
+}
+
+}  // namespace
+
+BOOL CActReportNotifyWnd::Create(HWND parent, CMgrMsg* msg) {
+  if (GetSafeHwnd() != nullptr) return TRUE;
+  m_msg = msg;
+  CWnd* owner = CWnd::FromHandle(parent);
+  if (!CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), owner, kActReportWndId)) {
+    m_msg = nullptr;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CActReportNotifyWnd::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
+  if (nKind != 10 || !pSymbol) return FALSE;
+  return QueueReport(*pSymbol);
+}
+
+BOOL CActReportNotifyWnd::QueueReport(const CMsgSymbol& record) {
+  const std::string text = static_cast<LPCSTR>(record.m_strInstData);
+  const int type = PushReportType(text);
+  if (type != 2 && type != 3 && type != 4 && type != 6) return FALSE;
+  const HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return FALSE;
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    m_queue.push_back({record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text});
+  }
+  ::PostMessageA(hwnd, kMsgActReportQueued, 0, 0);
+  return TRUE;
+}
+
+void CActReportNotifyWnd::Drain() {
+  std::vector<Queued> reports;
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    reports.swap(m_queue);
+  }
+  for (const Queued& q : reports) Process(q.service, q.uid, q.account, q.text, false);
+}
+
+BOOL CActReportNotifyWnd::Process(int service, const CString& uid, const CString& account, const std::string& text,
+                                  bool fixed) {
+  COrder order;
+  order.TSID = m_serviceTsid ? m_serviceTsid(service) : CString();
+  order.AccDeal = account;
+  order.AccKey = uid;
+  const ActReportBook book = m_book ? m_book(order.TSID) : BrokerBook(order.TSID);
+  ReportTimeParts time;
+  const BOOL ok = fixed ? ConvertFixedReport(text, &book, &order, &time) : ConvertPushReport(text, &book, &order, &time);
+  if (!ok) return FALSE;
+  ++m_shown;
+  ActReport report = ActReportFromOrder(order, order.ReportFlags);
+  report.time = order.ReportTime;
+  report.milliseconds = time.milliseconds;
+  report.cancelledVolume = order.CancelVol;
+  report.volumeChange = order.ChangeVol;
+  report.changedVolume = order.ChangeVol;
+  report.reportType = order.StatusCode;
+  report.currency = order.Currency;
+  report.secondId.Empty();
+  const CUserSettings& settings = GetUserSettings();
+  CSessionPopups& popups = GetSessionPopups();
+  popups.m_actReportAuto = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_AUTO));
+  popups.m_actReportWarn = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_WARN));
+  if (settings.GetLoginOption(LOGIN_OPT_ACTREPORT_LIGHT) == 1) GetSessionTray().OnOrderNotice(&report);
+  popups.OnActReport(report);
+  return TRUE;
+}
+
+BOOL CActReportNotifyWnd::HandlePushRecord(const CMsgSymbol& record) {
+  const std::string text = static_cast<LPCSTR>(record.m_strInstData);
+  PushItems header, body;
+  if (!SplitPushRecord(text, &header, &body) || body.empty()) return FALSE;
+  Process(record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text, false);
+  return TRUE;
+}
+
+BOOL CActReportNotifyWnd::HandleFixedRecord(const CMsgSymbol& record) {
+  const std::string text = static_cast<LPCSTR>(record.m_strInstData);
+  if (text.empty() || text.size() > 266) return FALSE;
+  Process(record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text, true);
+  return TRUE;
+}
+
+LRESULT CActReportNotifyWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      if (r != -1 && m_msg) m_msg->AddListener(this);
+      return r;
+    }
+    case WM_DESTROY:
+      // After this no worker call reaches the window; what it queued goes with it.
+      if (m_msg) m_msg->RemoveListener(this);
+      m_msg = nullptr;
+      {
+        std::lock_guard<std::mutex> lk(m_mu);
+        m_queue.clear();
+      }
+      break;
+    case kMsgActReportQueued:
+      Drain();
+      return 0;
+    case kMsgTradeMessage: {
+      const auto* record = reinterpret_cast<const CMsgSymbol*>(lParam);
+      if (!record) return 0;
+      BOOL handled = FALSE;
+      if (wParam == 10) handled = HandlePushRecord(*record);
+      else if (wParam == 5) handled = HandleFixedRecord(*record);
+      else return 0;
+      return handled ? 1 : 0;
+    }
+    default: break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+CActReportNotifyWnd& GetActReportNotifyWnd() {
+  static CActReportNotifyWnd wnd;
+  return wnd;
 }

@@ -1,10 +1,13 @@
 // The push road's text messages as the session's message pop-ups: the push-message module hands
 // every push to its listeners on its worker thread; a push of the "text" channel is passed to
-// the session window (message 1478) and shown there as an instant message. Order and fill pushes
-// are the trade road's and are left alone here.
+// the session window (message 1478) and shown there as an instant message.
 #pragma once
+#include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "miratholm/notify/ActReportRecords.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/mfc/CString.h"
 
@@ -33,3 +36,52 @@ class CPushTextSink : public ITradeMsgSink {
 CPushTextSink& GetPushTextSink();
 // The session window's message 1478 (lParam: a PushTextMessage it deletes): the message pop-up.
 LRESULT OnPushTextMessage(LPARAM lParam);
+
+// The push-message module's own order and fill reports: a hidden child of the session window
+// (control id 336) that listens to the module. A report record (kind 10) is queued on the
+// module's worker and the window told (0x663); on the UI thread each queued record is converted
+// (its trade service's report table gives the handling flags and texts) and shown: the tray's
+// trade icon for a fill (ActReportLight 1), then the session's order and fill pop-ups (the
+// user's ActReportAuto and ActReportWarn). Message 0x478 (wParam the kind, lParam the message
+// record) takes one record at once: kind 10 a push record, kind 5 a fixed-width report line.
+constexpr UINT kMsgActReportQueued = 0x663;
+constexpr UINT kMsgTradeMessage = 0x478;
+constexpr int kActReportWndId = 336;
+
+class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
+ public:
+  // Creates the window under parent and, once it exists, listens to msg (may be null).
+  BOOL Create(HWND parent, CMgrMsg* msg);
+  BOOL OnTradeMsg(int nKind, CMsgSymbol* pSymbol) override;
+  // Queues a report record of the push module (worker thread); FALSE for a record that is no
+  // report (no header, header key 1 not "2", no type).
+  BOOL QueueReport(const CMsgSymbol& record);
+  // The trade service of a service index of the trade connection module ("" when none).
+  std::function<CString(int)> m_serviceTsid;
+  // The report table of a trade service (the trade API's broker information by default).
+  std::function<ActReportBook(const CString& tsid)> m_book;
+  // How many reports converted and went on to the pop-ups and the tray.
+  int Shown() const { return m_shown; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  struct Queued {
+    int service = 0;
+    CString uid, account;
+    std::string text;
+  };
+  void Drain();
+  BOOL HandlePushRecord(const CMsgSymbol& record);
+  BOOL HandleFixedRecord(const CMsgSymbol& record);
+  // Converts and shows one report; FALSE when it does not convert.
+  BOOL Process(int service, const CString& uid, const CString& account, const std::string& text, bool fixed);
+  CMgrMsg* m_msg = nullptr;
+  std::mutex m_mu;
+  std::vector<Queued> m_queue;
+  int m_shown = 0;
+};
+
+// The session's report window (created with the session's pop-ups).
+CActReportNotifyWnd& GetActReportNotifyWnd();

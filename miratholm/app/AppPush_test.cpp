@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
+
+#include "miratholm/app/AppNotify.h"
+#include "miratholm/session/UserSettings.h"
+#include "platform/display/display.h"
 
 namespace {
 
@@ -32,6 +39,142 @@ TEST(PushText, OnlyTextPushesWithATextAreMessages) {
     EXPECT_EQ(m.text, CString(c.text));
     EXPECT_EQ(m.title, CString(c.title));
   }
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);  // a hang guard
+  for (;;) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// A report record of the push module: a stock report of status code "code".
+std::string StockReport(const std::string& code, const std::string& orderNo, const std::string& qty) {
+  return "1\x06" "2\x07" "5\x06" "3\x05" "1\x06" + code + "\x07" "4\x06" + orderNo +
+         "\x07" "8\x06" "B\x07" "9\x06" "2330\x07" "18\x06" "575\x07" "22\x06" + qty +
+         "\x07" "30\x06" "20261219\x07" "31\x06" "093015250";
+}
+
+// The push module's report records reach the order and fill pop-ups through the report window:
+// queued from the module's worker and shown on the UI thread, or taken at once by message 0x478;
+// the user's settings gate them, and records that are no reports show nothing.
+TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  CWnd session;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  GetSessionPopups().SetParent(session.GetSafeHwnd());
+  {
+    CActReportNotifyWnd wnd;
+    wnd.m_serviceTsid = [](int service) { return service == 1 ? CString("BRK") : CString(); };
+    std::vector<CString> asked;
+    wnd.m_book = [&asked](const CString& tsid) {
+      asked.push_back(tsid);
+      ActReportBook b;
+      CActReportInfo order, fill;
+      order.Code = 1;
+      order.Flags = 0x01;
+      order.Text = "Order accepted";
+      fill.Code = 2;
+      fill.Flags = 0x04;
+      b.Add(1, order);
+      b.Add(1, fill);
+      return b;
+    };
+    ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
+    EXPECT_EQ(wnd.GetDlgCtrlID(), kActReportWndId);
+    CUserSettings& s = GetUserSettings();
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 2);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_LIGHT, 0);
+
+    CMsgSymbol record;
+    record.m_nOwner = 1;
+    record.m_strMsgKey = "B01-A123";
+    record.m_strInstData = StockReport("01", "A0001", "3000").c_str();
+    // From the module's worker: queued, then shown on the UI thread.
+    BOOL queued = FALSE;
+    std::thread worker([&] { queued = wnd.OnTradeMsg(10, &record); });
+    worker.join();
+    EXPECT_TRUE(queued);
+    const auto& open = GetSessionPopups().ActPopups();
+    ASSERT_TRUE(PumpUntil([&] { return open.size() == 1; }));
+    const ActReport* r = open.back()->m_report.get();
+    EXPECT_EQ(r->flags, static_cast<unsigned>(ACT_ORDER));
+    EXPECT_STREQ(r->tsid, "BRK");
+    EXPECT_STREQ(r->orderNo, "A0001");
+    EXPECT_STREQ(r->symbolId, "2330");
+    EXPECT_STREQ(r->statusMessage, "Order accepted");
+    EXPECT_EQ(r->volume, 3000);
+    EXPECT_EQ(r->milliseconds, 250);
+    EXPECT_EQ(asked, std::vector<CString>{CString("BRK")});
+
+    // A fill taken at once (0x478 kind 10), and a fill switched off by the user's setting.
+    record.m_strInstData = StockReport("02", "A0001", "1000").c_str();
+    EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&record)), 1);
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open.back()->m_report->flags, static_cast<unsigned>(ACT_FILL));
+    EXPECT_EQ(open.back()->m_report->filledVolume, 1000);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 1);
+    EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&record)), 1);
+    EXPECT_EQ(open.size(), 2u);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
+
+    // Records that are no reports: the text channel's and the order channel's own records, a
+    // report of another header kind, a wrong message kind, no record.
+    const std::string notReports[] = {
+        "3\x06PUSH\x07" "4\x06user\x05" "1\x06" "7\x07" "5\x06text\x07" "13\x06hello",
+        "3\x06PUSH\x07" "4\x06" "B01-A123\x05" "1\x06" "8\x07" "5\x06order\x07" "6\x06" "A0002\x07" "7\x06" "2330",
+        "1\x06" "3\x07" "5\x06" "3\x05" "1\x06" "01",
+    };
+    const int before = wnd.Shown();
+    for (const std::string& text : notReports) {
+      record.m_strInstData = text.c_str();
+      EXPECT_FALSE(wnd.OnTradeMsg(10, &record)) << text;
+    }
+    EXPECT_FALSE(wnd.OnTradeMsg(5, &record));
+    EXPECT_FALSE(wnd.OnTradeMsg(10, nullptr));
+    EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 7, reinterpret_cast<LPARAM>(&record)), 0);
+    EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 10, 0), 0);
+    PumpUntil([] { return true; });
+    EXPECT_EQ(wnd.Shown(), before);
+    EXPECT_EQ(open.size(), 2u);
+
+    // A fixed-width line (0x478 kind 5): an order report; an unknown type is taken and shows nothing.
+    std::string line(120, ' ');
+    line.replace(0, 4, "0301");
+    line.replace(15, 5, "A0003");
+    line.replace(22, 4, "2330");
+    line.replace(37, 1, "S");
+    line.replace(38, 8, "00002000");
+    record.m_strInstData = line.c_str();
+    EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 5, reinterpret_cast<LPARAM>(&record)), 1);
+    ASSERT_EQ(open.size(), 3u);
+    EXPECT_STREQ(open.back()->m_report->orderNo, "A0003");
+    EXPECT_EQ(open.back()->m_report->side, 'S');
+    record.m_strInstData = "77 unknown";
+    EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 5, reinterpret_cast<LPARAM>(&record)), 1);
+    EXPECT_EQ(open.size(), 3u);
+    record.m_strInstData = "";
+    EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 5, reinterpret_cast<LPARAM>(&record)), 0);
+
+    // What is queued when the window goes is dropped with it.
+    record.m_strInstData = StockReport("01", "A0004", "10").c_str();
+    EXPECT_TRUE(wnd.QueueReport(record));
+    wnd.DestroyWindow();
+    PumpUntil([] { return true; });
+    EXPECT_EQ(open.size(), 3u);
+    EXPECT_FALSE(wnd.QueueReport(record)) << "no window";
+  }
+  GetSessionPopups().DestroyAll();
+  session.DestroyWindow();
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
 }
 
 }  // namespace

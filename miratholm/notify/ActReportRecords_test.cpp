@@ -1,0 +1,242 @@
+// Order and fill report records: push records and fixed-width lines of every family, the broker's
+// handling flags choosing the quantities, and records that must not convert.
+#include "miratholm/notify/ActReportRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/goxTrade/COrder.h"
+
+namespace {
+
+// A push record of a report type with body items (key, value).
+std::string Push(const std::string& header1, int type, const std::vector<std::pair<int, std::string>>& body) {
+  std::string s = "1\x06" + header1 + "\x07" "5\x06" + std::to_string(type) + "\x05";
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (i) s += '\x07';
+    s += std::to_string(body[i].first) + '\x06' + body[i].second;
+  }
+  return s;
+}
+
+ActReportBook Book() {
+  ActReportBook b;
+  auto add = [&](int kind, int code, int flags, const char* text) {
+    CActReportInfo i;
+    i.Code = code;
+    i.Flags = flags;
+    i.Text = text;
+    b.Add(kind, i);
+  };
+  add(1, 1, 0x01, "order ok");
+  add(1, 2, 0x04, "filled");
+  add(1, 3, 0x20, "cancelled");
+  add(1, 4, 0x40, "changed");
+  add(4, 2, 0x04, "filled 9");
+  add(2, 2, 0x04, "futures fill");
+  add(2, 1, 0x1000, "futures order");
+  add(3, 1, 0x01, "foreign order");
+  add(3, 5, 0x80, "foreign new");
+  return b;
+}
+
+std::tm Local(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+TEST(ActReportRecords, PushRecordsOfEveryFamily) {
+  const ActReportBook book = Book();
+  struct Case {
+    const char* name;
+    std::string record;
+    int dealType, exchange, side;
+    unsigned flags;
+    int vol, match, cancel, change;
+    double price;
+    const char* prod;
+    const char* status;
+  } cases[] = {
+      {"stock order", Push("2", 3, {{1, "01"}, {4, "A0001"}, {5, "3"}, {8, "B"}, {9, "2330"}, {18, "580.5"}, {22, "2000"}}),
+       0, 2, 'B', 0x01, 2000, 0, 0, 0, 580.5, "2330", "order ok"},
+      {"stock fill in lots", Push("2", 3, {{1, "02"}, {4, "A0001"}, {8, "S"}, {9, "2330"}, {22, "3000"}, {33, "1"}}),
+       0, 0, 'S', 0x04, 0, 3, 0, 0, 0, "2330", "filled"},
+      {"stock cancel", Push("2", 3, {{1, "03"}, {4, "A0001"}, {22, "500"}}), 0, 0, 0, 0x20, 0, 0, 500, 0, 0, "", "cancelled"},
+      {"stock change", Push("2", 3, {{1, "04"}, {22, "2000"}, {23, "1500"}}), 0, 0, 0, 0x40, 2000, 0, 0, -500, 0, "",
+       "changed"},
+      {"unknown code", Push("2", 3, {{1, "77"}, {22, "10"}}), 0, 0, 0, 0, 0, 0, 0, 0, 0, "", "77"},
+      {"exchange 9 fill keeps shares", Push("2", 6, {{1, "02"}, {8, "3"}, {9, "9999"}, {22, "3000"}, {33, "1"}}), 5, 9,
+       'B', 0x04, 0, 3000, 0, 0, 0, "9999", "filled 9"},
+      {"futures order", Push("2", 4, {{1, "01"}, {10, "TXFA7"}, {12, "F"}, {15, "S"}, {19, "17000"}, {22, "2"}}), 1, 5,
+       'S', 0x1000, 2, 0, 0, 0, 17000, "TXFA7", "futures order"},
+      {"combination same sides",
+       Push("2", 4, {{1, "02"}, {10, "TXFA7"}, {11, "TXFB7"}, {12, "F"}, {15, "B"}, {16, "B"}, {19, "100.5"}, {20, "2.25"}, {22, "1"}}),
+       6, 10, 'B', 0x04, 0, 1, 0, 0, 102.75, "TXFA7", "futures fill"},
+      {"combination other sides",
+       Push("2", 4, {{1, "02"}, {10, "TXOA7"}, {11, "TXOB7"}, {12, "O"}, {15, "B"}, {16, "S"}, {19, "100.5"}, {20, "2.25"}, {22, "1"}}),
+       3, 8, 'B', 0x04, 0, 1, 0, 0, -98.25, "TXOA7", "futures fill"},
+      {"foreign", Push("2", 2, {{1, "01"}, {4, "F1"}, {8, "B"}, {9, "0700"}, {18, "320.2"}, {22, "1000"}, {24, "800"}, {25, "200"}, {26, "300"}, {42, "HKD"}}),
+       4, 0, 'B', 0x01, 1000, 200, 500, 800, 320.2, "0700", "foreign order"},
+      {"foreign Q4 above Q2", Push("2", 2, {{1, "01"}, {22, "1000"}, {24, "300"}, {25, "0"}, {26, "400"}}), 4, 0, 0,
+       0x01, 1000, 0, 0, 300, 0, "", "foreign order"},
+      {"foreign new order", Push("2", 2, {{1, "05"}, {22, "1000"}, {24, "800"}, {25, "0"}, {26, "300"}}), 4, 0, 0, 0x80,
+       1000, 0, 0, 800, 0, "", "foreign new"},
+      {"repeated order number", Push("2", 3, {{1, "01"}, {4, "FIRST"}, {4, "SECOND"}, {22, "1"}}), 0, 0, 0, 0x01, 1, 0,
+       0, 0, 0, "", "order ok"},
+  };
+  for (const Case& c : cases) {
+    COrder o;
+    ReportTimeParts t;
+    ASSERT_TRUE(ConvertPushReport(c.record, &book, &o, &t)) << c.name;
+    EXPECT_EQ(o.DealType, c.dealType) << c.name;
+    EXPECT_EQ(o.TT, c.exchange) << c.name;
+    EXPECT_EQ(o.BS, c.side) << c.name;
+    EXPECT_EQ(o.ReportFlags, c.flags) << c.name;
+    EXPECT_EQ(o.Vol, c.vol) << c.name;
+    EXPECT_EQ(o.MatchVol, c.match) << c.name;
+    EXPECT_EQ(o.CancelVol, c.cancel) << c.name;
+    EXPECT_EQ(o.ChangeVol, c.change) << c.name;
+    EXPECT_DOUBLE_EQ(o.Price, c.price) << c.name;
+    EXPECT_EQ(o.ProdID, CString(c.prod)) << c.name;
+    EXPECT_EQ(o.StatusText, CString(c.status)) << c.name;
+  }
+  COrder o;
+  ASSERT_TRUE(ConvertPushReport(cases[12].record, &book, &o, nullptr));
+  EXPECT_EQ(o.OrderNo, CString("FIRST"));
+}
+
+TEST(ActReportRecords, RecordsThatDoNotConvert) {
+  const ActReportBook book = Book();
+  const std::string cases[] = {
+      Push("3", 3, {{1, "01"}}),                   // not a report
+      Push("2", 7, {{1, "01"}}),                   // unknown type
+      Push("2", 3, {{1, "01"}, {35, "1"}}),        // excluded
+      Push("2", 4, {{1, "01"}, {35, "3"}}),        // excluded
+      "\x05" "1\x06" "2",                          // no header
+      "1\x06" "2\x07" "5\x06" "3",                 // no body
+      "1\x06" "2\x07" "5\x06" "3\x05" "1\x06" "01\x05" "x",  // more than two parts
+      "",
+  };
+  for (const std::string& r : cases) {
+    COrder o;
+    EXPECT_FALSE(ConvertPushReport(r, &book, &o, nullptr)) << r;
+  }
+  // An exclusion mark of the stock family does not hold for exchange 9.
+  COrder o;
+  EXPECT_TRUE(ConvertPushReport(Push("2", 6, {{1, "02"}, {35, "1"}, {22, "5"}}), &book, &o, nullptr));
+  EXPECT_EQ(PushReportType(Push("2", 4, {{1, "01"}})), 4);
+  EXPECT_EQ(PushReportType(Push("3", 4, {{1, "01"}})), -1);
+}
+
+TEST(ActReportRecords, ReportTimes) {
+  const struct {
+    const char* date;
+    const char* time31;
+    const char* time59;
+    bool valid;
+    int hour, minute, second, ms;
+  } cases[] = {
+      {"20261219", "093015", "", true, 9, 30, 15, 0},
+      {"20261219", "093015", "10.11.12.5", true, 10, 11, 12, 500},
+      {"20261219", "09301512", "", true, 9, 30, 15, 120},
+      {"20261219", "093075", "", false, 0, 0, 0, 0},
+      {"20261319", "093015", "", false, 0, 0, 0, 0},
+      {"2026121", "093015", "", false, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    COrder o;
+    ReportTimeParts t;
+    ASSERT_TRUE(ConvertPushReport(Push("2", 3, {{1, "01"}, {30, c.date}, {31, c.time31}, {59, c.time59}}), nullptr, &o, &t));
+    if (!c.valid) {
+      EXPECT_EQ(o.ReportTime, 0) << c.date << " " << c.time31;
+      continue;
+    }
+    std::tm tm = Local(o.ReportTime);
+    EXPECT_EQ(tm.tm_year, 126);
+    EXPECT_EQ(tm.tm_mon, 11);
+    EXPECT_EQ(tm.tm_mday, 19);
+    EXPECT_EQ(tm.tm_hour, c.hour);
+    EXPECT_EQ(tm.tm_min, c.minute);
+    EXPECT_EQ(tm.tm_sec, c.second);
+    EXPECT_EQ(t.milliseconds, c.ms);
+  }
+}
+
+// A line of n blanks with texts placed at their positions.
+std::string Line(size_t n, const std::vector<std::pair<size_t, std::string>>& at) {
+  std::string s(n, ' ');
+  for (const auto& [p, t] : at) s.replace(p, t.size(), t);
+  return s;
+}
+
+TEST(ActReportRecords, FixedWidthLines) {
+  const ActReportBook book = Book();
+  // Stock fill: 3000 shares in lots on exchange 0.
+  const std::string stock = Line(120, {{0, "03"}, {2, "02"}, {15, "A0001"}, {20, "1"}, {21, "0"}, {22, "2330"},
+                                       {28, "00058050"}, {36, "0"}, {37, "B"}, {38, "00003000"}, {54, "20261219"},
+                                       {62, "093015"}, {112, "1"}});
+  COrder o;
+  ASSERT_TRUE(ConvertFixedReport(stock, &book, &o, nullptr));
+  EXPECT_EQ(o.DealType, 0);
+  EXPECT_EQ(o.OrderNo, CString("A0001"));
+  EXPECT_EQ(o.ProdID, CString("2330"));
+  EXPECT_EQ(o.BS, 'B');
+  EXPECT_DOUBLE_EQ(o.Price, 580.5);
+  EXPECT_EQ(o.MatchVol, 3);
+  EXPECT_EQ(o.ReportFlags, 0x04u);
+  EXPECT_NE(o.ReportTime, 0);
+  // The exclusion mark, and the same line as exchange 9 (no mark, no lots, side by digit).
+  std::string excluded = stock;
+  excluded[93] = '3';
+  COrder x;
+  EXPECT_FALSE(ConvertFixedReport(excluded, &book, &x, nullptr));
+  std::string ex9 = stock;
+  ex9.replace(0, 2, "06");
+  ex9[37] = '2';
+  COrder n;
+  ASSERT_TRUE(ConvertFixedReport(ex9, &book, &n, nullptr));
+  EXPECT_EQ(n.DealType, 5);
+  EXPECT_EQ(n.TT, 9);
+  EXPECT_EQ(n.BS, 'S');
+  EXPECT_EQ(n.MatchVol, 3000);
+
+  // Futures combination fill: first leg B 100.5, second leg S 2.25.
+  const std::string fut = Line(150, {{0, "04"}, {2, "F"}, {3, "02"}, {19, "F0001"}, {24, "B"}, {25, "L"}, {28, "TXFA7"},
+                                     {38, "B"}, {39, "0000100500"}, {49, "TXFB7"}, {59, "S"}, {60, "0000002250"},
+                                     {70, "0001"}, {78, "20261219"}, {86, "130000"}, {144, "00"}});
+  COrder f;
+  ASSERT_TRUE(ConvertFixedReport(fut, &book, &f, nullptr));
+  EXPECT_EQ(f.DealType, 6);
+  EXPECT_EQ(f.TT, 10);
+  EXPECT_EQ(f.ProdID, CString("TXFA7"));
+  EXPECT_EQ(f.ProdID2, CString("TXFB7"));
+  EXPECT_DOUBLE_EQ(f.Price, 2.25 - 100.5);
+  EXPECT_EQ(f.MatchVol, 1);
+
+  // Foreign layout 1: Q4 above Q2 cancels nothing.
+  const std::string foreign = Line(150, {{0, "01"}, {16, "01"}, {30, "H0000001"}, {38, "20261219"}, {46, "100000"},
+                                         {52, "00000001000"}, {63, "0000320200000"}, {76, "0"}, {77, "S"},
+                                         {78, "0700"}, {100, "00000000300"}, {111, "00000000000"},
+                                         {122, "00000000400"}, {146, "HKD"}});
+  COrder h;
+  ASSERT_TRUE(ConvertFixedReport(foreign, &book, &h, nullptr));
+  EXPECT_EQ(h.DealType, 4);
+  EXPECT_EQ(h.BS, 'S');
+  EXPECT_EQ(h.ProdID, CString("0700"));
+  EXPECT_DOUBLE_EQ(h.Price, 320.2);
+  EXPECT_EQ(h.Vol, 1000);
+  EXPECT_EQ(h.CancelVol, 0);
+  EXPECT_EQ(h.Currency, CString("HKD"));
+
+  for (const std::string& bad : {std::string(), std::string(267, '3'), std::string("99 unknown")}) {
+    COrder b;
+    EXPECT_FALSE(ConvertFixedReport(bad, &book, &b, nullptr)) << bad.size();
+  }
+}
+
+}  // namespace
