@@ -281,9 +281,11 @@ BOOL CSessionPopups::ShowMessagePopup() {
   p->RemoveAllItems();
   Box(p, CRect(0, 0, 320, 240), RGB(192, 225, 255), RGB(0, 0, 0));
   Box(p, CRect(5, 25, 315, 235), RGB(225, 232, 255), RGB(64, 64, 64));
+  // Key, source name and address; the address is the rest of the text, commas and all (a web
+  // address may hold them in its query).
   CString parts[3];
   for (int i = 0, from = 0; i < 3 && from <= m_message.link.GetLength(); ++i) {
-    int comma = m_message.link.Find(',', from);
+    int comma = i == 2 ? -1 : m_message.link.Find(',', from);
     parts[i] = comma < 0 ? m_message.link.Mid(from) : m_message.link.Mid(from, comma - from);
     if (comma < 0) break;
     from = comma + 1;
@@ -510,6 +512,7 @@ BOOL CSessionPopups::OnNoticePopupNotify(int code, LPARAM arg) {
       CloseAllNotices();
       return TRUE;
     }
+    if (item->GetID() == ID_POPUP_SERVICE_PAGE && IsWebAddress(S(37094)) && m_openUrl) m_openUrl(S(37094));
     if (item->GetID() == ID_POPUP_MESSAGE_LINK && !p->m_address.IsEmpty()) {
       CString url = p->m_address;
       url.Replace("@TSID", m_firstTsid ? static_cast<LPCTSTR>(m_firstTsid()) : "");

@@ -249,6 +249,41 @@ TEST_F(PopupsTest, ActPopupsStackCloseCloseAllAndShowTheOrder) {
   EXPECT_TRUE(popups.Notices().empty());
 }
 
+// The message pop-up's link string in the three shapes its senders give: a text push (key
+// "DOzovMSG", no source, no address), a push naming its source and address, an instance message
+// (source, date, address); an address keeps its commas, and "@TSID" becomes the first service.
+TEST_F(PopupsTest, MessageLinkShapes) {
+  const struct {
+    const char* link;
+    const char* source;
+    const char* opens;  // nullptr: no link item
+  } cases[] = {
+      {"DOzovMSG,,", "", nullptr},
+      {"DOzovMSG,Broker,https://example.com/a", "Broker", "https://example.com/a"},
+      {"News,2026/12/19 09:30:00,https://example.com/n?id=1,2&ts=@TSID", "2026/12/19 09:30:00",
+       "https://example.com/n?id=1,2&ts=SIM"},
+      {"", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    opened.clear();
+    popups.m_message.link = c.link;
+    popups.m_message.linkItemId = ID_POPUP_MESSAGE_LINK;
+    ASSERT_TRUE(popups.ShowMessagePopup());
+    HeadlessPump();
+    CNoticePopup* p = popups.Notices().back();
+    bool hasLink = false, caption = false;
+    for (int i = 0; i < p->GetItemCount(); ++i) {
+      hasLink = hasLink || p->GetItem(i)->GetID() == ID_POPUP_MESSAGE_LINK;
+      caption = caption || p->GetItem(i)->GetCaption() == S(37029) + " [" + c.source + "]";
+    }
+    EXPECT_TRUE(caption) << c.link;
+    EXPECT_EQ(hasLink, c.opens != nullptr) << c.link;
+    Click(p, hasLink ? ID_POPUP_MESSAGE_LINK : ID_POPUP_NOTICE_CLOSE);
+    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{}) << c.link;
+    EXPECT_TRUE(popups.Notices().empty()) << c.link;
+  }
+}
+
 TEST_F(PopupsTest, MessageLinksAndWarningNotices) {
   // No third part: no link, and only web addresses are ever opened.
   popups.m_message.link = "x,Broker";
