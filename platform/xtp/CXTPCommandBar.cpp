@@ -1,10 +1,12 @@
 #include "platform/xtp/CXTPCommandBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/controls/controls.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPPaintManager.h"
+#include "platform/xtp/XTPDragFrame.h"
 
 BOOL XTPControlFromChildCommand(HWND hChild, UINT nCode);
 
@@ -22,6 +24,8 @@ BEGIN_MESSAGE_MAP(CXTPCommandBar, CWnd)
   ON_WM_LBUTTONUP()
   ON_WM_RBUTTONDOWN()
   ON_WM_CAPTURECHANGED()
+  ON_WM_NCLBUTTONDOWN()
+  ON_WM_NCLBUTTONDBLCLK()
   ON_WM_SIZE()
   ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -78,6 +82,7 @@ BOOL CXTPCommandBar::SetPosition(XTPBarPosition barPosition) {
   if (m_barType == xtpBarTypePopup) return FALSE;
   if (barPosition == xtpBarFloating && !(m_dwFlags & xtpFlagFloating)) return FALSE;
   BOOL wasFloating = m_barPosition == xtpBarFloating;
+  if (m_barPosition >= xtpBarTop && m_barPosition <= xtpBarRight) m_lastDockPosition = m_barPosition;
   m_barPosition = barPosition;
   // Docked and floating bars are windows of different kinds: the window is made anew.
   if (GetSafeHwnd() && (wasFloating || barPosition == xtpBarFloating)) {
@@ -279,6 +284,11 @@ void CXTPCommandBar::SetSelected(CXTPControl* pControl) {
 }
 
 void CXTPCommandBar::OnMouseMove(UINT, CPoint point) {
+  if (m_bMoving) {
+    ClientToScreen(&point);
+    TrackMove(point);
+    return;
+  }
   if (m_pCommandBars && m_pCommandBars->m_pDragBar == this) {
     ClientToScreen(&point);
     m_pCommandBars->OnCustomizeDragMove(point);
@@ -307,6 +317,12 @@ void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
     else m_pCommandBars->SetDragControl(nullptr);
     return;
   }
+  if (!c && m_barType != xtpBarTypePopup && m_barPosition != xtpBarFloating) {
+    // The bar's background is its handle: a drag moves the bar.
+    ClientToScreen(&point);
+    BeginMove(point);
+    return;
+  }
   if (!c || !c->GetEnabled()) return;
   // Pop-ups open on the press, as menus do; buttons act on the release over them.
   if (c->GetType() == xtpControlPopup || c->GetType() == xtpControlButtonPopup) {
@@ -320,6 +336,11 @@ void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CXTPCommandBar::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (m_bMoving) {
+    ClientToScreen(&point);
+    EndMove(point, TRUE);
+    return;
+  }
   if (m_pCommandBars && m_pCommandBars->m_pDragBar == this) {
     ClientToScreen(&point);
     m_pCommandBars->EndCustomizeDrag(point, (nFlags & MK_CONTROL) != 0);
@@ -337,6 +358,60 @@ void CXTPCommandBar::OnLButtonUp(UINT nFlags, CPoint point) {
 void CXTPCommandBar::OnCaptureChanged(CWnd*) {
   // A drag whose capture is taken away ends where it is, with nothing moved.
   if (m_pCommandBars && m_pCommandBars->m_pDragBar == this) m_pCommandBars->CancelCustomizeDrag();
+  if (m_bMoving) EndMove(CPoint(), FALSE);
+}
+
+void CXTPCommandBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  // A floating bar is moved by its caption through the same tracking, so that it can dock.
+  if (nHitTest == HTCAPTION && m_barPosition == xtpBarFloating && m_pCommandBars) {
+    BeginMove(point);
+    return;
+  }
+  CWnd::OnNcLButtonDown(nHitTest, point);
+}
+
+void CXTPCommandBar::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
+  if (nHitTest == HTCAPTION && m_barPosition == xtpBarFloating && m_pCommandBars) {
+    if (m_bMoving) EndMove(point, FALSE);
+    if (auto* bar = dynamic_cast<CXTPToolBar*>(this)) m_pCommandBars->DockCommandBar(bar, m_lastDockPosition, nullptr);
+    return;
+  }
+  CWnd::OnNcLButtonDblClk(nHitTest, point);
+}
+
+void CXTPCommandBar::BeginMove(CPoint ptScreen) {
+  if (!m_pCommandBars || !GetSafeHwnd() || !dynamic_cast<CXTPToolBar*>(this)) return;
+  CRect rc;
+  GetWindowRect(&rc);
+  m_bMoving = TRUE;
+  m_bMoveStarted = FALSE;
+  m_ptMoveStart = ptScreen;
+  m_ptGrab = CPoint(ptScreen.x - rc.left, ptScreen.y - rc.top);
+  SetCapture();
+}
+
+void CXTPCommandBar::TrackMove(CPoint ptScreen) {
+  if (!m_bMoveStarted && std::abs(ptScreen.x - m_ptMoveStart.x) < 4 && std::abs(ptScreen.y - m_ptMoveStart.y) < 4) return;
+  m_bMoveStarted = TRUE;
+  CRect outline;
+  m_pCommandBars->HitTestDock(this, ptScreen, m_ptGrab, nullptr, &outline);
+  m_pCommandBars->GetDragFrame()->ShowAt(GetSite(), outline);
+}
+
+void CXTPCommandBar::EndMove(CPoint ptScreen, BOOL bApply) {
+  if (!m_bMoving) return;
+  m_bMoving = FALSE;
+  const BOOL started = m_bMoveStarted;
+  m_bMoveStarted = FALSE;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  m_pCommandBars->GetDragFrame()->HideFrame();
+  if (!bApply || !started) return;
+  CXTPToolBar* before = nullptr;
+  XTPBarPosition position = m_pCommandBars->HitTestDock(this, ptScreen, m_ptGrab, &before, nullptr);
+  if (position == xtpBarNone) return;
+  if (position == xtpBarFloating) m_ptFloat = CPoint(ptScreen.x - m_ptGrab.x, ptScreen.y - m_ptGrab.y);
+  // The bar may get a window of another kind: nothing of this one is used after the call.
+  m_pCommandBars->DockCommandBar(static_cast<CXTPToolBar*>(this), position, before);
 }
 
 void CXTPCommandBar::OnRButtonDown(UINT, CPoint point) {

@@ -78,6 +78,8 @@ class CXTPCommandBar : public CWnd {
   }
   // The floating window's place on the screen.
   CPoint m_ptFloat = CPoint(100, 100);
+  // The side a floating bar docks at again on a double click of its caption.
+  XTPBarPosition m_lastDockPosition = xtpBarTop;
 
  protected:
   afx_msg void OnPaint();
@@ -88,6 +90,8 @@ class CXTPCommandBar : public CWnd {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnCaptureChanged(CWnd* pWnd);
+  afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
@@ -98,6 +102,10 @@ class CXTPCommandBar : public CWnd {
   DECLARE_MESSAGE_MAP()
 
   void DrawBar(CDC* pDC);
+  // Moving the bar by the mouse (screen coordinates).
+  void BeginMove(CPoint ptScreen);
+  void TrackMove(CPoint ptScreen);
+  void EndMove(CPoint ptScreen, BOOL bApply);
   BOOL CreateBarWindow();
   friend class CXTPCommandBars;
   friend class CXTPControl;
@@ -117,6 +125,8 @@ class CXTPCommandBar : public CWnd {
   CXTPControl* m_pPressed = nullptr;
   BOOL m_bTracking = FALSE;
   CSize m_szLayout;
+  BOOL m_bMoving = FALSE, m_bMoveStarted = FALSE;
+  CPoint m_ptMoveStart, m_ptGrab;
 };
 
 class CXTPToolBar : public CXTPCommandBar {

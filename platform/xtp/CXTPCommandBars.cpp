@@ -5,6 +5,7 @@
 
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
+#include "platform/xtp/XTPDragFrame.h"
 
 IMPLEMENT_DYNCREATE(CXTPCommandBars, CCmdTarget)
 
@@ -324,5 +325,128 @@ void CXTPCommandBars::EndCustomizeDrag(CPoint ptScreen, BOOL bCopy) {
   }
   SetDragControl(copy);
   copy->OnControlMoved();
+  RecalcFrameLayout();
+}
+
+// ---- Docking by dragging ----------------------------------------------------------------------------
+
+CXTPDragFrame* CXTPCommandBars::GetDragFrame() {
+  if (!m_pDragFrame) m_pDragFrame = std::make_unique<CXTPDragFrame>();
+  return m_pDragFrame.get();
+}
+
+XTPBarPosition CXTPCommandBars::HitTestDock(CXTPCommandBar* pBar, CPoint pt, CPoint ptGrab, CXTPToolBar** ppBefore,
+                                            CRect* prcOutline) const {
+  if (ppBefore) *ppBefore = nullptr;
+  if (prcOutline) prcOutline->SetRectEmpty();
+  if (!pBar || !m_pSite || !m_pSite->GetSafeHwnd()) return xtpBarNone;
+  CRect client;
+  m_pSite->GetClientRect(&client);
+  m_pSite->ClientToScreen(&client);
+  const int kNear = 10;  // how close to a side's bars (or its edge) a drop docks
+  const XTPBarPosition sides[] = {xtpBarTop, xtpBarBottom, xtpBarLeft, xtpBarRight};
+  const DWORD allowed[] = {xtpFlagAlignTop, xtpFlagAlignBottom, xtpFlagAlignLeft, xtpFlagAlignRight};
+  for (int s = 0; s < 4; ++s) {
+    const XTPBarPosition side = sides[s];
+    if (!(pBar->GetFlags() & allowed[s])) continue;
+    CRect band;
+    switch (side) {
+      case xtpBarTop: band = CRect(client.left, client.top, client.right, client.top); break;
+      case xtpBarBottom: band = CRect(client.left, client.bottom, client.right, client.bottom); break;
+      case xtpBarLeft: band = CRect(client.left, client.top, client.left, client.bottom); break;
+      default: band = CRect(client.right, client.top, client.right, client.bottom); break;
+    }
+    std::vector<CXTPToolBar*> onSide;
+    for (CXTPToolBar* b : m_bars) {
+      if (b->GetPosition() != side || !b->IsVisible() || !b->GetSafeHwnd()) continue;
+      CRect rc;
+      b->GetWindowRect(&rc);
+      band.UnionRect(band, rc);
+      if (b != pBar) onSide.push_back(b);
+    }
+    const BOOL vertical = side == xtpBarLeft || side == xtpBarRight;
+    const BOOL in = vertical ? pt.y >= client.top && pt.y < client.bottom && pt.x >= band.left - kNear && pt.x < band.right + kNear
+                             : pt.x >= client.left && pt.x < client.right && pt.y >= band.top - kNear && pt.y < band.bottom + kNear;
+    if (!in) continue;
+    // Before the first bar (in docking order, outermost first) that lies further in than the point.
+    CXTPToolBar* before = nullptr;
+    for (CXTPToolBar* b : onSide) {
+      CRect rc;
+      b->GetWindowRect(&rc);
+      CPoint c = rc.CenterPoint();
+      const BOOL further = side == xtpBarTop ? c.y > pt.y : side == xtpBarBottom ? c.y < pt.y : side == xtpBarLeft ? c.x > pt.x : c.x < pt.x;
+      if (further) {
+        before = b;
+        break;
+      }
+    }
+    if (ppBefore) *ppBefore = before;
+    if (prcOutline) {
+      // A strip of the bar's thickness where it would go.
+      CRect self;
+      pBar->GetWindowRect(&self);
+      int thick = pBar->GetPosition() == xtpBarLeft || pBar->GetPosition() == xtpBarRight ? self.Width() : self.Height();
+      thick = std::clamp(thick, 8, 60);
+      CRect at;
+      if (before) before->GetWindowRect(&at);
+      switch (side) {
+        case xtpBarTop: { int y = before ? at.top : band.bottom; *prcOutline = CRect(client.left, y, client.right, y + thick); break; }
+        case xtpBarBottom: { int y = before ? at.bottom : band.top; *prcOutline = CRect(client.left, y - thick, client.right, y); break; }
+        case xtpBarLeft: { int x = before ? at.left : band.right; *prcOutline = CRect(x, client.top, x + thick, client.bottom); break; }
+        default: { int x = before ? at.right : band.left; *prcOutline = CRect(x - thick, client.top, x, client.bottom); break; }
+      }
+    }
+    return side;
+  }
+  if (!(pBar->GetFlags() & xtpFlagFloating)) return xtpBarNone;
+  if (prcOutline) {
+    CRect rc;
+    pBar->GetWindowRect(&rc);
+    // Floating, the bar lays its controls out in one row again.
+    CSize want = pBar->GetPosition() == xtpBarFloating ? rc.Size() : pBar->CalcLayout(32767);
+    *prcOutline = CRect(CPoint(pt.x - ptGrab.x, pt.y - ptGrab.y), want);
+  }
+  return xtpBarFloating;
+}
+
+void CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position, CXTPToolBar* pBefore) {
+  auto it = std::find(m_bars.begin(), m_bars.end(), pBar);
+  if (it == m_bars.end() || position == xtpBarNone || position == xtpBarPopup) return;
+  if (position == xtpBarFloating) {
+    if (pBar->GetPosition() == xtpBarFloating) {
+      if (pBar->GetSafeHwnd())
+        pBar->SetWindowPos(nullptr, pBar->m_ptFloat.x, pBar->m_ptFloat.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      pBar->SetPosition(xtpBarFloating);
+    }
+    return;
+  }
+  m_bars.erase(it);
+  auto at = std::find(m_bars.begin(), m_bars.end(), pBefore);
+  if (!pBefore || at == m_bars.end()) {
+    // After the side's last bar.
+    at = m_bars.end();
+    for (auto i = m_bars.begin(); i != m_bars.end(); ++i)
+      if ((*i)->GetPosition() == position) at = i + 1;
+  }
+  m_bars.insert(at, pBar);
+  HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+  pBar->SetPosition(position);
+  if (site) {
+    // Docked bars take their room in the order of their windows: the bars' windows take the
+    // places the bars held among the frame's children, in the bars' new order.
+    HWND prev = nullptr;
+    BOOL found = FALSE;
+    for (HWND h = ::GetWindow(site, GW_CHILD); h && !found; h = ::GetWindow(h, GW_HWNDNEXT)) {
+      for (CXTPToolBar* b : m_bars)
+        if (b->GetSafeHwnd() == h && b->GetPosition() != xtpBarFloating) found = TRUE;
+      if (!found) prev = h;
+    }
+    for (CXTPToolBar* b : m_bars) {
+      if (!b->GetSafeHwnd() || b->GetPosition() == xtpBarFloating) continue;
+      ::SetWindowPos(b->GetSafeHwnd(), prev ? prev : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      prev = b->GetSafeHwnd();
+    }
+  }
   RecalcFrameLayout();
 }

@@ -2,11 +2,13 @@
 // pop-up menus shown for it, and the bars' layout kept in the registry.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/xtp/CXTPCommandBar.h"
 
 class CXTPImageManager;
+class CXTPDragFrame;
 
 class CXTPCommandBars : public CCmdTarget {
   DECLARE_DYNCREATE(CXTPCommandBars)
@@ -57,6 +59,17 @@ class CXTPCommandBars : public CCmdTarget {
   CXTPCommandBar* GetDropBar() const { return m_pDropBar; }
   CRect GetDropMark() const { return m_rcDropMark; }
 
+  // Docking by dragging: a docked bar is dragged by its background, a floating one by its caption.
+  // Near a side of the frame's client area (over the bars docked there or within a few pixels of
+  // the edge) the bar docks at that side, before the bar the point lies in front of; elsewhere it
+  // floats with its window where it was dropped. The side and the bar it goes before (NULL: after
+  // the side's last bar) a drop at the point gives, and the outline shown for it (screen).
+  XTPBarPosition HitTestDock(CXTPCommandBar* pBar, CPoint ptScreen, CPoint ptGrab, CXTPToolBar** ppBefore,
+                             CRect* prcOutline) const;
+  // Puts the bar at the side before pBefore (NULL: after the side's last bar), or floating.
+  void DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position, CXTPToolBar* pBefore);
+  CXTPDragFrame* GetDragFrame();
+
   // The bars' visibility, position, floating place and order, under "<profile>-Bar<n>" sections
   // of the application's registry settings.
   void SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
@@ -84,5 +97,6 @@ class CXTPCommandBars : public CCmdTarget {
   BOOL m_bDragMoved = FALSE;
   CXTPCommandBar* m_pDropBar = nullptr;
   CRect m_rcDropMark;
+  std::unique_ptr<CXTPDragFrame> m_pDragFrame;
   friend class CXTPCommandBar;
 };

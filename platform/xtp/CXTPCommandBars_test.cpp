@@ -481,6 +481,92 @@ TEST_F(CommandBarsTest, ListBoxRowsShowTheControlsIconAndCaption) {
   dc.SelectObject(old);
 }
 
+// Bars move by dragging: a docked bar by its background, a floating one by its caption; near a
+// side of the client area they dock there in the order of the drop, elsewhere they float.
+TEST_F(CommandBarsTest, BarsDockAtTheSideTheyAreDraggedToAndFloatElsewhere) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* a = bars->Add("A", xtpBarTop);
+  CXTPToolBar* b = bars->Add("B", xtpBarTop);
+  for (CXTPToolBar* t : {a, b}) t->GetControls()->Add(xtpControlButton, kCut)->SetCaption("Cut");
+  frame_->RecalcLayout();
+  usertest::Pump();
+  CRect client;
+  frame_->GetClientRect(&client);
+  auto screen = [&](CPoint p) {
+    frame_->ClientToScreen(&p);
+    return p;
+  };
+  // A point of the bar's background (right of its one button).
+  auto handle = [](CXTPToolBar* t) {
+    CRect rc;
+    t->GetWindowRect(&rc);
+    return t->GetPosition() == xtpBarLeft || t->GetPosition() == xtpBarRight ? CPoint(rc.CenterPoint().x, rc.bottom - 4)
+                                                                              : CPoint(rc.right - 4, rc.CenterPoint().y);
+  };
+  auto caption = [](CXTPToolBar* t) {
+    CRect rc, cl;
+    t->GetWindowRect(&rc);
+    t->GetClientRect(&cl);
+    t->ClientToScreen(&cl);
+    return CPoint(rc.CenterPoint().x, (rc.top + cl.top) / 2);
+  };
+  auto drag = [&](CPoint from, CPoint to) {
+    UserInjectMouse(from.x, from.y, USER_MOUSE_LDOWN, 0, 0, Next());
+    usertest::Pump();
+    UserInjectMouse((from.x + to.x) / 2, (from.y + to.y) / 2, USER_MOUSE_MOVE, MK_LBUTTON, 0, Next(10));
+    UserInjectMouse(to.x, to.y, USER_MOUSE_MOVE, MK_LBUTTON, 0, Next(10));
+    usertest::Pump();
+    UserInjectMouse(to.x, to.y, USER_MOUSE_LUP, 0, 0, Next(10));
+    usertest::Pump();
+  };
+  drag(handle(a), screen(CPoint(client.Width() / 2, client.bottom - 3)));
+  EXPECT_EQ(a->GetPosition(), xtpBarBottom);
+  EXPECT_EQ(WindowRectIn(a).bottom, client.bottom);
+  drag(handle(b), screen(CPoint(3, client.Height() / 2)));
+  EXPECT_EQ(b->GetPosition(), xtpBarLeft);
+  CRect left = WindowRectIn(b);
+  EXPECT_GT(left.Height(), left.Width()) << "a side bar stands upright";
+  EXPECT_EQ(WindowRectIn(pane_).left, left.right);
+  EXPECT_EQ(WindowRectIn(pane_).bottom, WindowRectIn(a).top);
+
+  // Dropped over the client pane, A floats where it was let go.
+  CPoint from = handle(a);
+  CRect before;
+  a->GetWindowRect(&before);
+  CPoint to = screen(CPoint(client.Width() / 2, client.Height() / 2));
+  drag(from, to);
+  EXPECT_EQ(a->GetPosition(), xtpBarFloating);
+  CRect floating;
+  a->GetWindowRect(&floating);
+  EXPECT_EQ(floating.TopLeft(), CPoint(to.x - (from.x - before.left), to.y - (from.y - before.top)));
+  EXPECT_EQ(WindowRectIn(pane_).bottom, client.bottom);
+
+  // Its caption takes it to the top, below the menu bar, in front of nothing else.
+  drag(caption(a), screen(CPoint(client.Width() / 2, WindowRectIn(bars->GetMenuBar()).bottom + 2)));
+  EXPECT_EQ(a->GetPosition(), xtpBarTop);
+  EXPECT_EQ(WindowRectIn(a).top, WindowRectIn(bars->GetMenuBar()).bottom);
+  // Dragged above the menu bar, B goes in front of it.
+  drag(handle(b), screen(CPoint(client.Width() / 2, 1)));
+  EXPECT_EQ(b->GetPosition(), xtpBarTop);
+  EXPECT_EQ(WindowRectIn(b).top, 0);
+  EXPECT_EQ(WindowRectIn(bars->GetMenuBar()).top, WindowRectIn(b).bottom);
+  EXPECT_EQ(WindowRectIn(a).top, WindowRectIn(bars->GetMenuBar()).bottom);
+
+  // A double click on a floating bar's caption docks it where it was docked last.
+  a->SetPosition(xtpBarFloating);
+  usertest::Pump();
+  CPoint c = caption(a);
+  for (int i = 0; i < 2; ++i) {
+    UserInjectMouse(c.x, c.y, USER_MOUSE_LDOWN, 0, 0, Next(i ? 10 : 1000));
+    UserInjectMouse(c.x, c.y, USER_MOUSE_LUP, 0, 0, Next(10));
+  }
+  usertest::Pump();
+  EXPECT_EQ(a->GetPosition(), xtpBarTop);
+  // The menu bar docks at the top and bottom only: dragged to the left it stays.
+  drag(handle(bars->GetMenuBar()), screen(CPoint(3, client.Height() / 2)));
+  EXPECT_EQ(bars->GetMenuBar()->GetPosition(), xtpBarTop);
+}
+
 TEST_F(CommandBarsTest, BarStateIsSavedAndRestoredAcrossFrames) {
   CStateApp app;
   app.SetRegistryKey("XtpTest");
