@@ -78,6 +78,13 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   // The edge that resizes it against the frame's client area (client coordinates; empty when
   // floating).
   CRect GetSplitterRect() const;
+  // The edge between it and the next container of its band, which shares the band's length
+  // between the two (empty for the band's last container).
+  CRect GetSplitterAlongRect() const;
+  // Which band of its side it is in (0 the outermost; the containers of a band lie along the
+  // side, bands lie side by side) and its share of the band's length (relative to the others').
+  int GetBand() const { return m_nBand; }
+  int GetShare() const { return m_nShare; }
   void Layout();
 
   static const int kCaptionHeight = 19, kTabHeight = 22, kSplitter = 4;
@@ -90,6 +97,7 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnCaptureChanged(CWnd* pWnd);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg LRESULT OnPrintClientMsg(WPARAM wParam, LPARAM lParam);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -115,4 +123,14 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   CWnd* m_pMiniWnd = nullptr;  // the floating frame
   BOOL m_bSizing = FALSE;
   int m_nSizeStart = 0, m_nSizeFrom = 0;
+  int m_nBand = 0;
+  int m_nShare = 100;
+  BOOL m_bSplitAfter = FALSE;  // the band goes on after it (set by the layout)
+  BOOL m_bSizingAlong = FALSE;
+  int m_nAlongStart = 0, m_nAlongNext = 0;  // lengths of it and the next container at the press
+  CXTPDockingPaneTabbedContainer* m_pAlongNext = nullptr;
+  // Dragging by the caption (the whole container) or a tab (that pane).
+  BOOL m_bDragPending = FALSE, m_bDragging = FALSE;
+  CPoint m_ptDragStart, m_ptDragGrab;
+  CXTPDockingPane* m_pDragPane = nullptr;
 };

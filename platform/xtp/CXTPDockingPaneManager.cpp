@@ -1,14 +1,18 @@
 #include "platform/xtp/CXTPDockingPaneManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "platform/xtp/CXTPPaintManager.h"
+#include "platform/xtp/XTPDragFrame.h"
 
 IMPLEMENT_DYNCREATE(CXTPDockingPaneManager, CWnd)
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneManager, CWnd)
   ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+  ON_MESSAGE(WM_USER + 9311, OnDeferredDrop)
 END_MESSAGE_MAP()
 
 namespace {
@@ -168,6 +172,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
   ON_WM_SETCURSOR()
+  ON_WM_CAPTURECHANGED()
   ON_MESSAGE(WM_PRINTCLIENT, OnPrintClientMsg)
 END_MESSAGE_MAP()
 
@@ -201,7 +206,15 @@ CRect CXTPDockingPaneTabbedContainer::GetSplitterRect() const {
   }
 }
 
-// The container's area without its splitter edge.
+CRect CXTPDockingPaneTabbedContainer::GetSplitterAlongRect() const {
+  if (m_bFloating || m_bHidden || !m_bSplitAfter || !GetSafeHwnd()) return CRect();
+  CRect rc;
+  GetClientRect(&rc);
+  if (m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight) return CRect(rc.left, rc.bottom - kSplitter, rc.right, rc.bottom);
+  return CRect(rc.right - kSplitter, rc.top, rc.right, rc.bottom);
+}
+
+// The container's area without its splitter edges.
 static CRect Body(const CXTPDockingPaneTabbedContainer* c) {
   CRect rc;
   c->GetClientRect(&rc);
@@ -211,6 +224,11 @@ static CRect Body(const CXTPDockingPaneTabbedContainer* c) {
     case xtpPaneDockRight: rc.left += CXTPDockingPaneTabbedContainer::kSplitter; break;
     case xtpPaneDockTop: rc.bottom -= CXTPDockingPaneTabbedContainer::kSplitter; break;
     default: rc.top += CXTPDockingPaneTabbedContainer::kSplitter; break;
+  }
+  CRect along = c->GetSplitterAlongRect();
+  if (!along.IsRectEmpty()) {
+    if (c->GetDirection() == xtpPaneDockLeft || c->GetDirection() == xtpPaneDockRight) rc.bottom = along.top;
+    else rc.right = along.left;
   }
   return rc;
 }
@@ -318,6 +336,27 @@ void CXTPDockingPaneTabbedContainer::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point) {
+  if (GetSplitterAlongRect().PtInRect(point)) {
+    // The edge between two containers of a band: their lengths change, the others' stay.
+    std::vector<CXTPDockingPaneTabbedContainer*> band = m_pManager->BandOf(this);
+    auto it = std::find(band.begin(), band.end(), this);
+    if (it == band.end() || it + 1 == band.end()) return;
+    const BOOL vertical = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
+    for (CXTPDockingPaneTabbedContainer* c : band) {
+      CRect rc;
+      c->GetWindowRect(&rc);
+      c->m_nShare = std::max<int>(1, vertical ? rc.Height() : rc.Width());
+    }
+    m_pAlongNext = *(it + 1);
+    m_nAlongStart = m_nShare;
+    m_nAlongNext = m_pAlongNext->m_nShare;
+    m_bSizingAlong = TRUE;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    m_nSizeFrom = vertical ? screen.y : screen.x;
+    SetCapture();
+    return;
+  }
   if (GetSplitterRect().PtInRect(point)) {
     m_bSizing = TRUE;
     m_nSizeStart = m_nDockSize;
@@ -335,37 +374,97 @@ void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point) {
     if (m_pSelected) m_pManager->HidePane(m_pSelected);
     return;
   }
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  CRect win;
+  (m_bFloating && m_pMiniWnd ? m_pMiniWnd : static_cast<CWnd*>(this))->GetWindowRect(&win);
   int vi = 0;
   for (CXTPDockingPane* pane : std::vector<CXTPDockingPane*>(m_panes)) {
     if (pane->IsClosed()) continue;
     if (GetTabRect(vi++).PtInRect(point)) {
       SelectPane(pane);
+      // A tab dragged away takes its pane alone.
+      m_bDragPending = TRUE;
+      m_pDragPane = pane;
+      m_ptDragStart = screen;
+      m_ptDragGrab = CPoint(screen.x - win.left, screen.y - win.top);
+      SetCapture();
       return;
     }
+  }
+  if (GetCaptionRect().PtInRect(point)) {
+    m_bDragPending = TRUE;
+    m_pDragPane = nullptr;
+    m_ptDragStart = screen;
+    m_ptDragGrab = CPoint(screen.x - win.left, screen.y - win.top);
+    SetCapture();
   }
   if (m_pSelected && m_pSelected->GetChild() && m_pSelected->GetChild()->GetSafeHwnd())
     ::SetFocus(m_pSelected->GetChild()->GetSafeHwnd());
 }
 
 void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
-  if (!m_bSizing) return;
   CPoint screen = point;
   ClientToScreen(&screen);
+  if (m_bDragPending) {
+    if (!m_bDragging && std::abs(screen.x - m_ptDragStart.x) < 4 && std::abs(screen.y - m_ptDragStart.y) < 4) return;
+    m_bDragging = TRUE;
+    XTP_DOCKINGPANE_DROP drop = m_pManager->HitTestDrop(this, screen, m_ptDragGrab);
+    m_pManager->GetDragFrame()->ShowAt(m_pManager->GetSite(), drop.rcOutline);
+    return;
+  }
+  if (m_bSizingAlong) {
+    const BOOL vertical = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
+    const int min = kCaptionHeight + kSplitter + 8;
+    int delta = (vertical ? screen.y : screen.x) - m_nSizeFrom;
+    delta = std::clamp(delta, min - m_nAlongStart, m_nAlongNext - min);
+    if (m_nAlongStart + delta < min || m_nAlongNext - delta < min) return;  // too short to share
+    m_nShare = m_nAlongStart + delta;
+    if (m_pAlongNext) m_pAlongNext->m_nShare = m_nAlongNext - delta;
+    m_pManager->RecalcFrameLayout();
+    return;
+  }
+  if (!m_bSizing) return;
   int now = (m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight) ? screen.x : screen.y;
   int delta = now - m_nSizeFrom;
   if (m_direction == xtpPaneDockRight || m_direction == xtpPaneDockBottom) delta = -delta;
   int size = std::max(kCaptionHeight + kSplitter + 8, m_nSizeStart + delta);
   if (size == m_nDockSize) return;
-  // Every container of the side shares the band, so they all take the size.
+  // Every container of the band takes the size.
   for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers)
-    if (!c->m_bFloating && !c->m_bHidden && c->m_direction == m_direction) c->m_nDockSize = size;
+    if (!c->m_bFloating && !c->m_bHidden && c->m_direction == m_direction && c->m_nBand == m_nBand) c->m_nDockSize = size;
   m_pManager->RecalcFrameLayout();
 }
 
-void CXTPDockingPaneTabbedContainer::OnLButtonUp(UINT, CPoint) {
-  if (!m_bSizing) return;
-  m_bSizing = FALSE;
+void CXTPDockingPaneTabbedContainer::OnLButtonUp(UINT, CPoint point) {
+  if (m_bDragPending) {
+    const BOOL dragged = m_bDragging;
+    CXTPDockingPane* only = m_pDragPane;
+    m_bDragPending = m_bDragging = FALSE;
+    m_pDragPane = nullptr;
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    m_pManager->GetDragFrame()->HideFrame();
+    if (!dragged) return;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    // The drop may empty this container and delete it: it happens after this message.
+    m_pManager->PostDrop(this, only, m_pManager->HitTestDrop(this, screen, m_ptDragGrab));
+    return;
+  }
+  if (!m_bSizing && !m_bSizingAlong) return;
+  m_bSizing = m_bSizingAlong = FALSE;
+  m_pAlongNext = nullptr;
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+void CXTPDockingPaneTabbedContainer::OnCaptureChanged(CWnd*) {
+  if (::GetCapture() == m_hWnd) return;
+  // Capture taken away: a drag ends with nothing moved.
+  if (m_bDragPending) m_pManager->GetDragFrame()->HideFrame();
+  m_bDragPending = m_bDragging = FALSE;
+  m_pDragPane = nullptr;
+  m_bSizing = m_bSizingAlong = FALSE;
+  m_pAlongNext = nullptr;
 }
 
 void CXTPDockingPaneTabbedContainer::OnLButtonDblClk(UINT, CPoint point) {
@@ -376,6 +475,11 @@ BOOL CXTPDockingPaneTabbedContainer::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT
   CPoint pt;
   ::GetCursorPos(&pt);
   ScreenToClient(&pt);
+  if (nHitTest == HTCLIENT && (m_bSizingAlong || GetSplitterAlongRect().PtInRect(pt))) {
+    BOOL ns = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
+    ::SetCursor(::LoadCursor(nullptr, ns ? IDC_SIZENS : IDC_SIZEWE));
+    return TRUE;
+  }
   if (nHitTest == HTCLIENT && (m_bSizing || GetSplitterRect().PtInRect(pt))) {
     BOOL we = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
     ::SetCursor(::LoadCursor(nullptr, we ? IDC_SIZEWE : IDC_SIZENS));
@@ -420,6 +524,7 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager() {
   }
   m_containers.clear();
   for (CXTPDockingPane* p : m_panes) delete p;
+  delete m_pDragFrame;
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -449,6 +554,7 @@ CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, XTPDockin
   if (pNeighbour && pNeighbour->m_pContainer) {
     at = std::find(m_containers.begin(), m_containers.end(), pNeighbour->m_pContainer);
     if (at != m_containers.end()) ++at;
+    if (pNeighbour->m_pContainer->m_direction == direction) c->m_nBand = pNeighbour->m_pContainer->m_nBand;
   }
   m_containers.insert(at, c);
   c->m_direction = direction;
@@ -704,42 +810,57 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
     panel->ShowWindow(SW_SHOWNA);
     panel->Invalidate(FALSE);
   }
-  // Each side's docked containers share one band, in the order the sides were first docked.
+  // Each side's docked containers lie in bands (outermost first), in the order the sides were
+  // first docked; a band's containers share its length by their shares.
+  auto docked = [](const CXTPDockingPaneTabbedContainer* c) {
+    return !c->m_bFloating && !c->m_bHidden && c->GetVisiblePaneCount() > 0;
+  };
   std::vector<int> sides;
   for (CXTPDockingPaneTabbedContainer* c : m_containers)
-    if (!c->m_bFloating && !c->m_bHidden && c->GetVisiblePaneCount() > 0 &&
-        std::find(sides.begin(), sides.end(), c->m_direction) == sides.end())
-      sides.push_back(c->m_direction);
-  CRect inner(lp->rect);
+    if (docked(c) && std::find(sides.begin(), sides.end(), c->m_direction) == sides.end()) sides.push_back(c->m_direction);
   for (int d : sides) {
-    std::vector<CXTPDockingPaneTabbedContainer*> band;
-    int size = 0;
+    std::map<int, std::vector<CXTPDockingPaneTabbedContainer*>> bands;
     for (CXTPDockingPaneTabbedContainer* c : m_containers)
-      if (!c->m_bFloating && !c->m_bHidden && c->m_direction == d && c->GetVisiblePaneCount() > 0) {
-        band.push_back(c);
+      if (docked(c) && c->m_direction == d) bands[c->m_nBand].push_back(c);
+    const BOOL vertical = d == xtpPaneDockLeft || d == xtpPaneDockRight;
+    for (auto& [bandNo, band] : bands) {
+      int size = 0, shares = 0;
+      for (CXTPDockingPaneTabbedContainer* c : band) {
         size = std::max(size, c->m_nDockSize);
+        shares += std::max(1, c->m_nShare);
       }
-    CRect a(lp->rect);
-    BOOL vertical = d == xtpPaneDockLeft || d == xtpPaneDockRight;
-    size = std::min<int>(size, std::max(0, (vertical ? a.Width() : a.Height()) - 20));
-    CRect bandRc;
-    switch (d) {
-      case xtpPaneDockLeft: bandRc = CRect(a.left, a.top, a.left + size, a.bottom); lp->rect.left += size; break;
-      case xtpPaneDockRight: bandRc = CRect(a.right - size, a.top, a.right, a.bottom); lp->rect.right -= size; break;
-      case xtpPaneDockTop: bandRc = CRect(a.left, a.top, a.right, a.top + size); lp->rect.top += size; break;
-      default: bandRc = CRect(a.left, a.bottom - size, a.right, a.bottom); lp->rect.bottom -= size; break;
-    }
-    int n = static_cast<int>(band.size());
-    for (int i = 0; i < n; ++i) {
-      CRect rc = bandRc;
-      if (vertical) {
-        rc.top = bandRc.top + bandRc.Height() * i / n;
-        rc.bottom = bandRc.top + bandRc.Height() * (i + 1) / n;
-      } else {
-        rc.left = bandRc.left + bandRc.Width() * i / n;
-        rc.right = bandRc.left + bandRc.Width() * (i + 1) / n;
+      CRect a(lp->rect);
+      size = std::min<int>(size, std::max(0, (vertical ? a.Width() : a.Height()) - 20));
+      CRect bandRc;
+      switch (d) {
+        case xtpPaneDockLeft: bandRc = CRect(a.left, a.top, a.left + size, a.bottom); lp->rect.left += size; break;
+        case xtpPaneDockRight: bandRc = CRect(a.right - size, a.top, a.right, a.bottom); lp->rect.right -= size; break;
+        case xtpPaneDockTop: bandRc = CRect(a.left, a.top, a.right, a.top + size); lp->rect.top += size; break;
+        default: bandRc = CRect(a.left, a.bottom - size, a.right, a.bottom); lp->rect.bottom -= size; break;
       }
-      if (band[static_cast<size_t>(i)]->GetSafeHwnd()) AfxRepositionWindow(lp, band[static_cast<size_t>(i)]->GetSafeHwnd(), &rc);
+      const int length = vertical ? bandRc.Height() : bandRc.Width();
+      int done = 0;
+      for (size_t i = 0; i < band.size(); ++i) {
+        CXTPDockingPaneTabbedContainer* c = band[i];
+        const int from = static_cast<int>(static_cast<long long>(length) * done / shares);
+        done += std::max(1, c->m_nShare);
+        const int to = static_cast<int>(static_cast<long long>(length) * done / shares);
+        CRect rc = bandRc;
+        if (vertical) {
+          rc.top = bandRc.top + from;
+          rc.bottom = bandRc.top + to;
+        } else {
+          rc.left = bandRc.left + from;
+          rc.right = bandRc.left + to;
+        }
+        const BOOL after = i + 1 < band.size();
+        if (after != c->m_bSplitAfter) {
+          c->m_bSplitAfter = after;
+          c->Layout();
+          if (c->GetSafeHwnd()) c->Invalidate(FALSE);
+        }
+        if (c->GetSafeHwnd()) AfxRepositionWindow(lp, c->GetSafeHwnd(), &rc);
+      }
     }
   }
   // Slid-out containers lie over the frame's client area along their side.
@@ -755,7 +876,6 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
     }
     AfxRepositionWindow(lp, c->GetSafeHwnd(), &rc);
   }
-  (void)inner;
   return 0;
 }
 
@@ -773,6 +893,8 @@ void CXTPDockingPaneManager::GetLayout(CXTPDockingPaneLayout* pLayout) const {
     cs.bHidden = c->m_bHidden;
     cs.nDockSize = c->m_nDockSize;
     cs.rcFloat = c->m_rcFloat;
+    cs.nBand = c->m_nBand;
+    cs.nShare = c->m_nShare;
     if (c->m_bFloating && c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->GetWindowRect(&cs.rcFloat);
     pLayout->m_containers.push_back(cs);
     for (CXTPDockingPane* p : c->m_panes) {
@@ -803,6 +925,8 @@ void CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout) {
       c->m_bHidden = cs.bHidden && !cs.bFloating;
       c->m_nDockSize = std::max(20, cs.nDockSize);
       c->m_rcFloat = cs.rcFloat;
+      c->m_nBand = std::max(0, cs.nBand);
+      c->m_nShare = std::max(1, cs.nShare);
     }
     RemoveFromContainer(pane);
     c->m_panes.push_back(pane);
@@ -818,6 +942,7 @@ void CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout) {
   for (auto* c : m_containers)
     if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
   m_containers = order;
+  NormaliseBands();
   for (auto* c : m_containers) UpdateContainerWindow(c);
   RecalcFrameLayout();
 }
@@ -827,7 +952,7 @@ CString CXTPDockingPaneLayout::ToText() const {
   o << "XTPDockingPaneLayout 1\n";
   for (const auto& c : m_containers)
     o << "C " << c.nDirection << ' ' << c.bFloating << ' ' << c.bHidden << ' ' << c.nDockSize << ' ' << c.rcFloat.left << ' '
-      << c.rcFloat.top << ' ' << c.rcFloat.right << ' ' << c.rcFloat.bottom << '\n';
+      << c.rcFloat.top << ' ' << c.rcFloat.right << ' ' << c.rcFloat.bottom << ' ' << c.nBand << ' ' << c.nShare << '\n';
   for (const auto& p : m_panes)
     o << "P " << p.nID << ' ' << p.nContainer << ' ' << p.bClosed << ' ' << p.bSelected << ' ' << static_cast<LPCTSTR>(p.strTitle) << '\n';
   return CString(o.str().c_str());
@@ -851,6 +976,13 @@ BOOL CXTPDockingPaneLayout::FromText(const CString& text) {
       c.bFloating = f;
       c.bHidden = h;
       c.rcFloat = CRect(a, b, r, d);
+      // Layouts written before containers had bands end here: one band, equal shares.
+      int band = 0, share = 100;
+      if (l >> band) {
+        if (!(l >> share) || band < 0 || share < 1) return FALSE;
+        c.nBand = band;
+        c.nShare = share;
+      }
       containers.push_back(c);
     } else if (kind == 'P') {
       PaneState p;
@@ -882,4 +1014,254 @@ BOOL CXTPDockingPaneLayout::Load(LPCTSTR lpszSection) {
   if (!app) return FALSE;
   CString text = app->GetProfileString(lpszSection, "Layout", "");
   return !text.IsEmpty() && FromText(text);
+}
+
+// ---- Bands and dragging ---------------------------------------------------------------------------------
+
+std::vector<CXTPDockingPaneTabbedContainer*> CXTPDockingPaneManager::BandOf(const CXTPDockingPaneTabbedContainer* pContainer) const {
+  std::vector<CXTPDockingPaneTabbedContainer*> v;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (!c->m_bFloating && !c->m_bHidden && c->GetVisiblePaneCount() > 0 && c->m_direction == pContainer->m_direction &&
+        c->m_nBand == pContainer->m_nBand)
+      v.push_back(c);
+  return v;
+}
+
+void CXTPDockingPaneManager::NormaliseBands() {
+  for (int d = 0; d < 4; ++d) {
+    std::vector<int> used;
+    for (CXTPDockingPaneTabbedContainer* c : m_containers)
+      if (!c->m_bFloating && c->m_direction == d) used.push_back(c->m_nBand);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (CXTPDockingPaneTabbedContainer* c : m_containers)
+      if (!c->m_bFloating && c->m_direction == d)
+        c->m_nBand = static_cast<int>(std::lower_bound(used.begin(), used.end(), c->m_nBand) - used.begin());
+  }
+}
+
+CXTPDragFrame* CXTPDockingPaneManager::GetDragFrame() {
+  if (!m_pDragFrame) m_pDragFrame = new CXTPDragFrame;
+  return m_pDragFrame;
+}
+
+CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::SplitOff(CXTPDockingPane* pPane) {
+  CXTPDockingPaneTabbedContainer* from = pPane->m_pContainer;
+  if (!from) return nullptr;
+  auto* c = new CXTPDockingPaneTabbedContainer(this);
+  c->m_direction = from->m_direction;
+  c->m_bFloating = from->m_bFloating;
+  c->m_nDockSize = from->m_nDockSize;
+  c->m_nBand = from->m_nBand;
+  c->m_nShare = from->m_nShare;
+  c->m_rcFloat = from->m_rcFloat;
+  if (from->m_bFloating && from->m_pMiniWnd && from->m_pMiniWnd->GetSafeHwnd()) from->m_pMiniWnd->GetWindowRect(&c->m_rcFloat);
+  m_containers.insert(std::find(m_containers.begin(), m_containers.end(), from) + 1, c);
+  RemoveFromContainer(pPane);
+  c->m_panes.push_back(pPane);
+  c->m_pSelected = pPane;
+  pPane->m_pContainer = c;
+  return c;
+}
+
+XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::HitTestDrop(CXTPDockingPaneTabbedContainer* pSource, CPoint pt, CPoint ptGrab) const {
+  XTP_DOCKINGPANE_DROP drop;
+  if (!m_pSite || !m_pSite->GetSafeHwnd() || !pSource) return drop;
+  CRect client;
+  m_pSite->GetClientRect(&client);
+  m_pSite->ClientToScreen(&client);
+  // The area the panes dock around: the client area inside the pinned-away strips.
+  CRect area = client;
+  for (int d = 0; d < 4; ++d) {
+    if (m_rcAutoHide[d].IsRectEmpty()) continue;
+    switch (d) {
+      case xtpPaneDockLeft: area.left += m_rcAutoHide[d].Width(); break;
+      case xtpPaneDockRight: area.right -= m_rcAutoHide[d].Width(); break;
+      case xtpPaneDockTop: area.top += m_rcAutoHide[d].Height(); break;
+      default: area.bottom -= m_rcAutoHide[d].Height(); break;
+    }
+  }
+  // A frame without the site's bars: the docked containers' outer bounds mark the area too.
+  const int kEdge = 12;
+  const int outlineThick = 100;
+  // A container's caption takes the panes as tabs, even at the frame's edge.
+  for (CXTPDockingPaneTabbedContainer* c : m_containers) {
+    if (c == pSource || c->GetVisiblePaneCount() == 0 || c->m_bHidden || !c->GetSafeHwnd() || !c->IsWindowVisible()) continue;
+    CRect cap = c->GetCaptionRect();
+    c->ClientToScreen(&cap);
+    if (!cap.PtInRect(pt)) continue;
+    drop.kind = XTP_DOCKINGPANE_DROP::tab;
+    drop.pTarget = c;
+    c->GetWindowRect(&drop.rcOutline);
+    return drop;
+  }
+  if (area.PtInRect(pt)) {
+    const int gaps[4] = {pt.x - area.left, area.right - 1 - pt.x, pt.y - area.top, area.bottom - 1 - pt.y};
+    int best = -1;
+    for (int d = 0; d < 4; ++d)
+      if (gaps[d] < kEdge && (best < 0 || gaps[d] < gaps[best])) best = d;
+    if (best >= 0) {
+      drop.kind = XTP_DOCKINGPANE_DROP::frameSide;
+      drop.direction = static_cast<XTPDockingPaneDirection>(best);
+      CRect o = area;
+      switch (best) {
+        case xtpPaneDockLeft: o.right = o.left + outlineThick; break;
+        case xtpPaneDockRight: o.left = o.right - outlineThick; break;
+        case xtpPaneDockTop: o.bottom = o.top + outlineThick; break;
+        default: o.top = o.bottom - outlineThick; break;
+      }
+      drop.rcOutline = o;
+      return drop;
+    }
+  }
+  for (CXTPDockingPaneTabbedContainer* c : m_containers) {
+    if (c == pSource || c->GetVisiblePaneCount() == 0 || c->m_bHidden || !c->GetSafeHwnd() || !c->IsWindowVisible()) continue;
+    CRect rc;
+    c->GetWindowRect(&rc);
+    if (!rc.PtInRect(pt)) continue;
+    drop.pTarget = c;
+    CRect cap = c->GetCaptionRect();
+    c->ClientToScreen(&cap);
+    const int w = std::max(1, rc.Width()), h = std::max(1, rc.Height());
+    // Fractions of the way in from each edge: within a quarter of an edge the place splits.
+    const double f[4] = {double(pt.x - rc.left) / w, double(rc.right - pt.x) / w, double(pt.y - rc.top) / h, double(rc.bottom - pt.y) / h};
+    int best = -1;
+    if (!c->m_bFloating && !cap.PtInRect(pt))
+      for (int d = 0; d < 4; ++d)
+        if (f[d] < 0.25 && (best < 0 || f[d] < f[best])) best = d;
+    if (best < 0) {
+      drop.kind = XTP_DOCKINGPANE_DROP::tab;
+      drop.rcOutline = rc;
+      return drop;
+    }
+    drop.kind = XTP_DOCKINGPANE_DROP::beside;
+    drop.direction = static_cast<XTPDockingPaneDirection>(best);
+    CRect o = rc;
+    switch (best) {
+      case xtpPaneDockLeft: o.right = o.left + w / 2; break;
+      case xtpPaneDockRight: o.left = o.right - w / 2; break;
+      case xtpPaneDockTop: o.bottom = o.top + h / 2; break;
+      default: o.top = o.bottom - h / 2; break;
+    }
+    drop.rcOutline = o;
+    return drop;
+  }
+  drop.kind = XTP_DOCKINGPANE_DROP::floating;
+  CRect now;
+  (pSource->m_bFloating && pSource->m_pMiniWnd ? pSource->m_pMiniWnd : static_cast<CWnd*>(pSource))->GetWindowRect(&now);
+  CSize size = pSource->m_bFloating ? now.Size() : pSource->m_rcFloat.IsRectEmpty() ? now.Size() : pSource->m_rcFloat.Size();
+  size.cx = std::max<int>(size.cx, 120);
+  size.cy = std::max<int>(size.cy, 80);
+  drop.rcOutline = CRect(CPoint(pt.x - std::min<int>(ptGrab.x, size.cx - 10), pt.y - std::min<int>(ptGrab.y, size.cy - 10)), size);
+  return drop;
+}
+
+void CXTPDockingPaneManager::Drop(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPane* pPaneOnly, const XTP_DOCKINGPANE_DROP& drop) {
+  if (!pSource || drop.kind == XTP_DOCKINGPANE_DROP::none) return;
+  if (std::find(m_containers.begin(), m_containers.end(), pSource) == m_containers.end()) return;
+  CXTPDockingPaneTabbedContainer* target = drop.pTarget;
+  if (target && std::find(m_containers.begin(), m_containers.end(), target) == m_containers.end()) return;
+  if (target == pSource) return;
+  // A tab dragged out of a container of several panes takes its pane alone.
+  CXTPDockingPaneTabbedContainer* c = pSource;
+  CXTPDockingPaneTabbedContainer* old = nullptr;
+  if (pPaneOnly && pPaneOnly->m_pContainer == pSource && pSource->GetVisiblePaneCount() > 1) {
+    c = SplitOff(pPaneOnly);
+    old = pSource;
+  }
+  if (c->m_bFloating && c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->GetWindowRect(&c->m_rcFloat);
+  switch (drop.kind) {
+    case XTP_DOCKINGPANE_DROP::floating:
+      c->m_bFloating = TRUE;
+      c->m_bHidden = c->m_bSlidOut = FALSE;
+      c->m_rcFloat = drop.rcOutline;
+      if (c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->MoveWindow(c->m_rcFloat);
+      break;
+    case XTP_DOCKINGPANE_DROP::frameSide:
+      // Outside everything docked at that side: a band of its own, the outermost.
+      for (CXTPDockingPaneTabbedContainer* o : m_containers)
+        if (o != c && !o->m_bFloating && o->m_direction == drop.direction) ++o->m_nBand;
+      c->m_bFloating = c->m_bHidden = c->m_bSlidOut = FALSE;
+      c->m_direction = drop.direction;
+      c->m_nBand = 0;
+      c->m_nShare = 100;
+      break;
+    case XTP_DOCKINGPANE_DROP::beside: {
+      const XTPDockingPaneDirection side = target->m_direction;
+      const BOOL sideVertical = side == xtpPaneDockLeft || side == xtpPaneDockRight;
+      const BOOL edgeVertical = drop.direction == xtpPaneDockTop || drop.direction == xtpPaneDockBottom;
+      c->m_bFloating = c->m_bHidden = c->m_bSlidOut = FALSE;
+      c->m_direction = side;
+      m_containers.erase(std::find(m_containers.begin(), m_containers.end(), c));
+      auto at = std::find(m_containers.begin(), m_containers.end(), target);
+      if (sideVertical == edgeVertical) {
+        // Along the side: the target's band, in front of it or behind it, half its length.
+        const BOOL behind = drop.direction == xtpPaneDockBottom || drop.direction == xtpPaneDockRight;
+        m_containers.insert(behind ? at + 1 : at, c);
+        c->m_nBand = target->m_nBand;
+        c->m_nDockSize = target->m_nDockSize;
+        target->m_nShare = std::max(1, target->m_nShare / 2);
+        c->m_nShare = target->m_nShare;
+      } else {
+        // Across: a band of its own, on the inner or the outer side of the target's band.
+        const BOOL inner = (side == xtpPaneDockLeft && drop.direction == xtpPaneDockRight) ||
+                           (side == xtpPaneDockRight && drop.direction == xtpPaneDockLeft) ||
+                           (side == xtpPaneDockTop && drop.direction == xtpPaneDockBottom) ||
+                           (side == xtpPaneDockBottom && drop.direction == xtpPaneDockTop);
+        m_containers.insert(at + 1, c);
+        for (CXTPDockingPaneTabbedContainer* o : m_containers)
+          if (o != c && !o->m_bFloating && o->m_direction == side) o->m_nBand *= 2;
+        c->m_nBand = target->m_nBand + (inner ? 1 : -1);
+        c->m_nShare = 100;
+        CRect rc;
+        target->GetWindowRect(&rc);
+        c->m_nDockSize = std::max(40, (sideVertical ? rc.Width() : rc.Height()) / 2);
+      }
+      break;
+    }
+    case XTP_DOCKINGPANE_DROP::tab: {
+      // The panes join the target as tabs; the one shown stays shown.
+      CXTPDockingPane* shown = c->m_pSelected;
+      CXTPDockingPane* anchor = target->m_panes.empty() ? nullptr : target->m_panes.front();
+      if (!anchor) return;
+      // Closed panes go along first, still closed; the last pane attached empties the container,
+      // which then goes: it is not used after that.
+      for (CXTPDockingPane* p : std::vector<CXTPDockingPane*>(c->m_panes))
+        if (p->IsClosed()) {
+          RemoveFromContainer(p);
+          target->m_panes.push_back(p);
+          p->m_pContainer = target;
+        }
+      for (CXTPDockingPane* p : std::vector<CXTPDockingPane*>(c->m_panes))
+        if (p != shown) AttachPane(p, anchor);
+      if (shown) AttachPane(shown, anchor);
+      if (old) UpdateContainerWindow(old);
+      UpdateContainerWindow(target);
+      RecalcFrameLayout();
+      return;
+    }
+    default: return;
+  }
+  NormaliseBands();
+  if (old) UpdateContainerWindow(old);
+  UpdateContainerWindow(c);
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::PostDrop(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPane* pPaneOnly,
+                                      const XTP_DOCKINGPANE_DROP& drop) {
+  m_pendingDrop = drop;
+  m_pPendingSource = pSource;
+  m_pPendingPane = pPaneOnly;
+  if (GetSafeHwnd()) PostMessage(WM_USER + 9311, 0, 0);
+}
+
+LRESULT CXTPDockingPaneManager::OnDeferredDrop(WPARAM, LPARAM) {
+  CXTPDockingPaneTabbedContainer* source = m_pPendingSource;
+  CXTPDockingPane* pane = m_pPendingPane;
+  m_pPendingSource = nullptr;
+  m_pPendingPane = nullptr;
+  if (pane && std::find(m_panes.begin(), m_panes.end(), pane) == m_panes.end()) pane = nullptr;
+  if (source) Drop(source, pane, m_pendingDrop);  // checks that the containers are still there
+  return 0;
 }

@@ -33,6 +33,8 @@ class CXTPDockingPaneLayout : public CCmdTarget {
     BOOL bHidden = FALSE;
     int nDockSize = 200;
     CRect rcFloat;
+    int nBand = 0;
+    int nShare = 100;
   };
   explicit CXTPDockingPaneLayout(CXTPDockingPaneManager* pManager) : m_pManager(pManager) {}
   // Under the section of the application's registry settings; FALSE when nothing was saved.
@@ -48,6 +50,17 @@ class CXTPDockingPaneLayout : public CCmdTarget {
 
  private:
   CXTPDockingPaneManager* m_pManager;
+};
+
+class CXTPDragFrame;
+
+// Where a dragged pane (or container) would go.
+struct XTP_DOCKINGPANE_DROP {
+  enum Kind { none = 0, floating = 1, frameSide = 2, beside = 3, tab = 4 };
+  Kind kind = none;
+  XTPDockingPaneDirection direction = xtpPaneDockLeft;  // the frame's side, or the target's side taken
+  CXTPDockingPaneTabbedContainer* pTarget = nullptr;
+  CRect rcOutline;  // screen
 };
 
 class CXTPDockingPaneManager : public CWnd {
@@ -89,6 +102,18 @@ class CXTPDockingPaneManager : public CWnd {
   // Arranges the panes as saved (panes the layout does not know keep their place).
   void SetLayout(const CXTPDockingPaneLayout* pLayout);
 
+  // Dragging: near an edge of the frame's client area the panes dock at that side, outside the
+  // panes docked there; over a docked container's caption or middle they join it as tabs; over
+  // one of its edges they split its place (along the side: its band shares its length; across:
+  // a band of their own beside it); elsewhere they float where they were dropped. pDragged is
+  // the container, or a pane dragged out of it by its tab; ptGrab the cursor's offset in the
+  // dragged window.
+  XTP_DOCKINGPANE_DROP HitTestDrop(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab) const;
+  void Drop(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPane* pPaneOnly, const XTP_DOCKINGPANE_DROP& drop);
+  // The same once the current message is done (a container's own drop may delete it).
+  void PostDrop(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPane* pPaneOnly, const XTP_DOCKINGPANE_DROP& drop);
+  CXTPDragFrame* GetDragFrame();
+
   void RecalcFrameLayout();
   LRESULT NotifyOwner(UINT nCode, LPARAM lParam);
   // The strip of pinned-away panes on a side, in client coordinates of the site (empty when none).
@@ -98,6 +123,7 @@ class CXTPDockingPaneManager : public CWnd {
 
  protected:
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeferredDrop(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override {}
 
@@ -110,10 +136,20 @@ class CXTPDockingPaneManager : public CWnd {
   void DropEmptyContainers();
   void UpdateContainerWindow(CXTPDockingPaneTabbedContainer* pContainer);
   void EnsurePaneWindow(CXTPDockingPane* pPane);
+  // The docked, shown containers of a side's band, in order along it.
+  std::vector<CXTPDockingPaneTabbedContainer*> BandOf(const CXTPDockingPaneTabbedContainer* pContainer) const;
+  // Numbers each side's bands 0, 1, ... in their order.
+  void NormaliseBands();
+  // The pane in a container of its own, placed where its old one was (after it).
+  CXTPDockingPaneTabbedContainer* SplitOff(CXTPDockingPane* pPane);
 
   CWnd* m_pSite = nullptr;
   std::vector<CXTPDockingPane*> m_panes;
   std::vector<CXTPDockingPaneTabbedContainer*> m_containers;  // docking order
   CRect m_rcAutoHide[4];
   std::vector<CWnd*> m_autoHidePanels;  // one strip window per side
+  CXTPDragFrame* m_pDragFrame = nullptr;
+  XTP_DOCKINGPANE_DROP m_pendingDrop;
+  CXTPDockingPaneTabbedContainer* m_pPendingSource = nullptr;
+  CXTPDockingPane* m_pPendingPane = nullptr;
 };

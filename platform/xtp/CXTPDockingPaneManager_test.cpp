@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -293,6 +294,95 @@ TEST_F(DockingTest, AFrameWithBarsAndPanesRestoresItsLayoutAcrossARestart) {
   EXPECT_EQ(In(view_), viewBefore);
 }
 
+// Panes move by dragging their caption (a tab takes its pane alone): to a frame edge they dock
+// outside what is docked there, onto another container's edge they split its place (along the
+// side or in a band of their own beside it), onto its caption they join it as tabs, elsewhere
+// they float; the edge between two containers of a band shares the band's length.
+TEST_F(DockingTest, DraggedPanesDockSplitNestJoinAsTabsOrFloat) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPaneTabbedContainer* left = m.FindPane(kOrders)->GetContainer();
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CRect client = Client();
+  auto grip = [](CXTPDockingPaneTabbedContainer* c) { return CPoint(c->GetCaptionRect().left + 20, c->GetCaptionRect().CenterPoint().y); };
+  auto to = [&](CPoint p) {  // a point of the frame's client area in the container's coordinates
+    frame_->ClientToScreen(&p);
+    fills->GetContainer()->ScreenToClient(&p);
+    return p;
+  };
+
+  Drag(fills->GetContainer(), grip(fills->GetContainer()), to(CPoint(client.right - 4, client.Height() / 2)));
+  EXPECT_FALSE(fills->IsFloating());
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockRight);
+  EXPECT_EQ(RectIn(fills->GetContainer()).right, client.right);
+  EXPECT_EQ(RectIn(view_).right, RectIn(fills->GetContainer()).left);
+
+  // Onto the lower quarter of the left container: the left band holds both, one above the other.
+  CRect l = RectIn(left);
+  Drag(fills->GetContainer(), grip(fills->GetContainer()), to(CPoint(l.CenterPoint().x, l.bottom - 20)));
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockLeft);
+  EXPECT_EQ(fills->GetContainer()->GetBand(), left->GetBand());
+  CRect top = RectIn(left), low = RectIn(fills->GetContainer());
+  EXPECT_EQ(top.top, 0);
+  EXPECT_EQ(low.top, top.bottom);
+  EXPECT_EQ(low.bottom, client.bottom);
+  EXPECT_EQ(low.left, top.left);
+  EXPECT_EQ(low.right, top.right);
+  EXPECT_NEAR(top.Height(), low.Height(), 1);
+  EXPECT_EQ(RectIn(view_).left, top.right);
+  // The edge between them moves by a drag; the band keeps its length.
+  CRect edge = left->GetSplitterAlongRect();
+  ASSERT_FALSE(edge.IsRectEmpty());
+  Drag(left, edge.CenterPoint(), edge.CenterPoint() + CPoint(0, 30));
+  EXPECT_EQ(RectIn(left).Height(), top.Height() + 30);
+  EXPECT_EQ(RectIn(fills->GetContainer()).top, RectIn(left).bottom);
+  EXPECT_EQ(RectIn(fills->GetContainer()).bottom, client.bottom);
+
+  // Onto the inner quarter of the left container: a band of its own between it and the view.
+  l = RectIn(left);
+  Drag(fills->GetContainer(), grip(fills->GetContainer()), to(CPoint(l.right - 10, l.CenterPoint().y)));
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockLeft);
+  EXPECT_EQ(fills->GetContainer()->GetBand(), left->GetBand() + 1);
+  CRect outer = RectIn(left), inner = RectIn(fills->GetContainer());
+  EXPECT_EQ(outer, CRect(0, 0, 150, client.bottom));
+  EXPECT_EQ(inner.left, outer.right);
+  EXPECT_EQ(inner.top, 0);
+  EXPECT_EQ(inner.bottom, client.bottom);
+  EXPECT_EQ(RectIn(view_).left, inner.right);
+
+  // The news tab dragged over the view floats alone; the orders stay.
+  CXTPDockingPane* news = m.FindPane(kNews);
+  CPoint tab = left->GetTabRect(1).CenterPoint();
+  CPoint drop = CPoint(RectIn(view_).CenterPoint());
+  frame_->ClientToScreen(&drop);
+  left->ScreenToClient(&drop);
+  Drag(left, tab, drop);
+  EXPECT_TRUE(news->IsFloating());
+  EXPECT_NE(news->GetContainer(), left);
+  EXPECT_EQ(left->GetVisiblePaneCount(), 1);
+  EXPECT_FALSE(m.FindPane(kOrders)->IsFloating());
+  // Its caption takes it onto the fills' caption: one container with two tabs, news shown.
+  CPoint onFills = grip(fills->GetContainer());
+  fills->GetContainer()->ClientToScreen(&onFills);
+  news->GetContainer()->ScreenToClient(&onFills);
+  Drag(news->GetContainer(), grip(news->GetContainer()), onFills);
+  EXPECT_EQ(news->GetContainer(), fills->GetContainer());
+  EXPECT_TRUE(news->IsSelected());
+  EXPECT_FALSE(news->IsFloating());
+  EXPECT_EQ(fills->GetContainer()->GetVisiblePaneCount(), 2);
+
+  // The nested arrangement survives the layout's text.
+  CXTPDockingPaneLayout saved(&m);
+  m.GetLayout(&saved);
+  CXTPDockingPaneLayout back(&m);
+  ASSERT_TRUE(back.FromText(saved.ToText()));
+  ASSERT_EQ(back.m_containers.size(), saved.m_containers.size());
+  int bands = 0;
+  for (const auto& c : back.m_containers) bands = std::max(bands, c.nBand);
+  EXPECT_EQ(bands, 1);
+  EXPECT_EQ(std::string(back.ToText()), std::string(saved.ToText()));
+}
+
 TEST(DockingLayoutTest, LayoutTextRoundTripsAndOtherTextIsRefused) {
   CXTPDockingPaneLayout a(nullptr);
   a.m_containers.push_back({xtpPaneDockRight, TRUE, FALSE, 180, CRect(1, 2, 300, 400)});
@@ -301,7 +391,13 @@ TEST(DockingLayoutTest, LayoutTextRoundTripsAndOtherTextIsRefused) {
   ASSERT_TRUE(b.FromText(a.ToText()));
   EXPECT_EQ(std::string(b.ToText()), std::string(a.ToText()));
   EXPECT_EQ(std::string(b.m_panes[0].strTitle), "Order book");
-  for (const char* bad : {"", "garbage", "XTPDockingPaneLayout 1\nP 1 5 0 0 x\n", "XTPDockingPaneLayout 1\nC 1 x\n"})
+  // A container line without band and share (as written before bands) is one band, equal share.
+  ASSERT_TRUE(b.FromText("XTPDockingPaneLayout 1\nC 0 0 0 150 0 0 0 0\nP 1 0 0 1 Orders\n"));
+  EXPECT_EQ(b.m_containers[0].nBand, 0);
+  EXPECT_EQ(b.m_containers[0].nShare, 100);
+  ASSERT_TRUE(b.FromText(a.ToText()));
+  for (const char* bad : {"", "garbage", "XTPDockingPaneLayout 1\nP 1 5 0 0 x\n", "XTPDockingPaneLayout 1\nC 1 x\n",
+                          "XTPDockingPaneLayout 1\nC 0 0 0 150 0 0 0 0 -1 100\n", "XTPDockingPaneLayout 1\nC 0 0 0 150 0 0 0 0 1\n"})
     EXPECT_FALSE(b.FromText(bad)) << bad;
   EXPECT_EQ(std::string(b.ToText()), std::string(a.ToText()));  // a refused text changes nothing
 }
