@@ -27,6 +27,20 @@ constexpr int kMaxWaitMs = 5000;
 constexpr size_t kMaxKept = 10000;
 constexpr size_t kMaxPerAnswer = 200;
 constexpr int kFeedMs = 20;
+constexpr size_t kMaxAlertId = 36;
+constexpr size_t kMaxAlertText = 4096;
+
+// The demo's alert catalogue: alert groups of the quote pane (type 21) and of the signal pane
+// (type 12), their sub-groups' alert ids, and the alert definitions of each market.
+constexpr char kDefaultCatalogue[] = R"(<Catalogue>
+<Group Type="21" Name="台股警示"><Sub Name="價量"><A ID="AL000001.TW"/><A ID="AL000002.TW"/></Sub><Sub Name="技術"><A ID="AL000003.TW"/></Sub></Group>
+<Group Type="21" Name="港股警示"><Sub Name="價量"><A ID="AL000001.HK"/></Sub></Group>
+<Group Type="12" Name="台股策略"><Sub Name="短線"><A ID="AL000001.TW"/><A ID="AL000003.TW"/></Sub></Group>
+<Def Market="1" ID="AL000001.TW" Name="創新高" Class="0"/>
+<Def Market="1" ID="AL000002.TW" Name="創新低" Class="1"/>
+<Def Market="1" ID="AL000003.TW" Name="爆量" Class="2"/>
+<Def Market="7" ID="AL000001.HK" Name="創新高" Class="0"/>
+</Catalogue>)";
 
 std::map<std::string, std::string> Form(const std::string& body) {
   std::map<std::string, std::string> out;
@@ -63,6 +77,70 @@ struct PushServer::Impl {
   bool stopping = false;
   std::function<std::string(const std::string&)> keyCheck;
   std::thread feeder;
+  struct Alert {
+    long long seq = 0;
+    std::string user, id, text;
+  };
+  std::deque<Alert> alerts;
+  long long alertSeq = 0;
+  std::string catalogue = kDefaultCatalogue;
+
+  static HttpResponse Xml(const pugi::xml_document& doc) {
+    std::ostringstream os;
+    doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+    HttpResponse r;
+    r.headers.push_back({"Content-Type", "text/xml"});
+    r.body = os.str();
+    return r;
+  }
+
+  // The user's alerts after the caller's sequence (all of them when it holds none of this run's).
+  HttpResponse PollAlerts(const std::string& user, std::map<std::string, std::string>& form) {
+    long long after = std::atoll(form["after"].c_str());
+    const bool reset = after <= 0 || std::atoll(form["run"].c_str()) != run;
+    if (reset) after = 0;
+    const int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
+    std::unique_lock<std::mutex> lock(mu);
+    auto pending = [&] {
+      if (stopping || reset) return true;
+      for (auto it = alerts.rbegin(); it != alerts.rend() && it->seq > after; ++it)
+        if (it->user == user) return true;
+      return false;
+    };
+    cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Alerts");
+    root.append_attribute("Mark") = reset ? "1" : "0";
+    pugi::xml_attribute lastAttr = root.append_attribute("Last");
+    root.append_attribute("Run") = run;
+    long long last = after;
+    size_t n = 0;
+    for (const Alert& a : alerts) {
+      if (a.seq <= after) continue;
+      if (n >= kMaxPerAnswer) break;
+      last = a.seq;
+      if (a.user != user) continue;
+      ++n;
+      pugi::xml_node e = root.append_child("A");
+      e.append_attribute("Seq") = static_cast<long long>(a.seq);
+      e.append_attribute("Id") = a.id.c_str();
+      e.append_attribute("Text") = a.text.c_str();
+    }
+    lastAttr = static_cast<long long>(last);
+    return Xml(doc);
+  }
+
+  HttpResponse Catalogue() {
+    std::string text;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      text = catalogue;
+    }
+    HttpResponse r;
+    r.headers.push_back({"Content-Type", "text/xml"});
+    r.body = text;
+    return r;
+  }
 
   void Append(PushMessage m) {
     m.seq = ++seq;
@@ -149,7 +227,8 @@ struct PushServer::Impl {
   }
 
   HttpResponse Handle(const HttpRequest& req) {
-    if (req.method != "POST" || (req.target != "/push/poll" && req.target != "/push/query"))
+    if (req.method != "POST" || (req.target != "/push/poll" && req.target != "/push/query" &&
+                                 req.target != "/alert/poll" && req.target != "/alert/catalogue"))
       return Status(404, "Not Found");
     const std::string* key = req.Header("X-Push-Key");
     std::function<std::string(const std::string&)> check;
@@ -161,6 +240,8 @@ struct PushServer::Impl {
     if (key && !key->empty() && key->size() <= 256 && check) user = check(*key);
     if (user.empty()) return Status(403, "Forbidden");
     auto form = Form(req.body);
+    if (req.target == "/alert/poll") return PollAlerts(user, form);
+    if (req.target == "/alert/catalogue") return Catalogue();
     if (req.target == "/push/query") {
       Feed();
       return Query(form);
@@ -276,6 +357,24 @@ void PushServer::PublishText(const std::string& user, const std::string& text) {
   if (std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &tm) > 0) m.time = stamp;
   impl_->Append(std::move(m));
   impl_->cv.notify_all();
+}
+
+void PushServer::PublishAlert(const std::string& user, const std::string& id, const std::string& json) {
+  if (user.empty() || id.empty() || id.size() > kMaxAlertId || json.size() > kMaxAlertText) return;
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  Impl::Alert a;
+  a.seq = ++impl_->alertSeq;
+  a.user = user;
+  a.id = id;
+  a.text = json;
+  impl_->alerts.push_back(std::move(a));
+  if (impl_->alerts.size() > kMaxKept) impl_->alerts.pop_front();
+  impl_->cv.notify_all();
+}
+
+void PushServer::SetAlertCatalogue(const std::string& xml) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->catalogue = xml;
 }
 
 long long PushServer::LastSeq() const {

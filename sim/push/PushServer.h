@@ -10,6 +10,13 @@
 //                     them (Mark 1) when SEQ is 0 or ID is not this server run's: /Query Mark,
 //                     Last (the newest sequence), Count (the account's messages), Run, with M
 //                     elements as above.
+//   POST /alert/poll  after=SEQ, wait=ms (at most 5000), run=ID: the caller's symbol alerts after
+//                     SEQ, held open until one comes or the wait ends; all of the day's (Mark 1)
+//                     when SEQ is 0 or ID is not this server run's: /Alerts Mark, Last, Run with
+//                     A elements (Seq, Id, Text: the alert record, a JSON object).
+//   POST /alert/catalogue: the alert catalogue: /Catalogue with Group elements (Type, Name) of
+//                     Sub elements (Name) listing A elements (ID), and Def elements (Market, ID,
+//                     Name, Class: 0 red, 1 green, other normal). Names are UTF-8.
 // The caller names itself with its message key (X-Push-Key header), which the key check (set by
 // the owner; the login server's quote keys) turns into a user; an unknown key answers 403.
 #pragma once
@@ -46,6 +53,10 @@ class PushServer {
   void SetKeyCheck(std::function<std::string(const std::string&)> check);
   void PublishText(const std::string& user, const std::string& text);
   long long LastSeq() const;
+  // A symbol alert of one of the user's sensors: id (at most 36 characters) and the record.
+  void PublishAlert(const std::string& user, const std::string& id, const std::string& json);
+  // The catalogue document (the element only); the server starts with a small one of its own.
+  void SetAlertCatalogue(const std::string& xml);
 
  private:
   struct Impl;

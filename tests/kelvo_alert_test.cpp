@@ -1,0 +1,296 @@
+// The symbol-alert data service against the simulated alert server: the day's alerts as history,
+// news in order, the catalogue, relayed records, refresh, reset and logout.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "platform/win32/codepage.h"
+#include "sim/login/LoginServer.h"
+#include "sim/peers/SimPeers.h"
+#include "sim/push/PushServer.h"
+#include "tests/login_testutil.h"
+
+namespace {
+
+using logintest::PumpUntil;
+
+// Records every call with the thread it came on.
+class Listener : public IAlertCenterListener {
+ public:
+  void OnAlertItem(const AlertItemPtr& item) override {
+    std::lock_guard<std::mutex> lk(mu);
+    items.push_back(item);
+  }
+  void OnNotify(int kind) override {
+    std::lock_guard<std::mutex> lk(mu);
+    notices.push_back(kind);
+    notifyOnUi = notifyOnUi && std::this_thread::get_id() == ui;
+  }
+  void OnReset() override {
+    std::lock_guard<std::mutex> lk(mu);
+    ++resets;
+    items.clear();
+  }
+  void OnHistory(int id, const std::vector<AlertItemPtr>& got) override {
+    std::lock_guard<std::mutex> lk(mu);
+    answers.push_back({id, got});
+    historyOnUi = historyOnUi && std::this_thread::get_id() == ui;
+  }
+  size_t Items() {
+    std::lock_guard<std::mutex> lk(mu);
+    return items.size();
+  }
+  int Resets() {
+    std::lock_guard<std::mutex> lk(mu);
+    return resets;
+  }
+
+  std::mutex mu;
+  std::thread::id ui = std::this_thread::get_id();
+  std::vector<AlertItemPtr> items;
+  std::vector<int> notices;
+  int resets = 0;
+  std::vector<std::pair<int, std::vector<AlertItemPtr>>> answers;
+  bool notifyOnUi = true, historyOnUi = true;
+};
+
+std::string Record(const std::string& symbol, int bs, const std::string& price) {
+  return R"({"SensorID":"AL000001.TW","SensorName":"創新高","Symbol":")" + symbol + R"(","Time":"20261219-93005",)" +
+         R"("Price":)" + price + R"(,"Vol":12,"TotalVol":3400,"BSType":)" + std::to_string(bs) +
+         R"(,"Msg":"突破","WS":1,"TriggerTime":"20261219-93004","GIndex":3})";
+}
+
+class KelvoAlert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(peers_.Start()) << peers_.error();
+    wnd_ = logintest::NotifyWindow();
+    logintest::Seen().clear();
+    ASSERT_TRUE(VornLogin(wnd_, "demo", "demo1234", peers_.LoginHost().c_str(), "vornsvr", "", ""));
+    ASSERT_EQ(logintest::WaitNotice(0), 0);
+    ASSERT_TRUE(InitKelvoSymbolAlertData(nullptr));
+    data_ = GetIKelvoSymbolAlertData();
+    ASSERT_NE(data_, nullptr);
+  }
+  void TearDown() override {
+    FinitKelvoSymbolAlertData();
+    VornFini();
+    DestroyWindow(wnd_);
+  }
+  void Login(const std::string& server) {
+    AlertLoginInfo info;
+    info.str[0] = server.c_str();
+    info.str[4] = "demo-quote-key";
+    ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
+    ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
+  }
+  // The history answer to one request, pumped for.
+  std::vector<AlertItemPtr> History(Listener& l) {
+    const int id = data_->RequestHistory(&l);
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(PumpUntil([&] {
+      std::lock_guard<std::mutex> lk(l.mu);
+      return !l.answers.empty() && l.answers.back().first == id;
+    }));
+    std::lock_guard<std::mutex> lk(l.mu);
+    return l.answers.empty() ? std::vector<AlertItemPtr>() : l.answers.back().second;
+  }
+
+  sim::SimPeers peers_;
+  HWND wnd_ = nullptr;
+  IKelvoSymbolAlertData* data_ = nullptr;
+};
+
+TEST_F(KelvoAlert, TheDaysAlertsComeAsHistoryAndLaterOnesAsNewsInOrder) {
+  peers_.Push().PublishAlert("demo", "r1", Record("2330.TW", 1, "612.5"));
+  peers_.Push().PublishAlert("someone", "r2", Record("2317.TW", 1, "100"));
+  Listener l;
+  ASSERT_TRUE(data_->AddListener(&l));
+  EXPECT_FALSE(data_->AddListener(&l));
+  Login("http://" + peers_.PushHost());
+
+  std::vector<AlertItemPtr> history = History(l);
+  ASSERT_EQ(history.size(), 1u);  // another user's alert is not the caller's
+  const KelvoSymbolAlertCenterDataItem& h = *history[0];
+  EXPECT_EQ(h.symbol, "2330.TW");
+  EXPECT_EQ(h.recordId, "r1");
+  EXPECT_EQ(h.sensorName, ACP("創新高"));
+  EXPECT_EQ(h.message, ACP("突破"));
+  EXPECT_EQ(h.date, 20261219);
+  EXPECT_EQ(h.time, 93005);
+  EXPECT_EQ(h.triggerTime, 93004);
+  EXPECT_DOUBLE_EQ(h.price, 612.5);
+  EXPECT_DOUBLE_EQ(h.bid, kNoAlertNumber);
+  EXPECT_EQ(h.side, 1);
+  EXPECT_EQ(h.groupIndex, 3);
+  EXPECT_EQ(h.wsValue, 1);
+  EXPECT_EQ(h.sequence, 1);
+  EXPECT_TRUE(l.historyOnUi);
+  EXPECT_EQ(l.Items(), 0u);  // history is not news
+
+  peers_.Push().PublishAlert("demo", "r3", Record("2330.TW", 2, "600"));
+  peers_.Push().PublishAlert("demo", "r4", Record("2454.TW", 2, "900"));
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() == 2; }));
+  {
+    std::lock_guard<std::mutex> lk(l.mu);
+    EXPECT_EQ(l.items[0]->recordId, "r3");
+    EXPECT_EQ(l.items[1]->recordId, "r4");
+    EXPECT_EQ(l.items[1]->sequence, 3);
+  }
+  const CString tsmc("2330.TW");
+  struct {
+    const CString* symbol;
+    int tab, count;
+  } counts[] = {{nullptr, 0, 3}, {nullptr, 1, 1}, {nullptr, 2, 2}, {&tsmc, 0, 2}, {&tsmc, 2, 1}};
+  for (const auto& c : counts) EXPECT_EQ(data_->GetAlertCount(c.symbol, c.tab), c.count) << c.tab;
+  std::vector<AlertItemPtr> mine = data_->GetSymbolAlerts(tsmc);
+  ASSERT_EQ(mine.size(), 2u);
+  EXPECT_EQ(mine[0]->recordId, "r3");  // newest first
+
+  // Notices asked for twice before the loop runs come once, on the UI thread.
+  data_->RequestNotify(2);
+  data_->RequestNotify(2);
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard<std::mutex> lk(l.mu);
+    return !l.notices.empty();
+  }));
+  PumpUntil([] { return false; }, 50);
+  EXPECT_EQ(l.notices, std::vector<int>{2});
+  EXPECT_TRUE(l.notifyOnUi);
+
+  // A cancelled request is never answered; a removed listener hears nothing more.
+  const size_t answered = l.answers.size();
+  data_->CancelHistory(data_->RequestHistory(&l));
+  ASSERT_TRUE(data_->RemoveListener(&l));
+  peers_.Push().PublishAlert("demo", "r5", Record("2330.TW", 1, "601"));
+  ASSERT_TRUE(PumpUntil([&] { return data_->GetAlertCount(nullptr, 0) == 4; }));
+  PumpUntil([] { return false; }, 50);
+  EXPECT_EQ(l.answers.size(), answered);
+  EXPECT_EQ(l.Items(), 2u);
+}
+
+TEST_F(KelvoAlert, TheCatalogueGivesGroupsByTypeAndDefinitionsByMarket) {
+  Login(peers_.PushHost());
+  ASSERT_TRUE(PumpUntil([&] { return !data_->GetAlertGroups(21).empty(); }));
+  std::vector<KelvoAlertGroup> quote = data_->GetAlertGroups(21);
+  ASSERT_EQ(quote.size(), 2u);
+  EXPECT_EQ(quote[0].name, ACP("台股警示"));
+  ASSERT_EQ(quote[0].subs.size(), 2u);
+  EXPECT_EQ(quote[0].subs[0].name, ACP("價量"));
+  EXPECT_EQ(quote[0].subs[0].ids, (std::vector<CString>{"AL000001.TW", "AL000002.TW"}));
+  EXPECT_EQ(data_->GetAlertGroups(12).size(), 1u);
+  EXPECT_TRUE(data_->GetAlertGroups(5).empty());
+  struct {
+    int market;
+    size_t count;
+  } markets[] = {{1, 3}, {7, 1}, {8, 0}, {-1, 0}};
+  for (const auto& m : markets) EXPECT_EQ(data_->GetAlertDefs(m.market).size(), m.count) << m.market;
+  std::vector<KelvoAlertDef> tw = data_->GetAlertDefs(1);
+  EXPECT_EQ(tw[1].id, "AL000002.TW");
+  EXPECT_EQ(tw[1].name, ACP("創新低"));
+  EXPECT_EQ(tw[1].displayClass, 1);
+
+  // A changed catalogue is read again on the strategy store's notice.
+  peers_.Push().SetAlertCatalogue(R"(<Catalogue><Group Type="12" Name="x"/><Group Type="12" Name="y"/></Catalogue>)");
+  data_->OnStrategyText("<BrylMsg Type=\"3\"/>");
+  ASSERT_TRUE(PumpUntil([&] { return data_->GetAlertGroups(12).size() == 2; }));
+  EXPECT_TRUE(data_->GetAlertGroups(21).empty());
+  EXPECT_TRUE(data_->GetAlertDefs(1).empty());
+}
+
+TEST_F(KelvoAlert, RelayedRecordsJoinOnceAndRefreshResetAndLogoutReplaceWhatIsHeld) {
+  peers_.Push().PublishAlert("demo", "r1", Record("2330.TW", 1, "612.5"));
+  Listener l;
+  data_->AddListener(&l);
+  Login(peers_.PushHost());
+  ASSERT_EQ(History(l).size(), 1u);
+
+  IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->ConvertText(" a\tb\r\n"), "a b");
+  auto relayed = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+  relayed->symbol = "2317.TW";
+  relayed->recordId = "r1";  // the server's record, already held
+  EXPECT_FALSE(handle->AddRecord(relayed));
+  EXPECT_FALSE(handle->AddRecord(nullptr));
+  EXPECT_FALSE(handle->AddRecord(std::make_shared<KelvoSymbolAlertCenterDataItem>()));  // no symbol
+  relayed->recordId = "q1";
+  EXPECT_TRUE(handle->AddRecord(relayed));
+  EXPECT_EQ(l.Items(), 1u);
+  EXPECT_EQ(data_->GetAlertCount(nullptr, 0), 2);
+
+  // A refresh resets the listeners and gives them the day's alerts of the server again.
+  data_->RequestRefresh(0);
+  ASSERT_TRUE(PumpUntil([&] { return l.Resets() == 1 && l.Items() == 1; }));
+  EXPECT_EQ(data_->GetAlertCount(nullptr, 0), 1);
+
+  handle->Reset();
+  EXPECT_EQ(l.Resets(), 2);
+  EXPECT_EQ(data_->GetAlertCount(nullptr, 0), 0);
+
+  // Logout forgets everything; a request then is answered at once with nothing.
+  LogoutKelvoSymbolAlertData();
+  EXPECT_EQ(l.Resets(), 3);
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 0);
+  EXPECT_TRUE(data_->GetAlertGroups(21).empty());
+  EXPECT_TRUE(History(l).empty());
+  data_->RemoveListener(&l);
+}
+
+TEST_F(KelvoAlert, LoginValuesAndAnUnreachableServer) {
+  struct {
+    const char* server;
+    const char* key;
+    BOOL ok;
+  } cases[] = {{"", "k", FALSE}, {"127.0.0.1", "k", FALSE}, {"127.0.0.1:0", "k", FALSE},
+               {"http://127.0.0.1:99999", "k", FALSE}, {"127.0.0.1:80", "", FALSE}, {"http://127.0.0.1:80/x", "k", TRUE}};
+  for (const auto& c : cases) {
+    AlertLoginInfo info;
+    info.str[0] = c.server;
+    info.str[4] = c.key;
+    EXPECT_EQ(LoginKelvoSymbolAlertData(info, "", nullptr), c.ok) << c.server;
+  }
+  // A refused key (no such session) and a server that is gone both read as state 2.
+  AlertLoginInfo info;
+  info.str[0] = peers_.PushHost().c_str();
+  info.str[4] = "not-a-session";
+  ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
+  ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
+  ASSERT_TRUE(PumpUntil([] { return GetKelvoSymbolAlertDataState() == 2; }));
+  EXPECT_TRUE(EnableKelvoSymbolAlertData(FALSE));
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 0);
+  EXPECT_FALSE(InitKelvoSymbolAlertData(nullptr));  // one service at a time
+}
+
+TEST(KelvoAlertRecord, ServerRecordsAreReadOrRefused) {
+  EXPECT_EQ(ReadAlertServerRecord("not json"), nullptr);
+  EXPECT_EQ(ReadAlertServerRecord("[1,2]"), nullptr);
+  EXPECT_EQ(ReadAlertServerRecord(R"({"Price":1})"), nullptr);  // no symbol
+  struct {
+    const char* json;
+    int side, date, time, ws, group;
+    double price;
+  } cases[] = {
+      {R"({"Symbol":"A"})", 0, 0, 0, 0, 0, kNoAlertNumber},
+      {R"({"Symbol":"A","BSType":2,"Time":"20261219-1","WS":0,"GIndex":"7","Price":"12.5x"})", 2, 20261219, 1, 0, 7, 12.5},
+      {R"({"Symbol":"A","BSType":3,"Time":"93000","WS":"","Price":""})", 0, 0, 0, 0, 0, kNoAlertNumber},
+      {R"({"Symbol":"A","BSType":1,"WS":true,"Price":1e300,"GIndex":1e20})", 1, 0, 0, 1, kNoAlertInt, 1e300},
+  };
+  for (const auto& c : cases) {
+    AlertItemPtr r = ReadAlertServerRecord(c.json);
+    ASSERT_NE(r, nullptr) << c.json;
+    EXPECT_EQ(r->side, c.side) << c.json;
+    EXPECT_EQ(r->date, c.date) << c.json;
+    EXPECT_EQ(r->time, c.time) << c.json;
+    EXPECT_EQ(r->wsValue, c.ws) << c.json;
+    EXPECT_EQ(r->groupIndex, c.group) << c.json;
+    EXPECT_DOUBLE_EQ(r->price, c.price) << c.json;
+  }
+}
+
+}  // namespace
