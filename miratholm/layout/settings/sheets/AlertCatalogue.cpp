@@ -1,5 +1,7 @@
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 
+#include "miratholm/layout/settings/sheets/AlertDataCatalogue.h"
+
 namespace {
 IAlertCatalogue* g_catalogue = nullptr;
 CString Str(UINT id) {
@@ -10,7 +12,7 @@ CString Str(UINT id) {
 }  // namespace
 
 void SetAlertCatalogue(IAlertCatalogue* catalogue) { g_catalogue = catalogue; }
-IAlertCatalogue* GetAlertCatalogue() { return g_catalogue; }
+IAlertCatalogue* GetAlertCatalogue() { return g_catalogue ? g_catalogue : GetAlertDataCatalogue(); }
 
 int AlertGroupMarket(const CString& name) {
   struct Mark {

@@ -1,7 +1,9 @@
 // The alert catalogue the alert pages choose from: the alert groups of the symbol lists (named
 // groups of one group type whose sub-groups list alert ids: type 12 for the signal pane, 21 for
-// the quote pane) and, per market, the alert definition records (attribute kind 21). The holder of the symbol lists installs it (SetAlertCatalogue);
-// without one there are no alert groups and every catalogue is empty. UI thread only.
+// the quote pane) and, per market, the alert definition records (attribute kind 21). Unless
+// another one is installed (SetAlertCatalogue), it is the symbol-alert data service's catalogue
+// (AlertDataCatalogue.h); without that service there are no alert groups and every catalogue is
+// empty. UI thread only.
 #pragma once
 #include <vector>
 
