@@ -108,12 +108,7 @@ bool CGoxSymbolListMgr::Load() {
     l.name = line.substr(t1 + 1, std::min<size_t>(t2 - t1 - 1, 64));
     l.entries = SplitCsv(line.substr(t2 + 1));
     if (l.id.empty() || FindList(l.id.c_str(), 1)) continue;
-    // New ids follow the highest stored "ID_<n>"; a number past what an int holds moves nothing.
-    if (l.id.compare(0, 3, "ID_") == 0) {
-      char* end = nullptr;
-      long long n = std::strtoll(l.id.c_str() + 3, &end, 10);
-      if (end != l.id.c_str() + 3 && n >= m_nextID && n < INT_MAX) m_nextID = static_cast<int>(n) + 1;
-    }
+    NoteID(l.id);
     m_lists.push_back(std::move(l));
   }
   return true;
@@ -351,17 +346,9 @@ int CGoxSymbolListMgr::AddSymbolList(LPCSTR szID, int nType, LPCSTR szName, LPCS
   std::string id = Clean(szID, 36);
   List* l = id.empty() ? nullptr : FindList(id.c_str(), 1);
   if (!l) {
-    if (id.empty()) {
-      // The number after the highest one read; once the numbers run out at INT_MAX, the lowest
-      // one still free.
-      int n = m_nextID;
-      auto taken = [&](int k) { return FindList(("ID_" + std::to_string(k)).c_str(), 1) != nullptr; };
-      if (taken(n))
-        for (n = 1; taken(n); ++n) {
-        }
-      id = "ID_" + std::to_string(n);
-      if (n == m_nextID && m_nextID < INT_MAX) ++m_nextID;
-    }
+    if (id.empty()) id = NewID();
+    else
+      NoteID(id);
     m_lists.push_back(List{id, "", {}});
     l = &m_lists.back();
   }
@@ -370,6 +357,86 @@ int CGoxSymbolListMgr::AddSymbolList(LPCSTR szID, int nType, LPCSTR szName, LPCS
   for (const std::string& e : SplitCsv(szSymbols ? szSymbols : ""))
     l->entries.push_back(Clean(e.c_str(), 19));
   return bSave ? SaveSymbolList() : 1;
+}
+
+void CGoxSymbolListMgr::NoteID(const std::string& id) {
+  // New ids follow the highest "ID_<n>" seen; a number past what an int holds moves nothing.
+  if (id.compare(0, 3, "ID_") != 0) return;
+  char* end = nullptr;
+  long long n = std::strtoll(id.c_str() + 3, &end, 10);
+  if (end != id.c_str() + 3 && n >= m_nextID && n < INT_MAX) m_nextID = static_cast<int>(n) + 1;
+}
+
+std::string CGoxSymbolListMgr::NewID() {
+  // The number after the highest one read; once the numbers run out at INT_MAX, the lowest one
+  // still free.
+  int n = m_nextID;
+  auto taken = [&](int k) { return FindList(("ID_" + std::to_string(k)).c_str(), 1) != nullptr; };
+  if (taken(n))
+    for (n = 1; taken(n); ++n) {
+    }
+  if (n == m_nextID && m_nextID < INT_MAX) ++m_nextID;
+  return "ID_" + std::to_string(n);
+}
+
+int CGoxSymbolListMgr::SetUserLists(const std::vector<ListData>& lists) {
+  std::vector<List> next;
+  for (const ListData& in : lists) {
+    List l;
+    l.id = Clean(in.id.c_str(), 36);
+    l.name = Clean(in.name.c_str(), 64);
+    for (const std::string& e : in.entries) {
+      std::string c = Clean(e.c_str(), 19);
+      if (!c.empty()) l.entries.push_back(c);
+    }
+    // An id given twice keeps its first list; the second becomes a new one.
+    if (!l.id.empty() && std::any_of(next.begin(), next.end(), [&](const List& x) { return x.id == l.id; }))
+      l.id.clear();
+    next.push_back(std::move(l));
+  }
+  m_lists = std::move(next);
+  for (const List& l : m_lists) NoteID(l.id);
+  for (List& l : m_lists)
+    if (l.id.empty()) l.id = NewID();
+  return SaveSymbolList();
+}
+
+BOOL CGoxSymbolListMgr::GetSymbolList(LPCSTR szID, CSymbolList** ppList, int nType) {
+  if (ppList) *ppList = nullptr;
+  if (!ppList || !FindList(szID, nType)) return FALSE;
+  std::unique_ptr<CSymbolList>& h = m_handles[{nType, szID}];
+  if (!h) {
+    h = std::make_unique<CSymbolList>();
+    h->m_type = nType;
+    h->m_id = szID;
+  }
+  *ppList = h.get();
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::ResolveTypedSymbol(CSymbolTableMgr* pTable, LPCSTR szText, CString& id) {
+  id.Empty();
+  if (!pTable || !szText) return FALSE;
+  CString text = szText;
+  text.Trim();
+  const int blank = text.Find(' ');
+  if (blank > 0) text = text.Left(blank);
+  if (text.IsEmpty()) return FALSE;
+  CString found;
+  if (pTable->LookUpSymbolGetString(1, text, "", found) && !found.IsEmpty()) {
+    id = found;
+    return TRUE;
+  }
+  const CString withMarket = pTable->HandleDefaultExchangeSymbol(text);
+  if (withMarket != text && pTable->LookUpSymbolGetString(1, withMarket, "", found) && !found.IsEmpty()) {
+    id = found;
+    return TRUE;
+  }
+  if (pTable->LookUpNameGetSymbolID(text, &found) && !found.IsEmpty()) {
+    id = found;
+    return TRUE;
+  }
+  return FALSE;
 }
 
 // ---- Groups ------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // entry whose text contains ":" is a section header, every other entry a symbol. Owns the
 // symbol-table manager. UI thread only.
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,21 @@ struct GoxSymbolListInfo {
 };
 #pragma pack(pop)
 static_assert(sizeof(GoxSymbolListInfo) == 102);
+
+class CWnd;
+
+// One list of the manager as its dialogs are handed it: a kind and an id. The manager owns it;
+// it stays valid while the manager lives, whatever happens to the list itself.
+class CSymbolList {
+ public:
+  int GetType() const { return m_type; }
+  const CString& GetID() const { return m_id; }
+
+ private:
+  friend class CGoxSymbolListMgr;
+  int m_type = 0;
+  CString m_id;
+};
 
 class CGoxSymbolListMgr {
  public:
@@ -80,6 +97,33 @@ class CGoxSymbolListMgr {
   // Writes the user's lists (atomically: a temporary file renamed over the old one).
   int SaveSymbolList();
 
+  // ---- The user's lists as a whole (the list editor works on a copy) ----
+  struct ListData {
+    std::string id;  // empty: a list still to be made (it gets a new "ID_<n>")
+    std::string name;
+    std::vector<std::string> entries;
+    bool operator==(const ListData&) const = default;
+  };
+  std::vector<ListData> GetUserLists() const { return m_lists; }
+  // The user's lists become these, in this order, and are saved; non-zero when written.
+  int SetUserLists(const std::vector<ListData>& lists);
+  // The handle of a list of type 1 or 6; FALSE (and NULL) when the manager has no such list.
+  BOOL GetSymbolList(LPCSTR szID, CSymbolList** ppList, int nType);
+
+  // ---- The library's dialogs, each modal over its owner ----
+  // Adds a symbol to one of the user's lists: the symbol (it may be typed or changed in the
+  // dialog) and the list to receive it (szList: a list id, or a list id text "1,<id>"; the
+  // default list otherwise). Non-zero when the symbol was added and the lists saved.
+  static int DoSymbolAddUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, LPCSTR szSymbol,
+                           LPCSTR szList);
+  // The editor of the user's lists (nType 1), opened on pList: lists made, renamed, removed;
+  // symbols added, removed and moved. TRUE when the user confirmed changes, which are saved.
+  static BOOL DoGroupListUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, CSymbolList* pList, int nFlag,
+                            CWnd* pOwner, int nType);
+  // The symbol id of a typed text: an id (any case), a code of the default market, a name or
+  // a code; text after a blank ("2330 name") is ignored. FALSE when nothing matches.
+  static BOOL ResolveTypedSymbol(CSymbolTableMgr* pTable, LPCSTR szText, CString& id);
+
   // ---- Groups: handle 0 the root of a kind; its children the groups, theirs the sub-groups ----
   // The handle of "group" or "group,sub-group"; FALSE when unknown.
   BOOL GetGroupHandle(int nKind, LPCSTR szID, int* pHandle, int nFlag) const;
@@ -102,11 +146,7 @@ class CGoxSymbolListMgr {
   BOOL ReLoadDefaultExch(int nFlag);
 
  private:
-  struct List {
-    std::string id;
-    std::string name;
-    std::vector<std::string> entries;
-  };
+  using List = ListData;
   struct Group {
     std::string id;
     std::string name;
@@ -130,5 +170,9 @@ class CGoxSymbolListMgr {
   std::vector<List> m_accounts;
   std::vector<Group> m_groups;
   std::vector<SubGroup> m_subs;
+  std::string NewID();
+  void NoteID(const std::string& id);
+
   int m_nextID = 1;
+  std::map<std::pair<int, std::string>, std::unique_ptr<CSymbolList>> m_handles;
 };

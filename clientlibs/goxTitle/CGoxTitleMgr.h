@@ -30,6 +30,14 @@ class CGoxTitleMgr {
   // Stores the contents of a changed set (system or user) and saves the user's sets.
   BOOL SaveSysTitleList(const CGoxTitle* pTitle);
 
+  // ---- The title editor, modal over the active window; it works on copies ----
+  // Opens on the set of that id (the default set when there is none): the user changes the
+  // sets' names, cycle times and columns. Non-zero when changed sets were saved.
+  int DoTitleEditUI(CString szID);
+  // The editor on a new user set, starting with the default set's columns; non-zero when the
+  // user saved it (it is then the last set).
+  int DoTitleNewUI();
+
   // Field names: ids 1 .. GetFieldCount(); FALSE (and an empty text) for an id without a name.
   // A name is at most 32 bytes. GetFieldName(id, char*) writes into a buffer of at least
   // kFieldNameBuffer (260) bytes; FieldName writes at most cbBuf bytes with the terminating zero,
@@ -44,6 +52,7 @@ class CGoxTitleMgr {
   BOOL GetFieldGroupContent(int nGroup, CUIntArray* pFields) const;
 
  private:
+  int RunEditor(int nIndex, CGoxTitle* pNew);
   bool LoadUser();
   bool SaveUser() const;
   void Reset();

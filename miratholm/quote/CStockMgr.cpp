@@ -301,6 +301,14 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
   return SendNotifyWndMsg(WM_STOCKMGR_SESSION, wParam, lParam);
 }
 
+void CStockMgr::AnnounceUserChange(int type, LPCSTR text) {
+  BYTE rec[512] = {};
+  const int32_t t = type;
+  std::memcpy(rec + 72, &t, sizeof t);
+  if (text) std::memcpy(rec + 76, text, strnlen(text, sizeof rec - 77));
+  OnSessionNotify(STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
+}
+
 void CStockMgr::OnLogin() {
   char buf[260];
   buf[0] = 0;

@@ -136,6 +136,9 @@ class CStockMgr : public CWnd, public IStockMgr {
   // Relays a message to every registered live window in order, then to the stock-key library;
   // a relay over 200 ms is logged. Returns 1.
   int SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
+  // This program changed the user's lists (type 4) or title sets (type 5): the managers read
+  // them again and every registered window is told, as by the session message of that type.
+  void AnnounceUserChange(int type, LPCSTR text);
   void SetColorScheme(CColorScheme* pScheme) { m_pColorScheme = pScheme; }
   int LookUpNameGetSymbolID(const CString& name, CString* out);
   int IsReady() const { return m_bReady; }

@@ -7,6 +7,9 @@
 #include <sstream>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -34,15 +37,16 @@ constexpr UINT kStrInsertName = 59292;
 constexpr UINT kStrRemoveColumn = 59305;
 constexpr int kNameFields[] = {2, 164, 155, 156, 157};
 constexpr UINT kStrEditListItem = 40035;
+constexpr UINT kStrAddToListItem = 40031;
 constexpr UINT kStrStopCycleToEdit = 40042;
-
-IQuoteSymbolMenuSource* g_symbolMenuSource = nullptr;
 
 enum : UINT {
   kCmdFontLarger = 6105,
   kCmdFontSmaller = 6106,
   kCmdFontReset = 6107,
   kCmdPaneSettings = 6115,
+  kCmdAddToList = 6118,
+  kCmdAddTypedToList = 6123,
   kCmdLineUp = 6204,
   kCmdLineDown = 6205,
   kCmdShowTitle = 7502,
@@ -330,6 +334,12 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
   switch (id) {
     case kCmdEditList:
       OnEditSymbolList();
+      return TRUE;
+    case kCmdAddToList:
+      DoAddSymbolInList(FALSE);
+      return TRUE;
+    case kCmdAddTypedToList:
+      DoAddSymbolInList(TRUE);
       return TRUE;
     case kCmdPaneSettings:
       OnPaneSettings();
@@ -673,9 +683,6 @@ LRESULT CQuotePaneWnd::OnListChange(WPARAM kind, LPARAM record) {
 
 // ---- Row menu and the list-editing dialog ----------------------------------------------------
 
-void SetQuoteSymbolMenuSource(IQuoteSymbolMenuSource* source) { g_symbolMenuSource = source; }
-IQuoteSymbolMenuSource* GetQuoteSymbolMenuSource() { return g_symbolMenuSource; }
-
 CString CQuotePaneWnd::GetCursorSymbol() const {
   return IsSymbolRowAt(m_nCurRow) ? m_rows[static_cast<size_t>(m_nCurRow)].strSymbol : CString();
 }
@@ -685,16 +692,17 @@ BOOL CQuotePaneWnd::BuildRowMenu(int listRow, CMenu& menu) {
   const CQuoteRow& row = m_rows[static_cast<size_t>(listRow)];
   m_nMenuStockIndex = row.nStockIndex;
   m_nMenuRow = listRow;
-  HMENU symbolMenu = g_symbolMenuSource ? g_symbolMenuSource->CreateSymbolMenu(GetStockKey(row.strSymbol), row.strSymbol)
-                                        : nullptr;
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  HMENU symbolMenu = source ? source->CreateSymbolMenu(GetStockKey(row.strSymbol), row.strSymbol) : nullptr;
   if (symbolMenu) {
     menu.Attach(symbolMenu);
   } else {
     menu.CreatePopupMenu();
   }
-  if (GetQuoteModeData() && IsUserList()) {
+  if (GetQuoteModeData()) {
     if (menu.GetMenuItemCount() > 0) menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING, kCmdEditList, Text(kStrEditListItem));
+    menu.AppendMenu(MF_STRING, kCmdAddToList, Text(kStrAddToListItem));
+    if (IsUserList()) menu.AppendMenu(MF_STRING, kCmdEditList, Text(kStrEditListItem));
   }
   if (menu.GetMenuItemCount() == 0) {
     menu.DestroyMenu();
@@ -718,7 +726,7 @@ void CQuotePaneWnd::ShowRowMenu(CQuoteGridWnd*, CPoint, int listRow, CPoint cell
   menu.DestroyMenu();
   if (!id) return;
   // The pane's own item is the pane's; the symbol menu's commands are the main frame's.
-  if (id == kCmdEditList) {
+  if (id == kCmdEditList || id == kCmdAddToList) {
     DoCommand(id);
   } else if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) {
     frame->PostMessage(WM_COMMAND, id, 0);
@@ -747,4 +755,80 @@ void CQuotePaneWnd::OnEditSymbolList() {
   CSymbolListEditDlg dialog(GetCursorSymbol(), first, last, this);
   dialog.DoModal();
   SaveSymbolLists("OnEditSymbolList");
+}
+
+void CQuotePaneWnd::DoAddSymbolInList(BOOL typed) {
+  if (!m_pStockList) return;
+  bool showAddUI = true;
+  CString candidate;
+  IQuoteSymbolBox* box = GetQuoteSymbolBox();
+  const CString text = typed && box ? box->GetSymbolBoxText() : CString();
+  if (!text.IsEmpty() && IsUserList()) {
+    // The typed symbol goes into this list before the cursor; the dialog is not needed.
+    CString symbol;
+    if (!box->ResolveSymbolText(text, symbol)) {
+      showAddUI = false;
+    } else if (!symbol.IsEmpty()) {
+      showAddUI = false;
+      InsertSymbol(symbol, TRUE);
+    }
+  } else {
+    if (!IsSymbolRowAt(m_nCurRow)) return;
+    candidate = m_rows[static_cast<size_t>(m_nCurRow)].strSymbol;
+    CStockKey* key = GetStockKey(candidate);
+    // Over a column of the warrant's underlying the underlying is meant.
+    bool underlying = false;
+    CQuoteGridWnd* grid =
+        m_nCurGrid >= 0 && m_nCurGrid < static_cast<int>(m_grids.size()) ? m_grids[static_cast<size_t>(m_nCurGrid)] : nullptr;
+    const int hot = grid ? grid->GetHotColumn() : -1;
+    if (m_pTitle && hot >= 0 && hot < GetTitleFieldCount()) {
+      bool spot = false;
+      for (int level = 0; level < 3; ++level) spot = spot || GetTitleFieldAt(level, hot) == SF_UNDERLYING;
+      CString spotID;
+      if (spot && key && key->GetSpotID(spotID) && !spotID.IsEmpty()) {
+        candidate = spotID;
+        key = GetStockKey(spotID);
+        underlying = true;
+      }
+    }
+    if (key && !key->IsQuoteValid()) showAddUI = false;
+    // The row of the last symbol menu, when there was one (stock index 0 is the first symbol).
+    if (m_nMenuStockIndex >= 0 && m_nMenuStockIndex < static_cast<int>(m_listSymbols.size()) && !underlying)
+      candidate = m_listSymbols[static_cast<size_t>(m_nMenuStockIndex)];
+    m_nMenuStockIndex = -1;
+  }
+  SaveSymbolLists("DoAddSymbolInList");
+  CStockMgr* mgr = StockMgr();
+  if (!showAddUI || !mgr || !mgr->GetSymbolListMgr()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  if (CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, candidate, ""))
+    mgr->AnnounceUserChange(4, "ListCntChange");
+}
+
+void CQuotePaneWnd::OnEditListLink() {
+  CStockMgr* mgr = StockMgr();
+  CGoxSymbolListMgr* lists = mgr ? mgr->GetSymbolListMgr() : nullptr;
+  const CListID id = CurrentListID();
+  CModalDialogGuard guard;
+  if (!lists || !guard.CanShowDialog(this)) return;
+  CSymbolList* list = nullptr;
+  if (!lists->GetSymbolList(id.GetID(), &list, id.GetType()) || !list) return;
+  if (!CGoxSymbolListMgr::DoGroupListUI(lists, mgr->GetSymbolTableMgr(), list, 0, this, 1)) return;
+  VornCall("", -1, 4, "");
+  mgr->AnnounceUserChange(4, "ListCntChange");
+}
+
+void CQuotePaneWnd::OnEditTitleLink() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CStockMgr* mgr = StockMgr();
+  CGoxTitleMgr* titles = mgr ? mgr->GetTitleMgr() : nullptr;
+  CModalDialogGuard guard;
+  if (!settings || !titles || !guard.CanShowDialog(this)) return;
+  CString id = settings->GetTitleListID();
+  if (!mgr->IsTitleValid(id)) mgr->GetDefaultTitleID(&id);
+  if (!titles->DoTitleEditUI(id)) return;
+  // Every pane showing a changed set takes it again.
+  VornCall("", -1, 5, "");
+  mgr->AnnounceUserChange(5, "");
 }

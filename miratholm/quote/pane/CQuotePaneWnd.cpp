@@ -1959,5 +1959,8 @@ LRESULT CQuotePaneWnd::OnColorSetChange(WPARAM, LPARAM) {
 
 void CQuotePaneWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   SetFocus();
+  if (!m_rcEditListLink.IsRectEmpty() && m_rcEditListLink.PtInRect(point)) OnEditListLink();
+  else if (!m_rcEditTitleLink.IsRectEmpty() && m_rcEditTitleLink.PtInRect(point))
+    OnEditTitleLink();
   CPaneWnd::OnLButtonDown(nFlags, point);
 }

@@ -22,6 +22,7 @@
 #include "miratholm/common/quotelist/CReadWriteLock.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/quote/grid/CQuoteCues.h"
 #include "miratholm/quote/grid/CQuoteGridWnd.h"
 #include "miratholm/quote/grid/IQuoteGridHost.h"
@@ -75,17 +76,6 @@ class CMenu;
 
 // Registers the pane and its settings as the classes of pane mode 4.
 void RegisterQuotePaneMode();
-
-// The main frame's symbol menu: a new popup menu for a known symbol, which the caller
-// destroys; NULL for an unknown one. The program installs it; without one a row's menu holds
-// only the pane's own items.
-class IQuoteSymbolMenuSource {
- public:
-  virtual ~IQuoteSymbolMenuSource() = default;
-  virtual HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) = 0;
-};
-void SetQuoteSymbolMenuSource(IQuoteSymbolMenuSource* source);
-IQuoteSymbolMenuSource* GetQuoteSymbolMenuSource();
 
 class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   DECLARE_DYNCREATE(CQuotePaneWnd)
@@ -189,6 +179,12 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CString GetCursorSymbol() const;
   // Command 8008: the list-editing dialog over a user list; the lists are saved when it closes.
   void OnEditSymbolList();
+  // Commands 6123 (typed: the main frame's symbol box goes into a user list before the cursor)
+  // and 6118 (the cursor's or the menu row's symbol, through the symbol library's add dialog).
+  void DoAddSymbolInList(BOOL typed);
+  // The title band's links: the symbol library's list editor, the title manager's editor.
+  void OnEditListLink();
+  void OnEditTitleLink();
   // Stores the user's lists and announces the change to the login server.
   void SaveSymbolLists(LPCSTR reason);
   BOOL IsUserList() const;

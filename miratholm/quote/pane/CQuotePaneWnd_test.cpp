@@ -978,7 +978,7 @@ struct MenuSource : IQuoteSymbolMenuSource {
   }
 };
 
-TEST_F(QuotePaneTest, ARowMenuIsTheSymbolMenuWithTheListEditingItemOnAUserList) {
+TEST_F(QuotePaneTest, ARowMenuIsTheSymbolMenuWithTheAddAndListEditingItems) {
   MenuSource source;
   TestPane* pane = Open();
   auto items = [](CMenu& menu) {
@@ -994,11 +994,11 @@ TEST_F(QuotePaneTest, ARowMenuIsTheSymbolMenuWithTheListEditingItemOnAUserList) 
     bool built;
     std::vector<UINT> ids;
   } cases[] = {
-      {"user list, no frame menu", nullptr, false, 0, true, {8008}},
-      {"user list, frame menu", nullptr, true, 2, true, {6300, 0, 8008}},
+      {"user list, no frame menu", nullptr, false, 0, true, {6118, 8008}},
+      {"user list, frame menu", nullptr, true, 2, true, {6300, 0, 6118, 8008}},
       {"row outside the table", nullptr, true, 500, false, {}},
-      {"list of symbols, frame menu", "5,1101.TW,1102.TW", true, 1, true, {6300}},
-      {"list of symbols, no frame menu", nullptr, false, 1, false, {}},
+      {"list of symbols, frame menu", "5,1101.TW,1102.TW", true, 1, true, {6300, 0, 6118}},
+      {"list of symbols, no frame menu", nullptr, false, 1, true, {6118}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1013,6 +1013,171 @@ TEST_F(QuotePaneTest, ARowMenuIsTheSymbolMenuWithTheListEditingItemOnAUserList) 
   }
   SetQuoteSymbolMenuSource(nullptr);
   EXPECT_EQ(std::vector<std::string>({Id(2), "1102.TW"}), source.asked);
+}
+
+// The main frame's symbol box as a test gives it.
+struct SymbolBox : IQuoteSymbolBox {
+  CString text;
+  const char* resolved = nullptr;  // nullptr: the text does not resolve
+  CString GetSymbolBoxText() override { return text; }
+  BOOL ResolveSymbolText(const CString&, CString& id) override {
+    if (!resolved) return FALSE;
+    id = resolved;
+    return TRUE;
+  }
+};
+
+// The library's dialogs as the user meets them: the first one up is looked at and answered.
+struct LibraryDialog {
+  std::string caption;   // of the dialog that appeared
+  std::string symbol;    // the add dialog's symbol
+  std::function<void(HWND)> answer;
+};
+LibraryDialog g_libDialog;
+void CALLBACK ActOnLibraryDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dlg = ::GetActiveWindow();
+  char caption[128] = {0};
+  if (!dlg || !::GetWindowTextA(dlg, caption, sizeof caption) || !::GetDlgItem(dlg, IDOK)) return;
+  ::KillTimer(nullptr, timer);
+  g_libDialog.caption = caption;
+  char symbol[64] = {0};
+  if (HWND edit = ::GetDlgItem(dlg, 1001)) ::GetWindowTextA(edit, symbol, sizeof symbol);
+  g_libDialog.symbol = symbol;
+  if (g_libDialog.answer) g_libDialog.answer(dlg);
+  else
+    ::SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(QuotePaneTest, AddingToAListTakesTheTypedTheMenuOrTheCursorSymbol) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, "small", "1101.TW,1102.TW,1103.TW", FALSE));
+  SymbolBox box;
+  SetQuoteSymbolBox(&box);
+  AnswerHost answers;  // the message of a symbol already listed
+  SetCommonHost(&answers);
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  auto stored = [&] {
+    CString text;
+    lists->GetSymbolListIDs(LISTID_USER, "ID_2", &text, nullptr);
+    return std::string(text.GetString());
+  };
+  struct Case {
+    const char* what;
+    UINT command;
+    const char* listText;  // switched to first, when given
+    int cursor;            // the cursor row
+    const char* typed;
+    const char* resolved;
+    int menuRow;           // a row menu opened first (-1: none)
+    const char* dialogSymbol;  // nullptr: no dialog
+    const char* list;      // ID_2 afterwards
+  } cases[] = {
+      {"typed: before the cursor", 6123, nullptr, 0, "1150", "1150.TW", -1, nullptr, "1150.TW,1101.TW,1102.TW,1103.TW"},
+      {"typed, already listed: nothing", 6123, nullptr, 0, "1102", "1102.TW", -1, nullptr,
+       "1150.TW,1101.TW,1102.TW,1103.TW"},
+      {"typed, unknown: nothing", 6123, nullptr, 0, "zz", nullptr, -1, nullptr, "1150.TW,1101.TW,1102.TW,1103.TW"},
+      {"typed, nothing chosen: the dialog, empty", 6123, nullptr, 0, "zz", "", -1, "",
+       "1150.TW,1101.TW,1102.TW,1103.TW"},
+      {"the menu row's symbol", 6118, nullptr, 1, "", nullptr, 3, "1103.TW", "1150.TW,1101.TW,1102.TW,1103.TW"},
+      {"the first row of a menu", 6118, nullptr, 1, "", nullptr, 0, "1150.TW", "1150.TW,1101.TW,1102.TW,1103.TW"},
+      {"the cursor's symbol", 6118, nullptr, 2, "", nullptr, -1, "1102.TW", "1150.TW,1101.TW,1102.TW,1103.TW"},
+      {"typed on a list of symbols: the dialog", 6123, "5,1104.TW,1105.TW", 1, "1150", "1150.TW", -1, "1105.TW",
+       "1150.TW,1101.TW,1102.TW,1103.TW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.listText) pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>(c.listText), 0);
+    while (pane->GetCurRow() > 0) pane->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    for (int r = 0; r < c.cursor; ++r) pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(c.cursor, pane->GetCurRow());
+    if (c.menuRow >= 0) {
+      CMenu menu;
+      ASSERT_TRUE(pane->BuildRowMenu(c.menuRow, menu));
+      menu.DestroyMenu();
+    }
+    box.text = c.typed;
+    box.resolved = c.resolved;
+    g_libDialog = LibraryDialog{};
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, ActOnLibraryDialog);
+    pane->SendMessage(WM_COMMAND, c.command, 0);
+    Pump();
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(c.dialogSymbol != nullptr, !g_libDialog.caption.empty());
+    if (c.dialogSymbol) {
+      EXPECT_EQ(c.dialogSymbol, g_libDialog.symbol);
+    }
+    EXPECT_EQ(c.list, stored());
+  }
+  // Added through the dialog to the pane's own list: the pane shows it at once.
+  pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_2"), 0);
+  ASSERT_EQ(4, pane->GetRowCount());
+  box.text = "";
+  g_libDialog = LibraryDialog{};
+  g_libDialog.answer = [](HWND dlg) {
+    ::SetWindowTextA(::GetDlgItem(dlg, 1001), "1160");
+    ::SendMessageA(::GetDlgItem(dlg, 1002), LB_SETCURSEL, 1, 0);  // the second list: ID_2
+    ::SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+  };
+  ::SetTimer(nullptr, 0, 20, ActOnLibraryDialog);
+  pane->SendMessage(WM_COMMAND, 6118, 0);
+  Pump();
+  EXPECT_EQ("1150.TW,1101.TW,1102.TW,1103.TW,1160.TW", stored());
+  EXPECT_EQ(5, pane->GetRowCount());
+  EXPECT_EQ(1, answers.asked);
+  SetQuoteSymbolBox(nullptr);
+  SetCommonHost(nullptr);
+}
+
+TEST_F(QuotePaneTest, TheTitleBandLinksOpenTheListAndTitleEditors) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, "small", "1101.TW,1102.TW,1103.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  pane->UpdateWindow();
+  const CRect list = pane->GetLinkRect(false), title = pane->GetLinkRect(true);
+  ASSERT_FALSE(list.IsRectEmpty());
+  ASSERT_FALSE(title.IsRectEmpty());
+  ASSERT_EQ(3, pane->GetRowCount());
+  // The list editor opens on the pane's list; a symbol removed there leaves the pane too.
+  g_libDialog = LibraryDialog{};
+  g_libDialog.answer = [](HWND dlg) {
+    ::SendMessageA(dlg, WM_COMMAND, 1114, 0);  // remove the first symbol
+    ::SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+  };
+  ::SetTimer(nullptr, 0, 20, ActOnLibraryDialog);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(list.left + 2, list.top + 2));
+  Pump();
+  EXPECT_EQ(CString(ACP("編輯自選股")).GetString(), g_libDialog.caption);
+  EXPECT_EQ(std::vector<std::string>({"1102.TW", "1103.TW"}), Order(3));
+  // The title editor opens on the pane's set; a column removed there leaves the pane's grids.
+  const int columns = pane->GetTitleFieldCount();
+  g_libDialog = LibraryDialog{};
+  g_libDialog.answer = [](HWND dlg) {
+    ::SendMessageA(::GetDlgItem(dlg, 1204), LB_SETCURSEL, 2, 0);
+    ::SendMessageA(dlg, WM_COMMAND, 1207, 0);  // remove the third column
+    ::SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+  };
+  ::SetTimer(nullptr, 0, 20, ActOnLibraryDialog);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.left + 2, title.top + 2));
+  Pump();
+  EXPECT_EQ(CString(ACP("欄位設定")).GetString(), g_libDialog.caption);
+  EXPECT_EQ(columns - 1, pane->GetTitleFieldCount());
+  CGoxTitle* set = nullptr;
+  ASSERT_TRUE(mgr_->GetTitleMgr()->GetTitle("P1", &set));
+  EXPECT_STREQ("1,2,78,51", set->GetFieldList().GetString());
+  delete set;
+  // Under another modal dialog neither editor opens; the user is told.
+  AnswerHost answers;
+  SetCommonHost(&answers);
+  CModalDialogGuard other;
+  g_libDialog = LibraryDialog{};
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, ActOnLibraryDialog);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(list.left + 2, list.top + 2));
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.left + 2, title.top + 2));
+  Pump();
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ("", g_libDialog.caption);
+  EXPECT_EQ(2, answers.asked);
+  SetCommonHost(nullptr);
 }
 
 // A signal record of the quote server's message channel: symbol, alert id, value, base value,

@@ -1,0 +1,344 @@
+// The symbol-list manager's own dialogs: adding a symbol to one of the user's lists, and the
+// editor of the user's lists. Both are built in code and work on copies: nothing changes until
+// the user confirms, and a refused input (an unknown symbol, one already listed) is told on the
+// dialog's message line without closing it.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/user/user.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+using ListData = CGoxSymbolListMgr::ListData;
+
+CString WindowText(HWND hDlg, int id) {
+  char buf[256] = {0};
+  GetWindowTextA(GetDlgItem(hDlg, id), buf, sizeof buf);
+  CString s = buf;
+  s.Trim();
+  return s;
+}
+
+void SetText(HWND hDlg, int id, const CString& text) { SetWindowTextA(GetDlgItem(hDlg, id), text); }
+
+int CurSel(HWND hDlg, int id) { return static_cast<int>(SendMessageA(GetDlgItem(hDlg, id), LB_GETCURSEL, 0, 0)); }
+
+void FillList(HWND hDlg, int id, const std::vector<CString>& items, int sel) {
+  HWND list = GetDlgItem(hDlg, id);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  for (const CString& s : items) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
+  if (sel >= static_cast<int>(items.size())) sel = static_cast<int>(items.size()) - 1;
+  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+}
+
+// "code name" for a symbol the table knows, the entry itself otherwise (headers, lost symbols).
+CString EntryText(CSymbolTableMgr* table, const std::string& entry) {
+  CString name;
+  if (!table || entry.find(':') != std::string::npos || !table->LookUpSymbolGetString(2, entry.c_str(), "", name))
+    return CString(entry.c_str());
+  return CString(entry.c_str()) + " " + name;
+}
+
+bool Holds(const ListData& l, const CString& symbol) {
+  return std::find(l.entries.begin(), l.entries.end(), std::string(symbol.GetString())) != l.entries.end();
+}
+
+// The list a caller names: an id, or a list id text "1,<id>".
+int FindListIndex(const std::vector<ListData>& lists, LPCSTR text) {
+  if (!text || !*text) return -1;
+  std::string t = text;
+  if (t.size() > 2 && t[0] == '1' && t[1] == ',') t = t.substr(2);
+  for (size_t i = 0; i < lists.size(); ++i)
+    if (lists[i].id == t) return static_cast<int>(i);
+  return -1;
+}
+
+// ---- Adding a symbol --------------------------------------------------------------------------
+
+constexpr int kAddSymbol = 1001, kAddLists = 1002, kAddMessage = 1003;
+
+struct AddState {
+  CGoxSymbolListMgr* mgr;
+  CSymbolTableMgr* table;
+  CString symbol;
+  int list;
+  std::vector<ListData> lists;
+};
+
+bool AddChosen(HWND hDlg, AddState* st) {
+  CString id;
+  const CString typed = WindowText(hDlg, kAddSymbol);
+  const int sel = CurSel(hDlg, kAddLists);
+  if (typed.IsEmpty()) {
+    SetText(hDlg, kAddMessage, ACP("請輸入商品代碼或名稱。"));
+    return false;
+  }
+  if (!CGoxSymbolListMgr::ResolveTypedSymbol(st->table, typed, id)) {
+    SetText(hDlg, kAddMessage, CString(ACP("找不到商品：")) + typed);
+    return false;
+  }
+  if (sel < 0 || sel >= static_cast<int>(st->lists.size())) {
+    SetText(hDlg, kAddMessage, ACP("請選擇要加入的清單。"));
+    return false;
+  }
+  ListData& l = st->lists[static_cast<size_t>(sel)];
+  if (Holds(l, id)) {
+    SetText(hDlg, kAddMessage, id + ACP(" 已在清單中：") + l.name.c_str());
+    return false;
+  }
+  l.entries.push_back(id.GetString());
+  if (!st->mgr->SetUserLists(st->lists)) {
+    SetText(hDlg, kAddMessage, ACP("清單無法儲存。"));
+    return false;
+  }
+  return true;
+}
+
+INT_PTR CALLBACK AddProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* st = reinterpret_cast<AddState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG: {
+      st = reinterpret_cast<AddState*>(lParam);
+      SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
+      SetText(hDlg, kAddSymbol, st->symbol);
+      std::vector<CString> names;
+      for (const ListData& l : st->lists) names.emplace_back(l.name.c_str());
+      FillList(hDlg, kAddLists, names, st->list);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (!st) return FALSE;
+      if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == kAddLists && HIWORD(wParam) == LBN_DBLCLK)) {
+        if (AddChosen(hDlg, st)) EndDialog(hDlg, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(hDlg, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+  }
+  return FALSE;
+}
+
+// ---- The list editor --------------------------------------------------------------------------
+
+enum : int {
+  kEdLists = 1101,
+  kEdListName = 1102,
+  kEdNew = 1103,
+  kEdRename = 1104,
+  kEdDelete = 1105,
+  kEdEntries = 1111,
+  kEdSymbol = 1112,
+  kEdAdd = 1113,
+  kEdRemove = 1114,
+  kEdUp = 1115,
+  kEdDown = 1116,
+  kEdMessage = 1120,
+};
+
+struct EditState {
+  CSymbolTableMgr* table;
+  std::vector<ListData> lists;
+  int list = 0;
+};
+
+void ShowLists(HWND hDlg, EditState* st) {
+  std::vector<CString> names;
+  for (const ListData& l : st->lists) names.emplace_back(l.name.c_str());
+  FillList(hDlg, kEdLists, names, st->list);
+  SetText(hDlg, kEdListName, st->list >= 0 && st->list < static_cast<int>(st->lists.size())
+                                 ? CString(st->lists[static_cast<size_t>(st->list)].name.c_str())
+                                 : CString());
+  EnableWindow(GetDlgItem(hDlg, kEdDelete), st->lists.size() > 1);
+}
+
+void ShowEntries(HWND hDlg, EditState* st, int sel) {
+  std::vector<CString> rows;
+  if (st->list >= 0 && st->list < static_cast<int>(st->lists.size()))
+    for (const std::string& e : st->lists[static_cast<size_t>(st->list)].entries) rows.push_back(EntryText(st->table, e));
+  FillList(hDlg, kEdEntries, rows, sel);
+}
+
+ListData* Current(EditState* st) {
+  return st->list >= 0 && st->list < static_cast<int>(st->lists.size()) ? &st->lists[static_cast<size_t>(st->list)]
+                                                                           : nullptr;
+}
+
+void EditCommand(HWND hDlg, EditState* st, int id) {
+  SetText(hDlg, kEdMessage, CString());
+  ListData* l = Current(st);
+  const int entry = CurSel(hDlg, kEdEntries);
+  const int count = l ? static_cast<int>(l->entries.size()) : 0;
+  switch (id) {
+    case kEdNew: {
+      CString name = WindowText(hDlg, kEdListName);
+      if (name.IsEmpty() || (l && name == l->name.c_str())) {
+        name.Format("%s%d", ACP("自選股"), static_cast<int>(st->lists.size()) + 1);
+      }
+      st->lists.push_back(ListData{"", name.GetString(), {}});
+      st->list = static_cast<int>(st->lists.size()) - 1;
+      ShowLists(hDlg, st);
+      ShowEntries(hDlg, st, -1);
+      return;
+    }
+    case kEdRename: {
+      const CString name = WindowText(hDlg, kEdListName);
+      if (!l) return;
+      if (name.IsEmpty()) {
+        SetText(hDlg, kEdMessage, ACP("請輸入清單名稱。"));
+        return;
+      }
+      l->name = name.GetString();
+      ShowLists(hDlg, st);
+      return;
+    }
+    case kEdDelete:
+      // The user keeps at least one list.
+      if (!l || st->lists.size() <= 1) return;
+      st->lists.erase(st->lists.begin() + st->list);
+      st->list = std::min(st->list, static_cast<int>(st->lists.size()) - 1);
+      ShowLists(hDlg, st);
+      ShowEntries(hDlg, st, 0);
+      return;
+    case kEdAdd: {
+      if (!l) return;
+      const CString typed = WindowText(hDlg, kEdSymbol);
+      CString symbol;
+      if (typed.IsEmpty()) {
+        SetText(hDlg, kEdMessage, ACP("請輸入商品代碼或名稱。"));
+        return;
+      }
+      if (!CGoxSymbolListMgr::ResolveTypedSymbol(st->table, typed, symbol)) {
+        SetText(hDlg, kEdMessage, CString(ACP("找不到商品：")) + typed);
+        return;
+      }
+      if (Holds(*l, symbol)) {
+        SetText(hDlg, kEdMessage, symbol + ACP(" 已在清單中。"));
+        return;
+      }
+      // After the chosen entry, at the end without one.
+      const int at = entry >= 0 && entry < count ? entry + 1 : count;
+      l->entries.insert(l->entries.begin() + at, symbol.GetString());
+      SetText(hDlg, kEdSymbol, CString());
+      ShowEntries(hDlg, st, at);
+      return;
+    }
+    case kEdRemove:
+      if (!l || entry < 0 || entry >= count) return;
+      l->entries.erase(l->entries.begin() + entry);
+      ShowEntries(hDlg, st, std::min(entry, count - 2));
+      return;
+    case kEdUp:
+    case kEdDown: {
+      const int other = id == kEdUp ? entry - 1 : entry + 1;
+      if (!l || entry < 0 || entry >= count || other < 0 || other >= count) return;
+      std::swap(l->entries[static_cast<size_t>(entry)], l->entries[static_cast<size_t>(other)]);
+      ShowEntries(hDlg, st, other);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+INT_PTR CALLBACK EditProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* st = reinterpret_cast<EditState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      st = reinterpret_cast<EditState*>(lParam);
+      SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
+      ShowLists(hDlg, st);
+      ShowEntries(hDlg, st, 0);
+      return TRUE;
+    case WM_COMMAND: {
+      if (!st) return FALSE;
+      const int id = LOWORD(wParam);
+      if (id == kEdLists && HIWORD(wParam) == LBN_SELCHANGE) {
+        const int sel = CurSel(hDlg, kEdLists);
+        if (sel >= 0 && sel < static_cast<int>(st->lists.size()) && sel != st->list) {
+          st->list = sel;
+          ShowLists(hDlg, st);
+          ShowEntries(hDlg, st, 0);
+        }
+        return TRUE;
+      }
+      if (id >= kEdNew && id <= kEdDelete) {
+        EditCommand(hDlg, st, id);
+        return TRUE;
+      }
+      if (id >= kEdAdd && id <= kEdDown) {
+        EditCommand(hDlg, st, id);
+        return TRUE;
+      }
+      // Enter in a filled symbol box adds the symbol; it does not close the editor.
+      if (id == IDOK && GetFocus() == GetDlgItem(hDlg, kEdSymbol) && !WindowText(hDlg, kEdSymbol).IsEmpty()) {
+        EditCommand(hDlg, st, kEdAdd);
+        return TRUE;
+      }
+      if (id == IDOK || id == IDCANCEL) {
+        EndDialog(hDlg, id);
+        return TRUE;
+      }
+      return FALSE;
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int CGoxSymbolListMgr::DoSymbolAddUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, LPCSTR szSymbol,
+                                     LPCSTR szList) {
+  if (!pMgr) return 0;
+  AddState st{pMgr, pTable ? pTable : pMgr->GetSymbolTableMgr(), szSymbol ? szSymbol : "", -1, pMgr->GetUserLists()};
+  st.list = FindListIndex(st.lists, szList);
+  if (st.list < 0) st.list = pMgr->GetDefaultListIdx();
+  DialogTemplate t(0, 0, 200, 170, ACP("加入自選股"));
+  t.Font(9, "MS Shell Dlg")
+      .LText(-1, ACP("商品:"), 7, 9, 40, 8)
+      .EditText(kAddSymbol, 50, 7, 143, 14, ES_AUTOHSCROLL)
+      .LText(-1, ACP("加入清單:"), 7, 27, 186, 8)
+      .ListBox(kAddLists, 7, 38, 186, 90, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+      .LText(kAddMessage, "", 7, 132, 186, 10)
+      .DefPushButton(IDOK, ACP("加入"), 89, 149, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 143, 149, 50, 14);
+  return DialogBoxIndirectParamA(nullptr, t.Get(), hOwner, AddProc, reinterpret_cast<LPARAM>(&st)) == IDOK ? 1 : 0;
+}
+
+BOOL CGoxSymbolListMgr::DoGroupListUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, CSymbolList* pList, int,
+                                      CWnd* pOwner, int nType) {
+  if (!pMgr || nType != 1) return FALSE;
+  EditState st{pTable ? pTable : pMgr->GetSymbolTableMgr(), pMgr->GetUserLists(), 0};
+  const std::vector<ListData> before = st.lists;
+  if (pList && pList->GetType() == 1) st.list = std::max(FindListIndex(st.lists, pList->GetID()), 0);
+  DialogTemplate t(0, 0, 300, 212, ACP("編輯自選股"));
+  t.Font(9, "MS Shell Dlg")
+      .LText(-1, ACP("清單:"), 7, 7, 110, 8)
+      .ListBox(kEdLists, 7, 18, 110, 118, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+      .EditText(kEdListName, 7, 140, 110, 14, ES_AUTOHSCROLL)
+      .PushButton(kEdNew, ACP("新增"), 7, 158, 34, 14)
+      .PushButton(kEdRename, ACP("更名"), 45, 158, 34, 14)
+      .PushButton(kEdDelete, ACP("刪除"), 83, 158, 34, 14)
+      .LText(-1, ACP("商品:"), 125, 7, 110, 8)
+      .ListBox(kEdEntries, 125, 18, 120, 136, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+      .EditText(kEdSymbol, 125, 158, 120, 14, ES_AUTOHSCROLL)
+      .PushButton(kEdAdd, ACP("加入"), 250, 158, 43, 14)
+      .PushButton(kEdRemove, ACP("移除"), 250, 18, 43, 14)
+      .PushButton(kEdUp, ACP("上移"), 250, 36, 43, 14)
+      .PushButton(kEdDown, ACP("下移"), 250, 54, 43, 14)
+      .LText(kEdMessage, "", 7, 176, 286, 10)
+      .DefPushButton(IDOK, ACP("確定"), 189, 191, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 243, 191, 50, 14);
+  HWND owner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
+  if (DialogBoxIndirectParamA(nullptr, t.Get(), owner, EditProc, reinterpret_cast<LPARAM>(&st)) != IDOK) return FALSE;
+  if (st.lists == before) return FALSE;
+  return pMgr->SetUserLists(st.lists) ? TRUE : FALSE;
+}

@@ -1,0 +1,11 @@
+#include "miratholm/quote/QuoteFrameHooks.h"
+
+namespace {
+IQuoteSymbolMenuSource* g_symbolMenuSource = nullptr;
+IQuoteSymbolBox* g_symbolBox = nullptr;
+}  // namespace
+
+void SetQuoteSymbolMenuSource(IQuoteSymbolMenuSource* source) { g_symbolMenuSource = source; }
+IQuoteSymbolMenuSource* GetQuoteSymbolMenuSource() { return g_symbolMenuSource; }
+void SetQuoteSymbolBox(IQuoteSymbolBox* box) { g_symbolBox = box; }
+IQuoteSymbolBox* GetQuoteSymbolBox() { return g_symbolBox; }

@@ -1,0 +1,30 @@
+// What the quote panes ask of the main frame, which lies above them: the frame installs these
+// at start-up, and the panes go without them (fewer menu items, no typed symbol) until it does.
+// UI thread only.
+#pragma once
+#include "platform/mfc/afx.h"
+
+class CStockKey;
+
+// The main frame's symbol menu: a new popup menu for a known symbol, which the caller
+// destroys; NULL for an unknown one.
+class IQuoteSymbolMenuSource {
+ public:
+  virtual ~IQuoteSymbolMenuSource() = default;
+  virtual HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) = 0;
+};
+void SetQuoteSymbolMenuSource(IQuoteSymbolMenuSource* source);
+IQuoteSymbolMenuSource* GetQuoteSymbolMenuSource();
+
+// The main frame's symbol box.
+class IQuoteSymbolBox {
+ public:
+  virtual ~IQuoteSymbolBox() = default;
+  // The box's text, trimmed on both sides; empty when there is no box.
+  virtual CString GetSymbolBoxText() = 0;
+  // A typed text as a symbol id, through the frame's look-up (and its search window when the
+  // text is not unique); FALSE when nothing was found or chosen.
+  virtual BOOL ResolveSymbolText(const CString& text, CString& symbolId) = 0;
+};
+void SetQuoteSymbolBox(IQuoteSymbolBox* box);
+IQuoteSymbolBox* GetQuoteSymbolBox();
