@@ -704,7 +704,7 @@ void CXTPReportControl::OnLButtonDown(UINT nFlags, CPoint point) {
   if (::GetFocus() != GetSafeHwnd()) SetFocus();
   EndEditing(TRUE);
   m_nPressedRow = -1;
-  if (m_bHeaderVisible && m_rcHeaderArea.PtInRect(point) && m_pReportHeader) {
+  if (((m_bHeaderVisible && m_rcHeaderArea.PtInRect(point)) || m_rcGroupByArea.PtInRect(point)) && m_pReportHeader) {
     m_bHeaderCapture = TRUE;
     SetCapture();
     m_pReportHeader->OnLButtonDown(point);

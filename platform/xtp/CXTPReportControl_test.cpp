@@ -30,7 +30,7 @@ bool CarriesItem(UINT code) {
     case NM_CLICK: case NM_DBLCLK: case NM_RCLICK: case XTP_NM_REPORT_CHECKED: case XTP_NM_REPORT_HYPERLINK:
     case XTP_NM_REPORT_VALUECHANGED: case XTP_NM_REPORT_INPLACEBUTTONDOWN: case XTP_NM_REPORT_HEADER_RCLICK:
     case XTP_NM_REPORT_ROWEXPANDED: case XTP_NM_REPORT_COLUMNWIDTHCHANGED: case XTP_NM_REPORT_FOCUS_CHANGING:
-    case XTP_NM_REPORT_COLUMNORDERCHANGED:
+    case XTP_NM_REPORT_COLUMNORDERCHANGED: case XTP_NM_REPORT_GROUPORDERCHANGED:
       return true;
     default: return false;
   }
@@ -693,6 +693,93 @@ TEST_F(ReportTest, RowsGroupUnderTheCaptionsOfTheGroupColumnAndGroupsFold) {
   ctl_->GetColumns()->GetGroupsOrder()->Clear();
   ctl_->Populate();
   EXPECT_EQ(shown(), "2603 2303 0050 2317 2330 2454 ");
+}
+
+// Captions dragged into the group-by area group the rows at the place of the mark; boxes move
+// within the area and ungroup when dragged out of it; a click on a box turns its groups around.
+TEST_F(ReportTest, CaptionsDraggedIntoTheGroupByAreaGroupAndBoxesDraggedOutUngroup) {
+  struct Q {
+    const char *code, *sector;
+    double price;
+  } quotes[] = {{"2330", "Semis", 1085}, {"2317", "Hardware", 198.5}, {"2454", "Semis", 1320}, {"0050", "Funds", 182.35}};
+  for (const Q& q : quotes) ctl_->AddRecord(Quote(q.code, q.sector, q.price));
+  ctl_->ShowGroupBy(TRUE);
+  ctl_->Populate();
+  usertest::Pump();
+  UpdateWindow(h_);
+  CXTPReportColumns* cols = ctl_->GetColumns();
+  CXTPReportColumnOrder* groups = cols->GetGroupsOrder();
+  auto grouped = [&] {
+    std::string s;
+    for (int i = 0; i < groups->GetCount(); ++i) s += std::string(groups->GetAt(i)->GetCaption()) + " ";
+    return s;
+  };
+  auto drag = [&](CPoint from, CPoint to) {
+    Mouse(h_, from.x, from.y, USER_MOUSE_LDOWN);
+    Mouse(h_, (from.x + to.x) / 2, (from.y + to.y) / 2, USER_MOUSE_MOVE, 10);
+    Mouse(h_, to.x, to.y, USER_MOUSE_MOVE, 10);
+    usertest::Pump();
+    UpdateWindow(h_);
+  };
+  auto release = [&](CPoint to) {
+    Mouse(h_, to.x, to.y, USER_MOUSE_LUP, 10);
+    usertest::Pump();
+    UpdateWindow(h_);
+  };
+  CRect area = ctl_->GetGroupByRect();
+  ASSERT_FALSE(area.IsRectEmpty());
+  // The name caption into the empty area: a mark shows, the release groups by it.
+  notes_.clear();
+  CPoint into(area.left + 40, area.CenterPoint().y);
+  drag(HeaderCell(1).CenterPoint(), into);
+  EXPECT_EQ(ctl_->GetReportHeader()->GetGroupDropIndex(), 0);
+  EXPECT_EQ(ctl_->GetReportHeader()->GetDropIndex(), -1) << "no reorder mark meanwhile";
+  {
+    Snapshot during(h_);
+    EXPECT_GT(during.Count(CRect(area.left, area.top, area.left + 12, area.bottom), ::GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF), 5);
+  }
+  release(into);
+  EXPECT_EQ(grouped(), "Name ");
+  EXPECT_EQ(Count(XTP_NM_REPORT_GROUPORDERCHANGED), 1);
+  EXPECT_EQ(notes_.back().column, cols->Find(1));
+  ASSERT_TRUE(ctl_->GetRows()->GetAt(0)->IsGroupRow());
+  EXPECT_EQ(Count(XTP_NM_REPORT_COLUMNORDERCHANGED), 0);
+
+  // The code caption in front of the name box, then the code box behind it again.
+  std::vector<CRect> boxes = ctl_->GetReportHeader()->GetGroupBoxRects();
+  ASSERT_EQ(boxes.size(), 1u);
+  CPoint front(boxes[0].left + 2, boxes[0].CenterPoint().y);
+  drag(HeaderCell(0).CenterPoint(), front);
+  release(front);
+  EXPECT_EQ(grouped(), "Code Name ");
+  boxes = ctl_->GetReportHeader()->GetGroupBoxRects();
+  ASSERT_EQ(boxes.size(), 2u);
+  CPoint behind(boxes[1].right - 2, boxes[1].CenterPoint().y);
+  drag(boxes[0].CenterPoint(), behind);
+  release(behind);
+  EXPECT_EQ(grouped(), "Name Code ");
+  EXPECT_EQ(Count(XTP_NM_REPORT_GROUPORDERCHANGED), 3);
+
+  // A click on a box turns its groups around.
+  boxes = ctl_->GetReportHeader()->GetGroupBoxRects();
+  const BOOL increasing = cols->Find(1)->IsSortedIncreasing();
+  Mouse(h_, boxes[0].CenterPoint().x, boxes[0].CenterPoint().y, USER_MOUSE_LDOWN);
+  release(boxes[0].CenterPoint());
+  EXPECT_NE(cols->Find(1)->IsSortedIncreasing(), increasing);
+  EXPECT_EQ(grouped(), "Name Code ");
+
+  // Out of the area, onto the header and onto the rows, the boxes ungroup.
+  boxes = ctl_->GetReportHeader()->GetGroupBoxRects();
+  drag(boxes[1].CenterPoint(), HeaderCell(2).CenterPoint());
+  release(HeaderCell(2).CenterPoint());
+  EXPECT_EQ(grouped(), "Name ");
+  boxes = ctl_->GetReportHeader()->GetGroupBoxRects();
+  drag(boxes[0].CenterPoint(), Cell(1, 1));
+  release(Cell(1, 1));
+  EXPECT_EQ(grouped(), "");
+  EXPECT_FALSE(ctl_->GetRows()->GetAt(0)->IsGroupRow());
+  EXPECT_EQ(Count(XTP_NM_REPORT_GROUPORDERCHANGED), 5);
+  EXPECT_EQ(std::string(cols->GetAt(0)->GetCaption()), "Code") << "the header's own order is untouched";
 }
 
 TEST_F(ReportTest, TheColumnLayoutRoundTripsThroughPropertyExchange) {

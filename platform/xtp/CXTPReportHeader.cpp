@@ -47,6 +47,13 @@ void CXTPReportHeader::Draw(CDC* pDC, CRect rcHeader, int nLeftOffset) {
   pDC->RestoreDC(saved);
 }
 
+void CXTPReportHeader::DrawGroupDropMark(CDC* pDC, CRect rcGroupBy, const std::vector<CRect>& boxes) {
+  if (!m_bMoving || m_nGroupDropIndex < 0) return;
+  const size_t at = static_cast<size_t>(m_nGroupDropIndex);
+  const int x = at < boxes.size() ? boxes[at].left - 2 : boxes.empty() ? rcGroupBy.left + 4 : boxes.back().right + 2;
+  pDC->FillSolidRect(CRect(x - 1, rcGroupBy.top + 2, x + 2, rcGroupBy.bottom - 2), ::GetSysColor(COLOR_HIGHLIGHT));
+}
+
 void CXTPReportHeader::DrawGroupByControl(CDC* pDC, CRect rcGroupBy) {
   if (!m_pControl || rcGroupBy.IsRectEmpty()) return;
   CXTPReportPaintManager* pm = m_pControl->GetPaintManager();
@@ -54,16 +61,15 @@ void CXTPReportHeader::DrawGroupByControl(CDC* pDC, CRect rcGroupBy) {
   CXTPReportColumnOrder* groups = m_pColumns->GetGroupsOrder();
   if (groups->GetCount() == 0) {
     pm->DrawGroupByPrompt(pDC, rcGroupBy);
+    DrawGroupDropMark(pDC, rcGroupBy, {});
     return;
   }
   // One caption box per group column, each a step lower and further right.
   CFont* old = pDC->SelectObject(&pm->m_fontCaption);
-  int x = rcGroupBy.left + 6, y = rcGroupBy.top + 3;
-  const int h = std::max(8, (int)rcGroupBy.Height() - 10);
-  for (int i = 0; i < groups->GetCount(); ++i) {
+  const std::vector<CRect> boxes = GetGroupBoxRects();
+  for (int i = 0; i < groups->GetCount() && i < static_cast<int>(boxes.size()); ++i) {
     CXTPReportColumn* col = groups->GetAt(i);
-    int w = pDC->GetTextExtent(col->GetCaption()).cx + 12;
-    CRect box(x, y, x + w, y + h);
+    const CRect box = boxes[static_cast<size_t>(i)];
     pDC->FillSolidRect(box, pm->m_clrHeaderControl);
     pDC->Draw3dRect(box, pm->m_clrControlDark, pm->m_clrControlDark);
     pDC->SetBkMode(TRANSPARENT);
@@ -71,10 +77,39 @@ void CXTPReportHeader::DrawGroupByControl(CDC* pDC, CRect rcGroupBy) {
     CRect text = box;
     text.DeflateRect(6, 0);
     pDC->DrawText(col->GetCaption(), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-    x = box.right + 4;
-    y += 4;
   }
   pDC->SelectObject(old);
+  DrawGroupDropMark(pDC, rcGroupBy, boxes);
+}
+
+std::vector<CRect> CXTPReportHeader::GetGroupBoxRects() const {
+  std::vector<CRect> boxes;
+  if (!m_pControl || !m_pColumns) return boxes;
+  const CRect area = m_pControl->GetGroupByRect();
+  if (area.IsRectEmpty()) return boxes;
+  CXTPReportColumnOrder* groups = m_pColumns->GetGroupsOrder();
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(screen, m_pControl->GetPaintManager()->m_fontCaption.GetSafeHandle());
+  int x = area.left + 6, y = area.top + 3;
+  const int h = std::max(8, static_cast<int>(area.Height()) - 10);
+  for (int i = 0; i < groups->GetCount(); ++i) {
+    const CString caption = groups->GetAt(i)->GetCaption();
+    SIZE sz = {};
+    ::GetTextExtentPoint32A(screen, caption, caption.GetLength(), &sz);
+    boxes.emplace_back(x, y, x + sz.cx + 12, y + h);
+    x += sz.cx + 12 + 4;
+    y += 4;
+  }
+  ::SelectObject(screen, old);
+  ::ReleaseDC(nullptr, screen);
+  return boxes;
+}
+
+int CXTPReportHeader::GroupDropIndexAt(CPoint point) const {
+  const std::vector<CRect> boxes = GetGroupBoxRects();
+  for (size_t i = 0; i < boxes.size(); ++i)
+    if (point.x < boxes[i].CenterPoint().x) return static_cast<int>(i);
+  return static_cast<int>(boxes.size());
 }
 
 void CXTPReportHeader::DrawFooter(CDC* pDC, CRect rcFooter, int) {
@@ -104,6 +139,20 @@ CXTPReportColumn* CXTPReportHeader::HitTestResize(CPoint pt) const {
 }
 
 void CXTPReportHeader::OnLButtonDown(CPoint point) {
+  m_bFromGroupBy = FALSE;
+  m_nGroupDropIndex = -1;
+  if (m_pControl && m_pControl->GetGroupByRect().PtInRect(point)) {
+    // A group box: dragged it moves or ungroups its column, clicked it turns its groups around.
+    const std::vector<CRect> boxes = GetGroupBoxRects();
+    m_pDragColumn = nullptr;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i].PtInRect(point)) m_pDragColumn = m_pColumns->GetGroupsOrder()->GetAt(static_cast<int>(i));
+    m_bFromGroupBy = m_pDragColumn != nullptr;
+    m_bMoving = FALSE;
+    m_nDragStartX = point.x;
+    m_nDragStartY = point.y;
+    return;
+  }
   if (CXTPReportColumn* col = HitTestResize(point)) {
     m_pResizeColumn = col;
     m_nResizeStartX = point.x;
@@ -113,6 +162,7 @@ void CXTPReportHeader::OnLButtonDown(CPoint point) {
   m_pDragColumn = HitTest(point);
   m_bMoving = FALSE;
   m_nDragStartX = point.x;
+  m_nDragStartY = point.y;
   if (m_pDragColumn) m_pControl->RedrawControl();
 }
 
@@ -130,11 +180,18 @@ int CXTPReportHeader::DropIndexAt(CPoint point) const {
 
 void CXTPReportHeader::OnMouseMove(UINT, CPoint point) {
   if (m_pDragColumn && !m_pResizeColumn) {
-    if (!m_bMoving && m_bAllowColumnReorder && std::abs(point.x - m_nDragStartX) >= kDragStart) m_bMoving = TRUE;
+    const CRect groupBy = m_pControl->GetGroupByRect();
+    const BOOL far = std::abs(point.x - m_nDragStartX) >= kDragStart || std::abs(point.y - m_nDragStartY) >= kDragStart;
+    if (!m_bMoving && far && (m_bFromGroupBy || !groupBy.IsRectEmpty() || (m_bAllowColumnReorder && std::abs(point.x - m_nDragStartX) >= kDragStart)))
+      m_bMoving = TRUE;
     if (!m_bMoving) return;
-    int drop = DropIndexAt(point);
-    if (drop != m_nDropIndex) {
+    // Over the group-by area the mark goes between its boxes; a box taken out of the area shows
+    // no mark (it ungroups); a caption elsewhere is reordered by its place across the header.
+    const int groupDrop = groupBy.PtInRect(point) ? GroupDropIndexAt(point) : -1;
+    const int drop = groupDrop >= 0 || m_bFromGroupBy || !m_bAllowColumnReorder ? -1 : DropIndexAt(point);
+    if (drop != m_nDropIndex || groupDrop != m_nGroupDropIndex) {
       m_nDropIndex = drop;
+      m_nGroupDropIndex = groupDrop;
       m_pControl->RedrawControl();
     }
     return;
@@ -164,8 +221,20 @@ void CXTPReportHeader::OnLButtonUp(UINT nFlags, CPoint point) {
   CXTPReportColumn* pressed = m_pDragColumn;
   m_pDragColumn = nullptr;
   if (!pressed) return;
+  const CRect groupBy = m_pControl->GetGroupByRect();
+  if (m_bFromGroupBy || (m_bMoving && groupBy.PtInRect(point))) {
+    EndGroupDrag(pressed, point);
+    return;
+  }
   if (m_bMoving) {
     m_bMoving = FALSE;
+    m_nGroupDropIndex = -1;
+    if (!m_bAllowColumnReorder) {
+      // Dragged towards the group-by area and let go elsewhere: nothing moves.
+      m_nDropIndex = -1;
+      m_pControl->RedrawControl();
+      return;
+    }
     int from = m_pColumns->IndexOf(pressed), to = DropIndexAt(point);
     m_nDropIndex = -1;
     if (to > from) --to;  // the column leaves its place first
@@ -183,6 +252,40 @@ void CXTPReportHeader::OnLButtonUp(UINT nFlags, CPoint point) {
   m_pControl->RedrawControl();
   if (HitTest(point) != pressed || !m_bAllowColumnSort || !pressed->IsSortable()) return;
   OnColumnClick(pressed, (nFlags & MK_SHIFT) != 0);
+}
+
+void CXTPReportHeader::EndGroupDrag(CXTPReportColumn* pColumn, CPoint point) {
+  const BOOL moved = m_bMoving, fromGroupBy = m_bFromGroupBy;
+  m_bMoving = m_bFromGroupBy = FALSE;
+  m_nDropIndex = m_nGroupDropIndex = -1;
+  CXTPReportColumnOrder* groups = m_pColumns->GetGroupsOrder();
+  if (!moved) {
+    // A click on a box.
+    m_pControl->RedrawControl();
+    if (fromGroupBy && m_pControl->GetGroupByRect().PtInRect(point) && m_bAllowColumnSort) OnColumnClick(pColumn, FALSE);
+    return;
+  }
+  const int from = groups->IndexOf(pColumn);
+  if (m_pControl->GetGroupByRect().PtInRect(point)) {
+    int to = GroupDropIndexAt(point);
+    if (from >= 0 && to > from) --to;  // it leaves its place first
+    if (from == to) {
+      m_pControl->RedrawControl();
+      return;
+    }
+    if (from >= 0) groups->RemoveAt(from);
+    groups->InsertAt(to, pColumn);
+  } else {
+    if (from < 0) {
+      m_pControl->RedrawControl();
+      return;
+    }
+    groups->RemoveAt(from);
+  }
+  m_pControl->Populate();
+  m_pControl->AdjustLayout();
+  m_pControl->RedrawControl();
+  m_pControl->SendMessageToParent(nullptr, nullptr, pColumn, XTP_NM_REPORT_GROUPORDERCHANGED, nullptr);
 }
 
 void CXTPReportHeader::OnColumnClick(CXTPReportColumn* pColumn, BOOL bAdd) {
@@ -220,7 +323,9 @@ void CXTPReportHeader::CancelMouseMode() {
   m_pResizeColumn = nullptr;
   m_pDragColumn = nullptr;
   m_bMoving = FALSE;
+  m_bFromGroupBy = FALSE;
   m_nDropIndex = -1;
+  m_nGroupDropIndex = -1;
 }
 
 void CXTPReportHeader::SetAutoColumnSizing(BOOL bAutoColumnSizing) {

@@ -8,9 +8,17 @@
 // drag sorts nothing. With automatic column sizing the auto-size columns share the report's
 // width.
 //
+// With the group-by area shown, a caption dragged into it groups the rows by its column, at the
+// place of the mark between the area's boxes; a box dragged within the area moves its column in
+// the groups order, and dragged out of it (onto the header or elsewhere) ungroups it. The parent
+// hears XTP_NM_REPORT_GROUPORDERCHANGED with the column. A click on a box turns its groups
+// around, as a click on the grouped column's caption does.
+//
 // The control hands the header its mouse messages (in client coordinates) while the mouse is
 // over the header or the header holds the capture.
 #pragma once
+
+#include <vector>
 
 #include "platform/xtp/XTPReportDefines.h"
 
@@ -51,6 +59,11 @@ class CXTPReportHeader : public CCmdTarget {
   // While a column is dragged to another place: the index in the columns it is put before
   // (the column count for the end); -1 when none is dragged.
   int GetDropIndex() const { return m_bMoving ? m_nDropIndex : -1; }
+  // While a column is dragged over the group-by area: the place in the groups order it goes to;
+  // -1 otherwise.
+  int GetGroupDropIndex() const { return m_bMoving ? m_nGroupDropIndex : -1; }
+  // The boxes of the group columns in the group-by area, in the groups order (client coordinates).
+  std::vector<CRect> GetGroupBoxRects() const;
 
   void SetAutoColumnSizing(BOOL bAutoColumnSizing);
   BOOL IsAutoColumnSizing() const { return m_bAutoColumnSizing; }
@@ -84,8 +97,13 @@ class CXTPReportHeader : public CCmdTarget {
   BOOL m_bAllowColumnResize = TRUE;
   BOOL m_bAllowColumnReorder = TRUE;
   BOOL m_bMoving = FALSE;  // the pressed column is being dragged to another place
-  int m_nDragStartX = 0;
+  int m_nDragStartX = 0, m_nDragStartY = 0;
   int m_nDropIndex = -1;
+  int m_nGroupDropIndex = -1;
+  BOOL m_bFromGroupBy = FALSE;  // the dragged column was picked from the group-by area
+  int GroupDropIndexAt(CPoint point) const;
+  void DrawGroupDropMark(CDC* pDC, CRect rcGroupBy, const std::vector<CRect>& boxes);
+  void EndGroupDrag(CXTPReportColumn* pColumn, CPoint point);
   int DropIndexAt(CPoint point) const;
   CXTPReportColumn* m_pDragColumn = nullptr;
   CXTPReportColumn* m_pResizeColumn = nullptr;

@@ -32,6 +32,7 @@ class CDC;
 #define XTP_NM_REPORT_ROWEXPANDED (NM_FIRST - 60)        // a tree row was expanded or collapsed
 #define XTP_NM_REPORT_GETITEMMETRICS (NM_FIRST - 61)     // before an item is drawn: the parent may change its metrics
 #define XTP_NM_REPORT_COLUMNWIDTHCHANGED (NM_FIRST - 62) // a column was resized by the user
+#define XTP_NM_REPORT_GROUPORDERCHANGED (NM_FIRST - 63)  // a column was dragged into, within or out of the group-by area
 
 // The colour value that means "the paint manager's default".
 #define XTP_REPORT_COLOR_DEFAULT ((COLORREF)-1)
