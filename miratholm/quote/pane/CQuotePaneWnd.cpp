@@ -147,6 +147,9 @@ void CQuotePaneWnd::OnDestroy() {
   if (m_hQuoteList) m_poolKeys.RemoveQuoteListWithData(m_hQuoteList);
   m_hQuoteList = 0;
   m_poolKeys.ClearPoolStockKey();
+  m_poolUnderlying.ClearPoolStockKey();
+  m_strUnderlyingList.Empty();
+  m_mapUnderlyingValue.clear();
   ReleaseStockList();
   if (CStockMgr* mgr = StockMgr()) mgr->RemoveNotifyWnd(m_hWnd);
   CPaneWnd::OnDestroy();
@@ -303,7 +306,141 @@ BOOL CQuotePaneWnd::ResolveTitle() {
   for (int c = 0; c < m_pTitle->GetCount(); ++c) m_titleFields.push_back(m_pTitle->GetFieldAt(0, c));
   const int columns = m_pTitle->GetCount() + (m_bShowMessageField ? 1 : 0);
   if (settings->GetColumnWidthCount() != columns) settings->ResetColumnWidths(columns);
+  CollectUnderlyingColumns();
   return TRUE;
+}
+
+// ---- Warrant underlyings ----------------------------------------------------------------------
+
+namespace {
+
+// The columns whose values come from a warrant's underlying, in the order they are refreshed.
+constexpr int kUnderlyingFields[] = {114, 151, 137, 138, 139, 140, 144, 265, 266, 267, 208,
+                                     268, 269, 270, 143, 142, 141, 271, 213, 272, 273};
+// The columns recomputed when the warrant calculation data change.
+constexpr int kWarrantFields[] = {137, 138, 139, 140, 144, 265, 266, 267, 143, 142, 271};
+constexpr double kNoUnderlyingValue = -2147483648.0;
+
+}  // namespace
+
+void CQuotePaneWnd::CollectUnderlyingColumns() {
+  m_vecUnderlyingKeys.clear();
+  if (m_pTitle)
+    for (int field : kUnderlyingFields)
+      if (m_pTitle->HasFieldInList(field)) m_vecUnderlyingKeys.push_back(field);
+  m_bHasUnderlyingColumns = !m_vecUnderlyingKeys.empty();
+}
+
+void CQuotePaneWnd::BuildUnderlyingPool(BOOL windowOnly) {
+  if (!m_bHasUnderlyingColumns || !GetQuoteModeData() || !m_pStockList) return;
+  m_poolUnderlying.ClearPoolStockKey();
+  m_strUnderlyingList.Empty();
+  int first = 0, last = m_nRowCount;
+  if (windowOnly) {
+    first = GetScreenStart();
+    last = std::min(m_nRowCount, first + GetRowsPerScreen());
+  }
+  std::vector<CString> pooled;
+  for (int r = std::max(first, 0); r < last; ++r) {
+    if (!IsSymbolRowAt(r)) continue;
+    CStockKey* key = m_poolKeys.GetPoolStockKey(m_rows[static_cast<size_t>(r)].strSymbol);
+    CString spot;
+    if (!key || !key->GetSpotID(spot) || spot.IsEmpty()) continue;
+    // Whole ids: an underlying whose id is part of another's is still pooled.
+    if (std::find(pooled.begin(), pooled.end(), spot) != pooled.end()) continue;
+    if (!m_poolUnderlying.AddPoolStockKey(spot, FALSE, TRUE, FALSE, FALSE)) continue;
+    pooled.push_back(spot);
+    if (!m_strUnderlyingList.IsEmpty()) m_strUnderlyingList += ",";
+    m_strUnderlyingList += spot;
+  }
+}
+
+void CQuotePaneWnd::LoadUnderlyingValues() {
+  m_mapUnderlyingValue.clear();
+  int start = 0;
+  while (start <= m_strUnderlyingList.GetLength() && !m_strUnderlyingList.IsEmpty()) {
+    const int comma = m_strUnderlyingList.Find(',', start);
+    const CString id = comma < 0 ? m_strUnderlyingList.Mid(start) : m_strUnderlyingList.Mid(start, comma - start);
+    if (CStockKey* key = m_poolUnderlying.GetPoolStockKey(id)) {
+      CString text;
+      const long v = key->GetFieldString(219, text, 0);
+      m_mapUnderlyingValue[id] = (v == static_cast<long>(0x80000000) || text == "--" || text.IsEmpty())
+                                     ? kNoUnderlyingValue
+                                     : std::atof(text.GetString());
+    }
+    if (comma < 0) break;
+    start = comma + 1;
+  }
+}
+
+double CQuotePaneWnd::UnderlyingValue(const CString& id) const {
+  auto it = m_mapUnderlyingValue.find(id);
+  return it == m_mapUnderlyingValue.end() ? kNoUnderlyingValue : it->second;
+}
+
+CStockKey* CQuotePaneWnd::UnderlyingKeyOf(CStockKey* key) {
+  CString spot;
+  if (!m_bHasUnderlyingColumns || !key || !key->GetSpotID(spot) || spot.IsEmpty()) return nullptr;
+  return m_poolUnderlying.GetPoolStockKey(spot);
+}
+
+CStockKey* CQuotePaneWnd::GetUnderlyingKey(const CString& symbol) { return UnderlyingKeyOf(GetStockKey(symbol)); }
+
+BOOL CQuotePaneWnd::IsUnderlyingInPool(const CString& id) const {
+  if (id.IsEmpty() || m_strUnderlyingList.IsEmpty()) return FALSE;
+  return ("," + m_strUnderlyingList + ",").Find("," + id + ",") >= 0;
+}
+
+void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {
+  if (!m_bHasUnderlyingColumns || !m_pStockList || !m_pDerivedCache || !underlying) return;
+  underlying->UpdateQuote();
+  CString id;
+  underlying->GetID(id);
+  const int lines = GetLines(), start = GetScreenStart();
+  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g)
+    for (int l = 0; l < lines; ++l) {
+      const int row = start + g * lines + l;
+      if (row >= GetShownRowCount()) break;
+      if (!IsSymbolRowAt(row)) continue;
+      const CQuoteRow& r = m_rows[static_cast<size_t>(row)];
+      CStockKey* key = m_poolKeys.GetPoolStockKey(r.strSymbol);
+      CString spot;
+      if (!key || !key->GetSpotID(spot) || spot.CompareNoCase(id) != 0) continue;
+      bool changed = false;
+      for (int field : m_vecUnderlyingKeys)
+        changed |= m_pDerivedCache->UpdateFromQuote(key, underlying, UnderlyingValue(spot), r.nStockIndex, &m_widthCache,
+                                                    FALSE, field) != FALSE;
+      if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
+      if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
+    }
+}
+
+void CQuotePaneWnd::RecalcWarrantColumns() {
+  if (!m_pStockList || !m_pDerivedCache) return;
+  std::vector<int> fields;
+  for (int f : kWarrantFields)
+    if (IsFieldShown(f, FALSE)) fields.push_back(f);
+  if (fields.empty()) return;
+  const int lines = GetLines(), start = GetScreenStart();
+  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g)
+    for (int l = 0; l < lines; ++l) {
+      const int row = start + g * lines + l;
+      if (row >= GetShownRowCount()) break;
+      if (!IsSymbolRowAt(row)) continue;
+      const CQuoteRow& r = m_rows[static_cast<size_t>(row)];
+      CStockKey* key = m_poolKeys.GetPoolStockKey(r.strSymbol);
+      CStockKey* spot = UnderlyingKeyOf(key);
+      CString spotID;
+      if (key) key->GetSpotID(spotID);
+      bool changed = false;
+      for (int field : fields)
+        changed |= m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), r.nStockIndex, &m_widthCache,
+                                                    FALSE, field) != FALSE;
+      if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
+      // Cells are not redrawn while a column border is dragged.
+      if (m_bColumnTracking) break;
+      if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
+    }
 }
 
 int CQuotePaneWnd::GetTitleFieldCount() { return m_pTitle ? m_pTitle->GetCount() : 0; }
@@ -1421,6 +1558,8 @@ void CQuotePaneWnd::SubscribeVisibleRows(int first, BOOL fullRefresh) {
     m_hQuoteList = m_poolKeys.AddQuoteListWithData(ids, 1, 0, 1);
   else
     m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, ids, 1, 0);
+  BuildUnderlyingPool(TRUE);
+  LoadUnderlyingValues();
   RebuildDerivedCache(size, start);
   if (fullRefresh) {
     for (int r = start; r < start + size; ++r)
@@ -1434,7 +1573,13 @@ void CQuotePaneWnd::UpdateRowQuote(int stockIndex, BOOL changed) {
   CStockKey* key = m_poolKeys.GetPoolStockKey(m_listSymbols[static_cast<size_t>(stockIndex)]);
   if (!key || !m_pDerivedCache) return;
   key->UpdateQuote();
-  m_pDerivedCache->UpdateFromQuote(key, nullptr, kNoSortValue, stockIndex, &m_widthCache, changed, 0);
+  CStockKey* spot = UnderlyingKeyOf(key);
+  CString spotID;
+  if (spot) {
+    spot->UpdateQuote();
+    key->GetSpotID(spotID);
+  }
+  m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), stockIndex, &m_widthCache, changed, 0);
   if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
 }
 
@@ -1471,6 +1616,7 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   std::vector<int> changed;
   const int r = m_pStockList->OnDataNotify(kind, data, &changed, &m_mapWindowRows);
   m_poolKeys.DoHalpSDataNotify(wParam, lParam);
+  if (m_bHasUnderlyingColumns) m_poolUnderlying.DoHalpSDataNotify(wParam, lParam);
   switch (kind) {
     case HALPS_EXCHSYMBOLCHANGE:
     case HALPS_GROUPTYPECHANGE:
@@ -1484,6 +1630,10 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       return r;
     case HALPS_MSGDATA:
       OnMessagesChanged(0, 0);
+      return r;
+    case HALPS_INFOCHANGE:
+      // The warrant calculation tables changed: the warrant columns are recomputed.
+      if (data && (data->GetInt16(0) == 14 || data->GetInt16(0) == 15)) RecalcWarrantColumns();
       return r;
     case HALPS_SUNRISE:
       m_bResubscribe = true;
@@ -1499,6 +1649,11 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   const int listCount = static_cast<int>(m_listSymbols.size());
   const int lines = GetLines();
   const bool traded = IsFieldChanged(kind, data, 1);
+  if (data && m_bHasUnderlyingColumns) {
+    const CString notified(reinterpret_cast<const char*>(data->data),
+                           static_cast<int>(strnlen(reinterpret_cast<const char*>(data->data), 20)));
+    if (IsUnderlyingInPool(notified)) OnUnderlyingQuote(m_poolUnderlying.GetPoolStockKey(notified));
+  }
   for (int index : changed) {
     if (index < 0 || index >= listCount) break;
     const CString& symbol = m_listSymbols[static_cast<size_t>(index)];
@@ -1515,8 +1670,11 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
         const int row = start + g * lines + l;
         if (row >= GetShownRowCount()) break;
         if (m_rows[static_cast<size_t>(row)].nStockIndex != index) continue;
+        CString spotID;
+        CStockKey* spot = UnderlyingKeyOf(key);
+        if (spot) key->GetSpotID(spotID);
         if (m_pDerivedCache &&
-            m_pDerivedCache->UpdateFromQuote(key, nullptr, kNoSortValue, index, &m_widthCache, traded, 0))
+            m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), index, &m_widthCache, traded, 0))
           m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
         RecordRowCues(index, key, g, row, traded || key->IsQuoteUpdated());
         if (m_widthCache.IsWidened()) m_bAutoFitPending = true;

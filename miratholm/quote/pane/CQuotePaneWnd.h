@@ -110,6 +110,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CString GetCursorMark() override;
   const CQuoteCueTables* GetCueTables() override { return &m_cues; }
   void SyncSymbolToPage(const CString& symbol, const CString& underlying, int last) override;
+  // The key of a row symbol's warrant underlying in the pane's underlying pool; NULL without one.
+  CStockKey* GetUnderlyingKey(const CString& symbol) override;
   BOOL GetSignalMessage(const CString& symbol, CString& text, int* colorId) override;
   // A double-clicked symbol opens the page of the symbol, with the pane's list.
   void OpenRowSymbol(const CString& symbol) override;
@@ -208,6 +210,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // The symbols of the subscribed row window.
   const CStockTable& GetWindowRows() const { return m_mapWindowRows; }
   CStockkeyPoolMgr& GetKeyPool() { return m_poolKeys; }
+  // The underlyings of the shown warrants, comma-separated, each once; only while the title set
+  // holds a column that derives from the underlying.
+  const CString& GetUnderlyingList() const { return m_strUnderlyingList; }
   int GetTitleBandHeight();
   int GetTitleGroup() const { return m_nTitleGroup; }
   bool IsLinkHovered(bool titleLink) const { return titleLink ? m_bEditTitleHover : m_bEditListHover; }
@@ -308,6 +313,16 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void RefreshAfterEdit(const CString& cursorSymbol);
   CString ListKey() const;
 
+  // Warrant underlyings of the shown rows.
+  void CollectUnderlyingColumns();
+  void BuildUnderlyingPool(BOOL windowOnly);
+  void LoadUnderlyingValues();
+  double UnderlyingValue(const CString& id) const;
+  CStockKey* UnderlyingKeyOf(CStockKey* key);
+  BOOL IsUnderlyingInPool(const CString& id) const;
+  void OnUnderlyingQuote(CStockKey* underlying);
+  void RecalcWarrantColumns();
+
   // Quotes.
   void RebuildDerivedCache(int first, int count);
   void UpdateRowQuote(int stockIndex, BOOL changed);
@@ -385,6 +400,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int m_hQuoteList = 0;
   CStockTable m_mapWindowRows;
   CDerivedQuoteCache* m_pDerivedCache = nullptr;
+  CStockkeyPoolMgr m_poolUnderlying;
+  CString m_strUnderlyingList;
+  std::map<CString, double> m_mapUnderlyingValue;
+  bool m_bHasUnderlyingColumns = false;
+  std::vector<int> m_vecUnderlyingKeys;
   CQuoteCueTables m_cues;
   std::unique_ptr<CQuotePaneSignals> m_signals;
   bool m_bShowMessageField = false;

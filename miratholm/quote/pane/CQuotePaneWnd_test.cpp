@@ -1180,6 +1180,57 @@ TEST_F(QuotePaneTest, TheTitleBandLinksOpenTheListAndTitleEditors) {
   SetCommonHost(nullptr);
 }
 
+// A market with warrants on two underlyings that the pane's list does not hold.
+class QuotePaneWarrantTest : public QuotePaneTest {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    src_.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);  // 0
+    src_.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);   // 1
+    for (const char* w : {"03001.TW", "03002.TW"})
+      src_.AddSymbol(w, "購", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, 2, 150, "2330.TW");
+    src_.AddSymbol("03003.TW", "購", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, 2, 150, "2317.TW");
+    for (int i = 2; i <= 4; ++i) src_.Info(i).strike = i == 4 ? 10000 : 50000;
+    QuotePaneTest::SetUp();
+  }
+  TestPane* OpenWarrants(const char* fields) {
+    EXPECT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, fields));
+    EXPECT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_3", LISTID_USER, "warrants",
+                                                         "03001.TW,1101.TW,03002.TW,03003.TW", FALSE));
+    return Open(LISTID_USER, "ID_3");
+  }
+  CString Cell(int stockIndex, int field) {
+    CString text;
+    pane_->GetDerivedCache()->GetCellText(stockIndex, field, &text);
+    return text;
+  }
+};
+
+TEST_F(QuotePaneWarrantTest, WarrantColumnsFollowTheirUnderlyingsQuotes) {
+  TestPane* pane = OpenWarrants("1,2,48,114,208");
+  // Each underlying of the shown warrants once, the plain stock's none.
+  EXPECT_STREQ("2330.TW,2317.TW", pane->GetUnderlyingList().GetString());
+  ASSERT_NE(nullptr, pane->GetUnderlyingKey("03001.TW"));
+  EXPECT_EQ(pane->GetUnderlyingKey("03001.TW"), pane->GetUnderlyingKey("03002.TW"));
+  EXPECT_EQ(nullptr, pane->GetUnderlyingKey("1101.TW"));
+  // Moneyness against the underlying's reference price (585 over a strike of 500; 150 over 100).
+  EXPECT_STREQ("17.00", Cell(0, 114).GetString());
+  EXPECT_STREQ("17.00", Cell(2, 114).GetString());
+  EXPECT_STREQ("50.00", Cell(3, 114).GetString());
+  // The underlying trades: both of its warrants follow, the other stays.
+  src_.Deal(0, 32401, 60000, 1);
+  Pump();
+  EXPECT_STREQ("20.00", Cell(0, 114).GetString());
+  EXPECT_STREQ("20.00", Cell(2, 114).GetString());
+  EXPECT_STREQ("50.00", Cell(3, 114).GetString());
+}
+
+TEST_F(QuotePaneWarrantTest, WithoutAnUnderlyingColumnNoUnderlyingIsPooled) {
+  TestPane* pane = OpenWarrants("1,2,48,78");
+  EXPECT_TRUE(pane->GetUnderlyingList().IsEmpty());
+  EXPECT_EQ(nullptr, pane->GetUnderlyingKey("03001.TW"));
+}
+
 // A signal record of the quote server's message channel: symbol, alert id, value, base value,
 // time (seconds of the day), date and market.
 std::string SignalBytes(const std::string& symbol, const char* alert, int time, int date) {
