@@ -129,7 +129,8 @@ BOOL CFrameMgr::CheckWilmPlugin() {
   double state = 0, version = 0;
   if (!registry.RunPluginCommand(library, 0, "", &state)) return FALSE;
   registry.RunPluginCommand(library, 1, nullptr, &version);
-  registry.GetApp()->GetPluginUpdateGuard()->SetPluginVersion(static_cast<int>(version));
+  if (IKelvoApp* app = registry.GetApp())
+    if (CPluginUpdateGuard* guard = app->GetPluginUpdateGuard()) guard->SetPluginVersion(static_cast<int>(version));
   // A plug-in that wants to be offered needs the account manager, which this program has not.
   if (static_cast<int>(state) != 0) return FALSE;
   return TRUE;

@@ -52,6 +52,7 @@ CFrameMgr::~CFrameMgr() {
   if (g_frameMgr == this) g_frameMgr = nullptr;
   for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  EndAppService();
 }
 
 BOOL CFrameMgr::Init(int addAP, int timerInterval) {
@@ -61,6 +62,12 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   g_frameMgr = this;
   m_hWnd = CreateWindowExA(0, ClassName().c_str(), "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!m_hWnd) return FALSE;
+  // The plug-ins' service object, bound to this window before any main frame can load one.
+  m_sessionWnd = std::make_unique<CWnd>();
+  m_sessionWnd->Attach(m_hWnd);
+  m_appService = std::make_unique<CPluginAppService>();
+  m_appService->Bind(m_sessionWnd.get());
+  GetPluginRegistry().SetApp(m_appService.get());
   if (timerInterval > 0) {
     m_timers.Start(GetTickCount());
     SetTimer(m_hWnd, kRefreshTimerId, static_cast<UINT>(timerInterval), nullptr);
@@ -132,6 +139,8 @@ void CFrameMgr::SetConnectionState(int state) {
   for (HWND f : m_frames)
     if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
       frame->GetMainStatusBar()->SetConnectionState(state);
+  // The plug-ins' listeners hear it too.
+  if (m_appService) m_appService->NotifyConnectionState(state);
 }
 
 void CFrameMgr::PostHandOff(const std::string& message) {
@@ -196,6 +205,13 @@ void CFrameMgr::OnClose() {
   DestroyWindow(m_hWnd);
 }
 
+void CFrameMgr::EndAppService() {
+  if (m_appService && GetPluginRegistry().GetApp() == m_appService.get()) GetPluginRegistry().SetApp(nullptr);
+  m_appService.reset();
+  if (m_sessionWnd) m_sessionWnd->Detach();
+  m_sessionWnd.reset();
+}
+
 void CFrameMgr::OnDestroy() {
   KillTimer(m_hWnd, kRefreshTimerId);
   KillTimer(m_hWnd, kAlertResetTimerId);
@@ -204,6 +220,7 @@ void CFrameMgr::OnDestroy() {
   // Plug-ins end before the modules they may call.
   GetPluginRegistry().Clear();
   m_hiddenPlugins.clear();
+  EndAppService();
   if (m_morv) {
     CTimeCostScope t("MorvTerm");
     m_morv->Term();

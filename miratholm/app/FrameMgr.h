@@ -110,6 +110,9 @@ class CFrameMgr {
   void RestorePluginWindows();
   void ShowPluginWindows(BOOL show);
   const std::vector<IKelvoPlugin*>& HiddenPlugins() const { return m_hiddenPlugins; }
+  // The service object plug-ins receive (bound to this window from Init to its end); NULL
+  // outside that time.
+  CPluginAppService* AppService() const { return m_appService.get(); }
   // The trade services' connect/disconnect menus in the session menu.
   BOOL BuildTradeServiceMenu();
   // The display mode: the application's value (1 from start-up on) decides; SetDisplayMode
@@ -183,6 +186,10 @@ class CFrameMgr {
   CPendingCommLog m_pendingLog;
   CTenMinuteStep m_tenMinutes;
   std::vector<IKelvoPlugin*> m_hiddenPlugins;
+  // The session window as the service object's owner, and the service object.
+  std::unique_ptr<CWnd> m_sessionWnd;
+  std::unique_ptr<CPluginAppService> m_appService;
+  void EndAppService();
   bool m_tradeMenusBuilt = false;
   CAppList* m_appList = nullptr;
   std::string m_ownProgramName;

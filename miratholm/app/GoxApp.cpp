@@ -241,6 +241,8 @@ BOOL CgoxApp::InitInstance() {
   m_host = std::make_unique<CAppHost>(m_id.AppKey(), m_config.logPerformance ? TRUE : FALSE);
   m_host->Install();
   InstallSettingsHosts(m_config.editSystemPage != 0 ? TRUE : FALSE);
+  m_pluginHost = std::make_unique<CAppPluginHost>(m_frameMgr.get(), m_paths, m_id);
+  m_pluginHost->Install();
   {
     char today[16] = {};
     time_t now = time(nullptr);
@@ -435,6 +437,7 @@ int CgoxApp::ExitInstance() {
   GoxMainLog()(GOXLOG_ALWAYS).Write("Gox App: ExitInstance");
   if (m_host) m_host->Uninstall();
   UninstallSettingsHosts();
+  if (m_pluginHost) m_pluginHost->Uninstall();
   CloseSplash();
   if (m_logsOpen) GoxLogFini();
   return 0;

@@ -14,6 +14,7 @@
 #include "miratholm/app/AppConfig.h"
 #include "miratholm/app/AppHost.h"
 #include "miratholm/app/AppInstance.h"
+#include "miratholm/app/AppPluginHost.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/app/AppQuote.h"
@@ -74,6 +75,7 @@ class CgoxApp : public CWinApp {
   std::unique_ptr<CAppInstance> m_instance;
   std::unique_ptr<CFrameMgr> m_frameMgr;
   std::unique_ptr<CAppHost> m_host;
+  std::unique_ptr<CAppPluginHost> m_pluginHost;
   // The login road: the login-server module, its host and the installation's login settings.
   std::unique_ptr<CVornModule> m_vornModule;
   std::unique_ptr<CHalpModule> m_halpModule;  // the quote road

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppDiag.h"
@@ -731,6 +732,57 @@ void CALLBACK AnswerMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&g_boxesAnswered));
+}
+
+// A plug-in opened by a main frame receives the session window's service object: it answers
+// through it for the session's first main frame, and the trading plug-in's version reaches the
+// update guard that object carries.
+TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  CPluginAppService* service = mgr->AppService();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(GetPluginRegistry().GetApp(), service);
+  const std::string folder = GetDataRoot() + "/Plugin";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(GOX_TEST_PLUGIN, folder + "/libgoxWilm.so",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CString url = "command://sz_MAP_Plugin?WILM";
+  EXPECT_TRUE(frame->OpenUrl(url, 0));
+  CPluginEntry* entry = GetPluginRegistry().Find("goxWilm.dll");
+  ASSERT_NE(entry, nullptr);
+  auto given = FindPluginExport<IKelvoApp* (*)()>(entry->module, "TestPluginApp");
+  auto loginState = FindPluginExport<int (*)()>(entry->module, "TestPluginLoginState");
+  ASSERT_TRUE(given && loginState);
+  EXPECT_EQ(given(), static_cast<IKelvoApp*>(service));
+  EXPECT_EQ(loginState(), VornIsLogin() ? 0 : 1);  // asked with a main frame
+  EXPECT_EQ(service->GetFrameService(), frame->GetPluginColorService());
+  EXPECT_EQ(service->GetAppValue("APPID"), CString(app.Identity().edition.c_str()));
+  EXPECT_TRUE(mgr->CheckWilmPlugin());
+  ASSERT_NE(service->GetPluginUpdateGuard(), nullptr);
+  EXPECT_EQ(service->GetPluginUpdateGuard()->GetPluginVersion(), 7);
+  // A plug-in's listener hears the session's connection changes.
+  struct Sink : IAppEventSink {
+    void OnAccountState(BOOL) override {}
+    void OnConnectionState(int state) override { states.push_back(state); }
+    std::vector<int> states;
+  } sink;
+  ASSERT_TRUE(given()->AddListener(&sink));
+  mgr->SetConnectionState(3);
+  EXPECT_EQ(sink.states, std::vector<int>{3});
+  EXPECT_TRUE(given()->RemoveListener(&sink));
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  // The plug-ins went with the session, and so did the object they were handed.
+  EXPECT_TRUE(GetPluginRegistry().IsEmpty());
+  EXPECT_EQ(GetPluginRegistry().GetApp(), nullptr);
 }
 
 TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {

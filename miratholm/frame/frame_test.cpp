@@ -787,6 +787,9 @@ TEST_F(MainFrameTest, FullScreenFrameShowsAPanesNewsStripScrolling) {
 TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnloads) {
   CPluginRegistry& registry = GetPluginRegistry();
   registry.Clear();
+  CPluginAppService service;  // the session window's service object, handed to the plug-ins
+  service.Bind(nullptr);
+  CPluginAppScope appScope(&service);
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
   CString url = "command://sz_MAP_Plugin?WILM";

@@ -23,9 +23,15 @@ class IAppEventSink {
   virtual void OnConnectionState(int nState) = 0;
 };
 
+class CPluginUpdateGuard;
+
 // The interface plug-ins are built against; its operations keep this order.
 class IKelvoApp {
  public:
+  // The trading plug-in's update guard: the quick-trade service (a CPluginQuickTradeService);
+  // NULL without one. Not an operation of the interface (a plug-in's table is unchanged).
+  CPluginUpdateGuard* GetPluginUpdateGuard();
+
   virtual int GetLoginState() = 0;
   virtual CString GetAppValue(const char* name) = 0;
   virtual CString GetLoginValue(const char* name) = 0;
@@ -68,8 +74,24 @@ class CPluginOrderService {
   CWnd* m_pOwner = nullptr;
 };
 
-// The quick-trade service for plug-ins: its four parts live between Init and Shutdown.
-class CPluginQuickTradeService {
+// A pending forced update of the trading plug-in blocks opening it (the guard tells the user).
+class CPluginUpdateGuard {
+ public:
+  virtual ~CPluginUpdateGuard() = default;
+  virtual BOOL CheckBlocked(HWND hOwner) { return m_bBlocked; }
+  void SetBlocked(BOOL bBlocked) { m_bBlocked = bBlocked; }
+  // The version the trading plug-in reports (KelvoPluginCmd 1).
+  void SetPluginVersion(int nVersion) { m_nVersion = nVersion; }
+  int GetPluginVersion() const { return m_nVersion; }
+
+ private:
+  BOOL m_bBlocked = FALSE;
+  int m_nVersion = 0;
+};
+
+// The quick-trade service for plug-ins: its four parts live between Init and Shutdown. The
+// main frames ask it whether the trading plug-in may open (it keeps the plug-in's version).
+class CPluginQuickTradeService : public CPluginUpdateGuard {
  public:
   virtual ~CPluginQuickTradeService() { Shutdown(); }
   virtual BOOL Init() {
@@ -82,6 +104,10 @@ class CPluginQuickTradeService {
  private:
   int m_nParts = 0;
 };
+
+inline CPluginUpdateGuard* IKelvoApp::GetPluginUpdateGuard() {
+  return static_cast<CPluginQuickTradeService*>(GetQuickTradeService());
+}
 
 // What the service object asks of the application and the main frames.
 class IPluginAppHost {

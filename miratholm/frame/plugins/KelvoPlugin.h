@@ -10,12 +10,15 @@
 //       login state cleared, 9 a quote notification of kind 32
 //   BOOL KelvoPluginPreTranslateMessage(MSG* msg)                    optional: nonzero = handled
 // Everything runs on the UI thread.
+//
+// The application interface a plug-in receives (IKelvoApp) is the session window's service
+// object for plug-ins (miratholm/layout/CPluginAppService.h).
 #pragma once
+#include "miratholm/layout/CPluginAppService.h"
 #include "platform/user/winuser.h"
 #include "platform/win32/wintypes.h"
 
 class IKelvoPluginHost;
-class IKelvoApp;
 
 // Implemented by the plug-in.
 class IKelvoPlugin {
@@ -41,28 +44,6 @@ class IKelvoPluginHost {
   virtual void Reserved0(int, int) {}
   virtual void Notify(IKelvoPlugin* pPlugin, int nCode) = 0;
   virtual ~IKelvoPluginHost() = default;
-};
-
-// A pending forced update of the trading plug-in blocks opening it (the guard tells the user).
-class CPluginUpdateGuard {
- public:
-  virtual ~CPluginUpdateGuard() = default;
-  virtual BOOL CheckBlocked(HWND hOwner) { return m_bBlocked; }
-  void SetBlocked(BOOL bBlocked) { m_bBlocked = bBlocked; }
-  // The version the trading plug-in reports (KelvoPluginCmd 1).
-  void SetPluginVersion(int nVersion) { m_nVersion = nVersion; }
-  int GetPluginVersion() const { return m_nVersion; }
-
- private:
-  BOOL m_bBlocked = FALSE;
-  int m_nVersion = 0;
-};
-
-// The application interface plug-ins receive.
-class IKelvoApp {
- public:
-  virtual ~IKelvoApp() = default;
-  virtual CPluginUpdateGuard* GetPluginUpdateGuard() = 0;
 };
 
 using PFN_KelvoPluginInit = IKelvoPlugin* (*)(IKelvoApp*, void*);

@@ -87,7 +87,7 @@ void CPluginRegistry::BroadcastUIAction(int nAction, void* pData) {
 void CPluginRegistry::ResetOwnedBy(CWnd* pOwner) {
   for (auto& [name, entry] : m_entries)
     if (entry.owner == pOwner && entry.plugin)
-      if (auto reset = FindPluginExport<PFN_KelvoPluginReset>(entry.module, "KelvoPluginReset")) reset(entry.plugin, &m_app);
+      if (auto reset = FindPluginExport<PFN_KelvoPluginReset>(entry.module, "KelvoPluginReset")) reset(entry.plugin, m_pApp);
 }
 
 BOOL CPluginRegistry::RunPluginCommand(const CString& strLibrary, int nCmd, const char* szText, double* pResult) {
@@ -97,7 +97,7 @@ BOOL CPluginRegistry::RunPluginCommand(const CString& strLibrary, int nCmd, cons
   if (!module) return FALSE;
   BOOL ran = FALSE;
   if (auto cmd = FindPluginExport<PFN_KelvoPluginCmd>(module, "KelvoPluginCmd")) {
-    const double result = cmd(nCmd, szText, nCmd == 0 ? &m_app : nullptr);
+    const double result = cmd(nCmd, szText, nCmd == 0 ? m_pApp : nullptr);
     if (pResult) *pResult = result;
     ran = TRUE;
   }

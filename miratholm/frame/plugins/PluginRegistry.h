@@ -46,15 +46,6 @@ class CPluginHostSink : public IKelvoPluginHost {
   CPluginRegistry* m_pRegistry;
 };
 
-// The application interface plug-ins receive: the trading plug-in's update guard.
-class CPluginApp : public IKelvoApp {
- public:
-  CPluginUpdateGuard* GetPluginUpdateGuard() override { return &m_guard; }
-
- private:
-  CPluginUpdateGuard m_guard;
-};
-
 class CPluginRegistry {
  public:
   CPluginRegistry();
@@ -73,7 +64,10 @@ class CPluginRegistry {
       if (entry.plugin) f(entry.plugin);
   }
   IKelvoPluginHost* GetHostSink() { return &m_sink; }
-  IKelvoApp* GetApp() { return &m_app; }
+  // The application interface handed to plug-ins: the session window's service object; NULL
+  // while there is none (no plug-in opens then).
+  IKelvoApp* GetApp() { return m_pApp; }
+  void SetApp(IKelvoApp* pApp) { m_pApp = pApp; }
   // The frame manager's own pointer handed to KelvoPluginInit.
   void* GetHostHandle() { return this; }
 
@@ -94,8 +88,23 @@ class CPluginRegistry {
  private:
   std::map<std::string, CPluginEntry> m_entries;
   CPluginHostSink m_sink;
-  CPluginApp m_app;
+  IKelvoApp* m_pApp = nullptr;
 };
 
 // The process-wide registry.
 CPluginRegistry& GetPluginRegistry();
+
+// Hands an application interface to the process-wide registry for its lifetime (the one before
+// comes back after it).
+class CPluginAppScope {
+ public:
+  explicit CPluginAppScope(IKelvoApp* pApp) : m_pPrevious(GetPluginRegistry().GetApp()) {
+    GetPluginRegistry().SetApp(pApp);
+  }
+  ~CPluginAppScope() { GetPluginRegistry().SetApp(m_pPrevious); }
+  CPluginAppScope(const CPluginAppScope&) = delete;
+  CPluginAppScope& operator=(const CPluginAppScope&) = delete;
+
+ private:
+  IKelvoApp* m_pPrevious;
+};

@@ -1,5 +1,6 @@
 // A plug-in that records the calls it receives as one line of text: "init", "advise",
 // "show 1", "canshow", "cmd 0 <text>", "action 5", "pre <message>", "unadvise", "fini" ...
+// and keeps the application interface it was given.
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@ namespace {
 
 std::string g_log;
 IKelvoPluginHost* g_host = nullptr;
+IKelvoApp* g_app = nullptr;
 class TestPlugin;
 TestPlugin* g_plugin = nullptr;
 
@@ -50,6 +52,7 @@ extern "C" {
 
 PLUGIN_EXPORT IKelvoPlugin* KelvoPluginInit(IKelvoApp* app, void* host) {
   Log(app && host ? "init" : "init-bad");
+  g_app = app;
   g_plugin = new TestPlugin;
   return g_plugin;
 }
@@ -86,6 +89,10 @@ PLUGIN_EXPORT const char* TestPluginLog() {
   g_log.clear();
   return last.c_str();
 }
+
+// The application interface it was given, and its login state asked through it.
+PLUGIN_EXPORT IKelvoApp* TestPluginApp() { return g_app; }
+PLUGIN_EXPORT int TestPluginLoginState() { return g_app ? g_app->GetLoginState() : -1; }
 
 PLUGIN_EXPORT void TestPluginClose() {
   if (g_host && g_plugin) g_host->Notify(g_plugin, kPluginNotifyClose);
