@@ -410,4 +410,7 @@ BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOO
   return TRUE;
 }
 
-BOOL CFrameMgr::ShowSessionDialog(UINT id) { return id == kSessionCmdUpdateDialog ? ShowUpdateDialog() : FALSE; }
+BOOL CFrameMgr::ShowSessionDialog(UINT id) {
+  if (id == kSessionCmdMessageHistory) return ShowMessageHistory(GetSafeHwnd());
+  return id == kSessionCmdUpdateDialog ? ShowUpdateDialog() : FALSE;
+}

@@ -1,9 +1,12 @@
 #include "miratholm/app/AppNotify.h"
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/diag/ShellUtil.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppPush.h"
@@ -16,6 +19,19 @@
 #include "platform/win32/processes.h"
 #include "platform/win32/resstrings.h"
 
+namespace {
+
+// The trade-service id of the trade connection module's service i ("" without one).
+CString ServiceTsid(int service) {
+  CFrameMgr* mgr = GetFrameMgr();
+  if (!mgr || !mgr->Morv()) return CString();
+  for (IMorvModule* m : mgr->Morv()->Modules())
+    if (auto* yorv = dynamic_cast<CYorvModule*>(m)) return yorv->Yorv().GetServiceTSID(service);
+  return CString();
+}
+
+}  // namespace
+
 CSessionPopups& GetSessionPopups() {
   static CSessionPopups popups;
   return popups;
@@ -27,6 +43,7 @@ void InitSessionPopups(HWND session) {
   p.m_programFolder = WinPathFromPosix(GetDataRoot()).c_str();
   p.m_openUrl = [](const CString& url) { ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL); };
   p.m_mainFrames = [] { return GetFrameMgr() ? GetFrameMgr()->MainFrames() : std::vector<HWND>(); };
+  p.m_firstTsid = [] { return ServiceTsid(0); };
   p.m_miniWarning = [] { return GetSysParam().GetMiniWarningMsg() != 0 ? TRUE : FALSE; };
   CSessionTray& tray = GetSessionTray();
   tray.m_hooks.commLog = [](int kind, const CString& text) { GetSessionDiag().AddCommLog(kind, text); };
@@ -40,14 +57,42 @@ void InitSessionPopups(HWND session) {
   web.m_logout = [session] { PostMessageA(session, WM_COMMAND, ID_APP_EXIT, 0); };
   // The push module's own order and fill reports.
   CActReportNotifyWnd& reports = GetActReportNotifyWnd();
-  reports.m_serviceTsid = [](int service) {
-    CFrameMgr* mgr = GetFrameMgr();
-    if (!mgr || !mgr->Morv()) return CString();
-    for (IMorvModule* m : mgr->Morv()->Modules())
-      if (auto* yorv = dynamic_cast<CYorvModule*>(m)) return yorv->Yorv().GetServiceTSID(service);
-    return CString();
-  };
+  reports.m_serviceTsid = ServiceTsid;
   if (!reports.Create(session, GetMgrMsg())) GoxMainLog()(GOXLOG_ERROR).Write("Create report window fail\n");
+  CreateMsgRecFolder();
+  CMsgRecDlg& history = GetMsgRecDlg();
+  history.m_firstTsid = [] { return ServiceTsid(0); };
+  history.m_openUrl = [](const CString& url) { OpenUrlInExplorer(url, CString(), CString(), CString()); };
+}
+
+CMsgRecDlg& GetMsgRecDlg() {
+  static CMsgRecDlg dlg;
+  return dlg;
+}
+
+BOOL ShowMessageHistory(HWND session) {
+  CMsgRecDlg& dlg = GetMsgRecDlg();
+  // The login server names the user's message page.
+  char url[1024] = "";
+  if (VornGetUserExtraValue("", "MsgWebUrl", url, sizeof url) && url[0]) dlg.SetWebUrl(url);
+  return dlg.Open(CWnd::FromHandle(session));
+}
+
+void RecordInstanceMessage(const CString& title, const CString& text, const CString& link) {
+  auto* msg = new MsgRecData;
+  msg->Title = title;
+  msg->Content = text;
+  const int first = link.Find(','), second = first < 0 ? -1 : link.Find(',', first + 1);
+  msg->Source = first < 0 ? link : link.Left(first);
+  const CString date = first < 0 ? CString() : second < 0 ? link.Mid(first + 1) : link.Mid(first + 1, second - first - 1);
+  msg->Link = second < 0 ? CString() : link.Mid(second + 1);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  if (std::sscanf(date, "%4d%2d%2d-%2d%2d%2d", &y, &mo, &d, &h, &mi, &sec) != 6 || msg->Time.SetDateTime(y, mo, d, h, mi, sec) != 0)
+    msg->Time.SetStatus(COleDateTime::invalid);
+  CPtrArray records;
+  records.Add(msg);
+  ExchangeMsgRecFiles(FALSE, &records, "");
+  if (!GetMsgRecDlg().AddMessages(records)) delete msg;
 }
 
 CSessionTray& GetSessionTray() {
@@ -75,6 +120,7 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
 }
 
 void TermSessionPopups() {
+  if (GetMsgRecDlg().GetSafeHwnd()) GetMsgRecDlg().DestroyWindow();
   if (GetActReportNotifyWnd().GetSafeHwnd()) GetActReportNotifyWnd().DestroyWindow();
   GetSessionPopups().DestroyAll();
   GetSessionTray().HideIcons();

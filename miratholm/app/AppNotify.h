@@ -4,6 +4,7 @@
 // its messages (ShowMessagePopup), the quote road the server's warnings (ShowWarningPopup).
 #pragma once
 
+#include "miratholm/notify/MsgRecDlg.h"
 #include "miratholm/notify/SessionPopups.h"
 #include "miratholm/notify/SessionTray.h"
 
@@ -19,3 +20,10 @@ constexpr UINT kMsgOfflineLogout = 1455;
 BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 // The session's end: pop-ups closed, icons hidden.
 void TermSessionPopups();
+
+// The session's message list (command 1922): made with the session, its window on first use.
+CMsgRecDlg& GetMsgRecDlg();
+BOOL ShowMessageHistory(HWND session);
+// An instance message of the quote server (its link "source,date,address", the date
+// "YYYYMMDD-HHMMSS"): kept in the message history and added to an open message list.
+void RecordInstanceMessage(const CString& title, const CString& text, const CString& link);

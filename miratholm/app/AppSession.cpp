@@ -137,6 +137,7 @@ void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& b
 }
 
 void CAppSessionHost::ShowMessagePopup(const CString& title, const CString& text, const CString& link) {
+  RecordInstanceMessage(title, text, link);
   CSessionPopups& popups = GetSessionPopups();
   popups.m_message.content = text;
   popups.m_message.title = title;
