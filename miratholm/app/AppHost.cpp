@@ -4,6 +4,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 
 int CAppHost::GetMainFrameNumber(HWND hWnd) {
@@ -40,6 +41,17 @@ CFrameWnd* CAppHost::FindOwnerFrame(CWnd* pWnd) {
   for (HWND h : frames)
     if (h == top) return dynamic_cast<CFrameWnd*>(CWnd::FromHandle(h));
   return nullptr;
+}
+
+BOOL CAppHost::IsFullScreenNoToolBar(CFrameWnd* pFrame) {
+  auto* frame = dynamic_cast<CMainFrame*>(pFrame);
+  return frame && frame->IsFullScreenNoToolBar();
+}
+
+BOOL CAppHost::IsInPrintPreview(CWnd* pWnd) {
+  auto* frame = dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd));
+  auto* view = frame ? dynamic_cast<CgoxView*>(frame->GetCurrentView()) : nullptr;
+  return view && view->IsInPrintPreview();
 }
 
 CColorScheme* CAppHost::GetColorScheme(CWnd* pWnd) {

@@ -35,6 +35,9 @@ class CAppHost : public ICommonHost, public IPaintHost {
   BOOL GetShowSimQuote() override;
   CGoxLog* GetAppLog() override;
   BOOL IsPerformanceLogging() override { return m_bLogPerformance; }
+  BOOL IsFullScreenNoToolBar(CFrameWnd* pFrame) override;
+  // The current view of the window's main frame (FindOwnerFrame) shows its print preview.
+  BOOL IsInPrintPreview(CWnd* pWnd) override;
 
   // Installs this host as both interfaces; Uninstall puts the defaults back.
   void Install();

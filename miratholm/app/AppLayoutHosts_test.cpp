@@ -12,7 +12,12 @@
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/win32/pathmap.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/display/display.h"
 
@@ -70,6 +75,43 @@ TEST_F(AppLayoutHosts, FramesKeepTheirOwnOrdersAndSymbolPagesOpenInTheFirstFrame
   app.ExitInstance();
   // Gone with the application.
   EXPECT_NE(GetTradeLayoutHost(), host);
+}
+
+// The painters ask whether the current view of a window's main frame is in print preview: so it
+// is from the preview's start to its end, and never for a window of no main frame.
+TEST_F(AppLayoutHosts, PrintPreviewOfTheFramesCurrentViewIsAnswered) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  const char* args[] = {"miratholm", "--headless"};
+  ASSERT_TRUE(app.InitInstance(ParseAppCommandLine(2, args)));
+  ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  IPaintHost* host = GetPaintHost();
+  EXPECT_FALSE(host->IsInPrintPreview(view));
+  EXPECT_FALSE(host->IsInPrintPreview(nullptr));
+  // The preview's printer is a PDF file of the test's folder.
+  const std::string pdf = m_run + "/preview.pdf";
+  CPrintDialog::SetChooser([&](CPrintDialog& dlg) {
+    dlg.m_strOutput = WinPathFromPosix(pdf).c_str();
+    return static_cast<INT_PTR>(IDOK);
+  });
+  CGoxPreviewView* preview = view->OpenPrintPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(host->IsInPrintPreview(view));
+  EXPECT_TRUE(host->IsInPrintPreview(nullptr));  // the first main frame's
+  EXPECT_TRUE(host->IsInPrintPreview(frame));
+  CWnd other;
+  EXPECT_FALSE(host->IsInPrintPreview(&other));
+  preview->Close();
+  EXPECT_FALSE(host->IsInPrintPreview(view));
+  CPrintDialog::SetChooser({});
+
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 }  // namespace
