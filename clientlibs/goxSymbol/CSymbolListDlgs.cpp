@@ -301,7 +301,7 @@ int CGoxSymbolListMgr::DoSymbolAddUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* p
   AddState st{pMgr, pTable ? pTable : pMgr->GetSymbolTableMgr(), szSymbol ? szSymbol : "", -1, pMgr->GetUserLists()};
   st.list = FindListIndex(st.lists, szList);
   if (st.list < 0) st.list = pMgr->GetDefaultListIdx();
-  DialogTemplate t(0, 0, 200, 170, ACP("加入自選股"));
+  DialogTemplate t(0, 0, 200, 170, ACP("加入自選股"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
   t.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("商品:"), 7, 9, 40, 8)
       .EditText(kAddSymbol, 50, 7, 143, 14, ES_AUTOHSCROLL)
@@ -319,7 +319,7 @@ BOOL CGoxSymbolListMgr::DoGroupListUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* 
   EditState st{pTable ? pTable : pMgr->GetSymbolTableMgr(), pMgr->GetUserLists(), 0};
   const std::vector<ListData> before = st.lists;
   if (pList && pList->GetType() == 1) st.list = std::max(FindListIndex(st.lists, pList->GetID()), 0);
-  DialogTemplate t(0, 0, 300, 212, ACP("編輯自選股"));
+  DialogTemplate t(0, 0, 300, 212, ACP("編輯自選股"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
   t.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("清單:"), 7, 7, 110, 8)
       .ListBox(kEdLists, 7, 18, 110, 118, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)

@@ -215,7 +215,7 @@ int CGoxTitleMgr::RunEditor(int nIndex, CGoxTitle* pNew) {
     CString name;
     if (GetFieldName(id, name) && !name.IsEmpty()) st.fields.push_back(id);
   }
-  DialogTemplate t(0, 0, 280, 200, ACP("欄位設定"));
+  DialogTemplate t(0, 0, 280, 200, ACP("欄位設定"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
   t.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("欄位組:"), 7, 9, 40, 8)
       .ComboBox(kSets, 50, 7, 223, 120, CBS_DROPDOWNLIST | WS_VSCROLL)

@@ -859,10 +859,27 @@ void CQuotePaneWnd::ComputeSortKeys(int field) {
       else
         key->GetFieldString(field, value, 0);
       row.strText = value;
+    } else if ((field >= 137 && field <= 144) || (field >= 265 && field <= 271)) {
+      row.dSortValue = UnderlyingSortValue(key, field);
     } else {
       row.dSortValue = NumericSortValue(key, field);
     }
   }
+}
+
+double CQuotePaneWnd::UnderlyingSortValue(CStockKey* key, int field) {
+  CStockKey* spot = UnderlyingKeyOf(key);
+  CString spotID, text;
+  key->GetSpotID(spotID);
+  const int type = key->GetSymbolType();
+  double v;
+  if (field == 141 || (type == 1 && key->GetSubType() == 2))
+    v = key->GetWarrantFieldString(field, spot, UnderlyingValue(spotID), text, 0);
+  else if (type == 9 || type == 10)
+    v = key->GetOptFieldString(field, spot, UnderlyingValue(spotID), text, 0);
+  else
+    return kNoSortValue;
+  return text == "--" ? kNoSortValue : v;
 }
 
 void CQuotePaneWnd::SortRows(int field) {
@@ -882,6 +899,9 @@ void CQuotePaneWnd::SortRows(int field) {
       m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, all, 1, 0);
     else
       m_hQuoteList = m_poolKeys.AddQuoteListWithData(all, 1, 0, 1);
+    // The warrant columns of every row want their underlyings too.
+    BuildUnderlyingPool(FALSE);
+    LoadUnderlyingValues();
     ComputeSortKeys(field);
   }
   int cursorPos = -1;

@@ -287,6 +287,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool IsSymbolRowAt(int row) const;
   // A numeric column's sort value of a symbol; kNoSortValue when it has none.
   static double NumericSortValue(CStockKey* key, int field);
+  // The sort value of a warrant or option column, against the row's underlying.
+  double UnderlyingSortValue(CStockKey* key, int field);
   int NextSymbolRow(BOOL forward) const;
   void ClampCursor(BOOL forward);
   void SelectActiveSymbolRow();

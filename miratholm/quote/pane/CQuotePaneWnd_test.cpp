@@ -1225,6 +1225,22 @@ TEST_F(QuotePaneWarrantTest, WarrantColumnsFollowTheirUnderlyingsQuotes) {
   EXPECT_STREQ("50.00", Cell(3, 114).GetString());
 }
 
+TEST_F(QuotePaneWarrantTest, AGearingSortReadsEveryRowsUnderlying) {
+  TestPane* pane = OpenWarrants("1,2,48,141");
+  // Gearing: the underlying's price over the warrant's (585 / 1.50, 585 / 3.00, 150 / 1.50).
+  src_.Deal(3, 32401, 300, 1);
+  Pump();
+  ClickHeader(3);
+  ASSERT_EQ(1, pane->GetSortState());
+  EXPECT_EQ(std::vector<std::string>({"03001.TW", "03002.TW", "03003.TW", "1101.TW"}), Order(4));
+  ClickHeader(3);
+  ASSERT_EQ(2, pane->GetSortState());
+  // A row without a value (the plain stock) is the lowest.
+  EXPECT_EQ(std::vector<std::string>({"1101.TW", "03003.TW", "03002.TW", "03001.TW"}), Order(4));
+  // The pool shrinks back to the shown rows' underlyings after the sort.
+  EXPECT_STREQ("2317.TW,2330.TW", pane->GetUnderlyingList().GetString());
+}
+
 TEST_F(QuotePaneWarrantTest, WithoutAnUnderlyingColumnNoUnderlyingIsPooled) {
   TestPane* pane = OpenWarrants("1,2,48,78");
   EXPECT_TRUE(pane->GetUnderlyingList().IsEmpty());
