@@ -3,7 +3,9 @@
 // reach the notification window as the callback message (SetCallbackMessage) with the icon's
 // id in wParam and the mouse message in lParam. Without a tray nothing is shown. Either way
 // every call succeeds and keeps its state (icon, tooltip, balloon, animation frames), which the
-// program may read back; tooltips and balloons are kept, not shown.
+// program may read back. Docked, the icon shows its tooltip while the pointer rests on it and its
+// balloon (title, kind mark, text) beside it until the time-out or a click on the balloon, which
+// the notification window hears as NIN_BALLOONTIMEOUT or NIN_BALLOONUSERCLICK (lParam).
 #pragma once
 
 #include <memory>
@@ -17,6 +19,15 @@ class XTrayDock;
 #define NIIF_INFO 0x00000001
 #define NIIF_WARNING 0x00000002
 #define NIIF_ERROR 0x00000003
+
+#ifndef NIN_BALLOONSHOW
+#define NIN_BALLOONSHOW (WM_USER + 2)
+#define NIN_BALLOONHIDE (WM_USER + 3)
+#define NIN_BALLOONTIMEOUT (WM_USER + 4)
+#define NIN_BALLOONUSERCLICK (WM_USER + 5)
+#endif
+
+class CXTTrayPopup;
 
 class CXTTrayIcon : public CWnd {
  public:
@@ -38,6 +49,10 @@ class CXTTrayIcon : public CWnd {
   // An empty text removes the balloon.
   BOOL ShowBalloonTip(LPCTSTR lpszInfo = nullptr, LPCTSTR lpszInfoTitle = nullptr, DWORD dwInfoFlags = NIIF_NONE, UINT uTimeout = 10);
   CString GetBalloonText() const { return m_strBalloon; }
+  CString GetBalloonTitle() const { return m_strBalloonTitle; }
+  // The tooltip and balloon windows while they show (NULL otherwise).
+  CWnd* GetTooltipWindow() const;
+  CWnd* GetBalloonWindow() const;
   BOOL ShowIcon();
   BOOL HideIcon();
   BOOL RemoveIcon();
@@ -58,6 +73,10 @@ class CXTTrayIcon : public CWnd {
   void Dock();
   void Undock();
   void ShowPicture();
+  void ShowBalloonWindow();
+  void HidePopups();
+  friend class CXTTrayPopup;
+  void OnBalloonClicked();
 
   HICON m_hIcon = nullptr;
   HICON m_hIconBeforeAnimation = nullptr;
@@ -71,4 +90,8 @@ class CXTTrayIcon : public CWnd {
   BOOL m_bAnimating = FALSE;
   BOOL m_bShown = FALSE;
   std::unique_ptr<XTrayDock> m_dock;
+  CString m_strBalloonTitle;
+  DWORD m_dwBalloonFlags = NIIF_NONE;
+  UINT m_uBalloonTimeout = 10;
+  std::unique_ptr<CXTTrayPopup> m_pTip, m_pBalloon;
 };

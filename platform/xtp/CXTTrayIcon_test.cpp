@@ -288,6 +288,62 @@ TEST_F(X11TrayTest, TheIconDocksInTheTrayShowsItsPictureAndReportsClicks) {
     EXPECT_EQ(notify.notes[1], std::make_pair((WPARAM)2, (LPARAM)c.up));
   }
 
+  // The tooltip shows while the pointer is on the icon, just below it (the icon is at the top).
+  auto cross = [&](int type) {
+    XEvent e = {};
+    e.xcrossing.type = type;
+    e.xcrossing.display = dpy_;
+    e.xcrossing.window = w;
+    e.xcrossing.root = root;
+    e.xcrossing.same_screen = True;
+    XSendEvent(dpy_, w, False, type == EnterNotify ? EnterWindowMask : LeaveWindowMask, &e);
+    XSync(dpy_, False);
+  };
+  auto pollFor = [&](auto done) {
+    for (int i = 0; i < 200 && !done(); i++) {
+      icon.SendMessage(WM_TIMER, 2);
+      usertest::Pump();
+      if (!done()) usleep(2000);
+    }
+    return done();
+  };
+  icon.SetTooltipText("Quotes connected");
+  cross(EnterNotify);
+  ASSERT_TRUE(pollFor([&] { return icon.GetTooltipWindow() != nullptr; }));
+  CRect tip;
+  icon.GetTooltipWindow()->GetWindowRect(&tip);
+  EXPECT_EQ(tip.top, 4 + 22 + 2) << "below the icon";
+  EXPECT_LE(tip.left, 10 + 11);
+  EXPECT_GE(tip.right, 10 + 11);
+  cross(LeaveNotify);
+  EXPECT_TRUE(pollFor([&] { return icon.GetTooltipWindow() == nullptr; }));
+
+  // A balloon shows beside the icon until a click on it or its time-out, which the window hears.
+  notify.notes.clear();
+  ASSERT_TRUE(icon.ShowBalloonTip("Order 2330 filled", "Trade", NIIF_INFO, 10));
+  CWnd* balloon = icon.GetBalloonWindow();
+  ASSERT_NE(balloon, nullptr);
+  CRect b;
+  balloon->GetWindowRect(&b);
+  EXPECT_EQ(b.top, 4 + 22 + 2);
+  EXPECT_EQ(std::string(icon.GetBalloonTitle()), "Trade");
+  cross(EnterNotify);
+  pollFor([] { return false; });
+  EXPECT_EQ(icon.GetTooltipWindow(), nullptr) << "no tooltip over a balloon";
+  balloon->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  usertest::Pump();
+  EXPECT_EQ(icon.GetBalloonWindow(), nullptr);
+  ASSERT_FALSE(notify.notes.empty());
+  EXPECT_EQ(notify.notes.back(), std::make_pair((WPARAM)2, (LPARAM)NIN_BALLOONUSERCLICK));
+  ASSERT_TRUE(icon.ShowBalloonTip("Order 2317 filled", "Trade", NIIF_WARNING, 10));
+  icon.SendMessage(WM_TIMER, 3);
+  usertest::Pump();
+  EXPECT_EQ(icon.GetBalloonWindow(), nullptr);
+  EXPECT_EQ(notify.notes.back(), std::make_pair((WPARAM)2, (LPARAM)NIN_BALLOONTIMEOUT));
+  ASSERT_TRUE(icon.ShowBalloonTip("Order 2454 filled", "Trade", NIIF_INFO, 10));
+  EXPECT_TRUE(icon.ShowBalloonTip(""));
+  EXPECT_EQ(icon.GetBalloonWindow(), nullptr) << "an empty text takes it away";
+
   EXPECT_TRUE(icon.HideIcon());
   EXPECT_FALSE(icon.IsDocked());
   EXPECT_TRUE(icon.ShowIcon());

@@ -104,7 +104,8 @@ std::unique_ptr<XTrayDock> XTrayDock::Open(const char* displayName, int size) {
   impl->size = size > 0 ? size : 22;
   XSetWindowAttributes wa = {};
   wa.background_pixel = 0xF0F0F0;
-  wa.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+  wa.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask | EnterWindowMask |
+                  LeaveWindowMask | PointerMotionMask;
   impl->win = XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, (unsigned)impl->size, (unsigned)impl->size, 0,
                             CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &wa);
   // Embedding protocol version 0, mapped once embedded.
@@ -153,9 +154,9 @@ void XTrayDock::SetPicture(const std::vector<uint32_t>& pixels, int width, int h
   m_impl->Paint();
 }
 
-void XTrayDock::Poll(std::vector<UINT>* clicks) {
+void XTrayDock::Poll(std::vector<UINT>* clicks, int* hover) {
   Display* dpy = m_impl->dpy;
-  bool paint = false;
+  bool paint = false, moved = false;
   while (XPending(dpy) > 0) {
     XEvent ev;
     XNextEvent(dpy, &ev);
@@ -177,6 +178,15 @@ void XTrayDock::Poll(std::vector<UINT>* clicks) {
         else if (b == Button2) clicks->push_back(WM_MBUTTONDOWN);
         break;
       }
+      case EnterNotify:
+        if (hover) *hover = 1;
+        break;
+      case LeaveNotify:
+        if (hover) *hover = -1;
+        break;
+      case MotionNotify:
+        moved = true;
+        break;
       case ButtonRelease:
         if (!clicks) break;
         if (ev.xbutton.button == Button1) clicks->push_back(WM_LBUTTONUP);
@@ -187,5 +197,18 @@ void XTrayDock::Poll(std::vector<UINT>* clicks) {
         break;
     }
   }
+  if (moved && clicks) clicks->push_back(WM_MOUSEMOVE);
   if (paint) m_impl->Paint();
+}
+
+bool XTrayDock::ScreenRect(RECT* rc) const {
+  if (!rc || !m_impl->dpy || !m_impl->win) return false;
+  ::Window child = 0;
+  int x = 0, y = 0;
+  if (!XTranslateCoordinates(m_impl->dpy, m_impl->win, DefaultRootWindow(m_impl->dpy), 0, 0, &x, &y, &child)) return false;
+  rc->left = x;
+  rc->top = y;
+  rc->right = x + m_impl->size;
+  rc->bottom = y + m_impl->size;
+  return true;
 }

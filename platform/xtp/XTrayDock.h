@@ -22,7 +22,11 @@ class XTrayDock {
   // Reads what the desktop sent: repaints on exposure and appends each click as the mouse
   // message a notification-area icon reports (WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
   // WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP).
-  void Poll(std::vector<UINT>* clicks);
+  // The pointer's movements over the icon come as one WM_MOUSEMOVE per poll; *hover (when given)
+  // becomes 1 when the pointer entered the icon, -1 when it left, else stays.
+  void Poll(std::vector<UINT>* clicks, int* hover = nullptr);
+  // Where the icon is on the screen; false when that is not known.
+  bool ScreenRect(RECT* rc) const;
   // The X window id of the icon.
   unsigned long Window() const;
 
