@@ -136,6 +136,7 @@ void CHalpCore::Fini() {
       m_fifo.clear();
       m_linkTexts.clear();
       m_newsFresh.clear();
+      m_fixFresh.clear();
       for (Stage& st : m_stage) st = Stage();
       std::fill(m_live.begin(), m_live.end(), 0);
       m_wakeWnd = nullptr;
@@ -190,6 +191,7 @@ void CHalpCore::Reset() {
   m_idRefs.clear();
   m_windows.clear();
   m_newsStarted.clear();
+  m_fixPages.clear();
   std::lock_guard<std::mutex> lk(m_eventMutex);
   m_eventProcs.clear();
 }
@@ -682,6 +684,21 @@ void CHalpCore::OnNews(const QuoteNews& news) {
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
+void CHalpCore::OnFixPageChange(const std::string& symbol, int page, int start, int count) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd || m_fixFresh.size() >= kNewsKept) return;
+    m_fixFresh.push_back(FixChange{symbol, page, start, count});
+    m_fifo.push_back(Item{kFixPage, 0, 0});
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
 std::vector<QuoteNews> CHalpCore::Headlines() {
   std::vector<QuoteNews> all;
   if (m_src) m_src->GetNews(0, all);
@@ -798,11 +815,13 @@ void CHalpCore::Drain() {
   bool openFeed = false;
   std::vector<std::string> linkTexts;
   std::vector<QuoteNews> freshNews;
+  std::vector<FixChange> freshFix;
   {
     std::lock_guard<std::mutex> lk(m_stageMutex);
     work.swap(m_fifo);
     linkTexts.swap(m_linkTexts);
     freshNews.swap(m_newsFresh);
+    freshFix.swap(m_fixFresh);
     m_wakePosted = false;
     for (const Item& it : work) {
       switch (it.kind) {
@@ -819,7 +838,8 @@ void CHalpCore::Drain() {
           tableChanged = true;
           break;
         case kNews:
-          break;  // the headlines taken above
+        case kFixPage:
+          break;  // the headlines and page changes taken above
         case kStatus:
           notices.push_back(Notice{HALPS_STATUS, -1, 0, {it.b ? HALP_STATUS_ALIVE : HALP_STATUS_DOWN, 0, 0, 0}});
           break;
@@ -859,6 +879,7 @@ void CHalpCore::Drain() {
   }
   if (tableChanged && m_src) LoadTable(true);
   if (!freshNews.empty()) NewsNotices(freshNews, notices, recs);
+  if (!freshFix.empty()) FixPageNotices(freshFix, notices, recs);
   if (openFeed) SetFeed(true);
   RunBackFills(m_uiNotices);
   if (!m_uiNotices.empty()) {

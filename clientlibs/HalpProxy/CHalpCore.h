@@ -118,6 +118,9 @@ class CHalpCore : public IQuoteDataSink {
   void OnMarketEvent(int event, int exchId, int32_t value) override;
   void OnMessageEvent(int event, const void* data, int length) override;
   void OnChannelStatus(int status, const char* text) override;
+  void OnFixPageChange(const std::string& symbol, int page, int start, int count) override;
+  // Fixed pages added by the windows: upper-case symbol id and page -> adds (UI thread).
+  std::map<std::pair<std::string, int>, int>& FixPages() { return m_fixPages; }
 
  private:
   CHalpCore();
@@ -145,7 +148,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id
@@ -247,6 +250,16 @@ class CHalpCore : public IQuoteDataSink {
   // Headlines pushed since the last drain (under the staging lock), and the providers started
   // with HalpAddNews with their counts (UI thread).
   std::vector<QuoteNews> m_newsFresh;
+  // Fixed-page changes since the last drain (under the staging lock) and the pages added.
+  struct FixChange {
+    std::string symbol;
+    int page, start, count;
+  };
+  std::vector<FixChange> m_fixFresh;
+  std::map<std::pair<std::string, int>, int> m_fixPages;
+  // The kind-24 notifications of the changes of added pages (HalpFixPage.cpp).
+  void FixPageNotices(const std::vector<FixChange>& fresh, std::vector<Notice>& notices,
+                      std::vector<HalpNotifyRecord>& recs);
   std::map<std::string, int> m_newsStarted;
 
  public:

@@ -28,6 +28,7 @@ enum : int {
   HALPS_NEWSHEADLINE = 18,       // NEWS_NOTICE (HalpNews.h): one new headline of a started provider
   HALPS_NEWSHEADLINES = 19,      // NEWS_NOTICE: several new headlines of one provider and day
   HALPS_NEWSCATEGORIES = 23,     // category code at 0: a category the news list did not have
+  HALPS_FIXPAGE = 24,            // symbol text, int16 page at 20, changed cells from 22 (HalpFixPage.h)
   HALPS_BACKPROC = 26,           // int32 total, done, handle, finished
   HALPS_MSGDATA = 49,            // int16 value at 0, text at 2
 };

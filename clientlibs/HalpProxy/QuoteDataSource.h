@@ -243,6 +243,27 @@ struct QuoteNews {
   std::string symbols;             // related symbol ids, comma-separated; may be empty
 };
 
+// A fixed page the quote server keeps for a symbol: a screen of text (a tele page, a notice) as
+// cellCount cells of cellSize bytes each, stored row by row; a page of one-byte cells is a text
+// screen of rows x columns characters. The bytes are the page's own (ASCII text, blank-filled).
+struct QuoteFixPage {
+  int kind = 1;            // 1 a text page; 0 a page shown by its own rendering
+  int rows = 0;            // screen layout: rows and columns (0 when the page has none)
+  int columns = 0;
+  int cellCount = 0;
+  int cellSize = 1;
+  std::string data;        // cellCount * cellSize bytes
+};
+
+// One group of a directory of the quote server (the tele pages' directory and the like): its
+// type, id and name (UTF-8), and whether it has sub-groups.
+struct QuoteDirGroup {
+  int type = 0;
+  std::string id;
+  std::string name;
+  bool hasSub = false;
+};
+
 // The orders waiting at the best price of one side, as the exchange publishes it.
 struct QuoteOrderQueue {
   int32_t price = QUOTE_NOVALUE;
@@ -327,6 +348,10 @@ class IQuoteDataSink {
     (void)status;
     (void)text;
   }
+  // Cells start .. start + count - 1 of a symbol's fixed page changed (count 0: the whole page).
+  virtual void OnFixPageChange(const std::string& symbol, int page, int start, int count) {
+    (void)symbol, (void)page, (void)start, (void)count;
+  }
 
  protected:
   ~IQuoteDataSink() = default;
@@ -388,6 +413,27 @@ class IQuoteDataSource {
   // publishes none for the symbol.
   virtual bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const {
     (void)sym; (void)side; (void)out;
+    return false;
+  }
+
+  // Fixed pages: the pages a symbol id has (numbered from 0; symbols of a page directory need
+  // not be in the symbol list) and one page as it stands. A market without them keeps these.
+  virtual int GetFixPageCount(const std::string& symbol) const {
+    (void)symbol;
+    return 0;
+  }
+  virtual bool GetFixPage(const std::string& symbol, int page, QuoteFixPage& out) const {
+    (void)symbol, (void)page, (void)out;
+    return false;
+  }
+  // Directories: the groups of a type under a parent group ("" the top) and the symbol ids a
+  // group lists; false for a type or group the server does not keep.
+  virtual bool GetSubGroups(int type, const std::string& parent, std::vector<QuoteDirGroup>& out) const {
+    (void)type, (void)parent, (void)out;
+    return false;
+  }
+  virtual bool GetGroupSymbols(int type, const std::string& group, std::vector<std::string>& out) const {
+    (void)type, (void)group, (void)out;
     return false;
   }
 

@@ -182,6 +182,12 @@ void CStockKey::Unbind() {
     if (m_private) m_data->Release();
     else CHalpCore::Get().Unref(m_data);
   }
+  const std::string fix = FixSymbol();
+  for (const auto& [page, adds] : m_fixAdded)
+    for (int i = 0; i < adds; ++i) HalpRemoveFixPage(fix.c_str(), page);
+  m_fixAdded.clear();
+  m_fixUpdated.clear();
+  m_fixSymbol.clear();
   m_data = nullptr;
   m_private = false;
   m_sym = nullptr;
@@ -206,6 +212,11 @@ int CStockKey::Setup(LPCSTR szSymbol, int, const HalpBaseAttr* pBaseAttr, LPCSTR
     sym = core.Find(id);
   }
   if (!sym && szSymbol) sym = core.Find(szSymbol);
+  if (!sym && !pBaseAttr && szSymbol && HalpGetFixPageCount(szSymbol) > 0) {
+    Unbind();
+    m_fixSymbol = szSymbol;
+    return 1;
+  }
   if (!sym) {
     SetLastError(ERROR_NOT_FOUND);
     return 0;
@@ -476,9 +487,11 @@ BOOL CStockKey::ClearBuffer(int) {
 }
 
 int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
-  if (!m_sym || !lData) return 0;
+  if (!lData) return 0;
   const BYTE* d = reinterpret_cast<const BYTE*>(lData);
   int kind = static_cast<int>(wKind);
+  if (kind == HALPS_FIXPAGE) return OnFixPageNotify(d);
+  if (!m_sym) return 0;
   switch (kind) {
     case HALPS_SUNRISE:
     case HALPS_TICKRESET:

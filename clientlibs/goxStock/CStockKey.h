@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpFixPage.h"
 #include "clientlibs/HalpProxy/HalpSymbolData.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+
+typedef HalpFixPageAttr FixPageAttr;
 
 class CStockKey : public CStockAttr {
  public:
@@ -117,6 +120,26 @@ class CStockKey : public CStockAttr {
   static void FreeSymbolTypeInfo();
   static void FreeTADataInfo();
 
+  // ---- Fixed pages (HalpFixPage.h) ----
+  // A key of a symbol that only a page directory lists (a tele page) binds to no quote entry:
+  // its fixed pages are all it has. Pages are numbered from 0.
+  int GetFixPageAttrCount() const;
+  BOOL GetFixPageAttr(int nPage, FixPageAttr* pAttr) const;
+  // Cells nStart .. nStart + nCount - 1 of a page: *ppBuffer points at the key's own copy (valid
+  // until the next read or the key's end); the result is the number of bytes (0 or less: none).
+  // A read takes the page's updated mark away.
+  int ReadFixPageField(int nPage, int nStart, int nCount, char** ppBuffer);
+  // Subscribes a page (nFlag is kept for callers; every add counts) and ends the key's own
+  // subscriptions; the key ends what it still holds when it is unbound.
+  BOOL AddFixPage(int nPage, int nFlag);
+  BOOL RemoveFixPage(int nPage);
+  // Whether a page notification this key took (OnHalpSDataNotify, kind 24) marked the page.
+  BOOL IsFixPageUpdated(int nPage) const;
+  // The key's extended attribute records (130 bytes: int16 kind, then 128 bytes of text): one
+  // of kind 201 + page per fixed page, with the text Type="kind" V1="page" V3="columns"
+  // V4="rows". *ppRecords is the key's own copy; FALSE when there are none.
+  BOOL ReadExtendAttr(BYTE** ppRecords, int* pCount);
+
   HalpSymbolData* Data() const { return m_data; }
 
  protected:
@@ -135,4 +158,11 @@ class CStockKey : public CStockAttr {
   bool m_relatedTried = false;
   std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
   std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations
+  std::string FixSymbol() const;
+  int OnFixPageNotify(const BYTE* record);
+  std::string m_fixSymbol;                     // a page symbol outside the symbol table
+  std::map<int, int> m_fixAdded;               // page -> adds this key holds
+  std::map<int, bool> m_fixUpdated;
+  std::string m_fixBuffer;
+  std::vector<BYTE> m_extRecords;
 };

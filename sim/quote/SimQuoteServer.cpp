@@ -1,13 +1,35 @@
 #include "sim/quote/SimQuoteServer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace sim {
 
-SimQuoteServer::SimQuoteServer(IQuoteDataSource* market) : market_(market) {}
+SimQuoteServer::SimQuoteServer(IQuoteDataSource* market) : market_(market) {
+  // The market pushes under its own lock, so its pages are rendered here, not in the push.
+  teleThread_ = std::thread([this] {
+    std::unique_lock<std::mutex> lk(teleMu_);
+    while (!teleStop_) {
+      teleCv_.wait_for(lk, std::chrono::seconds(1), [this] { return teleStop_; });
+      if (teleStop_) break;
+      lk.unlock();
+      if (rtUp_) RefreshTele();
+      lk.lock();
+    }
+  });
+}
 
 SimQuoteServer::~SimQuoteServer() {
+  {
+    std::lock_guard<std::mutex> lk(teleMu_);
+    teleStop_ = true;
+  }
+  teleCv_.notify_all();
+  teleThread_.join();
   market_->SetSink(nullptr);
 }
 
@@ -151,8 +173,234 @@ std::vector<int> SimQuoteServer::Refreshed() const {
 
 void SimQuoteServer::OnQuoteChange(const QuoteChange& change) {
   if (!rtUp_) return;
+  {
+    std::lock_guard<std::mutex> lk(sinkMu_);
+    if (sink_) sink_->OnQuoteChange(change);
+  }
+  teleDirty_ = true;
+}
+
+// ---- Fixed pages ----
+
+namespace {
+
+constexpr int kTeleRows = 23;
+constexpr int kTeleColumns = 80;
+constexpr int kTeleType = 7;
+
+struct TelePage {
+  const char* id;
+  const char* title;
+  int what;  // 0 index, 1 index and first stocks, 2 next stocks, 3 most active, 4 notice
+};
+const TelePage kTele[] = {
+    {"9999.HK", "TELE PAGE INDEX", 0},         {"8001.HK", "HANG SENG INDEX AND LEADERS", 1},
+    {"8002.HK", "HONG KONG STOCKS (CONT.)", 2}, {"8003.HK", "MOST ACTIVE BY VOLUME", 3},
+    {"8010.HK", "MARKET NOTICE", 4},
+};
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+const TelePage* FindTele(const std::string& upperId) {
+  for (const TelePage& t : kTele)
+    if (upperId == t.id) return &t;
+  return nullptr;
+}
+
+std::string Line(const std::string& text) {
+  std::string l = text.substr(0, kTeleColumns);
+  l.resize(kTeleColumns, ' ');
+  return l;
+}
+
+std::string Price(int32_t v, int decimals) {
+  if (v == QUOTE_NOVALUE) return "--";
+  char buf[32];
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v / scale);
+  return buf;
+}
+
+}  // namespace
+
+std::string SimQuoteServer::RenderTele(const std::string& upperId) const {
+  const TelePage* t = FindTele(upperId);
+  if (!t) return std::string();
+  std::vector<std::string> rows;
+  char head[96];
+  std::snprintf(head, sizeof head, "%-8s%-52s", t->id, t->title);
+  rows.push_back(Line(head));
+  rows.push_back(Line(std::string(kTeleColumns, '-')));
+  std::vector<QuoteSymbolInfo> all;
+  market_->GetSymbols(all);
+  std::vector<const QuoteSymbolInfo*> stocks;
+  const QuoteSymbolInfo* index = nullptr;
+  for (const QuoteSymbolInfo& i : all) {
+    if (i.exchId != QUOTE_EXCH_HK) continue;
+    if (i.symbolType == QUOTE_TYPE_INDEX && !index) index = &i;
+    else if (i.symbolType != QUOTE_TYPE_INDEX) stocks.push_back(&i);
+  }
+  auto quoteRow = [&](const QuoteSymbolInfo& i) {
+    QuoteSnapshot q;
+    if (!market_->GetSnapshot(i.index, q)) return Line("  " + i.id);
+    const int32_t change = q.last != QUOTE_NOVALUE && q.reference != QUOTE_NOVALUE ? q.last - q.reference : QUOTE_NOVALUE;
+    std::string sign = change == QUOTE_NOVALUE || change == 0 ? " " : change > 0 ? "+" : "-";
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "  %-10s %12s %1s%11s %16lld", i.id.c_str(), Price(q.last, i.decimalPt).c_str(),
+                  sign.c_str(), Price(change == QUOTE_NOVALUE ? change : std::abs(change), i.decimalPt).c_str(),
+                  static_cast<long long>(q.totalVolume));
+    return Line(buf);
+  };
+  if (t->what >= 1 && t->what <= 3) rows.push_back(Line("  CODE               LAST       CHANGE           VOLUME"));
+  switch (t->what) {
+    case 0:
+      for (const TelePage& p : kTele) rows.push_back(Line(std::string("  ") + p.id + "  " + p.title));
+      break;
+    case 1:
+      if (index) rows.push_back(quoteRow(*index));
+      for (size_t k = 0; k < stocks.size() && rows.size() < kTeleRows - 1; ++k) rows.push_back(quoteRow(*stocks[k]));
+      break;
+    case 2:
+      for (size_t k = kTeleRows - 5; k < stocks.size() && rows.size() < kTeleRows - 1; ++k)
+        rows.push_back(quoteRow(*stocks[k]));
+      break;
+    case 3: {
+      std::vector<std::pair<int64_t, const QuoteSymbolInfo*>> byVolume;
+      for (const QuoteSymbolInfo* i : stocks) {
+        QuoteSnapshot q;
+        byVolume.emplace_back(market_->GetSnapshot(i->index, q) ? q.totalVolume : 0, i);
+      }
+      std::stable_sort(byVolume.begin(), byVolume.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      for (const auto& [v, i] : byVolume) {
+        if (rows.size() >= kTeleRows - 1) break;
+        rows.push_back(quoteRow(*i));
+      }
+      break;
+    }
+    default:
+      rows.push_back(Line("  TRADING HOURS  09:30-12:00  13:00-16:00"));
+      rows.push_back(Line("  PRICES IN HKD. VOLUME IN SHARES."));
+      break;
+  }
+  while (rows.size() < kTeleRows - 1) rows.push_back(Line(""));
+  int32_t date = 0, sec = 0;
+  market_->GetClock(&date, &sec);
+  char foot[96];
+  std::snprintf(foot, sizeof foot, "  %08d %02d:%02d:%02d", static_cast<int>(date), static_cast<int>(sec / 3600 % 100),
+                static_cast<int>(sec / 60 % 60), static_cast<int>(sec % 60));
+  rows.push_back(Line(foot));
+  std::string text;
+  for (const std::string& r : rows) text += r;
+  return text;
+}
+
+int SimQuoteServer::GetFixPageCount(const std::string& symbol) const {
+  const std::string id = Upper(symbol);
+  std::lock_guard<std::mutex> lk(mu_);
+  int n = FindTele(id) ? 1 : 0;
+  for (const auto& [key, page] : ownPages_)
+    if (key.first == id) n = std::max(n, key.second + 1);
+  return n;
+}
+
+bool SimQuoteServer::GetFixPage(const std::string& symbol, int page, QuoteFixPage& out) const {
+  const std::string id = Upper(symbol);
+  std::lock_guard<std::mutex> lk(mu_);
+  auto it = ownPages_.find({id, page});
+  if (it != ownPages_.end()) {
+    out = it->second;
+    return true;
+  }
+  if (page != 0 || !FindTele(id)) return false;
+  out = QuoteFixPage();
+  out.kind = 1;
+  out.rows = kTeleRows;
+  out.columns = kTeleColumns;
+  out.cellCount = kTeleRows * kTeleColumns;
+  out.cellSize = 1;
+  out.data = RenderTele(id);
+  return true;
+}
+
+bool SimQuoteServer::GetSubGroups(int type, const std::string& parent, std::vector<QuoteDirGroup>& out) const {
+  out.clear();
+  if (type != kTeleType) return false;
+  if (parent.empty()) {
+    out.push_back(QuoteDirGroup{kTeleType, "TELE", "港股資訊頁", true});
+    return true;
+  }
+  if (parent != "TELE") return false;
+  out.push_back(QuoteDirGroup{kTeleType, "MKT", "市場行情", false});
+  out.push_back(QuoteDirGroup{kTeleType, "INFO", "市場公告", false});
+  return true;
+}
+
+bool SimQuoteServer::GetGroupSymbols(int type, const std::string& group, std::vector<std::string>& out) const {
+  out.clear();
+  if (type != kTeleType) return false;
+  if (group == "MKT") out = {"8001.HK", "8002.HK", "8003.HK"};
+  else if (group == "INFO") out = {"8010.HK"};
+  else return false;
+  return true;
+}
+
+void SimQuoteServer::PutFixPage(const std::string& symbol, int page, const QuoteFixPage& content) {
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    ownPages_[{Upper(symbol), page}] = content;
+  }
+  PushFixChange(symbol, page, 0, 0);
+}
+
+bool SimQuoteServer::WriteFixPage(const std::string& symbol, int page, int start, const std::string& bytes) {
+  int cellSize = 1;
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    auto it = ownPages_.find({Upper(symbol), page});
+    if (it == ownPages_.end() || start < 0) return false;
+    QuoteFixPage& p = it->second;
+    cellSize = std::max(1, p.cellSize);
+    const size_t from = size_t(start) * size_t(cellSize);
+    if (p.data.size() < from + bytes.size()) p.data.resize(from + bytes.size(), ' ');
+    p.data.replace(from, bytes.size(), bytes);
+  }
+  PushFixChange(symbol, page, start, static_cast<int>((bytes.size() + size_t(cellSize) - 1) / size_t(cellSize)));
+  return true;
+}
+
+void SimQuoteServer::PushFixChange(const std::string& symbol, int page, int start, int count) {
+  if (!rtUp_) return;
   std::lock_guard<std::mutex> lk(sinkMu_);
-  if (sink_) sink_->OnQuoteChange(change);
+  if (sink_) sink_->OnFixPageChange(symbol, page, start, count);
+}
+
+void SimQuoteServer::RefreshTelePages() {
+  teleDirty_ = true;
+  RefreshTele();
+}
+
+void SimQuoteServer::RefreshTele() {
+  if (!teleDirty_.exchange(false)) return;
+  std::vector<std::pair<std::string, int>> rowsOut;  // page, changed row
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    for (const TelePage& t : kTele) {
+      if (t.what < 1 || t.what > 3 || ownPages_.count({t.id, 0})) continue;
+      std::string now = RenderTele(t.id);
+      auto it = teleSent_.find(t.id);
+      if (it != teleSent_.end() && it->second.size() == now.size()) {
+        for (int r = 0; r < kTeleRows; ++r)
+          if (it->second.compare(size_t(r) * kTeleColumns, kTeleColumns, now, size_t(r) * kTeleColumns, kTeleColumns) != 0)
+            rowsOut.emplace_back(t.id, r);
+      }
+      teleSent_[t.id] = std::move(now);
+    }
+  }
+  for (const auto& [id, r] : rowsOut) PushFixChange(id, 0, r * kTeleColumns, kTeleColumns);
 }
 
 void SimQuoteServer::IssueNews(const QuoteNews& head, const std::string& body) {

@@ -5,9 +5,13 @@
 // notice, RT messages (forced logout and the rest), a slow or failing refresh.
 #pragma once
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +48,17 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   // when the RT channel is up. Nothing about it is checked: a test gives the damaged records a
   // real feed can carry (empty titles, dates that are no dates, codes too long).
   void IssueNews(const QuoteNews& head, const std::string& body);
+  // Fixed pages: the server keeps the Hong Kong tele pages (directory group type 7: group
+  // "TELE" with the sub-groups "MKT" 8001.HK-8003.HK and "INFO" 8010.HK, and the index page
+  // 9999.HK that no group lists), each one page of 23 rows of 80 characters; the market pages
+  // show the Hong Kong symbols' prices and change as the market moves (their changed rows are
+  // pushed, at most once a second of the real clock). A test puts a page of its own (any
+  // symbol, damaged ones too) or writes bytes into one; each write is pushed as a change of
+  // those cells while the RT channel is up.
+  void PutFixPage(const std::string& symbol, int page, const QuoteFixPage& content);
+  bool WriteFixPage(const std::string& symbol, int page, int start, const std::string& bytes);
+  // Renders the market pages now and pushes their changed rows (as the server does each second).
+  void RefreshTelePages();
 
   // ---- What the clients did ----
   bool RTUp() const;
@@ -76,6 +91,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     return market_->GetOrderQueue(sym, side, out);
   }
+  int GetFixPageCount(const std::string& symbol) const override;
+  bool GetFixPage(const std::string& symbol, int page, QuoteFixPage& out) const override;
+  bool GetSubGroups(int type, const std::string& parent, std::vector<QuoteDirGroup>& out) const override;
+  bool GetGroupSymbols(int type, const std::string& group, std::vector<std::string>& out) const override;
   int OpenChannel(int channel, const std::string& host, int port, int dataMode, const std::string& key) override;
   void CloseChannel(int channel) override;
   bool RefreshBaseData(int part, int id) override;
@@ -88,6 +107,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void OnMessageEvent(int event, const void* data, int length) override;
 
   bool KeyTaken(const std::string& key) const;
+  // The tele pages' text as the market stands (mu_ held).
+  std::string RenderTele(const std::string& upperId) const;
+  void RefreshTele();
+  void PushFixChange(const std::string& symbol, int page, int start, int count);
 
   IQuoteDataSource* market_;
   // Held while a call goes to the client's sink: one call at a time, and SetSink(nullptr) waits
@@ -108,6 +131,14 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   int dbOpens_ = 0;
   std::vector<int> refreshed_;
   std::vector<std::pair<QuoteNews, std::string>> ownNews_;
+  std::map<std::pair<std::string, int>, QuoteFixPage> ownPages_;  // upper-case id, page
+  std::map<std::string, std::string> teleSent_;  // market pages as last pushed
+  std::atomic<bool> teleDirty_{false};
+  // Renders the market pages once a second while they changed (declared last: it stops first).
+  std::mutex teleMu_;
+  std::condition_variable teleCv_;
+  bool teleStop_ = false;
+  std::thread teleThread_;
 };
 
 }  // namespace sim
