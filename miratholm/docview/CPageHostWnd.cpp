@@ -3,6 +3,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CPaneClipboard.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/layout/CPageData.h"
@@ -142,6 +143,13 @@ void CPageHostWnd::UpdateChildFrameTitle(BOOL zoomed) {
 }
 
 CWnd* CPageHostWnd::GetMainFrame() { return FindOwnerFrame(this); }
+void CPageHostWnd::SetLinkSymbol(const CString& linkParam) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->SetLinkSymbol(linkParam);
+}
+BOOL CPageHostWnd::PostLinkCommand(int nLinkType, const CString& linkParam) {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  return frame != nullptr && frame->PostLinkCommand(nLinkType, linkParam);
+}
 BOOL CPageHostWnd::IsOnActiveDesktop(CWnd*) { return CChildViewWnd::IsOnActiveDesktop(); }
 int CPageHostWnd::GetKeyBoardType() { return GetSysParam().GetKeyBoardType(); }
 BOOL CPageHostWnd::IsActivePageLocked() {

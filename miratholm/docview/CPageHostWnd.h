@@ -50,6 +50,9 @@ class CPageHostWnd : public CChildViewWnd, public IPageViewHost {
   BOOL ClipboardHasCell() override;
   BOOL CopyCellToClipboard(const CPaneEntry& entry) override;
   BOOL PasteCellFromClipboard(CPaneEntry* entry) override;
+  // The link symbol and link commands of the main frame holding the page.
+  void SetLinkSymbol(const CString& linkParam) override;
+  BOOL PostLinkCommand(int nLinkType, const CString& linkParam) override;
 
  protected:
   afx_msg void OnDestroy();

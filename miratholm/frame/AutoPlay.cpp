@@ -80,8 +80,8 @@ void CMainFrame::OnLinkCommand(UINT nID) {
   if (m_strLinkSymbol.IsEmpty()) return;
   ICommonHost* host = GetCommonHost();
   switch (nID) {
-    case kCmdLinkSymbolPage1: host->OpenSymbolPage(this, m_strLinkSymbol, 1, -1); break;
-    case kCmdLinkSymbolPage0: host->OpenSymbolPage(this, m_strLinkSymbol, 0, -1); break;
+    case kCmdLinkSymbolPage1: OpenSymbolPage(m_strLinkSymbol, 1, FALSE); break;
+    case kCmdLinkSymbolPage0: OpenSymbolPage(m_strLinkSymbol, 0, FALSE); break;
     case kCmdLinkSymbolUrl: {
       CString url = host->ExpandMacros(m_strLinkSymbol, nullptr);
       if (!url.IsEmpty()) OpenUrl(url, 0);

@@ -1,8 +1,10 @@
 #include "miratholm/frame/FunctionMenus.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "platform/win32/codepage.h"
 
 UINT CMenuIdPool::Allocate(const std::string& url, const std::string& text, const std::string& desc) {
@@ -106,46 +108,102 @@ bool CFunctionMenus::Authorised(std::string& url) const {
   return true;
 }
 
-bool CFunctionMenus::BuildMenuItems(const pugi::xml_node& record, HMENU menu) {
+namespace {
+
+// One entry of a menu source, read the same way from the delivered document (pugixml, UTF-8) and
+// from the menu configuration's records (code-page text already).
+struct ItemView {
+  bool hasText = false;
+  std::string text, url, desc;
+  int code = -1;
+};
+
+ItemView ViewOf(const pugi::xml_node& node) {
+  ItemView v;
+  pugi::xml_attribute textAttr = node.attribute("Text");
+  v.hasText = static_cast<bool>(textAttr);
+  if (!v.hasText) return v;
+  v.text = Utf8ToAcp(textAttr.value());
+  v.url = Utf8ToAcp(node.attribute("Url").value());
+  v.desc = Utf8ToAcp(node.attribute("Desc").value());
+  v.code = node.attribute("Code") ? node.attribute("Code").as_int(-1) : -1;
+  return v;
+}
+
+ItemView ViewOf(const CMenuItemRecord* record) {
+  ItemView v;
+  CString text, url, desc;
+  v.hasText = record->GetText(text) != FALSE;
+  if (!v.hasText) return v;
+  record->GetUrl(url);
+  record->GetDesc(desc);
+  v.text = text.GetString();
+  v.url = url.GetString();
+  v.desc = desc.GetString();
+  int code = -1;
+  if (record->GetCode(&code)) v.code = code;
+  return v;
+}
+
+bool HasChildren(const pugi::xml_node& node) { return static_cast<bool>(node.first_child()); }
+bool HasChildren(const CMenuItemRecord* record) { return record->GetChildCount() > 0; }
+
+template <class Fn>
+void ForEachChild(const pugi::xml_node& node, Fn fn) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element) fn(child);
+}
+
+template <class Fn>
+void ForEachChild(const CMenuItemRecord* record, Fn fn) {
+  for (int i = 0; i < record->GetChildCount(); ++i) fn(static_cast<const CMenuItemRecord*>(record->GetChild(i)));
+}
+
+}  // namespace
+
+template <class Node>
+bool CFunctionMenus::BuildItems(CMenuIdPool& pool, const Node& record, HMENU menu) {
   bool result = false;
-  for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    pugi::xml_attribute textAttr = child.attribute("Text");
-    if (!textAttr) continue;
-    std::string text = Utf8ToAcp(textAttr.value());
-    if (child.first_child()) {
+  ForEachChild(record, [&](const auto& child) {
+    const ItemView item = ViewOf(child);
+    if (!item.hasText) return;
+    if (HasChildren(child)) {
       HMENU popup = CreatePopupMenu();
-      if (BuildMenuItems(child, popup)) {
-        AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), MenuCaption(text).c_str());
+      if (BuildItems(pool, child, popup)) {
+        AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), MenuCaption(item.text).c_str());
         result = true;
       } else {
         DestroyMenu(popup);  // an empty popup is dropped
       }
-      continue;
+      return;
     }
-    if (text.empty()) {
+    if (item.text.empty()) {
       AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
       result = true;
-      continue;
+      return;
     }
-    std::string url = Utf8ToAcp(child.attribute("Url").value());
-    std::string desc = Utf8ToAcp(child.attribute("Desc").value());
-    if (url.empty()) continue;
-    int code = child.attribute("Code") ? child.attribute("Code").as_int(-1) : -1;
-    std::string caption = text;
-    if (!Authorised(url)) continue;
-    if (code >= 0 && code <= 499) {
-      m_pageCodes[code] = CMenuCodeEntry{url, desc.empty() ? text : desc};
+    std::string url = item.url;
+    if (url.empty()) return;
+    std::string caption = item.text;
+    if (!Authorised(url)) return;
+    if (item.code >= 0 && item.code <= 499) {
+      m_pageCodes[item.code] = CMenuCodeEntry{url, item.desc.empty() ? item.text : item.desc};
       char suffix[16];
-      std::snprintf(suffix, sizeof suffix, " [%02d]", code);
+      std::snprintf(suffix, sizeof suffix, " [%02d]", item.code);
       caption += suffix;
     }
-    UINT id = m_poolA.Allocate(url, text, desc);
-    if (id == 0) continue;  // a full pool leaves the item out
+    UINT id = pool.Allocate(url, item.text, item.desc);
+    if (id == 0) return;  // a full pool leaves the item out
     AppendMenuA(menu, MF_STRING, id, MenuCaption(caption).c_str());
     result = true;
-  }
+  });
   return result;
+}
+
+bool CFunctionMenus::BuildMenuItems(const pugi::xml_node& record, HMENU menu) { return BuildItems(m_poolA, record, menu); }
+
+bool CFunctionMenus::BuildRecordItems(CMenuIdPool& pool, const CMenuItemRecord& record, HMENU menu) {
+  return BuildItems(pool, &record, menu);
 }
 
 bool CFunctionMenus::BuildTopMenus() {

@@ -16,6 +16,7 @@
 namespace pugi {
 class xml_node;
 }
+class CMenuItemRecord;
 
 // Command ids over a fixed range, each standing for a menu entry {url, text, desc}.
 class CMenuIdPool {
@@ -82,11 +83,17 @@ class CFunctionMenus {
   // A menu bar holding the top menus as its popups (the caller owns it); NULL when none.
   HMENU CreateMenuBar() const;
 
+  // The entries below a record of the menu configuration (a symbol menu) appended to menu, by
+  // the same rules as the top menus, their ids taken from pool; FALSE when nothing was appended.
+  bool BuildRecordItems(CMenuIdPool& pool, const CMenuItemRecord& record, HMENU menu);
+
   // An item's caption: '&' doubled (double-byte characters copied whole).
   static std::string MenuCaption(const std::string& text);
 
  private:
   bool BuildMenuItems(const pugi::xml_node& record, HMENU menu);
+  template <class Node>
+  bool BuildItems(CMenuIdPool& pool, const Node& record, HMENU menu);
   bool Authorised(std::string& url) const;
   void DestroyPopups();
 

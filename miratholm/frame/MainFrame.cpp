@@ -102,6 +102,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolUrl, kCmdLinkSymbolUrl, OnLinkCommand)
+  ON_COMMAND_RANGE(kCmdFirstFunctionItem, kCmdLastFunctionItem, OnFunctionItem)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstFunctionItem, kCmdLastFunctionItem, OnUpdateFunctionItem)
+  ON_COMMAND_RANGE(kCmdFirstSymbolItem, kCmdLastSymbolItem, OnSymbolItem)
+  ON_COMMAND_RANGE(kCmdFirstSymbolItem + kSymbolItemRunOffset, kCmdLastSymbolItem + kSymbolItemRunOffset, OnSymbolItemRun)
+  ON_COMMAND_RANGE(kCmdLinkPage1, kCmdLinkPage0, OnLinkPageCommand)
+  ON_COMMAND(kCmdComponentList, OnComponentListCommand)
+  ON_COMMAND_RANGE(kCmdLinkList, kCmdLinkList, OnLinkMenuUrlCommand)
+  ON_COMMAND_RANGE(kCmdLinkMenuUrl1, kCmdLinkMenuUrl2, OnLinkMenuUrlCommand)
 END_MESSAGE_MAP()
 
 // ---- Status bar -------------------------------------------------------------------------------
@@ -231,7 +239,7 @@ CString CMainStatusBar::GetNote() const { return GetPaneText(CommandToIndex(kIdS
 
 // ---- Frame ------------------------------------------------------------------------------------
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() { m_symbolPool.SetRange(kCmdFirstSymbolItem, kCmdLastSymbolItem); }
 CMainFrame::~CMainFrame() = default;
 
 int CMainFrame::FindMainFrameIndex(HWND hWnd) {
@@ -600,6 +608,7 @@ constexpr UINT kIdsPageFileExtension = 36031;
 BOOL CMainFrame::CreateDesktops() {
   SetDocHost(&WindowsDocHost());
   InstallExplorerHelpHost();
+  InstallSymbolMenuSource();
   // The pages are built in the frame's colours (the built-in colour set is read once for every
   // frame of the process).
   static const BOOL colorsetLoaded = CColorScheme::LoadColorsetResource(kColorsetResourceId);

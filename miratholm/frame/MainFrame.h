@@ -37,6 +37,8 @@ class CObject;
 class CChildFrame;
 class CView;
 class CXmlDoc;
+class CMenu;
+class CStockAttr;
 
 // Command and bar ids the frame owns.
 enum : UINT {
@@ -67,6 +69,14 @@ enum : UINT {
   kCmdLinkSymbolUrl = 6476,
   kCmdLinkMenuUrl1 = 6481,
   kCmdLinkMenuUrl2 = 6482,
+  kCmdLinkPage1 = 6471,           // the symbol menu's entries of the user's link pages: 6473 / 6474
+  kCmdLinkPage0 = 6472,
+  kCmdComponentList = 8070,       // the symbol's component-stock list
+  kCmdFirstFunctionItem = 2001,   // the delivered top menus' items
+  kCmdLastFunctionItem = 3500,
+  kCmdFirstSymbolItem = 3501,     // the symbol menu's items, run as 4001-4500 once the menu is gone
+  kCmdLastSymbolItem = 4000,
+  kSymbolItemRunOffset = 500,
   kMsgOpenViewUrl = 0x5F4,
   kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
   kCmdLastColorSet = 6406,
@@ -343,6 +353,21 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   static BOOL LoadDeliveredConfiguration(CXmlDoc& doc);
   // The explorer's help pages answered by the chart's indicator catalogue and the frames.
   static void InstallExplorerHelpHost();
+  // ---- The symbol menu ----
+  // A new popup menu (the caller deletes it) for a symbol the stock manager knows: the key's
+  // read id (else its id), or, without a key, the symbol text before any "|"; NULL for an
+  // unknown symbol or one without a configured menu.
+  CMenu* CreateSymbolMenu(CStockAttr* pAttr, const CString& strSymbol = CString());
+  // The configuration's menu for the symbol type and sub type (its items take ids 3501-4000),
+  // then the user's link pages (6471 / 6472, when the user chose a page of that mode) and the
+  // component list (8070, when the symbol has one); NULL without a configured menu.
+  CMenu* BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId);
+  CMenuIdPool& GetSymbolItemPool() { return m_symbolPool; }
+  // The quote panes' row menus are the frame's symbol menu (of the frame the user works in).
+  static void InstallSymbolMenuSource();
+  // A function item's URL with the symbol box's symbol where it names "[Mirat.MENUSYMBOL]",
+  // macros expanded.
+  CString CompleteFunctionUrl(CString url);
   // The pane mode of the current page's active pane; -1 without one.
   int GetActivePaneMode() const;
   // ---- The trade desktop (3) ----
@@ -451,6 +476,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Stores the link view's text as the link list or link symbol of its type and posts the
   // type's command; FALSE (nothing stored or posted) for types without one.
   BOOL PostLinkCommand(int nLinkType, const CString& strText) override;
+  void SetLinkSymbol(const CString& strSymbol) override { m_strLinkSymbol = strSymbol; }
   int GetLinkType() const { return m_nLinkType; }
   const CString& GetLinkSymbol() const { return m_strLinkSymbol; }
   const CString& GetLinkList() const { return m_strLinkList; }
@@ -505,6 +531,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnAutoPlayCommand();
   afx_msg void OnLinkCommand(UINT nID);
+  afx_msg void OnFunctionItem(UINT nID);
+  afx_msg void OnUpdateFunctionItem(CCmdUI* pCmdUI);
+  afx_msg void OnSymbolItem(UINT nID);
+  afx_msg void OnSymbolItemRun(UINT nID);
+  afx_msg void OnLinkPageCommand(UINT nID);
+  afx_msg void OnComponentListCommand();
+  afx_msg void OnLinkMenuUrlCommand(UINT nID);
   afx_msg void OnCustomizeToolBars();
   afx_msg void OnToggleCustomToolBar(UINT nID);
   afx_msg void OnUpdateToggleCustomToolBar(CCmdUI* pCmdUI);
@@ -547,6 +580,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::string m_strUserConfig;
   CMenuAuthority m_authority;
   CFunctionMenus m_menus;
+  CMenuIdPool m_symbolPool;
   std::function<void(HWND)> m_onDestroyed;
   HWND m_hSession = nullptr;
   CAutoPlayer m_autoPlayer;

@@ -336,6 +336,10 @@ BOOL CPageViewWnd::OpenSymbolPage(const CString& symbol, const CString& list) {
   return GetHost()->OpenSymbolPage(symbol, list);
 }
 
+BOOL CPageViewWnd::PostLinkCommand(int linkType, const CString& linkParam) {
+  return GetHost()->PostLinkCommand(linkType, linkParam);
+}
+
 void CPageViewWnd::ApplySortedList(const CString& text) {
   if (text.Find("SortColumn") < 0) return;
   const int ids = text.Find("IDs:");

@@ -183,6 +183,8 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // The page URL's query: "PageTab,", "PaneTab," and ";PG," items and the panes' parameter.
   void ApplyUrlQuery(CString& query);
   BOOL OpenSymbolPage(const CString& symbol, const CString& list);
+  // A link command of the main frame for "symbol|list" (IPageViewHost::PostLinkCommand).
+  BOOL PostLinkCommand(int linkType, const CString& linkParam);
   void ApplySortedList(const CString& text);
   // A MultiSync active cell passes its active tab's symbol and list to its other tabs.
   void SpreadActiveCellSymbol();

@@ -99,6 +99,9 @@ class IPageViewHost {
   // The main frame takes a symbol as if typed (ApplySymbol), or keeps it as its link symbol.
   virtual void ApplySymbolToMainFrame(const CString& symbol) {}
   virtual void SetLinkSymbol(const CString& linkParam) {}
+  // The main frame runs a link command of the type for the parameter ("symbol|list") once the
+  // caller's message is over (51: the symbol's tick page, 52: its chart page); FALSE when none.
+  virtual BOOL PostLinkCommand(int nLinkType, const CString& linkParam) { return FALSE; }
 
  private:
   BOOL m_bLinkColors = TRUE;

@@ -1427,7 +1427,9 @@ void CQuotePaneWnd::OpenRowSymbol(const CString& symbol) {
   CPageViewWnd* view = GetPageViewWnd();
   CString list;
   GetListIDString(&list);
-  if (view && !symbol.IsEmpty()) view->OpenSymbolPage(symbol, list);
+  // The main frame opens the symbol's page once the key or the click is handled: the page that
+  // opens replaces the one this pane lives in.
+  if (view && !symbol.IsEmpty()) view->PostLinkCommand(51, JoinLinkParam(symbol, list));
 }
 
 BOOL CQuotePaneWnd::GetActiveSymbol(CString* symbol) {

@@ -1307,8 +1307,8 @@ struct PageHost : IPageViewHost {
   void SetModifiedLevel(int level, BOOL, BOOL) override { modified = level; }
   CWnd* GetMainFrame() override { return mainFrame; }
   CString opened;
-  BOOL OpenSymbolPage(const CString& symbol, const CString&) override {
-    opened = symbol;
+  BOOL PostLinkCommand(int nLinkType, const CString& linkParam) override {
+    opened.Format("%d:%s", nLinkType, linkParam.GetString());
     return TRUE;
   }
 };
@@ -1360,9 +1360,9 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
   settings->GetSymbolID(&active);
   EXPECT_STREQ(Id(2).c_str(), active.GetString());
   EXPECT_EQ(1, host.modified);
-  // Enter opens the cursor symbol's page.
+  // Enter has the main frame open the cursor symbol's page (with the pane's list).
   pane->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_STREQ(Id(2).c_str(), host.opened.GetString());
+  EXPECT_EQ(0, host.opened.Find(("51:" + Id(2) + "|").c_str())) << host.opened.GetString();
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);

@@ -1,0 +1,236 @@
+// What the frame's built menus do when an item is chosen: the function items of the delivered
+// top menus (their URL, completed with the symbol of the symbol box where it asks for one), the
+// symbol menu every window shows for a symbol (the configuration's items for the symbol's type,
+// the user's own link pages, the symbol's component list), and the link commands those menus
+// and the link views post.
+#include <memory>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxStock/CStaticKey.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+
+constexpr UINT kStrLinkPage1 = 47092;
+constexpr UINT kStrLinkPage0 = 47093;
+constexpr UINT kStrComponentList = 40049;
+constexpr UINT kStrDefaultSymbol = 47271;
+const char kMenuSymbolMacro[] = "[Mirat.MENUSYMBOL]";
+// The configuration's URL type of a symbol's component-stock list.
+constexpr int kUrlTypeComponentList = 5;
+
+CString LoadText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// The symbol without its list ("2330.TW|3,12").
+CString SymbolPart(const CString& text) {
+  const int bar = text.Find('|');
+  return bar >= 0 ? text.Left(bar) : text;
+}
+
+// A stock-manager look-up, or the symbol table's own when the program has no stock manager.
+int LookUpInt(int field, const CString& symbol, const CString& market, int* out) {
+  if (g_pStockMgr != nullptr) return g_pStockMgr->LookUpSymbolGetInt(field, symbol, market, out);
+  return CSymbolTableMgr().LookUpSymbolGetInt(field, symbol, market, out);
+}
+
+int LookUpString(int field, const CString& symbol, const CString& market, CString& out) {
+  if (g_pStockMgr != nullptr) return g_pStockMgr->LookUpSymbolGetString(field, symbol, market, out);
+  return CSymbolTableMgr().LookUpSymbolGetString(field, symbol, market, out);
+}
+
+// A configured address's "%s" stands for the symbol (as in the configuration's URL types); filled
+// by replacement, so the text never acts as a format.
+CString FillSymbol(CString url, const CString& symbol) {
+  url.Replace("%s", symbol);
+  return url;
+}
+
+// The main frame a window's menu is for: the frame holding the focus, else the active one, else
+// the first.
+CMainFrame* MenuFrame() {
+  for (HWND h : {::GetFocus(), ::GetActiveWindow(), ::GetForegroundWindow()}) {
+    HWND root = h != nullptr ? ::GetAncestor(h, GA_ROOT) : nullptr;
+    if (root != nullptr && CMainFrame::FindMainFrameIndex(root) != 0)
+      if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root))) return frame;
+  }
+  return dynamic_cast<CMainFrame*>(GetPaintHost()->FindOwnerFrame(nullptr));
+}
+
+// The quote panes' row menu is the frame's symbol menu.
+class CFrameSymbolMenuSource : public IQuoteSymbolMenuSource {
+ public:
+  HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+    CMainFrame* frame = MenuFrame();
+    if (frame == nullptr) return nullptr;
+    std::unique_ptr<CMenu> menu(frame->CreateSymbolMenu(key, symbol));
+    if (!menu) return nullptr;
+    frame->SetLinkSymbol(symbol);
+    return menu->Detach();
+  }
+};
+
+}  // namespace
+
+void CMainFrame::InstallSymbolMenuSource() {
+  static CFrameSymbolMenuSource source;
+  SetQuoteSymbolMenuSource(&source);
+}
+
+CMenu* CMainFrame::CreateSymbolMenu(CStockAttr* pAttr, const CString& strSymbol) {
+  CString id;
+  int type = 0, sub = 0;
+  if (pAttr != nullptr && pAttr->IsValid()) {
+    if (!pAttr->GetReadID(id) || id.IsEmpty()) pAttr->GetID(id);
+    type = pAttr->GetSymbolType();
+    sub = pAttr->GetSubType();
+  } else {
+    id = SymbolPart(strSymbol);
+  }
+  if (id.IsEmpty()) return nullptr;
+  int known = 0;
+  if (!LookUpInt(110, id, CString(), &known)) return nullptr;
+  if (pAttr == nullptr || !pAttr->IsValid()) {
+    type = known;
+    LookUpInt(111, id, CString(), &sub);
+  }
+  return BuildSymbolMenu(type, sub, id);
+}
+
+CMenu* CMainFrame::BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId) {
+  std::unique_ptr<CTopMenu> record(GetUserMenuConfig().FindSymbolMenu(nSymbolType, nSubType, szId));
+  if (!record) return nullptr;
+  auto menu = std::make_unique<CMenu>();
+  if (!menu->CreatePopupMenu()) return nullptr;
+  m_symbolPool.Reset();
+  m_menus.BuildRecordItems(m_symbolPool, *record, menu->GetSafeHmenu());
+  // The user's own pages of the two modes, when the user chose them.
+  const CSysParam& sp = GetSysParam();
+  if (!sp.GetCustomPage1().IsEmpty()) menu->AppendMenu(MF_STRING, kCmdLinkPage1, LoadText(kStrLinkPage1));
+  if (!sp.GetCustomPage0().IsEmpty()) menu->AppendMenu(MF_STRING, kCmdLinkPage0, LoadText(kStrLinkPage0));
+  CString components;
+  if (szId != nullptr && *szId) CStaticKey(szId).GetExtAttrField(16, "V1", components);
+  if (!components.IsEmpty()) menu->AppendMenu(MF_STRING, kCmdComponentList, LoadText(kStrComponentList));
+  return menu.release();
+}
+
+// ---- Function items (2001-3500) -----------------------------------------------------------------
+
+CString CMainFrame::CompleteFunctionUrl(CString url) {
+  ICommonHost* host = GetCommonHost();
+  if (url.Find(kMenuSymbolMacro) < 0) return host->ExpandMacros(url, nullptr);
+  CUrlInfo info;
+  info.Parse(url);
+  CString boxText;
+  if (CXTPControlComboBox* combo = GetSymbolCombo()) boxText = combo->GetEditText();
+  boxText.Trim();
+  CString symbol;
+  if (!boxText.IsEmpty() && !LookUpString(1, boxText, CString(), symbol)) symbol.Empty();
+  const int dot = symbol.Find('.');
+  const CString market = dot >= 0 ? symbol.Mid(dot + 1) : CString();
+  const bool http = info.GetScheme() == kSchemeHttp;
+  if (http && !symbol.IsEmpty()) {
+    // The user's markets of the web pages ("CN" stands for both Chinese markets).
+    char buffer[1025] = {};
+    VornGetUserExtraValue(nullptr, "HtmlKey", buffer, sizeof buffer - 1);
+    CString markets(buffer);
+    markets.Replace("CN", "SZ;SH");
+    if (markets.Find(market) < 0) symbol.Empty();
+  }
+  CString upper = url;
+  upper.MakeUpper();
+  if ((market.IsEmpty() || url.Find(market) < 0) && url.Find("[Mirat.HTMLSERVER]") >= 0 && upper.Find("TW") < 0 &&
+      market.CompareNoCase("TE") != 0) {
+    url.Replace(kMenuSymbolMacro, "");
+    return host->ExpandMacros(url, nullptr);
+  }
+  if (!http) {
+    url.Replace(kMenuSymbolMacro, "[Mirat.SYMBOL]");
+    return host->ExpandMacros(url, symbol);
+  }
+  if (!symbol.IsEmpty()) {
+    url.Replace(kMenuSymbolMacro, symbol);
+    return host->ExpandMacros(url, symbol);
+  }
+  CString fallback;
+  url.Replace(kMenuSymbolMacro, LookUpString(1, LoadText(kStrDefaultSymbol), market, fallback) ? "[Mirat.DEFSYMBOL0]" : "");
+  return host->ExpandMacros(url, nullptr);
+}
+
+void CMainFrame::OnFunctionItem(UINT nID) {
+  const CMenuIdPool::Entry* entry = m_menus.FunctionPool().Lookup(nID);
+  if (entry == nullptr) return;
+  CString url = CompleteFunctionUrl(CString(entry->url.c_str()));
+  if (url.IsEmpty()) return;
+  AppendActiveSymbolToUrl(url);
+  OpenUrl(url, 0);
+}
+
+void CMainFrame::OnUpdateFunctionItem(CCmdUI* pCmdUI) {
+  // The strategy store has no service in this program.
+  const CMenuIdPool::Entry* entry = m_menus.FunctionPool().Lookup(pCmdUI->m_nID);
+  pCmdUI->Enable(entry == nullptr || entry->url.find("sz_StrategyStore") == std::string::npos);
+}
+
+// ---- Symbol items (3501-4000, run as 4001-4500) --------------------------------------------------
+
+void CMainFrame::OnSymbolItem(UINT nID) {
+  // The menu is gone by the time the posted command runs.
+  PostMessage(WM_COMMAND, MAKEWPARAM(nID + kSymbolItemRunOffset, 0), 0);
+}
+
+void CMainFrame::OnSymbolItemRun(UINT nID) {
+  const CMenuIdPool::Entry* entry = m_symbolPool.Lookup(nID - kSymbolItemRunOffset);
+  if (entry == nullptr) return;
+  const CString symbol = SymbolPart(m_strLinkSymbol);
+  CString url = GetCommonHost()->ExpandMacros(FillSymbol(CString(entry->url.c_str()), symbol), m_strLinkSymbol);
+  if (!url.IsEmpty()) OpenUrl(url, 0);
+}
+
+// ---- Link commands of the symbol menu ------------------------------------------------------------
+
+void CMainFrame::OnLinkPageCommand(UINT nID) {
+  PostMessage(WM_COMMAND, MAKEWPARAM(nID == kCmdLinkPage1 ? kCmdLinkSymbolPage1 : kCmdLinkSymbolPage0, 0), 0);
+}
+
+void CMainFrame::OnComponentListCommand() {
+  if (m_strLinkSymbol.IsEmpty()) return;
+  CString components;
+  CStaticKey(SymbolPart(m_strLinkSymbol)).GetExtAttrField(16, "V1", components);
+  if (components.IsEmpty()) return;
+  components.Replace(".", ",");
+  CString url;
+  if (!GetUserMenuConfig().GetUrlByType(kUrlTypeComponentList, url) || url.IsEmpty()) return;
+  url = FillSymbol(url, components);
+  OpenUrl(url, 0);
+}
+
+void CMainFrame::OnLinkMenuUrlCommand(UINT nID) {
+  ICommonHost* host = GetCommonHost();
+  CString url;
+  if (nID == kCmdLinkList) {
+    if (!GetUserMenuConfig().GetUrlByType(m_nLinkType, url) || url.IsEmpty()) return;
+    url = host->ExpandMacros(FillSymbol(url, m_strLinkList), m_strLinkList);
+    if (!url.IsEmpty()) OpenUrl(url, 0);
+    return;
+  }
+  // 6481 and 6482 alike.
+  if (m_strLinkSymbol.IsEmpty()) return;
+  if (!GetUserMenuConfig().GetUrlByType(m_nLinkType, url) || url.IsEmpty()) return;
+  url = host->ExpandMacros(FillSymbol(url, SymbolPart(m_strLinkSymbol)), m_strLinkSymbol);
+  if (!url.IsEmpty()) OpenUrl(url, 2);
+}

@@ -1,0 +1,196 @@
+// The frame's built menus at work: the symbol menu of a known symbol (the configuration's items
+// for its type, the user's link pages), the quote panes' row menu that is this menu, and what
+// choosing a function item or a symbol item opens.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "platform/controls/controls.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+struct FrameSchemeHost : IPaintHost {
+  CColorScheme* GetColorScheme(CWnd* pWnd) override {
+    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
+    return frame ? frame->GetColorScheme() : nullptr;
+  }
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return owner; }
+  CFrameWnd* owner = nullptr;
+};
+
+// Stocks (type 1) of sub type 1 have a symbol menu; indices (type 2) have none.
+const char kConfig[] = R"(<Configuration><TopMenu>
+  <Menu ID="0" name="Quotes"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart"/>
+    <MenuItem Text="Store" Url="command://sz_StrategyStore"/></Menu>
+</TopMenu><SymbolMenu>
+  <Menu SymbolType="1" SubType="1">
+    <MenuItem Text="Quote &amp; chart" Url="page://[Mirat.RCFILE]\TWChart?%s"/>
+    <MenuItem Text=""/>
+    <MenuItem Text="Hidden" Url="page://x;FUNC:NOPE"/>
+    <MenuItem Text="Page" Url="page://[Mirat.RCFILE]\TWQuote?%s"/>
+  </Menu>
+</SymbolMenu><Urls>
+  <Item Type="0" Url="page://[Mirat.RCFILE]\TWTick?%s" Desc="Tick"/>
+</Urls></Configuration>)";
+
+std::vector<std::string> Captions(HMENU menu) {
+  std::vector<std::string> out;
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    char text[128] = {};
+    ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    out.push_back(::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR
+                      ? std::string("-")
+                      : std::to_string(::GetMenuItemID(menu, i)) + ":" + text);
+  }
+  return out;
+}
+
+class MenuCommandsTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src_.AddSymbol("0050.TW", "TW50", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 15000);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    folder_ = std::string(getenv("TMPDIR") && *getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/menucmd.XXXXXX";
+    ASSERT_NE(mkdtemp(folder_.data()), nullptr);
+    GetSysParam().Load(folder_.c_str());
+    CMainFrameInit init;
+    init.frameIndex = 7;
+    init.userConfigXml = kConfig;
+    HWND h = CreateMiratMainFrame(init);
+    ASSERT_NE(h, nullptr);
+    frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+    paint_.owner = frame_;
+    usertest::Pump();
+  }
+  void TearDown() override {
+    if (frame_ != nullptr) frame_->DestroyWindow();
+    usertest::Pump();
+    GetSysParam().SetCustomPage1("");
+    UserTest::TearDown();
+    HalpFini();
+    SetPaintHost(nullptr);
+  }
+  std::string Address() const {
+    CgoxDoc* doc = frame_->GetCurrentDoc();
+    return doc ? std::string(doc->GetAddress()) : std::string();
+  }
+  FrameSchemeHost paint_;
+  CHalpTestSource src_;
+  std::string folder_;
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(MenuCommandsTest, KnownSymbolsGetTheirTypesMenuAndTheUsersLinkPages) {
+  const struct {
+    const char* symbol;
+    const char* customPage1;
+    std::vector<std::string> items;  // empty: no menu
+  } cases[] = {
+      {"2330.TW", "", {"3501:Quote && chart", "-", "3502:Page"}},
+      {"2330.TW|3,12", "", {"3501:Quote && chart", "-", "3502:Page"}},
+      {"2330.TW", "/pages/My.goxp", {"3501:Quote && chart", "-", "3502:Page", "6471:"}},
+      {"0050.TW", "", {}},  // no menu for the type
+      {"9999.TW", "", {}},  // unknown
+      {"", "", {}},
+  };
+  for (const auto& c : cases) {
+    GetSysParam().SetCustomPage1(c.customPage1);
+    std::unique_ptr<CMenu> menu(frame_->CreateSymbolMenu(nullptr, c.symbol));
+    if (c.items.empty()) {
+      EXPECT_EQ(menu, nullptr) << c.symbol;
+      continue;
+    }
+    ASSERT_NE(menu, nullptr) << c.symbol;
+    std::vector<std::string> items = Captions(menu->GetSafeHmenu());
+    // The link page's caption is a resource text: only its command is checked.
+    for (auto& item : items)
+      if (item.rfind("6471:", 0) == 0) item = "6471:";
+    EXPECT_EQ(items, c.items) << c.symbol;
+    // Every new menu starts the symbol items afresh.
+    EXPECT_EQ(frame_->GetSymbolItemPool().GetCount(), 2u) << c.symbol;
+  }
+}
+
+TEST_F(MenuCommandsTest, QuoteRowMenusAreTheFramesAndTheirItemsOpenForTheSymbol) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->CreateSymbolMenu(nullptr, "9999.TW"), nullptr);
+  HMENU menu = source->CreateSymbolMenu(nullptr, "2330.TW");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Captions(menu).front(), "3501:Quote && chart");
+  ::DestroyMenu(menu);
+  EXPECT_EQ(std::string(frame_->GetLinkSymbol()), "2330.TW");
+
+  // The pane posts the chosen item to the frame; the item runs once its menu is gone.
+  ASSERT_EQ(Address().find("TWChart"), std::string::npos) << Address();
+  frame_->SendMessage(WM_COMMAND, 3501, 0);
+  EXPECT_EQ(Address().find("TWChart"), std::string::npos) << "runs only from the queue";
+  usertest::Pump();
+  EXPECT_NE(Address().find("TWChart"), std::string::npos) << Address();
+  // An id no menu gave does nothing.
+  const std::string before = Address();
+  frame_->SendMessage(WM_COMMAND, 3600, 0);
+  usertest::Pump();
+  EXPECT_EQ(Address(), before);
+}
+
+TEST_F(MenuCommandsTest, APagesLinkOpensTheSymbolsPageAfterTheCallersMessage) {
+  auto* view = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  host->SetLinkSymbol("2317.TW|1,ID_1");
+  EXPECT_EQ(std::string(frame_->GetLinkSymbol()), "2317.TW|1,ID_1");
+  // What a quote row's Enter or double click asks: the symbol's tick page, once the pane's
+  // message is over (the new page replaces the pane's).
+  ASSERT_TRUE(host->PostLinkCommand(51, "2330.TW|1,ID_1"));
+  EXPECT_EQ(Address().find("TWTick"), std::string::npos);
+  usertest::Pump();
+  EXPECT_NE(Address().find("TWTick"), std::string::npos) << Address();
+  EXPECT_FALSE(host->PostLinkCommand(4, "2330.TW")) << "a type without a command";
+}
+
+TEST_F(MenuCommandsTest, FunctionItemsOpenTheirUrlAndTheStrategyStoreStaysDisabled) {
+  ASSERT_TRUE(frame_->HasUserMenus());
+  const CMenuIdPool& pool = frame_->GetFunctionMenus().FunctionPool();
+  ASSERT_EQ(pool.GetCount(), 2u);
+  frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem, 0);
+  usertest::Pump();
+  EXPECT_NE(Address().find("TWChart"), std::string::npos) << Address();
+
+  struct Probe : CCmdUI {
+    BOOL enabled = -1;
+    void Enable(BOOL on) override { enabled = on; }
+  };
+  const struct {
+    UINT id;
+    BOOL enabled;
+  } cases[] = {{kCmdFirstFunctionItem, TRUE}, {kCmdFirstFunctionItem + 1, FALSE}};
+  for (const auto& c : cases) {
+    Probe probe;
+    probe.m_nID = c.id;
+    probe.DoUpdate(frame_, FALSE);
+    EXPECT_EQ(probe.enabled, c.enabled) << c.id;
+  }
+}
+
+}  // namespace
