@@ -363,7 +363,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // component list (8070, when the symbol has one); NULL without a configured menu.
   CMenu* BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId);
   CMenuIdPool& GetSymbolItemPool() { return m_symbolPool; }
-  // The quote panes' row menus are the frame's symbol menu (of the frame the user works in).
+  // The quote panes' row menus are the frame's symbol menu, and their typed symbols the symbol
+  // box's text (of the frame the user works in).
   static void InstallSymbolMenuSource();
   // A function item's URL with the symbol box's symbol where it names "[Mirat.MENUSYMBOL]",
   // macros expanded.

@@ -16,7 +16,7 @@
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/MainFrame.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/xtp/CXTPControl.h"
 
@@ -84,11 +84,28 @@ class CFrameSymbolMenuSource : public IQuoteSymbolMenuSource {
   }
 };
 
+// The quote panes' typed symbols come from the frame's symbol box.
+class CFrameSymbolBox : public IQuoteSymbolBox {
+ public:
+  CString GetSymbolBoxText() override {
+    CMainFrame* frame = MenuFrame();
+    CXTPControlComboBox* combo = frame != nullptr ? frame->GetSymbolCombo() : nullptr;
+    CString text = combo != nullptr ? combo->GetEditText() : CString();
+    text.Trim();
+    return text;
+  }
+  BOOL ResolveSymbolText(const CString& text, CString& symbolId) override {
+    return CMainFrame::ResolveSymbol(text, symbolId);
+  }
+};
+
 }  // namespace
 
 void CMainFrame::InstallSymbolMenuSource() {
   static CFrameSymbolMenuSource source;
+  static CFrameSymbolBox box;
   SetQuoteSymbolMenuSource(&source);
+  SetQuoteSymbolBox(&box);
 }
 
 CMenu* CMainFrame::CreateSymbolMenu(CStockAttr* pAttr, const CString& strSymbol) {

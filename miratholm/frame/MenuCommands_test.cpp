@@ -16,7 +16,8 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/xtp/CXTPControl.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/user/user_testutil.h"
@@ -139,6 +140,16 @@ TEST_F(MenuCommandsTest, QuoteRowMenusAreTheFramesAndTheirItemsOpenForTheSymbol)
   EXPECT_EQ(Captions(menu).front(), "3501:Quote && chart");
   ::DestroyMenu(menu);
   EXPECT_EQ(std::string(frame_->GetLinkSymbol()), "2330.TW");
+  // Their typed symbols are the symbol box's.
+  IQuoteSymbolBox* box = GetQuoteSymbolBox();
+  ASSERT_NE(box, nullptr);
+  frame_->GetSymbolCombo()->SetEditText(" tsmc ");
+  EXPECT_EQ(std::string(box->GetSymbolBoxText()), "tsmc");
+  CString id;
+  EXPECT_TRUE(box->ResolveSymbolText("TSMC", id));
+  EXPECT_EQ(std::string(id), "2330.TW");
+  EXPECT_FALSE(box->ResolveSymbolText("nothing", id));
+  frame_->GetSymbolCombo()->SetEditText("");
 
   // The pane posts the chosen item to the frame; the item runs once its menu is gone.
   ASSERT_EQ(Address().find("TWChart"), std::string::npos) << Address();
