@@ -14,6 +14,7 @@
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/store/CPageArea.h"
+#include "miratholm/docview/CTeleViewWnd.h"
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/DocHost.h"
@@ -59,7 +60,7 @@ const ModuleEntry kModules[] = {{0, 47291}, {2, 0},      {3, 0},      {4, 0},   
 
 // Module kind 0 has no window of its own: its view is the empty one.
 CRuntimeClass* g_moduleClasses[23] = {
-    RUNTIME_CLASS(CNullViewWnd), nullptr, nullptr, nullptr, RUNTIME_CLASS(CLinkViewWnd),
+    RUNTIME_CLASS(CNullViewWnd), nullptr, nullptr, RUNTIME_CLASS(CTeleViewWnd), RUNTIME_CLASS(CLinkViewWnd),
     RUNTIME_CLASS(CNavigationViewWnd), RUNTIME_CLASS(CFXTableViewWnd), nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr,
     RUNTIME_CLASS(CNavigationWnd)};

@@ -204,9 +204,11 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// The index page also answers to its bare number, the tele view's first page.
 const TelePage* FindTele(const std::string& upperId) {
+  const std::string id = upperId == "9999" ? std::string("9999.HK") : upperId;
   for (const TelePage& t : kTele)
-    if (upperId == t.id) return &t;
+    if (id == t.id) return &t;
   return nullptr;
 }
 
