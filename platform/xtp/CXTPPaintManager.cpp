@@ -8,6 +8,8 @@
 #include "platform/xtp/CXTPImageManager.h"
 
 IMPLEMENT_DYNCREATE(CXTPPaintManager, CCmdTarget)
+IMPLEMENT_DYNCREATE(CXTPOffice2007Theme, CXTPPaintManager)
+IMPLEMENT_DYNCREATE(CXTPRibbonTheme, CXTPOffice2007Theme)
 
 namespace {
 std::unique_ptr<CXTPPaintManager>& Current() {
@@ -25,14 +27,57 @@ CXTPPaintManager* CXTPPaintManager::XTPPaintManager() {
 }
 
 void CXTPPaintManager::SetTheme(XTPPaintTheme paintTheme) {
-  Current().reset(new CXTPPaintManager);
+  if (paintTheme == xtpThemeRibbon) Current().reset(new CXTPRibbonTheme);
+  else if (paintTheme == xtpThemeOffice2007) Current().reset(new CXTPOffice2007Theme);
+  else Current().reset(new CXTPPaintManager);
   Current()->m_themeCurrent = paintTheme;
 }
 
 void CXTPPaintManager::SetCustomTheme(CXTPPaintManager* pTheme) {
   if (!pTheme || pTheme == Current().get()) return;
   Current().reset(pTheme);
-  pTheme->m_themeCurrent = xtpThemeCustom;
+  // A subclass of one of our themes keeps its theme; a paint manager of the program's own is custom.
+  if (pTheme->m_themeCurrent == xtpThemeOffice2000) pTheme->m_themeCurrent = xtpThemeCustom;
+}
+
+CXTPOffice2007Theme::CXTPOffice2007Theme() { m_themeCurrent = xtpThemeOffice2007; }
+
+void CXTPOffice2007Theme::SetImageHandle(HMODULE hResource, LPCTSTR lpszIniFileName) {
+  m_hImageModule = hResource;
+  m_strIniFileName = lpszIniFileName ? lpszIniFileName : "";
+}
+
+CXTPRibbonTheme::CXTPRibbonTheme() { m_themeCurrent = xtpThemeRibbon; }
+
+void CXTPPaintManager::FillIntersectRect(CDC* pDC, CRect rc, CRect rcExclude, COLORREF clr) {
+  if (!pDC) return;
+  CRect cut;
+  if (!cut.IntersectRect(rc, rcExclude)) {
+    pDC->FillSolidRect(rc, clr);
+    return;
+  }
+  // The bands above, below, left and right of the cut.
+  pDC->FillSolidRect(CRect(rc.left, rc.top, rc.right, cut.top), clr);
+  pDC->FillSolidRect(CRect(rc.left, cut.bottom, rc.right, rc.bottom), clr);
+  pDC->FillSolidRect(CRect(rc.left, cut.top, cut.left, cut.bottom), clr);
+  pDC->FillSolidRect(CRect(cut.right, cut.top, rc.right, cut.bottom), clr);
+}
+
+COLORREF GetXtremeColor(UINT nIndex) {
+  if (nIndex < 31) return ::GetSysColor(static_cast<int>(nIndex));
+  CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+  switch (nIndex) {
+    case 43: return pm->m_clrBarBorder;           // borders of bars and pop-ups
+    case 45: return pm->m_clrBarText;             // text on a highlighted row
+    case 55: return pm->m_clrBarFace;             // a grip band
+    case 31: case 32: case 33: return pm->m_clrBarFace;
+    case 34: case 35: return pm->m_clrHighlight;  // hot controls
+    case 36: return pm->m_clrPressed;
+    case 37: return pm->m_clrChecked;
+    case 38: return pm->m_clrHighlightBorder;
+    case 39: return pm->m_clrDisabledText;
+    default: return pm->m_clrBarFace;
+  }
 }
 
 void CXTPPaintManager::Done() { Current().reset(); }

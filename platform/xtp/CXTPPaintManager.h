@@ -10,7 +10,20 @@ class CXTPCommandBar;
 class CXTPControl;
 class CXTPCommandBars;
 
-enum XTPPaintTheme { xtpThemeOffice2000 = 0, xtpThemeOfficeXP = 1, xtpThemeOffice2003 = 2, xtpThemeNativeWinXP = 3, xtpThemeCustom = 6 };
+enum XTPPaintTheme {
+  xtpThemeOffice2000 = 0,
+  xtpThemeOfficeXP = 1,
+  xtpThemeOffice2003 = 2,
+  xtpThemeNativeWinXP = 3,
+  xtpThemeOffice2007 = 5,
+  xtpThemeRibbon = 6,
+  xtpThemeCustom = 8,  // a program's own paint manager of no theme of ours
+};
+
+// The toolkit's colour table: indices below 31 are the system colours (GetSysColor), the others
+// the bars' own colours in the flat look. The Parts use 30 (a pop-up bar's face), 43 (bar and
+// pop-up borders), 45 (the text of a highlighted row) and 55 (a grip band's face).
+COLORREF AFX_CDECL GetXtremeColor(UINT nIndex);
 
 class CXTPPaintManager : public CCmdTarget {
   DECLARE_DYNCREATE(CXTPPaintManager)
@@ -42,6 +55,13 @@ class CXTPPaintManager : public CCmdTarget {
   // The rectangle of a button in its state, and the text colour that goes with it.
   virtual void DrawRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
                              BOOL bPopuped, int barType, int barPosition);
+  // The toolbar control drawing of controls that open their parent's pop-up (the base draws the
+  // control as any other).
+  virtual CSize DrawControlToolBarParent(CDC* pDC, CXTPControl* pButton, BOOL bDraw) { return DrawControlEntry(pDC, pButton, bDraw); }
+  // The gripper column of pop-up bars.
+  virtual int GetPopupBarGripperWidth(CXTPCommandBar*) { return m_nPopupBarGripperWidth; }
+  // Fills rc except where it meets rcExclude.
+  static void AFX_CDECL FillIntersectRect(CDC* pDC, CRect rc, CRect rcExclude, COLORREF clr);
   virtual COLORREF GetRectangleTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped,
                                          int barType, int barPosition);
   // A control as a row of a list box (the lists of a customise dialog): its icon (from
@@ -64,7 +84,31 @@ class CXTPPaintManager : public CCmdTarget {
   COLORREF m_clrPressed;
   COLORREF m_clrChecked;
   int m_nTextHeight = 0;
+  int m_nPopupBarGripperWidth = 22;
 
  protected:
   XTPPaintTheme m_themeCurrent = xtpThemeOffice2000;
+};
+
+// The Office 2007 theme: the flat look, with the theme's image resources kept (their module and
+// the INI file naming the colour set) for a program that reads them.
+class CXTPOffice2007Theme : public CXTPPaintManager {
+  DECLARE_DYNCREATE(CXTPOffice2007Theme)
+ public:
+  CXTPOffice2007Theme();
+  // The module whose resources hold the theme's images and its INI file (NULL: the program's).
+  void SetImageHandle(HMODULE hResource, LPCTSTR lpszIniFileName);
+  HMODULE GetImageHandle() const { return m_hImageModule; }
+  CString GetImageIniFileName() const { return m_strIniFileName; }
+
+ protected:
+  HMODULE m_hImageModule = nullptr;
+  CString m_strIniFileName;
+};
+
+// The ribbon theme (theme 6): the Office 2007 look of bars and tabs.
+class CXTPRibbonTheme : public CXTPOffice2007Theme {
+  DECLARE_DYNCREATE(CXTPRibbonTheme)
+ public:
+  CXTPRibbonTheme();
 };

@@ -52,8 +52,10 @@ BOOL CXTPTabControl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, U
   return CreateEx(0, cls, "", dwStyle | WS_CHILD | WS_CLIPCHILDREN, rect, pParentWnd, nID);
 }
 
-CXTPTabManagerItem* CXTPTabControl::InsertItem(int nItem, LPCTSTR lpszItem, HWND hwndChild, int nImage) {
-  auto* item = new CXTPTabManagerItem;
+CXTPTabManagerItem* CXTPTabControl::InsertItem(int nItem, LPCTSTR lpszItem, HWND hwndChild, int nImage,
+                                               CXTPTabManagerItem* pItem) {
+  if (pItem && std::find(m_items.begin(), m_items.end(), pItem) != m_items.end()) return pItem;
+  auto* item = pItem ? pItem : new CXTPTabManagerItem;
   item->m_pControl = this;
   item->m_strCaption = lpszItem ? lpszItem : "";
   item->m_hwndChild = hwndChild;

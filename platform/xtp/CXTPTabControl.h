@@ -37,6 +37,9 @@ class CXTPTabManagerItem : public CCmdTarget {
   CRect m_rcItem;
 };
 
+// The tab item of the ribbon's look: behaves as any tab item.
+class CXTPRibbonTab : public CXTPTabManagerItem {};
+
 class CXTPTabPaintManager : public CCmdTarget {
  public:
   void SetAppearance(int nAppearance) { m_nAppearance = nAppearance; }
@@ -65,7 +68,9 @@ class CXTPTabControl : public CWnd {
   ~CXTPTabControl() override;
 
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  CXTPTabManagerItem* InsertItem(int nItem, LPCTSTR lpszItem, HWND hwndChild = nullptr, int nImage = -1);
+  // pItem: an item of the program's own kind to insert (the control takes it over); NULL makes one.
+  CXTPTabManagerItem* InsertItem(int nItem, LPCTSTR lpszItem, HWND hwndChild = nullptr, int nImage = -1,
+                                 CXTPTabManagerItem* pItem = nullptr);
   BOOL DeleteItem(int nItem);
   void DeleteAllItems();
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
