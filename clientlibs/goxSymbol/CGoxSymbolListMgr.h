@@ -120,6 +120,12 @@ class CGoxSymbolListMgr {
   // symbols added, removed and moved. TRUE when the user confirmed changes, which are saved.
   static BOOL DoGroupListUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, CSymbolList* pList, int nFlag,
                             CWnd* pOwner, int nType);
+  // The list picker: the user's lists (type 1), the market's groups (type 2, "group,sub-group"),
+  // all symbols (type 4) and the account lists (type 6), opened on *pType and id. Non-zero when
+  // the user chose a list, which *pType and id then name. The flags are the callers' and change
+  // nothing here.
+  static int DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, int* pType, CString& id,
+                        int nFlag, BOOL bFlag);
   // The symbol id of a typed text: an id (any case), a code of the default market, a name or
   // a code; text after a blank ("2330 name") is ignored. FALSE when nothing matches.
   static BOOL ResolveTypedSymbol(CSymbolTableMgr* pTable, LPCSTR szText, CString& id);

@@ -293,7 +293,132 @@ INT_PTR CALLBACK EditProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
+// ---- The list picker --------------------------------------------------------------------------
+
+constexpr int kSelKinds = 1201, kSelItems = 1202, kSelMessage = 1203;
+
+struct Choice {
+  int type;
+  std::string id;  // a list id; a group kind's id for the kinds
+  CString label;
+};
+
+struct SelectState {
+  CGoxSymbolListMgr* mgr;
+  std::vector<Choice> kinds;
+  std::vector<Choice> items;
+  int type;
+  CString id;
+};
+
+CString Field(const char* p, size_t n) { return CString(p, static_cast<int>(strnlen(p, n))); }
+
+void FillItems(HWND hDlg, SelectState* st, int kind, const CString& select) {
+  st->items.clear();
+  const Choice& k = st->kinds[static_cast<size_t>(kind)];
+  if (k.type == 1 || k.type == 6) {
+    for (int i = 0; i < st->mgr->GetGoxSymbolListCount(k.type); ++i) {
+      GoxSymbolListInfo info{};
+      if (st->mgr->GetGoxSymbolListInfo(i, &info, k.type))
+        st->items.push_back({k.type, Field(info.szID, sizeof info.szID).GetString(), Field(info.szName, sizeof info.szName)});
+    }
+  } else if (k.type == 2) {
+    int handle = 0;
+    if (st->mgr->GetGroupHandle(1, k.id.c_str(), &handle, 0))
+      for (int i = 0; i < st->mgr->GetGroupCount(1, handle); ++i) {
+        HalpGroupInfo info{};
+        if (st->mgr->GetGroupInfo(1, handle, i, &info))
+          st->items.push_back(
+              {2, k.id + "," + Field(info.szID, sizeof info.szID).GetString(), Field(info.szName, sizeof info.szName)});
+      }
+  } else {
+    st->items.push_back({k.type, "", k.label});
+  }
+  int sel = st->items.empty() ? -1 : 0;
+  std::vector<CString> labels;
+  for (size_t i = 0; i < st->items.size(); ++i) {
+    labels.push_back(st->items[i].label);
+    // A group list may name its group and sub-group by id or by name.
+    if (!select.IsEmpty() && (st->items[i].id == select.GetString() || k.label + "," + st->items[i].label == select))
+      sel = static_cast<int>(i);
+  }
+  FillList(hDlg, kSelItems, labels, sel);
+}
+
+INT_PTR CALLBACK SelectProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* st = reinterpret_cast<SelectState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG: {
+      st = reinterpret_cast<SelectState*>(lParam);
+      SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
+      // The kind the list handed in belongs to.
+      const std::string group = st->id.Left(std::max(st->id.Find(','), 0)).GetString();
+      int kind = 0;
+      std::vector<CString> labels;
+      for (size_t i = 0; i < st->kinds.size(); ++i) {
+        labels.push_back(st->kinds[i].label);
+        const Choice& k = st->kinds[i];
+        if (k.type == st->type && (k.type != 2 || k.id == group || k.label == group.c_str())) kind = static_cast<int>(i);
+      }
+      FillList(hDlg, kSelKinds, labels, kind);
+      FillItems(hDlg, st, kind, st->id);
+      return TRUE;
+    }
+    case WM_COMMAND: {
+      if (!st) return FALSE;
+      const int id = LOWORD(wParam);
+      if (id == kSelKinds && HIWORD(wParam) == LBN_SELCHANGE) {
+        const int kind = CurSel(hDlg, kSelKinds);
+        if (kind >= 0 && kind < static_cast<int>(st->kinds.size())) FillItems(hDlg, st, kind, CString());
+        return TRUE;
+      }
+      if (id == IDOK || (id == kSelItems && HIWORD(wParam) == LBN_DBLCLK)) {
+        const int item = CurSel(hDlg, kSelItems);
+        if (item < 0 || item >= static_cast<int>(st->items.size())) {
+          SetText(hDlg, kSelMessage, ACP("請選擇清單。"));
+          return TRUE;
+        }
+        st->type = st->items[static_cast<size_t>(item)].type;
+        st->id = st->items[static_cast<size_t>(item)].id.c_str();
+        EndDialog(hDlg, IDOK);
+        return TRUE;
+      }
+      if (id == IDCANCEL) {
+        EndDialog(hDlg, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    }
+  }
+  return FALSE;
+}
+
 }  // namespace
+
+int CGoxSymbolListMgr::DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr*, HWND hOwner, int* pType, CString& id,
+                                  int, BOOL) {
+  if (!pMgr || !pType) return 0;
+  SelectState st{pMgr, {}, {}, *pType, id};
+  st.kinds.push_back({1, "", ACP("自選股")});
+  for (int i = 0; i < pMgr->GetGroupCount(1, 0); ++i) {
+    HalpGroupInfo info{};
+    if (pMgr->GetGroupInfo(1, 0, i, &info))
+      st.kinds.push_back({2, Field(info.szID, sizeof info.szID).GetString(), Field(info.szName, sizeof info.szName)});
+  }
+  st.kinds.push_back({4, "", ACP("全部商品")});
+  if (pMgr->GetGoxSymbolListCount(6) > 0) st.kinds.push_back({6, "", ACP("帳戶庫存")});
+  DialogTemplate t(0, 0, 250, 180, ACP("選擇商品清單"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+  t.Font(9, "MS Shell Dlg")
+      .ListBox(kSelKinds, 7, 7, 90, 134, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+      .ListBox(kSelItems, 103, 7, 140, 134, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+      .LText(kSelMessage, "", 7, 144, 236, 10)
+      .DefPushButton(IDOK, ACP("確定"), 139, 159, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 193, 159, 50, 14);
+  if (DialogBoxIndirectParamA(nullptr, t.Get(), hOwner, SelectProc, reinterpret_cast<LPARAM>(&st)) != IDOK) return 0;
+  *pType = st.type;
+  id = st.id;
+  return 1;
+}
 
 int CGoxSymbolListMgr::DoSymbolAddUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, LPCSTR szSymbol,
                                      LPCSTR szList) {

@@ -75,6 +75,10 @@ class SymbolListDialogTest : public ::testing::Test {
     src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
     src.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
     src.AddSymbol("6488.TWO", "環球晶", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
+    QuoteGroupInfo semi{1, "24", "半導體業", {0, 2}};
+    QuoteGroupInfo elec{1, "28", "電子零組件", {1}};
+    QuoteGroupInfo ai{2, "AI", "AI概念", {0, 1, 2}};
+    src.SetGroups({semi, elec, ai});
     ASSERT_TRUE(HalpSetDataSource(&src));
     ASSERT_TRUE(mgr.Init(dir.c_str()));
     ASSERT_TRUE(mgr.AddSymbolList("ID_1", 1, "one", "2330.TW", FALSE));
@@ -222,6 +226,42 @@ TEST_F(SymbolListDialogTest, TheListEditorChangesListsAndSymbolsOnlyWhenConfirme
   g_user = [&](HWND dlg) { Click(dlg, IDOK); };
   EXPECT_FALSE(CGoxSymbolListMgr::DoGroupListUI(&mgr, nullptr, two, 0, nullptr, 1));
   EXPECT_FALSE(CGoxSymbolListMgr::DoGroupListUI(&mgr, nullptr, two, 0, nullptr, 2));
+}
+
+TEST_F(SymbolListDialogTest, ThePickerGivesTheChosenListOfAnyKind) {
+  constexpr int kKinds = 1201, kItems = 1202;
+  struct Case {
+    const char* what;
+    int type;
+    const char* id;
+    int shownKind, shownItem;  // selected when the picker opened
+    int chooseKind, chooseItem;  // chosen by the user (-1: as shown)
+    bool ok;
+    int outType;
+    const char* outId;
+  } cases[] = {
+      {"a user list, kept", 1, "ID_2", 0, 1, -1, -1, true, 1, "ID_2"},
+      {"a group named by ids, another sub-group", 2, "1,28", 1, 1, -1, 0, true, 2, "1,24"},
+      {"a group named by names", 2, "產業類股,電子零組件", 1, 1, -1, -1, true, 2, "1,28"},
+      {"all symbols", 1, "ID_1", 0, 0, 3, -1, true, 4, ""},
+      {"another kind's list", 4, "", 3, 0, 2, 0, true, 2, "2,AI"},
+      {"cancelled", 1, "ID_1", 0, 0, 1, 0, false, 1, "ID_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_user = [&](HWND dlg) {
+      EXPECT_EQ(c.shownKind, Cur(dlg, kKinds));
+      EXPECT_EQ(c.shownItem, Cur(dlg, kItems));
+      if (c.chooseKind >= 0) Choose(dlg, kKinds, c.chooseKind);
+      if (c.chooseItem >= 0) Choose(dlg, kItems, c.chooseItem);
+      Click(dlg, c.ok ? IDOK : IDCANCEL);
+    };
+    int type = c.type;
+    CString id = ACP(c.id);
+    EXPECT_EQ(c.ok ? 1 : 0, CGoxSymbolListMgr::DoSelectUI(&mgr, nullptr, nullptr, &type, id, 0, FALSE));
+    EXPECT_EQ(c.outType, type);
+    EXPECT_STREQ(c.outId, id.GetString());
+  }
 }
 
 TEST_F(SymbolListDialogTest, ListsSetAsAWholeKeepOneListPerId) {

@@ -832,3 +832,50 @@ void CQuotePaneWnd::OnEditTitleLink() {
   VornCall("", -1, 5, "");
   mgr->AnnounceUserChange(5, "");
 }
+
+// ---- The settings sheet's list and title dialogs --------------------------------------------
+
+namespace {
+
+// The sheet's list picker and editors are the symbol and title libraries' own; what an editor
+// changes reaches every pane through the stock manager.
+class CLibrarySheetDialogs : public IQuoteSheetDialogs {
+ public:
+  BOOL SelectList(CWnd* owner, int& type, CString& id) override {
+    CStockMgr* mgr = StockMgr();
+    if (!mgr || !mgr->GetSymbolListMgr()) return FALSE;
+    return CGoxSymbolListMgr::DoSelectUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(),
+                                         owner ? owner->GetSafeHwnd() : nullptr, &type, id, 0, FALSE) != 0;
+  }
+  BOOL EditList(CWnd* owner, const CString& id) override {
+    CStockMgr* mgr = StockMgr();
+    CGoxSymbolListMgr* lists = mgr ? mgr->GetSymbolListMgr() : nullptr;
+    CSymbolList* list = nullptr;
+    if (!lists || !lists->GetSymbolList(id, &list, LISTID_USER) ||
+        !CGoxSymbolListMgr::DoGroupListUI(lists, mgr->GetSymbolTableMgr(), list, 0, owner, LISTID_USER))
+      return FALSE;
+    mgr->AnnounceUserChange(4, "ListCntChange");
+    return TRUE;
+  }
+  BOOL NewTitle(CWnd*) override {
+    CGoxTitleMgr* titles = StockMgr() ? StockMgr()->GetTitleMgr() : nullptr;
+    return Announced(titles && titles->DoTitleNewUI());
+  }
+  BOOL EditTitle(CWnd*, const CString& id) override {
+    CGoxTitleMgr* titles = StockMgr() ? StockMgr()->GetTitleMgr() : nullptr;
+    return Announced(titles && titles->DoTitleEditUI(id));
+  }
+
+ private:
+  static BOOL Announced(bool changed) {
+    if (!changed) return FALSE;
+    StockMgr()->AnnounceUserChange(5, "");
+    return TRUE;
+  }
+};
+
+CLibrarySheetDialogs g_librarySheetDialogs;
+
+}  // namespace
+
+IQuoteSheetDialogs* GetQuoteLibrarySheetDialogs() { return &g_librarySheetDialogs; }

@@ -24,6 +24,7 @@
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "miratholm/quote/grid/QuoteColumnFit.h"
 #include "miratholm/quote/grid/QuoteGridMatrix.h"
+#include "miratholm/quote/grid/sheet/CQuoteGeneralPage.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
@@ -57,6 +58,7 @@ bool IsFieldChanged(int kind, const HalpNotifyRecord* data, int field) {
 void RegisterQuotePaneMode() {
   SetPaneWndClass(4, RUNTIME_CLASS(CQuotePaneWnd));
   SetModeDataClass(4, RUNTIME_CLASS(CQuoteModeData));
+  SetQuoteSheetDialogs(GetQuoteLibrarySheetDialogs());
 }
 
 IMPLEMENT_DYNCREATE(CQuotePaneWnd, CPaneWnd)

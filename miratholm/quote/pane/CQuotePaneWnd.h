@@ -74,8 +74,11 @@ constexpr UINT IDS_QUOTE_EDIT_TITLE = 59289;
 
 class CMenu;
 
-// Registers the pane and its settings as the classes of pane mode 4.
+// Registers the pane and its settings as the classes of pane mode 4, with the symbol and title
+// libraries' dialogs for the settings sheet.
 void RegisterQuotePaneMode();
+class IQuoteSheetDialogs;
+IQuoteSheetDialogs* GetQuoteLibrarySheetDialogs();
 
 class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   DECLARE_DYNCREATE(CQuotePaneWnd)

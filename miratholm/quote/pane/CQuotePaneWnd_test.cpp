@@ -33,6 +33,7 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quote/grid/sheet/CQuoteGeneralPage.h"
 #include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -1178,6 +1179,35 @@ TEST_F(QuotePaneTest, TheTitleBandLinksOpenTheListAndTitleEditors) {
   EXPECT_EQ("", g_libDialog.caption);
   EXPECT_EQ(2, answers.asked);
   SetCommonHost(nullptr);
+}
+
+TEST_F(QuotePaneTest, TheSettingsSheetsListEditorChangesReachThePane) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, "small", "1101.TW,1102.TW,1103.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  IQuoteSheetDialogs* dialogs = GetQuoteLibrarySheetDialogs();
+  g_libDialog = LibraryDialog{};
+  g_libDialog.answer = [](HWND dlg) {
+    ::SendMessageA(dlg, WM_COMMAND, 1114, 0);  // remove the first symbol
+    ::SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+  };
+  ::SetTimer(nullptr, 0, 20, ActOnLibraryDialog);
+  EXPECT_TRUE(dialogs->EditList(pane, "ID_2"));
+  Pump();
+  EXPECT_EQ(std::vector<std::string>({"1102.TW", "1103.TW"}), Order(3));
+  // The picker gives the list chosen: the second user list.
+  g_libDialog = LibraryDialog{};
+  g_libDialog.answer = [](HWND dlg) {
+    ::SendMessageA(::GetDlgItem(dlg, 1202), LB_SETCURSEL, 0, 0);
+    ::SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+  };
+  ::SetTimer(nullptr, 0, 20, ActOnLibraryDialog);
+  int type = LISTID_USER;
+  CString id = "ID_2";
+  EXPECT_TRUE(dialogs->SelectList(pane, type, id));
+  EXPECT_EQ(LISTID_USER, type);
+  EXPECT_STREQ("ID_1", id.GetString());
+  EXPECT_FALSE(dialogs->EditList(pane, "ID_9"));
 }
 
 // A market with warrants on two underlyings that the pane's list does not hold.
