@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "sim/brokerage/BrokerageLedger.h"
@@ -147,6 +148,69 @@ TEST_F(WembPush, TextsReachTheListenerOnceWithTheirTimeAndStayOutOfTheItems) {
     EXPECT_EQ(YorvGetMsgSymbolCount(sym), 1) << id;  // the order only
     YorvReleaseMsgSymbol(sym);
   }
+}
+
+// An asynchronous report query: the service's ready notice comes over the account's push channel
+// as an item "12" + ready id, which, handed to the report library, brings the query's answer.
+TEST_F(WembPush, AReportQuerysReadyNoticeComesAsAnItemThatBringsTheAnswer) {
+  ASSERT_GT(YorvAddMsg("TDSMSG", "0000001", 0), 0);
+  ASSERT_GT(YorvAddMsg("TDSMSG", "0000002", 0), 0);
+  Connect("TDSMSG");
+  ASSERT_TRUE(DrixInit(nullptr, ".", "Drix", "Drix"));
+  ASSERT_TRUE(DrixProxyInit(wnd_, 1, "TW", "Drix"));
+  ASSERT_TRUE(DrixConnect(peers_.LoginHost().c_str(), "TDS"));
+  auto put = [](char* field, size_t n, const char* text) { std::strncpy(field, text, n - 1); };
+  DrixParamVerify v;
+  std::memset(&v, 0, sizeof v);
+  put(v.szTitle, sizeof v.szTitle, "SimSec");
+  put(v.szBranch, sizeof v.szBranch, "9A95");
+  put(v.szAccount, sizeof v.szAccount, "0000001");
+  put(v.szUser, sizeof v.szUser, "demo");
+  put(v.szCode, sizeof v.szCode, "1234");
+  unsigned long hv = 0;
+  IDrixVerify* verified = nullptr;
+  ASSERT_TRUE(DrixVerify(&v, &hv));
+  ASSERT_TRUE(PumpUntil([&] { return DrixGetInterfaceVerify(hv, &verified) && verified->GetResult(); }));
+  ASSERT_EQ(verified->GetResult()->nStatus, 6);
+  DrixRelease(hv);
+
+  DrixParamQueryTDF q;
+  std::memset(&q, 0, sizeof q);
+  put(q.szTitle, sizeof q.szTitle, "SimSec");
+  put(q.szEntry, sizeof q.szEntry, "9A95");
+  put(q.szAccount, sizeof q.szAccount, "0000001");
+  put(q.szCodes, sizeof q.szCodes, "Q011");
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixAsyncQueryTDF(&q, &h));
+  void* sym = YorvGetMsgSymbol("TDSMSG", "0000001");
+  ASSERT_NE(sym, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return YorvGetMsgSymbolCount(sym) == 1; }));
+  BYTE* block = nullptr;
+  long length = 0;
+  ASSERT_EQ(YorvGetMsgSymbolData(sym, &block, &length, 1, 1), 1);
+  const std::string item(reinterpret_cast<const char*>(block));
+  delete[] block;
+  YorvReleaseMsgSymbol(sym);
+  ASSERT_EQ(item.size(), 18u) << item;
+  ASSERT_EQ(item.substr(0, 2), "12");
+  EXPECT_TRUE(receiver_.Of("ready").empty());  // no trade push
+
+  DrixParamAsyncTDFReady ready;
+  std::memset(&ready, 0, sizeof ready);
+  put(ready.szReadyID, sizeof ready.szReadyID, item.substr(2).c_str());
+  ASSERT_TRUE(DrixAsyncTDFReady(&ready));
+  IDrixTDF* tdf = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return DrixGetInterfaceAsyncQueryTDF(h, &tdf) == TRUE; }));
+  EXPECT_EQ(tdf->GetStatus(), DRIX_STATUS_ASYNC_OK);
+  IDrixTDFBlock* b = nullptr;
+  EXPECT_TRUE(tdf->GetBlock("Q011", &b));
+  DrixRelease(h);
+  // The other account's message heard nothing.
+  void* other = YorvGetMsgSymbol("TDSMSG", "0000002");
+  EXPECT_EQ(YorvGetMsgSymbolCount(other), 0);
+  YorvReleaseMsgSymbol(other);
+  DrixProxyFini();
+  DrixFini();
 }
 
 }  // namespace

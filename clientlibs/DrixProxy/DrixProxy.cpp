@@ -240,6 +240,9 @@ struct State {
   std::map<std::string, std::string> tokens;  // report account -> token
   std::map<unsigned long, std::unique_ptr<Request>> requests;
   std::deque<Job> jobs;
+  // Ready notices that came before their query's acceptance (the notice and the answer travel
+  // apart): kept for the query that is still waiting for its answer.
+  std::deque<std::string> earlyReady;
   unsigned long nextHandle = 1;
   std::thread worker;
   int date = 0, time = -1;
@@ -298,6 +301,14 @@ void RunJob(const Job& job) {
   if (job.page == "tdfasync" && status == DRIX_STATUS_ASYNC_OK) {
     // Accepted: the answer is fetched once the service's ready notice names this query.
     q.ready = ready;
+    auto early = std::find(s.earlyReady.begin(), s.earlyReady.end(), ready);
+    if (early != s.earlyReady.end()) {
+      s.earlyReady.erase(early);
+      q.readySeen = true;
+      q.body = "ready=" + UrlEncode(ready);
+      s.jobs.push_back({q.handle, "tdfready"});
+      s.cv.notify_all();
+    }
     return;
   }
   q.status = status;
@@ -500,6 +511,13 @@ BOOL DrixAsyncTDFReady(const DrixParamAsyncTDFReady* p) {
     r->body = "ready=" + UrlEncode(id);
     s.jobs.push_back({h, "tdfready"});
     s.cv.notify_all();
+    return TRUE;
+  }
+  // A query whose acceptance is still on its way may be the one.
+  for (auto& [h, r] : s.requests) {
+    if (r->kind != Kind::AsyncQuery || r->done || r->cancelled || !r->ready.empty()) continue;
+    if (std::find(s.earlyReady.begin(), s.earlyReady.end(), id) == s.earlyReady.end()) s.earlyReady.push_back(id);
+    if (s.earlyReady.size() > 64) s.earlyReady.pop_front();
     return TRUE;
   }
   return FALSE;

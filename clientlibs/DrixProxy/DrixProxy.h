@@ -168,8 +168,9 @@ BOOL DrixGetServerTime(int* pnDate, int* pnTime);
 // started. A request made while not connected is accepted and announced with kind 1.
 BOOL DrixQueryTDF(const DrixParamQueryTDF* pParam, unsigned long* pHandle);
 BOOL DrixAsyncQueryTDF(const DrixParamQueryTDF* pParam, unsigned long* pHandle);
-// The ready notice of an asynchronous query: TRUE when a query waits for that id; its answer is
-// then fetched and announced.
+// The ready notice of an asynchronous query: TRUE when a query waits for that id, or when a query
+// has not had its acceptance yet (the notice is then kept for it); its answer is then fetched and
+// announced.
 BOOL DrixAsyncTDFReady(const DrixParamAsyncTDFReady* pParam);
 BOOL DrixVerify(const DrixParamVerify* pParam, unsigned long* pHandle);
 BOOL DrixChangePwd(const DrixParamChangePwd* pParam, unsigned long* pHandle);

@@ -210,6 +210,22 @@ void PollLoop(std::shared_ptr<Channel> ch) {
           }
           auto it = s.messages.find(Key(ch->name, account));
           if (it == s.messages.end()) continue;
+          if (channel == "ready") {
+            // A report query of the account is done: the item is the notice itself, "12" and
+            // the query's ready id, for the report windows; it is no trade push.
+            std::string id = m.attribute("Text").value();
+            if (id.empty() || id.size() > 16) continue;
+            it->second.items.push_back("12" + id);
+            Note n;
+            n.kind = 2;
+            std::memset(n.block, 0, sizeof n.block);
+            CopyText(n.block, 0, 9, ch->name);
+            CopyText(n.block, 9, 17, account);
+            int32_t index = static_cast<int32_t>(it->second.items.size());
+            std::memcpy(n.block + 28, &index, 4);
+            PostNote(s, 2, n);
+            continue;
+          }
           std::string record = PushRecord(ch->name, account, m);
           std::string item = record.substr(0, MSG_ITEM_LENGTH - 1);
           it->second.items.push_back(item);

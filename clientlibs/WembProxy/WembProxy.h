@@ -15,7 +15,8 @@
 // A text push is the user's: it is handed out once per push server, under a registered message
 //   of the channel that brought it (none registered: dropped), and is no message's item.
 // A message's items are its order and fill pushes in order, each a push record of at most 255
-//   bytes.
+//   bytes, and the ready notices of the account's report queries ("12" and the 16-character
+//   ready id, for DrixAsyncTDFReady), which are no trade pushes.
 // Handles of notifications and push records are valid until read (or until YorvMFini).
 // Threads: any thread may call; notifications come from the channels' threads.
 #pragma once

@@ -104,6 +104,7 @@ struct ReportService::Impl {
   std::deque<Pending> pending;
   std::set<std::string> registered;
   std::deque<std::string> log;
+  std::function<void(const std::string&, const std::string&)> readySink;
 
   void Log(const std::string& line) {
     log.push_back(line);
@@ -193,6 +194,7 @@ struct ReportService::Impl {
         if (id.empty()) return StatusAnswer(12);
         if (pending.size() >= kMaxPending) pending.pop_front();
         pending.push_back({id, account, codes});
+        if (readySink) readySink(account, id);
         r.append_attribute("Status") = 0;
         r.append_attribute("Ready") = id.c_str();
       }
@@ -234,6 +236,11 @@ struct ReportService::Impl {
 
 ReportService::ReportService() : impl_(new Impl) {}
 ReportService::~ReportService() = default;
+
+void ReportService::SetReadySink(std::function<void(const std::string&, const std::string&)> sink) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->readySink = std::move(sink);
+}
 
 void ReportService::SetHashIterations(int iterations) {
   std::lock_guard<std::mutex> lock(impl_->mu);

@@ -8,7 +8,8 @@
 //              Date yyyymmdd, Header and Records in hex, RecordSize, Count); 9 without a valid
 //              token for the account.
 //   tdfasync   as tdf, answered Status 0 with Ready, a 16-character ready id; the blocks are
-//              fetched with tdfready (ready) once the ready notice went out.
+//              fetched with tdfready (ready) once the ready notice went out (to the ready sink,
+//              the push channel of the account, as soon as the query is taken).
 //   tdfready   ready -> the blocks of that query (Status 0), or 9 for an unknown ready id.
 //   openpage   token, account, page -> 6, or 9.
 //   salesauth  title, branch -> 6 with the branch's accounts (Account ID), 10 unknown branch.
@@ -16,6 +17,7 @@
 // Check codes are kept as salted PBKDF2 hashes; neither they nor tokens appear in the log.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -53,6 +55,9 @@ class ReportService {
   // Seeds the demo branch "9A95" with the accounts 0000001 (code "1234") and 0000002 and blocks
   // F031, F040, Q011 and P001 of 0000001.
   void SeedDemo();
+
+  // Where the ready notices of asynchronous queries go: (report account, ready id).
+  void SetReadySink(std::function<void(const std::string& account, const std::string& id)> sink);
 
   // Serves a request whose path begins with "/TDS/".
   HttpResponse Handle(const HttpRequest& req);

@@ -6,6 +6,7 @@
 
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
+#include "sim/login/ReportService.h"
 #include "sim/push/PushServer.h"
 
 namespace sim {
@@ -58,6 +59,7 @@ bool SimPeers::Start() {
   PushServer* push = push_.get();
   push_->SetKeyCheck([login](const std::string& key) { return login->UserOfQuoteKey(key); });
   login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
+  login_->Reports().SetReadySink([push](const std::string& account, const std::string& id) { push->PublishReady(account, id); });
   return true;
 }
 

@@ -197,7 +197,7 @@ struct PushServer::Impl {
     long long last = reset ? 0 : after;
     long long count = 0;
     for (const PushMessage& m : kept) {
-      if (m.channel == "text" || m.account != account) continue;
+      if (m.channel == "text" || m.channel == "ready" || m.account != account) continue;
       ++count;
       last = std::max(last, m.seq);
       if (!reset && m.seq <= after) continue;
@@ -355,6 +355,18 @@ void PushServer::PublishText(const std::string& user, const std::string& text) {
   localtime_r(&now, &tm);
   char stamp[32];
   if (std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &tm) > 0) m.time = stamp;
+  impl_->Append(std::move(m));
+  impl_->cv.notify_all();
+}
+
+void PushServer::PublishReady(const std::string& account, const std::string& readyId) {
+  if (account.empty() || readyId.empty()) return;
+  impl_->Feed();
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  PushMessage m;
+  m.channel = "ready";
+  m.account = account;
+  m.text = readyId;
   impl_->Append(std::move(m));
   impl_->cv.notify_all();
 }

@@ -4,10 +4,13 @@
 // the time they were sent.
 //   POST /push/poll   after=SEQ, wait=ms (at most 5000), accounts=a,b,...: the messages after
 //                     SEQ for the caller's user and accounts, held open until one comes or the
-//                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill" or
-//                     "text", Account, OrderNo, Stock, BS, Price, Qty, Action, Time, Text).
+//                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill",
+//                     "text" or "ready", Account, OrderNo, Stock, BS, Price, Qty, Action, Time,
+//                     Text). A "ready" message tells the account that the report query of the
+//                     ready id in Text is done.
 //   POST /push/query  account=A, after=SEQ, run=ID: the messages of account A after SEQ, or all of
-//                     them (Mark 1) when SEQ is 0 or ID is not this server run's: /Query Mark,
+//                     them (Mark 1) when SEQ is 0 or ID is not this server run's (ready notices
+//                     are no history and never answered here): /Query Mark,
 //                     Last (the newest sequence), Count (the account's messages), Run, with M
 //                     elements as above.
 //   POST /alert/poll  after=SEQ, wait=ms (at most 5000), run=ID: the caller's symbol alerts after
@@ -52,6 +55,8 @@ class PushServer {
   // key -> user ("" when the key is unknown).
   void SetKeyCheck(std::function<std::string(const std::string&)> check);
   void PublishText(const std::string& user, const std::string& text);
+  // The ready notice of an asynchronous report query of the account.
+  void PublishReady(const std::string& account, const std::string& readyId);
   long long LastSeq() const;
   // A symbol alert of one of the user's sensors: id (at most 36 characters) and the record.
   void PublishAlert(const std::string& user, const std::string& id, const std::string& json);
