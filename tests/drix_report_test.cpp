@@ -202,15 +202,15 @@ TEST_F(DrixReport, AnAsynchronousQueryIsAnsweredAfterItsReadyNotice) {
   DrixParamAsyncTDFReady ready;
   std::memset(&ready, 0, sizeof ready);
   Put(ready.szReadyID, "0123456789abcdef");
-  // The accepted answer may still be on its way: a notice that names no waiting query is refused.
-  ASSERT_TRUE(PumpUntil([&] {
-    DrixParamAsyncTDFReady r;
-    std::memset(&r, 0, sizeof r);
-    Put(r.szReadyID, id.c_str());
-    return DrixAsyncTDFReady(&r) == TRUE;
-  }));
-  EXPECT_FALSE(DrixAsyncTDFReady(&ready));
+  // The accepted answer may still be on its way: the notice is then kept for the query.
+  DrixParamAsyncTDFReady r;
+  std::memset(&r, 0, sizeof r);
+  Put(r.szReadyID, id.c_str());
+  ASSERT_TRUE(DrixAsyncTDFReady(&r));
   ASSERT_EQ(WaitFor(h), 0);
+  // With no query waiting, a notice is refused.
+  EXPECT_FALSE(DrixAsyncTDFReady(&ready));
+  EXPECT_FALSE(DrixAsyncTDFReady(&r));
   ASSERT_TRUE(DrixGetInterfaceAsyncQueryTDF(h, &tdf));
   EXPECT_EQ(tdf->GetStatus(), DRIX_STATUS_ASYNC_OK);
   IDrixTDFBlock* b = nullptr;
