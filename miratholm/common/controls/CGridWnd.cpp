@@ -489,7 +489,8 @@ void CGridWnd::OnBeginTrack(int col) { Notify(GRIDN_TRACK, static_cast<UINT_PTR>
 
 void CGridWnd::OnEndTrack(int col) { Notify(GRIDN_TRACK, static_cast<UINT_PTR>(GetDlgCtrlID()), 0); }
 
-void CGridWnd::DrawTrackLine(int x, int y) {
+// White lines XOR-drawn down the whole client area at the given columns.
+void CGridWnd::XorTrackLines(std::initializer_list<int> xs) {
   CClientDC dc(this);
   CRect rc;
   GetClientRect(&rc);
@@ -497,14 +498,17 @@ void CGridWnd::DrawTrackLine(int x, int y) {
   CPen* oldPen = dc.SelectObject(&pen);
   {
     CROP2 rop(&dc, R2_XORPEN);
-    if (m_bTrackLineDrawn) {
-      dc.MoveTo(m_nTrackX, 0);
-      dc.LineTo(m_nTrackX, rc.bottom);
+    for (int x : xs) {
+      dc.MoveTo(x, 0);
+      dc.LineTo(x, rc.bottom);
     }
-    dc.MoveTo(x, 0);
-    dc.LineTo(x, rc.bottom);
   }
   dc.SelectObject(oldPen);
+}
+
+void CGridWnd::DrawTrackLine(int x, int y) {
+  if (m_bTrackLineDrawn) XorTrackLines({m_nTrackX, x});
+  else XorTrackLines({x});
   m_nTrackX = x;
   m_bTrackLineDrawn = TRUE;
 }
@@ -512,17 +516,7 @@ void CGridWnd::DrawTrackLine(int x, int y) {
 // XOR-drawing the line again takes it off the screen: the rows keep no trace of a drag.
 void CGridWnd::EraseTrackLine() {
   if (!m_bTrackLineDrawn || m_hWnd == nullptr) return;
-  CClientDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
-  CPen* oldPen = dc.SelectObject(&pen);
-  {
-    CROP2 rop(&dc, R2_XORPEN);
-    dc.MoveTo(m_nTrackX, 0);
-    dc.LineTo(m_nTrackX, rc.bottom);
-  }
-  dc.SelectObject(oldPen);
+  XorTrackLines({m_nTrackX});
   m_bTrackLineDrawn = FALSE;
 }
 

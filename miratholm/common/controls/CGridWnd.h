@@ -10,6 +10,8 @@
 // changes a width on its own notifications: the parent applies them (SetColumnWidth, then
 // RecalcLayout). UI thread only.
 #pragma once
+#include <initializer_list>
+
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/CPtrArray.h"
@@ -158,6 +160,7 @@ class CGridWnd : public CWnd {
   int ScrolledStart();
   BOOL OwnerFullScreen();
   void EraseTrackLine();
+  void XorTrackLines(std::initializer_list<int> xs);
 
   CGridColumn m_columns[kGridMaxColumns];
   int m_nColumnCount = 0;

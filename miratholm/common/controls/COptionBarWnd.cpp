@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "miratholm/common/paint/CMemDCCache.h"
-#include "miratholm/common/paint/DCGuards.h"
-#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -154,18 +152,7 @@ void CCtrlWnd::DrawBackground(CDC* dc) {
 
 void CCtrlWnd::OnPaint() {
   CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height())) return;
-  {
-    CDCSelectGuard select(&mem, &bitmap);
-    DrawBackground(&mem);
-    dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  }
-  bitmap.DeleteObject();
-  mem.DeleteDC();
+  PaintBackgroundOffScreen(this, &dc, [this](CDC* target) { DrawBackground(target); });
 }
 
 HBRUSH CCtrlWnd::OnCtlColor(CDC* dc, CWnd*, UINT) {
@@ -202,14 +189,5 @@ BOOL CCtrlWnd::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CCtrlWnd::PrintTo(CDC* dc, int) {
-  if (!dc || !m_hWnd) return;
-  CRect rc;
-  GetClientRect(&rc);
-  IPaintHost* host = GetPaintHost();
-  const BOOL preview = host && host->IsInPrintPreview(this);
-  CDC* mem = PrintCache().GetMemDC(rc.Width(), rc.Height(), !preview);
-  CDC* target = mem ? mem : dc;
-  target->FillSolidRect(&rc, m_crBack);
-  SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(target->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
-  if (mem) BlitInTiles(dc, mem, 0, 0, rc.Width(), rc.Height(), preview);
+  PrintWindowWithChildren(this, dc, PrintCache(), [this](CDC* target) { DrawBackground(target); });
 }

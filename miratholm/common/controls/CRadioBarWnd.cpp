@@ -1,8 +1,7 @@
 #include "miratholm/common/controls/CRadioBarWnd.h"
 
 #include "miratholm/common/paint/CMemDCCache.h"
-#include "miratholm/common/paint/DCGuards.h"
-#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -182,18 +181,7 @@ void CbtnWnd::DrawBackground(CDC* dc) {
 
 void CbtnWnd::OnPaint() {
   CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height())) return;
-  {
-    CDCSelectGuard select(&mem, &bitmap);
-    DrawBackground(&mem);
-    dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  }
-  bitmap.DeleteObject();
-  mem.DeleteDC();
+  PaintBackgroundOffScreen(this, &dc, [this](CDC* target) { DrawBackground(target); });
 }
 
 HBRUSH CbtnWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
@@ -240,13 +228,5 @@ BOOL CbtnWnd::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CbtnWnd::PrintTo(CDC* dc, int) {
-  if (!dc || !m_hWnd) return;
-  CRect rc;
-  GetClientRect(&rc);
-  const BOOL preview = GetPaintHost()->IsInPrintPreview(this);
-  CDC* mem = PrintCache().GetMemDC(rc.Width(), rc.Height(), !preview);
-  CDC* target = mem ? mem : dc;
-  DrawBackground(target);
-  SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(target->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
-  if (mem) BlitInTiles(dc, mem, 0, 0, rc.Width(), rc.Height(), preview);
+  PrintWindowWithChildren(this, dc, PrintCache(), [this](CDC* target) { DrawBackground(target); });
 }

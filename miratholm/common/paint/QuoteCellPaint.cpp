@@ -467,6 +467,20 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
 
 }  // namespace
 
+namespace {
+// The text, colour and value of one cell by the step; each output only when asked for.
+BOOL RunTextStep(const TextStep& step, int fieldId, CString* text, COLORREF* color, int* value) {
+  CString t;
+  COLORREF c = 0;
+  int v = kNo;
+  step.Run(fieldId, &t, &c, &v);
+  if (text) *text = t;
+  if (color) *color = c;
+  if (value) *value = v;
+  return TRUE;
+}
+}  // namespace
+
 void PaintQuoteCell(const QuoteCellRequest& r) { Paint(r, Variant::Grid); }
 void PaintListQuoteCell(const QuoteCellRequest& r) { Paint(r, Variant::List); }
 void PaintOptionQuoteCell(const QuoteCellRequest& r) { Paint(r, Variant::Option); }
@@ -474,40 +488,19 @@ void PaintOptionQuoteCell(const QuoteCellRequest& r) { Paint(r, Variant::Option)
 BOOL GetQuoteCellText(CWnd* window, CStockKey* key, CDerivedQuoteCache* cache, const std::vector<CString>* symbols,
                       int listIndex, int fieldId, CString* text, COLORREF* color, int* value, CColorScheme* scheme,
                       int modeFlag) {
-  CString t;
-  COLORREF c = 0;
-  int v = kNo;
-  TextStep{Variant::Grid, window, nullptr, key, cache, symbols, listIndex, scheme, modeFlag}.Run(fieldId, &t, &c, &v);
-  if (text) *text = t;
-  if (color) *color = c;
-  if (value) *value = v;
-  return TRUE;
+  return RunTextStep(TextStep{Variant::Grid, window, nullptr, key, cache, symbols, listIndex, scheme, modeFlag}, fieldId, text, color, value);
 }
 
 BOOL GetListQuoteCellText(CWnd* window, CDC* dc, CStockKey* key, CDerivedQuoteCache* cache,
                           const std::vector<CString>* symbols, int listIndex, int fieldId, CString* text,
                           COLORREF* color, int* value, CColorScheme* scheme, int modeFlag) {
-  CString t;
-  COLORREF c = 0;
-  int v = kNo;
-  TextStep{Variant::List, window, dc, key, cache, symbols, listIndex, scheme, modeFlag}.Run(fieldId, &t, &c, &v);
-  if (text) *text = t;
-  if (color) *color = c;
-  if (value) *value = v;
-  return TRUE;
+  return RunTextStep(TextStep{Variant::List, window, dc, key, cache, symbols, listIndex, scheme, modeFlag}, fieldId, text, color, value);
 }
 
 BOOL GetOptionQuoteCellText(CWnd* window, CDC* dc, CStockKey* key, CDerivedQuoteCache* cache,
                             const std::vector<CString>* symbols, int listIndex, int fieldId, CString* text,
                             COLORREF* color, int* value, CColorScheme* scheme, int modeFlag) {
-  CString t;
-  COLORREF c = 0;
-  int v = kNo;
-  TextStep{Variant::Option, window, dc, key, cache, symbols, listIndex, scheme, modeFlag}.Run(fieldId, &t, &c, &v);
-  if (text) *text = t;
-  if (color) *color = c;
-  if (value) *value = v;
-  return TRUE;
+  return RunTextStep(TextStep{Variant::Option, window, dc, key, cache, symbols, listIndex, scheme, modeFlag}, fieldId, text, color, value);
 }
 
 RECT DrawCellStatusMark(CDC* dc, CFontRef* font, CColorScheme* scheme, RECT rect, int s, int status2, int last,

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CWnd.h"
 
@@ -107,4 +111,32 @@ void CopyDCRect(CDC* pTarget, CDC* pSource, int left, int top, int right, int bo
     }
   }
   mem.SelectObject(old);
+}
+
+void PaintBackgroundOffScreen(CWnd* pWnd, CDC* pPaintDC, const std::function<void(CDC*)>& drawBackground) {
+  if (!pWnd || !pPaintDC) return;
+  CRect rc;
+  pWnd->GetClientRect(&rc);
+  CDC mem;
+  CBitmap bitmap;
+  if (!mem.CreateCompatibleDC(pPaintDC) || !bitmap.CreateCompatibleBitmap(pPaintDC, rc.Width(), rc.Height())) return;
+  {
+    CDCSelectGuard select(&mem, &bitmap);
+    drawBackground(&mem);
+    pPaintDC->BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  }
+  bitmap.DeleteObject();
+  mem.DeleteDC();
+}
+
+void PrintWindowWithChildren(CWnd* pWnd, CDC* pDC, CMemDCCache& cache, const std::function<void(CDC*)>& drawBackground) {
+  if (!pDC || !pWnd || !pWnd->GetSafeHwnd()) return;
+  CRect rc;
+  pWnd->GetClientRect(&rc);
+  const BOOL preview = GetPaintHost()->IsInPrintPreview(pWnd);
+  CDC* mem = cache.GetMemDC(rc.Width(), rc.Height(), !preview);
+  CDC* target = mem ? mem : pDC;
+  drawBackground(target);
+  pWnd->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(target->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+  if (mem) BlitInTiles(pDC, mem, 0, 0, rc.Width(), rc.Height(), preview);
 }
