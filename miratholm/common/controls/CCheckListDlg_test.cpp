@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -28,9 +29,7 @@ class COwner : public CWnd {
 class CheckListDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char arg0[] = "checklist_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(controlstest::StartHeadlessDisplay());
     ControlsRegisterClasses();
     ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
   }
@@ -59,10 +58,7 @@ TEST_F(CheckListDlgTest, OkReturnsTheCheckedPairsInListOrder) {
   ASSERT_EQ(dlg.m_list.GetCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(dlg.m_list.GetCheck(i), 1);
 
-  // The picture, kept when GOX_SHOT_DIR names a folder.
-  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
-    EXPECT_TRUE(DisplayScreenshot(dlg.m_hWnd, (std::string(keep) + "/check_list_dialog.png").c_str()));
-  }
+  EXPECT_TRUE(controlstest::TakeWindowPicture(dlg.m_hWnd, "check_list_dialog.png"));
 
   CRect item;
   dlg.m_list.GetItemRect(1, &item);

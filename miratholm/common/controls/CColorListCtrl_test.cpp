@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CMyXTColorPopup.h"
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -58,9 +59,7 @@ TEST(ColorListText, HexTextsOfEitherCase) {
 class ColorListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char arg0[] = "colorlist_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(controlstest::StartHeadlessDisplay());
     ControlsRegisterClasses();
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 100, 100, 320, 200, nullptr,
                                 nullptr));
@@ -143,13 +142,7 @@ TEST_F(ColorListTest, ClickOpensThePopupAndTheChoiceReachesTheParent) {
 TEST_F(ColorListTest, SwatchesShowTheirColoursAndSplitValues) {
   list.InvalidateRect(nullptr, TRUE);
   HeadlessPump();
-  std::string dir = gox::test::MakeTempDir("colorlist_test_");
-  ASSERT_FALSE(dir.empty());
-  const char* keep = std::getenv("GOX_SHOT_DIR");
-  std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/color_list.png";
-  ASSERT_TRUE(DisplayScreenshot(parent.m_hWnd, path.c_str()));
-  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
-  ::rmdir(dir.c_str());
+  ASSERT_TRUE(controlstest::TakeWindowPicture(parent.m_hWnd, "color_list.png"));
 
   // The swatch's middle row, read back from the list's own drawing.
   CClientDC dc(&list);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CMyXTColorPopup.h"
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/controls/controls.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-};
+using Host = controlstest::SchemeHost;
 
 class RecordingParent : public CWnd {
  public:
@@ -41,14 +39,7 @@ CMyXTColorPopup* OpenPopup() {
 class SwatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    char arg0[] = "swatch_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host.scheme.LoadStyle(0);
-    SetPaintHost(&host);
+    ASSERT_TRUE(controlstest::StartSchemeControlsTest(host, 0));
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                                 nullptr));
     ASSERT_TRUE(swatch.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(240, 10, 290, 30), &parent, 5824));

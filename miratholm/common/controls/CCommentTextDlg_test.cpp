@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CMyXTColorPopup.h"
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -26,7 +28,6 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/resstrings.h"
-#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -46,16 +47,7 @@ struct Tool : ICommentTool {
   }
 };
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-};
-
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
+using Host = controlstest::SchemeHost;
 
 // The dialog with a script of steps run one per idle turn of its modal loop; message boxes it
 // shows are counted and closed.
@@ -119,14 +111,7 @@ class CScriptedCommentDlg : public CCommentTextDlg {
 class CommentDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    char arg0[] = "comment_dlg_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host.scheme.LoadStyle(0);
-    SetPaintHost(&host);
+    ASSERT_TRUE(controlstest::StartSchemeControlsTest(host, 0));
     ASSERT_TRUE(chart.CreateEx(0, AfxRegisterWndClass(0), "chart", WS_POPUP | WS_VISIBLE, 20, 20, 700, 500, nullptr,
                                nullptr));
     HeadlessPump();
@@ -147,7 +132,7 @@ TEST_F(CommentDlgTest, ANewCommentNeedsATextAndShowsEveryChangeOnceThePlaceholde
   dlg.SetCommentTool(&tool);
   dlg.steps.push_back([&](CScriptedCommentDlg& d) {
     EXPECT_TRUE(d.IsPlaceholderShown());
-    EXPECT_STREQ(Text(60325), d.EditText());
+    EXPECT_STREQ(LoadResString(60325), d.EditText());
     CString size;
     d.GetDlgItemText(IDC_COMMENT_FONT_SIZE, size);
     EXPECT_STREQ("12", size);
@@ -344,13 +329,7 @@ TEST_F(CommentDlgTest, ButtonTipsTheScrollRefreshAndADialogWithoutAPreview) {
     d.ClickButton(d.GetStyleBar(), ID_COMMENT_UNDERLINE);
   });
   dlg.steps.push_back([&](CScriptedCommentDlg& d) {
-    std::string dir = gox::test::MakeTempDir("comment_dlg_test_");
-    ASSERT_FALSE(dir.empty());
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/comment_text_dialog.png";
-    EXPECT_TRUE(DisplayScreenshot(d.m_hWnd, path.c_str()));
-    if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
-    ::rmdir(dir.c_str());
+    EXPECT_TRUE(controlstest::TakeWindowPicture(d.m_hWnd, "comment_text_dialog.png"));
     d.SendMessage(WM_COMMAND, IDOK, 0);
   });
   EXPECT_EQ(IDOK, dlg.DoModal());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -32,9 +33,7 @@ class CDialogStandIn : public CWnd {
 class DlgTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char arg0[] = "dlgtree_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(controlstest::StartHeadlessDisplay());
     ControlsRegisterClasses();
     ASSERT_TRUE(dlg.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 100, 100, 240, 200, nullptr, nullptr));
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 230, 190), &dlg, kTreeId));
@@ -86,9 +85,7 @@ TEST_F(DlgTreeTest, ChecksFollowChildrenAndParents) {
   ClickLabel(tx);
   EXPECT_EQ(Image(futures), 2);
 
-  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
-    EXPECT_TRUE(DisplayScreenshot(dlg.m_hWnd, (std::string(keep) + "/dialog_tree.png").c_str()));
-  }
+  EXPECT_TRUE(controlstest::TakeWindowPicture(dlg.m_hWnd, "dialog_tree.png"));
 
   // A partly checked parent unchecks itself and its children.
   ClickLabel(futures);

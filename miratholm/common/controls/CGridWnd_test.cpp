@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -107,9 +108,7 @@ constexpr int kOriginX = 110, kOriginY = 110;
 class GridTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char arg0[] = "grid_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(controlstest::StartHeadlessDisplay());
     SetPaintHost(&host);
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 100, 100, 420, 220, nullptr,
                                 nullptr));
@@ -316,13 +315,7 @@ TEST_F(GridTest, PaintsHeaderAndRowsOfTheQuoteGrid) {
   // The window's picture on screen, kept for viewing when GOX_SHOT_DIR names a folder.
   grid.InvalidateRect(nullptr, TRUE);
   HeadlessPump();
-  std::string dir = gox::test::MakeTempDir("grid_test_");
-  ASSERT_FALSE(dir.empty());
-  const char* keep = std::getenv("GOX_SHOT_DIR");
-  std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/quote_grid.png";
-  EXPECT_TRUE(DisplayScreenshot(parent.m_hWnd, path.c_str()));
-  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
-  ::rmdir(dir.c_str());
+  EXPECT_TRUE(controlstest::TakeWindowPicture(parent.m_hWnd, "quote_grid.png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
@@ -10,12 +11,6 @@ namespace {
 constexpr UINT kStrMyLists = 46001;
 constexpr UINT kStrAccountLists = 46004;
 constexpr DWORD_PTR kValueLists1 = 1, kValueLists6 = 6;
-
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 int GroupIndex(int groupType) { return groupType == 1 ? 0 : 1; }
 
@@ -154,9 +149,9 @@ void CListComboPair::FillGroupCombo(int mode) {
   m_pGroupCombo->ResetContent();
   CGoxSymbolListMgr* mgr = ListMgr();
   if (mgr && ShowsLists(mode)) {
-    m_pGroupCombo->SetItemData(m_pGroupCombo->AddString(Text(kStrMyLists)), kValueLists1);
+    m_pGroupCombo->SetItemData(m_pGroupCombo->AddString(LoadResString(kStrMyLists)), kValueLists1);
     if (mgr->GetGoxSymbolListCount(6) != 0)
-      m_pGroupCombo->SetItemData(m_pGroupCombo->AddString(Text(kStrAccountLists)), kValueLists6);
+      m_pGroupCombo->SetItemData(m_pGroupCombo->AddString(LoadResString(kStrAccountLists)), kValueLists6);
     const int types[2] = {1, 3};
     for (int t = 0; t < (mode == 4 ? 2 : 1); ++t) {
       for (HalpGroupInfo& g : m_groups[t]) {

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
-#include "platform/win32/tempdir_testutil.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 
@@ -87,9 +87,7 @@ std::vector<COrder> DayOrders() {
 class VariantReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char arg0[] = "variant_report_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(controlstest::StartHeadlessDisplay());
     ControlsRegisterClasses();
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 480, 260, nullptr,
                                 nullptr));
@@ -338,13 +336,7 @@ TEST_F(VariantReportTest, PaintsBothDatesOfEachOrder) {
   EXPECT_GT(canvas.Count(text, RECT{cell.left, cell.top, cell.right, mid}), 0);
   EXPECT_GT(canvas.Count(text, RECT{cell.left, mid, cell.right, cell.bottom}), 0);
 
-  std::string dir = gox::test::MakeTempDir("variant_report_test_");
-  ASSERT_FALSE(dir.empty());
-  const char* keep = std::getenv("GOX_SHOT_DIR");
-  std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/stacked_cell_report.png";
-  EXPECT_TRUE(DisplayScreenshot(parent.m_hWnd, path.c_str()));
-  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
-  ::rmdir(dir.c_str());
+  EXPECT_TRUE(controlstest::TakeWindowPicture(parent.m_hWnd, "stacked_cell_report.png"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -14,12 +15,6 @@ constexpr UINT kStrTitle = 60201;
 constexpr UINT kStrDate = 60202;
 constexpr UINT kStrCaption = 60203;
 constexpr UINT kStrFirstButton = 60204;
-
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 // One memory DC for the printing of every bar of this kind.
 CMemDCCache& PrintCache() {
@@ -49,11 +44,11 @@ END_MESSAGE_MAP()
 int CCtrlWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   const CRect none(0, 0, 0, 0);
-  m_stcTitle.Create(Text(kStrTitle), WS_CHILD | WS_VISIBLE, none, this, IDC_OPTBAR_TITLE);
-  m_stcDate.Create(Text(kStrDate), WS_CHILD | WS_VISIBLE | SS_ENDELLIPSIS, none, this, IDC_OPTBAR_DATE);
-  m_stcCaption.Create(Text(kStrCaption), WS_CHILD | WS_VISIBLE, none, this, IDC_OPTBAR_CAPTION);
+  m_stcTitle.Create(LoadResString(kStrTitle), WS_CHILD | WS_VISIBLE, none, this, IDC_OPTBAR_TITLE);
+  m_stcDate.Create(LoadResString(kStrDate), WS_CHILD | WS_VISIBLE | SS_ENDELLIPSIS, none, this, IDC_OPTBAR_DATE);
+  m_stcCaption.Create(LoadResString(kStrCaption), WS_CHILD | WS_VISIBLE, none, this, IDC_OPTBAR_CAPTION);
   for (int i = 0; i < kOptionBarButtons; ++i)
-    m_buttons[i].Create(Text(kStrFirstButton + static_cast<UINT>(i)),
+    m_buttons[i].Create(LoadResString(kStrFirstButton + static_cast<UINT>(i)),
                         WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), none, this,
                         IDC_OPTBAR_FIRST + static_cast<UINT>(i));
   m_brBack.CreateSolidBrush(m_crBack);
@@ -93,7 +88,7 @@ void CCtrlWnd::SetTextColor(COLORREF color) {
 }
 
 void CCtrlWnd::SetDateText(const CString& date) {
-  if (m_stcDate.m_hWnd) m_stcDate.SetWindowText(Text(kStrDate) + date);
+  if (m_stcDate.m_hWnd) m_stcDate.SetWindowText(LoadResString(kStrDate) + date);
 }
 
 CSize CCtrlWnd::Measure(CWnd* child, CFont* font, const CString& text) {
@@ -114,7 +109,7 @@ void CCtrlWnd::RecalcLayout() {
   m_stcTitle.GetWindowText(title);
   const CSize t = Measure(&m_stcTitle, &m_fontTitle, title);
   m_stcTitle.MoveWindow((width - t.cx) / 2, 20, t.cx, t.cy);
-  const CSize d = Measure(&m_stcDate, &m_fontText, Text(kStrDate) + "9999/99/99");
+  const CSize d = Measure(&m_stcDate, &m_fontText, LoadResString(kStrDate) + "9999/99/99");
   const int dateHeight = d.cy;
   m_stcDate.MoveWindow(width - d.cx - 20, t.cy + 30, std::min<int>(d.cx, width), dateHeight);
   // The caption, then the buttons, in rows that wrap at the client width.

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -32,19 +34,11 @@ class CommandParent : public CWnd {
   }
 };
 
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
-
 class OptionBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetResourceLanguage("en");
-    char arg0[] = "optionbar_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(controlstest::StartHeadlessDisplay());
     ControlsRegisterClasses();
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 240, nullptr,
                                 nullptr));
@@ -134,10 +128,10 @@ TEST_F(OptionBarTest, AClickTellsTheParentOnceAndTabChoosesTheNextButton) {
 TEST_F(OptionBarTest, DateColoursPrintingAndPicture) {
   CString label;
   bar.GetDlgItem(IDC_OPTBAR_DATE)->GetWindowText(label);
-  EXPECT_STREQ(Text(60202), label);
+  EXPECT_STREQ(LoadResString(60202), label);
   bar.SetDateText("2026/12/18");
   bar.GetDlgItem(IDC_OPTBAR_DATE)->GetWindowText(label);
-  EXPECT_STREQ(Text(60202) + "2026/12/18", label);
+  EXPECT_STREQ(LoadResString(60202) + "2026/12/18", label);
 
   const COLORREF back = RGB(16, 24, 64), text = RGB(255, 255, 0);
   bar.SetBackgroundColor(back);
@@ -159,13 +153,7 @@ TEST_F(OptionBarTest, DateColoursPrintingAndPicture) {
   EXPECT_GT(page.Count(text, RECT{0, 0, 600, 200}), 0);
   EXPECT_EQ(back, page.At(2, 2));
 
-  std::string dir = gox::test::MakeTempDir("optionbar_test_");
-  ASSERT_FALSE(dir.empty());
-  const char* keep = std::getenv("GOX_SHOT_DIR");
-  std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/option_bar.png";
-  EXPECT_TRUE(DisplayScreenshot(parent.m_hWnd, path.c_str()));
-  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
-  ::rmdir(dir.c_str());
+  EXPECT_TRUE(controlstest::TakeWindowPicture(parent.m_hWnd, "option_bar.png"));
 }
 
 }  // namespace

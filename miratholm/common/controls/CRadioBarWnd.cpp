@@ -5,6 +5,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -16,12 +17,6 @@ constexpr UINT kStrLastButton = 60208;
 constexpr UINT kStrDate = 60323;
 constexpr UINT kStrTitle = 60324;
 constexpr int kBack = 20, kText = 21;
-
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 CMemDCCache& PrintCache() {
   static CMemDCCache cache;
@@ -53,14 +48,14 @@ int CbtnWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   const CRect none(0, 0, 0, 0);
   for (int i = 0; i < kRadioBarButtons; ++i)
-    m_btnChoice[i].Create(Text(kStrFirstButton + static_cast<UINT>(i)),
+    m_btnChoice[i].Create(LoadResString(kStrFirstButton + static_cast<UINT>(i)),
                           WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), none, this,
                           IDC_RADIOBAR_FIRST + static_cast<UINT>(i));
-  if (!m_stcCaption.Create(Text(kStrCaption), WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this,
+  if (!m_stcCaption.Create(LoadResString(kStrCaption), WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this,
                            IDC_RADIOBAR_CAPTION) ||
-      !m_stcDate.Create(Text(kStrDate) + "--/--/--", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this,
+      !m_stcDate.Create(LoadResString(kStrDate) + "--/--/--", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this,
                         IDC_RADIOBAR_DATE) ||
-      !m_stcTitle.Create(Text(kStrTitle), WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this, IDC_RADIOBAR_TITLE))
+      !m_stcTitle.Create(LoadResString(kStrTitle), WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this, IDC_RADIOBAR_TITLE))
     return -1;
   if (m_nSel >= 0 && m_nSel < kRadioBarButtons) m_btnChoice[m_nSel].SetCheck(BST_CHECKED);
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
@@ -87,7 +82,7 @@ void CbtnWnd::OnColorSchemeChanged() {
 
 void CbtnWnd::SetDateText(const CString& date) {
   if (!m_stcDate.m_hWnd) return;
-  const CString text = Text(kStrDate) + date;
+  const CString text = LoadResString(kStrDate) + date;
   CString now;
   m_stcDate.GetWindowText(now);
   if (now != text) m_stcDate.SetWindowText(text);
@@ -135,8 +130,8 @@ CRect* CbtnWnd::RecalcLayout(CRect* out, int left, int top, int right, int, BOOL
   }
   CFont* before = text && text->GetSafeHandle() ? dc.SelectObject(text) : nullptr;
   if (!old) old = before;
-  const CSize m = Extent(dc, "22"), d = Extent(dc, Text(kStrDate) + "9999/99/99"), c = Extent(dc, Text(kStrCaption)),
-              b = Extent(dc, Text(kStrLastButton));
+  const CSize m = Extent(dc, "22"), d = Extent(dc, LoadResString(kStrDate) + "9999/99/99"),
+              c = Extent(dc, LoadResString(kStrCaption)), b = Extent(dc, LoadResString(kStrLastButton));
   // Date row, right-aligned unless it needs the whole width.
   const int y2 = y1 + d.cy + d.cy / 2;
   if (move && m_stcDate.m_hWnd) {

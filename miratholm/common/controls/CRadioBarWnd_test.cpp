@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -42,23 +44,10 @@ class OwnerWnd : public CWnd, public IRadioBarOwner {
   void OnPeriodSelected(int index) override { chosen.push_back(index); }
 };
 
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
-
 class RadioBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    char arg0[] = "radiobar_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host.scheme.LoadStyle(1);
-    SetPaintHost(&host);
+    ASSERT_TRUE(controlstest::StartSchemeControlsTest(host, 1));
     owner.text.reset(CFontMgr2::CreateFontRef("Arial", 13, FALSE));
     owner.larger.reset(CFontMgr2::CreateFontRef("Arial", 16, FALSE));
     ASSERT_TRUE(owner.text && owner.larger);
@@ -185,10 +174,10 @@ TEST_F(RadioBarTest, DateTextSchemeColoursPrintingAndPicture) {
   ASSERT_TRUE(Make(1));
   CString label;
   bar.GetDateLabel().GetWindowText(label);
-  EXPECT_STREQ(Text(60323) + "--/--/--", label);
+  EXPECT_STREQ(LoadResString(60323) + "--/--/--", label);
   bar.SetDateText("2026/12/18");
   bar.GetDateLabel().GetWindowText(label);
-  EXPECT_STREQ(Text(60323) + "2026/12/18", label);
+  EXPECT_STREQ(LoadResString(60323) + "2026/12/18", label);
   CRect need;
   bar.RecalcLayout(&need, 0, 0, 600, 120, FALSE);
   bar.MoveWindow(0, 0, 600, need.bottom);
@@ -200,13 +189,7 @@ TEST_F(RadioBarTest, DateTextSchemeColoursPrintingAndPicture) {
   EXPECT_EQ(back, page.At(1, 1));
   EXPECT_GT(page.Count(back, RECT{0, 0, 600, need.bottom}), 600 * need.bottom / 2);
 
-  std::string dir = gox::test::MakeTempDir("radiobar_test_");
-  ASSERT_FALSE(dir.empty());
-  const char* keep = std::getenv("GOX_SHOT_DIR");
-  std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/radio_bar.png";
-  EXPECT_TRUE(DisplayScreenshot(owner.m_hWnd, path.c_str()));
-  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
-  ::rmdir(dir.c_str());
+  EXPECT_TRUE(controlstest::TakeWindowPicture(owner.m_hWnd, "radio_bar.png"));
 }
 
 }  // namespace

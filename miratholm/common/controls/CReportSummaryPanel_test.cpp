@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -112,9 +113,7 @@ BEGIN_MESSAGE_MAP(CSummaryWnd, CWnd)
 END_MESSAGE_MAP()
 
 TEST_F(SummaryTest, PictureOfTheSummaryArea) {
-  char arg0[] = "summary_test", arg1[] = "--headless";
-  char* argv[] = {arg0, arg1, nullptr};
-  ASSERT_TRUE(DisplayInit(2, argv));
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
   panel.SetTexts(kValues, nullptr);
   CSummaryWnd wnd;
   wnd.panel = &panel;
@@ -122,9 +121,7 @@ TEST_F(SummaryTest, PictureOfTheSummaryArea) {
   wnd.valueFont = &valueFont;
   ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 50, 50, 420, 72, nullptr, nullptr));
   HeadlessPump();
-  const char* keep = std::getenv("GOX_SHOT_DIR");
-  std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir_) + "/summary_panel.png";
-  EXPECT_TRUE(DisplayScreenshot(wnd.m_hWnd, path.c_str()));
+  EXPECT_TRUE(controlstest::TakeWindowPicture(wnd.m_hWnd, "summary_panel.png"));
   wnd.DestroyWindow();
   HeadlessPump();
   DisplayShutdown();

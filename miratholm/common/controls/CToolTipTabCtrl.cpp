@@ -4,6 +4,7 @@
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -14,12 +15,6 @@ constexpr int kStripH = 18;  // rows of a bitmap strip
 constexpr int kBack = 20, kCurrentText = 42, kOtherText = 43;
 constexpr UINT kTipExtra = 47251;
 constexpr UINT kTipNav[3] = {47248, 47249, 47250};  // leftmost (first) to rightmost (next)
-
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 // Whether p lies in the triangle a, b, c (edges included).
 bool InTriangle(CPoint p, CPoint a, CPoint b, CPoint c) {
@@ -71,9 +66,9 @@ void CToolTipTabCtrl::RecalcLayout() {
   if (!m_hWnd) return;
   if (!m_bTipsMade && m_tips.Create(this)) {
     m_bTipsMade = TRUE;
-    if (m_btnExtra.m_hWnd) m_tips.AddWindowTool(&m_btnExtra, Text(kTipExtra));
+    if (m_btnExtra.m_hWnd) m_tips.AddWindowTool(&m_btnExtra, LoadResString(kTipExtra));
     for (int i = 0; i < 3; ++i)
-      if (m_btnNav[i].m_hWnd) m_tips.AddWindowTool(&m_btnNav[i], Text(kTipNav[i]));
+      if (m_btnNav[i].m_hWnd) m_tips.AddWindowTool(&m_btnNav[i], LoadResString(kTipNav[i]));
   }
   CGoxTabCtrl::RecalcLayout();
 }

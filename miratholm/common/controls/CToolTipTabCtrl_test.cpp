@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "miratholm/common/controls/ControlsTestSupport.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -22,22 +23,12 @@
 
 namespace {
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-};
+using Host = controlstest::SchemeHost;
 
 class TabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    char arg0[] = "tabctrl_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host.scheme.LoadStyle(0);
-    SetPaintHost(&host);
+    ASSERT_TRUE(controlstest::StartSchemeControlsTest(host, 0));
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 60, nullptr,
                                 nullptr));
     ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 20), &parent, 9400));
@@ -145,13 +136,7 @@ TEST_F(TabTest, ColoursPrintingAndPicture) {
   // The room after the end column is the scheme's background.
   EXPECT_EQ(host.scheme.GetColor(20), page.At(595, 10));
   EXPECT_NE(RGB(1, 2, 3), page.At(20, 10));
-  std::string dir = gox::test::MakeTempDir("tabctrl_test_");
-  ASSERT_FALSE(dir.empty());
-  const char* keep = std::getenv("GOX_SHOT_DIR");
-  std::string path = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/tab_strip.png";
-  EXPECT_TRUE(DisplayScreenshot(parent.m_hWnd, path.c_str()));
-  if (keep == nullptr || *keep == '\0') std::remove(path.c_str());
-  ::rmdir(dir.c_str());
+  EXPECT_TRUE(controlstest::TakeWindowPicture(parent.m_hWnd, "tab_strip.png"));
 }
 
 }  // namespace
