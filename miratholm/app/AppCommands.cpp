@@ -291,8 +291,7 @@ void WireSessionCommands(CFrameMgr& mgr) {
       if (icon->GetSafeHwnd()) show ? icon->ShowIcon() : icon->HideIcon();
   };
   v.showMainFrames = [self](BOOL show) { self->ShowMainFrames(show); };
-  // No mini-window library is installed: the mini view has no window of its own.
-  v.showMiniWindow = [](BOOL) { return FALSE; };
+  v.showMiniWindow = [self](BOOL show) { return self->ShowMiniWindow(show); };
   v.hidePopups = [] {
     GetSessionPopups().CloseAllNotices();
     GetSessionPopups().ClosePopup();

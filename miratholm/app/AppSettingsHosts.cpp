@@ -40,7 +40,7 @@ class CAppSysparamHost : public ISysparamHost {
   // The view states hold the keys for the session; there is no mini-window library whose store
   // would keep them beyond it.
   void SetHotKey(int i, int key, BOOL) override {
-    if (CFrameMgr* fm = GetFrameMgr()) fm->ViewStates().SetHotKey(i, key);
+    if (CFrameMgr* fm = GetFrameMgr()) fm->SetHotKey(i, key);
   }
   BOOL HasOwnerFrame() override { return OwnerFrame() != nullptr; }
   BOOL GetDefaultHomePage(int i, CString& title, CString& url) override {

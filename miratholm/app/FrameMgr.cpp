@@ -53,6 +53,7 @@ CFrameMgr::~CFrameMgr() {
   for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   EndAppService();
+  if (m_mini || m_hotKeySink) EndMiniMode();
 }
 
 BOOL CFrameMgr::Init(int addAP, int timerInterval) {
@@ -62,6 +63,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   g_frameMgr = this;
   m_hWnd = CreateWindowExA(0, ClassName().c_str(), "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!m_hWnd) return FALSE;
+  // The hot keys of minimode.xml, heard through the keyboard hook.
+  InitHotKeys();
   // The plug-ins' service object, bound to this window before any main frame can load one.
   m_sessionWnd = std::make_unique<CWnd>();
   m_sessionWnd->Attach(m_hWnd);
@@ -179,9 +182,13 @@ void CFrameMgr::CloseAll() {
 
 void CFrameMgr::OnFrameDestroyed(HWND frame) {
   m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), frame), m_frames.end());
-  // The plug-ins the closing frame opened lose their owner (the other frames keep theirs).
-  if (!m_frames.empty() && !GetPluginRegistry().IsEmpty())
+  // The mini window moves to the first remaining frame; otherwise the plug-ins the closing frame
+  // opened lose their owner (the other frames keep theirs).
+  if (!m_frames.empty() && m_mini && m_mini->GetHwnd()) {
+    RetargetMiniWindow();
+  } else if (!m_frames.empty() && !GetPluginRegistry().IsEmpty()) {
     if (CWnd* owner = CWnd::FromHandlePermanent(frame)) GetPluginRegistry().ResetOwnedBy(owner);
+  }
   if (m_hWnd) PostMessageA(m_hWnd, kMsgMainFrameClosed, 0, 0);
   if (m_frames.empty()) CloseSessionIfLast();
 }
@@ -221,6 +228,7 @@ void CFrameMgr::OnDestroy() {
   GetPluginRegistry().Clear();
   m_hiddenPlugins.clear();
   EndAppService();
+  EndMiniMode();
   if (m_morv) {
     CTimeCostScope t("MorvTerm");
     m_morv->Term();
@@ -320,7 +328,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     case kMsgPushText:
       return OnPushTextMessage(lp);
     case kMsgHotKey:
-      self->m_views.OnHotKey(static_cast<int>(wp));
+      self->OnHookHotKey(static_cast<int>(wp));
       return 0;
     case kMsgMainFrameClosed:
       if (self->m_framesClosing > 0 && --self->m_framesClosing == 0) self->m_exitRequested = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/miniKelvo/miniKelvo.h"
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/plugins/KelvoPlugin.h"
@@ -48,6 +49,7 @@ class CFrameMgr {
   void SetConnectionState(int state);
   HWND GetSafeHwnd() const { return m_hWnd; }
   std::string ClassName() const { return "MiratFrameMgr" + m_edition; }
+  const std::string& Edition() const { return m_edition; }
   const std::vector<HWND>& MainFrames() const { return m_frames; }
   int FrameLimit() const { return 2 * std::max(1, m_monitors + m_addAP); }
 
@@ -110,6 +112,25 @@ class CFrameMgr {
   void RestorePluginWindows();
   void ShowPluginWindows(BOOL show);
   const std::vector<IKelvoPlugin*>& HiddenPlugins() const { return m_hiddenPlugins; }
+  // The mini view's window (made on the way to the mini view, released on the way out); FALSE
+  // when there is none to show or hide.
+  BOOL ShowMiniWindow(BOOL show);
+  IMiniWindow* GetMiniWindow() const { return m_mini; }
+  // The first remaining main frame becomes the mini window's (its frame closed).
+  BOOL RetargetMiniWindow();
+  // The user's minimode.xml (program path) holding the hot keys and the mini window's place.
+  std::string MiniModeFile() const;
+  // Hot key index 0 or 1: changed with the keyboard hook and kept in minimode.xml; TRUE when it
+  // changed. ReloadHotKeys reads both keys from the file again.
+  BOOL SetHotKey(int index, int vk);
+  void ReloadHotKeys();
+  // The keyboard hook's key (message 32869). The second key (hide everything) is taken only
+  // when the hook hears keys with no window of the program shown; otherwise nothing could bring
+  // the program back.
+  void OnHookHotKey(int vk);
+  // Every main frame's "<n>\Setting" of the application's profile copied to "<n>\<user>-Setting"
+  // (toPersonal) or back; FALSE for a user id that is no plain name.
+  BOOL CopyFrameSettings(BOOL toPersonal, const std::string& userId);
   // The service object plug-ins receive (bound to this window from Init to its end); NULL
   // outside that time.
   CPluginAppService* AppService() const { return m_appService.get(); }
@@ -190,6 +211,10 @@ class CFrameMgr {
   std::unique_ptr<CWnd> m_sessionWnd;
   std::unique_ptr<CPluginAppService> m_appService;
   void EndAppService();
+  void InitHotKeys();
+  void EndMiniMode();
+  IMiniWindow* m_mini = nullptr;
+  std::unique_ptr<IMiniHotKey> m_hotKeySink;
   bool m_tradeMenusBuilt = false;
   CAppList* m_appList = nullptr;
   std::string m_ownProgramName;

@@ -266,7 +266,8 @@ BOOL CViewStates::SetHotKey(int index, int vk) {
 
 int CViewStates::ApplyViewState(int s) {
   const int conn = m_hooks.quoteConnState ? m_hooks.quoteConnState() : 0;
-  if (conn != 2 && conn != 3) return conn;
+  // The way back to the normal view is never refused: the frames would stay hidden.
+  if (conn != 2 && conn != 3 && s != 0) return conn;
   ApplyFor(s);
   return conn;
 }

@@ -260,6 +260,14 @@ TEST(ViewStates, EachSwitchDoesWhatTheTargetAndPreviousStateAsk) {
   down.v.OnHotKey(113);
   EXPECT_EQ(down.v.ViewState(), 2);
   EXPECT_TRUE(down.calls.empty());
+  // ... but the way back to the frames from the mini view is never refused.
+  Views lost;
+  lost.v.OnHotKey(112);
+  lost.calls.clear();
+  lost.conn = 0;
+  lost.v.OnHotKey(112);
+  EXPECT_EQ(lost.v.ViewState(), 0);
+  EXPECT_EQ(lost.calls, (std::vector<std::string>{"alerts+", "mini-", "frames+", "restorePlugins", "tooltips", "1379"}));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
@@ -783,6 +784,65 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   // The plug-ins went with the session, and so did the object they were handed.
   EXPECT_TRUE(GetPluginRegistry().IsEmpty());
   EXPECT_EQ(GetPluginRegistry().GetApp(), nullptr);
+}
+
+// The hot keys come from the user's minimode.xml and reach the session through the keyboard
+// hook: the first one swaps the frames for the mini window, whose button brings them back; the
+// second (hide everything) is not taken while nothing could bring the program back; a changed
+// key is kept in the file. The frames' settings copy to a user's own key and back.
+TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
+  const std::string file = GetDataRoot() + "/User/Data/minimode.xml";
+  std::filesystem::create_directories(GetDataRoot() + "/User/Data");
+  std::ofstream(file) << "<MiniMode><HotKey Index='0' Key='114'/></MiniMode>";
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  EXPECT_EQ(mgr->ViewStates().GetHotKey(0), 114);
+  EXPECT_EQ(mgr->ViewStates().GetHotKey(1), 113);
+  mgr->ViewStates().m_hooks.quoteConnState = [] { return 2; };
+  HWND frame = mgr->MainFrames().front();
+  ::SetActiveWindow(frame);
+  ::SetFocus(frame);
+  HeadlessKeyPress(114);
+  Pump([&] { return mgr->ViewStates().ViewState() == 1; });
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
+  EXPECT_FALSE(::IsWindowVisible(frame));
+  ASSERT_NE(mgr->GetMiniWindow(), nullptr);
+  HWND mini = mgr->GetMiniWindow()->GetHwnd();
+  EXPECT_TRUE(::IsWindowVisible(mini));
+  ::SetActiveWindow(mini);
+  ::SetFocus(mini);
+  HeadlessKeyPress(113);
+  HeadlessPump();
+  HeadlessPump();
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 1) << "hiding everything would leave no way back";
+  ::SendMessageA(mini, WM_COMMAND, 1, 0);  // its button
+  Pump([&] { return mgr->GetMiniWindow() == nullptr; });
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
+  EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(frame));
+  EXPECT_FALSE(::IsWindow(mini));
+
+  EXPECT_TRUE(mgr->SetHotKey(1, 115));
+  int key = 0;
+  EXPECT_TRUE(GetHotkey(1, &key, mgr->MiniModeFile().c_str(), TRUE));
+  EXPECT_EQ(key, 115);
+  EXPECT_TRUE(GetHotkey(0, &key, mgr->MiniModeFile().c_str(), TRUE));
+  EXPECT_EQ(key, 114);
+
+  AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", 2);
+  EXPECT_TRUE(mgr->CopyFrameSettings(TRUE, "demo"));
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\demo-Setting", "ColorSet", -1), 2u);
+  AfxGetApp()->WriteProfileInt("1\\demo-Setting", "ColorSet", 4);
+  EXPECT_TRUE(mgr->CopyFrameSettings(FALSE, "demo"));
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\Setting", "ColorSet", -1), 4u);
+  for (const char* bad : {"", "..", "a\\b"}) EXPECT_FALSE(mgr->CopyFrameSettings(TRUE, bad)) << bad;
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {

@@ -1,0 +1,59 @@
+// The mini-window library: the mini window (mCreateMiniKelvo) and the hot keys kept in the
+// user's minimode.xml (GetHotkey / SetHotkey).
+//
+// UI thread only.
+#pragma once
+#include "platform/user/winuser.h"
+#include "platform/win32/wintypes.h"
+
+// The owner's hot-key interface: the library hands it the keys the user sets.
+class IMiniHotKey {
+ public:
+  virtual ~IMiniHotKey() = default;
+  virtual BOOL SetHotKey(int nIndex, int nKey) = 0;
+};
+
+// What the mini window is made with, in this order.
+struct mInitParameter {
+  HWND hOwner = nullptr;          // the session window: told 32869 (the first hot key) to leave
+  void* pReserved = nullptr;
+  char szAppId[260] = {};         // the edition identity
+  char szTitle[260] = {};         // the application title: the window's caption
+  HWND hMainFrame = nullptr;      // the first main frame
+  void* pStockMgr = nullptr;      // the stock manager's interface
+  void* pFontMgr = nullptr;       // the font manager
+  void* pListMgr = nullptr;       // the stock manager's symbol-list manager
+  int nValue = 3;
+  IMiniHotKey* pHotKey = nullptr;
+  char szFile[260] = {};          // minimode.xml (program path)
+  BYTE bShowSimQuote = 0;
+};
+
+// Fills a text field of the parameter block, cut to fit with its terminating zero.
+void mSetParameterText(char (&field)[260], const char* text);
+
+class IMiniWindow {
+ public:
+  virtual HWND GetHwnd() = 0;
+  virtual BOOL Show(BOOL bShow) = 0;
+  // The block of another main frame (the one it belonged to closed).
+  virtual BOOL ReInit(const mInitParameter* pParam) = 0;
+  virtual BOOL PreTranslateMessage(MSG* pMsg) = 0;
+  // Closes the view the window may have opened beside it (none here).
+  virtual void CloseCompanionView(BOOL bClose) = 0;
+  // Keeps the window's place in minimode.xml and destroys the window and the object.
+  virtual void Release() = 0;
+
+ protected:
+  virtual ~IMiniWindow() = default;
+};
+
+// A new mini window (hidden until shown); NULL without an owner or when it cannot be made.
+IMiniWindow* mCreateMiniKelvo(const mInitParameter* pParam);
+
+// Hot key nIndex (0 or 1) of the file (program path) into *pKey; FALSE, *pKey unchanged, when
+// the file, the key or the index is missing or invalid. bUser: the user's file (always here).
+BOOL GetHotkey(int nIndex, int* pKey, LPCSTR szFile, BOOL bUser);
+// Stores hot key nIndex (0 or 1, key 1..254) in the file, keeping the rest of it; FALSE for a
+// bad index or key, or when the file cannot be written (the old file stays whole).
+BOOL SetHotkey(int nIndex, int nKey, LPCSTR szFile, BOOL bUser);

@@ -1,0 +1,147 @@
+// The mini-window library: hot keys read from and written to minimode.xml (bad files and keys
+// read as nothing, a write keeps the rest of the file and leaves no temporary file), and the
+// mini window: made only with an owner, shown and hidden, asking its owner for the normal view
+// by the first hot key, keeping its place for the next one.
+#include "clientlibs/miniKelvo/miniKelvo.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/user/message.h"
+#include "platform/user/window.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+std::vector<WPARAM> g_asked;
+
+LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP + 101) g_asked.push_back(w);
+  return DefWindowProcA(h, m, w, l);
+}
+
+class MiniKelvo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "minikelvo_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+    m_posix = m_dir + "/User/Data/minimode.xml";
+    m_file = WinPathFromPosix(m_posix);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+  void Write(const std::string& text) const {
+    std::filesystem::create_directories(std::filesystem::path(m_posix).parent_path());
+    std::ofstream(m_posix) << text;
+  }
+  std::string Read() const {
+    std::ifstream f(m_posix);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  std::string m_dir, m_posix, m_file;
+};
+
+TEST_F(MiniKelvo, HotKeysComeFromTheFileAndAreWrittenBackWhole) {
+  int key = -1;
+  EXPECT_FALSE(GetHotkey(0, &key, m_file.c_str(), TRUE));  // no file
+  struct {
+    const char* file;
+    int index;
+    BOOL found;
+    int key;
+  } cases[] = {
+      {"not xml at all", 0, FALSE, 0},
+      {"<Other><HotKey Index='0' Key='114'/></Other>", 0, FALSE, 0},
+      {"<MiniMode><HotKey Index='0' Key='114'/></MiniMode>", 0, TRUE, 114},
+      {"<MiniMode><HotKey Index='0' Key='114'/></MiniMode>", 1, FALSE, 0},
+      {"<MiniMode><HotKey Index='0' Key='114'/></MiniMode>", 2, FALSE, 0},
+      {"<MiniMode><HotKey Index='1' Key='300'/></MiniMode>", 1, FALSE, 0},
+      {"<MiniMode><HotKey Index='1' Key='x'/></MiniMode>", 1, FALSE, 0},
+  };
+  for (const auto& c : cases) {
+    Write(c.file);
+    key = -1;
+    EXPECT_EQ(GetHotkey(c.index, &key, m_file.c_str(), TRUE), c.found) << c.file << " " << c.index;
+    EXPECT_EQ(key, c.found ? c.key : -1) << c.file;
+  }
+
+  // A file that does not parse is replaced; keys and the window's place stay side by side.
+  Write("<MiniMode");
+  EXPECT_TRUE(SetHotkey(1, 115, m_file.c_str(), TRUE));
+  Write(Read().replace(Read().find("</MiniMode>"), 0, "<Window Left='5' Top='6'/>"));
+  EXPECT_TRUE(SetHotkey(0, 114, m_file.c_str(), TRUE));
+  EXPECT_TRUE(SetHotkey(0, 116, m_file.c_str(), TRUE));
+  for (auto [index, want] : {std::pair{0, 116}, std::pair{1, 115}}) {
+    ASSERT_TRUE(GetHotkey(index, &key, m_file.c_str(), TRUE)) << index;
+    EXPECT_EQ(key, want);
+  }
+  EXPECT_NE(Read().find("<Window Left=\"5\" Top=\"6\""), std::string::npos) << Read();
+  EXPECT_EQ(Read().find("116"), Read().rfind("116")) << "one entry per key";
+  for (auto [index, vk] : {std::pair{2, 112}, std::pair{0, 0}, std::pair{1, 255}})
+    EXPECT_FALSE(SetHotkey(index, vk, m_file.c_str(), TRUE)) << index << " " << vk;
+  EXPECT_FALSE(std::filesystem::exists(m_posix + ".tmp"));
+  EXPECT_FALSE(SetHotkey(0, 112, "", TRUE));
+}
+
+TEST_F(MiniKelvo, WindowShowsAsksForTheNormalViewAndKeepsItsPlace) {
+  char arg0[] = "minikelvo_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "MiniOwner";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "MiniOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  mInitParameter p;
+  EXPECT_EQ(mCreateMiniKelvo(&p), nullptr);  // no owner
+  EXPECT_EQ(mCreateMiniKelvo(nullptr), nullptr);
+  p.hOwner = owner;
+  mSetParameterText(p.szTitle, "Mini");
+  mSetParameterText(p.szFile, m_file.c_str());
+  ASSERT_TRUE(SetHotkey(0, 114, m_file.c_str(), TRUE));
+
+  IMiniWindow* mini = mCreateMiniKelvo(&p);
+  ASSERT_NE(mini, nullptr);
+  HWND h = mini->GetHwnd();
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_TRUE(mini->Show(TRUE));
+  EXPECT_TRUE(IsWindowVisible(h));
+  char title[16] = {};
+  GetWindowTextA(h, title, sizeof title);
+  EXPECT_STREQ(title, "Mini");
+  // Its button and its close box both ask for the normal view, by the first hot key.
+  g_asked.clear();
+  SendMessageA(h, WM_COMMAND, 1, 0);
+  SendMessageA(h, WM_CLOSE, 0, 0);
+  HeadlessPump();
+  EXPECT_EQ(g_asked, (std::vector<WPARAM>{114, 114}));
+  EXPECT_TRUE(IsWindow(h)) << "the owner ends the window, not a click";
+  EXPECT_TRUE(mini->Show(FALSE));
+  EXPECT_FALSE(IsWindowVisible(h));
+
+  SetWindowPos(h, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  mini->Release();
+  EXPECT_FALSE(IsWindow(h));
+  IMiniWindow* again = mCreateMiniKelvo(&p);
+  ASSERT_NE(again, nullptr);
+  RECT rc;
+  GetWindowRect(again->GetHwnd(), &rc);
+  EXPECT_EQ(rc.left, 40);
+  EXPECT_EQ(rc.top, 50);
+  again->Release();
+  DestroyWindow(owner);
+  DisplayShutdown();
+}
+
+}  // namespace

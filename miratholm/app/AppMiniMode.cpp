@@ -1,0 +1,170 @@
+// The session window's mini view and hot keys: the mini window of the mini-window library, the
+// hot keys of minimode.xml registered with the keyboard hook, and the frames' settings copied
+// between the shared and the personal key.
+#include <string_view>
+
+#include "clientlibs/MelkHook/MelkHook.h"
+#include "miratholm/app/AppRegistry.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+// The session window's hot-key interface handed to the mini window.
+class CSessionHotKeys : public IMiniHotKey {
+ public:
+  explicit CSessionHotKeys(CFrameMgr* mgr) : m_mgr(mgr) {}
+  ~CSessionHotKeys() override = default;
+  BOOL SetHotKey(int nIndex, int nKey) override { return m_mgr->SetHotKey(nIndex, nKey); }
+
+ private:
+  CFrameMgr* m_mgr;
+};
+
+void FillParameters(CFrameMgr& mgr, IMiniHotKey* keys, mInitParameter* p) {
+  p->hOwner = mgr.GetSafeHwnd();
+  mSetParameterText(p->szAppId, mgr.Edition().c_str());
+  std::string_view title;
+  mSetParameterText(p->szTitle, FindResourceString(57344, &title) ? std::string(title).c_str() : "");
+  p->hMainFrame = mgr.MainFrames().empty() ? nullptr : mgr.MainFrames().front();
+  CStockMgr* stocks = CStockMgr::Get();
+  p->pStockMgr = stocks;
+  p->pFontMgr = GetFontMgr();
+  p->pListMgr = stocks ? stocks->GetSymbolListMgr() : nullptr;
+  p->nValue = 3;
+  p->pHotKey = keys;
+  mSetParameterText(p->szFile, mgr.MiniModeFile().c_str());
+  p->bShowSimQuote = GetSysParam().GetShowSimQuote() ? 1 : 0;
+}
+
+// Copies every value and sub-key of from into to (created), under root.
+bool CopyTree(HKEY root, const std::string& from, const std::string& to) {
+  HKEY src = nullptr, dst = nullptr;
+  if (RegOpenKeyExA(root, from.c_str(), 0, KEY_READ, &src) != ERROR_SUCCESS) return false;
+  if (RegCreateKeyExA(root, to.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &dst, nullptr) != ERROR_SUCCESS) {
+    RegCloseKey(src);
+    return false;
+  }
+  bool ok = true;
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD cch = sizeof name, type = 0, cb = 0;
+    LSTATUS rc = RegEnumValueA(src, i, name, &cch, nullptr, &type, nullptr, &cb);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) {
+      ok = false;
+      break;
+    }
+    std::string data(cb, '\0');
+    cch = sizeof name;
+    if (RegEnumValueA(src, i, name, &cch, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &cb) != ERROR_SUCCESS ||
+        RegSetValueExA(dst, name, 0, type, reinterpret_cast<const BYTE*>(data.data()), cb) != ERROR_SUCCESS)
+      ok = false;
+  }
+  for (DWORD i = 0; ok; ++i) {
+    char name[256];
+    DWORD cch = sizeof name;
+    LSTATUS rc = RegEnumKeyExA(src, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    ok = rc == ERROR_SUCCESS && CopyTree(root, from + "\\" + name, to + "\\" + name);
+  }
+  RegCloseKey(dst);
+  RegCloseKey(src);
+  return ok;
+}
+
+}  // namespace
+
+std::string CFrameMgr::MiniModeFile() const { return WinPathFromPosix(GetDataRoot() + "/User/Data/minimode.xml"); }
+
+void CFrameMgr::InitHotKeys() {
+  if (!m_hotKeySink) m_hotKeySink = std::make_unique<CSessionHotKeys>(this);
+  const int old0 = m_views.GetHotKey(0), old1 = m_views.GetHotKey(1);
+  const std::string file = MiniModeFile();
+  int key0 = old0, key1 = old1;
+  GetHotkey(0, &key0, file.c_str(), TRUE);
+  GetHotkey(1, &key1, file.c_str(), TRUE);
+  m_views.SetHotKey(0, key0);
+  m_views.SetHotKey(1, key1);
+  MelkHookSetTarget(m_hWnd);
+  MelkHookUnregister(old0, 1, 0);
+  MelkHookUnregister(old1, 1, 0);
+  MelkHookRegister(key0, 1, 0);
+  MelkHookRegister(key1, 1, 0);
+  MelkHookInstall();
+}
+
+void CFrameMgr::ReloadHotKeys() { InitHotKeys(); }
+
+BOOL CFrameMgr::SetHotKey(int index, int vk) {
+  if (index != 0 && index != 1) return FALSE;
+  const int old = m_views.GetHotKey(index);
+  MelkHookUnregister(old, 1, 0);
+  const BOOL changed = m_views.SetHotKey(index, vk);
+  MelkHookRegister(m_views.GetHotKey(index), 1, 0);
+  SetHotkey(index, m_views.GetHotKey(index), MiniModeFile().c_str(), TRUE);
+  return changed;
+}
+
+void CFrameMgr::OnHookHotKey(int vk) {
+  if (vk == m_views.GetHotKey(1) && !MelkHookIsSystemWide()) return;
+  m_views.OnHotKey(vk);
+}
+
+BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
+  if (!show) {
+    if (!m_mini) return FALSE;
+    m_mini->Show(FALSE);
+    m_mini->Release();
+    m_mini = nullptr;
+    return TRUE;
+  }
+  if (m_mini) return m_mini->Show(TRUE);
+  if (m_frames.empty()) return FALSE;
+  if (!m_hotKeySink) m_hotKeySink = std::make_unique<CSessionHotKeys>(this);
+  mInitParameter p;
+  FillParameters(*this, m_hotKeySink.get(), &p);
+  m_mini = mCreateMiniKelvo(&p);
+  if (!m_mini) return FALSE;
+  m_mini->Show(TRUE);
+  return TRUE;
+}
+
+BOOL CFrameMgr::RetargetMiniWindow() {
+  if (!m_mini || !m_mini->GetHwnd() || m_frames.empty()) return FALSE;
+  mInitParameter p;
+  FillParameters(*this, m_hotKeySink.get(), &p);
+  return m_mini->ReInit(&p);
+}
+
+void CFrameMgr::EndMiniMode() {
+  if (m_mini) {
+    m_mini->Release();
+    m_mini = nullptr;
+  }
+  MelkHookUninstall();
+  MelkHookSetTarget(nullptr);
+}
+
+BOOL CFrameMgr::CopyFrameSettings(BOOL toPersonal, const std::string& userId) {
+  if (userId.empty() || userId == "." || userId == ".." || userId.find_first_of("\\/") != std::string::npos)
+    return FALSE;
+  CWinApp* app = AfxGetApp();
+  if (!app || !app->m_pszRegistryKey || !app->m_pszProfileName) return FALSE;
+  const std::string base = std::string("Software\\") + app->m_pszRegistryKey + "\\" + app->m_pszProfileName;
+  for (HWND f : m_frames) {
+    const int n = CMainFrame::FindMainFrameIndex(f);
+    if (n < 1) continue;
+    const std::string shared = base + "\\" + std::to_string(n) + "\\Setting";
+    const std::string personal = base + "\\" + std::to_string(n) + "\\" + userId + "-Setting";
+    CopyTree(HKEY_CURRENT_USER, toPersonal ? shared : personal, toPersonal ? personal : shared);
+  }
+  return TRUE;
+}
