@@ -30,6 +30,20 @@ COLORREF SchemeColor(CWnd* pWnd, int nId, COLORREF fallback) {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CTelePageEdit, CXTFlatEdit)
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+void CTelePageEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_RETURN) {
+    if (auto* view = dynamic_cast<CTeleViewWnd*>(GetParent())) {
+      view->OpenTypedPage();
+      return;
+    }
+  }
+  CXTFlatEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 BEGIN_MESSAGE_MAP(CTeleViewWnd, CFixViewWnd)
   ON_WM_CREATE()
   ON_WM_CTLCOLOR()
@@ -259,6 +273,13 @@ void CTeleViewWnd::OnSetFocus(CWnd*) {
 }
 
 BOOL CTeleViewWnd::PreTranslateMessage(MSG* pMsg) {
+  // Enter opens the page on its key-down: the frames above take Enter for their own commands
+  // before it could become a character.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && ::IsWindow(m_edit.m_hWnd) &&
+      ::GetFocus() == m_edit.m_hWnd) {
+    OpenTypedPage();
+    return TRUE;
+  }
   if (pMsg->message == WM_CHAR && ::IsWindow(m_edit.m_hWnd)) {
     if (::GetFocus() != m_edit.m_hWnd) {
       m_edit.SetFocus();

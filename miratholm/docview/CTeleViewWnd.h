@@ -15,6 +15,14 @@
 #include "platform/mfc/CStatic.h"
 #include "platform/xtp/XTControls.h"
 
+// The page-number edit: Enter in it opens the typed page of its tele view, also where no
+// message filter runs before the edit gets its keys.
+class CTelePageEdit : public CXTFlatEdit {
+ protected:
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  DECLARE_MESSAGE_MAP()
+};
+
 class CTeleViewWnd : public CFixViewWnd {
   DECLARE_DYNCREATE(CTeleViewWnd)
  public:
@@ -54,7 +62,7 @@ class CTeleViewWnd : public CFixViewWnd {
 
   BOOL IsTeleMode() const { return m_bTeleMode; }
   CTextScreenWnd* GetTextScreen() { return m_pScreen.get(); }
-  CXTFlatEdit& GetPageEdit() { return m_edit; }
+  CTelePageEdit& GetPageEdit() { return m_edit; }
   CStatic& GetLabel() { return m_label; }
   int GetContentWidth() const { return m_nContentWidth; }
   int GetContentHeight() const { return m_nContentHeight; }
@@ -85,7 +93,7 @@ class CTeleViewWnd : public CFixViewWnd {
   int m_nDirType = 7;
   std::vector<std::unique_ptr<DirGroup>> m_directory;
   CStatic m_label;
-  CXTFlatEdit m_edit;
+  CTelePageEdit m_edit;
   BOOL m_bHorzBar = FALSE;
   BOOL m_bVertBar = FALSE;
   std::unique_ptr<CTextScreenWnd> m_pScreen;

@@ -125,9 +125,19 @@ TEST_F(TeleView, TheDefaultPageAndTypedPagesOfTheDirectory) {
     EXPECT_EQ(c.symbol, std::string(view->GetSymbol().GetString())) << c.typed;
   }
   EXPECT_EQ(std::vector<UINT>{}, host.messages);
-  Type("8001");
+  // Enter in the page edit opens the typed page; the view takes the key.
+  view->GetPageEdit().SetFocus();
+  view->GetPageEdit().SetWindowText("8001");
+  MSG enter{view->GetPageEdit().m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_TRUE(view->PreTranslateMessage(&enter));
+  usertest::Pump();
+  EXPECT_EQ("8001.HK", std::string(view->GetSymbol().GetString()));
   EXPECT_NE(std::string::npos, Line(3).find("0005.hk")) << Line(3);
   KeepShot("tele_view.png");
+  // And when the key goes straight to the edit.
+  view->GetPageEdit().SetWindowText("8002");
+  view->GetPageEdit().SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ("8002.HK", std::string(view->GetSymbol().GetString()));
 }
 
 TEST_F(TeleView, PageChangesFillTheScreenFromTheirCell) {
