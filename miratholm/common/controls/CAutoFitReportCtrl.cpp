@@ -40,23 +40,20 @@ void CAutoFitReportCtrl::MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportR
   *pMaxWidth = std::max(*pMaxWidth, width);
 }
 
-void CAutoFitReportCtrl::AutoFitColumns(BOOL bStretch, const ColumnMinWidth* pMinWidth) {
-  if (!GetSafeHwnd()) return;
-  CRect client;
-  GetClientRect(&client);
-  if (client.IsRectEmpty()) return;
-  FitOnce(bStretch, pMinWidth, nullptr);
-  // A scroll bar that came or went changes the width to fit.
-  if (m_pReportHeader && m_pReportHeader->GetWidth() != m_rcReportArea.Width()) FitOnce(bStretch, pMinWidth, nullptr);
-}
+void CAutoFitReportCtrl::AutoFitColumns(BOOL bStretch, const ColumnMinWidth* pMinWidth) { Fit(bStretch, pMinWidth, nullptr); }
 
 void CAutoFitReportCtrl::AutoFitColumnsList(BOOL bStretch, const std::vector<ColumnMinWidth>* pMinWidths) {
+  Fit(bStretch, nullptr, pMinWidths);
+}
+
+void CAutoFitReportCtrl::Fit(BOOL bStretch, const ColumnMinWidth* pMinWidth, const std::vector<ColumnMinWidth>* pMinWidths) {
   if (!GetSafeHwnd()) return;
   CRect client;
   GetClientRect(&client);
   if (client.IsRectEmpty()) return;
-  FitOnce(bStretch, nullptr, pMinWidths);
-  if (m_pReportHeader && m_pReportHeader->GetWidth() != m_rcReportArea.Width()) FitOnce(bStretch, nullptr, pMinWidths);
+  FitOnce(bStretch, pMinWidth, pMinWidths);
+  // A scroll bar that came or went changes the width to fit.
+  if (m_pReportHeader && m_pReportHeader->GetWidth() != m_rcReportArea.Width()) FitOnce(bStretch, pMinWidth, pMinWidths);
 }
 
 void CAutoFitReportCtrl::FitOnce(BOOL bStretch, const ColumnMinWidth* pMinWidth,

@@ -37,5 +37,6 @@ class CAutoFitReportCtrl : public CXTPReportControl {
   int MeasureColumnCaption(CDC* pDC, CXTPReportColumn* pColumn);
 
  private:
+  void Fit(BOOL bStretch, const ColumnMinWidth* pMinWidth, const std::vector<ColumnMinWidth>* pMinWidths);
   void FitOnce(BOOL bStretch, const ColumnMinWidth* pMinWidth, const std::vector<ColumnMinWidth>* pMinWidths);
 };

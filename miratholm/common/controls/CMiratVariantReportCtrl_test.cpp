@@ -109,21 +109,16 @@ class VariantReportTest : public ::testing::Test {
     parent.DestroyWindow();
     DisplayShutdown();
   }
-  // Height of a text in the grid's text font.
-  int TextHeight(const char* text) {
+  // The size of a text in the grid's text font.
+  CSize TextSize(const char* text) {
     CClientDC dc(ctl.get());
     CFont* old = dc.SelectObject(ctl->GetPaintManager()->GetTextFont());
-    int h = dc.GetTextExtent(text).cy;
+    CSize size = dc.GetTextExtent(text);
     dc.SelectObject(old);
-    return h;
+    return size;
   }
-  int TextWidth(const char* text) {
-    CClientDC dc(ctl.get());
-    CFont* old = dc.SelectObject(ctl->GetPaintManager()->GetTextFont());
-    int w = dc.GetTextExtent(text).cx;
-    dc.SelectObject(old);
-    return w;
-  }
+  int TextHeight(const char* text) { return TextSize(text).cy; }
+  int TextWidth(const char* text) { return TextSize(text).cx; }
   CMiratReportRecordItemVariant* Dates(int record) {
     return dynamic_cast<CMiratReportRecordItemVariant*>(ctl->GetRecords()->GetAt(record)->GetItem(kColDates));
   }
