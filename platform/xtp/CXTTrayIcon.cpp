@@ -78,7 +78,7 @@ class CXTTrayPopup : public CWnd {
   BOOL IsShown() const { return GetSafeHwnd() && IsWindowVisible(); }
 
  protected:
-  static const int kPad = 6, kMark = 16, kWidth = 300;
+  static constexpr int kPad = 6, kMark = 16, kWidth = 300;
   CRect TextRect(CDC* dc, CFont* font, const CString& s) const {
     CRect rc(0, 0, kWidth, 0);
     CFont* old = dc->SelectObject(font);
