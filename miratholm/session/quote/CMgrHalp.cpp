@@ -2,12 +2,16 @@
 
 #include <pugixml.hpp>
 
+#include <any>
 #include <cstdio>
+#include <exception>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/time.h>
 
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -18,6 +22,8 @@
 #include "miratholm/session/quote/CDataRefreshDlg.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "miratholm/session/quote/MgrDDE.h"
+#include "miratholm/session/quote/StrategyMsg.h"
+#include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/session/MgrAlert.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
@@ -134,6 +140,9 @@ CMgrHalp* GetMgrHalp() { return g_module; }
 BEGIN_MESSAGE_MAP(CMgrHalp, CMgrBase)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotifyMsg)
   ON_MESSAGE(WM_HALP_RTMESSAGE, OnRTMessage)
+  ON_MESSAGE(WM_HALP_STRATEGY_TEXT, OnStrategyText)
+  ON_MESSAGE(WM_HALP_SYMBOL_ALERT, OnSymbolAlert)
+  ON_MESSAGE(WM_HALP_MARKET_NOTICE, OnMarketNotice)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -155,6 +164,7 @@ CMgrHalp::~CMgrHalp() {
     SetQuoteMessageSink(nullptr);
     g_module = nullptr;
   }
+  StopWorker();
 }
 
 CString CMgrHalp::LoadText(UINT id) const {
@@ -202,6 +212,7 @@ BOOL CMgrHalp::TermPre() {
   }
   m_nReloginTimer = m_nForceLogoutTimer = 0;
   m_nCheckTimerCount = 0;
+  StopWorker();
   return CMgrBase::TermPre();
 }
 
@@ -222,6 +233,8 @@ BOOL CMgrHalp::Connect(int nState, int nWhich) {
     HalpRemoveMsgEvent(RelayQuoteMessage);
     return TRUE;
   }
+  // The symbol-alert records of the message events are filtered by the login's exchange rights.
+  LoadExchAuthList();
   HalpAddMsgEvent(RelayQuoteMessage);
   HalpSInfo info;
   VornGetHalpSInfo(info);
@@ -887,8 +900,147 @@ void CMgrHalp::OnTimer(UINT_PTR nIDEvent) {
 }
 
 int CMgrHalp::OnQuoteMessage(int nType, void* pBlock, int nSize) {
+  if (nType == 1) return OnStrategyEvent(pBlock, nSize);
+  if (nType == 2) return OnSymbolAlertEvent(pBlock, nSize);
   if (nType != 0 || !m_hWnd || nSize <= 0 ||
       !::PostMessageA(m_hWnd, WM_HALP_RTMESSAGE, reinterpret_cast<WPARAM>(pBlock), nSize))
     FreeQuoteMessageBlock(pBlock);
   return 1;
+}
+
+// ---- Strategy-store and symbol-alert events ------------------------------------------------
+
+void CMgrHalp::PostTask(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(m_taskMu);
+  if (m_bStopWorker) return;
+  if (!m_worker.joinable()) {
+    m_worker = std::thread([this] {
+      std::unique_lock<std::mutex> lock(m_taskMu);
+      for (;;) {
+        m_taskCv.wait(lock, [this] { return m_bStopWorker || !m_tasks.empty(); });
+        if (m_bStopWorker) return;
+        std::function<void()> next = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        next();
+        lock.lock();
+      }
+    });
+  }
+  m_tasks.push_back(std::move(task));
+  m_taskCv.notify_one();
+}
+
+void CMgrHalp::StopWorker() {
+  {
+    std::lock_guard<std::mutex> lock(m_taskMu);
+    m_bStopWorker = true;
+    m_tasks.clear();
+  }
+  m_taskCv.notify_all();
+  if (m_worker.joinable()) m_worker.join();
+  std::lock_guard<std::mutex> lock(m_taskMu);
+  m_bStopWorker = false;
+}
+
+// The block goes with the task: a task dropped unrun frees it as well.
+int CMgrHalp::OnStrategyEvent(void* pBlock, int nSize) {
+  std::shared_ptr<void> block(pBlock, FreeQuoteMessageBlock);
+  PostTask([this, block, nSize] {
+    try {
+      ReadStrategyEvent(static_cast<const BYTE*>(block.get()), nSize);
+    } catch (const std::exception&) {
+      // A payload that cannot be read is dropped.
+    }
+  });
+  return 1;
+}
+
+int CMgrHalp::OnSymbolAlertEvent(void* pBlock, int nSize) {
+  std::shared_ptr<void> block(pBlock, FreeQuoteMessageBlock);
+  PostTask([this, block, nSize] {
+    try {
+      ReadSymbolAlertEvent(static_cast<const BYTE*>(block.get()), nSize);
+    } catch (const std::exception&) {
+      // A payload that cannot be read is dropped.
+    }
+  });
+  return 1;
+}
+
+void CMgrHalp::ReadStrategyEvent(const BYTE* pBlock, int nSize) {
+  if (!pBlock || nSize < 7) return;
+  const int type = std::atoi(std::string(reinterpret_cast<const char*>(pBlock), 3).c_str());
+  int32_t header = 0;
+  std::memcpy(&header, pBlock + 3, 4);
+  if (header < 0 || header > nSize - 7) return;  // a damaged event is dropped
+  const char* text = reinterpret_cast<const char*>(pBlock) + 7 + header;
+  const size_t room = static_cast<size_t>(nSize - 7 - header);
+  const CString local(Utf8ToAcp(std::string_view(text, strnlen(text, room))).c_str());
+  std::shared_ptr<CBrylMsgBase> item = CreateAlertCenterDataItem(local, type);
+  const std::any value = item->GetData();
+  if (type == 2) {
+    const auto* parsed = std::any_cast<StrategyStoreData::Value>(&value);
+    if (parsed && parsed->first == 3 && m_hWnd) {
+      auto* copy = new CString(local);
+      if (!::PostMessageA(m_hWnd, WM_HALP_STRATEGY_TEXT, reinterpret_cast<WPARAM>(copy), 3)) delete copy;
+    }
+  } else if (type == 3) {
+    const int* market = std::any_cast<int>(&value);
+    if (market && *market == 1 && m_hWnd) ::PostMessageA(m_hWnd, WM_HALP_MARKET_NOTICE, 1, 0);
+  }
+}
+
+void CMgrHalp::ReadSymbolAlertEvent(const BYTE* pBlock, int nSize) {
+  if (!pBlock || nSize < 38) return;
+  const char* p = reinterpret_cast<const char*>(pBlock);
+  const int kind = std::atoi(std::string(p, 2).c_str());
+  CString id(std::string(p + 2, strnlen(p + 2, 36)).c_str());
+  id.TrimRight();
+  const std::string text(p + 38, strnlen(p + 38, static_cast<size_t>(nSize - 38)));
+  if (kind != 2 || id.IsEmpty() || text.empty()) return;
+  AlertItemPtr record = ReadAlertServerRecord(text);
+  if (!record) return;
+  record->recordId = id;
+  if (!IsExchAuthorized(GetSymbolExchangeId(static_cast<LPCSTR>(record->symbol)))) return;
+  {
+    std::lock_guard<std::mutex> lock(m_recordMu);
+    m_records.push_back(record);
+  }
+  if (m_hWnd) ::PostMessageA(m_hWnd, WM_HALP_SYMBOL_ALERT, static_cast<WPARAM>(kind), 0);
+}
+
+LRESULT CMgrHalp::OnStrategyText(WPARAM wParam, LPARAM lParam) {
+  std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
+  if (lParam != 3 || !text) return 0;
+  if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) {
+    data->OnStrategyText(*text);
+    ++m_nStrategyTexts;
+  }
+  return 0;
+}
+
+LRESULT CMgrHalp::OnSymbolAlert(WPARAM wParam, LPARAM) {
+  if (wParam != 2) return 0;
+  AlertItemPtr record;
+  {
+    std::lock_guard<std::mutex> lock(m_recordMu);
+    if (m_records.empty()) return 0;
+    record = m_records.front();
+    m_records.pop_front();
+  }
+  if (IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle()) {
+    record->message = handle->ConvertText(record->message);
+    if (handle->AddRecord(record)) ++m_nSymbolAlerts;
+  }
+  return 0;
+}
+
+LRESULT CMgrHalp::OnMarketNotice(WPARAM wParam, LPARAM) {
+  if (wParam != 1) return 0;
+  if (IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle()) {
+    handle->Refresh();
+    ++m_nMarketNotices;
+  }
+  return 0;
 }

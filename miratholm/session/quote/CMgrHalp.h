@@ -7,10 +7,16 @@
 // Everything runs on the UI thread apart from InitPre and TermPos (the module manager's worker)
 // and the message-event callback (the quote library's thread), which only copies and posts.
 #pragma once
+#include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "clientlibs/GoxAlert/KelvoSymbolAlertItem.h"
 
 #include "miratholm/common/system/QuoteMessageRelay.h"
 #include "miratholm/session/CMgrBase.h"
@@ -19,6 +25,9 @@
 #include "platform/mfc/CStringList.h"
 
 #define WM_HALP_RTMESSAGE 0x479  // an RT message: wParam the relay's block, lParam its length
+#define WM_HALP_STRATEGY_TEXT 0x478   // a strategy-store text: wParam a new CString*, lParam 3
+#define WM_HALP_SYMBOL_ALERT 0x47A    // a symbol-alert record waits in the queue: wParam its kind
+#define WM_HALP_MARKET_NOTICE 0x47B   // a strategy-store market notice: wParam its market type
 
 // Connection states of the module.
 enum : int { HALPCONN_ALIVE = 3, HALPCONN_CONNECTING = 4, HALPCONN_DOWN = 5 };
@@ -92,8 +101,24 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
 
   // A message event copied by the relay (the quote library's thread): RT messages go to the
-  // module's window; strategy-store and symbol-alert events have no alert service to go to here.
+  // module's window; strategy-store (1) and symbol-alert (2) events to the module's worker,
+  // which reads them and posts what the symbol-alert data service is to hear.
   int OnQuoteMessage(int nType, void* pBlock, int nSize) override;
+  int OnStrategyEvent(void* pBlock, int nSize);
+  int OnSymbolAlertEvent(void* pBlock, int nSize);
+  // The worker's tasks (also run directly by tests): a strategy-store message event (a
+  // 3-digit type, a 4-byte length n, n bytes of header, a NUL-ended UTF-8 text) and a
+  // symbol-alert event (a 2-digit kind, a 36-character record id, the record).
+  void ReadStrategyEvent(const BYTE* pBlock, int nSize);
+  void ReadSymbolAlertEvent(const BYTE* pBlock, int nSize);
+  // The symbol-alert relay on the UI thread.
+  LRESULT OnStrategyText(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSymbolAlert(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMarketNotice(WPARAM wParam, LPARAM lParam);
+  // Texts and records handed to the symbol-alert data service so far, and market notices.
+  int GetStrategyTextCount() const { return m_nStrategyTexts; }
+  int GetSymbolAlertCount() const { return m_nSymbolAlerts; }
+  int GetMarketNoticeCount() const { return m_nMarketNotices; }
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -146,6 +171,19 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   CString m_strLastInstanceText;
 
   std::function<double()> m_clock;
+
+  // The worker of the message events, started with the first one.
+  void PostTask(std::function<void()> task);
+  void StopWorker();
+  std::mutex m_taskMu;
+  std::condition_variable m_taskCv;
+  std::deque<std::function<void()>> m_tasks;
+  std::thread m_worker;
+  bool m_bStopWorker = false;
+  // Symbol-alert records between the worker and the UI thread.
+  std::mutex m_recordMu;
+  std::deque<AlertItemPtr> m_records;
+  int m_nStrategyTexts = 0, m_nSymbolAlerts = 0, m_nMarketNotices = 0;
 };
 
 // The program's quote-data module (NULL before it exists).

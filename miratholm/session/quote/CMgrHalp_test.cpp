@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/quote/CDataRefreshDlg.h"
 #include "miratholm/session/quote/CLoginDataRefreshDlg.h"
 #include "miratholm/session/quote/CLoginRefresh.h"
@@ -574,6 +576,71 @@ TEST_F(MgrHalpTest, InstanceMessagesAreTakenOnceAndOnlyWhenRecent) {
   CStringList handled;
   CUserSettings::LoadSaveReadRTMessages(handled, TRUE);
   EXPECT_EQ(handled.GetCount(), 2) << "the handled keys are kept";
+}
+
+// Records the alert data service's calls.
+class AlertListener : public IAlertCenterListener {
+ public:
+  void OnAlertItem(const AlertItemPtr& item) override { items.push_back(item); }
+  void OnNotify(int) override {}
+  void OnReset() override {}
+  void OnHistory(int, const std::vector<AlertItemPtr>&) override {}
+  std::vector<AlertItemPtr> items;
+};
+
+// The login's exchange rights: exchanges 1 and 2.
+class RightsHost : public ICommonHost {
+ public:
+  CString GetLoginValue(const CString& name) override { return name == "EXCHAUTH" ? "1,2" : ""; }
+};
+
+TEST_F(MgrHalpTest, SymbolAlertEventsAndStrategyNoticesReachTheAlertData) {
+  RightsHost rights;
+  ICommonHost* before = GetCommonHost();
+  SetCommonHost(&rights);
+  ASSERT_TRUE(InitKelvoSymbolAlertData(nullptr));
+  AlertListener listener;
+  GetIKelvoSymbolAlertData()->AddListener(&listener);
+  ConnectAndPump();
+  auto alert = [&](const char* kind, const std::string& id, const std::string& text) {
+    ASSERT_TRUE(server.SendMessageEvent(2, kind + id + std::string(36 - id.size(), ' ') + text));
+  };
+  auto strategy = [&](const char* type, const std::string& text) {
+    std::string payload = type;
+    const int32_t header = 2;
+    payload.append(reinterpret_cast<const char*>(&header), 4);
+    payload += "hd" + text;
+    payload.push_back('\0');
+    ASSERT_TRUE(server.SendMessageEvent(1, payload));
+  };
+  // Dropped: an exchange outside the rights, another kind, no id, no text, a record that does
+  // not read, a short payload; a strategy message that is not type 3 and a market notice of
+  // another type.
+  alert("02", "X1", R"({"Symbol":"9999.XX"})");
+  alert("03", "X2", R"({"Symbol":"2330.TW"})");
+  alert("02", "", R"({"Symbol":"2330.TW"})");
+  alert("02", "X3", "");
+  alert("02", "X4", "[1]");
+  ASSERT_TRUE(server.SendMessageEvent(2, "02short"));
+  strategy("002", R"(<BrylMsg Type="1"><Symbol val="2330.TW"/></BrylMsg>)");
+  strategy("003", R"(<BrylMarketMsg Type="2"/>)");
+  // Taken: two records (the first one's repeat once), a type-3 strategy message, a market notice.
+  alert("02", "R1", R"({"Symbol":"2330.TW","Msg":"a\tb "})");
+  alert("02", "R1", R"({"Symbol":"2330.TW"})");
+  alert("02", "R2", R"({"Symbol":"6488.TW","BSType":2})");
+  strategy("002", R"(<BrylMsg Type="3"/>)");
+  strategy("003", R"(<BrylMarketMsg version="1.0" Type="1"/>)");
+  ASSERT_TRUE(PumpUntil([&] { return halp->GetMarketNoticeCount() == 1; }));
+  EXPECT_EQ(halp->GetStrategyTextCount(), 1);
+  EXPECT_EQ(halp->GetSymbolAlertCount(), 2);
+  ASSERT_EQ(listener.items.size(), 2u);
+  EXPECT_EQ(listener.items[0]->recordId, "R1");
+  EXPECT_EQ(listener.items[0]->message, "a b");
+  EXPECT_EQ(listener.items[1]->symbol, "6488.TW");
+  EXPECT_EQ(listener.items[1]->side, 2);
+  GetIKelvoSymbolAlertData()->RemoveListener(&listener);
+  FinitKelvoSymbolAlertData();
+  SetCommonHost(before);
 }
 
 }  // namespace
