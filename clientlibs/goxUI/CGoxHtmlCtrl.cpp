@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/controls/controls.h"
 #include "platform/net/wininet.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -63,7 +64,8 @@ a:link, a:visited { color: #0000cc; text-decoration: underline; cursor: pointer;
 center { text-align: center; }
 br { display: block; }
 img { display: inline-block; }
-input, select, textarea, button { display: inline-block; border: 1px solid #808080; padding: 1px; }
+input, select, textarea, button { display: inline-block; margin: 1px; }
+input[type=hidden], option { display: none; }
 )";
 
 std::string ToUtf8(LPCSTR acp) { return AcpToUtf8(acp ? acp : ""); }
@@ -75,6 +77,13 @@ bool IsRemote(const std::string& url) {
 
 // An address relative to a base: absolute ones stay; others join the base's folder.
 std::string Resolve(const std::string& url, const std::string& base) {
+  if (!url.empty() && url[0] == '/' && IsRemote(base)) {
+    // Against a web page: "//host/x" keeps the page's scheme, "/x" its scheme and host.
+    const size_t scheme = base.find("://");
+    if (url.size() > 1 && url[1] == '/') return base.substr(0, scheme + 1) + url;
+    const size_t path = base.find('/', scheme + 3);
+    return (path == std::string::npos ? base : base.substr(0, path)) + url;
+  }
   if (url.empty() || IsRemote(url) || url.rfind("file:", 0) == 0 || url[0] == '/' || base.empty() ||
       (url.size() > 1 && url[1] == ':'))
     return url;
@@ -99,6 +108,90 @@ bool ReadLocal(const std::string& url, std::string& out) {
   return true;
 }
 
+// The parts of an http(s) address.
+struct UrlParts {
+  bool secure = false;
+  std::string host, object;  // object: path and query, at least "/"
+  INTERNET_PORT port = 80;
+};
+
+bool SplitUrl(const std::string& url, UrlParts* out) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return false;
+  const std::string kind = url.substr(0, scheme);
+  if (kind != "http" && kind != "https") return false;
+  out->secure = kind == "https";
+  const size_t hostStart = scheme + 3;
+  size_t pathStart = url.find_first_of("/?#", hostStart);
+  std::string host = url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+  out->port = out->secure ? 443 : 80;
+  const size_t colon = host.rfind(':');
+  if (colon != std::string::npos && host.find(']') == std::string::npos) {
+    const std::string port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long n = std::strtol(port.c_str(), nullptr, 10);
+    if (n <= 0 || n > 65535) return false;
+    out->port = static_cast<INTERNET_PORT>(n);
+    host.resize(colon);
+  }
+  if (host.empty()) return false;
+  out->host = host;
+  std::string object = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+  const size_t hash = object.find('#');
+  if (hash != std::string::npos) object.resize(hash);
+  if (object.empty() || object[0] != '/') object = "/" + object;
+  out->object = object;
+  return true;
+}
+
+// A request with headers and a body (a form's POST); GET when there is no body.
+bool Send(const std::string& url, const std::string& headers, const std::string& body, std::string& out) {
+  UrlParts parts;
+  if (!SplitUrl(url, &parts)) return false;
+  HINTERNET net = InternetOpenA("miratholm", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (net == nullptr) return false;
+  bool ok = false;
+  if (HINTERNET conn = InternetConnectA(net, parts.host.c_str(), parts.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0)) {
+    DWORD flags = INTERNET_FLAG_RELOAD | (parts.secure ? INTERNET_FLAG_SECURE : 0);
+    if (HINTERNET req = HttpOpenRequestA(conn, body.empty() ? "GET" : "POST", parts.object.c_str(), nullptr, nullptr, nullptr, flags, 0)) {
+      ok = HttpSendRequestA(req, headers.empty() ? nullptr : headers.c_str(), headers.empty() ? 0 : (DWORD)-1,
+                            body.empty() ? nullptr : const_cast<char*>(body.data()), (DWORD)body.size()) != FALSE;
+      char buf[8192];
+      DWORD got = 0;
+      while (ok && InternetReadFile(req, buf, sizeof buf, &got) && got > 0) out.append(buf, got);
+      InternetCloseHandle(req);
+    }
+    InternetCloseHandle(conn);
+  }
+  InternetCloseHandle(net);
+  return ok;
+}
+
+// application/x-www-form-urlencoded: letters, digits and -_.* stay, a space is '+', the rest %XX.
+std::string FormEncode(const std::string& s) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else if (c == '\n') {
+      out += "%0D%0A";  // a line break in a text area goes as CR LF
+    } else if (c != '\r') {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = (char)std::tolower((unsigned char)c);
+  return s;
+}
+
 bool Fetch(const std::string& url, std::string& out) {
   HINTERNET net = InternetOpenA("miratholm", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (net == nullptr) return false;
@@ -113,6 +206,116 @@ bool Fetch(const std::string& url, std::string& out) {
 }
 
 }  // namespace
+
+class CGoxHtmlContainer;
+
+// A form control of the page (input, select, textarea, button): litehtml lays it out as a
+// replaced box of the control's natural size; a child window of the HTML control (edit, button,
+// combo box) sits over that box and holds what the user enters.
+class CGoxHtmlField : public litehtml::html_tag {
+ public:
+  enum Kind { kText, kPassword, kHidden, kCheckbox, kRadio, kSubmit, kReset, kButton, kSelect, kTextArea };
+  explicit CGoxHtmlField(const std::shared_ptr<litehtml::document>& doc) : litehtml::html_tag(doc) {}
+  ~CGoxHtmlField() override {
+    if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+  }
+  Kind GetKind() const {
+    const std::string tag = Lower(get_tagName() ? get_tagName() : "");
+    if (tag == "select") return kSelect;
+    if (tag == "textarea") return kTextArea;
+    const std::string type = Lower(get_attr("type", tag == "button" ? "submit" : "text"));
+    if (type == "password") return kPassword;
+    if (type == "hidden") return kHidden;
+    if (type == "checkbox") return kCheckbox;
+    if (type == "radio") return kRadio;
+    if (type == "submit" || type == "image") return kSubmit;
+    if (type == "reset") return kReset;
+    if (type == "button") return kButton;
+    return kText;
+  }
+  // The text a button shows, a text area or select starts with.
+  std::string Label() const {
+    const std::string tag = Lower(get_tagName() ? get_tagName() : "");
+    if (tag == "button" || tag == "textarea") {
+      litehtml::tstring t;
+      const_cast<CGoxHtmlField*>(this)->get_text(t);
+      return t;
+    }
+    const Kind k = GetKind();
+    const char* v = get_attr("value");
+    if (v) return v;
+    return k == kSubmit ? "Submit" : k == kReset ? "Reset" : "";
+  }
+  // The options of a select: (value, text, selected).
+  struct Option {
+    std::string value, text;
+    bool selected;
+  };
+  std::vector<Option> Options() const {
+    std::vector<Option> v;
+    for (size_t i = 0; i < get_children_count(); ++i) {
+      litehtml::element::ptr c = get_child((int)i);
+      if (!c || Lower(c->get_tagName() ? c->get_tagName() : "") != "option") continue;
+      litehtml::tstring text;
+      c->get_text(text);
+      const char* value = c->get_attr("value");
+      v.push_back({value ? value : text, text, c->get_attr("selected") != nullptr});
+    }
+    return v;
+  }
+  bool is_replaced() const override { return true; }
+  void get_content_size(litehtml::size& sz, int) override {
+    litehtml::font_metrics fm;
+    litehtml::uint_ptr font = get_font(&fm);
+    auto width = [&](const std::string& t) { return get_document()->container()->text_width(t.c_str(), font); };
+    const int line = std::max(fm.height, 12);
+    const int avg = std::max(width("0"), 5);
+    switch (GetKind()) {
+      case kHidden: sz.width = sz.height = 0; break;
+      case kCheckbox:
+      case kRadio: sz.width = sz.height = 13; break;
+      case kSubmit:
+      case kReset:
+      case kButton: sz.width = width(Label()) + 16; sz.height = line + 8; break;
+      case kSelect: {
+        int w = 0;
+        for (const Option& o : Options()) w = std::max(w, width(o.text));
+        sz.width = w + 28;
+        sz.height = line + 8;
+        break;
+      }
+      case kTextArea: {
+        const int cols = std::clamp(atoi(get_attr("cols", "20")), 1, 200), rows = std::clamp(atoi(get_attr("rows", "2")), 1, 100);
+        sz.width = cols * avg + 8;
+        sz.height = rows * line + 8;
+        break;
+      }
+      default: {
+        const int size = std::clamp(atoi(get_attr("size", "20")), 1, 200);
+        sz.width = size * avg + 8;
+        sz.height = line + 8;
+        break;
+      }
+    }
+  }
+  int render(int x, int y, int max_width, bool) override {
+    litehtml::size sz;
+    get_content_size(sz, max_width);
+    calc_outlines(max_width);
+    m_pos.move_to(x, y);
+    m_pos.x += content_margins_left();
+    m_pos.y += content_margins_top();
+    m_pos.width = sz.width;
+    m_pos.height = sz.height;
+    return m_pos.width + content_margins_left() + content_margins_right();
+  }
+  int line_height() const override { return m_pos.height; }
+  // The box is the window's; nothing of the page is drawn under it.
+  void draw(litehtml::uint_ptr, int, int, const litehtml::position*) override {}
+
+  HWND hwnd = nullptr;
+  bool initialChecked = false;
+};
 
 // The drawing side litehtml calls back into: fonts, text and boxes through GDI on the DC the
 // control paints with (litehtml's "hdc" is our HDC).
@@ -132,9 +335,23 @@ class CGoxHtmlContainer : public litehtml::document_container {
   bool Load(const std::string& utf8, const std::string& base) {
     base_ = base;
     caption_.clear();
-    doc_ = litehtml::document::createFromUTF8(utf8.c_str(), this, &ctx_);
-    return doc_ != nullptr;
+    // The old page's fields go with it (their windows too).
+    std::vector<std::weak_ptr<CGoxHtmlField>> made;
+    made_.swap(made);
+    litehtml::document::ptr doc = litehtml::document::createFromUTF8(utf8.c_str(), this, &ctx_);
+    if (!doc) {
+      made_.swap(made);
+      return false;
+    }
+    fields_.clear();
+    for (auto& w : made_)
+      if (auto f = w.lock()) fields_.push_back(f);
+    made_.clear();
+    doc_ = doc;
+    return true;
   }
+  const std::vector<std::shared_ptr<CGoxHtmlField>>& Fields() const { return fields_; }
+  const std::string& Base() const { return base_; }
   void Render(int width) {
     if (doc_) doc_->render(std::max(width, 1));
   }
@@ -275,9 +492,13 @@ class CGoxHtmlContainer : public litehtml::document_container {
     owner_->GetClientRect(&r);
     client = litehtml::position(0, 0, r.Width(), r.Height());
   }
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>& doc) override {
+    const std::string t = Lower(tag ? tag : "");
+    if (t != "input" && t != "select" && t != "textarea" && t != "button") return nullptr;
+    auto f = std::make_shared<CGoxHtmlField>(doc);
+    made_.push_back(f);
+    return f;
   }
   void get_media_features(litehtml::media_features& media) const override {
     CRect r;
@@ -326,6 +547,8 @@ class CGoxHtmlContainer : public litehtml::document_container {
   std::string base_, caption_, cursor_, pending_;
   std::map<std::string, HBITMAP> images_;
   std::vector<litehtml::position> clips_;
+  std::vector<std::weak_ptr<CGoxHtmlField>> made_;
+  std::vector<std::shared_ptr<CGoxHtmlField>> fields_;  // in the page's order
 };
 
 CGoxHtmlCtrl::CGoxHtmlCtrl() = default;
@@ -333,7 +556,8 @@ CGoxHtmlCtrl::CGoxHtmlCtrl() = default;
 CGoxHtmlCtrl::~CGoxHtmlCtrl() { JoinFetch(); }
 
 BOOL CGoxHtmlCtrl::Create(CWnd* pParent, const RECT& rect, UINT nID) {
-  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, pParent, nID)) return FALSE;
+  ControlsRegisterClasses();  // the form fields are edits, buttons and combo boxes
+  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, nID)) return FALSE;
   m_container = std::make_unique<CGoxHtmlContainer>(this);
   return TRUE;
 }
@@ -343,6 +567,7 @@ BOOL CGoxHtmlCtrl::SetHtml(LPCSTR szHtml, LPCSTR szBaseUrl) {
   if (!m_container->Load(ToUtf8(szHtml), ToUtf8(szBaseUrl))) return FALSE;
   m_strLocation = szBaseUrl ? szBaseUrl : "";
   m_nScrollY = 0;
+  m_bUtf8Page = FALSE;
   Relayout();
   return TRUE;
 }
@@ -352,7 +577,208 @@ void CGoxHtmlCtrl::Relayout() {
   CRect r;
   GetClientRect(&r);
   m_container->Render(r.Width());
+  PlaceFields();
   Invalidate(FALSE);
+}
+
+void CGoxHtmlCtrl::PlaceFields() {
+  if (!m_container) return;
+  UINT id = 1000;
+  for (const auto& f : m_container->Fields()) {
+    ++id;
+    const CGoxHtmlField::Kind kind = f->GetKind();
+    if (kind == CGoxHtmlField::kHidden) continue;
+    if (!f->hwnd) {
+      const bool disabled = f->get_attr("disabled") != nullptr;
+      const bool readOnly = f->get_attr("readonly") != nullptr;
+      const char* cls = "Edit";
+      DWORD style = WS_CHILD | WS_TABSTOP | WS_BORDER | (disabled ? WS_DISABLED : 0);
+      std::string text;
+      switch (kind) {
+        case CGoxHtmlField::kPassword: style |= ES_AUTOHSCROLL | ES_PASSWORD | (readOnly ? ES_READONLY : 0); text = f->Label(); break;
+        case CGoxHtmlField::kTextArea:
+          style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | (readOnly ? ES_READONLY : 0);
+          text = f->Label();
+          break;
+        case CGoxHtmlField::kCheckbox: cls = "Button"; style = (style & ~WS_BORDER) | BS_AUTOCHECKBOX; break;
+        case CGoxHtmlField::kRadio: cls = "Button"; style = (style & ~WS_BORDER) | BS_RADIOBUTTON; break;
+        case CGoxHtmlField::kSubmit:
+        case CGoxHtmlField::kReset:
+        case CGoxHtmlField::kButton: cls = "Button"; style = (style & ~WS_BORDER) | BS_PUSHBUTTON; text = f->Label(); break;
+        case CGoxHtmlField::kSelect: cls = "ComboBox"; style = (style & ~WS_BORDER) | CBS_DROPDOWNLIST | WS_VSCROLL; break;
+        default: style |= ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0); text = f->Label(); break;
+      }
+      f->hwnd = ::CreateWindowExA(0, cls, ToAcp(text.c_str()).c_str(), style, 0, 0, 0, 0, m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+      if (!f->hwnd) continue;
+      ::SendMessageA(f->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+      if (kind == CGoxHtmlField::kCheckbox || kind == CGoxHtmlField::kRadio) {
+        f->initialChecked = f->get_attr("checked") != nullptr;
+        ::SendMessageA(f->hwnd, BM_SETCHECK, f->initialChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+      }
+      if (kind == CGoxHtmlField::kSelect) {
+        int sel = 0, i = 0;
+        for (const auto& o : f->Options()) {
+          ::SendMessageA(f->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToAcp(o.text.c_str()).c_str()));
+          if (o.selected) sel = i;
+          ++i;
+        }
+        ::SendMessageA(f->hwnd, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+      }
+    }
+    litehtml::position p = f->get_placement();
+    const int extra = kind == CGoxHtmlField::kSelect ? 8 * std::max(1, (int)p.height) : 0;  // the drop-down list
+    ::SetWindowPos(f->hwnd, nullptr, p.x, p.y - m_nScrollY, p.width, p.height + extra,
+                   SWP_NOZORDER | SWP_NOACTIVATE | (p.width > 0 && p.height > 0 ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  }
+}
+
+HWND CGoxHtmlCtrl::GetFieldWindow(LPCSTR szName, int nIndex) const {
+  if (!m_container || !szName) return nullptr;
+  int seen = 0;
+  for (const auto& f : m_container->Fields()) {
+    const char* name = f->get_attr("name");
+    if (name && ToAcp(name) == szName && seen++ == nIndex) return f->hwnd;
+  }
+  return nullptr;
+}
+
+BOOL CGoxHtmlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
+  HWND from = reinterpret_cast<HWND>(lParam);
+  if (!m_container || !from || HIWORD(wParam) != BN_CLICKED) return CWnd::OnCommand(wParam, lParam);
+  for (const auto& f : m_container->Fields()) {
+    if (f->hwnd != from) continue;
+    switch (f->GetKind()) {
+      case CGoxHtmlField::kRadio: {
+        // One of a name in a form is checked.
+        litehtml::element::ptr form = FormOf(f.get());
+        const char* name = f->get_attr("name");
+        for (const auto& o : m_container->Fields())
+          if (o->GetKind() == CGoxHtmlField::kRadio && o->hwnd && FormOf(o.get()) == form && name && o->get_attr("name") &&
+              std::string(name) == o->get_attr("name"))
+            ::SendMessageA(o->hwnd, BM_SETCHECK, o == f ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+      }
+      case CGoxHtmlField::kSubmit: Submit(f.get()); break;
+      case CGoxHtmlField::kReset: ResetForm(FormOf(f.get())); break;
+      default: break;
+    }
+    return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+litehtml::element::ptr CGoxHtmlCtrl::FormOf(litehtml::element* pField) const {
+  for (litehtml::element::ptr e = pField ? pField->parent() : nullptr; e; e = e->parent())
+    if (Lower(e->get_tagName() ? e->get_tagName() : "") == "form") return e;
+  return nullptr;
+}
+
+void CGoxHtmlCtrl::ResetForm(const litehtml::element::ptr& form) {
+  for (const auto& f : m_container->Fields()) {
+    if (!f->hwnd || FormOf(f.get()) != form) continue;
+    switch (f->GetKind()) {
+      case CGoxHtmlField::kCheckbox:
+      case CGoxHtmlField::kRadio: ::SendMessageA(f->hwnd, BM_SETCHECK, f->initialChecked ? BST_CHECKED : BST_UNCHECKED, 0); break;
+      case CGoxHtmlField::kSelect: {
+        int sel = 0, i = 0;
+        for (const auto& o : f->Options()) {
+          if (o.selected) sel = i;
+          ++i;
+        }
+        ::SendMessageA(f->hwnd, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+        break;
+      }
+      case CGoxHtmlField::kText:
+      case CGoxHtmlField::kPassword:
+      case CGoxHtmlField::kTextArea: ::SetWindowTextA(f->hwnd, ToAcp(f->Label().c_str()).c_str()); break;
+      default: break;
+    }
+  }
+}
+
+CString CGoxHtmlCtrl::GetFormData(litehtml::element* pSubmitter) const {
+  std::string data;
+  if (!m_container) return CString();
+  litehtml::element::ptr form = FormOf(pSubmitter);
+  // The page's own text is in its charset; the windows hold code-page text.
+  auto value = [&](const std::string& acp) { return FormEncode(m_bUtf8Page ? AcpToUtf8(acp.c_str()) : acp); };
+  auto add = [&](const char* name, const std::string& acpValue) {
+    if (!name || !*name) return;
+    if (!data.empty()) data += '&';
+    data += value(ToAcp(name)) + "=" + value(acpValue);
+  };
+  for (const auto& f : m_container->Fields()) {
+    if (FormOf(f.get()) != form || f->get_attr("disabled")) continue;
+    const char* name = f->get_attr("name");
+    switch (f->GetKind()) {
+      case CGoxHtmlField::kHidden: add(name, ToAcp(f->Label().c_str())); break;
+      case CGoxHtmlField::kText:
+      case CGoxHtmlField::kPassword:
+      case CGoxHtmlField::kTextArea: {
+        std::string text;
+        if (f->hwnd) {
+          text.resize(static_cast<size_t>(std::max(0, ::GetWindowTextLengthA(f->hwnd))) + 1);
+          text.resize(static_cast<size_t>(std::max(0, ::GetWindowTextA(f->hwnd, text.data(), static_cast<int>(text.size())))));
+        }
+        add(name, text);
+        break;
+      }
+      case CGoxHtmlField::kCheckbox:
+      case CGoxHtmlField::kRadio:
+        if (f->hwnd && ::SendMessageA(f->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED) add(name, ToAcp(f->get_attr("value", "on")));
+        break;
+      case CGoxHtmlField::kSelect: {
+        const int sel = f->hwnd ? static_cast<int>(::SendMessageA(f->hwnd, CB_GETCURSEL, 0, 0)) : -1;
+        const auto options = f->Options();
+        if (sel >= 0 && sel < static_cast<int>(options.size())) add(name, ToAcp(options[static_cast<size_t>(sel)].value.c_str()));
+        break;
+      }
+      case CGoxHtmlField::kSubmit:
+        if (f.get() == pSubmitter) add(name, ToAcp(f->Label().c_str()));
+        break;
+      default: break;
+    }
+  }
+  return CString(data.c_str());
+}
+
+void CGoxHtmlCtrl::Submit(litehtml::element* pSubmitter) {
+  litehtml::element::ptr form = FormOf(pSubmitter);
+  const std::string data = static_cast<LPCSTR>(GetFormData(pSubmitter));
+  // The form's own script (onsubmit) does not run: the form goes as its fields say.
+  std::string action = form && form->get_attr("action") ? form->get_attr("action") : "";
+  std::string url = action.empty() ? ToUtf8(m_strLocation) : Resolve(action, m_container->Base());
+  const bool post = form && Lower(form->get_attr("method", "get")) == "post";
+  if (!post) {
+    const size_t q = url.find_first_of("?#");
+    if (q != std::string::npos) url.resize(q);
+    url += "?" + data;
+  }
+  const std::string acp = ToAcp(url.c_str());
+  if (!OnBeforeNavigate(acp.c_str())) return;
+  if (post) Navigate2(acp.c_str(), 0, nullptr, "Content-Type: application/x-www-form-urlencoded\r\n", data.data(), static_cast<int>(data.size()));
+  else Navigate(acp.c_str());
+}
+
+BOOL CGoxHtmlCtrl::PreTranslateMessage(MSG* pMsg) {
+  // Enter in a one-line field sends its form, as the form's first submit button would.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_container) {
+    for (const auto& f : m_container->Fields()) {
+      if (f->hwnd != pMsg->hwnd) continue;
+      const CGoxHtmlField::Kind k = f->GetKind();
+      if (k != CGoxHtmlField::kText && k != CGoxHtmlField::kPassword) break;
+      litehtml::element::ptr form = FormOf(f.get());
+      for (const auto& b : m_container->Fields())
+        if (b->GetKind() == CGoxHtmlField::kSubmit && FormOf(b.get()) == form) {
+          Submit(b.get());
+          return TRUE;
+        }
+      Submit(f.get());
+      return TRUE;
+    }
+  }
+  return CWnd::PreTranslateMessage(pMsg);
 }
 
 CString CGoxHtmlCtrl::GetTitle() const { return m_container ? CString(ToAcp(m_container->Caption().c_str()).c_str()) : CString(); }
@@ -363,11 +789,31 @@ void CGoxHtmlCtrl::SetScrollY(int y) {
   CRect r;
   GetClientRect(&r);
   m_nScrollY = std::clamp(y, 0, std::max(0, GetPageHeight() - r.Height()));
+  PlaceFields();
   Invalidate(FALSE);
 }
 
 void CGoxHtmlCtrl::JoinFetch() {
   if (m_fetch.joinable()) m_fetch.join();
+}
+
+BOOL CGoxHtmlCtrl::Navigate2(LPCSTR szUrl, DWORD, LPCSTR, LPCSTR szHeaders, const void* pPostData, int nPostLength) {
+  if (!m_container || szUrl == nullptr || *szUrl == 0) return FALSE;
+  const std::string url = ToUtf8(szUrl);
+  std::string body = pPostData && nPostLength > 0 ? std::string(static_cast<const char*>(pPostData), static_cast<size_t>(nPostLength)) : "";
+  std::string headers = szHeaders ? szHeaders : "";
+  if (!IsRemote(url) || (body.empty() && headers.empty())) return Navigate(szUrl);
+  UrlParts parts;
+  if (!SplitUrl(url, &parts)) return FALSE;
+  JoinFetch();
+  const unsigned serial = ++m_nFetchSerial;
+  HWND self = m_hWnd;
+  m_fetch = std::thread([self, url, serial, headers, body] {
+    auto* got = new std::string;
+    if (!Send(url, headers, body, *got) || !::PostMessageA(self, WM_HTML_FETCHED, serial, (LPARAM) new std::pair<std::string, std::string*>(url, got)))
+      delete got;
+  });
+  return TRUE;
 }
 
 BOOL CGoxHtmlCtrl::Navigate(LPCSTR szUrl) {
@@ -379,7 +825,9 @@ BOOL CGoxHtmlCtrl::Navigate(LPCSTR szUrl) {
     // Files are in the code page unless they say UTF-8.
     const bool utf8 = body.find("charset=utf-8") != std::string::npos || body.find("charset=\"utf-8\"") != std::string::npos ||
                       body.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    return SetHtml(utf8 ? Utf8ToAcp(body).c_str() : body.c_str(), szUrl);
+    if (!SetHtml(utf8 ? Utf8ToAcp(body).c_str() : body.c_str(), szUrl)) return FALSE;
+    m_bUtf8Page = utf8;
+    return TRUE;
   }
   // A page from the network is fetched away from the UI thread; the newest request wins.
   JoinFetch();
@@ -395,7 +843,8 @@ BOOL CGoxHtmlCtrl::Navigate(LPCSTR szUrl) {
 
 LRESULT CGoxHtmlCtrl::OnFetched(WPARAM wParam, LPARAM lParam) {
   auto* got = reinterpret_cast<std::pair<std::string, std::string*>*>(lParam);
-  if ((unsigned)wParam == m_nFetchSerial) SetHtml(Utf8ToAcp(*got->second).c_str(), ToAcp(got->first.c_str()).c_str());
+  if ((unsigned)wParam == m_nFetchSerial && SetHtml(Utf8ToAcp(*got->second).c_str(), ToAcp(got->first.c_str()).c_str()))
+    m_bUtf8Page = TRUE;  // pages from the network are UTF-8 text
   delete got->second;
   delete got;
   return 0;

@@ -3,7 +3,11 @@
 // through WinINet, or read from a file path, then shown on the UI thread). Text, tables,
 // borders, backgrounds, lists, images (PNG and BMP files, by path or file: address relative
 // to the page) and links: a click on a link asks OnBeforeNavigate, which by default opens it
-// here. Scripts do not run; form fields are laid out as plain elements.
+// here. Forms: text, password, hidden, check box, radio, select, text area and button fields
+// are child windows over their boxes; a submit button (or Enter in a one-line field) sends the
+// form's fields by its method (GET: the address's query; POST: an urlencoded body, through
+// Navigate2) to its action, asking OnBeforeNavigate first; a reset button restores the fields.
+// Scripts never run (a page's script, its onsubmit included, is ignored).
 #pragma once
 #include <memory>
 #include <string>
@@ -12,6 +16,12 @@
 #include "platform/mfc/afxwin.h"
 
 class CGoxHtmlContainer;
+namespace litehtml {
+class element;
+}
+namespace litehtml {
+class element;
+}
 
 class CGoxHtmlCtrl : public CWnd {
   DECLARE_DYNAMIC(CGoxHtmlCtrl)
@@ -26,6 +36,11 @@ class CGoxHtmlCtrl : public CWnd {
   // Opens an address: http(s) through WinINet on a worker thread, a file path or file: address
   // read at once. FALSE for an address it cannot open (the page stays).
   BOOL Navigate(LPCSTR szUrl);
+  // The same with request headers ("Name: value" lines ending in CR LF) and a POST body; an
+  // http(s) address with either is sent as a POST (with a body) or a GET with the headers.
+  BOOL Navigate2(LPCSTR szUrl, DWORD dwFlags, LPCSTR szTargetFrame, LPCSTR szHeaders, const void* pPostData, int nPostLength);
+  // The window of the form field with the name (the nIndex-th of that name), or NULL.
+  HWND GetFieldWindow(LPCSTR szName, int nIndex = 0) const;
   const CString& GetLocation() const { return m_strLocation; }
   // The page's title.
   CString GetTitle() const;
@@ -47,11 +62,19 @@ class CGoxHtmlCtrl : public CWnd {
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   afx_msg LRESULT OnFetched(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   friend class CGoxHtmlContainer;
   void Relayout();
+  void PlaceFields();
+  std::shared_ptr<litehtml::element> FormOf(litehtml::element* pField) const;
+  void ResetForm(const std::shared_ptr<litehtml::element>& form);
+  // The fields of the submitter's form, urlencoded (the submitter's own name and value with them).
+  CString GetFormData(litehtml::element* pSubmitter) const;
+  void Submit(litehtml::element* pSubmitter);
   void FollowLink(const std::string& url);
   void JoinFetch();
 
@@ -60,4 +83,5 @@ class CGoxHtmlCtrl : public CWnd {
   int m_nScrollY = 0;
   std::thread m_fetch;
   unsigned m_nFetchSerial = 0;
+  BOOL m_bUtf8Page = FALSE;  // the page came as UTF-8: its forms are sent so
 };

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
 class CRecordingHtml : public CGoxHtmlCtrl {
  public:
   std::string asked;
+  BOOL allow = FALSE;
   BOOL OnBeforeNavigate(LPCSTR url) override {
     asked = url;
-    return FALSE;
+    return allow;
   }
 };
 
@@ -77,6 +82,95 @@ TEST_F(Html, FilesOpenByPathAndMissingOnesKeepThePage) {
   top.UpdateWindow();
   EXPECT_EQ(At(200, 200), RGB(0x12, 0x34, 0x56)) << "the page stays";
   EXPECT_FALSE(html.Navigate(""));
+}
+
+// A form's fields are windows over their boxes; the submit button sends them by the form's
+// method: GET puts them in the address (asked first, here refused), POST sends them as the body
+// and shows the answer; the reset button brings back what the page gave; scripts never run.
+TEST_F(Html, FormsSendTheirFieldsByTheirMethodAndResetRestoresThem) {
+  std::string body, type;
+  httplib::Server http;
+  http.Post("/order", [&](const httplib::Request& req, httplib::Response& res) {
+    body = req.body;
+    type = req.get_header_value("Content-Type");
+    res.set_content("<html><head><title>Done</title></head><body>ok</body></html>", "text/html");
+  });
+  const int port = http.bind_to_any_port("127.0.0.1");
+  std::thread server([&] { http.listen_after_bind(); });
+  while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/pages/form.html";
+  const std::string page =
+      "<html><body style=\"margin:0\">"
+      "<form action=\"/order\" method=\"post\" onsubmit=\"return false\">"
+      "<input name=\"code\" value=\"2330\"> <input type=\"password\" name=\"pw\">"
+      "<input type=\"hidden\" name=\"t\" value=\"a b&c\">"
+      "<input type=\"checkbox\" name=\"rt\" checked> <input type=\"checkbox\" name=\"odd\" value=\"1\">"
+      "<input type=\"radio\" name=\"side\" value=\"B\" checked><input type=\"radio\" name=\"side\" value=\"S\">"
+      "<select name=\"mkt\"><option value=\"TW\">Taiwan</option><option value=\"US\" selected>US</option></select>"
+      "<textarea name=\"memo\">hi</textarea>"
+      "<input type=\"submit\" name=\"go\" value=\"Send\"><input type=\"reset\" value=\"Again\">"
+      "<script>document.forms[0].code.value='x'</script>"
+      "</form>"
+      "<form action=\"find\"><input name=\"q\" value=\"MediaTek 2454\"><button>Find</button></form>"
+      "</body></html>";
+  ASSERT_TRUE(html.SetHtml(page.c_str(), base.c_str()));
+  top.UpdateWindow();
+  HWND code = html.GetFieldWindow("code"), sell = html.GetFieldWindow("side", 1), go = html.GetFieldWindow("go");
+  ASSERT_NE(code, nullptr);
+  ASSERT_NE(sell, nullptr);
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(html.GetFieldWindow("t"), nullptr) << "a hidden field has no window";
+  char text[64] = "";
+  ::GetWindowTextA(code, text, sizeof text);
+  EXPECT_STREQ(text, "2330") << "the script did not run";
+  RECT rc;
+  ::GetWindowRect(code, &rc);
+  EXPECT_GT(rc.right - rc.left, 60) << "a text field is about 20 characters wide";
+  EXPECT_TRUE(::IsWindowVisible(code));
+
+  // Edited, then reset: the page's values come back.
+  ::SetWindowTextA(code, "9999");
+  ::SendMessageA(sell, BM_CLICK, 0, 0);
+  EXPECT_EQ(::SendMessageA(html.GetFieldWindow("side", 0), BM_GETCHECK, 0, 0), BST_UNCHECKED) << "one radio of a name";
+  auto byText = [&](const char* want) {
+    for (HWND c = ::GetWindow(html.m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      char t[16] = "";
+      ::GetWindowTextA(c, t, sizeof t);
+      if (std::string(t) == want) return c;
+    }
+    return HWND(nullptr);
+  };
+  HWND reset = byText("Again");
+  ASSERT_NE(reset, nullptr);
+  ::SendMessageA(reset, BM_CLICK, 0, 0);
+  ::GetWindowTextA(code, text, sizeof text);
+  EXPECT_STREQ(text, "2330");
+  EXPECT_EQ(::SendMessageA(html.GetFieldWindow("side", 0), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+  // The GET form: its fields go in the address, which is asked for first.
+  ASSERT_NE(byText("Find"), nullptr);
+  ::SendMessageA(byText("Find"), BM_CLICK, 0, 0);
+  EXPECT_EQ(html.asked, "http://127.0.0.1:" + std::to_string(port) + "/pages/find?q=MediaTek+2454");
+
+  // The POST form with edits: the body holds every field of the form, the answer shows.
+  ::SetWindowTextA(code, "2454");
+  ::SetWindowTextA(html.GetFieldWindow("pw"), "s3cret");
+  ::SendMessageA(sell, BM_CLICK, 0, 0);
+  ::SendMessageA(html.GetFieldWindow("mkt"), CB_SETCURSEL, 0, 0);
+  html.allow = TRUE;
+  ::SendMessageA(go, BM_CLICK, 0, 0);
+  EXPECT_EQ(html.asked, "http://127.0.0.1:" + std::to_string(port) + "/order");
+  for (int i = 0; i < 500 && html.GetTitle() != "Done"; ++i) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(html.GetTitle(), "Done");
+  EXPECT_EQ(body, "code=2454&pw=s3cret&t=a+b%26c&rt=on&side=S&mkt=TW&memo=hi&go=Send");
+  EXPECT_EQ(type, "application/x-www-form-urlencoded");
+  EXPECT_EQ(html.GetFieldWindow("code"), nullptr) << "the answer page has no fields";
+  http.stop();
+  server.join();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-// The page the third area shows: text, a table, a picture and a link.
+// The page the third area shows: text, a table, a picture, a link and a form.
 std::string GalleryPage() {
   return std::string("<html><head><title>goxUI</title></head><body style=\"margin:6px;font-size:13px\">") +
          "<b>CGoxHtmlCtrl</b><p style=\"margin:4px 0\">" + ACP("台積電 2330 報價") + "</p>" +
@@ -38,7 +38,10 @@ std::string GalleryPage() {
          "<td style=\"padding:2px 8px;color:#c00000\">+15</td></tr>"
          "<tr><td style=\"padding:2px 8px\">2317</td><td style=\"padding:2px 8px;color:#008000\">203.5</td>"
          "<td style=\"padding:2px 8px;color:#008000\">-1.5</td></tr></table>"
-         "<p style=\"margin:6px 0\"><img src=\"bitmaps/55.png\"> <a href=\"detail.html\">" + ACP("更多資訊") + "</a></p></body></html>";
+         "<p style=\"margin:6px 0\"><img src=\"bitmaps/55.png\"> <a href=\"detail.html\">" + ACP("更多資訊") + "</a></p>" +
+         "<form action=\"order.html\"><input name=\"code\" value=\"2330\" size=\"6\"> <select name=\"side\"><option>" +
+         ACP("買進") + "</option><option>" + ACP("賣出") + "</option></select> <input type=\"submit\" value=\"" + ACP("下單") +
+         "\"></form></body></html>";
 }
 
 // An area of the split window: its colour and name come with its creation value; the third
