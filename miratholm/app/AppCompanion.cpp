@@ -7,7 +7,12 @@
 #include <string_view>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/app/AppLookup.h"
 #include "miratholm/companion/CompanionBridge.h"
+#include "miratholm/companion/CompanionSetupDlg.h"
+#include "miratholm/session/AppList.h"
+#include "platform/mfc/CMapStringToPtr.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/resstrings.h"
@@ -18,6 +23,44 @@ namespace {
 std::unique_ptr<CCompanionBridge>& Bridge() {
   static std::unique_ptr<CCompanionBridge> bridge;
   return bridge;
+}
+
+std::unique_ptr<CCompanionSetupDlg>& SetupDlg() {
+  static std::unique_ptr<CCompanionSetupDlg> dlg;
+  return dlg;
+}
+
+// The companion's setup as the active trade service offers it: the broker texts
+// "KelvoUSDownload" (its address) and "KelvoUSDownloadSha256" (its checksum).
+CCompanionSetupDlg::Offer ActiveServiceOffer() {
+  CCompanionSetupDlg::Offer offer;
+  CDealMgr* deal = DealMgr();
+  if (!deal) return offer;
+  CMapStringToString texts;
+  const CString tsid = deal->GetActServiceTSID();
+  deal->GetBrokerInfo(tsid, &texts);
+  texts.Lookup("KelvoUSDownload", offer.url);
+  texts.Lookup("KelvoUSDownloadSha256", offer.sha256);
+  offer.url.Trim();
+  offer.sha256.Trim();
+  return offer;
+}
+
+// Shows the setup dialog over the session window and starts its download.
+void OpenSetupDialog(HWND session) {
+  std::unique_ptr<CCompanionSetupDlg>& dlg = SetupDlg();
+  if (!dlg) {
+    dlg = std::make_unique<CCompanionSetupDlg>();
+    std::string root = GetDataRoot();
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    dlg->m_statusFile = root + "/SetupStatus.ini";
+    dlg->m_downloadFolder = root + "/Download";
+    dlg->m_offer = ActiveServiceOffer;
+    dlg->m_fileSha256 = FileSha256;
+    CCompanionSetupDlg* self = dlg.get();
+    dlg->m_message = [self](const CString& text, UINT type) { return AppMessageBox(self->GetSafeHwnd(), text, type); };
+  }
+  dlg->Open(CWnd::FromHandle(session));
 }
 
 CString LoginInfo(int item) {
@@ -70,6 +113,13 @@ void InitSessionCompanion(HWND session) {
   };
   bridge->m_companionPath = [] { return CompanionValue("FullPath", 128); };
   bridge->m_companionKey = [] { return CompanionValue("ZophHalpKey", 512); };
+  bridge->m_openSetupDialog = [session] { OpenSetupDialog(session); };
+  bridge->m_askInstall = [session] {
+    if (AppMessageBoxId(session, 61329, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+    OpenSetupDialog(session);
+    return TRUE;
+  };
+  bridge->m_notice = [session](UINT textId) { AppMessageBoxId(session, textId, 0); };
   std::string root = GetDataRoot();
   while (!root.empty() && root.back() == '/') root.pop_back();
   bridge->m_statusFile = root + "/SetupStatus.ini";
@@ -79,6 +129,8 @@ void InitSessionCompanion(HWND session) {
 }
 
 void CloseSessionCompanion() {
+  if (SetupDlg() && SetupDlg()->GetSafeHwnd()) SetupDlg()->DestroyWindow();
+  SetupDlg().reset();
   if (Bridge()) Bridge()->Close();
   Bridge().reset();
 }
