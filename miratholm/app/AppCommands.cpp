@@ -30,6 +30,8 @@
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/session/MgrAlert.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -273,6 +275,20 @@ void WireSessionCommands(CFrameMgr& mgr) {
   h.changePassword = [] {
     MgrVorn* vorn = GetMgrVorn();
     return vorn ? vorn->RunChangePasswordDialog() : FALSE;
+  };
+  // The alert module's windows: the set-up of a symbol's alerts (1930, 1445) over the first main
+  // frame and the alert history (1931, 1446).
+  h.alertSetup = [](const CString& symbol) -> BOOL {
+    MgrAlert* alerts = GetMgrAlert();
+    if (!alerts) return FALSE;
+    const std::string folder = WinPathFromPosix(GetDataRoot() + "/User/Data");
+    return CGoxAlertMgr::SetupAlert(folder.c_str(), alerts, symbol, GetPaintHost()->FindOwnerFrame(nullptr), 0);
+  };
+  h.alertHistory = []() -> BOOL {
+    MgrAlert* alerts = GetMgrAlert();
+    if (!alerts) return FALSE;
+    const std::string folder = WinPathFromPosix(GetDataRoot() + "/User");
+    return CGoxAlertMgr::AlertHistory(folder.c_str(), alerts, nullptr, 0);
   };
   h.storeShowPopup = [](DWORD v) {
     GetUserSettings().m_nShowPopup = static_cast<int>(v);

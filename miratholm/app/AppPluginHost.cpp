@@ -3,7 +3,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/session/MgrAlert.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
@@ -56,6 +59,14 @@ BOOL CAppPluginHost::PostLinkCommand(CWnd* pFrame, int nKind, const CString& par
   CMainFrame* frame = AsMainFrame(pFrame);
   return frame && frame->PostLinkCommand(nKind, param);
 }
+
+void* CAppPluginHost::GetAlertManager() {
+  MgrAlert* alerts = GetMgrAlert();
+  return alerts ? alerts->getAlertMgr() : nullptr;
+}
+
+void* CAppPluginHost::GetSymbolAlertManager() { return GetIKelvoSymbolAlertMgr(); }
+void* CAppPluginHost::GetSymbolAlertData() { return GetIKelvoSymbolAlertData(); }
 
 UINT CAppPluginHost::TrackPopupMenu(CMenu* menu, int x, int y, CWnd* wnd) {
   return CXTPCommandBars::TrackPopupMenu(menu, TPM_RETURNCMD, x, y, wnd);

@@ -32,6 +32,11 @@ class CAppPluginHost : public IPluginAppHost {
   void SetNormalScreen(CWnd* pFrame) override;
   BOOL PostLinkCommand(CWnd* pFrame, int nKind, const CString& param) override;
   UINT TrackPopupMenu(CMenu* menu, int x, int y, CWnd* wnd) override;
+  // Services 7 (the alert module's alert manager), 17 (the symbol-alert manager) and 18 (its
+  // data service); NULL while they do not exist.
+  void* GetAlertManager() override;
+  void* GetSymbolAlertManager() override;
+  void* GetSymbolAlertData() override;
 
  private:
   CFrameMgr* m_frameMgr;

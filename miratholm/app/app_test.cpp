@@ -29,6 +29,8 @@
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "clientlibs/GoxAlert/GoxAlertDlg.h"
+#include "miratholm/session/MgrAlert.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserUpDlg.h"
@@ -764,6 +766,7 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(loginState(), VornIsLogin() ? 0 : 1);  // asked with a main frame
   EXPECT_EQ(service->GetFrameService(), frame->GetPluginColorService());
   EXPECT_EQ(service->GetAppValue("APPID"), CString(app.Identity().edition.c_str()));
+  EXPECT_EQ(service->GetService(7), GetMgrAlert() ? GetMgrAlert()->getAlertMgr() : nullptr);
   EXPECT_TRUE(mgr->CheckWilmPlugin());
   ASSERT_NE(service->GetPluginUpdateGuard(), nullptr);
   EXPECT_EQ(service->GetPluginUpdateGuard()->GetPluginVersion(), 7);
@@ -840,6 +843,45 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\Setting", "ColorSet", -1), 4u);
   for (const char* bad : {"", "..", "a\\b"}) EXPECT_FALSE(mgr->CopyFrameSettings(TRUE, bad)) << bad;
 
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+namespace {
+
+std::vector<std::string> g_alertWindows;
+
+// Notes the alert window that is up and closes it.
+void CALLBACK CloseAlertWindow(HWND, UINT, UINT_PTR, DWORD) {
+  CWnd* w = CWnd::FromHandlePermanent(::GetActiveWindow());
+  const char* kind = dynamic_cast<CGoxAlertSetupDlg*>(w) ? "setup" : dynamic_cast<CGoxAlertHistDlg*>(w) ? "history" : nullptr;
+  if (!kind) return;
+  g_alertWindows.push_back(kind);
+  ::PostMessageA(w->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+// The session's alert commands open the alert module's windows: a symbol's set-up (1445 with the
+// symbol; 1930 has none, so nothing opens) and the history (1931, 1446).
+TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_NE(GetMgrAlert(), nullptr);
+  ASSERT_TRUE(GetMgrAlert()->IsStarted());
+  g_alertWindows.clear();
+  const UINT_PTR closer = SetTimer(nullptr, 0, 20, CloseAlertWindow);
+  CString symbol = "2330.TW";
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertSetup, 0), 0);
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertHistory, 0), 0);
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertHistory, 0, 0);
+  KillTimer(nullptr, closer);
+  EXPECT_EQ(g_alertWindows, (std::vector<std::string>{"setup", "history", "history"}));
+  EXPECT_FALSE(mgr->Commands().ModalMarker());
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
