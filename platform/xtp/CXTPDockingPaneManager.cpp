@@ -1150,6 +1150,11 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::HitTestDrop(CXTPDockingPaneTabbedCo
   CRect now;
   (pSource->m_bFloating && pSource->m_pMiniWnd ? pSource->m_pMiniWnd : static_cast<CWnd*>(pSource))->GetWindowRect(&now);
   CSize size = pSource->m_bFloating ? now.Size() : pSource->m_rcFloat.IsRectEmpty() ? now.Size() : pSource->m_rcFloat.Size();
+  if (!pSource->m_bFloating && pSource->m_rcFloat.IsRectEmpty()) {
+    // A pane floated the first time leaves its side's whole length behind.
+    size.cx = std::min<int>(size.cx, 480);
+    size.cy = std::min<int>(size.cy, 360);
+  }
   size.cx = std::max<int>(size.cx, 120);
   size.cy = std::max<int>(size.cy, 80);
   drop.rcOutline = CRect(CPoint(pt.x - std::min<int>(ptGrab.x, size.cx - 10), pt.y - std::min<int>(ptGrab.y, size.cy - 10)), size);
