@@ -1033,6 +1033,7 @@ struct LibraryDialog {
   std::string caption;   // of the dialog that appeared
   std::string symbol;    // the add dialog's symbol
   std::function<void(HWND)> answer;
+  const char* shot = nullptr;  // a picture of it under GOX_SHOT_DIR, when named
 };
 LibraryDialog g_libDialog;
 void CALLBACK ActOnLibraryDialog(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -1044,6 +1045,11 @@ void CALLBACK ActOnLibraryDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   char symbol[64] = {0};
   if (HWND edit = ::GetDlgItem(dlg, 1001)) ::GetWindowTextA(edit, symbol, sizeof symbol);
   g_libDialog.symbol = symbol;
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep && g_libDialog.shot) {
+    ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(dlg, (std::string(keep) + "/" + g_libDialog.shot).c_str()));
+  }
   if (g_libDialog.answer) g_libDialog.answer(dlg);
   else
     ::SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
@@ -1114,6 +1120,7 @@ TEST_F(QuotePaneTest, AddingToAListTakesTheTypedTheMenuOrTheCursorSymbol) {
   ASSERT_EQ(4, pane->GetRowCount());
   box.text = "";
   g_libDialog = LibraryDialog{};
+  g_libDialog.shot = "add_to_list.png";
   g_libDialog.answer = [](HWND dlg) {
     ::SetWindowTextA(::GetDlgItem(dlg, 1001), "1160");
     ::SendMessageA(::GetDlgItem(dlg, 1002), LB_SETCURSEL, 1, 0);  // the second list: ID_2
@@ -1140,6 +1147,7 @@ TEST_F(QuotePaneTest, TheTitleBandLinksOpenTheListAndTitleEditors) {
   ASSERT_EQ(3, pane->GetRowCount());
   // The list editor opens on the pane's list; a symbol removed there leaves the pane too.
   g_libDialog = LibraryDialog{};
+  g_libDialog.shot = "list_editor.png";
   g_libDialog.answer = [](HWND dlg) {
     ::SendMessageA(dlg, WM_COMMAND, 1114, 0);  // remove the first symbol
     ::SendMessageA(dlg, WM_COMMAND, IDOK, 0);
@@ -1152,6 +1160,7 @@ TEST_F(QuotePaneTest, TheTitleBandLinksOpenTheListAndTitleEditors) {
   // The title editor opens on the pane's set; a column removed there leaves the pane's grids.
   const int columns = pane->GetTitleFieldCount();
   g_libDialog = LibraryDialog{};
+  g_libDialog.shot = "title_editor.png";
   g_libDialog.answer = [](HWND dlg) {
     ::SendMessageA(::GetDlgItem(dlg, 1204), LB_SETCURSEL, 2, 0);
     ::SendMessageA(dlg, WM_COMMAND, 1207, 0);  // remove the third column
@@ -1197,6 +1206,7 @@ TEST_F(QuotePaneTest, TheSettingsSheetsListEditorChangesReachThePane) {
   EXPECT_EQ(std::vector<std::string>({"1102.TW", "1103.TW"}), Order(3));
   // The picker gives the list chosen: the second user list.
   g_libDialog = LibraryDialog{};
+  g_libDialog.shot = "list_picker.png";
   g_libDialog.answer = [](HWND dlg) {
     ::SendMessageA(::GetDlgItem(dlg, 1202), LB_SETCURSEL, 0, 0);
     ::SendMessageA(dlg, WM_COMMAND, IDOK, 0);
