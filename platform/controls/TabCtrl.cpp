@@ -366,6 +366,15 @@ LRESULT TabMessage(HWND hwnd, TabCtrl* tc, UINT msg, WPARAM wp, LPARAM lp) {
         tc->NotifyNM(NM_CLICK);
       }
       return 0;
+    case WM_NCHITTEST: {
+      // Only the tabs and the scroll arrows take the pointer; the display area belongs to what
+      // lies over it beneath the strip in the z-order, as a property sheet's page.
+      POINT p = ctl::PointOf(lp);
+      ScreenToClient(hwnd, &p);
+      if (tc->HitTest(p, nullptr) >= 0) return HTCLIENT;
+      if (tc->Overflow() && (ctl::PtIn(tc->ArrowRect(0), p) || ctl::PtIn(tc->ArrowRect(1), p))) return HTCLIENT;
+      return HTTRANSPARENT;
+    }
     case WM_RBUTTONUP: tc->NotifyNM(NM_RCLICK); return 0;
     case WM_MOUSEMOVE:
       if (tc->tooltips && IsWindow(tc->tooltips)) {

@@ -119,6 +119,13 @@ TEST_F(TabCtrlTest, GeometryFollowsSizesPaddingAndMinimumWidth) {
   ht.pt = POINT{5, 90};
   EXPECT_EQ(SendMessageA(free, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&ht)), -1);
   EXPECT_EQ(ht.flags, static_cast<UINT>(TCHT_NOWHERE));
+  // The pointer over the display area goes to what lies there (a sheet's page), not the strip.
+  auto nc = [&](POINT p) {
+    ClientToScreen(free, &p);
+    return SendMessageA(free, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+  };
+  EXPECT_EQ(nc(POINT{Item(free, 1).left + 2, Item(free, 1).top + 2}), HTCLIENT);
+  EXPECT_EQ(nc(POINT{5, 90}), HTTRANSPARENT);
 }
 
 TEST_F(TabCtrlTest, ArrowsScrollARowThatDoesNotFit) {
