@@ -52,6 +52,13 @@ CWnd* CAppSessionHost::GetFirstMainFrame() {
   return CWnd::FromHandlePermanent(m_frames->MainFrames().front());
 }
 
+BOOL CAppSessionHost::PostOrderToFrame(COrder* order) {
+  CWnd* frame = GetFirstMainFrame();
+  return order != nullptr && frame != nullptr && frame->GetSafeHwnd() &&
+         ::PostMessageA(frame->GetSafeHwnd(), kMsgOrder, static_cast<WPARAM>(kOrderCodeTradeDesktop),
+                        reinterpret_cast<LPARAM>(order));
+}
+
 HWND CAppSessionHost::GetStockMgrWnd() {
   CStockMgr* stocks = CStockMgr::Get();
   HWND h = stocks != nullptr ? stocks->GetSafeHwnd() : nullptr;

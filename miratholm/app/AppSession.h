@@ -55,6 +55,8 @@ class CAppSessionHost : public ISessionHost {
   void* GetSymbolListMgr() override;
   void* GetSymbolTableMgr() override;
   BOOL SetActReportOptions(const CString& value) override;
+  // The first main frame's order channel takes the order (it deletes what nothing takes).
+  BOOL PostOrderToFrame(COrder* order) override;
 
  private:
   CFrameMgr* m_frames;

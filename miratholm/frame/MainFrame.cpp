@@ -23,6 +23,7 @@
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/layout/CPageFileDlgs.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
@@ -102,6 +103,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolUrl, kCmdLinkSymbolUrl, OnLinkCommand)
+  ON_MESSAGE(kMsgOrder, OnOrderMessage)
+  ON_MESSAGE(WM_PAGE_BROADCAST_SYMBOL, OnPageBroadcastSymbol)
   ON_COMMAND_RANGE(kCmdFirstFunctionItem, kCmdLastFunctionItem, OnFunctionItem)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstFunctionItem, kCmdLastFunctionItem, OnUpdateFunctionItem)
   ON_COMMAND_RANGE(kCmdFirstSymbolItem, kCmdLastSymbolItem, OnSymbolItem)

@@ -38,6 +38,7 @@ class CChildFrame;
 class CView;
 class CXmlDoc;
 class CMenu;
+class COrder;
 class CStockAttr;
 
 // Command and bar ids the frame owns.
@@ -132,6 +133,25 @@ enum : UINT {
   kCmdOrganizeFavorites2 = 25356,
   kCmdToggleFavoritesBar = 6217,
   kMsgFavoritesChanged = 0x5C6,
+  // The order channel: wParam a code, lParam what the code says.
+  kMsgOrder = 0x537,
+};
+
+// The codes of the order channel (kMsgOrder).
+enum : int {
+  kOrderCodeQuickReport = -22,    // a COrder for the page's quick-report pane (the frame owns it)
+  kOrderCodeTradeSettings = -19,  // the trade settings
+  kOrderCodeSymbolEntry = -18,    // a COrder whose symbol goes into the symbol box (owned)
+  kOrderCodeTradeDesktop = -11,   // a COrder for the trade desktop (owned)
+  kOrderCodeShowGroup = -10,      // a CTradeGroupRequest (owned): the trade desktop's group
+  kOrderCodeOneOrder = -1,        // a COrder for the active trade pane (owned)
+};
+
+// What 0x537 with code -10 asks: kind 0 or 5 the first trade group, 1-3 or 6 the second; mode 2
+// only tells the session window that the order cannot be placed here.
+struct CTradeGroupRequest {
+  int nKind = 0;
+  int nMode = 0;
 };
 
 // The main status bar: the desktop tabs, the message pane, a note pane (shown only while it has a
@@ -479,6 +499,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL PostLinkCommand(int nLinkType, const CString& strText) override;
   void SetLinkSymbol(const CString& strSymbol) override { m_strLinkSymbol = strSymbol; }
   int GetLinkType() const { return m_nLinkType; }
+  // ---- Orders ----
+  // Takes the order (deletes it): the trade desktop's order dialog or the active trade pane
+  // would show it; FALSE (logged) when neither exists.
+  BOOL HandOrderToTradeDesktop(COrder* pOrder);
   const CString& GetLinkSymbol() const { return m_strLinkSymbol; }
   const CString& GetLinkList() const { return m_strLinkList; }
 
@@ -532,6 +556,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnAutoPlayCommand();
   afx_msg void OnLinkCommand(UINT nID);
+  afx_msg LRESULT OnOrderMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPageBroadcastSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg void OnFunctionItem(UINT nID);
   afx_msg void OnUpdateFunctionItem(CCmdUI* pCmdUI);
   afx_msg void OnSymbolItem(UINT nID);

@@ -10,6 +10,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CPageHostWnd.h"
@@ -201,6 +202,47 @@ TEST_F(MenuCommandsTest, FunctionItemsOpenTheirUrlAndTheStrategyStoreStaysDisabl
     probe.m_nID = c.id;
     probe.DoUpdate(frame_, FALSE);
     EXPECT_EQ(probe.enabled, c.enabled) << c.id;
+  }
+}
+
+// Orders handed to the frame: each one is deleted once, whether something takes it or not.
+struct CountedOrder : COrder {
+  explicit CountedOrder(int* deleted) : m_deleted(deleted) {}
+  ~CountedOrder() override { ++*m_deleted; }
+  int* m_deleted;
+};
+
+TEST_F(MenuCommandsTest, OrdersOnTheOrderChannelAreRoutedOrDeleted) {
+  const struct {
+    int code;
+    LRESULT result;
+  } cases[] = {{kOrderCodeSymbolEntry, 1}, {kOrderCodeTradeDesktop, 1}, {kOrderCodeQuickReport, 1}, {kOrderCodeOneOrder, 0}};
+  for (const auto& c : cases) {
+    int deleted = 0;
+    auto* order = new CountedOrder(&deleted);
+    order->ProdID = "2317.TW";
+    order->BS = 'B';
+    frame_->GetSymbolCombo()->SetEditText("");
+    EXPECT_EQ(frame_->SendMessage(kMsgOrder, static_cast<WPARAM>(c.code), reinterpret_cast<LPARAM>(order)), c.result) << c.code;
+    EXPECT_EQ(deleted, 1) << c.code;
+    // Only an order for the symbol box leaves its symbol there.
+    EXPECT_EQ(std::string(frame_->GetSymbolCombo()->GetEditText()), c.code == kOrderCodeSymbolEntry ? "2317.TW" : "") << c.code;
+  }
+  // Requests without an object, and requests to the trade panes, change nothing.
+  for (int code : std::vector<int>{kOrderCodeSymbolEntry, kOrderCodeTradeDesktop, kOrderCodeShowGroup, -13, -27})
+    EXPECT_EQ(frame_->SendMessage(kMsgOrder, static_cast<WPARAM>(code), 0), 1) << code;
+  EXPECT_EQ(frame_->GetActiveDesktopID(), 0);
+
+  // A request for the first trade group shows the trade desktop; one of an unknown kind does not.
+  const struct {
+    int kind, mode, desktop;
+  } groups[] = {{9, 0, 0}, {0, 2, 0}, {5, 1, kTradeDesktopId}};
+  for (const auto& g : groups) {
+    auto* request = new CTradeGroupRequest;
+    request->nKind = g.kind;
+    request->nMode = g.mode;
+    frame_->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeShowGroup), reinterpret_cast<LPARAM>(request));
+    EXPECT_EQ(frame_->GetActiveDesktopID(), g.desktop) << g.kind << "," << g.mode;
   }
 }
 
