@@ -78,6 +78,14 @@ enum : UINT {
   kCmdFirstSymbolItem = 3501,     // the symbol menu's items, run as 4001-4500 once the menu is gone
   kCmdLastSymbolItem = 4000,
   kSymbolItemRunOffset = 500,
+  // The session's own windows, which the session window shows (OnSessionWindowCommand).
+  kCmdFrameAlertSetup = 6412,
+  kCmdFrameAlertHistory = 6413,
+  kCmdFrameMessageHistory = 6414,
+  kCmdFrameCommStatus = 6415,
+  kCmdFrameUserInformation = 6416,
+  kCmdFrameChangeLoginPassword = 6417,
+  kMsgFrameToSessionAlertSetup = 0x5A5,  // to the session window: lParam the CString* symbol
   kMsgOpenViewUrl = 0x5F4,
   kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
   kCmdLastColorSet = 6406,
@@ -558,6 +566,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnLinkCommand(UINT nID);
   afx_msg LRESULT OnOrderMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPageBroadcastSymbol(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSessionWindowCommand(UINT nID);
+  afx_msg void OnUpdateSessionWindowCommand(CCmdUI* pCmdUI);
   afx_msg void OnFunctionItem(UINT nID);
   afx_msg void OnUpdateFunctionItem(CCmdUI* pCmdUI);
   afx_msg void OnSymbolItem(UINT nID);

@@ -251,3 +251,49 @@ void CMainFrame::OnLinkMenuUrlCommand(UINT nID) {
   url = host->ExpandMacros(FillSymbol(url, SymbolPart(m_strLinkSymbol)), m_strLinkSymbol);
   if (!url.IsEmpty()) OpenUrl(url, 2);
 }
+
+// ---- The session's own windows (6412-6417) ----------------------------------------------------
+
+namespace {
+
+// The session window's command for each: alert set-up and history, the message history, the
+// communication status, the user information and the password change.
+UINT SessionWindowCommand(UINT nID) {
+  switch (nID) {
+    case kCmdFrameAlertSetup: return 1930;
+    case kCmdFrameAlertHistory: return 1931;
+    case kCmdFrameMessageHistory: return 1922;
+    case kCmdFrameCommStatus: return 1920;
+    case kCmdFrameUserInformation: return 1921;
+    case kCmdFrameChangeLoginPassword: return 1927;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void CMainFrame::OnSessionWindowCommand(UINT nID) {
+  if (m_hSession == nullptr || !::IsWindow(m_hSession)) return;
+  if (nID == kCmdFrameAlertSetup) {
+    // The alert set-up starts with the symbol the user works on: the symbol box's, else the
+    // link symbol.
+    CString symbol, text;
+    if (CXTPControlComboBox* combo = GetSymbolCombo()) text = combo->GetEditText();
+    text.Trim();
+    if (text.IsEmpty() || !ResolveSymbol(text, symbol)) symbol = SymbolPart(m_strLinkSymbol);
+    if (!symbol.IsEmpty()) {
+      ::SendMessageA(m_hSession, kMsgFrameToSessionAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));
+      return;
+    }
+  }
+  ::SendMessageA(m_hSession, WM_COMMAND, MAKEWPARAM(SessionWindowCommand(nID), 0), 0);
+}
+
+void CMainFrame::OnUpdateSessionWindowCommand(CCmdUI* pCmdUI) {
+  switch (pCmdUI->m_nID) {
+    case kCmdFrameMessageHistory:
+    case kCmdFrameUserInformation:
+    case kCmdFrameChangeLoginPassword: pCmdUI->Enable(VornIsLogin()); break;
+    default: pCmdUI->Enable(TRUE); break;
+  }
+}

@@ -205,6 +205,38 @@ TEST_F(MenuCommandsTest, FunctionItemsOpenTheirUrlAndTheStrategyStoreStaysDisabl
   }
 }
 
+// What the session window is sent.
+std::vector<std::string> g_session;
+LRESULT CALLBACK SessionProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND) g_session.push_back(std::to_string(LOWORD(w)));
+  if (m == 0x5A5 && l != 0) g_session.push_back("alert:" + std::string(*reinterpret_cast<const CString*>(l)));
+  return ::DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(MenuCommandsTest, TheSessionsWindowsOpenThroughTheSessionWindow) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = SessionProc;
+  wc.lpszClassName = "MenuCommandsSessionSpy";
+  ::RegisterClassA(&wc);
+  HWND session = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(session, nullptr);
+  frame_->SetSessionWindow(session);
+  const struct {
+    UINT command;
+    const char* box;
+    const char* sent;  // empty: nothing (the logged-in user's windows, while nobody is logged in)
+  } cases[] = {{6412, "TSMC", "alert:2330.TW"}, {6412, "", "1930"}, {6413, "", "1931"}, {6414, "", ""},
+               {6415, "", "1920"},          {6416, "", ""},       {6417, "", ""}};
+  for (const auto& c : cases) {
+    g_session.clear();
+    frame_->GetSymbolCombo()->SetEditText(c.box);
+    frame_->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(g_session, *c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{}) << c.command;
+  }
+  frame_->SetSessionWindow(nullptr);
+  ::DestroyWindow(session);
+}
+
 // Orders handed to the frame: each one is deleted once, whether something takes it or not.
 struct CountedOrder : COrder {
   explicit CountedOrder(int* deleted) : m_deleted(deleted) {}
