@@ -10,6 +10,7 @@
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppPush.h"
+#include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -108,6 +109,10 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     case kMsgWebLogin:
       *result = GetWebLoginHandoff().OnWebLoginCommand(static_cast<int>(wp), lp ? *reinterpret_cast<const CString*>(lp) : CString());
       return TRUE;
+    case kMsgOrderDialog:
+      *result = ShowOrderDialog(GetFrameMgr() ? GetFrameMgr()->GetSafeHwnd() : nullptr, reinterpret_cast<HWND>(wp),
+                                reinterpret_cast<const COrder*>(lp));
+      return TRUE;
     case kMsgOfflineLogout: {
       GoxMainLog()(GOXLOG_ERROR).Write("Do Offline logout\n");
       std::string_view text;
@@ -120,6 +125,7 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
 }
 
 void TermSessionPopups() {
+  CloseOrderDialog();
   if (GetMsgRecDlg().GetSafeHwnd()) GetMsgRecDlg().DestroyWindow();
   if (GetActReportNotifyWnd().GetSafeHwnd()) GetActReportNotifyWnd().DestroyWindow();
   GetSessionPopups().DestroyAll();

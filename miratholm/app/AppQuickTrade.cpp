@@ -4,6 +4,7 @@
 #include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -16,6 +17,8 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/CTabCtrl.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/pathmap.h"
 
@@ -205,6 +208,7 @@ BOOL CQuickTradeDlg3::BuildOrder(int side, COrder* order, CString* reason) {
   order->Price = p;
   order->Vol = volume;
   order->Cond = 'R';
+  order->DealType = DealType();
   return TRUE;
 }
 
@@ -330,6 +334,7 @@ BOOL CFrameMgr::SaveQuickBarSettings() {
 }
 
 void CFrameMgr::CloseQuickTrade() {
+  CloseOrderDialog();
   for (auto& d : m_qtDialogs)
     if (d) {
       std::unique_ptr<CQuickTradeDlg3> gone = std::move(d);
@@ -337,3 +342,145 @@ void CFrameMgr::CloseQuickTrade() {
     }
   SaveQuickBarSettings();
 }
+
+// ---- The order dialog ----
+
+namespace {
+
+// The trade types of the tabs, in tab order, and the market kind of each.
+constexpr struct {
+  int tradeType, dealType;
+} kOrderTabs[] = {{0, 0}, {1, 1}, {3, 2}, {6, 4}};
+
+void RegisterOrderTabsTemplate() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  DialogTemplate t(0, 0, 190, 130, LoadSessionText(62648), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+  t.Font(9, "MS Shell Dlg")
+      .Control(WC_TABCONTROLA, IDC_ORDER_TABS, "", WS_VISIBLE | WS_TABSTOP, 4, 3, 182, 14)
+      .LText(-1, LoadSessionText(IDS_QT_ACCOUNT), 12, 24, 40, 9)
+      .ComboBox(IDC_QT_ACCOUNT, 55, 22, 123, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+      .LText(-1, LoadSessionText(IDS_QT_SYMBOL), 12, 41, 40, 9)
+      .EditText(IDC_QT_SYMBOL, 55, 39, 123, 12, ES_AUTOHSCROLL | WS_TABSTOP)
+      .LText(-1, LoadSessionText(IDS_QT_PRICE), 12, 57, 40, 9)
+      .EditText(IDC_QT_PRICE, 55, 55, 123, 12, ES_AUTOHSCROLL | WS_TABSTOP)
+      .LText(-1, LoadSessionText(IDS_QT_VOLUME), 12, 73, 40, 9)
+      .EditText(IDC_QT_VOLUME, 55, 71, 123, 12, ES_NUMBER | WS_TABSTOP)
+      .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 12, 89, 80, 16)
+      .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 98, 89, 80, 16)
+      .LText(IDC_QT_STATUS, "", 12, 111, 166, 12);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_ORDER_TABS), t);
+}
+
+std::unique_ptr<CMiniTradeTabDlg>& OrderDialog() {
+  static std::unique_ptr<CMiniTradeTabDlg> dlg;
+  return dlg;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMiniTradeTabDlg, CQuickTradeDlg3)
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+BOOL CMiniTradeTabDlg::CreateDlg(CWnd* parent) {
+  RegisterOrderTabsTemplate();
+  if (!CDialog::Create(IDD_ORDER_TABS, parent)) return FALSE;
+  ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+BOOL CMiniTradeTabDlg::OnInitDialog() {
+  CQuickTradeDlg3::OnInitDialog();
+  HICON icon = ::LoadIcon(nullptr, IDI_APPLICATION);
+  SetIcon(icon, TRUE);
+  SetIcon(icon, FALSE);
+  if (CTabCtrl* tabs = static_cast<CTabCtrl*>(GetDlgItem(IDC_ORDER_TABS))) {
+    for (size_t i = 0; i < std::size(kOrderTabs); ++i)
+      tabs->InsertItem(static_cast<int>(i), LoadSessionText(62640 + static_cast<UINT>(kOrderTabs[i].tradeType)));
+    tabs->SetCurSel(0);
+  }
+  SetDlgItemInt(IDC_QT_VOLUME, 1, FALSE);
+  return TRUE;
+}
+
+int CMiniTradeTabDlg::SelectedTabType() const {
+  const CTabCtrl* tabs = static_cast<const CTabCtrl*>(GetDlgItem(IDC_ORDER_TABS));
+  const int sel = tabs ? tabs->GetCurSel() : -1;
+  return sel >= 0 && sel < static_cast<int>(std::size(kOrderTabs)) ? kOrderTabs[sel].tradeType : -1;
+}
+
+int CMiniTradeTabDlg::DealType() const {
+  for (const auto& t : kOrderTabs)
+    if (t.tradeType == SelectedTabType()) return t.dealType;
+  return 0;
+}
+
+int CMiniTradeTabDlg::TabTypeOfDealType(int dealType) {
+  for (const auto& t : kOrderTabs)
+    if (t.dealType == dealType) return t.tradeType;
+  return dealType == 5 ? 0 : -1;  // stock of the converted unit: the stock form
+}
+
+BOOL CMiniTradeTabDlg::LoadOrder(const COrder& order) {
+  const int type = TabTypeOfDealType(order.DealType);
+  CTabCtrl* tabs = static_cast<CTabCtrl*>(GetDlgItem(IDC_ORDER_TABS));
+  if (type < 0 || !tabs) return FALSE;
+  for (size_t i = 0; i < std::size(kOrderTabs); ++i)
+    if (kOrderTabs[i].tradeType == type) tabs->SetCurSel(static_cast<int>(i));
+  SetDlgItemText(IDC_QT_SYMBOL, order.ProdID);
+  // An order without a price (or the empty marker) leaves the price to the user.
+  CString price;
+  if (order.Price > 0) price.Format("%g", order.Price);
+  SetDlgItemText(IDC_QT_PRICE, price);
+  if (order.Vol > 0) SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(order.Vol), FALSE);
+  SetDlgItemText(IDC_QT_STATUS, "");
+  return TRUE;
+}
+
+void CMiniTradeTabDlg::OnClose() { ShowWindow(SW_HIDE); }
+
+BOOL ShowOrderDialog(HWND session, HWND frame, const COrder* order) {
+  std::unique_ptr<CMiniTradeTabDlg>& dlg = OrderDialog();
+  if (dlg && !dlg->GetSafeHwnd()) dlg.reset();
+  if (!frame && GetFrameMgr() && !GetFrameMgr()->MainFrames().empty()) frame = GetFrameMgr()->MainFrames().front();
+  if (!frame) return FALSE;
+  if (!dlg) {
+    auto made = std::make_unique<CMiniTradeTabDlg>();
+    if (!made->CreateDlg(CWnd::FromHandle(session))) return FALSE;
+    dlg = std::move(made);
+  }
+  if (dlg->IsIconic()) {
+    dlg->ShowWindow(SW_HIDE);
+    dlg->ShowWindow(SW_SHOWNORMAL);
+  }
+  if (!order || !IsIconic(frame)) {
+    RECT fr = {};
+    ::GetWindowRect(frame, &fr);
+    CRect rc;
+    dlg->GetWindowRect(&rc);
+    const int x = fr.left + (fr.right - fr.left - rc.Width()) / 2, y = fr.top + (fr.bottom - fr.top - rc.Height()) / 2;
+    dlg->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (!order) {
+    if (dlg->IsWindowVisible()) {
+      dlg->ShowWindow(SW_HIDE);
+    } else {
+      dlg->ShowWindow(SW_SHOW);
+      dlg->SetForegroundWindow();
+    }
+    return TRUE;
+  }
+  dlg->ShowWindow(SW_SHOW);
+  dlg->SetForegroundWindow();
+  return dlg->LoadOrder(*order);
+}
+
+CMiniTradeTabDlg* GetOrderDialog() { return OrderDialog().get(); }
+
+void CloseOrderDialog() {
+  if (OrderDialog() && OrderDialog()->GetSafeHwnd()) OrderDialog()->DestroyWindow();
+  OrderDialog().reset();
+}
+

@@ -284,6 +284,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     case WM_TRAY_NOTIFY:
     case WM_SHOW_TRAY_MENU:
     case kMsgOfflineLogout:
+    case kMsgOrderDialog:
     case kMsgWebLogin: {
       LRESULT r = 0;
       SessionNotifyMessage(msg, wp, lp, &r);

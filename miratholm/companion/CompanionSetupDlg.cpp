@@ -25,7 +25,7 @@ void RegisterTemplate() {
   done = true;
   DialogTemplate t(0, 0, 240, 86, Load(62231), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_CENTER);
   t.Font(9, "MS Shell Dlg")
-      .Control(PROGRESS_CLASSA, IDC_SETUP_PROGRESS, "", WS_BORDER, 7, 8, 180, 12)
+      .Control(PROGRESS_CLASSA, IDC_SETUP_PROGRESS, "", WS_VISIBLE | WS_BORDER, 7, 8, 180, 12)
       .LText(IDC_SETUP_PERCENT, "", 192, 10, 41, 10)
       .LText(IDC_SETUP_NOTICE, Load(62232), 7, 28, 226, 30, SS_LEFT)
       .PushButton(IDC_SETUP_CANCEL, Load(901), 183, 65, 50, 14);

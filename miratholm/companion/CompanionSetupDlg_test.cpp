@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,7 @@ TEST_F(SetupDlgTest, AMatchingSetupIsKeptAndShownWithItsFolder) {
   EXPECT_NE(messages[0].find(dir + "/Download"), std::string::npos) << messages[0];
   EXPECT_NE(messages[0].find("KelvoUS.exe"), std::string::npos) << messages[0];
   EXPECT_TRUE(dlg.GetDlgItem(IDC_SETUP_NOTICE)->GetStyle() & WS_VISIBLE);
+
   PumpUntil([&] { return !dlg.IsWindowVisible(); });
   EXPECT_FALSE(dlg.IsWindowVisible()) << "the dialog closes";
   CString percent;
@@ -185,6 +187,13 @@ TEST_F(SetupDlgTest, StatesThatHoldTheDownloadBackAndCancelling) {
   hold = true;
   dlg.SendMessage(WM_COMMAND, IDC_SETUP_START, 0);
   EXPECT_TRUE(dlg.IsDownloading());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SendMessage(WM_DOWNLOAD_NOTIFY, DOWNLOAD_NOTIFY_TOTAL, 1000);
+    dlg.SendMessage(WM_DOWNLOAD_NOTIFY, DOWNLOAD_NOTIFY_PROGRESS, 400);
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/companion-setup.png").c_str()));
+  }
   answer = IDNO;
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SETUP_CANCEL, BN_CLICKED), 0);
   EXPECT_EQ(dlg.ReadProgress(), CString("Download"));

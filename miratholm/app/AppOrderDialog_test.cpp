@@ -1,0 +1,79 @@
+// The session's order dialog: shown for a frame (centred over it) and hidden again, an order
+// selecting its tab and filling the form, and the tab giving the kind of order it sends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/app/AppQuickTrade.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/CTabCtrl.h"
+
+namespace {
+
+TEST(OrderDialog, TabsByKindOfOrder) {
+  const struct {
+    int dealType, tab;
+  } cases[] = {{0, 0}, {5, 0}, {1, 1}, {2, 3}, {4, 6}, {3, -1}, {6, -1}, {9, -1}};
+  for (const auto& c : cases) EXPECT_EQ(CMiniTradeTabDlg::TabTypeOfDealType(c.dealType), c.tab) << c.dealType;
+}
+
+TEST(OrderDialog, ShownForAFrameWithTheOrdersTab) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  EXPECT_FALSE(ShowOrderDialog(nullptr, nullptr, nullptr)) << "no frame";
+  CWnd session, frame;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 900, 700), nullptr, 0));
+  ASSERT_TRUE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), nullptr));
+  CMiniTradeTabDlg* dlg = GetOrderDialog();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  CRect rc;
+  dlg->GetWindowRect(&rc);
+  EXPECT_NEAR(rc.CenterPoint().x, 500, 1);
+  EXPECT_NEAR(rc.CenterPoint().y, 400, 1);
+  EXPECT_EQ(dlg->SelectedTabType(), 0);
+  EXPECT_EQ(dlg->DealType(), 0);
+  ASSERT_TRUE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), nullptr));
+  EXPECT_FALSE(dlg->IsWindowVisible()) << "toggled";
+
+  COrder futures;
+  futures.DealType = 1;
+  futures.ProdID = "TXFA7";
+  futures.Price = 17000.5;
+  futures.Vol = 2;
+  ASSERT_TRUE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), &futures));
+  EXPECT_EQ(GetOrderDialog(), dlg) << "one dialog";
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_EQ(dlg->SelectedTabType(), 1);
+  EXPECT_EQ(dlg->DealType(), 1);
+  CString symbol, price;
+  dlg->GetDlgItemText(IDC_QT_SYMBOL, symbol);
+  dlg->GetDlgItemText(IDC_QT_PRICE, price);
+  EXPECT_EQ(symbol, CString("TXFA7"));
+  EXPECT_EQ(price, CString("17000.5"));
+  EXPECT_EQ(dlg->GetDlgItemInt(IDC_QT_VOLUME, nullptr, FALSE), 2u);
+  // The user's tab gives the kind of the order the form sends.
+  static_cast<CTabCtrl*>(dlg->GetDlgItem(IDC_ORDER_TABS))->SetCurSel(3);
+  EXPECT_EQ(dlg->DealType(), 4);
+  COrder combination;
+  combination.DealType = 6;
+  EXPECT_FALSE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), &combination)) << "no tab takes it";
+  HeadlessPump();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/order-dialog.png").c_str()));
+  }
+  dlg->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(dlg->IsWindowVisible()) << "closing hides it";
+  CloseOrderDialog();
+  EXPECT_EQ(GetOrderDialog(), nullptr);
+  frame.DestroyWindow();
+  session.DestroyWindow();
+  DisplayShutdown();
+}
+
+}  // namespace
