@@ -409,7 +409,7 @@ void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
   if (m_bDragPending) {
     if (!m_bDragging && std::abs(screen.x - m_ptDragStart.x) < 4 && std::abs(screen.y - m_ptDragStart.y) < 4) return;
     m_bDragging = TRUE;
-    XTP_DOCKINGPANE_DROP drop = m_pManager->HitTestDrop(this, screen, m_ptDragGrab);
+    XTP_DOCKINGPANE_DROP drop = m_pManager->GetDockingContext()->FindDockingTarget(this, screen, m_ptDragGrab);
     m_pManager->GetDragFrame()->ShowAt(m_pManager->GetSite(), drop.rcOutline);
     return;
   }
@@ -448,7 +448,7 @@ void CXTPDockingPaneTabbedContainer::OnLButtonUp(UINT, CPoint point) {
     CPoint screen = point;
     ClientToScreen(&screen);
     // The drop may empty this container and delete it: it happens after this message.
-    m_pManager->PostDrop(this, only, m_pManager->HitTestDrop(this, screen, m_ptDragGrab));
+    m_pManager->PostDrop(this, only, m_pManager->GetDockingContext()->FindDockingTarget(this, screen, m_ptDragGrab));
     return;
   }
   if (!m_bSizing && !m_bSizingAlong) return;
@@ -525,6 +525,7 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager() {
   m_containers.clear();
   for (CXTPDockingPane* p : m_panes) delete p;
   delete m_pDragFrame;
+  delete m_pContext;
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -1146,6 +1147,12 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::HitTestDrop(CXTPDockingPaneTabbedCo
     drop.rcOutline = o;
     return drop;
   }
+  return FloatDrop(pSource, pt, ptGrab);
+}
+
+XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::FloatDrop(CXTPDockingPaneTabbedContainer* pSource, CPoint pt, CPoint ptGrab) const {
+  XTP_DOCKINGPANE_DROP drop;
+  if (!pSource) return drop;
   drop.kind = XTP_DOCKINGPANE_DROP::floating;
   CRect now;
   (pSource->m_bFloating && pSource->m_pMiniWnd ? pSource->m_pMiniWnd : static_cast<CWnd*>(pSource))->GetWindowRect(&now);
@@ -1269,4 +1276,24 @@ LRESULT CXTPDockingPaneManager::OnDeferredDrop(WPARAM, LPARAM) {
   if (pane && std::find(m_panes.begin(), m_panes.end(), pane) == m_panes.end()) pane = nullptr;
   if (source) Drop(source, pane, m_pendingDrop);  // checks that the containers are still there
   return 0;
+}
+
+XTP_DOCKINGPANE_DROP CXTPDockingPaneContext::FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab) {
+  if (!m_pManager) return XTP_DOCKINGPANE_DROP();
+  XTP_DOCKINGPANE_DROP drop = m_pManager->HitTestDrop(pSource, ptScreen, ptGrab);
+  // With Ctrl the panes only float.
+  if (::GetKeyState(VK_CONTROL) < 0 && drop.kind != XTP_DOCKINGPANE_DROP::none) return m_pManager->FloatDrop(pSource, ptScreen, ptGrab);
+  return drop;
+}
+
+void CXTPDockingPaneManager::SetDockingContext(CXTPDockingPaneContext* pContext) {
+  if (pContext == m_pContext) return;
+  delete m_pContext;
+  m_pContext = pContext;
+  if (m_pContext) m_pContext->m_pManager = this;
+}
+
+CXTPDockingPaneContext* CXTPDockingPaneManager::GetDockingContext() {
+  if (!m_pContext) SetDockingContext(new CXTPDockingPaneContext);
+  return m_pContext;
 }

@@ -63,6 +63,21 @@ struct XTP_DOCKINGPANE_DROP {
   CRect rcOutline;  // screen
 };
 
+// What a drag of panes may do: a program's subclass narrows where they dock. The manager owns
+// its context and asks it on every move and at the drop.
+class CXTPDockingPaneContext : public CCmdTarget {
+ public:
+  ~CXTPDockingPaneContext() override = default;
+  CXTPDockingPaneManager* GetManager() const { return m_pManager; }
+  // The drop a drag at the point would make; the manager's choice by default, floating while
+  // Ctrl is held (no docking target is looked for then).
+  virtual XTP_DOCKINGPANE_DROP FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab);
+
+ private:
+  friend class CXTPDockingPaneManager;
+  CXTPDockingPaneManager* m_pManager = nullptr;
+};
+
 class CXTPDockingPaneManager : public CWnd {
   DECLARE_DYNCREATE(CXTPDockingPaneManager)
  public:
@@ -109,10 +124,15 @@ class CXTPDockingPaneManager : public CWnd {
   // the container, or a pane dragged out of it by its tab; ptGrab the cursor's offset in the
   // dragged window.
   XTP_DOCKINGPANE_DROP HitTestDrop(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab) const;
+  // The floating drop at the point.
+  XTP_DOCKINGPANE_DROP FloatDrop(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab) const;
   void Drop(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPane* pPaneOnly, const XTP_DOCKINGPANE_DROP& drop);
   // The same once the current message is done (a container's own drop may delete it).
   void PostDrop(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPane* pPaneOnly, const XTP_DOCKINGPANE_DROP& drop);
   CXTPDragFrame* GetDragFrame();
+  // The drag rules (the manager takes the context over; NULL puts the default back).
+  void SetDockingContext(CXTPDockingPaneContext* pContext);
+  CXTPDockingPaneContext* GetDockingContext();
 
   void RecalcFrameLayout();
   LRESULT NotifyOwner(UINT nCode, LPARAM lParam);
@@ -149,6 +169,7 @@ class CXTPDockingPaneManager : public CWnd {
   CRect m_rcAutoHide[4];
   std::vector<CWnd*> m_autoHidePanels;  // one strip window per side
   CXTPDragFrame* m_pDragFrame = nullptr;
+  CXTPDockingPaneContext* m_pContext = nullptr;
   XTP_DOCKINGPANE_DROP m_pendingDrop;
   CXTPDockingPaneTabbedContainer* m_pPendingSource = nullptr;
   CXTPDockingPane* m_pPendingPane = nullptr;

@@ -383,6 +383,41 @@ TEST_F(DockingTest, DraggedPanesDockSplitNestJoinAsTabsOrFloat) {
   EXPECT_EQ(std::string(back.ToText()), std::string(saved.ToText()));
 }
 
+// A program's docking context narrows where drags dock; with Ctrl held panes only float.
+class CTopBottomContext : public CXTPDockingPaneContext {
+ public:
+  XTP_DOCKINGPANE_DROP FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint pt, CPoint grab) override {
+    XTP_DOCKINGPANE_DROP drop = CXTPDockingPaneContext::FindDockingTarget(pSource, pt, grab);
+    if (drop.kind == XTP_DOCKINGPANE_DROP::frameSide && drop.direction != xtpPaneDockTop && drop.direction != xtpPaneDockBottom)
+      return XTP_DOCKINGPANE_DROP();
+    return drop;
+  }
+};
+
+TEST_F(DockingTest, TheDockingContextDecidesWhereDragsDockAndCtrlOnlyFloats) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  m.SetDockingContext(new CTopBottomContext);
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CRect client = Client();
+  auto grip = [](CXTPDockingPaneTabbedContainer* c) { return CPoint(c->GetCaptionRect().left + 20, c->GetCaptionRect().CenterPoint().y); };
+  auto to = [&](CPoint p) {
+    frame_->ClientToScreen(&p);
+    fills->GetContainer()->ScreenToClient(&p);
+    return p;
+  };
+  Drag(fills->GetContainer(), grip(fills->GetContainer()), to(CPoint(client.right - 4, client.Height() / 2)));
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockBottom) << "the right side is refused: nothing moves";
+  EXPECT_FALSE(fills->IsFloating());
+  Drag(fills->GetContainer(), grip(fills->GetContainer()), to(CPoint(client.Width() / 2, 4)));
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockTop);
+  UserInjectKey(VK_CONTROL, TRUE, nullptr, 0, Next(10));
+  Drag(fills->GetContainer(), grip(fills->GetContainer()), to(CPoint(client.Width() / 2, client.bottom - 4)));
+  UserInjectKey(VK_CONTROL, FALSE, nullptr, 0, Next(10));
+  usertest::Pump();
+  EXPECT_TRUE(fills->IsFloating()) << "with Ctrl the bottom edge does not take it";
+}
+
 TEST(DockingLayoutTest, LayoutTextRoundTripsAndOtherTextIsRefused) {
   CXTPDockingPaneLayout a(nullptr);
   a.m_containers.push_back({xtpPaneDockRight, TRUE, FALSE, 180, CRect(1, 2, 300, 400)});

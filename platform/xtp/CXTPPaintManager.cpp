@@ -63,6 +63,11 @@ void CXTPPaintManager::FillIntersectRect(CDC* pDC, CRect rc, CRect rcExclude, CO
   pDC->FillSolidRect(CRect(cut.right, cut.top, rc.right, cut.bottom), clr);
 }
 
+CXTPColorManager* XTPColorManager() {
+  static CXTPColorManager manager;
+  return &manager;
+}
+
 COLORREF GetXtremeColor(UINT nIndex) {
   if (nIndex < 31) return ::GetSysColor(static_cast<int>(nIndex));
   CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();

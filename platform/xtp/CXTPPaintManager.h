@@ -25,6 +25,13 @@ enum XTPPaintTheme {
 // pop-up borders), 45 (the text of a highlighted row) and 55 (a grip band's face).
 COLORREF AFX_CDECL GetXtremeColor(UINT nIndex);
 
+// The same table as an object, as programs reach it.
+class CXTPColorManager {
+ public:
+  COLORREF GetColor(int nIndex) const { return GetXtremeColor(static_cast<UINT>(nIndex)); }
+};
+CXTPColorManager* AFX_CDECL XTPColorManager();
+
 class CXTPPaintManager : public CCmdTarget {
   DECLARE_DYNCREATE(CXTPPaintManager)
  public:
