@@ -1,12 +1,15 @@
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -863,6 +866,16 @@ void CQuotePaneWnd::ComputeSortKeys(int field) {
       row.strText = value;
     } else if ((field >= 137 && field <= 144) || (field >= 265 && field <= 271)) {
       row.dSortValue = UnderlyingSortValue(key, field);
+    } else if (field == 253) {
+      // The price-range bar sorts by the price's distance from the open, for rows it shows.
+      CString price, open;
+      if (!m_cues.PriceRanges().count(row.nStockIndex) || key->GetField(48) == QUOTE_NOVALUE ||
+          key->GetField(7) == QUOTE_NOVALUE)
+        continue;
+      const double d = key->GetDoubleFieldString(48, price) - key->GetDoubleFieldString(7, open);
+      char text[64];
+      std::snprintf(text, sizeof text, "%.4f", d);
+      row.dSortValue = std::atof(text);
     } else {
       row.dSortValue = NumericSortValue(key, field);
     }
@@ -901,9 +914,20 @@ void CQuotePaneWnd::SortRows(int field) {
       m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, all, 1, 0);
     else
       m_hQuoteList = m_poolKeys.AddQuoteListWithData(all, 1, 0, 1);
-    // The warrant columns of every row want their underlyings too.
+    // The warrant columns of every row want their underlyings too, the price-range column
+    // every row's snapshot.
     BuildUnderlyingPool(FALSE);
     LoadUnderlyingValues();
+    if (field == 253) {
+      std::vector<int> indexes;
+      for (const CQuoteRow& row : m_rows)
+        if (IsSymbolRow(row, static_cast<int>(m_listSymbols.size()))) indexes.push_back(row.nStockIndex);
+      m_cues.LoadPriceSnapshots(indexes, [this](int i) {
+        return i >= 0 && i < static_cast<int>(m_listSymbols.size())
+                   ? m_poolKeys.GetPoolStockKey(m_listSymbols[static_cast<size_t>(i)])
+                   : nullptr;
+      });
+    }
     ComputeSortKeys(field);
   }
   int cursorPos = -1;

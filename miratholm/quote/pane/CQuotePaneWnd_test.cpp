@@ -1220,6 +1220,22 @@ TEST_F(QuotePaneTest, TheSettingsSheetsListEditorChangesReachThePane) {
   EXPECT_FALSE(dialogs->EditList(pane, "ID_9"));
 }
 
+TEST_F(QuotePaneTest, APriceRangeSortOrdersByTheDistanceFromTheOpen) {
+  ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, "1,2,48,253"));
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_2", LISTID_USER, "small", "1101.TW,1102.TW,1103.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  // 1101 opens at 10.00 and rises to 10.30, 1102 opens at 10.10 and falls to 9.90, 1103 never trades.
+  Deal(0, 1000);
+  Deal(0, 1030);
+  Deal(1, 1010);
+  Deal(1, 990);
+  ClickHeader(3);
+  ASSERT_EQ(1, pane->GetSortState());
+  EXPECT_EQ(std::vector<std::string>({"1101.TW", "1102.TW", "1103.TW"}), Order(3));
+  ClickHeader(3);
+  EXPECT_EQ(std::vector<std::string>({"1103.TW", "1102.TW", "1101.TW"}), Order(3));
+}
+
 // A market with warrants on two underlyings that the pane's list does not hold.
 class QuotePaneWarrantTest : public QuotePaneTest {
  protected:
