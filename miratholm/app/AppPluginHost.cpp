@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/session/MgrAlert.h"
@@ -38,6 +39,23 @@ CString CAppPluginHost::GetAppValue(const char* name) {
   if (std::strcmp(name, "APPID") == 0) return m_id.edition.c_str();
   if (std::strcmp(name, "InstallFolder") == 0) return root.c_str();
   if (std::strcmp(name, "APPLANG") == 0) return m_id.lang.c_str();
+  return CString();
+}
+
+CString CAppPluginHost::GetLoginValue(const char* name) {
+  static const struct {
+    const char* name;
+    int item;
+  } kItems[] = {{"USERIDFULL", 9}, {"HalpKEY", 4}, {"NEWSAUTH", 1}, {"EXCHAUTH", 0}, {"KEYTIME", 12}};
+  if (!name) return CString();
+  for (const auto& k : kItems) {
+    if (std::strcmp(name, k.name) != 0) continue;
+    char buf[1024] = {};
+    if (!VornGetLoginInfo(k.item, buf, static_cast<int>(sizeof buf))) return CString();
+    CString value(buf);
+    value.TrimRight();
+    return value;
+  }
   return CString();
 }
 

@@ -89,6 +89,10 @@ BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
   return m_frames != nullptr ? m_frames->SetActReportOptions(value) : FALSE;
 }
 
+void CAppSessionHost::OnLoginApplied() {
+  if (m_frames) m_frames->AttachAlertLibraries();
+}
+
 void CAppSessionHost::OnOrderRoutingDisconnected() {
   if (CMgrMsg* msg = GetMgrMsg()) {
     msg->UnregisterWnd(0x478, GetStockMgrWnd());

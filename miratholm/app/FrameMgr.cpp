@@ -16,6 +16,9 @@
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppUpgrade.h"
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
@@ -212,6 +215,37 @@ void CFrameMgr::OnClose() {
   DestroyWindow(m_hWnd);
 }
 
+BOOL CFrameMgr::AttachAlertLibraries() {
+  if (!m_appService) return FALSE;
+  auto* alerts = static_cast<CGoxAlertMgr*>(m_appService->GetService(7));
+  if (!alerts) return FALSE;
+  if (m_alertsAttached) return TRUE;
+  m_alertsAttached = true;
+  InitKelvoSymbolAlertData(alerts);
+  alerts->SetAlertHistSys(GetSysParam().GetAlertHistDlgShow());
+  alerts->AddAlertHistDlg(m_appService.get());
+  if (auto* data = static_cast<IKelvoSymbolAlertData*>(m_appService->GetService(18))) {
+    InitKelvoSymbolAlertMgr(data, m_appService.get());
+    // The strategy store's addresses and user are not part of this program: those fields stay
+    // empty, so the data service reads nothing until a server is named.
+    AlertLoginInfo info;
+    info.str[1] = m_edition.c_str();
+    info.str[4] = m_appService->GetLoginValue("HalpKEY");
+    LoginKelvoSymbolAlertData(info, m_appService->GetLoginValue("EXCHAUTH"), m_appService.get());
+    EnableKelvoSymbolAlertData(TRUE);
+  }
+  return TRUE;
+}
+
+void CFrameMgr::DetachAlertLibraries() {
+  if (!m_alertsAttached) return;
+  m_alertsAttached = false;
+  if (m_appService)
+    if (auto* alerts = static_cast<CGoxAlertMgr*>(m_appService->GetService(7))) alerts->RemoveAlertHistDlg(m_appService.get());
+  FiniKelvoSymbolAlertMgr();
+  FinitKelvoSymbolAlertData();
+}
+
 void CFrameMgr::EndAppService() {
   if (m_appService && GetPluginRegistry().GetApp() == m_appService.get()) GetPluginRegistry().SetApp(nullptr);
   m_appService.reset();
@@ -227,6 +261,7 @@ void CFrameMgr::OnDestroy() {
   // Plug-ins end before the modules they may call.
   GetPluginRegistry().Clear();
   m_hiddenPlugins.clear();
+  DetachAlertLibraries();
   EndAppService();
   EndMiniMode();
   if (m_morv) {

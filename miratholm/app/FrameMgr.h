@@ -131,6 +131,12 @@ class CFrameMgr {
   // Every main frame's "<n>\Setting" of the application's profile copied to "<n>\<user>-Setting"
   // (toPersonal) or back; FALSE for a user id that is no plain name.
   BOOL CopyFrameSettings(BOOL toPersonal, const std::string& userId);
+  // The quote service authorised the session: the alert libraries take the service object (the
+  // history window, the symbol-alert manager over its data service, logged in with the
+  // session's values); FALSE without the service object or an alert manager. Detached when the
+  // session window goes; a second attach changes nothing.
+  BOOL AttachAlertLibraries();
+  void DetachAlertLibraries();
   // The service object plug-ins receive (bound to this window from Init to its end); NULL
   // outside that time.
   CPluginAppService* AppService() const { return m_appService.get(); }
@@ -211,6 +217,7 @@ class CFrameMgr {
   std::unique_ptr<CWnd> m_sessionWnd;
   std::unique_ptr<CPluginAppService> m_appService;
   void EndAppService();
+  bool m_alertsAttached = false;
   void InitHotKeys();
   void EndMiniMode();
   IMiniWindow* m_mini = nullptr;

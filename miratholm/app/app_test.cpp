@@ -30,6 +30,8 @@
 #include "miratholm/diag/LogViewDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "clientlibs/GoxAlert/GoxAlertDlg.h"
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/session/MgrAlert.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
@@ -767,6 +769,12 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(service->GetFrameService(), frame->GetPluginColorService());
   EXPECT_EQ(service->GetAppValue("APPID"), CString(app.Identity().edition.c_str()));
   EXPECT_EQ(service->GetService(7), GetMgrAlert() ? GetMgrAlert()->getAlertMgr() : nullptr);
+  EXPECT_TRUE(service->GetLoginValue("NoSuchValue").IsEmpty());
+  // The alert libraries take the object once the session is authorised (twice changes nothing).
+  ASSERT_TRUE(mgr->AttachAlertLibraries());
+  EXPECT_TRUE(mgr->AttachAlertLibraries());
+  EXPECT_NE(service->GetService(18), nullptr);
+  EXPECT_NE(service->GetService(17), nullptr);
   EXPECT_TRUE(mgr->CheckWilmPlugin());
   ASSERT_NE(service->GetPluginUpdateGuard(), nullptr);
   EXPECT_EQ(service->GetPluginUpdateGuard()->GetPluginVersion(), 7);
@@ -787,6 +795,8 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   // The plug-ins went with the session, and so did the object they were handed.
   EXPECT_TRUE(GetPluginRegistry().IsEmpty());
   EXPECT_EQ(GetPluginRegistry().GetApp(), nullptr);
+  EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
+  EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
 }
 
 // The hot keys come from the user's minimode.xml and reach the session through the keyboard
