@@ -1,0 +1,72 @@
+#include "miratholm/layout/settings/news/CNewsBarModeData.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/style/CFontMgr2.h"
+
+namespace {
+
+bool SameIds(const CStringArray& a, const CStringArray& b) {
+  if (a.GetSize() != b.GetSize()) return false;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+CNewsBarModeData::CNewsBarModeData() : m_nFontSize(GetDefaultFontSize()) {}
+
+void CNewsBarModeData::CopyFrom(const CNewsBarModeData& o) {
+  if (&o == this) return;
+  m_nRows = o.m_nRows;
+  m_nFontSize = o.m_nFontSize;
+  m_strTextFontFace = o.m_strTextFontFace;
+  m_nFilterProvider = o.m_nFilterProvider;
+  m_nFilterCat = o.m_nFilterCat;
+  m_arProvider.Copy(o.m_arProvider);
+  m_arCat.Copy(o.m_arCat);
+}
+
+void CNewsBarModeData::SetRows(int rows) { m_nRows = std::clamp(rows, kMinRows, kMaxRows); }
+
+BOOL CNewsBarModeData::Load(IAttrSet* set) {
+  if (!set) return FALSE;
+  CAttrSetHelper h(set);
+  const CNewsBarModeData defaults;
+  int rows = defaults.m_nRows;
+  h.GetOptionalAttr("Rows", rows, defaults.m_nRows);
+  SetRows(rows);
+  h.GetOptionalAttr("FontSize", m_nFontSize, defaults.m_nFontSize);
+  if (m_nFontSize <= 0) m_nFontSize = defaults.m_nFontSize;
+  h.GetOptionalAttr("TextFontFace", m_strTextFontFace, "");
+  h.GetOptionalAttr("FilterProvider", m_nFilterProvider, 0);
+  h.GetOptionalAttr("FilterCat", m_nFilterCat, 0);
+  m_nFilterProvider = m_nFilterProvider != 0;
+  m_nFilterCat = m_nFilterCat != 0;
+  const CStringArray none;
+  h.GetOptionalAttr("arProvider", m_arProvider, none);
+  h.GetOptionalAttr("arCat", m_arCat, none);
+  return TRUE;
+}
+
+BOOL CNewsBarModeData::Save(IAttrSet* set) const {
+  if (!set) return FALSE;
+  CAttrSetHelper h(set);
+  h.SetAttr("Rows", m_nRows);
+  h.SetAttr("FontSize", m_nFontSize);
+  h.SetAttr("TextFontFace", static_cast<LPCSTR>(m_strTextFontFace));
+  h.SetAttr("FilterProvider", m_nFilterProvider);
+  h.SetAttr("FilterCat", m_nFilterCat);
+  h.SetAttr("arProvider", m_arProvider);
+  h.SetAttr("arCat", m_arCat);
+  return TRUE;
+}
+
+BOOL CNewsBarModeData::Differs(const CNewsBarModeData& o) const {
+  return m_nRows != o.m_nRows || m_nFilterProvider != o.m_nFilterProvider || m_nFilterCat != o.m_nFilterCat ||
+                 !SameIds(m_arProvider, o.m_arProvider) || !SameIds(m_arCat, o.m_arCat)
+             ? TRUE
+             : FALSE;
+}

@@ -1,0 +1,75 @@
+#include "miratholm/layout/settings/news/CNewsBarModeData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
+
+namespace {
+
+CString SaveXml(const CNewsBarModeData& d) {
+  CXmlDoc doc;
+  EXPECT_TRUE(doc.LoadStringA("<NewsBar/>"));
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), true);
+  EXPECT_TRUE(d.Save(set));
+  CString xml;
+  set->GetXml(xml);
+  set->Release();
+  return xml;
+}
+
+CNewsBarModeData LoadXml(const CString& xml) {
+  CNewsBarModeData d;
+  CXmlDoc doc;
+  EXPECT_TRUE(doc.LoadStringA(xml));
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), false);
+  EXPECT_TRUE(d.Load(set));
+  set->Release();
+  return d;
+}
+
+TEST(NewsBarModeData, RoundTripsAndKeepsDefaultsForBadValues) {
+  CNewsBarModeData d;
+  d.SetRows(7);
+  d.SetFontSize(15);
+  d.SetTextFontFace("Face");
+  d.m_nFilterProvider = 1;
+  d.m_nFilterCat = 1;
+  CStringArray p, c;
+  p.Add("CNA");
+  p.Add("UDN");
+  c.Add("A01");
+  d.SetProviderIds(p);
+  d.SetCategoryIds(c);
+  CNewsBarModeData back = LoadXml(SaveXml(d));
+  EXPECT_FALSE(back.Differs(d));
+  EXPECT_EQ(back.GetFontSize(), 15);
+  EXPECT_EQ(back.GetTextFontFace(), "Face");
+  ASSERT_EQ(back.m_arProvider.GetSize(), 2);
+  EXPECT_EQ(back.m_arProvider[1], "UDN");
+
+  const CNewsBarModeData defaults;
+  struct {
+    const char* xml;
+    int rows;
+  } cases[] = {{"<NewsBar/>", 3}, {"<NewsBar Rows='2'/>", 3}, {"<NewsBar Rows='11'/>", 10}, {"<NewsBar Rows='x'/>", 3}};
+  for (const auto& k : cases) {
+    CNewsBarModeData r = LoadXml(k.xml);
+    EXPECT_EQ(r.GetRows(), k.rows) << k.xml;
+    EXPECT_EQ(r.GetFontSize(), defaults.GetFontSize()) << k.xml;
+  }
+
+  // The rows, the filters and the lists count as differences; the font does not.
+  CNewsBarModeData e = d;
+  e.SetFontSize(9);
+  EXPECT_FALSE(e.Differs(d));
+  e.m_arCat.Add("B02");
+  EXPECT_TRUE(e.Differs(d));
+  e = d;
+  e.SetRows(8);
+  EXPECT_TRUE(e.Differs(d));
+}
+
+}  // namespace
