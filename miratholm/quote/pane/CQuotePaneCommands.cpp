@@ -687,13 +687,25 @@ CString CQuotePaneWnd::GetCursorSymbol() const {
   return IsSymbolRowAt(m_nCurRow) ? m_rows[static_cast<size_t>(m_nCurRow)].strSymbol : CString();
 }
 
-BOOL CQuotePaneWnd::BuildRowMenu(int listRow, CMenu& menu) {
+CString CQuotePaneWnd::RowMenuUnderlying(int listRow, int field) {
+  CString spot;
+  if (field != SF_UNDERLYING || !IsSymbolRowAt(listRow)) return spot;
+  CStockKey* key = GetStockKey(m_rows[static_cast<size_t>(listRow)].strSymbol);
+  if (!key || !key->GetSpotID(spot) || !m_poolUnderlying.GetPoolStockKey(spot)) spot.Empty();
+  return spot;
+}
+
+BOOL CQuotePaneWnd::BuildRowMenu(int listRow, CMenu& menu, int field) {
   if (!m_pStockList || !IsSymbolRowAt(listRow)) return FALSE;
   const CQuoteRow& row = m_rows[static_cast<size_t>(listRow)];
   m_nMenuStockIndex = row.nStockIndex;
   m_nMenuRow = listRow;
+  // Over the underlying's column the menu is the underlying's.
+  const CString spot = RowMenuUnderlying(listRow, field);
   IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
-  HMENU symbolMenu = source ? source->CreateSymbolMenu(GetStockKey(row.strSymbol), row.strSymbol) : nullptr;
+  HMENU symbolMenu = !source         ? nullptr
+                     : spot.IsEmpty() ? source->CreateSymbolMenu(GetStockKey(row.strSymbol), row.strSymbol)
+                                      : source->CreateSymbolMenu(m_poolUnderlying.GetPoolStockKey(spot), spot);
   if (symbolMenu) {
     menu.Attach(symbolMenu);
   } else {
@@ -711,13 +723,13 @@ BOOL CQuotePaneWnd::BuildRowMenu(int listRow, CMenu& menu) {
   return TRUE;
 }
 
-void CQuotePaneWnd::ShowRowMenu(CQuoteGridWnd*, CPoint, int listRow, CPoint cellScreen, int) {
+void CQuotePaneWnd::ShowRowMenu(CQuoteGridWnd*, CPoint, int listRow, CPoint cellScreen, int field) {
   CMenu menu;
-  if (!BuildRowMenu(listRow, menu)) return;
+  if (!BuildRowMenu(listRow, menu, field)) return;
   const CString symbol = m_rows[static_cast<size_t>(listRow)].strSymbol;
   CString list;
   GetListIDString(&list);
-  NotifySelectedSymbol(symbol, list, CString());
+  NotifySelectedSymbol(symbol, list, RowMenuUnderlying(listRow, field));
   CActivePaneScope scope(this);
   m_bMenuOpen = true;
   const UINT id =

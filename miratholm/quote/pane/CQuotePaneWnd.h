@@ -121,8 +121,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // A right click on a row's symbol link: the symbol menu of the row's symbol, with the
   // list-editing command on a user list.
   void ShowRowMenu(CQuoteGridWnd* grid, CPoint client, int listRow, CPoint cellScreen, int field) override;
-  // The row menu as ShowRowMenu builds it; FALSE when the row has no symbol or nothing to offer.
-  BOOL BuildRowMenu(int listRow, CMenu& menu);
+  // The row menu as ShowRowMenu builds it for a click in the column of a field (the underlying's
+  // menu in column 208 of a warrant); FALSE when the row has no symbol or nothing to offer.
+  BOOL BuildRowMenu(int listRow, CMenu& menu, int field = 0);
   using CPaneWnd::SyncSymbolToPage;
 
   // ---- Rows, cursor and screen ----
@@ -327,6 +328,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   BOOL IsUnderlyingInPool(const CString& id) const;
   void OnUnderlyingQuote(CStockKey* underlying);
   void RecalcWarrantColumns();
+  // The pooled underlying a row menu in the column of field is for; empty when it is the row's.
+  CString RowMenuUnderlying(int listRow, int field);
 
   // Quotes.
   void RebuildDerivedCache(int first, int count);

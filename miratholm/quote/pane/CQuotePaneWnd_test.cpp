@@ -1297,6 +1297,24 @@ TEST_F(QuotePaneWarrantTest, AGearingSortReadsEveryRowsUnderlying) {
   EXPECT_STREQ("2317.TW,2330.TW", pane->GetUnderlyingList().GetString());
 }
 
+TEST_F(QuotePaneWarrantTest, TheRowMenuInTheUnderlyingsColumnIsTheUnderlyings) {
+  TestPane* pane = OpenWarrants("1,2,48,114,208");
+  MenuSource source;
+  SetQuoteSymbolMenuSource(&source);
+  struct Case {
+    int row;
+    int field;
+    const char* menuFor;
+  } cases[] = {{0, 208, "2330.TW"}, {0, 48, "03001.TW"}, {3, 208, "2317.TW"}, {1, 208, "1101.TW"}};
+  for (const Case& c : cases) {
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildRowMenu(c.row, menu, c.field));
+    menu.DestroyMenu();
+    EXPECT_EQ(c.menuFor, source.asked.back()) << c.row << "/" << c.field;
+  }
+  SetQuoteSymbolMenuSource(nullptr);
+}
+
 TEST_F(QuotePaneWarrantTest, WithoutAnUnderlyingColumnNoUnderlyingIsPooled) {
   TestPane* pane = OpenWarrants("1,2,48,78");
   EXPECT_TRUE(pane->GetUnderlyingList().IsEmpty());
