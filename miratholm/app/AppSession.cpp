@@ -90,7 +90,10 @@ BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
 }
 
 void CAppSessionHost::OnLoginApplied() {
-  if (m_frames) m_frames->AttachAlertLibraries();
+  if (!m_frames) return;
+  m_frames->AttachAlertLibraries();
+  // The plug-ins' listeners hear that the account is logged in.
+  if (CPluginAppService* service = m_frames->AppService()) service->NotifyAccountState(0);
 }
 
 void CAppSessionHost::OnOrderRoutingDisconnected() {
@@ -161,6 +164,8 @@ void CAppSessionHost::ShowMessagePopup(const CString& title, const CString& text
 void CAppSessionHost::Logout(int mode) {
   if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(FALSE, 1);
   m_sessionState = 0;
+  if (m_frames)
+    if (CPluginAppService* service = m_frames->AppService()) service->NotifyAccountState(2);
 }
 
 void CAppSessionHost::Relogin(int mode) {

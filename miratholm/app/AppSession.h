@@ -57,7 +57,8 @@ class CAppSessionHost : public ISessionHost {
   BOOL SetActReportOptions(const CString& value) override;
   // The first main frame's order channel takes the order (it deletes what nothing takes).
   BOOL PostOrderToFrame(COrder* order) override;
-  // The login's rights are in force: the alert libraries are attached to the session.
+  // The login's rights are in force: the alert libraries are attached to the session and the
+  // plug-ins' listeners hear of the logged-in account (of the logged-out one on Logout).
   void OnLoginApplied() override;
 
  private:

@@ -780,13 +780,14 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(service->GetPluginUpdateGuard()->GetPluginVersion(), 7);
   // A plug-in's listener hears the session's connection changes.
   struct Sink : IAppEventSink {
-    void OnAccountState(BOOL) override {}
+    void OnAccountState(BOOL in) override { states.push_back(in ? 100 : 102); }
     void OnConnectionState(int state) override { states.push_back(state); }
     std::vector<int> states;
   } sink;
   ASSERT_TRUE(given()->AddListener(&sink));
   mgr->SetConnectionState(3);
-  EXPECT_EQ(sink.states, std::vector<int>{3});
+  GetSessionHost()->OnLoginApplied();  // and of the logged-in account
+  EXPECT_EQ(sink.states, (std::vector<int>{3, 100}));
   EXPECT_TRUE(given()->RemoveListener(&sink));
 
   mgr->CloseAll();
