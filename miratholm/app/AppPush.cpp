@@ -181,8 +181,9 @@ LRESULT CActReportNotifyWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       return r;
     }
     case WM_DESTROY:
-      // After this no worker call reaches the window; what it queued goes with it.
-      if (m_msg) m_msg->RemoveListener(this);
+      // After this no worker call reaches the window; what it queued goes with it. A module that
+      // is gone already has no listeners to lose.
+      if (m_msg && m_msg == GetMgrMsg()) m_msg->RemoveListener(this);
       m_msg = nullptr;
       {
         std::lock_guard<std::mutex> lk(m_mu);
