@@ -96,6 +96,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgFavoritesChanged, OnFavoritesChanged)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
+  ON_COMMAND_RANGE(1922, 1922, OnSessionCommand)  // the message list
   // Login of another trade account (6422) and the same through the trade password dialog (11069):
   // the session's trade connection module runs them.
   ON_COMMAND_RANGE(6422, 6422, OnSessionCommand)

@@ -15,7 +15,7 @@ void RegisterTemplate() {
   static bool done = false;
   if (done) return;
   done = true;
-  DialogTemplate t(0, 0, 300, 200, Load(62230), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX);
+  DialogTemplate t(0, 0, 300, 200, Load(62230), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | DS_CENTER);
   t.Font(9, "MS Shell Dlg")
       .LText(IDC_MSGREC_REPORT, "", 7, 7, 286, 164)
       .PushButton(IDC_MSGREC_WEB, Load(37093), 183, 178, 56, 14)
