@@ -24,6 +24,8 @@ class CAppHost : public ICommonHost, public IPaintHost {
   BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) override;
   // The frame's symbol page (the first main frame when pFrame is NULL); AppLayoutHosts.cpp.
   BOOL OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) override;
+  // The order-routing service mode the login gave (the stock manager's); 0 without one.
+  int GetRunMode() override;
   int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) override;
 
   // IPaintHost

@@ -9,6 +9,7 @@
 #include "miratholm/app/AppHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/registry.h"
 
 namespace {
@@ -27,6 +28,11 @@ CAppTradeLayoutHost& TradeLayoutHost() {
 }
 
 }  // namespace
+
+int CAppHost::GetRunMode() {
+  CStockMgr* stocks = CStockMgr::Get();
+  return stocks != nullptr ? stocks->GetMiratMode() : 0;
+}
 
 BOOL CAppHost::OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) {
   if (szSymbol == nullptr || *szSymbol == '\0') return FALSE;

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CLombView.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
@@ -105,6 +108,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolUrl, kCmdLinkSymbolUrl, OnLinkCommand)
   ON_MESSAGE(kMsgOrder, OnOrderMessage)
+  ON_COMMAND_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnReportModulePage)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnUpdateReportModulePage)
   ON_COMMAND_RANGE(kCmdFrameAlertSetup, kCmdFrameChangeLoginPassword, OnSessionWindowCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameAlertSetup, kCmdFrameChangeLoginPassword, OnUpdateSessionWindowCommand)
   ON_MESSAGE(WM_PAGE_BROADCAST_SYMBOL, OnPageBroadcastSymbol)
@@ -631,6 +636,11 @@ BOOL CMainFrame::CreateDesktops() {
   if (!CreateTradeDesktop()) return FALSE;
   if (!ActivateDesktop(0, FALSE, FALSE)) return FALSE;
   OpenDesktopHomePage(0, TRUE);
+  // The report desktop, when the login gave its service.
+  if (HasReportService() && ShowDesktopTab(TRUE, kReportDesktopId)) ResetDesktop(kReportDesktopId);
+  // The user's page numbers (500-999) of the user data folder.
+  if (GetPageNoMap()->GetFolder().IsEmpty() && !GetSysParam().GetFolder().IsEmpty())
+    GetPageNoMap()->Load(GetSysParam().GetFolder());
   return TRUE;
 }
 
@@ -673,7 +683,10 @@ BOOL CMainFrame::ForgetDesktopFrame(int id) {
   return TRUE;
 }
 
-BOOL CMainFrame::IsDesktopAvailable(int id) const { return id == 0 || id == 1 || id == 3; }
+BOOL CMainFrame::IsDesktopAvailable(int id) const {
+  if (id == 0 || id == 1 || id == kTradeDesktopId) return TRUE;
+  return id == kReportDesktopId && HasReportService() && g_pStockMgr != nullptr && VornIsLogin();
+}
 
 BOOL CMainFrame::CreateDesktopDocument(int id) {
   return m_pPageTemplate != nullptr && m_pPageTemplate->OpenInDesktop(BuildNullModuleUrl(), id, 0) != nullptr;

@@ -115,6 +115,9 @@ enum : UINT {
   kIdRestoreTimer = 4,
   kMsgPaneModePage = 1224,
   kTradeDesktopId = 3,
+  kReportDesktopId = 2,           // the report desktop, while the login gives the report service
+  kCmdFirstReportModulePage = 6275,  // .. 6281: module pages 8-14 on the report desktop
+  kCmdLastReportModulePage = 6281,
   kHelpPaneId = 6704,             // the help pane: the explorer
   kCmdToggleHelpPane = 6255,
   kCmdToggleCustomBar1 = 6215,    // show or hide custom toolbar 1 (6216: 2)
@@ -176,6 +179,10 @@ class CMainStatusBar : public CXTPStatusBar {
   // Nothing when the selected tab has the id already or no tab has it.
   void SelectDesktopTab(int id);
   BOOL SetDesktopTabCaption(int nIndex, const CString& strText);
+  // The report desktop's tab (desktop 2, kind 2) after the page desktops' tabs; FALSE when it is
+  // there already / was not there.
+  BOOL AddOptionalDesktop();
+  BOOL RemoveOptionalDesktop();
   // 0 or 5: disconnected; 1 or 4: connecting; 2 or 3: connected; any other state shows nothing.
   void SetConnectionState(int state);
   int GetConnectionState() const { return m_nConnection; }
@@ -194,6 +201,7 @@ class CMainStatusBar : public CXTPStatusBar {
 
  private:
   void FitDesktopTabs();
+  void FinishDesktopTabChange();
   int m_nConnection = -1;
   CDesktopTabCtrl m_wndDesktopTabs;
 };
@@ -270,8 +278,23 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The user's switch: the desktop's id; 0 when the desktop is not available or cannot be
   // activated; the active desktop's id without doing anything when it is active already.
   int SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze);
-  // Desktops 0, 1 and 3 always; 2 and 4-6 need services the program does not have.
+  // Desktops 0, 1 and 3 always; 2 while the login gives the report service and the user is
+  // logged in; 4-6 never.
   BOOL IsDesktopAvailable(int id) const;
+  // ---- The report desktop (2) ----
+  // Whether the login gave the report service (the application's run mode is not 0).
+  static BOOL HasReportService();
+  // Shows or hides the report desktop's tab (desktop 2 only, and only with the service).
+  BOOL ShowDesktopTab(BOOL bShow, int nDesktop);
+  // The desktop's document made anew and its home page loaded (the active desktop stays).
+  BOOL ResetDesktop(int nDesktop);
+  // Opens the desktop's home page in it: for desktop 2 the report function's first page (a blank
+  // page when it has none), then goes back to the page desktop that was shown.
+  BOOL LoadDesktopHome(int nDesktop);
+  // The report home function: 1505 when the login's "ChangePwd" item holds "0", else 1500; and
+  // its first entry's URL (FALSE without one).
+  static int GetChangePwdFuncId();
+  static BOOL GetChangePwdFuncUrl(CString& strUrl);
   int GetPreviousDesktopID() const { return m_nPrevDesktop; }
   // The desktop's document: "module://0" through the page template.
   BOOL CreateDesktopDocument(int id);
@@ -366,6 +389,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL TryPageCode(const CString& strText);
   // The symbol id of a text: an id (any case), a code of the default market, a name or code.
   static BOOL ResolveSymbol(const CString& strText, CString& strSymbol);
+  // A symbol the user entered joins the recent-symbol list, when the system parameters say so.
+  static void RememberRecentSymbol(const CString& strSymbol);
   BOOL OpenSymbolInView(const CString& strSymbol, BOOL bLink);
   // The symbol's page of mode 1 (tick) or 0 (chart), leaving the trade desktop first; when the
   // user's own page cannot be opened the user may clear it and open the configuration's page.
@@ -568,6 +593,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg LRESULT OnPageBroadcastSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSessionWindowCommand(UINT nID);
   afx_msg void OnUpdateSessionWindowCommand(CCmdUI* pCmdUI);
+  afx_msg void OnReportModulePage(UINT nID);
+  afx_msg void OnUpdateReportModulePage(CCmdUI* pCmdUI);
   afx_msg void OnFunctionItem(UINT nID);
   afx_msg void OnUpdateFunctionItem(CCmdUI* pCmdUI);
   afx_msg void OnSymbolItem(UINT nID);

@@ -13,6 +13,8 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/MainFrame.h"
@@ -296,4 +298,10 @@ void CMainFrame::OnUpdateSessionWindowCommand(CCmdUI* pCmdUI) {
     case kCmdFrameChangeLoginPassword: pCmdUI->Enable(VornIsLogin()); break;
     default: pCmdUI->Enable(TRUE); break;
   }
+}
+
+// ---- The recent-symbol list -------------------------------------------------------------------
+
+void CMainFrame::RememberRecentSymbol(const CString& strSymbol) {
+  if (GetSysParam().m_nRemRecentSymbol && !strSymbol.IsEmpty()) GetRecentSymbols()->Add(strSymbol);
 }

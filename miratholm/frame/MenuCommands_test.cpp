@@ -13,10 +13,14 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/xtp/CXTPControl.h"
 #include "platform/controls/controls.h"
@@ -203,6 +207,51 @@ TEST_F(MenuCommandsTest, FunctionItemsOpenTheirUrlAndTheStrategyStoreStaysDisabl
     probe.DoUpdate(frame_, FALSE);
     EXPECT_EQ(probe.enabled, c.enabled) << c.id;
   }
+}
+
+TEST_F(MenuCommandsTest, UserPageNumbersOpenTheirPagesAndEnteredSymbolsAreRemembered) {
+  GetPageNoMap()->SetUserPage(512, "page://[Mirat.RCFILE]\\TWChart");
+  const struct {
+    const char* text;
+    BOOL opened;
+  } cases[] = {{"513", FALSE}, {"512", TRUE}};
+  for (const auto& c : cases) EXPECT_EQ(frame_->TryPageCode(c.text), c.opened) << c.text;
+  EXPECT_NE(Address().find("TWChart"), std::string::npos) << Address();
+  GetPageNoMap()->SetUserPage(512, "");
+
+  GetSysParam().m_nRemRecentSymbol = 1;
+  ASSERT_TRUE(frame_->ProcessSymbolEntry("2330", kCmdSymbolEnter));
+  ASSERT_NE(GetRecentSymbols()->GetList(), nullptr);
+  EXPECT_EQ(std::string((*GetRecentSymbols()->GetList())[0]), "2330.TW");
+}
+
+// A login that gave the order-routing and report service.
+struct ReportServiceHost : ICommonHost {
+  int GetRunMode() override { return 1; }
+};
+
+TEST_F(MenuCommandsTest, TheReportDesktopHasATabOnlyWithItsServiceAndOpensOnlyAfterLogin) {
+  EXPECT_FALSE(frame_->ShowDesktopTab(TRUE, kReportDesktopId)) << "no report service";
+  EXPECT_FALSE(frame_->IsDesktopAvailable(kReportDesktopId));
+  ReportServiceHost host;
+  SetCommonHost(&host);
+  CDesktopTabCtrl& tabs = frame_->GetMainStatusBar()->GetDesktopTabs();
+  EXPECT_FALSE(frame_->ShowDesktopTab(TRUE, 4)) << "only the report desktop";
+  ASSERT_TRUE(frame_->ShowDesktopTab(TRUE, kReportDesktopId));
+  EXPECT_FALSE(frame_->ShowDesktopTab(TRUE, kReportDesktopId)) << "shown already";
+  EXPECT_EQ(tabs.GetTabDesktopId(2), kReportDesktopId);
+  EXPECT_EQ(tabs.FindDesktopKind(kReportDesktopId), 2);
+  EXPECT_EQ(tabs.GetTabDesktopId(3), kTradeDesktopId);
+  // Nobody is logged in: the desktop is not available, and a switch stays where it is.
+  EXPECT_FALSE(frame_->IsDesktopAvailable(kReportDesktopId));
+  EXPECT_EQ(frame_->SwitchDesktop(kReportDesktopId, FALSE, FALSE), 0);
+  EXPECT_EQ(frame_->GetActiveDesktopID(), 0);
+  EXPECT_EQ(CMainFrame::GetChangePwdFuncId(), 1500);
+  CString url;
+  EXPECT_FALSE(CMainFrame::GetChangePwdFuncUrl(url)) << "the configuration has no report functions";
+  ASSERT_TRUE(frame_->ShowDesktopTab(FALSE, kReportDesktopId));
+  EXPECT_EQ(tabs.FindDesktopKind(kReportDesktopId), 0);
+  SetCommonHost(nullptr);
 }
 
 // What the session window is sent.

@@ -9,6 +9,7 @@
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -58,6 +59,7 @@ BOOL CMainFrame::ProcessSymbolEntry(CString strText, UINT nCode) {
   if (nCode == kCmdSymbolEnter || nCode == kCmdSymbolEnterLink) {
     if (TryPageCode(strText)) return TRUE;
     if (!ResolveSymbol(strText, symbol)) return FALSE;
+    RememberRecentSymbol(symbol);
     if (GetActivePaneMode() == kQuotePaneMode) return OpenSymbolPage(symbol, 1, FALSE);
     return OpenSymbolInView(symbol, nCode == kCmdSymbolEnterLink);
   }
@@ -83,16 +85,23 @@ BOOL CMainFrame::TryPageCode(const CString& strText) {
   for (int i = 0; i < n; ++i)
     if (strText[i] < '0' || strText[i] > '9') return FALSE;
   const int code = std::atoi(strText);
+  const int kind = m_wndStatusBar.GetSafeHwnd() ? m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) : 1;
   if (const UINT command = ReportCodeCommand(code)) {
     if (!VornIsLogin() || GetCommonHost()->GetRunMode() == 0) return FALSE;
-  } else {
-    const int kind = m_wndStatusBar.GetSafeHwnd() ? m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) : 1;
-    if (kind != 1 && kind != 2) return FALSE;
+  } else if (kind != 1 && kind != 2) {
+    return FALSE;
   }
-  // Menu codes (0-499) are the delivered menus' page codes.
+  // Menu codes (0-499) are the delivered menus' page codes, 500-999 the user's page numbers.
   const auto& codes = m_menus.PageCodes();
   auto it = codes.find(code);
-  if (it == codes.end() || it->second.url.empty()) return FALSE;
+  if (it == codes.end() || it->second.url.empty()) {
+    CString url, name;
+    if (!CPageNoMap::IsUserNumber(code) || !GetPageNoMap()->Lookup(code, url, name) || url.IsEmpty()) return FALSE;
+    // The report desktop shows no pages: they open on the first page desktop.
+    if (kind == 2) SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+    OpenUrlInDocument(url, 0);
+    return TRUE;
+  }
   if (const UINT command = ReportCodeCommand(code)) {
     SendMessage(WM_COMMAND, command, 0);
     return TRUE;
@@ -100,6 +109,7 @@ BOOL CMainFrame::TryPageCode(const CString& strText) {
   CString url = GetCommonHost()->ExpandMacros(CString(it->second.url.c_str()), nullptr);
   if (url.IsEmpty()) return FALSE;
   AppendActiveSymbolToUrl(url);
+  if (kind == 2) SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
   OpenUrl(url, 0);
   return TRUE;
 }

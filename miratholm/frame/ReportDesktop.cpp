@@ -1,0 +1,124 @@
+// The report desktop (desktop 2): the desktop of the order-routing and report service, offered
+// only while the login gave the user that service (the application's run mode), with its own
+// tab, its home page from the delivered configuration's report functions, and the module pages
+// of the report service (commands 6275-6281) shown on it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+constexpr UINT kIdsReportDesktop = 47451;
+// The report desktop's home page: function 1505 when the login's "ChangePwd" value is "0", else
+// function 1500.
+constexpr int kReportHomeFunction = 1500;
+constexpr int kReportHomeFunctionNoPwd = 1505;
+
+CString ResourceText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+}  // namespace
+
+// ---- The report desktop's tab ---------------------------------------------------------------------
+
+BOOL CMainStatusBar::AddOptionalDesktop() {
+  if (m_wndDesktopTabs.FindDesktopKind(kReportDesktopId) == 2) return FALSE;
+  m_wndDesktopTabs.RemoveDesktopTab(kReportDesktopId);
+  const int index = std::min(2, m_wndDesktopTabs.GetItemCount());
+  m_wndDesktopTabs.InsertDesktopTab(index, ResourceText(kIdsReportDesktop), kReportDesktopId, 2);
+  FinishDesktopTabChange();
+  return TRUE;
+}
+
+BOOL CMainStatusBar::RemoveOptionalDesktop() {
+  if (!m_wndDesktopTabs.RemoveDesktopTab(kReportDesktopId)) return FALSE;
+  FinishDesktopTabChange();
+  return TRUE;
+}
+
+void CMainStatusBar::FinishDesktopTabChange() {
+  // A tab of another kind than a page desktop is never left selected by a change of the tabs.
+  if (m_wndDesktopTabs.FindDesktopKind(GetSelectedDesktopId()) != 1) m_wndDesktopTabs.SetCurSel(0);
+  FitDesktopTabs();
+}
+
+// ---- The frame's side ---------------------------------------------------------------------------
+
+BOOL CMainFrame::HasReportService() { return GetCommonHost()->GetRunMode() != 0; }
+
+BOOL CMainFrame::ShowDesktopTab(BOOL bShow, int nDesktop) {
+  if (m_wndStatusBar.GetSafeHwnd() == nullptr || nDesktop != kReportDesktopId) return FALSE;
+  if (!HasReportService()) return FALSE;
+  return bShow ? m_wndStatusBar.AddOptionalDesktop() : m_wndStatusBar.RemoveOptionalDesktop();
+}
+
+int CMainFrame::GetChangePwdFuncId() {
+  char buffer[1024] = {};
+  VornGetUserInfo(24, buffer, sizeof buffer - 1, "ChangePwd");
+  // The value is an XML element: its inner text decides.
+  const std::string value(buffer);
+  const size_t open = value.find('>');
+  const size_t close = open == std::string::npos ? std::string::npos : value.find('<', open + 1);
+  const std::string inner =
+      open == std::string::npos ? std::string() : value.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  return inner == "0" ? kReportHomeFunctionNoPwd : kReportHomeFunction;
+}
+
+BOOL CMainFrame::GetChangePwdFuncUrl(CString& strUrl) {
+  strUrl.Empty();
+  std::vector<std::pair<CString, CString>> entries;
+  if (!GetUserMenuConfig().GetFunctionGroup(GetChangePwdFuncId(), entries) || entries.empty()) return FALSE;
+  strUrl = entries.front().first;
+  return !strUrl.IsEmpty();
+}
+
+BOOL CMainFrame::ResetDesktop(int nDesktop) {
+  ForgetDesktopFrame(nDesktop);
+  if (!CreateDesktopDocument(nDesktop)) return FALSE;
+  LoadDesktopHome(nDesktop);
+  return TRUE;
+}
+
+BOOL CMainFrame::LoadDesktopHome(int nDesktop) {
+  const int previous = m_nActiveDesktop;
+  if (SwitchDesktop(nDesktop, FALSE, FALSE) != nDesktop) return FALSE;
+  BOOL result = FALSE;
+  CString url;
+  if (nDesktop != kReportDesktopId || GetChangePwdFuncUrl(url)) {
+    result = (!url.IsEmpty() && OpenUrlInDocument(url, 0) != nullptr) ||
+             OpenUrlInDocument(BuildBlankPageUrl(), 0) != nullptr;
+  }
+  const BOOL backToPage = m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(previous) == 1;
+  SwitchDesktop(backToPage ? previous : 0, FALSE, FALSE);
+  return result;
+}
+
+// 6275-6281: module pages 8-14 of the report service, on the report desktop.
+void CMainFrame::OnReportModulePage(UINT nID) {
+  SwitchDesktop(kReportDesktopId, TRUE, TRUE);
+  CString url;
+  url.Format("module://%d", static_cast<int>(nID) - 6267);
+  OpenUrl(url, 0);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
+}
+
+void CMainFrame::OnUpdateReportModulePage(CCmdUI* pCmdUI) {
+  if (pCmdUI->m_nID != kCmdLastReportModulePage) {
+    pCmdUI->Enable(TRUE);
+    return;
+  }
+  // The order-routing page needs the login's order-routing information.
+  VORN_DRIX_INFO info;
+  pCmdUI->Enable(VornGetDrixInfo(&info) && !info.strBranchID.IsEmpty());
+}
