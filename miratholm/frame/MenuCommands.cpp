@@ -18,8 +18,10 @@
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CSymbolExplorerPages.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
@@ -101,9 +103,30 @@ class CFrameSymbolBox : public IQuoteSymbolBox {
   }
 };
 
+// The explorer's symbol pages: the symbol menu of the frame holding the explorer, at the cursor,
+// its commands acting on the link the page gives.
+class CFrameExplorerSymbolMenu : public IExplorerSymbolMenuHost {
+ public:
+  BOOL ShowSymbolMenu(CWnd* owner, const CString& link, const CString& symbol) override {
+    auto* frame = dynamic_cast<CMainFrame*>(GetPaintHost()->FindOwnerFrame(owner));
+    if (frame == nullptr || symbol.IsEmpty()) return FALSE;
+    frame->SetLinkSymbol(link);
+    int type = 0, sub = 0;
+    if (!LookUpInt(110, symbol, CString(), &type) || !LookUpInt(111, symbol, CString(), &sub)) return FALSE;
+    std::unique_ptr<CMenu> menu(frame->BuildSymbolMenu(type, sub, symbol));
+    if (!menu) return FALSE;
+    POINT at{};
+    ::GetCursorPos(&at);
+    CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, frame);
+    return TRUE;
+  }
+};
+
 }  // namespace
 
 void CMainFrame::InstallSymbolMenuSource() {
+  static CFrameExplorerSymbolMenu explorer;
+  SetExplorerSymbolMenuHost(&explorer);
   static CFrameSymbolMenuSource source;
   static CFrameSymbolBox box;
   SetQuoteSymbolMenuSource(&source);
