@@ -116,7 +116,7 @@ void CXTSortClass::Sort(BOOL bAsc, XTSortType eType) {
 
 // ---- The list ---------------------------------------------------------------------------------------------
 
-CXTListCtrl::CXTListCtrl() = default;
+CXTListCtrl::CXTListCtrl() : CXTListBase(this) {}
 
 void CXTListCtrl::PreSubclassWindow() { CListCtrl::PreSubclassWindow(); }
 
@@ -147,4 +147,24 @@ BOOL CXTListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     SortList(col, col == m_nSortCol ? !m_bSortAsc : TRUE);
   }
   return CListCtrl::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- The lists' common part ----------------------------------------------------------------------------
+
+int CXTListBase::AddColumn(LPCTSTR lpszColHeading, int nWidth, int nFormat) {
+  if (!m_pListBase || !m_pListBase->GetSafeHwnd()) return -1;
+  CHeaderCtrl* header = m_pListBase->GetHeaderCtrl();
+  const int at = header ? header->GetItemCount() : 0;
+  if (nWidth <= 0) nWidth = m_pListBase->GetStringWidth(lpszColHeading ? lpszColHeading : "") + 16;
+  return m_pListBase->InsertColumn(at, lpszColHeading ? lpszColHeading : "", nFormat, nWidth);
+}
+
+int CXTListBase::SetSortImage(int nSortCol, BOOL bSortAsc) {
+  const int previous = m_nListBaseSortCol;
+  m_nListBaseSortCol = nSortCol;
+  if (!m_pListBase || !m_pListBase->GetSafeHwnd()) return previous;
+  CHeaderCtrl* header = m_pListBase->GetHeaderCtrl();
+  if (auto* xt = dynamic_cast<CXTHeaderCtrl*>(header ? CWnd::FromHandlePermanent(header->GetSafeHwnd()) : nullptr))
+    return xt->SetSortImage(nSortCol, bSortAsc);
+  return previous;
 }

@@ -45,7 +45,30 @@ class CXTSortClass {
   int m_nCol;
 };
 
-class CXTListCtrl : public CListCtrl {
+// The flat header of the toolkit's lists: the toolkit header.
+class CXTFlatHeaderCtrl : public CXTHeaderCtrl {
+ public:
+  CXTFlatHeaderCtrl() = default;
+};
+
+// What the toolkit's lists share: adding report columns and showing the sort arrow.
+class CXTListBase {
+ public:
+  explicit CXTListBase(CListCtrl* pList) : m_pListBase(pList) {}
+  virtual ~CXTListBase() = default;
+  // A column at the end with the caption; nWidth 0 fits the caption; nFormat LVCFMT_LEFT (0),
+  // LVCFMT_RIGHT (1) or LVCFMT_CENTER (2). The new column's index, or -1.
+  int AddColumn(LPCTSTR lpszColHeading, int nWidth = 0, int nFormat = LVCFMT_LEFT);
+  // The arrow on the sorted column of the list's toolkit header (or its plain header); the
+  // previous column.
+  int SetSortImage(int nSortCol, BOOL bSortAsc);
+
+ protected:
+  CListCtrl* m_pListBase;
+  int m_nListBaseSortCol = -1;
+};
+
+class CXTListCtrl : public CListCtrl, public CXTListBase {
   DECLARE_DYNAMIC(CXTListCtrl)
  public:
   CXTListCtrl();

@@ -93,4 +93,19 @@ TEST_F(XTListTest, HeaderClicksSortAndFrozenColumnsRefuseResizing) {
   EXPECT_GT(list_.GetColumnWidth(0), 100);
 }
 
+// The lists' common part: columns added at the end (a width of 0 fits the caption) and the
+// sort arrow shown through the toolkit header.
+TEST_F(XTListTest, AddColumnAppendsAndSetSortImageMovesTheArrow) {
+  EXPECT_EQ(list_.AddColumn("Name", 0, LVCFMT_LEFT), 2);
+  EXPECT_EQ(list_.AddColumn("Price", 70, LVCFMT_RIGHT), 3);
+  EXPECT_EQ(list_.GetHeaderCtrl()->GetItemCount(), 4);
+  EXPECT_GE(list_.GetColumnWidth(2), list_.GetStringWidth("Name"));
+  EXPECT_EQ(list_.GetColumnWidth(3), 70);
+  list_.SetSortImage(3, FALSE);
+  BOOL asc = TRUE;
+  EXPECT_EQ(list_.GetFlatHeaderCtrl()->GetSortedCol(&asc), 3);
+  EXPECT_FALSE(asc);
+  EXPECT_EQ(list_.SetSortImage(1, TRUE), 3) << "the previous column";
+}
+
 }  // namespace

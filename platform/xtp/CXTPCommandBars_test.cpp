@@ -14,6 +14,8 @@
 #include "platform/xtp/CXTPFrameWnd.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
+#include "platform/xtp/XTControls.h"
+#include "platform/xtp/XTPFrameBars.h"
 
 namespace {
 
@@ -565,6 +567,27 @@ TEST_F(CommandBarsTest, BarsDockAtTheSideTheyAreDraggedToAndFloatElsewhere) {
   // The menu bar docks at the top and bottom only: dragged to the left it stays.
   drag(handle(bars->GetMenuBar()), screen(CPoint(3, client.Height() / 2)));
   EXPECT_EQ(bars->GetMenuBar()->GetPosition(), xtpBarTop);
+}
+
+// Keys typed into a toolkit edit anywhere in the frame are the edit's, except Tab, Enter and Esc.
+TEST_F(CommandBarsTest, KeysInAToolkitEditAreNotTranslatedByTheFrame) {
+  CXTPEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(5, 5, 80, 25), pane_, 77));
+  CEdit plain;
+  ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, CRect(5, 30, 80, 50), pane_, 78));
+  struct Case {
+    CWnd* focus;
+    UINT vk;
+    int want;
+  } cases[] = {{&edit, 'A', FALSE}, {&edit, VK_DELETE, FALSE}, {&edit, VK_TAB, -1}, {&edit, VK_RETURN, -1}, {&plain, 'A', -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vk);
+    c.focus->SetFocus();
+    MSG msg = {c.focus->GetSafeHwnd(), WM_KEYDOWN, c.vk, 0, 0, {0, 0}};
+    EXPECT_EQ(XTPFrameTranslateForBars(frame_->GetSafeHwnd(), frame_->GetCommandBars(), &msg), c.want);
+  }
+  edit.DestroyWindow();
+  plain.DestroyWindow();
 }
 
 TEST_F(CommandBarsTest, BarStateIsSavedAndRestoredAcrossFrames) {

@@ -7,6 +7,7 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CMonthCalCtrl.h"
+#include "platform/mfc/CTabCtrl.h"
 
 class CXTCheckListBox : public CCheckListBox {
  public:
@@ -26,4 +27,17 @@ class CXTFlatComboBox : public CComboBox {
 class CXTFlatEdit : public CEdit {
  public:
   CXTFlatEdit() = default;
+};
+
+class CXTTabCtrl : public CTabCtrl {
+ public:
+  CXTTabCtrl() = default;
+};
+
+// The toolkit's edit: keys typed into it are its own, no frame accelerator takes them (except
+// Tab, Enter and Escape), wherever it sits.
+class CXTPEdit : public CEdit {
+  DECLARE_DYNAMIC(CXTPEdit)
+ public:
+  CXTPEdit() = default;
 };

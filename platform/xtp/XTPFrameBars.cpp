@@ -1,5 +1,9 @@
 #include "platform/xtp/XTPFrameBars.h"
 
+#include "platform/xtp/XTControls.h"
+
+IMPLEMENT_DYNAMIC(CXTPEdit, CEdit)
+
 CXTPCommandBars* XTPCreateFrameCommandBars(CWnd* pFrame, CRuntimeClass* pCommandBarsClass) {
   CRuntimeClass* cls = pCommandBarsClass ? pCommandBarsClass : RUNTIME_CLASS(CXTPCommandBars);
   if (!cls->IsDerivedFrom(RUNTIME_CLASS(CXTPCommandBars))) return nullptr;
@@ -17,6 +21,8 @@ int XTPFrameTranslateForBars(HWND hFrame, CXTPCommandBars* pBars, MSG* pMsg) {
       pMsg->wParam != VK_ESCAPE) {
     for (HWND h = ::GetFocus(); h && h != hFrame; h = ::GetParent(h))
       if (::GetPropA(h, "XTPControl")) return FALSE;
+    if (CWnd* focus = CWnd::FromHandlePermanent(::GetFocus()))
+      if (focus->IsKindOf(RUNTIME_CLASS(CXTPEdit))) return FALSE;
   }
   if (pMsg->message == WM_SYSCHAR && pBars && pBars->GetMenuBar() && pBars->GetMenuBar()->IsVisible() &&
       pBars->GetMenuBar()->OpenByMnemonic(static_cast<UINT>(pMsg->wParam)))

@@ -4,6 +4,7 @@
 #include "platform/xtp/CXTRegistryManager.h"
 #include "platform/xtp/XTControls.h"  // compiled here: the toolkit names over the common controls
 #include "platform/xtp/XTPDrawHelpers.h"
+#include "platform/xtp/XTPImageHelpers.h"
 
 namespace {
 
@@ -131,6 +132,33 @@ TEST_F(DrawHelpersTest, PensAndBrushesAreRestoredAndGradientsRunBetweenTheirColo
   EXPECT_EQ(::GetPixel(dc_, 0, 15), ::GetPixel(dc_, 39, 15));  // vertical: rows are even
   EXPECT_EQ(CXTPDrawHelpers::BlendColors(RGB(200, 0, 100), RGB(0, 200, 0), 0.5), RGB(100, 100, 50));
   EXPECT_EQ(CXTPClientRect(static_cast<HWND>(nullptr)), CRect(0, 0, 0, 0));
+}
+
+// A bitmap turned into an icon loses its top-left colour; the icon object draws it at a size.
+TEST_F(DrawHelpersTest, ABitmapBecomesAnIconWithoutItsCornerColourAndDrawsAtItsSize) {
+  HDC mem = ::CreateCompatibleDC(dc_);
+  HBITMAP bmp = ::CreateCompatibleBitmap(dc_, 8, 8);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  RECT all = {0, 0, 8, 8}, dot = {2, 2, 6, 6};
+  HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255)), blue = ::CreateSolidBrush(RGB(0, 0, 200));
+  ::FillRect(mem, &all, magenta);
+  ::FillRect(mem, &dot, blue);
+  ::DeleteObject(magenta);
+  ::DeleteObject(blue);
+  ::SelectObject(mem, old);
+  ::DeleteDC(mem);
+  CXTPTransparentBitmap tb(bmp);
+  EXPECT_EQ(tb.GetTransparentColor() & 0xFFFFFF, RGB(255, 0, 255));
+  CXTPImageManagerIcon icon(7001, 8, 8);
+  icon.SetIcon(tb.ConvertToIcon());
+  ASSERT_NE(icon.GetIcon(), nullptr);
+  CDC* dc = CDC::FromHandle(dc_);
+  icon.Draw(dc, CPoint(10, 10));
+  EXPECT_EQ(::GetPixel(dc_, 13, 13), RGB(0, 0, 200));
+  EXPECT_EQ(::GetPixel(dc_, 10, 10), RGB(255, 255, 255)) << "the corner colour shows what lay beneath";
+  icon.Draw(dc, CPoint(20, 10), CSize(16, 16));
+  EXPECT_EQ(::GetPixel(dc_, 27, 17), RGB(0, 0, 200)) << "drawn twice as large";
+  ::DeleteObject(bmp);
 }
 
 }  // namespace
