@@ -2,6 +2,7 @@
 // when they were last read. Text form "<type>,<id>" (FromString / ToString), so the id of a
 // group ("group,sub-group") keeps its own comma.
 #pragma once
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "platform/mfc/afx.h"
 
 class CGoxSymbolListMgr;
@@ -17,7 +18,8 @@ enum : int {
   LISTID_ACCOUNT = 6,
 };
 
-class CListID {
+// A list id is a CListIDUtil, so settings store it with CAttrSetHelper in its text form.
+class CListID : public CListIDUtil {
  public:
   CListID() = default;
   CListID(int nType, LPCSTR szID) { SetData(nType, szID, FALSE); }
@@ -34,8 +36,8 @@ class CListID {
   // Reads the name and symbols of the list from the manager; FALSE when it does not know it.
   BOOL SetNameAndList(CGoxSymbolListMgr* pMgr);
   // "<type>,<id>" with a type of 0 to 6 and (but for types 0 and 4) a non-empty id.
-  BOOL FromString(LPCSTR szText);
-  CString ToString() const;
+  BOOL FromString(LPCSTR szText) override;
+  CString ToString() const override;
   // Same list: same kind and id text.
   bool operator==(const CListID& o) const { return m_type == o.m_type && m_id == o.m_id; }
   bool operator!=(const CListID& o) const { return !(*this == o); }
