@@ -9,7 +9,7 @@
 #include "miratholm/app/AppQuickTrade.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
-#include "platform/mfc/CTabCtrl.h"
+#include "platform/controls/commctrl.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(OrderDialog, ShownForAFrameWithTheOrdersTab) {
   EXPECT_EQ(price, CString("17000.5"));
   EXPECT_EQ(dlg->GetDlgItemInt(IDC_QT_VOLUME, nullptr, FALSE), 2u);
   // The user's tab gives the kind of the order the form sends.
-  static_cast<CTabCtrl*>(dlg->GetDlgItem(IDC_ORDER_TABS))->SetCurSel(3);
+  ::SendMessageA(dlg->GetDlgItem(IDC_ORDER_TABS)->GetSafeHwnd(), TCM_SETCURSEL, 3, 0);
   EXPECT_EQ(dlg->DealType(), 4);
   COrder combination;
   combination.DealType = 6;

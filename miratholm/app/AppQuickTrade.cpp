@@ -396,18 +396,17 @@ BOOL CMiniTradeTabDlg::OnInitDialog() {
   HICON icon = ::LoadIcon(nullptr, IDI_APPLICATION);
   SetIcon(icon, TRUE);
   SetIcon(icon, FALSE);
-  if (CTabCtrl* tabs = static_cast<CTabCtrl*>(GetDlgItem(IDC_ORDER_TABS))) {
+  if (m_tabs.SubclassDlgItem(IDC_ORDER_TABS, this)) {
     for (size_t i = 0; i < std::size(kOrderTabs); ++i)
-      tabs->InsertItem(static_cast<int>(i), LoadSessionText(62640 + static_cast<UINT>(kOrderTabs[i].tradeType)));
-    tabs->SetCurSel(0);
+      m_tabs.InsertItem(static_cast<int>(i), LoadSessionText(62640 + static_cast<UINT>(kOrderTabs[i].tradeType)));
+    m_tabs.SetCurSel(0);
   }
   SetDlgItemInt(IDC_QT_VOLUME, 1, FALSE);
   return TRUE;
 }
 
 int CMiniTradeTabDlg::SelectedTabType() const {
-  const CTabCtrl* tabs = static_cast<const CTabCtrl*>(GetDlgItem(IDC_ORDER_TABS));
-  const int sel = tabs ? tabs->GetCurSel() : -1;
+  const int sel = m_tabs.GetSafeHwnd() ? m_tabs.GetCurSel() : -1;
   return sel >= 0 && sel < static_cast<int>(std::size(kOrderTabs)) ? kOrderTabs[sel].tradeType : -1;
 }
 
@@ -425,10 +424,9 @@ int CMiniTradeTabDlg::TabTypeOfDealType(int dealType) {
 
 BOOL CMiniTradeTabDlg::LoadOrder(const COrder& order) {
   const int type = TabTypeOfDealType(order.DealType);
-  CTabCtrl* tabs = static_cast<CTabCtrl*>(GetDlgItem(IDC_ORDER_TABS));
-  if (type < 0 || !tabs) return FALSE;
+  if (type < 0 || !m_tabs.GetSafeHwnd()) return FALSE;
   for (size_t i = 0; i < std::size(kOrderTabs); ++i)
-    if (kOrderTabs[i].tradeType == type) tabs->SetCurSel(static_cast<int>(i));
+    if (kOrderTabs[i].tradeType == type) m_tabs.SetCurSel(static_cast<int>(i));
   SetDlgItemText(IDC_QT_SYMBOL, order.ProdID);
   // An order without a price (or the empty marker) leaves the price to the user.
   CString price;

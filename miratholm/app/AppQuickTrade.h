@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/afxwin.h"
 
 enum : UINT {
@@ -108,6 +109,9 @@ class CMiniTradeTabDlg : public CQuickTradeDlg3 {
   BOOL OnInitDialog() override;
   afx_msg void OnClose();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  CTabCtrl m_tabs;
 };
 
 // The session's order dialog for a main frame (NULL: the first main frame): toggled when order is
