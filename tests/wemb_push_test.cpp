@@ -171,7 +171,7 @@ TEST_F(WembPush, AReportQuerysReadyNoticeComesAsAnItemThatBringsTheAnswer) {
   IDrixVerify* verified = nullptr;
   ASSERT_TRUE(DrixVerify(&v, &hv));
   ASSERT_TRUE(PumpUntil([&] { return DrixGetInterfaceVerify(hv, &verified) && verified->GetResult(); }));
-  ASSERT_EQ(verified->GetResult()->nStatus, 6);
+  ASSERT_EQ(int{verified->GetResult()->nStatus}, 6);  // a packed field: compared by value
   DrixRelease(hv);
 
   DrixParamQueryTDF q;

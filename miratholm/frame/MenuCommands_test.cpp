@@ -178,11 +178,12 @@ TEST_F(MenuCommandsTest, APagesLinkOpensTheSymbolsPageAfterTheCallersMessage) {
   EXPECT_EQ(std::string(frame_->GetLinkSymbol()), "2317.TW|1,ID_1");
   // What a quote row's Enter or double click asks: the symbol's tick page, once the pane's
   // message is over (the new page replaces the pane's).
+  EXPECT_FALSE(host->PostLinkCommand(4, "2330.TW")) << "a type without a command";
   ASSERT_TRUE(host->PostLinkCommand(51, "2330.TW|1,ID_1"));
   EXPECT_EQ(Address().find("TWTick"), std::string::npos);
   usertest::Pump();
+  // The host went with the pane's page.
   EXPECT_NE(Address().find("TWTick"), std::string::npos) << Address();
-  EXPECT_FALSE(host->PostLinkCommand(4, "2330.TW")) << "a type without a command";
 }
 
 TEST_F(MenuCommandsTest, FunctionItemsOpenTheirUrlAndTheStrategyStoreStaysDisabled) {

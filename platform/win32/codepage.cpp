@@ -104,15 +104,18 @@ std::unique_ptr<CodePageTable> BuildTable(UINT cp) {
 }
 
 const CodePageTable* TableFor(UINT cp) {
+  // The tables are never freed: objects with static storage (a recent-symbol list saving its
+  // file from its destructor) still convert and compare text while the program exits.
   static std::once_flag once950, once936;
-  static std::unique_ptr<CodePageTable> t950, t936;
+  static const CodePageTable* t950 = nullptr;
+  static const CodePageTable* t936 = nullptr;
   if (cp == 950) {
-    std::call_once(once950, [] { t950 = BuildTable(950); });
-    return t950.get();
+    std::call_once(once950, [] { t950 = BuildTable(950).release(); });
+    return t950;
   }
   if (cp == 936) {
-    std::call_once(once936, [] { t936 = BuildTable(936); });
-    return t936.get();
+    std::call_once(once936, [] { t936 = BuildTable(936).release(); });
+    return t936;
   }
   return nullptr;
 }
