@@ -25,12 +25,14 @@ BEGIN_MESSAGE_MAP(CGoxHtmlCtrl, CWnd)
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEWHEEL()
   ON_MESSAGE(WM_APP + 0x3B1, OnFetched)
+  ON_MESSAGE(WM_APP + 0x3B2, OnSubmitNow)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr UINT WM_HTML_FETCHED = WM_APP + 0x3B1;
+constexpr UINT WM_HTML_SUBMIT = WM_APP + 0x3B2;
 // The page face when a page names none (litehtml speaks UTF-8, as this source is).
 const char kDefaultFace[] = "新細明體";
 
@@ -757,8 +759,22 @@ void CGoxHtmlCtrl::Submit(litehtml::element* pSubmitter) {
   }
   const std::string acp = ToAcp(url.c_str());
   if (!OnBeforeNavigate(acp.c_str())) return;
-  if (post) Navigate2(acp.c_str(), 0, nullptr, "Content-Type: application/x-www-form-urlencoded\r\n", data.data(), static_cast<int>(data.size()));
-  else Navigate(acp.c_str());
+  // The page goes once the click is done: its fields' windows (the button too) go with it.
+  m_strPendingUrl = acp;
+  m_strPendingBody = post ? data : "";
+  m_bPendingPost = post;
+  PostMessage(WM_HTML_SUBMIT, 0, 0);
+}
+
+LRESULT CGoxHtmlCtrl::OnSubmitNow(WPARAM, LPARAM) {
+  if (m_strPendingUrl.empty()) return 0;
+  const std::string url = m_strPendingUrl, body = m_strPendingBody;
+  const BOOL post = m_bPendingPost;
+  m_strPendingUrl.clear();
+  m_strPendingBody.clear();
+  if (post) Navigate2(url.c_str(), 0, nullptr, "Content-Type: application/x-www-form-urlencoded\r\n", body.data(), static_cast<int>(body.size()));
+  else Navigate(url.c_str());
+  return 0;
 }
 
 BOOL CGoxHtmlCtrl::PreTranslateMessage(MSG* pMsg) {
@@ -820,8 +836,12 @@ BOOL CGoxHtmlCtrl::Navigate(LPCSTR szUrl) {
   if (!m_container || szUrl == nullptr || *szUrl == 0) return FALSE;
   const std::string url = ToUtf8(szUrl);
   if (!IsRemote(url)) {
+    // A file's address may carry a query (a form sent to a file): the file is what opens.
+    std::string file = url;
+    const size_t query = file.find_first_of("?#");
+    if (query != std::string::npos) file.resize(query);
     std::string body;
-    if (!ReadLocal(url, body)) return FALSE;
+    if (!ReadLocal(file, body)) return FALSE;
     // Files are in the code page unless they say UTF-8.
     const bool utf8 = body.find("charset=utf-8") != std::string::npos || body.find("charset=\"utf-8\"") != std::string::npos ||
                       body.compare(0, 3, "\xEF\xBB\xBF") == 0;

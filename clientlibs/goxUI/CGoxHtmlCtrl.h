@@ -61,6 +61,7 @@ class CGoxHtmlCtrl : public CWnd {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   afx_msg LRESULT OnFetched(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSubmitNow(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -84,4 +85,6 @@ class CGoxHtmlCtrl : public CWnd {
   std::thread m_fetch;
   unsigned m_nFetchSerial = 0;
   BOOL m_bUtf8Page = FALSE;  // the page came as UTF-8: its forms are sent so
+  std::string m_strPendingUrl, m_strPendingBody;  // a sent form's request, made after the click
+  BOOL m_bPendingPost = FALSE;
 };

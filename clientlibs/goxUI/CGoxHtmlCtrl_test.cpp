@@ -8,6 +8,11 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +99,7 @@ TEST_F(Html, FormsSendTheirFieldsByTheirMethodAndResetRestoresThem) {
     body = req.body;
     type = req.get_header_value("Content-Type");
     res.set_content("<html><head><title>Done</title></head><body>ok</body></html>", "text/html");
+    res.set_header("Connection", "close");  // the server stops at once after the test
   });
   const int port = http.bind_to_any_port("127.0.0.1");
   std::thread server([&] { http.listen_after_bind(); });
@@ -171,6 +177,28 @@ TEST_F(Html, FormsSendTheirFieldsByTheirMethodAndResetRestoresThem) {
   EXPECT_EQ(html.GetFieldWindow("code"), nullptr) << "the answer page has no fields";
   http.stop();
   server.join();
+
+  // A form whose action is a file: the page changes after the click, its button going with it.
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/goxhtmlXXXXXX";
+  std::vector<char> dir(pattern.begin(), pattern.end());
+  dir.push_back(0);
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string next = std::string(dir.data()) + "/next.html";
+  FILE* f = fopen(next.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("<html><head><title>Next</title></head><body>next</body></html>", f);
+  fclose(f);
+  const std::string local = "<form action=\"next.html\"><input type=\"submit\" name=\"go\" value=\"Go\"></form>";
+  ASSERT_TRUE(html.SetHtml(local.c_str(), (std::string(dir.data()) + "/here.html").c_str()));
+  ASSERT_NE(html.GetFieldWindow("go"), nullptr);
+  ::SendMessageA(html.GetFieldWindow("go"), BM_CLICK, 0, 0);
+  EXPECT_EQ(html.asked, next + "?go=Go");
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+  EXPECT_EQ(html.GetTitle(), "Next") << "a file address with a query opens the file";
+  remove(next.c_str());
+  rmdir(dir.data());
 }
 
 }  // namespace
