@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "miratholm/session/quote/MgrDDE.h"
 #include "miratholm/session/session_testutil.h"
+#include "sim/push/PushServer.h"
 #include "sim/quote/SimQuoteServer.h"
 
 namespace {
@@ -641,6 +643,45 @@ TEST_F(MgrHalpTest, SymbolAlertEventsAndStrategyNoticesReachTheAlertData) {
   GetIKelvoSymbolAlertData()->RemoveListener(&listener);
   FinitKelvoSymbolAlertData();
   SetCommonHost(before);
+}
+
+// Counts what the alert data service tells, from any thread.
+class CountingListener : public IAlertCenterListener {
+ public:
+  void OnAlertItem(const AlertItemPtr&) override { ++items; }
+  void OnNotify(int) override {}
+  void OnReset() override {
+    ++resets;
+    items = 0;
+  }
+  void OnHistory(int, const std::vector<AlertItemPtr>& got) override { history = static_cast<int>(got.size()); }
+  std::atomic<int> items{0}, resets{0}, history{-1};
+};
+
+TEST_F(MgrHalpTest, AServerGroupChangeHasTheAlertDataReadItsAlertsAgain) {
+  sim::PushServer alerts(nullptr);
+  ASSERT_TRUE(alerts.Start());
+  alerts.SetKeyCheck([](const std::string& key) { return key == "alert-key" ? std::string("demo") : std::string(); });
+  alerts.PublishAlert("demo", "r1", R"({"Symbol":"2330.TW"})");
+  ASSERT_TRUE(InitKelvoSymbolAlertData(nullptr));
+  CountingListener listener;
+  IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
+  data->AddListener(&listener);
+  AlertLoginInfo info;
+  info.str[0] = alerts.Host().c_str();
+  info.str[4] = "alert-key";
+  ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
+  ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
+  data->RequestHistory(&listener);
+  ASSERT_TRUE(PumpUntil([&] { return listener.history == 1; }));
+  ConnectAndPump();
+  // The day's alerts replace what the service held: the listeners are reset and given them again.
+  ASSERT_TRUE(CServerGroupChangeSvc::GetInstance().ChangeServerGroup(false, "B", true));
+  EXPECT_EQ(Group(), "B");
+  ASSERT_TRUE(PumpUntil([&] { return listener.resets == 1 && listener.items == 1; }));
+  data->RemoveListener(&listener);
+  FinitKelvoSymbolAlertData();
+  alerts.Stop();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -149,9 +151,11 @@ int CServerGroupChangeSvc::GetServerGroupCount() { return m_impl ? m_impl->GetSe
 bool CServerGroupChangeSvc::ChangeServerGroup(bool first, const CString& group, bool refresh) {
   if (!m_impl) return false;
   bool ok = m_impl->ChangeServerGroup(first, group);
-  // The services told of a group change (symbol alerts, the stock manager's listeners) are
-  // absent from this program.
-  (void)refresh;
+  // The symbol-alert data service reads its alerts again from the group's servers. The stock
+  // manager has no server-group listeners to tell.
+  if (refresh && ok) {
+    if (IKelvoSymbolAlertData* alerts = GetIKelvoSymbolAlertData()) alerts->OnServerChanged();
+  }
   return ok;
 }
 
