@@ -755,6 +755,14 @@ IXMLDOMAttribute IXMLDOMElement::getAttributeNode(const char* name) const {
   return IXMLDOMAttribute(DocState::MakeAttr(t.st, t.node, t.node.attribute(name)));
 }
 
+void IXMLDOMElement::GetAttributeViews(std::vector<AttributeView>* out) const {
+  out->clear();
+  pugi::xml_node element(node_);
+  if (kind_ != NODE_ELEMENT || element.type() != pugi::node_element) return;
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+    out->push_back(AttributeView{a.name(), a.value()});
+}
+
 HRESULT IXMLDOMElement::setAttribute(const char* name, const char* value) {
   RESOLVE(t);
   if (!t || name == nullptr || *name == 0 || value == nullptr || t.node.type() != pugi::node_element) return E_INVALIDARG;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/wintypes.h"
@@ -174,6 +175,13 @@ class IXMLDOMElement : public IXMLDOMNode {
   // an empty text when the attribute is present and empty.
   std::optional<std::string> getAttribute(const char* name) const;
   IXMLDOMAttribute getAttributeNode(const char* name) const;
+  // Every attribute in document order (repeated names included), read in one pass, for readers
+  // that take many of an element's attributes: out's contents are replaced, empty for a null
+  // handle. The views point into the document and hold until its attributes change.
+  struct AttributeView {
+    std::string_view name, value;
+  };
+  void GetAttributeViews(std::vector<AttributeView>* out) const;
   HRESULT setAttribute(const char* name, const char* value);
   HRESULT removeAttribute(const char* name);
   // Descendant elements of that tag ("*" for all) in document order.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/win32/tempdir_testutil.h"
 
@@ -116,6 +117,21 @@ TEST(MsXml, AbsentAndEmptyAttributesDiffer) {
   ASSERT_EQ(row->removeAttribute("a"), S_OK);
   EXPECT_EQ(row->getAttribute("a"), std::nullopt);
   EXPECT_EQ(a->Getvalue(), "");
+}
+
+TEST(MsXml, AttributeViewsReadTheElementInOnePass) {
+  IXMLDOMDocumentPtr doc = Load("<R a='1' b='' a='2' c='&lt;&#65;&amp;' d='\xA4\x40'><S/>t</R>");
+  std::vector<IXMLDOMElement::AttributeView> views{{"stale", "x"}};
+  IXMLDOMElementPtr(doc->GetdocumentElement())->GetAttributeViews(&views);
+  std::string seen;
+  for (const auto& v : views) seen += std::string(v.name) + "=" + std::string(v.value) + ";";
+  EXPECT_EQ(seen, "a=1;b=;a=2;c=<A&;d=\xA4\x40;");  // every one, repeats too, as getAttribute reads them
+  for (IXMLDOMElementPtr none : {IXMLDOMElementPtr(), IXMLDOMElementPtr(doc->selectSingleNode("/R/S"))}) {
+    none->GetAttributeViews(&views);
+    EXPECT_TRUE(views.empty());
+  }
+  IXMLDOMElementPtr(doc->selectSingleNode("/R/text()"))->GetAttributeViews(&views);  // not an element
+  EXPECT_TRUE(views.empty());
 }
 
 TEST(MsXml, TextAndOuterXml) {

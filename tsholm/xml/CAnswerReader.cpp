@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 #include "tsholm/net/TSLog.h"
@@ -14,6 +15,12 @@ const std::string kEmpty;
 const std::string& At(const std::vector<std::string>& list, int index) {
   if (index < 0 || static_cast<size_t>(index) >= list.size()) return kEmpty;
   return list[static_cast<size_t>(index)];
+}
+
+uint32_t HashName(std::string_view name) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
 }
 
 void ResetList(std::vector<std::string>& list, int maxIndex) {
@@ -37,6 +44,52 @@ void CAnswerReader::MapLimits(const TSFieldMapEntry* map, int* maxField, int* ma
   for (const TSFieldMapEntry* e = map; e && e->name[0]; ++e) {
     *maxField = std::max(*maxField, e->fieldIndex);
     *maxExtra = std::max(*maxExtra, e->extraIndex);
+  }
+}
+
+void CAnswerReader::MapIndex::Build(const TSFieldMapEntry* map) {
+  map_ = map;
+  size_t count = 0;
+  while (map[count].name[0]) ++count;
+  size_t size = 16;
+  while (size < count * 2) size *= 2;
+  slots_.assign(size, 0);
+  next_.assign(count, -1);
+  found_.assign(count, 0);
+  values_.resize(count);
+  for (size_t i = count; i-- > 0;) {  // backwards, so that each chain runs in map order
+    std::string_view name = map[i].name;
+    for (size_t s = HashName(name) & (size - 1);; s = (s + 1) & (size - 1)) {
+      if (slots_[s] == 0) {
+        slots_[s] = static_cast<int>(i) + 1;
+        break;
+      }
+      if (name == map[slots_[s] - 1].name) {
+        next_[i] = slots_[s] - 1;
+        slots_[s] = static_cast<int>(i) + 1;
+        break;
+      }
+    }
+  }
+}
+
+void CAnswerReader::MapIndex::Read(const MSXML2::IXMLDOMElement& element) {
+  std::fill(found_.begin(), found_.end(), 0);
+  element.GetAttributeViews(&attributes_);
+  const size_t mask = slots_.size() - 1;
+  for (const auto& a : attributes_) {
+    int first = -1;
+    for (size_t s = HashName(a.name) & mask; slots_[s] != 0; s = (s + 1) & mask)
+      if (a.name == map_[slots_[s] - 1].name) {
+        first = slots_[s] - 1;
+        break;
+      }
+    for (int e = first; e >= 0; e = next_[static_cast<size_t>(e)]) {
+      size_t entry = static_cast<size_t>(e);
+      if (found_[entry]) break;  // a repeated attribute: the first one stands
+      found_[entry] = 1;
+      values_[entry].assign(a.value);
+    }
   }
 }
 
@@ -136,6 +189,8 @@ BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFiel
     ResetList(row_.fields, maxField);
     ResetList(row_.extras, maxExtra);
     if (writeXml_) records_.Clear();
+    rowIndex_.Build(map);
+    if (detailMap) detailIndex_.Build(detailMap);
 
     if (mode == kModeNone) return TRUE;
     if (mode == kModeRecords) {
@@ -176,12 +231,15 @@ BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFiel
 bool CAnswerReader::ReadOne(const MSXML2::IXMLDOMElement& row, const TSFieldMapEntry* map, IAnswerHooks* hooks,
                             int context, int rowIndex, const TSFieldMapEntry* detailMap) {
   if (hooks && !hooks->OnRowBegin(row, context, rowIndex, this)) return false;
-  for (const TSFieldMapEntry* e = map; e->name[0]; ++e) {
-    std::string value;
-    if (!GetAttrText(row, e->name, &value) && !e->optional && hooks &&
-        !hooks->OnFieldMissing(row, *e, context, rowIndex, this))
-      return false;
-    Store(row_, &rowXml_, writeXml_, *e, value);
+  rowIndex_.Read(row);
+  for (size_t i = 0; map[i].name[0]; ++i) {
+    const TSFieldMapEntry& e = map[i];
+    if (rowIndex_.Found(i)) {
+      Store(row_, &rowXml_, writeXml_, e, rowIndex_.Value(i));
+      continue;
+    }
+    if (!e.optional && hooks && !hooks->OnFieldMissing(row, e, context, rowIndex, this)) return false;
+    Store(row_, &rowXml_, writeXml_, e, std::string_view());
   }
   if (hooks && !hooks->OnRowEnd(row, context, rowIndex, this)) return false;
   if (detailMap && !ReadDetails(row, hooks, context, rowIndex, detailMap)) return false;
@@ -206,14 +264,18 @@ bool CAnswerReader::ReadDetails(const MSXML2::IXMLDOMElement& row, IAnswerHooks*
     }
     int subIndex = static_cast<int>(j);
     bool accepted = !hooks || hooks->OnDetailBegin(sub, context, rowIndex, subIndex, this);
-    for (const TSFieldMapEntry* e = detailMap; accepted && e->name[0]; ++e) {
-      std::string value;
-      if (!GetAttrText(sub, e->name, &value) && !e->optional && hooks &&
-          !hooks->OnDetailFieldMissing(sub, *e, context, rowIndex, subIndex, this)) {
+    if (accepted) detailIndex_.Read(sub);
+    for (size_t i = 0; accepted && detailMap[i].name[0]; ++i) {
+      const TSFieldMapEntry& e = detailMap[i];
+      if (detailIndex_.Found(i)) {
+        Store(detail_, &detailXml_, writeXml_, e, detailIndex_.Value(i));
+        continue;
+      }
+      if (!e.optional && hooks && !hooks->OnDetailFieldMissing(sub, e, context, rowIndex, subIndex, this)) {
         accepted = false;
         break;
       }
-      Store(detail_, &detailXml_, writeXml_, *e, value);
+      Store(detail_, &detailXml_, writeXml_, e, std::string_view());
     }
     if (accepted && hooks && !hooks->OnDetailEnd(sub, context, rowIndex, subIndex, this)) accepted = false;
     if (accepted && writeXml_) {

@@ -88,6 +88,25 @@ class CAnswerReader {
   struct Lists {
     std::vector<std::string> fields, extras;
   };
+  // A field map's names, hashed once per list of rows, so that a row's attributes are read in
+  // one pass, each looked up here, rather than the row searched once per map entry. Then the
+  // values found, by map entry, for the row at hand (the first of a repeated attribute wins).
+  class MapIndex {
+   public:
+    void Build(const TSFieldMapEntry* map);
+    void Read(const MSXML2::IXMLDOMElement& element);
+    // The attribute's value and TRUE when the element has it.
+    bool Found(size_t entry) const { return found_[entry] != 0; }
+    const std::string& Value(size_t entry) const { return values_[entry]; }
+
+   private:
+    const TSFieldMapEntry* map_ = nullptr;
+    std::vector<int> slots_;  // entry + 1 of a name's first entry, 0 for none; a power of two long
+    std::vector<int> next_;   // the next entry of the same name, -1 for none
+    std::vector<char> found_;
+    std::vector<std::string> values_;
+    std::vector<MSXML2::IXMLDOMElement::AttributeView> attributes_;
+  };
   static void MapLimits(const TSFieldMapEntry* map, int* maxField, int* maxExtra);
   bool ReadOne(const MSXML2::IXMLDOMElement& row, const TSFieldMapEntry* map, IAnswerHooks* hooks, int context,
                int rowIndex, const TSFieldMapEntry* detailMap);
@@ -99,6 +118,7 @@ class CAnswerReader {
 
   bool writeXml_;
   Lists row_, detail_;
+  MapIndex rowIndex_, detailIndex_;
   CTextBuffer records_, rowXml_, detailXml_;
   CTradeResultWriter* writer_ = nullptr;
   bool rowClosesEmpty_ = true;

@@ -144,6 +144,47 @@ TEST(AnswerReader, SummaryAndEmptyAnswers) {
   EXPECT_FALSE(ok);
 }
 
+// How a row's attributes reach the fields, whatever their order, spelling or repetition: a map
+// that names one attribute twice and names attributes the rows lack, read over rows whose
+// attributes come in another order, repeat, differ only by a prefix, are escaped or hold Big5
+// bytes (one with a trail byte in the ASCII range, one written as a character reference).
+TEST(AnswerReader, RowAttributesReachTheirFieldsHoweverTheRowSpellsThem) {
+  const TSFieldMapEntry map[] = {
+      {"Id", 0, 0, -1}, {"Q", 1, 1, -1},  {"Qty", 1, 2, -1}, {"Id", 0, 3, -1},
+      {"N", 1, -1, 0},  {"Gone", 1, 4, -1}, {"", 0, -1, -1},
+  };
+  const TSFieldMapEntry detailMap[] = {{"P", 1, 0, -1}, {"Id", 1, 1, -1}, {"", 0, -1, -1}};
+  struct Extras : Hooks {
+    BOOL OnRowEnd(const MSXML2::IXMLDOMElement&, int, int, CAnswerReader* reader) override {
+      reader->SetField(5, "[" + reader->GetExtra(0) + "]");
+      return TRUE;
+    }
+  };
+  struct Case {
+    const char* rows;
+    const char* records;
+  } cases[] = {
+      {"<Row Id='1' Q='2' Qty='3' N='n'/>", "<Record F0='1' F1='2' F2='3' F3='1' F4='' F5='[n]'  />"},
+      {"<Row N='n' Qty='3' Id='1' Q='2'/>", "<Record F0='1' F1='2' F2='3' F3='1' F4='' F5='[n]'  />"},
+      {"<Row Id='1' Qtyx='9' Qt='8' QTY='7' id='6'/>", "<Record F0='1' F1='' F2='' F3='1' F4='' F5='[]'  />"},
+      {"<Row Id='first' Q='' Id='second' Q='x'/>", "<Record F0='first' F1='' F2='' F3='first' F4='' F5='[]'  />"},
+      {"<Row Id='a&amp;b&lt;&quot;&apos;&#65;' N='&gt;'/>",
+       "<Record F0='a&amp;b&lt;&quot;&apos;A' F1='' F2='' F3='a&amp;b&lt;&quot;&apos;A' F4='' F5='[&gt;]'  />"},
+      {"<Row Id='\xA4\x40\xA5\x5C' N='&#x4E00;'/>",
+       "<Record F0='\xA4\x40\xA5\x5C' F1='' F2='' F3='\xA4\x40\xA5\x5C' F4='' F5='[\xA4\x40]'  />"},
+      {"<Row Q='2'/><Row Id='z'/>", "<Record F0='z' F1='' F2='' F3='z' F4='' F5='[]'  />"},
+      {"<Row Id='1'><Detail><Subrow Id='s' P='p' P='q'/><Subrow/></Detail></Row>",
+       "<Record F0='1' F1='' F2='' F3='1' F4='' F5='[]'  ><Detail F0='p' F1='s'  /><Detail F0='' F1=''  /></Record>"},
+  };
+  for (const Case& c : cases) {
+    Extras hooks;
+    MSXML2::IXMLDOMDocument doc = Load(std::string("<Result><Data>") + c.rows + "</Data></Result>");
+    CAnswerReader reader(true);
+    ASSERT_TRUE(reader.ReadRows(doc, map, &hooks, CAnswerReader::kModeRecords, detailMap)) << c.rows;
+    EXPECT_EQ(reader.GetRecordsXml(), std::string("<Records>") + c.records + "</Records>") << c.rows;
+  }
+}
+
 TEST(AnswerReader, FieldAccessOutsideTheLists) {
   CAnswerReader reader;
   EXPECT_EQ(reader.GetField(-1), "");
