@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CXTPCommandBar, CWnd)
   ON_WM_CAPTURECHANGED()
   ON_WM_NCLBUTTONDOWN()
   ON_WM_NCLBUTTONDBLCLK()
+  ON_MESSAGE(WM_USER + 9320, OnDeferredDock)
   ON_WM_SIZE()
   ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -373,7 +374,11 @@ void CXTPCommandBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
 void CXTPCommandBar::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
   if (nHitTest == HTCAPTION && m_barPosition == xtpBarFloating && m_pCommandBars) {
     if (m_bMoving) EndMove(point, FALSE);
-    if (auto* bar = dynamic_cast<CXTPToolBar*>(this)) m_pCommandBars->DockCommandBar(bar, m_lastDockPosition, nullptr);
+    if (dynamic_cast<CXTPToolBar*>(this)) {
+      m_dockPending = m_lastDockPosition;
+      m_pDockBefore = nullptr;
+      PostMessage(WM_USER + 9320, 0, 0);
+    }
     return;
   }
   CWnd::OnNcLButtonDblClk(nHitTest, point);
@@ -410,8 +415,23 @@ void CXTPCommandBar::EndMove(CPoint ptScreen, BOOL bApply) {
   XTPBarPosition position = m_pCommandBars->HitTestDock(this, ptScreen, m_ptGrab, &before, nullptr);
   if (position == xtpBarNone) return;
   if (position == xtpBarFloating) m_ptFloat = CPoint(ptScreen.x - m_ptGrab.x, ptScreen.y - m_ptGrab.y);
-  // The bar may get a window of another kind: nothing of this one is used after the call.
-  m_pCommandBars->DockCommandBar(static_cast<CXTPToolBar*>(this), position, before);
+  // The bar may get a window of another kind: that happens once this mouse message is done.
+  m_dockPending = position;
+  m_pDockBefore = before;
+  PostMessage(WM_USER + 9320, 0, 0);
+}
+
+LRESULT CXTPCommandBar::OnDeferredDock(WPARAM, LPARAM) {
+  const XTPBarPosition position = m_dockPending;
+  CXTPToolBar* before = m_pDockBefore;
+  m_dockPending = xtpBarNone;
+  m_pDockBefore = nullptr;
+  if (position == xtpBarNone || !m_pCommandBars) return 0;
+  // The bar it goes in front of may have gone meanwhile.
+  BOOL known = before == nullptr;
+  for (int i = 0; i < m_pCommandBars->GetCount() && !known; ++i) known = m_pCommandBars->GetAt(i) == before;
+  m_pCommandBars->DockCommandBar(static_cast<CXTPToolBar*>(this), position, known ? before : nullptr);
+  return 0;
 }
 
 void CXTPCommandBar::OnRButtonDown(UINT, CPoint point) {

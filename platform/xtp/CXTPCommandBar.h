@@ -30,6 +30,8 @@ enum XTPBarType { xtpBarTypeNormal = 0, xtpBarTypeMenuBar = 1, xtpBarTypePopup =
 #define xtpFlagHideMaximizeBox 0x0400
 #define xtpFlagIgnoreSetMenuMessage 0x1000
 
+class CXTPToolBar;
+
 class CXTPCommandBar : public CWnd {
   DECLARE_DYNCREATE(CXTPCommandBar)
  public:
@@ -92,6 +94,7 @@ class CXTPCommandBar : public CWnd {
   afx_msg void OnCaptureChanged(CWnd* pWnd);
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+  afx_msg LRESULT OnDeferredDock(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
@@ -127,6 +130,8 @@ class CXTPCommandBar : public CWnd {
   CSize m_szLayout;
   BOOL m_bMoving = FALSE, m_bMoveStarted = FALSE;
   CPoint m_ptMoveStart, m_ptGrab;
+  XTPBarPosition m_dockPending = xtpBarNone;  // a drop waiting for its mouse message to end
+  CXTPToolBar* m_pDockBefore = nullptr;
 };
 
 class CXTPToolBar : public CXTPCommandBar {
