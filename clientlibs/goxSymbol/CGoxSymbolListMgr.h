@@ -126,6 +126,14 @@ class CGoxSymbolListMgr {
   // nothing here.
   static int DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, int* pType, CString& id,
                         int nFlag, BOOL bFlag);
+  // The symbol search: the symbols whose id, code or name holds the text (letters without
+  // regard to case), the default exchange's first, the list narrowing as the user types. Non-zero
+  // with the chosen symbol's record in *pAnswer. The last two arguments are the callers' and
+  // change nothing here.
+  static int DoSearchUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, LPCSTR szText,
+                        SymbolInfo* pAnswer, int nFlag, void* pList);
+  // The ids DoSearchUI offers for a text, in its order; at most max of them.
+  static std::vector<std::string> SearchSymbols(CSymbolTableMgr* pTable, LPCSTR szText, size_t max);
   // The symbol id of a typed text: an id (any case), a code of the default market, a name or
   // a code; text after a blank ("2330 name") is ignored. FALSE when nothing matches.
   static BOOL ResolveTypedSymbol(CSymbolTableMgr* pTable, LPCSTR szText, CString& id);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/user/dialogtemplate.h"
@@ -393,7 +394,121 @@ INT_PTR CALLBACK SelectProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
+// ---- The symbol search ------------------------------------------------------------------------
+
+constexpr int kSearchText = 1301, kSearchList = 1302, kSearchMessage = 1303;
+constexpr size_t kSearchMax = 300;
+
+// Upper case of code-page text: ASCII letters only, never a trail byte.
+std::string Upper(const std::string& s) {
+  std::string u = s;
+  for (size_t i = 0; i < u.size(); ++i) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(u[i])) && i + 1 < u.size()) {
+      ++i;
+      continue;
+    }
+    if (u[i] >= 'a' && u[i] <= 'z') u[i] = static_cast<char>(u[i] - 'a' + 'A');
+  }
+  return u;
+}
+
+// Whether hay holds needle at a character boundary.
+bool HoldsText(const std::string& hay, const std::string& needle) {
+  for (size_t i = 0; i + needle.size() <= hay.size(); ++i) {
+    if (hay.compare(i, needle.size(), needle) == 0) return true;
+    if (IsDBCSLeadByte(static_cast<BYTE>(hay[i]))) ++i;
+  }
+  return false;
+}
+
+struct SearchState {
+  CSymbolTableMgr* table;
+  std::vector<std::string> shown;
+  CString chosen;
+};
+
+void FillSearch(HWND hDlg, SearchState* st) {
+  st->shown = CGoxSymbolListMgr::SearchSymbols(st->table, WindowText(hDlg, kSearchText), kSearchMax);
+  std::vector<CString> rows;
+  for (const std::string& id : st->shown) rows.push_back(EntryText(st->table, id));
+  FillList(hDlg, kSearchList, rows, 0);
+  SetText(hDlg, kSearchMessage, st->shown.empty() ? CString(ACP("找不到符合的商品。")) : CString());
+}
+
+INT_PTR CALLBACK SearchProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* st = reinterpret_cast<SearchState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      st = reinterpret_cast<SearchState*>(lParam);
+      SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
+      SetText(hDlg, kSearchText, st->chosen);
+      FillSearch(hDlg, st);
+      return TRUE;
+    case WM_COMMAND: {
+      if (!st) return FALSE;
+      const int id = LOWORD(wParam);
+      if (id == kSearchText && HIWORD(wParam) == EN_CHANGE) {
+        FillSearch(hDlg, st);
+        return TRUE;
+      }
+      if (id == IDOK || (id == kSearchList && HIWORD(wParam) == LBN_DBLCLK)) {
+        const int sel = CurSel(hDlg, kSearchList);
+        if (sel < 0 || sel >= static_cast<int>(st->shown.size())) {
+          SetText(hDlg, kSearchMessage, ACP("請選擇商品。"));
+          return TRUE;
+        }
+        st->chosen = st->shown[static_cast<size_t>(sel)].c_str();
+        EndDialog(hDlg, IDOK);
+        return TRUE;
+      }
+      if (id == IDCANCEL) {
+        EndDialog(hDlg, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    }
+  }
+  return FALSE;
+}
+
 }  // namespace
+
+std::vector<std::string> CGoxSymbolListMgr::SearchSymbols(CSymbolTableMgr* pTable, LPCSTR szText, size_t max) {
+  std::vector<std::string> first, rest;
+  std::string text = Upper(szText ? szText : "");
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.empty()) return first;
+  const CString home = pTable ? pTable->GetDefaultExchange() : CString("TW");
+  for (const HalpSymbolPtr& s : CHalpCore::Get().Table()) {
+    const std::string id = Upper(s->id);
+    const std::string code = id.substr(0, id.find('.'));
+    if (code.compare(0, text.size(), text) != 0 && !HoldsText(id, text) && !HoldsText(Upper(s->name), text)) continue;
+    const size_t dot = s->id.find('.');
+    const bool homeMarket = dot != std::string::npos && home.CompareNoCase(s->id.substr(dot + 1).c_str()) == 0;
+    (homeMarket ? first : rest).push_back(s->id);
+  }
+  first.insert(first.end(), rest.begin(), rest.end());
+  if (first.size() > max) first.resize(max);
+  return first;
+}
+
+int CGoxSymbolListMgr::DoSearchUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, LPCSTR szText,
+                                  SymbolInfo* pAnswer, int, void*) {
+  if (!pMgr || !pAnswer) return 0;
+  SearchState st{pTable ? pTable : pMgr->GetSymbolTableMgr(), {}, szText ? szText : ""};
+  st.chosen.Trim();
+  DialogTemplate t(0, 0, 220, 190, ACP("商品搜尋"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+  t.Font(9, "MS Shell Dlg")
+      .LText(-1, ACP("代碼或名稱:"), 7, 9, 50, 8)
+      .EditText(kSearchText, 60, 7, 153, 14, ES_AUTOHSCROLL)
+      .ListBox(kSearchList, 7, 26, 206, 124, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+      .LText(kSearchMessage, "", 7, 153, 206, 10)
+      .DefPushButton(IDOK, ACP("確定"), 109, 169, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 163, 169, 50, 14);
+  if (DialogBoxIndirectParamA(nullptr, t.Get(), hOwner, SearchProc, reinterpret_cast<LPARAM>(&st)) != IDOK) return 0;
+  return pMgr->GetSymbolInfo(st.chosen, pAnswer, -1) ? 1 : 0;
+}
 
 int CGoxSymbolListMgr::DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr*, HWND hOwner, int* pType, CString& id,
                                   int, BOOL) {

@@ -264,6 +264,44 @@ TEST_F(SymbolListDialogTest, ThePickerGivesTheChosenListOfAnyKind) {
   }
 }
 
+TEST_F(SymbolListDialogTest, TheSearchOffersMatchingSymbolsAndGivesTheChosenRecord) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {"23", {"2330.TW", "2317.TW"}},
+      {"tw", {"2330.TW", "2317.TW", "6488.TWO"}},  // ids holding it; the default market's first
+      {"環球", {"6488.TWO"}},
+      {" 6488 ", {"6488.TWO"}},
+      {"9999", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.ids, CGoxSymbolListMgr::SearchSymbols(mgr.GetSymbolTableMgr(), ACP(c.text), 10)) << c.text;
+  EXPECT_EQ(1u, CGoxSymbolListMgr::SearchSymbols(mgr.GetSymbolTableMgr(), "23", 1).size());
+
+  constexpr int kText = 1301, kList = 1302;
+  SymbolInfo answer{};
+  g_user = [&](HWND dlg) {
+    EXPECT_EQ("23", Text(dlg, kText));
+    EXPECT_EQ(2u, Items(dlg, kList).size());
+    // Typing narrows the list; OK takes the selected one.
+    SetWindowTextA(GetDlgItem(dlg, kText), "2317");
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(kText, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dlg, kText)));
+    EXPECT_EQ(std::vector<std::string>({std::string("2317.TW ") + ACP("鴻海")}), Items(dlg, kList));
+    Click(dlg, IDOK);
+  };
+  EXPECT_EQ(1, CGoxSymbolListMgr::DoSearchUI(&mgr, nullptr, nullptr, " 23 ", &answer, 0, nullptr));
+  EXPECT_STREQ("2317.TW", answer.szSymbol);
+  // Nothing found: OK is refused; the user cancels.
+  g_user = [&](HWND dlg) {
+    Click(dlg, IDOK);
+    EXPECT_FALSE(Text(dlg, 1303).empty());
+    Click(dlg, IDCANCEL);
+  };
+  EXPECT_EQ(0, CGoxSymbolListMgr::DoSearchUI(&mgr, nullptr, nullptr, "9999", &answer, 0, nullptr));
+}
+
 TEST_F(SymbolListDialogTest, ListsSetAsAWholeKeepOneListPerId) {
   std::vector<CGoxSymbolListMgr::ListData> lists = mgr.GetUserLists();
   ASSERT_EQ(2u, lists.size());
