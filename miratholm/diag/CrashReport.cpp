@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "miratholm/diag/Symboliser.h"
 #include "platform/win32/pathmap.h"
 
 namespace diag {
@@ -271,40 +271,11 @@ void WriteRecord(int fd, const char* source, int sig, const siginfo_t* info, con
   out.S(" ").S(SignalName(sig)).S(")");
   out.End();
 
-  uintptr_t pc = 0, sp = 0, bp = 0;
-  const ucontext_t* uc = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
-  if (uc) {
-    pc = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
-    sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
-    bp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RBP]);
-  }
-#elif defined(__aarch64__)
-  if (uc) {
-    pc = static_cast<uintptr_t>(uc->uc_mcontext.pc);
-    sp = static_cast<uintptr_t>(uc->uc_mcontext.sp);
-    bp = static_cast<uintptr_t>(uc->uc_mcontext.regs[29]);
-  }
-#endif
+  const ContextRegisters regs = RegistersOf(context);
+  const uintptr_t pc = regs.pc, sp = regs.sp, bp = regs.bp;
 
   // The stack: this handler's own frames come first and are skipped up to the faulting one.
-  int n = backtrace(g_state.frames, kMaxFrames);
-  int first = -1;
-  for (int i = 0; i < n && pc; ++i)
-    if (reinterpret_cast<uintptr_t>(g_state.frames[i]) == pc) {
-      first = i;
-      break;
-    }
-  if (first > 0) {
-    for (int i = first; i < n; ++i) g_state.frames[i - first] = g_state.frames[i];
-    n -= first;
-  } else if (first < 0 && pc) {
-    // An unwinder that did not pass the signal frame: the program counter leads the stack.
-    if (n == kMaxFrames) --n;
-    for (int i = n; i > 0; --i) g_state.frames[i] = g_state.frames[i - 1];
-    g_state.frames[0] = reinterpret_cast<void*>(pc);
-    ++n;
-  }
+  int n = StackStartingAt(g_state.frames, backtrace(g_state.frames, kMaxFrames), kMaxFrames, pc);
   // The faulting instruction's module is looked up with the frames, in the last slot.
   int nLookup = n + 1;
   g_state.frames[n] = reinterpret_cast<void*>(pc);
@@ -321,7 +292,7 @@ void WriteRecord(int fd, const char* source, int sig, const siginfo_t* info, con
   out.S("Registers:");
   out.End();
 #if defined(__x86_64__)
-  if (uc) {
+  if (const ucontext_t* uc = static_cast<const ucontext_t*>(context)) {
     const greg_t* r = uc->uc_mcontext.gregs;
     struct {
       const char* name;
@@ -387,47 +358,6 @@ void CrashReportHandler(int sig, siginfo_t* info, void* context) {
   if (!info || info->si_code <= 0 || sig == SIGABRT || sig == SIGTRAP) raise(sig);
 }
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-// Runs a program with its arguments (no shell) and returns its standard output.
-std::string RunCapture(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return std::string();
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return std::string();
-  }
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, 2);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  for (;;) {
-    ssize_t r = read(fds[0], buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    out.append(buf, static_cast<size_t>(r));
-  }
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return out;
-}
-
 // ET_EXEC modules are symbolised by absolute address, shared objects and PIE by offset.
 bool IsFixedAddressModule(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -453,29 +383,18 @@ void Resolve(std::vector<RawFrame>& frames) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(module, ec)) continue;
     bool fixed = IsFixedAddressModule(module);
-    std::vector<std::string> args = {"addr2line", "-f", "-C", "-e", module};
+    std::vector<uint64_t> addresses;
     for (size_t i : idx) {
       uint64_t a = fixed ? frames[i].pc : frames[i].rel;
       // A return address points past its call: look up the call itself.
       if (i > 0 && a > 0) --a;
-      std::ostringstream s;
-      s << "0x" << std::hex << a;
-      args.push_back(s.str());
+      addresses.push_back(a);
     }
-    std::istringstream text(RunCapture(args));
-    std::string fn, src;
-    for (size_t i : idx) {
-      if (!std::getline(text, fn) || !std::getline(text, src)) break;
-      fn = Trim(fn);
-      src = Trim(src);
-      if (fn != "??") frames[i].function = fn;
-      size_t colon = src.rfind(':');
-      if (colon != std::string::npos && src.compare(0, 2, "??") != 0) {
-        std::string line = src.substr(colon + 1);
-        size_t sp = line.find(' ');
-        if (sp != std::string::npos) line.resize(sp);
-        if (!line.empty() && line != "?" && line != "0") frames[i].source = src.substr(0, colon) + " line " + line;
-      }
+    std::vector<SourcePlace> places = SymboliseAddresses(module, addresses);
+    for (size_t k = 0; k < idx.size(); ++k) {
+      RawFrame& f = frames[idx[k]];
+      f.function = places[k].function;
+      if (!places[k].file.empty()) f.source = places[k].file + " line " + std::to_string(places[k].line);
     }
   }
 }
