@@ -1,6 +1,7 @@
 #include "miratholm/bookmark/CBMAddDlg.h"
 
 #include "clientlibs/goxUtil/CCheckFileName.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/DDX.h"
 #include "platform/user/dialogtemplate.h"
@@ -14,23 +15,17 @@ constexpr UINT kStrSaveIn = 43622;
 constexpr UINT kBitmapImages = 25349;
 constexpr int kImageFolder = 3, kImageOpenFolder = 4;
 
-CString Load(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
-
 void RegisterTemplate() {
   static bool registered = false;
   if (registered) return;
   registered = true;
   constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
                                TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-  DialogTemplate t(0, 0, 220, 200, Load(kStrTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  DialogTemplate t(0, 0, 220, 200, LoadResString(kStrTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
   t.Font(9, "MS Shell Dlg")
-      .LText(-1, Load(kStrCaption), 7, 9, 40, 10)
+      .LText(-1, LoadResString(kStrCaption), 7, 9, 40, 10)
       .EditText(CBMAddDlg::kCaption, 48, 7, 165, 14, ES_AUTOHSCROLL | WS_TABSTOP)
-      .LText(-1, Load(kStrSaveIn), 7, 28, 100, 10)
+      .LText(-1, LoadResString(kStrSaveIn), 7, 28, 100, 10)
       .Control(WC_TREEVIEW, CBMAddDlg::kTree, "", kTreeStyle, 7, 40, 206, 134)
       .DefPushButton(IDOK, ACP("確定"), 108, 179, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 163, 179, 50, 14);

@@ -5,6 +5,7 @@
 #include "clientlibs/goxUtil/CCheckFileName.h"
 #include "miratholm/bookmark/CBMNameDlg.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CEdit.h"
@@ -28,22 +29,16 @@ constexpr UINT WM_REOPEN_EDITOR = WM_APP + 0x51;
 // Names a click on nothing yet: the first selection after opening is never refused.
 HTREEITEM const kNoClickYet = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-2));
 
-CString Load(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
-
 void RegisterTemplate() {
   static bool registered = false;
   if (registered) return;
   registered = true;
   constexpr DWORD kTree = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-  DialogTemplate t(0, 0, 336, 232, Load(kStrTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  DialogTemplate t(0, 0, 336, 232, LoadResString(kStrTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
   t.Font(9, "MS Shell Dlg")
       .ComboBox(CBMOrganizeDlg::kSource, 7, 7, 134, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
       .Control(WC_TREEVIEW, CBMOrganizeDlg::kCatalog, "", kTree, 7, 24, 134, 180)
-      .PushButton(CBMOrganizeDlg::kAdd, Load(kStrAdd) + " >>", 146, 104, 40, 14)
+      .PushButton(CBMOrganizeDlg::kAdd, LoadResString(kStrAdd) + " >>", 146, 104, 40, 14)
       .Control(WC_TREEVIEW, CBMOrganizeDlg::kBookmarks, "", kTree | TVS_EDITLABELS, 191, 24, 118, 180)
       .PushButton(CBMOrganizeDlg::kUp, "", 313, 24, 16, 14)
       .PushButton(CBMOrganizeDlg::kDown, "", 313, 42, 16, 14)
@@ -127,19 +122,19 @@ BOOL CBMOrganizeDlg::OnInitDialog() {
   m_tips.Create(this);
   for (const auto& b : buttons) {
     b.button->SetBitmap(b.bitmap, 16, 16, b.index, kMask);
-    m_tips.AddWindowTool(b.button, Load(b.tip));
+    m_tips.AddWindowTool(b.button, LoadResString(b.tip));
   }
   if (m_images.Create(kBitmapImages, 16, 1, kMask)) m_bookmarks.SetImageList(&m_images, TVSIL_NORMAL);
 
   LoadBookmarkCategories(m_categories);
   FillBookmarkTree();
 
-  const int page = m_source.AddString(Load(kStrPageFiles));
+  const int page = m_source.AddString(LoadResString(kStrPageFiles));
   m_source.SetItemData(page, (DWORD_PTR)-1);
   CUserMenuConfig& config = GetUserMenuConfig();
   for (int i = 0; i < config.GetTopMenuCount() && i < 9; ++i) {
     if (config.GetTopMenu(i) == nullptr) continue;
-    CString text = Load(kStrFirstMenu + i);
+    CString text = LoadResString(kStrFirstMenu + i);
     const int cut = text.Find('\n');
     if (cut >= 0) text = text.Left(cut);
     const int at = m_source.AddString(text);

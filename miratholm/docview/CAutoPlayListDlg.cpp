@@ -1,3 +1,4 @@
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CAutoPlayListDlg.h"
 
 #include <algorithm>
@@ -27,12 +28,6 @@ constexpr UINT kStrDeleteAsk = 47440, kStrNoName = 47441, kStrBadName = 35071, k
 constexpr UINT kStrUp = 43615, kStrDown = 43616, kStrOk = 36041, kStrCancel = 36042;
 constexpr int kSourceCount = 5;
 int g_viewStyle = 0;
-
-CString Load(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 void Message(CWnd* pWnd, UINT id) { GetCommonHost()->AppMessageBoxId(pWnd, id, MB_ICONEXCLAMATION); }
 
@@ -210,10 +205,10 @@ BOOL CAutoPlayListPage::OnInitDialog() {
   m_spin.SubclassDlgItem(kTime, this);
   m_spin.SetBuddy(GetDlgItem(kHidden));
   m_spin.SetRange(5, 120);
-  for (int i = 0; i < kSourceCount; ++i) m_source.AddString(Load(kStrFirstSource + (UINT)i));
+  for (int i = 0; i < kSourceCount; ++i) m_source.AddString(LoadResString(kStrFirstSource + (UINT)i));
   m_source.SetCurSel(0);
-  if (CWnd* up = GetDlgItem(kUp)) up->SetWindowText(Load(kStrUp));
-  if (CWnd* down = GetDlgItem(kDown)) down->SetWindowText(Load(kStrDown));
+  if (CWnd* up = GetDlgItem(kUp)) up->SetWindowText(LoadResString(kStrUp));
+  if (CWnd* down = GetDlgItem(kDown)) down->SetWindowText(LoadResString(kStrDown));
   int time = 5;
   if (m_nMode == kModeModify && m_pList != nullptr) {
     SetDlgItemText(kName, m_pList->GetName());
@@ -238,8 +233,8 @@ BOOL CAutoPlayListPage::OnInitDialog() {
 BOOL CAutoPlayListPage::OnSetActive() {
   // The sheet's OK and Cancel stand where its (hidden) Apply button would.
   if (CWnd* sheet = GetParent()) {
-    if (CWnd* ok = sheet->GetDlgItem(IDOK)) ok->SetWindowText(Load(kStrOk));
-    if (CWnd* cancel = sheet->GetDlgItem(IDCANCEL)) cancel->SetWindowText(Load(kStrCancel));
+    if (CWnd* ok = sheet->GetDlgItem(IDOK)) ok->SetWindowText(LoadResString(kStrOk));
+    if (CWnd* cancel = sheet->GetDlgItem(IDCANCEL)) cancel->SetWindowText(LoadResString(kStrCancel));
   }
   return CPropertyPage::OnSetActive();
 }
@@ -503,7 +498,7 @@ void CAutoPlayListDlg::SaveSet() {
 }
 
 INT_PTR CAutoPlayListDlg::RunSheet(CAutoPlayListPage& page, UINT nTitleId) {
-  CPropertySheet sheet(Load(nTitleId), this);
+  CPropertySheet sheet(LoadResString(nTitleId), this);
   sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
   sheet.AddPage(&page);
   return sheet.DoModal();

@@ -1,3 +1,4 @@
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CFXTableWnd.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@ constexpr UINT kStrBase = 40562;
 constexpr int kBar = 16;
 constexpr int kMargin = 8;
 
-CString LoadText(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 }  // namespace
 
 // ---- Geometry and notices ----
@@ -366,7 +362,7 @@ void CFXTableWnd::Draw(CDC* pDC, const CRect& clip) {
     if (CFont* f = big->GetFont()) oldFont = pDC->SelectObject(f);
   pDC->SetTextColor(Color(21));
   CRect title(m_tableRect.left, m_tableRect.top, m_tableRect.right, m_tableRect.top + H);
-  pDC->DrawText(LoadText(kStrTitle), &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  pDC->DrawText(LoadResString(kStrTitle), &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (oldFont) pDC->SelectObject(oldFont);
 
   // Frame and grid lines.
@@ -408,7 +404,7 @@ void CFXTableWnd::Draw(CDC* pDC, const CRect& clip) {
     pDC->DrawText(cell.Width() < need ? CString("...") : text, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   };
   auto headerText = [&](int index) -> CString {
-    if (index == 1) return LoadText(kStrBase);
+    if (index == 1) return LoadResString(kStrBase);
     CString name;
     if (index >= 2 && index - 2 < (int)m_rows.size()) m_rows[index - 2]->GetName(name);
     return name;

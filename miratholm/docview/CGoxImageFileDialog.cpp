@@ -1,3 +1,4 @@
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CGoxImageFileDialog.h"
 
 #include <sys/stat.h>
@@ -17,12 +18,6 @@ constexpr UINT kStrOption1 = 47254;
 constexpr UINT kStrOption2 = 47255;
 constexpr UINT kStrFontFace = 47256;
 constexpr UINT kStrOverwrite = 47072;
-
-CString Load(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 CRect ChildRect(CWnd* dlg, int id) {
   CRect rc(0, 0, 0, 0);
@@ -49,20 +44,20 @@ CGoxImageFileDialog::CGoxImageFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt
 
 BOOL CGoxImageFileDialog::OnInitDialog() {
   CFileDialog::OnInitDialog();
-  const CString title = Load(kStrTitle);
+  const CString title = LoadResString(kStrTitle);
   if (!title.IsEmpty()) SetWindowText(title);
   if (AddOptionButtons()) FixLayout();
   return TRUE;
 }
 
 BOOL CGoxImageFileDialog::AddOptionButtons() {
-  SetDlgItemText(stc2, Load(kStrLabel));
+  SetDlgItemText(stc2, LoadResString(kStrLabel));
   CWnd* combo = GetDlgItem(cmb1);
   if (combo) combo->ShowWindow(SW_HIDE);
-  const CString caption1 = Load(kStrOption1), caption2 = Load(kStrOption2);
+  const CString caption1 = LoadResString(kStrOption1), caption2 = LoadResString(kStrOption2);
   if (!m_option1.Create(caption1, WS_CHILD | BS_RADIOBUTTON, CRect(0, 0, 0, 0), this, kOption1)) return FALSE;
   if (!m_option2.Create(caption2, WS_CHILD | BS_RADIOBUTTON, CRect(0, 0, 0, 0), this, kOption2)) return FALSE;
-  CString face = Load(kStrFontFace);
+  CString face = LoadResString(kStrFontFace);
   if (face.IsEmpty()) face = "MS Shell Dlg";
   if (m_font.CreatePointFont(90, face)) {
     m_option1.SetFont(&m_font);
@@ -136,7 +131,7 @@ BOOL CGoxImageFileDialog::ConfirmOverwrite(CString* pPath) {
   if (::stat(PosixPathFromWin(path).c_str(), &st) != 0) return TRUE;
   CString name = path.Mid(path.ReverseFind('\\') + 1);
   CString question;
-  question.Format(Load(kStrOverwrite), (LPCSTR)name);
+  question.Format(LoadResString(kStrOverwrite), (LPCSTR)name);
   HWND owner = m_hWnd != nullptr ? m_hWnd : m_ofn.hwndOwner;
   return goxShowMessageStr(owner, question, MB_YESNO | MB_ICONQUESTION) != IDNO;
 }

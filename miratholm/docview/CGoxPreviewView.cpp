@@ -1,3 +1,4 @@
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CGoxPreviewView.h"
 
 #include <stdlib.h>
@@ -31,12 +32,6 @@ constexpr struct {
   int num, den;
 } kScales[CGoxPreviewView::kStates] = {{5, 10},  {75, 100}, {1, 1}, {125, 100}, {15, 10},
                                        {2, 1},   {3, 1},    {4, 1}, {5, 1},     {25, 100}};
-
-CString Load(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 }  // namespace
 
@@ -104,7 +99,7 @@ int CGoxPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
   if (!m_zoom.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(4, 4, 104, 154), this, kZoomCombo))
     return -1;
-  for (int i = 0; i < kStates; ++i) m_zoom.AddString(Load(kStrFirstZoom + i));
+  for (int i = 0; i < kStates; ++i) m_zoom.AddString(LoadResString(kStrFirstZoom + i));
   m_zoom.SetCurSel(ComboIndexOfState(0));
   const struct {
     CGoxIconButton* button;
@@ -116,7 +111,7 @@ int CGoxPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
                  {&m_prev, kPrevPage, kStrPrevPage, -1, 352, 72},
                  {&m_next, kNextPage, kStrNextPage, -1, 428, 72}};
   for (const auto& b : buttons) {
-    if (!b.button->Create(b.caption ? Load(b.caption) : CString(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_PUSHBUTTON,
+    if (!b.button->Create(b.caption ? LoadResString(b.caption) : CString(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_PUSHBUTTON,
                           CRect(b.x, 3, b.x + b.width, kToolHeight - 3), this, b.id))
       return -1;
     if (b.image >= 0) b.button->SetBitmap(kBitmapButtons, 16, 16, b.image, RGB(192, 192, 192));

@@ -1,3 +1,4 @@
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CItemGridPanel.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace {
 constexpr UINT kStrDefaultTitle = 47262;
 constexpr UINT kStrDefaultMessage = 47263;
 constexpr int kBarWidth = 16;
-
-CString Load(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 CFont* FontOf(CFontSetting& setting, CWnd* wnd) {
   if (CFontRef* ref = setting.GetFont(0, FALSE))
@@ -391,7 +386,7 @@ BOOL CItemGridWnd::OnKey(UINT vk) {
 void CNavGridWnd::ShowMessage(const CString& strText) {
   ClearTexts();
   ClearValues();
-  AddText(strText.IsEmpty() ? Load(kStrDefaultMessage) : strText);
+  AddText(strText.IsEmpty() ? LoadResString(kStrDefaultMessage) : strText);
   m_bInactive = TRUE;
   if (m_hWnd) Invalidate();
 }
@@ -443,7 +438,7 @@ int CItemGridPanel::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_vScroll.Create(nullptr, "", WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kVScroll)) return -1;
   if (!m_hScroll.Create(nullptr, "", WS_CHILD | SBS_HORZ, CRect(0, 0, 0, 0), this, kHScroll)) return -1;
   m_vScroll.ShowWindow(SW_HIDE);
-  m_strTitle = Load(kStrDefaultTitle);
+  m_strTitle = LoadResString(kStrDefaultTitle);
   return 0;
 }
 

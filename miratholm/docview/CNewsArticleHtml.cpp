@@ -1,3 +1,4 @@
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CNewsArticleHtml.h"
 
 #include <algorithm>
@@ -21,12 +22,6 @@ constexpr UINT kStrSaveTitle = 61442;
 constexpr UINT kBitmapButtons = 9600;
 constexpr int kButtonHeight = 20;
 constexpr char kStyledMark[] = "<DIV id=z-sjn>";
-
-CString Load(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 CString TrimmedRight(CString s) {
   s.TrimRight();
@@ -53,7 +48,7 @@ BOOL CNewsArticleHtml::Create(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId, int
   // Printing and mailing need the browser and the system's mail client, which this program
   // does not have: the window offers save and close.
   for (int i : {0, 3}) {
-    if (!m_buttons[i].Create(Load(kStrFirstButton + i), WS_CHILD | WS_VISIBLE | BS_LEFT, CRect(0, 0, 0, 0), this,
+    if (!m_buttons[i].Create(LoadResString(kStrFirstButton + i), WS_CHILD | WS_VISIBLE | BS_LEFT, CRect(0, 0, 0, 0), this,
                              kSave + i))
       return FALSE;
     m_buttons[i].SetBitmap(kBitmapButtons, 16, 16, i, RGB(192, 192, 192));
@@ -78,7 +73,7 @@ void CNewsArticleHtml::LayoutChildren(int cx, int cy) {
   if (m_html.m_hWnd == nullptr || cx <= 0 || cy <= 0) return;
   CClientDC dc(this);
   CFont* old = dc.SelectObject(GetFont());
-  const int width = dc.GetTextExtent(Load(kStrFirstButton + 2)).cx + 32;
+  const int width = dc.GetTextExtent(LoadResString(kStrFirstButton + 2)).cx + 32;
   if (old) dc.SelectObject(old);
   int x = 0;
   for (int i : {0, 3}) {
@@ -199,9 +194,9 @@ void CNewsArticleHtml::SaveWithDialog() {
   if (!guard.CanShowDialog(this)) return;
   m_bSaving = TRUE;
   const HWND self = m_hWnd;
-  std::string filter = std::string((LPCSTR)Load(kStrHtmFiles)) + " (*.htm)" + '\0' + "*.htm" + '\0' + '\0';
+  std::string filter = std::string((LPCSTR)LoadResString(kStrHtmFiles)) + " (*.htm)" + '\0' + "*.htm" + '\0' + '\0';
   CFileDialog dlg(FALSE, "htm", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), GetOwner());
-  const CString title = Load(kStrSaveTitle);
+  const CString title = LoadResString(kStrSaveTitle);
   if (!title.IsEmpty()) dlg.m_ofn.lpstrTitle = title;
   const INT_PTR answer = dlg.DoModal();
   if (!::IsWindow(self)) return;

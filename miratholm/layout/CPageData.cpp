@@ -10,6 +10,7 @@
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/ChildAttrSet.h"
 #include "miratholm/layout/settings/CModeData.h"
 
 namespace {
@@ -19,31 +20,6 @@ constexpr int kErrPageCopy = 20003;
 constexpr UINT kMsgTooManyTabs = 35092;
 
 BOOL g_bCheckSanity = TRUE;
-
-// Releases a child set when the scope ends, also when a helper throws.
-class ChildSet {
- public:
-  explicit ChildSet(IAttrSet* set) : m_set(set) {}
-  ChildSet(const ChildSet&) = delete;
-  ChildSet& operator=(const ChildSet&) = delete;
-  ~ChildSet() {
-    if (m_set) m_set->Release();
-  }
-  IAttrSet* get() const { return m_set; }
-
- private:
-  IAttrSet* m_set;
-};
-
-CString Decimal(int n) {
-  CString text;
-  text.Format("%d", n);
-  return text;
-}
-
-IAttrSet* IndexedChild(IAttrSet* parent, LPCSTR element, int index) {
-  return parent->GetKeyedChild(element, "Index", Decimal(index));
-}
 
 CPaneModeSet* LoadTabSet(IAttrSet* set, int version) {
   auto* tabs = new CPaneModeSet;
@@ -78,7 +54,7 @@ BOOL ReadPaneEntry(IAttrSet* pane, int version, CPaneEntry* entry) {
   entry->ShowTab = modeNo >= 2 || showTab == 1;
   std::vector<CPaneModeSet*> tabs;
   for (int i = 0; i < modeNo; ++i) {
-    ChildSet child(IndexedChild(pane, "Modes", i));
+    ChildAttrSet child(IndexedChild(pane, "Modes", i));
     if (child.get() == nullptr) continue;
     if (CPaneModeSet* set = LoadTabSet(child.get(), version)) tabs.push_back(set);
   }
@@ -101,7 +77,7 @@ BOOL WritePaneEntry(IAttrSet* pane, int version, const CPaneEntry* entry) {
   helper.SetAttr("ShowModeTB", entry->ShowModeTB);
   if (entry->PRIndex != -1) helper.SetAttr("PRIndex", entry->PRIndex);
   for (size_t i = 0; i < entry->tabs.size(); ++i) {
-    ChildSet child(IndexedChild(pane, "Modes", static_cast<int>(i)));
+    ChildAttrSet child(IndexedChild(pane, "Modes", static_cast<int>(i)));
     if (child.get() == nullptr || entry->tabs[i] == nullptr) return FALSE;
     if (!entry->tabs[i]->SaveActive(child.get(), version)) return FALSE;
   }
@@ -199,7 +175,7 @@ BOOL CPageData::Read(IAttrSet* page, BOOL /*bSystem*/, int nVersion) {
     int version = nVersion;
     int paneNo = 0;
     {
-      ChildSet param(page->GetChild("Param"));
+      ChildAttrSet param(page->GetChild("Param"));
       if (param.get() == nullptr) return FALSE;
       CAttrSetHelper helper(param.get());
       helper.GetAttr("Size", Size);
@@ -214,14 +190,14 @@ BOOL CPageData::Read(IAttrSet* page, BOOL /*bSystem*/, int nVersion) {
     }
     Content.Empty();
     {
-      ChildSet rule(page->GetChild("PageRule"));
+      ChildAttrSet rule(page->GetChild("PageRule"));
       if (rule.get()) CAttrSetHelper(rule.get()).GetOptionalAttr("Content", Content, "");
     }
     if (Size.cx <= 0 || Size.cy <= 0 || paneNo < 1 || paneNo > kMaxPageCells) return FALSE;
     // The shared symbol and title lists are taken in by the stock manager, which keeps the
     // lists of this machine; the page itself holds nothing of them.
     for (int cell = 0; cell < paneNo; ++cell) {
-      ChildSet pane(IndexedChild(page, "Pane", cell));
+      ChildAttrSet pane(IndexedChild(page, "Pane", cell));
       if (pane.get() == nullptr) {
         DeleteCells();
         return FALSE;
@@ -262,7 +238,7 @@ BOOL CPageData::Write(IAttrSet* page, BOOL bSaveAsSystem) {
   if (page == nullptr) return FALSE;
   try {
     {
-      ChildSet param(page->GetChild("Param"));
+      ChildAttrSet param(page->GetChild("Param"));
       if (param.get() == nullptr) return FALSE;
       CAttrSetHelper helper(param.get());
       helper.SetAttr("Size", Size);
@@ -275,13 +251,13 @@ BOOL CPageData::Write(IAttrSet* page, BOOL bSaveAsSystem) {
     }
     if (bSaveAsSystem) ResetSharedSettings();
     {
-      ChildSet rule(page->GetChild("PageRule"));
+      ChildAttrSet rule(page->GetChild("PageRule"));
       if (rule.get() == nullptr) return FALSE;
       CAttrSetHelper(rule.get()).SetAttr("Content", Content);
     }
     for (int cell = 0; cell < PaneNo; ++cell) {
       if (cell >= kMaxPageCells || cells[cell] == nullptr) return FALSE;
-      ChildSet pane(IndexedChild(page, "Pane", cell));
+      ChildAttrSet pane(IndexedChild(page, "Pane", cell));
       if (pane.get() == nullptr || !WritePaneEntry(pane.get(), kPageFileVersion, cells[cell])) return FALSE;
     }
     return TRUE;
@@ -297,7 +273,7 @@ BOOL CPageData::WriteSymbolLists(IAttrSet* page) {
   for (int cell = 0; cell < PaneNo && cell < kMaxPageCells; ++cell) {
     if (cells[cell] == nullptr) continue;
     for (size_t i = 0; i < cells[cell]->tabs.size(); ++i) {
-      ChildSet child(IndexedChild(page, "SymbolList", k++));
+      ChildAttrSet child(IndexedChild(page, "SymbolList", k++));
       if (child.get() == nullptr) return FALSE;
     }
   }
@@ -309,7 +285,7 @@ BOOL CPageData::WriteTitleLists(IAttrSet* page) {
   for (int cell = 0; cell < PaneNo && cell < kMaxPageCells; ++cell) {
     if (cells[cell] == nullptr) continue;
     for (size_t i = 0; i < cells[cell]->tabs.size(); ++i) {
-      ChildSet child(IndexedChild(page, "TitleList", k++));
+      ChildAttrSet child(IndexedChild(page, "TitleList", k++));
       if (child.get() == nullptr) return FALSE;
     }
   }
@@ -659,7 +635,7 @@ BOOL CPageDocData::ReadContent(IAttrSet* root, BOOL bSystem, int nVersion) {
     PageNo = pageNo;
     Active = active;
     for (int i = 0; i < pageNo && i < kMaxPages; ++i) {
-      ChildSet child(IndexedChild(root, "Pages", i));
+      ChildAttrSet child(IndexedChild(root, "Pages", i));
       if (child.get() == nullptr) continue;
       auto* page = new CPageData;
       page->Read(child.get(), bSystem, nVersion);
@@ -706,7 +682,7 @@ BOOL CPageDocData::Save(IAttrSet* root) {
     helper.SetAttr("Rotate", Rotate);
     helper.SetAttr("RotateTimer", RotateTimer);
     for (int i = 0; i < PageNo; ++i) {
-      ChildSet child(IndexedChild(root, "Pages", i));
+      ChildAttrSet child(IndexedChild(root, "Pages", i));
       if (child.get() == nullptr) return FALSE;
       CPageData* page = GetPage(i);
       if (page == nullptr) return FALSE;

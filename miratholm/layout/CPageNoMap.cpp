@@ -1,3 +1,4 @@
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/CPageNoMap.h"
 
 #include <cstdio>
@@ -19,12 +20,6 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"big5\"?>\n";
 constexpr UINT kStrNumberColumn = 44310;
 constexpr UINT kStrPageColumn = 44311;
 constexpr UINT kStrFunctionKeyBase = 38259;
-
-CString LoadText(UINT id) {
-  CString text;
-  if (!text.LoadString(id)) text.Empty();
-  return text;
-}
 
 CString EscapeHtml(const CString& text) {
   CString out = text;
@@ -224,8 +219,8 @@ CString BuildPageNoTableHtml(const CPageNoMap& map) {
   CString t;
   t.Format("<Table width=\"%d%%\" border=\"%d\" cellpadding=2 cellspacing=2>", 100, 1);
   t += "<tr>";
-  const CString numberHead = LoadText(kStrNumberColumn);
-  const CString pageHead = LoadText(kStrPageColumn);
+  const CString numberHead = LoadResString(kStrNumberColumn);
+  const CString pageHead = LoadResString(kStrPageColumn);
   for (int i = 0; i < 2; ++i) {
     t.AppendFormat("<td width=\"%d%%\">%s</td>", 12, numberHead.GetString());
     t.AppendFormat("<td width=\"%d%%\">%s</td>", 24, pageHead.GetString());
@@ -234,7 +229,7 @@ CString BuildPageNoTableHtml(const CPageNoMap& map) {
   for (int row = 0; row < 6; ++row) {
     t += "<tr>";
     for (int key = row * 2 + 1; key <= row * 2 + 2; ++key) {
-      const CString text = LoadText(kStrFunctionKeyBase + static_cast<UINT>(key));
+      const CString text = LoadResString(kStrFunctionKeyBase + static_cast<UINT>(key));
       t.AppendFormat("<td>F%d</td><td>%s</td>", key, text.IsEmpty() ? "&nbsp;" : text.GetString());
     }
     t += "</tr>";
@@ -256,15 +251,15 @@ CString BuildPageNoTableHtml(const CPageNoMap& map) {
 
 std::vector<std::array<CString, 4>> BuildPageNoTableRows(const CPageNoMap& map) {
   std::vector<std::array<CString, 4>> rows;
-  const CString numberHead = LoadText(kStrNumberColumn);
-  const CString pageHead = LoadText(kStrPageColumn);
+  const CString numberHead = LoadResString(kStrNumberColumn);
+  const CString pageHead = LoadResString(kStrPageColumn);
   rows.push_back({numberHead, pageHead, numberHead, pageHead});
   for (int row = 0; row < 6; ++row) {
     std::array<CString, 4> cells;
     for (int k = 0; k < 2; ++k) {
       const int key = row * 2 + 1 + k;
       cells[static_cast<size_t>(k * 2)].Format("F%d", key);
-      cells[static_cast<size_t>(k * 2 + 1)] = LoadText(kStrFunctionKeyBase + static_cast<UINT>(key));
+      cells[static_cast<size_t>(k * 2 + 1)] = LoadResString(kStrFunctionKeyBase + static_cast<UINT>(key));
     }
     rows.push_back(cells);
   }

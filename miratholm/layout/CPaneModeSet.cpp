@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/layout/CKeptModeData.h"
+#include "miratholm/layout/ChildAttrSet.h"
 #include "miratholm/layout/settings/CModeData.h"
 
 namespace {
@@ -11,27 +12,6 @@ namespace {
 std::array<CRuntimeClass*, kPaneModeCount>& ModeDataClasses() {
   static std::array<CRuntimeClass*, kPaneModeCount> classes{};
   return classes;
-}
-
-// Releases a child set when the scope ends, also when a helper throws.
-class ChildSet {
- public:
-  explicit ChildSet(IAttrSet* set) : m_set(set) {}
-  ChildSet(const ChildSet&) = delete;
-  ChildSet& operator=(const ChildSet&) = delete;
-  ~ChildSet() {
-    if (m_set) m_set->Release();
-  }
-  IAttrSet* get() const { return m_set; }
-
- private:
-  IAttrSet* m_set;
-};
-
-CString ModeKey(int mode) {
-  CString key;
-  key.Format("%d", mode);
-  return key;
 }
 
 }  // namespace
@@ -122,7 +102,7 @@ void CPaneModeSet::ResetSharedSettings() {
 }
 
 BOOL CPaneModeSet::ReadParam(IAttrSet* elem) {
-  ChildSet param(elem->GetChild("Param"));
+  ChildAttrSet param(elem->GetChild("Param"));
   if (param.get() == nullptr) return FALSE;
   CAttrSetHelper helper(param.get());
   CRect rect;
@@ -145,7 +125,7 @@ BOOL CPaneModeSet::ReadParam(IAttrSet* elem) {
 }
 
 BOOL CPaneModeSet::WriteParam(IAttrSet* elem) {
-  ChildSet param(elem->GetChild("Param"));
+  ChildAttrSet param(elem->GetChild("Param"));
   if (param.get() == nullptr) return FALSE;
   CAttrSetHelper helper(param.get());
   helper.SetAttr("Rect", m_rect);
@@ -162,7 +142,7 @@ BOOL CPaneModeSet::SaveActive(IAttrSet* elem, int version) {
     if (!WriteParam(elem)) return FALSE;
     CModeData* obj = GetActiveModeData();
     if (obj == nullptr || !obj->IsInitialized()) return TRUE;
-    ChildSet child(elem->GetKeyedChild("Mode", "Index", ModeKey(m_nMode)));
+    ChildAttrSet child(IndexedChild(elem, "Mode", m_nMode));
     if (child.get() == nullptr) return FALSE;
     return obj->SaveInitFlag(child.get(), version) && obj->Save(child.get(), version);
   } catch (CException* e) {
@@ -176,7 +156,7 @@ BOOL CPaneModeSet::LoadActive(IAttrSet* elem, int version) {
   try {
     if (!ReadParam(elem)) return FALSE;
     if (m_nMode < 0 || m_nMode >= kPaneModeCount) m_nMode = 0;
-    ChildSet child(elem->GetKeyedChild("Mode", "Index", ModeKey(m_nMode)));
+    ChildAttrSet child(IndexedChild(elem, "Mode", m_nMode));
     if (child.get() == nullptr || m_nMode == 0) return TRUE;
     CModeData* obj = GetModeData(m_nMode);
     if (obj == nullptr) {
