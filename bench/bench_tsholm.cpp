@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/win32/tempdir_testutil.h"
@@ -236,6 +238,43 @@ void BM_ReadAnswerRows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadAnswerRows)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The rows of an order list as wide as the real one: 1,000 rows of 30 attributes read through a
+// map of 44 names, 14 of which the rows lack (optional fields of other kinds of order).
+void BM_ReadWideAnswerRows(benchmark::State& state) {
+  std::vector<TSFieldMapEntry> map;
+  std::string row = "<Row";
+  for (int i = 0; i < 44; ++i) {
+    TSFieldMapEntry e{};
+    std::snprintf(e.name, sizeof e.name, "Field%02d", i);
+    e.optional = 1;
+    e.fieldIndex = i < 31 ? i : -1;
+    e.extraIndex = i < 31 ? -1 : i - 31;
+    map.push_back(e);
+    if (i % 3 != 2) row += std::string(" ") + e.name + "='v" + std::to_string(i) + "'";
+  }
+  map.push_back(TSFieldMapEntry{});
+  row += "/>";
+  std::string text = "<Result><Data>";
+  for (int i = 0; i < 1000; ++i) text += row;
+  text += "</Data></Result>";
+  MSXML2::IXMLDOMDocument doc;
+  if (!LoadAnswerDocument(text.c_str(), &doc)) {
+    state.SkipWithError("answer did not load");
+    return;
+  }
+  for (auto _ : state) {
+    CAnswerReader reader;
+    if (!reader.ReadRows(doc, map.data(), nullptr, CAnswerReader::kModeRecords, nullptr)) {
+      state.SkipWithError("rows not read");
+      break;
+    }
+    benchmark::DoNotOptimize(reader.GetRecordsXml());
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+BENCHMARK(BM_ReadWideAnswerRows)->Unit(benchmark::kMicrosecond);
 
 // The same bytes through the library's HTTP client alone (WinINet over the pooled connection):
 // what the HTTP layer adds to the baseline, apart from the library's own work.

@@ -190,7 +190,7 @@ BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFiel
     ResetList(row_.extras, maxExtra);
     if (writeXml_) records_.Clear();
     rowIndex_.Build(map);
-    if (detailMap) detailIndex_.Build(detailMap);
+    detailIndexFor_ = nullptr;
 
     if (mode == kModeNone) return TRUE;
     if (mode == kModeRecords) {
@@ -253,6 +253,10 @@ bool CAnswerReader::ReadDetails(const MSXML2::IXMLDOMElement& row, IAnswerHooks*
   MSXML2::IXMLDOMNodeList list = row.selectNodes("Detail/Subrow");
   long count = list ? list.Getlength() : 0;
   if (count == 0) return true;
+  if (detailIndexFor_ != detailMap) {  // once per list of rows, and only when one has details
+    detailIndex_.Build(detailMap);
+    detailIndexFor_ = detailMap;
+  }
   ResetList(detail_.fields, maxField);
   ResetList(detail_.extras, maxExtra);
   for (long j = 0; j < count; ++j) {

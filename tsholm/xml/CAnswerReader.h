@@ -119,6 +119,7 @@ class CAnswerReader {
   bool writeXml_;
   Lists row_, detail_;
   MapIndex rowIndex_, detailIndex_;
+  const TSFieldMapEntry* detailIndexFor_ = nullptr;
   CTextBuffer records_, rowXml_, detailXml_;
   CTradeResultWriter* writer_ = nullptr;
   bool rowClosesEmpty_ = true;
