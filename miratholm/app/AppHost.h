@@ -18,6 +18,8 @@ class CAppHost : public ICommonHost, public IPaintHost {
   // ICommonHost
   BOOL HasApp() override { return TRUE; }
   CString GetUserRegistryPath() override { return CString(m_strRegistry.c_str()); }
+  // The application object's macro expansion; the text unchanged without one (AppMacros.cpp).
+  CString ExpandMacros(const CString& strText, LPCSTR szSymbol) override;
   int GetMainFrameNumber(HWND hWnd) override;
   BOOL HasMainStatusBar(CMainFrame* pFrame) override;
   int GetActiveDesktopKind(CMainFrame* pFrame) override;

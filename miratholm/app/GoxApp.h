@@ -55,6 +55,13 @@ class CgoxApp : public CWinApp {
   const CAppIdentity& Identity() const { return m_id; }
   const std::string& Region() const { return m_region; }
   CYorvModule* TradeModule() { return m_yorvModule.get(); }
+  // The application macros of a URL or path, expanded (symbol macros only with a symbol) or put
+  // back for storing, with the session's folders, servers and keys (AppMacros.cpp).
+  CString ExpandMacros(CString text, LPCSTR symbol = nullptr);
+  CString CollapseMacros(CString text);
+  static CString StripRcFileMacro(const CString& text);
+  static BOOL ExpandDefaultSymbols(CString* text);
+  struct CMacroSources MacroSources();
   std::string RuntimeFolder;  // for tests: where the instance lock lives ("" = default)
 
  private:

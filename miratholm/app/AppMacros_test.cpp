@@ -1,0 +1,148 @@
+#include "miratholm/app/AppMacros.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "miratholm/app/GoxApp.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+CMacroSources Sources(const char* userPart = "") {
+  CMacroSources src;
+  src.userPart = userPart;
+  src.installRoot = "C:\\Mirat";
+  src.htmlServer = "www.html.example";
+  src.quoteKey = "QK1";
+  src.appName = "MiratHolm";
+  src.appId = "MIRATHOLM";
+  src.userId = "U9";
+  src.sessionServer = [] { return CString("vorn.example"); };
+  src.helpHost = [] { return CString("help.example"); };
+  return src;
+}
+
+TEST(AppMacros, ExpandReplacesEveryMacroInItsOrder) {
+  struct Case {
+    const char* text;
+    const char* symbol;
+    const char* userPart;
+    const char* want;
+  } cases[] = {
+      {"http://[Mirat.HTMLSERVER]/a?k=[Mirat.HalpKEY]", nullptr, "", "http://www.html.example/a?k=QK1"},
+      {"[Mirat.HTMLSERVER]|[Mirat.HTMLSERVER]", nullptr, "", "www.html.example|www.html.example"},
+      {"[Mirat.INSTALLFOLDER]\\x", nullptr, "", "C:\\Mirat\\x"},
+      {"[Mirat.SYSTEMPAGEFOLDER]\\p.xml", nullptr, "", "C:\\Mirat\\System\\Page\\p.xml"},
+      {"[Gox.APPNAME] [Gox.MiratAPPID] [Gox.USERID]", nullptr, "", "MiratHolm MIRATHOLM U9"},
+      {"http://[Mirat.Vorn]/s http://[Tarq.HTMLSERVER]/h", nullptr, "", "http://vorn.example/s http://help.example/h"},
+      // The user folder, with and without a user part; a text already holding it or a ".tmp"
+      // keeps its "\User" alone.
+      {"[Mirat.INSTALLFOLDER]\\[Mirat.USER]\\Page", nullptr, "", "C:\\Mirat\\User\\Page"},
+      {"[Mirat.INSTALLFOLDER]\\[Mirat.USER]\\Page", nullptr, "bob", "C:\\Mirat\\User\\bob\\Page"},
+      {"C:\\Mirat\\User\\Page\\a.xml", nullptr, "bob", "C:\\Mirat\\User\\bob\\Page\\a.xml"},
+      {"C:\\Mirat\\User\\bob\\Page\\[Mirat.USER]", nullptr, "bob", "C:\\Mirat\\User\\bob\\Page\\[Mirat.USER]"},
+      {"C:\\Mirat\\User\\a.tmp\\[Mirat.USER]", nullptr, "bob", "C:\\Mirat\\User\\a.tmp\\[Mirat.USER]"},
+      // Symbols: the whole symbol, and the one cut at "|" without its exchange.
+      {"page://p?[Mirat.SYMBOL]&[Mirat.SYMBOLUNEXCH]", "2330.TW|x", "", "page://p?2330.TW|x&2330"},
+      {"[Mirat.SYMBOLUNEXCH]", "A.B.TW", "", "A.B"},
+      {"[Mirat.SYMBOLUNEXCH]", "2330", "", "[Mirat.SYMBOLUNEXCH]"},
+      {"page://p?[Mirat.SYMBOL]", nullptr, "", "page://p?[Mirat.SYMBOL]"},
+      // An outside-browser address is cut at its "|"; others keep it.
+      {"ohttp://x.example/a|b", nullptr, "", "ohttp://x.example/a"},
+      {"ohttps://x.example/a?q=1|b", nullptr, "", "ohttps://x.example/a?q=1"},
+      {"http://x.example/a|b", nullptr, "", "http://x.example/a|b"},
+      {"[Mirat.UNKNOWN] [Mirat.HTMLSERVER", nullptr, "", "[Mirat.UNKNOWN] [Mirat.HTMLSERVER"},
+      {"", nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(ExpandAppMacros(c.text, c.symbol, Sources(c.userPart)), c.want) << c.text;
+  }
+}
+
+TEST(AppMacros, SourcesOnDemandAreAskedOnlyForTheirMacro) {
+  int asked = 0;
+  CMacroSources src = Sources();
+  src.sessionServer = [&asked] { ++asked; return CString("v"); };
+  src.helpHost = [&asked] { ++asked; return CString("h"); };
+  EXPECT_STREQ(ExpandAppMacros("page://a", nullptr, src), "page://a");
+  EXPECT_EQ(asked, 0);
+  EXPECT_STREQ(ExpandAppMacros("[Mirat.Vorn][Mirat.Vorn]", nullptr, src), "vv");
+  EXPECT_EQ(asked, 1);
+  src.sessionServer = nullptr;  // none at all: the macro goes
+  EXPECT_STREQ(ExpandAppMacros("a[Mirat.Vorn]", nullptr, src), "a");
+}
+
+TEST(AppMacros, CollapsePutsFoldersAndServerBackAndRoundTrips) {
+  struct Case {
+    const char* text;
+    const char* userPart;
+    const char* want;
+  } cases[] = {
+      {"page://C:\\Mirat\\User\\Page\\a.xml", "", "page://[Mirat.INSTALLFOLDER]\\[Mirat.USER]\\Page\\a.xml"},
+      {"page://C:\\Mirat\\User\\bob\\Page\\a.xml", "bob", "page://[Mirat.INSTALLFOLDER]\\[Mirat.USER]\\Page\\a.xml"},
+      {"http://www.html.example/UserGuide", "", "http://[Mirat.HTMLSERVER]/UserGuide"},
+      {"D:\\Other\\x", "", "D:\\Other\\x"},
+  };
+  for (const Case& c : cases) {
+    const CMacroSources src = Sources(c.userPart);
+    const CString collapsed = CollapseAppMacros(c.text, src);
+    EXPECT_STREQ(collapsed, c.want) << c.text;
+    EXPECT_STREQ(ExpandAppMacros(collapsed, nullptr, src), c.text) << c.text;
+  }
+  CMacroSources none;  // no server, no root: nothing but the user folder changes
+  EXPECT_STREQ(CollapseAppMacros("http://h/a", none), "http://h/a");
+}
+
+TEST(AppMacros, StripRcFileMacro) {
+  EXPECT_STREQ(StripAppRcFileMacro("[Mirat.RCFILE]\\a\\[Mirat.RCFILE]\\b"), "a\\b");
+  EXPECT_STREQ(StripAppRcFileMacro("[Mirat.RCFILE]x"), "[Mirat.RCFILE]x");
+  EXPECT_STREQ(StripAppRcFileMacro("a\\[Mirat.RCFILE]\\b"), "");
+  EXPECT_STREQ(StripAppRcFileMacro(""), "");
+}
+
+TEST(AppMacros, DefaultSymbolsComeFromTheFirstNonEmptyStringThatMatches) {
+  std::string dir = std::filesystem::temp_directory_path().string() + "/appmacrosXXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  {
+    std::ofstream f(dir + "/" + GetResourceLanguage() + ".txt");
+    f << "47271\t,9999.TW\n47272\t2330.TW,Name\n47273\t1101.TW\n";
+  }
+  SetResourceFolder(dir.c_str());
+  struct Case {
+    const char* text;
+    BOOL marker;
+    const char* want;
+  } cases[] = {
+      {"page://p?[Mirat.DEFSYMBOL1]", TRUE, "page://p?2330.TW"},
+      // The first replacement made ends the search.
+      {"[Mirat.DEFSYMBOL1] [Mirat.DEFSYMBOL2]", TRUE, "2330.TW [Mirat.DEFSYMBOL2]"},
+      {"[Mirat.DEFSYMBOL2]", TRUE, "1101.TW"},
+      {"[Mirat.DEFSYMBOL0] [Mirat.DEFSYMBOL5]", TRUE, "[Mirat.DEFSYMBOL0] [Mirat.DEFSYMBOL5]"},
+      {"page://p", FALSE, "page://p"},
+  };
+  for (const Case& c : cases) {
+    CString text(c.text);
+    EXPECT_EQ(ExpandAppDefaultSymbols(&text), c.marker) << c.text;
+    EXPECT_STREQ(text, c.want) << c.text;
+  }
+  EXPECT_FALSE(ExpandAppDefaultSymbols(nullptr));
+  SetResourceFolder(nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AppMacros, TheApplicationHostExpandsWithTheApplicationsValues) {
+  CAppHost host("", FALSE);
+  EXPECT_STREQ(host.ExpandMacros("[Gox.APPNAME]", nullptr), "[Gox.APPNAME]");  // no application
+  {
+    CgoxApp app;
+    EXPECT_STREQ(host.ExpandMacros("[Gox.APPNAME]/[Gox.MiratAPPID]/[Mirat.SYMBOL]", "2330.TW"),
+                 "MiratHolm/MIRATHOLM/2330.TW");
+    EXPECT_STREQ(app.CollapseMacros("a\\User\\b"), "a\\[Mirat.USER]\\b");
+  }
+}
+
+}  // namespace
