@@ -109,6 +109,22 @@ void BlankTradeBarOrders(MSXML2::IXMLDOMDocument& doc, const Node& view, char si
   }
 }
 
+// Calls fn(view, name, groupId) for each view of the layout: the elements "View-<i>" of each
+// "GroupDoc", i below the group's ViewCount, that are there.
+template <class Fn>
+void ForEachGroupView(const Node& root, Fn fn) {
+  for (const Node& group : Children(root, "GroupDoc")) {
+    const int id = GetIntProp(group, "ID", 0);
+    const int views = GetIntProp(group, "ViewCount", -1);
+    for (int i = 0; i < views; ++i) {
+      CString name;
+      name.Format("%s%d", "View-", i);
+      Node view = Child(group, name);
+      if (view) fn(view, name, id);
+    }
+  }
+}
+
 CString SectionName(const CString& view, int groupId) {
   CString s;
   s.Format("%s-%d", (LPCSTR)view, groupId);
@@ -173,22 +189,14 @@ BOOL SaveLayoutOrders(CXTPPropExchangeXMLNode* pLayout, void* pFrame) {
   if (!ParseLayout(pLayout, layout) || !CXMLHelper::ParseXML("<ZophConfig/>", kept)) return FALSE;
   Node keptRoot = kept.GetdocumentElement();
   Node root = layout.GetdocumentElement();
-  for (const Node& group : Children(root, "GroupDoc")) {
-    const int id = GetIntProp(group, "ID", 0);
-    const int views = GetIntProp(group, "ViewCount", -1);
-    for (int i = 0; i < views; ++i) {
-      CString name;
-      name.Format("%s%d", "View-", i);
-      Node view = Child(group, name);
-      if (!view) continue;
-      BlankTradeBarOrders(layout, view, 'N');
-      Node orders = Child(view, "Orders");
-      if (!orders) continue;
-      Node section = keptRoot.appendChild(kept.createElement(SectionName(name, id)));
-      Node copy = section.appendChild(orders.cloneNode(true));
-      DropSecrets(copy);
-    }
-  }
+  ForEachGroupView(root, [&](Node view, const CString& name, int id) {
+    BlankTradeBarOrders(layout, view, 'N');
+    Node orders = Child(view, "Orders");
+    if (!orders) return;
+    Node section = keptRoot.appendChild(kept.createElement(SectionName(name, id)));
+    Node copy = section.appendChild(orders.cloneNode(true));
+    DropSecrets(copy);
+  });
   const std::string body = kept.GetdocumentElement().Getxml();
   const CString text = CString(kKeptHead) + body.c_str();
   if (pFrame != nullptr) return GetTradeLayoutHost()->WriteFrameOrders(pFrame, text);
@@ -209,35 +217,27 @@ BOOL LoadLayoutOrders(CXTPPropExchangeXMLNode* pLayout, void* pFrame) {
   char side = GetTradeLayoutHost()->GetDefaultSide();
   if (side != 'B' && side != 'S') side = 'N';
   Node root = layout.GetdocumentElement();
-  for (const Node& group : Children(root, "GroupDoc")) {
-    const int id = GetIntProp(group, "ID", 0);
-    const int views = GetIntProp(group, "ViewCount", -1);
-    for (int i = 0; i < views; ++i) {
-      CString name;
-      name.Format("%s%d", "View-", i);
-      Node view = Child(group, name);
-      if (!view) continue;
-      BlankTradeBarOrders(layout, view, side);
-      Node section = Child(keptRoot, SectionName(name, id));
-      if (!section) continue;
-      Node orders = Child(view, "Orders");
-      if (orders) view.removeChild(orders);
-      orders = view.appendChild(layout.createElement("Orders"));
-      Node keptOrders = Child(section, "Orders");
-      for (const Node& order : keptOrders ? Children(keptOrders, "Order") : std::vector<Node>()) {
-        CString tsid;
-        GetProp(order, "TSID", tsid);
-        bool current = false;
-        for (const CString& s : services) current = current || s.CompareNoCase(tsid) == 0;
-        if (!current) continue;
-        Node copy = orders.appendChild(order.cloneNode(true));
-        DropSecrets(copy);
-        SetProp(layout, copy, "Vol", "0");
-        SetProp(layout, copy, "Price", "0");
-        if (GetIntProp(copy, "DealType", 0) != 4) SetProp(layout, copy, "PT", "0");
-      }
+  ForEachGroupView(root, [&](Node view, const CString& name, int id) {
+    BlankTradeBarOrders(layout, view, side);
+    Node section = Child(keptRoot, SectionName(name, id));
+    if (!section) return;
+    Node orders = Child(view, "Orders");
+    if (orders) view.removeChild(orders);
+    orders = view.appendChild(layout.createElement("Orders"));
+    Node keptOrders = Child(section, "Orders");
+    for (const Node& order : keptOrders ? Children(keptOrders, "Order") : std::vector<Node>()) {
+      CString tsid;
+      GetProp(order, "TSID", tsid);
+      bool current = false;
+      for (const CString& s : services) current = current || s.CompareNoCase(tsid) == 0;
+      if (!current) continue;
+      Node copy = orders.appendChild(order.cloneNode(true));
+      DropSecrets(copy);
+      SetProp(layout, copy, "Vol", "0");
+      SetProp(layout, copy, "Price", "0");
+      if (GetIntProp(copy, "DealType", 0) != 4) SetProp(layout, copy, "PT", "0");
     }
-  }
+  });
   const std::string xml = layout.Getxml();
   return pLayout->LoadFromString(xml.c_str());
 }

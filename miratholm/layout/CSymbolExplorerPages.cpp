@@ -37,6 +37,30 @@ void CSymbolPageBase::Announce(ExplorerEvent* event, UINT message, WPARAM wParam
   if (event && event->owner && event->owner->m_hWnd) event->owner->SendMessage(message, wParam, 0);
 }
 
+HTREEITEM CSymbolPageBase::SelectInLists(ExplorerEvent* event, BOOL withLists, BOOL* result) {
+  NMTREEVIEWA* info = TreeView(event);
+  *result = TRUE;
+  if (info == nullptr || event->tree == nullptr) {
+    *result = FALSE;
+    return nullptr;
+  }
+  CTreeCtrl* tree = event->tree;
+  HTREEITEM item = info->itemNew.hItem;
+  if (item == nullptr || tree->GetParentItem(item) == nullptr) return nullptr;
+  for (int type : {1, 6}) {
+    if (!(type == 1 ? IsInListsSection(tree, item) : IsInAccountListsSection(tree, item))) continue;
+    if (IsListMember(tree, item, type)) {
+      const CString symbol = GetListMemberSymbol(tree, item, type);
+      Announce(event, kMsgShowSymbol, reinterpret_cast<WPARAM>(symbol.GetString()));
+    } else if (withLists) {
+      CListID id = MakeListID(type, tree->GetItemText(item));
+      Announce(event, kMsgShowList, reinterpret_cast<WPARAM>(&id));
+    }
+    return nullptr;
+  }
+  return item;
+}
+
 BOOL CSymbolPageBase::InsertAccountListsRoot(CTreeCtrl* tree, HTREEITEM parent, HTREEITEM insertAfter) {
   if (!LoadLists(6) || m_lists[1].empty()) return FALSE;
   return AddItem(tree, parent, Title(kAccountListsTitle), m_closedImage, 0, TRUE, insertAfter) != nullptr;
@@ -149,19 +173,10 @@ BOOL CSymbolExplorerPage::FillChildren(CTreeCtrl* tree, HTREEITEM item) {
 }
 
 BOOL CSymbolExplorerPage::OnSelChanged(ExplorerEvent* event) {
-  NMTREEVIEWA* info = TreeView(event);
-  if (info == nullptr || event->tree == nullptr) return FALSE;
+  BOOL result = TRUE;
+  HTREEITEM item = SelectInLists(event, FALSE, &result);
+  if (item == nullptr) return result;
   CTreeCtrl* tree = event->tree;
-  HTREEITEM item = info->itemNew.hItem;
-  if (item == nullptr || tree->GetParentItem(item) == nullptr) return TRUE;
-  for (int type : {1, 6}) {
-    if (!(type == 1 ? IsInListsSection(tree, item) : IsInAccountListsSection(tree, item))) continue;
-    if (IsListMember(tree, item, type)) {
-      const CString symbol = GetListMemberSymbol(tree, item, type);
-      Announce(event, kMsgShowSymbol, reinterpret_cast<WPARAM>(symbol.GetString()));
-    }
-    return TRUE;
-  }
   if (FindGroupRecord(tree, item)) return TRUE;
   if (SymbolInfo* s = FindSymbolRecord(tree, item)) {
     const CString symbol = s->szSymbol;
@@ -228,22 +243,10 @@ BOOL CListExplorerPage::FillChildren(CTreeCtrl* tree, HTREEITEM item) {
 }
 
 BOOL CListExplorerPage::OnSelChanged(ExplorerEvent* event) {
-  NMTREEVIEWA* info = TreeView(event);
-  if (info == nullptr || event->tree == nullptr) return FALSE;
+  BOOL result = TRUE;
+  HTREEITEM item = SelectInLists(event, TRUE, &result);
+  if (item == nullptr) return result;
   CTreeCtrl* tree = event->tree;
-  HTREEITEM item = info->itemNew.hItem;
-  if (item == nullptr || tree->GetParentItem(item) == nullptr) return TRUE;
-  for (int type : {1, 6}) {
-    if (!(type == 1 ? IsInListsSection(tree, item) : IsInAccountListsSection(tree, item))) continue;
-    if (IsListMember(tree, item, type)) {
-      const CString symbol = GetListMemberSymbol(tree, item, type);
-      Announce(event, kMsgShowSymbol, reinterpret_cast<WPARAM>(symbol.GetString()));
-    } else {
-      CListID id = MakeListID(type, tree->GetItemText(item));
-      Announce(event, kMsgShowList, reinterpret_cast<WPARAM>(&id));
-    }
-    return TRUE;
-  }
   if (FindGroupRecord(tree, item)) {
     const auto context = GetGroupContext(tree, item);
     CListID id = MakeGroupListID(context.first, context.second);

@@ -37,6 +37,10 @@ class CSymbolPageBase : public CExplorerPage, public CSymbolListTree {
   CSymbolPageBase(UINT title, int tabImage, int open, int closed, int leaf, BOOL kind3);
   void AddGroupRoots(CTreeCtrl* tree, int kind);
   static void Announce(ExplorerEvent* event, UINT message, WPARAM wParam);
+  // What both pages do with a selection change: nothing for a top item; inside the user's or the
+  // account's lists, a member's symbol announced, and a list's id when withLists. Returns the
+  // item left to the page, or NULL when that is all (*result: what the handler returns).
+  HTREEITEM SelectInLists(ExplorerEvent* event, BOOL withLists, BOOL* result);
 
   UINT m_nTitle;
   int m_nTabImage;
