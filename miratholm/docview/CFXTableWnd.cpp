@@ -31,7 +31,6 @@ constexpr UINT kStrTitle = 40561;
 constexpr UINT kStrBase = 40562;
 constexpr int kBar = 16;
 constexpr int kMargin = 8;
-
 }  // namespace
 
 // ---- Geometry and notices ----

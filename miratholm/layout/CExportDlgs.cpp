@@ -158,13 +158,7 @@ BOOL CExportPageDlg::OnInitDialog() {
   CString prompt;
   prompt.LoadString(kStrPagePrompt);
   SetDlgItemText(kPrompt, prompt);
-  if (CWnd* place = GetDlgItem(kList)) {
-    CRect rc;
-    place->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    place->DestroyWindow();
-    m_list.Create(rc, this, kList);
-  }
+  m_list.CreateInPlaceOf(this, kList);
   m_list.ClearCB();
   m_list.SetNotifyProc(&CExportPageDlg::ListNotify, this);
   ShowSource();

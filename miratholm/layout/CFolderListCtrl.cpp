@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFileFind.h"
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/files.h"
 
@@ -41,6 +42,16 @@ END_MESSAGE_MAP()
 
 BOOL CFolderListCtrl::Create(const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, rect, parent, id);
+}
+
+BOOL CFolderListCtrl::CreateInPlaceOf(CWnd* parent, UINT id) {
+  CWnd* place = parent ? parent->GetDlgItem(id) : nullptr;
+  if (place == nullptr) return FALSE;
+  CRect rc;
+  place->GetWindowRect(&rc);
+  parent->ScreenToClient(&rc);
+  place->DestroyWindow();
+  return Create(rc, parent, id);
 }
 
 void CFolderListCtrl::SetDispStyle(int style) {

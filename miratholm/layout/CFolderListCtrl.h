@@ -43,6 +43,9 @@ class CFolderListCtrl : public CWnd {
   ~CFolderListCtrl() override;
 
   BOOL Create(const RECT& rect, CWnd* parent, UINT id);
+  // Takes the place of the parent's control id (a placeholder of its dialog template): its
+  // rectangle and id, the placeholder being destroyed. FALSE when the parent has no such control.
+  BOOL CreateInPlaceOf(CWnd* parent, UINT id);
 
   void SetOp(int mask) { m_nOp = mask; }
   int GetOp() const { return m_nOp; }

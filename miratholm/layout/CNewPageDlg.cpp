@@ -114,13 +114,7 @@ BOOL CNewPageDlg::OnInitDialog() {
   CString prompt;
   prompt.LoadString(kStrPrompt);
   SetDlgItemText(kPrompt, prompt);
-  if (CWnd* place = GetDlgItem(kList)) {
-    CRect rc;
-    place->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    place->DestroyWindow();
-    m_list.Create(rc, this, kList);
-  }
+  m_list.CreateInPlaceOf(this, kList);
   m_list.ClearCB();
   m_list.SetNotifyProc(&CNewPageDlg::ListNotify, this);
   if (s_size.cx > 0 && s_size.cy > 0) {

@@ -163,13 +163,7 @@ BOOL CPageFileDlg::OnInitDialog() {
   CString text;
   if (m_kind == kOpenPage && text.LoadString(kStrOpenText)) SetDlgItemText(kOpenText, text);
   if (m_kind == kSavePage && text.LoadString(kStrSaveText)) SetDlgItemText(kSaveText, text);
-  if (CWnd* place = GetDlgItem(kList)) {
-    CRect rc;
-    place->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    place->DestroyWindow();
-    m_list->Create(rc, this, kList);
-  }
+  m_list->CreateInPlaceOf(this, kList);
   m_list->ClearCB();
   m_list->SetNotifyProc(&CPageFileDlg::ListNotify, this);
   const CSize size = s_size[m_kind];
