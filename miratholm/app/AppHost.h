@@ -20,6 +20,8 @@ class CAppHost : public ICommonHost, public IPaintHost {
   CString GetUserRegistryPath() override { return CString(m_strRegistry.c_str()); }
   // The application object's macro expansion; the text unchanged without one (AppMacros.cpp).
   CString ExpandMacros(const CString& strText, LPCSTR szSymbol) override;
+  // The logged-in user's values by name (GetAppLoginValue, AppMacros.h).
+  CString GetLoginValue(const CString& strName) override;
   int GetMainFrameNumber(HWND hWnd) override;
   BOOL HasMainStatusBar(CMainFrame* pFrame) override;
   int GetActiveDesktopKind(CMainFrame* pFrame) override;

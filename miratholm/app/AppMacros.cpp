@@ -1,10 +1,17 @@
 #include "miratholm/app/AppMacros.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/app/AppWeb.h"
+#include "miratholm/app/AppPluginHost.h"
 #include "miratholm/app/GoxApp.h"
+#include "miratholm/session/SessionRegistry.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/UserSettings.h"
@@ -23,6 +30,50 @@ constexpr const char kRcFileMacro[] = "[Mirat.RCFILE]";
 // leaves its text alone.
 void ReplaceValue(CString& text, const CString& from, LPCSTR to) {
   if (!from.IsEmpty()) text.Replace(from, to);
+}
+
+constexpr UINT kStrDefaultDataSet = 10018;
+constexpr int kValueSize = 1024;
+
+CString LoginInfo(int item, LPCSTR key = nullptr) {
+  char buf[kValueSize] = {};
+  if (!VornGetLoginInfo(item, buf, static_cast<int>(sizeof buf), key)) return CString();
+  return CString(buf);
+}
+
+CString UserInfo(int item) {
+  char buf[kValueSize] = {};
+  if (!VornGetUserInfo(item, buf, static_cast<int>(sizeof buf))) return CString();
+  return CString(buf);
+}
+
+CString ExtraValue(LPCSTR name) {
+  char buf[kValueSize] = {};
+  if (!VornGetUserExtraValue("", name, buf, static_cast<int>(sizeof buf))) return CString();
+  return CString(buf);
+}
+
+// The pieces of a separated list, empty ones dropped.
+std::vector<CString> SplitList(const CString& text, char sep) {
+  std::vector<CString> out;
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int end = text.Find(sep, start);
+    if (end < 0) end = text.GetLength();
+    if (end > start) out.push_back(text.Mid(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// An exchange's real-time counterpart: login information 28 for its id, as a number.
+int RealTimeCounterpart(const CString& id) { return std::atoi(LoginInfo(28, id)); }
+
+// The UI function cache, by upper-case key; the only key is "UIFUNC", which the program never
+// fills.
+const std::map<std::string, std::string>& UiFunctionCache() {
+  static const std::map<std::string, std::string> cache;
+  return cache;
 }
 
 }  // namespace
@@ -91,6 +142,116 @@ BOOL ExpandAppDefaultSymbols(CString* text) {
   return TRUE;
 }
 
+CString MapRealTimeExchAuth(const CString& exchAuth, BOOL realTimeOnly,
+                            const std::function<int(const CString&)>& counterpart) {
+  CString out;
+  for (const CString& id : SplitList(exchAuth, ',')) {
+    const int rt = counterpart ? counterpart(id) : 0;
+    CString kept;
+    if (!realTimeOnly) {
+      kept = rt != 0 ? CString(std::to_string(rt).c_str()) : id;
+    } else if (id == "10" || id == "11" || id == "12") {
+      if (rt != 0) kept = std::to_string(rt).c_str();
+    } else if (rt == 0) {
+      kept = id;
+    }
+    if (kept.IsEmpty()) continue;
+    if (!out.IsEmpty()) out += ",";
+    out += kept;
+  }
+  return out;
+}
+
+CString MapHtmlKey(CString key, BOOL keepCN) {
+  if (!keepCN) key.Replace("CN", "SZ;SH");
+  return key;
+}
+
+CString GetAppHtmlKey(BOOL keepCN) { return MapHtmlKey(ExtraValue("HtmlKey"), keepCN); }
+
+CString GetAppFeatures(BOOL mapped) {
+  CString features = ExtraValue("Features");
+  features.TrimRight();
+  if (!mapped || features.IsEmpty()) return features;
+  return CString(MapFeatures(features.GetString()).c_str());
+}
+
+CString GetAppLoginValue(const CString& name) {
+  static const struct {
+    const char* name;
+    int item;
+  } kItems[] = {{"USERIDFULL", 9}, {"HalpKEY", 4}, {"NEWSAUTH", 1}, {"EXCHAUTH", 0}, {"KEYTIME", 12}};
+  static const struct {
+    const char* name;
+    const char* extra;
+  } kExtras[] = {{"FULLMENUKEY", "FullMenuKey"},
+                 {"HalpINITSTRING", "HalpInitString"},
+                 {"DATASET", "DataSet"},
+                 {"NewsEmbedAPI", "NewsEmbedAPI"}};
+  CString value;
+  for (const auto& k : kItems)
+    if (name == k.name) value = LoginInfo(k.item);
+  for (const auto& k : kExtras)
+    if (name == k.name) value = ExtraValue(k.extra);
+  if (name == "HTMLKEY") value = GetAppHtmlKey(TRUE);
+  if (name == "FEATURES") value = GetAppFeatures(FALSE);
+  if (name == "RTEXCHAUTH" || name == "REALTIMEEXCHAUTH")
+    value = MapRealTimeExchAuth(LoginInfo(0), name == "REALTIMEEXCHAUTH", RealTimeCounterpart);
+  value.TrimRight();
+  return value;
+}
+
+BOOL IsUiFunctionAllowed(CString* text, const CString& features, const CString& uiFunctions) {
+  static constexpr char kFunc[] = ";FUNC:";
+  if (text == nullptr || text->IsEmpty()) return FALSE;
+  const int at = text->Find(kFunc);
+  if (at < 0) return FALSE;
+  const CString name = text->Mid(at + static_cast<int>(sizeof kFunc) - 1);
+  *text = text->Left(at);
+  for (const CString* list : {&features, &uiFunctions})
+    for (const CString& piece : SplitList(*list, ';'))
+      if (piece == name) return TRUE;
+  return FALSE;
+}
+
+BOOL IsAppUiFunctionAllowed(CString* text) {
+  return IsUiFunctionAllowed(text, ExtraValue("Features"), GetUiFunctionValue("UIFUNC"));
+}
+
+CString GetUiFunctionValue(const CString& key) {
+  CString upper = key;
+  upper.MakeUpper();
+  const auto& cache = UiFunctionCache();
+  const auto it = cache.find(upper.GetString());
+  return it == cache.end() ? CString() : CString(it->second.c_str());
+}
+
+BOOL BuildAppWebHeaders(const CString& url, CString* headers) {
+  if (headers == nullptr) return FALSE;
+  CWebIdentity id;
+  char buf[kValueSize] = {};
+  if (!VornGetUserInfo(4, buf, static_cast<int>(sizeof buf))) return FALSE;
+  id.quoteKey = buf;
+  buf[0] = '\0';
+  if (!VornGetUserInfo(16, buf, static_cast<int>(sizeof buf))) return FALSE;
+  id.userName = buf;
+  id.userName2 = UserInfo(9).GetString();
+  if (auto* app = dynamic_cast<CgoxApp*>(AfxGetApp())) id.fullVersion = app->Identity().version;
+  id.initString = ExtraValue("HalpInitString").GetString();
+  id.features = ExtraValue("Features").GetString();
+  id.dataSet = RegReadText("Settings", "DataSet");
+  if (id.dataSet.empty()) {
+    std::string_view text;
+    if (FindResourceString(kStrDefaultDataSet, &text)) id.dataSet = std::string(text);
+  }
+  CString server;
+  if (CStockMgr* stocks = CStockMgr::Get()) server = stocks->GetHtmlServer();
+  std::string out;
+  if (!BuildWebHeaders(url.GetString(), server.GetString(), id, &out, true)) return FALSE;
+  *headers = out.c_str();
+  return TRUE;
+}
+
 CMacroSources CgoxApp::MacroSources() {
   CMacroSources src;
   // Every user's folders are those under \User: the user folder has no name of its own.
@@ -127,3 +288,7 @@ CString CAppHost::ExpandMacros(const CString& strText, LPCSTR szSymbol) {
   auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());
   return app ? app->ExpandMacros(strText, szSymbol) : strText;
 }
+
+CString CAppHost::GetLoginValue(const CString& strName) { return GetAppLoginValue(strName); }
+
+CString CAppPluginHost::GetLoginValue(const char* name) { return name ? GetAppLoginValue(name) : CString(); }

@@ -33,3 +33,36 @@ CString StripAppRcFileMacro(const CString& text);
 // "[Mirat.DEFSYMBOL<i>]" (i = 0..5) replaced by the first comma-separated field of UI string
 // 47271 + i, stopping at the first replacement made; TRUE when the text holds the marker.
 BOOL ExpandAppDefaultSymbols(CString* text);
+
+// ---- The logged-in user's values ----
+// The login's values by name, right-trimmed: USERIDFULL, HalpKEY, NEWSAUTH, EXCHAUTH, KEYTIME
+// (the login's answer), FULLMENUKEY, HalpINITSTRING, DATASET, NewsEmbedAPI (its extra values),
+// HTMLKEY, FEATURES, RTEXCHAUTH, REALTIMEEXCHAUTH; "" for any other name, RMENUEXCHAUTH
+// included (the exchange names are not known to the application), or before a login.
+CString GetAppLoginValue(const CString& name);
+// The exchange rights (comma-separated ids, empty pieces dropped) with their real-time
+// counterparts, counterpart(id) being 0 for an id without one. realTimeOnly FALSE: each id
+// with a counterpart becomes it. TRUE: ids 10, 11, 12 stay only as their counterpart, every
+// other id only when it has none.
+CString MapRealTimeExchAuth(const CString& exchAuth, BOOL realTimeOnly,
+                            const std::function<int(const CString&)>& counterpart);
+// The login's "Features" extra value, right-trimmed; mapped: "@a@b@" (Melk09 read as Melk10),
+// "" when there are none.
+CString GetAppFeatures(BOOL mapped);
+// The login's "HtmlKey" extra value; without keepCN every "CN" reads "SZ;SH".
+CString GetAppHtmlKey(BOOL keepCN);
+CString MapHtmlKey(CString key, BOOL keepCN);
+
+// ---- Menu functions allowed by the user's features ----
+// A text "...;FUNC:<name>" loses ";FUNC:<name>"; TRUE when the name is one of the
+// ";"-separated features or UI functions. FALSE, the text kept, without ";FUNC:".
+BOOL IsUiFunctionAllowed(CString* text, const CString& features, const CString& uiFunctions);
+// The same with the login's features and the UI function cache.
+BOOL IsAppUiFunctionAllowed(CString* text);
+// The UI function cache's value of the key (upper-cased); "" when absent.
+CString GetUiFunctionValue(const CString& key);
+
+// ---- Embedded web pages ----
+// The request headers (and cookies) of an embedded page at url, from the logged-in user's
+// values (BuildWebHeaders of AppWeb.h); FALSE before a login.
+BOOL BuildAppWebHeaders(const CString& url, CString* headers);

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/GoxApp.h"
 #include "platform/win32/resstrings.h"
 
@@ -143,6 +145,79 @@ TEST(AppMacros, TheApplicationHostExpandsWithTheApplicationsValues) {
                  "MiratHolm/MIRATHOLM/2330.TW");
     EXPECT_STREQ(app.CollapseMacros("a\\User\\b"), "a\\[Mirat.USER]\\b");
   }
+}
+
+TEST(AppMacros, RealTimeExchangeRights) {
+  // 1 and 10 have real-time counterparts (101, 110); the others none.
+  auto counterpart = [](const CString& id) { return id == "1" ? 101 : id == "10" ? 110 : 0; };
+  auto none = [](const CString&) { return 0; };
+  struct Case {
+    const char* rights;
+    BOOL realTimeOnly;
+    bool withCounterparts;
+    const char* want;
+  } cases[] = {
+      {"1,2,", FALSE, false, "1,2"},
+      {"1,2,10,11", FALSE, true, "101,2,110,11"},
+      {"1,2,10,11,12", TRUE, true, "2,110"},
+      {"10,11,12", TRUE, false, ""},
+      {",,", FALSE, true, ""},
+      {"", TRUE, true, ""},
+  };
+  for (const Case& c : cases) {
+    std::function<int(const CString&)> f = c.withCounterparts ? std::function<int(const CString&)>(counterpart)
+                                                              : std::function<int(const CString&)>(none);
+    EXPECT_STREQ(MapRealTimeExchAuth(c.rights, c.realTimeOnly, f), c.want) << c.rights;
+  }
+}
+
+TEST(AppMacros, UiFunctionsAllowedByFeatures) {
+  struct Case {
+    const char* text;
+    const char* features;
+    const char* uiFunctions;
+    BOOL allowed;
+    const char* left;
+  } cases[] = {
+      {"A;FUNC:F1", "X;F1", "", TRUE, "A"},
+      {"A;FUNC:F1", "X;F10", "G;F1", TRUE, "A"},
+      {"A;FUNC:F1", "X;F10", "", FALSE, "A"},
+      {";FUNC:", "X;;", "", FALSE, ""},
+      {"A;FUNC:f1", "F1", "", FALSE, "A"},
+      {"A;F1", "F1", "", FALSE, "A;F1"},
+      {"", "F1", "", FALSE, ""},
+  };
+  for (const Case& c : cases) {
+    CString text(c.text);
+    EXPECT_EQ(IsUiFunctionAllowed(&text, c.features, c.uiFunctions), c.allowed) << c.text << " / " << c.features;
+    EXPECT_STREQ(text, c.left) << c.text;
+  }
+  EXPECT_STREQ(GetUiFunctionValue("uifunc"), "");
+  CString text("A;FUNC:F1");
+  EXPECT_FALSE(IsAppUiFunctionAllowed(&text));  // no login: no features
+  EXPECT_STREQ(text, "A");
+}
+
+TEST(AppMacros, LoginValuesWithoutALoginAreEmpty) {
+  for (const char* name : {"USERIDFULL", "HalpKEY", "FULLMENUKEY", "HTMLKEY", "FEATURES", "DATASET", "RMENUEXCHAUTH",
+                           "RTEXCHAUTH", "REALTIMEEXCHAUTH", "KEYTIME", "NewsEmbedAPI", "Other", ""})
+    EXPECT_STREQ(GetAppLoginValue(name), "") << name;
+  EXPECT_STREQ(MapHtmlKey("CN;US;CN", FALSE), "SZ;SH;US;SZ;SH");
+  EXPECT_STREQ(MapHtmlKey("CN;US", TRUE), "CN;US");
+  // The login's answer as the login road leaves it: rights with one real-time counterpart.
+  VornSetLoginInfo(0, "1,10,2,");
+  VornSetLoginInfo(28, "110", "10");
+  VornSetLoginInfo(9, "A123  ");
+  EXPECT_STREQ(GetAppLoginValue("EXCHAUTH"), "1,10,2,");
+  EXPECT_STREQ(GetAppLoginValue("RTEXCHAUTH"), "1,110,2");
+  EXPECT_STREQ(GetAppLoginValue("REALTIMEEXCHAUTH"), "1,110,2");
+  EXPECT_STREQ(GetAppLoginValue("USERIDFULL"), "A123");
+  VornSetLoginInfo(0, nullptr);
+  VornSetLoginInfo(28, nullptr, "10");
+  VornSetLoginInfo(9, nullptr);
+  CString headers("kept");
+  EXPECT_FALSE(BuildAppWebHeaders("http://www.html.example/a", &headers));
+  EXPECT_STREQ(headers, "kept");
 }
 
 }  // namespace

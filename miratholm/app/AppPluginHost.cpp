@@ -42,23 +42,6 @@ CString CAppPluginHost::GetAppValue(const char* name) {
   return CString();
 }
 
-CString CAppPluginHost::GetLoginValue(const char* name) {
-  static const struct {
-    const char* name;
-    int item;
-  } kItems[] = {{"USERIDFULL", 9}, {"HalpKEY", 4}, {"NEWSAUTH", 1}, {"EXCHAUTH", 0}, {"KEYTIME", 12}};
-  if (!name) return CString();
-  for (const auto& k : kItems) {
-    if (std::strcmp(name, k.name) != 0) continue;
-    char buf[1024] = {};
-    if (!VornGetLoginInfo(k.item, buf, static_cast<int>(sizeof buf))) return CString();
-    CString value(buf);
-    value.TrimRight();
-    return value;
-  }
-  return CString();
-}
-
 void* CAppPluginHost::GetFrameService(CWnd* pFrame) {
   CMainFrame* frame = AsMainFrame(pFrame);
   return frame ? frame->GetPluginColorService() : nullptr;

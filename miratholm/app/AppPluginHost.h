@@ -27,8 +27,8 @@ class CAppPluginHost : public IPluginAppHost {
   // APPID, InstallFolder, APPLANG, DefaultUserFolder; "" for any other name. Paths are the
   // program's (Windows) paths.
   CString GetAppValue(const char* name) override;
-  // The logged-in user's values by name, right-trimmed: USERIDFULL, HalpKEY, NEWSAUTH, EXCHAUTH
-  // and KEYTIME from the login server's answer; "" for any other name or before a login.
+  // The logged-in user's values by name, right-trimmed (GetAppLoginValue, AppMacros.cpp); ""
+  // for any other name or before a login.
   CString GetLoginValue(const char* name) override;
   void* GetFrameService(CWnd* pFrame) override;
   BOOL IsFullScreenNoToolBar(CWnd* pFrame) override;
