@@ -164,8 +164,10 @@ void CAppSessionHost::ShowMessagePopup(const CString& title, const CString& text
 void CAppSessionHost::Logout(int mode) {
   if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(FALSE, 1);
   m_sessionState = 0;
-  if (m_frames)
+  if (m_frames) {
+    m_frames->LogoutAlertLibraries();
     if (CPluginAppService* service = m_frames->AppService()) service->NotifyAccountState(2);
+  }
 }
 
 void CAppSessionHost::Relogin(int mode) {
@@ -184,15 +186,15 @@ void CLoginConfig::Read(const std::string& iniPath) {
   autoUserPassword = buf;
 }
 
-BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage) {
+BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage, CString* push) {
   int port = 0;
   for (int i = 0; i < list.GetCount() && port == 0; ++i) {
     const char* host = list.GetAt(i).szHost;
     if (std::strncmp(host, "127.0.0.1:", 10) == 0) port = std::atoi(host + 10);
   }
   CString login;
-  if (port > 0 && VornStartLocalPeers(port, &login, brokerage, nullptr)) return TRUE;
-  if (VornStartLocalPeers(0, &login, brokerage, nullptr)) {
+  if (port > 0 && VornStartLocalPeers(port, &login, brokerage, push)) return TRUE;
+  if (VornStartLocalPeers(0, &login, brokerage, push)) {
     GoxMainLog()(GOXLOG_INFO).Write("Local peers on free ports: login server %s", login.GetString());
     return TRUE;
   }

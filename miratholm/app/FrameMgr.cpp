@@ -219,27 +219,43 @@ BOOL CFrameMgr::AttachAlertLibraries() {
   if (!m_appService) return FALSE;
   auto* alerts = static_cast<CGoxAlertMgr*>(m_appService->GetService(7));
   if (!alerts) return FALSE;
-  if (m_alertsAttached) return TRUE;
-  m_alertsAttached = true;
-  InitKelvoSymbolAlertData(alerts);
-  alerts->SetAlertHistSys(GetSysParam().GetAlertHistDlgShow());
-  alerts->AddAlertHistDlg(m_appService.get());
-  if (auto* data = static_cast<IKelvoSymbolAlertData*>(m_appService->GetService(18))) {
-    InitKelvoSymbolAlertMgr(data, m_appService.get());
-    // The strategy store's addresses and user are not part of this program: those fields stay
-    // empty, so the data service reads nothing until a server is named.
-    AlertLoginInfo info;
-    info.str[1] = m_edition.c_str();
-    info.str[4] = m_appService->GetLoginValue("HalpKEY");
-    LoginKelvoSymbolAlertData(info, m_appService->GetLoginValue("EXCHAUTH"), m_appService.get());
-    EnableKelvoSymbolAlertData(TRUE);
+  if (!m_alertsAttached) {
+    m_alertsAttached = true;
+    InitKelvoSymbolAlertData(alerts);
+    alerts->SetAlertHistSys(GetSysParam().GetAlertHistDlgShow());
+    alerts->AddAlertHistDlg(m_appService.get());
   }
+  if (m_alertsLoggedIn) return TRUE;
+  auto* data = static_cast<IKelvoSymbolAlertData*>(m_appService->GetService(18));
+  if (!data) return TRUE;
+  // The data service logs in before the manager starts over it, so the manager's first
+  // questions already reach the alert server. The login values come from the host itself: the
+  // service object answers them only once a main frame exists, which the first login precedes.
+  IPluginAppHost* host = GetPluginAppHost();
+  AlertLoginInfo info;
+  info.str[0] = m_alertServer.c_str();
+  info.str[1] = m_edition.c_str();
+  info.str[4] = host->GetLoginValue("HalpKEY");
+  if (LoginKelvoSymbolAlertData(info, host->GetLoginValue("EXCHAUTH"), m_appService.get())) {
+    m_alertsLoggedIn = true;
+    EnableKelvoSymbolAlertData(TRUE);
+  } else {
+    GoxMainLog()(GOXLOG_INFO).Write("Symbol alerts: %s", m_alertServer.empty() ? "no alert server" : "no quote key");
+  }
+  if (!GetIKelvoSymbolAlertMgr()) InitKelvoSymbolAlertMgr(data, m_appService.get());
   return TRUE;
+}
+
+void CFrameMgr::LogoutAlertLibraries() {
+  if (!m_alertsLoggedIn) return;
+  m_alertsLoggedIn = false;
+  LogoutKelvoSymbolAlertData();
 }
 
 void CFrameMgr::DetachAlertLibraries() {
   if (!m_alertsAttached) return;
   m_alertsAttached = false;
+  m_alertsLoggedIn = false;
   if (m_appService)
     if (auto* alerts = static_cast<CGoxAlertMgr*>(m_appService->GetService(7))) alerts->RemoveAlertHistDlg(m_appService.get());
   FiniKelvoSymbolAlertMgr();

@@ -132,11 +132,15 @@ class CFrameMgr {
   // (toPersonal) or back; FALSE for a user id that is no plain name.
   BOOL CopyFrameSettings(BOOL toPersonal, const std::string& userId);
   // The quote service authorised the session: the alert libraries take the service object (the
-  // history window, the symbol-alert manager over its data service, logged in with the
-  // session's values); FALSE without the service object or an alert manager. Detached when the
-  // session window goes; a second attach changes nothing.
+  // history window, the symbol-alert manager over its data service, logged in to the alert
+  // server with the session's quote key); FALSE without the service object or an alert manager.
+  // A second attach changes nothing; after LogoutAlertLibraries it logs in again. Detached when
+  // the session window goes.
   BOOL AttachAlertLibraries();
+  void LogoutAlertLibraries();
   void DetachAlertLibraries();
+  // The symbol-alert server ("host:port"), read at the next alert login.
+  void SetAlertServer(const std::string& host) { m_alertServer = host; }
   // The service object plug-ins receive (bound to this window from Init to its end); NULL
   // outside that time.
   CPluginAppService* AppService() const { return m_appService.get(); }
@@ -218,6 +222,8 @@ class CFrameMgr {
   std::unique_ptr<CPluginAppService> m_appService;
   void EndAppService();
   bool m_alertsAttached = false;
+  bool m_alertsLoggedIn = false;
+  std::string m_alertServer;
   void InitHotKeys();
   void EndMiniMode();
   IMiniWindow* m_mini = nullptr;

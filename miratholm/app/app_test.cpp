@@ -876,6 +876,45 @@ void CALLBACK CloseAlertWindow(HWND, UINT, UINT_PTR, DWORD) {
 
 // The session's alert commands open the alert module's windows: a symbol's set-up (1445 with the
 // symbol; 1930 has none, so nothing opens) and the history (1931, 1446).
+// The program (local peers, automatic user) logs the symbol-alert data service in to the push
+// host once the session is authorised: it reads the alert server (its catalogue arrives), stops
+// at the logout and reads again after the next login.
+TEST_F(AppRun, SymbolAlertsReadThePushHostWhileTheSessionIsLoggedIn) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(VornIsLogin());
+  IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(mgr->AppService()->GetService(18), data);
+  EXPECT_NE(GetIKelvoSymbolAlertMgr(), nullptr);
+  EXPECT_EQ(mgr->AppService()->GetService(17), GetIKelvoSymbolAlertMgr());
+  auto reading = [&] { return GetKelvoSymbolAlertDataState() == 1 && !data->GetAlertGroups(21).empty(); };
+  Pump(reading);
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 1);
+  EXPECT_FALSE(data->GetAlertGroups(21).empty());
+
+  GetSessionHost()->Logout(0);
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 0);
+  EXPECT_TRUE(data->GetAlertGroups(21).empty());
+  // The login server's answer reaches the session window, which authorises the session again.
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  ASSERT_TRUE(vorn->HandleConn("demo", "demo1234", nullptr, ""));
+  Pump(reading);
+  EXPECT_TRUE(VornIsLogin());
+  EXPECT_EQ(GetIKelvoSymbolAlertData(), data);
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 1);
+  EXPECT_FALSE(data->GetAlertGroups(21).empty());
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
+  EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
+}
+
 TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
