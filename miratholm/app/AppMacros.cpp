@@ -2,17 +2,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/app/AppWeb.h"
 #include "miratholm/app/AppPluginHost.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/session/SessionRegistry.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/mfc/CWinApp.h"
@@ -24,7 +32,7 @@ namespace {
 
 constexpr UINT kStrDefaultSymbol = 47271;
 constexpr int kDefaultSymbolCount = 6;
-constexpr const char kRcFileMacro[] = "[Mirat.RCFILE]";
+constexpr const char kAppRcFileMacro[] = "[Mirat.RCFILE]";
 
 // Replace with an empty pattern would be no replacement at all; a source that is missing
 // leaves its text alone.
@@ -123,9 +131,9 @@ CString CollapseAppMacros(CString text, const CMacroSources& src) {
 }
 
 CString StripAppRcFileMacro(const CString& text) {
-  if (text.Find(kRcFileMacro) != 0) return CString();
+  if (text.Find(kAppRcFileMacro) != 0) return CString();
   CString out = text;
-  out.Replace(CString(kRcFileMacro) + "\\", "");
+  out.Replace(CString(kAppRcFileMacro) + "\\", "");
   return out;
 }
 
@@ -250,6 +258,66 @@ BOOL BuildAppWebHeaders(const CString& url, CString* headers) {
   if (!BuildWebHeaders(url.GetString(), server.GetString(), id, &out, true)) return FALSE;
   *headers = out.c_str();
   return TRUE;
+}
+
+BOOL GetDocOriUrlFromFile(LPCSTR file, CString* url) {
+  constexpr int kErrReadStored = 20003, kErrBadXml = 35052, kErrLinkNoUrl = 35053, kErrNotPageOrLink = 35056;
+  constexpr int kErrFileNotFound = 2;
+  if (file == nullptr || url == nullptr) return FALSE;
+  CMemFile mem(1024);
+  CString err;
+  if (!CTempFileStore::Get().LoadFile(file, &mem, err)) {
+    GoxMainLog()(GOXLOG_INFO).Write("CgoxApp::GetDocOriUrlFromFile() --> LoadFile File!!, ErrMsg = %s", (LPCSTR)err);
+    return FALSE;
+  }
+  CXmlDoc doc;
+  if (mem.GetLength() > 0) {
+    std::string text(static_cast<size_t>(mem.GetLength()), '\0');
+    mem.SeekToBegin();
+    if (mem.Read(text.data(), static_cast<UINT>(text.size())) != text.size()) {
+      goxSetErrCode(kErrReadStored);
+      return FALSE;
+    }
+    if (!doc.LoadStringA(text.c_str())) {
+      goxSetErrCode(kErrBadXml);
+      return FALSE;
+    }
+  } else {
+    std::ifstream in(PosixPathFromWin(file), std::ios::binary);
+    if (!in) {
+      goxSetErrCode(kErrFileNotFound);
+      return FALSE;
+    }
+    in.close();
+    if (!doc.LoadFile(file)) {
+      goxSetErrCode(kErrBadXml);
+      return FALSE;
+    }
+  }
+  const std::string root = doc.GetRoot().GetnodeName();
+  if (root == "Page") {
+    CString found = BuildUrlFromScheme(kSchemePage, file, CString());
+    CString folder = GetConfigFolderPath();
+    CString test = found;
+    if (folder.Find('~') >= 0) {
+      folder.Remove('~');
+      test.Remove('~');
+    }
+    if (test.Find(folder) < 0) found = GetCommonHost()->ExpandMacros(found, nullptr);
+    *url = found;
+    return TRUE;
+  }
+  if (root == "Link") {
+    CString found;
+    if (!ReadLinkFileUrl(doc.GetRoot(), found) || found.IsEmpty()) {
+      goxSetErrCode(kErrLinkNoUrl);
+      return FALSE;
+    }
+    *url = GetCommonHost()->ExpandMacros(found, nullptr);
+    return TRUE;
+  }
+  goxSetErrCode(kErrNotPageOrLink);
+  return FALSE;
 }
 
 CMacroSources CgoxApp::MacroSources() {

@@ -66,3 +66,11 @@ CString GetUiFunctionValue(const CString& key);
 // The request headers (and cookies) of an embedded page at url, from the logged-in user's
 // values (BuildWebHeaders of AppWeb.h); FALSE before a login.
 BOOL BuildAppWebHeaders(const CString& url, CString* headers);
+
+// ---- Page and link files ----
+// The source URL of a page or link document file (a program path): the page store's content
+// for the file when it holds some, else the file on disk. A page gives "page://<file>",
+// expanded unless it lies in the configuration folder; a link its URL, expanded. FALSE with
+// the common error code set: 35052 not well formed, 35053 a link without URL, 35056 neither
+// page nor link, 20003 the stored content unreadable, 2 the file missing or unreadable.
+BOOL GetDocOriUrlFromFile(LPCSTR file, CString* url);

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/app/GoxApp.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -218,6 +221,50 @@ TEST(AppMacros, LoginValuesWithoutALoginAreEmpty) {
   CString headers("kept");
   EXPECT_FALSE(BuildAppWebHeaders("http://www.html.example/a", &headers));
   EXPECT_STREQ(headers, "kept");
+}
+
+TEST(AppMacros, SourceUrlOfPageAndLinkFiles) {
+  std::string dir = std::filesystem::temp_directory_path().string() + "/appdocurlXXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const struct {
+    const char* name;
+    const char* xml;
+  } files[] = {
+      {"a.goxp", "<Page/>"},
+      {"l.xml", "<Link Version=\"100\"><Param Url=\"http://h.example/[Gox.APPNAME]\"/></Link>"},
+      {"nourl.xml", "<Link Version=\"100\"/>"},
+      {"other.xml", "<Other/>"},
+      {"bad.xml", "<Page"},
+  };
+  for (const auto& f : files) std::ofstream(dir + "/" + f.name) << f.xml;
+  auto win = [&dir](const char* name) { return CString(WinPathFromPosix(dir + "/" + name).c_str()); };
+  CgoxApp app;
+  CAppHost host("", FALSE);
+  host.Install();
+  struct Case {
+    const char* name;
+    BOOL ok;
+    int err;
+    CString want;
+  } cases[] = {
+      {"a.goxp", TRUE, 0, BuildUrlFromScheme(kSchemePage, win("a.goxp"), CString())},
+      {"l.xml", TRUE, 0, "http://h.example/MiratHolm"},
+      {"nourl.xml", FALSE, 35053, ""},
+      {"other.xml", FALSE, 35056, ""},
+      {"bad.xml", FALSE, 35052, ""},
+      {"missing.xml", FALSE, 2, ""},
+  };
+  for (const Case& c : cases) {
+    goxSetErrCode(0);
+    CString url;
+    EXPECT_EQ(GetDocOriUrlFromFile(win(c.name), &url), c.ok) << c.name;
+    EXPECT_STREQ(url, c.want) << c.name;
+    if (!c.ok) {
+      EXPECT_EQ(goxGetErrCode(), c.err) << c.name;
+    }
+  }
+  host.Uninstall();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
