@@ -827,3 +827,41 @@ TEST_F(X11, PixelsArriveWithoutShmAndOnSixteenBitScreens) {
 }
 
 }  // namespace
+
+// A window manager that reparents the window into its frame after a configure event was made
+// leaves the window system's idea of the window's place behind the screen's. The pointer's next
+// real event over the window says where the window is, so a click on it is not lost.
+TEST_F(X11, PointerEventsSetAStalePlaceRight) {
+  hwnd_ = CreateWindowExA(0, "X11TwoColour", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 200, 120, nullptr,
+                          nullptr, nullptr, nullptr);
+  ASSERT_TRUE(hwnd_);
+  Window w = g_backend->XWindowOf(hwnd_);
+  XWarpPointer(g_peer, 0, DefaultRootWindow(g_peer), 0, 0, 0, 0, 799, 599);
+  XSync(g_peer, False);
+  ASSERT_TRUE(PumpUntil([&] {
+    XWindowAttributes wa;
+    return XGetWindowAttributes(g_peer, w, &wa) && wa.map_state == IsViewable;
+  }));
+  // The peer plays the window manager: a frame at (300, 200) takes the window in, which the
+  // server reports only as a reparenting, not as a configure event.
+  Window frame = XCreateSimpleWindow(g_peer, DefaultRootWindow(g_peer), 300, 200, 200, 120, 0, 0, 0);
+  XMapWindow(g_peer, frame);
+  XReparentWindow(g_peer, w, frame, 0, 0);
+  XSync(g_peer, False);
+  for (int i = 0; i < 20; ++i) {
+    HeadlessPump();
+    usleep(2000);
+  }
+  XWarpPointer(g_peer, 0, DefaultRootWindow(g_peer), 0, 0, 0, 0, 350, 260);
+  XSync(g_peer, False);
+  RECT r = {};
+  EXPECT_TRUE(PumpUntil([&] {
+    GetWindowRect(hwnd_, &r);
+    return r.left == 300 && r.top == 200 && r.right == 500 && r.bottom == 320;
+  })) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  POINT p = {350, 260};
+  EXPECT_EQ(WindowFromPoint(p), hwnd_);
+  XReparentWindow(g_peer, w, DefaultRootWindow(g_peer), 300, 200);
+  XDestroyWindow(g_peer, frame);
+  XSync(g_peer, False);
+}

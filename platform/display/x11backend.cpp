@@ -136,6 +136,7 @@ struct X11Backend::Impl {
     int echoIconic = 0, echoNormal = 0;  // WM_STATE changes still to come as answers to our requests
     bool wantFocus = false;
     unsigned long moveSerial = 0;  // configure events older than our last move are stale
+    Window parent = 0;  // as of the events read so far: the root, or a window manager's frame
     RECT exposed = {0, 0, 0, 0};   // Expose rectangles gathered until the last of a series
     bool haveExposed = false;
     // MIT-SHM image of the window (reused while the surface fits in it).
@@ -531,6 +532,7 @@ struct X11Backend::Impl {
     unsigned long mask = CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask | CWOverrideRedirect | CWSaveUnder;
     if (current) mask |= CWCursor;
     t->win = XCreateWindow(dpy, root, info.rect.left, info.rect.top, w, h, 0, depth, InputOutput, visual, mask, &wa);
+    t->parent = root;
     if (!t->win) return false;
 
     XClassHint cls;
@@ -1073,6 +1075,7 @@ struct X11Backend::Impl {
     // still queued behind the event is not where it is now.
     int x = be->x_root;
     int y = be->y_root;
+    NotePointerOrigin(ev, t, x, y, be->x, be->y);
     UINT keys = MouseKeys(be->state);
     SyncModifiers(be->state, time);
     bool down = ev.type == ButtonPress;
@@ -1099,14 +1102,28 @@ struct X11Backend::Impl {
     UserInjectMouse(x, y, action, keys, wheel, time);
   }
 
+  // A real pointer event says where the window was when the server made it: its root position
+  // less its window position. A configure event read before a window manager reparented the
+  // window, but turned into screen coordinates after, can leave the window system's idea of the
+  // place wrong, and then clicks miss the window. Events older than our last move are history.
+  void NotePointerOrigin(const XEvent& ev, Top* t, int rootX, int rootY, int winX, int winY) {
+    if (ev.xany.send_event || ev.xany.serial < t->moveSerial || t->iconic) return;
+    int x = rootX - winX, y = rootY - winY;
+    if (x == t->rect.left && y == t->rect.top) return;
+    RECT r = {x, y, x + (t->rect.right - t->rect.left), y + (t->rect.bottom - t->rect.top)};
+    t->rect = r;
+    UserBackendConfigure(t->hwnd, r);
+  }
+
   void HandleConfigure(XConfigureEvent* ce, Top* t) {
     // Our own moves come back too; anything the server processed before our last move is
     // history, and reporting it would undo the move. An icon's place is the window manager's.
     if (ce->serial < t->moveSerial || t->iconic) return;
     int x = ce->x, y = ce->y;
-    if (!ce->send_event) {
+    if (!ce->send_event && t->parent != root) {
       // A real event is relative to the parent, which is the window manager's frame for a
-      // managed window: ask where that is on the screen.
+      // managed window: ask where that is on the screen. One made before the window was
+      // reparented is already in screen coordinates: asking now would give the frame's place.
       Window child = 0;
       XTranslateCoordinates(dpy, t->win, root, 0, 0, &x, &y, &child);
     }
@@ -1167,6 +1184,7 @@ struct X11Backend::Impl {
         if (t->wantFocus) RequestFocus(t);
         break;
       case UnmapNotify: t->mapped = false; break;
+      case ReparentNotify: t->parent = ev.xreparent.parent; break;
       case KeyPress:
       case KeyRelease: HandleKey(ev, t); break;
       case ButtonPress:
@@ -1181,12 +1199,14 @@ struct X11Backend::Impl {
           XNextEvent(dpy, &ev);
         }
         DWORD time = ev.xany.send_event ? 0 : TickOf(ev.xmotion.time);
+        NotePointerOrigin(ev, t, ev.xmotion.x_root, ev.xmotion.y_root, ev.xmotion.x, ev.xmotion.y);
         UserInjectMouse(ev.xmotion.x_root, ev.xmotion.y_root, USER_MOUSE_MOVE,
                         MouseKeys(ev.xmotion.state), 0, time);
         break;
       }
       case EnterNotify:
         if (ev.xcrossing.mode == NotifyNormal) {
+          NotePointerOrigin(ev, t, ev.xcrossing.x_root, ev.xcrossing.y_root, ev.xcrossing.x, ev.xcrossing.y);
           UserInjectMouse(ev.xcrossing.x_root, ev.xcrossing.y_root, USER_MOUSE_MOVE,
                           MouseKeys(ev.xcrossing.state), 0, ev.xany.send_event ? 0 : TickOf(ev.xcrossing.time));
         }
