@@ -21,6 +21,7 @@
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/mfc/CWinApp.h"
@@ -347,6 +348,14 @@ CMacroSources CgoxApp::MacroSources() {
 CString CgoxApp::ExpandMacros(CString text, LPCSTR symbol) { return ExpandAppMacros(text, symbol, MacroSources()); }
 
 CString CgoxApp::CollapseMacros(CString text) { return CollapseAppMacros(text, MacroSources()); }
+
+void CgoxApp::WinHelp(DWORD_PTR, UINT) {
+  char buf[kValueSize] = {};
+  if (!VornGetUserInfo(23, buf, static_cast<int>(sizeof buf), m_id.edition.c_str())) return;
+  // The outside browser takes the address as the login gives it ("ohttp://...") and opens its
+  // web form itself; rebuilt to http first, it would be no outside-browser address at all.
+  OpenUrlInExternalBrowser(CString(buf));
+}
 
 CString CgoxApp::StripRcFileMacro(const CString& text) { return ::StripAppRcFileMacro(text); }
 

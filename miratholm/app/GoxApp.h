@@ -62,6 +62,9 @@ class CgoxApp : public CWinApp {
   static CString StripRcFileMacro(const CString& text);
   static BOOL ExpandDefaultSymbols(CString* text);
   struct CMacroSources MacroSources();
+  // The help page (the login's help address for the edition) in the outside browser; nothing
+  // without a login or when the address is not one for the outside browser (AppMacros.cpp).
+  void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;
   std::string RuntimeFolder;  // for tests: where the instance lock lives ("" = default)
 
  private:
