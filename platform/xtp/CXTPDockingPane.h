@@ -97,6 +97,7 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
   afx_msg void OnCaptureChanged(CWnd* pWnd);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg LRESULT OnPrintClientMsg(WPARAM wParam, LPARAM lParam);
@@ -133,4 +134,5 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   BOOL m_bDragPending = FALSE, m_bDragging = FALSE;
   CPoint m_ptDragStart, m_ptDragGrab;
   CXTPDockingPane* m_pDragPane = nullptr;
+  UINT m_nHotButton = 0;  // the caption button under the mouse
 };

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/xtp/CXTPDockingPanePaintManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/XTPDragFrame.h"
 
@@ -18,8 +19,6 @@ END_MESSAGE_MAP()
 namespace {
 
 const int kAutoHideStrip = 22;
-
-COLORREF CaptionColor(BOOL active) { return active ? RGB(0x3A, 0x6E, 0xA5) : RGB(0xD8, 0xD8, 0xD8); }
 
 }  // namespace
 
@@ -171,6 +170,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
   ON_WM_SETCURSOR()
   ON_WM_CAPTURECHANGED()
   ON_MESSAGE(WM_PRINTCLIENT, OnPrintClientMsg)
@@ -281,29 +281,21 @@ void CXTPDockingPaneTabbedContainer::Draw(CDC* pDC) {
   CRect cap = GetCaptionRect();
   BOOL active = m_pSelected && m_pSelected->GetChild() && m_pSelected->GetChild()->GetSafeHwnd() &&
                 (::GetFocus() == m_pSelected->GetChild()->GetSafeHwnd() || ::IsChild(m_pSelected->GetChild()->GetSafeHwnd(), ::GetFocus()));
-  pDC->FillSolidRect(cap, CaptionColor(active));
+  CXTPDockingPanePaintManager* theme = m_pManager->GetPaintManager();
+  CRect text(cap.left + 5, cap.top, GetPinButtonRect().IsRectEmpty() ? GetCloseButtonRect().left : GetPinButtonRect().left, cap.bottom);
+  theme->DrawCaption(pDC, this, cap, text, active);
+  CXTPDockingPaneCaptionButton buttons[2];
+  buttons[0].nID = XTP_IDS_DOCKINGPANE_CLOSE;
+  buttons[0].rc = GetCloseButtonRect();
+  buttons[1].nID = XTP_IDS_DOCKINGPANE_AUTOHIDE;
+  buttons[1].rc = GetPinButtonRect();
+  buttons[1].bChecked = m_bHidden;
+  for (CXTPDockingPaneCaptionButton& b : buttons) {
+    b.bHighlighted = m_nHotButton == b.nID;
+    theme->DrawCaptionButton(pDC, &b, theme->GetGlyphColor(active));
+  }
   CFont* old = pDC->SelectObject(pm->GetRegularFont());
   pDC->SetBkMode(TRANSPARENT);
-  pDC->SetTextColor(active ? RGB(0xFF, 0xFF, 0xFF) : pm->m_clrBarText);
-  if (m_pSelected) {
-    CRect t(cap.left + 5, cap.top, GetPinButtonRect().IsRectEmpty() ? GetCloseButtonRect().left : GetPinButtonRect().left, cap.bottom);
-    pDC->DrawText(m_pSelected->GetTitle(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  }
-  // Close: a cross; pin: a small upright pin (folded over when pinned away).
-  COLORREF glyph = active ? RGB(0xFF, 0xFF, 0xFF) : RGB(0x40, 0x40, 0x40);
-  CRect x = GetCloseButtonRect();
-  CPoint c = x.CenterPoint();
-  for (int i = -3; i <= 3; ++i) {
-    pDC->SetPixelV(c.x + i, c.y + i, glyph);
-    pDC->SetPixelV(c.x + i, c.y - i, glyph);
-  }
-  CRect pin = GetPinButtonRect();
-  if (!pin.IsRectEmpty()) {
-    CPoint p = pin.CenterPoint();
-    pDC->FillSolidRect(p.x - 2, p.y - 4, 5, 5, glyph);
-    pDC->FillSolidRect(p.x - 4, p.y + 1, 9, 1, glyph);
-    pDC->FillSolidRect(p.x, p.y + 2, 1, 3, glyph);
-  }
   int vi = 0;
   for (CXTPDockingPane* pane : m_panes) {
     if (pane->IsClosed()) continue;
@@ -403,9 +395,28 @@ void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point) {
     ::SetFocus(m_pSelected->GetChild()->GetSafeHwnd());
 }
 
+void CXTPDockingPaneTabbedContainer::OnMouseLeave() {
+  if (m_nHotButton == 0) return;
+  m_nHotButton = 0;
+  Invalidate(FALSE);
+}
+
 void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
   CPoint screen = point;
   ClientToScreen(&screen);
+  UINT hot = 0;
+  if (::GetCapture() != GetSafeHwnd()) {
+    if (GetCloseButtonRect().PtInRect(point)) hot = XTP_IDS_DOCKINGPANE_CLOSE;
+    else if (GetPinButtonRect().PtInRect(point)) hot = XTP_IDS_DOCKINGPANE_AUTOHIDE;
+  }
+  if (hot != m_nHotButton) {
+    m_nHotButton = hot;
+    Invalidate(FALSE);
+    if (hot) {
+      TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, GetSafeHwnd(), 0};
+      ::TrackMouseEvent(&tme);
+    }
+  }
   if (m_bDragPending) {
     if (!m_bDragging && std::abs(screen.x - m_ptDragStart.x) < 4 && std::abs(screen.y - m_ptDragStart.y) < 4) return;
     m_bDragging = TRUE;
@@ -508,6 +519,20 @@ BOOL CXTPDockingPaneTabbedContainer::OnNotify(WPARAM wParam, LPARAM lParam, LRES
 
 CXTPDockingPaneManager::CXTPDockingPaneManager() = default;
 
+void CXTPDockingPaneManager::SetCustomTheme(CXTPDockingPanePaintManager* pTheme) {
+  if (pTheme == m_pPaintManager) return;
+  delete m_pPaintManager;
+  m_pPaintManager = pTheme;
+  if (m_pPaintManager) m_pPaintManager->RefreshMetrics();
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (c->GetSafeHwnd()) c->Invalidate(FALSE);
+}
+
+CXTPDockingPanePaintManager* CXTPDockingPaneManager::GetPaintManager() {
+  if (!m_pPaintManager) m_pPaintManager = new CXTPDockingPanePaintManager;
+  return m_pPaintManager;
+}
+
 CXTPDockingPaneManager::~CXTPDockingPaneManager() {
   for (CWnd* p : m_autoHidePanels)
     if (p && p->GetSafeHwnd()) p->DestroyWindow();  // deletes itself
@@ -526,6 +551,7 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager() {
   for (CXTPDockingPane* p : m_panes) delete p;
   delete m_pDragFrame;
   delete m_pContext;
+  delete m_pPaintManager;
   if (GetSafeHwnd()) DestroyWindow();
 }
 

@@ -53,6 +53,7 @@ class CXTPDockingPaneLayout : public CCmdTarget {
 };
 
 class CXTPDragFrame;
+class CXTPDockingPanePaintManager;
 
 // Where a dragged pane (or container) would go.
 struct XTP_DOCKINGPANE_DROP {
@@ -133,6 +134,9 @@ class CXTPDockingPaneManager : public CWnd {
   // The drag rules (the manager takes the context over; NULL puts the default back).
   void SetDockingContext(CXTPDockingPaneContext* pContext);
   CXTPDockingPaneContext* GetDockingContext();
+  // How the panes are painted (the manager takes the theme over; NULL puts the default back).
+  void SetCustomTheme(CXTPDockingPanePaintManager* pTheme);
+  CXTPDockingPanePaintManager* GetPaintManager();
 
   void RecalcFrameLayout();
   LRESULT NotifyOwner(UINT nCode, LPARAM lParam);
@@ -170,6 +174,7 @@ class CXTPDockingPaneManager : public CWnd {
   std::vector<CWnd*> m_autoHidePanels;  // one strip window per side
   CXTPDragFrame* m_pDragFrame = nullptr;
   CXTPDockingPaneContext* m_pContext = nullptr;
+  CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
   XTP_DOCKINGPANE_DROP m_pendingDrop;
   CXTPDockingPaneTabbedContainer* m_pPendingSource = nullptr;
   CXTPDockingPane* m_pPendingPane = nullptr;

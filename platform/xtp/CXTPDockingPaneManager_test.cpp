@@ -12,6 +12,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPDockingPanePaintManager.h"
 #include "platform/xtp/CXTPFrameWnd.h"
 
 namespace {
@@ -416,6 +417,105 @@ TEST_F(DockingTest, TheDockingContextDecidesWhereDragsDockAndCtrlOnlyFloats) {
   UserInjectKey(VK_CONTROL, FALSE, nullptr, 0, Next(10));
   usertest::Pump();
   EXPECT_TRUE(fills->IsFloating()) << "with Ctrl the bottom edge does not take it";
+}
+
+// A program's theme: it records what it is asked to draw and paints over the close button.
+class CRecordingTheme : public CXTPDockingPaneOffice2003Theme {
+ public:
+  explicit CRecordingTheme(bool* gone) : m_gone(gone) {}
+  ~CRecordingTheme() override { *m_gone = true; }
+  void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pContainer, CRect rcCaption, CRect rcText, BOOL bActive) override {
+    CXTPDockingPaneOffice2003Theme::DrawCaption(pDC, pContainer, rcCaption, rcText, bActive);
+    captions.push_back(pContainer);
+  }
+  void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrGlyph) override {
+    CXTPDockingPaneOffice2003Theme::DrawCaptionButton(pDC, pButton, clrGlyph);
+    buttons.push_back(*pButton);
+    if (pButton->nID == XTP_IDS_DOCKINGPANE_CLOSE) pDC->FillSolidRect(pButton->rc.left, pButton->rc.top, 2, 2, RGB(1, 2, 3));
+  }
+  std::vector<CXTPDockingPaneTabbedContainer*> captions;
+  std::vector<CXTPDockingPaneCaptionButton> buttons;
+  bool* m_gone;
+};
+
+TEST_F(DockingTest, APaneThemeDrawsCaptionsAndButtonsAndIsOwnedByTheManager) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  bool firstGone = false, secondGone = false;
+  auto* theme = new CRecordingTheme(&firstGone);
+  m.SetCustomTheme(theme);
+  EXPECT_EQ(m.GetPaintManager(), theme);
+  CXTPDockingPaneTabbedContainer* bottom = m.FindPane(kFills)->GetContainer();
+  // The mouse over the close button lights it.
+  CPoint over = bottom->GetCloseButtonRect().CenterPoint();
+  bottom->ClientToScreen(&over);
+  UserInjectMouse(over.x, over.y, USER_MOUSE_MOVE, 0, 0, Next());
+  usertest::Pump();
+  CRect rc;
+  bottom->GetClientRect(&rc);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap surface;
+  surface.CreateBitmap(rc.Width(), rc.Height(), 1, 32, nullptr);
+  CBitmap* old = dc.SelectObject(&surface);
+  theme->captions.clear();
+  theme->buttons.clear();
+  bottom->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+  ASSERT_EQ(theme->captions.size(), 1u);
+  EXPECT_EQ(theme->captions[0], bottom);
+  ASSERT_EQ(theme->buttons.size(), 2u);
+  EXPECT_EQ(theme->buttons[0].nID, static_cast<UINT>(XTP_IDS_DOCKINGPANE_CLOSE));
+  EXPECT_EQ(R(theme->buttons[0].rc), R(bottom->GetCloseButtonRect()));
+  EXPECT_TRUE(theme->buttons[0].bHighlighted);
+  EXPECT_EQ(theme->buttons[1].nID, static_cast<UINT>(XTP_IDS_DOCKINGPANE_AUTOHIDE));
+  EXPECT_FALSE(theme->buttons[1].bHighlighted);
+  // What the theme drew over the button stays; the highlighted face shows beside it.
+  CRect x = bottom->GetCloseButtonRect();
+  EXPECT_EQ(dc.GetPixel(x.left, x.top), RGB(1, 2, 3));
+  EXPECT_EQ(dc.GetPixel(x.left + 2, x.top + 2), theme->m_clrButtonHighlighted);
+  // The caption band is the theme's gradient, not the default's flat colour.
+  CRect cap = bottom->GetCaptionRect();
+  EXPECT_EQ(dc.GetPixel(cap.left + 2, cap.top), theme->m_clrCaption);
+  dc.SelectObject(old);
+  // A new theme replaces the old one, which the manager deletes; the manager deletes the last.
+  m.SetCustomTheme(new CRecordingTheme(&secondGone));
+  EXPECT_TRUE(firstGone);
+  Destroy();
+  EXPECT_TRUE(secondGone);
+}
+
+TEST(DockingPaneThemeTest, ButtonFacesFollowTheirStateAndAPushedButtonFallsBackToTheNormalColour) {
+  CXTPDockingPanePaintManager theme;
+  theme.m_clrButtonNormal = RGB(10, 20, 30);
+  theme.m_clrButtonHighlighted = RGB(40, 50, 60);
+  struct Case {
+    BOOL pushed, highlighted;
+    COLORREF pushedColour, face;
+  } cases[] = {
+      {FALSE, FALSE, RGB(70, 80, 90), RGB(10, 20, 30)},
+      {FALSE, TRUE, RGB(70, 80, 90), RGB(40, 50, 60)},
+      {TRUE, TRUE, RGB(70, 80, 90), RGB(70, 80, 90)},
+      {TRUE, FALSE, CLR_NONE, RGB(10, 20, 30)},
+  };
+  for (const Case& c : cases) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap surface;
+    surface.CreateBitmap(20, 20, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&surface);
+    dc.FillSolidRect(0, 0, 20, 20, RGB(255, 255, 255));
+    theme.m_clrButtonPushed = c.pushedColour;
+    CXTPDockingPaneCaptionButton b;
+    b.nID = XTP_IDS_DOCKINGPANE_CLOSE;
+    b.rc = CRect(2, 2, 17, 17);
+    b.bPushed = c.pushed;
+    b.bHighlighted = c.highlighted;
+    theme.DrawCaptionButton(&dc, &b, RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(4, 8), c.face) << c.pushed << c.highlighted;
+    EXPECT_EQ(dc.GetPixel(b.rc.CenterPoint().x, b.rc.CenterPoint().y), RGB(0, 0, 0)) << "the cross";
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 255, 255)) << "nothing outside the button";
+    dc.SelectObject(old);
+  }
 }
 
 TEST(DockingLayoutTest, LayoutTextRoundTripsAndOtherTextIsRefused) {

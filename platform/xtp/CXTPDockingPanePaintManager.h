@@ -1,0 +1,60 @@
+// How docking panes are painted: a container's caption and its caption buttons. The manager
+// asks its paint manager for both; a program hands its own theme (a subclass) to the manager's
+// SetCustomTheme, which owns it. A theme may draw over a button after the base has drawn it.
+#pragma once
+
+#include "platform/mfc/afxwin.h"
+
+class CXTPDockingPaneTabbedContainer;
+
+// The caption buttons' ids.
+enum : UINT {
+  XTP_IDS_DOCKINGPANE_AUTOHIDE = 9900,
+  XTP_IDS_DOCKINGPANE_CLOSE = 9901,
+};
+
+// One caption button as it is drawn: its id, its rectangle (container client coordinates) and
+// its state under the mouse.
+struct CXTPDockingPaneCaptionButton {
+  UINT nID = 0;
+  CRect rc;
+  BOOL bPushed = FALSE;
+  BOOL bHighlighted = FALSE;
+  // Pinned away: the auto-hide button's pin is drawn folded over.
+  BOOL bChecked = FALSE;
+};
+
+class CXTPDockingPanePaintManager : public CCmdTarget {
+ public:
+  CXTPDockingPanePaintManager();
+  ~CXTPDockingPanePaintManager() override;
+
+  // Colours and sizes from the system and the toolkit's colours.
+  virtual void RefreshMetrics();
+  // The caption band with the title, the text ending before rcText's right edge.
+  virtual void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pContainer, CRect rcCaption, CRect rcText, BOOL bActive);
+  // A button: its face when pushed or highlighted, then its glyph in clrGlyph.
+  virtual void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrGlyph);
+  // The glyph colour of the buttons on an active or inactive caption.
+  COLORREF GetGlyphColor(BOOL bActive) const { return bActive ? m_clrActiveCaptionText : m_clrCaptionText; }
+
+  COLORREF m_clrActiveCaption = 0, m_clrActiveCaptionGradient = 0, m_clrCaption = 0, m_clrCaptionGradient = 0;
+  COLORREF m_clrActiveCaptionText = 0, m_clrCaptionText = 0;
+  // Button faces: CLR_NONE draws no face for that state (a pushed button then takes the normal
+  // colour when that is set).
+  COLORREF m_clrButtonNormal = CLR_NONE, m_clrButtonPushed = 0, m_clrButtonHighlighted = 0;
+  COLORREF m_clrButtonBorder = 0;
+  // The square a caption button's face fills, in pixels.
+  int m_nCaptionButtonSize = 15;
+  // The caption's font; the toolkit's regular font when it has no handle.
+  CFont m_fntCaption;
+};
+
+// The Office 2003 look: captions in a blue (active: orange) gradient, buttons framed in the bar
+// border colour when the mouse is over them.
+class CXTPDockingPaneOffice2003Theme : public CXTPDockingPanePaintManager {
+ public:
+  CXTPDockingPaneOffice2003Theme();
+  void RefreshMetrics() override;
+  void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pContainer, CRect rcCaption, CRect rcText, BOOL bActive) override;
+};
