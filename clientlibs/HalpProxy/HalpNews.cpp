@@ -207,6 +207,24 @@ BOOL HalpGetStockNewsDetail(HSTOCKNEWS hNews, LPCSTR szProvider, LPCSTR szDate, 
 
 namespace {
 
+// The source's name of a code (its code when it names none) and the parent of a category.
+const QuoteNewsName* NameOf(const std::vector<QuoteNewsName>& names, bool category, const std::string& code) {
+  for (const QuoteNewsName& n : names)
+    if (n.category == category && n.code == code) return &n;
+  return nullptr;
+}
+
+void SetNames(NEWS_PROVIDER& r, const std::string& code, const std::vector<QuoteNewsName>& names) {
+  const QuoteNewsName* n = NameOf(names, false, code);
+  CopyField(r.szName, sizeof r.szName, n && !n->name.empty() ? Utf8ToAcp(n->name) : code);
+}
+
+void SetNames(NEWS_CATEGORY& r, const std::string& code, const std::vector<QuoteNewsName>& names) {
+  const QuoteNewsName* n = NameOf(names, true, code);
+  CopyField(r.szName, sizeof r.szName, n && !n->name.empty() ? Utf8ToAcp(n->name) : code);
+  if (n && n->parent.size() < sizeof r.szParent) CopyField(r.szParent, sizeof r.szParent, n->parent);
+}
+
 template <class Record, class Fill>
 BOOL NewsList(Record** ppOut, int* pCount, Fill fill) {
   if (!ppOut || !pCount) return FALSE;
@@ -219,12 +237,14 @@ BOOL NewsList(Record** ppOut, int* pCount, Fill fill) {
     if (!code.empty() && code.size() < 13 && seen.insert(code).second) codes.push_back(code);
   }
   if (codes.empty()) return FALSE;
+  std::vector<QuoteNewsName> names;
+  if (IQuoteDataSource* src = CHalpCore::Get().Source()) src->GetNewsNames(names);
   Record* out = new Record[codes.size()];
   std::memset(out, 0, sizeof(Record) * codes.size());
   for (size_t i = 0; i < codes.size(); ++i) {
     std::string c = codes[i].substr(0, sizeof(out[i].szID) - 1);
     std::memcpy(out[i].szID, c.data(), c.size());
-    std::memcpy(out[i].szName, c.data(), c.size());
+    SetNames(out[i], c, names);
   }
   *ppOut = out;
   *pCount = static_cast<int>(codes.size());

@@ -100,7 +100,8 @@ BOOL HalpAddNews(LPCSTR szProvider);
 BOOL HalpRemoveNews(LPCSTR szProvider);
 
 // The providers and the categories of the news the source holds, in the order they first
-// appear; the source names them by code only, so a name is its code. *ppOut is an array the
+// appear, with the names (and category parents) the source gives; a code the source does not
+// name is its own name. *ppOut is an array the
 // caller frees with delete[]. FALSE (NULL, 0) without a source or without news.
 BOOL HalpGetNewsProviderInfos(NEWS_PROVIDER** ppOut, int* pCount);
 BOOL HalpGetNewsCategoryInfos(NEWS_CATEGORY** ppOut, int* pCount);

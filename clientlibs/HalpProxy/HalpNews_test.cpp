@@ -345,3 +345,42 @@ TEST_F(HalpNewsTest, DamagedHeadlinesOfTheServerAndBadRequestsAreRefusedOrLeftOu
 }
 
 }  // namespace
+
+namespace {
+
+// A source that names some of its news codes.
+class NamingSource : public CHalpTestSource {
+ public:
+  void GetNewsNames(std::vector<QuoteNewsName>& out) const override {
+    out = {{false, "CNA", "", "中央社"}, {true, "01", "", "焦點"}, {true, "05", "01", "營收"}};
+  }
+};
+
+TEST(HalpNewsNames, ProvidersAndCategoriesTakeTheNamesTheSourceGives) {
+  NamingSource src;
+  src.AddSymbol("2330.TW", "2330", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  QuoteNews a = News(1, 20240603, 90000, "CNA", "one", "");
+  QuoteNews b = News(2, 20240603, 90000, "MON", "two", "");
+  b.category = "05";
+  src.AddNews(a, "");
+  src.AddNews(b, "");
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  NEWS_PROVIDER* providers = nullptr;
+  int n = 0;
+  ASSERT_TRUE(HalpGetNewsProviderInfos(&providers, &n));
+  ASSERT_EQ(2, n);
+  EXPECT_STREQ(ACP("中央社"), providers[0].szName);
+  EXPECT_STREQ("MON", providers[1].szName) << "a code the source does not name";
+  delete[] providers;
+  NEWS_CATEGORY* categories = nullptr;
+  ASSERT_TRUE(HalpGetNewsCategoryInfos(&categories, &n));
+  ASSERT_EQ(2, n);
+  EXPECT_STREQ(ACP("焦點"), categories[0].szName);
+  EXPECT_STREQ("", categories[0].szParent);
+  EXPECT_STREQ("05", categories[1].szID);
+  EXPECT_STREQ("01", categories[1].szParent);
+  delete[] categories;
+  HalpFini();
+}
+
+}  // namespace

@@ -264,6 +264,14 @@ struct QuoteDirGroup {
   bool hasSub = false;
 };
 
+// The shown name of a news provider (category false) or category code, UTF-8.
+struct QuoteNewsName {
+  bool category = false;
+  std::string code;
+  std::string parent;  // categories: the parent category's code, empty at the top
+  std::string name;
+};
+
 // The orders waiting at the best price of one side, as the exchange publishes it.
 struct QuoteOrderQueue {
   int32_t price = QUOTE_NOVALUE;
@@ -408,6 +416,9 @@ class IQuoteDataSource {
   virtual void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const = 0;
   // The body of a headline, UTF-8; false when unknown.
   virtual bool GetNewsDetail(int32_t id, std::string& out) const = 0;
+  // The names the source gives its news providers and categories (a category may name its
+  // parent); a code it does not name is shown by its code.
+  virtual void GetNewsNames(std::vector<QuoteNewsName>& out) const { (void)out; }
 
   // The order queue at the best bid (side QUOTE_SIDE_BID) or ask; false when the market
   // publishes none for the symbol.

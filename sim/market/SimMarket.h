@@ -88,6 +88,7 @@ class SimMarket : public IQuoteDataSource {
                   std::vector<QuoteBar>& out) const override;
   void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
   bool GetNewsDetail(int32_t id, std::string& out) const override;
+  void GetNewsNames(std::vector<QuoteNewsName>& out) const override { SimNewsNames(out); }
 
  private:
   struct Live;

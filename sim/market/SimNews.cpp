@@ -113,3 +113,12 @@ void SimNewsForDay(uint64_t seed, int32_t days, const SimUniverse& u, int perDay
     out.push_back(std::move(item));
   }
 }
+
+void SimNewsNames(std::vector<QuoteNewsName>& out) {
+  out = {
+      {false, "MKT", "", "市場快訊"}, {false, "TWN", "", "台灣新聞網"},
+      {true, "01", "", "市場焦點"},   {true, "02", "", "期貨"},
+      {true, "03", "", "港股"},       {true, "04", "", "陸股"},
+      {true, "05", "01", "公司營運"},
+  };
+}

@@ -18,3 +18,6 @@ struct SimNewsItem {
 // Headlines of one day in release order; ids grow from day to day.
 void SimNewsForDay(uint64_t seed, int32_t days, const SimUniverse& universe, int perDay,
                    std::vector<SimNewsItem>& out);
+
+// The names of the providers and categories the simulated headlines use.
+void SimNewsNames(std::vector<QuoteNewsName>& out);

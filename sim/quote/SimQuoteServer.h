@@ -88,6 +88,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   }
   void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
   bool GetNewsDetail(int32_t id, std::string& out) const override;
+  void GetNewsNames(std::vector<QuoteNewsName>& out) const override { market_->GetNewsNames(out); }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     return market_->GetOrderQueue(sym, side, out);
   }
