@@ -170,9 +170,7 @@ void CXTPCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL) {
   for (CXTPToolBar* b : m_bars)
     if (std::find(order.begin(), order.end(), b) == order.end()) order.push_back(b);
   m_bars = order;
-  for (CXTPToolBar* b : m_bars)
-    if (b->GetSafeHwnd() && b->GetPosition() != xtpBarFloating)
-      b->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  OrderBarWindows();
   RecalcFrameLayout();
 }
 
@@ -409,6 +407,35 @@ XTPBarPosition CXTPCommandBars::HitTestDock(CXTPCommandBar* pBar, CPoint pt, CPo
   return xtpBarFloating;
 }
 
+void CXTPCommandBars::OrderBarWindows() {
+  HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+  if (!site) return;
+  // Docked bars take their room in the order of their windows: the bars' windows take the
+  // places the bars held among the frame's children, in the bars' new order, but always after
+  // the status bar, which spans the frame's whole width below bars docked at the sides.
+  HWND prev = nullptr, status = nullptr;
+  BOOL found = FALSE;
+  for (HWND h = ::GetWindow(site, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    for (CXTPToolBar* b : m_bars)
+      if (b->GetSafeHwnd() == h && b->GetPosition() != xtpBarFloating) found = TRUE;
+    if (!found) prev = h;
+    if (::GetDlgCtrlID(h) == AFX_IDW_STATUS_BAR) status = h;
+    if (found && status) break;
+  }
+  if (status && found) {
+    // The status bar lies among or after the bars' windows: the bars follow it.
+    BOOL after = FALSE;
+    for (HWND h = prev ? ::GetWindow(prev, GW_HWNDNEXT) : ::GetWindow(site, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (h == status) after = TRUE;
+    if (after) prev = status;
+  }
+  for (CXTPToolBar* b : m_bars) {
+    if (!b->GetSafeHwnd() || b->GetPosition() == xtpBarFloating || b->GetSafeHwnd() == prev) continue;
+    ::SetWindowPos(b->GetSafeHwnd(), prev ? prev : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    prev = b->GetSafeHwnd();
+  }
+}
+
 void CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position, CXTPToolBar* pBefore) {
   auto it = std::find(m_bars.begin(), m_bars.end(), pBar);
   if (it == m_bars.end() || position == xtpBarNone || position == xtpBarPopup) return;
@@ -430,23 +457,7 @@ void CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position,
       if ((*i)->GetPosition() == position) at = i + 1;
   }
   m_bars.insert(at, pBar);
-  HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
   pBar->SetPosition(position);
-  if (site) {
-    // Docked bars take their room in the order of their windows: the bars' windows take the
-    // places the bars held among the frame's children, in the bars' new order.
-    HWND prev = nullptr;
-    BOOL found = FALSE;
-    for (HWND h = ::GetWindow(site, GW_CHILD); h && !found; h = ::GetWindow(h, GW_HWNDNEXT)) {
-      for (CXTPToolBar* b : m_bars)
-        if (b->GetSafeHwnd() == h && b->GetPosition() != xtpBarFloating) found = TRUE;
-      if (!found) prev = h;
-    }
-    for (CXTPToolBar* b : m_bars) {
-      if (!b->GetSafeHwnd() || b->GetPosition() == xtpBarFloating) continue;
-      ::SetWindowPos(b->GetSafeHwnd(), prev ? prev : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      prev = b->GetSafeHwnd();
-    }
-  }
+  OrderBarWindows();
   RecalcFrameLayout();
 }

@@ -85,6 +85,8 @@ class CXTPCommandBars : public CCmdTarget {
                                        LPCRECT rcExclude = nullptr, CWnd* pWndOwner = nullptr);
 
  protected:
+  // Puts the docked bars' windows in the bars' order, after the frame's status bar.
+  void OrderBarWindows();
   CWnd* m_pSite = nullptr;
   CXTPMenuBar* m_pMenuBar = nullptr;
   std::vector<CXTPToolBar*> m_bars;  // the menu bar first when there is one

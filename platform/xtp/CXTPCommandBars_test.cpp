@@ -14,6 +14,7 @@
 #include "platform/xtp/CXTPFrameWnd.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
+#include "platform/xtp/CXTPStatusBar.h"
 #include "platform/xtp/XTControls.h"
 #include "platform/xtp/XTPFrameBars.h"
 
@@ -485,6 +486,32 @@ TEST_F(CommandBarsTest, ListBoxRowsShowTheControlsIconAndCaption) {
 
 // Bars move by dragging: a docked bar by its background, a floating one by its caption; near a
 // side of the client area they dock there in the order of the drop, elsewhere they float.
+// The status bar keeps the frame's whole width: bars docked at a side, or restored there, stand
+// above it, whichever order the windows were made in.
+TEST_F(CommandBarsTest, SideBarsStandAboveTheStatusBar) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* a = bars->Add("A", xtpBarTop);
+  a->GetControls()->Add(xtpControlButton, kCut)->SetCaption("Cut");
+  CXTPStatusBar status;
+  ASSERT_TRUE(status.Create(frame_));
+  const UINT ids[] = {0};
+  status.SetIndicators(ids, 1);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  CRect client;
+  frame_->GetClientRect(&client);
+  for (XTPBarPosition side : {xtpBarLeft, xtpBarRight}) {
+    bars->DockCommandBar(a, side, nullptr);
+    frame_->RecalcLayout();
+    usertest::Pump();
+    CRect bar = WindowRectIn(a), line = WindowRectIn(&status);
+    EXPECT_EQ(line.left, 0) << side;
+    EXPECT_EQ(line.right, client.right) << side;
+    EXPECT_EQ(bar.bottom, line.top) << side;
+  }
+  status.DestroyWindow();
+}
+
 TEST_F(CommandBarsTest, BarsDockAtTheSideTheyAreDraggedToAndFloatElsewhere) {
   CXTPCommandBars* bars = frame_->GetCommandBars();
   CXTPToolBar* a = bars->Add("A", xtpBarTop);
