@@ -115,3 +115,38 @@ TEST_F(AppLayoutHosts, PrintPreviewOfTheFramesCurrentViewIsAnswered) {
 }
 
 }  // namespace
+
+// The program's loop offers each message to its window first, as every framework loop does:
+// a window that takes a posted message in PreTranslateMessage keeps it from its handler.
+TEST_F(AppLayoutHosts, TheLoopOffersMessagesToTheirWindowsFirst) {
+  struct Probe : CWnd {
+    int seen = 0, handled = 0;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+      if (pMsg->message == WM_APP + 7) {
+        ++seen;
+        return pMsg->wParam == 1;  // 1: taken here; 2: left to the handler
+      }
+      return CWnd::PreTranslateMessage(pMsg);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_APP + 7) ++handled;
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  };
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  const char* args[] = {"miratholm", "--headless"};
+  ASSERT_TRUE(app.InitInstance(ParseAppCommandLine(2, args)));
+  ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+  CWnd* frame = CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front());
+  ASSERT_NE(frame, nullptr);
+  Probe probe;
+  ASSERT_TRUE(probe.Create(nullptr, "probe", WS_CHILD, CRect(0, 0, 10, 10), frame, 0x7123));
+  probe.PostMessage(WM_APP + 7, 1, 0);
+  probe.PostMessage(WM_APP + 7, 2, 0);
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(probe.seen, 2);
+  EXPECT_EQ(probe.handled, 1);
+  app.ExitInstance();
+}

@@ -417,6 +417,9 @@ int CgoxApp::Run() {
       code = 1;
       break;
     }
+    // Windows see their messages first (accelerators, tool tips, dialog keys of modeless
+    // windows), as in every framework loop.
+    if (PreTranslateMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
