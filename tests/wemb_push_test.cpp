@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -58,8 +59,13 @@ class Receiver : public ITradeMsgEvent {
   std::vector<Push> Of(const std::string& channel) {
     std::lock_guard<std::mutex> lk(mu_);
     std::vector<Push> out;
-    for (const Push& p : pushes_)
-      if (p.body.count("5") && p.body.at("5") == channel) out.push_back(p);
+    for (const Push& p : pushes_) {
+      // Orders and fills come as report records (status 10 a fill); texts in the plain form.
+      const bool report = p.header.count("1") && p.header.at("1") == "2";
+      const std::string kind = !report ? (p.body.count("5") ? p.body.at("5") : "")
+                               : p.body.count("1") && p.body.at("1") == "10" ? "fill" : "order";
+      if (kind == channel) out.push_back(p);
+    }
     return out;
   }
   bool HasOrderOf(const std::string& account) {
@@ -214,3 +220,64 @@ TEST_F(WembPush, AReportQuerysReadyNoticeComesAsAnItemThatBringsTheAnswer) {
 }
 
 }  // namespace
+
+// The brokerage's order life comes as report records of a stock account: one per order event
+// and fill, each with its status code and the quantities its code names; the order's share of
+// a fill is marked as excluded (the fill reports it).
+TEST_F(WembPush, OrderEventsAndFillsComeAsReportRecords) {
+  ASSERT_GT(YorvAddMsg("TDSMSG", "9801-1", 0), 0);
+  Connect("TDSMSG");
+  sim::LedgerOrderRequest o;
+  o.aid = "9801-1";
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = "B";
+  o.stock = "2330";
+  o.quantity = "3";
+  o.priceType = "L";
+  o.price = "500";
+  ASSERT_TRUE(books_->PlaceOrder(o).ok());
+  ASSERT_TRUE(books_->ChangeOrder("9801-1", "A0001", "", 1, "1", "", "", "").ok());
+  ASSERT_TRUE(books_->Fill("A0001", 1000, 501).ok());
+  ASSERT_TRUE(books_->ChangeOrder("9801-1", "A0001", "", 2, "", "502", "", "").ok());
+  ASSERT_TRUE(books_->ChangeOrder("9801-1", "A0001", "", 0, "", "", "", "").ok());
+  auto reports = [&] {
+    std::vector<Push> all = receiver_.Of("order"), fills = receiver_.Of("fill");
+    all.insert(all.end(), fills.begin(), fills.end());
+    return all;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return reports().size() >= 6; }));
+  const struct {
+    const char *status, *a, *b, *exclude;
+    double price;  // 0: the order's price when read
+  } cases[] = {
+      {"00", "3000", "", "0", 500},  // accepted: the quantity
+      {"03", "2000", "3000", "0", 0},  // reduced: left and before (the order's price)
+      {"10", "1000", "", "0", 501},  // filled: the fill's shares and price
+      {"01", "2000", "", "1", 501},  // the order's share of the fill: excluded
+      {"05", "2000", "", "0", 502},  // price changed
+      {"04", "1000", "", "0", 0},  // cancelled: what was left (the order's price)
+  };
+  std::vector<Push> got = reports();
+  ASSERT_EQ(got.size(), 6u);
+  for (const auto& c : cases) {
+    auto it = std::find_if(got.begin(), got.end(), [&](Push& p) { return p.body["1"] == c.status; });
+    ASSERT_NE(it, got.end()) << c.status;
+    Push& p = *it;
+    EXPECT_EQ(p.header["1"], "2") << c.status;
+    EXPECT_EQ(p.header["3"], "TDSMSG");
+    EXPECT_EQ(p.header["4"], "9801-1");
+    EXPECT_EQ(p.header["5"], "3");
+    EXPECT_EQ(p.body["4"], "A0001");
+    EXPECT_EQ(p.body["8"], "B");
+    EXPECT_EQ(p.body["9"], "2330");
+    EXPECT_EQ(p.body["22"], c.a) << c.status;
+    EXPECT_EQ(p.body["23"], c.b) << c.status;
+    EXPECT_EQ(p.body["35"], c.exclude) << c.status;
+    const double price = c.price > 0 ? c.price : 502;
+    EXPECT_GE(std::atof(p.body["18"].c_str()), c.price > 0 ? price : 500) << c.status;
+    EXPECT_LE(std::atof(p.body["18"].c_str()), price) << c.status;
+    EXPECT_EQ(p.body["30"], books_->Today()) << c.status;
+    EXPECT_EQ(p.body["31"].size(), 9u) << c.status;  // HHMMSSmmm
+  }
+}

@@ -130,7 +130,8 @@ TEST_F(WembQuery, AQueryAsksOnlyForWhatTheCallerDoesNotHold) {
   EXPECT_EQ(first->GetResult(), 0);
   EXPECT_EQ(first->GetMark(), '1');  // it held nothing: the answer is everything
   ASSERT_EQ(first->GetCount(), 2);   // the other account's order is not its
-  EXPECT_NE(std::string(first->GetItem(1)).find(std::string("10\x06") + "2"), std::string::npos);
+  // The item is the order's report record: quantity A (key 22) is the order's shares.
+  EXPECT_NE(std::string(first->GetItem(1)).find("\x07" "22\x06" "2000\x07"), std::string::npos) << first->GetItem(1);
   EXPECT_EQ(first->GetItem(2), nullptr);
   int32_t last = 0, count = 0;
   ASSERT_TRUE(first->GetStatus(&last, &count));

@@ -137,8 +137,26 @@ void PostStatus(State& s, const std::string& channel, int status) {
 
 std::string Field(const char* key, const std::string& value) { return std::string(key) + '\x06' + value; }
 
+// The report record of an order or fill the brokerage reports: header 1 "2" (a report), 3 the
+// MsgID, 4 the MsgKey, 5 the report type; body 1 status code, 4 order number, 5 market, 6 order
+// type, 8 side, 9 symbol, 18 price, 22/23 quantities A/B, 30 date, 31 time, 35 exclusion.
+std::string ReportRecord(const std::string& channel, const std::string& account, pugi::xml_node m) {
+  const std::string header = Field("1", "2") + '\x07' + Field("3", channel) + '\x07' + Field("4", account) + '\x07' +
+                             Field("5", m.attribute("Report").value());
+  std::string body = Field("1", m.attribute("Status").value()) + '\x07' + Field("4", m.attribute("OrderNo").value()) +
+                     '\x07' + Field("5", "2") + '\x07' + Field("6", m.attribute("OT").value()) + '\x07' +
+                     Field("8", m.attribute("BS").value()) + '\x07' + Field("9", m.attribute("Stock").value()) +
+                     '\x07' + Field("18", m.attribute("Price").value()) + '\x07' +
+                     Field("22", m.attribute("QtyA").value());
+  if (*m.attribute("QtyB").value()) body += '\x07' + Field("23", m.attribute("QtyB").value());
+  body += '\x07' + Field("30", m.attribute("Date").value()) + '\x07' + Field("31", m.attribute("Clock").value()) +
+          '\x07' + Field("35", m.attribute("Exclude").value());
+  return header + '\x05' + body;
+}
+
 // A push record of a message element of the push server.
 std::string PushRecord(const std::string& channel, const std::string& account, pugi::xml_node m) {
+  if (*m.attribute("Report").value()) return ReportRecord(channel, account, m);
   std::string body = Field("1", m.attribute("Seq").value()) + '\x07' + Field("5", m.attribute("Channel").value()) +
                      '\x07' + Field("6", m.attribute("OrderNo").value()) + '\x07' +
                      Field("7", m.attribute("Stock").value()) + '\x07' + Field("8", m.attribute("BS").value()) +

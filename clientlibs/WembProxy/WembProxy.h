@@ -9,9 +9,13 @@
 // - to the ITradeMsgEvent of YorvMInit, on the channel's own thread: TradeMsgNotify(10, handle)
 //   for each order, fill or text push; its push record is read with YorvMGetDynamicDataLength
 //   and YorvMGetDynamicData. A push record is a header of items "key\x06value" separated by
-//   \x07 (key 3 the MsgID, key 4 the MsgKey), \x05, then the body in the same form (5 channel
-//   "order"/"fill"/"text", 6 order number, 7 stock, 8 side, 9 price, 10 quantity, 11 action,
-//   12 time, 13 text, 1 sequence).
+//   \x07 (key 3 the MsgID, key 4 the MsgKey), \x05, then the body in the same form. A text
+//   push's body: 5 channel "text", 12 time, 13 text, 1 sequence. An order or fill push the
+//   brokerage reports is a report record: header also 1 "2" and 5 the report type (3 stock);
+//   body 1 status code, 4 order number, 5 market ("2"), 6 order type, 8 side, 9 symbol,
+//   18 price, 22/23 quantities A/B, 30 date (YYYYMMDD), 31 time (HHMMSSmmm), 35 exclusion
+//   ("1": no report of its own). Other order and fill pushes keep the plain form (5 channel,
+//   6 order number, 7 stock, 8 side, 9 price, 10 quantity, 11 action, 12 time, 13 text).
 // A text push is the user's: it is handed out once per push server, under a registered message
 //   of the channel that brought it (none registered: dropped), and is no message's item.
 // A message's items are its order and fill pushes in order, each a push record of at most 255

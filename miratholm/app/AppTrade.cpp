@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppPush.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
@@ -78,8 +82,10 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
   m_msg = msg;
   if (!msg) {
     m_yorv.SetServiceConnListener(nullptr);
+    m_reports.SetPushRoad(nullptr);
     return;
   }
+  m_reports.SetPushRoad([this](const COrder& o) { return PushCarriesAccount(m_msg, o.TSID, o.AccDeal); });
   msg->SetAccountSource(&m_accounts);
   m_yorv.SetServiceConnListener([this](int i, BOOL connected) {
     if (!m_msg) return;
@@ -91,6 +97,26 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
       if (m_stockWnd) m_msg->UnregisterWnd(WM_MSG_NOTIFY, m_stockWnd);
     }
   });
+}
+
+bool PushCarriesAccount(CMgrMsg* msg, const CString& tsid, const CString& account) {
+  if (!msg || !GetActReportNotifyWnd().GetSafeHwnd()) return false;
+  CDealMgr* deals = DealMgr();
+  ITSObject* ts = deals ? deals->GetTSObject(tsid) : nullptr;
+  if (!ts) return false;
+  bool carried = false;
+  auto a = std::make_unique<YorvP_ACCOUNT_INFO>();
+  for (int i = 0; i < ts->GetAccCount() && !carried; ++i) {
+    std::memset(a.get(), 0, sizeof *a);
+    if (!ts->GetAccount(i, a.get()) || account != CString(std::string(a->TradeID, strnlen(a->TradeID, sizeof a->TradeID)).c_str())) continue;
+    const std::string id(a->MsgID, strnlen(a->MsgID, sizeof a->MsgID));
+    std::string key(a->MsgKey, strnlen(a->MsgKey, sizeof a->MsgKey));
+    if (key.empty()) key.assign(a->TradeID, strnlen(a->TradeID, sizeof a->TradeID));
+    carried = !id.empty() && msg->IsSubscribed(id.c_str(), key.c_str());
+  }
+  std::memset(a.get(), 0, sizeof *a);  // the record holds the account's password
+  ts->Release();
+  return carried;
 }
 
 BOOL CTradeAccountSource::HasService(int nService) {
@@ -188,6 +214,7 @@ BOOL CTradeReportWnd::Report(const COrder& order) {
   popups.m_actReportAuto = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_AUTO));
   popups.m_actReportWarn = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_WARN));
   if (settings.GetLoginOption(LOGIN_OPT_ACTREPORT_LIGHT) == 1) GetSessionTray().OnOrderNotice(&report);
+  if (m_pushCarries && m_pushCarries(order)) return FALSE;
   return popups.OnActReport(report);
 }
 

@@ -3,6 +3,7 @@
 // installation's service file pointed at the simulated brokerage when the program starts the
 // local peers (the brokerage's port is known only then).
 #pragma once
+#include <functional>
 #include <map>
 #include <utility>
 #include <string>
@@ -29,6 +30,10 @@ class CTradeAccountSource : public ITradeAccountSource {
   CMgrYorv2& m_yorv;
 };
 
+// The push-message module carries the account's order and fill reports: the account's message
+// is subscribed there and the push road's report window listens to it.
+bool PushCarriesAccount(CMgrMsg* msg, const CString& tsid, const CString& account);
+
 // The trade module's order and fill notifications (1174) as order and fill reports: each
 // becomes an order record with its report flags, which the session's report pop-ups show (the
 // user's ActReportAuto and ActReportWarn settings decide) and, for a fill, the tray's trade icon
@@ -41,8 +46,11 @@ class CTradeReportWnd : public CWnd {
   // report), or a fill report of the fill's own quantity with the order's quantity when an
   // earlier order report told it.
   COrder MakeReport(int kind, const YorvNotifyRecord& record);
-  // Shows the report (nothing without report flags); TRUE when a pop-up was opened.
+  // Shows the report (nothing without report flags); TRUE when a pop-up was opened. An order
+  // the push road reports (carried(order) true) opens no pop-up here: the push-message module's
+  // report opens it; the tray still hears it.
   BOOL Report(const COrder& order);
+  void SetPushRoad(std::function<bool(const COrder&)> carried) { m_pushCarries = std::move(carried); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -50,6 +58,7 @@ class CTradeReportWnd : public CWnd {
  private:
   // Ordered and cancelled quantities of the last order report, by service, account and order number.
   std::map<std::string, std::pair<int, int>> m_ordered;
+  std::function<bool(const COrder&)> m_pushCarries;
 };
 
 class CYorvModule : public IMorvModule {

@@ -247,6 +247,31 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAcco
     EXPECT_EQ(again.ReportFlags, 0u) << "nothing changed since its last report";
     EXPECT_FALSE(module.Reports().Report(again));
 
+    // An account whose reports the push road carries opens no pop-up here (the push-message
+    // module's report opens it); the tray still hears the fill. Without a push module, or with a
+    // push module that carries no such account, the trade API's report pops up.
+    EXPECT_FALSE(PushCarriesAccount(nullptr, "BRK", "B01-A123"));
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 2);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
+    std::vector<std::string> asked;
+    module.Reports().SetPushRoad([&](const COrder& order) {
+      asked.push_back(std::string(order.TSID) + "|" + std::string(order.AccDeal));
+      return true;
+    });
+    const size_t open = GetSessionPopups().ActPopups().size();
+    YorvCopyField(n.Account, sizeof n.Account, "B01-A123");
+    YorvCopyField(n.OrderNo, sizeof n.OrderNo, "Z0101");
+    EXPECT_FALSE(module.Reports().Report(module.Reports().MakeReport(YORV_NOTIFY_ORDER, n)));
+    GetSessionTray().TradeIcon().StopAnimation();
+    EXPECT_FALSE(module.Reports().Report(module.Reports().MakeReport(YORV_NOTIFY_FILL, n)));
+    EXPECT_EQ(GetSessionPopups().ActPopups().size(), open);
+    EXPECT_TRUE(GetSessionTray().TradeIcon().IsNoticeAnimating()) << "the tray keeps its notice";
+    EXPECT_EQ(asked, (std::vector<std::string>{"BRK|B01-A123", "BRK|B01-A123"}));
+    module.Reports().SetPushRoad([](const COrder&) { return false; });
+    YorvCopyField(n.OrderNo, sizeof n.OrderNo, "Z0102");
+    EXPECT_TRUE(module.Reports().Report(module.Reports().MakeReport(YORV_NOTIFY_ORDER, n)));
+    module.Reports().SetPushRoad(nullptr);
+
     // The main frame's commands 6422 and 11069 reach the session window, whose trade commands
     // open the re-login dialog and the trade password dialog of the active service.
     struct DialogHost : ISessionHost {

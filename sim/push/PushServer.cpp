@@ -148,29 +148,75 @@ struct PushServer::Impl {
     if (kept.size() > kMaxKept) kept.pop_front();
   }
 
+  // An order event as the brokerage reports it (the codes of the header's table).
+  static void OrderReport(LedgerRow& r, PushMessage* m) {
+    const int action = std::atoi(r["action"].c_str());
+    const long long qty = std::atoll(r["qty"].c_str()), cut = std::atoll(r["cut"].c_str());
+    m->report = "3";
+    m->exclude = "0";
+    m->qtyA = r["qty"];
+    switch (action) {
+      case 0: m->status = "00"; break;
+      case 1: m->status = "01"; m->exclude = "1"; break;
+      case 3: m->status = "03"; m->qtyB = std::to_string(qty + cut); break;
+      case 4: m->status = "04"; m->qtyA = r["cut"]; break;
+      default: m->status = "05"; break;
+    }
+    // An event without a price of its own (a cancel) reports the order's price.
+    if (m->price.empty()) m->price = r["oprice"];
+    const std::string& t = r["t"];  // "YYYYMMDD HHMMSSmmm"
+    const size_t blank = t.find(' ');
+    m->date = t.substr(0, blank);
+    m->clock = blank == std::string::npos ? std::string() : t.substr(blank + 1);
+    m->orderType = r["ot"];
+  }
+
+  static void AppendReport(pugi::xml_node e, const PushMessage& m) {
+    if (m.report.empty()) return;
+    e.append_attribute("Report") = m.report.c_str();
+    e.append_attribute("Status") = m.status.c_str();
+    e.append_attribute("QtyA") = m.qtyA.c_str();
+    e.append_attribute("QtyB") = m.qtyB.c_str();
+    e.append_attribute("Date") = m.date.c_str();
+    e.append_attribute("Clock") = m.clock.c_str();
+    e.append_attribute("OT") = m.orderType.c_str();
+    e.append_attribute("Exclude") = m.exclude.c_str();
+  }
+
   // Reads the order events and fills written since the last pass, in the order they were written.
   void Feed() {
     if (!ledger) return;
     std::lock_guard<std::mutex> feeding(feedMu);
     LedgerRows events = ledger->Query(
         "SELECT e.id AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.price AS price, "
+        "e.qcancel AS cut, o.price AS oprice, o.ot AS ot, "
         "o.order_no AS no, o.aid AS aid, o.stock AS stock, o.bs AS bs FROM events e JOIN orders o ON o.oid = e.oid "
         "WHERE e.id > CAST(?1 AS INTEGER) ORDER BY e.id LIMIT 500",
         {std::to_string(lastEvent)});
     LedgerRows fills = ledger->Query(
         "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
-        "f.stock AS stock, f.bs AS bs FROM fills f JOIN orders o ON o.oid = f.oid "
+        "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot FROM fills f JOIN orders o ON o.oid = f.oid "
         "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
         {std::to_string(lastFill)});
     if (events.empty() && fills.empty()) return;
     std::lock_guard<std::mutex> lock(mu);
     for (LedgerRow& r : events) {
       lastEvent = std::max(lastEvent, std::atoll(r["id"].c_str()));
-      Append({0, "order", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], r["action"], r["t"], ""});
+      PushMessage m{0, "order", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], r["action"], r["t"], ""};
+      OrderReport(r, &m);
+      Append(std::move(m));
     }
     for (LedgerRow& r : fills) {
       lastFill = std::max(lastFill, std::atoll(r["id"].c_str()));
-      Append({0, "fill", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], "", r["t"], ""});
+      PushMessage m{0, "fill", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], "", r["t"], ""};
+      m.report = "3";
+      m.status = "10";
+      m.qtyA = r["qty"];
+      m.date = r["day"];
+      m.clock = r["t"];
+      m.orderType = r["ot"];
+      m.exclude = "0";
+      Append(std::move(m));
     }
     cv.notify_all();
   }
@@ -213,6 +259,7 @@ struct PushServer::Impl {
       e.append_attribute("Action") = m.action.c_str();
       e.append_attribute("Time") = m.time.c_str();
       e.append_attribute("Text") = m.text.c_str();
+      AppendReport(e, m);
     }
     root.prepend_attribute("Run") = run;
     root.prepend_attribute("Count") = count;
@@ -288,6 +335,7 @@ struct PushServer::Impl {
       e.append_attribute("Action") = m.action.c_str();
       e.append_attribute("Time") = m.time.c_str();
       e.append_attribute("Text") = m.text.c_str();
+      AppendReport(e, m);
     }
     root.prepend_attribute("Last") = static_cast<long long>(std::max(last, after));
     std::ostringstream os;

@@ -6,8 +6,15 @@
 //                     SEQ for the caller's user and accounts, held open until one comes or the
 //                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill",
 //                     "text" or "ready", Account, OrderNo, Stock, BS, Price, Qty, Action, Time,
-//                     Text). A "ready" message tells the account that the report query of the
-//                     ready id in Text is done.
+//                     Text; orders and fills also Report "3", Status, QtyA, QtyB, Date, Clock,
+//                     OT, Exclude). A "ready" message tells the account that the report query of
+//                     the ready id in Text is done.
+//                     The brokerage's status codes (its report table names their handling):
+//                     00 order accepted (A the quantity), 03 quantity reduced (A the quantity
+//                     left, B the quantity before), 04 cancelled (A the cancelled quantity),
+//                     05 price changed (A the quantity), 01 the order's share of a fill
+//                     (excluded: the fill reports it), 10 filled (A the filled quantity, the
+//                     fill's price). Quantities are shares.
 //   POST /push/query  account=A, after=SEQ, run=ID: the messages of account A after SEQ, or all of
 //                     them (Mark 1) when SEQ is 0 or ID is not this server run's (ready notices
 //                     are no history and never answered here): /Query Mark,
@@ -37,6 +44,10 @@ struct PushMessage {
   std::string channel;  // "order", "fill", "text"
   std::string user;     // text: the addressee ("" every user)
   std::string account, orderNo, stock, bs, price, qty, action, time, text;
+  // Orders and fills as the brokerage reports them: the report type (3 stock), the broker's
+  // status code, quantities A and B (what they carry depends on the code), the day (YYYYMMDD),
+  // the time (HHMMSSmmm), the order type and the exclusion mark (1: no report of its own).
+  std::string report, status, qtyA, qtyB, date, clock, orderType, exclude;
 };
 
 class PushServer {

@@ -158,8 +158,8 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   ASSERT_TRUE(PumpUntil([&] { return windows.Has(2, "TSMSG") && sink.Count() > 0; }));
   {
     std::lock_guard<std::mutex> lk(sink.mu);
-    EXPECT_NE(sink.texts.front().find(std::string("5\x06") + "order"), std::string::npos) << "an order push";
-    EXPECT_NE(sink.texts.front().find("7\x06" "2330"), std::string::npos);
+    EXPECT_EQ(sink.texts.front().rfind("1\x06" "2\x07", 0), 0u) << "an order report";
+    EXPECT_NE(sink.texts.front().find("\x07" "9\x06" "2330"), std::string::npos);
   }
 
   // The login server's text to the user reaches the listeners as a text push.
