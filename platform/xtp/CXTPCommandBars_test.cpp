@@ -317,6 +317,44 @@ TEST_F(CommandBarsTest, ComboAndEditControlsExecuteWithTheirTextAndHostedWindows
   frame_->m_hAccelTable = nullptr;
 }
 
+// A program's edit window: it sees the edit's own messages while the bar still executes the box.
+class CCountingEditCtrl : public CXTPControlEditCtrl {
+ public:
+  int focused = 0;
+  afx_msg void OnSetFocus(CWnd* pOld) {
+    ++focused;
+    CXTPControlEditCtrl::OnSetFocus(pOld);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingEditCtrl, CXTPControlEditCtrl)
+  ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+class CCountingEdit : public CXTPControlEdit {
+ protected:
+  CXTPControlEditCtrl* CreateEditControl() override { return new CCountingEditCtrl; }
+};
+
+TEST_F(CommandBarsTest, AnEditBoxsOwnWindowObjectSeesItsMessagesAndEnterStillExecutes) {
+  CXTPToolBar* tools = frame_->GetCommandBars()->Add("Symbols", xtpBarTop);
+  auto* edit = static_cast<CXTPControlEdit*>(tools->GetControls()->Add(new CCountingEdit, kEdit));
+  frame_->RecalcLayout();
+  usertest::Pump();
+  auto* ctrl = dynamic_cast<CCountingEditCtrl*>(edit->GetEditCtrl());
+  ASSERT_NE(ctrl, nullptr);
+  EXPECT_EQ(ctrl->GetSafeHwnd(), edit->GetEditWindow());
+  EXPECT_EQ(ctrl->GetControl(), edit);
+  ::SetFocus(edit->GetEditWindow());
+  EXPECT_EQ(ctrl->focused, 1);
+  frame_->takeCombo = TRUE;
+  UserInjectChar("2330", 4);
+  QueueKey(VK_RETURN);
+  usertest::Pump();
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"edit 2330"});
+}
+
 TEST_F(CommandBarsTest, TrackPopupMenuReturnsOrSendsTheChosenCommand) {
   HMENU h = UserMenuFromDefinition("MENUITEM \"&Open\", 101 MENUITEM \"&Save\", 102");
   CMenu menu;

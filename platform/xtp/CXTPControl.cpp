@@ -453,6 +453,8 @@ void CXTPControlEdit::OnRemoved() {
     ::DestroyWindow(m_hWndEdit);
   }
   m_hWndEdit = nullptr;
+  delete m_pEditCtrl;
+  m_pEditCtrl = nullptr;
 }
 
 void CXTPControlEdit::EnsureWindow() {
@@ -467,6 +469,12 @@ void CXTPControlEdit::EnsureWindow() {
   ::SetPropA(m_hWndEdit, kControlProp, this);
   ::SetPropA(m_hWndEdit, kEditProcProp,
              reinterpret_cast<HANDLE>(::SetWindowLongPtrA(m_hWndEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BarEditProc))));
+  delete m_pEditCtrl;
+  m_pEditCtrl = CreateEditControl();
+  if (m_pEditCtrl) {
+    m_pEditCtrl->m_pControl = this;
+    m_pEditCtrl->SubclassWindow(m_hWndEdit);
+  }
   ::SendMessageA(m_hWndEdit, WM_SETFONT,
                  reinterpret_cast<WPARAM>(m_pParent->GetPaintManager()->GetRegularFont()->GetSafeHandle()), FALSE);
   ::ShowWindow(m_hWndEdit, IsVisible() && m_pParent->IsVisible() ? SW_SHOWNA : SW_HIDE);

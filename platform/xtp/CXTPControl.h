@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/afxwin.h"
 
 class CXTPCommandBar;
@@ -228,6 +229,19 @@ class CXTPControlComboBox : public CXTPControl {
   BOOL m_bSyncing = FALSE;
 };
 
+class CXTPControlEdit;
+
+// The window of a bar's edit box. A program derives from it to handle the edit's own messages
+// and hands it out from its control's CreateEditControl; the control owns it.
+class CXTPControlEditCtrl : public CEdit {
+ public:
+  CXTPControlEdit* GetControl() const { return m_pControl; }
+
+ private:
+  friend class CXTPControlEdit;
+  CXTPControlEdit* m_pControl = nullptr;
+};
+
 // An edit box on a bar; Enter executes it.
 class CXTPControlEdit : public CXTPControl {
   DECLARE_DYNCREATE(CXTPControlEdit)
@@ -239,6 +253,8 @@ class CXTPControlEdit : public CXTPControl {
   void SetWidth(int nWidth) { m_nWidth = nWidth; }
   int GetWidth() const { return m_nWidth; }
   HWND GetEditWindow() const { return m_hWndEdit; }
+  // The object that has the edit's window (NULL while the control has none).
+  CXTPControlEditCtrl* GetEditCtrl() const { return m_pEditCtrl; }
   CSize GetSize(CDC* pDC) override;
   void Draw(CDC* pDC) override;
   void SetRect(CRect rcControl) override;
@@ -248,9 +264,12 @@ class CXTPControlEdit : public CXTPControl {
 
  protected:
   void EnsureWindow();
+  // The object that takes the edit's window over when it is made.
+  virtual CXTPControlEditCtrl* CreateEditControl() { return new CXTPControlEditCtrl; }
   CString m_strEditText;
   int m_nWidth = 100;
   HWND m_hWndEdit = nullptr;
+  CXTPControlEditCtrl* m_pEditCtrl = nullptr;
 };
 
 // A window of the program hosted on a bar (moved and shown with the control).
