@@ -389,6 +389,17 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL TryPageCode(const CString& strText);
   // The symbol id of a text: an id (any case), a code of the default market, a name or code.
   static BOOL ResolveSymbol(const CString& strText, CString& strSymbol);
+  // ResolveSymbol, and when it knows nothing (or a full search was asked for, which this
+  // clears) the symbol library's search dialog with the text: the chosen symbol's id.
+  BOOL ResolveSymbolOrSearch(const CString& strText, CString& strSymbol);
+  // The search dialog with the text (5015): a chosen symbol goes to the current view and, when
+  // it opened there, joins the recent-symbol list.
+  BOOL SearchSymbol(CString strText);
+  // The next resolution skips page codes and goes to the search dialog.
+  void RequestFullSearch() { m_bForceSearch = TRUE; }
+  // The search dialog itself, under the modal-dialog guard: FALSE when the user cancelled.
+  BOOL RunSymbolSearch(const CString& strText, CString& strSymbol);
+  BOOL IsFullSearchRequested() const { return m_bForceSearch; }
   // A symbol the user entered joins the recent-symbol list, when the system parameters say so.
   static void RememberRecentSymbol(const CString& strSymbol);
   BOOL OpenSymbolInView(const CString& strSymbol, BOOL bLink);
@@ -585,6 +596,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnTradeGroupTabCommand(UINT nID);
   afx_msg void OnSymbolComboExecute();
   afx_msg void OnSymbolEntryCommand();
+  afx_msg void OnSymbolButton(UINT nID);
   afx_msg void OnOpenLastUrls();
   afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnAutoPlayCommand();
@@ -653,6 +665,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CString m_strLinkSymbol, m_strLinkList;
   std::unique_ptr<CSymbolSearcher> m_searcher;
   std::string m_strLastSearched;
+  BOOL m_bForceSearch = FALSE;
   UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
   CColorScheme m_colorScheme;

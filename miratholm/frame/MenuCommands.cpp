@@ -98,8 +98,10 @@ class CFrameSymbolBox : public IQuoteSymbolBox {
     text.Trim();
     return text;
   }
+  // A text nothing knows goes to the search dialog, as in the symbol box itself.
   BOOL ResolveSymbolText(const CString& text, CString& symbolId) override {
-    return CMainFrame::ResolveSymbol(text, symbolId);
+    CMainFrame* frame = MenuFrame();
+    return frame != nullptr ? frame->ResolveSymbolOrSearch(text, symbolId) : CMainFrame::ResolveSymbol(text, symbolId);
   }
 };
 

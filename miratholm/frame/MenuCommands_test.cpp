@@ -20,6 +20,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/SearchDialogUser_test.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/xtp/CXTPControl.h"
@@ -153,7 +154,15 @@ TEST_F(MenuCommandsTest, QuoteRowMenusAreTheFramesAndTheirItemsOpenForTheSymbol)
   CString id;
   EXPECT_TRUE(box->ResolveSymbolText("TSMC", id));
   EXPECT_EQ(std::string(id), "2330.TW");
-  EXPECT_FALSE(box->ResolveSymbolText("nothing", id));
+  {
+    // A text nothing knows opens the search dialog with it; cancelling resolves nothing.
+    SearchDialogUser user;
+    EXPECT_FALSE(box->ResolveSymbolText("nothing", id));
+    user.answer = "0050";
+    EXPECT_TRUE(box->ResolveSymbolText("nothing", id));
+    EXPECT_EQ(std::string(id), "0050.TW");
+    EXPECT_EQ(user.opened, (std::vector<std::string>{"nothing", "nothing"}));
+  }
   frame_->GetSymbolCombo()->SetEditText("");
 
   // The pane posts the chosen item to the frame; the item runs once its menu is gone.

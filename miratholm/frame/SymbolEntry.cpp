@@ -1,9 +1,13 @@
 // The symbol entry of the main frame: a text typed into the symbol combo becomes a page code's
 // page or a symbol, which goes to the current view (or, on a quote pane, to the symbol's page).
 #include <cctype>
+#include <cstring>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CPageHostWnd.h"
@@ -39,6 +43,19 @@ void CMainFrame::OnSymbolComboExecute() {
   if (combo == nullptr) return;
   CString text = combo->GetEditText();
   text.Trim();
+  // The drop-down's last row (more results than it shows) asks for the full search of the text
+  // the results were found for.
+  const int sel = combo->GetCurSel();
+  CString more;
+  more.LoadString(kIdsMoreResults);
+  if (sel >= 0 && sel == combo->GetCount() - 1 && !more.IsEmpty() && combo->GetLBText(sel) == more &&
+      combo->GetEditText() == more) {
+    RequestFullSearch();
+    text = m_strLastSearched.c_str();
+    text.Trim();
+    combo->SetCurSel(-1);
+    combo->SetEditText(m_strLastSearched.c_str());
+  }
   if (text.IsEmpty()) {
     combo->SetEditText("");
     return;
@@ -57,14 +74,14 @@ BOOL CMainFrame::ProcessSymbolEntry(CString strText, UINT nCode) {
   if (strText.IsEmpty()) return FALSE;
   CString symbol;
   if (nCode == kCmdSymbolEnter || nCode == kCmdSymbolEnterLink) {
-    if (TryPageCode(strText)) return TRUE;
-    if (!ResolveSymbol(strText, symbol)) return FALSE;
+    if (!m_bForceSearch && TryPageCode(strText)) return TRUE;
+    if (!ResolveSymbolOrSearch(strText, symbol)) return FALSE;
     RememberRecentSymbol(symbol);
     if (GetActivePaneMode() == kQuotePaneMode) return OpenSymbolPage(symbol, 1, FALSE);
     return OpenSymbolInView(symbol, nCode == kCmdSymbolEnterLink);
   }
   if (nCode == kCmdSymbolPage1 || nCode == kCmdSymbolPage0) {
-    if (!ResolveSymbol(strText, symbol)) return FALSE;
+    if (!ResolveSymbolOrSearch(strText, symbol)) return FALSE;
     return OpenSymbolPage(symbol, nCode == kCmdSymbolPage1 ? 1 : 0, FALSE);
   }
   return FALSE;
@@ -135,6 +152,54 @@ BOOL CMainFrame::ResolveSymbol(const CString& strText, CString& strSymbol) {
     return TRUE;
   }
   return FALSE;
+}
+
+BOOL CMainFrame::ResolveSymbolOrSearch(const CString& strText, CString& strSymbol) {
+  const BOOL force = m_bForceSearch;
+  m_bForceSearch = FALSE;
+  if (!force && ResolveSymbol(strText, strSymbol)) return TRUE;
+  return RunSymbolSearch(strText, strSymbol);
+}
+
+BOOL CMainFrame::RunSymbolSearch(const CString& strText, CString& strSymbol) {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return FALSE;
+  // Without the stock manager's lists the library's own manager searches the same table.
+  CGoxSymbolListMgr own;
+  CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (lists == nullptr) lists = &own;
+  CSymbolTableMgr* table = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+  SymbolInfo answer;
+  std::memset(&answer, 0, sizeof answer);
+  if (!CGoxSymbolListMgr::DoSearchUI(lists, table, m_hWnd, strText, &answer, 0, nullptr)) return FALSE;
+  answer.szSymbol[sizeof answer.szSymbol - 1] = '\0';
+  if (answer.szSymbol[0] == '\0') return FALSE;
+  strSymbol = answer.szSymbol;
+  return TRUE;
+}
+
+BOOL CMainFrame::SearchSymbol(CString strText) {
+  strText.Trim();
+  m_bForceSearch = FALSE;
+  CString symbol;
+  if (!RunSymbolSearch(strText, symbol)) return FALSE;
+  if (!OpenSymbolInView(symbol, FALSE)) return FALSE;
+  RememberRecentSymbol(symbol);
+  return TRUE;
+}
+
+// The symbol group's buttons act on the box's text; 5015 searches it.
+void CMainFrame::OnSymbolButton(UINT nID) {
+  CXTPControlComboBox* combo = GetSymbolCombo();
+  if (combo == nullptr) return;
+  CString text = combo->GetEditText();
+  text.Trim();
+  const BOOL done = nID == kCmdSymbolSearch ? SearchSymbol(text) : ProcessSymbolEntry(text, nID);
+  if (done) return;
+  if (HWND box = combo->GetComboWindow()) {
+    ::SetFocus(box);
+    ::SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  }
 }
 
 BOOL CMainFrame::OpenSymbolInView(const CString& strSymbol, BOOL bLink) {

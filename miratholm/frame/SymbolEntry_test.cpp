@@ -17,6 +17,7 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/SearchDialogUser_test.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -120,8 +121,12 @@ TEST_F(SymbolEntryTest, PageCodesOpenTheirPageAndSymbolsGoToTheActivePane) {
   Enter(frame, "2317");
   EXPECT_EQ(Address(frame), before);
   Enter(frame, "TSMC");
-  // Unknown: nothing goes to the view and the box keeps the text.
-  Enter(frame, "9999");
+  // Unknown: the search dialog opens; cancelled, nothing goes to the view and the box keeps the text.
+  {
+    SearchDialogUser user;
+    Enter(frame, "9999");
+    EXPECT_EQ(user.opened, std::vector<std::string>{"9999"});
+  }
   EXPECT_EQ(std::string(frame->GetSymbolCombo()->GetEditText()), "9999");
   EXPECT_EQ(g_shown, (std::vector<std::string>{"2317.TW", "2330.TW"}));
   ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_oldProc));
@@ -129,6 +134,71 @@ TEST_F(SymbolEntryTest, PageCodesOpenTheirPageAndSymbolsGoToTheActivePane) {
   // On the trade desktop a page code is no page code.
   frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
   EXPECT_FALSE(frame->TryPageCode("12"));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(SymbolEntryTest, TheSearchDialogChoosesASymbolAsIfTyped) {
+  CMainFrameInit init;
+  init.frameIndex = 9;
+  init.userConfigXml = kConfig;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  // The chart page's pane takes symbols.
+  Enter(frame, "12");
+  ASSERT_NE(frame->GetActivePaneMode(), 4);
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetHostedWnd(), nullptr);
+  HWND page = view->GetHostedWnd()->GetSafeHwnd();
+  g_shown.clear();
+  g_oldProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyProc)));
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  SearchDialogUser user;
+  user.answer = "2317";
+
+  // A text nothing knows: the chosen symbol goes to the view.
+  Enter(frame, "hon");
+  ASSERT_EQ(frame->GetCurrentView(), view);
+  ASSERT_EQ(view->GetHostedWnd()->GetSafeHwnd(), page);
+  // 5015 searches even a known text.
+  user.answer = "5347";
+  combo->SetEditText(" 2330 ");
+  frame->SendMessage(WM_COMMAND, kCmdSymbolSearch, 0);
+  // The drop-down's last row asks for the full search of the text searched for: the page code
+  // and the known symbol are passed over.
+  CString more;
+  more.LoadString(kIdsMoreResults);
+  const char* answers[] = {"2330", "2317"};
+  for (const char* searched : {"12", "2330"}) {
+    user.answer = answers[searched[0] == '1' ? 0 : 1];
+    ASSERT_TRUE(frame->StartSymbolSearch(searched));
+    combo->ResetContent();
+    combo->AddString("2330.TW");
+    combo->AddString(more);
+    combo->SetCurSel(1);
+    combo->SetEditText(more);
+    combo->OnExecute();
+    usertest::Pump();
+    EXPECT_FALSE(frame->IsFullSearchRequested()) << searched;
+    EXPECT_EQ(std::string(combo->GetEditText()), searched);
+  }
+  EXPECT_EQ(user.opened, (std::vector<std::string>{"hon", "2330", "12", "2330"}));
+  EXPECT_EQ(g_shown, (std::vector<std::string>{"2317.TW", "5347.TWO", "2330.TW", "2317.TW"}));
+
+  // Cancelled, a requested search is used up and nothing opens.
+  user.answer.clear();
+  frame->RequestFullSearch();
+  EXPECT_FALSE(frame->ProcessSymbolEntry("2330", kCmdSymbolEnter));
+  EXPECT_FALSE(frame->IsFullSearchRequested());
+  EXPECT_FALSE(frame->SearchSymbol("2330"));
+  EXPECT_TRUE(frame->ProcessSymbolEntry("2330", kCmdSymbolEnter));
+  EXPECT_EQ(user.opened.size(), 6u);
+  EXPECT_EQ(g_shown.back(), "2330.TW");
+  ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_oldProc));
   frame->DestroyWindow();
   usertest::Pump();
 }
