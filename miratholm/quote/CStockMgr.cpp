@@ -17,6 +17,7 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockNews.h"
+#include "miratholm/panes/news/CNewsCage.h"
 #include "platform/win32/wintime.h"
 
 namespace {
@@ -79,6 +80,7 @@ BOOL CStockMgr::Init() {
   try {
     if (!m_pListMgr) m_pListMgr = new CGoxSymbolListMgr;
     if (!m_pTitleMgr) m_pTitleMgr = new CGoxTitleMgr;
+    if (!m_pNewsCage) m_pNewsCage = new CNewsCage;
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
@@ -96,6 +98,8 @@ BOOL CStockMgr::Init() {
   // The colour files are laid out by these items: they are read once the items are known.
   GetSysParam().SetColorItems(&m_colorItems);
   if (!GetSysParam().GetFolder().IsEmpty()) GetSysParam().LoadSysColor();
+  m_pNewsCage->LoadCategories();
+  m_pNewsCage->ReloadProviders(nullptr);
   return TRUE;
 }
 
@@ -107,6 +111,10 @@ BOOL CStockMgr::InitListAndTitleMgrs() {
 }
 
 void CStockMgr::Term() {
+  if (m_pNewsCage) {
+    m_pNewsCage->RemoveProviders(nullptr);
+    m_pNewsCage->FreeCategories();
+  }
   if (m_pListMgr || m_pTitleMgr) {
     goxStockFini();
     CStockKey::FreeInfoData();
@@ -120,6 +128,8 @@ void CStockMgr::Term() {
   m_pListMgr = nullptr;
   delete m_pTitleMgr;
   m_pTitleMgr = nullptr;
+  delete m_pNewsCage;
+  m_pNewsCage = nullptr;
   FreeExchAuthRecords();
   if (m_hWnd && ::IsWindow(m_hWnd)) {
     ::KillTimer(m_hWnd, 171);
@@ -227,11 +237,12 @@ LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       if (data) CStockKey::SetInfoData(int16At(0));
       break;
     case 12:
-      // Exchange rights come with the news kinds' first notice; there is no news service to
-      // take the notice itself, so no pane sees it.
+      // Exchange rights come with the news kinds' first notice; the panes see it only when the
+      // news cage took it.
       LoadExchAuthRecords();
       if (table) table->RebuildSymbolTable("", -1);
-      return 0;
+      if (!data || !m_pNewsCage || !m_pNewsCage->OnNotify(12, data)) return 0;
+      break;
     case HALPS_GROUPTYPECHANGE:
       if (data && m_pListMgr) m_pListMgr->UpdateGroupType(int16At(0));
       break;
@@ -248,7 +259,8 @@ LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     case 18:
     case 19:
     case 23:
-      return 0;
+      if (!data || !m_pNewsCage || !m_pNewsCage->OnNotify(static_cast<int>(wParam), data)) return 0;
+      break;
     default:
       break;
   }
@@ -474,6 +486,14 @@ BOOL CStockMgr::CreateStockKey(const char* symbol, CStockKey** out, int kind) {
 }
 
 BOOL CStockMgr::CreateFixPageStockKey(const char* symbol, CStockKey** out) { return SetupKey(symbol, out, 0, true); }
+
+void CStockMgr::AddProviderNews(const char* provider) {
+  if (m_pNewsCage) m_pNewsCage->AddNews(provider);
+}
+
+void CStockMgr::RemoveProviderNews(const char* provider) {
+  if (m_pNewsCage) m_pNewsCage->RemoveNews(provider);
+}
 
 BOOL CStockMgr::CreateStockNews(const char* symbol, const char* key, int kind, CStockNews** out) {
   if (!out) return FALSE;

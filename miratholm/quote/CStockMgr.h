@@ -31,6 +31,7 @@
 
 class CColorScheme;
 class CGoxTitleMgr;
+class CNewsCage;
 class CQuoteTitleSet;
 class CStockAttr;
 class CStockKey;
@@ -109,6 +110,11 @@ class CStockMgr : public CWnd, public IStockMgr {
   // An opened news accessor of the symbol (CStockNews::Open); the caller owns it.
   BOOL CreateStockNews(const char* symbol, const char* key, int kind, CStockNews** out);
   virtual CGoxTitleMgr* GetTitleMgr() { return m_pTitleMgr; }
+  // The news cage every news window reads (NULL before Init and after Term).
+  CNewsCage* GetNewsCage() const { return m_pNewsCage; }
+  // A provider's live news, or every provider's for an empty name, through the news cage.
+  void AddProviderNews(const char* provider);
+  void RemoveProviderNews(const char* provider);
   // Makes the id name a loadable list: a missing user or default list becomes the default list;
   // an account id without a list the first account list. FALSE for ids that cannot be resolved.
   virtual BOOL ResolveListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save);
@@ -223,6 +229,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   std::vector<HWND> m_notifyWnds;
   CGoxSymbolListMgr* m_pListMgr = nullptr;
   CGoxTitleMgr* m_pTitleMgr = nullptr;
+  CNewsCage* m_pNewsCage = nullptr;
   CString m_htmlHost;
   CString m_userInfo9;
   int m_bReady = 1;

@@ -84,7 +84,8 @@ TEST_F(StockMgrTest, StatusAndNewsKindsAreHandledBeforeOrInsteadOfTheRelay) {
     int dataMode;
   } cases[] = {
       {0, 100, 1, 1, 1}, {0, 102, 1, 2, 1}, {0, 101, 1, 3, 0}, {0, 108, 1, 4, 1},
-      {12, 0, 0, 4, 1},  {16, 0, 0, 4, 1},  {23, 0, 0, 4, 1},  {31, 1, 1, 5, 1},
+      // The news kinds reach the panes once the news cage took them.
+      {12, 0, 1, 5, 1},  {16, 0, 1, 6, 1},  {23, 0, 1, 7, 1},  {31, 1, 1, 8, 1},
   };
   for (const Case& c : cases) {
     HalpNotifyRecord rec;
@@ -96,6 +97,11 @@ TEST_F(StockMgrTest, StatusAndNewsKindsAreHandledBeforeOrInsteadOfTheRelay) {
     EXPECT_EQ(c.dataMode, mgr.GetDataMode()) << c.kind << " " << c.value;
   }
   EXPECT_EQ(108, mgr.GetLastDataStatus());
+  // A news kind without its data is declined and never relayed.
+  for (int kind : {12, 16, 17, 18, 19, 23}) {
+    EXPECT_EQ(0, SendMessage(self, WM_STOCKMGR_HALPDATA, kind, 0)) << kind;
+    EXPECT_EQ(8u, Log().size()) << kind;
+  }
   mgr.RemoveNotifyWnd(a);
   DestroyWindow(a);
 }
