@@ -200,7 +200,7 @@ BOOL CTickGeneralPage::OnInitDialog() {
   m_btnSearch.SetBitmap(55, 16, 16, 2, RGB(192, 192, 192));
   m_btnSearch.SetDisplayStyle(2);
   m_edList.SetReadOnly(TRUE);
-  // The symbol library's list dialog is not part of this program: its button stays disabled.
+  // This page does not call the symbol library's list picker: its button stays disabled.
   m_btnList.EnableWindow(FALSE);
   m_pLists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   LoadFromWorkingCopy();
