@@ -1,5 +1,7 @@
 #include "miratholm/layout/settings/sheets/news/CNewsBarSetDlg.h"
 
+#include "miratholm/layout/settings/sheets/news/NewsTreeMarks.h"
+
 #include <cstring>
 
 #include "miratholm/common/style/CFontMgr2.h"
@@ -41,51 +43,9 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
-
-int ImageOf(CTreeCtrl& tree, HTREEITEM item) {
-  int image = 0, selected = 0;
-  tree.GetItemImage(item, image, selected);
-  return image;
-}
-
-void Mark(CTreeCtrl& tree, HTREEITEM item, int image) {
-  tree.SetItemImage(item, image, image);
-  tree.SetCheck(item, image != 0);
-}
-
-bool AnyTopChecked(CTreeCtrl& tree) {
-  for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top))
-    if (tree.GetCheck(top)) return true;
-  return false;
-}
-
-// Every item, top-level first and then its children, in order.
-template <typename F>
-void ForEachItem(CTreeCtrl& tree, F f) {
-  for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top)) {
-    f(top);
-    for (HTREEITEM child = tree.GetChildItem(top); child; child = tree.GetNextSiblingItem(child)) f(child);
-  }
-}
-
-// Marks the first item whose record id equals each id (letters without case); ids without an
-// item are passed over.
-template <typename Record>
-void MarkIds(CTreeCtrl& tree, const CStringArray& ids) {
-  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-    bool done = false;
-    ForEachItem(tree, [&](HTREEITEM item) {
-      const auto* r = reinterpret_cast<const Record*>(tree.GetItemData(item));
-      if (done || !r || ids[i].CompareNoCase(r->id) != 0) return;
-      Mark(tree, item, 1);
-      done = true;
-    });
-  }
-}
-
 }  // namespace
+
+using namespace news_tree;
 
 BEGIN_MESSAGE_MAP(CNewsBarSetDlg, CDialog)
   ON_BN_CLICKED(1181, OnFilterProvider)
@@ -237,6 +197,7 @@ void CNewsBarSetDlg::OnOK() {
   ForEachItem(m_treeProviders, [&](HTREEITEM item) {
     const auto* r = reinterpret_cast<const NewsProviderRecord*>(m_treeProviders.GetItemData(item));
     if (r && ImageOf(m_treeProviders, item) == 1) ids.Add(r->id);
+    return true;
   });
   m_data.SetProviderIds(ids);
   m_data.m_nFilterCat = Checked(m_chkFilterCat);
@@ -245,6 +206,7 @@ void CNewsBarSetDlg::OnOK() {
     const auto* r = reinterpret_cast<const NewsCategoryRecord*>(m_treeCategories.GetItemData(item));
     const int image = ImageOf(m_treeCategories, item);
     if (r && (image == 1 || image == 2)) ids.Add(r->id);
+    return true;
   });
   m_data.SetCategoryIds(ids);
   FreeRecords();

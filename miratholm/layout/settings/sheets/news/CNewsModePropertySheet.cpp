@@ -1,5 +1,7 @@
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 
+#include "miratholm/layout/settings/sheets/news/NewsTreeMarks.h"
+
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
@@ -61,53 +63,9 @@ void RegisterTemplates() {
 }
 
 
-void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
-
-int ImageOf(CTreeCtrl& tree, HTREEITEM item) {
-  int image = 0, selected = 0;
-  tree.GetItemImage(item, image, selected);
-  return image;
-}
-
-void Mark(CTreeCtrl& tree, HTREEITEM item, int image) {
-  tree.SetItemImage(item, image, image);
-  tree.SetCheck(item, image != 0);
-}
-
-bool AnyTopChecked(CTreeCtrl& tree) {
-  for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top)) {
-    if (tree.GetCheck(top)) return true;
-  }
-  return false;
-}
-
-// Every item, top-level first and then its children, in order.
-template <typename F>
-void ForEachItem(CTreeCtrl& tree, F f) {
-  for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top)) {
-    if (!f(top)) return;
-    for (HTREEITEM child = tree.GetChildItem(top); child; child = tree.GetNextSiblingItem(child)) {
-      if (!f(child)) return;
-    }
-  }
-}
-
-// Marks the first item whose record id equals the id (letters without case).
-template <typename Record>
-void MarkIds(CTreeCtrl& tree, const CStringArray& ids) {
-  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-    ForEachItem(tree, [&](HTREEITEM item) {
-      const auto* r = reinterpret_cast<const Record*>(tree.GetItemData(item));
-      if (!r || ids[i].CompareNoCase(r->id) != 0) return true;
-      Mark(tree, item, 1);
-      return false;
-    });
-  }
-}
-
-
 }  // namespace
+
+using namespace news_tree;
 
 // ---- Display page ----
 
