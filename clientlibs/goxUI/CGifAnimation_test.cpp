@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/mfc/mfc_testutil.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -241,37 +243,7 @@ TEST(GifDecoder, DamagedFilesAreRefusedOrKeepTheirGoodFrames) {
   }
 }
 
-// A 32-bit memory surface the control draws into.
-class Surface {
- public:
-  Surface(int w, int h) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    hdc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bmp_ = CreateDIBSection(hdc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = SelectObject(hdc_, bmp_);
-    dc_.Attach(hdc_);
-  }
-  ~Surface() {
-    dc_.Detach();
-    SelectObject(hdc_, old_);
-    DeleteObject(bmp_);
-    DeleteDC(hdc_);
-  }
-  CDC* dc() { return &dc_; }
-  COLORREF At(int x, int y) { return dc_.GetPixel(x, y) & 0xFFFFFF; }
-
- private:
-  HDC hdc_;
-  HBITMAP bmp_;
-  HGDIOBJ old_;
-  CDC dc_;
-};
+using Surface = mfctest::MemorySurface;
 
 TEST(GifAnimationControl, PlaysFramesOnItsTimerOverTheBackground) {
   CWnd parent;

@@ -4,48 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/mfc/mfc_testutil.h"
+
 #include "platform/user/input.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
 
-class Surface {
- public:
-  Surface(int w, int h) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    hdc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bmp_ = CreateDIBSection(hdc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = SelectObject(hdc_, bmp_);
-    dc_.Attach(hdc_);
-  }
-  ~Surface() {
-    dc_.Detach();
-    SelectObject(hdc_, old_);
-    DeleteObject(bmp_);
-    DeleteDC(hdc_);
-  }
-  CDC* dc() { return &dc_; }
-  COLORREF At(int x, int y) { return dc_.GetPixel(x, y) & 0xFFFFFF; }
-  // Pixels of colour c in the rectangle.
-  int Count(const CRect& r, COLORREF c) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; y++)
-      for (int x = r.left; x < r.right; x++) n += At(x, y) == c;
-    return n;
-  }
-
- private:
-  HDC hdc_;
-  HBITMAP bmp_;
-  HGDIOBJ old_;
-  CDC dc_;
-};
+using Surface = mfctest::MemorySurface;
 
 class TipWindowTest : public usertest::UserTest {
  protected:
