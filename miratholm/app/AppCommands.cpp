@@ -16,7 +16,11 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppDiag.h"
+#include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppSession.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/app/AppStartMessage.h"
+#include "miratholm/diag/ShellUtil.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -271,6 +275,12 @@ void WireSessionCommands(CFrameMgr& mgr) {
                                              self->MainFrames().empty() ? self->GetSafeHwnd() : self->MainFrames().front())
                 : FALSE;
   };
+  // The futures password page of the active service, in the browser.
+  h.futPassword = []() -> BOOL {
+    CDealMgr* deal = DealMgr();
+    const CString url = deal ? FuturesPasswordPageUrl(deal->GetActServiceTSID()) : CString();
+    return !url.IsEmpty() && OpenUrlInExplorer(url, CString(), CString(), CString());
+  };
   h.autoPro = [] { return static_cast<int>(RegReadDword("Settings", "AutoPro", 0)); };
   h.changePassword = [] {
     MgrVorn* vorn = GetMgrVorn();
@@ -422,6 +432,25 @@ BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOO
                            "OrderBucket.xml", "CommonPage.xml", "AlertList.xml", "TradeSetting.xml"})
     if (fs::is_regular_file(from / "Data" / file, ec))
       fs::copy_file(from / "Data" / file, to / "Data" / file, fs::copy_options::overwrite_existing, ec);
+  return TRUE;
+}
+
+BOOL CFrameMgr::Quote2Trade(const CString& symbol, char side, double price) {
+  return m_frames.empty() ? FALSE : OpenOrderEntry(m_frames.front(), symbol, side, price);
+}
+
+BOOL CFrameMgr::OpenOrderEntry(HWND frame, const CString& symbol, char side, double price) {
+  if (!m_hWnd || !frame || !::IsWindow(frame) || symbol.IsEmpty()) return FALSE;
+  COrder order;
+  order.ProdID = symbol;
+  order.BS = side == 'B' || side == 'S' ? side : 0;
+  order.Price = price;
+  if (!::SendMessageA(m_hWnd, kMsgOrderDialog, reinterpret_cast<WPARAM>(frame), reinterpret_cast<LPARAM>(&order)))
+    return FALSE;
+  if (::IsIconic(frame)) ::ShowWindow(frame, SW_SHOWMAXIMIZED);
+  ::SetForegroundWindow(frame);
+  // The order form stays in front of its frame.
+  if (CMiniTradeTabDlg* dlg = GetOrderDialog(); dlg && dlg->GetSafeHwnd()) dlg->SetForegroundWindow();
   return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/FrameMgr.h"
 #include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/companion/CompanionSetupDlg.h"
 #include "miratholm/session/AppList.h"
@@ -120,6 +121,10 @@ void InitSessionCompanion(HWND session) {
     return TRUE;
   };
   bridge->m_notice = [session](UINT textId) { AppMessageBoxId(session, textId, 0); };
+  // The companion's quote-to-order requests open the session's order entry.
+  bridge->m_quote2Trade = [](const CString& symbol, char side, double price) {
+    if (CFrameMgr* mgr = GetFrameMgr()) mgr->Quote2Trade(symbol, side, price);
+  };
   std::string root = GetDataRoot();
   while (!root.empty() && root.back() == '/') root.pop_back();
   bridge->m_statusFile = root + "/SetupStatus.ini";

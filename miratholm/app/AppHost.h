@@ -20,6 +20,8 @@ class CAppHost : public ICommonHost, public IPaintHost {
   CString GetUserRegistryPath() override { return CString(m_strRegistry.c_str()); }
   // The application object's macro expansion; the text unchanged without one (AppMacros.cpp).
   CString ExpandMacros(const CString& strText, LPCSTR szSymbol) override;
+  // Its collapse for storing (CgoxApp::CollapseMacros); the text unchanged without one.
+  CString CollapseMacros(const CString& strText) override;
   // The logged-in user's values by name (GetAppLoginValue, AppMacros.h).
   CString GetLoginValue(const CString& strName) override;
   int GetMainFrameNumber(HWND hWnd) override;

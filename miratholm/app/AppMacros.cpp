@@ -20,6 +20,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -357,6 +358,27 @@ void CgoxApp::WinHelp(DWORD_PTR, UINT) {
   OpenUrlInExternalBrowser(CString(buf));
 }
 
+CString CgoxApp::GetSysParamPageUrl(BOOL /*second*/, LPCSTR /*key*/, LPCSTR /*symbol*/) {
+  // The system parameters keep no page entries by key, so no key names a page of theirs.
+  return CString();
+}
+
+CString CgoxApp::GetSymbolPageUrl(BOOL withFrame, LPCSTR symbol) {
+  CString cut(symbol ? symbol : "");
+  if (const int bar = cut.Find('|'); bar >= 0) cut = cut.Left(bar);
+  // The menu configuration's symbol page: type 0 the frame's page, type 1 the other.
+  CString url;
+  if (!GetUserMenuConfig().GetUrlByType(withFrame ? 0 : 1, url) || url.IsEmpty()) return CString();
+  // A "%s" of the configured address stands for the symbol (replaced, never used as a format).
+  url.Replace("%s", cut);
+  return ExpandMacros(url, cut);
+}
+
+CString CgoxApp::GetPageUrl(LPCSTR key, LPCSTR symbol) {
+  const CString url = GetSysParamPageUrl(FALSE, key, symbol);
+  return url.IsEmpty() ? GetSymbolPageUrl(FALSE, symbol) : url;
+}
+
 CString CgoxApp::StripRcFileMacro(const CString& text) { return ::StripAppRcFileMacro(text); }
 
 BOOL CgoxApp::ExpandDefaultSymbols(CString* text) { return ::ExpandAppDefaultSymbols(text); }
@@ -364,6 +386,11 @@ BOOL CgoxApp::ExpandDefaultSymbols(CString* text) { return ::ExpandAppDefaultSym
 CString CAppHost::ExpandMacros(const CString& strText, LPCSTR szSymbol) {
   auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());
   return app ? app->ExpandMacros(strText, szSymbol) : strText;
+}
+
+CString CAppHost::CollapseMacros(const CString& strText) {
+  auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());
+  return app ? app->CollapseMacros(strText) : strText;
 }
 
 CString CAppHost::GetLoginValue(const CString& strName) { return GetAppLoginValue(strName); }

@@ -11,7 +11,11 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/app/GoxApp.h"
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/DocHost.h"
+#include "platform/xml/msxml.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
@@ -148,6 +152,64 @@ TEST(AppMacros, TheApplicationHostExpandsWithTheApplicationsValues) {
                  "MiratHolm/MIRATHOLM/2330.TW");
     EXPECT_STREQ(app.CollapseMacros("a\\User\\b"), "a\\[Mirat.USER]\\b");
   }
+}
+
+// What a document stores (its link's URL) goes through the application's collapse, so a page of
+// the user folder is found again after a change of user or install folder; without the
+// application the text is stored as it is.
+TEST(AppMacros, DocumentsStoreTheirUrlsCollapsed) {
+  auto stored = [](const char* text) {
+    MSXML2::IXMLDOMDocument doc;
+    doc.CreateInstance(MSXML2::CLSID_DOMDocument);
+    EXPECT_TRUE(doc.loadXML("<Link/>"));
+    CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetdocumentElement(), true);
+    CUrlInfo url;
+    EXPECT_TRUE(url.Parse(text)) << text;
+    EXPECT_TRUE(url.Save(set));
+    CString value;
+    IAttrSet* param = set->GetChild("Param");
+    if (param) {
+      param->GetAttrText("Url", value);
+      param->Release();
+    }
+    set->Release();
+    return value;
+  };
+  const char* page = "page://C:\\mira\\User\\Page\\a.goxp?Tab";
+  CAppHost host("", FALSE);
+  host.Install();
+  EXPECT_STREQ(stored(page), page);  // no application: nothing to put back
+  {
+    CgoxApp app;
+    EXPECT_STREQ(stored(page), "page://C:\\mira\\[Mirat.USER]\\Page\\a.goxp?Tab");
+    EXPECT_STREQ(GetDocHost()->CollapseMacros("http://h/UserGuide"), "http://h/UserGuide");
+  }
+  host.Uninstall();
+  EXPECT_STREQ(GetDocHost()->CollapseMacros("a\\User\\b"), "a\\User\\b");
+}
+
+// The symbol pages are the menu configuration's addresses of types 0 (with the frame) and 1, the
+// symbol cut at its list and the macros expanded; no key names a page of the system parameters.
+TEST(AppMacros, SymbolPagesComeFromTheMenuConfiguration) {
+  struct ConfigHost : IDocHost {
+    const char* xml = nullptr;
+    BOOL LoadMenuConfigDoc(CXmlDoc& doc) override { return xml && doc.LoadStringA(xml); }
+  } docs;
+  docs.xml = R"(<Configuration><Urls>
+    <Item Type="0" Url="page://[Mirat.RCFILE]\TWTick?%s"/>
+    <Item Type="1" Url="http://h/co?id=[Mirat.SYMBOL]&amp;app=[Gox.MiratAPPID]"/>
+  </Urls></Configuration>)";
+  SetDocHost(&docs);
+  {
+    CgoxApp app;
+    EXPECT_STREQ(app.GetSymbolPageUrl(TRUE, "2330.TW|3,12"), "page://[Mirat.RCFILE]\\TWTick?2330.TW");
+    EXPECT_STREQ(app.GetSymbolPageUrl(FALSE, "2330.TW|3,12"), "http://h/co?id=2330.TW&app=MIRATHOLM");
+    EXPECT_STREQ(app.GetSysParamPageUrl(TRUE, "K", "2330.TW"), "");
+    EXPECT_STREQ(app.GetPageUrl("K", "2317.TW"), "http://h/co?id=2317.TW&app=MIRATHOLM");
+    docs.xml = "<Configuration><Urls/></Configuration>";
+    EXPECT_STREQ(app.GetPageUrl("K", "2317.TW"), "");
+  }
+  SetDocHost(nullptr);
 }
 
 TEST(AppMacros, RealTimeExchangeRights) {

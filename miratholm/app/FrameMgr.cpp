@@ -16,11 +16,14 @@
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppUpgrade.h"
+#include "miratholm/app/AppStartMessage.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/resstrings.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -47,6 +50,7 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
 
 CFrameMgr::~CFrameMgr() {
   DestroyUpdateDialog();
+  m_startMessage.reset();
   for (auto& d : m_qtDialogs) d.reset();
   CloseCommStatusDialog();
   GetSessionDiag().Destroy();
@@ -84,6 +88,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
   GetSessionDiag().Create(m_hWnd, m_settingsKey);
+  m_startMessage = std::make_unique<CStartMessageDlg>();
+  if (!m_startMessage->CreateUnder(m_sessionWnd.get())) m_startMessage.reset();
   InitSessionPopups(m_hWnd);
   WireSessionCommands(*this);
   // Text pushes of the push-message module become message pop-ups of this window.
@@ -207,12 +213,26 @@ void CFrameMgr::OnClose() {
     CTimeCostScope t("CFrameMgr::OnClose");
     // The session's own dialogs go with it (the communication logs write their closing line).
     DestroyUpdateDialog();
+    m_startMessage.reset();
     CloseQuickTrade();
     GetSessionDiag().Destroy();
     TermSessionPopups();
     if (m_onClosing) m_onClosing();
   }
   DestroyWindow(m_hWnd);
+}
+
+BOOL CFrameMgr::ShowStartMessage(const CString& tsid) {
+  if (!m_startMessage || !m_startMessage->GetSafeHwnd() || !DealMgr()) return TRUE;
+  const CString text = TradeServiceText(tsid, "StartMessage");
+  if (text.IsEmpty()) return FALSE;
+  if (text[0] == '<')
+    m_startMessage->SetHtmlText(text);
+  else
+    m_startMessage->SetPlainText(text);
+  m_startMessage->CenterWindow();
+  m_startMessage->ShowWindow(SW_SHOW);
+  return TRUE;
 }
 
 BOOL CFrameMgr::AttachAlertLibraries() {
@@ -265,6 +285,8 @@ void CFrameMgr::DetachAlertLibraries() {
 void CFrameMgr::EndAppService() {
   if (m_appService && GetPluginRegistry().GetApp() == m_appService.get()) GetPluginRegistry().SetApp(nullptr);
   m_appService.reset();
+  // The application's main window goes with the session window.
+  if (CWinApp* app = AfxGetApp(); app && m_sessionWnd && app->m_pMainWnd == m_sessionWnd.get()) app->m_pMainWnd = nullptr;
   if (m_sessionWnd) m_sessionWnd->Detach();
   m_sessionWnd.reset();
 }

@@ -25,6 +25,7 @@ constexpr UINT kMsgOpenQuickTrade = 1498;
 
 class CAppList;
 class CUpdateDlg;
+class CStartMessageDlg;
 class CQuickTradeDlg3;
 class CQuickTradeSettings;
 struct UpgradeAnnouncement;
@@ -48,6 +49,8 @@ class CFrameMgr {
   // The connection state shown by every main frame's status bar (and by the next ones).
   void SetConnectionState(int state);
   HWND GetSafeHwnd() const { return m_hWnd; }
+  // The session window's object (the application's main window while the window lives).
+  CWnd* SessionWnd() const { return m_sessionWnd.get(); }
   std::string ClassName() const { return "MiratFrameMgr" + m_edition; }
   const std::string& Edition() const { return m_edition; }
   const std::vector<HWND>& MainFrames() const { return m_frames; }
@@ -181,6 +184,18 @@ class CFrameMgr {
     EnsureQuickTradeSettings();
     return slot >= 0 && slot < 5 ? m_qtSettings[slot].get() : nullptr;
   }
+  // The trade service's start message in the start-message window (its text a page when it
+  // starts with "<", else plain text); FALSE when the service has none, TRUE (nothing shown)
+  // without the window or a trade API.
+  BOOL ShowStartMessage(const CString& tsid);
+  CStartMessageDlg* StartMessageWindow() const { return m_startMessage.get(); }
+  // The companion program's quote-to-order request: the order entry over the first main frame;
+  // FALSE without one.
+  BOOL Quote2Trade(const CString& symbol, char side, double price);
+  // The session's order entry (the order dialog) over the frame with the symbol, side ('B',
+  // 'S', else none) and price, the frame brought to the front; FALSE without the frame or a
+  // symbol, or when the dialog takes no such order.
+  BOOL OpenOrderEntry(HWND frame, const CString& symbol, char side, double price);
   // Every ten minutes on the clock (refresh timer): the memory status in the log.
   void OnTenMinuteStep();
   // Message 1339: the trading plug-in's page in the first main frame.
@@ -233,6 +248,7 @@ class CFrameMgr {
   std::string m_ownProgramName;
   int m_displaySetting = 1;
   std::unique_ptr<CUpdateDlg> m_updateDlg;
+  std::unique_ptr<CStartMessageDlg> m_startMessage;
   void EnsureQuickTradeSettings();
   std::array<std::unique_ptr<CQuickTradeSettings>, 5> m_qtSettings;
   std::array<std::unique_ptr<CQuickTradeDlg3>, 5> m_qtDialogs;

@@ -15,6 +15,7 @@
 #include "clientlibs/goxRes/goxRes.h"
 #include "miratholm/app/AppCrashReport.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppPrintSetup.h"
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/AppSettingsHosts.h"
 #include "miratholm/app/AppUtil.h"
@@ -23,6 +24,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CAutoPlayList.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -66,6 +68,10 @@ BOOL SeedFreshDataRoot(const std::string& resourcesDir) {
   if (std::filesystem::exists(GetDataRoot() + "/gox.ini", ec)) return TRUE;
   return SeedDataRoot((resourcesDir + "/default").c_str());
 }
+
+BEGIN_MESSAGE_MAP(CgoxApp, CWinApp)
+  ON_COMMAND(ID_FILE_PRINT_SETUP, OnPrintSetup)
+END_MESSAGE_MAP()
 
 CgoxApp::CgoxApp() = default;
 
@@ -252,6 +258,8 @@ BOOL CgoxApp::InitInstance() {
     RegisterAppList(m_id, today);
   }
   SetAppRegistryKey("");
+  // Printouts keep the orientation of the last print setup.
+  ::SetDefaultPrinterOrientation(LoadPrintSetup().orientation);
   // The login road: settings under the program's registry key, the server list of the program
   // folder, the simulated peers when the installation asks for them, the login-server module.
   m_login.Read(m_paths.GetIniFile());
@@ -335,6 +343,8 @@ BOOL CgoxApp::InitInstance() {
   // The session's close shows the shutdown splash until the program has ended.
   if (m_config.showSplash == 1) m_frameMgr->SetClosingHandler([this] { ShowSplash(TRUE); });
   if (CStockMgr* stocks = CStockMgr::Get()) m_yorvModule->RegisterStockMgrWnd(stocks->GetSafeHwnd());
+  // The session window is the framework's main window (it clears itself when it goes).
+  m_pMainWnd = m_frameMgr->SessionWnd();
   SetFrameMgr(m_frameMgr.get());
   {
     CTimeCostScope t("Login");
@@ -387,6 +397,8 @@ int CgoxApp::Run() {
   int code = 0;
   DWORD paintedAt = 0;
   UINT_PTR wakeTimer = 0;
+  bool idle = true;
+  LONG idleCount = 0;
   for (;;) {
     // The first paint may come from the frame's creation, before any message: look first.
     if (shot && !shotDone && m_painted && !m_frameMgr->MainFrames().empty() && m_cmd.screenshotDelayMs > 0 &&
@@ -408,6 +420,9 @@ int CgoxApp::Run() {
       }
       m_frameMgr->CloseAll();
     }
+    // Idle work while nothing waits, until it wants no more; a real message starts it over.
+    while (idle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+      if (!OnIdle(idleCount++)) idle = false;
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {
       if (code == 0) code = static_cast<int>(msg.wParam);
@@ -419,12 +434,42 @@ int CgoxApp::Run() {
     }
     // Windows see their messages first (accelerators, tool tips, dialog keys of modeless
     // windows), as in every framework loop.
+    if (AfxIsIdleMessage(&msg)) {
+      idle = true;
+      idleCount = 0;
+    }
     if (PreTranslateMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   return code != 0 ? code : (shot && !shotDone ? 1 : 0);
 }
+
+BOOL CgoxApp::OnIdle(LONG lCount) {
+  BOOL more = CWinApp::OnIdle(lCount);
+  if (m_frameMgr && lCount > 0 && lCount < 10)
+    for (HWND f : std::vector<HWND>(m_frameMgr->MainFrames())) {
+      // A handler may close a frame: each one is looked at again before its turn.
+      CWnd* frame = CWnd::FromHandlePermanent(f);
+      if (frame && ::IsWindow(f) && ::IsWindowEnabled(f))
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+  return more;
+}
+
+void CgoxApp::OnPrintSetup() {
+  CWnd* owner = m_frameMgr && !m_frameMgr->MainFrames().empty() ? CWnd::FromHandle(m_frameMgr->MainFrames().front())
+                                                                 : nullptr;
+  RunPrintSetup(owner);
+}
+
+BOOL CgoxApp::SetDefaultPrinterOrientation(short orientation) {
+  CPrintSetup setup = LoadPrintSetup();
+  setup.orientation = orientation;
+  return StorePrintSetup(setup);
+}
+
+CWnd* CgoxApp::GetMainWnd() { return m_mainOverride ? m_mainOverride : CWinApp::GetMainWnd(); }
 
 int CgoxApp::ExitInstance() {
   SetFrameMgr(nullptr);

@@ -42,6 +42,13 @@ class CgoxApp : public CWinApp {
   // The message loop, to the end of the session; takes the screenshot when one was asked for.
   int Run() override;
   int ExitInstance() override;
+  // Idle time: the framework's idle work, and for the idle passes 1 to 9 the command UI of every
+  // main frame (the session window, hidden, is the framework's main window and holds none).
+  BOOL OnIdle(LONG lCount) override;
+  // The main window: the override when one is set (the floating trade windows set it), else the
+  // framework's, which is the session window from its creation to its end.
+  CWnd* GetMainWnd() override;
+  void SetMainWindowOverride(CWnd* wnd) { m_mainOverride = wnd; }
   // The framework's profile under <company>\<product>\<sub> (<company>\<product> for an empty
   // sub), named after the edition: every profile read and write lands under the edition's key.
   void SetAppRegistryKey(const std::string& sub);
@@ -59,13 +66,28 @@ class CgoxApp : public CWinApp {
   // back for storing, with the session's folders, servers and keys (AppMacros.cpp).
   CString ExpandMacros(CString text, LPCSTR symbol = nullptr);
   CString CollapseMacros(CString text);
+  // The page URL of a symbol, its macros expanded with the symbol cut at its "|": the system
+  // parameters' page of a key (none: they keep no keyed pages), the menu configuration's symbol
+  // page (type 0 with the frame, else type 1), and GetPageUrl, the first of the two that is not
+  // empty ("" when neither).
+  CString GetSysParamPageUrl(BOOL second, LPCSTR key, LPCSTR symbol);
+  CString GetSymbolPageUrl(BOOL withFrame, LPCSTR symbol);
+  CString GetPageUrl(LPCSTR key, LPCSTR symbol);
   static CString StripRcFileMacro(const CString& text);
   static BOOL ExpandDefaultSymbols(CString* text);
   struct CMacroSources MacroSources();
   // The help page (the login's help address for the edition) in the outside browser; nothing
   // without a login or when the address is not one for the outside browser (AppMacros.cpp).
   void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;
+  // The default orientation of printouts (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE), kept with
+  // the print setup; FALSE when it cannot be kept.
+  BOOL SetDefaultPrinterOrientation(short orientation);
   std::string RuntimeFolder;  // for tests: where the instance lock lives ("" = default)
+
+ protected:
+  // ID_FILE_PRINT_SETUP: the paper and orientation of printouts (AppPrintSetup.h).
+  afx_msg void OnPrintSetup();
+  DECLARE_MESSAGE_MAP()
 
  private:
   BOOL DoInitApp();
@@ -106,6 +128,7 @@ class CgoxApp : public CWinApp {
   std::unique_ptr<CSplashThread> m_splash;
   // The version library of the edition's language, its region and locale.
   HINSTANCE m_resources = nullptr;
+  CWnd* m_mainOverride = nullptr;
   std::string m_region;
   LCID m_locale = 0;
 };

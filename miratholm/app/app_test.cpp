@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppSched.h"
+#include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/global/SysParam.h"
@@ -507,6 +509,52 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
       at = p;
     }
   }
+}
+
+// The session window is the framework's main window while it lives (an override, when set,
+// answers instead); the idle passes after the first update the command UI of every main frame.
+TEST_F(AppRun, SessionWindowIsTheMainWindowAndIdleTimeUpdatesTheFrames) {
+  struct CountingWnd : CWnd {
+    int idleUpdates = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_IDLEUPDATECMDUI) ++idleUpdates;
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  };
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_EQ(AfxGetApp(), &app);
+  ASSERT_NE(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(app.m_pMainWnd->GetSafeHwnd(), mgr->GetSafeHwnd());
+  EXPECT_EQ(app.GetMainWnd(), app.m_pMainWnd);
+  CWnd floating;
+  app.SetMainWindowOverride(&floating);
+  EXPECT_EQ(app.GetMainWnd(), &floating);
+  app.SetMainWindowOverride(nullptr);
+  EXPECT_EQ(app.GetMainWnd(), app.m_pMainWnd);
+
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  CWnd* frame = CWnd::FromHandlePermanent(mgr->MainFrames().front());
+  ASSERT_NE(frame, nullptr);
+  CountingWnd child;
+  ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 4711));
+  const struct {
+    LONG count;
+    int updates;
+  } passes[] = {{1, 1}, {5, 1}, {9, 1}, {10, 0}};
+  for (const auto& p : passes) {
+    const int before = child.idleUpdates;
+    app.OnIdle(p.count);
+    EXPECT_EQ(child.idleUpdates - before, p.updates) << p.count;
+  }
+  child.DestroyWindow();
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);  // gone with the session window
+  app.ExitInstance();
 }
 
 // The framework's profile is the program's: what a main frame keeps of itself (colour set, bar
@@ -1146,6 +1194,73 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_EQ(n, 5u);
   EXPECT_NE(text.str().find("Index=\"1\" Show=\"1\""), std::string::npos);
   CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
+// The trade services' texts: the start message in the session's start-message window (a page,
+// or plain text shown as it is) and the futures password page, only as an http(s) address. The
+// companion program's quote-to-order request fills the session's order entry.
+TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
+  const std::string file = GetDataRoot() + "/TradeSvc.xml";
+  std::string kept;
+  if (std::ifstream in(file); in) kept.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::create_directories(GetDataRoot());
+  std::ofstream(file)
+      << "<TradeServices>"
+         "<Service TSID='PG' Name='Page'><ServiceInfo><Broker Name='StartMessage'>&lt;p&gt;Welcome&lt;/p&gt;</Broker>"
+         "<Broker Name='FutChgPwdUrl'> https://broker.example/futpwd </Broker></ServiceInfo></Service>"
+         "<Service TSID='TX' Name='Text'><ServiceInfo><Broker Name='StartMessage'>a &lt; b &amp; c</Broker>"
+         "<Broker Name='FutChgPwdUrl'>file:///etc/passwd</Broker></ServiceInfo></Service>"
+         "<Service TSID='NO' Name='None'/></TradeServices>";
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(app.TradeModule()->Started());
+  CStartMessageDlg* window = mgr->StartMessageWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(::IsWindowVisible(window->GetSafeHwnd()));
+  const struct {
+    const char* tsid;
+    BOOL shown;
+    const char* page;
+    const char* futuresPage;
+  } cases[] = {
+      {"PG", TRUE, "<p>Welcome</p>", "https://broker.example/futpwd"},
+      {"TX", TRUE, "<html><body>a &lt; b &amp; c</body></html>", ""},
+      {"NO", FALSE, "", ""},
+      {"ZZ", FALSE, "", ""},
+  };
+  for (const auto& c : cases) {
+    window->ShowWindow(SW_HIDE);
+    EXPECT_EQ(mgr->ShowStartMessage(c.tsid), c.shown) << c.tsid;
+    EXPECT_EQ(::IsWindowVisible(window->GetSafeHwnd()) != FALSE, c.shown != FALSE) << c.tsid;
+    if (c.shown) {
+      EXPECT_STREQ(window->PageText(), c.page) << c.tsid;
+    }
+    EXPECT_STREQ(FuturesPasswordPageUrl(c.tsid), c.futuresPage) << c.tsid;
+  }
+  ::SendMessageA(window->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);  // closing keeps it for the next
+  EXPECT_FALSE(::IsWindowVisible(window->GetSafeHwnd()));
+  EXPECT_EQ(mgr->StartMessageWindow(), window);
+
+  EXPECT_FALSE(mgr->Quote2Trade("", 'B', 1.0));
+  ASSERT_TRUE(mgr->Quote2Trade("AAPL", 'S', 187.25));
+  CMiniTradeTabDlg* entry = GetOrderDialog();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->IsWindowVisible());
+  CString symbol, price;
+  entry->GetDlgItemText(IDC_QT_SYMBOL, symbol);
+  entry->GetDlgItemText(IDC_QT_PRICE, price);
+  EXPECT_STREQ(symbol, "AAPL");
+  EXPECT_STREQ(price, "187.25");
+  EXPECT_FALSE(mgr->OpenOrderEntry(nullptr, "AAPL", 'B', 1.0));
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  if (kept.empty())
+    std::filesystem::remove(file);
+  else
+    std::ofstream(file) << kept;
 }
 
 TEST_F(AppRun, TradeAccountSwitchTellsTheFramesOnlyForAnotherLoggedInUser) {

@@ -2,10 +2,12 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "platform/user/winuser.h"
 
-CString IDocHost::CollapseMacros(const CString& strText) { return strText; }
+// The application's collapse, through the common helpers' host (unchanged without one).
+CString IDocHost::CollapseMacros(const CString& strText) { return GetCommonHost()->CollapseMacros(strText); }
 
 CString IDocHost::GetFullMenuKey() {
   char buf[1024] = "";

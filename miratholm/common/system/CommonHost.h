@@ -28,6 +28,9 @@ class ICommonHost {
   virtual CString GetLoginValue(const CString& strName) { return CString(); }
   // The text with the application macros replaced; symbol macros too when szSymbol is not NULL.
   virtual CString ExpandMacros(const CString& strText, LPCSTR szSymbol) { return strText; }
+  // The text with the program's folders and the HTML server put back as their macros, for
+  // storing ("[Mirat.INSTALLFOLDER]", "[Mirat.HTMLSERVER]", "[Mirat.USER]").
+  virtual CString CollapseMacros(const CString& strText) { return strText; }
   // The product's per-user registry key below HKEY_CURRENT_USER ("Software\<company>\<product>",
   // from the application's registry key and profile name); empty without an application.
   virtual CString GetUserRegistryPath() { return CString(); }
