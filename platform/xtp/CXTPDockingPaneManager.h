@@ -55,6 +55,22 @@ class CXTPDockingPaneLayout : public CCmdTarget {
 class CXTPDragFrame;
 class CXTPDockingPanePaintManager;
 
+// The guides shown while panes are dragged with stickers on: an arrow near each edge of the
+// frame's docking area, and over the container under the cursor a cross of four arrows around
+// a centre. Dropping on an arrow docks there; on the centre, as tabs.
+enum XTPDockingPaneStickerType : DWORD {
+  xtpPaneStickerNone = 0,
+  xtpPaneStickerLeft = 1,
+  xtpPaneStickerRight = 2,
+  xtpPaneStickerTop = 4,
+  xtpPaneStickerBottom = 8,
+  xtpPaneStickerCenter = 16,
+};
+constexpr DWORD xtpPaneStickerSides = xtpPaneStickerLeft | xtpPaneStickerRight | xtpPaneStickerTop | xtpPaneStickerBottom;
+// The sticker of a side and back (xtpPaneStickerNone and the centre give no side).
+XTPDockingPaneStickerType XTPStickerOfDirection(XTPDockingPaneDirection direction);
+BOOL XTPDirectionOfSticker(XTPDockingPaneStickerType sticker, XTPDockingPaneDirection* pDirection);
+
 // Where a dragged pane (or container) would go.
 struct XTP_DOCKINGPANE_DROP {
   enum Kind { none = 0, floating = 1, frameSide = 2, beside = 3, tab = 4 };
@@ -62,6 +78,11 @@ struct XTP_DOCKINGPANE_DROP {
   XTPDockingPaneDirection direction = xtpPaneDockLeft;  // the frame's side, or the target's side taken
   CXTPDockingPaneTabbedContainer* pTarget = nullptr;
   CRect rcOutline;  // screen
+  // With stickers: the sticker under the cursor, and the container whose cross is shown (NULL
+  // when the cursor is over no container).
+  XTPDockingPaneStickerType sticker = xtpPaneStickerNone;
+  BOOL bFrameSticker = FALSE;  // the sticker is one of the frame's
+  CXTPDockingPaneTabbedContainer* pStickerTarget = nullptr;
 };
 
 // What a drag of panes may do: a program's subclass narrows where they dock. The manager owns
@@ -73,6 +94,9 @@ class CXTPDockingPaneContext : public CCmdTarget {
   // The drop a drag at the point would make; the manager's choice by default, floating while
   // Ctrl is held (no docking target is looked for then).
   virtual XTP_DOCKINGPANE_DROP FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab);
+  // The stickers offered (xtpPaneSticker* bits): the frame's (pTarget NULL) or those of the
+  // container under the cursor. All of them by default.
+  virtual DWORD GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget);
 
  private:
   friend class CXTPDockingPaneManager;
@@ -131,6 +155,21 @@ class CXTPDockingPaneManager : public CWnd {
   // The same once the current message is done (a container's own drop may delete it).
   void PostDrop(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPane* pPaneOnly, const XTP_DOCKINGPANE_DROP& drop);
   CXTPDragFrame* GetDragFrame();
+  // Stickers: while on, drags dock only where they are dropped on a sticker and float
+  // elsewhere. Off by default (drags dock near the frame's edges and the containers' edges).
+  void SetShowDockingContextStickers(BOOL bShow) { m_bStickers = bShow; }
+  BOOL IsShowDockingContextStickers() const { return m_bStickers; }
+  // The screen rectangle of a sticker: the frame's (pTarget NULL) or of the cross over pTarget.
+  CRect GetStickerRect(XTPDockingPaneStickerType sticker, CXTPDockingPaneTabbedContainer* pTarget) const;
+  // The drop the stickers give at the point (the context's stickers only).
+  XTP_DOCKINGPANE_DROP HitTestStickers(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab);
+  // Shows the stickers for a drag's current drop (the highlighted one repainted when it
+  // changes); NULL hides them all.
+  void ShowStickers(const XTP_DOCKINGPANE_DROP* pDrop);
+  // What is shown now: the sticker bits of the frame's or of the cross, and the lit sticker.
+  DWORD GetShownStickers(BOOL bFrame) const { return bFrame ? m_nShownFrameStickers : m_nShownCrossStickers; }
+  XTPDockingPaneStickerType GetHighlightedSticker() const { return m_highlightedSticker; }
+  CWnd* GetStickerWindow(XTPDockingPaneStickerType sticker, BOOL bFrame) const;
   // The drag rules (the manager takes the context over; NULL puts the default back).
   void SetDockingContext(CXTPDockingPaneContext* pContext);
   CXTPDockingPaneContext* GetDockingContext();
@@ -166,6 +205,11 @@ class CXTPDockingPaneManager : public CWnd {
   void NormaliseBands();
   // The pane in a container of its own, placed where its old one was (after it).
   CXTPDockingPaneTabbedContainer* SplitOff(CXTPDockingPane* pPane);
+  // The site's client area inside the auto-hide strips, on the screen.
+  CRect DockingArea() const;
+  // The outline of a drop beside a container or at a side of the frame.
+  static CRect HalfOf(const CRect& rc, XTPDockingPaneDirection side);
+  CRect SideOutline(XTPDockingPaneDirection side) const;
 
   CWnd* m_pSite = nullptr;
   std::vector<CXTPDockingPane*> m_panes;
@@ -176,6 +220,11 @@ class CXTPDockingPaneManager : public CWnd {
   CXTPDockingPaneContext* m_pContext = nullptr;
   CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
   XTP_DOCKINGPANE_DROP m_pendingDrop;
+  BOOL m_bStickers = FALSE;
+  CWnd* m_stickerWnds[4] = {};    // the frame's, one per side
+  CWnd* m_pCrossWnd = nullptr;    // the cross over a container
+  DWORD m_nShownFrameStickers = 0, m_nShownCrossStickers = 0;
+  XTPDockingPaneStickerType m_highlightedSticker = xtpPaneStickerNone;
   CXTPDockingPaneTabbedContainer* m_pPendingSource = nullptr;
   CXTPDockingPane* m_pPendingPane = nullptr;
 };

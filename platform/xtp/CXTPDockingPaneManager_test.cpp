@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPDockingPanePaintManager.h"
 #include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/xtp/XTPDragFrame.h"
 
 namespace {
 
@@ -116,12 +118,17 @@ class DockingTest : public usertest::UserTest {
     usertest::Pump();
   }
   void Drag(CWnd* w, CPoint from, CPoint to) {
+    DragLooking(w, from, to, [] {});
+  }
+  // A drag that stops over the target to look before the button goes up.
+  void DragLooking(CWnd* w, CPoint from, CPoint to, const std::function<void()>& look) {
     w->ClientToScreen(&from);
     w->ClientToScreen(&to);
     UserInjectMouse(from.x, from.y, USER_MOUSE_LDOWN, 0, 0, Next());
     usertest::Pump();
     UserInjectMouse(to.x, to.y, USER_MOUSE_MOVE, 0, 0, Next(10));
     usertest::Pump();
+    look();
     UserInjectMouse(to.x, to.y, USER_MOUSE_LUP, 0, 0, Next(10));
     usertest::Pump();
   }
@@ -417,6 +424,133 @@ TEST_F(DockingTest, TheDockingContextDecidesWhereDragsDockAndCtrlOnlyFloats) {
   UserInjectKey(VK_CONTROL, FALSE, nullptr, 0, Next(10));
   usertest::Pump();
   EXPECT_TRUE(fills->IsFloating()) << "with Ctrl the bottom edge does not take it";
+}
+
+// With stickers on, a drag shows the frame's arrows and a cross over the container under the
+// cursor; a drop on an arrow docks there, on the cross's centre as tabs, elsewhere it floats
+// (the frame's edges no longer take the panes by themselves).
+TEST_F(DockingTest, StickersShowWhileDraggingAndADropOnOneDocksThere) {
+  struct Case {
+    const char* name;
+    XTPDockingPaneStickerType sticker;
+    bool onLeftContainer;  // the cross over the left container, else the frame's sticker
+    XTP_DOCKINGPANE_DROP::Kind kind;
+    XTPDockingPaneDirection side;  // where the fills end up
+  } cases[] = {
+      {"frame right", xtpPaneStickerRight, false, XTP_DOCKINGPANE_DROP::frameSide, xtpPaneDockRight},
+      {"frame top", xtpPaneStickerTop, false, XTP_DOCKINGPANE_DROP::frameSide, xtpPaneDockTop},
+      {"cross bottom", xtpPaneStickerBottom, true, XTP_DOCKINGPANE_DROP::beside, xtpPaneDockLeft},
+      {"cross right", xtpPaneStickerRight, true, XTP_DOCKINGPANE_DROP::beside, xtpPaneDockLeft},
+      {"cross centre", xtpPaneStickerCenter, true, XTP_DOCKINGPANE_DROP::tab, xtpPaneDockLeft},
+      {"no sticker", xtpPaneStickerNone, true, XTP_DOCKINGPANE_DROP::floating, xtpPaneDockBottom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Destroy();
+    frame_ = MakeFrame();
+    Arrange(frame_);
+    CXTPDockingPaneManager& m = frame_->panes;
+    m.SetShowDockingContextStickers(TRUE);
+    CXTPDockingPane* fills = m.FindPane(kFills);
+    CXTPDockingPaneTabbedContainer* source = fills->GetContainer();
+    CXTPDockingPaneTabbedContainer* left = m.FindPane(kOrders)->GetContainer();
+    CPoint at;
+    if (c.sticker == xtpPaneStickerNone) {
+      CRect l;
+      left->GetWindowRect(&l);
+      at = CPoint(l.left + 30, l.bottom - 30);  // inside the container, off its cross
+    } else {
+      at = m.GetStickerRect(c.sticker, c.onLeftContainer ? left : nullptr).CenterPoint();
+    }
+    source->ScreenToClient(&at);
+    const CPoint grip(source->GetCaptionRect().left + 20, source->GetCaptionRect().CenterPoint().y);
+    DragLooking(source, grip, at, [&] {
+      EXPECT_EQ(m.GetShownStickers(TRUE), xtpPaneStickerSides);
+      EXPECT_EQ(m.GetHighlightedSticker(), c.sticker);
+      ASSERT_NE(m.GetStickerWindow(xtpPaneStickerLeft, TRUE), nullptr);
+      EXPECT_TRUE(m.GetStickerWindow(xtpPaneStickerLeft, TRUE)->IsWindowVisible());
+      CWnd* crossWnd = m.GetStickerWindow(xtpPaneStickerNone, FALSE);
+      ASSERT_NE(crossWnd, nullptr);
+      if (!c.onLeftContainer) {
+        EXPECT_EQ(m.GetShownStickers(FALSE), 0u) << "over the view: no cross";
+        EXPECT_FALSE(crossWnd->IsWindowVisible());
+        return;
+      }
+      EXPECT_EQ(m.GetShownStickers(FALSE), xtpPaneStickerSides | xtpPaneStickerCenter) << "the cross over the left container";
+      EXPECT_TRUE(crossWnd->IsWindowVisible());
+      CRect cross;
+      crossWnd->GetWindowRect(&cross);
+      EXPECT_TRUE(cross.PtInRect(m.GetStickerRect(xtpPaneStickerCenter, left).CenterPoint()));
+    });
+    EXPECT_FALSE(m.GetStickerWindow(xtpPaneStickerLeft, TRUE)->IsWindowVisible()) << "hidden at the drop";
+    EXPECT_FALSE(m.GetStickerWindow(xtpPaneStickerNone, FALSE)->IsWindowVisible());
+    EXPECT_EQ(fills->IsFloating(), c.kind == XTP_DOCKINGPANE_DROP::floating);
+    EXPECT_EQ(fills->GetDirection(), c.side);
+    EXPECT_EQ(fills->GetContainer() == left, c.kind == XTP_DOCKINGPANE_DROP::tab);
+    CRect client = Client(), l = RectIn(left), f = RectIn(fills->GetContainer());
+    if (c.kind == XTP_DOCKINGPANE_DROP::frameSide) {
+      EXPECT_EQ(c.side == xtpPaneDockRight ? f.right : f.top, c.side == xtpPaneDockRight ? client.right : 0);
+    } else if (c.kind == XTP_DOCKINGPANE_DROP::beside && c.sticker == xtpPaneStickerBottom) {
+      EXPECT_EQ(f.top, l.bottom) << "below the orders, in their band";
+      EXPECT_EQ(f.left, l.left);
+    } else if (c.kind == XTP_DOCKINGPANE_DROP::beside) {
+      EXPECT_EQ(fills->GetContainer()->GetBand(), left->GetBand() + 1) << "a band of its own inside the orders'";
+      EXPECT_EQ(f.left, l.right);
+    }
+  }
+}
+
+// A program's context that offers only the top and bottom: the left and right arrows are not
+// shown, and a drop on the centre docks nowhere.
+class CTopBottomStickers : public CXTPDockingPaneContext {
+ public:
+  DWORD GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget) override {
+    return (pTarget ? xtpPaneStickerTop | xtpPaneStickerBottom | xtpPaneStickerCenter : xtpPaneStickerTop | xtpPaneStickerBottom);
+  }
+  XTP_DOCKINGPANE_DROP FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint pt, CPoint grab) override {
+    XTP_DOCKINGPANE_DROP drop = CXTPDockingPaneContext::FindDockingTarget(pSource, pt, grab);
+    if (drop.sticker == xtpPaneStickerCenter || drop.sticker == xtpPaneStickerLeft || drop.sticker == xtpPaneStickerRight) {
+      XTP_DOCKINGPANE_DROP nothing;
+      nothing.pStickerTarget = drop.pStickerTarget;
+      nothing.sticker = drop.sticker;
+      return nothing;
+    }
+    return drop;
+  }
+};
+
+TEST_F(DockingTest, AProgramsContextHidesStickersAndRefusesTheirDrops) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  m.SetShowDockingContextStickers(TRUE);
+  m.SetDockingContext(new CTopBottomStickers);
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CXTPDockingPaneTabbedContainer* left = m.FindPane(kOrders)->GetContainer();
+  auto dragTo = [&](CPoint screen, const std::function<void()>& look) {
+    CXTPDockingPaneTabbedContainer* source = fills->GetContainer();
+    source->ScreenToClient(&screen);
+    DragLooking(source, CPoint(source->GetCaptionRect().left + 20, source->GetCaptionRect().CenterPoint().y), screen, look);
+  };
+  // Where the left arrow would be: it is not shown, and nothing moves.
+  CRect leftArrow = m.GetStickerRect(xtpPaneStickerLeft, nullptr);
+  CPoint onCentre = m.GetStickerRect(xtpPaneStickerCenter, left).CenterPoint();
+  dragTo(onCentre, [&] {
+    EXPECT_EQ(m.GetShownStickers(TRUE), DWORD(xtpPaneStickerTop | xtpPaneStickerBottom));
+    EXPECT_EQ(m.GetShownStickers(FALSE), DWORD(xtpPaneStickerTop | xtpPaneStickerBottom | xtpPaneStickerCenter));
+    EXPECT_EQ(m.GetHighlightedSticker(), xtpPaneStickerCenter);
+    CWnd* w = m.GetStickerWindow(xtpPaneStickerLeft, TRUE);
+    EXPECT_TRUE(w == nullptr || !w->IsWindowVisible());
+    EXPECT_TRUE(m.GetDragFrame()->GetShownRect().IsRectEmpty()) << "no outline for a refused drop";
+  });
+  EXPECT_NE(fills->GetContainer(), left);
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockBottom);
+  EXPECT_FALSE(fills->IsFloating());
+  dragTo(leftArrow.CenterPoint(), [] {});
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockBottom) << "the left arrow is not offered";
+  // The top arrow docks at the top.
+  dragTo(m.GetStickerRect(xtpPaneStickerTop, nullptr).CenterPoint(), [] {});
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockTop);
+  EXPECT_EQ(RectIn(fills->GetContainer()).top, 0);
 }
 
 // A program's theme: it records what it is asked to draw and paints over the close button.
