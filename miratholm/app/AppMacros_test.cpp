@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -141,6 +142,28 @@ TEST(AppMacros, DefaultSymbolsComeFromTheFirstNonEmptyStringThatMatches) {
   EXPECT_FALSE(ExpandAppDefaultSymbols(nullptr));
   SetResourceFolder(nullptr);
   std::filesystem::remove_all(dir);
+}
+
+// The program's own string tables give the six default symbols, in every language, and the
+// splash screen's text places.
+TEST(AppMacros, TheProgramsStringsGiveTheDefaultSymbols) {
+  SetResourceFolder(nullptr);
+  const char* symbols[] = {"2330.TW", "5274.TW", "TSE.TW", "FITX*1.TF", "0050.TW", "0700.hk"};
+  for (const char* lang : {"zh-TW", "en"}) {
+    SetResourceLanguage(lang);
+    for (int i = 0; i < 6; ++i) {
+      CString text(("[Mirat.DEFSYMBOL" + std::to_string(i) + "]").c_str());
+      EXPECT_TRUE(ExpandAppDefaultSymbols(&text));
+      EXPECT_STREQ(text, symbols[i]) << lang << " " << i;
+    }
+    for (UINT id : {10050u, 10051u}) {
+      std::string_view place;
+      int x = 0, y = 0;
+      ASSERT_TRUE(FindResourceString(id, &place)) << lang << " " << id;
+      EXPECT_EQ(std::sscanf(std::string(place).c_str(), "%d,%d", &x, &y), 2) << lang << " " << id;
+    }
+  }
+  SetResourceLanguage("zh-TW");
 }
 
 TEST(AppMacros, TheApplicationHostExpandsWithTheApplicationsValues) {
