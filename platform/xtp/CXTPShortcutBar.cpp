@@ -266,6 +266,10 @@ void CXTPShortcutBar::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CXTPShortcutBar::OnLButtonDown(UINT, CPoint point) {
+  if (m_bExpandButton && m_rcExpand.PtInRect(point)) {
+    ShowExpandMenu();
+    return;
+  }
   m_pPressed = HitTest(point);
   if (m_pPressed) SetCapture();
 }
@@ -274,14 +278,52 @@ void CXTPShortcutBar::OnLButtonUp(UINT, CPoint point) {
   CXTPShortcutBarItem* pressed = m_pPressed;
   m_pPressed = nullptr;
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  if (!pressed || HitTest(point) != pressed || pressed == m_pSelected) return;
-  const UINT id = pressed->m_nID;
-  if (Notify(XTP_SBN_SELECTION_CHANGING, reinterpret_cast<LPARAM>(pressed)) != 0) return;
+  if (!pressed || HitTest(point) != pressed) return;
+  SelectWithConsent(pressed);
+}
+
+void CXTPShortcutBar::SelectWithConsent(CXTPShortcutBarItem* pItem) {
+  if (!pItem || pItem == m_pSelected) return;
+  const UINT id = pItem->m_nID;
+  if (Notify(XTP_SBN_SELECTION_CHANGING, reinterpret_cast<LPARAM>(pItem)) != 0) return;
   // The owner may have changed the items meanwhile.
   CXTPShortcutBarItem* item = FindItem(id);
-  if (!item || item != pressed) return;
+  if (!item || item != pItem) return;
   SelectItem(item);
   Notify(XTP_SBN_SELECTION_CHANGED, reinterpret_cast<LPARAM>(item));
+}
+
+std::vector<CXTPShortcutBarItem*> CXTPShortcutBar::GetHiddenItems() const {
+  std::vector<CXTPShortcutBarItem*> hidden;
+  for (auto* i : m_items)
+    if (i->m_bVisible && i->m_rcItem.IsRectEmpty()) hidden.push_back(i);
+  return hidden;
+}
+
+void CXTPShortcutBar::ShowExpandMenu() {
+  if (!GetSafeHwnd()) return;
+  const std::vector<CXTPShortcutBarItem*> hidden = GetHiddenItems();
+  int shown = 0;
+  for (auto* i : m_items) shown += i->m_bVisible ? 1 : 0;
+  HMENU menu = ::CreatePopupMenu();
+  for (size_t n = 0; n < hidden.size(); ++n)
+    ::AppendMenuA(menu, MF_STRING | (hidden[n] == m_pSelected ? MF_CHECKED : 0), kExpandMenuFirstItem + n,
+                  hidden[n]->GetCaption());
+  if (!hidden.empty()) ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuA(menu, MF_STRING | (m_nExpandedLines < shown ? 0 : MF_GRAYED), kExpandMenuMore, "Show &More Buttons");
+  ::AppendMenuA(menu, MF_STRING | (m_nExpandedLines > 0 ? 0 : MF_GRAYED), kExpandMenuFewer, "Show &Fewer Buttons");
+  // Beside the button, at its right edge, as the chevron points.
+  CPoint at(m_rcExpand.right, m_rcExpand.top);
+  ClientToScreen(&at);
+  const UINT cmd = static_cast<UINT>(::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON, at.x, at.y, m_hWnd, nullptr));
+  ::DestroyMenu(menu);
+  if (cmd == kExpandMenuMore) SetExpandedLinesCount(m_nExpandedLines + 1);
+  else if (cmd == kExpandMenuFewer) SetExpandedLinesCount(m_nExpandedLines - 1);
+  else if (cmd >= kExpandMenuFirstItem && cmd < kExpandMenuFirstItem + hidden.size()) {
+    // The item may have gone while the menu was open.
+    CXTPShortcutBarItem* item = hidden[cmd - kExpandMenuFirstItem];
+    if (std::find(m_items.begin(), m_items.end(), item) != m_items.end() && item->m_bVisible) SelectWithConsent(item);
+  }
 }
 
 void CXTPShortcutBar::OnRButtonUp(UINT, CPoint point) {

@@ -104,6 +104,13 @@ class CXTPShortcutBar : public CWnd {
   void Reposition();
   // The bar's background, expand button and items into a DC (its items' windows are not).
   void DrawBar(CDC* pDC);
+  // Shown items without room on the bar (beyond the small buttons that fit).
+  std::vector<CXTPShortcutBarItem*> GetHiddenItems() const;
+  // The expand button's menu, opened by a press on the button below it: the hidden items (one
+  // chosen is selected as by a click), then "Show More Buttons" and "Show Fewer Buttons", which
+  // change the expanded lines by one. The menu's command ids.
+  enum { kExpandMenuMore = 1, kExpandMenuFewer = 2, kExpandMenuFirstItem = 100 };
+  virtual void ShowExpandMenu();
 
  protected:
   afx_msg void OnPaint();
@@ -118,6 +125,8 @@ class CXTPShortcutBar : public CWnd {
   void PostNcDestroy() override {}
   DECLARE_MESSAGE_MAP()
   LRESULT Notify(WPARAM nCode, LPARAM lParam);
+  // Selects the item when the owner agrees, telling it before and after.
+  void SelectWithConsent(CXTPShortcutBarItem* pItem);
   friend class CXTPShortcutBarItem;
   friend class CXTPShortcutBarPaintManager;
 

@@ -143,4 +143,50 @@ TEST_F(ControlTest, InstalledThemesKeepTheirNumberAndRibbonTabsAreTabItems) {
   tabs.DestroyWindow();
 }
 
+// The expand button's menu lists the items without room on the bar; one chosen there is selected
+// with the owner's consent; its last two entries show more or fewer expanded lines.
+TEST_F(ControlTest, ShortcutBarExpandMenuSelectsHiddenItemsAndChangesTheExpandedLines) {
+  std::vector<std::pair<WPARAM, UINT>> notes;
+  usertest::SetHook([&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
+    if (h != parent_ || m != XTPWM_SHORTCUTBAR_NOTIFY || w == XTP_SBN_RCLICK) return false;
+    notes.emplace_back(w, reinterpret_cast<CXTPShortcutBarItem*>(l)->GetID());
+    *r = 0;
+    return true;
+  });
+  // Room for the expand button and two small buttons beneath one row.
+  const int width = 2 + CXTPShortcutBar::kExpandWidth + 2 * CXTPShortcutBar::kSmallWidth + 10;
+  CXTPShortcutBar bar;
+  ASSERT_TRUE(bar.Create(WS_VISIBLE, CRect(10, 10, 10 + width, 250), CWnd::FromHandle(parent_), 25219));
+  bar.SetExpandedLinesCount(1);
+  for (UINT id = 1; id <= 5; ++id) bar.AddItem(id)->SetCaption(("Item " + std::to_string(id)).c_str());
+  usertest::Pump();
+  std::vector<UINT> hidden;
+  for (CXTPShortcutBarItem* i : bar.GetHiddenItems()) hidden.push_back(i->GetID());
+  ASSERT_EQ(hidden, (std::vector<UINT>{2, 3})) << "the small buttons fill from the right";
+  // A press on the button opens the menu; the keys that follow choose in it.
+  auto choose = [&](int downs) {
+    CPoint p = ScreenOf(bar.GetSafeHwnd(), bar.GetExpandButtonRect().CenterPoint().x, bar.GetExpandButtonRect().CenterPoint().y);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, NextTime());
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, NextTime(10));
+    for (int i = 0; i < downs; ++i) {
+      UserInjectKey(VK_DOWN, TRUE, nullptr, 0, NextTime(10));
+      UserInjectKey(VK_DOWN, FALSE, nullptr, 0, NextTime(10));
+    }
+    UserInjectKey(VK_RETURN, TRUE, nullptr, 0, NextTime(10));
+    UserInjectKey(VK_RETURN, FALSE, nullptr, 0, NextTime(10));
+    usertest::Pump();
+  };
+  choose(2);  // "Item 3"
+  ASSERT_NE(bar.GetSelectedItem(), nullptr);
+  EXPECT_EQ(bar.GetSelectedItem()->GetID(), 3u);
+  EXPECT_EQ(notes, (std::vector<std::pair<WPARAM, UINT>>{{XTP_SBN_SELECTION_CHANGING, 3}, {XTP_SBN_SELECTION_CHANGED, 3}}));
+  choose(3);  // "Show More Buttons", past the line
+  EXPECT_EQ(bar.GetExpandedLinesCount(), 2);
+  EXPECT_TRUE(bar.FindItem(2)->IsExpanded());
+  choose(3);  // "Show Fewer Buttons" (item 3 alone is hidden now)
+  EXPECT_EQ(bar.GetExpandedLinesCount(), 1);
+  usertest::SetHook(nullptr);
+  bar.DestroyWindow();
+}
+
 }  // namespace
