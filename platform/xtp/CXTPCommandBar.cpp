@@ -82,6 +82,7 @@ BOOL CXTPCommandBar::SetPosition(XTPBarPosition barPosition) {
   if (barPosition == m_barPosition) return TRUE;
   if (m_barType == xtpBarTypePopup) return FALSE;
   if (barPosition == xtpBarFloating && !(m_dwFlags & xtpFlagFloating)) return FALSE;
+  if (m_pCommandBars) m_pCommandBars->LeaveRow(this);
   BOOL wasFloating = m_barPosition == xtpBarFloating;
   if (m_barPosition >= xtpBarTop && m_barPosition <= xtpBarRight) m_lastDockPosition = m_barPosition;
   m_barPosition = barPosition;
@@ -196,6 +197,14 @@ CSize CXTPCommandBar::CalcLayout(int nLength) {
 LRESULT CXTPCommandBar::OnSizeParent(WPARAM, LPARAM lParam) {
   auto* lp = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
   if (!lp || !m_bVisible || m_barPosition == xtpBarFloating || m_barPosition == xtpBarPopup) return 0;
+  if (m_pCommandBars && dynamic_cast<CXTPToolBar*>(this)) {
+    // A row shared with other bars is placed as a whole by its first bar.
+    std::vector<CXTPToolBar*> row = m_pCommandBars->GetDockRow(static_cast<CXTPToolBar*>(this));
+    if (row.size() > 1) {
+      if (row.front() == this) m_pCommandBars->LayoutDockRow(row, lp);
+      return 0;
+    }
+  }
   CRect avail(lp->rect);
   CRect mine;
   if (m_barPosition == xtpBarTop || m_barPosition == xtpBarBottom) {
@@ -412,25 +421,34 @@ void CXTPCommandBar::EndMove(CPoint ptScreen, BOOL bApply) {
   m_pCommandBars->GetDragFrame()->HideFrame();
   if (!bApply || !started) return;
   CXTPToolBar* before = nullptr;
-  XTPBarPosition position = m_pCommandBars->HitTestDock(this, ptScreen, m_ptGrab, &before, nullptr);
+  CXTPToolBar* row = nullptr;
+  int offset = 0;
+  XTPBarPosition position = m_pCommandBars->HitTestDock(this, ptScreen, m_ptGrab, &before, nullptr, &row, &offset);
   if (position == xtpBarNone) return;
   if (position == xtpBarFloating) m_ptFloat = CPoint(ptScreen.x - m_ptGrab.x, ptScreen.y - m_ptGrab.y);
   // The bar may get a window of another kind: that happens once this mouse message is done.
   m_dockPending = position;
   m_pDockBefore = before;
+  m_pDockRow = row;
+  m_nDockOffset = offset;
   PostMessage(WM_USER + 9320, 0, 0);
 }
 
 LRESULT CXTPCommandBar::OnDeferredDock(WPARAM, LPARAM) {
   const XTPBarPosition position = m_dockPending;
   CXTPToolBar* before = m_pDockBefore;
+  CXTPToolBar* row = m_pDockRow;
   m_dockPending = xtpBarNone;
-  m_pDockBefore = nullptr;
+  m_pDockBefore = m_pDockRow = nullptr;
   if (position == xtpBarNone || !m_pCommandBars) return 0;
-  // The bar it goes in front of may have gone meanwhile.
-  BOOL known = before == nullptr;
-  for (int i = 0; i < m_pCommandBars->GetCount() && !known; ++i) known = m_pCommandBars->GetAt(i) == before;
-  m_pCommandBars->DockCommandBar(static_cast<CXTPToolBar*>(this), position, known ? before : nullptr);
+  // The bars it goes in front of or beside may have gone meanwhile.
+  BOOL known = before == nullptr, rowKnown = row == nullptr;
+  for (int i = 0; i < m_pCommandBars->GetCount(); ++i) {
+    known = known || m_pCommandBars->GetAt(i) == before;
+    rowKnown = rowKnown || m_pCommandBars->GetAt(i) == row;
+  }
+  if (!rowKnown) row = nullptr;
+  m_pCommandBars->DockCommandBar(static_cast<CXTPToolBar*>(this), position, known ? before : nullptr, row, m_nDockOffset);
   return 0;
 }
 

@@ -63,6 +63,10 @@ class CXTPCommandBar : public CWnd {
 
   CXTPCommandBars* GetCommandBars() const { return m_pCommandBars; }
   void SetCommandBars(CXTPCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
+  // Set when the user changed the bar's controls in customise mode: the bar state then keeps
+  // its controls, and restores them over the ones the program gives the bar.
+  BOOL IsCustomized() const { return m_bCustomized; }
+  void SetCustomized(BOOL bCustomized) { m_bCustomized = bCustomized ? TRUE : FALSE; }
   CWnd* GetSite() const;
   CXTPPaintManager* GetPaintManager() const;
 
@@ -122,6 +126,7 @@ class CXTPCommandBar : public CWnd {
   UINT m_nBarID = 0;
   DWORD m_dwFlags = xtpFlagAlignAny | xtpFlagFloating;
   BOOL m_bVisible = TRUE;
+  BOOL m_bCustomized = FALSE;
   BOOL m_bTextBelow = FALSE;
   XTPButtonStyle m_buttonStyle = xtpButtonAutomatic;
   CXTPControl* m_pSelected = nullptr;
@@ -132,6 +137,12 @@ class CXTPCommandBar : public CWnd {
   CPoint m_ptMoveStart, m_ptGrab;
   XTPBarPosition m_dockPending = xtpBarNone;  // a drop waiting for its mouse message to end
   CXTPToolBar* m_pDockBefore = nullptr;
+  CXTPToolBar* m_pDockRow = nullptr;  // a bar of the row the drop joins (NULL: a row of its own)
+  int m_nDockOffset = 0;
+  // A docked bar shares the row of the bar docked before it on its side; the row's bars keep their
+  // own lengths, each at its offset from the side's start unless the bar before it reaches further.
+  BOOL m_bRowJoined = FALSE;
+  int m_nRowOffset = 0;
 };
 
 class CXTPToolBar : public CXTPCommandBar {
@@ -168,10 +179,14 @@ class CXTPPopupBar : public CXTPCommandBar {
   virtual UINT Popup(int x, int y, UINT nFlags = 0, CWnd* pOwner = nullptr);
   // The bar's controls as a menu of the window system (after the site's command UI).
   HMENU BuildMenu();
+  // A fixed width of the bar's window (0: as its controls need).
+  void SetWidth(int nWidth) { m_nFixedWidth = nWidth; }
+  int GetWidth() const { return m_nFixedWidth; }
   DWORD InternalAddRef() { return ++m_dwRef; }
   DWORD InternalRelease();
 
  protected:
   CXTPControlPopup* m_pControlPopup = nullptr;
+  int m_nFixedWidth = 0;
   DWORD m_dwRef = 1;
 };

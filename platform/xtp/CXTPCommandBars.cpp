@@ -60,7 +60,8 @@ CXTPToolBar* CXTPCommandBars::GetToolBar(UINT nID) const {
 void CXTPCommandBars::Remove(CXTPToolBar* pToolBar) {
   auto it = std::find(m_bars.begin(), m_bars.end(), pToolBar);
   if (it == m_bars.end()) return;
-  m_bars.erase(it);
+  LeaveRow(pToolBar);
+  m_bars.erase(std::find(m_bars.begin(), m_bars.end(), pToolBar));
   if (pToolBar == m_pMenuBar) m_pMenuBar = nullptr;
   if (m_pDragBar == pToolBar) CancelCustomizeDrag();
   if (m_pDropBar == pToolBar) m_pDropBar = nullptr;
@@ -103,16 +104,132 @@ void CXTPCommandBars::ContextMenu(CXTPToolBar*, CPoint point) {
     listed.push_back(b);
     ::AppendMenuA(menu, MF_STRING | (b->IsVisible() ? MF_CHECKED : 0), listed.size(), b->GetTitle());
   }
-  UINT cmd = listed.empty() ? 0
-                            : static_cast<UINT>(::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
-                                                                   point.x, point.y, m_pSite->GetSafeHwnd(), nullptr));
+  if (!listed.empty()) ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuA(menu, MF_STRING | (m_bCustomizeMode ? MF_CHECKED : 0), XTP_ID_CUSTOMIZE, "&Customize...");
+  HWND site = m_pSite->GetSafeHwnd();
+  UINT cmd = static_cast<UINT>(
+      ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, site, nullptr));
   ::DestroyMenu(menu);
   if (cmd >= 1 && cmd <= listed.size()) listed[cmd - 1]->SetVisible(!listed[cmd - 1]->IsVisible());
+  // Through the site, so that a program's own handler of the command decides.
+  else if (cmd == XTP_ID_CUSTOMIZE && ::IsWindow(site)) ::SendMessage(site, WM_COMMAND, MAKEWPARAM(XTP_ID_CUSTOMIZE, 0), 0);
 }
 
 // ---- State ---------------------------------------------------------------------------------------------
 
-void CXTPCommandBars::SaveBarState(LPCTSTR lpszProfileName, BOOL) {
+namespace {
+
+// A control's fields in the bar state: "type,id,group,style,hidden,width" under "Control<k>",
+// its caption and parameter under values of their own (they may hold commas).
+int ControlWidth(CXTPControl* c) {
+  if (auto* combo = dynamic_cast<CXTPControlComboBox*>(c)) return combo->GetWidth();
+  if (auto* edit = dynamic_cast<CXTPControlEdit*>(c)) return edit->GetWidth();
+  return 0;
+}
+
+void SetControlWidth(CXTPControl* c, int width) {
+  if (width <= 0) return;
+  if (auto* combo = dynamic_cast<CXTPControlComboBox*>(c)) combo->SetWidth(width);
+  else if (auto* edit = dynamic_cast<CXTPControlEdit*>(c)) edit->SetWidth(width);
+}
+
+void SaveControls(CWinApp* app, const CString& section, CXTPToolBar* bar) {
+  for (int k = 0; k < bar->GetControlCount(); ++k) {
+    CXTPControl* c = bar->GetControl(k);
+    CString key, fields;
+    key.Format("Control%d", k);
+    fields.Format("%d,%d,%d,%d,%d,%d", static_cast<int>(c->GetType()), c->GetID(), c->GetBeginGroup() ? 1 : 0,
+                  static_cast<int>(c->GetStyle()), (c->GetHideFlags() & xtpHideGeneric) ? 1 : 0, ControlWidth(c));
+    app->WriteProfileString(section, key, fields);
+    key.Format("Caption%d", k);
+    app->WriteProfileString(section, key, c->GetCaption());
+    key.Format("Parameter%d", k);
+    app->WriteProfileString(section, key, c->GetParameter());
+  }
+}
+
+struct SavedControl {
+  int type = 0, id = 0, group = 0, style = 0, hidden = 0, width = 0;
+  CString caption, parameter;
+  CXTPControl* copy = nullptr;  // of a control found on the bars, not yet on a bar
+};
+
+BOOL ParseControl(const CString& text, SavedControl* out) {
+  int fields[6] = {};
+  int at = 0, n = 0;
+  for (CString part = text.Tokenize(",", at); at >= 0 && n < 6; part = text.Tokenize(",", at)) {
+    char* end = nullptr;
+    const long v = std::strtol(part, &end, 10);
+    if (part.IsEmpty() || !end || *end != '\0' || v < -0x7fffffffL || v > 0x7fffffffL) return FALSE;
+    fields[n++] = static_cast<int>(v);
+  }
+  if (n != 6 || fields[0] <= xtpControlError || fields[0] > xtpControlLabel) return FALSE;
+  out->type = fields[0];
+  out->id = fields[1];
+  out->group = fields[2];
+  out->style = fields[3];
+  out->hidden = fields[4];
+  out->width = fields[5];
+  return TRUE;
+}
+
+}  // namespace
+
+void CXTPCommandBars::LoadControls(CWinApp* app, const std::vector<std::pair<CString, CXTPToolBar*>>& sections) {
+  // Every bar's controls are copied before any bar's are replaced: a control may have moved
+  // from one bar to another.
+  std::vector<std::vector<SavedControl>> all;
+  for (const auto& [section, bar] : sections) {
+    const int count = static_cast<int>(app->GetProfileInt(section, "Controls", -1));
+    std::vector<SavedControl> saved;
+    std::vector<CXTPControl*> used;  // controls of the bar already copied for an earlier entry
+    for (int k = 0; k < count; ++k) {
+      CString key;
+      key.Format("Control%d", k);
+      SavedControl sc;
+      // An entry that does not read back is left out; the others keep their order.
+      if (!ParseControl(app->GetProfileString(section, key, ""), &sc)) continue;
+      key.Format("Caption%d", k);
+      sc.caption = app->GetProfileString(section, key, "");
+      key.Format("Parameter%d", k);
+      sc.parameter = app->GetProfileString(section, key, "");
+      const auto type = static_cast<XTPControlType>(sc.type);
+      // The bar's own control of that kind first (each once), then one anywhere on the bars.
+      CXTPControl* from = nullptr;
+      for (int i = 0; i < bar->GetControlCount() && !from; ++i) {
+        CXTPControl* c = bar->GetControl(i);
+        if (c->GetID() == sc.id && c->GetType() == type && std::find(used.begin(), used.end(), c) == used.end()) from = c;
+      }
+      if (from) used.push_back(from);
+      for (CXTPToolBar* b : m_bars)
+        if (!from) from = b->GetControls()->FindControl(type, sc.id, FALSE, TRUE);
+      if (from) sc.copy = from->Clone(TRUE);
+      saved.push_back(sc);
+    }
+    all.push_back(std::move(saved));
+  }
+  for (size_t n = 0; n < sections.size(); ++n) {
+    CXTPToolBar* bar = sections[n].second;
+    CXTPControls* controls = bar->GetControls();
+    controls->RemoveAll();
+    for (SavedControl& sc : all[n]) {
+      CXTPControl* c = sc.copy ? controls->Add(sc.copy, sc.id)
+                               : controls->Add(static_cast<XTPControlType>(sc.type), sc.id, sc.parameter);
+      if (!c) continue;
+      c->SetCaption(sc.caption);
+      c->SetParameter(sc.parameter);
+      c->SetBeginGroup(sc.group != 0);
+      if (sc.style >= xtpButtonAutomatic && sc.style <= xtpButtonIconAndCaption) c->SetStyle(static_cast<XTPButtonStyle>(sc.style));
+      c->SetHideFlag(xtpHideGeneric, sc.hidden != 0);
+      SetControlWidth(c, sc.width);
+      c->OnControlMoved();
+    }
+    bar->SetCustomized(TRUE);
+    bar->DelayLayout();
+  }
+}
+
+void CXTPCommandBars::SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized) {
   CWinApp* app = AfxGetApp();
   if (!app || !lpszProfileName) return;
   CString summary;
@@ -133,6 +250,12 @@ void CXTPCommandBars::SaveBarState(LPCTSTR lpszProfileName, BOOL) {
     app->WriteProfileInt(section, "Position", b->GetPosition());
     app->WriteProfileInt(section, "FloatX", b->m_ptFloat.x);
     app->WriteProfileInt(section, "FloatY", b->m_ptFloat.y);
+    app->WriteProfileInt(section, "RowJoined", b->m_bRowJoined);
+    app->WriteProfileInt(section, "RowOffset", b->m_nRowOffset);
+    const BOOL keep = b->IsCustomized() || !bOnlyCustomized;
+    // A bar saved without its controls says so, so that controls of an earlier save are not restored.
+    app->WriteProfileInt(section, "Controls", keep ? b->GetControlCount() : -1);
+    if (keep) SaveControls(app, section, b);
   }
 }
 
@@ -144,6 +267,9 @@ void CXTPCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL) {
   int count = static_cast<int>(app->GetProfileInt(summary, "Bars", -1));
   if (count <= 0) return;
   std::vector<CXTPToolBar*> order;
+  std::vector<std::pair<CString, CXTPToolBar*>> customised;  // bars whose controls the state holds
+  // The rows come from the state: bars changing sides here leave no row behind.
+  m_bPlacingBar = TRUE;
   for (int i = 0; i < count; ++i) {
     CString section;
     section.Format("%s-Bar%d", lpszProfileName, i);
@@ -160,11 +286,16 @@ void CXTPCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL) {
     bar->m_ptFloat = CPoint(static_cast<int>(app->GetProfileInt(section, "FloatX", bar->m_ptFloat.x)),
                             static_cast<int>(app->GetProfileInt(section, "FloatY", bar->m_ptFloat.y)));
     if (position >= xtpBarTop && position <= xtpBarFloating) bar->SetPosition(static_cast<XTPBarPosition>(position));
+    bar->m_bRowJoined = app->GetProfileInt(section, "RowJoined", FALSE) != 0;
+    bar->m_nRowOffset = std::clamp(static_cast<int>(app->GetProfileInt(section, "RowOffset", 0)), 0, 32767);
     if (bar->GetPosition() == xtpBarFloating && bar->GetSafeHwnd())
       bar->SetWindowPos(nullptr, bar->m_ptFloat.x, bar->m_ptFloat.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     bar->SetVisible(app->GetProfileInt(section, "Visible", TRUE) != 0);
+    if (static_cast<int>(app->GetProfileInt(section, "Controls", -1)) >= 0) customised.emplace_back(section, bar);
     order.push_back(bar);
   }
+  m_bPlacingBar = FALSE;
+  LoadControls(app, customised);
   // The saved order first, the bars the state did not know after them; docked bars are laid out
   // in this order, so their windows follow it.
   for (CXTPToolBar* b : m_bars)
@@ -307,6 +438,7 @@ void CXTPCommandBars::EndCustomizeDrag(CPoint ptScreen, BOOL bCopy) {
     if (!bCopy && source) {
       m_pDragControl = nullptr;
       source->GetControls()->Remove(control);
+      source->SetCustomized(TRUE);
       RecalcFrameLayout();
     }
     return;
@@ -320,7 +452,9 @@ void CXTPCommandBars::EndCustomizeDrag(CPoint ptScreen, BOOL bCopy) {
   if (!bCopy && source) {
     m_pDragControl = nullptr;
     source->GetControls()->Remove(control);
+    source->SetCustomized(TRUE);
   }
+  target->SetCustomized(TRUE);
   SetDragControl(copy);
   copy->OnControlMoved();
   RecalcFrameLayout();
@@ -334,9 +468,11 @@ CXTPDragFrame* CXTPCommandBars::GetDragFrame() {
 }
 
 XTPBarPosition CXTPCommandBars::HitTestDock(CXTPCommandBar* pBar, CPoint pt, CPoint ptGrab, CXTPToolBar** ppBefore,
-                                            CRect* prcOutline) const {
+                                            CRect* prcOutline, CXTPToolBar** ppRow, int* pnOffset) const {
   if (ppBefore) *ppBefore = nullptr;
   if (prcOutline) prcOutline->SetRectEmpty();
+  if (ppRow) *ppRow = nullptr;
+  if (pnOffset) *pnOffset = 0;
   if (!pBar || !m_pSite || !m_pSite->GetSafeHwnd()) return xtpBarNone;
   CRect client;
   m_pSite->GetClientRect(&client);
@@ -366,6 +502,7 @@ XTPBarPosition CXTPCommandBars::HitTestDock(CXTPCommandBar* pBar, CPoint pt, CPo
     const BOOL in = vertical ? pt.y >= client.top && pt.y < client.bottom && pt.x >= band.left - kNear && pt.x < band.right + kNear
                              : pt.x >= client.left && pt.x < client.right && pt.y >= band.top - kNear && pt.y < band.bottom + kNear;
     if (!in) continue;
+    if (JoinRow(pBar, side, pt, ptGrab, client, ppBefore, prcOutline, ppRow, pnOffset)) return side;
     // Before the first bar (in docking order, outermost first) that lies further in than the point.
     CXTPToolBar* before = nullptr;
     for (CXTPToolBar* b : onSide) {
@@ -407,6 +544,67 @@ XTPBarPosition CXTPCommandBars::HitTestDock(CXTPCommandBar* pBar, CPoint pt, CPo
   return xtpBarFloating;
 }
 
+BOOL CXTPCommandBars::JoinRow(CXTPCommandBar* pBar, XTPBarPosition side, CPoint pt, CPoint ptGrab, const CRect& client,
+                              CXTPToolBar** ppBefore, CRect* prcOutline, CXTPToolBar** ppRow, int* pnOffset) const {
+  if (pBar->GetFlags() & xtpFlagStretched) return FALSE;
+  const BOOL vertical = side == xtpBarLeft || side == xtpBarRight;
+  // The side's rows as they would stand without the bar, in order.
+  std::vector<std::vector<CXTPToolBar*>> rows;
+  for (CXTPToolBar* b : m_bars) {
+    if (b == pBar || b->GetPosition() != side || !b->IsVisible() || !b->GetSafeHwnd()) continue;
+    if (!rows.empty() && std::find(rows.back().begin(), rows.back().end(), b) != rows.back().end()) continue;
+    std::vector<CXTPToolBar*> row = GetDockRow(b);
+    row.erase(std::remove(row.begin(), row.end(), pBar), row.end());
+    rows.push_back(row);
+  }
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<CXTPToolBar*>& row = rows[r];
+    CRect band;
+    BOOL stretched = FALSE;
+    for (CXTPToolBar* b : row) {
+      CRect rc;
+      b->GetWindowRect(&rc);
+      band.UnionRect(band, rc);
+      stretched = stretched || (b->GetFlags() & xtpFlagStretched);
+    }
+    // Only the middle half of a row joins it; its edges give the bar a row of its own.
+    const int lo = vertical ? band.left : band.top, hi = vertical ? band.right : band.bottom;
+    const int at = vertical ? pt.x : pt.y, quarter = (hi - lo) / 4;
+    if (stretched || at < lo + quarter || at >= hi - quarter) continue;
+    CRect self;
+    pBar->GetWindowRect(&self);
+    // The bar's length in a row: its controls in one line, as a floating bar shows them.
+    CSize want = pBar->GetPosition() == xtpBarFloating ? CSize(self.Width(), self.Height()) : pBar->CalcLayout(32767);
+    const int len = vertical ? want.cy : want.cx;
+    const int origin = vertical ? client.top : client.left;
+    const int startAt = std::max(origin, (vertical ? pt.y - ptGrab.y : pt.x - ptGrab.x));
+    // In front of the first bar of the row whose middle lies beyond the bar's start.
+    CXTPToolBar* before = nullptr;
+    for (CXTPToolBar* b : row) {
+      CRect rc;
+      b->GetWindowRect(&rc);
+      if ((vertical ? rc.CenterPoint().y : rc.CenterPoint().x) > startAt) {
+        before = b;
+        break;
+      }
+    }
+    if (!before && r + 1 < rows.size()) before = rows[r + 1].front();
+    if (!before) {
+      // In front of the next bar of the side that is not shown (its place stays after the row).
+      auto last = std::find(m_bars.begin(), m_bars.end(), row.back());
+      for (auto i = last + 1; i != m_bars.end() && !before; ++i)
+        if ((*i)->GetPosition() == side && *i != pBar) before = *i;
+    }
+    if (ppBefore) *ppBefore = before;
+    if (ppRow) *ppRow = row.front();
+    if (pnOffset) *pnOffset = startAt - origin;
+    if (prcOutline)
+      *prcOutline = vertical ? CRect(band.left, startAt, band.right, startAt + len) : CRect(startAt, band.top, startAt + len, band.bottom);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void CXTPCommandBars::OrderBarWindows() {
   HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
   if (!site) return;
@@ -436,7 +634,8 @@ void CXTPCommandBars::OrderBarWindows() {
   }
 }
 
-void CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position, CXTPToolBar* pBefore) {
+void CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position, CXTPToolBar* pBefore, CXTPToolBar* pRow,
+                                     int nOffset) {
   auto it = std::find(m_bars.begin(), m_bars.end(), pBar);
   if (it == m_bars.end() || position == xtpBarNone || position == xtpBarPopup) return;
   if (position == xtpBarFloating) {
@@ -448,7 +647,12 @@ void CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position,
     }
     return;
   }
-  m_bars.erase(it);
+  if (pRow == pBar || (pRow && (pRow->GetPosition() != position || std::find(m_bars.begin(), m_bars.end(), pRow) == m_bars.end())))
+    pRow = nullptr;
+  // The row it joins, as it stands without the bar.
+  LeaveRow(pBar);
+  m_bars.erase(std::find(m_bars.begin(), m_bars.end(), pBar));
+  std::vector<CXTPToolBar*> row = pRow ? GetDockRow(pRow, FALSE) : std::vector<CXTPToolBar*>();
   auto at = std::find(m_bars.begin(), m_bars.end(), pBefore);
   if (!pBefore || at == m_bars.end()) {
     // After the side's last bar.
@@ -457,7 +661,96 @@ void CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position,
       if ((*i)->GetPosition() == position) at = i + 1;
   }
   m_bars.insert(at, pBar);
+  pBar->m_bRowJoined = FALSE;
+  pBar->m_nRowOffset = 0;
+  if (!row.empty()) {
+    pBar->m_nRowOffset = std::max(0, nOffset);
+    // In front of the row's first bar it leads the row; elsewhere it joins the bar before it.
+    if (pBefore == row.front()) row.front()->m_bRowJoined = TRUE;
+    else pBar->m_bRowJoined = TRUE;
+  }
+  // The bar's place among the rows is set: its change of side leaves no row behind.
+  m_bPlacingBar = TRUE;
   pBar->SetPosition(position);
+  m_bPlacingBar = FALSE;
   OrderBarWindows();
   RecalcFrameLayout();
+}
+
+void CXTPCommandBars::LeaveRow(CXTPCommandBar* pBar) {
+  auto it = std::find(m_bars.begin(), m_bars.end(), pBar);
+  if (it == m_bars.end() || m_bPlacingBar) return;
+  if (!pBar->m_bRowJoined)
+    for (auto next = it + 1; next != m_bars.end(); ++next)
+      if ((*next)->GetPosition() == pBar->GetPosition()) {
+        (*next)->m_bRowJoined = FALSE;  // it starts the row (or had one of its own already)
+        break;
+      }
+  pBar->m_bRowJoined = FALSE;
+}
+
+std::vector<CXTPToolBar*> CXTPCommandBars::GetDockRow(CXTPToolBar* pBar, BOOL bVisible) const {
+  std::vector<CXTPToolBar*> row;
+  const XTPBarPosition side = pBar ? pBar->GetPosition() : xtpBarNone;
+  if (side < xtpBarTop || side > xtpBarRight) return pBar ? std::vector<CXTPToolBar*>{pBar} : row;
+  BOOL found = FALSE, lastStretched = FALSE;
+  for (CXTPToolBar* b : m_bars) {
+    if (b->GetPosition() != side) continue;
+    const BOOL stretched = (b->GetFlags() & xtpFlagStretched) != 0;
+    if (!b->m_bRowJoined || stretched || lastStretched || row.empty()) {
+      if (found) break;
+      row.clear();
+    }
+    lastStretched = stretched;
+    if (b == pBar) found = TRUE;
+    if (!bVisible || b == pBar || (b->IsVisible() && b->GetSafeHwnd())) row.push_back(b);
+  }
+  if (!found) row.assign(1, pBar);
+  return row;
+}
+
+void CXTPCommandBars::LayoutDockRow(const std::vector<CXTPToolBar*>& row, AFX_SIZEPARENTPARAMS* lp) {
+  const XTPBarPosition side = row.front()->GetPosition();
+  const BOOL vertical = side == xtpBarLeft || side == xtpBarRight;
+  const CRect avail(lp->rect);
+  const int start = vertical ? avail.top : avail.left, end = vertical ? avail.bottom : avail.right;
+  const size_t n = row.size();
+  std::vector<int> pos(n), len(n);
+  for (size_t i = 0; i < n; ++i) {
+    CSize sz = row[i]->CalcLayout(32767);
+    len[i] = vertical ? sz.cy : sz.cx;
+    // Each at its offset, but never over the bar before it.
+    pos[i] = std::max(start + row[i]->m_nRowOffset, i ? pos[i - 1] + len[i - 1] : start);
+  }
+  // What passes the row's end moves back towards its start, pushing the bars before it.
+  int limit = end;
+  for (size_t i = n; i-- > 0;) {
+    pos[i] = std::min(pos[i], limit - len[i]);
+    limit = pos[i];
+  }
+  // What still does not fit is shortened at the end (its controls wrap or hide there).
+  int thick = 0;
+  std::vector<int> along(n);
+  for (size_t i = 0; i < n; ++i) {
+    pos[i] = std::max(pos[i], i ? pos[i - 1] + along[i - 1] : start);
+    along[i] = std::max(std::min(len[i], end - pos[i]), 8);
+    CSize sz = row[i]->CalcLayout(along[i]);
+    thick = std::max<int>(thick, vertical ? sz.cx : sz.cy);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    CRect rc;
+    switch (side) {
+      case xtpBarTop: rc = CRect(pos[i], avail.top, pos[i] + along[i], avail.top + thick); break;
+      case xtpBarBottom: rc = CRect(pos[i], avail.bottom - thick, pos[i] + along[i], avail.bottom); break;
+      case xtpBarLeft: rc = CRect(avail.left, pos[i], avail.left + thick, pos[i] + along[i]); break;
+      default: rc = CRect(avail.right - thick, pos[i], avail.right, pos[i] + along[i]); break;
+    }
+    AfxRepositionWindow(lp, row[i]->GetSafeHwnd(), &rc);
+  }
+  switch (side) {
+    case xtpBarTop: lp->rect.top += thick; break;
+    case xtpBarBottom: lp->rect.bottom -= thick; break;
+    case xtpBarLeft: lp->rect.left += thick; break;
+    default: lp->rect.right -= thick; break;
+  }
 }

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/xtp/CXTPCommandBar.h"
+
+// The command that turns customise mode on and off: the frames handle it, and the bars'
+// right-click menu offers it.
+#define XTP_ID_CUSTOMIZE 35001
 
 class CXTPImageManager;
 class CXTPDragFrame;
@@ -36,7 +41,8 @@ class CXTPCommandBars : public CCmdTarget {
   void RecalcFrameLayout(BOOL bDelay = FALSE);
   // Updates every bar's controls from the site's command UI.
   void UpdateCommandBars();
-  // The right-click menu of the bars: one checked item per toolbar, which shows or hides it.
+  // The right-click menu of the bars: one checked item per toolbar, which shows or hides it, and
+  // "Customize..." (checked while customising), which sends XTP_ID_CUSTOMIZE to the site.
   virtual void ContextMenu(CXTPToolBar* pToolBar, CPoint point);
 
   // Customise mode: a click on a control picks it up (it is framed as the chosen control) and a
@@ -45,6 +51,8 @@ class CXTPCommandBars : public CCmdTarget {
   // and their boxes take no input meanwhile.
   void SetCustomizeMode(BOOL bMode);
   BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
+  // What XTP_ID_CUSTOMIZE does: customise mode on when off, off when on.
+  void ToggleCustomizeMode() { SetCustomizeMode(!m_bCustomizeMode); }
   CXTPControl* GetDragControl() const { return m_pDragControl; }
   void SetDragControl(CXTPControl* pControl);
   // The drag of a picked-up control (screen coordinates); a bar with the mouse captured feeds it.
@@ -64,14 +72,26 @@ class CXTPCommandBars : public CCmdTarget {
   // the edge) the bar docks at that side, before the bar the point lies in front of; elsewhere it
   // floats with its window where it was dropped. The side and the bar it goes before (NULL: after
   // the side's last bar) a drop at the point gives, and the outline shown for it (screen).
+  // Dropped over the middle of a row of docked toolbars, the bar joins that row (ppRow: a bar of
+  // it) at the offset (pnOffset, from the side's start) where it was let go; over a row's edge it
+  // takes a row of its own there. The menu bar and stretched bars keep rows of their own.
   XTPBarPosition HitTestDock(CXTPCommandBar* pBar, CPoint ptScreen, CPoint ptGrab, CXTPToolBar** ppBefore,
-                             CRect* prcOutline) const;
-  // Puts the bar at the side before pBefore (NULL: after the side's last bar), or floating.
-  void DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position, CXTPToolBar* pBefore);
+                             CRect* prcOutline, CXTPToolBar** ppRow = nullptr, int* pnOffset = nullptr) const;
+  // Puts the bar at the side before pBefore (NULL: after the side's last bar), or floating; with
+  // pRow, in the row of that bar at the offset.
+  void DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position, CXTPToolBar* pBefore, CXTPToolBar* pRow = nullptr,
+                      int nOffset = 0);
+  // The docked bars that share the bar's row, in their order (visible ones only with bVisible);
+  // the bar alone when it has a row of its own.
+  std::vector<CXTPToolBar*> GetDockRow(CXTPToolBar* pBar, BOOL bVisible = TRUE) const;
   CXTPDragFrame* GetDragFrame();
 
   // The bars' visibility, position, floating place and order, under "<profile>-Bar<n>" sections
-  // of the application's registry settings.
+  // of the application's registry settings, and the controls of the bars the user customised
+  // (of every bar with bOnlyCustomized FALSE). Loading puts such a bar's saved controls in place
+  // of its present ones: each a copy of a control of that type and id found on the bars (so a
+  // program's own control classes, lists and windows come along), else one made anew as by
+  // CXTPControls::Add; then the saved caption, group line, style, visibility and width.
   void SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
   void LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = FALSE);
 
@@ -87,11 +107,21 @@ class CXTPCommandBars : public CCmdTarget {
  protected:
   // Puts the docked bars' windows in the bars' order, after the frame's status bar.
   void OrderBarWindows();
+  // The bars' controls as their state sections hold them.
+  void LoadControls(CWinApp* app, const std::vector<std::pair<CString, CXTPToolBar*>>& sections);
+  // HitTestDock over a side: TRUE when the point joins one of its rows (the outputs set).
+  BOOL JoinRow(CXTPCommandBar* pBar, XTPBarPosition side, CPoint pt, CPoint ptGrab, const CRect& client,
+               CXTPToolBar** ppBefore, CRect* prcOutline, CXTPToolBar** ppRow, int* pnOffset) const;
+  // The bar leaves its row: the next bar of the row leads it when the bar did.
+  void LeaveRow(CXTPCommandBar* pBar);
+  // Places the bars of a shared row (the first visible bar of the row takes WM_SIZEPARENT for all).
+  void LayoutDockRow(const std::vector<CXTPToolBar*>& row, AFX_SIZEPARENTPARAMS* lp);
   CWnd* m_pSite = nullptr;
   CXTPMenuBar* m_pMenuBar = nullptr;
   std::vector<CXTPToolBar*> m_bars;  // the menu bar first when there is one
   CXTPImageManager* m_pImageManager;
   BOOL m_bDocking = FALSE;
+  BOOL m_bPlacingBar = FALSE;  // DockCommandBar has set the bar's row
   BOOL m_bCustomizeMode = FALSE;
   CXTPControl* m_pDragControl = nullptr;
   CXTPCommandBar* m_pDragBar = nullptr;  // the bar that holds the mouse during a drag

@@ -2,6 +2,7 @@
 // combo, edit and hosted windows, command UI, layout, pop-up menus, and the bars' state kept in
 // the registry across frames.
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControlComboBoxList.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPFrameWnd.h"
 #include "platform/xtp/CXTPImageManager.h"
+#include "platform/xtp/CXTPOffice2007FrameHook.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/CXTPStatusBar.h"
 #include "platform/xtp/XTControls.h"
+#include "platform/xtp/XTPControlListBox.h"
 #include "platform/xtp/XTPFrameBars.h"
 
 namespace {
@@ -105,6 +108,39 @@ class CommandBarsTest : public usertest::UserTest {
   void Click(CXTPCommandBar* bar, int control) {
     QueueClick(bar->GetSafeHwnd(), bar->GetControl(control)->GetRect().CenterPoint());
     usertest::Pump();
+  }
+  // A drag with the left button from one screen point to another, through the middle.
+  void Drag(CPoint from, CPoint to, UINT keys = 0) {
+    UserInjectMouse(from.x, from.y, USER_MOUSE_LDOWN, keys, 0, Next());
+    usertest::Pump();
+    UserInjectMouse((from.x + to.x) / 2, (from.y + to.y) / 2, USER_MOUSE_MOVE, keys | MK_LBUTTON, 0, Next(10));
+    UserInjectMouse(to.x, to.y, USER_MOUSE_MOVE, keys | MK_LBUTTON, 0, Next(10));
+    usertest::Pump();
+    UserInjectMouse(to.x, to.y, USER_MOUSE_LUP, keys, 0, Next(10));
+    usertest::Pump();
+  }
+  static CPoint ScreenPoint(CWnd* w, CPoint p) {
+    w->ClientToScreen(&p);
+    return p;
+  }
+  static std::string Ids(CXTPCommandBar* bar) {
+    std::string s;
+    for (int i = 0; i < bar->GetControlCount(); ++i) s += (i ? " " : "") + std::to_string(bar->GetControl(i)->GetID());
+    return s;
+  }
+  // The command's icon in the bars' images: a red square of 16 by 16.
+  static BOOL GiveRedIcon(CXTPCommandBars* bars, UINT id) {
+    const UINT cmds[] = {id};
+    CBitmap bmp;
+    if (!bmp.CreateBitmap(16, 16, 1, 32, nullptr)) return FALSE;
+    {
+      CDC mem;
+      mem.CreateCompatibleDC(nullptr);
+      CBitmap* old = mem.SelectObject(&bmp);
+      mem.FillSolidRect(0, 0, 16, 16, RGB(200, 0, 0));
+      mem.SelectObject(old);
+    }
+    return bars->GetImageManager()->SetIcons(static_cast<HBITMAP>(bmp.GetSafeHandle()), cmds, 1, CSize(16, 16), RGB(0, 255, 0));
   }
   void Idle() { frame_->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE); }
   CRect WindowRectIn(CWnd* w) {
@@ -480,17 +516,7 @@ TEST_F(CommandBarsTest, CustomiseModeMovesCopiesAndRemovesControlsByDragging) {
 // its caption only, the caption beside the icon column, the selected row highlighted.
 TEST_F(CommandBarsTest, ListBoxRowsShowTheControlsIconAndCaption) {
   CXTPCommandBars* bars = frame_->GetCommandBars();
-  const UINT cmds[] = {kCut};
-  CBitmap bmp;
-  ASSERT_TRUE(bmp.CreateBitmap(16, 16, 1, 32, nullptr));
-  {
-    CDC mem;
-    mem.CreateCompatibleDC(nullptr);
-    CBitmap* old = mem.SelectObject(&bmp);
-    mem.FillSolidRect(0, 0, 16, 16, RGB(200, 0, 0));
-    mem.SelectObject(old);
-  }
-  ASSERT_TRUE(bars->GetImageManager()->SetIcons(static_cast<HBITMAP>(bmp.GetSafeHandle()), cmds, 1, CSize(16, 16), RGB(0, 255, 0)));
+  ASSERT_TRUE(GiveRedIcon(bars, kCut));
   CXTPControlButton button;
   button.SetID(kCut);
   button.SetCaption("Cut");
@@ -692,6 +718,351 @@ TEST_F(CommandBarsTest, BarStateIsSavedAndRestoredAcrossFrames) {
   EXPECT_EQ(bars->GetToolBar(7003)->GetPosition(), xtpBarTop);
   EXPECT_TRUE(bars->GetToolBar(7003)->IsVisible());
   EXPECT_EQ(bars->GetAt(0), bars->GetMenuBar());
+}
+
+// Customise mode is turned on from the bars' right-click menu (the frame's XTP_ID_CUSTOMIZE)
+// and off by the command again or Escape; what the user arranged comes back with the bar state
+// over the program's default buttons, while bars the user left alone take the program's.
+TEST_F(CommandBarsTest, CustomisedControlsComeBackWithTheBarStateOverTheDefaults) {
+  CStateApp app;
+  app.SetRegistryKey("XtpTest");
+  auto build = [](CTestFrame* f, UINT extra) {
+    CXTPCommandBars* bars = f->GetCommandBars();
+    const UINT first[] = {kCut, kPaste};
+    CXTPToolBar* one = bars->Add("One", xtpBarTop);
+    one->SetBarID(7101);
+    one->SetButtons(first, 2);
+    auto* combo = static_cast<CXTPControlComboBox*>(one->GetControls()->Add(xtpControlComboBox, kCombo));
+    combo->AddString("2330.TW");
+    combo->SetWidth(90);
+    const UINT second[] = {kOpen, kSave};
+    CXTPToolBar* two = bars->Add("Two", xtpBarTop);
+    two->SetBarID(7102);
+    two->SetButtons(second, 2);
+    CXTPToolBar* three = bars->Add("Three", xtpBarTop);
+    three->SetBarID(7103);
+    const UINT third[] = {kPrint, extra};
+    three->SetButtons(third, extra ? 2 : 1);
+    f->RecalcLayout();
+    usertest::Pump();
+  };
+  build(frame_, 0);
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* one = bars->GetToolBar(7101);
+  CXTPToolBar* two = bars->GetToolBar(7102);
+  // The right-click menu: "One", "Two", "Three", a line, "Customize...".
+  CRect rc;
+  one->GetClientRect(&rc);
+  CPoint p = ScreenPoint(one, CPoint(rc.right - 3, rc.CenterPoint().y));
+  UserInjectMouse(p.x, p.y, USER_MOUSE_RDOWN, 0, 0, Next());
+  for (int i = 0; i < 4; ++i) QueueKey(VK_DOWN);
+  QueueKey(VK_RETURN);
+  usertest::Pump();
+  ASSERT_TRUE(bars->IsCustomizeMode());
+
+  // The combo goes in front of Open on the other bar; Paste is dropped off the bars.
+  CXTPControl* combo = one->GetControl(2);
+  Drag(ScreenPoint(one, combo->GetRect().CenterPoint()),
+       ScreenPoint(two, CPoint(two->GetControl(0)->GetRect().left + 2, two->GetControl(0)->GetRect().CenterPoint().y)));
+  Drag(ScreenPoint(one, one->GetControl(1)->GetRect().CenterPoint()), ScreenPoint(pane_, CPoint(10, 10)));
+  ASSERT_EQ(Ids(one), "300");
+  ASSERT_EQ(Ids(two), "200 101 102");
+  two->GetControl(1)->SetBeginGroup(TRUE);
+  MSG esc = {frame_->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(XTPFrameTranslateForBars(frame_->GetSafeHwnd(), bars, &esc), TRUE);
+  EXPECT_FALSE(bars->IsCustomizeMode());
+  frame_->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE);
+  EXPECT_TRUE(bars->IsCustomizeMode());
+  frame_->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE);
+  EXPECT_FALSE(bars->IsCustomizeMode());
+  bars->SaveBarState("1\\BarState");
+  frame_->DestroyWindow();
+  usertest::Pump();
+
+  // The program's next version gives the third bar another button.
+  frame_ = MakeFrame();
+  build(frame_, kCut);
+  bars = frame_->GetCommandBars();
+  bars->LoadBarState("1\\BarState");
+  one = bars->GetToolBar(7101);
+  two = bars->GetToolBar(7102);
+  EXPECT_EQ(Ids(one), "300");
+  EXPECT_EQ(Ids(two), "200 101 102");
+  EXPECT_EQ(Ids(bars->GetToolBar(7103)), "103 300") << "a bar the user left alone is the program's";
+  EXPECT_FALSE(bars->GetToolBar(7103)->IsCustomized());
+  EXPECT_TRUE(two->GetControl(1)->GetBeginGroup());
+  auto* restored = dynamic_cast<CXTPControlComboBox*>(two->GetControl(0));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->GetWidth(), 90);
+  ASSERT_EQ(restored->GetCount(), 1) << "a copy of the program's own combo, its list included";
+  EXPECT_EQ(std::string(restored->GetLBText(0)), "2330.TW");
+  frame_->RecalcLayout();
+  usertest::Pump();
+  ASSERT_NE(restored->GetComboWindow(), nullptr);
+  EXPECT_EQ(::GetParent(restored->GetComboWindow()), two->GetSafeHwnd());
+  Idle();
+  Click(one, 0);
+  EXPECT_EQ(frame_->log, (std::vector<std::string>{"cut"}));
+}
+
+// Toolbars dragged by their grippers into the middle of another bar's row share that row, each
+// as long as its controls, at the place it was let go (pushed along by the bar before it, and
+// back from the row's end); dragged to a row's edge a bar takes a row of its own; rows come back
+// with the bar state.
+TEST_F(CommandBarsTest, ToolbarsShareARowSideBySideEachKeepingItsLength) {
+  CStateApp app;
+  app.SetRegistryKey("XtpTest");
+  auto build = [](CTestFrame* f) {
+    CXTPCommandBars* bars = f->GetCommandBars();
+    for (UINT id : {7201u, 7202u, 7203u}) {
+      CXTPToolBar* t = bars->Add(std::to_string(id).c_str(), xtpBarTop);
+      t->SetBarID(id);
+      for (int c : {kCut, kPaste}) t->GetControls()->Add(xtpControlButton, c)->SetCaption("Button");
+    }
+    f->RecalcLayout();
+    usertest::Pump();
+  };
+  build(frame_);
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* a = bars->GetToolBar(7201);
+  CXTPToolBar* b = bars->GetToolBar(7202);
+  CXTPToolBar* c = bars->GetToolBar(7203);
+  CRect client;
+  frame_->GetClientRect(&client);
+  const int own = a->CalcLayout(32767).cx;
+  ASSERT_LT(2 * own, 300);
+  ASSERT_EQ(WindowRectIn(a).Width(), client.Width()) << "a bar alone in its row spans it";
+  // Drags a bar by its gripper so that its left edge lands at x (client) over the point y.
+  auto dragTo = [&](CXTPToolBar* t, int x, int y) {
+    CRect rc = WindowRectIn(t);
+    CPoint grip(rc.left + 4, rc.CenterPoint().y);
+    Drag(ScreenPoint(frame_, grip), ScreenPoint(frame_, CPoint(x + (grip.x - rc.left), y)));
+  };
+
+  dragTo(b, 300, WindowRectIn(a).CenterPoint().y);
+  EXPECT_EQ(WindowRectIn(b).top, WindowRectIn(a).top);
+  EXPECT_EQ(WindowRectIn(b).left, 300);
+  EXPECT_EQ(WindowRectIn(b).Width(), own);
+  EXPECT_EQ(WindowRectIn(a).left, 0);
+  EXPECT_EQ(WindowRectIn(a).Width(), own) << "sharing its row the bar keeps its own length";
+  EXPECT_EQ(WindowRectIn(c).top, WindowRectIn(a).bottom);
+  EXPECT_EQ(WindowRectIn(pane_).top, WindowRectIn(c).bottom);
+
+  // C goes in front of A: A is pushed along behind it; B keeps its place.
+  dragTo(c, 0, WindowRectIn(a).CenterPoint().y);
+  EXPECT_EQ(WindowRectIn(c).top, WindowRectIn(a).top);
+  EXPECT_EQ(WindowRectIn(c).left, 0);
+  EXPECT_EQ(WindowRectIn(a).left, own);
+  EXPECT_EQ(WindowRectIn(b).left, 300);
+  EXPECT_EQ(WindowRectIn(pane_).top, WindowRectIn(a).bottom);
+  // Dropped near the row's end, B is held back so that it ends with the row.
+  dragTo(b, client.right - own / 2, WindowRectIn(a).CenterPoint().y);
+  EXPECT_EQ(WindowRectIn(b).right, client.right);
+  // A dropped on the row's lower edge takes a row of its own below it, and spans it again.
+  dragTo(a, 100, WindowRectIn(c).bottom - 2);
+  EXPECT_EQ(WindowRectIn(a).top, WindowRectIn(c).bottom);
+  EXPECT_EQ(WindowRectIn(a).Width(), client.Width());
+  EXPECT_EQ(WindowRectIn(b).top, WindowRectIn(c).top);
+  EXPECT_EQ(WindowRectIn(c).left, 0);
+
+  bars->SaveBarState("2\\BarState");
+  frame_->DestroyWindow();
+  usertest::Pump();
+  frame_ = MakeFrame();
+  build(frame_);
+  bars = frame_->GetCommandBars();
+  bars->LoadBarState("2\\BarState");
+  frame_->RecalcLayout();
+  usertest::Pump();
+  a = bars->GetToolBar(7201);
+  b = bars->GetToolBar(7202);
+  c = bars->GetToolBar(7203);
+  EXPECT_EQ(WindowRectIn(b).top, WindowRectIn(c).top);
+  EXPECT_EQ(WindowRectIn(c).left, 0);
+  EXPECT_EQ(WindowRectIn(b).right, client.right);
+  EXPECT_EQ(WindowRectIn(a).top, WindowRectIn(c).bottom);
+  EXPECT_EQ(WindowRectIn(a).Width(), client.Width());
+}
+
+// The frame hook serves the frame it was enabled for until the frame's window goes or it is
+// switched off, and follows the command bars' paint manager unless given its own.
+TEST_F(CommandBarsTest, TheOffice2007FrameHookServesItsFrameWhileTheFrameLives) {
+  CXTPOffice2007FrameHook hook;
+  EXPECT_FALSE(hook.IsFrameHooked());
+  hook.EnableOffice2007Frame(frame_);
+  EXPECT_TRUE(hook.IsFrameHooked());
+  EXPECT_EQ(hook.GetSite()->GetSafeHwnd(), frame_->GetSafeHwnd());
+  EXPECT_EQ(hook.GetPaintManager(), CXTPPaintManager::XTPPaintManager());
+  CXTPOffice2007Theme own;
+  hook.EnableOffice2007Frame(frame_, &own);
+  EXPECT_EQ(hook.GetPaintManager(), &own);
+  hook.DisableOffice2007Frame();
+  EXPECT_FALSE(hook.IsFrameHooked());
+  EXPECT_EQ(hook.GetPaintManager(), CXTPPaintManager::XTPPaintManager());
+  hook.EnableOffice2007Frame(frame_);
+  frame_->DestroyWindow();
+  usertest::Pump();
+  frame_ = nullptr;
+  EXPECT_FALSE(hook.IsFrameHooked()) << "its frame is gone";
+  EXPECT_EQ(hook.GetSite(), nullptr);
+}
+
+// A program's list: it sees the keys first and takes Down itself.
+class CCountingList : public CXTPControlComboBoxList {
+ public:
+  int downs = 0;
+  int OnHookKeyDown(UINT nChar, LPARAM lParam) override {
+    if (nChar != VK_DOWN) return CXTPControlComboBoxList::OnHookKeyDown(nChar, lParam);
+    ++downs;
+    return 1;
+  }
+};
+
+// The combo's own list drops below the control (its button, F4), follows the keys and the mouse,
+// and a row chosen by Enter or a click becomes the box's text and executes the control; Escape
+// and a press elsewhere close it with nothing done; Enter in the box executes its typed text.
+TEST_F(CommandBarsTest, TheComboBoxListDropsBelowTheControlAndItsChoiceExecutes) {
+  CXTPToolBar* tools = frame_->GetCommandBars()->Add("Symbols", xtpBarTop);
+  auto* combo = static_cast<CXTPControlComboBox*>(tools->GetControls()->Add(xtpControlComboBox, kCombo));
+  combo->SetDropDownListStyle(FALSE);
+  combo->SetDropDownItemCount(2);
+  for (const char* t : {"2330.TW", "2317.TW", "0050.TW"}) combo->AddString(t);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  ASSERT_NE(combo->GetEditWindow(), nullptr);
+  CXTPControlComboBoxList* list = combo->GetListBox();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(combo->GetCommandBar(), list);
+  EXPECT_EQ(list->GetControlComboBox(), combo);
+  auto pressButton = [&] {
+    CRect rc;
+    ::GetClientRect(combo->GetComboWindow(), &rc);
+    CPoint p(rc.right - 5, rc.CenterPoint().y);
+    ::ClientToScreen(combo->GetComboWindow(), &p);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, Next());
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, Next(10));
+    usertest::Pump();
+  };
+  pressButton();
+  ASSERT_TRUE(combo->GetDroppedState());
+  ASSERT_TRUE(list->IsWindowVisible());
+  CRect control = combo->GetRect(), shown;
+  tools->ClientToScreen(&control);
+  list->GetWindowRect(&shown);
+  EXPECT_EQ(shown.TopLeft(), CPoint(control.left, control.bottom));
+  EXPECT_EQ(shown.Width(), combo->GetWidth());
+  EXPECT_EQ(shown.Height(), 2 * list->GetItemHeight() + 4) << "the drop-down item count of rows";
+  EXPECT_EQ(::GetFocus(), combo->GetEditWindow()) << "the box keeps the keys";
+
+  QueueKey(VK_DOWN);
+  QueueKey(VK_DOWN);
+  usertest::Pump();
+  EXPECT_EQ(list->GetCurSel(), 1);
+  EXPECT_EQ(std::string(combo->GetEditText()), "2317.TW");
+  EXPECT_TRUE(frame_->log.empty());
+  QueueKey(VK_RETURN);
+  usertest::Pump();
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_FALSE(list->IsWindowVisible());
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"combo 2317.TW"});
+
+  // A click on the first row.
+  frame_->log.clear();
+  pressButton();
+  ASSERT_TRUE(combo->GetDroppedState());
+  CPoint row(5, list->GetItemHeight() / 2);
+  list->ClientToScreen(&row);
+  UserInjectMouse(row.x, row.y, USER_MOUSE_MOVE, 0, 0, Next());
+  UserInjectMouse(row.x, row.y, USER_MOUSE_LDOWN, 0, 0, Next(10));
+  UserInjectMouse(row.x, row.y, USER_MOUSE_LUP, 0, 0, Next(10));
+  usertest::Pump();
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"combo 2330.TW"});
+
+  // Escape, and a press on the frame's pane, close it with nothing done.
+  frame_->log.clear();
+  QueueKey(VK_F4);
+  usertest::Pump();
+  ASSERT_TRUE(combo->GetDroppedState());
+  QueueKey(VK_ESCAPE);
+  usertest::Pump();
+  EXPECT_FALSE(combo->GetDroppedState());
+  QueueKey(VK_F4);
+  usertest::Pump();
+  ASSERT_TRUE(combo->GetDroppedState());
+  QueueClick(pane_->GetSafeHwnd(), CPoint(5, 5));
+  usertest::Pump();
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_TRUE(frame_->log.empty());
+
+  // Typed text executes on Enter.
+  ::SetFocus(combo->GetEditWindow());
+  ::SetWindowTextA(combo->GetEditWindow(), "");
+  UserInjectChar("2454", 4);
+  QueueKey(VK_RETURN);
+  usertest::Pump();
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"combo 2454"});
+
+  // A program's list takes the old one's place and hears the keys first.
+  auto* own = new CCountingList;
+  combo->SetCommandBar(own);
+  EXPECT_EQ(combo->GetListBox(), own);
+  EXPECT_EQ(own->GetControlComboBox(), combo);
+  QueueKey(VK_F4);
+  usertest::Pump();
+  ASSERT_TRUE(own->IsTrackingMode());
+  const int before = own->GetCurSel();
+  QueueKey(VK_DOWN);
+  usertest::Pump();
+  EXPECT_EQ(own->downs, 1);
+  EXPECT_EQ(own->GetCurSel(), before) << "the list's own processing did not run";
+  QueueKey(VK_ESCAPE);
+  usertest::Pump();
+  EXPECT_FALSE(own->IsTrackingMode());
+}
+
+// A list box of command ids paints its rows as the frame's bars show those commands: a row whose
+// id a bar holds has that control's icon, one of no bar shows its text alone; the program's hook
+// sees each row; the selected row is highlighted.
+TEST_F(CommandBarsTest, AListBoxOfCommandsPaintsItsRowsAsTheBarsDrawThem) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* tools = bars->Add("Tools", xtpBarTop);
+  tools->GetControls()->Add(xtpControlButton, kCut)->SetTooltip("Cut tip");
+  ASSERT_TRUE(GiveRedIcon(bars, kCut));
+  HWND list = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 200, 120, pane_->GetSafeHwnd(),
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  for (auto [id, text] : {std::pair<UINT, const char*>{kCut, "Cut row"}, {999, "Other row"}}) {
+    const int row = static_cast<int>(::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    ::SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(row), id);
+  }
+  ::SendMessageA(list, LB_SETCURSEL, 1, 0);
+  std::vector<std::pair<UINT, BOOL>> seen;
+  ASSERT_TRUE(XTPDrawListBoxAsControls(list, list, [&](UINT id, BOOL onBars, CXTPControl* row) {
+    seen.emplace_back(id, onBars);
+    EXPECT_EQ(std::string(row->GetCaption()), onBars ? "Cut tip" : "");
+  }));
+  const int height = static_cast<int>(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  EXPECT_GE(height, 22) << "rows as high as a drawn control";
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap surface;
+  surface.CreateBitmap(200, 120, 1, 32, nullptr);
+  CBitmap* old = dc.SelectObject(&surface);
+  ::SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+  EXPECT_EQ(seen, (std::vector<std::pair<UINT, BOOL>>{{kCut, TRUE}, {999, FALSE}}));
+  CXTPPaintManager* pm = bars->GetPaintManager();
+  EXPECT_EQ(dc.GetPixel(12, height / 2), RGB(200, 0, 0)) << "the bar's icon";
+  EXPECT_NE(dc.GetPixel(12, height + height / 2), RGB(200, 0, 0));
+  EXPECT_EQ(dc.GetPixel(190, height + 3), pm->m_clrHighlight) << "the selected row";
+  EXPECT_EQ(dc.GetPixel(190, 3), ::GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(dc.GetPixel(100, 3 * height + 5), ::GetSysColor(COLOR_WINDOW)) << "the background below the rows";
+  bool text = false;
+  for (int x = 28; x < 80 && !text; ++x)
+    for (int y = height + 4; y < 2 * height - 4 && !text; ++y) text = dc.GetPixel(x, y) == pm->m_clrBarText;
+  EXPECT_TRUE(text) << "the row's text stands in for a caption";
+  dc.SelectObject(old);
+  ::DestroyWindow(list);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/controls/controls.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControlComboBoxList.h"
 #include "platform/xtp/CXTPPaintManager.h"
 
 IMPLEMENT_DYNCREATE(CXTPControl, CCmdTarget)
@@ -48,6 +49,83 @@ LRESULT CALLBACK BarEditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return 0;
   }
   if (m == WM_CHAR && w == '\r') return 0;
+  return ::CallWindowProcA(old, h, m, w, l);
+}
+
+// A bar's combo box and its edit field: presses of the button and the keys go to the control
+// first, so that its own list drops down instead of the box's.
+const char* kComboProcProp = "XTPComboProc";
+const char* kComboOfEditProp = "XTPComboOfEdit";
+
+LRESULT CALLBACK BarComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  auto old = reinterpret_cast<WNDPROC>(::GetPropA(h, kComboProcProp));
+  if (!old) return ::DefWindowProcA(h, m, w, l);
+  auto* combo = static_cast<CXTPControlComboBox*>(::GetPropA(h, kControlProp));
+  if (combo) {
+    switch (m) {
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK: {
+        RECT rc;
+        ::GetClientRect(h, &rc);
+        const int x = static_cast<short>(LOWORD(l));
+        if (!combo->GetDropDownListStyle() && x < rc.right - 2 - ::GetSystemMetrics(SM_CXVSCROLL)) break;
+        HWND focus = combo->GetEditWindow() ? combo->GetEditWindow() : h;
+        if (::GetFocus() != focus) ::SetFocus(focus);
+        if (!::IsWindow(h)) return 0;
+        POINT p = {x, static_cast<short>(HIWORD(l))};
+        ::MapWindowPoints(h, ::GetParent(h), &p, 1);
+        combo->OnClick(FALSE, CPoint(p.x, p.y));
+        return 0;
+      }
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        // An editable box hears its keys from its edit field.
+        if (!combo->GetEditWindow() && combo->HookKeyDown(static_cast<UINT>(w), l)) return 0;
+        break;
+      case WM_KILLFOCUS:
+        if (!combo->GetEditWindow()) {
+          LRESULT r = ::CallWindowProcA(old, h, m, w, l);
+          combo->OnKillFocus();
+          return r;
+        }
+        break;
+      case WM_NCDESTROY:
+        ::SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        ::RemovePropA(h, kComboProcProp);
+        break;
+      default: break;
+    }
+  }
+  return ::CallWindowProcA(old, h, m, w, l);
+}
+
+LRESULT CALLBACK BarComboEditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  auto old = reinterpret_cast<WNDPROC>(::GetPropA(h, kComboProcProp));
+  if (!old) return ::DefWindowProcA(h, m, w, l);
+  auto* combo = static_cast<CXTPControlComboBox*>(::GetPropA(h, kComboOfEditProp));
+  if (combo) {
+    switch (m) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        if (combo->HookKeyDown(static_cast<UINT>(w), l)) return 0;
+        break;
+      case WM_CHAR:
+        // Enter and Escape were keys of the control or its list, not text.
+        if (w == '\r' || w == 0x1B) return 0;
+        break;
+      case WM_KILLFOCUS: {
+        LRESULT r = ::CallWindowProcA(old, h, m, w, l);
+        combo->OnKillFocus();
+        return r;
+      }
+      case WM_NCDESTROY:
+        ::SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        ::RemovePropA(h, kComboProcProp);
+        ::RemovePropA(h, kComboOfEditProp);
+        break;
+      default: break;
+    }
+  }
   return ::CallWindowProcA(old, h, m, w, l);
 }
 
@@ -255,13 +333,89 @@ CSize CXTPControlPopup::GetSize(CDC* pDC) {
 
 // ---- Combo box ----------------------------------------------------------------------------------
 
-CXTPControlComboBox::CXTPControlComboBox() { m_controlType = xtpControlComboBox; }
+CXTPControlComboBox::CXTPControlComboBox() : m_pListBox(new CXTPControlComboBoxList) {
+  m_controlType = xtpControlComboBox;
+  m_pListBox->m_pControl = this;
+}
 
-CXTPControlComboBox::~CXTPControlComboBox() { OnRemoved(); }
+CXTPControlComboBox::~CXTPControlComboBox() {
+  OnRemoved();
+  SetCommandBar(nullptr);
+}
 
 void CXTPControlComboBox::OnRemoved() {
+  if (m_pListBox) m_pListBox->SetTrackingMode(FALSE);
   if (m_hWndCombo && ::IsWindow(m_hWndCombo)) ::DestroyWindow(m_hWndCombo);
   m_hWndCombo = nullptr;
+}
+
+CXTPCommandBar* CXTPControlComboBox::GetCommandBar() const { return m_pListBox; }
+
+void CXTPControlComboBox::SetCommandBar(CXTPCommandBar* pBar) {
+  auto* list = dynamic_cast<CXTPControlComboBoxList*>(pBar);
+  if ((pBar && !list) || list == m_pListBox) return;
+  if (CXTPControlComboBoxList* old = m_pListBox) {
+    m_pListBox = nullptr;
+    old->SetTrackingMode(FALSE);
+    old->m_pControl = nullptr;
+    old->InternalRelease();
+  }
+  m_pListBox = list;
+  if (!list) return;
+  list->m_pControl = this;
+  if (m_pParent && !list->GetCommandBars()) list->SetCommandBars(m_pParent->GetCommandBars());
+}
+
+HWND CXTPControlComboBox::GetEditWindow() const {
+  if (!m_hWndCombo || m_bDropDownList) return nullptr;
+  HWND edit = ::GetDlgItem(m_hWndCombo, 1001);
+  return edit ? edit : ::GetWindow(m_hWndCombo, GW_CHILD);
+}
+
+void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
+  if (IsCustomizeMode()) {
+    CustomizeStartDrag(pt);
+    return;
+  }
+  if (!m_bEnabled) return;
+  if (bKeyboard) {
+    HWND focus = GetEditWindow() ? GetEditWindow() : m_hWndCombo;
+    if (focus) ::SetFocus(focus);
+    return;
+  }
+  ShowDropDown(!GetDroppedState());
+}
+
+int CXTPControlComboBox::OnHookKeyDown(UINT, LPARAM) { return 0; }
+
+void CXTPControlComboBox::OnKillFocus() { ShowDropDown(FALSE); }
+
+BOOL CXTPControlComboBox::HookKeyDown(UINT nChar, LPARAM lParam) {
+  if (m_pListBox && m_pListBox->IsTrackingMode()) {
+    const int r = m_pListBox->OnHookKeyDown(nChar, lParam);
+    if (r == 1) return TRUE;
+    if (r == 2) {
+      m_pListBox->SetTrackingMode(FALSE);
+      return FALSE;
+    }
+    return m_pListBox->ProcessHookKeyDown(nChar);
+  }
+  const int r = OnHookKeyDown(nChar, lParam);
+  if (r != 0) return r == 1;
+  const BOOL alt = ::GetKeyState(VK_MENU) < 0;
+  if (nChar == VK_F4 || (alt && (nChar == VK_DOWN || nChar == VK_UP))) {
+    ShowDropDown(TRUE);
+    return TRUE;
+  }
+  if (nChar == VK_RETURN && !alt) {
+    OnExecute();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CXTPControlComboBox::SyncList() {
+  if (m_pListBox && m_pListBox->IsTrackingMode()) m_pListBox->FillFromControl();
 }
 
 void CXTPControlComboBox::EnsureWindow() {
@@ -276,6 +430,14 @@ void CXTPControlComboBox::EnsureWindow() {
                                   nullptr, nullptr);
   if (!m_hWndCombo) return;
   ::SetPropA(m_hWndCombo, kControlProp, this);
+  ::SetPropA(m_hWndCombo, kComboProcProp,
+             reinterpret_cast<HANDLE>(::SetWindowLongPtrA(m_hWndCombo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BarComboProc))));
+  if (HWND edit = GetEditWindow()) {
+    ::SetPropA(edit, kComboOfEditProp, this);
+    ::SetPropA(edit, kComboProcProp,
+               reinterpret_cast<HANDLE>(::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BarComboEditProc))));
+  }
+  if (m_pListBox && !m_pListBox->GetCommandBars()) m_pListBox->SetCommandBars(m_pParent->GetCommandBars());
   CXTPPaintManager* pm = m_pParent->GetPaintManager();
   ::SendMessageA(m_hWndCombo, WM_SETFONT, reinterpret_cast<WPARAM>(pm->GetRegularFont()->GetSafeHandle()), FALSE);
   m_bSyncing = TRUE;
@@ -300,6 +462,7 @@ int CXTPControlComboBox::InsertString(int nIndex, LPCTSTR lpsz) {
     ::SendMessageA(m_hWndCombo, CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpsz ? lpsz : ""));
     m_bSyncing = FALSE;
   }
+  SyncList();
   return nIndex;
 }
 
@@ -310,15 +473,23 @@ int CXTPControlComboBox::DeleteString(int nIndex) {
   if (m_nCurSel == nIndex) m_nCurSel = -1;
   else if (m_nCurSel > nIndex) --m_nCurSel;
   if (m_hWndCombo) ::SendMessageA(m_hWndCombo, CB_DELETESTRING, static_cast<WPARAM>(nIndex), 0);
+  SyncList();
   return GetCount();
 }
 
 void CXTPControlComboBox::ResetContent() {
-  ShowDropDown(FALSE);
   m_strings.clear();
   m_data.clear();
   m_nCurSel = -1;
-  if (m_hWndCombo) ::SendMessageA(m_hWndCombo, CB_RESETCONTENT, 0, 0);
+  if (m_hWndCombo) {
+    // The edit keeps what the user typed.
+    m_bSyncing = TRUE;
+    CString typed = m_bDropDownList ? CString() : GetEditText();
+    ::SendMessageA(m_hWndCombo, CB_RESETCONTENT, 0, 0);
+    if (!m_bDropDownList) ::SetWindowTextA(m_hWndCombo, typed);
+    m_bSyncing = FALSE;
+  }
+  SyncList();
 }
 
 CString CXTPControlComboBox::GetLBText(int nIndex) const {
@@ -381,12 +552,19 @@ void CXTPControlComboBox::SetDropDownListStyle(BOOL bSet) {
 }
 
 void CXTPControlComboBox::ShowDropDown(BOOL bShow) {
-  if (m_hWndCombo) ::SendMessageA(m_hWndCombo, CB_SHOWDROPDOWN, static_cast<WPARAM>(bShow), 0);
+  if (!m_pListBox) return;
+  if (!bShow) {
+    m_pListBox->SetTrackingMode(FALSE);
+    return;
+  }
+  if (m_pListBox->IsTrackingMode() || !m_pParent || !m_pParent->GetSafeHwnd() || m_rcControl.IsRectEmpty()) return;
+  if (!m_pListBox->GetCommandBars()) m_pListBox->SetCommandBars(m_pParent->GetCommandBars());
+  CRect rc = m_rcControl;
+  m_pParent->ClientToScreen(&rc);
+  m_pListBox->Popup(rc.left, rc.bottom);
 }
 
-BOOL CXTPControlComboBox::GetDroppedState() const {
-  return m_hWndCombo && ::SendMessageA(m_hWndCombo, CB_GETDROPPEDSTATE, 0, 0) != 0;
-}
+BOOL CXTPControlComboBox::GetDroppedState() const { return m_pListBox && m_pListBox->IsTrackingMode(); }
 
 CSize CXTPControlComboBox::GetSize(CDC*) {
   CXTPPaintManager* pm = m_pParent ? m_pParent->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
@@ -426,6 +604,7 @@ void CXTPControlComboBox::OnComboNotify(UINT nCode) {
     char buf[512] = {};
     ::GetWindowTextA(m_hWndCombo, buf, sizeof buf);
     m_strEditText = buf;
+    OnEditChanged();
   }
 }
 
@@ -439,6 +618,8 @@ void CXTPControlComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
     m_bDropDownList = o->m_bDropDownList;
     m_nWidth = o->m_nWidth;
     m_nDropDownItemCount = o->m_nDropDownItemCount;
+    // A copy drops its own list of the same width.
+    if (m_pListBox && o->m_pListBox) m_pListBox->SetWidth(o->m_pListBox->GetWidth());
   }
 }
 
@@ -547,6 +728,14 @@ CSize CXTPControlCustom::GetSize(CDC*) {
 void CXTPControlCustom::SetRect(CRect rcControl) {
   CXTPControl::SetRect(rcControl);
   OnControlMoved();
+}
+
+void CXTPControlCustom::Copy(CXTPControl* pControl, BOOL bRecursive) {
+  CXTPControl::Copy(pControl, bRecursive);
+  if (auto* o = dynamic_cast<CXTPControlCustom*>(pControl)) {
+    m_pWnd = o->m_pWnd;
+    m_rcBorders = o->m_rcBorders;
+  }
 }
 
 void CXTPControlCustom::OnControlMoved() {

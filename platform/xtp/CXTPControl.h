@@ -17,6 +17,7 @@ class CXTPCommandBar;
 class CXTPCommandBars;
 class CXTPControl;
 class CXTPControls;
+class CXTPControlComboBoxList;
 class CXTPPaintManager;
 class CXTPPopupBar;
 
@@ -176,12 +177,21 @@ class CXTPControlPopup : public CXTPControl {
   CXTPCommandBar* m_pCommandBar = nullptr;
 };
 
-// A combo box on a bar: a list of texts, with an edit field unless it is a drop-down list.
+// A combo box on a bar: a list of texts, with an edit field unless it is a drop-down list. The
+// box drops its list (a CXTPControlComboBoxList, which a program may replace) on a press of its
+// button (anywhere on a drop-down list), F4 or Alt+Down; keys in the box pass the list's hook
+// while it is dropped, else the control's; Enter executes the control.
 class CXTPControlComboBox : public CXTPControl {
   DECLARE_DYNCREATE(CXTPControlComboBox)
  public:
   CXTPControlComboBox();
   ~CXTPControlComboBox() override;
+
+  // The drop-down list; SetCommandBar takes a program's list over (a CXTPControlComboBoxList;
+  // the previous list is released).
+  CXTPCommandBar* GetCommandBar() const;
+  void SetCommandBar(CXTPCommandBar* pBar);
+  CXTPControlComboBoxList* GetListBox() const { return m_pListBox; }
 
   int AddString(LPCTSTR lpsz);
   int InsertString(int nIndex, LPCTSTR lpsz);
@@ -202,10 +212,25 @@ class CXTPControlComboBox : public CXTPControl {
   void SetWidth(int nWidth) { m_nWidth = nWidth; }
   int GetWidth() const { return m_nWidth; }
   void SetDropDownItemCount(int nCount) { m_nDropDownItemCount = nCount; }
-  // Closes an open drop-down.
+  int GetDropDownItemCount() const { return m_nDropDownItemCount; }
+  // Drops the list down below the control, or closes it.
   void ShowDropDown(BOOL bShow);
   BOOL GetDroppedState() const;
   HWND GetComboWindow() const { return m_hWndCombo; }
+  // The edit field's window (NULL for a drop-down list).
+  HWND GetEditWindow() const;
+
+  // A press of the box (its button) drops the list or closes it; a keyboard activation focuses
+  // the box; in customise mode the control is picked up.
+  void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+  // Keys in the box while its list is not dropped: 0 not handled, 1 handled, 2 let through.
+  virtual int OnHookKeyDown(UINT nChar, LPARAM lParam);
+  // The text was typed (the control's text is up to date).
+  virtual void OnEditChanged() {}
+  // The box lost the keyboard focus: its list closes.
+  virtual void OnKillFocus();
+  // Where the box's keys go first; TRUE when taken.
+  BOOL HookKeyDown(UINT nChar, LPARAM lParam);
 
   CSize GetSize(CDC* pDC) override;
   void Draw(CDC* pDC) override;
@@ -218,6 +243,8 @@ class CXTPControlComboBox : public CXTPControl {
 
  protected:
   void EnsureWindow();
+  // A dropped list shows the strings as they change.
+  void SyncList();
   std::vector<CString> m_strings;
   std::vector<DWORD_PTR> m_data;
   int m_nCurSel = -1;
@@ -227,6 +254,7 @@ class CXTPControlComboBox : public CXTPControl {
   int m_nDropDownItemCount = 12;
   HWND m_hWndCombo = nullptr;
   BOOL m_bSyncing = FALSE;
+  CXTPControlComboBoxList* m_pListBox = nullptr;
 };
 
 class CXTPControlEdit;
@@ -285,6 +313,8 @@ class CXTPControlCustom : public CXTPControl {
   void Draw(CDC*) override {}
   void SetRect(CRect rcControl) override;
   void OnControlMoved() override;
+  // A copy hosts the same window (a control moved to another bar takes its window along).
+  void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
 
  protected:
   CWnd* m_pWnd = nullptr;

@@ -6,6 +6,8 @@ IMPLEMENT_DYNCREATE(CXTPFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CXTPFrameWnd, CFrameWnd)
   ON_WM_DESTROY()
+  ON_COMMAND(XTP_ID_CUSTOMIZE, OnCustomize)
+  ON_UPDATE_COMMAND_UI(XTP_ID_CUSTOMIZE, OnUpdateCustomize)
 END_MESSAGE_MAP()
 
 CXTPFrameWnd::CXTPFrameWnd() = default;
@@ -28,4 +30,13 @@ void CXTPFrameWnd::OnDestroy() {
   delete m_pCommandBars;
   m_pCommandBars = nullptr;
   CFrameWnd::OnDestroy();
+}
+
+void CXTPFrameWnd::OnCustomize() {
+  if (m_pCommandBars) m_pCommandBars->ToggleCustomizeMode();
+}
+
+void CXTPFrameWnd::OnUpdateCustomize(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pCommandBars != nullptr);
+  pCmdUI->SetCheck(m_pCommandBars && m_pCommandBars->IsCustomizeMode() ? 1 : 0);
 }

@@ -6,6 +6,8 @@ IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CXTPMDIFrameWnd, CMDIFrameWnd)
   ON_WM_DESTROY()
+  ON_COMMAND(XTP_ID_CUSTOMIZE, OnCustomize)
+  ON_UPDATE_COMMAND_UI(XTP_ID_CUSTOMIZE, OnUpdateCustomize)
 END_MESSAGE_MAP()
 
 CXTPMDIFrameWnd::CXTPMDIFrameWnd() = default;
@@ -27,4 +29,13 @@ void CXTPMDIFrameWnd::OnDestroy() {
   delete m_pCommandBars;
   m_pCommandBars = nullptr;
   CMDIFrameWnd::OnDestroy();
+}
+
+void CXTPMDIFrameWnd::OnCustomize() {
+  if (m_pCommandBars) m_pCommandBars->ToggleCustomizeMode();
+}
+
+void CXTPMDIFrameWnd::OnUpdateCustomize(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pCommandBars != nullptr);
+  pCmdUI->SetCheck(m_pCommandBars && m_pCommandBars->IsCustomizeMode() ? 1 : 0);
 }

@@ -19,6 +19,9 @@ class CXTPMDIFrameWnd : public CMDIFrameWnd {
 
  protected:
   afx_msg void OnDestroy();
+  // XTP_ID_CUSTOMIZE turns customise mode on and off; its menu item is checked while it is on.
+  afx_msg void OnCustomize();
+  afx_msg void OnUpdateCustomize(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
   CXTPCommandBars* m_pCommandBars = nullptr;
 };

@@ -141,6 +141,11 @@ CString CXTPPaintManager::StripMnemonics(CString strClear) {
 
 CRect CXTPPaintManager::GetCommandBarBorders(CXTPCommandBar* pBar) {
   if (pBar && pBar->GetType() == xtpBarTypePopup) return CRect(1, 1, 1, 1);
+  // A docked toolbar starts with its gripper, the handle that drags it along its row or away.
+  if (pBar && pBar->GetType() == xtpBarTypeNormal) {
+    if (pBar->GetPosition() == xtpBarTop || pBar->GetPosition() == xtpBarBottom) return CRect(2 + kGripperSize, 2, 2, 2);
+    if (pBar->GetPosition() == xtpBarLeft || pBar->GetPosition() == xtpBarRight) return CRect(2, 2 + kGripperSize, 2, 2);
+  }
   return CRect(2, 2, 2, 2);
 }
 
@@ -149,6 +154,14 @@ void CXTPPaintManager::FillCommandBarEntry(CDC* pDC, CXTPCommandBar* pBar) {
   pBar->GetClientRect(&rc);
   pDC->FillSolidRect(rc, m_clrBarFace);
   if (pBar->GetType() != xtpBarTypeMenuBar) pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, m_clrBarBorder);
+  if (pBar->GetType() != xtpBarTypeNormal) return;
+  // The gripper: a line of dots across the bar's start.
+  const BOOL horizontal = pBar->GetPosition() == xtpBarTop || pBar->GetPosition() == xtpBarBottom;
+  if (!horizontal && pBar->GetPosition() != xtpBarLeft && pBar->GetPosition() != xtpBarRight) return;
+  if (horizontal)
+    for (int y = rc.top + 4; y + 2 <= rc.bottom - 4; y += 4) pDC->FillSolidRect(rc.left + 4, y, 2, 2, m_clrBarBorder);
+  else
+    for (int x = rc.left + 4; x + 2 <= rc.right - 4; x += 4) pDC->FillSolidRect(x, rc.top + 4, 2, 2, m_clrBarBorder);
 }
 
 void CXTPPaintManager::DrawRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,

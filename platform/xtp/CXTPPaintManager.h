@@ -58,7 +58,9 @@ class CXTPPaintManager : public CCmdTarget {
   virtual void FillCommandBarEntry(CDC* pDC, CXTPCommandBar* pBar);
   // Draws the control in its state; returns its size.
   virtual CSize DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL bDraw);
+  // A bar's borders; a docked toolbar's include its gripper (kGripperSize) at its start.
   virtual CRect GetCommandBarBorders(CXTPCommandBar* pBar);
+  static constexpr int kGripperSize = 6;
   // The rectangle of a button in its state, and the text colour that goes with it.
   virtual void DrawRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
                              BOOL bPopuped, int barType, int barPosition);

@@ -15,6 +15,11 @@ CXTPCommandBars* XTPCreateFrameCommandBars(CWnd* pFrame, CRuntimeClass* pCommand
 }
 
 int XTPFrameTranslateForBars(HWND hFrame, CXTPCommandBars* pBars, MSG* pMsg) {
+  // Escape ends customise mode, wherever the focus is.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && pBars && pBars->IsCustomizeMode()) {
+    pBars->SetCustomizeMode(FALSE);
+    return TRUE;
+  }
   // Keys typed into a bar's edit or combo box are the box's: no accelerator takes them, except
   // Tab, Enter and Escape.
   if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && pMsg->wParam != VK_TAB && pMsg->wParam != VK_RETURN &&

@@ -8,7 +8,8 @@
 // enabled; NULL when the class is no command-bars class or cannot be made.
 CXTPCommandBars* XTPCreateFrameCommandBars(CWnd* pFrame, CRuntimeClass* pCommandBarsClass);
 
-// A message for the frame's PreTranslateMessage: FALSE when it belongs to a bar's edit or combo
+// A message for the frame's PreTranslateMessage: TRUE for Escape in customise mode, which ends
+// it; FALSE when it belongs to a bar's edit or combo
 // box (no accelerator takes it), TRUE when the menu bar opened a menu by its mnemonic, and -1 when
 // the frame goes on with its own translation.
 int XTPFrameTranslateForBars(HWND hFrame, CXTPCommandBars* pBars, MSG* pMsg);
