@@ -7,6 +7,7 @@
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
+#include "platform/xtp/XTPControlListBox.h"
 
 namespace {
 
@@ -198,6 +199,17 @@ BOOL CToolbarButtonsPage::OnInitDialog() {
   }
   if (m_available.GetCount() > 0) m_available.SetCurSel(0);
   if (m_chosen.GetCount() > 0) m_chosen.SetCurSel(0);
+  // The lists show each button as the frame's bars draw it; the view-mode buttons by their row
+  // text alone, the symbol groups' heads with their icons even when no bar holds them.
+  for (CToolbarButtonList* list : {&m_available, &m_chosen})
+    XTPDrawListBoxAsControls(list->GetSafeHwnd(), m_hWnd, [](UINT id, BOOL bOnBars, CXTPControl* row) {
+      if (id >= 6227 && id <= 6229) {
+        row->SetCaption(CToolbarButtonList::RowText(id));
+        row->SetStyle(xtpButtonCaption);
+      } else if (!bOnBars && (id == 5001 || id == 5011 || id == 5021 || id == 6431)) {
+        row->SetStyle(xtpButtonIconAndCaption);
+      }
+    });
   EnableButtons();
   return TRUE;
 }
