@@ -187,14 +187,16 @@ void PollLoop(std::shared_ptr<Channel> ch) {
   long long after = 0;
   int lastStatus = 0;
   while (!ch->stop) {
-    std::string accounts;
+    std::string accounts, key;
     {
       std::lock_guard<std::mutex> lk(S().mu);
       for (const auto& [k, m] : S().messages)
         if (m.id == ch->name && m.refs > 0 && m.key.find(',') == std::string::npos)
           accounts += (accounts.empty() ? "" : ",") + m.key;
+      // A channel opened without a key of its own goes by the session's message key.
+      key = ch->key.empty() ? S().authKey : ch->key;
     }
-    httplib::Headers h{{"X-Push-Key", ch->key}};
+    httplib::Headers h{{"X-Push-Key", key}};
     auto r = cli.Post("/push/poll", h,
                       "after=" + std::to_string(after) + "&wait=1000&accounts=" + accounts,
                       "application/x-www-form-urlencoded");

@@ -49,9 +49,10 @@ BOOL YorvMInit(HWND hWnd, ITradeMsgEvent* pEvent);
 // Closes every channel and forgets every message.
 void YorvMFini();
 
-// Opens the channel nChannel at szSvr:nPort with the message key szTradeKey (the other texts
-// name the account and service and are kept). A channel already open stays as it is. 0 on
-// success, -1 for a bad argument.
+// Opens the channel nChannel at szSvr:nPort with the message key szTradeKey, or the session's
+// message key (HalpMsgSetAuth) when szTradeKey is empty (the other texts name the account and
+// service and are kept). A channel already open stays as it is. 0 on success, -1 for a bad
+// argument.
 int YorvMsgConnect(int nRecord, LPCSTR szChannel, LPCSTR szSvr, int nPort, int nMode, LPCSTR szUID,
                    LPCSTR szTradeKey, LPCSTR szUserText, LPCSTR szTSID, int nClient);
 void YorvMsgDisconnect(LPCSTR szChannel, int nClient);

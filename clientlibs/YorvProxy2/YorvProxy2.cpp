@@ -943,6 +943,14 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
       a.ChangePwd = answer.GetResultCode() == 0 && answer.GetInfoValue("ChangePwd") == "1" ? 1 : 0;
       // The brokerage's reminder that the password is due for a change soon.
       if (answer.GetResultCode() == 0) YorvCopyField(a.PwdAlert, sizeof a.PwdAlert, answer.GetInfoValue("PwdAlert"));
+      // The account's message channel, where the brokerage pushes its orders and fills.
+      if (answer.GetResultCode() == 0) {
+        YorvCopyField(a.MsgSvr, sizeof a.MsgSvr, answer.GetInfoValue("MsgSvr"));
+        a.MsgPort = std::atoi(answer.GetInfoValue("MsgPort"));
+        YorvCopyField(a.MsgID, sizeof a.MsgID, answer.GetInfoValue("MsgID"));
+        YorvCopyField(a.MsgKey, sizeof a.MsgKey, answer.GetInfoValue("MsgKey"));
+        YorvCopyField(a.MsgSvrName, sizeof a.MsgSvrName, answer.GetInfoValue("MsgSvrName"));
+      }
       // The trade extra values come with the login's answer or the account state's.
       for (const char* name : {"MultiUID"}) {
         CString value = result->GetInfoValue(name);

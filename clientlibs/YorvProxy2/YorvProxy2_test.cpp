@@ -173,6 +173,7 @@ TEST_F(TradeApi, LoginChecksIdAndPasswordWithTheBrokerage) {
     int code;
     const char* errCode;
   } cases[] = {{"A123", "pw1", 0, ""}, {"A123", "wrong", 1, "9005"}, {"Z999", "pw1", 1, "9004"}};
+  server_->SetMessageChannel({"127.0.0.1", 4567, "SIMPUSH", "Push"});
   for (const Case& c : cases) {
     ITSResultLogin* login = Login(c.id, c.password);
     ASSERT_NE(login, nullptr) << c.id;
@@ -185,6 +186,12 @@ TEST_F(TradeApi, LoginChecksIdAndPasswordWithTheBrokerage) {
       ASSERT_TRUE(login->GetAccount(0, &a));
       EXPECT_STREQ(a.TradeID, "B01-A123");
       EXPECT_STREQ(a.Password, "");  // the answer never carries the password back
+      // The account's message channel, as the brokerage names it.
+      EXPECT_STREQ(a.MsgSvr, "127.0.0.1");
+      EXPECT_EQ(a.MsgPort, 4567);
+      EXPECT_STREQ(a.MsgID, "SIMPUSH");
+      EXPECT_STREQ(a.MsgKey, "A123");
+      EXPECT_STREQ(a.MsgSvrName, "Push");
       EXPECT_GT(login->GetServerTime(), 0);
     } else {
       EXPECT_EQ(login->GetAccCount(), 0);

@@ -9,6 +9,7 @@
 #include "miratholm/diag/ShellUtil.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppNotifySettings.h"
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppTrade.h"
@@ -60,6 +61,11 @@ void InitSessionPopups(HWND session) {
   CActReportNotifyWnd& reports = GetActReportNotifyWnd();
   reports.m_serviceTsid = ServiceTsid;
   if (!reports.Create(session, GetMgrMsg())) GoxMainLog()(GOXLOG_ERROR).Write("Create report window fail\n");
+  // The report settings dialog (command 1911).
+  if (auto* mgr = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(session)))
+    mgr->Commands().m_hooks.actReportSettings = [session] {
+      return ShowActReportSettings(CWnd::FromHandle(session)) == IDOK ? TRUE : FALSE;
+    };
   CreateMsgRecFolder();
   CMsgRecDlg& history = GetMsgRecDlg();
   history.m_firstTsid = [] { return ServiceTsid(0); };

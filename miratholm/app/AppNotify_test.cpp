@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "miratholm/app/AppNotifySettings.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/UserSettings.h"
+#include "platform/display/display.h"
 
 namespace {
 
@@ -41,6 +48,96 @@ TEST(AppNotify, InstanceMessagesAreKeptInTheHistory) {
     delete m;
   }
   std::filesystem::remove_all(MsgRecFolder(), ec);
+}
+
+// The report settings dialog: its boxes from the five settings (settings that disagree show every
+// pop-up box on), the pop-up boxes following each other, OK refused for pop-ups of no report, and
+// OK keeping the settings in the user settings and the registry.
+TEST(AppNotify, TheReportSettingsDialogKeepsTheFiveSettings) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  CUserSettings& s = GetUserSettings();
+  struct Case {
+    int autoShow, warn;
+    BOOL popups, orders, fills, requery;
+  } cases[] = {
+      {14, 3, TRUE, TRUE, TRUE, TRUE}, {2, 1, TRUE, TRUE, FALSE, FALSE}, {0, 0, FALSE, FALSE, FALSE, FALSE},
+      {2, 0, TRUE, TRUE, TRUE, FALSE},  // pop-ups for no kind of report
+      {8, 2, TRUE, TRUE, TRUE, TRUE},   // kinds without pop-ups
+  };
+  for (const Case& c : cases) {
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, c.autoShow);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, c.warn);
+    CActReportSettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kIddActReportSettings, nullptr));
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kIdcReportPopups) == BST_CHECKED, c.popups != FALSE) << c.autoShow << "/" << c.warn;
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kIdcReportOrderPopups) == BST_CHECKED, c.orders != FALSE) << c.autoShow;
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kIdcReportFillPopups) == BST_CHECKED, c.fills != FALSE) << c.autoShow;
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kIdcReportPanesRequery) == BST_CHECKED, c.requery != FALSE) << c.autoShow;
+    dlg.DestroyWindow();
+  }
+
+  s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 14);
+  s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
+  s.SetLoginOption(LOGIN_OPT_ACTREPORT_SOUND, 1);
+  s.SetLoginOption(LOGIN_OPT_ACTREPORT_LIGHT, 1);
+  s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTOCLOSE, 0);
+  CActReportSettingsDlg dlg;
+  std::vector<CString> told;
+  dlg.m_tellUser = [&told](const CString& why) { told.push_back(why); };
+  ASSERT_TRUE(dlg.Create(kIddActReportSettings, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_TRUE(DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/report_settings.png").c_str()));
+  }
+  auto click = [&dlg](int id) {
+    dlg.CheckDlgButton(id, dlg.IsDlgButtonChecked(id) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  };
+  click(kIdcReportPopups);  // off: the kinds follow
+  EXPECT_EQ(dlg.IsDlgButtonChecked(kIdcReportOrderPopups), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(dlg.IsDlgButtonChecked(kIdcReportFillPopups), static_cast<UINT>(BST_UNCHECKED));
+  click(kIdcReportFillPopups);  // a kind on: pop-ups on
+  EXPECT_EQ(dlg.IsDlgButtonChecked(kIdcReportPopups), static_cast<UINT>(BST_CHECKED));
+  click(kIdcReportFillPopups);  // no kind left: pop-ups off
+  EXPECT_EQ(dlg.IsDlgButtonChecked(kIdcReportPopups), static_cast<UINT>(BST_UNCHECKED));
+
+  // Pop-ups for no kind of report: refused, nothing kept.
+  dlg.CheckDlgButton(kIdcReportPopups, BST_CHECKED);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_FALSE(told[0].IsEmpty());
+  EXPECT_TRUE(::IsWindowVisible(dlg.GetSafeHwnd())) << "the dialog stays";
+  EXPECT_EQ(s.GetLoginOption(LOGIN_OPT_ACTREPORT_WARN), 3);
+
+  click(kIdcReportFillPopups);
+  click(kIdcReportSound);
+  click(kIdcReportTrayLight);
+  click(kIdcReportAutoClose);
+  click(kIdcReportPanesRequery);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_EQ(told.size(), 1u);
+  const struct {
+    int option;
+    const char* name;
+    int value;
+  } kept[] = {
+      {LOGIN_OPT_ACTREPORT_AUTO, "ActReportAuto", 2},  // the unused 4 of the default goes
+      {LOGIN_OPT_ACTREPORT_WARN, "ActReportWarn", 2},
+      {LOGIN_OPT_ACTREPORT_SOUND, "ActReportSound", 0},
+      {LOGIN_OPT_ACTREPORT_LIGHT, "ActReportLight", 0},
+      {LOGIN_OPT_ACTREPORT_AUTOCLOSE, "ActReportAutoClose", 2},
+  };
+  for (const auto& k : kept) {
+    EXPECT_EQ(s.GetLoginOption(k.option), k.value) << k.name;
+    EXPECT_EQ(RegReadDword("Settings", k.name, 99), static_cast<DWORD>(k.value)) << k.name;
+  }
+  dlg.DestroyWindow();
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
 }
 
 }  // namespace

@@ -126,7 +126,20 @@ void CActReportNotifyWnd::Drain() {
     std::lock_guard<std::mutex> lk(m_mu);
     reports.swap(m_queue);
   }
-  for (const Queued& q : reports) Process(q.service, q.uid, q.account, q.text, false);
+  for (const Queued& q : reports)
+    if (Process(q.service, q.uid, q.account, q.text, false)) Sound(0);
+}
+
+void CActReportNotifyWnd::Sound(int road) {
+  if (GetUserSettings().GetLoginOption(LOGIN_OPT_ACTREPORT_SOUND) == 0) return;
+  const DWORD now = m_tick ? m_tick() : ::GetTickCount();
+  DWORD& last = m_lastSound[road];
+  if ((now > last ? now - last : last - now) <= 1000) return;
+  last = now;
+  if (m_playSound)
+    m_playSound();
+  else
+    ::MessageBeep(MB_OK);
 }
 
 BOOL CActReportNotifyWnd::Process(int service, const CString& uid, const CString& account, const std::string& text,
@@ -200,6 +213,7 @@ LRESULT CActReportNotifyWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       if (wParam == 10) handled = HandlePushRecord(*record);
       else if (wParam == 5) handled = HandleFixedRecord(*record);
       else return 0;
+      if (handled) Sound(1);
       return handled ? 1 : 0;
     }
     default: break;

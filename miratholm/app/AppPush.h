@@ -62,6 +62,11 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   std::function<ActReportBook(const CString& tsid)> m_book;
   // How many reports converted and went on to the pop-ups and the tray.
   int Shown() const { return m_shown; }
+  // The report sound: after a queued report that converted, and after a message 0x478 that was
+  // taken, while the user's ActReportSound is non-zero, at most once a second on each of the two
+  // roads. The player is the platform's beep unless set; the clock is GetTickCount unless set.
+  std::function<void()> m_playSound;
+  std::function<DWORD()> m_tick;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -77,7 +82,9 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   BOOL HandleFixedRecord(const CMsgSymbol& record);
   // Converts and shows one report; FALSE when it does not convert.
   BOOL Process(int service, const CString& uid, const CString& account, const std::string& text, bool fixed);
+  void Sound(int road);  // 0 the queued reports, 1 the messages 0x478
   CMgrMsg* m_msg = nullptr;
+  DWORD m_lastSound[2] = {0, 0};
   std::mutex m_mu;
   std::vector<Queued> m_queue;
   int m_shown = 0;

@@ -177,4 +177,72 @@ TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
   DisplayShutdown();
 }
 
+// A report sounds when the user's setting asks for it, at most once a second on each road: the
+// queued reports and the messages 0x478 keep their own last sound.
+TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  CWnd session;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  GetSessionPopups().SetParent(session.GetSafeHwnd());
+  {
+    CActReportNotifyWnd wnd;
+    wnd.m_book = [](const CString&) {
+      ActReportBook b;
+      CActReportInfo fill;
+      fill.Code = 2;
+      fill.Flags = 0x04;
+      b.Add(1, fill);
+      return b;
+    };
+    int played = 0;
+    DWORD now = 0;
+    wnd.m_playSound = [&played] { ++played; };
+    wnd.m_tick = [&now] { return now; };
+    ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
+    CUserSettings& s = GetUserSettings();
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 0);  // no pop-ups: the sound does not depend on them
+    CMsgSymbol fill;
+    fill.m_strInstData = StockReport("02", "A0001", "1000").c_str();
+    CMsgSymbol unknown;
+    unknown.m_strInstData = "77 unknown";
+    CMsgSymbol none;
+    none.m_strInstData = "no report";
+    enum Road { kQueued, kMessage, kFixed, kNone };
+    struct Case {
+      DWORD tick;
+      int sound;
+      Road road;
+      bool plays;
+    } cases[] = {
+        {5000, 1, kMessage, true},  {5500, 1, kMessage, false},  // within the second
+        {5600, 1, kQueued, true},                                // the other road has its own
+        {6001, 1, kMessage, true},  {6100, 1, kQueued, false},   {9000, 0, kMessage, false},  // switched off
+        {12000, 1, kFixed, true},                                // a taken line of a type unknown
+        {20000, 1, kNone, false},                                // a record that is no report
+        {21500, 1, kQueued, true},
+    };
+    for (const Case& c : cases) {
+      now = c.tick;
+      s.SetLoginOption(LOGIN_OPT_ACTREPORT_SOUND, c.sound);
+      const int before = played, shown = wnd.Shown();
+      switch (c.road) {
+        case kQueued:
+          ASSERT_TRUE(wnd.QueueReport(fill));
+          ASSERT_TRUE(PumpUntil([&] { return wnd.Shown() > shown; }));
+          break;
+        case kMessage: wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&fill)); break;
+        case kFixed: wnd.SendMessage(kMsgTradeMessage, 5, reinterpret_cast<LPARAM>(&unknown)); break;
+        case kNone: wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&none)); break;
+      }
+      EXPECT_EQ(played - before, c.plays ? 1 : 0) << c.tick;
+    }
+    wnd.DestroyWindow();
+  }
+  session.DestroyWindow();
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
+}
+
 }  // namespace

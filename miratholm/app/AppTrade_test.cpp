@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppPush.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/session/SessionHost.h"
@@ -148,6 +149,70 @@ bool PumpUntil(const std::function<bool()>& done) {
 const ActReport* LastActReport() {
   const auto& open = GetSessionPopups().ActPopups();
   return open.empty() ? nullptr : open.back()->m_report.get();
+}
+
+// The demo: the local brokerage trades the simulated market's stocks and names the push channel as
+// the account's message channel, so the push-message module subscribes the logged-in account and
+// the order's reports come over the push road (the trade API's own report window leaves them to it).
+TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  std::string run = TempDir();
+  ASSERT_FALSE(run.empty());
+  {
+    CgoxApp app;
+    app.RuntimeFolder = run;
+    CAppCommandLine cmd;
+    cmd.headless = true;
+    ASSERT_TRUE(app.InitInstance(cmd, {"miratholm", "--headless"}));
+    ASSERT_NE(app.TradeModule(), nullptr);
+    CMgrYorv2& trade = app.TradeModule()->Yorv();
+    CUserSettings& s = GetUserSettings();
+    s.m_trade.m_nTradeMethod = 2;
+    s.m_trade.m_strTradeIVACNO = "D0001";
+    s.m_trade.m_strTradeBID = "B01";
+    s.m_trade.m_strTradePWD = "demo1234";
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 2);
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
+    ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+    std::vector<BYTE> record(MSG_ACCOUNT_RECORD);
+    ASSERT_TRUE(app.TradeModule()->Accounts().FillAccount(0, 0, record.data()));
+    const char* rec = reinterpret_cast<const char*>(record.data());
+    EXPECT_STREQ(rec + 0x64c, "127.0.0.1") << "the message server";
+    EXPECT_GT(*reinterpret_cast<const int32_t*>(rec + 0x84c), 0) << "its port";
+    EXPECT_STREQ(rec + 0x850, "SIMPUSH");
+    EXPECT_STREQ(rec + 0x8d0, "D0001");
+    std::fill(record.begin(), record.end(), BYTE{0});  // the record holds the password
+    ASSERT_TRUE(PumpUntil([] { return PushCarriesAccount(GetMgrMsg(), "SIM", "B01-D0001"); }))
+        << "the push-message module subscribes the account";
+
+    ASSERT_NE(DealMgr(), nullptr);
+    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+    const int shown = GetActReportNotifyWnd().Shown();
+    COrder o;
+    o.AccDeal = "B01-D0001";
+    o.ProdID = "2330";
+    o.BS = 'B';
+    o.Vol = 1000;
+    o.PT = 4;  // at the market
+    ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+    EXPECT_FALSE(CString(o.OrderNo).IsEmpty()) << "the brokerage knows the market's stock";
+    ASSERT_TRUE(PumpUntil([&] { return GetActReportNotifyWnd().Shown() > shown && LastActReport(); }));
+    const ActReport* placed = LastActReport();
+    EXPECT_STREQ(placed->orderNo, o.OrderNo);
+    EXPECT_STREQ(placed->symbolId, "2330");
+    EXPECT_TRUE(placed->flags & ACT_ORDER);
+
+    GetSessionPopups().DestroyAll();
+    EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+  }
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
+  std::filesystem::remove_all(run);
 }
 
 // An order placed through the trade API and filled by the brokerage double opens an order pop-up

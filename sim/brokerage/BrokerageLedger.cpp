@@ -110,9 +110,14 @@ void BrokerageLedger::AddAccount(const std::string& aid, const std::string& name
 }
 
 void BrokerageLedger::AddStock(const std::string& id, const std::string& nameUtf8, double refPrice, int lotSize) {
+  AddStocks({LedgerStock{id, nameUtf8, refPrice, lotSize}});
+}
+
+void BrokerageLedger::AddStocks(const std::vector<LedgerStock>& stocks) {
   Transaction tx(*this);
-  Run("INSERT OR REPLACE INTO stocks(stock, name, ref, lot) VALUES(?1, ?2, ?3, ?4)",
-      {id, nameUtf8, LedgerMoney(refPrice), Text(lotSize > 0 ? lotSize : 1000)});
+  for (const LedgerStock& s : stocks)
+    Run("INSERT OR REPLACE INTO stocks(stock, name, ref, lot) VALUES(?1, ?2, ?3, ?4)",
+        {s.id, s.nameUtf8, LedgerMoney(s.refPrice), Text(s.lotSize > 0 ? s.lotSize : 1000)});
 }
 
 void BrokerageLedger::SetHolding(const std::string& aid, const std::string& stock, int group, long long shares,

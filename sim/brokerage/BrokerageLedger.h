@@ -29,6 +29,12 @@ struct LedgerOrderRequest {
   std::string quantity;  // lots or shares, see above
 };
 
+struct LedgerStock {
+  std::string id, nameUtf8;
+  double refPrice = 0;
+  int lotSize = 1000;
+};
+
 struct LedgerCondRequest {
   std::string aid, fromDate, endDate, tt, ot, bs, stock, priceType, price, cond, payType, quantity;
   std::string tTime, reachType, comparePrice, compareQty, tQty, tSec, exch;
@@ -47,6 +53,8 @@ class BrokerageLedger : public BrokerageLedgerDb {
   // Accounts appear with defaults when a page first names them; these set them up explicitly.
   void AddAccount(const std::string& aid, const std::string& nameUtf8, long long cash, const std::string& bankAccount);
   void AddStock(const std::string& id, const std::string& nameUtf8, double refPrice, int lotSize = 1000);
+  // Many stocks in one transaction (a stock already there is replaced).
+  void AddStocks(const std::vector<LedgerStock>& stocks);
   // A holding at the start of today: group 0 cash, 1 margin, 2 short, 3 other.
   void SetHolding(const std::string& aid, const std::string& stock, int group, long long shares, double avgCost);
   void AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price, long long lots,

@@ -17,6 +17,7 @@
 #include "sim/brokerage/BrokerageCrossPages.h"
 #include "sim/brokerage/BrokerageForeignPages.h"
 #include "sim/brokerage/BrokerageFuturesPages.h"
+#include "sim/brokerage/BrokeragePageText.h"
 #include "sim/brokerage/BrokeragePages.h"
 #include "sim/brokerage/BrokerageSignature.h"
 
@@ -122,6 +123,7 @@ struct BrokerageServer::Impl {
 
   mutable std::mutex lock;
   std::vector<BrokerageAccount> accounts;
+  BrokerageMessageChannel channel;
   BrokerageFault fault = BrokerageFault::None;
   std::map<std::string, BrokerageFault> pageFaults;
   std::map<std::string, BrokeragePageScript> scripts;
@@ -154,6 +156,9 @@ struct BrokerageServer::Impl {
   // Checks tokens, account and password; an error code when they fail, empty when they pass.
   std::string Check(BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form, long long now);
   // The pages that read or change the account itself; nullopt for every other page.
+  // The account's message channel as attributes of the state's Data (" MsgSvr='...' ..."); ""
+  // without a channel. Called with the lock held.
+  std::string ChannelAttributes(const std::string& u0) const;
   std::optional<BrokerageAnswer> AccountPage(const BrokerageRequest& r,
                                              const std::vector<std::pair<std::string, std::string>>& form,
                                              const std::string& serverTime);
@@ -222,6 +227,15 @@ std::string BrokerageServer::Impl::Check(BrokerageRequest& r, const std::vector<
   return std::string();
 }
 
+std::string BrokerageServer::Impl::ChannelAttributes(const std::string& u0) const {
+  if (channel.id.empty() || channel.server.empty() || channel.port <= 0) return std::string();
+  auto attr = [](const char* name, const std::string& value) {
+    return std::string(" ") + name + "='" + PageEscape(value) + "'";
+  };
+  return attr("MsgSvr", channel.server) + attr("MsgPort", std::to_string(channel.port)) + attr("MsgID", channel.id) +
+         attr("MsgKey", u0) + attr("MsgSvrName", channel.name);
+}
+
 std::optional<BrokerageAnswer> BrokerageServer::Impl::AccountPage(
     const BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form,
     const std::string& serverTime) {
@@ -232,22 +246,28 @@ std::optional<BrokerageAnswer> BrokerageServer::Impl::AccountPage(
     return std::string();
   };
   BrokerageAnswer answer;
+  std::string u0 = get("u0");
+  u0 = u0.substr(u0.rfind(',') == std::string::npos ? 0 : u0.rfind(',') + 1);
+  std::lock_guard<std::mutex> g(lock);
+  std::string head = "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Data>";
+  // A double without accounts takes every account (as its checks do): the state is a plain one.
+  if (r.page == "ePwdState" && accounts.empty() && !u0.empty()) {
+    answer.body = head.substr(0, head.size() - 1) + " ChangePwd='0'" + ChannelAttributes(u0) + "/></Result>";
+    return answer;
+  }
   // Only the holder of the current password reads or changes the account.
   if (!r.hasPassword || !r.passwordOk) {
     answer.body = ErrorResult(serverTime, BROKERAGE_ERR_BAD_PASSWORD, "password does not match");
     return answer;
   }
-  std::string u0 = get("u0");
-  u0 = u0.substr(u0.rfind(',') == std::string::npos ? 0 : u0.rfind(',') + 1);
-  std::lock_guard<std::mutex> g(lock);
   auto it = std::find_if(accounts.begin(), accounts.end(), [&](const BrokerageAccount& a) { return a.u0 == u0; });
   if (it == accounts.end()) {
     answer.body = ErrorResult(serverTime, BROKERAGE_ERR_BAD_ACCOUNT, "no such account");
     return answer;
   }
-  std::string head = "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Data>";
   if (r.page == "ePwdState") {
-    answer.body = head.substr(0, head.size() - 1) + " ChangePwd='" + (it->mustChangePassword ? "1" : "0") + "'/></Result>";
+    answer.body = head.substr(0, head.size() - 1) + " ChangePwd='" + (it->mustChangePassword ? "1" : "0") + "'" +
+                  ChannelAttributes(u0) + "/></Result>";
     return answer;
   }
   std::string p0 = get("p0");
@@ -453,6 +473,11 @@ int BrokerageServer::Port() const { return impl_->http.Port(); }
 std::string BrokerageServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(Port()); }
 
 std::string BrokerageServer::ServerUrl(const std::string& server) const { return BaseUrl() + "/" + server + "/"; }
+
+void BrokerageServer::SetMessageChannel(const BrokerageMessageChannel& channel) {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->channel = channel;
+}
 
 void BrokerageServer::AddAccount(const BrokerageAccount& account) {
   std::lock_guard<std::mutex> g(impl_->lock);

@@ -25,7 +25,8 @@
 // mistake shared with the client library shows up as a failed check.
 //
 // Two pages act on the accounts themselves, both only for a request whose u4 passed the check:
-// "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, and
+// "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, with its message channel
+// when one is set (a double without accounts answers it for any account, unchecked), and
 // "eChangePwd" sets that account's password to the one p0 carries as <CA0>new</CA0> (the element
 // every log masks) and clears its due change.
 // Logs and recorded requests never carry u4, passwords, CA signatures or tokens in the clear:
@@ -56,6 +57,15 @@ struct BrokerageAccount {
   std::string u3;        // customer id text, kept for the pages
   std::string name;      // customer name (pages may show it)
   bool mustChangePassword = false;  // the password-state page says a change is due
+};
+
+// The push channel that carries the accounts' order and fill messages: the account-state page
+// ("ePwdState") names it for the account (MsgSvr, MsgPort, MsgID, MsgKey the account, MsgSvrName).
+struct BrokerageMessageChannel {
+  std::string server;  // "127.0.0.1"
+  int port = 0;
+  std::string id;      // the channel's name (at most 8 characters)
+  std::string name;    // the server's name, for the program's records
 };
 
 // Fault switches. A fault applies to every page (or to one page, SetPageFault) until cleared.
@@ -155,6 +165,8 @@ class BrokerageServer {
   // Accounts the password and account checks run against (replaces one with the same u0).
   void AddAccount(const BrokerageAccount& account);
   void ClearAccounts();
+  // The accounts' message channel (none: the state page names none).
+  void SetMessageChannel(const BrokerageMessageChannel& channel);
   // The account of that u0 as the double keeps it now; nullopt when there is none.
   std::optional<BrokerageAccount> Account(const std::string& u0) const;
 

@@ -231,6 +231,27 @@ TEST_F(Double, PasswordStateAndChangeNeedTheCurrentPassword) {
   }
 }
 
+// The account state names the account's message channel once the double has one; a double
+// without accounts answers the state of any account (its checks take every account too).
+TEST_F(Double, TheAccountStateNamesTheAccountsMessageChannel) {
+  auto state = [&](const std::string& u0, const std::string& password) {
+    return Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body(u0, password))).body;
+  };
+  EXPECT_EQ(state("A", "pwA").find("MsgID"), std::string::npos) << "no channel yet";
+  server_.SetMessageChannel({"127.0.0.1", 4567, "SIMPUSH", "Push <1>"});
+  const std::string channel = " MsgSvr='127.0.0.1' MsgPort='4567' MsgID='SIMPUSH' MsgKey='A' MsgSvrName='Push &lt;1&gt;'";
+  EXPECT_NE(state("A", "pwA").find("ChangePwd='0'" + channel + "/>"), std::string::npos) << state("A", "pwA");
+  EXPECT_NE(state("A", "wrong").find("Code='" BROKERAGE_ERR_BAD_PASSWORD "'"), std::string::npos);
+  EXPECT_NE(state("Z", "pwA").find("<Error"), std::string::npos) << "an account the double does not hold";
+  server_.ClearAccounts();
+  std::string open = state("Z9", "");
+  EXPECT_NE(open.find("ChangePwd='0' MsgSvr='127.0.0.1' MsgPort='4567' MsgID='SIMPUSH' MsgKey='Z9'"), std::string::npos)
+      << open;
+  EXPECT_NE(Exchange(server_.Port(), Post("/query/eChangePwd.aspx", Body("Z9", ""))).body.find("<Error"),
+            std::string::npos)
+      << "a password change still needs an account";
+}
+
 TEST_F(Double, EncryptedBodiesAndAnswers) {
   BrokerageCodec codec(keys_);
   std::string plain = Body("A", "pwA") + "&Enc=M1";

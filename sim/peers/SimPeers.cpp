@@ -1,15 +1,52 @@
 #include "sim/peers/SimPeers.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageMarket.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
 #include "sim/login/ReportService.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
 #include "sim/push/PushServer.h"
 
 namespace sim {
+
+std::unique_ptr<ISimClock> SimPeersMarketClock(const std::string& options, unsigned long long* seed) {
+  *seed = 1;
+  double speed = 0;
+  std::stringstream items(options);
+  std::string item;
+  while (std::getline(items, item, ';')) {
+    if (item.empty()) continue;
+    const size_t eq = item.find('=');
+    const std::string key = item.substr(0, eq), value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
+    char* end = nullptr;
+    if (key == "seed" && !value.empty()) {
+      *seed = std::strtoull(value.c_str(), &end, 10);
+    } else if (key == "speed" && !value.empty()) {
+      speed = std::strtod(value.c_str(), &end);
+      if (!(speed > 0) || speed > 100000) return nullptr;
+    } else {
+      return nullptr;
+    }
+    if (*end) return nullptr;
+  }
+  if (speed <= 0) return std::make_unique<SimRealClock>();
+  const int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000 + SIM_UTC_OFFSET_MS;
+  const int32_t today = SimDaysOfMs(now);
+  const int64_t ofDay = now - SimMsFromDays(today, 0), open = 9 * 3600 * 1000, close = 13 * 3600 * 1000 + 30 * 60 * 1000;
+  const bool trading = SimIsTradingDay(today);
+  if (trading && ofDay >= open && ofDay < close) return std::make_unique<SimScaledClock>(now, speed);
+  const int32_t day = trading && ofDay >= close ? today : SimTradingDayOnOrBefore(today - 1);
+  return std::make_unique<SimScaledClock>(SimMsFromDays(day, open), speed);
+}
 
 SimPeers::SimPeers(SimPeersConfig config) : config_(std::move(config)) {}
 SimPeers::~SimPeers() { Stop(); }
@@ -46,6 +83,21 @@ bool SimPeers::Start() {
   bc.keysFile = config_.keysFile;
   bc.ledgerFile = config_.ledgerFile;
   brokerage_ = std::make_unique<BrokerageServer>(bc);
+  if (!config_.market.empty()) {
+    unsigned long long seed = 1;
+    clock_ = SimPeersMarketClock(config_.market, &seed);
+    if (!clock_) {
+      error_ = "the market options '" + config_.market + "' are not seed=N;speed=X";
+      Stop();
+      return false;
+    }
+    SimMarketOptions o;
+    o.seed = seed;
+    o.clock = clock_.get();
+    market_ = std::make_unique<SimMarket>(o);
+    trading_ = std::make_unique<BrokerageMarket>(*market_);
+    trading_->LoadStocks(brokerage_->Ledger());
+  }
   push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
   int base = config_.portBase;
   if (!login_->Start(base ? base : 0)) error_ = "the login server cannot start";
@@ -55,21 +107,49 @@ bool SimPeers::Start() {
     Stop();
     return false;
   }
+  // The accounts' order and fill messages travel over the push channel.
+  brokerage_->SetMessageChannel(BrokerageMessageChannel{"127.0.0.1", push_->Port(), "SIMPUSH", "Simulated push"});
   LoginServer* login = login_.get();
   PushServer* push = push_.get();
   push_->SetKeyCheck([login](const std::string& key) { return login->UserOfQuoteKey(key); });
   login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
   login_->Reports().SetReadySink([push](const std::string& account, const std::string& id) { push->PublishReady(account, id); });
+  if (trading_ && config_.matchIntervalMs > 0) {
+    stopping_ = false;
+    matcher_ = std::thread([this] {
+      std::unique_lock<std::mutex> lk(matchMu_);
+      while (!matchCv_.wait_for(lk, std::chrono::milliseconds(config_.matchIntervalMs), [this] { return stopping_; })) {
+        lk.unlock();
+        trading_->Match(brokerage_->Ledger());
+        lk.lock();
+      }
+    });
+  }
   return true;
 }
 
+SimMarket* SimPeers::Market() { return market_.get(); }
+
+int SimPeers::MatchOrders() { return trading_ && brokerage_ ? trading_->Match(brokerage_->Ledger()) : 0; }
+
 void SimPeers::Stop() {
+  if (matcher_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lk(matchMu_);
+      stopping_ = true;
+    }
+    matchCv_.notify_all();
+    matcher_.join();
+  }
   if (push_) push_->Stop();
   if (login_) login_->Stop();
   if (brokerage_) brokerage_->Stop();
   push_.reset();
   login_.reset();
   brokerage_.reset();
+  trading_.reset();
+  market_.reset();
+  clock_.reset();
 }
 
 std::string SimPeers::LoginHost() const { return login_ ? login_->Host() : std::string(); }

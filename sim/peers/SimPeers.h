@@ -1,12 +1,22 @@
 // The simulated peers of the program together: the login server, the brokerage double and the push
 // channel, on 127.0.0.1. The push channel reads the double's books and carries the login server's
-// text messages; its keys are the login server's quote keys of live sessions.
+// text messages; its keys are the login server's quote keys of live sessions. The double names the
+// push channel as its accounts' message channel, and may trade against a simulated market of its
+// own (SimPeersConfig::market).
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+class ISimClock;
+class SimMarket;
 
 namespace sim {
+
+class BrokerageMarket;
 
 class BrokerageServer;
 class LoginServer;
@@ -18,7 +28,18 @@ struct SimPeersConfig {
   std::string ledgerFile;   // the brokerage double's books (empty: in memory)
   std::string configFile;   // the demo user's configuration document (empty: the shipped one)
   std::string keysFile;     // the brokerage double's key settings (empty: its default)
+  // The simulated market the double trades against, given as the quote server's options
+  // ("seed=N;speed=X"; speed 0 or none: the real clock). Its Taiwan stocks become the double's
+  // stocks and its working orders fill against the market (BrokerageMarket.h). Empty: no market
+  // (the books hold what tests put there).
+  std::string market;
+  int matchIntervalMs = 250;  // how often orders are matched; 0: only by MatchOrders()
 };
+
+// The market clock the quote server's options ask for: the real clock, or with speed X a clock
+// X times as fast that starts now within a Taiwan trading session and otherwise at the opening
+// of the latest trading day (a closed market plays too). nullptr for options that do not parse.
+std::unique_ptr<ISimClock> SimPeersMarketClock(const std::string& options, unsigned long long* seed);
 
 class SimPeers {
  public:
@@ -39,6 +60,9 @@ class SimPeers {
   LoginServer& Login();
   BrokerageServer& Brokerage();
   PushServer& Push();
+  // The market the double trades against (null without one) and one matching pass now.
+  SimMarket* Market();
+  int MatchOrders();
 
   // The shipped configuration document: $GOX_SOURCE_DIR/resources/login/UserConfig.xml, else
   // resources/login/UserConfig.xml below the working folder.
@@ -50,6 +74,13 @@ class SimPeers {
   std::unique_ptr<BrokerageServer> brokerage_;
   std::unique_ptr<PushServer> push_;
   std::string error_;
+  std::unique_ptr<ISimClock> clock_;
+  std::unique_ptr<SimMarket> market_;
+  std::unique_ptr<BrokerageMarket> trading_;
+  std::mutex matchMu_;
+  std::condition_variable matchCv_;
+  bool stopping_ = false;
+  std::thread matcher_;
 };
 
 }  // namespace sim

@@ -1,5 +1,6 @@
-// sim-peers: runs the login server, the brokerage double and the push channel on 127.0.0.1 as a
-// process of their own, prints where they listen, and serves until it is ended (SIGTERM, SIGINT).
+// sim-peers: runs the login server, the brokerage double (with --market, trading against the
+// simulated market) and the push channel on 127.0.0.1 as a process of their own, prints where they
+// listen, and serves until it is ended (SIGTERM, SIGINT).
 #include <signal.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/market/SimClock.h"
 #include "sim/peers/SimPeers.h"
 
 namespace {
@@ -19,6 +21,8 @@ void Usage(FILE* out) {
                "  --ledger FILE     the brokerage double's books (default: in memory)\n"
                "  --config FILE     the demo user's configuration document\n"
                "  --keys FILE       the brokerage double's key settings (TSKeys.ini)\n"
+               "  --market OPTIONS  trade against the simulated market of these quote-server options\n"
+               "                    (\"seed=N;speed=X\"); default: no market\n"
                "  --help            print this and exit\n"
                "Prints one line per peer (\"login HOST:PORT\", \"brokerage URL\", \"push HOST:PORT\"),\n"
                "then \"ready\", and serves until SIGTERM or SIGINT.\n");
@@ -56,6 +60,10 @@ int main(int argc, char** argv) {
       config.configFile = value();
     } else if (a == "--keys") {
       config.keysFile = value();
+    } else if (a == "--market") {
+      config.market = value();
+      unsigned long long seed = 0;
+      if (!sim::SimPeersMarketClock(config.market, &seed)) Refuse("--market takes seed=N;speed=X, not '" + config.market + "'");
     } else {
       Refuse("unknown argument '" + a + "'");
     }

@@ -29,6 +29,9 @@ extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase
   g_peers.reset();
   sim::SimPeersConfig config;
   config.portBase = portBase;
+  // The brokerage trades against the market the program's own quote server plays by default
+  // (gox.ini [RT] LocalServer of the installation).
+  config.market = "seed=1;speed=1";
   auto peers = std::make_unique<sim::SimPeers>(config);
   if (!peers->Start()) return 0;
   if (!Copy(peers->LoginHost(), login, nLogin) || !Copy(peers->BrokerageUrl(), brokerage, nBrokerage) ||

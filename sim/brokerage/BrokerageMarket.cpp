@@ -1,0 +1,76 @@
+#include "sim/brokerage/BrokerageMarket.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/market/SimMarket.h"
+
+namespace sim {
+
+namespace {
+
+bool Board(const std::string& tt) { return tt == "0" || tt == "2"; }
+
+double Scale(int decimalPt) { return std::pow(10.0, decimalPt); }
+
+}  // namespace
+
+std::string BrokerageMarket::StockCode(const std::string& symbolId) {
+  const std::string suffix = ".TW";
+  if (symbolId.size() <= suffix.size() || symbolId.compare(symbolId.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::string();
+  return symbolId.substr(0, symbolId.size() - suffix.size());
+}
+
+int BrokerageMarket::LoadStocks(BrokerageLedger& books) {
+  std::vector<LedgerStock> stocks;
+  for (const SimSymbolDef& d : market_.Universe().Symbols()) {
+    if (d.kind != SIM_KIND_STOCK && d.kind != SIM_KIND_ETF) continue;
+    const std::string code = StockCode(d.info.id);
+    if (code.empty()) continue;
+    QuoteSnapshot snap;
+    double ref = 0;
+    if (market_.GetSnapshot(d.info.index, snap) && snap.reference != QUOTE_NOVALUE)
+      ref = snap.reference / Scale(d.info.decimalPt);
+    stocks.push_back(LedgerStock{code, d.info.name, ref, d.info.lotSize});
+  }
+  books.AddStocks(stocks);
+  return static_cast<int>(stocks.size());
+}
+
+int BrokerageMarket::Match(BrokerageLedger& books) {
+  market_.Pump();
+  const LedgerRows working = books.Query(
+      "SELECT order_no, tt, bs, stock, price_type, price, qoriginal - qcancel - qmatched AS left FROM orders "
+      "WHERE state < 50 AND order_no IS NOT NULL ORDER BY oid",
+      {});
+  int fills = 0;
+  for (const LedgerRow& o : working) {
+    const int sym = market_.Find(o.at("stock") + ".TW");
+    const long long left = std::atoll(o.at("left").c_str());
+    if (sym < 0 || left <= 0) continue;
+    const QuoteSymbolInfo& info = market_.Universe().At(sym).info;
+    QuoteSnapshot snap;
+    if (!market_.GetSnapshot(sym, snap) || snap.state != QUOTE_STATE_OPEN) continue;
+    const bool board = Board(o.at("tt"));
+    const bool sell = !o.at("bs").empty() && o.at("bs").back() == 'S';
+    const QuoteBookLevel& best = sell ? (board ? snap.bids[0] : snap.oddBids[0]) : (board ? snap.asks[0] : snap.oddAsks[0]);
+    if (best.price == QUOTE_NOVALUE || best.volume <= 0) continue;
+    const double scale = Scale(info.decimalPt);
+    if (o.at("price_type") != "M") {
+      char* end = nullptr;
+      const double limit = std::strtod(o.at("price").c_str(), &end);
+      if (end == o.at("price").c_str() || !(limit > 0)) continue;
+      const long long scaled = std::llround(limit * scale);
+      if (sell ? scaled > best.price : scaled < best.price) continue;
+    }
+    long long available = static_cast<long long>(best.volume) * (board ? info.lotSize : 1);
+    const long long shares = available < left ? available : left;
+    if (books.Fill(o.at("order_no"), shares, best.price / scale).ok()) ++fills;
+  }
+  return fills;
+}
+
+}  // namespace sim

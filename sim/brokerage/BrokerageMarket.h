@@ -1,0 +1,37 @@
+// The simulated market the double trades against: its Taiwan stocks and ETFs are the books'
+// stocks (the code without ".TW", the short name, the day's reference, the board lot), and the
+// books' working stock orders fill against the market's best prices.
+//
+// Matching (Match): a working order of a market stock fills while its market trades
+// (QUOTE_STATE_OPEN): a buy at the best ask when it is a market order ("M") or its limit reaches
+// the ask, a sell at the best bid likewise. Board-lot orders ("TT" 0 and 2) take the board book,
+// odd-lot orders the odd-lot book; an order fills at most the best level's volume per pass (the
+// rest waits for the next pass). Orders of other stocks are left to tests.
+#pragma once
+
+#include <string>
+
+class SimMarket;
+
+namespace sim {
+
+class BrokerageLedger;
+
+class BrokerageMarket {
+ public:
+  // The market is not owned and must outlive this object.
+  explicit BrokerageMarket(SimMarket& market) : market_(market) {}
+
+  // Puts the market's Taiwan stocks and ETFs into the books (one transaction); how many.
+  int LoadStocks(BrokerageLedger& books);
+  // Brings the market up to its clock and fills what the best prices allow; how many fills.
+  int Match(BrokerageLedger& books);
+
+  // The books' code of a market symbol ("2330.TW" -> "2330"); "" for one the books do not trade.
+  static std::string StockCode(const std::string& symbolId);
+
+ private:
+  SimMarket& market_;
+};
+
+}  // namespace sim

@@ -1,0 +1,140 @@
+// The double's books against the simulated market: the market's stocks are the books' stocks,
+// and working orders fill at the market's best prices while it trades.
+#include "sim/brokerage/BrokerageMarket.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+namespace sim {
+namespace {
+
+constexpr int64_t kHour = 3600 * 1000;
+
+class MarketBooks : public ::testing::Test {
+ protected:
+  MarketBooks()
+      : day_(SimTradingDayOnOrBefore(SimDaysFromDate(20240614))), clock_(SimMsFromDays(day_, 8 * kHour)),
+        market_(Options()), trading_(market_) {}
+
+  SimMarketOptions Options() {
+    SimMarketOptions o;
+    o.seed = 7;
+    o.clock = &clock_;
+    o.minuteDays = 1;
+    return o;
+  }
+
+  QuoteSnapshot Snapshot(const char* id) {
+    QuoteSnapshot s;
+    EXPECT_TRUE(market_.GetSnapshot(market_.Find(id), s));
+    return s;
+  }
+
+  long long Place(const char* bs, const char* tt, const char* qty, const char* priceType, const std::string& price) {
+    LedgerOrderRequest o;
+    o.aid = "9801-1";
+    o.tt = tt;
+    o.ot = "0";
+    o.bs = bs;
+    o.stock = "2330";
+    o.quantity = qty;
+    o.priceType = priceType;
+    o.price = price;
+    LedgerResult r = books_.PlaceOrder(o);
+    EXPECT_TRUE(r.ok()) << r.code << " " << r.message;
+    return r.id;
+  }
+
+  LedgerRow Order(long long oid) {
+    return books_.Query("SELECT state, qmatched, (SELECT MAX(price) FROM fills WHERE fills.oid = orders.oid) AS price "
+                        "FROM orders WHERE oid = ?1",
+                        {std::to_string(oid)})[0];
+  }
+
+  int32_t day_;
+  SimManualClock clock_;
+  SimMarket market_;
+  BrokerageMarket trading_;
+  BrokerageLedger books_;
+};
+
+std::string Price(int32_t scaled) { return LedgerMoney(scaled / 100.0); }
+// A price of the books (a REAL column) against a scaled price of the market.
+double Books(const std::string& text) { return text.empty() ? -1 : std::atof(text.c_str()); }
+double Market(int32_t scaled) { return scaled / 100.0; }
+
+TEST_F(MarketBooks, TheMarketsStocksAreTheBooksStocks) {
+  EXPECT_EQ(BrokerageMarket::StockCode("2330.TW"), "2330");
+  EXPECT_EQ(BrokerageMarket::StockCode("0700.hk"), "");
+  EXPECT_EQ(BrokerageMarket::StockCode(".TW"), "");
+  const int loaded = trading_.LoadStocks(books_);
+  EXPECT_GT(loaded, 50);
+  LedgerRows row = books_.Query("SELECT name, ref, lot FROM stocks WHERE stock = '2330'", {});
+  ASSERT_EQ(row.size(), 1u);
+  const QuoteSymbolInfo& info = market_.Universe().At(market_.Find("2330.TW")).info;
+  EXPECT_EQ(row[0]["name"], info.name);
+  EXPECT_DOUBLE_EQ(Books(row[0]["ref"]), Market(Snapshot("2330.TW").reference));
+  EXPECT_EQ(row[0]["lot"], "1000");
+  // Indices, futures and foreign symbols are not the stock books'.
+  EXPECT_EQ(books_.Query("SELECT COUNT(*) AS n FROM stocks", {})[0]["n"], std::to_string(loaded));
+  EXPECT_TRUE(books_.Query("SELECT stock FROM stocks WHERE stock LIKE 'TSE%' OR stock LIKE 'FITX%'", {}).empty());
+}
+
+TEST_F(MarketBooks, WorkingOrdersFillAtTheBestPricesWhileTheMarketTrades) {
+  trading_.LoadStocks(books_);
+  books_.SetHolding("9801-1", "2330", 0, 5000, 500);
+  const QuoteSnapshot before = Snapshot("2330.TW");
+  ASSERT_NE(before.upperLimit, QUOTE_NOVALUE);
+  const long long buyAtLimit = Place("B", "0", "1", "L", Price(before.upperLimit));
+  const long long buyMarket = Place("B", "0", "1", "M", "");
+  const long long sellAtLimit = Place("S", "0", "1", "L", Price(before.lowerLimit));
+  const long long buyLow = Place("B", "0", "1", "L", Price(before.lowerLimit));
+  const long long oddBuy = Place("B", "1", "10", "L", Price(before.upperLimit));
+  // Before the opening nothing trades.
+  EXPECT_EQ(trading_.Match(books_), 0);
+  EXPECT_EQ(Order(buyAtLimit)["state"], "30");
+
+  clock_.Set(SimMsFromDays(day_, 10 * kHour));
+  const int fills = trading_.Match(books_);
+  const QuoteSnapshot open = Snapshot("2330.TW");
+  ASSERT_EQ(open.state, QUOTE_STATE_OPEN);
+  ASSERT_NE(open.asks[0].price, QUOTE_NOVALUE);
+  ASSERT_NE(open.bids[0].price, QUOTE_NOVALUE);
+  struct Case {
+    long long oid;
+    const char* state;
+    double price;  // of its fills; -1 none
+  } cases[] = {
+      {buyAtLimit, "50", Market(open.asks[0].price)},
+      {buyMarket, "50", Market(open.asks[0].price)},
+      {sellAtLimit, "50", Market(open.bids[0].price)},
+      {buyLow, "30", -1},  // below the bid: it waits
+  };
+  for (const Case& c : cases) {
+    LedgerRow o = Order(c.oid);
+    EXPECT_EQ(o["state"], c.state) << c.oid;
+    EXPECT_DOUBLE_EQ(Books(o["price"]), c.price) << c.oid;
+  }
+  EXPECT_EQ(Order(buyAtLimit)["qmatched"], "1000");
+  // The odd-lot order takes the odd-lot book, at most its best level's shares at a time.
+  LedgerRow odd = Order(oddBuy);
+  ASSERT_NE(open.oddAsks[0].price, QUOTE_NOVALUE);
+  EXPECT_DOUBLE_EQ(Books(odd["price"]), Market(open.oddAsks[0].price));
+  EXPECT_EQ(std::atoll(odd["qmatched"].c_str()), std::min<long long>(10, open.oddAsks[0].volume));
+  EXPECT_EQ(fills, 4);
+  EXPECT_EQ(books_.Position("9801-1", "2330", 0), 5000 + 1000 + 1000 - 1000 + std::atoll(odd["qmatched"].c_str()));
+  // Filled orders are final: another pass fills nothing more of them.
+  trading_.Match(books_);
+  EXPECT_EQ(Order(buyAtLimit)["qmatched"], "1000");
+}
+
+}  // namespace
+}  // namespace sim
