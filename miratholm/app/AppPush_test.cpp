@@ -62,13 +62,19 @@ std::string StockReport(const std::string& code, const std::string& orderNo, con
 // The push module's report records reach the order and fill pop-ups through the report window:
 // queued from the module's worker and shown on the UI thread, or taken at once by message 0x478;
 // the user's settings gate them, and records that are no reports show nothing.
-TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
+// A headless display and a session window that holds the pop-ups.
+bool StartSession(CWnd& session) {
   static char arg0[] = "app_test", arg1[] = "--headless";
   static char* argv[] = {arg0, arg1, nullptr};
   DisplayInit(2, argv);
-  CWnd session;
-  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  if (!session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0)) return false;
   GetSessionPopups().SetParent(session.GetSafeHwnd());
+  return true;
+}
+
+TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
+  CWnd session;
+  ASSERT_TRUE(StartSession(session));
   {
     CActReportNotifyWnd wnd;
     wnd.m_serviceTsid = [](int service) { return service == 1 ? CString("BRK") : CString(); };
@@ -180,12 +186,8 @@ TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
 // A report sounds when the user's setting asks for it, at most once a second on each road: the
 // queued reports and the messages 0x478 keep their own last sound.
 TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
-  static char arg0[] = "app_test", arg1[] = "--headless";
-  static char* argv[] = {arg0, arg1, nullptr};
-  DisplayInit(2, argv);
   CWnd session;
-  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
-  GetSessionPopups().SetParent(session.GetSafeHwnd());
+  ASSERT_TRUE(StartSession(session));
   {
     CActReportNotifyWnd wnd;
     wnd.m_book = [](const CString&) {

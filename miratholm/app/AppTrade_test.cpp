@@ -82,20 +82,28 @@ TEST(AppTrade, OnlyLoopbackServicesArePointedAtTheLocalBrokerage) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
+void InitHeadlessDisplay() {
   static char arg0[] = "app_test", arg1[] = "--headless";
   static char* argv[] = {arg0, arg1, nullptr};
   DisplayInit(2, argv);
+}
+
+// The program started headless in a runtime folder of its own: the local peers, the data root's
+// service file pointed at their brokerage, the trade module running.
+bool StartHeadless(CgoxApp& app, const std::string& run) {
+  app.RuntimeFolder = run;
+  CAppCommandLine cmd;
+  cmd.headless = true;
+  return app.InitInstance(cmd, {"miratholm", "--headless"}) && app.TradeModule() && app.TradeModule()->Started();
+}
+
+TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
+  InitHeadlessDisplay();
   std::string run = TempDir();
   ASSERT_FALSE(run.empty());
   {
     CgoxApp app;
-    app.RuntimeFolder = run;
-    CAppCommandLine cmd;
-    cmd.headless = true;
-    ASSERT_TRUE(app.InitInstance(cmd, {"miratholm", "--headless"}));
-    ASSERT_NE(app.TradeModule(), nullptr);
-    ASSERT_TRUE(app.TradeModule()->Started());
+    ASSERT_TRUE(StartHeadless(app, run));
     CMgrYorv2& trade = app.TradeModule()->Yorv();
     ASSERT_EQ(trade.GetServiceCount(), 1);
     ASSERT_NE(StockMgr(), nullptr) << "the trade API's stock manager runs with the trade module";
@@ -155,18 +163,12 @@ const ActReport* LastActReport() {
 // the account's message channel, so the push-message module subscribes the logged-in account and
 // the order's reports come over the push road (the trade API's own report window leaves them to it).
 TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
-  static char arg0[] = "app_test", arg1[] = "--headless";
-  static char* argv[] = {arg0, arg1, nullptr};
-  DisplayInit(2, argv);
+  InitHeadlessDisplay();
   std::string run = TempDir();
   ASSERT_FALSE(run.empty());
   {
     CgoxApp app;
-    app.RuntimeFolder = run;
-    CAppCommandLine cmd;
-    cmd.headless = true;
-    ASSERT_TRUE(app.InitInstance(cmd, {"miratholm", "--headless"}));
-    ASSERT_NE(app.TradeModule(), nullptr);
+    ASSERT_TRUE(StartHeadless(app, run));
     CMgrYorv2& trade = app.TradeModule()->Yorv();
     CUserSettings& s = GetUserSettings();
     s.m_trade.m_nTradeMethod = 2;
