@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "sim/brokerage/BrokerageLedger.h"
-#include "sim/brokerage/BrokerageMarket.h"
+#include "sim/brokerage/market/BrokerageMarket.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
 #include "sim/login/ReportService.h"

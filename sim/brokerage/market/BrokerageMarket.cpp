@@ -1,4 +1,4 @@
-#include "sim/brokerage/BrokerageMarket.h"
+#include "sim/brokerage/market/BrokerageMarket.h"
 
 #include <cmath>
 #include <cstdlib>

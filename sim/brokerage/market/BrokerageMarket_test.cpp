@@ -1,6 +1,6 @@
 // The double's books against the simulated market: the market's stocks are the books' stocks,
 // and working orders fill at the market's best prices while it trades.
-#include "sim/brokerage/BrokerageMarket.h"
+#include "sim/brokerage/market/BrokerageMarket.h"
 
 #include <gtest/gtest.h>
 
