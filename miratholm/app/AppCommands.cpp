@@ -41,6 +41,8 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPControl.h"
 #include "platform/win32/pathmap.h"
 
 extern char** environ;
@@ -433,6 +435,43 @@ BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOO
     if (fs::is_regular_file(from / "Data" / file, ec))
       fs::copy_file(from / "Data" / file, to / "Data" / file, fs::copy_options::overwrite_existing, ec);
   return TRUE;
+}
+
+void CFrameMgr::OnInitSessionPopup(CXTPCommandBar* popup) {
+  CXTPControls* controls = popup ? popup->GetControls() : nullptr;
+  CXTPControl* help = controls ? controls->FindControl(kSessionCmdHelpFile) : nullptr;
+  if (!help) return;
+  int at = help->GetIndex();
+  for (int id = static_cast<int>(kSessionCmdExtProgFirst); id < static_cast<int>(kSessionCmdExtProgFirst) + 10; ++id) {
+    CAppItem* item = FindProgram(m_appList, id);
+    if (!item) continue;
+    CXTPControl* entry = controls->Add(xtpControlButton, id - 100, nullptr, at++);
+    if (!entry) continue;
+    CString caption;
+    caption.Format("%s %s", static_cast<LPCSTR>(help->GetCaption()), static_cast<LPCSTR>(item->m_strName));
+    entry->SetCaption(caption);
+    entry->SetIconId(help->GetIconId());
+  }
+  controls->Remove(help);
+}
+
+BOOL CFrameMgr::OnCreateSessionControl(XTP_COMMANDBARS_CREATECONTROL* request) {
+  if (!request || request->nID != static_cast<int>(kSessionCmdExtProgFirst)) return FALSE;
+  CMenu programs;
+  if (!programs.CreatePopupMenu()) return FALSE;
+  for (int id = static_cast<int>(kSessionCmdExtProgFirst); id < static_cast<int>(kSessionCmdExtProgFirst) + 10; ++id)
+    if (CAppItem* item = FindProgram(m_appList, id); item && item->m_nAvailable > 0)
+      programs.AppendMenu(MF_STRING, static_cast<UINT_PTR>(id), item->m_strName);
+  CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+  if (!popup) return FALSE;
+  popup->SetCommandBar(&programs);
+  popup->SetCaption(request->strCaption);
+  request->pControl = popup;
+  return TRUE;
+}
+
+void CFrameMgr::OnSessionControlCreated(XTP_COMMANDBARS_CREATECONTROL* request) {
+  if (request && request->pControl && request->nID >= 2002 && request->nID <= 3499) request->pControl->SetParameter("");
 }
 
 BOOL CFrameMgr::Quote2Trade(const CString& symbol, char side, double price) {

@@ -24,6 +24,7 @@
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/xtp/CXTPControl.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/resstrings.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -31,6 +32,8 @@
 namespace {
 
 CFrameMgr* g_frameMgr = nullptr;
+// A further command-bar notification of the toolkit, which the session takes and ignores.
+constexpr UINT kMsgCommandBarsNotice = 10337;
 constexpr char kFrameClass[] = "MiratMainFrame";
 
 bool RegisterOnce(const char* name, WNDPROC proc) {
@@ -403,6 +406,16 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return OnPushTextMessage(lp);
     case kMsgHotKey:
       self->OnHookHotKey(static_cast<int>(wp));
+      return 0;
+    case WM_XTP_INITCOMMANDSPOPUP:
+      self->OnInitSessionPopup(reinterpret_cast<CXTPCommandBar*>(lp));
+      return 0;
+    case WM_XTP_CREATECONTROL:
+      return self->OnCreateSessionControl(reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lp));
+    case WM_XTP_AFTERCREATECONTROL:
+      self->OnSessionControlCreated(reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lp));
+      return 0;
+    case kMsgCommandBarsNotice:
       return 0;
     case kMsgMainFrameClosed:
       if (self->m_framesClosing > 0 && --self->m_framesClosing == 0) self->m_exitRequested = false;

@@ -26,6 +26,8 @@ constexpr UINT kMsgOpenQuickTrade = 1498;
 class CAppList;
 class CUpdateDlg;
 class CStartMessageDlg;
+class CXTPCommandBar;
+struct XTP_COMMANDBARS_CREATECONTROL;
 class CQuickTradeDlg3;
 class CQuickTradeSettings;
 struct UpgradeAnnouncement;
@@ -196,6 +198,13 @@ class CFrameMgr {
   // 'S', else none) and price, the frame brought to the front; FALSE without the frame or a
   // symbol, or when the dialog takes no such order.
   BOOL OpenOrderEntry(HWND frame, const CString& symbol, char side, double price);
+  // The toolkit's notifications about the session's command bars: a popup being shown (10331:
+  // its help entry 1934 becomes one help entry per external program, command id - 100), a
+  // control being made (10334: 1900 becomes a popup of the enabled external programs; TRUE
+  // when made) and a control made (10335: ids 2002-3499 lose their parameter text).
+  void OnInitSessionPopup(CXTPCommandBar* popup);
+  BOOL OnCreateSessionControl(XTP_COMMANDBARS_CREATECONTROL* request);
+  void OnSessionControlCreated(XTP_COMMANDBARS_CREATECONTROL* request);
   // Every ten minutes on the clock (refresh timer): the memory status in the log.
   void OnTenMinuteStep();
   // Message 1339: the trading plug-in's page in the first main frame.

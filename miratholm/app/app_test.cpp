@@ -49,7 +49,9 @@
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
+#include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace {
 
@@ -1261,6 +1263,78 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
     std::filesystem::remove(file);
   else
     std::ofstream(file) << kept;
+}
+
+// The session's command bars list the external programs: a popup's help entry becomes one
+// help entry per program, the programs' entry (1900) a popup of the enabled ones, and the
+// created controls of 2002-3499 lose their parameter.
+TEST_F(AppRun, SessionCommandBarsListTheExternalPrograms) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  CAppList* installed = mgr->AppList();
+  CAppList list;
+  const struct {
+    int id;
+    const char* name;
+    int available;
+  } programs[] = {{1900, "Alpha", 1}, {1902, "Gamma", 0}};
+  for (const auto& p : programs) {
+    auto item = std::make_unique<CAppItem>();
+    item->m_nCommandId = p.id;
+    item->m_strName = p.name;
+    item->m_nAvailable = p.available;
+    list.Add(std::move(item));
+  }
+  mgr->SetAppList(&list);
+  CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(nullptr);
+  CXTPControls* controls = bar->GetControls();
+  controls->Add(xtpControlButton, 1922)->SetCaption("History");
+  CXTPControl* help = controls->Add(xtpControlButton, kSessionCmdHelpFile);
+  help->SetCaption("Help");
+  help->SetIconId(77);
+  controls->Add(xtpControlButton, 1942)->SetCaption("Exit");
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(bar));
+  const struct {
+    int id;
+    const char* caption;
+    int icon;
+  } want[] = {{1922, "History", 1922}, {1800, "Help Alpha", 77}, {1802, "Help Gamma", 77}, {1942, "Exit", 1942}};
+  ASSERT_EQ(controls->GetCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(controls->GetAt(i)->GetID(), want[i].id) << i;
+    EXPECT_STREQ(controls->GetAt(i)->GetCaption(), want[i].caption) << i;
+    EXPECT_EQ(controls->GetAt(i)->GetIconId(), want[i].icon) << i;
+  }
+  bar->InternalRelease();
+
+  XTP_COMMANDBARS_CREATECONTROL request = {1900, "Programs", xtpControlPopup, nullptr, nullptr};
+  EXPECT_TRUE(::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&request)));
+  auto* popup = dynamic_cast<CXTPControlPopup*>(request.pControl);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_STREQ(popup->GetCaption(), "Programs");
+  ASSERT_NE(popup->GetCommandBar(), nullptr);
+  CXTPControls* listed = popup->GetCommandBar()->GetControls();
+  ASSERT_EQ(listed->GetCount(), 1);  // Gamma is not enabled
+  EXPECT_EQ(listed->GetAt(0)->GetID(), 1900);
+  EXPECT_STREQ(listed->GetAt(0)->GetCaption(), "Alpha");
+  delete popup;
+  XTP_COMMANDBARS_CREATECONTROL other = {1901, "", xtpControlButton, nullptr, nullptr};
+  EXPECT_FALSE(::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&other)));
+  EXPECT_EQ(other.pControl, nullptr);
+
+  for (int id : {2001, 2002, 3499, 3500}) {
+    CXTPControlButton made;
+    made.SetParameter("p");
+    XTP_COMMANDBARS_CREATECONTROL created = {id, "", xtpControlButton, nullptr, &made};
+    ::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_AFTERCREATECONTROL, 0, reinterpret_cast<LPARAM>(&created));
+    EXPECT_STREQ(made.GetParameter(), id >= 2002 && id <= 3499 ? "" : "p") << id;
+  }
+  mgr->SetAppList(installed);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 TEST_F(AppRun, TradeAccountSwitchTellsTheFramesOnlyForAnotherLoggedInUser) {
