@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -11,42 +10,11 @@
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
 #include "sim/login/ReportService.h"
-#include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
 #include "sim/push/PushServer.h"
 
 namespace sim {
-
-std::unique_ptr<ISimClock> SimPeersMarketClock(const std::string& options, unsigned long long* seed) {
-  *seed = 1;
-  double speed = 0;
-  std::stringstream items(options);
-  std::string item;
-  while (std::getline(items, item, ';')) {
-    if (item.empty()) continue;
-    const size_t eq = item.find('=');
-    const std::string key = item.substr(0, eq), value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
-    char* end = nullptr;
-    if (key == "seed" && !value.empty()) {
-      *seed = std::strtoull(value.c_str(), &end, 10);
-    } else if (key == "speed" && !value.empty()) {
-      speed = std::strtod(value.c_str(), &end);
-      if (!(speed > 0) || speed > 100000) return nullptr;
-    } else {
-      return nullptr;
-    }
-    if (*end) return nullptr;
-  }
-  if (speed <= 0) return std::make_unique<SimRealClock>();
-  const int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000 + SIM_UTC_OFFSET_MS;
-  const int32_t today = SimDaysOfMs(now);
-  const int64_t ofDay = now - SimMsFromDays(today, 0), open = 9 * 3600 * 1000, close = 13 * 3600 * 1000 + 30 * 60 * 1000;
-  const bool trading = SimIsTradingDay(today);
-  if (trading && ofDay >= open && ofDay < close) return std::make_unique<SimScaledClock>(now, speed);
-  const int32_t day = trading && ofDay >= close ? today : SimTradingDayOnOrBefore(today - 1);
-  return std::make_unique<SimScaledClock>(SimMsFromDays(day, open), speed);
-}
 
 SimPeers::SimPeers(SimPeersConfig config) : config_(std::move(config)) {}
 SimPeers::~SimPeers() { Stop(); }
@@ -85,7 +53,7 @@ bool SimPeers::Start() {
   brokerage_ = std::make_unique<BrokerageServer>(bc);
   if (!config_.market.empty()) {
     unsigned long long seed = 1;
-    clock_ = SimPeersMarketClock(config_.market, &seed);
+    clock_ = BrokerageMarketClock(config_.market, &seed);
     if (!clock_) {
       error_ = "the market options '" + config_.market + "' are not seed=N;speed=X";
       Stop();

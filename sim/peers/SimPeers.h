@@ -2,7 +2,7 @@
 // channel, on 127.0.0.1. The push channel reads the double's books and carries the login server's
 // text messages; its keys are the login server's quote keys of live sessions. The double names the
 // push channel as its accounts' message channel, and may trade against a simulated market of its
-// own (SimPeersConfig::market).
+// own (SimPeersConfig::market, BrokerageMarketClock).
 #pragma once
 
 #include <condition_variable>
@@ -35,11 +35,6 @@ struct SimPeersConfig {
   std::string market;
   int matchIntervalMs = 250;  // how often orders are matched; 0: only by MatchOrders()
 };
-
-// The market clock the quote server's options ask for: the real clock, or with speed X a clock
-// X times as fast that starts now within a Taiwan trading session and otherwise at the opening
-// of the latest trading day (a closed market plays too). nullptr for options that do not parse.
-std::unique_ptr<ISimClock> SimPeersMarketClock(const std::string& options, unsigned long long* seed);
 
 class SimPeers {
  public:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/brokerage/market/BrokerageMarket.h"
 #include "sim/market/SimClock.h"
 #include "sim/peers/SimPeers.h"
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     } else if (a == "--market") {
       config.market = value();
       unsigned long long seed = 0;
-      if (!sim::SimPeersMarketClock(config.market, &seed)) Refuse("--market takes seed=N;speed=X, not '" + config.market + "'");
+      if (!sim::BrokerageMarketClock(config.market, &seed)) Refuse("--market takes seed=N;speed=X, not '" + config.market + "'");
     } else {
       Refuse("unknown argument '" + a + "'");
     }

@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <sstream>
 #include <vector>
 
 #include "sim/brokerage/BrokerageLedger.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
 
 namespace sim {
@@ -16,6 +20,40 @@ bool Board(const std::string& tt) { return tt == "0" || tt == "2"; }
 double Scale(int decimalPt) { return std::pow(10.0, decimalPt); }
 
 }  // namespace
+
+int64_t BrokerageMarketStart(int64_t nowMs) {
+  const int32_t today = SimDaysOfMs(nowMs);
+  const int64_t ofDay = nowMs - SimMsFromDays(today, 0), open = 9 * 3600 * 1000, close = 13 * 3600 * 1000 + 30 * 60 * 1000;
+  const bool trading = SimIsTradingDay(today);
+  if (trading && ofDay >= open && ofDay < close) return nowMs;
+  return SimMsFromDays(trading && ofDay >= close ? today : SimTradingDayOnOrBefore(today - 1), open);
+}
+
+std::unique_ptr<ISimClock> BrokerageMarketClock(const std::string& options, unsigned long long* seed) {
+  *seed = 1;
+  double speed = 0;
+  std::stringstream items(options);
+  std::string item;
+  while (std::getline(items, item, ';')) {
+    if (item.empty()) continue;
+    const size_t eq = item.find('=');
+    const std::string key = item.substr(0, eq), value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
+    if (value.empty()) return nullptr;
+    char* end = nullptr;
+    if (key == "seed" && value[0] != '-') {
+      *seed = std::strtoull(value.c_str(), &end, 10);
+    } else if (key == "speed") {
+      speed = std::strtod(value.c_str(), &end);
+      if (!(speed > 0) || speed > 100000) return nullptr;
+    } else {
+      return nullptr;
+    }
+    if (*end) return nullptr;
+  }
+  if (speed <= 0) return std::make_unique<SimRealClock>();
+  const int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000 + SIM_UTC_OFFSET_MS;
+  return std::make_unique<SimScaledClock>(BrokerageMarketStart(now), speed);
+}
 
 std::string BrokerageMarket::StockCode(const std::string& symbolId) {
   const std::string suffix = ".TW";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "sim/brokerage/BrokerageLedger.h"
@@ -134,6 +135,41 @@ TEST_F(MarketBooks, WorkingOrdersFillAtTheBestPricesWhileTheMarketTrades) {
   // Filled orders are final: another pass fills nothing more of them.
   trading_.Match(books_);
   EXPECT_EQ(Order(buyAtLimit)["qmatched"], "1000");
+}
+
+// The market of the quote server's options: its seed and clock, and where a fast market starts.
+TEST(BrokerageMarketClock, OptionsAndStart) {
+  struct Case {
+    const char* options;
+    bool ok, fast;
+    unsigned long long seed;
+  } cases[] = {
+      {"", true, false, 1},          {"seed=5", true, false, 5},  {"seed=2;speed=600", true, true, 2},
+      {"speed=1;", true, true, 1},   {"speed=0", false, false, 1}, {"speed=x", false, false, 1},
+      {"colour=red", false, false, 1}, {"seed=", false, false, 1}, {"seed=-1", false, false, 1},
+      {"seed=3x", false, false, 1},
+  };
+  for (const Case& c : cases) {
+    unsigned long long seed = 0;
+    std::unique_ptr<ISimClock> clock = BrokerageMarketClock(c.options, &seed);
+    EXPECT_EQ(clock != nullptr, c.ok) << c.options;
+    if (!clock) continue;
+    EXPECT_EQ(seed, c.seed) << c.options;
+    EXPECT_EQ(dynamic_cast<SimScaledClock*>(clock.get()) != nullptr, c.fast) << c.options;
+  }
+  const int32_t friday = SimDaysFromDate(20240614);
+  ASSERT_TRUE(SimIsTradingDay(friday));
+  const int64_t fridayOpen = SimMsFromDays(friday, 9 * kHour);
+  const int64_t before = SimMsFromDays(SimPrevTradingDay(friday), 9 * kHour);
+  const struct {
+    int64_t now, start;
+  } starts[] = {
+      {SimMsFromDays(friday, 10 * kHour), SimMsFromDays(friday, 10 * kHour)},  // in the session: now
+      {SimMsFromDays(friday, 8 * kHour), before},                              // before it: the day before
+      {SimMsFromDays(friday, 13 * kHour + 30 * 60 * 1000), fridayOpen},        // after it: its day
+      {SimMsFromDays(friday + 1, 12 * kHour), fridayOpen},                     // the weekend: Friday
+  };
+  for (const auto& t : starts) EXPECT_EQ(BrokerageMarketStart(t.now), t.start) << t.now;
 }
 
 }  // namespace
