@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTPDockingPanePaintManager.h"
+#include "platform/xtp/CXTPTabControl.h"
 
 class CXTPDockingPaneManager;
 class CXTPDockingPaneTabbedContainer;
+class CXTPDockingPaneMiniWnd;
 
 enum XTPDockingPaneDirection { xtpPaneDockLeft = 0, xtpPaneDockRight = 1, xtpPaneDockTop = 2, xtpPaneDockBottom = 3 };
 
@@ -67,13 +70,32 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   void SelectPane(CXTPDockingPane* pPane);
   XTPDockingPaneDirection GetDirection() const { return m_direction; }
   BOOL IsFloating() const { return m_bFloating; }
+  // The floating frame it is in (NULL when docked).
+  CXTPDockingPaneMiniWnd* GetMiniWnd() const { return m_pMiniWnd; }
   BOOL IsHidden() const { return m_bHidden; }
   // The size across its side (width when docked left or right, height at the top or bottom).
   int GetDockSize() const { return m_nDockSize; }
   void SetDockSize(int n) { m_nDockSize = n; }
   CRect GetCaptionRect() const;
-  CRect GetCloseButtonRect() const;
-  CRect GetPinButtonRect() const;
+  // The caption's buttons as they are shown, right to left: close, auto-hide, then the
+  // manager's own (AddCaptionButton), each where IsCaptionButtonVisible allows.
+  std::vector<CXTPDockingPaneCaptionButton> GetCaptionButtons() const;
+  // A shown button's rectangle (empty when it is not shown).
+  CRect GetCaptionButtonRect(UINT nID) const;
+  CRect GetCloseButtonRect() const { return GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_CLOSE); }
+  CRect GetPinButtonRect() const { return GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_AUTOHIDE); }
+  // Whether the caption shows the button: the auto-hide button not while floating, every other
+  // one always.
+  virtual BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const;
+  // A click on a button (pressed and let go over it): close closes the selected pane,
+  // auto-hide pins the container away or back, any other tells the site
+  // (XTP_DPN_CAPTIONBUTTONCLICK). It comes after the mouse message, so it may delete the
+  // container.
+  virtual void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton);
+  // Where its tabs lie: below the panes by default; on the left or right a column of tabs
+  // whose captions read downwards.
+  void SetPosition(XTPTabPosition position);
+  XTPTabPosition GetPosition() const { return m_tabPosition; }
   CRect GetTabRect(int nVisibleIndex) const;
   // The edge that resizes it against the frame's client area (client coordinates; empty when
   // floating).
@@ -120,8 +142,8 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   BOOL m_bHidden = FALSE;
   BOOL m_bSlidOut = FALSE;  // an auto-hide container shown over the frame
   int m_nDockSize = 200;
-  CRect m_rcFloat;           // the floating frame's place on the screen
-  CWnd* m_pMiniWnd = nullptr;  // the floating frame
+  CRect m_rcFloat;           // the floating frame's place on the screen (alone in one)
+  CXTPDockingPaneMiniWnd* m_pMiniWnd = nullptr;  // the floating frame, maybe shared with others
   BOOL m_bSizing = FALSE;
   int m_nSizeStart = 0, m_nSizeFrom = 0;
   int m_nBand = 0;
@@ -135,4 +157,84 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   CPoint m_ptDragStart, m_ptDragGrab;
   CXTPDockingPane* m_pDragPane = nullptr;
   UINT m_nHotButton = 0;  // the caption button under the mouse
+  UINT m_nPushedButton = 0;  // the caption button pressed, and whether the mouse is still on it
+  BOOL m_bPushedOver = FALSE;
+  XTPTabPosition m_tabPosition = xtpTabPositionBottom;
+};
+
+// A floating frame: a window of its own holding one container or several, side by side or one
+// above the other, in rows and columns within each other, with a splitter between each two. With
+// more than one container shown it has a caption of its own, which moves the frame (a double
+// click docks its containers back), and a close button that closes its panes; alone, the
+// container's caption serves.
+class CXTPDockingPaneMiniWnd : public CWnd {
+ public:
+  // A part of the frame: a container, or a row (side by side) or column of parts.
+  struct Node {
+    CXTPDockingPaneTabbedContainer* pContainer = nullptr;
+    BOOL bHoriz = FALSE;
+    int nShare = 100;  // of its row or column, relative to the others'
+    std::vector<Node> children;
+    CRect rc;  // where the layout put it (client coordinates)
+  };
+  explicit CXTPDockingPaneMiniWnd(CXTPDockingPaneManager* pManager) : m_pManager(pManager) {}
+  ~CXTPDockingPaneMiniWnd() override = default;
+
+  // The containers in the order of the frame's parts (left to right, top to bottom).
+  std::vector<CXTPDockingPaneTabbedContainer*> GetContainers() const;
+  int GetContainerCount() const { return static_cast<int>(GetContainers().size()); }
+  // The containers that have panes to show.
+  int GetVisibleContainerCount() const;
+  const Node& GetRoot() const { return m_root; }
+  // The frame's own caption and its close button (client coordinates; empty with one
+  // container shown).
+  CRect GetCaptionRect() const;
+  CRect GetCloseButtonRect() const;
+  // The splitters between parts (client coordinates), from the last layout.
+  std::vector<CRect> GetSplitterRects() const;
+  // Places the containers' windows in the frame (a program's frame may change its own style
+  // here too).
+  virtual void RecalcLayout();
+
+ protected:
+  BOOL Make(const CRect& rcScreen);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnClose();
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnCaptureChanged(CWnd* pWnd);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg LRESULT OnPrintClientMsg(WPARAM wParam, LPARAM lParam);
+  void PostNcDestroy() override;
+  DECLARE_MESSAGE_MAP()
+  void Draw(CDC* pDC);
+  // Closes every shown pane of the frame (each with the site's consent).
+  void CloseAll();
+
+  CXTPDockingPaneManager* m_pManager;
+
+ private:
+  friend class CXTPDockingPaneManager;
+  struct Splitter {
+    CRect rc;
+    Node* pParent = nullptr;
+    size_t nBefore = 0, nAfter = 0;  // the parts on either side
+  };
+  void Add(CXTPDockingPaneTabbedContainer* pContainer);
+  BOOL InsertBeside(CXTPDockingPaneTabbedContainer* pTarget, CXTPDockingPaneTabbedContainer* pContainer, XTPDockingPaneDirection side);
+  BOOL Remove(CXTPDockingPaneTabbedContainer* pContainer);
+  void LayoutNode(Node& node, CRect rc);
+
+  Node m_root;
+  std::vector<Splitter> m_splitters;
+  // Moving the frame by its caption, or sharing its room by a splitter.
+  BOOL m_bMoving = FALSE, m_bSplitting = FALSE;
+  CPoint m_ptFrom;
+  CRect m_rcFrom;
+  Splitter m_active;
+  int m_nBeforeFrom = 0, m_nAfterFrom = 0;
 };

@@ -14,6 +14,8 @@ IMPLEMENT_DYNCREATE(CXTPDockingPaneManager, CWnd)
 BEGIN_MESSAGE_MAP(CXTPDockingPaneManager, CWnd)
   ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
   ON_MESSAGE(WM_USER + 9311, OnDeferredDrop)
+  ON_MESSAGE(WM_USER + 9312, OnDeferredDockBack)
+  ON_MESSAGE(WM_USER + 9313, OnDeferredCaptionClick)
 END_MESSAGE_MAP()
 
 namespace {
@@ -24,34 +26,347 @@ const int kAutoHideStrip = 22;
 
 // ---- The floating frame ----------------------------------------------------------------------------
 
-class CXTPDockingPaneMiniWnd : public CWnd {
- public:
-  CXTPDockingPaneMiniWnd(CXTPDockingPaneManager* m, CXTPDockingPaneTabbedContainer* c) : m_pManager(m), m_pContainer(c) {}
-  BOOL Make(const CRect& rc) {
-    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
-    return CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN, rc, m_pManager->GetSite(), 0);
+namespace {
+
+BOOL NodeVisible(const CXTPDockingPaneMiniWnd::Node& n) {
+  if (n.pContainer) return n.pContainer->GetVisiblePaneCount() > 0;
+  return std::any_of(n.children.begin(), n.children.end(), NodeVisible);
+}
+
+void CollectContainers(const CXTPDockingPaneMiniWnd::Node& n, std::vector<CXTPDockingPaneTabbedContainer*>* out) {
+  if (n.pContainer) out->push_back(n.pContainer);
+  for (const auto& c : n.children) CollectContainers(c, out);
+}
+
+// A row or column left with one part becomes that part, in its place and with its share.
+void Collapse(CXTPDockingPaneMiniWnd::Node& n) {
+  for (auto& c : n.children) Collapse(c);
+  if (!n.pContainer && n.children.size() == 1) {
+    const int share = n.nShare;
+    CXTPDockingPaneMiniWnd::Node only = std::move(n.children.front());
+    n = std::move(only);
+    n.nShare = share;
   }
-  afx_msg void OnSize(UINT nType, int cx, int cy) {
-    CWnd::OnSize(nType, cx, cy);
-    if (m_pContainer->GetSafeHwnd()) m_pContainer->MoveWindow(0, 0, cx, cy);
+}
+
+BOOL InsertNode(CXTPDockingPaneMiniWnd::Node& n, CXTPDockingPaneTabbedContainer* target, CXTPDockingPaneTabbedContainer* c,
+                XTPDockingPaneDirection side) {
+  using Node = CXTPDockingPaneMiniWnd::Node;
+  const BOOL horiz = side == xtpPaneDockLeft || side == xtpPaneDockRight;
+  const BOOL before = side == xtpPaneDockLeft || side == xtpPaneDockTop;
+  if (n.pContainer == target) {
+    // The container's place becomes a row or column of the two.
+    Node a;
+    a.pContainer = target;
+    Node b;
+    b.pContainer = c;
+    const int share = n.nShare;
+    n = Node();
+    n.bHoriz = horiz;
+    n.nShare = share;
+    n.children.push_back(before ? std::move(b) : std::move(a));
+    n.children.push_back(before ? std::move(a) : std::move(b));
+    return TRUE;
   }
-  afx_msg void OnClose() {
-    if (CXTPDockingPane* p = m_pContainer->GetSelected()) m_pManager->ClosePane(p);
+  for (size_t i = 0; i < n.children.size(); ++i) {
+    Node& child = n.children[i];
+    if (child.pContainer == target && n.bHoriz == horiz) {
+      // The row or column runs the way of the split: the new part takes half the target's.
+      Node b;
+      b.pContainer = c;
+      b.nShare = std::max(1, child.nShare / 2);
+      child.nShare = std::max(1, child.nShare - b.nShare);
+      n.children.insert(n.children.begin() + static_cast<std::ptrdiff_t>(before ? i : i + 1), std::move(b));
+      return TRUE;
+    }
+    if (InsertNode(child, target, c, side)) return TRUE;
   }
-  void PostNcDestroy() override {
-    // Gone with its owner, or on its own: the container forgets it either way.
-    if (m_pContainer->m_pMiniWnd == this) m_pContainer->m_pMiniWnd = nullptr;
-    delete this;
+  return FALSE;
+}
+
+BOOL RemoveNode(CXTPDockingPaneMiniWnd::Node& n, CXTPDockingPaneTabbedContainer* c) {
+  for (size_t i = 0; i < n.children.size(); ++i) {
+    if (n.children[i].pContainer == c) {
+      n.children.erase(n.children.begin() + static_cast<std::ptrdiff_t>(i));
+      return TRUE;
+    }
+    if (RemoveNode(n.children[i], c)) return TRUE;
   }
-  DECLARE_MESSAGE_MAP()
-  CXTPDockingPaneManager* m_pManager;
-  CXTPDockingPaneTabbedContainer* m_pContainer;
-};
+  return FALSE;
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneMiniWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
   ON_WM_SIZE()
   ON_WM_CLOSE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_CAPTURECHANGED()
+  ON_WM_SETCURSOR()
+  ON_MESSAGE(WM_PRINTCLIENT, OnPrintClientMsg)
 END_MESSAGE_MAP()
+
+BOOL CXTPDockingPaneMiniWnd::Make(const CRect& rc) {
+  LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+  return CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN, rc, m_pManager->GetSite(), 0);
+}
+
+std::vector<CXTPDockingPaneTabbedContainer*> CXTPDockingPaneMiniWnd::GetContainers() const {
+  std::vector<CXTPDockingPaneTabbedContainer*> v;
+  CollectContainers(m_root, &v);
+  return v;
+}
+
+int CXTPDockingPaneMiniWnd::GetVisibleContainerCount() const {
+  int n = 0;
+  for (CXTPDockingPaneTabbedContainer* c : GetContainers())
+    if (c->GetVisiblePaneCount() > 0) ++n;
+  return n;
+}
+
+void CXTPDockingPaneMiniWnd::Add(CXTPDockingPaneTabbedContainer* pContainer) {
+  if (!m_root.pContainer && m_root.children.empty()) {
+    m_root.pContainer = pContainer;
+    return;
+  }
+  // Beside the last part.
+  std::vector<CXTPDockingPaneTabbedContainer*> all = GetContainers();
+  InsertBeside(all.back(), pContainer, xtpPaneDockBottom);
+}
+
+BOOL CXTPDockingPaneMiniWnd::InsertBeside(CXTPDockingPaneTabbedContainer* pTarget, CXTPDockingPaneTabbedContainer* pContainer,
+                                          XTPDockingPaneDirection side) {
+  if (!pTarget || !pContainer || pTarget == pContainer) return FALSE;
+  return InsertNode(m_root, pTarget, pContainer, side);
+}
+
+BOOL CXTPDockingPaneMiniWnd::Remove(CXTPDockingPaneTabbedContainer* pContainer) {
+  if (m_root.pContainer == pContainer) {
+    m_root = Node();
+    return TRUE;
+  }
+  if (!RemoveNode(m_root, pContainer)) return FALSE;
+  const int share = m_root.nShare;
+  Collapse(m_root);
+  m_root.nShare = share;
+  return TRUE;
+}
+
+CRect CXTPDockingPaneMiniWnd::GetCaptionRect() const {
+  if (!GetSafeHwnd() || GetVisibleContainerCount() < 2) return CRect();
+  CRect rc;
+  GetClientRect(&rc);
+  return CRect(rc.left, rc.top, rc.right, rc.top + CXTPDockingPaneTabbedContainer::kCaptionHeight);
+}
+
+CRect CXTPDockingPaneMiniWnd::GetCloseButtonRect() const {
+  CRect c = GetCaptionRect();
+  if (c.IsRectEmpty()) return c;
+  return CRect(c.right - 17, c.top + 2, c.right - 2, c.bottom - 2);
+}
+
+std::vector<CRect> CXTPDockingPaneMiniWnd::GetSplitterRects() const {
+  std::vector<CRect> v;
+  for (const Splitter& s : m_splitters) v.push_back(s.rc);
+  return v;
+}
+
+void CXTPDockingPaneMiniWnd::LayoutNode(Node& n, CRect rc) {
+  n.rc = rc;
+  if (n.pContainer) {
+    if (n.pContainer->GetSafeHwnd())
+      ::SetWindowPos(n.pContainer->GetSafeHwnd(), nullptr, rc.left, rc.top, std::max<int>(0, rc.Width()), std::max<int>(0, rc.Height()),
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    return;
+  }
+  std::vector<size_t> shown;
+  int shares = 0;
+  for (size_t i = 0; i < n.children.size(); ++i)
+    if (NodeVisible(n.children[i])) {
+      shown.push_back(i);
+      shares += std::max(1, n.children[i].nShare);
+    }
+  const int gap = CXTPDockingPaneTabbedContainer::kSplitter;
+  const int length = std::max(0, (n.bHoriz ? rc.Width() : rc.Height()) - gap * static_cast<int>(shown.size() > 0 ? shown.size() - 1 : 0));
+  int done = 0, at = n.bHoriz ? rc.left : rc.top;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    Node& child = n.children[shown[k]];
+    const int from = static_cast<int>(static_cast<long long>(length) * done / std::max(1, shares));
+    done += std::max(1, child.nShare);
+    const int to = static_cast<int>(static_cast<long long>(length) * done / std::max(1, shares));
+    CRect part = rc;
+    if (n.bHoriz) {
+      part.left = at;
+      part.right = at + (to - from);
+    } else {
+      part.top = at;
+      part.bottom = at + (to - from);
+    }
+    LayoutNode(child, part);
+    at += to - from;
+    if (k + 1 < shown.size()) {
+      Splitter s;
+      s.rc = n.bHoriz ? CRect(at, rc.top, at + gap, rc.bottom) : CRect(rc.left, at, rc.right, at + gap);
+      s.pParent = &n;
+      s.nBefore = shown[k];
+      s.nAfter = shown[k + 1];
+      m_splitters.push_back(s);
+      at += gap;
+    }
+  }
+}
+
+void CXTPDockingPaneMiniWnd::RecalcLayout() {
+  if (!GetSafeHwnd()) return;
+  m_splitters.clear();
+  // Containers without panes to show take no room.
+  for (CXTPDockingPaneTabbedContainer* c : GetContainers())
+    if (c->GetSafeHwnd() && c->GetVisiblePaneCount() == 0) c->ShowWindow(SW_HIDE);
+  CRect rc;
+  GetClientRect(&rc);
+  CRect cap = GetCaptionRect();
+  if (!cap.IsRectEmpty()) rc.top = cap.bottom;
+  if (NodeVisible(m_root)) LayoutNode(m_root, rc);
+  Invalidate(FALSE);
+}
+
+void CXTPDockingPaneMiniWnd::Draw(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+  pDC->FillSolidRect(rc, pm->m_clrBarFace);
+  CRect cap = GetCaptionRect();
+  if (cap.IsRectEmpty()) return;
+  CXTPDockingPanePaintManager* theme = m_pManager->GetPaintManager();
+  CXTPDockingPaneTabbedContainer* first = nullptr;
+  for (CXTPDockingPaneTabbedContainer* c : GetContainers())
+    if (c->GetVisiblePaneCount() > 0) {
+      first = c;
+      break;
+    }
+  CRect close = GetCloseButtonRect();
+  theme->DrawCaption(pDC, first, cap, CRect(cap.left + 5, cap.top, close.left, cap.bottom), FALSE);
+  CXTPDockingPaneCaptionButton b;
+  b.nID = XTP_IDS_DOCKINGPANE_CLOSE;
+  b.rc = close;
+  theme->DrawCaptionButton(pDC, &b, theme->GetGlyphColor(FALSE));
+}
+
+void CXTPDockingPaneMiniWnd::OnPaint() {
+  CPaintDC dc(this);
+  Draw(&dc);
+}
+
+LRESULT CXTPDockingPaneMiniWnd::OnPrintClientMsg(WPARAM wParam, LPARAM) {
+  if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) Draw(dc);
+  return 0;
+}
+
+void CXTPDockingPaneMiniWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  RecalcLayout();
+}
+
+void CXTPDockingPaneMiniWnd::CloseAll() {
+  std::vector<CXTPDockingPane*> shown;
+  for (CXTPDockingPaneTabbedContainer* c : GetContainers())
+    for (int i = 0; i < c->GetPaneCount(); ++i)
+      if (!c->GetPane(i)->IsClosed()) shown.push_back(c->GetPane(i));
+  CXTPDockingPaneManager* manager = m_pManager;
+  for (CXTPDockingPane* p : shown) manager->ClosePane(p);
+}
+
+void CXTPDockingPaneMiniWnd::OnClose() { CloseAll(); }
+
+void CXTPDockingPaneMiniWnd::OnLButtonDown(UINT, CPoint point) {
+  for (const Splitter& s : m_splitters)
+    if (s.rc.PtInRect(point)) {
+      // Only the two parts beside the splitter change; the others keep their lengths.
+      m_active = s;
+      for (Node& child : s.pParent->children) child.nShare = std::max<int>(1, s.pParent->bHoriz ? child.rc.Width() : child.rc.Height());
+      m_nBeforeFrom = s.pParent->children[s.nBefore].nShare;
+      m_nAfterFrom = s.pParent->children[s.nAfter].nShare;
+      m_bSplitting = TRUE;
+      m_ptFrom = point;
+      ClientToScreen(&m_ptFrom);
+      SetCapture();
+      return;
+    }
+  if (GetCloseButtonRect().PtInRect(point)) {
+    CloseAll();
+    return;
+  }
+  if (GetCaptionRect().PtInRect(point)) {
+    m_bMoving = TRUE;
+    m_ptFrom = point;
+    ClientToScreen(&m_ptFrom);
+    GetWindowRect(&m_rcFrom);
+    SetCapture();
+  }
+}
+
+void CXTPDockingPaneMiniWnd::OnMouseMove(UINT, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (m_bMoving) {
+    CRect rc = m_rcFrom;
+    rc.OffsetRect(screen - m_ptFrom);
+    MoveWindow(rc);
+    return;
+  }
+  if (!m_bSplitting || !m_active.pParent) return;
+  const int min = CXTPDockingPaneTabbedContainer::kCaptionHeight + 8;
+  int delta = m_active.pParent->bHoriz ? screen.x - m_ptFrom.x : screen.y - m_ptFrom.y;
+  if (m_nBeforeFrom < min || m_nAfterFrom < min) return;  // too small to share
+  delta = std::clamp(delta, min - m_nBeforeFrom, m_nAfterFrom - min);
+  m_active.pParent->children[m_active.nBefore].nShare = m_nBeforeFrom + delta;
+  m_active.pParent->children[m_active.nAfter].nShare = m_nAfterFrom - delta;
+  RecalcLayout();
+}
+
+void CXTPDockingPaneMiniWnd::OnLButtonUp(UINT, CPoint) {
+  m_bMoving = m_bSplitting = FALSE;
+  m_active = Splitter();
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+void CXTPDockingPaneMiniWnd::OnCaptureChanged(CWnd*) {
+  if (::GetCapture() == m_hWnd) return;
+  m_bMoving = m_bSplitting = FALSE;
+  m_active = Splitter();
+}
+
+void CXTPDockingPaneMiniWnd::OnLButtonDblClk(UINT, CPoint point) {
+  if (!GetCaptionRect().PtInRect(point) || GetCloseButtonRect().PtInRect(point)) return;
+  // Every container goes back to its side, after this message: the last one gone takes the
+  // frame with it.
+  m_pManager->m_pPendingDockBack = this;
+  if (m_pManager->GetSafeHwnd()) m_pManager->PostMessage(WM_USER + 9312, 0, 0);
+}
+
+BOOL CXTPDockingPaneMiniWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  for (const Splitter& s : m_splitters)
+    if (nHitTest == HTCLIENT && s.rc.PtInRect(pt)) {
+      ::SetCursor(::LoadCursor(nullptr, s.pParent->bHoriz ? IDC_SIZEWE : IDC_SIZENS));
+      return TRUE;
+    }
+  return CWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CXTPDockingPaneMiniWnd::PostNcDestroy() {
+  // Gone with its owner, or on its own: its containers forget it either way.
+  for (CXTPDockingPaneTabbedContainer* c : GetContainers())
+    if (c->m_pMiniWnd == this) c->m_pMiniWnd = nullptr;
+  delete this;
+}
 
 // ---- The strip of pinned-away panes ---------------------------------------------------------------
 
@@ -65,40 +380,39 @@ class CXTPDockingPaneAutoHidePanel : public CWnd {
     CRect rc;
     GetClientRect(&rc);
     BOOL vertical = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
-    HDC screen = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(screen, CXTPPaintManager::XTPPaintManager()->GetRegularFont()->GetSafeHandle());
+    CXTPTabPaintManager* tabs = m_pManager->GetPaintManager()->GetTabPaintManager();
     int pos = 2;
     for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers) {
       if (!c->IsHidden() || c->GetDirection() != m_direction) continue;
       for (int i = 0; i < c->GetPaneCount(); ++i) {
         CXTPDockingPane* p = c->GetPane(i);
         if (p->IsClosed()) continue;
-        SIZE sz = {};
-        ::GetTextExtentPoint32A(screen, p->GetTitle(), p->GetTitle().GetLength(), &sz);
-        int len = sz.cx + 16;
+        const int len = tabs->GetTabLength(p->GetTitle(), vertical);
         v.emplace_back(p, vertical ? CRect(0, pos, rc.right, pos + len) : CRect(pos, 0, pos + len, rc.bottom));
         pos += len + 2;
       }
     }
-    ::SelectObject(screen, old);
-    ::ReleaseDC(nullptr, screen);
     return v;
+  }
+  // The strip's tabs as a column (left and right: their captions read downwards) or a row.
+  void Draw(CDC* pDC) {
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(rc, CXTPPaintManager::XTPPaintManager()->m_clrBarFace);
+    static const XTPTabPosition kPositions[4] = {xtpTabPositionLeft, xtpTabPositionRight, xtpTabPositionTop, xtpTabPositionBottom};
+    CXTPTabPaintManager* tabs = m_pManager->GetPaintManager()->GetTabPaintManager();
+    for (auto& [pane, r] : Tabs()) {
+      const BOOL shown = pane->GetContainer() && pane->GetContainer()->m_bSlidOut && pane->IsSelected();
+      tabs->DrawTab(pDC, r, pane->GetTitle(), kPositions[m_direction], shown, FALSE);
+    }
   }
   afx_msg void OnPaint() {
     CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
-    dc.FillSolidRect(rc, pm->m_clrBarFace);
-    CFont* old = dc.SelectObject(pm->GetRegularFont());
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(pm->m_clrBarText);
-    for (auto& [pane, r] : Tabs()) {
-      dc.FillSolidRect(r, RGB(0xFF, 0xFF, 0xFF));
-      dc.Draw3dRect(r, pm->m_clrBarBorder, pm->m_clrBarBorder);
-      dc.DrawText(pane->GetTitle(), CRect(r), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    }
-    dc.SelectObject(old);
+    Draw(&dc);
+  }
+  afx_msg LRESULT OnPrintClientMsg(WPARAM wParam, LPARAM) {
+    if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) Draw(dc);
+    return 0;
   }
   afx_msg void OnLButtonDown(UINT, CPoint point) {
     for (auto& [pane, r] : Tabs())
@@ -120,6 +434,7 @@ class CXTPDockingPaneAutoHidePanel : public CWnd {
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneAutoHidePanel, CWnd)
   ON_WM_PAINT()
+  ON_MESSAGE(WM_PRINTCLIENT, OnPrintClientMsg)
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
@@ -238,29 +553,97 @@ CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
   return CRect(b.left, b.top, b.right, b.top + kCaptionHeight);
 }
 
-CRect CXTPDockingPaneTabbedContainer::GetCloseButtonRect() const {
-  CRect c = GetCaptionRect();
-  return CRect(c.right - 17, c.top + 2, c.right - 2, c.bottom - 2);
+std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneTabbedContainer::GetCaptionButtons() const {
+  std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_AUTOHIDE};
+  for (UINT id : m_pManager->GetCaptionButtonIds()) ids.push_back(id);
+  std::vector<CXTPDockingPaneCaptionButton> v;
+  CRect cap = GetCaptionRect();
+  int right = cap.right - 2;
+  for (UINT id : ids) {
+    CXTPDockingPaneCaptionButton b;
+    b.nID = id;
+    b.rc = CRect(right - 15, cap.top + 2, right, cap.bottom - 2);
+    if (!IsCaptionButtonVisible(&b)) continue;
+    b.bChecked = id == XTP_IDS_DOCKINGPANE_AUTOHIDE && m_bHidden;
+    b.bHighlighted = m_nHotButton == id;
+    b.bPushed = m_nPushedButton == id && m_bPushedOver;
+    v.push_back(b);
+    right -= 17;
+  }
+  return v;
 }
 
-CRect CXTPDockingPaneTabbedContainer::GetPinButtonRect() const {
-  CRect c = GetCloseButtonRect();
-  if (m_bFloating) return CRect();
-  return CRect(c.left - 17, c.top, c.left - 2, c.bottom);
+CRect CXTPDockingPaneTabbedContainer::GetCaptionButtonRect(UINT nID) const {
+  for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
+    if (b.nID == nID) return b.rc;
+  return CRect();
+}
+
+BOOL CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
+  return !(pButton && pButton->nID == XTP_IDS_DOCKINGPANE_AUTOHIDE && m_bFloating);
+}
+
+void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
+  if (!pButton) return;
+  switch (pButton->nID) {
+    case XTP_IDS_DOCKINGPANE_CLOSE:
+      if (m_pSelected) m_pManager->ClosePane(m_pSelected);
+      break;
+    case XTP_IDS_DOCKINGPANE_AUTOHIDE:
+      if (m_pSelected) m_pManager->HidePane(m_pSelected);
+      break;
+    default: {
+      XTP_DOCKINGPANE_CLICK click;
+      click.nID = pButton->nID;
+      click.pPane = m_pSelected;
+      click.pContainer = this;
+      m_pManager->NotifyOwner(XTP_DPN_CAPTIONBUTTONCLICK, reinterpret_cast<LPARAM>(&click));
+      break;
+    }
+  }
+}
+
+void CXTPDockingPaneTabbedContainer::SetPosition(XTPTabPosition position) {
+  m_tabPosition = position;
+  Layout();
+  if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 CRect CXTPDockingPaneTabbedContainer::GetTabRect(int nVisibleIndex) const {
   int n = GetVisiblePaneCount();
   if (n < 2 || nVisibleIndex < 0 || nVisibleIndex >= n) return CRect();
   CRect b = Body(this);
+  if (CXTPTabPaintManager::IsVertical(m_tabPosition)) {
+    // A column below the caption, each tab as long as its caption needs (while they fit).
+    CXTPTabPaintManager* tabs = m_pManager->GetPaintManager()->GetTabPaintManager();
+    const int room = std::max(0, b.Height() - kCaptionHeight - 2);
+    int top = b.top + kCaptionHeight + 2, len = 0, vi = 0;
+    for (CXTPDockingPane* p : m_panes) {
+      if (p->IsClosed()) continue;
+      len = std::min(tabs->GetTabLength(p->GetTitle(), TRUE), room / n);
+      if (vi++ == nVisibleIndex) break;
+      top += len + 1;
+    }
+    const int x = m_tabPosition == xtpTabPositionLeft ? b.left : b.right - kTabHeight;
+    return CRect(x, top, x + kTabHeight, top + len);
+  }
   int w = std::min(120, b.Width() / n);
-  return CRect(b.left + nVisibleIndex * w, b.bottom - kTabHeight, b.left + (nVisibleIndex + 1) * w, b.bottom);
+  const int y = m_tabPosition == xtpTabPositionTop ? b.top + kCaptionHeight : b.bottom - kTabHeight;
+  return CRect(b.left + nVisibleIndex * w, y, b.left + (nVisibleIndex + 1) * w, y + kTabHeight);
 }
 
 void CXTPDockingPaneTabbedContainer::Layout() {
   if (!GetSafeHwnd()) return;
   CRect b = Body(this);
-  CRect client(b.left + 1, b.top + kCaptionHeight, b.right - 1, b.bottom - (GetVisiblePaneCount() > 1 ? kTabHeight : 0) - 1);
+  CRect client(b.left + 1, b.top + kCaptionHeight, b.right - 1, b.bottom - 1);
+  if (GetVisiblePaneCount() > 1) {
+    switch (m_tabPosition) {
+      case xtpTabPositionLeft: client.left += kTabHeight; break;
+      case xtpTabPositionRight: client.right -= kTabHeight; break;
+      case xtpTabPositionTop: client.top += kTabHeight; break;
+      default: client.bottom -= kTabHeight; break;
+    }
+  }
   for (CXTPDockingPane* p : m_panes) {
     CWnd* w = p->GetChild();
     if (!w || !w->GetSafeHwnd()) continue;
@@ -282,33 +665,18 @@ void CXTPDockingPaneTabbedContainer::Draw(CDC* pDC) {
   BOOL active = m_pSelected && m_pSelected->GetChild() && m_pSelected->GetChild()->GetSafeHwnd() &&
                 (::GetFocus() == m_pSelected->GetChild()->GetSafeHwnd() || ::IsChild(m_pSelected->GetChild()->GetSafeHwnd(), ::GetFocus()));
   CXTPDockingPanePaintManager* theme = m_pManager->GetPaintManager();
-  CRect text(cap.left + 5, cap.top, GetPinButtonRect().IsRectEmpty() ? GetCloseButtonRect().left : GetPinButtonRect().left, cap.bottom);
+  std::vector<CXTPDockingPaneCaptionButton> buttons = GetCaptionButtons();
+  CRect text(cap.left + 5, cap.top, buttons.empty() ? cap.right : buttons.back().rc.left, cap.bottom);
   theme->DrawCaption(pDC, this, cap, text, active);
-  CXTPDockingPaneCaptionButton buttons[2];
-  buttons[0].nID = XTP_IDS_DOCKINGPANE_CLOSE;
-  buttons[0].rc = GetCloseButtonRect();
-  buttons[1].nID = XTP_IDS_DOCKINGPANE_AUTOHIDE;
-  buttons[1].rc = GetPinButtonRect();
-  buttons[1].bChecked = m_bHidden;
-  for (CXTPDockingPaneCaptionButton& b : buttons) {
-    b.bHighlighted = m_nHotButton == b.nID;
-    theme->DrawCaptionButton(pDC, &b, theme->GetGlyphColor(active));
-  }
-  CFont* old = pDC->SelectObject(pm->GetRegularFont());
-  pDC->SetBkMode(TRANSPARENT);
+  for (CXTPDockingPaneCaptionButton& b : buttons) theme->DrawCaptionButton(pDC, &b, theme->GetGlyphColor(active));
+  CXTPTabPaintManager* tabs = theme->GetTabPaintManager();
   int vi = 0;
   for (CXTPDockingPane* pane : m_panes) {
     if (pane->IsClosed()) continue;
     CRect t = GetTabRect(vi++);
     if (t.IsRectEmpty()) break;
-    BOOL sel = pane == m_pSelected;
-    pDC->FillSolidRect(t, sel ? RGB(0xFF, 0xFF, 0xFF) : pm->m_clrBarFace);
-    pDC->Draw3dRect(t, pm->m_clrBarBorder, pm->m_clrBarBorder);
-    pDC->SetTextColor(pm->m_clrBarText);
-    pDC->SelectObject(sel ? pm->GetRegularBoldFont() : pm->GetRegularFont());
-    pDC->DrawText(pane->GetTitle(), t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    tabs->DrawTab(pDC, t, pane->GetTitle(), m_tabPosition, pane == m_pSelected, FALSE);
   }
-  pDC->SelectObject(old);
 }
 
 void CXTPDockingPaneTabbedContainer::OnPaint() {
@@ -358,18 +726,19 @@ void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point) {
     SetCapture();
     return;
   }
-  if (GetCloseButtonRect().PtInRect(point)) {
-    if (m_pSelected) m_pManager->ClosePane(m_pSelected);
-    return;
-  }
-  if (GetPinButtonRect().PtInRect(point)) {
-    if (m_pSelected) m_pManager->HidePane(m_pSelected);
-    return;
-  }
+  for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
+    if (b.rc.PtInRect(point)) {
+      // Pushed while the mouse stays on it; let go over it, it is clicked.
+      m_nPushedButton = b.nID;
+      m_bPushedOver = TRUE;
+      SetCapture();
+      Invalidate(FALSE);
+      return;
+    }
   CPoint screen = point;
   ClientToScreen(&screen);
   CRect win;
-  (m_bFloating && m_pMiniWnd ? m_pMiniWnd : static_cast<CWnd*>(this))->GetWindowRect(&win);
+  m_pManager->DragWindowOf(this)->GetWindowRect(&win);
   int vi = 0;
   for (CXTPDockingPane* pane : std::vector<CXTPDockingPane*>(m_panes)) {
     if (pane->IsClosed()) continue;
@@ -404,11 +773,18 @@ void CXTPDockingPaneTabbedContainer::OnMouseLeave() {
 void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
   CPoint screen = point;
   ClientToScreen(&screen);
-  UINT hot = 0;
-  if (::GetCapture() != GetSafeHwnd()) {
-    if (GetCloseButtonRect().PtInRect(point)) hot = XTP_IDS_DOCKINGPANE_CLOSE;
-    else if (GetPinButtonRect().PtInRect(point)) hot = XTP_IDS_DOCKINGPANE_AUTOHIDE;
+  if (m_nPushedButton) {
+    const BOOL over = GetCaptionButtonRect(m_nPushedButton).PtInRect(point);
+    if (over != m_bPushedOver) {
+      m_bPushedOver = over;
+      Invalidate(FALSE);
+    }
+    return;
   }
+  UINT hot = 0;
+  if (::GetCapture() != GetSafeHwnd())
+    for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
+      if (b.rc.PtInRect(point)) hot = b.nID;
   if (hot != m_nHotButton) {
     m_nHotButton = hot;
     Invalidate(FALSE);
@@ -450,6 +826,16 @@ void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
 }
 
 void CXTPDockingPaneTabbedContainer::OnLButtonUp(UINT, CPoint point) {
+  if (m_nPushedButton) {
+    const UINT id = m_nPushedButton;
+    const BOOL over = GetCaptionButtonRect(id).PtInRect(point);
+    m_nPushedButton = 0;
+    m_bPushedOver = FALSE;
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    Invalidate(FALSE);
+    if (over) m_pManager->PostCaptionButtonClick(this, id);
+    return;
+  }
   if (m_bDragPending) {
     const BOOL dragged = m_bDragging;
     CXTPDockingPane* only = m_pDragPane;
@@ -482,10 +868,18 @@ void CXTPDockingPaneTabbedContainer::OnCaptureChanged(CWnd*) {
   m_pDragPane = nullptr;
   m_bSizing = m_bSizingAlong = FALSE;
   m_pAlongNext = nullptr;
+  if (m_nPushedButton) {
+    m_nPushedButton = 0;
+    m_bPushedOver = FALSE;
+    Invalidate(FALSE);
+  }
 }
 
 void CXTPDockingPaneTabbedContainer::OnLButtonDblClk(UINT, CPoint point) {
-  if (GetCaptionRect().PtInRect(point) && m_pSelected && !GetCloseButtonRect().PtInRect(point)) m_pManager->ToggleDocking(m_pSelected);
+  if (!GetCaptionRect().PtInRect(point) || !m_pSelected) return;
+  for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
+    if (b.rc.PtInRect(point)) return;
+  m_pManager->ToggleDocking(m_pSelected);
 }
 
 BOOL CXTPDockingPaneTabbedContainer::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
@@ -543,16 +937,17 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager() {
   for (CWnd* p : m_autoHidePanels)
     if (p && p->GetSafeHwnd()) p->DestroyWindow();  // deletes itself
   m_autoHidePanels.clear();
-  for (CXTPDockingPaneTabbedContainer* c : m_containers) {
-    // The program's windows stay its own (by handle: their objects may already be gone).
-    HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+  // The program's windows stay its own (by handle: their objects may already be gone), all of
+  // them before any floating frame goes, which takes its containers' windows with it.
+  HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
     for (CXTPDockingPane* p : c->m_panes)
       if (site && ::IsWindow(site) && p->m_hWndChild && ::IsWindow(p->m_hWndChild) && c->GetSafeHwnd() &&
           ::GetParent(p->m_hWndChild) == c->GetSafeHwnd())
         ::SetParent(p->m_hWndChild, site);
-    if (c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->DestroyWindow();
-    delete c;
-  }
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->DestroyWindow();  // its containers forget it
+  for (CXTPDockingPaneTabbedContainer* c : m_containers) delete c;
   m_containers.clear();
   for (CXTPDockingPane* p : m_panes) delete p;
   delete m_pDragFrame;
@@ -575,10 +970,75 @@ BOOL CXTPDockingPaneManager::InstallDockingPanes(CWnd* pSite) {
   return TRUE;
 }
 
-CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::NewContainer() {
-  auto* c = new CXTPDockingPaneTabbedContainer(this);
+CCmdTarget* CXTPDockingPaneManager::OnCreatePane(int, CXTPDockingPaneLayout*) { return nullptr; }
+
+CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::MakeContainer(CXTPDockingPaneLayout* pLayout) {
+  auto* c = dynamic_cast<CXTPDockingPaneTabbedContainer*>(OnCreatePane(xtpPaneTypeTabbedContainer, pLayout));
+  return c ? c : new CXTPDockingPaneTabbedContainer(this);
+}
+
+CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::NewContainer(CXTPDockingPaneLayout* pLayout) {
+  CXTPDockingPaneTabbedContainer* c = MakeContainer(pLayout);
   m_containers.push_back(c);
   return c;
+}
+
+CXTPDockingPaneMiniWnd* CXTPDockingPaneManager::NewMiniWnd(const CRect& rc, CXTPDockingPaneLayout* pLayout) {
+  auto* mini = dynamic_cast<CXTPDockingPaneMiniWnd*>(OnCreatePane(xtpPaneTypeMiniWnd, pLayout));
+  if (!mini) mini = new CXTPDockingPaneMiniWnd(this);
+  if (!mini->Make(rc)) {
+    delete mini;
+    return nullptr;
+  }
+  return mini;
+}
+
+void CXTPDockingPaneManager::RemoveFromFrame(CXTPDockingPaneTabbedContainer* c) {
+  CXTPDockingPaneMiniWnd* mini = c ? c->m_pMiniWnd : nullptr;
+  if (!mini) return;
+  c->m_pMiniWnd = nullptr;
+  // Its window leaves the frame first: a frame's window takes its children when it goes.
+  if (c->GetSafeHwnd() && mini->GetSafeHwnd() && ::GetParent(c->GetSafeHwnd()) == mini->GetSafeHwnd() && m_pSite &&
+      m_pSite->GetSafeHwnd()) {
+    c->ShowWindow(SW_HIDE);
+    c->SetParent(m_pSite);
+  }
+  mini->Remove(c);
+  if (mini->GetContainerCount() == 0) {
+    if (mini->GetSafeHwnd()) mini->DestroyWindow();  // deletes itself
+    else delete mini;
+    return;
+  }
+  mini->RecalcLayout();
+  if (mini->GetVisibleContainerCount() == 0) mini->ShowWindow(SW_HIDE);
+}
+
+CRect CXTPDockingPaneManager::FloatRectOf(const CXTPDockingPaneTabbedContainer* c) const {
+  CRect rc = c->m_rcFloat;
+  const CWnd* w = c->m_pMiniWnd && c->m_pMiniWnd->GetContainerCount() == 1 ? static_cast<const CWnd*>(c->m_pMiniWnd)
+                                                                             : c->m_pMiniWnd ? static_cast<const CWnd*>(c) : nullptr;
+  if (w && w->GetSafeHwnd()) w->GetWindowRect(&rc);
+  return rc;
+}
+
+CWnd* CXTPDockingPaneManager::DragWindowOf(CXTPDockingPaneTabbedContainer* c) const {
+  // Alone in its frame (as far as is shown) the frame moves; in a frame it shares, the container.
+  if (c->m_bFloating && c->m_pMiniWnd && c->m_pMiniWnd->GetVisibleContainerCount() <= 1) return c->m_pMiniWnd;
+  return c;
+}
+
+void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour) {
+  if (!pPane || !pPane->m_pContainer || !pNeighbour || !pNeighbour->m_pContainer || pNeighbour == pPane) return;
+  XTP_DOCKINGPANE_DROP drop;
+  drop.kind = XTP_DOCKINGPANE_DROP::beside;
+  drop.direction = direction;
+  drop.pTarget = pNeighbour->m_pContainer;
+  if (drop.pTarget == pPane->m_pContainer) {
+    // Beside its own container: it leaves it first.
+    if (pPane->m_pContainer->GetPaneCount() < 2) return;
+    SplitOff(pPane);
+  }
+  Drop(pPane->m_pContainer, pPane, drop);
 }
 
 CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour) {
@@ -587,7 +1047,7 @@ CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, XTPDockin
   title.Format("%d", nID);
   auto* pane = new CXTPDockingPane(this, nID, title);
   m_panes.push_back(pane);
-  CXTPDockingPaneTabbedContainer* c = new CXTPDockingPaneTabbedContainer(this);
+  CXTPDockingPaneTabbedContainer* c = MakeContainer();
   auto at = m_containers.end();
   if (pNeighbour && pNeighbour->m_pContainer) {
     at = std::find(m_containers.begin(), m_containers.end(), pNeighbour->m_pContainer);
@@ -641,7 +1101,7 @@ void CXTPDockingPaneManager::DropEmptyContainers() {
       continue;
     }
     it = m_containers.erase(it);
-    if (c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->DestroyWindow();
+    RemoveFromFrame(c);
     delete c;
   }
 }
@@ -676,24 +1136,21 @@ void CXTPDockingPaneManager::UpdateContainerWindow(CXTPDockingPaneTabbedContaine
   if (c->m_bFloating) {
     if (!c->m_pMiniWnd) {
       if (c->m_rcFloat.IsRectEmpty()) c->m_rcFloat = CRect(200, 200, 420, 400);
-      auto* mini = new CXTPDockingPaneMiniWnd(this, c);
-      if (!mini->Make(c->m_rcFloat)) {
-        delete mini;
-        return;
-      }
+      CXTPDockingPaneMiniWnd* mini = NewMiniWnd(c->m_rcFloat);
+      if (!mini) return;
+      mini->Add(c);
       c->m_pMiniWnd = mini;
     }
-    if (!c->GetSafeHwnd()) c->CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1, 1), c->m_pMiniWnd, 0);
-    else if (c->GetParent() != c->m_pMiniWnd) c->SetParent(c->m_pMiniWnd);
-    CRect cr;
-    c->m_pMiniWnd->GetClientRect(&cr);
-    c->MoveWindow(cr);
-    c->m_pMiniWnd->ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
+    CXTPDockingPaneMiniWnd* mini = c->m_pMiniWnd;
+    if (!c->GetSafeHwnd()) c->CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 1, 1), mini, 0);
+    else if (c->GetParent() != mini) c->SetParent(mini);
+    mini->RecalcLayout();
+    mini->ShowWindow(mini->GetVisibleContainerCount() > 0 ? SW_SHOWNA : SW_HIDE);
   } else {
+    RemoveFromFrame(c);
     if (!c->GetSafeHwnd())
       c->CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 1, 1), m_pSite, 0);
     else if (c->GetParent() != m_pSite) c->SetParent(m_pSite);
-    if (c->m_pMiniWnd) c->m_pMiniWnd->DestroyWindow();  // forgets itself
     c->ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
     if (c->m_bSlidOut) c->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
@@ -720,7 +1177,7 @@ void CXTPDockingPaneManager::AttachPane(CXTPDockingPane* pPane, CXTPDockingPane*
 void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) {
   if (!pPane || !pPane->m_pContainer) return;
   CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
-  if (c->m_bFloating && c->GetSafeHwnd() && c->m_pMiniWnd) c->m_pMiniWnd->GetWindowRect(&c->m_rcFloat);
+  if (c->m_bFloating) c->m_rcFloat = FloatRectOf(c);
   c->m_bFloating = FALSE;
   c->m_bHidden = c->m_bSlidOut = FALSE;
   c->m_direction = direction;
@@ -731,6 +1188,11 @@ void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDire
 void CXTPDockingPaneManager::FloatPane(CXTPDockingPane* pPane, CRect rc) {
   if (!pPane || !pPane->m_pContainer) return;
   CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  // Out of a frame it shares: a frame of its own.
+  if (c->m_pMiniWnd && c->m_pMiniWnd->GetContainerCount() > 1) {
+    c->m_rcFloat = FloatRectOf(c);
+    RemoveFromFrame(c);
+  }
   c->m_bFloating = TRUE;
   c->m_bHidden = c->m_bSlidOut = FALSE;
   if (!rc.IsRectEmpty()) c->m_rcFloat = rc;
@@ -801,6 +1263,11 @@ void CXTPDockingPaneManager::RecalcFrameLayout() {
   } else if (m_pSite && m_pSite->GetSafeHwnd()) {
     m_pSite->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
   }
+}
+
+CWnd* CXTPDockingPaneManager::GetAutoHidePanel(XTPDockingPaneDirection direction) const {
+  const size_t d = static_cast<size_t>(direction);
+  return d < m_autoHidePanels.size() ? m_autoHidePanels[d] : nullptr;
 }
 
 CXTPDockingPane* CXTPDockingPaneManager::HitTestAutoHide(CPoint pt) const {
@@ -919,10 +1386,102 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
 
 // ---- Layouts ------------------------------------------------------------------------------------------------
 
+namespace {
+
+using FrameNode = CXTPDockingPaneLayout::FrameNode;
+using MiniNode = CXTPDockingPaneMiniWnd::Node;
+
+FrameNode SaveNode(const MiniNode& n, const std::vector<CXTPDockingPaneTabbedContainer*>& containers) {
+  FrameNode f;
+  f.nShare = n.nShare;
+  f.bHoriz = n.bHoriz;
+  if (n.pContainer) {
+    f.nContainer = static_cast<int>(std::find(containers.begin(), containers.end(), n.pContainer) - containers.begin());
+    f.bHoriz = FALSE;
+  }
+  for (const MiniNode& c : n.children) f.children.push_back(SaveNode(c, containers));
+  return f;
+}
+
+// The parts whose containers were made; a row or column left with one part becomes it.
+BOOL RestoreNode(const FrameNode& f, const std::vector<CXTPDockingPaneTabbedContainer*>& made, MiniNode* out) {
+  out->nShare = std::max(1, f.nShare);
+  if (f.nContainer >= 0) {
+    if (f.nContainer >= static_cast<int>(made.size()) || !made[static_cast<size_t>(f.nContainer)]) return FALSE;
+    out->pContainer = made[static_cast<size_t>(f.nContainer)];
+    return TRUE;
+  }
+  out->bHoriz = f.bHoriz;
+  for (const FrameNode& c : f.children) {
+    MiniNode child;
+    if (RestoreNode(c, made, &child)) out->children.push_back(std::move(child));
+  }
+  if (out->children.empty()) return FALSE;
+  if (out->children.size() == 1) {
+    const int share = out->nShare;
+    MiniNode only = std::move(out->children.front());
+    *out = std::move(only);
+    out->nShare = share;
+  }
+  return TRUE;
+}
+
+void WriteNode(std::ostream& o, const FrameNode& f) {
+  if (f.nContainer >= 0) {
+    o << " c " << f.nContainer << ' ' << f.nShare;
+    return;
+  }
+  o << " s " << f.bHoriz << ' ' << f.nShare << ' ' << f.children.size();
+  for (const FrameNode& c : f.children) WriteNode(o, c);
+}
+
+// A part as written; FALSE for anything else (a container out of range or used twice, a row or
+// column of fewer than two parts, nesting beyond reason).
+BOOL ReadNode(std::istream& in, int depth, std::vector<bool>& used, FrameNode* f) {
+  std::string kind;
+  if (depth > 32 || !(in >> kind)) return FALSE;
+  if (kind == "c") {
+    if (!(in >> f->nContainer >> f->nShare) || f->nContainer < 0 || f->nContainer >= static_cast<int>(used.size()) ||
+        used[static_cast<size_t>(f->nContainer)] || f->nShare < 1)
+      return FALSE;
+    used[static_cast<size_t>(f->nContainer)] = true;
+    return TRUE;
+  }
+  int horiz = 0, count = 0;
+  if (kind != "s" || !(in >> horiz >> f->nShare >> count) || f->nShare < 1 || count < 2 || count > static_cast<int>(used.size()))
+    return FALSE;
+  f->bHoriz = horiz != 0;
+  for (int i = 0; i < count; ++i) {
+    FrameNode child;
+    if (!ReadNode(in, depth + 1, used, &child)) return FALSE;
+    f->children.push_back(std::move(child));
+  }
+  return TRUE;
+}
+
+void ContainersOf(const FrameNode& f, std::vector<int>* out) {
+  if (f.nContainer >= 0) out->push_back(f.nContainer);
+  for (const FrameNode& c : f.children) ContainersOf(c, out);
+}
+
+}  // namespace
+
 void CXTPDockingPaneManager::GetLayout(CXTPDockingPaneLayout* pLayout) const {
   if (!pLayout) return;
   pLayout->m_panes.clear();
   pLayout->m_containers.clear();
+  pLayout->m_frames.clear();
+  std::vector<CXTPDockingPaneMiniWnd*> frames;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (c->m_bFloating && c->m_pMiniWnd && c->m_pMiniWnd->GetContainerCount() > 1 &&
+        std::find(frames.begin(), frames.end(), c->m_pMiniWnd) == frames.end())
+      frames.push_back(c->m_pMiniWnd);
+  for (CXTPDockingPaneMiniWnd* f : frames) {
+    CXTPDockingPaneLayout::FrameState fs;
+    if (f->GetSafeHwnd()) f->GetWindowRect(&fs.rc);
+    fs.root = SaveNode(f->GetRoot(), m_containers);
+    pLayout->m_frames.push_back(fs);
+  }
   for (size_t i = 0; i < m_containers.size(); ++i) {
     CXTPDockingPaneTabbedContainer* c = m_containers[i];
     CXTPDockingPaneLayout::ContainerState cs;
@@ -933,7 +1492,7 @@ void CXTPDockingPaneManager::GetLayout(CXTPDockingPaneLayout* pLayout) const {
     cs.rcFloat = c->m_rcFloat;
     cs.nBand = c->m_nBand;
     cs.nShare = c->m_nShare;
-    if (c->m_bFloating && c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->GetWindowRect(&cs.rcFloat);
+    if (c->m_bFloating) cs.rcFloat = FloatRectOf(c);
     pLayout->m_containers.push_back(cs);
     for (CXTPDockingPane* p : c->m_panes) {
       CXTPDockingPaneLayout::PaneState ps;
@@ -956,7 +1515,7 @@ void CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout) {
     if (!pane || ps.nContainer < 0 || ps.nContainer >= static_cast<int>(made.size())) continue;
     CXTPDockingPaneTabbedContainer*& c = made[static_cast<size_t>(ps.nContainer)];
     if (!c) {
-      c = NewContainer();
+      c = NewContainer(const_cast<CXTPDockingPaneLayout*>(pLayout));
       const auto& cs = pLayout->m_containers[static_cast<size_t>(ps.nContainer)];
       c->m_direction = static_cast<XTPDockingPaneDirection>(std::clamp(cs.nDirection, 0, 3));
       c->m_bFloating = cs.bFloating;
@@ -973,6 +1532,19 @@ void CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout) {
     if (ps.bSelected && !ps.bClosed) c->m_pSelected = pane;
   }
   DropEmptyContainers();
+  // Frames of several containers are made anew with their parts.
+  for (const auto& fs : pLayout->m_frames) {
+    MiniNode root;
+    if (!RestoreNode(fs.root, made, &root)) continue;
+    CXTPDockingPaneMiniWnd* mini = NewMiniWnd(fs.rc, const_cast<CXTPDockingPaneLayout*>(pLayout));
+    if (!mini) continue;
+    mini->m_root = std::move(root);
+    for (CXTPDockingPaneTabbedContainer* c : mini->GetContainers()) {
+      c->m_bFloating = TRUE;
+      c->m_bHidden = FALSE;
+      c->m_pMiniWnd = mini;
+    }
+  }
   // The saved containers go first, in their saved order.
   std::vector<CXTPDockingPaneTabbedContainer*> order;
   for (auto* c : made)
@@ -993,6 +1565,11 @@ CString CXTPDockingPaneLayout::ToText() const {
       << c.rcFloat.top << ' ' << c.rcFloat.right << ' ' << c.rcFloat.bottom << ' ' << c.nBand << ' ' << c.nShare << '\n';
   for (const auto& p : m_panes)
     o << "P " << p.nID << ' ' << p.nContainer << ' ' << p.bClosed << ' ' << p.bSelected << ' ' << static_cast<LPCTSTR>(p.strTitle) << '\n';
+  for (const auto& f : m_frames) {
+    o << "F " << f.rc.left << ' ' << f.rc.top << ' ' << f.rc.right << ' ' << f.rc.bottom;
+    WriteNode(o, f.root);
+    o << '\n';
+  }
   return CString(o.str().c_str());
 }
 
@@ -1002,6 +1579,8 @@ BOOL CXTPDockingPaneLayout::FromText(const CString& text) {
   if (!std::getline(in, line) || line != "XTPDockingPaneLayout 1") return FALSE;
   std::vector<ContainerState> containers;
   std::vector<PaneState> panes;
+  std::vector<FrameState> frames;
+  std::vector<bool> framed;  // containers already in a frame
   while (std::getline(in, line)) {
     std::istringstream l(line);
     char kind = 0;
@@ -1034,10 +1613,26 @@ BOOL CXTPDockingPaneLayout::FromText(const CString& text) {
       p.bSelected = sel;
       if (p.nContainer < 0 || p.nContainer >= static_cast<int>(containers.size())) return FALSE;
       panes.push_back(p);
+    } else if (kind == 'F') {
+      // A frame of several floating containers, after every container line.
+      FrameState f;
+      LONG a, b, r, d;
+      if (!(l >> a >> b >> r >> d)) return FALSE;
+      f.rc = CRect(a, b, r, d);
+      framed.resize(containers.size(), false);
+      if (!ReadNode(l, 0, framed, &f.root) || f.root.nContainer >= 0) return FALSE;
+      std::string rest;
+      if (l >> rest) return FALSE;
+      std::vector<int> inside;
+      ContainersOf(f.root, &inside);
+      for (int i : inside)
+        if (!containers[static_cast<size_t>(i)].bFloating) return FALSE;
+      frames.push_back(f);
     } else if (!line.empty()) {
       return FALSE;
     }
   }
+  m_frames = frames;
   m_containers = containers;
   m_panes = panes;
   return TRUE;
@@ -1086,14 +1681,14 @@ CXTPDragFrame* CXTPDockingPaneManager::GetDragFrame() {
 CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::SplitOff(CXTPDockingPane* pPane) {
   CXTPDockingPaneTabbedContainer* from = pPane->m_pContainer;
   if (!from) return nullptr;
-  auto* c = new CXTPDockingPaneTabbedContainer(this);
+  CXTPDockingPaneTabbedContainer* c = MakeContainer();
   c->m_direction = from->m_direction;
   c->m_bFloating = from->m_bFloating;
   c->m_nDockSize = from->m_nDockSize;
   c->m_nBand = from->m_nBand;
   c->m_nShare = from->m_nShare;
   c->m_rcFloat = from->m_rcFloat;
-  if (from->m_bFloating && from->m_pMiniWnd && from->m_pMiniWnd->GetSafeHwnd()) from->m_pMiniWnd->GetWindowRect(&c->m_rcFloat);
+  if (from->m_bFloating) c->m_rcFloat = FloatRectOf(from);
   m_containers.insert(std::find(m_containers.begin(), m_containers.end(), from) + 1, c);
   RemoveFromContainer(pPane);
   c->m_panes.push_back(pPane);
@@ -1161,7 +1756,7 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::HitTestDrop(CXTPDockingPaneTabbedCo
     // Fractions of the way in from each edge: within a quarter of an edge the place splits.
     const double f[4] = {double(pt.x - rc.left) / w, double(rc.right - pt.x) / w, double(pt.y - rc.top) / h, double(rc.bottom - pt.y) / h};
     int best = -1;
-    if (!c->m_bFloating && !cap.PtInRect(pt))
+    if (!cap.PtInRect(pt))
       for (int d = 0; d < 4; ++d)
         if (f[d] < 0.25 && (best < 0 || f[d] < f[best])) best = d;
     if (best < 0) {
@@ -1182,7 +1777,7 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::FloatDrop(CXTPDockingPaneTabbedCont
   if (!pSource) return drop;
   drop.kind = XTP_DOCKINGPANE_DROP::floating;
   CRect now;
-  (pSource->m_bFloating && pSource->m_pMiniWnd ? pSource->m_pMiniWnd : static_cast<CWnd*>(pSource))->GetWindowRect(&now);
+  DragWindowOf(pSource)->GetWindowRect(&now);
   CSize size = pSource->m_bFloating ? now.Size() : pSource->m_rcFloat.IsRectEmpty() ? now.Size() : pSource->m_rcFloat.Size();
   if (!pSource->m_bFloating && pSource->m_rcFloat.IsRectEmpty()) {
     // A pane floated the first time leaves its side's whole length behind.
@@ -1208,9 +1803,11 @@ void CXTPDockingPaneManager::Drop(CXTPDockingPaneTabbedContainer* pSource, CXTPD
     c = SplitOff(pPaneOnly);
     old = pSource;
   }
-  if (c->m_bFloating && c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->GetWindowRect(&c->m_rcFloat);
+  if (c->m_bFloating) c->m_rcFloat = FloatRectOf(c);
   switch (drop.kind) {
     case XTP_DOCKINGPANE_DROP::floating:
+      // Dragged out of a frame it shares: a frame of its own.
+      if (c->m_pMiniWnd && c->m_pMiniWnd->GetContainerCount() > 1) RemoveFromFrame(c);
       c->m_bFloating = TRUE;
       c->m_bHidden = c->m_bSlidOut = FALSE;
       c->m_rcFloat = drop.rcOutline;
@@ -1226,6 +1823,18 @@ void CXTPDockingPaneManager::Drop(CXTPDockingPaneTabbedContainer* pSource, CXTPD
       c->m_nShare = 100;
       break;
     case XTP_DOCKINGPANE_DROP::beside: {
+      if (target->m_bFloating && target->m_pMiniWnd) {
+        // Beside a floating container: its frame splits its place between the two.
+        CXTPDockingPaneMiniWnd* frame = target->m_pMiniWnd;
+        if (c->m_pMiniWnd == frame) frame->Remove(c);
+        else RemoveFromFrame(c);
+        c->m_pMiniWnd = nullptr;
+        c->m_bFloating = TRUE;
+        c->m_bHidden = c->m_bSlidOut = FALSE;
+        if (!frame->InsertBeside(target, c, drop.direction)) frame->Add(c);
+        c->m_pMiniWnd = frame;
+        break;
+      }
       const XTPDockingPaneDirection side = target->m_direction;
       const BOOL sideVertical = side == xtpPaneDockLeft || side == xtpPaneDockRight;
       const BOOL edgeVertical = drop.direction == xtpPaneDockTop || drop.direction == xtpPaneDockBottom;
@@ -1302,6 +1911,46 @@ LRESULT CXTPDockingPaneManager::OnDeferredDrop(WPARAM, LPARAM) {
   m_pPendingPane = nullptr;
   if (pane && std::find(m_panes.begin(), m_panes.end(), pane) == m_panes.end()) pane = nullptr;
   if (source) Drop(source, pane, m_pendingDrop);  // checks that the containers are still there
+  return 0;
+}
+
+void CXTPDockingPaneManager::AddCaptionButton(UINT nID) {
+  if (nID == 0 || std::find(m_captionButtons.begin(), m_captionButtons.end(), nID) != m_captionButtons.end()) return;
+  m_captionButtons.push_back(nID);
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (c->GetSafeHwnd()) c->Invalidate(FALSE);
+}
+
+void CXTPDockingPaneManager::PostCaptionButtonClick(CXTPDockingPaneTabbedContainer* pContainer, UINT nID) {
+  m_pendingClicks.emplace_back(pContainer, nID);
+  if (GetSafeHwnd()) PostMessage(WM_USER + 9313, 0, 0);
+}
+
+LRESULT CXTPDockingPaneManager::OnDeferredCaptionClick(WPARAM, LPARAM) {
+  std::vector<std::pair<CXTPDockingPaneTabbedContainer*, UINT>> clicks;
+  clicks.swap(m_pendingClicks);
+  for (auto& [c, id] : clicks) {
+    // A container gone meanwhile (another click's work) is not touched.
+    if (std::find(m_containers.begin(), m_containers.end(), c) == m_containers.end()) continue;
+    for (CXTPDockingPaneCaptionButton b : c->GetCaptionButtons())
+      if (b.nID == id) {
+        c->OnCaptionButtonClick(&b);
+        break;
+      }
+  }
+  return 0;
+}
+
+LRESULT CXTPDockingPaneManager::OnDeferredDockBack(WPARAM, LPARAM) {
+  CXTPDockingPaneMiniWnd* mini = m_pPendingDockBack;
+  m_pPendingDockBack = nullptr;
+  std::vector<CXTPDockingPaneTabbedContainer*> inside;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (mini && c->m_pMiniWnd == mini) inside.push_back(c);  // none when the frame is gone
+  for (CXTPDockingPaneTabbedContainer* c : inside) {
+    CXTPDockingPane* p = c->GetSelected() ? c->GetSelected() : c->GetPaneCount() ? c->GetPane(0) : nullptr;
+    if (p) DockPane(p, c->GetDirection());
+  }
   return 0;
 }
 
@@ -1542,8 +2191,14 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::HitTestStickers(CXTPDockingPaneTabb
   XTP_DOCKINGPANE_DROP drop = FloatDrop(pSource, pt, ptGrab);
   if (!pSource || !m_pSite || !m_pSite->GetSafeHwnd()) return drop;
   CXTPDockingPaneContext* context = GetDockingContext();
-  // The container under the cursor shows its cross (the dragged one never does).
-  for (CXTPDockingPaneTabbedContainer* c : m_containers) {
+  // The container under the cursor shows its cross (the dragged one never does); floating ones
+  // lie above the docked.
+  std::vector<CXTPDockingPaneTabbedContainer*> order;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (c->m_bFloating) order.push_back(c);
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (!c->m_bFloating) order.push_back(c);
+  for (CXTPDockingPaneTabbedContainer* c : order) {
     if (c == pSource || c->GetVisiblePaneCount() == 0 || (c->m_bHidden && !c->m_bSlidOut) || !c->GetSafeHwnd() || !c->IsWindowVisible())
       continue;
     CRect rc;

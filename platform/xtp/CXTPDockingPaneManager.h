@@ -16,6 +16,15 @@
 #define XTP_DPN_SHOWWINDOW 1
 #define XTP_DPN_CLOSEPANE 2
 #define XTP_DPN_ACTION 3
+#define XTP_DPN_CAPTIONBUTTONCLICK 4
+
+// What XTP_DPN_CAPTIONBUTTONCLICK points to: the button clicked and the pane its container
+// showed.
+struct XTP_DOCKINGPANE_CLICK {
+  UINT nID = 0;
+  CXTPDockingPane* pPane = nullptr;
+  CXTPDockingPaneTabbedContainer* pContainer = nullptr;
+};
 
 // A saved arrangement of the panes.
 class CXTPDockingPaneLayout : public CCmdTarget {
@@ -36,6 +45,18 @@ class CXTPDockingPaneLayout : public CCmdTarget {
     int nBand = 0;
     int nShare = 100;
   };
+  // A floating frame of several containers: its parts as the frame's Node (containers by their
+  // index in m_containers).
+  struct FrameNode {
+    int nContainer = -1;  // a container, else a row or column
+    BOOL bHoriz = FALSE;
+    int nShare = 100;
+    std::vector<FrameNode> children;
+  };
+  struct FrameState {
+    CRect rc;
+    FrameNode root;
+  };
   explicit CXTPDockingPaneLayout(CXTPDockingPaneManager* pManager) : m_pManager(pManager) {}
   // Under the section of the application's registry settings; FALSE when nothing was saved.
   BOOL Load(LPCTSTR lpszSection);
@@ -47,12 +68,16 @@ class CXTPDockingPaneLayout : public CCmdTarget {
 
   std::vector<PaneState> m_panes;
   std::vector<ContainerState> m_containers;
+  std::vector<FrameState> m_frames;
 
  private:
   CXTPDockingPaneManager* m_pManager;
 };
 
 class CXTPDragFrame;
+
+// The kinds of objects a manager makes (OnCreatePane).
+enum XTPDockingPaneType { xtpPaneTypeDockingPane = 0, xtpPaneTypeTabbedContainer = 1, xtpPaneTypeMiniWnd = 3, xtpPaneTypeAutoHidePanel = 5 };
 class CXTPDockingPanePaintManager;
 
 // The guides shown while panes are dragged with stickers on: an arrow near each edge of the
@@ -124,6 +149,10 @@ class CXTPDockingPaneManager : public CWnd {
   void AttachPane(CXTPDockingPane* pPane, CXTPDockingPane* pTarget);
   // Docks the pane's container at the side.
   void DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction);
+  // Puts the pane in a container of its own beside pNeighbour's container, at that side of it:
+  // docked, it shares the neighbour's band or takes a band beside it; floating, the neighbour's
+  // frame splits its place between the two.
+  void DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour);
   // Floats the pane's container in a frame of its own at the screen rectangle.
   void FloatPane(CXTPDockingPane* pPane, CRect rc);
   // Floating to docked and back.
@@ -138,6 +167,11 @@ class CXTPDockingPaneManager : public CWnd {
   void SlideOut(CXTPDockingPane* pPane, BOOL bShow);
 
   CXTPDockingPaneLayout* CreateLayout() { return new CXTPDockingPaneLayout(this); }
+  // The objects the manager makes, by kind (XTPDockingPaneType): a program's manager returns its
+  // own subclass of a container (xtpPaneTypeTabbedContainer) or a floating frame
+  // (xtpPaneTypeMiniWnd), or NULL for the toolkit's own. pLayout is the layout being restored,
+  // NULL otherwise.
+  virtual CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout);
   void GetLayout(CXTPDockingPaneLayout* pLayout) const;
   // Arranges the panes as saved (panes the layout does not know keep their place).
   void SetLayout(const CXTPDockingPaneLayout* pLayout);
@@ -177,16 +211,27 @@ class CXTPDockingPaneManager : public CWnd {
   void SetCustomTheme(CXTPDockingPanePaintManager* pTheme);
   CXTPDockingPanePaintManager* GetPaintManager();
 
+  // A button of the program's on every container's caption, left of the auto-hide button (the
+  // first added nearest to it); its clicks reach the site as XTP_DPN_CAPTIONBUTTONCLICK.
+  void AddCaptionButton(UINT nID);
+  const std::vector<UINT>& GetCaptionButtonIds() const { return m_captionButtons; }
+  // A caption button's click, once the current message is done.
+  void PostCaptionButtonClick(CXTPDockingPaneTabbedContainer* pContainer, UINT nID);
+
   void RecalcFrameLayout();
   LRESULT NotifyOwner(UINT nCode, LPARAM lParam);
   // The strip of pinned-away panes on a side, in client coordinates of the site (empty when none).
   CRect GetAutoHideRect(XTPDockingPaneDirection direction) const { return m_rcAutoHide[direction]; }
   // The pane whose tab in a strip holds the point (site client coordinates), or NULL.
   CXTPDockingPane* HitTestAutoHide(CPoint pt) const;
+  // The window of a side's strip (NULL before the side first had one).
+  CWnd* GetAutoHidePanel(XTPDockingPaneDirection direction) const;
 
  protected:
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDeferredDrop(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeferredDockBack(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeferredCaptionClick(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override {}
 
@@ -194,7 +239,16 @@ class CXTPDockingPaneManager : public CWnd {
   friend class CXTPDockingPaneTabbedContainer;
   friend class CXTPDockingPaneMiniWnd;
   friend class CXTPDockingPaneAutoHidePanel;
-  CXTPDockingPaneTabbedContainer* NewContainer();
+  CXTPDockingPaneTabbedContainer* NewContainer(CXTPDockingPaneLayout* pLayout = nullptr);
+  // A container of the program's kind (or ours), not yet in the list.
+  CXTPDockingPaneTabbedContainer* MakeContainer(CXTPDockingPaneLayout* pLayout = nullptr);
+  // A floating frame's window at the screen rectangle (NULL when it cannot be made).
+  CXTPDockingPaneMiniWnd* NewMiniWnd(const CRect& rc, CXTPDockingPaneLayout* pLayout = nullptr);
+  // Takes the container out of its floating frame (the frame goes when it is left empty).
+  void RemoveFromFrame(CXTPDockingPaneTabbedContainer* pContainer);
+  // Where a floating container would float alone; the window a drag of it moves.
+  CRect FloatRectOf(const CXTPDockingPaneTabbedContainer* pContainer) const;
+  CWnd* DragWindowOf(CXTPDockingPaneTabbedContainer* pContainer) const;
   void RemoveFromContainer(CXTPDockingPane* pPane);
   void DropEmptyContainers();
   void UpdateContainerWindow(CXTPDockingPaneTabbedContainer* pContainer);
@@ -227,4 +281,7 @@ class CXTPDockingPaneManager : public CWnd {
   XTPDockingPaneStickerType m_highlightedSticker = xtpPaneStickerNone;
   CXTPDockingPaneTabbedContainer* m_pPendingSource = nullptr;
   CXTPDockingPane* m_pPendingPane = nullptr;
+  CXTPDockingPaneMiniWnd* m_pPendingDockBack = nullptr;
+  std::vector<UINT> m_captionButtons;
+  std::vector<std::pair<CXTPDockingPaneTabbedContainer*, UINT>> m_pendingClicks;
 };

@@ -12,9 +12,12 @@
 #include <string>
 
 #include "platform/controls/controls.h"
+#include "platform/mfc/mfc_testutil.h"
+#include "platform/xtp/xtp_testutil.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPDockingPanePaintManager.h"
 #include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/xtp/CXTPTabControl.h"
 #include "platform/xtp/XTPDragFrame.h"
 
 namespace {
@@ -41,6 +44,11 @@ class CPaneFrame : public CXTPFrameWnd {
     if (code == XTP_DPN_CLOSEPANE) {
       log.push_back("close " + std::to_string(pane->GetID()));
       return keepOpen;
+    }
+    if (code == XTP_DPN_CAPTIONBUTTONCLICK) {
+      auto* click = reinterpret_cast<XTP_DOCKINGPANE_CLICK*>(lParam);
+      log.push_back("button " + std::to_string(click->nID) + " " + std::to_string(click->pPane ? click->pPane->GetID() : 0));
+      return 0;
     }
     return 0;
   }
@@ -553,6 +561,169 @@ TEST_F(DockingTest, AProgramsContextHidesStickersAndRefusesTheirDrops) {
   EXPECT_EQ(RectIn(fills->GetContainer()).top, 0);
 }
 
+// Panes floated together share one frame, split side by side or one above the other (by
+// DockPane beside a floating pane, or by a drop on a floating container's sticker); the frame's
+// splitters share its room, its caption moves it, and the layout keeps it.
+TEST_F(DockingTest, AFloatingFrameSplitsBetweenContainersAndTheLayoutKeepsIt) {
+  CLayoutApp app;
+  app.SetRegistryKey("XtpTest");
+  auto build = [this](CPaneFrame* f) {
+    Arrange(f);
+    CXTPDockingPane* quotes = f->panes.CreatePane(kQuotes, CRect(0, 0, 120, 100), xtpPaneDockRight);
+    quotes->SetTitle("Quotes");
+    f->panes.SetShowDockingContextStickers(TRUE);
+    usertest::Pump();
+  };
+  build(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CXTPDockingPane* news = m.FindPane(kNews);
+  CXTPDockingPane* quotes = m.FindPane(kQuotes);
+  m.FloatPane(fills, CRect(300, 300, 704, 560));
+  // The news tab leaves the orders for the fills' frame, on their right.
+  m.DockPane(news, xtpPaneDockRight, fills);
+  ASSERT_TRUE(news->IsFloating());
+  CXTPDockingPaneMiniWnd* mini = fills->GetContainer()->GetMiniWnd();
+  ASSERT_NE(mini, nullptr);
+  EXPECT_EQ(news->GetContainer()->GetMiniWnd(), mini);
+  EXPECT_EQ(mini->GetContainerCount(), 2);
+  EXPECT_EQ(m.FindPane(kOrders)->GetContainer()->GetVisiblePaneCount(), 1);
+  CRect client;
+  mini->GetClientRect(&client);
+  CRect cap = mini->GetCaptionRect();
+  EXPECT_EQ(cap.top, 0);
+  EXPECT_FALSE(cap.IsRectEmpty()) << "two containers: the frame has a caption of its own";
+  auto in = [&](CXTPDockingPaneTabbedContainer* c) {
+    CRect rc;
+    c->GetWindowRect(&rc);
+    mini->ScreenToClient(&rc);
+    return rc;
+  };
+  CRect f = in(fills->GetContainer()), n = in(news->GetContainer());
+  EXPECT_EQ(f.top, cap.bottom);
+  EXPECT_EQ(f.left, 0);
+  EXPECT_EQ(n.right, client.right);
+  EXPECT_EQ(n.bottom, client.bottom);
+  EXPECT_NEAR(f.Width(), n.Width(), 1);
+  ASSERT_EQ(mini->GetSplitterRects().size(), 1u);
+  EXPECT_EQ(mini->GetSplitterRects()[0].left, f.right);
+  EXPECT_EQ(mini->GetSplitterRects()[0].right, n.left);
+
+  // Quotes dropped on the bottom arrow of the news' cross: a column of news over quotes.
+  CXTPDockingPaneTabbedContainer* source = quotes->GetContainer();
+  CPoint at = m.GetStickerRect(xtpPaneStickerBottom, news->GetContainer()).CenterPoint();
+  source->ScreenToClient(&at);
+  Drag(source, CPoint(source->GetCaptionRect().left + 20, source->GetCaptionRect().CenterPoint().y), at);
+  ASSERT_TRUE(quotes->IsFloating());
+  EXPECT_EQ(quotes->GetContainer()->GetMiniWnd(), mini);
+  CRect q = in(quotes->GetContainer());
+  n = in(news->GetContainer());
+  EXPECT_EQ(q.left, n.left);
+  EXPECT_EQ(q.right, n.right);
+  EXPECT_EQ(q.top, n.bottom + CXTPDockingPaneTabbedContainer::kSplitter);
+  EXPECT_EQ(q.bottom, client.bottom);
+  EXPECT_EQ(in(fills->GetContainer()).Width(), f.Width()) << "the fills keep their half";
+  const CXTPDockingPaneMiniWnd::Node& root = mini->GetRoot();
+  ASSERT_EQ(root.children.size(), 2u);
+  EXPECT_TRUE(root.bHoriz);
+  EXPECT_EQ(root.children[1].children.size(), 2u);
+
+  // The splitter between the fills and the column moves by a drag.
+  CRect split = mini->GetSplitterRects()[0];
+  for (const CRect& r : mini->GetSplitterRects())
+    if (r.Height() > split.Height()) split = r;
+  Drag(mini, split.CenterPoint(), split.CenterPoint() + CPoint(40, 0));
+  EXPECT_EQ(in(fills->GetContainer()).Width(), f.Width() + 40);
+  EXPECT_EQ(in(news->GetContainer()).right, client.right);
+
+  // Saved and restored across a restart: the same frame with the same parts.
+  std::unique_ptr<CXTPDockingPaneLayout> layout(m.CreateLayout());
+  m.GetLayout(layout.get());
+  ASSERT_EQ(layout->m_frames.size(), 1u);
+  layout->Save("0\\FloatLayout");
+  const std::string text(layout->ToText());
+  CRect frameRc;
+  mini->GetWindowRect(&frameRc);
+  const CRect fillsRc = in(fills->GetContainer()), quotesRc = in(quotes->GetContainer());
+  Destroy();
+  frame_ = MakeFrame();
+  build(frame_);
+  std::unique_ptr<CXTPDockingPaneLayout> loaded(frame_->panes.CreateLayout());
+  ASSERT_TRUE(loaded->Load("0\\FloatLayout"));
+  frame_->panes.SetLayout(loaded.get());
+  usertest::Pump();
+  CXTPDockingPaneManager& m2 = frame_->panes;
+  fills = m2.FindPane(kFills);
+  news = m2.FindPane(kNews);
+  quotes = m2.FindPane(kQuotes);
+  mini = fills->GetContainer()->GetMiniWnd();
+  ASSERT_NE(mini, nullptr);
+  EXPECT_EQ(news->GetContainer()->GetMiniWnd(), mini);
+  EXPECT_EQ(quotes->GetContainer()->GetMiniWnd(), mini);
+  CRect rc;
+  mini->GetWindowRect(&rc);
+  EXPECT_EQ(R(rc), R(frameRc));
+  EXPECT_EQ(R(in(fills->GetContainer())), R(fillsRc));
+  EXPECT_EQ(R(in(quotes->GetContainer())), R(quotesRc));
+  std::unique_ptr<CXTPDockingPaneLayout> again(m2.CreateLayout());
+  m2.GetLayout(again.get());
+  EXPECT_EQ(std::string(again->ToText()), text);
+
+  // The news dragged out by its caption floats alone; closing the quotes leaves the fills
+  // alone in the frame, whose caption then gives way to theirs.
+  source = news->GetContainer();
+  CPoint away(source->GetCaptionRect().left + 20, source->GetCaptionRect().CenterPoint().y + 200);
+  Drag(source, CPoint(source->GetCaptionRect().left + 20, source->GetCaptionRect().CenterPoint().y), away + CPoint(0, 150));
+  ASSERT_TRUE(news->IsFloating());
+  EXPECT_NE(news->GetContainer()->GetMiniWnd(), mini);
+  EXPECT_EQ(mini->GetContainerCount(), 2);
+  m2.ClosePane(quotes);
+  EXPECT_TRUE(mini->GetCaptionRect().IsRectEmpty());
+  EXPECT_EQ(in(fills->GetContainer()).top, 0);
+  // Shown again, the quotes bring the frame's caption back; a double click on it docks both.
+  m2.ShowPane(quotes);
+  ASSERT_FALSE(mini->GetCaptionRect().IsRectEmpty());
+  ClickIn(mini, mini->GetCaptionRect().CenterPoint() - CPoint(40, 0), true);
+  EXPECT_FALSE(fills->IsFloating());
+  EXPECT_FALSE(quotes->IsFloating());
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockBottom);
+  EXPECT_EQ(quotes->GetDirection(), xtpPaneDockRight);
+}
+
+TEST(DockingLayoutTest, FloatingFramesRoundTripAndBadFramesAreRefused) {
+  CXTPDockingPaneLayout a(nullptr);
+  for (int i = 0; i < 3; ++i) a.m_containers.push_back({xtpPaneDockLeft, TRUE, FALSE, 150, CRect(0, 0, 10, 10)});
+  a.m_containers.push_back({xtpPaneDockLeft, FALSE, FALSE, 150, CRect()});
+  for (int i = 0; i < 4; ++i) a.m_panes.push_back({i + 1, "p", i, FALSE, TRUE});
+  CXTPDockingPaneLayout::FrameState f;
+  f.rc = CRect(10, 20, 410, 320);
+  f.root.bHoriz = TRUE;
+  f.root.children.resize(2);
+  f.root.children[0].nContainer = 0;
+  f.root.children[0].nShare = 180;
+  f.root.children[1].children.resize(2);
+  f.root.children[1].children[0].nContainer = 1;
+  f.root.children[1].children[1].nContainer = 2;
+  a.m_frames.push_back(f);
+  CXTPDockingPaneLayout b(nullptr);
+  ASSERT_TRUE(b.FromText(a.ToText()));
+  EXPECT_EQ(std::string(b.ToText()), std::string(a.ToText()));
+  ASSERT_EQ(b.m_frames.size(), 1u);
+  EXPECT_EQ(b.m_frames[0].root.children[0].nShare, 180);
+  EXPECT_EQ(b.m_frames[0].root.children[1].children[1].nContainer, 2);
+  const std::string head = "XTPDockingPaneLayout 1\nC 0 1 0 150 0 0 0 0 0 100\nC 0 1 0 150 0 0 0 0 0 100\nC 0 0 0 150 0 0 0 0 0 100\n";
+  for (const char* bad : {"F 0 0 9 9 s 1 100 2 c 0 100 c 5 100",   // no such container
+                          "F 0 0 9 9 s 1 100 2 c 0 100 c 0 100",   // one container twice
+                          "F 0 0 9 9 s 1 100 2 c 0 100 c 2 100",   // a docked container
+                          "F 0 0 9 9 s 1 100 1 c 0 100",           // a row of one part
+                          "F 0 0 9 9 c 0 100",                     // a frame of one container
+                          "F 0 0 9 9 s 1 100 2 c 0 100 c 1 0",     // no share
+                          "F 0 0 9 9 s 1 100 2 c 0 100 c 1 100 x", // more than the parts
+                          "F 0 0 9 s 1 100 2 c 0 100 c 1 100"})
+    EXPECT_FALSE(b.FromText(CString((head + bad + "\n").c_str()))) << bad;
+  EXPECT_TRUE(b.FromText(CString((head + "F 0 0 9 9 s 0 100 2 c 1 100 c 0 100\n").c_str())));
+}
+
 // A program's theme: it records what it is asked to draw and paints over the close button.
 class CRecordingTheme : public CXTPDockingPaneOffice2003Theme {
  public:
@@ -616,6 +787,167 @@ TEST_F(DockingTest, APaneThemeDrawsCaptionsAndButtonsAndIsOwnedByTheManager) {
   EXPECT_TRUE(firstGone);
   Destroy();
   EXPECT_TRUE(secondGone);
+}
+
+using xtptest::Ink;
+
+// A caption button is pushed while it is pressed and the mouse stays on it, and is clicked
+// only when let go over it; a program's button (AddCaptionButton) tells the site which pane
+// its container showed.
+TEST_F(DockingTest, CaptionButtonsArePushedWhilePressedAndAProgramsButtonReachesTheSite) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  bool gone = false;
+  auto* theme = new CRecordingTheme(&gone);
+  m.SetCustomTheme(theme);
+  m.AddCaptionButton(6620);
+  CXTPDockingPaneTabbedContainer* bottom = m.FindPane(kFills)->GetContainer();
+  CRect pin = bottom->GetPinButtonRect(), own = bottom->GetCaptionButtonRect(6620);
+  EXPECT_EQ(R(own), R(pin - CPoint(17, 0))) << "left of the pin";
+  auto at = [&](CPoint p) {
+    bottom->ClientToScreen(&p);
+    return p;
+  };
+  auto drawn = [&](UINT id) {
+    CRect rc;
+    bottom->GetClientRect(&rc);
+    mfctest::MemorySurface surface(rc.Width(), rc.Height());
+    theme->buttons.clear();
+    bottom->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()->GetSafeHdc()), PRF_CLIENT);
+    for (const auto& b : theme->buttons)
+      if (b.nID == id) return std::make_pair(b, surface.At(b.rc.left + 2, b.rc.top + 2));
+    return std::make_pair(CXTPDockingPaneCaptionButton(), COLORREF(0));
+  };
+  struct Step {
+    const char* name;
+    CPoint where;
+    int mouse;
+    BOOL pushed;
+  };
+  const CPoint on = own.CenterPoint(), off = own.CenterPoint() + CPoint(0, 40);
+  const Step steps[] = {
+      {"pressed", on, USER_MOUSE_LDOWN, TRUE},
+      {"moved off", off, USER_MOUSE_MOVE, FALSE},
+      {"back on", on, USER_MOUSE_MOVE, TRUE},
+  };
+  for (const Step& st : steps) {
+    CPoint p = at(st.where);
+    UserInjectMouse(p.x, p.y, st.mouse, 0, 0, Next(10));
+    usertest::Pump();
+    auto [button, face] = drawn(6620);
+    EXPECT_EQ(button.nID, 6620u) << st.name;
+    EXPECT_EQ(button.bPushed, st.pushed) << st.name;
+    if (st.pushed) {
+      EXPECT_EQ(face, theme->m_clrButtonPushed) << st.name;
+    }
+    EXPECT_TRUE(frame_->log.empty() || frame_->log.back().rfind("button", 0) != 0) << "no click while pressed";
+  }
+  CPoint p = at(on);
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, Next(10));
+  usertest::Pump();
+  ASSERT_FALSE(frame_->log.empty());
+  EXPECT_EQ(frame_->log.back(), "button 6620 2");
+  EXPECT_FALSE(drawn(6620).first.bPushed);
+  // The close button let go elsewhere closes nothing; let go over it, it closes the pane.
+  frame_->log.clear();
+  Drag(bottom, bottom->GetCloseButtonRect().CenterPoint(), bottom->GetCloseButtonRect().CenterPoint() + CPoint(-60, 0));
+  EXPECT_FALSE(m.FindPane(kFills)->IsClosed());
+  EXPECT_TRUE(frame_->log.empty());
+  ClickIn(bottom, bottom->GetCloseButtonRect().CenterPoint());
+  EXPECT_TRUE(m.FindPane(kFills)->IsClosed());
+}
+
+// A program's manager makes its own containers: tabs in a column on the left, no auto-hide
+// button, its caption button only while docked, and close hiding the pane's container instead.
+class CColumnContainer : public CXTPDockingPaneTabbedContainer {
+ public:
+  explicit CColumnContainer(CXTPDockingPaneManager* pManager) : CXTPDockingPaneTabbedContainer(pManager) { SetPosition(xtpTabPositionLeft); }
+  BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const override {
+    if (pButton->nID == XTP_IDS_DOCKINGPANE_AUTOHIDE) return FALSE;
+    if (pButton->nID == 6620) return !IsFloating();
+    return CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(pButton);
+  }
+};
+
+class CColumnManager : public CXTPDockingPaneManager {
+ public:
+  CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) override {
+    if (nType == xtpPaneTypeTabbedContainer) return new CColumnContainer(this);
+    return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
+  }
+};
+
+// A theme whose tab painter turns its captions in a larger font of its own.
+class CLargeColumnTabs : public CXTPTabPaintManager {
+ public:
+  void RefreshMetrics() override {
+    CXTPTabPaintManager::RefreshMetrics();
+    LOGFONT lf = {};
+    m_fntVerticalNormal.GetLogFont(&lf);
+    lf.lfHeight = -16;
+    m_fntVerticalNormal.DeleteObject();
+    m_fntVerticalNormal.CreateFontIndirect(&lf);
+    lf.lfWeight = FW_BOLD;
+    m_fntVerticalBold.DeleteObject();
+    m_fntVerticalBold.CreateFontIndirect(&lf);
+  }
+};
+
+class CColumnTheme : public CXTPDockingPaneOffice2003Theme {
+ public:
+  CColumnTheme() { SetTabPaintManager(new CLargeColumnTabs); }
+};
+
+TEST_F(DockingTest, AProgramsContainersTakeTheirTabsToALeftColumnAndChooseTheirButtons) {
+  auto m = std::make_unique<CColumnManager>();
+  ASSERT_TRUE(m->InstallDockingPanes(frame_));
+  m->SetCustomTheme(new CColumnTheme);
+  m->AddCaptionButton(6620);
+  CXTPDockingPane* orders = m->CreatePane(kOrders, CRect(0, 0, 200, 100), xtpPaneDockLeft);
+  CXTPDockingPane* news = m->CreatePane(kNews, CRect(0, 0, 200, 100), xtpPaneDockLeft);
+  orders->SetTitle("Orders and fills");
+  news->SetTitle("News");
+  m->AttachPane(news, orders);
+  usertest::Pump();
+  auto* c = dynamic_cast<CColumnContainer*>(orders->GetContainer());
+  ASSERT_NE(c, nullptr) << "the program's container";
+  EXPECT_TRUE(c->GetPinButtonRect().IsRectEmpty());
+  EXPECT_EQ(R(c->GetCaptionButtonRect(6620)), R(c->GetCloseButtonRect() - CPoint(17, 0))) << "in the pin's place";
+  CRect t0 = c->GetTabRect(0), t1 = c->GetTabRect(1), cap = c->GetCaptionRect();
+  EXPECT_EQ(t0.left, cap.left);
+  EXPECT_GE(t0.top, cap.bottom);
+  EXPECT_GE(t1.top, t0.bottom);
+  EXPECT_GT(t0.Height(), t1.Height());
+  EXPECT_EQ(t0.Width(), CXTPTabControl::kTabHeight);
+  CRect rc;
+  c->GetClientRect(&rc);
+  mfctest::MemorySurface surface(rc.Width(), rc.Height());
+  c->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()->GetSafeHdc()), PRF_CLIENT);
+  CRect ink = Ink(surface, CRect(t0.left + 1, t0.top + 1, t0.right - 1, t0.bottom - 1));
+  ASSERT_FALSE(ink.IsRectEmpty());
+  EXPECT_GT(ink.Height(), 3 * ink.Width()) << "the caption reads downwards";
+  EXPECT_GE(ink.Width(), 10) << "in the theme's larger font";
+  // Floating, the program's button goes.
+  m->FloatPane(orders, CRect(300, 300, 600, 500));
+  EXPECT_TRUE(c->GetCaptionButtonRect(6620).IsRectEmpty());
+  EXPECT_FALSE(c->GetCloseButtonRect().IsRectEmpty());
+  m.reset();
+}
+
+// The auto-hide strips draw their tabs with the theme's tab painter: on the left, turned.
+TEST_F(DockingTest, ASideStripsTabsAreTurnedOnTheLeft) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  m.HidePane(m.FindPane(kOrders));
+  CWnd* strip = m.GetAutoHidePanel(xtpPaneDockLeft);
+  ASSERT_NE(strip, nullptr);
+  CRect rc;
+  strip->GetClientRect(&rc);
+  mfctest::MemorySurface surface(rc.Width(), rc.Height());
+  strip->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()->GetSafeHdc()), PRF_CLIENT);
+  CRect ink = Ink(surface, CRect(2, 4, rc.right - 2, 60));
+  ASSERT_FALSE(ink.IsRectEmpty());
+  EXPECT_GT(ink.Height(), 2 * ink.Width()) << "\"Orders\" reads downwards";
 }
 
 TEST(DockingPaneThemeTest, ButtonFacesFollowTheirStateAndAPushedButtonFallsBackToTheNormalColour) {

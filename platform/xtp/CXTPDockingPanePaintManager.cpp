@@ -2,11 +2,24 @@
 
 #include "platform/xtp/CXTPDockingPane.h"
 #include "platform/xtp/CXTPPaintManager.h"
+#include "platform/xtp/CXTPTabControl.h"
 #include "platform/xtp/XTPDrawHelpers.h"
 
 CXTPDockingPanePaintManager::CXTPDockingPanePaintManager() { CXTPDockingPanePaintManager::RefreshMetrics(); }
 
-CXTPDockingPanePaintManager::~CXTPDockingPanePaintManager() = default;
+CXTPDockingPanePaintManager::~CXTPDockingPanePaintManager() { delete m_pTabPaintManager; }
+
+CXTPTabPaintManager* CXTPDockingPanePaintManager::GetTabPaintManager() {
+  if (!m_pTabPaintManager) m_pTabPaintManager = new CXTPTabPaintManager;
+  return m_pTabPaintManager;
+}
+
+void CXTPDockingPanePaintManager::SetTabPaintManager(CXTPTabPaintManager* pPaintManager) {
+  if (pPaintManager == m_pTabPaintManager) return;
+  delete m_pTabPaintManager;
+  m_pTabPaintManager = pPaintManager;
+  if (m_pTabPaintManager) m_pTabPaintManager->RefreshMetrics();
+}
 
 void CXTPDockingPanePaintManager::RefreshMetrics() {
   CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();

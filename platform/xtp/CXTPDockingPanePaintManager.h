@@ -6,6 +6,7 @@
 #include "platform/mfc/afxwin.h"
 
 class CXTPDockingPaneTabbedContainer;
+class CXTPTabPaintManager;
 
 // The caption buttons' ids.
 enum : UINT {
@@ -35,6 +36,10 @@ class CXTPDockingPanePaintManager : public CCmdTarget {
   virtual void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pContainer, CRect rcCaption, CRect rcText, BOOL bActive);
   // A button: its face when pushed or highlighted, then its glyph in clrGlyph.
   virtual void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrGlyph);
+  // How the containers' tabs and the auto-hide strips' tabs are drawn (the theme owns it;
+  // setting another deletes the one before, NULL puts the toolkit's back).
+  CXTPTabPaintManager* GetTabPaintManager();
+  void SetTabPaintManager(CXTPTabPaintManager* pPaintManager);
   // The glyph colour of the buttons on an active or inactive caption.
   COLORREF GetGlyphColor(BOOL bActive) const { return bActive ? m_clrActiveCaptionText : m_clrCaptionText; }
 
@@ -48,6 +53,9 @@ class CXTPDockingPanePaintManager : public CCmdTarget {
   int m_nCaptionButtonSize = 15;
   // The caption's font; the toolkit's regular font when it has no handle.
   CFont m_fntCaption;
+
+ private:
+  CXTPTabPaintManager* m_pTabPaintManager = nullptr;
 };
 
 // The Office 2003 look: captions in a blue (active: orange) gradient, buttons framed in the bar

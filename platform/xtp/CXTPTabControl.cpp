@@ -25,6 +25,101 @@ void CXTPTabManagerItem::Remove() {
   if (m_pControl) m_pControl->DeleteItem(GetIndex());
 }
 
+// ---- The paint manager ----------------------------------------------------------------------
+
+CXTPTabPaintManager::CXTPTabPaintManager() { CXTPTabPaintManager::RefreshMetrics(); }
+
+CXTPTabPaintManager::~CXTPTabPaintManager() = default;
+
+CString CXTPTabPaintManager::GetVerticalFontName() {
+  LOGFONT lf = {};
+  CXTPPaintManager::XTPPaintManager()->GetRegularFont()->GetLogFont(&lf);
+  return lf.lfFaceName;
+}
+
+void CXTPTabPaintManager::RefreshMetrics() {
+  LOGFONT lf = {};
+  CXTPPaintManager::XTPPaintManager()->GetRegularFont()->GetLogFont(&lf);
+  const auto make = [](CFont& f, LOGFONT l) {
+    f.DeleteObject();
+    f.CreateFontIndirect(&l);
+  };
+  make(m_fntNormal, lf);
+  LOGFONT bold = lf;
+  bold.lfWeight = FW_BOLD;
+  make(m_fntBold, bold);
+  // Turned a quarter clockwise: the caption reads from top to bottom.
+  LOGFONT v = lf;  // the regular face: GetVerticalFontName
+  v.lfEscapement = v.lfOrientation = 2700;
+  make(m_fntVerticalNormal, v);
+  v.lfWeight = FW_BOLD;
+  make(m_fntVerticalBold, v);
+  m_clrText = CXTPPaintManager::XTPPaintManager()->m_clrBarText;
+}
+
+CFont* CXTPTabPaintManager::GetFont(BOOL bVertical, BOOL bBold) {
+  CFont* f = bVertical ? (bBold ? &m_fntVerticalBold : &m_fntVerticalNormal) : (bBold ? &m_fntBold : &m_fntNormal);
+  return f->GetSafeHandle() ? f : CXTPPaintManager::XTPPaintManager()->GetRegularFont();
+}
+
+CSize CXTPTabPaintManager::MeasureCaption(const CString& strCaption, BOOL bVertical, BOOL bBold) {
+  // A turned font is measured as the same font upright: along its baseline.
+  LOGFONT lf = {};
+  GetFont(bVertical, bBold)->GetLogFont(&lf);
+  lf.lfEscapement = lf.lfOrientation = 0;
+  CFont upright;
+  upright.CreateFontIndirect(&lf);
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(screen, upright.GetSafeHandle());
+  SIZE sz = {};
+  ::GetTextExtentPoint32A(screen, strCaption, strCaption.GetLength(), &sz);
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(screen, &tm);
+  ::SelectObject(screen, old);
+  ::ReleaseDC(nullptr, screen);
+  return CSize(sz.cx, tm.tmHeight);
+}
+
+int CXTPTabPaintManager::GetTabLength(const CString& strCaption, BOOL bVertical) {
+  return MeasureCaption(strCaption, bVertical, FALSE).cx + 16;
+}
+
+void CXTPTabPaintManager::DrawTab(CDC* pDC, CRect t, const CString& strCaption, XTPTabPosition position, BOOL bSelected, BOOL bHighlighted) {
+  const COLORREF fill = bSelected ? m_clrButtonSelected : bHighlighted ? m_clrButtonHighlighted : m_clrButtonNormal;
+  pDC->FillSolidRect(t, fill);
+  pDC->Draw3dRect(t, m_clrFrame, m_clrFrame);
+  // The selected tab opens into the area it shows.
+  if (bSelected) {
+    switch (position) {
+      case xtpTabPositionTop: pDC->FillSolidRect(t.left + 1, t.bottom - 1, t.Width() - 2, 1, fill); break;
+      case xtpTabPositionBottom: pDC->FillSolidRect(t.left + 1, t.top, t.Width() - 2, 1, fill); break;
+      case xtpTabPositionLeft: pDC->FillSolidRect(t.right - 1, t.top + 1, 1, t.Height() - 2, fill); break;
+      default: pDC->FillSolidRect(t.left, t.top + 1, 1, t.Height() - 2, fill); break;
+    }
+  }
+  const int mode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF text = pDC->SetTextColor(m_clrText);
+  if (!IsVertical(position)) {
+    CFont* old = pDC->SelectObject(GetFont(FALSE, FALSE));
+    pDC->DrawText(strCaption, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    pDC->SelectObject(old);
+  } else {
+    // The turned caption's cell lies left of its reference point and below it.
+    const CSize ext = MeasureCaption(strCaption, TRUE, bSelected);
+    CFont* old = pDC->SelectObject(GetFont(TRUE, bSelected));
+    const int x = t.left + (t.Width() + ext.cy) / 2;
+    const int y = t.top + std::max(2, (t.Height() - static_cast<int>(ext.cx)) / 2);
+    pDC->IntersectClipRect(t);
+    pDC->TextOut(x, y, strCaption);
+    pDC->SelectClipRgn(nullptr);
+    pDC->SelectObject(old);
+  }
+  pDC->SetTextColor(text);
+  pDC->SetBkMode(mode);
+}
+
+// ---- The control ------------------------------------------------------------------------------
+
 BEGIN_MESSAGE_MAP(CXTPTabControl, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
@@ -113,8 +208,12 @@ CRect CXTPTabControl::GetClientArea() const {
   CRect rc;
   if (!GetSafeHwnd()) return rc;
   GetClientRect(&rc);
-  if (m_pPaintManager->GetPosition() == xtpTabPositionBottom) rc.bottom -= kTabHeight;
-  else rc.top += kTabHeight;
+  switch (m_pPaintManager->GetPosition()) {
+    case xtpTabPositionBottom: rc.bottom -= kTabHeight; break;
+    case xtpTabPositionLeft: rc.left += kTabHeight; break;
+    case xtpTabPositionRight: rc.right -= kTabHeight; break;
+    default: rc.top += kTabHeight; break;
+  }
   rc.DeflateRect(1, 1);
   return rc;
 }
@@ -123,20 +222,33 @@ void CXTPTabControl::Reposition() {
   if (!GetSafeHwnd()) return;
   CRect rc;
   GetClientRect(&rc);
-  BOOL bottom = m_pPaintManager->GetPosition() == xtpTabPositionBottom;
-  int top = bottom ? rc.bottom - kTabHeight : rc.top;
-  HDC screen = ::GetDC(nullptr);
-  HGDIOBJ old = ::SelectObject(screen, m_font.GetSafeHandle());
-  int x = rc.left + m_pPaintManager->m_rcHeaderMargin.left;
-  for (auto* i : m_items) {
-    SIZE sz = {};
-    ::GetTextExtentPoint32A(screen, i->m_strCaption, i->m_strCaption.GetLength(), &sz);
-    int w = sz.cx + 16;
-    i->m_rcItem = CRect(x, top + (bottom ? 0 : 2), x + w, top + kTabHeight - (bottom ? 2 : 0));
-    x += w + 1;
+  const XTPTabPosition position = m_pPaintManager->GetPosition();
+  if (CXTPTabPaintManager::IsVertical(position)) {
+    // A column along the left or right edge, the tabs' inner edge against the area.
+    const BOOL left = position == xtpTabPositionLeft;
+    const int edge = left ? rc.left : rc.right - kTabHeight;
+    int y = rc.top + m_pPaintManager->m_rcHeaderMargin.left;
+    for (auto* i : m_items) {
+      const int h = m_pPaintManager->GetTabLength(i->m_strCaption, TRUE);
+      i->m_rcItem = CRect(edge + (left ? 2 : 0), y, edge + kTabHeight - (left ? 0 : 2), y + h);
+      y += h + 1;
+    }
+  } else {
+    BOOL bottom = position == xtpTabPositionBottom;
+    int top = bottom ? rc.bottom - kTabHeight : rc.top;
+    HDC screen = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(screen, m_font.GetSafeHandle());
+    int x = rc.left + m_pPaintManager->m_rcHeaderMargin.left;
+    for (auto* i : m_items) {
+      SIZE sz = {};
+      ::GetTextExtentPoint32A(screen, i->m_strCaption, i->m_strCaption.GetLength(), &sz);
+      int w = sz.cx + 16;
+      i->m_rcItem = CRect(x, top + (bottom ? 0 : 2), x + w, top + kTabHeight - (bottom ? 2 : 0));
+      x += w + 1;
+    }
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
   }
-  ::SelectObject(screen, old);
-  ::ReleaseDC(nullptr, screen);
   CRect area = GetClientArea();
   for (auto* i : m_items) {
     if (!i->m_hwndChild || !::IsWindow(i->m_hwndChild)) continue;
@@ -196,23 +308,10 @@ void CXTPTabControl::Draw(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
   pDC->FillSolidRect(rc, bars->m_clrBarFace);
-  BOOL bottom = pm->GetPosition() == xtpTabPositionBottom;
   CRect area = GetClientArea();
   area.InflateRect(1, 1);
   pDC->Draw3dRect(area, pm->m_clrFrame, pm->m_clrFrame);
-  CFont* old = pDC->SelectObject(&m_font);
-  pDC->SetBkMode(TRANSPARENT);
-  pDC->SetTextColor(bars->m_clrBarText);
-  for (auto* i : m_items) {
-    CRect t = i->m_rcItem;
-    COLORREF fill = i == m_pSelected ? pm->m_clrButtonSelected : i == m_pHot ? pm->m_clrButtonHighlighted : pm->m_clrButtonNormal;
-    pDC->FillSolidRect(t, fill);
-    pDC->Draw3dRect(t, pm->m_clrFrame, pm->m_clrFrame);
-    // The selected tab opens into the client area.
-    if (i == m_pSelected) pDC->FillSolidRect(t.left + 1, bottom ? t.top : t.bottom - 1, t.Width() - 2, 1, fill);
-    pDC->DrawText(i->m_strCaption, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  }
-  pDC->SelectObject(old);
+  for (auto* i : m_items) pm->DrawTab(pDC, i->m_rcItem, i->m_strCaption, pm->GetPosition(), i == m_pSelected, i == m_pHot);
 }
 
 void CXTPTabControl::OnPaint() {

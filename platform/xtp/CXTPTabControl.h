@@ -1,7 +1,9 @@
-// The toolkit's tab control: a row of tabs (at the top or bottom) that each may show a child
-// window in the control's client area while selected. A click selects (OnItemClick, virtual);
-// the owner hears TCN_SELCHANGING (a non-zero answer refuses) and TCN_SELCHANGE through
-// WM_NOTIFY. The paint manager's settings are looks: every setting gives the one flat look.
+// The toolkit's tab control: a row of tabs (at the top or bottom, or a column of them at the
+// left or right) that each may show a child window in the control's client area while
+// selected. A click selects (OnItemClick, virtual); the owner hears TCN_SELCHANGING (a non-zero
+// answer refuses) and TCN_SELCHANGE through WM_NOTIFY. The paint manager draws the tabs (a
+// column's captions read from top to bottom in its vertical fonts); its appearance, colour and
+// layout settings are looks: every setting gives the one flat look.
 #pragma once
 
 #include <vector>
@@ -42,6 +44,22 @@ class CXTPRibbonTab : public CXTPTabManagerItem {};
 
 class CXTPTabPaintManager : public CCmdTarget {
  public:
+  CXTPTabPaintManager();
+  ~CXTPTabPaintManager() override;
+  // The fonts from the toolkit's regular font (the vertical ones turned to read downwards); a
+  // program's subclass sets its own after the base's.
+  virtual void RefreshMetrics();
+  // One tab: its face for the state, its frame and its caption (turned in a column).
+  virtual void DrawTab(CDC* pDC, CRect rc, const CString& strCaption, XTPTabPosition position, BOOL bSelected, BOOL bHighlighted);
+  // A tab's length along its row or column: the caption's width and a margin.
+  int GetTabLength(const CString& strCaption, BOOL bVertical = FALSE);
+  // A caption's width along its baseline and its font's height.
+  CSize MeasureCaption(const CString& strCaption, BOOL bVertical, BOOL bBold);
+  // The font of a caption in a row or a column, selected or not.
+  CFont* GetFont(BOOL bVertical, BOOL bBold);
+  static BOOL IsVertical(XTPTabPosition position) { return position == xtpTabPositionLeft || position == xtpTabPositionRight; }
+  // The face the toolkit's turned fonts use.
+  static CString GetVerticalFontName();
   void SetAppearance(int nAppearance) { m_nAppearance = nAppearance; }
   int GetAppearance() const { return m_nAppearance; }
   void SetColor(int nColor) { m_nColor = nColor; }
@@ -54,7 +72,9 @@ class CXTPTabPaintManager : public CCmdTarget {
   COLORREF m_clrButtonHighlighted = RGB(0xD5, 0xE6, 0xF7);
   COLORREF m_clrButtonPressed = RGB(0xB5, 0xD2, 0xF0);
   COLORREF m_clrFrame = RGB(0xB4, 0xB4, 0xB4);
+  COLORREF m_clrText = RGB(0x00, 0x00, 0x00);
   CRect m_rcHeaderMargin = CRect(2, 2, 2, 0);
+  CFont m_fntNormal, m_fntBold, m_fntVerticalNormal, m_fntVerticalBold;
 
  private:
   int m_nAppearance = 0, m_nColor = 0, m_nLayout = 0;
@@ -110,5 +130,7 @@ class CXTPTabControl : public CWnd {
   CXTPTabPaintManager* m_pPaintManager;
   CFont m_font;
   BOOL m_bTracking = FALSE;
-  static const int kTabHeight = 22;
+
+ public:
+  static constexpr int kTabHeight = 22;
 };

@@ -2,7 +2,11 @@
 // while selected, tabs at the bottom, a program's click hook, and deleting the selected tab.
 #include "platform/xtp/CXTPTabControl.h"
 
+#include <algorithm>
+
 #include "platform/controls/controls_testutil.h"
+#include "platform/mfc/mfc_testutil.h"
+#include "platform/xtp/xtp_testutil.h"
 
 using namespace ctltest;
 
@@ -93,6 +97,45 @@ TEST_F(TabControlTest, TabsAtTheBottomAndDeletingTheSelectedTab) {
   EXPECT_FALSE(tabs_.DeleteItem(5));
   tabs_.DeleteAllItems();
   EXPECT_EQ(tabs_.GetSelectedItem(), nullptr);
+}
+
+using xtptest::Ink;
+
+// On the left or right the tabs stand in a column at that edge, the area beside them; their
+// captions are drawn turned, reading downwards: taller than wide.
+TEST_F(TabControlTest, TabsOnTheLeftOrRightStandInAColumnWithTurnedCaptions) {
+  tabs_.GetItem(0)->SetCaption("Orders");
+  CRect client;
+  tabs_.GetClientRect(&client);
+  for (XTPTabPosition position : {xtpTabPositionLeft, xtpTabPositionRight}) {
+    SCOPED_TRACE(position);
+    tabs_.SetPosition(position);
+    const BOOL left = position == xtpTabPositionLeft;
+    CRect t0 = tabs_.GetItem(0)->GetRect(), t1 = tabs_.GetItem(1)->GetRect();
+    CRect area = tabs_.GetClientArea();
+    EXPECT_EQ(left ? t0.left : t0.right, left ? client.left + 2 : client.right - 2);
+    EXPECT_EQ(t1.left, t0.left);
+    EXPECT_GT(t1.top, t0.bottom - 1) << "one below the other";
+    EXPECT_GT(t0.Height(), t1.Height()) << "as long as its caption";
+    EXPECT_LE(t0.Width(), CXTPTabControl::kTabHeight);
+    EXPECT_TRUE(left ? area.left >= t0.right : area.right <= t0.left) << area.left << "," << area.right;
+    EXPECT_EQ(area.top, client.top + 1);
+    CRect page;
+    ::GetWindowRect(pages_[0], &page);
+    tabs_.ScreenToClient(&page);
+    EXPECT_EQ(page, area);
+    // Drawn: the caption's ink stands upright in its tab.
+    mfctest::MemorySurface surface(client.Width(), client.Height());
+    tabs_.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()->GetSafeHdc()), PRF_CLIENT);
+    CRect ink = Ink(surface, CRect(t0.left + 1, t0.top + 1, t0.right - 1, t0.bottom - 1));
+    ASSERT_FALSE(ink.IsRectEmpty());
+    EXPECT_GT(ink.Height(), 2 * ink.Width());
+    EXPECT_GT(ink.Height(), 20);
+    // Clicks find the tabs in the column.
+    ClickTab(1);
+    EXPECT_EQ(tabs_.GetCurSel(), 1);
+    tabs_.SetCurSel(0);
+  }
 }
 
 }  // namespace
