@@ -1065,4 +1065,63 @@ TEST_F(CommandBarsTest, AListBoxOfCommandsPaintsItsRowsAsTheBarsDrawThem) {
   ::DestroyWindow(list);
 }
 
+// A program's edit window of a combo box: it sees the edit's messages, and the control hears of the
+// focus through it; Escape puts back what the box showed when it took the focus and hands the
+// keys to the frame.
+class CCountingComboEdit : public CXTPControlComboBoxEditCtrl {
+ public:
+  int focused = 0;
+  afx_msg void OnSetFocus(CWnd* pOld) {
+    ++focused;
+    CXTPControlComboBoxEditCtrl::OnSetFocus(pOld);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingComboEdit, CXTPControlComboBoxEditCtrl)
+  ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+class CCountingCombo : public CXTPControlComboBox {
+ public:
+  int told = 0, left = 0;
+  void OnSetFocus(HWND hWndOld) override {
+    ++told;
+    CXTPControlComboBox::OnSetFocus(hWndOld);
+  }
+  void OnKillFocus() override {
+    ++left;
+    CXTPControlComboBox::OnKillFocus();
+  }
+
+ protected:
+  CXTPControlComboBoxEditCtrl* CreateEditControl() override { return new CCountingComboEdit; }
+};
+
+TEST_F(CommandBarsTest, AComboBoxsOwnEditWindowHearsTheFocusAndEscapeRestoresTheText) {
+  CXTPToolBar* tools = frame_->GetCommandBars()->Add("Symbols", xtpBarTop);
+  auto* combo = static_cast<CCountingCombo*>(tools->GetControls()->Add(new CCountingCombo, kCombo));
+  combo->SetDropDownListStyle(FALSE);
+  combo->AddString("2330.TW");
+  combo->SetCurSel(0);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  auto* edit = dynamic_cast<CCountingComboEdit*>(combo->GetEditCtrl());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetSafeHwnd(), combo->GetEditWindow());
+  EXPECT_EQ(edit->GetControlComboBox(), combo);
+  ::SetFocus(combo->GetEditWindow());
+  EXPECT_EQ(edit->focused, 1);
+  EXPECT_EQ(combo->told, 1);
+  UserInjectChar("99", 2);
+  usertest::Pump();
+  EXPECT_EQ(std::string(combo->GetEditText()), "99");
+  QueueKey(VK_ESCAPE);
+  usertest::Pump();
+  EXPECT_EQ(std::string(combo->GetEditText()), "2330.TW");
+  EXPECT_EQ(::GetFocus(), frame_->GetSafeHwnd());
+  EXPECT_EQ(combo->left, 1);
+  EXPECT_TRUE(frame_->log.empty()) << "Escape executes nothing";
+}
+
 }  // namespace

@@ -82,6 +82,9 @@ LRESULT CALLBACK BarComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         // An editable box hears its keys from its edit field.
         if (!combo->GetEditWindow() && combo->HookKeyDown(static_cast<UINT>(w), l)) return 0;
         break;
+      case WM_SETFOCUS:
+        if (!combo->GetEditWindow()) combo->OnSetFocus(reinterpret_cast<HWND>(w));
+        break;
       case WM_KILLFOCUS:
         if (!combo->GetEditWindow()) {
           LRESULT r = ::CallWindowProcA(old, h, m, w, l);
@@ -113,11 +116,6 @@ LRESULT CALLBACK BarComboEditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         // Enter and Escape were keys of the control or its list, not text.
         if (w == '\r' || w == 0x1B) return 0;
         break;
-      case WM_KILLFOCUS: {
-        LRESULT r = ::CallWindowProcA(old, h, m, w, l);
-        combo->OnKillFocus();
-        return r;
-      }
       case WM_NCDESTROY:
         ::SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
         ::RemovePropA(h, kComboProcProp);
@@ -347,6 +345,23 @@ void CXTPControlComboBox::OnRemoved() {
   if (m_pListBox) m_pListBox->SetTrackingMode(FALSE);
   if (m_hWndCombo && ::IsWindow(m_hWndCombo)) ::DestroyWindow(m_hWndCombo);
   m_hWndCombo = nullptr;
+  delete m_pEditCtrl;
+  m_pEditCtrl = nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CXTPControlComboBoxEditCtrl, CEdit)
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+void CXTPControlComboBoxEditCtrl::OnSetFocus(CWnd* pOldWnd) {
+  if (m_pControl) m_pControl->OnSetFocus(pOldWnd ? pOldWnd->GetSafeHwnd() : nullptr);
+  CEdit::OnSetFocus(pOldWnd);
+}
+
+void CXTPControlComboBoxEditCtrl::OnKillFocus(CWnd* pNewWnd) {
+  CEdit::OnKillFocus(pNewWnd);
+  if (m_pControl) m_pControl->OnKillFocus();
 }
 
 CXTPCommandBar* CXTPControlComboBox::GetCommandBar() const { return m_pListBox; }
@@ -388,6 +403,11 @@ void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
 
 int CXTPControlComboBox::OnHookKeyDown(UINT, LPARAM) { return 0; }
 
+void CXTPControlComboBox::OnSetFocus(HWND) {
+  m_strFocusText = GetEditText();
+  m_nFocusSel = m_nCurSel;
+}
+
 void CXTPControlComboBox::OnKillFocus() { ShowDropDown(FALSE); }
 
 BOOL CXTPControlComboBox::HookKeyDown(UINT nChar, LPARAM lParam) {
@@ -409,6 +429,14 @@ BOOL CXTPControlComboBox::HookKeyDown(UINT nChar, LPARAM lParam) {
   }
   if (nChar == VK_RETURN && !alt) {
     OnExecute();
+    return TRUE;
+  }
+  if (nChar == VK_ESCAPE) {
+    // The box shows again what it showed when it took the focus, and the frame takes the keys.
+    SetCurSel(m_nFocusSel);
+    if (!m_bDropDownList) SetEditText(m_strFocusText);
+    CWnd* site = m_pParent ? m_pParent->GetSite() : nullptr;
+    if (site && site->GetSafeHwnd()) site->SetFocus();
     return TRUE;
   }
   return FALSE;
@@ -433,6 +461,13 @@ void CXTPControlComboBox::EnsureWindow() {
   ::SetPropA(m_hWndCombo, kComboProcProp,
              reinterpret_cast<HANDLE>(::SetWindowLongPtrA(m_hWndCombo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BarComboProc))));
   if (HWND edit = GetEditWindow()) {
+    // The program's edit object first; the control's key hook stands in front of it.
+    delete m_pEditCtrl;
+    m_pEditCtrl = CreateEditControl();
+    if (m_pEditCtrl) {
+      m_pEditCtrl->m_pControl = this;
+      m_pEditCtrl->SubclassWindow(edit);
+    }
     ::SetPropA(edit, kComboOfEditProp, this);
     ::SetPropA(edit, kComboProcProp,
                reinterpret_cast<HANDLE>(::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BarComboEditProc))));

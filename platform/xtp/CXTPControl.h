@@ -177,6 +177,25 @@ class CXTPControlPopup : public CXTPControl {
   CXTPCommandBar* m_pCommandBar = nullptr;
 };
 
+class CXTPControlComboBox;
+
+// The edit field's window of a bar's combo box. A program derives from it to handle the edit's
+// own messages and hands it out from its combo's CreateEditControl; the control owns it. Taking
+// the focus it tells the control (OnSetFocus), losing it too (OnKillFocus).
+class CXTPControlComboBoxEditCtrl : public CEdit {
+ public:
+  CXTPControlComboBox* GetControlComboBox() const { return m_pControl; }
+
+ protected:
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  friend class CXTPControlComboBox;
+  CXTPControlComboBox* m_pControl = nullptr;
+};
+
 // A combo box on a bar: a list of texts, with an edit field unless it is a drop-down list. The
 // box drops its list (a CXTPControlComboBoxList, which a program may replace) on a press of its
 // button (anywhere on a drop-down list), F4 or Alt+Down; keys in the box pass the list's hook
@@ -227,8 +246,12 @@ class CXTPControlComboBox : public CXTPControl {
   virtual int OnHookKeyDown(UINT nChar, LPARAM lParam);
   // The text was typed (the control's text is up to date).
   virtual void OnEditChanged() {}
+  // The box took the keyboard focus: its text and selection are kept for Escape.
+  virtual void OnSetFocus(HWND hWndOld);
   // The box lost the keyboard focus: its list closes.
   virtual void OnKillFocus();
+  // The object that has the edit field's window (NULL without one).
+  CXTPControlComboBoxEditCtrl* GetEditCtrl() const { return m_pEditCtrl; }
   // Where the box's keys go first; TRUE when taken.
   BOOL HookKeyDown(UINT nChar, LPARAM lParam);
 
@@ -245,6 +268,11 @@ class CXTPControlComboBox : public CXTPControl {
   void EnsureWindow();
   // A dropped list shows the strings as they change.
   void SyncList();
+  // The object that takes the edit field's window over when the box is made.
+  virtual CXTPControlComboBoxEditCtrl* CreateEditControl() { return new CXTPControlComboBoxEditCtrl; }
+  CXTPControlComboBoxEditCtrl* m_pEditCtrl = nullptr;
+  CString m_strFocusText;  // what the box showed when it took the focus
+  int m_nFocusSel = -1;
   std::vector<CString> m_strings;
   std::vector<DWORD_PTR> m_data;
   int m_nCurSel = -1;
