@@ -166,7 +166,9 @@ std::unique_ptr<Channel> AcquireChannel(const std::string& origin) {
     if (it != pool.idle.end() && !it->second.empty()) {
       std::unique_ptr<Channel> c = std::move(it->second.back());
       it->second.pop_back();
-      if (it->second.empty()) pool.idle.erase(it);
+      // A server's (empty) list stays for the channel's return, which then allocates nothing;
+      // only a pool that has seen many servers lets its empty lists go.
+      if (it->second.empty() && pool.idle.size() > kMaxIdle) pool.idle.erase(it);
       --pool.idleCount;
       return c;
     }

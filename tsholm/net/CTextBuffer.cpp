@@ -1,6 +1,7 @@
 #include "tsholm/net/CTextBuffer.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,11 +75,11 @@ void CTextBuffer::AppendXmlEscaped(std::string_view text) {
       case '\'': entity = "&apos;"; break;
       default: continue;
     }
-    Append(text.data() + start, static_cast<int>(i - start));
-    Append(entity);
+    Append(text.substr(start, i - start));
+    Append(std::string_view(entity));
     start = i + 1;
   }
-  Append(text.data() + start, static_cast<int>(text.size() - start));
+  Append(text.substr(start));
 }
 
 const char* CTextBuffer::GetText() {
@@ -87,10 +88,29 @@ const char* CTextBuffer::GetText() {
   return data_;
 }
 
+namespace {
+
+// Eight bytes at once: true when each is printable ASCII (0x20 to 0x7F), which a result text
+// mostly is, so that the byte-by-byte check below runs only around the rest.
+bool EightPlain(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  // With each byte's top bit set, subtracting 0x20 borrows from no neighbour and leaves the top
+  // bit set exactly where the byte was at least 0x20.
+  return (w & kHigh) == 0 && (((w | kHigh) - 0x20 * kOnes) & kHigh) == kHigh;
+}
+
+}  // namespace
+
 int CTextBuffer::ReplaceInvalidBig5(int from) {
   int replaced = 0;
   size_t i = from > 0 ? static_cast<size_t>(from) : 0;
   while (i < length_) {
+    if (i + 8 <= length_ && EightPlain(data_ + i)) {
+      i += 8;
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(data_[i]);
     if (c < 0x80) {
       if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {

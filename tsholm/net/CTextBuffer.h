@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "platform/win32/wintypes.h"
@@ -21,7 +22,17 @@ class CTextBuffer {
   void AppendByte(char byte);
   // count -1: up to the text's zero byte; 0 does nothing.
   void Append(const char* text, int count = -1);
-  void Append(std::string_view text) { Append(text.data(), static_cast<int>(text.size())); }
+  void Append(std::string_view text) {
+    // The common case inline: the piece fits the block (one byte stays spare for GetText).
+    if (length_ + text.size() < capacity_) {
+      if (text.empty()) return;
+      std::memcpy(data_ + length_, text.data(), text.size());
+      length_ += text.size();
+      if (length_ > written_) written_ = length_;
+      return;
+    }
+    Append(text.data(), static_cast<int>(text.size()));
+  }
   // Formats into a 2048-character area; a result that does not fit appends nothing and
   // returns FALSE.
   BOOL AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -24,6 +24,44 @@ long long NowMs() {
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// The server parts of the last address this thread posted to: the canonical form and its parts
+// depend on the address alone, and a session posts to the same few pages again and again.
+struct CrackedUrl {
+  std::string url;
+  std::string host, path;
+  INTERNET_PORT port = 0;
+  INTERNET_SCHEME scheme = INTERNET_SCHEME_UNKNOWN;
+};
+
+// Canonicalises and cracks url; false when it is not an http or https address.
+bool CrackPostUrl(const std::string& url, CrackedUrl* out) {
+  char canonical[kMaxUrl + 1];
+  DWORD canonicalLength = sizeof canonical;
+  if (!InternetCanonicalizeUrlA(url.c_str(), canonical, &canonicalLength, ICU_BROWSER_MODE)) {
+    std::strncpy(canonical, url.c_str(), sizeof canonical - 1);
+    canonical[sizeof canonical - 1] = '\0';
+  }
+  char host[256] = "";
+  char path[kMaxUrl + 1] = "";
+  URL_COMPONENTSA parts;
+  std::memset(&parts, 0, sizeof parts);
+  parts.dwStructSize = sizeof parts;
+  parts.lpszHostName = host;
+  parts.dwHostNameLength = sizeof host;
+  parts.lpszUrlPath = path;
+  parts.dwUrlPathLength = sizeof path;
+  parts.dwSchemeLength = 1;
+  if (!InternetCrackUrlA(canonical, 0, ICU_ESCAPE, &parts) ||
+      (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS))
+    return false;
+  out->url = url;
+  out->host = host;
+  out->path = path;
+  out->port = parts.nPort;
+  out->scheme = parts.nScheme;
+  return true;
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -110,33 +148,22 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
     return 0;
   }
   const long long deadline = deadlineMs_ > 0 ? NowMs() + deadlineMs_ : 0;
-  char canonical[kMaxUrl + 1];
-  DWORD canonicalLength = sizeof canonical;
-  if (!InternetCanonicalizeUrlA(url.c_str(), canonical, &canonicalLength, ICU_BROWSER_MODE)) {
-    std::strncpy(canonical, url.c_str(), sizeof canonical - 1);
-    canonical[sizeof canonical - 1] = '\0';
+  thread_local CrackedUrl last;
+  if (last.url.empty() || last.url != url) {
+    last.url.clear();
+    if (!CrackPostUrl(url, &last)) {
+      last.url.clear();
+      lastError_ = 0;
+      TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "CrackUrl not http protocol");
+      return 0;
+    }
   }
-  char host[256] = "";
-  char path[kMaxUrl + 1] = "";
-  URL_COMPONENTSA parts;
-  std::memset(&parts, 0, sizeof parts);
-  parts.dwStructSize = sizeof parts;
-  parts.lpszHostName = host;
-  parts.dwHostNameLength = sizeof host;
-  parts.lpszUrlPath = path;
-  parts.dwUrlPathLength = sizeof path;
-  parts.dwSchemeLength = 1;
-  if (!InternetCrackUrlA(canonical, 0, ICU_ESCAPE, &parts) ||
-      (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)) {
-    lastError_ = 0;
-    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "CrackUrl not http protocol");
-    return 0;
-  }
+  const CrackedUrl& parts = last;
 
-  HINTERNET connect = InternetConnectA(session_, host, parts.nPort, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+  HINTERNET connect = InternetConnectA(session_, parts.host.c_str(), parts.port, "", "", INTERNET_SERVICE_HTTP, 0, 0);
   if (!connect) {
     lastError_ = ::GetLastError();
-    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "InternetConnect Host=%s Port=%d Error=%d", host, parts.nPort,
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "InternetConnect Host=%s Port=%d Error=%d", parts.host.c_str(), parts.port,
                static_cast<int>(lastError_));
     return 0;
   }
@@ -152,11 +179,12 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
 
   // TLS follows the scheme: an https address is never sent in the clear, whatever its port.
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTO_REDIRECT;
-  if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
-  HINTERNET request = HttpOpenRequestA(connect, "POST", path, "HTTP/1.1", nullptr, nullptr, flags, 0);
+  if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+  HINTERNET request = HttpOpenRequestA(connect, "POST", parts.path.c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0);
   if (!request) {
     lastError_ = ::GetLastError();
-    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpOpenRequest Url=%s Error=%d", path, static_cast<int>(lastError_));
+    TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpOpenRequest Url=%s Error=%d", parts.path.c_str(),
+               static_cast<int>(lastError_));
     InternetCloseHandle(connect);
     return 0;
   }

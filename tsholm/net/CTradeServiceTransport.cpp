@@ -12,6 +12,7 @@
 #include "tsholm/net/RequestTokens.h"
 #include "tsholm/net/TSLog.h"
 #include "tsholm/net/TSStrings.h"
+#include "tsholm/net/TextUtils.h"
 
 namespace {
 
@@ -81,10 +82,13 @@ BOOL CTradeServiceTransport::PrepareBody(std::string_view body, bool wish, bool 
   std::vector<BYTE> enciphered;
   if (!crypto || crypto->EncryptBytes(keyText, text, &enciphered) != 0) return FALSE;
   bytes->assign(reinterpret_cast<const char*>(enciphered.data()), enciphered.size());
-  char key[48];
-  std::snprintf(key, sizeof key, "%d-%d", date, number);
+  std::string key;
+  AppendDecimal(key, date);
+  key += '-';
+  AppendDecimal(key, number);
+  headers->reserve(2);
   headers->emplace_back("X-Zoph-EncMethod", "M1");
-  headers->emplace_back("X-Zoph-EncKey", key);
+  headers->emplace_back("X-Zoph-EncKey", std::move(key));
   return TRUE;
 }
 

@@ -27,10 +27,12 @@ time_t CorrectedNow() { return std::time(nullptr) - GetClockOffset(); }
 
 void BuildTokensAt(std::string_view u0, time_t when, std::string* t0, std::string* t1) {
   std::tm tm = LocalTime(when);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min);
-  *t0 = stamp;
+  t0->clear();
+  AppendDecimal(*t0, tm.tm_year + 1900, 4, '0');
+  AppendDecimal(*t0, tm.tm_mon + 1, 2, '0');
+  AppendDecimal(*t0, tm.tm_mday, 2, '0');
+  AppendDecimal(*t0, tm.tm_hour, 2, '0');
+  AppendDecimal(*t0, tm.tm_min, 2, '0');
   CTradeServiceApp& app = CTradeServiceApp::Get();
   std::string joined(u0);
   joined += *t0;
@@ -90,10 +92,13 @@ BOOL DeriveBodyKey(int date, int number, std::string* out) {
   CTradeServiceCrypto* crypto = app.GetCrypto();
   if (!crypto) return FALSE;
   const std::string& line = app.GetKeys().GetLine(number);
-  std::string seed(32 + line.size(), '\0');
-  int n = std::snprintf(seed.data(), seed.size(), "%08d-%d-%s", date, number, line.c_str());
-  if (n < 0) return FALSE;
-  seed.resize(static_cast<size_t>(n));
+  std::string seed;
+  seed.reserve(32 + line.size());
+  AppendDecimal(seed, date, 8, '0');
+  seed += '-';
+  AppendDecimal(seed, number);
+  seed += '-';
+  seed.append(line.c_str());  // up to a zero byte, as the key line has always been taken
   return crypto->DeriveKeyText(seed, out) == 0 ? TRUE : FALSE;
 }
 

@@ -1,5 +1,6 @@
 #include "tsholm/net/TSLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +14,7 @@ struct Logs {
   CGoxLog ts;
   std::mutex sinkLock;
   TSLogSink sink;
+  std::atomic<bool> hasSink{false};  // read without the lock on every line
 };
 
 // Made once and never destroyed: the logging library's writer may be gone by the time the
@@ -47,6 +49,7 @@ void Emit(TSLogId log, int level, const std::string& line, const std::string* co
       target(level).Write("%s", line.c_str());
     }
   }
+  if (!logs.hasSink.load(std::memory_order_acquire)) return;
   TSLogSink sink;
   {
     std::lock_guard<std::mutex> guard(logs.sinkLock);
@@ -66,7 +69,15 @@ void TSLogOpen(const std::string& folder, const char* brokerCode) {
   logs.ts.Open(folder.c_str(), "TS", brokerCode, TRUE, FALSE);
 }
 
+bool TSLogWanted(TSLogId log, int level) {
+  Logs& logs = TheLogs();
+  if (logs.hasSink.load(std::memory_order_acquire)) return true;
+  const CGoxLog& target = log == TSLOG_GOX ? logs.gox : logs.ts;
+  return target.IsOpen() && target.IsLevelOn(level);
+}
+
 void TSLogWrite(TSLogId log, int level, const char* format, ...) {
+  if (!TSLogWanted(log, level)) return;  // no formatting for a line nobody takes
   va_list args;
   va_start(args, format);
   std::string line = Format(format, args);
@@ -75,11 +86,13 @@ void TSLogWrite(TSLogId log, int level, const char* format, ...) {
 }
 
 void TSLogContent(TSLogId log, int level, const std::string& line, const std::string& content) {
+  if (!TSLogWanted(log, level)) return;
   Emit(log, level, line, &content);
 }
 
 void TSLogSetSink(TSLogSink sink) {
   Logs& logs = TheLogs();
   std::lock_guard<std::mutex> guard(logs.sinkLock);
+  logs.hasSink.store(static_cast<bool>(sink), std::memory_order_release);
   logs.sink = std::move(sink);
 }

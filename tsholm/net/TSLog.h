@@ -12,6 +12,9 @@ enum TSLogLevel { TSLOG_ERROR = 8, TSLOG_INFO = 64 };
 // as their sub-name. Before this, lines go nowhere but to a test sink.
 void TSLogOpen(const std::string& folder, const char* brokerCode);
 void TSLogWrite(TSLogId log, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// Whether a line of that log and level goes anywhere (an open log with the level on, or a test
+// sink): callers skip building costly lines that nobody takes.
+bool TSLogWanted(TSLogId log, int level);
 // A line followed by a block of content (an answer text).
 void TSLogContent(TSLogId log, int level, const std::string& line, const std::string& content);
 

@@ -122,6 +122,28 @@ std::string JoinTexts(const std::vector<std::string>& items, char separator) {
   return out;
 }
 
+void AppendDecimal(std::string& out, long long value, int width, char pad) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  // In unsigned arithmetic, so that the most negative value has its digits too.
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  const size_t length = static_cast<size_t>(end - p) + (value < 0 ? 1 : 0);
+  const size_t fill = width > 0 && static_cast<size_t>(width) > length ? static_cast<size_t>(width) - length : 0;
+  if (pad == '0') {
+    if (value < 0) out += '-';
+    out.append(fill, '0');
+  } else {
+    out.append(fill, pad);
+    if (value < 0) out += '-';
+  }
+  out.append(p, static_cast<size_t>(end - p));
+}
+
 int ComparePairs(int a1, int a2, int b1, int b2) {
   if (a1 == b1 && a2 == b2) return 0;
   if (a1 < b1 || (a1 == b1 && a2 < b2)) return -1;

@@ -22,5 +22,8 @@ std::string XmlEscape(std::string_view text);
 std::string CDataSection(std::string_view text);
 // The items with the separator between them.
 std::string JoinTexts(const std::vector<std::string>& items, char separator);
+// The decimal digits of value (a '-' first when negative) appended, padded on the left with `pad`
+// to at least `width` characters, as printf's "%*lld" ("%0*lld" with '0') writes them.
+void AppendDecimal(std::string& out, long long value, int width = 0, char pad = ' ');
 // Orders (a1, a2) against (b1, b2): first numbers first, then second numbers; -1, 0 or 1.
 int ComparePairs(int a1, int a2, int b1, int b2);

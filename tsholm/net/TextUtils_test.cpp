@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <string>
+
 #include "tsholm/net/CDelimitedTextBuilder.h"
 #include "tsholm/net/CTextBuffer.h"
 
@@ -72,6 +76,55 @@ TEST(TextBuffer, GrowsInStepsAndKeepsText) {
   EXPECT_EQ(rows.GetCapacity(), 128);
   rows.Append(std::string(1000, 'r'));
   EXPECT_EQ(rows.GetCapacity(), 1104);  // a piece larger than the double is taken whole
+}
+
+// Long runs of plain text are passed over eight bytes at a time: each odd byte, and a Big5
+// pair, at every place of a 24-byte run (so inside a word and across two) is found as one byte
+// at a time would find it.
+TEST(TextBuffer, ReplaceInvalidBig5AtEveryPlaceOfALongRun) {
+  struct Case {
+    std::string piece, written;
+  } cases[] = {
+      {"\x01", "?"},          {"\x1F", "?"},         {"\x7F", "\x7F"},         {"\x80", "?"},
+      {"\xFF", "?"},          {"\t\r\n", "\t\r\n"}, {"\xA4\xA4", "\xA4\xA4"}, {"\xA4\x40", "\xA4\x40"},
+      {"\x81 ", "? "},        {"\x81\x81\x40", "?\x81\x40"},
+  };
+  for (const Case& c : cases) {
+    for (size_t at = 0; at <= 24; ++at) {
+      std::string plain(24, 'x');
+      CTextBuffer buffer;
+      buffer.Append(plain.substr(0, at) + c.piece + plain.substr(at));
+      buffer.ReplaceInvalidBig5(0);
+      EXPECT_EQ(std::string(buffer.View()), plain.substr(0, at) + c.written + plain.substr(at)) << at;
+    }
+  }
+  CTextBuffer cut;
+  cut.Append(std::string(15, 'x') + "\xA4");  // a lead byte that ends the text
+  EXPECT_EQ(cut.ReplaceInvalidBig5(0), 1);
+  EXPECT_EQ(std::string(cut.View()), std::string(15, 'x') + "?");
+  CTextBuffer later;
+  later.Append("\x01" + std::string(20, 'y') + "\x02");
+  EXPECT_EQ(later.ReplaceInvalidBig5(1), 1);  // bytes before `from` stay
+  EXPECT_EQ(std::string(later.View()), "\x01" + std::string(20, 'y') + "?");
+}
+
+TEST(TextUtils, AppendDecimalWritesWhatPrintfWrites) {
+  struct Case {
+    long long value;
+    int width;
+    char pad;
+  } cases[] = {
+      {0, 0, ' '},   {7, 0, ' '},      {-7, 0, ' '},      {42, 6, ' '},        {-42, 6, ' '},
+      {123456, 6, ' '}, {1234567, 6, ' '}, {20240315, 8, '0'}, {315, 8, '0'},     {-315, 8, '0'},
+      {59, 2, '0'},  {5, 2, '0'},      {LLONG_MIN, 0, ' '}, {LLONG_MAX, 0, ' '},
+  };
+  for (const Case& c : cases) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, c.pad == '0' ? "%0*lld" : "%*lld", c.width, c.value);
+    std::string out = "x";
+    AppendDecimal(out, c.value, c.width, c.pad);
+    EXPECT_EQ(out, std::string("x") + expected) << c.value << " " << c.width;
+  }
 }
 
 TEST(DelimitedTextBuilder, SingleAndPairModes) {

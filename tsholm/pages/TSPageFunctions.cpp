@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,8 +35,8 @@ int TSAtoi(std::string_view text) {
 
 std::string TSIntText(long long value) {
   char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "%lld", value);
-  return buffer;
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, static_cast<size_t>(end - buffer));
 }
 
 std::string TSProductText(std::string_view a, std::string_view b) {

@@ -12,6 +12,7 @@
 #include "tsholm/net/TSLog.h"
 #include "tsholm/net/TSStrings.h"
 #include "tsholm/net/TSTextConvert.h"
+#include "tsholm/net/TextUtils.h"
 #include "tsholm/service/TSConfigTexts.h"
 #include "tsholm/xml/AnswerXml.h"
 #include "tsholm/xml/CTradeResultWriter.h"
@@ -323,14 +324,18 @@ namespace {
 std::string ExchangeLine(const char* kind, int duration, const std::string& where, const std::string& body,
                          const CTradeResultWriter& writer) {
   std::string line;
-  char head[64];
-  std::snprintf(head, sizeof head, "Dur=[%6d] %s=[", duration, kind);
-  line += head;
+  line.reserve(64 + where.size() + body.size());
+  line += "Dur=[";
+  AppendDecimal(line, duration, 6);
+  line += "] ";
+  line += kind;
+  line += "=[";
   line += where;
   line += '?';
   line += body;
-  std::snprintf(head, sizeof head, "] Err=[%d] Code=[", writer.GetCode());
-  line += head;
+  line += "] Err=[";
+  AppendDecimal(line, writer.GetCode());
+  line += "] Code=[";
   line += writer.GetErrCode();
   line += "] Msg=[";
   line += writer.GetDesc();
@@ -353,6 +358,10 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
   TSHandlerList handlers;
   std::vector<TSExchange> exchanges;
   bool failed = false;
+  // The masked body goes into the transport's line and this exchange line only: with neither
+  // log taking them, it is not built.
+  const bool logsBodies = TSLogWanted(TSLOG_GOX, TSLOG_INFO) || TSLogWanted(TSLOG_TS, TSLOG_INFO) ||
+                          TSLogWanted(TSLOG_TS, TSLOG_ERROR);
 
   if (!CreatePageHandlers(marketFlags_, market, command, handlers)) {
     writer.SetCode(8003, 1);
@@ -374,7 +383,7 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
         TSExchange exchange;
         exchange.url = handler->GetUrl();
         exchange.body = handler->GetBody();
-        exchange.bodyLog = MaskedBodyForLog(exchange.body);
+        if (logsBodies) exchange.bodyLog = MaskedBodyForLog(exchange.body);
         exchange.timeout = HttpTimeoutFor(market, command, trade);
         exchange.encrypt = handler->EncryptsBody() != FALSE;
         exchange.handler = handler.get();
@@ -425,11 +434,14 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
         failed = true;
       }
     }
-    std::string line = ExchangeLine("Url", exchange.duration, exchange.url, exchange.bodyLog, writer);
     if (failed) {
-      TSLogContent(TSLOG_TS, TSLOG_ERROR, line, exchange.answerText);
+      if (TSLogWanted(TSLOG_TS, TSLOG_ERROR))
+        TSLogContent(TSLOG_TS, TSLOG_ERROR, ExchangeLine("Url", exchange.duration, exchange.url, exchange.bodyLog, writer),
+                     exchange.answerText);
       break;
     }
+    if (!TSLogWanted(TSLOG_TS, TSLOG_INFO)) continue;
+    std::string line = ExchangeLine("Url", exchange.duration, exchange.url, exchange.bodyLog, writer);
     if (exchange.handler->WantsAnswerLogged(LogLevel)) {
       TSLogContent(TSLOG_TS, TSLOG_INFO, line, exchange.answerText);
     } else {

@@ -110,9 +110,9 @@ void CAnswerReader::PutField(Lists& lists, CTextBuffer& xml, bool writeXml, int 
     value /= 10;
   } while (value);
   *--p = 'F';
-  xml.Append(p, static_cast<int>(end - p));
+  xml.Append(std::string_view(p, static_cast<size_t>(end - p)));
   xml.AppendXmlEscaped(text);
-  xml.Append("' ", 2);
+  xml.Append(std::string_view("' ", 2));
 }
 
 void CAnswerReader::SetField(int index, std::string_view text) { PutField(row_, rowXml_, writeXml_, index, text); }
@@ -248,6 +248,7 @@ bool CAnswerReader::ReadOne(const MSXML2::IXMLDOMElement& row, const TSFieldMapE
 
 bool CAnswerReader::ReadDetails(const MSXML2::IXMLDOMElement& row, IAnswerHooks* hooks, int context, int rowIndex,
                                 const TSFieldMapEntry* detailMap) {
+  if (!row.hasChildNodes()) return true;  // most rows: no Detail to look for
   int maxField, maxExtra;
   MapLimits(detailMap, &maxField, &maxExtra);
   MSXML2::IXMLDOMNodeList list = row.selectNodes("Detail/Subrow");

@@ -1,5 +1,6 @@
 #include "tsholm/xml/CTradeResultWriter.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,8 +12,8 @@ namespace {
 
 void AppendInt(CTextBuffer& out, int value) {
   char digits[16];
-  int n = std::snprintf(digits, sizeof digits, "%d", value);
-  out.Append(digits, n);
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.Append(std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 // " F<i>='<escaped value>' " for each value: the trailing blank of the last piece and the blank
