@@ -88,7 +88,7 @@ void CAnswerReader::MapIndex::Read(const MSXML2::IXMLDOMElement& element) {
       size_t entry = static_cast<size_t>(e);
       if (found_[entry]) break;  // a repeated attribute: the first one stands
       found_[entry] = 1;
-      values_[entry].assign(a.value);
+      values_[entry] = a.value;
     }
   }
 }

@@ -95,16 +95,17 @@ class CAnswerReader {
    public:
     void Build(const TSFieldMapEntry* map);
     void Read(const MSXML2::IXMLDOMElement& element);
-    // The attribute's value and TRUE when the element has it.
+    // The attribute's value and TRUE when the element has it. The value is a view into the
+    // document, good while the row is read (nothing changes a row's attributes meanwhile).
     bool Found(size_t entry) const { return found_[entry] != 0; }
-    const std::string& Value(size_t entry) const { return values_[entry]; }
+    std::string_view Value(size_t entry) const { return values_[entry]; }
 
    private:
     const TSFieldMapEntry* map_ = nullptr;
     std::vector<int> slots_;  // entry + 1 of a name's first entry, 0 for none; a power of two long
     std::vector<int> next_;   // the next entry of the same name, -1 for none
     std::vector<char> found_;
-    std::vector<std::string> values_;
+    std::vector<std::string_view> values_;
     std::vector<MSXML2::IXMLDOMElement::AttributeView> attributes_;
   };
   static void MapLimits(const TSFieldMapEntry* map, int* maxField, int* maxExtra);
