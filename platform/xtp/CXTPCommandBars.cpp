@@ -148,6 +148,8 @@ void SaveControls(CWinApp* app, const CString& section, CXTPToolBar* bar) {
   }
 }
 
+constexpr int kMaxSavedControls = 1000;
+
 struct SavedControl {
   int type = 0, id = 0, group = 0, style = 0, hidden = 0, width = 0;
   CString caption, parameter;
@@ -180,7 +182,8 @@ void CXTPCommandBars::LoadControls(CWinApp* app, const std::vector<std::pair<CSt
   // from one bar to another.
   std::vector<std::vector<SavedControl>> all;
   for (const auto& [section, bar] : sections) {
-    const int count = static_cast<int>(app->GetProfileInt(section, "Controls", -1));
+    // A count no bar holds is a damaged state: what it names beyond the limit is not read.
+    const int count = std::min(static_cast<int>(app->GetProfileInt(section, "Controls", -1)), kMaxSavedControls);
     std::vector<SavedControl> saved;
     std::vector<CXTPControl*> used;  // controls of the bar already copied for an earlier entry
     for (int k = 0; k < count; ++k) {
@@ -653,6 +656,11 @@ void CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, XTPBarPosition position,
   LeaveRow(pBar);
   m_bars.erase(std::find(m_bars.begin(), m_bars.end(), pBar));
   std::vector<CXTPToolBar*> row = pRow ? GetDockRow(pRow, FALSE) : std::vector<CXTPToolBar*>();
+  // Joining a row, the bar goes in front of one of its bars, else after its last.
+  if (!row.empty() && std::find(row.begin(), row.end(), pBefore) == row.end()) {
+    auto last = std::find(m_bars.begin(), m_bars.end(), row.back());
+    pBefore = last + 1 == m_bars.end() ? nullptr : *(last + 1);
+  }
   auto at = std::find(m_bars.begin(), m_bars.end(), pBefore);
   if (!pBefore || at == m_bars.end()) {
     // After the side's last bar.

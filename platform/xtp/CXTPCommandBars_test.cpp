@@ -1124,4 +1124,38 @@ TEST_F(CommandBarsTest, AComboBoxsOwnEditWindowHearsTheFocusAndEscapeRestoresThe
   EXPECT_TRUE(frame_->log.empty()) << "Escape executes nothing";
 }
 
+// Bars sharing a column at a side stand one below the other at their offsets, as wide as the
+// column; one that leaves the column gives the next its lead; a bar past the column's end is
+// held back to end with it.
+TEST_F(CommandBarsTest, BarsShareAColumnAtTheSideAndTheNextLeadsWhenTheFirstLeaves) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  std::vector<CXTPToolBar*> t;
+  for (const char* name : {"A", "B", "C"}) {
+    t.push_back(bars->Add(name, xtpBarLeft));
+    t.back()->GetControls()->Add(xtpControlButton, kCut)->SetCaption("Cut");
+  }
+  frame_->RecalcLayout();
+  usertest::Pump();
+  CRect client;
+  frame_->GetClientRect(&client);
+  const int top = WindowRectIn(t[0]).top;
+  const int own = t[1]->CalcLayout(32767).cy;
+  bars->DockCommandBar(t[1], xtpBarLeft, nullptr, t[0], 150);
+  bars->DockCommandBar(t[2], xtpBarLeft, nullptr, t[0], 100000);
+  usertest::Pump();
+  EXPECT_EQ(bars->GetDockRow(t[0]), (std::vector<CXTPToolBar*>{t[0], t[1], t[2]}));
+  EXPECT_EQ(WindowRectIn(t[1]).left, WindowRectIn(t[0]).left);
+  EXPECT_EQ(WindowRectIn(t[1]).Width(), WindowRectIn(t[0]).Width());
+  EXPECT_EQ(WindowRectIn(t[1]).top, top + 150);
+  EXPECT_EQ(WindowRectIn(t[1]).Height(), own);
+  EXPECT_EQ(WindowRectIn(t[2]).bottom, WindowRectIn(pane_).bottom) << "held back to the column's end";
+  EXPECT_EQ(WindowRectIn(pane_).left, WindowRectIn(t[0]).right) << "one column's width";
+  // A floats away: B leads the column, which stays where it was.
+  t[0]->SetPosition(xtpBarFloating);
+  usertest::Pump();
+  EXPECT_EQ(bars->GetDockRow(t[1]), (std::vector<CXTPToolBar*>{t[1], t[2]}));
+  EXPECT_EQ(WindowRectIn(t[1]).top, top + 150);
+  EXPECT_EQ(WindowRectIn(pane_).left, WindowRectIn(t[1]).right);
+}
+
 }  // namespace
