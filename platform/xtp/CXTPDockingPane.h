@@ -15,6 +15,22 @@ class CXTPDockingPaneManager;
 class CXTPDockingPaneTabbedContainer;
 class CXTPDockingPaneMiniWnd;
 
+// A caption button held down: it is pushed while the mouse stays on it, and clicked when let go
+// over it.
+struct CXTPDockingPaneButtonPress {
+  UINT nID = 0;
+  BOOL bOver = FALSE;
+  // Starts on the shown button under the point (the window takes the mouse); FALSE for none.
+  BOOL Press(CWnd* pWnd, const std::vector<CXTPDockingPaneCaptionButton>& buttons, CPoint pt);
+  // The mouse moved to pt while a press goes on (TRUE; the window repaints when it leaves or
+  // comes back onto the button); FALSE without a press.
+  BOOL Move(CWnd* pWnd, const CRect& rcButton, CPoint pt);
+  // Let go at pt: FALSE without a press; *pClicked the button when let go over it, else 0.
+  BOOL Release(CWnd* pWnd, const CRect& rcButton, CPoint pt, UINT* pClicked);
+  // The mouse taken away: the press ends without a click.
+  void Cancel(CWnd* pWnd);
+};
+
 enum XTPDockingPaneDirection { xtpPaneDockLeft = 0, xtpPaneDockRight = 1, xtpPaneDockTop = 2, xtpPaneDockBottom = 3 };
 
 class CXTPDockingPane : public CCmdTarget {
@@ -157,8 +173,7 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   CPoint m_ptDragStart, m_ptDragGrab;
   CXTPDockingPane* m_pDragPane = nullptr;
   UINT m_nHotButton = 0;  // the caption button under the mouse
-  UINT m_nPushedButton = 0;  // the caption button pressed, and whether the mouse is still on it
-  BOOL m_bPushedOver = FALSE;
+  CXTPDockingPaneButtonPress m_press;
   XTPTabPosition m_tabPosition = xtpTabPositionBottom;
 };
 
@@ -186,10 +201,20 @@ class CXTPDockingPaneMiniWnd : public CWnd {
   // The containers that have panes to show.
   int GetVisibleContainerCount() const;
   const Node& GetRoot() const { return m_root; }
-  // The frame's own caption and its close button (client coordinates; empty with one
-  // container shown).
+  // The frame's own caption (client coordinates; empty with one container shown) and its
+  // buttons, right to left: close, then the manager's own (AddCaptionButton), each where
+  // IsCaptionButtonVisible allows.
   CRect GetCaptionRect() const;
-  CRect GetCloseButtonRect() const;
+  std::vector<CXTPDockingPaneCaptionButton> GetCaptionButtons() const;
+  CRect GetCaptionButtonRect(UINT nID) const;
+  CRect GetCloseButtonRect() const { return GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_CLOSE); }
+  virtual BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const;
+  // A click on a button of the frame's caption (pressed and let go over it), after the mouse
+  // message: close closes the frame's panes, any other tells the site
+  // (XTP_DPN_CAPTIONBUTTONCLICK) with the caption's pane.
+  virtual void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton);
+  // The pane the caption stands for: the one shown by the frame's first shown container.
+  CXTPDockingPane* GetCaptionPane() const;
   // The splitters between parts (client coordinates), from the last layout.
   std::vector<CRect> GetSplitterRects() const;
   // Places the containers' windows in the frame (a program's frame may change its own style
@@ -237,4 +262,5 @@ class CXTPDockingPaneMiniWnd : public CWnd {
   CRect m_rcFrom;
   Splitter m_active;
   int m_nBeforeFrom = 0, m_nAfterFrom = 0;
+  CXTPDockingPaneButtonPress m_press;
 };

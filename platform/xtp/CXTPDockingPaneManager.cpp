@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -24,9 +25,71 @@ const int kAutoHideStrip = 22;
 
 }  // namespace
 
+// ---- Caption buttons held down ---------------------------------------------------------------------
+
+BOOL CXTPDockingPaneButtonPress::Press(CWnd* pWnd, const std::vector<CXTPDockingPaneCaptionButton>& buttons, CPoint pt) {
+  for (const CXTPDockingPaneCaptionButton& b : buttons)
+    if (b.rc.PtInRect(pt)) {
+      nID = b.nID;
+      bOver = TRUE;
+      pWnd->SetCapture();
+      pWnd->Invalidate(FALSE);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL CXTPDockingPaneButtonPress::Move(CWnd* pWnd, const CRect& rcButton, CPoint pt) {
+  if (!nID) return FALSE;
+  const BOOL over = rcButton.PtInRect(pt);
+  if (over != bOver) {
+    bOver = over;
+    pWnd->Invalidate(FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CXTPDockingPaneButtonPress::Release(CWnd* pWnd, const CRect& rcButton, CPoint pt, UINT* pClicked) {
+  *pClicked = 0;
+  if (!nID) return FALSE;
+  if (rcButton.PtInRect(pt)) *pClicked = nID;
+  nID = 0;
+  bOver = FALSE;
+  if (::GetCapture() == pWnd->GetSafeHwnd()) ::ReleaseCapture();
+  pWnd->Invalidate(FALSE);
+  return TRUE;
+}
+
+void CXTPDockingPaneButtonPress::Cancel(CWnd* pWnd) {
+  if (!nID) return;
+  nID = 0;
+  bOver = FALSE;
+  pWnd->Invalidate(FALSE);
+}
+
 // ---- The floating frame ----------------------------------------------------------------------------
 
 namespace {
+
+// A caption's buttons from its right end leftwards, those the predicate shows, with their
+// states under the mouse.
+std::vector<CXTPDockingPaneCaptionButton> LayOutCaptionButtons(const CRect& cap, const std::vector<UINT>& ids,
+                                                               const std::function<BOOL(const CXTPDockingPaneCaptionButton&)>& visible,
+                                                               UINT hot, UINT pushed, BOOL pushedOver) {
+  std::vector<CXTPDockingPaneCaptionButton> v;
+  int right = cap.right - 2;
+  for (UINT id : ids) {
+    CXTPDockingPaneCaptionButton b;
+    b.nID = id;
+    b.rc = CRect(right - 15, cap.top + 2, right, cap.bottom - 2);
+    if (!visible(b)) continue;
+    b.bHighlighted = hot == id;
+    b.bPushed = pushed == id && pushedOver;
+    v.push_back(b);
+    right -= 17;
+  }
+  return v;
+}
 
 BOOL NodeVisible(const CXTPDockingPaneMiniWnd::Node& n) {
   if (n.pContainer) return n.pContainer->GetVisiblePaneCount() > 0;
@@ -164,10 +227,40 @@ CRect CXTPDockingPaneMiniWnd::GetCaptionRect() const {
   return CRect(rc.left, rc.top, rc.right, rc.top + CXTPDockingPaneTabbedContainer::kCaptionHeight);
 }
 
-CRect CXTPDockingPaneMiniWnd::GetCloseButtonRect() const {
-  CRect c = GetCaptionRect();
-  if (c.IsRectEmpty()) return c;
-  return CRect(c.right - 17, c.top + 2, c.right - 2, c.bottom - 2);
+std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneMiniWnd::GetCaptionButtons() const {
+  const CRect cap = GetCaptionRect();
+  if (cap.IsRectEmpty()) return {};
+  std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE};
+  for (UINT id : m_pManager->GetCaptionButtonIds()) ids.push_back(id);
+  return LayOutCaptionButtons(cap, ids, [this](const CXTPDockingPaneCaptionButton& b) { return IsCaptionButtonVisible(&b); }, 0,
+                              m_press.nID, m_press.bOver);
+}
+
+CRect CXTPDockingPaneMiniWnd::GetCaptionButtonRect(UINT nID) const {
+  for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
+    if (b.nID == nID) return b.rc;
+  return CRect();
+}
+
+BOOL CXTPDockingPaneMiniWnd::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton*) const { return TRUE; }
+
+CXTPDockingPane* CXTPDockingPaneMiniWnd::GetCaptionPane() const {
+  for (CXTPDockingPaneTabbedContainer* c : GetContainers())
+    if (c->GetVisiblePaneCount() > 0) return c->GetSelected();
+  return nullptr;
+}
+
+void CXTPDockingPaneMiniWnd::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
+  if (!pButton) return;
+  if (pButton->nID == XTP_IDS_DOCKINGPANE_CLOSE) {
+    CloseAll();
+    return;
+  }
+  XTP_DOCKINGPANE_CLICK click;
+  click.nID = pButton->nID;
+  click.pPane = GetCaptionPane();
+  click.pContainer = click.pPane ? click.pPane->GetContainer() : nullptr;
+  m_pManager->NotifyOwner(XTP_DPN_CAPTIONBUTTONCLICK, reinterpret_cast<LPARAM>(&click));
 }
 
 std::vector<CRect> CXTPDockingPaneMiniWnd::GetSplitterRects() const {
@@ -249,12 +342,9 @@ void CXTPDockingPaneMiniWnd::Draw(CDC* pDC) {
       first = c;
       break;
     }
-  CRect close = GetCloseButtonRect();
-  theme->DrawCaption(pDC, first, cap, CRect(cap.left + 5, cap.top, close.left, cap.bottom), FALSE);
-  CXTPDockingPaneCaptionButton b;
-  b.nID = XTP_IDS_DOCKINGPANE_CLOSE;
-  b.rc = close;
-  theme->DrawCaptionButton(pDC, &b, theme->GetGlyphColor(FALSE));
+  std::vector<CXTPDockingPaneCaptionButton> buttons = GetCaptionButtons();
+  theme->DrawCaption(pDC, first, cap, CRect(cap.left + 5, cap.top, buttons.empty() ? cap.right : buttons.back().rc.left, cap.bottom), FALSE);
+  for (CXTPDockingPaneCaptionButton& b : buttons) theme->DrawCaptionButton(pDC, &b, theme->GetGlyphColor(FALSE));
 }
 
 void CXTPDockingPaneMiniWnd::OnPaint() {
@@ -297,10 +387,7 @@ void CXTPDockingPaneMiniWnd::OnLButtonDown(UINT, CPoint point) {
       SetCapture();
       return;
     }
-  if (GetCloseButtonRect().PtInRect(point)) {
-    CloseAll();
-    return;
-  }
+  if (m_press.Press(this, GetCaptionButtons(), point)) return;
   if (GetCaptionRect().PtInRect(point)) {
     m_bMoving = TRUE;
     m_ptFrom = point;
@@ -311,6 +398,7 @@ void CXTPDockingPaneMiniWnd::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CXTPDockingPaneMiniWnd::OnMouseMove(UINT, CPoint point) {
+  if (m_press.Move(this, GetCaptionButtonRect(m_press.nID), point)) return;
   CPoint screen = point;
   ClientToScreen(&screen);
   if (m_bMoving) {
@@ -329,7 +417,12 @@ void CXTPDockingPaneMiniWnd::OnMouseMove(UINT, CPoint point) {
   RecalcLayout();
 }
 
-void CXTPDockingPaneMiniWnd::OnLButtonUp(UINT, CPoint) {
+void CXTPDockingPaneMiniWnd::OnLButtonUp(UINT, CPoint point) {
+  UINT clicked = 0;
+  if (m_press.Release(this, GetCaptionButtonRect(m_press.nID), point, &clicked)) {
+    if (clicked) m_pManager->PostCaptionButtonClick(this, clicked);
+    return;
+  }
   m_bMoving = m_bSplitting = FALSE;
   m_active = Splitter();
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
@@ -339,10 +432,13 @@ void CXTPDockingPaneMiniWnd::OnCaptureChanged(CWnd*) {
   if (::GetCapture() == m_hWnd) return;
   m_bMoving = m_bSplitting = FALSE;
   m_active = Splitter();
+  m_press.Cancel(this);
 }
 
 void CXTPDockingPaneMiniWnd::OnLButtonDblClk(UINT, CPoint point) {
-  if (!GetCaptionRect().PtInRect(point) || GetCloseButtonRect().PtInRect(point)) return;
+  if (!GetCaptionRect().PtInRect(point)) return;
+  for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
+    if (b.rc.PtInRect(point)) return;
   // Every container goes back to its side, after this message: the last one gone takes the
   // frame with it.
   m_pManager->m_pPendingDockBack = this;
@@ -556,20 +652,10 @@ CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
 std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneTabbedContainer::GetCaptionButtons() const {
   std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_AUTOHIDE};
   for (UINT id : m_pManager->GetCaptionButtonIds()) ids.push_back(id);
-  std::vector<CXTPDockingPaneCaptionButton> v;
-  CRect cap = GetCaptionRect();
-  int right = cap.right - 2;
-  for (UINT id : ids) {
-    CXTPDockingPaneCaptionButton b;
-    b.nID = id;
-    b.rc = CRect(right - 15, cap.top + 2, right, cap.bottom - 2);
-    if (!IsCaptionButtonVisible(&b)) continue;
-    b.bChecked = id == XTP_IDS_DOCKINGPANE_AUTOHIDE && m_bHidden;
-    b.bHighlighted = m_nHotButton == id;
-    b.bPushed = m_nPushedButton == id && m_bPushedOver;
-    v.push_back(b);
-    right -= 17;
-  }
+  std::vector<CXTPDockingPaneCaptionButton> v = LayOutCaptionButtons(
+      GetCaptionRect(), ids, [this](const CXTPDockingPaneCaptionButton& b) { return IsCaptionButtonVisible(&b); }, m_nHotButton,
+      m_press.nID, m_press.bOver);
+  for (CXTPDockingPaneCaptionButton& b : v) b.bChecked = b.nID == XTP_IDS_DOCKINGPANE_AUTOHIDE && m_bHidden;
   return v;
 }
 
@@ -726,15 +812,7 @@ void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point) {
     SetCapture();
     return;
   }
-  for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
-    if (b.rc.PtInRect(point)) {
-      // Pushed while the mouse stays on it; let go over it, it is clicked.
-      m_nPushedButton = b.nID;
-      m_bPushedOver = TRUE;
-      SetCapture();
-      Invalidate(FALSE);
-      return;
-    }
+  if (m_press.Press(this, GetCaptionButtons(), point)) return;
   CPoint screen = point;
   ClientToScreen(&screen);
   CRect win;
@@ -773,14 +851,7 @@ void CXTPDockingPaneTabbedContainer::OnMouseLeave() {
 void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
   CPoint screen = point;
   ClientToScreen(&screen);
-  if (m_nPushedButton) {
-    const BOOL over = GetCaptionButtonRect(m_nPushedButton).PtInRect(point);
-    if (over != m_bPushedOver) {
-      m_bPushedOver = over;
-      Invalidate(FALSE);
-    }
-    return;
-  }
+  if (m_press.Move(this, GetCaptionButtonRect(m_press.nID), point)) return;
   UINT hot = 0;
   if (::GetCapture() != GetSafeHwnd())
     for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
@@ -826,14 +897,9 @@ void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
 }
 
 void CXTPDockingPaneTabbedContainer::OnLButtonUp(UINT, CPoint point) {
-  if (m_nPushedButton) {
-    const UINT id = m_nPushedButton;
-    const BOOL over = GetCaptionButtonRect(id).PtInRect(point);
-    m_nPushedButton = 0;
-    m_bPushedOver = FALSE;
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    Invalidate(FALSE);
-    if (over) m_pManager->PostCaptionButtonClick(this, id);
+  UINT clicked = 0;
+  if (m_press.Release(this, GetCaptionButtonRect(m_press.nID), point, &clicked)) {
+    if (clicked) m_pManager->PostCaptionButtonClick(this, clicked);
     return;
   }
   if (m_bDragPending) {
@@ -868,11 +934,7 @@ void CXTPDockingPaneTabbedContainer::OnCaptureChanged(CWnd*) {
   m_pDragPane = nullptr;
   m_bSizing = m_bSizingAlong = FALSE;
   m_pAlongNext = nullptr;
-  if (m_nPushedButton) {
-    m_nPushedButton = 0;
-    m_bPushedOver = FALSE;
-    Invalidate(FALSE);
-  }
+  m_press.Cancel(this);
 }
 
 void CXTPDockingPaneTabbedContainer::OnLButtonDblClk(UINT, CPoint point) {
@@ -1045,7 +1107,15 @@ CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, XTPDockin
   if (FindPane(nID)) return nullptr;
   CString title;
   title.Format("%d", nID);
-  auto* pane = new CXTPDockingPane(this, nID, title);
+  // A pane of the program's kind takes the id and the first title here.
+  auto* pane = dynamic_cast<CXTPDockingPane*>(OnCreatePane(xtpPaneTypeDockingPane, nullptr));
+  if (pane) {
+    pane->m_pManager = this;
+    pane->m_nID = nID;
+    pane->m_strTitle = title;
+  } else {
+    pane = new CXTPDockingPane(this, nID, title);
+  }
   m_panes.push_back(pane);
   CXTPDockingPaneTabbedContainer* c = MakeContainer();
   auto at = m_containers.end();
@@ -1921,20 +1991,28 @@ void CXTPDockingPaneManager::AddCaptionButton(UINT nID) {
     if (c->GetSafeHwnd()) c->Invalidate(FALSE);
 }
 
-void CXTPDockingPaneManager::PostCaptionButtonClick(CXTPDockingPaneTabbedContainer* pContainer, UINT nID) {
-  m_pendingClicks.emplace_back(pContainer, nID);
+void CXTPDockingPaneManager::PostCaptionButtonClick(CWnd* pWnd, UINT nID) {
+  m_pendingClicks.emplace_back(pWnd, nID);
   if (GetSafeHwnd()) PostMessage(WM_USER + 9313, 0, 0);
 }
 
 LRESULT CXTPDockingPaneManager::OnDeferredCaptionClick(WPARAM, LPARAM) {
-  std::vector<std::pair<CXTPDockingPaneTabbedContainer*, UINT>> clicks;
+  std::vector<std::pair<CWnd*, UINT>> clicks;
   clicks.swap(m_pendingClicks);
-  for (auto& [c, id] : clicks) {
-    // A container gone meanwhile (another click's work) is not touched.
-    if (std::find(m_containers.begin(), m_containers.end(), c) == m_containers.end()) continue;
-    for (CXTPDockingPaneCaptionButton b : c->GetCaptionButtons())
+  for (auto& [w, id] : clicks) {
+    // A container or frame gone meanwhile (another click's work) is not touched.
+    CXTPDockingPaneTabbedContainer* container = nullptr;
+    CXTPDockingPaneMiniWnd* frame = nullptr;
+    for (CXTPDockingPaneTabbedContainer* c : m_containers) {
+      if (c == w) container = c;
+      if (c->m_pMiniWnd && c->m_pMiniWnd == w) frame = c->m_pMiniWnd;
+    }
+    std::vector<CXTPDockingPaneCaptionButton> buttons =
+        container ? container->GetCaptionButtons() : frame ? frame->GetCaptionButtons() : std::vector<CXTPDockingPaneCaptionButton>();
+    for (CXTPDockingPaneCaptionButton& b : buttons)
       if (b.nID == id) {
-        c->OnCaptionButtonClick(&b);
+        if (container) container->OnCaptionButtonClick(&b);
+        else frame->OnCaptionButtonClick(&b);
         break;
       }
   }

@@ -168,9 +168,9 @@ class CXTPDockingPaneManager : public CWnd {
 
   CXTPDockingPaneLayout* CreateLayout() { return new CXTPDockingPaneLayout(this); }
   // The objects the manager makes, by kind (XTPDockingPaneType): a program's manager returns its
-  // own subclass of a container (xtpPaneTypeTabbedContainer) or a floating frame
-  // (xtpPaneTypeMiniWnd), or NULL for the toolkit's own. pLayout is the layout being restored,
-  // NULL otherwise.
+  // own subclass of a pane (xtpPaneTypeDockingPane, made with any id: CreatePane gives it its
+  // own), a container (xtpPaneTypeTabbedContainer) or a floating frame (xtpPaneTypeMiniWnd), or
+  // NULL for the toolkit's own. pLayout is the layout being restored, NULL otherwise.
   virtual CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout);
   void GetLayout(CXTPDockingPaneLayout* pLayout) const;
   // Arranges the panes as saved (panes the layout does not know keep their place).
@@ -215,8 +215,9 @@ class CXTPDockingPaneManager : public CWnd {
   // first added nearest to it); its clicks reach the site as XTP_DPN_CAPTIONBUTTONCLICK.
   void AddCaptionButton(UINT nID);
   const std::vector<UINT>& GetCaptionButtonIds() const { return m_captionButtons; }
-  // A caption button's click, once the current message is done.
-  void PostCaptionButtonClick(CXTPDockingPaneTabbedContainer* pContainer, UINT nID);
+  // A caption button's click, once the current message is done (pWnd: a container or a
+  // floating frame).
+  void PostCaptionButtonClick(CWnd* pWnd, UINT nID);
 
   void RecalcFrameLayout();
   LRESULT NotifyOwner(UINT nCode, LPARAM lParam);
@@ -283,5 +284,5 @@ class CXTPDockingPaneManager : public CWnd {
   CXTPDockingPane* m_pPendingPane = nullptr;
   CXTPDockingPaneMiniWnd* m_pPendingDockBack = nullptr;
   std::vector<UINT> m_captionButtons;
-  std::vector<std::pair<CXTPDockingPaneTabbedContainer*, UINT>> m_pendingClicks;
+  std::vector<std::pair<CWnd*, UINT>> m_pendingClicks;
 };

@@ -668,6 +668,16 @@ TEST_F(DockingTest, AFloatingFrameSplitsBetweenContainersAndTheLayoutKeepsIt) {
   std::unique_ptr<CXTPDockingPaneLayout> again(m2.CreateLayout());
   m2.GetLayout(again.get());
   EXPECT_EQ(std::string(again->ToText()), text);
+  // The frame's own caption carries the program's button, for the pane its caption shows.
+  m2.AddCaptionButton(6620);
+  CRect own = mini->GetCaptionButtonRect(6620);
+  EXPECT_EQ(R(own), R(mini->GetCloseButtonRect() - CPoint(17, 0)));
+  frame_->log.clear();
+  Drag(mini, own.CenterPoint(), own.CenterPoint() + CPoint(0, 60));
+  EXPECT_TRUE(frame_->log.empty()) << "let go elsewhere: no click";
+  ClickIn(mini, own.CenterPoint());
+  ASSERT_FALSE(frame_->log.empty());
+  EXPECT_EQ(frame_->log.back(), "button 6620 2");
 
   // The news dragged out by its caption floats alone; closing the quotes leaves the fills
   // alone in the frame, whose caption then gives way to theirs.
@@ -857,8 +867,8 @@ TEST_F(DockingTest, CaptionButtonsArePushedWhilePressedAndAProgramsButtonReaches
   EXPECT_TRUE(m.FindPane(kFills)->IsClosed());
 }
 
-// A program's manager makes its own containers: tabs in a column on the left, no auto-hide
-// button, its caption button only while docked, and close hiding the pane's container instead.
+// A program's manager makes its own panes and containers: tabs in a column on the left, no
+// auto-hide button, and its caption button only while docked.
 class CColumnContainer : public CXTPDockingPaneTabbedContainer {
  public:
   explicit CColumnContainer(CXTPDockingPaneManager* pManager) : CXTPDockingPaneTabbedContainer(pManager) { SetPosition(xtpTabPositionLeft); }
@@ -869,9 +879,15 @@ class CColumnContainer : public CXTPDockingPaneTabbedContainer {
   }
 };
 
+class CServicePane : public CXTPDockingPane {
+ public:
+  explicit CServicePane(CXTPDockingPaneManager* pManager) : CXTPDockingPane(pManager, 0, nullptr) {}
+};
+
 class CColumnManager : public CXTPDockingPaneManager {
  public:
   CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) override {
+    if (nType == xtpPaneTypeDockingPane) return new CServicePane(this);
     if (nType == xtpPaneTypeTabbedContainer) return new CColumnContainer(this);
     return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
   }
@@ -911,6 +927,9 @@ TEST_F(DockingTest, AProgramsContainersTakeTheirTabsToALeftColumnAndChooseTheirB
   usertest::Pump();
   auto* c = dynamic_cast<CColumnContainer*>(orders->GetContainer());
   ASSERT_NE(c, nullptr) << "the program's container";
+  EXPECT_NE(dynamic_cast<CServicePane*>(orders), nullptr) << "the program's pane";
+  EXPECT_EQ(orders->GetID(), kOrders);
+  EXPECT_EQ(m->FindPane(kNews), news);
   EXPECT_TRUE(c->GetPinButtonRect().IsRectEmpty());
   EXPECT_EQ(R(c->GetCaptionButtonRect(6620)), R(c->GetCloseButtonRect() - CPoint(17, 0))) << "in the pin's place";
   CRect t0 = c->GetTabRect(0), t1 = c->GetTabRect(1), cap = c->GetCaptionRect();
