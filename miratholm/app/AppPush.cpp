@@ -1,5 +1,6 @@
 #include "miratholm/app/AppPush.h"
 
+#include <cstdlib>
 #include <map>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -127,8 +128,22 @@ void CActReportNotifyWnd::Drain() {
     reports.swap(m_queue);
   }
   for (const Queued& q : reports)
-    if (Process(q.service, q.uid, q.account, q.text, false)) Sound(0);
+    if (Process(q.service, q.uid, q.account, q.text, false, -1)) Sound(0);
 }
+
+namespace {
+
+// The account type of an order kind: 1 stock, 2 futures and options, 3 foreign.
+int AccountTypeOfKind(int kind) {
+  switch (kind) {
+    case 0: case 5: return 1;
+    case 1: case 2: case 3: case 6: return 2;
+    case 4: return 3;
+    default: return -1;
+  }
+}
+
+}  // namespace
 
 void CActReportNotifyWnd::Sound(int road) {
   if (GetUserSettings().GetLoginOption(LOGIN_OPT_ACTREPORT_SOUND) == 0) return;
@@ -143,7 +158,7 @@ void CActReportNotifyWnd::Sound(int road) {
 }
 
 BOOL CActReportNotifyWnd::Process(int service, const CString& uid, const CString& account, const std::string& text,
-                                  bool fixed) {
+                                  bool fixed, int accountType) {
   COrder order;
   order.TSID = m_serviceTsid ? m_serviceTsid(service) : CString();
   order.AccDeal = account;
@@ -168,6 +183,9 @@ BOOL CActReportNotifyWnd::Process(int service, const CString& uid, const CString
   popups.m_actReportWarn = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_WARN));
   if (settings.GetLoginOption(LOGIN_OPT_ACTREPORT_LIGHT) == 1) GetSessionTray().OnOrderNotice(&report);
   popups.OnActReport(report);
+  if ((order.ReportFlags & ACT_HANDLE_TRADE_API) && m_handOver) m_handOver(order);
+  if ((order.ReportFlags & ACT_FILL) && m_refreshHoldings)
+    m_refreshHoldings(service, accountType != -1 ? accountType : AccountTypeOfKind(order.DealType));
   return TRUE;
 }
 
@@ -175,14 +193,20 @@ BOOL CActReportNotifyWnd::HandlePushRecord(const CMsgSymbol& record) {
   const std::string text = static_cast<LPCSTR>(record.m_strInstData);
   PushItems header, body;
   if (!SplitPushRecord(text, &header, &body) || body.empty()) return FALSE;
-  Process(record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text, false);
+  static const int kAccountOfType[] = {-1, -1, 3, 1, 2, -1, 4};  // by report type 2, 3, 4, 6
+  const int type = PushReportType(text);
+  Process(record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text, false,
+          type >= 0 && type <= 6 ? kAccountOfType[type] : -1);
   return TRUE;
 }
 
 BOOL CActReportNotifyWnd::HandleFixedRecord(const CMsgSymbol& record) {
   const std::string text = static_cast<LPCSTR>(record.m_strInstData);
   if (text.empty() || text.size() > 266) return FALSE;
-  Process(record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text, true);
+  static const int kAccountOfType[] = {-1, 3, 3, 1, 2, 3, 4};  // by line type 1-6
+  const int type = std::atoi(text.substr(0, 2).c_str());
+  Process(record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text, true,
+          type >= 0 && type <= 6 ? kAccountOfType[type] : -1);
   return TRUE;
 }
 

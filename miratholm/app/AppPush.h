@@ -67,6 +67,12 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   // roads. The player is the platform's beep unless set; the clock is GetTickCount unless set.
   std::function<void()> m_playSound;
   std::function<DWORD()> m_tick;
+  // After the pop-ups: a report whose handling flags have value 32 goes to the trade API, and a
+  // fill (value 4) asks for the account's holdings to be read again, with the report's trade
+  // service and account type (1 stock, 2 futures and options, 3 foreign, 4 other, -1 unknown).
+  // Unset: nothing is handed on.
+  std::function<void(const COrder&)> m_handOver;
+  std::function<void(int service, int accountType)> m_refreshHoldings;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -80,8 +86,10 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   void Drain();
   BOOL HandlePushRecord(const CMsgSymbol& record);
   BOOL HandleFixedRecord(const CMsgSymbol& record);
-  // Converts and shows one report; FALSE when it does not convert.
-  BOOL Process(int service, const CString& uid, const CString& account, const std::string& text, bool fixed);
+  // Converts and shows one report; FALSE when it does not convert. accountType -1: the
+  // converted order's kind tells it.
+  BOOL Process(int service, const CString& uid, const CString& account, const std::string& text, bool fixed,
+               int accountType);
   void Sound(int road);  // 0 the queued reports, 1 the messages 0x478
   CMgrMsg* m_msg = nullptr;
   DWORD m_lastSound[2] = {0, 0};

@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
@@ -242,6 +245,90 @@ TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
     }
     wnd.DestroyWindow();
   }
+  session.DestroyWindow();
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
+}
+
+// After the pop-ups, a report the broker's table marks for the trade API (value 32, here the
+// cancel) is handed to it, and a fill asks for its account's holdings, with the account type that
+// the road tells: the order's kind for a queued report, the report type for a message 0x478.
+TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
+  CWnd session;
+  ASSERT_TRUE(StartSession(session));
+  {
+    CActReportNotifyWnd wnd;
+    wnd.m_book = [](const CString&) {
+      ActReportBook b;
+      for (const auto& [code, flags] : {std::pair{1, 0x01}, {2, 0x04}, {4, 0x21}}) {
+        CActReportInfo info;
+        info.Code = code;
+        info.Flags = flags;
+        b.Add(1, info);
+        b.Add(4, info);
+      }
+      return b;
+    };
+    std::vector<std::string> handed;
+    std::vector<std::pair<int, int>> refreshed;
+    wnd.m_handOver = [&handed](const COrder& o) { handed.push_back(std::string(o.OrderNo)); };
+    wnd.m_refreshHoldings = [&refreshed](int service, int type) { refreshed.push_back({service, type}); };
+    ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
+    auto fixedLine = [](const char* typeAndCode) {
+      std::string line(120, ' ');
+      line.replace(0, 4, typeAndCode);
+      line.replace(15, 5, "A0009");
+      line.replace(22, 4, "2330");
+      line.replace(37, 1, "B");
+      line.replace(38, 8, "00001000");
+      return line;
+    };
+    enum Road { kQueued, kMessage, kFixed };
+    struct Case {
+      Road road;
+      std::string text;
+      bool handedOver;
+      int accountType;  // of the holdings asked for; 0 none
+    } cases[] = {
+        {kQueued, StockReport("04", "A0001", "1000"), true, 0},  // a cancel
+        {kQueued, StockReport("02", "A0002", "1000"), false, 1},  // a stock fill: the stock account
+        {kQueued, StockReport("01", "A0003", "1000"), false, 0},  // an order report
+        {kMessage, StockReport("02", "A0004", "1000"), false, 1},  // report type 3: stock
+        {kFixed, fixedLine("0302"), false, 1},                      // line type 3: stock
+        {kFixed, fixedLine("0602"), false, 4},                      // line type 6: other
+    };
+    CMsgSymbol record;
+    record.m_nOwner = 2;
+    for (const Case& c : cases) {
+      handed.clear();
+      refreshed.clear();
+      record.m_strInstData = c.text.c_str();
+      const int shown = wnd.Shown();
+      switch (c.road) {
+        case kQueued:
+          ASSERT_TRUE(wnd.QueueReport(record));
+          ASSERT_TRUE(PumpUntil([&] { return wnd.Shown() > shown; }));
+          break;
+        case kMessage: wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&record)); break;
+        case kFixed: wnd.SendMessage(kMsgTradeMessage, 5, reinterpret_cast<LPARAM>(&record)); break;
+      }
+      EXPECT_EQ(wnd.Shown(), shown + 1) << c.text;
+      EXPECT_EQ(handed.size(), c.handedOver ? 1u : 0u) << c.text;
+      if (c.accountType == 0) {
+        EXPECT_TRUE(refreshed.empty()) << c.text;
+      } else {
+        EXPECT_EQ(refreshed, (std::vector<std::pair<int, int>>{{2, c.accountType}})) << c.text;
+      }
+    }
+    EXPECT_EQ(std::vector<std::string>{"A0001"}, [&] {
+      handed.clear();
+      record.m_strInstData = StockReport("04", "A0001", "1000").c_str();
+      wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&record));
+      return handed;
+    }()) << "the order handed over is the converted report";
+    wnd.DestroyWindow();
+  }
+  GetSessionPopups().DestroyAll();
   session.DestroyWindow();
   GetUserSettings() = CUserSettings();
   DisplayShutdown();
