@@ -8,8 +8,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <system_error>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/user/input.h"
@@ -27,6 +32,26 @@ constexpr UINT kIdsRestore = 47810;
 constexpr int kIdRestoreButton = 1;
 constexpr UINT_PTR kClockTimer = 1;
 constexpr int kWidth = 240, kHeight = 96;
+// The quote rows: at most this many, below the time.
+constexpr int kMaxRows = 6, kRowHeight = 18, kRowsTop = 30;
+constexpr long kNoValue = static_cast<long>(0x80000000L);
+
+// The first symbols of the user's default list (section headers, which hold ":", skipped).
+std::vector<std::string> UserSymbols(const CGoxSymbolListMgr* lists) {
+  std::vector<std::string> out;
+  if (!lists) return out;
+  int index = lists->GetDefaultListIdx();
+  if (index < 0) index = 0;
+  GoxSymbolListInfo info = {};
+  if (!lists->GetGoxSymbolListInfo(index, &info, 1)) return out;
+  CStringArray entries;
+  lists->GetSymbolListIDs(1, info.szID, nullptr, &entries);
+  for (INT_PTR i = 0; i < entries.GetSize() && static_cast<int>(out.size()) < kMaxRows; ++i) {
+    const std::string e = static_cast<LPCSTR>(entries[i]);
+    if (!e.empty() && e.find(':') == std::string::npos) out.push_back(e);
+  }
+  return out;
+}
 constexpr char kClass[] = "miniKelvoWindow";
 
 std::string PosixFile(LPCSTR szFile) { return szFile && *szFile ? PosixPathFromWin(szFile) : std::string(); }
@@ -74,9 +99,10 @@ pugi::xml_node HotKeyNode(pugi::xml_node root, int index) {
 
 class CMiniWindow : public IMiniWindow {
  public:
-  explicit CMiniWindow(const mInitParameter& p) : m_param(p) {}
+  explicit CMiniWindow(const mInitParameter& p) : m_param(p) { m_pool.Init("miniKelvo"); }
 
   BOOL Create() {
+    LoadQuotes();
     WNDCLASSA wc = {};
     wc.lpfnWndProc = &CMiniWindow::Proc;
     wc.lpszClassName = kClass;
@@ -86,15 +112,14 @@ class CMiniWindow : public IMiniWindow {
     if (!::GetClassInfoA(nullptr, kClass, &known) && !::RegisterClassA(&wc)) return FALSE;
     POINT at = Place();
     m_hWnd = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, m_param.szTitle,
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, kWidth, kHeight, nullptr, nullptr,
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, kWidth, Height(), nullptr, nullptr,
                                nullptr, this);
     if (!m_hWnd) return FALSE;
     std::string_view restore;
     const std::string text = FindResourceString(kIdsRestore, &restore) ? std::string(restore) : std::string("Normal");
-    RECT rc;
-    ::GetClientRect(m_hWnd, &rc);
-    ::CreateWindowExA(0, "BUTTON", text.c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rc.right - 84, rc.bottom - 30,
-                      76, 24, m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdRestoreButton)), nullptr, nullptr);
+    ::CreateWindowExA(0, "BUTTON", text.c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 76, 24, m_hWnd,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdRestoreButton)), nullptr, nullptr);
+    PlaceButton();
     ::SetTimer(m_hWnd, kClockTimer, 1000, nullptr);
     return TRUE;
   }
@@ -108,11 +133,22 @@ class CMiniWindow : public IMiniWindow {
   BOOL ReInit(const mInitParameter* pParam) override {
     if (!pParam) return FALSE;
     m_param = *pParam;
-    if (m_hWnd) ::SetWindowTextA(m_hWnd, m_param.szTitle);
+    LoadQuotes();
+    if (m_hWnd) {
+      ::SetWindowTextA(m_hWnd, m_param.szTitle);
+      ::SetWindowPos(m_hWnd, nullptr, 0, 0, kWidth, Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      PlaceButton();
+      ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
     return TRUE;
   }
   BOOL PreTranslateMessage(MSG*) override { return FALSE; }
   void CloseCompanionView(BOOL) override {}
+  std::string GetQuoteRowText(int nRow) override {
+    if (nRow < 0 || nRow >= static_cast<int>(m_symbols.size())) return std::string();
+    const Row r = RowOf(static_cast<size_t>(nRow));
+    return r.name + "\t" + r.price + "\t" + r.change;
+  }
   void Release() override {
     if (m_hWnd) {
       KeepPlace();
@@ -127,6 +163,68 @@ class CMiniWindow : public IMiniWindow {
 
  private:
   ~CMiniWindow() override = default;
+
+  struct Row {
+    std::string name, price, change;
+    long changeValue = kNoValue;
+  };
+
+  // The rows' symbols, subscribed at the quote library through the window's own pool.
+  void LoadQuotes() {
+    if (m_list) m_pool.RemoveQuoteListWithData(m_list);
+    m_list = 0;
+    m_symbols = UserSymbols(static_cast<const CGoxSymbolListMgr*>(m_param.pListMgr));
+    std::string csv;
+    for (const std::string& s : m_symbols) csv += (csv.empty() ? "" : ",") + s;
+    if (!csv.empty()) m_list = m_pool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
+  }
+
+  int Height() const { return kHeight + static_cast<int>(m_symbols.size()) * kRowHeight; }
+
+  void PlaceButton() const {
+    RECT rc;
+    if (!m_hWnd || !::GetClientRect(m_hWnd, &rc)) return;
+    if (HWND button = ::GetDlgItem(m_hWnd, kIdRestoreButton))
+      ::MoveWindow(button, rc.right - 84, rc.bottom - 30, 76, 24, TRUE);
+  }
+
+  // A symbol the quote library does not know shows its id and no values.
+  Row RowOf(size_t i) const {
+    Row r;
+    r.name = m_symbols[i];
+    r.price = r.change = "--";
+    CStockKey* key = m_pool.GetPoolStockKey(m_symbols[i].c_str());
+    if (!key) return r;
+    CString text;
+    if (key->GetName(text) && !text.IsEmpty()) r.name = static_cast<LPCSTR>(text);
+    key->GetFieldString(SF_PRICE, text);
+    r.price = static_cast<LPCSTR>(text);
+    r.changeValue = key->GetFieldString(SF_CHANGE, text, 1);
+    r.change = static_cast<LPCSTR>(text);
+    return r;
+  }
+
+  void PaintRows(HDC dc) const {
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    const COLORREF normal = ::GetTextColor(dc);
+    for (size_t i = 0; i < m_symbols.size(); ++i) {
+      const Row r = RowOf(i);
+      const int top = kRowsTop + static_cast<int>(i) * kRowHeight;
+      RECT name = {8, top, 104, top + kRowHeight}, price = {104, top, 164, top + kRowHeight},
+           change = {164, top, rc.right - 8, top + kRowHeight};
+      ::SetTextColor(dc, normal);
+      ::DrawTextA(dc, r.name.c_str(), -1, &name, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+      // Up red, down green, as the market shows them.
+      const COLORREF tone = r.changeValue == kNoValue || r.changeValue == 0 ? normal
+                            : r.changeValue > 0                           ? RGB(204, 0, 0)
+                                                                          : RGB(0, 128, 0);
+      ::SetTextColor(dc, tone);
+      ::DrawTextA(dc, r.price.c_str(), -1, &price, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+      ::DrawTextA(dc, r.change.c_str(), -1, &change, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+    }
+    ::SetTextColor(dc, normal);
+  }
 
   // Where it stood last (when that is still on a monitor), else the primary work area's top right.
   POINT Place() const {
@@ -179,6 +277,7 @@ class CMiniWindow : public IMiniWindow {
     strftime(now, sizeof now, "%H:%M:%S", &lt);
     ::SetBkMode(dc, TRANSPARENT);
     ::DrawTextA(dc, now, -1, &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    PaintRows(dc);
   }
 
   static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -201,6 +300,13 @@ class CMiniWindow : public IMiniWindow {
         case WM_TIMER:
           if (w == kClockTimer) ::InvalidateRect(h, nullptr, TRUE);
           return 0;
+        case WM_HALP_DATANOTIFY:
+          // A notification of a row's symbol repaints the rows.
+          if (self->m_pool.DoHalpSDataNotify(w, l)) {
+            RECT rows = {0, kRowsTop, kWidth, kRowsTop + static_cast<int>(self->m_symbols.size()) * kRowHeight};
+            ::InvalidateRect(h, &rows, TRUE);
+          }
+          return 0;
         case WM_PAINT: {
           PAINTSTRUCT ps;
           HDC dc = ::BeginPaint(h, &ps);
@@ -217,6 +323,9 @@ class CMiniWindow : public IMiniWindow {
 
   mInitParameter m_param;
   HWND m_hWnd = nullptr;
+  CStockkeyPoolMgr m_pool;
+  int m_list = 0;
+  std::vector<std::string> m_symbols;
 };
 
 }  // namespace

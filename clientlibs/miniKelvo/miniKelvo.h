@@ -1,8 +1,12 @@
 // The mini-window library: the mini window (mCreateMiniKelvo) and the hot keys kept in the
-// user's minimode.xml (GetHotkey / SetHotkey).
+// user's minimode.xml (GetHotkey / SetHotkey). The window shows the time and a quote row (name,
+// last price, change) for each of the first symbols of the user's default list, kept up to date
+// by the quote library's data notifications (0x464) it is sent.
 //
 // UI thread only.
 #pragma once
+#include <string>
+
 #include "platform/user/winuser.h"
 #include "platform/win32/wintypes.h"
 
@@ -22,7 +26,8 @@ struct mInitParameter {
   HWND hMainFrame = nullptr;      // the first main frame
   void* pStockMgr = nullptr;      // the stock manager's interface
   void* pFontMgr = nullptr;       // the font manager
-  void* pListMgr = nullptr;       // the stock manager's symbol-list manager
+  void* pListMgr = nullptr;       // the symbol-list manager (CGoxSymbolListMgr): the user's
+                                  // default list gives the quote rows
   int nValue = 3;
   IMiniHotKey* pHotKey = nullptr;
   char szFile[260] = {};          // minimode.xml (program path)
@@ -41,6 +46,9 @@ class IMiniWindow {
   virtual BOOL PreTranslateMessage(MSG* pMsg) = 0;
   // Closes the view the window may have opened beside it (none here).
   virtual void CloseCompanionView(BOOL bClose) = 0;
+  // The quote row nRow as the window shows it: name, price and change, tab-separated; "" past
+  // the last row.
+  virtual std::string GetQuoteRowText(int nRow) = 0;
   // Keeps the window's place in minimode.xml and destroys the window and the object.
   virtual void Release() = 0;
 

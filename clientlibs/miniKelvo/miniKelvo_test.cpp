@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/goxStockApi.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/user/message.h"
@@ -140,6 +146,58 @@ TEST_F(MiniKelvo, WindowShowsAsksForTheNormalViewAndKeepsItsPlace) {
   EXPECT_EQ(rc.left, 40);
   EXPECT_EQ(rc.top, 50);
   again->Release();
+  DestroyWindow(owner);
+  DisplayShutdown();
+}
+
+// The quote rows: the first symbols of the user's default list (its section headers skipped),
+// with their names, prices and changes from the quote library, kept up to date by its
+// notifications; a symbol the library does not know shows as itself, without values.
+TEST_F(MiniKelvo, QuoteRowsShowTheUsersDefaultList) {
+  char arg0[] = "minikelvo_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  const int hon = src.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CGoxSymbolListMgr lists;
+  ASSERT_NE(lists.AddSymbolList("L1", 1, "Mine", "Stocks:,2330.TW,9999.TW,2317.TW", FALSE), 0);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "MiniQuoteOwner";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "MiniQuoteOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  mInitParameter p;
+  p.hOwner = owner;
+  p.pListMgr = &lists;
+  mSetParameterText(p.szFile, m_file.c_str());
+  IMiniWindow* mini = mCreateMiniKelvo(&p);
+  ASSERT_NE(mini, nullptr);
+  ASSERT_TRUE(HalpSInit(mini->GetHwnd(), 1, "", "", 0));
+  src.Deal(tsmc, 32400, 58600, 3);
+  src.Deal(hon, 32401, 14950, 2);
+  HeadlessPump();
+  const std::vector<std::string> rows = {"TSMC\t586.00\t+1.00", "9999.TW\t--\t--", "Hon Hai\t149.50\t-0.50", ""};
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(mini->GetQuoteRowText(static_cast<int>(i)), rows[i]) << i;
+  RECT rc;
+  GetWindowRect(mini->GetHwnd(), &rc);
+  EXPECT_EQ(rc.bottom - rc.top, 96 + 3 * 18);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    mini->Show(TRUE);
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(mini->GetHwnd(), (std::string(keep) + "/mini-window.png").c_str()));
+  }
+  // Without a list manager the window shows the time only.
+  mInitParameter none = p;
+  none.pListMgr = nullptr;
+  ASSERT_TRUE(mini->ReInit(&none));
+  EXPECT_EQ(mini->GetQuoteRowText(0), "");
+  GetWindowRect(mini->GetHwnd(), &rc);
+  EXPECT_EQ(rc.bottom - rc.top, 96);
+  mini->Release();
+  HalpFini();
+  goxStockFini();
   DestroyWindow(owner);
   DisplayShutdown();
 }

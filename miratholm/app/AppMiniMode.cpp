@@ -121,6 +121,7 @@ void CFrameMgr::OnHookHotKey(int vk) {
 BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
   if (!show) {
     if (!m_mini) return FALSE;
+    if (CStockMgr* stocks = CStockMgr::Get(); stocks && m_mini->GetHwnd()) stocks->RemoveNotifyWnd(m_mini->GetHwnd());
     m_mini->Show(FALSE);
     m_mini->Release();
     m_mini = nullptr;
@@ -133,6 +134,8 @@ BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
   FillParameters(*this, m_hotKeySink.get(), &p);
   m_mini = mCreateMiniKelvo(&p);
   if (!m_mini) return FALSE;
+  // Its quote rows follow the quote library's notifications, relayed by the stock manager.
+  if (CStockMgr* stocks = CStockMgr::Get(); stocks && m_mini->GetHwnd()) stocks->AddNotifyWnd(m_mini->GetHwnd());
   m_mini->Show(TRUE);
   return TRUE;
 }
@@ -146,6 +149,7 @@ BOOL CFrameMgr::RetargetMiniWindow() {
 
 void CFrameMgr::EndMiniMode() {
   if (m_mini) {
+    if (CStockMgr* stocks = CStockMgr::Get(); stocks && m_mini->GetHwnd()) stocks->RemoveNotifyWnd(m_mini->GetHwnd());
     m_mini->Release();
     m_mini = nullptr;
   }

@@ -31,6 +31,7 @@
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "clientlibs/GoxAlert/GoxAlertDlg.h"
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
@@ -876,6 +877,9 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   ASSERT_NE(mgr->GetMiniWindow(), nullptr);
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
+  // It shows the user's default list and hears the quote notifications the stock manager relays.
+  EXPECT_NE(mgr->GetMiniWindow()->GetQuoteRowText(0), "");
+  const int listeners = CStockMgr::Get()->GetNotifyWndCount();
   ::SetActiveWindow(mini);
   ::SetFocus(mini);
   HeadlessKeyPress(113);
@@ -884,6 +888,7 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->ViewStates().ViewState(), 1) << "hiding everything would leave no way back";
   ::SendMessageA(mini, WM_COMMAND, 1, 0);  // its button
   Pump([&] { return mgr->GetMiniWindow() == nullptr; });
+  EXPECT_EQ(CStockMgr::Get()->GetNotifyWndCount(), listeners - 1);
   EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
   EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
   EXPECT_TRUE(::IsWindowVisible(frame));
