@@ -289,7 +289,11 @@ void CFrameMgr::EndAppService() {
   if (m_appService && GetPluginRegistry().GetApp() == m_appService.get()) GetPluginRegistry().SetApp(nullptr);
   m_appService.reset();
   // The application's main window goes with the session window.
-  if (CWinApp* app = AfxGetApp(); app && m_sessionWnd && app->m_pMainWnd == m_sessionWnd.get()) app->m_pMainWnd = nullptr;
+  // The owner is remembered: another application object made meanwhile (a second start's, which
+  // hands over and ends) leaves AfxGetApp() pointing elsewhere.
+  for (CWinThread* owner : {m_mainWndOwner, static_cast<CWinThread*>(AfxGetApp())})
+    if (owner && m_sessionWnd && owner->m_pMainWnd == m_sessionWnd.get()) owner->m_pMainWnd = nullptr;
+  m_mainWndOwner = nullptr;
   if (m_sessionWnd) m_sessionWnd->Detach();
   m_sessionWnd.reset();
 }

@@ -53,6 +53,11 @@ class CFrameMgr {
   HWND GetSafeHwnd() const { return m_hWnd; }
   // The session window's object (the application's main window while the window lives).
   CWnd* SessionWnd() const { return m_sessionWnd.get(); }
+  // Makes the session window the thread object's main window until the session window goes.
+  void SetMainWndOf(CWinThread* owner) {
+    m_mainWndOwner = owner;
+    if (owner) owner->m_pMainWnd = m_sessionWnd.get();
+  }
   std::string ClassName() const { return "MiratFrameMgr" + m_edition; }
   const std::string& Edition() const { return m_edition; }
   const std::vector<HWND>& MainFrames() const { return m_frames; }
@@ -243,6 +248,7 @@ class CFrameMgr {
   std::vector<IKelvoPlugin*> m_hiddenPlugins;
   // The session window as the service object's owner, and the service object.
   std::unique_ptr<CWnd> m_sessionWnd;
+  CWinThread* m_mainWndOwner = nullptr;
   std::unique_ptr<CPluginAppService> m_appService;
   void EndAppService();
   bool m_alertsAttached = false;

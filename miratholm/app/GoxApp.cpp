@@ -344,7 +344,7 @@ BOOL CgoxApp::InitInstance() {
   if (m_config.showSplash == 1) m_frameMgr->SetClosingHandler([this] { ShowSplash(TRUE); });
   if (CStockMgr* stocks = CStockMgr::Get()) m_yorvModule->RegisterStockMgrWnd(stocks->GetSafeHwnd());
   // The session window is the framework's main window (it clears itself when it goes).
-  m_pMainWnd = m_frameMgr->SessionWnd();
+  m_frameMgr->SetMainWndOf(this);
   SetFrameMgr(m_frameMgr.get());
   {
     CTimeCostScope t("Login");
