@@ -1,6 +1,7 @@
-// Fixed pages and the tele page directory from the simulated quote server through the quote
-// library to a stock key: directory records, page attributes and layout, reads, the change
-// notifications of added pages with their cell ranges, and damaged pages.
+// Fixed pages, the tele page directory and info data from the simulated quote server through the
+// quote library to a stock key: directory records and their changes, page attributes and layout,
+// reads, the change notifications of added pages with their cell ranges, damaged pages, page
+// templates and info tables with their arrival.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,10 +10,13 @@
 
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpFixPage.h"
+#include "clientlibs/HalpProxy/HalpInfoData.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CParamParser.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "platform/mfc/CStringArray.h"
+#include "platform/win32/codepage.h"
 #include "sim/quote/SimQuoteServer.h"
 
 namespace {
@@ -25,6 +29,14 @@ struct PageNote {
 std::vector<PageNote> g_notes;
 CStockKey* g_key = nullptr;
 std::vector<int> g_keyTook;
+// Notifications 11 and 14: the kind, the 16-bit value at 0 and the text at 2.
+struct OtherNote {
+  int kind;
+  int value;
+  std::string text;
+  bool operator==(const OtherNote&) const = default;
+};
+std::vector<OtherNote> g_others;
 
 LRESULT CALLBACK PageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_HALP_DATANOTIFY && wp == HALPS_FIXPAGE) {
@@ -34,6 +46,13 @@ LRESULT CALLBACK PageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       g_notes.push_back({rec.Symbol(), rec.GetInt16(20), reinterpret_cast<const char*>(rec.data + 22)});
       if (g_key) g_keyTook.push_back(g_key->OnHalpSDataNotify(wp, reinterpret_cast<LPARAM>(rec.data)));
     }
+    return 0;
+  }
+  if (msg == WM_HALP_DATANOTIFY && (wp == HALPS_INFOCHANGE || wp == HALPS_GROUPCHANGE)) {
+    HalpNotifyRecord rec;
+    if (HalpGetNotify(lp, rec.data, nullptr))
+      g_others.push_back({static_cast<int>(wp), rec.GetInt16(0), reinterpret_cast<const char*>(rec.data + 2)});
+    if (wp == HALPS_INFOCHANGE) CStockKey::SetInfoData(rec.GetInt16(0));  // as the stock manager does
     return 0;
   }
   return DefWindowProc(h, msg, wp, lp);
@@ -56,6 +75,8 @@ class FixPages : public ::testing::Test {
  protected:
   void SetUp() override {
     market.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 65000);
+    market.AddSymbol("HSI.hk", "HSI", QUOTE_EXCH_HK, QUOTE_TYPE_INDEX, 2, 1800000);
+    market.AddSymbol("0700.hk", "Tencent", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 30000);
     WNDCLASSA wc;
     std::memset(&wc, 0, sizeof(wc));
     wc.lpfnWndProc = PageProc;
@@ -74,9 +95,11 @@ class FixPages : public ::testing::Test {
     Pump();
     g_notes.clear();
     g_keyTook.clear();
+    g_others.clear();
   }
   void TearDown() override {
     g_key = nullptr;
+    CStockKey::FreeInfoData();
     HalpRTDisconnect();
     HalpFini();
     DestroyWindow(wnd);
@@ -239,6 +262,141 @@ TEST_F(FixPages, DamagedPagesAndBadReadsGiveNothing) {
   }
   EXPECT_FALSE(HalpAddFixPage("7003.HK", 5));
   EXPECT_FALSE(HalpRemoveFixPage("7003.HK", 1));
+}
+
+TEST_F(FixPages, ADirectoryChangeIsToldOncePerGroupAndReadAnew) {
+  ASSERT_TRUE(server.ListPage("INFO", "8011.HK", true));
+  ASSERT_TRUE(server.ListPage("INFO", "8012.HK", true));
+  ASSERT_TRUE(server.ListPage("MKT", "8003.HK", false));
+  EXPECT_FALSE(server.ListPage("NONE", "8011.HK", true));
+  Pump();
+  EXPECT_EQ(g_others, (std::vector<OtherNote>{{HALPS_GROUPCHANGE, 7, "INFO"}, {HALPS_GROUPCHANGE, 7, "MKT"}}));
+  auto symbols = [](const char* group) {
+    HalpGroupSymbol* list = nullptr;
+    int n = 0;
+    std::vector<std::string> out;
+    if (HalpGetGroupSymbol(7, group, &list, &n, 1))
+      for (int i = 0; i < n; ++i) out.emplace_back(list[i].szSymbol);
+    delete[] list;
+    return out;
+  };
+  EXPECT_EQ(symbols("INFO"), (std::vector<std::string>{"8010.HK", "8011.HK", "8012.HK"}));
+  EXPECT_EQ(symbols("MKT"), (std::vector<std::string>{"8001.HK", "8002.HK"}));
+  g_others.clear();
+  ASSERT_TRUE(server.ListPage("MKT", "8003.HK", true));
+  Pump();
+  EXPECT_EQ(g_others, (std::vector<OtherNote>{{HALPS_GROUPCHANGE, 7, "MKT"}}));
+  EXPECT_EQ(symbols("MKT"), (std::vector<std::string>{"8001.HK", "8002.HK", "8003.HK"}));
+}
+
+TEST_F(FixPages, APageShownAsHtmlNamesItsTemplateAndFillsItsCells) {
+  market.Deal(0, 34200, 64000, 1000);        // 0005.hk down
+  market.Deal(1, 34200, 1810000, 1);         // the index up 100.00
+  CStockKey key;
+  ASSERT_EQ(1, key.Setup("8011.HK", 0, nullptr, "ED", 1, false));
+  BYTE* recs = nullptr;
+  int n = 0;
+  ASSERT_TRUE(key.ReadExtendAttr(&recs, &n));
+  ASSERT_EQ(1, n);
+  EXPECT_STREQ("Type=\"0\" V1=\"0\" V2=\"301\" V3=\"0\" V4=\"0\"", reinterpret_cast<const char*>(recs + 2));
+  EXPECT_EQ(-1, HalpGetFixPageInfoID("8001.HK", 0)) << "a text page has no template";
+
+  ASSERT_TRUE(HalpAddInfoData(301));
+  char* data = nullptr;
+  int length = 0;
+  ASSERT_TRUE(HalpGetInfoData(301, &data, &length));
+  ASSERT_NE(nullptr, data);
+  const std::string xml(data, static_cast<size_t>(length));
+  HalpFreeInfoData(data);
+  EXPECT_EQ(0u, xml.find("<Template><![CDATA[<html>")) << xml;
+  for (const char* cell : {"sp001", "sp002", "sp003", "sp004", "sp005", "sp006"})
+    EXPECT_NE(std::string::npos, xml.find(cell)) << cell;
+
+  // Cells of 32 bytes of text and a colour flag: the index up (1), one stock down, none up.
+  const std::string cells = Read("8011.HK", 0, 0, 6);
+  ASSERT_EQ(6u * 34u, cells.size());
+  auto cell = [&](int i) { return std::string(cells.c_str() + 34 * i); };
+  auto flag = [&](int i) { return static_cast<int>(cells[34 * i + 32]) | (static_cast<int>(cells[34 * i + 33]) << 8); };
+  EXPECT_EQ("18100.00", cell(0));
+  EXPECT_EQ("+100.00", cell(1));
+  EXPECT_EQ(1, flag(1));
+  EXPECT_EQ("0", cell(3));
+  EXPECT_EQ("1", cell(4));
+  EXPECT_EQ(2, flag(4));
+
+  // Only the cells the market changed are pushed.
+  ASSERT_TRUE(HalpAddFixPage("8011.HK", 0));
+  server.RefreshTelePages();
+  Pump();
+  g_notes.clear();
+  market.Deal(0, 34300, 65000, 1000);  // 0005.hk back to its reference: turnover and counts move
+  server.RefreshTelePages();
+  Pump();
+  ASSERT_EQ(1u, g_notes.size());
+  EXPECT_EQ("2:1,4:1,5:1", g_notes[0].ranges);
+}
+
+TEST_F(FixPages, InfoTablesArriveAndAreReadAgainWhenTheyChange) {
+  market.SetGroups({QuoteGroupInfo{1, "24", "半導體", {0}}, QuoteGroupInfo{1, "28", "金融", {}},
+                    QuoteGroupInfo{3, "TXO202406", "TXO", {}}});
+  struct Case {
+    int id;
+    BOOL known;
+  } cases[] = {{25, TRUE}, {17, TRUE}, {301, TRUE}, {77, FALSE}, {-1, FALSE}, {40000, FALSE}};
+  for (const Case& c : cases) {
+    char* data = reinterpret_cast<char*>(1);
+    int length = -1;
+    EXPECT_EQ(c.known, HalpGetInfoData(c.id, &data, &length)) << c.id;
+    if (!c.known) {
+      EXPECT_EQ(nullptr, data) << c.id;
+    }
+    HalpFreeInfoData(c.known ? data : nullptr);
+    EXPECT_EQ(c.known, HalpAddInfoData(c.id)) << c.id;
+    EXPECT_EQ(c.known, HalpRemoveInfoData(c.id)) << c.id;
+  }
+  EXPECT_FALSE(HalpGetInfoData(25, nullptr, nullptr));
+
+  // Industries: one row per industry of the market, in the active code page.
+  CStockKey::AddInfoData(25);
+  CPtrArray* rows = CStockKey::GetInfoArray(25);
+  ASSERT_NE(nullptr, rows);
+  ASSERT_EQ(2, rows->GetSize());
+  auto field = [&](int row, int f) { return std::string(static_cast<CStringArray*>(rows->GetAt(row))->GetAt(f)); };
+  EXPECT_EQ("24", field(0, 0));
+  EXPECT_EQ(Utf8ToAcp("半導體"), field(0, 1));
+
+  // Data still on its way reads as none; when it comes the windows are told (added ids only).
+  server.HoldInfoData(26, true);
+  server.HoldInfoData(17, true);
+  server.PutInfoData(26, "a\tb\r\n\n\tc\t\nlast");
+  server.PutInfoData(90, "x");
+  CStockKey::AddInfoData(26);
+  EXPECT_EQ(0, CStockKey::GetInfoArray(26)->GetSize());
+  char* data = reinterpret_cast<char*>(1);
+  int length = -1;
+  ASSERT_TRUE(HalpGetInfoData(26, &data, &length));
+  EXPECT_EQ(nullptr, data);
+  EXPECT_EQ(0, length);
+  Pump();
+  g_others.clear();
+  server.HoldInfoData(26, false);
+  server.HoldInfoData(17, false);  // nobody added it
+  server.PutInfoData(25, "01\t水泥\n");
+  Pump();
+  EXPECT_EQ(g_others, (std::vector<OtherNote>{{HALPS_INFOCHANGE, 26, ""}, {HALPS_INFOCHANGE, 25, ""}}));
+  ASSERT_EQ(3, CStockKey::GetInfoArray(26)->GetSize()) << "empty rows are left out";
+  CStringArray* mid = static_cast<CStringArray*>(CStockKey::GetInfoArray(26)->GetAt(1));
+  ASSERT_EQ(3, mid->GetSize());
+  EXPECT_EQ(CString(""), mid->GetAt(0));
+  EXPECT_EQ(CString("c"), mid->GetAt(1));
+  EXPECT_EQ(1, CStockKey::GetInfoArray(25)->GetSize());
+
+  // A table given back is no longer announced.
+  CStockKey::RemoveInfoData(26);
+  g_others.clear();
+  server.PutInfoData(26, "new");
+  Pump();
+  EXPECT_TRUE(g_others.empty());
 }
 
 TEST(ParamParser, ListsOfChangedCells) {

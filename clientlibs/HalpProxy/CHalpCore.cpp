@@ -137,6 +137,7 @@ void CHalpCore::Fini() {
       m_linkTexts.clear();
       m_newsFresh.clear();
       m_fixFresh.clear();
+      m_dirFresh.clear();
       for (Stage& st : m_stage) st = Stage();
       std::fill(m_live.begin(), m_live.end(), 0);
       m_wakeWnd = nullptr;
@@ -192,6 +193,7 @@ void CHalpCore::Reset() {
   m_windows.clear();
   m_newsStarted.clear();
   m_fixPages.clear();
+  m_infoAdds.clear();
   std::lock_guard<std::mutex> lk(m_eventMutex);
   m_eventProcs.clear();
 }
@@ -699,6 +701,35 @@ void CHalpCore::OnFixPageChange(const std::string& symbol, int page, int start, 
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
+void CHalpCore::OnDirectoryChange(int type, const std::string& group) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd || m_dirFresh.size() >= kNewsKept) return;
+    m_fifo.push_back(Item{kDirectory, static_cast<int>(m_dirFresh.size()), 0});
+    m_dirFresh.emplace_back(type, group);
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
+void CHalpCore::OnInfoDataChange(int id) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd) return;
+    m_fifo.push_back(Item{kInfoData, 0, id});
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
 std::vector<QuoteNews> CHalpCore::Headlines() {
   std::vector<QuoteNews> all;
   if (m_src) m_src->GetNews(0, all);
@@ -816,12 +847,15 @@ void CHalpCore::Drain() {
   std::vector<std::string> linkTexts;
   std::vector<QuoteNews> freshNews;
   std::vector<FixChange> freshFix;
+  std::vector<std::pair<int, std::string>> freshDirs;
+  std::vector<int> freshInfo;
   {
     std::lock_guard<std::mutex> lk(m_stageMutex);
     work.swap(m_fifo);
     linkTexts.swap(m_linkTexts);
     freshNews.swap(m_newsFresh);
     freshFix.swap(m_fixFresh);
+    freshDirs.swap(m_dirFresh);
     m_wakePosted = false;
     for (const Item& it : work) {
       switch (it.kind) {
@@ -839,7 +873,11 @@ void CHalpCore::Drain() {
           break;
         case kNews:
         case kFixPage:
-          break;  // the headlines and page changes taken above
+        case kDirectory:
+          break;  // the headlines, page and directory changes taken above
+        case kInfoData:
+          freshInfo.push_back(it.b);
+          break;
         case kStatus:
           notices.push_back(Notice{HALPS_STATUS, -1, 0, {it.b ? HALP_STATUS_ALIVE : HALP_STATUS_DOWN, 0, 0, 0}});
           break;
@@ -880,6 +918,7 @@ void CHalpCore::Drain() {
   if (tableChanged && m_src) LoadTable(true);
   if (!freshNews.empty()) NewsNotices(freshNews, notices, recs);
   if (!freshFix.empty()) FixPageNotices(freshFix, notices, recs);
+  if (!freshDirs.empty() || !freshInfo.empty()) DirectoryNotices(freshDirs, freshInfo, notices, recs);
   if (openFeed) SetFeed(true);
   RunBackFills(m_uiNotices);
   if (!m_uiNotices.empty()) {

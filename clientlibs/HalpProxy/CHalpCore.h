@@ -119,6 +119,10 @@ class CHalpCore : public IQuoteDataSink {
   void OnMessageEvent(int event, const void* data, int length) override;
   void OnChannelStatus(int status, const char* text) override;
   void OnFixPageChange(const std::string& symbol, int page, int start, int count) override;
+  void OnDirectoryChange(int type, const std::string& group) override;
+  void OnInfoDataChange(int id) override;
+  // Info data added by the windows: id -> adds (UI thread).
+  std::map<int, int>& InfoAdds() { return m_infoAdds; }
   // Fixed pages added by the windows: upper-case symbol id and page -> adds (UI thread).
   std::map<std::pair<std::string, int>, int>& FixPages() { return m_fixPages; }
 
@@ -148,7 +152,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id
@@ -261,6 +265,14 @@ class CHalpCore : public IQuoteDataSink {
   void FixPageNotices(const std::vector<FixChange>& fresh, std::vector<Notice>& notices,
                       std::vector<HalpNotifyRecord>& recs);
   std::map<std::string, int> m_newsStarted;
+  // Directory groups and info data the server announced since the last drain (under the staging
+  // lock; the items' a and b index them), and the info data added.
+  std::vector<std::pair<int, std::string>> m_dirFresh;
+  std::map<int, int> m_infoAdds;
+  // The kind-14 notifications of changed directory groups and the kind-11 ones of added info
+  // data that came (HalpInfoData.cpp).
+  void DirectoryNotices(const std::vector<std::pair<int, std::string>>& dirs, const std::vector<int>& infos,
+                        std::vector<Notice>& notices, std::vector<HalpNotifyRecord>& recs);
 
  public:
   // The news notifications of headlines pushed since the last drain (HalpNews.cpp).

@@ -253,6 +253,7 @@ struct QuoteFixPage {
   int cellCount = 0;
   int cellSize = 1;
   std::string data;        // cellCount * cellSize bytes
+  int infoId = -1;         // the info data of the page's template (GetInfoData), -1 none
 };
 
 // One group of a directory of the quote server (the tele pages' directory and the like): its
@@ -360,6 +361,10 @@ class IQuoteDataSink {
   virtual void OnFixPageChange(const std::string& symbol, int page, int start, int count) {
     (void)symbol, (void)page, (void)start, (void)count;
   }
+  // A group of a directory changed (its sub-groups or the symbols it lists): its type and id.
+  virtual void OnDirectoryChange(int type, const std::string& group) { (void)type, (void)group; }
+  // The info data of an id arrived or changed (GetInfoData answers it now).
+  virtual void OnInfoDataChange(int id) { (void)id; }
 
  protected:
   ~IQuoteDataSink() = default;
@@ -446,6 +451,16 @@ class IQuoteDataSource {
   virtual bool GetGroupSymbols(int type, const std::string& group, std::vector<std::string>& out) const {
     (void)type, (void)group, (void)out;
     return false;
+  }
+
+  // Info data by id: the tables the windows look codes up in (rows separated by "\n", fields by
+  // "\t": industries 25, option products 17 and the like) and the templates of fixed pages shown
+  // as HTML (an XML text whose root element's first child is the page's HTML; its cells are the
+  // elements "sp001", "sp002" ...), UTF-8. 1 with out filled; 0 while the data is still on its
+  // way (OnInfoDataChange tells when it came); -1 for an id the server keeps none of.
+  virtual int GetInfoData(int id, std::string& out) const {
+    (void)id, (void)out;
+    return -1;
   }
 
   // The quote server's side of the library's channels (QUOTE_CHANNEL_*). A source that is only a

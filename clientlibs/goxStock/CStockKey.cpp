@@ -9,6 +9,7 @@
 #include <string>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpInfoData.h"
 #include "platform/mfc/CStringArray.h"
 
 namespace {
@@ -799,9 +800,27 @@ int CStockKey::GetDBLotSize(int) const { return 1; }
 
 // ---- Information tables ------------------------------------------------------------------------
 
+// A table's rows as the quote service has them (kept as they are while its data is on its way).
+static void LoadInfoRows(int nType, CPtrArray* rows) {
+  char* data = nullptr;
+  int length = 0;
+  if (!HalpGetInfoData(nType, &data, &length) || !data) return;
+  FreeRows(rows);
+  for (const std::vector<std::string>& fields : HalpSplitInfoRows(data, length)) {
+    CStringArray* row = new CStringArray;
+    for (const std::string& f : fields) row->Add(CString(f.c_str()));
+    rows->Add(row);
+  }
+  HalpFreeInfoData(data);
+}
+
+// A table the quote service keeps is added there and filled from it; any other stays here,
+// empty, for the windows to fill.
 BOOL CStockKey::AddInfoData(int nType) {
   CPtrArray*& rows = InfoTables()[nType];
-  if (!rows) rows = new CPtrArray;
+  if (rows) return TRUE;
+  rows = new CPtrArray;
+  if (HalpAddInfoData(nType)) LoadInfoRows(nType, rows);
   return TRUE;
 }
 
@@ -811,10 +830,17 @@ BOOL CStockKey::RemoveInfoData(int nType) {
   FreeRows(it->second);
   delete it->second;
   InfoTables().erase(it);
+  HalpRemoveInfoData(nType);
   return TRUE;
 }
 
-BOOL CStockKey::SetInfoData(int nType) { return InfoTables().count(nType) != 0; }
+// The quote service's data of the table came or changed (notification 11): read it again.
+BOOL CStockKey::SetInfoData(int nType) {
+  auto it = InfoTables().find(nType);
+  if (it == InfoTables().end()) return FALSE;
+  LoadInfoRows(nType, it->second);
+  return TRUE;
+}
 
 void CStockKey::FreeInfoData() {
   for (auto& [type, rows] : InfoTables()) {

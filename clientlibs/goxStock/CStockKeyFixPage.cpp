@@ -1,9 +1,11 @@
 // The fixed pages of a stock key.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/HalpProxy/HalpInfoData.h"
 
 std::string CStockKey::FixSymbol() const { return m_sym ? m_sym->id : m_fixSymbol; }
 
@@ -86,8 +88,11 @@ BOOL CStockKey::ReadExtendAttr(BYTE** ppRecords, int* pCount) {
     BYTE* rec = m_extRecords.data() + kRecord * static_cast<size_t>(n++);
     const int16_t kind = static_cast<int16_t>(201 + p);
     std::memcpy(rec, &kind, 2);
-    std::snprintf(reinterpret_cast<char*>(rec + 2), 128, "Type=\"%d\" V1=\"%d\" V3=\"%d\" V4=\"%d\"",
-                  static_cast<int>(attr.nKind), p, static_cast<int>(layout.nColumns), static_cast<int>(layout.nRows));
+    const int info = HalpGetFixPageInfoID(id.c_str(), p);  // the template of a page shown as HTML
+    const std::string text = "Type=\"" + std::to_string(attr.nKind) + "\" V1=\"" + std::to_string(p) + "\"" +
+                             (info >= 0 ? " V2=\"" + std::to_string(info) + "\"" : std::string()) + " V3=\"" +
+                             std::to_string(layout.nColumns) + "\" V4=\"" + std::to_string(layout.nRows) + "\"";
+    std::memcpy(rec + 2, text.data(), std::min<size_t>(text.size(), 127));
   }
   if (n == 0) return FALSE;
   *ppRecords = m_extRecords.data();

@@ -227,7 +227,75 @@ std::string Price(int32_t v, int decimals) {
   return buf;
 }
 
+constexpr char kSummaryId[] = "8011.HK";
+constexpr int kSummaryCells = 6;
+constexpr int kSummaryCellSize = 34;
+
+// The summary page's template: its cells are the elements sp001 .. sp006.
+constexpr char kSummaryTemplateXml[] =
+    "<Template><![CDATA[<html><body class=\"t01\"><table class=\"t02\">"
+    "<tr><td>恒生指數</td><td id=\"sp001\"></td><td id=\"sp002\"></td></tr>"
+    "<tr><td>成交金額</td><td id=\"sp003\" colspan=\"2\"></td></tr>"
+    "<tr><td>上漲</td><td id=\"sp004\" colspan=\"2\"></td></tr>"
+    "<tr><td>下跌</td><td id=\"sp005\" colspan=\"2\"></td></tr>"
+    "<tr><td>平盤</td><td id=\"sp006\" colspan=\"2\"></td></tr>"
+    "</table></body></html>]]></Template>";
+
+// One cell of the summary page: the text (cut to its room) and the colour flag.
+std::string SummaryCell(const std::string& text, int16_t flag) {
+  std::string cell = text.substr(0, kSummaryCellSize - 3);
+  cell.resize(kSummaryCellSize - 2, '\0');
+  cell.push_back(static_cast<char>(flag & 0xFF));
+  cell.push_back(static_cast<char>((flag >> 8) & 0xFF));
+  return cell;
+}
+
+// The pages the directory's groups list from the start.
+bool BaseGroup(const std::string& group, std::vector<std::string>& out) {
+  if (group == "MKT") out = {"8001.HK", "8002.HK", "8003.HK"};
+  else if (group == "INFO") out = {"8010.HK"};
+  else return false;
+  return true;
+}
+
 }  // namespace
+
+std::string SimQuoteServer::RenderSummary() const {
+  std::vector<QuoteSymbolInfo> all;
+  market_->GetSymbols(all);
+  const QuoteSymbolInfo* index = nullptr;
+  double turnover = 0;
+  int up = 0, down = 0, flat = 0;
+  for (const QuoteSymbolInfo& i : all) {
+    if (i.exchId != QUOTE_EXCH_HK) continue;
+    if (i.symbolType == QUOTE_TYPE_INDEX) {
+      if (!index) index = &i;
+      continue;
+    }
+    QuoteSnapshot q;
+    if (!market_->GetSnapshot(i.index, q)) continue;
+    turnover += q.amount;
+    if (q.last == QUOTE_NOVALUE || q.reference == QUOTE_NOVALUE) continue;
+    if (q.last > q.reference) up++;
+    else if (q.last < q.reference) down++;
+    else flat++;
+  }
+  std::string last = "--", change = "--";
+  int16_t flag = 0;
+  QuoteSnapshot q;
+  if (index && market_->GetSnapshot(index->index, q)) {
+    last = Price(q.last, index->decimalPt);
+    if (q.last != QUOTE_NOVALUE && q.reference != QUOTE_NOVALUE) {
+      const int32_t d = q.last - q.reference;
+      change = (d > 0 ? "+" : d < 0 ? "-" : "") + Price(std::abs(d), index->decimalPt);
+      flag = d > 0 ? 1 : d < 0 ? 2 : 0;
+    }
+  }
+  char money[48];
+  std::snprintf(money, sizeof money, "%.0f", turnover);
+  return SummaryCell(last, flag) + SummaryCell(change, flag) + SummaryCell(money, 0) +
+         SummaryCell(std::to_string(up), 1) + SummaryCell(std::to_string(down), 2) + SummaryCell(std::to_string(flat), 0);
+}
 
 std::string SimQuoteServer::RenderTele(const std::string& upperId) const {
   const TelePage* t = FindTele(upperId);
@@ -303,7 +371,7 @@ std::string SimQuoteServer::RenderTele(const std::string& upperId) const {
 int SimQuoteServer::GetFixPageCount(const std::string& symbol) const {
   const std::string id = Upper(symbol);
   std::lock_guard<std::mutex> lk(mu_);
-  int n = FindTele(id) ? 1 : 0;
+  int n = FindTele(id) || id == kSummaryId ? 1 : 0;
   for (const auto& [key, page] : ownPages_)
     if (key.first == id) n = std::max(n, key.second + 1);
   return n;
@@ -315,6 +383,15 @@ bool SimQuoteServer::GetFixPage(const std::string& symbol, int page, QuoteFixPag
   auto it = ownPages_.find({id, page});
   if (it != ownPages_.end()) {
     out = it->second;
+    return true;
+  }
+  if (page == 0 && id == kSummaryId) {
+    out = QuoteFixPage();
+    out.kind = 0;
+    out.cellCount = kSummaryCells;
+    out.cellSize = kSummaryCellSize;
+    out.data = RenderSummary();
+    out.infoId = kSummaryTemplate;
     return true;
   }
   if (page != 0 || !FindTele(id)) return false;
@@ -343,11 +420,94 @@ bool SimQuoteServer::GetSubGroups(int type, const std::string& parent, std::vect
 
 bool SimQuoteServer::GetGroupSymbols(int type, const std::string& group, std::vector<std::string>& out) const {
   out.clear();
-  if (type != kTeleType) return false;
-  if (group == "MKT") out = {"8001.HK", "8002.HK", "8003.HK"};
-  else if (group == "INFO") out = {"8010.HK"};
-  else return false;
+  if (type != kTeleType || !BaseGroup(group, out)) return false;
+  std::lock_guard<std::mutex> lk(mu_);
+  if (auto it = unlisted_.find(group); it != unlisted_.end())
+    std::erase_if(out, [&](const std::string& s) { return std::find(it->second.begin(), it->second.end(), s) != it->second.end(); });
+  if (auto it = listed_.find(group); it != listed_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
   return true;
+}
+
+bool SimQuoteServer::ListPage(const std::string& group, const std::string& symbol, bool listed) {
+  std::vector<std::string> base;
+  if (!BaseGroup(group, base) || symbol.empty()) return false;
+  const bool inBase = std::find(base.begin(), base.end(), symbol) != base.end();
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    std::vector<std::string>& add = listed_[group];
+    std::vector<std::string>& drop = unlisted_[group];
+    std::erase(add, symbol);
+    std::erase(drop, symbol);
+    if (listed && !inBase) add.push_back(symbol);
+    if (!listed && inBase) drop.push_back(symbol);
+  }
+  TellSink(-1, kTeleType, group);
+  return true;
+}
+
+void SimQuoteServer::PutInfoData(int id, const std::string& text) {
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    ownInfo_[id] = text;
+  }
+  TellSink(id, 0, std::string());
+}
+
+void SimQuoteServer::HoldInfoData(int id, bool hold) {
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    if (hold ? !heldInfo_.insert(id).second : heldInfo_.erase(id) == 0) return;
+  }
+  if (!hold) TellSink(id, 0, std::string());
+}
+
+int SimQuoteServer::GetInfoData(int id, std::string& out) const {
+  out.clear();
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    if (heldInfo_.count(id)) return 0;
+    if (auto it = ownInfo_.find(id); it != ownInfo_.end()) {
+      out = it->second;
+      return 1;
+    }
+  }
+  if (id == kSummaryTemplate) {
+    out = kSummaryTemplateXml;
+    return 1;
+  }
+  if (id == 25) {
+    std::vector<QuoteGroupInfo> groups;
+    market_->GetGroups(groups);
+    for (const QuoteGroupInfo& g : groups)
+      if (g.type == 1) out += g.id + "\t" + g.name + "\n";
+    return 1;
+  }
+  if (id == 17) {
+    std::vector<QuoteSymbolInfo> all;
+    market_->GetSymbols(all);
+    std::set<std::string> seen;
+    for (const QuoteSymbolInfo& i : all) {
+      if (i.symbolType != QUOTE_TYPE_OPTIONS || i.underlyingId.empty()) continue;
+      size_t root = 0;
+      while (root < i.id.size() && std::isalpha(static_cast<unsigned char>(i.id[root]))) root++;
+      const std::string product = i.id.substr(0, root);
+      if (product.empty() || !seen.insert(product + "\t" + i.underlyingId).second) continue;
+      std::string name = i.underlyingId;
+      for (const QuoteSymbolInfo& u : all)
+        if (u.id == i.underlyingId) name = u.name;
+      out += "TF\t" + product + "\t1\t" + name + "\t" + i.underlyingId + "\n";
+    }
+    return 1;
+  }
+  return -1;
+}
+
+void SimQuoteServer::TellSink(int infoId, int dirType, const std::string& group) {
+  if (!rtUp_) return;
+  std::lock_guard<std::mutex> lk(sinkMu_);
+  if (!sink_) return;
+  if (infoId >= 0) sink_->OnInfoDataChange(infoId);
+  else sink_->OnDirectoryChange(dirType, group);
 }
 
 void SimQuoteServer::PutFixPage(const std::string& symbol, int page, const QuoteFixPage& content) {
@@ -388,6 +548,7 @@ void SimQuoteServer::RefreshTelePages() {
 void SimQuoteServer::RefreshTele() {
   if (!teleDirty_.exchange(false)) return;
   std::vector<std::pair<std::string, int>> rowsOut;  // page, changed row
+  std::vector<int> summaryOut;                        // changed cells of the summary page
   {
     std::lock_guard<std::mutex> lk(mu_);
     for (const TelePage& t : kTele) {
@@ -401,7 +562,19 @@ void SimQuoteServer::RefreshTele() {
       }
       teleSent_[t.id] = std::move(now);
     }
+    if (!ownPages_.count({kSummaryId, 0})) {
+      std::string now = RenderSummary();
+      auto it = teleSent_.find(kSummaryId);
+      if (it != teleSent_.end() && it->second.size() == now.size()) {
+        for (int c = 0; c < kSummaryCells; ++c)
+          if (it->second.compare(size_t(c) * kSummaryCellSize, kSummaryCellSize, now, size_t(c) * kSummaryCellSize,
+                                 kSummaryCellSize) != 0)
+            summaryOut.push_back(c);
+      }
+      teleSent_[kSummaryId] = std::move(now);
+    }
   }
+  for (int c : summaryOut) PushFixChange(kSummaryId, 0, c, 1);
   for (const auto& [id, r] : rowsOut) PushFixChange(id, 0, r * kTeleColumns, kTeleColumns);
 }
 

@@ -59,6 +59,22 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool WriteFixPage(const std::string& symbol, int page, int start, const std::string& bytes);
   // Renders the market pages now and pushes their changed rows (as the server does each second).
   void RefreshTelePages();
+  // The market summary 8011.HK (no group lists it): a page shown as HTML (kind 0) of six cells
+  // of 34 bytes (32 of text, a 16-bit colour flag: 1 up, 2 down) that fill the elements sp001 ..
+  // sp006 of its template, info data 301: the Hang Seng index and its change, the turnover and
+  // the advancing, declining and unchanged Hong Kong stocks.
+  static constexpr int kSummaryTemplate = 301;
+  // Directory changes: a page symbol listed in (or taken from) a group of the tele directory;
+  // the client is told the group changed. False for a group the directory does not have.
+  bool ListPage(const std::string& group, const std::string& symbol, bool listed);
+
+  // Info data (IQuoteDataSource::GetInfoData): the industries of the market's groups (25), its
+  // option products (17: market, product, "1", the underlying's name, the underlying) and the
+  // summary page's template (301). A test puts data of its own (any id, damaged text too) or
+  // holds an id back: held data is on its way until it is let go, and then the client is told
+  // it came; so is every new content put.
+  void PutInfoData(int id, const std::string& text);
+  void HoldInfoData(int id, bool hold);
 
   // ---- What the clients did ----
   bool RTUp() const;
@@ -96,6 +112,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool GetFixPage(const std::string& symbol, int page, QuoteFixPage& out) const override;
   bool GetSubGroups(int type, const std::string& parent, std::vector<QuoteDirGroup>& out) const override;
   bool GetGroupSymbols(int type, const std::string& group, std::vector<std::string>& out) const override;
+  int GetInfoData(int id, std::string& out) const override;
   int OpenChannel(int channel, const std::string& host, int port, int dataMode, const std::string& key) override;
   void CloseChannel(int channel) override;
   bool RefreshBaseData(int part, int id) override;
@@ -112,6 +129,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   std::string RenderTele(const std::string& upperId) const;
   void RefreshTele();
   void PushFixChange(const std::string& symbol, int page, int start, int count);
+  std::string RenderSummary() const;  // mu_ held
+  void TellSink(int infoId, int dirType, const std::string& group);
 
   IQuoteDataSource* market_;
   // Held while a call goes to the client's sink: one call at a time, and SetSink(nullptr) waits
@@ -134,6 +153,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   std::vector<std::pair<QuoteNews, std::string>> ownNews_;
   std::map<std::pair<std::string, int>, QuoteFixPage> ownPages_;  // upper-case id, page
   std::map<std::string, std::string> teleSent_;  // market pages as last pushed
+  std::map<std::string, std::vector<std::string>> listed_;  // group -> page symbols added
+  std::map<std::string, std::vector<std::string>> unlisted_;  // group -> page symbols taken out
+  std::map<int, std::string> ownInfo_;
+  std::set<int> heldInfo_;
   std::atomic<bool> teleDirty_{false};
   // Renders the market pages once a second while they changed (declared last: it stops first).
   std::mutex teleMu_;
