@@ -1,5 +1,6 @@
 // The symbol-alert data service against the simulated alert server: the day's alerts as history,
-// news in order, the catalogue, relayed records, refresh, reset and logout.
+// news in order, the catalogue, relayed records, refresh, reset and logout, and the alerts the
+// server's sensors fire on the live quotes of a market.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "platform/win32/codepage.h"
 #include "sim/login/LoginServer.h"
@@ -172,6 +174,76 @@ TEST_F(KelvoAlert, TheDaysAlertsComeAsHistoryAndLaterOnesAsNewsInOrder) {
   PumpUntil([] { return false; }, 50);
   EXPECT_EQ(l.answers.size(), answered);
   EXPECT_EQ(l.Items(), 2u);
+}
+
+TEST_F(KelvoAlert, SensorsFireOnTheLiveQuotesForTheUsersWhoWatchThem) {
+  CHalpTestSource market;
+  const int tsmc = market.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, 1, 58500);
+  const int hon = market.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, 1, 10000);
+  const int hsbc = market.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 65000);
+  market.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  market.Deal(tsmc, 32400, 58600, 10);
+  market.Deal(hon, 32400, 10000, 5);
+  market.Deal(hsbc, 34200, 65000, 400);
+  sim::PushServer& push = peers_.Push();
+  push.WatchQuotes(&market);
+  push.CheckQuotes();  // the first look only learns where the symbols stand
+  push.SetUserSensors("demo", {"AL000001.TW", "AL000002.TW", "AL000003.TW"});
+  Listener l;
+  data_->AddListener(&l);
+  Login(peers_.PushHost());
+  EXPECT_TRUE(History(l).empty());
+
+  market.Deal(tsmc, 32460, 58700, 10);  // a new high
+  market.Deal(hon, 32460, 9900, 5);     // a new low
+  market.Deal(hsbc, 34260, 65500, 400);  // a new high the user does not watch
+  push.CheckQuotes();
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() == 2; }));
+  // A new high within five minutes of the last is quiet; a deal of five times the average is a
+  // burst; a new high after the quiet time fires again.
+  market.Deal(tsmc, 32500, 58800, 10);
+  market.Deal(tsmc, 32510, 58700, 10);
+  market.Deal(tsmc, 32520, 58700, 10);
+  market.Deal(tsmc, 32530, 58700, 100);
+  push.CheckQuotes();
+  market.Deal(tsmc, 32760, 58900, 10);
+  push.CheckQuotes();
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() == 4; }));
+  push.WatchQuotes(nullptr);
+  PumpUntil([] { return false; }, 50);
+
+  std::lock_guard<std::mutex> lk(l.mu);
+  ASSERT_EQ(l.items.size(), 4u);
+  struct {
+    const char* symbol;
+    const char* sensor;
+    const char* name;
+    int side, time;
+    double price, volume;
+    const char* message;
+  } want[] = {
+      {"2330.TW", "AL000001.TW", "創新高", 1, 90100, 587.0, 10, "創新高 587.00"},
+      {"2317.TW", "AL000002.TW", "創新低", 2, 90100, 99.0, 5, "創新低 99.00"},
+      {"2330.TW", "AL000003.TW", "爆量", 0, 90210, 587.0, 100, "爆量 100"},
+      {"2330.TW", "AL000001.TW", "創新高", 1, 90600, 589.0, 10, "創新高 589.00"},
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    const KelvoSymbolAlertCenterDataItem& a = *l.items[i];
+    EXPECT_EQ(a.symbol, want[i].symbol) << i;
+    EXPECT_EQ(a.sensorId, want[i].sensor) << i;
+    EXPECT_EQ(a.sensorName, ACP(want[i].name)) << i;
+    EXPECT_EQ(a.side, want[i].side) << i;
+    EXPECT_EQ(a.date, 20240603) << i;
+    EXPECT_EQ(a.time, want[i].time) << i;
+    EXPECT_EQ(a.triggerTime, want[i].time) << i;
+    EXPECT_DOUBLE_EQ(a.price, want[i].price) << i;
+    EXPECT_DOUBLE_EQ(a.volume, want[i].volume) << i;
+    EXPECT_EQ(a.message, ACP(want[i].message)) << i;
+    EXPECT_FALSE(a.recordId.IsEmpty()) << i;
+  }
+  EXPECT_DOUBLE_EQ(l.items[0]->previousClose, 585.0);
+  EXPECT_DOUBLE_EQ(l.items[0]->upperLimit, 643.5);
+  EXPECT_EQ(l.items[0]->bid, kNoAlertNumber) << "no book, no bid";
 }
 
 TEST_F(KelvoAlert, TheCatalogueGivesGroupsByTypeAndDefinitionsByMarket) {

@@ -18,6 +18,7 @@
 
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/brokerage/BrokerageLedger.h"
+#include "sim/push/AlertSensors.h"
 
 namespace sim {
 
@@ -29,6 +30,7 @@ constexpr size_t kMaxPerAnswer = 200;
 constexpr int kFeedMs = 20;
 constexpr size_t kMaxAlertId = 36;
 constexpr size_t kMaxAlertText = 4096;
+constexpr int kSensorMs = 500;
 
 // The demo's alert catalogue: alert groups of the quote pane (type 21) and of the signal pane
 // (type 12), their sub-groups' alert ids, and the alert definitions of each market.
@@ -80,10 +82,46 @@ struct PushServer::Impl {
   struct Alert {
     long long seq = 0;
     std::string user, id, text;
+    std::string sensor;  // a sensor's alert (user empty): for the users who watch it
   };
   std::deque<Alert> alerts;
   long long alertSeq = 0;
   std::string catalogue = kDefaultCatalogue;
+  std::map<std::string, std::set<std::string>> userSensors;
+  AlertSensors sensors;
+  std::chrono::steady_clock::time_point lastLook;
+
+  // Whether an alert is the user's (mu held).
+  bool AlertFor(const Alert& a, const std::string& user) const {
+    if (!a.user.empty()) return a.user == user;
+    auto it = userSensors.find(user);
+    return it == userSensors.end() || it->second.count(a.sensor) > 0;
+  }
+
+  void AppendAlert(Alert a) {
+    a.seq = ++alertSeq;
+    alerts.push_back(std::move(a));
+    if (alerts.size() > kMaxKept) alerts.pop_front();
+  }
+
+  void CheckQuotes() {
+    std::string cat;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      cat = catalogue;
+    }
+    std::vector<FiredAlert> fired = sensors.Check(cat);
+    if (fired.empty()) return;
+    std::lock_guard<std::mutex> lock(mu);
+    for (FiredAlert& f : fired) {
+      Alert a;
+      a.id = "Q" + std::to_string(run) + "-" + std::to_string(alertSeq + 1);
+      a.text = std::move(f.json);
+      a.sensor = std::move(f.sensor);
+      AppendAlert(std::move(a));
+    }
+    cv.notify_all();
+  }
 
   static HttpResponse Xml(const pugi::xml_document& doc) {
     std::ostringstream os;
@@ -104,7 +142,7 @@ struct PushServer::Impl {
     auto pending = [&] {
       if (stopping || reset) return true;
       for (auto it = alerts.rbegin(); it != alerts.rend() && it->seq > after; ++it)
-        if (it->user == user) return true;
+        if (AlertFor(*it, user)) return true;
       return false;
     };
     cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
@@ -119,7 +157,7 @@ struct PushServer::Impl {
       if (a.seq <= after) continue;
       if (n >= kMaxPerAnswer) break;
       last = a.seq;
-      if (a.user != user) continue;
+      if (!AlertFor(a, user)) continue;
       ++n;
       pugi::xml_node e = root.append_child("A");
       e.append_attribute("Seq") = static_cast<long long>(a.seq);
@@ -226,6 +264,11 @@ struct PushServer::Impl {
     while (!stopping) {
       lock.unlock();
       Feed();
+      const auto now = std::chrono::steady_clock::now();
+      if (sensors.Watching() && now - lastLook >= std::chrono::milliseconds(kSensorMs)) {
+        lastLook = now;
+        CheckQuotes();
+      }
       lock.lock();
       cv.wait_for(lock, std::chrono::milliseconds(kFeedMs), [&] { return stopping; });
     }
@@ -423,13 +466,20 @@ void PushServer::PublishAlert(const std::string& user, const std::string& id, co
   if (user.empty() || id.empty() || id.size() > kMaxAlertId || json.size() > kMaxAlertText) return;
   std::lock_guard<std::mutex> lock(impl_->mu);
   Impl::Alert a;
-  a.seq = ++impl_->alertSeq;
   a.user = user;
   a.id = id;
   a.text = json;
-  impl_->alerts.push_back(std::move(a));
-  if (impl_->alerts.size() > kMaxKept) impl_->alerts.pop_front();
+  impl_->AppendAlert(std::move(a));
   impl_->cv.notify_all();
+}
+
+void PushServer::WatchQuotes(const IQuoteDataSource* market) { impl_->sensors.Watch(market); }
+
+void PushServer::CheckQuotes() { impl_->CheckQuotes(); }
+
+void PushServer::SetUserSensors(const std::string& user, const std::vector<std::string>& sensors) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->userSensors[user] = std::set<std::string>(sensors.begin(), sensors.end());
 }
 
 void PushServer::SetAlertCatalogue(const std::string& xml) {

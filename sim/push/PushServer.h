@@ -20,7 +20,8 @@
 //                     are no history and never answered here): /Query Mark,
 //                     Last (the newest sequence), Count (the account's messages), Run, with M
 //                     elements as above.
-//   POST /alert/poll  after=SEQ, wait=ms (at most 5000), run=ID: the caller's symbol alerts after
+//   POST /alert/poll  after=SEQ, wait=ms (at most 5000), run=ID: the caller's symbol alerts (its own
+//                     and those of the sensors it watches) after
 //                     SEQ, held open until one comes or the wait ends; all of the day's (Mark 1)
 //                     when SEQ is 0 or ID is not this server run's: /Alerts Mark, Last, Run with
 //                     A elements (Seq, Id, Text: the alert record, a JSON object).
@@ -34,6 +35,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 
 namespace sim {
 
@@ -73,6 +77,14 @@ class PushServer {
   void PublishAlert(const std::string& user, const std::string& id, const std::string& json);
   // The catalogue document (the element only); the server starts with a small one of its own.
   void SetAlertCatalogue(const std::string& xml);
+  // The sensors (AlertSensors.h) watch a market's live quotes: each definition of the catalogue
+  // fires for the symbols of its market, and a fired alert goes to every user who watches the
+  // sensor. The market is not owned; nullptr stops watching (no look uses the market after the
+  // call). While a market is watched the server looks every half second; CheckQuotes looks now.
+  void WatchQuotes(const IQuoteDataSource* market);
+  void CheckQuotes();
+  // The sensors a user's alerts come from (definition ids); a user never set watches them all.
+  void SetUserSensors(const std::string& user, const std::vector<std::string>& sensors);
 
  private:
   struct Impl;
