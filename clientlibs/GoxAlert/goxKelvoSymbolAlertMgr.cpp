@@ -9,6 +9,8 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CToolTipCtrl.h"
+#include "platform/mfc/CWnd.h"
 
 namespace {
 
@@ -17,6 +19,31 @@ constexpr int kMarksNotice = 7;
 
 bool IsShown(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A mark's tip: the symbol's alerts, newest first, one a line.
+CString TipText(const std::vector<AlertItemPtr>& alerts) {
+  CString text;
+  const int shown = std::min<int>(kAlertMarkTipLines, static_cast<int>(alerts.size()));
+  for (int i = 0; i < shown; ++i) {
+    const KelvoSymbolAlertCenterDataItem& a = *alerts[static_cast<size_t>(i)];
+    const int t = a.triggerTime != 0 ? a.triggerTime : a.time;
+    CString line;
+    line.Format("%02d:%02d:%02d %s", t / 10000 % 100, t / 100 % 100, t % 100, static_cast<LPCSTR>(a.sensorName));
+    if (!a.message.IsEmpty()) line += " " + a.message;
+    if (i > 0) text += "\r\n";
+    text += line;
+  }
+  if (static_cast<int>(alerts.size()) > shown) {
+    CString more;
+    more.Format("\r\n+%d", static_cast<int>(alerts.size()) - shown);
+    text += more;
+  }
+  return text;
+}
+
 class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterListener {
  public:
   explicit CSymbolAlertMgr(IKelvoSymbolAlertData* data) : m_data(data) { m_data->AddListener(this); }
@@ -24,21 +51,25 @@ class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterLi
 
   // ---- IKelvoSymbolAlertMgr ----
   BYTE AddMarks(HWND hWnd, std::vector<AlertSymbolItem>* items, int, IAlertInspectSink* sink,
-                CToolTipCtrl*) override {
+                CToolTipCtrl* pToolTip) override {
     if (!hWnd || !items) return 0;
     Window& w = m_windows[hWnd];
     if (sink) w.sink = sink;
-    return Place(w, *items, true, -1);
+    if (pToolTip && pToolTip != w.tip) {
+      HideTip(hWnd, w);
+      w.tip = pToolTip;
+    }
+    return Place(hWnd, w, *items, true, -1);
   }
   BYTE UpdateMarks(HWND hWnd, std::vector<AlertSymbolItem>* items, int, int tab) override {
     auto it = m_windows.find(hWnd);
     if (it == m_windows.end() || !items) return 0;
-    return Place(it->second, *items, true, tab);
+    return Place(hWnd, it->second, *items, true, tab);
   }
   BYTE MoveMarks(HWND hWnd, std::vector<AlertSymbolItem>* items, int show, int tab) override {
     auto it = m_windows.find(hWnd);
     if (it == m_windows.end() || !items) return 0;
-    return Place(it->second, *items, show != 0, tab);
+    return Place(hWnd, it->second, *items, show != 0, tab);
   }
   BOOL DrawMarks(HWND hWnd, CDC* pDC, std::vector<AlertSymbolItem>* items, int) override {
     if (!pDC || !items || m_windows.find(hWnd) == m_windows.end()) return FALSE;
@@ -55,6 +86,7 @@ class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterLi
   void RemoveMarks(HWND hWnd, const CString& symbol) override {
     auto it = m_windows.find(hWnd);
     if (it == m_windows.end()) return;
+    if (symbol.IsEmpty() || symbol == it->second.tipSymbol) HideTip(hWnd, it->second);
     if (symbol.IsEmpty()) {
       m_windows.erase(it);
       return;
@@ -69,6 +101,10 @@ class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterLi
     Window& w = it->second;
     const AlertSymbolItem* hit = HitTest(w, *pt, tab);
     w.hover = hit ? hit->strSymbol : CString();
+    if (action == 0) {
+      if (hit) ShowTip(hWnd, w, *hit);
+      else HideTip(hWnd, w);
+    }
     if (action != 1 || !hit || !w.sink) return;
     // The bar may call back into the manager: nothing of the window is held across the calls.
     IAlertInspectSink* sink = w.sink;
@@ -81,7 +117,9 @@ class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterLi
   }
   void OnMarkMouseLeave(HWND hWnd) override {
     auto it = m_windows.find(hWnd);
-    if (it != m_windows.end()) it->second.hover.Empty();
+    if (it == m_windows.end()) return;
+    it->second.hover.Empty();
+    HideTip(hWnd, it->second);
   }
   void OnWindowColorsChanged(HWND hWnd) override {
     if (m_windows.count(hWnd) && ::IsWindow(hWnd)) ::InvalidateRect(hWnd, nullptr, FALSE);
@@ -145,6 +183,11 @@ class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterLi
       bool touched = false;
       for (const AlertSymbolItem& m : w.marks) touched = touched || (IsShown(m.rect) && concerns(m.strSymbol));
       if (touched && ::IsWindow(hwnd)) ::InvalidateRect(hwnd, nullptr, FALSE);
+      if (!w.tipSymbol.IsEmpty() && concerns(w.tipSymbol)) {
+        const std::vector<AlertItemPtr> alerts = m_data->GetSymbolAlerts(w.tipSymbol);
+        if (alerts.empty()) HideTip(hwnd, w);
+        else if (TipAlive(w)) w.tip->UpdateTipText(TipText(alerts), CWnd::FromHandle(hwnd), kAlertMarkTipTool);
+      }
     }
     for (auto& [sink, rows] : m_bars)
       if (concerns(sink->GetSymbol())) bars.insert(sink);
@@ -157,11 +200,38 @@ class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterLi
     IAlertInspectSink* sink = nullptr;
     CFont* font = nullptr;
     CString hover;
+    CToolTipCtrl* tip = nullptr;
+    CString tipSymbol;  // the mark the tip's tool is over (empty: no tool)
+    RECT tipRect{0, 0, 0, 0};
   };
+
+  static bool TipAlive(const Window& w) { return w.tip && ::IsWindow(w.tip->GetSafeHwnd()); }
+  // The tool over the mark under the mouse, with the symbol's alerts.
+  void ShowTip(HWND hWnd, Window& w, const AlertSymbolItem& mark) {
+    if (!TipAlive(w)) return;
+    CWnd* wnd = CWnd::FromHandle(hWnd);
+    if (w.tipSymbol == mark.strSymbol && SameRect(w.tipRect, mark.rect)) return;
+    const CString text = TipText(m_data->GetSymbolAlerts(mark.strSymbol));
+    if (w.tipSymbol.IsEmpty()) {
+      if (w.tip->GetMaxTipWidth() < 0) w.tip->SetMaxTipWidth(400);  // the lines stay lines
+      if (!w.tip->AddTool(wnd, text, &mark.rect, kAlertMarkTipTool)) return;
+    } else {
+      w.tip->SetToolRect(wnd, kAlertMarkTipTool, &mark.rect);
+      w.tip->UpdateTipText(text, wnd, kAlertMarkTipTool);
+    }
+    w.tipSymbol = mark.strSymbol;
+    w.tipRect = mark.rect;
+  }
+  void HideTip(HWND hWnd, Window& w) {
+    if (w.tipSymbol.IsEmpty()) return;
+    w.tipSymbol.Empty();
+    w.tipRect = RECT{0, 0, 0, 0};
+    if (TipAlive(w)) w.tip->DelTool(CWnd::FromHandle(hWnd), kAlertMarkTipTool);
+  }
 
   // Takes the items' rectangles (or hides them) for their symbols and tabs (tab -1: each
   // item's own); non-zero when a shown one has alerts.
-  BYTE Place(Window& w, const std::vector<AlertSymbolItem>& items, bool show, int tab) {
+  BYTE Place(HWND hWnd, Window& w, const std::vector<AlertSymbolItem>& items, bool show, int tab) {
     BYTE draw = 0;
     for (AlertSymbolItem item : items) {
       if (tab >= 0) item.nFlags = tab;
@@ -172,6 +242,8 @@ class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterLi
       if (it == w.marks.end()) w.marks.push_back(item);
       else *it = item;
       if (IsShown(item.rect) && m_data->GetAlertCount(&item.strSymbol, 0) > 0) draw = 1;
+      // A tip stays over its mark only: a moved or hidden mark takes it away.
+      if (item.strSymbol == w.tipSymbol && !SameRect(item.rect, w.tipRect)) HideTip(hWnd, w);
     }
     return draw;
   }

@@ -3,9 +3,11 @@
 // draws a mark for each symbol that has alerts in the symbol-alert data service (red for a buy
 // alert, green for a sell alert, orange otherwise, by the newest alert), and a click on a mark
 // opens the window's alert inspection bar (IAlertInspectSink) on that symbol, next to the point.
-// The bar then reads the symbol's alerts from the manager a page at a time. When alerts come or
-// go, the windows with marks of the symbols concerned are invalidated and open bars reload.
-// UI thread only.
+// The bar then reads the symbol's alerts from the manager a page at a time. While the mouse rests
+// on a mark, the window's tool tip (the one it registered its marks with) holds a tool over the
+// mark (kAlertMarkTipTool) whose text lists the symbol's alerts, newest first. When alerts come or
+// go, the windows with marks of the symbols concerned are invalidated, open bars reload and a
+// shown tip takes the new list. UI thread only.
 #pragma once
 #include <vector>
 
@@ -17,6 +19,12 @@ class CFont;
 class CToolTipCtrl;
 class IKelvoApp;
 class IKelvoSymbolAlertData;
+
+// The id of the marks' tool in a window's tool tip, and the alerts its text lists at most (one
+// line each: the time it fired, the sensor's name and the message; a last line "+N" tells how many
+// more there are).
+inline constexpr UINT_PTR kAlertMarkTipTool = 0x414C;
+inline constexpr int kAlertMarkTipLines = 5;
 
 // One mark: the symbol, its rectangle (empty: not shown), an index the caller keeps and flags:
 // the tab the mark belongs to (windows without tabs use 0).
@@ -52,8 +60,9 @@ struct AlertInspectRecord {
 
 class IKelvoSymbolAlertMgr {
  public:
-  // Registers (or moves) the window's marks and names the bar the marks open; non-zero when a
-  // listed mark is shown and has alerts (the window should draw them).
+  // Registers (or moves) the window's marks and names the bar the marks open and the tool tip
+  // their tips go in (it must stay until the window's marks are dropped); non-zero when a listed
+  // mark is shown and has alerts (the window should draw them).
   virtual BYTE AddMarks(HWND hWnd, std::vector<AlertSymbolItem>* pItems, int nReserved, IAlertInspectSink* pSink,
                         CToolTipCtrl* pToolTip) = 0;
   // New rectangles for the listed marks of the tab (an empty rectangle withdraws the mark);

@@ -9,6 +9,8 @@
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CToolTipCtrl.h"
+#include "platform/mfc/CWnd.h"
 
 namespace {
 
@@ -244,6 +246,62 @@ TEST_F(SymbolAlertMgr, AClickOnAMarkOpensTheBarWhichReadsTheSymbolsAlertsByPage)
   mgr_->RemoveMarks(wnd_, "");
   mgr_->OnMarkMouse(1, wnd_, &other, 0);
   EXPECT_TRUE(second.calls.empty());
+}
+
+TEST_F(SymbolAlertMgr, AMarkUnderTheMouseTipsTheSymbolsAlertsNewestFirst) {
+  CWnd* wnd = CWnd::FromHandle(wnd_);
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(wnd));
+  data_.Fire("2330.TW", 1, 90005, "a");
+  data_.Fire("2330.TW", 2, 93010, "b");
+  data_.Fire("1101.TW", 1, 80000, "x");
+  std::vector<AlertSymbolItem> marks = {Mark("2330.TW", 10, 10), Mark("1101.TW", 40, 10), Mark("2454.TW", 70, 10)};
+  FakeBar bar;
+  mgr_->AddMarks(wnd_, &marks, 0, &bar, &tip);
+  auto tipText = [&] {
+    if (tip.GetToolCount() == 0) return std::string("(none)");
+    CString text;
+    tip.GetText(text, wnd, kAlertMarkTipTool);
+    return std::string(static_cast<LPCSTR>(text));
+  };
+  struct {
+    int x, y;
+    const char* text;
+  } moves[] = {
+      {12, 12, "09:30:10 b m\r\n09:00:05 a m"},
+      {42, 12, "08:00:00 x m"},
+      {72, 12, "(none)"},  // a symbol without alerts has no mark and no tip
+      {5, 5, "(none)"},
+      {41, 11, "08:00:00 x m"},
+  };
+  for (const auto& m : moves) {
+    const POINT pt{m.x, m.y};
+    mgr_->OnMarkMouse(0, wnd_, &pt, 0);
+    EXPECT_EQ(tipText(), m.text) << m.x;
+  }
+  EXPECT_EQ(tip.GetToolCount(), 1);
+
+  // New alerts renew a shown tip; more than the tip holds are counted on a last line.
+  for (int i = 0; i < 6; ++i) data_.Fire("1101.TW", 2, 81000 + i, "y");
+  data_.Deliver();
+  EXPECT_EQ(tipText(), "08:10:05 y m\r\n08:10:04 y m\r\n08:10:03 y m\r\n08:10:02 y m\r\n08:10:01 y m\r\n+2");
+
+  // The tip goes with the mouse, with a moved mark and with the window's marks.
+  mgr_->OnMarkMouseLeave(wnd_);
+  EXPECT_EQ(tipText(), "(none)");
+  const POINT on{42, 12};
+  mgr_->OnMarkMouse(0, wnd_, &on, 0);
+  std::vector<AlertSymbolItem> moved = {Mark("1101.TW", 40, 30)};
+  mgr_->MoveMarks(wnd_, &moved, 1, 0);
+  EXPECT_EQ(tipText(), "(none)");
+  mgr_->OnMarkMouse(0, wnd_, &on, 0);
+  EXPECT_EQ(tipText(), "(none)") << "the mark is not there any more";
+  const POINT there{42, 32};
+  mgr_->OnMarkMouse(0, wnd_, &there, 0);
+  EXPECT_EQ(tip.GetToolCount(), 1);
+  mgr_->RemoveMarks(wnd_, "");
+  EXPECT_EQ(tip.GetToolCount(), 0);
+  tip.DestroyWindow();
 }
 
 }  // namespace
