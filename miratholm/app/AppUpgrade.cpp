@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppUtil.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/UserUpDlg.h"
 #include "miratholm/session/UserVerDlg.h"
@@ -329,4 +331,60 @@ BOOL CFrameMgr::CheckUpgradeOffers() {
   m_offerSignature = signature;
   UpgradeInfoUpdate();
   return TRUE;
+}
+
+namespace {
+
+void RegisterForcedUpgradeTemplate() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  DialogTemplate t(0, 0, 240, 96, LoadSessionText(37329), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+  t.Font(9, "MS Shell Dlg")
+      .LText(IDC_FORCED_UPGRADE_TEXT, "", 10, 10, 220, 56)
+      .DefPushButton(IDOK, LoadSessionText(900), 126, 74, 50, 14)
+      .PushButton(IDCANCEL, LoadSessionText(901), 182, 74, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_FORCED_UPGRADE), t);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CForcedUpgradeDlg, CDialog)
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CForcedUpgradeDlg::CForcedUpgradeDlg() : CDialog(IDD_FORCED_UPGRADE, nullptr) { RegisterForcedUpgradeTemplate(); }
+
+BOOL CForcedUpgradeDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetDlgItemText(IDC_FORCED_UPGRADE_TEXT, m_text);
+  return TRUE;
+}
+
+HBRUSH CForcedUpgradeDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+  // The label is drawn without a background of its own: the dialog's face shows through.
+  if (pWnd && pWnd->GetDlgCtrlID() == IDC_FORCED_UPGRADE_TEXT && pDC) {
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+  }
+  return brush;
+}
+
+CString LastLoginServerMessage() {
+  char text[1024] = "";
+  return VornLastError(text, sizeof text) ? CString(text) : CString();
+}
+
+INT_PTR PromptForcedUpgrade(const CString& serverMessage, const std::function<void(int option)>& upgradeContinue) {
+  CForcedUpgradeDlg dlg;
+  CString text = serverMessage.IsEmpty() ? LoadSessionText(37068) : serverMessage;
+  if (text.IsEmpty()) text = "This version of the program is no longer served: update it to log in again.";
+  dlg.SetText(text);
+  ISessionHost* host = GetSessionHost();
+  if (host) host->Logout(1);
+  const INT_PTR result = host ? host->RunModal(&dlg) : dlg.DoModal();
+  if (result == IDOK && upgradeContinue) upgradeContinue(1);
+  return result;
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "miratholm/session/SessionHost.h"
+#include "platform/display/display.h"
 
 namespace {
 
@@ -115,6 +120,56 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   EXPECT_NE(text.find("<QTBar Index=\"0\" Show=\"1\" KeyEnable=\"0\" XPT=\"10\" YPT=\"0\" CX=\"300\" CY=\"0\" Vol=\"5\"/>"),
             std::string::npos);
   EXPECT_NE(text.find("<QTBar Index=\"4\" Show=\"0\""), std::string::npos);
+}
+
+// A version the servers refuse: the session is logged out first, the dialog shows the server's
+// message (a text of its own without one), and only OK goes on to the update dialog's newest offer.
+TEST(Upgrade, AForcedUpgradeLogsOutAndOnlyOkGoesOnToTheUpdate) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  struct Host : ISessionHost {
+    std::vector<std::string> seen;
+    INT_PTR answer = IDOK;
+    void Logout(int mode) override { seen.push_back("logout " + std::to_string(mode)); }
+    INT_PTR RunModal(CDialog* d) override {
+      auto* dlg = dynamic_cast<CForcedUpgradeDlg*>(d);
+      seen.push_back(dlg ? "dialog " + std::string(dlg->Text()) : "other");
+      return answer;
+    }
+  } host;
+  SetSessionHost(&host);
+  const struct {
+    const char* message;
+    INT_PTR answer;
+    bool goesOn;
+  } cases[] = {{"Version 9 is required.", IDOK, true}, {"Version 9 is required.", IDCANCEL, false}, {"", IDOK, true}};
+  for (const auto& c : cases) {
+    host.seen.clear();
+    host.answer = c.answer;
+    std::vector<int> continued;
+    EXPECT_EQ(PromptForcedUpgrade(c.message, [&continued](int option) { continued.push_back(option); }), c.answer);
+    ASSERT_EQ(host.seen.size(), 2u);
+    EXPECT_EQ(host.seen[0], "logout 1");
+    if (*c.message) {
+      EXPECT_EQ(host.seen[1], std::string("dialog ") + c.message);
+    } else {
+      EXPECT_GT(host.seen[1].size(), std::string("dialog ").size() + 10) << "a text of its own";
+    }
+    EXPECT_EQ(continued, c.goesOn ? std::vector<int>{1} : std::vector<int>{});
+  }
+  SetSessionHost(nullptr);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    CForcedUpgradeDlg dlg;
+    dlg.SetText("Version 9 is required: the servers no longer serve this version of the program.");
+    ASSERT_TRUE(dlg.Create(IDD_FORCED_UPGRADE, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_TRUE(DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/forced_upgrade.png").c_str()));
+    dlg.DestroyWindow();
+  }
+  DisplayShutdown();
 }
 
 }  // namespace
