@@ -82,8 +82,8 @@ int BrokerageMarket::Match(BrokerageLedger& books) {
   market_.Pump();
   const LedgerRows working = books.Query(
       "SELECT order_no, tt, bs, stock, price_type, price, qoriginal - qcancel - qmatched AS left FROM orders "
-      "WHERE state < 50 AND order_no IS NOT NULL ORDER BY oid",
-      {});
+      "WHERE state < 50 AND order_no IS NOT NULL AND tdate = ?1 ORDER BY oid",
+      {books.Today()});
   int fills = 0;
   for (const LedgerRow& o : working) {
     const int sym = market_.Find(o.at("stock") + ".TW");

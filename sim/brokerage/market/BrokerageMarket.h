@@ -2,7 +2,7 @@
 // stocks (the code without ".TW", the short name, the day's reference, the board lot), and the
 // books' working stock orders fill against the market's best prices.
 //
-// Matching (Match): a working order of a market stock fills while its market trades
+// Matching (Match): a working order of today of a market stock fills while its market trades
 // (QUOTE_STATE_OPEN): a buy at the best ask when it is a market order ("M") or its limit reaches
 // the ask, a sell at the best bid likewise. Board-lot orders ("TT" 0 and 2) take the board book,
 // odd-lot orders the odd-lot book; an order fills at most the best level's volume per pass (the

@@ -23,7 +23,9 @@ class MarketBooks : public ::testing::Test {
  protected:
   MarketBooks()
       : day_(SimTradingDayOnOrBefore(SimDaysFromDate(20240614))), clock_(SimMsFromDays(day_, 8 * kHour)),
-        market_(Options()), trading_(market_) {}
+        market_(Options()), trading_(market_) {
+    books_.SetClock([this] { return booksNow_; });
+  }
 
   SimMarketOptions Options() {
     SimMarketOptions o;
@@ -65,6 +67,7 @@ class MarketBooks : public ::testing::Test {
   SimMarket market_;
   BrokerageMarket trading_;
   BrokerageLedger books_;
+  long long booksNow_ = 1718330400;  // the books' day (a fixed moment)
 };
 
 std::string Price(int32_t scaled) { return LedgerMoney(scaled / 100.0); }
@@ -94,6 +97,9 @@ TEST_F(MarketBooks, WorkingOrdersFillAtTheBestPricesWhileTheMarketTrades) {
   books_.SetHolding("9801-1", "2330", 0, 5000, 500);
   const QuoteSnapshot before = Snapshot("2330.TW");
   ASSERT_NE(before.upperLimit, QUOTE_NOVALUE);
+  booksNow_ -= 86400;
+  const long long yesterdays = Place("B", "0", "1", "M", "");  // a day order of the day before
+  booksNow_ += 86400;
   const long long buyAtLimit = Place("B", "0", "1", "L", Price(before.upperLimit));
   const long long buyMarket = Place("B", "0", "1", "M", "");
   const long long sellAtLimit = Place("S", "0", "1", "L", Price(before.lowerLimit));
@@ -118,6 +124,7 @@ TEST_F(MarketBooks, WorkingOrdersFillAtTheBestPricesWhileTheMarketTrades) {
       {buyMarket, "50", Market(open.asks[0].price)},
       {sellAtLimit, "50", Market(open.bids[0].price)},
       {buyLow, "30", -1},  // below the bid: it waits
+      {yesterdays, "30", -1},  // not today's
   };
   for (const Case& c : cases) {
     LedgerRow o = Order(c.oid);
