@@ -1,16 +1,19 @@
 // The session window's mini view and hot keys: the mini window of the mini-window library, the
 // hot keys of minimode.xml registered with the keyboard hook, and the frames' settings copied
 // between the shared and the personal key.
+#include <memory>
 #include <string_view>
 
 #include "clientlibs/MelkHook/MelkHook.h"
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/app/AppSymbolAlertPopup.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/user/monitor.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/resstrings.h"
@@ -120,6 +123,7 @@ void CFrameMgr::OnHookHotKey(int vk) {
 
 BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
   if (!show) {
+    if (m_alertPopup && m_alertPopup->GetSafeHwnd() && m_alertPopup->IsWindowVisible()) m_alertPopup->ShowWindow(SW_HIDE);
     if (!m_mini) return FALSE;
     if (CStockMgr* stocks = CStockMgr::Get(); stocks && m_mini->GetHwnd()) stocks->RemoveNotifyWnd(m_mini->GetHwnd());
     m_mini->Show(FALSE);
@@ -137,6 +141,64 @@ BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
   // Its quote rows follow the quote library's notifications, relayed by the stock manager.
   if (CStockMgr* stocks = CStockMgr::Get(); stocks && m_mini->GetHwnd()) stocks->AddNotifyWnd(m_mini->GetHwnd());
   m_mini->Show(TRUE);
+  return TRUE;
+}
+
+BOOL CFrameMgr::OnSymbolAlertPopup(SymbolAlertPopupRequest* request) {
+  if (!request) return FALSE;
+  if (!m_alertPopup && request->command == 2) {
+    auto popup = std::make_unique<CSymbolAlertPopup>();
+    if (!popup->CreateUnder(m_sessionWnd.get())) return FALSE;
+    m_alertPopup = std::move(popup);
+  }
+  if (!m_alertPopup || !m_alertPopup->GetSafeHwnd()) return TRUE;
+  CSymbolAlertPopup& popup = *m_alertPopup;
+  popup.SetAlert(request->alert);
+  switch (request->command) {
+    case 2: {
+      popup.SetText(request->text);
+      popup.ShowWindow(SW_SHOWNOACTIVATE);
+      if (!m_frames.empty())
+        if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(m_frames.front())))
+          popup.SetBackColor(frame->GetColorScheme()->GetColor(0));
+      request->opacity = 255;
+      HWND mini = m_mini ? m_mini->GetHwnd() : nullptr;
+      const bool miniShown = mini && ::IsWindowVisible(mini);
+      if (!popup.WasPlaced() || miniShown) {
+        if (m_mini) m_mini->CloseCompanionView(FALSE);
+        CRect own;
+        popup.GetWindowRect(&own);
+        const POINT anchor = {request->x, request->y};
+        RECT at = {anchor.x, anchor.y, anchor.x + own.Width(), anchor.y + own.Height()};
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof mi;
+        ::GetMonitorInfoA(::MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST), &mi);
+        RECT miniRect = {};
+        const bool withMini = miniShown && ::GetWindowRect(mini, &miniRect);
+        const POINT pt = PlaceSymbolAlertPopup(SIZE{own.Width(), own.Height()}, anchor, mi.rcMonitor,
+                                               withMini ? &miniRect : nullptr, request->placement);
+        popup.SetWindowPos(&CWnd::wndTopMost, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        popup.SetPlaced();
+      } else {
+        popup.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+      break;
+    }
+    case 3:
+      if (popup.IsWindowVisible()) popup.ShowWindow(SW_HIDE);
+      break;
+    case 0:
+      if (popup.IsWindowVisible()) {
+        popup.SetOptions(request->option1, request->option2);
+        popup.SetOpacity(request->opacity);
+      }
+      break;
+    case 4:
+      popup.SetOption2(request->option2);
+      break;
+    default:
+      break;
+  }
   return TRUE;
 }
 

@@ -17,6 +17,7 @@
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/AppStartMessage.h"
+#include "miratholm/app/AppSymbolAlertPopup.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
@@ -54,6 +55,7 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
 CFrameMgr::~CFrameMgr() {
   DestroyUpdateDialog();
   m_startMessage.reset();
+  m_alertPopup.reset();
   for (auto& d : m_qtDialogs) d.reset();
   CloseCommStatusDialog();
   GetSessionDiag().Destroy();
@@ -217,6 +219,7 @@ void CFrameMgr::OnClose() {
     // The session's own dialogs go with it (the communication logs write their closing line).
     DestroyUpdateDialog();
     m_startMessage.reset();
+    m_alertPopup.reset();
     CloseQuickTrade();
     GetSessionDiag().Destroy();
     TermSessionPopups();

@@ -26,6 +26,8 @@ constexpr UINT kMsgOpenQuickTrade = 1498;
 class CAppList;
 class CUpdateDlg;
 class CStartMessageDlg;
+class CSymbolAlertPopup;
+struct SymbolAlertPopupRequest;
 class CXTPCommandBar;
 struct XTP_COMMANDBARS_CREATECONTROL;
 class CQuickTradeDlg3;
@@ -126,6 +128,10 @@ class CFrameMgr {
   // when there is none to show or hide.
   BOOL ShowMiniWindow(BOOL show);
   IMiniWindow* GetMiniWindow() const { return m_mini; }
+  // A main frame's request to the symbol-alert pop-up (show, hide, update, set an option): made
+  // on its first show; FALSE only when it cannot be made.
+  BOOL OnSymbolAlertPopup(SymbolAlertPopupRequest* request);
+  CSymbolAlertPopup* GetSymbolAlertPopup() const { return m_alertPopup.get(); }
   // The first remaining main frame becomes the mini window's (its frame closed).
   BOOL RetargetMiniWindow();
   // The user's minimode.xml (program path) holding the hot keys and the mini window's place.
@@ -264,6 +270,7 @@ class CFrameMgr {
   int m_displaySetting = 1;
   std::unique_ptr<CUpdateDlg> m_updateDlg;
   std::unique_ptr<CStartMessageDlg> m_startMessage;
+  std::unique_ptr<CSymbolAlertPopup> m_alertPopup;
   void EnsureQuickTradeSettings();
   std::array<std::unique_ptr<CQuickTradeSettings>, 5> m_qtSettings;
   std::array<std::unique_ptr<CQuickTradeDlg3>, 5> m_qtDialogs;

@@ -23,6 +23,7 @@
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppStartMessage.h"
+#include "miratholm/app/AppSymbolAlertPopup.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/global/SysParam.h"
@@ -682,6 +683,105 @@ TEST_F(AppRun, AMaintenanceSwitchEndsTheStart) {
 }
 
 }  // namespace
+
+// The symbol-alert pop-up goes where the anchor is, kept on its monitor and off the mini window.
+TEST(SymbolAlertPopup, PlacedOnTheMonitorAndBesideTheMiniWindow) {
+  const RECT screen = {0, 0, 1024, 768}, lowered = {0, 100, 1024, 768};
+  const RECT miniLeft = {150, 80, 390, 200}, miniRight = {600, 80, 840, 200};
+  const struct {
+    SIZE size;
+    POINT anchor;
+    const RECT* monitor;
+    const RECT* mini;
+    int placement;
+    POINT want;
+  } cases[] = {
+      {{200, 60}, {100, 100}, &screen, nullptr, 0, {100, 100}},
+      {{200, 60}, {100, 740}, &screen, nullptr, 0, {100, 664}},   // above the anchor
+      {{200, 760}, {100, 20}, &screen, nullptr, 0, {100, 16}},    // but never above the top
+      {{200, 60}, {100, 50}, &lowered, nullptr, 0, {100, 100}},   // the monitor's top edge
+      {{200, 60}, {900, 100}, &screen, nullptr, 0, {684, 100}},   // left of the anchor
+      {{200, 60}, {100, 100}, &screen, &miniLeft, 1, {390, 100}},
+      {{200, 60}, {100, 100}, &screen, &miniLeft, 2, {-50, 100}},
+      {{200, 60}, {100, 100}, &screen, &miniLeft, 0, {390, 100}},  // no room on its left
+      {{200, 60}, {500, 100}, &screen, &miniRight, 0, {400, 100}},
+      {{200, 60}, {100, 400}, &screen, &miniLeft, 1, {100, 400}},  // not over it
+  };
+  for (const auto& c : cases) {
+    const POINT at = PlaceSymbolAlertPopup(c.size, c.anchor, *c.monitor, c.mini, c.placement);
+    EXPECT_EQ(at.x, c.want.x) << c.anchor.x << "," << c.anchor.y << " " << c.placement;
+    EXPECT_EQ(at.y, c.want.y) << c.anchor.x << "," << c.anchor.y << " " << c.placement;
+  }
+}
+
+// A main frame's requests to the pop-up: made by the first show, then shown, updated, given an
+// option and hidden; a hidden one takes no update, and one placed before stays where it was.
+TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  SymbolAlertPopupRequest r;
+  for (int command : {0, 3, 4}) {
+    r.command = command;
+    EXPECT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  }
+  EXPECT_EQ(mgr->GetSymbolAlertPopup(), nullptr) << "only a show makes it";
+  int alert = 0;
+  r = {};
+  r.command = 2;
+  r.text = "2330.TW above 600";
+  r.x = 100;
+  r.y = 120;
+  r.alert = &alert;
+  r.opacity = 90;
+  ASSERT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  CSymbolAlertPopup* popup = mgr->GetSymbolAlertPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsWindowVisible());
+  EXPECT_STREQ(popup->GetText(), "2330.TW above 600");
+  EXPECT_EQ(popup->GetAlert(), &alert);
+  EXPECT_EQ(r.opacity, 255);
+  CRect rc;
+  popup->GetWindowRect(&rc);
+  EXPECT_EQ(rc.TopLeft(), CPoint(100, 120));
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(popup->GetSafeHwnd(), (std::string(keep) + "/symbol-alert-popup.png").c_str()));
+  }
+
+  r = {};
+  r.command = 0;
+  r.option1 = 1;
+  r.option2 = 2;
+  r.opacity = 128;
+  EXPECT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  EXPECT_EQ(popup->Option1(), 1);
+  EXPECT_EQ(popup->Option2(), 2);
+  EXPECT_EQ(popup->Opacity(), 128);
+  r.command = 4;
+  r.option1 = 5;
+  r.option2 = 7;
+  EXPECT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  EXPECT_EQ(popup->Option1(), 1);
+  EXPECT_EQ(popup->Option2(), 7);
+  r.command = 3;
+  EXPECT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  EXPECT_FALSE(popup->IsWindowVisible());
+  r.command = 0;
+  r.option1 = 9;
+  EXPECT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  EXPECT_EQ(popup->Option1(), 1) << "hidden: no update";
+  r.command = 2;
+  r.x = r.y = 300;
+  EXPECT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  EXPECT_EQ(mgr->GetSymbolAlertPopup(), popup);
+  popup->GetWindowRect(&rc);
+  EXPECT_EQ(rc.TopLeft(), CPoint(100, 120));
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
 
 namespace {
 

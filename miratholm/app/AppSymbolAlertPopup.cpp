@@ -1,0 +1,107 @@
+#include "miratholm/app/AppSymbolAlertPopup.h"
+
+#include <algorithm>
+
+#include "platform/mfc/CDC.h"
+#include "platform/user/dialogtemplate.h"
+
+namespace {
+
+constexpr UINT kIddSymbolAlertPopup = 25540;
+constexpr int kMargin = 16;
+
+void RegisterSymbolAlertPopupTemplate() {
+  static const bool registered = [] {
+    DialogTemplate t(0, 0, 140, 40, "", WS_POPUP | WS_BORDER);
+    t.Font(9, "MS Shell Dlg").ExStyle(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(kIddSymbolAlertPopup), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+bool Overlaps(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const RECT* mini, int placement) {
+  RECT rc = {anchor.x, anchor.y, anchor.x + size.cx, anchor.y + size.cy};
+  const bool inside = rc.left >= monitor.left && rc.top >= monitor.top && rc.right <= monitor.right &&
+                      rc.bottom <= monitor.bottom;
+  if (!inside) {
+    if (rc.bottom > monitor.bottom) {
+      rc.bottom = anchor.y - kMargin;
+      rc.top = rc.bottom - size.cy;
+      if (rc.top < 0) {
+        rc.top = kMargin;
+        rc.bottom = rc.top + size.cy;
+      }
+    } else if (rc.top < monitor.top) {
+      rc.top = monitor.top;
+      rc.bottom = rc.top + size.cy;
+    }
+    if (rc.right > monitor.right) {
+      rc.right = anchor.x - kMargin;
+      rc.left = rc.right - size.cx;
+    }
+  }
+  if (mini && Overlaps(rc, *mini)) {
+    const bool right = placement == 1 || (placement == 0 && mini->left - monitor.left < size.cx);
+    if (placement == 1 || placement == 2 || placement == 0) rc.left = right ? mini->right : mini->left - size.cx;
+  }
+  return POINT{rc.left, rc.top};
+}
+
+BEGIN_MESSAGE_MAP(CSymbolAlertPopup, CDialog)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CSymbolAlertPopup::CSymbolAlertPopup() : CDialog(kIddSymbolAlertPopup, nullptr) {}
+
+CSymbolAlertPopup::~CSymbolAlertPopup() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CSymbolAlertPopup::CreateUnder(CWnd* owner) {
+  RegisterSymbolAlertPopupTemplate();
+  if (!CDialog::Create(kIddSymbolAlertPopup, owner)) return FALSE;
+  ShowWindow(SW_HIDE);
+  SetOpacity(m_opacity);
+  return TRUE;
+}
+
+void CSymbolAlertPopup::SetText(const CString& text) {
+  m_text = text;
+  if (GetSafeHwnd()) Invalidate();
+}
+
+void CSymbolAlertPopup::SetOpacity(int opacity) {
+  m_opacity = std::clamp(opacity, 0, 255);
+  if (GetSafeHwnd()) ::SetLayeredWindowAttributes(GetSafeHwnd(), 0, static_cast<BYTE>(m_opacity), LWA_ALPHA);
+}
+
+void CSymbolAlertPopup::SetBackColor(COLORREF color) {
+  m_back = color;
+  if (GetSafeHwnd()) Invalidate();
+}
+
+BOOL CSymbolAlertPopup::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CSymbolAlertPopup::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.FillSolidRect(&rc, m_back);
+  // Dark text on a light back, light text on a dark one.
+  const int light = GetRValue(m_back) * 299 + GetGValue(m_back) * 587 + GetBValue(m_back) * 114;
+  dc.SetTextColor(light >= 128000 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  dc.SetBkMode(TRANSPARENT);
+  rc.DeflateRect(4, 2);
+  dc.DrawText(m_text, &rc, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+}
+
+// Escape and Enter hide it: the session keeps it for the next alert.
+void CSymbolAlertPopup::OnCancel() { ShowWindow(SW_HIDE); }
+void CSymbolAlertPopup::OnOK() { ShowWindow(SW_HIDE); }
