@@ -865,6 +865,9 @@ TEST_F(DockingTest, CaptionButtonsArePushedWhilePressedAndAProgramsButtonReaches
   EXPECT_TRUE(frame_->log.empty());
   ClickIn(bottom, bottom->GetCloseButtonRect().CenterPoint());
   EXPECT_TRUE(m.FindPane(kFills)->IsClosed());
+  // The theme tells of its end through this test's own flag: it must go while the flag lives.
+  Destroy();
+  EXPECT_TRUE(gone);
 }
 
 // A program's manager makes its own panes and containers: tabs in a column on the left, no
