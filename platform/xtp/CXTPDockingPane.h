@@ -179,9 +179,10 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
 
 // A floating frame: a window of its own holding one container or several, side by side or one
 // above the other, in rows and columns within each other, with a splitter between each two. With
-// more than one container shown it has a caption of its own, which moves the frame (a double
-// click docks its containers back), and a close button that closes its panes; alone, the
-// container's caption serves.
+// more than one container shown it has a caption of its own, by which the whole frame is dragged
+// (its containers dock together where it is dropped, one after the other along the side, or join
+// the same tabs; elsewhere the frame moves there; a double click docks them back), and a close
+// button that closes its panes; alone, the container's caption serves.
 class CXTPDockingPaneMiniWnd : public CWnd {
  public:
   // A part of the frame: a container, or a row (side by side) or column of parts.
@@ -257,7 +258,7 @@ class CXTPDockingPaneMiniWnd : public CWnd {
   Node m_root;
   std::vector<Splitter> m_splitters;
   // Moving the frame by its caption, or sharing its room by a splitter.
-  BOOL m_bMoving = FALSE, m_bSplitting = FALSE;
+  BOOL m_bMoving = FALSE, m_bSplitting = FALSE, m_bDragged = FALSE;
   CPoint m_ptFrom;
   CRect m_rcFrom;
   Splitter m_active;

@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneManager, CWnd)
   ON_MESSAGE(WM_USER + 9311, OnDeferredDrop)
   ON_MESSAGE(WM_USER + 9312, OnDeferredDockBack)
   ON_MESSAGE(WM_USER + 9313, OnDeferredCaptionClick)
+  ON_MESSAGE(WM_USER + 9314, OnDeferredFrameDrop)
 END_MESSAGE_MAP()
 
 namespace {
@@ -390,6 +391,7 @@ void CXTPDockingPaneMiniWnd::OnLButtonDown(UINT, CPoint point) {
   if (m_press.Press(this, GetCaptionButtons(), point)) return;
   if (GetCaptionRect().PtInRect(point)) {
     m_bMoving = TRUE;
+    m_bDragged = FALSE;
     m_ptFrom = point;
     ClientToScreen(&m_ptFrom);
     GetWindowRect(&m_rcFrom);
@@ -402,9 +404,12 @@ void CXTPDockingPaneMiniWnd::OnMouseMove(UINT, CPoint point) {
   CPoint screen = point;
   ClientToScreen(&screen);
   if (m_bMoving) {
-    CRect rc = m_rcFrom;
-    rc.OffsetRect(screen - m_ptFrom);
-    MoveWindow(rc);
+    // The whole frame is dragged: the outline (and the stickers) show where its containers go.
+    if (!m_bDragged && std::abs(screen.x - m_ptFrom.x) < 4 && std::abs(screen.y - m_ptFrom.y) < 4) return;
+    m_bDragged = TRUE;
+    XTP_DOCKINGPANE_DROP drop = m_pManager->FindFrameDrop(this, screen, m_ptFrom - m_rcFrom.TopLeft());
+    if (m_pManager->IsShowDockingContextStickers()) m_pManager->ShowStickers(&drop);
+    m_pManager->GetDragFrame()->ShowAt(m_pManager->GetSite(), drop.rcOutline);
     return;
   }
   if (!m_bSplitting || !m_active.pParent) return;
@@ -423,14 +428,26 @@ void CXTPDockingPaneMiniWnd::OnLButtonUp(UINT, CPoint point) {
     if (clicked) m_pManager->PostCaptionButtonClick(this, clicked);
     return;
   }
-  m_bMoving = m_bSplitting = FALSE;
+  const BOOL dropped = m_bMoving && m_bDragged;
+  m_bMoving = m_bSplitting = m_bDragged = FALSE;
   m_active = Splitter();
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (!dropped) return;
+  m_pManager->GetDragFrame()->HideFrame();
+  m_pManager->ShowStickers(nullptr);
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  // The drop may take every container out of the frame and so delete it: after this message.
+  m_pManager->PostFrameDrop(this, m_pManager->FindFrameDrop(this, screen, m_ptFrom - m_rcFrom.TopLeft()));
 }
 
 void CXTPDockingPaneMiniWnd::OnCaptureChanged(CWnd*) {
   if (::GetCapture() == m_hWnd) return;
-  m_bMoving = m_bSplitting = FALSE;
+  if (m_bMoving && m_bDragged) {
+    m_pManager->GetDragFrame()->HideFrame();
+    m_pManager->ShowStickers(nullptr);
+  }
+  m_bMoving = m_bSplitting = m_bDragged = FALSE;
   m_active = Splitter();
   m_press.Cancel(this);
 }
@@ -1793,7 +1810,8 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::HitTestDrop(CXTPDockingPaneTabbedCo
   const int kEdge = 12;
   // A container's caption takes the panes as tabs, even at the frame's edge.
   for (CXTPDockingPaneTabbedContainer* c : m_containers) {
-    if (c == pSource || c->GetVisiblePaneCount() == 0 || c->m_bHidden || !c->GetSafeHwnd() || !c->IsWindowVisible()) continue;
+    if (c == pSource || IsDragged(c) || c->GetVisiblePaneCount() == 0 || c->m_bHidden || !c->GetSafeHwnd() || !c->IsWindowVisible())
+      continue;
     CRect cap = c->GetCaptionRect();
     c->ClientToScreen(&cap);
     if (!cap.PtInRect(pt)) continue;
@@ -1815,7 +1833,8 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::HitTestDrop(CXTPDockingPaneTabbedCo
     }
   }
   for (CXTPDockingPaneTabbedContainer* c : m_containers) {
-    if (c == pSource || c->GetVisiblePaneCount() == 0 || c->m_bHidden || !c->GetSafeHwnd() || !c->IsWindowVisible()) continue;
+    if (c == pSource || IsDragged(c) || c->GetVisiblePaneCount() == 0 || c->m_bHidden || !c->GetSafeHwnd() || !c->IsWindowVisible())
+      continue;
     CRect rc;
     c->GetWindowRect(&rc);
     if (!rc.PtInRect(pt)) continue;
@@ -1981,6 +2000,65 @@ LRESULT CXTPDockingPaneManager::OnDeferredDrop(WPARAM, LPARAM) {
   m_pPendingPane = nullptr;
   if (pane && std::find(m_panes.begin(), m_panes.end(), pane) == m_panes.end()) pane = nullptr;
   if (source) Drop(source, pane, m_pendingDrop);  // checks that the containers are still there
+  return 0;
+}
+
+XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::FindFrameDrop(CXTPDockingPaneMiniWnd* pFrame, CPoint ptScreen, CPoint ptGrab) {
+  XTP_DOCKINGPANE_DROP drop;
+  CXTPDockingPaneTabbedContainer* first = nullptr;
+  for (CXTPDockingPaneTabbedContainer* c : pFrame->GetContainers())
+    if (!first || (first->GetVisiblePaneCount() == 0 && c->GetVisiblePaneCount() > 0)) first = c;
+  if (!first) return drop;
+  // The frame's own containers are no targets while it is dragged.
+  m_pDraggedFrame = pFrame;
+  drop = GetDockingContext()->FindDockingTarget(first, ptScreen, ptGrab);
+  m_pDraggedFrame = nullptr;
+  if (drop.kind == XTP_DOCKINGPANE_DROP::floating) {
+    CRect rc;
+    pFrame->GetWindowRect(&rc);
+    drop.rcOutline = CRect(CPoint(ptScreen.x - ptGrab.x, ptScreen.y - ptGrab.y), rc.Size());
+  }
+  return drop;
+}
+
+void CXTPDockingPaneManager::PostFrameDrop(CXTPDockingPaneMiniWnd* pFrame, const XTP_DOCKINGPANE_DROP& drop) {
+  m_pPendingFrame = pFrame;
+  m_pendingFrameDrop = drop;
+  if (GetSafeHwnd()) PostMessage(WM_USER + 9314, 0, 0);
+}
+
+LRESULT CXTPDockingPaneManager::OnDeferredFrameDrop(WPARAM, LPARAM) {
+  CXTPDockingPaneMiniWnd* frame = m_pPendingFrame;
+  const XTP_DOCKINGPANE_DROP drop = m_pendingFrameDrop;
+  m_pPendingFrame = nullptr;
+  std::vector<CXTPDockingPaneTabbedContainer*> inside;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (frame && c->m_pMiniWnd == frame) inside.push_back(c);  // none when the frame is gone
+  if (inside.empty() || drop.kind == XTP_DOCKINGPANE_DROP::none) return 0;
+  if (drop.kind == XTP_DOCKINGPANE_DROP::floating) {
+    frame->MoveWindow(drop.rcOutline);
+    return 0;
+  }
+  if (drop.pTarget && std::find(m_containers.begin(), m_containers.end(), drop.pTarget) == m_containers.end()) return 0;
+  // The frame's parts in its order, those shown first; the first goes where the frame was
+  // dropped and the others follow it along its side (or join the same tabs).
+  std::vector<CXTPDockingPaneTabbedContainer*> order = frame->GetContainers();
+  std::stable_partition(order.begin(), order.end(), [](auto* c) { return c->GetVisiblePaneCount() > 0; });
+  CXTPDockingPaneTabbedContainer* prev = nullptr;
+  for (CXTPDockingPaneTabbedContainer* c : order) {
+    if (std::find(m_containers.begin(), m_containers.end(), c) == m_containers.end()) continue;
+    XTP_DOCKINGPANE_DROP step = drop;
+    if (prev && drop.kind != XTP_DOCKINGPANE_DROP::tab) {
+      if (std::find(m_containers.begin(), m_containers.end(), prev) == m_containers.end()) break;
+      const XTPDockingPaneDirection side = prev->m_direction;
+      step = XTP_DOCKINGPANE_DROP();
+      step.kind = XTP_DOCKINGPANE_DROP::beside;
+      step.pTarget = prev;
+      step.direction = side == xtpPaneDockLeft || side == xtpPaneDockRight ? xtpPaneDockBottom : xtpPaneDockRight;
+    }
+    Drop(c, nullptr, step);
+    if (drop.kind != XTP_DOCKINGPANE_DROP::tab) prev = c;
+  }
   return 0;
 }
 
@@ -2277,7 +2355,8 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneManager::HitTestStickers(CXTPDockingPaneTabb
   for (CXTPDockingPaneTabbedContainer* c : m_containers)
     if (!c->m_bFloating) order.push_back(c);
   for (CXTPDockingPaneTabbedContainer* c : order) {
-    if (c == pSource || c->GetVisiblePaneCount() == 0 || (c->m_bHidden && !c->m_bSlidOut) || !c->GetSafeHwnd() || !c->IsWindowVisible())
+    if (c == pSource || IsDragged(c) || c->GetVisiblePaneCount() == 0 || (c->m_bHidden && !c->m_bSlidOut) || !c->GetSafeHwnd() ||
+        !c->IsWindowVisible())
       continue;
     CRect rc;
     c->GetWindowRect(&rc);

@@ -215,6 +215,10 @@ class CXTPDockingPaneManager : public CWnd {
   // first added nearest to it); its clicks reach the site as XTP_DPN_CAPTIONBUTTONCLICK.
   void AddCaptionButton(UINT nID);
   const std::vector<UINT>& GetCaptionButtonIds() const { return m_captionButtons; }
+  // A whole floating frame dragged: where the drop at the point puts it (its own containers are
+  // no targets), and the drop itself once the current message is done.
+  XTP_DOCKINGPANE_DROP FindFrameDrop(CXTPDockingPaneMiniWnd* pFrame, CPoint ptScreen, CPoint ptGrab);
+  void PostFrameDrop(CXTPDockingPaneMiniWnd* pFrame, const XTP_DOCKINGPANE_DROP& drop);
   // A caption button's click, once the current message is done (pWnd: a container or a
   // floating frame).
   void PostCaptionButtonClick(CWnd* pWnd, UINT nID);
@@ -233,6 +237,7 @@ class CXTPDockingPaneManager : public CWnd {
   afx_msg LRESULT OnDeferredDrop(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDeferredDockBack(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDeferredCaptionClick(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeferredFrameDrop(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override {}
 
@@ -250,6 +255,10 @@ class CXTPDockingPaneManager : public CWnd {
   // Where a floating container would float alone; the window a drag of it moves.
   CRect FloatRectOf(const CXTPDockingPaneTabbedContainer* pContainer) const;
   CWnd* DragWindowOf(CXTPDockingPaneTabbedContainer* pContainer) const;
+  // In the floating frame being dragged whole.
+  BOOL IsDragged(const CXTPDockingPaneTabbedContainer* pContainer) const {
+    return m_pDraggedFrame && pContainer->m_pMiniWnd == m_pDraggedFrame;
+  }
   void RemoveFromContainer(CXTPDockingPane* pPane);
   void DropEmptyContainers();
   void UpdateContainerWindow(CXTPDockingPaneTabbedContainer* pContainer);
@@ -283,6 +292,9 @@ class CXTPDockingPaneManager : public CWnd {
   CXTPDockingPaneTabbedContainer* m_pPendingSource = nullptr;
   CXTPDockingPane* m_pPendingPane = nullptr;
   CXTPDockingPaneMiniWnd* m_pPendingDockBack = nullptr;
+  CXTPDockingPaneMiniWnd* m_pDraggedFrame = nullptr;  // its containers are no drop targets
+  CXTPDockingPaneMiniWnd* m_pPendingFrame = nullptr;
+  XTP_DOCKINGPANE_DROP m_pendingFrameDrop;
   std::vector<UINT> m_captionButtons;
   std::vector<std::pair<CWnd*, UINT>> m_pendingClicks;
 };

@@ -700,6 +700,63 @@ TEST_F(DockingTest, AFloatingFrameSplitsBetweenContainersAndTheLayoutKeepsIt) {
   EXPECT_EQ(quotes->GetDirection(), xtpPaneDockRight);
 }
 
+// A floating frame of several containers is dragged whole by its caption: elsewhere it moves,
+// at a frame edge its containers dock together one after the other, onto a caption they join
+// its tabs.
+TEST_F(DockingTest, AFloatingFrameDraggedByItsCaptionMovesOrDocksItsContainersTogether) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CXTPDockingPane* news = m.FindPane(kNews);
+  CXTPDockingPaneTabbedContainer* orders = m.FindPane(kOrders)->GetContainer();
+  auto together = [&] {
+    m.FloatPane(fills, CRect(300, 300, 704, 560));
+    m.DockPane(news, xtpPaneDockRight, fills);
+    return fills->GetContainer()->GetMiniWnd();
+  };
+  auto grip = [](CXTPDockingPaneMiniWnd* f) { return CPoint(f->GetCaptionRect().left + 30, f->GetCaptionRect().CenterPoint().y); };
+  auto inFrame = [&](CXTPDockingPaneMiniWnd* f, CPoint p) {  // a point of the frame's client area in the floating frame's
+    frame_->ClientToScreen(&p);
+    f->ScreenToClient(&p);
+    return p;
+  };
+  CXTPDockingPaneMiniWnd* mini = together();
+  ASSERT_NE(mini, nullptr);
+  ASSERT_EQ(mini->GetContainerCount(), 2);
+  CRect before, after;
+  mini->GetWindowRect(&before);
+  Drag(mini, grip(mini), grip(mini) + CPoint(0, 150));
+  mini->GetWindowRect(&after);
+  EXPECT_EQ(R(after), R(before + CPoint(0, 150))) << "over the view it only moves";
+  EXPECT_TRUE(fills->IsFloating());
+
+  const CRect client = Client();
+  Drag(mini, grip(mini), inFrame(mini, CPoint(client.right - 4, client.Height() / 2)));
+  // The frame is gone with its last container.
+  EXPECT_FALSE(fills->IsFloating());
+  EXPECT_FALSE(news->IsFloating());
+  EXPECT_EQ(fills->GetContainer()->GetMiniWnd(), nullptr);
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockRight);
+  EXPECT_EQ(news->GetDirection(), xtpPaneDockRight);
+  EXPECT_EQ(news->GetContainer()->GetBand(), fills->GetContainer()->GetBand());
+  CRect f = RectIn(fills->GetContainer()), n = RectIn(news->GetContainer());
+  EXPECT_EQ(f.right, client.right);
+  EXPECT_EQ(f.top, 0);
+  EXPECT_EQ(n.top, f.bottom) << "one after the other along the side";
+  EXPECT_EQ(n.bottom, client.bottom);
+
+  mini = together();
+  ASSERT_NE(mini, nullptr);
+  CPoint onOrders = CPoint(orders->GetCaptionRect().left + 40, orders->GetCaptionRect().CenterPoint().y);
+  orders->ClientToScreen(&onOrders);
+  mini->ScreenToClient(&onOrders);
+  Drag(mini, grip(mini), onOrders);
+  EXPECT_EQ(fills->GetContainer(), orders);
+  EXPECT_EQ(news->GetContainer(), orders);
+  EXPECT_EQ(orders->GetVisiblePaneCount(), 3);
+  EXPECT_FALSE(orders->IsFloating());
+}
+
 TEST(DockingLayoutTest, FloatingFramesRoundTripAndBadFramesAreRefused) {
   CXTPDockingPaneLayout a(nullptr);
   for (int i = 0; i < 3; ++i) a.m_containers.push_back({xtpPaneDockLeft, TRUE, FALSE, 150, CRect(0, 0, 10, 10)});
