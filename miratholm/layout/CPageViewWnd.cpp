@@ -229,6 +229,7 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT cs) {
   CPageDocData* model = GetPageDocData();
   if (model == nullptr) return -1;
   m_nCurrentPage = model->Active;
+  m_quickCodes.LoadCodeSet(1, 0);
   m_sync = std::make_shared<CPageListSync>();
   for (int i = 0; i < static_cast<int>(model->pages.size()); ++i) {
     CPageData* page = model->GetPage(i);
@@ -580,7 +581,18 @@ int CPageViewWnd::OnActivateFrame(int active) {
 
 BOOL CPageViewWnd::OnQuickCode(LPCSTR code) {
   CPaneWnd* pane = GetActivePaneWnd();
-  return pane && pane->HandleShortcut(code);
+  if (pane != nullptr && pane->HandleShortcut(code)) return TRUE;
+  // Not the pane's own code: a code of the page view names the pane mode (index + 1) the active
+  // cell switches to. The match-report mode (14) needs a user of a type other than 0; a system
+  // page never changes.
+  int index = -1;
+  if (!m_quickCodes.Lookup(code, index)) return FALSE;
+  const int mode = index + 1;
+  if (mode == 14 && GetHost()->GetUserType() == 0) return FALSE;
+  CPageDocData* model = GetPageDocData();
+  if (model == nullptr || model->System || m_pActiveFrame == nullptr) return FALSE;
+  m_pActiveFrame->SwitchMode(mode);
+  return TRUE;
 }
 
 BOOL CPageViewWnd::GetActiveSymbol(CString* symbol) {

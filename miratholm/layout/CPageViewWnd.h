@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/layout/CQuickCodeMap.h"
 #include "miratholm/layout/CTabBarWnd.h"
 #include "platform/mfc/CWnd.h"
 
@@ -58,6 +59,8 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   virtual BOOL BroadcastToPanes(int code);
   // Every cell's active pane hears it; the number of cells.
   virtual int OnActivateFrame(int active);
+  // A typed code: the active pane's own shortcut first, else a pane-mode code ("*21" mode 1 ..
+  // "*36" mode 16) switches the active cell; FALSE when nothing took it.
   virtual BOOL OnQuickCode(LPCSTR code);
   virtual BOOL GetActiveSymbol(CString* symbol);
   virtual BOOL GetActiveList(CString* list);
@@ -285,5 +288,6 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   std::shared_ptr<CTabBarWnd> m_tabBar;
   std::shared_ptr<CPageListSync> m_sync;
   int m_nCurrentPage = 0;
+  CQuickCodeMap m_quickCodes;  // code set 1: "*21".. switch the active cell's pane mode
   CFontSetting m_tabFont;
 };

@@ -428,6 +428,31 @@ TEST_F(PageView, ASystemPageIsRestoredAndOpenedAgainAndNoOtherPage) {
   view.DestroyWindow();
 }
 
+TEST_F(PageView, TypedPaneModeCodesSwitchTheActiveCellUnlessThePageOrUserForbidsIt) {
+  AddPage("One");
+  Open();
+  CPaneFrame* active = view.GetActivePaneFrame();
+  ASSERT_NE(active, nullptr);
+  const struct {
+    const char* code;
+    int userType;
+    BOOL system;
+    BOOL taken;
+    int mode;  // the active cell's mode afterwards
+  } cases[] = {
+      {"*22", 1, FALSE, TRUE, 2},  {"*35", 1, FALSE, FALSE, 2}, {"22", 1, FALSE, FALSE, 2},
+      {"*34", 0, FALSE, FALSE, 2}, {"*34", 1, FALSE, TRUE, 14}, {"*36", 1, TRUE, FALSE, 14},
+      {"*36", 1, FALSE, TRUE, 16}, {"*24", 1, FALSE, TRUE, 4},
+  };
+  for (const auto& c : cases) {
+    host.userType = c.userType;
+    model.System = c.system;
+    EXPECT_EQ(view.OnQuickCode(c.code), c.taken) << c.code;
+    EXPECT_EQ(active->GetActiveModeSet()->GetMode(), c.mode) << c.code;
+  }
+  model.System = FALSE;
+}
+
 TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {
   host.model = nullptr;
   view.SetHost(&host);

@@ -60,7 +60,9 @@ struct Host : IPageViewHost {
   BOOL preview = FALSE;
   BOOL otherDesktop = FALSE;
   int modeChanged = 0;
+  int userType = 1;
   CPageDocData* GetPageDocData() override { return model; }
+  int GetUserType() override { return userType; }
   void SetModifiedLevel(int level, BOOL, BOOL) override { modified = level; }
   CString GetDocumentTitle() override { return "Doc"; }
   CWnd* GetMainFrame() override { return mainFrame; }
