@@ -7,7 +7,10 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "platform/mfc/afxwin.h"
@@ -140,6 +143,39 @@ EntitledExchanges ReadEntitledExchanges() {
 EntitledExchanges GetEntitledExchanges() { return EntitledSource() ? EntitledSource()() : ReadEntitledExchanges(); }
 
 void SetEntitledExchangeSource(std::function<EntitledExchanges()> source) { EntitledSource() = std::move(source); }
+
+namespace {
+
+SymbolListPicker& ListPicker() {
+  static SymbolListPicker picker;
+  return picker;
+}
+
+}  // namespace
+
+BOOL PickSymbolList(CWnd* page, int& type, CString& id, int nFlag) {
+  if (ListPicker()) return ListPicker()(page, type, id, nFlag);
+  CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (lists == nullptr) return FALSE;
+  return CGoxSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), page ? page->GetSafeHwnd() : nullptr,
+                                       &type, id, nFlag, FALSE) != 0;
+}
+
+void SetSymbolListPicker(SymbolListPicker picker) { ListPicker() = std::move(picker); }
+
+BOOL PickSymbolListInto(CWnd* page, CListID& list, int nFlag, BOOL bAsText, BOOL bNotify) {
+  int type = list.GetType();
+  CString id = list.GetID();
+  if (!PickSymbolList(page, type, id, nFlag)) return FALSE;
+  if (bAsText) {
+    CString text;
+    text.Format("%d,%s", type, id.GetString());
+    list.FromString(text);
+  } else {
+    list.SetData(type, id, bNotify);
+  }
+  return TRUE;
+}
 
 namespace {
 

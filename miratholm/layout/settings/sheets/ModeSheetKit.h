@@ -54,6 +54,18 @@ using EntitledExchanges = std::optional<std::vector<EntitledExchange>>;
 EntitledExchanges GetEntitledExchanges();
 void SetEntitledExchangeSource(std::function<EntitledExchanges()> source);
 
+// The symbol library's list picker over the page, opened on the list type and id and, when the
+// user chose one, TRUE with them changed; FALSE (nothing changed) when the user cancelled or the
+// program has no symbol lists. nFlag is the library's. Tests give their own picker (an empty
+// function restores the library's).
+BOOL PickSymbolList(CWnd* page, int& type, CString& id, int nFlag);
+using SymbolListPicker = std::function<BOOL(CWnd* page, int& type, CString& id, int nFlag)>;
+void SetSymbolListPicker(SymbolListPicker picker);
+// The picker opened on the list; a chosen list becomes its type and id (bAsText: through the
+// list's text form "type,id", as the settings' own lists take it; else SetData with bNotify).
+// FALSE when nothing was chosen.
+BOOL PickSymbolListInto(CWnd* page, CListID& list, int nFlag, BOOL bAsText, BOOL bNotify = FALSE);
+
 // The zero-size buttons with an accelerator caption that show page (id - 1115) for Alt+letter.
 class CPageShortcuts {
  public:

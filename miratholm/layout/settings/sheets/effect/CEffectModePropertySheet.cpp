@@ -234,8 +234,6 @@ BOOL CEffectGeneralPage::OnInitDialog() {
   for (CGoxIconButton& b : m_btnDates) picture(b, 0);
   if (m_tip.Create(this)) m_tip.AddWindowTool(&m_btnSearch, SheetString(kSearchTip));
   m_listMgr = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-  // The symbol library's list dialog is not part of this program: its button stays disabled.
-  m_btnList.EnableWindow(FALSE);
   m_edList.SetReadOnly(TRUE);
   LoadFromWorkingCopy();
   ResetControls();
@@ -446,7 +444,10 @@ void CEffectGeneralPage::OnOtherKillFocus(UINT id) {
   m_others.SetAt(static_cast<INT_PTR>(id) - kFirstOther, ResolveSymbolEdit(static_cast<int>(id), TRUE));
 }
 
-void CEffectGeneralPage::OnPickList() {}
+// The chosen list shows at once; the settings take it when the sheet commits.
+void CEffectGeneralPage::OnPickList() {
+  if (PickSymbolListInto(this, m_listId, 0, FALSE, TRUE)) ShowListName();
+}
 
 void CEffectGeneralPage::OnRangeMode(UINT id) {
   m_rangeMode = static_cast<int>(id) - kFirstRange;

@@ -6,6 +6,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/kchart/KChartPageHelpers.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
@@ -73,6 +74,7 @@ void RegisterTemplate() {
 BEGIN_MESSAGE_MAP(CKChartGeneralPage, CModePropertyPage)
   ON_WM_PAINT()
   ON_BN_CLICKED(1101, OnSearch)
+  ON_BN_CLICKED(1102, OnPickList)
   ON_BN_CLICKED(1161, OnLock)
   ON_BN_CLICKED(1162, OnLock)
   ON_CBN_SELCHANGE(1242, OnFreq)
@@ -125,8 +127,6 @@ BOOL CKChartGeneralPage::OnInitDialog() {
   if (m_tip.Create(this)) m_tip.AddWindowTool(&m_btnSearch, Str(kSearchTip));
   m_btnSearch.SetBitmap(55, 16, 16, 2, RGB(192, 192, 192));
   m_btnSearch.SetDisplayStyle(2, TRUE);
-  // This page does not call the symbol library's list picker: its button stays disabled.
-  m_btnList.EnableWindow(FALSE);
   m_pLists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   ResetControls();
   return TRUE;
@@ -260,6 +260,14 @@ BOOL CKChartGeneralPage::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CKChartGeneralPage::OnSearch() { ResolveSymbol(CString()); }
+
+// The chosen list goes into the working copy at once.
+void CKChartGeneralPage::OnPickList() {
+  CKChartModeData* d = Data();
+  if (!d || !m_pLists) return;
+  CListID* list = d->GetListID(TRUE);
+  if (list && PickSymbolListInto(this, *list, 0, TRUE)) ShowListName();
+}
 
 void CKChartGeneralPage::OnLock() {
   if (CKChartModeData* d = Data()) d->SetLockSymbol(Checked(m_rdLocked));

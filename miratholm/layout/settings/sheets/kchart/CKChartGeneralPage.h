@@ -54,6 +54,7 @@ class CKChartGeneralPage : public CModePropertyPage {
   BOOL OnKillActive() override;
   afx_msg void OnPaint();
   afx_msg void OnSearch();
+  afx_msg void OnPickList();
   afx_msg void OnLock();
   afx_msg void OnFreq();
   afx_msg void OnFontSize();

@@ -6,6 +6,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/SymbolLookup.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CRect.h"
@@ -153,9 +154,9 @@ BOOL CMultiChartGeneralPage::OnInitDialog() {
   if (m_tip.Create(this)) m_tip.AddWindowTool(&m_btnSearch, Str(kSearchTip));
   m_btnSearch.SetBitmap(55, 16, 16, 2, RGB(192, 192, 192));
   m_btnSearch.SetDisplayStyle(2, TRUE);
-  // The symbol library's list dialog is not part of this program: its button stays disabled.
-  m_btnList.EnableWindow(FALSE);
   m_pLists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  // The list picker is the symbol lists' own: without them there is nothing to pick.
+  m_btnList.EnableWindow(m_pLists != nullptr);
   ResetControls();
   return TRUE;
 }
@@ -308,7 +309,13 @@ BOOL CMultiChartGeneralPage::PreTranslateMessage(MSG* pMsg) {
   return CModePropertyPage::PreTranslateMessage(pMsg);
 }
 
-void CMultiChartGeneralPage::OnPickList() {}
+// The chosen list goes into the working copy at once.
+void CMultiChartGeneralPage::OnPickList() {
+  CMultiChartModeData* d = Data();
+  if (!d || !m_pLists) return;
+  CListID* list = d->GetListID(FALSE);
+  if (list && PickSymbolListInto(this, *list, 1, TRUE)) ShowListName(list->GetType(), list->GetID());
+}
 
 void CMultiChartGeneralPage::OnSearch() {
   CString text;

@@ -195,8 +195,6 @@ BOOL CNewsFilterPage::OnInitDialog() {
     tree->SetFont(GetFont());
     tree->LoadImages();
   }
-  // The symbol library's list dialog is not part of this program: its button stays disabled.
-  m_btnPickList.EnableWindow(FALSE);
   LoadFromWorkingCopy();
   ResetControls();
   return TRUE;
@@ -294,7 +292,12 @@ LRESULT CNewsFilterPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   return CModePropertyPage::WindowProc(message, wParam, lParam);
 }
 
-void CNewsFilterPage::OnPickList() {}
+// A chosen list is the one the news are filtered by, from the commit on.
+void CNewsFilterPage::OnPickList() {
+  if (!PickSymbolListInto(this, m_listID, 0, FALSE)) return;
+  ShowListName();
+  Check(m_chkFilterSymbol, TRUE);
+}
 
 void CNewsFilterPage::OnFilterProvider() {
   if (!Checked(m_chkFilterProvider)) m_treeProviders.ResetChecks(0);

@@ -4,6 +4,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/signal/CSignalModePropertySheet.h"
 #include "platform/mfc/afxwin.h"
 
@@ -90,6 +91,7 @@ BEGIN_MESSAGE_MAP(CSignalExchangePage, CModePropertyPage)
   ON_BN_CLICKED(1183, OnExchCheck)
   ON_BN_CLICKED(1101, OnPrice)
   ON_BN_CLICKED(1102, OnVolume)
+  ON_BN_CLICKED(1103, OnPickList)
   ON_CLBN_CHKCHANGE(1202, OnExchChange)
 END_MESSAGE_MAP()
 
@@ -112,10 +114,15 @@ void CSignalExchangePage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSignalExchangePage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
-  // The symbol library's list selection dialog is absent: the watch list cannot be changed here.
-  m_btnList.EnableWindow(FALSE);
   ResetControls();
   return TRUE;
+}
+
+// A chosen list is the watch list the alerts are filtered by, from the commit on.
+void CSignalExchangePage::OnPickList() {
+  if (!PickSymbolListInto(this, m_listID, 0, FALSE, TRUE)) return;
+  ShowListName();
+  m_chkList.SetCheck(BST_CHECKED);
 }
 
 void CSignalExchangePage::ShowListName() {

@@ -211,6 +211,7 @@ class CSignalExchangePage : public CModePropertyPage {
   afx_msg void OnExchChange();
   afx_msg void OnPrice() { EditFilter(true); }
   afx_msg void OnVolume() { EditFilter(false); }
+  afx_msg void OnPickList();
   DECLARE_MESSAGE_MAP()
 
  private:

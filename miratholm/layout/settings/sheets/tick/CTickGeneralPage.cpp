@@ -200,8 +200,6 @@ BOOL CTickGeneralPage::OnInitDialog() {
   m_btnSearch.SetBitmap(55, 16, 16, 2, RGB(192, 192, 192));
   m_btnSearch.SetDisplayStyle(2);
   m_edList.SetReadOnly(TRUE);
-  // This page does not call the symbol library's list picker: its button stays disabled.
-  m_btnList.EnableWindow(FALSE);
   m_pLists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   LoadFromWorkingCopy();
   ResetControls();
@@ -419,7 +417,10 @@ void CTickGeneralPage::OnSearch() {
   ResolveBusy(text);
 }
 
-void CTickGeneralPage::OnPickList() {}
+// The chosen list shows at once; the settings take it when the sheet commits.
+void CTickGeneralPage::OnPickList() {
+  if (PickSymbolListInto(this, m_listID, 0, FALSE)) ShowListName();
+}
 
 void CTickGeneralPage::OnLayout(UINT id) {
   const int layout = static_cast<int>(id) - (kFirstLayout - 1);

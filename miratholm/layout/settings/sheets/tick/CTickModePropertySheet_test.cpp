@@ -13,6 +13,7 @@
 
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -150,6 +151,40 @@ TEST_F(TickSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {
   d.GetSymbolID(&symbol);
   EXPECT_STREQ("2330.TW", symbol);
   EXPECT_EQ(1, d.m_nUseUserFont);
+}
+
+TEST_F(TickSheetTest, TheListButtonPicksTheWatchListTheCommitKeeps) {
+  const struct {
+    bool choose;     // the user picks list "2,3" in the picker
+    int button;      // IDOK or IDCANCEL of the sheet
+    const char* kept;
+  } cases[] = {{true, IDOK, "2,3"}, {false, IDOK, "1,ID_1"}, {true, IDCANCEL, "1,ID_1"}};
+  for (const auto& c : cases) {
+    std::vector<std::string> asked;
+    SetSymbolListPicker([&](CWnd* page, int& type, CString& id, int flag) -> BOOL {
+      asked.push_back(std::to_string(type) + "," + std::string(id) + "/" + std::to_string(flag) +
+                      (page != nullptr ? " page" : ""));
+      if (!c.choose) return FALSE;
+      type = 2;
+      id = "3";
+      return TRUE;
+    });
+    CStepSheet sheet(&owner_);
+    CTickModeData& d = sheet.m_data;
+    d.SetSymbolID("2330.TW", TRUE, FALSE);
+    d.GetListID(TRUE)->SetData(1, "ID_1", FALSE);
+    CTickGeneralPage& page = sheet.m_pageGeneral;
+    sheet.steps.push_back([&](CStepSheet* s) {
+      EXPECT_TRUE(page.m_btnList.IsWindowEnabled());
+      page.SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), reinterpret_cast<LPARAM>(page.m_btnList.m_hWnd));
+      EXPECT_EQ(std::string(d.GetListID(TRUE)->ToString()), "1,ID_1") << "only the commit writes it";
+      s->Press(c.button);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(asked, std::vector<std::string>{"1,ID_1/0 page"});
+    EXPECT_EQ(std::string(d.GetListID(TRUE)->ToString()), c.kept) << c.choose << " " << c.button;
+  }
+  SetSymbolListPicker(nullptr);
 }
 
 TEST_F(TickSheetTest, FreeSlotListFollowsTheLayout) {

@@ -110,6 +110,8 @@ CString VURFieldName(int code) {
 
 BEGIN_MESSAGE_MAP(VURGeneralPage, CModePropertyPage)
   ON_WM_PAINT()
+  ON_BN_CLICKED(1101, OnPickList)
+  ON_BN_CLICKED(1102, OnPickList)
   ON_BN_CLICKED(1161, OnType2)
   ON_BN_CLICKED(1162, OnType1)
   ON_BN_CLICKED(1163, OnSort0)
@@ -150,11 +152,16 @@ BOOL VURGeneralPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
   ShowPageItem(this, kSeparator1, false);
   ShowPageItem(this, kSeparator2, false);
-  // The symbol library's list selection dialog is absent: the list cannot be changed here.
-  EnablePageItem(this, kPickList, false);
-  EnablePageItem(this, kPickList2, false);
   ResetControls();
   return TRUE;
+}
+
+// Both list buttons (one per UI type) choose the working copy's list, which takes it at once.
+void VURGeneralPage::OnPickList() {
+  VURModeData* d = Data();
+  CListID* list = d ? d->GetListID(TRUE) : nullptr;
+  if (!list || !g_pStockMgr || !g_pStockMgr->GetSymbolListMgr()) return;
+  if (PickSymbolListInto(this, *list, 0, TRUE)) ShowListName();
 }
 
 void VURGeneralPage::OnPaint() {

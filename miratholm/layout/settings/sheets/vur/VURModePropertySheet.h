@@ -41,6 +41,7 @@ class VURGeneralPage : public CModePropertyPage {
   BOOL OnApply() override { return Commit(); }
   void OnOK() override {}
   afx_msg void OnPaint();
+  afx_msg void OnPickList();
   afx_msg void OnType2();
   afx_msg void OnType1();
   afx_msg void OnSort0();
