@@ -109,11 +109,15 @@ void CMainFrame::LoadSettings() {
   const int colorSet = ProfileInt(GetSettingSection(), "ColorSet", 0);
   if (colorSet != m_nColorSet && colorSet >= 0 && colorSet <= static_cast<int>(kCmdLastColorSet - kCmdFirstColorSet))
     OnColorSet(kCmdFirstColorSet + static_cast<UINT>(colorSet));
+  // The report desktop's style switch (6287 / 6288).
+  m_nMatchColorSet = ProfileInt(GetSettingSection(), "MatchColorSet", 0) != 0 ? 1 : 0;
+  ApplyDesktopColorStyle(m_nActiveDesktop);
   ArrangeToolBars(LoadBarState());
 }
 
 void CMainFrame::SaveSettings() {
   WriteInt(GetSettingSection(), "ColorSet", m_nColorSet);
+  WriteInt(GetSettingSection(), "MatchColorSet", m_nMatchColorSet);
   SaveLastUrls();
   SaveBarState();
   SaveCustomBars();

@@ -12,12 +12,15 @@
 #include <sstream>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CLombView.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/CgoxView.h"
@@ -111,6 +114,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgOrder, OnOrderMessage)
   ON_COMMAND_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnReportModulePage)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnUpdateReportModulePage)
+  ON_COMMAND_RANGE(kCmdMatchColorSet0, kCmdMatchColorSet1, OnMatchColorSet)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdMatchColorSet0, kCmdMatchColorSet1, OnUpdateMatchColorSet)
   ON_COMMAND_RANGE(kCmdFrameAlertSetup, kCmdFrameChangeLoginPassword, OnSessionWindowCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameAlertSetup, kCmdFrameChangeLoginPassword, OnUpdateSessionWindowCommand)
   ON_MESSAGE(WM_PAGE_BROADCAST_SYMBOL, OnPageBroadcastSymbol)
@@ -332,6 +337,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   m_wndStatusBar.SetClock(std::time(nullptr));
   m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
   m_searcher = std::make_unique<CSymbolSearcher>();
+  ReloadQuickCodes();
+  m_bLoginSeen = VornIsLogin();
   m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
   InitRecentList(m_recentList);
   if (!CreateHelpPaneManager()) return -1;
@@ -370,6 +377,9 @@ BOOL CMainFrame::CreateCommandBars() {
   if (!m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig)) {
     m_menus.SetAuthority(m_authority);
     m_bUserMenus = m_menus.BuildTopMenus() && m_menus.GetTopMenuCount() > 0;
+    // The pages the configuration maps to symbols (the symbol menu's tick-page item opens them).
+    CXmlDoc doc;
+    if (LoadDeliveredConfiguration(doc)) GetUserMenuConfig().GetSymbolPageMap().Load(doc.GetRoot());
   }
   if (!BuildBuiltInMenus()) return FALSE;
   CXTPToolBar* symbols = GetCommandBars()->Add(ACP("商品"), xtpBarTop);
@@ -400,6 +410,7 @@ CXTPControlComboBox* CMainFrame::GetSymbolCombo() const {
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kIdIdleTimer) {
     m_wndStatusBar.SetClock(std::time(nullptr));
+    FollowLoginState(VornIsLogin());
     return;
   }
   if (nIDEvent == kIdSearchTimer) {
@@ -509,9 +520,31 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam) {
   return 0;
 }
 
+std::vector<int> CMainFrame::BuildExchangeOrder() {
+  CUIntArray ids;
+  GetSysParam().GetUserDefExch(ids);
+  std::vector<int> order;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) order.push_back(static_cast<int>(ids[i]));
+  // Without the user's own choice: the login's default exchanges, then its other exchanges.
+  const auto appendLoginItem = [&order](int item) {
+    char buffer[1024] = {};
+    if (!VornGetUserInfo(item, buffer, sizeof buffer - 1, "")) return;
+    CUIntArray listed;
+    SplitStringToUInts(CString(buffer), &listed, ',');
+    for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
+      const int id = static_cast<int>(listed[i]);
+      if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
+    }
+  };
+  if (order.empty()) appendLoginItem(6);
+  appendLoginItem(0);
+  return order;
+}
+
 BOOL CMainFrame::StartSymbolSearch(const std::string& text) {
   if (!m_searcher || !m_hWnd) return FALSE;
   m_strLastSearched = text;
+  m_searcher->LoadDefExchOrder(BuildExchangeOrder());
   return m_searcher->StartSearch(m_hWnd, text);
 }
 
@@ -698,8 +731,16 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   if (pFrame == nullptr) return FALSE;
   if (id == m_nActiveDesktop && MDIGetActive() == pFrame) return TRUE;
   SwitchDesktopBars(id, FALSE);
+  const BOOL hasTabs = m_wndStatusBar.GetSafeHwnd() != nullptr;
+  const BOOL wasShowing = m_nActiveDesktop >= 0;
+  const int oldKind = hasTabs ? m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) : 0;
+  const int newKind = hasTabs ? m_wndStatusBar.GetDesktopKind(id) : 0;
   if (bFreeze) SendMessage(WM_SETREDRAW, FALSE);
   ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)pFrame->m_hWnd, 0);
+  ApplyDesktopColorStyle(id);
+  // Another kind of desktop may have other colours: every window reads them again.
+  if (wasShowing && oldKind != newKind)
+    SendMessageToDescendants(newKind == 2 ? kMsgMatchStyleChanged : WM_COLORSET_CHANGED, 0, 0, TRUE, FALSE);
   if (bFreeze) SendMessage(WM_SETREDRAW, TRUE);
   if (bRedraw) {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
@@ -845,7 +886,11 @@ LRESULT CMainFrame::OnOpenViewUrl(WPARAM wParam, LPARAM) {
 // The frame's bottom bars (news and match reports) follow a resized view; the frame has none.
 LRESULT CMainFrame::OnViewSized(WPARAM, LPARAM) { return 0; }
 
-void CMainFrame::OnSystemParameters() { RunSysparamDialog(); }
+void CMainFrame::OnSystemParameters() {
+  RunSysparamDialog();
+  // The keyboard type may have changed the command prefix.
+  ReloadQuickCodes();
+}
 
 void CMainFrame::OnColorSet(UINT nID) {
   m_nColorSet = (int)(nID - kCmdFirstColorSet);

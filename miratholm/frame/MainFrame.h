@@ -23,6 +23,7 @@
 #include "miratholm/frame/InspectBar.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/frame/SymbolSearch.h"
+#include "miratholm/layout/CQuickCodeMap.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
 
@@ -117,6 +118,9 @@ enum : UINT {
   kTradeDesktopId = 3,
   kReportDesktopId = 2,           // the report desktop, while the login gives the report service
   kCmdFirstReportModulePage = 6275,  // .. 6281: module pages 8-14 on the report desktop
+  kCmdMatchColorSet0 = 6287,      // the report desktop's colour style: 0 / 2
+  kCmdMatchColorSet1 = 6288,
+  kMsgMatchStyleChanged = 0x60B,  // to every window of the frame: the report desktop's style is shown
   kCmdLastReportModulePage = 6281,
   kHelpPaneId = 6704,             // the help pane: the explorer
   kCmdToggleHelpPane = 6255,
@@ -251,6 +255,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Typed-code search: starts a background search for the text (the last searched text from
   // then on); its result refills the symbol combo's list when it is still the last text.
   BOOL StartSymbolSearch(const std::string& text);
+  // The exchanges a search looks in, in order: the user's own choice (UserDefExch), else the
+  // login's default exchanges; then the login's other exchanges not yet in it.
+  static std::vector<int> BuildExchangeOrder();
   const std::string& GetLastSearchedText() const { return m_strLastSearched; }
   // The list of the combo for a result: up to 50 identifiers, then a ">" row when there are more.
   static std::vector<std::string> ResultRows(const std::vector<std::string>& ids);
@@ -296,6 +303,16 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   static int GetChangePwdFuncId();
   static BOOL GetChangePwdFuncUrl(CString& strUrl);
   int GetPreviousDesktopID() const { return m_nPrevDesktop; }
+  // The colours of a desktop: the report desktop (tab kind 2) shows style 2 when the match colour
+  // set is on, else 0, marked in the scheme as the report desktop's; every other desktop the
+  // frame's colour set.
+  void ApplyDesktopColorStyle(int nDesktop);
+  int GetMatchColorSet() const { return m_nMatchColorSet; }
+  // The login state the frame follows (its idle timer reads the login library's): at the end of
+  // a login the desktops above the page desktops give way to desktop 0 and the report desktop's
+  // tab goes; a new login with the report service brings the tab and its home page back.
+  void FollowLoginState(BOOL bLoggedIn);
+  void OnSessionLogout();
   // The desktop's document: "module://0" through the page template.
   BOOL CreateDesktopDocument(int id);
   // Opens the desktop's home page (desktops 0 and 1): the remembered start entry once, else the
@@ -400,6 +417,19 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The search dialog itself, under the modal-dialog guard: FALSE when the user cancelled.
   BOOL RunSymbolSearch(const CString& strText, CString& strSymbol);
   BOOL IsFullSearchRequested() const { return m_bForceSearch; }
+  // ---- Typed codes ----
+  // A typed code of the kind ClassifyTypedCode gave: 0 the symbol after the dot (the whole text
+  // when a digit follows the dot), 1 a command the current page view may take (else a symbol),
+  // 2 one of the frame's quick codes ("*1".."*4": desktops 0-3; else a symbol); any other kind
+  // is taken without action. A symbol opens in the view, as linked for source 5018.
+  BOOL RunTypedCode(const CString& strText, int nKind, int nSourceId);
+  // The report codes' short forms ("98", "89"): TRUE with "981" / "891" in strCode.
+  static BOOL LookupReportQuickCode(LPCSTR szText, CString& strCode);
+  // The menu codes that open the report service's windows, while the login gave that service.
+  static BOOL IsDrixReportCode(int nCode);
+  // The frame's quick codes, loaded with the keyboard type of the system parameters.
+  void ReloadQuickCodes();
+  const CQuickCodeMap& GetQuickCodes() const { return m_quickCodes; }
   // A symbol the user entered joins the recent-symbol list, when the system parameters say so.
   static void RememberRecentSymbol(const CString& strSymbol);
   BOOL OpenSymbolInView(const CString& strSymbol, BOOL bLink);
@@ -409,6 +439,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The page address for the symbol ("id|list" is cut at the bar): the user's page file of the
   // mode (system parameters), else the configuration's; empty when neither exists.
   static CString GetSymbolPageUrl(int nMode, const CString& strSymbol);
+  // The page the configuration maps to the symbol of the key ("id" or "id|list"): by its
+  // exchange (as the login names the symbol table's exchange number), type and sub type; FALSE
+  // (and empty) when none is mapped.
+  static BOOL ResolveSymbolUrl(const CString& strKey, CString& strUrl);
   // The configuration's page of the mode only (URL type 0 for mode 1, 1 for mode 0).
   static CString GetSystemSymbolPageUrl(int nMode, const CString& strSymbol);
   // The delivered configuration the documents read (the latest frame's; every frame of a
@@ -607,6 +641,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpdateSessionWindowCommand(CCmdUI* pCmdUI);
   afx_msg void OnReportModulePage(UINT nID);
   afx_msg void OnUpdateReportModulePage(CCmdUI* pCmdUI);
+  afx_msg void OnMatchColorSet(UINT nID);
+  afx_msg void OnUpdateMatchColorSet(CCmdUI* pCmdUI);
   afx_msg void OnFunctionItem(UINT nID);
   afx_msg void OnUpdateFunctionItem(CCmdUI* pCmdUI);
   afx_msg void OnSymbolItem(UINT nID);
@@ -666,11 +702,14 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::unique_ptr<CSymbolSearcher> m_searcher;
   std::string m_strLastSearched;
   BOOL m_bForceSearch = FALSE;
+  CQuickCodeMap m_quickCodes;
   UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
   CColorScheme m_colorScheme;
   CRecentList m_recentList;
   int m_nColorSet = 0;
+  int m_nMatchColorSet = 0;  // "MatchColorSet": the report desktop in style 2 (1) or 0 (0)
+  BOOL m_bLoginSeen = FALSE;  // the login state at the idle timer's last tick
   CgoxDocTemplate* m_pPageTemplate = nullptr;
   std::vector<CChildFrame*> m_desktopFrames;  // in creation order; the MDI client owns them
   int m_nActiveDesktop = -1;
@@ -714,6 +753,11 @@ struct CMainFrameInit {
   std::function<void(HWND)> onShown;      // the frame and its bars have painted
   std::function<void(HWND)> onDestroyed;  // the window is being destroyed
 };
+
+// The kind of a text typed into a symbol box (FALSE and -1: no typed code): 0 "." and at least
+// two characters, 1 the command prefix ("*", or "/" with the KeyBoardType parameter) and at
+// least two characters, 2 the prefix and one character.
+BOOL ClassifyTypedCode(const CString& strText, int* pKind);
 
 // The outside browser for "ohttp" and "ohttps" URLs (as http and https): TRUE for every such
 // URL, FALSE for any other text.

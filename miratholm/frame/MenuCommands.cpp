@@ -30,6 +30,7 @@ constexpr UINT kStrLinkPage1 = 47092;
 constexpr UINT kStrLinkPage0 = 47093;
 constexpr UINT kStrComponentList = 40049;
 constexpr UINT kStrDefaultSymbol = 47271;
+constexpr UINT kStrTickPageItem = 47096;  // the symbol menu's standard item of URL type 0
 const char kMenuSymbolMacro[] = "[Mirat.MENUSYMBOL]";
 // The configuration's URL type of a symbol's component-stock list.
 constexpr int kUrlTypeComponentList = 5;
@@ -241,7 +242,13 @@ void CMainFrame::OnSymbolItemRun(UINT nID) {
   const CMenuIdPool::Entry* entry = m_symbolPool.Lookup(nID - kSymbolItemRunOffset);
   if (entry == nullptr) return;
   const CString symbol = SymbolPart(m_strLinkSymbol);
-  CString url = GetCommonHost()->ExpandMacros(FillSymbol(CString(entry->url.c_str()), symbol), m_strLinkSymbol);
+  // The standard tick-page item opens the page the configuration maps to the symbol, when any.
+  CString url(entry->url.c_str());
+  const CString tickItem = LoadText(kStrTickPageItem);
+  CString mapped;
+  if (!tickItem.IsEmpty() && tickItem.CompareNoCase(entry->text.c_str()) == 0 && ResolveSymbolUrl(m_strLinkSymbol, mapped))
+    url = mapped;
+  url = GetCommonHost()->ExpandMacros(FillSymbol(url, symbol), m_strLinkSymbol);
   if (!url.IsEmpty()) OpenUrl(url, 0);
 }
 

@@ -3,6 +3,9 @@
 // choosing a function item or a symbol item opens.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -27,6 +31,7 @@
 #include "platform/controls/controls.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -51,7 +56,9 @@ const char kConfig[] = R"(<Configuration><TopMenu>
     <MenuItem Text="Hidden" Url="page://x;FUNC:NOPE"/>
     <MenuItem Text="Page" Url="page://[Mirat.RCFILE]\TWQuote?%s"/>
   </Menu>
-</SymbolMenu><Urls>
+</SymbolMenu><DefaultPageMap>
+  <ExchID ID="TW"><Symbol ST="1" SST="1" MapPage="TWChart"/></ExchID>
+</DefaultPageMap><Urls>
   <Item Type="0" Url="page://[Mirat.RCFILE]\TWTick?%s" Desc="Tick"/>
 </Urls></Configuration>)";
 
@@ -262,6 +269,92 @@ TEST_F(MenuCommandsTest, TheReportDesktopHasATabOnlyWithItsServiceAndOpensOnlyAf
   ASSERT_TRUE(frame_->ShowDesktopTab(FALSE, kReportDesktopId));
   EXPECT_EQ(tabs.FindDesktopKind(kReportDesktopId), 0);
   SetCommonHost(nullptr);
+}
+
+TEST_F(MenuCommandsTest, TheReportDesktopShowsItsOwnColoursAndItsTabGoesWithTheLogin) {
+  ReportServiceHost host;
+  SetCommonHost(&host);
+  CDesktopTabCtrl& tabs = frame_->GetMainStatusBar()->GetDesktopTabs();
+  ASSERT_TRUE(frame_->ShowDesktopTab(TRUE, kReportDesktopId));
+  ASSERT_TRUE(frame_->ResetDesktop(kReportDesktopId));
+  ASSERT_NE(frame_->FindDesktopFrame(kReportDesktopId), nullptr);
+  CColorScheme* scheme = frame_->GetColorScheme();
+  // The match colour set chooses the report desktop's style; the page desktops keep the colour set.
+  const struct {
+    UINT command;  // 0: none
+    int desktop;
+    int style;
+    BOOL marked;
+  } steps[] = {
+      {0, kReportDesktopId, 0, TRUE},
+      {kCmdMatchColorSet1, kReportDesktopId, 2, TRUE},
+      {0, 0, 0, FALSE},
+      {kCmdFirstColorSet + 1, 0, 1, FALSE},
+      {0, kReportDesktopId, 2, TRUE},
+      {kCmdMatchColorSet0, kReportDesktopId, 0, TRUE},
+      {0, 1, 1, FALSE},
+  };
+  for (const auto& s : steps) {
+    ASSERT_TRUE(frame_->ActivateDesktop(s.desktop, FALSE, FALSE));
+    if (s.command != 0) frame_->SendMessage(WM_COMMAND, s.command, 0);
+    EXPECT_EQ(scheme->GetStyle(), s.style) << s.desktop << " " << s.command;
+    EXPECT_EQ(scheme->IsOverridden(), s.marked) << s.desktop << " " << s.command;
+  }
+  EXPECT_EQ(frame_->GetMatchColorSet(), 0);
+
+  // At the login's end the report and trade desktops give way to desktop 0 and the tab goes; a
+  // new login brings it back.
+  for (int desktop : {kReportDesktopId, kTradeDesktopId}) {
+    frame_->FollowLoginState(TRUE);
+    EXPECT_EQ(tabs.FindDesktopKind(kReportDesktopId), 2) << desktop;
+    // Nobody is logged in to the login library here: the report desktop is shown directly.
+    if (desktop == kTradeDesktopId) ASSERT_EQ(frame_->SwitchDesktop(desktop, FALSE, FALSE), desktop);
+    else ASSERT_TRUE(frame_->ActivateDesktop(desktop, FALSE, FALSE));
+    frame_->FollowLoginState(FALSE);
+    EXPECT_EQ(frame_->GetActiveDesktopID(), 0) << desktop;
+    EXPECT_EQ(tabs.FindDesktopKind(kReportDesktopId), 0) << desktop;
+    EXPECT_EQ(tabs.GetTabDesktopId(-1), 0) << desktop;
+  }
+  frame_->SendMessage(WM_COMMAND, kCmdFirstColorSet, 0);
+  SetCommonHost(nullptr);
+}
+
+TEST_F(MenuCommandsTest, TheTickPageItemOpensThePageTheConfigurationMapsToTheSymbol) {
+  // A string table that names the standard tick-page item.
+  const std::string strings = folder_ + "/strings";
+  ASSERT_EQ(::mkdir(strings.c_str(), 0700), 0);
+  for (const char* lang : {"zh-TW", "en"}) {
+    std::ifstream in(std::string(getenv("GOX_SOURCE_DIR")) + "/resources/strings/" + lang + ".txt");
+    std::ofstream out(strings + "/" + lang + ".txt");
+    out << in.rdbuf() << "\n47096\tTickItem\n";
+  }
+  SetResourceFolder(strings.c_str());
+  std::unique_ptr<CMenu> menu(frame_->CreateSymbolMenu(nullptr, "2330.TW"));
+  ASSERT_NE(menu, nullptr);
+  const std::vector<std::string> items = Captions(menu->GetSafeHmenu());
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.front(), "3501:TickItem");
+  frame_->SetLinkSymbol("2330.TW|3,12");
+  CString url;
+  // The login names exchange 1 "TW" or nothing: the mapped page, else the item's own.
+  const struct {
+    const char* exchange;
+    const char* page;
+  } cases[] = {{nullptr, "TWTick"}, {"TW", "TWChart"}, {"HK", "TWTick"}};
+  for (const auto& c : cases) {
+    VornSetLoginInfo(28, c.exchange, "1");
+    EXPECT_EQ(CMainFrame::ResolveSymbolUrl("2330.TW|3,12", url), std::string(c.page) == "TWChart") << c.page;
+    frame_->SendMessage(WM_COMMAND, 3501 + kSymbolItemRunOffset, 0);
+    EXPECT_NE(Address().find(c.page), std::string::npos) << Address();
+  }
+  VornSetLoginInfo(28, "TW", "1");
+  EXPECT_TRUE(CMainFrame::ResolveSymbolUrl("2330.TW|3,12", url));
+  EXPECT_NE(std::string(url).find("TWChart?2330.TW"), std::string::npos) << url;
+  EXPECT_FALSE(CMainFrame::ResolveSymbolUrl("0050.TW", url)) << "no page for an index";
+  EXPECT_TRUE(url.IsEmpty());
+  EXPECT_FALSE(CMainFrame::ResolveSymbolUrl("", url));
+  VornSetLoginInfo(28, nullptr, "1");
+  SetResourceFolder(nullptr);
 }
 
 // What the session window is sent.

@@ -93,6 +93,11 @@ BOOL CMainFrame::ResetDesktop(int nDesktop) {
 BOOL CMainFrame::LoadDesktopHome(int nDesktop) {
   const int previous = m_nActiveDesktop;
   if (SwitchDesktop(nDesktop, FALSE, FALSE) != nDesktop) return FALSE;
+  // The page is built in the report desktop's style; the switch back gives the shown desktop its
+  // own colours again.
+  m_colorScheme.LoadStyle(2);
+  m_colorScheme.SetOverrideStyle(2);
+  m_colorScheme.SetOverride(TRUE);
   BOOL result = FALSE;
   CString url;
   if (nDesktop != kReportDesktopId || GetChangePwdFuncUrl(url)) {
@@ -121,4 +126,54 @@ void CMainFrame::OnUpdateReportModulePage(CCmdUI* pCmdUI) {
   // The order-routing page needs the login's order-routing information.
   VORN_DRIX_INFO info;
   pCmdUI->Enable(VornGetDrixInfo(&info) && !info.strBranchID.IsEmpty());
+}
+
+// ---- Its colours ----------------------------------------------------------------------------------
+
+void CMainFrame::ApplyDesktopColorStyle(int nDesktop) {
+  const int kind = m_wndStatusBar.GetSafeHwnd() ? m_wndStatusBar.GetDesktopKind(nDesktop) : 0;
+  if (kind == 2) {
+    const int style = m_nMatchColorSet != 0 ? 2 : 0;
+    m_colorScheme.LoadStyle(style);
+    m_colorScheme.SetOverrideStyle(style);
+    m_colorScheme.SetOverride(TRUE);
+    return;
+  }
+  m_colorScheme.LoadStyle(m_nColorSet);
+  m_colorScheme.SetStyle(m_nColorSet < kColorStyleCount ? m_nColorSet : 0);
+  m_colorScheme.SetOverride(FALSE);
+}
+
+// 6287 / 6288: the report desktop in style 0 / 2.
+void CMainFrame::OnMatchColorSet(UINT nID) {
+  m_nMatchColorSet = static_cast<int>(nID - kCmdMatchColorSet0);
+  ApplyDesktopColorStyle(m_nActiveDesktop);
+  SendMessageToDescendants(kMsgMatchStyleChanged, 0, 0, TRUE, FALSE);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void CMainFrame::OnUpdateMatchColorSet(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(pCmdUI->m_nID == static_cast<UINT>(kCmdMatchColorSet0 + m_nMatchColorSet) ? 1 : 0);
+}
+
+// ---- The login's end and a new login ----------------------------------------------------------------
+
+void CMainFrame::FollowLoginState(BOOL bLoggedIn) {
+  const BOOL was = m_bLoginSeen;
+  m_bLoginSeen = bLoggedIn;
+  if (was && !bLoggedIn) {
+    OnSessionLogout();
+  } else if (!was && bLoggedIn && HasReportService() && ShowDesktopTab(TRUE, kReportDesktopId)) {
+    // The desktop made at an earlier login is reused; its home page is loaded again.
+    if (FindDesktopFrame(kReportDesktopId) != nullptr) LoadDesktopHome(kReportDesktopId);
+    else ResetDesktop(kReportDesktopId);
+  }
+}
+
+void CMainFrame::OnSessionLogout() {
+  if (m_nActiveDesktop > 1) SwitchDesktop(0, TRUE, TRUE);
+  // The tab goes whatever the service now says: nothing may lead to a desktop of a login that
+  // ended.
+  if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.RemoveOptionalDesktop();
 }

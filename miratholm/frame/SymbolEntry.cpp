@@ -9,6 +9,7 @@
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
@@ -74,7 +75,18 @@ BOOL CMainFrame::ProcessSymbolEntry(CString strText, UINT nCode) {
   if (strText.IsEmpty()) return FALSE;
   CString symbol;
   if (nCode == kCmdSymbolEnter || nCode == kCmdSymbolEnterLink) {
-    if (!m_bForceSearch && TryPageCode(strText)) return TRUE;
+    if (!m_bForceSearch) {
+      // "98" and "89" stand for the report codes 981 and 891.
+      CString translated;
+      if (LookupReportQuickCode(strText, translated) && !translated.IsEmpty()) strText = translated;
+      if (TryPageCode(strText)) return TRUE;
+      // A text starting with the command prefix is an order shortcut or a quick code.
+      if (strText[0] == (GetSysParam().GetKeyBoardType() > 0 ? '/' : '*')) {
+        int kind = -1;
+        ClassifyTypedCode(strText, &kind);
+        return RunTypedCode(strText, kind, nCode);
+      }
+    }
     if (!ResolveSymbolOrSearch(strText, symbol)) return FALSE;
     RememberRecentSymbol(symbol);
     if (GetActivePaneMode() == kQuotePaneMode) return OpenSymbolPage(symbol, 1, FALSE);

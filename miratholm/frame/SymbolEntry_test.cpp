@@ -279,3 +279,133 @@ TEST_F(SymbolEntryTest, SymbolPagesPreferTheUsersPageAndFallBackToTheConfigurati
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TypedCode, KindsFollowTheDotAndTheKeyboardsCommandPrefix) {
+  const struct {
+    int keyboard;
+    const char* text;
+    BOOL typed;
+    int kind;
+  } cases[] = {
+      {0, "", FALSE, -1},      {0, ".23", TRUE, 0},    {0, ".2", FALSE, -1},   {0, "*23", TRUE, 1},
+      {0, "*2", TRUE, 2},      {0, "*", FALSE, -1},    {0, "/23", FALSE, -1},  {0, "2330", FALSE, -1},
+      {1, "*23", FALSE, -1},   {1, "/23", TRUE, 1},    {1, "/2", TRUE, 2},     {1, "/", FALSE, -1},
+      {1, ".TSMC", TRUE, 0},
+  };
+  for (const auto& c : cases) {
+    GetSysParam().SetKeyBoardType(c.keyboard);
+    int kind = 5;
+    EXPECT_EQ(ClassifyTypedCode(c.text, &kind), c.typed) << c.keyboard << " '" << c.text << "'";
+    EXPECT_EQ(kind, c.kind) << c.keyboard << " '" << c.text << "'";
+  }
+  GetSysParam().SetKeyBoardType(0);
+
+  CString code = "x";
+  EXPECT_TRUE(CMainFrame::LookupReportQuickCode("98", code));
+  EXPECT_EQ(std::string(code), "981");
+  EXPECT_TRUE(CMainFrame::LookupReportQuickCode("89", code));
+  EXPECT_EQ(std::string(code), "891");
+  EXPECT_FALSE(CMainFrame::LookupReportQuickCode("981", code));
+  EXPECT_TRUE(code.IsEmpty());
+}
+
+// A login that gave the order-routing and report service.
+struct ReportAppHost : ICommonHost {
+  BOOL HasApp() override { return TRUE; }
+  int GetRunMode() override { return mode; }
+  int mode = 1;
+};
+
+TEST(TypedCode, ReportCodesAreTheServicesOnlyWithIt) {
+  EXPECT_FALSE(CMainFrame::IsDrixReportCode(981)) << "no application";
+  ReportAppHost host;
+  SetCommonHost(&host);
+  for (int code : {891, 893, 895, 981, 983, 985}) EXPECT_TRUE(CMainFrame::IsDrixReportCode(code)) << code;
+  for (int code : {892, 980, 12}) EXPECT_FALSE(CMainFrame::IsDrixReportCode(code)) << code;
+  host.mode = 0;
+  EXPECT_FALSE(CMainFrame::IsDrixReportCode(891));
+  SetCommonHost(nullptr);
+}
+
+}  // namespace
+
+TEST_F(SymbolEntryTest, QuickCodesChooseDesktopsAndPaneModesAndTypedSymbolsOpenInTheView) {
+  CMainFrameInit init;
+  init.frameIndex = 11;
+  init.userConfigXml = kConfig;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  Enter(frame, "12");  // the chart page, whose pane takes symbols
+  ASSERT_EQ(frame->GetActiveDesktopID(), 0);
+
+  // "*2" is desktop 1, "*1" desktop 0; a quick code the frame lacks is looked up as a symbol.
+  Enter(frame, "*2");
+  EXPECT_EQ(frame->GetActiveDesktopID(), 1);
+  Enter(frame, "*1");
+  EXPECT_EQ(frame->GetActiveDesktopID(), 0);
+  {
+    SearchDialogUser user;
+    Enter(frame, "*9");
+    EXPECT_EQ(user.opened, std::vector<std::string>{"*9"});
+    EXPECT_EQ(frame->GetActiveDesktopID(), 0);
+  }
+
+  // With the slash keyboard the star is no prefix, and the frame's codes are star codes only:
+  // both texts are looked up as symbols.
+  GetSysParam().SetKeyBoardType(1);
+  frame->ReloadQuickCodes();
+  {
+    SearchDialogUser user;
+    Enter(frame, "*2");
+    Enter(frame, "/2");
+    EXPECT_EQ(user.opened, (std::vector<std::string>{"*2", "/2"}));
+  }
+  EXPECT_EQ(frame->GetActiveDesktopID(), 0);
+  GetSysParam().SetKeyBoardType(0);
+  frame->ReloadQuickCodes();
+
+  // Dot codes: a letter after the dot names the symbol without the dot; a digit keeps the dot.
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  HWND page = view->GetHostedWnd()->GetSafeHwnd();
+  g_shown.clear();
+  g_oldProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyProc)));
+  EXPECT_TRUE(frame->RunTypedCode(".TSMC", 0, kCmdSymbolEnter));
+  {
+    SearchDialogUser user;
+    EXPECT_FALSE(frame->RunTypedCode(".2330", 0, kCmdSymbolEnter));
+    EXPECT_EQ(user.opened, std::vector<std::string>{".2330"});
+  }
+  EXPECT_FALSE(frame->RunTypedCode(".", 0, kCmdSymbolEnter));
+  EXPECT_TRUE(frame->RunTypedCode("*", -1, kCmdSymbolEnter)) << "taken without action";
+  ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_oldProc));
+  EXPECT_EQ(g_shown, std::vector<std::string>{"2330.TW"});
+
+  // A longer code goes to the page view first: the system chart page keeps its panes (the code
+  // is then looked up as a symbol); on the user's own page "*22" switches the active cell to mode 2.
+  {
+    SearchDialogUser user;
+    Enter(frame, "*22");
+    EXPECT_EQ(user.opened, std::vector<std::string>{"*22"});
+  }
+  ASSERT_NE(frame->OpenUrlInDocument(BuildBlankPageUrl(), 0), nullptr);
+  view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->GetPageView(), nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  {
+    SearchDialogUser user;
+    Enter(frame, "*22");
+    EXPECT_TRUE(user.opened.empty());
+  }
+  EXPECT_EQ(cell->GetActiveModeSet()->GetMode(), 2);
+  frame->DestroyWindow();
+  usertest::Pump();
+}

@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/win32/codepage.h"
 
@@ -108,4 +112,32 @@ BOOL CMainFrame::OpenSymbolPage(const CString& strSymbol, int nMode, BOOL bRetry
   goxGetErrString(reason, (int)sizeof(reason));
   goxShowMessage(m_hWnd, kMsgOpenFailed, 0, name, reason);
   return FALSE;
+}
+
+// The page the configuration maps to the symbol's exchange, type and sub type: the login names
+// the exchange of the symbol table's exchange number (login information 28).
+BOOL CMainFrame::ResolveSymbolUrl(const CString& strKey, CString& strUrl) {
+  strUrl.Empty();
+  if (strKey.IsEmpty()) return FALSE;
+  const CString symbol = CutSymbol(strKey);
+  int exchange = 0, type = 0, subType = 0;
+  CSymbolTableMgr own;
+  CSymbolTableMgr* table = g_pStockMgr != nullptr && g_pStockMgr->GetSymbolTableMgr() != nullptr
+                               ? g_pStockMgr->GetSymbolTableMgr()
+                               : &own;
+  if (!table->LookUpSymbolGetInt(112, symbol, "", &exchange) || !table->LookUpSymbolGetInt(110, symbol, "", &type) ||
+      !table->LookUpSymbolGetInt(111, symbol, "", &subType))
+    return FALSE;
+  CString number;
+  number.Format("%d", exchange);
+  char exchangeId[16] = {};
+  if (!VornGetLoginInfo(28, exchangeId, sizeof exchangeId, number)) return FALSE;
+  exchangeId[sizeof exchangeId - 1] = '\0';
+  if (exchangeId[0] == '\0') return FALSE;
+  CString mapKey;
+  mapKey.Format("%s,%d,%d", exchangeId, type, subType);
+  const CString page = GetUserMenuConfig().GetSymbolPageMap().LookUpPage(mapKey);
+  if (page.IsEmpty()) return FALSE;
+  strUrl = GetCommonHost()->ExpandMacros(CString("page://") + kRcFileMacro + page + "?" + symbol, strKey);
+  return !strUrl.IsEmpty();
 }

@@ -62,16 +62,41 @@ std::vector<std::string> CSymbolSearcher::FilterAndSort(const SymbolInfo* record
   return out;
 }
 
-std::vector<std::string> CSymbolSearcher::Search(const std::string& text, int limit) {
+std::vector<std::string> CSymbolSearcher::Search(const std::string& text, int limit, const std::vector<int>& order) {
   std::vector<std::string> ids;
   if (text.empty() || text[0] == '.') return ids;  // exchange-side identifiers are not looked up
   SymbolInfo* recs = nullptr;
   int count = 0;
-  if (HalpFindSymbol(text.c_str(), &recs, &count, 0, 0, limit > 0 ? limit : -1) && recs) {
-    ids = FilterAndSort(recs, count, text);
-    delete[] recs;
+  // Per exchange the limit holds for each exchange's share, so every match is fetched then.
+  if (!HalpFindSymbol(text.c_str(), &recs, &count, 0, 0, limit > 0 && order.empty() ? limit : -1) || !recs)
+    return ids;
+  std::unique_ptr<SymbolInfo[]> owned(recs);
+  if (order.empty()) return FilterAndSort(recs, count, text);
+  std::vector<SymbolInfo> share;
+  for (int exchange : order) {
+    share.clear();
+    int taken = 0;
+    for (int i = 0; i < count; ++i) {
+      if (recs[i].nExchID != exchange) continue;
+      if (limit > 0 && taken == limit) break;
+      share.push_back(recs[i]);
+      ++taken;
+    }
+    std::vector<std::string> found = FilterAndSort(share.data(), static_cast<int>(share.size()), text);
+    ids.insert(ids.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    if (limit > 0 && static_cast<int>(ids.size()) >= limit) break;
   }
   return ids;
+}
+
+void CSymbolSearcher::LoadDefExchOrder(std::vector<int> order) {
+  std::lock_guard<std::mutex> lk(m_lock);
+  m_order = std::move(order);
+}
+
+std::vector<int> CSymbolSearcher::GetDefExchOrder() const {
+  std::lock_guard<std::mutex> lk(m_lock);
+  return m_order;
 }
 
 CSymbolSearcher::CSymbolSearcher() : m_worker([this] { WorkerLoop(); }) {}
@@ -108,7 +133,7 @@ void CSymbolSearcher::WorkerLoop() {
     }
     auto result = std::make_unique<CSymbolSearchResult>();
     result->text = job.text;
-    result->ids = Search(job.text, kLimit);
+    result->ids = Search(job.text, kLimit, GetDefExchOrder());
     // A window that went away does not take the result: it is freed here.
     if (PostMessageA(job.owner, kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(result.get()), 0)) result.release();
   }

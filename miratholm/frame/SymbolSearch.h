@@ -32,10 +32,17 @@ class CSymbolSearcher {
 
   // Queues a search for the text; its result goes to the owner window. FALSE without an owner.
   BOOL StartSearch(HWND owner, const std::string& text);
+  // The exchanges the searches look in, in the user's order (empty: every exchange at once);
+  // a search takes the order in force when it runs.
+  void LoadDefExchOrder(std::vector<int> order);
+  std::vector<int> GetDefExchOrder() const;
 
   // The search itself, on the calling thread: the quote library's matches of the text, filtered
   // and sorted by where the key (the text upper-cased without dots) stands in each match text.
-  static std::vector<std::string> Search(const std::string& text, int limit = kLimit);
+  // With an exchange order only those exchanges' matches are kept, each exchange's sorted by
+  // itself and the exchanges in that order, until the limit is reached.
+  static std::vector<std::string> Search(const std::string& text, int limit = kLimit,
+                                         const std::vector<int>& order = {});
   // The kept identifiers of the records: those whose upper-cased match text (identifier without
   // dots, then the name) contains the key, sorted by the key's position, ties by match text.
   static std::vector<std::string> FilterAndSort(const SymbolInfo* records, int count, const std::string& text);
@@ -50,7 +57,8 @@ class CSymbolSearcher {
   };
   void WorkerLoop();
 
-  std::mutex m_lock;
+  mutable std::mutex m_lock;
+  std::vector<int> m_order;
   std::condition_variable m_wake;
   std::deque<Job> m_jobs;
   bool m_stop = false;

@@ -7,6 +7,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
@@ -49,6 +50,35 @@ TEST_F(SymbolSearchTest, CodeAndNameBothFindTheSymbol) {
   };
   for (const auto& c : cases) EXPECT_EQ(CSymbolSearcher::Search(c.text), c.ids) << c.text;
   EXPECT_EQ(CSymbolSearcher::Search("23", 2).size(), 2u);
+}
+
+TEST_F(SymbolSearchTest, AnExchangeOrderSearchesItsExchangesInTurn) {
+  HalpFini();
+  src_.AddSymbol("2345.TWO", "智邦", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 30000);
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  const struct {
+    std::vector<int> order;
+    int limit;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {{QUOTE_EXCH_OTC, QUOTE_EXCH_TSE}, 51, {"2345.TWO", "2303.TW", "2317.TW", "23300.TW", "2330.TW"}},
+      {{QUOTE_EXCH_TSE, QUOTE_EXCH_OTC}, 51, {"2303.TW", "2317.TW", "23300.TW", "2330.TW", "2345.TWO"}},
+      {{QUOTE_EXCH_OTC}, 51, {"2345.TWO"}},
+      // A limit takes each exchange's first matches in table order, then sorts them.
+      {{QUOTE_EXCH_TSE, QUOTE_EXCH_OTC}, 2, {"2317.TW", "2330.TW"}},
+      {{QUOTE_EXCH_OTC, QUOTE_EXCH_TSE}, 2, {"2345.TWO", "2317.TW", "2330.TW"}},
+      {{}, 51, {"2303.TW", "2317.TW", "23300.TW", "2330.TW", "2345.TWO"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CSymbolSearcher::Search("23", c.limit, c.order), c.ids) << c.order.size() << "/" << c.limit;
+
+  // The user's own order comes first (the login here names no exchanges).
+  CUIntArray mine;
+  mine.Add(QUOTE_EXCH_OTC);
+  mine.Add(QUOTE_EXCH_TSE);
+  GetSysParam().SetUserDefExch(mine);
+  EXPECT_EQ(CMainFrame::BuildExchangeOrder(), (std::vector<int>{QUOTE_EXCH_OTC, QUOTE_EXCH_TSE}));
+  GetSysParam().SetUserDefExch(CUIntArray());
+  EXPECT_TRUE(CMainFrame::BuildExchangeOrder().empty());
 }
 
 TEST(SymbolSearchSort, KeyPositionFirstThenMatchText) {
