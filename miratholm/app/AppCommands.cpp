@@ -437,6 +437,11 @@ BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOO
   return TRUE;
 }
 
+BOOL CFrameMgr::SwitchSettingsByAccount(BOOL toPersonal, const std::string& userId) {
+  if (!CopyUserFolders(GetDataRoot() + "/User", userId, toPersonal)) return FALSE;
+  return CopyFrameSettings(toPersonal, userId);
+}
+
 void CFrameMgr::OnInitSessionPopup(CXTPCommandBar* popup) {
   CXTPControls* controls = popup ? popup->GetControls() : nullptr;
   CXTPControl* help = controls ? controls->FindControl(kSessionCmdHelpFile) : nullptr;

@@ -15,6 +15,7 @@
 #include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/MgrAlert.h"
 
 namespace {
@@ -62,6 +63,14 @@ class CAppSysparamHost : public ISysparamHost {
   void OnSysparamChanged() override {
     if (CFrameMgr* fm = GetFrameMgr(); fm && fm->GetSafeHwnd())
       ::SendMessageA(fm->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdFrames9253, 0), 0);
+  }
+  // The logged-in user's settings follow the switch; without a login there is no user to keep
+  // them for.
+  void OnSaveSettingByAccChanged(int, int newValue) override {
+    CFrameMgr* fm = GetFrameMgr();
+    CStockMgr* stocks = CStockMgr::Get();
+    const CString user = stocks ? stocks->GetUserPart() : CString();
+    if (fm && !user.IsEmpty()) fm->SwitchSettingsByAccount(newValue != 0 ? TRUE : FALSE, user.GetString());
   }
   int MessageBoxId(CWnd* pParent, UINT nId, UINT nType) override { return ::AppMessageBoxId(Hwnd(pParent), nId, nType); }
   int MessageBoxText(CWnd* pParent, const CString& text, UINT nType) override {

@@ -147,6 +147,10 @@ class CFrameMgr {
   // Every main frame's "<n>\Setting" of the application's profile copied to "<n>\<user>-Setting"
   // (toPersonal) or back; FALSE for a user id that is no plain name.
   BOOL CopyFrameSettings(BOOL toPersonal, const std::string& userId);
+  // The system parameters' per-account switch changed (the system parameter dialog of a main
+  // frame): the user's folders, then every main frame's settings, copied toward the user's own
+  // (toPersonal) or back; FALSE for a user id that is no plain name.
+  BOOL SwitchSettingsByAccount(BOOL toPersonal, const std::string& userId);
   // The quote service authorised the session: the alert libraries take the service object (the
   // history window, the symbol-alert manager over its data service, logged in to the alert
   // server with the session's quote key); FALSE without the service object or an alert manager.

@@ -1008,6 +1008,16 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_TRUE(mgr->CopyFrameSettings(FALSE, "demo"));
   EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\Setting", "ColorSet", -1), 4u);
   for (const char* bad : {"", "..", "a\\b"}) EXPECT_FALSE(mgr->CopyFrameSettings(TRUE, bad)) << bad;
+  // The per-account switch of the system parameters takes the user's folders along.
+  std::filesystem::create_directories(GetDataRoot() + "/User/Page");
+  std::ofstream(GetDataRoot() + "/User/Page/mine.goxp") << "<Page/>";
+  AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", 1);
+  EXPECT_TRUE(mgr->SwitchSettingsByAccount(TRUE, "demo"));
+  EXPECT_TRUE(std::filesystem::exists(GetDataRoot() + "/User/demo/Page/mine.goxp"));
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\demo-Setting", "ColorSet", -1), 1u);
+  EXPECT_FALSE(mgr->SwitchSettingsByAccount(TRUE, ".."));
+  std::filesystem::remove_all(GetDataRoot() + "/User/demo");
+  std::filesystem::remove(GetDataRoot() + "/User/Page/mine.goxp");
 
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
