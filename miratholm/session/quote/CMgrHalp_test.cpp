@@ -438,14 +438,16 @@ TEST_F(MgrHalpTest, ReloginOrdersAndTheLoginTimeDecide) {
   time_t login = static_cast<time_t>(std::atoll(t));
   struct tm tm;
   localtime_r(&login, &tm);
-  char date[16], earlier[16], same[16];
+  char date[16], earlierDate[16], earlier[16], same[16];
   std::strftime(date, sizeof date, "%Y%m%d", &tm);
   std::strftime(same, sizeof same, "%H%M%S", &tm);
+  // A minute earlier may be the day before (a login just after midnight).
   time_t before = login - 60;
   localtime_r(&before, &tm);
+  std::strftime(earlierDate, sizeof earlierDate, "%Y%m%d", &tm);
   std::strftime(earlier, sizeof earlier, "%H%M%S", &tm);
   host.sessionState = 2;
-  halp->ScheduleRelogin(date, earlier);
+  halp->ScheduleRelogin(earlierDate, earlier);
   EXPECT_EQ(halp->GetReloginTimer(), 0u) << "an order before this login is ignored";
   halp->ScheduleRelogin(date, same);
   ASSERT_NE(halp->GetReloginTimer(), 0u) << "one at the same time is carried out";
