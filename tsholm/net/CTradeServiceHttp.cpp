@@ -188,30 +188,10 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
     InternetCloseHandle(connect);
     return 0;
   }
-  // One call for all the headers, which the platform takes line by line as it would take them
-  // one call each. A header it could refuse (a line break of its own, a blank name) goes alone,
-  // as it always has, so that it cannot cost the headers after it.
-  std::string lines;
   for (const auto& h : requestHeaders_) {
-    const bool alone = h.first.find_first_of("\r\n") != std::string::npos ||
-                       h.second.find_first_of("\r\n") != std::string::npos ||
-                       h.first.find_first_not_of(" \t") == std::string::npos;
-    if (alone) {
-      if (!lines.empty()) {
-        HttpAddRequestHeadersA(request, lines.c_str(), static_cast<DWORD>(lines.size()), HTTP_ADDREQ_FLAG_ADD);
-        lines.clear();
-      }
-      std::string line = h.first + ": " + h.second;
-      HttpAddRequestHeadersA(request, line.c_str(), static_cast<DWORD>(line.size()), HTTP_ADDREQ_FLAG_ADD);
-      continue;
-    }
-    lines += h.first;
-    lines += ": ";
-    lines += h.second;
-    lines += "\r\n";
+    std::string line = h.first + ": " + h.second;
+    HttpAddRequestHeadersA(request, line.c_str(), static_cast<DWORD>(line.size()), HTTP_ADDREQ_FLAG_ADD);
   }
-  if (!lines.empty())
-    HttpAddRequestHeadersA(request, lines.c_str(), static_cast<DWORD>(lines.size()), HTTP_ADDREQ_FLAG_ADD);
   if (!HttpSendRequestA(request, nullptr, 0, const_cast<void*>(body), static_cast<DWORD>(length))) {
     lastError_ = ::GetLastError();
     TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpSendRequest Error: code= %d URL=%s", static_cast<int>(lastError_),

@@ -96,12 +96,22 @@ void CAnswerReader::MapIndex::Read(const MSXML2::IXMLDOMElement& element) {
 void CAnswerReader::PutField(Lists& lists, CTextBuffer& xml, bool writeXml, int index, std::string_view text) {
   if (index < 0) return;
   if (static_cast<size_t>(index) >= lists.fields.size()) lists.fields.resize(static_cast<size_t>(index) + 1);
-  lists.fields[static_cast<size_t>(index)] = text;
+  std::string& field = lists.fields[static_cast<size_t>(index)];
+  if (text.empty()) {
+    field.clear();  // most of a wide map's fields are missing from any one row
+  } else {
+    field.assign(text.data(), text.size());
+  }
   if (!writeXml) return;
   // Each piece whole, however long: a long value is data the caller needs, not noise to drop.
+  // An empty value's piece is written in one go: "F<i>='' ".
   char head[24];
   char* end = head + sizeof head;
   char* p = end;
+  if (text.empty()) {
+    *--p = ' ';
+    *--p = '\'';
+  }
   *--p = '\'';
   *--p = '=';
   unsigned value = static_cast<unsigned>(index);
@@ -111,6 +121,7 @@ void CAnswerReader::PutField(Lists& lists, CTextBuffer& xml, bool writeXml, int 
   } while (value);
   *--p = 'F';
   xml.Append(std::string_view(p, static_cast<size_t>(end - p)));
+  if (text.empty()) return;
   xml.AppendXmlEscaped(text);
   xml.Append(std::string_view("' ", 2));
 }
