@@ -22,6 +22,8 @@ void CALLBACK ChooseLetterLandscape(HWND, UINT, UINT_PTR, DWORD) {
       GetCurrentThreadId(),
       [](HWND h, LPARAM) {
         if (!IsWindowVisible(h) || GetDlgItem(h, kPaperCombo) == nullptr) return TRUE;
+        if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep)
+          DisplayScreenshot(h, (std::string(keep) + "/print-setup.png").c_str());
         SendMessageA(GetDlgItem(h, kPaperCombo), CB_SETCURSEL, 5, 0);
         SendMessageA(GetDlgItem(h, kPortrait), BM_SETCHECK, BST_UNCHECKED, 0);
         SendMessageA(GetDlgItem(h, kLandscape), BM_SETCHECK, BST_CHECKED, 0);

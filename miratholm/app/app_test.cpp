@@ -1353,6 +1353,10 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
     EXPECT_EQ(::IsWindowVisible(window->GetSafeHwnd()) != FALSE, c.shown != FALSE) << c.tsid;
     if (c.shown) {
       EXPECT_STREQ(window->PageText(), c.page) << c.tsid;
+      if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+        HeadlessPump();
+        DisplayScreenshot(window->GetSafeHwnd(), (std::string(keep) + "/start-message-" + c.tsid + ".png").c_str());
+      }
     }
     EXPECT_STREQ(FuturesPasswordPageUrl(c.tsid), c.futuresPage) << c.tsid;
   }
