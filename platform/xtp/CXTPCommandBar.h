@@ -77,6 +77,10 @@ class CXTPCommandBar : public CWnd {
   // Runs the site's command UI over the controls.
   virtual void OnUpdateCmdUI();
   CXTPControl* HitTest(CPoint point) const;
+  // A key in one of the bar's boxes that the box's control left alone: TRUE swallows it, 2 lets
+  // it through to the box, FALSE leaves it to the box's own handling (Return executes, Escape
+  // restores the box and gives the keys back to the frame, Tab and Shift+Tab go on).
+  virtual int ProcessSpecialKey(XTPSpecialKey key) { return FALSE; }
   CXTPControl* GetSelected() const { return m_pSelected; }
   void SetSelected(CXTPControl* pControl);
   void Redraw() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ class CTestFrame : public CXTPFrameWnd {
   afx_msg void OnCut() { log.push_back("cut"); }
   afx_msg void OnPaste() { log.push_back("paste"); }
   afx_msg void OnComboCommand() { log.push_back("combo command"); }
+  std::function<void(XTP_COMMANDBARS_CREATECONTROL*)> onCreateControl;
+  afx_msg LRESULT OnCreateControl(WPARAM, LPARAM l) {
+    if (onCreateControl) onCreateControl(reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(l));
+    return 0;
+  }
   afx_msg void OnUpdateSave(CCmdUI* ui) { ui->Enable(FALSE); }
   afx_msg void OnUpdatePaste(CCmdUI* ui) { ui->Enable(pasteEnabled); }
   afx_msg void OnUpdatePrint(CCmdUI* ui) { ui->SetCheck(1); }
@@ -61,6 +67,7 @@ BEGIN_MESSAGE_MAP(CTestFrame, CXTPFrameWnd)
   ON_UPDATE_COMMAND_UI(kPrint, OnUpdatePrint)
   ON_NOTIFY(CBN_XTP_EXECUTE, kCombo, OnExecute)
   ON_NOTIFY(CBN_XTP_EXECUTE, kEdit, OnExecute)
+  ON_MESSAGE(WM_XTP_CREATECONTROL, OnCreateControl)
 END_MESSAGE_MAP()
 
 class CommandBarsTest : public usertest::UserTest {
@@ -1156,6 +1163,77 @@ TEST_F(CommandBarsTest, BarsShareAColumnAtTheSideAndTheNextLeadsWhenTheFirstLeav
   EXPECT_EQ(bars->GetDockRow(t[1]), (std::vector<CXTPToolBar*>{t[1], t[2]}));
   EXPECT_EQ(WindowRectIn(t[1]).top, top + 150);
   EXPECT_EQ(WindowRectIn(pane_).left, WindowRectIn(t[1]).right);
+}
+
+// A bar that answers the special keys as told.
+class CAnsweringBar : public CXTPToolBar {
+  DECLARE_DYNCREATE(CAnsweringBar)
+ public:
+  static int answer;
+  static std::vector<int> asked;
+  int ProcessSpecialKey(XTPSpecialKey key) override {
+    asked.push_back(key);
+    return answer;
+  }
+};
+IMPLEMENT_DYNCREATE(CAnsweringBar, CXTPToolBar)
+int CAnsweringBar::answer = FALSE;
+std::vector<int> CAnsweringBar::asked;
+
+// Return and Escape in a box ask its bar first: swallowed, let through or left to the box; the
+// site's create-control answer may give the control its button style, and hears whether it goes
+// on a bar or a pop-up.
+TEST_F(CommandBarsTest, BarsHearTheSpecialKeysOfTheirBoxesAndTheSiteStylesTheControlsItIsAskedAbout) {
+  std::vector<std::pair<int, BOOL>> requests;  // id, on a bar
+  frame_->onCreateControl = [&](XTP_COMMANDBARS_CREATECONTROL* cs) {
+    requests.emplace_back(cs->nID, cs->bToolBar);
+    if (cs->nID == kOpen) cs->buttonStyle = xtpButtonIconAndCaption;
+  };
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* tools = bars->Add("Symbols", xtpBarTop, RUNTIME_CLASS(CAnsweringBar));
+  ASSERT_NE(dynamic_cast<CAnsweringBar*>(tools), nullptr);
+  EXPECT_EQ(tools->GetControls()->Add(xtpControlButton, kOpen)->GetStyle(), xtpButtonIconAndCaption);
+  EXPECT_EQ(tools->GetControls()->Add(xtpControlButton, kSave)->GetStyle(), xtpButtonAutomatic);
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);
+  popup->GetControls()->Add(xtpControlButton, kPrint);
+  popup->InternalRelease();
+  auto* combo = static_cast<CXTPControlComboBox*>(tools->GetControls()->Add(xtpControlComboBox, kCombo));
+  frame_->onCreateControl = nullptr;
+  EXPECT_EQ(requests, (std::vector<std::pair<int, BOOL>>{{kOpen, TRUE}, {kSave, TRUE}, {kPrint, FALSE}, {kCombo, TRUE}}));
+  combo->SetDropDownListStyle(FALSE);
+  combo->AddString("2330.TW");
+  combo->SetCurSel(0);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  struct Case {
+    UINT vk;
+    int answer;
+    const char* logged;  // what executed, "" for nothing
+    bool restored;       // the box shows the text it had when it took the focus
+  } cases[] = {
+      {VK_RETURN, FALSE, "combo 9", false},
+      {VK_RETURN, TRUE, "", false},
+      {VK_ESCAPE, FALSE, "", true},
+      {VK_ESCAPE, TRUE, "", false},
+      {VK_ESCAPE, 2, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.vk) + " " + std::to_string(c.answer));
+    combo->SetCurSel(0);
+    ::SetFocus(frame_->GetSafeHwnd());
+    ::SetFocus(combo->GetEditWindow());
+    ::SetWindowTextA(combo->GetEditWindow(), "9");
+    frame_->log.clear();
+    CAnsweringBar::asked.clear();
+    CAnsweringBar::answer = c.answer;
+    QueueKey(c.vk);
+    usertest::Pump();
+    const int key = c.vk == VK_RETURN ? xtpKeyReturn : xtpKeyEscape;
+    EXPECT_EQ(CAnsweringBar::asked, std::vector<int>{key});
+    EXPECT_EQ(frame_->log.empty() ? std::string() : frame_->log[0], c.logged);
+    EXPECT_EQ(std::string(combo->GetEditText()), c.restored ? "2330.TW" : "9");
+  }
+  CAnsweringBar::answer = FALSE;
 }
 
 }  // namespace

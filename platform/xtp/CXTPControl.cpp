@@ -423,6 +423,15 @@ BOOL CXTPControlComboBox::HookKeyDown(UINT nChar, LPARAM lParam) {
   const int r = OnHookKeyDown(nChar, lParam);
   if (r != 0) return r == 1;
   const BOOL alt = ::GetKeyState(VK_MENU) < 0;
+  if (m_pParent && !alt && (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB)) {
+    const XTPSpecialKey key = nChar == VK_RETURN   ? xtpKeyReturn
+                              : nChar == VK_ESCAPE ? xtpKeyEscape
+                              : ::GetKeyState(VK_SHIFT) < 0 ? xtpKeyPrev
+                                                            : xtpKeyNext;
+    const int bar = m_pParent->ProcessSpecialKey(key);
+    if (bar == 2) return FALSE;
+    if (bar) return TRUE;
+  }
   if (nChar == VK_F4 || (alt && (nChar == VK_DOWN || nChar == VK_UP))) {
     ShowDropDown(TRUE);
     return TRUE;
@@ -440,6 +449,11 @@ BOOL CXTPControlComboBox::HookKeyDown(UINT nChar, LPARAM lParam) {
     return TRUE;
   }
   return FALSE;
+}
+
+void CXTPControlComboBox::SetDropDownWidth(int nWidth) {
+  m_nDropDownWidth = std::max(0, nWidth);
+  if (m_pListBox) m_pListBox->SetWidth(m_nDropDownWidth);
 }
 
 void CXTPControlComboBox::SyncList() {
@@ -653,6 +667,7 @@ void CXTPControlComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
     m_bDropDownList = o->m_bDropDownList;
     m_nWidth = o->m_nWidth;
     m_nDropDownItemCount = o->m_nDropDownItemCount;
+    m_nDropDownWidth = o->m_nDropDownWidth;
     // A copy drops its own list of the same width.
     if (m_pListBox && o->m_pListBox) m_pListBox->SetWidth(o->m_pListBox->GetWidth());
   }
@@ -794,7 +809,8 @@ CXTPControl* CXTPControls::GetAt(int nIndex) const {
 CXTPControl* CXTPControls::Add(XTPControlType controlType, int nId, LPCTSTR lpszParameter, int nBefore, BOOL bTemporary) {
   CXTPControl* made = nullptr;
   CWnd* site = m_pParent ? m_pParent->GetSite() : nullptr;
-  XTP_COMMANDBARS_CREATECONTROL cs = {nId, "", controlType, m_pParent, nullptr};
+  XTP_COMMANDBARS_CREATECONTROL cs = {nId, "", controlType, m_pParent, nullptr,
+                                      m_pParent && m_pParent->GetType() != xtpBarTypePopup, xtpButtonAutomatic};
   if (site && site->GetSafeHwnd()) {
     ::SendMessage(site->GetSafeHwnd(), WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&cs));
     made = cs.pControl;
@@ -811,6 +827,7 @@ CXTPControl* CXTPControls::Add(XTPControlType controlType, int nId, LPCTSTR lpsz
     }
   }
   CXTPControl* c = Add(made, nId, lpszParameter, nBefore, bTemporary);
+  if (cs.buttonStyle != xtpButtonAutomatic) c->SetStyle(cs.buttonStyle);
   if (site && site->GetSafeHwnd()) {
     cs.pControl = c;
     ::SendMessage(site->GetSafeHwnd(), WM_XTP_AFTERCREATECONTROL, 0, reinterpret_cast<LPARAM>(&cs));

@@ -40,6 +40,18 @@ enum XTPButtonStyle { xtpButtonAutomatic = 0, xtpButtonCaption = 1, xtpButtonIco
 #define xtpHideWrap 0x2      // no room on its bar
 #define xtpHideScroll 0x4
 
+// Keys a bar is asked about (CXTPCommandBar::ProcessSpecialKey).
+enum XTPSpecialKey {
+  xtpKeyNext = 0,
+  xtpKeyPrev = 1,
+  xtpKeyBack = 2,
+  xtpKeyPopup = 3,
+  xtpKeyEscape = 4,
+  xtpKeyReturn = 5,
+  xtpKeyHome = 6,
+  xtpKeyEnd = 7,
+};
+
 // The execute notification to the site (WM_NOTIFY code) and its block.
 #define CBN_XTP_EXECUTE 100
 struct NMXTPCONTROL {
@@ -58,6 +70,8 @@ struct XTP_COMMANDBARS_CREATECONTROL {
   XTPControlType controlType;
   CXTPCommandBar* pCommandBar;
   CXTPControl* pControl;  // what the site made, or NULL for the default control
+  BOOL bToolBar;          // the control goes on a menu bar or toolbar (not a pop-up)
+  XTPButtonStyle buttonStyle;  // the style the made control takes (automatic: its own)
 };
 
 class CXTPControl : public CCmdTarget {
@@ -230,6 +244,10 @@ class CXTPControlComboBox : public CXTPControl {
   BOOL GetDropDownListStyle() const { return m_bDropDownList; }
   void SetWidth(int nWidth) { m_nWidth = nWidth; }
   int GetWidth() const { return m_nWidth; }
+  // The drop-down's width setting (0: the control's width); the list's own width (its
+  // GetWidth) may be widened beyond it and set back to it.
+  void SetDropDownWidth(int nWidth);
+  int GetDropDownWidth() const { return m_nDropDownWidth; }
   void SetDropDownItemCount(int nCount) { m_nDropDownItemCount = nCount; }
   int GetDropDownItemCount() const { return m_nDropDownItemCount; }
   // Drops the list down below the control, or closes it.
@@ -280,6 +298,7 @@ class CXTPControlComboBox : public CXTPControl {
   BOOL m_bDropDownList = TRUE;
   int m_nWidth = 120;
   int m_nDropDownItemCount = 12;
+  int m_nDropDownWidth = 0;
   HWND m_hWndCombo = nullptr;
   BOOL m_bSyncing = FALSE;
   CXTPControlComboBoxList* m_pListBox = nullptr;
