@@ -32,7 +32,7 @@ class PageFiles : public ::testing::Test {
     char* argv[] = {arg0, arg1, nullptr};
     ASSERT_TRUE(DisplayInit(2, argv));
     savedRoot = GetDataRoot();
-    std::string root = savedRoot + "/caseXXXXXX";
+    root = savedRoot + "/caseXXXXXX";
     ASSERT_NE(mkdtemp(root.data()), nullptr);
     ASSERT_EQ(setenv("MIRATHOLM_HOME", root.c_str(), 1), 0);
     SetCommonHost(&host);
@@ -50,7 +50,7 @@ class PageFiles : public ::testing::Test {
   }
   CString Win(const std::string& posix) { return CString(WinPathFromPosix(posix).c_str()); }
   AnswerHost host;
-  std::string savedRoot, pages;
+  std::string savedRoot, root, pages;
   CWnd top;
 };
 
@@ -133,6 +133,7 @@ TEST_F(PageFiles, TheViewChoiceIsEveryLaterDialogsAndAFavouriteGetsAFreeNumber) 
   }
   EXPECT_EQ(CPageFileDlg::GetDisplayStyle(), 1);
   CPageNoMap map;
+  map.Load(root.c_str());
   map.SetUserPage(500, "C:\\Used.goxl");
   struct Case {
     int answer;
@@ -155,6 +156,11 @@ TEST_F(PageFiles, TheViewChoiceIsEveryLaterDialogsAndAFavouriteGetsAFreeNumber) 
     dlg.DestroyWindow();
   }
   EXPECT_EQ(map.GetFreeNumber(), 501);
+  CPageNoMap saved;
+  ASSERT_TRUE(saved.Load(root.c_str())) << "the map's file is in its own folder";
+  CString url, name;
+  ASSERT_TRUE(saved.Lookup(500, url, name));
+  EXPECT_STREQ(name.GetString(), "Quote");
 }
 
 }  // namespace

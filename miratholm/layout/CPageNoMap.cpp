@@ -93,6 +93,9 @@ BOOL CPageNoMap::ReadFile() {
 }
 
 BOOL CPageNoMap::SaveFile() const {
+  // A map that was never given the user's folder has no file of its own: without this it would
+  // write PageNo.xml into whatever the current folder is.
+  if (m_folder.IsEmpty()) return FALSE;
   std::string text = kDeclaration;
   text += "<Configuration>\n";
   for (int n = kFirstUser; n < kCount; ++n) {
@@ -109,7 +112,7 @@ BOOL CPageNoMap::SaveFile() const {
 }
 
 void CPageNoMap::ReplaceInFile(const CString& from, const CString& to, const CString& folder) {
-  if (from.IsEmpty() || to.IsEmpty()) return;
+  if (from.IsEmpty() || to.IsEmpty() || folder.IsEmpty()) return;
   m_folder = folder;
   const CString path = GetFilePath();
   std::vector<std::string> lines;

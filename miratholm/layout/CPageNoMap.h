@@ -30,10 +30,11 @@ class CPageNoMap {
   // Empties the user numbers, then takes those of the file; FALSE when it is missing or not
   // well formed.
   BOOL ReadFile();
+  // FALSE without a folder (a map never loaded) or when the file cannot be written.
   BOOL SaveFile() const;
   // Rewrites every occurrence of from by to in the file, line by line (lines trimmed); both
   // are written with the file's attribute escapes, so a folder name holding '&' or an apostrophe
-  // keeps the file well formed.
+  // keeps the file well formed. Nothing happens without a folder.
   void ReplaceInFile(const CString& from, const CString& to, const CString& folder);
 
   BOOL Lookup(int number, CString& url, CString& name) const;

@@ -60,6 +60,21 @@ TEST_F(PageNoFile, SavesEveryUserNumberEscapedAndReadsItBack) {
   EXPECT_EQ(again.GetFreeNumber(), 501);
 }
 
+TEST_F(PageNoFile, AMapWithoutAFolderWritesNoFileIntoTheCurrentFolder) {
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(m_folder);
+  CPageNoMap map;
+  map.SetUserPage(500, "C:\\Pages\\A.goxp");
+  Write("<Configuration><Page ID='500' URL='C:\\Old\\A.goxp'/></Configuration>");
+  const bool saved = map.SaveFile();
+  map.ReplaceInFile("C:\\Old", "C:\\New", "");
+  const std::string text = ReadAll();
+  std::filesystem::current_path(was);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(text, "<Configuration><Page ID='500' URL='C:\\Old\\A.goxp'/></Configuration>");
+  EXPECT_TRUE(map.GetFolder().IsEmpty());
+}
+
 TEST_F(PageNoFile, ReadsOnlyUserNumbersAndForgetsThemForABadFile) {
   Write("<Configuration><Page ID='499' URL='a\\x.goxp'/><Page ID='1000' URL='b'/><Page ID='700' URL='c\\d.e'/>"
         "<Page ID='7x' URL='f'/></Configuration>");
