@@ -60,6 +60,11 @@ BOOL HalpFindSymbol(LPCSTR szText, SymbolInfo** ppRecords, int* pCount, int nFla
 // The exchanges of the source; the caller frees the array with delete[]. FALSE without a source.
 BOOL HalpGetExch(HalpExchInfo** ppList, int* pCount, int nFlags);
 
+// The price-step rules of the source: one per tick-size ladder, rule id n + 1 for ladder n (0
+// is no rule), its steps as bands in order. *ppRules is an array the caller frees with
+// delete[]. FALSE (and NULL, 0) without a source or ladders.
+BOOL HalpGetSpreadRule(HalpSpreadRule** ppRules, int* pCount);
+
 // Quote snapshots for a request buffer of nCount entries, each: the symbol (19 bytes, blank
 // padded), a HalpQuoteAttr header whose nDataLength tells the room that follows, then that
 // room, which receives the symbol's QuoteSnapshot. FALSE when an entry does not fit the buffer,

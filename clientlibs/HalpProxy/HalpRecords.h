@@ -89,6 +89,22 @@ struct HalpBaseAttr {
 };
 static_assert(sizeof(HalpBaseAttr) == 1128);
 
+// One price-step rule of the quote service (HalpGetSpreadRule): the bands' bounds and steps have
+// nDecimals decimal places; a fixed step other than 0 holds at every price.
+struct HalpSpreadBand {
+  int32_t nLower;  // 0
+  int32_t nUpper;  // 4: -1 no upper bound
+  int32_t nStep;   // 8: the low 16 bits
+};
+struct HalpSpreadRule {
+  int16_t nRuleID;     // 0
+  int16_t nDecimals;   // 2
+  int16_t nFixedStep;  // 4
+  int16_t nReserved;   // 6
+  HalpSpreadBand bands[16];  // 8
+};
+static_assert(sizeof(HalpSpreadRule) == 200 && offsetof(HalpSpreadRule, bands) == 8);
+
 // One exchange (HalpGetExch).
 struct HalpExchInfo {
   int16_t nExchID;  // 0

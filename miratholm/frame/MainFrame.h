@@ -534,6 +534,16 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CPluginColorService* GetPluginColorService() const { return m_pColorService.get(); }
   // Plug-ins see the messages first.
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // ---- The user's files (SettingsImport.cpp) ----
+  static constexpr UINT kCmdExportUserFiles = 6497;
+  static constexpr UINT kCmdImportUserFiles = 6498;
+  // Every settings store reads the user's folders again after an import (CSettingsReload).
+  BOOL ReloadImportedSettings();
+  // The exchange file's name (the user id and ".goxs") and the application id it is made for.
+  static CString GetUserFilesName();
+  static CString GetUserFilesAppID();
+  afx_msg void OnExportUserFiles();
+  afx_msg void OnImportUserFiles();
   // ---- Page packages ----
   // The page package at the path unpacked into the user's page folder (message 47404 or 47405).
   BOOL ImportPagePackageFile(const CString& strPath);

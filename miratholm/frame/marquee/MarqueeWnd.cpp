@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/global/IStockMgr.h"
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -40,6 +44,24 @@ void HorizontalLine(CDC* pDC, int x1, int x2, int y, COLORREF color) {
 }
 
 }  // namespace
+
+BOOL GetMarqueeWaitingTime(CString* pTime) {
+  if (pTime) pTime->Empty();
+  if (!g_pStockMgr || !VornIsLogin()) return FALSE;
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  if (pTime)
+    pTime->Format("%d/%d/%d %0.2d:%0.2d:%0.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                  tm.tm_sec);
+  return TRUE;
+}
+
+CString LoadMarqueeString(UINT nID) {
+  CString s;
+  if (!s.LoadString(nID)) s.Empty();
+  return s;
+}
 
 // ---- Speed ---------------------------------------------------------------------------------------
 
@@ -716,4 +738,45 @@ BOOL CMarqueeWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return item->OnToolTipText(hdr, pResult, code % 10);
   }
   return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- A pane's marquee ----------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CPaneMarqueeWnd, CMarqueeWnd)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+void CPaneMarqueeWnd::ApplySpeedSetting(int nSetting) {
+  if (nSetting >= 1 && nSetting <= 3) m_speed.SetSpeed((nSetting - 1) * 3);
+}
+
+void CPaneMarqueeWnd::OnBackgroundContextMenu(CWnd* pParent, int x, int y) {
+  if (!m_onMenu) return;
+  const int busy = SetBusy(1);
+  m_onMenu(pParent, x, y);
+  SetBusy(busy);
+}
+
+void CPaneMarqueeWnd::Remeasure() {
+  for (int g = 0; g < m_nGroupCount; ++g) MeasureGroup(g);
+  if (m_hWnd) Invalidate();
+}
+
+CFontRef* CPaneMarqueeWnd::GetFontRef(int nStyle) { return nStyle == 0 || nStyle == 1 ? m_pFontRef[nStyle] : nullptr; }
+
+CFont* CPaneMarqueeWnd::GetFont(int nStyle) {
+  CFontRef* ref = GetFontRef(nStyle);
+  return ref ? ref->GetFont() : nullptr;
+}
+
+void CPaneMarqueeWnd::DrawBackground(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  CColorScheme* scheme = GetScheme();
+  pDC->FillSolidRect(&rc, scheme ? scheme->GetColor(20) : RGB(0, 0, 0));
+}
+
+void CPaneMarqueeWnd::OnSize(UINT nType, int cx, int cy) {
+  CMarqueeWnd::OnSize(nType, cx, cy);
+  for (int g = 0; g < m_nGroupCount; ++g) MeasureGroup(g);
 }

@@ -13,6 +13,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +29,13 @@ class CMarqueeWnd;
 
 inline constexpr UINT kMsgMarqueePulse = WM_USER + 3;
 inline constexpr int kMarqueeGroups = 9;
+
+// What a marquee's placeholder tells while it has nothing to show: TRUE, with the local time as
+// "y/m/d hh:mm:ss", when the quote side is up and the user logged in; FALSE (the time empty)
+// otherwise.
+BOOL GetMarqueeWaitingTime(CString* pTime);
+// A string resource; empty when the table lacks it.
+CString LoadMarqueeString(UINT nID);
 
 // The speed: an index 0..6 into the steps table (pixels per step 4, 1, 1, 2, 1, 1, 1, one step a
 // pulse) and a font size 8..28 above 12 of which the step grows in proportion.
@@ -205,4 +213,35 @@ class CMarqueeWnd : public CWnd {
   BOOL m_bPaused = FALSE;
   int m_nPulseCount = 0;
   BOOL m_bTrackingLeave = FALSE;
+};
+
+// A marquee of a pane: the pane's fonts (style 0 the text face, 1 the digit face; not owned),
+// its speed setting, its menu, a background of scheme colour 20, and every group measured again
+// when the window is sized.
+class CPaneMarqueeWnd : public CMarqueeWnd {
+ public:
+  using MenuHandler = std::function<void(CWnd* pParent, int x, int y)>;
+
+  // The pane's marquee menu for the background (the speed commands), shown while the strip
+  // stands still.
+  void SetMenuHandler(MenuHandler h) { m_onMenu = std::move(h); }
+  void OnBackgroundContextMenu(CWnd* pParent, int x, int y) override;
+  void SetFonts(CFontRef* pText, CFontRef* pDigits) {
+    m_pFontRef[0] = pText;
+    m_pFontRef[1] = pDigits;
+  }
+  // The pane's speed setting (1, 2 or 3) as the speed index 0, 3 or 6; other values change nothing.
+  void ApplySpeedSetting(int nSetting);
+  // Every group measured again (after the pane's fonts changed), then repainted.
+  void Remeasure();
+  CFont* GetFont(int nStyle) override;
+  CFontRef* GetFontRef(int nStyle) override;
+  void DrawBackground(CDC* pDC) override;
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  CFontRef* m_pFontRef[2] = {};
+  MenuHandler m_onMenu;
 };

@@ -181,15 +181,14 @@ void CNewsMarqueeItem::CopyFrom(const CMarqueeItem* pOther) {
 
 // ---- Window --------------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CNewsMarqueeWnd, CMarqueeWnd)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CNewsMarqueeWnd, CPaneMarqueeWnd)
   ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 BOOL CNewsMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {
   // No class style: the news marquee takes no double clicks.
   if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0, nullptr);
-  return CMarqueeWnd::PreCreateWindow(cs);
+  return CPaneMarqueeWnd::PreCreateWindow(cs);
 }
 
 void CNewsMarqueeWnd::SetNews(const CNewsHeaderList& list) {
@@ -202,15 +201,6 @@ void CNewsMarqueeWnd::AddNews(const CNewsHeaderList& list) { m_buffer.AddNews(li
 void CNewsMarqueeWnd::ClearNews() {
   m_buffer.Clear();
   Reset();
-}
-
-void CNewsMarqueeWnd::ApplySpeedSetting(int nSetting) {
-  if (nSetting >= 1 && nSetting <= 3) m_speed.SetSpeed((nSetting - 1) * 3);
-}
-
-void CNewsMarqueeWnd::Remeasure() {
-  for (int g = 0; g < m_nGroupCount; ++g) MeasureGroup(g);
-  if (m_hWnd) Invalidate();
 }
 
 CNewsMarqueeItem* CNewsMarqueeWnd::MakeItem(const CNewsHeadline& headline) {
@@ -239,32 +229,6 @@ void CNewsMarqueeWnd::AppendItems(int nGroup) {
   if (m_buffer.GetNext(&headline, m_pCurrent)) m_groups[nGroup].push_back(MakeItem(headline));
 }
 
-CFontRef* CNewsMarqueeWnd::GetFontRef(int nStyle) { return nStyle == 0 || nStyle == 1 ? m_pFontRef[nStyle] : nullptr; }
-
-CFont* CNewsMarqueeWnd::GetFont(int nStyle) {
-  CFontRef* ref = GetFontRef(nStyle);
-  return ref ? ref->GetFont() : nullptr;
-}
-
-void CNewsMarqueeWnd::DrawBackground(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  CColorScheme* scheme = GetScheme();
-  pDC->FillSolidRect(&rc, scheme ? scheme->GetColor(20) : RGB(0, 0, 0));
-}
-
-void CNewsMarqueeWnd::OnBackgroundContextMenu(CWnd* pParent, int x, int y) {
-  if (!m_onMenu) return;
-  const int busy = SetBusy(1);
-  m_onMenu(pParent, x, y);
-  SetBusy(busy);
-}
-
-void CNewsMarqueeWnd::OnSize(UINT nType, int cx, int cy) {
-  CMarqueeWnd::OnSize(nType, cx, cy);
-  for (int g = 0; g < m_nGroupCount; ++g) MeasureGroup(g);
-}
-
 void CNewsMarqueeWnd::OnLButtonUp(UINT nFlags, CPoint point) {
   const int code = HitTest(point.x, point.y);
   if (code != 0) {
@@ -273,7 +237,7 @@ void CNewsMarqueeWnd::OnLButtonUp(UINT nFlags, CPoint point) {
       if (m_onArticle) m_onArticle(header, BuildSymbolLinks(item->m_strSymbols));
     }
   }
-  CMarqueeWnd::OnLButtonUp(nFlags, point);
+  CPaneMarqueeWnd::OnLButtonUp(nFlags, point);
 }
 
 CString CNewsMarqueeWnd::BuildSymbolLinks(const CString& strSymbols) {

@@ -82,7 +82,7 @@ class CNewsMarqueeItem : public CMarqueeItem {
   CRect m_rcHeadline;
 };
 
-class CNewsMarqueeWnd : public CMarqueeWnd {
+class CNewsMarqueeWnd : public CPaneMarqueeWnd {
  public:
   // The article of a clicked headline (its header and the symbol links line).
   using ArticleHandler = std::function<void(const NewsHeaderBytes&, const CString&)>;
@@ -92,18 +92,9 @@ class CNewsMarqueeWnd : public CMarqueeWnd {
   // News arrived.
   void AddNews(const CNewsHeaderList& list);
   void ClearNews();
-  // The pane's marquee speed setting (1, 2 or 3) as the speed index 0, 3 or 6.
-  void ApplySpeedSetting(int nSetting);
-  void Remeasure();
   // The pane's current headline list (not owned), used to refill the buffer.
   void SetCurrentList(const CNewsHeaderList* pList) { m_pCurrent = pList; }
-  // The fonts of the pane's news settings (style 0 text, 1 digits; not owned).
-  void SetFonts(CFontRef* pText, CFontRef* pDigits) {
-    m_pFontRef[0] = pText;
-    m_pFontRef[1] = pDigits;
-  }
   void SetArticleHandler(ArticleHandler h) { m_onArticle = std::move(h); }
-  void SetMenuHandler(std::function<void(CWnd*, int, int)> h) { m_onMenu = std::move(h); }
   CNewsTickerBuffer& GetBuffer() { return m_buffer; }
 
   // The links of the known symbols of a comma-separated list, behind the links caption; empty
@@ -114,13 +105,8 @@ class CNewsMarqueeWnd : public CMarqueeWnd {
   CMarqueeItem* NewItem() override { return new CNewsMarqueeItem; }
   BOOL LoadItems(int nGroup) override;
   void AppendItems(int nGroup) override;
-  CFont* GetFont(int nStyle) override;
-  CFontRef* GetFontRef(int nStyle) override;
-  void DrawBackground(CDC* pDC) override;
-  void OnBackgroundContextMenu(CWnd* pParent, int x, int y) override;
 
  protected:
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
@@ -128,7 +114,5 @@ class CNewsMarqueeWnd : public CMarqueeWnd {
 
   CNewsTickerBuffer m_buffer;
   const CNewsHeaderList* m_pCurrent = nullptr;
-  CFontRef* m_pFontRef[2] = {};
   ArticleHandler m_onArticle;
-  std::function<void(CWnd*, int, int)> m_onMenu;
 };

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
-#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -21,12 +19,6 @@ namespace {
 constexpr UINT kIdsWaitingLoggedIn = 47246;
 constexpr UINT kIdsWaitingLoggedOut = 47247;
 constexpr int kNoValue = INT_MIN;
-
-CString Load(UINT id) {
-  CString s;
-  if (!s.LoadString(id)) s.Empty();
-  return s;
-}
 
 CString FormatPrice(int value, int decimals) {
   CString text;
@@ -120,17 +112,8 @@ BOOL CAlertTickerQueue::FillItems(CTimeSalesMarqueeItem** ppItems, int nItems) {
 }
 
 BOOL CAlertTickerQueue::FillPlaceholder(CTimeSalesMarqueeItem** ppItems, int nItems) {
-  CString time, name;
-  if (g_pStockMgr && VornIsLogin()) {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    time.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                tm.tm_sec);
-    name = Load(kIdsWaitingLoggedIn);
-  } else {
-    name = Load(kIdsWaitingLoggedOut);
-  }
+  CString time;
+  const CString name = LoadMarqueeString(GetMarqueeWaitingTime(&time) ? kIdsWaitingLoggedIn : kIdsWaitingLoggedOut);
   for (int i = 0; ppItems && i < nItems; ++i) {
     CTimeSalesMarqueeItem* item = ppItems[i];
     if (!item) continue;
@@ -280,15 +263,14 @@ void CTimeSalesMarqueeItem::CopyFrom(const CMarqueeItem* pOther) {
 
 // ---- The window ----------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CTimeSalesMarqueeWnd, CMarqueeWnd)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CTimeSalesMarqueeWnd, CPaneMarqueeWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 BOOL CTimeSalesMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW));
-  return CMarqueeWnd::PreCreateWindow(cs);
+  return CPaneMarqueeWnd::PreCreateWindow(cs);
 }
 
 void CTimeSalesMarqueeWnd::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
@@ -371,27 +353,6 @@ BOOL CTimeSalesMarqueeWnd::LoadItems(int nGroup) {
 
 void CTimeSalesMarqueeWnd::AppendItems(int nGroup) { m_groups[nGroup].push_back(MakeFilledItem()); }
 
-CFontRef* CTimeSalesMarqueeWnd::GetFontRef(int nStyle) {
-  return nStyle == 0 || nStyle == 1 ? m_pFontRef[nStyle] : nullptr;
-}
-
-CFont* CTimeSalesMarqueeWnd::GetFont(int nStyle) {
-  CFontRef* ref = GetFontRef(nStyle);
-  return ref ? ref->GetFont() : nullptr;
-}
-
-void CTimeSalesMarqueeWnd::DrawBackground(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  CColorScheme* scheme = GetScheme();
-  pDC->FillSolidRect(&rc, scheme ? scheme->GetColor(20) : RGB(0, 0, 0));
-}
-
-void CTimeSalesMarqueeWnd::OnSize(UINT nType, int cx, int cy) {
-  CMarqueeWnd::OnSize(nType, cx, cy);
-  for (int g = 0; g < m_nGroupCount; ++g) MeasureGroup(g);
-}
-
 BOOL CTimeSalesMarqueeWnd::ClickSymbol(CPoint point, BOOL bDouble) {
   const int code = HitTest(point.x, point.y);
   auto* item = code % 10 == 1 ? dynamic_cast<CTimeSalesMarqueeItem*>(ItemOfCode(code)) : nullptr;
@@ -401,9 +362,9 @@ BOOL CTimeSalesMarqueeWnd::ClickSymbol(CPoint point, BOOL bDouble) {
 }
 
 void CTimeSalesMarqueeWnd::OnLButtonDown(UINT nFlags, CPoint point) {
-  if (!ClickSymbol(point, FALSE)) CMarqueeWnd::OnLButtonDown(nFlags, point);
+  if (!ClickSymbol(point, FALSE)) CPaneMarqueeWnd::OnLButtonDown(nFlags, point);
 }
 
 void CTimeSalesMarqueeWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
-  if (!ClickSymbol(point, TRUE)) CMarqueeWnd::OnLButtonDblClk(nFlags, point);
+  if (!ClickSymbol(point, TRUE)) CPaneMarqueeWnd::OnLButtonDblClk(nFlags, point);
 }

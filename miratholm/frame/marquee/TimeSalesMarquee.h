@@ -116,7 +116,7 @@ class CTimeSalesMarqueeItem : public CMarqueeItem {
   int m_nKey = -1;
 };
 
-class CTimeSalesMarqueeWnd : public CMarqueeWnd {
+class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd {
  public:
   explicit CTimeSalesMarqueeWnd(IAlertSymbolList* pList) : m_pList(pList) { m_queue.SetSymbolList(pList); }
   // On the quote library's thread: an alert of a symbol of the list replaces its older one.
@@ -125,10 +125,6 @@ class CTimeSalesMarqueeWnd : public CMarqueeWnd {
   void ApplySettings(int nSpeedIndex);
   void ClearAll();
   int GetQueueText(CString* pText);
-  void SetFonts(CFontRef* pText, CFontRef* pDigits) {
-    m_pFontRef[0] = pText;
-    m_pFontRef[1] = pDigits;
-  }
   // A click on a real alert's name hands its symbol to the host (the page's linked panes).
   void SetSymbolHandler(std::function<void(const CString&, BOOL bDouble)> h) { m_onSymbol = std::move(h); }
   // For the tests: the queue under the lock.
@@ -142,12 +138,8 @@ class CTimeSalesMarqueeWnd : public CMarqueeWnd {
   CMarqueeItem* NewItem() override { return new CTimeSalesMarqueeItem; }
   BOOL LoadItems(int nGroup) override;
   void AppendItems(int nGroup) override;
-  CFont* GetFont(int nStyle) override;
-  CFontRef* GetFontRef(int nStyle) override;
-  void DrawBackground(CDC* pDC) override;
 
  protected:
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
@@ -158,6 +150,5 @@ class CTimeSalesMarqueeWnd : public CMarqueeWnd {
   IAlertSymbolList* m_pList;
   std::mutex m_lock;
   CAlertTickerQueue m_queue;
-  CFontRef* m_pFontRef[2] = {};
   std::function<void(const CString&, BOOL)> m_onSymbol;
 };
