@@ -3,11 +3,9 @@
 // from, fills are pushed as report lines (GOX_SHOT_DIR keeps a picture of the frame).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -19,6 +17,7 @@
 #include "miratholm/frame/marquee/SignalMarquee.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -115,12 +114,7 @@ TEST_F(MarqueeStripsTest, FullScreenFrameShowsSignalAndFillStripsScrollingWhatAr
     return signalStrip.GetItems(0).size() >= 2 && fillStrip.GetItems(0).size() >= 2 &&
            signalStrip.GetScrollPos() >= -rc.Width() / 3 && fillStrip.GetScrollPos() >= -rc.Width() / 3;
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!arrived() && std::chrono::steady_clock::now() < deadline) {
-    usertest::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(arrived());
+  ASSERT_TRUE(PumpUntil(arrived));
   EXPECT_TRUE(frame->IsFullScreenWithToolBar());
   bool shown = false;
   for (CMarqueeItem* item : signalStrip.GetItems(0)) {

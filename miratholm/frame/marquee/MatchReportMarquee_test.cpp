@@ -5,16 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -204,12 +203,7 @@ TEST_F(MatchReportTest, ItemsLayOutTheirPartsMarkLimitPricesAndScrollPushedFills
             S(47460));
   m.AddReports({Stock("01", "0012345", "A0007", '0', 'S', "2330", "00058000", "00000005", "100500")}, "8450");
   const int start = m.GetScrollPos();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (m.GetItems(0).size() < 2 && std::chrono::steady_clock::now() < deadline) {
-    usertest::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_GE(m.GetItems(0).size(), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return m.GetItems(0).size() >= 2; }));
   EXPECT_GT(m.GetScrollPos(), start);
   auto* fill = static_cast<CMatchReportMarqueeItem*>(m.GetItems(0)[1]);
   EXPECT_EQ(std::string((LPCSTR)fill->GetRecord().orderNo), "A0007");

@@ -6,16 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -200,12 +199,7 @@ TEST_F(SignalMarqueeTest, TheStripShowsThePlaceholderThenTheSignalsAndOnlyTheNam
   // A signal arrives while the strip runs: it is the next item, its message expanded.
   list.AddSignal(Signal("2330.TW", 58500, 58000));
   const int start = m.GetScrollPos();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (m.GetItems(0).size() < 2 && std::chrono::steady_clock::now() < deadline) {
-    usertest::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_GE(m.GetItems(0).size(), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return m.GetItems(0).size() >= 2; }));
   EXPECT_GT(m.GetScrollPos(), start);
   auto* signal = static_cast<CSignalMarqueeItem*>(m.GetItems(0)[1]);
   EXPECT_EQ(Str(signal->GetShownMessage()), "Volume above 500 lots");
