@@ -39,6 +39,11 @@ class SpreadRulesTest : public usertest::UserTest {
   static int Tick(int price, int decimals, short rule, int* shown = nullptr) {
     return GetTickSize(price, &decimals, &rule, shown);
   }
+  void SetSource() {
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+  }
+  LadderSource src_;  // outlives the quote library's hold on it
 };
 
 TEST_F(SpreadRulesTest, TheServicesLaddersBecomeRulesWithOpenTopBands) {
@@ -49,9 +54,7 @@ TEST_F(SpreadRulesTest, TheServicesLaddersBecomeRulesWithOpenTopBands) {
   EXPECT_EQ(count, 0);
   // Before the source is set the table finds nothing and reads again at the next use.
   EXPECT_EQ(GetSpreadRuleTable()->Find(1), nullptr);
-  LadderSource src;
-  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
-  ASSERT_TRUE(HalpSetDataSource(&src));
+  SetSource();
   ASSERT_TRUE(HalpGetSpreadRule(&rules, &count));
   ASSERT_EQ(count, 2);
   EXPECT_EQ(rules[0].nRuleID, 1);
@@ -69,9 +72,7 @@ TEST_F(SpreadRulesTest, TheServicesLaddersBecomeRulesWithOpenTopBands) {
 }
 
 TEST_F(SpreadRulesTest, TickSizesFollowTheBandScaledToThePricesDecimals) {
-  LadderSource src;
-  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
-  ASSERT_TRUE(HalpSetDataSource(&src));
+  SetSource();
   const struct {
     int price, decimals;
     short rule;
