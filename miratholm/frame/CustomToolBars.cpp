@@ -15,6 +15,14 @@ BOOL CMainFrame::CreateCustomToolBars() {
     bar->SetBarID(id);
     bar->SetVisible(FALSE);
   }
+  // The buttons go on before the saved bar state is loaded: they are the defaults the user's own
+  // arrangement of these bars is laid over.
+  LoadCustomBars();
+  for (int i = 0; i < 2; ++i)
+    if (!m_customBars[i].ids.empty()) {
+      const std::vector<UINT> ids = m_customBars[i].ids;
+      SetCustomBar(i, ids, m_customBars[i].captionMode);
+    }
   return TRUE;
 }
 

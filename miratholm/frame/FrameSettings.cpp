@@ -88,14 +88,11 @@ void CMainFrame::SaveCustomBars() {
 void CMainFrame::ArrangeToolBars(BOOL bStateLoaded) {
   CXTPCommandBars* bars = GetCommandBars();
   if (bars == nullptr) return;
-  LoadCustomBars();
-  for (int i = 0; i < 2; ++i) {
-    if (m_customBars[i].ids.empty()) continue;
-    const std::vector<UINT> ids = m_customBars[i].ids;
-    SetCustomBar(i, ids, m_customBars[i].captionMode);
-    if (!bStateLoaded)
+  // The custom toolbars got their buttons when they were made; without a saved state the ones
+  // that have buttons are shown.
+  for (int i = 0; i < 2; ++i)
+    if (!bStateLoaded && !m_customBars[i].ids.empty())
       if (CXTPToolBar* bar = GetCustomToolBar(i)) bar->SetVisible(TRUE);
-  }
   if (bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(m_nFullScreenMode == 0);
   if (CXTPToolBar* full = GetFullScreenToolBar()) full->SetVisible(m_nFullScreenMode == 1);
   LoadFavoritesBar();

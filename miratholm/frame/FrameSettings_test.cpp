@@ -18,6 +18,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
@@ -116,6 +117,60 @@ TEST_F(FrameSettingsTest, BarsCustomToolbarsAndLastPagesComeBackAtTheNextStart) 
   EXPECT_EQ(other->GetColorSet(), 0);
   EXPECT_EQ(Url(other), kDefaultPageUrl);
   other->DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The user rearranges a custom toolbar on the bars themselves (customise mode, a button dragged
+// off the bars); the next start lays that arrangement over the toolbar's buttons, a toolbar left
+// alone keeps the buttons it was given.
+TEST_F(FrameSettingsTest, ACustomToolbarTheUserRearrangedStaysSoAtTheNextStart) {
+  auto ids = [](CXTPToolBar* bar) {
+    std::string s;
+    for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+      s += (i ? " " : "") + std::to_string(bar->GetControl(i)->GetID());
+    return s;
+  };
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  frame->SetCustomBar(0, {6001, 6002, 25341}, 0);
+  frame->SetCustomBar(1, {6002}, 0);
+  frame->GetCustomToolBar(0)->SetVisible(TRUE);
+  frame->GetCustomToolBar(1)->SetVisible(TRUE);
+  frame->RecalcLayout();
+  usertest::Pump();
+  frame->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE, 0);
+  ASSERT_TRUE(frame->GetCommandBars()->IsCustomizeMode());
+  CXTPToolBar* bar = frame->GetCustomToolBar(0);
+  CPoint from = bar->GetControl(1)->GetRect().CenterPoint();
+  bar->ClientToScreen(&from);
+  CRect client;
+  ::GetWindowRect(frame->m_hWndMDIClient, &client);
+  const CPoint to = client.CenterPoint();
+  DWORD t = 1000;
+  UserInjectMouse(from.x, from.y, USER_MOUSE_LDOWN, 0, 0, t += 1000);
+  usertest::Pump();
+  UserInjectMouse((from.x + to.x) / 2, (from.y + to.y) / 2, USER_MOUSE_MOVE, MK_LBUTTON, 0, t += 10);
+  UserInjectMouse(to.x, to.y, USER_MOUSE_MOVE, MK_LBUTTON, 0, t += 10);
+  usertest::Pump();
+  UserInjectMouse(to.x, to.y, USER_MOUSE_LUP, 0, 0, t += 10);
+  usertest::Pump();
+  frame->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE, 0);
+  ASSERT_EQ(ids(bar), "6001 25341");
+  Close(frame);
+
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  EXPECT_EQ(ids(frame->GetCustomToolBar(0)), "6001 25341");
+  EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
+  EXPECT_EQ(ids(frame->GetCustomToolBar(1)), "6002");
+  EXPECT_TRUE(frame->GetCustomToolBar(1)->IsVisible());
+  // Kept once more through a start that changed nothing.
+  Close(frame);
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(ids(frame->GetCustomToolBar(0)), "6001 25341");
   frame->DestroyWindow();
   usertest::Pump();
 }
