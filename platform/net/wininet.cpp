@@ -650,8 +650,11 @@ BOOL StartTransfer(Request& r) {
   // Exactly the caller's headers, in the caller's order. curl's own Accept, Expect and form
   // Content-Type are switched off; Host and Content-Length stay as HTTP needs them.
   bool hasType = false, hasAccept = false, hasExpect = false;
+  std::string line;  // one buffer for every line: curl copies each
   for (const Header& h : r.headers) {
-    std::string line = h.name + ": " + h.value;
+    line.assign(h.name);
+    line += ": ";
+    line += h.value;
     r.slist = curl_slist_append(r.slist, line.c_str());
     hasType |= SameName(h.name, "Content-Type");
     hasAccept |= SameName(h.name, "Accept");
@@ -1005,6 +1008,7 @@ HINTERNET InternetConnectA(HINTERNET hInternet, LPCSTR lpszServerName, INTERNET_
 }
 
 BOOL InternetCloseHandle(HINTERNET hInternet) {
+  std::shared_ptr<Handle> alone;
   std::vector<std::shared_ptr<Handle>> closing;
   {
     std::lock_guard<std::mutex> g(g_lock);
@@ -1018,21 +1022,30 @@ BOOL InternetCloseHandle(HINTERNET hInternet) {
         kids.erase(std::remove(kids.begin(), kids.end(), it->second->id), kids.end());
       }
     }
-    // The handle and everything derived from it.
-    std::vector<uintptr_t> todo{it->second->id};
-    while (!todo.empty()) {
-      uintptr_t id = todo.back();
-      todo.pop_back();
-      auto f = table.find(id);
-      if (f == table.end()) continue;
-      for (uintptr_t kid : f->second->children) todo.push_back(kid);
-      f->second->closed = true;
-      f->second->Abort();
-      closing.push_back(f->second);
-      table.erase(f);
+    // The handle and everything derived from it; a handle without children (a request, most
+    // often) needs no list of its own.
+    if (it->second->children.empty()) {
+      it->second->closed = true;
+      it->second->Abort();
+      alone = std::move(it->second);
+      table.erase(it);
+    } else {
+      std::vector<uintptr_t> todo{it->second->id};
+      while (!todo.empty()) {
+        uintptr_t id = todo.back();
+        todo.pop_back();
+        auto f = table.find(id);
+        if (f == table.end()) continue;
+        for (uintptr_t kid : f->second->children) todo.push_back(kid);
+        f->second->closed = true;
+        f->second->Abort();
+        closing.push_back(f->second);
+        table.erase(f);
+      }
     }
   }
   // A transfer running on another thread holds its own reference and ends on its own.
+  alone.reset();
   closing.clear();
   return TRUE;
 }
