@@ -60,7 +60,17 @@ const char kConfig[] = R"(<Configuration><TopMenu>
   <ExchID ID="TW"><Symbol ST="1" SST="1" MapPage="TWChart"/></ExchID>
 </DefaultPageMap><Urls>
   <Item Type="0" Url="page://[Mirat.RCFILE]\TWTick?%s" Desc="Tick"/>
+  <Item Type="1" Url="http://127.0.0.1/info/company?sym=%s" Desc="Company"/>
+  <Item Type="81" Url="http://127.0.0.1/info/members?list=%s" Desc="Members"/>
 </Urls></Configuration>)";
+
+// The symbol menu's standard items: the symbol's page (URL type 0), its company profile (1) and,
+// for symbols with component stocks, their page (81).
+std::string StandardItem(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return std::string(text);
+}
 
 std::vector<std::string> Captions(HMENU menu) {
   std::vector<std::string> out;
@@ -114,14 +124,17 @@ class MenuCommandsTest : public usertest::UserTest {
 };
 
 TEST_F(MenuCommandsTest, KnownSymbolsGetTheirTypesMenuAndTheUsersLinkPages) {
+  const std::string page = "3501:" + StandardItem(47096), profile = "3502:" + StandardItem(47097);
+  for (UINT id : {47096u, 47097u, 47098u}) EXPECT_FALSE(StandardItem(id).empty()) << id;
   const struct {
     const char* symbol;
     const char* customPage1;
     std::vector<std::string> items;  // empty: no menu
   } cases[] = {
-      {"2330.TW", "", {"3501:Quote && chart", "-", "3502:Page"}},
-      {"2330.TW|3,12", "", {"3501:Quote && chart", "-", "3502:Page"}},
-      {"2330.TW", "/pages/My.goxp", {"3501:Quote && chart", "-", "3502:Page", "6471:"}},
+      // A stock has no component stocks: no item of URL type 81.
+      {"2330.TW", "", {page, profile, "3503:Quote && chart", "-", "3504:Page"}},
+      {"2330.TW|3,12", "", {page, profile, "3503:Quote && chart", "-", "3504:Page"}},
+      {"2330.TW", "/pages/My.goxp", {page, profile, "3503:Quote && chart", "-", "3504:Page", "6471:"}},
       {"0050.TW", "", {}},  // no menu for the type
       {"9999.TW", "", {}},  // unknown
       {"", "", {}},
@@ -140,7 +153,7 @@ TEST_F(MenuCommandsTest, KnownSymbolsGetTheirTypesMenuAndTheUsersLinkPages) {
       if (item.rfind("6471:", 0) == 0) item = "6471:";
     EXPECT_EQ(items, c.items) << c.symbol;
     // Every new menu starts the symbol items afresh.
-    EXPECT_EQ(frame_->GetSymbolItemPool().GetCount(), 2u) << c.symbol;
+    EXPECT_EQ(frame_->GetSymbolItemPool().GetCount(), 4u) << c.symbol;
   }
 }
 
@@ -150,7 +163,7 @@ TEST_F(MenuCommandsTest, QuoteRowMenusAreTheFramesAndTheirItemsOpenForTheSymbol)
   EXPECT_EQ(source->CreateSymbolMenu(nullptr, "9999.TW"), nullptr);
   HMENU menu = source->CreateSymbolMenu(nullptr, "2330.TW");
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(Captions(menu).front(), "3501:Quote && chart");
+  EXPECT_EQ(Captions(menu).at(2), "3503:Quote && chart");
   ::DestroyMenu(menu);
   EXPECT_EQ(std::string(frame_->GetLinkSymbol()), "2330.TW");
   // Their typed symbols are the symbol box's.
@@ -174,7 +187,7 @@ TEST_F(MenuCommandsTest, QuoteRowMenusAreTheFramesAndTheirItemsOpenForTheSymbol)
 
   // The pane posts the chosen item to the frame; the item runs once its menu is gone.
   ASSERT_EQ(Address().find("TWChart"), std::string::npos) << Address();
-  frame_->SendMessage(WM_COMMAND, 3501, 0);
+  frame_->SendMessage(WM_COMMAND, 3503, 0);
   EXPECT_EQ(Address().find("TWChart"), std::string::npos) << "runs only from the queue";
   usertest::Pump();
   EXPECT_NE(Address().find("TWChart"), std::string::npos) << Address();
@@ -319,21 +332,12 @@ TEST_F(MenuCommandsTest, TheReportDesktopShowsItsOwnColoursAndItsTabGoesWithTheL
   SetCommonHost(nullptr);
 }
 
-TEST_F(MenuCommandsTest, TheTickPageItemOpensThePageTheConfigurationMapsToTheSymbol) {
-  // A string table that names the standard tick-page item.
-  const std::string strings = folder_ + "/strings";
-  ASSERT_EQ(::mkdir(strings.c_str(), 0700), 0);
-  for (const char* lang : {"zh-TW", "en"}) {
-    std::ifstream in(std::string(getenv("GOX_SOURCE_DIR")) + "/resources/strings/" + lang + ".txt");
-    std::ofstream out(strings + "/" + lang + ".txt");
-    out << in.rdbuf() << "\n47096\tTickItem\n";
-  }
-  SetResourceFolder(strings.c_str());
+TEST_F(MenuCommandsTest, TheSymbolPageItemOpensThePageTheConfigurationMapsToTheSymbol) {
   std::unique_ptr<CMenu> menu(frame_->CreateSymbolMenu(nullptr, "2330.TW"));
   ASSERT_NE(menu, nullptr);
   const std::vector<std::string> items = Captions(menu->GetSafeHmenu());
   ASSERT_FALSE(items.empty());
-  EXPECT_EQ(items.front(), "3501:TickItem");
+  EXPECT_EQ(items.front(), "3501:" + StandardItem(47096));
   frame_->SetLinkSymbol("2330.TW|3,12");
   CString url;
   // The login names exchange 1 "TW" or nothing: the mapped page, else the item's own.
@@ -354,7 +358,6 @@ TEST_F(MenuCommandsTest, TheTickPageItemOpensThePageTheConfigurationMapsToTheSym
   EXPECT_TRUE(url.IsEmpty());
   EXPECT_FALSE(CMainFrame::ResolveSymbolUrl("", url));
   VornSetLoginInfo(28, nullptr, "1");
-  SetResourceFolder(nullptr);
 }
 
 // What the session window is sent.
