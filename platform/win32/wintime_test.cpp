@@ -83,7 +83,12 @@ TEST(WinTime, CountersMoveForward) {
   QueryPerformanceCounter(&b);
   EXPECT_GT(b.QuadPart, a.QuadPart);
   EXPECT_GE(GetTickCount64(), t1);
-  EXPECT_EQ(DWORD(GetTickCount64()) - GetTickCount() <= 1u, true);  // the 32-bit count is the low part
+  // The 32-bit count is the low part of the 64-bit one: read between two 64-bit reads it lies
+  // between their low parts, however long the thread was held up in between.
+  const ULONGLONG before = GetTickCount64();
+  const DWORD low = GetTickCount();
+  const ULONGLONG after = GetTickCount64();
+  EXPECT_LE(DWORD(low - DWORD(before)), DWORD(after - before));
 }
 
 }  // namespace
