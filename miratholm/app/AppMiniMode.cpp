@@ -144,6 +144,26 @@ BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
   return TRUE;
 }
 
+void CFrameMgr::ShowSymbolAlertNotices() {
+  if (!m_alertNotices) return;
+  std::vector<AlertItemPtr> alerts = m_alertNotices->Take();
+  if (alerts.empty()) return;
+  const AlertItemPtr& alert = alerts.back();
+  // The corner of the work area: the placement keeps the pop-up inside it, above and left of it.
+  HWND frame = m_frames.empty() ? m_hWnd : m_frames.front();
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  ::GetMonitorInfoA(::MonitorFromWindow(frame, MONITOR_DEFAULTTOPRIMARY), &mi);
+  SymbolAlertPopupRequest request;
+  request.command = 2;
+  request.text = SymbolAlertPopupText(*alert);
+  request.x = mi.rcWork.right;
+  request.y = mi.rcWork.bottom;
+  request.alert = alert.get();
+  m_popupAlert = alert;
+  OnSymbolAlertPopup(&request);
+}
+
 BOOL CFrameMgr::OnSymbolAlertPopup(SymbolAlertPopupRequest* request) {
   if (!request) return FALSE;
   if (!m_alertPopup && request->command == 2) {

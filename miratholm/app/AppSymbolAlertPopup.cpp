@@ -19,6 +19,13 @@ void RegisterSymbolAlertPopupTemplate() {
   (void)registered;
 }
 
+// yyyymmddhhmmss of when the sensor fired (else of the quote), 0 when unknown.
+long long AlertMoment(const KelvoSymbolAlertCenterDataItem& item) {
+  if (item.triggerDate > 0) return item.triggerDate * 1000000LL + item.triggerTime;
+  if (item.date > 0) return item.date * 1000000LL + item.time;
+  return 0;
+}
+
 bool Overlaps(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -105,3 +112,42 @@ void CSymbolAlertPopup::OnPaint() {
 // Escape and Enter hide it: the session keeps it for the next alert.
 void CSymbolAlertPopup::OnCancel() { ShowWindow(SW_HIDE); }
 void CSymbolAlertPopup::OnOK() { ShowWindow(SW_HIDE); }
+
+CString SymbolAlertPopupText(const KelvoSymbolAlertCenterDataItem& item) {
+  CString text;
+  const int time = item.triggerDate > 0 ? item.triggerTime : item.time;
+  if (time > 0 && time <= 235959) text.Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
+  for (const CString* part : {&item.symbol, &item.sensorName, &item.message}) {
+    if (part->IsEmpty()) continue;
+    if (!text.IsEmpty()) text += ' ';
+    text += *part;
+  }
+  return text;
+}
+
+void CSymbolAlertNotices::SetTarget(HWND target) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_target = target;
+  if (!target) m_pending.clear();
+  m_posted = false;
+}
+
+std::vector<AlertItemPtr> CSymbolAlertNotices::Take() {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_posted = false;
+  return std::move(m_pending);
+}
+
+void CSymbolAlertNotices::OnAlertItem(const AlertItemPtr& item) {
+  if (!item) return;
+  std::lock_guard<std::mutex> lock(m_mu);
+  if (!m_target) return;
+  const std::string id = static_cast<LPCSTR>(item->recordId);
+  if (!id.empty() && m_told.count(id)) return;
+  const long long moment = AlertMoment(*item);
+  if (moment != 0 && moment < m_newest) return;
+  if (!id.empty()) m_told.insert(id);
+  m_newest = std::max(m_newest, moment);
+  m_pending.push_back(item);
+  if (!m_posted) m_posted = ::PostMessageA(m_target, kMsgSymbolAlertNotice, 0, 0) != FALSE;
+}

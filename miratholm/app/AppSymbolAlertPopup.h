@@ -3,8 +3,17 @@
 // in the first main frame's colours. Made on its first show, then kept; hidden with the mini
 // window.
 #pragma once
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CString.h"
+
+// Posted to the session window when alerts wait to be shown in the pop-up.
+constexpr UINT kMsgSymbolAlertNotice = WM_APP + 102;
 
 // What a main frame asks of the pop-up.
 struct SymbolAlertPopupRequest {
@@ -62,4 +71,32 @@ class CSymbolAlertPopup : public CDialog {
   int m_option1 = 0, m_option2 = 0, m_opacity = 255;
   COLORREF m_back = RGB(255, 255, 225);
   BOOL m_placed = FALSE;
+};
+
+// The pop-up's text for an alert: when the sensor fired (hh:mm:ss), the symbol, the sensor's
+// name and the alert's message; what the alert does not carry is left out.
+CString SymbolAlertPopupText(const KelvoSymbolAlertCenterDataItem& item);
+
+// Hears the symbol-alert data service (on any thread) and tells the session window of each new
+// alert. What is not news is not told: a record already told, and an alert older than the newest
+// one told (a refresh gives the whole day again).
+class CSymbolAlertNotices final : public IAlertCenterListener {
+ public:
+  // The window the notices go to (NULL: none; the alerts are dropped).
+  void SetTarget(HWND target);
+  // The alerts not yet shown, oldest first.
+  std::vector<AlertItemPtr> Take();
+
+  void OnAlertItem(const AlertItemPtr& item) override;
+  void OnNotify(int) override {}
+  void OnReset() override {}
+  void OnHistory(int, const std::vector<AlertItemPtr>&) override {}
+
+ private:
+  std::mutex m_mu;
+  HWND m_target = nullptr;
+  std::vector<AlertItemPtr> m_pending;
+  std::set<std::string> m_told;
+  long long m_newest = 0;
+  bool m_posted = false;
 };

@@ -248,6 +248,11 @@ BOOL CFrameMgr::AttachAlertLibraries() {
   if (!m_alertsAttached) {
     m_alertsAttached = true;
     InitKelvoSymbolAlertData(alerts);
+    if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) {
+      if (!m_alertNotices) m_alertNotices = std::make_unique<CSymbolAlertNotices>();
+      m_alertNotices->SetTarget(m_hWnd);
+      data->AddListener(m_alertNotices.get());
+    }
     alerts->SetAlertHistSys(GetSysParam().GetAlertHistDlgShow());
     alerts->AddAlertHistDlg(m_appService.get());
   }
@@ -285,6 +290,10 @@ void CFrameMgr::DetachAlertLibraries() {
   if (m_appService)
     if (auto* alerts = static_cast<CGoxAlertMgr*>(m_appService->GetService(7))) alerts->RemoveAlertHistDlg(m_appService.get());
   FiniKelvoSymbolAlertMgr();
+  if (m_alertNotices) {
+    if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) data->RemoveListener(m_alertNotices.get());
+    m_alertNotices->SetTarget(nullptr);
+  }
   FinitKelvoSymbolAlertData();
 }
 
@@ -392,6 +401,9 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return DefWindowProcA(h, msg, wp, lp);
     case kMsgAlertSetup:
       self->m_commands.OnAlertSetup(reinterpret_cast<const CString*>(lp));
+      return 0;
+    case kMsgSymbolAlertNotice:
+      self->ShowSymbolAlertNotices();
       return 0;
     case kMsgAlertHistory:
       self->m_commands.OnCommand(kSessionCmdAlertHistory);

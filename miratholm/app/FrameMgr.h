@@ -27,6 +27,7 @@ class CAppList;
 class CUpdateDlg;
 class CStartMessageDlg;
 class CSymbolAlertPopup;
+class CSymbolAlertNotices;
 struct SymbolAlertPopupRequest;
 class CXTPCommandBar;
 struct XTP_COMMANDBARS_CREATECONTROL;
@@ -132,6 +133,9 @@ class CFrameMgr {
   // on its first show; FALSE only when it cannot be made.
   BOOL OnSymbolAlertPopup(SymbolAlertPopupRequest* request);
   CSymbolAlertPopup* GetSymbolAlertPopup() const { return m_alertPopup.get(); }
+  // The newest alert that the alert data service brought since the last one shown goes to the
+  // pop-up, in the corner of the first main frame's monitor.
+  void ShowSymbolAlertNotices();
   // The first remaining main frame becomes the mini window's (its frame closed).
   BOOL RetargetMiniWindow();
   // The user's minimode.xml (program path) holding the hot keys and the mini window's place.
@@ -275,6 +279,8 @@ class CFrameMgr {
   std::unique_ptr<CUpdateDlg> m_updateDlg;
   std::unique_ptr<CStartMessageDlg> m_startMessage;
   std::unique_ptr<CSymbolAlertPopup> m_alertPopup;
+  std::unique_ptr<CSymbolAlertNotices> m_alertNotices;
+  std::shared_ptr<void> m_popupAlert;  // the alert the pop-up shows
   void EnsureQuickTradeSettings();
   std::array<std::unique_ptr<CQuickTradeSettings>, 5> m_qtSettings;
   std::array<std::unique_ptr<CQuickTradeDlg3>, 5> m_qtDialogs;

@@ -783,6 +783,67 @@ TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {
   app.ExitInstance();
 }
 
+// The alerts the alert data service brings (the sensor alerts the quote service relays among
+// them) open the pop-up in the corner of the first frame's monitor with the newest one's text;
+// a record told before, or an older alert given again by a refresh, does not come back.
+TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  ASSERT_TRUE(mgr->AttachAlertLibraries());
+  IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+  ASSERT_NE(handle, nullptr);
+  auto alert = [](const char* id, int time, const char* symbol, const char* message) {
+    auto item = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+    item->recordId = id;
+    item->symbol = symbol;
+    item->sensorName = "New high";
+    item->message = message;
+    item->triggerDate = 20261229;
+    item->triggerTime = time;
+    return item;
+  };
+  auto shown = [&] { return mgr->GetSymbolAlertPopup() && mgr->GetSymbolAlertPopup()->IsWindowVisible(); };
+  auto hide = [&] {
+    SymbolAlertPopupRequest r;
+    r.command = 3;
+    mgr->OnSymbolAlertPopup(&r);
+  };
+
+  auto first = alert("r1", 93015, "2330.TW", "above 600");
+  ASSERT_TRUE(handle->AddRecord(alert("r0", 93000, "2317.TW", "above 100")));
+  ASSERT_TRUE(handle->AddRecord(first));
+  Pump(shown);
+  ASSERT_TRUE(shown());
+  CSymbolAlertPopup* popup = mgr->GetSymbolAlertPopup();
+  EXPECT_STREQ(popup->GetText(), "09:30:15 2330.TW New high above 600");
+  EXPECT_EQ(popup->GetAlert(), first.get());
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(mgr->MainFrames().front(), MONITOR_DEFAULTTOPRIMARY), &mi));
+  CRect rc;
+  popup->GetWindowRect(&rc);
+  EXPECT_EQ(rc.BottomRight(), CPoint(mi.rcWork.right - 16, mi.rcWork.bottom - 16));
+
+  // Not news: the same record (a refresh's copy of it) and an alert older than the one shown.
+  hide();
+  handle->Reset();
+  EXPECT_TRUE(handle->AddRecord(alert("r1", 93015, "2330.TW", "above 600")));
+  EXPECT_TRUE(handle->AddRecord(alert("r2", 92959, "2454.TW", "above 900")));
+  HeadlessPump();
+  EXPECT_FALSE(popup->IsWindowVisible());
+  ASSERT_TRUE(handle->AddRecord(alert("r3", 93100, "0050.TW", "")));
+  Pump(shown);
+  EXPECT_TRUE(popup->IsWindowVisible());
+  EXPECT_STREQ(popup->GetText(), "09:31:00 0050.TW New high");
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 namespace {
 
 class FakePlugin : public IKelvoPlugin {
