@@ -1,5 +1,7 @@
 #include "miratholm/frame/marquee/TimeSalesMarquee.h"
 
+#include "miratholm/frame/marquee/SpreadRules.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,9 +22,10 @@ constexpr UINT kIdsWaitingLoggedIn = 47246;
 constexpr UINT kIdsWaitingLoggedOut = 47247;
 constexpr int kNoValue = INT_MIN;
 
-CString FormatPrice(int value, int decimals) {
+// The value with the symbol's decimals, shown to the precision of the price's tick (at most 4).
+CString FormatPrice(int value, int decimals, int shown) {
   CString text;
-  FormatScaledValue(value, 10, decimals, std::clamp(decimals, 0, 4), &text);
+  FormatScaledValue(value, 10, decimals, std::clamp(shown, 0, 4), &text);
   return text;
 }
 
@@ -41,11 +44,16 @@ CAlertTickerEntry CAlertTickerQueue::BuildEntry(int nKey, const CAlertTSEvent& e
   g_pStockMgr->LookUpSymbolGetString(2, e.symbol, CString(), e.name);
   int decimals = 0;
   if (!g_pStockMgr->LookUpSymbolGetInt(1005, e.symbol, CString(), &decimals)) decimals = 0;
+  int rule = 0;
+  if (!g_pStockMgr->LookUpSymbolGetInt(1006, e.symbol, CString(), &rule)) rule = 0;
+  int shown = decimals;
   if (ev.time > 0) e.timeText.Format("%02d:%02d:%02d", ev.time / 3600, (ev.time / 60) % 60, ev.time % 60);
   const int price = e.symbolType == 17 ? ev.altPrice : ev.price;
   if (IsValidPrice(price, e.symbolType, e.typeMode)) {
     e.price = price;
-    e.priceText = FormatPrice(price, decimals);
+    const short ruleId = static_cast<short>(rule);
+    GetTickSize(price, &decimals, &ruleId, &shown);
+    e.priceText = FormatPrice(price, decimals, shown);
   } else {
     e.price = 0;
     e.change = kNoValue;
@@ -57,7 +65,7 @@ CAlertTickerEntry CAlertTickerQueue::BuildEntry(int nKey, const CAlertTSEvent& e
     return e;
   }
   const int diff = ev.price - ev.reference;
-  e.changeText = FormatPrice(diff, decimals);
+  e.changeText = FormatPrice(diff, decimals, shown);
   if (e.changeText.IsEmpty()) {
     e.change = kNoValue;
     e.changeText = "--";

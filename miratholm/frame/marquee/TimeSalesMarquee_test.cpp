@@ -1,6 +1,7 @@
 // The time-and-sales marquee: alerts of the pane's symbols become display entries (time, price,
-// change), one per symbol and at most 400, the strip takes them in turn (the kept ones again
-// when nothing is new) and shows a placeholder that cannot be clicked while there is none.
+// change, to the precision of the price's tick), one per symbol and at most 400, the strip takes
+// them in turn (the kept ones again when nothing is new) and shows a placeholder that cannot be
+// clicked while there is none.
 #include "miratholm/frame/marquee/TimeSalesMarquee.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/frame/marquee/SpreadRules.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -30,6 +34,7 @@ class StockMgr : public IStockMgr {
     if (field == 110) *out = 1;
     else if (field == 111) *out = 0;
     else if (field == 1005) *out = 2;
+    else if (field == 1006 && rule != 0) *out = rule;
     else return 0;
     return 1;
   }
@@ -39,6 +44,7 @@ class StockMgr : public IStockMgr {
   }
   CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
   CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
+  int rule = 0;  // the price-step rule of every symbol (1006); 0 none
 };
 
 // The pane's list: any symbol but "9999.TW", keyed by its number.
@@ -106,6 +112,27 @@ TEST_F(TimeSalesTest, AlertsBecomeEntriesWithTimePriceAndChange) {
   item.SetPrice(57000);
   item.SetChange(-1000);
   EXPECT_EQ(item.GetState(), 3);
+}
+
+TEST_F(TimeSalesTest, PricesShowThePrecisionOfTheirTickUnderTheSymbolsRule) {
+  CHalpTestSource src;  // its ladder is rule 1: 0.05 below 50.00, 1.00 from 500.00 to 1000.00
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  EXPECT_TRUE(HalpSetDataSource(&src));
+  GetSpreadRuleTable()->Reset();
+  mgr_.rule = 1;
+  list_.names[2330] = "2330.TW";
+  const struct {
+    int price, reference;
+    const char *priceText, *changeText;
+  } cases[] = {{58500, 58000, "585", "5"}, {4550, 4500, "45.50", "0.50"}};
+  for (const auto& c : cases) {
+    const CAlertTickerEntry e = CAlertTickerQueue::BuildEntry(2330, Event("2330", c.price, c.reference), &list_);
+    EXPECT_EQ(std::string((LPCSTR)e.priceText), c.priceText) << c.price;
+    EXPECT_EQ(std::string((LPCSTR)e.changeText), c.changeText) << c.price;
+  }
+  mgr_.rule = 0;
+  HalpFini();
+  GetSpreadRuleTable()->Reset();
 }
 
 TEST_F(TimeSalesTest, OneEntryPerSymbolAtMostTheCapacityAndTheKeptOnesComeRoundAgain) {
