@@ -33,6 +33,14 @@ struct CXTPDockingPaneButtonPress {
 
 enum XTPDockingPaneDirection { xtpPaneDockLeft = 0, xtpPaneDockRight = 1, xtpPaneDockTop = 2, xtpPaneDockBottom = 3 };
 
+// A pane's option word (SetOptions): bits that take caption buttons away or add one. Other bits
+// are kept as given, for the program's own use of the word.
+enum XTPDockingPaneOptions : DWORD {
+  xtpPaneNoCloseable = 1,     // no close button
+  xtpPaneNoHideable = 2,      // no auto-hide button
+  xtpPaneHasMenuButton = 16,  // a menu button (XTP_IDS_DOCKINGPANE_MENU) on the caption
+};
+
 class CXTPDockingPane : public CCmdTarget {
  public:
   CXTPDockingPane(CXTPDockingPaneManager* pManager, int nID, LPCTSTR lpszTitle);
@@ -58,6 +66,9 @@ class CXTPDockingPane : public CCmdTarget {
   void Close();
   // The side it is docked at (its last side when floating, hidden or closed).
   XTPDockingPaneDirection GetDirection() const;
+  // The option word (XTPDockingPaneOptions bits); its container's caption follows it.
+  void SetOptions(DWORD dwOptions);
+  DWORD GetOptions() const { return m_dwOptions; }
   DWORD_PTR m_dwData = 0;
 
  private:
@@ -70,6 +81,7 @@ class CXTPDockingPane : public CCmdTarget {
   HWND m_hWndChild = nullptr;  // its window, for the manager's last word when the object may be gone
   CXTPDockingPaneTabbedContainer* m_pContainer = nullptr;
   BOOL m_bClosed = FALSE;
+  DWORD m_dwOptions = 0;
 };
 
 // The window of a container: caption, tabs and the selected pane's window.
@@ -100,8 +112,9 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   CRect GetCaptionButtonRect(UINT nID) const;
   CRect GetCloseButtonRect() const { return GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_CLOSE); }
   CRect GetPinButtonRect() const { return GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_AUTOHIDE); }
-  // Whether the caption shows the button: the auto-hide button not while floating, every other
-  // one always.
+  // Whether the caption shows the button, by the selected pane's options: close unless
+  // xtpPaneNoCloseable, auto-hide unless xtpPaneNoHideable or floating, the menu button only with
+  // xtpPaneHasMenuButton, every other one always.
   virtual BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const;
   // A click on a button (pressed and let go over it): close closes the selected pane,
   // auto-hide pins the container away or back, any other tells the site
@@ -134,6 +147,7 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnMouseLeave();
   afx_msg void OnCaptureChanged(CWnd* pWnd);
@@ -231,6 +245,9 @@ class CXTPDockingPaneMiniWnd : public CWnd {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // A right click on the frame's caption (its own, or its only container's) comes to the frame
+  // as a title-bar click: WM_NCRBUTTONDOWN with HTCAPTION and the screen point.
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnCaptureChanged(CWnd* pWnd);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
@@ -264,4 +281,56 @@ class CXTPDockingPaneMiniWnd : public CWnd {
   Splitter m_active;
   int m_nBeforeFrom = 0, m_nAfterFrom = 0;
   CXTPDockingPaneButtonPress m_press;
+};
+
+// The strip of one side's pinned-away panes: a tab for each, which slides its container out
+// over the frame. The manager keeps one per side (a program's own kind through OnCreatePane)
+// and calls its layout step whenever the frame lays out its bars.
+class CXTPDockingPaneAutoHidePanel : public CWnd {
+ public:
+  explicit CXTPDockingPaneAutoHidePanel(CXTPDockingPaneManager* pManager);
+  ~CXTPDockingPaneAutoHidePanel() override;
+
+  XTPDockingPaneDirection GetDirection() const { return m_direction; }
+  CXTPDockingPaneManager* GetDockingPaneManager() const { return m_pManager; }
+  // No pinned-away pane on its side is open.
+  BOOL IsEmpty() const;
+  // A container of its side is slid out over the frame.
+  BOOL HasActiveWindow() const;
+  // Folds the slid-out container back.
+  void CloseActiveWindow();
+  // The strip's place in the parent's client area, from the last layout (empty when none).
+  CRect GetPanelRect() const { return m_rcPanel; }
+  // The panes' tabs in the strip and their rectangles (strip coordinates) for its place.
+  std::vector<std::pair<CXTPDockingPane*, CRect>> GetTabs() const;
+  CXTPDockingPane* HitTest(CPoint ptPanel) const;
+
+  // The layout step: given the parent, the part of its client area the bars before it left
+  // (rcRemaining) and the layout under way. By default an empty strip has no window and takes
+  // no room; otherwise its window is made when missing, it takes a strip of its side off
+  // rcRemaining, lays its tabs out there and moves its window there.
+  virtual void OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout);
+
+  static constexpr int kStripSize = 22;
+
+ protected:
+  // Makes the strip's window on the parent when it has none; FALSE when it cannot be made.
+  BOOL CreatePanelWindow(CWnd* pParent, const CRect& rc);
+  // Takes rc (parent client coordinates) as the strip's place, where its tabs lie one after the
+  // other along the side.
+  void LayoutTabs(const CRect& rc) { m_rcPanel = rc; }
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg LRESULT OnPrintClientMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  void PostNcDestroy() override {}
+  DECLARE_MESSAGE_MAP()
+  void Draw(CDC* pDC);
+
+  CXTPDockingPaneManager* m_pManager;
+  XTPDockingPaneDirection m_direction = xtpPaneDockBottom;
+
+ private:
+  friend class CXTPDockingPaneManager;
+  CRect m_rcPanel;
 };

@@ -169,6 +169,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneMiniWnd, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_CAPTURECHANGED()
   ON_WM_SETCURSOR()
@@ -452,6 +453,12 @@ void CXTPDockingPaneMiniWnd::OnCaptureChanged(CWnd*) {
   m_press.Cancel(this);
 }
 
+void CXTPDockingPaneMiniWnd::OnRButtonDown(UINT, CPoint point) {
+  if (!GetCaptionRect().PtInRect(point)) return;
+  ClientToScreen(&point);
+  SendMessage(WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+}
+
 void CXTPDockingPaneMiniWnd::OnLButtonDblClk(UINT, CPoint point) {
   if (!GetCaptionRect().PtInRect(point)) return;
   for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
@@ -483,70 +490,113 @@ void CXTPDockingPaneMiniWnd::PostNcDestroy() {
 
 // ---- The strip of pinned-away panes ---------------------------------------------------------------
 
-class CXTPDockingPaneAutoHidePanel : public CWnd {
- public:
-  CXTPDockingPaneAutoHidePanel(CXTPDockingPaneManager* m, XTPDockingPaneDirection d) : m_pManager(m), m_direction(d) {}
-  // The panes of the side's pinned containers and the rectangles of their tabs (window client).
-  std::vector<std::pair<CXTPDockingPane*, CRect>> Tabs() const {
-    std::vector<std::pair<CXTPDockingPane*, CRect>> v;
-    if (!GetSafeHwnd()) return v;
-    CRect rc;
-    GetClientRect(&rc);
-    BOOL vertical = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
-    CXTPTabPaintManager* tabs = m_pManager->GetPaintManager()->GetTabPaintManager();
-    int pos = 2;
-    for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers) {
-      if (!c->IsHidden() || c->GetDirection() != m_direction) continue;
-      for (int i = 0; i < c->GetPaneCount(); ++i) {
-        CXTPDockingPane* p = c->GetPane(i);
-        if (p->IsClosed()) continue;
-        const int len = tabs->GetTabLength(p->GetTitle(), vertical);
-        v.emplace_back(p, vertical ? CRect(0, pos, rc.right, pos + len) : CRect(pos, 0, pos + len, rc.bottom));
-        pos += len + 2;
-      }
+CXTPDockingPaneAutoHidePanel::CXTPDockingPaneAutoHidePanel(CXTPDockingPaneManager* pManager) : m_pManager(pManager) {}
+
+CXTPDockingPaneAutoHidePanel::~CXTPDockingPaneAutoHidePanel() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CXTPDockingPaneAutoHidePanel::IsEmpty() const {
+  for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers)
+    if (c->m_bHidden && !c->m_bFloating && c->m_direction == m_direction && c->GetVisiblePaneCount() > 0) return FALSE;
+  return TRUE;
+}
+
+BOOL CXTPDockingPaneAutoHidePanel::HasActiveWindow() const {
+  for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers)
+    if (c->m_bHidden && c->m_bSlidOut && c->m_direction == m_direction) return TRUE;
+  return FALSE;
+}
+
+void CXTPDockingPaneAutoHidePanel::CloseActiveWindow() {
+  for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers)
+    if (c->m_bHidden && c->m_bSlidOut && c->m_direction == m_direction) {
+      c->m_bSlidOut = FALSE;
+      m_pManager->UpdateContainerWindow(c);
     }
-    return v;
-  }
-  // The strip's tabs as a column (left and right: their captions read downwards) or a row.
-  void Draw(CDC* pDC) {
-    CRect rc;
-    GetClientRect(&rc);
-    pDC->FillSolidRect(rc, CXTPPaintManager::XTPPaintManager()->m_clrBarFace);
-    static const XTPTabPosition kPositions[4] = {xtpTabPositionLeft, xtpTabPositionRight, xtpTabPositionTop, xtpTabPositionBottom};
-    CXTPTabPaintManager* tabs = m_pManager->GetPaintManager()->GetTabPaintManager();
-    for (auto& [pane, r] : Tabs()) {
-      const BOOL shown = pane->GetContainer() && pane->GetContainer()->m_bSlidOut && pane->IsSelected();
-      tabs->DrawTab(pDC, r, pane->GetTitle(), kPositions[m_direction], shown, FALSE);
+}
+
+std::vector<std::pair<CXTPDockingPane*, CRect>> CXTPDockingPaneAutoHidePanel::GetTabs() const {
+  std::vector<std::pair<CXTPDockingPane*, CRect>> v;
+  const BOOL vertical = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
+  const int across = vertical ? m_rcPanel.Width() : m_rcPanel.Height();
+  CXTPTabPaintManager* tabs = m_pManager->GetPaintManager()->GetTabPaintManager();
+  int pos = 2;
+  for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers) {
+    if (!c->IsHidden() || c->IsFloating() || c->GetDirection() != m_direction) continue;
+    for (int i = 0; i < c->GetPaneCount(); ++i) {
+      CXTPDockingPane* p = c->GetPane(i);
+      if (p->IsClosed()) continue;
+      const int len = tabs->GetTabLength(p->GetTitle(), vertical);
+      v.emplace_back(p, vertical ? CRect(0, pos, across, pos + len) : CRect(pos, 0, pos + len, across));
+      pos += len + 2;
     }
   }
-  afx_msg void OnPaint() {
-    CPaintDC dc(this);
-    Draw(&dc);
+  return v;
+}
+
+CXTPDockingPane* CXTPDockingPaneAutoHidePanel::HitTest(CPoint pt) const {
+  for (auto& [pane, r] : GetTabs())
+    if (r.PtInRect(pt)) return pane;
+  return nullptr;
+}
+
+BOOL CXTPDockingPaneAutoHidePanel::CreatePanelWindow(CWnd* pParent, const CRect& rc) {
+  if (GetSafeHwnd()) return TRUE;
+  if (!pParent || !pParent->GetSafeHwnd()) return FALSE;
+  return CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "", WS_CHILD | WS_VISIBLE, rc, pParent, 0);
+}
+
+void CXTPDockingPaneAutoHidePanel::OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) {
+  if (IsEmpty()) {
+    if (GetSafeHwnd()) DestroyWindow();
+    m_rcPanel.SetRectEmpty();
+    return;
   }
-  afx_msg LRESULT OnPrintClientMsg(WPARAM wParam, LPARAM) {
-    if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) Draw(dc);
-    return 0;
+  const CRect a = rcRemaining;
+  CRect r;
+  switch (m_direction) {
+    case xtpPaneDockLeft: r = CRect(a.left, a.top, a.left + kStripSize, a.bottom); rcRemaining.left += kStripSize; break;
+    case xtpPaneDockRight: r = CRect(a.right - kStripSize, a.top, a.right, a.bottom); rcRemaining.right -= kStripSize; break;
+    case xtpPaneDockTop: r = CRect(a.left, a.top, a.right, a.top + kStripSize); rcRemaining.top += kStripSize; break;
+    default: r = CRect(a.left, a.bottom - kStripSize, a.right, a.bottom); rcRemaining.bottom -= kStripSize; break;
   }
-  afx_msg void OnLButtonDown(UINT, CPoint point) {
-    for (auto& [pane, r] : Tabs())
-      if (r.PtInRect(point)) {
-        m_pManager->SlideOut(pane, !pane->GetContainer()->m_bSlidOut);
-        return;
-      }
+  if (!CreatePanelWindow(pParent, r)) return;
+  LayoutTabs(r);
+  AfxRepositionWindow(pLayout, GetSafeHwnd(), &r);
+  Invalidate(FALSE);
+}
+
+// The strip's tabs as a column (left and right: their captions read downwards) or a row.
+void CXTPDockingPaneAutoHidePanel::Draw(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(rc, CXTPPaintManager::XTPPaintManager()->m_clrBarFace);
+  static const XTPTabPosition kPositions[4] = {xtpTabPositionLeft, xtpTabPositionRight, xtpTabPositionTop, xtpTabPositionBottom};
+  CXTPTabPaintManager* tabs = m_pManager->GetPaintManager()->GetTabPaintManager();
+  for (auto& [pane, r] : GetTabs()) {
+    const BOOL shown = pane->GetContainer() && pane->GetContainer()->m_bSlidOut && pane->IsSelected();
+    tabs->DrawTab(pDC, r, pane->GetTitle(), kPositions[m_direction], shown, FALSE);
   }
-  void PostNcDestroy() override {
-    if (m_pManager->m_autoHidePanels.size() > static_cast<size_t>(m_direction) &&
-        m_pManager->m_autoHidePanels[static_cast<size_t>(m_direction)] == this)
-      m_pManager->m_autoHidePanels[static_cast<size_t>(m_direction)] = nullptr;
-    delete this;
-  }
-  DECLARE_MESSAGE_MAP()
-  CXTPDockingPaneManager* m_pManager;
-  XTPDockingPaneDirection m_direction;
-};
+}
+
+void CXTPDockingPaneAutoHidePanel::OnPaint() {
+  CPaintDC dc(this);
+  Draw(&dc);
+}
+
+LRESULT CXTPDockingPaneAutoHidePanel::OnPrintClientMsg(WPARAM wParam, LPARAM) {
+  if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) Draw(dc);
+  return 0;
+}
+
+void CXTPDockingPaneAutoHidePanel::OnLButtonDown(UINT, CPoint point) {
+  if (CXTPDockingPane* pane = HitTest(point)) m_pManager->SlideOut(pane, !pane->GetContainer()->m_bSlidOut);
+}
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneAutoHidePanel, CWnd)
   ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_PRINTCLIENT, OnPrintClientMsg)
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -584,6 +634,11 @@ void CXTPDockingPane::Select() {
   if (m_pContainer) m_pContainer->SelectPane(this);
 }
 void CXTPDockingPane::Close() { m_pManager->ClosePane(this); }
+
+void CXTPDockingPane::SetOptions(DWORD dwOptions) {
+  m_dwOptions = dwOptions;
+  if (m_pContainer && m_pContainer->GetSafeHwnd()) m_pContainer->Invalidate(FALSE);
+}
 XTPDockingPaneDirection CXTPDockingPane::GetDirection() const {
   return m_pContainer ? m_pContainer->GetDirection() : xtpPaneDockLeft;
 }
@@ -597,6 +652,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_SETCURSOR()
@@ -667,7 +723,7 @@ CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
 }
 
 std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneTabbedContainer::GetCaptionButtons() const {
-  std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_AUTOHIDE};
+  std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_AUTOHIDE, XTP_IDS_DOCKINGPANE_MENU};
   for (UINT id : m_pManager->GetCaptionButtonIds()) ids.push_back(id);
   std::vector<CXTPDockingPaneCaptionButton> v = LayOutCaptionButtons(
       GetCaptionRect(), ids, [this](const CXTPDockingPaneCaptionButton& b) { return IsCaptionButtonVisible(&b); }, m_nHotButton,
@@ -683,7 +739,14 @@ CRect CXTPDockingPaneTabbedContainer::GetCaptionButtonRect(UINT nID) const {
 }
 
 BOOL CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
-  return !(pButton && pButton->nID == XTP_IDS_DOCKINGPANE_AUTOHIDE && m_bFloating);
+  if (!pButton) return FALSE;
+  const DWORD options = m_pSelected ? m_pSelected->GetOptions() : 0;
+  switch (pButton->nID) {
+    case XTP_IDS_DOCKINGPANE_CLOSE: return !(options & xtpPaneNoCloseable);
+    case XTP_IDS_DOCKINGPANE_AUTOHIDE: return !m_bFloating && !(options & xtpPaneNoHideable);
+    case XTP_IDS_DOCKINGPANE_MENU: return (options & xtpPaneHasMenuButton) != 0;
+    default: return TRUE;
+  }
 }
 
 void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
@@ -954,6 +1017,13 @@ void CXTPDockingPaneTabbedContainer::OnCaptureChanged(CWnd*) {
   m_press.Cancel(this);
 }
 
+void CXTPDockingPaneTabbedContainer::OnRButtonDown(UINT, CPoint point) {
+  // Alone in a floating frame its caption is the frame's.
+  if (!m_pMiniWnd || !m_pMiniWnd->GetSafeHwnd() || !m_pMiniWnd->GetCaptionRect().IsRectEmpty() || !GetCaptionRect().PtInRect(point)) return;
+  ClientToScreen(&point);
+  m_pMiniWnd->SendMessage(WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+}
+
 void CXTPDockingPaneTabbedContainer::OnLButtonDblClk(UINT, CPoint point) {
   if (!GetCaptionRect().PtInRect(point) || !m_pSelected) return;
   for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
@@ -1013,8 +1083,7 @@ CXTPDockingPanePaintManager* CXTPDockingPaneManager::GetPaintManager() {
 }
 
 CXTPDockingPaneManager::~CXTPDockingPaneManager() {
-  for (CWnd* p : m_autoHidePanels)
-    if (p && p->GetSafeHwnd()) p->DestroyWindow();  // deletes itself
+  for (CXTPDockingPaneAutoHidePanel* p : m_autoHidePanels) delete p;
   m_autoHidePanels.clear();
   // The program's windows stay its own (by handle: their objects may already be gone), all of
   // them before any floating frame goes, which takes its containers' windows with it.
@@ -1352,18 +1421,15 @@ void CXTPDockingPaneManager::RecalcFrameLayout() {
   }
 }
 
-CWnd* CXTPDockingPaneManager::GetAutoHidePanel(XTPDockingPaneDirection direction) const {
+CXTPDockingPaneAutoHidePanel* CXTPDockingPaneManager::GetAutoHidePanel(XTPDockingPaneDirection direction) const {
   const size_t d = static_cast<size_t>(direction);
   return d < m_autoHidePanels.size() ? m_autoHidePanels[d] : nullptr;
 }
 
 CXTPDockingPane* CXTPDockingPaneManager::HitTestAutoHide(CPoint pt) const {
-  for (int d = 0; d < 4; ++d) {
-    auto* panel = static_cast<CXTPDockingPaneAutoHidePanel*>(m_autoHidePanels.size() > static_cast<size_t>(d) ? m_autoHidePanels[static_cast<size_t>(d)] : nullptr);
-    if (!panel || !panel->GetSafeHwnd() || !m_rcAutoHide[d].PtInRect(pt)) continue;
-    CPoint local = pt - m_rcAutoHide[d].TopLeft();
-    for (auto& [pane, r] : panel->Tabs())
-      if (r.PtInRect(local)) return pane;
+  for (CXTPDockingPaneAutoHidePanel* panel : m_autoHidePanels) {
+    if (!panel || !panel->GetSafeHwnd() || !panel->m_rcPanel.PtInRect(pt)) continue;
+    if (CXTPDockingPane* pane = panel->HitTest(pt - panel->m_rcPanel.TopLeft())) return pane;
   }
   return nullptr;
 }
@@ -1373,34 +1439,21 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
   if (!lp) return 0;
   // The strips of pinned-away panes sit at the very edges.
   for (int d = 0; d < 4; ++d) {
-    BOOL any = FALSE;
-    for (CXTPDockingPaneTabbedContainer* c : m_containers)
-      if (c->m_bHidden && !c->m_bFloating && c->m_direction == d && c->GetVisiblePaneCount() > 0) any = TRUE;
-    CRect& r = m_rcAutoHide[d];
-    r.SetRectEmpty();
-    CWnd*& panel = m_autoHidePanels[static_cast<size_t>(d)];
-    if (!any) {
-      if (panel && panel->GetSafeHwnd()) panel->ShowWindow(SW_HIDE);
-      continue;
-    }
-    CRect a(lp->rect);
-    switch (d) {
-      case xtpPaneDockLeft: r = CRect(a.left, a.top, a.left + kAutoHideStrip, a.bottom); lp->rect.left += kAutoHideStrip; break;
-      case xtpPaneDockRight: r = CRect(a.right - kAutoHideStrip, a.top, a.right, a.bottom); lp->rect.right -= kAutoHideStrip; break;
-      case xtpPaneDockTop: r = CRect(a.left, a.top, a.right, a.top + kAutoHideStrip); lp->rect.top += kAutoHideStrip; break;
-      default: r = CRect(a.left, a.bottom - kAutoHideStrip, a.right, a.bottom); lp->rect.bottom -= kAutoHideStrip; break;
-    }
+    CXTPDockingPaneAutoHidePanel*& panel = m_autoHidePanels[static_cast<size_t>(d)];
     if (!panel) {
-      auto* p = new CXTPDockingPaneAutoHidePanel(this, static_cast<XTPDockingPaneDirection>(d));
-      if (!p->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "", WS_CHILD, r, m_pSite, 0)) {
-        delete p;
-        continue;
-      }
-      panel = p;
+      BOOL any = FALSE;
+      for (CXTPDockingPaneTabbedContainer* c : m_containers)
+        if (c->m_bHidden && !c->m_bFloating && c->m_direction == d && c->GetVisiblePaneCount() > 0) any = TRUE;
+      if (!any) continue;
+      panel = dynamic_cast<CXTPDockingPaneAutoHidePanel*>(OnCreatePane(xtpPaneTypeAutoHidePanel, nullptr));
+      if (!panel) panel = new CXTPDockingPaneAutoHidePanel(this);
+      panel->m_pManager = this;
+      panel->m_direction = static_cast<XTPDockingPaneDirection>(d);
     }
-    AfxRepositionWindow(lp, panel->GetSafeHwnd(), &r);
-    panel->ShowWindow(SW_SHOWNA);
-    panel->Invalidate(FALSE);
+    CRect rect(lp->rect);
+    panel->OnLayoutParent(m_pSite, rect, lp);
+    lp->rect = rect;
+    m_rcAutoHide[d] = panel->GetSafeHwnd() ? panel->m_rcPanel : CRect();
   }
   // Each side's docked containers lie in bands (outermost first), in the order the sides were
   // first docked; a band's containers share its length by their shares.
@@ -2114,9 +2167,26 @@ XTP_DOCKINGPANE_DROP CXTPDockingPaneContext::FindDockingTarget(CXTPDockingPaneTa
   if (!m_pManager) return XTP_DOCKINGPANE_DROP();
   // With Ctrl the panes only float: no target is looked for.
   if (::GetKeyState(VK_CONTROL) < 0) return m_pManager->FloatDrop(pSource, ptScreen, ptGrab);
-  if (m_pManager->IsShowDockingContextStickers()) return m_pManager->HitTestStickers(pSource, ptScreen, ptGrab);
-  return m_pManager->HitTestDrop(pSource, ptScreen, ptGrab);
+  XTP_DOCKINGPANE_DROP drop = m_pManager->IsShowDockingContextStickers() ? m_pManager->HitTestStickers(pSource, ptScreen, ptGrab)
+                                                                         : m_pManager->HitTestDrop(pSource, ptScreen, ptGrab);
+  if (drop.kind == XTP_DOCKINGPANE_DROP::frameSide || drop.kind == XTP_DOCKINGPANE_DROP::beside || drop.kind == XTP_DOCKINGPANE_DROP::tab) {
+    if (!IsDockingAllowed(pSource, drop)) {
+      // The stickers stay shown as they were; only the drop changes.
+      XTP_DOCKINGPANE_DROP floating = m_pManager->FloatDrop(pSource, ptScreen, ptGrab);
+      floating.sticker = drop.sticker;
+      floating.bFrameSticker = drop.bFrameSticker;
+      floating.pStickerTarget = drop.pStickerTarget;
+      return floating;
+    }
+  }
+  return drop;
 }
+
+BOOL CXTPDockingPaneContext::IsDockingAllowed(CXTPDockingPaneTabbedContainer* pSource, const XTP_DOCKINGPANE_DROP& drop) {
+  return m_pManager && m_pManager->IsDockingAllowed(pSource, drop);
+}
+
+BOOL CXTPDockingPaneManager::IsDockingAllowed(CXTPDockingPaneTabbedContainer*, const XTP_DOCKINGPANE_DROP&) const { return TRUE; }
 
 DWORD CXTPDockingPaneContext::GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget) {
   return pTarget ? xtpPaneStickerSides | xtpPaneStickerCenter : xtpPaneStickerSides;

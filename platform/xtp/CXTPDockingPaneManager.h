@@ -122,6 +122,10 @@ class CXTPDockingPaneContext : public CCmdTarget {
   // The stickers offered (xtpPaneSticker* bits): the frame's (pTarget NULL) or those of the
   // container under the cursor. All of them by default.
   virtual DWORD GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget);
+  // The docking-allowed test: may the drop (one that docks: at a frame side, beside a container
+  // or as its tabs) take place? A refused drop floats instead. The panes' manager decides by
+  // default (CXTPDockingPaneManager::IsDockingAllowed).
+  virtual BOOL IsDockingAllowed(CXTPDockingPaneTabbedContainer* pSource, const XTP_DOCKINGPANE_DROP& drop);
 
  private:
   friend class CXTPDockingPaneManager;
@@ -169,8 +173,9 @@ class CXTPDockingPaneManager : public CWnd {
   CXTPDockingPaneLayout* CreateLayout() { return new CXTPDockingPaneLayout(this); }
   // The objects the manager makes, by kind (XTPDockingPaneType): a program's manager returns its
   // own subclass of a pane (xtpPaneTypeDockingPane, made with any id: CreatePane gives it its
-  // own), a container (xtpPaneTypeTabbedContainer) or a floating frame (xtpPaneTypeMiniWnd), or
-  // NULL for the toolkit's own. pLayout is the layout being restored, NULL otherwise.
+  // own), a container (xtpPaneTypeTabbedContainer), a floating frame (xtpPaneTypeMiniWnd) or a
+  // side's strip of pinned-away panes (xtpPaneTypeAutoHidePanel, given its side after), or NULL
+  // for the toolkit's own. pLayout is the layout being restored, NULL otherwise.
   virtual CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout);
   void GetLayout(CXTPDockingPaneLayout* pLayout) const;
   // Arranges the panes as saved (panes the layout does not know keep their place).
@@ -207,6 +212,9 @@ class CXTPDockingPaneManager : public CWnd {
   // The drag rules (the manager takes the context over; NULL puts the default back).
   void SetDockingContext(CXTPDockingPaneContext* pContext);
   CXTPDockingPaneContext* GetDockingContext();
+  // Whether the source's panes may dock as the drop says (the drops the hit tests find never
+  // lead into the panes' own container or frame): TRUE; a program's manager narrows it.
+  virtual BOOL IsDockingAllowed(CXTPDockingPaneTabbedContainer* pSource, const XTP_DOCKINGPANE_DROP& drop) const;
   // How the panes are painted (the manager takes the theme over; NULL puts the default back).
   void SetCustomTheme(CXTPDockingPanePaintManager* pTheme);
   CXTPDockingPanePaintManager* GetPaintManager();
@@ -229,8 +237,8 @@ class CXTPDockingPaneManager : public CWnd {
   CRect GetAutoHideRect(XTPDockingPaneDirection direction) const { return m_rcAutoHide[direction]; }
   // The pane whose tab in a strip holds the point (site client coordinates), or NULL.
   CXTPDockingPane* HitTestAutoHide(CPoint pt) const;
-  // The window of a side's strip (NULL before the side first had one).
-  CWnd* GetAutoHidePanel(XTPDockingPaneDirection direction) const;
+  // A side's strip (NULL before the side first had a pinned-away pane).
+  CXTPDockingPaneAutoHidePanel* GetAutoHidePanel(XTPDockingPaneDirection direction) const;
 
  protected:
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
@@ -279,7 +287,7 @@ class CXTPDockingPaneManager : public CWnd {
   std::vector<CXTPDockingPane*> m_panes;
   std::vector<CXTPDockingPaneTabbedContainer*> m_containers;  // docking order
   CRect m_rcAutoHide[4];
-  std::vector<CWnd*> m_autoHidePanels;  // one strip window per side
+  std::vector<CXTPDockingPaneAutoHidePanel*> m_autoHidePanels;  // one strip per side, owned
   CXTPDragFrame* m_pDragFrame = nullptr;
   CXTPDockingPaneContext* m_pContext = nullptr;
   CXTPDockingPanePaintManager* m_pPaintManager = nullptr;

@@ -245,6 +245,7 @@ TEST_F(DockingTest, APinnedPaneFoldsIntoItsSideStripAndSlidesOutOverTheFrame) {
   ASSERT_EQ(hit, frame_->panes.FindPane(kOrders));
   frame_->panes.SlideOut(hit, TRUE);
   EXPECT_TRUE(left->IsWindowVisible());
+  EXPECT_TRUE(frame_->panes.GetAutoHidePanel(xtpPaneDockLeft)->HasActiveWindow());
   EXPECT_EQ(RectIn(left).left, strip.right);
   EXPECT_EQ(RectIn(view_).left, strip.right);  // it takes no room
   frame_->panes.SlideOut(hit, FALSE);
@@ -1080,6 +1081,164 @@ TEST(DockingLayoutTest, LayoutTextRoundTripsAndOtherTextIsRefused) {
                           "XTPDockingPaneLayout 1\nC 0 0 0 150 0 0 0 0 -1 100\n", "XTPDockingPaneLayout 1\nC 0 0 0 150 0 0 0 0 1\n"})
     EXPECT_FALSE(b.FromText(bad)) << bad;
   EXPECT_EQ(std::string(b.ToText()), std::string(a.ToText()));  // a refused text changes nothing
+}
+
+// A program's strip that never shows: it lies as a line at its side and folds any slid-out
+// pane back, so pinned-away panes take no room.
+class CLinePanel : public CXTPDockingPaneAutoHidePanel {
+ public:
+  explicit CLinePanel(CXTPDockingPaneManager* pManager) : CXTPDockingPaneAutoHidePanel(pManager) {}
+  void OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) override {
+    if (IsEmpty()) {
+      if (GetSafeHwnd()) DestroyWindow();
+      return;
+    }
+    CRect rc = rcRemaining;
+    if (!CreatePanelWindow(pParent, rc)) return;
+    CloseActiveWindow();
+    switch (GetDirection()) {
+      case xtpPaneDockLeft: rc.right = rc.left; break;
+      case xtpPaneDockRight: rc.left = rc.right; break;
+      case xtpPaneDockTop: rc.bottom = rc.top; break;
+      default: rc.top = rc.bottom; break;
+    }
+    LayoutTabs(rc);
+    AfxRepositionWindow(pLayout, GetSafeHwnd(), &rc);
+  }
+};
+
+// A program's floating frame that hears right clicks on its title bar.
+class CTitleFrame : public CXTPDockingPaneMiniWnd {
+ public:
+  explicit CTitleFrame(CXTPDockingPaneManager* pManager, std::vector<std::string>* log) : CXTPDockingPaneMiniWnd(pManager), log_(log) {}
+  afx_msg void OnNcRButtonDown(UINT nHitTest, CPoint point) {
+    CPoint mine = point;
+    ScreenToClient(&mine);
+    log_->push_back("nc " + std::to_string(nHitTest) + " " + std::to_string(mine.x) + "," + std::to_string(mine.y));
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+BEGIN_MESSAGE_MAP(CTitleFrame, CXTPDockingPaneMiniWnd)
+  ON_WM_NCRBUTTONDOWN()
+END_MESSAGE_MAP()
+
+// A manager with the program's strips and frames, which lets no pane dock at the left.
+class CStripManager : public CXTPDockingPaneManager {
+ public:
+  std::vector<std::string> log;
+  CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) override {
+    if (nType == xtpPaneTypeAutoHidePanel) return new CLinePanel(this);
+    if (nType == xtpPaneTypeMiniWnd) return new CTitleFrame(this, &log);
+    return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
+  }
+  BOOL IsDockingAllowed(CXTPDockingPaneTabbedContainer* pSource, const XTP_DOCKINGPANE_DROP& drop) const override {
+    if (drop.kind == XTP_DOCKINGPANE_DROP::frameSide && drop.direction == xtpPaneDockLeft) return FALSE;
+    return CXTPDockingPaneManager::IsDockingAllowed(pSource, drop);
+  }
+};
+
+TEST_F(DockingTest, AProgramsSideStripTakesNoRoomAndFoldsBackWhatSlidOut) {
+  auto m = std::make_unique<CStripManager>();
+  ASSERT_TRUE(m->InstallDockingPanes(frame_));
+  CXTPDockingPane* orders = m->CreatePane(kOrders, CRect(0, 0, 150, 100), xtpPaneDockLeft);
+  orders->SetTitle("Orders");
+  usertest::Pump();
+  m->HidePane(orders);
+  auto* panel = dynamic_cast<CLinePanel*>(m->GetAutoHidePanel(xtpPaneDockLeft));
+  ASSERT_NE(panel, nullptr) << "the program's strip";
+  EXPECT_EQ(panel->GetDirection(), xtpPaneDockLeft);
+  EXPECT_TRUE(panel->GetSafeHwnd() != nullptr);
+  EXPECT_EQ(m->GetAutoHideRect(xtpPaneDockLeft).Width(), 0);
+  EXPECT_EQ(RectIn(view_).left, 0) << "the strip takes no room";
+  m->SlideOut(orders, TRUE);
+  EXPECT_FALSE(panel->HasActiveWindow()) << "the layout folded it back";
+  EXPECT_FALSE(orders->GetContainer()->IsWindowVisible());
+  m->HidePane(orders);  // pinned back: the empty strip has no window
+  EXPECT_EQ(panel->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(RectIn(view_).left, 150);
+  m.reset();
+}
+
+TEST_F(DockingTest, APanesOptionsChooseItsCaptionButtons) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CXTPDockingPaneTabbedContainer* c = fills->GetContainer();
+  struct Case {
+    DWORD options;
+    bool close, pin, menu;
+  };
+  for (const Case& t : {Case{0, true, true, false}, Case{xtpPaneNoCloseable, false, true, false}, Case{xtpPaneNoHideable, true, false, false},
+                        Case{xtpPaneHasMenuButton | xtpPaneNoCloseable | xtpPaneNoHideable, false, false, true}, Case{4, true, true, false}}) {
+    fills->SetOptions(t.options);
+    EXPECT_EQ(fills->GetOptions(), t.options);
+    EXPECT_EQ(!c->GetCloseButtonRect().IsRectEmpty(), t.close) << t.options;
+    EXPECT_EQ(!c->GetPinButtonRect().IsRectEmpty(), t.pin) << t.options;
+    EXPECT_EQ(!c->GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_MENU).IsRectEmpty(), t.menu) << t.options;
+  }
+  // Alone on the caption it sits at the right end; its click reaches the site.
+  fills->SetOptions(xtpPaneHasMenuButton | xtpPaneNoCloseable | xtpPaneNoHideable);
+  CRect menu = c->GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_MENU);
+  EXPECT_EQ(menu.right, c->GetCaptionRect().right - 2);
+  ClickIn(c, menu.CenterPoint());
+  usertest::Pump();
+  ASSERT_FALSE(frame_->log.empty());
+  EXPECT_EQ(frame_->log.back(), "button 9909 2");
+}
+
+// The manager's docking-allowed test: a drop it refuses floats instead. A right click on a
+// floating frame's caption comes to the frame as a title-bar click.
+TEST_F(DockingTest, ARefusedDropFloatsAndAFloatingCaptionsRightClickIsATitleBarClick) {
+  auto m = std::make_unique<CStripManager>();
+  ASSERT_TRUE(m->InstallDockingPanes(frame_));
+  CXTPDockingPane* fills = m->CreatePane(kFills, CRect(0, 0, 100, 120), xtpPaneDockBottom);
+  CXTPDockingPane* news = m->CreatePane(kNews, CRect(0, 0, 100, 100), xtpPaneDockRight);
+  usertest::Pump();
+  CRect client = Client();
+  CXTPDockingPaneTabbedContainer* c = fills->GetContainer();
+  CPoint to(4, client.Height() / 2);
+  frame_->ClientToScreen(&to);
+  c->ScreenToClient(&to);
+  Drag(c, CPoint(c->GetCaptionRect().left + 20, c->GetCaptionRect().CenterPoint().y), to);
+  usertest::Pump();
+  EXPECT_TRUE(fills->IsFloating()) << "the left side is refused";
+  // Alone in its frame: the container's caption is the frame's.
+  c = fills->GetContainer();
+  CPoint at(c->GetCaptionRect().left + 20, c->GetCaptionRect().CenterPoint().y);
+  CPoint screen = at;
+  c->ClientToScreen(&screen);
+  UserInjectMouse(screen.x, screen.y, USER_MOUSE_RDOWN, 0, 0, Next());
+  UserInjectMouse(screen.x, screen.y, USER_MOUSE_RUP, 0, 0, Next(10));
+  usertest::Pump();
+  CWnd* frame = c->GetMiniWnd();
+  ASSERT_NE(dynamic_cast<CTitleFrame*>(frame), nullptr);
+  CPoint inFrame = screen;
+  frame->ScreenToClient(&inFrame);
+  ASSERT_EQ(m->log.size(), 1u);
+  EXPECT_EQ(m->log[0], "nc " + std::to_string(HTCAPTION) + " " + std::to_string(inFrame.x) + "," + std::to_string(inFrame.y));
+  // With two containers the frame's own caption; a click on a container's caption is not one.
+  m->DockPane(news, xtpPaneDockBottom, fills);
+  usertest::Pump();
+  auto* mini = c->GetMiniWnd();
+  ASSERT_EQ(mini->GetVisibleContainerCount(), 2);
+  for (CPoint p : {mini->GetCaptionRect().CenterPoint(), CPoint(-1, -1)}) {
+    if (p.x < 0) {
+      p = CPoint(c->GetCaptionRect().left + 20, c->GetCaptionRect().CenterPoint().y);
+      c->ClientToScreen(&p);
+    } else {
+      mini->ClientToScreen(&p);
+    }
+    UserInjectMouse(p.x, p.y, USER_MOUSE_RDOWN, 0, 0, Next());
+    UserInjectMouse(p.x, p.y, USER_MOUSE_RUP, 0, 0, Next(10));
+    usertest::Pump();
+  }
+  ASSERT_EQ(m->log.size(), 2u);
+  EXPECT_EQ(m->log[1].substr(0, 3 + std::to_string(HTCAPTION).size()), "nc " + std::to_string(HTCAPTION));
+  m.reset();
 }
 
 }  // namespace

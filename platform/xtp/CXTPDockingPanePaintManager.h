@@ -12,6 +12,7 @@ class CXTPTabPaintManager;
 enum : UINT {
   XTP_IDS_DOCKINGPANE_AUTOHIDE = 9900,
   XTP_IDS_DOCKINGPANE_CLOSE = 9901,
+  XTP_IDS_DOCKINGPANE_MENU = 9909,
 };
 
 // One caption button as it is drawn: its id, its rectangle (container client coordinates) and
