@@ -103,13 +103,33 @@ void CXTButton::OnMouseLeave() {
 }
 
 void CXTButton::DrawButton(CDC* pDC) {
-  CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+  if (!pDC) return;
+  DRAWITEMSTRUCT dis = {};
+  dis.CtlType = ODT_BUTTON;
+  dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
+  dis.itemAction = ODA_DRAWENTIRE;
+  const UINT state = static_cast<UINT>(SendMessage(BM_GETSTATE));
+  if (state & BST_PUSHED) dis.itemState |= ODS_SELECTED;
+  if (state & BST_CHECKED) dis.itemState |= ODS_CHECKED;
+  if (!IsWindowEnabled()) dis.itemState |= ODS_DISABLED;
+  if (::GetFocus() == m_hWnd) dis.itemState |= ODS_FOCUS;
+  dis.hwndItem = m_hWnd;
+  dis.hDC = pDC->GetSafeHdc();
   CRect rc;
   GetClientRect(&rc);
-  BOOL enabled = IsWindowEnabled();
+  dis.rcItem = rc;
+  DrawItem(&dis);
+}
+
+void CXTButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  if (!lpDIS || !lpDIS->hDC) return;
+  CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+  CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+  CRect rc(lpDIS->rcItem);
+  BOOL enabled = IsWindowEnabled() && !(lpDIS->itemState & ODS_DISABLED);
   UINT state = static_cast<UINT>(SendMessage(BM_GETSTATE));
-  BOOL pushed = (state & BST_PUSHED) != 0;
-  BOOL checked = (state & BST_CHECKED) != 0;
+  BOOL pushed = (state & BST_PUSHED) != 0 || (lpDIS->itemState & ODS_SELECTED) != 0;
+  BOOL checked = (state & BST_CHECKED) != 0 || (lpDIS->itemState & ODS_CHECKED) != 0;
   BOOL hot = m_bHot && enabled;
   COLORREF face = m_clrFace != CLR_DEFAULT ? m_clrFace : ::GetSysColor(COLOR_BTNFACE);
   if (enabled && (pushed || (checked && (m_dwxStyle & BS_XT_HILITEPRESSED)))) face = pm->m_clrPressed;
@@ -166,7 +186,7 @@ void CXTButton::DrawButton(CDC* pDC) {
     pDC->DrawText(text, t, (rows ? DT_CENTER | DT_TOP : DT_LEFT | DT_VCENTER) | DT_SINGLELINE | DT_END_ELLIPSIS);
   }
   pDC->SelectObject(old);
-  if ((m_dwxStyle & BS_XT_SHOWFOCUS) && ::GetFocus() == m_hWnd) {
+  if ((m_dwxStyle & BS_XT_SHOWFOCUS) && ((lpDIS->itemState & ODS_FOCUS) || ::GetFocus() == m_hWnd)) {
     CRect f = rc;
     f.DeflateRect(3, 3);
     pDC->SetTextColor(pm->m_clrBarText);

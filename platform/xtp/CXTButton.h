@@ -37,8 +37,13 @@ class CXTButton : public CWnd {
   void SetCheck(int nCheck);
   BOOL IsHot() const { return m_bHot; }
 
-  // Draws the button into the DC (its whole client area).
-  virtual void DrawButton(CDC* pDC);
+  // Draws the button into the DC (its whole client area) through DrawItem.
+  void DrawButton(CDC* pDC);
+  // The owner-draw hook: draws face, border, image, caption and focus into lpDIS->hDC within
+  // lpDIS->rcItem (ODS_SELECTED draws it pushed, ODS_DISABLED greyed, besides the button's own
+  // state). A subclass draws before or after it, or instead of it.
+  virtual void DrawItem(LPDRAWITEMSTRUCT lpDIS);
+  int GetBorderGap() const { return m_nBorderGap; }
 
  protected:
   afx_msg void OnPaint();

@@ -2,6 +2,8 @@
 // drawn flat in its states, with its image beside the text.
 #include "platform/xtp/CXTButton.h"
 
+#include <vector>
+
 #include "platform/controls/controls_testutil.h"
 #include "platform/xtp/CXTPPaintManager.h"
 
@@ -79,6 +81,39 @@ TEST_F(XTButtonTest, TheImageSitsBesideTheTextItsGreyIsTransparentAndDisabledTex
   Snapshot off(h_);
   EXPECT_EQ(off.Count(rc, pm_->m_clrBarText), 0);
   EXPECT_GT(off.Count(rc, pm_->m_clrDisabledText), 0);
+}
+
+// A program's owner-drawn button: the toolkit draws the face, then the program its mark.
+class CMarkButton : public CXTButton {
+ public:
+  std::vector<UINT> states;
+  CRect lastRect;
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override {
+    CXTButton::DrawItem(lpDIS);
+    states.push_back(lpDIS->itemState);
+    lastRect = lpDIS->rcItem;
+    CRect mark(lpDIS->rcItem);
+    mark.DeflateRect(mark.Width() / 2 - 2, mark.Height() / 2 - 2);
+    ::FillRect(lpDIS->hDC, &mark, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  }
+};
+
+TEST_F(ControlTest, AnOwnerDrawnXTButtonDrawsOverTheToolkitsFaceInEachState) {
+  HWND h = Make("Button", "Sell", BS_PUSHBUTTON, {10, 50, 90, 80}, 744);
+  CMarkButton b;
+  ASSERT_TRUE(b.SubclassDlgItem(744, CWnd::FromHandle(parent_)));
+  CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+  for (BOOL pushed : {FALSE, TRUE}) {
+    b.SendMessage(BM_SETSTATE, pushed);
+    Snapshot shot(h);
+    ASSERT_FALSE(b.states.empty());
+    EXPECT_EQ((b.states.back() & ODS_SELECTED) != 0, pushed != FALSE);
+    EXPECT_EQ(b.lastRect, CRect(0, 0, 80, 30));
+    EXPECT_EQ(shot.At(3, 3), pushed ? pm->m_clrPressed : ::GetSysColor(COLOR_BTNFACE)) << "the toolkit's face";
+    EXPECT_EQ(shot.At(40, 15), RGB(0, 0, 0)) << "the program's mark over it";
+  }
+  b.SendMessage(BM_SETSTATE, FALSE);
+  b.UnsubclassWindow();
 }
 
 }  // namespace

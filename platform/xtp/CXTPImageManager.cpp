@@ -21,6 +21,26 @@ BOOL CXTPImageManager::SetIcons(UINT nIDBitmap, int cx, COLORREF clrMask) {
   return TRUE;
 }
 
+BOOL CXTPImageManager::IsAlphaBitmapResource(UINT nIDResource) {
+  auto* h = static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!h) return FALSE;
+  BITMAP bm = {};
+  BOOL alpha = FALSE;
+  if (::GetObject(h, sizeof(bm), &bm) && bm.bmBitsPixel == 32 && bm.bmWidth > 0 && bm.bmHeight > 0) {
+    // The bitmap loader keeps an image's alpha only when it has one; others read 0 there.
+    std::vector<DWORD> px(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+    const LONG bytes = static_cast<LONG>(px.size() * sizeof(DWORD));
+    if (::GetBitmapBits(h, bytes, px.data()) == bytes)
+      for (DWORD p : px)
+        if (p >> 24) {
+          alpha = TRUE;
+          break;
+        }
+  }
+  ::DeleteObject(h);
+  return alpha;
+}
+
 void CXTPImageManager::SetImageList(HIMAGELIST hImageList) {
   if (m_bOwns && m_hImageList) ImageList_Destroy(m_hImageList);
   m_hImageList = hImageList;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <map>
+#include <vector>
 
 #include "platform/mfc/afxwin.h"
 
@@ -32,6 +33,9 @@ class CXTPImageManager : public CCmdTarget {
   int GetCount() const;
   CSize GetIconSize() const;
   BOOL Draw(CDC* pDC, int nIndex, CPoint pt) const;
+  // Whether the bitmap resource carries an alpha channel of its own (a 32-bit image whose
+  // alpha is not empty); FALSE when it is missing or cannot be read.
+  static BOOL IsAlphaBitmapResource(UINT nIDResource);
 
  private:
   std::atomic<DWORD> m_dwRef{1};

@@ -180,6 +180,62 @@ TEST_F(ReportTest, HeaderClicksSortAscendingThenFlipAndEachItemKindComparesByIts
   EXPECT_EQ(Count(XTP_NM_REPORT_SORTORDERCHANGED), 0);
 }
 
+// Variant cells sort by their value whatever caption they show: empty first, numbers by size
+// (whole and floating together), then texts; an edit keeps the kind its text reads as.
+TEST_F(ReportTest, VariantCellsShowTheirCaptionOrValueAndSortByValue) {
+  auto add = [&](const char* code, CXTPReportRecordItemVariant* v) {
+    auto* r = new CXTPReportRecord;
+    r->AddItem(new CXTPReportRecordItemText(code));
+    r->AddItem(new CXTPReportRecordItemText(""));
+    r->AddItem(v);
+    ctl_->AddRecord(r);
+  };
+  auto* zero = new CXTPReportRecordItemVariant(0);
+  zero->SetCaption("--");
+  auto* sum = new CXTPReportRecordItemVariant(0);
+  sum->SetValue(-1250.0);  // a recomputed profit: a floating value with its own text
+  sum->SetCaption("-1,250");
+  add("a", new CXTPReportRecordItemVariant(12));
+  add("b", zero);
+  add("c", new CXTPReportRecordItemVariant("Pending"));
+  add("d", new CXTPReportRecordItemVariant(2.5));
+  add("e", new CXTPReportRecordItemVariant());
+  add("f", sum);
+  ctl_->Populate();
+  usertest::Pump();
+  struct Shown {
+    int record;
+    const char* caption;
+  };
+  for (const Shown& c : {Shown{0, "12"}, Shown{1, "--"}, Shown{2, "Pending"}, Shown{3, "2.5"}, Shown{4, ""}, Shown{5, "-1,250"}})
+    EXPECT_EQ(std::string(ctl_->GetRecords()->GetAt(c.record)->GetItem(2)->GetCaption(nullptr)), c.caption) << c.record;
+  ClickHeader(2);
+  EXPECT_EQ(Order(), "e f b d a c ");
+  ClickHeader(2);
+  EXPECT_EQ(Order(), "c a d b f e ");
+  struct Edit {
+    const char* text;
+    XTPReportVariantType type;
+    const char* caption;
+  };
+  for (const Edit& e : {Edit{"42", xtpReportVariantInteger, "42"}, Edit{" -0.75", xtpReportVariantDouble, "-0.75"},
+                        Edit{"12abc", xtpReportVariantText, "12abc"}, Edit{"99999999999", xtpReportVariantDouble, "1e+11"},
+                        Edit{"", xtpReportVariantEmpty, ""}}) {
+    zero->OnEditChanged(nullptr, e.text);
+    EXPECT_EQ(zero->GetValueType(), e.type) << e.text;
+    EXPECT_EQ(std::string(zero->GetCaption(nullptr)), e.caption) << e.text;
+  }
+  // A format of the value's kind is used; one of another kind is not.
+  CXTPReportRecordItemVariant n(7);
+  n.SetFormatString("%03d");
+  EXPECT_EQ(std::string(n.GetCaption(nullptr)), "007");
+  n.SetFormatString("%ld");
+  EXPECT_EQ(std::string(n.GetCaption(nullptr)), "7");
+  n.SetValue(0.126);
+  n.SetFormatString("%.2f");
+  EXPECT_EQ(std::string(n.GetCaption(nullptr)), "0.13");
+}
+
 TEST_F(ReportTest, ShiftClickAddsASecondSortKey) {
   ctl_->AddRecord(Quote("B", "x", 2));
   ctl_->AddRecord(Quote("A", "x", 2));

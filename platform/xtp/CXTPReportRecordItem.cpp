@@ -1,5 +1,7 @@
 #include "platform/xtp/CXTPReportRecordItem.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,6 +106,7 @@ IMPLEMENT_DYNCREATE(CXTPReportRecordItem, CCmdTarget)
 IMPLEMENT_DYNCREATE(CXTPReportRecordItemText, CXTPReportRecordItem)
 IMPLEMENT_DYNCREATE(CXTPReportRecordItemNumber, CXTPReportRecordItem)
 IMPLEMENT_DYNCREATE(CXTPReportRecordItemDateTime, CXTPReportRecordItem)
+IMPLEMENT_DYNCREATE(CXTPReportRecordItemVariant, CXTPReportRecordItem)
 
 CXTPReportRecordItem::CXTPReportRecordItem() = default;
 
@@ -336,6 +339,94 @@ int CXTPReportRecordItemNumber::Compare(CXTPReportColumn* pColumn, CXTPReportRec
 void CXTPReportRecordItemNumber::OnEditChanged(XTP_REPORTRECORDITEM_ARGS*, LPCTSTR szText) {
   m_dValue = std::strtod(szText ? szText : "", nullptr);
   m_strCaption.Empty();
+}
+
+// ---- Variant -------------------------------------------------------------------------------------
+
+void CXTPReportRecordItemVariant::SetValue(int nValue) {
+  m_type = xtpReportVariantInteger;
+  m_nValue = nValue;
+}
+
+void CXTPReportRecordItemVariant::SetValue(double dValue) {
+  m_type = xtpReportVariantDouble;
+  m_dValue = dValue;
+}
+
+void CXTPReportRecordItemVariant::SetValue(LPCTSTR szValue) {
+  m_type = xtpReportVariantText;
+  m_strValue = szValue ? szValue : "";
+}
+
+double CXTPReportRecordItemVariant::GetValueAsDouble() const {
+  switch (m_type) {
+    case xtpReportVariantInteger: return m_nValue;
+    case xtpReportVariantDouble: return m_dValue;
+    case xtpReportVariantText: return std::strtod(m_strValue, nullptr);
+    default: return 0.0;
+  }
+}
+
+CString CXTPReportRecordItemVariant::GetValueAsString() const {
+  CString s;
+  switch (m_type) {
+    case xtpReportVariantInteger:
+      // Only a plain int conversion may read the int.
+      s.Format(FormatTakesOne(m_strFormatString, "di") && !std::strpbrk(m_strFormatString, "lhLjzt") ? static_cast<LPCTSTR>(m_strFormatString) : "%d",
+               m_nValue);
+      break;
+    case xtpReportVariantDouble:
+      s.Format(FormatTakesOne(m_strFormatString, "eEfFgGaA") ? static_cast<LPCTSTR>(m_strFormatString) : "%g", m_dValue);
+      break;
+    case xtpReportVariantText:
+      if (FormatTakesOne(m_strFormatString, "s") && m_strFormatString != "%s") s.Format(m_strFormatString, static_cast<LPCTSTR>(m_strValue));
+      else s = m_strValue;
+      break;
+    default: break;
+  }
+  return s;
+}
+
+CString CXTPReportRecordItemVariant::GetCaption(CXTPReportColumn*) {
+  return m_strCaption.IsEmpty() ? GetValueAsString() : m_strCaption;
+}
+
+int CXTPReportRecordItemVariant::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  auto* other = dynamic_cast<CXTPReportRecordItemVariant*>(pItem);
+  if (!other) return CXTPReportRecordItem::Compare(pColumn, pItem);
+  auto rank = [](XTPReportVariantType t) { return t == xtpReportVariantEmpty ? 0 : t == xtpReportVariantText ? 2 : 1; };
+  const int a = rank(m_type), b = rank(other->m_type);
+  if (a != b) return a < b ? -1 : 1;
+  if (a == 0) return 0;
+  if (a == 2) return m_strValue.CompareNoCase(other->m_strValue);
+  if (m_type == xtpReportVariantInteger && other->m_type == xtpReportVariantInteger)
+    return m_nValue < other->m_nValue ? -1 : (m_nValue > other->m_nValue ? 1 : 0);
+  const double x = GetValueAsDouble(), y = other->GetValueAsDouble();
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+void CXTPReportRecordItemVariant::OnEditChanged(XTP_REPORTRECORDITEM_ARGS*, LPCTSTR szText) {
+  m_strCaption.Empty();
+  const char* text = szText ? szText : "";
+  while (*text == ' ') ++text;
+  if (!*text) {
+    m_type = xtpReportVariantEmpty;
+    return;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(text, &end, 10);
+  if (errno == 0 && end && !*end && n >= INT_MIN && n <= INT_MAX) {
+    SetValue(static_cast<int>(n));
+    return;
+  }
+  errno = 0;
+  const double d = std::strtod(text, &end);
+  if (errno == 0 && end && !*end) {
+    SetValue(d);
+    return;
+  }
+  SetValue(szText);
 }
 
 // ---- Date and time -------------------------------------------------------------------------------

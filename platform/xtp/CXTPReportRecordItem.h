@@ -224,6 +224,41 @@ class CXTPReportRecordItemNumber : public CXTPReportRecordItem {
   double m_dValue;
 };
 
+// The kinds of value a variant cell holds.
+enum XTPReportVariantType { xtpReportVariantEmpty = 0, xtpReportVariantInteger = 1, xtpReportVariantDouble = 2, xtpReportVariantText = 3 };
+
+// A cell holding a value of one of a few kinds: nothing, a whole number, a floating number or
+// text. It shows its caption when one is set (SetCaption), else the value (numbers through the
+// format string when it takes one, else plainly). It sorts by its value whatever its caption:
+// empty first, then numbers by size, then texts (ignoring case).
+class CXTPReportRecordItemVariant : public CXTPReportRecordItem {
+  DECLARE_DYNCREATE(CXTPReportRecordItemVariant)
+ public:
+  CXTPReportRecordItemVariant() = default;
+  explicit CXTPReportRecordItemVariant(int nValue) { SetValue(nValue); }
+  explicit CXTPReportRecordItemVariant(double dValue) { SetValue(dValue); }
+  explicit CXTPReportRecordItemVariant(LPCTSTR szValue) { SetValue(szValue); }
+  void SetValue(int nValue);
+  void SetValue(double dValue);
+  void SetValue(LPCTSTR szValue);
+  void SetEmpty() { m_type = xtpReportVariantEmpty; }
+  XTPReportVariantType GetValueType() const { return m_type; }
+  // The value as a number (text read as one, 0 when it is none) and as text.
+  double GetValueAsDouble() const;
+  CString GetValueAsString() const;
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+  // An edit keeps the kind its text reads as: a whole number, a floating number, else text
+  // (nothing for an empty text); the caption goes so that the value shows.
+  void OnEditChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, LPCTSTR szText) override;
+
+ protected:
+  XTPReportVariantType m_type = xtpReportVariantEmpty;
+  int m_nValue = 0;
+  double m_dValue = 0.0;
+  CString m_strValue;
+};
+
 // A date-time cell: the value through its COleDateTime format ("%Y/%m/%d %H:%M:%S" unless
 // given); sorts by time.
 class CXTPReportRecordItemDateTime : public CXTPReportRecordItem {

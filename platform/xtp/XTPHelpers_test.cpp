@@ -1,6 +1,14 @@
 // The registry manager over the platform registry, and the drawing helpers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTRegistryManager.h"
 #include "platform/xtp/XTControls.h"  // compiled here: the toolkit names over the common controls
 #include "platform/xtp/XTPDrawHelpers.h"
@@ -159,6 +167,55 @@ TEST_F(DrawHelpersTest, ABitmapBecomesAnIconWithoutItsCornerColourAndDrawsAtItsS
   icon.Draw(dc, CPoint(20, 10), CSize(16, 16));
   EXPECT_EQ(::GetPixel(dc_, 27, 17), RGB(0, 0, 200)) << "drawn twice as large";
   ::DeleteObject(bmp);
+}
+
+// A 2x2 bitmap file of 24 or 32 bits a pixel, each pixel's bytes blue, green, red (and alpha).
+void WriteBitmap(const std::string& path, int bits, uint8_t alpha) {
+  const size_t stride = 8;  // 2 pixels of 4 bytes, or of 3 bytes padded to a multiple of 4
+  std::vector<uint8_t> px;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      px.insert(px.end(), {0x20, 0x40, 0x80});
+      if (bits == 32) px.push_back(alpha);
+    }
+    while (px.size() % stride) px.push_back(0);
+  }
+  auto put = [](std::vector<uint8_t>& v, uint32_t n, int bytes) {
+    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(n >> (8 * i)));
+  };
+  std::vector<uint8_t> f = {'B', 'M'};
+  put(f, static_cast<uint32_t>(54 + px.size()), 4);
+  put(f, 0, 4);
+  put(f, 54, 4);
+  put(f, 40, 4);
+  put(f, 2, 4);
+  put(f, 2, 4);
+  put(f, 1, 2);
+  put(f, static_cast<uint32_t>(bits), 2);
+  put(f, 0, 4);
+  put(f, static_cast<uint32_t>(px.size()), 4);
+  for (int i = 0; i < 4; ++i) put(f, 0, 4);
+  f.insert(f.end(), px.begin(), px.end());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+}
+
+TEST(ImageManagerTest, OnlyABitmapWithAnAlphaChannelOfItsOwnIsAnAlphaBitmapResource) {
+  std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/xtp-alpha-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  std::filesystem::create_directories(dir + "/bitmaps");
+  WriteBitmap(dir + "/bitmaps/9001.bmp", 32, 0x80);
+  WriteBitmap(dir + "/bitmaps/9002.bmp", 32, 0);  // 32 bits, but no alpha in them
+  WriteBitmap(dir + "/bitmaps/9003.bmp", 24, 0);
+  std::ofstream(dir + "/bitmaps/9004.bmp") << "not a bitmap";
+  GdiSetResourceDir(dir.c_str());
+  struct Case {
+    UINT id;
+    BOOL alpha;
+  };
+  for (const Case& c : {Case{9001, TRUE}, Case{9002, FALSE}, Case{9003, FALSE}, Case{9004, FALSE}, Case{9005, FALSE}})
+    EXPECT_EQ(CXTPImageManager::IsAlphaBitmapResource(c.id), c.alpha) << c.id;
+  GdiSetResourceDir("");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
