@@ -2,11 +2,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string_view>
@@ -418,20 +420,59 @@ class AppRun : public ::testing::Test {
     static char* argv[] = {arg0, arg1, nullptr};
     DisplayInit(2, argv);
     m_run = TempDir();
-    m_logStart = LogText().size();
+    m_logStart = LogSizes();
   }
   void TearDown() override {
     DisplayShutdown();
     std::filesystem::remove_all(m_run);
   }
-  static std::string LogText() {
+  // The main log's files in the order they are written: each day's file, then that day's parts
+  // beyond the size limit ("Gox<yyyymmdd>[_<n>].log"). A run that passes midnight or the limit
+  // goes on in the next file, so the lines of a test are read from all of them.
+  static std::map<std::pair<std::string, int>, std::filesystem::path> LogFiles() {
     GoxLogFlushAll();
-    std::ifstream f(GoxMainLog().GetFilePath());
+    std::map<std::pair<std::string, int>, std::filesystem::path> files;
+    const std::filesystem::path folder = std::filesystem::path(GoxMainLog().GetFilePath()).parent_path();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+      const std::string n = e.path().filename().string();
+      if (n.size() < 15 || n.compare(0, 3, "Gox") != 0 || n.compare(n.size() - 4, 4, ".log") != 0) continue;
+      const std::string day = n.substr(3, 8), rest = n.substr(11, n.size() - 15);
+      if (day.find_first_not_of("0123456789") != std::string::npos) continue;
+      int part = 0;
+      if (!rest.empty()) {
+        if (rest.size() < 2 || rest.size() > 6 || rest[0] != '_' || rest.find_first_not_of("0123456789", 1) != std::string::npos)
+          continue;
+        part = std::stoi(rest.substr(1));
+      }
+      files[{day, part}] = e.path();
+    }
+    return files;
+  }
+  static std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream f(path);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
   }
-  std::string NewLog() const { return LogText().substr(m_logStart); }
+  // How long each of the main log's files is now: the next lines start there.
+  static std::map<std::filesystem::path, size_t> LogSizes() {
+    std::map<std::filesystem::path, size_t> sizes;
+    for (const auto& [key, path] : LogFiles()) sizes[path] = ReadFile(path).size();
+    return sizes;
+  }
+  // What the main log got since the sizes were taken; a file that shrank meanwhile fails the test.
+  std::string NewLog() const {
+    std::string text;
+    for (const auto& [key, path] : LogFiles()) {
+      const std::string all = ReadFile(path);
+      const auto start = m_logStart.find(path);
+      const size_t from = start == m_logStart.end() ? 0 : start->second;
+      EXPECT_LE(from, all.size()) << path << " shrank";
+      text += all.substr(std::min(from, all.size()));
+    }
+    return text;
+  }
   static void Pump(const std::function<bool()>& until) {
     for (int i = 0; i < 5000 && !until(); ++i) {
       MSG msg;
@@ -443,14 +484,14 @@ class AppRun : public ::testing::Test {
     }
   }
   std::string m_run;
-  size_t m_logStart = 0;
+  std::map<std::filesystem::path, size_t> m_logStart;
 };
 
 TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
   TestModule::ui = std::this_thread::get_id();
   for (int round = 0; round < 2; ++round) {  // a second start right after the first works
     SCOPED_TRACE(round);
-    m_logStart = LogText().size();
+    m_logStart = LogSizes();
     Trace t;
     TestModule mod(&t, "quote");
     CgoxApp app;
