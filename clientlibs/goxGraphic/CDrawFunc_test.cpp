@@ -4,40 +4,26 @@
 
 #include <string>
 
+#include "platform/mfc/mfc_testutil.h"
+
 namespace {
 
 constexpr COLORREF kInk = RGB(200, 0, 0), kFill = RGB(0, 0, 200), kWhite = RGB(255, 255, 255);
 
-// A white 32-bit surface and a CDC over it; Rows() shows ink as '#', the second colour as 'o'.
+// The shared memory surface, white, with a background colour no shape uses; Rows() shows ink as
+// '#', the second colour as 'o'.
 class Surface {
  public:
-  Surface(int w, int h) : w_(w), h_(h) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    hdc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bmp_ = CreateDIBSection(hdc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = SelectObject(hdc_, bmp_);
-    dc_.Attach(hdc_);
-    dc_.FillSolidRect(0, 0, w, h, kWhite);
-    dc_.SetBkColor(RGB(1, 2, 3));
+  Surface(int w, int h) : w_(w), h_(h), surface_(w, h) {
+    surface_.dc()->FillSolidRect(0, 0, w, h, kWhite);
+    surface_.dc()->SetBkColor(RGB(1, 2, 3));
   }
-  ~Surface() {
-    dc_.Detach();
-    SelectObject(hdc_, old_);
-    DeleteObject(bmp_);
-    DeleteDC(hdc_);
-  }
-  CDC* dc() { return &dc_; }
+  CDC* dc() { return surface_.dc(); }
   std::string Rows() {
     std::string s;
     for (int y = 0; y < h_; y++) {
       for (int x = 0; x < w_; x++) {
-        COLORREF c = dc_.GetPixel(x, y) & 0xFFFFFF;
+        const COLORREF c = surface_.At(x, y);
         s += c == kInk ? '#' : c == kFill ? 'o' : c == kWhite ? '.' : '?';
       }
       s += '|';
@@ -47,10 +33,7 @@ class Surface {
 
  private:
   int w_, h_;
-  HDC hdc_;
-  HBITMAP bmp_;
-  HGDIOBJ old_;
-  CDC dc_;
+  mfctest::MemorySurface surface_;
 };
 
 TEST(DrawFunc, ShapesFollowTheirPixelRules) {
