@@ -87,6 +87,17 @@ std::vector<QuoteBar> Days(int n) {
   return out;
 }
 
+// n minute bars of the Friday before today from 09:01 on, closing at base + 0 .. base + 6.
+std::vector<QuoteBar> Minutes(int n, int base) {
+  std::vector<QuoteBar> out;
+  for (int i = 0; i < n; i++) {
+    QuoteBar b = DayBar(20250307, base + i % 7);
+    b.time = 90100 + i / 60 * 10000 + i % 60 * 100;
+    out.push_back(b);
+  }
+  return out;
+}
+
 class KChartPaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,18 +135,32 @@ class KChartPaneTest : public ::testing::Test {
     DisplayShutdown();
     std::filesystem::remove_all(dir_);
   }
-  // A pane on 2330.TW at frequency freq with the volume sub-chart, w x h.
-  TestPane* Open(int freq = 8, int w = 600, int h = 400, int slots = 1) {
+  // A pane on 2330.TW at frequency freq with the volume sub-chart, w x h; adjust changes its
+  // settings further before the pane is made.
+  TestPane* Open(int freq = 8, int w = 600, int h = 400, int slots = 1,
+                 const std::function<void(CKChartModeData&)>& adjust = {}) {
     pane_ = new TestPane;
     CKChartModeData& s = pane_->settings;
     s.SetFontSize(12);
     s.SetFreq(freq);
     s.SetSymbolID("2330.TW", TRUE, FALSE);
     for (int i = 0; i < 6; ++i) s.GetSubChartSetting(freq, i)->SetShown(i < slots);
+    if (adjust) adjust(s);
     EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, w, h), &parent_, 110));
     pane_->OnInitialUpdate();
     Pump();
     return pane_;
+  }
+  // The usual start: days of daily history for 2330.TW, the market running with one deal at
+  // 09:00 at 1200, and a daily pane opened as Open does; its chart window.
+  CTAChartWnd* OpenOnDays(int days, int w = 600, int h = 400, int slots = 1,
+                          const std::function<void(CKChartModeData&)>& adjust = {}) {
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(days));
+    Start();
+    if (HasFatalFailure()) return nullptr;
+    Deal(sym_, 32400, 1200);
+    Open(8, w, h, slots, adjust);
+    return Chart();
   }
   CTAChartWnd* Chart() { return dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd()); }
   static void Pump() {
@@ -261,11 +286,7 @@ TEST_F(KChartPaneTest, AreasShareTheRegionByWeightsOrEqually) {
 }
 
 TEST_F(KChartPaneTest, TheViewEndsAtTheNewestBarAndScrollsWithinTheBars) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(300));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open();
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(300);
   ASSERT_NE(nullptr, chart);
   const int bars = chart->GetTAObj()->GetBarCount();
   EXPECT_EQ(301, bars);  // the history and today's bar from the quote
@@ -307,11 +328,7 @@ TEST_F(KChartPaneTest, TheViewEndsAtTheNewestBarAndScrollsWithinTheBars) {
 }
 
 TEST_F(KChartPaneTest, ZoomChangesTheBarWidthAndKeepsTheNewestBar) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(300));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open();
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(300);
   ASSERT_NE(nullptr, chart);
   const int v = chart->GetVisible(), spacing = chart->GetBarSpacing();
   pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);
@@ -328,11 +345,7 @@ TEST_F(KChartPaneTest, ZoomChangesTheBarWidthAndKeepsTheNewestBar) {
 }
 
 TEST_F(KChartPaneTest, AShortHistoryFillsTheWidth) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(20));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open(8, 800);
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(20, 800);
   ASSERT_NE(nullptr, chart);
   EXPECT_EQ(21, chart->GetTAObj()->GetBarCount());
   EXPECT_EQ(24, chart->GetTotal());
@@ -346,11 +359,7 @@ TEST_F(KChartPaneTest, AShortHistoryFillsTheWidth) {
 }
 
 TEST_F(KChartPaneTest, DealsMoveTheNewestDayBarOnlyForTheirSymbol) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open();
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(100);
   ASSERT_NE(nullptr, chart);
   const int total = chart->GetTotal();
   Deal(sym_, 32500, 1230);
@@ -366,13 +375,7 @@ TEST_F(KChartPaneTest, DealsMoveTheNewestDayBarOnlyForTheirSymbol) {
 }
 
 TEST_F(KChartPaneTest, NewMinutesFillTheReserveThenTheWindowIsRecomputed) {
-  std::vector<QuoteBar> hist;
-  for (int i = 0; i < 120; i++) {
-    QuoteBar b = DayBar(20250307, 1000 + i % 7);
-    b.time = 90100 + i / 60 * 10000 + i % 60 * 100;
-    hist.push_back(b);
-  }
-  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, hist);
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(120, 1000));
   Start();
   Deal(sym_, 32410, 1200);
   Open(2);
@@ -397,11 +400,7 @@ TEST_F(KChartPaneTest, NewMinutesFillTheReserveThenTheWindowIsRecomputed) {
 }
 
 TEST_F(KChartPaneTest, PaintsCandlesVolumeAndTheQuoteBand) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open();
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(100);
   ASSERT_NE(nullptr, chart);
   RECT client;
   chart->GetClientRect(&client);
@@ -430,11 +429,7 @@ TEST_F(KChartPaneTest, PaintsCandlesVolumeAndTheQuoteBand) {
 }
 
 TEST_F(KChartPaneTest, TheCursorShowsTheBarUnderTheMouse) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open();
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(100);
   ASSERT_NE(nullptr, chart);
   const RECT main = chart->GetArea(0);
   // The newest bar stands left of the three reserve slots.
@@ -457,18 +452,10 @@ TEST_F(KChartPaneTest, TheCursorShowsTheBarUnderTheMouse) {
 // A sub-chart of a kind that reads a market-data series registers that series with the symbol's
 // key while it is shown; changing the sub-chart's kind takes the registration back.
 TEST_F(KChartPaneTest, SubChartsRegisterTheirDataSeries) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
-  Start();
-  Deal(sym_, 32400, 1200);
-  pane_ = new TestPane;
+  // Sub-chart 1 shows kind 11.
+  ASSERT_NE(nullptr, OpenOnDays(60, 600, 400, 2,
+                                [](CKChartModeData& s) { s.GetSubChartSetting(8, 1)->SetKind(1, 11); }));
   CKChartModeData& s = pane_->settings;
-  s.SetFontSize(12);
-  s.SetSymbolID("2330.TW", TRUE, FALSE);
-  for (int i = 0; i < 6; ++i) s.GetSubChartSetting(8, i)->SetShown(i < 2);
-  s.GetSubChartSetting(8, 1)->SetKind(1, 11);
-  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 110));
-  pane_->OnInitialUpdate();
-  Pump();
   CStockKey* key = pane_->GetStockKey();
   ASSERT_NE(nullptr, key);
   EXPECT_EQ(1, key->GetTADataTypeCount(8, 8, ""));  // kind 11 reads data type 8
@@ -486,11 +473,7 @@ TEST_F(KChartPaneTest, SubChartsRegisterTheirDataSeries) {
 // Deals of the day read again (the series' list changed) reload the chart; a window scrolled
 // back keeps its distance from the newest bar. Other series' changes leave it alone.
 TEST_F(KChartPaneTest, AChangedDealListReloadsAndKeepsTheScrolledWindow) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(200));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open();
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(200);
   ASSERT_NE(nullptr, chart);
   ASSERT_TRUE(chart->ScrollBy(-20));
   const int end = chart->GetEnd(), total = chart->GetTotal();
@@ -523,13 +506,7 @@ TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
     weeks[static_cast<size_t>(i)].date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
   }
   src_.SetHistory(sym_, QUOTE_FREQ_WEEK, weeks);
-  std::vector<QuoteBar> minutes;
-  for (int i = 0; i < 240; i++) {
-    QuoteBar b = DayBar(20250307, 1190 + i % 7);
-    b.time = 90100 + i / 60 * 10000 + i % 60 * 100;
-    minutes.push_back(b);
-  }
-  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, minutes);
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(240, 1190));
   Start();
   Deal(sym_, 32400, 1200);
   Open();
@@ -671,11 +648,7 @@ TEST_F(KChartPaneTest, SymbolsStepAndRotateThroughTheWatchList) {
 // chart is selected), chart types switch within the technical-analysis chart and the types
 // without a window of their own are refused, the title and high/low flags toggle.
 TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open(8, 600, 400, 2);
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(100, 600, 400, 2);
   ASSERT_NE(nullptr, chart);
   CKChartModeData& s = pane_->settings;
   CKChartMainSetting* main = s.GetMainSetting(8);
@@ -735,11 +708,7 @@ TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
 // on the price chart the indicator item is greyed; the frequencies never offer the tick chart
 // or the adjusted ones.
 TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open(8, 600, 400, 2);
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(100, 600, 400, 2);
   ASSERT_NE(nullptr, chart);
   pane_->settings.GetSubChartSetting(8, 1)->SetKind(0, 1000);
   pane_->settings.GetSubChartSetting(8, 1)->SetKind(1, 1002);
@@ -773,11 +742,7 @@ TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
 
 // Hovering the symbol title underlines it; moving off ends it.
 TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
-  Start();
-  Deal(sym_, 32400, 1200);
-  Open();
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(60);
   ASSERT_NE(nullptr, chart);
   const RECT title = chart->GetSymbolRect();
   ASSERT_LT(title.left, title.right);
@@ -797,18 +762,7 @@ TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
 // right of it and its splitter), divided like the chart's areas, filled with the lines of the
 // bar shown; 0x605 empties it; without the flag it is hidden and the chart takes the width.
 TEST_F(KChartPaneTest, TheInspectorColumnFollowsTheChartAreas) {
-  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
-  Start();
-  Deal(sym_, 32400, 1200);
-  pane_ = new TestPane;
-  pane_->settings.SetFontSize(12);
-  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
-  pane_->settings.SetFixedShowInspectWnd(TRUE);
-  for (int i = 0; i < 6; ++i) pane_->settings.GetSubChartSetting(8, i)->SetShown(i < 2);
-  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 400), &parent_, 110));
-  pane_->OnInitialUpdate();
-  Pump();
-  CTAChartWnd* chart = Chart();
+  CTAChartWnd* chart = OpenOnDays(100, 700, 400, 2, [](CKChartModeData& s) { s.SetFixedShowInspectWnd(TRUE); });
   ASSERT_NE(nullptr, chart);
   CInspectWnd& insp = pane_->GetInspectorWnd();
   ASSERT_TRUE(insp.IsWindowVisible());
