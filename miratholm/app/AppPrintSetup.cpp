@@ -83,8 +83,13 @@ BOOL StorePrintSetup(const CPrintSetup& setup) {
   if (!app->WriteProfileInt(kSection, "PrintPaper", paper) ||
       !app->WriteProfileInt(kSection, "PrintOrientation", orientation))
     return FALSE;
-  SetDefaultPrinterOrientation(orientation);
+  ApplyPrintSetup(CPrintSetup{paper, orientation});
   return TRUE;
+}
+
+void ApplyPrintSetup(const CPrintSetup& setup) {
+  SetDefaultPrinterOrientation(setup.orientation);
+  CPrintDialog::SetDefaultPaperSize(setup.paper);
 }
 
 CPrintSetupDlg::CPrintSetupDlg(CWnd* parent) : CDialog(kIddPrintSetup, parent) {}

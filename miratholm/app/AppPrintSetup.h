@@ -1,7 +1,7 @@
 // The print setup of the application (command ID_FILE_PRINT_SETUP): the paper size and the
 // orientation of printouts, chosen in a small dialog and kept in the application's profile
 // ("Settings" "PrintPaper" and "PrintOrientation"). Every printer is the PDF printer, so there
-// is no printer to choose; the orientation is the print jobs' default from then on.
+// is no printer to choose; the paper and orientation are the print jobs' default from then on.
 #pragma once
 #include <functional>
 
@@ -16,6 +16,8 @@ struct CPrintSetup {
 // makes the orientation the print jobs' default. FALSE without an application profile.
 CPrintSetup LoadPrintSetup();
 BOOL StorePrintSetup(const CPrintSetup& setup);
+// Makes the setup's paper and orientation what every print job starts with.
+void ApplyPrintSetup(const CPrintSetup& setup);
 // The paper sizes offered, in the dialog's order.
 const short* PrintSetupPapers(int* count);
 

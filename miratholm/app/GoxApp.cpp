@@ -258,8 +258,8 @@ BOOL CgoxApp::InitInstance() {
     RegisterAppList(m_id, today);
   }
   SetAppRegistryKey("");
-  // Printouts keep the orientation of the last print setup.
-  ::SetDefaultPrinterOrientation(LoadPrintSetup().orientation);
+  // Printouts keep the paper and orientation of the last print setup.
+  ApplyPrintSetup(LoadPrintSetup());
   // The login road: settings under the program's registry key, the server list of the program
   // folder, the simulated peers when the installation asks for them, the login-server module.
   m_login.Read(m_paths.GetIniFile());

@@ -21,6 +21,7 @@
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppPrintSetup.h"
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppSched.h"
@@ -45,7 +46,9 @@
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/session/UserVerDlg.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
 #include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CMenu.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "platform/display/display.h"
@@ -819,6 +822,62 @@ TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {
   EXPECT_EQ(mgr->GetSymbolAlertPopup(), popup);
   popup->GetWindowRect(&rc);
   EXPECT_EQ(rc.TopLeft(), CPoint(100, 120));
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// The main frame's file menu offers the print setup; what it sets is the sheet every printout
+// then writes (the PDF's page size), in the chosen orientation, for the plain and the view's
+// print dialog alike.
+TEST_F(AppRun, ThePrintSetupOfTheFileMenuSetsThePrintoutsPage) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  CMenu bar;
+  ASSERT_TRUE(bar.LoadMenu(2));
+  CMenu* file = bar.GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_NE(file->GetMenuState(ID_FILE_PRINT_SETUP, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+  struct Case {
+    short paper, orientation;
+    const char* mediaBox;
+  } cases[] = {{DMPAPER_LETTER, DMORIENT_LANDSCAPE, "/MediaBox [0 0 792.00 612.00]"},
+               {DMPAPER_A3, DMORIENT_PORTRAIT, "/MediaBox [0 0 841.92 1190.64]"},
+               {DMPAPER_A4, DMORIENT_PORTRAIT, "/MediaBox [0 0 595.20 841.92]"}};
+  int answered = 0;
+  for (const Case& c : cases) {
+    CPrintSetupDlg::SetAnswer([&](CPrintSetupDlg& d) {
+      ++answered;
+      d.m_setup = CPrintSetup{c.paper, c.orientation};
+      return static_cast<INT_PTR>(IDOK);
+    });
+    ::SendMessageA(mgr->MainFrames().front(), WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+    CPrintSetupDlg::SetAnswer({});
+    CPrintDialog plain(FALSE);
+    plain.m_nOrientation = c.orientation;  // the view's dialog takes it from the setup
+    CGoxPrintDialog view(FALSE, FALSE, PD_ALLPAGES, nullptr);
+    for (CPrintDialog* dlg : {&plain, static_cast<CPrintDialog*>(&view)}) {
+      const std::string pdf = m_run + "/printout.pdf";
+      std::filesystem::remove(pdf);
+      CDC dc;
+      ASSERT_TRUE(dc.Attach(dlg->CreatePrinterDC()));
+      const std::string target = WinPathFromPosix(pdf);
+      DOCINFOA doc{sizeof(doc), "setup", target.c_str(), nullptr, 0};
+      ASSERT_GT(dc.StartDoc(&doc), 0);
+      dc.StartPage();
+      dc.EndPage();
+      dc.EndDoc();
+      dc.Detach();
+      std::ifstream in(pdf, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find(c.mediaBox), std::string::npos) << c.paper << " " << (dlg == &view ? "view" : "plain");
+    }
+  }
+  EXPECT_EQ(answered, 3);
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

@@ -11,9 +11,16 @@ CPrintDialog::Chooser& TheChooser() {
   static CPrintDialog::Chooser chooser;
   return chooser;
 }
+short& DefaultPaper() {
+  static short paper = DMPAPER_A4;
+  return paper;
+}
 }  // namespace
 
-CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : m_pd{}, m_bSetupOnly(bPrintSetupOnly) {
+void PASCAL CPrintDialog::SetDefaultPaperSize(short nPaperSize) { DefaultPaper() = nPaperSize; }
+short PASCAL CPrintDialog::GetDefaultPaperSize() { return DefaultPaper(); }
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : m_pd{}, m_nPaperSize(DefaultPaper()), m_bSetupOnly(bPrintSetupOnly) {
   m_pParentWnd = pParentWnd;
   m_pd.lStructSize = sizeof(m_pd);
   m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : 0);
@@ -42,7 +49,7 @@ DEVMODEA CPrintDialog::GetDevModeValue() const {
   dm.dmSpecVersion = DM_SPECVERSION;
   dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY;
   dm.dmOrientation = m_nOrientation;
-  dm.dmPaperSize = DMPAPER_A4;
+  dm.dmPaperSize = m_nPaperSize;
   dm.dmPrintQuality = 300;
   return dm;
 }

@@ -64,6 +64,8 @@ class CPrintDialog : public CDialog {
   CString m_strOutput;
   // The printer's paper orientation (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE).
   short m_nOrientation = DMORIENT_PORTRAIT;
+  // The sheet (a DMPAPER_ size), at first the process's default paper.
+  short m_nPaperSize;
 
   // IDOK or IDCANCEL. The choice (file, range, orientation) comes from the chooser when one is
   // set, else from a save-file dialog for the PDF file with the range as preset.
@@ -71,8 +73,11 @@ class CPrintDialog : public CDialog {
   // The printer DC of the choice (also kept in m_pd.hDC; the dialog deletes it). NULL on failure.
   HDC CreatePrinterDC();
   HDC GetPrinterDC() const { return m_pd.hDC; }
-  // The printer settings a DC is made with: A4 at 300 dots per inch, the chosen orientation.
+  // The printer settings a DC is made with: the chosen paper and orientation at 300 dots per inch.
   DEVMODEA GetDevModeValue() const;
+  // The paper every print dialog starts with (the application's print setup); A4 until set.
+  static void PASCAL SetDefaultPaperSize(short nPaperSize);
+  static short PASCAL GetDefaultPaperSize();
 
   BOOL PrintAll() const { return (m_pd.Flags & (PD_PAGENUMS | PD_SELECTION)) == 0; }
   BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
