@@ -9,6 +9,7 @@
 #include "miratholm/chart/indicators/kinds/TAIndKinds.h"
 #include "miratholm/chart/model/TAOutput.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/model/taobj/TAObjText.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/NumberText.h"
@@ -17,16 +18,8 @@
 
 namespace {
 
-CString Str(int id) {
-  CString s;
-  s.LoadString(static_cast<UINT>(id));
-  return s;
-}
-
-CString NoValueText() {
-  CString s = Str(41169);
-  return s.IsEmpty() ? CString("--") : s;
-}
+using tatext::Str;
+using tatext::NoValueText;
 
 CString Fmt(const char* format, const CString& a, int n) {
   CString s;

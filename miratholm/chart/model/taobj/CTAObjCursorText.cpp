@@ -6,22 +6,14 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/model/taobj/TAObjText.h"
 #include "miratholm/common/text/QuoteValueText.h"
 
 namespace {
 
-CString Str(int id) {
-  CString s;
-  s.LoadString(static_cast<UINT>(id));
-  return s;
-}
-
-CString NoValueText() {
-  CString s = Str(41169);
-  return s.IsEmpty() ? CString("--") : s;
-}
-
-int DisplayDate(const GoxHistData& b) { return b.nDate2 > 0 ? b.nDate2 : b.nDate; }
+using tatext::Str;
+using tatext::NoValueText;
+using tatext::DisplayDate;
 
 // The row of the anchor's date and time among the rows holding data; -1 for none.
 int FindCursorBar(int freq, const CTAInstantSeries* bars, const CToolAnchor& anchor) {

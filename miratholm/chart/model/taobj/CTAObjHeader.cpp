@@ -7,6 +7,7 @@
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/model/taobj/TAObjText.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -20,13 +21,8 @@
 
 namespace {
 
-CString Str(int id) {
-  CString s;
-  s.LoadString(static_cast<UINT>(id));
-  return s;
-}
-
-int DisplayDate(const GoxHistData& b) { return b.nDate2 > 0 ? b.nDate2 : b.nDate; }
+using tatext::Str;
+using tatext::DisplayDate;
 
 // Prices of exchange 12 drop their padding zeros: "00" from a text of more than two decimals,
 // else one "0".

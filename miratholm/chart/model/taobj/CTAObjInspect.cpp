@@ -4,23 +4,15 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/model/taobj/TAObjText.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
 
 namespace {
 
-CString Str(int id) {
-  CString s;
-  s.LoadString(static_cast<UINT>(id));
-  return s;
-}
-
-CString NoValueText() {
-  CString s = Str(41169);
-  return s.IsEmpty() ? CString("--") : s;
-}
-
-int DisplayDate(const GoxHistData& b) { return b.nDate2 > 0 ? b.nDate2 : b.nDate; }
+using tatext::Str;
+using tatext::NoValueText;
+using tatext::DisplayDate;
 
 void AppendRows(CInspectGroup* group, const std::vector<TAInspectorRow>& rows) {
   for (const TAInspectorRow& r : rows) group->push_back({r.name, r.value, r.color, CString()});
