@@ -401,6 +401,12 @@ void CTAChartWnd::Redraw() {
 
 // ---- Data ----------------------------------------------------------------------------------
 
+void CTAChartWnd::Reload(CStockKey* key, int freq, BOOL keep) {
+  LoadAndPrepare(key, freq, keep);
+  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+  Redraw();
+}
+
 void CTAChartWnd::Prepare(CStockKey* key, int step, BOOL atEnd) {
   m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), step, atEnd);
 }
@@ -652,25 +658,19 @@ void CTAChartWnd::InitChart() {
   m_nSelArea = settings->GetActiveArea();
   if (m_nSelArea == 0 && !IsMainShown()) m_nSelArea = 1;
   Relayout(FALSE);
-  LoadAndPrepare(key, m_nFreq, FALSE);
-  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
-  Redraw();
+  Reload(key, m_nFreq, FALSE);
 }
 
 void CTAChartWnd::OnSymbolChanged() {
   CKChartModeData* settings = GetModeData();
   CStockKey* key = GetStockKey();
   m_nFreq = GetEffectiveFreq(key, settings);
-  LoadAndPrepare(key, m_nFreq, FALSE);
-  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
-  Redraw();
+  Reload(key, m_nFreq, FALSE);
 }
 
 void CTAChartWnd::OnRefresh() {
   CStockKey* key = GetStockKey();
-  LoadAndPrepare(key, m_nFreq, TRUE);
-  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
-  Redraw();
+  Reload(key, m_nFreq, TRUE);
 }
 
 void CTAChartWnd::OnFontChanged() {
@@ -705,9 +705,7 @@ void CTAChartWnd::OnFreqChanged() {
   if (CFrequencyUtility::IsAdjustDWM(settings->GetFreq())) settings->SetFreq(settings->GetFreq() - 3);
   m_nFreq = GetEffectiveFreq(key, settings);
   Relayout(TRUE);
-  LoadAndPrepare(key, m_nFreq, FALSE);
-  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
-  Redraw();
+  Reload(key, m_nFreq, FALSE);
 }
 
 void CTAChartWnd::OnIndicatorChanged() {
@@ -729,9 +727,7 @@ void CTAChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
   m_nSelArea = settings->GetActiveArea();
   if (m_nSelArea == 0 && !IsMainShown()) m_nSelArea = 1;
   Relayout(TRUE);
-  LoadAndPrepare(key, m_nFreq, FALSE);
-  SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
-  Redraw();
+  Reload(key, m_nFreq, FALSE);
 }
 
 void CTAChartWnd::OnColorSchemeChanged() {
@@ -750,9 +746,7 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
     }
     while (settings->GetStatusIdx() < kDefaultZoomLevel && settings->IncStatusIdx()) {
     }
-    LoadAndPrepare(key, m_nFreq, FALSE);
-    SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
-    Redraw();
+    Reload(key, m_nFreq, FALSE);
     return;
   }
   if (id == kKChartZoomOut) {
@@ -846,15 +840,11 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   switch (kind) {
     case HALPS_EXCHCHANGE:
     case HALPS_SUNRISE:
-      LoadAndPrepare(key, f, FALSE);
-      SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
-      Redraw();
+      Reload(key, f, FALSE);
       break;
     case HALPS_EXCHSYMBOLCHANGE:
       if (keyAnswer == 0) break;
-      LoadAndPrepare(key, f, FALSE);
-      SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
-      Redraw();
+      Reload(key, f, FALSE);
       break;
     case HALPS_SYMBOLTICK: {
       if (!data) break;

@@ -49,6 +49,8 @@ class CTAChartWnd : public CTABaseWnd {
 
   // ---- Data ----
   BOOL LoadAndPrepare(CStockKey* key, int freq, BOOL keep);
+  // LoadAndPrepare, then the scroll bar set to the new window and the chart drawn again.
+  void Reload(CStockKey* key, int freq, BOOL keep);
   BOOL SetupSubChartData(CStockKey* key);
   BOOL CalcCurrentTA(int begin, int end);
   BOOL CalcCurrentTAInstant(int begin, int end, int added);
