@@ -160,7 +160,7 @@ TEST_F(MatchReportTest, ItemsLayOutTheirPartsMarkLimitPricesAndScrollPushedFills
   m.SetFonts(font.get(), font.get());
   ASSERT_TRUE(m.Create(CWnd::FromHandle(parent), 9233));
   m.MoveWindow(0, 0, 600, 28);
-  CClientDC dc(&m);
+  CClientDC dc(CWnd::FromHandle(parent));  // released before the test's windows go
 
   // Before the first measure an item is 20 times its height wide.
   CMatchReportMarqueeItem item;
