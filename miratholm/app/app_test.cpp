@@ -55,6 +55,7 @@
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
 #include "platform/win32/registry.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -825,6 +826,25 @@ TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
+}
+
+// Everything the start, the first main frame and the close ask of the string tables is there.
+TEST_F(AppRun, StartAndCloseFindEveryStringTheyAskFor) {
+  static std::vector<UINT> missing;
+  missing.clear();
+  SetResourceStringMissingHandler([](UINT id, const char*) { missing.push_back(id); });
+  {
+    CgoxApp app;
+    app.RuntimeFolder = m_run;
+    ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+    ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+    HeadlessPump();
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+  }
+  SetResourceStringMissingHandler(nullptr);
+  EXPECT_EQ(missing, std::vector<UINT>{});
 }
 
 // The main frame's file menu offers the print setup; what it sets is the sheet every printout
