@@ -159,6 +159,33 @@ int CXTListBase::AddColumn(LPCTSTR lpszColHeading, int nWidth, int nFormat) {
   return m_pListBase->InsertColumn(at, lpszColHeading ? lpszColHeading : "", nFormat, nWidth);
 }
 
+void CXTListBase::AutoSizeColumn(int nCol) {
+  if (!m_pListBase || !m_pListBase->GetSafeHwnd()) return;
+  CHeaderCtrl* header = m_pListBase->GetHeaderCtrl();
+  const int count = header ? header->GetItemCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    if (nCol >= 0 && i != nCol) continue;
+    // Not LVSCW_AUTOSIZE_USEHEADER: on the last column that fills the list's remaining width.
+    m_pListBase->SetColumnWidth(i, LVSCW_AUTOSIZE);
+    char caption[256] = "";
+    HDITEMA item = {};
+    item.mask = HDI_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = sizeof(caption);
+    if (header->GetItem(i, &item)) {
+      const int fit = m_pListBase->GetStringWidth(caption) + 12;
+      if (m_pListBase->GetColumnWidth(i) < fit) m_pListBase->SetColumnWidth(i, fit);
+    }
+  }
+}
+
+void CXTListBase::DisableColumnSizing(BOOL bDisable) {
+  if (!m_pListBase || !m_pListBase->GetSafeHwnd()) return;
+  CHeaderCtrl* header = m_pListBase->GetHeaderCtrl();
+  if (auto* xt = dynamic_cast<CXTHeaderCtrl*>(header ? CWnd::FromHandlePermanent(header->GetSafeHwnd()) : nullptr))
+    xt->DisableColumnSizing(bDisable);
+}
+
 int CXTListBase::SetSortImage(int nSortCol, BOOL bSortAsc) {
   const int previous = m_nListBaseSortCol;
   m_nListBaseSortCol = nSortCol;

@@ -21,13 +21,16 @@ class CXTHeaderCtrl : public CHeaderCtrl {
   void FreezeColumn(int iCol);
   void ThawColumn(int iCol);
   void ThawAllColumns() { m_frozen.clear(); }
-  BOOL IsColFrozen(int iCol) const { return m_frozen.count(iCol) != 0; }
+  BOOL IsColFrozen(int iCol) const { return m_bSizingDisabled || m_frozen.count(iCol) != 0; }
+  // No column can be resized by the user while disabled (each frozen column stays frozen).
+  void DisableColumnSizing(BOOL bDisable) { m_bSizingDisabled = bDisable; }
   // Kept for the look of bold captions (the header uses its own font).
   void InitializeHeader(BOOL bBoldFont);
 
  protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   std::set<int> m_frozen;
+  BOOL m_bSizingDisabled = FALSE;
   int m_nSortCol = -1;
   BOOL m_bSortAsc = TRUE;
 };
@@ -62,6 +65,10 @@ class CXTListBase {
   // The arrow on the sorted column of the list's toolkit header (or its plain header); the
   // previous column.
   int SetSortImage(int nSortCol, BOOL bSortAsc);
+  // Fits a column (-1: every column) to the wider of its caption and its texts.
+  void AutoSizeColumn(int nCol = -1);
+  // Whether the user may resize the columns (through the list's toolkit header).
+  void DisableColumnSizing(BOOL bDisable);
 
  protected:
   CListCtrl* m_pListBase;

@@ -108,4 +108,34 @@ TEST_F(XTListTest, AddColumnAppendsAndSetSortImageMovesTheArrow) {
   EXPECT_EQ(list_.SetSortImage(1, TRUE), 3) << "the previous column";
 }
 
+// Sizing turned off refuses every column's divider until it is turned on again; auto-sizing fits
+// each column (or one) to the wider of its caption and its texts.
+TEST_F(XTListTest, ColumnSizingCanBeTurnedOffAndColumnsAutoSizeToTheirTexts) {
+  CXTHeaderCtrl* header = list_.GetFlatHeaderCtrl();
+  HWND h = header->GetSafeHwnd();
+  auto dragDivider = [&](int col) {
+    CRect cell;
+    header->GetItemRect(col, &cell);
+    const int y = cell.CenterPoint().y;
+    Mouse(h, cell.right - 1, y, USER_MOUSE_LDOWN);
+    Mouse(h, cell.right + 30, y, USER_MOUSE_MOVE, 10);
+    Mouse(h, cell.right + 30, y, USER_MOUSE_LUP, 10);
+  };
+  list_.DisableColumnSizing(TRUE);
+  for (int col : {0, 1}) {
+    const int before = list_.GetColumnWidth(col);
+    dragDivider(col);
+    EXPECT_EQ(list_.GetColumnWidth(col), before) << col;
+  }
+  list_.DisableColumnSizing(FALSE);
+  dragDivider(1);
+  EXPECT_GT(list_.GetColumnWidth(1), 80);
+  list_.SetItemText(1, 0, "A much longer code text");
+  list_.AutoSizeColumn(1);
+  EXPECT_LT(list_.GetColumnWidth(1), 80) << "the quantities and their caption are narrow";
+  EXPECT_EQ(list_.GetColumnWidth(0), 80) << "only the column asked for";
+  list_.AutoSizeColumn();
+  EXPECT_GE(list_.GetColumnWidth(0), list_.GetStringWidth("A much longer code text"));
+}
+
 }  // namespace

@@ -64,6 +64,9 @@ class CXTPDockingPane : public CCmdTarget {
   // Makes the pane the one its container shows.
   void Select();
   void Close();
+  // Pins the docked pane's container away into its side's strip (nothing when it is already
+  // there or floating).
+  void Hide();
   // The side it is docked at (its last side when floating, hidden or closed).
   XTPDockingPaneDirection GetDirection() const;
   // The option word (XTPDockingPaneOptions bits); its container's caption follows it.

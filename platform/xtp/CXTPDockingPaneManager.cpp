@@ -635,6 +635,10 @@ void CXTPDockingPane::Select() {
 }
 void CXTPDockingPane::Close() { m_pManager->ClosePane(this); }
 
+void CXTPDockingPane::Hide() {
+  if (m_pContainer && !IsHidden() && !IsFloating()) m_pManager->HidePane(this);
+}
+
 void CXTPDockingPane::SetOptions(DWORD dwOptions) {
   m_dwOptions = dwOptions;
   if (m_pContainer && m_pContainer->GetSafeHwnd()) m_pContainer->Invalidate(FALSE);
@@ -1083,21 +1087,7 @@ CXTPDockingPanePaintManager* CXTPDockingPaneManager::GetPaintManager() {
 }
 
 CXTPDockingPaneManager::~CXTPDockingPaneManager() {
-  for (CXTPDockingPaneAutoHidePanel* p : m_autoHidePanels) delete p;
-  m_autoHidePanels.clear();
-  // The program's windows stay its own (by handle: their objects may already be gone), all of
-  // them before any floating frame goes, which takes its containers' windows with it.
-  HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
-  for (CXTPDockingPaneTabbedContainer* c : m_containers)
-    for (CXTPDockingPane* p : c->m_panes)
-      if (site && ::IsWindow(site) && p->m_hWndChild && ::IsWindow(p->m_hWndChild) && c->GetSafeHwnd() &&
-          ::GetParent(p->m_hWndChild) == c->GetSafeHwnd())
-        ::SetParent(p->m_hWndChild, site);
-  for (CXTPDockingPaneTabbedContainer* c : m_containers)
-    if (c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->DestroyWindow();  // its containers forget it
-  for (CXTPDockingPaneTabbedContainer* c : m_containers) delete c;
-  m_containers.clear();
-  for (CXTPDockingPane* p : m_panes) delete p;
+  DestroyAll();
   delete m_pDragFrame;
   for (CWnd*& w : m_stickerWnds) {
     delete w;
@@ -1109,12 +1099,46 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager() {
   if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CXTPDockingPaneManager::InstallDockingPanes(CWnd* pSite) {
+void CXTPDockingPaneManager::DestroyAll() {
+  for (CXTPDockingPaneAutoHidePanel*& p : m_autoHidePanels) {
+    delete p;
+    p = nullptr;
+  }
+  // The program's windows stay its own (by handle: their objects may already be gone), all of
+  // them before any floating frame goes, which takes its containers' windows with it.
+  HWND site = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    for (CXTPDockingPane* p : c->m_panes)
+      if (site && ::IsWindow(site) && p->m_hWndChild && ::IsWindow(p->m_hWndChild) && c->GetSafeHwnd() &&
+          ::GetParent(p->m_hWndChild) == c->GetSafeHwnd()) {
+        ::ShowWindow(p->m_hWndChild, SW_HIDE);
+        ::SetParent(p->m_hWndChild, site);
+      }
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (c->m_pMiniWnd && c->m_pMiniWnd->GetSafeHwnd()) c->m_pMiniWnd->DestroyWindow();  // its containers forget it
+  for (CXTPDockingPaneTabbedContainer* c : m_containers) delete c;
+  m_containers.clear();
+  for (CXTPDockingPane* p : m_panes) delete p;
+  m_panes.clear();
+  for (CRect& r : m_rcAutoHide) r.SetRectEmpty();
+  // Work waiting for the end of a message names objects that are gone now.
+  m_pPendingSource = nullptr;
+  m_pPendingPane = nullptr;
+  m_pPendingDockBack = nullptr;
+  m_pDraggedFrame = nullptr;
+  m_pPendingFrame = nullptr;
+  m_pendingClicks.clear();
+  if (GetSafeHwnd()) RecalcFrameLayout();
+}
+
+BOOL CXTPDockingPaneManager::InstallDockingPanes(CWnd* pSite, BOOL bClipChildren) {
   if (!pSite || !pSite->GetSafeHwnd() || GetSafeHwnd()) return FALSE;
   m_pSite = pSite;
   LPCTSTR cls = AfxRegisterWndClass(0);
   if (!CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pSite, 0xE8F0)) return FALSE;  // a control bar's id: it takes its room in the layout
   m_autoHidePanels.assign(4, nullptr);
+  // The site's own painting stays off the panes.
+  if (bClipChildren) pSite->ModifyStyle(0, WS_CLIPCHILDREN);
   return TRUE;
 }
 

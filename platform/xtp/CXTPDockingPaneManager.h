@@ -138,7 +138,11 @@ class CXTPDockingPaneManager : public CWnd {
   CXTPDockingPaneManager();
   ~CXTPDockingPaneManager() override;
 
-  BOOL InstallDockingPanes(CWnd* pSite);
+  // Takes the site's frame (its windows clip their children unless told not to).
+  BOOL InstallDockingPanes(CWnd* pSite, BOOL bClipChildren = TRUE);
+  // Destroys every pane, container, floating frame and strip; the panes' windows stay the
+  // program's (hidden, children of the site). The manager stays installed for new panes.
+  void DestroyAll();
   CWnd* GetSite() const { return m_pSite; }
 
   // A new pane in a container of its own, docked at the side (beside pNeighbour's container,

@@ -1241,4 +1241,33 @@ TEST_F(DockingTest, ARefusedDropFloatsAndAFloatingCaptionsRightClickIsATitleBarC
   m.reset();
 }
 
+// Hide pins a docked pane away once (a second Hide leaves it there); DestroyAll takes every pane,
+// container and strip away, leaves the panes' windows to the program, and the manager takes
+// new panes afterwards.
+TEST_F(DockingTest, HidePinsAwayOnceAndDestroyAllLeavesTheManagerReadyForNewPanes) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  for (int i = 0; i < 2; ++i) {
+    fills->Hide();
+    EXPECT_TRUE(fills->IsHidden()) << i;
+  }
+  EXPECT_FALSE(m.GetAutoHideRect(xtpPaneDockBottom).IsRectEmpty());
+  m.FloatPane(m.FindPane(kOrders), CRect(300, 300, 500, 450));
+  HWND orders = Window(kOrders)->GetSafeHwnd();
+  m.DestroyAll();
+  EXPECT_EQ(m.GetPaneCount(), 0);
+  EXPECT_EQ(m.FindPane(kFills), nullptr);
+  EXPECT_EQ(m.GetAutoHidePanel(xtpPaneDockBottom), nullptr);
+  EXPECT_TRUE(m.GetAutoHideRect(xtpPaneDockBottom).IsRectEmpty());
+  ASSERT_TRUE(::IsWindow(orders)) << "the program's window stays";
+  EXPECT_EQ(::GetParent(orders), frame_->GetSafeHwnd());
+  EXPECT_FALSE(::IsWindowVisible(orders));
+  EXPECT_EQ(RectIn(view_), Client()) << "the view takes the whole client area";
+  CXTPDockingPane* again = m.CreatePane(kQuotes, CRect(0, 0, 120, 100), xtpPaneDockRight);
+  usertest::Pump();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(RectIn(view_).right, Client().right - 120);
+}
+
 }  // namespace
