@@ -219,6 +219,10 @@ void BuildPanes() {
   orders->SetTitle(ACP("委託回報 Orders"));
   g_panes->AttachPane(news, watch);
   watch->Select();
+  // The watch list and news keep their tabs in a column at the left, reading downwards; drags
+  // show the docking stickers.
+  if (watch->GetContainer()) watch->GetContainer()->SetPosition(xtpTabPositionLeft);
+  g_panes->SetShowDockingContextStickers(TRUE);
 }
 
 void BuildReport() {

@@ -1461,6 +1461,7 @@ CXTPDockingPane* CXTPDockingPaneManager::HitTestAutoHide(CPoint pt) const {
 LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
   auto* lp = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
   if (!lp) return 0;
+  m_rcLayout = lp->rect;
   // The strips of pinned-away panes sit at the very edges.
   for (int d = 0; d < 4; ++d) {
     CXTPDockingPaneAutoHidePanel*& panel = m_autoHidePanels[static_cast<size_t>(d)];
@@ -1864,9 +1865,11 @@ CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::SplitOff(CXTPDockingPane
 CRect CXTPDockingPaneManager::DockingArea() const {
   CRect area;
   if (!m_pSite || !m_pSite->GetSafeHwnd()) return area;
-  m_pSite->GetClientRect(&area);
+  // The part of the client area the frame's bars left to the panes at the last layout.
+  if (!m_rcLayout.IsRectEmpty()) area = m_rcLayout;
+  else m_pSite->GetClientRect(&area);
   m_pSite->ClientToScreen(&area);
-  // The area the panes dock around: the client area inside the pinned-away strips.
+  // The area the panes dock around: that part inside the pinned-away strips.
   for (int d = 0; d < 4; ++d) {
     if (m_rcAutoHide[d].IsRectEmpty()) continue;
     switch (d) {

@@ -281,7 +281,8 @@ class CXTPDockingPaneManager : public CWnd {
   void NormaliseBands();
   // The pane in a container of its own, placed where its old one was (after it).
   CXTPDockingPaneTabbedContainer* SplitOff(CXTPDockingPane* pPane);
-  // The site's client area inside the auto-hide strips, on the screen.
+  // The part of the site's client area its bars leave to the panes, inside the auto-hide
+  // strips, on the screen.
   CRect DockingArea() const;
   // The outline of a drop beside a container or at a side of the frame.
   static CRect HalfOf(const CRect& rc, XTPDockingPaneDirection side);
@@ -291,6 +292,7 @@ class CXTPDockingPaneManager : public CWnd {
   std::vector<CXTPDockingPane*> m_panes;
   std::vector<CXTPDockingPaneTabbedContainer*> m_containers;  // docking order
   CRect m_rcAutoHide[4];
+  CRect m_rcLayout;  // what the frame's bars left to the panes (site client coordinates)
   std::vector<CXTPDockingPaneAutoHidePanel*> m_autoHidePanels;  // one strip per side, owned
   CXTPDragFrame* m_pDragFrame = nullptr;
   CXTPDockingPaneContext* m_pContext = nullptr;

@@ -1270,4 +1270,23 @@ TEST_F(DockingTest, HidePinsAwayOnceAndDestroyAllLeavesTheManagerReadyForNewPane
   EXPECT_EQ(RectIn(view_).right, Client().right - 120);
 }
 
+// The frame's stickers stand at the edges of what its bars leave to the panes, not over a bar.
+TEST_F(DockingTest, TheFramesStickersStandInsideItsBars) {
+  ASSERT_TRUE(frame_->InitCommandBars());
+  CXTPToolBar* tools = frame_->GetCommandBars()->Add("Standard", xtpBarTop);
+  tools->GetControls()->Add(xtpControlButton, 201);
+  Arrange(frame_);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  CRect bar;
+  tools->GetWindowRect(&bar);
+  ASSERT_GT(bar.Height(), 0);
+  CXTPDockingPaneManager& m = frame_->panes;
+  const CRect top = m.GetStickerRect(xtpPaneStickerTop, nullptr);
+  EXPECT_GE(top.top, bar.bottom) << "below the toolbar";
+  CRect client = Client();
+  frame_->ClientToScreen(&client);
+  EXPECT_EQ(m.GetStickerRect(xtpPaneStickerBottom, nullptr).bottom, client.bottom - 8);
+}
+
 }  // namespace
