@@ -12,6 +12,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CStringArray.h"
 
 #pragma pack(push, 1)
@@ -126,14 +127,21 @@ class CGoxSymbolListMgr {
   // nothing here.
   static int DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, int* pType, CString& id,
                         int nFlag, BOOL bFlag);
+  // The exchanges the search dialog lists, in the user's order (exchange ids); empty: every
+  // exchange, the default one's first.
+  void LoadDefExchOrder(const CUIntArray& order);
+  void GetDefExchOrder(CUIntArray& out) const;
   // The symbol search: the symbols whose id, code or name holds the text (letters without
-  // regard to case), the default exchange's first, the list narrowing as the user types. Non-zero
-  // with the chosen symbol's record in *pAnswer. The last two arguments are the callers' and
-  // change nothing here.
+  // regard to case), in the manager's exchange order (GetDefExchOrder), the list narrowing as the
+  // user types. Non-zero with the chosen symbol's record in *pAnswer. The last two arguments are
+  // the callers' and change nothing here.
   static int DoSearchUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, LPCSTR szText,
                         SymbolInfo* pAnswer, int nFlag, void* pList);
-  // The ids DoSearchUI offers for a text, in its order; at most max of them.
-  static std::vector<std::string> SearchSymbols(CSymbolTableMgr* pTable, LPCSTR szText, size_t max);
+  // The ids DoSearchUI offers for a text; at most max of them. With an exchange order only those
+  // exchanges' symbols, exchange by exchange in that order (each in table order); without one
+  // every exchange's, the default exchange's first.
+  static std::vector<std::string> SearchSymbols(CSymbolTableMgr* pTable, LPCSTR szText, size_t max,
+                                                const std::vector<int>& order = {});
   // The symbol id of a typed text: an id (any case), a code of the default market, a name or
   // a code; text after a blank ("2330 name") is ignored. FALSE when nothing matches.
   static BOOL ResolveTypedSymbol(CSymbolTableMgr* pTable, LPCSTR szText, CString& id);
@@ -188,5 +196,6 @@ class CGoxSymbolListMgr {
   void NoteID(const std::string& id);
 
   int m_nextID = 1;
+  std::vector<int> m_exchOrder;
   std::map<std::pair<int, std::string>, std::unique_ptr<CSymbolList>> m_handles;
 };

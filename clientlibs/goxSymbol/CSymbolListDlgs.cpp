@@ -423,12 +423,13 @@ bool HoldsText(const std::string& hay, const std::string& needle) {
 
 struct SearchState {
   CSymbolTableMgr* table;
+  std::vector<int> order;
   std::vector<std::string> shown;
   CString chosen;
 };
 
 void FillSearch(HWND hDlg, SearchState* st) {
-  st->shown = CGoxSymbolListMgr::SearchSymbols(st->table, WindowText(hDlg, kSearchText), kSearchMax);
+  st->shown = CGoxSymbolListMgr::SearchSymbols(st->table, WindowText(hDlg, kSearchText), kSearchMax, st->order);
   std::vector<CString> rows;
   for (const std::string& id : st->shown) rows.push_back(EntryText(st->table, id));
   FillList(hDlg, kSearchList, rows, 0);
@@ -473,8 +474,24 @@ INT_PTR CALLBACK SearchProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-std::vector<std::string> CGoxSymbolListMgr::SearchSymbols(CSymbolTableMgr* pTable, LPCSTR szText, size_t max) {
+void CGoxSymbolListMgr::LoadDefExchOrder(const CUIntArray& order) {
+  m_exchOrder.clear();
+  for (INT_PTR i = 0; i < order.GetSize(); ++i) {
+    const int id = static_cast<int>(order[i]);
+    // An exchange named twice keeps its first place.
+    if (std::find(m_exchOrder.begin(), m_exchOrder.end(), id) == m_exchOrder.end()) m_exchOrder.push_back(id);
+  }
+}
+
+void CGoxSymbolListMgr::GetDefExchOrder(CUIntArray& out) const {
+  out.RemoveAll();
+  for (int id : m_exchOrder) out.Add(static_cast<UINT>(id));
+}
+
+std::vector<std::string> CGoxSymbolListMgr::SearchSymbols(CSymbolTableMgr* pTable, LPCSTR szText, size_t max,
+                                                          const std::vector<int>& order) {
   std::vector<std::string> first, rest;
+  std::vector<std::vector<std::string>> byExchange(order.size());
   std::string text = Upper(szText ? szText : "");
   while (!text.empty() && text.front() == ' ') text.erase(0, 1);
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -484,10 +501,16 @@ std::vector<std::string> CGoxSymbolListMgr::SearchSymbols(CSymbolTableMgr* pTabl
     const std::string id = Upper(s->id);
     const std::string code = id.substr(0, id.find('.'));
     if (code.compare(0, text.size(), text) != 0 && !HoldsText(id, text) && !HoldsText(Upper(s->name), text)) continue;
+    if (!order.empty()) {
+      const auto at = std::find(order.begin(), order.end(), s->exchId);
+      if (at != order.end()) byExchange[static_cast<size_t>(at - order.begin())].push_back(s->id);
+      continue;
+    }
     const size_t dot = s->id.find('.');
     const bool homeMarket = dot != std::string::npos && home.CompareNoCase(s->id.substr(dot + 1).c_str()) == 0;
     (homeMarket ? first : rest).push_back(s->id);
   }
+  for (const std::vector<std::string>& ids : byExchange) first.insert(first.end(), ids.begin(), ids.end());
   first.insert(first.end(), rest.begin(), rest.end());
   if (first.size() > max) first.resize(max);
   return first;
@@ -496,7 +519,7 @@ std::vector<std::string> CGoxSymbolListMgr::SearchSymbols(CSymbolTableMgr* pTabl
 int CGoxSymbolListMgr::DoSearchUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, LPCSTR szText,
                                   SymbolInfo* pAnswer, int, void*) {
   if (!pMgr || !pAnswer) return 0;
-  SearchState st{pTable ? pTable : pMgr->GetSymbolTableMgr(), {}, szText ? szText : ""};
+  SearchState st{pTable ? pTable : pMgr->GetSymbolTableMgr(), pMgr->m_exchOrder, {}, szText ? szText : ""};
   st.chosen.Trim();
   DialogTemplate t(0, 0, 220, 190, ACP("商品搜尋"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
   t.Font(9, "MS Shell Dlg")

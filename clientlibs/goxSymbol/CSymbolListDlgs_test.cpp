@@ -302,6 +302,46 @@ TEST_F(SymbolListDialogTest, TheSearchOffersMatchingSymbolsAndGivesTheChosenReco
   EXPECT_EQ(0, CGoxSymbolListMgr::DoSearchUI(&mgr, nullptr, nullptr, "9999", &answer, 0, nullptr));
 }
 
+TEST_F(SymbolListDialogTest, TheSearchListsTheUsersExchangesInTheirOrder) {
+  // Exchanges 1 (TW) and 2 (TWO); 7 has no symbol here.
+  struct Case {
+    std::vector<int> order;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {{2, 1}, {"6488.TWO", "2330.TW", "2317.TW"}},
+      {{1, 2}, {"2330.TW", "2317.TW", "6488.TWO"}},
+      {{2}, {"6488.TWO"}},  // only the exchanges of the order
+      {{7}, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.ids, CGoxSymbolListMgr::SearchSymbols(mgr.GetSymbolTableMgr(), "tw", 10, c.order)) << c.order.front();
+
+  CUIntArray order, back;
+  for (UINT id : {2u, 1u, 2u}) order.Add(id);
+  mgr.LoadDefExchOrder(order);
+  mgr.GetDefExchOrder(back);
+  ASSERT_EQ(2, back.GetSize()) << "an exchange named twice keeps its first place";
+  EXPECT_EQ(2u, back[0]);
+  EXPECT_EQ(1u, back[1]);
+  constexpr int kText = 1301, kList = 1302;
+  SymbolInfo answer{};
+  g_user = [&](HWND dlg) {
+    EXPECT_EQ("tw", Text(dlg, kText));
+    const std::vector<std::string> rows = Items(dlg, kList);
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ(0u, rows[0].rfind("6488.TWO ", 0)) << rows[0];
+    EXPECT_EQ(0u, rows[2].rfind("2317.TW ", 0)) << rows[2];
+    SendMessageA(GetDlgItem(dlg, kList), LB_SETCURSEL, 0, 0);
+    Click(dlg, IDOK);
+  };
+  EXPECT_EQ(1, CGoxSymbolListMgr::DoSearchUI(&mgr, nullptr, nullptr, "tw", &answer, 0, nullptr));
+  EXPECT_STREQ("6488.TWO", answer.szSymbol);
+  // An empty order lists every exchange again, the default one's first.
+  mgr.LoadDefExchOrder(CUIntArray());
+  mgr.GetDefExchOrder(back);
+  EXPECT_EQ(0, back.GetSize());
+}
+
 TEST_F(SymbolListDialogTest, ListsSetAsAWholeKeepOneListPerId) {
   std::vector<CGoxSymbolListMgr::ListData> lists = mgr.GetUserLists();
   ASSERT_EQ(2u, lists.size());

@@ -181,6 +181,10 @@ BOOL CMainFrame::RunSymbolSearch(const CString& strText, CString& strSymbol) {
   CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   if (lists == nullptr) lists = &own;
   CSymbolTableMgr* table = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+  // The dialog lists the exchanges the user ordered in the system parameters, in that order.
+  CUIntArray order;
+  GetSysParam().GetUserDefExchOrder(order);
+  lists->LoadDefExchOrder(order);
   SymbolInfo answer;
   std::memset(&answer, 0, sizeof answer);
   if (!CGoxSymbolListMgr::DoSearchUI(lists, table, m_hWnd, strText, &answer, 0, nullptr)) return FALSE;

@@ -203,6 +203,34 @@ TEST_F(SymbolEntryTest, TheSearchDialogChoosesASymbolAsIfTyped) {
   usertest::Pump();
 }
 
+TEST_F(SymbolEntryTest, TheSearchDialogListsTheUsersExchangesInTheirOrder) {
+  CMainFrameInit init;
+  init.frameIndex = 9;
+  init.userConfigXml = kConfig;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  // "3" is in every symbol's code; OK takes the first row the dialog lists.
+  const struct {
+    std::vector<UINT> order;
+    const char* first;
+  } cases[] = {{{2, 1}, "5347.TWO"}, {{1, 2}, "2330.TW"}, {{}, "2330.TW"}};
+  for (const auto& c : cases) {
+    CUIntArray order;
+    for (UINT id : c.order) order.Add(id);
+    GetSysParam().SetUserDefExchOrder(order);
+    SearchDialogUser user;
+    user.answer = "3";
+    CString symbol;
+    EXPECT_TRUE(frame->RunSymbolSearch("3", symbol)) << c.first;
+    EXPECT_EQ(std::string(symbol), c.first);
+  }
+  GetSysParam().SetUserDefExchOrder(CUIntArray());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The symbol pages: type 0 is the tick page, type 1 the chart page of the configuration.
 const char kPageConfig[] = R"(<Configuration><TopMenu>
   <Menu ID="0" name="Quotes"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart" Code="12"/></Menu>
