@@ -1088,6 +1088,7 @@ CXTPDockingPanePaintManager* CXTPDockingPaneManager::GetPaintManager() {
 
 CXTPDockingPaneManager::~CXTPDockingPaneManager() {
   DestroyAll();
+  delete m_pClientPane;
   delete m_pDragFrame;
   for (CWnd*& w : m_stickerWnds) {
     delete w;
@@ -1200,7 +1201,23 @@ CWnd* CXTPDockingPaneManager::DragWindowOf(CXTPDockingPaneTabbedContainer* c) co
 }
 
 void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour) {
-  if (!pPane || !pPane->m_pContainer || !pNeighbour || !pNeighbour->m_pContainer || pNeighbour == pPane) return;
+  if (!pPane || !pPane->m_pContainer || pNeighbour == pPane) return;
+  if (!pNeighbour || pNeighbour == m_pClientPane) {
+    // At the frame's edge, outside the side's other bands; or beside the client area, inside them.
+    CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+    int lowest = 0, highest = 0;
+    for (CXTPDockingPaneTabbedContainer* o : m_containers)
+      if (o != c && !o->m_bFloating && o->m_direction == direction) {
+        lowest = std::min(lowest, o->m_nBand);
+        highest = std::max(highest, o->m_nBand);
+      }
+    c->m_nBand = pNeighbour ? highest + 1 : lowest - 1;
+    DockPane(pPane, direction);
+    NormaliseBands();
+    RecalcFrameLayout();
+    return;
+  }
+  if (!pNeighbour->m_pContainer) return;
   XTP_DOCKINGPANE_DROP drop;
   drop.kind = XTP_DOCKINGPANE_DROP::beside;
   drop.direction = direction;
@@ -1233,6 +1250,10 @@ CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, XTPDockin
     at = std::find(m_containers.begin(), m_containers.end(), pNeighbour->m_pContainer);
     if (at != m_containers.end()) ++at;
     if (pNeighbour->m_pContainer->m_direction == direction) c->m_nBand = pNeighbour->m_pContainer->m_nBand;
+  } else if (pNeighbour && pNeighbour == m_pClientPane) {
+    // Next to the client area: a band inside the side's others.
+    for (CXTPDockingPaneTabbedContainer* o : m_containers)
+      if (!o->m_bFloating && o->m_direction == direction) c->m_nBand = std::max(c->m_nBand, o->m_nBand + 1);
   }
   m_containers.insert(at, c);
   c->m_direction = direction;
@@ -1244,6 +1265,11 @@ CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, XTPDockin
   UpdateContainerWindow(c);
   RecalcFrameLayout();
   return pane;
+}
+
+CXTPDockingPane* CXTPDockingPaneManager::GetClientPane() {
+  if (!m_pClientPane) m_pClientPane = new CXTPDockingPane(this, 0, "");
+  return m_pClientPane;
 }
 
 CXTPDockingPane* CXTPDockingPaneManager::FindPane(int nID) const {

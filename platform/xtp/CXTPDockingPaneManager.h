@@ -146,7 +146,7 @@ class CXTPDockingPaneManager : public CWnd {
   CWnd* GetSite() const { return m_pSite; }
 
   // A new pane in a container of its own, docked at the side (beside pNeighbour's container,
-  // after it along the side, when given).
+  // after it along the side, when given; the client pane puts it next to the client area).
   CXTPDockingPane* CreatePane(int nID, CRect rc, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour = nullptr);
   CXTPDockingPane* FindPane(int nID) const;
   int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
@@ -159,8 +159,12 @@ class CXTPDockingPaneManager : public CWnd {
   void DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction);
   // Puts the pane in a container of its own beside pNeighbour's container, at that side of it:
   // docked, it shares the neighbour's band or takes a band beside it; floating, the neighbour's
-  // frame splits its place between the two.
+  // frame splits its place between the two. Without a neighbour its container docks at the
+  // frame's edge, outside the side's other bands; with the client pane (GetClientPane) as the
+  // neighbour, next to the client area, inside them.
   void DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour);
+  // The stand-in for the frame's client area as a neighbour of DockPane (no pane of the list).
+  CXTPDockingPane* GetClientPane();
   // Floats the pane's container in a frame of its own at the screen rectangle.
   void FloatPane(CXTPDockingPane* pPane, CRect rc);
   // Floating to docked and back.
@@ -296,6 +300,7 @@ class CXTPDockingPaneManager : public CWnd {
   std::vector<CXTPDockingPaneAutoHidePanel*> m_autoHidePanels;  // one strip per side, owned
   CXTPDragFrame* m_pDragFrame = nullptr;
   CXTPDockingPaneContext* m_pContext = nullptr;
+  CXTPDockingPane* m_pClientPane = nullptr;
   CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
   XTP_DOCKINGPANE_DROP m_pendingDrop;
   BOOL m_bStickers = FALSE;

@@ -1289,4 +1289,37 @@ TEST_F(DockingTest, TheFramesStickersStandInsideItsBars) {
   EXPECT_EQ(m.GetStickerRect(xtpPaneStickerBottom, nullptr).bottom, client.bottom - 8);
 }
 
+// Docking without a neighbour goes to the frame's edge, outside the side's bands; with the
+// client pane as the neighbour, next to the client area, inside them.
+TEST_F(DockingTest, PanesDockAtTheFramesEdgeOrNextToTheClientArea) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* quotes = m.CreatePane(kQuotes, CRect(0, 0, 100, 80), xtpPaneDockBottom, m.GetClientPane());
+  usertest::Pump();
+  ASSERT_NE(quotes, nullptr);
+  EXPECT_EQ(m.GetPaneCount(), 4) << "the client pane is no pane of the list";
+  CRect client = Client();
+  CXTPDockingPaneTabbedContainer* fills = m.FindPane(kFills)->GetContainer();
+  EXPECT_EQ(RectIn(fills).bottom, client.bottom) << "fills stay at the edge";
+  EXPECT_EQ(RectIn(quotes->GetContainer()).bottom, RectIn(fills).top) << "quotes lie above them";
+  struct Case {
+    CXTPDockingPane* neighbour;
+    bool atEdge;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{m.GetClientPane(), false}}) {
+    m.DockPane(m.FindPane(kFills), xtpPaneDockBottom, c.neighbour);
+    usertest::Pump();
+    const CRect f = RectIn(fills), q = RectIn(quotes->GetContainer());
+    EXPECT_EQ(c.atEdge ? f.bottom : q.bottom, client.bottom) << c.atEdge;
+    EXPECT_EQ(c.atEdge ? q.bottom : f.bottom, c.atEdge ? f.top : q.top) << c.atEdge;
+    EXPECT_EQ(RectIn(view_).bottom, std::min(f.top, q.top));
+  }
+  // A floating pane docks the same way.
+  m.FloatPane(m.FindPane(kFills), CRect(300, 300, 500, 450));
+  m.DockPane(m.FindPane(kFills), xtpPaneDockBottom, nullptr);
+  usertest::Pump();
+  EXPECT_FALSE(m.FindPane(kFills)->IsFloating());
+  EXPECT_EQ(RectIn(m.FindPane(kFills)->GetContainer()).bottom, client.bottom);
+}
+
 }  // namespace
