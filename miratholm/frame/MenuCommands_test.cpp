@@ -32,6 +32,7 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/resstrings.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class MenuCommandsTest : public usertest::UserTest {
     src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
     src_.AddSymbol("0050.TW", "TW50", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 15000);
     ASSERT_TRUE(HalpSetDataSource(&src_));
-    folder_ = std::string(getenv("TMPDIR") && *getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/menucmd.XXXXXX";
+    folder_ = GetDataRoot() + "/menucmd.XXXXXX";
     ASSERT_NE(mkdtemp(folder_.data()), nullptr);
     GetSysParam().Load(folder_.c_str());
     CMainFrameInit init;

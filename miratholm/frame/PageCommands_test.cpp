@@ -291,8 +291,7 @@ TEST_F(PageCommandsTest, ExportedPagesAndFoldersImportBackElsewhere) {
   SavePage(frame, "/Out/Deep/Low.goxp");
   std::ofstream(pages_ + "/Out/notes.txt") << "not a page";
   SavePage(frame, "/Single.goxp");
-  const char* tmp = std::getenv("TMPDIR");
-  std::string out = std::string(tmp && *tmp ? tmp : "/tmp") + "/pkgXXXXXX";
+  std::string out = GetDataRoot() + "/pkgXXXXXX";
   ASSERT_NE(mkdtemp(out.data()), nullptr);
   Chooser chooser;
   chooser.path = CString(WinPathFromPosix(out + "/week.goxo").c_str());

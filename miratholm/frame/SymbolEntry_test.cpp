@@ -24,6 +24,7 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
@@ -250,7 +251,7 @@ struct AnsweringHost : ICommonHost {
 };
 
 TEST_F(SymbolEntryTest, SymbolPagesPreferTheUsersPageAndFallBackToTheConfigurationsOnRequest) {
-  std::string folder = std::string(getenv("TMPDIR") && *getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/sympage.XXXXXX";
+  std::string folder = GetDataRoot() + "/sympage.XXXXXX";
   ASSERT_NE(mkdtemp(folder.data()), nullptr);
   CSysParam& sp = GetSysParam();
   sp.Load(folder.c_str());

@@ -46,8 +46,8 @@
 namespace {
 
 std::string TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/frame_test.XXXXXX";
+  // Inside the private data root, which goes with the test run.
+  std::string tmpl = GetDataRoot() + "/frame_test.XXXXXX";
   char* made = mkdtemp(tmpl.data());
   return made ? std::string(made) : std::string();
 }

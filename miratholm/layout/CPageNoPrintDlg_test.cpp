@@ -11,6 +11,7 @@
 #include "miratholm/layout/CPageNoMap.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ TEST_F(PageNoPrint, TheDialogShowsTheTableAndPrintsItOnPagesOfItsOwn) {
   EXPECT_EQ(page.rfind("<STYLE", 0), 0u) << "the style block of the dialog's font comes first";
   EXPECT_NE(page.find("R&amp;D"), std::string::npos);
 
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string pdf = std::string(tmp && *tmp ? tmp : "/tmp") + "/pageno-" + std::to_string(::getpid()) + ".pdf";
+  const std::string pdf = GetDataRoot() + "/pageno-" + std::to_string(::getpid()) + ".pdf";
   ASSERT_TRUE(dlg.PrintTable("Main", pdf.c_str(), 72));
   std::ifstream in(pdf, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

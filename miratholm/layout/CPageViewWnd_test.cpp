@@ -11,6 +11,7 @@
 #include "platform/xml/msxml.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/pathmap.h"
 
 namespace pagetest {
 
@@ -584,8 +585,7 @@ class InsertPages : public PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pages.XXXXXX";
+    std::string pattern = GetDataRoot() + "/pages.XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
   }
