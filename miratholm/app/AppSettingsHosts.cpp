@@ -12,6 +12,7 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/SettingsImport.h"
 #include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
@@ -134,9 +135,19 @@ void InstallSettingsHosts(BOOL editSystemPage) {
   g_quickReportHost.m_bEditSystemPage = editSystemPage;
   SetSysparamHost(&g_sysparamHost);
   SetQuickReportHost(&g_quickReportHost);
+  SetSettingsReloadHooks({[] {
+                            CFrameMgr* fm = GetFrameMgr();
+                            if (fm) fm->ReloadHotKeys();
+                            return fm ? TRUE : FALSE;
+                          },
+                          [] {
+                            CFrameMgr* fm = GetFrameMgr();
+                            return fm ? fm->GetSafeHwnd() : HWND(nullptr);
+                          }});
 }
 
 void UninstallSettingsHosts() {
   if (GetSysparamHost() == &g_sysparamHost) SetSysparamHost(nullptr);
   SetQuickReportHost(nullptr);
+  SetSettingsReloadHooks({});
 }

@@ -143,4 +143,25 @@ TEST_F(SettingsHosts, SystemParameterDialogOfTheMainFrameShowsItsHotKeysAndHomeP
   app.ExitInstance();
 }
 
+// The program's reload after an import reads every store again to its end: the frame manager
+// takes its hot keys from the user's mini-mode file again.
+TEST_F(SettingsHosts, ImportedSettingsReloadRunsToItsEndInTheProgram) {
+  const char* args[] = {"miratholm", "--headless"};
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(ParseAppCommandLine(2, args)));
+  ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  app.GetFrameMgr()->SetHotKey(0, 112 + 5);          // kept in minimode.xml
+  app.GetFrameMgr()->ViewStates().SetHotKey(0, 112);  // the session's key only
+
+  EXPECT_TRUE(frame->ReloadImportedSettings());
+  EXPECT_EQ(app.GetFrameMgr()->ViewStates().GetHotKey(0), 112 + 5);
+
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include "miratholm/frame/SettingsImport.h"
 
+#include <utility>
+
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "clientlibs/goxUI/GoxUserFiles.h"
+#include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/PagePaths.h"
@@ -23,6 +26,11 @@ constexpr UINT kIdsExportFailed = 47403;
 
 CSettingsReload* g_reload = nullptr;
 
+SettingsReloadHooks& Hooks() {
+  static SettingsReloadHooks hooks;
+  return hooks;
+}
+
 BOOL CALLBACK ReloadFrameColors(HWND hWnd, LPARAM lParam) {
   if (CMainFrame::FindMainFrameIndex(hWnd) == 0) return TRUE;
   if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(hWnd))) {
@@ -39,6 +47,19 @@ void SetSettingsReload(CSettingsReload* pReload) { g_reload = pReload; }
 CSettingsReload* GetSettingsReload() {
   static CSettingsReload plain;
   return g_reload ? g_reload : &plain;
+}
+
+void SetSettingsReloadHooks(SettingsReloadHooks hooks) { Hooks() = std::move(hooks); }
+
+// The frame manager reads its own mini-mode file, the one named here.
+BOOL CSettingsReload::ReloadHotKeys(const CString&) { return Hooks().reloadHotKeys ? Hooks().reloadHotKeys() : FALSE; }
+
+HWND CSettingsReload::GetFrameMgrWnd() { return Hooks().frameMgrWnd ? Hooks().frameMgrWnd() : nullptr; }
+
+BOOL CSettingsReload::ReloadAutoPlayList() {
+  if (!g_pStockMgr) return FALSE;
+  GetAutoPlayListSet().Load(GetUserDataFolderPath());
+  return TRUE;
 }
 
 void CSettingsReload::Announce(int nCode, LPCSTR szText) { VornCall("", -1, nCode, szText ? szText : ""); }

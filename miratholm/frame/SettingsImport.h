@@ -13,12 +13,24 @@
 //      from the user's minimode.xml (24, 27, 28, 29, 26), command 9253 to the frame manager's
 //      window, the system parameters saved (12);
 //   5. the page auto-play list.
-// What only the frame manager and the application know (hot keys, the frame manager's window,
-// the auto-play list) the installed reload's overrides give; without them the hot keys are left
-// as they are and step 5 fails.
+// What only the frame manager knows (its hot keys and its window) the application's hooks give;
+// without them the hot keys are left as they are and no settings-changed command is sent. The
+// auto-play list needs the stock manager: without it step 5 fails.
 #pragma once
+#include <functional>
+
 #include "platform/mfc/CString.h"
 #include "platform/win32/wintypes.h"
+
+// The frame manager's part of the reload, installed by the application for its session.
+struct SettingsReloadHooks {
+  // Reads the two global hot keys from the user's mini-mode file and installs them; FALSE when
+  // there is no frame manager.
+  std::function<BOOL()> reloadHotKeys;
+  // The frame manager's window (NULL when there is none).
+  std::function<HWND()> frameMgrWnd;
+};
+void SetSettingsReloadHooks(SettingsReloadHooks hooks);
 
 class CSettingsReload {
  public:
@@ -30,10 +42,11 @@ class CSettingsReload {
   virtual void Announce(int nCode, LPCSTR szText);
   // The frame manager installs the keys stored for indexes 0 and 1 in the file (0: none);
   // FALSE when there is no frame manager.
-  virtual BOOL ReloadHotKeys(const CString& strMiniModeFile) { return FALSE; }
-  virtual HWND GetFrameMgrWnd() { return nullptr; }
-  // The auto-play list read again from the user's settings folder; FALSE when there is none.
-  virtual BOOL ReloadAutoPlayList() { return FALSE; }
+  virtual BOOL ReloadHotKeys(const CString& strMiniModeFile);
+  virtual HWND GetFrameMgrWnd();
+  // The auto-play lists read again from the user's data folder (a missing file leaves none);
+  // FALSE without the stock manager.
+  virtual BOOL ReloadAutoPlayList();
 
  private:
   BOOL ReloadSymbolLists();
