@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -200,11 +201,17 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
     o.PT = 4;  // at the market
     ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
     EXPECT_FALSE(CString(o.OrderNo).IsEmpty()) << "the brokerage knows the market's stock";
-    ASSERT_TRUE(PumpUntil([&] { return GetActReportNotifyWnd().Shown() > shown && LastActReport(); }));
-    const ActReport* placed = LastActReport();
-    EXPECT_STREQ(placed->orderNo, o.OrderNo);
+    // A market order may fill at once: its fill's report can come in the same pass as the order's.
+    auto orderReport = [&]() -> const ActReport* {
+      for (const auto& popup : GetSessionPopups().ActPopups())
+        if (popup->m_report && (popup->m_report->flags & ACT_ORDER) &&
+            std::strcmp(popup->m_report->orderNo, o.OrderNo) == 0)
+          return popup->m_report.get();
+      return nullptr;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return GetActReportNotifyWnd().Shown() > shown && orderReport(); }));
+    const ActReport* placed = orderReport();
     EXPECT_STREQ(placed->symbolId, "2330");
-    EXPECT_TRUE(placed->flags & ACT_ORDER);
 
     GetSessionPopups().DestroyAll();
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
