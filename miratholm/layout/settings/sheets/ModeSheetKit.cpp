@@ -53,17 +53,23 @@ void FillFontFaceCombos(std::initializer_list<CComboBox*> boxes) {
 }
 
 namespace {
-void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
-  int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
-  if (at == CB_ERR) at = box.FindString(-1, fallback);
+void SelectFace(CComboBox& box, const CString& face, const CString& fallback, bool exact = false) {
+  auto find = [&](const CString& text) { return exact ? box.FindStringExact(-1, text) : box.FindString(-1, text); };
+  int at = face.IsEmpty() ? CB_ERR : find(face);
+  if (at == CB_ERR) at = find(fallback);
   box.SetCurSel(at);
+}
+
+CString SystemFace() {
+  CFontMgr2* fonts = GetFontMgr();
+  return fonts ? fonts->GetSystemFaceName() : CString();
 }
 }  // namespace
 
+void SelectTextFontFace(CComboBox& box, const CString& face, bool exact) { SelectFace(box, face, SystemFace(), exact); }
+
 void SelectModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace) {
-  CFontMgr2* fonts = GetFontMgr();
-  const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
-  SelectFace(textFace, d.GetTextFontFace(), systemFace);
+  SelectFace(textFace, d.GetTextFontFace(), SystemFace());
   SelectFace(digitFace, d.GetDigitFontFace(), SheetString(36022));
 }
 

@@ -26,6 +26,9 @@ void FillFontFaceCombos(std::initializer_list<CComboBox*> boxes);
 // Selects the entry that starts with the settings' text face (the system face when it is empty or
 // not installed) and the one of its digit face (string 36022 likewise).
 void SelectModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace);
+// Selects the entry for face (the system face when face is empty or not in the box): with exact
+// the entry must equal it, else the first entry that starts with it.
+void SelectTextFontFace(CComboBox& box, const CString& face, bool exact);
 // The two faces from the boxes into the settings.
 void CommitModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace);
 // Shows or enables a control of the page by id; a control the template lacks is skipped.

@@ -1,11 +1,10 @@
 #include "miratholm/layout/settings/sheets/news/CNewsBarSetDlg.h"
 
+#include "miratholm/layout/settings/sheets/news/NewsSourceTrees.h"
 #include "miratholm/layout/settings/sheets/news/NewsTreeMarks.h"
 
-#include <cstring>
-
-#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -84,15 +83,7 @@ BOOL CNewsBarSetDlg::OnInitDialog() {
     tree->LoadImages();
   }
   m_sources.Refresh();
-  CFontMgr2* fonts = GetFontMgr();
-  if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-    POSITION pos = faces->GetStartPosition();
-    while (pos) {
-      CString key, value;
-      faces->GetNextAssoc(pos, key, value);
-      m_cbTextFace.AddString(key);
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace});
   for (int rows = CNewsBarModeData::kMinRows; rows <= CNewsBarModeData::kMaxRows; ++rows) {
     CString text;
     text.Format("%d", rows);
@@ -105,61 +96,16 @@ BOOL CNewsBarSetDlg::OnInitDialog() {
   FillCategories();
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(m_data.GetFontSize());
-  const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
-  int at = m_data.GetTextFontFace().IsEmpty() ? CB_ERR : m_cbTextFace.FindStringExact(-1, m_data.GetTextFontFace());
-  if (at == CB_ERR) at = m_cbTextFace.FindStringExact(-1, systemFace);
-  m_cbTextFace.SetCurSel(at);
+  SelectTextFontFace(m_cbTextFace, m_data.GetTextFontFace(), true);
   return TRUE;
 }
 
 void CNewsBarSetDlg::FillProviders() {
-  m_treeProviders.DeleteAllItems();
-  m_providers.assign(static_cast<size_t>(m_sources.GetProviderCount()), NewsProviderRecord{});
-  for (int i = 0; i < m_sources.GetProviderCount(); ++i) m_sources.GetProvider(i, &m_providers[static_cast<size_t>(i)]);
-  for (NewsProviderRecord& r : m_providers) {
-    HTREEITEM item = m_treeProviders.InsertItem(r.name, 0, 0);
-    m_treeProviders.SetItemData(item, reinterpret_cast<DWORD_PTR>(&r));
-    m_treeProviders.SetCheck(item, FALSE);
-  }
-  MarkIds<NewsProviderRecord>(m_treeProviders, m_data.m_arProvider);
+  FillProviderTree(m_treeProviders, m_sources, m_providers, &m_data.m_arProvider, false);
 }
 
 void CNewsBarSetDlg::FillCategories() {
-  m_treeCategories.DeleteAllItems();
-  m_categories.assign(static_cast<size_t>(m_sources.GetCategoryCount()), NewsCategoryRecord{});
-  for (int i = 0; i < m_sources.GetCategoryCount(); ++i) m_sources.GetCategory(i, &m_categories[static_cast<size_t>(i)]);
-  auto add = [this](NewsCategoryRecord& r, HTREEITEM parent) {
-    HTREEITEM item = m_treeCategories.InsertItem(r.name, 0, 0, parent);
-    m_treeCategories.SetItemData(item, reinterpret_cast<DWORD_PTR>(&r));
-    m_treeCategories.SetCheck(item, FALSE);
-  };
-  for (NewsCategoryRecord& r : m_categories)
-    if (r.parent[0] == '\0') add(r, TVI_ROOT);
-  // Children come grouped by their parents, in the parents' order: the search goes on from the
-  // parent of the previous child, and once it has run past the last parent the rest stay at the top.
-  HTREEITEM at = m_treeCategories.GetRootItem();
-  for (NewsCategoryRecord& r : m_categories) {
-    if (r.parent[0] == '\0') continue;
-    while (at) {
-      const auto* p = reinterpret_cast<const NewsCategoryRecord*>(m_treeCategories.GetItemData(at));
-      if (p && p->parent[0] == '\0' && std::strcmp(p->id, r.parent) == 0) break;
-      at = m_treeCategories.GetNextSiblingItem(at);
-    }
-    add(r, at ? at : TVI_ROOT);
-  }
-  for (HTREEITEM top = m_treeCategories.GetRootItem(); top; top = m_treeCategories.GetNextSiblingItem(top))
-    if (m_treeCategories.GetChildItem(top)) m_treeCategories.Expand(top, TVE_EXPAND);
-  MarkIds<NewsCategoryRecord>(m_treeCategories, m_data.m_arCat);
-  // A chosen category with a child left out shows as partly chosen.
-  for (HTREEITEM top = m_treeCategories.GetRootItem(); top; top = m_treeCategories.GetNextSiblingItem(top)) {
-    if (!m_treeCategories.GetCheck(top)) continue;
-    for (HTREEITEM child = m_treeCategories.GetChildItem(top); child; child = m_treeCategories.GetNextSiblingItem(child)) {
-      if (!m_treeCategories.GetCheck(child)) {
-        Mark(m_treeCategories, top, 2);
-        break;
-      }
-    }
-  }
+  FillCategoryTree(m_treeCategories, m_sources, m_categories, &m_data.m_arCat);
 }
 
 LRESULT CNewsBarSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -183,9 +129,7 @@ void CNewsBarSetDlg::OnOK() {
   // The rows and the font are taken even when the choice of sources is refused.
   m_data.SetRows(m_cbRows.GetCurSel() + CNewsBarModeData::kMinRows);
   m_data.SetFontSize(m_cbFontSize.GetSelSize());
-  CString face;
-  if (m_cbTextFace.GetCurSel() != CB_ERR) m_cbTextFace.GetLBText(m_cbTextFace.GetCurSel(), face);
-  m_data.SetTextFontFace(face);
+  m_data.SetTextFontFace(SelectedComboText(m_cbTextFace));
   const bool providerOk = !Checked(m_chkFilterProvider) || AnyTopChecked(m_treeProviders);
   const bool categoryOk = !Checked(m_chkFilterCat) || AnyTopChecked(m_treeCategories);
   if (!providerOk || !categoryOk) {
@@ -194,20 +138,10 @@ void CNewsBarSetDlg::OnOK() {
   }
   m_data.m_nFilterProvider = Checked(m_chkFilterProvider);
   CStringArray ids;
-  ForEachItem(m_treeProviders, [&](HTREEITEM item) {
-    const auto* r = reinterpret_cast<const NewsProviderRecord*>(m_treeProviders.GetItemData(item));
-    if (r && ImageOf(m_treeProviders, item) == 1) ids.Add(r->id);
-    return true;
-  });
+  ChosenProviderIds(m_treeProviders, ids);
   m_data.SetProviderIds(ids);
   m_data.m_nFilterCat = Checked(m_chkFilterCat);
-  ids.RemoveAll();
-  ForEachItem(m_treeCategories, [&](HTREEITEM item) {
-    const auto* r = reinterpret_cast<const NewsCategoryRecord*>(m_treeCategories.GetItemData(item));
-    const int image = ImageOf(m_treeCategories, item);
-    if (r && (image == 1 || image == 2)) ids.Add(r->id);
-    return true;
-  });
+  ChosenCategoryIds(m_treeCategories, ids);
   m_data.SetCategoryIds(ids);
   FreeRecords();
   m_nResult = IDOK;

@@ -1,11 +1,11 @@
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 
+#include "miratholm/layout/settings/sheets/news/NewsSourceTrees.h"
 #include "miratholm/layout/settings/sheets/news/NewsTreeMarks.h"
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
-#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/controls/commctrl.h"
@@ -108,16 +108,7 @@ void CNewsDisplayPage::OnPaint() {
 void CNewsDisplayPage::ResetControls() {
   CNewsModeData* d = Data();
   if (!d) return;
-  CFontMgr2* fonts = GetFontMgr();
-  m_cbTextFace.ResetContent();
-  if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-    POSITION pos = faces->GetStartPosition();
-    while (pos) {
-      CString key, value;
-      faces->GetNextAssoc(pos, key, value);
-      m_cbTextFace.AddString(key);
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace});
   Check(m_rdHeadlines, d->GetType() == 1);
   Check(m_rdWithStory, d->GetType() == 2);
   Check(m_rdTicker, d->GetType() == 3);
@@ -126,10 +117,7 @@ void CNewsDisplayPage::ResetControls() {
   m_cbSpeed.SetCurSel(d->m_nSpeed == 1 ? 0 : d->m_nSpeed == 3 ? 2 : 1);
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
-  const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
-  int at = d->GetTextFontFace().IsEmpty() ? CB_ERR : m_cbTextFace.FindString(-1, d->GetTextFontFace());
-  if (at == CB_ERR) at = m_cbTextFace.FindString(-1, systemFace);
-  m_cbTextFace.SetCurSel(at);
+  SelectTextFontFace(m_cbTextFace, d->GetTextFontFace(), false);
   Check(m_chkShowTitle, d->m_nShowTitle);
   OnType();
 }
@@ -159,9 +147,7 @@ BOOL CNewsDisplayPage::Commit() {
   const int speed = m_cbSpeed.GetCurSel();
   d->m_nSpeed = speed == 0 ? 1 : speed == 1 ? 2 : 3;
   d->SetFontSize(m_cbFontSize.GetSelSize());
-  CString face;
-  if (m_cbTextFace.GetCurSel() != CB_ERR) m_cbTextFace.GetLBText(m_cbTextFace.GetCurSel(), face);
-  d->SetTextFontFace(face);
+  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
   d->m_nShowTitle = Checked(m_chkShowTitle);
   return TRUE;
 }
@@ -215,58 +201,13 @@ void CNewsFilterPage::ShowListName() {
 }
 
 void CNewsFilterPage::FillProviders() {
-  m_treeProviders.DeleteAllItems();
-  m_providers.assign(static_cast<size_t>(m_sources.GetProviderCount()), NewsProviderRecord{});
-  for (int i = 0; i < m_sources.GetProviderCount(); ++i) m_sources.GetProvider(i, &m_providers[static_cast<size_t>(i)]);
-  for (NewsProviderRecord& r : m_providers) {
-    HTREEITEM item = m_treeProviders.InsertItem(r.name, 0, 0);
-    m_treeProviders.SetItemData(item, reinterpret_cast<DWORD_PTR>(&r));
-    m_treeProviders.EnsureVisible(item);
-    m_treeProviders.SetCheck(item, FALSE);
-  }
-  if (CNewsModeData* d = Data()) MarkIds<NewsProviderRecord>(m_treeProviders, d->m_arProvider);
+  CNewsModeData* d = Data();
+  FillProviderTree(m_treeProviders, m_sources, m_providers, d ? &d->m_arProvider : nullptr, true);
 }
 
 void CNewsFilterPage::FillCategories() {
-  m_treeCategories.DeleteAllItems();
-  m_categories.assign(static_cast<size_t>(m_sources.GetCategoryCount()), NewsCategoryRecord{});
-  for (int i = 0; i < m_sources.GetCategoryCount(); ++i) m_sources.GetCategory(i, &m_categories[static_cast<size_t>(i)]);
-  auto add = [this](NewsCategoryRecord& r, HTREEITEM parent) {
-    HTREEITEM item = m_treeCategories.InsertItem(r.name, 0, 0, parent);
-    m_treeCategories.SetItemData(item, reinterpret_cast<DWORD_PTR>(&r));
-    m_treeCategories.SetCheck(item, FALSE);
-  };
-  for (NewsCategoryRecord& r : m_categories) {
-    if (r.parent[0] == '\0') add(r, TVI_ROOT);
-  }
-  // Children come grouped by their parents, in the parents' order: the search goes on from the
-  // parent of the previous child, and once it has run past the last parent the rest stay at the top.
-  HTREEITEM at = m_treeCategories.GetRootItem();
-  for (NewsCategoryRecord& r : m_categories) {
-    if (r.parent[0] == '\0') continue;
-    while (at) {
-      const auto* p = reinterpret_cast<const NewsCategoryRecord*>(m_treeCategories.GetItemData(at));
-      if (p && p->parent[0] == '\0' && std::strcmp(p->id, r.parent) == 0) break;
-      at = m_treeCategories.GetNextSiblingItem(at);
-    }
-    add(r, at ? at : TVI_ROOT);
-  }
-  // The tree never collapses: every parent shows its children.
-  for (HTREEITEM top = m_treeCategories.GetRootItem(); top; top = m_treeCategories.GetNextSiblingItem(top)) {
-    if (m_treeCategories.GetChildItem(top)) m_treeCategories.Expand(top, TVE_EXPAND);
-  }
   CNewsModeData* d = Data();
-  if (!d) return;
-  MarkIds<NewsCategoryRecord>(m_treeCategories, d->m_arCat);
-  for (HTREEITEM top = m_treeCategories.GetRootItem(); top; top = m_treeCategories.GetNextSiblingItem(top)) {
-    if (!m_treeCategories.GetCheck(top)) continue;
-    for (HTREEITEM child = m_treeCategories.GetChildItem(top); child; child = m_treeCategories.GetNextSiblingItem(child)) {
-      if (!m_treeCategories.GetCheck(child)) {
-        Mark(m_treeCategories, top, 2);
-        break;
-      }
-    }
-  }
+  FillCategoryTree(m_treeCategories, m_sources, m_categories, d ? &d->m_arCat : nullptr);
 }
 
 void CNewsFilterPage::ResetControls() {
@@ -321,20 +262,10 @@ BOOL CNewsFilterPage::Commit() {
   d->GetListID(TRUE)->SetData(m_listID.GetType(), m_listID.GetID(), FALSE);
   d->m_nFilterProvider = Checked(m_chkFilterProvider);
   CStringArray ids;
-  ForEachItem(m_treeProviders, [&](HTREEITEM item) {
-    const auto* r = reinterpret_cast<const NewsProviderRecord*>(m_treeProviders.GetItemData(item));
-    if (r && ImageOf(m_treeProviders, item) == 1) ids.Add(r->id);
-    return true;
-  });
+  ChosenProviderIds(m_treeProviders, ids);
   d->SetProviders(ids);
   d->m_nFilterCat = Checked(m_chkFilterCat);
-  ids.RemoveAll();
-  ForEachItem(m_treeCategories, [&](HTREEITEM item) {
-    const auto* r = reinterpret_cast<const NewsCategoryRecord*>(m_treeCategories.GetItemData(item));
-    const int image = ImageOf(m_treeCategories, item);
-    if (r && (image == 1 || image == 2)) ids.Add(r->id);
-    return true;
-  });
+  ChosenCategoryIds(m_treeCategories, ids);
   d->SetCategories(ids);
   return TRUE;
 }
