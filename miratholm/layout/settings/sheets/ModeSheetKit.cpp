@@ -86,6 +86,20 @@ void EnablePageItem(CWnd* page, int id, bool enable) {
   if (CWnd* w = page->GetDlgItem(id)) w->EnableWindow(enable);
 }
 
+int MoveCheckListEntry(CCheckListBox& list, int at, bool up) {
+  const int other = up ? at - 1 : at + 1;
+  if (at < 0 || at >= list.GetCount() || other < 0 || other >= list.GetCount()) return LB_ERR;
+  const CString text = ListItemText(list, at);
+  const DWORD_PTR data = list.GetItemData(at);
+  const int check = list.GetCheck(at);
+  list.DeleteString(static_cast<UINT>(at));
+  list.InsertString(other, text);
+  list.SetItemData(other, data);
+  list.SetCheck(other, check);
+  list.SetCurSel(other);
+  return other;
+}
+
 void SetMoveButtonImage(CGoxIconButton& button, bool up) {
   button.SetBitmap(55, 16, 16, up ? 3 : 4, RGB(192, 192, 192));
   button.SetDisplayStyle(2);

@@ -12,6 +12,7 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CCheckListBox.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CListBox.h"
 
@@ -42,6 +43,10 @@ void UpdateListPairAddRemove(CListBox& available, CListBox& chosen, CButton& add
 // and Remove as above.
 void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton& down, CButton& add,
                                CButton& remove);
+// Moves the checked list's entry at one place up or down with its text, item data and check, and
+// selects it there. The index it went to; LB_ERR (nothing changed) when at is no entry or the
+// entry would leave the list.
+int MoveCheckListEntry(CCheckListBox& list, int at, bool up);
 // Gives a move-up or move-down icon button image 3 or 4 of bitmap 55.
 class CGoxIconButton;
 void SetMoveButtonImage(CGoxIconButton& button, bool up);

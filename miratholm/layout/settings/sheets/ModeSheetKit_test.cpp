@@ -1,5 +1,6 @@
 // The pages' list picker: a chosen list becomes the page's list in the form the page keeps it,
-// a cancelled one changes nothing, and without symbol lists nothing opens.
+// a cancelled one changes nothing, and without symbol lists nothing opens; a checked list's entry
+// moves with its text, data and check, and never off the list.
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "platform/controls/controls.h"
+#include "platform/mfc/afxwin.h"
 
 namespace {
 
@@ -41,6 +44,41 @@ TEST(SymbolListPicker, AChosenListBecomesThePagesListAndACancelledOneChangesNoth
   EXPECT_FALSE(PickSymbolList(nullptr, type, id, 0));
   EXPECT_EQ(type, 1);
   g_pStockMgr = saved;
+}
+
+TEST(CheckListMove, AnEntryMovesWithItsDataAndCheckAndNeverOffTheList) {
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0));
+  CCheckListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(0, 0, 200, 100), &parent, 1));
+  auto contents = [&] {
+    std::string s;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      CString text;
+      list.GetText(i, text);
+      s += std::string(text) + "/" + std::to_string(list.GetItemData(i)) + (list.GetCheck(i) ? "+ " : " ");
+    }
+    return s + "@" + std::to_string(list.GetCurSel());
+  };
+  const struct {
+    int at;
+    bool up;
+    int result;
+    const char* after;
+  } cases[] = {
+      {1, true, 0, "B/2+ A/1 C/3 @0"},  {1, false, 2, "A/1 C/3 B/2+ @2"}, {0, true, LB_ERR, "A/1 B/2+ C/3 @-1"},
+      {2, false, LB_ERR, "A/1 B/2+ C/3 @-1"}, {LB_ERR, false, LB_ERR, "A/1 B/2+ C/3 @-1"},
+  };
+  for (const auto& c : cases) {
+    list.ResetContent();
+    for (const char* text : {"A", "B", "C"}) list.SetItemData(list.AddString(text), static_cast<DWORD_PTR>(text[0] - 'A' + 1));
+    list.SetCheck(1, 1);
+    EXPECT_EQ(MoveCheckListEntry(list, c.at, c.up), c.result) << c.at << " " << c.up;
+    EXPECT_EQ(contents(), c.after) << c.at << " " << c.up;
+  }
+  list.DestroyWindow();
+  parent.DestroyWindow();
 }
 
 }  // namespace

@@ -288,17 +288,8 @@ void CBarItemsPage::MoveItem(bool up) {
     Tell(kNothingSelected);
     return;
   }
-  const int other = up ? at - 1 : at + 1;
-  if (other < 0 || other >= m_lbChosen.GetCount()) return;
-  const CString text = ListItemText(m_lbChosen, at);
-  const DWORD_PTR data = m_lbChosen.GetItemData(at);
-  const int check = m_lbChosen.GetCheck(at);
-  m_lbChosen.DeleteString(static_cast<UINT>(at));
-  m_lbChosen.InsertString(other, text);
-  m_lbChosen.SetItemData(other, data);
-  m_lbChosen.SetCheck(other, check);
-  m_lbChosen.SetCurSel(other);
-  UpdateMoveButtons(other);
+  const int other = MoveCheckListEntry(m_lbChosen, at, up);
+  if (other != LB_ERR) UpdateMoveButtons(other);
 }
 
 BOOL CBarItemsPage::Commit() {

@@ -232,17 +232,8 @@ void CSignalDisplayPage::OnColumnSelChanged() { UpdateArrows(m_lbColumns.GetCurS
 
 void CSignalDisplayPage::MoveColumn(bool up) {
   const int at = m_lbColumns.GetCurSel();
-  const int other = up ? at - 1 : at + 1;
-  if (at < 0 || other < 0 || other >= m_lbColumns.GetCount()) return;
-  const CString text = ListItemText(m_lbColumns, at);
-  const DWORD_PTR data = m_lbColumns.GetItemData(at);
-  const int check = m_lbColumns.GetCheck(at);
-  m_lbColumns.DeleteString(static_cast<UINT>(at));
-  m_lbColumns.InsertString(other, text);
-  m_lbColumns.SetItemData(other, data);
-  m_lbColumns.SetCheck(other, check);
-  m_lbColumns.SetCurSel(other);
-  UpdateArrows(other);
+  const int other = MoveCheckListEntry(m_lbColumns, at, up);
+  if (other != LB_ERR) UpdateArrows(other);
 }
 
 BOOL CSignalDisplayPage::Commit() {

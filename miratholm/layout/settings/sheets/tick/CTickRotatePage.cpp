@@ -222,17 +222,8 @@ void CTickRotatePage::MoveKind(bool up) {
     Tell(kNothingSelected);
     return;
   }
-  const int other = up ? at - 1 : at + 1;
-  if (other < 0 || other >= m_lbRotation.GetCount()) return;
-  const CString text = ItemText(m_lbRotation, at);
-  const DWORD_PTR data = m_lbRotation.GetItemData(at);
-  const int check = m_lbRotation.GetCheck(at);
-  m_lbRotation.DeleteString(static_cast<UINT>(at));
-  m_lbRotation.InsertString(other, text);
-  m_lbRotation.SetItemData(other, data);
-  m_lbRotation.SetCheck(other, check);
-  m_lbRotation.SetCurSel(other);
-  UpdateButtons(other);
+  const int other = MoveCheckListEntry(m_lbRotation, at, up);
+  if (other != LB_ERR) UpdateButtons(other);
 }
 
 BOOL CTickRotatePage::Commit() {
