@@ -197,10 +197,17 @@ BOOL PickSymbolListInto(CWnd* page, CListID& list, int nFlag, BOOL bAsText, BOOL
   return TRUE;
 }
 
-namespace {
+void EnableListPairAdd(bool canAdd, CButton& add, CButton& remove) {
+  if (!canAdd) {
+    remove.SetFocus();
+    add.EnableWindow(FALSE);
+  } else {
+    add.EnableWindow(TRUE);
+  }
+}
 
-void EnableRemove(CListBox& chosen, CButton& add, CButton& remove) {
-  if (chosen.GetCount() == 0) {
+void EnableListPairRemove(bool canRemove, CButton& add, CButton& remove) {
+  if (!canRemove) {
     add.SetFocus();
     remove.EnableWindow(FALSE);
   } else {
@@ -208,23 +215,19 @@ void EnableRemove(CListBox& chosen, CButton& add, CButton& remove) {
   }
 }
 
-}  // namespace
+void EnableMoveArrows(int index, int count, CButton& up, CButton& down) {
+  const bool inside = index >= 0 && index < count;
+  up.EnableWindow(inside && index > 0);
+  down.EnableWindow(inside && index < count - 1);
+}
 
 void UpdateListPairAddRemove(CListBox& available, CListBox& chosen, CButton& add, CButton& remove) {
-  if (available.GetCount() == 0) {
-    remove.SetFocus();
-    add.EnableWindow(FALSE);
-  } else {
-    add.EnableWindow(TRUE);
-  }
-  EnableRemove(chosen, add, remove);
+  EnableListPairAdd(available.GetCount() > 0, add, remove);
+  EnableListPairRemove(chosen.GetCount() > 0, add, remove);
 }
 
 void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton& down, CButton& add,
                                CButton& remove) {
-  const int count = chosen.GetCount();
-  const bool inside = index >= 0 && index < count;
-  up.EnableWindow(inside && index > 0);
-  down.EnableWindow(inside && index < count - 1);
-  EnableRemove(chosen, add, remove);
+  EnableMoveArrows(index, chosen.GetCount(), up, down);
+  EnableListPairRemove(chosen.GetCount() > 0, add, remove);
 }

@@ -39,6 +39,11 @@ void EnablePageItem(CWnd* page, int id, bool enable);
 // an entry, Remove while the chosen one does; a button that is disabled first gives the focus to
 // the other one.
 void UpdateListPairAddRemove(CListBox& available, CListBox& chosen, CButton& add, CButton& remove);
+// Add enabled when canAdd, else Remove takes the focus and Add is disabled; Remove likewise.
+void EnableListPairAdd(bool canAdd, CButton& add, CButton& remove);
+void EnableListPairRemove(bool canRemove, CButton& add, CButton& remove);
+// Up and down for entry index of the first count entries (none outside them, none past their ends).
+void EnableMoveArrows(int index, int count, CButton& up, CButton& down);
 // Up and down for the chosen list's entry index (neither outside the list, none past its ends),
 // and Remove as above.
 void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton& down, CButton& add,

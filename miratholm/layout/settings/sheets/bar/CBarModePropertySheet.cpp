@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "miratholm/common/paint/WndDCHelpers.h"
-#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CDC.h"
@@ -18,7 +17,7 @@ enum : int {
   kChosen = 1203, kCategory = 1242, kFontSize = 1243, kTextFace = 1244, kDigitFace = 1246,
 };
 constexpr UINT kNothingSelected = 43500, kNoItem = 43502, kNoChecked = 43503, kCategoryNames = 43141,
-               kMoveUpTip = 43615, kMoveDownTip = 43616, kDigitFaceDefault = 36022;
+               kMoveUpTip = 43615, kMoveDownTip = 43616;
 
 // The catalogue: each category a run of ids with consecutive label strings.
 struct Category {
@@ -52,16 +51,6 @@ void RegisterTemplate() {
   }();
   (void)registered;
 }
-
-
-void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
-  int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
-  if (at == CB_ERR) at = box.FindString(-1, fallback);
-  box.SetCurSel(at);
-}
-
-
-
 
 }  // namespace
 
@@ -157,33 +146,13 @@ void CBarItemsPage::UpdateAddRemove() {
 }
 
 void CBarItemsPage::UpdateMoveButtons(int index) {
-  const int count = m_lbChosen.GetCount();
-  const bool inside = index >= 0 && index < count;
-  m_btnUp.EnableWindow(inside && index > 0);
-  m_btnDown.EnableWindow(inside && index < count - 1);
-  if (count > 0) {
-    m_btnRemove.EnableWindow(TRUE);
-  } else {
-    m_btnRemove.EnableWindow(FALSE);
-    m_btnAdd.SetFocus();
-  }
+  UpdateListPairMoveButtons(m_lbChosen, index, m_btnUp, m_btnDown, m_btnAdd, m_btnRemove);
 }
 
 void CBarItemsPage::ResetControls() {
   CBarModeData* d = Data();
   if (!d) return;
-  CFontMgr2* fonts = GetFontMgr();
-  for (CComboBox* box : {&m_cbTextFace, &m_cbDigitFace}) {
-    box->ResetContent();
-    if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-      POSITION pos = faces->GetStartPosition();
-      while (pos) {
-        CString key, value;
-        faces->GetNextAssoc(pos, key, value);
-        box->AddString(key);
-      }
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   m_cbCategory.ResetContent();
   for (UINT i = 0; i < std::size(kCatalogue); ++i) m_cbCategory.AddString(SheetString(kCategoryNames + i));
   m_cbCategory.SetCurSel(0);
@@ -207,10 +176,7 @@ void CBarItemsPage::ResetControls() {
   m_chkShowTitle.SetCheck(d->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
-  const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
-  const CString digitDefault = SheetString(kDigitFaceDefault);
-  SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
-  SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
+  SelectModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   SyncAvailable();
 }
 
@@ -312,8 +278,7 @@ BOOL CBarItemsPage::Commit() {
   d->SetSelectIDs(marked);
   d->SetShowTitle(m_chkShowTitle.GetCheck() == BST_CHECKED ? 1 : 0);
   d->SetFontSize(m_cbFontSize.GetSelSize());
-  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
+  CommitModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   return TRUE;
 }
 

@@ -424,32 +424,15 @@ void COptionTitlePage::ResetControls() {
 }
 
 void COptionTitlePage::UpdateAddRemove() {
-  if (m_lbAvailable.GetCount() == 0) {
-    m_btnRemove.SetFocus();
-    m_btnAdd.EnableWindow(FALSE);
-  } else {
-    m_btnAdd.EnableWindow(TRUE);
-  }
-  if (IsColumn(m_lbChosen.GetCurSel())) {
-    m_btnRemove.EnableWindow(TRUE);
-  } else {
-    m_btnAdd.SetFocus();
-    m_btnRemove.EnableWindow(FALSE);
-  }
+  EnableListPairAdd(m_lbAvailable.GetCount() > 0, m_btnAdd, m_btnRemove);
+  EnableListPairRemove(IsColumn(m_lbChosen.GetCurSel()), m_btnAdd, m_btnRemove);
 }
 
 // The last entry is the end marker: it never moves, and nothing moves below it.
 void COptionTitlePage::UpdateMoveButtons(int index) {
-  const int count = m_lbChosen.GetCount();
-  const bool inside = index >= 0 && index < count;
-  m_btnUp.EnableWindow(inside && index > 0 && index < count - 1);
-  m_btnDown.EnableWindow(inside && index < count - 2);
-  if (IsColumn(index)) {
-    m_btnRemove.EnableWindow(TRUE);
-  } else {
-    m_btnAdd.SetFocus();
-    m_btnRemove.EnableWindow(FALSE);
-  }
+  // The last row is not a column and never moves.
+  EnableMoveArrows(index, m_lbChosen.GetCount() - 1, m_btnUp, m_btnDown);
+  EnableListPairRemove(IsColumn(index), m_btnAdd, m_btnRemove);
 }
 
 void COptionTitlePage::OnAvailableSelChanged() {

@@ -199,31 +199,11 @@ void CSignalAlertPage::OnSubGroupChanged() {
 }
 
 void CSignalAlertPage::UpdateArrows(int index) {
-  const int count = m_lbChosen.GetCount();
-  const bool inside = index >= 0 && index < count;
-  m_btnUp.EnableWindow(inside && index > 0);
-  m_btnDown.EnableWindow(inside && index < count - 1);
-  if (count == 0) {
-    m_btnAdd.SetFocus();
-    m_btnRemove.EnableWindow(FALSE);
-  } else {
-    m_btnRemove.EnableWindow(TRUE);
-  }
+  UpdateListPairMoveButtons(m_lbChosen, index, m_btnUp, m_btnDown, m_btnAdd, m_btnRemove);
 }
 
 void CSignalAlertPage::UpdateButtons() {
-  if (m_lbAvailable.GetCount() == 0) {
-    m_btnRemove.SetFocus();
-    m_btnAdd.EnableWindow(FALSE);
-  } else {
-    m_btnAdd.EnableWindow(TRUE);
-  }
-  if (m_lbChosen.GetCount() == 0) {
-    m_btnAdd.SetFocus();
-    m_btnRemove.EnableWindow(FALSE);
-  } else {
-    m_btnRemove.EnableWindow(TRUE);
-  }
+  UpdateListPairAddRemove(m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove);
 }
 
 void CSignalAlertPage::OnChosenSelChanged() { UpdateArrows(m_lbChosen.GetCurSel()); }

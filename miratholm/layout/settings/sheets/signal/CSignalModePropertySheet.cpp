@@ -222,10 +222,7 @@ void CSignalDisplayPage::OnShowDB() {
 }
 
 void CSignalDisplayPage::UpdateArrows(int index) {
-  const int count = m_lbColumns.GetCount();
-  const bool inside = index >= 0 && index < count;
-  m_btnUp.EnableWindow(inside && index > 0);
-  m_btnDown.EnableWindow(inside && index < count - 1);
+  EnableMoveArrows(index, m_lbColumns.GetCount(), m_btnUp, m_btnDown);
 }
 
 void CSignalDisplayPage::OnColumnSelChanged() { UpdateArrows(m_lbColumns.GetCurSel()); }
