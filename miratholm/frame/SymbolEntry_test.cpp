@@ -66,6 +66,16 @@ class SymbolEntryTest : public usertest::UserTest {
     HalpFini();
     SetPaintHost(nullptr);
   }
+  // A main frame of the configuration, painted once; NULL when it could not be made.
+  static CMainFrame* MakeFrame(const char* config) {
+    CMainFrameInit init;
+    init.frameIndex = 9;
+    init.userConfigXml = config;
+    HWND h = CreateMiratMainFrame(init);
+    if (h == nullptr) return nullptr;
+    usertest::Pump();
+    return static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  }
   // Types the text into the box and presses Enter there.
   static void Enter(CMainFrame* frame, const char* text) {
     CXTPControlComboBox* combo = frame->GetSymbolCombo();
@@ -205,13 +215,8 @@ TEST_F(SymbolEntryTest, TheSearchDialogChoosesASymbolAsIfTyped) {
 }
 
 TEST_F(SymbolEntryTest, TheSearchDialogListsTheUsersExchangesInTheirOrder) {
-  CMainFrameInit init;
-  init.frameIndex = 9;
-  init.userConfigXml = kConfig;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  usertest::Pump();
+  CMainFrame* frame = MakeFrame(kConfig);
+  ASSERT_NE(frame, nullptr);
   // "3" is in every symbol's code; OK takes the first row the dialog lists.
   const struct {
     std::vector<UINT> order;
