@@ -86,6 +86,14 @@ void EnablePageItem(CWnd* page, int id, bool enable) {
   if (CWnd* w = page->GetDlgItem(id)) w->EnableWindow(enable);
 }
 
+int DeleteListEntry(CListBox& list, int at) {
+  const int count = list.GetCount();
+  const int next = count == 1 ? LB_ERR : at < count - 1 ? at : at - 1;
+  list.DeleteString(static_cast<UINT>(at));
+  if (next != LB_ERR) list.SetCurSel(next);
+  return next;
+}
+
 int MoveCheckListEntry(CCheckListBox& list, int at, bool up) {
   const int other = up ? at - 1 : at + 1;
   if (at < 0 || at >= list.GetCount() || other < 0 || other >= list.GetCount()) return LB_ERR;

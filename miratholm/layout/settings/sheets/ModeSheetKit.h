@@ -48,6 +48,9 @@ void EnableMoveArrows(int index, int count, CButton& up, CButton& down);
 // and Remove as above.
 void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton& down, CButton& add,
                                CButton& remove);
+// Deletes entry at (an entry of the list) and selects the one that takes its place, or the one
+// before when it was the last; the new selection, LB_ERR when the list is left empty.
+int DeleteListEntry(CListBox& list, int at);
 // Moves the checked list's entry at one place up or down with its text, item data and check, and
 // selects it there. The index it went to; LB_ERR (nothing changed) when at is no entry or the
 // entry would leave the list.

@@ -46,7 +46,7 @@ TEST(SymbolListPicker, AChosenListBecomesThePagesListAndACancelledOneChangesNoth
   g_pStockMgr = saved;
 }
 
-TEST(CheckListMove, AnEntryMovesWithItsDataAndCheckAndNeverOffTheList) {
+TEST(CheckListEdit, AnEntryMovesWithItsDataAndCheckAndADeletedOnesPlaceIsTaken) {
   ControlsRegisterClasses();
   CWnd parent;
   ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0));
@@ -77,6 +77,24 @@ TEST(CheckListMove, AnEntryMovesWithItsDataAndCheckAndNeverOffTheList) {
     EXPECT_EQ(MoveCheckListEntry(list, c.at, c.up), c.result) << c.at << " " << c.up;
     EXPECT_EQ(contents(), c.after) << c.at << " " << c.up;
   }
+  // A deleted entry's place goes to the next one, or the one before at the end.
+  const struct {
+    int at;
+    int next;
+    const char* after;
+  } deletes[] = {{0, 0, "B/2+ C/3 @0"}, {1, 1, "A/1 C/3 @1"}, {2, 1, "A/1 B/2+ @1"}};
+  for (const auto& c : deletes) {
+    list.ResetContent();
+    for (const char* text : {"A", "B", "C"}) list.SetItemData(list.AddString(text), static_cast<DWORD_PTR>(text[0] - 'A' + 1));
+    list.SetCheck(1, 1);
+    EXPECT_EQ(DeleteListEntry(list, c.at), c.next) << c.at;
+    EXPECT_EQ(contents(), c.after) << c.at;
+  }
+  list.ResetContent();
+  list.AddString("A");
+  list.SetCurSel(0);
+  EXPECT_EQ(DeleteListEntry(list, 0), LB_ERR);
+  EXPECT_EQ(contents(), "@-1");
   list.DestroyWindow();
   parent.DestroyWindow();
 }

@@ -234,11 +234,8 @@ void CBarItemsPage::RemoveItem() {
     UpdateAddRemove();
     return;
   }
-  const int count = m_lbChosen.GetCount();
-  const int next = count == 1 ? LB_ERR : at < count - 1 ? at : at - 1;
   const UINT id = static_cast<UINT>(m_lbChosen.GetItemData(at));
-  m_lbChosen.DeleteString(static_cast<UINT>(at));
-  if (next != LB_ERR) m_lbChosen.SetCurSel(next);
+  const int next = DeleteListEntry(m_lbChosen, at);
   UpdateMoveButtons(next);
   const int category = m_cbCategory.GetCurSel();
   if (category >= 0 && category < static_cast<int>(std::size(kCatalogue)) && id >= kCatalogue[category].first &&

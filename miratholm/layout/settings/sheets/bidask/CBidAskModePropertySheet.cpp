@@ -548,10 +548,7 @@ void CBidAskChartPage::RemoveKind() {
     TellSheetUser(this, kNothingSelected);
     return;
   }
-  const int count = m_lbChosen.GetCount();
-  const int next = count == 1 ? LB_ERR : at == count - 1 ? at - 1 : at;
-  m_lbChosen.DeleteString(static_cast<UINT>(at));
-  m_lbChosen.SetCurSel(next);
+  const int next = DeleteListEntry(m_lbChosen, at);
   UpdateMoveButtons(next);
   FillAvailable();
   for (int i = 0; i < m_lbChosen.GetCount(); ++i) {

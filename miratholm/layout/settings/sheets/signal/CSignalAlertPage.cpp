@@ -250,10 +250,7 @@ void CSignalAlertPage::RemoveAlert() {
     TellSheetUser(this, kNothingSelected);
     return;
   }
-  const int count = m_lbChosen.GetCount();
-  const int next = count == 1 ? LB_ERR : at == count - 1 ? at - 1 : at;
-  m_lbChosen.DeleteString(static_cast<UINT>(at));
-  m_lbChosen.SetCurSel(next);
+  const int next = DeleteListEntry(m_lbChosen, at);
   FillAvailable();
   RemoveChosenFromAvailable();
   UpdateArrows(next);

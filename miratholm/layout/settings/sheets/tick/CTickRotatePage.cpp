@@ -205,10 +205,7 @@ void CTickRotatePage::RemoveKind() {
     Tell(kNothingSelected);
     return;
   }
-  const int count = m_lbRotation.GetCount();
-  const int next = count == 1 ? LB_ERR : at < count - 1 ? at : at - 1;
-  m_lbRotation.DeleteString(static_cast<UINT>(at));
-  if (next != LB_ERR) m_lbRotation.SetCurSel(next);
+  const int next = DeleteListEntry(m_lbRotation, at);
   FillAvailableList();
   DropChosenFromAvailable();
   m_lbAvailable.SetCurSel(0);
