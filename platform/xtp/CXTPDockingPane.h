@@ -69,6 +69,12 @@ class CXTPDockingPane : public CCmdTarget {
   void Hide();
   // The side it is docked at (its last side when floating, hidden or closed).
   XTPDockingPaneDirection GetDirection() const;
+  // The smallest and largest size of the pane's window while docked (0 a side without a limit):
+  // its band across the side keeps within them when the pane is the one its container shows.
+  void SetMinTrackSize(CSize sz) { m_szMinTrack = sz; }
+  void SetMaxTrackSize(CSize sz) { m_szMaxTrack = sz; }
+  CSize GetMinTrackSize() const { return m_szMinTrack; }
+  CSize GetMaxTrackSize() const { return m_szMaxTrack; }
   // The option word (XTPDockingPaneOptions bits); its container's caption follows it.
   void SetOptions(DWORD dwOptions);
   DWORD GetOptions() const { return m_dwOptions; }
@@ -85,6 +91,7 @@ class CXTPDockingPane : public CCmdTarget {
   CXTPDockingPaneTabbedContainer* m_pContainer = nullptr;
   BOOL m_bClosed = FALSE;
   DWORD m_dwOptions = 0;
+  CSize m_szMinTrack = CSize(0, 0), m_szMaxTrack = CSize(0, 0);
 };
 
 // The window of a container: caption, tabs and the selected pane's window.
@@ -107,6 +114,8 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   // The size across its side (width when docked left or right, height at the top or bottom).
   int GetDockSize() const { return m_nDockSize; }
   void SetDockSize(int n) { m_nDockSize = n; }
+  // The size across its side as laid out: the dock size within the shown pane's track sizes.
+  int GetLimitedDockSize() const;
   CRect GetCaptionRect() const;
   // The caption's buttons as they are shown, right to left: close, auto-hide, then the
   // manager's own (AddCaptionButton), each where IsCaptionButtonVisible allows.

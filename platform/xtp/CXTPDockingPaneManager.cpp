@@ -670,6 +670,17 @@ CXTPDockingPaneTabbedContainer::~CXTPDockingPaneTabbedContainer() {
   if (GetSafeHwnd()) DestroyWindow();
 }
 
+int CXTPDockingPaneTabbedContainer::GetLimitedDockSize() const {
+  int n = m_nDockSize;
+  if (!m_pSelected) return n;
+  const BOOL across = m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight;
+  const int lo = across ? m_pSelected->m_szMinTrack.cx : m_pSelected->m_szMinTrack.cy;
+  const int hi = across ? m_pSelected->m_szMaxTrack.cx : m_pSelected->m_szMaxTrack.cy;
+  if (hi > 0) n = std::min(n, hi);
+  if (lo > 0) n = std::max(n, lo);
+  return n;
+}
+
 int CXTPDockingPaneTabbedContainer::GetVisiblePaneCount() const {
   return static_cast<int>(std::count_if(m_panes.begin(), m_panes.end(), [](auto* p) { return !p->IsClosed(); }));
 }
@@ -889,7 +900,7 @@ void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point) {
   }
   if (GetSplitterRect().PtInRect(point)) {
     m_bSizing = TRUE;
-    m_nSizeStart = m_nDockSize;
+    m_nSizeStart = GetLimitedDockSize();
     CPoint screen = point;
     ClientToScreen(&screen);
     m_nSizeFrom = (m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight) ? screen.x : screen.y;
@@ -1522,7 +1533,7 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
     for (auto& [bandNo, band] : bands) {
       int size = 0, shares = 0;
       for (CXTPDockingPaneTabbedContainer* c : band) {
-        size = std::max(size, c->m_nDockSize);
+        size = std::max(size, c->GetLimitedDockSize());
         shares += std::max(1, c->m_nShare);
       }
       CRect a(lp->rect);
@@ -1565,10 +1576,10 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
     CRect a(lp->rect);
     CRect rc;
     switch (c->m_direction) {
-      case xtpPaneDockLeft: rc = CRect(a.left, a.top, a.left + c->m_nDockSize, a.bottom); break;
-      case xtpPaneDockRight: rc = CRect(a.right - c->m_nDockSize, a.top, a.right, a.bottom); break;
-      case xtpPaneDockTop: rc = CRect(a.left, a.top, a.right, a.top + c->m_nDockSize); break;
-      default: rc = CRect(a.left, a.bottom - c->m_nDockSize, a.right, a.bottom); break;
+      case xtpPaneDockLeft: rc = CRect(a.left, a.top, a.left + c->GetLimitedDockSize(), a.bottom); break;
+      case xtpPaneDockRight: rc = CRect(a.right - c->GetLimitedDockSize(), a.top, a.right, a.bottom); break;
+      case xtpPaneDockTop: rc = CRect(a.left, a.top, a.right, a.top + c->GetLimitedDockSize()); break;
+      default: rc = CRect(a.left, a.bottom - c->GetLimitedDockSize(), a.right, a.bottom); break;
     }
     AfxRepositionWindow(lp, c->GetSafeHwnd(), &rc);
   }

@@ -1322,4 +1322,38 @@ TEST_F(DockingTest, PanesDockAtTheFramesEdgeOrNextToTheClientArea) {
   EXPECT_EQ(RectIn(m.FindPane(kFills)->GetContainer()).bottom, client.bottom);
 }
 
+// A pane's track sizes bound its band across the side, and its splitter drags, while it shows.
+TEST_F(DockingTest, APanesTrackSizesBoundItsDockedBand) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CXTPDockingPaneTabbedContainer* c = fills->GetContainer();
+  struct Case {
+    CSize min, max;
+    int height;
+  };
+  for (const Case& t : {Case{CSize(0, 0), CSize(0, 0), 120}, Case{CSize(0, 150), CSize(0, 0), 150}, Case{CSize(0, 0), CSize(0, 90), 90},
+                        Case{CSize(0, 60), CSize(0, 60), 60}}) {
+    fills->SetMinTrackSize(t.min);
+    fills->SetMaxTrackSize(t.max);
+    frame_->RecalcLayout();
+    usertest::Pump();
+    EXPECT_EQ(RectIn(c).Height(), t.height) << t.min.cy << " " << t.max.cy;
+  }
+  // Fixed at 60: dragging the splitter changes nothing.
+  CPoint edge = c->GetSplitterRect().CenterPoint();
+  Drag(c, edge, edge - CPoint(0, 50));
+  EXPECT_EQ(RectIn(c).Height(), 60);
+  // The limits are the shown pane's: on the left, only the width counts.
+  CXTPDockingPane* orders = m.FindPane(kOrders);
+  orders->SetMaxTrackSize(CSize(100, 10));
+  frame_->RecalcLayout();
+  usertest::Pump();
+  EXPECT_EQ(RectIn(orders->GetContainer()).Width(), 100);
+  m.FindPane(kNews)->Select();
+  frame_->RecalcLayout();
+  usertest::Pump();
+  EXPECT_EQ(RectIn(orders->GetContainer()).Width(), 150);
+}
+
 }  // namespace
