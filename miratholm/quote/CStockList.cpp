@@ -6,6 +6,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -894,15 +895,161 @@ void CGroupList::GetName(CString& out) const { out = m_groupName; }
 
 // ---- CSpecialList --------------------------------------------------------------------------------
 
-int CSpecialList::OnDataNotify(int nKind, const void* pData, std::vector<int>* pIndices, const CStockTable* pTable) {
-  return CStockList::OnDataNotify(nKind, pData, pIndices, pTable);
+namespace {
+constexpr int kBasketSeries = 10;
+constexpr int kBasketMemberField = 105;
+}  // namespace
+
+CSpecialList::~CSpecialList() { DeleteBasketKey(); }
+
+void CSpecialList::DeleteBasketKey() {
+  delete m_pBasketKey;
+  m_pBasketKey = nullptr;
 }
 
-void CSpecialList::Activate(BOOL bActive) { m_bActive = bActive; }
+BOOL CSpecialList::CreateBasketKey() {
+  DeleteBasketKey();
+  IStockMgr* any = OwnerOr(m_pOwner);
+  CStockMgr* owner = any ? dynamic_cast<CStockMgr*>(any) : nullptr;
+  CStockKey* key = nullptr;
+  if (!owner || m_basketSymbol.IsEmpty() || !owner->CreateStockKey(m_basketSymbol, &key, 0) || !key) return FALSE;
+  m_pBasketKey = key;
+  m_pBasketKey->UpdateQuote();
+  m_pBasketKey->UpdateTick(kBasketSeries, 0, 0);
+  return TRUE;
+}
+
+std::vector<std::string> CSpecialList::ReadBasketMembers() const {
+  std::vector<std::string> members;
+  if (!m_pBasketKey) return members;
+  const int n = m_pBasketKey->GetTickCurrentIndex(kBasketSeries);
+  for (int i = 0; i < n; i++) {
+    CString id;
+    m_pBasketKey->GetTickFieldString(kBasketSeries, i, kBasketMemberField, id);
+    members.emplace_back(id.GetString());
+  }
+  return members;
+}
+
+namespace {
+std::string MemberID(std::string id) {
+  while (!id.empty() && id.back() == ' ') id.pop_back();
+  return id;
+}
+}  // namespace
+
+// Ids compare as the rows keep them (trailing blanks removed), else a padded series would
+// rebuild the rows at every notice.
+BOOL CSpecialList::RowsMatch(const std::vector<std::string>& members) const {
+  if (members.empty() || static_cast<int>(members.size()) != GetCount()) return FALSE;
+  for (size_t i = 0; i < members.size(); i++) {
+    const std::string id = MemberID(members[i]);
+    if (id.empty() || id != RowSymbol(m_rows[i]->m_info)) return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CSpecialList::RebuildRows(const std::vector<std::string>& members) {
+  CStockList::Clear();
+  try {
+    m_rows.reserve(members.size());
+    for (size_t i = 0; i < members.size(); i++) {
+      std::string id = MemberID(members[i]);
+      if (id.empty()) id = "--";
+      SymbolInfo info;
+      std::memset(&info, 0, sizeof(info));
+      CopyText(info.szSymbol, 20, id);
+      AddRow(info);
+      m_table.Add(RowSymbol(info).c_str(), static_cast<int>(i));
+    }
+  } catch (const std::bad_alloc&) {
+    CStockList::Clear();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CSpecialList::LoadRowAttrs() {
+  CString text;
+  for (const CStockRow* r : m_rows) {
+    if (!text.IsEmpty()) text += ",";
+    text += RowSymbol(r->m_info).c_str();
+  }
+  if (text.IsEmpty()) return TRUE;
+  HalpBaseAttr* recs = nullptr;
+  int count = 0;
+  const BOOL ok = HalpGetBaseAttrs(text, &recs, &count, 1) && recs && count == GetCount();
+  if (ok)
+    for (int i = 0; i < count; i++) m_rows[i]->m_info = recs[i].info;
+  delete[] recs;
+  return ok;
+}
+
+BOOL CSpecialList::FollowMembers() {
+  const std::vector<std::string> members = ReadBasketMembers();
+  if (RowsMatch(members)) return TRUE;
+  return RebuildRows(members) && LoadRowAttrs();
+}
+
+BOOL CSpecialList::Load(CStockMgr* pOwner, CGoxSymbolListMgr* pListMgr, CListID* pID, int* pReplaced, int nFlag) {
+  if (!pID || pID->GetType() != LISTID_SPECIAL || !pListMgr)
+    return CStockList::Load(pOwner, pListMgr, pID, pReplaced, nFlag);
+  m_pOwner = pOwner;
+  m_pListMgr = pListMgr;
+  if (pReplaced) *pReplaced = 0;
+  Clear();
+  m_groupName.Empty();
+  m_basketSymbol.Empty();
+  int handle = 0;
+  SymbolInfo basket;
+  if (pListMgr->GetGroupHandle(LISTID_SPECIAL, pID->GetID(), &handle, 0) && pListMgr->GetGroupSymbolCount(handle) == 1 &&
+      pListMgr->GetGroupSymbolInfo(handle, 0, &basket)) {
+    pListMgr->GetGroupName(handle, m_groupName);
+    m_basketSymbol = RowSymbol(basket).c_str();
+    if (CreateBasketKey()) FollowMembers();
+  }
+  std::memset(&m_listInfo, 0, sizeof(m_listInfo));
+  CopyText(m_listInfo.szID, 37, pID->GetID().GetString());
+  CopyText(m_listInfo.szName, 65, m_groupName.GetString());
+  m_requestedID = *pID;
+  m_loadedID = *pID;
+  return TRUE;
+}
+
+int CSpecialList::OnDataNotify(int nKind, const void* pData, std::vector<int>* pIndices, const CStockTable* pTable) {
+  if ((nKind != HALPS_SUNRISE && nKind != HALPS_SYMBOLTICKLISTCHANGE) || !m_pBasketKey)
+    return CStockList::OnDataNotify(nKind, pData, pIndices, pTable);
+  const int answer = m_pBasketKey->OnHalpSDataNotify(static_cast<WPARAM>(nKind), reinterpret_cast<LPARAM>(pData));
+  if (answer == 0) return 0;
+  m_pBasketKey->UpdateQuote();
+  m_pBasketKey->UpdateTick(kBasketSeries, 0, 0);
+  if (!FollowMembers()) Clear();
+  return answer;
+}
+
+void CSpecialList::Activate(BOOL bActive) {
+  m_bActive = bActive;
+  if (!bActive) {
+    DeleteBasketKey();
+    return;
+  }
+  if (m_basketSymbol.IsEmpty()) return;
+  CString keySymbol;
+  if (m_pBasketKey) m_pBasketKey->GetFieldString(SF_SYMBOL, keySymbol);
+  if (!m_pBasketKey || keySymbol.CompareNoCase(m_basketSymbol) != 0) CreateBasketKey();
+  FollowMembers();
+}
 
 void CSpecialList::Clear() {
+  DeleteBasketKey();
   CStockList::Clear();
   m_bActive = FALSE;
+}
+
+CString CSpecialList::GetBasketName() const {
+  CString name;
+  if (m_pBasketKey) m_pBasketKey->GetFieldString(SF_NAME, name);
+  return name;
 }
 
 // ---- CSyncStockList ------------------------------------------------------------------------------

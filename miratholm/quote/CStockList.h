@@ -219,19 +219,44 @@ class CGroupList : public CStockList {
   CString m_groupName;
 };
 
-// The list of a special list (id type 3); loaded as a group of its own kind.
+// The list of a special list (id type 3): a group of one basket symbol whose members arrive as
+// the basket's data series 10 (field 105, the member's id), so the rows follow the basket's
+// current membership. The basket's key is the list's own; it lives while the list is active.
 class CSpecialList : public CGroupList {
  public:
   CSpecialList() = default;
+  // An id of type 3 naming a group of exactly one symbol loads that symbol as the basket (a
+  // group the manager does not know, or one of other size, loads empty under the id); other
+  // ids load as the stock manager's other lists do.
+  BOOL Load(CStockMgr* pOwner, CGoxSymbolListMgr* pListMgr, CListID* pID, int* pReplaced, int nFlag) override;
+  // Quote notices (kinds 3 and 6) of the basket refresh its series and, when the members
+  // changed, the rows; the list is emptied when they cannot be rebuilt.
   int OnDataNotify(int nKind, const void* pData, std::vector<int>* pIndices, const CStockTable* pTable) override;
+  // Inactive lists keep no basket key; activating one (re)creates it and refreshes the rows.
   void Activate(BOOL bActive) override;
   void Clear() override;
   BOOL IsActive() const { return m_bActive; }
+  const CString& GetBasketSymbol() const { return m_basketSymbol; }
+  // The basket's name from its quote; empty without a key.
+  CString GetBasketName() const;
+  CStockKey* GetBasketKey() const { return m_pBasketKey; }
 
  protected:
-  ~CSpecialList() override = default;
+  ~CSpecialList() override;
   int GroupType() const override { return LISTID_SPECIAL; }
+  // The basket's current members in series order, empty ids as they come.
+  virtual std::vector<std::string> ReadBasketMembers() const;
+  BOOL CreateBasketKey();
+  void DeleteBasketKey();
+  BOOL RowsMatch(const std::vector<std::string>& members) const;
+  BOOL RebuildRows(const std::vector<std::string>& members);
+  BOOL LoadRowAttrs();
+  // Rows that do not match the members are rebuilt with their attributes; FALSE when that fails.
+  BOOL FollowMembers();
+
   BOOL m_bActive = FALSE;
+  CString m_basketSymbol;
+  CStockKey* m_pBasketKey = nullptr;
 };
 
 // One list behind a critical section, for code that reaches it from more than one place. Owns

@@ -298,4 +298,89 @@ TEST_F(StockListTest, AGroupListLoadsItsMembersAndAnUnknownGroupLoadsEmptyUnderI
   semis->Release();
 }
 
+// A basket whose members the test sets, as its series 10 would give them.
+class TestBasket : public CSpecialList {
+ public:
+  std::vector<std::string> members;
+
+ protected:
+  std::vector<std::string> ReadBasketMembers() const override { return GetBasketKey() ? members : Syms(); }
+};
+
+TEST_F(StockListTest, ASpecialListFollowsItsBasketsMembers) {
+  CListID first;
+  ASSERT_TRUE(rig.mgr->GetFirstGroupListID(lm, &first, FALSE));
+  const CString set = first.GetID().Left(first.GetID().Find(','));
+  auto* list = new TestBasket;
+  list->members = {"2330.TW", "6488.TWO "};
+  CListID id(LISTID_SPECIAL, set + ",Parts");  // one symbol: the basket 2317.TW
+  ASSERT_TRUE(list->Load(rig.mgr, lm, &id, nullptr, 1));
+  EXPECT_STREQ("2317.TW", list->GetBasketSymbol().GetString());
+  EXPECT_STREQ("Hon Hai", list->GetBasketName().GetString());
+  EXPECT_EQ((Syms{"2330.TW", "6488.TWO"}), Symbols(list));
+  char name[20];
+  list->GetRowName(1, name);
+  EXPECT_STREQ("GlobalWafers", name);  // the base attributes came in
+  int row = -1;
+  EXPECT_TRUE(list->LookupRow("6488.TWO", &row));
+  EXPECT_EQ(1, row);
+
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2317.TW");
+  // The same members in the same order keep the rows as they are.
+  const SymbolInfo* kept = list->GetRowInfo(0);
+  EXPECT_EQ(1, list->OnDataNotify(HALPS_SUNRISE, rec.data, nullptr, nullptr));
+  EXPECT_EQ(kept, list->GetRowInfo(0));
+  // New members: the rows follow; a notice of another symbol is not the basket's.
+  list->members = {"2317.TW"};
+  rec.SetSymbol("2330.TW");
+  EXPECT_EQ(0, list->OnDataNotify(HALPS_SUNRISE, rec.data, nullptr, nullptr));
+  EXPECT_EQ((Syms{"2330.TW", "6488.TWO"}), Symbols(list));
+  rec.SetSymbol("2317.TW");
+  EXPECT_EQ(1, list->OnDataNotify(HALPS_SYMBOLTICKLISTCHANGE, rec.data, nullptr, nullptr));
+  EXPECT_EQ((Syms{"2317.TW"}), Symbols(list));
+  // Members without attributes (an unknown id, an empty one shown as "--") empty the list.
+  list->members = {"2330.TW", ""};
+  EXPECT_EQ(1, list->OnDataNotify(HALPS_SUNRISE, rec.data, nullptr, nullptr));
+  EXPECT_EQ(0, list->GetCount());
+  EXPECT_EQ(nullptr, list->GetBasketKey());
+
+  // Activation makes the key again and refreshes the rows; deactivation drops it.
+  list->members = {"2330.TW", "2317.TW"};
+  list->Activate(TRUE);
+  ASSERT_NE(nullptr, list->GetBasketKey());
+  EXPECT_EQ((Syms{"2330.TW", "2317.TW"}), Symbols(list));
+  list->Activate(FALSE);
+  EXPECT_EQ(nullptr, list->GetBasketKey());
+  EXPECT_TRUE(list->GetBasketName().IsEmpty());
+  list->Release();
+}
+
+TEST_F(StockListTest, ASpecialListNeedsAGroupOfOneSymbol) {
+  CListID first;
+  ASSERT_TRUE(rig.mgr->GetFirstGroupListID(lm, &first, FALSE));
+  const CString set = first.GetID().Left(first.GetID().Find(','));
+  for (const CString& text : {first.GetID(), set + ",Empty", CString("Nope,Nothing")}) {
+    SCOPED_TRACE(text.GetString());
+    auto* list = new TestBasket;
+    list->members = {"2330.TW"};
+    CListID id(LISTID_SPECIAL, text);
+    ASSERT_TRUE(list->Load(rig.mgr, lm, &id, nullptr, 1));
+    EXPECT_TRUE(list->GetBasketSymbol().IsEmpty());
+    EXPECT_EQ(nullptr, list->GetBasketKey());
+    EXPECT_EQ(0, list->GetCount());
+    EXPECT_STREQ(text.GetString(), list->GetLoadedID().GetID().GetString());
+    list->Release();
+  }
+  // The stock manager's special list reads the basket's own series.
+  CStockList* made = Make(LISTID_SPECIAL, set + ",Parts");
+  ASSERT_NE(nullptr, made);
+  auto* special = dynamic_cast<CSpecialList*>(made);
+  ASSERT_NE(nullptr, special);
+  EXPECT_STREQ("2317.TW", special->GetBasketSymbol().GetString());
+  EXPECT_EQ(0, special->GetCount());
+  made->Release();
+}
+
 }  // namespace
