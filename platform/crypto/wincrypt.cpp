@@ -61,8 +61,15 @@ struct Key : Object {
   size_t materialLength = 0;
   size_t saltLength = 0;
   Rc4 rc4;
+  // The scheduled state of the material, so that starting a message afresh is a copy rather
+  // than a new key schedule; it goes (wiped) with the key.
+  Rc4 initial;
 
-  void Rekey() { rc4.SetKey(material, materialLength); }
+  void Schedule() {
+    initial.SetKey(material, materialLength);
+    rc4 = initial;
+  }
+  void Rekey() { rc4 = initial; }
 };
 
 // Handles are checked against the live set, so a stale or foreign handle fails the way the
@@ -261,7 +268,7 @@ BOOL CryptDeriveKey(HCRYPTPROV hProv, ALG_ID Algid, HCRYPTHASH hBaseData, DWORD 
   // The RSA providers fill a short RC4 key up to 128 bits with zero salt bytes.
   k->saltLength = (low & CRYPT_NO_SALT) ? 0 : 16 - keyBytes;
   k->materialLength = keyBytes + k->saltLength;
-  k->Rekey();
+  k->Schedule();
   *phKey = Register(k.release());
   return TRUE;
 }
