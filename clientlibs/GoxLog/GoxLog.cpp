@@ -578,6 +578,11 @@ void CGoxLogLine::WriteV(LPCSTR fmt, va_list args) const {
   m_log->Emit(m_level, t_line.data(), t_line.size(), nullptr, 0);
 }
 
+void CGoxLogLine::Text(std::string_view text) const {
+  if (!m_log || !m_log->IsLevelOn(m_level)) return;
+  m_log->Emit(m_level, text.data(), text.size(), nullptr, 0);
+}
+
 void CGoxLogLine::Content(LPCSTR title, LPCSTR content, int nLen) const {
   if (!m_log || !m_log->IsLevelOn(m_level)) return;
   const char* t = title ? title : "";

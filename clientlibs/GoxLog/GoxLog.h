@@ -58,6 +58,8 @@ class CGoxLogLine {
   CGoxLogLine(CGoxLog* log, int level) : m_log(log), m_level(level) {}
   void Write(LPCSTR fmt, ...) const __attribute__((format(printf, 2, 3)));
   void WriteV(LPCSTR fmt, va_list args) const;
+  // A line already formatted: written as it stands (no format characters are read).
+  void Text(std::string_view text) const;
   // A line followed by a content block (an answer, a request), each of its lines indented by a
   // tab; nLen -1 means up to the terminator.
   void Content(LPCSTR title, LPCSTR content, int nLen = -1) const;

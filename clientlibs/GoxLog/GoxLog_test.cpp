@@ -62,6 +62,7 @@ TEST_F(GoxLogTest, OneLinePerWriteWithTimeThreadAndLevel) {
   log(128).Write("debug line");
   log(GOXLOG_ALWAYS).Write("TimeCost: %d", 3);
   log(64).Write("two\nlines\r\nbecome one");
+  log(8).Text("50% done %s\nas it stands");  // formatted text: no format characters are read
   log(64).Content("answer:", "<a>\r\n<b/>\n</a>");
   GoxLogFlushAll();
   SYSTEMTIME st;
@@ -70,14 +71,15 @@ TEST_F(GoxLogTest, OneLinePerWriteWithTimeThreadAndLevel) {
   snprintf(file, sizeof file, "/LOG/Gox%04u%02u%02u.log", st.wYear, st.wMonth, st.wDay);
   EXPECT_EQ(log.GetFilePath(), base_ + file);
   std::vector<std::string> lines = Lines(base_ + file);
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 10u);
   struct Case {
     const char* level;
     const char* text;
   } cases[] = {{"info", "started app 7"},   {"error", "failed: disk"},      {"debug", "debug line"},
-               {"info", "TimeCost: 3"},     {"info", "two lines  become one"}, {"info", "answer:"}};
+               {"info", "TimeCost: 3"},     {"info", "two lines  become one"},
+               {"error", "50% done %s as it stands"}, {"info", "answer:"}};
   std::string tid = "[" + std::to_string(GetCurrentThreadId()) + "]";
-  for (size_t i = 0; i < 6; ++i) {
+  for (size_t i = 0; i < 7; ++i) {
     std::vector<std::string> w = Words(lines[i], 4);
     ASSERT_EQ(w.size(), 4u) << lines[i];
     EXPECT_EQ(w[0], "Main");
@@ -86,9 +88,9 @@ TEST_F(GoxLogTest, OneLinePerWriteWithTimeThreadAndLevel) {
     EXPECT_EQ(w[3], tid);
     EXPECT_EQ(lines[i].substr(lines[i].find(tid) + tid.size() + 1), cases[i].text);
   }
-  EXPECT_EQ(lines[6], "\t<a>");
-  EXPECT_EQ(lines[7], "\t<b/>");
-  EXPECT_EQ(lines[8], "\t</a>");
+  EXPECT_EQ(lines[7], "\t<a>");
+  EXPECT_EQ(lines[8], "\t<b/>");
+  EXPECT_EQ(lines[9], "\t</a>");
 }
 
 TEST_F(GoxLogTest, TheLevelMaskChoosesWhatIsWritten) {

@@ -46,7 +46,7 @@ void Emit(TSLogId log, int level, const std::string& line, const std::string* co
     if (content) {
       target(level).Content(line.c_str(), content->c_str(), static_cast<int>(content->size()));
     } else {
-      target(level).Write("%s", line.c_str());
+      target(level).Text(std::string_view(line.c_str()));  // up to a NUL, as a "%s" would
     }
   }
   if (!logs.hasSink.load(std::memory_order_acquire)) return;
