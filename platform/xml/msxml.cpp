@@ -41,6 +41,9 @@ namespace detail {
 constexpr const char* kOrphanage = "#orphans";
 
 struct DocState {
+  // The parsed text: the tree's names and values point into it (parsed in place, so a load
+  // copies the text once), and it goes after the tree.
+  std::string source;
   pugi::xml_document doc;
   pugi::xml_node_struct* orphans = nullptr;
   std::weak_ptr<DocObject> owner;
@@ -853,12 +856,13 @@ std::shared_ptr<DocState> NewState(const std::shared_ptr<DocObject>& obj) {
 }
 
 bool Parse(DocObject& obj, const std::shared_ptr<DocObject>& self, const std::string& acpText, const std::string& url) {
-  std::string text = ResolveCharRefs(acpText);
   auto st = NewState(self);
+  st->source = ResolveCharRefs(acpText);
   unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments |
                      pugi::parse_doctype;
   if (obj.preserveWhiteSpace) options |= pugi::parse_ws_pcdata;
-  pugi::xml_parse_result r = st->doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  pugi::xml_parse_result r =
+      st->doc.load_buffer_inplace(st->source.data(), st->source.size(), options, pugi::encoding_utf8);
   if (r) {
     // XML allows one document element; pugixml would take several.
     int elements = 0;
@@ -867,15 +871,17 @@ bool Parse(DocObject& obj, const std::shared_ptr<DocObject>& self, const std::st
         r.status = pugi::status_end_element_mismatch;
         r.offset = c.offset_debug();
         obj.state = NewState(self);
-        obj.SetError(ErrorCodeOf(r.status), "Only one top level element is allowed in an XML document.\r\n", text,
-                     r.offset, url);
+        // The parse wrote into its copy: the error shows the text as it came.
+        obj.SetError(ErrorCodeOf(r.status), "Only one top level element is allowed in an XML document.\r\n",
+                     ResolveCharRefs(acpText), r.offset, url);
         return false;
       }
     }
   }
   if (!r) {
     obj.state = NewState(self);
-    obj.SetError(ErrorCodeOf(r.status), std::string(r.description()) + "\r\n", text, r.offset, url);
+    obj.SetError(ErrorCodeOf(r.status), std::string(r.description()) + "\r\n", ResolveCharRefs(acpText), r.offset,
+                 url);
     return false;
   }
   obj.state = st;
