@@ -390,24 +390,24 @@ bool AddHeaders(Request& r, std::string_view text, DWORD modifiers) {
     if (modifiers & HTTP_ADDREQ_FLAG_REPLACE) {
       if (it != r.headers.end()) {
         if (h.value.empty()) r.headers.erase(it);
-        else it->value = h.value;
+        else it->value = std::move(h.value);
       } else if (modifiers & HTTP_ADDREQ_FLAG_ADD) {
-        if (!h.value.empty()) r.headers.push_back(h);
+        if (!h.value.empty()) r.headers.push_back(std::move(h));
       } else {
         return Fail(ERROR_HTTP_HEADER_NOT_FOUND);
       }
     } else if (modifiers & HTTP_ADDREQ_FLAG_ADD_IF_NEW) {
       if (it != r.headers.end()) return Fail(ERROR_HTTP_HEADER_ALREADY_EXISTS);
-      r.headers.push_back(h);
+      r.headers.push_back(std::move(h));
     } else if (modifiers & (HTTP_ADDREQ_FLAG_COALESCE_WITH_COMMA | HTTP_ADDREQ_FLAG_COALESCE_WITH_SEMICOLON)) {
       if (it != r.headers.end()) {
         it->value += (modifiers & HTTP_ADDREQ_FLAG_COALESCE_WITH_SEMICOLON) ? "; " : ", ";
         it->value += h.value;
       } else {
-        r.headers.push_back(h);
+        r.headers.push_back(std::move(h));
       }
     } else {
-      r.headers.push_back(h);
+      r.headers.push_back(std::move(h));
     }
     any = true;
   }
