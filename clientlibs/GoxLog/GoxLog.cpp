@@ -269,6 +269,21 @@ int FormatStamp(char* out, const SYSTEMTIME& st, int level) {
   return int(p - out);
 }
 
+// Turns each CR and LF into a blank; memchr finds them a word at a time in the common line
+// without any.
+void BlankLineBreaks(char* p, size_t len) {
+  for (char ch : {'\n', '\r'}) {
+    char* at = p;
+    char* end = p + len;
+    while (at < end) {
+      void* hit = std::memchr(at, ch, size_t(end - at));
+      if (!hit) break;
+      at = static_cast<char*>(hit);
+      *at++ = ' ';
+    }
+  }
+}
+
 void VFormat(std::string& out, const char* fmt, va_list args) {
   char small[512];
   va_list copy;
@@ -525,15 +540,14 @@ void CGoxLog::Emit(int level, const char* text, size_t len, const char* content,
   // passes on can forge a line of its own.
   size_t start = b.size();
   b.append(text, len);
-  for (size_t i = start; i < b.size(); ++i)
-    if (b[i] == '\n' || b[i] == '\r') b[i] = ' ';
+  BlankLineBreaks(b.data() + start, len);
   b += '\n';
   if (content) {
     // The block's lines, each indented by a tab.
     size_t i = 0;
     while (i < contentLen) {
-      size_t j = i;
-      while (j < contentLen && content[j] != '\n') ++j;
+      const void* nl = std::memchr(content + i, '\n', contentLen - i);
+      size_t j = nl ? size_t(static_cast<const char*>(nl) - content) : contentLen;
       size_t e = j;
       if (e > i && content[e - 1] == '\r') --e;
       b += '\t';
