@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <initializer_list>
 #include <atomic>
@@ -231,17 +232,35 @@ struct Request : Handle {
     std::lock_guard<std::mutex> g(multiLock);
     if (multi) curl_multi_wakeup(multi);
   }
+  // Both are built in one buffer each: they are made for every request.
   std::string Origin() const {
-    std::string h = host;
-    for (char& ch : h) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-    return (secure ? "https://" : "http://") + h + ":" + std::to_string(port);
+    std::string o;
+    o.reserve(host.size() + 16);
+    o += secure ? "https://" : "http://";
+    for (char ch : host) o += static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    o += ':';
+    AppendPort(o, port);
+    return o;
   }
   std::string Url() const {
-    std::string h = host;
-    if (h.find(':') != std::string::npos && h[0] != '[') h = "[" + h + "]";
-    std::string url = (secure ? "https://" : "http://") + h;
-    if (port != (secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT)) url += ":" + std::to_string(port);
-    return url + object;
+    std::string url;
+    url.reserve(host.size() + object.size() + 16);
+    url += secure ? "https://" : "http://";
+    const bool bracket = host.find(':') != std::string::npos && host[0] != '[';
+    if (bracket) url += '[';
+    url += host;
+    if (bracket) url += ']';
+    if (port != (secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT)) {
+      url += ':';
+      AppendPort(url, port);
+    }
+    url += object;
+    return url;
+  }
+  static void AppendPort(std::string& out, INTERNET_PORT p) {
+    char digits[8];
+    auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(p)).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
   }
   size_t Available() const { return body.size() - bodyPos; }
 

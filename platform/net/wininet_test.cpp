@@ -533,6 +533,25 @@ TEST(WinInetRequest, SecureFlagAndHttpsSchemeUseTls) {
   DWORD len = sizeof url;
   ASSERT_TRUE(InternetQueryOption(plain443, INTERNET_OPTION_URL, url, &len));
   EXPECT_EQ(std::string(url, len), "http://127.0.0.1:443/p.aspx");
+  // The default port is left out of the address; an IPv6 host is put in brackets; a name keeps its case.
+  struct Shown {
+    const char* host;
+    INTERNET_PORT port;
+    DWORD flags;
+    const char* url;
+  } shown[] = {
+      {"Host.Test", 80, kPostFlags, "http://Host.Test/p.aspx"},
+      {"::1", 80, kPostFlags, "http://[::1]/p.aspx"},
+      {"[::1]", 8443, kPostFlags | INTERNET_FLAG_SECURE, "https://[::1]:8443/p.aspx"},
+      {"h.test", 443, kPostFlags | INTERNET_FLAG_SECURE, "https://h.test/p.aspx"},
+  };
+  for (const Shown& c : shown) {
+    Inet hostConn = InternetConnect(session, c.host, c.port, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+    Inet hostReq = HttpOpenRequest(hostConn, "POST", "/p.aspx", "HTTP/1.1", nullptr, nullptr, c.flags, 0);
+    len = sizeof url;
+    ASSERT_TRUE(InternetQueryOption(hostReq, INTERNET_OPTION_URL, url, &len)) << c.host;
+    EXPECT_EQ(std::string(url, len), c.url);
+  }
 
   // Against a plain server the TLS handshake is what arrives first, and the call fails.
   std::string https = "https://127.0.0.1:" + port + "/";
