@@ -330,6 +330,16 @@ void CFrameMgr::OnDestroy() {
   PostQuitMessage(0);
 }
 
+void CFrameMgr::OnAlertResetTick(int hhmmss) {
+  // Without the alert data service yet (not authorised), the morning's later ticks try again.
+  m_timers.OnAlertResetTick(hhmmss, [] {
+    IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+    if (!handle) return false;
+    handle->Reset();
+    return true;
+  });
+}
+
 LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   CFrameMgr* self = g_frameMgr;
   if (!self) return DefWindowProcA(h, msg, wp, lp);
@@ -344,8 +354,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         time_t t = self->m_clock.GetTime(time(nullptr));
         struct tm lt = {};
         int x = (t != 0 && localtime_r(&t, &lt)) ? lt.tm_hour * 10000 + lt.tm_min * 100 + lt.tm_sec : 0;
-        // No alert data is attached to this session: the reset has nothing to clear.
-        self->m_timers.OnAlertResetTick(x, [] { return false; });
+        self->OnAlertResetTick(x);
       }
       return 0;
     case kMsgServerTimeTick:

@@ -161,6 +161,9 @@ class CFrameMgr {
   // A second attach changes nothing; after LogoutAlertLibraries it logs in again. Detached when
   // the session window goes.
   BOOL AttachAlertLibraries();
+  // The alert reset timer's tick at local time HHMMSS: the day's symbol alerts are cleared
+  // once a morning (07:00:00-07:09:59).
+  void OnAlertResetTick(int hhmmss);
   void LogoutAlertLibraries();
   void DetachAlertLibraries();
   // The symbol-alert server ("host:port"), read at the next alert login.
