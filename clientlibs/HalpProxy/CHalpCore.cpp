@@ -138,6 +138,8 @@ void CHalpCore::Fini() {
       m_newsFresh.clear();
       m_fixFresh.clear();
       m_dirFresh.clear();
+      m_htmlFresh.clear();
+      m_htmlCache.clear();  // the copies were the source's
       for (Stage& st : m_stage) st = Stage();
       std::fill(m_live.begin(), m_live.end(), 0);
       m_wakeWnd = nullptr;
@@ -194,6 +196,8 @@ void CHalpCore::Reset() {
   m_newsStarted.clear();
   m_fixPages.clear();
   m_infoAdds.clear();
+  m_htmlAdds.clear();
+  m_htmlCache.clear();
   std::lock_guard<std::mutex> lk(m_eventMutex);
   m_eventProcs.clear();
 }
@@ -730,6 +734,21 @@ void CHalpCore::OnInfoDataChange(int id) {
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
+void CHalpCore::OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd || m_htmlFresh.size() >= kNewsKept) return;
+    m_fifo.push_back(Item{kHtmlData, 0, 0});
+    m_htmlFresh.push_back(HtmlKey{symbol, name, param});
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
 std::vector<QuoteNews> CHalpCore::Headlines() {
   std::vector<QuoteNews> all;
   if (m_src) m_src->GetNews(0, all);
@@ -849,6 +868,7 @@ void CHalpCore::Drain() {
   std::vector<FixChange> freshFix;
   std::vector<std::pair<int, std::string>> freshDirs;
   std::vector<int> freshInfo;
+  std::vector<HtmlKey> freshHtml;
   {
     std::lock_guard<std::mutex> lk(m_stageMutex);
     work.swap(m_fifo);
@@ -856,6 +876,7 @@ void CHalpCore::Drain() {
     freshNews.swap(m_newsFresh);
     freshFix.swap(m_fixFresh);
     freshDirs.swap(m_dirFresh);
+    freshHtml.swap(m_htmlFresh);
     m_wakePosted = false;
     for (const Item& it : work) {
       switch (it.kind) {
@@ -874,7 +895,8 @@ void CHalpCore::Drain() {
         case kNews:
         case kFixPage:
         case kDirectory:
-          break;  // the headlines, page and directory changes taken above
+        case kHtmlData:
+          break;  // the headlines, page, directory and HTML data changes taken above
         case kInfoData:
           freshInfo.push_back(it.b);
           break;
@@ -919,6 +941,7 @@ void CHalpCore::Drain() {
   if (!freshNews.empty()) NewsNotices(freshNews, notices, recs);
   if (!freshFix.empty()) FixPageNotices(freshFix, notices, recs);
   if (!freshDirs.empty() || !freshInfo.empty()) DirectoryNotices(freshDirs, freshInfo, notices, recs);
+  if (!freshHtml.empty()) HtmlNotices(freshHtml, notices, recs);
   if (openFeed) SetFeed(true);
   RunBackFills(m_uiNotices);
   if (!m_uiNotices.empty()) {

@@ -9,6 +9,7 @@
 // registered window. So entries, keys and windows are only ever touched on the UI thread, and
 // a burst costs one wake-up, not one per change.
 #pragma once
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -121,8 +122,14 @@ class CHalpCore : public IQuoteDataSink {
   void OnFixPageChange(const std::string& symbol, int page, int start, int count) override;
   void OnDirectoryChange(int type, const std::string& group) override;
   void OnInfoDataChange(int id) override;
+  void OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) override;
   // Info data added by the windows: id -> adds (UI thread).
   std::map<int, int>& InfoAdds() { return m_infoAdds; }
+  // HTML data added by the windows: its three texts -> adds, and the copies read of them (UI
+  // thread, HalpHtmlData.cpp).
+  using HtmlKey = std::array<std::string, 3>;
+  std::map<HtmlKey, int>& HtmlAdds() { return m_htmlAdds; }
+  std::map<HtmlKey, std::string>& HtmlCache() { return m_htmlCache; }
   // Fixed pages added by the windows: upper-case symbol id and page -> adds (UI thread).
   std::map<std::pair<std::string, int>, int>& FixPages() { return m_fixPages; }
 
@@ -152,7 +159,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id
@@ -273,6 +280,13 @@ class CHalpCore : public IQuoteDataSink {
   // data that came (HalpInfoData.cpp).
   void DirectoryNotices(const std::vector<std::pair<int, std::string>>& dirs, const std::vector<int>& infos,
                         std::vector<Notice>& notices, std::vector<HalpNotifyRecord>& recs);
+
+  // HTML data the server changed since the last drain (under the staging lock), and the kind-39
+  // notifications of the added ones (HalpHtmlData.cpp).
+  std::vector<HtmlKey> m_htmlFresh;
+  std::map<HtmlKey, int> m_htmlAdds;
+  std::map<HtmlKey, std::string> m_htmlCache;
+  void HtmlNotices(const std::vector<HtmlKey>& fresh, std::vector<Notice>& notices, std::vector<HalpNotifyRecord>& recs);
 
  public:
   // The news notifications of headlines pushed since the last drain (HalpNews.cpp).

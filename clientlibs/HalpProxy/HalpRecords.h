@@ -30,6 +30,7 @@ enum : int {
   HALPS_NEWSCATEGORIES = 23,     // category code at 0: a category the news list did not have
   HALPS_FIXPAGE = 24,            // symbol text, int16 page at 20, changed cells from 22 (HalpFixPage.h)
   HALPS_BACKPROC = 26,           // int32 total, done, handle, finished
+  HALPS_HTMLDATA = 39,           // texts at 0 (symbol), 20 (data name) and 37 (parameter) (HalpHtmlData.h)
   HALPS_MSGDATA = 49,            // int16 value at 0, text at 2
 };
 

@@ -365,6 +365,10 @@ class IQuoteDataSink {
   virtual void OnDirectoryChange(int type, const std::string& group) { (void)type, (void)group; }
   // The info data of an id arrived or changed (GetInfoData answers it now).
   virtual void OnInfoDataChange(int id) { (void)id; }
+  // A piece of HTML data changed (GetHtmlData answers the new content now).
+  virtual void OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) {
+    (void)symbol, (void)name, (void)param;
+  }
 
  protected:
   ~IQuoteDataSink() = default;
@@ -460,6 +464,15 @@ class IQuoteDataSource {
   // way (OnInfoDataChange tells when it came); -1 for an id the server keeps none of.
   virtual int GetInfoData(int id, std::string& out) const {
     (void)id, (void)out;
+    return -1;
+  }
+
+  // HTML data: the pieces the pages shown in the program's browser views fill themselves with,
+  // addressed by a symbol id, the name of the data and a parameter; UTF-8 HTML. As GetInfoData:
+  // 1 with out filled, 0 while it is on its way, -1 for a piece the server keeps none of.
+  virtual int GetHtmlData(const std::string& symbol, const std::string& name, const std::string& param,
+                          std::string& out) const {
+    (void)symbol, (void)name, (void)param, (void)out;
     return -1;
   }
 

@@ -574,8 +574,164 @@ void SimQuoteServer::RefreshTele() {
       teleSent_[kSummaryId] = std::move(now);
     }
   }
+  std::vector<HtmlKey> htmlOut;
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    for (auto& [key, sent] : htmlWatched_) {
+      std::string now;
+      if (!RenderHtml(key, now) || now == sent) continue;
+      sent = std::move(now);
+      htmlOut.push_back(key);
+    }
+  }
+  for (const HtmlKey& key : htmlOut) PushHtmlChange(key);
   for (int c : summaryOut) PushFixChange(kSummaryId, 0, c, 1);
   for (const auto& [id, r] : rowsOut) PushFixChange(id, 0, r * kTeleColumns, kTeleColumns);
+}
+
+// ---- HTML data and history ----
+
+namespace {
+
+constexpr size_t kHtmlWatchedMax = 256;
+constexpr int kHistoryDefault = 20, kHistoryMax = 250;
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Row(const char* label, const std::string& value) {
+  return std::string("<tr><th>") + label + "</th><td>" + Escaped(value) + "</td></tr>";
+}
+
+std::string Clock(int32_t sec) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(sec / 3600 % 100), static_cast<int>(sec / 60 % 60),
+                static_cast<int>(sec % 60));
+  return buf;
+}
+
+}  // namespace
+
+bool SimQuoteServer::RenderHtml(const HtmlKey& key, std::string& out) const {
+  out.clear();
+  const auto& [symbol, name, param] = key;
+  std::vector<QuoteSymbolInfo> all;
+  market_->GetSymbols(all);
+  const std::string id = Upper(symbol);
+  auto it = std::find_if(all.begin(), all.end(), [&](const QuoteSymbolInfo& i) { return Upper(i.id) == id; });
+  if (it == all.end()) return false;
+  const QuoteSymbolInfo& info = *it;
+  if (name == "Profile") {
+    std::string exch;
+    std::vector<QuoteExchangeInfo> exchanges;
+    market_->GetExchanges(exchanges);
+    for (const QuoteExchangeInfo& e : exchanges)
+      if (e.id == info.exchId) exch = e.name;
+    out = "<table class=\"profile\">" + Row("代號", info.id) + Row("名稱", info.name) + Row("全名", info.longName) +
+          Row("市場", exch) + Row("產業", info.industry) + Row("幣別", info.currency) +
+          Row("交易單位", std::to_string(info.lotSize)) + "</table>";
+    return true;
+  }
+  if (name == "Quote") {
+    QuoteSnapshot q;
+    if (!market_->GetSnapshot(info.index, q)) return false;
+    std::string change = "--", dir = "flat";
+    if (q.last != QUOTE_NOVALUE && q.reference != QUOTE_NOVALUE) {
+      const int32_t d = q.last - q.reference;
+      change = (d > 0 ? "+" : "") + Price(d, info.decimalPt);
+      dir = d > 0 ? "up" : d < 0 ? "down" : "flat";
+    }
+    out = "<div class=\"quote\" data-symbol=\"" + Escaped(info.id) + "\"><span class=\"last\">" +
+          Price(q.last, info.decimalPt) + "</span> <span class=\"change " + dir + "\">" + change +
+          "</span> <span class=\"volume\">" + std::to_string(q.totalVolume) + "</span> <span class=\"time\">" +
+          (q.time > 0 ? Clock(q.time) : std::string("--")) + "</span></div>";
+    return true;
+  }
+  if (name == "History") {
+    int count = kHistoryDefault;
+    if (!param.empty()) {
+      char* end = nullptr;
+      const long n = std::strtol(param.c_str(), &end, 10);
+      if (!end || *end || n < 1 || n > kHistoryMax) return false;
+      count = static_cast<int>(n);
+    }
+    std::vector<QuoteBar> bars;
+    if (!market_->GetHistory(info.index, QUOTE_FREQ_DAY, 0, count, bars)) return false;
+    out = "<table class=\"history\"><tr><th>日期</th><th>開盤</th><th>最高</th><th>最低</th><th>收盤</th><th>成交量</th></tr>";
+    for (auto b = bars.rbegin(); b != bars.rend(); ++b)
+      out += "<tr><td>" + std::to_string(b->date) + "</td><td>" + Price(b->open, info.decimalPt) + "</td><td>" +
+             Price(b->high, info.decimalPt) + "</td><td>" + Price(b->low, info.decimalPt) + "</td><td>" +
+             Price(b->close, info.decimalPt) + "</td><td>" + std::to_string(static_cast<long long>(b->volume)) +
+             "</td></tr>";
+    out += "</table>";
+    return true;
+  }
+  return false;
+}
+
+int SimQuoteServer::GetHtmlData(const std::string& symbol, const std::string& name, const std::string& param,
+                                std::string& out) const {
+  const HtmlKey key{symbol, name, param};
+  std::lock_guard<std::mutex> lk(mu_);
+  if (auto it = ownHtml_.find(key); it != ownHtml_.end()) {
+    out = it->second;
+    return 1;
+  }
+  if (!RenderHtml(key, out)) return -1;
+  if (name == "Quote" && (htmlWatched_.count(key) || htmlWatched_.size() < kHtmlWatchedMax)) htmlWatched_[key] = out;
+  return 1;
+}
+
+void SimQuoteServer::PutHtmlData(const std::string& symbol, const std::string& name, const std::string& param,
+                                 const std::string& text) {
+  const HtmlKey key{symbol, name, param};
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    ownHtml_[key] = text;
+    htmlWatched_.erase(key);
+  }
+  PushHtmlChange(key);
+}
+
+void SimQuoteServer::PushHtmlChange(const HtmlKey& key) {
+  if (!rtUp_) return;
+  std::lock_guard<std::mutex> lk(sinkMu_);
+  if (sink_) sink_->OnHtmlDataChange(key[0], key[1], key[2]);
+}
+
+bool SimQuoteServer::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const {
+  {
+    std::unique_lock<std::mutex> lk(histMu_);
+    ++histWaiting_;
+    histCv_.notify_all();
+    histCv_.wait(lk, [this] { return !histHeld_; });
+    --histWaiting_;
+  }
+  return market_->GetHistory(sym, freq, endDate, count, out);
+}
+
+void SimQuoteServer::HoldHistory(bool hold) {
+  {
+    std::lock_guard<std::mutex> lk(histMu_);
+    histHeld_ = hold;
+  }
+  histCv_.notify_all();
+}
+
+bool SimQuoteServer::WaitHeldHistory(int n) {
+  std::unique_lock<std::mutex> lk(histMu_);
+  return histCv_.wait_for(lk, std::chrono::seconds(30), [&] { return histWaiting_ >= n; });
 }
 
 void SimQuoteServer::IssueNews(const QuoteNews& head, const std::string& body) {

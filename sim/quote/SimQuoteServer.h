@@ -4,6 +4,7 @@
 // that is down, a key that is refused, a link lost mid-session, a server-group swap order, a
 // notice, RT messages (forced logout and the rest), a slow or failing refresh.
 #pragma once
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -76,6 +77,19 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void PutInfoData(int id, const std::string& text);
   void HoldInfoData(int id, bool hold);
 
+  // HTML data (IQuoteDataSource::GetHtmlData) over the market, by symbol id (any case): "Profile"
+  // (its facts), "Quote" (price, change, volume and time of the last deal; the pieces read are
+  // watched and their changes pushed, at most once a second of the real clock) and "History"
+  // (its last N day bars, N the parameter, 1-250, 20 when empty). Other names, unknown symbols
+  // and parameters that are no such number are none. A test puts content of its own under any
+  // key (damaged text too); the client is told it changed.
+  void PutHtmlData(const std::string& symbol, const std::string& name, const std::string& param,
+                   const std::string& text);
+  // K-line history calls wait inside the server while it is held (a test holds a download
+  // there); WaitHeldHistory waits until n calls wait and is false when none came in 30 s.
+  void HoldHistory(bool hold);
+  bool WaitHeldHistory(int n);
+
   // ---- What the clients did ----
   bool RTUp() const;
   int RTPort() const;           // port of the RT channel that is up, 0 when none
@@ -99,9 +113,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override {
     return market_->GetOddTicks(sym, from, out);
   }
-  bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override {
-    return market_->GetHistory(sym, freq, endDate, count, out);
-  }
+  bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override;
   void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
   bool GetNewsDetail(int32_t id, std::string& out) const override;
   void GetNewsNames(std::vector<QuoteNewsName>& out) const override { market_->GetNewsNames(out); }
@@ -113,6 +125,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool GetSubGroups(int type, const std::string& parent, std::vector<QuoteDirGroup>& out) const override;
   bool GetGroupSymbols(int type, const std::string& group, std::vector<std::string>& out) const override;
   int GetInfoData(int id, std::string& out) const override;
+  int GetHtmlData(const std::string& symbol, const std::string& name, const std::string& param,
+                  std::string& out) const override;
   int OpenChannel(int channel, const std::string& host, int port, int dataMode, const std::string& key) override;
   void CloseChannel(int channel) override;
   bool RefreshBaseData(int part, int id) override;
@@ -131,6 +145,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void PushFixChange(const std::string& symbol, int page, int start, int count);
   std::string RenderSummary() const;  // mu_ held
   void TellSink(int infoId, int dirType, const std::string& group);
+  using HtmlKey = std::array<std::string, 3>;
+  // A piece of HTML data as the market stands (mu_ held); false for none.
+  bool RenderHtml(const HtmlKey& key, std::string& out) const;
+  void PushHtmlChange(const HtmlKey& key);
 
   IQuoteDataSource* market_;
   // Held while a call goes to the client's sink: one call at a time, and SetSink(nullptr) waits
@@ -157,6 +175,12 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   std::map<std::string, std::vector<std::string>> unlisted_;  // group -> page symbols taken out
   std::map<int, std::string> ownInfo_;
   std::set<int> heldInfo_;
+  std::map<HtmlKey, std::string> ownHtml_;
+  mutable std::map<HtmlKey, std::string> htmlWatched_;  // "Quote" pieces read, as last rendered
+  mutable std::mutex histMu_;
+  mutable std::condition_variable histCv_;
+  bool histHeld_ = false;
+  mutable int histWaiting_ = 0;
   std::atomic<bool> teleDirty_{false};
   // Renders the market pages once a second while they changed (declared last: it stops first).
   std::mutex teleMu_;
