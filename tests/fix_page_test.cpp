@@ -18,6 +18,7 @@
 #include "platform/mfc/CStringArray.h"
 #include "platform/win32/codepage.h"
 #include "sim/quote/SimQuoteServer.h"
+#include "tests/quote_client_testutil.h"
 
 namespace {
 
@@ -77,21 +78,8 @@ class FixPages : public ::testing::Test {
     market.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 65000);
     market.AddSymbol("HSI.hk", "HSI", QUOTE_EXCH_HK, QUOTE_TYPE_INDEX, 2, 1800000);
     market.AddSymbol("0700.hk", "Tencent", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 30000);
-    WNDCLASSA wc;
-    std::memset(&wc, 0, sizeof(wc));
-    wc.lpfnWndProc = PageProc;
-    wc.lpszClassName = "FixPageTestWnd";
-    RegisterClassA(&wc);
-    wnd = CreateWindowExA(0, "FixPageTestWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(HalpSInit(wnd, 1, "app", "text", 3));
-    ASSERT_TRUE(HalpSetAuth("key-1", "1", "1", "7"));
-    ASSERT_TRUE(HalpSetQuoteServer(&server));
-    ConnectionInfo info;
-    std::memset(&info, 0, sizeof info);
-    std::strcpy(info.szPushHost, "127.0.0.1");
-    info.nPort = 9301;
-    info.nDetectTime = 30;
-    ASSERT_TRUE(HalpRTConnect(&info));
+    wnd = StartQuoteClient("FixPageTestWnd", PageProc, server);
+    ASSERT_NE(nullptr, wnd);
     Pump();
     g_notes.clear();
     g_keyTook.clear();

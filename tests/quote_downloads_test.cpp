@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpBackHist.h"
-#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpHtmlData.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "sim/quote/SimQuoteServer.h"
+#include "tests/quote_client_testutil.h"
 
 namespace {
 
@@ -84,21 +84,8 @@ class QuoteDownloads : public ::testing::Test {
     market.AddSymbol("FITX*1.TF", "FITX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 1700000);
     market.SetHistory(tsmc, QUOTE_FREQ_DAY, DayBars(3, 20240102));
     market.SetHistory(etf, QUOTE_FREQ_DAY, DayBars(2, 20240102));
-    WNDCLASSA wc;
-    std::memset(&wc, 0, sizeof(wc));
-    wc.lpfnWndProc = NoteProc;
-    wc.lpszClassName = "QuoteDownloadsTestWnd";
-    RegisterClassA(&wc);
-    wnd = CreateWindowExA(0, "QuoteDownloadsTestWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(HalpSInit(wnd, 1, "app", "text", 3));
-    ASSERT_TRUE(HalpSetAuth("key-1", "1", "1", "7"));
-    ASSERT_TRUE(HalpSetQuoteServer(&server));
-    ConnectionInfo info;
-    std::memset(&info, 0, sizeof info);
-    std::strcpy(info.szPushHost, "127.0.0.1");
-    info.nPort = 9301;
-    info.nDetectTime = 30;
-    ASSERT_TRUE(HalpRTConnect(&info));
+    wnd = StartQuoteClient("QuoteDownloadsTestWnd", NoteProc, server);
+    ASSERT_NE(nullptr, wnd);
     Pump();
     g_notes.clear();
     folder = std::filesystem::path(GetDataRoot()) / "downloads";
@@ -185,12 +172,7 @@ TEST_F(QuoteDownloads, ChangesOfAddedPiecesAreToldAndReadAnew) {
   EXPECT_EQ("<b>newer</b>", Html("2330.TW", "Profile", "p"));
 
   // Adds are counted; after the last remove a change is no longer told.
-  ConnectionInfo info;
-  std::memset(&info, 0, sizeof info);
-  std::strcpy(info.szPushHost, "127.0.0.1");
-  info.nPort = 9301;
-  info.nDetectTime = 30;
-  ASSERT_TRUE(HalpRTConnect(&info));
+  ASSERT_TRUE(ConnectQuoteRT());
   Pump();
   ASSERT_TRUE(HalpAddHtmlData("2330.TW", "Profile", "p", 0));
   EXPECT_TRUE(HalpRemoveHtmlData("2330.TW", "Profile", "p"));
