@@ -13,6 +13,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "platform/win32/codepage.h"
 #include "sim/login/LoginServer.h"
+#include "sim/market/SimMarket.h"
 #include "sim/peers/SimPeers.h"
 #include "sim/push/PushServer.h"
 #include "tests/login_testutil.h"
@@ -244,6 +245,38 @@ TEST_F(KelvoAlert, SensorsFireOnTheLiveQuotesForTheUsersWhoWatchThem) {
   EXPECT_DOUBLE_EQ(l.items[0]->previousClose, 585.0);
   EXPECT_DOUBLE_EQ(l.items[0]->upperLimit, 643.5);
   EXPECT_EQ(l.items[0]->bid, kNoAlertNumber) << "no book, no bid";
+}
+
+// The peers with a market of their own (as the program starts them) hand it to the sensors: a
+// symbol of the market reaches a new high or low or a burst, and the user hears of it.
+TEST(KelvoAlertPeers, TheSensorsWatchThePeersMarket) {
+  sim::SimPeersConfig config;
+  config.market = "seed=1;speed=600";
+  sim::SimPeers peers(config);
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  HWND wnd = logintest::NotifyWindow();
+  ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
+  ASSERT_EQ(logintest::WaitNotice(0), 0);
+  ASSERT_TRUE(InitKelvoSymbolAlertData(nullptr));
+  Listener l;
+  GetIKelvoSymbolAlertData()->AddListener(&l);
+  AlertLoginInfo info;
+  const std::string host = peers.PushHost();
+  info.str[0] = host.c_str();
+  info.str[4] = "demo-quote-key";
+  ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
+  ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() > 0; }, 30000));
+  {
+    std::lock_guard<std::mutex> lk(l.mu);
+    const KelvoSymbolAlertCenterDataItem& a = *l.items.front();
+    EXPECT_GE(peers.Market()->Find(std::string(a.symbol)), 0) << a.symbol;
+    EXPECT_EQ(0, a.sensorId.Find("AL00000")) << a.sensorId;
+  }
+  GetIKelvoSymbolAlertData()->RemoveListener(&l);
+  FinitKelvoSymbolAlertData();
+  VornFini();
+  DestroyWindow(wnd);
 }
 
 TEST_F(KelvoAlert, TheCatalogueGivesGroupsByTypeAndDefinitionsByMarket) {

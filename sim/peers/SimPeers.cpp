@@ -82,6 +82,8 @@ bool SimPeers::Start() {
   push_->SetKeyCheck([login](const std::string& key) { return login->UserOfQuoteKey(key); });
   login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
   login_->Reports().SetReadySink([push](const std::string& account, const std::string& id) { push->PublishReady(account, id); });
+  // The alert server's sensors watch the market the double trades against.
+  if (market_) push_->WatchQuotes(market_.get());
   if (trading_ && config_.matchIntervalMs > 0) {
     stopping_ = false;
     matcher_ = std::thread([this] {
