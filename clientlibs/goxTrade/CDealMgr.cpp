@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 
 namespace {
@@ -36,10 +37,33 @@ int CDealMgr::BuildRequestAccInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccou
   pAccount->Type = -1;
   YorvP_ACCOUNT_INFO found{};
   if (!pObject->FindAccount(accountId, &found)) return 0;
-  if (accountKey && *accountKey && std::strncmp(found.UID, accountKey, sizeof found.UID) != 0) return 0;
+  // The second text is the account's trade key, as the account records and the orders carry it.
+  if (accountKey && *accountKey && std::strncmp(found.TradeKey, accountKey, sizeof found.TradeKey) != 0) return 0;
   *pAccount = found;
   (void)kind;
   return 1;
+}
+
+int CDealMgr::AddActReportListener(ActReportListener fn) {
+  if (!fn) return 0;
+  std::lock_guard<std::mutex> lock(mu_);
+  reportListeners_.emplace_back(++nextListener_, std::move(fn));
+  return nextListener_;
+}
+
+void CDealMgr::RemoveActReportListener(int id) {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::erase_if(reportListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void CDealMgr::ActReportNotify(const COrder* order) {
+  if (!order) return;
+  decltype(reportListeners_) listeners;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    listeners = reportListeners_;
+  }
+  for (const auto& [id, fn] : listeners) fn(*order);
 }
 
 BOOL CDealMgr::HandleRequest(ITSRequest* pRequest, ITSResult** ppResult, int nTimeoutSeconds) {

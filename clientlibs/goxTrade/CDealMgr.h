@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/mfc/CMapStringToPtr.h"
 #include "platform/mfc/CMapWordToPtr.h"
@@ -40,7 +41,7 @@ class CDealMgr {
   void SetActServiceTSID(const CString& tsid);
   ITSObject* GetTSObject(LPCSTR tsid = nullptr);
   // Fills *pAccount with the service's account of that trade id (the second text, when not
-  // empty, must be its UID; the kind character is kept with the request's account type).
+  // empty, must be its trade key; the kind character is kept with the request's account type).
   // Non-zero on success.
   int BuildRequestAccInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount, LPCSTR accountId, LPCSTR accountKey,
                           char kind);
@@ -112,6 +113,15 @@ class CDealMgr {
   int GetVolUnit(int dealType, int tradeType);
   void SetVolUnit(int dealType, int tradeType, int unit);
 
+  // An order report the broker's report table hands to the trade API (cancels): every report
+  // listener hears a copy, in the order they were added, so the trade windows can query their
+  // accounts again. AddActReportListener returns the listener's id (> 0) for
+  // RemoveActReportListener. A listener may add or remove listeners while it hears a report.
+  using ActReportListener = std::function<void(const COrder& order)>;
+  int AddActReportListener(ActReportListener fn);
+  void RemoveActReportListener(int id);
+  void ActReportNotify(const COrder* order);
+
  private:
   std::mutex mu_;
   CString activeTSID_;
@@ -119,6 +129,8 @@ class CDealMgr {
   std::map<std::string, int> lotSizes_;
   std::map<std::pair<int, int>, int> volUnits_;
   OrderConfirmFn confirm_;
+  std::vector<std::pair<int, ActReportListener>> reportListeners_;
+  int nextListener_ = 0;
 };
 
 // The process-wide deal manager; NULL before the trade API starts and after it stops.

@@ -46,7 +46,7 @@ class COrder {
   CString TSID;       // the trade service of the order
   CString AccDeal;    // trading account (the service's trade id)
   CString AccUI;      // account text shown to the user
-  CString AccKey;     // account key (the login id the account belongs to)
+  CString AccKey;     // the account's trade key (empty: the account of AccDeal, unchecked)
   CString ProdID;     // symbol of the first leg
   CString ProdName;
   CString ProdID2;    // symbol of the second leg, empty for single products

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -151,6 +152,65 @@ TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
   std::string logs = Logs();
   EXPECT_NE(logs.find("SendOrder new BRK B01-A123 B 2330 vol 2000 price 580 -> sent"), std::string::npos) << logs;
   EXPECT_EQ(logs.find("pw1"), std::string::npos);
+}
+
+// The second text of an account's request is its trade key: a service whose account carries one
+// takes the key, or no key, and refuses the login id or another key.
+TEST_F(SendOrderTest, AnAccountIsNamedByItsIdAndItsTradeKey) {
+  Start(false);
+  ITSObject* ts = mgr_->GetTSObject();
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO a{};
+  ASSERT_TRUE(ts->FindAccount("B01-A123", &a));
+  YorvCopyField(a.TradeKey, sizeof a.TradeKey, "K-77");
+  ts->ClearAccounts();
+  ts->AddAccount(&a);
+  struct Case { const char* id; const char* key; bool ok; } cases[] = {
+      {"B01-A123", "K-77", true}, {"B01-A123", "", true}, {"B01-A123", nullptr, true},
+      {"B01-A123", "C01", false},  // the login id the account belongs to
+      {"B01-A123", "K-7", false},  {"B01-A999", "K-77", false}, {"", "K-77", false},
+  };
+  for (const Case& c : cases) {
+    YorvP_ACCOUNT_INFO out{};
+    EXPECT_EQ(mgr_->BuildRequestAccInfo(ts, &out, c.id, c.key, '5') != 0, c.ok) << c.id << " " << (c.key ? c.key : "null");
+    if (c.ok) {
+      EXPECT_STREQ(out.TradeKey, "K-77");
+    }
+  }
+  ts->Release();
+  COrder keyed = Buy(1000, 580);
+  keyed.AccKey = "K-77";
+  ASSERT_TRUE(mgr_->SendOrder(&keyed, AUTH_NEW, nullptr, nullptr)) << keyed.StatusText;
+  COrder byLogin = Buy(1000, 580);
+  byLogin.AccKey = "C01";
+  EXPECT_FALSE(mgr_->SendOrder(&byLogin, AUTH_NEW, nullptr, nullptr));
+  EXPECT_EQ(Orders().size(), 1u);
+}
+
+// The reports handed to the trade API reach its listeners in the order they were added, until
+// they are removed; a listener may remove itself while it hears one.
+TEST(DealMgrReports, HandedReportsReachEveryListenerUntilRemoved) {
+  CDealMgr* mgr = DealMgrStart();
+  std::vector<std::string> heard;
+  int self = 0;
+  const int first = mgr->AddActReportListener([&](const COrder& o) { heard.push_back("1:" + std::string(o.OrderNo)); });
+  self = mgr->AddActReportListener([&](const COrder& o) {
+    heard.push_back("2:" + std::string(o.OrderNo));
+    mgr->RemoveActReportListener(self);
+  });
+  EXPECT_GT(first, 0);
+  EXPECT_NE(first, self);
+  EXPECT_EQ(mgr->AddActReportListener(nullptr), 0);
+  COrder o;
+  o.OrderNo = "A0001";
+  mgr->ActReportNotify(&o);
+  mgr->ActReportNotify(nullptr);
+  o.OrderNo = "A0002";
+  mgr->ActReportNotify(&o);
+  mgr->RemoveActReportListener(first);
+  mgr->ActReportNotify(&o);
+  EXPECT_EQ(heard, (std::vector<std::string>{"1:A0001", "2:A0001", "1:A0002"}));
+  DealMgrStop();
 }
 
 TEST_F(SendOrderTest, RefusedOrdersSayWhyAndNothingLeaves) {

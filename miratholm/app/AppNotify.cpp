@@ -6,6 +6,8 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/diag/ShellUtil.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
@@ -24,12 +26,17 @@
 namespace {
 
 // The trade-service id of the trade connection module's service i ("" without one).
-CString ServiceTsid(int service) {
+CMgrYorv2* TradeConnections() {
   CFrameMgr* mgr = GetFrameMgr();
-  if (!mgr || !mgr->Morv()) return CString();
+  if (!mgr || !mgr->Morv()) return nullptr;
   for (IMorvModule* m : mgr->Morv()->Modules())
-    if (auto* yorv = dynamic_cast<CYorvModule*>(m)) return yorv->Yorv().GetServiceTSID(service);
-  return CString();
+    if (auto* yorv = dynamic_cast<CYorvModule*>(m)) return &yorv->Yorv();
+  return nullptr;
+}
+
+CString ServiceTsid(int service) {
+  CMgrYorv2* trade = TradeConnections();
+  return trade ? trade->GetServiceTSID(service) : CString();
 }
 
 }  // namespace
@@ -60,6 +67,12 @@ void InitSessionPopups(HWND session) {
   // The push module's own order and fill reports.
   CActReportNotifyWnd& reports = GetActReportNotifyWnd();
   reports.m_serviceTsid = ServiceTsid;
+  reports.m_handOver = [](const COrder& order) {
+    if (CDealMgr* deals = DealMgr()) deals->ActReportNotify(&order);
+  };
+  reports.m_refreshHoldings = [](int service, int accountType) {
+    if (CMgrYorv2* trade = TradeConnections()) trade->RequestHoldingRefresh(service, accountType);
+  };
   if (!reports.Create(session, GetMgrMsg())) GoxMainLog()(GOXLOG_ERROR).Write("Create report window fail\n");
   // The report settings dialog (command 1911).
   if (auto* mgr = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(session)))

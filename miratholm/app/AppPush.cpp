@@ -157,12 +157,13 @@ void CActReportNotifyWnd::Sound(int road) {
     ::MessageBeep(MB_OK);
 }
 
-BOOL CActReportNotifyWnd::Process(int service, const CString& uid, const CString& account, const std::string& text,
+BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const CString& account, const std::string& text,
                                   bool fixed, int accountType) {
   COrder order;
   order.TSID = m_serviceTsid ? m_serviceTsid(service) : CString();
   order.AccDeal = account;
-  order.AccKey = uid;
+  // The record names the account's login, not its trade key: AccKey stays empty, so a cancel of
+  // the report's order goes to the service's account of AccDeal.
   const ActReportBook book = m_book ? m_book(order.TSID) : BrokerBook(order.TSID);
   ReportTimeParts time;
   const BOOL ok = fixed ? ConvertFixedReport(text, &book, &order, &time) : ConvertPushReport(text, &book, &order, &time);

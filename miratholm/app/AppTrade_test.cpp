@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <fstream>
 #include <sstream>
@@ -171,6 +173,12 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
     CgoxApp app;
     ASSERT_TRUE(StartHeadless(app, run));
     CMgrYorv2& trade = app.TradeModule()->Yorv();
+    std::mutex mu;
+    std::vector<std::string> holdings;  // account "|" list, of each refresh the login server took
+    trade.SetHoldingsListener([&](const CString&, const CString& account, int type, const CString& list, BOOL ok) {
+      std::lock_guard<std::mutex> lock(mu);
+      if (ok && type == 1) holdings.push_back(std::string(account) + "|" + std::string(list));
+    });
     CUserSettings& s = GetUserSettings();
     s.m_trade.m_nTradeMethod = 2;
     s.m_trade.m_strTradeIVACNO = "D0001";
@@ -212,6 +220,31 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
     ASSERT_TRUE(PumpUntil([&] { return GetActReportNotifyWnd().Shown() > shown && orderReport(); }));
     const ActReport* placed = orderReport();
     EXPECT_STREQ(placed->symbolId, "2330");
+
+    // The cancel of a waiting order reaches the trade API's report listeners; the market order's
+    // fill has the account's holdings read again and told to the login server.
+    std::vector<std::string> cancels;
+    const int listener =
+        DealMgr()->AddActReportListener([&](const COrder& r) { cancels.push_back(std::string(r.OrderNo)); });
+    COrder low = o;
+    low.OrderNo.Empty();
+    low.Flags = 0;
+    low.PT = 0;
+    low.Price = 100;  // far below the market: it waits
+    ASSERT_TRUE(DealMgr()->SendOrder(&low, AUTH_NEW, nullptr, nullptr)) << low.StatusText;
+    ASSERT_TRUE(DealMgr()->SendOrder(&low, AUTH_CANCEL, nullptr, nullptr)) << low.StatusText;
+    const std::string lowNo(low.OrderNo);
+    ASSERT_TRUE(PumpUntil([&] { return std::find(cancels.begin(), cancels.end(), lowNo) != cancels.end(); }));
+    EXPECT_EQ(std::find(cancels.begin(), cancels.end(), std::string(o.OrderNo)), cancels.end())
+        << "the filled order was not cancelled";
+    DealMgr()->RemoveActReportListener(listener);
+    auto held = [&] {
+      std::lock_guard<std::mutex> lock(mu);
+      for (const std::string& h : holdings)
+        if (h.rfind("B01-D0001|", 0) == 0 && h.find("2330") != std::string::npos) return true;
+      return false;
+    };
+    ASSERT_TRUE(PumpUntil(held)) << "the fill's holdings refresh";
 
     GetSessionPopups().DestroyAll();
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));

@@ -54,7 +54,17 @@ int MethodCodeOf(int tradeMethod) {
 }  // namespace
 
 CTradeSvcMorv2::~CTradeSvcMorv2() {
+  m_holdings.reset();
   if (m_pTS) m_pTS->Release();
+}
+
+BOOL CTradeSvcMorv2::RequestHoldingRefresh(int accountType, CHoldingRefresh::Listener listener) {
+  if (!m_pTS || accountType < 1 || accountType > 3) return FALSE;
+  if (!m_holdings) {
+    m_holdings = std::make_unique<CHoldingRefresh>(m_strTSID, m_pTS);
+    m_holdings->SetListener(std::move(listener));
+  }
+  return m_holdings->Request(accountType);
 }
 
 CString CTradeSvcMorv2::TradeUID(const CString& value) {
@@ -132,6 +142,18 @@ BOOL CMgrYorv2::TermPos() {
   DealMgrStop();
   YorvFini();
   return CMgrBase::TermPos();
+}
+
+BOOL CMgrYorv2::RequestHoldingRefresh(int i, int accountType) {
+  CTradeSvcMorv2* service = GetService(i);
+  if (!service) return FALSE;
+  CHoldingRefresh::Listener tell;
+  if (m_holdingsListener)
+    tell = [fn = m_holdingsListener, tsid = service->GetTSID()](const CString& account, int type, const CString& list,
+                                                                 BOOL ok) { fn(tsid, account, type, list, ok); };
+  // Accounts of other types (or a service without its object yet) have no holdings to tell.
+  service->RequestHoldingRefresh(accountType, std::move(tell));
+  return TRUE;
 }
 
 CTradeSvcMorv2* CMgrYorv2::GetService(int i) const {

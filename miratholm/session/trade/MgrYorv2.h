@@ -17,6 +17,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 #include "miratholm/session/CMgrBase.h"
+#include "miratholm/session/trade/HoldingRefresh.h"
 #include "platform/mfc/CMenu.h"
 
 #define WM_TRADE_NOTIFY 1174
@@ -39,10 +40,15 @@ class CTradeSvcMorv2 {
   // Takes the service's object from the trade API once; FALSE when it has none.
   BOOL InitTSObject();
   ITSObject* GetTSObject() const { return m_pTS; }
+  // Marks the holdings of the service's accounts of that type (1, 2 or 3) to be read again and
+  // told to the login server by the service's worker (HoldingRefresh.h), which starts with the
+  // first refresh. FALSE without a trade-service object or for another type.
+  BOOL RequestHoldingRefresh(int accountType, CHoldingRefresh::Listener listener);
 
  private:
   CString m_strTSID, m_strName, m_strTradeUID;
   ITSObject* m_pTS = nullptr;
+  std::unique_ptr<CHoldingRefresh> m_holdings;
 };
 
 class CMgrYorv2;
@@ -81,6 +87,14 @@ class CMgrYorv2 : public CMgrBase {
   // Told (service index, TRUE) after a connect and (index, FALSE) after a disconnect that went
   // through, before the service's accounts are cleared: the push-message module follows them.
   void SetServiceConnListener(std::function<void(int, BOOL)> fn) { m_connListener = std::move(fn); }
+  // After a fill: the holdings of service i's accounts of that account type are read again and
+  // told to the login server, on the service's worker thread. FALSE for an index out of range.
+  BOOL RequestHoldingRefresh(int i, int accountType);
+  // Told on a service's worker thread after each account's holdings were read (service id,
+  // account, type, list, whether the login server took it); set before the first refresh.
+  using HoldingsListener =
+      std::function<void(const CString& tsid, const CString& account, int type, const CString& list, BOOL ok)>;
+  void SetHoldingsListener(HoldingsListener fn) { m_holdingsListener = std::move(fn); }
   int TradeConnState(int i);
   void TradeConnState(int i, int state, BOOL bForce);
   CTradeSvcMorv2* GetService(int i) const;
@@ -223,5 +237,6 @@ class CMgrYorv2 : public CMgrBase {
   std::map<int, std::pair<int, CString>> m_loggedInAs;
   CString m_strPrimary, m_strSecond;
   std::function<void(int, BOOL)> m_connListener;
+  HoldingsListener m_holdingsListener;
   int m_nSignChecks = 0;
 };

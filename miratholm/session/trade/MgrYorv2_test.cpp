@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -403,6 +405,61 @@ TEST_F(TradeModule, AConnectAsksEachAccountsTradeDataOnce) {
   EXPECT_EQ(again.DoModal(), IDYES);
   EXPECT_EQ(again.GetQueryCount(), 1);
   EXPECT_EQ(queries(), 2);
+}
+
+// An account that carries a trade key is named by it: its trade data is asked as before.
+TEST_F(TradeModule, AnAccountWithATradeKeyIsAskedForItsTradeData) {
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  ITSObject* ts = module_.GetServiceTSObject(0);
+  YorvP_ACCOUNT_INFO a{};
+  ASSERT_TRUE(ts->GetAccount(0, &a));
+  YorvCopyField(a.TradeKey, sizeof a.TradeKey, "K-77");
+  ts->ClearAccounts();
+  ts->AddAccount(&a);
+  CTradeDataQueryDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDYES);
+  EXPECT_EQ(dlg.GetQueryCount(), 1);
+}
+
+// A fill's holdings refresh reads the holdings of the service's accounts of the account type
+// and tells the login server their symbols; the trade API's holdings answer becomes the list.
+TEST_F(TradeModule, AHoldingsRefreshTellsTheLoginServerTheAccountsSymbols) {
+  server_->Ledger().AddStock("2317", "Hon Hai", 100.0);
+  server_->Ledger().SetHolding("A123", "2330", 0, 5000, 500.0);
+  server_->Ledger().SetHolding("A123", "2317", 0, 2000, 90.0);
+  struct Heard { std::string tsid, account, list; int type; BOOL ok; };
+  std::mutex mu;
+  std::vector<Heard> heard;
+  module_.SetHoldingsListener([&](const CString& tsid, const CString& account, int type, const CString& list, BOOL ok) {
+    std::lock_guard<std::mutex> lock(mu);
+    heard.push_back({tsid.GetString(), account.GetString(), list.GetString(), type, ok});
+  });
+  EXPECT_FALSE(module_.RequestHoldingRefresh(3, 1)) << "no such service";
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  ASSERT_TRUE(module_.RequestHoldingRefresh(0, 1));
+  auto count = [&] {
+    std::lock_guard<std::mutex> lock(mu);
+    return heard.size();
+  };
+  ASSERT_TRUE(PumpUntil([&] { return count() == 1; }));
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    EXPECT_EQ(heard[0].tsid, "BRK");
+    EXPECT_EQ(heard[0].account, "B01-A123");
+    EXPECT_EQ(heard[0].type, 1);
+    EXPECT_TRUE(heard[0].ok);
+    std::string list = heard[0].list;
+    EXPECT_TRUE(list == "2330,2317" || list == "2317,2330") << list;
+  }
+  // A later buy: the next refresh reads the holdings again.
+  server_->Ledger().AddStock("2303", "UMC", 50.0);
+  server_->Ledger().SetHolding("A123", "2303", 0, 1000, 48.0);
+  ASSERT_TRUE(module_.RequestHoldingRefresh(0, 1));
+  ASSERT_TRUE(PumpUntil([&] { return count() == 2; }));
+  std::lock_guard<std::mutex> lock(mu);
+  EXPECT_TRUE(heard[1].ok);
+  EXPECT_NE(heard[1].list.find("2303"), std::string::npos) << heard[1].list;
+  EXPECT_EQ(std::count(heard[1].list.begin(), heard[1].list.end(), ','), 2) << heard[1].list;
 }
 
 TEST_F(TradeModule, OrderAndFillNotificationsReachTheRegisteredWindowsInOrder) {

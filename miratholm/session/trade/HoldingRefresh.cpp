@@ -1,0 +1,180 @@
+#include "miratholm/session/trade/HoldingRefresh.h"
+
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "platform/mfc/CPtrArray.h"
+
+namespace {
+
+// How long one account's query may take, and how often the worker looks whether it ended.
+constexpr auto kQueryLimit = std::chrono::seconds(120);
+constexpr auto kQueryPoll = std::chrono::milliseconds(20);
+
+struct Kind {
+  const char* prefix;  // of the log lines
+  BOOL (*request)(ITSObject*, ITSRequest**, ITSParam*);
+  BOOL (*records)(ITSResult*, CPtrArray*);
+  std::vector<int> symbolFields;
+  bool once;  // each symbol listed once
+};
+
+const Kind* KindOf(int type) {
+  static const Kind stock{"CTradeSvcMorv2::UpdateHolding()", YorvPRequest_QueryHolding, YorvPResult_QueryHolding, {1},
+                          false};
+  static const Kind futures{"CHoldingHanlderTFX::Update()", YorvPRequest_TFXQueryOI, YorvPResult_TFXQueryOI, {1, 4},
+                            true};
+  static const Kind foreign{"CTradeSvcMorv2::UpdateHoldingHK()", YorvPRequest_HKQueryHolding,
+                            YorvPResult_HKQueryHolding, {0}, false};
+  switch (type) {
+    case 1: return &stock;
+    case 2: return &futures;
+    case 3: return &foreign;
+    default: return nullptr;
+  }
+}
+
+CGoxLog& Log() { return GoxMainLog(); }
+
+}  // namespace
+
+CHoldingRefresh::CHoldingRefresh(const CString& tsid, ITSObject* ts) : m_strTSID(tsid), m_pTS(ts) {
+  if (m_pTS) m_pTS->AddRef();
+  m_worker = std::thread([this] { Run(); });
+}
+
+CHoldingRefresh::~CHoldingRefresh() {
+  {
+    std::lock_guard<std::mutex> lock(m_mu);
+    m_stop = true;
+  }
+  m_cv.notify_all();
+  if (m_worker.joinable()) m_worker.join();
+  if (m_pTS) m_pTS->Release();
+}
+
+BOOL CHoldingRefresh::Request(int accountType) {
+  if (!KindOf(accountType)) return FALSE;
+  {
+    std::lock_guard<std::mutex> lock(m_mu);
+    m_pending |= 1u << accountType;
+  }
+  m_cv.notify_all();
+  return TRUE;
+}
+
+void CHoldingRefresh::SetListener(Listener fn) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_listener = std::move(fn);
+}
+
+BOOL CHoldingRefresh::HoldingsList(int accountType, ITSResult* result, CString* list) {
+  const Kind* kind = KindOf(accountType);
+  CPtrArray records;
+  if (!kind || !list || !kind->records(result, &records)) return FALSE;
+  std::string text;
+  std::set<std::string> seen;
+  for (int i = 0; i < records.GetSize(); ++i) {
+    const auto* rec = static_cast<const YorvP_RECORD*>(records[i]);
+    for (int field : kind->symbolFields) {
+      std::string symbol(static_cast<LPCSTR>(rec->Field(field)));
+      while (!symbol.empty() && symbol.back() == ' ') symbol.pop_back();
+      if (symbol.empty() || (kind->once && !seen.insert(symbol).second)) continue;
+      if (!text.empty()) text += ',';
+      text += symbol;
+    }
+  }
+  *list = text.c_str();
+  return TRUE;
+}
+
+void CHoldingRefresh::Run() {
+  std::unique_lock<std::mutex> lock(m_mu);
+  for (;;) {
+    m_cv.wait(lock, [this] { return m_stop || m_pending != 0; });
+    if (m_stop) return;
+    const unsigned pending = m_pending;
+    m_pending = 0;
+    lock.unlock();
+    bool running = true;
+    for (int type = 1; type <= 3 && running; ++type) {
+      if (!(pending & (1u << type)) || !m_pTS) continue;
+      for (int i = 0; running; ++i) {
+        YorvP_ACCOUNT_INFO account{};
+        if (!m_pTS->GetAccount(i, &account)) break;
+        CString list;
+        const BOOL ok = account.Type == type && Update(account, type, &list);
+        const bool asked = account.Type == type;
+        // The record holds the account's password, which the request needed.
+        std::memset(account.Password, 0, sizeof account.Password);
+        if (!asked) continue;
+        Listener listener;
+        {
+          std::lock_guard<std::mutex> guard(m_mu);
+          running = !m_stop;
+          listener = m_listener;
+        }
+        if (listener && running) listener(account.TradeID, type, list, ok);
+      }
+    }
+    lock.lock();
+  }
+}
+
+BOOL CHoldingRefresh::Update(const YorvP_ACCOUNT_INFO& account, int type, CString* list) {
+  const Kind* kind = KindOf(type);
+  ITSRequest* request = nullptr;
+  if (!kind || !kind->request(m_pTS, &request, nullptr) || !request) {
+    if (type == 3) Log()(8).Write("%s YorvPRequest_HKQueryMyHolding fail.\n", kind ? kind->prefix : "");
+    return FALSE;
+  }
+  if (request->SetAccountInfo(&account) < 0) {
+    if (type == 3) Log()(8).Write("%s SetAccountInfo fail.\n", kind->prefix);
+    request->Release();
+    return FALSE;
+  }
+  if (request->CallNoWait() < 0) {
+    request->Release();
+    return FALSE;
+  }
+  const auto limit = std::chrono::steady_clock::now() + kQueryLimit;
+  bool stopped = false;
+  {
+    std::unique_lock<std::mutex> lock(m_mu);
+    while (request->IsRunning() && !m_stop && std::chrono::steady_clock::now() < limit)
+      m_cv.wait_for(lock, kQueryPoll, [this] { return m_stop; });
+    stopped = m_stop;
+  }
+  if (request->IsRunning()) {
+    // A cancelled request ends without a result; the trade API cannot refuse the cancel.
+    request->Cancel();
+    request->Release();
+    if (!stopped) Log()(8).Write("%s time out.\n", kind->prefix);
+    return FALSE;
+  }
+  ITSResult* result = nullptr;
+  if (!request->GetResult(&result) || !result) {
+    Log()(8).Write("%s GetResult fail.\n", kind->prefix);
+    request->Release();
+    return FALSE;
+  }
+  BOOL ok = FALSE;
+  const int code = result->GetResultCode();
+  if (code != 0) {
+    Log()(8).Write("%s GetResultCode() is %d\n", kind->prefix, code);
+  } else if (!HoldingsList(type, result, list)) {
+    Log()(8).Write("%s YorvPResult_%s fail.\n", kind->prefix, type == 3 ? "HKQueryHolding" : "QueryHolding");
+  } else if (!VornSetAccountHolding(m_strTSID, account.TradeID, type, *list)) {
+    Log()(8).Write("%s VornSetAccountHolding fail.\n", kind->prefix);
+  } else {
+    ok = TRUE;
+  }
+  result->Release();
+  request->Release();
+  return ok;
+}

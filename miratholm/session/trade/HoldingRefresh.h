@@ -1,0 +1,54 @@
+// The holdings refresh of one trade service: the login server is told which symbols each of the
+// service's accounts holds, so that its alerts and lists can follow them. A refresh is asked for
+// one account type (1 stock, 2 futures and options, 3 foreign) after a fill; the service's worker
+// thread then queries the holdings of each account of that type through the trade API, one
+// account after the other, and hands the symbols to VornSetAccountHolding.
+//
+// The list is the answer's symbols in answer order, trailing blanks removed, empty ones skipped,
+// joined by "," (an empty answer gives an empty list); a futures position names both of its
+// legs, and each futures symbol is listed once. A failed query leaves the server's list as it
+// was and is not tried again until the next refresh of its type.
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+
+class CHoldingRefresh {
+ public:
+  // Told on the worker thread after each account's query: its trade id, the account type, the
+  // list and whether the login server took it.
+  using Listener = std::function<void(const CString& account, int type, const CString& list, BOOL ok)>;
+
+  // Holds a reference of ts while it lives.
+  CHoldingRefresh(const CString& tsid, ITSObject* ts);
+  // Stops the worker; a query that is running is cancelled.
+  ~CHoldingRefresh();
+  CHoldingRefresh(const CHoldingRefresh&) = delete;
+  CHoldingRefresh& operator=(const CHoldingRefresh&) = delete;
+
+  // Marks the accounts of that type pending and wakes the worker; FALSE for another type.
+  BOOL Request(int accountType);
+  void SetListener(Listener fn);
+
+  // The list of one holdings answer of an account type; FALSE when the result is not such an
+  // answer.
+  static BOOL HoldingsList(int accountType, ITSResult* result, CString* list);
+
+ private:
+  void Run();
+  // One account's query and the login server's update (*list: what it was told); FALSE on any
+  // failure. A stop during the query cancels it.
+  BOOL Update(const YorvP_ACCOUNT_INFO& account, int type, CString* list);
+
+  CString m_strTSID;
+  ITSObject* m_pTS;
+  std::mutex m_mu;
+  std::condition_variable m_cv;
+  unsigned m_pending = 0;  // bit 1 << account type
+  bool m_stop = false;
+  Listener m_listener;
+  std::thread m_worker;
+};
