@@ -15,6 +15,7 @@
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppTrade.h"
+#include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/app/AppSched.h"
@@ -74,6 +75,12 @@ void InitSessionPopups(HWND session) {
     if (CMgrYorv2* trade = TradeConnections()) trade->RequestHoldingRefresh(service, accountType);
   };
   if (!reports.Create(session, GetMgrMsg())) GoxMainLog()(GOXLOG_ERROR).Write("Create report window fail\n");
+  // The login server's refusal of this version, once the login dialog has closed.
+  CForcedUpgradeWatch& upgrade = GetForcedUpgradeWatch();
+  upgrade.m_onForcedUpgrade = [session] {
+    if (auto* frames = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(session))) RunLoginForcedUpgrade(*frames);
+  };
+  if (!upgrade.Create(session)) GoxMainLog()(GOXLOG_ERROR).Write("Create forced-upgrade watch fail\n");
   // The report settings dialog (command 1911).
   if (auto* mgr = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(session)))
     mgr->Commands().m_hooks.actReportSettings = [session] {
@@ -147,6 +154,7 @@ void TermSessionPopups() {
   CloseOrderDialog();
   if (GetMsgRecDlg().GetSafeHwnd()) GetMsgRecDlg().DestroyWindow();
   if (GetActReportNotifyWnd().GetSafeHwnd()) GetActReportNotifyWnd().DestroyWindow();
+  GetForcedUpgradeWatch().Destroy();
   GetSessionPopups().DestroyAll();
   GetSessionTray().HideIcons();
 }

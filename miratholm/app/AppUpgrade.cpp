@@ -11,6 +11,7 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppUtil.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
@@ -387,4 +388,51 @@ INT_PTR PromptForcedUpgrade(const CString& serverMessage, const std::function<vo
   const INT_PTR result = host ? host->RunModal(&dlg) : dlg.DoModal();
   if (result == IDOK && upgradeContinue) upgradeContinue(1);
   return result;
+}
+
+namespace {
+// Posted by the watch to itself when the login answered 17.
+constexpr UINT kMsgForcedUpgrade = WM_APP + 0x117;
+}  // namespace
+
+BOOL CForcedUpgradeWatch::Create(HWND parent) {
+  if (GetSafeHwnd() != nullptr) return TRUE;
+  if (!CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), CWnd::FromHandle(parent), 0)) return FALSE;
+  if (CStockMgr* stocks = CStockMgr::Get()) stocks->AddNotifyWnd(GetSafeHwnd());
+  return TRUE;
+}
+
+void CForcedUpgradeWatch::Destroy() {
+  if (GetSafeHwnd() == nullptr) return;
+  if (CStockMgr* stocks = CStockMgr::Get()) stocks->RemoveNotifyWnd(GetSafeHwnd());
+  DestroyWindow();
+  m_posted = false;
+}
+
+LRESULT CForcedUpgradeWatch::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_VORN_NOTIFY) {
+    if (wParam == 0 && lParam != 0 && *reinterpret_cast<const int*>(lParam) == LOGIN_CODE_UPGRADE && !m_posted) {
+      m_posted = true;
+      PostMessage(kMsgForcedUpgrade, 0, 0);
+    }
+    return 0;
+  }
+  if (message == kMsgForcedUpgrade) {
+    m_posted = false;
+    if (m_onForcedUpgrade) m_onForcedUpgrade();
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+CForcedUpgradeWatch& GetForcedUpgradeWatch() {
+  static CForcedUpgradeWatch watch;
+  return watch;
+}
+
+void RunLoginForcedUpgrade(CFrameMgr& frames) {
+  GoxMainLog()(GOXLOG_INFO).Write("The login server refuses this version: forced upgrade");
+  std::vector<VORN_UPDATE_ITEM> updates;
+  if (VornGetUpdateInfo(updates) && !updates.empty()) frames.UpgradeInfoUpdate();
+  PromptForcedUpgrade(LastLoginServerMessage(), [&frames](int option) { frames.UpgradeContinue(option); });
 }

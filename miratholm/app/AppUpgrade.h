@@ -13,6 +13,8 @@
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/afxwin.h"
 
+class CFrameMgr;
+
 class CUserVerDlg;
 class CUserUpDlg;
 
@@ -110,3 +112,27 @@ class CForcedUpgradeDlg : public CDialog {
 INT_PTR PromptForcedUpgrade(const CString& serverMessage, const std::function<void(int option)>& upgradeContinue);
 // The login-server library's last server text ("" without one).
 CString LastLoginServerMessage();
+
+// Hears the login dialog's notifications (0x46E with wParam 0 and the address of the login's
+// result code, as the stock manager hands them to its notify windows). A refused version (17)
+// runs m_onForcedUpgrade once the login dialog has closed: it is posted, as the dialog ends on
+// the same notification.
+class CForcedUpgradeWatch : public CWnd {
+ public:
+  // A hidden child of parent on the stock manager's notify list (when there is a stock manager).
+  BOOL Create(HWND parent);
+  void Destroy();
+  std::function<void()> m_onForcedUpgrade;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool m_posted = false;  // one prompt for the notifications of one login
+};
+CForcedUpgradeWatch& GetForcedUpgradeWatch();
+
+// The login server refused this version: its update information is fetched (the session
+// window's upgrade notice when it offers updates) and the forced-upgrade prompt runs with the
+// server's message, going on to the session window's update dialog.
+void RunLoginForcedUpgrade(CFrameMgr& frames);

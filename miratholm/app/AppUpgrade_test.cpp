@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/SessionHost.h"
 #include "platform/display/display.h"
 
@@ -169,6 +170,50 @@ TEST(Upgrade, AForcedUpgradeLogsOutAndOnlyOkGoesOnToTheUpdate) {
     EXPECT_TRUE(DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/forced_upgrade.png").c_str()));
     dlg.DestroyWindow();
   }
+  DisplayShutdown();
+}
+
+// The login dialog's notifications: only the login's refusal of this version (result 17) asks
+// for the forced upgrade, once per login, after the notification has been handled.
+TEST(Upgrade, OnlyALoginRefusedForItsVersionPromptsTheForcedUpgrade) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  CWnd session;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  {
+    CForcedUpgradeWatch watch;
+    int prompts = 0;
+    watch.m_onForcedUpgrade = [&prompts] { ++prompts; };
+    ASSERT_TRUE(watch.Create(session.GetSafeHwnd()));
+    auto pump = [] {
+      MSG m;
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    };
+    const struct { WPARAM kind; int code; int prompts; } cases[] = {
+        {0, 0, 0},   // logged in
+        {0, 4, 0},   // an expired password
+        {3, 17, 0},  // another notice's code
+        {0, 17, 1},  // the version is refused
+    };
+    for (const auto& c : cases) {
+      prompts = 0;
+      int code = c.code;
+      watch.SendMessage(WM_VORN_NOTIFY, c.kind, reinterpret_cast<LPARAM>(&code));
+      EXPECT_EQ(prompts, 0) << "never while the login dialog handles the notification";
+      pump();
+      EXPECT_EQ(prompts, c.prompts) << c.kind << " " << c.code;
+    }
+    prompts = 0;
+    int code = 17;
+    watch.SendMessage(WM_VORN_NOTIFY, 0, reinterpret_cast<LPARAM>(&code));
+    watch.SendMessage(WM_VORN_NOTIFY, 0, reinterpret_cast<LPARAM>(&code));
+    watch.SendMessage(WM_VORN_NOTIFY, 0, 0);
+    pump();
+    EXPECT_EQ(prompts, 1) << "one prompt for one login";
+    watch.Destroy();
+  }
+  session.DestroyWindow();
   DisplayShutdown();
 }
 

@@ -96,6 +96,7 @@ struct LoginServer::Impl {
   std::vector<LoginUpdateItem> updates;
   std::deque<std::string> log;
   LoginFault fault = LoginFault::None;
+  std::string forcedUpgrade;  // the message of code 17; "" serves every version
   std::function<void(const std::string&, const std::string&)> sink;
   bool stopping = false;
   int logins = 0;
@@ -237,6 +238,10 @@ struct LoginServer::Impl {
     if (user->expired || f == LoginFault::Expired) {
       Log("login refused (expired) " + name);
       return CodeAnswer(4);
+    }
+    if (!forcedUpgrade.empty()) {
+      Log("login refused (version) " + name);
+      return CodeAnswer(17, forcedUpgrade);
     }
     // Another login of the same user ends the earlier sessions.
     for (auto& [k, s] : sessions)
@@ -418,6 +423,11 @@ void LoginServer::SetFault(LoginFault fault) {
   impl_->cv.notify_all();
   if (fault == LoginFault::Down && old != LoginFault::Down) impl_->http.Refuse();
   if (fault != LoginFault::Down && old == LoginFault::Down) impl_->http.Accept();
+}
+
+void LoginServer::SetForcedUpgrade(const std::string& message) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->forcedUpgrade = message;
 }
 
 void LoginServer::ForceLogout(const std::string& user) {

@@ -3,7 +3,9 @@
 //   <prefix>/login    user, pwd, mac, ver, extra -> /Result/Data Code=0 with the login result
 //                     (the user's items, extra values, user information, rights, server group,
 //                     quote hosts, user configuration and a fresh session key), or Code=N:
-//                     1 unknown user or wrong password, 2 locked account, 4 expired password.
+//                     1 unknown user or wrong password, 2 locked account, 4 expired password,
+//                     17 this version of the program is no longer served (Msg: the server's
+//                     message; while SetForcedUpgrade holds one).
 //   <prefix>/logout   ends the session named by the X-Vorn-Session header.
 //   <prefix>/notify   wait=ms (at most 5000): the session's pending notices, held open until one
 //                     comes or the wait ends: /Notify/N with Type, Code, Cmd and Text. An unknown
@@ -85,6 +87,9 @@ class LoginServer {
   ReportService& Reports();
 
   void SetFault(LoginFault fault);
+  // While message is not empty every login with the right password is refused with code 17 and
+  // the message (the program's version must be updated first); "" serves every version again.
+  void SetForcedUpgrade(const std::string& message);
   // Session actions on every session of a user: a forced logout (notice type 1, then the session
   // ends), a disconnect (the session ends without notice), a server-group change (the user moves
   // to the group; notice type 2), any other notice.
