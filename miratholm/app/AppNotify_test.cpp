@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "miratholm/app/AppNotifySettings.h"
+#include "miratholm/app/SessionCommands.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
@@ -53,6 +54,21 @@ TEST(AppNotify, InstanceMessagesAreKeptInTheHistory) {
 // The report settings dialog: its boxes from the five settings (settings that disagree show every
 // pop-up box on), the pop-up boxes following each other, OK refused for pop-ups of no report, and
 // OK keeping the settings in the user settings and the registry.
+// The report settings command follows the login alone: this program has no edition tag, and its
+// reports pop up, signal and sound all the same.
+TEST(AppNotify, TheReportSettingsCommandIsThereWhileLoggedIn) {
+  CSessionCommands commands;
+  BOOL loggedIn = FALSE;
+  commands.m_hooks.loggedIn = [&loggedIn] { return loggedIn; };
+  commands.m_hooks.editionTag = [] { return FALSE; };
+  for (BOOL in : {FALSE, TRUE}) {
+    loggedIn = in;
+    BOOL known = FALSE;
+    EXPECT_EQ(commands.IsEnabled(kSessionCmdActReportSettings, nullptr, &known), in);
+    EXPECT_TRUE(known);
+  }
+}
+
 TEST(AppNotify, TheReportSettingsDialogKeepsTheFiveSettings) {
   static char arg0[] = "app_test", arg1[] = "--headless";
   static char* argv[] = {arg0, arg1, nullptr};

@@ -54,7 +54,9 @@ BOOL CSessionCommands::IsEnabled(UINT id, BOOL* checked, BOOL* known) const {
     if (checked) *checked = m_showPopup;
     return TRUE;
   }
-  if (id == kSessionCmdActReportSettings) return Call(m_hooks.editionTag) && in;
+  // The report pop-ups, tray signal and sound are this program's whatever its edition: their
+  // settings go with the login.
+  if (id == kSessionCmdActReportSettings) return in;
   if (id == kSessionCmdConnectionSettings) return TRUE;
   if (known) *known = FALSE;
   return FALSE;
