@@ -126,13 +126,21 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   CRect GetPinButtonRect() const { return GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_AUTOHIDE); }
   // Whether the caption shows the button, by the selected pane's options: close unless
   // xtpPaneNoCloseable, auto-hide unless xtpPaneNoHideable or floating, the menu button only with
-  // xtpPaneHasMenuButton, every other one always.
+  // xtpPaneHasMenuButton; with the manager's maximise buttons on, maximise while docked and not
+  // maximised, restore while maximised; every other one always.
   virtual BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const;
   // A click on a button (pressed and let go over it): close closes the selected pane,
-  // auto-hide pins the container away or back, any other tells the site
+  // auto-hide pins the container away or back, maximise and restore do so, any other tells the site
   // (XTP_DPN_CAPTIONBUTTONCLICK). It comes after the mouse message, so it may delete the
   // container.
   virtual void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton);
+  // The tool under the point (client coordinates), with tool tips enabled: a child window's
+  // first; else a shown caption button, whose tip is GetCaptionButtonText (an empty text gives
+  // no tool, -1); else a tab, whose tip is its pane's title.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  // A caption button's tip: the toolkit's own buttons have theirs, a program's button the
+  // string resource of its id (empty when there is none).
+  static CString GetCaptionButtonText(UINT nID);
   // Where its tabs lie: below the panes by default; on the left or right a column of tabs
   // whose captions read downwards.
   void SetPosition(XTPTabPosition position);
@@ -147,6 +155,11 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   // Which band of its side it is in (0 the outermost; the containers of a band lie along the
   // side, bands lie side by side) and its share of the band's length (relative to the others').
   int GetBand() const { return m_nBand; }
+  // Maximised, it takes its band's whole length but a caption's length for each other container
+  // of the band; only one of a band is maximised. Floating or pinned away, it is restored.
+  BOOL IsMaximized() const { return m_bMaximized; }
+  void Maximize();
+  void Restore();
   int GetShare() const { return m_nShare; }
   void Layout();
 
@@ -175,6 +188,8 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   friend class CXTPDockingPaneManager;
   friend class CXTPDockingPane;
   friend class CXTPDockingPaneAutoHidePanel;
+  BOOL m_bMaximized = FALSE;
+  mutable CString m_strToolTipText;  // the last tip handed out: the tool-tip control reads it after the hit test
   friend class CXTPDockingPaneMiniWnd;
   CXTPDockingPaneManager* m_pManager;
   std::vector<CXTPDockingPane*> m_panes;
@@ -311,6 +326,9 @@ class CXTPDockingPaneAutoHidePanel : public CWnd {
   BOOL HasActiveWindow() const;
   // Folds the slid-out container back.
   void CloseActiveWindow();
+  // Set (by a program's caption-button handler, say), it folds back every slid-out container
+  // once the caption click under way has been handled; it is cleared then.
+  static inline BOOL m_bCloseActiveWindow = FALSE;
   // The strip's place in the parent's client area, from the last layout (empty when none).
   CRect GetPanelRect() const { return m_rcPanel; }
   // The panes' tabs in the strip and their rectangles (strip coordinates) for its place.

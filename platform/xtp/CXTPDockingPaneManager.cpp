@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/xtp/CXTPDockingPanePaintManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/XTPDragFrame.h"
@@ -738,7 +739,8 @@ CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
 }
 
 std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneTabbedContainer::GetCaptionButtons() const {
-  std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_AUTOHIDE, XTP_IDS_DOCKINGPANE_MENU};
+  std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_RESTORE, XTP_IDS_DOCKINGPANE_MAXIMIZE,
+                           XTP_IDS_DOCKINGPANE_AUTOHIDE, XTP_IDS_DOCKINGPANE_MENU};
   for (UINT id : m_pManager->GetCaptionButtonIds()) ids.push_back(id);
   std::vector<CXTPDockingPaneCaptionButton> v = LayOutCaptionButtons(
       GetCaptionRect(), ids, [this](const CXTPDockingPaneCaptionButton& b) { return IsCaptionButtonVisible(&b); }, m_nHotButton,
@@ -760,6 +762,8 @@ BOOL CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPan
     case XTP_IDS_DOCKINGPANE_CLOSE: return !(options & xtpPaneNoCloseable);
     case XTP_IDS_DOCKINGPANE_AUTOHIDE: return !m_bFloating && !(options & xtpPaneNoHideable);
     case XTP_IDS_DOCKINGPANE_MENU: return (options & xtpPaneHasMenuButton) != 0;
+    case XTP_IDS_DOCKINGPANE_MAXIMIZE: return m_pManager->IsCaptionMaximizeButtonShown() && !m_bFloating && !m_bHidden && !m_bMaximized;
+    case XTP_IDS_DOCKINGPANE_RESTORE: return m_pManager->IsCaptionMaximizeButtonShown() && m_bMaximized;
     default: return TRUE;
   }
 }
@@ -773,6 +777,8 @@ void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaption
     case XTP_IDS_DOCKINGPANE_AUTOHIDE:
       if (m_pSelected) m_pManager->HidePane(m_pSelected);
       break;
+    case XTP_IDS_DOCKINGPANE_MAXIMIZE: Maximize(); break;
+    case XTP_IDS_DOCKINGPANE_RESTORE: Restore(); break;
     default: {
       XTP_DOCKINGPANE_CLICK click;
       click.nID = pButton->nID;
@@ -780,6 +786,63 @@ void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaption
       click.pContainer = this;
       m_pManager->NotifyOwner(XTP_DPN_CAPTIONBUTTONCLICK, reinterpret_cast<LPARAM>(&click));
       break;
+    }
+  }
+}
+
+void CXTPDockingPaneTabbedContainer::Maximize() {
+  if (m_bFloating || m_bHidden || m_bMaximized) return;
+  for (CXTPDockingPaneTabbedContainer* c : m_pManager->m_containers)
+    if (c != this && c->m_direction == m_direction && c->m_nBand == m_nBand) c->m_bMaximized = FALSE;
+  m_bMaximized = TRUE;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  m_pManager->RecalcFrameLayout();
+}
+
+void CXTPDockingPaneTabbedContainer::Restore() {
+  if (!m_bMaximized) return;
+  m_bMaximized = FALSE;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  m_pManager->RecalcFrameLayout();
+}
+
+INT_PTR CXTPDockingPaneTabbedContainer::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  INT_PTR hit = CWnd::OnToolHitTest(point, pTI);
+  if (hit != -1) return hit;
+  auto tool = [&](UINT_PTR id, const CRect& rc, const CString& text) -> INT_PTR {
+    if (text.IsEmpty()) return -1;
+    if (pTI) {
+      m_strToolTipText = text;
+      pTI->hwnd = GetSafeHwnd();
+      pTI->uId = id;
+      pTI->rect = rc;
+      pTI->lpszText = const_cast<LPSTR>(static_cast<LPCTSTR>(m_strToolTipText));
+    }
+    return static_cast<INT_PTR>(id);
+  };
+  for (const CXTPDockingPaneCaptionButton& b : GetCaptionButtons())
+    if (b.rc.PtInRect(point)) return tool(b.nID, b.rc, GetCaptionButtonText(b.nID));
+  int n = 0;
+  for (CXTPDockingPane* pane : m_panes) {
+    if (pane->IsClosed()) continue;
+    CRect rc = GetTabRect(n++);
+    // Tabs' tools lie apart from the buttons' ids.
+    if (rc.PtInRect(point)) return tool(static_cast<UINT_PTR>(0x10000 + n), rc, pane->GetTitle());
+  }
+  return -1;
+}
+
+CString CXTPDockingPaneTabbedContainer::GetCaptionButtonText(UINT nID) {
+  switch (nID) {
+    case XTP_IDS_DOCKINGPANE_AUTOHIDE: return "Auto Hide";
+    case XTP_IDS_DOCKINGPANE_CLOSE: return "Close";
+    case XTP_IDS_DOCKINGPANE_MAXIMIZE: return "Maximize";
+    case XTP_IDS_DOCKINGPANE_RESTORE: return "Restore";
+    case XTP_IDS_DOCKINGPANE_MENU: return "Options";
+    default: {
+      CString s;
+      if (!s.LoadString(nID)) s.Empty();
+      return s;
     }
   }
 }
@@ -1522,6 +1585,9 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
   auto docked = [](const CXTPDockingPaneTabbedContainer* c) {
     return !c->m_bFloating && !c->m_bHidden && c->GetVisiblePaneCount() > 0;
   };
+  // A container that left its band (floating, pinned away, its panes closed) is restored.
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (!docked(c)) c->m_bMaximized = FALSE;
   std::vector<int> sides;
   for (CXTPDockingPaneTabbedContainer* c : m_containers)
     if (docked(c) && std::find(sides.begin(), sides.end(), c->m_direction) == sides.end()) sides.push_back(c->m_direction);
@@ -1546,12 +1612,23 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
         default: bandRc = CRect(a.left, a.bottom - size, a.right, a.bottom); lp->rect.bottom -= size; break;
       }
       const int length = vertical ? bandRc.Height() : bandRc.Width();
-      int done = 0;
+      // With one maximised, each of the others keeps a caption's length (while the band has it).
+      const BOOL maximized = std::any_of(band.begin(), band.end(), [](const CXTPDockingPaneTabbedContainer* c) { return c->m_bMaximized; });
+      const int others = static_cast<int>(band.size()) - 1;
+      const int small = others > 0 ? std::min(CXTPDockingPaneTabbedContainer::kCaptionHeight, length / (others + 1)) : 0;
+      int done = 0, at = 0;
       for (size_t i = 0; i < band.size(); ++i) {
         CXTPDockingPaneTabbedContainer* c = band[i];
-        const int from = static_cast<int>(static_cast<long long>(length) * done / shares);
-        done += std::max(1, c->m_nShare);
-        const int to = static_cast<int>(static_cast<long long>(length) * done / shares);
+        int from = 0, to = 0;
+        if (maximized) {
+          from = at;
+          at += c->m_bMaximized ? length - others * small : small;
+          to = at;
+        } else {
+          from = static_cast<int>(static_cast<long long>(length) * done / shares);
+          done += std::max(1, c->m_nShare);
+          to = static_cast<int>(static_cast<long long>(length) * done / shares);
+        }
         CRect rc = bandRc;
         if (vertical) {
           rc.top = bandRc.top + from;
@@ -2186,6 +2263,12 @@ void CXTPDockingPaneManager::AddCaptionButton(UINT nID) {
     if (c->GetSafeHwnd()) c->Invalidate(FALSE);
 }
 
+void CXTPDockingPaneManager::ShowCaptionMaximizeButton(BOOL bShow) {
+  m_bShowMaximizeButton = bShow;
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (c->GetSafeHwnd()) c->Invalidate(FALSE);
+}
+
 void CXTPDockingPaneManager::PostCaptionButtonClick(CWnd* pWnd, UINT nID) {
   m_pendingClicks.emplace_back(pWnd, nID);
   if (GetSafeHwnd()) PostMessage(WM_USER + 9313, 0, 0);
@@ -2210,6 +2293,17 @@ LRESULT CXTPDockingPaneManager::OnDeferredCaptionClick(WPARAM, LPARAM) {
         else frame->OnCaptionButtonClick(&b);
         break;
       }
+  }
+  if (CXTPDockingPaneAutoHidePanel::m_bCloseActiveWindow) {
+    CXTPDockingPaneAutoHidePanel::m_bCloseActiveWindow = FALSE;
+    BOOL folded = FALSE;
+    for (CXTPDockingPaneTabbedContainer* c : m_containers)
+      if (c->m_bHidden && c->m_bSlidOut) {
+        c->m_bSlidOut = FALSE;
+        UpdateContainerWindow(c);
+        folded = TRUE;
+      }
+    if (folded) RecalcFrameLayout();
   }
   return 0;
 }

@@ -231,6 +231,10 @@ class CXTPDockingPaneManager : public CWnd {
   // first added nearest to it); its clicks reach the site as XTP_DPN_CAPTIONBUTTONCLICK.
   void AddCaptionButton(UINT nID);
   const std::vector<UINT>& GetCaptionButtonIds() const { return m_captionButtons; }
+  // Docked containers' captions show a maximise button (a restore button while maximised),
+  // between the close and auto-hide buttons. Off by default.
+  void ShowCaptionMaximizeButton(BOOL bShow);
+  BOOL IsCaptionMaximizeButtonShown() const { return m_bShowMaximizeButton; }
   // A whole floating frame dragged: where the drop at the point puts it (its own containers are
   // no targets), and the drop itself once the current message is done.
   XTP_DOCKINGPANE_DROP FindFrameDrop(CXTPDockingPaneMiniWnd* pFrame, CPoint ptScreen, CPoint ptGrab);
@@ -315,5 +319,6 @@ class CXTPDockingPaneManager : public CWnd {
   CXTPDockingPaneMiniWnd* m_pPendingFrame = nullptr;
   XTP_DOCKINGPANE_DROP m_pendingFrameDrop;
   std::vector<UINT> m_captionButtons;
+  BOOL m_bShowMaximizeButton = FALSE;
   std::vector<std::pair<CWnd*, UINT>> m_pendingClicks;
 };

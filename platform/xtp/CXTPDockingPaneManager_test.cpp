@@ -1357,3 +1357,105 @@ TEST_F(DockingTest, APanesTrackSizesBoundItsDockedBand) {
 }
 
 }  // namespace
+
+TEST_F(DockingTest, CaptionButtonsAndTabsGiveTheirToolTips) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  m.AddCaptionButton(6620);  // no string resource: no tip
+  CXTPDockingPaneTabbedContainer* left = m.FindPane(kOrders)->GetContainer();
+  struct Case {
+    const char* name;
+    CPoint at;
+    INT_PTR id;
+    const char* tip;
+  };
+  const CRect cap = left->GetCaptionRect();
+  const Case cases[] = {
+      {"close", left->GetCloseButtonRect().CenterPoint(), XTP_IDS_DOCKINGPANE_CLOSE, "Close"},
+      {"pin", left->GetPinButtonRect().CenterPoint(), XTP_IDS_DOCKINGPANE_AUTOHIDE, "Auto Hide"},
+      {"program's button", left->GetCaptionButtonRect(6620).CenterPoint(), -1, ""},
+      {"caption's title", CPoint(cap.left + 10, cap.CenterPoint().y), -1, ""},
+      {"second tab", left->GetTabRect(1).CenterPoint(), 0x10002, "News"},
+  };
+  for (const Case& t : cases) {
+    TOOLINFO ti = {};
+    ti.cbSize = sizeof(ti);
+    INT_PTR hit = left->OnToolHitTest(t.at, &ti);
+    EXPECT_EQ(hit, t.id) << t.name;
+    if (hit == -1) continue;
+    EXPECT_STREQ(ti.lpszText, t.tip) << t.name;
+    EXPECT_EQ(ti.hwnd, left->GetSafeHwnd()) << t.name;
+    EXPECT_TRUE(CRect(ti.rect).PtInRect(t.at)) << t.name;
+  }
+}
+
+TEST_F(DockingTest, AMaximisedContainerTakesItsBandAndItsButtonRestoresIt) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  m.DockPane(m.FindPane(kFills), xtpPaneDockBottom, m.FindPane(kOrders));  // below it in the left band
+  usertest::Pump();
+  CXTPDockingPaneTabbedContainer* top = m.FindPane(kOrders)->GetContainer();
+  CXTPDockingPaneTabbedContainer* low = m.FindPane(kFills)->GetContainer();
+  ASSERT_EQ(top->GetBand(), low->GetBand());
+  EXPECT_TRUE(top->GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_MAXIMIZE).IsRectEmpty()) << "off by default";
+  m.ShowCaptionMaximizeButton(TRUE);
+  const int length = Client().Height();
+  struct Step {
+    const char* name;
+    CXTPDockingPaneTabbedContainer* clicked;
+    UINT button;
+    bool topMax, lowMax;
+    int topHeight, lowHeight;
+  };
+  const int caption = CXTPDockingPaneTabbedContainer::kCaptionHeight;
+  const Step steps[] = {
+      {"top maximised", top, XTP_IDS_DOCKINGPANE_MAXIMIZE, true, false, length - caption, caption},
+      {"low maximised instead", low, XTP_IDS_DOCKINGPANE_MAXIMIZE, false, true, caption, length - caption},
+      {"low restored", low, XTP_IDS_DOCKINGPANE_RESTORE, false, false, length / 2, length - length / 2},
+  };
+  for (const Step& st : steps) {
+    CRect rc = st.clicked->GetCaptionButtonRect(st.button);
+    ASSERT_FALSE(rc.IsRectEmpty()) << st.name;
+    ClickIn(st.clicked, rc.CenterPoint());
+    usertest::Pump();
+    EXPECT_EQ(bool(top->IsMaximized()), st.topMax) << st.name;
+    EXPECT_EQ(bool(low->IsMaximized()), st.lowMax) << st.name;
+    EXPECT_NEAR(RectIn(top).Height(), st.topHeight, 1) << st.name;
+    EXPECT_NEAR(RectIn(low).Height(), st.lowHeight, 1) << st.name;
+    EXPECT_EQ(RectIn(low).top, RectIn(top).bottom) << st.name;
+    for (CXTPDockingPaneTabbedContainer* c : {top, low}) {
+      EXPECT_EQ(c->GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_RESTORE).IsRectEmpty(), !c->IsMaximized()) << st.name;
+      EXPECT_EQ(c->GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_MAXIMIZE).IsRectEmpty(), bool(c->IsMaximized())) << st.name;
+    }
+  }
+  // Floated away, a maximised container is restored.
+  top->Maximize();
+  m.FloatPane(m.FindPane(kOrders), CRect(300, 300, 600, 500));
+  usertest::Pump();
+  EXPECT_FALSE(top->IsMaximized());
+  EXPECT_TRUE(top->GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_MAXIMIZE).IsRectEmpty());
+  EXPECT_NEAR(RectIn(low).Height(), length, 1);
+}
+
+TEST_F(DockingTest, TheCloseActiveWindowFlagFoldsBackASlidOutPaneAfterACaptionClick) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  fills->SetOptions(xtpPaneHasMenuButton);
+  CXTPDockingPaneTabbedContainer* c = fills->GetContainer();
+  for (BOOL flag : {FALSE, TRUE}) {
+    m.HidePane(fills);
+    m.SlideOut(fills, TRUE);
+    usertest::Pump();
+    ASSERT_TRUE(m.GetAutoHidePanel(xtpPaneDockBottom)->HasActiveWindow()) << flag;
+    CXTPDockingPaneAutoHidePanel::m_bCloseActiveWindow = flag;
+    frame_->log.clear();
+    ClickIn(c, c->GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_MENU).CenterPoint());
+    ASSERT_FALSE(frame_->log.empty()) << flag;
+    EXPECT_EQ(frame_->log.back(), "button 9909 2") << "the click is handled first";
+    EXPECT_EQ(m.GetAutoHidePanel(xtpPaneDockBottom)->HasActiveWindow(), !flag) << flag;
+    EXPECT_EQ(c->IsWindowVisible(), !flag) << flag;
+    EXPECT_FALSE(CXTPDockingPaneAutoHidePanel::m_bCloseActiveWindow) << "cleared once used";
+    m.HidePane(fills);  // pinned back
+  }
+}

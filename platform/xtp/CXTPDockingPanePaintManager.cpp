@@ -78,6 +78,15 @@ void CXTPDockingPanePaintManager::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCap
       pDC->FillSolidRect(c.x - 4, c.y + 1, 9, 1, clrGlyph);
       pDC->FillSolidRect(c.x, c.y + 2, 1, 3, clrGlyph);
     }
+  } else if (pButton->nID == XTP_IDS_DOCKINGPANE_MAXIMIZE) {
+    // A triangle pointing up: the pane grows along its band.
+    for (int i = 0; i < 4; ++i) pDC->FillSolidRect(c.x - i, c.y - 2 + i, 2 * i + 1, 1, clrGlyph);
+  } else if (pButton->nID == XTP_IDS_DOCKINGPANE_RESTORE) {
+    // Two small triangles, one up and one down: back to its share of the band.
+    for (int i = 0; i < 3; ++i) {
+      pDC->FillSolidRect(c.x - i, c.y - 4 + i, 2 * i + 1, 1, clrGlyph);
+      pDC->FillSolidRect(c.x - i, c.y + 4 - i, 2 * i + 1, 1, clrGlyph);
+    }
   } else if (pButton->nID == XTP_IDS_DOCKINGPANE_MENU) {
     // A small triangle pointing down.
     for (int i = 0; i < 4; ++i) pDC->FillSolidRect(c.x - 3 + i, c.y - 1 + i, 7 - 2 * i, 1, clrGlyph);

@@ -12,6 +12,9 @@ class CXTPTabPaintManager;
 enum : UINT {
   XTP_IDS_DOCKINGPANE_AUTOHIDE = 9900,
   XTP_IDS_DOCKINGPANE_CLOSE = 9901,
+  // Shown while the container shows its pane at its normal size, and while it shows it maximised.
+  XTP_IDS_DOCKINGPANE_MAXIMIZE = 9907,
+  XTP_IDS_DOCKINGPANE_RESTORE = 9908,
   XTP_IDS_DOCKINGPANE_MENU = 9909,
 };
 
