@@ -46,6 +46,7 @@ void HalpSymbol::FillBaseAttr(HalpBaseAttr& out) const {
   for (int i = 0; i < 2; i++) out.nOddTradeTime[i] = oddTradeTime[i];
   out.nIndex = index;
   out.nSpreadTable = -1;
+  if (spreadRule > 0) out.nSpreadTable = spreadRule;
   out.dMultiplier = multiplier;
   CopyText(out.szCurrency, sizeof(out.szCurrency), currency);
   CopyText(out.szSubExchange, sizeof(out.szSubExchange), subExchange);
@@ -79,6 +80,7 @@ HalpSymbolPtr HalpMakeSymbol(const QuoteSymbolInfo& info, const std::vector<Quot
   for (int i = 0; i < 2; i++) s->oddTradeTime[i] = info.oddTradeTime[i];
   if (info.spreadTable >= 0 && info.spreadTable < static_cast<int>(tables.size())) {
     const QuoteSpreadTable& t = tables[info.spreadTable];
+    s->spreadRule = info.spreadTable + 1;
     // A ladder given for another scale is rescaled to the symbol's own.
     int64_t mul = 1, div = 1;
     for (int i = t.decimalPt; i < s->decimalPt; i++) mul *= 10;

@@ -44,7 +44,28 @@ class SpreadRulesTest : public usertest::UserTest {
     ASSERT_TRUE(HalpSetDataSource(&src_));
   }
   LadderSource src_;  // outlives the quote library's hold on it
+  CHalpTestSource market_;
 };
+
+// A simulated Taiwan stock names the exchange's ladder in its base attributes, and its ticks
+// are that ladder's.
+TEST_F(SpreadRulesTest, ASimulatedStocksBaseAttributesNameItsExchangesLadder) {
+  market_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  ASSERT_TRUE(HalpSetDataSource(&market_));
+  HalpBaseAttr* attrs = nullptr;
+  int count = 0;
+  ASSERT_TRUE(HalpGetBaseAttrs("2330.TW", &attrs, &count, 1));
+  ASSERT_EQ(count, 1);
+  const int ruleField = attrs[0].nSpreadTable;
+  int decimals = attrs[0].nDecimalPt;
+  delete[] attrs;
+  ASSERT_NE(GetSpreadRuleTable()->Find(static_cast<short>(ruleField)), nullptr);
+  const short rule = static_cast<short>(ruleField);
+  const struct {
+    int price, tick;
+  } cases[] = {{999, 1}, {4500, 5}, {9990, 10}, {12345, 50}, {58000, 100}, {123400, 500}};
+  for (const auto& c : cases) EXPECT_EQ(GetTickSize(c.price, &decimals, &rule, nullptr), c.tick) << c.price;
+}
 
 TEST_F(SpreadRulesTest, TheServicesLaddersBecomeRulesWithOpenTopBands) {
   HalpSpreadRule* rules = nullptr;
