@@ -111,6 +111,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(6422, 6422, OnSessionCommand)
   ON_COMMAND_RANGE(11069, 11069, OnSessionCommand)
   ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
+  ON_COMMAND(kCmdLogout, OnLogout)
+  ON_UPDATE_COMMAND_UI(kCmdLogout, OnUpdateLogout)
   ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolUrl, kCmdLinkSymbolUrl, OnLinkCommand)
   ON_MESSAGE(kMsgOrder, OnOrderMessage)
@@ -185,6 +187,7 @@ void CMainStatusBar::SetClock(std::time_t t) {
 
 namespace {
 
+constexpr UINT kSessionLogoutCommand = 1941;  // the session window's logout (login when nobody is in)
 constexpr UINT kIdsSinglePageDesktop = 37373;
 constexpr UINT kIdsTradeDesktop = 38230;
 
@@ -411,7 +414,7 @@ CXTPControlComboBox* CMainFrame::GetSymbolCombo() const {
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kIdIdleTimer) {
-    m_wndStatusBar.SetClock(std::time(nullptr));
+    UpdateIdleUI(FALSE);
     FollowLoginState(VornIsLogin());
     return;
   }
@@ -437,6 +440,21 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
 // The session window owns these dialogs (one set for every frame); it shows them itself.
 void CMainFrame::OnSessionCommand(UINT nID) {
   if (m_hSession && ::IsWindow(m_hSession)) ::SendMessageA(m_hSession, WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+}
+
+// The session window runs the logout under its own modal guard (and the login when nobody is in).
+void CMainFrame::OnLogout() { OnSessionCommand(kSessionLogoutCommand); }
+
+void CMainFrame::OnUpdateLogout(CCmdUI* pCmdUI) { pCmdUI->Enable(VornIsLogin()); }
+
+void CMainFrame::UpdateIdleUI(BOOL bFull) {
+  if (!IsWindowEnabled()) return;
+  if (bFull) {
+    SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    return;
+  }
+  m_wndStatusBar.SetClock(std::time(nullptr));
 }
 
 void CMainFrame::OnToggleStatusBar() {

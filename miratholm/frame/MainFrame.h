@@ -86,6 +86,7 @@ enum : UINT {
   kCmdFrameCommStatus = 6415,
   kCmdFrameUserInformation = 6416,
   kCmdFrameChangeLoginPassword = 6417,
+  kCmdLogout = 6018,  // the session window logs the user out, or starts the login
   kMsgFrameToSessionAlertSetup = 0x5A5,  // to the session window: lParam the CString* symbol
   kMsgOpenViewUrl = 0x5F4,
   kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
@@ -312,6 +313,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // a login the desktops above the page desktops give way to desktop 0 and the report desktop's
   // tab goes; a new login with the report service brings the tab and its home page back.
   void FollowLoginState(BOOL bLoggedIn);
+  // Command states: bFull asks every window of the frame for its command states; else only the
+  // status bar's panes are refreshed. Nothing while the frame is disabled (a modal dialog is up).
+  void UpdateIdleUI(BOOL bFull);
   void OnSessionLogout();
   // The desktop's document: "module://0" through the page template.
   BOOL CreateDesktopDocument(int id);
@@ -643,6 +647,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnSymbolButton(UINT nID);
   afx_msg void OnOpenLastUrls();
   afx_msg void OnSessionCommand(UINT nID);
+  afx_msg void OnLogout();
+  afx_msg void OnUpdateLogout(CCmdUI* pCmdUI);
   afx_msg void OnAutoPlayCommand();
   afx_msg void OnLinkCommand(UINT nID);
   afx_msg LRESULT OnOrderMessage(WPARAM wParam, LPARAM lParam);

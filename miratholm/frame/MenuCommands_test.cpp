@@ -382,7 +382,8 @@ TEST_F(MenuCommandsTest, TheSessionsWindowsOpenThroughTheSessionWindow) {
     const char* box;
     const char* sent;  // empty: nothing (the logged-in user's windows, while nobody is logged in)
   } cases[] = {{6412, "TSMC", "alert:2330.TW"}, {6412, "", "1930"}, {6413, "", "1931"}, {6414, "", ""},
-               {6415, "", "1920"},          {6416, "", ""},       {6417, "", ""}};
+               {6415, "", "1920"},          {6416, "", ""},       {6417, "", ""},
+               {6018, "", ""}};
   for (const auto& c : cases) {
     g_session.clear();
     frame_->GetSymbolCombo()->SetEditText(c.box);
