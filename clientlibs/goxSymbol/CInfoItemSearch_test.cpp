@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/dialog_user_testutil.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/user/dialog_testutil.h"
 #include "platform/win32/codepage.h"
@@ -29,18 +30,9 @@ void FillTable(int type) {
   }
 }
 
-// What the user does once the dialog is up: run when its WM_INITDIALOG has returned.
-std::function<void(HWND)> g_user;
-HHOOK g_hook = nullptr;
-LRESULT CALLBACK AfterInit(int code, WPARAM wp, LPARAM lp) {
-  auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
-  if (code >= 0 && m->message == WM_INITDIALOG && g_user) {
-    auto user = std::move(g_user);
-    g_user = nullptr;
-    user(m->hwnd);
-  }
-  return CallNextHookEx(g_hook, code, wp, lp);
-}
+using dlguser::AfterInit;
+using dlguser::g_hook;
+using dlguser::g_user;
 
 std::vector<std::string> ListItems(HWND dlg) {
   HWND list = FindWindowExA(dlg, nullptr, "ListBox", nullptr);
@@ -63,6 +55,7 @@ class InfoItemSearchTest : public ::testing::Test {
   }
   void TearDown() override {
     UnhookWindowsHookEx(g_hook);
+    g_user = nullptr;
     CStockKey::FreeInfoData();
   }
 };

@@ -60,6 +60,54 @@ int FindListIndex(const std::vector<ListData>& lists, LPCSTR text) {
   return -1;
 }
 
+// Every dialog here keeps its state in DWLP_USER, handed in as WM_INITDIALOG's lParam.
+template <class State>
+State* DialogState(HWND hDlg, UINT msg, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
+  return reinterpret_cast<State*>(msg == WM_INITDIALOG ? lParam : GetWindowLongPtrA(hDlg, DWLP_USER));
+}
+
+// The row chosen in a list of count rows; -1, with prompt on the message line, without one.
+int ChosenRow(HWND hDlg, int list, size_t count, int message, const char* prompt) {
+  const int row = CurSel(hDlg, list);
+  if (row >= 0 && row < static_cast<int>(count)) return row;
+  SetText(hDlg, message, prompt);
+  return -1;
+}
+
+// The symbol typed in box, resolved against the table; FALSE, told on the message line, when
+// the box is empty or names no symbol.
+bool TypedSymbol(HWND hDlg, int box, int message, CSymbolTableMgr* table, CString& symbol) {
+  const CString typed = WindowText(hDlg, box);
+  if (typed.IsEmpty()) {
+    SetText(hDlg, message, ACP("請輸入商品代碼或名稱。"));
+    return false;
+  }
+  if (!CGoxSymbolListMgr::ResolveTypedSymbol(table, typed, symbol)) {
+    SetText(hDlg, message, CString(ACP("找不到商品：")) + typed);
+    return false;
+  }
+  return true;
+}
+
+// OK, or a double click in list, closes the dialog when take() accepts the choice; Cancel
+// closes it. FALSE for any other command.
+template <class Take>
+bool PickOrCancel(HWND hDlg, WPARAM wParam, int list, Take take) {
+  const int id = LOWORD(wParam);
+  if (id == IDOK || (id == list && HIWORD(wParam) == LBN_DBLCLK)) {
+    if (take()) EndDialog(hDlg, IDOK);
+    return true;
+  }
+  if (id == IDCANCEL) {
+    EndDialog(hDlg, IDCANCEL);
+    return true;
+  }
+  return false;
+}
+
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+
 // ---- Adding a symbol --------------------------------------------------------------------------
 
 constexpr int kAddSymbol = 1001, kAddLists = 1002, kAddMessage = 1003;
@@ -74,20 +122,9 @@ struct AddState {
 
 bool AddChosen(HWND hDlg, AddState* st) {
   CString id;
-  const CString typed = WindowText(hDlg, kAddSymbol);
-  const int sel = CurSel(hDlg, kAddLists);
-  if (typed.IsEmpty()) {
-    SetText(hDlg, kAddMessage, ACP("請輸入商品代碼或名稱。"));
-    return false;
-  }
-  if (!CGoxSymbolListMgr::ResolveTypedSymbol(st->table, typed, id)) {
-    SetText(hDlg, kAddMessage, CString(ACP("找不到商品：")) + typed);
-    return false;
-  }
-  if (sel < 0 || sel >= static_cast<int>(st->lists.size())) {
-    SetText(hDlg, kAddMessage, ACP("請選擇要加入的清單。"));
-    return false;
-  }
+  if (!TypedSymbol(hDlg, kAddSymbol, kAddMessage, st->table, id)) return false;
+  const int sel = ChosenRow(hDlg, kAddLists, st->lists.size(), kAddMessage, ACP("請選擇要加入的清單。"));
+  if (sel < 0) return false;
   ListData& l = st->lists[static_cast<size_t>(sel)];
   if (Holds(l, id)) {
     SetText(hDlg, kAddMessage, id + ACP(" 已在清單中：") + l.name.c_str());
@@ -102,11 +139,9 @@ bool AddChosen(HWND hDlg, AddState* st) {
 }
 
 INT_PTR CALLBACK AddProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* st = reinterpret_cast<AddState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  auto* st = DialogState<AddState>(hDlg, msg, lParam);
   switch (msg) {
     case WM_INITDIALOG: {
-      st = reinterpret_cast<AddState*>(lParam);
-      SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
       SetText(hDlg, kAddSymbol, st->symbol);
       std::vector<CString> names;
       for (const ListData& l : st->lists) names.emplace_back(l.name.c_str());
@@ -115,15 +150,7 @@ INT_PTR CALLBACK AddProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
       if (!st) return FALSE;
-      if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == kAddLists && HIWORD(wParam) == LBN_DBLCLK)) {
-        if (AddChosen(hDlg, st)) EndDialog(hDlg, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(hDlg, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
+      return PickOrCancel(hDlg, wParam, kAddLists, [&] { return AddChosen(hDlg, st); }) ? TRUE : FALSE;
   }
   return FALSE;
 }
@@ -210,17 +237,8 @@ void EditCommand(HWND hDlg, EditState* st, int id) {
       ShowEntries(hDlg, st, 0);
       return;
     case kEdAdd: {
-      if (!l) return;
-      const CString typed = WindowText(hDlg, kEdSymbol);
       CString symbol;
-      if (typed.IsEmpty()) {
-        SetText(hDlg, kEdMessage, ACP("請輸入商品代碼或名稱。"));
-        return;
-      }
-      if (!CGoxSymbolListMgr::ResolveTypedSymbol(st->table, typed, symbol)) {
-        SetText(hDlg, kEdMessage, CString(ACP("找不到商品：")) + typed);
-        return;
-      }
+      if (!l || !TypedSymbol(hDlg, kEdSymbol, kEdMessage, st->table, symbol)) return;
       if (Holds(*l, symbol)) {
         SetText(hDlg, kEdMessage, symbol + ACP(" 已在清單中。"));
         return;
@@ -251,11 +269,9 @@ void EditCommand(HWND hDlg, EditState* st, int id) {
 }
 
 INT_PTR CALLBACK EditProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* st = reinterpret_cast<EditState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  auto* st = DialogState<EditState>(hDlg, msg, lParam);
   switch (msg) {
     case WM_INITDIALOG:
-      st = reinterpret_cast<EditState*>(lParam);
-      SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
       ShowLists(hDlg, st);
       ShowEntries(hDlg, st, 0);
       return TRUE;
@@ -347,11 +363,9 @@ void FillItems(HWND hDlg, SelectState* st, int kind, const CString& select) {
 }
 
 INT_PTR CALLBACK SelectProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* st = reinterpret_cast<SelectState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  auto* st = DialogState<SelectState>(hDlg, msg, lParam);
   switch (msg) {
     case WM_INITDIALOG: {
-      st = reinterpret_cast<SelectState*>(lParam);
-      SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
       // The kind the list handed in belongs to.
       const std::string group = st->id.Left(std::max(st->id.Find(','), 0)).GetString();
       int kind = 0;
@@ -373,22 +387,14 @@ INT_PTR CALLBACK SelectProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (kind >= 0 && kind < static_cast<int>(st->kinds.size())) FillItems(hDlg, st, kind, CString());
         return TRUE;
       }
-      if (id == IDOK || (id == kSelItems && HIWORD(wParam) == LBN_DBLCLK)) {
-        const int item = CurSel(hDlg, kSelItems);
-        if (item < 0 || item >= static_cast<int>(st->items.size())) {
-          SetText(hDlg, kSelMessage, ACP("請選擇清單。"));
-          return TRUE;
-        }
+      const bool done = PickOrCancel(hDlg, wParam, kSelItems, [&] {
+        const int item = ChosenRow(hDlg, kSelItems, st->items.size(), kSelMessage, ACP("請選擇清單。"));
+        if (item < 0) return false;
         st->type = st->items[static_cast<size_t>(item)].type;
         st->id = st->items[static_cast<size_t>(item)].id.c_str();
-        EndDialog(hDlg, IDOK);
-        return TRUE;
-      }
-      if (id == IDCANCEL) {
-        EndDialog(hDlg, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
+        return true;
+      });
+      return done ? TRUE : FALSE;
     }
   }
   return FALSE;
@@ -437,11 +443,9 @@ void FillSearch(HWND hDlg, SearchState* st) {
 }
 
 INT_PTR CALLBACK SearchProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* st = reinterpret_cast<SearchState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  auto* st = DialogState<SearchState>(hDlg, msg, lParam);
   switch (msg) {
     case WM_INITDIALOG:
-      st = reinterpret_cast<SearchState*>(lParam);
-      SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
       SetText(hDlg, kSearchText, st->chosen);
       FillSearch(hDlg, st);
       return TRUE;
@@ -452,21 +456,13 @@ INT_PTR CALLBACK SearchProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         FillSearch(hDlg, st);
         return TRUE;
       }
-      if (id == IDOK || (id == kSearchList && HIWORD(wParam) == LBN_DBLCLK)) {
-        const int sel = CurSel(hDlg, kSearchList);
-        if (sel < 0 || sel >= static_cast<int>(st->shown.size())) {
-          SetText(hDlg, kSearchMessage, ACP("請選擇商品。"));
-          return TRUE;
-        }
+      const bool done = PickOrCancel(hDlg, wParam, kSearchList, [&] {
+        const int sel = ChosenRow(hDlg, kSearchList, st->shown.size(), kSearchMessage, ACP("請選擇商品。"));
+        if (sel < 0) return false;
         st->chosen = st->shown[static_cast<size_t>(sel)].c_str();
-        EndDialog(hDlg, IDOK);
-        return TRUE;
-      }
-      if (id == IDCANCEL) {
-        EndDialog(hDlg, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
+        return true;
+      });
+      return done ? TRUE : FALSE;
     }
   }
   return FALSE;
@@ -521,7 +517,7 @@ int CGoxSymbolListMgr::DoSearchUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTab
   if (!pMgr || !pAnswer) return 0;
   SearchState st{pTable ? pTable : pMgr->GetSymbolTableMgr(), pMgr->m_exchOrder, {}, szText ? szText : ""};
   st.chosen.Trim();
-  DialogTemplate t(0, 0, 220, 190, ACP("商品搜尋"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+  DialogTemplate t(0, 0, 220, 190, ACP("商品搜尋"), kDialogStyle);
   t.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("代碼或名稱:"), 7, 9, 50, 8)
       .EditText(kSearchText, 60, 7, 153, 14, ES_AUTOHSCROLL)
@@ -545,7 +541,7 @@ int CGoxSymbolListMgr::DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr*, HWN
   }
   st.kinds.push_back({4, "", ACP("全部商品")});
   if (pMgr->GetGoxSymbolListCount(6) > 0) st.kinds.push_back({6, "", ACP("帳戶庫存")});
-  DialogTemplate t(0, 0, 250, 180, ACP("選擇商品清單"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+  DialogTemplate t(0, 0, 250, 180, ACP("選擇商品清單"), kDialogStyle);
   t.Font(9, "MS Shell Dlg")
       .ListBox(kSelKinds, 7, 7, 90, 134, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
       .ListBox(kSelItems, 103, 7, 140, 134, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
@@ -564,7 +560,7 @@ int CGoxSymbolListMgr::DoSymbolAddUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* p
   AddState st{pMgr, pTable ? pTable : pMgr->GetSymbolTableMgr(), szSymbol ? szSymbol : "", -1, pMgr->GetUserLists()};
   st.list = FindListIndex(st.lists, szList);
   if (st.list < 0) st.list = pMgr->GetDefaultListIdx();
-  DialogTemplate t(0, 0, 200, 170, ACP("加入自選股"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+  DialogTemplate t(0, 0, 200, 170, ACP("加入自選股"), kDialogStyle);
   t.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("商品:"), 7, 9, 40, 8)
       .EditText(kAddSymbol, 50, 7, 143, 14, ES_AUTOHSCROLL)
@@ -582,7 +578,7 @@ BOOL CGoxSymbolListMgr::DoGroupListUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* 
   EditState st{pTable ? pTable : pMgr->GetSymbolTableMgr(), pMgr->GetUserLists(), 0};
   const std::vector<ListData> before = st.lists;
   if (pList && pList->GetType() == 1) st.list = std::max(FindListIndex(st.lists, pList->GetID()), 0);
-  DialogTemplate t(0, 0, 300, 212, ACP("編輯自選股"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+  DialogTemplate t(0, 0, 300, 212, ACP("編輯自選股"), kDialogStyle);
   t.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("清單:"), 7, 7, 110, 8)
       .ListBox(kEdLists, 7, 18, 110, 118, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)

@@ -11,6 +11,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/dialog_user_testutil.h"
 #include "platform/user/dialog_testutil.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/tempdir_testutil.h"
@@ -23,17 +24,9 @@ constexpr int kEdLists = 1101, kEdListName = 1102, kEdNew = 1103, kEdRename = 11
               kEdEntries = 1111, kEdSymbol = 1112, kEdAdd = 1113, kEdRemove = 1114, kEdUp = 1115, kEdDown = 1116,
               kEdMessage = 1120;
 
-std::function<void(HWND)> g_user;
-HHOOK g_hook = nullptr;
-LRESULT CALLBACK AfterInit(int code, WPARAM wp, LPARAM lp) {
-  auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
-  if (code >= 0 && m->message == WM_INITDIALOG && g_user) {
-    auto user = std::move(g_user);
-    g_user = nullptr;
-    user(m->hwnd);
-  }
-  return CallNextHookEx(g_hook, code, wp, lp);
-}
+using dlguser::AfterInit;
+using dlguser::g_hook;
+using dlguser::g_user;
 
 std::string Text(HWND dlg, int id) {
   char buf[256] = {0};
