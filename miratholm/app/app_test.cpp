@@ -974,6 +974,9 @@ TEST_F(AppRun, TheAlertResetTimerClearsTheDaysAlertsOnceAMorning) {
   ASSERT_TRUE(mgr->AttachAlertLibraries());
   IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
   ASSERT_NE(handle, nullptr);
+  // The logged-in service's worker reads the day from the alert server, which replaces what is
+  // held: the test counts only its own records, so the worker goes first.
+  LogoutKelvoSymbolAlertData();
   int n = 0;
   auto add = [&] {
     auto item = std::make_shared<KelvoSymbolAlertCenterDataItem>();
