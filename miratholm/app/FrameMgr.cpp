@@ -344,6 +344,14 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
   CFrameMgr* self = g_frameMgr;
   if (!self) return DefWindowProcA(h, msg, wp, lp);
   switch (msg) {
+    case WM_WINDOWPOSCHANGING: {
+      // The session window only owns the dialogs and carries the messages; it is never shown,
+      // not even when a dialog it owns shows its owner again on closing.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+      if (pos && (pos->flags & SWP_SHOWWINDOW))
+        pos->flags = (pos->flags & ~static_cast<UINT>(SWP_SHOWWINDOW)) | SWP_NOACTIVATE;
+      return DefWindowProcA(h, msg, wp, lp);
+    }
     case WM_TIMER:
       if (wp == kRefreshTimerId) {
         if (self->m_timers.OnRefreshTick(GetTickCount()))

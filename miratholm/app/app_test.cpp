@@ -578,6 +578,11 @@ TEST_F(AppRun, SessionWindowIsTheMainWindowAndIdleTimeUpdatesTheFrames) {
   ASSERT_NE(app.m_pMainWnd, nullptr);
   EXPECT_EQ(app.m_pMainWnd->GetSafeHwnd(), mgr->GetSafeHwnd());
   EXPECT_EQ(app.GetMainWnd(), app.m_pMainWnd);
+  // A dialog it owns shows its owner again on closing: the session window stays hidden.
+  for (int show : {SW_SHOW, SW_SHOWNA, SW_SHOWNORMAL}) {
+    ShowWindow(mgr->GetSafeHwnd(), show);
+    EXPECT_FALSE(IsWindowVisible(mgr->GetSafeHwnd())) << show;
+  }
   CWnd floating;
   app.SetMainWindowOverride(&floating);
   EXPECT_EQ(app.GetMainWnd(), &floating);
