@@ -141,6 +141,22 @@ int CQuoteColumnFit::MeasureColumn(int level, int column, CFontRef* font) {
   return w;
 }
 
+int CQuoteColumnFit::MeasureScreenTexts(int field) {
+  CDerivedQuoteCache* cache = m_c.host ? m_c.host->GetDerivedCache() : nullptr;
+  if (!cache || !m_c.rows || !m_c.settings) return 0;
+  const int tableSize = static_cast<int>(m_c.rows->size());
+  const int first = std::max(m_c.settings->GetScreenStart(), 0);
+  int w = 0;
+  for (int r = first; r < first + m_c.screenRows && r < m_c.rowCount && r < tableSize; ++r) {
+    const int stock = (*m_c.rows)[static_cast<size_t>(r)].nStockIndex;
+    if (!IsSymbolStock(stock)) continue;
+    CString text;
+    cache->GetCellText(stock, field, &text);
+    if (!text.IsEmpty()) w = std::max(w, MeasureFieldText(field, text));
+  }
+  return w;
+}
+
 bool CQuoteColumnFit::FitColumnWidths(bool force, const std::vector<CQuoteGridWnd*>& grids) {
   if (!m_c.settings || !m_c.host || !m_c.host->HasTitleSet()) return false;
   const int fields = m_c.host->GetTitleFieldCount();
@@ -207,6 +223,9 @@ bool CQuoteColumnFit::FitColumnsToWindow(const std::map<int, CString>& longest,
         const int f = m_c.host->GetTitleFieldAt(level, i);
         auto it = longest.find(f);
         if (it != longest.end()) w = std::max(w, MeasureFieldText(f, it->second));
+        // Names and codes are set once when a row is filled and never change afterwards, so the
+        // longest-text record of changed values never sees them: measure the screen's own.
+        if (f == 1 || f == 2 || f == 208) w = std::max(w, MeasureScreenTexts(f));
       }
       if (i == 0) {
         const bool text = IsSpecialFieldId(m_c.host->GetTitleFieldAt(2, 0));

@@ -59,6 +59,8 @@ class CQuoteColumnFit {
   bool FitColumnsToWindow(const std::map<int, CString>& longest, const std::vector<CQuoteGridWnd*>& grids);
 
  private:
+  // The widest value of a field on the screen's rows, by the field's rule; 0 without any.
+  int MeasureScreenTexts(int field);
   int Width(CFontRef* font, const CString& text);
   int E();
   int D();

@@ -204,4 +204,23 @@ TEST_F(QuoteFitTest, WidthsGrowUnlessForcedAndFollowTheScreen) {
   EXPECT_FALSE(fit.FitColumnsToWindow(longest, grids));
 }
 
+TEST_F(QuoteFitTest, FittingToTheWindowWidensTheNameColumnForTheScreensNames) {
+  // Names never change after a row is filled, so the longest changed texts carry none of them.
+  std::vector<CQuoteGridWnd*> grids{&grid_};
+  {
+    CQuoteColumnFit fit(ctx_);
+    ASSERT_TRUE(fit.FitColumnWidths(true, grids));
+  }
+  ASSERT_EQ(2, pane_.GetTitleFieldAt(0, 1));
+  pane_.settings.SetColumnWidth(1, 10, FALSE);
+  CQuoteColumnFit fit(ctx_);
+  EXPECT_TRUE(fit.FitColumnsToWindow({{51, "1"}}, grids));
+  const int width = static_cast<int>((*pane_.settings.GetColumnWidths())[1]);
+  for (const char* name : {"聯發科", "中華電", "大立光"}) {
+    const CString text = ACP(name);
+    EXPECT_GE(width, fit.MeasureFieldText(2, text)) << name;
+    EXPECT_GE(width - 2, W(pane_.text, text)) << name;  // the cell's one-pixel border each side
+  }
+}
+
 }  // namespace
