@@ -163,7 +163,7 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   int GetShare() const { return m_nShare; }
   void Layout();
 
-  static const int kCaptionHeight = 19, kTabHeight = 22, kSplitter = 4;
+  static constexpr int kCaptionHeight = 19, kTabHeight = 22, kSplitter = 4;
 
  protected:
   afx_msg void OnPaint();

@@ -86,8 +86,8 @@ class CXTPReportHeader : public CCmdTarget {
 
   // Pixels either side of a divider that grab it, and how far a pressed caption moves before
   // it drags its column.
-  static const int kResizeGrip = 4;
-  static const int kDragStart = 5;
+  static constexpr int kResizeGrip = 4;
+  static constexpr int kDragStart = 5;
 
  protected:
   CXTPReportControl* m_pControl = nullptr;

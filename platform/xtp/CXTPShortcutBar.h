@@ -143,5 +143,5 @@ class CXTPShortcutBar : public CWnd {
   BOOL m_bTracking = FALSE;
 
  public:
-  static const int kRowHeight = 32, kSmallHeight = 26, kSmallWidth = 26, kExpandWidth = 18, kSplitter = 4;
+  static constexpr int kRowHeight = 32, kSmallHeight = 26, kSmallWidth = 26, kExpandWidth = 18, kSplitter = 4;
 };
