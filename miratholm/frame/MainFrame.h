@@ -61,6 +61,9 @@ enum : UINT {
   kCmdSessionLogViewer = 1923,
   kCmdSessionCommLogTrade = 1925,
   kCmdSessionScheduler = 1933,
+  // The session window's own commands (1910-1941), which a delivered menu's command key may name.
+  kCmdFirstSessionWindowCommand = 1910,
+  kCmdLastSessionWindowCommand = 1941,
   kCmdAutoPlay = 6017,
   kIdAutoPlayTimer = 3,
   kAutoPlayTickMs = 500,

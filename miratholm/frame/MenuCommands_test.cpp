@@ -436,3 +436,42 @@ TEST_F(MenuCommandsTest, OrdersOnTheOrderChannelAreRoutedOrDeleted) {
 }
 
 }  // namespace
+
+// The delivered menus name commands by key: the session's own commands go to the session window,
+// the frame's own run in the frame.
+const char kCommandConfig[] = R"(<Configuration><TopMenu>
+  <Menu ID="0" name="Trade"><MenuItem Text="Active report" Url="command://sz_Map_ActiveReport"/>
+    <MenuItem Text="Main account" Url="command://sz_Map_SetMainAcct"/>
+    <MenuItem Text="Alert set-up" Url="command://sz_Map_AlertSet"/>
+    <MenuItem Text="Alert history" Url="command://sz_Map_AlertHist"/></Menu>
+</TopMenu></Configuration>)";
+
+TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
+  frame_->DestroyWindow();
+  frame_ = nullptr;
+  usertest::Pump();
+  CMainFrameInit init;
+  init.frameIndex = 7;
+  init.userConfigXml = kCommandConfig;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = SessionProc;
+  wc.lpszClassName = "MenuCommandsSessionSpy2";
+  ::RegisterClassA(&wc);
+  HWND session = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(session, nullptr);
+  frame_->SetSessionWindow(session);
+  ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 4u);
+  const char* const sent[] = {"1911", "1937", "1930", "1931"};
+  for (UINT i = 0; i < 4; ++i) {
+    g_session.clear();
+    frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem + i, 0);
+    usertest::Pump();
+    EXPECT_EQ(g_session, std::vector<std::string>{sent[i]}) << i;
+  }
+  frame_->SetSessionWindow(nullptr);
+  ::DestroyWindow(session);
+}
