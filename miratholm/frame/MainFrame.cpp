@@ -105,6 +105,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgFavoritesChanged, OnFavoritesChanged)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
+  ON_COMMAND(kCmdFrameQuickTrade, OnQuickTrade)
   ON_COMMAND_RANGE(1922, 1922, OnSessionCommand)  // the message list
   // Login of another trade account (6422) and the same through the trade password dialog (11069):
   // the session's trade connection module runs them.
@@ -455,6 +456,12 @@ void CMainFrame::UpdateIdleUI(BOOL bFull) {
     return;
   }
   m_wndStatusBar.SetClock(std::time(nullptr));
+}
+
+// The session window keeps the quick-trade windows (at most five; before login it says so).
+void CMainFrame::OnQuickTrade() {
+  if (m_hSession && ::IsWindow(m_hSession))
+    ::SendMessageA(m_hSession, kMsgFrameToSessionQuickTrade, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 void CMainFrame::OnToggleStatusBar() {

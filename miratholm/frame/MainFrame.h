@@ -84,12 +84,14 @@ enum : UINT {
   kSymbolItemRunOffset = 500,
   // The session's own windows, which the session window shows (OnSessionWindowCommand).
   kCmdFrameAlertSetup = 6412,
+  kCmdFrameQuickTrade = 6264,  // one more of the session's floating quick-trade windows
   kCmdFrameAlertHistory = 6413,
   kCmdFrameMessageHistory = 6414,
   kCmdFrameCommStatus = 6415,
   kCmdFrameUserInformation = 6416,
   kCmdFrameChangeLoginPassword = 6417,
   kCmdLogout = 6018,  // the session window logs the user out, or starts the login
+  kMsgFrameToSessionQuickTrade = 1498,  // to the session window: wParam this frame's window
   kMsgFrameToSessionAlertSetup = 0x5A5,  // to the session window: lParam the CString* symbol
   kMsgOpenViewUrl = 0x5F4,
   kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
@@ -650,6 +652,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnSymbolButton(UINT nID);
   afx_msg void OnOpenLastUrls();
   afx_msg void OnSessionCommand(UINT nID);
+  afx_msg void OnQuickTrade();
   afx_msg void OnLogout();
   afx_msg void OnUpdateLogout(CCmdUI* pCmdUI);
   afx_msg void OnAutoPlayCommand();

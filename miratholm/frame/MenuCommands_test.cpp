@@ -365,6 +365,7 @@ TEST_F(MenuCommandsTest, TheSymbolPageItemOpensThePageTheConfigurationMapsToTheS
 std::vector<std::string> g_session;
 LRESULT CALLBACK SessionProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_COMMAND) g_session.push_back(std::to_string(LOWORD(w)));
+  if (m == 1498) g_session.push_back("quick:" + std::to_string(w != 0));
   if (m == 0x5A5 && l != 0) g_session.push_back("alert:" + std::string(*reinterpret_cast<const CString*>(l)));
   return ::DefWindowProcA(h, m, w, l);
 }
@@ -443,7 +444,8 @@ const char kCommandConfig[] = R"(<Configuration><TopMenu>
   <Menu ID="0" name="Trade"><MenuItem Text="Active report" Url="command://sz_Map_ActiveReport"/>
     <MenuItem Text="Main account" Url="command://sz_Map_SetMainAcct"/>
     <MenuItem Text="Alert set-up" Url="command://sz_Map_AlertSet"/>
-    <MenuItem Text="Alert history" Url="command://sz_Map_AlertHist"/></Menu>
+    <MenuItem Text="Alert history" Url="command://sz_Map_AlertHist"/>
+    <MenuItem Text="Quick trade" Url="command://sz_Map_QuickTrade"/></Menu>
 </TopMenu></Configuration>)";
 
 TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
@@ -464,9 +466,9 @@ TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
   HWND session = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(session, nullptr);
   frame_->SetSessionWindow(session);
-  ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 4u);
-  const char* const sent[] = {"1911", "1937", "1930", "1931"};
-  for (UINT i = 0; i < 4; ++i) {
+  ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 5u);
+  const char* const sent[] = {"1911", "1937", "1930", "1931", "quick:1"};
+  for (UINT i = 0; i < 5; ++i) {
     g_session.clear();
     frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem + i, 0);
     usertest::Pump();
