@@ -43,6 +43,8 @@ enum : int {
   SF_ODDREFERENCE = 850,
   SF_ODDUPLIMIT = 853,
   SF_ODDDOWNLIMIT = 854,
+  SF_DECIMALS = 1005,   // symbol table: decimal places of the prices
+  SF_SPREADRULE = 1006, // symbol table: the tick ladder's rule (0 none)
   // Fields of the minute series (50) beside 47, 48, 51, 52.
   SF_BAROPEN = 511,
   SF_BARHIGH = 512,

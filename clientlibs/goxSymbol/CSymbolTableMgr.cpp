@@ -34,6 +34,8 @@ int CSymbolTableMgr::LookUpSymbolGetValue(int nField, LPCSTR szSymbol, LPCSTR sz
     case STF_EXCHANGE: v = s->exchId; break;
     case SF_LOTSIZE: v = s->lotSize; break;
     case SF_UNIT: v = 1; break;
+    case SF_DECIMALS: v = s->decimalPt; break;
+    case SF_SPREADRULE: v = s->spreadRule; break;
     default: return 0;
   }
   if (pOut) *pOut = v;

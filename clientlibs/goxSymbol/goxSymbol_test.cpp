@@ -205,6 +205,11 @@ TEST_F(SymbolListTest, SymbolTableLookUps) {
       {STF_EXCHANGE, "6488.TWO", "TW", 0, 0},
       {STF_EXCHANGE, "2330", "", 1, QUOTE_EXCH_TSE},  // the default market is added
       {SF_LOTSIZE, "2330.TW", "", 1, 1000},
+      {SF_DECIMALS, "2330.TW", "", 1, 2},
+      {SF_SPREADRULE, "2330.TW", "", 1, 1},  // the stock exchange's ladder
+      {SF_DECIMALS, "6488.TWO", "", 1, 2},
+      {SF_SPREADRULE, "6488.TWO", "", 1, 1},
+      {SF_SPREADRULE, "9999.TW", "", 0, 0},
       {STF_SYMBOLTYPE, "9999.TW", "", 0, 0},
       {4242, "2330.TW", "", 0, 0},
   };
