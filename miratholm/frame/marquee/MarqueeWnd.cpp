@@ -757,6 +757,18 @@ void CPaneMarqueeWnd::OnBackgroundContextMenu(CWnd* pParent, int x, int y) {
   SetBusy(busy);
 }
 
+BOOL CPaneMarqueeWnd::StartGroup(int nGroup, CMarqueeItem* pFirst) {
+  ClearItems(nGroup);
+  m_groups[nGroup].clear();
+  m_groups[nGroup].push_back(pFirst);
+  return TRUE;
+}
+
+CMarqueeItem* CPaneMarqueeWnd::ItemAtPart(CPoint point, int nPart) const {
+  const int code = HitTest(point.x, point.y);
+  return code % 10 == nPart ? ItemOfCode(code) : nullptr;
+}
+
 void CPaneMarqueeWnd::Remeasure() {
   for (int g = 0; g < m_nGroupCount; ++g) MeasureGroup(g);
   if (m_hWnd) Invalidate();

@@ -242,6 +242,11 @@ class CPaneMarqueeWnd : public CMarqueeWnd {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
+  // The group emptied and started again from one item (taken over); TRUE.
+  BOOL StartGroup(int nGroup, CMarqueeItem* pFirst);
+  // The item whose part nPart lies under a client point, or nullptr.
+  CMarqueeItem* ItemAtPart(CPoint point, int nPart) const;
+
   CFontRef* m_pFontRef[2] = {};
   MenuHandler m_onMenu;
 };

@@ -217,10 +217,7 @@ BOOL CNewsMarqueeWnd::LoadItems(int nGroup) {
   if (m_buffer.GetQueuedCount() < 1) return FALSE;
   CNewsHeadline headline;
   if (!m_buffer.GetNext(&headline, m_pCurrent)) return FALSE;
-  ClearItems(nGroup);
-  m_groups[nGroup].clear();
-  m_groups[nGroup].push_back(MakeItem(headline));
-  return TRUE;
+  return StartGroup(nGroup, MakeItem(headline));
 }
 
 void CNewsMarqueeWnd::AppendItems(int nGroup) {

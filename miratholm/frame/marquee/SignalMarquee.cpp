@@ -307,18 +307,12 @@ CSignalMarqueeItem* CSignalMarqueeWnd::BuildItem() {
   return item;
 }
 
-BOOL CSignalMarqueeWnd::LoadItems(int nGroup) {
-  ClearItems(nGroup);
-  m_groups[nGroup].clear();
-  m_groups[nGroup].push_back(BuildItem());
-  return TRUE;
-}
+BOOL CSignalMarqueeWnd::LoadItems(int nGroup) { return StartGroup(nGroup, BuildItem()); }
 
 void CSignalMarqueeWnd::AppendItems(int nGroup) { m_groups[nGroup].push_back(BuildItem()); }
 
 CSignalMarqueeItem* CSignalMarqueeWnd::NameItemAt(CPoint point) const {
-  const int code = HitTest(point.x, point.y);
-  return code % 10 == 1 ? dynamic_cast<CSignalMarqueeItem*>(ItemOfCode(code)) : nullptr;
+  return dynamic_cast<CSignalMarqueeItem*>(ItemAtPart(point, 1));
 }
 
 BOOL CSignalMarqueeWnd::ClickSymbol(CPoint point, BOOL bDouble) {

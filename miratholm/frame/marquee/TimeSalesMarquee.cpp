@@ -276,11 +276,6 @@ BEGIN_MESSAGE_MAP(CTimeSalesMarqueeWnd, CPaneMarqueeWnd)
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
-BOOL CTimeSalesMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {
-  if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW));
-  return CPaneMarqueeWnd::PreCreateWindow(cs);
-}
-
 void CTimeSalesMarqueeWnd::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   if (!m_pList || !pEvent || !g_pStockMgr) return;
   CString suffix = "TW";
@@ -351,19 +346,12 @@ CTimeSalesMarqueeItem* CTimeSalesMarqueeWnd::MakeFilledItem() {
   return item;
 }
 
-BOOL CTimeSalesMarqueeWnd::LoadItems(int nGroup) {
-  if (!m_pList) return FALSE;
-  ClearItems(nGroup);
-  m_groups[nGroup].clear();
-  m_groups[nGroup].push_back(MakeFilledItem());
-  return TRUE;
-}
+BOOL CTimeSalesMarqueeWnd::LoadItems(int nGroup) { return m_pList ? StartGroup(nGroup, MakeFilledItem()) : FALSE; }
 
 void CTimeSalesMarqueeWnd::AppendItems(int nGroup) { m_groups[nGroup].push_back(MakeFilledItem()); }
 
 BOOL CTimeSalesMarqueeWnd::ClickSymbol(CPoint point, BOOL bDouble) {
-  const int code = HitTest(point.x, point.y);
-  auto* item = code % 10 == 1 ? dynamic_cast<CTimeSalesMarqueeItem*>(ItemOfCode(code)) : nullptr;
+  auto* item = dynamic_cast<CTimeSalesMarqueeItem*>(ItemAtPart(point, 1));
   if (!item || item->GetKey() < 0) return FALSE;
   if (m_onSymbol) m_onSymbol(item->GetSymbol(), bDouble);
   return TRUE;

@@ -134,7 +134,6 @@ class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd {
     f(m_queue);
   }
 
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   CMarqueeItem* NewItem() override { return new CTimeSalesMarqueeItem; }
   BOOL LoadItems(int nGroup) override;
   void AppendItems(int nGroup) override;
