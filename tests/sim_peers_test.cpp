@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,6 +159,94 @@ TEST(SimPeers, StartedInsideTheProcessTheHostTablePointsAtThem) {
   VornFini();
   VornStopLocalPeers();
   DestroyWindow(wnd);
+}
+
+// A program started from any folder finds the peers' configuration document through its resources.
+TEST(SimPeers, StartedFromAnotherFolderTheyFindTheirConfiguration) {
+  std::string saved[2];
+  const char* names[2] = {"MIRATHOLM_RESOURCES", "GOX_SOURCE_DIR"};
+  for (int i = 0; i < 2; ++i)
+    if (const char* e = std::getenv(names[i])) saved[i] = e;
+  char cwd[4096] = "";
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  char tmpl[] = "/tmp/simpeers-cwd-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string work = tmpl;
+  ASSERT_EQ(chdir(work.c_str()), 0);
+  struct Case {
+    const char* resources;  // MIRATHOLM_RESOURCES; nullptr: unset
+    bool sourceDir;         // GOX_SOURCE_DIR kept
+  } cases[] = {{nullptr, false}, {nullptr, true}, {"", false}};
+  std::string own = work + "/own";
+  std::filesystem::create_directories(own + "/login");
+  std::filesystem::copy_file(saved[1] + "/resources/login/UserConfig.xml", own + "/login/UserConfig.xml");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.resources ? c.resources : "-") + (c.sourceDir ? " with source dir" : ""));
+    if (c.resources) setenv(names[0], *c.resources ? c.resources : own.c_str(), 1);
+    else unsetenv(names[0]);
+    if (c.sourceDir) setenv(names[1], saved[1].c_str(), 1);
+    else unsetenv(names[1]);
+    CString login, brokerage, push, why;
+    EXPECT_TRUE(VornStartLocalPeers(0, &login, &brokerage, &push, &why)) << why;
+    EXPECT_TRUE(why.IsEmpty()) << why;
+    VornStopLocalPeers();
+    VornFini();
+  }
+  setenv(names[0], (own + "/missing").c_str(), 1);
+  EXPECT_EQ(sim::SimPeers::DefaultConfigFile().rfind(own, 0), std::string::npos) << "a missing folder is passed over";
+  setenv(names[0], own.c_str(), 1);
+  EXPECT_EQ(sim::SimPeers::DefaultConfigFile(), own + "/login/UserConfig.xml");
+  sim::SimPeersConfig missing;
+  missing.configFile = work + "/none.xml";
+  sim::SimPeers peers(missing);
+  EXPECT_FALSE(peers.Start());
+  EXPECT_NE(peers.error().find(missing.configFile), std::string::npos) << peers.error();
+  for (int i = 0; i < 2; ++i) {
+    if (saved[i].empty()) unsetenv(names[i]);
+    else setenv(names[i], saved[i].c_str(), 1);
+  }
+  ASSERT_EQ(chdir(cwd), 0);
+  std::filesystem::remove_all(work);
+}
+
+// The fixed port of the table's local host is taken: the peers cannot start there and say why; on
+// free ports they take over that host, so the login goes to them.
+TEST(SimPeers, OnFreePortsTheyTakeOverTheTablesLocalHost) {
+  int taken = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(taken, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(taken, 4), 0);
+  socklen_t len = sizeof a;
+  getsockname(taken, reinterpret_cast<sockaddr*>(&a), &len);
+  int port = ntohs(a.sin_port);
+  VORN_HOST_INFO configured{};
+  std::strcpy(configured.szName, "Home");
+  std::string fixed = "127.0.0.1:" + std::to_string(port);
+  ASSERT_TRUE(VornAddIP((fixed + "//vornsvr").c_str(), &configured, "", 1));
+  CString login, brokerage, push, why;
+  EXPECT_FALSE(VornStartLocalPeers(port, &login, &brokerage, &push, &why));
+  EXPECT_NE(std::string(why).find("login server"), std::string::npos) << why;
+  ASSERT_TRUE(VornStartLocalPeers(0, &login, &brokerage, &push, &why)) << why;
+  EXPECT_NE(std::string(login), fixed);
+  VORN_HOST_INFO* list = nullptr;
+  int count = 0;
+  ASSERT_TRUE(VornGetVornInfo(&list, &count));
+  ASSERT_EQ(count, 1);
+  std::string host = list[0].szHost, path = list[0].szPath, name = list[0].szName;
+  delete[] list;
+  EXPECT_EQ(host, std::string(login));
+  EXPECT_EQ(name, "Home");
+  HWND wnd = logintest::NotifyWindow();
+  Seen().clear();
+  ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", host.c_str(), path.c_str(), "", ""));
+  EXPECT_EQ(WaitNotice(0), 0);
+  VornFini();
+  VornStopLocalPeers();
+  DestroyWindow(wnd);
+  close(taken);
 }
 
 }  // namespace

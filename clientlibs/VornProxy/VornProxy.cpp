@@ -616,6 +616,17 @@ BOOL VornGetVornInfo(VORN_HOST_INFO** ppList, int* pnCount) {
   return TRUE;
 }
 
+BOOL VornSetIPHost(int nIndex, LPCSTR lpszHost) {
+  if (!lpszHost || !*lpszHost) return FALSE;
+  size_t n = std::strlen(lpszHost);
+  std::lock_guard<std::mutex> lock(S().mu);
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= S().hosts.size() || n >= sizeof S().hosts[0].szHost) return FALSE;
+  VORN_HOST_INFO& h = S().hosts[static_cast<size_t>(nIndex)];
+  std::memset(h.szHost, 0, sizeof h.szHost);
+  std::memcpy(h.szHost, lpszHost, n);
+  return TRUE;
+}
+
 BOOL VornPInit(HWND, int, LPCSTR) { return TRUE; }
 void VornPFini() {
   std::lock_guard<std::mutex> lock(S().mu);

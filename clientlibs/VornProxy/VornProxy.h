@@ -99,6 +99,9 @@ BOOL VornRegisterClassFactory();
 // the caller frees with delete[] (NULL, 0 and FALSE when the table is empty).
 BOOL VornAddIP(LPCSTR lpszHostPath, const VORN_HOST_INFO* pEntry, LPCSTR lpszText, int bPrimary);
 BOOL VornGetVornInfo(VORN_HOST_INFO** ppList, int* pnCount);
+// Points entry nIndex of the host table at lpszHost ("address:port"), keeping its name, path and
+// backup mark; FALSE for an index outside the table or a host that does not fit.
+BOOL VornSetIPHost(int nIndex, LPCSTR lpszHost);
 
 // Registration of the running programs of the product (this process's programs).
 BOOL VornPInit(HWND hWnd, int nMode, LPCSTR lpszApp);

@@ -192,13 +192,13 @@ BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage, CString* p
     const char* host = list.GetAt(i).szHost;
     if (std::strncmp(host, "127.0.0.1:", 10) == 0) port = std::atoi(host + 10);
   }
-  CString login;
-  if (port > 0 && VornStartLocalPeers(port, &login, brokerage, push)) return TRUE;
-  if (VornStartLocalPeers(0, &login, brokerage, push)) {
+  CString login, why;
+  if (port > 0 && VornStartLocalPeers(port, &login, brokerage, push, &why)) return TRUE;
+  if (VornStartLocalPeers(0, &login, brokerage, push, &why)) {
     GoxMainLog()(GOXLOG_INFO).Write("Local peers on free ports: login server %s", login.GetString());
     return TRUE;
   }
-  GoxMainLog()(GOXLOG_ERROR).Write("Local peers cannot start");
+  GoxMainLog()(GOXLOG_ERROR).Write("Local peers cannot start: %s", why.GetString());
   return FALSE;
 }
 

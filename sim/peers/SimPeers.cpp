@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,15 +17,41 @@
 
 namespace sim {
 
+namespace {
+const char kConfigFile[] = "/login/UserConfig.xml";
+}  // namespace
+
 SimPeers::SimPeers(SimPeersConfig config) : config_(std::move(config)) {}
 SimPeers::~SimPeers() { Stop(); }
 
-std::string SimPeers::DefaultConfigFile() {
-  const char* root = std::getenv("GOX_SOURCE_DIR");
-  std::string file = std::string(root && *root ? root : ".") + "/resources/login/UserConfig.xml";
-  if (std::ifstream(file)) return file;
-  return "resources/login/UserConfig.xml";
+std::vector<std::string> SimPeers::ResourceCandidates(const std::string& rel) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  if (const char* e = std::getenv("MIRATHOLM_RESOURCES"); e && *e) out.push_back(e + rel);
+  if (const char* e = std::getenv("GOX_SOURCE_DIR"); e && *e) out.push_back(std::string(e) + "/resources" + rel);
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    // An installation keeps resources/ beside the program; a build keeps the program in
+    // build/<kind>/bin below the source tree.
+    fs::path dir = exe.parent_path();
+    out.push_back((dir / "resources").string() + rel);
+    out.push_back((dir.parent_path().parent_path().parent_path() / "resources").string() + rel);
+  }
+  out.push_back("resources" + rel);
+  return out;
 }
+
+std::string SimPeers::FindResource(const std::string& rel) {
+  std::vector<std::string> candidates = ResourceCandidates(rel);
+  for (const std::string& file : candidates) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return candidates.front();
+}
+
+std::string SimPeers::DefaultConfigFile() { return FindResource(kConfigFile); }
 
 bool SimPeers::Start() {
   Stop();
@@ -33,6 +60,11 @@ bool SimPeers::Start() {
   std::ifstream in(configFile, std::ios::binary);
   if (!in) {
     error_ = "cannot read the configuration document " + configFile;
+    if (config_.configFile.empty()) {
+      error_ += " (looked in";
+      for (const std::string& file : ResourceCandidates(kConfigFile)) error_ += " " + file;
+      error_ += ")";
+    }
     return false;
   }
   std::stringstream text;
@@ -49,6 +81,12 @@ bool SimPeers::Start() {
   login_ = std::make_unique<LoginServer>(lc);
   BrokerageConfig bc;
   bc.keysFile = config_.keysFile;
+  // The double's own look-up starts at the working folder; the program's resources come first.
+  if (const char* e = std::getenv("GOX_TSKEYS"); bc.keysFile.empty() && !(e && *e)) {
+    std::string keys = FindResource("/tsholm/TSKeys.ini");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(keys, ec)) bc.keysFile = keys;
+  }
   bc.ledgerFile = config_.ledgerFile;
   brokerage_ = std::make_unique<BrokerageServer>(bc);
   if (!config_.market.empty()) {

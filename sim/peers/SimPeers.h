@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class ISimClock;
 class SimMarket;
@@ -59,9 +60,15 @@ class SimPeers {
   SimMarket* Market();
   int MatchOrders();
 
-  // The shipped configuration document: $GOX_SOURCE_DIR/resources/login/UserConfig.xml, else
-  // resources/login/UserConfig.xml below the working folder.
+  // The shipped configuration document, login/UserConfig.xml of the program's resources: the
+  // first that exists of $MIRATHOLM_RESOURCES, $GOX_SOURCE_DIR/resources, resources/ beside the
+  // program, the source tree above the program's build folder, resources/ of the working folder.
+  // The shared key file of the brokerage double (tsholm/TSKeys.ini) is looked up the same way.
   static std::string DefaultConfigFile();
+  // rel ("/login/UserConfig.xml") below each of those folders, in that order.
+  static std::vector<std::string> ResourceCandidates(const std::string& rel);
+  // The first of them that exists, else the first.
+  static std::string FindResource(const std::string& rel);
 
  private:
   SimPeersConfig config_;

@@ -1,5 +1,6 @@
 // libsimpeers.so: the simulated peers started inside the program's process. The program loads it
 // by name and calls SimPeersStart at start-up; its login host table then points at them.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@ namespace {
 
 std::mutex g_mu;
 std::unique_ptr<sim::SimPeers> g_peers;
+std::string g_error;
 
 bool Copy(const std::string& text, char* out, int size) {
   if (!out || size <= 0 || text.size() >= static_cast<size_t>(size)) return false;
@@ -27,18 +29,34 @@ extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase
                                                                     int nPush) {
   std::lock_guard<std::mutex> lock(g_mu);
   g_peers.reset();
+  g_error.clear();
   sim::SimPeersConfig config;
   config.portBase = portBase;
   // The brokerage trades against the market the program's own quote server plays by default
   // (gox.ini [RT] LocalServer of the installation).
   config.market = "seed=1;speed=1";
   auto peers = std::make_unique<sim::SimPeers>(config);
-  if (!peers->Start()) return 0;
-  if (!Copy(peers->LoginHost(), login, nLogin) || !Copy(peers->BrokerageUrl(), brokerage, nBrokerage) ||
-      !Copy(peers->PushHost(), push, nPush))
+  if (!peers->Start()) {
+    g_error = peers->error();
     return 0;
+  }
+  if (!Copy(peers->LoginHost(), login, nLogin) || !Copy(peers->BrokerageUrl(), brokerage, nBrokerage) ||
+      !Copy(peers->PushHost(), push, nPush)) {
+    g_error = "the peers' addresses do not fit the caller's buffers";
+    return 0;
+  }
   g_peers = std::move(peers);
   return 1;
+}
+
+// Why the last SimPeersStart failed (empty after a success), cut to fit; the length written.
+extern "C" __attribute__((visibility("default"))) int SimPeersError(char* text, int size) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (!text || size <= 0) return 0;
+  size_t n = std::min(g_error.size(), static_cast<size_t>(size - 1));
+  std::memcpy(text, g_error.data(), n);
+  text[n] = '\0';
+  return static_cast<int>(n);
 }
 
 extern "C" __attribute__((visibility("default"))) void SimPeersStop() {
