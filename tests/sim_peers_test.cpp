@@ -138,6 +138,17 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
   DestroyWindow(wnd);
 }
 
+// Logs the automatic user in through host and path, then forgets the login and stops the peers.
+void LogInAndStop(const std::string& host, const std::string& path) {
+  HWND wnd = logintest::NotifyWindow();
+  Seen().clear();
+  EXPECT_TRUE(VornLogin(wnd, "demo", "demo1234", host.c_str(), path.c_str(), "", ""));
+  EXPECT_EQ(WaitNotice(0), 0);
+  VornFini();
+  VornStopLocalPeers();
+  DestroyWindow(wnd);
+}
+
 // The peers the program starts inside its own process: the host table points at them and a login
 // through it succeeds.
 TEST(SimPeers, StartedInsideTheProcessTheHostTablePointsAtThem) {
@@ -152,13 +163,7 @@ TEST(SimPeers, StartedInsideTheProcessTheHostTablePointsAtThem) {
   std::string host = list[0].szHost, path = list[0].szPath;
   EXPECT_EQ(host, std::string(login));
   delete[] list;
-  HWND wnd = logintest::NotifyWindow();
-  Seen().clear();
-  ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", host.c_str(), path.c_str(), "", ""));
-  EXPECT_EQ(WaitNotice(0), 0);
-  VornFini();
-  VornStopLocalPeers();
-  DestroyWindow(wnd);
+  LogInAndStop(host, path);
 }
 
 // A program started from any folder finds the peers' configuration document through its resources.
@@ -239,13 +244,7 @@ TEST(SimPeers, OnFreePortsTheyTakeOverTheTablesLocalHost) {
   delete[] list;
   EXPECT_EQ(host, std::string(login));
   EXPECT_EQ(name, "Home");
-  HWND wnd = logintest::NotifyWindow();
-  Seen().clear();
-  ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", host.c_str(), path.c_str(), "", ""));
-  EXPECT_EQ(WaitNotice(0), 0);
-  VornFini();
-  VornStopLocalPeers();
-  DestroyWindow(wnd);
+  LogInAndStop(host, path);
   close(taken);
 }
 
