@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/frame/FrameSchemeHost_test.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
@@ -22,14 +23,6 @@
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
-
-struct FrameSchemeHost : IPaintHost {
-  CColorScheme* GetColorScheme(CWnd* pWnd) override {
-    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
-    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
-    return frame ? frame->GetColorScheme() : nullptr;
-  }
-};
 
 class CSettingsApp : public CWinApp {
  public:

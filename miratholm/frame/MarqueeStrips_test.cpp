@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "miratholm/frame/FrameSchemeHost_test.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -22,15 +23,6 @@
 
 namespace {
 
-// The strips take the colours of the frame they are in.
-struct FrameColors : IPaintHost {
-  CColorScheme* GetColorScheme(CWnd* pWnd) override {
-    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
-    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
-    return frame ? frame->GetColorScheme() : nullptr;
-  }
-};
-
 class MarqueeStripsTest : public usertest::UserTest {
  protected:
   void SetUp() override {
@@ -43,7 +35,7 @@ class MarqueeStripsTest : public usertest::UserTest {
     UserTest::TearDown();
     SetPaintHost(nullptr);
   }
-  FrameColors colors_;
+  FrameSchemeHost colors_;
   CHalpTestSource src_;  // outlives the quote library's hold on it
 };
 

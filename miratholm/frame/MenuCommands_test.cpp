@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/frame/FrameSchemeHost_test.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -36,12 +37,7 @@
 
 namespace {
 
-struct FrameSchemeHost : IPaintHost {
-  CColorScheme* GetColorScheme(CWnd* pWnd) override {
-    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
-    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
-    return frame ? frame->GetColorScheme() : nullptr;
-  }
+struct TestFrameSchemeHost : FrameSchemeHost {
   CFrameWnd* FindOwnerFrame(CWnd*) override { return owner; }
   CFrameWnd* owner = nullptr;
 };
@@ -118,7 +114,7 @@ class MenuCommandsTest : public usertest::UserTest {
     CgoxDoc* doc = frame_->GetCurrentDoc();
     return doc ? std::string(doc->GetAddress()) : std::string();
   }
-  FrameSchemeHost paint_;
+  TestFrameSchemeHost paint_;
   CHalpTestSource src_;
   std::string folder_;
   CMainFrame* frame_ = nullptr;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -40,14 +41,6 @@ std::string ReadAll(const std::string& path) {
   ss << in.rdbuf();
   return ss.str();
 }
-
-struct FrameSchemeHost : IPaintHost {
-  CColorScheme* GetColorScheme(CWnd* pWnd) override {
-    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
-    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
-    return frame ? frame->GetColorScheme() : nullptr;
-  }
-};
 
 // What the user does once a dialog of the given kind is up, run from a thread timer inside the
 // dialog's modal loop; the timer goes once the dialog was seen.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/frame/FrameSchemeHost_test.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/global/SysParam.h"
@@ -28,14 +29,6 @@
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
-
-struct FrameSchemeHost : IPaintHost {
-  CColorScheme* GetColorScheme(CWnd* pWnd) override {
-    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
-    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
-    return frame ? frame->GetColorScheme() : nullptr;
-  }
-};
 
 // Menu code 12 is the chart page.
 const char kConfig[] = R"(<Configuration><TopMenu>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CLombView.h"
@@ -23,14 +24,6 @@ class CGroupTestView : public CViewBase {
   DECLARE_DYNCREATE(CGroupTestView)
 };
 IMPLEMENT_DYNCREATE(CGroupTestView, CViewBase)
-
-struct FrameSchemeHost : IPaintHost {
-  CColorScheme* GetColorScheme(CWnd* pWnd) override {
-    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
-    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
-    return frame ? frame->GetColorScheme() : nullptr;
-  }
-};
 
 // The trade library's layout of one trade service.
 class CLayoutHost : public ITradeLayoutHost {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CAutoPlayList.h"
@@ -226,15 +227,6 @@ TEST(FunctionMenus, CaptionsDoubleAmpersandsButNotDoubleByteTrails) {
 }
 
 // ---- Frame ------------------------------------------------------------------------------------
-
-// Windows take their colours from the main frame they are in.
-struct FrameSchemeHost : IPaintHost {
-  CColorScheme* GetColorScheme(CWnd* pWnd) override {
-    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
-    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
-    return frame ? frame->GetColorScheme() : nullptr;
-  }
-};
 
 class MainFrameTest : public usertest::UserTest {
  protected:
