@@ -144,6 +144,16 @@ BOOL CMainFrame::RebuildFavoritesBar(int nGroup, BOOL bVisible) {
   return TRUE;
 }
 
+// Arranging the bars after the saved state was laid over them: the bar keeps the buttons it was
+// made with, in the user's arrangement, and is only shown or hidden.
+void CMainFrame::ShowFavoritesBar() {
+  CXTPToolBar* bar = GetFavoritesBar();
+  if (!bar) return;
+  const bool trade =
+      m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) == kTradeDesktopKind;
+  bar->SetVisible(!trade && ReadSetting("Visible") != 0);
+}
+
 void CMainFrame::SaveFavoritesBarState() {
   CXTPToolBar* bar = GetFavoritesBar();
   if (!bar) return;

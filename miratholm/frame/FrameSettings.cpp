@@ -95,7 +95,7 @@ void CMainFrame::ArrangeToolBars(BOOL bStateLoaded) {
       if (CXTPToolBar* bar = GetCustomToolBar(i)) bar->SetVisible(TRUE);
   if (bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(m_nFullScreenMode == 0);
   if (CXTPToolBar* full = GetFullScreenToolBar()) full->SetVisible(m_nFullScreenMode == 1);
-  LoadFavoritesBar();
+  ShowFavoritesBar();
   RecalcLayout();
 }
 

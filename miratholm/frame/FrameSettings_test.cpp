@@ -3,11 +3,14 @@
 // in the restore dialog).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -18,6 +21,7 @@
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -57,6 +61,31 @@ class FrameSettingsTest : public usertest::UserTest {
   static void Close(CMainFrame* frame) {
     frame->SendMessage(WM_CLOSE);
     usertest::Pump();
+  }
+  // The user drags a bar's control off the bars in customise mode (into the pages' area).
+  static void DragOffTheBars(CMainFrame* frame, CXTPToolBar* bar, int index) {
+    frame->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE, 0);
+    ASSERT_TRUE(frame->GetCommandBars()->IsCustomizeMode());
+    CPoint from = bar->GetControl(index)->GetRect().CenterPoint();
+    bar->ClientToScreen(&from);
+    CRect client;
+    ::GetWindowRect(frame->m_hWndMDIClient, &client);
+    const CPoint to = client.CenterPoint();
+    DWORD t = 1000;
+    UserInjectMouse(from.x, from.y, USER_MOUSE_LDOWN, 0, 0, t += 1000);
+    usertest::Pump();
+    UserInjectMouse((from.x + to.x) / 2, (from.y + to.y) / 2, USER_MOUSE_MOVE, MK_LBUTTON, 0, t += 10);
+    UserInjectMouse(to.x, to.y, USER_MOUSE_MOVE, MK_LBUTTON, 0, t += 10);
+    usertest::Pump();
+    UserInjectMouse(to.x, to.y, USER_MOUSE_LUP, 0, 0, t += 10);
+    usertest::Pump();
+    frame->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE, 0);
+  }
+  static std::string Ids(CXTPToolBar* bar) {
+    std::string s;
+    for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+      s += (i ? " " : "") + std::to_string(bar->GetControl(i)->GetID());
+    return s;
   }
   static std::string Url(CMainFrame* frame) {
     CgoxDoc* doc = frame->GetCurrentDoc();
@@ -118,12 +147,6 @@ TEST_F(FrameSettingsTest, BarsCustomToolbarsAndLastPagesComeBackAtTheNextStart) 
 // off the bars); the next start lays that arrangement over the toolbar's buttons, a toolbar left
 // alone keeps the buttons it was given.
 TEST_F(FrameSettingsTest, ACustomToolbarTheUserRearrangedStaysSoAtTheNextStart) {
-  auto ids = [](CXTPToolBar* bar) {
-    std::string s;
-    for (int i = 0; bar && i < bar->GetControlCount(); ++i)
-      s += (i ? " " : "") + std::to_string(bar->GetControl(i)->GetID());
-    return s;
-  };
   CMainFrame* frame = Make(6);
   ASSERT_NE(frame, nullptr);
   frame->SetCustomBar(0, {6001, 6002, 25341}, 0);
@@ -132,40 +155,73 @@ TEST_F(FrameSettingsTest, ACustomToolbarTheUserRearrangedStaysSoAtTheNextStart) 
   frame->GetCustomToolBar(1)->SetVisible(TRUE);
   frame->RecalcLayout();
   usertest::Pump();
-  frame->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE, 0);
-  ASSERT_TRUE(frame->GetCommandBars()->IsCustomizeMode());
   CXTPToolBar* bar = frame->GetCustomToolBar(0);
-  CPoint from = bar->GetControl(1)->GetRect().CenterPoint();
-  bar->ClientToScreen(&from);
-  CRect client;
-  ::GetWindowRect(frame->m_hWndMDIClient, &client);
-  const CPoint to = client.CenterPoint();
-  DWORD t = 1000;
-  UserInjectMouse(from.x, from.y, USER_MOUSE_LDOWN, 0, 0, t += 1000);
-  usertest::Pump();
-  UserInjectMouse((from.x + to.x) / 2, (from.y + to.y) / 2, USER_MOUSE_MOVE, MK_LBUTTON, 0, t += 10);
-  UserInjectMouse(to.x, to.y, USER_MOUSE_MOVE, MK_LBUTTON, 0, t += 10);
-  usertest::Pump();
-  UserInjectMouse(to.x, to.y, USER_MOUSE_LUP, 0, 0, t += 10);
-  usertest::Pump();
-  frame->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE, 0);
-  ASSERT_EQ(ids(bar), "6001 25341");
+  DragOffTheBars(frame, bar, 1);
+  ASSERT_EQ(Ids(bar), "6001 25341");
   Close(frame);
 
   frame = Make(6);
   ASSERT_NE(frame, nullptr);
   usertest::Pump();
-  EXPECT_EQ(ids(frame->GetCustomToolBar(0)), "6001 25341");
+  EXPECT_EQ(Ids(frame->GetCustomToolBar(0)), "6001 25341");
   EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
-  EXPECT_EQ(ids(frame->GetCustomToolBar(1)), "6002");
+  EXPECT_EQ(Ids(frame->GetCustomToolBar(1)), "6002");
   EXPECT_TRUE(frame->GetCustomToolBar(1)->IsVisible());
   // Kept once more through a start that changed nothing.
   Close(frame);
   frame = Make(6);
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(ids(frame->GetCustomToolBar(0)), "6001 25341");
+  EXPECT_EQ(Ids(frame->GetCustomToolBar(0)), "6001 25341");
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// The favourites bar rearranged by the user (an entry dragged off it) comes back so at the next
+// start, shown, with its group combo and its entries still opening their links.
+TEST_F(FrameSettingsTest, AFavouritesBarTheUserRearrangedStaysSoAtTheNextStart) {
+  CString file;
+  GetBookmarkFilePath(file);
+  const std::filesystem::path path = PosixPathFromWin(file);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary)
+      << "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK><CATEGORY Name='Daily'>"
+         "<ITEM Text='Symbols' Url='command://sz_Map_SymbolMgr'/><ITEM Text='b' Url='x'/>"
+         "<ITEM Text='c' Url='y'/></CATEGORY><CATEGORY Name='Weekly'></CATEGORY></BOOKMARK>\n";
+  const std::string fixed = std::to_string(kIdFavoriteGroupCombo) + " " + std::to_string(kCmdFavoritesMenu) + " " +
+                            std::to_string(kCmdAddFavorite) + " ";
+  const std::string first = std::to_string(kCmdFavoriteFirst), third = std::to_string(kCmdFavoriteFirst + 2);
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_NE(frame->GetFavoritesBar(), nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
+  ASSERT_TRUE(frame->GetFavoritesBar()->IsVisible());
+  frame->RecalcLayout();
+  usertest::Pump();
+  DragOffTheBars(frame, frame->GetFavoritesBar(), 4);
+  ASSERT_EQ(Ids(frame->GetFavoritesBar()), fixed + first + " " + third);
+  Close(frame);
+
+  for (int start = 0; start < 2; ++start) {  // and once more through a start that changed nothing
+    frame = Make(6);
+    ASSERT_NE(frame, nullptr);
+    usertest::Pump();
+    CXTPToolBar* bar = frame->GetFavoritesBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Ids(bar), fixed + first + " " + third) << start;
+    EXPECT_TRUE(bar->IsVisible()) << start;
+    ASSERT_NE(frame->GetFavoriteGroupCombo(), nullptr);
+    EXPECT_EQ(frame->GetFavoriteGroupCombo()->GetCount(), 2) << start;
+    EXPECT_EQ(frame->GetFavoriteGroupCombo()->GetCurSel(), 0) << start;
+    // Its first entry is a command URL, which posts its command.
+    MSG m;
+    while (::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    frame->SendMessage(WM_COMMAND, kCmdFavoriteFirst, 0);
+    ASSERT_TRUE(::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << start;
+    EXPECT_EQ(m.wParam, 6410u) << start;
+    Close(frame);
+  }
 }
 
 TEST_F(FrameSettingsTest, TheTradeDesktopsBarsAreNeverSavedAndWithoutUseLastPageNothingIsRestored) {

@@ -526,6 +526,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The bar for group g (group 0 when g does not exist), shown or hidden; hidden and FALSE on
   // the trade desktop or when the favourites file cannot be read.
   BOOL RebuildFavoritesBar(int nGroup, BOOL bVisible);
+  // Shows the bar as "Visible" says (never on the trade desktop), keeping its buttons.
+  void ShowFavoritesBar();
   void SaveFavoritesBarState();
   // Opens an ITEM entry's link (macros and the symbol entry's symbol filled in); FALSE for any
   // other node.
