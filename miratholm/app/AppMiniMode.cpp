@@ -1,6 +1,7 @@
 // The session window's mini view and hot keys: the mini window of the mini-window library, the
 // hot keys of minimode.xml registered with the keyboard hook, and the frames' settings copied
 // between the shared and the personal key.
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +20,8 @@
 #include "platform/win32/resstrings.h"
 
 namespace {
+
+constexpr int kDefaultHotKeys[2] = {112, 113};  // F1, F2: the keys before the user chose any
 
 // The session window's hot-key interface handed to the mini window.
 class CSessionHotKeys : public IMiniHotKey {
@@ -87,11 +90,18 @@ bool CopyTree(HKEY root, const std::string& from, const std::string& to) {
 
 std::string CFrameMgr::MiniModeFile() const { return WinPathFromPosix(GetDataRoot() + "/User/Data/minimode.xml"); }
 
-void CFrameMgr::InitHotKeys() {
+void CFrameMgr::InitHotKeys(BOOL bReload) {
   if (!m_hotKeySink) m_hotKeySink = std::make_unique<CSessionHotKeys>(this);
   const int old0 = m_views.GetHotKey(0), old1 = m_views.GetHotKey(1);
   const std::string file = MiniModeFile();
   int key0 = old0, key1 = old1;
+  if (bReload) {
+    // The file says which keys there are now: one it no longer names is gone. Without a file the
+    // keys are those of a start (the user never chose any).
+    const bool named = std::filesystem::exists(PosixPathFromWin(file.c_str()));
+    key0 = named ? 0 : kDefaultHotKeys[0];
+    key1 = named ? 0 : kDefaultHotKeys[1];
+  }
   GetHotkey(0, &key0, file.c_str(), TRUE);
   GetHotkey(1, &key1, file.c_str(), TRUE);
   m_views.SetHotKey(0, key0);
@@ -104,7 +114,7 @@ void CFrameMgr::InitHotKeys() {
   MelkHookInstall();
 }
 
-void CFrameMgr::ReloadHotKeys() { InitHotKeys(); }
+void CFrameMgr::ReloadHotKeys() { InitHotKeys(TRUE); }
 
 BOOL CFrameMgr::SetHotKey(int index, int vk) {
   if (index != 0 && index != 1) return FALSE;

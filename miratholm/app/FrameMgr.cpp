@@ -76,7 +76,7 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   m_hWnd = CreateWindowExA(0, ClassName().c_str(), "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!m_hWnd) return FALSE;
   // The hot keys of minimode.xml, heard through the keyboard hook.
-  InitHotKeys();
+  InitHotKeys(FALSE);
   // The plug-ins' service object, bound to this window before any main frame can load one.
   m_sessionWnd = std::make_unique<CWnd>();
   m_sessionWnd->Attach(m_hWnd);

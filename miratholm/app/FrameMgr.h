@@ -141,7 +141,8 @@ class CFrameMgr {
   // The user's minimode.xml (program path) holding the hot keys and the mini window's place.
   std::string MiniModeFile() const;
   // Hot key index 0 or 1: changed with the keyboard hook and kept in minimode.xml; TRUE when it
-  // changed. ReloadHotKeys reads both keys from the file again.
+  // changed. ReloadHotKeys reads both keys from the file again: a key the file does not name is
+  // dropped (no file: F1 and F2, as at a start).
   BOOL SetHotKey(int index, int vk);
   void ReloadHotKeys();
   // The keyboard hook's key (message 32869). The second key (hide everything) is taken only
@@ -271,7 +272,8 @@ class CFrameMgr {
   bool m_alertsAttached = false;
   bool m_alertsLoggedIn = false;
   std::string m_alertServer;
-  void InitHotKeys();
+  // At a start a key the file does not name keeps its default (F1, F2); see ReloadHotKeys.
+  void InitHotKeys(BOOL bReload);
   void EndMiniMode();
   IMiniWindow* m_mini = nullptr;
   std::unique_ptr<IMiniHotKey> m_hotKeySink;

@@ -1175,6 +1175,39 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
 }
 
+// A reload takes the hot keys the user's minimode.xml gives now: a key the file no longer names
+// is dropped, and without a file the keys are F1 and F2 again, as at a start.
+TEST_F(AppRun, AReloadOfTheHotKeysDropsAKeyTheFileNoLongerNames) {
+  const std::string file = GetDataRoot() + "/User/Data/minimode.xml";
+  std::filesystem::create_directories(GetDataRoot() + "/User/Data");
+  std::ofstream(file) << "<MiniMode><HotKey Index='0' Key='114'/><HotKey Index='1' Key='115'/></MiniMode>";
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  EXPECT_EQ(mgr->ViewStates().GetHotKey(0), 114);
+  EXPECT_EQ(mgr->ViewStates().GetHotKey(1), 115);
+  const struct {
+    const char* xml;  // null: no file
+    int key0, key1;
+  } cases[] = {
+      {"<MiniMode><HotKey Index='0' Key='116'/></MiniMode>", 116, 0},
+      {"<MiniMode><HotKey Index='1' Key='117'/></MiniMode>", 0, 117},
+      {"<MiniMode/>", 0, 0},
+      {nullptr, 112, 113},
+  };
+  for (const auto& c : cases) {
+    if (c.xml) std::ofstream(file) << c.xml;
+    else std::filesystem::remove(file);
+    mgr->ReloadHotKeys();
+    EXPECT_EQ(mgr->ViewStates().GetHotKey(0), c.key0) << (c.xml ? c.xml : "no file");
+    EXPECT_EQ(mgr->ViewStates().GetHotKey(1), c.key1) << (c.xml ? c.xml : "no file");
+  }
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // The hot keys come from the user's minimode.xml and reach the session through the keyboard
 // hook: the first one swaps the frames for the mini window, whose button brings them back; the
 // second (hide everything) is not taken while nothing could bring the program back; a changed
