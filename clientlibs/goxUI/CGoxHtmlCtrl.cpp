@@ -558,8 +558,14 @@ CGoxHtmlCtrl::CGoxHtmlCtrl() = default;
 CGoxHtmlCtrl::~CGoxHtmlCtrl() { JoinFetch(); }
 
 BOOL CGoxHtmlCtrl::Create(CWnd* pParent, const RECT& rect, UINT nID) {
+  return Create(rect, pParent, nID, m_nKind, m_nColorStyle, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
+}
+
+BOOL CGoxHtmlCtrl::Create(const RECT& rect, CWnd* pParent, UINT nID, int nKind, int nColorStyle, DWORD dwStyle) {
   ControlsRegisterClasses();  // the form fields are edits, buttons and combo boxes
-  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, nID)) return FALSE;
+  if (!CWnd::Create(nullptr, nullptr, dwStyle | WS_CHILD, rect, pParent, nID)) return FALSE;
+  m_nKind = nKind;
+  m_nColorStyle = nColorStyle;
   m_container = std::make_unique<CGoxHtmlContainer>(this);
   return TRUE;
 }

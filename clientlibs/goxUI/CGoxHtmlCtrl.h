@@ -31,6 +31,11 @@ class CGoxHtmlCtrl : public CWnd {
   ~CGoxHtmlCtrl() override;
 
   BOOL Create(CWnd* pParent, const RECT& rect, UINT nID);
+  // The same with the control's kind and colour style (kept for its owner) and the window styles
+  // (WS_CHILD is always added).
+  BOOL Create(const RECT& rect, CWnd* pParent, UINT nID, int nKind, int nColorStyle, DWORD dwStyle);
+  int GetKind() const { return m_nKind; }
+  int GetColorStyle() const { return m_nColorStyle; }
   // Shows the page (code-page text); relative addresses resolve against szBaseUrl.
   BOOL SetHtml(LPCSTR szHtml, LPCSTR szBaseUrl = nullptr);
   // Opens an address: http(s) through WinINet on a worker thread, a file path or file: address
@@ -87,4 +92,6 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL m_bUtf8Page = FALSE;  // the page came as UTF-8: its forms are sent so
   std::string m_strPendingUrl, m_strPendingBody;  // a sent form's request, made after the click
   BOOL m_bPendingPost = FALSE;
+  int m_nKind = 0;
+  int m_nColorStyle = 0;
 };

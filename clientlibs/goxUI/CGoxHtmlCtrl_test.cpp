@@ -202,3 +202,32 @@ TEST_F(Html, FormsSendTheirFieldsByTheirMethodAndResetRestoresThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control made with its kind and colour style keeps both, takes exactly the window styles it
+// was given (a child in any case) and shows pages as any other.
+TEST(HtmlCreate, KindStyleAndWindowStylesAreKept) {
+  CWnd top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "html", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+  struct Case {
+    DWORD style;
+    BOOL visible;
+  };
+  for (const Case& c : {Case{WS_CHILD | WS_VISIBLE, TRUE}, Case{0, FALSE}}) {
+    CGoxHtmlCtrl html;
+    ASSERT_TRUE(html.Create(CRect(0, 0, 0, 0), &top, 1, 3, 2, c.style));
+    EXPECT_EQ(3, html.GetKind());
+    EXPECT_EQ(2, html.GetColorStyle());
+    const DWORD got = static_cast<DWORD>(::GetWindowLongA(html.m_hWnd, GWL_STYLE));
+    EXPECT_NE(0u, got & WS_CHILD);
+    EXPECT_EQ(c.visible, (got & WS_VISIBLE) != 0 ? TRUE : FALSE);
+    EXPECT_EQ(&top, html.GetParent());
+    EXPECT_TRUE(html.SetHtml("<html><head><title>T</title></head><body>x</body></html>"));
+    EXPECT_EQ(CString("T"), html.GetTitle());
+    html.DestroyWindow();
+  }
+  top.DestroyWindow();
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
+#include "miratholm/frame/MainFrameServices.h"
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 
 #include <strings.h>
@@ -117,6 +119,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
   ON_COMMAND_RANGE(kCmdLinkSymbolUrl, kCmdLinkSymbolUrl, OnLinkCommand)
   ON_MESSAGE(kMsgOrder, OnOrderMessage)
+  ON_MESSAGE(kMsgStockMgrNotice, OnStockMgrNotice)
+  ON_MESSAGE(kMsgPushMessage, OnPushMessage)
+  ON_COMMAND_RANGE(kCmdExcelQuote, kCmdExcelHist, OnExcelExport)
   ON_COMMAND_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnReportModulePage)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnUpdateReportModulePage)
   ON_COMMAND_RANGE(kCmdMatchColorSet0, kCmdMatchColorSet1, OnMatchColorSet)
@@ -349,6 +354,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   InitRecentList(m_recentList);
   if (!CreateHelpPaneManager()) return -1;
   if (!CreateDesktops()) return -1;
+  AttachStockMgrNotices();
+  if (!CreateDesktopHtmlCtrls()) {
+    GoxMainLog()(GOXLOG_ERROR).Write("InitHtmlCtrl fail");
+    return -1;
+  }
   return 0;
 }
 
@@ -505,6 +515,8 @@ void CMainFrame::OnDestroy() {
     delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
   }
   CloseDesktops();
+  DetachStockMgrNotices();
+  DestroyDesktopHtmlCtrls();
   DestroyHelpPaneManager();
   CAppProfileConfig config;
   m_recentList.Save(&config);

@@ -29,6 +29,7 @@
 
 class CgoxDoc;
 class CgoxDocTemplate;
+class CGoxHtmlCtrl;
 class CPluginColorService;
 class CLastPageRestoreDlg;
 class CLombView;
@@ -604,8 +605,36 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL HandOrderToTradeDesktop(COrder* pOrder);
   const CString& GetLinkSymbol() const { return m_strLinkSymbol; }
   const CString& GetLinkList() const { return m_strLinkList; }
+  // ---- Services (MainFrameServices.cpp) ----
+  // The hidden browser controls of the page desktops (0 and 1), made last at creation; FALSE
+  // when one cannot be made (none are kept then).
+  BOOL CreateDesktopHtmlCtrls();
+  void DestroyDesktopHtmlCtrls();
+  // The active desktop's control, which an HTML view takes over; NULL on any other desktop.
+  CGoxHtmlCtrl* GetDesktopHtmlCtrl();
+  // After the system parameters were read again: fonts, help pane, the frame manager's windows,
+  // colours, every window of the frame (0x604, then 0x609), the inspector, the quick codes.
+  void ApplyDisplaySettings();
+  // The push-message connection changed: the first call only arms the pop-up, later ones show
+  // it through the frame manager.
+  void ShowYorvMsgConnMsg(BOOL bConnected);
+  // Kind 1 hands the text to the current view when it is an HTML view (FALSE otherwise); other
+  // kinds take it without doing anything; kind 0 and an empty text are refused.
+  BOOL PassTextToHtmlView(int nKind, const CString* pText);
+  int GetSalesMenuKind() const { return m_nSalesMenuKind; }
+  BYTE GetShowFutureFin() const { return m_byShowFutureFin; }
 
  protected:
+  // The stock manager's notices (0x46E, the frame registered at creation) and the push-message
+  // connection (0x478 kind 7).
+  void AttachStockMgrNotices();
+  void DetachStockMgrNotices();
+  afx_msg LRESULT OnStockMgrNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPushMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnExcelExport(UINT nID);
+  std::vector<CGoxHtmlCtrl*> m_desktopHtmlCtrls;  // owned
+  int m_nSalesMenuKind = 2;
+  BYTE m_byShowFutureFin = 1;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnClose();

@@ -1,0 +1,201 @@
+// The main frame's services: the desktops' browser controls, the display refresh, the
+// push-connection pop-up, the text hand-over to an HTML view and the spreadsheet export.
+#include "miratholm/frame/MainFrameServices.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxExcelAp/goxExcelAp.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
+#include "miratholm/quote/CStockMgr.h"
+
+namespace {
+
+MainFrameServiceHooks& Hooks() {
+  static MainFrameServiceHooks hooks;
+  return hooks;
+}
+
+BOOL g_bReQueryMsgArmed = FALSE;
+
+// The frames that hear the stock manager's notices, oldest first: the oldest is the session's
+// current frame for the notices every frame hears but only one should act on.
+std::vector<HWND>& NoticeFrames() {
+  static std::vector<HWND> frames;
+  return frames;
+}
+
+CString LoadText(UINT id) {
+  CString s;
+  if (!s.LoadString(id)) s.Empty();
+  return s;
+}
+
+}  // namespace
+
+void SetMainFrameServiceHooks(MainFrameServiceHooks hooks) { Hooks() = std::move(hooks); }
+
+BOOL IsReQueryMsgArmed() { return g_bReQueryMsgArmed; }
+void SetReQueryMsgArmed(BOOL bArmed) { g_bReQueryMsgArmed = bArmed; }
+
+// ---- Desktop browser controls ----------------------------------------------------------------
+
+BOOL CMainFrame::CreateDesktopHtmlCtrls() {
+  DestroyDesktopHtmlCtrls();
+  CColorScheme* scheme = GetColorScheme();
+  if (scheme == nullptr) return FALSE;
+  const int style = scheme->GetStyle();
+  // One for each page desktop (0 and 1), made with an empty rectangle: a view takes it over.
+  for (int i = 0; i < 2; ++i) {
+    try {
+      auto* ctrl = new CGoxHtmlCtrl;
+      if (!ctrl->Create(CRect(0, 0, 0, 0), this, kIdDesktopHtmlCtrl, kDesktopHtmlCtrlKind, style,
+                        WS_CHILD | WS_VISIBLE)) {
+        delete ctrl;
+        DestroyDesktopHtmlCtrls();
+        return FALSE;
+      }
+      m_desktopHtmlCtrls.push_back(ctrl);
+    } catch (const std::exception&) {
+      DestroyDesktopHtmlCtrls();
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+void CMainFrame::DestroyDesktopHtmlCtrls() {
+  for (CGoxHtmlCtrl* ctrl : m_desktopHtmlCtrls) {
+    if (ctrl->GetSafeHwnd()) ctrl->DestroyWindow();
+    delete ctrl;
+  }
+  m_desktopHtmlCtrls.clear();
+}
+
+// Only the page desktops have a control: on any other desktop a view makes its own.
+CGoxHtmlCtrl* CMainFrame::GetDesktopHtmlCtrl() {
+  const int id = m_nActiveDesktop;
+  return id >= 0 && id < static_cast<int>(m_desktopHtmlCtrls.size()) ? m_desktopHtmlCtrls[static_cast<size_t>(id)] : nullptr;
+}
+
+// ---- The stock manager's notices -----------------------------------------------------------
+
+void CMainFrame::AttachStockMgrNotices() {
+  std::vector<HWND>& frames = NoticeFrames();
+  if (std::find(frames.begin(), frames.end(), m_hWnd) == frames.end()) frames.push_back(m_hWnd);
+  if (auto* stocks = dynamic_cast<CStockMgr*>(g_pStockMgr)) stocks->AddNotifyWnd(m_hWnd);
+}
+
+void CMainFrame::DetachStockMgrNotices() {
+  std::vector<HWND>& frames = NoticeFrames();
+  frames.erase(std::remove(frames.begin(), frames.end(), m_hWnd), frames.end());
+  if (auto* stocks = dynamic_cast<CStockMgr*>(g_pStockMgr)) stocks->RemoveNotifyWnd(m_hWnd);
+}
+
+LRESULT CMainFrame::OnStockMgrNotice(WPARAM wParam, LPARAM lParam) {
+  if (wParam != kStockMgrSessionMessage || lParam == 0) return 0;
+  int32_t type = 0;
+  std::memcpy(&type, reinterpret_cast<const BYTE*>(lParam) + kSessionMessageTypeOffset, sizeof type);
+  if (type == kSessionMessageSysParam) ApplyDisplaySettings();
+  return 0;
+}
+
+// ---- Display refresh -------------------------------------------------------------------------
+
+void CMainFrame::ApplyDisplaySettings() {
+  // 1. The default faces of the system parameters.
+  CString textFace, digitFace;
+  GetSysParam().GetDefaultFontFaces(textFace, digitFace);
+  if (CFontMgr2* fonts = GetFontMgr()) {
+    if (!textFace.IsEmpty()) fonts->SetDefaultTextFace(textFace);
+    if (!digitFace.IsEmpty()) fonts->SetDefaultDigitFace(digitFace);
+  }
+  // 2-3. The help pane (6704) repaints itself; the frame has no news bar.
+  if (m_pHelpPanes != nullptr && m_pHelpPanes->GetExplorerPane() != nullptr &&
+      m_pHelpPanes->GetExplorer().GetSafeHwnd())
+    m_pHelpPanes->GetExplorer().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  // 4. The frame manager's own windows; then the frame's colours from the reloaded colour files,
+  // with the colour set and bars the user has now (the saved ones may be older).
+  if (Hooks().refreshOwnWindows) Hooks().refreshOwnWindows();
+  ApplyDesktopColorStyle(m_nActiveDesktop);
+  // 5. Every window of the frame, the inspector and the frame manager's pop-up.
+  SendMessageToDescendants(kMsgColorSetChanged, 0, 0, TRUE, FALSE);
+  SendMessageToDescendants(kMsgDisplayChanged, 0, 0, TRUE, FALSE);
+  if (m_wndInspectBar.GetSafeHwnd() && !::IsChild(m_hWnd, m_wndInspectBar.m_hWnd))
+    m_wndInspectBar.SendMessage(kMsgDisplayChanged, 0, 0);
+  if (Hooks().popupWindow)
+    if (HWND popup = Hooks().popupWindow(); popup != nullptr && ::IsWindow(popup))
+      ::SendMessageA(popup, kMsgDisplayChanged, 0, 0);
+  // 7. The quick codes, with the keyboard type read again.
+  ReloadQuickCodes();
+}
+
+// ---- Push-message connection ------------------------------------------------------------------
+
+LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {
+  if (wParam != kPushConnectionState) return 0;
+  // 205: the server refused; 0: the program closed the channels itself, nothing changed for the
+  // user. Every frame hears the change; the session's current one tells the user.
+  if (lParam == 205 || lParam == 0) return 0;
+  const std::vector<HWND>& frames = NoticeFrames();
+  if (!frames.empty() && frames.front() != m_hWnd) return 0;
+  ShowYorvMsgConnMsg(lParam == 100 || lParam == 101);
+  return 0;
+}
+
+void CMainFrame::ShowYorvMsgConnMsg(BOOL bConnected) {
+  if (!IsReQueryMsgArmed()) {
+    SetReQueryMsgArmed(TRUE);
+    return;
+  }
+  CStringArray lines;
+  lines.Add(LoadText(bConnected ? kIdsPushConnected : kIdsPushDisconnected));
+  lines.Add(LoadText(kIdsPushReQuery1));
+  lines.Add(LoadText(kIdsPushReQuery2));
+  if (Hooks().showMessagePopup) {
+    Hooks().showMessagePopup(lines);
+    GoxMainLog()(GOXLOG_INFO)
+        .Write("CMainFrame::ShowYorvMsgConnMsg() MsgRTSP connection status change: %s", lines[0].GetString());
+  } else {
+    GoxMainLog()(GOXLOG_INFO).Write("CMainFrame::ShowYorvMsgConnMsg() MsgRTSP connection status change");
+  }
+}
+
+// ---- HTML view and spreadsheet export ---------------------------------------------------------
+
+BOOL CMainFrame::PassTextToHtmlView(int nKind, const CString* pText) {
+  if (nKind == 0 || pText == nullptr || pText->IsEmpty()) return FALSE;
+  if (nKind != 1) return TRUE;
+  auto* view = dynamic_cast<IHtmlTextView*>(GetCurrentView());
+  if (view == nullptr) return FALSE;
+  view->TakeHtmlText(*pText);
+  return TRUE;
+}
+
+void CMainFrame::OnExcelExport(UINT nID) {
+  const CString server = LoadText(kIdsExcelServerName);
+  BOOL ok = FALSE;
+  switch (nID) {
+    case kCmdExcelQuote: ok = DDEQuote(server); break;
+    case kCmdExcelKLine: ok = DDEKLine(server); break;
+    case kCmdExcelHist: ok = DDEHist(server); break;
+    default: return;
+  }
+  const char* sheet = nID == kCmdExcelQuote ? kExcelSheetQuote : nID == kCmdExcelKLine ? kExcelSheetKLine : kExcelSheetHist;
+  if (ok) {
+    // Where the sheet went, for the user to open it in a spreadsheet program.
+    m_wndStatusBar.SetNote(ExcelSheetPath(server, sheet).c_str());
+  } else {
+    GoxMainLog()(GOXLOG_ERROR).Write("CMainFrame::OnExcelExport(%u) %s: error %lu", nID, sheet,
+                                     static_cast<unsigned long>(::GetLastError()));
+  }
+}

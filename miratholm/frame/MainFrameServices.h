@@ -1,0 +1,62 @@
+// The services the main frame offers the rest of the program: the pre-made browser controls of
+// the page desktops that HTML views take over, the refresh of every window after the display
+// settings were read again, the pop-up about the push-message connection, the text hand-over to
+// an HTML view and the spreadsheet export commands (CMainFrame's members are in MainFrame.h).
+#pragma once
+#include <functional>
+
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CStringArray.h"
+#include "platform/win32/wintypes.h"
+
+enum : UINT {
+  kIdDesktopHtmlCtrl = 1,      // the control id of the desktops' browser controls
+  kDesktopHtmlCtrlKind = 3,    // the kind they are made with
+  kCmdExcelQuote = 6427,       // the spreadsheet export: quotes, K-line, history
+  kCmdExcelKLine = 6428,
+  kCmdExcelHist = 6429,
+  kIdsExcelServerName = 47300, // the spreadsheet server's name
+  kMsgPushMessage = 0x478,     // from the push-message module: wParam a kind
+  kMsgStockMgrNotice = 0x46E,  // from the stock manager: wParam a kind, lParam its record
+  kMsgColorSetChanged = 0x604, // to every window: the colours
+  kMsgDisplayChanged = 0x609,  // to every window: the display settings
+  kIdsPushConnected = 61340,   // the push-connection pop-up's lines
+  kIdsPushReQuery1 = 61341,
+  kIdsPushReQuery2 = 61342,
+  kIdsPushDisconnected = 61343,
+};
+
+// Kind 7 of kMsgPushMessage: the push-message connection changed; lParam its status (100 or 101
+// connected, 200-202 lost, 205 refused by the server, 0 after the program's own disconnect).
+constexpr WPARAM kPushConnectionState = 7;
+// Kind 3 of kMsgStockMgrNotice carries a session message; its type 12 says the system
+// parameters were saved, and the stock manager has read them again before it relays it.
+constexpr WPARAM kStockMgrSessionMessage = 3;
+constexpr int kSessionMessageSysParam = 12;
+constexpr int kSessionMessageTypeOffset = 72;
+
+// What only the session window (the frame manager) can do for the frames; the application
+// installs it. Unset members stand for a frame manager that is not there.
+struct MainFrameServiceHooks {
+  // Shows the lines in the frame manager's message pop-up.
+  std::function<void(const CStringArray& lines)> showMessagePopup;
+  // The frame manager's own windows refresh their display settings.
+  std::function<void()> refreshOwnWindows;
+  // The frame manager's pop-up window (NULL when it has none).
+  std::function<HWND()> popupWindow;
+};
+void SetMainFrameServiceHooks(MainFrameServiceHooks hooks);
+
+// The trade API's process-wide mark that the push-connection pop-up is armed: the first change
+// after start (or after a login) only arms it.
+BOOL IsReQueryMsgArmed();
+void SetReQueryMsgArmed(BOOL bArmed);
+
+// A view that shows an HTML page and takes a text the frame hands on (PassTextToHtmlView).
+class IHtmlTextView {
+ public:
+  virtual BOOL TakeHtmlText(const CString& strText) = 0;
+
+ protected:
+  ~IHtmlTextView() = default;
+};

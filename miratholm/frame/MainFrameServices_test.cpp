@@ -1,0 +1,273 @@
+// The main frame's services: the page desktops' browser controls, the display refresh after the
+// stock manager read the system parameters again, the push-connection pop-up, the text
+// hand-over to an HTML view and the spreadsheet export commands.
+#include "miratholm/frame/MainFrameServices.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxExcelAp/goxExcelAp.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/PagePaths.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+// A window that notes the display messages it hears, with what the font manager says then.
+class CDisplayRecorder : public CWnd {
+ public:
+  CDisplayRecorder(std::vector<std::string>* trace, const char* name) : m_trace(trace), m_name(name) {}
+  std::vector<CString> faces;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgColorSetChanged || message == kMsgDisplayChanged) {
+      m_trace->push_back(m_name + (message == kMsgColorSetChanged ? ":604" : ":609"));
+      faces.push_back(GetFontMgr()->GetDefaultTextFace());
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  std::vector<std::string>* m_trace;
+  std::string m_name;
+};
+
+class MainFrameServicesTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    SetReQueryMsgArmed(FALSE);
+  }
+  void TearDown() override {
+    SetMainFrameServiceHooks({});
+    SetReQueryMsgArmed(FALSE);
+    g_pStockMgr = nullptr;
+    if (stocks_) {
+      stocks_->Term();
+      delete stocks_;
+      stocks_ = nullptr;
+    }
+    if (stocksParent_.GetSafeHwnd()) stocksParent_.DestroyWindow();
+    GetSysParam().ResetToDefaults();
+    SetPaintHost(nullptr);
+    UserTest::TearDown();
+  }
+  CMainFrame* Make(int index) {
+    CMainFrameInit init;
+    init.frameIndex = index;
+    init.connectionState = 2;
+    HWND h = CreateMiratMainFrame(init);
+    EXPECT_NE(h, nullptr);
+    return h ? static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h)) : nullptr;
+  }
+  void MakeStockMgr() {
+    ASSERT_TRUE(stocksParent_.CreateEx(0, nullptr, "mgr", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    stocks_ = new CStockMgr;
+    stocks_->SetUserFolder(GetUserDataFolderPath());
+    ASSERT_TRUE(stocks_->CreateWnd(stocksParent_.m_hWnd) && stocks_->Init());
+    g_pStockMgr = stocks_;
+  }
+  // The hooks note into the fixture's own lists.
+  void InstallHooks(HWND popup) {
+    MainFrameServiceHooks hooks;
+    hooks.showMessagePopup = [this](const CStringArray& lines) {
+      std::vector<CString> shown;
+      for (int i = 0; i < lines.GetSize(); ++i) shown.push_back(lines[i]);
+      popups_.push_back(shown);
+    };
+    hooks.refreshOwnWindows = [this] { trace_.push_back("manager"); };
+    hooks.popupWindow = [popup] { return popup; };
+    SetMainFrameServiceHooks(std::move(hooks));
+  }
+  static CString Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  }
+  FrameSchemeHost paint_;
+  CWnd stocksParent_;
+  CStockMgr* stocks_ = nullptr;
+  std::vector<std::string> trace_;
+  std::vector<std::vector<CString>> popups_;
+};
+
+TEST_F(MainFrameServicesTest, PageDesktopsHaveTheirOwnBrowserControlsAndOtherDesktopsNone) {
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(2, frame->GetSalesMenuKind());
+  EXPECT_EQ(1, frame->GetShowFutureFin());
+  std::vector<CGoxHtmlCtrl*> seen;
+  for (int id : {0, 1}) {
+    ASSERT_EQ(id, frame->SwitchDesktop(id, FALSE, FALSE));
+    CGoxHtmlCtrl* ctrl = frame->GetDesktopHtmlCtrl();
+    ASSERT_NE(ctrl, nullptr) << id;
+    EXPECT_EQ(frame, ctrl->GetParent());
+    EXPECT_EQ(static_cast<int>(kIdDesktopHtmlCtrl), ctrl->GetDlgCtrlID());
+    EXPECT_EQ(static_cast<int>(kDesktopHtmlCtrlKind), ctrl->GetKind());
+    EXPECT_EQ(frame->GetColorScheme()->GetStyle(), ctrl->GetColorStyle());
+    CRect r;
+    ctrl->GetWindowRect(&r);
+    EXPECT_TRUE(r.IsRectEmpty());
+    seen.push_back(ctrl);
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  // The trade desktop has no control: a view made there needs its own.
+  ASSERT_EQ(kTradeDesktopId, frame->SwitchDesktop(kTradeDesktopId, FALSE, FALSE));
+  EXPECT_EQ(nullptr, frame->GetDesktopHtmlCtrl());
+  ASSERT_EQ(0, frame->SwitchDesktop(0, FALSE, FALSE));
+  // Made again: two new ones take the old ones' place.
+  ASSERT_TRUE(frame->CreateDesktopHtmlCtrls());
+  ASSERT_NE(nullptr, frame->GetDesktopHtmlCtrl());
+  frame->DestroyDesktopHtmlCtrls();
+  EXPECT_EQ(nullptr, frame->GetDesktopHtmlCtrl());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The stock manager reads the saved system parameters again and every frame then refreshes:
+// the fonts first, the frame manager's windows, then every window of the frame hears 0x604 and
+// then 0x609, and the frame manager's pop-up 0x609 last.
+TEST_F(MainFrameServicesTest, DisplayRefreshFollowsTheReloadedSystemParametersInOrder) {
+  MakeStockMgr();
+  CDisplayRecorder popup(&trace_, "popup");
+  ASSERT_TRUE(popup.CreateEx(0, nullptr, "popup", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  InstallHooks(popup.m_hWnd);
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  CDisplayRecorder child(&trace_, "child");
+  ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, 0, 0, 10, 10, frame->m_hWnd, nullptr));
+  const CString oldFace = GetFontMgr()->GetDefaultTextFace();
+
+  CSysParam& params = GetSysParam();
+  params.Load(GetUserDataFolderPath());
+  params.SetDefaultFontFaces("Reloaded Sans", "Reloaded Mono");
+  ASSERT_TRUE(params.Save());
+  params.SetDefaultFontFaces("", "");
+  trace_.clear();
+  stocks_->AnnounceUserChange(kSessionMessageSysParam, "");
+
+  EXPECT_EQ((std::vector<std::string>{"manager", "child:604", "child:609", "popup:609"}), trace_);
+  EXPECT_EQ((std::vector<CString>{"Reloaded Sans", "Reloaded Sans"}), child.faces);
+  EXPECT_EQ(CString("Reloaded Mono"), GetFontMgr()->GetDefaultDigitFace());
+
+  // Other session messages leave the display alone.
+  trace_.clear();
+  stocks_->AnnounceUserChange(20, "");
+  EXPECT_TRUE(trace_.empty());
+
+  GetFontMgr()->SetDefaultTextFace(oldFace);
+  const int registered = stocks_->GetNotifyWndCount();
+  frame->DestroyWindow();
+  usertest::Pump();
+  EXPECT_EQ(registered - 1, stocks_->GetNotifyWndCount());
+  popup.DestroyWindow();
+}
+
+// The first change after start only arms the pop-up; each later one shows it, with the line of
+// the new state. Only the session's current (oldest) frame tells the user; changes that are no
+// news (refused, the program's own disconnect) and other kinds show nothing.
+TEST_F(MainFrameServicesTest, PushConnectionChangesShowThePopupFromTheSecondOn) {
+  InstallHooks(nullptr);
+  CMainFrame* first = Make(3);
+  CMainFrame* second = Make(4);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  struct Step {
+    CMainFrame* to;
+    WPARAM kind;
+    LPARAM status;
+    UINT line;  // 0: no pop-up
+  };
+  const Step steps[] = {
+      {first, kPushConnectionState, 100, 0},                     // arms
+      {first, kPushConnectionState, 200, kIdsPushDisconnected},  // shows
+      {second, kPushConnectionState, 100, 0},                    // not the current frame
+      {first, kPushConnectionState, 101, kIdsPushConnected},
+      {first, kPushConnectionState, 205, 0},
+      {first, kPushConnectionState, 0, 0},
+      {first, 5, 100, 0},
+  };
+  for (const Step& s : steps) {
+    popups_.clear();
+    s.to->SendMessage(kMsgPushMessage, s.kind, s.status);
+    if (s.line == 0) {
+      EXPECT_TRUE(popups_.empty()) << s.status;
+      continue;
+    }
+    ASSERT_EQ(1u, popups_.size()) << s.status;
+    EXPECT_EQ((std::vector<CString>{Text(s.line), Text(kIdsPushReQuery1), Text(kIdsPushReQuery2)}), popups_[0]);
+    EXPECT_FALSE(popups_[0][0].IsEmpty());
+  }
+  EXPECT_TRUE(IsReQueryMsgArmed());
+  // Without a frame manager nothing shows and nothing breaks.
+  SetMainFrameServiceHooks({});
+  popups_.clear();
+  first->ShowYorvMsgConnMsg(TRUE);
+  EXPECT_TRUE(popups_.empty());
+  second->DestroyWindow();
+  first->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(MainFrameServicesTest, TextGoesOnlyToAnHtmlViewAndOnlyForKindOne) {
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  const CString text("<b>x</b>"), empty;
+  struct Case {
+    int kind;
+    const CString* text;
+    BOOL result;
+  };
+  for (const Case& c : {Case{0, &text, FALSE}, Case{1, &empty, FALSE}, Case{1, nullptr, FALSE},
+                        Case{2, &text, TRUE}, Case{7, &text, TRUE},
+                        // The page desktop's current view is a page view, no HTML view.
+                        Case{1, &text, FALSE}})
+    EXPECT_EQ(c.result, frame->PassTextToHtmlView(c.kind, c.text)) << c.kind;
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// Each export command writes its sheet under the server name of string 47300 and shows where.
+TEST_F(MainFrameServicesTest, ExportCommandsWriteTheirSheetsAndShowWhere) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  const int h = HalpAddQuote("2330.TW", 1, 1);
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  const CString server = Text(kIdsExcelServerName);
+  ASSERT_FALSE(server.IsEmpty());
+  struct Case {
+    UINT command;
+    const char* sheet;
+  };
+  for (const Case& c : {Case{kCmdExcelQuote, kExcelSheetQuote}, Case{kCmdExcelKLine, kExcelSheetKLine},
+                        Case{kCmdExcelHist, kExcelSheetHist}}) {
+    frame->SendMessage(WM_COMMAND, c.command, 0);
+    const std::string path = ExcelSheetPath(server, c.sheet);
+    EXPECT_TRUE(std::ifstream(path).good()) << path;
+    EXPECT_EQ(CString(path.c_str()), frame->GetMainStatusBar()->GetNote()) << c.sheet;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+  HalpRemoveQuote(h, 1, 1);
+  HalpFini();
+}
+
+}  // namespace
