@@ -102,6 +102,36 @@ TEST_F(DerivedQuoteCacheTest, TrackerKeepsTheLongestTextsAndWidensOnlyWhenOneGro
   EXPECT_EQ(0, tracker.IsWidened());  // "10006" is no longer than "10005"
 }
 
+// A cell filled when the list was built and unchanged since reaches the tracker at its row's
+// next update, as a changed cell does, so its column widens for it too; once known it widens
+// nothing more.
+TEST_F(DerivedQuoteCacheTest, TrackerTakesTheTextsTheCellsWereBuiltWith) {
+  auto expectKnown = [&](const CColumnWidthTracker& tracker, int row, std::vector<int> fields) {
+    for (int f : fields) {
+      CString built, longest;
+      cache_.GetCellText(row, f, &built);
+      EXPECT_TRUE(tracker.LookupText(f, longest)) << f;
+      EXPECT_EQ(built, longest) << f;
+    }
+  };
+  CColumnWidthTracker tracker;
+  EXPECT_FALSE(cache_.UpdateFromQuote(Row(0), nullptr, -2147483648.0, 0, &tracker, FALSE, 0));  // nothing moved
+  EXPECT_EQ(1, tracker.IsWidened());
+  expectKnown(tracker, 0, std::vector<int>(std::begin(kFields), std::end(kFields)));
+  EXPECT_FALSE(cache_.UpdateFromQuote(Row(0), nullptr, -2147483648.0, 0, &tracker, FALSE, 0));
+  EXPECT_EQ(0, tracker.IsWidened());
+
+  // The plain-field update and an update of one field feed it the same way.
+  CColumnWidthTracker plain, one;
+  EXPECT_FALSE(cache_.UpdatePlainFields(Row(1), nullptr, 1, &plain, FALSE, 0));
+  EXPECT_EQ(1, plain.IsWidened());
+  expectKnown(plain, 1, {1, 48});
+  EXPECT_FALSE(cache_.UpdateFromQuote(Row(1), nullptr, -2147483648.0, 1, &one, FALSE, 49));
+  expectKnown(one, 1, {49});
+  CString none;
+  EXPECT_FALSE(one.LookupText(48, none));
+}
+
 TEST_F(DerivedQuoteCacheTest, CellsWithoutDataAndSpecialResults) {
   CDerivedQuoteItem none;
   CDerivedQuoteEntry::FormatItem(nullptr, nullptr, 48, none, CTime());

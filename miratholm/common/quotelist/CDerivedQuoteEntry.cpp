@@ -493,19 +493,33 @@ void CDerivedQuoteEntry::FillForOptionChain(const CDerivedQuoteCache* cache, CSt
   }
 }
 
+namespace {
+
+// A text longer than the longest the tracker holds for its field is kept and widens the column.
+void TrackText(CColumnWidthTracker* tracker, int field, const CString& text) {
+  if (!tracker) return;
+  CString longest;
+  tracker->LookupText(field, longest);
+  if (longest.GetLength() < text.GetLength()) {
+    tracker->SetWidened(1);
+    tracker->SetText(field, text);
+  }
+}
+
+}  // namespace
+
 void CDerivedQuoteEntry::StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColumnWidthTracker* tracker) {
   const CString& text = fresh.GetText();
   fresh.SetHighlight(text.IsEmpty() || text.CompareNoCase("--") == 0 ? 0 : IsHighlightField(fresh.GetFieldId()));
   fresh.SetValue(1);
-  if (tracker) {
-    CString longest;
-    tracker->LookupText(fresh.GetFieldId(), longest);
-    if (longest.GetLength() < text.GetLength()) {
-      tracker->SetWidened(1);
-      tracker->SetText(fresh.GetFieldId(), text);
-    }
-  }
+  TrackText(tracker, fresh.GetFieldId(), text);
   m_items[i] = fresh;
+}
+
+// A cell that did not change still shows its text: one filled when the row was built and never
+// changed since would otherwise never reach the tracker, and its column never widen for it.
+void CDerivedQuoteEntry::TrackUnchanged(size_t i, CColumnWidthTracker* tracker) const {
+  TrackText(tracker, m_items[i].GetFieldId(), m_items[i].GetText());
 }
 
 int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, double spotValue,
@@ -524,7 +538,10 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
                            (f == 103 && force && key && key->GetSymbolType() == 17) || (f == 48 && stateDiffers) ||
                            (IsStateSensitiveField(f) && stateDiffers) ||
                            IsBidAskStampChanged(f, old.GetStamp12(), fresh.GetStamp12()) || !old.HasSameExtras(fresh);
-    if (!isChanged) continue;
+    if (!isChanged) {
+      TrackUnchanged(i, tracker);
+      continue;
+    }
     StoreChanged(i, fresh, tracker);
     changed = 1;
   }
@@ -543,7 +560,10 @@ int CDerivedQuoteEntry::UpdatePlainFields(CStockKey* key, CStockKey* spotKey, CC
     const bool isChanged = !fresh.IsSameContent(old) ||
                            (f == 228 && (force || fresh.GetStamp872() != old.GetStamp872())) ||
                            !old.HasSameExtras(fresh);
-    if (!isChanged) continue;
+    if (!isChanged) {
+      TrackUnchanged(i, tracker);
+      continue;
+    }
     StoreChanged(i, fresh, tracker);
     changed = 1;
   }
@@ -570,7 +590,10 @@ int CDerivedQuoteEntry::UpdateForOptionChain(CStockKey* key, CStockKey* spotKey,
     const bool isChanged = !fresh.IsSameContent(old) || ((f == 48 || f == 268) && (force || stateDiffers)) ||
                            (IsStateSensitiveField(f) && stateDiffers) ||
                            IsBidAskStampChanged(f, old.GetStamp12(), fresh.GetStamp12()) || !old.HasSameExtras(fresh);
-    if (!isChanged) continue;
+    if (!isChanged) {
+      TrackUnchanged(i, tracker);
+      continue;
+    }
     StoreChanged(i, fresh, tracker);
     changed = 1;
   }

@@ -75,6 +75,7 @@ class CDerivedQuoteEntry {
 
  private:
   void StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColumnWidthTracker* tracker);
+  void TrackUnchanged(size_t i, CColumnWidthTracker* tracker) const;
 
   int m_listIndex = 0;
   CStringArray m_members;
