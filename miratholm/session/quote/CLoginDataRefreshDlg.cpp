@@ -135,10 +135,8 @@ void CLoginDataRefreshDlg::End(bool ok) {
     halp->SetRTAlive(FALSE);
     halp->Connect(TRUE, 3);
   }
-  if (CWnd* parent = GetParent()) {
-    parent->EnableWindow(TRUE);
-    parent->ShowWindow(SW_SHOW);
-  }
+  // The owner stays hidden: the login dialog that owns it closes next, and without one the owner
+  // is the hidden session window. Only closing this dialog brings the owner back.
   if (!m_bModeless) EndDialog(IDOK);
 }
 

@@ -686,4 +686,34 @@ TEST_F(MgrHalpTest, AServerGroupChangeHasTheAlertDataReadItsAlertsAgain) {
   alerts.Stop();
 }
 
+// The refresh dialog hides its owner while it runs and leaves it hidden at its end (the owner is
+// the hidden session window, or the login dialog, which closes next); only closing the dialog
+// shows and enables the owner again.
+TEST_F(MgrHalpTest, TheLoginRefreshDialogShowsItsOwnerOnlyWhenClosed) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  GetUserSettings().m_bDataRefreshed = FALSE;
+  {
+    CLoginDataRefreshDlg dlg(&owner);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetEndState(), 2);
+  }
+  EXPECT_FALSE(owner.IsWindowVisible());
+  EXPECT_TRUE(owner.IsWindowEnabled());
+
+  halp->Connect(FALSE, 3);
+  GetUserSettings().m_bDataRefreshed = FALSE;
+  owner.ShowWindow(SW_SHOW);
+  CLoginDataRefreshDlg dlg(&owner);
+  ASSERT_TRUE(dlg.CreateModeless(&owner));
+  EXPECT_FALSE(owner.IsWindowVisible());
+  EXPECT_FALSE(owner.IsWindowEnabled());
+  dlg.SendMessage(WM_CLOSE);
+  EXPECT_TRUE(owner.IsWindowVisible());
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  ASSERT_TRUE(PumpUntil([&] { return dlg.GetEndState() != 0; }));
+  dlg.DestroyWindow();
+  owner.DestroyWindow();
+}
+
 }  // namespace
