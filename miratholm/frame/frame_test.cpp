@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -297,6 +299,133 @@ TEST_F(MainFrameTest, DeliveredMenusFollowTheFileMenuAndNoneLeavesTheBuiltInOnes
   EXPECT_NE(std::string(builtIn->GetMainStatusBar()->GetNote()), "");
   ASSERT_NE(builtIn->GetSymbolCombo(), nullptr);
   EXPECT_TRUE(builtIn->GetSymbolToolBar()->IsVisible());
+}
+
+// The pointer and the button as the desktop reports them, on a window's drop-downs: the drop-down
+// menus the frame opens are seen through a window-procedure hook, and each time a menu loop
+// waits for input the next step of the script runs.
+class MenuScript {
+ public:
+  using Step = std::function<void(MenuScript&)>;
+  explicit MenuScript(HWND frame) : frame_(frame) {
+    t_script = this;
+    hook_ = ::SetWindowsHookExA(WH_CALLWNDPROC, Watch, nullptr, ::GetCurrentThreadId());
+  }
+  ~MenuScript() {
+    ::UnhookWindowsHookEx(hook_);
+    t_script = nullptr;
+  }
+  void Click(POINT p) {
+    Move(p);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, t_ += 50);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, t_ += 50);
+  }
+  void Move(POINT p) { UserInjectMouse(p.x, p.y, USER_MOUSE_MOVE, 0, 0, t_ += 50); }
+  // The centre of item i of the drop-down opened last (level 0 the first of the loop).
+  POINT Item(size_t level, int i) const {
+    RECT r{};
+    if (level < menus_.size()) ::GetMenuItemRect(nullptr, menus_[level], static_cast<UINT>(i), &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // Runs the steps, one each time a menu loop waits; a loop still open when they are spent is
+  // ended (and counted).
+  void Run(POINT start, std::vector<Step> steps) {
+    steps_ = std::move(steps);
+    next_ = 0;
+    leftOpen_ = 0;
+    commands_.clear();
+    Click(start);
+    usertest::Pump();
+    usertest::Pump();
+  }
+  const std::vector<UINT>& Commands() const { return commands_; }
+  int LeftOpen() const { return leftOpen_; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wp, LPARAM lp) {
+    MenuScript* s = t_script;
+    const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (s != nullptr && code == HC_ACTION && cwp != nullptr && cwp->hwnd == s->frame_) {
+      if (cwp->message == WM_ENTERMENULOOP) s->menus_.clear();
+      if (cwp->message == WM_INITMENUPOPUP) s->menus_.push_back(reinterpret_cast<HMENU>(cwp->wParam));
+      if (cwp->message == WM_COMMAND) s->commands_.push_back(LOWORD(cwp->wParam));
+      if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) {
+        if (s->next_ < s->steps_.size()) {
+          s->steps_[s->next_++](*s);
+        } else {
+          ++s->leftOpen_;
+          ::EndMenu();
+        }
+      }
+    }
+    return ::CallNextHookEx(s != nullptr ? s->hook_ : nullptr, code, wp, lp);
+  }
+  static inline MenuScript* t_script = nullptr;
+  HWND frame_;
+  HHOOK hook_ = nullptr;
+  std::vector<HMENU> menus_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int leftOpen_ = 0;
+  std::vector<UINT> commands_;
+  DWORD t_ = 700000;
+};
+
+TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
+  CMainFrame* frame = Make(DemoConfig());
+  ASSERT_NE(frame, nullptr);
+  frame->SetWindowPos(nullptr, 20, 20, 900, 600, SWP_NOZORDER);
+  ::SetActiveWindow(frame->GetSafeHwnd());
+  usertest::Pump();
+  CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  auto title = [&](const char* caption) {
+    for (int i = 0; i < bar->GetControlCount(); ++i) {
+      CXTPControl* c = bar->GetControl(i);
+      if (std::string(c->GetCaption()) != caption) continue;
+      CRect r = c->GetRect();
+      bar->ClientToScreen(&r);
+      return POINT{r.CenterPoint().x, r.CenterPoint().y};
+    }
+    ADD_FAILURE() << "no top menu " << caption;
+    return POINT{0, 0};
+  };
+  // The function item a command id stands for.
+  auto texts = [&](const std::vector<UINT>& ids) {
+    std::vector<std::string> v;
+    for (UINT id : ids)
+      if (const CMenuIdPool::Entry* e = frame->GetFunctionMenus().FunctionPool().Lookup(id)) v.push_back(e->text);
+    return v;
+  };
+  using S = MenuScript;
+  const POINT grid{200, 400};
+  struct Case {
+    const char* what;
+    const char* open;
+    std::vector<S::Step> steps;
+    std::vector<std::string> ran;
+  } cases[] = {
+      {"an item of a drop-down", "Charts", {[](S& s) { s.Click(s.Item(0, 1)); }}, {"Tick chart"}},
+      {"an item of a drop-down's own drop-down", "Settings",
+       {[](S& s) { s.Click(s.Item(0, 0)); }, [](S& s) { s.Click(s.Item(1, 1)); }}, {"Colour set 2"}},
+      {"the pointer moved along the bar opens the next drop-down", "Quotes",
+       {[&](S& s) { s.Move(title("Trade")); }, [&](S& s) { s.Move(title("Charts")); },
+        [](S& s) { s.Click(s.Item(0, 0)); }},
+       {"K-line chart"}},
+      {"a press on the open drop-down's title closes it", "Quotes", {[&](S& s) { s.Click(title("Quotes")); }}, {}},
+      {"a press beside the drop-down closes it", "Tools", {[&](S& s) { s.Click(grid); }}, {}},
+  };
+  for (Case& c : cases) {
+    MenuScript script(frame->GetSafeHwnd());
+    script.Run(title(c.open), std::move(c.steps));
+    EXPECT_EQ(texts(script.Commands()), c.ran) << c.what;
+    EXPECT_EQ(script.LeftOpen(), 0) << c.what;
+  }
+  // The chosen items did their work: the colour set and the chart page.
+  EXPECT_EQ(frame->GetColorSet(), 1);
+  EXPECT_NE(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()).find("TWChart"), std::string::npos);
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 TEST_F(MainFrameTest, StatusBarShowsConnectionStateAndClock) {

@@ -286,25 +286,96 @@ void CXTPControlPopup::SetCommandBar(CMenu* pMenu) {
   SetCommandBar(bar);
 }
 
+namespace {
+
+// While a bar's drop-down is open: the bar and the pop-up control it belongs to, and the other
+// pop-up control of the bar the pointer went to (moved over or pressed), which opens next.
+struct BarDropDown {
+  CXTPCommandBar* bar = nullptr;
+  CXTPControlPopup* open = nullptr;
+  CXTPControlPopup* next = nullptr;
+  HHOOK hook = nullptr;
+};
+thread_local BarDropDown* t_dropDown = nullptr;
+
+// The menu loop's filter: the pointer over another pop-up of the bar ends this drop-down so that
+// the other one opens, and a press on the open one's own control closes it; both are taken here
+// (a press on the bar is never a click on whatever lies under the drop-down afterwards).
+LRESULT CALLBACK BarDropDownFilter(int code, WPARAM wParam, LPARAM lParam) {
+  BarDropDown* d = t_dropDown;
+  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+  if (d != nullptr && code == MSGF_MENU && msg != nullptr && d->bar->GetSafeHwnd() != nullptr) {
+    const UINT m = msg->message;
+    const bool press = m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK;
+    if ((press || m == WM_MOUSEMOVE) && ::WindowFromPoint(msg->pt) == d->bar->GetSafeHwnd()) {
+      CPoint pt(msg->pt);
+      d->bar->ScreenToClient(&pt);
+      CXTPControl* c = d->bar->HitTest(pt);
+      auto* popup = dynamic_cast<CXTPControlPopup*>(c);
+      if (popup != nullptr && popup != d->open && popup->GetEnabled() &&
+          dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()) != nullptr) {
+        d->next = popup;
+        ::EndMenu();
+        return 1;
+      }
+      if (press) {
+        ::EndMenu();
+        return 1;
+      }
+    }
+  }
+  return ::CallNextHookEx(d != nullptr ? d->hook : nullptr, code, wParam, lParam);
+}
+
+// The control is still one of the bar's, and the bar still there (a command may rebuild it).
+bool BarHolds(HWND barWnd, CXTPCommandBar* bar, CXTPControl* control) {
+  if (!::IsWindow(barWnd) || CWnd::FromHandlePermanent(barWnd) != bar) return false;
+  for (int i = 0; i < bar->GetControlCount(); ++i)
+    if (bar->GetControl(i) == control) return true;
+  return false;
+}
+
+}  // namespace
+
 void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
   if (IsCustomizeMode()) {
     CustomizeStartDrag(pt);
     return;
   }
   if (!m_bEnabled || !m_pParent) return;
-  auto* popup = dynamic_cast<CXTPPopupBar*>(m_pCommandBar);
-  if (!popup) return;
-  if (!popup->GetCommandBars()) popup->SetCommandBars(m_pParent->GetCommandBars());
-  CRect rc = m_rcControl;
-  m_pParent->ClientToScreen(&rc);
-  BOOL vertical = m_pParent->GetType() == xtpBarTypePopup;
-  m_bPressed = TRUE;
-  m_pParent->Redraw();
-  m_pParent->UpdateWindow();
-  popup->Popup(vertical ? rc.right : rc.left, vertical ? rc.top : rc.bottom, 0, m_pParent->GetSite());
-  m_bPressed = FALSE;
-  m_bSelected = FALSE;
-  m_pParent->Redraw();
+  CXTPCommandBar* bar = m_pParent;
+  const BOOL vertical = bar->GetType() == xtpBarTypePopup;
+  const HWND barWnd = bar->GetSafeHwnd();
+  CXTPControlPopup* control = this;
+  // The drop-downs of a bar follow the pointer along the bar, one open at a time.
+  while (control != nullptr) {
+    auto* popup = dynamic_cast<CXTPPopupBar*>(control->m_pCommandBar);
+    if (!popup) return;
+    if (!popup->GetCommandBars()) popup->SetCommandBars(bar->GetCommandBars());
+    CRect rc = control->m_rcControl;
+    bar->ClientToScreen(&rc);
+    control->m_bPressed = TRUE;
+    bar->SetSelected(control);
+    bar->Redraw();
+    bar->UpdateWindow();
+    BarDropDown dropDown;
+    BarDropDown* outer = t_dropDown;
+    if (!vertical && barWnd != nullptr) {
+      dropDown.bar = bar;
+      dropDown.open = control;
+      dropDown.hook = ::SetWindowsHookExA(WH_MSGFILTER, BarDropDownFilter, nullptr, ::GetCurrentThreadId());
+      t_dropDown = &dropDown;
+    }
+    const UINT cmd = popup->Popup(vertical ? rc.right : rc.left, vertical ? rc.top : rc.bottom, 0, bar->GetSite());
+    t_dropDown = outer;
+    if (dropDown.hook != nullptr) ::UnhookWindowsHookEx(dropDown.hook);
+    if (barWnd != nullptr && !BarHolds(barWnd, bar, control)) return;
+    if (bar->GetSelected() == control) bar->SetSelected(nullptr);
+    control->m_bPressed = FALSE;
+    control->m_bSelected = FALSE;
+    bar->Redraw();
+    control = cmd == 0 && dropDown.next != nullptr && BarHolds(barWnd, bar, dropDown.next) ? dropDown.next : nullptr;
+  }
 }
 
 void CXTPControlPopup::Copy(CXTPControl* pControl, BOOL bRecursive) {
