@@ -131,16 +131,40 @@ void GetSystemTime(LPSYSTEMTIME st) {
 void GetLocalTime(LPSYSTEMTIME st) {
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
-  time_t t = ts.tv_sec;
-  struct tm lt;
-  localtime_r(&t, &lt);
-  st->wYear = WORD(lt.tm_year + 1900);
-  st->wMonth = WORD(lt.tm_mon + 1);
-  st->wDay = WORD(lt.tm_mday);
-  st->wDayOfWeek = WORD(lt.tm_wday);
-  st->wHour = WORD(lt.tm_hour);
-  st->wMinute = WORD(lt.tm_min);
-  st->wSecond = WORD(lt.tm_sec > 59 ? 59 : lt.tm_sec);
+  // Breaking a time down costs more than the rest of a log line's stamp, and most calls fall in
+  // the second of the one before: each thread keeps the fields of the last second it broke
+  // down. A daylight-saving change starts on a second of its own, so it is never missed; the
+  // zone names, offset and flag that tzset() leaves are part of the key, so a change of zone
+  // (TZ set again, tzset) shows from the next call on.
+  struct Kept {
+    time_t second = -1;
+    const char* names[2] = {nullptr, nullptr};
+    long zone = 0;
+    int daylight = 0;
+    SYSTEMTIME fields{};
+  };
+  thread_local Kept kept;
+  const time_t t = ts.tv_sec;
+  if (t != kept.second || tzname[0] != kept.names[0] || tzname[1] != kept.names[1] || timezone != kept.zone ||
+      daylight != kept.daylight) {
+    struct tm lt;
+    localtime_r(&t, &lt);
+    SYSTEMTIME& f = kept.fields;
+    f.wYear = WORD(lt.tm_year + 1900);
+    f.wMonth = WORD(lt.tm_mon + 1);
+    f.wDay = WORD(lt.tm_mday);
+    f.wDayOfWeek = WORD(lt.tm_wday);
+    f.wHour = WORD(lt.tm_hour);
+    f.wMinute = WORD(lt.tm_min);
+    f.wSecond = WORD(lt.tm_sec > 59 ? 59 : lt.tm_sec);
+    // Read after localtime_r, which may set the zone up the first time.
+    kept.second = t;
+    kept.names[0] = tzname[0];
+    kept.names[1] = tzname[1];
+    kept.zone = timezone;
+    kept.daylight = daylight;
+  }
+  *st = kept.fields;
   st->wMilliseconds = WORD(ts.tv_nsec / 1000000);
 }
 

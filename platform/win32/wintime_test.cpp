@@ -73,6 +73,40 @@ TEST(WinTime, LocalTimeFollowsTheTimeZone) {
   tzset();
 }
 
+// The local clock is asked many times a second (every log line): a change of zone within the
+// same second still shows at once, whatever the clock answered just before.
+TEST(WinTime, LocalClockFollowsAChangeOfZoneAtOnce) {
+  const char* old = getenv("TZ");
+  std::string saved = old ? old : "";
+  const char* zones[] = {"UTC0", "JST-9", "UTC0", "EST5EDT,M3.2.0,M11.1.0", "<+0530>-5:30", "JST-9"};
+  for (const char* zone : zones) {
+    setenv("TZ", zone, 1);
+    tzset();
+    bool compared = false;
+    for (int attempt = 0; attempt < 5 && !compared; ++attempt) {
+      timespec before, after;
+      clock_gettime(CLOCK_REALTIME, &before);
+      SYSTEMTIME st;
+      GetLocalTime(&st);
+      clock_gettime(CLOCK_REALTIME, &after);
+      if (before.tv_sec != after.tv_sec) continue;  // the second turned meanwhile: read again
+      struct tm lt;
+      localtime_r(&before.tv_sec, &lt);
+      EXPECT_EQ(st.wYear, lt.tm_year + 1900) << zone;
+      EXPECT_EQ(st.wDay, lt.tm_mday) << zone;
+      EXPECT_EQ(st.wDayOfWeek, lt.tm_wday) << zone;
+      EXPECT_EQ(st.wHour, lt.tm_hour) << zone;
+      EXPECT_EQ(st.wMinute, lt.tm_min) << zone;
+      EXPECT_EQ(st.wSecond, lt.tm_sec > 59 ? 59 : lt.tm_sec) << zone;
+      compared = true;
+    }
+    EXPECT_TRUE(compared) << zone;
+  }
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
 TEST(WinTime, CountersMoveForward) {
   LARGE_INTEGER f, a, b;
   ASSERT_TRUE(QueryPerformanceFrequency(&f));
