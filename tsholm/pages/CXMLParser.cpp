@@ -209,7 +209,7 @@ BOOL CXMLParser::ParseAnswerXml(const std::string& text, CTradeResultWriter* res
     PostError(result, 8200);
     return FALSE;
   }
-  MSXML2::IXMLDOMNode resultNode = doc.selectSingleNode("/Result");
+  MSXML2::IXMLDOMNode resultNode = SelectResult(doc);
   if (!resultNode) {
     // Well-formed but not an answer of the service: an empty success would hide that the
     // page did not answer at all.
@@ -218,7 +218,7 @@ BOOL CXMLParser::ParseAnswerXml(const std::string& text, CTradeResultWriter* res
   }
   ReadServerTime(resultNode);
   result->SetServerTime(ServerTime);
-  ReadResetTime(doc.selectSingleNode("/Result/Data"));
+  ReadResetTime(SelectResult(doc, "Data"));
   result->SetResetTime(ResetDate, ResetClock);
   try {
     if (ParsePageData(resultNode, result)) return TRUE;
@@ -258,7 +258,7 @@ void CXMLParser::PostError(CTradeResultWriter* result, int code) {
 BOOL CXMLParser::ReadResultError(const MSXML2::IXMLDOMNode& document) {
   ErrorCode.clear();
   ErrorMessage.clear();
-  MSXML2::IXMLDOMElement error(document.selectSingleNode("/Result/Error"));
+  MSXML2::IXMLDOMElement error(SelectResult(document, "Error"));
   if (!error) return FALSE;
   ErrorCode = GetAttributeOr(error, "Code", "");
   ErrorMessage = GetAttributeOr(error, "Msg", "");

@@ -93,3 +93,41 @@ std::string GetAttributeOr(const MSXML2::IXMLDOMElement& element, const char* na
   if (GetAttrText(element, name, &value)) return value;
   return fallback ? fallback : "";
 }
+
+namespace {
+
+bool IsElementNamed(const MSXML2::IXMLDOMNode& node, std::string_view name) {
+  return node.GetnodeType() == MSXML2::NODE_ELEMENT && node.GetnodeName() == name;
+}
+
+}  // namespace
+
+MSXML2::IXMLDOMNode FirstChildElement(const MSXML2::IXMLDOMNode& node, std::string_view name) {
+  for (MSXML2::IXMLDOMNode child = node.GetfirstChild(); child; child = child.GetnextSibling())
+    if (IsElementNamed(child, name)) return child;
+  return MSXML2::IXMLDOMNode();
+}
+
+void ChildElements(const MSXML2::IXMLDOMNode& node, std::string_view name, std::vector<MSXML2::IXMLDOMNode>* out) {
+  for (MSXML2::IXMLDOMNode child = node.GetfirstChild(); child; child = child.GetnextSibling())
+    if (IsElementNamed(child, name)) out->push_back(child);
+}
+
+MSXML2::IXMLDOMNode SelectResult(const MSXML2::IXMLDOMNode& node, std::string_view child) {
+  if (!node) return MSXML2::IXMLDOMNode();
+  MSXML2::IXMLDOMNode root = node;
+  while (root && root.GetnodeType() != MSXML2::NODE_DOCUMENT) root = root.GetparentNode();
+  if (!root) {
+    // An attribute, or a node outside the document's tree: the path itself decides.
+    std::string path = "/Result";
+    if (!child.empty()) (path += '/') += child;
+    return node.selectSingleNode(path.c_str());
+  }
+  for (MSXML2::IXMLDOMNode result = root.GetfirstChild(); result; result = result.GetnextSibling()) {
+    if (!IsElementNamed(result, "Result")) continue;
+    if (child.empty()) return result;
+    MSXML2::IXMLDOMNode found = FirstChildElement(result, child);
+    if (found) return found;
+  }
+  return MSXML2::IXMLDOMNode();
+}

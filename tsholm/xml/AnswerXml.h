@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/xml/msxml.h"
 
@@ -19,3 +21,12 @@ bool SelectInt(const MSXML2::IXMLDOMNode& node, const char* path, int* out);
 bool GetAttrText(const MSXML2::IXMLDOMElement& element, const char* name, std::string* out);
 // The attribute's value, or the default when it is missing.
 std::string GetAttributeOr(const MSXML2::IXMLDOMElement& element, const char* name, const char* fallback);
+// The first element child of node named name (null when none), as the XPath step "name"
+// selects it, without evaluating an expression.
+MSXML2::IXMLDOMNode FirstChildElement(const MSXML2::IXMLDOMNode& node, std::string_view name);
+// Appends every element child of node named name, in document order (the XPath step "name").
+void ChildElements(const MSXML2::IXMLDOMNode& node, std::string_view name, std::vector<MSXML2::IXMLDOMNode>* out);
+// What "/Result" (child empty) or "/Result/<child>" selects first from any node of an answer's
+// document, found by walking the tree: every answer asks for these, and walking a few nodes
+// costs a fraction of evaluating the path.
+MSXML2::IXMLDOMNode SelectResult(const MSXML2::IXMLDOMNode& node, std::string_view child = {});

@@ -166,7 +166,7 @@ void CAnswerReader::Store(Lists& lists, CTextBuffer* xml, bool writeXml, const T
 BOOL CAnswerReader::ReadRows(const MSXML2::IXMLDOMNode& node, const TSFieldMapEntry* map, IAnswerHooks* hooks,
                              int mode, const TSFieldMapEntry* detailMap) {
   if (!node || !map) return FALSE;
-  MSXML2::IXMLDOMNode data = node.selectSingleNode("/Result/Data");
+  MSXML2::IXMLDOMNode data = SelectResult(node, "Data");
   if (!data) return TRUE;
   return ReadRowList(data, map, hooks, 0, mode, detailMap);
 }
@@ -177,13 +177,9 @@ BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFiel
   try {
     int maxField, maxExtra;
     MapLimits(map, &maxField, &maxExtra);
-    MSXML2::IXMLDOMNodeList list = element.selectNodes("Row");
-    long count = list ? list.Getlength() : 0;
-    if (count == 0) return TRUE;
-
     std::vector<MSXML2::IXMLDOMNode> rows;
-    rows.reserve(static_cast<size_t>(count));
-    for (long i = 0; i < count; ++i) rows.push_back(list.Getitem(i));
+    ChildElements(element, "Row", &rows);
+    if (rows.empty()) return TRUE;
     if (sortOn_ && comparator_ && (direction_ == 1 || direction_ == -1)) {
       // A stable merge sort: n log n whatever the server's order (a sorted answer is the
       // common case), and rows that compare equal keep the order the server gave them.

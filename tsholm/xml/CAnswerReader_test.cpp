@@ -219,4 +219,50 @@ TEST(AnswerXml, SelectIntAndAttributes) {
   EXPECT_FALSE(LoadAnswerDocument("<Result>", &bad));
 }
 
+// The answer's fixed paths are found by walking the tree: whatever the document holds, they
+// find the very nodes the XPath expressions select, from the document and from nodes inside it.
+TEST(AnswerXml, ResultPathsAndRowsFindWhatTheirExpressionsSelect) {
+  const char* texts[] = {
+      "<Result ServerTime='1'><Data><Row a='1'/><Row a='2'/></Data><Error Code='9'/></Result>",
+      "<?xml version='1.0'?><!-- head --><Result><!-- c --><Info/>text<Data/><Data><Row/></Data></Result>",
+      "<Result><Info><Data><Row/></Data></Info><Error/><Error Code='2'/></Result>",
+      "<Result>only text</Result>",
+      "<Answer><Data><Row/></Data></Answer>",
+      "<Result><x:Data xmlns:x='u'/><Data2/><data/><Data>t<Row/>u<Rows/><Row><Row/></Row><x:Row xmlns:x='u'/></Data></Result>",
+  };
+  const char* children[] = {"", "Data", "Error", "Info"};
+  for (const char* text : texts) {
+    MSXML2::IXMLDOMDocument doc = Load(text);
+    ASSERT_TRUE(doc) << text;
+    std::vector<MSXML2::IXMLDOMNode> contexts = {doc, doc.GetdocumentElement()};
+    MSXML2::IXMLDOMNodeList inner = doc.selectNodes("//*");
+    for (long i = 0; inner && i < inner.Getlength(); ++i) contexts.push_back(inner.Getitem(i));
+    contexts.push_back(doc.GetdocumentElement().getAttributeNode("ServerTime"));
+    contexts.push_back(doc.createElement("Result"));  // not in the tree yet
+    for (const MSXML2::IXMLDOMNode& context : contexts) {
+      if (!context) continue;
+      for (const char* child : children) {
+        std::string path = std::string("/Result") + (*child ? "/" : "") + child;
+        MSXML2::IXMLDOMNode expected = context.selectSingleNode(path.c_str());
+        MSXML2::IXMLDOMNode found = SelectResult(context, child);
+        EXPECT_EQ(bool(found), bool(expected)) << text << " " << path << " from " << context.GetnodeName();
+        if (found && expected) {
+          EXPECT_TRUE(found.IsSameNode(expected)) << text << " " << path;
+        }
+      }
+      std::vector<MSXML2::IXMLDOMNode> rows;
+      ChildElements(context, "Row", &rows);
+      MSXML2::IXMLDOMNodeList list = context.selectNodes("Row");
+      ASSERT_TRUE(list);
+      ASSERT_EQ(static_cast<long>(rows.size()), list.Getlength()) << text << " from " << context.GetnodeName();
+      for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i].IsSameNode(list.Getitem(static_cast<long>(i))));
+      MSXML2::IXMLDOMNode first = FirstChildElement(context, "Row");
+      EXPECT_EQ(bool(first), !rows.empty());
+      if (first && !rows.empty()) {
+        EXPECT_TRUE(first.IsSameNode(rows[0]));
+      }
+    }
+  }
+}
+
 }  // namespace
