@@ -450,9 +450,13 @@ size_t OnHeader(char* data, size_t size, size_t n, void* self) {
   r.blockRaw.append(line);
   if (line == "\r\n" || line == "\n") {
     if (r.blockStatus >= 200) {
-      r.rawHeaders = r.blockRaw;
+      // The final block's lines are handed over, not copied: what follows it (trailers) is
+      // read by nobody.
+      r.rawHeaders = std::move(r.blockRaw);
+      r.blockRaw.clear();
       r.status = r.blockStatus;
-      r.responseHeaders = r.blockHeaders;
+      r.responseHeaders = std::move(r.blockHeaders);
+      r.blockHeaders.clear();
       size_t eol = r.rawHeaders.find("\r\n");
       if (eol == std::string::npos) eol = r.rawHeaders.find('\n');
       r.statusLine = r.rawHeaders.substr(0, eol);
