@@ -344,6 +344,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;
+  if (!CreateAlertBar()) return -1;
   if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
   m_wndStatusBar.SetClock(std::time(nullptr));
   m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
@@ -514,6 +515,7 @@ void CMainFrame::OnDestroy() {
     }
     delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
   }
+  DestroyAlertBar();
   CloseDesktops();
   DetachStockMgrNotices();
   DestroyDesktopHtmlCtrls();
@@ -780,6 +782,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   // Another kind of desktop may have other colours: every window reads them again.
   if (wasShowing && oldKind != newKind)
     SendMessageToDescendants(newKind == 2 ? kMsgMatchStyleChanged : WM_COLORSET_CHANGED, 0, 0, TRUE, FALSE);
+  HideAlertBar();
   if (bFreeze) SendMessage(WM_SETREDRAW, TRUE);
   if (bRedraw) {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);

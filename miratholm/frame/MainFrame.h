@@ -27,6 +27,7 @@
 #include "platform/xtp/CXTPMDIFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
 
+class CAlertInspectBar;
 class CgoxDoc;
 class CgoxDocTemplate;
 class CGoxHtmlCtrl;
@@ -521,6 +522,12 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CInspectBar* GetInspectBar() { return &m_wndInspectBar; }
   // Hides the inspector bar and its floating frame (1: the user closed it).
   void CloseInspectorBar(int nReason);
+  // ---- Alert inspection bar (made with the frame, floating, hidden until an alert mark opens it) ----
+  CAlertInspectBar* GetAlertBar() { return m_pAlertBar; }
+  // Clears the bar's shown flag and hides it (when it has a window).
+  void HideAlertBar();
+  BOOL CreateAlertBar();
+  void DestroyAlertBar();
   // ---- Favourites bar ----
   // Reads "Visible" and "LastGroup" (section "BMBar") and rebuilds the bar (also for 0x5C6).
   BOOL LoadFavoritesBar();
@@ -793,6 +800,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::unique_ptr<CPluginColorService> m_pColorService;
   CBookmarkControlMaps m_bookmarkMaps;
   CInspectBar m_wndInspectBar;
+  CAlertInspectBar* m_pAlertBar = nullptr;
 };
 
 // What the session window hands a new main frame.

@@ -9,3 +9,10 @@ void SetQuoteSymbolMenuSource(IQuoteSymbolMenuSource* source) { g_symbolMenuSour
 IQuoteSymbolMenuSource* GetQuoteSymbolMenuSource() { return g_symbolMenuSource; }
 void SetQuoteSymbolBox(IQuoteSymbolBox* box) { g_symbolBox = box; }
 IQuoteSymbolBox* GetQuoteSymbolBox() { return g_symbolBox; }
+
+namespace {
+IQuoteAlertBarSource* g_alertBarSource = nullptr;
+}  // namespace
+
+void SetQuoteAlertBarSource(IQuoteAlertBarSource* source) { g_alertBarSource = source; }
+IAlertInspectSink* GetQuoteAlertBar(CWnd* pWnd) { return g_alertBarSource ? g_alertBarSource->GetAlertBar(pWnd) : nullptr; }

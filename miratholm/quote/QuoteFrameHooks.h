@@ -28,3 +28,16 @@ class IQuoteSymbolBox {
 };
 void SetQuoteSymbolBox(IQuoteSymbolBox* box);
 IQuoteSymbolBox* GetQuoteSymbolBox();
+
+// The main frame's alert inspection bar, which the alert marks of a window open: the bar of the
+// frame that holds the window, NULL when that frame has none (or no window for it).
+class IAlertInspectSink;
+class CWnd;
+class IQuoteAlertBarSource {
+ public:
+  virtual ~IQuoteAlertBarSource() = default;
+  virtual IAlertInspectSink* GetAlertBar(CWnd* pWnd) = 0;
+};
+void SetQuoteAlertBarSource(IQuoteAlertBarSource* source);
+// The bar for the window; NULL without a source.
+IAlertInspectSink* GetQuoteAlertBar(CWnd* pWnd);

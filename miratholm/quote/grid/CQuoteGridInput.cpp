@@ -1,15 +1,19 @@
 // The pointer input of the quote grid: the hot symbol link under the mouse, clicks and double
 // clicks that hand a symbol to the page or a cell to the trade pane, the context menu, the
-// trade cursor, and the tool tips of header cells, symbol links and status badges.
+// trade cursor, the tool tips of header cells, symbol links and status badges, and the
+// symbol-alert marks of the name column.
 #include <algorithm>
 
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/quote/grid/CQuoteGridWnd.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "platform/controls/commctrl.h"
@@ -22,6 +26,17 @@ namespace {
 bool IsNameLikeField(int f) { return f == 1 || f == 2 || (f >= 155 && f <= 157) || f == 164; }
 
 bool Holds(const RECT& r, CPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::vector<AlertSymbolItem> OneMark(const CString& symbol, const RECT& rect) {
+  AlertSymbolItem item;
+  item.strSymbol = symbol;
+  item.rect = rect;
+  return {item};
+}
 
 CString Str(UINT id) {
   CString s;
@@ -127,13 +142,18 @@ int CQuoteGridWnd::HeaderColumnAt(CPoint point) {
 void CQuoteGridWnd::OnMouseMove(UINT flags, CPoint point) {
   TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
   TrackMouseEvent(&track);
+  if (m_pToolTip && m_pToolTip->m_hWnd) {
+    MSG msg{m_hWnd, WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y), 0, {point.x, point.y}};
+    m_pToolTip->RelayEvent(&msg);
+  }
   HCURSOR setting = m_pHost ? m_pHost->GetSettingCursor() : nullptr;
+  int row = -1, col = -1;
+  RECT cell;
+  const BOOL onCell = HitTestCell(point.x, point.y, &row, &col, &cell);
   if (setting) {
     ::SetCursor(setting);
   } else {
-    int row = -1, col = -1;
-    RECT cell;
-    if (HitTestCell(point.x, point.y, &row, &col, &cell) && HitTestCellText(point, col, row)) {
+    if (onCell && HitTestCellText(point, col, row)) {
       if (!m_pHost->HasTitleSet()) return;
       const int listRow = m_nFirstRow + row;
       if (IsLinkColumn(col)) {
@@ -162,6 +182,9 @@ void CQuoteGridWnd::OnMouseMove(UINT flags, CPoint point) {
       }
     }
   }
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+      mgr && onCell && m_pHost && m_pHost->GetQuoteModeData() && !FullScreenNoToolBar())
+    mgr->OnMarkMouse(0, m_hWnd, &point, 0);
   CGridWnd::OnMouseMove(flags, point);
 }
 
@@ -171,6 +194,7 @@ void CQuoteGridWnd::OnMouseLeave() {
   if (m_nHotHeaderColumn >= 0 && m_nHotHeaderColumn < m_nColumnCount)
     InvalidateRect(&m_columns[m_nHotHeaderColumn].rect, FALSE);
   m_nHotHeaderColumn = -1;
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
 }
 
 void CQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point) {
@@ -208,6 +232,9 @@ void CQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point) {
     if (KnownSymbol(symbol) && !fullScreen) m_pHost->SyncSymbolToPage(symbol, CString(), -1);
     CGridWnd::OnLButtonDown(flags, point);
   }
+  // A click on the name cell may be on its alert mark: the manager opens the frame's bar.
+  if (GetColumnField(col) == 2)
+    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(1, m_hWnd, &point, 0);
 }
 
 BOOL CQuoteGridWnd::TradeCellAction(int stockIndex, int col, BOOL test, int quantity) {
@@ -344,6 +371,12 @@ BOOL CQuoteGridWnd::GetToolText(UINT_PTR toolId, CPoint point, CString* out) {
     CStockKey* key = m_pHost->GetStockKey(ListSymbol(stock));
     if (f == 208) key = m_pHost->GetUnderlyingKey(ListSymbol(stock));
     if (!key || !key->IsQuoteValid()) return FALSE;
+    // Over its alert mark the manager's own tip lists the symbol's alerts.
+    const CString symbol = ListSymbol(stock);
+    IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+    if (mgr && mgr->HasAlert(symbol))
+      for (const AlertMark& m : m_alertMarks)
+        if (m.symbol == symbol && Holds(m.mark, point)) return FALSE;
     *out = GetSymbolTip(key);
     return !out->IsEmpty();
   }
@@ -410,13 +443,64 @@ CString CQuoteGridWnd::GetBadgeTip(CStockKey* key) {
   }
 }
 
-BOOL CQuoteGridWnd::DrawAlertMark(CDC*, const RECT&, int) { return FALSE; }
+BOOL CQuoteGridWnd::DrawAlertMark(CDC* dc, const RECT& rect, int stockIndex) {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (!mgr || !m_hWnd || !m_pHost || !m_pHost->GetListSymbols() || stockIndex < 0 || stockIndex > ListCount())
+    return FALSE;
+  const CString symbol = ListSymbol(stockIndex);
+  if (symbol.IsEmpty()) return FALSE;
+  auto known = std::find_if(m_alertMarks.begin(), m_alertMarks.end(), [&](const AlertMark& m) { return m.symbol == symbol; });
+  const int side = rect.bottom - rect.top;
+  if (rect.right < rect.left || rect.right - side < rect.left) {
+    // No room for the square: the mark is withdrawn, the symbol stays known.
+    if (known != m_alertMarks.end()) {
+      std::vector<AlertSymbolItem> items = OneMark(symbol, RECT{0, 0, 0, 0});
+      mgr->UpdateMarks(m_hWnd, &items, 1, 0);
+      known->mark = RECT{0, 0, 0, 0};
+    }
+    return FALSE;
+  }
+  const RECT square{rect.right - side, rect.top, rect.right, rect.bottom};
+  IAlertInspectSink* bar = GetQuoteAlertBar(this);
+  if (!bar) return FALSE;
+  std::vector<AlertSymbolItem> items = OneMark(symbol, square);
+  if (known == m_alertMarks.end()) {
+    if (!m_pToolTip) {
+      m_pToolTip = new CGoxToolTip;
+      if (!m_pToolTip->Create(this)) {
+        delete m_pToolTip;
+        m_pToolTip = nullptr;
+      }
+    }
+    mgr->AddMarks(m_hWnd, &items, 0, bar, m_pToolTip);
+    m_alertMarks.push_back({symbol, square});
+    m_alertSymbols.insert(symbol);
+  } else if (!SameRect(known->mark, square)) {
+    known->mark = square;
+    mgr->MoveMarks(m_hWnd, &items, 1, 0);
+  }
+  return mgr->DrawMarks(m_hWnd, dc, &items, 0);
+}
 
 void CQuoteGridWnd::ClearAlertMarkRects() {
-  for (AlertMark& m : m_alertMarks) m.mark = RECT{0, 0, 0, 0};
+  std::vector<AlertSymbolItem> items;
+  for (AlertMark& m : m_alertMarks) {
+    m.mark = RECT{0, 0, 0, 0};
+    items.push_back(OneMark(m.symbol, m.mark).front());
+  }
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr && m_hWnd && !items.empty()) mgr->MoveMarks(m_hWnd, &items, 0, 0);
 }
 
 void CQuoteGridWnd::ResetAlertMarks() {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr && m_hWnd) mgr->RemoveMarks(m_hWnd, CString());
   m_alertMarks.clear();
   m_alertSymbols.clear();
+}
+
+const RECT* CQuoteGridWnd::GetAlertMarkRect(const CString& symbol) const {
+  for (const AlertMark& m : m_alertMarks)
+    if (m.symbol == symbol) return &m.mark;
+  return nullptr;
 }

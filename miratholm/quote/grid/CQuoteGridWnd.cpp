@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -84,6 +85,11 @@ BOOL CQuoteGridWnd::Create(const RECT& rect, CWnd* parent, UINT id) {
 void CQuoteGridWnd::OnDestroy() {
   EnableSecondTimer(FALSE);
   ResetAlertMarks();
+  if (m_pToolTip) {
+    if (m_pToolTip->m_hWnd) m_pToolTip->DestroyWindow();
+    delete m_pToolTip;
+    m_pToolTip = nullptr;
+  }
   m_badgeRects.clear();
   CWnd::OnDestroy();
 }

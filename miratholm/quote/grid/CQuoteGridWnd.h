@@ -134,11 +134,16 @@ class CQuoteGridWnd : public CGridWnd {
   // The tip text of a tool id at a client point; FALSE when there is none.
   BOOL GetToolText(UINT_PTR id, CPoint point, CString* out);
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
-  // The symbol-alert marks of the name column: drawn by the outside symbol-alert manager, which
-  // this program does not have, so none is drawn (FALSE) and there is nothing to clear.
+  // The symbol-alert marks of the name column, drawn by the symbol-alert manager: a square at the
+  // right end of the mark rectangle, registered with the manager (and the frame's alert bar,
+  // which a click on it opens) the first time the symbol's cell is painted. FALSE when nothing
+  // was drawn: no manager, no bar, no room for the square or no alert of the symbol.
   BOOL DrawAlertMark(CDC* dc, const RECT& mark, int stockIndex);
+  // The marks are hidden (scrolling, a click outside the cells) / dropped (a new list, the end).
   void ClearAlertMarkRects();
   void ResetAlertMarks();
+  // The square last registered for a symbol (empty: hidden); NULL for a symbol never drawn.
+  const RECT* GetAlertMarkRect(const CString& symbol) const;
 
  protected:
   afx_msg void OnDestroy();
