@@ -369,23 +369,13 @@ BOOL CMainFrame::BuildBuiltInMenus() {
   if (!bar) return FALSE;
   CMenu menu;
   menu.Attach(bar);
-  // With delivered menus their top menus follow the file menu.
-  if (m_menus.GetTopMenuCount() > 0) {
-    HMENU user = m_menus.CreateMenuBar();
-    int n = ::GetMenuItemCount(user);
-    for (int i = n - 1; i >= 0; --i) {
-      char text[256] = {};
-      ::GetMenuStringA(user, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      HMENU sub = ::GetSubMenu(user, i);
-      ::RemoveMenu(user, static_cast<UINT>(i), MF_BYPOSITION);
-      ::InsertMenuA(bar, 1, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), text);
-    }
-    ::DestroyMenu(user);
-  }
   CXTPMenuBar* menuBar = GetCommandBars()->SetMenu("Mirat Menu", kIdMainMenu);
   BOOL ok = menuBar && menuBar->LoadMenu(&menu);
   menu.DestroyMenu();
-  return ok;
+  if (!ok) return FALSE;
+  AttachTopMenus(menuBar, kCmdFirstTopMenu, kCmdLastTopMenu);
+  ApplyTopMenuCaptions(menuBar);
+  return TRUE;
 }
 
 BOOL CMainFrame::CreateCommandBars() {

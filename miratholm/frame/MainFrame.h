@@ -80,6 +80,8 @@ enum : UINT {
   kCmdLinkPage0 = 6472,
   kCmdComponentList = 8070,       // the symbol's component-stock list
   kCmdFirstFunctionItem = 2001,   // the delivered top menus' items
+  kCmdFirstTopMenu = 6450,        // the menu bar's places of the delivered top menus 0-8
+  kCmdLastTopMenu = 6458,
   kCmdLastFunctionItem = 3500,
   kCmdFirstSymbolItem = 3501,     // the symbol menu's items, run as 4001-4500 once the menu is gone
   kCmdLastSymbolItem = 4000,
@@ -743,6 +745,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
 
   BOOL CreateCommandBars();
   BOOL BuildBuiltInMenus();
+  // The places nFirst..nLast of the bar show the delivered top menus 0.. (a place without a menu
+  // is left as it is).
+  void AttachTopMenus(CXTPCommandBar* pBar, UINT nFirst, UINT nLast);
+  // The places take the names of their top menus; places beyond them go.
+  void ApplyTopMenuCaptions(CXTPCommandBar* pBar);
 
   int m_nFrameIndex = 0;
   UINT_PTR m_nIdleTimer = 0;

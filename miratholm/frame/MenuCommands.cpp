@@ -173,6 +173,68 @@ CMenu* CMainFrame::BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId) {
   return menu.release();
 }
 
+// ---- The menu bar's places of the delivered top menus (6450-6458) -------------------------------
+
+namespace {
+
+constexpr UINT kStrTopMenuPlace = 58200;  // the caption that marks a place
+
+}  // namespace
+
+void CMainFrame::AttachTopMenus(CXTPCommandBar* pBar, UINT nFirst, UINT nLast) {
+  CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
+  if (controls == nullptr) return;
+  for (UINT id = nFirst; id <= nLast; ++id) {
+    HMENU source = m_menus.GetTopMenu(static_cast<int>(id - nFirst));
+    if (source == nullptr) continue;
+    for (int i = 0; i < controls->GetCount(); ++i) {
+      CXTPControl* control = controls->GetAt(i);
+      if (control->GetID() != static_cast<int>(id)) continue;
+      auto* popup = dynamic_cast<CXTPControlPopup*>(control);
+      if (popup == nullptr) {
+        // The place is a plain item of the menu resource: a pop-up takes its place and caption.
+        popup = static_cast<CXTPControlPopup*>(
+            controls->Add(CXTPControlPopup::CreateControlPopup(xtpControlPopup), static_cast<int>(id), nullptr, i));
+        if (popup == nullptr) break;
+        popup->SetCaption(control->GetCaption());
+        popup->SetBeginGroup(control->GetBeginGroup());
+        controls->Remove(control);
+      }
+      // The bar's pop-up takes copies of the items; the top menu stays the frame's own.
+      CMenu wrap;
+      wrap.Attach(source);
+      popup->SetCommandBar(&wrap);
+      wrap.Detach();
+      break;
+    }
+  }
+}
+
+void CMainFrame::ApplyTopMenuCaptions(CXTPCommandBar* pBar) {
+  CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
+  const CString marker = LoadText(kStrTopMenuPlace);
+  if (controls == nullptr || marker.IsEmpty()) return;
+  const auto isPlace = [&marker](CXTPControl* c) { return CString(c->GetCaption()).Find(marker) >= 0; };
+  int first = -1;
+  for (int i = 0; i < controls->GetCount() && first < 0; ++i)
+    if (isPlace(controls->GetAt(i))) first = i;
+  if (first < 0) return;
+  // The places pair with the top menus in their order, counted from the first place.
+  const int count = controls->GetCount();
+  int removed = 0;
+  for (int p = first; p < count; ++p) {
+    CXTPControl* control = controls->GetAt(p - removed);
+    if (!isPlace(control)) continue;
+    const int j = p - first;
+    if (j < m_menus.GetTopMenuCount() && m_menus.GetTopMenu(j) != nullptr) {
+      control->SetCaption(CFunctionMenus::MenuCaption(m_menus.GetTopMenuTitle(j)).c_str());
+    } else {
+      controls->Remove(control);
+      ++removed;
+    }
+  }
+}
+
 // ---- Function items (2001-3500) -----------------------------------------------------------------
 
 CString CMainFrame::CompleteFunctionUrl(CString url) {

@@ -278,7 +278,16 @@ TEST_F(MainFrameTest, NumberedWindowOfItsOwnClassIsRecognisedAndGoesAway) {
   EXPECT_EQ(CMainFrame::FindMainFrameIndex(second->GetSafeHwnd()), 4);
 }
 
-TEST_F(MainFrameTest, DeliveredMenusFollowTheFileMenuAndNoneLeavesTheBuiltInOnesWithANote) {
+TEST_F(MainFrameTest, DeliveredMenusTakeThePlacesAfterTheFileMenuAndNoneLeavesTheBuiltInOnesWithANote) {
+  const auto captions = [](CXTPCommandBar* bar) {
+    std::vector<std::string> v;
+    for (int i = 0; i < bar->GetControlCount(); ++i) v.push_back(bar->GetControl(i)->GetCaption().GetString());
+    return v;
+  };
+  const auto popupOf = [](CXTPCommandBar* bar, int i) {
+    auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i));
+    return popup != nullptr ? popup->GetCommandBar() : nullptr;
+  };
   std::string config = DemoConfig();
   ASSERT_FALSE(config.empty());
   CMainFrame* withConfig = Make(config);
@@ -286,16 +295,41 @@ TEST_F(MainFrameTest, DeliveredMenusFollowTheFileMenuAndNoneLeavesTheBuiltInOnes
   EXPECT_TRUE(withConfig->HasUserMenus());
   CXTPMenuBar* bar = withConfig->GetCommandBars()->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(bar->GetControlCount(), 3 + 9);
-  EXPECT_EQ(std::string(bar->GetControl(1)->GetCaption()), "Quotes");
-  EXPECT_EQ(std::string(bar->GetControl(9)->GetCaption()), "Help");
+  // The demo user's nine menus in their places, one help menu, every name in the user's language.
+  const std::vector<std::string> names = {"檔案(&F)", "報價", "圖表", "交易", "回報",   "新聞",   "警示",
+                                          "工具",     "設定", "服務", "檢視(&V)", "說明(&H)"};
+  std::vector<std::string> want;
+  for (const std::string& n : names) want.push_back(ACP(n.c_str()));
+  EXPECT_EQ(captions(bar), want);
+  for (int i = 1; i <= 9; ++i) {
+    CXTPCommandBar* items = popupOf(bar, i);
+    ASSERT_NE(items, nullptr) << i;
+    EXPECT_EQ(bar->GetControl(i)->GetID(), static_cast<int>(kCmdFirstTopMenu) + i - 1);
+    HMENU top = withConfig->GetFunctionMenus().GetTopMenu(i - 1);
+    int entries = 0;  // separators begin a group of the bar's controls
+    for (int k = 0; k < GetMenuItemCount(top); ++k)
+      if (GetSubMenu(top, k) != nullptr || !(GetMenuState(top, static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR)) ++entries;
+    EXPECT_EQ(items->GetControlCount(), entries) << i;
+  }
+  EXPECT_EQ(std::string(popupOf(bar, 1)->GetControl(0)->GetCaption()), ACP("大盤總覽 [01]"));
   EXPECT_EQ(std::string(withConfig->GetMainStatusBar()->GetNote()), "");
+
+  // Fewer top menus leave the other places out; a name's '&' is shown as it stands.
+  CMainFrame* two = Make(R"(<Configuration><TopMenu>
+    <Menu ID="0" name="R&amp;D"><MenuItem Text="A" Url="page://a"/></Menu>
+    <Menu ID="1" name="Two"><MenuItem Text="B" Url="page://b"/></Menu></TopMenu></Configuration>)");
+  ASSERT_NE(two, nullptr);
+  CXTPCommandBar* twoBar = two->GetCommandBars()->GetMenuBar();
+  EXPECT_EQ(captions(twoBar),
+            (std::vector<std::string>{ACP("檔案(&F)"), "R&&D", "Two", ACP("檢視(&V)"), ACP("說明(&H)")}));
+  ASSERT_NE(popupOf(twoBar, 2), nullptr);
+  EXPECT_EQ(std::string(popupOf(twoBar, 2)->GetControl(0)->GetCaption()), "B");
 
   CMainFrame* builtIn = Make("<not xml");
   ASSERT_NE(builtIn, nullptr);
   EXPECT_FALSE(builtIn->HasUserMenus());
-  ASSERT_EQ(builtIn->GetCommandBars()->GetMenuBar()->GetControlCount(), 3);
-  EXPECT_EQ(std::string(builtIn->GetCommandBars()->GetMenuBar()->GetControl(0)->GetCaption()), ACP("檔案(&F)"));
+  EXPECT_EQ(captions(builtIn->GetCommandBars()->GetMenuBar()),
+            (std::vector<std::string>{ACP("檔案(&F)"), ACP("檢視(&V)"), ACP("說明(&H)")}));
   EXPECT_NE(std::string(builtIn->GetMainStatusBar()->GetNote()), "");
   ASSERT_NE(builtIn->GetSymbolCombo(), nullptr);
   EXPECT_TRUE(builtIn->GetSymbolToolBar()->IsVisible());
@@ -379,7 +413,7 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
   usertest::Pump();
   CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  auto title = [&](const char* caption) {
+  auto title = [&](const std::string& caption) {
     for (int i = 0; i < bar->GetControlCount(); ++i) {
       CXTPControl* c = bar->GetControl(i);
       if (std::string(c->GetCaption()) != caption) continue;
@@ -401,19 +435,19 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
   const POINT grid{200, 400};
   struct Case {
     const char* what;
-    const char* open;
+    std::string open;
     std::vector<S::Step> steps;
     std::vector<std::string> ran;
   } cases[] = {
-      {"an item of a drop-down", "Charts", {[](S& s) { s.Click(s.Item(0, 1)); }}, {"Tick chart"}},
-      {"an item of a drop-down's own drop-down", "Settings",
-       {[](S& s) { s.Click(s.Item(0, 0)); }, [](S& s) { s.Click(s.Item(1, 1)); }}, {"Colour set 2"}},
-      {"the pointer moved along the bar opens the next drop-down", "Quotes",
-       {[&](S& s) { s.Move(title("Trade")); }, [&](S& s) { s.Move(title("Charts")); },
+      {"an item of a drop-down", ACP("圖表"), {[](S& s) { s.Click(s.Item(0, 1)); }}, {ACP("走勢圖")}},
+      {"an item of a drop-down's own drop-down", ACP("設定"),
+       {[](S& s) { s.Click(s.Item(0, 0)); }, [](S& s) { s.Click(s.Item(1, 1)); }}, {ACP("配色二")}},
+      {"the pointer moved along the bar opens the next drop-down", ACP("報價"),
+       {[&](S& s) { s.Move(title(ACP("交易"))); }, [&](S& s) { s.Move(title(ACP("圖表"))); },
         [](S& s) { s.Click(s.Item(0, 0)); }},
-       {"K-line chart"}},
-      {"a press on the open drop-down's title closes it", "Quotes", {[&](S& s) { s.Click(title("Quotes")); }}, {}},
-      {"a press beside the drop-down closes it", "Tools", {[&](S& s) { s.Click(grid); }}, {}},
+       {ACP("K線圖")}},
+      {"a press on the open drop-down's title closes it", ACP("報價"), {[&](S& s) { s.Click(title(ACP("報價"))); }}, {}},
+      {"a press beside the drop-down closes it", ACP("工具"), {[&](S& s) { s.Click(grid); }}, {}},
   };
   for (Case& c : cases) {
     MenuScript script(frame->GetSafeHwnd());
