@@ -19,6 +19,8 @@
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/AppSettingsHosts.h"
 #include "miratholm/app/AppUtil.h"
+#include "miratholm/frame/AboutBoxDlg.h"
+#include "miratholm/frame/MainFrame.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -258,6 +260,16 @@ BOOL CgoxApp::InitInstance() {
     RegisterAppList(m_id, today);
   }
   SetAppRegistryKey("");
+  {
+    // What the About box tells of the program.
+    CAboutIdentity about;
+    about.maker = m_id.company.c_str();
+    about.title = m_pszAppName;
+    SplitAboutVersion(m_id.version.c_str(), about.version, about.build);
+    about.language = m_id.lang.c_str();
+    about.edition = m_id.edition.c_str();
+    SetAboutIdentity(about);
+  }
   // Printouts keep the paper and orientation of the last print setup.
   ApplyPrintSetup(LoadPrintSetup());
   // The login road: settings under the program's registry key, the server list of the program
@@ -446,13 +458,14 @@ int CgoxApp::Run() {
 }
 
 BOOL CgoxApp::OnIdle(LONG lCount) {
+  // Pass 0 of the framework asked every frame for its command states; the frames' own idle
+  // update (the status bar's panes) follows in the later passes.
   BOOL more = CWinApp::OnIdle(lCount);
   if (m_frameMgr && lCount > 0 && lCount < 10)
     for (HWND f : std::vector<HWND>(m_frameMgr->MainFrames())) {
       // A handler may close a frame: each one is looked at again before its turn.
-      CWnd* frame = CWnd::FromHandlePermanent(f);
-      if (frame && ::IsWindow(f) && ::IsWindowEnabled(f))
-        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+      auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f));
+      if (frame && ::IsWindow(f)) frame->UpdateIdleUI(FALSE);
     }
   return more;
 }

@@ -42,8 +42,8 @@ class CgoxApp : public CWinApp {
   // The message loop, to the end of the session; takes the screenshot when one was asked for.
   int Run() override;
   int ExitInstance() override;
-  // Idle time: the framework's idle work, and for the idle passes 1 to 9 the command UI of every
-  // main frame (the session window, hidden, is the framework's main window and holds none).
+  // Idle time: the framework's idle work (pass 0 the command UI of every frame), and for the idle
+  // passes 1 to 9 the idle update of every main frame (CMainFrame::UpdateIdleUI with FALSE).
   BOOL OnIdle(LONG lCount) override;
   // The main window: the override when one is set (the floating trade windows set it), else the
   // framework's, which is the session window from its creation to its end.

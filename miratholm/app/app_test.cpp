@@ -561,7 +561,8 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
 }
 
 // The session window is the framework's main window while it lives (an override, when set,
-// answers instead); the idle passes after the first update the command UI of every main frame.
+// answers instead); idle pass 0 asks every main frame for its command states once, the passes
+// after it run the frames' own idle update (the status bar's clock) and ask nothing again.
 TEST_F(AppRun, SessionWindowIsTheMainWindowAndIdleTimeUpdatesTheFrames) {
   struct CountingWnd : CWnd {
     int idleUpdates = 0;
@@ -591,17 +592,23 @@ TEST_F(AppRun, SessionWindowIsTheMainWindowAndIdleTimeUpdatesTheFrames) {
 
   ASSERT_FALSE(mgr->MainFrames().empty());
   CWnd* frame = CWnd::FromHandlePermanent(mgr->MainFrames().front());
-  ASSERT_NE(frame, nullptr);
+  auto* mainFrame = dynamic_cast<CMainFrame*>(frame);
+  ASSERT_NE(mainFrame, nullptr);
   CountingWnd child;
   ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 4711));
+  CMainStatusBar* bar = mainFrame->GetMainStatusBar();
   const struct {
     LONG count;
     int updates;
-  } passes[] = {{1, 1}, {5, 1}, {9, 1}, {10, 0}};
+    bool clock;
+  } passes[] = {{0, 1, true}, {1, 0, true}, {5, 0, true}, {9, 0, true}, {10, 0, false}};
   for (const auto& p : passes) {
+    bar->SetClock(0);  // a time long gone: a refresh shows another
+    const CString stale = bar->GetClockText();
     const int before = child.idleUpdates;
     app.OnIdle(p.count);
     EXPECT_EQ(child.idleUpdates - before, p.updates) << p.count;
+    EXPECT_EQ(bar->GetClockText() != stale, p.clock) << p.count;
   }
   child.DestroyWindow();
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "clientlibs/goxUtil/CStrUtil.h"
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/MainFrame.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -49,6 +52,12 @@ int CDesktopTabCtrl::FindDesktopKind(int nId) const {
   return 0;
 }
 
+int CDesktopTabCtrl::FindDesktopTab(int nId) const {
+  for (size_t i = 0; i < m_entries.size(); ++i)
+    if (m_entries[i].first == nId) return static_cast<int>(i);
+  return -1;
+}
+
 int CDesktopTabCtrl::FindTradeDesktopId() const {
   for (const auto& e : m_entries)
     if (e.second == 3) return e.first;
@@ -78,4 +87,22 @@ void CDesktopTabCtrl::OnItemClick(CXTPTabManagerItem* pItem) {
     return;
   }
   CXTPTabControl::OnItemClick(pItem);
+}
+
+// ---- The main frame's side ---------------------------------------------------------------------
+
+// A desktop that still shows its first document says which page it opens when first shown; one
+// showing a page is titled by that page (the child frame mirrors its document's title).
+void CMainFrame::UpdateDesktopTabTitles() {
+  if (m_wndStatusBar.GetSafeHwnd() == nullptr) return;
+  for (int id : {0, 1}) {
+    CString title;
+    const CString url = GetDesktopHomePage(id, title);
+    if (url.IsEmpty() || title.IsEmpty()) continue;
+    CChildFrame* pFrame = FindDesktopFrame(id);
+    CgoxDoc* pDoc = pFrame != nullptr ? pFrame->GetGoxDoc() : nullptr;
+    if (pDoc == nullptr || !pDoc->IsModuleZero()) continue;
+    const int tab = m_wndStatusBar.GetDesktopTabs().FindDesktopTab(id);
+    if (tab >= 0) m_wndStatusBar.SetDesktopTabCaption(tab, title);
+  }
 }

@@ -22,6 +22,8 @@ class CDesktopTabCtrl : public CXTPTabControl {
   int GetTabDesktopId(int nIndex) const;
   // 0 when no tab has the id.
   int FindDesktopKind(int nId) const;
+  // The index of the first tab of the desktop; -1 when none has it.
+  int FindDesktopTab(int nId) const;
   int FindTradeDesktopId() const;
   // The strip's width: the tabs, 3 pixels per tab, 7 more with a single tab (3 with none).
   int CalcWidth() const;

@@ -50,6 +50,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
   ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
   ON_COMMAND(kCmdExit, OnExit)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_UPDATE_COMMAND_UI(kIdStatusClock, OnUpdateClockPane)
   ON_COMMAND(kCmdSystemParameters, OnSystemParameters)
   ON_MESSAGE(kMsgSymbolSearchDone, OnSearchDone)
   ON_COMMAND_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnDesktopCommand)
@@ -416,7 +418,9 @@ CXTPControlComboBox* CMainFrame::GetSymbolCombo() const {
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kIdIdleTimer) {
-    UpdateIdleUI(FALSE);
+    // A modal dialog's own message loop gives the frame no idle time: the timer asks for the
+    // command states meanwhile (the toolbars and the clock keep up).
+    if (GetModalDialogDepth() > 0) UpdateIdleUI(TRUE);
     FollowLoginState(VornIsLogin());
     return;
   }
@@ -457,6 +461,11 @@ void CMainFrame::UpdateIdleUI(BOOL bFull) {
     return;
   }
   m_wndStatusBar.SetClock(std::time(nullptr));
+}
+
+void CMainFrame::OnUpdateClockPane(CCmdUI* pCmdUI) {
+  m_wndStatusBar.SetClock(std::time(nullptr));
+  pCmdUI->Enable(TRUE);
 }
 
 // The session window keeps the quick-trade windows (at most five; before login it says so).
@@ -624,6 +633,7 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
   frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
   frame->LoadSettings();
+  frame->UpdateDesktopTabTitles();
   frame->RecalcLayout();
   frame->ShowWindow(SW_SHOW);
   frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);

@@ -324,7 +324,18 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void FollowLoginState(BOOL bLoggedIn);
   // Command states: bFull asks every window of the frame for its command states; else only the
   // status bar's panes are refreshed. Nothing while the frame is disabled (a modal dialog is up).
+  // The application's idle time calls it with FALSE; the frame's 250 ms timer with TRUE while a
+  // modal dialog runs its own message loop.
   void UpdateIdleUI(BOOL bFull);
+  // The tabs of desktops 0 and 1 that still show their first document take the title of the
+  // desktop's home page, when it has one.
+  void UpdateDesktopTabTitles();
+  // The function menus and the menu bar built again from the user configuration.
+  BOOL RebuildMenus();
+  // Command 57664: the About box under the modal guard; with a Ctrl key down the user menu
+  // configuration is read again and the menus are rebuilt instead.
+  afx_msg void OnAppAbout();
+  afx_msg void OnUpdateClockPane(CCmdUI* pCmdUI);
   void OnSessionLogout();
   // The desktop's document: "module://0" through the page template.
   BOOL CreateDesktopDocument(int id);

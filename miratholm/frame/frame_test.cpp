@@ -28,6 +28,7 @@
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/docview/SystemPages.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/MainFrame.h"
@@ -682,6 +683,59 @@ TEST_F(MainFrameTest, StatusBarTabsShowTheDesktopsAndAClickSwitches) {
   EXPECT_EQ(bar->GetSelectedDesktopId(), 0);
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// A page desktop that still shows its first document is titled after the home page it will
+// open, when that page has a title; the shown desktop keeps its page's title.
+TEST_F(MainFrameTest, DesktopTabsOfUnshownDesktopsTakeTheirHomePagesTitles) {
+  const std::string longTitle = ACP("一個標題長過十六個位元組的首頁");
+  const struct {
+    std::string entry;
+    std::string caption;
+  } cases[] = {
+      {ACP("自選股@http://127.0.0.1/mine"), ACP("自選股")},
+      {longTitle + "@http://127.0.0.1/long", ""},  // shortened to the tab's limit
+      {"http://127.0.0.1/untitled", " 2 "},         // no title: the numbered caption stays
+      {ACP("遺失@page://missing.goxp"), " 2 "},     // a page file that is gone: the start page
+  };
+  for (const auto& c : cases) {
+    GetSysParam().SetHomePageType(1, 2);
+    GetSysParam().SetHomePageUrl(1, c.entry.c_str());
+    CMainFrame* frame = Make("");
+    ASSERT_NE(frame, nullptr) << c.entry;
+    CDesktopTabCtrl& tabs = frame->GetMainStatusBar()->GetDesktopTabs();
+    const std::string caption = tabs.GetItem(1)->GetCaption().GetString();
+    if (c.caption.empty()) {
+      // Twelve bytes of the title (six characters) and "...".
+      EXPECT_EQ(caption, longTitle.substr(0, 12) + "...") << c.entry;
+    } else {
+      EXPECT_EQ(caption, c.caption) << c.entry;
+    }
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0' && &c == &cases[0]) {
+      frame->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOZORDER);
+      usertest::Pump();
+      EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/desktop_tab_title.png").c_str()));
+    }
+    EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), std::string(frame->GetCurrentDoc()->GetTitle()).substr(0, 16));
+    frame->DestroyWindow();
+    usertest::Pump();
+  }
+  // The shown desktop has its page: a title of its home page does not replace that page's.
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CDesktopTabCtrl& tabs = frame->GetMainStatusBar()->GetDesktopTabs();
+  const std::string shown = tabs.GetItem(0)->GetCaption().GetString();
+  GetSysParam().SetHomePageType(0, 2);
+  GetSysParam().SetHomePageUrl(0, ACP("首頁@http://127.0.0.1/zero"));
+  frame->UpdateDesktopTabTitles();
+  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), shown);
+  EXPECT_NE(shown, ACP("首頁"));
+  frame->DestroyWindow();
+  usertest::Pump();
+  for (int id : {0, 1}) {
+    GetSysParam().SetHomePageType(id, 0);
+    GetSysParam().SetHomePageUrl(id, "");
+  }
 }
 
 TEST_F(MainFrameTest, ColourSetCommandsRecolourEveryWindowOfTheFrame) {
