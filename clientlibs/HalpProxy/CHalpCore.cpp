@@ -576,6 +576,18 @@ void CHalpCore::Refresh(HalpSymbolData* d) {
     if (changed) d->quoteVersion++;
   }
   FetchTicks(d);
+  FetchBasket(d);
+}
+
+bool CHalpCore::FetchBasket(HalpSymbolData* d) {
+  std::vector<int> members;
+  const bool basket = m_src->GetBasket(d->Index(), members);
+  if (!basket) members.clear();
+  if (basket == d->isBasket && members == d->basket) return false;
+  d->isBasket = basket;
+  d->basket = std::move(members);
+  d->basketVersion++;
+  return true;
 }
 
 void CHalpCore::FetchTicks(HalpSymbolData* d) {
@@ -808,7 +820,7 @@ void CHalpCore::PostWake() {
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
-void CHalpCore::ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::vector<int>& refill) {
+void CHalpCore::ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::vector<Refill>& refill) {
   HalpSymbolData* d = sym < static_cast<int>(m_entries.size()) ? m_entries[sym] : nullptr;
   if (d && d->live && m_live[sym]) {
     uint32_t parts = st.parts;
@@ -834,11 +846,15 @@ void CHalpCore::ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::ve
           if (st.firstOdd + static_cast<int>(i) >= have) d->AppendOddTick(st.odd[i]);
     }
     if (missing) {
-      refill.push_back(sym);
+      refill.push_back(Refill{sym, kRefillTicks});
       parts |= QUOTE_CHANGED_TICKS;
     }
-    if (parts & QUOTE_CHANGED_QUEUE) refill.push_back(~sym);
-    out.push_back(Notice{st.reset ? HALPS_TICKRESET : HALPS_SYMBOLTICK, sym, parts, {0, 0, 0, 0}});
+    if (parts & QUOTE_CHANGED_QUEUE) refill.push_back(Refill{sym, kRefillQueue});
+    // A new day may bring a basket new members too.
+    if ((parts & QUOTE_CHANGED_BASKET) || st.reset) refill.push_back(Refill{sym, kRefillBasket});
+    // A change of members alone is told by its own notice (kind 6, series 10).
+    if (st.reset || st.hasSnap || (parts & ~static_cast<uint32_t>(QUOTE_CHANGED_BASKET)) != 0)
+      out.push_back(Notice{st.reset ? HALPS_TICKRESET : HALPS_SYMBOLTICK, sym, parts, {0, 0, 0, 0}});
   }
   st.Clear();  // its FIFO item is used up
 }
@@ -850,12 +866,12 @@ void CHalpCore::Drain() {
   // on its own lists.
   std::vector<Notice> nestedNotices;
   std::vector<Item> nestedWork;
-  std::vector<int> nestedRefill;
+  std::vector<Refill> nestedRefill;
   std::vector<HalpNotifyRecord> nestedRecs;
   bool outer = m_drainDepth == 1;
   std::vector<Notice>& notices = outer ? m_notices : nestedNotices;
   std::vector<Item>& work = outer ? m_work : nestedWork;
-  std::vector<int>& refill = outer ? m_refill : nestedRefill;
+  std::vector<Refill>& refill = outer ? m_refill : nestedRefill;
   std::vector<HalpNotifyRecord>& recs = outer ? m_recs : nestedRecs;
   notices.clear();
   work.clear();
@@ -923,12 +939,14 @@ void CHalpCore::Drain() {
     }
   }
   // What needs the source is done without the staging lock.
-  for (int r : refill) {
-    int sym = r >= 0 ? r : ~r;
+  for (const Refill& r : refill) {
+    const int sym = r.sym;
     HalpSymbolData* d = sym < static_cast<int>(m_entries.size()) ? m_entries[sym] : nullptr;
     if (!d || !m_src) continue;
-    if (r >= 0) {
+    if (r.what == kRefillTicks) {
       FetchTicks(d);
+    } else if (r.what == kRefillBasket) {
+      if (FetchBasket(d)) notices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BASKET, 0, 0, 0}});
     } else {
       m_src->GetOrderQueue(sym, QUOTE_SIDE_BID, d->queue[0]);
       m_src->GetOrderQueue(sym, QUOTE_SIDE_ASK, d->queue[1]);
@@ -994,9 +1012,11 @@ void CHalpCore::SetFeed(bool open) {
   for (size_t i = 0; i < m_entries.size(); i++) {
     HalpSymbolData* d = m_entries[i];
     if (!d || !IsSubscribed(static_cast<int>(i))) continue;
-    auto version = d->quoteVersion;
+    auto version = d->quoteVersion, basket = d->basketVersion;
     int ticks = d->ticks.Size(), odd = d->oddTicks.Size();
     Refresh(d);
+    if (basket != d->basketVersion)
+      m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, static_cast<int>(i), 0, {HALP_SERIES_BASKET, 0, 0, 0}});
     if (version == d->quoteVersion && ticks == d->ticks.Size() && odd == d->oddTicks.Size()) continue;
     m_uiNotices.push_back(Notice{HALPS_SYMBOLTICK, static_cast<int>(i),
                                  QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK | QUOTE_CHANGED_TICKS, {0, 0, 0, 0}});

@@ -165,6 +165,12 @@ class CHalpCore : public IQuoteDataSink {
     int a;  // symbol index or exchange id
     int32_t b;
   };
+  // What a drain reads again from the source for a symbol, once the staging lock is let go.
+  enum RefillKind { kRefillTicks, kRefillQueue, kRefillBasket };
+  struct Refill {
+    int sym;
+    RefillKind what;
+  };
   struct Notice {
     int kind;
     int sym;
@@ -183,9 +189,11 @@ class CHalpCore : public IQuoteDataSink {
 
   static bool IsAliveStatus(int code);
   void LoadTable(bool notify);
-  void ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::vector<int>& refill);
+  void ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::vector<Refill>& refill);
   void SendNotice(const Notice& n);
   void FetchTicks(HalpSymbolData* d);
+  // Reads a basket symbol's members again; true when they changed.
+  bool FetchBasket(HalpSymbolData* d);
   void SetSubscribed(int index, bool on);
   void AddIdRef(const std::string& key, int delta);
   std::vector<std::string> ParseIds(const char* csv) const;
@@ -222,7 +230,7 @@ class CHalpCore : public IQuoteDataSink {
   std::vector<HalpNotifyRecord>* m_sendRecs = nullptr;
   std::vector<Notice> m_notices;  // reused by the outermost drain
   std::vector<Item> m_work;
-  std::vector<int> m_refill;
+  std::vector<Refill> m_refill;
   std::vector<QuoteTick> m_fetch;
   int m_drainDepth = 0;
   std::mutex m_sendingMutex;

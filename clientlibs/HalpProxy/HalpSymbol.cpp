@@ -102,6 +102,7 @@ std::string HalpGroupName(int sourceType) {
     case 2: return ACP("概念股");
     case 3: return ACP("選擇權");
     case 4: return ACP("指數成分股");
+    case 5: return ACP("股票籃");
     default: return "Group " + std::to_string(sourceType);
   }
 }

@@ -58,7 +58,7 @@ struct HalpSymbol {
 using HalpSymbolPtr = std::shared_ptr<const HalpSymbol>;
 
 // The name of the symbol group that gathers the source's groups of one type (1 industries,
-// 2 themes, 3 option chains, 4 index members), in the active code page: the group part of a
+// 2 themes, 3 option chains, 4 index members, 5 baskets), in the active code page: the group part of a
 // group list's id ("<group>,<sub-group>").
 std::string HalpGroupName(int sourceType);
 

@@ -48,6 +48,9 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->minutes = minutes;
   c->queue[0] = queue[0];
   c->queue[1] = queue[1];
+  c->basket = basket;
+  c->isBasket = isBasket;
+  c->basketVersion = basketVersion;
   c->loaded = loaded;
   c->live = false;
   c->quoteVersion = quoteVersion;
@@ -60,7 +63,8 @@ HalpSymbolData* HalpSymbolData::Clone() const {
 
 size_t HalpSymbolData::MemoryUsed() const {
   return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
-         (queue[0].volumes.capacity() + queue[1].volumes.capacity()) * sizeof(uint32_t);
+         (queue[0].volumes.capacity() + queue[1].volumes.capacity()) * sizeof(uint32_t) +
+         basket.capacity() * sizeof(int);
 }
 
 int HalpSymbolData::Release() {

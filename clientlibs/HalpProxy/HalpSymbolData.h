@@ -32,6 +32,10 @@ class HalpSymbolData {
   HalpTickSeries oddTicks;
   std::vector<HalpMinBar> minutes;
   QuoteOrderQueue queue[2];  // 0 bid side, 1 ask side
+  // A basket symbol's members in the basket's order (symbol indices, -1 a member the table
+  // does not hold); empty for other symbols.
+  std::vector<int> basket;
+  bool isBasket = false;
   bool loaded = false;       // a snapshot was read at least once
   bool live = false;         // the library applies the source's pushes to this entry
 
@@ -40,6 +44,7 @@ class HalpSymbolData {
   uint32_t tickVersion = 0;
   uint32_t oddVersion = 0;
   uint32_t queueVersion = 0;
+  uint32_t basketVersion = 0;
   uint32_t resetVersion = 0;  // the series were cleared (a new day)
 
   void AppendTick(const QuoteTick& t);

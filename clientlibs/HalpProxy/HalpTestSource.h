@@ -153,6 +153,17 @@ class CHalpTestSource : public IQuoteDataSource {
     c.parts = QUOTE_CHANGED_QUEUE;
     Push(c);
   }
+  // A basket's members (symbol indices, -1 one the table lacks), pushed as a change.
+  void SetBasket(int sym, std::vector<int> members) {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      baskets_[sym] = std::move(members);
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_BASKET;
+    Push(c);
+  }
   void NewDay(int exch, int32_t date) {
     {
       std::lock_guard<std::mutex> lk(m_);
@@ -252,6 +263,16 @@ class CHalpTestSource : public IQuoteDataSource {
     news_.push_back(n);
     newsBodies_[n.id] = body;
   }
+  bool GetBasket(int sym, std::vector<int>& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = baskets_.find(sym);
+    if (it == baskets_.end()) {
+      out.clear();
+      return false;
+    }
+    out = it->second;
+    return true;
+  }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     std::lock_guard<std::mutex> lk(m_);
     auto it = queues_.find(sym);
@@ -282,6 +303,7 @@ class CHalpTestSource : public IQuoteDataSource {
   std::map<std::pair<int, int>, int> taCounts_;
   std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;
   std::map<int, QuoteOrderQueue> queues_;
+  std::map<int, std::vector<int>> baskets_;
   std::multiset<int> subs_;
   std::vector<QuoteNews> news_;
   std::map<int32_t, std::string> newsBodies_;

@@ -151,7 +151,8 @@ struct QuoteSymbolInfo {
 // A list of symbols the market groups together: industries, indices' members, ETF families,
 // the option chain of a month.
 struct QuoteGroupInfo {
-  int type = 0;               // 1 industry, 2 concept/theme, 3 option chain, 4 index members
+  int type = 0;               // 1 industry, 2 concept/theme, 3 option chain, 4 index members,
+                              // 5 baskets (each group lists one basket symbol, see GetBasket)
   std::string id;             // "24", "TXO202406"
   std::string name;           // UTF-8
   std::vector<int> members;   // symbol indices, in display order
@@ -286,6 +287,7 @@ enum : uint32_t {
   QUOTE_CHANGED_TICKS = 4,   // new deals: ticks[0 .. tickCount) are entries firstTick ...
   QUOTE_CHANGED_ODD = 8,     // odd-lot values or odd-lot deals (oddTicks ...)
   QUOTE_CHANGED_QUEUE = 16,  // the order queue of a side changed (GetOrderQueue)
+  QUOTE_CHANGED_BASKET = 32, // the members of a basket symbol changed (GetBasket)
 };
 struct QuoteChange {
   int sym = -1;
@@ -433,6 +435,15 @@ class IQuoteDataSource {
   // publishes none for the symbol.
   virtual bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const {
     (void)sym; (void)side; (void)out;
+    return false;
+  }
+
+  // A basket symbol (a fund's creation basket, an index's constituents) lists its members, in
+  // the basket's order: their symbol indices, -1 for a member the table does not hold. False for
+  // a symbol that is no basket. A change of members is pushed as QUOTE_CHANGED_BASKET.
+  virtual bool GetBasket(int sym, std::vector<int>& out) const {
+    (void)sym;
+    out.clear();
     return false;
   }
 

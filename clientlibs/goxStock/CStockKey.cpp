@@ -178,7 +178,13 @@ void CStockKey::Bind(HalpSymbolPtr sym, HalpSymbolData* data) {
   m_quoteUpdated = false;
 }
 
+void CStockKey::ReleaseBasket() {
+  if (m_basketHeld && m_sym) CHalpCore::Get().UnsubscribeId(m_sym->id);
+  m_basketHeld = false;
+}
+
 void CStockKey::Unbind() {
+  ReleaseBasket();  // before the entry is given back, so that the core may drop it
   if (m_data) {
     if (m_private) m_data->Release();
     else CHalpCore::Get().Unref(m_data);
@@ -570,6 +576,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
     case TS_TICK: return m_data->ticks.Size();
     case TS_ODD: return m_data->oddTicks.Size();
     case TS_MINUTE: return static_cast<int>(m_data->minutes.size());
+    case TS_BASKET: return static_cast<int>(m_data->basket.size());
     case TS_QUEUEBID:
     case TS_QUEUEASK: {
       const QuoteOrderQueue& q = m_data->queue[nSeries - TS_QUEUEBID];
@@ -588,6 +595,11 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     return static_cast<long>(q.volumes[i - 2]);
   }
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
+  if (nSeries == TS_BASKET) {
+    // The member's symbol index; none for a member the table does not hold.
+    const int member = m_data->basket[static_cast<size_t>(i)];
+    return f == SF_MEMBERID && member >= 0 ? member : QUOTE_NOVALUE;
+  }
   if (nSeries == TS_TICK || nSeries == TS_ODD) {
     const HalpTick& t = nSeries == TS_TICK ? m_data->ticks[i] : m_data->oddTicks[i];
     switch (f) {
@@ -623,6 +635,12 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
 
 long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int) const {
   long v = GetTickField(nSeries, i, f);
+  if (nSeries == TS_BASKET && f == SF_MEMBERID && i >= 0 && i < GetTickCurrentIndex(nSeries)) {
+    // A member the table does not hold has no id.
+    const HalpSymbolPtr member = v == QUOTE_NOVALUE ? nullptr : CHalpCore::Get().At(static_cast<int>(v));
+    text = member ? member->id.c_str() : "";
+    return v;
+  }
   bool queue = nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK;
   if (v == QUOTE_NOVALUE || (queue && v == -1 && i >= GetTickCurrentIndex(nSeries))) {
     text = "--";
@@ -641,9 +659,15 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
 
 BOOL CStockKey::UpdateTick(int nSeries, int, int) {
   if (!m_data) return FALSE;
+  if (nSeries == TS_BASKET && !m_private && !m_basketHeld && m_sym) {
+    // Changes of members are pushed only for live symbols: the key keeps its symbol live.
+    CHalpCore::Get().SubscribeId(m_sym->id);
+    m_basketHeld = true;
+  }
   if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
   uint32_t ver = nSeries == TS_ODD ? m_data->oddVersion
                  : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) ? m_data->queueVersion
+                 : nSeries == TS_BASKET                               ? m_data->basketVersion
                                                                        : m_data->tickVersion;
   auto it = m_seenTick.find(nSeries);
   m_tickUpdated[nSeries] = it == m_seenTick.end() || it->second != ver;
@@ -668,6 +692,7 @@ BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {
 }
 
 BOOL CStockKey::RemoveTickID(int nSeries) {
+  if (nSeries == TS_BASKET) ReleaseBasket();
   m_seenTick.erase(nSeries);
   m_tickUpdated.erase(nSeries);
   return TRUE;

@@ -156,6 +156,8 @@ class CStockKey : public CStockAttr {
   std::map<int, bool> m_tickUpdated;
   CStockKey* m_related = nullptr;
   bool m_relatedTried = false;
+  bool m_basketHeld = false;  // the symbol is subscribed while the basket series is kept
+  void ReleaseBasket();
   std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
   std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations
   std::string FixSymbol() const;

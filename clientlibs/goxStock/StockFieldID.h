@@ -43,6 +43,7 @@ enum : int {
   SF_ODDREFERENCE = 850,
   SF_ODDUPLIMIT = 853,
   SF_ODDDOWNLIMIT = 854,
+  SF_MEMBERID = 105,    // basket series: the member's symbol id
   SF_DECIMALS = 1005,   // symbol table: decimal places of the prices
   SF_SPREADRULE = 1006, // symbol table: the tick ladder's rule (0 none)
   // Fields of the minute series (50) beside 47, 48, 51, 52.
@@ -55,6 +56,7 @@ enum : int {
 // Tick series of a stock key.
 enum : int {
   TS_TICK = 1,       // deals: fields 47-53
+  TS_BASKET = 10,    // a basket's members: field 105 the member's id (kept live while asked)
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,
   TS_MINUTE = 50,    // today's one-minute bars

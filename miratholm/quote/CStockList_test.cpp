@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/StockMgrTestRig.h"
@@ -355,6 +357,58 @@ TEST_F(StockListTest, ASpecialListFollowsItsBasketsMembers) {
   EXPECT_EQ(nullptr, list->GetBasketKey());
   EXPECT_TRUE(list->GetBasketName().IsEmpty());
   list->Release();
+}
+
+// The basket's own series 10 from the quote library: the rows at load, a pushed change of
+// members that reaches the windows (the list's key keeps the basket live), and a member the
+// table lacks.
+TEST_F(StockListTest, ASpecialListReadsItsBasketsSeriesAndFollowsPushedMembers) {
+  CListID first;
+  ASSERT_TRUE(rig.mgr->GetFirstGroupListID(lm, &first, FALSE));
+  const CString set = first.GetID().Left(first.GetID().Find(','));
+  HWND pane = MakeRecordingWindow();
+  rig.mgr->AddNotifyWnd(pane);
+  rig.src.SetBasket(1, {0, 4});  // 2317.TW holds 2330.TW and 6488.TWO
+  CStockList* made = Make(LISTID_SPECIAL, set + ",Parts");
+  ASSERT_NE(nullptr, made);
+  auto* list = dynamic_cast<CSpecialList*>(made);
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ((Syms{"2330.TW", "6488.TWO"}), Symbols(list));
+  char name[20];
+  list->GetRowName(1, name);
+  EXPECT_STREQ("GlobalWafers", name);
+  EXPECT_EQ(1u, rig.src.Subscribed().count(1));  // the list's key keeps the basket live
+
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2317.TW");
+  struct Step {
+    std::vector<int> members;
+    Syms rows;
+  } steps[] = {
+      {{4, 0}, {"6488.TWO", "2330.TW"}},  // the basket's order is the rows' order
+      {{4, 0, 1}, {"6488.TWO", "2330.TW", "2317.TW"}},
+      {{0, -1}, {}},  // a member the table lacks has no attributes: the list empties
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.rows.size());
+    Log().clear();
+    rig.src.SetBasket(1, step.members);
+    Pump();
+    const bool told = std::any_of(Log().begin(), Log().end(), [](const stockmgr_test::Received& r) {
+      return r.message == WM_STOCKMGR_HALPDATA && r.kind == HALPS_SYMBOLTICKLISTCHANGE && r.symbol == "2317.TW";
+    });
+    EXPECT_TRUE(told);
+    if (!list->GetBasketKey()) list->Activate(TRUE);
+    EXPECT_EQ(1, list->OnDataNotify(HALPS_SYMBOLTICKLISTCHANGE, rec.data, nullptr, nullptr));
+    EXPECT_EQ(step.rows, Symbols(list));
+  }
+  // The emptied list let its key go, and with it the basket's subscription.
+  EXPECT_EQ(nullptr, list->GetBasketKey());
+  EXPECT_EQ(0u, rig.src.Subscribed().count(1));
+  made->Release();
+  rig.mgr->RemoveNotifyWnd(pane);
+  DestroyWindow(pane);
 }
 
 TEST_F(StockListTest, ASpecialListNeedsAGroupOfOneSymbol) {

@@ -941,6 +941,16 @@ void SimMarket::GetSymbols(std::vector<QuoteSymbolInfo>& out) const {
 
 void SimMarket::GetGroups(std::vector<QuoteGroupInfo>& out) const { out = universe_->Groups(); }
 
+bool SimMarket::GetBasket(int sym, std::vector<int>& out) const {
+  const std::vector<int>* members = universe_->Basket(sym);
+  if (!members) {
+    out.clear();
+    return false;
+  }
+  out = *members;
+  return true;
+}
+
 void SimMarket::Subscribe(int sym, bool on) {
   if (sym < 0 || sym >= universe_->Count()) return;
   std::lock_guard<std::mutex> lock(mutex_);

@@ -80,6 +80,9 @@ class SimMarket : public IQuoteDataSource {
   void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const override;
   void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override;
   void GetGroups(std::vector<QuoteGroupInfo>& out) const override;
+  // The funds' creation baskets and the constituents of TSE.TW, OTC.TW and HSI.hk (fixed for the
+  // market's life).
+  bool GetBasket(int sym, std::vector<int>& out) const override;
   void Subscribe(int sym, bool on) override;
   bool GetSnapshot(int sym, QuoteSnapshot& out) const override;
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override;

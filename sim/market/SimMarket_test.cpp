@@ -662,6 +662,81 @@ TEST(SimMarketSource, TableAndRequests) {
   EXPECT_EQ(sec, 8 * 3600);
 }
 
+// The funds' creation baskets and the indices' constituents, each also a basket group of its
+// own symbol.
+TEST(SimMarketSource, BasketsListTheirMembersAndEachHasAGroup) {
+  SimManualClock clock(At(20240603, 8, 0));
+  SimMarket market(Options(&clock, 1, 1));
+  std::vector<QuoteSymbolInfo> table;
+  market.GetSymbols(table);
+  struct Case {
+    const char* basket;
+    size_t size;
+    const char* holds;  // a member it must hold
+  } cases[] = {{"0050.TW", 50, "2330.TW"}, {"006208.TW", 50, "2330.TW"}, {"0052.TW", 30, "2454.TW"},
+               {"0056.TW", 50, nullptr},  {"00929.TW", 40, nullptr},    {"TSE.TW", 0, "2330.TW"},
+               {"HSI.hk", 0, "0005.hk"}};
+  std::vector<QuoteGroupInfo> groups;
+  market.GetGroups(groups);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.basket);
+    const int sym = market.Find(c.basket);
+    ASSERT_GE(sym, 0);
+    std::vector<int> members;
+    ASSERT_TRUE(market.GetBasket(sym, members));
+    if (c.size) {
+      EXPECT_EQ(members.size(), c.size);
+    }
+    EXPECT_FALSE(members.empty());
+    std::set<int> distinct(members.begin(), members.end());
+    EXPECT_EQ(distinct.size(), members.size());
+    for (int m : members) {
+      ASSERT_GE(m, 0);
+      const QuoteSymbolInfo& info = table[static_cast<size_t>(m)];
+      EXPECT_TRUE(info.symbolType == QUOTE_TYPE_STOCK || info.symbolType == QUOTE_TYPE_HKSTOCK) << info.id;
+      if (table[static_cast<size_t>(sym)].symbolType == QUOTE_TYPE_STOCK) {
+        EXPECT_EQ(info.exchId, QUOTE_EXCH_TSE) << info.id;
+        EXPECT_EQ(info.subType, QUOTE_SUB_COMMON) << info.id;
+      }
+    }
+    if (c.holds) {
+      EXPECT_EQ(distinct.count(market.Find(c.holds)), 1u);
+    }
+    const auto g = std::find_if(groups.begin(), groups.end(),
+                                [&](const QuoteGroupInfo& x) { return x.type == 5 && x.id == c.basket; });
+    ASSERT_NE(g, groups.end());
+    EXPECT_EQ(g->members, std::vector<int>{sym});
+    EXPECT_EQ(g->name, table[static_cast<size_t>(sym)].name);
+  }
+  // 0050 holds the fifty largest listed companies, largest first: a listed stock it leaves out
+  // is worth no more than its smallest member.
+  std::vector<int> fifty;
+  market.GetBasket(market.Find("0050.TW"), fifty);
+  const SimUniverse& u = market.Universe();
+  auto worth = [&](int sym) { return u.At(sym).weight * u.At(sym).base; };
+  for (size_t i = 1; i < fifty.size(); ++i) EXPECT_GE(worth(fifty[i - 1]), worth(fifty[i]));
+  for (const SimSymbolDef& d : u.Symbols()) {
+    if (d.kind == SIM_KIND_STOCK && d.info.exchId == QUOTE_EXCH_TSE && d.info.id[0] != 'Z' &&
+        std::find(fifty.begin(), fifty.end(), d.info.index) == fifty.end()) {
+      EXPECT_LE(worth(d.info.index), worth(fifty.back())) << d.info.id;
+    }
+  }
+  // Plain stocks, futures and the China indices are no baskets; neither is an index out of the table.
+  std::vector<int> none{7};
+  for (const char* id : {"2330.TW", "FITX*1.TF", "000001.SH"}) {
+    EXPECT_FALSE(market.GetBasket(market.Find(id), none)) << id;
+    EXPECT_TRUE(none.empty()) << id;
+  }
+  EXPECT_FALSE(market.GetBasket(-1, none));
+  EXPECT_FALSE(market.GetBasket(static_cast<int>(table.size()), none));
+  // Another market of the same seed draws the same baskets.
+  SimMarket again(Options(&clock, 1, 1));
+  std::vector<int> a, b;
+  market.GetBasket(market.Find("00878.TW"), a);
+  again.GetBasket(again.Find("00878.TW"), b);
+  EXPECT_EQ(a, b);
+}
+
 TEST(SimMarketSource, PushesOnlyWhatIsSubscribedUntilTheSinkLetsGo) {
   SimManualClock clock(At(20240603, 8, 59));
   SimMarket market(Options(&clock, 1, 1));

@@ -52,6 +52,35 @@ std::string Ym(int32_t days, const char* sep) {
   return buf;
 }
 
+// The creation baskets of the market's funds, drawn from its listed common stocks. The market
+// keeps no dividends, so the high-dividend funds hold a fixed draw (keyed by the fund's code) of
+// the largest candidates instead of a yield screen.
+struct BasketRule {
+  const char* fund;
+  int size;
+  const char* industries;  // industry codes the basket draws from, comma-separated; "" all
+  bool drawn;              // a draw of the 150 largest candidates, else the largest
+};
+constexpr const char* kTech = "24,25,26,27,28,29,30,31";
+const BasketRule kBasketRules[] = {
+    {"0050", 50, "", false},     {"006208", 50, "", false},  {"0052", 30, kTech, false},
+    {"00881", 30, "24,27,28", false}, {"00692", 100, "", false}, {"00850", 100, "", false},
+    {"0056", 50, "", true},      {"00878", 30, "", true},    {"00919", 30, "", true},
+    {"00713", 50, "", true},     {"00900", 30, "", true},    {"00940", 50, "", true},
+    {"00929", 40, kTech, true},
+};
+
+bool InIndustries(std::string_view list, const std::string& code) {
+  if (list.empty()) return true;
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    if (list.substr(0, comma) == code) return true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
@@ -196,6 +225,42 @@ void SimUniverse::AddTaiwan(const SimUniverseOptions& options) {
   BuildIndex(twIndex_, 22000);
   BuildIndex(otcIndex_, 250);
   symbols_[static_cast<size_t>(twIndex_)].info.relatedId = "FITX*1.TF";
+  BuildBaskets();
+}
+
+void SimUniverse::BuildBaskets() {
+  // Listed common stocks, largest market value first (the table's order among equals).
+  std::vector<int> listed;
+  for (const SimSymbolDef& d : symbols_)
+    if (d.kind == SIM_KIND_STOCK && d.info.exchId == QUOTE_EXCH_TSE && d.info.id[0] != 'Z')
+      listed.push_back(d.info.index);
+  auto value = [&](int sym) { return At(sym).weight * At(sym).base; };
+  std::stable_sort(listed.begin(), listed.end(), [&](int a, int b) { return value(a) > value(b); });
+  for (const BasketRule& rule : kBasketRules) {
+    const int fund = Find(std::string(rule.fund) + ".TW");
+    if (fund < 0) continue;
+    std::vector<int> pool;
+    for (int sym : listed)
+      if (InIndustries(rule.industries, At(sym).info.industry)) pool.push_back(sym);
+    if (rule.drawn) {
+      if (pool.size() > 150) pool.resize(150);
+      std::stable_sort(pool.begin(), pool.end(), [&](int a, int b) {
+        return SimRandom::HashText(std::string(rule.fund) + At(a).info.id) <
+               SimRandom::HashText(std::string(rule.fund) + At(b).info.id);
+      });
+    }
+    if (pool.size() > static_cast<size_t>(rule.size)) pool.resize(static_cast<size_t>(rule.size));
+    std::stable_sort(pool.begin(), pool.end(), [&](int a, int b) { return value(a) > value(b); });
+    symbols_[static_cast<size_t>(fund)].basket = std::move(pool);
+  }
+}
+
+const std::vector<int>* SimUniverse::Basket(int sym) const {
+  if (sym < 0 || sym >= Count()) return nullptr;
+  const SimSymbolDef& d = At(sym);
+  if (d.kind == SIM_KIND_ETF && !d.basket.empty()) return &d.basket;
+  if (d.kind == SIM_KIND_INDEX && !d.members.empty()) return &d.members;
+  return nullptr;
 }
 
 void SimUniverse::BuildIndex(int index, double level) {
@@ -468,6 +533,17 @@ std::vector<QuoteGroupInfo> SimUniverse::Groups() const {
       return At(a).call && !At(b).call;
     });
     if (!g.members.empty()) out.push_back(std::move(g));
+  }
+  // Baskets: one group per basket symbol, listing that symbol alone (its members are its own
+  // series).
+  for (const SimSymbolDef& d : symbols_) {
+    if (!Basket(d.info.index)) continue;
+    QuoteGroupInfo g;
+    g.type = 5;
+    g.id = d.info.id;
+    g.name = d.info.name;
+    g.members = {d.info.index};
+    out.push_back(std::move(g));
   }
   return out;
 }

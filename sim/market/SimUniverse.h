@@ -51,6 +51,8 @@ struct SimSymbolDef {
   // Indices computed from members.
   std::vector<int> members;
   std::vector<double> memberWeights;  // the members' weights, in member order
+  // Funds: the stocks of the creation basket, largest market value first.
+  std::vector<int> basket;
   double indexScale = 0;       // index (scaled) = indexScale * sum(weight * member price)
   // Futures.
   int tracks = -1;             // the index it follows
@@ -88,6 +90,9 @@ class SimUniverse {
   const std::vector<QuoteExchangeInfo>& Exchanges() const { return exchanges_; }
   const std::vector<QuoteSpreadTable>& SpreadTables() const { return spreadTables_; }
   std::vector<QuoteGroupInfo> Groups() const;
+  // The members of a basket symbol (a fund's creation basket, the constituents of TSE.TW,
+  // OTC.TW and HSI.hk); nullptr for a symbol that is no basket.
+  const std::vector<int>* Basket(int sym) const;
 
   int32_t Days() const { return days_; }
   int NearFuture() const { return nearFuture_; }
@@ -101,6 +106,7 @@ class SimUniverse {
   void AddHongKong();
   void AddChina();
   void BuildIndex(int index, double level);
+  void BuildBaskets();
 
   int32_t days_;
   SimUniverseOptions options_;

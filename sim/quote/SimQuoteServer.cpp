@@ -710,6 +710,46 @@ void SimQuoteServer::PushHtmlChange(const HtmlKey& key) {
   if (sink_) sink_->OnHtmlDataChange(key[0], key[1], key[2]);
 }
 
+// ---- Baskets ----
+
+bool SimQuoteServer::PutBasket(const std::string& basket, const std::vector<std::string>& members) {
+  std::vector<QuoteSymbolInfo> all;
+  market_->GetSymbols(all);
+  auto indexOf = [&](const std::string& id) {
+    for (const QuoteSymbolInfo& i : all)
+      if (Upper(i.id) == Upper(id)) return i.index;
+    return -1;
+  };
+  const int sym = indexOf(basket);
+  if (sym < 0) return false;
+  std::vector<int> list;
+  list.reserve(members.size());
+  for (const std::string& m : members) list.push_back(indexOf(m));
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    ownBaskets_[sym] = std::move(list);
+  }
+  if (!rtUp_) return true;
+  QuoteChange change;
+  change.sym = sym;
+  change.parts = QUOTE_CHANGED_BASKET;
+  std::lock_guard<std::mutex> lk(sinkMu_);
+  if (sink_) sink_->OnQuoteChange(change);
+  return true;
+}
+
+bool SimQuoteServer::GetBasket(int sym, std::vector<int>& out) const {
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    auto it = ownBaskets_.find(sym);
+    if (it != ownBaskets_.end()) {
+      out = it->second;
+      return true;
+    }
+  }
+  return market_->GetBasket(sym, out);
+}
+
 bool SimQuoteServer::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const {
   {
     std::unique_lock<std::mutex> lk(histMu_);

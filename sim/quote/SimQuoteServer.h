@@ -85,6 +85,11 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   // key (damaged text too); the client is told it changed.
   void PutHtmlData(const std::string& symbol, const std::string& name, const std::string& param,
                    const std::string& text);
+  // Baskets (GetBasket) are the market's until a test gives one members of its own: ids of
+  // any case, an id the table lacks standing for a member it does not hold. The client is told
+  // the basket changed while the RT channel is up. False for a basket id the table lacks.
+  bool PutBasket(const std::string& basket, const std::vector<std::string>& members);
+
   // K-line history calls wait inside the server while it is held (a test holds a download
   // there); WaitHeldHistory waits until n calls wait and is false when none came in 30 s.
   void HoldHistory(bool hold);
@@ -120,6 +125,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     return market_->GetOrderQueue(sym, side, out);
   }
+  bool GetBasket(int sym, std::vector<int>& out) const override;
   int GetFixPageCount(const std::string& symbol) const override;
   bool GetFixPage(const std::string& symbol, int page, QuoteFixPage& out) const override;
   bool GetSubGroups(int type, const std::string& parent, std::vector<QuoteDirGroup>& out) const override;
@@ -176,6 +182,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   std::map<int, std::string> ownInfo_;
   std::set<int> heldInfo_;
   std::map<HtmlKey, std::string> ownHtml_;
+  std::map<int, std::vector<int>> ownBaskets_;  // basket index -> member indices (-1 none)
   mutable std::map<HtmlKey, std::string> htmlWatched_;  // "Quote" pieces read, as last rendered
   mutable std::mutex histMu_;
   mutable std::condition_variable histCv_;
