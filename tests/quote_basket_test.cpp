@@ -3,9 +3,7 @@
 // while the RT channel is up and caught up when it comes back, members the table lacks.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -32,21 +30,8 @@ LRESULT CALLBACK BasketProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(h, msg, wp, lp);
 }
 
-void Pump() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-}
-
-// Pumps until the condition holds (the notices come through the library's posted wake-up).
-template <typename F>
-bool PumpUntil(F done) {
-  for (int i = 0; i < 500; i++) {
-    Pump();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
+using quotetest::Pump;
+using quotetest::PumpUntil;
 
 std::vector<std::string> Members(const CStockKey& key) {
   std::vector<std::string> out;

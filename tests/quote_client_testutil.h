@@ -1,7 +1,9 @@
 // A message window registered with the quote library, over a simulated quote server whose RT
 // channel is up: what the end-to-end quote tests start from.
 #pragma once
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -31,3 +33,23 @@ inline HWND StartQuoteClient(const char* className, WNDPROC proc, sim::SimQuoteS
     return nullptr;
   return wnd;
 }
+
+namespace quotetest {
+
+inline void Pump() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+}
+
+// Pumps until the condition holds (at most a few seconds: the server's thread posts).
+template <typename F>
+bool PumpUntil(F done) {
+  for (int i = 0; i < 500; i++) {
+    Pump();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+}  // namespace quotetest

@@ -18,6 +18,7 @@
 #include "clientlibs/HalpProxy/HalpRefresh.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "sim/quote/SimQuoteServer.h"
+#include "tests/quote_client_testutil.h"
 
 namespace {
 
@@ -56,21 +57,8 @@ HWND NotifyWindow() {
   return CreateWindowExA(0, "QuoteServerTestWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 }
 
-void Pump() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-}
-
-// Pumps until the condition holds (at most a few seconds: the server's thread posts).
-template <typename F>
-bool PumpUntil(F done) {
-  for (int i = 0; i < 500; i++) {
-    Pump();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
+using quotetest::Pump;
+using quotetest::PumpUntil;
 
 std::vector<int> Statuses() {
   std::vector<int> out;
