@@ -124,6 +124,20 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgStockMgrNotice, OnStockMgrNotice)
   ON_MESSAGE(kMsgPushMessage, OnPushMessage)
   ON_COMMAND_RANGE(kCmdExcelQuote, kCmdExcelHist, OnExcelExport)
+  // The trade panes (TradePaneFrame.cpp, OrderHandOff.cpp).
+  ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
+  ON_COMMAND(kCmdToggleTradePane, OnToggleTradePaneCmd)
+  ON_COMMAND(kCmdToggleReportPane, OnToggleReportPaneCmd)
+  ON_UPDATE_COMMAND_UI(kCmdToggleTradePane, OnUpdateTradePaneSwitch)
+  ON_UPDATE_COMMAND_UI(kCmdToggleReportPane, OnUpdateTradePaneSwitch)
+  ON_COMMAND_RANGE(kCmdDockOrderTop, kCmdDockReportBottom, OnDockTradePaneCmd)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdDockOrderTop, kCmdDockReportBottom, OnUpdateDockTradePane)
+  ON_MESSAGE(kMsgAccountSwitching, OnAccountSwitching)
+  ON_MESSAGE(kMsgAccountSwitched, OnAccountSwitched)
+  ON_COMMAND(kCmdTradeSettings, OnTradeSettings)
+  ON_COMMAND_RANGE(kCmdFirstOrderCommand, kCmdLastOrderCommand, OnOrderCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstOrderCommand, kCmdLastOrderCommand, OnUpdateOrderCommand)
+  ON_COMMAND(6265, OnFloatingOrderCommand)
   ON_COMMAND_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnReportModulePage)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnUpdateReportModulePage)
   ON_COMMAND_RANGE(kCmdMatchColorSet0, kCmdMatchColorSet1, OnMatchColorSet)
@@ -362,6 +376,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     GoxMainLog()(GOXLOG_ERROR).Write("InitHtmlCtrl fail");
     return -1;
   }
+  if (!InstallTradePanes()) return -1;
   return 0;
 }
 
@@ -518,6 +533,7 @@ void CMainFrame::OnDestroy() {
   CloseDesktops();
   DetachStockMgrNotices();
   DestroyDesktopHtmlCtrls();
+  RemoveTradePanes();
   DestroyHelpPaneManager();
   CAppProfileConfig config;
   m_recentList.Save(&config);
@@ -898,7 +914,8 @@ BOOL CMainFrame::IsInActiveDesktop(CWnd* pWnd) const {
   return FALSE;
 }
 
-void CMainFrame::StartSymbolEntryText(const CString& strText, BOOL bFocus, int, int, int) {
+void CMainFrame::StartSymbolEntryText(const CString& strText, BOOL bFocus, int, int, int nFlags) {
+  NotifySymbolEntry(strText, static_cast<DWORD>(nFlags), FALSE);
   CXTPControlComboBox* combo = GetSymbolCombo();
   if (combo == nullptr) return;
   combo->SetEditText(strText);

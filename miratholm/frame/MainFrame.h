@@ -23,6 +23,7 @@
 #include "miratholm/frame/InspectBar.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/frame/SymbolSearch.h"
+#include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CQuickCodeMap.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
@@ -209,6 +210,21 @@ class CMainStatusBar : public CXTPStatusBar {
 
   static const char* ConnectionText(int state);
 
+  // ---- The trade-pane switch (pane 5068, TradePaneSwitch.cpp) ----
+  // Made after the frame's trade panes, before the connection pane; FALSE when it cannot be.
+  BOOL CreateTradePaneSwitch(CTradePaneMgr* pMgr);
+  void DestroyTradePaneSwitch();
+  // nWhich 1 the report button, 2 the chooser and trade-pane button, 3 the whole switch; hiding
+  // hides the panes too (the report pane stays shown at the bottom with bKeepReport when the
+  // manager says it was), showing gives them back as they were.
+  int ShowTradePaneSwitch(BOOL bShow, int nWhich, BOOL bKeepReport);
+  BOOL IsTradePaneSwitchShown() const;
+  void RefreshTradePaneSwitch();
+  void ToggleTradePane();
+  void ToggleReportPane();
+  void UpdateTradePaneCmdUI(CCmdUI* pCmdUI);
+  CTradePaneSwitchWnd* GetTradePaneSwitch() const { return m_pTradeSwitch.get(); }
+
  protected:
   // A tab chosen by the user becomes the owner's command 6460 + its desktop id.
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -218,6 +234,7 @@ class CMainStatusBar : public CXTPStatusBar {
   void FinishDesktopTabChange();
   int m_nConnection = -1;
   CDesktopTabCtrl m_wndDesktopTabs;
+  std::unique_ptr<CTradePaneSwitchWnd> m_pTradeSwitch;
 };
 
 // The main frame holds its desktops: MDI child frames, one per desktop id (0 and 1 the page
@@ -620,8 +637,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SetLinkSymbol(const CString& strSymbol) override { m_strLinkSymbol = strSymbol; }
   int GetLinkType() const { return m_nLinkType; }
   // ---- Orders ----
-  // Takes the order (deletes it): the trade desktop's order dialog or the active trade pane
-  // would show it; FALSE (logged) when neither exists.
+  // Takes the order (deletes it): the active trade pane's form shows it while the quote
+  // connection is up and the active service trades its market; FALSE (logged) otherwise.
   BOOL HandOrderToTradeDesktop(COrder* pOrder);
   const CString& GetLinkSymbol() const { return m_strLinkSymbol; }
   const CString& GetLinkList() const { return m_strLinkList; }
@@ -819,6 +836,59 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CBookmarkControlMaps m_bookmarkMaps;
   CInspectBar m_wndInspectBar;
   CAlertInspectBar* m_pAlertBar = nullptr;
+
+ public:
+  // ---- Trade docking panes (TradePane*.cpp, OrderHandOff.cpp) ----
+  // The trade-pane manager: a pane per trade service (6600 + n) and the report pane (6703).
+  CTradePaneMgr* GetDockingPaneManager() const { return m_pTradePanes.get(); }
+  // After the command bars and the status bar: the panes, then the status bar's switch.
+  BOOL InstallTradePanes();
+  // The switch goes, the bar properties are written and the panes destroyed.
+  void RemoveTradePanes();
+  // which: 0 "OrderBarProp", 1 "ReportBarProp", 2 "ReportBarTradeModeProp" of the frame's
+  // settings ("Visible" -1 or missing keeps *visible; an order direction other than 2 or 3
+  // reads as 3); other values do nothing.
+  void LoadBarProperties(int which, int* visible, int* direction);
+  void SaveBarProperties(int which, int visible, int direction);
+  void LoadTradeAppProperty(CString* out);
+  void SaveTradeAppProperty(const CString* value);
+  // The active service pane changed: the trade desktop's groups follow it.
+  void OnTradePaneActivated();
+  void OnTradeSettingChanged();
+  // A query for the active pane's order form; 0 without one.
+  int QueryTradePane(int code, CString* text);
+  // The quote connection is up (state 2 or 3): the order routes work only then.
+  BOOL IsQuoteConnected() const;
+  // A quote window's field (its key and field id) to the active pane's form; with bSymbolOnly
+  // only whether an order could start there. FALSE without a pane, while the quote connection
+  // is down, for a market the active service does not trade or a field that starts no order.
+  BOOL SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolOnly, int nQty);
+  BOOL QuoteToTradeBar(LPCSTR szSymbol, char cSide, double dPrice);
+  // Flag 1 offers the symbol to the trade pane, flag 2 hands it to the page (0x60D).
+  void NotifySymbolEntry(const CString& strSymbol, DWORD dwFlags, BOOL bSymbolOnly);
+  // The symbol to the shown active pane's form, when the trade settings say so and the stock
+  // manager knows the symbol; FALSE when nothing was offered.
+  BOOL OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOnly);
+  // The session's order window for this frame (NULL: shown or hidden); FALSE without one.
+  BOOL ShowSessionOrderWindow(const COrder* pOrder);
+
+ protected:
+  afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnToggleTradePaneCmd();
+  afx_msg void OnToggleReportPaneCmd();
+  afx_msg void OnUpdateTradePaneSwitch(CCmdUI* pCmdUI);
+  afx_msg void OnDockTradePaneCmd(UINT nID);
+  afx_msg void OnUpdateDockTradePane(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnAccountSwitching(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnAccountSwitched(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnTradeSettings();
+  afx_msg void OnOrderCommand(UINT nID);
+  afx_msg void OnUpdateOrderCommand(CCmdUI* pCmdUI);
+  afx_msg void OnFloatingOrderCommand();
+  LRESULT OnAccountSwitchMsg(UINT nMsg, LPARAM lParam);
+
+ private:
+  std::unique_ptr<CTradePaneMgr> m_pTradePanes;
 };
 
 // What the session window hands a new main frame.

@@ -1,20 +1,26 @@
-// The order channel of the main frame (0x537): orders and order requests of the trade library,
-// the alert manager and the quote windows. The frame routes what it can itself (the symbol of an
-// order into the symbol box, the trade settings, the trade desktop's groups, the session's order
-// notices); an order that nothing here can take is deleted with a log line, never kept or
-// dropped unseen.
+// The order channel of the main frame (0x537) and the order hand-off: orders and order requests
+// of the trade library, the alert manager and the quote windows go to the active trade pane's
+// order form, to the session's order window, or into the symbol box. An order that nothing here
+// can take is deleted with a log line, never kept or dropped unseen.
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "platform/mfc/CPtrArray.h"
 
 namespace {
 
-constexpr UINT kCmdTradeSettings = 6423;
-constexpr UINT kMsgOrderNotice = 0x5C4;  // to the session window: the order cannot be placed here
+constexpr UINT kMsgOrderNotice = 0x5C4;        // to the session window: the order cannot be placed here
+constexpr UINT kMsgSessionOrderWindow = 1499;  // to the session window: its order window for a frame
+constexpr int kOrderCodeFloatingOrder = -27;
+constexpr int kOrderCodeShowOrderNotice = -14;
+constexpr int kOrderCodeShowOrderNotice2 = -2;
 
 void LogDropped(const char* what, int code, const COrder* order) {
   // The account stays out of the log.
@@ -29,7 +35,36 @@ CPageViewWnd* PageViewOf(CView* view) {
   return host != nullptr ? host->GetPageView() : nullptr;
 }
 
+// The key's symbol: its read id, else its id.
+CString KeySymbol(CStockKey* key) {
+  CString id;
+  if (!key->GetReadID(id) || id.IsEmpty()) key->GetID(id);
+  return id;
+}
+
+// A field's value as a number: "--" falls back to the last price (48), then the reference (6).
+double FieldValue(CStockKey* key, int field) {
+  CString text;
+  const long n = key->GetFieldString(field, text);
+  if (text != "--") return n == 999999999 ? 999999999.0 : std::atof(text);
+  for (int other : {48, 6}) {
+    key->GetFieldString(other, text);
+    if (text != "--") return std::atof(text);
+  }
+  return -2147483648.0;
+}
+
 }  // namespace
+
+BOOL CMainFrame::IsQuoteConnected() const {
+  const int state = m_wndStatusBar.GetConnectionState();
+  return state == 2 || state == 3;
+}
+
+BOOL CMainFrame::ShowSessionOrderWindow(const COrder* pOrder) {
+  if (m_hSession == nullptr || !::IsWindow(m_hSession)) return FALSE;
+  return ::SendMessageA(m_hSession, kMsgSessionOrderWindow, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(pOrder)) != 0;
+}
 
 LRESULT CMainFrame::OnOrderMessage(WPARAM wParam, LPARAM lParam) {
   const int code = static_cast<int>(wParam);
@@ -47,6 +82,10 @@ LRESULT CMainFrame::OnOrderMessage(WPARAM wParam, LPARAM lParam) {
     }
     case kOrderCodeTradeSettings:
       SendMessage(WM_COMMAND, MAKEWPARAM(kCmdTradeSettings, 0), 0);
+      return 1;
+    case kOrderCodeFloatingOrder:
+      // The session's order window shows the order; the sender keeps it.
+      ShowSessionOrderWindow(reinterpret_cast<const COrder*>(lParam));
       return 1;
     case kOrderCodeTradeDesktop:
       HandOrderToTradeDesktop(reinterpret_cast<COrder*>(lParam));
@@ -69,18 +108,41 @@ LRESULT CMainFrame::OnOrderMessage(WPARAM wParam, LPARAM lParam) {
       ShowTradeGroupTab(group, 0);
       return 1;
     }
-    case kOrderCodeQuickReport:
-    case kOrderCodeOneOrder: {
-      // Orders for a page's quick-report pane, the frame manager's order window or the trade
-      // panes: none of them is in this program.
+    case kOrderCodeQuickReport: {
+      // No page here holds a quick-report pane: the session's order window takes a copy.
       auto* order = reinterpret_cast<COrder*>(lParam);
-      if (order != nullptr) LogDropped("no order window takes the order", code, order);
+      if (order == nullptr) return 1;
+      COrder copy(*order);
       delete order;
-      return code == kOrderCodeOneOrder ? 0 : 1;
+      if (m_pTradePanes) m_pTradePanes->FillOrderAccount(&copy);
+      if (!ShowSessionOrderWindow(&copy)) LogDropped("no order window takes the order", code, &copy);
+      return 1;
     }
+    case kOrderCodeOneOrder:
+    case kOrderCodeOrderList:
+      if (!m_pTradePanes) {
+        if (code == kOrderCodeOneOrder) {
+          auto* order = reinterpret_cast<COrder*>(lParam);
+          if (order != nullptr) LogDropped("no trade pane takes the order", code, order);
+          delete order;
+        } else if (auto* orders = reinterpret_cast<CPtrArray*>(lParam)) {
+          for (INT_PTR i = 0; i < orders->GetSize(); ++i) delete static_cast<COrder*>(orders->GetAt(i));
+          delete orders;
+        } else {
+          return 1;
+        }
+        return 0;
+      }
+      return m_pTradePanes->HandleOrderMessage(code, lParam);
+    case kOrderCodeShowOrderNotice:
+    case kOrderCodeShowOrderNotice2:
+      // The trade desktop's pending tab would take these; the view keeps none here.
+      return 1;
     default:
-      // Requests of and to the trade panes and the frame manager's order window (-27, -14, -13,
-      // -9, -8, -5, -4, -2): their senders keep what they point to.
+      // The trade panes' requests (-8, -5, -4) and the ones they ignore; their senders keep
+      // what they point to, except the report record of -4, which the manager releases.
+      if (m_pTradePanes) return m_pTradePanes->HandleOrderMessage(code, lParam);
+      if (code == kOrderCodeReport) delete reinterpret_cast<COrder*>(lParam);
       GoxMainLog()(GOXLOG_DEBUG).Write("CMainFrame::OnOrderMessage(%d): no trade pane here", code);
       return 1;
   }
@@ -88,12 +150,87 @@ LRESULT CMainFrame::OnOrderMessage(WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::HandOrderToTradeDesktop(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
-  // Neither the trade panes nor an order dialog of the trade desktop's bar can take an order in
-  // this program.
-  LogDropped("no trade pane or order dialog takes the order", kOrderCodeTradeDesktop, pOrder);
+  COrder copy(*pOrder);
   delete pOrder;
-  return FALSE;
+  if (!IsQuoteConnected() || !m_pTradePanes || !m_pTradePanes->IsMarketSupported(copy.ProdID)) {
+    LogDropped("the active trade service does not take the order", kOrderCodeTradeDesktop, &copy);
+    return FALSE;
+  }
+  // The trade API has no trade bar on the trade desktop: the active pane's form takes it.
+  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
+  return pane != nullptr && pane->ShowOrderEntry(m_pTradePanes.get(), kCmdOrderWhole, &copy, -1);
 }
+
+BOOL CMainFrame::SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolOnly, int nQty) {
+  if (!IsQuoteConnected() || pKey == nullptr || !pKey->IsValid() || !m_pTradePanes) return FALSE;
+  const CString symbol = KeySymbol(pKey);
+  const double value = FieldValue(pKey, nField);
+  if (!m_pTradePanes->IsMarketSupported(symbol)) return FALSE;
+  if (bSymbolOnly) return m_pTradePanes->CanDragOrder(pKey, nField);
+  if (!CTradePaneMgr::IsOrderField(nField)) return FALSE;
+  COrder order;
+  if (!m_pTradePanes->PrepareOrder(pKey->GetSymbolType(), pKey->GetSubType(), symbol, value, nField, &order)) return FALSE;
+  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
+  if (pane == nullptr) return FALSE;
+  const int qty = nQty > 0 ? nQty : CTradePriceSetting::Load().nDefaultQty;
+  return pane->ShowOrderEntry(m_pTradePanes.get(), CTradePaneMgr::GetFieldOrderCommand(nField), &order, qty);
+}
+
+BOOL CMainFrame::QuoteToTradeBar(LPCSTR szSymbol, char cSide, double dPrice) {
+  // Without the trade API's trade bar the active pane's form takes the quote.
+  if (szSymbol == nullptr || *szSymbol == '\0' || !m_pTradePanes) return FALSE;
+  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
+  if (pane == nullptr) return FALSE;
+  COrder order;
+  order.ProdID.Format("%s", szSymbol);
+  order.BS = cSide == 'B' || cSide == 'S' ? cSide : 0;
+  order.Price = dPrice;
+  m_pTradePanes->FillOrderAccount(&order);
+  const UINT command = cSide == 'B' ? kCmdOrderBidSide : cSide == 'S' ? kCmdOrderAskSide : kCmdOrderWhole;
+  return pane->ShowOrderEntry(m_pTradePanes.get(), command, &order, -1);
+}
+
+void CMainFrame::NotifySymbolEntry(const CString& strSymbol, DWORD dwFlags, BOOL bSymbolOnly) {
+  if (dwFlags & 0x1) OfferSymbolToTradePane(strSymbol, bSymbolOnly);
+  if (dwFlags & 0x2) SendMessage(WM_PAGE_BROADCAST_SYMBOL, reinterpret_cast<WPARAM>(strSymbol.GetString()), 1);
+}
+
+BOOL CMainFrame::OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOnly) {
+  if (!m_pTradePanes || strSymbol.IsEmpty() || !CTradePriceSetting::Load().GetPriceToOrder()) return FALSE;
+  CStockKey key;
+  if (key.Setup(strSymbol, 0, nullptr, "", 0, false) == 0) return FALSE;
+  const CString symbol = KeySymbol(&key);
+  const int market = GetSymbolMarketType(key.GetSymbolType(), key.GetSubType());
+  const int orderType = GetSymbolOrderType(key.GetSymbolType(), key.GetSubType());
+  if (market == 99 || orderType == 999) return FALSE;
+  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
+  // Only a shown pane takes the symbol: typing a symbol never opens one.
+  if (pane == nullptr || !m_pTradePanes->IsTradePaneShown(pane) || !m_pTradePanes->IsMarketSupported(symbol)) return FALSE;
+  COrder order;
+  order.ProdID = symbol;
+  order.DealType = market == 5 ? 0 : market;
+  order.TT = bSymbolOnly ? 1 : orderType;
+  if (market == 6) {
+    // A spread's two legs both need a quote of their own.
+    CString first, second;
+    if (!COrderUtil::FutureMID2TwoID(symbol, &first, &second)) return FALSE;
+    CStockKey a, b;
+    if (a.Setup(first, 0, nullptr, "", 0, false) == 0 || b.Setup(second, 0, nullptr, "", 0, false) == 0) return FALSE;
+    order.ProdID = first;
+    order.ProdID2 = second;
+  }
+  return pane->ShowOrderEntry(m_pTradePanes.get(), kCmdOrderSymbol, &order, -1);
+}
+
+void CMainFrame::OnOrderCommand(UINT nID) {
+  if (!m_pTradePanes) return;
+  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
+  if (pane != nullptr) pane->ShowOrderEntry(m_pTradePanes.get(), nID, nullptr, -1);
+}
+
+void CMainFrame::OnUpdateOrderCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CMainFrame::OnFloatingOrderCommand() { ShowSessionOrderWindow(nullptr); }
 
 LRESULT CMainFrame::OnPageBroadcastSymbol(WPARAM wParam, LPARAM lParam) {
   // The page shown passes the symbol to its panes.

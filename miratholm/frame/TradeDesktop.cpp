@@ -26,9 +26,13 @@ constexpr UINT kIdTradeTemplate = 1014;
 CTradeLayoutDoc* CMainFrame::GetTradeLayout() {
   ITradeLayoutHost* host = GetTradeLayoutHost();
   if (host == nullptr) return nullptr;
-  // The first trade service is the active one; without services the layout builder's own.
-  const std::vector<CString> services = host->GetTradeServiceIds();
-  const CString id = services.empty() ? CString() : services.front();
+  // The active trade pane's service (the first service before the panes exist); without
+  // services the layout builder's own.
+  CString id = m_pTradePanes ? m_pTradePanes->GetActiveServiceId() : CString();
+  if (id.IsEmpty()) {
+    const std::vector<CString> services = host->GetTradeServiceIds();
+    if (!services.empty()) id = services.front();
+  }
   if (!m_pTradeLayout) m_pTradeLayout = std::make_unique<CTradeLayoutDoc>(TRUE);
   if (!m_pTradeLayout->Load(host->GetServiceSupport(id), id)) return nullptr;
   m_strTradeService = id;
@@ -42,6 +46,7 @@ CObject* CMainFrame::FindTradePaneObject(LPCSTR pszKey) {
 }
 
 CString CMainFrame::GetActiveTradePaneKey() {
+  if (m_pTradePanes && !m_pTradePanes->GetActiveServiceId().IsEmpty()) return m_pTradePanes->GetActiveServiceId();
   GetTradeLayout();
   return m_strTradeService;
 }
@@ -62,6 +67,9 @@ BOOL CMainFrame::IsTradeDesktop(int id) const {
 }
 
 void CMainFrame::EnterTradeDesktopBars() {
+  // The trade desktop has its own order places: the trade pane goes, the report pane stays
+  // when it was shown there before.
+  m_wndStatusBar.ShowTradePaneSwitch(FALSE, 2, TRUE);
   CXTPCommandBars* bars = GetCommandBars();
   if (bars == nullptr) return;
   SaveBarState();
@@ -77,6 +85,7 @@ void CMainFrame::EnterTradeDesktopBars() {
 }
 
 void CMainFrame::LeaveTradeDesktopBars() {
+  m_wndStatusBar.ShowTradePaneSwitch(TRUE, 2, TRUE);
   if (!LoadBarState())
     if (CXTPToolBar* symbols = GetSymbolToolBar()) symbols->SetVisible(TRUE);
   if (CXTPToolBar* groups = GetGroupToolBar()) groups->SetVisible(FALSE);

@@ -1,0 +1,523 @@
+// The trade-pane manager of a main frame and its panes (see TradePane.h).
+#include "miratholm/frame/TradePane.h"
+
+#include <cstring>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CPtrArray.h"
+
+namespace {
+
+constexpr UINT_PTR kFollowTimer = 1;
+constexpr UINT kFollowMs = 1000;
+constexpr int kReportMaxWidth = 230;
+constexpr int kReportMaxHeight = 115;
+constexpr int kOrderPaneHeight = 120;
+
+XTPDockingPaneDirection AsDirection(int n) {
+  return n >= 0 && n <= 3 ? static_cast<XTPDockingPaneDirection>(n) : xtpPaneDockBottom;
+}
+
+// The market of a symbol id: its text after the last ".".
+CString MarketOf(const CString& symbol) {
+  const int dot = symbol.ReverseFind('.');
+  return dot >= 0 ? symbol.Mid(dot + 1) : CString();
+}
+
+BOOL InRange(int v, int first, int count) { return v >= first && v < first + count; }
+
+}  // namespace
+
+CString LoadTradePaneText(UINT nId) {
+  CString s;
+  if (!s.LoadString(nId)) s.Empty();
+  return s;
+}
+
+// ---- Symbol-type tables ---------------------------------------------------------------------
+
+int GetSymbolMarketType(int nSymbolType, int nSubType) {
+  switch (nSymbolType) {
+    case 1: return 0;                      // Taiwan stocks, warrants and ETFs
+    case 12: return 5;                     // emerging-board stocks
+    case 6: return nSubType == 1 ? 6 : 1;  // futures: a spread, or an outright
+    case 9: return 2;                      // options
+    case 16: return 4;                     // Hong Kong stocks
+    default: return 99;
+  }
+}
+
+int GetSymbolOrderType(int nSymbolType, int nSubType) {
+  switch (GetSymbolMarketType(nSymbolType, nSubType)) {
+    case 0:
+    case 5: return 5;
+    case 1: return 6;
+    case 2: return 10;
+    case 6: return 6;
+    case 4: return 8;
+    default: return 999;
+  }
+}
+
+int MapOrderTypeToTradeTab(int nOrderType) {
+  switch (nOrderType) {
+    case 5: return 1;
+    case 6: return 3;
+    case 8: return 4;
+    case 10: return 2;
+    default: return 0;
+  }
+}
+
+DWORD GetGroupServiceMask(int nGroup) {
+  switch (nGroup) {
+    case 0: case 4: case 6: return 0x01;
+    case 1: case 2: case 5: case 7: return 0x0E;
+    case 9: case 10: return 0x10;
+    case 11: return 0x20;
+    case 12: return 0x40;
+    default: return 0;
+  }
+}
+
+// ---- Trade settings -------------------------------------------------------------------------
+
+CTradePriceSetting CTradePriceSetting::Load() {
+  CTradePriceSetting s;
+  if (CWinApp* app = AfxGetApp()) {
+    s.bPriceToOrder = app->GetProfileInt("TradeSetting", "PriceToOrder", 1) != 0;
+    const int qty = static_cast<int>(app->GetProfileInt("TradeSetting", "DefaultQty", 1));
+    s.nDefaultQty = qty > 0 && qty <= 999999 ? qty : 1;
+  }
+  return s;
+}
+
+void CTradePriceSetting::Save() const {
+  if (CWinApp* app = AfxGetApp()) {
+    app->WriteProfileInt("TradeSetting", "PriceToOrder", bPriceToOrder ? 1 : 0);
+    app->WriteProfileInt("TradeSetting", "DefaultQty", nDefaultQty);
+  }
+}
+
+// ---- Panes ----------------------------------------------------------------------------------
+
+CTradePane::CTradePane(CXTPDockingPaneManager* pManager, int nKind) : CXTPDockingPane(pManager, 0, ""), m_nKind(nKind) {}
+
+CTradePane::~CTradePane() {
+  if (m_pForm && m_pForm->GetSafeHwnd()) m_pForm->DestroyWindow();
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->DestroyWindow();
+}
+
+void CTradePane::SetConnState(int nState) {
+  m_nConnState = nState;
+  if (m_pForm && m_pForm->GetSafeHwnd()) {
+    m_pForm->SetConnected(nState == 2 || nState == 3);
+    if (nState == 2 || nState == 3) m_pForm->FillAccounts();
+  }
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->SetService(m_strServiceId, nState == 2 || nState == 3);
+}
+
+BOOL CTradePane::AttachContent(CWnd* pSite) {
+  if (GetChild() != nullptr) return TRUE;
+  if (pSite == nullptr || !pSite->GetSafeHwnd()) return FALSE;
+  if (m_nKind == kTradePaneReport) {
+    if (!m_pReport) m_pReport = std::make_unique<CTradePaneReportWnd>();
+    if (!m_pReport->GetSafeHwnd() && !m_pReport->CreateReport(pSite)) return FALSE;
+    Attach(m_pReport.get());
+    return TRUE;
+  }
+  if (!m_pForm) m_pForm = std::make_unique<CTradeOrderForm>();
+  if (!m_pForm->GetSafeHwnd() && !m_pForm->CreateForm(pSite, m_strServiceId)) return FALSE;
+  m_pForm->SetConnected(m_nConnState == 2 || m_nConnState == 3);
+  Attach(m_pForm.get());
+  return TRUE;
+}
+
+BOOL CTradePane::ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder* pOrder, int nQty) {
+  if (m_nKind == kTradePaneReport || pMgr == nullptr) return FALSE;
+  if (!pMgr->IsTradePaneShown(this)) {
+    if (m_bShowInPlace) pMgr->ShowPane(this);
+    else pMgr->DockTradePane(this, pMgr->GetOrderDirection());
+  }
+  if (!AttachContent(pMgr->GetSite()) || m_pForm == nullptr) return FALSE;
+  COrder order;
+  if (pOrder != nullptr) order = *pOrder;
+  if (nCommand == kCmdOrderBidSide) order.BS = 'B';
+  else if (nCommand == kCmdOrderAskSide) order.BS = 'S';
+  else if (nCommand == kCmdOrderSymbol) order.Price = 0;
+  if (pOrder != nullptr || nCommand == kCmdOrderBidSide || nCommand == kCmdOrderAskSide) m_pForm->LoadOrder(order, nQty);
+  return TRUE;
+}
+
+// ---- The manager ----------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CTradePaneMgr, CXTPDockingPaneManager)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CTradePaneMgr::CTradePaneMgr() = default;
+
+CTradePaneMgr::~CTradePaneMgr() {
+  if (m_nTimer != 0 && GetSafeHwnd()) KillTimer(m_nTimer);
+  m_nTimer = 0;
+}
+
+CCmdTarget* CTradePaneMgr::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) {
+  if (nType == xtpPaneTypeDockingPane) return new CTradePane(this, m_nNextKind);
+  return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
+}
+
+BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString>& services) {
+  if (pFrame == nullptr || !InstallDockingPanes(pFrame)) return FALSE;
+  m_pFrame = pFrame;
+  int visible = 1, direction = 3;
+  pFrame->LoadBarProperties(0, &visible, &direction);
+  const BOOL orderVisible = visible != 0;
+  SetOrderDirection(direction);
+  visible = 1;
+  direction = 3;
+  pFrame->LoadBarProperties(1, &visible, &direction);
+  const BOOL reportVisible = visible != 0;
+  m_nReportDirection = direction >= 0 && direction <= 3 ? direction : 3;
+  visible = 1;
+  direction = 3;
+  pFrame->LoadBarProperties(2, &visible, &direction);
+  m_bReportShownForTrade = visible != 0;
+
+  CRect rc;
+  pFrame->GetClientRect(&rc);
+  const CString title = LoadTradePaneText(kIdsTradePaneTitle);
+  int n = 0;
+  for (const CString& id : services) {
+    if (n > static_cast<int>(kIdLastTradePane - kIdFirstTradePane)) break;
+    m_nNextKind = kTradePaneForm;
+    CXTPDockingPane* made =
+        CreatePane(static_cast<int>(kIdFirstTradePane) + n, CRect(0, 0, rc.Width(), kOrderPaneHeight), AsDirection(m_nOrderDirection));
+    auto* pane = dynamic_cast<CTradePane*>(made);
+    if (pane == nullptr) return FALSE;
+    pane->SetServiceId(id);
+    pane->SetTitle(title);
+    if (pane->GetContainer()) pane->GetContainer()->SetDockSize(kOrderPaneHeight);
+    ClosePane(pane);
+    ++n;
+  }
+  m_nNextKind = kTradePaneReport;
+  auto* report = dynamic_cast<CTradePane*>(
+      CreatePane(kIdTradeReportPane, CRect(0, 0, kReportMaxWidth, kReportMaxHeight), AsDirection(m_nReportDirection)));
+  m_nNextKind = kTradePaneForm;
+  if (report == nullptr) return FALSE;
+  report->SetTitle(LoadTradePaneText(kIdsTradeReportTitle));
+  report->SetMaxTrackSize(CSize(m_nReportDirection <= 1 ? kReportMaxWidth : 0, m_nReportDirection >= 2 ? kReportMaxHeight : 0));
+  if (report->GetContainer()) report->GetContainer()->SetDockSize(m_nReportDirection <= 1 ? kReportMaxWidth : kReportMaxHeight);
+  ClosePane(report);
+  if (n > 0) ActivateServicePane(kIdFirstTradePane);
+  FollowConnections();
+  // The stored visibility comes back once the frame shows (the panes start hidden).
+  if (orderVisible && n > 0) {
+    if (CTradePane* active = FindTradePane(-1)) {
+      ShowPane(active);
+      DockTradePane(active, m_nOrderDirection);
+    }
+  }
+  if (reportVisible) {
+    ShowPane(report);
+    DockTradePane(report, m_nReportDirection);
+  }
+  m_nTimer = SetTimer(kFollowTimer, kFollowMs, nullptr);
+  return TRUE;
+}
+
+void CTradePaneMgr::SaveAndDestroy() {
+  if (m_pFrame != nullptr) {
+    const CTradePane* active = FindTradePane(-1);
+    m_pFrame->SaveBarProperties(0, active ? IsTradePaneShown(active) : 1, m_nOrderDirection);
+    const CXTPDockingPane* report = FindPane(kIdTradeReportPane);
+    m_pFrame->SaveBarProperties(1, report ? IsTradePaneShown(report) : 1, m_nReportDirection);
+    m_pFrame->SaveBarProperties(2, m_bReportShownForTrade ? 1 : 0, 3);
+  }
+  if (m_nTimer != 0 && GetSafeHwnd()) KillTimer(m_nTimer);
+  m_nTimer = 0;
+  DestroyAll();
+}
+
+CTradePane* CTradePaneMgr::FindTradePane(int nId) const {
+  return dynamic_cast<CTradePane*>(FindPane(nId == -1 ? m_nActivePane : nId));
+}
+
+CTradePane* CTradePaneMgr::FindServicePane(const CString& strServiceId) const {
+  for (int i = 0; i < GetPaneCount(); ++i)
+    if (auto* p = dynamic_cast<CTradePane*>(GetPane(i)); p != nullptr && p->GetKind() != kTradePaneReport && p->GetServiceId() == strServiceId)
+      return p;
+  return nullptr;
+}
+
+CString CTradePaneMgr::GetActiveServiceId() const {
+  const CTradePane* p = FindTradePane(-1);
+  return p != nullptr ? p->GetServiceId() : CString();
+}
+
+BOOL CTradePaneMgr::ActivateServicePane(int nId) {
+  CTradePane* pane = FindTradePane(nId);
+  if (pane == nullptr || pane->GetKind() == kTradePaneReport) return FALSE;
+  m_nActivePane = nId;
+  if (CDealMgr* deal = DealMgr()) deal->SetActServiceTSID(pane->GetServiceId());
+  if (m_pFrame != nullptr) m_pFrame->OnTradePaneActivated();
+  return TRUE;
+}
+
+void CTradePaneMgr::SetServiceConnected(const CString& strServiceId, int nState) {
+  CTradePane* pane = FindServicePane(strServiceId);
+  if (pane == nullptr) return;
+  pane->SetConnState(nState);
+  if (pane == FindTradePane(-1))
+    if (auto* report = dynamic_cast<CTradePane*>(FindPane(kIdTradeReportPane))) report->SetConnState(nState);
+}
+
+void CTradePaneMgr::FollowConnections() {
+  ITradeLayoutHost* host = GetTradeLayoutHost();
+  if (host == nullptr) return;
+  for (int i = 0; i < GetPaneCount(); ++i) {
+    auto* p = dynamic_cast<CTradePane*>(GetPane(i));
+    if (p == nullptr || p->GetKind() == kTradePaneReport) continue;
+    const int state = host->IsServiceConnected(p->GetServiceId()) ? 2 : 0;
+    if (state != p->GetConnState()) SetServiceConnected(p->GetServiceId(), state);
+  }
+}
+
+void CTradePaneMgr::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kFollowTimer) return;
+  FollowConnections();
+  if (m_pFrame != nullptr) m_pFrame->GetMainStatusBar()->RefreshTradePaneSwitch();
+}
+
+void CTradePaneMgr::SetReportDirection(int nDirection) {
+  if (nDirection < 0 || nDirection > 3) return;
+  m_nReportDirection = nDirection;
+  if (auto* report = dynamic_cast<CTradePane*>(FindPane(kIdTradeReportPane))) {
+    report->SetMaxTrackSize(CSize(nDirection <= 1 ? kReportMaxWidth : 0, nDirection >= 2 ? kReportMaxHeight : 0));
+    if (CTradePaneReportWnd* wnd = report->GetReportWnd(); wnd != nullptr && wnd->GetSafeHwnd())
+      wnd->SendMessage(kMsgTradeReportLayout, static_cast<WPARAM>(nDirection), 0);
+  }
+}
+
+void CTradePaneMgr::DockTradePane(CXTPDockingPane* pPane, int nDirection) {
+  if (pPane == nullptr) return;
+  if (pPane->IsHidden()) HidePane(pPane);  // out of the side strip
+  if (pPane->IsClosed()) ShowPane(pPane);
+  DockPane(pPane, AsDirection(nDirection));
+  if (pPane->GetID() == static_cast<int>(kIdTradeReportPane) && pPane->GetContainer())
+    pPane->GetContainer()->SetDockSize(nDirection <= 1 ? kReportMaxWidth : kReportMaxHeight);
+}
+
+void CTradePaneMgr::DockOrderPane(int nDirection) {
+  if (nDirection != 2 && nDirection != 3) return;
+  m_nOrderDirection = nDirection;
+  // Every service pane docks at the side; the shown ones stay shown.
+  for (int i = 0; i < GetPaneCount(); ++i) {
+    auto* p = dynamic_cast<CTradePane*>(GetPane(i));
+    if (p == nullptr || p->GetKind() == kTradePaneReport) continue;
+    const BOOL shown = IsTradePaneShown(p);
+    DockTradePane(p, nDirection);
+    if (!shown) ClosePane(p);
+  }
+}
+
+void CTradePaneMgr::DockReportPane(int nDirection) {
+  if (nDirection < 0 || nDirection > 3) return;
+  SetReportDirection(nDirection);
+  if (CXTPDockingPane* report = FindPane(kIdTradeReportPane)) {
+    const BOOL shown = IsTradePaneShown(report);
+    DockTradePane(report, nDirection);
+    if (!shown) ClosePane(report);
+  }
+}
+
+BOOL CTradePaneMgr::IsTradePaneShown(const CXTPDockingPane* pPane) const {
+  if (pPane == nullptr || pPane->IsClosed()) return FALSE;
+  if (!pPane->IsHidden()) return TRUE;
+  // Pinned away: shown while its side's strip has it slid out.
+  const CXTPDockingPaneAutoHidePanel* panel = GetAutoHidePanel(pPane->GetDirection());
+  return panel != nullptr && panel->HasActiveWindow() && pPane->IsSelected();
+}
+
+BOOL CTradePaneMgr::IsTradePaneShown(int nId) const { return IsTradePaneShown(FindPane(nId == -1 ? m_nActivePane : nId)); }
+
+int CTradePaneMgr::CountTradePanes(int* pReports) const {
+  int trade = 0, reports = 0;
+  for (int i = 0; i < GetPaneCount(); ++i)
+    if (const auto* p = dynamic_cast<const CTradePane*>(GetPane(i))) (p->GetKind() == kTradePaneReport ? reports : trade)++;
+  if (pReports != nullptr) *pReports = reports;
+  return trade;
+}
+
+CString CTradePaneMgr::GetTradePaneTitle(const CTradePane* pPane) const {
+  if (pPane == nullptr) return CString();
+  // The service's name tells the panes apart: its id, as the trade API names it.
+  CString title = pPane->GetTitle();
+  if (!pPane->GetServiceId().IsEmpty()) title += " " + pPane->GetServiceId();
+  return title;
+}
+
+int CTradePaneMgr::PopupTradePaneMenu(CWnd* pOwner, CPoint ptScreen) {
+  CMenu menu;
+  if (pOwner == nullptr || !menu.CreatePopupMenu()) return 0;
+  for (int i = 0; i < GetPaneCount(); ++i) {
+    const auto* p = dynamic_cast<const CTradePane*>(GetPane(i));
+    if (p == nullptr || p->GetKind() == kTradePaneReport) continue;
+    menu.AppendMenu(MF_STRING | (p->GetID() == m_nActivePane ? MF_CHECKED : 0), static_cast<UINT_PTR>(p->GetID()), GetTradePaneTitle(p));
+  }
+  const int chosen = static_cast<int>(menu.TrackPopupMenu(TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                          ptScreen.x, ptScreen.y, pOwner));
+  menu.DestroyMenu();
+  return chosen;
+}
+
+// ---- Order hand-off -------------------------------------------------------------------------
+
+BOOL CTradePaneMgr::IsMarketSupported(const CString& strSymbol) const {
+  CDealMgr* deal = DealMgr();
+  const CString service = GetActiveServiceId();
+  const CString market = MarketOf(strSymbol);
+  if (deal == nullptr || service.IsEmpty() || market.IsEmpty()) return FALSE;
+  CPtrArray markets;
+  deal->GetSupportMarket(service, &markets);
+  BOOL found = FALSE;
+  for (INT_PTR i = 0; i < markets.GetSize(); ++i) {
+    auto* m = static_cast<CMarketInfo*>(markets.GetAt(i));
+    if (m != nullptr && m->Code.CompareNoCase(market) == 0) found = TRUE;
+    delete m;
+  }
+  return found;
+}
+
+BOOL CTradePaneMgr::IsOrderField(int nField) { return GetFieldOrderCommand(nField) != 0; }
+
+UINT CTradePaneMgr::GetFieldOrderCommand(int nField) {
+  if (nField == SF_BID || InRange(nField, SF_BID1, 5) || InRange(nField, SF_BID6, 5)) return kCmdOrderBidSide;
+  if (nField == SF_ASK || InRange(nField, SF_ASK1, 5) || InRange(nField, SF_ASK6, 5)) return kCmdOrderAskSide;
+  switch (nField) {
+    case SF_PRICE: case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_UPLIMIT: case SF_DOWNLIMIT:
+    case SF_AVGPRICE: case SF_ODDPRICE:
+      return kCmdOrderFieldPrice;
+    default: break;
+  }
+  if (InRange(nField, SF_BIDVOL1, 5) || InRange(nField, SF_ASKVOL1, 5) || nField == SF_VOLUME) return kCmdOrderFieldVolume;
+  return 0;
+}
+
+BOOL CTradePaneMgr::CanDragOrder(CStockKey* pKey, int nField) const {
+  if (pKey == nullptr || !pKey->IsValid() || !IsOrderField(nField)) return FALSE;
+  CString id;
+  if (!pKey->GetReadID(id) || id.IsEmpty()) pKey->GetID(id);
+  return !id.IsEmpty() && IsMarketSupported(id) && GetSymbolMarketType(pKey->GetSymbolType(), pKey->GetSubType()) != 99;
+}
+
+BOOL CTradePaneMgr::PrepareOrder(int nSymbolType, int nSubType, const CString& strSymbol, double dValue, int nField,
+                                 COrder* pOrder) const {
+  const int market = GetSymbolMarketType(nSymbolType, nSubType);
+  const UINT command = GetFieldOrderCommand(nField);
+  if (pOrder == nullptr || strSymbol.IsEmpty() || market == 99 || command == 0) return FALSE;
+  pOrder->ProdID = strSymbol;
+  pOrder->DealType = market == 5 ? 0 : market;
+  pOrder->TT = GetSymbolOrderType(nSymbolType, nSubType);
+  // A volume field's value is no price: the form keeps the price it has.
+  const BOOL price = command != kCmdOrderFieldVolume && dValue > 0 && dValue < 999999999.0;
+  pOrder->Price = price ? dValue : 0;
+  if (command == kCmdOrderBidSide) pOrder->BS = 'B';
+  else if (command == kCmdOrderAskSide) pOrder->BS = 'S';
+  FillOrderAccount(pOrder);
+  return TRUE;
+}
+
+BOOL CTradePaneMgr::FillOrderAccount(COrder* pOrder) const {
+  if (pOrder == nullptr) return FALSE;
+  const CString service = GetActiveServiceId();
+  if (service.IsEmpty()) return FALSE;
+  pOrder->TSID = service;
+  if (const CTradePane* pane = FindTradePane(-1); pane != nullptr && pane->GetOrderForm() != nullptr &&
+                                                   pane->GetOrderForm()->GetSafeHwnd()) {
+    const CString account = pane->GetOrderForm()->GetFieldText(CTradeOrderForm::kIdAccount);
+    if (!account.IsEmpty()) {
+      pOrder->AccDeal = account;
+      return TRUE;
+    }
+  }
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(service) : nullptr;
+  if (ts == nullptr) return FALSE;
+  YorvP_ACCOUNT_INFO a{};
+  const BOOL ok = ts->GetAccCount() > 0 && ts->GetAccount(0, &a);
+  if (ok) pOrder->AccDeal = a.TradeID;
+  std::memset(&a, 0, sizeof a);  // the record holds the password
+  ts->Release();
+  return ok;
+}
+
+LRESULT CTradePaneMgr::HandleOrderMessage(int nCode, LPARAM lParam) {
+  switch (nCode) {
+    case kOrderCodeOneOrder: {
+      auto* order = reinterpret_cast<COrder*>(lParam);
+      if (order == nullptr) return 0;
+      CTradePane* pane = FindTradePane(-1);
+      const BOOL shown = pane != nullptr && pane->ShowOrderEntry(this, kCmdOrderWhole, order, -1);
+      delete order;
+      return shown;
+    }
+    case kOrderCodeOrderList: {
+      auto* orders = reinterpret_cast<CPtrArray*>(lParam);
+      if (orders == nullptr) return 1;
+      // The form takes one order: the first; every one is released here.
+      CTradePane* pane = FindTradePane(-1);
+      BOOL shown = FALSE;
+      for (INT_PTR i = 0; i < orders->GetSize(); ++i) {
+        auto* order = static_cast<COrder*>(orders->GetAt(i));
+        if (!shown && order != nullptr && pane != nullptr) shown = pane->ShowOrderEntry(this, kCmdOrderWhole, order, -1);
+        delete order;
+      }
+      delete orders;
+      return shown;
+    }
+    case kOrderCodeHidePane:
+      if (CXTPDockingPane* pane = FindPane(lParam == 0 ? static_cast<int>(kIdFirstTradePane) : static_cast<int>(lParam)))
+        ClosePane(pane);
+      return 1;
+    case kOrderCodeResendState:
+      for (int i = 0; i < GetPaneCount(); ++i)
+        if (auto* p = dynamic_cast<CTradePane*>(GetPane(i)); p != nullptr && p->GetKind() != kTradePaneReport)
+          SetServiceConnected(p->GetServiceId(), p->GetConnState());
+      return 1;
+    case kOrderCodeReport: {
+      auto* order = reinterpret_cast<COrder*>(lParam);
+      if (order == nullptr) return 1;
+      if (auto* report = dynamic_cast<CTradePane*>(FindPane(kIdTradeReportPane))) {
+        report->AttachContent(GetSite());
+        if (CTradePaneReportWnd* wnd = report->GetReportWnd()) wnd->AddLine(CTradePaneReportWnd::DescribeOrder(*order));
+      }
+      delete order;
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
+
+int CTradePaneMgr::QueryActivePane(int nCode, CString* pText) const {
+  const CTradePane* pane = FindTradePane(-1);
+  const CTradeOrderForm* form = pane != nullptr ? pane->GetOrderForm() : nullptr;
+  if (form == nullptr || !form->GetSafeHwnd()) return 0;
+  CString text;
+  if (nCode == 1) text = form->GetFieldText(CTradeOrderForm::kIdSymbol);
+  else if (nCode == 2) text = form->GetFieldText(CTradeOrderForm::kIdAccount);
+  else return 0;
+  if (pText != nullptr) *pText = text;
+  return 1;
+}

@@ -1,0 +1,318 @@
+// The main frame's trade docking panes: one pane per trade service (6600 + its index, titled
+// string 37009) that holds the service's order form, and the report pane (6703) with the order
+// and fill reports. The pane manager (`CTradePaneMgr`, the frame's docking-pane manager) makes
+// them hidden at the frame's creation, docks them where the frame's bar properties say (the
+// order panes only at the top or bottom), keeps the active service pane, follows each service's
+// trade connection, answers the order hand-off's questions (supported markets, order fields,
+// prepared orders) and saves the properties back when the frame goes.
+//
+// The trade API has no trade bar of its own: a service pane holds a plain order form (account,
+// symbol, price, quantity, buy and sell) that sends through the trade API's deal manager.
+//
+// The status bar's trade-pane switch (`CTradePaneSwitchWnd`, pane 5068): a chooser of the
+// current trade pane (with more than one), a button that shows or hides it and one for the
+// report pane.
+//
+// UI thread only.
+#pragma once
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CListBox.h"
+#include "platform/mfc/CStatic.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTButton.h"
+#include "platform/xtp/CXTPDockingPaneManager.h"
+#include "platform/xtp/CXTPStatusBar.h"
+
+class CMainFrame;
+class COrder;
+class CStockKey;
+class CTradePaneMgr;
+
+enum : UINT {
+  kIdFirstTradePane = 6600,  // 6600 + n: the pane of the n-th trade service
+  kIdLastTradePane = 6619,
+  kIdTradeReportPane = 6703,
+  kIdsTradePaneTitle = 37009,
+  kIdsTradePaneChooser = 37007,
+  kIdsPaneHiddenCaption = 37022,  // "%s" of a hidden pane (the button shows it)
+  kIdsPaneShownCaption = 37023,
+  kIdsTradeReportTitle = 57880,
+  kIdsTradeSettingsCaption = 62650,
+  kIdTradePaneSwitch = 5068,
+  kCmdToggleTradePane = 5069,
+  kCmdChooseTradePane = 5070,
+  kCmdToggleReportPane = 5074,
+  kCmdDockOrderTop = 5085,  // 5085 / 5086: order panes at the top / bottom
+  kCmdDockOrderBottom = 5086,
+  kCmdDockReportLeft = 5087,  // 5087-5090: the report pane left, right, top, bottom
+  kCmdDockReportBottom = 5090,
+  kCmdTradeSettings = 6423,
+  kCmdFirstOrderCommand = 6725,  // 6725-6730: order commands of the active pane
+  kCmdOrderBidSide = 6729,
+  kCmdOrderAskSide = 6730,
+  kCmdLastOrderCommand = 6730,
+  kCmdOrderFieldPrice = 6727,
+  kCmdOrderFieldVolume = 6728,
+  kCmdOrderWhole = 7125,   // an order to take as it is
+  kCmdOrderSymbol = 7126,  // a symbol offered to the form
+  kMsgAccountSwitching = 0x5B2,  // lParam: the service id text
+  kMsgAccountSwitched = 0x5B3,
+  kMsgTradeReportLayout = 0x563,  // to the report window: lay out for the report pane's side
+};
+
+// The order channel's codes the pane manager takes (0x537).
+enum : int {
+  kOrderCodeOrderList = -13,  // a CPtrArray* of COrder* (owned)
+  kOrderCodeHidePane = -8,    // lParam the pane id (0: 6600)
+  kOrderCodeResendState = -5,
+  kOrderCodeReport = -4,      // a COrder* report (owned)
+};
+
+// The kinds of docking panes: 1 a trade bar, 2 the report pane, 3 another trade window (the
+// order form).
+enum : int { kTradePaneBar = 1, kTradePaneReport = 2, kTradePaneForm = 3 };
+
+// What the user keeps of the trade settings (profile section "TradeSetting").
+struct CTradePriceSetting {
+  BOOL bPriceToOrder = TRUE;  // a symbol typed into the symbol box goes to the order form
+  int nDefaultQty = 1;        // the form's quantity when an order comes without one
+  static CTradePriceSetting Load();
+  void Save() const;
+  BOOL GetPriceToOrder() const { return bPriceToOrder; }
+};
+
+// The order form of a service pane.
+class CTradeOrderForm : public CWnd {
+ public:
+  enum : UINT { kIdAccount = 6632, kIdSymbol = 6633, kIdPrice = 6634, kIdQty = 6635, kIdBuy = 6636, kIdSell = 6637,
+                kIdStatus = 6640, kIdService = 6641 };
+  CTradeOrderForm() = default;
+  ~CTradeOrderForm() override;
+  BOOL CreateForm(CWnd* pParent, const CString& strServiceId);
+  // The accounts of the service, again (after a login or an account switch).
+  void FillAccounts();
+  // The connection state (2 connected, 0 not): the buttons follow it.
+  void SetConnected(BOOL bConnected);
+  // Takes the order's symbol (the trade id, without the market suffix), price, side and
+  // quantity (qty > 0 wins over the order's).
+  void LoadOrder(const COrder& order, int nQty);
+  // The order the fields describe for the side ('B' / 'S'); FALSE with the reason.
+  BOOL BuildOrder(int nSide, COrder* pOrder, CString* pReason) const;
+  BOOL SendOrder(int nSide);
+  int GetSide() const { return m_nSide; }
+  CString GetFieldText(UINT nId) const;
+  const CString& GetServiceId() const { return m_strServiceId; }
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnBuy() { SendOrder('B'); }
+  afx_msg void OnSell() { SendOrder('S'); }
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Layout(int cx, int cy);
+  CString m_strServiceId;
+  HWND m_hFrame = nullptr;  // the frame the form was made on: it lists the orders sent
+  int m_nSide = 0;
+  CStatic m_service, m_labels[4], m_status;
+  CComboBox m_account;
+  CEdit m_symbol, m_price, m_qty;
+  CButton m_buy, m_sell;
+};
+
+// The report window of the report pane: a line per order the panes sent and per order report
+// of the trade API, newest first (at most kMaxLines).
+class CTradePaneReportWnd : public CWnd {
+ public:
+  static constexpr int kMaxLines = 200;
+  CTradePaneReportWnd() = default;
+  ~CTradePaneReportWnd() override;
+  BOOL CreateReport(CWnd* pParent);
+  void AddLine(const CString& strLine);
+  // A report of the trade API; any thread.
+  void QueueReport(const COrder& order);
+  int GetLineCount() const;
+  CString GetLine(int i) const;
+  // The side it lays itself out for (the report pane's docking side).
+  void SetDirection(int nDirection) { m_nDirection = nDirection; }
+  int GetDirection() const { return m_nDirection; }
+  void SetService(const CString& strServiceId, BOOL bConnected);
+  static CString DescribeOrder(const COrder& order);
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
+  afx_msg LRESULT OnReportsQueued(WPARAM, LPARAM);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CListBox m_list;
+  int m_nDirection = 3;
+  int m_nListener = 0;
+  std::mutex m_mu;
+  std::deque<CString> m_queued;
+  std::shared_ptr<HWND> m_target;  // the window the listener posts to, cleared when it goes
+};
+
+class CTradePane : public CXTPDockingPane {
+ public:
+  CTradePane(CXTPDockingPaneManager* pManager, int nKind);
+  ~CTradePane() override;
+  int GetKind() const { return m_nKind; }
+  const CString& GetServiceId() const { return m_strServiceId; }
+  void SetServiceId(const CString& id) { m_strServiceId = id; }
+  int GetConnState() const { return m_nConnState; }
+  void SetConnState(int nState);
+  // The pane's window (made on first need): the order form or the report window.
+  BOOL AttachContent(CWnd* pSite);
+  CTradeOrderForm* GetOrderForm() const { return m_pForm.get(); }
+  CTradePaneReportWnd* GetReportWnd() const { return m_pReport.get(); }
+  // Shown where it was rather than docked anew.
+  BOOL m_bShowInPlace = FALSE;
+  // Routes an order command to the pane's form (shown first): the bid / ask side commands set
+  // the side, 7125 takes the whole order, 7126 its symbol; qty > 0 is the quantity. FALSE
+  // without a form.
+  BOOL ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder* pOrder, int nQty);
+
+ private:
+  int m_nKind;
+  CString m_strServiceId;
+  int m_nConnState = 0;
+  std::unique_ptr<CTradeOrderForm> m_pForm;
+  std::unique_ptr<CTradePaneReportWnd> m_pReport;
+};
+
+class CTradePaneMgr : public CXTPDockingPaneManager {
+ public:
+  CTradePaneMgr();
+  ~CTradePaneMgr() override;
+
+  // The services' panes and the report pane, hidden, docked in the frame's stored directions;
+  // the first service's pane is made the active one. FALSE when the manager cannot install.
+  BOOL InstallOnFrame(CMainFrame* pFrame, const std::vector<CString>& services);
+  // Writes the bar properties through the frame and destroys every pane.
+  void SaveAndDestroy();
+  // -1: the active service pane.
+  CTradePane* FindTradePane(int nId) const;
+  CTradePane* FindServicePane(const CString& strServiceId) const;
+  CString GetActiveServiceId() const;
+  int GetActivePaneId() const { return m_nActivePane; }
+  // Makes the service pane the active one and tells the trade API; FALSE for another id.
+  BOOL ActivateServicePane(int nId);
+  // 2 connected, 0 disconnected; nothing for an unknown service.
+  void SetServiceConnected(const CString& strServiceId, int nState);
+  int GetOrderDirection() const { return m_nOrderDirection; }
+  int GetReportDirection() const { return m_nReportDirection; }
+  // The report side; the report window lays itself out for it.
+  void SetReportDirection(int nDirection);
+  void SetOrderDirection(int nDirection) { m_nOrderDirection = nDirection == 2 ? 2 : 3; }
+  // 2 top or 3 bottom (others do nothing) / 0-3.
+  void DockOrderPane(int nDirection);
+  void DockReportPane(int nDirection);
+  void DockTradePane(CXTPDockingPane* pPane, int nDirection);
+  // Shown: neither closed nor pinned away (a pinned-away pane shown over the frame counts).
+  BOOL IsTradePaneShown(int nId) const;
+  BOOL IsTradePaneShown(const CXTPDockingPane* pPane) const;
+  // Panes of kinds 1 and 3, and of kind 2 (pReports may be NULL).
+  int CountTradePanes(int* pReports) const;
+  BOOL m_bReportShownForTrade = TRUE;  // the trade-mode report pane's visibility
+
+  // ---- Order hand-off ----
+  // Whether the active service trades the symbol's market (its text after the last ".").
+  BOOL IsMarketSupported(const CString& strSymbol) const;
+  // Whether an order may start from the key's field (an order field of a known, supported
+  // symbol); the frame then shows the trade cursor.
+  BOOL CanDragOrder(CStockKey* pKey, int nField) const;
+  static BOOL IsOrderField(int nField);
+  // 6729 bid-side fields, 6730 ask-side fields, 6727 the other prices, 6728 volumes, 0 none.
+  static UINT GetFieldOrderCommand(int nField);
+  // The order a field's value starts: symbol, market kind, price (a price field's value) and
+  // the side of its command. FALSE for an unsupported symbol type or a field that is none.
+  BOOL PrepareOrder(int nSymbolType, int nSubType, const CString& strSymbol, double dValue, int nField, COrder* pOrder) const;
+  // The active service and the form's account (else the service's first) into the order.
+  BOOL FillOrderAccount(COrder* pOrder) const;
+  // The order channel's codes -13, -8, -5, -4 and -1; others give 1 and change nothing.
+  LRESULT HandleOrderMessage(int nCode, LPARAM lParam);
+  // A query the frame manager passes to the active pane's form (code 1: its symbol, 2: its
+  // account); 0 without one.
+  int QueryActivePane(int nCode, CString* pText) const;
+
+  // The pop-up list of the trade panes at the point; the chosen pane's id, 0 for none.
+  int PopupTradePaneMenu(CWnd* pOwner, CPoint ptScreen);
+  CString GetTradePaneTitle(const CTradePane* pPane) const;
+  CMainFrame* GetFrame() const { return m_pFrame; }
+
+ protected:
+  CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) override;
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The panes follow the trade API's connection of their services.
+  void FollowConnections();
+  CMainFrame* m_pFrame = nullptr;
+  int m_nNextKind = kTradePaneForm;
+  int m_nActivePane = 0;
+  int m_nOrderDirection = 3;
+  int m_nReportDirection = 3;
+  UINT_PTR m_nTimer = 0;
+};
+
+// The market kind of a symbol type (99: no order) and the order kind (999: none).
+int GetSymbolMarketType(int nSymbolType, int nSubType);
+int GetSymbolOrderType(int nSymbolType, int nSubType);
+// The trade-bar tab of an order's deal type: 5 -> 1, 6 -> 3, 8 -> 4, 10 -> 2, others 0.
+int MapOrderTypeToTradeTab(int nOrderType);
+// The service types a trade group takes.
+DWORD GetGroupServiceMask(int nGroup);
+// A string of the string table; empty when it has none.
+CString LoadTradePaneText(UINT nId);
+
+// Pane 5068 of the main status bar.
+class CTradePaneSwitchWnd : public CXTPStatusBarPaneWnd {
+ public:
+  CTradePaneSwitchWnd() = default;
+  ~CTradePaneSwitchWnd() override;
+  // The buttons, pane 5068 inserted at nIndex and sized; FALSE when a button cannot be made.
+  BOOL CreateButtons(CXTPStatusBar* pBar, int nIndex, CTradePaneMgr* pMgr);
+  void DestroyButtons();
+  int CalcWidth(CXTPStatusBar* pBar, BOOL bAll) const;
+  void UpdateCaptions(BOOL bHidden, BOOL bFromIdle, BOOL bReportPane);
+  void RefreshCaptions();
+  // nFlags 0 toggles, 1 hides, 2 shows, 4 only asks; *pHidden (may be NULL) whether the pane
+  // was hidden.
+  void ShowDockedPane(int nFlags, BOOL bReportPane, BOOL* pHidden);
+  CTradePaneMgr* GetManager() const { return m_pMgr; }
+  CXTButton* GetChooser() const { return m_pChooser.get(); }
+  CXTButton* GetTradeButton() const { return m_pTrade.get(); }
+  CXTButton* GetReportButton() const { return m_pReport.get(); }
+  // Chooses a pane as the chooser's pop-up does (0: nothing chosen).
+  void ChoosePane(int nId);
+
+  // What the status bar keeps while the switch is hidden.
+  BOOL m_bTradeHidden = FALSE, m_bReportHidden = FALSE;
+  int m_nReportSide = 3, m_nTradeSide = 3;
+  BOOL m_bShown = TRUE;
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnChooser();
+  afx_msg void OnTradeButton() { ShowDockedPane(0, FALSE, nullptr); }
+  afx_msg void OnReportButton() { ShowDockedPane(0, TRUE, nullptr); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ShowFloatingTradePane(CXTPDockingPane* pPane, BOOL bHide, BOOL bShow);
+  std::unique_ptr<CXTButton> m_pChooser, m_pTrade, m_pReport;
+  int m_nTradeWidth = 0, m_nReportWidth = 0, m_nChooserWidth = 0;
+  CTradePaneMgr* m_pMgr = nullptr;
+};

@@ -1,0 +1,225 @@
+// The main frame's side of its trade docking panes: installing and removing them, the bar
+// properties kept per frame, the docking-pane notifications, the pane-direction and pane-toggle
+// commands, the account-switch messages and the trade settings dialog.
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/docview/CLombView.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradePane.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+const char* const kBarSections[3] = {"OrderBarProp", "ReportBarProp", "ReportBarTradeModeProp"};
+
+// The trade settings dialog: whether a symbol typed into the symbol box goes to the order form,
+// and the form's default quantity.
+class CTradeSettingDlg : public CDialog {
+ public:
+  enum : UINT { IDD = 25190, kIdPriceToOrder = 1001, kIdDefaultQty = 1002 };
+  CTradeSettingDlg(const CString& caption, CWnd* pParent, CTradePriceSetting* pSetting)
+      : CDialog(IDD, pParent), m_caption(caption), m_pSetting(pSetting) {
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      DialogTemplate t(0, 0, 200, 74, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+      t.Font(9, "MS Shell Dlg")
+          .CheckBox(kIdPriceToOrder, ACP("輸入商品時帶入下單匣"), 7, 7, 186, 12)
+          .LText(0xFFFF, ACP("預設數量"), 7, 26, 60, 10)
+          .EditText(kIdDefaultQty, 70, 24, 60, 13, ES_AUTOHSCROLL | ES_NUMBER)
+          .DefPushButton(IDOK, ACP("確定"), 89, 53, 50, 14)
+          .PushButton(IDCANCEL, ACP("取消"), 143, 53, 50, 14);
+      DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD), t);
+    }
+  }
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetWindowText(m_caption);
+    CheckDlgButton(kIdPriceToOrder, m_pSetting->bPriceToOrder ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemInt(kIdDefaultQty, static_cast<UINT>(m_pSetting->nDefaultQty), FALSE);
+    return TRUE;
+  }
+  void OnOK() override {
+    BOOL ok = FALSE;
+    const int qty = static_cast<int>(GetDlgItemInt(kIdDefaultQty, &ok, FALSE));
+    if (!ok || qty <= 0 || qty > 999999) {
+      // A quantity the form cannot take keeps the dialog open on the field.
+      if (CWnd* w = GetDlgItem(kIdDefaultQty)) w->SetFocus();
+      return;
+    }
+    m_pSetting->bPriceToOrder = IsDlgButtonChecked(kIdPriceToOrder) == BST_CHECKED;
+    m_pSetting->nDefaultQty = qty;
+    CDialog::OnOK();
+  }
+
+ private:
+  CString m_caption;
+  CTradePriceSetting* m_pSetting;
+};
+
+}  // namespace
+
+// ---- Bar properties -------------------------------------------------------------------------
+
+void CMainFrame::LoadBarProperties(int which, int* visible, int* direction) {
+  if (which < 0 || which > 2) return;
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return;
+  const CString section = GetFrameSection(kBarSections[which]);
+  const int v = static_cast<int>(app->GetProfileInt(section, "Visible", -1));
+  if (visible != nullptr && v != -1) *visible = v;
+  int d = static_cast<int>(app->GetProfileInt(section, "Direction", 3));
+  // The order panes dock only at the top or the bottom.
+  if (which == 0 && d != 2 && d != 3) d = 3;
+  if (d < 0 || d > 3) d = 3;
+  if (direction != nullptr) *direction = d;
+}
+
+void CMainFrame::SaveBarProperties(int which, int visible, int direction) {
+  if (which < 0 || which > 2) return;
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return;
+  const CString section = GetFrameSection(kBarSections[which]);
+  app->WriteProfileInt(section, "Visible", visible);
+  app->WriteProfileInt(section, "Direction", which == 2 ? 3 : direction);
+}
+
+void CMainFrame::LoadTradeAppProperty(CString* out) {
+  CWinApp* app = AfxGetApp();
+  if (out != nullptr) *out = app != nullptr ? app->GetProfileString(GetFrameSection("TradeAppProp"), "Property", "") : CString();
+}
+
+void CMainFrame::SaveTradeAppProperty(const CString* value) {
+  if (CWinApp* app = AfxGetApp(); app != nullptr && value != nullptr)
+    app->WriteProfileString(GetFrameSection("TradeAppProp"), "Property", *value);
+}
+
+// ---- Install and remove ---------------------------------------------------------------------
+
+BOOL CMainFrame::InstallTradePanes() {
+  if (m_pTradePanes) return TRUE;
+  ITradeLayoutHost* host = GetTradeLayoutHost();
+  const std::vector<CString> services = host != nullptr ? host->GetTradeServiceIds() : std::vector<CString>();
+  m_pTradePanes = std::make_unique<CTradePaneMgr>();
+  if (!m_pTradePanes->InstallOnFrame(this, services)) {
+    GoxMainLog()(GOXLOG_ERROR).Write("CMainFrame::InstallTradePanes() fails");
+    m_pTradePanes.reset();
+    return FALSE;
+  }
+  if (auto* report = dynamic_cast<CTradePane*>(m_pTradePanes->FindPane(kIdTradeReportPane))) {
+    report->AttachContent(this);
+    const CString active = m_pTradePanes->GetActiveServiceId();
+    if (CTradePaneReportWnd* wnd = report->GetReportWnd())
+      wnd->SetService(active, host != nullptr && !active.IsEmpty() && host->IsServiceConnected(active));
+  }
+  if (!m_wndStatusBar.CreateTradePaneSwitch(m_pTradePanes.get())) return FALSE;
+  RecalcLayout();
+  return TRUE;
+}
+
+void CMainFrame::RemoveTradePanes() {
+  m_wndStatusBar.DestroyTradePaneSwitch();
+  if (!m_pTradePanes) return;
+  m_pTradePanes->SaveAndDestroy();
+  if (m_pTradePanes->GetSafeHwnd()) m_pTradePanes->DestroyWindow();
+  m_pTradePanes.reset();
+}
+
+void CMainFrame::OnTradePaneActivated() {
+  // The trade desktop follows the active service (its layout is built anew for another
+  // service): its group buttons and its first group.
+  RebuildGroupToolBar();
+  if (IsTradeDesktop(m_nActiveDesktop)) ShowInitialTradeGroup();
+}
+
+// ---- Notifications --------------------------------------------------------------------------
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
+  // Only these two notifications point to a pane.
+  if (wParam != XTP_DPN_SHOWWINDOW && wParam != XTP_DPN_CLOSEPANE) return 0;
+  auto* pane = dynamic_cast<CTradePane*>(reinterpret_cast<CXTPDockingPane*>(lParam));
+  if (pane == nullptr || m_pTradePanes == nullptr || pane->GetDockingPaneManager() != m_pTradePanes.get()) return 0;
+  switch (wParam) {
+    case XTP_DPN_SHOWWINDOW:
+      if (pane->GetChild() != nullptr) {
+        if (CTradePaneReportWnd* report = pane->GetReportWnd(); report != nullptr && report->GetSafeHwnd())
+          report->SendMessage(kMsgTradeReportLayout, static_cast<WPARAM>(m_pTradePanes->GetReportDirection()), 0);
+      } else {
+        pane->AttachContent(this);
+      }
+      return TRUE;
+    case XTP_DPN_CLOSEPANE:
+      // The user closes a trade pane as any other: the switch shows it again.
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+void CMainFrame::OnToggleTradePaneCmd() { m_wndStatusBar.ToggleTradePane(); }
+void CMainFrame::OnToggleReportPaneCmd() { m_wndStatusBar.ToggleReportPane(); }
+void CMainFrame::OnUpdateTradePaneSwitch(CCmdUI* pCmdUI) { m_wndStatusBar.UpdateTradePaneCmdUI(pCmdUI); }
+
+void CMainFrame::OnDockTradePaneCmd(UINT nID) {
+  if (!m_pTradePanes) return;
+  if (nID == kCmdDockOrderTop || nID == kCmdDockOrderBottom) m_pTradePanes->DockOrderPane(nID == kCmdDockOrderTop ? 2 : 3);
+  else m_pTradePanes->DockReportPane(static_cast<int>(nID - kCmdDockReportLeft));
+  m_wndStatusBar.RefreshTradePaneSwitch();
+}
+
+void CMainFrame::OnUpdateDockTradePane(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  if (!m_pTradePanes) return;
+  const UINT id = pCmdUI->m_nID;
+  if (id == kCmdDockOrderTop || id == kCmdDockOrderBottom)
+    pCmdUI->SetRadio(m_pTradePanes->GetOrderDirection() == (id == kCmdDockOrderTop ? 2 : 3));
+  else
+    pCmdUI->SetRadio(m_pTradePanes->GetReportDirection() == static_cast<int>(id - kCmdDockReportLeft));
+}
+
+LRESULT CMainFrame::OnAccountSwitchMsg(UINT nMsg, LPARAM lParam) {
+  const char* id = reinterpret_cast<const char*>(lParam);
+  if (id == nullptr || !m_pTradePanes || m_pTradePanes->GetActiveServiceId() != id) return 1;
+  CDealMgr* deal = DealMgr();
+  if (nMsg == kMsgAccountSwitching) {
+    m_pTradePanes->SetServiceConnected(id, 0);
+  } else {
+    // The trade API reads the service's accounts again; the form lists them once connected.
+    m_pTradePanes->SetServiceConnected(id, 2);
+  }
+  GoxMainLog()(GOXLOG_DEBUG).Write("CMainFrame account switch 0x%X of %s%s", nMsg, id, deal ? "" : " (no trade API)");
+  return 1;
+}
+
+LRESULT CMainFrame::OnAccountSwitching(WPARAM, LPARAM lParam) { return OnAccountSwitchMsg(kMsgAccountSwitching, lParam); }
+LRESULT CMainFrame::OnAccountSwitched(WPARAM, LPARAM lParam) { return OnAccountSwitchMsg(kMsgAccountSwitched, lParam); }
+
+void CMainFrame::OnTradeSettings() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CTradePriceSetting setting = CTradePriceSetting::Load();
+  CTradeSettingDlg dialog(LoadTradePaneText(kIdsTradeSettingsCaption), this, &setting);
+  if (goxDoModal(&dialog) != IDOK) return;
+  setting.Save();
+  OnTradeSettingChanged();
+}
+
+void CMainFrame::OnTradeSettingChanged() {
+  // The form of the active service takes the new quantity from the next order on.
+  if (m_pTradeView != nullptr && m_pTradeView->GetSafeHwnd()) m_pTradeView->Invalidate(FALSE);
+}
+
+int CMainFrame::QueryTradePane(int code, CString* text) {
+  return m_pTradePanes ? m_pTradePanes->QueryActivePane(code, text) : 0;
+}

@@ -1,0 +1,399 @@
+// The trade docking panes of a real main frame: a pane per trade service and the report pane,
+// where they dock and whether they show kept in the frame's settings, the status bar's switch
+// that shows and hides them, and quotes and orders handed to the active pane's order form (a
+// market the service does not trade is refused).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradePane.h"
+#include "platform/controls/controls.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+class CPanesApp : public CWinApp {
+ public:
+  CPanesApp() : CWinApp("MiratTradePanes") {}
+};
+
+// The trade manager's services: every one connected.
+class CServicesHost : public ITradeLayoutHost {
+ public:
+  std::vector<CString> GetTradeServiceIds() override { return services; }
+  BOOL IsServiceConnected(const CString&) override { return TRUE; }
+  std::vector<CString> services{"TS1"};
+};
+
+// What a command's update handler says.
+struct Probe : CCmdUI {
+  BOOL enabled = -1;
+  int check = -1;
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int n) override { check = n; }
+  void SetRadio(BOOL on) override { check = on ? 1 : 0; }
+};
+
+class TradePaneTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    SetTradeLayoutHost(&host_);
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src_.AddSymbol("5347.TWO", "VIS", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 9000);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    // The services trade the listed market ("TW") only.
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+        << "<TradeServices><Service TSID='TS1' Name='One'><ServiceInfo><Market Code='TW' Name='Listed'/></ServiceInfo>"
+           "<TSInitData/></Service><Service TSID='TS2' Name='Two'><ServiceInfo><Market Code='TW' Name='Listed'/>"
+           "</ServiceInfo><TSInitData/></Service></TradeServices>";
+    ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+    DealMgrStart();
+  }
+  void TearDown() override {
+    UserTest::TearDown();
+    DealMgrStop();
+    YorvPFini();
+    HalpFini();
+    SetTradeLayoutHost(nullptr);
+    SetPaintHost(nullptr);
+  }
+  CMainFrame* Make(int index = 5) {
+    CMainFrameInit init;
+    init.frameIndex = index;
+    init.connectionState = 2;
+    HWND h = CreateMiratMainFrame(init);
+    EXPECT_NE(h, nullptr);
+    usertest::Pump();
+    return h ? static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h)) : nullptr;
+  }
+  int Profile(int index, const char* section, const char* key) {
+    CString s;
+    s.Format("%d\\%s", index, section);
+    return static_cast<int>(app_.GetProfileInt(s, key, -99));
+  }
+  void SetProfile(int index, const char* section, const char* key, int value) {
+    CString s;
+    s.Format("%d\\%s", index, section);
+    app_.WriteProfileInt(s, key, value);
+  }
+  static CString Caption(CWnd* w) {
+    CString s;
+    if (w != nullptr && w->GetSafeHwnd()) w->GetWindowText(s);
+    return s;
+  }
+  static CTradeOrderForm* Form(CMainFrame* frame) {
+    CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(-1);
+    return pane != nullptr ? pane->GetOrderForm() : nullptr;
+  }
+  FrameSchemeHost paint_;
+  CPanesApp app_;
+  CServicesHost host_;
+  CHalpTestSource src_;
+};
+
+TEST_F(TradePaneTest, EveryServiceHasAHiddenPaneBesideTheReportPaneUntilTheFrameGoes) {
+  host_.services = {"TS1", "TS2"};
+  SetProfile(5, "OrderBarProp", "Visible", 0);
+  SetProfile(5, "ReportBarProp", "Visible", 0);
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  ASSERT_NE(mgr, nullptr);
+  int reports = 0;
+  EXPECT_EQ(mgr->CountTradePanes(&reports), 2);
+  EXPECT_EQ(reports, 1);
+  CString title;
+  title.LoadString(kIdsTradePaneTitle);
+  for (int id : {6600, 6601, 6703}) {
+    CTradePane* pane = mgr->FindTradePane(id);
+    ASSERT_NE(pane, nullptr) << id;
+    EXPECT_FALSE(mgr->IsTradePaneShown(id)) << id;
+    if (id != 6703) {
+      EXPECT_EQ(std::string(pane->GetTitle()), std::string(title)) << id;
+    }
+  }
+  EXPECT_EQ(mgr->FindTradePane(6602), nullptr);
+  EXPECT_EQ(std::string(mgr->FindServicePane("TS2") ? "6601" : ""), "6601");
+  // The first service's pane is the active one, and the trade API hears of it.
+  EXPECT_EQ(mgr->GetActivePaneId(), 6600);
+  EXPECT_EQ(std::string(mgr->GetActiveServiceId()), "TS1");
+  EXPECT_EQ(std::string(DealMgr()->GetActServiceTSID()), "TS1");
+  EXPECT_EQ(std::string(frame->GetActiveTradePaneKey()), "TS1");
+  // Two services: the switch has its chooser, whose choice becomes the active pane, shown.
+  CTradePaneSwitchWnd* sw = frame->GetMainStatusBar()->GetTradePaneSwitch();
+  ASSERT_NE(sw, nullptr);
+  EXPECT_GE(frame->GetMainStatusBar()->CommandToIndex(kIdTradePaneSwitch), 0);
+  ASSERT_NE(sw->GetChooser(), nullptr);
+  sw->ChoosePane(6601);
+  EXPECT_EQ(std::string(mgr->GetActiveServiceId()), "TS2");
+  EXPECT_TRUE(mgr->IsTradePaneShown(6601));
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+  EXPECT_NE(std::string(Caption(sw->GetChooser())).find("TS2"), std::string::npos);
+
+  frame->DestroyWindow();
+  usertest::Pump();
+  // What the frame kept: the active pane shown, the report pane hidden, both at the bottom.
+  EXPECT_EQ(Profile(5, "OrderBarProp", "Visible"), 1);
+  EXPECT_EQ(Profile(5, "OrderBarProp", "Direction"), 3);
+  EXPECT_EQ(Profile(5, "ReportBarProp", "Visible"), 0);
+  EXPECT_EQ(Profile(5, "ReportBarTradeModeProp", "Direction"), 3);
+}
+
+TEST_F(TradePaneTest, StoredDirectionsAndVisibilityComeBackAndTheDockCommandsAreKept) {
+  const struct {
+    int storedOrder, storedReport, visible;  // -99: nothing stored
+    int order, report;
+    BOOL shown;
+  } cases[] = {
+      {-99, -99, -99, 3, 3, TRUE}, {0, 0, -1, 3, 0, TRUE}, {1, 1, 0, 3, 1, FALSE},
+      {2, 2, 1, 2, 2, TRUE},       {3, 3, 0, 3, 3, FALSE}, {7, 9, 1, 3, 3, TRUE},
+  };
+  int index = 20;
+  for (const auto& c : cases) {
+    ++index;
+    if (c.storedOrder != -99) SetProfile(index, "OrderBarProp", "Direction", c.storedOrder);
+    if (c.storedReport != -99) SetProfile(index, "ReportBarProp", "Direction", c.storedReport);
+    if (c.visible != -99) SetProfile(index, "OrderBarProp", "Visible", c.visible);
+    CMainFrame* frame = Make(index);
+    ASSERT_NE(frame, nullptr);
+    CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+    EXPECT_EQ(mgr->GetOrderDirection(), c.order) << c.storedOrder;
+    EXPECT_EQ(mgr->GetReportDirection(), c.report) << c.storedReport;
+    EXPECT_EQ(mgr->IsTradePaneShown(6600), c.shown) << c.visible;
+    if (c.shown) {
+      EXPECT_EQ(static_cast<int>(mgr->FindTradePane(6600)->GetDirection()), c.order);
+    }
+    EXPECT_EQ(static_cast<int>(mgr->FindTradePane(6703)->GetDirection()), c.report);
+    frame->DestroyWindow();
+    usertest::Pump();
+  }
+
+  // The dock commands move the panes, mark their menu items and are kept for the next frame.
+  CMainFrame* frame = Make(40);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdDockOrderTop);
+  frame->SendMessage(WM_COMMAND, kCmdDockReportLeft + 1);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  EXPECT_EQ(mgr->GetOrderDirection(), 2);
+  EXPECT_EQ(mgr->GetReportDirection(), 1);
+  EXPECT_EQ(static_cast<int>(mgr->FindTradePane(6600)->GetDirection()), 2);
+  EXPECT_EQ(static_cast<int>(mgr->FindTradePane(6703)->GetDirection()), 1);
+  for (UINT id = kCmdDockOrderTop; id <= kCmdDockReportBottom; ++id) {
+    Probe ui;
+    ui.m_nID = id;
+    ui.DoUpdate(frame, FALSE);
+    EXPECT_EQ(ui.enabled, TRUE) << id;
+    EXPECT_EQ(ui.check, id == kCmdDockOrderTop || id == kCmdDockReportLeft + 1 ? 1 : 0) << id;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+  EXPECT_EQ(Profile(40, "OrderBarProp", "Direction"), 2);
+  EXPECT_EQ(Profile(40, "ReportBarProp", "Direction"), 1);
+  frame = Make(40);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetDockingPaneManager()->GetOrderDirection(), 2);
+  EXPECT_EQ(static_cast<int>(frame->GetDockingPaneManager()->FindTradePane(6703)->GetDirection()), 1);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(TradePaneTest, TheStatusBarSwitchShowsAndHidesThePanes) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  CTradePaneSwitchWnd* sw = bar->GetTradePaneSwitch();
+  ASSERT_NE(sw, nullptr);
+  EXPECT_EQ(sw->GetChooser(), nullptr) << "one service: no chooser";
+  ASSERT_NE(sw->GetTradeButton(), nullptr);
+  ASSERT_TRUE(sw->GetTradeButton()->IsWindowEnabled());
+  ASSERT_TRUE(sw->GetReportButton()->IsWindowEnabled());
+  // Without a chooser the trade-pane button takes the room left of the report button.
+  CRect rcTrade, rcReport, rcSwitch;
+  sw->GetTradeButton()->GetWindowRect(&rcTrade);
+  sw->GetReportButton()->GetWindowRect(&rcReport);
+  sw->GetWindowRect(&rcSwitch);
+  EXPECT_EQ(rcTrade.left, rcSwitch.left);
+  EXPECT_EQ(rcReport.right, rcSwitch.right);
+  EXPECT_LT(rcTrade.right, rcReport.left + 1);
+
+  CString hidden, shown, title;
+  hidden.LoadString(kIdsPaneHiddenCaption);
+  shown.LoadString(kIdsPaneShownCaption);
+  title.LoadString(kIdsTradePaneTitle);
+  CString hiddenCaption, shownCaption;
+  hiddenCaption.Format(hidden, title.GetString());
+  shownCaption.Format(shown, title.GetString());
+  ASSERT_TRUE(mgr->IsTradePaneShown(6600)) << "shown by default";
+  bar->RefreshTradePaneSwitch();
+  EXPECT_EQ(std::string(Caption(sw->GetTradeButton())), std::string(shownCaption));
+  // A click on the button hides the pane, the next shows it again; so does command 5069.
+  sw->GetTradeButton()->SendMessage(BM_CLICK);
+  usertest::Pump();
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+  EXPECT_EQ(std::string(Caption(sw->GetTradeButton())), std::string(hiddenCaption));
+  frame->SendMessage(WM_COMMAND, kCmdToggleTradePane);
+  EXPECT_TRUE(mgr->IsTradePaneShown(6600));
+  Probe ui;
+  ui.m_nID = kCmdToggleTradePane;
+  ui.DoUpdate(frame, FALSE);
+  EXPECT_EQ(ui.enabled, TRUE);
+  EXPECT_EQ(ui.check, 1);
+  frame->SendMessage(WM_COMMAND, kCmdToggleReportPane);
+  EXPECT_FALSE(mgr->IsTradePaneShown(6703));
+  // A pane pinned away counts as hidden, though it is not closed: the toggle brings it back.
+  mgr->HidePane(mgr->FindTradePane(6600));
+  ASSERT_FALSE(mgr->FindTradePane(6600)->IsClosed());
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+  frame->SendMessage(WM_COMMAND, kCmdToggleTradePane);
+  EXPECT_TRUE(mgr->IsTradePaneShown(6600));
+  EXPECT_FALSE(mgr->FindTradePane(6600)->IsHidden());
+
+  // Hiding the switch hides the panes; showing it gives back what was shown, where it was.
+  mgr->DockReportPane(0);
+  frame->SendMessage(WM_COMMAND, kCmdToggleReportPane);
+  ASSERT_TRUE(mgr->IsTradePaneShown(6703));
+  mgr->m_bReportShownForTrade = FALSE;
+  bar->ShowTradePaneSwitch(FALSE, 2, TRUE);
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+  EXPECT_FALSE(mgr->IsTradePaneShown(6703));
+  EXPECT_FALSE(sw->GetTradeButton()->IsWindowVisible());
+  bar->ShowTradePaneSwitch(TRUE, 2, TRUE);
+  EXPECT_TRUE(mgr->IsTradePaneShown(6600));
+  EXPECT_TRUE(mgr->IsTradePaneShown(6703));
+  EXPECT_EQ(mgr->GetReportDirection(), 0);
+  EXPECT_EQ(static_cast<int>(mgr->FindTradePane(6703)->GetDirection()), 0);
+  EXPECT_TRUE(sw->GetTradeButton()->IsWindowVisible());
+  // With the trade-mode report shown, the report pane stays at the bottom while the switch is
+  // hidden and goes back to its side after.
+  mgr->m_bReportShownForTrade = TRUE;
+  bar->ShowTradePaneSwitch(FALSE, 2, TRUE);
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+  EXPECT_TRUE(mgr->IsTradePaneShown(6703));
+  EXPECT_EQ(static_cast<int>(mgr->FindTradePane(6703)->GetDirection()), 3);
+  bar->ShowTradePaneSwitch(TRUE, 2, TRUE);
+  EXPECT_TRUE(mgr->IsTradePaneShown(6600));
+  EXPECT_EQ(static_cast<int>(mgr->FindTradePane(6703)->GetDirection()), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(TradePaneTest, QuotesAndOrdersGoToTheActivePanesFormOnlyForTheServicesMarkets) {
+  src_.Book(0, 58400, 10, 58600, 12);
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  frame->SendMessage(WM_COMMAND, kCmdToggleTradePane);
+  ASSERT_FALSE(mgr->IsTradePaneShown(6600));
+  CStockKey tsmc, vis;
+  ASSERT_NE(tsmc.Setup("2330.TW", 0, nullptr, "", 0, false), 0);
+  ASSERT_NE(vis.Setup("5347.TWO", 0, nullptr, "", 0, false), 0);
+  tsmc.UpdateQuote();
+  vis.UpdateQuote();
+
+  // A drag only asks: nothing opens.
+  EXPECT_TRUE(frame->SendQuoteToTradePane(&tsmc, SF_ASK, TRUE, 0));
+  EXPECT_FALSE(frame->SendQuoteToTradePane(&tsmc, SF_NAME, TRUE, 0));
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+  // A price opens the pane with the symbol as the service names it, the price and the side of
+  // its field; a volume field keeps the price.
+  const struct {
+    int field, qty;
+    const char *price, *quantity;
+    int side;
+  } cases[] = {{SF_ASK, 3, "586", "3", 'S'}, {SF_BID, 0, "584", "1", 'B'}, {SF_BIDVOL1, 7, "584", "7", 'B'},
+               {SF_PRICE, 2, "585", "2", 'B'}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(frame->SendQuoteToTradePane(&tsmc, c.field, FALSE, c.qty)) << c.field;
+    EXPECT_TRUE(mgr->IsTradePaneShown(6600)) << c.field;
+    CTradeOrderForm* form = Form(frame);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdSymbol)), "2330") << c.field;
+    EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), c.price) << c.field;
+    EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), c.quantity) << c.field;
+    EXPECT_EQ(form->GetSide(), c.side) << c.field;
+  }
+  CTradeOrderForm* form = Form(frame);
+  // Another market, a field that starts no order, a quote connection that is down: refused.
+  EXPECT_FALSE(frame->SendQuoteToTradePane(&vis, SF_ASK, FALSE, 5));
+  EXPECT_FALSE(frame->SendQuoteToTradePane(&vis, SF_ASK, TRUE, 5));
+  EXPECT_FALSE(frame->SendQuoteToTradePane(&tsmc, SF_NAME, FALSE, 5));
+  frame->GetMainStatusBar()->SetConnectionState(0);
+  EXPECT_FALSE(frame->SendQuoteToTradePane(&tsmc, SF_ASK, FALSE, 5));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), "2") << "the form is as it was";
+  auto* refused = new COrder;
+  refused->ProdID = "2330.TW";
+  EXPECT_FALSE(frame->HandOrderToTradeDesktop(refused)) << "the quote connection is down";
+  frame->GetMainStatusBar()->SetConnectionState(2);
+
+  // Orders of the order channel: one for the pane (-1), one for the trade desktop (-11).
+  auto* order = new COrder;
+  order->ProdID = "2330.TW";
+  order->BS = 'S';
+  order->Price = 590;
+  order->Vol = 4;
+  EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeOneOrder), reinterpret_cast<LPARAM>(order)), 1);
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "590");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), "4");
+  auto* other = new COrder;
+  other->ProdID = "5347.TWO";
+  other->Price = 95;
+  EXPECT_FALSE(frame->HandOrderToTradeDesktop(other));
+  auto* desk = new COrder;
+  desk->ProdID = "2330.TW";
+  desk->Price = 588.5;
+  EXPECT_TRUE(frame->HandOrderToTradeDesktop(desk));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "588.5");
+  // The order command 6729 makes the pane's side the bid side; -8 hides the pane.
+  frame->SendMessage(WM_COMMAND, kCmdOrderBidSide);
+  EXPECT_EQ(form->GetSide(), 'B');
+  frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeHidePane), 0);
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+  // A symbol typed into the symbol box goes to a shown pane only.
+  EXPECT_FALSE(frame->OfferSymbolToTradePane("2330.TW", FALSE));
+  frame->SendMessage(WM_COMMAND, kCmdToggleTradePane);
+  EXPECT_FALSE(frame->OfferSymbolToTradePane("5347.TWO", FALSE));
+  EXPECT_FALSE(frame->OfferSymbolToTradePane("9999.TW", FALSE)) << "unknown to the stock manager";
+  EXPECT_TRUE(frame->OfferSymbolToTradePane("2330.TW", FALSE));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilItIsDone) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* pane = mgr->FindTradePane(6600);
+  ASSERT_EQ(pane->GetConnState(), 2);
+  frame->SendMessage(kMsgAccountSwitching, 0, reinterpret_cast<LPARAM>("TS9"));
+  EXPECT_EQ(pane->GetConnState(), 2) << "another service";
+  frame->SendMessage(kMsgAccountSwitching, 0, reinterpret_cast<LPARAM>("TS1"));
+  EXPECT_EQ(pane->GetConnState(), 0);
+  ASSERT_NE(pane->GetOrderForm(), nullptr);
+  EXPECT_FALSE(pane->GetOrderForm()->GetDlgItem(CTradeOrderForm::kIdBuy)->IsWindowEnabled());
+  frame->SendMessage(kMsgAccountSwitched, 0, reinterpret_cast<LPARAM>("TS1"));
+  EXPECT_EQ(pane->GetConnState(), 2);
+  EXPECT_TRUE(pane->GetOrderForm()->GetDlgItem(CTradeOrderForm::kIdBuy)->IsWindowEnabled());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
