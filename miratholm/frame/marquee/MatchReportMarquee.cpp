@@ -114,14 +114,9 @@ void ParseStock(const std::string& line, CMatchReportRecord* r) {
   r->qtyText.Format(CharAt(line, 16) == '2' ? "@%d" : "%d", r->qty);
 }
 
-void ParseFutOpt(const std::string& line, CMatchReportRecord* r) {
-  r->time = Number(line, 80, 6);
-  r->timeText = TimeText(r->time);
-  r->orderNo = Field(line, 12, 5).c_str();
-  r->account = Number(line, 5, 7);
-  r->accountText.Format("%.7d", r->account);
-  const int kindCode = Number(line, 3, 2);
-  SetSide(CharAt(line, 31), kindCode, r);
+// The position and condition of a futures line after its side text: "(position condition)"
+// when the condition is a known one.
+void AppendCondition(const std::string& line, CMatchReportRecord* r) {
   const char position = CharAt(line, 20), condition = CharAt(line, 19);
   if (condition == 'F' || condition == 'I' || condition == 'R') {
     const CString pos = position == '0' ? LoadMarqueeString(47461)
@@ -133,6 +128,23 @@ void ParseFutOpt(const std::string& line, CMatchReportRecord* r) {
     extra.Format("(%s %s)", (LPCSTR)pos, (LPCSTR)cond);
     r->sideText += extra;
   }
+}
+
+// The quote library's id of a line's code; FALSE when it knows none.
+BOOL KnownSymbol(const CString& code, CString* pId) {
+  *pId = ResolveSymbol(code);
+  return CHalpCore::Get().Find(static_cast<LPCSTR>(*pId)) != nullptr;
+}
+
+void ParseFutOpt(const std::string& line, CMatchReportRecord* r) {
+  r->time = Number(line, 80, 6);
+  r->timeText = TimeText(r->time);
+  r->orderNo = Field(line, 12, 5).c_str();
+  r->account = Number(line, 5, 7);
+  r->accountText.Format("%.7d", r->account);
+  const int kindCode = Number(line, 3, 2);
+  SetSide(CharAt(line, 31), kindCode, r);
+  AppendCondition(line, r);
   SetKind(kindCode, r);
   r->symbol = ResolveSymbol(Trimmed(Field(line, 21, 10)));
   CString digits = Trimmed(Field(line, 32, 10));
@@ -141,6 +153,53 @@ void ParseFutOpt(const std::string& line, CMatchReportRecord* r) {
   if (digits.IsEmpty() && CharAt(line, 18) == ' ') r->priceText.Empty();
   else if (r->price == 0) r->priceText = LoadMarqueeString(kIdsMarketPrice);
   else if (!SymbolPrice(r->symbol, r->price, 3, &r->price, &r->priceText)) r->priceText.Format("%g", r->price * 0.001);
+  r->qty = Number(line, 63, 4);
+  r->qtyText.Format("%d", r->qty);
+}
+
+// A two-leg fill (a spread) as one record: both legs' names with their sides, the overall side
+// and, unless the first leg was a market-price fill, the spread's price: for a day trade the
+// legs' sum when both have the same side, else the second less the first; the first leg's price
+// for other kinds. The record names no symbol and no price value (no limit fill).
+void ParseSpread(const std::string& line, CMatchReportRecord* r) {
+  r->time = Number(line, 80, 6);
+  r->timeText = TimeText(r->time);
+  r->orderNo = Field(line, 12, 5).c_str();
+  r->account = Number(line, 5, 7);
+  if (r->account > 0) r->accountText.Format("%.7d", r->account);
+  const int kindCode = Number(line, 3, 2);
+  int legPrice[2] = {0, 0};
+  char legSide[2] = {0, 0};
+  CString names[2];
+  const size_t codeAt[2] = {21, 42}, sideAt[2] = {31, 52}, priceAt[2] = {32, 53};
+  for (int i = 0; i < 2; ++i) {
+    names[i] = Field(line, codeAt[i], 10).c_str();  // the line's code as it stands
+    legSide[i] = CharAt(line, sideAt[i]);
+    CString id;
+    if (!KnownSymbol(Trimmed(Field(line, codeAt[i], 10)), &id)) continue;
+    FormatSymbolName(&names[i], id, "", FALSE);
+    CString legText = Trimmed(Field(line, priceAt[i], 10));
+    const int digits = std::atoi(legText);
+    if (i == 0 && digits == 0) {
+      r->priceText = LoadMarqueeString(kIdsMarketPrice);
+    } else {
+      int scaled = 0;
+      if (!SymbolPrice(id, digits, 3, &scaled, &legText)) legText = "0";
+    }
+    legPrice[i] = std::atoi(legText);
+    if (legSide[i] == 'B' || legSide[i] == 'S') names[i] += LoadMarqueeString(legSide[i] == 'B' ? 47481 : 47482);
+  }
+  r->symbolName = names[0];
+  if (!names[1].IsEmpty()) r->symbolName += "/" + names[1];
+  SetSide(CharAt(line, 17), kindCode, r);
+  AppendCondition(line, r);
+  SetKind(kindCode, r);
+  if (r->priceText.IsEmpty()) {
+    const int spread = kindCode != 88 ? legPrice[0]
+                       : legSide[0] == legSide[1] ? legPrice[1] + legPrice[0]
+                                                  : legPrice[1] - legPrice[0];
+    r->priceText.Format("%d", spread);
+  }
   r->qty = Number(line, 63, 4);
   r->qtyText.Format("%d", r->qty);
 }
@@ -155,11 +214,15 @@ BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString
     ParseStock(line, &r);
   } else if (type == 11 && line.size() <= kFutOptLineMax && CharAt(line, 42) == ' ') {
     ParseFutOpt(line, &r);
+  } else if (type == 11 && line.size() <= kFutOptLineMax) {
+    ParseSpread(line, &r);
   } else {
     return FALSE;
   }
-  FormatSymbolName(&r.symbolName, r.symbol, "", FALSE);
-  SetLimits(&r);
+  if (!r.symbol.IsEmpty()) {
+    FormatSymbolName(&r.symbolName, r.symbol, "", FALSE);
+    SetLimits(&r);
+  }
   r.lineIndex = nLineIndex;
   r.branch = strBranch;
   *pOut = r;

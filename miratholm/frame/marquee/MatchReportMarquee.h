@@ -37,9 +37,9 @@ struct CMatchReportRecord {
   CString branch;
 };
 
-// A fill line of type 10 (stock, at most 77 characters) or a single-leg line of type 11
-// (futures and options, at most 94) read into a record; FALSE for any other line (a two-leg
-// type-11 line included: the ticker shows single fills).
+// A fill line of type 10 (stock, at most 77 characters) or of type 11 (futures and options, at
+// most 94; a two-leg line, whose second-leg code is not blank, is one record of the spread)
+// read into a record; FALSE for any other line.
 BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString& strBranch, CMatchReportRecord* pOut);
 
 // The text colour of a part of a fill line (1 time, 3 order number, 5 symbol name, 6 side,

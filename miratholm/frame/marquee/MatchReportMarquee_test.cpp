@@ -44,12 +44,23 @@ std::string Futures(const char* account, const char* code, char side, const char
                    {72, "20240603"}, {80, time}, {86, "00000002"}});
 }
 
+// A two-leg futures fill: kind code, account, overall side, each leg's code, side and price
+// (3 decimals), quantity.
+std::string Spread(const char* kind, const char* account, char side, const char* code0, char side0,
+                   const char* price0, const char* code1, char side1, const char* price1) {
+  return Line(94, {{0, "11"}, {2, "1"}, {3, kind}, {5, account}, {12, "S0001"}, {17, std::string(1, side)},
+                   {19, "R"}, {20, "0"}, {21, code0}, {31, std::string(1, side0)}, {32, price0}, {42, code1},
+                   {52, std::string(1, side1)}, {53, price1}, {63, "   3"}, {72, "20240603"}, {80, "131500"},
+                   {86, "00000003"}});
+}
+
 class MatchReportTest : public usertest::UserTest {
  protected:
   void SetUp() override {
     UserTest::SetUp();
     src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
     src_.AddSymbol("FITX*1.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1700000);
+    src_.AddSymbol("FITX*2.TF", "TX2", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1700000);
     ASSERT_TRUE(HalpSetDataSource(&src_));
   }
   void TearDown() override {
@@ -105,11 +116,63 @@ TEST_F(MatchReportTest, FillLinesBecomeRecordsWithTheirTextsByKindSideAndMarket)
   EXPECT_EQ(Parse(cases[0].line).limitUp, 63800);
   EXPECT_EQ(Parse(cases[0].line).price, 58500);
 
-  // Lines that are no single fill: too long, other types, two legs, too short.
+  // Lines that are no fill: too long, other types, too short.
   CMatchReportRecord r;
   for (const std::string& bad : {cases[0].line + " ", cases[4].line + " ", std::string("12") + std::string(70, ' '),
-                                 Line(94, {{0, "11"}, {21, "TXO17000F4"}, {42, "TXO17100F4"}}), std::string("1")})
+                                 Spread("88", "0012345", 'B', "FITX*1", 'B', "0000105000", "FITX*2", 'S', "0000100000") + " ",
+                                 std::string("1")})
     EXPECT_FALSE(ParseMatchReportLine(bad, 0, "", &r)) << bad;
+}
+
+// A two-leg line is one record of the spread: both legs named with their sides, the spread's
+// price by kind, no symbol and no price value.
+TEST_F(MatchReportTest, ATwoLegFillIsOneRecordOfTheSpread) {
+  const std::string B = S(47481), Sell = S(47482);
+  // Each leg is named as its single fill would be.
+  const std::string TX = (LPCSTR)Parse(Futures("0012345", "FITX*1", 'B', "0017000000", "093000")).symbolName;
+  const std::string TX2 = (LPCSTR)Parse(Futures("0012345", "FITX*2", 'B', "0017000000", "093000")).symbolName;
+  ASSERT_FALSE(TX.empty());
+  ASSERT_NE(TX, TX2);
+  const struct {
+    std::string line;
+    std::string name, price, account;
+    int side;
+  } cases[] = {
+      {Spread("88", "0012345", 'S', "FITX*1", 'B', "0000105000", "FITX*2", 'S', "0000100000"), TX + B + "/" + TX2 + Sell,
+       "-5", "0012345", 2},  // a day trade of opposite sides: the second less the first
+      {Spread("88", "0012345", 'B', "FITX*1", 'B', "0000105000", "FITX*2", 'B', "0000100000"), TX + B + "/" + TX2 + B,
+       "205", "0012345", 1},  // the same side: the sum
+      {Spread("01", "0012345", 'B', "FITX*1", 'B', "0000105000", "FITX*2", 'S', "0000100000"), TX + B + "/" + TX2 + Sell,
+       "105", "0012345", 3},  // other kinds: the first leg's price
+      {Spread("01", "0000000", 'S', "FITX*1", 'S', "0000000000", "FITX*2", 'B', "0000100000"), TX + Sell + "/" + TX2 + B,
+       "=37229", "", 4},  // a market-price first leg; no account
+      {Spread("88", "0012345", 'S', "FITX*1", 'B', "0000105000", "TXFZ9", 'S', "0000100000"), TX + B + "/TXFZ9     ",
+       "-105", "0012345", 2},  // an unknown leg keeps its code as it stands and counts 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const CMatchReportRecord r = Parse(c.line);
+    EXPECT_EQ(std::string((LPCSTR)r.symbolName), c.name);
+    EXPECT_EQ(std::string((LPCSTR)r.priceText), c.price[0] == '=' ? S(std::atoi(c.price.c_str() + 1)) : c.price);
+    EXPECT_EQ(std::string((LPCSTR)r.accountText), c.account);
+    EXPECT_EQ(r.side, c.side);
+    EXPECT_EQ(std::string((LPCSTR)r.timeText), "13:15:00");
+    EXPECT_EQ(std::string((LPCSTR)r.orderNo), "S0001");
+    EXPECT_EQ(std::string((LPCSTR)r.qtyText), "3");
+    EXPECT_TRUE(r.symbol.IsEmpty());
+    EXPECT_EQ(r.price, 0);
+    EXPECT_EQ(r.limitUp, 0);
+  }
+  EXPECT_EQ(std::string((LPCSTR)Parse(cases[0].line).sideText), S(47472) + "(" + S(47461) + " " + S(47480) + ")");
+  EXPECT_EQ(Parse(cases[2].line).kind, 1);
+  // The ticker takes the line as one fill, and its item gets no limit fill.
+  CMatchReportTickerSource source;
+  EXPECT_EQ(1, source.AddReports({cases[0].line}, "8450"));
+  CMatchReportMarqueeItem item;
+  item.SetRecord(source.Next());
+  EXPECT_EQ(std::string((LPCSTR)item.GetRecord().priceText), "-5");
+  EXPECT_EQ(item.GetLimitFill(), 0);
+  EXPECT_TRUE(item.HasPriceMark());
 }
 
 TEST_F(MatchReportTest, TheTickerKeepsTheTenNewestAndHandsThemOutNewestFirstInTurn) {
