@@ -2107,9 +2107,9 @@ void CQuotePaneWnd::Draw(CDC* dc) {
   const int band = GetTitleBandHeight();
   CRect name(combo.right + 6, 0, m_rcEditListLink.IsRectEmpty() ? m_rcEditTitleLink.left : m_rcEditListLink.left,
              band);
-  // A special list names itself; the combo box names every other list.
+  // A special list is titled by its basket's own name; the combo box names every other list.
   CString listName;
-  if (auto* special = dynamic_cast<CSpecialList*>(m_pStockList)) special->GetName(listName);
+  if (auto* special = dynamic_cast<CSpecialList*>(m_pStockList)) listName = special->GetBasketName();
   if (!listName.IsEmpty() && name.right > name.left) {
     CFont* titleFont = m_pTitleFont ? m_pTitleFont->GetFont() : nullptr;
     if (titleFont) dc->SelectObject(titleFont);
