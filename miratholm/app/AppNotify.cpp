@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -14,10 +15,13 @@
 #include "miratholm/app/AppNotifySettings.h"
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
+#include "miratholm/app/AppSymbolAlertPopup.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "platform/win32/pathmap.h"
@@ -38,6 +42,39 @@ CMgrYorv2* TradeConnections() {
 CString ServiceTsid(int service) {
   CMgrYorv2* trade = TradeConnections();
   return trade ? trade->GetServiceTSID(service) : CString();
+}
+
+std::vector<CMainFrame*> OpenMainFrames() {
+  std::vector<CMainFrame*> frames;
+  if (CFrameMgr* mgr = GetFrameMgr())
+    for (HWND f : mgr->MainFrames())
+      if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) frames.push_back(frame);
+  return frames;
+}
+
+// What the main frames ask of the session window: its message pop-up, the refresh of its own
+// windows after the display settings were read again, its pop-up window (the symbol-alert
+// pop-up, once made) and its status text, which the frames' status bars show.
+MainFrameServiceHooks SessionServiceHooks() {
+  MainFrameServiceHooks hooks;
+  hooks.showMessagePopup = [](const CStringArray& lines) { GetSessionPopups().ShowMsgConnPopup(lines); };
+  hooks.refreshOwnWindows = [] {
+    CFrameMgr* mgr = GetFrameMgr();
+    CSymbolAlertPopup* popup = mgr ? mgr->GetSymbolAlertPopup() : nullptr;
+    const std::vector<CMainFrame*> frames = OpenMainFrames();
+    // The symbol-alert pop-up wears the first main frame's background.
+    if (popup && popup->GetSafeHwnd() && !frames.empty() && frames.front()->GetColorScheme())
+      popup->SetBackColor(frames.front()->GetColorScheme()->GetColor(0));
+  };
+  hooks.popupWindow = []() -> HWND {
+    CFrameMgr* mgr = GetFrameMgr();
+    CSymbolAlertPopup* popup = mgr ? mgr->GetSymbolAlertPopup() : nullptr;
+    return popup ? popup->GetSafeHwnd() : nullptr;
+  };
+  hooks.showStatusText = [](const CString& text) {
+    for (CMainFrame* frame : OpenMainFrames()) frame->GetMainStatusBar()->SetNote(text);
+  };
+  return hooks;
 }
 
 }  // namespace
@@ -86,6 +123,7 @@ void InitSessionPopups(HWND session) {
     mgr->Commands().m_hooks.actReportSettings = [session] {
       return ShowActReportSettings(CWnd::FromHandle(session)) == IDOK ? TRUE : FALSE;
     };
+  SetMainFrameServiceHooks(SessionServiceHooks());
   CreateMsgRecFolder();
   CMsgRecDlg& history = GetMsgRecDlg();
   history.m_firstTsid = [] { return ServiceTsid(0); };
@@ -151,6 +189,7 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
 }
 
 void TermSessionPopups() {
+  SetMainFrameServiceHooks({});
   CloseOrderDialog();
   if (GetMsgRecDlg().GetSafeHwnd()) GetMsgRecDlg().DestroyWindow();
   if (GetActReportNotifyWnd().GetSafeHwnd()) GetActReportNotifyWnd().DestroyWindow();

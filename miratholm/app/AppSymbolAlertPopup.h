@@ -55,6 +55,7 @@ class CSymbolAlertPopup : public CDialog {
   void SetOpacity(int opacity);
   int Opacity() const { return m_opacity; }
   void SetBackColor(COLORREF color);
+  COLORREF BackColor() const { return m_back; }
   BOOL WasPlaced() const { return m_placed; }
   void SetPlaced() { m_placed = TRUE; }
 

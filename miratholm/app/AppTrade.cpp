@@ -15,6 +15,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPush.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
@@ -88,6 +89,9 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
   m_reports.SetPushRoad([this](const COrder& o) { return PushCarriesAccount(m_msg, o.TSID, o.AccDeal); });
   msg->SetAccountSource(&m_accounts);
   m_yorv.SetServiceConnListener([this](int i, BOOL connected) {
+    // A trade login or logout disarms the push-connection pop-up: the push connection's first
+    // change after it (the channels it opens or closes) is no news to the user.
+    SetReQueryMsgArmed(FALSE);
     if (!m_msg) return;
     if (connected) {
       if (m_stockWnd) m_msg->RegisterWnd(WM_MSG_NOTIFY, m_stockWnd);

@@ -24,6 +24,7 @@
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/trade/ReLoginDlg.h"
 #include "miratholm/session/trade/TradePasswordDlg.h"
@@ -120,8 +121,10 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     t.m_strTradeIVACNO = "D0001";
     t.m_strTradeBID = "B01";
     t.m_strTradePWD = "demo1234";
+    SetReQueryMsgArmed(TRUE);
     EXPECT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     EXPECT_EQ(trade.TradeConnState(0), 2);
+    EXPECT_FALSE(IsReQueryMsgArmed()) << "a login disarms the push-connection pop-up";
     EXPECT_STREQ(trade.ServiceTradeUID(0, CString()), "D0001");
     // The push-message module reads the logged-in account through the trade module.
     CTradeAccountSource& accounts = app.TradeModule()->Accounts();
@@ -133,8 +136,10 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     ASSERT_TRUE(accounts.FillAccount(0, 0, record.data()));
     EXPECT_STREQ(reinterpret_cast<const char*>(record.data()) + 4, "B01-D0001");
     EXPECT_FALSE(accounts.FillAccount(0, 1, record.data()));
+    SetReQueryMsgArmed(TRUE);
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     EXPECT_EQ(trade.TradeConnState(0), 0);
+    EXPECT_FALSE(IsReQueryMsgArmed()) << "so does a logout";
     EXPECT_EQ(accounts.GetAccountCount(0), 0) << "a logged-out service has no accounts";
 
     app.GetFrameMgr()->CloseAll();

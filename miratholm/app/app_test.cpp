@@ -35,6 +35,7 @@
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "clientlibs/GoxAlert/GoxAlertDlg.h"
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
@@ -835,6 +836,53 @@ TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {
   EXPECT_EQ(mgr->GetSymbolAlertPopup(), popup);
   popup->GetWindowRect(&rc);
   EXPECT_EQ(rc.TopLeft(), CPoint(100, 120));
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// The main frames reach the session window's services: its message pop-up for a change of the
+// push connection, its status text (the frames' notes) for a refused one, and the display
+// refresh of its symbol-alert pop-up.
+TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  auto text = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  CSessionPopups& popups = GetSessionPopups();
+  const size_t before = popups.ActPopups().size();
+  SetReQueryMsgArmed(TRUE);
+  frame->SendMessage(kMsgPushMessage, kPushConnectionState, 200);
+  ASSERT_EQ(popups.ActPopups().size(), before + 1);
+  std::vector<CString> captions;
+  const CXTPPopupControl* shown = popups.ActPopups().back();
+  for (int i = 0; i < shown->GetItemCount(); ++i) captions.push_back(shown->GetItem(i)->GetCaption());
+  for (UINT id : {kIdsPushDisconnected, kIdsPushReQuery1, kIdsPushReQuery2})
+    EXPECT_NE(std::find(captions.begin(), captions.end(), text(id)), captions.end()) << id;
+
+  frame->SendMessage(kMsgPushMessage, kPushConnectionState, 205);
+  EXPECT_EQ(popups.ActPopups().size(), before + 1);
+  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), text(kIdsPushRefused));
+  EXPECT_FALSE(text(kIdsPushRefused).IsEmpty());
+
+  SymbolAlertPopupRequest r;
+  r.command = 2;
+  r.text = "2330.TW above 600";
+  ASSERT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  CSymbolAlertPopup* popup = mgr->GetSymbolAlertPopup();
+  ASSERT_NE(popup, nullptr);
+  popup->SetBackColor(RGB(1, 2, 3));
+  frame->ApplyDisplaySettings();
+  EXPECT_EQ(popup->BackColor(), frame->GetColorScheme()->GetColor(0));
+
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

@@ -143,11 +143,16 @@ void CMainFrame::ApplyDisplaySettings() {
 
 LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {
   if (wParam != kPushConnectionState) return 0;
-  // 205: the server refused; 0: the program closed the channels itself, nothing changed for the
-  // user. Every frame hears the change; the session's current one tells the user.
-  if (lParam == 205 || lParam == 0) return 0;
+  // Every frame hears the change; the session's current one tells the user.
   const std::vector<HWND>& frames = NoticeFrames();
   if (!frames.empty() && frames.front() != m_hWnd) return 0;
+  // 205: the server refused the connection, which only the session's status says; 0: the
+  // program closed the channels itself, nothing changed for the user.
+  if (lParam == 205) {
+    if (Hooks().showStatusText) Hooks().showStatusText(LoadText(kIdsPushRefused));
+    return 0;
+  }
+  if (lParam == 0) return 0;
   ShowYorvMsgConnMsg(lParam == 100 || lParam == 101);
   return 0;
 }

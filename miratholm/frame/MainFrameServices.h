@@ -24,6 +24,7 @@ enum : UINT {
   kIdsPushReQuery1 = 61341,
   kIdsPushReQuery2 = 61342,
   kIdsPushDisconnected = 61343,
+  kIdsPushRefused = 38986,     // the session's status text: the push server refused
 };
 
 // Kind 7 of kMsgPushMessage: the push-message connection changed; lParam its status (100 or 101
@@ -44,11 +45,13 @@ struct MainFrameServiceHooks {
   std::function<void()> refreshOwnWindows;
   // The frame manager's pop-up window (NULL when it has none).
   std::function<HWND()> popupWindow;
+  // Shows the text as the session's status text.
+  std::function<void(const CString& text)> showStatusText;
 };
 void SetMainFrameServiceHooks(MainFrameServiceHooks hooks);
 
 // The trade API's process-wide mark that the push-connection pop-up is armed: the first change
-// after start (or after a login) only arms it.
+// after start (or after a trade login or logout, which disarm it) only arms it.
 BOOL IsReQueryMsgArmed();
 void SetReQueryMsgArmed(BOOL bArmed);
 

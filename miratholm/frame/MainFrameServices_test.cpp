@@ -93,7 +93,15 @@ class MainFrameServicesTest : public usertest::UserTest {
     };
     hooks.refreshOwnWindows = [this] { trace_.push_back("manager"); };
     hooks.popupWindow = [popup] { return popup; };
+    hooks.showStatusText = [this](const CString& text) { statuses_.push_back(text); };
     SetMainFrameServiceHooks(std::move(hooks));
+  }
+  // The user's saved system parameters name these default faces.
+  static bool SaveFontFaces(const char* text, const char* digit) {
+    CSysParam& params = GetSysParam();
+    params.Load(GetUserDataFolderPath());
+    params.SetDefaultFontFaces(text, digit);
+    return params.Save() != FALSE;
   }
   static CString Text(UINT id) {
     CString s;
@@ -105,6 +113,7 @@ class MainFrameServicesTest : public usertest::UserTest {
   CStockMgr* stocks_ = nullptr;
   std::vector<std::string> trace_;
   std::vector<std::vector<CString>> popups_;
+  std::vector<CString> statuses_;
 };
 
 TEST_F(MainFrameServicesTest, PageDesktopsHaveTheirOwnBrowserControlsAndOtherDesktopsNone) {
@@ -154,11 +163,8 @@ TEST_F(MainFrameServicesTest, DisplayRefreshFollowsTheReloadedSystemParametersIn
   ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, 0, 0, 10, 10, frame->m_hWnd, nullptr));
   const CString oldFace = GetFontMgr()->GetDefaultTextFace();
 
-  CSysParam& params = GetSysParam();
-  params.Load(GetUserDataFolderPath());
-  params.SetDefaultFontFaces("Reloaded Sans", "Reloaded Mono");
-  ASSERT_TRUE(params.Save());
-  params.SetDefaultFontFaces("", "");
+  ASSERT_TRUE(SaveFontFaces("Reloaded Sans", "Reloaded Mono"));
+  GetSysParam().SetDefaultFontFaces("", "");
   trace_.clear();
   stocks_->AnnounceUserChange(kSessionMessageSysParam, "");
 
@@ -179,9 +185,34 @@ TEST_F(MainFrameServicesTest, DisplayRefreshFollowsTheReloadedSystemParametersIn
   popup.DestroyWindow();
 }
 
+// A settings import saves the system parameters and says so: the stock manager reads them
+// again and the frames refresh their display once, as after the login server's notice; the
+// import's other announcements leave the display alone.
+TEST_F(MainFrameServicesTest, ASettingsImportRefreshesTheDisplayOnce) {
+  MakeStockMgr();
+  InstallHooks(nullptr);
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  CDisplayRecorder child(&trace_, "child");
+  ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, 0, 0, 10, 10, frame->m_hWnd, nullptr));
+  const CString oldFace = GetFontMgr()->GetDefaultTextFace();
+  ASSERT_TRUE(SaveFontFaces("Imported Sans", ""));
+  trace_.clear();
+
+  EXPECT_TRUE(frame->ReloadImportedSettings());
+  EXPECT_EQ((std::vector<std::string>{"manager", "child:604", "child:609"}), trace_);
+  EXPECT_EQ((std::vector<CString>{"Imported Sans", "Imported Sans"}), child.faces);
+
+  GetFontMgr()->SetDefaultTextFace(oldFace);
+  child.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The first change after start only arms the pop-up; each later one shows it, with the line of
-// the new state. Only the session's current (oldest) frame tells the user; changes that are no
-// news (refused, the program's own disconnect) and other kinds show nothing.
+// the new state. Only the session's current (oldest) frame tells the user; a refused connection
+// is only the session's status text, and the program's own disconnect and other kinds show
+// nothing.
 TEST_F(MainFrameServicesTest, PushConnectionChangesShowThePopupFromTheSecondOn) {
   InstallHooks(nullptr);
   CMainFrame* first = Make(3);
@@ -192,20 +223,30 @@ TEST_F(MainFrameServicesTest, PushConnectionChangesShowThePopupFromTheSecondOn) 
     CMainFrame* to;
     WPARAM kind;
     LPARAM status;
-    UINT line;  // 0: no pop-up
+    UINT line;        // 0: no pop-up
+    UINT statusText;  // the session's status text; 0: none
   };
   const Step steps[] = {
-      {first, kPushConnectionState, 100, 0},                     // arms
-      {first, kPushConnectionState, 200, kIdsPushDisconnected},  // shows
-      {second, kPushConnectionState, 100, 0},                    // not the current frame
-      {first, kPushConnectionState, 101, kIdsPushConnected},
-      {first, kPushConnectionState, 205, 0},
-      {first, kPushConnectionState, 0, 0},
-      {first, 5, 100, 0},
+      {first, kPushConnectionState, 100, 0, 0},                     // arms
+      {first, kPushConnectionState, 200, kIdsPushDisconnected, 0},  // shows
+      {second, kPushConnectionState, 100, 0, 0},                    // not the current frame
+      {first, kPushConnectionState, 101, kIdsPushConnected, 0},
+      {first, kPushConnectionState, 205, 0, kIdsPushRefused},
+      {second, kPushConnectionState, 205, 0, 0},
+      {first, kPushConnectionState, 0, 0, 0},
+      {first, 5, 100, 0, 0},
+      {first, 5, 205, 0, 0},
   };
   for (const Step& s : steps) {
     popups_.clear();
+    statuses_.clear();
     s.to->SendMessage(kMsgPushMessage, s.kind, s.status);
+    if (s.statusText == 0) {
+      EXPECT_TRUE(statuses_.empty()) << s.status;
+    } else {
+      EXPECT_EQ(std::vector<CString>{Text(s.statusText)}, statuses_);
+      EXPECT_FALSE(Text(s.statusText).IsEmpty());
+    }
     if (s.line == 0) {
       EXPECT_TRUE(popups_.empty()) << s.status;
       continue;

@@ -62,7 +62,13 @@ BOOL CSettingsReload::ReloadAutoPlayList() {
   return TRUE;
 }
 
-void CSettingsReload::Announce(int nCode, LPCSTR szText) { VornCall("", -1, nCode, szText ? szText : ""); }
+void CSettingsReload::Announce(int nCode, LPCSTR szText) {
+  VornCall("", -1, nCode, szText ? szText : "");
+  // The login-server library does not send the call back to this program: its own stock manager
+  // hears of the saved system parameters here, and its windows then refresh their display.
+  if (nCode == 12)
+    if (auto* stocks = dynamic_cast<CStockMgr*>(g_pStockMgr)) stocks->AnnounceUserChange(nCode, szText ? szText : "");
+}
 
 BOOL CSettingsReload::ReloadSymbolLists() {
   CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
