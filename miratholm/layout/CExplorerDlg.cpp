@@ -140,7 +140,9 @@ BOOL CExplorerDlg::CreateOn(CWnd* parent, CWnd* owner) {
 BOOL CExplorerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CRect rc(0, 0, 10, 10);
-  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER | TCS_BUTTONS | TCS_FLATBUTTONS, rc, this, kTabs)) return FALSE;
+  // The strip lies under the whole page, the tree on top of it: it must not paint over the tree.
+  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_BUTTONS | TCS_FLATBUTTONS, rc, this, kTabs))
+    return FALSE;
   if (!m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SHOWSELALWAYS | TVS_LINESATROOT, rc, this, kTree)) return FALSE;
   m_arrow.Create("<", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_PUSHBUTTON, rc, this, kArrow);
   if (CFont* font = GetFont()) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
+#include "miratholm/layout/ExplorerHelpPages.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "platform/user/backend.h"
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -134,6 +139,69 @@ TEST_F(Explorer, TheSymbolPageBrowsesGroupsAndListsDownToSymbolsAndAnnouncesThem
   HTREEITEM opened = Open(Open(TVI_ROOT, industry), "Telecom");
   EXPECT_EQ(std::string(page->LinkForItem(tree, tree->GetChildItem(opened), nullptr).GetString()), "2412.TW|2,1,27");
   EXPECT_TRUE(page->LinkForItem(tree, opened, nullptr).IsEmpty()) << "an item with children opens no menu";
+}
+
+// The indicator catalogue as the program's chart library gives it.
+class CFamilies : public IExplorerHelpHost {
+ public:
+  int GetIndicatorFamily(int family, CString& name) override {
+    name.Format("Family%d", family);
+    return 1;
+  }
+};
+
+TEST_F(Explorer, EachTabAClickPicksShowsItsPagesItemsOnScreen) {
+  CFamilies families;
+  SetExplorerHelpHost(&families);
+  const std::string favourites = PosixPathFromWin(GetUserFavoriteFolder());
+  std::filesystem::create_directories(favourites);
+  std::ofstream(favourites + "/Morning.goxl") << "<Link/>";
+  explorer.SetPageOrder({0, 1, 2, 3});
+  const std::string industry = HalpGroupName(1);
+  const struct {
+    int key;
+    std::vector<std::string> roots;
+  } tabs[] = {
+      {1, {ListsTitle(), industry}},
+      {2, {"Family1000", "Family2000", "Family0", "Family100", "Family200"}},
+      {3, {"Morning"}},
+      {0, {ListsTitle(), industry}},
+  };
+  // Dark pixels (text) inside an item's row of the tree as the window shows it.
+  const auto inked = [this](HTREEITEM item) {
+    CRect row;
+    if (!tree->GetItemRect(item, &row, TRUE)) return 0;
+    HDC dc = ::GetDC(tree->GetSafeHwnd());
+    int dark = 0;
+    for (int y = row.top; y < row.bottom; ++y)
+      for (int x = row.left; x < row.right; ++x) {
+        const COLORREF c = ::GetPixel(dc, x, y);
+        if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+      }
+    ::ReleaseDC(tree->GetSafeHwnd(), dc);
+    return dark;
+  };
+  DWORD t = 900000;
+  for (const auto& tab : tabs) {
+    CRect r;
+    ASSERT_TRUE(explorer.GetTabs().GetItemRect(tab.key, &r));
+    explorer.GetTabs().ClientToScreen(&r);
+    const CPoint at = r.CenterPoint();
+    UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0, 0, t += 50);
+    UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0, 0, t += 50);
+    UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0, 0, t += 50);
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    owner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(explorer.GetCurrentKey(), tab.key);
+    EXPECT_EQ(Texts(TVI_ROOT), tab.roots) << tab.key;
+    ASSERT_NE(tree->GetRootItem(), nullptr) << tab.key;
+    EXPECT_GT(inked(tree->GetRootItem()), 10) << "the first item of page " << tab.key << " is drawn";
+  }
+  SetExplorerHelpHost(nullptr);
 }
 
 TEST_F(Explorer, TheListPageAnnouncesListsAndGroupsAndFollowsListChanges) {
