@@ -10,6 +10,7 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/quote/grid/AlertMarkTestSupport.h"
+#include "miratholm/quote/grid/QuoteColumnFit.h"
 #include "miratholm/quote/grid/QuoteGridTestSupport.h"
 
 namespace {
@@ -160,6 +161,25 @@ TEST_F(QuoteGridAlertMarks, ANameCellTooNarrowForTheSquareWithdrawsItsMark) {
   }
   // A symbol beyond the list draws nothing.
   EXPECT_FALSE(grid_.DrawAlertMark(&dc, name, kSymbols + 1));
+}
+
+// The name column's fitted width makes room for the square (two wide characters) while the
+// manager exists; the symbol column does not change.
+TEST_F(QuoteGridAlertMarks, TheFittedNameColumnMakesRoomForTheMark) {
+  CClientDC dc(&grid_);
+  QuoteFitContext c;
+  c.host = &pane_;
+  c.dc = &dc;
+  c.textFont = pane_.text;
+  c.digitFont = pane_.digit;
+  const CString name = ACP("鴻海");
+  const int nameWithout = CQuoteColumnFit(c).MeasureFieldText(2, name);
+  const int codeWithout = CQuoteColumnFit(c).MeasureFieldText(1, "2317");
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&data_, nullptr));
+  const int e = pane_.text->DoCalcTextSize(&dc, ACP("國")).cx;
+  ASSERT_GT(e, 0);
+  EXPECT_EQ(CQuoteColumnFit(c).MeasureFieldText(2, name), nameWithout + 2 * e);
+  EXPECT_EQ(CQuoteColumnFit(c).MeasureFieldText(1, "2317"), codeWithout);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -26,7 +27,10 @@ bool IsDigitPlusField(int f) {
 
 }  // namespace
 
-CQuoteColumnFit::CQuoteColumnFit(const QuoteFitContext& context) : m_c(context) {}
+CQuoteColumnFit::CQuoteColumnFit(const QuoteFitContext& context) : m_c(context) {
+  // The manager draws its marks in every name cell once it exists: the column makes room.
+  if (GetIKelvoSymbolAlertMgr() != nullptr) m_c.alertMarks = true;
+}
 
 int CQuoteColumnFit::Width(CFontRef* font, const CString& text) {
   return font && !text.IsEmpty() ? font->DoCalcTextSize(m_c.dc, text).cx : 0;

@@ -32,7 +32,7 @@ struct QuoteFitContext {
   int titleGroup = 0;
   int sortKey = -1;
   CString cursorMark;   // ">>" or empty
-  bool alertMarks = false;  // a symbol-alert manager draws marks in the name column
+  bool alertMarks = false;  // marks in the name column (always while the symbol-alert manager exists)
   bool print = false;       // both fonts are the printing font
 };
 
