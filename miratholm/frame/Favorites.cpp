@@ -1,6 +1,9 @@
 // The favourites bar of the main frame: the groups of the user's bookmark file in a combo, the
 // chosen group's links and folders as buttons, its visibility and last group kept in the "BMBar"
 // settings, and the commands that open, add and organise favourites.
+#include <iterator>
+
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/bookmark/CBMAddDlg.h"
@@ -57,6 +60,15 @@ CString CutTip(const CString& text) {
   return text.Left(cut);
 }
 
+// A fixed button of the bar captioned with the short text of its string ("tip\ncaption").
+void CaptionFixedButton(CXTPControl* button) {
+  CString text;
+  if (!button || !text.LoadString(static_cast<UINT>(button->GetID()))) return;
+  const int cut = text.Find('\n');
+  button->SetCaption(cut >= 0 ? text.Mid(cut + 1) : text);
+  button->SetStyle(xtpButtonCaption);
+}
+
 }  // namespace
 
 CXTPToolBar* CMainFrame::GetFavoritesBar() const {
@@ -69,6 +81,26 @@ CXTPControlComboBox* CMainFrame::GetFavoriteGroupCombo() const {
     if (bar->GetControl(i)->GetID() == static_cast<int>(kIdFavoriteGroupCombo))
       return dynamic_cast<CXTPControlComboBox*>(bar->GetControl(i));
   return nullptr;
+}
+
+// The user's favourites need a login (they follow the user); until then the bar is the fixed
+// toolbar of the favourites commands.
+BOOL CMainFrame::CreateFavoritesBar() {
+  if (VornIsLogin()) {
+    LoadFavoritesBar();
+    return TRUE;
+  }
+  if (CXTPToolBar* old = GetFavoritesBar()) GetCommandBars()->Remove(old);
+  m_bookmarkMaps.m_bar.clear();
+  CString title;
+  if (!title.LoadString(kIdFavoritesBar)) title = "BMBar";
+  CXTPToolBar* bar = GetCommandBars()->Add(title, xtpBarTop);
+  if (!bar) return FALSE;
+  bar->SetBarID(kIdFavoritesBar);
+  static constexpr UINT kFixedButtons[] = {kCmdFavoriteGroups, kCmdFavoritesMenu, kCmdAddFavorite};
+  if (!bar->SetButtons(kFixedButtons, static_cast<int>(std::size(kFixedButtons)))) return FALSE;
+  for (int i = 0; i < bar->GetControlCount(); ++i) CaptionFixedButton(bar->GetControl(i));
+  return TRUE;
 }
 
 BOOL CMainFrame::LoadFavoritesBar() { return RebuildFavoritesBar(ReadSetting("LastGroup"), ReadSetting("Visible") != 0); }
@@ -104,15 +136,7 @@ BOOL CMainFrame::RebuildFavoritesBar(int nGroup, BOOL bVisible) {
     combo->SetDropDownListStyle(TRUE);
     combo->SetWidth(120);
   }
-  for (UINT id : {kCmdFavoritesMenu, kCmdAddFavorite}) {
-    CXTPControl* button = controls->Add(xtpControlButton, static_cast<int>(id));
-    CString text;
-    if (button && text.LoadString(id)) {
-      const int cut = text.Find('\n');
-      button->SetCaption(cut >= 0 ? text.Mid(cut + 1) : text);
-      button->SetStyle(xtpButtonCaption);
-    }
-  }
+  for (UINT id : {kCmdFavoritesMenu, kCmdAddFavorite}) CaptionFixedButton(controls->Add(xtpControlButton, static_cast<int>(id)));
   for (size_t n = 0; n < entries.size() && n <= static_cast<size_t>(kCmdFavoriteLast - kCmdFavoriteFirst); ++n) {
     const MSXML2::IXMLDOMNode& node = entries[n];
     const int id = kCmdFavoriteFirst + static_cast<int>(n);

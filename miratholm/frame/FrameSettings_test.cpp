@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -25,6 +27,7 @@
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "sim/login/LoginServer.h"
 
 namespace {
 
@@ -44,11 +47,38 @@ class FrameSettingsTest : public usertest::UserTest {
     VornAppInitState(2);
   }
   void TearDown() override {
+    if (login_) {
+      VornFini();
+      login_->Stop();
+      login_.reset();
+      ::DestroyWindow(notify_);
+    }
     VornAppInitState(0);
     GetSysParam().SetUseLastPage(0);
     GetSysParam().SetLastPage(0);
     UserTest::TearDown();
     SetPaintHost(nullptr);
+  }
+  // The demo user logs in at the simulated login server.
+  bool LogIn() {
+    sim::LoginServerConfig config;
+    config.hashIterations = 1000;
+    login_ = std::make_unique<sim::LoginServer>(config);
+    if (!login_->Start()) return false;
+    notify_ = ::CreateWindowExA(0, "STATIC", "vorn", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    return VornLogin(notify_, "demo", "demo1234", login_->Host().c_str(), "vornsvr", "", "") &&
+           PumpUntil([] { return VornIsLogin() != FALSE; });
+  }
+  // A bookmark file of two groups, the first with three links.
+  static void WriteBookmarks() {
+    CString file;
+    GetBookmarkFilePath(file);
+    const std::filesystem::path path = PosixPathFromWin(file);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        << "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK><CATEGORY Name='Daily'>"
+           "<ITEM Text='Symbols' Url='command://sz_Map_SymbolMgr'/><ITEM Text='b' Url='x'/>"
+           "<ITEM Text='c' Url='y'/></CATEGORY><CATEGORY Name='Weekly'></CATEGORY></BOOKMARK>\n";
   }
   CMainFrame* Make(int index) {
     CMainFrameInit init;
@@ -93,6 +123,8 @@ class FrameSettingsTest : public usertest::UserTest {
   }
   FrameSchemeHost paint_;
   CSettingsApp app_;
+  std::unique_ptr<sim::LoginServer> login_;
+  HWND notify_ = nullptr;
 };
 
 TEST_F(FrameSettingsTest, BarsCustomToolbarsAndLastPagesComeBackAtTheNextStart) {
@@ -179,14 +211,8 @@ TEST_F(FrameSettingsTest, ACustomToolbarTheUserRearrangedStaysSoAtTheNextStart) 
 // The favourites bar rearranged by the user (an entry dragged off it) comes back so at the next
 // start, shown, with its group combo and its entries still opening their links.
 TEST_F(FrameSettingsTest, AFavouritesBarTheUserRearrangedStaysSoAtTheNextStart) {
-  CString file;
-  GetBookmarkFilePath(file);
-  const std::filesystem::path path = PosixPathFromWin(file);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      << "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK><CATEGORY Name='Daily'>"
-         "<ITEM Text='Symbols' Url='command://sz_Map_SymbolMgr'/><ITEM Text='b' Url='x'/>"
-         "<ITEM Text='c' Url='y'/></CATEGORY><CATEGORY Name='Weekly'></CATEGORY></BOOKMARK>\n";
+  ASSERT_TRUE(LogIn());
+  WriteBookmarks();
   const std::string fixed = std::to_string(kIdFavoriteGroupCombo) + " " + std::to_string(kCmdFavoritesMenu) + " " +
                             std::to_string(kCmdAddFavorite) + " ";
   const std::string first = std::to_string(kCmdFavoriteFirst), third = std::to_string(kCmdFavoriteFirst + 2);
@@ -222,6 +248,41 @@ TEST_F(FrameSettingsTest, AFavouritesBarTheUserRearrangedStaysSoAtTheNextStart) 
     EXPECT_EQ(m.wParam, 6410u) << start;
     Close(frame);
   }
+}
+
+// The favourites follow the user: while nobody is logged in the bar is the fixed toolbar of the
+// favourites commands, whatever the bookmark file holds; a frame made after the login shows the
+// file's groups and entries.
+TEST_F(FrameSettingsTest, WithNobodyLoggedInTheFavouritesBarIsTheFixedToolbar) {
+  WriteBookmarks();
+  ASSERT_FALSE(VornIsLogin());
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_NE(frame->GetFavoritesBar(), nullptr);
+  const std::string fixed = std::to_string(kCmdFavoriteGroups) + " " + std::to_string(kCmdFavoritesMenu) + " " +
+                            std::to_string(kCmdAddFavorite);
+  EXPECT_EQ(Ids(frame->GetFavoritesBar()), fixed);
+  EXPECT_EQ(frame->GetFavoriteGroupCombo(), nullptr);
+  EXPECT_FALSE(frame->GetFavoritesBar()->GetControl(1)->GetCaption().IsEmpty());
+  // Shown and hidden as any bar; the setting is the user's.
+  frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
+  EXPECT_TRUE(frame->GetFavoritesBar()->IsVisible());
+  frame->DestroyWindow();
+  usertest::Pump();
+
+  ASSERT_TRUE(LogIn());
+  frame = Make(7);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  EXPECT_EQ(Ids(frame->GetFavoritesBar()),
+            std::to_string(kIdFavoriteGroupCombo) + " " + std::to_string(kCmdFavoritesMenu) + " " +
+                std::to_string(kCmdAddFavorite) + " " + std::to_string(kCmdFavoriteFirst) + " " +
+                std::to_string(kCmdFavoriteFirst + 1) + " " + std::to_string(kCmdFavoriteFirst + 2));
+  ASSERT_NE(frame->GetFavoriteGroupCombo(), nullptr);
+  EXPECT_EQ(frame->GetFavoriteGroupCombo()->GetCount(), 2);
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 TEST_F(FrameSettingsTest, TheTradeDesktopsBarsAreNeverSavedAndWithoutUseLastPageNothingIsRestored) {

@@ -413,8 +413,7 @@ BOOL CMainFrame::CreateCommandBars() {
   if (!combo) return FALSE;
   combo->SetWidth(160);
   combo->SetDropDownItemCount(12);
-  if (!CreateFullScreenToolBar() || !CreateCustomToolBars()) return FALSE;
-  LoadFavoritesBar();
+  if (!CreateFullScreenToolBar() || !CreateCustomToolBars() || !CreateFavoritesBar()) return FALSE;
   return TRUE;
 }
 

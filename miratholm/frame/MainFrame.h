@@ -560,6 +560,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void DestroyAlertBar();
   // ---- Favourites bar ----
   // Reads "Visible" and "LastGroup" (section "BMBar") and rebuilds the bar (also for 0x5C6).
+  BOOL CreateFavoritesBar();
   BOOL LoadFavoritesBar();
   // The bar for group g (group 0 when g does not exist), shown or hidden; hidden and FALSE on
   // the trade desktop or when the favourites file cannot be read.
