@@ -69,6 +69,19 @@ void CaptionFixedButton(CXTPControl* button) {
   button->SetStyle(xtpButtonCaption);
 }
 
+// An entry's button shows its text (cut for the caption) and the icon of its kind.
+void DressEntryControl(CXTPControl* control, const CString& text, BOOL bFolder) {
+  control->SetCaption(ShortenBookmarkCaption(text));
+  control->SetTooltip(text);
+  control->SetDescription(text);
+  control->SetIconId(bFolder ? kBookmarkFolderIcon : kBookmarkLinkIcon);
+  control->SetStyle(xtpButtonIconAndCaption);
+}
+
+CString EntryText(const CBMControlInfo& entry) {
+  return CutTip(BookmarkAttr(entry.m_node, entry.m_bFolder ? "Name" : "Text"));
+}
+
 }  // namespace
 
 CXTPToolBar* CMainFrame::GetFavoritesBar() const {
@@ -140,20 +153,14 @@ BOOL CMainFrame::RebuildFavoritesBar(int nGroup, BOOL bVisible) {
   for (size_t n = 0; n < entries.size() && n <= static_cast<size_t>(kCmdFavoriteLast - kCmdFavoriteFirst); ++n) {
     const MSXML2::IXMLDOMNode& node = entries[n];
     const int id = kCmdFavoriteFirst + static_cast<int>(n);
-    const BOOL folder = IsNamed(node, "FOLDER");
-    const CString text = CutTip(BookmarkAttr(node, folder ? "Name" : "Text"));
-    CXTPControl* control = folder ? controls->Add(new CBMCtrlPopup, id) : controls->Add(xtpControlButton, id);
-    if (!control) continue;
-    if (n == 0) control->SetBeginGroup(TRUE);
-    control->SetCaption(ShortenBookmarkCaption(text));
-    control->SetTooltip(text);
-    control->SetDescription(text);
-    control->SetIconId(folder ? kBookmarkFolderIcon : kBookmarkLinkIcon);
-    control->SetStyle(xtpButtonIconAndCaption);
     CBMControlInfo info;
     info.m_nId = id;
-    info.m_bFolder = folder;
+    info.m_bFolder = IsNamed(node, "FOLDER");
     info.m_node = node;
+    CXTPControl* control = info.m_bFolder ? controls->Add(new CBMCtrlPopup, id) : controls->Add(xtpControlButton, id);
+    if (!control) continue;
+    if (n == 0) control->SetBeginGroup(TRUE);
+    DressEntryControl(control, EntryText(info), info.m_bFolder);
     m_bookmarkMaps.m_bar[id] = info;
   }
   if (combo) {
@@ -169,10 +176,32 @@ BOOL CMainFrame::RebuildFavoritesBar(int nGroup, BOOL bVisible) {
 }
 
 // Arranging the bars after the saved state was laid over them: the bar keeps the buttons it was
-// made with, in the user's arrangement, and is only shown or hidden.
+// made with, in the user's arrangement, and is only shown or hidden. The arrangement was saved
+// with the bookmark file of its day: a button for an entry the file no longer has goes, and one
+// whose place now holds another entry shows and opens that entry.
 void CMainFrame::ShowFavoritesBar() {
   CXTPToolBar* bar = GetFavoritesBar();
   if (!bar) return;
+  CXTPControls* controls = bar->GetControls();
+  for (int i = controls->GetCount() - 1; i >= 0; --i) {
+    CXTPControl* control = controls->GetAt(i);
+    const int id = control->GetID();
+    if (id < static_cast<int>(kCmdFavoriteFirst) || id > static_cast<int>(kCmdFavoriteLast)) continue;
+    auto it = m_bookmarkMaps.m_bar.find(id);
+    if (it == m_bookmarkMaps.m_bar.end()) {
+      controls->Remove(i);
+      continue;
+    }
+    const BOOL folder = it->second.m_bFolder;
+    if ((dynamic_cast<CBMCtrlPopup*>(control) != nullptr) != (folder != FALSE)) {
+      const BOOL group = control->GetBeginGroup();
+      controls->Remove(i);
+      control = folder ? controls->Add(new CBMCtrlPopup, id, nullptr, i) : controls->Add(xtpControlButton, id, nullptr, i);
+      if (!control) continue;
+      control->SetBeginGroup(group);
+    }
+    DressEntryControl(control, EntryText(it->second), folder);
+  }
   const bool trade =
       m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) == kTradeDesktopKind;
   bar->SetVisible(!trade && ReadSetting("Visible") != 0);

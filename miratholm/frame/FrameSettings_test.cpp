@@ -69,16 +69,15 @@ class FrameSettingsTest : public usertest::UserTest {
     return VornLogin(notify_, "demo", "demo1234", login_->Host().c_str(), "vornsvr", "", "") &&
            PumpUntil([] { return VornIsLogin() != FALSE; });
   }
-  // A bookmark file of two groups, the first with three links.
-  static void WriteBookmarks() {
+  // A bookmark file of two groups, the first with the given entries (three links by default).
+  static void WriteBookmarks(const char* daily = "<ITEM Text='Symbols' Url='command://sz_Map_SymbolMgr'/>"
+                                                 "<ITEM Text='b' Url='x'/><ITEM Text='c' Url='y'/>") {
     CString file;
     GetBookmarkFilePath(file);
     const std::filesystem::path path = PosixPathFromWin(file);
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        << "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK><CATEGORY Name='Daily'>"
-           "<ITEM Text='Symbols' Url='command://sz_Map_SymbolMgr'/><ITEM Text='b' Url='x'/>"
-           "<ITEM Text='c' Url='y'/></CATEGORY><CATEGORY Name='Weekly'></CATEGORY></BOOKMARK>\n";
+    std::ofstream(path, std::ios::binary) << "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK><CATEGORY Name='Daily'>"
+                                          << daily << "</CATEGORY><CATEGORY Name='Weekly'></CATEGORY></BOOKMARK>\n";
   }
   CMainFrame* Make(int index) {
     CMainFrameInit init;
@@ -247,6 +246,58 @@ TEST_F(FrameSettingsTest, AFavouritesBarTheUserRearrangedStaysSoAtTheNextStart) 
     ASSERT_TRUE(::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << start;
     EXPECT_EQ(m.wParam, 6410u) << start;
     Close(frame);
+  }
+}
+
+// A saved arrangement laid over a bookmark file changed between the runs: a button whose entry
+// is gone goes, one whose place now holds another entry shows that entry (in its kind).
+TEST_F(FrameSettingsTest, ASavedFavouritesArrangementKeepsOnlyButtonsOfEntriesTheFileStillHas) {
+  ASSERT_TRUE(LogIn());
+  const std::string fixed = std::to_string(kIdFavoriteGroupCombo) + " " + std::to_string(kCmdFavoritesMenu) + " " +
+                            std::to_string(kCmdAddFavorite) + " ";
+  const std::string first = std::to_string(kCmdFavoriteFirst), third = std::to_string(kCmdFavoriteFirst + 2);
+  struct Case {
+    const char* daily;     // the group's entries at the second start
+    std::string ids;       // the bar then
+    const char* captions;  // its entries' captions
+    bool firstIsFolder;
+  } cases[] = {
+      {"<ITEM Text='Symbols' Url='x'/><ITEM Text='b' Url='y'/>", fixed + first, "Symbols", false},
+      {"<ITEM Text='b' Url='x'/><ITEM Text='c' Url='y'/>", fixed + first, "b", false},
+      {"<FOLDER Name='F'><ITEM Text='in' Url='z'/></FOLDER><ITEM Text='b' Url='x'/><ITEM Text='c' Url='y'/>",
+       fixed + first + " " + third, "F c", true},
+      {"", fixed.substr(0, fixed.size() - 1), "", false},
+  };
+  int index = 5;
+  for (const Case& c : cases) {
+    ++index;
+    WriteBookmarks();
+    CMainFrame* frame = Make(index);
+    ASSERT_NE(frame, nullptr);
+    usertest::Pump();
+    if (!frame->GetFavoritesBar()->IsVisible()) frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
+    ASSERT_TRUE(frame->GetFavoritesBar()->IsVisible());
+    frame->RecalcLayout();
+    usertest::Pump();
+    DragOffTheBars(frame, frame->GetFavoritesBar(), 4);
+    ASSERT_EQ(Ids(frame->GetFavoritesBar()), fixed + first + " " + third);
+    Close(frame);
+
+    WriteBookmarks(c.daily);
+    frame = Make(index);
+    ASSERT_NE(frame, nullptr);
+    usertest::Pump();
+    CXTPToolBar* bar = frame->GetFavoritesBar();
+    EXPECT_EQ(Ids(bar), c.ids) << c.daily;
+    std::string captions;
+    for (int i = 3; i < bar->GetControlCount(); ++i)
+      captions += (i > 3 ? " " : "") + std::string(bar->GetControl(i)->GetCaption());
+    EXPECT_EQ(captions, c.captions) << c.daily;
+    if (bar->GetControlCount() > 3) {
+      EXPECT_EQ(dynamic_cast<CXTPControlPopup*>(bar->GetControl(3)) != nullptr, c.firstIsFolder) << c.daily;
+    }
+    frame->DestroyWindow();
+    usertest::Pump();
   }
 }
 
