@@ -163,6 +163,24 @@ TEST_F(QuoteGridAlertMarks, ANameCellTooNarrowForTheSquareWithdrawsItsMark) {
   EXPECT_FALSE(grid_.DrawAlertMark(&dc, name, kSymbols + 1));
 }
 
+// Over a mark of a symbol with alerts the grid gives no symbol tip: the manager's lists them.
+TEST_F(QuoteGridAlertMarks, OverAMarkTheSymbolTipGivesWayToTheAlertsTip) {
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&data_, nullptr));
+  data_.Fire(kIds[1], 1, 1);
+  Deal(1, 6100, 3);
+  Deal(2, 7100, 3);
+  Paint();
+  const RECT name = Cell(1, 1);
+  grid_.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.left + 4, (name.top + name.bottom) / 2 + 1));  // the hot link
+  ASSERT_NE(grid_.GetAlertMarkRect(kIds[1]), nullptr);
+  ASSERT_NE(grid_.GetAlertMarkRect(kIds[2]), nullptr);
+  const RECT withAlert = *grid_.GetAlertMarkRect(kIds[1]), quiet = *grid_.GetAlertMarkRect(kIds[2]);
+  CString tip;
+  EXPECT_TRUE(grid_.GetToolText(101, CPoint(name.left + 4, name.top + 4), &tip));
+  EXPECT_FALSE(grid_.GetToolText(101, CPoint(withAlert.left + 2, withAlert.top + 2), &tip));
+  EXPECT_TRUE(grid_.GetToolText(102, CPoint(quiet.left + 2, quiet.top + 2), &tip)) << "no alert, no manager's tip";
+}
+
 // The name column's fitted width makes room for the square (two wide characters) while the
 // manager exists; the symbol column does not change.
 TEST_F(QuoteGridAlertMarks, TheFittedNameColumnMakesRoomForTheMark) {
