@@ -867,11 +867,22 @@ TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
   for (int i = 0; i < shown->GetItemCount(); ++i) captions.push_back(shown->GetItem(i)->GetCaption());
   for (UINT id : {kIdsPushDisconnected, kIdsPushReQuery1, kIdsPushReQuery2})
     EXPECT_NE(std::find(captions.begin(), captions.end(), text(id)), captions.end()) << id;
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump([] { return false; });
+    SymbolAlertPopupRequest hide;  // the simulated sensors' alerts share the corner
+    hide.command = 3;
+    mgr->OnSymbolAlertPopup(&hide);
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(shown->GetSafeHwnd(), (std::string(keep) + "/push_connection.png").c_str()));
+  }
 
   frame->SendMessage(kMsgPushMessage, kPushConnectionState, 205);
   EXPECT_EQ(popups.ActPopups().size(), before + 1);
   EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), text(kIdsPushRefused));
   EXPECT_FALSE(text(kIdsPushRefused).IsEmpty());
+  frame->SendMessage(kMsgPushMessage, kPushConnectionState, 101);
+  EXPECT_EQ(popups.ActPopups().size(), before + 2);
+  EXPECT_TRUE(frame->GetMainStatusBar()->GetNote().IsEmpty()) << "connected again: the refusal is gone";
 
   SymbolAlertPopupRequest r;
   r.command = 2;

@@ -26,6 +26,9 @@ MainFrameServiceHooks& Hooks() {
 }
 
 BOOL g_bReQueryMsgArmed = FALSE;
+// The session's status text says the push server refused the connection: the next change of
+// the connection takes it away.
+BOOL g_bRefusedShown = FALSE;
 
 // The frames that hear the stock manager's notices, oldest first: the oldest is the session's
 // current frame for the notices every frame hears but only one should act on.
@@ -42,7 +45,10 @@ CString LoadText(UINT id) {
 
 }  // namespace
 
-void SetMainFrameServiceHooks(MainFrameServiceHooks hooks) { Hooks() = std::move(hooks); }
+void SetMainFrameServiceHooks(MainFrameServiceHooks hooks) {
+  Hooks() = std::move(hooks);
+  g_bRefusedShown = FALSE;
+}
 
 BOOL IsReQueryMsgArmed() { return g_bReQueryMsgArmed; }
 void SetReQueryMsgArmed(BOOL bArmed) { g_bReQueryMsgArmed = bArmed; }
@@ -149,10 +155,15 @@ LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {
   // 205: the server refused the connection, which only the session's status says; 0: the
   // program closed the channels itself, nothing changed for the user.
   if (lParam == 205) {
-    if (Hooks().showStatusText) Hooks().showStatusText(LoadText(kIdsPushRefused));
+    if (Hooks().showStatusText) {
+      Hooks().showStatusText(LoadText(kIdsPushRefused));
+      g_bRefusedShown = TRUE;
+    }
     return 0;
   }
   if (lParam == 0) return 0;
+  if (g_bRefusedShown && Hooks().showStatusText) Hooks().showStatusText(CString());
+  g_bRefusedShown = FALSE;
   ShowYorvMsgConnMsg(lParam == 100 || lParam == 101);
   return 0;
 }

@@ -224,8 +224,9 @@ TEST_F(MainFrameServicesTest, PushConnectionChangesShowThePopupFromTheSecondOn) 
     WPARAM kind;
     LPARAM status;
     UINT line;        // 0: no pop-up
-    UINT statusText;  // the session's status text; 0: none
+    UINT statusText;  // the session's status text; 0: none, kCleared: emptied
   };
+  constexpr UINT kCleared = ~0u;
   const Step steps[] = {
       {first, kPushConnectionState, 100, 0, 0},                     // arms
       {first, kPushConnectionState, 200, kIdsPushDisconnected, 0},  // shows
@@ -236,6 +237,8 @@ TEST_F(MainFrameServicesTest, PushConnectionChangesShowThePopupFromTheSecondOn) 
       {first, kPushConnectionState, 0, 0, 0},
       {first, 5, 100, 0, 0},
       {first, 5, 205, 0, 0},
+      {first, kPushConnectionState, 201, kIdsPushDisconnected, kCleared},  // the refusal is old news
+      {first, kPushConnectionState, 100, kIdsPushConnected, 0},
   };
   for (const Step& s : steps) {
     popups_.clear();
@@ -243,6 +246,8 @@ TEST_F(MainFrameServicesTest, PushConnectionChangesShowThePopupFromTheSecondOn) 
     s.to->SendMessage(kMsgPushMessage, s.kind, s.status);
     if (s.statusText == 0) {
       EXPECT_TRUE(statuses_.empty()) << s.status;
+    } else if (s.statusText == kCleared) {
+      EXPECT_EQ(std::vector<CString>{CString()}, statuses_);
     } else {
       EXPECT_EQ(std::vector<CString>{Text(s.statusText)}, statuses_);
       EXPECT_FALSE(Text(s.statusText).IsEmpty());
