@@ -96,7 +96,7 @@ CTradePriceSetting CTradePriceSetting::Load() {
   if (CWinApp* app = AfxGetApp()) {
     s.bPriceToOrder = app->GetProfileInt("TradeSetting", "PriceToOrder", 1) != 0;
     const int qty = static_cast<int>(app->GetProfileInt("TradeSetting", "DefaultQty", 1));
-    s.nDefaultQty = qty > 0 && qty <= 999999 ? qty : 1;
+    s.nDefaultQty = qty > 0 && qty <= 9999 ? qty : 1;
   }
   return s;
 }
@@ -172,7 +172,12 @@ CTradePaneMgr::~CTradePaneMgr() {
 }
 
 CCmdTarget* CTradePaneMgr::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) {
-  if (nType == xtpPaneTypeDockingPane) return new CTradePane(this, m_nNextKind);
+  if (nType == xtpPaneTypeDockingPane) {
+    // The pane knows its service before the manager first asks the frame for its window.
+    auto* pane = new CTradePane(this, m_nNextKind);
+    pane->SetServiceId(m_strNextService);
+    return pane;
+  }
   return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
 }
 
@@ -200,6 +205,7 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   for (const CString& id : services) {
     if (n > static_cast<int>(kIdLastTradePane - kIdFirstTradePane)) break;
     m_nNextKind = kTradePaneForm;
+    m_strNextService = id;
     CXTPDockingPane* made =
         CreatePane(static_cast<int>(kIdFirstTradePane) + n, CRect(0, 0, rc.Width(), kOrderPaneHeight), AsDirection(m_nOrderDirection));
     auto* pane = dynamic_cast<CTradePane*>(made);
@@ -211,6 +217,7 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
     ++n;
   }
   m_nNextKind = kTradePaneReport;
+  m_strNextService.Empty();
   auto* report = dynamic_cast<CTradePane*>(
       CreatePane(kIdTradeReportPane, CRect(0, 0, kReportMaxWidth, kReportMaxHeight), AsDirection(m_nReportDirection)));
   m_nNextKind = kTradePaneForm;
@@ -290,6 +297,9 @@ void CTradePaneMgr::FollowConnections() {
     if (p == nullptr || p->GetKind() == kTradePaneReport) continue;
     const int state = host->IsServiceConnected(p->GetServiceId()) ? 2 : 0;
     if (state != p->GetConnState()) SetServiceConnected(p->GetServiceId(), state);
+    // A login tells its state before it has handed over the accounts: the form asks again.
+    else if (state == 2 && p->GetOrderForm() != nullptr && p->GetOrderForm()->GetAccountCount() == 0)
+      p->GetOrderForm()->FillAccounts();
   }
 }
 

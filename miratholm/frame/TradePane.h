@@ -98,12 +98,14 @@ class CTradeOrderForm : public CWnd {
   BOOL CreateForm(CWnd* pParent, const CString& strServiceId);
   // The accounts of the service, again (after a login or an account switch).
   void FillAccounts();
+  int GetAccountCount() const { return m_account.GetSafeHwnd() ? m_account.GetCount() : 0; }
   // The connection state (2 connected, 0 not): the buttons follow it.
   void SetConnected(BOOL bConnected);
   // Takes the order's symbol (the trade id, without the market suffix), price, side and
-  // quantity (qty > 0 wins over the order's).
+  // quantity in trading units (qty > 0 wins over the order's shares).
   void LoadOrder(const COrder& order, int nQty);
-  // The order the fields describe for the side ('B' / 'S'); FALSE with the reason.
+  // The order the fields describe for the side ('B' / 'S'; the quantity is in trading units,
+  // the order's volume in shares); FALSE with the reason (the label of the field at fault).
   BOOL BuildOrder(int nSide, COrder* pOrder, CString* pReason) const;
   BOOL SendOrder(int nSide);
   int GetSide() const { return m_nSide; }
@@ -260,7 +262,8 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // The panes follow the trade API's connection of their services.
   void FollowConnections();
   CMainFrame* m_pFrame = nullptr;
-  int m_nNextKind = kTradePaneForm;
+  int m_nNextKind = kTradePaneForm;  // what the next pane made is
+  CString m_strNextService;
   int m_nActivePane = 0;
   int m_nOrderDirection = 3;
   int m_nReportDirection = 3;

@@ -54,6 +54,15 @@ CString TradeSymbol(const CString& id) {
   return dot > 0 ? id.Left(dot) : id;
 }
 
+// Shares per trading unit of a stock: the trade API's unit of the symbol, else of the stock
+// market, else 1000.
+int LotSize(const CString& symbol) {
+  CDealMgr* deal = DealMgr();
+  int lot = deal != nullptr ? deal->GetProdLotSize(symbol) : 0;
+  if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
+  return lot > 0 ? lot : 1000;
+}
+
 }  // namespace
 
 // ---- The order form -------------------------------------------------------------------------
@@ -89,7 +98,7 @@ BOOL CTradeOrderForm::CreateForm(CWnd* pParent, const CString& strServiceId) {
   if (!ok) return FALSE;
   m_symbol.SetLimitText(19);
   m_price.SetLimitText(16);
-  m_qty.SetLimitText(6);
+  m_qty.SetLimitText(4);
   m_qty.SetWindowText("1");
   FillAccounts();
   CRect rc;
@@ -125,8 +134,8 @@ void CTradeOrderForm::LoadOrder(const COrder& order, int nQty) {
   if (!GetSafeHwnd()) return;
   if (!order.ProdID.IsEmpty()) m_symbol.SetWindowText(TradeSymbol(order.ProdID));
   if (order.Price > 0) m_price.SetWindowText(PriceText(order.Price));
-  const int qty = nQty > 0 ? nQty : order.Vol;
-  if (qty > 0 && qty <= 999999) {
+  const int qty = nQty > 0 ? nQty : order.Vol / LotSize(TradeSymbol(order.ProdID));
+  if (qty > 0 && qty <= 9999) {
     CString q;
     q.Format("%d", qty);
     m_qty.SetWindowText(q);
@@ -163,7 +172,7 @@ BOOL CTradeOrderForm::BuildOrder(int nSide, COrder* pOrder, CString* pReason) co
   if (m_strServiceId.IsEmpty() || account.IsEmpty()) problem = ACP("帳號");
   else if (symbol.IsEmpty() || symbol.GetLength() > 19) problem = ACP("商品");
   else if (!ParsePositivePrice(GetFieldText(kIdPrice), &price)) problem = ACP("價格");
-  else if (qtyText.SpanIncluding("0123456789") != qtyText || qty <= 0 || qty > 999999) problem = ACP("數量");
+  else if (qtyText.SpanIncluding("0123456789") != qtyText || qty <= 0 || qty > 9999) problem = ACP("數量");
   if (problem != nullptr) {
     if (pReason != nullptr) pReason->Format("%s ?", problem);
     return FALSE;
@@ -173,7 +182,8 @@ BOOL CTradeOrderForm::BuildOrder(int nSide, COrder* pOrder, CString* pReason) co
   pOrder->ProdID = symbol;
   pOrder->BS = nSide;
   pOrder->Price = price;
-  pOrder->Vol = qty;
+  // The form counts whole trading units (lots); the order carries shares.
+  pOrder->Vol = qty * LotSize(symbol);
   return TRUE;
 }
 

@@ -51,7 +51,7 @@ class CTradeSettingDlg : public CDialog {
   void OnOK() override {
     BOOL ok = FALSE;
     const int qty = static_cast<int>(GetDlgItemInt(kIdDefaultQty, &ok, FALSE));
-    if (!ok || qty <= 0 || qty > 999999) {
+    if (!ok || qty <= 0 || qty > 9999) {
       // A quantity the form cannot take keeps the dialog open on the field.
       if (CWnd* w = GetDlgItem(kIdDefaultQty)) w->SetFocus();
       return;

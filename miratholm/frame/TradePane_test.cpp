@@ -10,6 +10,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -22,6 +23,7 @@
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -66,6 +68,14 @@ class TradePaneTest : public usertest::UserTest {
            "</ServiceInfo><TSInitData/></Service></TradeServices>";
     ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
     DealMgrStart();
+    // The first service has one logged-in account.
+    ITSObject* ts = YorvPGetTSObject("TS1");
+    ASSERT_NE(ts, nullptr);
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+    ts->AddAccount(&a);
+    ts->Release();
   }
   void TearDown() override {
     UserTest::TearDown();
@@ -349,7 +359,7 @@ TEST_F(TradePaneTest, QuotesAndOrdersGoToTheActivePanesFormOnlyForTheServicesMar
   order->ProdID = "2330.TW";
   order->BS = 'S';
   order->Price = 590;
-  order->Vol = 4;
+  order->Vol = 4000;  // shares: four lots
   EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeOneOrder), reinterpret_cast<LPARAM>(order)), 1);
   EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "590");
   EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), "4");
@@ -392,6 +402,45 @@ TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilIt
   frame->SendMessage(kMsgAccountSwitched, 0, reinterpret_cast<LPARAM>("TS1"));
   EXPECT_EQ(pane->GetConnState(), 2);
   EXPECT_TRUE(pane->GetOrderForm()->GetDlgItem(CTradeOrderForm::kIdBuy)->IsWindowEnabled());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(TradePaneTest, TheFormBuildsOrdersOfWholeLotsFromCheckedFields) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradeOrderForm* form = Form(frame);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(std::string(form->GetServiceId()), "TS1");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdService)), "TS1");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdAccount)), "B01-A123") << "the service's account";
+  CString label;
+  const struct {
+    const char *symbol, *price, *qty;
+    BOOL ok;
+    const char* wrong;  // the label the reason names
+  } cases[] = {
+      {"2330", "585.5", "2", TRUE, ""},     {"", "585", "2", FALSE, "商品"},       {"2330", "", "2", FALSE, "價格"},
+      {"2330", "-5", "2", FALSE, "價格"},   {"2330", "1.23456", "2", FALSE, "價格"}, {"2330", "5x", "2", FALSE, "價格"},
+      {"2330", "585", "0", FALSE, "數量"},  {"2330", "585", "2.5", FALSE, "數量"},  {"2330", "585", "", FALSE, "數量"},
+  };
+  for (const auto& c : cases) {
+    form->GetDlgItem(CTradeOrderForm::kIdSymbol)->SetWindowText(c.symbol);
+    form->GetDlgItem(CTradeOrderForm::kIdPrice)->SetWindowText(c.price);
+    form->GetDlgItem(CTradeOrderForm::kIdQty)->SetWindowText(c.qty);
+    COrder order;
+    CString reason;
+    EXPECT_EQ(form->BuildOrder('B', &order, &reason), c.ok) << c.symbol << "|" << c.price << "|" << c.qty;
+    if (c.ok) {
+      EXPECT_EQ(std::string(order.TSID), "TS1");
+      EXPECT_EQ(std::string(order.AccDeal), "B01-A123");
+      EXPECT_EQ(order.BS, 'B');
+      EXPECT_DOUBLE_EQ(order.Price, 585.5);
+      EXPECT_EQ(order.Vol, 2000) << "two lots of a thousand shares";
+    } else {
+      EXPECT_NE(std::string(reason).find(ACP(c.wrong)), std::string::npos) << std::string(reason);
+    }
+  }
   frame->DestroyWindow();
   usertest::Pump();
 }
