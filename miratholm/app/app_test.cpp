@@ -992,11 +992,15 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
     item->symbol = symbol;
     item->sensorName = "New high";
     item->message = message;
-    item->triggerDate = 20261229;
+    // Later than any alert the simulated sensors raise meanwhile: those are older news.
+    item->triggerDate = 20991231;
     item->triggerTime = time;
     return item;
   };
   auto shown = [&] { return mgr->GetSymbolAlertPopup() && mgr->GetSymbolAlertPopup()->IsWindowVisible(); };
+  auto showing = [&](const char* text) {
+    return [&shown, &mgr, text] { return shown() && CString(mgr->GetSymbolAlertPopup()->GetText()) == text; };
+  };
   auto hide = [&] {
     SymbolAlertPopupRequest r;
     r.command = 3;
@@ -1006,7 +1010,7 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
   auto first = alert("r1", 93015, "2330.TW", "above 600");
   ASSERT_TRUE(handle->AddRecord(alert("r0", 93000, "2317.TW", "above 100")));
   ASSERT_TRUE(handle->AddRecord(first));
-  Pump(shown);
+  Pump(showing("09:30:15 2330.TW New high above 600"));
   ASSERT_TRUE(shown());
   CSymbolAlertPopup* popup = mgr->GetSymbolAlertPopup();
   EXPECT_STREQ(popup->GetText(), "09:30:15 2330.TW New high above 600");
@@ -1026,7 +1030,7 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
   HeadlessPump();
   EXPECT_FALSE(popup->IsWindowVisible());
   ASSERT_TRUE(handle->AddRecord(alert("r3", 93100, "0050.TW", "")));
-  Pump(shown);
+  Pump(showing("09:31:00 0050.TW New high"));
   EXPECT_TRUE(popup->IsWindowVisible());
   EXPECT_STREQ(popup->GetText(), "09:31:00 0050.TW New high");
 
