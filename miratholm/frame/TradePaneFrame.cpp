@@ -2,9 +2,7 @@
 // properties kept per frame, the docking-pane notifications, the pane-direction and pane-toggle
 // commands, the account-switch messages and the trade settings dialog.
 #include "clientlibs/GoxLog/GoxLog.h"
-#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
-#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CLombView.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
@@ -191,14 +189,8 @@ void CMainFrame::OnUpdateDockTradePane(CCmdUI* pCmdUI) {
 LRESULT CMainFrame::OnAccountSwitchMsg(UINT nMsg, LPARAM lParam) {
   const char* id = reinterpret_cast<const char*>(lParam);
   if (id == nullptr || !m_pTradePanes || m_pTradePanes->GetActiveServiceId() != id) return 1;
-  CDealMgr* deal = DealMgr();
-  if (nMsg == kMsgAccountSwitching) {
-    m_pTradePanes->SetServiceConnected(id, 0);
-  } else {
-    // The trade API reads the service's accounts again; the form lists them once connected.
-    m_pTradePanes->SetServiceConnected(id, 2);
-  }
-  GoxMainLog()(GOXLOG_DEBUG).Write("CMainFrame account switch 0x%X of %s%s", nMsg, id, deal ? "" : " (no trade API)");
+  // While the account changes the form sends nothing; afterwards it lists the new accounts.
+  m_pTradePanes->SetServiceConnected(id, nMsg == kMsgAccountSwitching ? 0 : 2);
   return 1;
 }
 

@@ -113,10 +113,7 @@ void CTradePaneSwitchWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CTradePaneSwitchWnd::UpdateCaptions(BOOL bHidden, BOOL /*bFromIdle*/, BOOL bReportPane) {
-  static CString hiddenFormat, shownFormat;
-  if (hiddenFormat.IsEmpty()) hiddenFormat = LoadTradePaneText(kIdsPaneHiddenCaption);
-  if (shownFormat.IsEmpty()) shownFormat = LoadTradePaneText(kIdsPaneShownCaption);
-  const CString& format = bHidden ? hiddenFormat : shownFormat;
+  const CString format = LoadTradePaneText(bHidden ? kIdsPaneHiddenCaption : kIdsPaneShownCaption);
   CString caption;
   caption.Format(format.IsEmpty() ? CString("%s") : format, LoadTradePaneText(bReportPane ? kIdsTradeReportTitle : kIdsTradePaneTitle).GetString());
   SetTextIfChanged(bReportPane ? m_pReport.get() : m_pTrade.get(), caption);
