@@ -15,6 +15,7 @@
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
+#include "sim/login/LoginStore.h"
 #include "sim/peers/SimPeers.h"
 #include "sim/peers/peers_testutil.h"
 #include "sim/push/PushServer.h"
@@ -136,6 +137,69 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
   EXPECT_EQ(text, "Margin <call> & notice");  // escaped on the wire, whole when read
   VornFini();
   DestroyWindow(wnd);
+}
+
+// Two logins at once: each key hears and asks for its own accounts only. An account the books
+// hold is its holder's; one they name nobody for is the first login's that asks for it.
+TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::LoginUser kim;
+  kim.name = "kim";
+  kim.items = {{{4, ""}, "kim-quote-key"}};
+  ASSERT_TRUE(peers.Login().Store().PutUser(kim, "kim-pass"));
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  books.AddAccount("9801-1", "demo", 1000000, "B1");
+  books.AddAccount("9802-1", "kim", 1000000, "B2");
+  books.AddStock("2330", "two", 500.0);
+
+  std::string loginHost = peers.LoginHost(), pushHost = peers.PushHost();
+  httplib::Client login("127.0.0.1", std::atoi(loginHost.substr(loginHost.rfind(':') + 1).c_str()));
+  for (const char* form : {"user=demo&pwd=demo1234&mac=&extra=", "user=kim&pwd=kim-pass&mac=&extra="}) {
+    auto r = login.Post("/vornsvr/login", form, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    ASSERT_NE(r->body.find("Code=\"0\""), std::string::npos) << r->body;
+  }
+  for (const char* account : {"9801-1", "9802-1", "0000001"}) {
+    sim::LedgerOrderRequest o;
+    o.aid = account;
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = "B";
+    o.stock = "2330";
+    o.quantity = "1";
+    o.priceType = "L";
+    o.price = "500";
+    ASSERT_TRUE(books.PlaceOrder(o).ok()) << account;
+  }
+
+  httplib::Client push("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
+  push.set_read_timeout(10, 0);
+  // The accounts whose messages a poll hears (held open until one comes, so the books are read).
+  auto heard = [&](const char* key, const char* accounts, int wait) {
+    httplib::Headers h{{"X-Push-Key", key}};
+    auto r = push.Post("/push/poll", h, "after=0&wait=" + std::to_string(wait) + "&accounts=" + accounts,
+                       "application/x-www-form-urlencoded");
+    std::set<std::string> out;
+    pugi::xml_document doc;
+    if (!r || r->status != 200 || !doc.load_string(r->body.c_str())) return std::set<std::string>{"<failed>"};
+    for (pugi::xml_node m = doc.child("Push").child("M"); m; m = m.next_sibling("M")) out.insert(m.attribute("Account").value());
+    return out;
+  };
+  auto queried = [&](const char* key, const char* account) {
+    httplib::Headers h{{"X-Push-Key", key}};
+    auto r = push.Post("/push/query", h, std::string("after=0&run=0&account=") + account,
+                       "application/x-www-form-urlencoded");
+    return r ? r->status : 0;
+  };
+  EXPECT_EQ(heard("demo-quote-key", "9801-1,9802-1,0000001", 3000), (std::set<std::string>{"9801-1", "0000001"}));
+  EXPECT_EQ(heard("kim-quote-key", "9801-1,9802-1,0000001", 0), (std::set<std::string>{"9802-1"}));
+  EXPECT_EQ(heard("kim-quote-key", "9801-1", 0), (std::set<std::string>{}));
+  struct Case { const char* key; const char* account; int status; } cases[] = {
+      {"demo-quote-key", "9801-1", 200}, {"demo-quote-key", "9802-1", 403}, {"demo-quote-key", "0000001", 200},
+      {"kim-quote-key", "9802-1", 200},  {"kim-quote-key", "9801-1", 403},  {"kim-quote-key", "0000001", 403},
+  };
+  for (const Case& c : cases) EXPECT_EQ(queried(c.key, c.account), c.status) << c.key << " " << c.account;
 }
 
 // Logs the automatic user in through host and path, then forgets the login and stops the peers.

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "sim/brokerage/BrokerageLedger.h"
@@ -118,6 +121,17 @@ bool SimPeers::Start() {
   LoginServer* login = login_.get();
   PushServer* push = push_.get();
   push_->SetKeyCheck([login](const std::string& key) { return login->UserOfQuoteKey(key); });
+  // An account of the books is its holder's (the login user the books name). One the books name
+  // nobody for (opened on the first order, or a report account) is the first login's that asks
+  // for it in this run.
+  BrokerageLedger* books = &brokerage_->Ledger();
+  auto claims = std::make_shared<std::pair<std::mutex, std::map<std::string, std::string>>>();
+  push_->SetAccountCheck([books, claims](const std::string& user, const std::string& account) {
+    LedgerRows rows = books->Query("SELECT name FROM accounts WHERE aid = ?1", {account});
+    if (!rows.empty() && !rows[0]["name"].empty()) return rows[0]["name"] == user;
+    std::lock_guard<std::mutex> lock(claims->first);
+    return claims->second.emplace(account, user).first->second == user;
+  });
   login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
   login_->Reports().SetReadySink([push](const std::string& account, const std::string& id) { push->PublishReady(account, id); });
   // The alert server's sensors watch the market the double trades against.

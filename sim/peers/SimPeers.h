@@ -1,6 +1,7 @@
 // The simulated peers of the program together: the login server, the brokerage double and the push
 // channel, on 127.0.0.1. The push channel reads the double's books and carries the login server's
-// text messages; its keys are the login server's quote keys of live sessions. The double names the
+// text messages; its keys are the login server's quote keys of live sessions, each hearing only
+// the accounts of its own login. The double names the
 // push channel as its accounts' message channel, and may trade against a simulated market of its
 // own (SimPeersConfig::market, BrokerageMarketClock).
 #pragma once

@@ -78,6 +78,7 @@ struct PushServer::Impl {
   long long lastEvent = 0, lastFill = 0;
   bool stopping = false;
   std::function<std::string(const std::string&)> keyCheck;
+  std::function<bool(const std::string&, const std::string&)> accountCheck;
   std::thread feeder;
   struct Alert {
     long long seq = 0;
@@ -326,13 +327,21 @@ struct PushServer::Impl {
       std::lock_guard<std::mutex> lock(mu);
       check = keyCheck;
     }
+    std::function<bool(const std::string&, const std::string&)> owns;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      owns = accountCheck;
+    }
     std::string user;
     if (key && !key->empty() && key->size() <= 256 && check) user = check(*key);
     if (user.empty()) return Status(403, "Forbidden");
+    // A key opens only its own login's accounts.
+    auto isOwn = [&](const std::string& account) { return owns && owns(user, account); };
     auto form = Form(req.body);
     if (req.target == "/alert/poll") return PollAlerts(user, form);
     if (req.target == "/alert/catalogue") return Catalogue();
     if (req.target == "/push/query") {
+      if (!isOwn(form["account"])) return Status(403, "Forbidden");
       Feed();
       return Query(form);
     }
@@ -343,7 +352,7 @@ struct PushServer::Impl {
       std::stringstream s(form["accounts"]);
       std::string a;
       while (std::getline(s, a, ',') && accounts.size() < 64)
-        if (!a.empty()) accounts.insert(a);
+        if (!a.empty() && isOwn(a)) accounts.insert(a);
     }
     auto mine = [&](const PushMessage& m) {
       return m.channel == "text" ? m.user.empty() || m.user == user : accounts.count(m.account) > 0;
@@ -427,6 +436,11 @@ void PushServer::Stop() {
 
 int PushServer::Port() const { return impl_->http.Port(); }
 std::string PushServer::Host() const { return "127.0.0.1:" + std::to_string(Port()); }
+
+void PushServer::SetAccountCheck(std::function<bool(const std::string&, const std::string&)> check) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->accountCheck = std::move(check);
+}
 
 void PushServer::SetKeyCheck(std::function<std::string(const std::string&)> check) {
   std::lock_guard<std::mutex> lock(impl_->mu);

@@ -29,7 +29,10 @@
 //                     Sub elements (Name) listing A elements (ID), and Def elements (Market, ID,
 //                     Name, Class: 0 red, 1 green, other normal). Names are UTF-8.
 // The caller names itself with its message key (X-Push-Key header), which the key check (set by
-// the owner; the login server's quote keys) turns into a user; an unknown key answers 403.
+// the owner; the login server's quote keys) turns into a user; an unknown key answers 403. The
+// account check (also the owner's) says which accounts are that user's: a poll hears only those
+// of the accounts it names, and a query of another's account answers 403. Without an account
+// check no account is anyone's.
 #pragma once
 
 #include <functional>
@@ -69,6 +72,8 @@ class PushServer {
 
   // key -> user ("" when the key is unknown).
   void SetKeyCheck(std::function<std::string(const std::string&)> check);
+  // (user, account) -> whether the account is the user's.
+  void SetAccountCheck(std::function<bool(const std::string&, const std::string&)> check);
   void PublishText(const std::string& user, const std::string& text);
   // The ready notice of an asynchronous report query of the account.
   void PublishReady(const std::string& account, const std::string& readyId);
