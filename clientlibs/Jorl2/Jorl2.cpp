@@ -1,5 +1,7 @@
 #include "clientlibs/Jorl2/Jorl2.h"
 
+#include "clientlibs/Jorl2/SmallGunzip.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 int Jorl2A(int compressedLength, const void* compressed, char** out, int* outLength) {
   return Jorl2ALimit(compressedLength, compressed, INT_MAX, out, outLength);
@@ -37,6 +40,15 @@ int Jorl2ALimit(int compressedLength, const void* compressed, int maxLength, cha
   if (out) *out = nullptr;
   if (outLength) *outLength = 0;
   if (!out || !outLength || !compressed || compressedLength <= 0 || maxLength < 0) return 0;
+
+  std::unique_ptr<char[]> small;
+  size_t smallLength = 0;
+  if (jorl2::SmallGunzip(compressed, static_cast<size_t>(compressedLength), static_cast<size_t>(maxLength), &small,
+                         &smallLength)) {
+    *out = small.release();
+    *outLength = static_cast<int>(smallLength);
+    return 1;
+  }
 
   thread_local Inflater inflater;
   if (!inflater.Start()) return 0;
