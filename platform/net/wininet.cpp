@@ -404,9 +404,14 @@ bool AddHeaders(Request& r, std::string_view text, DWORD modifiers) {
     if (colon == std::string_view::npos || colon == 0) return Fail(ERROR_HTTP_INVALID_HEADER);
     Header h{Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))};
     if (h.name.empty()) return Fail(ERROR_HTTP_INVALID_HEADER);
-    auto it = std::find_if(r.headers.begin(), r.headers.end(),
-                           [&](const Header& x) { return strcasecmp(x.name.c_str(), h.name.c_str()) == 0; });
+    // Only the modifiers that merge with a header of the same name look for one: a plain add
+    // (what a client adding its own headers sends) just adds.
+    auto find = [&] {
+      return std::find_if(r.headers.begin(), r.headers.end(),
+                          [&](const Header& x) { return strcasecmp(x.name.c_str(), h.name.c_str()) == 0; });
+    };
     if (modifiers & HTTP_ADDREQ_FLAG_REPLACE) {
+      auto it = find();
       if (it != r.headers.end()) {
         if (h.value.empty()) r.headers.erase(it);
         else it->value = std::move(h.value);
@@ -416,9 +421,10 @@ bool AddHeaders(Request& r, std::string_view text, DWORD modifiers) {
         return Fail(ERROR_HTTP_HEADER_NOT_FOUND);
       }
     } else if (modifiers & HTTP_ADDREQ_FLAG_ADD_IF_NEW) {
-      if (it != r.headers.end()) return Fail(ERROR_HTTP_HEADER_ALREADY_EXISTS);
+      if (find() != r.headers.end()) return Fail(ERROR_HTTP_HEADER_ALREADY_EXISTS);
       r.headers.push_back(std::move(h));
     } else if (modifiers & (HTTP_ADDREQ_FLAG_COALESCE_WITH_COMMA | HTTP_ADDREQ_FLAG_COALESCE_WITH_SEMICOLON)) {
+      auto it = find();
       if (it != r.headers.end()) {
         it->value += (modifiers & HTTP_ADDREQ_FLAG_COALESCE_WITH_SEMICOLON) ? "; " : ", ";
         it->value += h.value;
@@ -679,9 +685,10 @@ BOOL StartTransfer(Request& r) {
     line += ": ";
     line += h.value;
     r.slist = curl_slist_append(r.slist, line.c_str());
-    hasType |= SameName(h.name, "Content-Type");
-    hasAccept |= SameName(h.name, "Accept");
-    hasExpect |= SameName(h.name, "Expect");
+    // By length first: most names are none of the three.
+    hasType |= h.name.size() == 12 && SameName(h.name, "Content-Type");
+    hasAccept |= h.name.size() == 6 && SameName(h.name, "Accept");
+    hasExpect |= h.name.size() == 6 && SameName(h.name, "Expect");
   }
   if (!(r.flags & INTERNET_FLAG_NO_COOKIES)) {
     size_t q = r.object.find_first_of("?#");
