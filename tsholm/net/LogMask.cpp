@@ -13,9 +13,10 @@ constexpr std::string_view kMask = "***";
 
 // The decoding of the log stops at a malformed escape; decode each pair on its own so a bad
 // value loses only itself.
-void AppendDecoded(std::string& out, std::string_view piece) { out += UrlUnescape(piece); }
+void AppendDecoded(std::string& out, std::string_view piece) { AppendUrlUnescaped(out, piece); }
 
 void MaskElements(std::string& text) {
+  if (text.find("<CA") == std::string::npos) return;  // most bodies carry no certificate element
   for (char digit = '0'; digit <= '9'; ++digit) {
     std::string open = std::string("<CA") + digit + ">";
     std::string close = std::string("</CA") + digit + ">";

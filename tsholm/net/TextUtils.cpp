@@ -35,26 +35,34 @@ std::string UrlEscape(std::string_view text) {
   return out;
 }
 
+void AppendUrlUnescaped(std::string& out, std::string_view text) {
+  size_t run = 0;  // start of the plain characters not yet appended
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\0' && c != '+' && c != '%') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    if (c == '\0') return;
+    if (c == '+') {
+      out += ' ';
+      continue;
+    }
+    int hi = i + 1 < text.size() ? UpperHexValue(text[i + 1]) : -1;
+    int lo = i + 2 < text.size() ? UpperHexValue(text[i + 2]) : -1;
+    if (hi < 0 || lo < 0) return;
+    int value = hi * 16 + lo;
+    if (value == 0) return;
+    out += static_cast<char>(value);
+    i += 2;
+    run = i + 1;
+  }
+  out.append(text.data() + run, text.size() - run);
+}
+
 std::string UrlUnescape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\0') break;
-    if (c == '+') {
-      out += ' ';
-    } else if (c == '%') {
-      int hi = i + 1 < text.size() ? UpperHexValue(text[i + 1]) : -1;
-      int lo = i + 2 < text.size() ? UpperHexValue(text[i + 2]) : -1;
-      if (hi < 0 || lo < 0) break;
-      int value = hi * 16 + lo;
-      if (value == 0) break;
-      out += static_cast<char>(value);
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
+  AppendUrlUnescaped(out, text);
   return out;
 }
 

@@ -13,6 +13,8 @@ std::string UrlEscape(std::string_view text);
 // "+" becomes a blank and "%XX" (upper-case hex) its byte. A "%" without two upper-case hex
 // digits, or an escape of the byte 0, ends the result there.
 std::string UrlUnescape(std::string_view text);
+// UrlUnescape appended to out.
+void AppendUrlUnescaped(std::string& out, std::string_view text);
 // Standard alphabet with "=" padding, no line breaks.
 std::string Base64EncodeBytes(const void* bytes, size_t length);
 // & < > " ' replaced by their entities; a text without them comes back unchanged.
