@@ -12,10 +12,15 @@
 
 namespace {
 
-std::string Gzip(const std::string& text) {
+std::string Deflate(const std::string& text, int level, int strategy, const char* name = nullptr) {
   z_stream zs{};
-  deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&zs, text.size()) + 32, '\0');
+  deflateInit2(&zs, level, Z_DEFLATED, 15 + 16, 8, strategy);
+  gz_header header{};
+  if (name) {
+    header.name = reinterpret_cast<Bytef*>(const_cast<char*>(name));
+    deflateSetHeader(&zs, &header);
+  }
+  std::string out(deflateBound(&zs, text.size()) + 64, '\0');
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
   zs.avail_in = static_cast<uInt>(text.size());
   zs.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -25,6 +30,8 @@ std::string Gzip(const std::string& text) {
   deflateEnd(&zs);
   return out;
 }
+
+std::string Gzip(const std::string& text) { return Deflate(text, Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY); }
 
 std::string Inflate(const std::string& bytes, int* result) {
   char* out = reinterpret_cast<char*>(1);
@@ -94,25 +101,6 @@ TEST(Jorl2, LimitStopsABombAtTheCap) {
 }
 
 namespace {
-
-std::string Deflate(const std::string& text, int level, int strategy, const char* name = nullptr) {
-  z_stream zs{};
-  deflateInit2(&zs, level, Z_DEFLATED, 15 + 16, 8, strategy);
-  gz_header header{};
-  if (name) {
-    header.name = reinterpret_cast<Bytef*>(const_cast<char*>(name));
-    deflateSetHeader(&zs, &header);
-  }
-  std::string out(deflateBound(&zs, text.size()) + 64, '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  zs.avail_in = static_cast<uInt>(text.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  return out;
-}
 
 // zlib's own verdict on one gzip member that ends the input.
 bool ZlibGunzip(const std::string& bytes, std::string* text) {
