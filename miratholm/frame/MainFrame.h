@@ -779,6 +779,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void AttachTopMenus(CXTPCommandBar* pBar, UINT nFirst, UINT nLast);
   // The places take the names of their top menus; places beyond them go.
   void ApplyTopMenuCaptions(CXTPCommandBar* pBar);
+  // Whether a command of the frame's road (or the session window's) has something that runs it.
+  BOOL IsCommandRunHere(UINT nID);
 
   int m_nFrameIndex = 0;
   UINT_PTR m_nIdleTimer = 0;

@@ -31,6 +31,7 @@ constexpr UINT kStrLinkPage0 = 47093;
 constexpr UINT kStrComponentList = 40049;
 constexpr UINT kStrDefaultSymbol = 47271;
 constexpr UINT kStrTickPageItem = 47096;  // the symbol menu's standard item of URL type 0
+constexpr UINT kStrFunctionUnavailable = 60122;  // "%s" the item's text
 const char kMenuSymbolMacro[] = "[Mirat.MENUSYMBOL]";
 // The configuration's URL type of a symbol's component-stock list.
 constexpr int kUrlTypeComponentList = 5;
@@ -278,10 +279,28 @@ CString CMainFrame::CompleteFunctionUrl(CString url) {
   return host->ExpandMacros(url, nullptr);
 }
 
+BOOL CMainFrame::IsCommandRunHere(UINT nID) {
+  // The session window takes its own commands; every other one needs a handler on the frame's road.
+  if (nID >= kCmdFirstSessionWindowCommand && nID <= kCmdLastSessionWindowCommand) return TRUE;
+  AFX_CMDHANDLERINFO info{};
+  return OnCmdMsg(nID, CN_COMMAND, nullptr, &info);
+}
+
 void CMainFrame::OnFunctionItem(UINT nID) {
   const CMenuIdPool::Entry* entry = m_menus.FunctionPool().Lookup(nID);
   if (entry == nullptr) return;
-  CString url = CompleteFunctionUrl(CString(entry->url.c_str()));
+  // An item whose command nothing in the program runs says so, instead of doing nothing. (A URL
+  // with parameter text is left to the dispatch: its text may name a plug-in key.)
+  const CString raw(entry->url.c_str());
+  UINT cmd = 0;
+  if (raw.Find("command://") >= 0 && raw.Find('?') < 0 && RunCommandUrl(raw, &cmd) && cmd != 0 && !IsCommandRunHere(cmd)) {
+    CString note;
+    note.Format(LoadText(kStrFunctionUnavailable), entry->text.c_str());
+    const int pane = m_wndStatusBar.CommandToIndex(0);  // the message pane
+    if (pane >= 0) m_wndStatusBar.SetPaneText(pane, note);
+    return;
+  }
+  CString url = CompleteFunctionUrl(raw);
   if (url.IsEmpty()) return;
   AppendActiveSymbolToUrl(url);
   OpenUrl(url, 0);

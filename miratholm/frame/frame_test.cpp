@@ -463,6 +463,39 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
   usertest::Pump();
 }
 
+TEST_F(MainFrameTest, DeliveredItemsWhoseCommandNothingRunsSaySoInTheStatusBar) {
+  CMainFrame* frame = Make(DemoConfig());
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();  // the frame's first idle text
+  CMenuIdPool& pool = frame->GetFunctionMenus().FunctionPool();
+  const auto idOf = [&pool](const char* text) {
+    for (UINT id = pool.First(); id < pool.First() + pool.GetCount(); ++id)
+      if (const CMenuIdPool::Entry* e = pool.Lookup(id); e != nullptr && e->text == ACP(text)) return id;
+    ADD_FAILURE() << "no item " << text;
+    return 0u;
+  };
+  CMainStatusBar* status = frame->GetMainStatusBar();
+  const int message = status->CommandToIndex(0);
+  const struct {
+    const char* item;
+    bool said;
+  } cases[] = {
+      {"商品管理", true},   // the symbol-list editor: nothing here runs it
+      {"配色二", false},    // a colour set: the frame runs it
+      {"使用者資訊", false},  // the session window runs it
+  };
+  for (const auto& c : cases) {
+    status->SetPaneText(message, "");
+    frame->SendMessage(WM_COMMAND, idOf(c.item), 0);
+    usertest::Pump();
+    const std::string text = status->GetPaneText(message).GetString();
+    EXPECT_EQ(text.find(ACP(c.item)) != std::string::npos, c.said) << c.item << ": " << text;
+  }
+  EXPECT_EQ(frame->GetColorSet(), 1);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MainFrameTest, StatusBarShowsConnectionStateAndClock) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
