@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -442,6 +443,46 @@ TEST_F(TradePaneTest, TheFormBuildsOrdersOfWholeLotsFromCheckedFields) {
     }
   }
   frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(TradePaneTest, TheReportPaneListsSentOrdersAndTheTradeApisReportsNewestFirst) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(6703);
+  ASSERT_NE(pane, nullptr);
+  CTradePaneReportWnd* report = pane->GetReportWnd();
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report->GetLineCount(), 0);
+  // An order the form sent comes over the order channel (the manager releases it).
+  auto* sent = new COrder;
+  sent->TSID = "TS1";
+  sent->AccDeal = "B01-A123";
+  sent->ProdID = "2330";
+  sent->BS = 'B';
+  sent->Vol = 2000;
+  sent->Price = 585;
+  sent->OrderNo = "A0001";
+  frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeReport), reinterpret_cast<LPARAM>(sent));
+  ASSERT_EQ(report->GetLineCount(), 1);
+  const std::string line = std::string(report->GetLine(0));
+  for (const char* part : {"TS1", "2330", "2000", "585", "A0001"}) EXPECT_NE(line.find(part), std::string::npos) << line;
+  EXPECT_EQ(line.find("A123"), std::string::npos) << "the account stays off the line";
+  // A report of the trade API from another thread waits for the window's thread.
+  COrder cancel;
+  cancel.TSID = "TS1";
+  cancel.ProdID = "2317";
+  cancel.StatusText = "cancelled";
+  std::thread([&cancel] { DealMgr()->ActReportNotify(&cancel); }).join();
+  EXPECT_EQ(report->GetLineCount(), 1) << "not before the window's thread takes it";
+  usertest::Pump();
+  ASSERT_EQ(report->GetLineCount(), 2);
+  EXPECT_NE(std::string(report->GetLine(0)).find("2317"), std::string::npos);
+  EXPECT_NE(std::string(report->GetLine(1)).find("2330"), std::string::npos);
+  frame->DestroyWindow();
+  usertest::Pump();
+  // Reports after the frame went reach no window.
+  DealMgr()->ActReportNotify(&cancel);
   usertest::Pump();
 }
 
