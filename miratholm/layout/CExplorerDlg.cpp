@@ -144,6 +144,8 @@ BOOL CExplorerDlg::OnInitDialog() {
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_BUTTONS | TCS_FLATBUTTONS, rc, this, kTabs))
     return FALSE;
   if (!m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SHOWSELALWAYS | TVS_LINESATROOT, rc, this, kTree)) return FALSE;
+  // The pictures show a folder open or closed (0/1, 7/8) and a leaf (2, 9).
+  if (m_treeImages.Create(kExplorerTreeImages, 16, 1, RGB(192, 192, 192))) m_tree.SetImageList(&m_treeImages, TVSIL_NORMAL);
   m_arrow.Create("<", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_PUSHBUTTON, rc, this, kArrow);
   if (CFont* font = GetFont()) {
     m_tabs.SetFont(font);

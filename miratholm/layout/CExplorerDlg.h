@@ -15,10 +15,12 @@
 #include "miratholm/layout/ExplorerPage.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CImageList.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/CTreeCtrl.h"
 
 constexpr UINT kExplorerDialog = 335;
+constexpr UINT kExplorerTreeImages = 9265;  // 16 x 16 pictures, mask colour RGB(192,192,192)
 constexpr int kExplorerPageCount = 5;
 
 // The tree of the explorer: folders open and close by their image (0/1 and 7/8 open/closed),
@@ -97,6 +99,7 @@ class CExplorerDlg : public CDialog {
 
   CTabCtrl m_tabs;
   CExplorerTree m_tree;
+  CImageList m_treeImages;
   CButton m_arrow;
   std::unique_ptr<CExplorerPage> m_pages[kExplorerPageCount];
   std::vector<int> m_order;
