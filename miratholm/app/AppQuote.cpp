@@ -64,10 +64,11 @@ void ApplyQuoteLoginValues(int detectTime) {
   if (VornGetLoginInfo(10, freq, 1023)) halp->SetPullFreq(GetUserSettings().m_strExchID, freq);
 }
 
-void RefreshQuoteBaseData() {
-  if (GetMgrHalp() == nullptr || GetUserSettings().m_bDataRefreshed) return;
-  CLoginDataRefreshDlg dlg(nullptr);
+BOOL RefreshQuoteBaseData(CWnd* parent) {
+  if (GetMgrHalp() == nullptr || GetUserSettings().m_bDataRefreshed) return FALSE;
+  CLoginDataRefreshDlg dlg(parent);
   GetSessionHost()->RunModal(&dlg);
+  return TRUE;
 }
 
 void StartQuoteHealthCheck() {

@@ -98,12 +98,12 @@ class CDrixModule : public IMorvModule {
 std::string ReadLocalQuoteServer(const std::string& iniPath);
 
 // After a login through the login dialog: the login's RT version ("RTVer") and detection time go
-// to the quote-data module, the quote base data is refreshed (with its progress
-// dialog) when this user's data has not been yet, then the quote connection's health check
-// starts afresh.
+// to the quote-data module, then the quote connection's health check starts afresh.
 void ApplyQuoteLoginValues(int detectTime);
-void RefreshQuoteBaseData();
 void StartQuoteHealthCheck();
+// Inside the login dialog (parent), once the login is applied: the quote base data is refreshed
+// with its progress dialog when this user's data has not been yet; FALSE when nothing ran.
+BOOL RefreshQuoteBaseData(CWnd* parent);
 
 // The communication status dialog of the session window (command 1920): shown on demand, told
 // every connection state while it exists, closed with the session.

@@ -89,6 +89,8 @@ BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
   return m_frames != nullptr ? m_frames->SetActReportOptions(value) : FALSE;
 }
 
+BOOL CAppSessionHost::RunLoginDataRefresh(CWnd* parent) { return RefreshQuoteBaseData(parent); }
+
 void CAppSessionHost::OnLoginApplied() {
   if (!m_frames) return;
   m_frames->AttachAlertLibraries();
@@ -213,7 +215,6 @@ BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
   BOOL loggedIn = r == IDOK && VornIsLogin();
   if (loggedIn) {
     ApplyQuoteLoginValues(module.Vorn().GetDetectTime());
-    RefreshQuoteBaseData();
     StartQuoteHealthCheck();
     us.Serialize(FALSE, FALSE);
     // The delivered user configuration (user information 11) shapes the main frames' menus.

@@ -60,6 +60,7 @@ class CAppSessionHost : public ISessionHost {
   // The login's rights are in force: the alert libraries are attached to the session and the
   // plug-ins' listeners hear of the logged-in account (of the logged-out one on Logout).
   void OnLoginApplied() override;
+  BOOL RunLoginDataRefresh(CWnd* parent) override;
 
  private:
   CFrameMgr* m_frames;

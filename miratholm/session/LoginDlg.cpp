@@ -330,6 +330,11 @@ LRESULT CLoginDlg::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     ShowMessage(LoadSessionText(37081));
+    // The user's base data is refreshed over this dialog before it closes.
+    if (!us.m_bDataRefreshed && host->RunLoginDataRefresh(this)) {
+      EndLogin(2);
+      return 1;
+    }
     us.UpdateManualRT();
     if (m_pQuote != nullptr) m_pQuote->Connect(TRUE, 3);
     EndLogin(2);

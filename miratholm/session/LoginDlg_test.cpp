@@ -151,6 +151,38 @@ TEST_F(LoginDlgTest, ALoginShowsEveryStepAndTheButtonCancelsWhileItRuns) {
   EXPECT_EQ(RegReadDword("Setting", "LastHostIdx", 99), 0u);
 }
 
+// A user whose base data has not been refreshed gets the refresh over the login dialog, while
+// it is still open; the refresh connects the quote channels. Refreshed data skips it.
+TEST_F(LoginDlgTest, TheDataRefreshRunsOverTheOpenLoginDialogUntilTheDataIsRefreshed) {
+  ASSERT_TRUE(m_rig->Start());
+  for (bool refreshed : {false, true}) {
+    Open("demo", "demo1234");
+    GetUserSettings().m_bDataRefreshed = refreshed ? TRUE : FALSE;
+    m_rig->quote.calls.clear();
+    std::vector<std::pair<CWnd*, INT_PTR>> runs;  // parent, the login dialog's result by then
+    m_rig->host.refresh = [&](CWnd* parent) {
+      runs.push_back({parent, m_dlg->m_nResult});
+      return TRUE;
+    };
+    Press();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; })) << refreshed;
+    m_rig->host.refresh = nullptr;
+    EXPECT_EQ(m_dlg->m_nResult, IDOK) << refreshed;
+    if (refreshed) {
+      EXPECT_TRUE(runs.empty());
+      EXPECT_EQ(m_rig->quote.calls, (std::vector<std::pair<int, int>>{{TRUE, 3}}));
+    } else {
+      ASSERT_EQ(runs.size(), 1u);
+      EXPECT_EQ(runs[0].first, m_dlg.get());
+      EXPECT_EQ(runs[0].second, 0) << "the login dialog was still open";
+      EXPECT_TRUE(m_rig->quote.calls.empty()) << "the refresh connects";
+    }
+    m_dlg->DestroyWindow();
+    if (m_rig->vorn) m_rig->vorn->Connect(FALSE, 1);
+    ASSERT_TRUE(PumpUntil([] { return !VornIsLogin(); }));
+  }
+}
+
 TEST_F(LoginDlgTest, RefusalsShowTheirMessageAndLeaveTheDialogUsable) {
   ASSERT_TRUE(m_rig->Start());
   Open();

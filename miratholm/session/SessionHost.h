@@ -44,6 +44,10 @@ class ISessionHost {
   virtual INT_PTR RunModal(CDialog* dialog);
   // A login was applied: the user configuration goes to the main frames.
   virtual void OnLoginApplied() {}
+  // The login-time refresh of the quote base data, run modally over the login dialog (parent)
+  // while the user's data has not been refreshed yet; it connects the quote channels when it
+  // ends. FALSE when nothing ran (the login dialog then connects them itself).
+  virtual BOOL RunLoginDataRefresh(CWnd* parent) { return FALSE; }
   // The order-routing client was connected after a login: the stock manager reloads the
   // salesperson's accounts from it.
   virtual void OnOrderRoutingConnected() {}

@@ -73,6 +73,8 @@ class CRecordingHost : public ISessionHost {
   }
   void OnLoginApplied() override { ++applied; }
   BOOL IsHeadless() override { return TRUE; }
+  std::function<BOOL(CWnd*)> refresh;  // the login-time data refresh (none: nothing runs)
+  BOOL RunLoginDataRefresh(CWnd* parent) override { return refresh ? refresh(parent) : FALSE; }
 };
 
 class CQuoteStandIn : public CMgrBase {
