@@ -7,6 +7,8 @@
 //   spreads.csv    one row per step of each tick-size table
 //   symbols.csv    the symbol table (every symbol, recorded or not)
 //   groups.csv     groups with their members as space-separated indices
+//   baskets.csv    the basket symbols with their members as space-separated indices (-1 a
+//                  member the table does not hold); a recording without it has no baskets
 //   bars.csv       K-line history before the day (daily and one-minute bars)
 //   news.csv       headlines with their bodies; `early` marks those out before the recording
 //   updates.csv    the day in order: S rows (each symbol's state when the recording began), Q rows

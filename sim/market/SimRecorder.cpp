@@ -108,6 +108,20 @@ bool SimRecorder::Begin(IQuoteDataSource& source, const std::string& dir, const 
     if (!f || std::fclose(f)) failed_ = true;
   }
   {
+    std::FILE* f = Create(dir, "baskets.csv", "sym,members");
+    std::vector<int> members;
+    for (const QuoteSymbolInfo& s : symbols) {
+      if (!source.GetBasket(s.index, members)) continue;
+      line_.clear();
+      SimCsvInt(line_, s.index);
+      std::string text;
+      for (int m : members) text += (text.empty() ? "" : " ") + std::to_string(m);
+      SimCsvText(line_, text);
+      WriteLine(f, line_);
+    }
+    if (!f || std::fclose(f)) failed_ = true;
+  }
+  {
     // History before the day: the bars the source dates before today.
     std::FILE* f = Create(dir, "bars.csv", (std::string("sym,freq,") + SIM_BAR_HEADER).c_str());
     const int32_t yesterday = SimDateFromDays(SimPrevTradingDay(SimDaysFromDate(date)));

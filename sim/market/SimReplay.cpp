@@ -18,6 +18,23 @@ struct File {
 };
 
 // Reads every record after the header; false when the file is missing or a record is damaged.
+// Space-separated indices, each accepted by valid; false on a malformed or refused one.
+template <typename Valid>
+bool ReadIndices(const std::string& text, Valid valid, std::vector<int>& out) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find(' ', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::vector<std::string> one{text.substr(pos, end - pos)};
+    SimCsvCursor m(one);
+    const int64_t v = m.Int();
+    if (!m.Ok() || !valid(v)) return false;
+    out.push_back(static_cast<int>(v));
+    pos = end + 1;
+  }
+  return true;
+}
+
 template <typename Fn>
 bool ReadAll(const std::string& dir, const char* name, std::string* error, Fn fn) {
   File file((std::filesystem::path(dir) / name).string());
@@ -155,19 +172,21 @@ bool SimReplay::Load(const std::string& dir, std::string* error) {
         g.type = c.IntOf<int>();
         g.id = c.Text();
         g.name = c.Text();
-        const std::string members = c.Text();
-        size_t pos = 0;
-        while (pos < members.size()) {
-          size_t end = members.find(' ', pos);
-          if (end == std::string::npos) end = members.size();
-          const std::vector<std::string> one{members.substr(pos, end - pos)};
-          SimCsvCursor m(one);
-          const int64_t sym = m.Int();
-          if (!m.Ok() || !validSym(sym)) return false;
-          g.members.push_back(static_cast<int>(sym));
-          pos = end + 1;
-        }
+        if (!ReadIndices(c.Text(), validSym, g.members)) return false;
         groups_.push_back(std::move(g));
+        return c.Ok();
+      }))
+    return false;
+  // Recordings made before the market kept baskets have none.
+  if (std::filesystem::exists(std::filesystem::path(dir) / "baskets.csv") &&
+      !ReadAll(dir, "baskets.csv", error, [&](const std::vector<std::string>& f) {
+        SimCsvCursor c(f);
+        const int64_t sym = c.Int();
+        std::vector<int> members;
+        // A member the table does not hold is -1.
+        if (!validSym(sym) || !ReadIndices(c.Text(), [&](int64_t m) { return m == -1 || validSym(m); }, members))
+          return false;
+        baskets_[static_cast<int>(sym)] = std::move(members);
         return c.Ok();
       }))
     return false;
@@ -429,6 +448,16 @@ void SimReplay::GetExchanges(std::vector<QuoteExchangeInfo>& out) const { out = 
 void SimReplay::GetSpreadTables(std::vector<QuoteSpreadTable>& out) const { out = spreads_; }
 void SimReplay::GetSymbols(std::vector<QuoteSymbolInfo>& out) const { out = table_; }
 void SimReplay::GetGroups(std::vector<QuoteGroupInfo>& out) const { out = groups_; }
+
+bool SimReplay::GetBasket(int sym, std::vector<int>& out) const {
+  auto it = baskets_.find(sym);
+  if (it == baskets_.end()) {
+    out.clear();
+    return false;
+  }
+  out = it->second;
+  return true;
+}
 
 void SimReplay::Subscribe(int sym, bool on) {
   if (sym < 0 || sym >= static_cast<int>(symbols_.size())) return;

@@ -45,6 +45,7 @@ class SimReplay : public IQuoteDataSource {
   void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const override;
   void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override;
   void GetGroups(std::vector<QuoteGroupInfo>& out) const override;
+  bool GetBasket(int sym, std::vector<int>& out) const override;
   void Subscribe(int sym, bool on) override;
   bool GetSnapshot(int sym, QuoteSnapshot& out) const override;
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
@@ -80,6 +81,7 @@ class SimReplay : public IQuoteDataSource {
   std::vector<QuoteSpreadTable> spreads_;
   std::vector<QuoteSymbolInfo> table_;
   std::vector<QuoteGroupInfo> groups_;
+  std::map<int, std::vector<int>> baskets_;  // as recorded; fixed for the replay's life
 
   mutable std::mutex mutex_;
   IQuoteDataSink* sink_ = nullptr;

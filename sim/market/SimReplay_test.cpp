@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 
@@ -122,6 +124,16 @@ TEST(SimReplay, ReplaysTheRecordedDayPushForPush) {
   replay->GetGroups(gb);
   ASSERT_EQ(ga.size(), gb.size());
   EXPECT_EQ(ga.back().members, gb.back().members);
+  // The baskets as the market had them.
+  int baskets = 0;
+  for (const QuoteSymbolInfo& s : a) {
+    std::vector<int> ma, mb;
+    const bool basket = market.GetBasket(s.index, ma);
+    EXPECT_EQ(basket, replay->GetBasket(s.index, mb)) << s.id;
+    EXPECT_EQ(ma, mb) << s.id;
+    baskets += basket;
+  }
+  EXPECT_GT(baskets, 10);
   std::vector<QuoteSpreadTable> sa, sb;
   market.GetSpreadTables(sa);
   replay->GetSpreadTables(sb);
@@ -191,6 +203,7 @@ TEST(SimReplay, ADamagedRecordingIsRefused) {
   const std::string updates = ReadText(dir.Path() + "/updates.csv");
   const std::string symbols = ReadText(dir.Path() + "/symbols.csv");
   const std::string meta = ReadText(dir.Path() + "/meta.csv");
+  const std::string baskets = ReadText(dir.Path() + "/baskets.csv");
   const size_t firstQ = updates.find("\nQ,");
   ASSERT_NE(firstQ, std::string::npos);
   const size_t firstT = updates.find("\nT,", firstQ);  // a tick a push carried
@@ -212,12 +225,15 @@ TEST(SimReplay, ADamagedRecordingIsRefused) {
        true},
       {"a tick out of its series", "updates.csv", WithField(updates, firstT + 1, 3, "999999"), true},
       {"an unknown row", "updates.csv", updates + "Z,1,2,3\n", true},
+      {"a basket out of the table", "baskets.csv", baskets + "100000,1 2\n", false},
+      {"a member out of the table", "baskets.csv", baskets + "1,2 -2\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteText(dir.Path() + "/updates.csv", updates);
     WriteText(dir.Path() + "/symbols.csv", symbols);
     WriteText(dir.Path() + "/meta.csv", meta);
+    WriteText(dir.Path() + "/baskets.csv", baskets);
     WriteText(dir.Path() + "/" + c.file, c.text);
     SimManualClock replayClock(At(kDate, 8, 55));
     std::string error;
@@ -230,6 +246,24 @@ TEST(SimReplay, ADamagedRecordingIsRefused) {
     ASSERT_TRUE(replay) << error;
     EXPECT_FALSE(replay->AdvanceTo(At(kDate, 23, 0)));
     EXPECT_FALSE(replay->AdvanceTo(At(kDate, 23, 1))) << "and stays stopped";
+  }
+  // A basket member the table lacks replays as such; a recording without baskets (made before
+  // the market kept them) replays without any.
+  WriteText(dir.Path() + "/updates.csv", updates);
+  WriteText(dir.Path() + "/meta.csv", meta);
+  WriteText(dir.Path() + "/baskets.csv", baskets + "1,-1 0\n");
+  {
+    SimManualClock replayClock(At(kDate, 8, 55));
+    std::string error;
+    std::unique_ptr<SimReplay> replay = SimReplay::Open(dir.Path(), &replayClock, &error);
+    ASSERT_TRUE(replay) << error;
+    std::vector<int> members;
+    EXPECT_TRUE(replay->GetBasket(1, members));
+    EXPECT_EQ(members, (std::vector<int>{-1, 0}));
+    std::filesystem::remove(dir.Path() + "/baskets.csv");
+    replay = SimReplay::Open(dir.Path(), &replayClock, &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_FALSE(replay->GetBasket(market.Find("0050.TW"), members));
   }
   // A folder that holds no recording.
   std::string error;
