@@ -265,13 +265,7 @@ class CHalpTestSource : public IQuoteDataSource {
   }
   bool GetBasket(int sym, std::vector<int>& out) const override {
     std::lock_guard<std::mutex> lk(m_);
-    auto it = baskets_.find(sym);
-    if (it == baskets_.end()) {
-      out.clear();
-      return false;
-    }
-    out = it->second;
-    return true;
+    return QuoteBasketOf(baskets_, sym, out);
   }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     std::lock_guard<std::mutex> lk(m_);

@@ -43,6 +43,7 @@
 //   afterwards. The library calls it before it lets go of the source.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -341,6 +342,18 @@ enum : int {
   QUOTE_REFRESH_SYMBOLS = 0x400000,  // the symbols of one exchange (the id is the exchange)
   QUOTE_REFRESH_GROUPS = 0x800000,
 };
+
+// GetBasket's answer from baskets kept by symbol index: the members of sym, or false with out
+// emptied when sym is no basket.
+inline bool QuoteBasketOf(const std::map<int, std::vector<int>>& baskets, int sym, std::vector<int>& out) {
+  auto it = baskets.find(sym);
+  if (it == baskets.end()) {
+    out.clear();
+    return false;
+  }
+  out = it->second;
+  return true;
+}
 
 class IQuoteDataSink {
  public:

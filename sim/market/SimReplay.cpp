@@ -449,15 +449,7 @@ void SimReplay::GetSpreadTables(std::vector<QuoteSpreadTable>& out) const { out 
 void SimReplay::GetSymbols(std::vector<QuoteSymbolInfo>& out) const { out = table_; }
 void SimReplay::GetGroups(std::vector<QuoteGroupInfo>& out) const { out = groups_; }
 
-bool SimReplay::GetBasket(int sym, std::vector<int>& out) const {
-  auto it = baskets_.find(sym);
-  if (it == baskets_.end()) {
-    out.clear();
-    return false;
-  }
-  out = it->second;
-  return true;
-}
+bool SimReplay::GetBasket(int sym, std::vector<int>& out) const { return QuoteBasketOf(baskets_, sym, out); }
 
 void SimReplay::Subscribe(int sym, bool on) {
   if (sym < 0 || sym >= static_cast<int>(symbols_.size())) return;
