@@ -28,6 +28,22 @@ namespace {
 using logintest::Seen;
 using logintest::WaitNotice;
 
+// A limit order to buy shares of 2330 at 500 for the account; its id.
+long long PlaceBuy(sim::BrokerageLedger& books, const char* account, const char* lots) {
+  sim::LedgerOrderRequest o;
+  o.aid = account;
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = "B";
+  o.stock = "2330";
+  o.quantity = lots;
+  o.priceType = "L";
+  o.price = "500";
+  sim::LedgerResult placed = books.PlaceOrder(o);
+  EXPECT_TRUE(placed.ok()) << account << " " << placed.code;
+  return placed.ok() ? placed.id : 0;
+}
+
 TEST(SimPeers, AKilledPeerProcessIsReportedAndTheClientRecovers) {
   peerstest::HeldPorts ports;
   int base = ports.base();
@@ -89,19 +105,10 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
   ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
   ASSERT_EQ(WaitNotice(0), 0);
 
-  sim::LedgerOrderRequest o;
-  o.aid = "9801-1";
-  o.tt = "0";
-  o.ot = "0";
-  o.bs = "B";
-  o.stock = "2330";
-  o.quantity = "2";
-  o.priceType = "L";
-  o.price = "500";
-  sim::LedgerResult placed = books.PlaceOrder(o);
-  ASSERT_TRUE(placed.ok()) << placed.code;
+  const long long placed = PlaceBuy(books, "9801-1", "2");
+  ASSERT_NE(placed, 0);
   std::string orderNo =
-      books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+      books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed)})[0]["order_no"];
   ASSERT_TRUE(books.Fill(orderNo, 1000, 500).ok());
   peers.Login().SendText("demo", "Margin <call> & notice");
   peers.Login().SendText("someone-else", "not for demo");
@@ -160,18 +167,7 @@ TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
     ASSERT_TRUE(r);
     ASSERT_NE(r->body.find("Code=\"0\""), std::string::npos) << r->body;
   }
-  for (const char* account : {"9801-1", "9802-1", "0000001"}) {
-    sim::LedgerOrderRequest o;
-    o.aid = account;
-    o.tt = "0";
-    o.ot = "0";
-    o.bs = "B";
-    o.stock = "2330";
-    o.quantity = "1";
-    o.priceType = "L";
-    o.price = "500";
-    ASSERT_TRUE(books.PlaceOrder(o).ok()) << account;
-  }
+  for (const char* account : {"9801-1", "9802-1", "0000001"}) ASSERT_NE(PlaceBuy(books, account, "1"), 0);
 
   httplib::Client push("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
   push.set_read_timeout(10, 0);

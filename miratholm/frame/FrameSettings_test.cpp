@@ -110,6 +110,25 @@ class FrameSettingsTest : public usertest::UserTest {
     usertest::Pump();
     frame->SendMessage(WM_COMMAND, XTP_ID_CUSTOMIZE, 0);
   }
+  // A start of frame index with the favourites bar shown, whose second entry the user drags off
+  // it; the close saves the bar as the combo, the fixed buttons and the first and third entries.
+  void DragOffTheSecondFavourite(int index) {
+    CMainFrame* frame = Make(index);
+    ASSERT_NE(frame, nullptr);
+    usertest::Pump();
+    ASSERT_NE(frame->GetFavoritesBar(), nullptr);
+    if (!frame->GetFavoritesBar()->IsVisible()) frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
+    ASSERT_TRUE(frame->GetFavoritesBar()->IsVisible());
+    frame->RecalcLayout();
+    usertest::Pump();
+    DragOffTheBars(frame, frame->GetFavoritesBar(), 4);
+    ASSERT_EQ(Ids(frame->GetFavoritesBar()), std::to_string(kIdFavoriteGroupCombo) + " " +
+                                                 std::to_string(kCmdFavoritesMenu) + " " +
+                                                 std::to_string(kCmdAddFavorite) + " " +
+                                                 std::to_string(kCmdFavoriteFirst) + " " +
+                                                 std::to_string(kCmdFavoriteFirst + 2));
+    Close(frame);
+  }
   static std::string Ids(CXTPToolBar* bar) {
     std::string s;
     for (int i = 0; bar && i < bar->GetControlCount(); ++i)
@@ -215,18 +234,8 @@ TEST_F(FrameSettingsTest, AFavouritesBarTheUserRearrangedStaysSoAtTheNextStart) 
   const std::string fixed = std::to_string(kIdFavoriteGroupCombo) + " " + std::to_string(kCmdFavoritesMenu) + " " +
                             std::to_string(kCmdAddFavorite) + " ";
   const std::string first = std::to_string(kCmdFavoriteFirst), third = std::to_string(kCmdFavoriteFirst + 2);
-  CMainFrame* frame = Make(6);
-  ASSERT_NE(frame, nullptr);
-  usertest::Pump();
-  ASSERT_NE(frame->GetFavoritesBar(), nullptr);
-  frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
-  ASSERT_TRUE(frame->GetFavoritesBar()->IsVisible());
-  frame->RecalcLayout();
-  usertest::Pump();
-  DragOffTheBars(frame, frame->GetFavoritesBar(), 4);
-  ASSERT_EQ(Ids(frame->GetFavoritesBar()), fixed + first + " " + third);
-  Close(frame);
-
+  ASSERT_NO_FATAL_FAILURE(DragOffTheSecondFavourite(6));
+  CMainFrame* frame = nullptr;
   for (int start = 0; start < 2; ++start) {  // and once more through a start that changed nothing
     frame = Make(6);
     ASSERT_NE(frame, nullptr);
@@ -272,19 +281,9 @@ TEST_F(FrameSettingsTest, ASavedFavouritesArrangementKeepsOnlyButtonsOfEntriesTh
   for (const Case& c : cases) {
     ++index;
     WriteBookmarks();
-    CMainFrame* frame = Make(index);
-    ASSERT_NE(frame, nullptr);
-    usertest::Pump();
-    if (!frame->GetFavoritesBar()->IsVisible()) frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
-    ASSERT_TRUE(frame->GetFavoritesBar()->IsVisible());
-    frame->RecalcLayout();
-    usertest::Pump();
-    DragOffTheBars(frame, frame->GetFavoritesBar(), 4);
-    ASSERT_EQ(Ids(frame->GetFavoritesBar()), fixed + first + " " + third);
-    Close(frame);
-
+    ASSERT_NO_FATAL_FAILURE(DragOffTheSecondFavourite(index));
     WriteBookmarks(c.daily);
-    frame = Make(index);
+    CMainFrame* frame = Make(index);
     ASSERT_NE(frame, nullptr);
     usertest::Pump();
     CXTPToolBar* bar = frame->GetFavoritesBar();
