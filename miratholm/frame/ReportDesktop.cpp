@@ -164,11 +164,17 @@ void CMainFrame::FollowLoginState(BOOL bLoggedIn) {
   m_bLoginSeen = bLoggedIn;
   if (was && !bLoggedIn) {
     OnSessionLogout();
-  } else if (!was && bLoggedIn && HasReportService() && ShowDesktopTab(TRUE, kReportDesktopId)) {
+    return;
+  }
+  if (was || !bLoggedIn) return;
+  if (HasReportService() && ShowDesktopTab(TRUE, kReportDesktopId)) {
     // The desktop made at an earlier login is reused; its home page is loaded again.
     if (FindDesktopFrame(kReportDesktopId) != nullptr) LoadDesktopHome(kReportDesktopId);
     else ResetDesktop(kReportDesktopId);
   }
+  // The login's system parameters may name other home pages: the page desktops not yet shown
+  // take their titles.
+  UpdateDesktopTabTitles();
 }
 
 void CMainFrame::OnSessionLogout() {

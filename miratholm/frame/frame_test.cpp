@@ -771,6 +771,40 @@ TEST_F(MainFrameTest, DesktopTabsOfUnshownDesktopsTakeTheirHomePagesTitles) {
   }
 }
 
+// A new login may bring other home pages: the page desktops not yet shown take their titles then,
+// and only then (not while the login lasts, not at its end).
+TEST_F(MainFrameTest, ANewLoginRetitlesTheDesktopTabs) {
+  GetSysParam().SetHomePageType(1, 2);
+  GetSysParam().SetHomePageUrl(1, ACP("自選股@http://127.0.0.1/mine"));
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CDesktopTabCtrl& tabs = frame->GetMainStatusBar()->GetDesktopTabs();
+  const struct {
+    const char* entry;
+    BOOL loggedIn;
+    std::string caption;
+  } steps[] = {
+      {"A@http://127.0.0.1/a", TRUE, "A"},    // logged in
+      {"B@http://127.0.0.1/b", TRUE, "A"},    // still the same login
+      {"C@http://127.0.0.1/c", FALSE, "A"},   // the login ended
+      {"D@http://127.0.0.1/d", FALSE, "A"},
+      {"E@http://127.0.0.1/e", TRUE, "E"},    // a new login
+      {"http://127.0.0.1/untitled", FALSE, "E"},
+      {"http://127.0.0.1/untitled", TRUE, "E"},  // an untitled page leaves the caption
+  };
+  for (const auto& s : steps) {
+    GetSysParam().SetHomePageUrl(1, s.entry);
+    frame->FollowLoginState(s.loggedIn);
+    EXPECT_EQ(std::string(tabs.GetItem(1)->GetCaption()), s.caption) << s.entry << " " << s.loggedIn;
+  }
+  // The shown desktop keeps its page's title.
+  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), std::string(frame->GetCurrentDoc()->GetTitle()).substr(0, 16));
+  frame->DestroyWindow();
+  usertest::Pump();
+  GetSysParam().SetHomePageType(1, 0);
+  GetSysParam().SetHomePageUrl(1, "");
+}
+
 TEST_F(MainFrameTest, ColourSetCommandsRecolourEveryWindowOfTheFrame) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
