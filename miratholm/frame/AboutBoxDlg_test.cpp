@@ -271,6 +271,50 @@ TEST_F(AboutCommandTest, AboutBoxShowsTheProgramsIdentityAndTheTimerKeepsTheFram
   SetAboutIdentity(CAboutIdentity());
 }
 
+// Chosen from the help menu with the mouse and the keys, the About box comes up over a menu bar
+// at rest: the help menu is not left highlighted behind it.
+TEST_F(AboutCommandTest, TheHelpMenuIsAtRestWhileItsAboutBoxIsUp) {
+  CXTPCommandBar* bar = frame_->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  CXTPControl* help = nullptr;
+  for (int i = 0; i < bar->GetControlCount() && help == nullptr; ++i)
+    if (auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)))
+      if (popup->GetCommandBar() != nullptr && popup->GetCommandBar()->GetControls()->FindControl(ID_APP_ABOUT))
+        help = popup;
+  ASSERT_NE(help, nullptr);
+  bool shown = false, atRest = false;
+  StepWnd steps;
+  ASSERT_TRUE(steps.CreateHidden());
+  steps.step = [&] {
+    CAboutBoxDlg* dlg = FindAboutBox();
+    if (dlg == nullptr || !dlg->IsWindowVisible()) return false;
+    shown = true;
+    atRest = bar->GetSelected() == nullptr && !help->GetPressed() && !help->GetSelected();
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+      EXPECT_TRUE(DisplayScreenshot(frame_->m_hWnd, (std::string(keep) + "/about_over_menu_bar.png").c_str()));
+    }
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    return true;
+  };
+  steps.Start();
+  // A press on the help menu opens it; its last item is the About command.
+  CPoint p = help->GetRect().CenterPoint();
+  bar->ClientToScreen(&p);
+  DWORD time = 700000;
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, time += 1000);
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, time += 10);
+  for (UINT vk : {VK_UP, VK_RETURN}) {
+    UserInjectKey(vk, TRUE, nullptr, 0, time += 10);
+    UserInjectKey(vk, FALSE, nullptr, 0, time += 10);
+  }
+  usertest::Pump();
+  steps.Stop();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(atRest);
+  EXPECT_EQ(FindAboutBox(), nullptr);
+  steps.DestroyWindow();
+}
+
 TEST_F(AboutCommandTest, WithEitherCtrlKeyDownTheCommandRebuildsTheMenusInstead) {
   CXTPCommandBar* bar = frame_->GetCommandBars()->GetMenuBar();
   ASSERT_NE(bar, nullptr);

@@ -576,10 +576,14 @@ UINT CXTPPopupBar::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
   UINT cmd = static_cast<UINT>(::TrackPopupMenuEx(menu, (nFlags & ~TPM_RETURNCMD) | TPM_RETURNCMD, x, y, hOwner, nullptr));
   ::DestroyMenu(menu);
   if (cmd == 0 || (nFlags & TPM_RETURNCMD) || !::IsWindow(hOwner)) return cmd;
-  if (CXTPControl* c = m_pControls->FindControl(static_cast<int>(cmd), TRUE, TRUE)) {
-    c->OnExecute();
-  } else {
-    ::SendMessage(hOwner, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
-  }
+  ExecuteCommand(cmd, hOwner);
   return cmd;
+}
+
+void CXTPPopupBar::ExecuteCommand(UINT nID, HWND hOwner) {
+  if (CXTPControl* c = m_pControls->FindControl(static_cast<int>(nID), TRUE, TRUE)) {
+    c->OnExecute();
+  } else if (::IsWindow(hOwner)) {
+    ::SendMessage(hOwner, WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+  }
 }

@@ -181,6 +181,9 @@ class CXTPPopupBar : public CXTPCommandBar {
   // Shows the bar as a menu at (x, y) in screen coordinates for the site, and executes the chosen
   // control; with TPM_RETURNCMD only returns its id. The chosen id, or 0.
   virtual UINT Popup(int x, int y, UINT nFlags = 0, CWnd* pOwner = nullptr);
+  // Executes a command chosen from the bar: through its control when the bar has one with that id
+  // (nested bars too), else as WM_COMMAND to hOwner.
+  void ExecuteCommand(UINT nID, HWND hOwner);
   // The bar's controls as a menu of the window system (after the site's command UI).
   HMENU BuildMenu();
   // A fixed width of the bar's window (0: as its controls need).

@@ -31,7 +31,11 @@ class CTestFrame : public CXTPFrameWnd {
   std::vector<std::string> log;
   BOOL pasteEnabled = FALSE;
   BOOL takeCombo = TRUE;
-  afx_msg void OnOpen() { log.push_back("open"); }
+  std::function<void()> onOpen;  // runs inside the Open command
+  afx_msg void OnOpen() {
+    log.push_back("open");
+    if (onOpen) onOpen();
+  }
   afx_msg void OnSave() { log.push_back("save"); }
   afx_msg void OnCut() { log.push_back("cut"); }
   afx_msg void OnPaste() { log.push_back("paste"); }
@@ -200,6 +204,45 @@ TEST_F(CommandBarsTest, MenuBarPopupsRunTheirCommandsThroughTheFrameWithCommandU
   EXPECT_TRUE(bar->OpenByMnemonic('e'));
   EXPECT_EQ(frame_->log, std::vector<std::string>{"cut"});
   EXPECT_FALSE(bar->OpenByMnemonic('z'));
+}
+
+// A command chosen from a drop-down runs with the bar at rest: nothing highlighted or pressed
+// (a command may hold the thread in a dialog's loop meanwhile), and one that rebuilds the bar
+// leaves nothing of the old one in use.
+TEST_F(CommandBarsTest, ADropDownsCommandRunsWithTheBarAtRest) {
+  CXTPMenuBar* bar = frame_->GetCommandBars()->GetMenuBar();
+  enum How { kClick, kMnemonic, kClickAndRebuild };
+  for (How how : {kClick, kMnemonic, kClickAndRebuild}) {
+    CXTPControl* file = bar->GetControl(0);
+    int runs = 0;
+    bool atRest = false;
+    frame_->onOpen = [&] {
+      ++runs;
+      CXTPControl* now = bar->GetControl(0);
+      atRest = bar->GetSelected() == nullptr && !now->GetPressed() && !now->GetSelected();
+      if (how == kClickAndRebuild) {
+        CMenu menu;
+        menu.Attach(UserMenuFromDefinition("POPUP \"&File\" BEGIN MENUITEM \"&Open\", 101 END"));
+        bar->LoadMenu(&menu);
+        menu.DestroyMenu();
+      }
+    };
+    if (how == kMnemonic) {
+      QueueKey(VK_DOWN);
+      QueueKey(VK_RETURN);
+      EXPECT_TRUE(bar->OpenByMnemonic('f'));
+    } else {
+      QueueClick(bar->GetSafeHwnd(), file->GetRect().CenterPoint());
+      QueueKey(VK_DOWN);
+      QueueKey(VK_RETURN);
+      usertest::Pump();
+    }
+    EXPECT_EQ(runs, 1) << how;
+    EXPECT_TRUE(atRest) << how;
+    EXPECT_EQ(bar->GetSelected(), nullptr) << how;
+  }
+  EXPECT_EQ(bar->GetControlCount(), 1);
+  frame_->onOpen = nullptr;
 }
 
 // A submenu's state carries its item count, which from eight items on overlaps MF_SEPARATOR: a

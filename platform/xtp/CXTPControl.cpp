@@ -346,6 +346,7 @@ void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
   CXTPCommandBar* bar = m_pParent;
   const BOOL vertical = bar->GetType() == xtpBarTypePopup;
   const HWND barWnd = bar->GetSafeHwnd();
+  const HWND site = bar->GetSite() != nullptr ? bar->GetSite()->GetSafeHwnd() : nullptr;
   CXTPControlPopup* control = this;
   // The drop-downs of a bar follow the pointer along the bar, one open at a time.
   while (control != nullptr) {
@@ -366,15 +367,27 @@ void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
       dropDown.hook = ::SetWindowsHookExA(WH_MSGFILTER, BarDropDownFilter, nullptr, ::GetCurrentThreadId());
       t_dropDown = &dropDown;
     }
-    const UINT cmd = popup->Popup(vertical ? rc.right : rc.left, vertical ? rc.top : rc.bottom, 0, bar->GetSite());
+    const UINT cmd = popup->Popup(vertical ? rc.right : rc.left, vertical ? rc.top : rc.bottom, TPM_RETURNCMD, bar->GetSite());
     t_dropDown = outer;
     if (dropDown.hook != nullptr) ::UnhookWindowsHookEx(dropDown.hook);
-    if (barWnd != nullptr && !BarHolds(barWnd, bar, control)) return;
+    if (barWnd != nullptr && !BarHolds(barWnd, bar, control)) {
+      // The bar went while the menu was open, and the drop-down with it: the choice goes to the
+      // site by its id.
+      if (cmd != 0 && ::IsWindow(site)) ::SendMessage(site, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
+      return;
+    }
     if (bar->GetSelected() == control) bar->SetSelected(nullptr);
     control->m_bPressed = FALSE;
     control->m_bSelected = FALSE;
     bar->Redraw();
-    control = cmd == 0 && dropDown.next != nullptr && BarHolds(barWnd, bar, dropDown.next) ? dropDown.next : nullptr;
+    if (cmd != 0) {
+      // The bar is back at rest before the command runs: a command may hold the thread in a
+      // modal dialog's loop, or rebuild the bar (nothing of it is touched after this).
+      if (barWnd != nullptr) bar->UpdateWindow();
+      popup->ExecuteCommand(cmd, site);
+      return;
+    }
+    control = dropDown.next != nullptr && BarHolds(barWnd, bar, dropDown.next) ? dropDown.next : nullptr;
   }
 }
 
