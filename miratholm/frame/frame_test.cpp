@@ -356,6 +356,10 @@ class MenuScript {
     UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, t_ += 50);
   }
   void Move(POINT p) { UserInjectMouse(p.x, p.y, USER_MOUSE_MOVE, 0, 0, t_ += 50); }
+  void Key(UINT vk) {
+    UserInjectKey(vk, TRUE, nullptr, 0, t_ += 50);
+    UserInjectKey(vk, FALSE, nullptr, 0, t_ += 50);
+  }
   // The centre of item i of the drop-down opened last (level 0 the first of the loop).
   POINT Item(size_t level, int i) const {
     RECT r{};
@@ -447,6 +451,13 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
        {[&](S& s) { s.Move(title(ACP("交易"))); }, [&](S& s) { s.Move(title(ACP("圖表"))); },
         [](S& s) { s.Click(s.Item(0, 0)); }},
        {ACP("K線圖")}},
+      {"Right goes to the next drop-down", ACP("報價"), {[](S& s) { s.Key(VK_RIGHT); }, [](S& s) { s.Click(s.Item(0, 1)); }},
+       {ACP("走勢圖")}},
+      {"Left goes to the one before", ACP("交易"), {[](S& s) { s.Key(VK_LEFT); }, [](S& s) { s.Click(s.Item(0, 0)); }},
+       {ACP("K線圖")}},
+      {"Right on an item with its own drop-down opens that one", ACP("設定"),
+       {[](S& s) { s.Key(VK_DOWN); }, [](S& s) { s.Key(VK_RIGHT); }, [](S& s) { s.Click(s.Item(1, 1)); }},
+       {ACP("配色二")}},
       {"a press on the open drop-down's title closes it", ACP("報價"), {[&](S& s) { s.Click(title(ACP("報價"))); }}, {}},
       {"a press beside the drop-down closes it", ACP("工具"), {[&](S& s) { s.Click(grid); }}, {}},
   };
@@ -456,7 +467,7 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
     EXPECT_EQ(texts(script.Commands()), c.ran) << c.what;
     EXPECT_EQ(script.LeftOpen(), 0) << c.what;
   }
-  // The chosen items did their work: the colour set and the chart page.
+  // The chosen items did their work: the colour set and the page chosen last.
   EXPECT_EQ(frame->GetColorSet(), 1);
   EXPECT_NE(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()).find("TWChart"), std::string::npos);
   frame->DestroyWindow();

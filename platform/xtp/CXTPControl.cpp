@@ -1,6 +1,8 @@
 #include "platform/xtp/CXTPControl.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/xtp/CXTPCommandBar.h"
@@ -288,19 +290,40 @@ void CXTPControlPopup::SetCommandBar(CMenu* pMenu) {
 
 namespace {
 
-// While a bar's drop-down is open: the bar and the pop-up control it belongs to, and the other
-// pop-up control of the bar the pointer went to (moved over or pressed), which opens next.
+// While a bar's drop-down is open: the bar and the pop-up control it belongs to, the other pop-up
+// control of the bar the user went to (by the pointer or the arrow keys), which opens next, and the
+// levels of the menu open now (each with whether its chosen item opens a level of its own), as the
+// menu tells its owner window.
 struct BarDropDown {
   CXTPCommandBar* bar = nullptr;
   CXTPControlPopup* open = nullptr;
   CXTPControlPopup* next = nullptr;
-  HHOOK hook = nullptr;
+  HWND site = nullptr;
+  std::vector<std::pair<HMENU, bool>> levels;
+  HHOOK filter = nullptr, watch = nullptr;
 };
 thread_local BarDropDown* t_dropDown = nullptr;
 
+// The pop-up control of the bar dir steps from the open one (wrapping), NULL when none other.
+CXTPControlPopup* NeighbourPopup(const BarDropDown& d, int dir) {
+  const int n = d.bar->GetControlCount();
+  int at = -1;
+  for (int i = 0; i < n && at < 0; ++i)
+    if (d.bar->GetControl(i) == d.open) at = i;
+  if (at < 0) return nullptr;
+  for (int step = 1; step < n; ++step) {
+    CXTPControl* c = d.bar->GetControl(((at + dir * step) % n + n) % n);
+    auto* popup = dynamic_cast<CXTPControlPopup*>(c);
+    if (popup != nullptr && c->IsVisible() && c->GetEnabled() && dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()))
+      return popup;
+  }
+  return nullptr;
+}
+
 // The menu loop's filter: the pointer over another pop-up of the bar ends this drop-down so that
 // the other one opens, and a press on the open one's own control closes it; both are taken here
-// (a press on the bar is never a click on whatever lies under the drop-down afterwards).
+// (a press on the bar is never a click on whatever lies under the drop-down afterwards). Left on
+// the first level and Right on an item that opens nothing go to the neighbouring drop-down.
 LRESULT CALLBACK BarDropDownFilter(int code, WPARAM wParam, LPARAM lParam) {
   BarDropDown* d = t_dropDown;
   const MSG* msg = reinterpret_cast<const MSG*>(lParam);
@@ -323,8 +346,33 @@ LRESULT CALLBACK BarDropDownFilter(int code, WPARAM wParam, LPARAM lParam) {
         return 1;
       }
     }
+    if (m == WM_KEYDOWN && (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT) && !d->levels.empty()) {
+      const bool left = msg->wParam == VK_LEFT;
+      if (left ? d->levels.size() == 1 : !d->levels.back().second) {
+        if (CXTPControlPopup* popup = NeighbourPopup(*d, left ? -1 : 1)) {
+          d->next = popup;
+          ::EndMenu();
+          return 1;
+        }
+      }
+    }
   }
-  return ::CallNextHookEx(d != nullptr ? d->hook : nullptr, code, wParam, lParam);
+  return ::CallNextHookEx(d != nullptr ? d->filter : nullptr, code, wParam, lParam);
+}
+
+// What the menu tells its owner: the levels it opens and closes, the item chosen on each.
+LRESULT CALLBACK BarDropDownWatch(int code, WPARAM wParam, LPARAM lParam) {
+  BarDropDown* d = t_dropDown;
+  const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (d != nullptr && code == HC_ACTION && cwp != nullptr && cwp->hwnd == d->site) {
+    const HMENU menu = reinterpret_cast<HMENU>(cwp->message == WM_MENUSELECT ? cwp->lParam : cwp->wParam);
+    if (cwp->message == WM_INITMENUPOPUP) d->levels.emplace_back(menu, false);
+    if (cwp->message == WM_UNINITMENUPOPUP && !d->levels.empty() && d->levels.back().first == menu) d->levels.pop_back();
+    if (cwp->message == WM_MENUSELECT && HIWORD(cwp->wParam) != 0xFFFF)
+      for (auto& level : d->levels)
+        if (level.first == menu) level.second = (HIWORD(cwp->wParam) & MF_POPUP) != 0;
+  }
+  return ::CallNextHookEx(d != nullptr ? d->watch : nullptr, code, wParam, lParam);
 }
 
 // The control is still one of the bar's, and the bar still there (a command may rebuild it).
@@ -364,12 +412,15 @@ void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
     if (!vertical && barWnd != nullptr) {
       dropDown.bar = bar;
       dropDown.open = control;
-      dropDown.hook = ::SetWindowsHookExA(WH_MSGFILTER, BarDropDownFilter, nullptr, ::GetCurrentThreadId());
+      dropDown.site = site;
+      dropDown.filter = ::SetWindowsHookExA(WH_MSGFILTER, BarDropDownFilter, nullptr, ::GetCurrentThreadId());
+      dropDown.watch = ::SetWindowsHookExA(WH_CALLWNDPROC, BarDropDownWatch, nullptr, ::GetCurrentThreadId());
       t_dropDown = &dropDown;
     }
     const UINT cmd = popup->Popup(vertical ? rc.right : rc.left, vertical ? rc.top : rc.bottom, TPM_RETURNCMD, bar->GetSite());
     t_dropDown = outer;
-    if (dropDown.hook != nullptr) ::UnhookWindowsHookEx(dropDown.hook);
+    if (dropDown.filter != nullptr) ::UnhookWindowsHookEx(dropDown.filter);
+    if (dropDown.watch != nullptr) ::UnhookWindowsHookEx(dropDown.watch);
     if (barWnd != nullptr && !BarHolds(barWnd, bar, control)) {
       // The bar went while the menu was open, and the drop-down with it: the choice goes to the
       // site by its id.
