@@ -97,7 +97,10 @@ void RunHeadless(benchmark::State& state, const char* program) {
   }
 }
 
-void BM_MiratholmHeadlessStart(benchmark::State& state) { RunHeadless(state, "miratholm"); }
+void BM_MiratholmHeadlessStart(benchmark::State& state) {
+  RunHeadless(state, "miratholm");
+  state.counters["goal_first_frame_ms"] = 1000;
+}
 void BM_PlatformDemoHeadlessStart(benchmark::State& state) { RunHeadless(state, "platform-demo"); }
 
 BENCHMARK(BM_MiratholmHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

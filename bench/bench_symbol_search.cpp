@@ -1,8 +1,9 @@
 // The typed-code search over a whole symbol table (30 000 symbols), one search per typed
-// character of "2330" and of a name; each must stay far under 2 ms.
+// character of "2330" and of a name ("台積"); each must stay far under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -26,16 +27,28 @@ CHalpTestSource& Table() {
   return *src;
 }
 
+// What the user types, a character at a time (a Chinese character arrives whole from the input
+// method): 0 "2330", 1 "台積".
+std::vector<std::string> Typed(int64_t which) {
+  if (which == 0) return {"2", "23", "233", "2330"};
+  return {ACP("台"), ACP("台積")};
+}
+
 void BM_SearchTypedCode(benchmark::State& state) {
   Table();
-  const std::string typed = state.range(0) == 0 ? std::string("2330") : std::string(ACP("台積電"));
+  const std::vector<std::string> typed = Typed(state.range(0));
   size_t n = 0;
   for (auto _ : state) {
     // One search per character as the user types it.
-    for (size_t len = 1; len <= typed.size(); ++len) n += CSymbolSearcher::Search(typed.substr(0, len)).size();
+    for (const std::string& text : typed) n += CSymbolSearcher::Search(text).size();
   }
   benchmark::DoNotOptimize(n);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * typed.size()));
+  const double chars = static_cast<double>(typed.size());
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(typed.size()));
+  // Seconds a typed character (the goal: under 2 ms).
+  state.counters["s_per_char"] =
+      benchmark::Counter(chars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["goal_s_per_char"] = 0.002;
 }
 BENCHMARK(BM_SearchTypedCode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
