@@ -151,9 +151,10 @@ class CFamilies : public IExplorerHelpHost {
 };
 
 TEST_F(Explorer, EachTabAClickPicksShowsItsPagesItemsOnScreen) {
-  CFamilies families;
+  static CFamilies families;  // outlives the test, whatever stops it
   SetExplorerHelpHost(&families);
   const std::string favourites = PosixPathFromWin(GetUserFavoriteFolder());
+  std::filesystem::remove_all(favourites);  // whatever other tests left there
   std::filesystem::create_directories(favourites);
   std::ofstream(favourites + "/Morning.goxl") << "<Link/>";
   explorer.SetPageOrder({0, 1, 2, 3});
@@ -202,6 +203,7 @@ TEST_F(Explorer, EachTabAClickPicksShowsItsPagesItemsOnScreen) {
     EXPECT_GT(inked(tree->GetRootItem()), 10) << "the first item of page " << tab.key << " is drawn";
   }
   SetExplorerHelpHost(nullptr);
+  std::filesystem::remove_all(favourites);
 }
 
 TEST_F(Explorer, TheListPageAnnouncesListsAndGroupsAndFollowsListChanges) {
