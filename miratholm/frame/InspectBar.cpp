@@ -88,8 +88,12 @@ LRESULT CInspectFrame::OnNcHitTest(CPoint point) {
 
 void CInspectFrame::OnClose() {
   // The inspection ends; the frame and its bar stay for the next one.
-  if (auto* frame = dynamic_cast<CMainFrame*>(GetParent())) frame->CloseInspectorBar(1);
-  else ShowWindow(SW_HIDE);
+  if (auto* frame = dynamic_cast<CMainFrame*>(GetParent())) {
+    frame->SelectDrawTool(CMainFrame::kToolModify);
+    frame->CloseInspectorBar(1);
+  } else {
+    ShowWindow(SW_HIDE);
+  }
 }
 
 // ---- The bar -------------------------------------------------------------------------------------
@@ -381,12 +385,15 @@ void CInspectBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
   if (lpwndpos && (lpwndpos->flags & SWP_HIDEWINDOW)) Reset();
 }
 
+void CInspectBar::Hide() {
+  if (CMiniDockFrameWnd* frame = GetFloatingFrame()) frame->ShowWindow(SW_HIDE);
+  if (m_hWnd) ShowWindow(SW_HIDE);
+  // Hidden inside a hidden frame the bar hears no hide of its own: forget the lines here.
+  Reset();
+}
+
 LRESULT CInspectBar::OnToolChanged(WPARAM, LPARAM lParam) {
-  if (!m_pChart || reinterpret_cast<HWND>(lParam) != m_pChart->m_hWnd) {
-    if (CMiniDockFrameWnd* frame = GetFloatingFrame()) frame->ShowWindow(SW_HIDE);
-    ShowWindow(SW_HIDE);
-    Reset();
-  }
+  if (!m_pChart || reinterpret_cast<HWND>(lParam) != m_pChart->m_hWnd) Hide();
   return 0;
 }
 
@@ -395,7 +402,4 @@ LRESULT CInspectBar::OnDisplayChanged(WPARAM, LPARAM) {
   return 0;
 }
 
-void CMainFrame::CloseInspectorBar(int) {
-  if (CMiniDockFrameWnd* frame = m_wndInspectBar.GetFloatingFrame()) frame->ShowWindow(SW_HIDE);
-  if (m_wndInspectBar.m_hWnd) m_wndInspectBar.ShowWindow(SW_HIDE);
-}
+void CMainFrame::CloseInspectorBar(int) { m_wndInspectBar.Hide(); }

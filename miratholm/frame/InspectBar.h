@@ -52,8 +52,11 @@ class CInspectBar : public CDialogBar {
   void ShowData(CWnd* pChart, CPoint anchor, int nKey, int nArea, int nCount, const CInspectLine* pLines,
                 BOOL bFollow, BOOL bShow);
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+  // Hides the bar with its floating frame and forgets the lines, so the next data start afresh.
+  void Hide();
 
   int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+  const std::vector<CInspectLine>& GetLines() const { return m_lines; }
   const std::vector<CInspectLayout>& GetLayouts() const { return m_layouts; }
   int GetCurrentLayout() const { return m_nLayout; }
   CWnd* GetChart() const { return m_pChart; }

@@ -107,6 +107,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(kCmdOrganizeFavorites, OnUpdateFavoriteGroupCommand)
   ON_UPDATE_COMMAND_UI(kCmdOrganizeFavorites2, OnUpdateFavoriteGroupCommand)
   ON_MESSAGE(kMsgFavoritesChanged, OnFavoritesChanged)
+  ON_MESSAGE(kMsgInspectChart, OnInspectChart)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
   ON_COMMAND(kCmdFrameQuickTrade, OnQuickTrade)
@@ -797,6 +798,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   // Another kind of desktop may have other colours: every window reads them again.
   if (wasShowing && oldKind != newKind)
     SendMessageToDescendants(newKind == 2 ? kMsgMatchStyleChanged : WM_COLORSET_CHANGED, 0, 0, TRUE, FALSE);
+  CloseInspectorBar(0);  // the tool stays: the next chart it moves over shows the bar again
   HideAlertBar();
   if (bFreeze) SendMessage(WM_SETREDRAW, TRUE);
   if (bRedraw) {

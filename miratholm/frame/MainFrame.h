@@ -552,6 +552,16 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CInspectBar* GetInspectBar() { return &m_wndInspectBar; }
   // Hides the inspector bar and its floating frame (1: the user closed it).
   void CloseInspectorBar(int nReason);
+  // The frame's drawing tool: kToolModify (none) or kToolInspector, the data inspector that
+  // shows the values of the bar under a K-line chart's cursor in the inspector bar. F2 over a
+  // K-line chart turns it on and off; choosing the modify tool hides the bar.
+  enum : int { kToolModify = 0, kToolInspector = 13 };
+  static constexpr UINT kMsgInspectChart = 0x5F6;  // to the frame: wParam the chart's window, lParam its client point
+  int GetDrawToolType() const { return m_nDrawTool; }
+  void SelectDrawTool(int nType);
+  // The inspector bar shows the chart's lines for the bar at its cursor (the newest bar when the
+  // cursor is not shown); nothing unless the inspector is the current tool.
+  void InspectChart(CWnd* pChart, CPoint point);
   // ---- Alert inspection bar (made with the frame, floating, hidden until an alert mark opens it) ----
   CAlertInspectBar* GetAlertBar() { return m_pAlertBar; }
   // Clears the bar's shown flag and hides it (when it has a window).
@@ -838,6 +848,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::unique_ptr<CPluginColorService> m_pColorService;
   CBookmarkControlMaps m_bookmarkMaps;
   CInspectBar m_wndInspectBar;
+  int m_nDrawTool = kToolModify;
+  BOOL InspectorPreTranslate(MSG* pMsg);
+  afx_msg LRESULT OnInspectChart(WPARAM wParam, LPARAM lParam);
   CAlertInspectBar* m_pAlertBar = nullptr;
 
  public:

@@ -1,0 +1,85 @@
+// The frame's data-inspector tool: while it is the current drawing tool, a K-line chart's cursor
+// feeds the frame's inspector bar with the lines of the bar under it. F2 over a K-line chart
+// turns it on (the bar then shows the chart's newest bar, or the one under its cursor) and off;
+// closing the bar's floating frame or choosing the modify tool ends it.
+#include <vector>
+
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/frame/MainFrame.h"
+
+namespace {
+
+// The inspector tool asks a chart for at most this many lines.
+constexpr size_t kMaxInspectLines = 172;
+
+// The K-line chart a message is meant for: the chart window itself, or the chart of the K-line
+// pane (which takes the keys once the user has clicked the chart).
+CTAChartWnd* KChartOf(HWND hWnd) {
+  CWnd* wnd = hWnd ? CWnd::FromHandlePermanent(hWnd) : nullptr;
+  if (auto* chart = dynamic_cast<CTAChartWnd*>(wnd)) return chart;
+  if (auto* pane = dynamic_cast<CKChartPaneWnd*>(wnd)) return dynamic_cast<CTAChartWnd*>(pane->GetChartWnd());
+  return nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::SelectDrawTool(int nType) {
+  const int type = nType == kToolInspector ? kToolInspector : kToolModify;
+  if (type == m_nDrawTool) return;
+  m_nDrawTool = type;
+  // Another tool on no chart: the bar hides and forgets what it showed.
+  if (type != kToolInspector && m_wndInspectBar.m_hWnd) m_wndInspectBar.SendMessage(CInspectBar::kMsgToolChanged, 0, 0);
+}
+
+void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
+  auto* chart = dynamic_cast<CTAChartWnd*>(pChart);
+  if (m_nDrawTool != kToolInspector || !chart || !chart->m_hWnd || !m_wndInspectBar.m_hWnd) return;
+  // Only a chart of this frame: another frame has a bar of its own.
+  if (::GetAncestor(chart->m_hWnd, GA_ROOT) != m_hWnd) return;
+  std::vector<CInspectGroup> groups;
+  chart->GetInspectorLines(&groups);
+  std::vector<CInspectLine> lines;
+  for (const CInspectGroup& group : groups)
+    for (const CInspectLine& line : group)
+      if (lines.size() < kMaxInspectLines) lines.push_back(line);
+  // Nothing to show (no bars yet): the bar keeps what it has.
+  if (lines.empty()) return;
+  const int area = chart->IsCursorShown() ? chart->GetCursorArea() : 0;
+  m_wndInspectBar.ShowData(chart, point, area, area, static_cast<int>(lines.size()), lines.data(), TRUE, TRUE);
+}
+
+BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2) {
+    CTAChartWnd* chart = KChartOf(pMsg->hwnd);
+    if (!chart || ::GetAncestor(chart->m_hWnd, GA_ROOT) != m_hWnd) return FALSE;
+    if (m_nDrawTool == kToolInspector) {
+      SelectDrawTool(kToolModify);
+      return TRUE;
+    }
+    SelectDrawTool(kToolInspector);
+    // The bar opens beside the chart at once, at the mouse when it is over the chart.
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    chart->ScreenToClient(&pt);
+    CRect rc;
+    chart->GetClientRect(&rc);
+    if (!rc.PtInRect(pt)) pt = rc.CenterPoint();
+    InspectChart(chart, pt);
+    return TRUE;
+  }
+  // The chart moves its cursor when it handles the move; the bar reads it after that.
+  if (pMsg->message == WM_MOUSEMOVE && m_nDrawTool == kToolInspector) {
+    if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd); dynamic_cast<CTAChartWnd*>(wnd) != nullptr)
+      PostMessage(kMsgInspectChart, reinterpret_cast<WPARAM>(pMsg->hwnd), pMsg->lParam);
+  }
+  return FALSE;
+}
+
+LRESULT CMainFrame::OnInspectChart(WPARAM wParam, LPARAM lParam) {
+  HWND hChart = reinterpret_cast<HWND>(wParam);
+  // The chart may have gone while the message waited.
+  if (!::IsWindow(hChart)) return 0;
+  InspectChart(CWnd::FromHandlePermanent(hChart), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+  return 0;
+}
