@@ -3,6 +3,8 @@
 // settings, and the commands that open, add and organise favourites.
 #include <iterator>
 
+#include <vector>
+
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/bookmark/BookmarkFile.h"
@@ -294,7 +296,7 @@ void CMainFrame::OnAddFavorite() {
   if (!guard.CanShowDialog(this)) return;
   const CString url = GetDocHost()->CollapseMacros(doc->GetUrlInfo().GetUrl());
   CBMAddDlg dialog(combo->GetCurSel(), doc->GetTitle(), url, this);
-  if (dialog.DoModal() == IDOK) SendMessage(kMsgFavoritesChanged);
+  if (dialog.DoModal() == IDOK) BroadcastFavoritesChanged();
 }
 
 void CMainFrame::OnOrganizeFavorites() {
@@ -304,7 +306,20 @@ void CMainFrame::OnOrganizeFavorites() {
   if (!guard.CanShowDialog(this)) return;
   const int group = combo->GetCurSel();
   CBMOrganizeDlg dialog(this, group, combo->GetLBText(group));
-  if (dialog.DoModal() == IDOK) SendMessage(kMsgFavoritesChanged);
+  if (dialog.DoModal() == IDOK) BroadcastFavoritesChanged();
+}
+
+void CMainFrame::BroadcastFavoritesChanged() {
+  // Every main frame shows the same bookmark file: all their bars are rebuilt.
+  std::vector<HWND> frames;
+  ::EnumWindows(
+      [](HWND hWnd, LPARAM lParam) {
+        if (FindMainFrameIndex(hWnd) != 0) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&frames));
+  for (HWND hWnd : frames)
+    if (::IsWindow(hWnd)) ::SendMessageA(hWnd, kMsgFavoritesChanged, 0, 0);
 }
 
 LRESULT CMainFrame::OnFavoritesChanged(WPARAM, LPARAM) {

@@ -572,6 +572,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Reads "Visible" and "LastGroup" (section "BMBar") and rebuilds the bar (also for 0x5C6).
   BOOL CreateFavoritesBar();
   BOOL LoadFavoritesBar();
+  // 0x5C6 to every main frame: the favourites changed.
+  static void BroadcastFavoritesChanged();
   // The bar for group g (group 0 when g does not exist), shown or hidden; hidden and FALSE on
   // the trade desktop or when the favourites file cannot be read.
   BOOL RebuildFavoritesBar(int nGroup, BOOL bVisible);

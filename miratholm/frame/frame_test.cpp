@@ -31,6 +31,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
+#include "miratholm/bookmark/CBMAddDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/marquee/NewsMarquee.h"
 #include "miratholm/frame/PluginColorService.h"
@@ -1252,6 +1253,51 @@ TEST_F(MainFrameTest, FavouritesBarShowsTheChosenGroupAndOpensItsLinks) {
   EXPECT_FALSE(bar->IsVisible());
   frame->SetActiveDesktopID(0);
   frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A page added to the favourites in one main frame shows on the favourites bars of every main
+// frame (each shows the same bookmark file).
+TEST_F(MainFrameTest, AnAddedFavouriteShowsOnTheBarsOfEveryMainFrame) {
+  CString file;
+  GetBookmarkFilePath(file);
+  WriteAll(PosixPathFromWin(file), "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK>"
+           "<CATEGORY Name='Daily'><ITEM Text='Symbols' Url='command://sz_Map_SymbolMgr'/></CATEGORY></BOOKMARK>\n");
+  CMainFrame* first = Make("", 3);
+  CMainFrame* second = Make("", 4);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  usertest::Pump();
+  const auto entries = [](CMainFrame* frame) {
+    int n = 0;
+    CXTPToolBar* bar = frame->GetFavoritesBar();
+    for (int i = 0; bar && i < bar->GetControlCount(); ++i) {
+      const int id = bar->GetControl(i)->GetID();
+      if (id >= static_cast<int>(kCmdFavoriteFirst) && id <= static_cast<int>(kCmdFavoriteLast)) ++n;
+    }
+    return n;
+  };
+  ASSERT_TRUE(first->RebuildFavoritesBar(0, TRUE));
+  ASSERT_TRUE(second->RebuildFavoritesBar(0, TRUE));
+  ASSERT_EQ(entries(first), 1);
+  ASSERT_EQ(entries(second), 1);
+  // The user takes the add dialog's proposal.
+  static bool added = false;
+  added = false;
+  ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    auto* dlg = dynamic_cast<CBMAddDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+    if (!dlg) return;
+    ::KillTimer(nullptr, id);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    added = dlg->IsAdded() != FALSE;
+  });
+  first->SendMessage(WM_COMMAND, kCmdAddFavorite, 0);
+  usertest::Pump();
+  ASSERT_TRUE(added);
+  EXPECT_EQ(entries(first), 2);
+  EXPECT_EQ(entries(second), 2);
+  second->DestroyWindow();
+  first->DestroyWindow();
   usertest::Pump();
 }
 
