@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/frame/marquee/MatchReportFeed.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -385,7 +386,62 @@ void CMatchReportMarqueeItem::CopyFrom(const CMarqueeItem* pOther) {
 
 BEGIN_MESSAGE_MAP(CMatchReportMarqueeWnd, CPaneMarqueeWnd)
   ON_WM_CONTEXTMENU()
+  ON_WM_DESTROY()
+  ON_MESSAGE(kMsgMatchReportQueued, OnReportsQueued)
 END_MESSAGE_MAP()
+
+CMatchReportMarqueeWnd::CMatchReportMarqueeWnd() = default;
+
+CMatchReportMarqueeWnd::~CMatchReportMarqueeWnd() { StopListening(); }
+
+BOOL CMatchReportMarqueeWnd::QueueReports(const std::vector<std::string>& lines, const CString& strBranch) {
+  std::lock_guard<std::mutex> lk(m_queueMu);
+  if (!m_postTo) return FALSE;
+  for (const std::string& line : lines) m_queued.emplace_back(line, strBranch);
+  ::PostMessageA(m_postTo, kMsgMatchReportQueued, 0, 0);
+  return TRUE;
+}
+
+BOOL CMatchReportMarqueeWnd::ListenToPushes(CMgrMsg* msg, std::function<ActReportBook(int service)> book) {
+  if (!msg || !m_hWnd) return FALSE;
+  StopListening();
+  {
+    std::lock_guard<std::mutex> lk(m_queueMu);
+    m_postTo = m_hWnd;
+  }
+  m_feed = std::make_unique<CMatchReportPushFeed>(this);
+  m_feed->m_book = std::move(book);
+  return m_feed->Start(msg);
+}
+
+void CMatchReportMarqueeWnd::StopListening() {
+  if (m_feed) m_feed->Stop();
+  m_feed.reset();
+}
+
+BOOL CMatchReportMarqueeWnd::IsListening() const { return m_feed && m_feed->IsListening(); }
+
+void CMatchReportMarqueeWnd::OnDestroy() {
+  StopListening();
+  {
+    std::lock_guard<std::mutex> lk(m_queueMu);
+    m_postTo = nullptr;
+    m_queued.clear();
+  }
+  CPaneMarqueeWnd::OnDestroy();
+}
+
+LRESULT CMatchReportMarqueeWnd::OnReportsQueued(WPARAM, LPARAM) {
+  std::vector<std::pair<std::string, CString>> queued;
+  {
+    std::lock_guard<std::mutex> lk(m_queueMu);
+    queued.swap(m_queued);
+  }
+  int taken = 0;
+  for (const auto& [line, branch] : queued) taken += AddReports({line}, branch);
+  if (taken > 0 && m_hWnd) Invalidate();
+  return 0;
+}
 
 BOOL CMatchReportMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr);

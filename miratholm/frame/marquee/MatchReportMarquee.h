@@ -6,6 +6,9 @@
 // (the menu handler), on the items too.
 #pragma once
 #include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -102,14 +105,32 @@ class CMatchReportMarqueeItem : public CMarqueeItem {
   CMatchReportRecord m_record;
 };
 
+class CMgrMsg;
+class CMatchReportPushFeed;
+class ActReportBook;
+
+// The strip's message that report lines were queued for it.
+inline constexpr UINT kMsgMatchReportQueued = WM_USER + 0x131;
+
 class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
  public:
+  CMatchReportMarqueeWnd();
+  ~CMatchReportMarqueeWnd() override;
   // The pane's latest records replace the source's.
   void SetRecords(const std::vector<CMatchReportRecord>& records) { m_source.SetRecords(records); }
   // A fill push's report lines.
   int AddReports(const std::vector<std::string>& lines, const CString& strBranch) {
     return m_source.AddReports(lines, strBranch);
   }
+  // Report lines from any thread while the strip listens: queued, and taken (AddReports) on the
+  // strip's thread once it is told; FALSE before it listens and after its window has gone.
+  BOOL QueueReports(const std::vector<std::string>& lines, const CString& strBranch = CString());
+  // The fills of the user's accounts as the push-message module hands them out (the module must
+  // outlive the listening); book gives the report table of a service index of the module. The
+  // strip stops listening when its window goes.
+  BOOL ListenToPushes(CMgrMsg* msg, std::function<ActReportBook(int service)> book);
+  void StopListening();
+  BOOL IsListening() const;
   // Everything forgotten; the strip enters again.
   void RefreshData();
   CMatchReportTickerSource& GetSource() { return m_source; }
@@ -121,7 +142,14 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
 
  protected:
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnReportsQueued(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   CMatchReportTickerSource m_source;
+  std::unique_ptr<CMatchReportPushFeed> m_feed;
+  // Lines queued from other threads, with the window they are posted to (null once it goes).
+  std::mutex m_queueMu;
+  std::vector<std::pair<std::string, CString>> m_queued;
+  HWND m_postTo = nullptr;
 };

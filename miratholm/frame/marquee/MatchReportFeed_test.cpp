@@ -1,0 +1,248 @@
+// The match-report strip fed by the brokerage's fill pushes: converted fills written as report
+// lines (stock, futures, two legs) and read back as the strip's records, and a fill of the
+// simulated brokerage reaching a listening strip through the push-message module.
+#include "miratholm/frame/marquee/MatchReportFeed.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/WembProxy/WembProxy.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "miratholm/frame/marquee/MatchReportMarquee.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+#include "sim/peers/SimPeers.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+std::string S(UINT id) { return std::string((LPCSTR)LoadMarqueeString(id)); }
+
+std::time_t LocalTime(int y, int mo, int d, int h, int mi, int s) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+class MatchReportFeedTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
+    src_.AddSymbol("FITX*1.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1700000);
+    src_.AddSymbol("FITX*2.TF", "TX2", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1700000);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+  }
+  void TearDown() override {
+    HalpFini();
+    UserTest::TearDown();
+  }
+  CHalpTestSource src_;
+};
+
+TEST_F(MatchReportFeedTest, FillsBecomeReportLinesTheStripReadsBack) {
+  auto fill = [](int dealType, const char* prod, int bs, double price, int qty) {
+    COrder o;
+    o.ReportFlags = ACT_HANDLE_FILL;
+    o.DealType = dealType;
+    o.ProdID = prod;
+    o.BS = bs;
+    o.Price = price;
+    o.MatchVol = qty;
+    o.OrderNo = "A0007";
+    o.AccDeal = "1234567";
+    o.ReportTime = LocalTime(2024, 6, 3, 9, 31, 5);
+    return o;
+  };
+  COrder cash = fill(0, "2330", 'B', 501.5, 2000);
+  COrder margin = fill(0, "2330", 'S', 499, 1000);
+  margin.OT = 3;
+  COrder shortSale = fill(0, "2330", 'S', 499, 1000);
+  shortSale.OT = 4;
+  COrder futures = fill(1, "FITX*1", 'S', 17050, 2);
+  futures.Offset = 1;
+  // A spread bought: the second leg bought at 17100, the first sold; the report's price is the
+  // second less the first.
+  COrder spread = fill(6, "FITX*1", 'B', 60, 3);
+  spread.ProdID2 = "FITX*2";
+  spread.Price2 = 17100;
+  spread.QtyAry[0] = 'S';
+  spread.QtyAry[5] = 'B';
+  const struct {
+    const char* what;
+    COrder order;
+    std::string orderNo, time, kind, side, symbol, price, qty;
+  } cases[] = {
+      {"cash buy", cash, "A0007", "09:31:05", S(47456), S(47473), "2330.TW", "501.50", "2000"},
+      {"margin sell", margin, "A0007", "09:31:05", S(47459), S(47474), "2330.TW", "499.00", "1000"},
+      {"short sale", shortSale, "A0007", "09:31:05", S(47458), S(47474), "2330.TW", "499.00", "1000"},
+      {"futures close", futures, "A0007", "09:31:05", "", S(47474) + "(" + S(47462) + " " + S(47480) + ")", "FITX*1.TF", "17050.00", "2"},
+      {"spread", spread, "A0007", "09:31:05", "", S(47473) + "(" + S(47461) + " " + S(47480) + ")", "", "17040", "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string line = MatchReportLineOfFill(c.order);
+    ASSERT_FALSE(line.empty());
+    CMatchReportRecord r;
+    ASSERT_TRUE(ParseMatchReportLine(line, 0, "", &r)) << line;
+    EXPECT_EQ(std::string((LPCSTR)r.orderNo), c.orderNo);
+    EXPECT_EQ(std::string((LPCSTR)r.timeText), c.time);
+    EXPECT_EQ(std::string((LPCSTR)r.kindText), c.kind);
+    EXPECT_EQ(std::string((LPCSTR)r.sideText), c.side);
+    EXPECT_EQ(std::string((LPCSTR)r.symbol), c.symbol);
+    EXPECT_EQ(std::string((LPCSTR)r.priceText), c.price);
+    EXPECT_EQ(std::string((LPCSTR)r.qtyText), c.qty);
+    EXPECT_EQ(std::string((LPCSTR)r.accountText), "1234567");
+  }
+  // The futures fill keeps its contract's price; the spread names both legs with their sides.
+  CMatchReportRecord fut, legs;
+  ASSERT_TRUE(ParseMatchReportLine(MatchReportLineOfFill(futures), 0, "", &fut));
+  EXPECT_EQ(fut.price, 1705000);
+  ASSERT_TRUE(ParseMatchReportLine(MatchReportLineOfFill(spread), 0, "", &legs));
+  EXPECT_NE(std::string((LPCSTR)legs.symbolName).find(S(47482) + "/"), std::string::npos) << (LPCSTR)legs.symbolName;
+  EXPECT_NE(std::string((LPCSTR)legs.symbolName).find(S(47481)), std::string::npos) << (LPCSTR)legs.symbolName;
+
+  // Only fills with a symbol of the stock and futures markets are written.
+  COrder order = cash;
+  order.ReportFlags = ACT_HANDLE_ORDER;
+  COrder foreign = fill(4, "00700", 'B', 300, 100);
+  COrder unnamed = fill(0, "", 'B', 300, 100);
+  for (const COrder* o : {&order, &foreign, &unnamed}) EXPECT_EQ(MatchReportLineOfFill(*o), "");
+}
+
+// The push-message module's account record of one trade account on the push server.
+class CAccounts : public ITradeAccountSource {
+ public:
+  std::string host, key, account;
+  int port = 0;
+  BOOL HasService(int n) override { return n == 0; }
+  CString GetTSID(int) override { return "TS1"; }
+  int GetAccountCount(int n) override { return n == 0 ? 1 : 0; }
+  BOOL FillAccount(int n, int i, BYTE* rec) override {
+    if (n != 0 || i != 0) return FALSE;
+    int32_t no = 7;
+    std::memcpy(rec, &no, 4);
+    std::strcpy(reinterpret_cast<char*>(rec + 4), account.c_str());
+    std::strcpy(reinterpret_cast<char*>(rec + 0x24), key.c_str());
+    std::strcpy(reinterpret_cast<char*>(rec + 0x224), "Account");
+    std::strcpy(reinterpret_cast<char*>(rec + 0x344), "U1");
+    std::strcpy(reinterpret_cast<char*>(rec + 0x64c), host.c_str());
+    std::memcpy(rec + 0x84c, &port, 4);
+    std::strcpy(reinterpret_cast<char*>(rec + 0x850), "TSMSG");
+    return TRUE;
+  }
+};
+
+TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  books.AddAccount("9801-1", "demo", 1000000, "B1");
+  books.AddStock("2330", "two", 500.0);
+  CWnd session, notify, parent;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(notify.CreateEx(0, nullptr, "vorn", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 60), nullptr, 0));
+  ASSERT_TRUE(VornLogin(notify.GetSafeHwnd(), "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
+  ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
+  CAccounts accounts;
+  const std::string push = peers.PushHost();
+  accounts.host = push.substr(0, push.rfind(':'));
+  accounts.port = std::atoi(push.substr(push.rfind(':') + 1).c_str());
+  char key[128] = "";
+  VornGetLoginInfo(4, key, sizeof key);
+  accounts.key = key;
+  accounts.account = "9801-1";
+  auto msg = std::make_unique<CMgrMsg>();
+  msg->SetAccountSource(&accounts);
+  BOOL cont = TRUE;
+  ASSERT_TRUE(msg->InitPre(&cont));
+  ASSERT_TRUE(msg->InitPos(&session));
+
+  std::unique_ptr<CFontRef> font(CFontMgr2::CreateFontRef("Arial", 14, FALSE));
+  auto strip = std::make_unique<CMatchReportMarqueeWnd>();
+  strip->SetFonts(font.get(), font.get());
+  ASSERT_TRUE(strip->Create(&parent, 9194));
+  strip->MoveWindow(0, 0, 600, 28);
+  strip->ApplySpeedSetting(1);
+  strip->SetRunning(1);
+  EXPECT_FALSE(strip->QueueReports({"10"})) << "nothing queued before the strip listens";
+  // The brokerage's report table: status 10 is a stock fill.
+  std::atomic<int> askedFor{-1};  // set on the module's worker
+  ASSERT_TRUE(strip->ListenToPushes(msg.get(), [&askedFor](int service) {
+    askedFor = service;
+    ActReportBook book;
+    CActReportInfo info;
+    info.Code = 10;
+    info.Flags = ACT_HANDLE_FILL;
+    book.Add(1, info);
+    return book;
+  }));
+  EXPECT_TRUE(strip->IsListening());
+  ASSERT_TRUE(msg->Connect(1, 0));
+
+  sim::LedgerOrderRequest o;
+  o.aid = "9801-1";
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = "B";
+  o.stock = "2330";
+  o.quantity = "3";
+  o.priceType = "L";
+  o.price = "502";
+  ASSERT_TRUE(books.PlaceOrder(o).ok());
+  ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
+  // The order's own report is no fill: only the fill reaches the strip.
+  const CMatchReportMarqueeItem* shown = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (CMarqueeItem* item : strip->GetItems(0)) {
+      auto* fillItem = static_cast<CMatchReportMarqueeItem*>(item);
+      if (fillItem->GetRecord().orderNo == "A0001") shown = fillItem;
+    }
+    return shown != nullptr;
+  }));
+  EXPECT_EQ(strip->GetSource().GetRecordCount(), 1);
+  const CMatchReportRecord& r = shown->GetRecord();
+  EXPECT_EQ(std::string((LPCSTR)r.symbol), "2330.TW");
+  EXPECT_EQ(std::string((LPCSTR)r.sideText), S(47473));
+  EXPECT_EQ(std::string((LPCSTR)r.priceText), "501.00");
+  EXPECT_EQ(std::string((LPCSTR)r.qtyText), "2000");
+  EXPECT_EQ(askedFor.load(), 0) << "the report table of the account's service";
+
+  // Its window gone, the strip no longer listens (the module may go on).
+  strip->DestroyWindow();
+  EXPECT_FALSE(strip->IsListening());
+  EXPECT_FALSE(strip->QueueReports({"10"}));
+  ASSERT_TRUE(msg->Connect(0, 0));
+  msg->TermPre();
+  msg->TermPos();
+  YorvMFini();
+  msg.reset();
+  strip.reset();
+  VornLogout(nullptr);
+  VornFini();
+  parent.DestroyWindow();
+  notify.DestroyWindow();
+  session.DestroyWindow();
+}
+
+}  // namespace
