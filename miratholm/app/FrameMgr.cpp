@@ -128,6 +128,7 @@ HWND CFrameMgr::CreateMainFrame() {
   init.authority = m_authority;
   init.connectionState = m_connectionState;
   init.sessionWnd = m_hWnd;
+  init.clock = [this] { return m_clock.GetTime(time(nullptr)); };
   // The smallest number from 1 that no open main frame holds.
   while (std::any_of(m_frames.begin(), m_frames.end(),
                      [&](HWND f) { return CMainFrame::FindMainFrameIndex(f) == init.frameIndex; }))

@@ -363,7 +363,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;
   if (!CreateAlertBar()) return -1;
   if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
-  m_wndStatusBar.SetClock(std::time(nullptr));
+  m_wndStatusBar.SetClock(GetClockTime());
   m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
   m_searcher = std::make_unique<CSymbolSearcher>();
   ReloadQuickCodes();
@@ -475,11 +475,16 @@ void CMainFrame::UpdateIdleUI(BOOL bFull) {
     SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     return;
   }
-  m_wndStatusBar.SetClock(std::time(nullptr));
+  m_wndStatusBar.SetClock(GetClockTime());
+}
+
+std::time_t CMainFrame::GetClockTime() const {
+  const std::time_t t = m_clockSource ? m_clockSource() : 0;
+  return t > 0 ? t : std::time(nullptr);
 }
 
 void CMainFrame::OnUpdateClockPane(CCmdUI* pCmdUI) {
-  m_wndStatusBar.SetClock(std::time(nullptr));
+  m_wndStatusBar.SetClock(GetClockTime());
   pCmdUI->Enable(TRUE);
 }
 
@@ -646,6 +651,7 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   frame->SetUserConfiguration(init.userConfigXml, init.authority);
   frame->SetDestroyHandler(init.onDestroyed);
   frame->SetSessionWindow(init.sessionWnd);
+  frame->SetClockSource(init.clock);
   if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
   frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
   frame->LoadSettings();

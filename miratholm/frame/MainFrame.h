@@ -265,6 +265,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SetDestroyHandler(std::function<void(HWND)> h) { m_onDestroyed = std::move(h); }
   // The session window, which runs the session's own commands the frame's menus hold.
   void SetSessionWindow(HWND hSession) { m_hSession = hSession; }
+  // The time the status bar's clock shows: the source's (the server's time) while it gives one
+  // above 0, else the machine's.
+  void SetClockSource(std::function<std::time_t()> source) { m_clockSource = std::move(source); }
+  std::time_t GetClockTime() const;
 
   // Creates the window (title, command bars, status bar); FALSE when any part fails.
   BOOL CreateFrame(const CRect& rect);
@@ -805,6 +809,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CMenuIdPool m_symbolPool;
   std::function<void(HWND)> m_onDestroyed;
   HWND m_hSession = nullptr;
+  std::function<std::time_t()> m_clockSource;
   CAutoPlayer m_autoPlayer;
   UINT_PTR m_nAutoPlayTimer = 0;
   int m_nLinkType = -1;
@@ -917,6 +922,7 @@ struct CMainFrameInit {
   CMenuAuthority authority;
   int connectionState = 0;  // as CMainStatusBar::SetConnectionState
   HWND sessionWnd = nullptr;  // gets the session commands of the frame's menus
+  std::function<std::time_t()> clock;     // the server's time for the status bar (0: not known)
   std::function<void(HWND)> onShown;      // the frame and its bars have painted
   std::function<void(HWND)> onDestroyed;  // the window is being destroyed
 };

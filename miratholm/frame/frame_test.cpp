@@ -533,6 +533,54 @@ TEST_F(MainFrameTest, StatusBarShowsConnectionStateAndClock) {
   EXPECT_EQ(std::string(bar->GetClockText()), "09:05:07");
 }
 
+// The session window hands each frame the server's time; before the quote service gave one (0)
+// the clock shows the machine's time.
+TEST_F(MainFrameTest, TheClockShowsTheServersTimeOnceItIsKnown) {
+  const auto at = [](int h, int m, int s) {
+    std::tm tm{};
+    tm.tm_year = 126;
+    tm.tm_mon = 11;
+    tm.tm_mday = 19;
+    tm.tm_hour = h;
+    tm.tm_min = m;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+  };
+  const auto text = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+    return std::string(buf);
+  };
+  auto server = std::make_shared<std::time_t>(0);
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  init.clock = [server] { return *server; };
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  const std::string before = text(std::time(nullptr));
+  frame->UpdateIdleUI(FALSE);
+  const std::string shown = bar->GetClockText().GetString();
+  EXPECT_TRUE(shown == before || shown == text(std::time(nullptr))) << shown;
+  for (std::time_t t : {at(13, 29, 58), at(0, 0, 1), at(23, 59, 59)}) {
+    *server = t;
+    frame->UpdateIdleUI(FALSE);
+    EXPECT_EQ(std::string(bar->GetClockText()), text(t));
+    EXPECT_EQ(frame->GetClockTime(), t);
+  }
+  // The idle command update of the pane takes the same time.
+  *server = at(9, 5, 7);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  EXPECT_EQ(std::string(bar->GetClockText()), "09:05:07");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MainFrameTest, StatusBarCommandHidesAndShowsTheBar) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
