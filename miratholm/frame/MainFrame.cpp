@@ -553,10 +553,7 @@ BOOL CMainFrame::OpenRecentItem(int nIndex) {
   const CString path = m_recentList.GetAt(nIndex);
   if (path.IsEmpty()) return FALSE;
   CString url;
-  MSXML2::IXMLDOMDocument xml;
-  xml.CreateInstance(MSXML2::CLSID_DOMDocument);
-  const BOOL read = xml.load(path) && ReadLinkFileUrl(xml.GetdocumentElement(), url) && !url.IsEmpty();
-  if (read && OpenDocumentByUrl(url, 0)) return TRUE;
+  if (ReadPageFileUrl(path, url) && OpenDocumentByUrl(url, 0)) return TRUE;
   m_recentList.Remove(path);
   return FALSE;
 }

@@ -378,7 +378,14 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Opens a URL or a page file in the active desktop; NULL on failure (message 35042 unless
   // flag 2).
   CgoxDoc* OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags);
+  // A text with "://" after its first character is a URL; anything else is a page file's path,
+  // which opens the URL stored in the file.
   CgoxDoc* OpenDocumentByUrl(LPCSTR szUrlOrPath, int nFlags);
+  static BOOL IsDocumentUrl(LPCSTR szText);
+  // The absolute path of a file text (one leading double quote skipped, cut at the last one).
+  static BOOL ResolveDocumentPath(char (&out)[MAX_PATH], LPCSTR szText);
+  // The document URL a page or link file stores; FALSE when it cannot be read or has none.
+  static BOOL ReadPageFileUrl(LPCSTR szPath, CString& strUrl);
   void ShowOpenError(UINT nMsgId, LPCSTR szText, int nType);
   // Page, F10 and module 7 and 16 URLs get ";PG," and the active symbol (and "|" list).
   BOOL AppendActiveSymbolToUrl(CString& strUrl);

@@ -10,6 +10,8 @@
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "platform/win32/files.h"
+#include "platform/xml/msxml.h"
 
 namespace {
 
@@ -85,18 +87,53 @@ BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
 CgoxDoc* CMainFrame::OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags) {
   goxResetErrCode();
   CgoxDoc* pDoc = OpenDocumentByUrl(szUrlOrPath, nFlags);
-  if (pDoc == nullptr && (nFlags & kOpenNoMessage) == 0) ShowOpenError(kMsgOpenFailed, szUrlOrPath, 0);
+  if (pDoc == nullptr) {
+    if ((nFlags & kOpenNoMessage) == 0) ShowOpenError(kMsgOpenFailed, szUrlOrPath, 0);
+    // A page file that does not open is no longer offered among the recent files.
+    if (szUrlOrPath != nullptr && !IsDocumentUrl(szUrlOrPath)) {
+      char path[MAX_PATH] = {};
+      ResolveDocumentPath(path, szUrlOrPath);
+      m_recentList.Remove(path);
+    }
+  }
   if (pDoc != nullptr) ShowDocumentInHelpPane();
   return pDoc;
 }
 
+BOOL CMainFrame::IsDocumentUrl(LPCSTR szText) {
+  const char* sep = szText != nullptr ? std::strstr(szText, "://") : nullptr;
+  return sep != nullptr && sep != szText;
+}
+
+BOOL CMainFrame::ResolveDocumentPath(char (&out)[MAX_PATH], LPCSTR szText) {
+  CString text = szText != nullptr ? szText : "";
+  if (!text.IsEmpty() && text[0] == '"') text = text.Mid(1);
+  if (const int quote = text.ReverseFind('"'); quote >= 0) text = text.Left(quote);
+  text = text.Left(MAX_PATH - 1);
+  if (text.IsEmpty() || ::GetFullPathNameA(text, MAX_PATH, out, nullptr) == 0 || out[0] == '\0') {
+    std::memcpy(out, text.GetString(), static_cast<size_t>(text.GetLength()));
+    out[text.GetLength()] = '\0';
+  }
+  return TRUE;
+}
+
+BOOL CMainFrame::ReadPageFileUrl(LPCSTR szPath, CString& strUrl) {
+  MSXML2::IXMLDOMDocument xml;
+  xml.CreateInstance(MSXML2::CLSID_DOMDocument);
+  return xml.load(szPath) && ReadLinkFileUrl(xml.GetdocumentElement(), strUrl) && !strUrl.IsEmpty();
+}
+
 CgoxDoc* CMainFrame::OpenDocumentByUrl(LPCSTR szUrlOrPath, int nFlags) {
   if (m_pPageTemplate == nullptr || szUrlOrPath == nullptr || *szUrlOrPath == '\0') return nullptr;
-  const char* sep = std::strstr(szUrlOrPath, "://");
-  // A file path: the page file's own URL is not read here; page files open by their page URL.
-  if (sep == nullptr || sep == szUrlOrPath) return nullptr;
+  CString url = szUrlOrPath;
+  if (!IsDocumentUrl(szUrlOrPath)) {
+    // A page file opens the document URL stored in it, never a URL made from its name.
+    char path[MAX_PATH] = {};
+    ResolveDocumentPath(path, szUrlOrPath);
+    if (!ReadPageFileUrl(path, url) || !IsDocumentUrl(url)) return nullptr;
+  }
   if (m_nActiveDesktop < 0) return nullptr;
-  return m_pPageTemplate->OpenInDesktop(szUrlOrPath, m_nActiveDesktop, (UINT)nFlags);
+  return m_pPageTemplate->OpenInDesktop(url, m_nActiveDesktop, (UINT)nFlags);
 }
 
 void CMainFrame::ShowOpenError(UINT nMsgId, LPCSTR szText, int nType) {

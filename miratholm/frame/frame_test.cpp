@@ -663,6 +663,38 @@ TEST_F(MainFrameTest, RecordedDocumentsReopenFromTheRecentListAndBrokenItemsGo) 
   usertest::Pump();
 }
 
+// A page file's path (as the shell or a plug-in hands it, quoted or not) opens the URL the file
+// stores; one that does not open leaves the recent files.
+TEST_F(MainFrameTest, APageFilesPathOpensTheUrlItStores) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CgoxDoc* doc = frame->GetCurrentDoc();
+  ASSERT_NE(doc, nullptr);
+  doc->SetTitle("Quote");
+  doc->AddToRecentList();
+  CRecentList& list = frame->GetRecentList();
+  const CString file = list.GetAt(0);
+  ASSERT_FALSE(file.IsEmpty());
+  const CString gone = file.Left(file.ReverseFind('\\')) + "\\Gone.goxl";
+  for (const CString& text : {file, "\"" + file + "\"", "\"" + file + "\" /open"}) {
+    CString chart = kChartPageUrl;
+    ASSERT_TRUE(frame->OpenUrl(chart, 2));
+    CString path = text;
+    EXPECT_TRUE(frame->OpenUrl(path, 2)) << (LPCSTR)text;
+    EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kDefaultPageUrl) << (LPCSTR)text;
+  }
+  list.AddPath(gone);
+  CString missing = "\"" + gone + "\"";
+  EXPECT_FALSE(frame->OpenUrl(missing, 2));
+  for (int i = 0; i < list.GetSize(); ++i) EXPECT_NE(list.GetAt(i), gone);
+  // A file that names no document opens nothing.
+  CString none = "no such page";
+  EXPECT_FALSE(frame->OpenUrl(none, 2));
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kDefaultPageUrl);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   // The outside browser is a command that does nothing here.
   ::setenv("GOX_OPEN_COMMAND", "/bin/true", 1);
