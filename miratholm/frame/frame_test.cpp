@@ -253,6 +253,13 @@ class MainFrameTest : public usertest::UserTest {
     EXPECT_NE(h, nullptr);
     return h ? static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h)) : nullptr;
   }
+  // The frame's current document recorded in its recent files as "Quote" (its link file first).
+  static void RecordCurrentDocument(CMainFrame* frame) {
+    CgoxDoc* doc = frame->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    doc->SetTitle("Quote");
+    doc->AddToRecentList();
+  }
   static std::string DemoConfig() {
     const char* src = std::getenv("GOX_SOURCE_DIR");
     return src ? ReadAll(std::string(src) + "/resources/login/UserConfig.xml") : std::string();
@@ -640,10 +647,7 @@ TEST_F(MainFrameTest, OpensItsPageDesktopsWithTheStartPageAndSwitchesBetweenThem
 TEST_F(MainFrameTest, RecordedDocumentsReopenFromTheRecentListAndBrokenItemsGo) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
-  CgoxDoc* doc = frame->GetCurrentDoc();
-  ASSERT_NE(doc, nullptr);
-  doc->SetTitle("Quote");
-  doc->AddToRecentList();
+  ASSERT_NO_FATAL_FAILURE(RecordCurrentDocument(frame));
   CRecentList& list = frame->GetRecentList();
   EXPECT_EQ(list.GetSize(), 8);
   ASSERT_EQ(CRecentList::DisplayTitle(list.GetAt(0)), "Quote");
@@ -668,10 +672,7 @@ TEST_F(MainFrameTest, RecordedDocumentsReopenFromTheRecentListAndBrokenItemsGo) 
 TEST_F(MainFrameTest, APageFilesPathOpensTheUrlItStores) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
-  CgoxDoc* doc = frame->GetCurrentDoc();
-  ASSERT_NE(doc, nullptr);
-  doc->SetTitle("Quote");
-  doc->AddToRecentList();
+  ASSERT_NO_FATAL_FAILURE(RecordCurrentDocument(frame));
   CRecentList& list = frame->GetRecentList();
   const CString file = list.GetAt(0);
   ASSERT_FALSE(file.IsEmpty());
