@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,9 +18,14 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/AlertInspect.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CFolderListCtrl.h"
+#include "miratholm/layout/CPageFileDlgs.h"
+#include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/quote/grid/AlertMarkTestSupport.h"
 #include "miratholm/quote/grid/QuoteGridTestSupport.h"
@@ -26,8 +33,9 @@
 #include "platform/mfc/CDC.h"
 #include "platform/user/monitor.h"
 #include "platform/user/user_testutil.h"
-#include "platform/win32/resstrings.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
 #include "sim/push/PushServer.h"
 
 namespace {
@@ -145,6 +153,104 @@ TEST_F(AlertBarTest, MadeHiddenAndFloatingWithTheFrameAndGoneWithIt) {
   IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
   ASSERT_NE(mgr, nullptr);
   EXPECT_EQ(mgr->HasAlert("2330.TW"), TRUE);
+}
+
+// Answers the open-page dialog the frame runs: picks the page file named `name` of the
+// user's pages and presses OK.
+class OpenPageAnswer {
+ public:
+  OpenPageAnswer(HWND frame, CString name) : frame_(frame), name_(std::move(name)) {
+    t_answer = this;
+    hook_ = ::SetWindowsHookExA(WH_CALLWNDPROC, Watch, nullptr, ::GetCurrentThreadId());
+  }
+  ~OpenPageAnswer() {
+    if (hook_ != nullptr) ::UnhookWindowsHookEx(hook_);
+    t_answer = nullptr;
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wp, LPARAM lp) {
+    OpenPageAnswer* a = t_answer;
+    const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (a != nullptr && code == HC_ACTION && cwp != nullptr && cwp->hwnd == a->frame_ &&
+        cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_DIALOGBOX && !a->answered_)
+      a->Answer(reinterpret_cast<HWND>(cwp->lParam));
+    return ::CallNextHookEx(a != nullptr ? a->hook_ : nullptr, code, wp, lp);
+  }
+  void Answer(HWND dialog) {
+    auto* dlg = dynamic_cast<COpenPageDlg*>(CWnd::FromHandlePermanent(dialog));
+    if (dlg == nullptr) return;
+    answered_ = true;
+    CFolderListCtrl& list = dlg->GetList();
+    list.MoveTo(GetUserPageFolder());
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      CString path, name;
+      int folder = 0;
+      if (list.GetItemInfo(i, path, name, folder) && name.Find(name_) >= 0) list.SetSelectedIndex(i);
+    }
+    dlg->SendMessage(WM_COMMAND, list.GetSelectedIndex() >= 0 ? IDOK : IDCANCEL);
+  }
+  static inline OpenPageAnswer* t_answer = nullptr;
+  HWND frame_;
+  CString name_;
+  HHOOK hook_ = nullptr;
+  bool answered_ = false;
+};
+
+// Going to another page (a URL, an outside web page, the open-page dialog) or to full screen
+// without its toolbar takes the user away from the alerts the bar shows: the bar hides. A
+// command URL leaves it.
+TEST_F(AlertBarTest, HiddenWhenAnotherPageOpensOrFullScreenLeavesNoToolbar) {
+  CAlertInspectBar* bar = Open();
+  ASSERT_NE(bar, nullptr);
+  data_.Fire("2330.TW", 1);
+  auto show = [&] {
+    bar->SetSymbol("2330.TW");
+    bar->Show(TRUE);
+    return bar->GetShownFlag() && bar->GetFloatingFrame()->IsWindowVisible();
+  };
+  struct Case {
+    const char* url;
+    BOOL result;
+    bool hidden;
+  } cases[] = {
+      {kTickPageUrl, TRUE, true},
+      {"ohttps://www.example.com/", FALSE, true},  // the outside browser's: no document
+      {"command://sz_Map_SymbolMgr?", TRUE, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(show()) << c.url;
+    CString url = c.url;
+    EXPECT_EQ(frame_->OpenUrl(url, 2), c.result) << c.url;
+    EXPECT_EQ(!bar->GetShownFlag(), c.hidden) << c.url;
+    EXPECT_EQ(!bar->GetFloatingFrame()->IsWindowVisible(), c.hidden) << c.url;
+  }
+  for (int mode : {2, 0}) {
+    ASSERT_TRUE(show()) << mode;
+    frame_->SendMessage(WM_COMMAND, kCmdFullScreenNoToolBar);
+    EXPECT_EQ(frame_->GetFullScreenMode(), mode);
+    EXPECT_FALSE(bar->GetShownFlag()) << mode;
+    EXPECT_FALSE(bar->GetFloatingFrame()->IsWindowVisible()) << mode;
+  }
+
+  // A page file the user picks in the open-page dialog.
+  const char* src = std::getenv("GOX_SOURCE_DIR");
+  ASSERT_NE(src, nullptr);
+  std::filesystem::copy_file(std::string(src) + "/resources/rcfile/TWTick",
+                             PosixPathFromWin(GetUserPageFolder()) + "/MyTick.goxp",
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(show());
+  {
+    OpenPageAnswer answer(frame_->m_hWnd, "MyTick");
+    frame_->SendMessage(WM_COMMAND, 6002);
+    EXPECT_TRUE(answer.Answered());
+  }
+  CgoxDoc* doc = frame_->GetCurrentDoc();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_NE(std::string(doc->GetUrlInfo().GetUrl()).find("MyTick"), std::string::npos);
+  EXPECT_FALSE(bar->GetShownFlag());
+  EXPECT_FALSE(bar->GetFloatingFrame()->IsWindowVisible());
 }
 
 TEST_F(AlertBarTest, PagesThroughTheSymbolsAlertsNewestOnTopAndClicksSelectNothing) {

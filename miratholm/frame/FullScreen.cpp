@@ -142,7 +142,9 @@ void CMainFrame::OnFullScreen() {
 }
 
 void CMainFrame::OnFullScreenNoToolBar() {
-  if (CanSwitchFullScreen()) SetFullScreenMode(m_nFullScreenMode == 2 ? 0 : 2);
+  if (!CanSwitchFullScreen()) return;
+  SetFullScreenMode(m_nFullScreenMode == 2 ? 0 : 2);
+  HideAlertBar();
 }
 
 void CMainFrame::OnFullScreenToolBarCommand(UINT nID) {

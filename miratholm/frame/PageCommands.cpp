@@ -241,7 +241,7 @@ void CMainFrame::OnOpenPageFile() {
   }
   if (path.IsEmpty()) return;
   if (path.Find("://") <= 0) path = BuildUrlFromScheme(kSchemePage, path, CString());
-  OpenUrlInDocument(path, 0);
+  if (OpenUrlInDocument(path, 0) != nullptr) HideAlertBar();
 }
 
 // A link file of the current page, wherever the user puts it among the favourites.

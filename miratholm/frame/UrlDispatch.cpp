@@ -51,8 +51,10 @@ BOOL CMainFrame::OpenUrl(CString& strUrl, int nFlags) {
       PostMessage(WM_COMMAND, LOWORD(cmd), 0);
     return TRUE;
   }
-  if (OpenUrlInExternalBrowser(strUrl)) return FALSE;
-  return OpenUrlInDocument(strUrl, nFlags) != nullptr;
+  // A page or an outside web page takes the user away from the symbol the alert bar shows.
+  const BOOL opened = !OpenUrlInExternalBrowser(strUrl) && OpenUrlInDocument(strUrl, nFlags) != nullptr;
+  HideAlertBar();
+  return opened;
 }
 
 BOOL CMainFrame::RunCommandUrl(const CString& strUrl, UINT* pCmd) {
