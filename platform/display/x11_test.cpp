@@ -531,6 +531,65 @@ TEST_F(X11, ToolTipsArePopupsThatFloatAboveTheirOwner) {
   DestroyWindow(tip);
 }
 
+// Owned windows stay above their owner on a bare server: raising the owner (activating it,
+// putting it on top) takes its owned windows (a floating bar, a modeless dialog and what that
+// owns) up with it, in the order they had; each names its owner in WM_TRANSIENT_FOR, which a
+// window manager keeps the same way.
+TEST_F(X11, OwnedWindowsStayAboveTheirOwnerInTheirOrder) {
+  hwnd_ = CreateWindowExA(0, "X11TwoColour", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+  HWND bar = CreateWindowExA(WS_EX_TOOLWINDOW, "X11TwoColour", "bar", WS_POPUP | WS_CAPTION | WS_THICKFRAME, 60, 50,
+                             80, 60, hwnd_, nullptr, nullptr, nullptr);
+  HWND dialog = CreateWindowExA(0, "X11TwoColour", "dialog", WS_POPUP | WS_CAPTION, 100, 80, 80, 60, hwnd_, nullptr,
+                                nullptr, nullptr);
+  HWND nested = CreateWindowExA(0, "X11TwoColour", "nested", WS_POPUP | WS_CAPTION, 120, 100, 40, 40, dialog, nullptr,
+                                nullptr, nullptr);
+  HWND other = CreateWindowExA(0, "X11TwoColour", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_TRUE(bar && dialog && nested && other);
+  for (HWND h : {bar, dialog, nested}) ShowWindow(h, SW_SHOWNOACTIVATE);
+  const std::pair<HWND, const char*> names[] = {
+      {hwnd_, "owner"}, {bar, "bar"}, {dialog, "dialog"}, {nested, "nested"}, {other, "other"}};
+  // Our windows as the server stacks them, bottom to top.
+  auto stack = [&] {
+    XSync(g_peer, False);
+    Window rootRet = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::string out;
+    if (!XQueryTree(g_peer, DefaultRootWindow(g_peer), &rootRet, &parent, &children, &count)) return out;
+    for (unsigned i = 0; i < count; ++i)
+      for (const auto& [h, name] : names)
+        if (g_backend->XWindowOf(h) == children[i]) out += std::string(out.empty() ? "" : " ") + name;
+    if (children) XFree(children);
+    return out;
+  };
+  struct Step {
+    HWND raise;
+    bool activate;  // else put on top without activation
+    const char* want;
+  } steps[] = {
+      {other, true, "owner bar dialog nested other"},
+      {hwnd_, true, "other owner bar dialog nested"},
+      {bar, false, "other owner dialog nested bar"},
+      {other, true, "owner dialog nested bar other"},
+      {hwnd_, true, "other owner dialog nested bar"},
+      {other, false, "owner dialog nested bar other"},
+      {hwnd_, false, "other owner dialog nested bar"},
+  };
+  for (const Step& s : steps) {
+    if (s.activate) SetActiveWindow(s.raise);
+    else SetWindowPos(s.raise, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return stack() == s.want; })) << s.want << " wanted, stacked: " << stack();
+  }
+  for (auto [h, owner] : {std::pair{bar, hwnd_}, std::pair{dialog, hwnd_}, std::pair{nested, dialog}}) {
+    Window transientFor = 0;
+    EXPECT_TRUE(XGetTransientForHint(g_peer, g_backend->XWindowOf(h), &transientFor));
+    EXPECT_EQ(transientFor, g_backend->XWindowOf(owner));
+  }
+  for (HWND h : {nested, dialog, bar, other}) DestroyWindow(h);
+}
+
 // What a window manager does to a window comes back to the window system: a move, the focus,
 // the close button.
 TEST_F(X11, MovesFocusAndCloseFromTheDesktopReachTheWindowSystem) {

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/display/x11keys.h"
 #include "platform/gdi/gdi.h"
@@ -632,6 +634,45 @@ struct X11Backend::Impl {
     for (Top* p : popups) XRaiseWindow(dpy, p->win);
   }
 
+  // Owned windows stay above their owner, as on Windows: a raised owner takes its owned
+  // windows (and theirs) up with it, directly above it and in the order they had. A window
+  // manager does this itself for transient windows (WM_TRANSIENT_FOR, set at creation); on a
+  // bare server nobody would, and a click that raised a frame would bury its floating bars and
+  // modeless dialogs behind it.
+  void RaiseOwned(Top* owner) {
+    if (hasWm || owner->overrideRedirect) return;
+    std::unordered_map<Window, unsigned> order;  // bottom to top, as the server stacks them
+    Window rootRet = 0, parentRet = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(dpy, root, &rootRet, &parentRet, &children, &count)) {
+      for (unsigned i = 0; i < count; ++i) order[children[i]] = i;
+      if (children) XFree(children);
+    }
+    Window below = owner->win;
+    PlaceOwned(owner, order, &below, 0);
+  }
+
+  void PlaceOwned(Top* owner, const std::unordered_map<Window, unsigned>& order, Window* below, int depth) {
+    if (depth > 32) return;  // owners form a tree; this only stops a cycle made by mistake
+    std::vector<std::pair<unsigned, Top*>> owned;
+    for (auto& e : tops) {
+      Top* t = e.second.get();
+      if (t == owner || t->owner != owner->hwnd || t->overrideRedirect) continue;
+      auto it = order.find(t->win);
+      owned.emplace_back(it == order.end() ? 0u : it->second, t);
+    }
+    std::sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [place, t] : owned) {
+      XWindowChanges ch = {};
+      ch.sibling = *below;
+      ch.stack_mode = Above;
+      XConfigureWindow(dpy, t->win, CWSibling | CWStackMode, &ch);
+      *below = t->win;
+      PlaceOwned(t, order, below, depth + 1);
+    }
+  }
+
   // The window's kind follows its styles even when they change after creation (a tool-tip makes
   // itself a tool window while it is being created, or at any time after): the X server only lets a window
   // change override-redirect while unmapped, so a shown window is unmapped around the change.
@@ -687,6 +728,7 @@ struct X11Backend::Impl {
     } else {
       if (t->wmIconic) ++t->echoNormal;
       XMapRaised(dpy, t->win);
+      RaiseOwned(t);
       RaisePopups();
       RequestFocus(t);
     }
@@ -1436,8 +1478,12 @@ void X11Backend::ShowTopLevel(HWND hwnd, bool show, bool activate) {
     }
     if (activate || t->overrideRedirect) XMapRaised(dpy, t->win);
     else XMapWindow(dpy, t->win);
-    if (t->overrideRedirect) t->raisedAt = ++impl_->raises;
-    else impl_->RaisePopups();
+    if (t->overrideRedirect) {
+      t->raisedAt = ++impl_->raises;
+    } else {
+      if (activate) impl_->RaiseOwned(t);
+      impl_->RaisePopups();
+    }
     if (activate) impl_->RequestFocus(t);
   } else {
     t->shown = false;
@@ -1477,6 +1523,7 @@ void X11Backend::RestackTopLevel(HWND hwnd, HWND above) {
   }
   if (!ref) {
     XRaiseWindow(impl_->dpy, t->win);
+    impl_->RaiseOwned(t);
     impl_->RaisePopups();
     return;
   }
@@ -1485,6 +1532,7 @@ void X11Backend::RestackTopLevel(HWND hwnd, HWND above) {
   ch.stack_mode = Below;
   // Managed windows are not siblings once reparented: this asks the window manager instead.
   XReconfigureWMWindow(impl_->dpy, t->win, impl_->screen, CWSibling | CWStackMode, &ch);
+  impl_->RaiseOwned(t);
 }
 
 void X11Backend::SetTopLevelStyle(HWND hwnd, DWORD style, DWORD exStyle) {
@@ -1530,6 +1578,7 @@ void X11Backend::ActivateTopLevel(HWND hwnd) {
   Impl::Top* t = impl_->Find(hwnd);
   if (!t || t->overrideRedirect) return;
   XRaiseWindow(impl_->dpy, t->win);
+  impl_->RaiseOwned(t);
   impl_->RaisePopups();
   impl_->RequestFocus(t);
 }

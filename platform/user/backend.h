@@ -54,7 +54,8 @@ class UserBackend {
   // new size.
   virtual void MoveTopLevel(HWND hwnd, const RECT& screenRect) = 0;
   virtual void SetTopLevelTitle(HWND hwnd, const char* title) = 0;
-  // Stacking: the window goes directly below `above`, or on top of all when `above` is NULL.
+  // Stacking: the window goes directly below `above`, or on top of all when `above` is NULL; its
+  // owned windows, which the desktop keeps above it, go in between.
   virtual void RestackTopLevel(HWND hwnd, HWND above) = 0;
   virtual void SetTopLevelStyle(HWND hwnd, DWORD style, DWORD exStyle) {}
   virtual void SetTopLevelAlpha(HWND hwnd, BYTE alpha) {}

@@ -172,8 +172,10 @@ Wnd* LastTopmost(Wnd* desktop, Wnd* except) {
   return last;
 }
 
-// Puts w at its new place among its siblings. Returns false if nothing changed. Lock held.
-bool ApplyZOrder(Wnd* w, HWND after, bool ownerZOrder) {
+// Puts w at its new place among its siblings. Returns false if nothing changed. *above gets the
+// window that is now above w and the owned windows that went up with it (NULL: they are on top).
+// Lock held.
+bool ApplyZOrder(Wnd* w, HWND after, bool ownerZOrder, Wnd** above) {
   Wnd* p = w->parent;
   bool top = p->isDesktop;
   Wnd* oldPrev = w->prev;
@@ -203,6 +205,7 @@ bool ApplyZOrder(Wnd* w, HWND after, bool ownerZOrder) {
   UnlinkChild(w);
   if (bottom) LinkChild(p, w, reinterpret_cast<Wnd*>(1));
   else LinkChild(p, w, anchor);
+  *above = w->prev;
   if (top && ownerZOrder && !bottom) {
     // Owned windows stay above their owner.
     // Owned windows stay above their owner, in their own order.
@@ -396,7 +399,8 @@ BOOL SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
     w->rcWindow = newWindow;
     w->rcClient = newClient;
     bool zChanged = false;
-    if (!(flags & SWP_NOZORDER)) zChanged = ApplyZOrder(w, after, !(flags & SWP_NOOWNERZORDER));
+    Wnd* above = w->prev;
+    if (!(flags & SWP_NOZORDER)) zChanged = ApplyZOrder(w, after, !(flags & SWP_NOOWNERZORDER), &above);
     bool sizeChanged = (newWindow.right - newWindow.left) != (oldWindow.right - oldWindow.left) ||
                        (newWindow.bottom - newWindow.top) != (oldWindow.bottom - oldWindow.top);
     bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
@@ -448,7 +452,9 @@ BOOL SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
       ops.move = (moved || sizeChanged) && !fromBackend;
       ops.rect = newWindow;
       ops.restack = zChanged;
-      ops.above = w->prev ? w->prev->hwnd : nullptr;
+      // The desktop stacks the window below what is above its owned windows: it keeps those
+      // above their owner itself.
+      ops.above = above ? above->hwnd : nullptr;
     }
     bool clientSizeSame = newClient.right - newClient.left == oldClient.right - oldClient.left &&
                           newClient.bottom - newClient.top == oldClient.bottom - oldClient.top;
