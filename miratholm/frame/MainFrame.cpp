@@ -32,6 +32,7 @@
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
@@ -41,6 +42,8 @@
 #include "platform/xml/msxml.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
+
+static const UINT s_nQuoteTradeOfferMsg = QuoteTradeOfferMessage();
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_WM_CREATE()
@@ -127,6 +130,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdExcelQuote, kCmdExcelHist, OnExcelExport)
   // The trade panes (TradePaneFrame.cpp, OrderHandOff.cpp).
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
+  ON_REGISTERED_MESSAGE(s_nQuoteTradeOfferMsg, OnQuoteTradeOffer)
   ON_COMMAND(kCmdToggleTradePane, OnToggleTradePaneCmd)
   ON_COMMAND(kCmdToggleReportPane, OnToggleReportPaneCmd)
   ON_UPDATE_COMMAND_UI(kCmdToggleTradePane, OnUpdateTradePaneSwitch)

@@ -904,6 +904,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
 
  protected:
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+  // A quote pane's price cell (CQuoteTradeOffer) through SendQuoteToTradePane.
+  afx_msg LRESULT OnQuoteTradeOffer(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToggleTradePaneCmd();
   afx_msg void OnToggleReportPaneCmd();
   afx_msg void OnUpdateTradePaneSwitch(CCmdUI* pCmdUI);

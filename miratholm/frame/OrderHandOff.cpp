@@ -12,6 +12,7 @@
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "platform/mfc/CPtrArray.h"
 
 namespace {
@@ -166,7 +167,12 @@ BOOL CMainFrame::SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolO
   const CString symbol = KeySymbol(pKey);
   const double value = FieldValue(pKey, nField);
   if (!m_pTradePanes->IsMarketSupported(symbol)) return FALSE;
-  if (bSymbolOnly) return m_pTradePanes->CanDragOrder(pKey, nField);
+  if (bSymbolOnly) {
+    // The window asking keeps the cursor set here: the hand says a double click starts an order.
+    if (!m_pTradePanes->CanDragOrder(pKey, nField)) return FALSE;
+    ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
+    return TRUE;
+  }
   if (!CTradePaneMgr::IsOrderField(nField)) return FALSE;
   COrder order;
   if (!m_pTradePanes->PrepareOrder(pKey->GetSymbolType(), pKey->GetSubType(), symbol, value, nField, &order)) return FALSE;
@@ -174,6 +180,12 @@ BOOL CMainFrame::SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolO
   if (pane == nullptr) return FALSE;
   const int qty = nQty > 0 ? nQty : CTradePriceSetting::Load().nDefaultQty;
   return pane->ShowOrderEntry(m_pTradePanes.get(), CTradePaneMgr::GetFieldOrderCommand(nField), &order, qty);
+}
+
+LRESULT CMainFrame::OnQuoteTradeOffer(WPARAM, LPARAM lParam) {
+  const auto* offer = reinterpret_cast<const CQuoteTradeOffer*>(lParam);
+  if (offer == nullptr) return FALSE;
+  return SendQuoteToTradePane(offer->pKey, offer->nField, offer->bTest, offer->nQuantity);
 }
 
 BOOL CMainFrame::QuoteToTradeBar(LPCSTR szSymbol, char cSide, double dPrice) {

@@ -15,12 +15,18 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/docview/PagePaths.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -32,6 +38,14 @@ namespace {
 class CPanesApp : public CWinApp {
  public:
   CPanesApp() : CWinApp("MiratTradePanes") {}
+};
+
+// The frame tests' paint host that also finds the main frame a window lies in.
+struct OwnerFrameHost : FrameSchemeHost {
+  CFrameWnd* FindOwnerFrame(CWnd* pWnd) override {
+    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
+    return dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
+  }
 };
 
 // The trade manager's services: every one connected.
@@ -114,7 +128,7 @@ class TradePaneTest : public usertest::UserTest {
     CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(-1);
     return pane != nullptr ? pane->GetOrderForm() : nullptr;
   }
-  FrameSchemeHost paint_;
+  OwnerFrameHost paint_;
   CPanesApp app_;
   CServicesHost host_;
   CHalpTestSource src_;
@@ -386,6 +400,91 @@ TEST_F(TradePaneTest, QuotesAndOrdersGoToTheActivePanesFormOnlyForTheServicesMar
   EXPECT_TRUE(frame->OfferSymbolToTradePane("2330.TW", FALSE));
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// A quote pane of mode 4 inside the frame: its own settings, as a pane frame's tab gives them.
+class FramedQuotePane : public CQuotePaneWnd {
+ public:
+  CQuoteModeData settings;
+  CQuoteModeData* GetQuoteModeData() override { return &settings; }
+};
+
+TEST_F(TradePaneTest, ADoubleClickOnAQuotePanesPriceFillsTheActivePanesForm) {
+  src_.Book(0, 58400, 10, 58600, 12);
+  GetFontMgr()->Init();
+  CWnd stocksParent;
+  ASSERT_TRUE(stocksParent.CreateEx(0, nullptr, "mgr", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  auto* stocks = new CStockMgr;
+  stocks->SetUserFolder(GetUserDataFolderPath());
+  ASSERT_TRUE(stocks->CreateWnd(stocksParent.m_hWnd) && stocks->Init());
+  g_pStockMgr = stocks;
+  HalpSInit(stocks->GetSafeHwnd(), 1, "", "", 0);
+  ASSERT_TRUE(stocks->GetTitleMgr()->AddNewTitle("P1", "pane", 0, "1,2,49,50"));
+  ASSERT_TRUE(stocks->GetSymbolListMgr()->AddSymbolList("ID_1", LISTID_USER, "mine", "2330.TW,5347.TWO,", FALSE));
+
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  auto* pane = new FramedQuotePane;
+  CListID list(LISTID_USER, "ID_1");
+  pane->settings.SetListID(&list);
+  pane->settings.SetTitleListID("P1");
+  pane->settings.ResetColumnWidths(4);
+  for (int c = 0; c < 4; ++c) pane->settings.SetColumnWidth(c, 80, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), frame, 104));
+  pane->OnInitialUpdate();
+  pane->OnShowPane(TRUE);
+  usertest::Pump();
+  ASSERT_EQ(pane->GetGridCount(), 1);
+  CQuoteGridWnd* grid = pane->GetGrid(0);
+  // The centre of the cell of a list row (0 the first) and a column.
+  auto cellPoint = [&](int row, int column) {
+    RECT r{};
+    EXPECT_TRUE(grid->GetCellRect(row, column, &r)) << row << "," << column;
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  auto doubleClick = [&](CPoint p) {
+    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    usertest::Pump();
+  };
+
+  // The ask of the listed symbol: the pane opens with the symbol, the ask and the settings'
+  // default quantity on the sell side.
+  frame->SendMessage(WM_COMMAND, kCmdToggleTradePane);
+  ASSERT_FALSE(mgr->IsTradePaneShown(6600));
+  doubleClick(cellPoint(0, 3));
+  EXPECT_TRUE(mgr->IsTradePaneShown(6600));
+  CTradeOrderForm* form = Form(frame);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdSymbol)), "2330");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "586");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), "1");
+  EXPECT_EQ(form->GetSide(), 'S');
+  doubleClick(cellPoint(0, 2));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "584");
+  EXPECT_EQ(form->GetSide(), 'B');
+  // Over a price the frame shows its trade cursor; the name and the other market's row leave
+  // the form as it was.
+  ::SetCursor(nullptr);
+  CPoint over = cellPoint(0, 3);
+  grid->ClientToScreen(&over);
+  ::SetCursorPos(over.x, over.y);
+  EXPECT_TRUE(grid->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(grid->GetSafeHwnd()), HTCLIENT));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_HAND));
+  doubleClick(cellPoint(0, 1));
+  doubleClick(cellPoint(1, 3));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdSymbol)), "2330");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "584");
+
+  pane->DestroyWindow();
+  usertest::Pump();
+  frame->DestroyWindow();
+  usertest::Pump();
+  HalpSFini();
+  g_pStockMgr = nullptr;
+  stocks->Term();
+  delete stocks;
+  stocksParent.DestroyWindow();
 }
 
 TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilItIsDone) {

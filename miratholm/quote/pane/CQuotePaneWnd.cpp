@@ -1449,6 +1449,22 @@ void CQuotePaneWnd::SyncSymbolToPage(const CString& symbol, const CString& under
   if (!chosen.IsEmpty()) CPaneWnd::SyncSymbolToPage(&chosen, FALSE, TRUE, CString(), last);
 }
 
+UINT QuoteTradeOfferMessage() {
+  static const UINT message = ::RegisterWindowMessageA("Miratholm.QuoteTradeOffer");
+  return message;
+}
+
+BOOL CQuotePaneWnd::SendQuoteToTradePane(CStockKey* key, int field, BOOL test, int quantity) {
+  CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this);
+  if (key == nullptr || frame == nullptr || !frame->GetSafeHwnd()) return FALSE;
+  CQuoteTradeOffer offer;
+  offer.pKey = key;
+  offer.nField = field;
+  offer.bTest = test;
+  offer.nQuantity = quantity;
+  return frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) != 0;
+}
+
 void CQuotePaneWnd::OpenRowSymbol(const CString& symbol) {
   CPageViewWnd* view = GetPageViewWnd();
   CString list;

@@ -68,6 +68,17 @@ constexpr UINT WM_QUOTE_COLORSET = 0x604;
 constexpr UINT WM_QUOTE_REPAINTROWS = 0x9DC;
 // Posted to itself: lay out again once the window's frame can answer for it.
 constexpr UINT WM_QUOTE_RELAYOUT = WM_USER + 0x5F0;
+// A price cell a quote pane offers the trade pane of the main frame that holds it; the frame lies
+// above the panes, so the pane sends it as the registered message QuoteTradeOfferMessage (lParam
+// the offer) and the frame answers TRUE when its active trade pane took the cell (with bTest:
+// would take it; the frame then shows its trade cursor).
+struct CQuoteTradeOffer {
+  CStockKey* pKey = nullptr;
+  int nField = 0;
+  BOOL bTest = FALSE;
+  int nQuantity = 0;
+};
+UINT QuoteTradeOfferMessage();
 // Strings of the title band's links.
 constexpr UINT IDS_QUOTE_EDIT_LIST = 59288;
 constexpr UINT IDS_QUOTE_EDIT_TITLE = 59289;
@@ -113,6 +124,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CString GetCursorMark() override;
   const CQuoteCueTables* GetCueTables() override { return &m_cues; }
   void SyncSymbolToPage(const CString& symbol, const CString& underlying, int last) override;
+  // The cell goes to the owner main frame's trade pane (CQuoteTradeOffer); FALSE without a frame.
+  BOOL SendQuoteToTradePane(CStockKey* key, int field, BOOL test, int quantity) override;
   // The key of a row symbol's warrant underlying in the pane's underlying pool; NULL without one.
   CStockKey* GetUnderlyingKey(const CString& symbol) override;
   BOOL GetSignalMessage(const CString& symbol, CString& text, int* colorId) override;
