@@ -142,19 +142,32 @@ void CMainFrame::OnTradePaneActivated() {
 // ---- Notifications --------------------------------------------------------------------------
 
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
-  // Only these two notifications point to a pane.
-  if (wParam != XTP_DPN_SHOWWINDOW && wParam != XTP_DPN_CLOSEPANE) return 0;
-  auto* pane = dynamic_cast<CTradePane*>(reinterpret_cast<CXTPDockingPane*>(lParam));
+  // Only these notifications point to a pane (an action record points to one).
+  if (wParam != XTP_DPN_SHOWWINDOW && wParam != XTP_DPN_CLOSEPANE && wParam != XTP_DPN_ACTION) return 0;
+  auto* action = wParam == XTP_DPN_ACTION ? reinterpret_cast<XTP_DOCKINGPANE_ACTION*>(lParam) : nullptr;
+  if (wParam == XTP_DPN_ACTION && action == nullptr) return 0;
+  auto* pane = dynamic_cast<CTradePane*>(action != nullptr ? action->pPane : reinterpret_cast<CXTPDockingPane*>(lParam));
   if (pane == nullptr || m_pTradePanes == nullptr || pane->GetDockingPaneManager() != m_pTradePanes.get()) return 0;
+  auto relayoutReport = [&] {
+    if (CTradePaneReportWnd* report = pane->GetReportWnd(); report != nullptr && report->GetSafeHwnd())
+      report->SendMessage(kMsgTradeReportLayout, static_cast<WPARAM>(m_pTradePanes->GetReportDirection()), 0);
+  };
   switch (wParam) {
     case XTP_DPN_SHOWWINDOW:
-      if (pane->GetChild() != nullptr) {
-        if (CTradePaneReportWnd* report = pane->GetReportWnd(); report != nullptr && report->GetSafeHwnd())
-          report->SendMessage(kMsgTradeReportLayout, static_cast<WPARAM>(m_pTradePanes->GetReportDirection()), 0);
-      } else {
-        pane->AttachContent(this);
-      }
+      if (pane->GetChild() != nullptr) relayoutReport();
+      else pane->AttachContent(this);
       return TRUE;
+    case XTP_DPN_ACTION:
+      // The trade panes go where the dock commands put them, never where a drag would.
+      if (action->action == xtpPaneActionDragging) {
+        action->bCancel = TRUE;
+        return TRUE;
+      }
+      if (pane->GetKind() == 2 && action->action == xtpPaneActionActivated) relayoutReport();
+      // A service pane slid out shows the service's accounts as they are now.
+      if (pane->GetKind() != 2 && action->action == xtpPaneActionExpanded && pane->GetOrderForm() != nullptr)
+        pane->GetOrderForm()->FillAccounts();
+      return FALSE;
     case XTP_DPN_CLOSEPANE:
       // The user closes a trade pane as any other: the switch shows it again.
       return 0;

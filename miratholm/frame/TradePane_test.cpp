@@ -487,6 +487,49 @@ TEST_F(TradePaneTest, ADoubleClickOnAQuotePanesPriceFillsTheActivePanesForm) {
   stocksParent.DestroyWindow();
 }
 
+TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* order = mgr->FindTradePane(6600);
+  CTradePane* report = mgr->FindTradePane(6703);
+  ASSERT_NE(order->GetOrderForm(), nullptr);
+  ASSERT_NE(report->GetReportWnd(), nullptr);
+  // Only a drag is cancelled; the panes move by the dock commands.
+  const struct {
+    CTradePane* pane;
+    XTPDockingPaneAction action;
+    BOOL cancelled;
+  } cases[] = {{order, xtpPaneActionDragging, TRUE},  {report, xtpPaneActionDragging, TRUE},
+               {order, xtpPaneActionClosing, FALSE},  {report, xtpPaneActionDocking, FALSE},
+               {order, xtpPaneActionActivated, FALSE}, {report, xtpPaneActionExpanded, FALSE}};
+  for (const auto& c : cases)
+    EXPECT_EQ(mgr->NotifyAction(c.action, c.pane), c.cancelled) << c.pane->GetID() << " " << c.action;
+  frame->SendMessage(WM_COMMAND, kCmdDockReportLeft);
+  EXPECT_EQ(static_cast<int>(report->GetDirection()), 0);
+
+  // The report window lays itself out again for the pane's side when its pane is activated.
+  report->GetReportWnd()->SetDirection(3);
+  mgr->NotifyAction(xtpPaneActionActivated, report);
+  EXPECT_EQ(report->GetReportWnd()->GetDirection(), mgr->GetReportDirection());
+
+  // A pinned-away service pane slid out lists the accounts the service has now.
+  EXPECT_EQ(order->GetOrderForm()->GetAccountCount(), 1);
+  ITSObject* ts = YorvPGetTSObject("TS1");
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 1;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A456");
+  ts->AddAccount(&a);
+  ts->Release();
+  mgr->HidePane(order);
+  EXPECT_EQ(order->GetOrderForm()->GetAccountCount(), 1);
+  mgr->SlideOut(order, TRUE);
+  EXPECT_EQ(order->GetOrderForm()->GetAccountCount(), 2);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilItIsDone) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);

@@ -408,6 +408,10 @@ void CXTPDockingPaneMiniWnd::OnMouseMove(UINT, CPoint point) {
   if (m_bMoving) {
     // The whole frame is dragged: the outline (and the stickers) show where its containers go.
     if (!m_bDragged && std::abs(screen.x - m_ptFrom.x) < 4 && std::abs(screen.y - m_ptFrom.y) < 4) return;
+    if (!m_bDragged && m_pManager->NotifyAction(xtpPaneActionDragging, GetCaptionPane())) {
+      ReleaseCapture();
+      return;
+    }
     m_bDragged = TRUE;
     XTP_DOCKINGPANE_DROP drop = m_pManager->FindFrameDrop(this, screen, m_ptFrom - m_rcFrom.TopLeft());
     if (m_pManager->IsShowDockingContextStickers()) m_pManager->ShowStickers(&drop);
@@ -688,10 +692,12 @@ int CXTPDockingPaneTabbedContainer::GetVisiblePaneCount() const {
 
 void CXTPDockingPaneTabbedContainer::SelectPane(CXTPDockingPane* pPane) {
   if (!pPane || pPane->m_pContainer != this || pPane->IsClosed()) return;
+  const BOOL changed = m_pSelected != pPane;
   m_pSelected = pPane;
   m_pManager->EnsurePaneWindow(pPane);
   Layout();
   if (GetSafeHwnd()) Invalidate(FALSE);
+  if (changed) m_pManager->NotifyAction(xtpPaneActionActivated, pPane);
 }
 
 CRect CXTPDockingPaneTabbedContainer::GetSplitterRect() const {
@@ -1024,6 +1030,10 @@ void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
   }
   if (m_bDragPending) {
     if (!m_bDragging && std::abs(screen.x - m_ptDragStart.x) < 4 && std::abs(screen.y - m_ptDragStart.y) < 4) return;
+    if (!m_bDragging && m_pManager->NotifyAction(xtpPaneActionDragging, m_pDragPane ? m_pDragPane : m_pSelected)) {
+      ReleaseCapture();  // the site keeps the pane where it is
+      return;
+    }
     m_bDragging = TRUE;
     XTP_DOCKINGPANE_DROP drop = m_pManager->GetDockingContext()->FindDockingTarget(this, screen, m_ptDragGrab);
     // The stickers first (the lit one repainted when it changes), then the outline.
@@ -1276,6 +1286,7 @@ CWnd* CXTPDockingPaneManager::DragWindowOf(CXTPDockingPaneTabbedContainer* c) co
 
 void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour) {
   if (!pPane || !pPane->m_pContainer || pNeighbour == pPane) return;
+  if (NotifyAction(xtpPaneActionDocking, pPane, direction)) return;
   if (!pNeighbour || pNeighbour == m_pClientPane) {
     // At the frame's edge, outside the side's other bands; or beside the client area, inside them.
     CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
@@ -1286,9 +1297,10 @@ void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDire
         highest = std::max(highest, o->m_nBand);
       }
     c->m_nBand = pNeighbour ? highest + 1 : lowest - 1;
-    DockPane(pPane, direction);
+    DockAtSide(pPane, direction);
     NormaliseBands();
     RecalcFrameLayout();
+    NotifyAction(xtpPaneActionDocked, pPane, direction);
     return;
   }
   if (!pNeighbour->m_pContainer) return;
@@ -1302,6 +1314,7 @@ void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDire
     SplitOff(pPane);
   }
   Drop(pPane->m_pContainer, pPane, drop);
+  NotifyAction(xtpPaneActionDocked, pPane, direction);
 }
 
 CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, XTPDockingPaneDirection direction, CXTPDockingPane* pNeighbour) {
@@ -1455,7 +1468,12 @@ void CXTPDockingPaneManager::AttachPane(CXTPDockingPane* pPane, CXTPDockingPane*
 }
 
 void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) {
-  if (!pPane || !pPane->m_pContainer) return;
+  if (!pPane || !pPane->m_pContainer || NotifyAction(xtpPaneActionDocking, pPane, direction)) return;
+  DockAtSide(pPane, direction);
+  NotifyAction(xtpPaneActionDocked, pPane, direction);
+}
+
+void CXTPDockingPaneManager::DockAtSide(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) {
   CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
   if (c->m_bFloating) c->m_rcFloat = FloatRectOf(c);
   c->m_bFloating = FALSE;
@@ -1499,10 +1517,12 @@ void CXTPDockingPaneManager::HidePane(CXTPDockingPane* pPane) {
 void CXTPDockingPaneManager::SlideOut(CXTPDockingPane* pPane, BOOL bShow) {
   if (!pPane || !pPane->IsHidden()) return;
   CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  const BOOL expanded = bShow && !c->m_bSlidOut;
   c->m_bSlidOut = bShow;
   if (bShow) c->m_pSelected = pPane;
   UpdateContainerWindow(c);
   RecalcFrameLayout();
+  if (expanded) NotifyAction(xtpPaneActionExpanded, pPane);
 }
 
 void CXTPDockingPaneManager::ShowPane(int nID) { ShowPane(FindPane(nID)); }
@@ -1511,11 +1531,14 @@ void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pPane) {
   if (!pPane || !pPane->m_pContainer) return;
   pPane->m_bClosed = FALSE;
   CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
+  const BOOL activated = c->m_pSelected != pPane, expanded = c->m_bHidden && !c->m_bSlidOut;
   c->m_pSelected = pPane;
   if (c->m_bHidden) c->m_bSlidOut = TRUE;
   UpdateContainerWindow(c);
   RecalcFrameLayout();
   if (pPane->GetChild() && pPane->GetChild()->GetSafeHwnd()) pPane->GetChild()->SetFocus();
+  if (activated) NotifyAction(xtpPaneActionActivated, pPane);
+  if (expanded) NotifyAction(xtpPaneActionExpanded, pPane);
 }
 
 void CXTPDockingPaneManager::ClosePane(int nID) { ClosePane(FindPane(nID)); }
@@ -1523,6 +1546,7 @@ void CXTPDockingPaneManager::ClosePane(int nID) { ClosePane(FindPane(nID)); }
 void CXTPDockingPaneManager::ClosePane(CXTPDockingPane* pPane) {
   if (!pPane || pPane->m_bClosed) return;
   if (NotifyOwner(XTP_DPN_CLOSEPANE, reinterpret_cast<LPARAM>(pPane)) != 0) return;
+  if (NotifyAction(xtpPaneActionClosing, pPane)) return;
   pPane->m_bClosed = TRUE;
   CXTPDockingPaneTabbedContainer* c = pPane->m_pContainer;
   if (c) {
@@ -1530,11 +1554,23 @@ void CXTPDockingPaneManager::ClosePane(CXTPDockingPane* pPane) {
     UpdateContainerWindow(c);
   }
   RecalcFrameLayout();
+  NotifyAction(xtpPaneActionClosed, pPane);
 }
 
 LRESULT CXTPDockingPaneManager::NotifyOwner(UINT nCode, LPARAM lParam) {
   if (!m_pSite || !m_pSite->GetSafeHwnd()) return 0;
   return ::SendMessage(m_pSite->GetSafeHwnd(), XTPWM_DOCKINGPANE_NOTIFY, nCode, lParam);
+}
+
+BOOL CXTPDockingPaneManager::NotifyAction(XTPDockingPaneAction action, CXTPDockingPane* pPane, XTPDockingPaneDirection direction) {
+  if (!pPane) return FALSE;
+  XTP_DOCKINGPANE_ACTION record;
+  record.action = action;
+  record.pPane = pPane;
+  record.pContainer = pPane->m_pContainer;
+  record.direction = direction;
+  NotifyOwner(XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&record));
+  return record.bCancel;
 }
 
 void CXTPDockingPaneManager::RecalcFrameLayout() {

@@ -4,7 +4,8 @@
 //
 // The site hears of panes through XTPWM_DOCKINGPANE_NOTIFY: XTP_DPN_SHOWWINDOW when a pane is
 // first shown without a window (the site attaches one), XTP_DPN_CLOSEPANE before a pane closes
-// (a non-zero answer keeps it open).
+// (a non-zero answer keeps it open), XTP_DPN_ACTION around what is done to a pane (closing,
+// docking, sliding out, selecting, dragging; the site may cancel what is about to happen).
 #pragma once
 
 #include <map>
@@ -24,6 +25,25 @@ struct XTP_DOCKINGPANE_CLICK {
   UINT nID = 0;
   CXTPDockingPane* pPane = nullptr;
   CXTPDockingPaneTabbedContainer* pContainer = nullptr;
+};
+
+// What XTP_DPN_ACTION tells: an "-ing" action is about to happen (setting bCancel stops it),
+// the others have happened.
+enum XTPDockingPaneAction {
+  xtpPaneActionClosing = 2,
+  xtpPaneActionClosed = 3,
+  xtpPaneActionDocking = 4,   // a pane is docked at a side of the frame (direction)
+  xtpPaneActionDocked = 5,
+  xtpPaneActionExpanded = 13,   // a pinned-away pane slid out over the frame
+  xtpPaneActionActivated = 14,  // a pane became the shown tab of its container
+  xtpPaneActionDragging = 17,   // the user starts dragging the pane (its tab, caption or frame)
+};
+struct XTP_DOCKINGPANE_ACTION {
+  XTPDockingPaneAction action = xtpPaneActionClosing;
+  BOOL bCancel = FALSE;
+  CXTPDockingPane* pPane = nullptr;
+  CXTPDockingPaneTabbedContainer* pContainer = nullptr;  // the pane's container
+  XTPDockingPaneDirection direction = xtpPaneDockLeft;   // docking: the side
 };
 
 // A saved arrangement of the panes.
@@ -245,6 +265,8 @@ class CXTPDockingPaneManager : public CWnd {
 
   void RecalcFrameLayout();
   LRESULT NotifyOwner(UINT nCode, LPARAM lParam);
+  // XTP_DPN_ACTION for the pane; TRUE when the site cancelled the action.
+  BOOL NotifyAction(XTPDockingPaneAction action, CXTPDockingPane* pPane, XTPDockingPaneDirection direction = xtpPaneDockLeft);
   // The strip of pinned-away panes on a side, in client coordinates of the site (empty when none).
   CRect GetAutoHideRect(XTPDockingPaneDirection direction) const { return m_rcAutoHide[direction]; }
   // The pane whose tab in a strip holds the point (site client coordinates), or NULL.
@@ -280,6 +302,8 @@ class CXTPDockingPaneManager : public CWnd {
     return m_pDraggedFrame && pContainer->m_pMiniWnd == m_pDraggedFrame;
   }
   void RemoveFromContainer(CXTPDockingPane* pPane);
+  // DockPane without the actions told.
+  void DockAtSide(CXTPDockingPane* pPane, XTPDockingPaneDirection direction);
   void DropEmptyContainers();
   void UpdateContainerWindow(CXTPDockingPaneTabbedContainer* pContainer);
   void EnsurePaneWindow(CXTPDockingPane* pPane);

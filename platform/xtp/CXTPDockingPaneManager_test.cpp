@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/controls/controls.h"
@@ -30,6 +31,8 @@ class CPaneFrame : public CXTPFrameWnd {
   CXTPDockingPaneManager panes;  // after the windows: it goes first
   std::vector<std::string> log;
   BOOL keepOpen = FALSE;
+  std::vector<std::string> actions;
+  std::set<int> cancel;  // the actions the frame cancels
   afx_msg LRESULT OnPaneNotify(WPARAM code, LPARAM lParam) {
     auto* pane = reinterpret_cast<CXTPDockingPane*>(lParam);
     if (code == XTP_DPN_SHOWWINDOW) {
@@ -44,6 +47,15 @@ class CPaneFrame : public CXTPFrameWnd {
     if (code == XTP_DPN_CLOSEPANE) {
       log.push_back("close " + std::to_string(pane->GetID()));
       return keepOpen;
+    }
+    if (code == XTP_DPN_ACTION) {
+      auto* a = reinterpret_cast<XTP_DOCKINGPANE_ACTION*>(lParam);
+      std::string line = "action " + std::to_string(a->action) + " " + std::to_string(a->pPane->GetID());
+      if (a->action == xtpPaneActionDocking || a->action == xtpPaneActionDocked) line += " side " + std::to_string(a->direction);
+      actions.push_back(line);
+      EXPECT_EQ(a->pContainer, a->pPane->GetContainer());
+      a->bCancel = cancel.count(a->action) != 0;
+      return 0;
     }
     if (code == XTP_DPN_CAPTIONBUTTONCLICK) {
       auto* click = reinterpret_cast<XTP_DOCKINGPANE_CLICK*>(lParam);
@@ -203,6 +215,49 @@ TEST_F(DockingTest, TheCloseButtonAsksTheFrameAndShowPaneBringsThePaneBack) {
   EXPECT_TRUE(left->IsWindowVisible());
   EXPECT_TRUE(frame_->panes.FindPane(kNews)->IsSelected());
   EXPECT_TRUE(left->GetTabRect(0).IsRectEmpty());  // one pane left: no tabs
+}
+
+TEST_F(DockingTest, TheSiteHearsOfActionsOnPanesAndCancelsThoseAboutToHappen) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CXTPDockingPaneTabbedContainer* left = m.FindPane(kOrders)->GetContainer();
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::set<int> cancel;
+    std::function<void()> act;
+    Lines told;
+  } cases[] = {
+      {"close", {}, [&] { m.ClosePane(kFills); }, {"action 2 2", "action 3 2"}},
+      {"show again", {}, [&] { m.ShowPane(kFills); }, {"action 14 2"}},
+      {"show another tab", {}, [&] { m.ShowPane(kNews); }, {"action 14 3"}},
+      {"tab already shown", {}, [&] { m.ShowPane(kNews); }, {}},
+      {"dock", {}, [&] { m.DockPane(fills, xtpPaneDockTop); }, {"action 4 2 side 2", "action 5 2 side 2"}},
+      {"dock cancelled", {xtpPaneActionDocking}, [&] { m.DockPane(fills, xtpPaneDockRight); }, {"action 4 2 side 1"}},
+      {"close cancelled", {xtpPaneActionClosing}, [&] { m.ClosePane(kOrders); }, {"action 2 1"}},
+      {"pin away", {}, [&] { m.HidePane(fills); }, {}},
+      {"slide out", {}, [&] { m.SlideOut(fills, TRUE); }, {"action 13 2"}},
+      {"drag cancelled", {xtpPaneActionDragging},
+       [&] { Drag(left, CPoint(left->GetCaptionRect().left + 20, left->GetCaptionRect().CenterPoint().y), CPoint(300, 200)); },
+       {"action 17 3"}},
+  };
+  for (const auto& c : cases) {
+    frame_->actions.clear();
+    frame_->cancel = c.cancel;
+    c.act();
+    EXPECT_EQ(frame_->actions, c.told) << c.what;
+  }
+  // What was cancelled did not happen.
+  EXPECT_EQ(fills->GetDirection(), xtpPaneDockTop);
+  EXPECT_FALSE(m.FindPane(kOrders)->IsClosed());
+  EXPECT_FALSE(m.FindPane(kNews)->IsFloating());
+  EXPECT_EQ(m.FindPane(kNews)->GetDirection(), xtpPaneDockLeft);
+  EXPECT_TRUE(m.GetDragFrame()->GetShownRect().IsRectEmpty());
+  // Without the cancel the same drag floats the container.
+  frame_->cancel.clear();
+  Drag(left, CPoint(left->GetCaptionRect().left + 20, left->GetCaptionRect().CenterPoint().y), CPoint(300, 200));
+  EXPECT_TRUE(m.FindPane(kNews)->IsFloating());
 }
 
 TEST_F(DockingTest, FloatingAndDockingBackAndTheSplitterResizesTheSide) {
