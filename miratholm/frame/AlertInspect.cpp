@@ -177,6 +177,7 @@ BEGIN_MESSAGE_MAP(CAlertInspectBar, CInspectBar)
   ON_WM_VSCROLL()
   ON_WM_WINDOWPOSCHANGED()
   ON_WM_CTLCOLOR()
+  ON_WM_ERASEBKGND()
   ON_MESSAGE(CInspectBar::kMsgDisplayChanged, OnAlertDisplayChanged)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorSetChanged)
   ON_MESSAGE(CAlertInspectBar::kMsgGroupChanged, OnGroupChanged)
@@ -518,6 +519,18 @@ HBRUSH CAlertInspectBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   if (nCtlColor == CTLCOLOR_LISTBOX || nCtlColor == CTLCOLOR_DLG || nCtlColor == CTLCOLOR_STATIC)
     return static_cast<HBRUSH>(m_brBack);
   return brush;
+}
+
+// The bar is a dialog and is erased as one: with the brush its WM_CTLCOLORDLG answer gives, the
+// scheme's background, on which the title and header texts are drawn.
+BOOL CAlertInspectBar::OnEraseBkgnd(CDC* pDC) {
+  auto brush = reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
+                                                    reinterpret_cast<LPARAM>(m_hWnd)));
+  if (brush == nullptr) return CInspectBar::OnEraseBkgnd(pDC);
+  CRect rc;
+  GetClientRect(&rc);
+  ::FillRect(pDC->GetSafeHdc(), &rc, brush);
+  return TRUE;
 }
 
 void CAlertInspectBar::OnUpdateFlatScroll(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

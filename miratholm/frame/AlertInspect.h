@@ -138,6 +138,7 @@ class CAlertInspectBar : public CInspectBar, public IAlertInspectSink {
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnUpdateFlatScroll(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 

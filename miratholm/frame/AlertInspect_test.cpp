@@ -384,6 +384,17 @@ TEST_F(AlertBarTest, OpensBesideThePointOnTheMonitorRefusesTinyHeightsAndClosing
   EXPECT_EQ(bar->GetList().GetRow(0)->textColor, frame->GetColorScheme()->GetColor(21));
   EXPECT_EQ(bar->GetList().GetRow(2)->backColor, frame->GetColorScheme()->GetColor(20));
   EXPECT_EQ(bar->GetList().GetRow(2)->number, "1");
+
+  // The bar is the scheme's background all over, around the title's and the header's texts too.
+  const COLORREF back = frame->GetColorScheme()->GetColor(20);
+  ASSERT_NE(back, ::GetSysColor(COLOR_BTNFACE));
+  bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  CRect barClient;
+  bar->GetClientRect(&barClient);
+  HDC dc = ::GetDC(bar->m_hWnd);
+  for (const POINT& p : {POINT{2, 2}, POINT{2, 30}, POINT{barClient.right - 4, 12}, POINT{barClient.right - 30, 40}})
+    EXPECT_EQ(::GetPixel(dc, p.x, p.y), back) << p.x << "," << p.y;
+  ::ReleaseDC(bar->m_hWnd, dc);
   Close();
 }
 
