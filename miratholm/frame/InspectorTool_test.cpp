@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -36,28 +35,21 @@ class KChartPane : public CKChartPaneWnd {
 
 constexpr int kToday = 20250310;
 
-// n trading days ending the Friday before today, closes 1000, 1003, ... (repeating after 40).
-std::vector<QuoteBar> Days(int n) {
+// 60 daily bars from 2025/01/01 (the 1st to the 28th of January and February, then March's
+// first four days), closes 1000, 1003, ... (repeating after 40).
+std::vector<QuoteBar> Days() {
   std::vector<QuoteBar> out;
-  std::tm t = {};
-  t.tm_year = 2025 - 1900;
-  t.tm_mon = 2;
-  t.tm_mday = 7;
-  t.tm_hour = 12;
-  while (static_cast<int>(out.size()) < n) {
-    std::mktime(&t);
-    if (t.tm_wday != 0 && t.tm_wday != 6) {
+  for (int month = 1; month <= 3; ++month)
+    for (int day = 1; day <= (month < 3 ? 28 : 4); ++day) {
       QuoteBar b;
-      b.date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+      b.date = 20250000 + month * 100 + day;
       b.close = 1000 + static_cast<int>(out.size() % 40) * 3;
       b.open = b.close - 5;
       b.high = b.close + 10;
       b.low = b.close - 10;
       b.volume = 100;
-      out.insert(out.begin(), b);
+      out.push_back(b);
     }
-    t.tm_mday -= 1;
-  }
   return out;
 }
 
@@ -100,7 +92,7 @@ class InspectorToolTest : public usertest::UserTest {
   void StartQuotes() {
     src_.SetDate(kToday);
     const int sym = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
-    src_.SetHistory(sym, QUOTE_FREQ_DAY, Days(60));
+    src_.SetHistory(sym, QUOTE_FREQ_DAY, Days());
     ASSERT_TRUE(HalpSetDataSource(&src_));
     ASSERT_TRUE(stocksParent_.CreateEx(0, nullptr, "mgr", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     stocks_ = new CStockMgr;
