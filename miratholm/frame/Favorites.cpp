@@ -9,6 +9,7 @@
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/bookmark/CBMAddDlg.h"
+#include "miratholm/bookmark/CBMCategoryOrderDlg.h"
 #include "miratholm/bookmark/CBMOrganizeDlg.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr char kSection[] = "BMBar";
 constexpr UINT kIdsSymbolBarNeeded = 62962;
+constexpr UINT kIdsAskDeleteFavoriteGroup = 37463;
 constexpr int kTradeDesktopKind = 3;
 constexpr int kMaxTipBytes = 61;
 
@@ -63,6 +65,19 @@ CString CutTip(const CString& text) {
 }
 
 // A fixed button of the bar captioned with the short text of its string ("tip\ncaption").
+// The favourites menu (organise, new, rename and delete group, the groups' order) under the
+// bar's menu button.
+void AttachFavoritesMenu(CXTPControl* button) {
+  auto* popup = dynamic_cast<CXTPControlPopup*>(button);
+  if (!popup || !UserRegisterResourceMenu(kIdFavoritesMenu)) return;
+  HMENU loaded = ::LoadMenuA(nullptr, MAKEINTRESOURCEA(kIdFavoritesMenu));
+  if (!loaded) return;
+  CMenu menu;
+  menu.Attach(loaded);
+  if (CMenu* items = menu.GetSubMenu(0)) popup->SetCommandBar(items);
+  menu.DestroyMenu();
+}
+
 void CaptionFixedButton(CXTPControl* button) {
   CString text;
   if (!button || !text.LoadString(static_cast<UINT>(button->GetID()))) return;
@@ -151,7 +166,10 @@ BOOL CMainFrame::RebuildFavoritesBar(int nGroup, BOOL bVisible) {
     combo->SetDropDownListStyle(TRUE);
     combo->SetWidth(120);
   }
-  for (UINT id : {kCmdFavoritesMenu, kCmdAddFavorite}) CaptionFixedButton(controls->Add(xtpControlButton, static_cast<int>(id)));
+  CXTPControl* menuButton = controls->Add(xtpControlButtonPopup, static_cast<int>(kCmdFavoritesMenu));
+  CaptionFixedButton(menuButton);
+  AttachFavoritesMenu(menuButton);
+  CaptionFixedButton(controls->Add(xtpControlButton, static_cast<int>(kCmdAddFavorite)));
   for (size_t n = 0; n < entries.size() && n <= static_cast<size_t>(kCmdFavoriteLast - kCmdFavoriteFirst); ++n) {
     const MSXML2::IXMLDOMNode& node = entries[n];
     const int id = kCmdFavoriteFirst + static_cast<int>(n);
@@ -320,6 +338,47 @@ void CMainFrame::BroadcastFavoritesChanged() {
       reinterpret_cast<LPARAM>(&frames));
   for (HWND hWnd : frames)
     if (::IsWindow(hWnd)) ::SendMessageA(hWnd, kMsgFavoritesChanged, 0, 0);
+}
+
+void CMainFrame::OnNewFavoriteGroup() {
+  if (!GetFavoritesBar()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  int index = -1;
+  if (!AddBookmarkCategory(&index, this) || index < 0) return;
+  WriteSetting("LastGroup", index);
+  BroadcastFavoritesChanged();
+}
+
+void CMainFrame::OnRenameFavoriteGroup() {
+  CXTPControlComboBox* combo = GetFavoriteGroupCombo();
+  if (!combo || combo->GetCurSel() < 0) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  const int group = combo->GetCurSel();
+  if (RenameBookmarkCategory(group, combo->GetLBText(group), this)) BroadcastFavoritesChanged();
+}
+
+void CMainFrame::OnDeleteFavoriteGroup() {
+  CXTPControlComboBox* combo = GetFavoriteGroupCombo();
+  if (!combo || combo->GetCurSel() < 0) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  const int group = combo->GetCurSel();
+  if (GetCommonHost()->AppMessageBoxId(this, kIdsAskDeleteFavoriteGroup, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (!DeleteBookmarkCategory(group)) return;
+  // The shown group went: the bar shows the first.
+  WriteSetting("LastGroup", 0);
+  BroadcastFavoritesChanged();
+}
+
+void CMainFrame::OnOrderFavoriteGroups() {
+  CXTPControlComboBox* combo = GetFavoriteGroupCombo();
+  if (!combo || combo->GetCurSel() < 0) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CBMCategoryOrderDlg dialog(this);
+  if (dialog.DoModal() == IDOK) BroadcastFavoritesChanged();
 }
 
 LRESULT CMainFrame::OnFavoritesChanged(WPARAM, LPARAM) {

@@ -157,6 +157,11 @@ enum : UINT {
   kIdFavoriteGroupCombo = 25348,
   kCmdOrganizeFavorites = 25350,
   kCmdOrganizeFavorites2 = 25356,
+  kCmdNewFavoriteGroup = 25352,      // the favourites menu (25342's drop-down, menu 25351)
+  kCmdRenameFavoriteGroup = 25353,
+  kCmdDeleteFavoriteGroup = 25354,
+  kCmdOrderFavoriteGroups = 25355,
+  kIdFavoritesMenu = 25351,
   kCmdToggleFavoritesBar = 6217,
   kMsgFavoritesChanged = 0x5C6,
   // The order channel: wParam a code, lParam what the code says.
@@ -585,6 +590,12 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL LoadFavoritesBar();
   // 0x5C6 to every main frame: the favourites changed.
   static void BroadcastFavoritesChanged();
+  // The favourites menu's group commands: a new group (then shown), the shown group renamed or
+  // deleted (after the user agrees), the groups' order.
+  void OnNewFavoriteGroup();
+  void OnRenameFavoriteGroup();
+  void OnDeleteFavoriteGroup();
+  void OnOrderFavoriteGroups();
   // The bar for group g (group 0 when g does not exist), shown or hidden; hidden and FALSE on
   // the trade desktop or when the favourites file cannot be read.
   BOOL RebuildFavoritesBar(int nGroup, BOOL bVisible);

@@ -29,6 +29,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/bookmark/CBMAddDlg.h"
@@ -1377,6 +1378,71 @@ TEST_F(MainFrameTest, AnAddedFavouriteShowsOnTheBarsOfEveryMainFrame) {
   ASSERT_TRUE(added);
   EXPECT_EQ(entries(first), 2);
   EXPECT_EQ(entries(second), 2);
+  second->DestroyWindow();
+  first->DestroyWindow();
+  usertest::Pump();
+}
+
+// The favourites bar's menu button drops the favourites menu; deleting the shown group asks
+// first, and only a yes takes the group from the file and from the bars of every main frame.
+struct DeleteAnswer : ICommonHost {
+  int answer = IDNO;
+  std::vector<UINT> asked;
+  int AppMessageBoxId(CWnd*, UINT nId, UINT) override {
+    asked.push_back(nId);
+    return answer;
+  }
+};
+
+TEST_F(MainFrameTest, TheFavouritesMenuDeletesTheShownGroupOnlyWhenTheUserAgrees) {
+  CString file;
+  GetBookmarkFilePath(file);
+  WriteAll(PosixPathFromWin(file), "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK>"
+           "<CATEGORY Name='Daily'><ITEM Text='d' Url='x'/></CATEGORY>"
+           "<CATEGORY Name='Weekly'><ITEM Text='w' Url='y'/></CATEGORY></BOOKMARK>\n");
+  DeleteAnswer host;
+  SetCommonHost(&host);
+  struct Uninstall {
+    ~Uninstall() { SetCommonHost(nullptr); }  // also when an assertion ends the test early
+  } uninstall;
+  CMainFrame* first = Make("", 3);
+  CMainFrame* second = Make("", 4);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  usertest::Pump();
+  ASSERT_TRUE(first->RebuildFavoritesBar(0, TRUE));
+  ASSERT_TRUE(second->RebuildFavoritesBar(0, TRUE));
+  CXTPToolBar* bar = first->GetFavoritesBar();
+  ASSERT_NE(bar, nullptr);
+  CXTPControlPopup* menu = nullptr;
+  for (int i = 0; i < bar->GetControlCount(); ++i)
+    if (bar->GetControl(i)->GetID() == static_cast<int>(kCmdFavoritesMenu))
+      menu = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->GetCommandBar(), nullptr);
+  std::vector<int> ids;
+  CXTPCommandBar* items = menu->GetCommandBar();
+  for (int i = 0; i < items->GetControlCount(); ++i) ids.push_back(items->GetControl(i)->GetID());
+  EXPECT_EQ(ids, (std::vector<int>{kCmdOrganizeFavorites2, kCmdNewFavoriteGroup, kCmdRenameFavoriteGroup,
+                                   kCmdDeleteFavoriteGroup, kCmdOrderFavoriteGroups}));
+  const struct {
+    int answer;
+    int groups;  // on both bars afterwards
+    const char* shown;
+  } cases[] = {{IDNO, 2, "Daily"}, {IDYES, 1, "Weekly"}};
+  for (const auto& c : cases) {
+    host.answer = c.answer;
+    host.asked.clear();
+    first->SendMessage(WM_COMMAND, kCmdDeleteFavoriteGroup, 0);
+    usertest::Pump();
+    EXPECT_EQ(host.asked, (std::vector<UINT>{37463}));
+    for (CMainFrame* frame : {first, second}) {
+      CXTPControlComboBox* combo = frame->GetFavoriteGroupCombo();
+      ASSERT_NE(combo, nullptr);
+      EXPECT_EQ(combo->GetCount(), c.groups) << c.answer;
+      EXPECT_EQ(std::string((LPCSTR)combo->GetLBText(0)), c.shown) << c.answer;
+    }
+  }
   second->DestroyWindow();
   first->DestroyWindow();
   usertest::Pump();
