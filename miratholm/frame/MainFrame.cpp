@@ -136,6 +136,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   // The trade panes (TradePaneFrame.cpp, OrderHandOff.cpp).
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
   ON_REGISTERED_MESSAGE(s_nQuoteTradeOfferMsg, OnQuoteTradeOffer)
+  ON_MESSAGE(kMsgTradePaneLogin, OnTradePaneLogin)
   ON_COMMAND(kCmdToggleTradePane, OnToggleTradePaneCmd)
   ON_COMMAND(kCmdToggleReportPane, OnToggleReportPaneCmd)
   ON_UPDATE_COMMAND_UI(kCmdToggleTradePane, OnUpdateTradePaneSwitch)

@@ -917,6 +917,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   // A quote pane's price cell (CQuoteTradeOffer) through SendQuoteToTradePane.
   afx_msg LRESULT OnQuoteTradeOffer(WPARAM wParam, LPARAM lParam);
+  // A service pane's log-in button: the session's connect command of the service.
+  afx_msg LRESULT OnTradePaneLogin(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToggleTradePaneCmd();
   afx_msg void OnToggleReportPaneCmd();
   afx_msg void OnUpdateTradePaneSwitch(CCmdUI* pCmdUI);

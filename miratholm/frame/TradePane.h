@@ -65,6 +65,8 @@ enum : UINT {
   kMsgAccountSwitching = 0x5B2,  // lParam: the service id text
   kMsgAccountSwitched = 0x5B3,
   kMsgTradeReportLayout = 0x563,  // to the report window: lay out for the report pane's side
+  kCmdTradeConnectFirst = 1950,   // 1950 + n: the session connects trade service n
+  kMsgTradePaneLogin = WM_USER + 0x7A1,  // to the frame: lParam the service id text to log in
 };
 
 // The order channel's codes the pane manager takes (0x537).
@@ -92,14 +94,15 @@ struct CTradePriceSetting {
 class CTradeOrderForm : public CWnd {
  public:
   enum : UINT { kIdAccount = 6632, kIdSymbol = 6633, kIdPrice = 6634, kIdQty = 6635, kIdBuy = 6636, kIdSell = 6637,
-                kIdStatus = 6640, kIdService = 6641 };
+                kIdStatus = 6640, kIdService = 6641, kIdLogin = 6642 };
   CTradeOrderForm() = default;
   ~CTradeOrderForm() override;
   BOOL CreateForm(CWnd* pParent, const CString& strServiceId);
   // The accounts of the service, again (after a login or an account switch).
   void FillAccounts();
   int GetAccountCount() const { return m_account.GetSafeHwnd() ? m_account.GetCount() : 0; }
-  // The connection state (2 connected, 0 not): the buttons follow it.
+  // The connection state (2 connected, 0 not): the buttons follow it; the log-in button shows
+  // while the service is not connected.
   void SetConnected(BOOL bConnected);
   // Takes the order's symbol (the trade id, without the market suffix), price, side and
   // quantity in trading units (qty > 0 wins over the order's shares).
@@ -116,6 +119,7 @@ class CTradeOrderForm : public CWnd {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnBuy() { SendOrder('B'); }
   afx_msg void OnSell() { SendOrder('S'); }
+  afx_msg void OnLogin();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
@@ -127,7 +131,7 @@ class CTradeOrderForm : public CWnd {
   CStatic m_service, m_labels[4], m_status;
   CComboBox m_account;
   CEdit m_symbol, m_price, m_qty;
-  CButton m_buy, m_sell;
+  CButton m_buy, m_sell, m_login;
 };
 
 // The report window of the report pane: a line per order the panes sent and per order report

@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(CTradeOrderForm, CWnd)
   ON_WM_ERASEBKGND()
   ON_BN_CLICKED(CTradeOrderForm::kIdBuy, OnBuy)
   ON_BN_CLICKED(CTradeOrderForm::kIdSell, OnSell)
+  ON_BN_CLICKED(CTradeOrderForm::kIdLogin, OnLogin)
 END_MESSAGE_MAP()
 
 CTradeOrderForm::~CTradeOrderForm() {
@@ -93,6 +94,7 @@ BOOL CTradeOrderForm::CreateForm(CWnd* pParent, const CString& strServiceId) {
             m_qty.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_NUMBER, r, this, kIdQty) &&
             m_buy.Create(ACP("買進"), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdBuy) &&
             m_sell.Create(ACP("賣出"), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdSell) &&
+            m_login.Create(ACP("登入"), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdLogin) &&
             m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
   for (int i = 0; ok && i < 4; ++i) ok = m_labels[i].Create(labels[i], child | SS_RIGHT, r, this, 0xFFFF);
   if (!ok) return FALSE;
@@ -128,6 +130,14 @@ void CTradeOrderForm::FillAccounts() {
 void CTradeOrderForm::SetConnected(BOOL bConnected) {
   if (m_buy.GetSafeHwnd()) m_buy.EnableWindow(bConnected);
   if (m_sell.GetSafeHwnd()) m_sell.EnableWindow(bConnected);
+  if (m_login.GetSafeHwnd()) m_login.ShowWindow(bConnected ? SW_HIDE : SW_SHOW);
+}
+
+void CTradeOrderForm::OnLogin() {
+  // The session logs the service in (its trade login dialog when it needs the password); the
+  // frame knows which of the session's services this is.
+  if (m_hFrame != nullptr && ::IsWindow(m_hFrame))
+    ::SendMessageA(m_hFrame, kMsgTradePaneLogin, 0, reinterpret_cast<LPARAM>(m_strServiceId.GetString()));
 }
 
 void CTradeOrderForm::LoadOrder(const COrder& order, int nQty) {
@@ -244,6 +254,7 @@ void CTradeOrderForm::Layout(int cx, int /*cy*/) {
   }
   m_buy.MoveWindow(next(kButton), y, kButton, kRow);
   m_sell.MoveWindow(next(kButton), y, kButton, kRow);
+  m_login.MoveWindow(next(kButton), y, kButton, kRow);
   y += kRow + kGap;
   m_service.MoveWindow(kGap, y + 2, 80, kRow - 4);
   m_status.MoveWindow(kGap + 80 + kGap, y + 2, std::max(10, cx - 80 - 3 * kGap), kRow - 4);

@@ -178,6 +178,17 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
 
 // ---- Commands -------------------------------------------------------------------------------
 
+LRESULT CMainFrame::OnTradePaneLogin(WPARAM, LPARAM lParam) {
+  // Without a tray menu on every desktop the form's button is the way to the session's connect
+  // command of the service (1950 + its index, as the panes are numbered).
+  const char* id = reinterpret_cast<const char*>(lParam);
+  CTradePane* pane = m_pTradePanes && id != nullptr ? m_pTradePanes->FindServicePane(id) : nullptr;
+  const int index = pane != nullptr ? pane->GetID() - static_cast<int>(kIdFirstTradePane) : -1;
+  if (index < 0 || index >= 25 || m_hSession == nullptr || !::IsWindow(m_hSession)) return FALSE;
+  ::SendMessageA(m_hSession, WM_COMMAND, MAKEWPARAM(kCmdTradeConnectFirst + static_cast<UINT>(index), 0), 0);
+  return TRUE;
+}
+
 void CMainFrame::OnToggleTradePaneCmd() { m_wndStatusBar.ToggleTradePane(); }
 void CMainFrame::OnToggleReportPaneCmd() { m_wndStatusBar.ToggleReportPane(); }
 void CMainFrame::OnUpdateTradePaneSwitch(CCmdUI* pCmdUI) { m_wndStatusBar.UpdateTradePaneCmdUI(pCmdUI); }

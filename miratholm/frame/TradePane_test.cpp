@@ -530,6 +530,46 @@ TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
   usertest::Pump();
 }
 
+// The session window: the commands the frame hands it.
+class CSessionProbe : public CWnd {
+ public:
+  std::vector<UINT> commands;
+  BOOL OnCommand(WPARAM wParam, LPARAM) override {
+    commands.push_back(LOWORD(wParam));
+    return TRUE;
+  }
+};
+
+TEST_F(TradePaneTest, ADisconnectedServicesFormOffersTheSessionsLogIn) {
+  host_.services = {"TS1", "TS2"};
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CSessionProbe session;
+  ASSERT_TRUE(session.CreateEx(0, AfxRegisterWndClass(0), "session", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  frame->SetSessionWindow(session.GetSafeHwnd());
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* second = mgr->FindTradePane(6601);
+  ASSERT_TRUE(mgr->ActivateServicePane(6601));
+  ASSERT_TRUE(second->AttachContent(frame));
+  CTradeOrderForm* form = second->GetOrderForm();
+  ASSERT_NE(form, nullptr);
+  CWnd* login = form->GetDlgItem(CTradeOrderForm::kIdLogin);
+  ASSERT_NE(login, nullptr);
+  // Connected: no button; disconnected: the button asks the session to connect this service.
+  EXPECT_FALSE(login->GetStyle() & WS_VISIBLE);
+  mgr->SetServiceConnected("TS2", 0);
+  EXPECT_TRUE(login->GetStyle() & WS_VISIBLE);
+  form->SendMessage(WM_COMMAND, MAKEWPARAM(CTradeOrderForm::kIdLogin, BN_CLICKED), reinterpret_cast<LPARAM>(login->GetSafeHwnd()));
+  EXPECT_EQ(session.commands, std::vector<UINT>{1951});
+  // A service the frame has no pane for asks nothing.
+  EXPECT_FALSE(frame->SendMessage(kMsgTradePaneLogin, 0, reinterpret_cast<LPARAM>("TS9")));
+  EXPECT_EQ(session.commands.size(), 1u);
+  frame->SetSessionWindow(nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+  session.DestroyWindow();
+}
+
 TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilItIsDone) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
