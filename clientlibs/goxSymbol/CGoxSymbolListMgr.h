@@ -121,8 +121,9 @@ class CGoxSymbolListMgr {
   // symbols added, removed and moved. TRUE when the user confirmed changes, which are saved.
   static BOOL DoGroupListUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, CSymbolList* pList, int nFlag,
                             CWnd* pOwner, int nType);
-  // The list picker: the user's lists (type 1), the market's groups (type 2, "group,sub-group"),
-  // all symbols (type 4) and the account lists (type 6), opened on *pType and id. Non-zero when
+  // The list picker: the user's lists (type 1), the market's groups (type 2, "group,sub-group";
+  // a basket of group type 5 as its special list, type 3 "5,basket"), all symbols (type 4) and
+  // the account lists (type 6), opened on *pType and id. Non-zero when
   // the user chose a list, which *pType and id then name. The flags are the callers' and change
   // nothing here.
   static int DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr* pTable, HWND hOwner, int* pType, CString& id,

@@ -320,6 +320,8 @@ struct Choice {
   CString label;
 };
 
+constexpr const char* kBasketGroupType = "5";
+
 struct SelectState {
   CGoxSymbolListMgr* mgr;
   std::vector<Choice> kinds;
@@ -339,14 +341,14 @@ void FillItems(HWND hDlg, SelectState* st, int kind, const CString& select) {
       if (st->mgr->GetGoxSymbolListInfo(i, &info, k.type))
         st->items.push_back({k.type, Field(info.szID, sizeof info.szID).GetString(), Field(info.szName, sizeof info.szName)});
     }
-  } else if (k.type == 2) {
+  } else if (k.type == 2 || k.type == LISTID_SPECIAL) {
     int handle = 0;
     if (st->mgr->GetGroupHandle(1, k.id.c_str(), &handle, 0))
       for (int i = 0; i < st->mgr->GetGroupCount(1, handle); ++i) {
         HalpGroupInfo info{};
         if (st->mgr->GetGroupInfo(1, handle, i, &info))
-          st->items.push_back(
-              {2, k.id + "," + Field(info.szID, sizeof info.szID).GetString(), Field(info.szName, sizeof info.szName)});
+          st->items.push_back({k.type, k.id + "," + Field(info.szID, sizeof info.szID).GetString(),
+                               Field(info.szName, sizeof info.szName)});
       }
   } else {
     st->items.push_back({k.type, "", k.label});
@@ -373,7 +375,10 @@ INT_PTR CALLBACK SelectProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       for (size_t i = 0; i < st->kinds.size(); ++i) {
         labels.push_back(st->kinds[i].label);
         const Choice& k = st->kinds[i];
-        if (k.type == st->type && (k.type != 2 || k.id == group || k.label == group.c_str())) kind = static_cast<int>(i);
+        // A basket kept as a plain group opens on its basket.
+        const bool groupKind = k.type == 2 || k.type == LISTID_SPECIAL;
+        const bool sameType = k.type == st->type || (groupKind && (st->type == 2 || st->type == LISTID_SPECIAL));
+        if (sameType && (!groupKind || k.id == group || k.label == group.c_str())) kind = static_cast<int>(i);
       }
       FillList(hDlg, kSelKinds, labels, kind);
       FillItems(hDlg, st, kind, st->id);
@@ -536,8 +541,11 @@ int CGoxSymbolListMgr::DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr*, HWN
   st.kinds.push_back({1, "", ACP("自選股")});
   for (int i = 0; i < pMgr->GetGroupCount(1, 0); ++i) {
     HalpGroupInfo info{};
-    if (pMgr->GetGroupInfo(1, 0, i, &info))
-      st.kinds.push_back({2, Field(info.szID, sizeof info.szID).GetString(), Field(info.szName, sizeof info.szName)});
+    if (!pMgr->GetGroupInfo(1, 0, i, &info)) continue;
+    // The quote service's baskets (group type 5, one basket symbol a group) are chosen as the
+    // special lists of their members.
+    const std::string group = Field(info.szID, sizeof info.szID).GetString();
+    st.kinds.push_back({group == kBasketGroupType ? LISTID_SPECIAL : 2, group, Field(info.szName, sizeof info.szName)});
   }
   st.kinds.push_back({4, "", ACP("全部商品")});
   if (pMgr->GetGoxSymbolListCount(6) > 0) st.kinds.push_back({6, "", ACP("帳戶庫存")});

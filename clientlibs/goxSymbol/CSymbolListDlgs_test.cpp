@@ -257,6 +257,42 @@ TEST_F(SymbolListDialogTest, ThePickerGivesTheChosenListOfAnyKind) {
   }
 }
 
+TEST_F(SymbolListDialogTest, ThePickerGivesABasketAsItsSpecialList) {
+  constexpr int kKinds = 1201, kItems = 1202;
+  src.SetGroups({{1, "24", "半導體業", {0, 2}}, {5, "2317.TW", "鴻海籃", {1}}});
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  ASSERT_TRUE(mgr.UpdateGroupType(5));
+  const struct {
+    const char* what;
+    int type;
+    const char* id;
+    int shownKind;
+    int chooseKind;  // -1: as shown
+    int outType;
+    const char* outId;
+  } cases[] = {
+      {"a basket chosen", 1, "ID_1", 0, 2, LISTID_SPECIAL, "5,2317.TW"},
+      {"a basket kept", LISTID_SPECIAL, "5,2317.TW", 2, -1, LISTID_SPECIAL, "5,2317.TW"},
+      {"a basket kept as a group", 2, "5,2317.TW", 2, -1, LISTID_SPECIAL, "5,2317.TW"},
+      {"an industry stays a group", LISTID_SPECIAL, "5,2317.TW", 2, 1, 2, "1,24"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_user = [&](HWND dlg) {
+      EXPECT_EQ(c.shownKind, Cur(dlg, kKinds));
+      if (c.chooseKind >= 0) Choose(dlg, kKinds, c.chooseKind);
+      EXPECT_EQ(0, Cur(dlg, kItems));
+      Click(dlg, IDOK);
+    };
+    int type = c.type;
+    CString id = c.id;
+    EXPECT_EQ(1, CGoxSymbolListMgr::DoSelectUI(&mgr, nullptr, nullptr, &type, id, 0, FALSE));
+    EXPECT_EQ(c.outType, type);
+    EXPECT_STREQ(c.outId, id.GetString());
+  }
+}
+
 TEST_F(SymbolListDialogTest, TheSearchOffersMatchingSymbolsAndGivesTheChosenRecord) {
   struct Case {
     const char* text;

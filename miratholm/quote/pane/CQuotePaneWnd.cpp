@@ -265,6 +265,8 @@ void CQuotePaneWnd::OnShowPane(BOOL shown) {
     m_bResubscribe = false;
   }
   if (m_pStockList) m_pStockList->Activate(shown);
+  // An inactive special list keeps no basket: activated, it has caught up with the members.
+  if (shown && dynamic_cast<CSpecialList*>(m_pStockList) && !ListSymbolsCurrent()) FollowSpecialListMembers();
 }
 
 // ---- List and title ------------------------------------------------------------------------
@@ -284,6 +286,37 @@ BOOL CQuotePaneWnd::ResolveStockList(BOOL subscribe) {
   }
   LoadListSymbols();
   return ok;
+}
+
+void CQuotePaneWnd::FollowSpecialListMembers() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  // A hidden pane takes no quotes: it rebuilds when shown.
+  if (!IsWindowVisible()) {
+    m_bDirtyWhileHidden = true;
+    return;
+  }
+  settings->SetSort(m_nSortKey, m_nSortState);
+  settings->SetGridAlign(1);
+  for (CQuoteGridWnd* grid : m_grids) grid->SetSortState(m_nSortState);
+  LoadListSymbols();
+  RebuildRows(FALSE);
+  PlaceCursorOnActiveSymbol();
+  SubscribeVisibleRows(GetScreenStart(), FALSE);
+  ApplyGridSettings(FALSE);
+  Layout(m_cxClient, m_cyClient, FALSE);
+  RepaintGrids(FALSE);
+  OnCursorMoved(FALSE, FALSE);
+}
+
+bool CQuotePaneWnd::ListSymbolsCurrent() const {
+  if (!m_pStockList || m_pStockList->GetCount() != static_cast<int>(m_listSymbols.size())) return false;
+  for (size_t i = 0; i < m_listSymbols.size(); ++i) {
+    CString id;
+    m_pStockList->GetSymbolID(static_cast<int>(i), id, FALSE);
+    if (id != m_listSymbols[i]) return false;
+  }
+  return true;
 }
 
 void CQuotePaneWnd::LoadListSymbols() {
@@ -1708,6 +1741,13 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       break;
     default:
       return r;
+  }
+  // A special list's notice that concerns the list but names none of its rows: the basket's
+  // members changed.
+  if (r && changed.empty() && (kind == HALPS_SUNRISE || kind == HALPS_SYMBOLTICKLISTCHANGE) &&
+      dynamic_cast<CSpecialList*>(m_pStockList)) {
+    FollowSpecialListMembers();
+    return r;
   }
   if (m_listSymbols.empty() || m_rows.empty()) return r;
   const int listCount = static_cast<int>(m_listSymbols.size());

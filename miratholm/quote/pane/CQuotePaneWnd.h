@@ -280,6 +280,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void ReleaseStockList();
   void ReloadList(BOOL reset, BOOL markModified, BOOL resort);
   void LoadListSymbols();
+  // A special list's basket changed its members: rows, cursor and the subscribed window follow.
+  void FollowSpecialListMembers();
+  // Whether the pane's symbols are still those of its list.
+  bool ListSymbolsCurrent() const;
   BOOL ApplySettings(CQuoteModeData* cur, CQuoteModeData* next);
   void CreateGrids();
   void DestroyGrids();

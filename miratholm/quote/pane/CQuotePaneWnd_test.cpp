@@ -754,6 +754,52 @@ TEST_F(QuotePaneTest, TheGroupComboOffersTheChosenGroupsAndSwitchesToOne) {
   EXPECT_EQ(1, groups->GetCurSel());
 }
 
+TEST_F(QuotePaneTest, ABasketsRowsFollowItsMembersAndTheNewOnesAreSubscribed) {
+  src_.SetGroups({{5, Id(1), "Basket", {1}}});
+  src_.SetBasket(1, {3, 0, 7});
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+  mgr_->GetSymbolListMgr()->UpdateGroupType(5);
+  TestPane* pane = Open(LISTID_SPECIAL, ("5," + Id(1)).c_str());
+  ASSERT_NE(nullptr, dynamic_cast<CSpecialList*>(pane->GetStockList()));
+  EXPECT_EQ((std::vector<std::string>{Id(3), Id(0), Id(7)}), Order(10));
+  struct Step {
+    std::vector<int> members;
+    std::vector<std::string> rows;
+    bool hidden;
+  } steps[] = {
+      {{5, 3}, {Id(5), Id(3)}, false},                      // one left, one came
+      {{9, 5, 3, 2}, {Id(9), Id(5), Id(3), Id(2)}, false},  // the basket's order is the rows'
+      {{4}, {Id(4)}, true},                                 // a hidden pane rebuilds when shown
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.rows.front());
+    if (step.hidden) {
+      pane->OnShowPane(FALSE);
+      pane->ShowWindow(SW_HIDE);
+    }
+    src_.SetBasket(1, step.members);
+    Pump();
+    if (step.hidden) {
+      EXPECT_EQ(0, pane->GetKeyPool().GetPoolCount()) << "a hidden pane takes no quotes";
+      pane->ShowWindow(SW_SHOW);
+      pane->OnShowPane(TRUE);
+      Pump();
+    }
+    EXPECT_EQ(step.rows, Order(10));
+    EXPECT_EQ(static_cast<int>(step.rows.size()), pane->GetRowCount());
+    EXPECT_EQ(static_cast<int>(step.rows.size()), pane->GetKeyPool().GetPoolCount());
+    for (const std::string& id : step.rows) EXPECT_NE(nullptr, pane->GetStockKey(id.c_str())) << id;
+  }
+  // A member's own quotes still reach its row.
+  Deal(4, 1234);
+  CString text;
+  ASSERT_NE(nullptr, pane->GetDerivedCache());
+  pane->GetDerivedCache()->GetCellText(0, 48, &text);
+  EXPECT_STREQ("12.34", text.GetString());
+}
+
 TEST_F(QuotePaneTest, ListAndTitleChangesOfTheManagerReachThePane) {
   TestPane* pane = Open();
   // The stored list changes: the pane reloads it.
