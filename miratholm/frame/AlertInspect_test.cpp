@@ -568,6 +568,29 @@ TEST_F(AlertMarkTest, AnAlertOfTheServerShowsAsAMarkWhoseClickOpensTheBar) {
   grid_.SetFirstRow(1);
   EXPECT_EQ(grid_.GetAlertMarkRect(symbol)->right, 0);
 
+  // Logging out of the alert server empties the open bar and takes the mark away; after the
+  // next login the symbol's alerts mark it again, and its news reach the open bar.
+  grid_.SetFirstRow(0);
+  LogoutKelvoSymbolAlertData();
+  ASSERT_TRUE(PumpUntil([&] { return bar->GetList().GetCount() == 0; }));
+  EXPECT_EQ(bar->GetSymbol(), symbol);
+  auto marked = [&] {
+    grid_.Invalidate();
+    grid_.UpdateWindow();
+    HDC gridDc = ::GetDC(grid_.m_hWnd);
+    const bool red = ::GetPixel(gridDc, square.left + 2, square.top + 2) == AlertMarkColor(1);
+    ::ReleaseDC(grid_.m_hWnd, gridDc);
+    return red;
+  };
+  EXPECT_FALSE(marked());
+  ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
+  ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
+  ASSERT_TRUE(PumpUntil([&] { return data->GetAlertCount(&symbol, 0) == 2; }));
+  EXPECT_TRUE(marked());
+  push_.PublishAlert("demo", "r3", record);
+  ASSERT_TRUE(PumpUntil([&] { return bar->GetList().GetCount() == 3; }));
+  EXPECT_EQ(bar->GetList().GetRow(0)->number, "3");
+
   EndFrame();
 }
 
