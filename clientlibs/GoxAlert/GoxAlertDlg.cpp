@@ -16,12 +16,12 @@ CString Text(UINT id) {
   return CString(std::string(s).c_str());
 }
 
-// Texts of the alert windows (string table 39101-39119).
+// Texts of the alert windows (string table 39101-39120).
 enum : UINT {
   kSetupTitle = 39101, kHistoryTitle = 39102, kFieldPrice = 39103, kFieldVolume = 39104, kFieldChange = 39105,
   kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39110, kClear = 39111,
   kSymbol = 39112, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
-  kNotANumber = 39118, kClose = 39119,
+  kNotANumber = 39118, kClose = 39119, kNoSymbol = 39120,
 };
 
 const int kFields[] = {GOXALERT_FIELD_PRICE, GOXALERT_FIELD_VOLUME, GOXALERT_FIELD_CHANGE};
@@ -45,7 +45,7 @@ void RegisterTemplates() {
     DialogTemplate s(0, 0, 300, 190, Text(kSetupTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     s.Font(9, "MS Shell Dlg")
         .LText(-1, Text(kSymbol), 7, 9, 40, 8)
-        .LText(IDC_GA_SYMBOL, "", 50, 9, 120, 8)
+        .EditText(IDC_GA_SYMBOL, 50, 7, 120, 13, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER)
         .ComboBox(IDC_GA_FIELD, 7, 24, 80, 80, CBS_DROPDOWNLIST | WS_TABSTOP)
         .ComboBox(IDC_GA_COMPARE, 92, 24, 70, 80, CBS_DROPDOWNLIST | WS_TABSTOP)
         .EditText(IDC_GA_VALUE, 167, 24, 60, 13, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER)
@@ -88,6 +88,9 @@ CGoxAlertSetupDlg::CGoxAlertSetupDlg(CGoxAlertMgr* mgr, const CString& symbol, d
 BOOL CGoxAlertSetupDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetDlgItemText(IDC_GA_SYMBOL, m_strSymbol);
+  // Opened for one symbol, the set-up keeps to it; opened without one, the user names the symbol
+  // of each alert added and the list shows every symbol's alerts.
+  if (!m_strSymbol.IsEmpty()) SendDlgItemMessage(IDC_GA_SYMBOL, EM_SETREADONLY, TRUE, 0);
   CComboBox* field = static_cast<CComboBox*>(GetDlgItem(IDC_GA_FIELD));
   CComboBox* compare = static_cast<CComboBox*>(GetDlgItem(IDC_GA_COMPARE));
   if (field != nullptr) {
@@ -117,15 +120,18 @@ void CGoxAlertSetupDlg::FillList() {
   if (m_list.GetSafeHwnd() == nullptr || m_pMgr == nullptr) return;
   m_list.DeleteAllItems();
   CGoxAlertLock lock = m_pMgr->AlertWLock();
-  auto it = m_pMgr->AlertMap().find(m_strSymbol);
-  if (it == m_pMgr->AlertMap().end()) return;
   int row = 0;
-  for (const GoxAlertItem& a : it->second) {
-    m_list.InsertItem(row, ConditionText(a.nFieldID, a.nCompare, a.strPrice));
-    m_list.SetItemText(row, 1, a.bActive ? "*" : "");
-    m_list.SetItemText(row, 2, a.strNote);
-    m_list.SetItemData(row, static_cast<DWORD_PTR>(a.nID));
-    ++row;
+  for (const auto& [symbol, items] : m_pMgr->AlertMap()) {
+    if (!m_strSymbol.IsEmpty() && symbol != m_strSymbol) continue;
+    for (const GoxAlertItem& a : items) {
+      CString condition = ConditionText(a.nFieldID, a.nCompare, a.strPrice);
+      if (m_strSymbol.IsEmpty()) condition = symbol + "  " + condition;
+      m_list.InsertItem(row, condition);
+      m_list.SetItemText(row, 1, a.bActive ? "*" : "");
+      m_list.SetItemText(row, 2, a.strNote);
+      m_list.SetItemData(row, static_cast<DWORD_PTR>(a.nID));
+      ++row;
+    }
   }
 }
 
@@ -146,6 +152,14 @@ void CGoxAlertSetupDlg::OnAdd() {
   int c = compare != nullptr ? compare->GetCurSel() : 0;
   GoxAlertItem a;
   a.strSymbol = m_strSymbol;
+  if (a.strSymbol.IsEmpty()) {
+    GetDlgItemText(IDC_GA_SYMBOL, a.strSymbol);
+    a.strSymbol.Trim();
+    if (a.strSymbol.IsEmpty()) {
+      ShowMessage(kNoSymbol);
+      return;
+    }
+  }
   a.nFieldID = kFields[f >= 0 && f < 3 ? f : 0];
   a.nType = a.nFieldID == GOXALERT_FIELD_PRICE ? GOXALERT_TYPE_PRICE : GOXALERT_TYPE_VALUE;
   a.nCompare = c == 1 ? GOXALERT_AT_OR_BELOW : GOXALERT_AT_OR_ABOVE;
@@ -222,8 +236,8 @@ void CGoxAlertHistDlg::OnClear() {
 // ---- The manager's entries ---------------------------------------------------------------------
 
 BOOL CGoxAlertMgr::SetupAlert(LPCSTR, CGoxAlertMgr* mgr, LPCSTR symbol, CWnd* owner, double price) {
-  if (mgr == nullptr || !mgr->IsStarted() || symbol == nullptr || !*symbol) return FALSE;
-  CGoxAlertSetupDlg dlg(mgr, symbol, price, owner);
+  if (mgr == nullptr || !mgr->IsStarted()) return FALSE;
+  CGoxAlertSetupDlg dlg(mgr, symbol != nullptr ? symbol : "", price, owner);
   dlg.DoModal();
   return TRUE;
 }

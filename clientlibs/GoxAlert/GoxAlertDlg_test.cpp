@@ -97,11 +97,64 @@ TEST_F(GoxAlertDlgTest, TheSetupAddsDeletesAndSetsAlertsAgain) {
   EXPECT_NE(dlg.AlertOfRow(0), first);
   dlg.DestroyWindow();
 
-  // The entries refuse a manager that is not started or a missing symbol.
+  // The entries refuse a manager that is not started.
   CGoxAlertMgr idle(TRUE);
   EXPECT_FALSE(CGoxAlertMgr::SetupAlert("", &idle, "2330.TW", nullptr, 0));
-  EXPECT_FALSE(CGoxAlertMgr::SetupAlert("", &mgr_, "", nullptr, 0));
+  EXPECT_FALSE(CGoxAlertMgr::SetupAlert("", &idle, "", nullptr, 0));
   EXPECT_FALSE(CGoxAlertMgr::AlertHistory("", &idle, nullptr, 0));
+}
+
+// Opened without a symbol (the settings menu's alert set-up), the set-up lists every symbol's
+// alerts and adds each to the symbol typed in its symbol box; one symbol's set-up keeps to it.
+TEST_F(GoxAlertDlgTest, TheSetupWithoutASymbolShowsEverySymbolAndAddsToTheTypedOne) {
+  GoxAlertItem a;
+  a.strSymbol = "2330.TW";
+  a.nFieldID = GOXALERT_FIELD_PRICE;
+  a.nType = GOXALERT_TYPE_PRICE;
+  a.nCompare = GOXALERT_AT_OR_ABOVE;
+  a.strPrice = "600";
+  ASSERT_NE(mgr_.AddAlert(a), 0);
+  a.strSymbol = "2317.TW";
+  a.strPrice = "100";
+  ASSERT_NE(mgr_.AddAlert(a), 0);
+
+  CGoxAlertSetupDlg dlg(&mgr_, "", 0);
+  ASSERT_TRUE(dlg.Create(IDD_GOXALERT_SETUP, nullptr));
+  ASSERT_EQ(dlg.List().GetItemCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    const std::string condition(dlg.List().GetItemText(row, 0));
+    EXPECT_TRUE(condition.rfind("2330.TW  ", 0) == 0 || condition.rfind("2317.TW  ", 0) == 0) << condition;
+  }
+  EXPECT_EQ(dlg.GetDlgItem(IDC_GA_SYMBOL)->GetStyle() & ES_READONLY, 0u);
+  // No symbol typed: refused with a message, nothing added, the value stays.
+  dlg.SetDlgItemText(IDC_GA_SYMBOL, "  ");
+  dlg.SetDlgItemText(IDC_GA_VALUE, "50");
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
+  EXPECT_EQ(dlg.List().GetItemCount(), 2);
+  CString message, value;
+  dlg.GetDlgItemText(IDC_GA_MESSAGE, message);
+  EXPECT_FALSE(message.IsEmpty());
+  dlg.GetDlgItemText(IDC_GA_VALUE, value);
+  EXPECT_EQ(std::string(value), "50");
+  dlg.SetDlgItemText(IDC_GA_SYMBOL, " 2603.TW ");
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
+  EXPECT_EQ(dlg.List().GetItemCount(), 3);
+  dlg.GetDlgItemText(IDC_GA_MESSAGE, message);
+  EXPECT_TRUE(message.IsEmpty());
+  {
+    CGoxAlertLock lock = mgr_.AlertWLock();
+    const auto& items = mgr_.AlertMap()["2603.TW"];
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(std::string(items[0].strPrice), "50");
+  }
+  dlg.DestroyWindow();
+
+  CGoxAlertSetupDlg one(&mgr_, "2317.TW", 0);
+  ASSERT_TRUE(one.Create(IDD_GOXALERT_SETUP, nullptr));
+  ASSERT_EQ(one.List().GetItemCount(), 1);
+  EXPECT_EQ(std::string(one.List().GetItemText(0, 0)).find("2317"), std::string::npos);
+  EXPECT_NE(one.GetDlgItem(IDC_GA_SYMBOL)->GetStyle() & ES_READONLY, 0u);
+  one.DestroyWindow();
 }
 
 TEST_F(GoxAlertDlgTest, TheHistoryListsFiredAlertsNewestFirstAndClears) {

@@ -1366,8 +1366,8 @@ void CALLBACK CloseAlertWindow(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-// The session's alert commands open the alert module's windows: a symbol's set-up (1445 with the
-// symbol; 1930 has none, so nothing opens) and the history (1931, 1446).
+// The session's alert commands open the alert module's windows: the set-up (1445 for its symbol,
+// 1930 for every symbol) and the history (1931, 1446).
 // The program (local peers, automatic user) logs the symbol-alert data service in to the push
 // host once the session is authorised: it reads the alert server (its catalogue arrives), stops
 // at the logout and reads again after the next login.
@@ -1422,7 +1422,7 @@ TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
   ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertHistory, 0), 0);
   ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertHistory, 0, 0);
   KillTimer(nullptr, closer);
-  EXPECT_EQ(g_alertWindows, (std::vector<std::string>{"setup", "history", "history"}));
+  EXPECT_EQ(g_alertWindows, (std::vector<std::string>{"setup", "setup", "history", "history"}));
   EXPECT_FALSE(mgr->Commands().ModalMarker());
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
