@@ -416,7 +416,9 @@ class MenuScript {
   size_t next_ = 0;
   int leftOpen_ = 0;
   std::vector<UINT> commands_;
-  DWORD t_ = 700000;
+  // The injected times move on from script to script: a press that seemed to come before the last
+  // one on the same title would be taken for a double click.
+  static inline DWORD t_ = 700000;
 };
 
 TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
@@ -462,6 +464,8 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
        {ACP("K線圖")}},
       {"Right goes to the next drop-down", ACP("報價"), {[](S& s) { s.Key(VK_RIGHT); }, [](S& s) { s.Click(s.Item(0, 1)); }},
        {ACP("走勢圖")}},
+      {"the drop-down Right goes to has its first item chosen", ACP("報價"),
+       {[](S& s) { s.Key(VK_RIGHT); }, [](S& s) { s.Key(VK_RETURN); }}, {ACP("K線圖")}},
       {"Left goes to the one before", ACP("交易"), {[](S& s) { s.Key(VK_LEFT); }, [](S& s) { s.Click(s.Item(0, 0)); }},
        {ACP("K線圖")}},
       {"Right on an item with its own drop-down opens that one", ACP("設定"),
@@ -469,6 +473,10 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
        {ACP("配色二")}},
       {"a press on the open drop-down's title closes it", ACP("報價"), {[&](S& s) { s.Click(title(ACP("報價"))); }}, {}},
       {"a press beside the drop-down closes it", ACP("工具"), {[&](S& s) { s.Click(grid); }}, {}},
+      {"and Down and Up go on from it", ACP("交易"),
+       {[](S& s) { s.Key(VK_LEFT); }, [](S& s) { s.Key(VK_DOWN); }, [](S& s) { s.Key(VK_UP); },
+        [](S& s) { s.Key(VK_RETURN); }},
+       {ACP("K線圖")}},
   };
   for (Case& c : cases) {
     MenuScript script(frame->GetSafeHwnd());

@@ -298,6 +298,7 @@ struct BarDropDown {
   CXTPCommandBar* bar = nullptr;
   CXTPControlPopup* open = nullptr;
   CXTPControlPopup* next = nullptr;
+  bool nextByKey = false;
   HWND site = nullptr;
   std::vector<std::pair<HMENU, bool>> levels;
   HHOOK filter = nullptr, watch = nullptr;
@@ -351,6 +352,7 @@ LRESULT CALLBACK BarDropDownFilter(int code, WPARAM wParam, LPARAM lParam) {
       if (left ? d->levels.size() == 1 : !d->levels.back().second) {
         if (CXTPControlPopup* popup = NeighbourPopup(*d, left ? -1 : 1)) {
           d->next = popup;
+          d->nextByKey = true;
           ::EndMenu();
           return 1;
         }
@@ -396,6 +398,7 @@ void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
   const HWND barWnd = bar->GetSafeHwnd();
   const HWND site = bar->GetSite() != nullptr ? bar->GetSite()->GetSafeHwnd() : nullptr;
   CXTPControlPopup* control = this;
+  bool byKey = false;
   // The drop-downs of a bar follow the pointer along the bar, one open at a time.
   while (control != nullptr) {
     auto* popup = dynamic_cast<CXTPPopupBar*>(control->m_pCommandBar);
@@ -417,6 +420,9 @@ void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
       dropDown.watch = ::SetWindowsHookExA(WH_CALLWNDPROC, BarDropDownWatch, nullptr, ::GetCurrentThreadId());
       t_dropDown = &dropDown;
     }
+    // A drop-down the arrow keys went to opens with its first item chosen, as the menu's own Down
+    // would choose it (the menu's loop takes the key before anything else).
+    if (byKey) ::PostThreadMessageA(::GetCurrentThreadId(), WM_KEYDOWN, VK_DOWN, 0);
     const UINT cmd = popup->Popup(vertical ? rc.right : rc.left, vertical ? rc.top : rc.bottom, TPM_RETURNCMD, bar->GetSite());
     t_dropDown = outer;
     if (dropDown.filter != nullptr) ::UnhookWindowsHookEx(dropDown.filter);
@@ -439,6 +445,7 @@ void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
       return;
     }
     control = dropDown.next != nullptr && BarHolds(barWnd, bar, dropDown.next) ? dropDown.next : nullptr;
+    byKey = dropDown.nextByKey;
   }
 }
 
