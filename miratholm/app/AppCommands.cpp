@@ -327,6 +327,14 @@ void WireSessionCommands(CFrameMgr& mgr) {
   v.hidePlugins = [self] { self->HidePluginWindows(); };
   v.restorePlugins = [self] { self->RestorePluginWindows(); };
   v.showPlugins = [self](BOOL show) { self->ShowPluginWindows(show); };
+  // The view menus show the two hot keys as the key texts of the mini-window commands.
+  v.refreshHotKeyMenus = [self] {
+    for (HWND h : self->MainFrames())
+      if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(h))) {
+        frame->SetMenuShortcutText(6266, self->ViewStates().GetHotKey(0));
+        frame->SetMenuShortcutText(6267, self->ViewStates().GetHotKey(1));
+      }
+  };
 
   GetSessionPopups().m_upgradeContinue = [self](int option) { self->UpgradeContinue(option); };
   GetSessionPopups().m_showInstaller = [self] { self->InstallReadySetup(); };

@@ -137,6 +137,7 @@ HWND CFrameMgr::CreateMainFrame() {
   init.onDestroyed = [this](HWND f) { OnFrameDestroyed(f); };
   init.onShown = [this](HWND f) {
     m_frames.push_back(f);
+    if (m_views.m_hooks.refreshHotKeyMenus) m_views.m_hooks.refreshHotKeyMenus();
     if (!m_painted) {
       m_painted = true;
       if (m_onFirstPaint) m_onFirstPaint(f);

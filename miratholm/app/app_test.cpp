@@ -1278,6 +1278,33 @@ TEST_F(AppRun, AReloadOfTheHotKeysDropsAKeyTheFileNoLongerNames) {
   app.ExitInstance();
 }
 
+// A changed hot key shows in every main frame's view menu as the key text of its command.
+TEST_F(AppRun, AChangedHotKeyShowsInTheViewMenusOfTheFrames) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  CXTPCommandBar* view = nullptr;
+  for (int i = 0; i < bar->GetControlCount() && view == nullptr; ++i)
+    if (auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)))
+      if (CString(popup->GetCaption()).Find(ACP("檢視")) == 0) view = popup->GetCommandBar();
+  ASSERT_NE(view, nullptr);
+  CXTPControl* mini = view->GetControls()->Add(xtpControlButton, 6266);
+  CXTPControl* hidden = view->GetControls()->Add(xtpControlButton, 6267);
+  ASSERT_TRUE(mgr->SetHotKey(0, VK_F5));
+  ASSERT_TRUE(mgr->SetHotKey(1, VK_F6));
+  EXPECT_EQ(std::string(mini->GetShortcutText()), "F5");
+  EXPECT_EQ(std::string(hidden->GetShortcutText()), "F6");
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // The hot keys come from the user's minimode.xml and reach the session through the keyboard
 // hook: the first one swaps the frames for the mini window, whose button brings them back; the
 // second (hide everything) is not taken while nothing could bring the program back; a changed

@@ -267,6 +267,14 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
     m_authority = std::move(authority);
   }
   CFunctionMenus& GetFunctionMenus() { return m_menus; }
+  // The key text of command nCmd in the menu bar's view menu: vk's function-key text ("F1" for
+  // VK_F1); vk 0 leaves it as it is.
+  void SetMenuShortcutText(UINT nCmd, int vk);
+  // In the pop-up the captions of path lead to (each the first pop-up whose caption begins with
+  // it, from pBar on): command nCmd takes text as its caption (nType 0) or its key text (1). A
+  // path that leads nowhere changes nothing; FALSE only without bar or path.
+  static BOOL SetMenuItemTextByPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCmd,
+                                    const CString& text, int nType);
   void SetDestroyHandler(std::function<void(HWND)> h) { m_onDestroyed = std::move(h); }
   // The session window, which runs the session's own commands the frame's menus hold.
   void SetSessionWindow(HWND hSession) { m_hSession = hSession; }

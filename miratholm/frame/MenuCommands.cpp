@@ -179,6 +179,8 @@ CMenu* CMainFrame::BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId) {
 namespace {
 
 constexpr UINT kStrTopMenuPlace = 58200;  // the caption that marks a place
+constexpr UINT kStrViewMenu = 47281;      // the view menu's caption (without its mnemonic)
+constexpr UINT kStrFunctionKey = 38246;   // "F%d"
 
 }  // namespace
 
@@ -234,6 +236,37 @@ void CMainFrame::ApplyTopMenuCaptions(CXTPCommandBar* pBar) {
       ++removed;
     }
   }
+}
+
+BOOL CMainFrame::SetMenuItemTextByPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCmd,
+                                       const CString& text, int nType) {
+  if (pBar == nullptr || path.empty()) return FALSE;
+  CXTPCommandBar* bar = pBar;
+  for (const CString& element : path) {
+    CXTPCommandBar* next = nullptr;
+    CXTPControls* controls = bar->GetControls();
+    for (int i = 0; controls != nullptr && i < controls->GetCount() && next == nullptr; ++i) {
+      auto* popup = dynamic_cast<CXTPControlPopup*>(controls->GetAt(i));
+      if (popup != nullptr && popup->GetCommandBar() != nullptr && CString(popup->GetCaption()).Find(element) == 0)
+        next = popup->GetCommandBar();
+    }
+    if (next == nullptr) return TRUE;
+    bar = next;
+  }
+  CXTPControl* control = bar->GetControls() != nullptr ? bar->GetControls()->FindControl(static_cast<int>(nCmd)) : nullptr;
+  if (control == nullptr) return TRUE;
+  if (nType == 0) control->SetCaption(text);
+  if (nType == 1) control->SetShortcutText(text);
+  return TRUE;
+}
+
+void CMainFrame::SetMenuShortcutText(UINT nCmd, int vk) {
+  CXTPCommandBars* bars = GetCommandBars();
+  CXTPCommandBar* menuBar = bars != nullptr ? bars->GetMenuBar() : nullptr;
+  if (menuBar == nullptr || vk == 0) return;
+  CString text;
+  text.Format(LoadText(kStrFunctionKey), vk - (VK_F1 - 1));
+  SetMenuItemTextByPath({LoadText(kStrViewMenu)}, menuBar, nCmd, text, 1);
 }
 
 // ---- Function items (2001-3500) -----------------------------------------------------------------

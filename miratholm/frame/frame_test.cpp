@@ -491,6 +491,61 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
   usertest::Pump();
 }
 
+// The hot keys of the two mini-window commands show as their key texts in the view menu; the
+// path of captions finds the pop-up the command lies in, and a path that leads nowhere changes
+// nothing.
+TEST_F(MainFrameTest, TheViewMenuShowsTheHotKeysOfTheMiniWindowCommands) {
+  CMainFrame* frame = Make(std::string());
+  ASSERT_NE(frame, nullptr);
+  CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  CXTPPopupBar* view = nullptr;
+  for (int i = 0; i < bar->GetControlCount() && view == nullptr; ++i)
+    if (std::string(bar->GetControl(i)->GetCaption()) == ACP("檢視(&V)"))
+      view = dynamic_cast<CXTPPopupBar*>(dynamic_cast<CXTPControlPopup*>(bar->GetControl(i))->GetCommandBar());
+  ASSERT_NE(view, nullptr);
+  CXTPControl* mini = view->GetControls()->Add(xtpControlButton, 6266);
+  CXTPControl* hidden = view->GetControls()->Add(xtpControlButton, 6267);
+  mini->SetCaption("mini");
+  frame->SetMenuShortcutText(6266, VK_F1);
+  frame->SetMenuShortcutText(6267, VK_F12);
+  EXPECT_EQ(std::string(mini->GetShortcutText()), "F1");
+  EXPECT_EQ(std::string(hidden->GetShortcutText()), "F12");
+  frame->SetMenuShortcutText(6266, 0);  // no key: the text stays
+  EXPECT_EQ(std::string(mini->GetShortcutText()), "F1");
+  HMENU built = view->BuildMenu();
+  char text[64] = {};
+  ::GetMenuStringA(built, 6266, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_EQ(std::string(text), "mini\tF1");
+  ::DestroyMenu(built);
+
+  const CString viewCaption = ACP("檢視");
+  const struct {
+    const char* what;
+    std::vector<CString> path;
+    CXTPCommandBar* bar;
+    int type;
+    BOOL result;
+    const char* caption;
+    const char* key;
+  } cases[] = {
+      {"a caption", {viewCaption}, bar, 0, TRUE, "small", "F1"},
+      {"a key text", {viewCaption}, bar, 1, TRUE, "small", "F3"},
+      {"a path that leads nowhere", {CString("nowhere")}, bar, 1, TRUE, "small", "F3"},
+      {"a path past the view menu", {viewCaption, CString("more")}, bar, 1, TRUE, "small", "F3"},
+      {"no path", {}, bar, 1, FALSE, "small", "F3"},
+      {"no bar", {viewCaption}, nullptr, 1, FALSE, "small", "F3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CMainFrame::SetMenuItemTextByPath(c.path, c.bar, 6266, c.type == 0 ? "small" : "F3", c.type), c.result)
+        << c.what;
+    EXPECT_EQ(std::string(mini->GetCaption()), c.caption) << c.what;
+    EXPECT_EQ(std::string(mini->GetShortcutText()), c.key) << c.what;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MainFrameTest, DeliveredItemsWhoseCommandNothingRunsSaySoInTheStatusBar) {
   CMainFrame* frame = Make(DemoConfig());
   ASSERT_NE(frame, nullptr);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/accel.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/XTPDragFrame.h"
@@ -542,6 +545,57 @@ DWORD CXTPPopupBar::InternalRelease() {
   return n;
 }
 
+namespace {
+
+// The text of an accelerator's key, as menus show it ("Ctrl+Shift+F5"); empty for a key without
+// a name here.
+CString AcceleratorText(const ACCEL& a) {
+  CString key;
+  if (!(a.fVirt & FVIRTKEY)) {
+    if (a.key > ' ' && a.key < 0x7F) key = CString(static_cast<char>(a.key), 1);
+  } else if (a.key >= VK_F1 && a.key <= VK_F24) {
+    key.Format("F%d", a.key - VK_F1 + 1);
+  } else if ((a.key >= 'A' && a.key <= 'Z') || (a.key >= '0' && a.key <= '9')) {
+    key = CString(static_cast<char>(a.key), 1);
+  } else {
+    static const struct {
+      WORD vk;
+      const char* name;
+    } kNames[] = {{VK_DELETE, "Del"},   {VK_INSERT, "Ins"},    {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
+                  {VK_TAB, "Tab"},      {VK_SPACE, "Space"},   {VK_BACK, "Backspace"}, {VK_HOME, "Home"},
+                  {VK_END, "End"},      {VK_PRIOR, "PgUp"},    {VK_NEXT, "PgDn"},    {VK_LEFT, "Left"},
+                  {VK_RIGHT, "Right"},  {VK_UP, "Up"},         {VK_DOWN, "Down"},    {VK_ADD, "Num +"},
+                  {VK_SUBTRACT, "Num -"}, {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"}};
+    for (const auto& n : kNames)
+      if (n.vk == a.key) key = n.name;
+  }
+  if (key.IsEmpty()) return key;
+  CString text;
+  if (a.fVirt & FCONTROL) text += "Ctrl+";
+  if (a.fVirt & FSHIFT) text += "Shift+";
+  if (a.fVirt & FALT) text += "Alt+";
+  return text + key;
+}
+
+// The key of command id in the accelerator table of the frame the bar serves.
+CString AcceleratorTextOf(CWnd* site, int id) {
+  auto* frame = dynamic_cast<CFrameWnd*>(site);
+  if (frame == nullptr && site != nullptr) frame = site->GetParentFrame();
+  if (frame == nullptr || frame->m_hAccelTable == nullptr || id <= 0) return CString();
+  const int n = ::CopyAcceleratorTableA(frame->m_hAccelTable, nullptr, 0);
+  if (n <= 0) return CString();
+  std::vector<ACCEL> entries(static_cast<size_t>(n));
+  ::CopyAcceleratorTableA(frame->m_hAccelTable, entries.data(), n);
+  for (const ACCEL& a : entries)
+    if (a.cmd == id) {
+      CString text = AcceleratorText(a);
+      if (!text.IsEmpty()) return text;
+    }
+  return CString();
+}
+
+}  // namespace
+
 HMENU CXTPPopupBar::BuildMenu() {
   CWnd* site = GetSite();
   if (site && site->GetSafeHwnd()) ::SendMessage(site->GetSafeHwnd(), WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(this));
@@ -561,7 +615,12 @@ HMENU CXTPPopupBar::BuildMenu() {
       if (!sub->GetCommandBars()) sub->SetCommandBars(m_pCommandBars);
       ::AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub->BuildMenu()), c->GetCaption());
     } else {
-      ::AppendMenuA(menu, flags, static_cast<UINT_PTR>(c->GetID()), c->GetCaption());
+      // The caption and the key text, the way a menu item carries both.
+      CString text = c->GetCaption();
+      CString key = c->GetShortcutText();
+      if (key.IsEmpty()) key = AcceleratorTextOf(site, c->GetID());
+      if (!key.IsEmpty()) text += "\t" + key;
+      ::AppendMenuA(menu, flags, static_cast<UINT_PTR>(c->GetID()), text);
     }
     any = TRUE;
   }

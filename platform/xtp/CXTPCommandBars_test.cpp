@@ -458,6 +458,52 @@ TEST_F(CommandBarsTest, TrackPopupMenuReturnsOrSendsTheChosenCommand) {
   menu.DestroyMenu();
 }
 
+// A pop-up's items show their key right of the caption: the text after the menu item's tab, one
+// the program sets, or else the key the frame's accelerator table gives the command.
+TEST_F(CommandBarsTest, PopupItemsShowTheirShortcutTexts) {
+  HMENU h = UserMenuFromDefinition(
+      "MENUITEM \"&Open\\tCtrl+O\", 101 MENUITEM \"&Save\", 102 MENUITEM \"&Print\", 103 "
+      "MENUITEM \"Cu&t\", 300 MENUITEM \"&Paste\", 301");
+  CMenu menu;
+  menu.Attach(h);
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame_->GetCommandBars());
+  CXTPControls* controls = popup->GetControls();
+  controls->LoadMenu(&menu);
+  menu.DestroyMenu();
+  EXPECT_EQ(std::string(controls->FindControl(kOpen)->GetCaption()), "&Open");
+  EXPECT_EQ(std::string(controls->FindControl(kOpen)->GetShortcutText()), "Ctrl+O");
+  controls->FindControl(kPrint)->SetShortcutText("F12");
+  ACCEL accel[] = {{FVIRTKEY | FCONTROL, 'S', kSave}, {FVIRTKEY, VK_F5, kPrint}, {FVIRTKEY | FSHIFT | FALT, VK_DELETE, kCut},
+                   {FVIRTKEY, VK_F6, kOpen}};
+  frame_->m_hAccelTable = ::CreateAcceleratorTableA(accel, 4);
+  HMENU built = popup->BuildMenu();
+  auto text = [&](UINT id) {
+    char buf[64] = {};
+    ::GetMenuStringA(built, id, buf, sizeof buf, MF_BYCOMMAND);
+    return std::string(buf);
+  };
+  const struct {
+    UINT id;
+    const char* text;
+  } cases[] = {
+      {kOpen, "&Open\tCtrl+O"},           // the menu's own text wins over the table
+      {kSave, "&Save\tCtrl+S"},           // from the table
+      {kPrint, "&Print\tF12"},            // set by the program
+      {kCut, "Cu&t\tShift+Alt+Del"},      // from the table, with its modifiers
+      {kPaste, "&Paste"},                  // no key
+  };
+  for (const auto& c : cases) EXPECT_EQ(text(c.id), c.text) << c.id;
+  ::DestroyMenu(built);
+  ::DestroyAcceleratorTable(frame_->m_hAccelTable);
+  frame_->m_hAccelTable = nullptr;
+  // Without a table only the texts the items carry show.
+  built = popup->BuildMenu();
+  EXPECT_EQ(text(kSave), "&Save");
+  EXPECT_EQ(text(kOpen), "&Open\tCtrl+O");
+  ::DestroyMenu(built);
+  popup->InternalRelease();
+}
+
 TEST_F(CommandBarsTest, TheRightClickMenuShowsAndHidesToolbars) {
   CXTPCommandBars* bars = frame_->GetCommandBars();
   CXTPToolBar* a = bars->Add("Standard", xtpBarTop);

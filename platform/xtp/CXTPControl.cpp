@@ -249,6 +249,7 @@ void CXTPControl::Copy(CXTPControl* p, BOOL) {
   m_strTooltipText = p->m_strTooltipText;
   m_strDescriptionText = p->m_strDescriptionText;
   m_strParameter = p->m_strParameter;
+  m_strShortcutText = p->m_strShortcutText;
   m_nTag = p->m_nTag;
   m_buttonStyle = p->m_buttonStyle;
   m_bEnabled = p->m_bEnabled;
@@ -1079,9 +1080,10 @@ void CXTPControls::LoadMenu(CMenu* pMenu) {
       continue;
     }
     if (sub) state &= 0xFF;
-    // The shortcut after a tab is the menu's text only.
+    // The key text after a tab is the control's shortcut text.
     int tab = text.Find('\t');
     CString caption = tab >= 0 ? text.Left(tab) : text;
+    CString shortcut = tab >= 0 ? text.Mid(tab + 1) : CString();
     CXTPControl* c;
     if (sub) {
       auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
@@ -1093,6 +1095,7 @@ void CXTPControls::LoadMenu(CMenu* pMenu) {
       button->m_strCaption = caption;
       c = Add(button, static_cast<int>(pMenu->GetMenuItemID(static_cast<int>(i))));
     }
+    c->m_strShortcutText = shortcut;
     c->m_bBeginGroup = group;
     c->m_bEnabled = (state & (MF_GRAYED | MF_DISABLED)) == 0;
     c->m_bChecked = (state & MF_CHECKED) != 0;

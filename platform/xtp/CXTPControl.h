@@ -93,6 +93,10 @@ class CXTPControl : public CCmdTarget {
   void SetDescription(LPCTSTR lpszDescription) { m_strDescriptionText = lpszDescription; }
   CString GetParameter() const { return m_strParameter; }
   void SetParameter(LPCTSTR lpszParameter) { m_strParameter = lpszParameter; }
+  // The key text a menu shows right of the caption; empty: the key the frame's accelerator table
+  // gives the command, if any.
+  CString GetShortcutText() const { return m_strShortcutText; }
+  void SetShortcutText(LPCTSTR lpszShortcutText) { m_strShortcutText = lpszShortcutText; }
   DWORD_PTR GetTag() const { return m_nTag; }
   void SetTag(DWORD_PTR nTag) { m_nTag = nTag; }
   XTPButtonStyle GetStyle() const { return m_buttonStyle; }
@@ -152,6 +156,7 @@ class CXTPControl : public CCmdTarget {
   CString m_strTooltipText;
   CString m_strDescriptionText;
   CString m_strParameter;
+  CString m_strShortcutText;
   DWORD_PTR m_nTag = 0;
   XTPButtonStyle m_buttonStyle = xtpButtonAutomatic;
   BOOL m_bEnabled = TRUE;
