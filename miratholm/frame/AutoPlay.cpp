@@ -4,6 +4,8 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CAutoPlayListDlg.h"
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 
 // ---- Page auto-play ---------------------------------------------------------------------------
@@ -35,6 +37,37 @@ void CMainFrame::OnAutoPlayTimer() {
   }
   CString url;
   if (m_autoPlayer.Tick(kAutoPlayTickMs, url)) OpenUrl(url, 0);
+}
+
+// ---- Escape ----------------------------------------------------------------------------------
+
+// Escape ends the first thing the user started that is still going (the data inspector's bar,
+// the auto-play), lets the page's own window use the key, and else goes back a page.
+void CMainFrame::OnEscapeCommand() {
+  auto* pView = dynamic_cast<CgoxView*>(GetCurrentView());
+  if (pView == nullptr) return;
+  if (m_wndInspectBar.GetSafeHwnd() != nullptr && m_wndInspectBar.IsWindowVisible()) {
+    m_wndInspectBar.Hide();
+    return;
+  }
+  if (IsAutoPlaying()) {
+    StopAutoPlay();
+    return;
+  }
+  CChildViewWnd* pChild = pView->GetChildViewWnd();
+  if (pChild != nullptr && pChild->OnKeyCommand(VK_ESCAPE)) return;
+  PostMessage(WM_COMMAND, kCmdGoBack, 0);
+}
+
+// Escape is the frame's key wherever it is pressed in the frame's desktops (the dialogs, the
+// bars and their edit fields keep their own Escape).
+BOOL CMainFrame::TranslateFrameKey(const MSG* pMsg) {
+  if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_ESCAPE) return FALSE;
+  if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0) return FALSE;
+  if (m_hWndMDIClient == nullptr || pMsg->hwnd == nullptr) return FALSE;
+  if (pMsg->hwnd != m_hWndMDIClient && !::IsChild(m_hWndMDIClient, pMsg->hwnd)) return FALSE;
+  SendMessage(WM_COMMAND, kCmdEscape, 0);
+  return TRUE;
 }
 
 // The user edits the auto-play lists and picks one for this frame (its frame index keys the

@@ -125,6 +125,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(6422, 6422, OnSessionCommand)
   ON_COMMAND_RANGE(11069, 11069, OnSessionCommand)
   ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
+  ON_COMMAND(kCmdEscape, OnEscapeCommand)
   ON_COMMAND(kCmdLogout, OnLogout)
   ON_UPDATE_COMMAND_UI(kCmdLogout, OnUpdateLogout)
   ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
@@ -686,6 +687,11 @@ class CFrameDocHost : public CDocViewHost {
   BOOL AddToRecentList(CgoxDoc* pDoc) override {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
     return frame ? frame->GetRecentList().AddDocument(pDoc) : FALSE;
+  }
+  // A document's history (back, forward, the drop-down lists) opens through the frame that shows it.
+  CgoxDoc* OpenUrlInDocument(CgoxDoc* pDoc, const CString& strUrl, int nFlags) override {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
+    return frame ? frame->OpenUrlInDocument(strUrl, nFlags) : nullptr;
   }
   // The page's save step: the save-page dialog over the frame, proposing the current path.
   BOOL RunPageSaveDialog(CgoxDoc* pDoc, CString& strPath, BOOL& bSystem) override {

@@ -68,6 +68,8 @@ enum : UINT {
   kCmdFirstSessionWindowCommand = 1910,
   kCmdLastSessionWindowCommand = 1941,
   kCmdAutoPlay = 6017,
+  kCmdGoBack = 6201,  // the current document's previous page
+  kCmdEscape = 6490,  // the frame's Escape key
   kIdAutoPlayTimer = 3,
   kAutoPlayTickMs = 500,
   // The link commands a link view's choice posts (PostLinkCommand).
@@ -673,6 +675,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // One tick of the auto-play timer: stops while the frame is minimised or a modal dialog is
   // up, otherwise opens the next page when the shown one's time is over.
   void OnAutoPlayTimer();
+  // The Escape key pressed in a desktop: command 6490 (TRUE, the key is taken).
+  BOOL TranslateFrameKey(const MSG* pMsg);
+  afx_msg void OnEscapeCommand();
   // ---- Link commands ----
   // Stores the link view's text as the link list or link symbol of its type and posts the
   // type's command; FALSE (nothing stored or posted) for types without one.

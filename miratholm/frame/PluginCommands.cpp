@@ -70,6 +70,7 @@ void CMainFrame::ShowPluginNotInstalled(const CString& strLibrary) {
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   if (GetPluginRegistry().PreTranslateMessage(pMsg)) return TRUE;
   if (InspectorPreTranslate(pMsg)) return TRUE;
+  if (TranslateFrameKey(pMsg)) return TRUE;
   return CXTPMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 

@@ -1039,6 +1039,47 @@ TEST_F(MainFrameTest, AutoPlayCommandStepsThroughTheFramesListOnItsTimerAndStops
   lists.RemoveAll();
 }
 
+// Escape in a desktop first ends what runs (the auto-play), and else takes the current document
+// a page back; outside the desktops the key stays the window's own.
+TEST_F(MainFrameTest, EscapeInADesktopStopsTheAutoPlayAndElseGoesBackAPage) {
+  CMainFrame* frame = Make("", 3);
+  ASSERT_NE(frame, nullptr);
+  const auto shown = [&] { return std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()); };
+  const auto escape = [&](HWND target) {
+    MSG m = {};
+    m.hwnd = target;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_ESCAPE;
+    const BOOL taken = frame->PreTranslateMessage(&m);
+    usertest::Pump();
+    return taken;
+  };
+  CAutoPlayList list;
+  list.AddItem("tick", kTickPageUrl, 5);
+  ASSERT_TRUE(frame->StartAutoPlay(list));
+  ASSERT_TRUE(frame->IsAutoPlaying());
+  ASSERT_EQ(shown(), kTickPageUrl);
+  EXPECT_TRUE(escape(frame->GetCurrentView()->m_hWnd));
+  EXPECT_FALSE(frame->IsAutoPlaying());
+  EXPECT_EQ(shown(), kTickPageUrl);
+  CString chart = kChartPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(chart, 0));
+  ASSERT_EQ(shown(), kChartPageUrl);
+  // The status bar is no desktop: nothing happens.
+  EXPECT_FALSE(escape(frame->GetMainStatusBar()->m_hWnd));
+  EXPECT_EQ(shown(), kChartPageUrl);
+  EXPECT_TRUE(escape(frame->GetCurrentView()->m_hWnd));
+  EXPECT_EQ(shown(), kTickPageUrl);
+  // The history of the page goes both ways through the frame (the toolbar's and the keys' commands).
+  frame->SendMessage(WM_COMMAND, 6202, 0);
+  EXPECT_EQ(shown(), kChartPageUrl);
+  frame->SendMessage(WM_COMMAND, 6201, 0);
+  EXPECT_EQ(shown(), kTickPageUrl);
+  EXPECT_TRUE(frame->GetCurrentDoc()->GetNavHistory().CanGoForward());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MainFrameTest, LinkViewChoicesAreStoredAndPostedAsTheirTypesCommand) {
   CMainFrame* frame = Make("", 3);
   ASSERT_NE(frame, nullptr);
