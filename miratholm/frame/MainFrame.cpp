@@ -613,8 +613,22 @@ std::vector<int> CMainFrame::BuildExchangeOrder() {
 BOOL CMainFrame::StartSymbolSearch(const std::string& text) {
   if (!m_searcher || !m_hWnd) return FALSE;
   m_strLastSearched = text;
+  // The recent symbols for the text show at once; the search's results join them when they
+  // come (without recent ones the list keeps its rows until then).
+  if (std::vector<std::string> rows = HistoryRows(text); !rows.empty()) FillSymbolCombo(rows);
   m_searcher->LoadDefExchOrder(BuildExchangeOrder());
   return m_searcher->StartSearch(m_hWnd, text);
+}
+
+void CMainFrame::FillSymbolCombo(const std::vector<std::string>& rows) {
+  CXTPControlComboBox* combo = GetSymbolCombo();
+  if (!combo) return;
+  CString edit = combo->GetEditText();
+  combo->ResetContent();
+  CString more;
+  more.LoadString(kIdsMoreResults);
+  for (const std::string& row : rows) combo->AddString(row == ">" ? more.GetString() : row.c_str());
+  combo->SetEditText(edit);
 }
 
 std::vector<std::string> CMainFrame::ResultRows(const std::vector<std::string>& ids) {
@@ -634,14 +648,11 @@ LRESULT CMainFrame::OnSearchDone(WPARAM wParam, LPARAM) {
   if (!result) return 0;
   // A result for a text the user has typed past changes nothing.
   if (result->ids.empty() || strcasecmp(result->text.c_str(), m_strLastSearched.c_str()) != 0) return 1;
-  CXTPControlComboBox* combo = GetSymbolCombo();
-  if (!combo) return 1;
-  CString edit = combo->GetEditText();
-  combo->ResetContent();
-  CString more;
-  more.LoadString(kIdsMoreResults);
-  for (const std::string& row : ResultRows(result->ids)) combo->AddString(row == ">" ? more.GetString() : row.c_str());
-  combo->SetEditText(edit);
+  // The recent symbols for the text first, a "-" row, then the results.
+  std::vector<std::string> rows = HistoryRows(result->text);
+  if (!rows.empty()) rows.push_back("-");
+  for (std::string& row : ResultRows(result->ids)) rows.push_back(std::move(row));
+  FillSymbolCombo(rows);
   return 1;
 }
 

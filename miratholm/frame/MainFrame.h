@@ -307,6 +307,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   const std::string& GetLastSearchedText() const { return m_strLastSearched; }
   // The list of the combo for a result: up to 50 identifiers, then a ">" row when there are more.
   static std::vector<std::string> ResultRows(const std::vector<std::string>& ids);
+  // The recent symbols the symbol combo offers for a text, in their order (CSymbolSearcher::SortHistory).
+  static std::vector<std::string> HistoryRows(const std::string& text);
+  // The combo's list becomes the rows (">" shown as the more-results text); the edit text stays.
+  void FillSymbolCombo(const std::vector<std::string>& rows);
 
   // The window title: "<title> [<version label> <version>][<login>]" and the desktop part.
   static std::string BuildTitle(const std::string& title, const std::string& versionLabel,

@@ -57,6 +57,12 @@ void CMainFrame::OnSymbolComboExecute() {
     combo->SetCurSel(-1);
     combo->SetEditText(m_strLastSearched.c_str());
   }
+  // The row between the recent symbols and the results chooses nothing: the typed text stays.
+  if (sel >= 0 && combo->GetLBText(sel) == "-" && text == "-") {
+    combo->SetCurSel(-1);
+    combo->SetEditText(m_strLastSearched.c_str());
+    return;
+  }
   if (text.IsEmpty()) {
     combo->SetEditText("");
     return;

@@ -6,6 +6,10 @@
 #include <memory>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
+#include "miratholm/frame/MainFrame.h"
 
 namespace {
 
@@ -34,6 +38,31 @@ std::string CSymbolSearcher::MatchText(const std::string& id, const std::string&
   std::string m = id;
   m.erase(std::remove(m.begin(), m.end(), '.'), m.end());
   return m + name;
+}
+
+std::vector<std::string> CSymbolSearcher::SortHistory(
+    const std::vector<std::pair<std::string, std::string>>& entries, const std::string& text) {
+  const std::string key = FilterKey(text);
+  struct Hit {
+    std::string id, match;
+    size_t pos;
+  };
+  std::vector<Hit> hits;
+  for (const auto& [id, name] : entries) {
+    if (id.empty()) continue;
+    std::string match = MatchText(id, name);
+    if (!text.empty() && UpperAscii(match).find(key) == std::string::npos) continue;
+    const size_t pos = match.find(text);
+    hits.push_back(Hit{id, std::move(match), pos});
+  }
+  // npos + 1 wraps to 0: a match text without the typed text sorts first.
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.pos != b.pos) return a.pos + 1 < b.pos + 1;
+    return strcasecmp(a.match.c_str(), b.match.c_str()) < 0;
+  });
+  std::vector<std::string> out;
+  for (Hit& h : hits) out.push_back(std::move(h.id));
+  return out;
 }
 
 std::vector<std::string> CSymbolSearcher::FilterAndSort(const SymbolInfo* records, int count, const std::string& text) {
@@ -137,4 +166,18 @@ void CSymbolSearcher::WorkerLoop() {
     // A window that went away does not take the result: it is freed here.
     if (PostMessageA(job.owner, kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(result.get()), 0)) result.release();
   }
+}
+
+// The recent symbols with the stock manager's names (their match texts hold the names).
+std::vector<std::string> CMainFrame::HistoryRows(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (CSymbolMRUList* list = GetRecentSymbols()->GetList()) {
+    for (int i = 0; i < list->GetSize(); ++i) {
+      const CString& id = (*list)[i];
+      CString name;
+      if (!id.IsEmpty() && g_pStockMgr != nullptr) g_pStockMgr->LookUpSymbolGetString(2, id, CString(), name);
+      entries.emplace_back(id.GetString(), name.GetString());
+    }
+  }
+  return CSymbolSearcher::SortHistory(entries, text);
 }

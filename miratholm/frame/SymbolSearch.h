@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/windows.h"
@@ -49,6 +50,12 @@ class CSymbolSearcher {
   // Match text of a symbol: its identifier without the dots followed by its name.
   static std::string MatchText(const std::string& id, const std::string& name);
   static std::string FilterKey(const std::string& text);
+  // The recent symbols (identifier and name, most recent first) the symbol box offers for a
+  // text: every non-empty one for an empty text, else those whose upper-cased match text holds
+  // the key; ordered by where the text as typed stands in the match text (not there: first),
+  // ties by match text without regard to case.
+  static std::vector<std::string> SortHistory(const std::vector<std::pair<std::string, std::string>>& entries,
+                                              const std::string& text);
 
  private:
   struct Job {

@@ -8,6 +8,8 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
@@ -94,6 +96,7 @@ TEST(SymbolSearchSort, KeyPositionFirstThenMatchText) {
 }
 
 TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
+  GetRecentSymbols()->Clear();
   CMainFrameInit init;
   CMainFrame* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
   ASSERT_NE(frame, nullptr);
@@ -116,6 +119,68 @@ TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
   EXPECT_EQ(std::string(combo->GetLBText(0)), "2317.TW");
   EXPECT_EQ(frame->SendMessage(kMsgSymbolSearchDone, 0, 0), 0);
   frame->DestroyWindow();
+}
+
+TEST(SymbolSearchSort, RecentSymbolsForATextByWhereTheTypedTextStands) {
+  const std::vector<std::pair<std::string, std::string>> history = {
+      {"2330.TW", ACP("台積電")}, {"", ""}, {"2317.TW", ACP("鴻海")}, {"23300.TW", ACP("台積購")}};
+  const struct {
+    std::string text;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"", {"2317.TW", "23300.TW", "2330.TW"}},  // every one, by match text
+      {"2330", {"23300.TW", "2330.TW"}},
+      {ACP("台積"), {"2330.TW", "23300.TW"}},     // the name stands earlier in the shorter code's text
+      {"2330.tw", {"2330.TW"}},                  // the key has no dot; the text as typed is nowhere
+      {"TW", {"2317.TW", "2330.TW", "23300.TW"}},
+      {"tw", {"2317.TW", "23300.TW", "2330.TW"}},  // the typed case is nowhere: by match text
+      {"9999", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CSymbolSearcher::SortHistory(history, c.text), c.rows) << c.text;
+}
+
+// The symbol box offers the recent symbols for the typed text at once; the search's results
+// follow them below a "-" row, which chooses nothing.
+TEST_F(SymbolSearchTest, RecentSymbolsHeadTheListAboveASeparatorAndTheResults) {
+  CRecentSymbols* recent = GetRecentSymbols();
+  recent->Clear();
+  recent->Add("2317.TW");
+  recent->Add("2330.TW");
+  CMainFrameInit init;
+  CMainFrame* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  const auto rows = [combo] {
+    std::vector<std::string> v;
+    for (int i = 0; i < combo->GetCount(); ++i) v.push_back(combo->GetLBText(i).GetString());
+    return v;
+  };
+  // The results arrive as a posted message: wait for the list to change, without a clock.
+  const auto waitForChange = [&rows] {
+    const std::vector<std::string> before = rows();
+    MSG msg;
+    for (int n = 0; rows() == before && n < 400 && GetMessageA(&msg, nullptr, 0, 0) > 0; ++n) DispatchMessageA(&msg);
+  };
+  combo->SetEditText("2330");
+  ASSERT_TRUE(frame->StartSymbolSearch("2330"));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"2330.TW"}));
+  waitForChange();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"2330.TW", "-", "23300.TW", "2330.TW"}));
+  EXPECT_EQ(std::string(combo->GetEditText()), "2330");
+  combo->SetCurSel(1);
+  combo->SetEditText("-");
+  combo->OnExecute();
+  EXPECT_EQ(std::string(combo->GetEditText()), "2330");
+  EXPECT_FALSE(frame->IsFullSearchRequested());
+  // No recent symbol for the text: the list keeps its rows until the results, which come alone.
+  combo->SetEditText("5347");
+  ASSERT_TRUE(frame->StartSymbolSearch("5347"));
+  EXPECT_EQ(combo->GetCount(), 4);
+  waitForChange();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"5347.TWO"}));
+  frame->DestroyWindow();
+  recent->Clear();
 }
 
 TEST(SymbolSearchRows, FiftyResultsThenAMoreRow) {
