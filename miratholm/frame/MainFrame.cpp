@@ -421,8 +421,10 @@ BOOL CMainFrame::CreateCommandBars() {
   CXTPToolBar* symbols = GetCommandBars()->Add(ACP("商品"), xtpBarTop);
   if (!symbols) return FALSE;
   symbols->SetBarID(kIdSymbolToolBar);
-  auto* combo = static_cast<CXTPControlComboBox*>(symbols->GetControls()->Add(xtpControlComboBox, kIdSymbolCombo));
+  // An editable box: the user types codes and names into it.
+  auto* combo = static_cast<CSymbolComboBox*>(symbols->GetControls()->Add(new CSymbolComboBox, kIdSymbolCombo));
   if (!combo) return FALSE;
+  combo->SetSearchHandler([this](const CString& text) { StartSymbolSearch(text.GetString()); });
   combo->SetWidth(160);
   combo->SetDropDownItemCount(12);
   if (!CreateFullScreenToolBar() || !CreateCustomToolBars() || !CreateFavoritesBar()) return FALSE;
@@ -623,12 +625,16 @@ BOOL CMainFrame::StartSymbolSearch(const std::string& text) {
 void CMainFrame::FillSymbolCombo(const std::vector<std::string>& rows) {
   CXTPControlComboBox* combo = GetSymbolCombo();
   if (!combo) return;
-  CString edit = combo->GetEditText();
+  // The user is still typing: the text and its caret stay where they are.
+  const CString edit = combo->GetEditText();
+  HWND box = combo->GetEditWindow();
+  const DWORD sel = box ? static_cast<DWORD>(::SendMessageA(box, EM_GETSEL, 0, 0)) : 0;
   combo->ResetContent();
   CString more;
   more.LoadString(kIdsMoreResults);
   for (const std::string& row : rows) combo->AddString(row == ">" ? more.GetString() : row.c_str());
-  combo->SetEditText(edit);
+  if (combo->GetEditText() != edit) combo->SetEditText(edit);
+  if (box) ::SendMessageA(box, EM_SETSEL, LOWORD(sel), HIWORD(sel));
 }
 
 std::vector<std::string> CMainFrame::ResultRows(const std::vector<std::string>& ids) {

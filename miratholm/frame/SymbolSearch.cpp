@@ -7,6 +7,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/frame/MainFrame.h"
@@ -180,4 +181,61 @@ std::vector<std::string> CMainFrame::HistoryRows(const std::string& text) {
     }
   }
   return CSymbolSearcher::SortHistory(entries, text);
+}
+
+// ---- The symbol combo ---------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CSymbolComboBoxList, CXTPControlComboBoxList)
+
+int CSymbolComboBoxList::FirstDropRows(int nRecent, int nDropDownRows) {
+  return nRecent > nDropDownRows ? nDropDownRows : std::max(nRecent, 10);
+}
+
+UINT CSymbolComboBoxList::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
+  CXTPControlComboBox* control = GetControlComboBox();
+  if (!control || !CXTPControlComboBoxList::Popup(x, y, nFlags, pOwner) || !GetSafeHwnd()) return FALSE;
+  if (m_nHeight <= 0) {
+    int recent = 0;
+    if (CSymbolMRUList* list = GetRecentSymbols() ? GetRecentSymbols()->GetList() : nullptr)
+      for (int i = 0; i < list->GetSize(); ++i)
+        if (!(*list)[i].IsEmpty()) ++recent;
+    m_nHeight = FirstDropRows(recent, control->GetDropDownItemCount()) * GetItemHeight() + 4;
+  }
+  CRect rc;
+  GetWindowRect(&rc);
+  SetWindowPos(nullptr, 0, 0, rc.Width(), m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return IsTrackingMode();
+}
+
+IMPLEMENT_DYNCREATE(CSymbolComboBox, CXTPControlComboBox)
+
+CSymbolComboBox::CSymbolComboBox() {
+  SetDropDownListStyle(FALSE);
+  SetCommandBar(new CSymbolComboBoxList);
+}
+
+void CSymbolComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
+  // A drop-down by mouse or key searches the text first; the results fill the dropped list.
+  if (!bKeyboard && !IsCustomizeMode() && GetEnabled() && !GetDroppedState() && m_onSearch) m_onSearch(GetEditText());
+  CXTPControlComboBox::OnClick(bKeyboard, pt);
+}
+
+int CSymbolComboBox::OnHookKeyDown(UINT nChar, LPARAM) {
+  if ((nChar == VK_UP || nChar == VK_DOWN) && ::GetKeyState(VK_MENU) >= 0) {
+    OnClick(FALSE);
+    return 1;
+  }
+  return 0;
+}
+
+void CSymbolComboBox::OnEditChanged() {
+  // The text of the selected row: the change came from moving through the list.
+  const int sel = GetCurSel();
+  if (sel >= 0 && GetLBText(sel) == GetEditText()) return;
+  if (GetSysParam().m_nRemRecentSymbol && !GetDroppedState()) ShowDropDown(TRUE);
+}
+
+void CSymbolComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
+  CXTPControlComboBox::Copy(pControl, bRecursive);
+  if (auto* other = dynamic_cast<CSymbolComboBox*>(pControl)) m_onSearch = other->m_onSearch;
 }

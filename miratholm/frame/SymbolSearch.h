@@ -4,6 +4,7 @@
 #pragma once
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "platform/windows.h"
+#include "platform/xtp/CXTPControl.h"
+#include "platform/xtp/CXTPControlComboBoxList.h"
 
 struct SymbolInfo;
 
@@ -70,4 +73,37 @@ class CSymbolSearcher {
   std::deque<Job> m_jobs;
   bool m_stop = false;
   std::thread m_worker;
+};
+
+// The drop-down list of the symbol combo: the first time it drops it is as high as the recent
+// symbols need, at least 10 rows and at most the control's drop-down row count, so that search
+// results arriving while it is down have room; later drops keep that height.
+class CSymbolComboBoxList : public CXTPControlComboBoxList {
+  DECLARE_DYNCREATE(CSymbolComboBoxList)
+ public:
+  UINT Popup(int x, int y, UINT nFlags = 0, CWnd* pOwner = nullptr) override;
+  // Rows of the first drop: recent symbols (n) against the control's drop-down row count (m).
+  static int FirstDropRows(int nRecent, int nDropDownRows);
+
+ private:
+  int m_nHeight = 0;  // set by the first drop
+};
+
+// The symbol combo of the toolbars: an editable box whose typing drops its list down (when the
+// user keeps recent symbols) and whose drop-down by mouse or Up/Down first asks for a search of
+// the text; the search results fill the list while the user types on.
+class CSymbolComboBox : public CXTPControlComboBox {
+  DECLARE_DYNCREATE(CSymbolComboBox)
+ public:
+  CSymbolComboBox();
+  // Who searches a text (the main frame); the results come back through the frame.
+  void SetSearchHandler(std::function<void(const CString&)> handler) { m_onSearch = std::move(handler); }
+
+  void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+  int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+  void OnEditChanged() override;
+  void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+
+ private:
+  std::function<void(const CString&)> m_onSearch;
 };

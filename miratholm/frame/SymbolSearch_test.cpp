@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
+#include "platform/user/backend.h"
 #include "platform/controls/controls.h"
+#include "platform/display/display.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 
@@ -22,6 +29,7 @@ class SymbolSearchTest : public usertest::UserTest {
   void SetUp() override {
     UserTest::SetUp();
     ControlsRegisterClasses();
+    SetPaintHost(&paint_);
     src_.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
     src_.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
     src_.AddSymbol("5347.TWO", "世界", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 9000);
@@ -32,9 +40,56 @@ class SymbolSearchTest : public usertest::UserTest {
   void TearDown() override {
     UserTest::TearDown();
     HalpFini();
+    SetPaintHost(nullptr);
   }
+  FrameSchemeHost paint_;
   CHalpTestSource src_;
 };
+
+// The symbols the page's window is handed (0x601).
+WNDPROC g_pageProc = nullptr;
+std::vector<std::string> g_picked;
+LRESULT CALLBACK PickSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_GOX_SETSYMBOL && w != 0) g_picked.emplace_back(reinterpret_cast<const char*>(w));
+  return ::CallWindowProcA(g_pageProc, h, m, w, l);
+}
+
+// A key press and release; ch: the character it types (0: none).
+void Press(UINT vk, char ch = 0) {
+  UserInjectKey(vk, TRUE, ch ? &ch : nullptr, ch ? 1 : 0);
+  UserInjectKey(vk, FALSE, nullptr, 0);
+  usertest::Pump();
+}
+
+// Types the text as the keyboard (digits) or an input method (double-byte characters) would.
+void Type(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x81 && i + 1 < text.size()) {
+      UserInjectChar(text.data() + i, 2);
+      ++i;
+      usertest::Pump();
+    } else {
+      Press(std::toupper(c), text[i]);
+    }
+  }
+}
+
+// Runs the frame's messages until the combo shows the results of the text (the search timer
+// and the worker answer as messages); FALSE when they never come.
+bool WaitForResults(CMainFrame* frame, CXTPControlComboBox* combo, const std::string& text) {
+  MSG msg;
+  for (int n = 0; n < 120; ++n) {
+    if (frame->GetLastSearchedText() == text && combo->GetCount() > 0) {
+      usertest::Pump();
+      return true;
+    }
+    if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return false;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return false;
+}
 
 TEST_F(SymbolSearchTest, CodeAndNameBothFindTheSymbol) {
   const struct {
@@ -181,6 +236,72 @@ TEST_F(SymbolSearchTest, RecentSymbolsHeadTheListAboveASeparatorAndTheResults) {
   EXPECT_EQ(rows(), (std::vector<std::string>{"5347.TWO"}));
   frame->DestroyWindow();
   recent->Clear();
+}
+
+// The user types into the main frame's box: the list drops down and fills with the matches while
+// the text and its caret stay as typed; Enter takes the typed code, Down then Enter a listed row.
+TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
+  CMainFrameInit init;
+  init.frameIndex = 12;
+  init.userConfigXml = R"(<Configuration><TopMenu>
+    <Menu ID="0" name="Quotes"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart" Code="12"/></Menu>
+  </TopMenu></Configuration>)";
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->GetDropDownListStyle());
+  HWND edit = combo->GetEditWindow();
+  ASSERT_NE(edit, nullptr);
+  // The chart page's view takes the picked symbols.
+  combo->SetEditText("12");
+  combo->OnExecute();
+  usertest::Pump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetHostedWnd(), nullptr);
+  HWND page = view->GetHostedWnd()->GetSafeHwnd();
+  g_picked.clear();
+  g_pageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PickSpy)));
+
+  const struct {
+    std::string first, rest;  // typed, then typed again once the first part's results are shown
+    std::vector<std::string> rows;
+    std::vector<UINT> keys;  // what picks the symbol
+  } cases[] = {
+      {"233", "0", {"23300.TW", "2330.TW"}, {VK_RETURN}},
+      {ACP("台"), ACP("積"), {"2330.TW", "23300.TW"}, {VK_DOWN, VK_RETURN}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.first + c.rest;
+    ::SetFocus(edit);
+    combo->SetEditText("");
+    usertest::Pump();
+    Type(c.first);
+    EXPECT_TRUE(combo->GetDroppedState()) << text << ": typing drops the list";
+    ASSERT_TRUE(WaitForResults(frame, combo, c.first)) << text;
+    Type(c.rest);
+    EXPECT_EQ(std::string(combo->GetEditText()), text);
+    const DWORD sel = static_cast<DWORD>(::SendMessageA(edit, EM_GETSEL, 0, 0));
+    EXPECT_EQ(LOWORD(sel), text.size()) << text << ": the caret stays at the end";
+    ASSERT_TRUE(WaitForResults(frame, combo, text)) << text;
+    EXPECT_EQ(std::string(combo->GetEditText()), text);
+    ASSERT_TRUE(combo->GetDroppedState()) << text;
+    std::vector<std::string> rows;
+    for (int i = 0; i < combo->GetCount(); ++i) rows.emplace_back(combo->GetLBText(i).GetString());
+    EXPECT_EQ(rows, c.rows) << text;
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0' && c.keys.size() > 1) {
+      EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/symbol_combo_list.png").c_str()));
+    }
+    g_picked.clear();
+    for (UINT vk : c.keys) Press(vk);
+    EXPECT_EQ(g_picked, std::vector<std::string>{"2330.TW"}) << text;
+    EXPECT_FALSE(combo->GetDroppedState()) << text;
+  }
+  ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 TEST(SymbolSearchRows, FiftyResultsThenAMoreRow) {

@@ -674,11 +674,14 @@ void CXTPControlComboBox::ResetContent() {
   m_data.clear();
   m_nCurSel = -1;
   if (m_hWndCombo) {
-    // The edit keeps what the user typed.
+    // The edit keeps what the user typed, and its caret: the user may be typing on.
     m_bSyncing = TRUE;
     CString typed = m_bDropDownList ? CString() : GetEditText();
+    HWND edit = GetEditWindow();
+    const DWORD sel = edit ? static_cast<DWORD>(::SendMessageA(edit, EM_GETSEL, 0, 0)) : 0;
     ::SendMessageA(m_hWndCombo, CB_RESETCONTENT, 0, 0);
     if (!m_bDropDownList) ::SetWindowTextA(m_hWndCombo, typed);
+    if (edit && ::IsWindow(edit)) ::SendMessageA(edit, EM_SETSEL, LOWORD(sel), HIWORD(sel));
     m_bSyncing = FALSE;
   }
   SyncList();
