@@ -456,7 +456,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     // At most one search per tick, and only when the typed text changed.
     if (CXTPControlComboBox* combo = GetSymbolCombo()) {
       std::string text = combo->GetEditText().GetString();
-      if (!text.empty() && strcasecmp(text.c_str(), m_strLastSearched.c_str()) != 0) StartSymbolSearch(text);
+      // A row chosen in the list is no new text: the list keeps its rows and the selection.
+      const int sel = combo->GetCurSel();
+      const bool row = sel >= 0 && combo->GetLBText(sel) == text.c_str();
+      if (!row && !text.empty() && strcasecmp(text.c_str(), m_strLastSearched.c_str()) != 0) StartSymbolSearch(text);
     }
     return;
   }

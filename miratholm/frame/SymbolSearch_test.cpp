@@ -295,7 +295,17 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
       EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/symbol_combo_list.png").c_str()));
     }
     g_picked.clear();
-    for (UINT vk : c.keys) Press(vk);
+    for (UINT vk : c.keys) {
+      if (vk == VK_RETURN && combo->GetCurSel() >= 0) {
+        // The row moved to is no text to search: the list keeps its rows and the selection.
+        frame->SendMessage(WM_TIMER, kIdSearchTimer, 0);
+        usertest::Pump();
+        EXPECT_EQ(frame->GetLastSearchedText(), text);
+        EXPECT_EQ(combo->GetCurSel(), 0) << text;
+        EXPECT_EQ(std::string(combo->GetEditText()), "2330.TW");
+      }
+      Press(vk);
+    }
     EXPECT_EQ(g_picked, std::vector<std::string>{"2330.TW"}) << text;
     EXPECT_FALSE(combo->GetDroppedState()) << text;
   }
