@@ -271,8 +271,10 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
     std::vector<UINT> keys;  // what picks the symbol
   } cases[] = {
       {"233", "0", {"23300.TW", "2330.TW"}, {VK_RETURN}},
+      // The symbol picked before is a recent one, but without a stock manager no name of it matches.
       {ACP("台"), ACP("積"), {"2330.TW", "23300.TW"}, {VK_DOWN, VK_RETURN}},
   };
+  GetRecentSymbols()->Clear();
   for (const auto& c : cases) {
     const std::string text = c.first + c.rest;
     ::SetFocus(edit);
@@ -312,6 +314,7 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
   ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
   frame->DestroyWindow();
   usertest::Pump();
+  GetRecentSymbols()->Clear();
 }
 
 TEST(SymbolSearchRows, FiftyResultsThenAMoreRow) {
