@@ -87,14 +87,33 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   std::lock_guard<std::mutex> lock(mutex_);
   playedMs_ = SimMsFromDays(days, SIM_DAY_ROLL_SECONDS * 1000LL);
   StartDay(days, false);
-  if (now > playedMs_) {
+  if (now > playedMs_ && !options_.deferCatchUp) {
     PlayUntil(now);
     playedMs_ = now;
   }
 }
 
-// The thread stops first (it uses the members); the sink is not told, it may be gone already.
-SimMarket::~SimMarket() { pump_.Stop(); }
+// The threads stop first (they use the members); the sink is not told, it may be gone already.
+SimMarket::~SimMarket() {
+  if (catchUp_.joinable()) catchUp_.join();
+  pump_.Stop();
+}
+
+void SimMarket::CatchUpInBackground() {
+  if (!options_.clock || catchUp_.joinable()) return;
+  catchUp_ = std::thread([this] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    {
+      // Told under its own lock: the waiting caller cannot go on before the thread is done with it.
+      std::lock_guard<std::mutex> told(catchUpMu_);
+      catchUpLocked_ = true;
+      catchUpCv_.notify_all();
+    }
+    AdvanceLocked(options_.clock->NowMs());
+  });
+  std::unique_lock<std::mutex> wait(catchUpMu_);
+  catchUpCv_.wait(wait, [this] { return catchUpLocked_; });
+}
 
 int32_t SimMarket::TradingDayAt(int64_t ms) {
   const int32_t d = SimDaysOfMs(ms);
@@ -132,6 +151,10 @@ void SimMarket::AdvanceTo(int64_t ms) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (statusPending_ && sink_) sink_->OnMarketEvent(QUOTE_EVENT_STATUS, 0, 1);
   statusPending_ = false;
+  AdvanceLocked(ms);
+}
+
+void SimMarket::AdvanceLocked(int64_t ms) {
   if (ms <= playedMs_) return;
   while (ms >= rollMs_) {
     PlayUntil(rollMs_ - 1);

@@ -24,10 +24,12 @@
 //
 // Threads: one lock guards the market; the sink is called with it held, one call at a time.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -44,6 +46,9 @@ struct SimMarketOptions {
   SimUniverseOptions universe;
   int minuteDays = 20;         // days of one-minute history before today
   int newsPerDay = 60;
+  // The constructor sets the day up but leaves playing it up to the clock's time to
+  // CatchUpInBackground (a start that must not wait for the replay).
+  bool deferCatchUp = false;
 };
 
 class SimMarket : public IQuoteDataSource {
@@ -59,6 +64,10 @@ class SimMarket : public IQuoteDataSource {
   // While it runs, the sink is told QUOTE_EVENT_STATUS 1 (from that thread); Stop tells it 0.
   bool Start(int intervalMs = 20);
   void Stop();
+  // Plays up to the clock's time on a thread of its own. The thread holds the market's lock from
+  // before this returns until it has played, so every call into the market meanwhile waits for
+  // the played day (as a client waits for a slow server). Once per market; nothing without a clock.
+  void CatchUpInBackground();
   // Plays every event up to the clock's time now.
   void Pump();
   // Plays every event up to a market time (SimCalendar.h). An earlier time than already played
@@ -108,6 +117,8 @@ class SimMarket : public IQuoteDataSource {
   void BuildFactors();
   void BuildExchangeEvents();
   void PlayUntil(int64_t ms);
+  // AdvanceTo with the lock held.
+  void AdvanceLocked(int64_t ms);
 
   // Events.
   void Schedule(uint32_t order, int64_t ms);
@@ -168,4 +179,9 @@ class SimMarket : public IQuoteDataSource {
   bool running_ = false;        // Start()ed
   bool statusPending_ = false;  // QUOTE_EVENT_STATUS 1 is owed to the sink
   SimPumpThread pump_;
+  // CatchUpInBackground's thread, and its word that it holds the lock.
+  std::thread catchUp_;
+  std::mutex catchUpMu_;
+  std::condition_variable catchUpCv_;
+  bool catchUpLocked_ = false;
 };

@@ -517,6 +517,31 @@ TEST(SimMarketSeed, ASeedReproducesTheDayHoweverTheClockMoves) {
   for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(simtest::HashBar(0, a[i]), simtest::HashBar(0, b[i]));
 }
 
+// A start that leaves the replay to the market's thread: the references are there at once, and
+// whatever asks the market after CatchUpInBackground sees the day played up to the clock.
+TEST(SimMarketSeed, ADeferredCatchUpPlaysTheSameDay) {
+  constexpr int32_t kDate = 20240605;
+  const struct {
+    int hour, minute;
+  } times[] = {{7, 0}, {10, 57}, {13, 25}};
+  for (const auto& t : times) {
+    SimManualClock clock(At(kDate, t.hour, t.minute));
+    SimMarket played(Options(&clock, 5, 0.1));
+    SimMarketOptions o = Options(&clock, 5, 0.1);
+    o.deferCatchUp = true;
+    SimMarket deferred(o);
+    const int sym = deferred.Find("2330.TW");
+    QuoteSnapshot before, after;
+    ASSERT_TRUE(deferred.GetSnapshot(sym, before));
+    ASSERT_TRUE(played.GetSnapshot(sym, after));
+    EXPECT_EQ(before.reference, after.reference) << t.hour;
+    deferred.CatchUpInBackground();
+    deferred.CatchUpInBackground();  // once only
+    EXPECT_EQ(deferred.PlayedMs(), played.PlayedMs()) << t.hour;
+    EXPECT_EQ(HashState(deferred), HashState(played)) << t.hour;
+  }
+}
+
 TEST(SimMarketDay, TheNextTradingDayStartsFromThePlayedClose) {
   constexpr int32_t kFriday = 20240607, kMonday = 20240610;
   SimManualClock clock(At(kFriday, 7, 0));

@@ -103,9 +103,14 @@ bool SimPeers::Start() {
     SimMarketOptions o;
     o.seed = seed;
     o.clock = clock_.get();
+    // The day is played up to now on the market's own thread, so that a start does not wait for
+    // it (the program starts its peers on its UI thread); the stocks and their references are
+    // known before. Whatever asks the market meanwhile waits for the played day.
+    o.deferCatchUp = true;
     market_ = std::make_unique<SimMarket>(o);
     trading_ = std::make_unique<BrokerageMarket>(*market_);
     trading_->LoadStocks(brokerage_->Ledger());
+    market_->CatchUpInBackground();
   }
   push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
   int base = config_.portBase;
