@@ -162,6 +162,13 @@ class CompanionTest : public mira::test::TempHomeTest {
     }
     return false;
   }
+  static bool ProcessEnded(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() && (line[paren + 2] == 'Z' || line[paren + 2] == 'X');
+  }
   int StandInPid() {
     std::string launch = ReadAll(run + "/standin-launch.txt");
     size_t at = launch.find("pid ");
@@ -209,7 +216,8 @@ TEST_F(CompanionTest, ExchangesMessagesBothWaysAndSurvivesTheCompanionsExit) {
   const int pid = StandInPid();
   ASSERT_GT(pid, 0);
   kill(pid, SIGKILL);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Its socket closes only once the process has ended (a zombie has already closed its files).
+  ASSERT_TRUE(PumpUntil([&] { return ProcessEnded(pid); }));
   EXPECT_FALSE(bridge.SyncSymbolList(6, "1A", "Holdings", "AAPL.US"));
   EXPECT_FALSE(bridge.OpenPage("01"));
   EXPECT_EQ(bridge.Status(), 5);
