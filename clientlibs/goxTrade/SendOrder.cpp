@@ -8,6 +8,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/user/msgbox.h"
 
@@ -244,8 +245,11 @@ std::string RefusalText(const YorvP_RECORD& rec) {
   return std::string();
 }
 
+// The question carries the program's title, as every other message box of the program does.
 int DefaultConfirm(CWnd* owner, const CString& form) {
-  return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, form, "Order", MB_YESNO | MB_ICONQUESTION);
+  LPCTSTR title = AfxGetAppName();
+  return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, form, title && *title ? title : "Order",
+                     MB_YESNO | MB_ICONQUESTION);
 }
 
 }  // namespace

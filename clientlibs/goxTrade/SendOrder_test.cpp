@@ -13,6 +13,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 #include "platform/win32/pathmap.h"
@@ -126,6 +127,22 @@ class SendOrderTest : public ::testing::Test {
   std::vector<std::string> forms_;
   int answer_ = IDYES;
 };
+
+TEST_F(SendOrderTest, TheConfirmationQuestionCarriesTheProgramsTitle) {
+  Start(false);
+  mgr_->SetOrderConfirm({});
+  for (const char* name : {"", "Miratholm Trader"}) {
+    std::unique_ptr<CWinApp> app;
+    if (*name) app = std::make_unique<CWinApp>(name);
+    COrder o = Buy(1000, 580);
+    int out = -1;
+    testing::internal::CaptureStderr();
+    mgr_->SendOrder(&o, AUTH_NEW, &out, nullptr);
+    std::string said = testing::internal::GetCapturedStderr();
+    std::string caption = std::string("message box [") + (*name ? name : "Order") + "]: ";
+    EXPECT_NE(said.find(caption + "B01-A123 Buy 2330"), std::string::npos) << said;
+  }
+}
 
 TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
   Start(false);
