@@ -108,6 +108,8 @@ void InitSessionPopups(HWND session) {
   reports.m_handOver = [](const COrder& order) {
     if (CDealMgr* deals = DealMgr()) deals->ActReportNotify(&order);
   };
+  // The trade panes' report lists hear the fills and order reports too.
+  reports.m_report = reports.m_handOver;
   reports.m_refreshHoldings = [](int service, int accountType) {
     if (CMgrYorv2* trade = TradeConnections()) trade->RequestHoldingRefresh(service, accountType);
   };

@@ -184,7 +184,11 @@ BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const C
   popups.m_actReportWarn = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_WARN));
   if (settings.GetLoginOption(LOGIN_OPT_ACTREPORT_LIGHT) == 1) GetSessionTray().OnOrderNotice(&report);
   popups.OnActReport(report);
-  if ((order.ReportFlags & ACT_HANDLE_TRADE_API) && m_handOver) m_handOver(order);
+  if (order.ReportFlags & ACT_HANDLE_TRADE_API) {
+    if (m_handOver) m_handOver(order);
+  } else if (m_report) {
+    m_report(order);
+  }
   if ((order.ReportFlags & ACT_FILL) && m_refreshHoldings)
     m_refreshHoldings(service, accountType != -1 ? accountType : AccountTypeOfKind(order.DealType));
   return TRUE;

@@ -72,6 +72,8 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   // service and account type (1 stock, 2 futures and options, 3 foreign, 4 other, -1 unknown).
   // Unset: nothing is handed on.
   std::function<void(const COrder&)> m_handOver;
+  // Every other converted report (order, fill, change), for the lists of reports.
+  std::function<void(const COrder&)> m_report;
   std::function<void(int service, int accountType)> m_refreshHoldings;
 
  protected:

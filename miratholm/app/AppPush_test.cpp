@@ -251,7 +251,7 @@ TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
 }
 
 // After the pop-ups, a report the broker's table marks for the trade API (value 32, here the
-// cancel) is handed to it, and a fill asks for its account's holdings, with the account type that
+// cancel) is handed to it, every other report goes to the report lists, and a fill asks for its account's holdings, with the account type that
 // the road tells: the order's kind for a queued report, the report type for a message 0x478.
 TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
   CWnd session;
@@ -271,7 +271,9 @@ TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
     };
     std::vector<std::string> handed;
     std::vector<std::pair<int, int>> refreshed;
+    std::vector<std::string> reported;
     wnd.m_handOver = [&handed](const COrder& o) { handed.push_back(std::string(o.OrderNo)); };
+    wnd.m_report = [&reported](const COrder& o) { reported.push_back(std::string(o.OrderNo)); };
     wnd.m_refreshHoldings = [&refreshed](int service, int type) { refreshed.push_back({service, type}); };
     ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
     auto fixedLine = [](const char* typeAndCode) {
@@ -301,6 +303,7 @@ TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
     record.m_nOwner = 2;
     for (const Case& c : cases) {
       handed.clear();
+      reported.clear();
       refreshed.clear();
       record.m_strInstData = c.text.c_str();
       const int shown = wnd.Shown();
@@ -314,6 +317,7 @@ TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
       }
       EXPECT_EQ(wnd.Shown(), shown + 1) << c.text;
       EXPECT_EQ(handed.size(), c.handedOver ? 1u : 0u) << c.text;
+      EXPECT_EQ(reported.size(), c.handedOver ? 0u : 1u) << "every other report goes to the report lists: " << c.text;
       if (c.accountType == 0) {
         EXPECT_TRUE(refreshed.empty()) << c.text;
       } else {
