@@ -60,7 +60,8 @@ struct DocState {
 
   // The document for nodes of the tree, or the orphan subtree a node sits in.
   pugi::xml_node TreeOf(pugi::xml_node n) const {
-    if (!n || n.type() == pugi::node_document) return n;
+    // The holder itself is no tree's node (a selection of every node meets it).
+    if (!n || n.type() == pugi::node_document || IsOrphanage(n)) return n;
     pugi::xml_node top = n;
     while (top.parent() && top.parent().type() != pugi::node_document) top = top.parent();
     if (!IsOrphanage(top)) return doc;
@@ -394,8 +395,19 @@ namespace {
 
 // What a handle stands for right now: the tree and the node (the document node follows its
 // document's loads).
+// The tree is named through the handle's own reference (the handle outlives the call), so that
+// resolving a handle copies no shared reference: a navigation step costs one copy, the new handle's.
+struct StateRef {
+  const std::shared_ptr<DocState>* p = nullptr;
+  DocState* get() const { return p ? p->get() : nullptr; }
+  DocState* operator->() const { return p->get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  operator const std::shared_ptr<DocState>&() const { return *p; }
+  bool operator==(const StateRef& o) const { return get() == o.get(); }
+};
+
 struct Target {
-  std::shared_ptr<DocState> st;
+  StateRef st;
   pugi::xml_node node;
   pugi::xml_attribute attr;
   bool isAttr = false;
@@ -407,10 +419,10 @@ struct Target {
 #define RESOLVE(t)                                    \
   Target t;                                           \
   if (kind_ == NODE_DOCUMENT) {                       \
-    t.st = obj_ ? obj_->state : doc_;                 \
+    t.st.p = obj_ ? &obj_->state : &doc_;             \
     if (t.st) t.node = t.st->doc;                     \
   } else if (kind_ != NODE_INVALID) {                 \
-    t.st = doc_;                                      \
+    t.st.p = &doc_;                                   \
     t.node = pugi::xml_node(node_);                   \
     if (kind_ == NODE_ATTRIBUTE) {                    \
       t.isAttr = true;                                \
@@ -424,20 +436,20 @@ bool IXMLDOMNode::IsSameNode(const IXMLDOMNode& other) const {
   {
     const IXMLDOMNode& o = other;
     if (o.kind_ == NODE_DOCUMENT) {
-      b.st = o.obj_ ? o.obj_->state : o.doc_;
+      b.st.p = o.obj_ ? &o.obj_->state : &o.doc_;
       if (b.st) b.node = b.st->doc;
     } else {
-      b.st = o.doc_;
+      b.st.p = &o.doc_;
       b.node = pugi::xml_node(o.node_);
     }
   }
   return a.st == b.st && a.node == b.node && kind_ == other.kind_ && attr_ == other.attr_;
 }
 
-std::string IXMLDOMNode::GetnodeName() const {
+std::string_view IXMLDOMNode::NodeNameView() const {
   RESOLVE(t);
-  if (!t) return std::string();
-  if (t.isAttr) return t.attr ? t.attr.name() : std::string();
+  if (!t) return std::string_view();
+  if (t.isAttr) return t.attr ? t.attr.name() : std::string_view();
   switch (t.node.type()) {
     case pugi::node_document: return "#document";
     case pugi::node_pcdata: return "#text";
@@ -447,6 +459,8 @@ std::string IXMLDOMNode::GetnodeName() const {
     default: return t.node.name();
   }
 }
+
+std::string IXMLDOMNode::GetnodeName() const { return std::string(NodeNameView()); }
 
 std::string IXMLDOMNode::GetnodeValue() const {
   RESOLVE(t);
@@ -583,6 +597,34 @@ IXMLDOMNode IXMLDOMNode::GetpreviousSibling() const {
   return DocState::Make(t.st, c);
 }
 
+namespace {
+
+// The first element at or after c (siblings onward) named tag, any for an empty tag. Hidden
+// declarations are not elements; the orphanage is one, so it is passed over by pointer.
+pugi::xml_node NextElement(const DocState& st, pugi::xml_node c, std::string_view tag) {
+  for (; c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || st.IsOrphanage(c)) continue;
+    if (tag.empty() || tag == c.name()) return c;
+  }
+  return c;
+}
+
+}  // namespace
+
+IXMLDOMNode IXMLDOMNode::FirstChildElement(std::string_view tag) const {
+  RESOLVE(t);
+  if (!t || t.isAttr) return IXMLDOMNode();
+  return DocState::Make(t.st, NextElement(*t.st.get(), t.node.first_child(), tag));
+}
+
+IXMLDOMNode IXMLDOMNode::NextSiblingElement(std::string_view tag) const {
+  RESOLVE(t);
+  if (!t || t.isAttr || t.node.type() == pugi::node_document) return IXMLDOMNode();
+  pugi::xml_node parent = t.node.parent();
+  if (!parent || t.st->IsOrphanage(parent)) return IXMLDOMNode();  // a detached node has no siblings
+  return DocState::Make(t.st, NextElement(*t.st.get(), t.node.next_sibling(), tag));
+}
+
 IXMLDOMNodeList IXMLDOMNode::GetchildNodes() const {
   RESOLVE(t);
   auto list = std::make_shared<NodeListState>();
@@ -676,10 +718,10 @@ Target TargetOf(const IXMLDOMNode& n, const std::shared_ptr<DocState>& doc, DOMN
                 const std::shared_ptr<DocObject>& obj, pugi::xml_node_struct* node) {
   Target t;
   if (kind == NODE_DOCUMENT) {
-    t.st = obj ? obj->state : doc;
+    t.st.p = obj ? &obj->state : &doc;
     if (t.st) t.node = t.st->doc;
   } else if (kind != NODE_INVALID && kind != NODE_ATTRIBUTE) {
-    t.st = doc;
+    t.st.p = &doc;
     t.node = pugi::xml_node(node);
   }
   (void)n;
@@ -745,11 +787,17 @@ IXMLDOMElement::IXMLDOMElement(const IXMLDOMNode& node) {
 }
 
 std::optional<std::string> IXMLDOMElement::getAttribute(const char* name) const {
+  std::optional<std::string_view> v = GetAttributeView(name);
+  if (!v) return std::nullopt;
+  return std::string(*v);
+}
+
+std::optional<std::string_view> IXMLDOMElement::GetAttributeView(const char* name) const {
   RESOLVE(t);
   if (!t || name == nullptr || t.node.type() != pugi::node_element) return std::nullopt;
   pugi::xml_attribute a = t.node.attribute(name);
   if (!a) return std::nullopt;
-  return std::string(a.value());
+  return std::string_view(a.value());
 }
 
 IXMLDOMAttribute IXMLDOMElement::getAttributeNode(const char* name) const {

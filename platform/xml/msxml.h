@@ -90,6 +90,9 @@ class IXMLDOMNode {
   DOMNodeType GetnodeType() const { return kind_; }
   // "#document", "#text", "#cdata-section", "#comment", the tag, attribute name or PI target.
   std::string GetnodeName() const;
+  // GetnodeName as a view into the document, for readers that only compare names: no copy. It
+  // holds until the node is renamed or its document is reloaded or goes.
+  std::string_view NodeNameView() const;
   // Text of text, CDATA, comment, PI and attribute nodes; empty for the others.
   std::string GetnodeValue() const;
   HRESULT PutnodeValue(const char* value);
@@ -106,6 +109,12 @@ class IXMLDOMNode {
   IXMLDOMNode GetnextSibling() const;
   IXMLDOMNode GetpreviousSibling() const;
   IXMLDOMNodeList GetchildNodes() const;
+  // Element steps for readers that walk a tree by tag (the XPath steps "tag" and
+  // "following-sibling::tag[1]"): the first element child named tag, or the next element sibling
+  // so named; an empty tag takes any element. Null when there is none. The nodes passed over
+  // are not handed out, so a step costs one handle however many nodes it skips.
+  IXMLDOMNode FirstChildElement(std::string_view tag = {}) const;
+  IXMLDOMNode NextSiblingElement(std::string_view tag = {}) const;
   // Attributes of an element; a null map for every other node.
   IXMLDOMNamedNodeMap Getattributes() const;
   IXMLDOMDocument GetownerDocument() const;
@@ -175,6 +184,9 @@ class IXMLDOMElement : public IXMLDOMNode {
   // an empty text when the attribute is present and empty.
   std::optional<std::string> getAttribute(const char* name) const;
   IXMLDOMAttribute getAttributeNode(const char* name) const;
+  // getAttribute as a view into the document (no copy); it holds until the element's attributes
+  // change or its document is reloaded or goes.
+  std::optional<std::string_view> GetAttributeView(const char* name) const;
   // Every attribute in document order (repeated names included), read in one pass, for readers
   // that take many of an element's attributes: out's contents are replaced, empty for a null
   // handle. The views point into the document and hold until its attributes change.

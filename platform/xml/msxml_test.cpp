@@ -265,3 +265,68 @@ TEST(MsXml, HandlesOutliveTheirPlaceInTheTree) {
   EXPECT_EQ(doc->GetdocumentElement()->Getxml(), "<new><y k=\"2\"/></new>");
   EXPECT_TRUE(other->selectSingleNode("/x/y"));
 }
+
+// The element steps and the name and attribute views must give what the XPath steps and the
+// copying getters give, from every kind of node: in the tree, removed, created, attributes, the
+// document (whose hidden holder of detached nodes is an element too).
+TEST(MsXml, ElementStepsAndViewsAgreeWithXPathAndGetters) {
+  const char* texts[] = {
+      kAnswer,
+      "<?xml version='1.0'?><!--c--><Result><Data><Row a='1'/>text<Row/><x:Row xmlns:x='u'/><row/>"
+      "<Detail/><?pi d?><Row b=''/></Data></Result>",
+      "<a><Row><Row/></Row><![CDATA[z]]><Row/><b/></a>",
+  };
+  const char* tags[] = {"", "Row", "Data", "Result", "row", "x:Row", "Detail", "Subrow", "b", "#orphans"};
+  for (const char* text : texts) {
+    IXMLDOMDocumentPtr doc = Load(text);
+    std::vector<IXMLDOMNodePtr> nodes{doc};
+    auto add = [&](const IXMLDOMNodeListPtr& list) {
+      for (long i = 0; list && i < list->Getlength(); ++i) nodes.push_back(list->Getitem(i));
+    };
+    // Detached nodes: a removed element with its children, a created one with a child.
+    IXMLDOMNodePtr removed = doc->selectSingleNode("//Row[2]");
+    if (!removed) removed = doc->selectSingleNode("//Row");
+    ASSERT_TRUE(removed);
+    ASSERT_TRUE(removed->GetparentNode()->removeChild(removed));
+    IXMLDOMElementPtr created = doc->createElement("Row");
+    ASSERT_TRUE(created->appendChild(doc->createElement("Data")));
+    ASSERT_TRUE(created->appendChild(doc->createElement("Row")));
+    add(doc->selectNodes("//node()"));
+    add(doc->selectNodes("//@*"));
+    for (const IXMLDOMNodePtr& detached : {removed, IXMLDOMNodePtr(created)}) {
+      nodes.push_back(detached);
+      add(detached->selectNodes(".//node()"));
+      add(detached->selectNodes(".//@*"));
+    }
+    nodes.push_back(IXMLDOMNodePtr());
+    for (size_t n = 0; n < nodes.size(); ++n) {
+      const IXMLDOMNodePtr& node = nodes[n];
+      SCOPED_TRACE(text + std::string(" node ") + std::to_string(n) + " " + node.GetnodeName());
+      EXPECT_EQ(std::string(node.NodeNameView()), node.GetnodeName());
+      IXMLDOMElementPtr element = node;
+      for (const char* name : {"a", "b", "x", "ResetTime", "c"}) {
+        auto view = element.GetAttributeView(name);
+        auto copy = element.getAttribute(name);
+        ASSERT_EQ(view.has_value(), copy.has_value()) << name;
+        if (view) {
+          EXPECT_EQ(std::string(*view), *copy) << name;
+        }
+      }
+      for (const char* tag : tags) {
+        std::string step = *tag ? tag : "*";
+        IXMLDOMNodePtr child = node.FirstChildElement(tag), sibling = node.NextSiblingElement(tag);
+        IXMLDOMNodePtr wantChild = node ? node.selectSingleNode(step.c_str()) : IXMLDOMNodePtr();
+        IXMLDOMNodePtr wantSibling =
+            node ? node.selectSingleNode(("following-sibling::" + step + "[1]").c_str()) : IXMLDOMNodePtr();
+        EXPECT_EQ(bool(child), bool(wantChild)) << tag;
+        EXPECT_EQ(bool(sibling), bool(wantSibling)) << tag;
+        if (child && wantChild) {
+          EXPECT_TRUE(child.IsSameNode(wantChild)) << tag;
+        }
+        if (sibling && wantSibling) {
+          EXPECT_TRUE(sibling.IsSameNode(wantSibling)) << tag;
+        }
+      }
+    }
+  }
+}
