@@ -239,4 +239,37 @@ TEST(LogMask, SecretsNeverReachTheLog) {
     EXPECT_EQ(shown.find(secret), std::string::npos) << secret;
 }
 
+// The moment's fields are kept per thread: a change of zone within the same second must show at
+// once, in the body key's numbers and in the tokens' t0.
+TEST_F(RequestEncoding, ClockFollowsAChangeOfZoneWithinOneSecond) {
+  const char* before = std::getenv("TZ");
+  const std::string saved = before ? before : "";
+  const time_t when = 1710497400;  // 2024-03-15 10:10:00 UTC
+  struct Case { const char* tz; int date, number; const char* t0; } cases[] = {
+      {"UTC0", 20240315, 10, "202403151010"},
+      {"JST-9", 20240315, 10, "202403151910"},
+      {"IST-5:30", 20240315, 40, "202403151540"},
+      {"<-12>12", 20240314, 10, "202403142210"},
+      {"EST5EDT", 20240315, 10, "202403150610"},  // daylight time since March 10
+      {"UTC0", 20240315, 10, "202403151010"},
+  };
+  for (const Case& c : cases) {
+    setenv("TZ", c.tz, 1);
+    tzset();
+    int date = 0, number = 0;
+    BodyKeyNumbers(when, &date, &number);
+    EXPECT_EQ(date, c.date) << c.tz;
+    EXPECT_EQ(number, c.number) << c.tz;
+    std::string t0, t1;
+    BuildTokensAt("A123456789", when, &t0, &t1);
+    EXPECT_EQ(t0, c.t0) << c.tz;
+  }
+  if (before) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
 }  // namespace

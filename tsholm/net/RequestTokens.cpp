@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 #include <unordered_map>
 
@@ -13,10 +14,34 @@ namespace {
 
 std::atomic<int> g_clockOffset{0};
 
+// A request breaks its moment down twice (tokens and body key), and the requests of one second
+// share it: each thread keeps its last moment's fields. The zone that tzset() leaves (names,
+// offset, flag) is part of the key, so a change of zone shows from the next call on, as it
+// does for localtime_r itself.
 std::tm LocalTime(time_t when) {
-  std::tm tm{};
-  localtime_r(&when, &tm);
-  return tm;
+  struct Kept {
+    time_t when = 0;
+    bool valid = false;
+    const char* names[2] = {nullptr, nullptr};
+    long zone = 0;
+    int daylight = 0;
+    std::tm fields{};
+  };
+  thread_local Kept kept;
+  if (!kept.valid || when != kept.when || tzname[0] != kept.names[0] || tzname[1] != kept.names[1] ||
+      timezone != kept.zone || daylight != kept.daylight) {
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    kept.fields = tm;
+    kept.when = when;
+    kept.valid = true;
+    // Read after localtime_r, which sets the zone up on its first call.
+    kept.names[0] = tzname[0];
+    kept.names[1] = tzname[1];
+    kept.zone = timezone;
+    kept.daylight = daylight;
+  }
+  return kept.fields;
 }
 
 }  // namespace

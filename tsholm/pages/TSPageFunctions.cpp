@@ -158,7 +158,9 @@ int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 void CreateKey(const MSXML2::IXMLDOMElement& row, bool milliseconds, int* date, int* time) {
   *date = 0;
   *time = 0;
-  std::string text = GetAttributeOr(row, "CreateTime", ""), d, t;
+  // Read in place: a sort reads each row's time once per comparison.
+  std::string_view text = row ? row.GetAttributeView("CreateTime").value_or(std::string_view()) : std::string_view();
+  std::string d, t;
   if (milliseconds) {
     if (!SplitDateTimeMs(text, &d, &t)) return;
     *date = TSAtoi(d);

@@ -94,23 +94,15 @@ std::string GetAttributeOr(const MSXML2::IXMLDOMElement& element, const char* na
   return fallback ? fallback : "";
 }
 
-namespace {
-
-bool IsElementNamed(const MSXML2::IXMLDOMNode& node, std::string_view name) {
-  return node.GetnodeType() == MSXML2::NODE_ELEMENT && node.GetnodeName() == name;
-}
-
-}  // namespace
-
 MSXML2::IXMLDOMNode FirstChildElement(const MSXML2::IXMLDOMNode& node, std::string_view name) {
-  for (MSXML2::IXMLDOMNode child = node.GetfirstChild(); child; child = child.GetnextSibling())
-    if (IsElementNamed(child, name)) return child;
-  return MSXML2::IXMLDOMNode();
+  if (name.empty()) return MSXML2::IXMLDOMNode();  // no element is named ""
+  return node.FirstChildElement(name);
 }
 
 void ChildElements(const MSXML2::IXMLDOMNode& node, std::string_view name, std::vector<MSXML2::IXMLDOMNode>* out) {
-  for (MSXML2::IXMLDOMNode child = node.GetfirstChild(); child; child = child.GetnextSibling())
-    if (IsElementNamed(child, name)) out->push_back(child);
+  if (name.empty()) return;
+  for (MSXML2::IXMLDOMNode child = node.FirstChildElement(name); child; child = child.NextSiblingElement(name))
+    out->push_back(child);
 }
 
 MSXML2::IXMLDOMNode SelectResult(const MSXML2::IXMLDOMNode& node, std::string_view child) {
@@ -123,8 +115,8 @@ MSXML2::IXMLDOMNode SelectResult(const MSXML2::IXMLDOMNode& node, std::string_vi
     if (!child.empty()) (path += '/') += child;
     return node.selectSingleNode(path.c_str());
   }
-  for (MSXML2::IXMLDOMNode result = root.GetfirstChild(); result; result = result.GetnextSibling()) {
-    if (!IsElementNamed(result, "Result")) continue;
+  for (MSXML2::IXMLDOMNode result = root.FirstChildElement("Result"); result;
+       result = result.NextSiblingElement("Result")) {
     if (child.empty()) return result;
     MSXML2::IXMLDOMNode found = FirstChildElement(result, child);
     if (found) return found;

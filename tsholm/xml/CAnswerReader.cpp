@@ -47,44 +47,77 @@ void CAnswerReader::MapLimits(const TSFieldMapEntry* map, int* maxField, int* ma
   }
 }
 
-void CAnswerReader::MapIndex::Build(const TSFieldMapEntry* map) {
-  map_ = map;
+std::shared_ptr<const CAnswerReader::MapIndex::Table> CAnswerReader::MapIndex::TableFor(const TSFieldMapEntry* map) {
+  struct Kept {
+    const TSFieldMapEntry* map;
+    std::shared_ptr<const Table> table;
+  };
+  thread_local std::vector<Kept> kept;
+  for (const Kept& k : kept) {
+    if (k.map != map) continue;
+    // The same address may hold another map by now (a map built for one call): the names decide.
+    const std::vector<std::string>& names = k.table->names;
+    size_t i = 0;
+    while (map[i].name[0] && i < names.size() && names[i] == map[i].name) ++i;
+    if (i == names.size() && !map[i].name[0]) return k.table;
+    break;
+  }
+  auto table = std::make_shared<Table>();
   size_t count = 0;
   while (map[count].name[0]) ++count;
   size_t size = 16;
   while (size < count * 2) size *= 2;
-  slots_.assign(size, 0);
-  next_.assign(count, -1);
-  found_.assign(count, 0);
-  values_.resize(count);
+  table->names.reserve(count);
+  for (size_t i = 0; i < count; ++i) table->names.emplace_back(map[i].name);
+  table->slots.assign(size, 0);
+  table->next.assign(count, -1);
   for (size_t i = count; i-- > 0;) {  // backwards, so that each chain runs in map order
-    std::string_view name = map[i].name;
+    std::string_view name = table->names[i];
     for (size_t s = HashName(name) & (size - 1);; s = (s + 1) & (size - 1)) {
-      if (slots_[s] == 0) {
-        slots_[s] = static_cast<int>(i) + 1;
+      int& slot = table->slots[s];
+      if (slot == 0) {
+        slot = static_cast<int>(i) + 1;
         break;
       }
-      if (name == map[slots_[s] - 1].name) {
-        next_[i] = slots_[s] - 1;
-        slots_[s] = static_cast<int>(i) + 1;
+      if (name == table->names[static_cast<size_t>(slot - 1)]) {
+        table->next[i] = slot - 1;
+        slot = static_cast<int>(i) + 1;
         break;
       }
     }
   }
+  for (Kept& k : kept)
+    if (k.map == map) {
+      k.table = table;
+      return table;
+    }
+  if (kept.size() >= 16) kept.erase(kept.begin());
+  kept.push_back(Kept{map, table});
+  return table;
+}
+
+void CAnswerReader::MapIndex::Build(const TSFieldMapEntry* map) {
+  table_ = TableFor(map);
+  const size_t count = table_->names.size();
+  found_.assign(count, 0);
+  values_.resize(count);
 }
 
 void CAnswerReader::MapIndex::Read(const MSXML2::IXMLDOMElement& element) {
   std::fill(found_.begin(), found_.end(), 0);
   element.GetAttributeViews(&attributes_);
-  const size_t mask = slots_.size() - 1;
+  const std::vector<int>& slots = table_->slots;
+  const std::vector<int>& next = table_->next;
+  const std::vector<std::string>& names = table_->names;
+  const size_t mask = slots.size() - 1;
   for (const auto& a : attributes_) {
     int first = -1;
-    for (size_t s = HashName(a.name) & mask; slots_[s] != 0; s = (s + 1) & mask)
-      if (a.name == map_[slots_[s] - 1].name) {
-        first = slots_[s] - 1;
+    for (size_t s = HashName(a.name) & mask; slots[s] != 0; s = (s + 1) & mask)
+      if (a.name == names[static_cast<size_t>(slots[s] - 1)]) {
+        first = slots[s] - 1;
         break;
       }
-    for (int e = first; e >= 0; e = next_[static_cast<size_t>(e)]) {
+    for (int e = first; e >= 0; e = next[static_cast<size_t>(e)]) {
       size_t entry = static_cast<size_t>(e);
       if (found_[entry]) break;  // a repeated attribute: the first one stands
       found_[entry] = 1;
@@ -177,18 +210,22 @@ BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFiel
   try {
     int maxField, maxExtra;
     MapLimits(map, &maxField, &maxExtra);
-    std::vector<MSXML2::IXMLDOMNode> rows;
-    ChildElements(element, "Row", &rows);
-    if (rows.empty()) return TRUE;
+    // The "Row" element children in document order (the XPath step "Row").
+    std::vector<MSXML2::IXMLDOMElement> elements;
+    for (MSXML2::IXMLDOMNode row = element.FirstChildElement("Row"); row; row = row.NextSiblingElement("Row"))
+      elements.emplace_back(row);
+    if (elements.empty()) return TRUE;
+    std::vector<const MSXML2::IXMLDOMElement*> rows(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) rows[i] = &elements[i];
     if (sortOn_ && comparator_ && (direction_ == 1 || direction_ == -1)) {
       // A stable merge sort: n log n whatever the server's order (a sorted answer is the
-      // common case), and rows that compare equal keep the order the server gave them.
+      // common case), and rows that compare equal keep the order the server gave them. It
+      // moves pointers; the comparator is handed the rows themselves.
       int direction = direction_;
       RowComparator* comparator = comparator_;
       std::stable_sort(rows.begin(), rows.end(),
-                       [&](const MSXML2::IXMLDOMNode& a, const MSXML2::IXMLDOMNode& b) {
-                         int c = comparator->CompareRows(&context, MSXML2::IXMLDOMElement(a),
-                                                         MSXML2::IXMLDOMElement(b));
+                       [&](const MSXML2::IXMLDOMElement* a, const MSXML2::IXMLDOMElement* b) {
+                         int c = comparator->CompareRows(&context, *a, *b);
                          return direction == 1 ? c < 0 : c > 0;
                        });
     }
@@ -204,8 +241,7 @@ BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFiel
       if (writeXml_) records_.Append("<Records>");
       for (size_t i = 0; i < rows.size(); ++i) {
         if (writeXml_) rowXml_.Clear();
-        MSXML2::IXMLDOMElement row(rows[i]);
-        if (!row) continue;
+        const MSXML2::IXMLDOMElement& row = *rows[i];
         rowClosesEmpty_ = true;
         if (writeXml_) rowXml_.Append("<Record ");
         if (ReadOne(row, map, hooks, context, static_cast<int>(i), detailMap) && writeXml_) {
@@ -218,8 +254,7 @@ BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFiel
     }
     if (mode == kModeSummary) {
       if (rows.size() != 1) return TRUE;
-      MSXML2::IXMLDOMElement row(rows[0]);
-      if (!row) return TRUE;
+      const MSXML2::IXMLDOMElement& row = *rows[0];
       rowXml_.Clear();
       rowXml_.Append("<Summary ");
       if (!ReadOne(row, map, hooks, context, 0, nullptr)) return FALSE;

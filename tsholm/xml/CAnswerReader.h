@@ -3,6 +3,7 @@
 // records XML of the result.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,10 +101,17 @@ class CAnswerReader {
     bool Found(size_t entry) const { return found_[entry] != 0; }
     std::string_view Value(size_t entry) const { return values_[entry]; }
 
+    // The hashed names of one map. A thread keeps the tables of the maps it read last (most
+    // maps are a page's static), each checked against the map's names before it is used again.
+    struct Table {
+      std::vector<std::string> names;  // the map's names as hashed
+      std::vector<int> slots;  // entry + 1 of a name's first entry, 0 for none; a power of two long
+      std::vector<int> next;   // the next entry of the same name, -1 for none
+    };
+
    private:
-    const TSFieldMapEntry* map_ = nullptr;
-    std::vector<int> slots_;  // entry + 1 of a name's first entry, 0 for none; a power of two long
-    std::vector<int> next_;   // the next entry of the same name, -1 for none
+    static std::shared_ptr<const Table> TableFor(const TSFieldMapEntry* map);
+    std::shared_ptr<const Table> table_;
     std::vector<char> found_;
     std::vector<std::string_view> values_;
     std::vector<MSXML2::IXMLDOMElement::AttributeView> attributes_;
