@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "tsholm/net/TSLog.h"
 #include "tsholm/xml/AnswerXml.h"
@@ -58,7 +59,8 @@ std::shared_ptr<const CAnswerReader::MapIndex::Table> CAnswerReader::MapIndex::T
     // The same address may hold another map by now (a map built for one call): the names decide.
     const std::vector<std::string>& names = k.table->names;
     size_t i = 0;
-    while (map[i].name[0] && i < names.size() && names[i] == map[i].name) ++i;
+    // Each name with its ending zero in one comparison (the entry's array is longer than any name).
+    while (i < names.size() && std::memcmp(map[i].name, names[i].c_str(), names[i].size() + 1) == 0) ++i;
     if (i == names.size() && !map[i].name[0]) return k.table;
     break;
   }
