@@ -22,6 +22,8 @@
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 
+#include <strings.h>
+
 namespace {
 
 class SymbolSearchTest : public usertest::UserTest {
@@ -75,12 +77,27 @@ void Type(const std::string& text) {
   }
 }
 
+// The texts whose search results reached the frame, however its messages were run.
+WNDPROC g_frameProc = nullptr;
+std::vector<std::string> g_answered;
+LRESULT CALLBACK AnswerSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == kMsgSymbolSearchDone && w != 0) g_answered.push_back(reinterpret_cast<CSymbolSearchResult*>(w)->text);
+  return ::CallWindowProcA(g_frameProc, h, m, w, l);
+}
+bool Answered(const std::string& text) {
+  for (const std::string& t : g_answered)
+    if (strcasecmp(t.c_str(), text.c_str()) == 0) return true;
+  return false;
+}
+
 // Runs the frame's messages until the combo shows the results of the text (the search timer
-// and the worker answer as messages); FALSE when they never come.
+// and the worker answer as messages); FALSE when they never come. A list still showing an
+// earlier text's rows is not enough: that text's answer may still be on its way and would
+// refill the list under the keys that follow.
 bool WaitForResults(CMainFrame* frame, CXTPControlComboBox* combo, const std::string& text) {
   MSG msg;
-  for (int n = 0; n < 120; ++n) {
-    if (frame->GetLastSearchedText() == text && combo->GetCount() > 0) {
+  for (int n = 0; n < 2000; ++n) {
+    if (frame->GetLastSearchedText() == text && combo->GetCount() > 0 && (g_frameProc == nullptr || Answered(text))) {
       usertest::Pump();
       return true;
     }
@@ -264,6 +281,8 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
   HWND page = view->GetHostedWnd()->GetSafeHwnd();
   g_picked.clear();
   g_pageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PickSpy)));
+  g_answered.clear();
+  g_frameProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerSpy)));
 
   const struct {
     std::string first, rest;  // typed, then typed again once the first part's results are shown
@@ -312,6 +331,8 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
     EXPECT_FALSE(combo->GetDroppedState()) << text;
   }
   ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
+  ::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+  g_frameProc = nullptr;
   frame->DestroyWindow();
   usertest::Pump();
   GetRecentSymbols()->Clear();
