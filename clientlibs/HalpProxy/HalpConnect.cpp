@@ -208,3 +208,38 @@ int HalpGetServerTime() {
   int date = 0, time = -1;
   return ServerClock(&date, &time) ? time : -1;
 }
+
+namespace {
+
+struct TimerEvent {
+  HALPTIMEREVENTPROC proc = nullptr;
+  UINT_PTR id = 0;
+};
+
+TimerEvent& Timer() {
+  static TimerEvent t;
+  return t;
+}
+
+void CALLBACK OnClockTimer(HWND, UINT, UINT_PTR, DWORD) {
+  int date = 0, time = -1;
+  if (HALPTIMEREVENTPROC p = Timer().proc; p && ServerClock(&date, &time))
+    p(static_cast<WPARAM>(date), static_cast<LPARAM>(time));
+}
+
+}  // namespace
+
+BOOL HalpAddTimerEvent(HALPTIMEREVENTPROC pfn) {
+  if (!pfn) return FALSE;
+  Timer().proc = pfn;
+  if (Timer().id == 0) Timer().id = SetTimer(nullptr, 0, 1000, OnClockTimer);
+  return Timer().id != 0;
+}
+
+BOOL HalpRemoveTimerEvent() {
+  TimerEvent& t = Timer();
+  if (!t.proc) return FALSE;
+  if (t.id) KillTimer(nullptr, t.id);
+  t = TimerEvent();
+  return TRUE;
+}

@@ -79,3 +79,12 @@ BOOL HalpSetServerTime(long long nServerTime, int nPart);
 // in local time. Without either: date 0 and time -1.
 int HalpGetServerDate();
 int HalpGetServerTime();
+
+// The quote service's clock event: pfn(date yyyymmdd, time hhmmss) about once a second, from the
+// message loop of the thread that registered it, while the server's date and time are known (as
+// HalpGetServerDate / HalpGetServerTime give them; nothing while they are not). One callback at a
+// time: a second registration replaces the first. FALSE for NULL. HalpRemoveTimerEvent (on the
+// same thread) stops it; FALSE when none was registered.
+typedef void (*HALPTIMEREVENTPROC)(WPARAM wDate, LPARAM lTime);
+BOOL HalpAddTimerEvent(HALPTIMEREVENTPROC pfn);
+BOOL HalpRemoveTimerEvent();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -155,6 +156,26 @@ TEST_F(HalpConnect, ServerDateAndTimeComeFromTheMarketThenTheLoginClock) {
   EXPECT_EQ(HalpGetServerDate(), 20240630);
   HalpFini();
   EXPECT_EQ(HalpGetServerTime(), -1) << "the library is as at start";
+}
+
+std::vector<std::pair<int, int>> g_ticks;  // the clock events seen (date, time)
+
+void CALLBACK OnTick(WPARAM date, LPARAM time) { g_ticks.emplace_back(static_cast<int>(date), static_cast<int>(time)); }
+
+// The clock event comes from the message loop with the market's date and time.
+TEST_F(HalpConnect, TheClockEventGivesTheServersDateAndTimeFromTheMessageLoop) {
+  EXPECT_FALSE(HalpAddTimerEvent(nullptr));
+  EXPECT_FALSE(HalpRemoveTimerEvent());
+  Attach();
+  g_ticks.clear();
+  ASSERT_TRUE(HalpAddTimerEvent(OnTick));
+  ASSERT_TRUE(HalpAddTimerEvent(OnTick));  // again: still one timer, one callback
+  MSG m;
+  for (int i = 0; i < 100 && g_ticks.empty() && GetMessage(&m, nullptr, 0, 0) > 0; ++i) DispatchMessage(&m);
+  ASSERT_EQ(g_ticks.size(), 1u);
+  EXPECT_EQ(g_ticks[0], std::make_pair(20240603, 100000));
+  EXPECT_TRUE(HalpRemoveTimerEvent());
+  EXPECT_FALSE(HalpRemoveTimerEvent());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/app/AppQuote.h"
@@ -89,6 +90,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   }
   SetTimer(m_hWnd, kAlertResetTimerId, kAlertResetPeriodMs, nullptr);
   if (m_morv && !m_morv->InitPos(m_hWnd)) return FALSE;
+  // With the modules up, the quote service's clock sets the status bars' clocks.
+  if (m_morv) m_quoteClock = HalpAddTimerEvent(OnQuoteTimerEvent) != FALSE;
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
@@ -323,6 +326,8 @@ void CFrameMgr::OnDestroy() {
   DetachAlertLibraries();
   EndAppService();
   EndMiniMode();
+  if (m_quoteClock) HalpRemoveTimerEvent();
+  m_quoteClock = false;
   if (m_morv) {
     CTimeCostScope t("MorvTerm");
     m_morv->Term();
@@ -340,6 +345,13 @@ void CFrameMgr::OnAlertResetTick(int hhmmss) {
     handle->Reset();
     return true;
   });
+}
+
+void CALLBACK CFrameMgr::OnQuoteTimerEvent(WPARAM date, LPARAM time) {
+  CFrameMgr* self = g_frameMgr;
+  if (!self) return;
+  self->m_timers.OnQuoteTimerEvent();
+  if (self->m_hWnd && IsWindow(self->m_hWnd)) PostMessage(self->m_hWnd, kMsgServerTimeTick, date, time);
 }
 
 LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -369,6 +381,9 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return 0;
     case kMsgServerTimeTick:
       self->m_clock.Set(static_cast<int>(wp), static_cast<int>(lp), time(nullptr));
+      for (HWND f : self->m_frames)
+        if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
+          frame->GetMainStatusBar()->SetClock(frame->GetClockTime());
       if (self->m_timers.OnServerTimeTick(GetTickCount()))
         for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
       return 0;

@@ -234,6 +234,8 @@ class CFrameMgr {
   void OpenWilmPage();
 
   static LRESULT CALLBACK SessionProc(HWND, UINT, WPARAM, LPARAM);
+  // The quote service's clock event (date YYYYMMDD, time HHMMSS): the time goes to the session window.
+  static void CALLBACK OnQuoteTimerEvent(WPARAM date, LPARAM time);
   static LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM);
 
  private:
@@ -254,6 +256,7 @@ class CFrameMgr {
   std::function<void()> m_onClosing;
   CSessionTimers m_timers;
   CServerClock m_clock;
+  bool m_quoteClock = false;  // the quote service's clock event is registered
   mutable std::mutex m_mu;
   std::vector<std::string> m_inbox, m_pendingShell;
   std::string m_userConfigXml;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -893,6 +894,47 @@ TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
   popup->SetBackColor(RGB(1, 2, 3));
   frame->ApplyDisplaySettings();
   EXPECT_EQ(popup->BackColor(), frame->GetColorScheme()->GetColor(0));
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// The quote service's clock reaches the status bar: with the program's simulated quote server
+// the clock pane shows the market's time of day (Taipei), not the machine's.
+TEST_F(AppRun, TheStatusBarsClockShowsTheMarketsTime) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  auto text = [](int hhmmss) {
+    const int parts[] = {hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100};
+    std::string s;
+    for (int p : parts) s += std::string(s.empty() ? "" : ":") + static_cast<char>('0' + p / 10) + static_cast<char>('0' + p % 10);
+    return s;
+  };
+  bool market = false;
+  Pump([&] {
+    const int before = HalpGetServerTime();
+    const std::string shown = bar->GetClockText().GetString();
+    const int after = HalpGetServerTime();
+    market = mgr->Clock().GetTime(time(nullptr)) != 0 && before >= 0 && (shown == text(before) || shown == text(after));
+    return market;
+  });
+  EXPECT_TRUE(market) << "clock " << bar->GetClockText().GetString() << ", market " << text(HalpGetServerTime());
+  // Unless the machine keeps the market's zone, its own time differs by hours.
+  const time_t now = time(nullptr);
+  struct tm lt = {};
+  localtime_r(&now, &lt);
+  const int own = lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec, server = HalpGetServerTime();
+  const int mkt = server / 10000 * 3600 + server / 100 % 100 * 60 + server % 100;
+  if (std::abs(own - mkt) > 120) {
+    EXPECT_NE(std::string(bar->GetClockText().GetString()), text(lt.tm_hour * 10000 + lt.tm_min * 100 + lt.tm_sec));
+  }
 
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
