@@ -17,6 +17,7 @@
 #include "miratholm/docview/CTeleViewWnd.h"
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/PagePaths.h"
 #include "miratholm/layout/CPageData.h"
@@ -633,6 +634,15 @@ BOOL CgoxDoc::OpenCopyOf(const CPageDocData* pSource) {
   m_url.SetFromScheme(kSchemePage, CString());
   m_history.RecordDocument(this);
   return TRUE;
+}
+
+CgoxDoc* CgoxDoc::CopyAsUserPage(CgoxDocTemplate* pTemplate) const {
+  if (pTemplate == nullptr || m_pModel == nullptr) return nullptr;
+  // The copy is taken first: the document that receives it may be this one.
+  const CPageDocData model(*m_pModel);
+  CgoxDoc* pDoc = pTemplate->OpenCopyInActiveDesktop(&model);
+  if (pDoc != nullptr) pDoc->SetModifiedLevel(0, TRUE, TRUE);
+  return pDoc;
 }
 
 // ---- Store, system pages, link and layout files ----------------------------------------------

@@ -132,6 +132,11 @@ class CgoxDoc : public CCmdTarget {
 
   // ---- New and copied pages ----
   BOOL OpenCopyOf(const CPageDocData* pSource);
+  // The page in the active desktop as a new unnamed user page ("page://", unchanged, in the
+  // history) through the page template; the document that shows the copy, NULL on failure.
+  CgoxDoc* CopyAsUserPage(class CgoxDocTemplate* pTemplate) const;
+  // A page model is held, and its active page may be edited.
+  BOOL CanCopyAsUserPage() const { return m_pModel != nullptr && IsActivePageEditable(); }
 
   // ---- Saving ----
   BOOL SavePageDocumentToSQLite(const CString& strKey);

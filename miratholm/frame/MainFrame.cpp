@@ -78,6 +78,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdEditCommonPages, OnEditCommonPages)
   ON_COMMAND_RANGE(kCmdFirstCommonPage, kCmdLastCommonPage, OnCommonPage)
   ON_COMMAND(kCmdNewPage, OnNewPage)
+  ON_COMMAND(kCmdCopyAsUserPage, OnCopyAsUserPage)
+  ON_UPDATE_COMMAND_UI(kCmdCopyAsUserPage, OnUpdateCopyAsUserPage)
   ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
   ON_COMMAND(kCmdSaveLink, OnSaveLink)
   ON_COMMAND(kCmdPageFileManager, OnPageFileManager)
@@ -568,6 +570,7 @@ void CMainFrame::OnDestroy() {
 BOOL CMainFrame::OpenRecentItem(int nIndex) {
   const CString path = m_recentList.GetAt(nIndex);
   if (path.IsEmpty()) return FALSE;
+  if (OpenRecentTradeModule(path)) return TRUE;
   CString url;
   if (ReadPageFileUrl(path, url) && OpenDocumentByUrl(url, 0)) return TRUE;
   m_recentList.Remove(path);

@@ -119,6 +119,7 @@ enum : UINT {
   kCmdLastCommonPage = 5974,
   kCmdNewPage = 6001,
   kCmdOpenPageFile = 6002,
+  kCmdCopyAsUserPage = 6117,
   kCmdExportPages = 6015,
   kCmdExportSymbolLists = 6019,
   kCmdImportSymbolLists = 6020,
@@ -413,6 +414,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CRecentList& GetRecentList() { return m_recentList; }
   // Opens the document of a recent item (its link file's URL); the item goes when that fails.
   BOOL OpenRecentItem(int nIndex);
+  // A recent link file of a trade module (module 8 to 15) opens on the report desktop and leaves
+  // the recent list; FALSE for URLs, unreadable files and every other document.
+  BOOL OpenRecentTradeModule(const CString& strPath);
   CgoxDocTemplate* GetPageTemplate() const { return m_pPageTemplate; }
   // The view commands act on: the active child frame's view; NULL without one.
   CView* GetCurrentView() const;
@@ -754,6 +758,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnEditCommonPages();
   afx_msg void OnCommonPage(UINT nID);
   afx_msg void OnNewPage();
+  afx_msg void OnCopyAsUserPage();
+  afx_msg void OnUpdateCopyAsUserPage(CCmdUI* pCmdUI);
   afx_msg void OnOpenPageFile();
   afx_msg void OnSaveLink();
   afx_msg void OnPageFileManager();

@@ -410,3 +410,49 @@ void CMainFrame::OnImportSymbolListPackage() {
   const int cut = path.ReverseFind('\\');
   m_strLastSymbolListImportFolder = cut > 0 ? path.Left(cut) : CString();
 }
+
+// ---- Copy as user page, recent trade modules -----------------------------------------------------
+
+void CMainFrame::OnCopyAsUserPage() {
+  CgoxDoc* pCurrent = GetCurrentDoc();
+  if (m_pPageTemplate == nullptr || pCurrent == nullptr || pCurrent->GetPageDocData() == nullptr) return;
+  CgoxDoc* pCopy = pCurrent->CopyAsUserPage(m_pPageTemplate);
+  if (pCopy == nullptr) {
+    goxShowMessage(m_hWnd, kMsgNewPageFailed);
+    // The document that stays shown may have left its record: a blank page takes it back.
+    if (CgoxDoc* pShown = GetCurrentDoc(); pShown != nullptr && pShown->IsUntitledPage()) pShown->PushUntitledRecord();
+    return;
+  }
+  // The copy is an ordinary user page: neither a system page nor locked.
+  if (CPageDocData* model = pCopy->GetPageDocData(); model != nullptr && model->System) {
+    model->System = FALSE;
+    model->Lock = FALSE;
+  }
+  ShowDocumentInHelpPane();
+}
+
+void CMainFrame::OnUpdateCopyAsUserPage(CCmdUI* pCmdUI) {
+  CgoxDoc* pDoc = GetCurrentDoc();
+  const int kind = pDoc != nullptr ? pDoc->GetKind() : kSchemeNone;
+  pCmdUI->Enable(pDoc != nullptr && kind != kSchemeHttp && kind != kSchemeModule && kind != kSchemeHttp2 &&
+                 pDoc->CanCopyAsUserPage());
+}
+
+BOOL CMainFrame::OpenRecentTradeModule(const CString& strPath) {
+  constexpr int kFirstTradeModule = 8;
+  constexpr int kLastTradeModule = 15;
+  if (strPath.IsEmpty() || IsDocumentUrl(strPath)) return FALSE;
+  char path[MAX_PATH] = {};
+  CString url;
+  if (!ResolveDocumentPath(path, strPath) || !ReadPageFileUrl(path, url)) return FALSE;
+  CUrlInfo info;
+  int module = 0;
+  if (!info.Parse(url) || !ParseModuleId(info.GetAddress(), module) || module < kFirstTradeModule ||
+      module > kLastTradeModule)
+    return FALSE;
+  // The trade modules live on the report desktop.
+  SendMessage(WM_COMMAND, kCmdFirstDesktop + kReportDesktopId, 0);
+  m_recentList.Remove(strPath);
+  OpenUrl(url, 0);
+  return TRUE;
+}

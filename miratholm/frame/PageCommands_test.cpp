@@ -324,3 +324,82 @@ TEST_F(PageCommandsTest, ExportedPagesAndFoldersImportBackElsewhere) {
 }
 
 }  // namespace
+
+namespace {
+struct EnableProbe : CCmdUI {
+  BOOL enabled = -1;
+  void Enable(BOOL on) override { enabled = on; }
+};
+BOOL CommandEnabled(CMainFrame* frame, UINT id) {
+  EnableProbe probe;
+  probe.m_nID = id;
+  probe.DoUpdate(frame, FALSE);
+  return probe.enabled;
+}
+}  // namespace
+
+// 6117: the shown page (a locked system page here) becomes an unchanged, unlocked user page in
+// the same desktop, in its history; a page whose active page carries a content text may not be
+// copied, and neither may a document that holds no page.
+TEST_F(PageCommandsTest, CopyAsUserPageGivesAnUnlockedUntitledCopyOfTheShownPage) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CgoxDoc* doc = frame->GetCurrentDoc();
+  ASSERT_NE(doc, nullptr);
+  CPageDocData* model = doc->GetPageDocData();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(doc->GetActivePage(), nullptr);
+  model->System = TRUE;
+  model->Lock = TRUE;
+  doc->GetActivePage()->Content.Empty();
+  const int panes = doc->GetActivePage()->PaneNo;
+  const int desktop = frame->GetActiveDesktopID();
+  EXPECT_TRUE(CommandEnabled(frame, kCmdCopyAsUserPage));
+
+  frame->SendMessage(WM_COMMAND, kCmdCopyAsUserPage, 0);
+  CgoxDoc* copy = frame->GetCurrentDoc();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(frame->GetActiveDesktopID(), desktop);
+  EXPECT_EQ(std::string(copy->GetUrlInfo().GetUrl()), "page://");
+  ASSERT_NE(copy->GetPageDocData(), nullptr);
+  EXPECT_FALSE(copy->GetPageDocData()->System);
+  EXPECT_FALSE(copy->GetPageDocData()->Lock);
+  EXPECT_FALSE(copy->IsPageLocked());
+  EXPECT_EQ(copy->GetModifiedLevel(), 0);
+  EXPECT_TRUE(copy->GetNavHistory().IsCurrent(copy));
+  ASSERT_NE(copy->GetActivePage(), nullptr);
+  EXPECT_EQ(copy->GetActivePage()->PaneNo, panes);
+
+  // A content text on the active page (and no right to edit system pages): not offered.
+  copy->GetActivePage()->Content = "Warrant";
+  EXPECT_FALSE(CommandEnabled(frame, kCmdCopyAsUserPage));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A recent link file of a trade module (8 to 15) is taken by the trade-module road and leaves
+// the recent list; other modules, pages, URL items and unreadable files are not.
+TEST_F(PageCommandsTest, RecentTradeModuleLinksAreTakenAndLeaveTheRecentList) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  const auto link = [&](const std::string& name, const std::string& url) {
+    std::ofstream(pages_ + "/" + name, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<Link Version=\"100\"><Param Url=\"" << url << "\"/></Link>\n";
+    return Win("/" + name);
+  };
+  struct Case {
+    CString item;
+    BOOL taken;
+  };
+  const Case cases[] = {{link("Orders.goxl", "module://8"), TRUE},   {link("Book.goxl", "module://15"), TRUE},
+                        {link("Other.goxl", "module://16"), FALSE},  {link("Seven.goxl", "module://7"), FALSE},
+                        {link("Page.goxl", "page://[Mirat.RCFILE]\\Quote"), FALSE},
+                        {CString("module://8"), FALSE},              {Win("/Missing.goxl"), FALSE}};
+  for (const Case& c : cases) {
+    frame->GetRecentList().AddPath(c.item);
+    EXPECT_EQ(frame->OpenRecentTradeModule(c.item), c.taken) << (LPCSTR)c.item;
+    EXPECT_EQ(frame->GetRecentList().GetAt(0) == c.item, !c.taken) << (LPCSTR)c.item;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
