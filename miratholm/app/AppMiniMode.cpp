@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "clientlibs/MelkHook/MelkHook.h"
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
@@ -205,8 +206,11 @@ BOOL CFrameMgr::OnSymbolAlertPopup(SymbolAlertPopupRequest* request) {
         ::GetMonitorInfoA(::MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST), &mi);
         RECT miniRect = {};
         const bool withMini = miniShown && ::GetWindowRect(mini, &miniRect);
-        const POINT pt = PlaceSymbolAlertPopup(SIZE{own.Width(), own.Height()}, anchor, mi.rcMonitor,
-                                               withMini ? &miniRect : nullptr, request->placement);
+        const SIZE size{own.Width(), own.Height()};
+        // Clear of the session's pop-ups, which take the same corner.
+        const POINT pt = StackSymbolAlertPopup(
+            size, PlaceSymbolAlertPopup(size, anchor, mi.rcMonitor, withMini ? &miniRect : nullptr, request->placement),
+            GetSessionPopups().GetShownRects());
         popup.SetWindowPos(&CWnd::wndTopMost, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
         popup.SetPlaced();
       } else {

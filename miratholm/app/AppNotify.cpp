@@ -91,6 +91,16 @@ void InitSessionPopups(HWND session) {
   p.m_openUrl = [](const CString& url) { ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL); };
   p.m_mainFrames = [] { return GetFrameMgr() ? GetFrameMgr()->MainFrames() : std::vector<HWND>(); };
   p.m_firstTsid = [] { return ServiceTsid(0); };
+  p.m_otherPopups = [] {
+    std::vector<CRect> shown;
+    CSymbolAlertPopup* alert = GetFrameMgr() ? GetFrameMgr()->GetSymbolAlertPopup() : nullptr;
+    if (alert != nullptr && alert->GetSafeHwnd() && alert->IsWindowVisible()) {
+      CRect rc;
+      alert->GetWindowRect(&rc);
+      shown.push_back(rc);
+    }
+    return shown;
+  };
   p.m_miniWarning = [] { return GetSysParam().GetMiniWarningMsg() != 0 ? TRUE : FALSE; };
   CSessionTray& tray = GetSessionTray();
   tray.m_hooks.commLog = [](int kind, const CString& text) { GetSessionDiag().AddCommLog(kind, text); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "miratholm/notify/SessionPopups.h"
 #include "platform/mfc/CDC.h"
 #include "platform/user/dialogtemplate.h"
 
@@ -58,6 +59,12 @@ POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const 
     if (placement == 1 || placement == 2 || placement == 0) rc.left = right ? mini->right : mini->left - size.cx;
   }
   return POINT{rc.left, rc.top};
+}
+
+POINT StackSymbolAlertPopup(SIZE size, POINT topLeft, const std::vector<CRect>& shown) {
+  const CPoint corner =
+      ArrangePopupCorner(size.cx, size.cy, CPoint(topLeft.x + size.cx, topLeft.y + size.cy), shown);
+  return POINT{corner.x - size.cx, corner.y - size.cy};
 }
 
 BEGIN_MESSAGE_MAP(CSymbolAlertPopup, CDialog)

@@ -30,6 +30,9 @@ struct SymbolAlertPopupRequest {
 // the anchor when its bottom would be cut off, left of it when its right side would be), then
 // beside the mini window (mini NULL: none) when it would cover it.
 POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const RECT* mini, int placement);
+// A placed pop-up's top-left corner moved clear of the session's shown pop-ups: stacked above
+// those it would cover, as they stack among themselves; unchanged when it covers none.
+POINT StackSymbolAlertPopup(SIZE size, POINT topLeft, const std::vector<CRect>& shown);
 
 class CSymbolAlertPopup : public CDialog {
  public:

@@ -773,6 +773,27 @@ TEST(SymbolAlertPopup, PlacedOnTheMonitorAndBesideTheMiniWindow) {
   }
 }
 
+// The symbol-alert pop-up moves above the session's pop-ups it would cover, as they stack.
+TEST(SymbolAlertPopup, StacksAboveTheSessionsPopupsItWouldCover) {
+  const SIZE size{200, 60};
+  const std::vector<CRect> column = {CRect(742, 540, 1024, 708), CRect(742, 372, 1024, 540)};
+  const struct {
+    POINT topLeft;
+    std::vector<CRect> shown;
+    POINT want;
+  } cases[] = {
+      {{824, 648}, {}, {824, 648}},
+      {{824, 648}, {column[0]}, {824, 480}},   // above the one it covered
+      {{824, 648}, column, {824, 312}},        // above the column
+      {{100, 648}, column, {100, 648}},        // covers none
+  };
+  for (const auto& c : cases) {
+    const POINT at = StackSymbolAlertPopup(size, c.topLeft, c.shown);
+    EXPECT_EQ(at.x, c.want.x) << c.topLeft.x << " " << c.shown.size();
+    EXPECT_EQ(at.y, c.want.y) << c.topLeft.x << " " << c.shown.size();
+  }
+}
+
 // A main frame's requests to the pop-up: made by the first show, then shown, updated, given an
 // option and hidden; a hidden one takes no update, and one placed before stays where it was.
 TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {

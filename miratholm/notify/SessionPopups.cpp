@@ -121,9 +121,23 @@ CXTPPopupItem* CSessionPopups::Text(CXTPPopupControl* p, CRect rc, const CString
 void CSessionPopups::Arrange(CXTPPopupControl* popup, CSize size, const std::vector<CXTPPopupControl*>& list) {
   CPoint anchor = popup->GetPopupPos();
   if (anchor == CPoint(-1, -1)) anchor = WorkAreaCorner();
-  std::vector<CRect> others;
+  std::vector<CRect> others = m_otherPopups ? m_otherPopups() : std::vector<CRect>();
   for (const CXTPPopupControl* e : list) others.push_back(PopupRect(e));
   popup->SetPopupPos(ArrangePopupCorner(size.cx, size.cy, anchor, others));
+}
+
+std::vector<CRect> CSessionPopups::GetShownRects() const {
+  std::vector<CRect> shown;
+  const auto add = [&shown](const CXTPPopupControl* p) {
+    if (p == nullptr || !p->GetSafeHwnd() || !p->IsWindowVisible()) return;
+    CRect rc;
+    p->GetWindowRect(&rc);
+    if (!rc.IsRectEmpty()) shown.push_back(rc);
+  };
+  for (const CXTPPopupControl* p : m_act) add(p);
+  for (const CXTPPopupControl* p : m_notices) add(p);
+  add(m_popup);
+  return shown;
 }
 
 void CSessionPopups::Bury(CXTPPopupControl* popup) {

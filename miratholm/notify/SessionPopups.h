@@ -84,6 +84,11 @@ class CSessionPopups {
   std::function<CString()> m_firstTsid;
   // The program folder, for the restart warning.
   CString m_programFolder;
+  // The screen rectangles of other owners' pop-ups shown at the same corner (the symbol-alert
+  // pop-up): new pop-ups stack above them as above their own list.
+  std::function<std::vector<CRect>()> m_otherPopups;
+  // The screen rectangles of the pop-ups shown now.
+  std::vector<CRect> GetShownRects() const;
 
   // Act pop-ups.
   BOOL OnActReport(const ActReport& report);

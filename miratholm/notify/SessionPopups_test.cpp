@@ -433,3 +433,54 @@ TEST_F(PopupsTest, ConnectionNoticeAndTheSessionNoticePopup) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an item of a pop-up draws, on white.
+COLORREF ItemPixel(CXTPPopupItem* item, CPoint at) {
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 400, 300);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  RECT all = {0, 0, 400, 300};
+  ::FillRect(mem, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  item->Draw(CDC::FromHandle(mem), FALSE, FALSE);
+  const COLORREF c = ::GetPixel(mem, at.x, at.y);
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+  return c;
+}
+
+}  // namespace
+
+// The standard icons the pop-ups show are there to draw.
+TEST_F(PopupsTest, TheStandardIconsOfThePopupsLoad) {
+  for (LPCSTR id : {IDI_INFORMATION, IDI_WARNING, IDI_APPLICATION})
+    EXPECT_NE(::LoadIcon(nullptr, id), nullptr) << reinterpret_cast<uintptr_t>(id);
+}
+
+// The push-connection pop-up stacks above a pop-up of another owner at the corner (the
+// symbol-alert pop-up) instead of covering it, and its information icon draws (a blue disc).
+TEST_F(PopupsTest, ConnectionPopupStacksAboveOtherPopupsAndDrawsItsIcon) {
+  RECT work = {};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const CRect alert(work.right - 140, work.bottom - 60, work.right, work.bottom);
+  popups.m_otherPopups = [alert] { return std::vector<CRect>{alert}; };
+  CStringArray lines;
+  lines.Add("The message server went away.");
+  ASSERT_TRUE(popups.ShowMsgConnPopup(lines));
+  ASSERT_EQ(popups.ActPopups().size(), 1u);
+  CActWarningPopup* conn = popups.ActPopups()[0];
+  EXPECT_EQ(RectOf(conn).bottom, alert.top);
+  EXPECT_EQ(RectOf(conn).right, alert.right);
+  EXPECT_EQ(popups.GetShownRects(), std::vector<CRect>{RectOf(conn)});
+
+  CXTPPopupItem* icon = nullptr;
+  for (int i = 0; i < conn->GetItemCount(); ++i)
+    if (conn->GetItem(i)->GetRect() == CRect(12, 30, 44, 62)) icon = conn->GetItem(i);
+  ASSERT_NE(icon, nullptr);
+  const COLORREF disc = ItemPixel(icon, CPoint(12 + 16, 30 + 4));
+  EXPECT_GT(GetBValue(disc), GetRValue(disc) + 60) << std::hex << disc;
+}
