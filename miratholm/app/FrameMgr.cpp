@@ -130,6 +130,7 @@ HWND CFrameMgr::CreateMainFrame() {
   init.userConfigXml = m_userConfigXml;
   init.authority = m_authority;
   init.connectionState = m_connectionState;
+  init.loginState = m_loginState;
   init.sessionWnd = m_hWnd;
   init.clock = [this] { return m_clock.GetTime(time(nullptr)); };
   // The smallest number from 1 that no open main frame holds.
@@ -157,6 +158,7 @@ void CFrameMgr::SetFrameTemplate(std::string userConfigXml, CMenuAuthority autho
 
 void CFrameMgr::SetConnectionState(int state) {
   m_connectionState = state;
+  if (state >= 0 && state <= 2) m_loginState = state;  // the login pane keeps it past the quote's states
   GetSessionTray().SetConnStateIcon(state, "");
   for (HWND f : m_frames)
     if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))

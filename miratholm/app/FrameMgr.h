@@ -262,6 +262,7 @@ class CFrameMgr {
   std::string m_userConfigXml;
   CMenuAuthority m_authority;
   int m_connectionState = 0;
+  int m_loginState = -1;
   CSessionCommands m_commands;
   CViewStates m_views;
   CPendingCommLog m_pendingLog;

@@ -169,131 +169,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdLinkMenuUrl1, kCmdLinkMenuUrl2, OnLinkMenuUrlCommand)
 END_MESSAGE_MAP()
 
-// ---- Status bar -------------------------------------------------------------------------------
-
-const char* CMainStatusBar::ConnectionText(int state) {
-  switch (state) {
-    case 0:
-    case 5: return ACP("斷線");
-    case 1:
-    case 4: return ACP("連線中");
-    case 2:
-    case 3: return ACP("已連線");
-    default: return "";
-  }
-}
-
-BOOL CMainStatusBar::CreateBar(CWnd* pParent) {
-  if (!Create(pParent)) return FALSE;
-  const UINT panes[] = {kIdStatusDesktopTabs, 0, kIdStatusNote, kIdStatusConnection, kIdStatusClock};
-  if (!SetIndicators(panes, 5)) return FALSE;
-  if (!CreateDesktopTabs(2)) return FALSE;
-  SetNote(CString());
-  SetPaneWidth(CommandToIndex(kIdStatusConnection), 70);
-  SetPaneWidth(CommandToIndex(kIdStatusClock), 70);
-  SetConnectionState(0);
-  return TRUE;
-}
-
-void CMainStatusBar::SetConnectionState(int state) {
-  m_nConnection = state;
-  int i = CommandToIndex(kIdStatusConnection);
-  if (i < 0) return;
-  SetPaneText(i, ConnectionText(state));
-  COLORREF clr = (state == 2 || state == 3) ? RGB(0x00, 0x80, 0x30) : RGB(0xC0, 0x00, 0x00);
-  GetPane(i)->SetTextColor(clr);
-}
-
-void CMainStatusBar::SetNote(const CString& text) {
-  int i = CommandToIndex(kIdStatusNote);
-  if (i < 0) return;
-  SetPaneText(i, text);
-  GetPane(i)->SetVisible(!text.IsEmpty());
-  SetPaneWidth(i, text.IsEmpty() ? 0 : 8 * text.GetLength() + 12);
-}
-
-void CMainStatusBar::SetClock(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  int i = CommandToIndex(kIdStatusClock);
-  if (i >= 0 && GetPaneText(i) != buf) SetPaneText(i, buf);
-}
-
 namespace {
 
 constexpr UINT kSessionLogoutCommand = 1941;  // the session window's logout (login when nobody is in)
-constexpr UINT kIdsSinglePageDesktop = 37373;
-constexpr UINT kIdsTradeDesktop = 38230;
-
-CString LoadText(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 }  // namespace
-
-BOOL CMainStatusBar::CreateDesktopTabs(int nPageDesktops) {
-  if (!m_wndDesktopTabs.Create(WS_CHILD | WS_VISIBLE | 0x1, CRect(0, 0, 0, 0), this, kIdStatusDesktopTabs)) return FALSE;
-  if (nPageDesktops < 2) {
-    m_wndDesktopTabs.InsertDesktopTab(0, LoadText(kIdsSinglePageDesktop), 0, 1);
-  } else {
-    for (int id = 0; id < nPageDesktops; ++id) {
-      char caption[16];
-      std::snprintf(caption, sizeof caption, " %d ", id + 1);
-      m_wndDesktopTabs.InsertDesktopTab(id, caption, id, 1);
-    }
-  }
-  m_wndDesktopTabs.InsertDesktopTab(m_wndDesktopTabs.GetItemCount(), LoadText(kIdsTradeDesktop), 3, 3);
-  m_wndDesktopTabs.SetCurSel(0);
-  int i = CommandToIndex(kIdStatusDesktopTabs);
-  if (i < 0) return FALSE;
-  SetPaneText(i, "");
-  GetPane(i)->SetChild(&m_wndDesktopTabs);
-  FitDesktopTabs();
-  return TRUE;
-}
-
-void CMainStatusBar::FitDesktopTabs() {
-  m_wndDesktopTabs.Reposition();
-  int i = CommandToIndex(kIdStatusDesktopTabs);
-  if (i >= 0) SetPaneWidth(i, m_wndDesktopTabs.CalcWidth());
-}
-
-void CMainStatusBar::SelectDesktopTab(int id) {
-  if (GetSelectedDesktopId() == id) return;
-  for (int i = 0; i < m_wndDesktopTabs.GetItemCount(); ++i)
-    if (m_wndDesktopTabs.GetTabDesktopId(i) == id) {
-      m_wndDesktopTabs.SetCurSel(i);
-      return;
-    }
-}
-
-BOOL CMainStatusBar::SetDesktopTabCaption(int nIndex, const CString& strText) {
-  if (!m_wndDesktopTabs.SetTabCaption(nIndex, strText)) return FALSE;
-  FitDesktopTabs();
-  RecalcLayout();
-  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  return TRUE;
-}
-
-BOOL CMainStatusBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->hwndFrom == m_wndDesktopTabs.GetSafeHwnd() && hdr->code == (UINT)TCN_SELCHANGE) {
-    int id = GetSelectedDesktopId();
-    if (CWnd* pOwner = GetOwner(); pOwner != nullptr && id >= 0)
-      pOwner->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdFirstDesktop + id, 0), 0);
-    if (pResult != nullptr) *pResult = 1;
-    return TRUE;
-  }
-  return CXTPStatusBar::OnNotify(wParam, lParam, pResult);
-}
-
-CString CMainStatusBar::GetConnectionText() const { return GetPaneText(CommandToIndex(kIdStatusConnection)); }
-CString CMainStatusBar::GetClockText() const { return GetPaneText(CommandToIndex(kIdStatusClock)); }
-CString CMainStatusBar::GetNote() const { return GetPaneText(CommandToIndex(kIdStatusNote)); }
 
 // ---- Frame ------------------------------------------------------------------------------------
 
@@ -684,6 +564,7 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   frame->SetSessionWindow(init.sessionWnd);
   frame->SetClockSource(init.clock);
   if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
+  if (init.loginState >= 0) frame->GetMainStatusBar()->SetConnectionState(init.loginState);
   frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
   frame->LoadSettings();
   frame->UpdateDesktopTabTitles();

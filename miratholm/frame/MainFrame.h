@@ -54,8 +54,11 @@ enum : UINT {
   kIdsMoreResults = 60560,
   kIdMainMenu = 2,
   kIdStatusNote = 60119,
-  kIdStatusConnection = 60120,
-  kIdStatusClock = 60121,
+  kIdStatusLogin = 5075,  // the login server's connection
+  kIdStatusQuote = 5065,  // the quote server's connection
+  kIdStatusPush = 5076,   // the push connections
+  kIdStatusConnection = kIdStatusLogin,  // the first connection pane
+  kIdStatusClock = 5066,
   kCmdExit = 57665,           // ID_APP_EXIT
   kCmdToggleStatusBar = 59393,
   kCmdSystemParameters = 6418,
@@ -188,8 +191,31 @@ struct CTradeGroupRequest {
   int nMode = 0;
 };
 
-// The main status bar: the desktop tabs, the message pane, a note pane (shown only while it has a
-// text), the quote connection's state and the clock.
+// A push connection as the push-message module lists it.
+struct CPushConnInfo {
+  CString name, host;
+  int port = 0;
+  BOOL connected = FALSE;
+};
+
+// The hidden child of the status bar that carries a periodic tip: shown while the tip shows.
+class CStatusTipWnd : public CXTPStatusBarPaneWnd {
+ public:
+  CString m_strText;
+  int m_nLeft = 0, m_nRight = 0;
+  BOOL m_bRepaint = FALSE;
+  BOOL m_bActive = FALSE;
+
+ protected:
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+};
+
+// The main status bar: the desktop tabs, the message pane (menu prompts, the idle text, a
+// periodic tip), a note pane (shown only while it has a text), the trade-pane switch, the login,
+// quote and push connections (a label and a light each, the state in the tool tip) and the clock.
 class CMainStatusBar : public CXTPStatusBar {
  public:
   BOOL CreateBar(CWnd* pParent);
@@ -206,17 +232,43 @@ class CMainStatusBar : public CXTPStatusBar {
   // there already / was not there.
   BOOL AddOptionalDesktop();
   BOOL RemoveOptionalDesktop();
-  // 0 or 5: disconnected; 1 or 4: connecting; 2 or 3: connected; any other state shows nothing.
+  // A state of a connection module: the login server's 0 lost, 1 connecting, 2 connected; the
+  // quote server's 3 connected, 4 connecting, 5 lost (any other: lost); it goes to the login or
+  // the quote pane as its code (ConnectionCode).
   void SetConnectionState(int state);
   int GetConnectionState() const { return m_nConnection; }
-  // The clock pane shows the local time of t as HH:MM:SS.
+  static int ConnectionCode(int state);
+  // Codes 1 connected, 2 lost, 3 no change (connecting).
+  void ShowLoginConnState(int code);
+  // Codes 4 connected, 5 or 0 lost, 6 connecting (the light goes round); pTip gets the tool tip.
+  void ShowQuoteConnState(int code, CString* pTip);
+  // The push connections' pane after the quote pane; FALSE when it cannot be added.
+  BOOL AddPushConnPane();
+  // The push pane's light and tool tip from the module's connections (NULL: no module, nothing
+  // changes); *pState 0 none, 1 all connected, 2 some or none of several.
+  void UpdatePushConnPane(const std::vector<CPushConnInfo>* pConns, CString* pTip, int* pState);
+  // The icon a connection pane shows now (its disabled one while disabled); NULL for none.
+  HICON GetPaneIcon(UINT nID) const;
+  BOOL IsAnimating() const { return m_nAnimTimer != 0; }
+  int GetAnimationFrame() const { return m_nAnimFrame; }
+  // The clock pane shows the local time of t (0: the machine's) as HH:MM:SS.
   void SetClock(std::time_t t);
+  void SetClockTime(std::time_t t) { SetClock(t != 0 ? t : std::time(nullptr)); }
   void SetNote(const CString& text);
   CString GetNote() const;
-  CString GetConnectionText() const;
   CString GetClockText() const;
-
+  // The text of a state for the communication status: lost, connecting, connected.
   static const char* ConnectionText(int state);
+
+  // ---- The periodic tip in the message pane ----
+  void SetTipInterval(int nSeconds);
+  void SetTipStringId(UINT nID) { m_nTipId = nID; }
+  // Timer 1's step at now: shows the tip when due (or puts a showing one's next off).
+  void CheckTip(std::time_t now);
+  BOOL IsTipShowing() const { return m_wndTip.GetSafeHwnd() && m_wndTip.IsWindowVisible(); }
+  std::time_t GetNextTipTime() const { return m_tNextTip; }
+  // Ends a showing tip; the next comes after a fifth of the period (at least 10 s).
+  void HideTip();
 
   // ---- The trade-pane switch (pane 5068, TradePaneSwitch.cpp) ----
   // Made after the frame's trade panes, before the connection pane; FALSE when it cannot be.
@@ -236,12 +288,38 @@ class CMainStatusBar : public CXTPStatusBar {
  protected:
   // A tab chosen by the user becomes the owner's command 6460 + its desktop id.
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void DrawPaneEntry(CDC* pDC, int nIndex, CRect rcItem) override;
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnTipMessage(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
+  // A connection pane's icons: the one it shows when enabled (normal), and its other states.
+  struct PaneIcons {
+    HICON normal = nullptr, disabled = nullptr, hot = nullptr, pressed = nullptr;
+  };
   void FitDesktopTabs();
   void FinishDesktopTabChange();
+  BOOL SetUpConnPane(UINT nID, UINT nLabel, UINT nTip, const PaneIcons& icons);
+  void SetPaneEnabled(UINT nID, BOOL bEnabled);
+  void SetPaneTip(UINT nID, const CString& tip);
+  void StartAnimation();
+  void StopAnimation();
+  void ShowAnimationFrame(int i);
+  void ShowTip(const CString& text);
+  void EndTip();
   int m_nConnection = -1;
   CDesktopTabCtrl m_wndDesktopTabs;
+  int m_nAnimFrame = 0;
+  UINT_PTR m_nAnimTimer = 0;
+  CStatusTipWnd m_wndTip;
+  UINT m_nTipId = 0;
+  int m_nTipPeriod = 600;
+  std::time_t m_tNextTip = 0;
+  std::map<UINT, PaneIcons> m_icons;
   std::unique_ptr<CTradePaneSwitchWnd> m_pTradeSwitch;
 };
 
@@ -966,6 +1044,7 @@ struct CMainFrameInit {
   std::string userConfigXml;  // the login's user configuration; empty for none
   CMenuAuthority authority;
   int connectionState = 0;  // as CMainStatusBar::SetConnectionState
+  int loginState = -1;      // the login server's last state (the same way), -1 none
   HWND sessionWnd = nullptr;  // gets the session commands of the frame's menus
   std::function<std::time_t()> clock;     // the server's time for the status bar (0: not known)
   std::function<void(HWND)> onShown;      // the frame and its bars have painted

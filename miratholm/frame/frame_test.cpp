@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <vector>
 #include <cstdlib>
 #include <memory>
@@ -579,19 +580,73 @@ TEST_F(MainFrameTest, DeliveredItemsWhoseCommandNothingRunsSaySoInTheStatusBar) 
   usertest::Pump();
 }
 
+// The login and quote panes follow the connection modules' states: enabled with the connected
+// tool tip, disabled with the lost one; connecting keeps the login pane as it was and sets the
+// quote pane's light going round (one timer however often it is told).
 TEST_F(MainFrameTest, StatusBarShowsConnectionStateAndClock) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
   CMainStatusBar* bar = frame->GetMainStatusBar();
-  EXPECT_EQ(std::string(bar->GetConnectionText()), ACP("已連線"));
+  auto pane = [&](UINT id) { return bar->FindPane(id); };
+  auto text = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return std::string(s.GetString());
+  };
+  ASSERT_NE(pane(kIdStatusLogin), nullptr);
+  ASSERT_NE(pane(kIdStatusQuote), nullptr);
+  // Panes in their order: tabs, message, note, login, quote, clock.
+  EXPECT_LT(bar->CommandToIndex(0), bar->CommandToIndex(kIdStatusLogin));
+  EXPECT_EQ(bar->CommandToIndex(kIdStatusLogin) + 1, bar->CommandToIndex(kIdStatusQuote));
+  EXPECT_EQ(bar->CommandToIndex(kIdStatusQuote) + 1, bar->CommandToIndex(kIdStatusClock));
+  EXPECT_EQ(std::string(pane(kIdStatusLogin)->GetText()), text(38248));
+  EXPECT_EQ(std::string(pane(kIdStatusQuote)->GetText()), text(38249));
+  EXPECT_TRUE(pane(kIdStatusLogin)->IsEnabled()) << "the frame came with the login connected";
+  EXPECT_FALSE(pane(kIdStatusQuote)->IsEnabled());
+  const HICON lost = bar->GetPaneIcon(kIdStatusQuote);
+  ASSERT_NE(lost, nullptr);
   const struct {
     int state;
-    const char* text;
-  } cases[] = {{0, "斷線"}, {5, "斷線"}, {1, "連線中"}, {4, "連線中"}, {2, "已連線"}, {3, "已連線"}, {9, ""}};
+    bool login, quote, animating;
+    UINT loginTip, quoteTip;
+  } cases[] = {{1, true, false, false, 43781, 43779}, {0, false, false, false, 43782, 43779},
+               {4, false, true, true, 43782, 43780},  {4, false, true, true, 43782, 43780},
+               {3, false, true, false, 43782, 43778}, {2, true, true, false, 43781, 43778},
+               {5, true, false, false, 43781, 43779}, {4, true, true, true, 43781, 43780},
+               {9, true, false, false, 43781, 43779}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
     bar->SetConnectionState(c.state);
-    EXPECT_EQ(std::string(bar->GetConnectionText()), ACP(c.text)) << c.state;
+    EXPECT_EQ(bar->GetConnectionState(), c.state);
+    EXPECT_EQ(pane(kIdStatusLogin)->IsEnabled() != FALSE, c.login);
+    EXPECT_EQ(pane(kIdStatusQuote)->IsEnabled() != FALSE, c.quote);
+    EXPECT_EQ(std::string(pane(kIdStatusLogin)->GetTooltip()), text(c.loginTip));
+    EXPECT_EQ(std::string(pane(kIdStatusQuote)->GetTooltip()), text(c.quoteTip));
+    EXPECT_EQ(bar->IsAnimating() != FALSE, c.animating);
+    if (c.state == 3) {
+      EXPECT_NE(bar->GetPaneIcon(kIdStatusQuote), lost) << "the connected light";
+    }
+    if (!c.quote) {
+      EXPECT_EQ(bar->GetPaneIcon(kIdStatusQuote), lost);
+    }
+    if (c.animating) {
+      // The light goes round four pictures, one a tick (the first tick shows the first again).
+      std::set<HICON> seen;
+      for (int tick = 0; tick < 5; ++tick) {
+        seen.insert(bar->GetPaneIcon(kIdStatusQuote));
+        bar->SendMessage(WM_TIMER, 2, 0);
+      }
+      EXPECT_EQ(seen.size(), 4u);
+      EXPECT_EQ(seen.count(lost), 0u);
+    } else {
+      EXPECT_EQ(bar->GetAnimationFrame(), 0);
+    }
   }
+  // Hovering a connection pane shows its tool tip.
+  const CRect rc = pane(kIdStatusQuote)->GetRect();
+  TOOLINFOA ti = {};
+  EXPECT_EQ(bar->OnToolHitTest(rc.CenterPoint(), &ti), static_cast<INT_PTR>(kIdStatusQuote));
+  EXPECT_EQ(std::string(ti.lpszText), text(43779));
   std::tm tm{};
   tm.tm_year = 126;
   tm.tm_mon = 11;
@@ -602,6 +657,108 @@ TEST_F(MainFrameTest, StatusBarShowsConnectionStateAndClock) {
   tm.tm_isdst = -1;
   bar->SetClock(std::mktime(&tm));
   EXPECT_EQ(std::string(bar->GetClockText()), "09:05:07");
+}
+
+// The periodic tip takes the message pane when due and stands against the idle text; another
+// message ends it early (the next one a fifth of the period later, at least 10 s), its own time
+// ends it with the next a whole period later. Without a text nothing shows and the tip stays due.
+TEST_F(MainFrameTest, StatusBarTipComesPeriodicallyAndGivesWayToMessages) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  CString tip, idle;
+  tip.LoadString(43784);
+  idle.LoadString(57345);
+  ASSERT_FALSE(tip.IsEmpty());
+  const int message = bar->CommandToIndex(0);
+  const std::time_t due = bar->GetNextTipTime();
+  EXPECT_GE(due, std::time(nullptr) + 299) << "the first tip comes a period after the start";
+  bar->CheckTip(due - 1);
+  EXPECT_FALSE(bar->IsTipShowing());
+  bar->CheckTip(due);
+  ASSERT_TRUE(bar->IsTipShowing());
+  EXPECT_EQ(bar->GetNextTipTime(), due + 300);
+  usertest::Pump();
+  EXPECT_EQ(bar->GetPaneText(message), tip);
+  // The framework's idle text or nothing leaves it standing; a prompt ends it.
+  bar->SetWindowText(idle);
+  bar->SetWindowText("");
+  EXPECT_TRUE(bar->IsTipShowing());
+  EXPECT_EQ(bar->GetPaneText(message), tip);
+  std::time_t before = std::time(nullptr);
+  bar->SetWindowText("Open a page");
+  EXPECT_FALSE(bar->IsTipShowing());
+  EXPECT_EQ(bar->GetPaneText(message), CString("Open a page"));
+  EXPECT_GE(bar->GetNextTipTime(), before + 60);
+  EXPECT_LE(bar->GetNextTipTime(), std::time(nullptr) + 60);
+  // A tip due while one shows puts the next off; the tip's own time ends it.
+  bar->CheckTip(bar->GetNextTipTime());
+  ASSERT_TRUE(bar->IsTipShowing());
+  const std::time_t showing = bar->GetNextTipTime();
+  bar->CheckTip(showing);
+  EXPECT_EQ(bar->GetNextTipTime(), showing + 60);
+  before = std::time(nullptr);
+  bar->SendMessage(WM_USER + 999, 1, 0);
+  EXPECT_FALSE(bar->IsTipShowing());
+  EXPECT_EQ(bar->GetPaneText(message), idle);
+  EXPECT_GE(bar->GetNextTipTime(), before + 300);
+  // No text: nothing, and still due for the first second with one.
+  bar->SetTipStringId(0);
+  const std::time_t next = bar->GetNextTipTime();
+  bar->CheckTip(next + 5);
+  EXPECT_FALSE(bar->IsTipShowing());
+  EXPECT_EQ(bar->GetNextTipTime(), next);
+  bar->SetTipStringId(43784);
+  bar->CheckTip(next + 6);
+  EXPECT_TRUE(bar->IsTipShowing());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The push pane comes after the quote pane: no connection (poor connection said), some or all
+// connected; a connection listed twice shows once in the tool tip but counts twice.
+TEST_F(MainFrameTest, StatusBarPushPaneSumsUpThePushConnections) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  CString tip = "kept";
+  int state = -1;
+  bar->UpdatePushConnPane(nullptr, &tip, &state);
+  EXPECT_EQ(state, -1) << "without the pane nothing is told";
+  ASSERT_TRUE(bar->AddPushConnPane());
+  EXPECT_EQ(bar->CommandToIndex(kIdStatusQuote) + 1, bar->CommandToIndex(kIdStatusPush));
+  CXTPStatusBarPane* pane = bar->FindPane(kIdStatusPush);
+  ASSERT_NE(pane, nullptr);
+  auto text = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return std::string(s.GetString());
+  };
+  const CPushConnInfo up{"RT", "10.0.0.1", 7000, TRUE}, down{"RT", "10.0.0.1", 7000, FALSE}, other{"Order", "10.0.0.2", 7001, FALSE};
+  const struct {
+    std::vector<CPushConnInfo> conns;
+    int state;
+    bool enabled;
+    std::string tip;
+  } cases[] = {
+      {{}, 0, false, text(37173) + ": " + text(37377)},
+      {{down, other}, 2, false, text(37173) + ":RT[10.0.0.1:7000]-" + text(38992) + " Order[10.0.0.2:7001]-" + text(38992) + " "},
+      {{up, down}, 2, true, text(37173) + ":RT[10.0.0.1:7000]-" + text(38993) + " "},
+      {{up, up}, 1, true, text(37173) + ":RT[10.0.0.1:7000]-" + text(38993) + " "},
+  };
+  std::set<HICON> lights;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    bar->UpdatePushConnPane(&c.conns, &tip, &state);
+    EXPECT_EQ(state, c.state);
+    EXPECT_EQ(pane->IsEnabled() != FALSE, c.enabled);
+    EXPECT_EQ(std::string(tip), c.tip);
+    EXPECT_EQ(std::string(pane->GetTooltip()), c.tip);
+    lights.insert(bar->GetPaneIcon(kIdStatusPush));
+  }
+  EXPECT_EQ(lights.size(), 3u) << "off, some and all have lights of their own";
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 // The session window hands each frame the server's time; before the quote service gave one (0)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
@@ -36,6 +37,16 @@ void CXTPStatusBarPane::SetWidth(int nWidth) {
 void CXTPStatusBarPane::SetVisible(BOOL bVisible) {
   m_bVisible = bVisible;
   if (m_pBar) m_pBar->RecalcLayout();
+}
+
+void CXTPStatusBarPane::SetStyle(UINT nStyle) {
+  if (nStyle == m_nStyle) return;
+  m_nStyle = nStyle;
+  if (m_pBar && m_pBar->GetSafeHwnd()) m_pBar->InvalidateRect(m_rcPane, FALSE);
+}
+
+void CXTPStatusBarPane::SetEnabled(BOOL bEnabled) {
+  SetStyle(bEnabled ? (m_nStyle & ~static_cast<UINT>(SBPS_DISABLED)) : (m_nStyle | SBPS_DISABLED));
 }
 
 void CXTPStatusBarPane::SetChild(CWnd* pWnd) {
@@ -273,12 +284,42 @@ void CXTPStatusBar::Draw(CDC* pDC) {
     if (!p->m_bVisible || p->m_rcPane.IsRectEmpty()) continue;
     if (i > 0) pDC->FillSolidRect(p->m_rcPane.left - 1, p->m_rcPane.top + 2, 1, p->m_rcPane.Height() - 4, pm->m_clrBarBorder);
     if (p->m_pChild) continue;
-    pDC->SetTextColor(p->m_clrText != (COLORREF)-1 ? p->m_clrText : pm->m_clrBarText);
-    CRect t = p->m_rcPane;
-    t.DeflateRect(4, 0);
-    pDC->DrawText(p->m_strText, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawPaneEntry(pDC, static_cast<int>(i), p->m_rcPane);
   }
   pDC->SelectObject(old);
+}
+
+void CXTPStatusBar::DrawPaneEntry(CDC* pDC, int nIndex, CRect rcItem) {
+  CXTPStatusBarPane* p = GetPane(nIndex);
+  if (!p || (!p->IsEnabled() && !m_bDrawDisabledText)) return;
+  CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+  COLORREF clr = p->m_clrText != (COLORREF)-1 ? p->m_clrText : pm->m_clrBarText;
+  if (!p->IsEnabled()) clr = ::GetSysColor(COLOR_GRAYTEXT);
+  pDC->SetTextColor(clr);
+  rcItem.DeflateRect(4, 0);
+  pDC->DrawText(p->m_strText, rcItem, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+int CXTPStatusBar::HitTestPane(CPoint point) const {
+  for (int i = 0; i < GetPaneCount(); ++i) {
+    const CXTPStatusBarPane* p = m_panes[static_cast<size_t>(i)];
+    if (p->m_bVisible && p->m_rcPane.PtInRect(point)) return i;
+  }
+  return -1;
+}
+
+INT_PTR CXTPStatusBar::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  INT_PTR hit = CWnd::OnToolHitTest(point, pTI);
+  if (hit >= 1) return hit;
+  const CXTPStatusBarPane* p = GetPane(HitTestPane(point));
+  if (!p || p->GetID() == 0 || p->m_strTooltip.IsEmpty()) return -1;
+  if (pTI) {
+    pTI->hwnd = m_hWnd;
+    pTI->uId = p->GetID();
+    pTI->rect = p->m_rcPane;
+    pTI->lpszText = const_cast<LPSTR>(static_cast<LPCTSTR>(p->m_strTooltip));
+  }
+  return p->GetID();
 }
 
 void CXTPStatusBar::OnPaint() {

@@ -15,6 +15,15 @@ class CXTPStatusBar;
 #define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | 0x0200L)
 #endif
 
+// Pane styles.
+#ifndef SBPS_NORMAL
+#define SBPS_NORMAL 0x0000
+#define SBPS_NOBORDERS 0x0100
+#define SBPS_POPOUT 0x0200
+#define SBPS_DISABLED 0x04000000
+#define SBPS_STRETCH 0x08000000
+#endif
+
 class CXTPStatusBarPane : public CCmdTarget {
  public:
   UINT GetID() const { return m_nID; }
@@ -28,8 +37,18 @@ class CXTPStatusBarPane : public CCmdTarget {
   void SetChild(CWnd* pWnd);
   CWnd* GetChild() const { return m_pChild; }
   void SetTextColor(COLORREF clr) { m_clrText = clr; }
+  COLORREF GetTextColor() const { return m_clrText; }
   int GetIndex() const;
   CRect GetRect() const { return m_rcPane; }
+  // SBPS_* bits; a disabled pane draws its text grey, or not at all without the bar's
+  // draw-disabled-text option.
+  UINT GetStyle() const { return m_nStyle; }
+  void SetStyle(UINT nStyle);
+  BOOL IsEnabled() const { return (m_nStyle & SBPS_DISABLED) == 0; }
+  void SetEnabled(BOOL bEnabled);
+  // The tool tip over the pane (none when empty).
+  CString GetTooltip() const { return m_strTooltip; }
+  void SetTooltip(LPCTSTR lpszTooltip) { m_strTooltip = lpszTooltip ? lpszTooltip : ""; }
 
  private:
   friend class CXTPStatusBar;
@@ -40,6 +59,8 @@ class CXTPStatusBarPane : public CCmdTarget {
   BOOL m_bVisible = TRUE;
   CWnd* m_pChild = nullptr;
   COLORREF m_clrText = (COLORREF)-1;
+  UINT m_nStyle = SBPS_NORMAL;
+  CString m_strTooltip;
   CRect m_rcPane;
 };
 
@@ -71,6 +92,12 @@ class CXTPStatusBar : public CWnd {
   void RecalcLayout();
   // The pane the bar's window text goes to: the pane with id 0, else the first.
   int MessagePaneIndex() const;
+  void SetDrawDisabledText(BOOL bDraw) { m_bDrawDisabledText = bDraw; }
+  BOOL GetDrawDisabledText() const { return m_bDrawDisabledText; }
+  // The pane under a point of the client area; -1 for none.
+  int HitTestPane(CPoint point) const;
+  // A pane with a tool tip is the tool under the point (its id the pane's id).
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
 
  protected:
   afx_msg void OnPaint();
@@ -86,9 +113,13 @@ class CXTPStatusBar : public CWnd {
   void PostNcDestroy() override {}
   DECLARE_MESSAGE_MAP()
   void Draw(CDC* pDC);
+  // Draws one pane's content (not a pane that holds a window) in its rectangle: its text,
+  // grey when the pane is disabled.
+  virtual void DrawPaneEntry(CDC* pDC, int nIndex, CRect rcItem);
   int Height() const;
 
   std::vector<CXTPStatusBarPane*> m_panes;
   CFont m_font;
   int m_nMinHeight = 20;
+  BOOL m_bDrawDisabledText = TRUE;
 };
