@@ -300,7 +300,7 @@ void WireSessionCommands(CFrameMgr& mgr) {
     MgrAlert* alerts = GetMgrAlert();
     if (!alerts) return FALSE;
     const std::string folder = WinPathFromPosix(GetDataRoot() + "/User");
-    return CGoxAlertMgr::AlertHistory(folder.c_str(), alerts, nullptr, 0);
+    return CGoxAlertMgr::AlertHistory(folder.c_str(), alerts, GetPaintHost()->FindOwnerFrame(nullptr), 0);
   };
   h.storeShowPopup = [](DWORD v) {
     GetUserSettings().m_nShowPopup = static_cast<int>(v);

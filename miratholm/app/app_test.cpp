@@ -1450,7 +1450,9 @@ void CALLBACK CloseAlertWindow(HWND, UINT, UINT_PTR, DWORD) {
   CWnd* w = CWnd::FromHandlePermanent(::GetActiveWindow());
   const char* kind = dynamic_cast<CGoxAlertSetupDlg*>(w) ? "setup" : dynamic_cast<CGoxAlertHistDlg*>(w) ? "history" : nullptr;
   if (!kind) return;
-  g_alertWindows.push_back(kind);
+  // Both run over the main frame (not ownerless, where a click on the frame hides them).
+  const bool overFrame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetWindow(w->GetSafeHwnd(), GW_OWNER))) != nullptr;
+  g_alertWindows.push_back(std::string(kind) + (overFrame ? "" : " without an owner"));
   ::PostMessageA(w->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
 }
 

@@ -597,6 +597,19 @@ class CFrameDocHost : public CDocViewHost {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
     return frame ? frame->OpenUrlInDocument(strUrl, nFlags) : nullptr;
   }
+  // The home command (6480): the active desktop's home page, opened through the frame.
+  BOOL GetDesktopHomeUrl(CgoxDoc* pDoc, CString& strUrl) override {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
+    if (!frame) return FALSE;
+    CString title;
+    strUrl = frame->GetDesktopHomePage(frame->GetActiveDesktopID(), title);
+    return !strUrl.IsEmpty();
+  }
+  BOOL OpenUrl(CgoxDoc* pDoc, const CString& strUrl, int nFlags) override {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
+    CString url = strUrl;
+    return frame ? frame->OpenUrl(url, nFlags) : FALSE;
+  }
   // The page's save step: the save-page dialog over the frame, proposing the current path.
   BOOL RunPageSaveDialog(CgoxDoc* pDoc, CString& strPath, BOOL& bSystem) override {
     CWnd* frame = GetMainFrame(pDoc);

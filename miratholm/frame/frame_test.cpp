@@ -888,6 +888,23 @@ TEST_F(MainFrameTest, RecordedDocumentsReopenFromTheRecentListAndBrokenItemsGo) 
   usertest::Pump();
 }
 
+// The page's home command (6480) opens the active desktop's home page again.
+TEST_F(MainFrameTest, TheHomeCommandOpensTheDesktopsHomePage) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  CString title;
+  const CString home = frame->GetDesktopHomePage(frame->GetActiveDesktopID(), title);
+  ASSERT_FALSE(home.IsEmpty());
+  CString chart = kChartPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(chart, 2));
+  ASSERT_NE(frame->GetCurrentDoc()->GetUrlInfo().GetUrl(), home);
+  frame->SendMessage(WM_COMMAND, 6480, 0);
+  usertest::Pump();
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), std::string(home));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // A page file's path (as the shell or a plug-in hands it, quoted or not) opens the URL the file
 // stores; one that does not open leaves the recent files.
 TEST_F(MainFrameTest, APageFilesPathOpensTheUrlItStores) {

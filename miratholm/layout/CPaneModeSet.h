@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "clientlibs/goxUtil/IAttrSet.h"
+#include "miratholm/common/system/GlobalServices.h"  // kPaneModeCount: modes 0 (unassigned) .. 16
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
 
 class CModeData;
-
-constexpr int kPaneModeCount = 17;  // modes 0 (unassigned) .. 16
 
 // The settings class of each mode, by mode number; NULL where the mode's settings class is not
 // in this build. Pane folders name their class at start-up.
