@@ -41,15 +41,18 @@ inline void Pump() {
   while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
 }
 
-// Pumps until the condition holds (at most a few seconds: the server's thread posts).
+// Pumps until the condition holds. The server's thread posts; on a loaded machine (a sanitizer
+// build beside a parallel test run) its replay of the day so far can take many seconds, so the
+// limit is wall-clock time rather than a count of rounds that each may sleep far longer than asked.
 template <typename F>
 bool PumpUntil(F done) {
-  for (int i = 0; i < 500; i++) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  for (;;) {
     Pump();
     if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return false;
 }
 
 }  // namespace quotetest
