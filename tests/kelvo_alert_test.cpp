@@ -344,6 +344,14 @@ TEST_F(KelvoAlert, RelayedRecordsJoinOnceAndRefreshResetAndLogoutReplaceWhatIsHe
   EXPECT_EQ(GetKelvoSymbolAlertDataState(), 0);
   EXPECT_TRUE(data_->GetAlertGroups(21).empty());
   EXPECT_TRUE(History(l).empty());
+  // After the next login a listener that asks nothing (an open alert bar) gets the day's alerts
+  // as news (it had its history in the session before and was reset at the logout).
+  Login(peers_.PushHost());
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() == 1; }));
+  {
+    std::lock_guard<std::mutex> lk(l.mu);
+    EXPECT_EQ(l.items[0]->recordId, "r1");
+  }
   data_->RemoveListener(&l);
 }
 

@@ -235,6 +235,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
       m_groups.clear();
       m_defs.clear();
       m_key.clear();
+      m_relogin = m_relogin || m_loaded;  // the listeners had their history and are reset now
       m_loaded = false;
       m_after = 0;
     }
@@ -362,6 +363,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     }
     bool reset = false, first = false;
     std::vector<AlertItemPtr> fresh;
+    std::vector<IAlertCenterListener*> refill;
     {
       std::lock_guard<std::mutex> lock(m_mu);
       if (replace && m_loaded && !m_items.empty()) {
@@ -373,6 +375,12 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
         if (Take(i)) fresh.push_back(i);
       first = !m_loaded;
       m_loaded = true;
+      // After a logout the listeners that ask for no history (an open alert bar, the grids'
+      // marks) take the new session's first answer as news.
+      if (first && m_relogin)
+        for (IAlertCenterListener* p : m_listeners)
+          if (std::none_of(m_history.begin(), m_history.end(), [p](const auto& h) { return h.second == p; })) refill.push_back(p);
+      if (first) m_relogin = false;
       m_after = root.attribute("Last").as_llong(m_after);
       m_run = root.attribute("Run").as_int(m_run);
       if (first) PostUi();
@@ -380,6 +388,12 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     if (reset) CallReset();
     // The first answer is the history the listeners ask for; later ones are news.
     if (!first) CallItems(fresh);
+    else if (!refill.empty() && !fresh.empty()) {
+      std::lock_guard<std::recursive_mutex> calls(m_callMu);
+      for (IAlertCenterListener* p : refill)
+        for (const AlertItemPtr& i : fresh)
+          if (Listening(p)) p->OnAlertItem(i);
+    }
     return true;
   }
   void Run() {
@@ -453,6 +467,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   std::set<int> m_notify;
   bool m_uiPosted = false;
   bool m_loaded = false;
+  bool m_relogin = false;  // logged out after a load: the next first answer refills the listeners
   bool m_reading = false;
   bool m_stop = false;
   bool m_wantCatalogue = true;
