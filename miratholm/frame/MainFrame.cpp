@@ -167,6 +167,22 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdComponentList, OnComponentListCommand)
   ON_COMMAND_RANGE(kCmdLinkList, kCmdLinkList, OnLinkMenuUrlCommand)
   ON_COMMAND_RANGE(kCmdLinkMenuUrl1, kCmdLinkMenuUrl2, OnLinkMenuUrlCommand)
+  // The bars' controls and the function toolbars (MainFrameControls.cpp, FunctionToolbars.cpp).
+  ON_MESSAGE(WM_XTP_CREATECONTROL, OnCreateControl)
+  ON_COMMAND_RANGE(5031, 5039, OnPopupControlCommand)
+  ON_COMMAND_RANGE(5041, 5041, OnPopupControlCommand)
+  ON_COMMAND_RANGE(6257, 6260, OnPopupControlCommand)
+  ON_COMMAND_RANGE(6268, 6268, OnPopupControlCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(5031, 5039, OnUpdatePopupControl)
+  ON_UPDATE_COMMAND_UI_RANGE(5041, 5041, OnUpdatePopupControl)
+  ON_UPDATE_COMMAND_UI_RANGE(6257, 6260, OnUpdatePopupControl)
+  ON_UPDATE_COMMAND_UI_RANGE(6268, 6268, OnUpdatePopupControl)
+  ON_COMMAND_RANGE(6211, 6214, OnToggleFunctionToolBar)
+  ON_COMMAND_RANGE(6222, 6222, OnToggleFunctionToolBar)
+  ON_UPDATE_COMMAND_UI_RANGE(6211, 6214, OnUpdateToggleFunctionToolBar)
+  ON_UPDATE_COMMAND_UI_RANGE(6222, 6222, OnUpdateToggleFunctionToolBar)
+  ON_COMMAND_RANGE(CMainFrame::kCmdShowMenuBar, CMainFrame::kCmdShowSymbolBar, OnSymbolBarCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kCmdShowMenuBar, CMainFrame::kCmdShowSymbolBar, OnUpdateSymbolBarCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -309,6 +325,7 @@ BOOL CMainFrame::CreateCommandBars() {
   combo->SetSearchHandler([this](const CString& text) { StartSymbolSearch(text.GetString()); });
   combo->SetWidth(160);
   combo->SetDropDownItemCount(12);
+  if (!CreateFunctionToolBars()) return FALSE;
   if (!CreateFullScreenToolBar() || !CreateCustomToolBars() || !CreateFavoritesBar()) return FALSE;
   return TRUE;
 }
@@ -463,6 +480,7 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam) {
   auto* popup = reinterpret_cast<CXTPCommandBar*>(lParam);
   CXTPControls* controls = popup ? popup->GetControls() : nullptr;
   if (!controls) return 0;
+  if (InitControlPopup(dynamic_cast<CXTPPopupBar*>(popup))) return 0;
   for (int i = 0; i < controls->GetCount(); ++i) {
     CXTPControl* control = controls->GetAt(i);
     if (control && control->GetID() == static_cast<int>(kRecentFirstCommand)) {

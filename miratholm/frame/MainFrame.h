@@ -888,6 +888,27 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnOrganizeFavorites();
   afx_msg void OnUpdateFavoriteGroupCommand(CCmdUI* pCmdUI);
   afx_msg LRESULT OnFavoritesChanged(WPARAM wParam, LPARAM lParam);
+  // ---- Command-bar controls and the function toolbars (MainFrameControls.cpp, FunctionToolbars.cpp) ----
+ public:
+  static constexpr UINT kCmdShowMenuBar = 6225;    // the menu bar instead of the symbol toolbar
+  static constexpr UINT kCmdShowSymbolBar = 6226;  // the symbol toolbar instead of the menu bar
+  // The toolbar of a slot: 0 6993, 1 6994, 2 6995, 3 and 4 the custom toolbars, 5 the floating
+  // symbol-entry bar 7000, 6 6992, 7 the full-screen bar, 8 the symbol bar, 9 the match-report bar
+  // 7001, 10 the web bar 7010; NULL when the slot is empty.
+  CXTPToolBar* GetToolBarSlot(int nSlot) const;
+  // Fills the pop-up of a bar's control as it opens; FALSE when the frame has nothing for it.
+  BOOL InitControlPopup(CXTPPopupBar* pPopup);
+
+ protected:
+  BOOL CreateFunctionToolBars();
+  // What a control the toolkit makes for a bar becomes (WM_XTP_CREATECONTROL).
+  afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnPopupControlCommand(UINT nID);
+  afx_msg void OnUpdatePopupControl(CCmdUI* pCmdUI);
+  afx_msg void OnToggleFunctionToolBar(UINT nID);
+  afx_msg void OnUpdateToggleFunctionToolBar(CCmdUI* pCmdUI);
+  afx_msg void OnSymbolBarCommand(UINT nID);
+  afx_msg void OnUpdateSymbolBarCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
   // Full screen may be switched: not in print preview, and only on a page desktop.

@@ -342,6 +342,12 @@ void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
     c->OnClick(FALSE, point);
     return;
   }
+  // A split button's arrow opens its pop-up on the press as well; its button part is a button.
+  if (auto* split = dynamic_cast<CXTPControlPopup*>(c); split != nullptr && c->GetType() == xtpControlSplitButtonPopup &&
+                                                         (!split->IsSplitOnToolBar() || split->GetSplitArrowRect().PtInRect(point))) {
+    c->OnClick(FALSE, point);
+    return;
+  }
   m_pPressed = c;
   c->OnSetPressed(TRUE);
   Redraw();
@@ -365,7 +371,10 @@ void CXTPCommandBar::OnLButtonUp(UINT nFlags, CPoint point) {
   if (!pressed) return;
   pressed->OnSetPressed(FALSE);
   Redraw();
-  if (HitTest(point) == pressed) pressed->OnClick(FALSE, point);
+  if (HitTest(point) != pressed) return;
+  // A split button pressed on its button part executes, wherever over it the press ends.
+  if (pressed->GetType() == xtpControlSplitButtonPopup) pressed->OnExecute();
+  else pressed->OnClick(FALSE, point);
 }
 
 void CXTPCommandBar::OnCaptureChanged(CWnd*) {

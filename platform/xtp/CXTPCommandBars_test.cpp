@@ -45,6 +45,11 @@ class CTestFrame : public CXTPFrameWnd {
     if (onCreateControl) onCreateControl(reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(l));
     return 0;
   }
+  std::function<void(CXTPPopupBar*)> onInitPopup;
+  afx_msg LRESULT OnInitPopup(WPARAM, LPARAM l) {
+    if (onInitPopup) onInitPopup(reinterpret_cast<CXTPPopupBar*>(l));
+    return 0;
+  }
   afx_msg void OnUpdateSave(CCmdUI* ui) { ui->Enable(FALSE); }
   afx_msg void OnUpdatePaste(CCmdUI* ui) { ui->Enable(pasteEnabled); }
   afx_msg void OnUpdatePrint(CCmdUI* ui) { ui->SetCheck(1); }
@@ -72,6 +77,7 @@ BEGIN_MESSAGE_MAP(CTestFrame, CXTPFrameWnd)
   ON_NOTIFY(CBN_XTP_EXECUTE, kCombo, OnExecute)
   ON_NOTIFY(CBN_XTP_EXECUTE, kEdit, OnExecute)
   ON_MESSAGE(WM_XTP_CREATECONTROL, OnCreateControl)
+  ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitPopup)
 END_MESSAGE_MAP()
 
 class CommandBarsTest : public usertest::UserTest {
@@ -1323,6 +1329,73 @@ TEST_F(CommandBarsTest, BarsHearTheSpecialKeysOfTheirBoxesAndTheSiteStylesTheCon
     EXPECT_EQ(std::string(combo->GetEditText()), c.restored ? "2330.TW" : "9");
   }
   CAnsweringBar::answer = FALSE;
+}
+
+// A split button the site asked for by type alone: a press on its arrow opens its pop-up, which
+// the site fills as it opens (and the choice executes); a click on the rest executes its own
+// command; from the keyboard it opens; in a pop-up it is a submenu.
+TEST_F(CommandBarsTest, ASplitButtonsArrowOpensThePopupTheSiteFillsAndItsButtonExecutes) {
+  frame_->onCreateControl = [](XTP_COMMANDBARS_CREATECONTROL* cs) {
+    if (cs->nID == kPrint) cs->controlType = xtpControlSplitButtonPopup;
+  };
+  std::vector<int> filled;  // the owners of the pop-ups the site filled
+  frame_->onInitPopup = [&](CXTPPopupBar* popup) {
+    CXTPControlPopup* owner = popup->GetControlPopup();
+    if (owner == nullptr || owner->GetID() != kPrint) return;
+    filled.push_back(owner->GetID());
+    popup->GetControls()->RemoveAll();
+    popup->GetControls()->Add(xtpControlButton, kCut)->SetCaption("Cut");
+    popup->GetControls()->Add(xtpControlButton, kSave)->SetCaption("Save");
+  };
+  CXTPToolBar* tools = frame_->GetCommandBars()->Add("Tools", xtpBarTop);
+  tools->GetControls()->Add(xtpControlButton, kOpen)->SetCaption("Open");
+  auto* split = dynamic_cast<CXTPControlPopup*>(tools->GetControls()->Add(xtpControlButton, kPrint));
+  frame_->onCreateControl = nullptr;
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(split->GetType(), xtpControlSplitButtonPopup);
+  split->SetCaption("Print");
+  frame_->RecalcLayout();
+  usertest::Pump();
+  const CRect whole = split->GetRect(), arrow = split->GetSplitArrowRect();
+  ASSERT_FALSE(arrow.IsRectEmpty());
+  EXPECT_EQ(arrow.right, whole.right);
+  EXPECT_EQ(arrow.Width(), CXTPControlPopup::kSplitArrowWidth);
+  struct Case {
+    const char* what;
+    CPoint at;
+    std::vector<UINT> keys;
+    std::vector<std::string> logged;
+    std::vector<int> filled;
+  } cases[] = {
+      {"the arrow, then the first item", arrow.CenterPoint(), {VK_DOWN, VK_RETURN}, {"cut"}, {kPrint}},
+      {"the arrow, then a disabled item", arrow.CenterPoint(), {VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE}, {}, {kPrint}},
+      {"the button part", CPoint(whole.left + 4, whole.CenterPoint().y), {}, {"open"}, {}},
+  };
+  for (const Case& c : cases) {
+    frame_->log.clear();
+    filled.clear();
+    QueueClick(tools->GetSafeHwnd(), c.at);
+    for (UINT k : c.keys) QueueKey(k);
+    usertest::Pump();
+    EXPECT_EQ(frame_->log, c.logged) << c.what;
+    EXPECT_EQ(filled, c.filled) << c.what;
+    EXPECT_FALSE(split->GetPressed()) << c.what;
+  }
+  // The keyboard opens it.
+  frame_->log.clear();
+  QueueKey(VK_DOWN);
+  QueueKey(VK_RETURN);
+  split->OnClick(TRUE);
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"cut"});
+  // Copied into a pop-up it is a submenu with the same items.
+  CXTPPopupBar* menu = CXTPPopupBar::CreatePopupBar(frame_->GetCommandBars());
+  menu->GetControls()->AddClone(split, -1, TRUE);
+  HMENU built = menu->BuildMenu();
+  ASSERT_NE(::GetSubMenu(built, 0), nullptr);
+  EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(built, 0)), 2);
+  ::DestroyMenu(built);
+  menu->InternalRelease();
+  frame_->onInitPopup = nullptr;
 }
 
 }  // namespace

@@ -388,12 +388,29 @@ bool BarHolds(HWND barWnd, CXTPCommandBar* bar, CXTPControl* control) {
 
 }  // namespace
 
-void CXTPControlPopup::OnClick(BOOL, CPoint pt) {
+BOOL CXTPControlPopup::IsSplitOnToolBar() const {
+  return m_controlType == xtpControlSplitButtonPopup && m_pParent != nullptr && m_pParent->GetType() == xtpBarTypeNormal;
+}
+
+CRect CXTPControlPopup::GetSplitArrowRect() const {
+  if (!IsSplitOnToolBar() || m_rcControl.IsRectEmpty()) return CRect();
+  CRect rc = m_rcControl;
+  rc.left = std::max<int>(rc.left, rc.right - kSplitArrowWidth);
+  return rc;
+}
+
+void CXTPControlPopup::OnClick(BOOL bKeyboard, CPoint pt) {
   if (IsCustomizeMode()) {
     CustomizeStartDrag(pt);
     return;
   }
   if (!m_bEnabled || !m_pParent) return;
+  if (!bKeyboard && IsSplitOnToolBar() && !GetSplitArrowRect().PtInRect(pt)) {
+    OnExecute();
+    return;
+  }
+  // A pop-up the site fills as it opens may have no bar yet.
+  if (m_pCommandBar == nullptr) SetCommandBar(CXTPPopupBar::CreatePopupBar(m_pParent->GetCommandBars()));
   CXTPCommandBar* bar = m_pParent;
   const BOOL vertical = bar->GetType() == xtpBarTypePopup;
   const HWND barWnd = bar->GetSafeHwnd();
@@ -467,9 +484,25 @@ void CXTPControlPopup::Copy(CXTPControl* pControl, BOOL bRecursive) {
 
 CSize CXTPControlPopup::GetSize(CDC* pDC) {
   CSize sz = CXTPControl::GetSize(pDC);
-  // A drop-down mark beside the caption on toolbars.
-  if (m_pParent && m_pParent->GetType() == xtpBarTypeNormal) sz.cx += 10;
+  // A drop-down mark beside the caption on toolbars; a split button's arrow is a part of its own.
+  if (IsSplitOnToolBar()) sz.cx += kSplitArrowWidth;
+  else if (m_pParent && m_pParent->GetType() == xtpBarTypeNormal) sz.cx += 10;
   return sz;
+}
+
+void CXTPControlPopup::Draw(CDC* pDC) {
+  CXTPControl::Draw(pDC);
+  if (!m_pParent || m_pParent->GetType() != xtpBarTypeNormal || m_rcControl.IsRectEmpty()) return;
+  CXTPPaintManager* pm = m_pParent->GetPaintManager();
+  const COLORREF ink = pm->GetRectangleTextColor(m_bSelected, m_bPressed, m_bEnabled, m_bChecked, FALSE,
+                                                 m_pParent->GetType(), m_pParent->GetPosition());
+  CRect arrow = m_rcControl;
+  arrow.left = arrow.right - (IsSplitOnToolBar() ? kSplitArrowWidth : 10);
+  // The split line between the button and its arrow shows while the pointer is over the control.
+  if (IsSplitOnToolBar() && (m_bSelected || m_bPressed)) pDC->FillSolidRect(arrow.left, arrow.top + 3, 1, arrow.Height() - 6, ink);
+  // A small triangle pointing down, three rows high.
+  const int cx = arrow.left + arrow.Width() / 2, cy = arrow.top + arrow.Height() / 2 - 1;
+  for (int row = 0; row < 3; ++row) pDC->FillSolidRect(cx - 2 + row, cy + row, 5 - 2 * row, 1, ink);
 }
 
 // ---- Combo box ----------------------------------------------------------------------------------
@@ -962,14 +995,15 @@ CXTPControl* CXTPControls::Add(XTPControlType controlType, int nId, LPCTSTR lpsz
     made = cs.pControl;
   }
   if (!made) {
-    switch (controlType) {
+    // The site may have made nothing but chosen the type of the control made here.
+    switch (cs.controlType) {
       case xtpControlPopup:
       case xtpControlButtonPopup:
-      case xtpControlSplitButtonPopup: made = CXTPControlPopup::CreateControlPopup(controlType); break;
+      case xtpControlSplitButtonPopup: made = CXTPControlPopup::CreateControlPopup(cs.controlType); break;
       case xtpControlComboBox: made = new CXTPControlComboBox; break;
       case xtpControlEdit: made = new CXTPControlEdit; break;
       case xtpControlCustom: made = new CXTPControlCustom; break;
-      default: made = new CXTPControlButton; made->m_controlType = controlType; break;
+      default: made = new CXTPControlButton; made->m_controlType = cs.controlType; break;
     }
   }
   CXTPControl* c = Add(made, nId, lpszParameter, nBefore, bTemporary);

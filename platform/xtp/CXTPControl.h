@@ -188,9 +188,20 @@ class CXTPControlPopup : public CXTPControl {
   // Takes the pop-up bar over (the previous one is released).
   void SetCommandBar(CXTPCommandBar* pBar);
   void SetCommandBar(CMenu* pMenu);
+  // A press opens the pop-up bar (made empty when the control has none, for the site to fill as
+  // it opens). A split button (xtpControlSplitButtonPopup) on a toolbar is two parts: its arrow
+  // opens the pop-up, the rest is a button that executes the control's command; from the keyboard
+  // it opens the pop-up.
   void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
   void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
   CSize GetSize(CDC* pDC) override;
+  void Draw(CDC* pDC) override;
+  // The control is a split button drawn on a toolbar (not a menu bar or a pop-up).
+  BOOL IsSplitOnToolBar() const;
+  // The arrow part of a split button on a toolbar, in its bar's client coordinates (empty for
+  // any other control).
+  CRect GetSplitArrowRect() const;
+  static constexpr int kSplitArrowWidth = 12;
 
  protected:
   CXTPCommandBar* m_pCommandBar = nullptr;

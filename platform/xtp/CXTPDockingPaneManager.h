@@ -13,7 +13,8 @@
 
 #include "platform/xtp/CXTPDockingPane.h"
 
-#define XTPWM_DOCKINGPANE_NOTIFY (WM_USER + 9310)
+// Apart from the command bars' messages to the same frame (WM_XTP_CREATECONTROL is 10334).
+#define XTPWM_DOCKINGPANE_NOTIFY 0x2AAD
 #define XTP_DPN_SHOWWINDOW 1
 #define XTP_DPN_CLOSEPANE 2
 #define XTP_DPN_ACTION 3

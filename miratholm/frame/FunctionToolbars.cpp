@@ -1,0 +1,131 @@
+// The main frame's function toolbars and the commands that show and hide them.
+//
+// The frame keeps its toolbars in slots (0 6993, 1 6994, 2 6995, 3 and 4 the custom toolbars, 5 the
+// floating symbol-entry bar 7000, 6 6992, 7 the full-screen bar, 8 the symbol bar, 9 the
+// match-report bar 7001, 10 the web bar 7010). Each function toolbar is named with the string of
+// its id and gets its buttons through the toolkit, which asks the frame what each becomes (the
+// split buttons of MainFrameControls.cpp). Whether a bar shows is kept with the bar state.
+#include <vector>
+
+#include "miratholm/frame/MainFrame.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+
+constexpr UINT kSlotBarIds[] = {6993, 6994, 6995, 6997, 6998, 7000, 6992, 6999, 7009, 7001, 7010};
+constexpr int kSlotCount = static_cast<int>(sizeof kSlotBarIds / sizeof kSlotBarIds[0]);
+constexpr int kSlotFloatingSymbols = 5;
+constexpr int kSlotMatchReport = 9;
+constexpr int kSlotWeb = 10;
+
+// The buttons of each function toolbar (0 starts a group).
+struct FunctionToolBar {
+  int slot;
+  std::vector<UINT> buttons;
+  const char* fallbackName;  // when the id has no string of its own
+};
+
+const std::vector<FunctionToolBar>& FunctionToolBars() {
+  static const std::vector<FunctionToolBar> bars = {
+      // The pages: new, open, back and forward with their histories, the common pages, page links.
+      {0, {6001, 6002, 0, 6201, 6202, 0, 6268, 6257}, "標準"},
+      // The pane modes and the colour styles.
+      {1, {6150, 5041}, "版面"},
+      // The delivered top menus, one split button each.
+      {2, {5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039}, "功能選單"},
+      // The floating symbol-entry bar: what the typed symbol opens.
+      {kSlotFloatingSymbols, {5014, 5015, 5016, 5017}, "商品輸入"},
+      // The window, tools and trade menus.
+      {6, {6258, 6259, 6260}, "視窗"},
+      // The report desktop's module pages and its colour style.
+      {kSlotMatchReport, {6275, 6276, 6277, 6278, 6279, 6280, 0, 6287, 6288}, "成交回報"},
+      {kSlotWeb, {}, "網頁"},
+  };
+  return bars;
+}
+
+// A toolbar's name: the string of its id (its first line), else the frame's own name for it. The
+// web bar's id is also the symbol box's, whose string is the box's prompt.
+CString BarName(UINT id, const char* fallback) {
+  CString s;
+  if (id != 7010 && s.LoadString(id)) {
+    const int nl = s.Find('\n');
+    if (nl >= 0) s = s.Left(nl);
+    if (!s.IsEmpty()) return s;
+  }
+  return ACP(fallback);
+}
+
+// The slot a show-or-hide command toggles (-1: none).
+int SlotOfToggle(UINT nID) {
+  switch (nID) {
+    case 6211:
+    case 6214: return 0;
+    case 6212: return 1;
+    case 6213: return 2;
+    case 6222: return 6;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+CXTPToolBar* CMainFrame::GetToolBarSlot(int nSlot) const {
+  if (nSlot < 0 || nSlot >= kSlotCount || GetCommandBars() == nullptr) return nullptr;
+  return GetCommandBars()->GetToolBar(kSlotBarIds[nSlot]);
+}
+
+BOOL CMainFrame::CreateFunctionToolBars() {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return FALSE;
+  CXTPToolBar* rowLead = nullptr;  // 6993, 6994 and 6992 share one row
+  for (const FunctionToolBar& def : FunctionToolBars()) {
+    const UINT id = kSlotBarIds[def.slot];
+    if (CXTPToolBar* old = bars->GetToolBar(id)) bars->Remove(old);
+    const bool floating = def.slot == kSlotFloatingSymbols;
+    CXTPToolBar* bar = bars->Add(BarName(id, def.fallbackName), floating ? xtpBarFloating : xtpBarTop);
+    if (bar == nullptr) return FALSE;
+    bar->SetBarID(id);
+    if (!bar->SetButtons(def.buttons.data(), static_cast<int>(def.buttons.size()))) return FALSE;
+    // The floating bar only floats; the match-report and web bars show on their own occasions.
+    if (floating) bar->EnableDocking(xtpFlagFloating);
+    if (floating || def.slot == kSlotMatchReport || def.slot == kSlotWeb) bar->SetVisible(FALSE);
+    if (def.slot == 0) rowLead = bar;
+    if ((def.slot == 1 || def.slot == 6) && rowLead != nullptr) bars->DockCommandBar(bar, xtpBarTop, nullptr, rowLead, 0);
+  }
+  RecalcLayout();
+  return TRUE;
+}
+
+void CMainFrame::OnToggleFunctionToolBar(UINT nID) {
+  CXTPToolBar* bar = GetToolBarSlot(SlotOfToggle(nID));
+  if (bar == nullptr) return;
+  bar->SetVisible(!bar->IsVisible());
+  RecalcLayout();
+}
+
+void CMainFrame::OnUpdateToggleFunctionToolBar(CCmdUI* pCmdUI) {
+  CXTPToolBar* bar = GetToolBarSlot(SlotOfToggle(pCmdUI->m_nID));
+  pCmdUI->Enable(bar != nullptr);
+  pCmdUI->SetCheck(bar != nullptr && bar->IsVisible() ? 1 : 0);
+}
+
+// 6225: the menu bar instead of the symbol toolbar; 6226: the symbol toolbar instead of the menu bar.
+void CMainFrame::OnSymbolBarCommand(UINT nID) {
+  CXTPToolBar* symbols = GetSymbolToolBar();
+  if (symbols == nullptr) return;
+  const BOOL showSymbols = nID == kCmdShowSymbolBar;
+  symbols->SetVisible(showSymbols);
+  if (CXTPMenuBar* menu = GetCommandBars()->GetMenuBar()) menu->SetVisible(!showSymbols);
+  RecalcLayout();
+}
+
+void CMainFrame::OnUpdateSymbolBarCommand(CCmdUI* pCmdUI) {
+  CXTPToolBar* symbols = GetSymbolToolBar();
+  const BOOL showSymbols = pCmdUI->m_nID == kCmdShowSymbolBar;
+  pCmdUI->Enable(symbols != nullptr);
+  if (symbols == nullptr) pCmdUI->SetCheck(showSymbols ? 0 : 1);
+  else pCmdUI->SetCheck((symbols->IsVisible() != FALSE) == (showSymbols != FALSE) ? 1 : 0);
+}

@@ -1,0 +1,351 @@
+// The main frame's toolbar controls through a real frame: split buttons opened by a click on their
+// arrow list what they stand for (the page history, the delivered top menus, the pane modes, the
+// common pages, the colour styles) and a choice does it; the function toolbars' show-and-hide
+// commands, kept with the bar state; keys of the frame's accelerator table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/SystemPages.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/controls/controls.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPCommandBars.h"
+
+namespace {
+
+std::string DemoConfig() {
+  const char* src = std::getenv("GOX_SOURCE_DIR");
+  if (src == nullptr) return std::string();
+  std::ifstream in(std::string(src) + "/resources/login/UserConfig.xml", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A click on a point of the screen, and what the drop-down it opens shows: the items of its first
+// level are read when the menu loop first waits, then item `choose` is clicked (-1: Escape).
+class DropDownWatch {
+ public:
+  explicit DropDownWatch(HWND frame) : frame_(frame) {
+    t_watch = this;
+    hook_ = ::SetWindowsHookExA(WH_CALLWNDPROC, Watch, nullptr, ::GetCurrentThreadId());
+  }
+  ~DropDownWatch() {
+    ::UnhookWindowsHookEx(hook_);
+    t_watch = nullptr;
+  }
+  std::vector<std::string> ClickAndChoose(POINT at, int choose) {
+    items_.clear();
+    menus_.clear();
+    choose_ = choose;
+    waits_ = 0;
+    UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0, 0, t_ += 50);
+    UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0, 0, t_ += 50);
+    UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0, 0, t_ += 50);
+    usertest::Pump();
+    usertest::Pump();
+    return items_;
+  }
+  int Waits() const { return waits_; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wp, LPARAM lp) {
+    DropDownWatch* w = t_watch;
+    const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (w != nullptr && code == HC_ACTION && cwp != nullptr && cwp->hwnd == w->frame_) {
+      if (cwp->message == WM_INITMENUPOPUP) w->menus_.push_back(reinterpret_cast<HMENU>(cwp->wParam));
+      if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU && ++w->waits_ == 1 && !w->menus_.empty()) w->Act();
+      else if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU && w->waits_ > 3) ::EndMenu();
+    }
+    return ::CallNextHookEx(w != nullptr ? w->hook_ : nullptr, code, wp, lp);
+  }
+  void Act() {
+    HMENU menu = menus_.front();
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+      char text[256] = {};
+      ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text - 1, MF_BYPOSITION);
+      items_.push_back(text);
+    }
+    if (choose_ < 0) {
+      UserInjectKey(VK_ESCAPE, TRUE, nullptr, 0, t_ += 50);
+      UserInjectKey(VK_ESCAPE, FALSE, nullptr, 0, t_ += 50);
+      return;
+    }
+    RECT r{};
+    ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(choose_), &r);
+    const POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    UserInjectMouse(p.x, p.y, USER_MOUSE_MOVE, 0, 0, t_ += 50);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, t_ += 50);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, t_ += 50);
+  }
+  static inline DropDownWatch* t_watch = nullptr;
+  static inline DWORD t_ = 900000;  // later than any earlier click: no double clicks
+  HWND frame_;
+  HHOOK hook_ = nullptr;
+  std::vector<HMENU> menus_;
+  std::vector<std::string> items_;
+  int choose_ = -1;
+  int waits_ = 0;
+};
+
+// The program's settings the bar state is kept in.
+class CControlsApp : public CWinApp {
+ public:
+  CControlsApp() : CWinApp("MiratFrameControls") {}
+};
+
+class FrameControlsTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+  }
+  void TearDown() override {
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  CMainFrame* Make(const std::string& config, int index) {
+    CMainFrameInit init;
+    init.frameIndex = index;
+    init.userConfigXml = config;
+    init.connectionState = 2;
+    HWND h = CreateMiratMainFrame(init);
+    EXPECT_NE(h, nullptr);
+    auto* frame = h ? static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h)) : nullptr;
+    if (frame != nullptr) {
+      frame->SetWindowPos(nullptr, 10, 10, 1100, 700, SWP_NOZORDER);
+      ::SetActiveWindow(h);
+      usertest::Pump();
+    }
+    return frame;
+  }
+  static CXTPControl* Find(CMainFrame* frame, int slot, int id) {
+    CXTPToolBar* bar = frame->GetToolBarSlot(slot);
+    return bar != nullptr ? bar->GetControls()->FindControl(id, FALSE, FALSE) : nullptr;
+  }
+  // The screen point of a control's arrow (or, with arrow false, of its button part).
+  static POINT At(CXTPControl* control, bool arrow) {
+    auto* popup = dynamic_cast<CXTPControlPopup*>(control);
+    CRect rc = popup != nullptr && arrow && popup->IsSplitOnToolBar() ? popup->GetSplitArrowRect() : control->GetRect();
+    if (!arrow) rc.right = rc.left + 6;
+    control->GetParent()->ClientToScreen(&rc);
+    return POINT{rc.CenterPoint().x, rc.CenterPoint().y};
+  }
+  static std::string Shown(CMainFrame* frame) { return std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()); }
+  FrameSchemeHost paint_;
+  CControlsApp app_;
+};
+
+TEST_F(FrameControlsTest, SplitButtonsOfTheToolbarsListWhatTheyStandForAndAChoiceDoesIt) {
+  CMainFrame* frame = Make(DemoConfig(), 4);
+  ASSERT_NE(frame, nullptr);
+  // Three pages, each as the page before it was left: quote (the start), tick, chart.
+  CString tick = kTickPageUrl, chart = kChartPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(tick, 0));
+  ASSERT_TRUE(frame->OpenUrl(chart, 0));
+  CNavHistory& history = frame->GetCurrentDoc()->GetNavHistory();
+  ASSERT_EQ(history.GetCurrentIndex(), 2);
+  history.GetAt(0)->SetTitle("Quote & Co");
+  history.GetAt(1)->SetTitle("");
+  CXTPControl* back = Find(frame, 0, kCmdGoBack);
+  CXTPControl* forward = Find(frame, 0, 6202);
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(forward, nullptr);
+  EXPECT_EQ(back->GetType(), xtpControlSplitButtonPopup);
+  EXPECT_EQ(forward->GetType(), xtpControlSplitButtonPopup);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  DropDownWatch watch(frame->GetSafeHwnd());
+
+  // Back lists the newest first (an empty title shows the URL, an ampersand stays one), and an
+  // entry goes back that far.
+  EXPECT_EQ(watch.ClickAndChoose(At(back, true), 1),
+            (std::vector<std::string>{kTickPageUrl, "Quote && Co"}));
+  EXPECT_EQ(Shown(frame), kDefaultPageUrl);
+  // Forward lists in order; the button part goes one page.
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  EXPECT_EQ(watch.ClickAndChoose(At(forward, true), -1).size(), 2u);
+  EXPECT_EQ(Shown(frame), kDefaultPageUrl);
+  EXPECT_TRUE(watch.ClickAndChoose(At(forward, false), -1).empty());
+  EXPECT_EQ(Shown(frame), kTickPageUrl);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  EXPECT_EQ(watch.ClickAndChoose(At(forward, true), 0).size(), 1u);
+  EXPECT_EQ(Shown(frame), kChartPageUrl);
+
+  // The other drop-downs, each filled as it opens.
+  CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(menuBar, nullptr);
+  const auto topMenuItems = [&](int i) {
+    std::vector<std::string> v;
+    HMENU m = frame->GetFunctionMenus().GetTopMenu(i);
+    for (int k = 0; m != nullptr && k < ::GetMenuItemCount(m); ++k) {
+      char text[256] = {};
+      ::GetMenuStringA(m, static_cast<UINT>(k), text, sizeof text - 1, MF_BYPOSITION);
+      v.push_back(text);
+    }
+    while (!v.empty() && v.back().empty()) v.pop_back();  // a closing separator shows nothing
+    return v;
+  };
+  std::vector<std::string> modes;
+  for (int mode = 1; mode <= 15; ++mode) {
+    CString title;
+    title.LoadString(36001 + mode);
+    if (mode != 14) modes.push_back(title.GetString());  // the demo runs without the report service
+  }
+  struct Case {
+    const char* what;
+    int slot, id;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"the first delivered top menu", 2, 5031, topMenuItems(0)},
+      {"the second", 2, 5032, topMenuItems(1)},
+      {"the pane modes but the last", 1, 6150, modes},
+      {"the common pages", 0, 6268, {ACP("編輯常用頁面(&E)...")}},
+      {"the trade menu", 6, 6260, {ACP("交易桌面(&D)"), ACP("下單窗格(&O)"), ACP("回報窗格(&R)"), "",
+                                   ACP("交易設定(&S)..."), ACP("登入其他交易帳號(&A)...")}},
+  };
+  for (const Case& c : cases) {
+    CXTPControl* control = Find(frame, c.slot, c.id);
+    ASSERT_NE(control, nullptr) << c.what;
+    EXPECT_FALSE(c.items.empty()) << c.what;
+    frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    EXPECT_EQ(watch.ClickAndChoose(At(control, true), -1), c.items) << c.what;
+  }
+  // The top menus' buttons carry the captions of their strings, the pop-up their title.
+  CXTPControl* quotes = Find(frame, 2, 5031);
+  EXPECT_EQ(std::string(quotes->GetCaption()), ACP("報價"));
+  EXPECT_EQ(quotes->GetStyle(), xtpButtonCaption);
+  EXPECT_EQ(std::string(static_cast<CXTPControlPopup*>(quotes)->GetCommandBar()->GetTitle()), ACP("報價"));
+  // The colour styles are the menu bar's: the second one chosen recolours the frame; the button
+  // part opens the same list.
+  CXTPControl* colours = Find(frame, 1, 5041);
+  ASSERT_NE(colours, nullptr);
+  const std::vector<std::string> styles = watch.ClickAndChoose(At(colours, true), 1);
+  ASSERT_GE(styles.size(), 2u);
+  EXPECT_EQ(styles[1], ACP("配色二"));
+  EXPECT_EQ(frame->GetColorSet(), 1);
+  EXPECT_EQ(watch.ClickAndChoose(At(colours, false), -1), styles);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// At most 49 pages back (the newest) and 48 forward (the nearest) are listed, each with the
+// command that goes that far.
+TEST_F(FrameControlsTest, TheHistoryDropDownsListAtMostTheirNumberOfPages) {
+  CMainFrame* frame = Make(std::string(), 5);
+  ASSERT_NE(frame, nullptr);
+  CNavHistory& history = frame->GetCurrentDoc()->GetNavHistory();
+  CUrlInfo url;
+  ASSERT_TRUE(url.Parse(kTickPageUrl));
+  for (int i = 1; i <= 60; ++i) history.AddRecord(url, ("p" + std::to_string(i)).c_str());
+  ASSERT_EQ(history.GetCurrentIndex(), 60);
+  const auto listed = [&](int id) {
+    CXTPControlPopup* owner = dynamic_cast<CXTPControlPopup*>(Find(frame, 0, id));
+    CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame->GetCommandBars());
+    owner->SetCommandBar(popup);
+    EXPECT_TRUE(frame->InitControlPopup(popup));
+    std::vector<std::pair<int, std::string>> v;
+    for (int i = 0; i < popup->GetControlCount(); ++i)
+      v.emplace_back(popup->GetControl(i)->GetID(), std::string(popup->GetControl(i)->GetCaption()));
+    return v;
+  };
+  auto back = listed(kCmdGoBack);
+  ASSERT_EQ(back.size(), 49u);
+  EXPECT_EQ(back.front(), std::make_pair(6301, std::string("p59")));
+  EXPECT_EQ(back.back(), std::make_pair(6349, std::string("p11")));
+  ASSERT_TRUE(history.Go(-60));
+  auto forward = listed(6202);
+  ASSERT_EQ(forward.size(), 48u);
+  EXPECT_EQ(forward.front(), std::make_pair(6351, std::string("p1")));
+  EXPECT_EQ(forward.back(), std::make_pair(6398, std::string("p48")));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The state a command's update handler gives it.
+struct ProbeUI : CCmdUI {
+  explicit ProbeUI(UINT id) { m_nID = id; }
+  void Enable(BOOL bOn) override { enabled = bOn; }
+  void SetCheck(int nCheck) override { check = nCheck; }
+  void SetRadio(BOOL) override {}
+  void SetText(LPCTSTR) override {}
+  BOOL enabled = TRUE;
+  int check = -1;
+};
+
+// The function toolbars: where they stand at first, their show-and-hide commands with their check
+// marks, the swap of the symbol toolbar and the menu bar, and their visibility kept by the bar
+// state into the next frame of the same index.
+TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInTheNextFrame) {
+  CMainFrame* frame = Make(std::string(), 6);
+  ASSERT_NE(frame, nullptr);
+  const auto state = [&](UINT cmd) {
+    ProbeUI ui(cmd);
+    ui.DoUpdate(frame, TRUE);
+    return std::make_pair(ui.enabled, ui.check);
+  };
+  const UINT ids[] = {6993, 6994, 6995, 6997, 6998, 7000, 6992, 6999, 7009, 7001, 7010};
+  for (int slot = 0; slot < 11; ++slot) {
+    CXTPToolBar* bar = frame->GetToolBarSlot(slot);
+    ASSERT_NE(bar, nullptr) << slot;
+    EXPECT_EQ(bar->GetBarID(), ids[slot]) << slot;
+    // The floating symbol-entry bar, the custom bars without buttons, the full-screen, the
+    // match-report and the web bars wait for their occasions.
+    const bool shown = slot == 0 || slot == 1 || slot == 2 || slot == 6 || slot == 8;
+    EXPECT_EQ(bar->IsVisible() != FALSE, shown) << slot;
+  }
+  EXPECT_EQ(frame->GetToolBarSlot(5)->GetPosition(), xtpBarFloating);
+  EXPECT_EQ(frame->GetToolBarSlot(11), nullptr);
+  struct Case {
+    UINT cmd;
+    int slot;
+  } cases[] = {{6211, 0}, {6214, 0}, {6212, 1}, {6213, 2}, {6222, 6}};
+  for (const Case& c : cases) {
+    CXTPToolBar* bar = frame->GetToolBarSlot(c.slot);
+    EXPECT_EQ(state(c.cmd), std::make_pair(TRUE, 1)) << c.cmd;
+    frame->SendMessage(WM_COMMAND, c.cmd, 0);
+    EXPECT_FALSE(bar->IsVisible()) << c.cmd;
+    EXPECT_EQ(state(c.cmd), std::make_pair(TRUE, 0)) << c.cmd;
+    frame->SendMessage(WM_COMMAND, c.cmd, 0);
+    EXPECT_TRUE(bar->IsVisible()) << c.cmd;
+  }
+  CXTPToolBar* symbols = frame->GetSymbolToolBar();
+  CXTPMenuBar* menu = frame->GetCommandBars()->GetMenuBar();
+  EXPECT_EQ(state(CMainFrame::kCmdShowSymbolBar), std::make_pair(TRUE, 1));
+  EXPECT_EQ(state(CMainFrame::kCmdShowMenuBar), std::make_pair(TRUE, 0));
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
+  EXPECT_FALSE(symbols->IsVisible());
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_EQ(state(CMainFrame::kCmdShowMenuBar), std::make_pair(TRUE, 1));
+  EXPECT_EQ(state(CMainFrame::kCmdShowSymbolBar), std::make_pair(TRUE, 0));
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowSymbolBar, 0);
+  EXPECT_TRUE(symbols->IsVisible());
+  EXPECT_FALSE(menu->IsVisible());
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
+  // Two bars hidden, then the frame closed by the user and made again.
+  frame->SendMessage(WM_COMMAND, 6212, 0);
+  frame->SendMessage(WM_COMMAND, 6222, 0);
+  frame->SendMessage(WM_CLOSE);
+  usertest::Pump();
+  CMainFrame* again = Make(std::string(), 6);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->GetToolBarSlot(0)->IsVisible());
+  EXPECT_FALSE(again->GetToolBarSlot(1)->IsVisible());
+  EXPECT_TRUE(again->GetToolBarSlot(2)->IsVisible());
+  EXPECT_FALSE(again->GetToolBarSlot(6)->IsVisible());
+  EXPECT_FALSE(again->GetToolBarSlot(5)->IsVisible());
+  again->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
