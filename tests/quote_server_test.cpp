@@ -7,16 +7,21 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpLocalServer.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRefresh.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+#include "sim/market/sim_market_testutil.h"
 #include "sim/quote/SimQuoteServer.h"
 #include "tests/quote_client_testutil.h"
 
@@ -315,6 +320,112 @@ TEST_F(QuoteServer, BaseDataIsRefreshedPartByPartUntilAborted) {
   EXPECT_FALSE(HalpRefreshGroup(0x800000, &done, 0, ""));
   EXPECT_EQ(done, 0);
   EXPECT_TRUE(HalpRefreshEnd());
+}
+
+// A server whose market still plays the day up to now is one still connecting: the library takes
+// its RT channel without a word to the windows and reads nothing; once the market is ready the
+// channel comes up and every subscribed symbol reads what a market played at once holds, at any
+// time of day (before the open, in the session, near the close, after it).
+TEST(LocalQuoteServer, QuotesAfterADeferredStartEqualThoseOfAnImmediateOne) {
+  constexpr int32_t kDate = 20240605;
+  const char* const ids[] = {"2330.TW", "2317.TW", "TSE.TW", "FITX*1.TF"};
+  const struct {
+    int hour, minute;
+  } times[] = {{8, 50}, {10, 57}, {13, 25}, {16, 0}};
+  for (const auto& t : times) {
+    const std::string when = std::to_string(t.hour) + ":" + std::to_string(t.minute);
+    SimManualClock clock(simtest::At(kDate, t.hour, t.minute));
+    SimMarketOptions o;
+    o.seed = 3;
+    o.clock = &clock;
+    o.universe.activityScale = 0.2;
+    SimMarket played(o);
+    o.deferCatchUp = true;
+    SimMarket deferred(o);
+    sim::SimQuoteServer server(&deferred, true);
+    std::mutex gateMu;
+    std::condition_variable gateCv;
+    bool open = false;
+    // The replay's end is held until the test has connected, so the channel is taken while the
+    // market still plays.
+    deferred.CatchUpInBackground([&] {
+      std::unique_lock<std::mutex> lk(gateMu);
+      gateCv.wait(lk, [&] { return open; });
+      lk.unlock();
+      server.MarketReady();
+    });
+    HWND wnd = NotifyWindow();
+    // However the case ends: the library lets go of the server, and the replay's thread is done
+    // before the server and the market go.
+    struct Ending {
+      std::function<void()> run;
+      ~Ending() { run(); }
+    } ending{[&] {
+      HalpRTDisconnect();
+      HalpFini();
+      DestroyWindow(wnd);
+      g_seen.clear();
+      {
+        std::lock_guard<std::mutex> lk(gateMu);
+        open = true;
+      }
+      gateCv.notify_all();
+      deferred.Stop();
+    }};
+    ASSERT_TRUE(HalpSInit(wnd, 1, "app", "text", 3));
+    ASSERT_TRUE(HalpSetAuth("key-1", "1,2", "1", "7"));
+    ASSERT_TRUE(HalpSetQuoteServer(&server));
+    ASSERT_GT(HalpAddQuote("2330.TW,2317.TW,TSE.TW,FITX*1.TF", 0, 0), 0);
+    ConnectionInfo info = Info(9301, 0);
+    ASSERT_TRUE(HalpRTConnect(&info));
+    Pump();
+    EXPECT_TRUE(Statuses().empty()) << when;
+    EXPECT_FALSE(HalpIsRTConnected()) << when;
+    EXPECT_TRUE(server.MarketPending()) << when;
+    {
+      std::lock_guard<std::mutex> lk(gateMu);
+      open = true;
+    }
+    gateCv.notify_all();
+    ASSERT_TRUE(PumpUntil([] { return !Statuses().empty(); })) << when;
+    EXPECT_EQ(Statuses(), std::vector<int>{100}) << when;
+    EXPECT_TRUE(HalpIsRTConnected()) << when;
+    EXPECT_TRUE(server.RTUp()) << when;
+    CHalpCore& core = CHalpCore::Get();
+    for (const char* id : ids) {
+      HalpSymbolData* d = core.Acquire(core.Find(id));
+      ASSERT_NE(d, nullptr) << id;
+      QuoteSnapshot want;
+      ASSERT_TRUE(played.GetSnapshot(played.Find(id), want));
+      std::vector<QuoteTick> ticks;
+      played.GetTicks(played.Find(id), 0, ticks);
+      EXPECT_TRUE(d->loaded) << id << " " << when;
+      EXPECT_EQ(simtest::HashSnapshot(0, d->snap), simtest::HashSnapshot(0, want)) << id << " " << when;
+      ASSERT_EQ(d->ticks.Size(), static_cast<int>(ticks.size())) << id << " " << when;
+      if (!ticks.empty()) {
+        const HalpTick last = d->ticks[d->ticks.Size() - 1];
+        const int32_t price = last.price;
+        const int64_t total = last.totalVolume;
+        EXPECT_EQ(price, ticks.back().price) << id << " " << when;
+        EXPECT_EQ(total, ticks.back().totalVolume) << id << " " << when;
+      }
+      core.Unref(d);
+    }
+    EXPECT_EQ(HalpGetServerDate(), kDate) << when;
+    // The subscriptions taken while the market played were passed on: its pushes keep the
+    // library's entries equal to the other market's.
+    played.AdvanceTo(clock.NowMs() + 120000);
+    deferred.AdvanceTo(clock.NowMs() + 120000);
+    for (const char* id : ids) {
+      QuoteSnapshot want;
+      ASSERT_TRUE(played.GetSnapshot(played.Find(id), want));
+      HalpSymbolData* d = core.Acquire(core.Find(id));
+      ASSERT_NE(d, nullptr) << id;
+      EXPECT_TRUE(PumpUntil([&] { return simtest::HashSnapshot(0, d->snap) == simtest::HashSnapshot(0, want); }))
+          << id << " " << when;
+      core.Unref(d);
+    }
+  }
 }
 
 TEST(LocalQuoteServer, TheSimulatedMarketServesTheProgramInProcess) {

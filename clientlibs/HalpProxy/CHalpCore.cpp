@@ -998,6 +998,14 @@ void CHalpCore::QueueStatus(int code, const char* text) {
   PostWake();
 }
 
+void CHalpCore::AwaitFeed() {
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    m_feedOpen = false;
+  }
+  m_rtChannel = true;
+}
+
 void CHalpCore::SetFeed(bool open) {
   m_rtChannel = open;
   if (!open) {

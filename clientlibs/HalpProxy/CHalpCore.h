@@ -63,6 +63,9 @@ class CHalpCore : public IQuoteDataSink {
   // Opens (UI thread) or closes the feed of pushes and message events. Opening brings every
   // subscribed entry up to date from the source and tells the windows (kind 5 for each).
   void SetFeed(bool open);
+  // The RT channel is taken but its server has not said it is up: the feed stays closed until its
+  // alive status is drained, which opens it as SetFeed(true) does (UI thread).
+  void AwaitFeed();
   bool FeedOpen() const { return !m_serverMode || m_feedOpen; }
   // A kind-0 status (for 104 with the group text at offset 4) the next drain sends (UI thread).
   void QueueStatus(int code, const char* text);

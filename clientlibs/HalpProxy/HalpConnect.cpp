@@ -126,6 +126,12 @@ BOOL HalpRTConnect(const ConnectionInfo* pInfo) {
   C().dataMode = pInfo->nDataMode;
   int status = src->OpenChannel(QUOTE_CHANNEL_RT, pInfo->szPushHost, pInfo->nPort, pInfo->nDataMode, C().key);
   bool alive = status == QUOTE_LINK_ALIVE || status == QUOTE_LINK_ALIVE_PULL || status == QUOTE_LINK_ALIVE_STREAM;
+  if (status == QUOTE_LINK_CONNECTING && core.ServerMode()) {
+    // The windows hear of the channel when the server says it is up (or lost); until then
+    // nothing flows, as on a link still connecting.
+    core.AwaitFeed();
+    return TRUE;
+  }
   if (alive && core.ServerMode()) core.SetFeed(true);
   core.QueueStatus(status, nullptr);
   return TRUE;

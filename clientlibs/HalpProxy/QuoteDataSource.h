@@ -320,6 +320,8 @@ enum : int {
 };
 enum : int {
   QUOTE_LINK_OK = 0,               // a DB channel was taken
+  QUOTE_LINK_CONNECTING = 1,       // the RT channel was taken; the server tells it is up (or
+                                   // not) later, through OnChannelStatus
   QUOTE_LINK_ALIVE = 100,          // the RT channel is up (automatic or HTTP automatic mode)
   QUOTE_LINK_LOST = 101,           // the RT server cannot be reached or the link broke
   QUOTE_LINK_PUSH_REFUSED = 102,   // the push link was refused (pulling still works)
@@ -504,7 +506,9 @@ class IQuoteDataSource {
   // market keeps these: every channel is taken and every refresh answered.
   // Opening returns the status the channel starts with: QUOTE_LINK_OK for a DB channel; for an
   // RT channel one of the alive statuses (by dataMode: 0 and 3 QUOTE_LINK_ALIVE, 1
-  // QUOTE_LINK_ALIVE_STREAM, 2 QUOTE_LINK_ALIVE_PULL), else the error status that refused it.
+  // QUOTE_LINK_ALIVE_STREAM, 2 QUOTE_LINK_ALIVE_PULL), QUOTE_LINK_CONNECTING when the server
+  // takes it but tells its status later (a server still starting), else the error status that
+  // refused it.
   virtual int OpenChannel(int channel, const std::string& host, int port, int dataMode, const std::string& key) {
     (void)host; (void)port; (void)key;
     if (channel != QUOTE_CHANNEL_RT) return QUOTE_LINK_OK;

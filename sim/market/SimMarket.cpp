@@ -95,24 +95,34 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
 
 // The threads stop first (they use the members); the sink is not told, it may be gone already.
 SimMarket::~SimMarket() {
-  if (catchUp_.joinable()) catchUp_.join();
+  EndCatchUp();
   pump_.Stop();
 }
 
-void SimMarket::CatchUpInBackground() {
+void SimMarket::CatchUpInBackground(std::function<void()> played) {
   if (!options_.clock || catchUp_.joinable()) return;
-  catchUp_ = std::thread([this] {
-    std::lock_guard<std::mutex> lock(mutex_);
+  catchUp_ = std::thread([this, played = std::move(played)] {
     {
-      // Told under its own lock: the waiting caller cannot go on before the thread is done with it.
-      std::lock_guard<std::mutex> told(catchUpMu_);
-      catchUpLocked_ = true;
-      catchUpCv_.notify_all();
+      std::lock_guard<std::mutex> lock(mutex_);
+      {
+        // Told under its own lock: the waiting caller cannot go on before the thread is done with it.
+        std::lock_guard<std::mutex> told(catchUpMu_);
+        catchUpLocked_ = true;
+        catchUpCv_.notify_all();
+      }
+      AdvanceLocked(options_.clock->NowMs());
     }
-    AdvanceLocked(options_.clock->NowMs());
+    if (played && !abandon_) played();
   });
   std::unique_lock<std::mutex> wait(catchUpMu_);
   catchUpCv_.wait(wait, [this] { return catchUpLocked_; });
+}
+
+void SimMarket::EndCatchUp() {
+  if (!catchUp_.joinable()) return;
+  abandon_ = true;
+  catchUp_.join();
+  abandon_ = false;
 }
 
 int32_t SimMarket::TradingDayAt(int64_t ms) {
@@ -136,6 +146,7 @@ bool SimMarket::Start(int intervalMs) {
 }
 
 void SimMarket::Stop() {
+  EndCatchUp();
   pump_.Stop();
   std::lock_guard<std::mutex> lock(mutex_);
   if (!running_) return;
@@ -158,6 +169,7 @@ void SimMarket::AdvanceLocked(int64_t ms) {
   if (ms <= playedMs_) return;
   while (ms >= rollMs_) {
     PlayUntil(rollMs_ - 1);
+    if (abandon_) return;  // the day is not over yet: it goes on at the next advance
     FinishDay();
     int32_t next = SimNextTradingDay(days_);
     // Days that would be over before `ms` are not played: their bars stay the model's.
@@ -167,7 +179,7 @@ void SimMarket::AdvanceLocked(int64_t ms) {
     StartDay(next, true);
   }
   PlayUntil(ms);
-  playedMs_ = ms;
+  if (!abandon_) playedMs_ = ms;
 }
 
 int64_t SimMarket::PlayedMs() const {
@@ -331,7 +343,7 @@ void SimMarket::Schedule(uint32_t order, int64_t ms) {
 
 void SimMarket::PlayUntil(int64_t ms) {
   const auto later = [](const Event& a, const Event& b) { return a.ms != b.ms ? a.ms > b.ms : a.order > b.order; };
-  while (!heap_.empty() && heap_.front().ms <= ms) {
+  while (!heap_.empty() && heap_.front().ms <= ms && !abandon_.load(std::memory_order_relaxed)) {
     std::pop_heap(heap_.begin(), heap_.end(), later);
     const Event e = heap_.back();
     heap_.pop_back();

@@ -25,7 +25,9 @@
 // Threads: one lock guards the market; the sink is called with it held, one call at a time.
 #pragma once
 #include <condition_variable>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -66,8 +68,10 @@ class SimMarket : public IQuoteDataSource {
   void Stop();
   // Plays up to the clock's time on a thread of its own. The thread holds the market's lock from
   // before this returns until it has played, so every call into the market meanwhile waits for
-  // the played day (as a client waits for a slow server). Once per market; nothing without a clock.
-  void CatchUpInBackground();
+  // the played day (as a client waits for a slow server); then it calls `played` (if any), without
+  // the lock. Once per market; nothing without a clock. Stop and the destructor cut a replay short
+  // (what is left is played at the next advance) and `played` is then not called.
+  void CatchUpInBackground(std::function<void()> played = {});
   // Plays every event up to the clock's time now.
   void Pump();
   // Plays every event up to a market time (SimCalendar.h). An earlier time than already played
@@ -119,6 +123,8 @@ class SimMarket : public IQuoteDataSource {
   void PlayUntil(int64_t ms);
   // AdvanceTo with the lock held.
   void AdvanceLocked(int64_t ms);
+  // Cuts a background replay short and waits for its thread.
+  void EndCatchUp();
 
   // Events.
   void Schedule(uint32_t order, int64_t ms);
@@ -184,4 +190,5 @@ class SimMarket : public IQuoteDataSource {
   std::mutex catchUpMu_;
   std::condition_variable catchUpCv_;
   bool catchUpLocked_ = false;
+  std::atomic<bool> abandon_{false};  // the replay stops at its next event
 };

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "sim/market/SimBars.h"
@@ -539,6 +542,57 @@ TEST(SimMarketSeed, ADeferredCatchUpPlaysTheSameDay) {
     deferred.CatchUpInBackground();  // once only
     EXPECT_EQ(deferred.PlayedMs(), played.PlayedMs()) << t.hour;
     EXPECT_EQ(HashState(deferred), HashState(played)) << t.hour;
+  }
+}
+
+// A background replay tells its end once, without the lock (the callback may call into the market);
+// one cut short by Stop tells nothing and leaves the rest to the next advance, which ends on the
+// same day as a replay at once, over a day's roll too (set up at 23:10, played the next morning).
+TEST(SimMarketSeed, AReplayCutShortGoesOnAtTheNextAdvance) {
+  constexpr int32_t kDate = 20240605, kNext = 20240606;
+  const struct {
+    int64_t from, to;
+    bool stop;
+  } cases[] = {
+      {At(kDate, 10, 57), At(kDate, 10, 57), false}, {At(kDate, 10, 57), At(kDate, 10, 57), true},
+      {At(kDate, 13, 25), At(kDate, 13, 25), true},  {At(kDate, 23, 10), At(kNext, 10, 57), false},
+      {At(kDate, 23, 10), At(kNext, 10, 57), true},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.from) + (c.stop ? " stopped" : "");
+    SimManualClock clock(c.from);
+    SimMarket played(Options(&clock, 5, 0.1));
+    played.AdvanceTo(c.to);
+    SimMarketOptions o = Options(&clock, 5, 0.1);
+    o.deferCatchUp = true;
+    SimMarket deferred(o);
+    clock.Set(c.to);
+    std::mutex mu;
+    std::condition_variable cv;
+    int told = 0;
+    int64_t toldAt = 0;
+    deferred.CatchUpInBackground([&] {
+      const int64_t at = deferred.PlayedMs();  // the lock is free again
+      std::lock_guard<std::mutex> lk(mu);
+      toldAt = at;
+      ++told;
+      cv.notify_all();
+    });
+    if (c.stop) {
+      deferred.Stop();
+      std::lock_guard<std::mutex> lk(mu);
+      EXPECT_TRUE(told == 0 || toldAt == played.PlayedMs()) << what;
+    } else {
+      std::unique_lock<std::mutex> lk(mu);
+      ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(30), [&] { return told > 0; })) << what;
+      EXPECT_EQ(toldAt, played.PlayedMs()) << what;
+    }
+    deferred.AdvanceTo(c.to);
+    EXPECT_EQ(deferred.PlayedMs(), played.PlayedMs()) << what;
+    EXPECT_EQ(deferred.TradingDays(), played.TradingDays()) << what;
+    EXPECT_EQ(HashState(deferred), HashState(played)) << what;
+    std::lock_guard<std::mutex> lk(mu);
+    EXPECT_LE(told, 1) << what;
   }
 }
 

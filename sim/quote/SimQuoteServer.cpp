@@ -9,7 +9,8 @@
 
 namespace sim {
 
-SimQuoteServer::SimQuoteServer(IQuoteDataSource* market) : market_(market) {
+SimQuoteServer::SimQuoteServer(IQuoteDataSource* market, bool marketPending)
+    : market_(market), pending_(marketPending) {
   // The market pushes under its own lock, so its pages are rendered here, not in the push.
   teleThread_ = std::thread([this] {
     std::unique_lock<std::mutex> lk(teleMu_);
@@ -30,22 +31,78 @@ SimQuoteServer::~SimQuoteServer() {
   }
   teleCv_.notify_all();
   teleThread_.join();
-  market_->SetSink(nullptr);
+  std::lock_guard<std::mutex> ready(readyMu_);
+  if (!pending_) market_->SetSink(nullptr);
 }
 
+// A pending market is not told: it gets the server as its sink once it is ready (and a sink
+// set on it now would wait for the replay).
 void SimQuoteServer::SetSink(IQuoteDataSink* sink) {
+  std::lock_guard<std::mutex> ready(readyMu_);
   if (sink) {
     {
       std::lock_guard<std::mutex> lk(sinkMu_);
       sink_ = sink;
     }
-    market_->SetSink(this);
+    if (!pending_) market_->SetSink(this);
   } else {
-    market_->SetSink(nullptr);  // no market push runs after this
+    if (!pending_) market_->SetSink(nullptr);  // no market push runs after this
     std::lock_guard<std::mutex> lk(sinkMu_);
     sink_ = nullptr;
     rtUp_ = false;
   }
+}
+
+namespace {
+
+int AliveStatus(int dataMode) {
+  return dataMode == 1 ? QUOTE_LINK_ALIVE_STREAM : dataMode == 2 ? QUOTE_LINK_ALIVE_PULL : QUOTE_LINK_ALIVE;
+}
+
+}  // namespace
+
+void SimQuoteServer::MarketReady() {
+  int status = 0;
+  {
+    std::lock_guard<std::mutex> ready(readyMu_);
+    if (!pending_) return;
+    for (const auto& [sym, on] : pendingSubs_) market_->Subscribe(sym, on);
+    pendingSubs_.clear();
+    bool hasSink = false;
+    {
+      std::lock_guard<std::mutex> lk(sinkMu_);
+      hasSink = sink_ != nullptr;
+    }
+    if (hasSink) market_->SetSink(this);
+    // Under mu_, so that a channel is either taken as connecting before this or as up after it.
+    std::lock_guard<std::mutex> lk(mu_);
+    if (rtOwed_) {
+      rtOwed_ = false;
+      rtUp_ = true;
+      status = AliveStatus(rtMode_);
+    }
+    pending_ = false;
+  }
+  if (status == 0) return;
+  std::lock_guard<std::mutex> lk(sinkMu_);
+  if (sink_) sink_->OnChannelStatus(status, "");
+}
+
+void SimQuoteServer::GetClock(int32_t* date, int32_t* seconds) const {
+  if (!pending_) return market_->GetClock(date, seconds);
+  *date = 0;
+  *seconds = 0;
+}
+
+void SimQuoteServer::Subscribe(int sym, bool on) {
+  if (pending_) {
+    std::lock_guard<std::mutex> ready(readyMu_);
+    if (pending_) {
+      pendingSubs_[sym] = on;
+      return;
+    }
+  }
+  market_->Subscribe(sym, on);
 }
 
 void SimQuoteServer::SetPortDown(int port, bool down) {
@@ -90,14 +147,17 @@ int SimQuoteServer::OpenChannel(int channel, const std::string& host, int port, 
   rtPort_ = port;
   rtMode_ = dataMode;
   rtConnects_++;
+  rtOwed_ = pending_;
+  if (rtOwed_) return QUOTE_LINK_CONNECTING;  // MarketReady tells the channel it is up
   rtUp_ = true;
-  return dataMode == 1 ? QUOTE_LINK_ALIVE_STREAM : dataMode == 2 ? QUOTE_LINK_ALIVE_PULL : QUOTE_LINK_ALIVE;
+  return AliveStatus(dataMode);
 }
 
 void SimQuoteServer::CloseChannel(int channel) {
   if (channel != QUOTE_CHANNEL_RT) return;
   std::lock_guard<std::mutex> lk(mu_);
   rtUp_ = false;
+  rtOwed_ = false;
   rtPort_ = 0;
   rtHost_.clear();
 }
@@ -385,7 +445,7 @@ bool SimQuoteServer::GetFixPage(const std::string& symbol, int page, QuoteFixPag
     out = it->second;
     return true;
   }
-  if (page == 0 && id == kSummaryId) {
+  if (page == 0 && id == kSummaryId && !pending_) {
     out = QuoteFixPage();
     out.kind = 0;
     out.cellCount = kSummaryCells;
@@ -394,7 +454,7 @@ bool SimQuoteServer::GetFixPage(const std::string& symbol, int page, QuoteFixPag
     out.infoId = kSummaryTemplate;
     return true;
   }
-  if (page != 0 || !FindTele(id)) return false;
+  if (page != 0 || !FindTele(id) || pending_) return false;
   out = QuoteFixPage();
   out.kind = 1;
   out.rows = kTeleRows;
@@ -625,6 +685,7 @@ std::string Clock(int32_t sec) {
 
 bool SimQuoteServer::RenderHtml(const HtmlKey& key, std::string& out) const {
   out.clear();
+  if (pending_) return false;
   const auto& [symbol, name, param] = key;
   std::vector<QuoteSymbolInfo> all;
   market_->GetSymbols(all);
@@ -758,6 +819,10 @@ bool SimQuoteServer::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int co
     histCv_.wait(lk, [this] { return !histHeld_; });
     --histWaiting_;
   }
+  if (pending_) {
+    out.clear();
+    return false;
+  }
   return market_->GetHistory(sym, freq, endDate, count, out);
 }
 
@@ -783,7 +848,7 @@ void SimQuoteServer::IssueNews(const QuoteNews& head, const std::string& body) {
 }
 
 void SimQuoteServer::GetNews(int32_t afterId, std::vector<QuoteNews>& out) const {
-  market_->GetNews(afterId, out);
+  if (!pending_) market_->GetNews(afterId, out);
   std::lock_guard<std::mutex> lk(mu_);
   for (const auto& [head, body] : ownNews_)
     if (head.id > afterId) out.push_back(head);
@@ -798,7 +863,7 @@ bool SimQuoteServer::GetNewsDetail(int32_t id, std::string& out) const {
       return true;
     }
   }
-  return market_->GetNewsDetail(id, out);
+  return !pending_ && market_->GetNewsDetail(id, out);
 }
 
 void SimQuoteServer::OnNews(const QuoteNews& news) {

@@ -22,8 +22,12 @@ namespace sim {
 
 class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
  public:
-  // The market is not owned and must outlive the server.
-  explicit SimQuoteServer(IQuoteDataSource* market);
+  // The market is not owned and must outlive the server. A server whose market is still playing
+  // the day up to now (marketPending) is a server still starting: it answers the table, but no
+  // market data (no clock, quotes, deals, history, news or generated pages), takes an RT channel
+  // as connecting (QUOTE_LINK_CONNECTING) and reads the market only from MarketReady on, which
+  // passes on the subscriptions made meanwhile and tells a channel taken meanwhile that it is up.
+  explicit SimQuoteServer(IQuoteDataSource* market, bool marketPending = false);
   ~SimQuoteServer() override;
   SimQuoteServer(const SimQuoteServer&) = delete;
   SimQuoteServer& operator=(const SimQuoteServer&) = delete;
@@ -95,6 +99,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void HoldHistory(bool hold);
   bool WaitHeldHistory(int n);
 
+  // The market has played up to now (any thread; once; nothing for a server not pending).
+  void MarketReady();
+  bool MarketPending() const { return pending_; }
+
   // ---- What the clients did ----
   bool RTUp() const;
   int RTPort() const;           // port of the RT channel that is up, 0 when none
@@ -105,25 +113,25 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
 
   // ---- IQuoteDataSource ----
   void SetSink(IQuoteDataSink* sink) override;
-  void GetClock(int32_t* date, int32_t* seconds) const override { market_->GetClock(date, seconds); }
+  void GetClock(int32_t* date, int32_t* seconds) const override;
   void GetExchanges(std::vector<QuoteExchangeInfo>& out) const override { market_->GetExchanges(out); }
   void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const override { market_->GetSpreadTables(out); }
   void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override { market_->GetSymbols(out); }
   void GetGroups(std::vector<QuoteGroupInfo>& out) const override { market_->GetGroups(out); }
-  void Subscribe(int sym, bool on) override { market_->Subscribe(sym, on); }
-  bool GetSnapshot(int sym, QuoteSnapshot& out) const override { return market_->GetSnapshot(sym, out); }
+  void Subscribe(int sym, bool on) override;
+  bool GetSnapshot(int sym, QuoteSnapshot& out) const override { return !pending_ && market_->GetSnapshot(sym, out); }
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override {
-    return market_->GetTicks(sym, from, out);
+    return pending_ ? -1 : market_->GetTicks(sym, from, out);
   }
   int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override {
-    return market_->GetOddTicks(sym, from, out);
+    return pending_ ? -1 : market_->GetOddTicks(sym, from, out);
   }
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override;
   void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
   bool GetNewsDetail(int32_t id, std::string& out) const override;
   void GetNewsNames(std::vector<QuoteNewsName>& out) const override { market_->GetNewsNames(out); }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
-    return market_->GetOrderQueue(sym, side, out);
+    return !pending_ && market_->GetOrderQueue(sym, side, out);
   }
   bool GetBasket(int sym, std::vector<int>& out) const override;
   int GetFixPageCount(const std::string& symbol) const override;
@@ -157,6 +165,12 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void PushHtmlChange(const HtmlKey& key);
 
   IQuoteDataSource* market_;
+  // The market still plays up to now: nothing reads it, and the server is not yet its sink.
+  // Cleared once, by MarketReady, under readyMu_ (held while the market's sink is set).
+  std::atomic<bool> pending_{false};
+  std::mutex readyMu_;
+  std::map<int, bool> pendingSubs_;  // subscriptions asked for meanwhile (readyMu_)
+  bool rtOwed_ = false;              // an RT channel was taken meanwhile (mu_)
   // Held while a call goes to the client's sink: one call at a time, and SetSink(nullptr) waits
   // for a running one.
   std::mutex sinkMu_;

@@ -17,6 +17,10 @@ struct Running {
   std::unique_ptr<ISimClock> clock;
   std::unique_ptr<SimMarket> market;
   std::unique_ptr<sim::SimQuoteServer> server;
+  // The market's threads end first: its replay calls the server when it is done.
+  ~Running() {
+    if (market) market->Stop();
+  }
 };
 
 std::mutex g_mu;
@@ -80,9 +84,18 @@ extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char
   SimMarketOptions o;
   o.seed = seed;
   o.clock = r->clock.get();
+  // The day up to now is played on the market's own thread, so that the program's start (this
+  // runs on its UI thread) does not wait for it: meanwhile the server is one still starting, and
+  // the client's RT channel comes up when the market is live.
+  o.deferCatchUp = true;
   r->market = std::make_unique<SimMarket>(o);
-  r->server = std::make_unique<sim::SimQuoteServer>(r->market.get());
-  if (!r->market->Start()) return nullptr;
+  r->server = std::make_unique<sim::SimQuoteServer>(r->market.get(), true);
+  SimMarket* market = r->market.get();
+  sim::SimQuoteServer* live = r->server.get();
+  market->CatchUpInBackground([market, live] {
+    market->Start();
+    live->MarketReady();
+  });
   IQuoteDataSource* server = r->server.get();
   g_running = std::move(r);
   return server;
