@@ -1,0 +1,267 @@
+#include "miratholm/frame/ToolbarControls.h"
+
+#include <algorithm>
+
+#include "miratholm/common/system/CommonHost.h"
+#include "platform/controls/commctrl.h"
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPPaintManager.h"
+
+// ---- Giving the keys back to the frame ----------------------------------------------------------
+
+void ReturnFocusToFrame(CXTPControl* pControl) {
+  CXTPCommandBar* bar = pControl ? pControl->GetParent() : nullptr;
+  if (!bar) return;
+  if (CWnd* site = bar->GetSite(); site && site->GetSafeHwnd()) site->SetFocus();
+  bar->Redraw();
+  bar->OnUpdateCmdUI();
+}
+
+void HideFloatingSymbolBar(CXTPControl* pControl) {
+  CXTPCommandBar* bar = pControl ? pControl->GetParent() : nullptr;
+  if (bar && bar->GetBarID() == CSymbolEditBox::kFloatingSymbolBar && bar->GetPosition() == xtpBarFloating)
+    bar->SetVisible(FALSE);
+}
+
+// ---- Symbol edit box ----------------------------------------------------------------------------
+
+void CSymbolEditCtrl::PreSubclassWindow() {
+  CXTPControlEditCtrl::PreSubclassWindow();
+  // A composition still open is dropped when the box takes the focus and finished when it goes.
+  SendMessage(EM_SETIMESTATUS, EMSIS_COMPOSITIONSTRING, EIMES_CANCELCOMPSTRINFOCUS | EIMES_COMPLETECOMPSTRKILLFOCUS);
+}
+
+LRESULT CSymbolEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* box = dynamic_cast<CSymbolEditBox*>(GetControl());
+  switch (message) {
+    case WM_IME_STARTCOMPOSITION: m_bComposing = TRUE; break;
+    case WM_IME_ENDCOMPOSITION: m_bComposing = FALSE; break;
+    case WM_KILLFOCUS: {
+      const LRESULT r = CXTPControlEditCtrl::WindowProc(message, wParam, lParam);
+      m_bComposing = FALSE;
+      if (box) box->OnKillFocus();
+      return r;
+    }
+    case WM_KEYDOWN:
+      if (box) {
+        const int r = box->OnHookKeyDown(static_cast<UINT>(wParam), lParam);
+        if (r == kHookHandled) return 0;
+        if (r == kHookPassOn) {
+          // The focus moved: the key goes to the window that has it now.
+          HWND focus = ::GetFocus();
+          if (focus && focus != m_hWnd) ::SendMessageA(focus, WM_KEYDOWN, wParam, lParam);
+          return 0;
+        }
+      }
+      break;
+    default: break;
+  }
+  return CXTPControlEditCtrl::WindowProc(message, wParam, lParam);
+}
+
+IMPLEMENT_DYNCREATE(CSymbolEditBox, CXTPControlEdit)
+
+int CSymbolEditBox::OnHookKeyDown(UINT nChar, LPARAM) {
+  HWND edit = GetEditWindow();
+  if (!edit || ::GetFocus() != edit) return kHookNotHandled;
+  switch (nChar) {
+    case VK_ESCAPE: ReturnFocusToFrame(this); return kHookHandled;
+    case VK_INSERT:
+    case VK_F7:
+    case VK_F8:
+    case VK_F9: ReturnFocusToFrame(this); return kHookPassOn;
+    default: return kHookNotHandled;
+  }
+}
+
+void CSymbolEditBox::OnKillFocus() { HideFloatingSymbolBar(this); }
+
+// ---- Row-limited combo --------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CToolbarComboList, CXTPControlComboBoxList)
+
+int CToolbarComboList::RowsFor(int nRows, int nRowLimit) { return std::min(nRowLimit, std::max(nRows, 1)); }
+
+UINT CToolbarComboList::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
+  CXTPControlComboBox* control = GetControlComboBox();
+  if (!control || !CXTPControlComboBoxList::Popup(x, y, nFlags, pOwner) || !GetSafeHwnd()) return FALSE;
+  CRect rc;
+  GetWindowRect(&rc);
+  const int rows = RowsFor(static_cast<int>(SendMessage(LB_GETCOUNT)), m_nRowLimit);
+  SetWindowPos(nullptr, 0, 0, rc.Width(), rows * GetItemHeight() + 4, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return IsTrackingMode();
+}
+
+IMPLEMENT_DYNCREATE(CToolbarComboBox, CXTPControlComboBox)
+
+BOOL CToolbarComboBox::SetRowLimit(int nRows) {
+  if (nRows < kMinRowLimit || nRows > kMaxRowLimit) return FALSE;
+  auto* list = new CToolbarComboList(nRows);
+  SetCommandBar(list);  // the previous list and its window go
+  // The list's width setting stays the control's.
+  list->SetWidth(GetDropDownWidth());
+  return TRUE;
+}
+
+int CToolbarComboBox::GetRowLimit() const {
+  auto* list = dynamic_cast<CToolbarComboList*>(GetListBox());
+  return list ? list->GetRowLimit() : 0;
+}
+
+// ---- Tip combo ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CGoxControlTipComboBoxList, CXTPControlComboBoxList)
+
+BEGIN_MESSAGE_MAP(CGoxControlTipComboBoxList, CXTPControlComboBoxList)
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+BOOL CGoxControlTipComboBoxList::CreateListBox() {
+  if (GetSafeHwnd()) return TRUE;
+  if (!CXTPControlComboBoxList::CreateListBox()) return FALSE;
+  m_hTip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                             m_hWnd, nullptr, nullptr, nullptr);
+  if (!m_hTip) {
+    DestroyWindow();
+    return FALSE;
+  }
+  m_info = {};
+  m_info.cbSize = sizeof m_info;
+  m_info.uFlags = TTF_TRACK | TTF_TRANSPARENT;
+  m_info.hwnd = m_hWnd;
+  m_info.lpszText = const_cast<LPSTR>("");
+  ::SendMessageA(m_hTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&m_info));
+  ::SendMessageA(m_hTip, TTM_SETMAXTIPWIDTH, 0, 32767);
+  ::SendMessageA(m_hTip, TTM_SETTIPBKCOLOR, ::GetSysColor(COLOR_HIGHLIGHT), 0);
+  ::SendMessageA(m_hTip, TTM_SETTIPTEXTCOLOR, ::GetSysColor(COLOR_HIGHLIGHTTEXT), 0);
+  RECT margin = {0, 0, 0, -3};
+  ::SendMessageA(m_hTip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+  ::SendMessageA(m_hTip, WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), FALSE);
+  ::SetWindowLongA(m_hTip, GWL_STYLE, ::GetWindowLongA(m_hTip, GWL_STYLE) & ~WS_BORDER);
+  return TRUE;
+}
+
+void CGoxControlTipComboBoxList::HideTip() {
+  if (m_hTip && m_nTipRow >= 0) ::SendMessageA(m_hTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_info));
+  m_nTipRow = -1;
+}
+
+void CGoxControlTipComboBoxList::OnMouseMove(UINT nFlags, CPoint point) {
+  CRect client;
+  GetClientRect(&client);
+  const int row = client.PtInRect(point) ? RowAt(point) : -1;
+  BOOL shown = FALSE;
+  if (row >= 0 && m_hTip) {
+    CRect rc;
+    SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(static_cast<LPRECT>(&rc)));
+    const int length = static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(row)));
+    CString text;
+    if (length > 0) {
+      SendMessage(LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
+      text.ReleaseBuffer();
+    }
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))));
+    const int width = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    if (width > rc.Width() - 3) {
+      if (row != m_nTipRow) {
+        m_strTip = text;
+        m_info.lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_strTip));
+        ::SendMessageA(m_hTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&m_info));
+        CPoint at = rc.TopLeft();
+        ClientToScreen(&at);
+        ::SendMessageA(m_hTip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+        ::SendMessageA(m_hTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&m_info));
+        ::SetWindowPos(m_hTip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_nTipRow = row;
+      }
+      SetTimer(kTipTimer, 80, nullptr);
+      shown = TRUE;
+    }
+  }
+  if (!shown) HideTip();
+  CXTPControlComboBoxList::OnMouseMove(nFlags, point);
+}
+
+void CGoxControlTipComboBoxList::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kTipTimer) {
+    CXTPControlComboBoxList::OnTimer(nIDEvent);
+    return;
+  }
+  CPoint cursor;
+  ::GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  CRect client;
+  GetClientRect(&client);
+  if (client.PtInRect(cursor) && IsWindowVisible()) return;
+  KillTimer(kTipTimer);
+  HideTip();
+}
+
+void CGoxControlTipComboBoxList::OnDestroy() {
+  KillTimer(kTipTimer);
+  // The tip is owned by the list: it goes with it.
+  m_hTip = nullptr;
+  m_nTipRow = -1;
+  CXTPControlComboBoxList::OnDestroy();
+}
+
+IMPLEMENT_DYNCREATE(CTipComboBox, CXTPControlComboBox)
+
+CTipComboBox::CTipComboBox() { SetCommandBar(new CGoxControlTipComboBoxList); }
+
+// ---- Helpers ------------------------------------------------------------------------------------
+
+void AutoSizeComboDropDown(CXTPControlComboBox* pCombo, CDC* pDC, BOOL bResizeControl, int nMinWidth) {
+  if (!pCombo || !pDC) return;
+  int width = nMinWidth;
+  for (int i = 0; i < pCombo->GetCount(); ++i) width = std::max(width, static_cast<int>(pDC->GetTextExtent(pCombo->GetLBText(i)).cx));
+  const BOOL caption = pCombo->GetStyle() == xtpButtonCaption || pCombo->GetStyle() == xtpButtonIconAndCaption;
+  width += caption ? pDC->GetTextExtent(pCombo->GetCaption()).cx + 2 : 2;
+  CXTPControlComboBoxList* list = pCombo->GetListBox();
+  if (!list) return;
+  if (width > 0 && pCombo->GetDropDownWidth() < width) {
+    const int wide = width + (bResizeControl ? ::GetSystemMetrics(SM_CXHTHUMB) : 2);
+    pCombo->SetDropDownWidth(wide);
+    if (bResizeControl) pCombo->SetWidth(wide);
+  } else if (list->GetWidth() != pCombo->GetDropDownWidth()) {
+    list->SetWidth(pCombo->GetDropDownWidth());
+  }
+}
+
+BOOL IsPaneModeHidden(int nMode) {
+  if (nMode == 16) return TRUE;
+  if (nMode != 14) return FALSE;
+  ICommonHost* host = GetCommonHost();
+  if (!host || !host->HasApp()) return TRUE;
+  const int mode = host->GetRunMode();
+  return mode != 1 && mode != 2;
+}
+
+BOOL FillPaneModeCombo(CWnd* pBar, CXTPControlComboBox* pCombo) {
+  if (!pCombo) return FALSE;
+  pCombo->ResetContent();
+  constexpr UINT kFirstModeTitle = 36001;
+  for (int mode = 1; mode <= 16; ++mode) {
+    if (IsPaneModeHidden(mode)) continue;
+    CString title;
+    if (!title.LoadString(kFirstModeTitle + static_cast<UINT>(mode))) title.Format("%d", mode);
+    pCombo->SetItemData(pCombo->AddString(title), static_cast<DWORD_PTR>(mode));
+  }
+  if (pBar && pBar->GetSafeHwnd()) {
+    CClientDC dc(pBar);
+    CXTPCommandBar* bar = pCombo->GetParent();
+    CXTPPaintManager* pm = bar ? bar->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
+    CFont* old = dc.SelectObject(pm->GetRegularFont());
+    AutoSizeComboDropDown(pCombo, &dc, TRUE, 0);
+    dc.SelectObject(old);
+  }
+  return TRUE;
+}
+
+BOOL IsComboListTracking(CXTPControlComboBox* pCombo) {
+  return pCombo && pCombo->GetListBox() && pCombo->GetListBox()->IsTrackingMode();
+}
