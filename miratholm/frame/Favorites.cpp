@@ -18,6 +18,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/ToolbarControls.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -161,7 +162,8 @@ BOOL CMainFrame::RebuildFavoritesBar(int nGroup, BOOL bVisible) {
   }
   CXTPControls* controls = bar->GetControls();
   controls->RemoveAll();
-  auto* combo = static_cast<CXTPControlComboBox*>(controls->Add(xtpControlComboBox, kIdFavoriteGroupCombo));
+  // A group name too long for the drop-down shows whole in a tip.
+  auto* combo = static_cast<CXTPControlComboBox*>(controls->Add(new CTipComboBox, kIdFavoriteGroupCombo));
   if (combo) {
     combo->SetDropDownListStyle(TRUE);
     combo->SetWidth(120);

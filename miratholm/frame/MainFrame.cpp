@@ -1,4 +1,5 @@
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
@@ -316,15 +317,12 @@ BOOL CMainFrame::CreateCommandBars() {
     if (LoadDeliveredConfiguration(doc)) GetUserMenuConfig().GetSymbolPageMap().Load(doc.GetRoot());
   }
   if (!BuildBuiltInMenus()) return FALSE;
-  CXTPToolBar* symbols = GetCommandBars()->Add(ACP("商品"), xtpBarTop);
+  // The symbol bar is the symbol entry's group: the box the user types codes and names into and
+  // the buttons that act on its text.
+  auto* symbols = static_cast<CGoxToolBar*>(GetCommandBars()->Add(ACP("商品"), xtpBarTop, RUNTIME_CLASS(CGoxToolBar)));
   if (!symbols) return FALSE;
   symbols->SetBarID(kIdSymbolToolBar);
-  // An editable box: the user types codes and names into it.
-  auto* combo = static_cast<CSymbolComboBox*>(symbols->GetControls()->Add(new CSymbolComboBox, kIdSymbolCombo));
-  if (!combo) return FALSE;
-  combo->SetSearchHandler([this](const CString& text) { StartSymbolSearch(text.GetString()); });
-  combo->SetWidth(160);
-  combo->SetDropDownItemCount(12);
+  if (!symbols->LoadButtons({CGoxToolBar::kGroupSymbolEntry}) || !symbols->GetSymbolCombo()) return FALSE;
   if (!CreateFunctionToolBars()) return FALSE;
   if (!CreateFullScreenToolBar() || !CreateCustomToolBars() || !CreateFavoritesBar()) return FALSE;
   return TRUE;

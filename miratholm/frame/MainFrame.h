@@ -48,7 +48,7 @@ class CStockAttr;
 // Command and bar ids the frame owns.
 enum : UINT {
   kIdSymbolToolBar = 7009,
-  kIdSymbolCombo = 7010,
+  kIdSymbolCombo = 5013,         // the symbol entry group's box (CGoxToolBar)
   kIdIdleTimer = 2,
   kIdSearchTimer = 1001,
   kIdsMoreResults = 60560,

@@ -207,7 +207,18 @@ UINT CSymbolComboBoxList::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
   return IsTrackingMode();
 }
 
+LRESULT CSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_IME_STARTCOMPOSITION) m_bComposing = TRUE;
+  else if (message == WM_IME_ENDCOMPOSITION || message == WM_KILLFOCUS) m_bComposing = FALSE;
+  return CXTPControlComboBoxEditCtrl::WindowProc(message, wParam, lParam);
+}
+
 IMPLEMENT_DYNCREATE(CSymbolComboBox, CXTPControlComboBox)
+
+BOOL CSymbolComboBox::IsComposing() const {
+  auto* edit = dynamic_cast<CSymbolComboEdit*>(GetEditCtrl());
+  return edit && edit->IsComposing();
+}
 
 CSymbolComboBox::CSymbolComboBox() {
   SetDropDownListStyle(FALSE);

@@ -89,6 +89,17 @@ class CSymbolComboBoxList : public CXTPControlComboBoxList {
   int m_nHeight = 0;  // set by the first drop
 };
 
+// The symbol combo's edit: it keeps whether an input method is composing (Enter and the arrows
+// then belong to the input method).
+class CSymbolComboEdit : public CXTPControlComboBoxEditCtrl {
+ public:
+  BOOL IsComposing() const { return m_bComposing; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL m_bComposing = FALSE;
+};
+
 // The symbol combo of the toolbars: an editable box whose typing drops its list down (when the
 // user keeps recent symbols) and whose drop-down by mouse or Up/Down first asks for a search of
 // the text; the search results fill the list while the user types on.
@@ -103,6 +114,11 @@ class CSymbolComboBox : public CXTPControlComboBox {
   int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
   void OnEditChanged() override;
   void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+  // An input method is composing text in the edit.
+  BOOL IsComposing() const;
+
+ protected:
+  CXTPControlComboBoxEditCtrl* CreateEditControl() override { return new CSymbolComboEdit; }
 
  private:
   std::function<void(const CString&)> m_onSearch;

@@ -84,6 +84,13 @@ const std::vector<UINT>& GetAvailableButtonList() {
   return list;
 }
 
+int FindToolButtonKind(UINT nId) {
+  static const std::vector<ToolButtonRow> table = BuildTable();
+  for (const ToolButtonRow& row : table)
+    if (row.id == nId) return row.kind;
+  return 0;
+}
+
 BOOL IsButtonOffered(UINT nId) {
   static const UINT kHidden[] = {6017, 5031, 5032, 5033, 5034, 5035, 5036, 5037, 25341, 25342, 25343};
   return std::find(std::begin(kHidden), std::end(kHidden), nId) == std::end(kHidden);

@@ -22,6 +22,9 @@ enum : UINT {
 // The buttons custom toolbars may hold: 0 (the separator) and the plain buttons and group heads
 // of the toolbar button table, in table order.
 const std::vector<UINT>& GetAvailableButtonList();
+// The kind of a command id in the toolbar button table: 1 plain button, 2 group head, 3 group
+// member; 0 for an id the table does not have.
+int FindToolButtonKind(UINT nId);
 
 // One row per command id (item data), the separator shown as 333.
 class CToolbarButtonList : public CListBox {

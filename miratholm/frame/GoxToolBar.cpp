@@ -1,0 +1,400 @@
+#include "miratholm/frame/GoxToolBar.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPPaintManager.h"
+
+namespace {
+
+constexpr UINT kIdsUserLists = 46001;
+constexpr UINT kIdsAccountLists = 46004;
+constexpr int kFavoriteEntryFirst = 25311;
+
+// The text part of a command's string ("text\ntip"); empty when the string is missing.
+CString CaptionOf(UINT nId) {
+  CString s;
+  if (!s.LoadString(nId)) return CString();
+  const int cut = s.Find('\n');
+  return cut >= 0 ? s.Left(cut) : s;
+}
+
+// Pane kinds whose panes take symbol lists.
+bool TakesLists(int kind) {
+  static constexpr int kKinds[] = {1, 4, 5, 8, 10, 11, 12, 16};
+  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
+}
+
+// A category row's data: the list kind for the user's lists, else 100 * category + group index.
+constexpr DWORD_PTR kGroupRowBase = 100;
+
+}  // namespace
+
+// ---- The symbol-list chooser ----------------------------------------------------------------------
+
+CGoxSymbolListMgr* CSymbolGroupSelector::ListMgr() { return g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr; }
+
+BOOL CSymbolGroupSelector::Bind(CXTPControlComboBox* pCategories, CXTPControlComboBox* pLists) {
+  if (!pCategories || !pLists) return FALSE;
+  m_pCategories = pCategories;
+  m_pLists = pLists;
+  m_pCategories->ResetContent();
+  return TRUE;
+}
+
+void CSymbolGroupSelector::FillCategories(int nPaneKind) {
+  m_nPaneKind = nPaneKind;
+  if (!m_pCategories) return;
+  m_pCategories->ResetContent();
+  if (m_pLists) m_pLists->ResetContent();
+  if (!TakesLists(nPaneKind)) return;
+  CGoxSymbolListMgr* mgr = ListMgr();
+  CString text;
+  if (text.LoadString(kIdsUserLists)) m_pCategories->SetItemData(m_pCategories->AddString(text), kUserLists);
+  if (mgr && mgr->GetGoxSymbolListCount(kAccountLists) > 0 && text.LoadString(kIdsAccountLists))
+    m_pCategories->SetItemData(m_pCategories->AddString(text), kAccountLists);
+  if (!mgr) return;
+  for (int category : {1, 3}) {
+    if (category == 3 && nPaneKind != 4) break;
+    for (int i = 0; i < mgr->GetGroupCount(category, 0); ++i) {
+      HalpGroupInfo info = {};
+      if (!mgr->GetGroupInfo(category, 0, i, &info)) continue;
+      const CString name(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName)));
+      m_pCategories->SetItemData(m_pCategories->AddString(name), kGroupRowBase * static_cast<DWORD_PTR>(category) + static_cast<DWORD_PTR>(i));
+    }
+  }
+}
+
+void CSymbolGroupSelector::FillLists(int nCategoryRow) {
+  if (!m_pCategories || !m_pLists) return;
+  m_pLists->ResetContent();
+  CGoxSymbolListMgr* mgr = ListMgr();
+  if (!mgr || nCategoryRow < 0 || nCategoryRow >= m_pCategories->GetCount()) return;
+  const DWORD_PTR data = m_pCategories->GetItemData(nCategoryRow);
+  if (data == kUserLists || data == kAccountLists) {
+    const int kind = static_cast<int>(data);
+    for (int i = 0; i < mgr->GetGoxSymbolListCount(kind); ++i) {
+      GoxSymbolListInfo info = {};
+      if (mgr->GetGoxSymbolListInfo(i, &info, kind))
+        m_pLists->AddString(CString(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName))));
+    }
+    return;
+  }
+  // A group's sub-groups.
+  const int category = static_cast<int>(data / kGroupRowBase);
+  HalpGroupInfo group = {};
+  if (!mgr->GetGroupInfo(category, 0, static_cast<int>(data % kGroupRowBase), &group)) return;
+  int handle = 0;
+  if (!mgr->GetGroupHandle(category, group.szID, &handle, 0)) return;
+  for (int i = 0; i < mgr->GetGroupCount(category, handle); ++i) {
+    HalpGroupInfo info = {};
+    if (mgr->GetGroupInfo(category, handle, i, &info))
+      m_pLists->AddString(CString(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName))));
+  }
+}
+
+BOOL CSymbolGroupSelector::ReloadCategory(int nCategory, BOOL bRefresh) {
+  if (nCategory != 1 && nCategory != 3) return FALSE;
+  if (bRefresh && m_pCategories) {
+    const int category = m_pCategories->GetCurSel();
+    const int list = m_pLists ? m_pLists->GetCurSel() : -1;
+    m_pCategories->ShowDropDown(FALSE);
+    if (m_pLists) m_pLists->ShowDropDown(FALSE);
+    FillCategories(m_nPaneKind);
+    m_pCategories->SetCurSel(category);
+    FillLists(category);
+    if (m_pLists) m_pLists->SetCurSel(list);
+  }
+  return TRUE;
+}
+
+BOOL CSymbolGroupSelector::ReloadUserLists(int nKind, BOOL bKeepSelection) {
+  if (nKind != kUserLists && nKind != kAccountLists) return FALSE;
+  if (!m_pCategories || !m_pLists) return TRUE;
+  const int row = m_pCategories->GetCurSel();
+  if (row < 0 || m_pCategories->GetItemData(row) != static_cast<DWORD_PTR>(nKind)) return TRUE;
+  const CString chosen = m_pLists->GetCurSel() >= 0 ? m_pLists->GetLBText(m_pLists->GetCurSel()) : CString();
+  FillLists(row);
+  if (bKeepSelection && !chosen.IsEmpty()) m_pLists->SetCurSel(m_pLists->FindStringExact(-1, chosen));
+  return TRUE;
+}
+
+// ---- The toolbar ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CGoxToolBar, CXTPToolBar)
+
+BEGIN_MESSAGE_MAP(CGoxToolBar, CXTPToolBar)
+  ON_WM_RBUTTONDOWN()
+  ON_MESSAGE(kDataNotice, OnDataNotice)
+END_MESSAGE_MAP()
+
+CGoxToolBar::CGoxToolBar() = default;
+CGoxToolBar::~CGoxToolBar() = default;
+
+void CGoxToolBar::SetCaptionMode(int nMode) {
+  m_nCaptionMode = nMode;
+  ShowTextBelowIcons(nMode == 2);
+}
+
+BOOL CGoxToolBar::IsGroupBuilt(UINT nHead) const {
+  switch (nHead) {
+    case kGroupSymbolLists: return m_bListsBuilt;
+    case kGroupSymbolEntry: return m_bSymbolBuilt;
+    case kGroupPaneMode: return m_bPaneModeBuilt;
+    case kGroupFavoriteGroups: return m_bBookmarkBuilt;
+    default: return FALSE;
+  }
+}
+
+BOOL CGoxToolBar::LoadButtons(const std::vector<UINT>& ids) {
+  RemoveGroupControls();
+  GetControls()->RemoveAll();
+  BOOL group = FALSE;
+  for (UINT id : ids) {
+    if (id == 0) {
+      group = TRUE;
+      continue;
+    }
+    XTP_COMMANDBARS_CREATECONTROL request = {static_cast<int>(id), "", xtpControlButton, this, nullptr, TRUE, xtpButtonAutomatic};
+    OnCreateControl(&request);
+    CXTPControl* control = request.pControl ? GetControls()->Add(request.pControl, static_cast<int>(id))
+                                            : GetControls()->Add(xtpControlButton, static_cast<int>(id));
+    if (!control) continue;
+    if (request.buttonStyle != xtpButtonAutomatic) control->SetStyle(request.buttonStyle);
+    // A group's placeholder hands its group line to the group's first control when it goes.
+    if (group && GetControlCount() > 1) control->SetBeginGroup(TRUE);
+    group = FALSE;
+  }
+  RemoveGroupPlaceholders();
+  DelayLayout();
+  return TRUE;
+}
+
+BOOL CGoxToolBar::OnCreateControl(XTP_COMMANDBARS_CREATECONTROL* pRequest) {
+  if (!pRequest) return FALSE;
+  const UINT id = static_cast<UINT>(pRequest->nID);
+  if (std::find(m_buttonIds.begin(), m_buttonIds.end(), id) == m_buttonIds.end()) m_buttonIds.push_back(id);
+  const int kind = FindToolButtonKind(id);
+  if (kind == 0) return FALSE;
+  if (kind == 2) {
+    switch (id) {
+      case kGroupSymbolLists:
+        if (!m_bListsBuilt) m_bListsBuilt = BuildSymbolListsGroup();
+        break;
+      case kGroupSymbolEntry:
+        if (!m_bSymbolBuilt) m_bSymbolBuilt = BuildSymbolEntryGroup();
+        break;
+      case kGroupPaneMode:
+        if (!m_bPaneModeBuilt) m_bPaneModeBuilt = BuildPaneModeGroup();
+        break;
+      case kGroupFavoriteGroups:
+        if (!m_bBookmarkBuilt) m_bBookmarkBuilt = BuildFavoriteGroupsGroup();
+        break;
+      default: break;
+    }
+    return TRUE;
+  }
+  if (m_nCaptionMode != 1) return FALSE;
+  pRequest->buttonStyle = xtpButtonIconAndCaption;
+  return TRUE;
+}
+
+void CGoxToolBar::RemoveGroupPlaceholders() {
+  for (UINT head : {kGroupSymbolLists, kGroupSymbolEntry, kGroupPaneMode, kGroupFavoriteGroups}) {
+    if (!IsGroupBuilt(head)) continue;
+    for (int i = GetControlCount() - 1; i >= 0; --i) {
+      CXTPControl* control = GetControl(i);
+      if (control && control->GetID() == static_cast<int>(head) && control->GetType() == xtpControlButton) {
+        // The group's first control takes the placeholder's group line.
+        if (control->GetBeginGroup())
+          if (CXTPControl* first = GroupFirstControl(head)) first->SetBeginGroup(TRUE);
+        GetControls()->Remove(control);
+      }
+    }
+  }
+}
+
+CXTPControl* CGoxToolBar::GroupFirstControl(UINT nHead) const {
+  switch (nHead) {
+    case kGroupSymbolLists: return m_pListsLabel;
+    case kGroupSymbolEntry: return m_pSymbolCombo;
+    case kGroupPaneMode: return m_pPaneModeCombo;
+    case kGroupFavoriteGroups: return m_pBookmarkCombo;
+    default: return nullptr;
+  }
+}
+
+void CGoxToolBar::RemoveGroupControls() {
+  std::vector<CXTPControl*> going;
+  if (m_bListsBuilt) going.insert(going.end(), {m_pListsLabel, m_pCategoryCombo, m_pListCombo, m_pListButton});
+  if (m_bSymbolBuilt) {
+    going.push_back(m_pSymbolCombo);
+    going.insert(going.end(), m_symbolButtons.begin(), m_symbolButtons.end());
+  }
+  if (m_bPaneModeBuilt) going.push_back(m_pPaneModeCombo);
+  if (m_bBookmarkBuilt) going.push_back(m_pBookmarkCombo);
+  for (CXTPControl* control : going)
+    for (int i = 0; i < GetControlCount(); ++i)
+      if (GetControl(i) == control) {
+        GetControls()->Remove(i);
+        break;
+      }
+  m_pSelector.reset();
+  m_pListsLabel = m_pListButton = nullptr;
+  m_pCategoryCombo = m_pListCombo = nullptr;
+  m_pSymbolCombo = nullptr;
+  m_symbolButtons.clear();
+  m_pPaneModeCombo = nullptr;
+  m_pBookmarkCombo = nullptr;
+  m_bListsBuilt = m_bSymbolBuilt = m_bPaneModeBuilt = m_bBookmarkBuilt = FALSE;
+}
+
+template <class T>
+T* CGoxToolBar::AddGroupControl(T* pControl, UINT nId) {
+  GetControls()->Add(pControl, static_cast<int>(nId));
+  return pControl;
+}
+
+int CGoxToolBar::WideCharWidth(CDC* pDC) const {
+  CFont* old = pDC->SelectObject(GetPaintManager()->GetRegularFont());
+  const int width = pDC->GetTextExtent(CString(ACP("國"))).cx;  // "國"
+  pDC->SelectObject(old);
+  return width;
+}
+
+BOOL CGoxToolBar::BuildSymbolListsGroup() {
+  m_pListsLabel = GetControls()->Add(xtpControlLabel, kSymbolListsLabel);
+  m_pListsLabel->SetCaption(CaptionOf(kSymbolListsLabel));
+  m_pListsLabel->SetBeginGroup(TRUE);
+  m_pCategoryCombo = AddGroupControl(new CToolbarComboBox, kListCategoryCombo);
+  m_pListCombo = AddGroupControl(new CToolbarComboBox, kListCombo);
+  m_pListButton = GetControls()->Add(xtpControlButton, kListButton);
+  if (m_nCaptionMode == 1) m_pListButton->SetStyle(xtpButtonIconAndCaption);
+  auto selector = std::make_unique<CSymbolGroupSelector>();
+  if (!selector->Bind(m_pCategoryCombo, m_pListCombo)) return FALSE;
+  m_pSelector = std::move(selector);
+  m_pSelector->FillCategories(1);
+  CWindowDC dc(this);
+  const int wide = WideCharWidth(&dc);
+  CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
+  AutoSizeComboDropDown(m_pCategoryCombo, &dc, TRUE, 8 * wide);
+  AutoSizeComboDropDown(m_pListCombo, &dc, TRUE, 8 * wide);
+  dc.SelectObject(old);
+  // Empty until the frame fills it for the active pane.
+  m_pSelector->FillCategories(0);
+  return TRUE;
+}
+
+BOOL CGoxToolBar::BuildSymbolEntryGroup() {
+  auto* combo = AddGroupControl(new CSymbolComboBox, kSymbolCombo);
+  if (auto* frame = dynamic_cast<CMainFrame*>(GetSite()))
+    combo->SetSearchHandler([frame](const CString& text) { frame->StartSymbolSearch(text.GetString()); });
+  combo->SetDropDownItemCount(20);
+  combo->SetCaption(CaptionOf(kSymbolEntryCaption));
+  combo->SetStyle(xtpButtonCaption);
+  combo->SetBeginGroup(TRUE);
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
+  // Room for a code with its suffix and a name of ten wide characters.
+  CString sample;
+  sample.Format("%s %s", "XXXXXXXXXXX.XX", ACP("國國國國國國國國國國"));
+  combo->SetDropDownWidth(dc.GetTextExtent(sample).cx);
+  combo->SetWidth(::GetSystemMetrics(SM_CXHTHUMB) + dc.GetTextExtent(combo->GetCaption() + ACP("國國國國國")).cx);
+  dc.SelectObject(old);
+  m_pSymbolCombo = combo;
+  for (UINT id = kFirstSymbolButton; id <= kLastSymbolButton; ++id) {
+    CXTPControl* button = GetControls()->Add(xtpControlButton, static_cast<int>(id));
+    if (m_nCaptionMode == 1) button->SetStyle(xtpButtonIconAndCaption);
+    m_symbolButtons.push_back(button);
+  }
+  return TRUE;
+}
+
+BOOL CGoxToolBar::BuildPaneModeGroup() {
+  auto* combo = AddGroupControl(new CToolbarComboBox, kPaneModeCombo);
+  combo->SetRowLimit(16);
+  combo->SetCaption(CaptionOf(kPaneModeCaption));
+  combo->SetStyle(xtpButtonCaption);
+  m_pPaneModeCombo = combo;
+  return FillPaneModeCombo(this, combo);
+}
+
+BOOL CGoxToolBar::BuildFavoriteGroupsGroup() {
+  auto* combo = AddGroupControl(new CTipComboBox, kFavoriteGroupCombo);
+  combo->SetStyle(xtpButtonAutomatic);
+  combo->ResetContent();
+  CClientDC dc(this);
+  const int wide = WideCharWidth(&dc);
+  CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
+  AutoSizeComboDropDown(combo, &dc, TRUE, 6 * wide);
+  dc.SelectObject(old);
+  m_pBookmarkCombo = combo;
+  // The frame fills it with the favourite groups and chooses the current one.
+  if (CWnd* site = GetSite(); site && site->GetSafeHwnd()) site->SendMessage(WM_COMMAND, kFavoriteGroupCombo, 0);
+  return TRUE;
+}
+
+int CGoxToolBar::ProcessSpecialKey(XTPSpecialKey key) {
+  // The arrow keys belong to the boxes, never to moving between the bar's controls.
+  if (key == xtpKeyNext || key == xtpKeyPrev) return TRUE;
+  if (key == xtpKeyEscape && GetBarID() != kFloatingSymbolBar) return TRUE;
+  if (key == xtpKeyEscape || key == xtpKeyReturn) {
+    if (m_pSymbolCombo && m_bSymbolBuilt && m_pSymbolCombo->IsComposing()) return 2;
+  }
+  return FALSE;
+}
+
+CWnd* CGoxToolBar::GetSymbolComboEdit() const {
+  return m_bSymbolBuilt && m_pSymbolCombo ? m_pSymbolCombo->GetEditCtrl() : nullptr;
+}
+
+BOOL CGoxToolBar::RefillPaneModeCombo() { return m_bPaneModeBuilt && FillPaneModeCombo(this, m_pPaneModeCombo); }
+
+void CGoxToolBar::FillBookmarkCategoryCombo(const std::vector<CString>& texts) {
+  if (!m_bBookmarkBuilt || !m_pBookmarkCombo) return;
+  m_pBookmarkCombo->ResetContent();
+  for (size_t i = 0; i < texts.size(); ++i) m_pBookmarkCombo->SetItemData(m_pBookmarkCombo->AddString(texts[i]), i);
+}
+
+CString CGoxToolBar::GetBookmarkCategoryText(int nRow) const {
+  return m_bBookmarkBuilt && m_pBookmarkCombo && nRow >= 0 ? m_pBookmarkCombo->GetLBText(nRow) : CString();
+}
+
+int CGoxToolBar::GetBookmarkCategorySel() const {
+  return m_bBookmarkBuilt && m_pBookmarkCombo ? m_pBookmarkCombo->GetCurSel() : -1;
+}
+
+void CGoxToolBar::SetBookmarkCategorySel(int nRow) {
+  if (m_bBookmarkBuilt && m_pBookmarkCombo) m_pBookmarkCombo->SetCurSel(nRow);
+}
+
+BOOL CGoxToolBar::IsFloatingToolBar(CXTPCommandBar* pBar) {
+  return pBar && pBar->GetSafeHwnd() && pBar->GetPosition() == xtpBarFloating;
+}
+
+int CGoxToolBar::FindFavouritesControlIndex(CXTPCommandBar* pBar) {
+  if (!pBar) return -1;
+  for (int i = 0; i < pBar->GetControlCount(); ++i)
+    if (pBar->GetControl(i)->GetID() == kFavoriteEntryFirst) return i;
+  return -1;
+}
+
+void CGoxToolBar::OnRButtonDown(UINT, CPoint point) {
+  if (CXTPCommandBars* bars = GetCommandBars()) {
+    ClientToScreen(&point);
+    bars->ContextMenu(this, point);
+  }
+}
+
+LRESULT CGoxToolBar::OnDataNotice(WPARAM wParam, LPARAM lParam) {
+  // Groups of category 1 or 3 changed: the chooser reads them again.
+  const auto* data = reinterpret_cast<const uint16_t*>(lParam);
+  if ((wParam == 13 || wParam == 14) && data && (*data == 1 || *data == 3) && m_pSelector)
+    m_pSelector->ReloadCategory(*data, TRUE);
+  return 0;
+}

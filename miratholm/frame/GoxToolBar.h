@@ -1,0 +1,139 @@
+// The program's toolbar: a bar of the command-bar toolkit that builds the groups of controls its
+// group buttons stand for (the symbol-list chooser 5001, the symbol entry 5011, the pane-mode
+// combo 5021 and the favourite groups 25341) when the bar is given such a button, keeps the
+// arrow keys from walking its boxes, and shows the bar's context menu on a right click.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "miratholm/frame/SymbolSearch.h"
+#include "miratholm/frame/ToolbarControls.h"
+#include "platform/xtp/CXTPCommandBar.h"
+
+class CGoxSymbolListMgr;
+
+// The list-category combo and the list combo of group 5001: the categories are the user's
+// lists (46001, and 46004 when account lists exist) and the symbol groups of the quote service;
+// a category's lists follow in the list combo.
+class CSymbolGroupSelector {
+ public:
+  static constexpr int kUserLists = 1;
+  static constexpr int kAccountLists = 6;
+  // Stores the combos and empties the category combo. FALSE without both combos.
+  BOOL Bind(CXTPControlComboBox* pCategories, CXTPControlComboBox* pLists);
+  // The categories a pane of the kind chooses from (kinds 1, 4, 5, 8, 10, 11, 12 and 16; other
+  // kinds none): the user-list entries, then the groups of category 1 (kind 4: categories 1 and 3).
+  void FillCategories(int nPaneKind);
+  // The lists of a category row into the list combo.
+  void FillLists(int nCategoryRow);
+  // Reads the category (1 or 3) or the lists again; with bRefresh the combos are refilled and
+  // keep their selection. FALSE for another category.
+  BOOL ReloadCategory(int nCategory, BOOL bRefresh);
+  BOOL ReloadUserLists(int nKind, BOOL bKeepSelection);
+  int GetPaneKind() const { return m_nPaneKind; }
+
+ private:
+  static CGoxSymbolListMgr* ListMgr();
+  CXTPControlComboBox* m_pCategories = nullptr;
+  CXTPControlComboBox* m_pLists = nullptr;
+  int m_nPaneKind = 0;
+};
+
+class CGoxToolBar : public CXTPToolBar {
+  DECLARE_DYNCREATE(CGoxToolBar)
+ public:
+  enum : UINT {
+    kGroupSymbolLists = 5001,
+    kSymbolListsLabel = 5002,
+    kListCategoryCombo = 5003,
+    kListCombo = 5004,
+    kListButton = 5005,
+    kGroupSymbolEntry = 5011,
+    kSymbolEntryCaption = 5012,
+    kSymbolCombo = 5013,
+    kFirstSymbolButton = 5014,
+    kLastSymbolButton = 5017,
+    kGroupPaneMode = 5021,
+    kPaneModeCaption = 5022,
+    kPaneModeCombo = 5023,
+    kGroupFavoriteGroups = 25341,
+    kFavoriteGroupCombo = 25348,
+    kFloatingSymbolBar = 7000,
+    kDataNotice = WM_USER + 100,
+  };
+  CGoxToolBar();
+  ~CGoxToolBar() override;
+
+  // 0 icons only, 1 icon and caption, 2 text below the icons.
+  int GetCaptionMode() const { return m_nCaptionMode; }
+  void SetCaptionMode(int nMode);
+  // The bar's buttons (0 begins a group), each asked of OnCreateControl first, so the group
+  // buttons become their groups; the groups' placeholder buttons then go.
+  BOOL LoadButtons(const std::vector<UINT>& ids);
+
+  // A control the toolkit is about to make for the bar: a group button builds its group (once);
+  // with caption mode 1 a plain button of the table shows icon and caption. TRUE when handled.
+  virtual BOOL OnCreateControl(XTP_COMMANDBARS_CREATECONTROL* pRequest);
+  // Removes the buttons the toolkit made for the built groups' heads.
+  virtual void RemoveGroupPlaceholders();
+  // Removes the built groups' controls; the groups are built again on the next request.
+  virtual void RemoveGroupControls();
+  int ProcessSpecialKey(XTPSpecialKey key) override;
+
+  CSymbolComboBox* GetSymbolCombo() const { return m_pSymbolCombo; }
+  // The symbol combo's edit window; NULL without group 5011.
+  CWnd* GetSymbolComboEdit() const;
+  CSymbolGroupSelector* GetGroupSelector() const { return m_pSelector.get(); }
+  CXTPControlComboBox* GetListCategoryCombo() const { return m_pCategoryCombo; }
+  CXTPControlComboBox* GetListCombo() const { return m_pListCombo; }
+  CToolbarComboBox* GetPaneModeCombo() const { return m_pPaneModeCombo; }
+  // Refills the pane-mode combo; FALSE without group 5021.
+  BOOL RefillPaneModeCombo();
+  // The favourite groups' combo: its rows (each row's index as its data), a row's text (empty
+  // for -1 or without the group), the chosen row.
+  void FillBookmarkCategoryCombo(const std::vector<CString>& texts);
+  CString GetBookmarkCategoryText(int nRow) const;
+  int GetBookmarkCategorySel() const;
+  void SetBookmarkCategorySel(int nRow);
+  CTipComboBox* GetBookmarkCategoryCombo() const { return m_pBookmarkCombo; }
+  BOOL IsGroupBuilt(UINT nHead) const;
+
+  // The bar exists, has its window and floats.
+  static BOOL IsFloatingToolBar(CXTPCommandBar* pBar);
+  // The index of the favourites' first entry control (25311) on the bar; -1 without one.
+  static int FindFavouritesControlIndex(CXTPCommandBar* pBar);
+
+ protected:
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnDataNotice(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL BuildSymbolListsGroup();
+  BOOL BuildSymbolEntryGroup();
+  BOOL BuildPaneModeGroup();
+  BOOL BuildFavoriteGroupsGroup();
+  CXTPControl* GroupFirstControl(UINT nHead) const;
+  template <class T>
+  T* AddGroupControl(T* pControl, UINT nId);
+  XTPButtonStyle GroupButtonStyle() const { return m_nCaptionMode == 1 ? xtpButtonIconAndCaption : xtpButtonAutomatic; }
+  // The width of "國" in the bar's paint font.
+  int WideCharWidth(CDC* pDC) const;
+
+  std::vector<UINT> m_buttonIds;  // the ids the bar was asked to make
+  int m_nCaptionMode = 0;
+  CXTPControl* m_pListsLabel = nullptr;
+  CXTPControlComboBox* m_pCategoryCombo = nullptr;
+  CXTPControlComboBox* m_pListCombo = nullptr;
+  CXTPControl* m_pListButton = nullptr;
+  std::unique_ptr<CSymbolGroupSelector> m_pSelector;
+  BOOL m_bListsBuilt = FALSE;
+  CSymbolComboBox* m_pSymbolCombo = nullptr;
+  std::vector<CXTPControl*> m_symbolButtons;
+  BOOL m_bSymbolBuilt = FALSE;
+  CToolbarComboBox* m_pPaneModeCombo = nullptr;
+  BOOL m_bPaneModeBuilt = FALSE;
+  CTipComboBox* m_pBookmarkCombo = nullptr;
+  BOOL m_bBookmarkBuilt = FALSE;
+};

@@ -1,0 +1,161 @@
+// The program's toolbar on a real main frame: group buttons become their groups once, their
+// placeholders go, caption mode 1 gives plain buttons their captions, the bar's special keys, and
+// the favourite groups' combo.
+#include "miratholm/frame/GoxToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPCommandBars.h"
+
+namespace {
+
+class GoxToolBarTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    CMainFrameInit init;
+    frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+    ASSERT_NE(frame_, nullptr);
+    bar_ = static_cast<CGoxToolBar*>(frame_->GetCommandBars()->Add("test", xtpBarTop, RUNTIME_CLASS(CGoxToolBar)));
+    ASSERT_NE(bar_, nullptr);
+    bar_->SetBarID(6997);
+  }
+  void TearDown() override {
+    if (frame_ && frame_->GetSafeHwnd()) frame_->DestroyWindow();
+    usertest::Pump();
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  std::vector<int> Ids() const {
+    std::vector<int> ids;
+    for (int i = 0; i < bar_->GetControlCount(); ++i) ids.push_back(bar_->GetControl(i)->GetID());
+    return ids;
+  }
+  FrameSchemeHost paint_;
+  CMainFrame* frame_ = nullptr;
+  CGoxToolBar* bar_ = nullptr;
+};
+
+TEST_F(GoxToolBarTest, GroupButtonsBecomeTheirGroupsOnceAndPlainButtonsTakeCaptions) {
+  bar_->SetCaptionMode(1);
+  ASSERT_TRUE(bar_->LoadButtons({5011, 0, 6001, 5011, 5021, 0, 25341}));
+  EXPECT_EQ(Ids(), (std::vector<int>{5013, 5014, 5015, 5016, 5017, 6001, 5023, 25348}));
+  EXPECT_NE(dynamic_cast<CSymbolComboBox*>(bar_->GetControl(0)), nullptr);
+  EXPECT_FALSE(bar_->GetSymbolCombo()->GetDropDownListStyle());
+  EXPECT_EQ(bar_->GetSymbolCombo()->GetDropDownItemCount(), 20);
+  EXPECT_EQ(bar_->GetControl(1)->GetStyle(), xtpButtonIconAndCaption);
+  CXTPControl* plain = bar_->GetControl(5);
+  EXPECT_EQ(plain->GetStyle(), xtpButtonIconAndCaption);
+  EXPECT_TRUE(plain->GetBeginGroup());
+  EXPECT_TRUE(bar_->GetControl(7)->GetBeginGroup()) << "the favourite groups' combo takes its placeholder's group line";
+  ASSERT_NE(bar_->GetPaneModeCombo(), nullptr);
+  EXPECT_EQ(bar_->GetPaneModeCombo()->GetRowLimit(), 16);
+  EXPECT_GT(bar_->GetPaneModeCombo()->GetCount(), 10);
+  EXPECT_TRUE(bar_->GetPaneModeCombo()->GetDropDownListStyle());
+  EXPECT_NE(dynamic_cast<CTipComboBox*>(bar_->GetBookmarkCategoryCombo()), nullptr);
+  EXPECT_EQ(bar_->GetSymbolComboEdit(), bar_->GetSymbolCombo()->GetEditCtrl());
+
+  // Built groups go with RemoveGroupControls and come back with the next buttons.
+  bar_->RemoveGroupControls();
+  EXPECT_EQ(bar_->GetSymbolComboEdit(), nullptr);
+  EXPECT_FALSE(bar_->RefillPaneModeCombo());
+  EXPECT_EQ(bar_->GetBookmarkCategorySel(), -1);
+  bar_->SetCaptionMode(0);
+  ASSERT_TRUE(bar_->LoadButtons({6001, 5021}));
+  EXPECT_EQ(Ids(), (std::vector<int>{6001, 5023}));
+  EXPECT_EQ(bar_->GetControl(0)->GetStyle(), xtpButtonAutomatic);
+  EXPECT_TRUE(bar_->RefillPaneModeCombo());
+}
+
+TEST_F(GoxToolBarTest, CreateRequestsByKindAndCaptionMode) {
+  const struct {
+    int id, captionMode;
+    BOOL handled;
+    XTPButtonStyle style;
+  } cases[] = {
+      {12345, 1, FALSE, xtpButtonAutomatic},      // not a toolbar button
+      {6001, 0, FALSE, xtpButtonAutomatic},       // plain, icons only
+      {6001, 1, TRUE, xtpButtonIconAndCaption},   // plain, icon and caption
+      {5013, 0, FALSE, xtpButtonAutomatic},       // a group member on its own
+      {5021, 0, TRUE, xtpButtonAutomatic},        // a group head
+  };
+  for (const auto& c : cases) {
+    bar_->SetCaptionMode(c.captionMode);
+    XTP_COMMANDBARS_CREATECONTROL request = {c.id, "", xtpControlButton, bar_, nullptr, TRUE, xtpButtonAutomatic};
+    EXPECT_EQ(bar_->OnCreateControl(&request), c.handled) << c.id;
+    EXPECT_EQ(request.buttonStyle, c.style) << c.id;
+  }
+  EXPECT_TRUE(bar_->IsGroupBuilt(5021));
+  XTP_COMMANDBARS_CREATECONTROL again = {5021, "", xtpControlButton, bar_, nullptr, TRUE, xtpButtonAutomatic};
+  const int count = bar_->GetControlCount();
+  EXPECT_TRUE(bar_->OnCreateControl(&again));
+  EXPECT_EQ(bar_->GetControlCount(), count) << "a group is built once";
+}
+
+TEST_F(GoxToolBarTest, ArrowsNeverWalkTheBarAndEscapeStaysOnTheFloatingSymbolBar) {
+  ASSERT_TRUE(bar_->LoadButtons({5011}));
+  const struct {
+    UINT barId;
+    XTPSpecialKey key;
+    int result;
+  } cases[] = {
+      {6997, xtpKeyNext, TRUE}, {6997, xtpKeyPrev, TRUE}, {6997, xtpKeyEscape, TRUE}, {6997, xtpKeyReturn, FALSE},
+      {7000, xtpKeyNext, TRUE}, {7000, xtpKeyEscape, FALSE}, {7000, xtpKeyReturn, FALSE}, {7000, xtpKeyPopup, FALSE},
+  };
+  for (const auto& c : cases) {
+    bar_->SetBarID(c.barId);
+    EXPECT_EQ(bar_->ProcessSpecialKey(c.key), c.result) << c.barId << " " << c.key;
+  }
+  // While an input method composes in the symbol box, Escape and Enter go through to it.
+  HWND edit = bar_->GetSymbolCombo()->GetEditWindow();
+  ASSERT_NE(edit, nullptr);
+  ::SendMessageA(edit, WM_IME_STARTCOMPOSITION, 0, 0);
+  EXPECT_EQ(bar_->ProcessSpecialKey(xtpKeyEscape), 2);
+  EXPECT_EQ(bar_->ProcessSpecialKey(xtpKeyReturn), 2);
+  ::SendMessageA(edit, WM_IME_ENDCOMPOSITION, 0, 0);
+  EXPECT_EQ(bar_->ProcessSpecialKey(xtpKeyReturn), FALSE);
+}
+
+TEST_F(GoxToolBarTest, FavouriteGroupsComboRowsCarryTheirIndex) {
+  EXPECT_EQ(bar_->GetBookmarkCategoryText(0), CString()) << "no group yet";
+  ASSERT_TRUE(bar_->LoadButtons({25341}));
+  bar_->FillBookmarkCategoryCombo({"News", "Funds", "Mine"});
+  CTipComboBox* combo = bar_->GetBookmarkCategoryCombo();
+  ASSERT_EQ(combo->GetCount(), 3);
+  EXPECT_EQ(combo->GetItemData(2), 2u);
+  EXPECT_EQ(bar_->GetBookmarkCategoryText(1), CString("Funds"));
+  EXPECT_EQ(bar_->GetBookmarkCategoryText(-1), CString());
+  bar_->SetBookmarkCategorySel(2);
+  EXPECT_EQ(bar_->GetBookmarkCategorySel(), 2);
+  EXPECT_EQ(CGoxToolBar::FindFavouritesControlIndex(bar_), -1);
+  EXPECT_FALSE(CGoxToolBar::IsFloatingToolBar(bar_));
+}
+
+TEST_F(GoxToolBarTest, SymbolListsGroupOffersTheUsersListsOnlyToPanesThatTakeLists) {
+  ASSERT_TRUE(bar_->LoadButtons({5001}));
+  EXPECT_EQ(Ids(), (std::vector<int>{5002, 5003, 5004, 5005}));
+  CSymbolGroupSelector* selector = bar_->GetGroupSelector();
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(bar_->GetListCategoryCombo()->GetCount(), 0) << "empty until the frame fills it for the active pane";
+  for (int kind : {1, 4, 16}) {
+    selector->FillCategories(kind);
+    ASSERT_GE(bar_->GetListCategoryCombo()->GetCount(), 1) << kind;
+    EXPECT_EQ(bar_->GetListCategoryCombo()->GetItemData(0), 1u) << kind;
+  }
+  for (int kind : {0, 2, 3, 6}) {
+    selector->FillCategories(kind);
+    EXPECT_EQ(bar_->GetListCategoryCombo()->GetCount(), 0) << kind;
+  }
+  EXPECT_FALSE(selector->ReloadCategory(2, TRUE));
+  EXPECT_TRUE(selector->ReloadCategory(1, TRUE));
+}
+
+}  // namespace
