@@ -150,6 +150,7 @@ enum : UINT {
   kCmdSymbolEnterLink = 5018,
   kCmdSymbolEntry = 6479,         // the symbol box's text, as Enter in it
   kIdGroupToolBar = 1013,         // the trade desktop's "GroupView" toolbar
+  kIdGroupPictures = 1014,        // its buttons' pictures
   kCmdFirstTradeGroup = 500,      // 500 + n shows trade group n (0..14)
   kCmdLastTradeGroup = 514,
   kCmdShowTradeDesktop = 6469,
@@ -637,7 +638,21 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // "Description" caption, "Tips" tooltip); shown only on the trade desktop.
   BOOL RebuildGroupToolBar();
   CXTPToolBar* GetGroupToolBar() const;
+  // The group index of the first shown group button; -1 when none.
   int GetFirstVisibleGroup() const;
+  void RedrawGroupToolBar();
+  // The group pictures (bitmap 1014, 16 x 16 each, one per command 500-514) in the command
+  // bars' images.
+  BOOL LoadGroupPictures();
+  // The colour set of the Office 2007 and ribbon themes: 0/3 black, 1/4 blue, 2/5 aqua; another
+  // base changes nothing (FALSE); another theme is left alone (TRUE).
+  BOOL ApplyColorBase(int nColorBase);
+  // Only the groups the active service trades (logged in only): buttons whose group mask shares
+  // no bit with the service's types go; a shown group that went gives way to the first shown.
+  BOOL ApplyTradeGroupRights();
+  BOOL ShowGroupButtons(DWORD dwServiceTypes);
+  // The active service's types, without the account-support kind when its accounts lack it.
+  DWORD GetActiveServiceTypes();
   // Shows group (nCommand - 500) in the trade view; 0 when nothing changed.
   int SelectTradeGroup(UINT nCommand);
   // The group on the tab; FALSE without a trade view or when the group cannot be shown.

@@ -113,48 +113,6 @@ CXTPToolBar* CMainFrame::GetGroupToolBar() const {
   return GetCommandBars() ? GetCommandBars()->GetToolBar(kIdGroupToolBar) : nullptr;
 }
 
-BOOL CMainFrame::RebuildGroupToolBar() {
-  CXTPCommandBars* bars = GetCommandBars();
-  if (bars == nullptr) return FALSE;
-  BOOL visible = FALSE;
-  if (CXTPToolBar* old = GetGroupToolBar()) {
-    visible = old->IsVisible();
-    bars->Remove(old);
-  }
-  CXTPToolBar* bar = bars->Add("GroupView", xtpBarTop);
-  if (bar == nullptr) return FALSE;
-  bar->SetBarID(kIdGroupToolBar);
-  bar->GetControls()->RemoveAll();
-  bar->SetVisible(visible);
-  CTradeLayoutDoc* layout = GetTradeLayout();
-  if (layout == nullptr) return TRUE;
-  std::unique_ptr<CXTPPropExchangeEnumerator> groups(layout->GetEnumerator("GroupDoc"));
-  POSITION pos = groups ? groups->GetPosition() : nullptr;
-  while (pos != nullptr) {
-    std::unique_ptr<CXTPPropExchange> group(groups->GetNext(pos));
-    if (!group) continue;
-    const int id = ReadTradeLayoutInt(group.get(), "ID", 0);
-    if (id < 500 || id > 514) continue;
-    CString caption, tips;
-    ReadTradeLayoutProp(group.get(), "Description", caption);
-    ReadTradeLayoutProp(group.get(), "Tips", tips);
-    CXTPControl* button = bar->GetControls()->Add(xtpControlButton, id);
-    if (button == nullptr) continue;
-    button->SetCaption(caption);
-    button->SetTooltip(tips);
-    button->SetStyle(id == 508 ? xtpButtonIconAndCaption : xtpButtonCaption);
-  }
-  RecalcLayout();
-  return TRUE;
-}
-
-int CMainFrame::GetFirstVisibleGroup() const {
-  CXTPToolBar* bar = GetGroupToolBar();
-  for (int i = 0; bar != nullptr && i < bar->GetControlCount(); ++i)
-    if (CXTPControl* c = bar->GetControl(i); c != nullptr && c->IsVisible()) return c->GetID() - 500;
-  return -1;
-}
-
 int CMainFrame::SelectTradeGroup(UINT nCommand) {
   if (m_pTradeView == nullptr) return 0;
   const int group = static_cast<int>(nCommand) - 500;

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CLombView.h"
@@ -17,6 +20,10 @@
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPImageManager.h"
+#include "platform/xtp/CXTPPaintManager.h"
+#include "sim/login/LoginServer.h"
 
 namespace {
 
@@ -31,6 +38,8 @@ class CLayoutHost : public ITradeLayoutHost {
   CString GetLayoutXML(DWORD, const CString& id) override { return id == "TS7" ? layout : CString(); }
   CString GetMenuXML(DWORD, const CString&) override { return "<TradeMenu/>"; }
   std::vector<CString> GetTradeServiceIds() override { return {"TS7"}; }
+  DWORD GetServiceSupport(const CString&) override { return support; }
+  DWORD support = 0;
   CString layout =
       "<GroupDocs><InitDoc>508</InitDoc><TradeBar/>"
       "<GroupDoc><ID>501</ID><Description>Stock</Description><Tips>Stock orders</Tips><ViewCount>2</ViewCount>"
@@ -61,6 +70,122 @@ class TradeDesktopTest : public usertest::UserTest {
   FrameSchemeHost paint_;
   CLayoutHost host_;
 };
+
+// The group buttons' look from the layout's root, and the rights of the logged-in user's
+// service: a group whose kind the service does not trade loses its button, and the group shown
+// gives way to the first one left.
+class TradeGroupRightsTest : public TradeDesktopTest {
+ protected:
+  void TearDown() override {
+    YorvSetTSServiceType("TS7", 0);
+    if (login_) {
+      VornFini();
+      login_->Stop();
+      login_.reset();
+      ::DestroyWindow(notify_);
+    }
+    TradeDesktopTest::TearDown();
+  }
+  bool LogIn() {
+    sim::LoginServerConfig config;
+    config.hashIterations = 1000;
+    login_ = std::make_unique<sim::LoginServer>(config);
+    if (!login_->Start()) return false;
+    notify_ = ::CreateWindowExA(0, "STATIC", "vorn", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    return VornLogin(notify_, "demo", "demo1234", login_->Host().c_str(), "vornsvr", "", "") &&
+           PumpUntil([] { return VornIsLogin() != FALSE; });
+  }
+  std::unique_ptr<sim::LoginServer> login_;
+  HWND notify_ = nullptr;
+};
+
+TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights) {
+  // Groups 0 (stock, 0x01), 1 (orders, 0x0E), 8 (query, unrestricted), 9 (0x10), 11 (0x20).
+  host_.layout =
+      "<GroupDocs><InitDoc>500</InitDoc><ColorBase>7</ColorBase>"
+      "<GroupDoc><ID>500</ID><Description>Stock</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>"
+      "<GroupDoc><ID>501</ID><Description>Orders</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>"
+      "<GroupDoc><ID>508</ID><Description>Query</Description><Tips>All queries</Tips><ViewCount>1</ViewCount>"
+      "<View-0 Class=\"CGroupTestView\"/></GroupDoc>"
+      "<GroupDoc><ID>509</ID><Description>Futures</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>"
+      "<GroupDoc><ID>511</ID><Description>Options</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>"
+      "</GroupDocs>";
+  CMainFrameInit init;
+  init.frameIndex = 8;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  // Entering the trade desktop makes the bar anew: each look takes the bar of the moment.
+  CXTPToolBar* groups = frame->GetGroupToolBar();
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->GetControlCount(), 5);
+  // "BmpBar" 1 by default: the pictures, the query group apart with picture and caption.
+  CXTPImageManager* images = frame->GetCommandBars()->GetImageManager();
+  for (int id = 500; id <= 514; ++id) EXPECT_GE(images->GetImageIndex(static_cast<UINT>(id)), 0) << id;
+  for (int i = 0; i < groups->GetControlCount(); ++i) {
+    CXTPControl* c = groups->GetControl(i);
+    const bool query = c->GetID() == 508;
+    EXPECT_EQ(c->GetStyle(), query ? xtpButtonIconAndCaption : xtpButtonAutomatic) << c->GetID();
+    EXPECT_EQ((c->GetFlags() & 1) != 0, query) << c->GetID();
+    EXPECT_EQ(std::string(c->GetDescription()), query ? "All queries" : std::string(c->GetCaption())) << c->GetID();
+  }
+  EXPECT_TRUE(groups->GetFlags() & xtpFlagStretched);
+  // Not logged in: every button stays.
+  YorvSetTSServiceType("TS7", 0x01);
+  EXPECT_TRUE(frame->ApplyTradeGroupRights());
+  EXPECT_EQ(frame->GetFirstVisibleGroup(), 0);
+  for (int i = 0; i < groups->GetControlCount(); ++i) EXPECT_TRUE(groups->GetControl(i)->IsVisible());
+
+  ASSERT_TRUE(LogIn());
+  CLombView* view = frame->GetTradeView();
+  ASSERT_NE(view, nullptr);
+  const struct {
+    DWORD types, support;
+    int shownGroup;           // the group shown before the rights
+    const char* visible;      // per button (500, 501, 508, 509, 511): 1 shown
+    int groupAfter;
+  } cases[] = {
+      {0x01, 0x10, 0, "10100", 0},
+      {0x02, 0x10, 0, "01100", 1},     // stock goes: the first group left, orders
+      {0x31, 0x10, 9, "10111", 9},
+      {0x31, 0x00, 9, "10101", 0},     // accounts without the support: no 0x10 groups
+      {0x20, 0x00, 11, "00101", 11},   // 508 has no kind: always shown
+  };
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  groups = frame->GetGroupToolBar();
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->GetControlCount(), 5);
+  for (const auto& c : cases) {
+    YorvSetTSServiceType("TS7", static_cast<int>(c.types));
+    host_.support = c.support;
+    frame->ShowGroupButtons(0xFF);
+    frame->SelectTradeGroup(static_cast<UINT>(500 + c.shownGroup));
+    ASSERT_EQ(view->m_nTradeType, c.shownGroup);
+    EXPECT_TRUE(frame->ApplyTradeGroupRights());
+    std::string visible;
+    for (int i = 0; i < groups->GetControlCount(); ++i) visible += groups->GetControl(i)->IsVisible() ? '1' : '0';
+    EXPECT_EQ(visible, c.visible) << c.types << "/" << c.support;
+    EXPECT_EQ(view->m_nTradeType, c.groupAfter) << c.types << "/" << c.support;
+  }
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(DisplayScreenshot(h, (std::string(keep) + "/frame_trade_groups.png").c_str()));
+  }
+  // A colour base outside 0-5 changes nothing; the frame's theme is not an Office 2007 one, so
+  // any base leaves it alone.
+  EXPECT_TRUE(frame->ApplyColorBase(1));
+  CXTPOffice2007Theme* theme = new CXTPOffice2007Theme;
+  CXTPPaintManager::SetCustomTheme(theme);
+  EXPECT_FALSE(frame->ApplyColorBase(7));
+  EXPECT_TRUE(frame->ApplyColorBase(4));
+  EXPECT_EQ(std::string(theme->GetImageIniFileName()), "OFFICE2007BLUE.INI");
+  EXPECT_TRUE(frame->ApplyColorBase(0));
+  EXPECT_EQ(std::string(theme->GetImageIniFileName()), "OFFICE2007BLACK.INI");
+  CXTPPaintManager::SetTheme(xtpThemeOffice2000);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
 
 TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBarsBack) {
   CMainFrameInit init;

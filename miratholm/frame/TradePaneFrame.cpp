@@ -214,6 +214,8 @@ LRESULT CMainFrame::OnAccountSwitchMsg(UINT nMsg, LPARAM lParam) {
   const char* id = reinterpret_cast<const char*>(lParam);
   if (id == nullptr || !m_pTradePanes || m_pTradePanes->GetActiveServiceId() != id) return 1;
   // While the account changes the form sends nothing; afterwards it lists the new accounts.
+  // The new account may trade other kinds: the group buttons follow it first.
+  if (nMsg == kMsgAccountSwitched) ApplyTradeGroupRights();
   m_pTradePanes->SetServiceConnected(id, nMsg == kMsgAccountSwitching ? 0 : 2);
   return 1;
 }
