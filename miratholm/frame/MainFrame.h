@@ -660,8 +660,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The group's view of a kind (0 query, 1 match, 2 order, 3 pre-order): the group and tab its
   // "QueryView" / "MatchView" / "OrderView" / "PreOrderView" place names.
   BOOL ShowTradeGroupView(int nGroup, int nViewKind);
-  // A trade link (see TradeLink.h): the trade desktop, then the group and tab or view it names;
-  // a link of another trade service than the active one shows the desktop only.
+  // A trade link (see TradeLink.h): the trade desktop, the link's service made the active one
+  // (a service without a pane ends the link there), then the group and tab or view it names; a
+  // query with an account selects and queries it in that view, an order of group 1 opens the
+  // view's order bar on the order kind's tab.
   void RunTradeLink(LPCSTR szLink);
   // The status bar hidden, and shown again only when the user had it shown.
   void HideStatusBar();

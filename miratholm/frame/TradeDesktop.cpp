@@ -12,6 +12,7 @@
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradeLink.h"
+#include "miratholm/trade/CViewBase.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -194,14 +195,28 @@ void CMainFrame::RunTradeLink(LPCSTR szLink) {
   OnShowTradeDesktop();
   const CTradeLinkTarget target = ParseTradeLink(link);
   if (!target.valid) return;
-  // The link's service must be the trade library's active one: the desktop shows no other.
-  if (!target.service.IsEmpty() && target.service != GetActiveTradePaneKey()) return;
+  // The link's service becomes the active one (the desktop shows no other); a service without
+  // a pane ends the link. An empty service keeps the active one.
+  if (!target.service.IsEmpty() && target.service != GetActiveTradePaneKey()) {
+    CTradePane* pane = m_pTradePanes ? m_pTradePanes->FindServicePane(target.service) : nullptr;
+    if (pane == nullptr || !m_pTradePanes->ActivateServicePane(pane->GetID()) || target.service != GetActiveTradePaneKey())
+      return;
+  }
   if (target.tab >= 0) {
     ShowTradeGroupTab(target.group, target.tab);
     return;
   }
-  if (!ShowTradeGroupView(target.group, target.viewKind) && target.fallbackGroup >= 0)
-    ShowTradeGroupView(target.fallbackGroup, target.viewKind);
+  BOOL shown = ShowTradeGroupView(target.group, target.viewKind);
+  if (!shown && target.fallbackGroup >= 0) shown = ShowTradeGroupView(target.fallbackGroup, target.viewKind);
+  if (!shown || m_pTradeView == nullptr) return;
+  // A group just shown makes its tab's view when the view gets to it: now, for the steps below.
+  if (m_pTradeView->GetActiveTabWindow() == nullptr && m_pTradeView->GetSafeHwnd())
+    m_pTradeView->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+  auto* view = dynamic_cast<CViewBase*>(m_pTradeView->GetActiveTabWindow());
+  if (view == nullptr) return;
+  // A query of an account queries it; an order of group 1 opens the order bar on its kind.
+  if (target.query && !target.account.IsEmpty()) view->SelectAccount(target.account, TRUE);
+  else if (!target.query && target.group == 1) view->SelectTradeTab(MapOrderTypeToTradeTab(target.subKind));
 }
 
 // 6270 / 6271: the trade desktop with group 0 / 1 on its tab 3.

@@ -27,17 +27,41 @@
 
 namespace {
 
+// What the last trade link asked of the view it showed (the views come and go with their
+// groups, so the record outlives them).
+struct LinkSteps {
+  std::string account;
+  int queries = 0;
+  int tab = -1;
+};
+LinkSteps g_steps;
+
 class CGroupTestView : public CViewBase {
   DECLARE_DYNCREATE(CGroupTestView)
+ public:
+  BOOL SelectAccount(LPCSTR pszAccount, BOOL bQuery) override {
+    g_steps.account = pszAccount;
+    g_steps.queries += bQuery ? 1 : 0;
+    return TRUE;
+  }
+  BOOL SelectTradeTab(int nTab) override {
+    g_steps.tab = nTab;
+    return TRUE;
+  }
 };
 IMPLEMENT_DYNCREATE(CGroupTestView, CViewBase)
 
 // The trade library's layout of one trade service.
 class CLayoutHost : public ITradeLayoutHost {
  public:
-  CString GetLayoutXML(DWORD, const CString& id) override { return id == "TS7" ? layout : CString(); }
+  CString GetLayoutXML(DWORD, const CString& id) override {
+    for (const CString& s : services)
+      if (s == id) return layout;
+    return CString();
+  }
   CString GetMenuXML(DWORD, const CString&) override { return "<TradeMenu/>"; }
-  std::vector<CString> GetTradeServiceIds() override { return {"TS7"}; }
+  std::vector<CString> GetTradeServiceIds() override { return services; }
+  std::vector<CString> services{"TS7"};
   DWORD GetServiceSupport(const CString&) override { return support; }
   DWORD support = 0;
   CString layout =
@@ -70,6 +94,31 @@ class TradeDesktopTest : public usertest::UserTest {
   FrameSchemeHost paint_;
   CLayoutHost host_;
 };
+
+// A trade link of another service with a pane makes it the active one first; a service without
+// a pane ends the link on the trade desktop.
+TEST_F(TradeDesktopTest, ALinkOfAnotherServiceMakesItActiveFirst) {
+  host_.services = {"TS7", "TS8"};
+  CMainFrameInit init;
+  init.frameIndex = 8;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  ASSERT_EQ(std::string(frame->GetActiveTradePaneKey()), "TS7");
+  frame->RunTradeLink("M:TS8:508,1");
+  usertest::Pump();
+  EXPECT_EQ(std::string(frame->GetActiveTradePaneKey()), "TS8");
+  ASSERT_NE(frame->GetTradeView(), nullptr);
+  EXPECT_EQ(frame->GetTradeView()->m_nTradeType, 8);
+  EXPECT_EQ(frame->GetTradeView()->GetSelectedTab(), 1);
+  frame->RunTradeLink("M:TS9:501,0");
+  usertest::Pump();
+  EXPECT_EQ(std::string(frame->GetActiveTradePaneKey()), "TS8");
+  EXPECT_EQ(frame->GetTradeView()->m_nTradeType, 8);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
 
 // The group buttons' look from the layout's root, and the rights of the logged-in user's
 // service: a group whose kind the service does not trade loses its button, and the group shown
@@ -266,6 +315,27 @@ TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBa
     EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId) << l.link;
     EXPECT_EQ(view->m_nTradeType, l.group) << l.link;
     EXPECT_EQ(view->GetSelectedTab(), l.tab) << l.link;
+  }
+  // The last steps on the view shown: a query of an account queries it; an order of group 1
+  // opens the order bar on its kind's tab (order kind 5: tab 1); a query without an account and
+  // an order of another group do neither.
+  const struct {
+    const char* link;
+    const char* account;
+    int queries, tab;
+  } steps[] = {
+      {"Q:TS7:1:0:A77:1", "A77", 1, -1},
+      {"Q:TS7:1:0::1", "", 0, -1},
+      {"F:TS7:1:5", "", 0, 1},
+      {"F:TS7:2:8", "", 0, 4},
+      {"F:TS7:0:1", "", 0, -1},
+  };
+  for (const auto& st : steps) {
+    g_steps = LinkSteps();
+    frame->RunTradeLink(st.link);
+    EXPECT_EQ(g_steps.account, st.account) << st.link;
+    EXPECT_EQ(g_steps.queries, st.queries) << st.link;
+    EXPECT_EQ(g_steps.tab, st.tab) << st.link;
   }
   frame->DestroyWindow();
   usertest::Pump();

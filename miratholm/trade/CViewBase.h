@@ -25,6 +25,10 @@ class CViewBase : public CWnd {
   // Objects handed over by the view that asked for this tab (NULL when none); the base takes
   // none of them (the desktop releases the list).
   virtual void TakeHandover(CPtrArray* pList) {}
+  // A trade link's last steps on the view it showed: a query view selects the account and
+  // queries it (bQuery); a trade view shows the order bar's tab. FALSE: the view has none.
+  virtual BOOL SelectAccount(LPCSTR pszAccount, BOOL bQuery) { return FALSE; }
+  virtual BOOL SelectTradeTab(int nTab) { return FALSE; }
   // Runs when the window is made and again each time the desktop shows the view's tab (the
   // framework's initial-update message).
   virtual void OnInitialUpdate() { ++m_nInitialUpdates; }
