@@ -157,8 +157,9 @@ void Paint(HWND h, HDC dc) {
   if (!b) return;
   HGDIOBJ old = SelectObject(dc, BoxFont());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  // The icon draws its mark in its own colour: the text's colour is set after it.
   DrawIcon(dc, b->iconRect, b->type & MB_ICONMASK);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   RECT tr = b->textRect;
   DrawTextA(dc, b->text.c_str(), static_cast<int>(b->text.size()), &tr, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   bool hasFocus = GetFocus() == h;

@@ -2,6 +2,7 @@
 // owner's WM_ENTERIDLE), the owner disabled while the box is up, and the answer without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -175,6 +176,35 @@ TEST_F(MsgBoxTest, ClicksAndTheBoxItself) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
   EXPECT_EQ(MessageBoxA(owner_, "x", nullptr, 9), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// The text is drawn in the window-text colour whatever icon is drawn before it (the icons draw
+// their marks in white or black).
+TEST_F(MsgBoxTest, TheTextIsDrawnInTheWindowTextColourBesideEveryIcon) {
+  const UINT icons[] = {0, MB_ICONQUESTION, MB_ICONINFORMATION, MB_ICONERROR, MB_ICONWARNING};
+  for (UINT icon : icons) {
+    int darkest = 255 * 3;
+    onShow_ = [&](HWND b) {
+      UserPaintAllPending();
+      RECT wr, cr;
+      GetWindowRect(b, &wr);
+      GetClientRect(b, &cr);
+      POINT org = {0, 0};
+      ClientToScreen(b, &org);
+      GdiSurface* surf = UserGetWindowSurface(b);
+      // The text's band: right of the icon's column, above the buttons.
+      const int left = icon ? 12 + 32 + 12 : 12;
+      for (int y = 12; y < 12 + 32; ++y)
+        for (int x = left; x < cr.right - 12; ++x) {
+          const uint32_t px = surf->Row(org.y - wr.top + y)[org.x - wr.left + x];
+          darkest = std::min<int>(darkest, static_cast<int>((px & 0xFF) + ((px >> 8) & 0xFF) + ((px >> 16) & 0xFF)));
+        }
+    };
+    EXPECT_EQ(Run(MB_OK | icon, {K(VK_RETURN)}), IDOK) << icon;
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_LE(darkest, GetRValue(text) + GetGValue(text) + GetBValue(text) + 60) << "icon " << icon;
+  }
+  onShow_ = nullptr;
 }
 
 TEST(MsgBoxNoDisplay, AnswersTheDefaultButton) {
