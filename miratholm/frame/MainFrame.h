@@ -34,6 +34,7 @@ class CgoxDocTemplate;
 class CGoxHtmlCtrl;
 class CPluginColorService;
 class CLastPageRestoreDlg;
+class CKelvoPane;
 class CLombView;
 class CMainDockingPaneManager;
 class CTradeLayoutDoc;
@@ -141,6 +142,7 @@ enum : UINT {
   kCmdLastReportModulePage = 6281,
   kHelpPaneId = 6704,             // the help pane: the explorer
   kCmdToggleHelpPane = 6255,
+  kCmdSidePaneClosed = 741,       // to the help pane's window: a side pane closed
   kCmdToggleCustomBar1 = 6215,    // show or hide custom toolbar 1 (6216: 2)
   kCmdToggleCustomBar2 = 6216,
   kCmdSymbolEnter = 5014,         // what the symbol box's text does: open it in the view
@@ -1054,6 +1056,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
 
  protected:
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+  // The help-pane manager's side panes: docked ones are marked shown, closed ones hidden (the
+  // manager hears it), drags are refused; a pane held by its hold flag is left alone.
+  LRESULT OnSidePaneAction(CKelvoPane* pPane, XTP_DOCKINGPANE_ACTION* pAction);
   // A quote pane's price cell (CQuoteTradeOffer) through SendQuoteToTradePane.
   afx_msg LRESULT OnQuoteTradeOffer(WPARAM wParam, LPARAM lParam);
   // A service pane's log-in button: the session's connect command of the service.

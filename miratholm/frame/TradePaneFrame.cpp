@@ -8,6 +8,8 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/layout/CKelvoPane.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/dialogtemplate.h"
@@ -146,6 +148,8 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
   if (wParam != XTP_DPN_SHOWWINDOW && wParam != XTP_DPN_CLOSEPANE && wParam != XTP_DPN_ACTION) return 0;
   auto* action = wParam == XTP_DPN_ACTION ? reinterpret_cast<XTP_DOCKINGPANE_ACTION*>(lParam) : nullptr;
   if (wParam == XTP_DPN_ACTION && action == nullptr) return 0;
+  if (action != nullptr)
+    if (auto* side = dynamic_cast<CKelvoPane*>(action->pPane)) return OnSidePaneAction(side, action);
   auto* pane = dynamic_cast<CTradePane*>(action != nullptr ? action->pPane : reinterpret_cast<CXTPDockingPane*>(lParam));
   if (pane == nullptr || m_pTradePanes == nullptr || pane->GetDockingPaneManager() != m_pTradePanes.get()) return 0;
   auto relayoutReport = [&] {
@@ -171,6 +175,37 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
     case XTP_DPN_CLOSEPANE:
       // The user closes a trade pane as any other: the switch shows it again.
       return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT CMainFrame::OnSidePaneAction(CKelvoPane* pPane, XTP_DOCKINGPANE_ACTION* pAction) {
+  // A pane the explorer holds still is left to the toolkit.
+  if (pPane->m_dwHold != 0) return 0;
+  switch (pAction->action) {
+    case xtpPaneActionDocking:
+    case xtpPaneActionDocked:
+      if (m_pHelpPanes == nullptr) return 0;
+      pPane->m_bShown = 1;
+      if (CWnd* child = pPane->GetChild(); child != nullptr && child->GetSafeHwnd()) child->ShowWindow(SW_SHOW);
+      m_pHelpPanes->SetSidePaneShown(TRUE);
+      RecalcLayout();
+      return 1;
+    case xtpPaneActionClosing:
+    case xtpPaneActionClosed: {
+      if (m_pHelpPanes == nullptr) return 0;
+      pPane->m_bShown = 0;
+      m_pHelpPanes->SetSidePaneShown(FALSE);
+      auto* help = dynamic_cast<CKelvoPane*>(m_pHelpPanes->FindPane(kHelpPaneId));
+      if (help != nullptr && !help->m_bKeepLayout && help->GetChild() != nullptr && help->GetChild()->GetSafeHwnd())
+        help->GetChild()->SendMessage(WM_COMMAND, kCmdSidePaneClosed, 0);
+      return 1;
+    }
+    case xtpPaneActionDragging:
+      // Side panes stay where the frame docks them.
+      pAction->bCancel = TRUE;
+      return 1;
     default:
       return 0;
   }

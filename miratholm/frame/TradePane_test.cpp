@@ -4,6 +4,7 @@
 // market the service does not trade is refused).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 #include <string>
@@ -24,6 +25,8 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/layout/CKelvoPane.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
@@ -665,6 +668,54 @@ TEST_F(TradePaneTest, TheReportPaneListsSentOrdersAndTheTradeApisReportsNewestFi
   usertest::Pump();
   // Reports after the frame went reach no window.
   DealMgr()->ActReportNotify(&cancel);
+  usertest::Pump();
+}
+
+// The help-pane manager's side panes: docked they are marked shown and the manager hears it;
+// closed they are marked hidden and the explorer's window is told to take the room back (unless
+// it keeps its layout); drags are refused. A pane on hold is left to the toolkit.
+TEST_F(TradePaneTest, SidePanesAreMarkedShownOrHiddenAndStayWhereTheFrameDocksThem) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CMainDockingPaneManager* help = frame->GetHelpPaneManager();
+  ASSERT_NE(help, nullptr);
+  auto* explorer = dynamic_cast<CKelvoPane*>(help->FindPane(kHelpPaneId));
+  ASSERT_NE(explorer, nullptr) << "the explorer is a side pane";
+  CSessionProbe probe;
+  ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "explorer", WS_CHILD, 0, 0, 10, 10, frame->GetSafeHwnd(), nullptr));
+  explorer->Detach();
+  explorer->Attach(&probe);
+  auto* side = dynamic_cast<CKelvoPane*>(help->CreatePane(6710, CRect(0, 0, 200, 200), xtpPaneDockRight));
+  ASSERT_NE(side, nullptr);
+  const struct {
+    DWORD hold;
+    BYTE keepLayout;
+    XTPDockingPaneAction action;
+    BOOL cancelled;
+    BYTE shown;          // the pane's mark afterwards (the opposite before 2-5 off hold)
+    BOOL managerShown;   // what the manager heard (the opposite before 2-5 off hold)
+    size_t told;         // commands 741 to the explorer's window
+  } cases[] = {
+      {0, 0, xtpPaneActionDocking, FALSE, 1, TRUE, 0},   {0, 0, xtpPaneActionDocked, FALSE, 1, TRUE, 0},
+      {0, 0, xtpPaneActionClosing, FALSE, 0, FALSE, 1},  {0, 0, xtpPaneActionClosed, FALSE, 0, FALSE, 1},
+      {0, 1, xtpPaneActionClosed, FALSE, 0, FALSE, 0},   {0, 0, xtpPaneActionDragging, TRUE, 0, FALSE, 0},
+      {1, 0, xtpPaneActionDragging, FALSE, 0, FALSE, 0}, {1, 0, xtpPaneActionDocked, FALSE, 0, FALSE, 0},
+      {1, 0, xtpPaneActionClosed, FALSE, 1, TRUE, 0},
+  };
+  for (const auto& c : cases) {
+    const bool marks = c.hold == 0 && c.action >= xtpPaneActionClosing && c.action <= xtpPaneActionDocked;
+    side->m_dwHold = c.hold;
+    explorer->m_bKeepLayout = c.keepLayout;
+    side->m_bShown = marks ? !c.shown : c.shown;
+    help->SetSidePaneShown(marks ? !c.managerShown : c.managerShown);
+    probe.commands.clear();
+    EXPECT_EQ(help->NotifyAction(c.action, side), c.cancelled) << c.hold << " " << c.action;
+    EXPECT_EQ(side->m_bShown, c.shown) << c.hold << " " << c.action;
+    EXPECT_EQ(help->IsSidePaneShown(), c.managerShown) << c.hold << " " << c.action;
+    EXPECT_EQ(std::count(probe.commands.begin(), probe.commands.end(), kCmdSidePaneClosed), static_cast<long>(c.told))
+        << c.hold << " " << c.action;
+  }
+  frame->DestroyWindow();
   usertest::Pump();
 }
 

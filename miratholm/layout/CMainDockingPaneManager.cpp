@@ -1,5 +1,7 @@
 #include "miratholm/layout/CMainDockingPaneManager.h"
 
+#include "miratholm/layout/CKelvoPane.h"
+
 namespace {
 
 constexpr char kHelpMark[] = ";KelvoHELP";
@@ -8,6 +10,11 @@ constexpr int kStripWidth = 10;
 }  // namespace
 
 CMainDockingPaneManager::CMainDockingPaneManager() = default;
+
+CCmdTarget* CMainDockingPaneManager::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) {
+  if (nType == xtpPaneTypeDockingPane) return new CKelvoPane(this);
+  return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
+}
 
 CMainDockingPaneManager::~CMainDockingPaneManager() {
   if (m_explorer.m_hWnd) m_explorer.DestroyWindow();

@@ -35,8 +35,13 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   BOOL IsExplorerShown() const;
   // The arrow button's collapse (to the strip) and restore of the docked explorer.
   void ResizeExplorer(BOOL collapse);
+  // The panes are side panes (CKelvoPane); whether one of them is shown, as the frame tells it.
+  CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) override;
+  void SetSidePaneShown(BOOL bShown) { m_bSidePaneShown = bShown; }
+  BOOL IsSidePaneShown() const { return m_bSidePaneShown; }
 
  private:
+  BOOL m_bSidePaneShown = FALSE;
   void ShowExplorer();
   void HideExplorer();
 
