@@ -152,6 +152,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdTradeSettings, OnTradeSettings)
   ON_COMMAND_RANGE(kCmdFirstOrderCommand, kCmdLastOrderCommand, OnOrderCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstOrderCommand, kCmdLastOrderCommand, OnUpdateOrderCommand)
+  ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, 6705, 6798, OnTradeMenuExecute)
+  ON_UPDATE_COMMAND_UI_RANGE(6705, 6798, OnUpdateTradeMenu)
+  ON_UPDATE_COMMAND_UI_RANGE(6911, 6913, OnUpdateTradeMenu)
   ON_COMMAND(6265, OnFloatingOrderCommand)
   ON_COMMAND_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnReportModulePage)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstReportModulePage, kCmdLastReportModulePage, OnUpdateReportModulePage)
@@ -303,6 +306,7 @@ BOOL CMainFrame::BuildBuiltInMenus() {
   if (!ok) return FALSE;
   AttachTopMenus(menuBar, kCmdFirstTopMenu, kCmdLastTopMenu);
   ApplyTopMenuCaptions(menuBar);
+  AdjustTradeMenus();
   return TRUE;
 }
 

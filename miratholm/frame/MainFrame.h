@@ -35,6 +35,7 @@ class CGoxHtmlCtrl;
 class CPluginColorService;
 class CLastPageRestoreDlg;
 class CKelvoPane;
+class CXTPControlPopup;
 class CLombView;
 class CMainDockingPaneManager;
 class CTradeLayoutDoc;
@@ -655,6 +656,20 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL ShowGroupButtons(DWORD dwServiceTypes);
   // The active service's types, without the account-support kind when its accounts lack it.
   DWORD GetActiveServiceTypes();
+  // ---- The trade menus (menu bar places 6910-6913) ----
+  // After the menu bar is built: the trade-menu button (6799) only with its strings, the mark
+  // 6910 and what stands between it and 6911 removed, 6911-6913 the active service's top trade
+  // menus (a place without one removed), shown only on the trade desktop.
+  void AdjustTradeMenus();
+  CXTPControlPopup* CreateTradeMenuPopup(int nCommand);
+  void ShowTradeDesktopMenus(BOOL bShow);
+  // The menus built again (with the group rights) unless the active service's accounts give
+  // the support bit 0x10.
+  BOOL RefreshTradeMenus();
+  // The active service's trade-menu item of that command; FALSE when it has none.
+  BOOL FindTradeMenuItem(int nCommand, CTradeMenuItem* pItem);
+  // 0x46E kind 8: a connected service's menus are refreshed first, then its pane follows.
+  LRESULT OnTradePaneNotice(const CTradePaneNotice* pNotice);
   // Shows group (nCommand - 500) in the trade view; 0 when nothing changed.
   int SelectTradeGroup(UINT nCommand);
   // The group on the tab; FALSE without a trade view or when the group cannot be shown.
@@ -1056,6 +1071,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
 
  protected:
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg BOOL OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnUpdateTradeMenu(CCmdUI* pCmdUI);
   // The help-pane manager's side panes: docked ones are marked shown, closed ones hidden (the
   // manager hears it), drags are refused; a pane held by its hold flag is left alone.
   LRESULT OnSidePaneAction(CKelvoPane* pPane, XTP_DOCKINGPANE_ACTION* pAction);

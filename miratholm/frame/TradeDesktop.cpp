@@ -73,6 +73,7 @@ void CMainFrame::EnterTradeDesktopBars() {
   m_wndStatusBar.ShowTradePaneSwitch(FALSE, 2, TRUE);
   CXTPCommandBars* bars = GetCommandBars();
   if (bars == nullptr) return;
+  ShowTradeDesktopMenus(TRUE);
   SaveBarState();
   // The trade desktop shows its group buttons (when the layout has groups) and the menu bar,
   // nothing else.
@@ -90,6 +91,7 @@ void CMainFrame::LeaveTradeDesktopBars() {
   if (!LoadBarState())
     if (CXTPToolBar* symbols = GetSymbolToolBar()) symbols->SetVisible(TRUE);
   if (CXTPToolBar* groups = GetGroupToolBar()) groups->SetVisible(FALSE);
+  ShowTradeDesktopMenus(FALSE);
   if (CXTPToolBar* full = GetFullScreenToolBar()) full->SetVisible(FALSE);
   RecalcLayout();
 }

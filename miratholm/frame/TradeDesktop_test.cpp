@@ -59,7 +59,8 @@ class CLayoutHost : public ITradeLayoutHost {
       if (s == id) return layout;
     return CString();
   }
-  CString GetMenuXML(DWORD, const CString&) override { return "<TradeMenu/>"; }
+  CString GetMenuXML(DWORD, const CString&) override { return menu; }
+  CString menu = "<TradeMenu/>";
   std::vector<CString> GetTradeServiceIds() override { return services; }
   std::vector<CString> services{"TS7"};
   DWORD GetServiceSupport(const CString&) override { return support; }
@@ -116,6 +117,81 @@ TEST_F(TradeDesktopTest, ALinkOfAnotherServiceMakesItActiveFirst) {
   usertest::Pump();
   EXPECT_EQ(std::string(frame->GetActiveTradePaneKey()), "TS8");
   EXPECT_EQ(frame->GetTradeView()->m_nTradeType, 8);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The trade menus: the places 6911-6913 take the service's top trade menus (a place without one
+// goes), shown on the trade desktop only; an item with a target shows its group's tab,
+// a control of the same command that is no trade-menu item is left to its command. A trade-pane
+// notice of a connected service rebuilds the menus and connects the service's pane.
+TEST_F(TradeDesktopTest, TheTradeMenusShowOnTheTradeDesktopAndTheirItemsShowTheirGroupsTabs) {
+  host_.menu =
+      "<TradeMenu><Menu><Text>Orders</Text>"
+      "<Item><ID>6705</ID><Text>Stock order</Text><Group>501</Group><Tab>1</Tab></Item>"
+      "<Item><ID>0</ID></Item><Item><ID>6706</ID><Text>Page</Text><Url>command://6469</Url></Item></Menu>"
+      "<Menu><Text>Queries</Text><Item><ID>6710</ID><Text>All</Text><Group>508</Group><Tab>2</Tab></Item></Menu>"
+      "</TradeMenu>";
+  CMainFrameInit init;
+  init.frameIndex = 8;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  // The bar's controls are looked up each time: a refresh builds the menu bar anew.
+  auto control = [frame](int id) { return frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(id); };
+  auto shown = [&](int id) { return control(id) != nullptr && control(id)->IsVisible(); };
+  ASSERT_NE(control(6911), nullptr);
+  auto* orders = dynamic_cast<CXTPControlPopup*>(control(6911));
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(std::string(orders->GetCaption()), "Orders");
+  ASSERT_NE(orders->GetCommandBar(), nullptr);
+  ASSERT_EQ(orders->GetCommandBar()->GetControlCount(), 2);
+  EXPECT_TRUE(orders->GetCommandBar()->GetControl(1)->GetBeginGroup());
+  EXPECT_EQ(std::string(control(6912)->GetCaption()), "Queries");
+  EXPECT_EQ(control(6910), nullptr);
+  EXPECT_EQ(control(6913), nullptr) << "no third menu";
+  for (int id : {6911, 6912}) EXPECT_FALSE(shown(id)) << "page desktop " << id;
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  const struct {
+    int id;
+    bool visible;
+  } trade[] = {{6911, true}, {6912, true}, {6913, false}};
+  for (const auto& t : trade) EXPECT_EQ(shown(t.id), t.visible) << "trade desktop " << t.id;
+
+  // An item runs as the toolkit runs it: the execute notice with the control.
+  CLombView* view = frame->GetTradeView();
+  ASSERT_NE(view, nullptr);
+  dynamic_cast<CXTPControlPopup*>(control(6912))->GetCommandBar()->GetControl(0)->OnExecute();
+  EXPECT_EQ(view->m_nTradeType, 8);
+  EXPECT_EQ(view->GetSelectedTab(), 2);
+  dynamic_cast<CXTPControlPopup*>(control(6911))->GetCommandBar()->GetControl(0)->OnExecute();
+  EXPECT_EQ(view->m_nTradeType, 1);
+  EXPECT_EQ(view->GetSelectedTab(), 1);
+  NMXTPCONTROL nm = {};
+  CXTPControlButton stranger;
+  stranger.SetID(6725);
+  nm.hdr.idFrom = 6725;
+  nm.hdr.code = CBN_XTP_EXECUTE;
+  nm.pControl = &stranger;
+  EXPECT_EQ(frame->SendMessage(WM_NOTIFY, 6725, reinterpret_cast<LPARAM>(&nm)), 0) << "not a trade-menu item";
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(DisplayScreenshot(h, (std::string(keep) + "/frame_trade_menus.png").c_str()));
+  }
+
+  // The stock manager's trade-pane notice: connected, then gone.
+  CTradePaneNotice notice{"TS7", 1};
+  frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&notice));
+  ASSERT_NE(frame->GetDockingPaneManager()->FindServicePane("TS7"), nullptr);
+  EXPECT_EQ(frame->GetDockingPaneManager()->FindServicePane("TS7")->GetConnState(), 2);
+  EXPECT_TRUE(shown(6911)) << "the menus built again, still on the trade desktop";
+  notice.nState = 0;
+  frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_EQ(frame->GetDockingPaneManager()->FindServicePane("TS7")->GetConnState(), 0);
+
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+  for (int id : {6911, 6912}) EXPECT_FALSE(shown(id)) << "back on the page desktop " << id;
   frame->DestroyWindow();
   usertest::Pump();
 }

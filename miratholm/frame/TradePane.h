@@ -274,6 +274,23 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   UINT_PTR m_nTimer = 0;
 };
 
+// An item of a trade service's trade menu: its command, caption, and either its target (the
+// group command in the low word, the tab in the high word; 0 none) or its page.
+struct CTradeMenuItem {
+  int id = 0;
+  CString caption;
+  DWORD_PTR tag = 0;
+  CString url;
+};
+
+// The stock manager's trade-pane notice (0x46E kind 8): a service's key and whether it is now
+// connected (non-zero).
+struct CTradePaneNotice {
+  char szKey[64];
+  int nState;
+};
+constexpr WPARAM kStockMgrTradePaneNotice = 8;
+
 // The market kind of a symbol type (99: no order) and the order kind (999: none).
 int GetSymbolMarketType(int nSymbolType, int nSubType);
 int GetSymbolOrderType(int nSymbolType, int nSubType);

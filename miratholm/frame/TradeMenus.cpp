@@ -1,0 +1,205 @@
+// The trade menus of the menu bar: places 6911-6913 take the top menus of the active trade
+// service's trade menu (the menu document its layout comes with), shown only on the trade
+// desktop, and their items show a trade group's tab or run the service's own command or page.
+//
+// The menu document: <TradeMenu><Menu><Text>...</Text><Item>...</Item>...</Menu>...</TradeMenu>,
+// each item with "ID" (its command, 6705-6798; 0 a separator), "Text", and either a target
+// ("Group" a group command 500-514 and "Tab") or a page ("Url"); an item
+// with neither posts its command to the frame.
+#include <memory>
+
+#include "miratholm/docview/CTradeGroup.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+namespace {
+
+constexpr int kFirstTradeMenuItem = 6705;
+constexpr int kLastTradeMenuItem = 6798;
+constexpr int kTradeMenuMark = 6910;
+constexpr int kFirstTradeMenu = 6911;
+constexpr int kLastTradeMenu = 6913;
+constexpr int kTradeMenuControl = 6799;
+constexpr int kTradeGroupMenu = 7007;
+
+// The controls of the menu bar that belong to the trade desktop.
+bool IsTradeDesktopMenu(int id) {
+  return (id >= kFirstTradeMenuItem && id <= kLastTradeMenuItem) || (id >= kFirstTradeMenu && id <= kLastTradeMenu) ||
+         id == kTradeGroupMenu;
+}
+
+// The n-th "Menu" section of the menu document (NULL when there is none).
+CXTPPropExchange* FindTopMenu(CTradeLayoutDoc* layout, int nIndex) {
+  CXTPPropExchangeXMLNode* doc = layout != nullptr ? layout->GetMenuDoc() : nullptr;
+  if (doc == nullptr || nIndex < 0) return nullptr;
+  std::unique_ptr<CXTPPropExchangeEnumerator> menus(doc->GetEnumerator("Menu"));
+  POSITION pos = menus ? menus->GetPosition() : nullptr;
+  for (int i = 0; pos != nullptr; ++i) {
+    std::unique_ptr<CXTPPropExchange> menu(menus->GetNext(pos));
+    if (menu && i == nIndex) return menu.release();
+  }
+  return nullptr;
+}
+
+CTradeMenuItem ReadItem(CXTPPropExchange* item) {
+  CTradeMenuItem m;
+  m.id = ReadTradeLayoutInt(item, "ID", 0);
+  ReadTradeLayoutProp(item, "Text", m.caption);
+  const int group = ReadTradeLayoutInt(item, "Group", 0);
+  const int tab = ReadTradeLayoutInt(item, "Tab", 0);
+  if (group >= 500 && group <= 514 && tab >= 0 && tab <= 0xFFFF) m.tag = MAKELONG(group, tab);
+  ReadTradeLayoutProp(item, "Url", m.url);
+  return m;
+}
+
+}  // namespace
+
+BOOL CMainFrame::FindTradeMenuItem(int nCommand, CTradeMenuItem* pItem) {
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  for (int n = 0;; ++n) {
+    std::unique_ptr<CXTPPropExchange> menu(FindTopMenu(layout, n));
+    if (!menu) return FALSE;
+    std::unique_ptr<CXTPPropExchangeEnumerator> items(menu->GetEnumerator("Item"));
+    POSITION pos = items ? items->GetPosition() : nullptr;
+    while (pos != nullptr) {
+      std::unique_ptr<CXTPPropExchange> item(items->GetNext(pos));
+      if (!item) continue;
+      const CTradeMenuItem m = ReadItem(item.get());
+      if (m.id != 0 && m.id == nCommand) {
+        if (pItem != nullptr) *pItem = m;
+        return TRUE;
+      }
+    }
+  }
+}
+
+CXTPControlPopup* CMainFrame::CreateTradeMenuPopup(int nCommand) {
+  CXTPCommandBars* bars = GetCommandBars();
+  std::unique_ptr<CXTPPropExchange> menu(FindTopMenu(GetTradeLayout(), nCommand - kFirstTradeMenu));
+  if (bars == nullptr || !menu || nCommand < kFirstTradeMenu || nCommand > kLastTradeMenu) return nullptr;
+  CString caption;
+  ReadTradeLayoutProp(menu.get(), "Text", caption);
+  CXTPPopupBar* popupBar = CXTPPopupBar::CreatePopupBar(bars);
+  if (popupBar == nullptr) return nullptr;
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(menu->GetEnumerator("Item"));
+  POSITION pos = items ? items->GetPosition() : nullptr;
+  BOOL group = FALSE;
+  while (pos != nullptr) {
+    std::unique_ptr<CXTPPropExchange> item(items->GetNext(pos));
+    if (!item) continue;
+    const CTradeMenuItem m = ReadItem(item.get());
+    if (m.id == 0) {
+      group = TRUE;
+      continue;
+    }
+    if (m.id < kFirstTradeMenuItem || m.id > kLastTradeMenuItem) continue;
+    CXTPControl* control = popupBar->GetControls()->Add(xtpControlButton, m.id);
+    if (control == nullptr) continue;
+    control->SetCaption(m.caption);
+    control->SetTag(m.tag);
+    control->SetBeginGroup(group);
+    group = FALSE;
+  }
+  auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+  popup->SetCaption(caption);
+  popup->SetCommandBar(popupBar);
+  return popup;
+}
+
+void CMainFrame::AdjustTradeMenus() {
+  CXTPCommandBars* bars = GetCommandBars();
+  CXTPControls* controls = bars != nullptr && bars->GetMenuBar() != nullptr ? bars->GetMenuBar()->GetControls() : nullptr;
+  if (controls == nullptr) return;
+  // The trade-menu button needs its caption and its switch among the strings.
+  CString caption, on;
+  caption.LoadString(10052);
+  on.LoadString(10054);
+  if (caption.IsEmpty() || on != "1")
+    if (CXTPControl* c = controls->FindControl(kTradeMenuControl)) controls->Remove(c);
+  // The mark goes, and what stood between it and the first trade menu with it (the bar is
+  // built anew from the menu resource each time, so nothing of it is needed again).
+  if (CXTPControl* mark = controls->FindControl(kTradeMenuMark)) {
+    const int at = mark->GetIndex();
+    controls->Remove(mark);
+    while (at < controls->GetCount()) {
+      CXTPControl* c = controls->GetAt(at);
+      if (c == nullptr || c->GetID() == kFirstTradeMenu) break;
+      controls->Remove(c);
+    }
+  }
+  // Each place takes its top menu of the trade menu; a place without one goes.
+  for (int id = kFirstTradeMenu; id <= kLastTradeMenu; ++id) {
+    CXTPControl* place = controls->FindControl(id);
+    if (place == nullptr) continue;
+    const int index = place->GetIndex();
+    CXTPControlPopup* popup = CreateTradeMenuPopup(id);
+    controls->Remove(place);
+    if (popup != nullptr) controls->Add(popup, id, nullptr, index);
+  }
+  ShowTradeDesktopMenus(IsTradeDesktop(m_nActiveDesktop));
+}
+
+void CMainFrame::ShowTradeDesktopMenus(BOOL bShow) {
+  CXTPCommandBars* bars = GetCommandBars();
+  CXTPCommandBar* bar = bars != nullptr ? bars->GetMenuBar() : nullptr;
+  if (bar == nullptr) return;
+  for (int i = 0; i < bar->GetControlCount(); ++i) {
+    CXTPControl* c = bar->GetControl(i);
+    if (c == nullptr || !IsTradeDesktopMenu(c->GetID())) continue;
+    c->SetHideFlag(xtpHideGeneric, !bShow);
+  }
+  bar->DelayLayout();
+}
+
+BOOL CMainFrame::RefreshTradeMenus() {
+  // A service whose accounts give the support keeps its menus as they are.
+  ITradeLayoutHost* host = GetTradeLayoutHost();
+  if (host != nullptr && (host->GetServiceSupport(GetActiveTradePaneKey()) & 0x10)) return TRUE;
+  RebuildMenus();
+  ApplyTradeGroupRights();
+  return TRUE;
+}
+
+BOOL CMainFrame::OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const NMXTPCONTROL*>(pNMHDR);
+  CXTPControl* control = nm != nullptr ? nm->pControl : nullptr;
+  if (control == nullptr) return FALSE;
+  if (pResult != nullptr) *pResult = 1;
+  DWORD_PTR tag = control->GetTag();
+  if (tag == 0) {
+    // The service's own item: its page, or its command to the frame.
+    CTradeMenuItem item;
+    if (!FindTradeMenuItem(static_cast<int>(nID), &item)) {
+      // Not a trade-menu item (a toolbar's button of the same command): the command goes on.
+      if (pResult != nullptr) *pResult = 0;
+      return FALSE;
+    }
+    if (!item.url.IsEmpty()) {
+      OpenUrl(item.url, 0);
+      return TRUE;
+    }
+    if (item.tag == 0) {
+      PostMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+      return TRUE;
+    }
+    tag = item.tag;
+  }
+  // The views keep no inner tab to choose: the parameter names one that is not kept.
+  ShowTradeGroupTab(static_cast<int>(LOWORD(tag)) - 500, static_cast<int>(HIWORD(tag)));
+  return TRUE;
+}
+
+void CMainFrame::OnUpdateTradeMenu(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+LRESULT CMainFrame::OnTradePaneNotice(const CTradePaneNotice* pNotice) {
+  if (pNotice == nullptr) return 0;
+  const int state = pNotice->nState != 0 ? 2 : 0;
+  if (state != 0) RefreshTradeMenus();
+  CString key(pNotice->szKey, static_cast<int>(strnlen(pNotice->szKey, sizeof pNotice->szKey)));
+  if (m_pTradePanes) m_pTradePanes->SetServiceConnected(key, state);
+  return 1;
+}
