@@ -92,6 +92,15 @@ class TradeDesktopTest : public usertest::UserTest {
     UserTest::TearDown();
     SetPaintHost(nullptr);
   }
+  // A main frame with its desktops and trade panes (index 8), its creation pumped through.
+  static CMainFrame* Make() {
+    CMainFrameInit init;
+    init.frameIndex = 8;
+    HWND h = CreateMiratMainFrame(init);
+    if (h == nullptr) return nullptr;
+    usertest::Pump();
+    return static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  }
   FrameSchemeHost paint_;
   CLayoutHost host_;
 };
@@ -100,12 +109,8 @@ class TradeDesktopTest : public usertest::UserTest {
 // a pane ends the link on the trade desktop.
 TEST_F(TradeDesktopTest, ALinkOfAnotherServiceMakesItActiveFirst) {
   host_.services = {"TS7", "TS8"};
-  CMainFrameInit init;
-  init.frameIndex = 8;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  usertest::Pump();
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
   ASSERT_EQ(std::string(frame->GetActiveTradePaneKey()), "TS7");
   frame->RunTradeLink("M:TS8:508,1");
   usertest::Pump();
@@ -132,12 +137,9 @@ TEST_F(TradeDesktopTest, TheTradeMenusShowOnTheTradeDesktopAndTheirItemsShowThei
       "<Item><ID>0</ID></Item><Item><ID>6706</ID><Text>Page</Text><Url>command://6469</Url></Item></Menu>"
       "<Menu><Text>Queries</Text><Item><ID>6710</ID><Text>All</Text><Group>508</Group><Tab>2</Tab></Item></Menu>"
       "</TradeMenu>";
-  CMainFrameInit init;
-  init.frameIndex = 8;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  usertest::Pump();
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  HWND h = frame->GetSafeHwnd();
   // The bar's controls are looked up each time: a refresh builds the menu bar anew.
   auto control = [frame](int id) { return frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(id); };
   auto shown = [&](int id) { return control(id) != nullptr && control(id)->IsVisible(); };
@@ -235,12 +237,9 @@ TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights)
       "<GroupDoc><ID>509</ID><Description>Futures</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>"
       "<GroupDoc><ID>511</ID><Description>Options</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>"
       "</GroupDocs>";
-  CMainFrameInit init;
-  init.frameIndex = 8;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  usertest::Pump();
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  HWND h = frame->GetSafeHwnd();
   // Entering the trade desktop makes the bar anew: each look takes the bar of the moment.
   CXTPToolBar* groups = frame->GetGroupToolBar();
   ASSERT_NE(groups, nullptr);
@@ -313,12 +312,8 @@ TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights)
 }
 
 TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBarsBack) {
-  CMainFrameInit init;
-  init.frameIndex = 8;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  usertest::Pump();
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
   CLombView* view = frame->GetTradeView();
   ASSERT_NE(view, nullptr) << "the trade desktop's view is made with the frame";
   EXPECT_EQ(frame->GetActiveDesktopID(), 0);
@@ -420,12 +415,9 @@ TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBa
 // The help pane: 6255 docks the explorer at the frame's left beside the page and takes it away;
 // the trade desktop hides it and gives it back on leaving.
 TEST_F(TradeDesktopTest, TheHelpPaneDocksBesideThePageAndStepsAsideForTheTradeDesktop) {
-  CMainFrameInit init;
-  init.frameIndex = 8;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  usertest::Pump();
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  HWND h = frame->GetSafeHwnd();
   ASSERT_NE(frame->GetHelpPaneManager(), nullptr);
   EXPECT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
   CRect before, after;
