@@ -327,6 +327,7 @@ BOOL CMainFrame::CreateCommandBars() {
   if (!symbols) return FALSE;
   symbols->SetBarID(kIdSymbolToolBar);
   if (!symbols->LoadButtons({CGoxToolBar::kGroupSymbolEntry}) || !symbols->GetSymbolCombo()) return FALSE;
+  LoadFrameAccelerators();
   if (!CreateFunctionToolBars()) return FALSE;
   if (!CreateFullScreenToolBar() || !CreateCustomToolBars() || !CreateFavoritesBar()) return FALSE;
   return TRUE;

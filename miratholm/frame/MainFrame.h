@@ -932,6 +932,12 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CXTPToolBar* GetToolBarSlot(int nSlot) const;
   // Fills the pop-up of a bar's control as it opens; FALSE when the frame has nothing for it.
   BOOL InitControlPopup(CXTPPopupBar* pPopup);
+  // The frame's keys: accelerator table 16 with the trading keyboard (KeyBoardType 1), else 15;
+  // FALSE (no keys) when the table is missing. Run at creation and when the settings change.
+  BOOL LoadFrameAccelerators();
+  // Registers accelerator table nId from the resource folder's accel/<id>.txt (lines that name
+  // no key are left out and logged); FALSE when the file is missing or holds no key.
+  static BOOL RegisterResourceAccelerators(UINT nId);
 
  protected:
   BOOL CreateFunctionToolBars();
@@ -1121,6 +1127,10 @@ BOOL ClassifyTypedCode(const CString& strText, int* pKind);
 BOOL OpenUrlInExternalBrowser(const CString& strUrl);
 // The command id of a name of the command-name table (exact); 0 for none.
 UINT FindCommandName(const CString& strName);
+
+// One line of an accelerator table file ("VK_F2, 6201, VIRTKEY", "\"A\", 100, ALT"); FALSE for a
+// line that names no key, no command or an unknown flag.
+BOOL ParseAcceleratorLine(const std::string& line, struct tagACCEL* out);
 
 // Creates, numbers and shows a main frame; its window, or NULL when creation failed.
 HWND CreateMiratMainFrame(const CMainFrameInit& init);

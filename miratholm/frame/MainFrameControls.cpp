@@ -199,9 +199,13 @@ void CMainFrame::OnPopupControlCommand(UINT nID) {
 
 void CMainFrame::OnUpdatePopupControl(CCmdUI* pCmdUI) {
   const int id = static_cast<int>(pCmdUI->m_nID);
-  // A top menu's button stands only while the configuration delivered that menu.
+  // A top menu's button stands only while the configuration delivered that menu, under the
+  // menu's own name (as the menu bar shows it; the button's string names the maker's menu).
   if (id >= kCmdFirstTopMenuButton && id <= kCmdLastTopMenuButton) {
-    pCmdUI->Enable(m_menus.GetTopMenu(id - kCmdFirstTopMenuButton) != nullptr);
+    const int menu = id - kCmdFirstTopMenuButton;
+    const BOOL delivered = m_menus.GetTopMenu(menu) != nullptr;
+    pCmdUI->Enable(delivered);
+    if (delivered) pCmdUI->SetText(CFunctionMenus::MenuCaption(m_menus.GetTopMenuTitle(menu)).c_str());
     return;
   }
   pCmdUI->Enable(TRUE);

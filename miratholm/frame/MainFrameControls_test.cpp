@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/user/accel.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -221,11 +223,13 @@ TEST_F(FrameControlsTest, SplitButtonsOfTheToolbarsListWhatTheyStandForAndAChoic
     frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     EXPECT_EQ(watch.ClickAndChoose(At(control, true), -1), c.items) << c.what;
   }
-  // The top menus' buttons carry the captions of their strings, the pop-up their title.
+  // The top menus' buttons are captioned, with the delivered menus' names (the fourth is 回報,
+  // its string 帳務), the pop-up with the button's caption as its title.
   CXTPControl* quotes = Find(frame, 2, 5031);
   EXPECT_EQ(std::string(quotes->GetCaption()), ACP("報價"));
   EXPECT_EQ(quotes->GetStyle(), xtpButtonCaption);
   EXPECT_EQ(std::string(static_cast<CXTPControlPopup*>(quotes)->GetCommandBar()->GetTitle()), ACP("報價"));
+  EXPECT_EQ(std::string(Find(frame, 2, 5034)->GetCaption()), ACP("回報"));
   // The colour styles are the menu bar's: the second one chosen recolours the frame; the button
   // part opens the same list.
   CXTPControl* colours = Find(frame, 1, 5041);
@@ -345,6 +349,103 @@ TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInT
   EXPECT_FALSE(again->GetToolBarSlot(6)->IsVisible());
   EXPECT_FALSE(again->GetToolBarSlot(5)->IsVisible());
   again->DestroyWindow();
+  usertest::Pump();
+}
+
+// The lines of an accelerator table file: keys by name or character, with their modifiers; a line
+// that names no key, no command or an unknown flag is none.
+TEST(FrameAcceleratorFile, LinesGiveTheirKeysAndBadOnesNone) {
+  struct Case {
+    const char* line;
+    BOOL ok;
+    BYTE flags;
+    WORD key, cmd;
+  } cases[] = {
+      {"VK_F2, 6201, VIRTKEY", TRUE, FVIRTKEY, VK_F2, 6201},
+      {"  VK_F24 ,1,VIRTKEY  ", TRUE, FVIRTKEY, VK_F24, 1},
+      {"VK_LEFT, 6202, VIRTKEY, ALT", TRUE, FVIRTKEY | FALT, VK_LEFT, 6202},
+      {"VK_A, 101, VIRTKEY, CONTROL, SHIFT", TRUE, FVIRTKEY | FCONTROL | FSHIFT, 'A', 101},
+      {"VK_7, 102, VIRTKEY", TRUE, FVIRTKEY, '7', 102},
+      {"\"a\", 100, ALT", TRUE, FALT, 'a', 100},
+      {"VK_F25, 1, VIRTKEY", FALSE, 0, 0, 0},
+      {"VK_F2, 6201", FALSE, 0, 0, 0},
+      {"\"a\", 1, VIRTKEY", FALSE, 0, 0, 0},
+      {"VK_F2, x, VIRTKEY", FALSE, 0, 0, 0},
+      {"VK_F2, 12x, VIRTKEY", FALSE, 0, 0, 0},
+      {"VK_F2, 0, VIRTKEY", FALSE, 0, 0, 0},
+      {"VK_F2, 70000, VIRTKEY", FALSE, 0, 0, 0},
+      {"VK_F2, 1, VIRTKEY, META", FALSE, 0, 0, 0},
+      {"VK_NOSUCH, 1, VIRTKEY", FALSE, 0, 0, 0},
+      {"VK_F2", FALSE, 0, 0, 0},
+      {"", FALSE, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ACCEL a = {};
+    EXPECT_EQ(ParseAcceleratorLine(c.line, &a), c.ok) << c.line;
+    if (!c.ok) continue;
+    const BYTE flags = a.fVirt;
+    const WORD key = a.key, cmd = a.cmd;
+    EXPECT_EQ(flags, c.flags) << c.line;
+    EXPECT_EQ(key, c.key) << c.line;
+    EXPECT_EQ(cmd, c.cmd) << c.line;
+  }
+}
+
+// Keys of the frame's table reach their commands through the frame as the program's message loop
+// hands them over; menus show them as their items' key texts; the trading keyboard takes table 16
+// at the next settings change, which leaves the page windows' own keys to them.
+TEST_F(FrameControlsTest, TheFramesKeysRunTheirCommandsAndShowInItsMenus) {
+  CMainFrame* frame = Make(std::string(), 7);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->m_hAccelTable, nullptr);
+  const auto press = [&](UINT vk) {
+    frame->GetCurrentView()->SetFocus();
+    UserInjectKey(vk, TRUE, nullptr, 0, 0);
+    UserInjectKey(vk, FALSE, nullptr, 0, 0);
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (CWnd::WalkPreTranslateTree(frame->GetSafeHwnd(), &m)) continue;
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    usertest::Pump();
+  };
+  CString chart = kChartPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(chart, 0));
+  press(VK_F2);
+  EXPECT_EQ(Shown(frame), kDefaultPageUrl);
+  press(VK_F6);
+  EXPECT_EQ(frame->GetFullScreenMode(), 2);
+  press(VK_F6);
+  EXPECT_EQ(frame->GetFullScreenMode(), 0);
+  // The window menu's drop-down shows the key of its full-screen item.
+  CXTPControlPopup* window = dynamic_cast<CXTPControlPopup*>(Find(frame, 6, 6258));
+  ASSERT_NE(window, nullptr);
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame->GetCommandBars());
+  window->SetCommandBar(popup);
+  HMENU built = popup->BuildMenu();
+  char text[256] = {};
+  ::GetMenuStringA(built, 6251, text, sizeof text - 1, MF_BYCOMMAND);
+  EXPECT_EQ(std::string(text), ACP("全螢幕不含工具列(&N)") + std::string("\tF6"));
+  ::DestroyMenu(built);
+  // The trading keyboard: table 16, without the page windows' own F7.
+  const auto commandOf = [&](WORD vk) {
+    std::vector<ACCEL> keys(static_cast<size_t>(::CopyAcceleratorTableA(frame->m_hAccelTable, nullptr, 0)));
+    ::CopyAcceleratorTableA(frame->m_hAccelTable, keys.data(), static_cast<int>(keys.size()));
+    for (const ACCEL& a : keys)
+      if (a.key == vk) return static_cast<int>(a.cmd);
+    return 0;
+  };
+  EXPECT_EQ(commandOf(VK_F7), 6477);
+  const int keyboard = GetSysParam().GetKeyBoardType();
+  GetSysParam().SetKeyBoardType(1);
+  frame->ApplyDisplaySettings();
+  EXPECT_EQ(commandOf(VK_F7), 0);
+  EXPECT_EQ(commandOf(VK_F2), 6201);
+  GetSysParam().SetKeyBoardType(keyboard);
+  frame->ApplyDisplaySettings();
+  EXPECT_EQ(commandOf(VK_F7), 6477);
+  frame->DestroyWindow();
   usertest::Pump();
 }
 

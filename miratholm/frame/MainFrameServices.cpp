@@ -142,8 +142,9 @@ void CMainFrame::ApplyDisplaySettings() {
   if (Hooks().popupWindow)
     if (HWND popup = Hooks().popupWindow(); popup != nullptr && ::IsWindow(popup))
       ::SendMessageA(popup, kMsgDisplayChanged, 0, 0);
-  // 7. The quick codes, with the keyboard type read again.
+  // 7. The quick codes and the frame's keys, with the keyboard type read again.
   ReloadQuickCodes();
+  LoadFrameAccelerators();
 }
 
 // ---- Push-message connection ------------------------------------------------------------------
