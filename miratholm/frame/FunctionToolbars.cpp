@@ -3,10 +3,12 @@
 // The frame keeps its toolbars in slots (0 6993, 1 6994, 2 6995, 3 and 4 the custom toolbars, 5 the
 // floating symbol-entry bar 7000, 6 6992, 7 the full-screen bar, 8 the symbol bar, 9 the
 // match-report bar 7001, 10 the web bar 7010). Each function toolbar is named with the string of
-// its id and gets its buttons through the toolkit, which asks the frame what each becomes (the
-// split buttons of MainFrameControls.cpp). Whether a bar shows is kept with the bar state.
+// its id and is one of the program's toolbars (CGoxToolBar), whose buttons the bar and then the
+// frame are asked about as the toolkit makes them (the split buttons of MainFrameControls.cpp).
+// Whether a bar shows is kept with the bar state.
 #include <vector>
 
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -85,10 +87,11 @@ BOOL CMainFrame::CreateFunctionToolBars() {
     const UINT id = kSlotBarIds[def.slot];
     if (CXTPToolBar* old = bars->GetToolBar(id)) bars->Remove(old);
     const bool floating = def.slot == kSlotFloatingSymbols;
-    CXTPToolBar* bar = bars->Add(BarName(id, def.fallbackName), floating ? xtpBarFloating : xtpBarTop);
+    auto* bar = static_cast<CGoxToolBar*>(
+        bars->Add(BarName(id, def.fallbackName), floating ? xtpBarFloating : xtpBarTop, RUNTIME_CLASS(CGoxToolBar)));
     if (bar == nullptr) return FALSE;
     bar->SetBarID(id);
-    if (!bar->SetButtons(def.buttons.data(), static_cast<int>(def.buttons.size()))) return FALSE;
+    if (!bar->LoadButtons(def.buttons)) return FALSE;
     // The floating bar only floats; the match-report and web bars show on their own occasions.
     if (floating) bar->EnableDocking(xtpFlagFloating);
     if (floating || def.slot == kSlotMatchReport || def.slot == kSlotWeb) bar->SetVisible(FALSE);

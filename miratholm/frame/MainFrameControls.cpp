@@ -6,6 +6,7 @@
 // menus of the delivered configuration, the common pages) changes while the frame lives.
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/user/menu.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -80,8 +81,12 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
     cs->pControl = popup;
     return TRUE;
   }
-  // The rest only on the frame's own toolbars (the menu bar's places are its top menus).
-  if (!cs->bToolBar || cs->pCommandBar->GetType() != xtpBarTypeNormal) return FALSE;
+  // The rest only on the program's own toolbars (the menu bar's places are its top menus); the
+  // bar's own answer comes first and is the answer unless the frame makes more of the control.
+  auto* bar = cs->bToolBar ? dynamic_cast<CGoxToolBar*>(cs->pCommandBar) : nullptr;
+  if (bar == nullptr) return FALSE;
+  const BOOL barsAnswer = bar->OnCreateControl(cs);
+  if (cs->pControl != nullptr) return TRUE;
   if (id == kCmdColorStyles || (id >= kCmdFirstTopMenuButton && id <= kCmdLastTopMenuButton)) {
     CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlSplitButtonPopup);
     popup->SetCaption(FirstLineOf(static_cast<UINT>(id)));
@@ -94,7 +99,7 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
     cs->controlType = xtpControlSplitButtonPopup;
     return TRUE;
   }
-  return FALSE;
+  return barsAnswer;
 }
 
 BOOL CMainFrame::InitControlPopup(CXTPPopupBar* pPopup) {

@@ -263,6 +263,10 @@ TEST_F(FrameControlsTest, TheHistoryDropDownsListAtMostTheirNumberOfPages) {
       v.emplace_back(popup->GetControl(i)->GetID(), std::string(popup->GetControl(i)->GetCaption()));
     return v;
   };
+  // A bar that is not one of the program's toolbars keeps the toolkit's own controls.
+  CXTPToolBar* plain = frame->GetCommandBars()->Add("plain", xtpBarTop);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetControls()->Add(xtpControlButton, kCmdGoBack)->GetType(), xtpControlButton);
   auto back = listed(kCmdGoBack);
   ASSERT_EQ(back.size(), 49u);
   EXPECT_EQ(back.front(), std::make_pair(6301, std::string("p59")));
