@@ -95,6 +95,9 @@ void CMainFrame::ArrangeToolBars(BOOL bStateLoaded) {
       if (CXTPToolBar* bar = GetCustomToolBar(i)) bar->SetVisible(TRUE);
   if (bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(m_nFullScreenMode == 0);
   if (CXTPToolBar* full = GetFullScreenToolBar()) full->SetVisible(m_nFullScreenMode == 1);
+  // The floating symbol-entry bar (slot 5) and the match-report bar (slot 9) wait for their occasions.
+  for (int slot : {5, 9})
+    if (CXTPToolBar* bar = GetToolBarSlot(slot)) bar->SetVisible(FALSE);
   ShowFavoritesBar();
   RecalcLayout();
 }

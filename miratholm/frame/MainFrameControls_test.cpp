@@ -340,9 +340,12 @@ TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInT
   EXPECT_TRUE(symbols->IsVisible());
   EXPECT_FALSE(menu->IsVisible());
   frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
-  // Two bars hidden, then the frame closed by the user and made again.
+  // Two bars hidden and the floating and match-report bars shown, then the frame closed by the
+  // user and made again: those two wait for their occasions again.
   frame->SendMessage(WM_COMMAND, 6212, 0);
   frame->SendMessage(WM_COMMAND, 6222, 0);
+  frame->GetToolBarSlot(5)->SetVisible(TRUE);
+  frame->GetToolBarSlot(9)->SetVisible(TRUE);
   frame->SendMessage(WM_CLOSE);
   usertest::Pump();
   CMainFrame* again = Make(std::string(), 6);
@@ -352,6 +355,7 @@ TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInT
   EXPECT_TRUE(again->GetToolBarSlot(2)->IsVisible());
   EXPECT_FALSE(again->GetToolBarSlot(6)->IsVisible());
   EXPECT_FALSE(again->GetToolBarSlot(5)->IsVisible());
+  EXPECT_FALSE(again->GetToolBarSlot(9)->IsVisible());
   again->DestroyWindow();
   usertest::Pump();
 }
