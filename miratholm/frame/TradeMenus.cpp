@@ -115,11 +115,12 @@ void CMainFrame::AdjustTradeMenus() {
   CXTPControls* controls = bars != nullptr && bars->GetMenuBar() != nullptr ? bars->GetMenuBar()->GetControls() : nullptr;
   if (controls == nullptr) return;
   // The trade-menu button needs its caption and its switch among the strings.
-  CString caption, on;
-  caption.LoadString(10052);
-  on.LoadString(10054);
-  if (caption.IsEmpty() || on != "1")
-    if (CXTPControl* c = controls->FindControl(kTradeMenuControl)) controls->Remove(c);
+  if (CXTPControl* button = controls->FindControl(kTradeMenuControl)) {
+    CString caption, on;
+    caption.LoadString(10052);
+    on.LoadString(10054);
+    if (caption.IsEmpty() || on != "1") controls->Remove(button);
+  }
   // The mark goes, and what stood between it and the first trade menu with it (the bar is
   // built anew from the menu resource each time, so nothing of it is needed again).
   if (CXTPControl* mark = controls->FindControl(kTradeMenuMark)) {

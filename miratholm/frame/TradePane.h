@@ -152,6 +152,8 @@ class CTradePaneReportWnd : public CWnd {
   int GetDirection() const { return m_nDirection; }
   void SetService(const CString& strServiceId, BOOL bConnected);
   static CString DescribeOrder(const COrder& order);
+  // A fill: the report's handling names one, or the row is a fill event.
+  static BOOL IsFillReport(const COrder& order);
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);

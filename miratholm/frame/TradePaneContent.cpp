@@ -297,16 +297,36 @@ void CTradePaneReportWnd::OnDestroy() {
   CWnd::OnDestroy();
 }
 
+namespace {
+// The handling flag of the broker's report table that names a fill.
+constexpr unsigned kReportFlagFill = 0x04;
+}  // namespace
+
+BOOL CTradePaneReportWnd::IsFillReport(const COrder& order) {
+  return (order.ReportFlags & kReportFlagFill) != 0 || order.EventKind == 1;
+}
+
 CString CTradePaneReportWnd::DescribeOrder(const COrder& order) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
+  const char* side = order.BS == 'B' ? ACP("買") : order.BS == 'S' ? ACP("賣") : "-";
   CString line;
   // The account stays off the screen line's start: the service and what was traded come first.
-  line.Format("%02d:%02d:%02d %s %s %s %d @ %s %s", tm.tm_hour, tm.tm_min, tm.tm_sec, order.TSID.GetString(),
-              order.BS == 'B' ? ACP("買") : order.BS == 'S' ? ACP("賣") : "-", order.ProdID.GetString(), order.Vol,
-              PriceText(order.Price).GetString(), (order.OrderNo.IsEmpty() ? order.StatusText : order.OrderNo).GetString());
-  return line;
+  // A fill says so and gives the filled quantity at the fill's price; an order its own.
+  if (IsFillReport(order))
+    line.Format("%02d:%02d:%02d %s %s %s %s %d @ %s %s", tm.tm_hour, tm.tm_min, tm.tm_sec, order.TSID.GetString(),
+                ACP("成交"), side, order.ProdID.GetString(), order.MatchVol > 0 ? order.MatchVol : order.Vol,
+                PriceText(order.Price).GetString(), order.OrderNo.GetString());
+  else {
+    // A report of the order says what became of it (the broker's status text) after its number.
+    CString tail = order.OrderNo;
+    if (!order.StatusText.IsEmpty() && order.StatusText != order.OrderNo)
+      tail += tail.IsEmpty() ? order.StatusText : " " + order.StatusText;
+    line.Format("%02d:%02d:%02d %s %s %s %d @ %s %s", tm.tm_hour, tm.tm_min, tm.tm_sec, order.TSID.GetString(), side,
+                order.ProdID.GetString(), order.Vol, PriceText(order.Price).GetString(), tail.GetString());
+  }
+  return line.TrimRight();
 }
 
 void CTradePaneReportWnd::AddLine(const CString& strLine) {

@@ -657,13 +657,34 @@ TEST_F(TradePaneTest, TheReportPaneListsSentOrdersAndTheTradeApisReportsNewestFi
   COrder cancel;
   cancel.TSID = "TS1";
   cancel.ProdID = "2317";
+  cancel.OrderNo = "A0002";
   cancel.StatusText = "cancelled";
   std::thread([&cancel] { DealMgr()->ActReportNotify(&cancel); }).join();
   EXPECT_EQ(report->GetLineCount(), 1) << "not before the window's thread takes it";
   usertest::Pump();
   ASSERT_EQ(report->GetLineCount(), 2);
   EXPECT_NE(std::string(report->GetLine(0)).find("2317"), std::string::npos);
+  EXPECT_NE(std::string(report->GetLine(0)).find("A0002 cancelled"), std::string::npos) << "the number, then the status";
   EXPECT_NE(std::string(report->GetLine(1)).find("2330"), std::string::npos);
+  // A fill reads as one: the fill's word, the filled quantity (not the order's) at its price;
+  // the order lines do not.
+  COrder fill;
+  fill.TSID = "TS1";
+  fill.ProdID = "2330";
+  fill.BS = 'B';
+  fill.Vol = 2000;
+  fill.MatchVol = 1000;
+  fill.Price = 590;
+  fill.OrderNo = "A0001";
+  fill.ReportFlags = 0x04;
+  DealMgr()->ActReportNotify(&fill);
+  usertest::Pump();
+  ASSERT_EQ(report->GetLineCount(), 3);
+  const std::string filled = std::string(report->GetLine(0));
+  for (const char* part : {ACP("成交"), "2330", " 1000 ", "590", "A0001"})
+    EXPECT_NE(filled.find(part), std::string::npos) << filled << " / " << part;
+  EXPECT_EQ(filled.find("2000"), std::string::npos) << filled;
+  for (int i = 1; i < 3; ++i) EXPECT_EQ(std::string(report->GetLine(i)).find(ACP("成交")), std::string::npos) << i;
   frame->DestroyWindow();
   usertest::Pump();
   // Reports after the frame went reach no window.
