@@ -389,9 +389,15 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       if (self->m_timers.OnServerTimeTick(GetTickCount()))
         for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
       return 0;
-    case kMsgNewMainFrame:
-      self->CreateMainFrame();
+    case kMsgNewMainFrame: {
+      // A main frame's own command gives its open mode: 2 starts the new frame on the trade desktop.
+      HWND frame = self->CreateMainFrame();
+      if (frame != nullptr && wp == 2) ::SendMessageA(frame, WM_COMMAND, MAKEWPARAM(6463, 0), 0);
       return 0;
+    }
+    case kMsgFrameToSessionViewState:  // a main frame's mini-window and hide-all commands
+      self->m_views.SetViewState(static_cast<int>(wp));
+      return 1;
     case kMsgShellLink: {
       std::vector<std::string> inbox;
       {

@@ -1357,8 +1357,11 @@ TEST_F(AppRun, AChangedHotKeyShowsInTheViewMenusOfTheFrames) {
     if (auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)))
       if (CString(popup->GetCaption()).Find(ACP("檢視")) == 0) view = popup->GetCommandBar();
   ASSERT_NE(view, nullptr);
-  CXTPControl* mini = view->GetControls()->Add(xtpControlButton, 6266);
-  CXTPControl* hidden = view->GetControls()->Add(xtpControlButton, 6267);
+  // The view menu's own mini-window and hide-all items.
+  CXTPControl* mini = view->GetControls()->FindControl(6266);
+  CXTPControl* hidden = view->GetControls()->FindControl(6267);
+  ASSERT_NE(mini, nullptr);
+  ASSERT_NE(hidden, nullptr);
   ASSERT_TRUE(mgr->SetHotKey(0, VK_F5));
   ASSERT_TRUE(mgr->SetHotKey(1, VK_F6));
   EXPECT_EQ(std::string(mini->GetShortcutText()), "F5");
@@ -1550,6 +1553,34 @@ TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {
   mgr->SetDisplayMode(0);  // stored, and sent again on every call since the mode stays 1
   EXPECT_EQ(mgr->DisplaySetting(), 0);
   EXPECT_EQ(mgr->GetDisplayMode(), 1);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A main frame's view-menu commands reach the session window: one more frame, the second one
+// on the trade desktop, and the mini window's view state.
+TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_EQ(mgr->MainFrames().size(), 1u);
+  HWND first = mgr->MainFrames().front();
+  ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdNewFrame2, 0), 0);
+  Pump([&] { return mgr->MainFrames().size() == 2; });
+  ASSERT_EQ(mgr->MainFrames().size(), 2u);
+  auto* second = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().back()));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetActiveDesktopID(), kTradeDesktopId);
+  auto* shown = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(first));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetActiveDesktopID(), 0);
+
+  ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdMiniWindow, 0), 0);
+  Pump([&] { return mgr->ViewStates().ViewState() == 1; });
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
+  mgr->ViewStates().SetViewState(0);
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

@@ -46,6 +46,7 @@ class CXmlDoc;
 class CMenu;
 class COrder;
 class CStockAttr;
+class CTradeUidEntry;
 
 // Command and bar ids the frame owns.
 enum : UINT {
@@ -72,6 +73,7 @@ enum : UINT {
   // The session window's own commands (1910-1941), which a delivered menu's command key may name.
   kCmdFirstSessionWindowCommand = 1910,
   kCmdLastSessionWindowCommand = 1941,
+  kCmdMaintenanceAccount = 1937,  // the frame's own, though among the session's ids
   kCmdAutoPlay = 6017,
   kCmdGoBack = 6201,  // the current document's previous page
   kCmdEscape = 6490,  // the frame's Escape key
@@ -105,6 +107,31 @@ enum : UINT {
   kCmdLogout = 6018,  // the session window logs the user out, or starts the login
   kMsgFrameToSessionQuickTrade = 1498,  // to the session window: wParam this frame's window
   kMsgFrameToSessionAlertSetup = 0x5A5,  // to the session window: lParam the CString* symbol
+  // To the session window: wParam the view state 1 (the mini window) or 2 (everything hidden).
+  kMsgFrameToSessionViewState = 1465,
+  // To the session window: one more main frame (wParam the open mode, lParam the frame asking).
+  kMsgFrameToSessionNewFrame = 1924,
+  // The frame's commands of the session and the login library (MainFrameCommands2.cpp).
+  kCmdFirstMenu1950Page = 6070,    // the first page of the configuration's function 1950
+  kCmdSymbolListEditor = 6410,     // the user's symbol lists
+  kCmdTitleListEditor = 6411,      // the quote grids' column-title sets
+  kCmdFuturesPasswordPage = 6425,  // the session's futures password page (its command 1936)
+  kCmdFavoritesMainPage = 6432,    // the page of page code 2000
+  kCmdApplicationContent = 6435,   // the user's information page in the outside browser
+  kCmdFunctionKeyList = 6437,      // the table of page numbers and function keys
+  kCmdLoginServerCall21 = 6438,
+  kCmdBrowserStartPage = 6439,     // the outside browser on string 39999
+  kCmdLoginServerCall22 = 6443,    // after question 38895
+  kCmdReportMainPage = 6470,       // the report desktop
+  kCmdMiniWindow = 6266,           // the session's view states 1 and 2
+  kCmdHideAllWindows = 6267,
+  kCmdNewFrame1 = 6491,            // one more main frame, open modes 1 and 2
+  kCmdNewFrame2 = 6492,
+  kCmdMatchReportBar = 6262,       // the match-report bar's commands (the view menu's toolbar popup)
+  kCmdMatchReportSettings = 6263,
+  kCmdUserIdList = 6699,           // the trade-user dialog, in the sub-popups of 7007 / 7008
+  kIdTradeMenuPopup = 7007,
+  kIdPageMenuPopup = 7008,
   kMsgOpenViewUrl = 0x5F4,
   kCmdFirstColorSet = 6401,  // 6401 + n: colour set n (0..5)
   kCmdLastColorSet = 6406,
@@ -360,6 +387,20 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // path that leads nowhere changes nothing; FALSE only without bar or path.
   static BOOL SetMenuItemTextByPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCmd,
                                     const CString& text, int nType);
+  // The pop-up bar the path's captions lead to from pBar; NULL when it leads nowhere.
+  static CXTPCommandBar* FindPopupByPath(const std::vector<CString>& path, CXTPCommandBar* pBar);
+  // The same road: command nCmd is shown or hidden.
+  static BOOL SetMenuItemVisibleByPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCmd,
+                                       BOOL bShow);
+  // The first pop-up of the bar whose own bar holds command nCmd is shown or hidden; FALSE when
+  // there is none.
+  static BOOL SetUserIdListVisible(CXTPCommandBar* pBar, UINT nCmd, BOOL bShow);
+  // After the menu bar is built: the user-id lists of pop-ups 7007 / 7008 as the active trade
+  // service's identity entry says, and the match-report bar's commands only with feature 14.
+  void UpdateMenuBarItems(CXTPCommandBar* pBar);
+  // Pop-ups 7007 / 7008 of the bar show their user-id list (the sub-popup holding 6699) while
+  // the trade service's identity entry has user ids; nothing without an entry.
+  static void ApplyUserIdLists(CXTPCommandBar* pBar, const CTradeUidEntry* pEntry);
   void SetDestroyHandler(std::function<void(HWND)> h) { m_onDestroyed = std::move(h); }
   // The session window, which runs the session's own commands the frame's menus hold.
   void SetSessionWindow(HWND hSession) { m_hSession = hSession; }
@@ -949,6 +990,24 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpdateToggleFunctionToolBar(CCmdUI* pCmdUI);
   afx_msg void OnSymbolBarCommand(UINT nID);
   afx_msg void OnUpdateSymbolBarCommand(CCmdUI* pCmdUI);
+  // ---- Frame commands of the session, the login library and the stock manager
+  // (MainFrameCommands2.cpp) ----
+  afx_msg void OnFirstMenu1950Page();
+  afx_msg void OnSymbolListEditor();
+  afx_msg void OnTitleListEditor();
+  afx_msg void OnFuturesPasswordPage();
+  afx_msg void OnUpdateFuturesPasswordPage(CCmdUI* pCmdUI);
+  afx_msg void OnFavoritesMainPage();
+  afx_msg void OnApplicationContent();
+  afx_msg void OnFunctionKeyList();
+  afx_msg void OnLoginServerCall21();
+  afx_msg void OnUpdateLoginServerCall21(CCmdUI* pCmdUI);
+  afx_msg void OnBrowserStartPage();
+  afx_msg void OnLoginServerCall22();
+  afx_msg void OnReportMainPage();
+  afx_msg void OnViewStateCommand(UINT nID);
+  afx_msg void OnNewFrameCommand(UINT nID);
+  afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
   // Full screen may be switched: not in print preview, and only on a page desktop.
@@ -977,6 +1036,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void ApplyTopMenuCaptions(CXTPCommandBar* pBar);
   // Whether a command of the frame's road (or the session window's) has something that runs it.
   BOOL IsCommandRunHere(UINT nID);
+  // Whether a frame command that has a handler can do its work now (the stock manager, the page
+  // code or the desktop it needs is there); TRUE for every other command.
+  BOOL CanRunFrameCommand(UINT nID);
 
   int m_nFrameIndex = 0;
   UINT_PTR m_nIdleTimer = 0;

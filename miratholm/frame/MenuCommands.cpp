@@ -221,7 +221,10 @@ void CMainFrame::ApplyTopMenuCaptions(CXTPCommandBar* pBar) {
   int first = -1;
   for (int i = 0; i < controls->GetCount() && first < 0; ++i)
     if (isPlace(controls->GetAt(i))) first = i;
-  if (first < 0) return;
+  if (first < 0) {
+    UpdateMenuBarItems(pBar);
+    return;
+  }
   // The places pair with the top menus in their order, counted from the first place.
   const int count = controls->GetCount();
   int removed = 0;
@@ -236,23 +239,30 @@ void CMainFrame::ApplyTopMenuCaptions(CXTPCommandBar* pBar) {
       ++removed;
     }
   }
+  UpdateMenuBarItems(pBar);
 }
 
-BOOL CMainFrame::SetMenuItemTextByPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCmd,
-                                       const CString& text, int nType) {
-  if (pBar == nullptr || path.empty()) return FALSE;
+CXTPCommandBar* CMainFrame::FindPopupByPath(const std::vector<CString>& path, CXTPCommandBar* pBar) {
   CXTPCommandBar* bar = pBar;
   for (const CString& element : path) {
     CXTPCommandBar* next = nullptr;
-    CXTPControls* controls = bar->GetControls();
+    CXTPControls* controls = bar != nullptr ? bar->GetControls() : nullptr;
     for (int i = 0; controls != nullptr && i < controls->GetCount() && next == nullptr; ++i) {
       auto* popup = dynamic_cast<CXTPControlPopup*>(controls->GetAt(i));
       if (popup != nullptr && popup->GetCommandBar() != nullptr && CString(popup->GetCaption()).Find(element) == 0)
         next = popup->GetCommandBar();
     }
-    if (next == nullptr) return TRUE;
+    if (next == nullptr) return nullptr;
     bar = next;
   }
+  return bar;
+}
+
+BOOL CMainFrame::SetMenuItemTextByPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCmd,
+                                       const CString& text, int nType) {
+  if (pBar == nullptr || path.empty()) return FALSE;
+  CXTPCommandBar* bar = FindPopupByPath(path, pBar);
+  if (bar == nullptr) return TRUE;
   CXTPControl* control = bar->GetControls() != nullptr ? bar->GetControls()->FindControl(static_cast<int>(nCmd)) : nullptr;
   if (control == nullptr) return TRUE;
   if (nType == 0) control->SetCaption(text);
@@ -314,9 +324,11 @@ CString CMainFrame::CompleteFunctionUrl(CString url) {
 
 BOOL CMainFrame::IsCommandRunHere(UINT nID) {
   // The session window takes its own commands; every other one needs a handler on the frame's road.
-  if (nID >= kCmdFirstSessionWindowCommand && nID <= kCmdLastSessionWindowCommand) return TRUE;
+  // The maintenance-account settings (1937) lie among the session's ids but are the frame's.
+  if (nID >= kCmdFirstSessionWindowCommand && nID <= kCmdLastSessionWindowCommand && nID != kCmdMaintenanceAccount)
+    return TRUE;
   AFX_CMDHANDLERINFO info{};
-  return OnCmdMsg(nID, CN_COMMAND, nullptr, &info);
+  return OnCmdMsg(nID, CN_COMMAND, nullptr, &info) && CanRunFrameCommand(nID);
 }
 
 void CMainFrame::OnFunctionItem(UINT nID) {

@@ -463,12 +463,13 @@ TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
   ASSERT_NE(session, nullptr);
   frame_->SetSessionWindow(session);
   ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 5u);
-  const char* const sent[] = {"1911", "1937", "1930", "1931", "quick:1"};
+  // The maintenance-account settings are the frame's own, which it does not have: nothing is sent.
+  const char* const sent[] = {"1911", "", "1930", "1931", "quick:1"};
   for (UINT i = 0; i < 5; ++i) {
     g_session.clear();
     frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem + i, 0);
     usertest::Pump();
-    EXPECT_EQ(g_session, std::vector<std::string>{sent[i]}) << i;
+    EXPECT_EQ(g_session, *sent[i] ? std::vector<std::string>{sent[i]} : std::vector<std::string>{}) << i;
   }
   frame_->SetSessionWindow(nullptr);
   ::DestroyWindow(session);

@@ -505,8 +505,11 @@ TEST_F(MainFrameTest, TheViewMenuShowsTheHotKeysOfTheMiniWindowCommands) {
     if (std::string(bar->GetControl(i)->GetCaption()) == ACP("檢視(&V)"))
       view = dynamic_cast<CXTPPopupBar*>(dynamic_cast<CXTPControlPopup*>(bar->GetControl(i))->GetCommandBar());
   ASSERT_NE(view, nullptr);
-  CXTPControl* mini = view->GetControls()->Add(xtpControlButton, 6266);
-  CXTPControl* hidden = view->GetControls()->Add(xtpControlButton, 6267);
+  // The view menu's own mini-window and hide-all items.
+  CXTPControl* mini = view->GetControls()->FindControl(6266);
+  CXTPControl* hidden = view->GetControls()->FindControl(6267);
+  ASSERT_NE(mini, nullptr);
+  ASSERT_NE(hidden, nullptr);
   mini->SetCaption("mini");
   frame->SetMenuShortcutText(6266, VK_F1);
   frame->SetMenuShortcutText(6267, VK_F12);

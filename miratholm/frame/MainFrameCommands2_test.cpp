@@ -1,0 +1,393 @@
+// The frame's smaller commands through a real main frame with the demo user's delivered menus:
+// what each hands the session window, which dialog it opens, which desktop it shows, and what an
+// item of the delivered menus says when its command cannot run; the menu bar's items that follow
+// the trade service and the run mode.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "platform/controls/controls.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/tempdir_testutil.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+#include "sim/login/LoginServer.h"
+
+namespace {
+
+std::string DemoConfig() {
+  const char* src = std::getenv("GOX_SOURCE_DIR");
+  if (src == nullptr) return std::string();
+  std::ifstream in(std::string(src) + "/resources/login/UserConfig.xml", std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// What the session window is sent or posted, in order.
+std::vector<std::string> g_session;
+HWND g_newFrameFrom = nullptr;
+LRESULT CALLBACK SessionSpyProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND) g_session.push_back(std::to_string(LOWORD(w)));
+  if (m == kMsgFrameToSessionViewState) g_session.push_back("view:" + std::to_string(w));
+  if (m == kMsgFrameToSessionNewFrame) {
+    g_session.push_back("frame:" + std::to_string(w));
+    g_newFrameFrom = reinterpret_cast<HWND>(l);
+  }
+  return ::DefWindowProcA(h, m, w, l);
+}
+
+// Every dialog that opens is recorded by its caption and cancelled.
+class DialogUser {
+ public:
+  DialogUser() {
+    s_self = this;
+    m_hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, AfterInit, nullptr, ::GetCurrentThreadId());
+  }
+  ~DialogUser() {
+    ::UnhookWindowsHookEx(m_hook);
+    s_self = nullptr;
+  }
+  DialogUser(const DialogUser&) = delete;
+  DialogUser& operator=(const DialogUser&) = delete;
+  std::vector<std::string> opened;
+
+ private:
+  static LRESULT CALLBACK AfterInit(int code, WPARAM wp, LPARAM lp) {
+    auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
+    if (code >= 0 && s_self != nullptr && m->message == WM_INITDIALOG) {
+      char caption[128] = {};
+      ::GetWindowTextA(m->hwnd, caption, sizeof caption);
+      s_self->opened.emplace_back(caption);
+      ::PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    return ::CallNextHookEx(s_self != nullptr ? s_self->m_hook : nullptr, code, wp, lp);
+  }
+  static inline DialogUser* s_self = nullptr;
+  HHOOK m_hook = nullptr;
+};
+
+// The application's side: the run mode, the answers to questions and the outside browser.
+struct CommandsHost : ICommonHost {
+  int runMode = 0;
+  BOOL hasApp = FALSE;
+  int answer = IDNO;
+  std::vector<UINT> asked;
+  std::vector<std::string> browsed;
+  BOOL HasApp() override { return hasApp; }
+  int GetRunMode() override { return runMode; }
+  int AppMessageBoxId(CWnd*, UINT nId, UINT) override {
+    asked.push_back(nId);
+    return answer;
+  }
+  BOOL OpenUrlInExplorer(const CString& url, const CString&, const CString&, const CString&) override {
+    browsed.emplace_back(url);
+    return TRUE;
+  }
+};
+
+class FrameCommandsTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    SetCommonHost(&host_);
+    folder_ = gox::test::MakeTempDir("frame_commands");
+    GetSysParam().Load(folder_.c_str());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SessionSpyProc;
+    wc.lpszClassName = "FrameCommandsSessionSpy";
+    ::RegisterClassA(&wc);
+    session_ = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(session_, nullptr);
+    ASSERT_TRUE(stockWnd_.CreateEx(0, nullptr, "stocks", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  }
+  void TearDown() override {
+    if (frame_ != nullptr) frame_->DestroyWindow();
+    usertest::Pump();
+    DropStockMgr();
+    if (login_) {
+      VornFini();
+      login_->Stop();
+      login_.reset();
+      ::DestroyWindow(notify_);
+    }
+    stockWnd_.DestroyWindow();
+    ::DestroyWindow(session_);
+    GetSysParam().ResetToDefaults();
+    SetCommonHost(nullptr);
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  void MakeFrame() {
+    CMainFrameInit init;
+    init.frameIndex = 5;
+    init.userConfigXml = DemoConfig();
+    init.connectionState = 2;
+    init.sessionWnd = session_;
+    HWND h = CreateMiratMainFrame(init);
+    ASSERT_NE(h, nullptr);
+    frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+    usertest::Pump();
+  }
+  void MakeStockMgr() {
+    stocks_ = new CStockMgr;
+    stocks_->SetUserFolder(folder_.c_str());
+    ASSERT_TRUE(stocks_->CreateWnd(stockWnd_.m_hWnd) && stocks_->Init());
+    g_pStockMgr = stocks_;
+  }
+  void DropStockMgr() {
+    g_pStockMgr = nullptr;
+    if (stocks_ == nullptr) return;
+    stocks_->Term();
+    delete stocks_;
+    stocks_ = nullptr;
+  }
+  // The demo user logs in at the simulated login server.
+  void LogIn() {
+    sim::LoginServerConfig config;
+    config.hashIterations = 1000;
+    login_ = std::make_unique<sim::LoginServer>(config);
+    ASSERT_TRUE(login_->Start());
+    notify_ = ::CreateWindowExA(0, "STATIC", "vorn", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(VornLogin(notify_, "demo", "demo1234", login_->Host().c_str(), "vornsvr", "", ""));
+    ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
+  }
+  // The id of the delivered menus' item with that text.
+  UINT ItemId(const char* text) {
+    CMenuIdPool& pool = frame_->GetFunctionMenus().FunctionPool();
+    for (UINT id = pool.First(); id < pool.First() + pool.GetCount(); ++id)
+      if (const CMenuIdPool::Entry* e = pool.Lookup(id); e != nullptr && e->text == ACP(text)) return id;
+    ADD_FAILURE() << "no item " << text;
+    return 0;
+  }
+  std::string StatusMessage() {
+    CMainStatusBar* status = frame_->GetMainStatusBar();
+    return std::string(status->GetPaneText(status->CommandToIndex(0)));
+  }
+  FrameSchemeHost paint_;
+  CommandsHost host_;
+  std::string folder_;
+  HWND session_ = nullptr;
+  CWnd stockWnd_;
+  CStockMgr* stocks_ = nullptr;
+  std::unique_ptr<sim::LoginServer> login_;
+  HWND notify_ = nullptr;
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(FrameCommandsTest, EachCommandReachesTheSessionOrOpensItsDialog) {
+  MakeStockMgr();
+  MakeFrame();
+  struct Case {
+    UINT command;
+    std::vector<std::string> session;
+    std::vector<std::string> dialogs;
+  };
+  const Case loggedOut[] = {
+      {kCmdFuturesPasswordPage, {}, {}},  // only while logged in
+      {kCmdLoginServerCall21, {}, {}},
+      {kCmdLogout, {}, {}},
+      {kCmdMiniWindow, {"view:1"}, {}},
+      {kCmdHideAllWindows, {"view:2"}, {}},
+      {kCmdNewFrame1, {"frame:1"}, {}},
+      {kCmdNewFrame2, {"frame:2"}, {}},
+      {kCmdFunctionKeyList, {}, {ACP("頁碼一覽表")}},
+      {kCmdSymbolListEditor, {}, {ACP("編輯自選股")}},
+      {kCmdTitleListEditor, {}, {ACP("欄位設定")}},
+      {kCmdBrowserStartPage, {}, {}},  // no start page is configured
+  };
+  const Case loggedIn[] = {
+      {kCmdFuturesPasswordPage, {"1936"}, {}},
+      {kCmdLogout, {"1941"}, {}},
+  };
+  const auto run = [this](const Case& c) {
+    g_session.clear();
+    g_newFrameFrom = nullptr;
+    DialogUser user;
+    frame_->SendMessage(WM_COMMAND, c.command, 0);
+    usertest::Pump();
+    EXPECT_EQ(g_session, c.session) << c.command;
+    EXPECT_EQ(user.opened, c.dialogs) << c.command;
+    if (!c.session.empty() && c.session[0].rfind("frame:", 0) == 0) {
+      EXPECT_EQ(g_newFrameFrom, frame_->m_hWnd) << c.command;
+    }
+  };
+  for (const Case& c : loggedOut) run(c);
+  LogIn();
+  for (const Case& c : loggedIn) run(c);
+  EXPECT_TRUE(host_.browsed.empty());
+
+  // Call 22 of the login library only after a yes; No is the question's default.
+  for (const int answer : {IDNO, IDYES}) {
+    host_.asked.clear();
+    host_.answer = answer;
+    frame_->SendMessage(WM_COMMAND, kCmdLoginServerCall22, 0);
+    EXPECT_EQ(host_.asked, std::vector<UINT>{38895}) << answer;
+  }
+}
+
+TEST_F(FrameCommandsTest, DeliveredItemsRunTheirCommandOrSayWhyNotInTheStatusBar) {
+  MakeFrame();
+  const struct {
+    const char* item;
+    bool said;        // the status bar says the item runs nothing
+    const char* dialog;  // "" none
+  } withoutStocks[] = {
+      {"商品管理", true, ""},   // the symbol-list editor needs the stock manager
+      {"欄位管理", true, ""},
+      {"回報中心", true, ""},   // no report desktop
+      {"外掛程式", true, ""},   // no plug-in manager in this program
+      {"主帳號設定", true, ""},  // the frame's maintenance-account settings, which it does not have
+      {"我的最愛", true, ""},   // the menus name no page code 2000
+      {"應用程式", true, ""},   // nobody logged in: no information page
+      {"配色二", false, ""},
+  };
+  for (const auto& c : withoutStocks) {
+    frame_->GetMainStatusBar()->SetPaneText(frame_->GetMainStatusBar()->CommandToIndex(0), "");
+    DialogUser user;
+    frame_->SendMessage(WM_COMMAND, ItemId(c.item), 0);
+    usertest::Pump();
+    EXPECT_EQ(StatusMessage().find(ACP(c.item)) != std::string::npos, c.said) << c.item << ": " << StatusMessage();
+    EXPECT_TRUE(user.opened.empty()) << c.item;
+  }
+
+  // With the stock manager, the login and the report service the same items run.
+  MakeStockMgr();
+  LogIn();
+  host_.runMode = 1;
+  ASSERT_TRUE(frame_->ShowDesktopTab(TRUE, kReportDesktopId));
+  ASSERT_TRUE(frame_->ResetDesktop(kReportDesktopId));
+  const struct {
+    const char* item;
+    const char* dialog;
+    int desktop;
+  } withStocks[] = {
+      {"商品管理", "編輯自選股", 0},
+      {"欄位管理", "欄位設定", 0},
+      {"回報中心", "", kReportDesktopId},
+  };
+  for (const auto& c : withStocks) {
+    frame_->GetMainStatusBar()->SetPaneText(frame_->GetMainStatusBar()->CommandToIndex(0), "");
+    DialogUser user;
+    frame_->SendMessage(WM_COMMAND, ItemId(c.item), 0);
+    usertest::Pump();
+    EXPECT_EQ(StatusMessage().find(ACP(c.item)), std::string::npos) << c.item << ": " << StatusMessage();
+    EXPECT_EQ(user.opened, *c.dialog ? std::vector<std::string>{ACP(c.dialog)} : std::vector<std::string>{}) << c.item;
+    EXPECT_EQ(frame_->GetActiveDesktopID(), c.desktop) << c.item;
+  }
+  frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+
+  // The login's information page goes to the outside browser (the opener writes what it got).
+  const std::string opened = folder_ + "/opened.txt";
+  const std::string opener = folder_ + "/opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$@\" > '" << opened << ".part' && mv '" << opened << ".part' '" << opened
+                        << "'\n";
+  ::chmod(opener.c_str(), 0755);
+  ::setenv("GOX_OPEN_COMMAND", opener.c_str(), 1);
+  frame_->SendMessage(WM_COMMAND, ItemId("應用程式"), 0);
+  EXPECT_TRUE(PumpUntil([&] { return std::ifstream(opened).good(); }));
+  ::unsetenv("GOX_OPEN_COMMAND");
+  std::string line;
+  std::getline(std::ifstream(opened) >> std::ws, line);
+  EXPECT_EQ(line, "http://127.0.0.1/help");
+}
+
+TEST_F(FrameCommandsTest, TheMenuBarShowsTheSessionsCommandsAndHidesWhatTheRunModeRefuses) {
+  MakeFrame();
+  CXTPCommandBar* bar = frame_->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  const CString view = ACP("檢視"), file = ACP("檔案");
+  // The built-in menus hold the logout and the session's view commands.
+  const struct {
+    CString popup;
+    UINT command;
+  } items[] = {{file, kCmdLogout},       {view, kCmdMiniWindow}, {view, kCmdHideAllWindows},
+               {view, kCmdNewFrame1},    {view, kCmdNewFrame2}};
+  for (const auto& item : items) {
+    CXTPCommandBar* popup = CMainFrame::FindPopupByPath({item.popup}, bar);
+    ASSERT_NE(popup, nullptr) << item.command;
+    EXPECT_NE(popup->GetControls()->FindControl(static_cast<int>(item.command)), nullptr) << item.command;
+  }
+
+  // A bar of the menu bar's shape: the view menu's toolbar popup with the match-report bar's
+  // commands, and the trade and page popups with their user-id lists.
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* test = bars->Add("commands test", xtpBarTop);
+  ASSERT_NE(test, nullptr);
+  const auto addPopup = [](CXTPControls* controls, int id, const char* caption) {
+    auto* popup = dynamic_cast<CXTPControlPopup*>(controls->Add(xtpControlPopup, id));
+    popup->SetCaption(caption);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    popup->SetCommandBar(&menu);
+    return popup->GetCommandBar();
+  };
+  CXTPCommandBar* viewBar = addPopup(test->GetControls(), 0, ACP("檢視(&V)"));
+  CXTPCommandBar* tools = addPopup(viewBar->GetControls(), 0, ACP("工具列(&T)"));
+  CXTPControl* matchBar = tools->GetControls()->Add(xtpControlButton, static_cast<int>(kCmdMatchReportBar));
+  CXTPControl* matchSettings = tools->GetControls()->Add(xtpControlButton, static_cast<int>(kCmdMatchReportSettings));
+  CXTPCommandBar* trade = addPopup(test->GetControls(), static_cast<int>(kIdTradeMenuPopup), "trade");
+  CXTPCommandBar* users = addPopup(trade->GetControls(), 0, "users");
+  users->GetControls()->Add(xtpControlButton, static_cast<int>(kCmdUserIdList));
+  CXTPControl* userList = trade->GetControls()->GetAt(0);
+
+  host_.hasApp = TRUE;
+  const struct {
+    int runMode;  // 0 refuses the match-report pane
+    bool matchShown;
+  } modes[] = {{0, false}, {1, true}, {4, false}, {2, true}};
+  for (const auto& m : modes) {
+    host_.runMode = m.runMode;
+    frame_->UpdateMenuBarItems(test);
+    EXPECT_EQ(matchBar->IsVisible() != FALSE, m.matchShown) << m.runMode;
+    EXPECT_EQ(matchSettings->IsVisible() != FALSE, m.matchShown) << m.runMode;
+    EXPECT_TRUE(userList->IsVisible()) << "the frame has no trade service";
+  }
+  const struct {
+    int users;  // -1: no identity entry
+    bool shown;
+  } entries[] = {{-1, true}, {0, false}, {2, true}, {-1, true}};
+  for (const auto& e : entries) {
+    CTradeUidEntry entry("TS1");
+    for (int i = 0; i < e.users; ++i) entry.AddAccount(YorvP_ACCOUNT_INFO{}, CString(("U" + std::to_string(i)).c_str()));
+    CMainFrame::ApplyUserIdLists(test, e.users >= 0 ? &entry : nullptr);
+    EXPECT_EQ(userList->IsVisible() != FALSE, e.shown) << e.users;
+  }
+
+  const struct {
+    const char* what;
+    std::vector<CString> path;
+    CXTPCommandBar* bar;
+    BOOL result;
+  } paths[] = {
+      {"no bar", {view}, nullptr, FALSE},
+      {"no path", {}, test, FALSE},
+      {"a path that leads nowhere", {CString("nowhere")}, test, TRUE},
+  };
+  for (const auto& p : paths)
+    EXPECT_EQ(CMainFrame::SetMenuItemVisibleByPath(p.path, p.bar, kCmdMatchReportBar, FALSE), p.result) << p.what;
+  EXPECT_TRUE(matchBar->IsVisible()) << "nothing was hidden";
+  EXPECT_FALSE(CMainFrame::SetUserIdListVisible(tools, kCmdUserIdList, FALSE)) << "no popup holds it";
+}
+
+}  // namespace
