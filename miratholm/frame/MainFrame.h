@@ -1036,6 +1036,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void ApplyTopMenuCaptions(CXTPCommandBar* pBar);
   // Whether a command of the frame's road (or the session window's) has something that runs it.
   BOOL IsCommandRunHere(UINT nID);
+  // The password commands (6417, 6425) while logged in, unless the installation preset the user.
+  static BOOL IsPasswordPageAllowed();
   // Whether a frame command that has a handler can do its work now (the stock manager, the page
   // code or the desktop it needs is there); TRUE for every other command.
   BOOL CanRunFrameCommand(UINT nID);

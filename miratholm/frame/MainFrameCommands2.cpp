@@ -171,7 +171,7 @@ void CMainFrame::OnTitleListEditor() {
 // 6425: the session window opens the futures password page of the active trade service.
 void CMainFrame::OnFuturesPasswordPage() { OnSessionCommand(kSessionFuturesPassword); }
 
-void CMainFrame::OnUpdateFuturesPasswordPage(CCmdUI* pCmdUI) { pCmdUI->Enable(VornIsLogin()); }
+void CMainFrame::OnUpdateFuturesPasswordPage(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPasswordPageAllowed()); }
 
 // 6432: the page of page code 2000, when the menus name one.
 void CMainFrame::OnFavoritesMainPage() {

@@ -21,6 +21,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CMenu.h"
@@ -235,6 +236,12 @@ TEST_F(FrameCommandsTest, EachCommandReachesTheSessionOrOpensItsDialog) {
   for (const Case& c : loggedOut) run(c);
   LogIn();
   for (const Case& c : loggedIn) run(c);
+  // A user the installation preset (login type 2) has no password pages.
+  GetUserSettings().m_nAutoLogin = 2;
+  run({kCmdFuturesPasswordPage, {}, {}});
+  run({kCmdFrameChangeLoginPassword, {}, {}});
+  GetUserSettings().m_nAutoLogin = 0;
+  run({kCmdFrameChangeLoginPassword, {"1927"}, {}});
   EXPECT_TRUE(host_.browsed.empty());
 
   // Call 22 of the login library only after a yes; No is the question's default.

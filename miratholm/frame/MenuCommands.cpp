@@ -20,6 +20,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/session/UserSettings.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -452,10 +453,15 @@ void CMainFrame::OnSessionWindowCommand(UINT nID) {
 void CMainFrame::OnUpdateSessionWindowCommand(CCmdUI* pCmdUI) {
   switch (pCmdUI->m_nID) {
     case kCmdFrameMessageHistory:
-    case kCmdFrameUserInformation:
-    case kCmdFrameChangeLoginPassword: pCmdUI->Enable(VornIsLogin()); break;
+    case kCmdFrameUserInformation: pCmdUI->Enable(VornIsLogin()); break;
+    case kCmdFrameChangeLoginPassword: pCmdUI->Enable(IsPasswordPageAllowed()); break;
     default: pCmdUI->Enable(TRUE); break;
   }
+}
+
+BOOL CMainFrame::IsPasswordPageAllowed() {
+  // An automatic user the installation preset (login type 2) has no password of its own to change.
+  return GetUserSettings().m_nAutoLogin != 2 && VornIsLogin();
 }
 
 // ---- The recent-symbol list -------------------------------------------------------------------
