@@ -2,12 +2,14 @@
 // last line of an id, so a second line silently replaces the caption the first one gave.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -17,21 +19,14 @@ namespace {
 std::vector<std::string> RepeatedIds(std::istream& in) {
   std::map<unsigned long long, std::vector<int>> lines;
   std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    if (line.empty() || line[0] == '#') continue;
-    size_t tab = line.find('\t');
-    if (tab == std::string::npos || tab == 0 || tab > 10) continue;
+  for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+    std::string_view v(line);
+    if (lineNo == 1 && v.starts_with("\xEF\xBB\xBF")) v.remove_prefix(3);
+    const size_t tab = v.find('\t');
+    if (v.starts_with('#') || tab == std::string_view::npos || tab == 0 || tab > 10) continue;
     unsigned long long id = 0;
-    bool digits = true;
-    for (size_t i = 0; i < tab; ++i) {
-      if (line[i] < '0' || line[i] > '9') digits = false;
-      else id = id * 10 + static_cast<unsigned>(line[i] - '0');
-    }
-    if (digits) lines[id].push_back(lineNo);
+    const auto [end, error] = std::from_chars(v.data(), v.data() + tab, id);
+    if (error == std::errc() && end == v.data() + tab) lines[id].push_back(lineNo);
   }
   std::vector<std::string> out;
   for (const auto& [id, at] : lines) {

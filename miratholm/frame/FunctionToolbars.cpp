@@ -8,6 +8,7 @@
 // Whether a bar shows is kept with the bar state.
 #include <vector>
 
+#include "miratholm/common/text/TextUtil.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/win32/codepage.h"
@@ -51,13 +52,8 @@ const std::vector<FunctionToolBar>& FunctionToolBars() {
 // A toolbar's name: the string of its id (its first line), else the frame's own name for it. The
 // web bar's id is also the symbol box's, whose string is the box's prompt.
 CString BarName(UINT id, const char* fallback) {
-  CString s;
-  if (id != 7010 && s.LoadString(id)) {
-    const int nl = s.Find('\n');
-    if (nl >= 0) s = s.Left(nl);
-    if (!s.IsEmpty()) return s;
-  }
-  return ACP(fallback);
+  const CString s = id != 7010 ? ResourceStringFirstLine(id) : CString();
+  return s.IsEmpty() ? CString(ACP(fallback)) : s;
 }
 
 // The slot a show-or-hide command toggles (-1: none).

@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/text/TextUtil.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -15,14 +16,6 @@ namespace {
 constexpr UINT kIdsUserLists = 46001;
 constexpr UINT kIdsAccountLists = 46004;
 constexpr int kFavoriteEntryFirst = 25311;
-
-// The text part of a command's string ("text\ntip"); empty when the string is missing.
-CString CaptionOf(UINT nId) {
-  CString s;
-  if (!s.LoadString(nId)) return CString();
-  const int cut = s.Find('\n');
-  return cut >= 0 ? s.Left(cut) : s;
-}
 
 // Pane kinds whose panes take symbol lists.
 bool TakesLists(int kind) {
@@ -269,7 +262,7 @@ int CGoxToolBar::WideCharWidth(CDC* pDC) const {
 
 BOOL CGoxToolBar::BuildSymbolListsGroup() {
   m_pListsLabel = GetControls()->Add(xtpControlLabel, kSymbolListsLabel);
-  m_pListsLabel->SetCaption(CaptionOf(kSymbolListsLabel));
+  m_pListsLabel->SetCaption(ResourceStringFirstLine(kSymbolListsLabel));
   m_pListsLabel->SetBeginGroup(TRUE);
   m_pCategoryCombo = AddGroupControl(new CToolbarComboBox, kListCategoryCombo);
   m_pListCombo = AddGroupControl(new CToolbarComboBox, kListCombo);
@@ -295,7 +288,7 @@ BOOL CGoxToolBar::BuildSymbolEntryGroup() {
   if (auto* frame = dynamic_cast<CMainFrame*>(GetSite()))
     combo->SetSearchHandler([frame](const CString& text) { frame->StartSymbolSearch(text.GetString()); });
   combo->SetDropDownItemCount(20);
-  combo->SetCaption(CaptionOf(kSymbolEntryCaption));
+  combo->SetCaption(ResourceStringFirstLine(kSymbolEntryCaption));
   combo->SetStyle(xtpButtonCaption);
   combo->SetBeginGroup(TRUE);
   CClientDC dc(this);
@@ -318,7 +311,7 @@ BOOL CGoxToolBar::BuildSymbolEntryGroup() {
 BOOL CGoxToolBar::BuildPaneModeGroup() {
   auto* combo = AddGroupControl(new CToolbarComboBox, kPaneModeCombo);
   combo->SetRowLimit(16);
-  combo->SetCaption(CaptionOf(kPaneModeCaption));
+  combo->SetCaption(ResourceStringFirstLine(kPaneModeCaption));
   combo->SetStyle(xtpButtonCaption);
   m_pPaneModeCombo = combo;
   return FillPaneModeCombo(this, combo);

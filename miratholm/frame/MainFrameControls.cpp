@@ -5,6 +5,7 @@
 // opening (WM_XTP_INITCOMMANDSPOPUP), because what they list (the document's history, the top
 // menus of the delivered configuration, the common pages) changes while the frame lives.
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/text/TextUtil.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
@@ -44,14 +45,6 @@ UINT PopupMenuResource(int id) {
   }
 }
 
-// The first line of the id's string (the whole string without a line break); empty without one.
-CString FirstLineOf(UINT id) {
-  CString s;
-  if (!s.LoadString(id)) return CString();
-  const int nl = s.Find('\n');
-  return nl >= 0 ? s.Left(nl) : s;
-}
-
 // A caption as a menu item shows it: an ampersand stands for itself.
 CString MenuText(CString text) {
   text.Replace("&", "&&");
@@ -77,7 +70,7 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
   // The pane modes are a pop-up wherever they are asked for.
   if (id == kCmdPaneModes) {
     CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
-    popup->SetCaption(FirstLineOf(kCmdPaneModes));
+    popup->SetCaption(ResourceStringFirstLine(kCmdPaneModes));
     cs->pControl = popup;
     return TRUE;
   }
@@ -89,7 +82,7 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
   if (cs->pControl != nullptr) return TRUE;
   if (id == kCmdColorStyles || (id >= kCmdFirstTopMenuButton && id <= kCmdLastTopMenuButton)) {
     CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlSplitButtonPopup);
-    popup->SetCaption(FirstLineOf(static_cast<UINT>(id)));
+    popup->SetCaption(ResourceStringFirstLine(static_cast<UINT>(id)));
     if (id != kCmdColorStyles) popup->SetStyle(xtpButtonCaption);
     cs->pControl = popup;
     return TRUE;
@@ -164,7 +157,7 @@ BOOL CMainFrame::InitControlPopup(CXTPPopupBar* pPopup) {
     if (styles != nullptr && styles->GetType() == xtpBarTypePopup) {
       for (int i = 0; i < styles->GetControlCount(); ++i) controls->AddClone(styles->GetControl(i), -1, TRUE);
     } else {
-      for (UINT cmd = kCmdFirstColorSet; cmd <= kCmdLastColorSet; ++cmd) add(static_cast<int>(cmd), FirstLineOf(cmd));
+      for (UINT cmd = kCmdFirstColorSet; cmd <= kCmdLastColorSet; ++cmd) add(static_cast<int>(cmd), ResourceStringFirstLine(cmd));
     }
     return TRUE;
   }

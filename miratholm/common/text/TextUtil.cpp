@@ -79,3 +79,10 @@ void AppendExtAttrItems(const CString& text, CStringArray* out) {
   }
   if (start < text.GetLength()) take(text.Mid(start));
 }
+
+CString ResourceStringFirstLine(UINT id) {
+  CString s;
+  if (!s.LoadString(id)) return CString();
+  const int cut = s.Find('\n');
+  return cut >= 0 ? s.Left(cut) : s;
+}

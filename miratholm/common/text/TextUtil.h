@@ -1,5 +1,5 @@
 // Text chores of the quote and web windows: wrapping HTML pages, counting replacements, splitting
-// a list of integers, and the extended-attribute list of a symbol.
+// a list of integers, the extended-attribute list of a symbol, and the first line of a string.
 #pragma once
 
 #include "platform/mfc/afx.h"
@@ -19,3 +19,6 @@ void SplitToInts(const CString& text, CUIntArray* out, char separator);
 void GetExtAttrList(CStockKey* key, CStringArray* out);
 // The same on the attribute text itself.
 void AppendExtAttrItems(const CString& text, CStringArray* out);
+// The text of string resource id up to its first line break (a command's string is its caption, a
+// line break, then its tip); the whole text without a break, empty when the string is missing.
+CString ResourceStringFirstLine(UINT id);
