@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <fstream>
@@ -152,7 +153,9 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // a hang guard
+  // A hang guard only: a loaded machine running the sanitizer build takes many seconds for what
+  // is quick otherwise, and an early give-up fails a sound run.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   for (;;) {
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
@@ -178,79 +181,92 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
     CgoxApp app;
     ASSERT_TRUE(StartHeadless(app, run));
     CMgrYorv2& trade = app.TradeModule()->Yorv();
-    std::mutex mu;
-    std::vector<std::string> holdings;  // account "|" list, of each refresh the login server took
-    trade.SetHoldingsListener([&](const CString&, const CString& account, int type, const CString& list, BOOL ok) {
-      std::lock_guard<std::mutex> lock(mu);
-      if (ok && type == 1) holdings.push_back(std::string(account) + "|" + std::string(list));
+    // Each refresh the login server took, as account "|" list. A refresh under way keeps its own
+    // copy of the listener, so what it writes to lives as long as the last copy.
+    struct Holdings {
+      std::mutex mu;
+      std::vector<std::string> lists;
+    };
+    auto holdings = std::make_shared<Holdings>();
+    trade.SetHoldingsListener([holdings](const CString&, const CString& account, int type, const CString& list, BOOL ok) {
+      std::lock_guard<std::mutex> lock(holdings->mu);
+      if (ok && type == 1) holdings->lists.push_back(std::string(account) + "|" + std::string(list));
     });
-    CUserSettings& s = GetUserSettings();
-    s.m_trade.m_nTradeMethod = 2;
-    s.m_trade.m_strTradeIVACNO = "D0001";
-    s.m_trade.m_strTradeBID = "B01";
-    s.m_trade.m_strTradePWD = "demo1234";
-    s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 2);
-    s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
-    ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
-    std::vector<BYTE> record(MSG_ACCOUNT_RECORD);
-    ASSERT_TRUE(app.TradeModule()->Accounts().FillAccount(0, 0, record.data()));
-    const char* rec = reinterpret_cast<const char*>(record.data());
-    EXPECT_STREQ(rec + 0x64c, "127.0.0.1") << "the message server";
-    EXPECT_GT(*reinterpret_cast<const int32_t*>(rec + 0x84c), 0) << "its port";
-    EXPECT_STREQ(rec + 0x850, "SIMPUSH");
-    EXPECT_STREQ(rec + 0x8d0, "D0001");
-    std::fill(record.begin(), record.end(), BYTE{0});  // the record holds the password
-    ASSERT_TRUE(PumpUntil([] { return PushCarriesAccount(GetMgrMsg(), "SIM", "B01-D0001"); }))
-        << "the push-message module subscribes the account";
+    // The steps run in a function of their own: a failed one returns from it, and the program
+    // still logs out and ends below, before the test's locals go.
+    auto orders = [&] {
+      CUserSettings& s = GetUserSettings();
+      s.m_trade.m_nTradeMethod = 2;
+      s.m_trade.m_strTradeIVACNO = "D0001";
+      s.m_trade.m_strTradeBID = "B01";
+      s.m_trade.m_strTradePWD = "demo1234";
+      s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 2);
+      s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
+      ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+      std::vector<BYTE> record(MSG_ACCOUNT_RECORD);
+      ASSERT_TRUE(app.TradeModule()->Accounts().FillAccount(0, 0, record.data()));
+      const char* rec = reinterpret_cast<const char*>(record.data());
+      EXPECT_STREQ(rec + 0x64c, "127.0.0.1") << "the message server";
+      EXPECT_GT(*reinterpret_cast<const int32_t*>(rec + 0x84c), 0) << "its port";
+      EXPECT_STREQ(rec + 0x850, "SIMPUSH");
+      EXPECT_STREQ(rec + 0x8d0, "D0001");
+      std::fill(record.begin(), record.end(), BYTE{0});  // the record holds the password
+      ASSERT_TRUE(PumpUntil([] { return PushCarriesAccount(GetMgrMsg(), "SIM", "B01-D0001"); }))
+          << "the push-message module subscribes the account";
 
-    ASSERT_NE(DealMgr(), nullptr);
-    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
-    const int shown = GetActReportNotifyWnd().Shown();
-    COrder o;
-    o.AccDeal = "B01-D0001";
-    o.ProdID = "2330";
-    o.BS = 'B';
-    o.Vol = 1000;
-    o.PT = 4;  // at the market
-    ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
-    EXPECT_FALSE(CString(o.OrderNo).IsEmpty()) << "the brokerage knows the market's stock";
-    // A market order may fill at once: its fill's report can come in the same pass as the order's.
-    auto orderReport = [&]() -> const ActReport* {
-      for (const auto& popup : GetSessionPopups().ActPopups())
-        if (popup->m_report && (popup->m_report->flags & ACT_ORDER) &&
-            std::strcmp(popup->m_report->orderNo, o.OrderNo) == 0)
-          return popup->m_report.get();
-      return nullptr;
+      ASSERT_NE(DealMgr(), nullptr);
+      DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+      const int shown = GetActReportNotifyWnd().Shown();
+      COrder o;
+      o.AccDeal = "B01-D0001";
+      o.ProdID = "2330";
+      o.BS = 'B';
+      o.Vol = 1000;
+      o.PT = 4;  // at the market
+      ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+      EXPECT_FALSE(CString(o.OrderNo).IsEmpty()) << "the brokerage knows the market's stock";
+      // A market order may fill at once: its fill's report can come in the same pass as the order's.
+      auto orderReport = [&]() -> const ActReport* {
+        for (const auto& popup : GetSessionPopups().ActPopups())
+          if (popup->m_report && (popup->m_report->flags & ACT_ORDER) &&
+              std::strcmp(popup->m_report->orderNo, o.OrderNo) == 0)
+            return popup->m_report.get();
+        return nullptr;
+      };
+      ASSERT_TRUE(PumpUntil([&] { return GetActReportNotifyWnd().Shown() > shown && orderReport(); }));
+      const ActReport* placed = orderReport();
+      EXPECT_STREQ(placed->symbolId, "2330");
+
+      // The cancel of a waiting order reaches the trade API's report listeners; the market order's
+      // fill has the account's holdings read again and told to the login server.
+      std::vector<std::string> cancels;
+      struct Listening {  // ends the listener before cancels goes, whichever way the steps end
+        int id;
+        ~Listening() {
+          if (DealMgr()) DealMgr()->RemoveActReportListener(id);
+        }
+      } listening{DealMgr()->AddActReportListener([&](const COrder& r) { cancels.push_back(std::string(r.OrderNo)); })};
+      COrder low = o;
+      low.OrderNo.Empty();
+      low.Flags = 0;
+      low.PT = 0;
+      low.Price = 100;  // far below the market: it waits
+      ASSERT_TRUE(DealMgr()->SendOrder(&low, AUTH_NEW, nullptr, nullptr)) << low.StatusText;
+      ASSERT_TRUE(DealMgr()->SendOrder(&low, AUTH_CANCEL, nullptr, nullptr)) << low.StatusText;
+      const std::string lowNo(low.OrderNo);
+      ASSERT_TRUE(PumpUntil([&] { return std::find(cancels.begin(), cancels.end(), lowNo) != cancels.end(); }));
+      EXPECT_EQ(std::find(cancels.begin(), cancels.end(), std::string(o.OrderNo)), cancels.end())
+          << "the filled order was not cancelled";
+      auto held = [&] {
+        std::lock_guard<std::mutex> lock(holdings->mu);
+        for (const std::string& h : holdings->lists)
+          if (h.rfind("B01-D0001|", 0) == 0 && h.find("2330") != std::string::npos) return true;
+        return false;
+      };
+      ASSERT_TRUE(PumpUntil(held)) << "the fill's holdings refresh";
     };
-    ASSERT_TRUE(PumpUntil([&] { return GetActReportNotifyWnd().Shown() > shown && orderReport(); }));
-    const ActReport* placed = orderReport();
-    EXPECT_STREQ(placed->symbolId, "2330");
-
-    // The cancel of a waiting order reaches the trade API's report listeners; the market order's
-    // fill has the account's holdings read again and told to the login server.
-    std::vector<std::string> cancels;
-    const int listener =
-        DealMgr()->AddActReportListener([&](const COrder& r) { cancels.push_back(std::string(r.OrderNo)); });
-    COrder low = o;
-    low.OrderNo.Empty();
-    low.Flags = 0;
-    low.PT = 0;
-    low.Price = 100;  // far below the market: it waits
-    ASSERT_TRUE(DealMgr()->SendOrder(&low, AUTH_NEW, nullptr, nullptr)) << low.StatusText;
-    ASSERT_TRUE(DealMgr()->SendOrder(&low, AUTH_CANCEL, nullptr, nullptr)) << low.StatusText;
-    const std::string lowNo(low.OrderNo);
-    ASSERT_TRUE(PumpUntil([&] { return std::find(cancels.begin(), cancels.end(), lowNo) != cancels.end(); }));
-    EXPECT_EQ(std::find(cancels.begin(), cancels.end(), std::string(o.OrderNo)), cancels.end())
-        << "the filled order was not cancelled";
-    DealMgr()->RemoveActReportListener(listener);
-    auto held = [&] {
-      std::lock_guard<std::mutex> lock(mu);
-      for (const std::string& h : holdings)
-        if (h.rfind("B01-D0001|", 0) == 0 && h.find("2330") != std::string::npos) return true;
-      return false;
-    };
-    ASSERT_TRUE(PumpUntil(held)) << "the fill's holdings refresh";
-
+    orders();
+    trade.SetHoldingsListener(nullptr);
     GetSessionPopups().DestroyAll();
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     app.GetFrameMgr()->CloseAll();
