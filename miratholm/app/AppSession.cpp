@@ -108,6 +108,14 @@ void CAppSessionHost::OnOrderRoutingDisconnected() {
 void CAppSessionHost::ShowConnState(int state, const CString& text) {
   if (m_frames != nullptr) m_frames->SetConnectionState(state);
   NotifyCommStatus(state, CMainStatusBar::ConnectionText(state));
+  // A trade service's state (the text names the service): the main frames hear it through the
+  // stock manager's session message 18, "<state> <service>".
+  if (!text.IsEmpty())
+    if (CStockMgr* stocks = CStockMgr::Get()) {
+      CString notice;
+      notice.Format("%d %s", state, text.GetString());
+      stocks->AnnounceUserChange(18, notice);
+    }
 }
 
 void CAppSessionHost::ShowPopupLogout(const CString& text) {

@@ -53,6 +53,7 @@ void CMainFrame::SaveBarState() {
 }
 
 BOOL CMainFrame::LoadBarState() {
+  MigrateOldRegistryKey();
   CXTPCommandBars* bars = GetCommandBars();
   if (bars == nullptr || ProfileInt(GetSettingSection(), "BarSaved", 0) != 1) return FALSE;
   bars->LoadBarState(GetFrameSection("BarState"));
@@ -112,12 +113,13 @@ void CMainFrame::LoadSettings() {
   // The report desktop's style switch (6287 / 6288).
   m_nMatchColorSet = ProfileInt(GetSettingSection(), "MatchColorSet", 0) != 0 ? 1 : 0;
   ApplyDesktopColorStyle(m_nActiveDesktop);
-  ArrangeToolBars(LoadBarState());
+  LoadHelpPaneSettings();
 }
 
 void CMainFrame::SaveSettings() {
   WriteInt(GetSettingSection(), "ColorSet", m_nColorSet);
   WriteInt(GetSettingSection(), "MatchColorSet", m_nMatchColorSet);
+  SaveHelpPaneSettings();
   SaveLastUrls();
   SaveBarState();
   SaveCustomBars();

@@ -3,9 +3,11 @@
 // in the restore dialog).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,14 @@
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/registry.h"
+#include "miratholm/frame/ToolMgr.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -435,6 +441,303 @@ TEST_F(FrameSettingsTest, CustomToolbarItemsShowAndHideToolbarsThatHaveButtons) 
   EXPECT_EQ(state(kCmdToggleCustomBar2), "grey");
   frame->SendMessage(WM_COMMAND, kCmdToggleCustomBar1, 0);
   EXPECT_FALSE(frame->GetCustomToolBar(0)->IsVisible());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// ---- The frame's lifecycle: what a frame shows again after it was closed ------------------------
+
+// The help pane's container width (0 without the pane).
+int HelpPaneWidth(CMainFrame* frame) {
+  CMainDockingPaneManager* panes = frame->GetHelpPaneManager();
+  CXTPDockingPane* pane = panes ? panes->GetExplorerPane() : nullptr;
+  return pane && pane->GetContainer() ? pane->GetContainer()->GetDockSize() : 0;
+}
+
+// The user rearranges the bars, opens the help pane a little wider and goes full screen; the
+// frame closes and the next start shows it all so again (the full-screen mode once the login is
+// there); a third start after leaving full screen opens normally.
+TEST_F(FrameSettingsTest, AFrameClosedAndMadeAgainComesBackAsTheUserLeftIt) {
+  ASSERT_TRUE(LogIn());
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
+  frame->SetCustomBar(0, {6001, 6002}, 0);
+  frame->GetCustomToolBar(0)->SetVisible(TRUE);
+  frame->GetSymbolToolBar()->SetVisible(FALSE);
+  frame->SendMessage(WM_COMMAND, kCmdToggleHelpPane, 0);
+  ASSERT_TRUE(frame->IsHelpPaneShown(kHelpPaneId));
+  frame->GetHelpPaneManager()->GetExplorerPane()->GetContainer()->SetDockSize(333);
+  frame->RecalcLayout();
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  ASSERT_EQ(frame->GetFullScreenMode(), 1);
+  Close(frame);
+
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  EXPECT_EQ(frame->GetFullScreenMode(), 1);
+  EXPECT_TRUE(frame->GetFullScreenToolBar()->IsVisible());
+  frame->SendMessage(WM_COMMAND, kCmdFullScreenLeave, 0);
+  EXPECT_EQ(frame->GetFullScreenMode(), 0);
+  EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
+  EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+  EXPECT_TRUE(frame->GetCommandBars()->GetMenuBar()->IsVisible());
+  EXPECT_TRUE(frame->IsHelpPaneShown(kHelpPaneId));
+  EXPECT_EQ(HelpPaneWidth(frame), 333);
+  // Hidden at this close: the pane stays hidden at the next start.
+  frame->SendMessage(WM_COMMAND, kCmdToggleHelpPane, 0);
+  ASSERT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
+  Close(frame);
+
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  EXPECT_EQ(frame->GetFullScreenMode(), 0);
+  EXPECT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
+  EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The full-screen mode kept at close comes back on request only for a mode there is, and only
+// while the system parameters keep the last mode (LastTVMode); otherwise the frame leaves it.
+TEST_F(FrameSettingsTest, TheKeptFullScreenModeComesBackOnlyAsTheSystemParametersSay) {
+  const struct {
+    int saved;
+    int lastTvMode;
+    int before;  // the frame's mode when the request comes
+    int after;
+  } cases[] = {
+      {1, 1, 0, 1}, {2, 1, 0, 2}, {0, 1, 1, 0}, {7, 1, 0, 0}, {-1, 1, 0, 0}, {2, 0, 0, 0}, {2, 0, 1, 0},
+  };
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  for (const auto& c : cases) {
+    AfxGetApp()->WriteProfileInt(frame->GetSettingSection(), "DispMode", c.saved);
+    GetSysParam().SetLastTVMode(c.lastTvMode);
+    frame->SetFullScreenMode(c.before);
+    frame->SendMessage(kMsgFrameAction, kFrameActionDisplayMode, 0);
+    EXPECT_EQ(frame->GetFullScreenMode(), c.after) << c.saved << " " << c.lastTvMode << " " << c.before;
+  }
+  GetSysParam().SetLastTVMode(1);
+  frame->SetFullScreenMode(0);
+  // Closing in a mode writes it.
+  frame->SetFullScreenMode(2);
+  Close(frame);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "DispMode", -1), 2u);
+}
+
+// The default layout: the symbol toolbar docked at the top and the menu bar, nothing else; a
+// reload of the bar layout puts back what was saved (only on a page desktop).
+TEST_F(FrameSettingsTest, ResetToolBarsGivesTheDefaultLayoutAndAReloadTheSavedOne) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CXTPCommandBars* bars = frame->GetCommandBars();
+  frame->SetCustomBar(1, {6001}, 0);
+  frame->GetCustomToolBar(1)->SetVisible(TRUE);
+  frame->SendMessage(WM_COMMAND, kCmdToggleFavoritesBar, 0);
+  ASSERT_TRUE(frame->GetFavoritesBar()->IsVisible());
+  frame->GetSymbolToolBar()->SetPosition(xtpBarBottom);
+  frame->GetSymbolToolBar()->SetVisible(FALSE);
+  frame->SaveBarState();
+  auto shown = [&] {
+    std::string s;
+    for (int i = 0; i < bars->GetCount(); ++i)
+      if (bars->GetAt(i)->IsVisible()) s += (s.empty() ? "" : " ") + std::to_string(bars->GetAt(i)->GetBarID());
+    return s;
+  };
+  // The function toolbars of a first start, moved elsewhere by the user.
+  const UINT first[] = {6993, 6994, 6995, 6992};
+  for (UINT id : first) {
+    ASSERT_NE(bars->GetToolBar(id), nullptr) << id;
+    bars->GetToolBar(id)->SetPosition(xtpBarLeft);
+  }
+  frame->ResetToolBars();
+  std::set<UINT> expected = {bars->GetMenuBar()->GetBarID(), kIdSymbolToolBar};
+  expected.insert(std::begin(first), std::end(first));
+  std::set<UINT> visible;
+  for (int i = 0; i < bars->GetCount(); ++i)
+    if (bars->GetAt(i)->IsVisible()) visible.insert(bars->GetAt(i)->GetBarID());
+  EXPECT_EQ(visible, expected);
+  EXPECT_EQ(frame->GetSymbolToolBar()->GetPosition(), xtpBarTop);
+  for (UINT id : first) EXPECT_EQ(bars->GetToolBar(id)->GetPosition(), xtpBarTop) << id;
+
+  // The session's display-mode change: the saved layout again.
+  frame->SendMessage(kMsgFrameAction, kFrameActionReloadBars, 0);
+  EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+  EXPECT_EQ(frame->GetSymbolToolBar()->GetPosition(), xtpBarBottom);
+  EXPECT_TRUE(frame->GetCustomToolBar(1)->IsVisible());
+  EXPECT_TRUE(frame->GetFavoritesBar()->IsVisible());
+  EXPECT_TRUE(bars->GetMenuBar()->IsVisible());
+  // On the trade desktop the reload leaves the trade desktop's bars alone.
+  ASSERT_EQ(frame->SwitchDesktop(kTradeDesktopId, FALSE, FALSE), kTradeDesktopId);
+  const std::string trade = shown();
+  frame->SendMessage(kMsgFrameAction, kFrameActionReloadBars, 0);
+  EXPECT_EQ(shown(), trade);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The older generation's settings of a frame ("Kelvo2005" in place of the application id) are
+// carried into the frame's key at its first start: string and DWORD values of the keys without
+// sub-keys, never over a value the frame has already, damaged values and other types skipped;
+// the older generation's "Setting" keys stay where they are and are not read.
+TEST_F(FrameSettingsTest, AnOlderGenerationsSettingsAreCarriedOverOnceWithoutDamagedValues) {
+  const std::string app = std::string("Software\\") + AfxGetApp()->m_pszRegistryKey;
+  const std::string oldKey = app + "\\Kelvo2005\\6", newKey = app + "\\" + AfxGetApp()->m_pszProfileName + "\\6";
+  auto put = [](const std::string& path, const char* name, DWORD type, const std::string& bytes) {
+    HKEY k = nullptr;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(::RegSetValueExA(k, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+    ::RegCloseKey(k);
+  };
+  auto dword = [](DWORD v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); };
+  auto sz = [](const std::string& text) { return text + std::string(1, '\0'); };
+  put(oldKey + "\\CustomBar0", "Data", REG_SZ, sz("3,6001,0,6002"));
+  put(oldKey + "\\CustomBar0", "TextOpt", REG_DWORD, dword(2));
+  put(oldKey + "\\CustomBar1", "Data", REG_SZ, sz("1,6002"));
+  put(oldKey + "\\CustomBar1", "TextOpt", REG_DWORD, dword(2));
+  put(newKey + "\\CustomBar1", "TextOpt", REG_DWORD, dword(1));  // the current generation's own
+  put(oldKey + "\\Setting", "ColorSet", REG_DWORD, dword(3));
+  const struct {
+    const char* name;
+    DWORD type;
+    std::string bytes;
+    bool carried;
+  } values[] = {
+      {"Text", REG_SZ, sz("abc"), true},
+      {"Unterminated", REG_SZ, "xyz", true},
+      {"Empty", REG_SZ, "", true},
+      {"Number", REG_DWORD, dword(42), true},
+      {"NulInside", REG_SZ, sz(std::string("ab\0cd", 5)), false},
+      {"TooLong", REG_SZ, sz(std::string(70000, 'x')), false},
+      {"Binary", REG_BINARY, "\x01\x02", false},
+      {"Wide", REG_QWORD, dword(1) + dword(2), false},
+  };
+  for (const auto& v : values) put(oldKey + "\\Deep\\Leaf", v.name, v.type, v.bytes);
+
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  EXPECT_EQ(frame->GetCustomBarButtons(0), (std::vector<UINT>{6001, 0, 6002}));
+  EXPECT_EQ(frame->GetCustomBarCaptionMode(0), 2);
+  EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
+  EXPECT_EQ(frame->GetCustomBarButtons(1), (std::vector<UINT>{6002}));
+  EXPECT_EQ(frame->GetCustomBarCaptionMode(1), 1) << "a value the frame had stays";
+  EXPECT_EQ(frame->GetColorSet(), 0) << "the older generation's Setting is not read";
+  for (const auto& v : values) {
+    char buf[80000];
+    DWORD type = 0, size = sizeof buf;
+    const bool there = ::RegGetValueA(HKEY_CURRENT_USER, (newKey + "\\Deep\\Leaf").c_str(), v.name, RRF_RT_ANY, &type, buf,
+                                      &size) == ERROR_SUCCESS;
+    EXPECT_EQ(there, v.carried) << v.name;
+    if (there) {
+      EXPECT_EQ(type, v.type) << v.name;
+    }
+  }
+  // What was carried (or is of no use) is gone from the old key; its Setting stays.
+  HKEY k = nullptr;
+  EXPECT_NE(::RegOpenKeyExA(HKEY_CURRENT_USER, (oldKey + "\\CustomBar0").c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+  EXPECT_NE(::RegOpenKeyExA(HKEY_CURRENT_USER, (oldKey + "\\Deep").c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+  DWORD colorSet = 0, size = sizeof colorSet;
+  EXPECT_EQ(::RegGetValueA(HKEY_CURRENT_USER, (oldKey + "\\Setting").c_str(), "ColorSet", RRF_RT_REG_DWORD, nullptr,
+                           &colorSet, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(colorSet, 3u);
+  // The user changes a custom toolbar; the next start keeps the change (nothing is carried twice).
+  frame->SetCustomBar(0, {6002}, 0);
+  Close(frame);
+  put(oldKey + "\\CustomBar0", "Data", REG_SZ, sz("1,6001"));
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetCustomBarButtons(0), (std::vector<UINT>{6002}));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The drawing-tool manager: the current tool and the chart window it works in.
+TEST_F(FrameSettingsTest, TheToolManagerKeepsTheCurrentToolAndTheWindowItWorksIn) {
+  CToolMgr alone;
+  EXPECT_FALSE(alone.CreateTools(nullptr));
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  CToolMgr* tools = frame->GetToolMgr();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_TRUE(tools->HasTools());
+  const struct {
+    int type;
+    BOOL known;
+    int current;
+  } picks[] = {{13, TRUE, 13}, {13, TRUE, 13}, {0, TRUE, 0}, {5, FALSE, 0}, {13, TRUE, 13}, {-1, FALSE, 0}};
+  for (const auto& p : picks) {
+    EXPECT_EQ(tools->SelectTool(p.type), p.known) << p.type;
+    EXPECT_EQ(tools->GetCurrentToolType(), p.current) << p.type;
+    EXPECT_EQ(frame->GetDrawToolType(), p.current) << p.type;
+  }
+  CWnd chart, other;
+  ASSERT_TRUE(chart.CreateEx(0, "STATIC", "chart", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame, 100));
+  ASSERT_TRUE(other.CreateEx(0, "STATIC", "other", WS_CHILD | WS_VISIBLE, CRect(0, 60, 50, 110), frame, 101));
+  tools->SelectTool(13);
+  tools->SetToolWnd(&chart, TRUE);
+  EXPECT_TRUE(tools->IsCurrentToolBoundTo(&chart));
+  tools->SetToolWnd(&other, FALSE);  // not the tool's window: nothing changes
+  tools->ReleaseWnd(&other);
+  EXPECT_TRUE(tools->IsCurrentToolBoundTo(&chart));
+  // Letting go ends the chart's drag.
+  ::SetCapture(chart.m_hWnd);
+  tools->ReleaseWnd(&chart);
+  EXPECT_FALSE(tools->IsCurrentToolBoundTo(&chart));
+  EXPECT_NE(::GetCapture(), chart.m_hWnd);
+  // A chart that goes while the tool works in it is forgotten at the next idle update.
+  tools->SetToolWnd(&other, TRUE);
+  other.DestroyWindow();
+  frame->UpdateIdleUI(FALSE);
+  EXPECT_EQ(tools->GetToolWnd(), nullptr);
+  chart.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A trade login announced by the session (message 18, "<state> <key>") builds the menus again:
+// a menu bar the delivered top menus fill; a logout keeps the user's bar arrangement.
+TEST_F(FrameSettingsTest, ATradeLoginBuildsTheMenusAgainAndALogoutKeepsTheBars) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CXTPMenuBar* before = frame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(before, nullptr);
+  const int count = before->GetControlCount();
+  auto notice = [&](const char* text) {
+    BYTE rec[512] = {};
+    const int32_t type = 18;
+    std::memcpy(rec + 72, &type, sizeof type);
+    std::memcpy(rec + 76, text, std::strlen(text));
+    return frame->SendMessage(kMsgStockMgrNotice, kStockMgrSessionMessage, reinterpret_cast<LPARAM>(rec));
+  };
+  // Something to see the rebuild by: a control added to the bar goes with it.
+  before->GetControls()->Add(xtpControlButton, 6001);
+  ASSERT_EQ(frame->GetCommandBars()->GetMenuBar()->GetControlCount(), count + 1);
+  notice("2 TS01");
+  EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetControlCount(), count);
+  // A text that names no state changes nothing.
+  frame->GetCommandBars()->GetMenuBar()->GetControls()->Add(xtpControlButton, 6001);
+  notice("x TS01");
+  EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetControlCount(), count + 1);
+  // The logout writes the bar state.
+  frame->GetSymbolToolBar()->SetVisible(FALSE);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "BarSaved", 0), 0u);
+  notice("0 TS01");
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "BarSaved", 0), 1u);
+  frame->DestroyWindow();
+  usertest::Pump();
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
   frame->DestroyWindow();
   usertest::Pump();
 }

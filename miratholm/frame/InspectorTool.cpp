@@ -24,19 +24,19 @@ CTAChartWnd* KChartOf(HWND hWnd) {
 
 }  // namespace
 
+// The frame's tool manager keeps the current tool; leaving the inspector hides the bar, which
+// forgets what it showed.
 void CMainFrame::SelectDrawTool(int nType) {
-  const int type = nType == kToolInspector ? kToolInspector : kToolModify;
-  if (type == m_nDrawTool) return;
-  m_nDrawTool = type;
-  // Another tool on no chart: the bar hides and forgets what it showed.
-  if (type != kToolInspector && m_wndInspectBar.m_hWnd) m_wndInspectBar.SendMessage(CInspectBar::kMsgToolChanged, 0, 0);
+  if (m_pToolMgr) m_pToolMgr->SelectTool(nType);
 }
 
 void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
   auto* chart = dynamic_cast<CTAChartWnd*>(pChart);
-  if (m_nDrawTool != kToolInspector || !chart || !chart->m_hWnd || !m_wndInspectBar.m_hWnd) return;
+  if (GetDrawToolType() != kToolInspector || !chart || !chart->m_hWnd || !m_wndInspectBar.m_hWnd) return;
   // Only a chart of this frame: another frame has a bar of its own.
   if (::GetAncestor(chart->m_hWnd, GA_ROOT) != m_hWnd) return;
+  // The inspector now works in this chart.
+  m_pToolMgr->SetToolWnd(chart, TRUE);
   std::vector<CInspectGroup> groups;
   chart->GetInspectorLines(&groups);
   std::vector<CInspectLine> lines;
@@ -53,7 +53,7 @@ BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2) {
     CTAChartWnd* chart = KChartOf(pMsg->hwnd);
     if (!chart || ::GetAncestor(chart->m_hWnd, GA_ROOT) != m_hWnd) return FALSE;
-    if (m_nDrawTool == kToolInspector) {
+    if (GetDrawToolType() == kToolInspector) {
       SelectDrawTool(kToolModify);
       return TRUE;
     }
@@ -69,7 +69,7 @@ BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
     return TRUE;
   }
   // The chart moves its cursor when it handles the move; the bar reads it after that.
-  if (pMsg->message == WM_MOUSEMOVE && m_nDrawTool == kToolInspector) {
+  if (pMsg->message == WM_MOUSEMOVE && GetDrawToolType() == kToolInspector) {
     if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd); dynamic_cast<CTAChartWnd*>(wnd) != nullptr)
       PostMessage(kMsgInspectChart, reinterpret_cast<WPARAM>(pMsg->hwnd), pMsg->lParam);
   }

@@ -206,6 +206,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdMiniWindow, kCmdHideAllWindows, OnUpdateAlwaysEnabled)
   ON_COMMAND_RANGE(kCmdNewFrame1, kCmdNewFrame2, OnNewFrameCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdNewFrame1, kCmdNewFrame2, OnUpdateAlwaysEnabled)
+  ON_MESSAGE(kMsgFrameAction, OnFrameAction)
 END_MESSAGE_MAP()
 
 namespace {
@@ -290,6 +291,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
   ::SetWindowLongA(m_hWnd, 0, m_nFrameIndex);
   CreatePluginColorService();
+  // The older generation's settings first: the command bars read theirs from here on.
+  MigrateOldRegistryKey();
+  m_pToolMgr = std::make_unique<CToolMgr>();
+  if (!m_pToolMgr->CreateTools(this)) return -1;
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;
@@ -413,6 +418,7 @@ void CMainFrame::UpdateIdleUI(BOOL bFull) {
     return;
   }
   m_wndStatusBar.SetClock(GetClockTime());
+  if (m_pToolMgr) m_pToolMgr->RefreshToolWindow();
 }
 
 std::time_t CMainFrame::GetClockTime() const {
@@ -443,6 +449,7 @@ void CMainFrame::OnExit() { PostMessage(WM_CLOSE); }
 
 void CMainFrame::OnClose() {
   m_bClosing = TRUE;
+  SaveDisplayMode();
   SetFullScreenMode(0);
   SwitchDesktopBars(0, FALSE);
   SaveFavoritesBarState();
@@ -606,16 +613,14 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
   if (init.loginState >= 0) frame->GetMainStatusBar()->SetConnectionState(init.loginState);
   frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
-  frame->LoadSettings();
-  frame->UpdateDesktopTabTitles();
-  frame->RecalcLayout();
-  frame->ShowWindow(SW_SHOW);
-  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-  frame->UpdateWindow();
   HWND h = frame->GetSafeHwnd();
-  ::RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (!frame->ShowNewFrame(init.openMode, init.copyFrom ? CWnd::FromHandle(init.copyFrom) : nullptr)) {
+    frame->DestroyWindow();
+    return nullptr;
+  }
   if (init.onShown) init.onShown(h);
   frame->ScheduleLastUrlRestore();
+  frame->RunOpenModeFollowUp(init.openMode);
   return h;
 }
 

@@ -23,6 +23,7 @@
 #include "miratholm/frame/InspectBar.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/frame/SymbolSearch.h"
+#include "miratholm/frame/ToolMgr.h"
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CQuickCodeMap.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
@@ -203,6 +204,12 @@ enum : UINT {
   kMsgFavoritesChanged = 0x5C6,
   // The order channel: wParam a code, lParam what the code says.
   kMsgOrder = 0x537,
+  // Frame actions (wParam): 1 the help pane for the document kind, 2 the bar layout loaded
+  // again, 3 the full-screen mode of the last close.
+  kMsgFrameAction = 0x5B1,
+  kFrameActionHelpPane = 1,
+  kFrameActionReloadBars = 2,
+  kFrameActionDisplayMode = 3,
 };
 
 // The codes of the order channel (kMsgOrder).
@@ -588,6 +595,41 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Posts 6013; without the UseLastPage parameter nothing will be restored.
   void ScheduleLastUrlRestore();
   CLastPageRestoreDlg* GetLastPageRestoreDlg() const { return m_pRestoreDlg.get(); }
+  // ---- Lifecycle and bar layouts (MainFrameLifecycle.cpp, MainFrameBars.cpp) ----
+  // Right after the window is made: the bars as saved (else the default layout), the settings,
+  // desktop 0 for open modes 0 and 1 when logged in, the place of pCopyFrom (when given), then
+  // the frame is shown. FALSE when the window or its desktops are missing.
+  BOOL ShowNewFrame(int nOpenMode, CWnd* pCopyFrom);
+  // After the show: open mode 2 goes to the trade desktop, 3 to the report desktop.
+  void RunOpenModeFollowUp(int nOpenMode);
+  BOOL IsFirstLoginDone() const { return m_bFirstLoginDone; }
+  // The default layout of a first start: the menu bar, the symbol toolbar and the function
+  // toolbars of slots 0-2 and 6 docked at the top, every other bar hidden.
+  void ResetToolBars();
+  // The menu bar unless in full screen; the favourites bar as its setting says.
+  void ApplyDisplayModeBars();
+  // On a page desktop outside full screen: the saved bar state again (else the default layout)
+  // and the settings.
+  void ReloadBarLayout();
+  // "DispMode", the full-screen mode written at close and applied on request (0x5B1, 3).
+  void SaveDisplayMode();
+  void RestoreDisplayMode();
+  // The older generation's settings of this frame carried into the frame's key (see
+  // MainFrameBars.cpp); TRUE always.
+  BOOL MigrateOldRegistryKey();
+  // The help pane's place ("<index>\HelpPane"); FALSE without the pane.
+  BOOL SerializeHelpPaneState(int nId, BOOL bLoad);
+  void SaveHelpPaneSettings();
+  void LoadHelpPaneSettings();
+  // Shows the help pane when the active page desktop's document is of the kind it was shown
+  // for at the last close ("szKelvoHelpDocType"); TRUE when it is shown then.
+  BOOL ShowHelpPaneForDocType();
+  // The menu bar set up again from menu resource 2 with the delivered top menus.
+  BOOL SetUpMenuBar();
+  // The stock manager's session message 18, a trade service's state ("<state> <key>": 2 logged
+  // in, 0 logged out). FALSE for any other notice.
+  BOOL OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord);
+  afx_msg LRESULT OnFrameAction(WPARAM wParam, LPARAM lParam);
   // ---- The help pane (6704, the explorer at the frame's left) ----
   CMainDockingPaneManager* GetHelpPaneManager() const { return m_pHelpPanes.get(); }
   BOOL IsHelpPaneShown(int nId) const;
@@ -742,9 +784,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The frame's drawing tool: kToolModify (none) or kToolInspector, the data inspector that
   // shows the values of the bar under a K-line chart's cursor in the inspector bar. F2 over a
   // K-line chart turns it on and off; choosing the modify tool hides the bar.
-  enum : int { kToolModify = 0, kToolInspector = 13 };
+  enum : int { kToolModify = CToolMgr::kToolModify, kToolInspector = CToolMgr::kToolInspector };
   static constexpr UINT kMsgInspectChart = 0x5F6;  // to the frame: wParam the chart's window, lParam its client point
-  int GetDrawToolType() const { return m_nDrawTool; }
+  int GetDrawToolType() const { return m_pToolMgr ? m_pToolMgr->GetCurrentToolType() : kToolModify; }
+  // The frame's drawing-tool manager, made with the window (NULL before and after).
+  CToolMgr* GetToolMgr() const { return m_pToolMgr.get(); }
   void SelectDrawTool(int nType);
   // The inspector bar shows the chart's lines for the bar at its cursor (the newest bar when the
   // cursor is not shown); nothing unless the inspector is the current tool.
@@ -1091,6 +1135,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CString m_strTradeService;
   std::unique_ptr<CMainDockingPaneManager> m_pHelpPanes;
   BOOL m_bHelpPaneBeforeTrade = FALSE;
+  BOOL m_bFirstLoginDone = FALSE;
   struct CustomBar {
     std::vector<UINT> ids;
     int captionMode = 0;
@@ -1099,7 +1144,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::unique_ptr<CPluginColorService> m_pColorService;
   CBookmarkControlMaps m_bookmarkMaps;
   CInspectBar m_wndInspectBar;
-  int m_nDrawTool = kToolModify;
+  std::unique_ptr<CToolMgr> m_pToolMgr;
   BOOL InspectorPreTranslate(MSG* pMsg);
   afx_msg LRESULT OnInspectChart(WPARAM wParam, LPARAM lParam);
   CAlertInspectBar* m_pAlertBar = nullptr;
@@ -1179,6 +1224,8 @@ struct CMainFrameInit {
   std::function<std::time_t()> clock;     // the server's time for the status bar (0: not known)
   std::function<void(HWND)> onShown;      // the frame and its bars have painted
   std::function<void(HWND)> onDestroyed;  // the window is being destroyed
+  int openMode = 0;         // 1-3: a frame the user opened (from copyFrom); 2 then shows the trade desktop, 3 the report desktop
+  HWND copyFrom = nullptr;  // the frame whose place the new one takes
 };
 
 // The kind of a text typed into a symbol box (FALSE and -1: no typed code): 0 "." and at least

@@ -109,6 +109,7 @@ void CMainFrame::DetachStockMgrNotices() {
 
 LRESULT CMainFrame::OnStockMgrNotice(WPARAM wParam, LPARAM lParam) {
   if (wParam == kStockMgrTradePaneNotice) return OnTradePaneNotice(reinterpret_cast<const CTradePaneNotice*>(lParam));
+  if (lParam != 0 && OnTradeSessionNotice(wParam, reinterpret_cast<const BYTE*>(lParam))) return 0;
   if (wParam != kStockMgrSessionMessage || lParam == 0) return 0;
   int32_t type = 0;
   std::memcpy(&type, reinterpret_cast<const BYTE*>(lParam) + kSessionMessageTypeOffset, sizeof type);

@@ -1,0 +1,116 @@
+// The main frame's first show, the frame actions other parts of the program ask of it (0x5B1),
+// and what a trade service's login or logout changes in the frame: its menus and the kept bars.
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
+#include "platform/xtp/CXTPCommandBars.h"
+
+namespace {
+
+// The session notice of a trade connection's state: its text is "<state> <trade-pane key>".
+constexpr int kSessionMessageTradeState = 18;
+constexpr int kSessionMessageTextOffset = 76;
+constexpr size_t kSessionRecordSize = 512;
+constexpr int kTradeStateLoggedIn = 2;
+constexpr int kTradeStateLoggedOut = 0;
+
+}  // namespace
+
+// ---- The first show ----------------------------------------------------------------------------
+
+BOOL CMainFrame::ShowNewFrame(int nOpenMode, CWnd* pCopyFrom) {
+  if (m_hWnd == nullptr || m_desktopFrames.empty()) return FALSE;
+  // The desktops were made with the window; the bars come as the user left them, else as they
+  // start.
+  const BOOL saved = LoadBarState();
+  if (!saved) ResetToolBars();
+  m_bStatusBarVisible = !m_wndStatusBar.GetSafeHwnd() || (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
+  ArrangeToolBars(saved);
+  LoadSettings();
+  const BOOL loggedIn = VornIsLogin();
+  if ((nOpenMode == 0 || nOpenMode == 1) && loggedIn) {
+    SwitchDesktop(0, FALSE, FALSE);
+    ShowDocumentInHelpPane();
+  }
+  if (nOpenMode != 0 && loggedIn) m_bFirstLoginDone = TRUE;
+  // A frame opened from another takes that frame's place.
+  if (pCopyFrom != nullptr && pCopyFrom->GetSafeHwnd() != nullptr && pCopyFrom->GetSafeHwnd() != m_hWnd) {
+    CRect rc;
+    pCopyFrom->GetWindowRect(&rc);
+    SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  UpdateDesktopTabTitles();
+  RecalcLayout();
+  ShowWindow(SW_SHOW);
+  SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  UpdateWindow();
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // A login is there: the full-screen mode of the last close comes back once the frame stands.
+  if (loggedIn) PostMessage(kMsgFrameAction, kFrameActionDisplayMode, 0);
+  return TRUE;
+}
+
+void CMainFrame::RunOpenModeFollowUp(int nOpenMode) {
+  // 2 shows the trade desktop, 3 the report desktop; the tab titles are the home pages' anyway.
+  if (nOpenMode == 2) SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  else if (nOpenMode == 3) SendMessage(WM_COMMAND, kCmdFirstDesktop + kReportDesktopId, 0);
+}
+
+// ---- Frame actions ------------------------------------------------------------------------------
+
+LRESULT CMainFrame::OnFrameAction(WPARAM wParam, LPARAM) {
+  switch (wParam) {
+    case kFrameActionHelpPane:
+      ShowHelpPaneForDocType();
+      break;
+    case kFrameActionReloadBars:
+      ReloadBarLayout();
+      break;
+    case kFrameActionDisplayMode:
+      if (GetSysParam().GetLastTVMode()) RestoreDisplayMode();
+      else SetFullScreenMode(0);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+// ---- Menus after a trade login ------------------------------------------------------------------
+
+BOOL CMainFrame::SetUpMenuBar() {
+  if (GetCommandBars() == nullptr) return FALSE;
+  return BuildBuiltInMenus();
+}
+
+BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
+  if (pRecord == nullptr || wParam != kStockMgrSessionMessage) return FALSE;
+  int32_t type = 0;
+  std::memcpy(&type, pRecord + kSessionMessageTypeOffset, sizeof type);
+  if (type != kSessionMessageTradeState) return FALSE;
+  // "<state> <key>", the text cut at the record's end.
+  const char* text = reinterpret_cast<const char*>(pRecord + kSessionMessageTextOffset);
+  const size_t len = strnlen(text, kSessionRecordSize - kSessionMessageTextOffset);
+  const std::string s(text, len);
+  char* end = nullptr;
+  const long state = std::strtol(s.c_str(), &end, 10);
+  if (end == s.c_str()) return FALSE;
+  if (state == kTradeStateLoggedIn) {
+    // The menus built again from the configuration read anew (the bar with them).
+    GetUserMenuConfig().Reload();
+    RebuildMenus();
+    UpdateDesktopTabTitles();
+    ShowDocumentInHelpPane();
+    if (GetSysParam().GetLastPage() == 0) PostMessage(kMsgFrameAction, kFrameActionHelpPane, 0);
+  } else if (state == kTradeStateLoggedOut) {
+    // The user's arrangement is kept while the trade login that may change it is gone (full
+    // screen shows none of it).
+    if (m_nFullScreenMode == 0) SaveBarState();
+  }
+  return TRUE;
+}
