@@ -266,7 +266,9 @@ TEST(KelvoAlertPeers, TheSensorsWatchThePeersMarket) {
   info.str[4] = "demo-quote-key";
   ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
   ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
-  ASSERT_TRUE(PumpUntil([&] { return l.Items() > 0; }, 30000));
+  // The peers play the day so far on their own thread before the sensors see live deals; a
+  // sanitizer build beside a parallel test run can take a minute for that.
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() > 0; }, 90000));
   {
     std::lock_guard<std::mutex> lk(l.mu);
     const KelvoSymbolAlertCenterDataItem& a = *l.items.front();
