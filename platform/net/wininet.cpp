@@ -386,8 +386,12 @@ bool IsLoopback(const std::string& host) {
 // ---- Header lists ------------------------------------------------------------------------------
 
 std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string_view::npos ? std::string() : std::string(s.substr(a, b - a + 1));
+  // Plain loops: the set searches cost more than the few blanks a header has.
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  if (a == b) return std::string();
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
+  return std::string(s.substr(a, b - a));
 }
 
 // Applies "Name: value" lines (CRLF or LF separated) to the request's list.
@@ -450,7 +454,11 @@ size_t OnHeader(char* data, size_t size, size_t n, void* self) {
     r.blockHeaders.clear();
     r.blockStatus = 0;
     size_t sp = line.find(' ');
-    if (sp != std::string_view::npos) r.blockStatus = atoi(std::string(line.substr(sp + 1, 3)).c_str());
+    if (sp != std::string_view::npos) {
+      std::string_view code = line.substr(sp + 1, 3);
+      while (!code.empty() && code.front() == ' ') code.remove_prefix(1);  // as atoi skipped them
+      std::from_chars(code.data(), code.data() + code.size(), r.blockStatus);
+    }
     return size * n;
   }
   r.blockRaw.append(line);
@@ -621,12 +629,14 @@ BOOL StartTransfer(Request& r) {
   r.result = CURLE_OK;
   r.failure = 0;
   r.blockRaw.clear();
+  r.blockRaw.reserve(512);  // an answer's header block, in one piece from its first line
   r.blockHeaders.clear();
   r.rawHeaders.clear();
   r.statusLine.clear();
   r.statusText.clear();
   r.httpVersion.clear();
   r.responseHeaders.clear();
+  r.blockHeaders.reserve(16);  // an answer's header lines go in without the list moving them
   r.status = r.blockStatus = 0;
   r.body.clear();
   r.bodyPos = 0;
@@ -680,6 +690,7 @@ BOOL StartTransfer(Request& r) {
   // Content-Type are switched off; Host and Content-Length stay as HTTP needs them.
   bool hasType = false, hasAccept = false, hasExpect = false;
   std::string line;  // one buffer for every line: curl copies each
+  line.reserve(256);
   for (const Header& h : r.headers) {
     line.assign(h.name);
     line += ": ";
@@ -844,12 +855,13 @@ std::shared_ptr<Request> NewRequest(const std::shared_ptr<Session>& s, const Tim
   auto r = std::make_shared<Request>();
   r->session = s;
   r->timeouts = t;
+  r->headers.reserve(8);  // a client's few headers go in without the list moving them
   return r;
 }
 
 std::string ObjectName(LPCSTR object) {
-  std::string o = Text(object);
-  if (o.empty() || (o[0] != '/' && o.rfind("http", 0) != 0)) o.insert(o.begin(), '/');
+  const std::string_view o = object ? std::string_view(object) : std::string_view();
+  if (o.empty() || (o[0] != '/' && o.rfind("http", 0) != 0)) return EscapeUnsafe("/" + std::string(o), false, false);
   return EscapeUnsafe(o, false, false);
 }
 

@@ -820,6 +820,9 @@ TEST(WinInetUrl, CrackAndCanonicalize) {
       {"http://h/a b/../c.aspx?d e", 0, "http://h/c.aspx?d%20e"},
       {"http://h/./x/%41", ICU_DECODE, "http://h/x/A"},
       {"http://h", 0, "http://h/"},
+      // Escapes first, amid and last, and none (the address as it came).
+      {"http://h/\"x<y>z^", 0, "http://h/%22x%3Cy%3Ez%5E"},
+      {"http://h/plain/eQueryAll2.aspx?a=1&b=2", 0, "http://h/plain/eQueryAll2.aspx?a=1&b=2"},
   };
   for (const Canon& c : canon) {
     char out[256];

@@ -32,12 +32,16 @@ int HexValue(char c) {
 
 std::string EscapeUnsafe(std::string_view s, bool spacesOnly, bool percentToo) {
   static const char* hex = "0123456789ABCDEF";
+  auto escaped = [&](unsigned char c) { return (spacesOnly ? c == ' ' : IsUnsafe(c)) || (percentToo && c == '%'); };
+  // Most addresses have nothing to escape: they are copied once.
+  size_t plain = 0;
+  while (plain < s.size() && !escaped(static_cast<unsigned char>(s[plain]))) ++plain;
+  if (plain == s.size()) return std::string(s);
   std::string out;
-  out.reserve(s.size());
-  for (unsigned char c : s) {
-    bool escape = spacesOnly ? c == ' ' : IsUnsafe(c);
-    if (percentToo && c == '%') escape = true;
-    if (escape) {
+  out.reserve(s.size() + 16);
+  out.append(s.data(), plain);
+  for (unsigned char c : s.substr(plain)) {
+    if (escaped(c)) {
       out += '%';
       out += hex[c >> 4];
       out += hex[c & 15];

@@ -22,7 +22,7 @@ void CFormParamList::AddParam(std::string_view name, std::string_view value, boo
   buffer_.Append(name);
   buffer_.AppendByte('=');
   if (escape) {
-    buffer_.Append(UrlEscape(value));
+    buffer_.AppendUrlEscaped(value);
   } else {
     buffer_.Append(value);
   }

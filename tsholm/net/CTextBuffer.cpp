@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "tsholm/net/TextUtils.h"
+
 CTextBuffer::CTextBuffer(int initialCapacity, int growStep)
     : growStep_(growStep > 0 ? static_cast<size_t>(growStep) : 1024) {
   if (initialCapacity > 0) Grow(static_cast<size_t>(initialCapacity));
@@ -63,9 +65,55 @@ BOOL CTextBuffer::AppendFormat(const char* format, ...) {
   return TRUE;
 }
 
+namespace {
+
+struct XmlSpecials {
+  bool is[256] = {};
+  constexpr XmlSpecials() {
+    for (unsigned char c : {'&', '<', '>', '"', '\''}) is[c] = true;
+  }
+};
+constexpr XmlSpecials kXmlSpecials;
+
+bool HasXmlSpecial(std::string_view text) {
+  for (char c : text)
+    if (kXmlSpecials.is[static_cast<unsigned char>(c)]) return true;
+  return false;
+}
+
+}  // namespace
+
+void CTextBuffer::AppendUrlEscaped(std::string_view text) {
+  if (text.empty()) return;
+  Ensure(length_ + 3 * text.size() + 1);
+  length_ = static_cast<size_t>(UrlEscapeInto(data_ + length_, text) - data_);
+  if (length_ > written_) written_ = length_;
+}
+
+void CTextBuffer::AppendXmlPiece(std::string_view before, std::string_view text, std::string_view after) {
+  if (HasXmlSpecial(text)) {
+    Append(before);
+    AppendXmlEscaped(text);
+    Append(after);
+    return;
+  }
+  const size_t n = before.size() + text.size() + after.size();
+  if (n == 0) return;
+  Ensure(length_ + n + 1);
+  char* p = data_ + length_;
+  if (!before.empty()) std::memcpy(p, before.data(), before.size());
+  p += before.size();
+  if (!text.empty()) std::memcpy(p, text.data(), text.size());
+  p += text.size();
+  if (!after.empty()) std::memcpy(p, after.data(), after.size());
+  length_ += n;
+  if (length_ > written_) written_ = length_;
+}
+
 void CTextBuffer::AppendXmlEscaped(std::string_view text) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    if (!kXmlSpecials.is[static_cast<unsigned char>(text[i])]) continue;
     const char* entity;
     switch (text[i]) {
       case '&': entity = "&amp;"; break;

@@ -38,6 +38,11 @@ class CTextBuffer {
   BOOL AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Appends text with the five XML specials replaced by their entities.
   void AppendXmlEscaped(std::string_view text);
+  // Appends text URL-escaped as UrlEscape escapes it (TextUtils.h), without a copy between.
+  void AppendUrlEscaped(std::string_view text);
+  // before, text escaped as above, after: one room check and three copies when the text has no
+  // special (an attribute and its quotes, written for every field of every row).
+  void AppendXmlPiece(std::string_view before, std::string_view text, std::string_view after);
   // From byte `from` on, replaces every byte that is not part of a valid Big5 character (a lone
   // or cut lead byte, 0x80, 0xFF) and every control character XML does not allow by '?', so
   // that a text declared big5 is what it says. Returns how many bytes it replaced.

@@ -111,6 +111,7 @@ void CTradeServiceHttp::AddRequestHeader(std::string_view name, std::string_view
       return;
     }
   }
+  if (requestHeaders_.empty()) requestHeaders_.reserve(8);  // a request's few headers, placed once
   requestHeaders_.emplace_back(std::string(name), std::string(value));
 }
 
@@ -122,6 +123,7 @@ BOOL CTradeServiceHttp::IsGzipEncoded() const { return TSNamesGzip(GetResponseHe
 
 void CTradeServiceHttp::ParseRawHeaders(const char* raw, size_t length) {
   std::string_view text(raw, length);
+  responseHeaders_.reserve(16);  // an answer's lines go in without the list moving them
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find("\r\n", start);
@@ -188,8 +190,12 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
     InternetCloseHandle(connect);
     return 0;
   }
+  std::string line;  // one buffer for every line: the call copies each
+  line.reserve(256);
   for (const auto& h : requestHeaders_) {
-    std::string line = h.first + ": " + h.second;
+    line.assign(h.first);
+    line += ": ";
+    line += h.second;
     HttpAddRequestHeadersA(request, line.c_str(), static_cast<DWORD>(line.size()), HTTP_ADDREQ_FLAG_ADD);
   }
   if (!HttpSendRequestA(request, nullptr, 0, const_cast<void*>(body), static_cast<DWORD>(length))) {

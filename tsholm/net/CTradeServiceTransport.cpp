@@ -166,9 +166,21 @@ BOOL CTradeServiceTransport::Exchange(TSExchange& exchange) {
   exchange.duration = static_cast<int>(MonotonicMs() - start);
   if (kind != kNone) SetClientError(exchange, kind, http.GetLastError(), http.GetStatus());
 
-  const std::string& logBody = exchange.bodyLog.empty() ? exchange.body : exchange.bodyLog;
-  TSLogWrite(TSLOG_GOX, TSLOG_INFO, "TimeCost: %d ms, URL: %s?%s", exchange.duration, exchange.url.c_str(),
-             logBody.c_str());
+  if (TSLogWanted(TSLOG_GOX, TSLOG_INFO)) {
+    // "TimeCost: %d ms, URL: %s?%s", put together by hand: the body makes the line long, and a
+    // printf would read it twice and copy it once more.
+    const std::string& logBody = exchange.bodyLog.empty() ? exchange.body : exchange.bodyLog;
+    const std::string_view url(exchange.url.c_str()), body(logBody.c_str());
+    std::string line;
+    line.reserve(40 + url.size() + body.size());
+    line += "TimeCost: ";
+    AppendDecimal(line, exchange.duration);
+    line += " ms, URL: ";
+    line += url;
+    line += '?';
+    line += body;
+    TSLogLine(TSLOG_GOX, TSLOG_INFO, line);
+  }
   return kind == kNone ? TRUE : FALSE;
 }
 

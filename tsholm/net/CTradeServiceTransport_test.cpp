@@ -133,12 +133,24 @@ TEST(Transport, OnlyHttpSchemesLeave) {
     lines.push_back(std::to_string(level) + " " + line);
   });
   CTradeServiceTransport transport(FALSE, FALSE, "");
-  for (const char* url : {"ftp://127.0.0.1/eOrder.aspx", "file:///etc/passwd"}) {
+  // The exchange line is what "TimeCost: %d ms, URL: %s?%s" prints: the body's log copy, else the
+  // body, each up to a NUL.
+  const struct {
+    const char* url;
+    std::string body, bodyLog, shown;
+  } cases[] = {
+      {"ftp://127.0.0.1/eOrder.aspx", "u0=A&u4=secret", "u0=A&u4=***", "u0=A&u4=***"},
+      {"file:///etc/passwd", "u0=A&u4=secret", "u0=A&u4=***", "u0=A&u4=***"},
+      {"ftp://127.0.0.1/x", "u0=B", "", "u0=B"},
+      {"ftp://127.0.0.1/y", std::string("u0=C\0u4=hidden", 15), "", "u0=C"},
+  };
+  for (const auto& c : cases) {
+    const char* url = c.url;
     lines.clear();
     TSExchange exchange;
     exchange.url = url;
-    exchange.body = "u0=A&u4=secret";
-    exchange.bodyLog = "u0=A&u4=***";
+    exchange.body = c.body;
+    exchange.bodyLog = c.bodyLog;
     EXPECT_FALSE(transport.Exchange(exchange));
     EXPECT_EQ(exchange.errorCode, 8200);
     char expect[256];
@@ -146,8 +158,9 @@ TEST(Transport, OnlyHttpSchemesLeave) {
     EXPECT_EQ(exchange.errorMessage, expect);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "8 CrackUrl not http protocol");
-    EXPECT_EQ(lines[1].rfind("64 TimeCost: ", 0), 0u);
-    EXPECT_NE(lines[1].find(std::string(url) + "?u0=A&u4=***"), std::string::npos) << lines[1];
+    char line[512];
+    std::snprintf(line, sizeof line, "64 TimeCost: %d ms, URL: %s?%s", exchange.duration, url, c.shown.c_str());
+    EXPECT_EQ(lines[1], line);
   }
   TSLogSetSink(nullptr);
 }

@@ -85,6 +85,13 @@ void TSLogWrite(TSLogId log, int level, const char* format, ...) {
   Emit(log, level, line, nullptr);
 }
 
+void TSLogLine(TSLogId log, int level, const std::string& line) {
+  if (!TSLogWanted(log, level)) return;
+  const size_t nul = line.find('\0');
+  if (nul == std::string::npos) Emit(log, level, line, nullptr);
+  else Emit(log, level, line.substr(0, nul), nullptr);
+}
+
 void TSLogContent(TSLogId log, int level, const std::string& line, const std::string& content) {
   if (!TSLogWanted(log, level)) return;
   Emit(log, level, line, &content);

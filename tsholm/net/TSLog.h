@@ -15,6 +15,9 @@ void TSLogWrite(TSLogId log, int level, const char* format, ...) __attribute__((
 // Whether a line of that log and level goes anywhere (an open log with the level on, or a test
 // sink): callers skip building costly lines that nobody takes.
 bool TSLogWanted(TSLogId log, int level);
+// A line as it stands, up to a NUL (what TSLogWrite(log, level, "%s", line) writes, without the
+// formatting).
+void TSLogLine(TSLogId log, int level, const std::string& line);
 // A line followed by a block of content (an answer text).
 void TSLogContent(TSLogId log, int level, const std::string& line, const std::string& content);
 

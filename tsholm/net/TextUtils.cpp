@@ -16,22 +16,26 @@ bool IsAsciiAlnum(unsigned char c) {
 
 }  // namespace
 
-std::string UrlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3);
+char* UrlEscapeInto(char* out, std::string_view text) {
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c == 0) break;
     if (IsAsciiAlnum(c)) {
-      out += ch;
+      *out++ = ch;
     } else if (c == ' ') {
-      out += '+';
+      *out++ = '+';
     } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      *out++ = '%';
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 15];
     }
   }
+  return out;
+}
+
+std::string UrlEscape(std::string_view text) {
+  std::string out(text.size() * 3, '\0');
+  out.resize(static_cast<size_t>(UrlEscapeInto(out.data(), text) - out.data()));
   return out;
 }
 

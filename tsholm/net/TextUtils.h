@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
-// Letters and digits stay, a blank becomes "+", every other byte "%XX" (upper-case hex).
+// Letters and digits stay, a blank becomes "+", every other byte "%XX" (upper-case hex); the
+// byte 0 ends the text.
 std::string UrlEscape(std::string_view text);
+// UrlEscape written at out, which has room for 3 * text.size() bytes; the end of what it wrote.
+char* UrlEscapeInto(char* out, std::string_view text);
 // "+" becomes a blank and "%XX" (upper-case hex) its byte. A "%" without two upper-case hex
 // digits, or an escape of the byte 0, ends the result there.
 std::string UrlUnescape(std::string_view text);

@@ -17,11 +17,21 @@ TEST(TextUtils, UrlEscapeAndUnescape) {
       {"\xA4\xA4", "%A4%A4"},
       {"Az09-_.~", "Az09%2D%5F%2E%7E"},
       {"", ""},
+      {"%%%%%%%%%%", "%25%25%25%25%25%25%25%25%25%25"},
   };
   for (const Case& c : escapes) {
     EXPECT_EQ(UrlEscape(c.in), c.escaped) << c.in;
     EXPECT_EQ(UrlUnescape(c.escaped), c.in) << c.escaped;
+    // Escaped straight into a buffer, after what it holds and growing it (every byte tripled).
+    CTextBuffer buffer(8, 8);
+    buffer.Append("k=");
+    buffer.AppendUrlEscaped(c.in);
+    EXPECT_EQ(std::string(buffer.GetText()), std::string("k=") + c.escaped) << c.in;
   }
+  EXPECT_EQ(UrlEscape(std::string_view("a\0b", 3)), "a") << "the byte 0 ends the text";
+  CTextBuffer cut(8, 8);
+  cut.AppendUrlEscaped(std::string_view("a b\0c", 5));
+  EXPECT_EQ(std::string(cut.GetText()), "a+b");
   struct Un { const char* in; const char* out; } unescapes[] = {
       {"a%2Bb", "a+b"}, {"a%2bb", "a"}, {"50%", "50"}, {"5%4", "5"}, {"x%00y", "x"}, {"a+b", "a b"},
   };
@@ -76,6 +86,32 @@ TEST(TextBuffer, GrowsInStepsAndKeepsText) {
   EXPECT_EQ(rows.GetCapacity(), 128);
   rows.Append(std::string(1000, 'r'));
   EXPECT_EQ(rows.GetCapacity(), 1104);  // a piece larger than the double is taken whole
+}
+
+// A piece with its text escaped writes what its three parts written one by one write, whether the
+// text has specials or not, empty parts, Big5 bytes (0xA7 0x41 is no special), and when it makes
+// the buffer grow (a buffer of 8 filled to every length first).
+TEST(TextBuffer, AnXmlPieceIsItsPartsWithTheTextEscaped) {
+  const struct {
+    std::string before, text, after;
+  } cases[] = {
+      {"F3='", "2330", "' "}, {"F12='", "a&b<c>'d\"e", "' "}, {"", "plain", ""}, {"F0='", "", "' "},
+      {"", "", ""}, {"F9='", "\xA7\x41\xA4\x40", "' "}, {"F1='", std::string(40, 'x') + "&", "' "},
+      {"F2='", "&", ""},
+  };
+  for (const auto& c : cases) {
+    for (size_t fill = 0; fill < 12; ++fill) {
+      CTextBuffer piece(8, 8), parts(8, 8);
+      piece.Append(std::string(fill, '.'));
+      parts.Append(std::string(fill, '.'));
+      piece.AppendXmlPiece(c.before, c.text, c.after);
+      parts.Append(c.before);
+      parts.AppendXmlEscaped(c.text);
+      parts.Append(c.after);
+      ASSERT_EQ(std::string(piece.GetText()), std::string(parts.GetText())) << c.text << " after " << fill;
+      EXPECT_EQ(piece.GetLength(), parts.GetLength()) << c.text << " after " << fill;
+    }
+  }
 }
 
 // Long runs of plain text are passed over eight bytes at a time: each odd byte, and a Big5

@@ -445,7 +445,7 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
     if (exchange.handler->WantsAnswerLogged(LogLevel)) {
       TSLogContent(TSLOG_TS, TSLOG_INFO, line, exchange.answerText);
     } else {
-      TSLogWrite(TSLOG_TS, TSLOG_INFO, "%s", line.c_str());
+      TSLogLine(TSLOG_TS, TSLOG_INFO, line);
     }
   }
 
@@ -530,7 +530,7 @@ int CTradeServiceObject::RunApi(int market, int command, const char* pageName, b
   }
   handlers.clear();
   if (!failed) return 1;
-  TSLogWrite(TSLOG_TS, TSLOG_INFO, "%s", ExchangeLine("API", 0, apiName, parametersLog, writer).c_str());
+  TSLogLine(TSLOG_TS, TSLOG_INFO, ExchangeLine("API", 0, apiName, parametersLog, writer));
   Serialise(writer, result);
   return writer.GetResultKind();
 }
@@ -597,7 +597,7 @@ int CTradeServiceObject::ExecuteApi3(int market, int command, TSApiBlock* block,
   } else if (handlers[0]->WantsAnswerLogged(LogLevel)) {
     TSLogContent(TSLOG_TS, TSLOG_INFO, line, exchange.answerText);
   } else {
-    TSLogWrite(TSLOG_TS, TSLOG_INFO, "%s", line.c_str());
+    TSLogLine(TSLOG_TS, TSLOG_INFO, line);
   }
   handlers.clear();
   Serialise(writer, result);

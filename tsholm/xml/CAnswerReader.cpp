@@ -24,6 +24,33 @@ uint32_t HashName(std::string_view name) {
   return h;
 }
 
+// The records XML's "F<i>='' " of the first fields, made once: head is the length of "F<i>='",
+// and the empty piece is head + 2 long.
+struct FieldPieces {
+  static constexpr int kCount = 128;
+  struct Piece {
+    char text[12] = {};
+    unsigned char head = 0;
+  };
+  Piece pieces[kCount];
+  constexpr FieldPieces() {
+    for (int i = 0; i < kCount; ++i) {
+      Piece& p = pieces[i];
+      int n = 0;
+      p.text[n++] = 'F';
+      if (i >= 100) p.text[n++] = static_cast<char>('0' + i / 100);
+      if (i >= 10) p.text[n++] = static_cast<char>('0' + i / 10 % 10);
+      p.text[n++] = static_cast<char>('0' + i % 10);
+      p.text[n++] = '=';
+      p.text[n++] = '\'';
+      p.head = static_cast<unsigned char>(n);
+      p.text[n++] = '\'';
+      p.text[n++] = ' ';
+    }
+  }
+};
+constexpr FieldPieces kFieldPieces;
+
 void ResetList(std::vector<std::string>& list, int maxIndex) {
   list.assign(static_cast<size_t>(maxIndex + 1), std::string());
 }
@@ -140,6 +167,15 @@ void CAnswerReader::PutField(Lists& lists, CTextBuffer& xml, bool writeXml, int 
   if (!writeXml) return;
   // Each piece whole, however long: a long value is data the caller needs, not noise to drop.
   // An empty value's piece is written in one go: "F<i>='' ".
+  if (index < FieldPieces::kCount) {
+    const FieldPieces::Piece& piece = kFieldPieces.pieces[index];
+    if (text.empty()) {
+      xml.Append(std::string_view(piece.text, piece.head + 2u));
+      return;
+    }
+    xml.AppendXmlPiece(std::string_view(piece.text, piece.head), text, std::string_view("' ", 2));
+    return;
+  }
   char head[24];
   char* end = head + sizeof head;
   char* p = end;
@@ -155,10 +191,12 @@ void CAnswerReader::PutField(Lists& lists, CTextBuffer& xml, bool writeXml, int 
     value /= 10;
   } while (value);
   *--p = 'F';
-  xml.Append(std::string_view(p, static_cast<size_t>(end - p)));
-  if (text.empty()) return;
-  xml.AppendXmlEscaped(text);
-  xml.Append(std::string_view("' ", 2));
+  const std::string_view name(p, static_cast<size_t>(end - p));
+  if (text.empty()) {
+    xml.Append(name);
+    return;
+  }
+  xml.AppendXmlPiece(name, text, std::string_view("' ", 2));
 }
 
 void CAnswerReader::SetField(int index, std::string_view text) { PutField(row_, rowXml_, writeXml_, index, text); }

@@ -185,6 +185,38 @@ TEST(AnswerReader, RowAttributesReachTheirFieldsHoweverTheRowSpellsThem) {
   }
 }
 
+// A field's piece of the records XML names its index in decimal, for the first fields (whose
+// pieces are made once) and beyond them alike, empty or with its value escaped.
+TEST(AnswerReader, FieldPiecesNameTheirIndexWhateverItIs) {
+  struct Case {
+    int index;
+    std::string value, piece;
+  } cases[] = {
+      {0, "", "F0='' "},        {0, "a", "F0='a' "},         {9, "x&y", "F9='x&amp;y' "},
+      {10, "", "F10='' "},      {99, "'", "F99='&apos;' "},  {100, "", "F100='' "},
+      {127, "\xA4\x40", "F127='\xA4\x40' "}, {128, "", "F128='' "}, {128, "<", "F128='&lt;' "},
+      {1000, "v", "F1000='v' "}, {-1, "v", ""},
+  };
+  for (const Case& c : cases) {
+    struct Setter : Hooks {
+      const Case* c = nullptr;
+      BOOL OnRowEnd(const MSXML2::IXMLDOMElement&, int, int, CAnswerReader* reader) override {
+        reader->SetField(c->index, c->value);
+        return TRUE;
+      }
+    } hooks;
+    hooks.c = &c;
+    const TSFieldMapEntry none[] = {{"", 0, -1, -1}};
+    MSXML2::IXMLDOMDocument doc = Load("<Result><Data><Row/></Data></Result>");
+    CAnswerReader reader(true);
+    ASSERT_TRUE(reader.ReadRows(doc, none, &hooks, CAnswerReader::kModeRecords, nullptr)) << c.index;
+    EXPECT_EQ(reader.GetRecordsXml(), "<Records><Record " + c.piece + " /></Records>") << c.index;
+    if (c.index >= 0) {
+      EXPECT_EQ(reader.GetField(c.index), c.value) << c.index;
+    }
+  }
+}
+
 TEST(AnswerReader, FieldAccessOutsideTheLists) {
   CAnswerReader reader;
   EXPECT_EQ(reader.GetField(-1), "");
