@@ -48,6 +48,7 @@ class CMenu;
 class COrder;
 class CStockAttr;
 class CTradeUidEntry;
+class CXTPControls;
 
 // Command and bar ids the frame owns.
 enum : UINT {
@@ -389,6 +390,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The key text of command nCmd in the menu bar's view menu: vk's function-key text ("F1" for
   // VK_F1); vk 0 leaves it as it is.
   void SetMenuShortcutText(UINT nCmd, int vk);
+  // The key texts SetMenuShortcutText was given, on the commands among the controls.
+  void ApplyMenuHotKeyTexts(CXTPControls* pControls) const;
   // In the pop-up the captions of path lead to (each the first pop-up whose caption begins with
   // it, from pBar on): command nCmd takes text as its caption (nType 0) or its key text (1). A
   // path that leads nowhere changes nothing; FALSE only without bar or path.
@@ -1095,6 +1098,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CMenuAuthority m_authority;
   CFunctionMenus m_menus;
   CMenuIdPool m_symbolPool;
+  std::map<UINT, int> m_menuHotKeys;  // command -> the hot key SetMenuShortcutText gave it
   std::function<void(HWND)> m_onDestroyed;
   HWND m_hSession = nullptr;
   std::function<std::time_t()> m_clockSource;

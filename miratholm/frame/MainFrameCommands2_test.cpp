@@ -336,6 +336,25 @@ TEST_F(FrameCommandsTest, TheMenuBarShowsTheSessionsCommandsAndHidesWhatTheRunMo
     EXPECT_NE(popup->GetControls()->FindControl(static_cast<int>(item.command)), nullptr) << item.command;
   }
 
+  // The window menu of button 6258, made afresh at each opening, shows the hot keys too.
+  frame_->SetMenuShortcutText(kCmdMiniWindow, VK_F3);
+  frame_->SetMenuShortcutText(kCmdHideAllWindows, VK_F4);
+  CXTPControlPopup* windowButton = nullptr;
+  for (int slot = 0; slot <= 10 && windowButton == nullptr; ++slot)
+    if (CXTPToolBar* toolbar = frame_->GetToolBarSlot(slot))
+      windowButton = dynamic_cast<CXTPControlPopup*>(toolbar->GetControls()->FindControl(6258));
+  ASSERT_NE(windowButton, nullptr);
+  CXTPPopupBar* windowMenu = CXTPPopupBar::CreatePopupBar(frame_->GetCommandBars());
+  windowButton->SetCommandBar(windowMenu);
+  ASSERT_TRUE(frame_->InitControlPopup(windowMenu));
+  for (const auto& [command, key] : {std::pair<UINT, const char*>{kCmdMiniWindow, "F3"}, {kCmdHideAllWindows, "F4"}}) {
+    CXTPControl* item = windowMenu->GetControls()->FindControl(static_cast<int>(command));
+    ASSERT_NE(item, nullptr) << command;
+    EXPECT_EQ(std::string(item->GetShortcutText()), key) << command;
+  }
+  for (const UINT command : {kCmdNewFrame1, kCmdNewFrame2})
+    EXPECT_NE(windowMenu->GetControls()->FindControl(static_cast<int>(command)), nullptr) << command;
+
   // A bar of the menu bar's shape: the view menu's toolbar popup with the match-report bar's
   // commands, and the trade and page popups with their user-id lists.
   CXTPCommandBars* bars = frame_->GetCommandBars();

@@ -164,6 +164,7 @@ BOOL CMainFrame::InitControlPopup(CXTPPopupBar* pPopup) {
   if (const UINT resource = PopupMenuResource(id)) {
     controls->RemoveAll();
     LoadResourceMenu(controls, resource);
+    if (id == kCmdWindowMenu) ApplyMenuHotKeyTexts(controls);  // the mini-window commands' keys
     if (id == kCmdCommonPagesButton) BuildCommonPagesMenu(controls);
     if (id == kCmdPageLinks) pPopup->SetDefaultButtonStyle(xtpButtonIcon);
     return TRUE;

@@ -271,13 +271,31 @@ BOOL CMainFrame::SetMenuItemTextByPath(const std::vector<CString>& path, CXTPCom
   return TRUE;
 }
 
-void CMainFrame::SetMenuShortcutText(UINT nCmd, int vk) {
-  CXTPCommandBars* bars = GetCommandBars();
-  CXTPCommandBar* menuBar = bars != nullptr ? bars->GetMenuBar() : nullptr;
-  if (menuBar == nullptr || vk == 0) return;
+namespace {
+
+// A function key's text ("F1" for VK_F1).
+CString FunctionKeyText(int vk) {
   CString text;
   text.Format(LoadText(kStrFunctionKey), vk - (VK_F1 - 1));
-  SetMenuItemTextByPath({LoadText(kStrViewMenu)}, menuBar, nCmd, text, 1);
+  return text;
+}
+
+}  // namespace
+
+void CMainFrame::SetMenuShortcutText(UINT nCmd, int vk) {
+  if (vk == 0) return;
+  // Kept for the drop-downs made afresh at each opening (the window menu of button 6258).
+  m_menuHotKeys[nCmd] = vk;
+  CXTPCommandBars* bars = GetCommandBars();
+  CXTPCommandBar* menuBar = bars != nullptr ? bars->GetMenuBar() : nullptr;
+  if (menuBar == nullptr) return;
+  SetMenuItemTextByPath({LoadText(kStrViewMenu)}, menuBar, nCmd, FunctionKeyText(vk), 1);
+}
+
+void CMainFrame::ApplyMenuHotKeyTexts(CXTPControls* pControls) const {
+  if (pControls == nullptr) return;
+  for (const auto& [cmd, vk] : m_menuHotKeys)
+    if (CXTPControl* control = pControls->FindControl(static_cast<int>(cmd))) control->SetShortcutText(FunctionKeyText(vk));
 }
 
 // ---- Function items (2001-3500) -----------------------------------------------------------------
