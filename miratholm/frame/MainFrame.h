@@ -444,7 +444,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The recent symbols the symbol combo offers for a text, in their order (CSymbolSearcher::SortHistory).
   static std::vector<std::string> HistoryRows(const std::string& text);
   // The combo's list becomes the rows (">" shown as the more-results text); the edit text stays.
-  void FillSymbolCombo(const std::vector<std::string>& rows);
+  // text: what the rows were found for (its first occurrence in a row is drawn bold).
+  void FillSymbolCombo(const std::vector<std::string>& rows, const std::string& text);
 
   // The window title: "<title> [<version label> <version>][<login>]" and the desktop part.
   static std::string BuildTitle(const std::string& title, const std::string& versionLabel,

@@ -11,6 +11,9 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/frame/MainFrame.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
 
@@ -185,26 +188,305 @@ std::vector<std::string> CMainFrame::HistoryRows(const std::string& text) {
 
 // ---- The symbol combo ---------------------------------------------------------------------------
 
+namespace {
+
+// The row that stands for more results than the list shows.
+CString MoreResultsText() {
+  CString more;
+  more.LoadString(kIdsMoreResults);
+  return more;
+}
+
+// The name the stock manager gives an identifier with a market suffix; empty when it knows none.
+CString SymbolName(const CString& id) {
+  CString name;
+  if (id.Find('.') > 0 && g_pStockMgr != nullptr) g_pStockMgr->LookUpSymbolGetString(2, id, CString(), name);
+  return name;
+}
+
+// Draws a piece of a row from x on; the x after it.
+int DrawPiece(CDC* pDC, int x, const CRect& rc, const CString& text, CFont* font) {
+  if (text.IsEmpty()) return x;
+  CFont* old = font ? pDC->SelectObject(font) : nullptr;
+  CRect r(x, rc.top, rc.right, rc.bottom);
+  pDC->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  const int width = pDC->GetTextExtent(text).cx;
+  if (old) pDC->SelectObject(old);
+  return x + width;
+}
+
+// The text drawn with its first occurrence of the highlight bold; FALSE (nothing drawn) when the
+// text does not hold it.
+BOOL DrawWithBold(CDC* pDC, int x, const CRect& rc, const CString& text, const CString& highlight, CFont* bold) {
+  const int at = highlight.IsEmpty() ? -1 : text.Find(highlight);
+  if (at < 0) return FALSE;
+  x = DrawPiece(pDC, x, rc, text.Left(at), nullptr);
+  x = DrawPiece(pDC, x, rc, highlight, bold);
+  DrawPiece(pDC, x, rc, text.Mid(at + highlight.GetLength()), nullptr);
+  return TRUE;
+}
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CSymbolComboBoxList, CXTPControlComboBoxList)
+
+BEGIN_MESSAGE_MAP(CSymbolComboBoxList, CXTPControlComboBoxList)
+  ON_WM_DRAWITEM_REFLECT()
+  ON_WM_NCCALCSIZE()
+  ON_WM_NCHITTEST()
+  ON_WM_NCPAINT()
+  ON_WM_NCLBUTTONDOWN()
+  ON_WM_SIZING()
+END_MESSAGE_MAP()
 
 int CSymbolComboBoxList::FirstDropRows(int nRecent, int nDropDownRows) {
   return nRecent > nDropDownRows ? nDropDownRows : std::max(nRecent, 10);
 }
 
+void CSymbolComboBoxList::SetHighlightText(const CString& text) {
+  if (m_strHighlight == text) return;
+  m_strHighlight = text;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+BOOL CSymbolComboBoxList::CreateListBox() {
+  if (GetSafeHwnd()) return TRUE;
+  CXTPControlComboBox* control = GetControlComboBox();
+  CWnd* site = control && control->GetParent() ? control->GetParent()->GetSite() : nullptr;
+  if (!site || !site->GetSafeHwnd()) return FALSE;
+  // Owner-drawn: the owner (the frame) hands each row back to the list to paint.
+  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "LISTBOX", "",
+                WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED,
+                CRect(0, 0, 10, 10), site, 0))
+    return FALSE;
+  CXTPPaintManager* pm = control->GetParent()->GetPaintManager();
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pm->GetRegularFont()->GetSafeHandle()), FALSE);
+  FitItemHeight();
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(pm->GetRegularFont());
+  m_nMinHeight = 5 * dc.GetTextExtent(CString(ACP("國"))).cy + 6;
+  dc.SelectObject(old);
+  SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return TRUE;
+}
+
+void CSymbolComboBoxList::FitItemHeight() {
+  CClientDC dc(this);
+  CFont* font = CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  TEXTMETRIC tm = {};
+  dc.GetTextMetrics(&tm);
+  if (old) dc.SelectObject(old);
+  const int height = tm.tmHeight + tm.tmExternalLeading;
+  if (height > 0) SendMessage(LB_SETITEMHEIGHT, 0, height);
+}
+
 UINT CSymbolComboBoxList::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
   CXTPControlComboBox* control = GetControlComboBox();
   if (!control || !CXTPControlComboBoxList::Popup(x, y, nFlags, pOwner) || !GetSafeHwnd()) return FALSE;
+  FitItemHeight();
   if (m_nHeight <= 0) {
-    int recent = 0;
-    if (CSymbolMRUList* list = GetRecentSymbols() ? GetRecentSymbols()->GetList() : nullptr)
-      for (int i = 0; i < list->GetSize(); ++i)
-        if (!(*list)[i].IsEmpty()) ++recent;
-    m_nHeight = FirstDropRows(recent, control->GetDropDownItemCount()) * GetItemHeight() + 4;
+    const int stored = LoadSymbolWindowHeight();
+    if (stored >= 0 && stored <= 65535) {
+      m_nHeight = stored;
+    } else {
+      int recent = 0;
+      if (CSymbolMRUList* list = GetRecentSymbols() ? GetRecentSymbols()->GetList() : nullptr)
+        for (int i = 0; i < list->GetSize(); ++i)
+          if (!(*list)[i].IsEmpty()) ++recent;
+      m_nHeight = FirstDropRows(recent, control->GetDropDownItemCount()) * GetItemHeight() + 4;
+    }
   }
+  m_nHeight = std::max(m_nHeight, m_nMinHeight);
   CRect rc;
   GetWindowRect(&rc);
   SetWindowPos(nullptr, 0, 0, rc.Width(), m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return IsTrackingMode();
+}
+
+BOOL CSymbolComboBoxList::SetTrackingMode(int bMode) {
+  if (!bMode) m_bResizing = FALSE;
+  return CXTPControlComboBoxList::SetTrackingMode(bMode);
+}
+
+int CSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
+  auto* control = dynamic_cast<CSymbolComboBox*>(GetControlComboBox());
+  if (!control) return CXTPControlComboBoxList::OnHookKeyDown(nChar, lParam);
+  if (control->IsComposing()) return kHookPassOn;
+  const BOOL alt = ::GetKeyState(VK_MENU) < 0;
+  switch (nChar) {
+    case VK_ESCAPE:
+    case VK_INSERT:
+    case VK_F7:
+    case VK_F8:
+    case VK_F9:
+      // The box's own keys: Escape takes the text back that the box had when it took the focus;
+      // each closes the list and gives the keys back to the frame.
+      return control->OnHookKeyDown(nChar, lParam) != kHookNotHandled ? kHookHandled : kHookNotHandled;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+      if (alt) return kHookNotHandled;
+      ProcessHookKeyDown(nChar);
+      // The line between the recent symbols and the results is never chosen: one row further.
+      const int row = GetCurSel();
+      if (row >= 0 && control->GetLBText(row) == "-") {
+        const int count = control->GetCount();
+        const int next = (nChar == VK_UP || nChar == VK_PRIOR) ? row - 1 : row + 1;
+        if (next >= 0 && next < count) {
+          SetCurSel(next);
+          control->SetCurSel(next);
+        } else {
+          // Nothing beyond it: back to where the key came from.
+          const int back = (nChar == VK_UP || nChar == VK_PRIOR) ? row + 1 : row - 1;
+          SetCurSel(back);
+          control->SetCurSel(back);
+        }
+      }
+      return kHookHandled;
+    }
+    default: return kHookNotHandled;
+  }
+}
+
+void CSymbolComboBoxList::OnChooseRow(int nRow) {
+  // A click on the line between the recent symbols and the results does nothing.
+  CXTPControlComboBox* control = GetControlComboBox();
+  if (control && nRow >= 0 && nRow < control->GetCount() && control->GetLBText(nRow) == "-") return;
+  CXTPControlComboBoxList::OnChooseRow(nRow);
+}
+
+void CSymbolComboBoxList::DrawRow(CDC* pDC, const CRect& rc, const CString& text, const CString& name,
+                                  const CString& highlight, BOOL bSelected) {
+  const COLORREF oldText = pDC->GetTextColor();
+  const COLORREF oldBack = pDC->GetBkColor();
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  const bool line = text == "-";
+  pDC->FillSolidRect(&rc, ::GetSysColor(bSelected && !line ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  if (line) {
+    CPen pen(PS_SOLID, 1, ::GetSysColor(COLOR_GRAYTEXT));
+    CPen* oldPen = pDC->SelectObject(&pen);
+    const int mid = (rc.top + rc.bottom) / 2;
+    pDC->MoveTo(rc.left + 3, mid);
+    pDC->LineTo(rc.right, mid);
+    pDC->SelectObject(oldPen);
+  } else {
+    const COLORREF ink = ::GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    pDC->SetTextColor(ink);
+    LOGFONT lf = {};
+    if (CFont* current = pDC->GetCurrentFont()) current->GetLogFont(&lf);
+    lf.lfWeight = FW_BOLD;
+    CFont bold;
+    bold.CreateFontIndirect(&lf);
+    CRect r = rc;
+    r.left += 3;
+    const CString more = MoreResultsText();
+    if (!more.IsEmpty() && text == more) {
+      lf.lfUnderline = TRUE;
+      CFont link;
+      link.CreateFontIndirect(&lf);
+      CFont* old = pDC->SelectObject(&link);
+      if (!bSelected) pDC->SetTextColor(RGB(0, 0, 255));
+      pDC->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+      pDC->SelectObject(old);
+    } else {
+      const BOOL inText = DrawWithBold(pDC, r.left, r, text, highlight, &bold);
+      if (!inText) DrawPiece(pDC, r.left, r, text, nullptr);
+      if (!name.IsEmpty()) {
+        // The names line up after the widest identifier.
+        const int at = r.left + pDC->GetTextExtent(CString("XXXXXXXXXXX.XX")).cx;
+        if (!bSelected) pDC->SetTextColor(RGB(0, 0, 255));
+        if (inText || !DrawWithBold(pDC, at, r, name, highlight, &bold)) DrawPiece(pDC, at, r, name, nullptr);
+      }
+    }
+  }
+  pDC->SetBkMode(oldMode);
+  pDC->SetTextColor(oldText);
+  pDC->SetBkColor(oldBack);
+}
+
+void CSymbolComboBoxList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  CXTPControlComboBox* control = GetControlComboBox();
+  if (!lpDrawItemStruct || !control) return;
+  CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
+  const CRect rc(lpDrawItemStruct->rcItem);
+  const int row = static_cast<int>(lpDrawItemStruct->itemID);
+  if (row < 0 || row >= control->GetCount()) {
+    dc->FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
+    return;
+  }
+  const CString text = control->GetLBText(row);
+  DrawRow(dc, rc, text, SymbolName(text), m_strHighlight, (lpDrawItemStruct->itemState & ODS_SELECTED) != 0);
+}
+
+void CSymbolComboBoxList::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
+  Default();
+  if (!lpncsp) return;
+  RECT* rc = bCalcValidRects ? &lpncsp->rgrc[0] : reinterpret_cast<RECT*>(lpncsp);
+  rc->bottom = std::max(rc->top, rc->bottom - kGripBand);
+}
+
+LRESULT CSymbolComboBoxList::OnNcHitTest(CPoint point) {
+  CRect window, client;
+  GetWindowRect(&window);
+  GetClientRect(&client);
+  ClientToScreen(&client);
+  // The band below the rows and the scroll bar sizes the list from its bottom edge; no other
+  // edge sizes it.
+  if (window.PtInRect(point) && point.y >= client.bottom) return HTBOTTOM;
+  const LRESULT hit = Default();
+  return hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? HTBORDER : hit;
+}
+
+std::vector<int> CSymbolComboBoxList::GripDots(int nWidth) {
+  std::vector<int> dots;
+  const int centre = nWidth / 2;
+  const int half = nWidth / 2;
+  const int span = half <= 42 ? half - 10 : 32;
+  for (int x = centre - span + 3; x - 3 < centre + span; x += 4) dots.push_back(x);
+  return dots;
+}
+
+void CSymbolComboBoxList::OnNcPaint() {
+  Default();
+  CWindowDC dc(this);
+  CRect rc;
+  GetWindowRect(&rc);
+  rc.OffsetRect(-rc.left, -rc.top);
+  dc.Draw3dRect(&rc, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DSHADOW));
+  const CRect band(rc.left + 1, rc.bottom - 1 - kGripBand, rc.right - 1, rc.bottom - 1);
+  dc.FillSolidRect(&band, ::GetSysColor(COLOR_3DFACE));
+  const int mid = (band.top + band.bottom) / 2;
+  for (int x : GripDots(rc.Width())) {
+    dc.FillSolidRect(x - 2, mid, 2, 2, ::GetSysColor(COLOR_3DHIGHLIGHT));
+    dc.FillSolidRect(x - 3, mid - 1, 2, 2, ::GetSysColor(COLOR_3DSHADOW));
+  }
+}
+
+void CSymbolComboBoxList::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  if (nHitTest != HTBOTTOM) {
+    Default();
+    return;
+  }
+  // The window system's sizing loop runs until the button comes up; the height then stays.
+  m_bResizing = TRUE;
+  Default();
+  m_bResizing = FALSE;
+  if (!GetSafeHwnd()) return;
+  CRect rc;
+  GetWindowRect(&rc);
+  m_nHeight = rc.Height();
+  SaveSymbolWindowHeight(m_nHeight);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+  (void)point;
+}
+
+void CSymbolComboBoxList::OnSizing(UINT fwSide, LPRECT pRect) {
+  Default();
+  if (!pRect) return;
+  if (pRect->bottom - pRect->top < m_nMinHeight) pRect->bottom = pRect->top + m_nMinHeight;
+  (void)fwSide;
 }
 
 LRESULT CSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -231,12 +513,42 @@ void CSymbolComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
   CXTPControlComboBox::OnClick(bKeyboard, pt);
 }
 
-int CSymbolComboBox::OnHookKeyDown(UINT nChar, LPARAM) {
-  if ((nChar == VK_UP || nChar == VK_DOWN) && ::GetKeyState(VK_MENU) >= 0) {
-    OnClick(FALSE);
-    return 1;
+int CSymbolComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
+  const BOOL alt = ::GetKeyState(VK_MENU) < 0;
+  // Enter and the arrows finish or walk an input method's composition, not the box.
+  if (IsComposing() && (nChar == VK_RETURN || nChar == VK_UP || nChar == VK_DOWN)) return kHookPassOn;
+  switch (nChar) {
+    case VK_ESCAPE:
+      // The box shows again what it showed when it took the focus; the frame takes the keys.
+      ShowDropDown(FALSE);
+      SetCurSel(m_nFocusSel);
+      SetEditText(m_strFocusText);
+      ReturnFocusToFrame(this);
+      return kHookHandled;
+    case VK_INSERT:
+    case VK_F7:
+    case VK_F8:
+    case VK_F9: {
+      // The frame's keys: the box gives the focus back and the key goes on to the frame's window.
+      HWND edit = GetEditWindow();
+      ShowDropDown(FALSE);
+      ReturnFocusToFrame(this);
+      HWND focus = ::GetFocus();
+      if (focus && focus != edit) ::SendMessageA(focus, WM_KEYDOWN, nChar, lParam);
+      return kHookHandled;
+    }
+    case VK_UP:
+    case VK_DOWN:
+      if (alt) return kHookNotHandled;
+      OnClick(FALSE);
+      return kHookHandled;
+    default: return kHookNotHandled;
   }
-  return 0;
+}
+
+void CSymbolComboBox::OnKillFocus() {
+  CXTPControlComboBox::OnKillFocus();
+  HideFloatingSymbolBar(this);
 }
 
 void CSymbolComboBox::OnEditChanged() {

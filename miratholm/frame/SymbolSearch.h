@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "miratholm/frame/ToolbarControls.h"
 #include "platform/windows.h"
 #include "platform/xtp/CXTPControl.h"
 #include "platform/xtp/CXTPControlComboBoxList.h"
@@ -75,18 +76,53 @@ class CSymbolSearcher {
   std::thread m_worker;
 };
 
-// The drop-down list of the symbol combo: the first time it drops it is as high as the recent
-// symbols need, at least 10 rows and at most the control's drop-down row count, so that search
-// results arriving while it is down have room; later drops keep that height.
+// The drop-down list of the symbol combo. The first time it drops it is as high as the user left
+// it (the profile's "SymbolWindowHeight"), else as the recent symbols need, at least 10 rows and
+// at most the control's drop-down row count, so that search results arriving while it is down
+// have room; later drops keep that height. Its bottom edge carries a grip the user drags to make
+// it higher or lower (never below five rows of wide characters); the height is kept. Rows show
+// the identifier with the searched text in bold, the symbol's name beside it in blue, a line for
+// the "-" row between the recent symbols and the results, and the more-results row.
 class CSymbolComboBoxList : public CXTPControlComboBoxList {
   DECLARE_DYNCREATE(CSymbolComboBoxList)
  public:
+  static constexpr int kGripBand = 5;  // the grip's band above the bottom border
+
+  BOOL CreateListBox() override;
   UINT Popup(int x, int y, UINT nFlags = 0, CWnd* pOwner = nullptr) override;
+  BOOL SetTrackingMode(int bMode) override;
+  int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
   // Rows of the first drop: recent symbols (n) against the control's drop-down row count (m).
   static int FirstDropRows(int nRecent, int nDropDownRows);
+  // The text the rows were last filled for: its first occurrence in a row is drawn bold.
+  void SetHighlightText(const CString& text);
+  const CString& GetHighlightText() const { return m_strHighlight; }
+  int GetMinHeight() const { return m_nMinHeight; }
+  BOOL IsResizing() const { return m_bResizing; }
+  // Paints one row: its text (an identifier, "-" or the more-results text), the symbol's name
+  // (empty: none), the text drawn bold, whether it is selected.
+  static void DrawRow(CDC* pDC, const CRect& rc, const CString& text, const CString& name, const CString& highlight,
+                      BOOL bSelected);
+  // Where the grip's dots go across a window of that width (their x positions).
+  static std::vector<int> GripDots(int nWidth);
+
+ protected:
+  afx_msg void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+  afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  afx_msg void OnNcPaint();
+  afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  afx_msg void OnSizing(UINT fwSide, LPRECT pRect);
+  DECLARE_MESSAGE_MAP()
+  void OnChooseRow(int nRow) override;
+  // Sets the row height from the list's font.
+  void FitItemHeight();
 
  private:
   int m_nHeight = 0;  // set by the first drop
+  int m_nMinHeight = 0;
+  BOOL m_bResizing = FALSE;
+  CString m_strHighlight;
 };
 
 // The symbol combo's edit: it keeps whether an input method is composing (Enter and the arrows
@@ -111,8 +147,12 @@ class CSymbolComboBox : public CXTPControlComboBox {
   void SetSearchHandler(std::function<void(const CString&)> handler) { m_onSearch = std::move(handler); }
 
   void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+  // Keys in the box while its list is up: composing, Enter and the arrows belong to the input
+  // method; Escape restores the text the box had when it took the focus and gives the keys back
+  // to the frame; Insert and F7-F9 give them back and go on there; Up and Down drop the list.
   int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
   void OnEditChanged() override;
+  void OnKillFocus() override;
   void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
   // An input method is composing text in the edit.
   BOOL IsComposing() const;

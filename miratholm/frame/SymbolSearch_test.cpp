@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -19,8 +20,11 @@
 #include "platform/user/backend.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/mfc_testutil.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 #include <strings.h>
 
@@ -347,6 +351,253 @@ TEST(SymbolSearchRows, FiftyResultsThenAMoreRow) {
   EXPECT_EQ(rows[50], ">");
   ids.resize(50);
   EXPECT_EQ(CMainFrame::ResultRows(ids).size(), 50u);
+}
+
+
+// The rows the frame's symbol list was last painted with: selected or not, per row.
+WNDPROC g_drawProc = nullptr;
+HWND g_drawList = nullptr;
+std::map<int, bool> g_painted;
+// A result held back from the frame (0: none) while the user goes on.
+bool g_holdAnswers = false;
+std::vector<WPARAM> g_held;
+LRESULT CALLBACK DrawAndAnswerSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_DRAWITEM && l != 0) {
+    const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+    if (dis->hwndItem == g_drawList) g_painted[static_cast<int>(dis->itemID)] = (dis->itemState & ODS_SELECTED) != 0;
+  }
+  if (m == kMsgSymbolSearchDone && w != 0) {
+    g_answered.push_back(reinterpret_cast<CSymbolSearchResult*>(w)->text);
+    if (g_holdAnswers) {
+      g_held.push_back(w);
+      return 1;
+    }
+  }
+  return ::CallWindowProcA(g_drawProc, h, m, w, l);
+}
+
+// The list as the user sees it: which rows are painted selected.
+std::vector<int> PaintedSelected(CXTPControlComboBoxList* list) {
+  g_painted.clear();
+  list->Invalidate(FALSE);
+  list->UpdateWindow();
+  std::vector<int> rows;
+  for (const auto& [row, selected] : g_painted)
+    if (selected) rows.push_back(row);
+  return rows;
+}
+
+// A row the user moved to with Down stays chosen, and painted so, when the answer of a search
+// that was under way arrives and refills the list; the keys step over the "-" row; Escape and
+// F8 close the list and give the keys back to the frame.
+TEST_F(SymbolSearchTest, RowsChosenByKeyStayChosenAndPaintedWhileResultsArrive) {
+  CRecentSymbols* recent = GetRecentSymbols();
+  recent->Clear();
+  recent->Add("2317.TW");
+  recent->Add("2330.TW");
+  CMainFrameInit init;
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  HWND edit = combo->GetEditWindow();
+  ASSERT_NE(edit, nullptr);
+  g_answered.clear();
+  g_frameProc = nullptr;
+  g_drawProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DrawAndAnswerSpy)));
+  ::SetFocus(edit);
+  usertest::Pump();
+  // The rows once the answer for a text is in (the recent symbols show before it).
+  const auto waitForAnswer = [](const std::string& text) {
+    MSG msg;
+    for (int n = 0; !Answered(text) && n < 2000 && GetMessageA(&msg, nullptr, 0, 0) > 0; ++n) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    usertest::Pump();
+    return Answered(text);
+  };
+  Type("23");
+  frame->SendMessage(WM_TIMER, kIdSearchTimer, 0);
+  ASSERT_TRUE(waitForAnswer("23"));
+  ASSERT_TRUE(combo->GetDroppedState());
+  CXTPControlComboBoxList* list = combo->GetListBox();
+  g_drawList = list->GetSafeHwnd();
+  const auto rowText = [combo](int row) { return std::string(combo->GetLBText(row)); };
+  const auto rows = [combo] {
+    std::vector<std::string> v;
+    for (int i = 0; i < combo->GetCount(); ++i) v.emplace_back(combo->GetLBText(i).GetString());
+    return v;
+  };
+  ASSERT_EQ(rowText(2), "-") << "two recent symbols, the line, then the results";
+
+  // The search of the text typed on is under way when the user moves down the list.
+  Type("3");
+  g_holdAnswers = true;
+  frame->SendMessage(WM_TIMER, kIdSearchTimer, 0);
+  ASSERT_EQ(frame->GetLastSearchedText(), "233");
+  for (int n = 0; g_held.empty() && n < 400; ++n) {
+    MSG msg;
+    if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
+    DispatchMessageA(&msg);
+  }
+  ASSERT_EQ(g_held.size(), 1u);
+  Press(VK_DOWN);
+  ASSERT_EQ(combo->GetCurSel(), 0);
+  const std::string chosen = rowText(0);
+  EXPECT_EQ(std::string(combo->GetEditText()), chosen);
+  g_holdAnswers = false;
+  for (WPARAM w : g_held) ::SendMessageA(frame->m_hWnd, kMsgSymbolSearchDone, w, 0);
+  g_held.clear();
+  usertest::Pump();
+  ASSERT_TRUE(combo->GetDroppedState());
+  const int row = combo->FindStringExact(-1, chosen.c_str());
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(combo->GetCurSel(), row) << "the refilled list keeps the chosen row";
+  EXPECT_EQ(list->GetCurSel(), row);
+  EXPECT_EQ(PaintedSelected(list), std::vector<int>{row});
+  EXPECT_EQ(std::string(combo->GetEditText()), chosen);
+
+  // Down and Up never stop on the line between the recent symbol and the results.
+  ASSERT_EQ(rows(), (std::vector<std::string>{"2330.TW", "-", "23300.TW", "2330.TW"}));
+  const struct {
+    UINT vk;
+    int row;
+  } steps[] = {{VK_DOWN, 2}, {VK_UP, 0}, {VK_DOWN, 2}, {VK_DOWN, 3}, {VK_UP, 2}};
+  combo->SetCurSel(0);
+  list->SetCurSel(0);
+  for (const auto& s : steps) {
+    Press(s.vk);
+    EXPECT_EQ(combo->GetCurSel(), s.row) << s.vk;
+    EXPECT_EQ(PaintedSelected(list), std::vector<int>{s.row}) << s.vk;
+  }
+
+  // Escape: the text the box had when it took the focus, the list closed, the keys to the frame.
+  ASSERT_TRUE(combo->GetDroppedState());
+  ASSERT_EQ(::GetFocus(), edit);
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_EQ(std::string(combo->GetEditText()), "");
+  EXPECT_NE(::GetFocus(), edit);
+  // F8 closes the list and leaves the typed text.
+  ::SetFocus(edit);
+  usertest::Pump();
+  Type("2");
+  ASSERT_TRUE(combo->GetDroppedState());
+  Press(VK_F8);
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_EQ(std::string(combo->GetEditText()), "2");
+  EXPECT_NE(::GetFocus(), edit);
+
+  ::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_drawProc));
+  g_drawProc = nullptr;
+  g_drawList = nullptr;
+  frame->DestroyWindow();
+  usertest::Pump();
+  recent->Clear();
+}
+
+// A row as painted: the selected background, the searched text in bold, the name in blue, the
+// "-" row a line that is never selected.
+TEST(SymbolComboRows, SelectedBackgroundBoldMatchBlueNameAndTheLine) {
+  mfctest::MemorySurface plain(400, 20), bold(400, 20), selected(400, 20), line(400, 20), named(400, 20);
+  for (mfctest::MemorySurface* s : {&plain, &bold, &selected, &line, &named})
+    s->dc()->SelectObject(CXTPPaintManager::XTPPaintManager()->GetRegularFont());
+  const CRect rc(0, 0, 400, 20);
+  const COLORREF window = ::GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
+  CSymbolComboBoxList::DrawRow(plain.dc(), rc, "2330.TW", "", "", FALSE);
+  CSymbolComboBoxList::DrawRow(bold.dc(), rc, "2330.TW", "", "2330", FALSE);
+  CSymbolComboBoxList::DrawRow(selected.dc(), rc, "2330.TW", "", "", TRUE);
+  CSymbolComboBoxList::DrawRow(line.dc(), rc, "-", "", "", TRUE);
+  CSymbolComboBoxList::DrawRow(named.dc(), rc, "2330.TW", ACP("台積電"), "", FALSE);
+  EXPECT_EQ(plain.At(1, 1), window);
+  EXPECT_EQ(selected.At(1, 1), ::GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
+  EXPECT_EQ(line.At(1, 1), window) << "the line is never selected";
+  EXPECT_GT(line.Count(CRect(3, 9, 400, 11), ::GetSysColor(COLOR_GRAYTEXT) & 0xFFFFFF), 300);
+  // The bold match inks more of the identifier than the plain one.
+  const int id = plain.dc()->GetTextExtent(CString("XXXXXXXXXXX.XX")).cx;
+  const CRect idZone(0, 0, 3 + id, 20);
+  const int plainInk = idZone.Width() * idZone.Height() - plain.Count(idZone, window);
+  const int boldInk = idZone.Width() * idZone.Height() - bold.Count(idZone, window);
+  EXPECT_GT(plainInk, 0);
+  EXPECT_GT(boldInk, plainInk);
+  // A name is drawn in blue right of the widest identifier.
+  const CRect nameZone(3 + id, 0, 400, 20);
+  EXPECT_GT(named.Count(nameZone, RGB(0, 0, 255)), 0);
+  EXPECT_EQ(plain.Count(nameZone, RGB(0, 0, 255)), 0);
+}
+
+class CHeightApp : public CWinApp {
+ public:
+  CHeightApp() : CWinApp("MiratSymbolListHeight") {}
+};
+
+// The list's bottom edge is the only one that sizes it; dragged up it stops at five rows of wide
+// characters, and the height the user leaves is the next frame's first height.
+TEST_F(SymbolSearchTest, TheListsGripSizesItFromTheBottomAndTheHeightIsKept) {
+  CHeightApp app;
+  app.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  GetRecentSymbols()->Clear();
+  const auto dropped = [](CMainFrame* frame) {
+    CXTPControlComboBox* combo = frame->GetSymbolCombo();
+    combo->AddString("2330.TW");
+    combo->ShowDropDown(TRUE);
+    return dynamic_cast<CSymbolComboBoxList*>(combo->GetListBox());
+  };
+  CMainFrameInit init;
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CSymbolComboBoxList* list = dropped(frame);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->IsTrackingMode());
+  CRect rc, client;
+  list->GetWindowRect(&rc);
+  list->GetClientRect(&client);
+  list->ClientToScreen(&client);
+  EXPECT_EQ(rc.Height(), 10 * list->GetItemHeight() + 4);
+  EXPECT_GT(list->GetMinHeight(), 0);
+  const struct {
+    CPoint at;
+    LRESULT hit;
+  } hits[] = {{CPoint(rc.CenterPoint().x, rc.bottom - 2), HTBOTTOM},
+              {CPoint(rc.left + 1, rc.bottom - 2), HTBOTTOM},
+              {CPoint(rc.left, rc.CenterPoint().y), HTBORDER},
+              {CPoint(rc.CenterPoint().x, client.top + 2), HTCLIENT}};
+  for (const auto& h : hits)
+    EXPECT_EQ(list->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(h.at.x, h.at.y)), h.hit) << h.at.x << "," << h.at.y;
+  // A drag of the grip far upwards: the list stops at its least height.
+  const CPoint grip(rc.CenterPoint().x, rc.bottom - 3);
+  DWORD t = 1000;
+  UserInjectMouse(grip.x, grip.y, USER_MOUSE_MOVE, 0, 0, t += 10);
+  UserInjectMouse(grip.x, grip.y, USER_MOUSE_LDOWN, 0, 0, t += 1000);
+  UserInjectMouse(grip.x, grip.y - 400, USER_MOUSE_MOVE, 0, 0, t += 10);
+  UserInjectMouse(grip.x, grip.y - 400, USER_MOUSE_LUP, 0, 0, t += 10);
+  usertest::Pump();
+  list->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Height(), list->GetMinHeight());
+  EXPECT_EQ(LoadSymbolWindowHeight(), list->GetMinHeight());
+  EXPECT_TRUE(list->IsTrackingMode()) << "the list stays down";
+  // Down again by 40: kept, and the next frame's list opens that high.
+  const CPoint grip2(rc.CenterPoint().x, rc.bottom - 3);
+  UserInjectMouse(grip2.x, grip2.y, USER_MOUSE_LDOWN, 0, 0, t += 1000);
+  UserInjectMouse(grip2.x, grip2.y + 40, USER_MOUSE_MOVE, 0, 0, t += 10);
+  UserInjectMouse(grip2.x, grip2.y + 40, USER_MOUSE_LUP, 0, 0, t += 10);
+  usertest::Pump();
+  const int kept = list->GetMinHeight() + 40;
+  list->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Height(), kept);
+  frame->DestroyWindow();
+  usertest::Pump();
+  auto* again = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(again, nullptr);
+  CSymbolComboBoxList* next = dropped(again);
+  ASSERT_NE(next, nullptr);
+  next->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Height(), kept);
+  again->DestroyWindow();
+  usertest::Pump();
 }
 
 }  // namespace
