@@ -1,5 +1,6 @@
 // The main frame's two custom toolbars and the sheet that chooses their buttons.
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -10,7 +11,9 @@ BOOL CMainFrame::CreateCustomToolBars() {
     const UINT id = kIdCustomToolBar1 + static_cast<UINT>(i);
     CString title;
     if (!title.LoadString(id)) title.Format("%u", id);
-    CXTPToolBar* bar = GetCommandBars()->Add(title, xtpBarTop);
+    // The program's toolbars: group buttons become their groups and the frame's split buttons
+    // are made on them.
+    CXTPToolBar* bar = GetCommandBars()->Add(title, xtpBarTop, RUNTIME_CLASS(CGoxToolBar));
     if (!bar) return FALSE;
     bar->SetBarID(id);
     bar->SetVisible(FALSE);
@@ -37,11 +40,16 @@ void CMainFrame::SetCustomBar(int nIndex, const std::vector<UINT>& ids, int nCap
   m_customBars[nIndex].captionMode = nCaptionMode;
   CXTPToolBar* bar = GetCustomToolBar(nIndex);
   if (!bar) return;
+  auto* own = dynamic_cast<CGoxToolBar*>(bar);
+  if (own) own->RemoveGroupControls();
   bar->GetControls()->RemoveAll();
   if (!ids.empty()) bar->SetButtons(ids.data(), static_cast<int>(ids.size()));
+  if (own) own->RemoveGroupPlaceholders();
   const XTPButtonStyle style = nCaptionMode == 0 ? xtpButtonIcon : xtpButtonIconAndCaption;
   for (int i = 0; i < bar->GetControlCount(); ++i) {
     CXTPControl* control = bar->GetControl(i);
+    // The groups' combo boxes and labels keep what their group gave them.
+    if (control && (control->GetType() == xtpControlComboBox || control->GetType() == xtpControlLabel)) continue;
     CString caption;
     if (control && caption.LoadString(static_cast<UINT>(control->GetID()))) {
       const int cut = caption.Find('\n');

@@ -213,13 +213,13 @@ TEST_F(FrameSettingsTest, ACustomToolbarTheUserRearrangedStaysSoAtTheNextStart) 
   usertest::Pump();
   CXTPToolBar* bar = frame->GetCustomToolBar(0);
   DragOffTheBars(frame, bar, 1);
-  ASSERT_EQ(Ids(bar), "6001 25341");
+  ASSERT_EQ(Ids(bar), "6001 25348");
   Close(frame);
 
   frame = Make(6);
   ASSERT_NE(frame, nullptr);
   usertest::Pump();
-  EXPECT_EQ(Ids(frame->GetCustomToolBar(0)), "6001 25341");
+  EXPECT_EQ(Ids(frame->GetCustomToolBar(0)), "6001 25348");
   EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
   EXPECT_EQ(Ids(frame->GetCustomToolBar(1)), "6002");
   EXPECT_TRUE(frame->GetCustomToolBar(1)->IsVisible());
@@ -227,7 +227,7 @@ TEST_F(FrameSettingsTest, ACustomToolbarTheUserRearrangedStaysSoAtTheNextStart) 
   Close(frame);
   frame = Make(6);
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(Ids(frame->GetCustomToolBar(0)), "6001 25341");
+  EXPECT_EQ(Ids(frame->GetCustomToolBar(0)), "6001 25348");
   frame->DestroyWindow();
   usertest::Pump();
 }

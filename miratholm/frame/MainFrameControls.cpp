@@ -5,6 +5,7 @@
 // opening (WM_XTP_INITCOMMANDSPOPUP), because what they list (the document's history, the top
 // menus of the delivered configuration, the common pages) changes while the frame lives.
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/GoxToolBar.h"
@@ -30,6 +31,12 @@ constexpr int kCmdWindowMenu = 6258;
 constexpr int kCmdToolsMenu = 6259;
 constexpr int kCmdTradeMenu = 6260;
 constexpr int kCmdCommonPagesButton = 6268;
+constexpr int kCmdFirstToolGroup = 6227;    // .. 6229: the drawing tools' three groups
+constexpr int kCmdLastToolGroup = 6229;
+constexpr int kCmdFavoritesMenuButton = 25342;  // the favourites' menu
+constexpr int kIdFavoritesMenuResource = 25351;
+constexpr int kCmdFeature14First = 6262;   // 6262, 6263: items only where the match report is allowed
+constexpr int kCmdFeature14Last = 6263;
 constexpr int kCmdFirstPaneFrameTool = 7101;
 constexpr int kCmdLastPaneFrameTool = 7102;
 
@@ -61,6 +68,19 @@ BOOL LoadResourceMenu(CXTPControls* controls, UINT id) {
   return TRUE;
 }
 
+// A split button whose drop-down is the menu resource (a menu that is one pop-up gives that
+// pop-up's items); the drop-down stays empty when the resource is missing.
+CXTPControlPopup* MenuSplitButton(UINT menuId) {
+  CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlSplitButtonPopup);
+  CMenu menu;
+  if (UserRegisterResourceMenu(menuId) && menu.Attach(::LoadMenuA(nullptr, MAKEINTRESOURCEA(menuId)))) {
+    CMenu* sub = menu.GetMenuItemCount() == 1 ? menu.GetSubMenu(0) : nullptr;
+    popup->SetCommandBar(sub != nullptr ? sub : &menu);
+    menu.DestroyMenu();
+  }
+  return popup;
+}
+
 }  // namespace
 
 LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
@@ -87,6 +107,24 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
     cs->pControl = popup;
     return TRUE;
   }
+  if (id >= kCmdFirstToolGroup && id <= kCmdLastToolGroup) {
+    // Each group shows its first tool until a tool of the group is chosen.
+    static constexpr UINT kMenus[] = {25175, 25176, 25177};
+    static constexpr UINT kFirstTools[] = {6232, 6236, 6246};
+    const size_t group = static_cast<size_t>(id - kCmdFirstToolGroup);
+    CXTPControlPopup* popup = MenuSplitButton(kMenus[group]);
+    popup->SetCaption(ResourceStringFirstLine(static_cast<UINT>(id)));
+    popup->SetDescription(ResourceStringFirstLine(kFirstTools[group]));
+    popup->SetIconId(static_cast<int>(kFirstTools[group]));
+    cs->pControl = popup;
+    return TRUE;
+  }
+  if (id == kCmdFavoritesMenuButton) {
+    CXTPControlPopup* popup = MenuSplitButton(kIdFavoritesMenuResource);
+    popup->SetCaption(ResourceStringFirstLine(static_cast<UINT>(id)));
+    cs->pControl = popup;
+    return TRUE;
+  }
   if (id == kCmdGoBack || id == kCmdGoForward || (id >= kCmdPageLinks && id <= kCmdTradeMenu) ||
       id == kCmdCommonPagesButton || (id >= kCmdFirstPaneFrameTool && id <= kCmdLastPaneFrameTool)) {
     cs->controlType = xtpControlSplitButtonPopup;
@@ -96,10 +134,21 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
 }
 
 BOOL CMainFrame::InitControlPopup(CXTPPopupBar* pPopup) {
-  CXTPControlPopup* owner = pPopup != nullptr ? pPopup->GetControlPopup() : nullptr;
-  if (owner == nullptr) return FALSE;
-  const int id = owner->GetID();
+  if (pPopup == nullptr) return FALSE;
+  CXTPControlPopup* owner = pPopup->GetControlPopup();
+  const int id = owner != nullptr ? owner->GetID() : 0;
   CXTPControls* controls = pPopup->GetControls();
+  if (id <= 0) {
+    // A pop-up of a menu resource (no button of its own): the match report's items show only
+    // where the run mode allows it; the frame's message handler goes on with the rest.
+    if (CXTPControl* more = controls->FindControl(6120, FALSE, FALSE)) more->SetIconId(6118);
+    for (int i = 0; i < controls->GetCount(); ++i) {
+      CXTPControl* item = controls->GetAt(i);
+      if (item != nullptr && item->GetID() >= kCmdFeature14First && item->GetID() <= kCmdFeature14Last)
+        item->SetVisible(IsFeatureAllowed(14));
+    }
+    return FALSE;
+  }
   auto add = [controls](int cmd, const CString& caption) {
     // Made as they are (no create-control request): these items are the pop-up's own.
     auto* item = new CXTPControlButton;

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/text/TextUtil.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
@@ -453,6 +456,100 @@ TEST_F(FrameControlsTest, TheFramesKeysRunTheirCommandsAndShowInItsMenus) {
   GetSysParam().SetKeyBoardType(keyboard);
   frame->ApplyDisplaySettings();
   EXPECT_EQ(commandOf(VK_F7), 6477);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+
+// The run mode a test gives the program, set for the test body only.
+struct RunModeHost : ICommonHost {
+  int runMode = 0;
+  BOOL HasApp() override { return TRUE; }
+  int GetRunMode() override { return runMode; }
+};
+struct HostInPlace {
+  RunModeHost host;
+  HostInPlace() { SetCommonHost(&host); }
+  ~HostInPlace() { SetCommonHost(nullptr); }
+};
+
+// The custom toolbars are the program's toolbars: the drawing-tool groups and the favourites'
+// menu become split buttons with their menus, the history buttons split buttons filled at their
+// opening, a group button its group; new buttons take the groups away again.
+TEST_F(FrameControlsTest, CustomToolbarsGetTheSplitButtonsAndGroupsOfTheProgramsToolbars) {
+  CMainFrame* frame = Make(std::string(), 6);
+  ASSERT_NE(frame, nullptr);
+  frame->SetCustomBar(0, {6227, 6228, 6229, 25342, kCmdGoBack, 5011}, 1);
+  auto* bar = dynamic_cast<CGoxToolBar*>(frame->GetCustomToolBar(0));
+  ASSERT_NE(bar, nullptr);
+  const auto items = [](CXTPControl* control) {
+    std::vector<std::string> v;
+    auto* popup = dynamic_cast<CXTPControlPopup*>(control);
+    CXTPCommandBar* list = popup != nullptr ? popup->GetCommandBar() : nullptr;
+    for (int i = 0; list != nullptr && i < list->GetControlCount(); ++i)
+      v.push_back(std::to_string(list->GetControl(i)->GetID()));
+    return v;
+  };
+  struct Case {
+    int id;
+    const char* caption;  // a custom toolbar's caption: the short text of the string
+    int icon;
+    std::vector<std::string> items;
+  } cases[] = {
+      {6227, "畫線", 6232, {"6232", "6243", "6233", "6234", "6235"}},
+      {6228, "分析線", 6236, {"6236", "6237", "6238", "6239", "6240", "6241", "6242", "6244", "6245"}},
+      {6229, "標註", 6246, {"6246", "6247", "6248", "6249", "6250"}},
+      {25342, "我的最愛", -1, {"25356", "25352", "25353", "25354", "25355"}},
+  };
+  for (const Case& c : cases) {
+    CXTPControl* control = bar->GetControls()->FindControl(c.id, FALSE, FALSE);
+    ASSERT_NE(control, nullptr) << c.id;
+    EXPECT_EQ(control->GetType(), xtpControlSplitButtonPopup) << c.id;
+    EXPECT_EQ(items(control), c.items) << c.id;
+    EXPECT_EQ(std::string(control->GetCaption()), ACP(c.caption)) << c.id;
+    if (c.icon > 0) {
+      EXPECT_EQ(control->GetIconId(), c.icon) << c.id;
+      EXPECT_EQ(std::string(control->GetDescription()), std::string(ResourceStringFirstLine(static_cast<UINT>(c.icon))));
+    }
+  }
+  CXTPControl* back = bar->GetControls()->FindControl(kCmdGoBack, FALSE, FALSE);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetType(), xtpControlSplitButtonPopup);
+  EXPECT_TRUE(bar->IsGroupBuilt(5011));
+  EXPECT_NE(bar->GetSymbolCombo(), nullptr);
+  EXPECT_EQ(bar->GetControls()->FindControl(5011, FALSE, FALSE), nullptr) << "the group's placeholder goes";
+  frame->SetCustomBar(0, {6227}, 0);
+  EXPECT_FALSE(bar->IsGroupBuilt(5011));
+  EXPECT_EQ(bar->GetControlCount(), 1);
+  EXPECT_EQ(bar->GetControl(0)->GetType(), xtpControlSplitButtonPopup);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A menu resource's own pop-up (no button of its own) shows the match report's items only where
+// the run mode allows the match report.
+TEST_F(FrameControlsTest, AResourcePopupShowsTheMatchReportsItemsByTheRunMode) {
+  CMainFrame* frame = Make(std::string(), 7);
+  ASSERT_NE(frame, nullptr);
+  HostInPlace place;
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame->GetCommandBars());
+  for (int id : {6262, 6263, 6430}) popup->GetControls()->Add(xtpControlButton, id);
+  const auto shown = [&] {
+    frame->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(popup));
+    std::string v;
+    for (int i = 0; i < popup->GetControlCount(); ++i)
+      if (popup->GetControl(i)->IsVisible()) v += std::to_string(popup->GetControl(i)->GetID()) + " ";
+    return v;
+  };
+  const struct {
+    int runMode;
+    const char* shown;
+  } cases[] = {{0, "6430 "}, {1, "6262 6263 6430 "}, {2, "6262 6263 6430 "}, {3, "6262 6263 6430 "}, {4, "6430 "}};
+  for (const auto& c : cases) {
+    place.host.runMode = c.runMode;
+    EXPECT_EQ(shown(), c.shown) << c.runMode;
+  }
+  popup->InternalRelease();
   frame->DestroyWindow();
   usertest::Pump();
 }
