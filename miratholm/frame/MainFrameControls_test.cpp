@@ -518,6 +518,17 @@ TEST_F(FrameControlsTest, CustomToolbarsGetTheSplitButtonsAndGroupsOfThePrograms
   EXPECT_TRUE(bar->IsGroupBuilt(5011));
   EXPECT_NE(bar->GetSymbolCombo(), nullptr);
   EXPECT_EQ(bar->GetControls()->FindControl(5011, FALSE, FALSE), nullptr) << "the group's placeholder goes";
+  // The favourites' menu is enabled, and its button part opens its drop-down.
+  bar->SetVisible(TRUE);
+  frame->RecalcLayout();
+  usertest::Pump();
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  CXTPControl* favourites = bar->GetControls()->FindControl(25342, FALSE, FALSE);
+  EXPECT_TRUE(favourites->GetEnabled());
+  {
+    DropDownWatch watch(frame->GetSafeHwnd());
+    EXPECT_EQ(watch.ClickAndChoose(At(favourites, false), -1).size(), 6u) << "five items and a separator";
+  }
   frame->SetCustomBar(0, {6227}, 0);
   EXPECT_FALSE(bar->IsGroupBuilt(5011));
   EXPECT_EQ(bar->GetControlCount(), 1);
