@@ -114,7 +114,7 @@ BOOL CFrameMgr::CreateMainFrames(int count) {
   return m_frames.empty() ? FALSE : TRUE;
 }
 
-HWND CFrameMgr::CreateMainFrame() {
+HWND CFrameMgr::CreateMainFrame(int openMode, HWND copyFrom) {
   if (m_closing) return nullptr;
   if (static_cast<int>(m_frames.size()) >= FrameLimit()) {
     goxSetErrCode(35002);
@@ -138,6 +138,10 @@ HWND CFrameMgr::CreateMainFrame() {
                      [&](HWND f) { return CMainFrame::FindMainFrameIndex(f) == init.frameIndex; }))
     ++init.frameIndex;
   init.rect = CRect(40 + 24 * n, 40 + 24 * n, 40 + 24 * n + 1024, 40 + 24 * n + 700);
+  init.openMode = openMode >= 0 && openMode <= 3 ? openMode : 1;
+  // A window handle from a message is only taken when it is one of this session's frames.
+  if (copyFrom != nullptr && std::find(m_frames.begin(), m_frames.end(), copyFrom) != m_frames.end())
+    init.copyFrom = copyFrom;
   init.onDestroyed = [this](HWND f) { OnFrameDestroyed(f); };
   init.onShown = [this](HWND f) {
     m_frames.push_back(f);
@@ -148,6 +152,12 @@ HWND CFrameMgr::CreateMainFrame() {
     }
   };
   return CreateMiratMainFrame(init);
+}
+
+BOOL CFrameMgr::OnActivateRequest() {
+  if (CreateMainFrame(1) == nullptr) return FALSE;
+  if (m_views.ViewState() != 0) m_views.SetViewState(0);
+  return TRUE;
 }
 
 void CFrameMgr::SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState) {
@@ -389,12 +399,12 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       if (self->m_timers.OnServerTimeTick(GetTickCount()))
         for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
       return 0;
-    case kMsgNewMainFrame: {
-      // A main frame's own command gives its open mode: 2 starts the new frame on the trade desktop.
-      HWND frame = self->CreateMainFrame();
-      if (frame != nullptr && wp == 2) ::SendMessageA(frame, WM_COMMAND, MAKEWPARAM(6463, 0), 0);
+    case kMsgNewMainFrame:
+      return self->OnActivateRequest();
+    case kMsgFrameToSessionNewFrame:
+      // A main frame's own command: its open mode (2 the trade desktop), its place.
+      self->CreateMainFrame(wp >= 1 && wp <= 3 ? static_cast<int>(wp) : 1, reinterpret_cast<HWND>(lp));
       return 0;
-    }
     case kMsgFrameToSessionViewState:  // a main frame's mini-window and hide-all commands
       self->m_views.SetViewState(static_cast<int>(wp));
       return 1;
@@ -406,7 +416,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       }
       for (const std::string& m : inbox) {
         if (m == "1924") {
-          self->CreateMainFrame();
+          self->OnActivateRequest();
         } else if (m.rfind("ShellCmd:", 0) == 0 && IsValidShellLink(m.substr(9))) {
           std::lock_guard<std::mutex> lk(self->m_mu);
           self->m_pendingShell.push_back(m.substr(9));

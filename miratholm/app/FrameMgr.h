@@ -17,6 +17,7 @@
 #include "miratholm/app/SessionTimers.h"
 #include "platform/windows.h"
 
+// A second start asks for one more main frame (also handed over as the text "1924").
 constexpr UINT kMsgNewMainFrame = WM_USER + 900;  // 1924
 constexpr UINT kMsgShellLink = 1467;
 constexpr UINT kMsgMainFrameClosed = 1461;
@@ -47,7 +48,13 @@ class CFrameMgr {
   BOOL Init(int addAP, int timerInterval);
   // Opens count main frames (at least one, at most the frame limit); FALSE when none opened.
   BOOL CreateMainFrames(int count);
-  HWND CreateMainFrame();
+  // One more main frame: openMode 0 at start-up, 1 a frame the user asked for, 2 the same on the
+  // trade desktop, 3 on the report desktop; copyFrom (one of the main frames, else ignored) gives
+  // its place. NULL when refused (the frame limit, the session closing) or when creation failed.
+  HWND CreateMainFrame(int openMode = 0, HWND copyFrom = nullptr);
+  // A second start's hand-off: one more frame (open mode 1), and the normal view again when the
+  // session was in the mini view or hidden. FALSE when no frame was made.
+  BOOL OnActivateRequest();
   // What every main frame opened from now on gets: the login's user configuration, what the
   // user may see, and the connection state.
   void SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState);

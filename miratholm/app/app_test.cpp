@@ -1559,7 +1559,8 @@ TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {
 }
 
 // A main frame's view-menu commands reach the session window: one more frame, the second one
-// on the trade desktop, and the mini window's view state.
+// on the trade desktop in the asking frame's place, and the mini window's view state; a second
+// start's request (its own message) then opens a plain frame and brings the normal view back.
 TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
@@ -1576,11 +1577,23 @@ TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) 
   auto* shown = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(first));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->GetActiveDesktopID(), 0);
+  CRect asked, made;
+  shown->GetWindowRect(&asked);
+  second->GetWindowRect(&made);
+  EXPECT_EQ(made, asked);
 
   ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdMiniWindow, 0), 0);
   Pump([&] { return mgr->ViewStates().ViewState() == 1; });
   EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
-  mgr->ViewStates().SetViewState(0);
+  ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
+  Pump([&] { return mgr->MainFrames().size() == 1; });
+  ASSERT_EQ(mgr->MainFrames().size(), 1u);
+  EXPECT_EQ(::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0), 1);
+  ASSERT_EQ(mgr->MainFrames().size(), 2u);
+  auto* handedOff = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().back()));
+  ASSERT_NE(handedOff, nullptr);
+  EXPECT_EQ(handedOff->GetActiveDesktopID(), 0);
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

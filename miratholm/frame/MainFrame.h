@@ -112,7 +112,8 @@ enum : UINT {
   // To the session window: wParam the view state 1 (the mini window) or 2 (everything hidden).
   kMsgFrameToSessionViewState = 1465,
   // To the session window: one more main frame (wParam the open mode, lParam the frame asking).
-  kMsgFrameToSessionNewFrame = 1924,
+  // Not 1924 (WM_USER + 900): that is a second start's request, which opens a plain frame.
+  kMsgFrameToSessionNewFrame = 1926,
   // The frame's commands of the session and the login library (MainFrameCommands2.cpp).
   kCmdFirstMenu1950Page = 6070,    // the first page of the configuration's function 1950
   kCmdSymbolListEditor = 6410,     // the user's symbol lists
