@@ -184,6 +184,8 @@ BOOL CgoxApp::InitInstance() {
   SeedFreshDataRoot(resources);
   // The UI's strings, menus and XML resources are read from the resources folder.
   SetResourceFolder((resources + "/strings").c_str());
+  // So are its pictures (bitmaps, icons, cursors), wherever the program was started from.
+  GdiSetResourceDir(resources.c_str());
   m_id.programFolder = WinPathFromPosix(m_paths.GetRoot());
   const int crashRecords = InitCrashReports(m_id.programFolder);
   SetAppRegistryNames((m_id.company + "\\" + m_id.product).c_str(), m_id.edition.c_str());

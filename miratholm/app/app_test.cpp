@@ -962,6 +962,37 @@ TEST_F(AppRun, TheStatusBarsClockShowsTheMarketsTime) {
   app.ExitInstance();
 }
 
+// Started from another folder, without the source tree named, the program still finds its
+// pictures beside its strings (the status bar's lights, the explorer's tabs).
+TEST_F(AppRun, PicturesAreFoundWhereverTheProgramStarts) {
+  struct Env {
+    std::string source = std::getenv("GOX_SOURCE_DIR") ? std::getenv("GOX_SOURCE_DIR") : "";
+    std::filesystem::path cwd = std::filesystem::current_path();
+    ~Env() {
+      if (!source.empty()) setenv("GOX_SOURCE_DIR", source.c_str(), 1);
+      std::filesystem::current_path(cwd);
+      GdiSetResourceDir(nullptr);
+    }
+  } env;
+  ASSERT_EQ(std::getenv("MIRATHOLM_RESOURCES"), nullptr);
+  unsetenv("GOX_SOURCE_DIR");
+  std::filesystem::current_path(m_run);
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  for (UINT icon : {7025u, 7027u, 159u}) {
+    HANDLE h = ::LoadImage(nullptr, MAKEINTRESOURCE(icon), IMAGE_ICON, 16, 16, 0);
+    EXPECT_NE(h, nullptr) << icon;
+    if (h) ::DestroyIcon(static_cast<HICON>(h));
+  }
+  HANDLE tabs = ::LoadImage(nullptr, MAKEINTRESOURCE(9266), IMAGE_BITMAP, 0, 0, 0);
+  EXPECT_NE(tabs, nullptr);
+  if (tabs) ::DeleteObject(tabs);
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // Everything the start, the first main frame and the close ask of the string tables is there.
 TEST_F(AppRun, StartAndCloseFindEveryStringTheyAskFor) {
   static std::vector<UINT> missing;

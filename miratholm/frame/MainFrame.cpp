@@ -1,4 +1,5 @@
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/BarsMgr.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/frame/PluginColorService.h"
@@ -337,7 +338,7 @@ BOOL CMainFrame::BuildBuiltInMenus() {
 }
 
 BOOL CMainFrame::CreateCommandBars() {
-  if (!InitCommandBars()) return FALSE;
+  if (!InitCommandBars(RUNTIME_CLASS(CGoxBarsMgr))) return FALSE;
   m_bUserMenus = FALSE;
   if (!m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig)) {
     m_menus.SetAuthority(m_authority);

@@ -35,6 +35,7 @@
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/bookmark/CBMAddDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/BarsMgr.h"
 #include "miratholm/frame/marquee/NewsMarquee.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/bookmark/BookmarkFile.h"
@@ -1000,6 +1001,57 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   EXPECT_FALSE(frame->AppendActiveSymbolToUrl(web));
   EXPECT_EQ(web, "http://www.example.com/");
   ::unsetenv("GOX_OPEN_COMMAND");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The bars' right-click menu is the program's: menu 10 without a running program or in another
+// display mode, 21 in a running program's display mode 1; the match-report bar's items only where
+// feature 14 is allowed (run modes 0 and 4 refuse it); no menu on the trade desktop.
+TEST_F(MainFrameTest, TheBarsRightClickMenuIsTheProgramsOwn) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  auto* bars = dynamic_cast<CGoxBarsMgr*>(frame->GetCommandBars());
+  ASSERT_NE(bars, nullptr);
+  struct Host : ICommonHost {
+    BOOL HasApp() override { return TRUE; }
+    int GetRunMode() override { return runMode; }
+    int GetDisplayMode(CFrameMgr*) override { return displayMode; }
+    int runMode = 1, displayMode = 1;
+  };
+  static Host host;  // outlives the test, whatever stops it
+  struct Restore {
+    ICommonHost* previous = GetCommonHost();
+    ~Restore() { SetCommonHost(previous); }
+  } restore;
+  const struct {
+    bool app;
+    int runMode, displayMode;
+    bool customise, matchReport;  // 6220 (menu 21 only), 6262/6263
+  } cases[] = {{false, 0, 1, false, true}, {true, 1, 1, true, true}, {true, 0, 1, true, false},
+               {true, 4, 2, false, false}, {true, 2, 2, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.app << " " << c.runMode << " " << c.displayMode);
+    host.runMode = c.runMode;
+    host.displayMode = c.displayMode;
+    SetCommonHost(c.app ? &host : restore.previous);
+    CMenu menu;
+    ASSERT_TRUE(bars->LoadContextMenu(menu));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    auto has = [&](UINT id) { return popup->GetMenuState(id, MF_BYCOMMAND) != static_cast<UINT>(-1); };
+    EXPECT_TRUE(has(kCmdToggleFavoritesBar));
+    EXPECT_TRUE(has(kCmdToggleStatusBar));
+    EXPECT_EQ(has(6220), c.customise);
+    EXPECT_EQ(has(6262), c.matchReport);
+    EXPECT_EQ(has(6263), c.matchReport);
+    menu.DestroyMenu();
+  }
+  SetCommonHost(restore.previous);
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + 3, 0);
+  ASSERT_EQ(frame->GetActiveDesktopID(), 3);
+  CMenu none;
+  EXPECT_FALSE(bars->LoadContextMenu(none));
   frame->DestroyWindow();
   usertest::Pump();
 }

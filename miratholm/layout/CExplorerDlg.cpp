@@ -146,6 +146,8 @@ BOOL CExplorerDlg::OnInitDialog() {
   if (!m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SHOWSELALWAYS | TVS_LINESATROOT, rc, this, kTree)) return FALSE;
   // The pictures show a folder open or closed (0/1, 7/8) and a leaf (2, 9).
   if (m_treeImages.Create(kExplorerTreeImages, 16, 1, RGB(192, 192, 192))) m_tree.SetImageList(&m_treeImages, TVSIL_NORMAL);
+  if (m_tabImages.Create(kExplorerTabImages, 32, 1, RGB(192, 192, 192))) m_tabs.SetImageList(&m_tabImages);
+  if (m_tips.Create(this)) m_tabs.SetToolTips(&m_tips);
   m_arrow.Create("<", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_PUSHBUTTON, rc, this, kArrow);
   if (CFont* font = GetFont()) {
     m_tabs.SetFont(font);
@@ -211,6 +213,18 @@ void CExplorerDlg::BuildTabs() {
     if (!m_pages[key]) continue;
     if (m_pages[key]->InsertTab(&m_tabs, index)) ++index;
   }
+  m_tabTexts.clear();
+  for (int i = 0; i < m_tabs.GetItemCount(); ++i) {
+    char text[128] = "";
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    m_tabs.GetItem(i, &item);
+    m_tabTexts.emplace_back(text);
+  }
+  m_bTabTexts = TRUE;
+  FitTabs();
   int position = PositionOfKey(m_nCurrentKey);
   if (m_order.empty()) position = m_nCurrentKey;
   if (position < 0) position = 0;
@@ -322,6 +336,7 @@ void CExplorerDlg::Layout(const CRect& client) {
   if (m_bShowTabs) {
     m_tabs.ShowWindow(content.IsRectEmpty() ? SW_HIDE : SW_SHOW);
     m_tabs.MoveWindow(&content);
+    FitTabs();
     CRect first;
     tabHeight = m_tabs.GetItemCount() > 0 && m_tabs.GetItemRect(0, &first) ? first.Height() : 30;
   } else {
@@ -339,6 +354,30 @@ void CExplorerDlg::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
   Layout(CRect(0, 0, cx, cy));
+}
+
+void CExplorerDlg::FitTabs() {
+  if (!m_tabs.m_hWnd) return;
+  const int count = std::min<int>(m_tabs.GetItemCount(), static_cast<int>(m_tabTexts.size()));
+  auto setTexts = [&](BOOL shown) {
+    if (m_bTabTexts == shown) return;
+    m_bTabTexts = shown;
+    for (int i = 0; i < count; ++i) {
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = const_cast<LPSTR>(shown ? m_tabTexts[static_cast<size_t>(i)].GetString() : "");
+      m_tabs.SetItem(i, &item);
+    }
+  };
+  // Pictures alone only when there are pictures to show.
+  setTexts(TRUE);
+  CRect client, last;
+  m_tabs.GetClientRect(&client);
+  if (m_tabImages.GetSafeHandle() && count > 0 && client.Width() > 0 && m_tabs.GetItemRect(count - 1, &last) &&
+      last.right > client.right)
+    setTexts(FALSE);
+  for (int i = 0; i < count; ++i)
+    if (CExplorerPage* page = PageAt(i)) page->AddTabTip(&m_tabs, &m_tips, i);
 }
 
 void CExplorerDlg::OnTabSelChange() {

@@ -17,10 +17,12 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CTabCtrl.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CTreeCtrl.h"
 
 constexpr UINT kExplorerDialog = 335;
 constexpr UINT kExplorerTreeImages = 9265;  // 16 x 16 pictures, mask colour RGB(192,192,192)
+constexpr UINT kExplorerTabImages = 9266;   // 32 x 16 pictures of the tabs, the same mask colour
 constexpr int kExplorerPageCount = 5;
 
 // The tree of the explorer: folders open and close by their image (0/1 and 7/8 open/closed),
@@ -78,6 +80,10 @@ class CExplorerDlg : public CDialog {
 
   BOOL ShowPage(int position);
   void BuildTabs();
+  // The tabs show their pictures with their texts where the strip has room for them, else the
+  // pictures alone (the names stay in the tabs' tool tips).
+  BOOL AreTabTextsShown() const { return m_bTabTexts; }
+  CToolTipCtrl& GetTabTips() { return m_tips; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -95,11 +101,16 @@ class CExplorerDlg : public CDialog {
   CExplorerPage* PageAt(int position) const;
   int PositionOfKey(int key) const;
   void Layout(const CRect& client);
+  void FitTabs();
   void OnTabSelChange();
 
   CTabCtrl m_tabs;
   CExplorerTree m_tree;
   CImageList m_treeImages;
+  CImageList m_tabImages;
+  CToolTipCtrl m_tips;
+  std::vector<CString> m_tabTexts;  // the texts the pages gave their tabs
+  BOOL m_bTabTexts = TRUE;
   CButton m_arrow;
   std::unique_ptr<CExplorerPage> m_pages[kExplorerPageCount];
   std::vector<int> m_order;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -182,6 +183,61 @@ TEST_F(Explorer, EachTabAClickPicksShowsItsPagesItemsOnScreen) {
     ::ReleaseDC(tree->GetSafeHwnd(), dc);
     return dark;
   };
+  // Every tab shows its page's picture (32 x 16, one a page): the favourites' star is drawn gold.
+  CImageList* pictures = explorer.GetTabs().GetImageList();
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_EQ(pictures->GetImageCount(), kExplorerPageCount);
+  for (int i = 0; i < explorer.GetTabs().GetItemCount(); ++i) {
+    TCITEMA item{};
+    item.mask = TCIF_IMAGE;
+    ASSERT_TRUE(explorer.GetTabs().GetItem(i, &item));
+    EXPECT_EQ(item.iImage, i) << "the tab of page " << i;
+  }
+  // The pane's width leaves room for the pictures alone: the names are in the tool tips; a
+  // wider pane shows them with the pictures.
+  EXPECT_FALSE(explorer.AreTabTextsShown());
+  CRect strip, lastTab;
+  explorer.GetTabs().GetClientRect(&strip);
+  ASSERT_TRUE(explorer.GetTabs().GetItemRect(3, &lastTab));
+  EXPECT_LE(lastTab.right, strip.right);
+  const UINT names[] = {62910, 62911, 62912, 62913};
+  for (int i = 0; i < 4; ++i) {
+    CString tip, name;
+    name.LoadString(names[i]);
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = explorer.GetTabs().GetSafeHwnd();
+    ti.uId = names[i];
+    char text[128] = "";
+    ti.lpszText = text;
+    EXPECT_TRUE(explorer.GetTabTips().SendMessage(TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti))) << i;
+    ASSERT_TRUE(explorer.GetTabs().GetItemRect(i, &lastTab));
+    EXPECT_EQ(CRect(ti.rect), lastTab) << i;
+  }
+  explorer.MoveWindow(0, 0, 600, 480);
+  EXPECT_TRUE(explorer.AreTabTextsShown());
+  explorer.MoveWindow(0, 0, 260, 480);
+  EXPECT_FALSE(explorer.AreTabTextsShown());
+  owner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  {
+    CRect star;
+    ASSERT_TRUE(explorer.GetTabs().GetItemRect(3, &star));
+    HDC dc = ::GetDC(explorer.GetTabs().GetSafeHwnd());
+    int gold = 0;
+    for (int y = star.top; y < star.bottom; ++y)
+      for (int x = star.left; x < star.right; ++x)
+        if (::GetPixel(dc, x, y) == RGB(0xF0, 0xB0, 0x10)) ++gold;
+    ::ReleaseDC(explorer.GetTabs().GetSafeHwnd(), dc);
+    EXPECT_GT(gold, 10);
+  }
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(explorer.GetSafeHwnd(), (std::string(keep) + "/explorer_tabs.png").c_str()));
+    explorer.MoveWindow(0, 0, 600, 480);
+    owner.MoveWindow(0, 0, 620, 500);
+    owner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(DisplayScreenshot(explorer.GetSafeHwnd(), (std::string(keep) + "/explorer_tabs_wide.png").c_str()));
+    explorer.MoveWindow(0, 0, 260, 480);
+  }
   DWORD t = 900000;
   for (const auto& tab : tabs) {
     CRect r;

@@ -5,6 +5,7 @@
 
 #include "miratholm/common/global/IStockMgr.h"
 #include "platform/mfc/CTabCtrl.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CWnd.h"
 
 namespace {
@@ -22,12 +23,22 @@ void SetExplorerSymbolMenuHost(IExplorerSymbolMenuHost* host) { g_menuHost = hos
 CSymbolPageBase::CSymbolPageBase(UINT title, int tabImage, int open, int closed, int leaf, BOOL kind3)
     : CSymbolListTree(open, closed, leaf), m_nTitle(title), m_nTabImage(tabImage), m_bKind3(kind3) {}
 
+// The tab's tool: the page's title, by the title's id.
+BOOL CSymbolPageBase::AddTabTip(CWnd* tabs, CToolTipCtrl* tips, int index) {
+  auto* tabCtrl = dynamic_cast<CTabCtrl*>(tabs);
+  if (tabCtrl == nullptr || tips == nullptr) return FALSE;
+  CRect rc;
+  if (!tabCtrl->GetItemRect(index, &rc)) rc.SetRectEmpty();
+  tips->DelTool(tabs, m_nTitle);
+  return tips->AddTool(tabs, m_nTitle, &rc, m_nTitle);
+}
+
 BOOL CSymbolPageBase::InsertTab(CTabCtrl* tabs, int index) {
   if (tabs == nullptr) return FALSE;
   CString text;
   text.LoadString(m_nTitle);
   TCITEMA item{};
-  item.mask = TCIF_TEXT;
+  item.mask = TCIF_TEXT | TCIF_IMAGE;  // a picture as on the other pages' tabs
   item.pszText = const_cast<LPSTR>(text.GetString());
   item.iImage = m_nTabImage;
   return tabs->InsertItem(index, &item) >= 0;

@@ -36,6 +36,7 @@ BOOL AddTip(CWnd* tabs, CToolTipCtrl* tips, int index, UINT id) {
   CRect rc;
   auto* tabCtrl = dynamic_cast<CTabCtrl*>(tabs);
   if (tabCtrl == nullptr || !tabCtrl->GetItemRect(index, &rc)) rc.SetRectEmpty();
+  tips->DelTool(tabs, id);  // the tab moved: its tool goes where it is now
   return tips->AddTool(tabs, id, &rc, id);
 }
 
