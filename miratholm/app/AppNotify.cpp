@@ -71,6 +71,12 @@ MainFrameServiceHooks SessionServiceHooks() {
     CSymbolAlertPopup* popup = mgr ? mgr->GetSymbolAlertPopup() : nullptr;
     return popup ? popup->GetSafeHwnd() : nullptr;
   };
+  hooks.pushConnections = [](std::vector<CPushConnInfo>* conns) -> BOOL {
+    CMgrMsg* msg = GetMgrMsg();
+    if (!msg) return FALSE;
+    for (const CMgrMsg::Connection& c : msg->GetConnections()) conns->push_back({c.name, c.server, c.port, c.connected});
+    return TRUE;
+  };
   hooks.showStatusText = [](const CString& text) {
     for (CMainFrame* frame : OpenMainFrames()) frame->GetMainStatusBar()->SetNote(text);
   };

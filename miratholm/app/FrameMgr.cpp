@@ -393,9 +393,13 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return 0;
     case kMsgServerTimeTick:
       self->m_clock.Set(static_cast<int>(wp), static_cast<int>(lp), time(nullptr));
+      // With the clocks the push panes: the push-message module tells its connections' changes
+      // to the stock manager's window only.
       for (HWND f : self->m_frames)
-        if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
+        if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) {
           frame->GetMainStatusBar()->SetClock(frame->GetClockTime());
+          frame->UpdatePushConnPane();
+        }
       if (self->m_timers.OnServerTimeTick(GetTickCount()))
         for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
       return 0;

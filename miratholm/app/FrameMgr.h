@@ -87,7 +87,7 @@ class CFrameMgr {
   void CloseAll();
   bool ExitRequested() const { return m_exitRequested; }
   CSessionTimers& Timers() { return m_timers; }
-  CServerClock& Clock() { return m_clock; }
+  CSessionClock& Clock() { return m_clock; }
 
   // The session commands (menus of the session icon and commands the main frames forward) and
   // the view states of the hot keys.
@@ -262,7 +262,7 @@ class CFrameMgr {
   std::function<void(HWND)> m_onFirstPaint;
   std::function<void()> m_onClosing;
   CSessionTimers m_timers;
-  CServerClock m_clock;
+  CSessionClock m_clock;
   bool m_quoteClock = false;  // the quote service's clock event is registered
   mutable std::mutex m_mu;
   std::vector<std::string> m_inbox, m_pendingShell;

@@ -14,7 +14,7 @@ time_t ServerTimeToLocal(int date, int hhmmss) {
   return mktime(&t);
 }
 
-void CServerClock::Set(int date, int hhmmss, time_t localNow) {
+void CSessionClock::Set(int date, int hhmmss, time_t localNow) {
   time_t server = ServerTimeToLocal(date, hhmmss);
   if (server == static_cast<time_t>(-1)) return;
   m_offset = server - localNow;

@@ -21,8 +21,9 @@ class ISecondTimerClient {
   virtual void OnSecondTimer() = 0;
 };
 
-// The server's time as the quote service last gave it, kept as an offset from the local clock.
-class CServerClock {
+// The server's time as the quote service last gave it, kept as an offset from the local clock (the
+// session's own: the quote module's CServerClock is another class).
+class CSessionClock {
  public:
   void Set(int date, int hhmmss, time_t localNow);
   // 0 until the first Set; else the local time moved by the last offset.

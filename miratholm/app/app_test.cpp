@@ -405,7 +405,7 @@ TEST(SessionTimers, AlertResetRunsOnceAMorning) {
 }
 
 TEST(ServerClock, FollowsTheQuoteServiceTime) {
-  CServerClock c;
+  CSessionClock c;
   time_t now = ServerTimeToLocal(20261219, 90000);
   EXPECT_EQ(c.GetTime(now), 0);
   c.Set(20261219, 90030, now);
@@ -898,6 +898,10 @@ TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
     EXPECT_TRUE(DisplayScreenshot(shown->GetSafeHwnd(), (std::string(keep) + "/push_connection.png").c_str()));
   }
 
+  // The frames' push pane lists the module's connections.
+  CXTPStatusBarPane* push = frame->GetMainStatusBar()->FindPane(kIdStatusPush);
+  ASSERT_NE(push, nullptr);
+  EXPECT_EQ(std::string(push->GetTooltip()).rfind(std::string(text(37173)) + ":", 0), 0u) << push->GetTooltip().GetString();
   frame->SendMessage(kMsgPushMessage, kPushConnectionState, 205);
   EXPECT_EQ(popups.ActPopups().size(), before + 1);
   EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), text(kIdsPushRefused));

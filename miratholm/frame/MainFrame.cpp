@@ -51,6 +51,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_WM_SYSCOMMAND()
   ON_WM_TIMER()
   ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
   ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
@@ -450,6 +451,11 @@ void CMainFrame::OnUpdateToggleStatusBar(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bS
 
 void CMainFrame::OnExit() { PostMessage(WM_CLOSE); }
 
+void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
+  m_wndStatusBar.HideTip();
+  CXTPMDIFrameWnd::OnSysCommand(nID, lParam);
+}
+
 void CMainFrame::OnClose() {
   m_bClosing = TRUE;
   SaveDisplayMode();
@@ -624,6 +630,7 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
   if (!frame->CreateFrame(init.rect)) return nullptr;  // a failed creation deletes the frame
   if (init.loginState >= 0) frame->GetMainStatusBar()->SetConnectionState(init.loginState);
   frame->GetMainStatusBar()->SetConnectionState(init.connectionState);
+  frame->UpdatePushConnPane();
   HWND h = frame->GetSafeHwnd();
   if (!frame->ShowNewFrame(init.openMode, init.copyFrom ? CWnd::FromHandle(init.copyFrom) : nullptr)) {
     frame->DestroyWindow();

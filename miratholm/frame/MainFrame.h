@@ -503,6 +503,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The application's idle time calls it with FALSE; the frame's 250 ms timer with TRUE while a
   // modal dialog runs its own message loop.
   void UpdateIdleUI(BOOL bFull);
+  // The status bar's push pane from the push-message module's connections (a program without
+  // the session window's hooks has no such pane).
+  void UpdatePushConnPane();
   // The tabs of desktops 0 and 1 that still show their first document take the title of the
   // desktop's home page, when it has one.
   void UpdateDesktopTabTitles();
@@ -926,6 +929,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void DetachStockMgrNotices();
   afx_msg LRESULT OnStockMgrNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPushMessage(WPARAM wParam, LPARAM lParam);
+  // A system command (the window menu, moving, sizing) ends the status bar's tip.
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnExcelExport(UINT nID);
   std::vector<CGoxHtmlCtrl*> m_desktopHtmlCtrls;  // owned
   int m_nSalesMenuKind = 2;

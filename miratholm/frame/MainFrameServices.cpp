@@ -150,8 +150,18 @@ void CMainFrame::ApplyDisplaySettings() {
 
 // ---- Push-message connection ------------------------------------------------------------------
 
+// The status bar's push pane (in a program with the push-message module) from its connections.
+void CMainFrame::UpdatePushConnPane() {
+  std::vector<CPushConnInfo> conns;
+  if (!Hooks().pushConnections) return;
+  const BOOL module = Hooks().pushConnections(&conns);
+  m_wndStatusBar.AddPushConnPane();
+  m_wndStatusBar.UpdatePushConnPane(module ? &conns : nullptr, nullptr, nullptr);
+}
+
 LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {
   if (wParam != kPushConnectionState) return 0;
+  UpdatePushConnPane();
   // Every frame hears the change; the session's current one tells the user.
   const std::vector<HWND>& frames = NoticeFrames();
   if (!frames.empty() && frames.front() != m_hWnd) return 0;

@@ -3,6 +3,7 @@
 // settings were read again, the pop-up about the push-message connection, the text hand-over to
 // an HTML view and the spreadsheet export commands (CMainFrame's members are in MainFrame.h).
 #pragma once
+#include <vector>
 #include <functional>
 
 #include "platform/mfc/CString.h"
@@ -38,6 +39,8 @@ constexpr int kSessionMessageTypeOffset = 72;
 
 // What only the session window (the frame manager) can do for the frames; the application
 // installs it. Unset members stand for a frame manager that is not there.
+struct CPushConnInfo;
+
 struct MainFrameServiceHooks {
   // Shows the lines in the frame manager's message pop-up.
   std::function<void(const CStringArray& lines)> showMessagePopup;
@@ -47,6 +50,8 @@ struct MainFrameServiceHooks {
   std::function<HWND()> popupWindow;
   // Shows the text as the session's status text.
   std::function<void(const CString& text)> showStatusText;
+  // The push-message module's connections; FALSE without the module.
+  std::function<BOOL(std::vector<CPushConnInfo>* conns)> pushConnections;
 };
 void SetMainFrameServiceHooks(MainFrameServiceHooks hooks);
 

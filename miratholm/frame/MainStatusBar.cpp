@@ -153,7 +153,7 @@ BOOL CMainStatusBar::SetUpConnPane(UINT nID, UINT nLabel, UINT nTip, const PaneI
   pane->SetText(label);
   // The label, 2 pixels, the light, and the margins.
   pane->SetWidth(TextWidth(this, GetFont(), label) + 2 + kIconSize + 10);
-  pane->SetTooltip(LoadText(nTip));
+  pane->SetTooltip(nTip ? LoadText(nTip) : CString());
   pane->SetEnabled(FALSE);
   return TRUE;
 }
@@ -268,6 +268,7 @@ void CMainStatusBar::UpdatePushConnPane(const std::vector<CPushConnInfo>* pConns
   CXTPStatusBarPane* pane = FindPane(kIdStatusPush);
   if (!pane) return;
   PaneIcons& icons = m_icons[kIdStatusPush];
+  const HICON shown = icons.normal;
   int state;
   if (connected == 0 && pConns->empty()) {
     tip += " " + LoadText(kIdsPushNone);
@@ -286,7 +287,8 @@ void CMainStatusBar::UpdatePushConnPane(const std::vector<CPushConnInfo>* pConns
     pane->SetEnabled(TRUE);
   }
   pane->SetTooltip(tip);
-  if (m_hWnd) InvalidateRect(pane->GetRect(), FALSE);
+  // Told often (every second): the pane is drawn again only when its light changed.
+  if (m_hWnd && icons.normal != shown) InvalidateRect(pane->GetRect(), FALSE);
   if (pTip) *pTip = tip;
   if (pState) *pState = state;
 }

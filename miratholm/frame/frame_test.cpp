@@ -715,6 +715,9 @@ TEST_F(MainFrameTest, StatusBarTipComesPeriodicallyAndGivesWayToMessages) {
   bar->SetTipStringId(43784);
   bar->CheckTip(next + 6);
   EXPECT_TRUE(bar->IsTipShowing());
+  // A system command of the frame ends it.
+  frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(bar->IsTipShowing());
   frame->DestroyWindow();
   usertest::Pump();
 }

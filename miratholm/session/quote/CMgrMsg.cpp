@@ -394,6 +394,13 @@ int CMgrMsg::GetChannelCount() {
   return static_cast<int>(m_channels.size());
 }
 
+std::vector<CMgrMsg::Connection> CMgrMsg::GetConnections() {
+  std::lock_guard<std::recursive_mutex> lk(m_mapMu);
+  std::vector<Connection> out;
+  for (const auto& [key, ci] : m_channels) out.push_back({ci.name, ci.svr, ci.port, ci.connected});
+  return out;
+}
+
 bool CMgrMsg::IsSubscribed(const char* msgId, const char* msgKey) { return FindSymbol(msgId, msgKey) != nullptr; }
 
 int CMgrMsg::GetRefCount(const char* msgId, const char* msgKey) {

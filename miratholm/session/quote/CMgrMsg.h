@@ -91,6 +91,13 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
 
   // What is open now (tests, the status dialog).
   int GetChannelCount();
+  // The channels in their order: name, server, port and whether the channel is up.
+  struct Connection {
+    CString name, server;
+    int port = 0;
+    BOOL connected = FALSE;
+  };
+  std::vector<Connection> GetConnections();
   bool IsSubscribed(const char* msgId, const char* msgKey);
   int GetRefCount(const char* msgId, const char* msgKey);
 
