@@ -20,6 +20,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/SystemPages.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
@@ -220,6 +221,10 @@ TEST_F(FrameSettingsTest, ACustomToolbarTheUserRearrangedStaysSoAtTheNextStart) 
   ASSERT_NE(frame, nullptr);
   usertest::Pump();
   EXPECT_EQ(Ids(frame->GetCustomToolBar(0)), "6001 25348");
+  // The favourite groups' combo the arrangement made anew is the bar's group combo.
+  auto* gox = dynamic_cast<CGoxToolBar*>(frame->GetCustomToolBar(0));
+  ASSERT_NE(gox, nullptr);
+  EXPECT_EQ(gox->GetBookmarkCategoryCombo(), gox->GetControl(1));
   EXPECT_TRUE(frame->GetCustomToolBar(0)->IsVisible());
   EXPECT_EQ(Ids(frame->GetCustomToolBar(1)), "6002");
   EXPECT_TRUE(frame->GetCustomToolBar(1)->IsVisible());

@@ -214,36 +214,26 @@ void CGoxToolBar::RemoveGroupPlaceholders() {
 
 CXTPControl* CGoxToolBar::GroupFirstControl(UINT nHead) const {
   switch (nHead) {
-    case kGroupSymbolLists: return m_pListsLabel;
-    case kGroupSymbolEntry: return m_pSymbolCombo;
-    case kGroupPaneMode: return m_pPaneModeCombo;
-    case kGroupFavoriteGroups: return m_pBookmarkCombo;
+    case kGroupSymbolLists: return FindById<CXTPControl>(kSymbolListsLabel);
+    case kGroupSymbolEntry: return FindById<CXTPControl>(kSymbolCombo);
+    case kGroupPaneMode: return FindById<CXTPControl>(kPaneModeCombo);
+    case kGroupFavoriteGroups: return FindById<CXTPControl>(kFavoriteGroupCombo);
     default: return nullptr;
   }
 }
 
 void CGoxToolBar::RemoveGroupControls() {
-  std::vector<CXTPControl*> going;
-  if (m_bListsBuilt) going.insert(going.end(), {m_pListsLabel, m_pCategoryCombo, m_pListCombo, m_pListButton});
-  if (m_bSymbolBuilt) {
-    going.push_back(m_pSymbolCombo);
-    going.insert(going.end(), m_symbolButtons.begin(), m_symbolButtons.end());
-  }
-  if (m_bPaneModeBuilt) going.push_back(m_pPaneModeCombo);
-  if (m_bBookmarkBuilt) going.push_back(m_pBookmarkCombo);
-  for (CXTPControl* control : going)
-    for (int i = 0; i < GetControlCount(); ++i)
-      if (GetControl(i) == control) {
-        GetControls()->Remove(i);
-        break;
-      }
+  // By id: the bar may hold controls made anew from a saved arrangement.
+  std::vector<UINT> going;
+  if (m_bListsBuilt) going.insert(going.end(), {kSymbolListsLabel, kListCategoryCombo, kListCombo, kListButton});
+  if (m_bSymbolBuilt)
+    for (UINT id = kSymbolCombo; id <= kLastSymbolButton; ++id) going.push_back(id);
+  if (m_bPaneModeBuilt) going.push_back(kPaneModeCombo);
+  if (m_bBookmarkBuilt) going.push_back(kFavoriteGroupCombo);
+  for (int i = GetControlCount() - 1; i >= 0; --i)
+    if (std::find(going.begin(), going.end(), static_cast<UINT>(GetControl(i)->GetID())) != going.end())
+      GetControls()->Remove(i);
   m_pSelector.reset();
-  m_pListsLabel = m_pListButton = nullptr;
-  m_pCategoryCombo = m_pListCombo = nullptr;
-  m_pSymbolCombo = nullptr;
-  m_symbolButtons.clear();
-  m_pPaneModeCombo = nullptr;
-  m_pBookmarkCombo = nullptr;
   m_bListsBuilt = m_bSymbolBuilt = m_bPaneModeBuilt = m_bBookmarkBuilt = FALSE;
 }
 
@@ -261,22 +251,22 @@ int CGoxToolBar::WideCharWidth(CDC* pDC) const {
 }
 
 BOOL CGoxToolBar::BuildSymbolListsGroup() {
-  m_pListsLabel = GetControls()->Add(xtpControlLabel, kSymbolListsLabel);
-  m_pListsLabel->SetCaption(ResourceStringFirstLine(kSymbolListsLabel));
-  m_pListsLabel->SetBeginGroup(TRUE);
-  m_pCategoryCombo = AddGroupControl(new CToolbarComboBox, kListCategoryCombo);
-  m_pListCombo = AddGroupControl(new CToolbarComboBox, kListCombo);
-  m_pListButton = GetControls()->Add(xtpControlButton, kListButton);
-  if (m_nCaptionMode == 1) m_pListButton->SetStyle(xtpButtonIconAndCaption);
+  CXTPControl* label = GetControls()->Add(xtpControlLabel, kSymbolListsLabel);
+  label->SetCaption(ResourceStringFirstLine(kSymbolListsLabel));
+  label->SetBeginGroup(TRUE);
+  auto* categories = AddGroupControl(new CToolbarComboBox, kListCategoryCombo);
+  auto* lists = AddGroupControl(new CToolbarComboBox, kListCombo);
+  CXTPControl* button = GetControls()->Add(xtpControlButton, kListButton);
+  if (m_nCaptionMode == 1) button->SetStyle(xtpButtonIconAndCaption);
   auto selector = std::make_unique<CSymbolGroupSelector>();
-  if (!selector->Bind(m_pCategoryCombo, m_pListCombo)) return FALSE;
+  if (!selector->Bind(categories, lists)) return FALSE;
   m_pSelector = std::move(selector);
   m_pSelector->FillCategories(1);
   CWindowDC dc(this);
   const int wide = WideCharWidth(&dc);
   CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
-  AutoSizeComboDropDown(m_pCategoryCombo, &dc, TRUE, 8 * wide);
-  AutoSizeComboDropDown(m_pListCombo, &dc, TRUE, 8 * wide);
+  AutoSizeComboDropDown(categories, &dc, TRUE, 8 * wide);
+  AutoSizeComboDropDown(lists, &dc, TRUE, 8 * wide);
   dc.SelectObject(old);
   // Empty until the frame fills it for the active pane.
   m_pSelector->FillCategories(0);
@@ -299,11 +289,9 @@ BOOL CGoxToolBar::BuildSymbolEntryGroup() {
   combo->SetDropDownWidth(dc.GetTextExtent(sample).cx);
   combo->SetWidth(::GetSystemMetrics(SM_CXHTHUMB) + dc.GetTextExtent(combo->GetCaption() + ACP("國國國國國")).cx);
   dc.SelectObject(old);
-  m_pSymbolCombo = combo;
   for (UINT id = kFirstSymbolButton; id <= kLastSymbolButton; ++id) {
     CXTPControl* button = GetControls()->Add(xtpControlButton, static_cast<int>(id));
     if (m_nCaptionMode == 1) button->SetStyle(xtpButtonIconAndCaption);
-    m_symbolButtons.push_back(button);
   }
   return TRUE;
 }
@@ -313,7 +301,6 @@ BOOL CGoxToolBar::BuildPaneModeGroup() {
   combo->SetRowLimit(16);
   combo->SetCaption(ResourceStringFirstLine(kPaneModeCaption));
   combo->SetStyle(xtpButtonCaption);
-  m_pPaneModeCombo = combo;
   return FillPaneModeCombo(this, combo);
 }
 
@@ -326,7 +313,6 @@ BOOL CGoxToolBar::BuildFavoriteGroupsGroup() {
   CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
   AutoSizeComboDropDown(combo, &dc, TRUE, 6 * wide);
   dc.SelectObject(old);
-  m_pBookmarkCombo = combo;
   // The frame fills it with the favourite groups and chooses the current one.
   if (CWnd* site = GetSite(); site && site->GetSafeHwnd()) site->SendMessage(WM_COMMAND, kFavoriteGroupCombo, 0);
   return TRUE;
@@ -337,33 +323,44 @@ int CGoxToolBar::ProcessSpecialKey(XTPSpecialKey key) {
   if (key == xtpKeyNext || key == xtpKeyPrev) return TRUE;
   if (key == xtpKeyEscape && GetBarID() != kFloatingSymbolBar) return TRUE;
   if (key == xtpKeyEscape || key == xtpKeyReturn) {
-    if (m_pSymbolCombo && m_bSymbolBuilt && m_pSymbolCombo->IsComposing()) return 2;
+    if (CSymbolComboBox* combo = m_bSymbolBuilt ? GetSymbolCombo() : nullptr; combo && combo->IsComposing()) return 2;
   }
   return FALSE;
 }
 
 CWnd* CGoxToolBar::GetSymbolComboEdit() const {
-  return m_bSymbolBuilt && m_pSymbolCombo ? m_pSymbolCombo->GetEditCtrl() : nullptr;
+  CSymbolComboBox* combo = m_bSymbolBuilt ? GetSymbolCombo() : nullptr;
+  return combo ? combo->GetEditCtrl() : nullptr;
 }
 
-BOOL CGoxToolBar::RefillPaneModeCombo() { return m_bPaneModeBuilt && FillPaneModeCombo(this, m_pPaneModeCombo); }
+CSymbolGroupSelector* CGoxToolBar::GetGroupSelector() const {
+  return m_pSelector && m_pSelector->IsBoundTo(GetListCategoryCombo(), GetListCombo()) ? m_pSelector.get() : nullptr;
+}
+
+BOOL CGoxToolBar::RefillPaneModeCombo() {
+  CToolbarComboBox* combo = m_bPaneModeBuilt ? GetPaneModeCombo() : nullptr;
+  return combo && FillPaneModeCombo(this, combo);
+}
 
 void CGoxToolBar::FillBookmarkCategoryCombo(const std::vector<CString>& texts) {
-  if (!m_bBookmarkBuilt || !m_pBookmarkCombo) return;
-  m_pBookmarkCombo->ResetContent();
-  for (size_t i = 0; i < texts.size(); ++i) m_pBookmarkCombo->SetItemData(m_pBookmarkCombo->AddString(texts[i]), i);
+  CTipComboBox* combo = m_bBookmarkBuilt ? GetBookmarkCategoryCombo() : nullptr;
+  if (!combo) return;
+  combo->ResetContent();
+  for (size_t i = 0; i < texts.size(); ++i) combo->SetItemData(combo->AddString(texts[i]), i);
 }
 
 CString CGoxToolBar::GetBookmarkCategoryText(int nRow) const {
-  return m_bBookmarkBuilt && m_pBookmarkCombo && nRow >= 0 ? m_pBookmarkCombo->GetLBText(nRow) : CString();
+  CTipComboBox* combo = m_bBookmarkBuilt ? GetBookmarkCategoryCombo() : nullptr;
+  return combo && nRow >= 0 ? combo->GetLBText(nRow) : CString();
 }
 
 int CGoxToolBar::GetBookmarkCategorySel() const {
-  return m_bBookmarkBuilt && m_pBookmarkCombo ? m_pBookmarkCombo->GetCurSel() : -1;
+  CTipComboBox* combo = m_bBookmarkBuilt ? GetBookmarkCategoryCombo() : nullptr;
+  return combo ? combo->GetCurSel() : -1;
 }
 
 void CGoxToolBar::SetBookmarkCategorySel(int nRow) {
-  if (m_bBookmarkBuilt && m_pBookmarkCombo) m_pBookmarkCombo->SetCurSel(nRow);
+  if (CTipComboBox* combo = m_bBookmarkBuilt ? GetBookmarkCategoryCombo() : nullptr) combo->SetCurSel(nRow);
 }
 
 BOOL CGoxToolBar::IsFloatingToolBar(CXTPCommandBar* pBar) {
@@ -387,7 +384,7 @@ void CGoxToolBar::OnRButtonDown(UINT, CPoint point) {
 LRESULT CGoxToolBar::OnDataNotice(WPARAM wParam, LPARAM lParam) {
   // Groups of category 1 or 3 changed: the chooser reads them again.
   const auto* data = reinterpret_cast<const uint16_t*>(lParam);
-  if ((wParam == 13 || wParam == 14) && data && (*data == 1 || *data == 3) && m_pSelector)
-    m_pSelector->ReloadCategory(*data, TRUE);
+  if ((wParam == 13 || wParam == 14) && data && (*data == 1 || *data == 3))
+    if (CSymbolGroupSelector* selector = GetGroupSelector()) selector->ReloadCategory(*data, TRUE);
   return 0;
 }

@@ -32,6 +32,9 @@ class CSymbolGroupSelector {
   BOOL ReloadCategory(int nCategory, BOOL bRefresh);
   BOOL ReloadUserLists(int nKind, BOOL bKeepSelection);
   int GetPaneKind() const { return m_nPaneKind; }
+  BOOL IsBoundTo(const CXTPControlComboBox* pCategories, const CXTPControlComboBox* pLists) const {
+    return m_pCategories != nullptr && m_pCategories == pCategories && m_pLists == pLists;
+  }
 
  private:
   static CGoxSymbolListMgr* ListMgr();
@@ -81,13 +84,16 @@ class CGoxToolBar : public CXTPToolBar {
   virtual void RemoveGroupControls();
   int ProcessSpecialKey(XTPSpecialKey key) override;
 
-  CSymbolComboBox* GetSymbolCombo() const { return m_pSymbolCombo; }
+  // The groups' controls as the bar holds them now (a saved arrangement laid over the bar makes
+  // them anew); NULL when the bar has none.
+  CSymbolComboBox* GetSymbolCombo() const { return FindById<CSymbolComboBox>(kSymbolCombo); }
   // The symbol combo's edit window; NULL without group 5011.
   CWnd* GetSymbolComboEdit() const;
-  CSymbolGroupSelector* GetGroupSelector() const { return m_pSelector.get(); }
-  CXTPControlComboBox* GetListCategoryCombo() const { return m_pCategoryCombo; }
-  CXTPControlComboBox* GetListCombo() const { return m_pListCombo; }
-  CToolbarComboBox* GetPaneModeCombo() const { return m_pPaneModeCombo; }
+  // The chooser of group 5001, while the bar still holds the combos it fills.
+  CSymbolGroupSelector* GetGroupSelector() const;
+  CXTPControlComboBox* GetListCategoryCombo() const { return FindById<CXTPControlComboBox>(kListCategoryCombo); }
+  CXTPControlComboBox* GetListCombo() const { return FindById<CXTPControlComboBox>(kListCombo); }
+  CToolbarComboBox* GetPaneModeCombo() const { return FindById<CToolbarComboBox>(kPaneModeCombo); }
   // Refills the pane-mode combo; FALSE without group 5021.
   BOOL RefillPaneModeCombo();
   // The favourite groups' combo: its rows (each row's index as its data), a row's text (empty
@@ -96,7 +102,7 @@ class CGoxToolBar : public CXTPToolBar {
   CString GetBookmarkCategoryText(int nRow) const;
   int GetBookmarkCategorySel() const;
   void SetBookmarkCategorySel(int nRow);
-  CTipComboBox* GetBookmarkCategoryCombo() const { return m_pBookmarkCombo; }
+  CTipComboBox* GetBookmarkCategoryCombo() const { return FindById<CTipComboBox>(kFavoriteGroupCombo); }
   BOOL IsGroupBuilt(UINT nHead) const;
 
   // The bar exists, has its window and floats.
@@ -117,23 +123,22 @@ class CGoxToolBar : public CXTPToolBar {
   CXTPControl* GroupFirstControl(UINT nHead) const;
   template <class T>
   T* AddGroupControl(T* pControl, UINT nId);
+  template <class T>
+  T* FindById(UINT nId) const {
+    for (int i = 0; i < GetControlCount(); ++i)
+      if (GetControl(i)->GetID() == static_cast<int>(nId))
+        if (auto* found = dynamic_cast<T*>(GetControl(i))) return found;
+    return nullptr;
+  }
   XTPButtonStyle GroupButtonStyle() const { return m_nCaptionMode == 1 ? xtpButtonIconAndCaption : xtpButtonAutomatic; }
   // The width of "國" in the bar's paint font.
   int WideCharWidth(CDC* pDC) const;
 
   std::vector<UINT> m_buttonIds;  // the ids the bar was asked to make
   int m_nCaptionMode = 0;
-  CXTPControl* m_pListsLabel = nullptr;
-  CXTPControlComboBox* m_pCategoryCombo = nullptr;
-  CXTPControlComboBox* m_pListCombo = nullptr;
-  CXTPControl* m_pListButton = nullptr;
   std::unique_ptr<CSymbolGroupSelector> m_pSelector;
   BOOL m_bListsBuilt = FALSE;
-  CSymbolComboBox* m_pSymbolCombo = nullptr;
-  std::vector<CXTPControl*> m_symbolButtons;
   BOOL m_bSymbolBuilt = FALSE;
-  CToolbarComboBox* m_pPaneModeCombo = nullptr;
   BOOL m_bPaneModeBuilt = FALSE;
-  CTipComboBox* m_pBookmarkCombo = nullptr;
   BOOL m_bBookmarkBuilt = FALSE;
 };

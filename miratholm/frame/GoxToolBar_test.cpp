@@ -158,4 +158,21 @@ TEST_F(GoxToolBarTest, SymbolListsGroupOffersTheUsersListsOnlyToPanesThatTakeLis
   EXPECT_TRUE(selector->ReloadCategory(1, TRUE));
 }
 
+// The user's own toolbar with the symbol entry and a plain button, icon and caption: the group
+// stands where its button was and the plain button shows its caption.
+TEST_F(GoxToolBarTest, CustomToolbarShowsTheGroupInPlaceOfItsButton) {
+  frame_->SetCustomBar(0, {5011, 6001}, 1);
+  auto* custom = dynamic_cast<CGoxToolBar*>(frame_->GetCustomToolBar(0));
+  ASSERT_NE(custom, nullptr);
+  std::vector<int> ids;
+  for (int i = 0; i < custom->GetControlCount(); ++i) ids.push_back(custom->GetControl(i)->GetID());
+  EXPECT_EQ(ids, (std::vector<int>{5013, 5014, 5015, 5016, 5017, 6001}));
+  EXPECT_NE(custom->GetSymbolCombo(), nullptr);
+  EXPECT_EQ(custom->GetControl(5)->GetStyle(), xtpButtonIconAndCaption);
+  EXPECT_EQ(custom->GetSymbolCombo()->GetStyle(), xtpButtonCaption) << "the group's box keeps its own style";
+  frame_->SetCustomBar(0, {6001}, 0);
+  EXPECT_EQ(custom->GetControlCount(), 1);
+  EXPECT_EQ(custom->GetSymbolCombo(), nullptr);
+}
+
 }  // namespace
