@@ -222,11 +222,42 @@ void BrokerageFuturesLedger::MovePosition(const std::string& aid, const std::str
 }
 
 LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long contracts, double price) {
+  return FillLegs(orderNo, contracts, price, std::nan(""));
+}
+
+LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long contracts, double price,
+                                          double secondPrice) {
+  if (!std::isfinite(secondPrice)) return Refuse("F104", "bad price");
+  return FillLegs(orderNo, contracts, price, secondPrice);
+}
+
+namespace {
+
+// The legs' prices of a two-leg fill at a net price: legs on the same side add up to it, legs on
+// opposite sides differ by it (the bought leg's price less the sold one's). The first leg takes
+// its market price and the second follows; when that would not be a price, the second keeps its
+// own and the first follows. FALSE when neither gives two prices above 0.
+bool LegPrices(double net, bool sameSide, bool firstBought, double ref1, double ref2, double* p1, double* p2) {
+  const auto second = [&](double first) { return sameSide ? net - first : firstBought ? first - net : first + net; };
+  const auto first = [&](double other) { return sameSide ? net - other : firstBought ? other + net : other - net; };
+  *p1 = ref1;
+  *p2 = second(ref1);
+  if (*p1 > 0 && *p2 > 0) return true;
+  *p2 = ref2;
+  *p1 = first(ref2);
+  return *p1 > 0 && *p2 > 0;
+}
+
+}  // namespace
+
+LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long long contracts, double price,
+                                              double secondPrice) {
   Transaction tx(*this);
   LedgerRows rows;
-  Run("SELECT o.oid AS oid, o.aid AS aid, o.comm AS comm, o.bs AS bs, o.qoriginal AS qoriginal, o.qcancel AS "
-      "qcancel, o.qmatched AS qmatched, o.amount AS amount, o.state AS state, c.multiplier AS mult "
-      "FROM fut_orders o JOIN fut_contracts c ON c.comm = o.comm WHERE o.order_no=?1",
+  Run("SELECT o.oid AS oid, o.aid AS aid, o.comm AS comm, o.bs AS bs, o.comm2 AS comm2, o.bs2 AS bs2, "
+      "o.qoriginal AS qoriginal, o.qcancel AS qcancel, o.qmatched AS qmatched, o.amount AS amount, "
+      "o.state AS state, c.multiplier AS mult, c.ref AS ref FROM fut_orders o JOIN fut_contracts c ON c.comm = o.comm "
+      "WHERE o.order_no=?1",
       {orderNo}, &rows);
   if (rows.empty()) return Refuse("F201", "no such order");
   LedgerRow o = rows[0];
@@ -235,22 +266,55 @@ LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long 
   if (Int(o["state"]) >= 50) return Refuse("F202", "order is final");
   if (contracts <= 0 || contracts > original - cancelled - matched) return Refuse("F103", "bad quantity");
   if (!std::isfinite(price) || price <= 0) return Refuse("F104", "bad price");
+  // The legs the exchange fills: the order's contract, and its second contract when it has one.
+  struct Leg {
+    std::string comm, bs;
+    double price = 0, mult = 0;
+  };
+  std::vector<Leg> legs{{o["comm"], o["bs"], price, Real(o["mult"])}};
+  const bool twoLegs = !o["comm2"].empty();
+  double net = price;  // what the order's amount and fill event take: the pair's net price
+  if (!twoLegs && std::isfinite(secondPrice)) return Refuse("F104", "bad price");
+  if (twoLegs) {
+    LedgerRows second;
+    Run("SELECT multiplier AS mult, ref FROM fut_contracts WHERE comm=?1", {o["comm2"]}, &second);
+    if (second.empty()) return Refuse("F101", "unknown contract");
+    if (!IsSide(o["bs2"])) return Refuse("F102", "unknown side");
+    Leg leg2{o["comm2"], o["bs2"], 0, Real(second[0]["mult"])};
+    const bool sameSide = o["bs"] == o["bs2"], firstBought = o["bs"] == "B";
+    if (std::isfinite(secondPrice)) {
+      if (secondPrice <= 0) return Refuse("F104", "bad price");
+      leg2.price = secondPrice;
+      net = sameSide ? price + secondPrice : firstBought ? price - secondPrice : secondPrice - price;
+    } else if (!LegPrices(price, sameSide, firstBought, Real(o["ref"]), Real(second[0]["ref"]), &legs[0].price,
+                          &leg2.price)) {
+      return Refuse("F104", "bad price");
+    }
+    legs.push_back(leg2);
+  }
   std::string stamp = NowStamp(), tdate = stamp.substr(0, 8), matchTime = stamp.substr(9, 6);
-  double amount = price * static_cast<double>(contracts) * Real(o["mult"]);
-  double fee = kFeePerContract * static_cast<double>(contracts), tax = TaxOf(amount);
-  Run("INSERT INTO fut_fills(oid, aid, tdate, comm, bs, price, qty, match_time, fee, tax) "
-      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-      {Text(id), o["aid"], tdate, o["comm"], o["bs"], LedgerMoney(price), Text(contracts), matchTime,
-       LedgerMoney(fee), LedgerMoney(tax)});
-  long long omid = LastId();
+  long long omid = 0;
+  double fees = 0, taxes = 0;
+  for (const Leg& leg : legs) {
+    const double amount = leg.price * static_cast<double>(contracts) * leg.mult;
+    const double fee = kFeePerContract * static_cast<double>(contracts), tax = TaxOf(amount);
+    Run("INSERT INTO fut_fills(oid, aid, tdate, comm, bs, price, qty, match_time, fee, tax) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+        {Text(id), o["aid"], tdate, leg.comm, leg.bs, LedgerMoney(leg.price), Text(contracts), matchTime,
+         LedgerMoney(fee), LedgerMoney(tax)});
+    const long long legId = LastId();
+    if (omid == 0) omid = legId;
+    fees += fee;
+    taxes += tax;
+    MovePosition(o["aid"], leg.comm, leg.bs == "B" ? contracts : -contracts, leg.price, tdate, legId);
+  }
   matched += contracts;
   int state = matched + cancelled >= original ? 50 : 40;
   Run("UPDATE fut_orders SET qmatched=?2, amount=amount + ?3, state=?4, update_time=?5 WHERE oid=?1",
-      {Text(id), Text(matched), LedgerMoney(price * static_cast<double>(contracts)), Text(state), stamp});
+      {Text(id), Text(matched), LedgerMoney(net * static_cast<double>(contracts)), Text(state), stamp});
   Run("UPDATE fut_accounts SET fees = fees + ?2, taxes = taxes + ?3 WHERE aid=?1",
-      {o["aid"], LedgerMoney(fee), LedgerMoney(tax)});
-  MovePosition(o["aid"], o["comm"], o["bs"] == "B" ? contracts : -contracts, price, tdate, omid);
-  Event(id, 1, 0, original - cancelled, LedgerMoney(price), contracts, omid, matchTime, stamp);
+      {o["aid"], LedgerMoney(fees), LedgerMoney(taxes)});
+  Event(id, 1, 0, original - cancelled, LedgerMoney(net), contracts, omid, matchTime, stamp);
   LedgerResult r;
   r.id = omid;
   return r;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sim/brokerage/BrokerageLedgerDb.h"
 
@@ -48,8 +49,14 @@ class BrokerageFuturesLedger : public BrokerageLedgerDb {
   // given). The order is found by its number, else by its id, within the account.
   LedgerResult ChangeOrder(const std::string& aid, const std::string& orderNo, const std::string& oid, int kind,
                            const std::string& quantity, const std::string& price, const std::string& priceType);
-  // A fill of contracts at price (the market, scripted by tests).
+  // A fill of contracts at price (the market, scripted by tests). An order with a second contract
+  // fills both legs, each as a fill of its own contract moving its own position: price is then
+  // the net price of the pair (the sum of legs on the same side, the bought leg's price less the
+  // sold one's otherwise), the first leg at its reference price and the second at what the net
+  // price leaves (the second at its reference and the first following, when that is no price).
   LedgerResult Fill(const std::string& orderNo, long long contracts, double price);
+  // A two-leg fill with each leg's price given, price the first's (F104 for an order of one leg).
+  LedgerResult Fill(const std::string& orderNo, long long contracts, double price, double secondPrice);
 
   // Conditional orders the double holds: set (state 10), executed as an order (60), cancelled
   // (90). id = the conditional order's id.
@@ -72,6 +79,7 @@ class BrokerageFuturesLedger : public BrokerageLedgerDb {
 
  private:
   void EnsureAccount(const std::string& aid);
+  LedgerResult FillLegs(const std::string& orderNo, long long contracts, double price, double secondPrice);
   void Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& priceMatch,
              long long qtyMatch, long long omid, const std::string& matchTime, const std::string& stamp,
              const std::string& priceBefore = "", const std::string& priceAfter = "");

@@ -168,4 +168,76 @@ TEST(FuturesBooksCrash, KilledAtRandomMomentsTheBooksStayWhole) {
   std::filesystem::remove_all(dir);
 }
 
+// A two-leg order fills both legs, each as a fill of its own contract that moves its own
+// position: a net price splits at the first leg's reference price (at the second leg's when the
+// first would leave no price), or each leg takes its own given price; an order of one leg takes
+// no second price.
+TEST(FuturesBooksTwoLegs, BothLegsFillAtPricesThatMakeTheNetPrice) {
+  struct Case {
+    const char *comm, *bs, *comm2, *bs2;
+    double net, second;      // second: the second leg's price given (net is then the first's), 0 none
+    double price1, price2;   // price1 0: refused, nothing filled
+  } cases[] = {
+      {"TX", "S", "TXN", "B", 5, 0, 100, 105},     // calendar spread: the far bought less the near sold
+      {"TX", "B", "TXN", "S", 3, 0, 100, 97},      // the bought first leg less the sold second
+      {"TX", "B", "TXN", "S", 110, 0, 214, 104},   // the second would be no price: it keeps its own
+      {"TXC", "B", "TXP", "B", 52, 0, 30, 22},     // straddle: the two add up
+      {"TXC", "S", "TXP", "S", 20, 0, 0, 0},       // no two prices above 0 make 20
+      {"TX", "S", "TXN", "B", 99, 106, 99, 106},   // each leg's own price
+  };
+  for (const Case& c : cases) {
+    BrokerageFuturesLedger books;
+    books.AddAccount("F1", 1000000, "");
+    books.AddContract("TX", "index", "0", 100, 10, 1000);
+    books.AddContract("TXN", "index next", "0", 104, 10, 1000);
+    books.AddContract("TXC", "call", "0", 30, 10, 1000);
+    books.AddContract("TXP", "put", "0", 25, 10, 1000);
+    FuturesOrderRequest q;
+    q.aid = "F1";
+    q.comm = c.comm;
+    q.bs = c.bs;
+    q.comm2 = c.comm2;
+    q.bs2 = c.bs2;
+    q.priceType = "L";
+    q.price = std::to_string(c.net);
+    q.quantity = "2";
+    ASSERT_TRUE(books.PlaceOrder(q).ok()) << c.comm2;
+    const std::string no = books.Query("SELECT order_no FROM fut_orders", {}).at(0)["order_no"];
+    const LedgerResult r = c.second > 0 ? books.Fill(no, 2, c.net, c.second) : books.Fill(no, 2, c.net);
+    const std::string name = std::string(c.comm) + c.bs + c.comm2 + c.bs2 + " " + std::to_string(c.net);
+    if (c.price1 == 0) {
+      EXPECT_EQ(r.code, "F104") << name;
+      EXPECT_TRUE(books.Query("SELECT oid FROM fut_fills", {}).empty()) << name;
+      EXPECT_EQ(books.Position("F1", c.comm), 0) << name;
+      continue;
+    }
+    ASSERT_TRUE(r.ok()) << name << " " << r.code;
+    LedgerRows fills = books.Query("SELECT comm, bs, price, qty FROM fut_fills ORDER BY omid", {});
+    ASSERT_EQ(fills.size(), 2u) << name;
+    EXPECT_EQ(fills[0]["comm"], c.comm) << name;
+    EXPECT_EQ(fills[1]["comm"], c.comm2) << name;
+    EXPECT_EQ(fills[1]["bs"], c.bs2) << name;
+    EXPECT_EQ(fills[1]["qty"], "2") << name;
+    EXPECT_DOUBLE_EQ(std::atof(fills[0]["price"].c_str()), c.price1) << name;
+    EXPECT_DOUBLE_EQ(std::atof(fills[1]["price"].c_str()), c.price2) << name;
+    EXPECT_EQ(books.Position("F1", c.comm), std::string(c.bs) == "B" ? 2 : -2) << name;
+    EXPECT_EQ(books.Position("F1", c.comm2), std::string(c.bs2) == "B" ? 2 : -2) << name;
+    EXPECT_EQ(books.Query("SELECT state FROM fut_orders", {}).at(0)["state"], "50") << name;
+    EXPECT_DOUBLE_EQ(books.Equity("F1").fees, 4 * BrokerageFuturesLedger::kFeePerContract) << name;
+  }
+  BrokerageFuturesLedger books;
+  books.AddContract("TX", "index", "0", 100, 10, 1000);
+  FuturesOrderRequest q;
+  q.aid = "F1";
+  q.comm = "TX";
+  q.bs = "B";
+  q.priceType = "L";
+  q.price = "100";
+  q.quantity = "1";
+  ASSERT_TRUE(books.PlaceOrder(q).ok());
+  const std::string no = books.Query("SELECT order_no FROM fut_orders", {}).at(0)["order_no"];
+  EXPECT_EQ(books.Fill(no, 1, 100, 100).code, "F104");
+  EXPECT_TRUE(books.Fill(no, 1, 100).ok());
+}
+
 }  // namespace sim
