@@ -525,11 +525,15 @@ CGoxPreviewView* CgoxView::OpenPrintPreview() {
   if (pOwner == nullptr || pOwner->m_hWnd == nullptr) pOwner = GetParentFrame();
   if (pOwner == nullptr) pOwner = this;
   m_bPrintPreview = TRUE;
+  // The frame's bars make way before the preview takes the frame's client area.
+  IDesktopFrame* pDesktop = FindDesktopFrame(this);
+  if (pDesktop != nullptr) pDesktop->SetPreviewBars(FALSE);
   auto* pPreview = new CGoxPreviewView(this);
   m_pPreview = pPreview;
   if (!pPreview->Open(pOwner)) {
     m_pPreview = nullptr;
     m_bPrintPreview = FALSE;
+    if (pDesktop != nullptr) pDesktop->SetPreviewBars(TRUE);
     if (pPreview->m_hWnd != nullptr) {
       pPreview->DestroyWindow();
     } else {
@@ -545,6 +549,7 @@ void CgoxView::EndPrintPreview(CGoxPreviewView* pPreview) {
   if (pPreview != m_pPreview) return;
   m_pPreview = nullptr;
   m_bPrintPreview = FALSE;
+  if (IDesktopFrame* pDesktop = FindDesktopFrame(this)) pDesktop->SetPreviewBars(TRUE);
 }
 
 void CgoxView::OnPrintPreviewCommand() {

@@ -39,6 +39,8 @@ class IDesktopFrame {
   virtual void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) {}
   virtual void StopAutoPlay() {}
   virtual BOOL IsFullScreenNoToolBar() const { return FALSE; }
+  // Print preview of a view starts (FALSE) or ends (TRUE): the frame's bars make way and come back.
+  virtual void SetPreviewBars(BOOL bRestore) {}
   // Opens a symbol list handed over by a link view under its link type (0-2 and 5-6 through
   // command 6475, 31: 6481, 32: 6482, 50: 6476, 51: 6473, 52: 6474); FALSE for other types.
   virtual BOOL PostLinkCommand(int nLinkType, const CString& strText) { return FALSE; }

@@ -37,27 +37,10 @@ void CMainFrame::RememberShownBars() {
   if (m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) != kPageDesktopKind &&
       m_nActiveDesktop >= 0)
     return;
-  CXTPCommandBars* bars = GetCommandBars();
-  if (!bars) return;
-  m_barState.clear();
-  for (int i = 0; i < bars->GetCount(); ++i) {
-    CXTPToolBar* bar = bars->GetAt(i);
-    if (bar && bar->GetBarID() != kIdFullScreenToolBar) m_barState.emplace_back(bar, bar->IsVisible());
-  }
+  KeepShownBars(m_barState);
 }
 
-void CMainFrame::RestoreShownBars() {
-  CXTPCommandBars* bars = GetCommandBars();
-  if (!bars) return;
-  for (const auto& [bar, visible] : m_barState) {
-    for (int i = 0; i < bars->GetCount(); ++i) {
-      if (bars->GetAt(i) == bar) {
-        bar->SetVisible(visible);
-        break;
-      }
-    }
-  }
-}
+void CMainFrame::RestoreShownBars() { GiveBackShownBars(m_barState); }
 
 void CMainFrame::HideStatusBar() {
   if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.ShowWindow(SW_HIDE);
@@ -128,6 +111,17 @@ void CMainFrame::SwitchDesktopBars(int nDesktopId, BOOL bRecalc) {
   const int newKind = m_wndStatusBar.GetDesktopKind(nDesktopId);
   if (oldKind == newKind) return;
   SetFullScreenMode(0);
+  if (newKind == kPageDesktopKind) {
+    // Whatever layout is shown (also one left for the trade desktop in between) gives back the
+    // page desktops' bars.
+    if (m_nDesktopLayout == 2) SetMatchReportBars(kPageDesktopKind);
+    else if (m_nDesktopLayout >= 4 && m_nDesktopLayout <= 6) SetHtmlBarLayout(kPageDesktopKind);
+  } else if (newKind == 2 && oldKind != 3) {
+    // From the trade desktop the report bars come once it has given the page bars back.
+    SetMatchReportBars(2);
+  } else if (newKind >= 4 && newKind <= 6) {
+    SetHtmlBarLayout(newKind);
+  }
   if (bRecalc) RecalcLayout();
 }
 

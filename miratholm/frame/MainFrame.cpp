@@ -832,6 +832,8 @@ int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   if (fromTrade && !toTrade) {
     LeaveTradeDesktopBars();
     RestoreHelpPaneAfterTrade();
+    // The page bars are back: the report desktop (kind 2) takes its own from them.
+    if (m_wndStatusBar.GetDesktopKind(id) == 2) SetMatchReportBars(2);
   }
   if (toTrade) ShowInitialTradeGroup();
   // A desktop still showing its first (module 0) document gets its home page now.

@@ -576,6 +576,16 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Which bars are shown, kept while a page desktop is active, and given back.
   void RememberShownBars();
   void RestoreShownBars();
+  // The report desktop's bars (kind 2: the match-report toolbar alone; any other kind gives the
+  // kept bars and the help pane back), the special desktops' (kinds 4-6: no menu, symbol or
+  // ordinary toolbars, the HTML toolbar on 5 and 6; other kinds give them back) and print
+  // preview's (FALSE: no menu, status bar, ordinary toolbars or side panes; TRUE: all back).
+  // Each keeps its own record of the bars shown before it.
+  void SetMatchReportBars(int nKind);
+  void SetHtmlBarLayout(int nKind);
+  void SetPreviewBars(BOOL bRestore) override;
+  // 1 the page desktops' bars, 2 the report desktop's, 4-6 a special desktop's.
+  int GetDesktopLayout() const { return m_nDesktopLayout; }
   // ---- Settings kept between runs (the application's profile, a key per frame index) ----
   // "<frame index>\<name>".
   CString GetFrameSection(LPCSTR szName) const;
@@ -1132,6 +1142,17 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int m_nFullScreenMode = 0;
   WINDOWPLACEMENT m_fullScreenPlacement{};
   std::vector<std::pair<CXTPToolBar*, BOOL>> m_barState;  // every bar but the full-screen one
+  std::vector<std::pair<CXTPToolBar*, BOOL>> m_layoutBarState;   // before a desktop's own bars
+  std::vector<std::pair<CXTPToolBar*, BOOL>> m_previewBarState;  // before print preview
+  int m_nDesktopLayout = 1;
+  BOOL m_bHelpPaneBeforeLayout = FALSE;
+  void KeepShownBars(std::vector<std::pair<CXTPToolBar*, BOOL>>& store) const;
+  void GiveBackShownBars(const std::vector<std::pair<CXTPToolBar*, BOOL>>& store);
+  void HideOrdinaryToolBars();
+  void ShowBar(int nBarId, BOOL bShow);
+  void ShowMenuBar(BOOL bShow);
+  void HideHelpPaneForLayout();
+  void RestoreHelpPaneAfterLayout();
   CString m_strLastPageImportFolder;
   CString m_strLastPageExportFolder;
   CString m_strLastSymbolListExportFolder;

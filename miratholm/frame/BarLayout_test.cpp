@@ -1,0 +1,134 @@
+// The bars of the report desktop and of print preview: each hides what it has no use for and
+// gives back exactly the bars (and the help pane) that were shown before, whichever way the
+// user leaves it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CGoxPreviewView.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "miratholm/frame/TradePane.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPCommandBars.h"
+
+namespace {
+
+// A login that gave the order-routing and report service.
+struct ReportServiceHost : ICommonHost {
+  int GetRunMode() override { return 1; }
+};
+
+class BarLayoutTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    SetCommonHost(&host_);
+    CMainFrameInit init;
+    init.frameIndex = 6;
+    HWND h = CreateMiratMainFrame(init);
+    ASSERT_NE(h, nullptr);
+    frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+    usertest::Pump();
+    // The match-report toolbar, hidden until the report desktop shows it.
+    CXTPToolBar* report = frame_->GetCommandBars()->Add("Match", xtpBarTop);
+    ASSERT_NE(report, nullptr);
+    report->SetBarID(7001);
+    report->SetVisible(FALSE);
+    if (CXTPToolBar* custom = frame_->GetCustomToolBar(0)) custom->SetVisible(TRUE);
+  }
+  void TearDown() override {
+    if (frame_ != nullptr) frame_->DestroyWindow();
+    usertest::Pump();
+    SetCommonHost(nullptr);
+    SetPaintHost(nullptr);
+    UserTest::TearDown();
+  }
+  // The ids of the bars shown.
+  std::vector<int> Shown() const {
+    std::vector<int> shown;
+    CXTPCommandBars* bars = frame_->GetCommandBars();
+    for (int i = 0; i < bars->GetCount(); ++i)
+      if (bars->GetAt(i)->IsVisible()) shown.push_back(bars->GetAt(i)->GetBarID());
+    return shown;
+  }
+  BOOL Visible(int id) const {
+    CXTPToolBar* bar = frame_->GetCommandBars()->GetToolBar(id);
+    return bar != nullptr && bar->IsVisible();
+  }
+  FrameSchemeHost paint_;
+  ReportServiceHost host_;
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(BarLayoutTest, TheReportDesktopShowsItsToolbarAloneAndGivesThePageBarsBack) {
+  frame_->ShowDesktopTab(TRUE, kReportDesktopId);  // the service's tab, when creation did not show it
+  ASSERT_EQ(frame_->GetMainStatusBar()->GetDesktopKind(kReportDesktopId), 2);
+  if (frame_->FindDesktopFrame(kReportDesktopId) == nullptr) {
+    ASSERT_TRUE(frame_->ResetDesktop(kReportDesktopId));
+  }
+  ASSERT_TRUE(frame_->ActivateDesktop(0, FALSE, FALSE));
+  if (!frame_->IsHelpPaneShown(6704)) frame_->ToggleHelpPane(6704, FALSE);
+  const bool helpPane = frame_->IsHelpPaneShown(6704);
+  ASSERT_TRUE(Visible(kIdSymbolToolBar));
+  ASSERT_TRUE(frame_->GetCommandBars()->GetMenuBar()->IsVisible());
+  const auto before = Shown();
+  // Back to a page desktop straight away, or by way of the trade desktop.
+  for (bool byTrade : {false, true}) {
+    SCOPED_TRACE(byTrade);
+    ASSERT_TRUE(frame_->ActivateDesktop(kReportDesktopId, FALSE, FALSE));
+    EXPECT_EQ(frame_->GetDesktopLayout(), 2);
+    EXPECT_FALSE(frame_->GetCommandBars()->GetMenuBar()->IsVisible());
+    EXPECT_TRUE(Visible(7001));
+    EXPECT_FALSE(Visible(kIdCustomToolBar1));
+    EXPECT_FALSE(Visible(kIdFavoritesBar));
+    EXPECT_FALSE(frame_->IsHelpPaneShown(6704));
+    if (byTrade) {
+      ASSERT_EQ(frame_->SwitchDesktop(kTradeDesktopId, FALSE, FALSE), kTradeDesktopId);
+      ASSERT_EQ(frame_->SwitchDesktop(1, FALSE, FALSE), 1);
+    } else {
+      ASSERT_TRUE(frame_->ActivateDesktop(1, FALSE, FALSE));
+    }
+    EXPECT_EQ(frame_->GetDesktopLayout(), 1);
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(frame_->IsHelpPaneShown(6704), helpPane);
+    // Between two page desktops nothing changes.
+    ASSERT_TRUE(frame_->ActivateDesktop(0, FALSE, FALSE));
+    EXPECT_EQ(Shown(), before);
+  }
+}
+
+TEST_F(BarLayoutTest, PrintPreviewHidesTheBarsAndTheShownReportPaneAndGivesThemBack) {
+  CTradePaneMgr* panes = frame_->GetDockingPaneManager();
+  const bool reportPane = panes != nullptr && panes->FindPane(kIdTradeReportPane) != nullptr;
+  if (reportPane && !panes->IsTradePaneShown(static_cast<int>(kIdTradeReportPane)))
+    frame_->GetMainStatusBar()->ToggleReportPane();
+  const auto before = Shown();
+  auto* view = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  CGoxPreviewView* preview = view->OpenPrintPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(frame_->GetCommandBars()->GetMenuBar()->IsVisible());
+  EXPECT_FALSE(Visible(kIdCustomToolBar1));
+  EXPECT_FALSE(frame_->GetMainStatusBar()->IsWindowVisible());
+  if (reportPane) {
+    EXPECT_FALSE(panes->IsTradePaneShown(static_cast<int>(kIdTradeReportPane)));
+  }
+  preview->DestroyWindow();  // the preview's end
+  usertest::Pump();
+  EXPECT_FALSE(view->IsInPrintPreview());
+  EXPECT_EQ(Shown(), before);
+  EXPECT_TRUE(frame_->GetMainStatusBar()->IsWindowVisible());
+  if (reportPane) {
+    EXPECT_TRUE(panes->IsTradePaneShown(static_cast<int>(kIdTradeReportPane)));
+  }
+}
+
+}  // namespace
