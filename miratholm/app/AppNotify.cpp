@@ -19,6 +19,7 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/frame/marquee/MatchReportPane.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
@@ -84,6 +85,15 @@ MainFrameServiceHooks SessionServiceHooks() {
 }
 
 }  // namespace
+
+void RegisterMatchReportPanes() {
+  RegisterMatchReportPaneMode([] { return GetMgrMsg(); },
+                              [](int service) {
+                                ActReportBook book;
+                                book.Load(ServiceTsid(service));
+                                return book;
+                              });
+}
 
 CSessionPopups& GetSessionPopups() {
   static CSessionPopups popups;

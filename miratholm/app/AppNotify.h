@@ -20,6 +20,9 @@ constexpr UINT kMsgOfflineLogout = 1455;
 BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 // The session's end: pop-ups closed, icons hidden.
 void TermSessionPopups();
+// Pane mode 14, the match-report pane, hears the push-message module's fills with the trade
+// services' report tables.
+void RegisterMatchReportPanes();
 
 // The session's message list (command 1922): made with the session, its window on first use.
 CMsgRecDlg& GetMsgRecDlg();

@@ -15,6 +15,7 @@
 #include "clientlibs/goxRes/goxRes.h"
 #include "miratholm/app/AppCrashReport.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPrintSetup.h"
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/AppSettingsHosts.h"
@@ -398,6 +399,7 @@ BOOL CgoxApp::DoInitApp() {
   if (!CStockMgr::Create(m_paths.GetUserDataFolder().c_str(), m_id.edition.c_str())) return FALSE;
   RegisterQuotePaneMode();
   RegisterKChartPaneMode();
+  RegisterMatchReportPanes();
   // The panes' fonts come from the font manager: its faces are the installed ones.
   GetFontMgr()->Init();
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);

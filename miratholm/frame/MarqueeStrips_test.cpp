@@ -14,7 +14,17 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/WembProxy/WembProxy.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/marquee/MatchReportMarquee.h"
+#include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+#include "sim/peers/SimPeers.h"
 #include "miratholm/frame/marquee/SignalMarquee.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -127,6 +137,111 @@ TEST_F(MarqueeStripsTest, FullScreenFrameShowsSignalAndFillStripsScrollingWhatAr
   fillStrip.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+
+// A page's match-report pane (pane mode 14) in the full-screen frame: a fill of the simulated
+// brokerage reaches it over the push-message module and scrolls on its ticker.
+TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFrame) {
+  src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  books.AddAccount("9801-1", "demo", 1000000, "B1");
+  books.AddStock("2330", "two", 500.0);
+  CWnd session, notify;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(notify.CreateEx(0, nullptr, "vorn", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(VornLogin(notify.GetSafeHwnd(), "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
+  ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
+  CTestPushAccounts accounts;
+  const std::string push = peers.PushHost();
+  accounts.host = push.substr(0, push.rfind(':'));
+  accounts.port = std::atoi(push.substr(push.rfind(':') + 1).c_str());
+  char key[128] = "";
+  VornGetLoginInfo(4, key, sizeof key);
+  accounts.key = key;
+  accounts.account = "9801-1";
+  auto msg = std::make_unique<CMgrMsg>();
+  msg->SetAccountSource(&accounts);
+  BOOL cont = TRUE;
+  ASSERT_TRUE(msg->InitPre(&cont));
+  ASSERT_TRUE(msg->InitPos(&session));
+  CMgrMsg* module = msg.get();
+  // The brokerage's report table: status 10 is a stock fill.
+  RegisterMatchReportPaneMode([module] { return module; }, [](int) {
+    ActReportBook book;
+    CActReportInfo info;
+    info.Code = 10;
+    info.Flags = ACT_HANDLE_FILL;
+    book.Add(1, info);
+    return book;
+  });
+
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  ASSERT_TRUE(frame->IsFullScreenWithToolBar());
+  frame->SendMessage(kMsgPaneModePage, 14, 0);
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_TRUE(host != nullptr && host->GetPageView() != nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetPaneFrame(0);
+  ASSERT_NE(cell, nullptr);
+  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(cell->GetActivePane());
+  ASSERT_NE(pane, nullptr);
+  CMatchReportMarqueeWnd& ticker = pane->GetTicker();
+  ASSERT_TRUE(ticker.GetSafeHwnd());
+  ASSERT_TRUE(ticker.IsListening());
+  CRect paneRect, tickerRect;
+  pane->GetClientRect(&paneRect);
+  ticker.GetClientRect(&tickerRect);
+  EXPECT_EQ(tickerRect.Size(), paneRect.Size());
+  ASSERT_TRUE(msg->Connect(1, 0));
+
+  sim::LedgerOrderRequest o;
+  o.aid = "9801-1";
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = "B";
+  o.stock = "2330";
+  o.quantity = "3";
+  o.priceType = "L";
+  o.price = "502";
+  ASSERT_TRUE(books.PlaceOrder(o).ok());
+  ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
+  const CMatchReportMarqueeItem* shown = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (CMarqueeItem* item : ticker.GetItems(0))
+      if (static_cast<CMatchReportMarqueeItem*>(item)->GetRecord().orderNo == "A0001")
+        shown = static_cast<CMatchReportMarqueeItem*>(item);
+    // The newest fills have come into view.
+    return shown != nullptr && ticker.GetScrollPos() >= -paneRect.Width() + 600;
+  }));
+  EXPECT_EQ(std::string((LPCSTR)shown->GetRecord().priceText), "501.00");
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/frame_fullscreen_match_report_pane.png").c_str()));
+  }
+  // The pane's end ends its listening before the module goes.
+  frame->DestroyWindow();
+  usertest::Pump();
+  RegisterMatchReportPaneMode(nullptr, nullptr);
+  ASSERT_TRUE(msg->Connect(0, 0));
+  msg->TermPre();
+  msg->TermPos();
+  YorvMFini();
+  msg.reset();
+  VornLogout(nullptr);
+  VornFini();
+  notify.DestroyWindow();
+  session.DestroyWindow();
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // them, until a condition holds or half a minute has gone by; whether it holds.
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <thread>
 
+#include <string>
+
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/user/user_testutil.h"
 
 inline bool PumpUntil(const std::function<bool()>& done) {
@@ -15,3 +20,26 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   }
   return done();
 }
+
+// The push-message module's account record of one trade account on the push server.
+class CTestPushAccounts : public ITradeAccountSource {
+ public:
+  std::string host, key, account;
+  int port = 0;
+  BOOL HasService(int n) override { return n == 0; }
+  CString GetTSID(int) override { return "TS1"; }
+  int GetAccountCount(int n) override { return n == 0 ? 1 : 0; }
+  BOOL FillAccount(int n, int i, BYTE* rec) override {
+    if (n != 0 || i != 0) return FALSE;
+    int32_t no = 7;
+    std::memcpy(rec, &no, 4);
+    std::strcpy(reinterpret_cast<char*>(rec + 4), account.c_str());
+    std::strcpy(reinterpret_cast<char*>(rec + 0x24), key.c_str());
+    std::strcpy(reinterpret_cast<char*>(rec + 0x224), "Account");
+    std::strcpy(reinterpret_cast<char*>(rec + 0x344), "U1");
+    std::strcpy(reinterpret_cast<char*>(rec + 0x64c), host.c_str());
+    std::memcpy(rec + 0x84c, &port, 4);
+    std::strcpy(reinterpret_cast<char*>(rec + 0x850), "TSMSG");
+    return TRUE;
+  }
+};

@@ -129,29 +129,6 @@ TEST_F(MatchReportFeedTest, FillsBecomeReportLinesTheStripReadsBack) {
   for (const COrder* o : {&order, &foreign, &unnamed}) EXPECT_EQ(MatchReportLineOfFill(*o), "");
 }
 
-// The push-message module's account record of one trade account on the push server.
-class CAccounts : public ITradeAccountSource {
- public:
-  std::string host, key, account;
-  int port = 0;
-  BOOL HasService(int n) override { return n == 0; }
-  CString GetTSID(int) override { return "TS1"; }
-  int GetAccountCount(int n) override { return n == 0 ? 1 : 0; }
-  BOOL FillAccount(int n, int i, BYTE* rec) override {
-    if (n != 0 || i != 0) return FALSE;
-    int32_t no = 7;
-    std::memcpy(rec, &no, 4);
-    std::strcpy(reinterpret_cast<char*>(rec + 4), account.c_str());
-    std::strcpy(reinterpret_cast<char*>(rec + 0x24), key.c_str());
-    std::strcpy(reinterpret_cast<char*>(rec + 0x224), "Account");
-    std::strcpy(reinterpret_cast<char*>(rec + 0x344), "U1");
-    std::strcpy(reinterpret_cast<char*>(rec + 0x64c), host.c_str());
-    std::memcpy(rec + 0x84c, &port, 4);
-    std::strcpy(reinterpret_cast<char*>(rec + 0x850), "TSMSG");
-    return TRUE;
-  }
-};
-
 TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
   sim::SimPeers peers;
   ASSERT_TRUE(peers.Start()) << peers.error();
@@ -164,7 +141,7 @@ TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 60), nullptr, 0));
   ASSERT_TRUE(VornLogin(notify.GetSafeHwnd(), "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
   ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
-  CAccounts accounts;
+  CTestPushAccounts accounts;
   const std::string push = peers.PushHost();
   accounts.host = push.substr(0, push.rfind(':'));
   accounts.port = std::atoi(push.substr(push.rfind(':') + 1).c_str());
