@@ -7,6 +7,8 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "platform/mfc/CDC.h"
@@ -259,4 +261,14 @@ CString CNewsMarqueeWnd::BuildSymbolLinks(const CString& strSymbols) {
     links = caption + links;
   }
   return links;
+}
+
+void CNewsMarqueeWnd::ApplySpeedSetting(const CNewsModeData* pSettings) {
+  if (pSettings != nullptr) ApplySpeedSetting(pSettings->m_nSpeed);
+}
+
+void CNewsMarqueeWnd::UpdateSpeed() {
+  constexpr int kNewsMode = 11;
+  auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
+  ApplySpeedSetting(pane != nullptr ? dynamic_cast<CNewsModeData*>(pane->GetModeData(kNewsMode)) : nullptr);
 }

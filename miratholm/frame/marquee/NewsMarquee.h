@@ -82,6 +82,8 @@ class CNewsMarqueeItem : public CMarqueeItem {
   CRect m_rcHeadline;
 };
 
+class CNewsModeData;
+
 class CNewsMarqueeWnd : public CPaneMarqueeWnd {
  public:
   // The article of a clicked headline (its header and the symbol links line).
@@ -95,6 +97,12 @@ class CNewsMarqueeWnd : public CPaneMarqueeWnd {
   // The pane's current headline list (not owned), used to refill the buffer.
   void SetCurrentList(const CNewsHeaderList* pList) { m_pCurrent = pList; }
   void SetArticleHandler(ArticleHandler h) { m_onArticle = std::move(h); }
+  // The marquee speed of news settings (1, 2 or 3) as the speed index 0, 3 or 6; other values
+  // and no settings change nothing.
+  using CPaneMarqueeWnd::ApplySpeedSetting;
+  void ApplySpeedSetting(const CNewsModeData* pSettings);
+  // The same with the news settings of the pane it is in (after the pane's speed commands).
+  void UpdateSpeed();
   CNewsTickerBuffer& GetBuffer() { return m_buffer; }
 
   // The links of the known symbols of a comma-separated list, behind the links caption; empty

@@ -10,6 +10,8 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -345,4 +347,11 @@ void CSignalMarqueeWnd::OnContextMenu(CWnd*, CPoint point) {
     return;
   }
   OnBackgroundContextMenu(parent, point.x, point.y);
+}
+
+void CSignalMarqueeWnd::UpdateSpeed() {
+  constexpr int kSignalMode = 8;
+  auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
+  if (auto* settings = pane != nullptr ? dynamic_cast<CSignalModeData*>(pane->GetModeData(kSignalMode)) : nullptr)
+    ApplySpeedSetting(settings->m_nSpeed);
 }

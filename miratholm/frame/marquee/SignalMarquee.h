@@ -113,6 +113,9 @@ class CSignalMarqueeWnd : public CPaneMarqueeWnd {
   void ResetAndRedraw();
   void SetSymbolHandler(SymbolHandler h) { m_onSymbol = std::move(h); }
   void SetSymbolMenuHandler(SymbolMenuHandler h) { m_onSymbolMenu = std::move(h); }
+  // The Speed setting of the signal settings of the pane it is in (1, 2 or 3, the speed index
+  // 0, 3 or 6; other values leave it), after the pane's speed commands.
+  void UpdateSpeed();
 
   // The next signal as an item, or the placeholder (the time and a notice) when there is none.
   CSignalMarqueeItem* BuildItem();

@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/ScaledValueText.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr UINT kIdsWaitingLoggedIn = 47246;
 constexpr UINT kIdsWaitingLoggedOut = 47247;
 constexpr int kNoValue = INT_MIN;
+constexpr UINT kViewId = 9031;  // the time-and-sales pane's marquee view
 
 // The value with the symbol's decimals, shown to the precision of the price's tick (at most 4).
 CString FormatPrice(int value, int decimals, int shown) {
@@ -292,6 +294,35 @@ void CTimeSalesMarqueeWnd::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_queue.RemoveKey(key);
   m_queue.Add(key, pEvent);
+}
+
+BOOL CTimeSalesMarqueeWnd::CreateView(CWnd* pParent) { return Create(pParent, kViewId); }
+
+BOOL CTimeSalesMarqueeWnd::DestroyView() {
+  if (GetSafeHwnd()) DestroyWindow();
+  return TRUE;
+}
+
+BOOL CTimeSalesMarqueeWnd::ApplySettings(const VURModeData* pSettings) {
+  if (pSettings == nullptr) return FALSE;
+  ApplySettings(pSettings->GetMarqueeData());
+  return TRUE;
+}
+
+void CTimeSalesMarqueeWnd::PrintView(CDC* pDC, int nScale) {
+  if (pDC == nullptr || !GetSafeHwnd() || GetParent() == nullptr) return;
+  CRect rc;
+  GetWindowRect(&rc);
+  GetParent()->ScreenToClient(&rc);
+  const CPoint old = pDC->OffsetViewportOrg(nScale * rc.left, nScale * rc.top);
+  Render(pDC);
+  pDC->SetViewportOrg(old);
+}
+
+void CTimeSalesMarqueeWnd::PlaceView(const RECT* pRect) {
+  if (IsRunning() == 0) SetRunning(1);
+  if (pRect != nullptr && GetSafeHwnd())
+    MoveWindow(pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top);
 }
 
 void CTimeSalesMarqueeWnd::ApplySettings(int nSpeedIndex) {

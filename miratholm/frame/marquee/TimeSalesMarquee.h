@@ -116,6 +116,8 @@ class CTimeSalesMarqueeItem : public CMarqueeItem {
   int m_nKey = -1;
 };
 
+class VURModeData;
+
 class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd {
  public:
   explicit CTimeSalesMarqueeWnd(IAlertSymbolList* pList) : m_pList(pList) { m_queue.SetSymbolList(pList); }
@@ -123,6 +125,22 @@ class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd {
   void OnAlertTSEvent(const CAlertTSEvent* pEvent);
   // Capacity 400 (the queue emptied), the strip cleared, the speed index set.
   void ApplySettings(int nSpeedIndex);
+  // ---- What the time-and-sales pane calls on its marquee view ----
+  // The view made as the pane's child 9031; FALSE when it cannot be.
+  BOOL CreateView(CWnd* pParent);
+  BOOL DestroyView();
+  // The pane's settings: the speed index of their "MarqueeData"; FALSE without settings.
+  BOOL ApplySettings(const VURModeData* pSettings);
+  void RemeasureAndRedraw() { Remeasure(); }
+  void Redraw() {
+    if (GetSafeHwnd()) Invalidate(FALSE);
+  }
+  // The strip drawn into a print DC at the view's place in its parent, scale times.
+  void PrintView(CDC* pDC, int nScale);
+  // Running from the first placement on; the view moved to the rectangle.
+  void PlaceView(const RECT* pRect);
+  void SetSpeedIndex(int nIndex) { m_speed.SetSpeed(nIndex); }
+  int SetBusyFlag(int nBusy) { return SetBusy(nBusy); }
   void ClearAll();
   int GetQueueText(CString* pText);
   // A click on a real alert's name hands its symbol to the host (the page's linked panes).
