@@ -774,7 +774,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Shows group (nCommand - 500) in the trade view; 0 when nothing changed.
   int SelectTradeGroup(UINT nCommand);
   // The group on the tab; FALSE without a trade view or when the group cannot be shown.
-  BOOL ShowTradeGroupTab(int nGroup, int nTab);
+  // A container view on the tab (CViewTabContainer) shows the inner tab (pszInnerTab: its
+  // number; NULL or empty: none).
+  BOOL ShowTradeGroupTab(int nGroup, int nTab, LPCSTR pszInnerTab = nullptr);
+  // The container of group nGroup's tab, when its class is one, opens on the inner tab.
+  void PresetInnerTab(int nGroup, int nTab, int nInnerTab);
   // The group's view of a kind (0 query, 1 match, 2 order, 3 pre-order): the group and tab its
   // "QueryView" / "MatchView" / "OrderView" / "PreOrderView" place names.
   BOOL ShowTradeGroupView(int nGroup, int nViewKind);

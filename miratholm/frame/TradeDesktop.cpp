@@ -156,14 +156,41 @@ void CMainFrame::OnShowTradeDesktop() {
   }
 }
 
-BOOL CMainFrame::ShowTradeGroupTab(int nGroup, int nTab) {
+BOOL CMainFrame::ShowTradeGroupTab(int nGroup, int nTab, LPCSTR pszInnerTab) {
   if (m_pTradeView == nullptr) return FALSE;
-  if (nGroup != m_pTradeView->m_nTradeType) SelectTradeGroup(static_cast<UINT>(nGroup + 500));
+  const CString inner = pszInnerTab != nullptr ? pszInnerTab : "";
+  if (nGroup != m_pTradeView->m_nTradeType) {
+    // A container on the tab opens on the inner tab: its view reads "InitView" when it is made.
+    if (!inner.IsEmpty()) PresetInnerTab(nGroup, nTab, std::atoi(inner));
+    SelectTradeGroup(static_cast<UINT>(nGroup + 500));
+  }
   if (nGroup != m_pTradeView->m_nTradeType) return FALSE;
   if (nTab >= 0 && nTab < m_pTradeView->GetTabCount() && m_pTradeView->GetSelectedTab() != nTab &&
       m_pTradeView->GetSafeHwnd())
     m_pTradeView->SendMessage(WM_LOMB_SELECTTAB, 0, nTab);
+  if (!inner.IsEmpty())
+    if (auto* container = dynamic_cast<CViewTabContainer*>(m_pTradeView->GetActiveTabWindow()))
+      container->SelectInnerTab(std::atoi(inner));
   return TRUE;
+}
+
+void CMainFrame::PresetInnerTab(int nGroup, int nTab, int nInnerTab) {
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  std::unique_ptr<CXTPPropExchange> group(layout ? FindTradeGroupSection(layout, nGroup + 500) : nullptr);
+  if (!group) return;
+  CString name;
+  name.Format("%s%d", "View-", nTab);
+  group->SetLoading(TRUE);
+  std::unique_ptr<CXTPPropExchange> view(group->GetSection(name));
+  if (!view) return;
+  CString className;
+  ReadTradeLayoutProp(view.get(), "Class", className);
+  CRuntimeClass* pClass = className.IsEmpty() ? nullptr : CRuntimeClass::FromName(className);
+  if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CViewTabContainer))) return;
+  // The views' settings are attributes of their section.
+  view->SetCompactMode(TRUE);
+  view->SetLoading(FALSE);
+  PX_Int(view.get(), "InitView", nInnerTab, -1);
 }
 
 // ---- Trade links --------------------------------------------------------------------------------
@@ -224,5 +251,5 @@ void CMainFrame::RunTradeLink(LPCSTR szLink) {
 // 6270 / 6271: the trade desktop with group 0 / 1 on its tab 3.
 void CMainFrame::OnTradeGroupTabCommand(UINT nID) {
   OnShowTradeDesktop();
-  ShowTradeGroupTab(static_cast<int>(nID) - 6270, 3);
+  ShowTradeGroupTab(static_cast<int>(nID) - 6270, 3, "0");
 }

@@ -51,6 +51,26 @@ class CGroupTestView : public CViewBase {
 };
 IMPLEMENT_DYNCREATE(CGroupTestView, CViewBase)
 
+// A view of views: the inner tab it opened on and the last one it was told to show.
+struct InnerTabs {
+  int opened = -1, selected = -1;
+};
+InnerTabs g_inner;
+
+class CInnerTestView : public CViewTabContainer {
+  DECLARE_DYNCREATE(CInnerTestView)
+ public:
+  void DoPropExchange(CXTPPropExchange* pPX) override {
+    int init = -1;
+    if (pPX->IsLoading() && PX_Int(pPX, "InitView", init, -1)) g_inner.opened = init;
+  }
+  BOOL SelectInnerTab(int nTab) override {
+    g_inner.selected = nTab;
+    return TRUE;
+  }
+};
+IMPLEMENT_DYNCREATE(CInnerTestView, CViewTabContainer)
+
 // The trade library's layout of one trade service.
 class CLayoutHost : public ITradeLayoutHost {
  public:
@@ -104,6 +124,53 @@ class TradeDesktopTest : public usertest::UserTest {
   FrameSchemeHost paint_;
   CLayoutHost host_;
 };
+
+// A tab that holds a view of views shows an inner tab: a container made for it opens there, a
+// container shown already is told to show it; 6270 / 6271 and trade-menu items name one.
+TEST_F(TradeDesktopTest, AContainerOnTheTabShowsTheInnerTabItIsGiven) {
+  host_.layout =
+      "<GroupDocs><InitDoc>508</InitDoc>"
+      "<GroupDoc><ID>500</ID><Description>Stock</Description><ViewCount>4</ViewCount>"
+      "<View-0 Class=\"CGroupTestView\"/><View-1 Class=\"CGroupTestView\"/><View-2 Class=\"CGroupTestView\"/>"
+      "<View-3 Class=\"CInnerTestView\"/></GroupDoc>"
+      "<GroupDoc><ID>508</ID><Description>Query</Description><ViewCount>2</ViewCount>"
+      "<View-0 Class=\"CGroupTestView\"/><View-1 Class=\"CInnerTestView\"/></GroupDoc>"
+      "</GroupDocs>";
+  host_.menu =
+      "<TradeMenu><Menu><Text>Queries</Text>"
+      "<Item><ID>6711</ID><Text>Second</Text><Group>508</Group><Tab>1</Tab><Param>1</Param></Item></Menu></TradeMenu>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CLombView* view = frame->GetTradeView();
+  ASSERT_NE(view, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  ASSERT_EQ(view->m_nTradeType, 8);
+  // Another group: its container is made on the inner tab "0" (command 6270: group 0, tab 3).
+  g_inner = InnerTabs();
+  frame->SendMessage(WM_COMMAND, 6270, 0);
+  usertest::Pump();
+  EXPECT_EQ(view->m_nTradeType, 0);
+  EXPECT_EQ(view->GetSelectedTab(), 3);
+  EXPECT_EQ(g_inner.opened, 0);
+  // The group shown: the container shown is told.
+  g_inner = InnerTabs();
+  EXPECT_TRUE(frame->ShowTradeGroupTab(0, 3, "2"));
+  EXPECT_EQ(g_inner.selected, 2);
+  EXPECT_EQ(g_inner.opened, -1) << "not made again";
+  // A trade-menu item's inner tab.
+  g_inner = InnerTabs();
+  CXTPControlPopup* queries =
+      dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(6911));
+  ASSERT_NE(queries, nullptr);
+  queries->GetCommandBar()->GetControl(0)->OnExecute();
+  usertest::Pump();
+  EXPECT_EQ(view->m_nTradeType, 8);
+  EXPECT_EQ(view->GetSelectedTab(), 1);
+  EXPECT_EQ(g_inner.opened, 1);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
 
 // A trade link of another service with a pane makes it the active one first; a service without
 // a pane ends the link on the trade desktop.

@@ -4,7 +4,8 @@
 //
 // The menu document: <TradeMenu><Menu><Text>...</Text><Item>...</Item>...</Menu>...</TradeMenu>,
 // each item with "ID" (its command, 6705-6798; 0 a separator), "Text", and either a target
-// ("Group" a group command 500-514 and "Tab") or a page ("Url"); an item
+// ("Group" a group command 500-514, "Tab" and "Param", the inner tab of a container on that
+// tab) or a page ("Url"); an item
 // with neither posts its command to the frame.
 #include <memory>
 
@@ -52,6 +53,7 @@ CTradeMenuItem ReadItem(CXTPPropExchange* item) {
   const int group = ReadTradeLayoutInt(item, "Group", 0);
   const int tab = ReadTradeLayoutInt(item, "Tab", 0);
   if (group >= 500 && group <= 514 && tab >= 0 && tab <= 0xFFFF) m.tag = MAKELONG(group, tab);
+  ReadTradeLayoutProp(item, "Param", m.param);
   ReadTradeLayoutProp(item, "Url", m.url);
   return m;
 }
@@ -101,6 +103,7 @@ CXTPControlPopup* CMainFrame::CreateTradeMenuPopup(int nCommand) {
     if (control == nullptr) continue;
     control->SetCaption(m.caption);
     control->SetTag(m.tag);
+    control->SetParameter(m.param);
     control->SetBeginGroup(group);
     group = FALSE;
   }
@@ -171,6 +174,7 @@ BOOL CMainFrame::OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult) {
   if (control == nullptr) return FALSE;
   if (pResult != nullptr) *pResult = 1;
   DWORD_PTR tag = control->GetTag();
+  CString param = control->GetParameter();
   if (tag == 0) {
     // The service's own item: its page, or its command to the frame.
     CTradeMenuItem item;
@@ -188,9 +192,9 @@ BOOL CMainFrame::OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult) {
       return TRUE;
     }
     tag = item.tag;
+    param = item.param;
   }
-  // The views keep no inner tab to choose: the parameter names one that is not kept.
-  ShowTradeGroupTab(static_cast<int>(LOWORD(tag)) - 500, static_cast<int>(HIWORD(tag)));
+  ShowTradeGroupTab(static_cast<int>(LOWORD(tag)) - 500, static_cast<int>(HIWORD(tag)), param);
   return TRUE;
 }
 

@@ -277,11 +277,13 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
 };
 
 // An item of a trade service's trade menu: its command, caption, and either its target (the
-// group command in the low word, the tab in the high word; 0 none) or its page.
+// group command in the low word, the tab in the high word; 0 none, with an inner tab) or its
+// page.
 struct CTradeMenuItem {
   int id = 0;
   CString caption;
   DWORD_PTR tag = 0;
+  CString param;  // the inner tab of a container on the target's tab
   CString url;
 };
 

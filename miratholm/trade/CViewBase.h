@@ -58,6 +58,9 @@ class CViewTabContainer : public CViewBase {
   DECLARE_DYNCREATE(CViewTabContainer)
  public:
   virtual CString GetTitle() const { return m_strTitle; }
+  // Shows its inner tab (the views' own number); FALSE when it has none such. A container made
+  // anew opens on its settings' "InitView".
+  virtual BOOL SelectInnerTab(int nTab) { return FALSE; }
   void SetTitle(const CString& strTitle) { m_strTitle = strTitle; }
 
  protected:
