@@ -238,14 +238,18 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
       EXPECT_STREQ(placed->symbolId, "2330");
 
       // The cancel of a waiting order reaches the trade API's report listeners; the market order's
-      // fill has the account's holdings read again and told to the login server.
+      // fill has the account's holdings read again and told to the login server. The listeners
+      // hear the fills and order reports too (the trade panes' report list): the cancels are the
+      // reports handed to the trade API.
       std::vector<std::string> cancels;
       struct Listening {  // ends the listener before cancels goes, whichever way the steps end
         int id;
         ~Listening() {
           if (DealMgr()) DealMgr()->RemoveActReportListener(id);
         }
-      } listening{DealMgr()->AddActReportListener([&](const COrder& r) { cancels.push_back(std::string(r.OrderNo)); })};
+      } listening{DealMgr()->AddActReportListener([&](const COrder& r) {
+        if (r.ReportFlags & ACT_HANDLE_TRADE_API) cancels.push_back(std::string(r.OrderNo));
+      })};
       COrder low = o;
       low.OrderNo.Empty();
       low.Flags = 0;
