@@ -8,6 +8,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/app/AppCloseChoice.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppNotify.h"
@@ -160,6 +161,31 @@ BOOL CFrameMgr::OnActivateRequest() {
   return TRUE;
 }
 
+LRESULT CFrameMgr::OnFrameCloseQuery(HWND frame) {
+  if (m_exitRequested || m_closing) return kCloseAnswerFrame;
+  // In the mini view the question stands over the mini window (the frames are hidden).
+  HWND owner = frame;
+  if (m_views.ViewState() == 1 && m_mini != nullptr && m_mini->GetHwnd() != nullptr) owner = m_mini->GetHwnd();
+  bool exit = false;
+  if (m_frames.size() <= 1) {
+    std::string_view format, title;
+    CString text;
+    if (FindResourceString(230, &format))
+      text.Format(std::string(format).c_str(), FindResourceString(57344, &title) ? std::string(title).c_str() : "");
+    if (AppMessageBox(owner, text, MB_YESNO | MB_ICONQUESTION) != IDYES) return kCloseAnswerStay;
+    exit = true;
+  } else {
+    CCloseChoiceDlg dlg(CWnd::FromHandle(owner));
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDCANCEL || result == -1) return kCloseAnswerStay;
+    exit = dlg.GetChoice() == 1;
+  }
+  if (!exit) return kCloseAnswerFrame;
+  // The frames close from the message loop, not inside the asking frame's own close.
+  PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(ID_APP_EXIT, 0), 0);
+  return kCloseAnswerExit;
+}
+
 void CFrameMgr::SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState) {
   m_userConfigXml = std::move(userConfigXml);
   m_authority = std::move(authority);
@@ -205,7 +231,7 @@ void CFrameMgr::CloseAll() {
     CloseSessionIfLast();
     return;
   }
-  m_framesClosing = n;
+  m_framesClosing = m_frames;
   std::vector<HWND> frames = m_frames;
   for (int i = n - 1; i >= 1; --i) SendMessageA(frames[static_cast<size_t>(i)], WM_CLOSE, 0, 0);
   PostMessageA(frames[0], WM_CLOSE, 0, 0);
@@ -409,6 +435,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       // A main frame's own command: its open mode (2 the trade desktop), its place.
       self->CreateMainFrame(wp >= 1 && wp <= 3 ? static_cast<int>(wp) : 1, reinterpret_cast<HWND>(lp));
       return 0;
+    case kMsgFrameToSessionCloseQuery:
+      return self->OnFrameCloseQuery(reinterpret_cast<HWND>(wp));
     case kMsgFrameToSessionViewState:  // a main frame's mini-window and hide-all commands
       self->m_views.SetViewState(static_cast<int>(wp));
       return 1;
@@ -493,7 +521,16 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     case kMsgCommandBarsNotice:
       return 0;
     case kMsgMainFrameClosed:
-      if (self->m_framesClosing > 0 && --self->m_framesClosing == 0) self->m_exitRequested = false;
+      if (!self->m_framesClosing.empty()) {
+        auto& closing = self->m_framesClosing;
+        closing.erase(std::remove_if(closing.begin(), closing.end(),
+                                     [&](HWND f) {
+                                       return std::find(self->m_frames.begin(), self->m_frames.end(), f) ==
+                                              self->m_frames.end();
+                                     }),
+                      closing.end());
+        if (closing.empty()) self->m_exitRequested = false;
+      }
       return 1;
     case WM_CLOSE:
       self->OnClose();

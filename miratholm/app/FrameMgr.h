@@ -55,6 +55,10 @@ class CFrameMgr {
   // A second start's hand-off: one more frame (open mode 1), and the normal view again when the
   // session was in the mini view or hidden. FALSE when no frame was made.
   BOOL OnActivateRequest();
+  // A main frame's close (its window): kCloseAnswerFrame while the session is ending; the only
+  // frame asks whether the program ends (Yes: the exit is posted, kCloseAnswerExit); one of
+  // several lets the user choose between ending the program and closing only it.
+  LRESULT OnFrameCloseQuery(HWND frame);
   // What every main frame opened from now on gets: the login's user configuration, what the
   // user may see, and the connection state.
   void SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState);
@@ -254,7 +258,9 @@ class CFrameMgr {
   CMorvMgr* m_morv;
   std::string m_edition, m_settingsKey;
   bool m_exitRequested = false;
-  int m_framesClosing = 0;
+  // The frames CloseAll asked to close; once all of them are gone the exit is over. Kept by
+  // window, so that the notice of a frame closed alone earlier does not count for them.
+  std::vector<HWND> m_framesClosing;
   HWND m_hWnd = nullptr;
   std::vector<HWND> m_frames;
   int m_addAP = 0, m_monitors = 1;

@@ -35,6 +35,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/LogViewDlg.h"
+#include "miratholm/app/AppCloseChoice.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -1282,6 +1283,32 @@ void CALLBACK AnswerMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
       reinterpret_cast<LPARAM>(&g_boxesAnswered));
 }
 
+// How the close questions are answered while AnswerCloseQuestions runs: for the only frame's
+// Yes/No box 'y' or 'n'; for the choice of several 'c' cancel, 'f' this frame only, 'x' exit.
+// What was asked is recorded ("question", "choice").
+char g_closeAnswer = 'f';
+std::vector<std::string> g_closeAsked;
+void CALLBACK AnswerCloseQuestions(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM) {
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (!IsWindowVisible(h)) return TRUE;
+        if (std::string_view(cls) == "#MessageBox") {
+          g_closeAsked.emplace_back("question");
+          if (g_closeAnswer == 'n') SendMessageA(h, WM_KEYDOWN, VK_RIGHT, 0);  // Yes has the focus first
+          SendMessageA(h, WM_KEYDOWN, VK_RETURN, 0);
+        } else if (HWND exit = GetDlgItem(h, kIdcCloseChoiceExit)) {
+          g_closeAsked.emplace_back("choice");
+          if (g_closeAnswer == 'x') SendMessageA(exit, BM_CLICK, 0, 0);
+          SendMessageA(GetDlgItem(h, g_closeAnswer == 'c' ? IDCANCEL : IDOK), BM_CLICK, 0, 0);
+        }
+        return TRUE;
+      },
+      0);
+}
+
 // A plug-in opened by a main frame receives the session window's service object: it answers
 // through it for the session's first main frame, and the trading plug-in's version reaches the
 // update guard that object carries.
@@ -1575,7 +1602,10 @@ TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {
   EXPECT_GE(g_boxesAnswered, 1);  // the refusal was shown
   // Frame numbers are reused: the first frame's number goes to the next new frame.
   const int firstNumber = CMainFrame::FindMainFrameIndex(mgr->MainFrames().front());
+  g_closeAnswer = 'f';
+  const UINT_PTR closeAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
   ::SendMessageA(mgr->MainFrames().front(), WM_CLOSE, 0, 0);
+  KillTimer(nullptr, closeAnswer);
   Pump([&] { return mgr->MainFrames().size() == 1; });
   ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
   Pump([&] { return mgr->MainFrames().size() == 2; });
@@ -1620,7 +1650,10 @@ TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) 
   ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdMiniWindow, 0), 0);
   Pump([&] { return mgr->ViewStates().ViewState() == 1; });
   EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
+  g_closeAnswer = 'f';
+  const UINT_PTR closeAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
   ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
+  KillTimer(nullptr, closeAnswer);
   Pump([&] { return mgr->MainFrames().size() == 1; });
   ASSERT_EQ(mgr->MainFrames().size(), 1u);
   EXPECT_EQ(::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0), 1);
@@ -1632,6 +1665,60 @@ TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) 
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
+}
+
+// A frame's close asks the session window: the only frame's question (No keeps it, Yes ends the
+// program through the session), the choice of several (Cancel keeps the frame, "this window
+// only" closes just it, "every window" ends the program).
+TEST_F(AppRun, ClosingAFrameAsksWhetherTheProgramEnds) {
+  struct Step {
+    size_t frames;  // open before the close
+    char answer;
+    const char* asked;
+    size_t left;    // frames once the close is through (0: the program ended)
+  };
+  const Step rounds[][3] = {
+      {{1, 'n', "question", 1}, {2, 'c', "choice", 2}, {2, 'f', "choice", 1}},
+      {{1, 'y', "question", 0}, {0, 0, nullptr, 0}, {0, 0, nullptr, 0}},
+      {{2, 'x', "choice", 0}, {0, 0, nullptr, 0}, {0, 0, nullptr, 0}},
+  };
+  for (const auto& round : rounds) {
+    CgoxApp app;
+    app.RuntimeFolder = m_run;
+    ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+    CFrameMgr* mgr = app.GetFrameMgr();
+    bool ended = false;
+    for (const Step& step : round) {
+      if (step.asked == nullptr) break;
+      SCOPED_TRACE(std::string(1, step.answer) + " with " + std::to_string(step.frames));
+      while (mgr->MainFrames().size() < step.frames) ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
+      ASSERT_EQ(mgr->MainFrames().size(), step.frames);
+      g_closeAnswer = step.answer;
+      g_closeAsked.clear();
+      const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
+      ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
+      if (step.left == 0) {
+        // The session ends the program: every frame closes without a further question.
+        EXPECT_EQ(app.Run(), 0);
+        KillTimer(nullptr, answer);
+        EXPECT_EQ(g_closeAsked, std::vector<std::string>{step.asked});
+        ended = true;
+        break;
+      }
+      KillTimer(nullptr, answer);
+      EXPECT_EQ(g_closeAsked, std::vector<std::string>{step.asked});
+      Pump([&] { return mgr->MainFrames().size() == step.left; });
+      ASSERT_EQ(mgr->MainFrames().size(), step.left);
+      auto* kept = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().back()));
+      ASSERT_NE(kept, nullptr);
+      EXPECT_FALSE(kept->IsClosing());
+    }
+    if (!ended) {
+      mgr->CloseAll();
+      EXPECT_EQ(app.Run(), 0);
+    }
+    app.ExitInstance();
+  }
 }
 
 TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersion) {

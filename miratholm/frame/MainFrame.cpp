@@ -458,6 +458,18 @@ void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
 
 void CMainFrame::OnClose() {
   m_bClosing = TRUE;
+  // The session window decides: the only frame's close ends the program after a question, one
+  // of several asks whether the others go too. It may run a modal question meanwhile, so the
+  // window is checked before the object is touched again.
+  if (m_hSession != nullptr && ::IsWindow(m_hSession)) {
+    const HWND self = m_hWnd;
+    const LRESULT answer = ::SendMessageA(m_hSession, kMsgFrameToSessionCloseQuery, reinterpret_cast<WPARAM>(self), 0);
+    if (!::IsWindow(self)) return;
+    if (answer != kCloseAnswerFrame) {
+      m_bClosing = FALSE;
+      return;
+    }
+  }
   SaveDisplayMode();
   SetFullScreenMode(0);
   SwitchDesktopBars(0, FALSE);

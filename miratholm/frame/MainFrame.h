@@ -114,6 +114,12 @@ enum : UINT {
   // To the session window: one more main frame (wParam the open mode, lParam the frame asking).
   // Not 1924 (WM_USER + 900): that is a second start's request, which opens a plain frame.
   kMsgFrameToSessionNewFrame = 1926,
+  // To the session window at a close (wParam this frame's window): whether the frame closes.
+  // The session asks the user unless it is ending anyway; the answer is one of kCloseAnswer*.
+  kMsgFrameToSessionCloseQuery = 1927,
+  kCloseAnswerStay = 0,   // the user declined or cancelled: the frame stays open
+  kCloseAnswerFrame = 1,  // close this frame (the session is ending, or the user chose so)
+  kCloseAnswerExit = 2,   // the session ends the program and closes every frame itself
   // The frame's commands of the session and the login library (MainFrameCommands2.cpp).
   kCmdFirstMenu1950Page = 6070,    // the first page of the configuration's function 1950
   kCmdSymbolListEditor = 6410,     // the user's symbol lists
