@@ -3,6 +3,7 @@
 // in the restore dialog).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +24,11 @@
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFramePlacement.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/user/monitor.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
@@ -748,3 +751,64 @@ TEST_F(FrameSettingsTest, ATradeLoginBuildsTheMenusAgainAndALogoutKeepsTheBars) 
 }
 
 }  // namespace
+
+// A place kept from a monitor that is no longer there: the frame opens on the nearest monitor's
+// work area, at its own size.
+TEST_F(FrameSettingsTest, AFrameWhosePlaceIsOffEveryMonitorOpensOnTheNearestOne) {
+  CMainFrameInit init;
+  init.frameIndex = 1;
+  init.rect = CRect(6000, 3000, 7024, 3700);
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  CRect placed;
+  ::GetWindowRect(h, &placed);
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromRect(&init.rect, MONITOR_DEFAULTTONEAREST), &info));
+  const CRect work(info.rcWork);
+  EXPECT_GE(placed.left, work.left);
+  EXPECT_GE(placed.top, work.top);
+  EXPECT_LE(placed.right, work.right);
+  EXPECT_LE(placed.bottom, work.bottom);
+  EXPECT_EQ(placed.Width(), std::min(1024, work.Width()));
+  EXPECT_EQ(placed.Height(), std::min(700, work.Height()));
+  Close(frame);
+}
+
+// Two monitors side by side (the right one's work area loses a 40-pixel bar at the bottom): a
+// new frame's place goes to a free monitor, a place off every monitor comes back on the nearest
+// one, and a place larger than the work area shrinks to it.
+TEST(FramePlacement, APlaceComesOntoAFreeOrTheNearestMonitor) {
+  const std::vector<CRect> monitors = {CRect(0, 0, 1920, 1080), CRect(1920, 0, 3200, 1024)};
+  const std::vector<CRect> work = {CRect(0, 0, 1920, 1080), CRect(1920, 0, 3200, 984)};
+  struct Case {
+    const char* what;
+    CRect rect;
+    std::vector<bool> occupied;
+    int monitor;  // ChooseFreeMonitor
+    CRect placed;
+  };
+  const Case cases[] = {
+      {"inside the first", CRect(40, 40, 1064, 740), {}, 0, CRect(40, 40, 1064, 740)},
+      {"mostly on the second", CRect(1800, 100, 2800, 700), {}, 1, CRect(1920, 100, 2920, 700)},
+      {"first taken", CRect(40, 40, 1064, 740), {true, false}, 1, CRect(1920, 40, 2944, 740)},
+      {"both taken: stays on its own", CRect(40, 40, 1064, 740), {true, true}, -1, CRect(40, 40, 1064, 740)},
+      {"far right, off both", CRect(5000, 200, 6000, 900), {}, 1, CRect(2200, 200, 3200, 900)},
+      {"far left and up, off both", CRect(-3000, -2000, -2000, -1300), {}, 0, CRect(0, 0, 1000, 700)},
+      {"off both, all taken: the nearest", CRect(5000, 2000, 6000, 2700), {true, true}, -1, CRect(2200, 284, 3200, 984)},
+      {"larger than the second's work area", CRect(2000, 0, 3600, 1100), {true, false}, 1, CRect(1920, 0, 3200, 984)},
+      {"equal parts: the later", CRect(1420, 0, 2420, 500), {}, 1, CRect(1920, 0, 2920, 500)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ChooseFreeMonitor(c.rect, monitors, c.occupied), c.monitor);
+    const CRect placed = PlaceFrameRect(c.rect, monitors, work, c.occupied);
+    EXPECT_EQ(placed.left, c.placed.left);
+    EXPECT_EQ(placed.top, c.placed.top);
+    EXPECT_EQ(placed.right, c.placed.right);
+    EXPECT_EQ(placed.bottom, c.placed.bottom);
+  }
+  // No monitors known: the place as it is.
+  EXPECT_EQ(PlaceFrameRect(CRect(5000, 0, 6000, 10), {}, {}, {}).left, 5000);
+}

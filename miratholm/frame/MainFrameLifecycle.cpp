@@ -7,7 +7,9 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFramePlacement.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "platform/user/monitor.h"
 #include "platform/xtp/CXTPCommandBars.h"
 
 namespace {
@@ -18,6 +20,39 @@ constexpr int kSessionMessageTextOffset = 76;
 constexpr size_t kSessionRecordSize = 512;
 constexpr int kTradeStateLoggedIn = 2;
 constexpr int kTradeStateLoggedOut = 0;
+
+// The monitors' rectangles and work areas, and which of them another main frame stands on.
+struct MonitorScan {
+  std::vector<CRect> monitors, workAreas;
+  std::vector<HMONITOR> handles;
+  std::vector<bool> occupied;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* scan = reinterpret_cast<MonitorScan*>(data);
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfo(monitor, &info)) return TRUE;
+  scan->handles.push_back(monitor);
+  scan->monitors.emplace_back(info.rcMonitor);
+  scan->workAreas.emplace_back(info.rcWork);
+  return TRUE;
+}
+
+struct OccupiedScan {
+  MonitorScan* scan;
+  HWND self;
+};
+
+BOOL CALLBACK MarkFrameMonitor(HWND wnd, LPARAM data) {
+  auto* s = reinterpret_cast<OccupiedScan*>(data);
+  const int index = CMainFrame::FindMainFrameIndex(wnd);
+  if (wnd == s->self || index < 1 || index > 15 || !::IsWindowVisible(wnd)) return TRUE;
+  const HMONITOR monitor = MonitorFromWindow(wnd, MONITOR_DEFAULTTONULL);
+  for (size_t i = 0; i < s->scan->handles.size(); ++i)
+    if (s->scan->handles[i] == monitor) s->scan->occupied[i] = true;
+  return TRUE;
+}
 
 }  // namespace
 
@@ -38,12 +73,20 @@ BOOL CMainFrame::ShowNewFrame(int nOpenMode, CWnd* pCopyFrom) {
     ShowDocumentInHelpPane();
   }
   if (nOpenMode != 0 && loggedIn) m_bFirstLoginDone = TRUE;
-  // A frame opened from another takes that frame's place.
-  if (pCopyFrom != nullptr && pCopyFrom->GetSafeHwnd() != nullptr && pCopyFrom->GetSafeHwnd() != m_hWnd) {
-    CRect rc;
+  // A frame opened from another takes that frame's place; either place is moved onto a monitor
+  // no other frame stands on where there is one, and never left off every monitor.
+  CRect rc;
+  if (pCopyFrom != nullptr && pCopyFrom->GetSafeHwnd() != nullptr && pCopyFrom->GetSafeHwnd() != m_hWnd)
     pCopyFrom->GetWindowRect(&rc);
-    SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  else
+    GetWindowRect(&rc);
+  MonitorScan scan;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&scan));
+  scan.occupied.assign(scan.handles.size(), false);
+  OccupiedScan occupied{&scan, m_hWnd};
+  ::EnumWindows(MarkFrameMonitor, reinterpret_cast<LPARAM>(&occupied));
+  rc = PlaceFrameRect(rc, scan.monitors, scan.workAreas, scan.occupied);
+  SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   UpdateDesktopTabTitles();
   RecalcLayout();
   ShowWindow(SW_SHOW);
