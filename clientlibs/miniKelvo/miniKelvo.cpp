@@ -149,6 +149,15 @@ class CMiniWindow : public IMiniWindow {
     const Row r = RowOf(static_cast<size_t>(nRow));
     return r.name + "\t" + r.price + "\t" + r.change;
   }
+  std::string GetClockText() override { return ClockText(); }
+  std::string ClockText() const {
+    char now[16] = {};
+    const time_t t = time(nullptr) + m_serverOffset;
+    struct tm lt = {};
+    localtime_r(&t, &lt);
+    strftime(now, sizeof now, "%H:%M:%S", &lt);
+    return now;
+  }
   void Release() override {
     if (m_hWnd) {
       KeepPlace();
@@ -168,6 +177,28 @@ class CMiniWindow : public IMiniWindow {
     std::string name, price, change;
     long changeValue = kNoValue;
   };
+
+  // A date or time that names no moment (month 13, 25:00) leaves the clock as it was.
+  void SetServerTime(int date, int hhmmss) {
+    struct tm st = {};
+    st.tm_year = date / 10000 - 1900;
+    st.tm_mon = date / 100 % 100 - 1;
+    st.tm_mday = date % 100;
+    st.tm_hour = hhmmss / 10000;
+    st.tm_min = hhmmss / 100 % 100;
+    st.tm_sec = hhmmss % 100;
+    st.tm_isdst = -1;
+    if (date < 19700101 || st.tm_mon < 0 || st.tm_mon > 11 || st.tm_mday < 1 || st.tm_mday > 31 || hhmmss < 0 ||
+        st.tm_hour > 23 || st.tm_min > 59 || st.tm_sec > 59)
+      return;
+    const time_t server = mktime(&st);
+    if (server == static_cast<time_t>(-1)) return;
+    m_serverOffset = server - time(nullptr);
+    if (m_hWnd) {
+      RECT clock = {0, 0, kWidth, kRowsTop};
+      ::InvalidateRect(m_hWnd, &clock, TRUE);
+    }
+  }
 
   // The rows' symbols, subscribed at the quote library through the window's own pool.
   void LoadQuotes() {
@@ -270,13 +301,9 @@ class CMiniWindow : public IMiniWindow {
     rc.left += 8;
     rc.top += 8;
     rc.bottom = rc.top + 20;
-    char now[16] = {};
-    time_t t = time(nullptr);
-    struct tm lt = {};
-    localtime_r(&t, &lt);
-    strftime(now, sizeof now, "%H:%M:%S", &lt);
+    const std::string now = ClockText();
     ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextA(dc, now, -1, &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    ::DrawTextA(dc, now.c_str(), -1, &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
     PaintRows(dc);
   }
 
@@ -299,6 +326,9 @@ class CMiniWindow : public IMiniWindow {
           return 0;
         case WM_TIMER:
           if (w == kClockTimer) ::InvalidateRect(h, nullptr, TRUE);
+          return 0;
+        case mServerTimeMessage:
+          self->SetServerTime(static_cast<int>(w), static_cast<int>(l));
           return 0;
         case WM_HALP_DATANOTIFY:
           // A notification of a row's symbol repaints the rows.
@@ -326,6 +356,7 @@ class CMiniWindow : public IMiniWindow {
   CStockkeyPoolMgr m_pool;
   int m_list = 0;
   std::vector<std::string> m_symbols;
+  time_t m_serverOffset = 0;  // the server's clock less the machine's
 };
 
 }  // namespace

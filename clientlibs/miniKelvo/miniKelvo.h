@@ -1,7 +1,9 @@
 // The mini-window library: the mini window (mCreateMiniKelvo) and the hot keys kept in the
 // user's minimode.xml (GetHotkey / SetHotkey). The window shows the time and a quote row (name,
 // last price, change) for each of the first symbols of the user's default list, kept up to date
-// by the quote library's data notifications (0x464) it is sent.
+// by the quote library's data notifications (0x464) it is sent. Its clock shows the server's time
+// once it has been sent mServerTimeMessage, as the main frames' clocks do; the machine's own
+// time until then.
 //
 // UI thread only.
 #pragma once
@@ -34,6 +36,10 @@ struct mInitParameter {
   BYTE bShowSimQuote = 0;
 };
 
+// The server's time (wParam YYYYMMDD, lParam HHMMSS), sent to the window on every tick of the
+// quote service: the clock keeps its distance from the machine's clock and goes on from there.
+constexpr UINT mServerTimeMessage = 1472;
+
 // Fills a text field of the parameter block, cut to fit with its terminating zero.
 void mSetParameterText(char (&field)[260], const char* text);
 
@@ -49,6 +55,8 @@ class IMiniWindow {
   // The quote row nRow as the window shows it: name, price and change, tab-separated; "" past
   // the last row.
   virtual std::string GetQuoteRowText(int nRow) = 0;
+  // The clock's text as the window shows it now ("HH:MM:SS").
+  virtual std::string GetClockText() = 0;
   // Keeps the window's place in minimode.xml and destroys the window and the object.
   virtual void Release() = 0;
 

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,56 @@ TEST_F(MiniKelvo, WindowShowsAsksForTheNormalViewAndKeepsItsPlace) {
   EXPECT_EQ(rc.left, 40);
   EXPECT_EQ(rc.top, 50);
   again->Release();
+  DestroyWindow(owner);
+  DisplayShutdown();
+}
+
+// The clock shows the server's time once it is told it, and goes on from there with the machine's
+// clock; a date or time that names no moment changes nothing.
+TEST_F(MiniKelvo, ClockShowsTheServersTime) {
+  char arg0[] = "minikelvo_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "MiniOwner";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "MiniOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  mInitParameter p;
+  p.hOwner = owner;
+  mSetParameterText(p.szFile, m_file.c_str());
+  IMiniWindow* mini = mCreateMiniKelvo(&p);
+  ASSERT_NE(mini, nullptr);
+  // The text of hhmmss moved on by the seconds that passed since the server time was sent.
+  auto shows = [&](int hhmmss, time_t sentAt) {
+    const std::string text = mini->GetClockText();
+    for (time_t late = 0; late <= time(nullptr) - sentAt; ++late) {
+      const long s = (hhmmss / 10000 * 3600L + hhmmss / 100 % 100 * 60 + hhmmss % 100 + late) % 86400;
+      auto two = [](long v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); };
+      if (text == two(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60)) return true;
+    }
+    ADD_FAILURE() << text << " for " << hhmmss;
+    return false;
+  };
+  struct Case {
+    int date, hhmmss;
+    bool taken;
+  };
+  int shown = 0;
+  time_t shownAt = 0;
+  for (const Case c : {Case{20261229, 132248, true}, Case{20261229, 235959, true}, Case{20270101, 1, true},
+                       Case{20261329, 90000, false}, Case{20261229, 250000, false}, Case{20261229, 126000, false},
+                       Case{0, 90000, false}}) {
+    const time_t sent = time(nullptr);
+    SendMessageA(mini->GetHwnd(), mServerTimeMessage, static_cast<WPARAM>(c.date), c.hhmmss);
+    if (c.taken) {
+      shown = c.hhmmss;
+      shownAt = sent;
+    }
+    EXPECT_TRUE(shows(shown, shownAt)) << c.date << " " << c.hhmmss;
+  }
+  mini->Release();
   DestroyWindow(owner);
   DisplayShutdown();
 }

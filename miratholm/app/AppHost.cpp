@@ -4,6 +4,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/diag/ShellUtil.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 
@@ -25,6 +26,11 @@ int CAppHost::GetActiveDesktopKind(CMainFrame* pFrame) {
 
 BOOL CAppHost::OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) {
   return pFrame && pFrame->GetSafeHwnd() ? pFrame->OpenUrl(strUrl, nFlags) : FALSE;
+}
+
+BOOL CAppHost::OpenUrlInExplorer(const CString& strUrl, const CString& strHeaders, const CString& strTitle,
+                                 const CString& strTargetFrame) {
+  return ::OpenUrlInExplorer(strUrl, strHeaders, strTitle, strTargetFrame);
 }
 
 int CAppHost::AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) {

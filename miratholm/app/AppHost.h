@@ -28,6 +28,9 @@ class CAppHost : public ICommonHost, public IPaintHost {
   BOOL HasMainStatusBar(CMainFrame* pFrame) override;
   int GetActiveDesktopKind(CMainFrame* pFrame) override;
   BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) override;
+  // The program's own browser window stands in as the desktop's browser: http and https only.
+  BOOL OpenUrlInExplorer(const CString& strUrl, const CString& strHeaders, const CString& strTitle,
+                         const CString& strTargetFrame) override;
   // The frame's symbol page (the first main frame when pFrame is NULL); AppLayoutHosts.cpp.
   BOOL OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) override;
   // The order-routing service mode the login gave (the stock manager's); 0 without one.

@@ -351,11 +351,13 @@ CString CgoxApp::ExpandMacros(CString text, LPCSTR symbol) { return ExpandAppMac
 CString CgoxApp::CollapseMacros(CString text) { return CollapseAppMacros(text, MacroSources()); }
 
 void CgoxApp::WinHelp(DWORD_PTR, UINT) {
+  // The edition's own help page, else the one the login gives every edition.
   char buf[kValueSize] = {};
-  if (!VornGetUserInfo(23, buf, static_cast<int>(sizeof buf), m_id.edition.c_str())) return;
-  // The outside browser takes the address as the login gives it ("ohttp://...") and opens its
-  // web form itself; rebuilt to http first, it would be no outside-browser address at all.
-  OpenUrlInExternalBrowser(CString(buf));
+  if (!VornGetUserInfo(23, buf, static_cast<int>(sizeof buf), m_id.edition.c_str()) || CString(buf).Trim().IsEmpty())
+    if (!VornGetUserInfo(23, buf, static_cast<int>(sizeof buf), "")) return;
+  // The outside browser takes the address as the login gives it: "ohttp://..." opens the web
+  // address behind it, a web address opens as it is, anything else opens nothing.
+  OpenWebPageOutside(CString(buf).Trim());
 }
 
 CString CgoxApp::GetSysParamPageUrl(BOOL /*second*/, LPCSTR /*key*/, LPCSTR /*symbol*/) {

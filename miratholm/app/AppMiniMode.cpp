@@ -1,6 +1,7 @@
 // The session window's mini view and hot keys: the mini window of the mini-window library, the
 // hot keys of minimode.xml registered with the keyboard hook, and the frames' settings copied
 // between the shared and the personal key.
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -151,6 +152,14 @@ BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
   if (!m_mini) return FALSE;
   // Its quote rows follow the quote library's notifications, relayed by the stock manager.
   if (CStockMgr* stocks = CStockMgr::Get(); stocks && m_mini->GetHwnd()) stocks->AddNotifyWnd(m_mini->GetHwnd());
+  // Its clock starts at the server's time, not the machine's, when the quote service gave one.
+  if (const time_t server = m_clock.GetTime(time(nullptr)); server != 0 && m_mini->GetHwnd()) {
+    struct tm st = {};
+    if (localtime_r(&server, &st))
+      ::SendMessageA(m_mini->GetHwnd(), mServerTimeMessage,
+                     static_cast<WPARAM>((st.tm_year + 1900) * 10000 + (st.tm_mon + 1) * 100 + st.tm_mday),
+                     st.tm_hour * 10000 + st.tm_min * 100 + st.tm_sec);
+  }
   m_mini->Show(TRUE);
   return TRUE;
 }

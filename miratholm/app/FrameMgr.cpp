@@ -426,6 +426,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
           frame->GetMainStatusBar()->SetClock(frame->GetClockTime());
           frame->UpdatePushConnPane();
         }
+      if (self->m_mini && self->m_mini->GetHwnd())  // the mini window's clock keeps the same time
+        ::SendMessageA(self->m_mini->GetHwnd(), mServerTimeMessage, wp, lp);
       if (self->m_timers.OnServerTimeTick(GetTickCount()))
         for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
       return 0;

@@ -1459,8 +1459,28 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   ASSERT_NE(mgr->GetMiniWindow(), nullptr);
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
+  auto* main = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(frame));
+  auto MiniClockIsTheFrames = [&]() -> testing::AssertionResult {
+    main->GetMainStatusBar()->SetClock(main->GetClockTime());
+    const std::string before(main->GetMainStatusBar()->GetClockText());
+    const std::string clock = mgr->GetMiniWindow()->GetClockText();
+    main->GetMainStatusBar()->SetClock(main->GetClockTime());
+    const std::string after(main->GetMainStatusBar()->GetClockText());
+    if (clock == before || clock == after) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << clock << " " << before << " " << after;
+  };
   // It shows the user's default list and hears the quote notifications the stock manager relays.
   EXPECT_NE(mgr->GetMiniWindow()->GetQuoteRowText(0), "");
+  {
+    // Its clock keeps the server's time, as the frame's status bar does, not the machine's.
+    const time_t away = time(nullptr) + 5 * 3600 + 17 * 60;
+    struct tm st = {};
+    localtime_r(&away, &st);
+    ::SendMessageA(mgr->GetSafeHwnd(), kMsgServerTimeTick,
+                   static_cast<WPARAM>((st.tm_year + 1900) * 10000 + (st.tm_mon + 1) * 100 + st.tm_mday),
+                   st.tm_hour * 10000 + st.tm_min * 100 + st.tm_sec);
+    EXPECT_TRUE(MiniClockIsTheFrames());
+  }
   const int listeners = CStockMgr::Get()->GetNotifyWndCount();
   ::SetActiveWindow(mini);
   ::SetFocus(mini);
@@ -1475,6 +1495,10 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
   EXPECT_TRUE(::IsWindowVisible(frame));
   EXPECT_FALSE(::IsWindow(mini));
+  // A new mini window starts at the server's time.
+  ASSERT_TRUE(mgr->ShowMiniWindow(TRUE));
+  EXPECT_TRUE(MiniClockIsTheFrames());
+  EXPECT_TRUE(mgr->ShowMiniWindow(FALSE));
 
   EXPECT_TRUE(mgr->SetHotKey(1, 115));
   int key = 0;
@@ -1719,6 +1743,37 @@ TEST_F(AppRun, ClosingAFrameAsksWhetherTheProgramEnds) {
     }
     app.ExitInstance();
   }
+}
+
+// Help opens the login's help page in the desktop's browser, and the program's own browser
+// window (what the browser chain falls back to) opens web addresses there too, nothing else.
+TEST_F(AppRun, HelpAndTheOwnBrowserWindowOpenWebPagesInTheDesktopsBrowser) {
+  const std::string opened = m_run + "/opened.txt", opener = m_run + "/opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$@\" >> '" << opened << "'\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  ::setenv("GOX_OPEN_COMMAND", opener.c_str(), 1);
+  auto lines = [&] {
+    std::vector<std::string> out;
+    std::ifstream in(opened);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  ASSERT_TRUE(VornIsLogin());
+  app.WinHelp(0, 0);
+  Pump([&] { return !lines().empty(); });
+  EXPECT_EQ(lines(), std::vector<std::string>{"http://127.0.0.1/help"});
+  EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("file:///etc/passwd", "", "", ""));
+  EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("/usr/bin/xterm", "", "", ""));
+  EXPECT_TRUE(GetCommonHost()->OpenUrlInExplorer("https://127.0.0.1/own", "", "", ""));
+  Pump([&] { return lines().size() >= 2; });
+  EXPECT_EQ(lines(), (std::vector<std::string>{"http://127.0.0.1/help", "https://127.0.0.1/own"}));
+  ::unsetenv("GOX_OPEN_COMMAND");
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersion) {

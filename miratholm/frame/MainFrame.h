@@ -1278,6 +1278,10 @@ BOOL ClassifyTypedCode(const CString& strText, int* pKind);
 // The outside browser for "ohttp" and "ohttps" URLs (as http and https): TRUE for every such
 // URL, FALSE for any other text.
 BOOL OpenUrlInExternalBrowser(const CString& strUrl);
+// A web page in the outside browser: "ohttp"/"ohttps" as OpenUrlInExternalBrowser does, an
+// "http"/"https" address as it stands; FALSE for any other text (no program is ever started by
+// what the address names).
+BOOL OpenWebPageOutside(const CString& strUrl);
 // The command id of a name of the command-name table (exact); 0 for none.
 UINT FindCommandName(const CString& strName);
 

@@ -56,13 +56,14 @@ CString UserInformationPage() {
   return text;
 }
 
-// An "ohttp"/"ohttps" address as the outside browser's own; a web address as it is. Anything
-// else is no web page and is left alone.
-void OpenInOutsideBrowser(const CString& url) {
-  if (!OpenUrlInExternalBrowser(url)) OpenUrlInBrowser(url);
-}
-
 }  // namespace
+
+BOOL OpenWebPageOutside(const CString& strUrl) {
+  if (OpenUrlInExternalBrowser(strUrl)) return TRUE;
+  // mailto is a browser address too, but no page.
+  if (strUrl.Left(5).CompareNoCase("http:") != 0 && strUrl.Left(6).CompareNoCase("https:") != 0) return FALSE;
+  return OpenUrlInBrowser(strUrl);
+}
 
 // ---- Menu-bar items that follow the trade service and the run mode --------------------------
 
@@ -184,7 +185,7 @@ void CMainFrame::OnFavoritesMainPage() {
 // 6435: the user's information page (the login's user value 23) in the outside browser.
 void CMainFrame::OnApplicationContent() {
   const CString page = UserInformationPage();
-  if (!page.IsEmpty()) OpenInOutsideBrowser(page);
+  if (!page.IsEmpty()) OpenWebPageOutside(page);
 }
 
 // 6437: the table of what each page number opens and what the function keys do.
@@ -202,7 +203,7 @@ void CMainFrame::OnUpdateLoginServerCall21(CCmdUI* pCmdUI) { pCmdUI->Enable(Vorn
 // 6439: the outside browser on the configured start page (nothing when there is none).
 void CMainFrame::OnBrowserStartPage() {
   const CString url = LoadText(kStrBrowserStartPage);
-  if (!url.IsEmpty()) OpenInOutsideBrowser(url);
+  if (!url.IsEmpty()) OpenWebPageOutside(url);
 }
 
 // 6443: the login library's call 22, once the user said yes (No is the default answer).

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -135,6 +136,7 @@ class FrameCommandsTest : public usertest::UserTest {
     stockWnd_.DestroyWindow();
     ::DestroyWindow(session_);
     GetSysParam().ResetToDefaults();
+    ::unsetenv("GOX_OPEN_COMMAND");
     SetCommonHost(nullptr);
     UserTest::TearDown();
     SetPaintHost(nullptr);
@@ -181,6 +183,26 @@ class FrameCommandsTest : public usertest::UserTest {
     ADD_FAILURE() << "no item " << text;
     return 0;
   }
+  // The desktop's opener becomes a script that adds each address it is given to a file; the
+  // addresses it got so far (what a page or command handed the outside browser).
+  void InstallOpener() {
+    opened_ = folder_ + "/opened.txt";
+    const std::string opener = folder_ + "/opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\necho \"$@\" >> '" << opened_ << "'\n";
+    ::chmod(opener.c_str(), 0755);
+    ::setenv("GOX_OPEN_COMMAND", opener.c_str(), 1);
+  }
+  std::vector<std::string> Opened() const {
+    std::vector<std::string> lines;
+    std::ifstream in(opened_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Waits until the opener was given n addresses in all.
+  std::vector<std::string> OpenedWhenThereAre(size_t n) {
+    EXPECT_TRUE(PumpUntil([&] { return Opened().size() >= n; })) << n;
+    return Opened();
+  }
   std::string StatusMessage() {
     CMainStatusBar* status = frame_->GetMainStatusBar();
     return std::string(status->GetPaneText(status->CommandToIndex(0)));
@@ -192,6 +214,7 @@ class FrameCommandsTest : public usertest::UserTest {
   CWnd stockWnd_;
   CStockMgr* stocks_ = nullptr;
   std::unique_ptr<sim::LoginServer> login_;
+  std::string opened_;
   HWND notify_ = nullptr;
   CMainFrame* frame_ = nullptr;
 };
@@ -215,7 +238,6 @@ TEST_F(FrameCommandsTest, EachCommandReachesTheSessionOrOpensItsDialog) {
       {kCmdFunctionKeyList, {}, {ACP("頁碼一覽表")}},
       {kCmdSymbolListEditor, {}, {ACP("編輯自選股")}},
       {kCmdTitleListEditor, {}, {ACP("欄位設定")}},
-      {kCmdBrowserStartPage, {}, {}},  // no start page is configured
   };
   const Case loggedIn[] = {
       {kCmdFuturesPasswordPage, {"1936"}, {}},
@@ -304,19 +326,46 @@ TEST_F(FrameCommandsTest, DeliveredItemsRunTheirCommandOrSayWhyNotInTheStatusBar
   }
   frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
 
-  // The login's information page goes to the outside browser (the opener writes what it got).
-  const std::string opened = folder_ + "/opened.txt";
-  const std::string opener = folder_ + "/opener.sh";
-  std::ofstream(opener) << "#!/bin/sh\necho \"$@\" > '" << opened << ".part' && mv '" << opened << ".part' '" << opened
-                        << "'\n";
-  ::chmod(opener.c_str(), 0755);
-  ::setenv("GOX_OPEN_COMMAND", opener.c_str(), 1);
+  // The login's information page goes to the outside browser, so does the start page.
+  InstallOpener();
   frame_->SendMessage(WM_COMMAND, ItemId("應用程式"), 0);
-  EXPECT_TRUE(PumpUntil([&] { return std::ifstream(opened).good(); }));
-  ::unsetenv("GOX_OPEN_COMMAND");
-  std::string line;
-  std::getline(std::ifstream(opened) >> std::ws, line);
-  EXPECT_EQ(line, "http://127.0.0.1/help");
+  EXPECT_EQ(OpenedWhenThereAre(1), std::vector<std::string>{"http://127.0.0.1/help"});
+  CString start;
+  ASSERT_TRUE(start.LoadString(39999) && !start.IsEmpty());
+  frame_->SendMessage(WM_COMMAND, kCmdBrowserStartPage, 0);
+  EXPECT_EQ(OpenedWhenThereAre(2), (std::vector<std::string>{"http://127.0.0.1/help", std::string(start)}));
+}
+
+// What a page address hands the outside browser: the web address of an "ohttp"/"ohttps" one, a
+// web address as it stands, and never a file, a program or a mail form.
+TEST_F(FrameCommandsTest, OnlyWebPagesReachTheOutsideBrowser) {
+  InstallOpener();
+  const struct {
+    const char* address;
+    const char* opens;  // nullptr: refused
+  } cases[] = {
+      {"ohttp://127.0.0.1/help?a=1", "http://127.0.0.1/help?a=1"},
+      {"OHTTPS://127.0.0.1/p", "https://127.0.0.1/p"},
+      {"https://127.0.0.1/x", "https://127.0.0.1/x"},
+      {"file:///etc/passwd", nullptr},
+      {"/usr/bin/xterm", nullptr},
+      {"mailto:someone@127.0.0.1", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"http://127.0.0.1/a\nb", nullptr},
+      {"", nullptr},
+  };
+  std::vector<std::string> want;
+  for (const auto& c : cases) {
+    EXPECT_EQ(OpenWebPageOutside(c.address), c.opens != nullptr) << c.address;
+    if (c.opens != nullptr) want.emplace_back(c.opens);
+  }
+  // The last address tells when the earlier ones have all arrived.
+  EXPECT_TRUE(OpenWebPageOutside("http://127.0.0.1/last"));
+  want.emplace_back("http://127.0.0.1/last");
+  std::vector<std::string> got = OpenedWhenThereAre(want.size());
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(FrameCommandsTest, TheMenuBarShowsTheSessionsCommandsAndHidesWhatTheRunModeRefuses) {
