@@ -94,11 +94,11 @@ class NavView : public usertest::UserTest {
 TEST_F(NavView, ModuleFiveShowsTheMapItemsTheAccountMaySee) {
   EXPECT_EQ(GetModuleViewClass(5), RUNTIME_CLASS(CNavigationViewWnd));
   EXPECT_EQ(GetModuleViewClass(15), RUNTIME_CLASS(CNavigationWnd));
-  host_.configXml = R"(<Configuration><UserAuth>
+  host_.configXml = R"(<Configuration><Module>
     <Map ID="0" Name="Services" Col="3">
       <Node Name="Quotes" Url="page://q"/><Node Name="Futures" Url="page://f" AccFlag="6"/>
       <Node Name="Hidden" Url="page://h" AccFlag="1"/><Node Name="News" Url="module://5?2"/>
-    </Map></UserAuth></Configuration>)";
+    </Map></Module></Configuration>)";
   CNavigationViewWnd* view = Make();
   CNavGridPanel& panel = view->GetPanel();
   ASSERT_EQ(panel.GetCount(), 3);

@@ -316,24 +316,68 @@ BOOL CUserMenuConfig::GetFunctionGroup(int nId, std::vector<std::pair<CString, C
   return TRUE;
 }
 
+namespace {
+
+constexpr int kCombinedMap = 7000;
+constexpr int kMarketMap = 1000;
+
+// The node that holds the user's maps: the sales menu of the user's version (else the default
+// version) for the sales-menu numbers, else the user's branch of the authorised modules (else
+// the common ones).
+MSXML2::IXMLDOMNode ModuleMapsNode(const MSXML2::IXMLDOMElement& root, int nId) {
+  const bool sales = nId >= 1500 && nId <= 1506;
+  const CString version = sales ? GetDocHost()->GetSalesMenuVersion() : GetFullMenuKey();
+  if (!version.IsEmpty()) {
+    CString path = sales ? "/Configuration/SalesMenu/Version" : "//UserAuth/Module";
+    path.Replace(sales ? "Version" : "UserAuth", version);
+    if (MSXML2::IXMLDOMNode node = root.selectSingleNode(path)) return node;
+  }
+  return root.selectSingleNode(sales ? "/Configuration/SalesMenu/DefaultVersion" : "//Module");
+}
+
+// A map needs its ID, Name and Col, a link its Name and Url; what lacks them is no map or link.
+BOOL ReadModuleMap(const MSXML2::IXMLDOMNode& maps, int nId, CUserMenuConfig::ModuleMap& map) {
+  for (MSXML2::IXMLDOMNode node = maps ? maps.GetfirstChild() : MSXML2::IXMLDOMNode(); node;
+       node = node.GetnextSibling()) {
+    if (node.GetnodeName() != "Map") continue;
+    const auto id = Attr(node, "ID"), name = Attr(node, "Name"), col = Attr(node, "Col");
+    if (!id || !name || !col || std::atoi(id->c_str()) != nId) continue;
+    map.name = Text(*name);
+    map.columns = std::atoi(col->c_str());
+    for (MSXML2::IXMLDOMNode item = node.GetfirstChild(); item; item = item.GetnextSibling()) {
+      if (item.GetnodeName() != "Node") continue;
+      const auto itemName = Attr(item, "Name"), url = Attr(item, "Url");
+      if (!itemName || !url) continue;
+      CUserMenuConfig::ModuleMapItem entry;
+      entry.name = Text(*itemName);
+      entry.url = Text(*url);
+      if (const auto acc = Attr(item, "AccFlag")) entry.accFlag = std::atoi(acc->c_str());
+      map.items.push_back(entry);
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
 BOOL CUserMenuConfig::GetModuleMap(int nId, ModuleMap& map) {
   map = ModuleMap();
-  if (!((nId >= 0 && nId <= 5999) || nId == 7000)) return FALSE;
+  if (!((nId >= 0 && nId <= 5999) || nId == kCombinedMap)) return FALSE;
   CXmlDoc doc;
   if (!LoadDocument(doc)) return FALSE;
-  const MSXML2::IXMLDOMNode node = doc.GetRoot().selectSingleNode(Formatted("//Map[@ID='%d']", nId));
-  if (!node) return FALSE;
-  if (const auto name = Attr(node, "Name")) map.name = Text(*name);
-  if (const auto col = Attr(node, "Col")) map.columns = std::atoi(col->c_str());
-  for (MSXML2::IXMLDOMNode item = node.GetfirstChild(); item; item = item.GetnextSibling()) {
-    if (item.GetnodeName() != "Node") continue;
-    ModuleMapItem entry;
-    if (const auto name = Attr(item, "Name")) entry.name = Text(*name);
-    if (const auto url = Attr(item, "Url")) entry.url = Text(*url);
-    if (const auto acc = Attr(item, "AccFlag")) entry.accFlag = std::atoi(acc->c_str());
-    map.items.push_back(entry);
+  const MSXML2::IXMLDOMElement root = doc.GetRoot();
+  // The news-and-links map is made when asked for: the market map's links under its name (the
+  // news providers, which would come first, have no service here).
+  if (nId == kCombinedMap) {
+    ModuleMap market;
+    if (ReadModuleMap(ModuleMapsNode(root, kMarketMap), kMarketMap, market)) {
+      map.name = market.name;
+      map.items = market.items;
+    }
+    return TRUE;
   }
-  return TRUE;
+  return ReadModuleMap(ModuleMapsNode(root, nId), nId, map);
 }
 
 BOOL CUserMenuConfig::GetUrlTitle(const CString& strAddress, CString& strTitle) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "miratholm/docview/DocTestHost.h"
 
@@ -177,3 +178,62 @@ TEST_F(MenuConfig, SymbolMenusAndPageMap) {
 }
 
 }  // namespace
+
+// The module maps a user gets: the user's branch of the authorised modules (else the common ones),
+// the user's version of the sales menu (else the default one), and the news-and-links map made of
+// the market map; maps without ID, Name or Col and links without Name or Url are none.
+TEST_F(MenuConfig, ModuleMapsFollowTheUsersBranchAndSalesMenuVersion) {
+  host.configXml = R"(<Configuration>
+<Module>
+  <Map ID="1000" Name="Market" Col="3"><Node Name="Overview" Url="page://o"/><Node Name="NoUrl"/></Map>
+  <Map ID="1001" Name="NoCol"><Node Name="x" Url="page://x"/></Map>
+  <Map ID="1001" Name="Trade" Col="2"><Node Name="Order" Url="command://o" AccFlag="1"/><Node Url="page://n"/></Map>
+</Module>
+<SalesMenu>
+  <DefaultVersion><Map ID="1500" Name="Sales" Col="2"><Node Name="Contact" Url="http://s"/></Map></DefaultVersion>
+  <V2><Map ID="1500" Name="Sales 2" Col="2"><Node Name="Contact" Url="http://s"/><Node Name="Research" Url="http://r"/></Map></V2>
+</SalesMenu>
+<Full><Module>
+  <Map ID="1000" Name="Full market" Col="2"><Node Name="Overview" Url="page://o"/><Node Name="Options" Url="page://p"/></Map>
+</Module></Full>
+</Configuration>)";
+  const struct {
+    const char* fullKey;
+    const char* sales;
+    int id;
+    bool found;
+    const char* name;
+    std::vector<std::string> links;  // name=url
+    int columns;
+  } cases[] = {
+      {"", "", 1000, true, "Market", {"Overview=page://o"}, 3},
+      {"Full", "", 1000, true, "Full market", {"Overview=page://o", "Options=page://p"}, 2},
+      {"Nobody", "", 1000, true, "Market", {"Overview=page://o"}, 3},       // no such branch
+      {"Full", "", 1001, false, "", {}, 2},                                // the branch has no such map
+      {"", "", 1001, true, "Trade", {"Order=command://o"}, 2},             // the map without Col is skipped
+      {"", "", 1500, true, "Sales", {"Contact=http://s"}, 2},
+      {"", "V2", 1500, true, "Sales 2", {"Contact=http://s", "Research=http://r"}, 2},
+      {"", "V9", 1500, true, "Sales", {"Contact=http://s"}, 2},            // no such version
+      {"Full", "", 7000, true, "Full market", {"Overview=page://o", "Options=page://p"}, 2},
+      {"", "", 7000, true, "Market", {"Overview=page://o"}, 2},
+      {"", "", 1002, false, "", {}, 2},
+      {"", "", 6000, false, "", {}, 2},
+  };
+  for (const auto& c : cases) {
+    host.fullMenuKey = c.fullKey;
+    host.salesMenu = c.sales;
+    CUserMenuConfig::ModuleMap map;
+    EXPECT_EQ(config.GetModuleMap(c.id, map) != FALSE, c.found) << c.fullKey << " " << c.sales << " " << c.id;
+    std::vector<std::string> links;
+    for (const auto& item : map.items) links.push_back(std::string(item.name) + "=" + std::string(item.url));
+    EXPECT_EQ(std::string(map.name), c.name) << c.id;
+    EXPECT_EQ(links, c.links) << c.fullKey << " " << c.sales << " " << c.id;
+    EXPECT_EQ(map.columns, c.columns) << c.id;
+  }
+  host.fullMenuKey = "";
+  host.salesMenu = "";
+  CUserMenuConfig::ModuleMap trade;
+  ASSERT_TRUE(config.GetModuleMap(1001, trade));
+  EXPECT_EQ(trade.items.at(0).accFlag, 1);
+}
+

@@ -15,6 +15,12 @@ CString IDocHost::GetFullMenuKey() {
   return CString(buf);
 }
 
+CString IDocHost::GetSalesMenuVersion() {
+  char buf[1024] = "";
+  if (!VornGetUserExtraValue("", "SalesMenu", buf, sizeof buf)) return CString();
+  return CString(buf);
+}
+
 BOOL IDocHost::GetUserInfo(int nItem, char* pBuf, int nSize) { return VornGetUserInfo(nItem, pBuf, nSize); }
 
 CString IDocHost::GetRegionTitle() { return CString("<?xml version=\"1.0\" encoding=\"big5\"?>"); }

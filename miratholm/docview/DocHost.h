@@ -33,6 +33,8 @@ class IDocHost {
   virtual BOOL LoadMenuConfigDoc(CXmlDoc& doc) { return FALSE; }
   // The login library's user value "FullMenuKey" (empty when none).
   virtual CString GetFullMenuKey();
+  // The login library's user value "SalesMenu": the user's version of the sales menu (empty when none).
+  virtual CString GetSalesMenuVersion();
   // User information item nItem of the login library into the caller's buffer of nSize bytes.
   virtual BOOL GetUserInfo(int nItem, char* pBuf, int nSize);
   // The session window's mini mode.

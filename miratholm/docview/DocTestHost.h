@@ -50,6 +50,7 @@ class DocTestHost : public IDocHost {
   int GetMainFrameMonitorWidth(CgoxDoc*) override { return monitorWidth; }
   BOOL LoadMenuConfigDoc(CXmlDoc& doc) override { return !configXml.empty() && doc.LoadStringA(configXml.c_str()); }
   CString GetFullMenuKey() override { return fullMenuKey.c_str(); }
+  CString GetSalesMenuVersion() override { return salesMenu.c_str(); }
   // Copies as the login library does: cut to the buffer.
   BOOL GetUserInfo(int nItem, char* pBuf, int nSize) override {
     if (nItem != 11 || userInfo11.empty() || nSize <= 0) return FALSE;
@@ -71,7 +72,7 @@ class DocTestHost : public IDocHost {
   BOOL preview = FALSE;
   int recent = 0;
   int monitorWidth = 0;
-  std::string configXml, fullMenuKey, userInfo11;
+  std::string configXml, fullMenuKey, salesMenu, userInfo11;
 };
 
 // The data root's user page folder, made when missing (program path, no trailing separator).

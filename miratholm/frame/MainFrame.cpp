@@ -531,17 +531,11 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam) {
   CXTPControls* controls = popup ? popup->GetControls() : nullptr;
   if (!controls) return 0;
   if (InitControlPopup(dynamic_cast<CXTPPopupBar*>(popup))) return 0;
-  for (int i = 0; i < controls->GetCount(); ++i) {
-    CXTPControl* control = controls->GetAt(i);
-    if (control && control->GetID() == static_cast<int>(kRecentFirstCommand)) {
-      m_recentList.BuildMenu(control, TRUE);
-      break;
-    }
-    if (control && control->GetID() == static_cast<int>(kCmdEditCommonPages)) {
-      BuildCommonPagesMenu(controls);
-      break;
-    }
-  }
+  // A menu may hold both the recent pages and the common pages (the file menu does).
+  if (CXTPControl* recent = controls->FindControl(static_cast<int>(kRecentFirstCommand), FALSE, FALSE))
+    m_recentList.BuildMenu(recent, TRUE);
+  if (controls->FindControl(static_cast<int>(kCmdEditCommonPages), FALSE, FALSE) != nullptr)
+    BuildCommonPagesMenu(controls);
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/RecentList.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/UserSettings.h"
@@ -366,6 +367,32 @@ TEST_F(FrameCommandsTest, OnlyWebPagesReachTheOutsideBrowser) {
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(got, want);
+}
+
+// The file menu lists the frame's recent pages, numbered, newest first, each time it opens.
+TEST_F(FrameCommandsTest, TheFileMenuListsTheRecentPages) {
+  MakeFrame();
+  CXTPCommandBar* file = CMainFrame::FindPopupByPath({ACP("檔案")}, frame_->GetCommandBars()->GetMenuBar());
+  ASSERT_NE(file, nullptr);
+  CXTPControls* controls = file->GetControls();
+  ASSERT_NE(controls->FindControl(static_cast<int>(kRecentFirstCommand)), nullptr);
+  const auto shown = [&] {
+    frame_->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(file));
+    std::vector<std::string> captions;
+    for (int i = 0; i < controls->GetCount(); ++i) {
+      CXTPControl* c = controls->GetAt(i);
+      const UINT id = static_cast<UINT>(c->GetID());
+      if (id >= kRecentFirstCommand && id <= kRecentLastCommand && c->IsVisible()) captions.emplace_back(c->GetCaption());
+    }
+    return captions;
+  };
+  ASSERT_TRUE(frame_->GetRecentList().Initialize(8));  // the start page it opened is forgotten
+  EXPECT_TRUE(shown().empty()) << "no recent page, no item";
+  frame_->GetRecentList().AddPath("C:\\Recent\\Quotes.goxl");
+  frame_->GetRecentList().AddPath("C:\\Recent\\R&D.goxl");
+  const std::vector<std::string> want = {"&1 R&&D", "&2 Quotes"};
+  EXPECT_EQ(shown(), want);
+  EXPECT_EQ(shown(), want) << "opened again, the items are not added twice";
 }
 
 TEST_F(FrameCommandsTest, TheMenuBarShowsTheSessionsCommandsAndHidesWhatTheRunModeRefuses) {
