@@ -55,6 +55,19 @@ class MiniKelvo : public ::testing::Test {
     s << f.rdbuf();
     return s.str();
   }
+  static bool StartDisplay() {
+    char arg0[] = "minikelvo_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    return DisplayInit(2, argv);
+  }
+  // The mini window's owner: it records the hot keys the window asks for the normal view with.
+  static HWND MakeOwner() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = OwnerProc;
+    wc.lpszClassName = "MiniOwner";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, "MiniOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  }
   std::string m_dir, m_posix, m_file;
 };
 
@@ -101,14 +114,8 @@ TEST_F(MiniKelvo, HotKeysComeFromTheFileAndAreWrittenBackWhole) {
 }
 
 TEST_F(MiniKelvo, WindowShowsAsksForTheNormalViewAndKeepsItsPlace) {
-  char arg0[] = "minikelvo_test", arg1[] = "--headless";
-  char* argv[] = {arg0, arg1, nullptr};
-  ASSERT_TRUE(DisplayInit(2, argv));
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = OwnerProc;
-  wc.lpszClassName = "MiniOwner";
-  RegisterClassA(&wc);
-  HWND owner = CreateWindowExA(0, "MiniOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(StartDisplay());
+  HWND owner = MakeOwner();
   ASSERT_NE(owner, nullptr);
   mInitParameter p;
   EXPECT_EQ(mCreateMiniKelvo(&p), nullptr);  // no owner
@@ -154,14 +161,8 @@ TEST_F(MiniKelvo, WindowShowsAsksForTheNormalViewAndKeepsItsPlace) {
 // The clock shows the server's time once it is told it, and goes on from there with the machine's
 // clock; a date or time that names no moment changes nothing.
 TEST_F(MiniKelvo, ClockShowsTheServersTime) {
-  char arg0[] = "minikelvo_test", arg1[] = "--headless";
-  char* argv[] = {arg0, arg1, nullptr};
-  ASSERT_TRUE(DisplayInit(2, argv));
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = OwnerProc;
-  wc.lpszClassName = "MiniOwner";
-  RegisterClassA(&wc);
-  HWND owner = CreateWindowExA(0, "MiniOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(StartDisplay());
+  HWND owner = MakeOwner();
   ASSERT_NE(owner, nullptr);
   mInitParameter p;
   p.hOwner = owner;
