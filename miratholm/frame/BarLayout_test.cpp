@@ -37,11 +37,12 @@ class BarLayoutTest : public usertest::UserTest {
     ASSERT_NE(h, nullptr);
     frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
     usertest::Pump();
-    // The match-report toolbar, hidden until the report desktop shows it.
-    CXTPToolBar* report = frame_->GetCommandBars()->Add("Match", xtpBarTop);
-    ASSERT_NE(report, nullptr);
-    report->SetBarID(7001);
-    report->SetVisible(FALSE);
+    // The frame's own match-report and web toolbars, hidden until their desktops show them.
+    for (int id : {7001, 7010}) {
+      SCOPED_TRACE(id);
+      ASSERT_NE(frame_->GetCommandBars()->GetToolBar(id), nullptr);
+      ASSERT_FALSE(Visible(id));
+    }
     if (CXTPToolBar* custom = frame_->GetCustomToolBar(0)) custom->SetVisible(TRUE);
   }
   void TearDown() override {
@@ -87,6 +88,8 @@ TEST_F(BarLayoutTest, TheReportDesktopShowsItsToolbarAloneAndGivesThePageBarsBac
     EXPECT_EQ(frame_->GetDesktopLayout(), 2);
     EXPECT_FALSE(frame_->GetCommandBars()->GetMenuBar()->IsVisible());
     EXPECT_TRUE(Visible(7001));
+    EXPECT_FALSE(Visible(7010));
+    EXPECT_FALSE(Visible(6993));
     EXPECT_FALSE(Visible(kIdCustomToolBar1));
     EXPECT_FALSE(Visible(kIdFavoritesBar));
     EXPECT_FALSE(frame_->IsHelpPaneShown(6704));
@@ -101,6 +104,33 @@ TEST_F(BarLayoutTest, TheReportDesktopShowsItsToolbarAloneAndGivesThePageBarsBac
     EXPECT_EQ(frame_->IsHelpPaneShown(6704), helpPane);
     // Between two page desktops nothing changes.
     ASSERT_TRUE(frame_->ActivateDesktop(0, FALSE, FALSE));
+    EXPECT_EQ(Shown(), before);
+  }
+}
+
+// The special desktops' layouts (kinds 4-6): no menu bar, symbol or ordinary toolbars, the web
+// toolbar on kinds 5 and 6 only; a page desktop's layout gives every bar back, and going from one
+// special kind to another keeps the page bars of before.
+TEST_F(BarLayoutTest, TheSpecialDesktopsShowTheWebToolbarOnTheirKindsAndGiveThePageBarsBack) {
+  ASSERT_TRUE(Visible(kIdSymbolToolBar));
+  const auto before = Shown();
+  struct Case {
+    std::vector<int> kinds;  // applied in turn
+    BOOL webBar;             // after the last
+  };
+  const Case cases[] = {{{4}, FALSE}, {{5}, TRUE}, {{6}, TRUE}, {{5, 4}, FALSE}, {{4, 6}, TRUE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kinds.back() + 10 * c.kinds.front());
+    for (int kind : c.kinds) frame_->SetHtmlBarLayout(kind);
+    EXPECT_EQ(frame_->GetDesktopLayout(), c.kinds.back());
+    EXPECT_EQ(Visible(7010), c.webBar);
+    EXPECT_FALSE(frame_->GetCommandBars()->GetMenuBar()->IsVisible());
+    EXPECT_FALSE(Visible(kIdSymbolToolBar));
+    EXPECT_FALSE(Visible(kIdCustomToolBar1));
+    EXPECT_FALSE(Visible(6993));
+    EXPECT_FALSE(Visible(7001));
+    frame_->SetHtmlBarLayout(1);
+    EXPECT_EQ(frame_->GetDesktopLayout(), 1);
     EXPECT_EQ(Shown(), before);
   }
 }

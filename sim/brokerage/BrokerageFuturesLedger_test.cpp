@@ -16,6 +16,18 @@
 namespace sim {
 namespace {
 
+// A limit order of account F1.
+FuturesOrderRequest LimitOrder(const char* comm, const char* side, const std::string& price, long long qty) {
+  FuturesOrderRequest q;
+  q.aid = "F1";
+  q.comm = comm;
+  q.bs = side;
+  q.priceType = "L";
+  q.price = price;
+  q.quantity = std::to_string(qty);
+  return q;
+}
+
 class FuturesBooks : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,14 +36,7 @@ class FuturesBooks : public ::testing::Test {
   }
   // Places an order and fills it whole at the price.
   void Trade(const char* side, long long qty, double price) {
-    FuturesOrderRequest q;
-    q.aid = "F1";
-    q.comm = "TX";
-    q.bs = side;
-    q.priceType = "L";
-    q.price = "100";
-    q.quantity = std::to_string(qty);
-    LedgerResult placed = books_.PlaceOrder(q);
+    LedgerResult placed = books_.PlaceOrder(LimitOrder("TX", side, "100", qty));
     ASSERT_TRUE(placed.ok()) << placed.code;
     LedgerRows rows = books_.Query("SELECT order_no FROM fut_orders WHERE oid=?1", {std::to_string(placed.id)});
     ASSERT_TRUE(books_.Fill(rows[0]["order_no"], qty, price).ok());
@@ -192,15 +197,9 @@ TEST(FuturesBooksTwoLegs, BothLegsFillAtPricesThatMakeTheNetPrice) {
     books.AddContract("TXN", "index next", "0", 104, 10, 1000);
     books.AddContract("TXC", "call", "0", 30, 10, 1000);
     books.AddContract("TXP", "put", "0", 25, 10, 1000);
-    FuturesOrderRequest q;
-    q.aid = "F1";
-    q.comm = c.comm;
-    q.bs = c.bs;
+    FuturesOrderRequest q = LimitOrder(c.comm, c.bs, std::to_string(c.net), 2);
     q.comm2 = c.comm2;
     q.bs2 = c.bs2;
-    q.priceType = "L";
-    q.price = std::to_string(c.net);
-    q.quantity = "2";
     ASSERT_TRUE(books.PlaceOrder(q).ok()) << c.comm2;
     const std::string no = books.Query("SELECT order_no FROM fut_orders", {}).at(0)["order_no"];
     const LedgerResult r = c.second > 0 ? books.Fill(no, 2, c.net, c.second) : books.Fill(no, 2, c.net);
@@ -227,14 +226,7 @@ TEST(FuturesBooksTwoLegs, BothLegsFillAtPricesThatMakeTheNetPrice) {
   }
   BrokerageFuturesLedger books;
   books.AddContract("TX", "index", "0", 100, 10, 1000);
-  FuturesOrderRequest q;
-  q.aid = "F1";
-  q.comm = "TX";
-  q.bs = "B";
-  q.priceType = "L";
-  q.price = "100";
-  q.quantity = "1";
-  ASSERT_TRUE(books.PlaceOrder(q).ok());
+  ASSERT_TRUE(books.PlaceOrder(LimitOrder("TX", "B", "100", 1)).ok());
   const std::string no = books.Query("SELECT order_no FROM fut_orders", {}).at(0)["order_no"];
   EXPECT_EQ(books.Fill(no, 1, 100, 100).code, "F104");
   EXPECT_TRUE(books.Fill(no, 1, 100).ok());
