@@ -94,8 +94,43 @@ TEST_F(PaneMarqueeTest, TheTimeAndSalesViewFollowsThePanesCalls) {
   EXPECT_EQ(view.GetSpeed().GetSpeed(), 2);
   EXPECT_EQ(view.SetBusyFlag(1), 0);
   EXPECT_EQ(view.SetBusyFlag(0), 1);
+  EXPECT_EQ(view.QueryList(3, nullptr), 0);  // no symbol list
   EXPECT_TRUE(view.DestroyView());
   EXPECT_FALSE(::IsWindow(view.m_hWnd));
+}
+
+// The pane's list query reaches the symbol list with the pane's two values and an empty array
+// of the strip's own, and the list's answer comes back; a list that answers no query gives 0.
+TEST(TimeSalesQueryList, ThePanesValuesReachTheSymbolListAndItsAnswerComesBack) {
+  struct AnsweringList : IAlertSymbolList {
+    BOOL FindSymbol(const CString&, int*) override { return FALSE; }
+    CString GetSymbolOfKey(int) override { return CString(); }
+    int Query(int nWhat, const short* pValues, std::vector<int>* pKeys) override {
+      what = nWhat;
+      values = pValues;
+      emptyArray = pKeys != nullptr && pKeys->empty();
+      pKeys->push_back(1);
+      return 40 + nWhat;
+    }
+    int what = -1;
+    const short* values = nullptr;
+    bool emptyArray = false;
+  } list;
+  const short values[] = {7, 9};
+  CTimeSalesMarqueeWnd strip(&list);
+  for (int what : {0, 2}) {
+    list.emptyArray = false;
+    EXPECT_EQ(strip.QueryList(what, values), 40 + what);
+    EXPECT_EQ(list.what, what);
+    EXPECT_EQ(list.values, values);
+    EXPECT_TRUE(list.emptyArray) << what;  // a new array each time
+  }
+  struct SilentList : IAlertSymbolList {
+    BOOL FindSymbol(const CString&, int*) override { return FALSE; }
+    CString GetSymbolOfKey(int) override { return CString(); }
+  } silent;
+  CTimeSalesMarqueeWnd quiet(&silent);
+  EXPECT_EQ(quiet.QueryList(2, values), 0);
 }
 
 }  // namespace

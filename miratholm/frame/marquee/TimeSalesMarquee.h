@@ -7,6 +7,7 @@
 #include <climits>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "miratholm/frame/marquee/MarqueeWnd.h"
 
@@ -30,6 +31,9 @@ class IAlertSymbolList {
   // Whether the list holds the symbol, and its key.
   virtual BOOL FindSymbol(const CString& strSymbol, int* pKey) = 0;
   virtual CString GetSymbolOfKey(int nKey) = 0;
+  // The list's query of the pane: its two values and an array for the keys it answers with; the
+  // answer is the list's (0 for a list that answers no query).
+  virtual int Query(int /*nWhat*/, const short* /*pValues*/, std::vector<int>* /*pKeys*/) { return 0; }
 };
 
 struct CAlertTickerEntry {
@@ -143,6 +147,11 @@ class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd {
   int SetBusyFlag(int nBusy) { return SetBusy(nBusy); }
   void ClearAll();
   int GetQueueText(CString* pText);
+  // The pane's query passed on to the symbol list with an array of its own; 0 without a list.
+  int QueryList(int nWhat, const short* pValues) {
+    std::vector<int> keys;
+    return m_pList != nullptr ? m_pList->Query(nWhat, pValues, &keys) : 0;
+  }
   // A click on a real alert's name hands its symbol to the host (the page's linked panes).
   void SetSymbolHandler(std::function<void(const CString&, BOOL bDouble)> h) { m_onSymbol = std::move(h); }
   // For the tests: the queue under the lock.
