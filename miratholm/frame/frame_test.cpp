@@ -1482,7 +1482,9 @@ TEST_F(MainFrameTest, FullScreenFrameShowsAPanesNewsStripScrolling) {
   pumpWhile([&] { return !strip.IsLoaded(); });
   ASSERT_TRUE(strip.IsLoaded());
   const int loadedAt = strip.GetScrollPos();
-  pumpWhile([&] { return strip.GetScrollPos() == loadedAt; });
+  // The headlines come in from the right edge; the picture below wants a third of the view filled,
+  // which a loaded machine may not reach in time (then the picture shows less, the test holds).
+  pumpWhile([&] { return strip.GetScrollPos() < -rc.Width() / 3; });
   EXPECT_NE(strip.GetScrollPos(), loadedAt) << "the strip scrolls at its timer";
   EXPECT_TRUE(frame->IsFullScreenWithToolBar());
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
