@@ -38,8 +38,9 @@ const std::vector<FunctionToolBar>& FunctionToolBars() {
       {1, {6150, 5041}, "版面"},
       // The delivered top menus, one split button each.
       {2, {5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039}, "功能選單"},
-      // The floating symbol-entry bar: what the typed symbol opens.
-      {kSlotFloatingSymbols, {5014, 5015, 5016, 5017}, "商品輸入"},
+      // The floating symbol-entry bar: the symbol entry group (its box and the buttons that act on
+      // the box's text).
+      {kSlotFloatingSymbols, {CGoxToolBar::kGroupSymbolEntry}, "商品輸入"},
       // The window, tools and trade menus.
       {6, {6258, 6259, 6260}, "視窗"},
       // The report desktop's module pages and its colour style.
@@ -49,10 +50,9 @@ const std::vector<FunctionToolBar>& FunctionToolBars() {
   return bars;
 }
 
-// A toolbar's name: the string of its id (its first line), else the frame's own name for it. The
-// web bar's id is also the symbol box's, whose string is the box's prompt.
+// A toolbar's name: the string of its id (its first line), else the frame's own name for it.
 CString BarName(UINT id, const char* fallback) {
-  const CString s = id != 7010 ? ResourceStringFirstLine(id) : CString();
+  const CString s = ResourceStringFirstLine(id);
   return s.IsEmpty() ? CString(ACP(fallback)) : s;
 }
 

@@ -365,13 +365,28 @@ CXTPToolBar* CMainFrame::GetSymbolToolBar() const {
   return GetCommandBars() ? GetCommandBars()->GetToolBar(kIdSymbolToolBar) : nullptr;
 }
 
+// The symbol box the user works in: the one that holds the focus, else the one last worked in
+// while its bar shows, else the symbol bar's. The floating symbol-entry bar and custom bars carry
+// boxes of their own; the box is looked up each time, since a bar's controls can be made anew.
 CXTPControlComboBox* CMainFrame::GetSymbolCombo() const {
-  CXTPToolBar* bar = GetSymbolToolBar();
-  if (!bar) return nullptr;
-  for (int i = 0; i < bar->GetControlCount(); ++i)
-    if (bar->GetControl(i)->GetID() == static_cast<int>(kIdSymbolCombo))
-      return dynamic_cast<CXTPControlComboBox*>(bar->GetControl(i));
-  return nullptr;
+  CXTPCommandBars* bars = GetCommandBars();
+  if (!bars) return nullptr;
+  const HWND focus = ::GetFocus();
+  CSymbolComboBox* last = nullptr;
+  for (int i = 0; i < bars->GetCount(); ++i) {
+    auto* bar = dynamic_cast<CGoxToolBar*>(bars->GetAt(i));
+    CSymbolComboBox* combo = bar ? bar->GetSymbolCombo() : nullptr;
+    const HWND box = combo ? combo->GetComboWindow() : nullptr;
+    if (!box) continue;
+    if (focus && (box == focus || ::IsChild(box, focus))) {
+      m_hSymbolBox = box;
+      return combo;
+    }
+    if (box == m_hSymbolBox && bar->IsVisible()) last = combo;
+  }
+  if (last) return last;
+  auto* symbols = dynamic_cast<CGoxToolBar*>(GetSymbolToolBar());
+  return symbols ? symbols->GetSymbolCombo() : nullptr;
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {

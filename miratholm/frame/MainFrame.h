@@ -1135,6 +1135,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CString m_strLinkSymbol, m_strLinkList;
   std::unique_ptr<CSymbolSearcher> m_searcher;
   std::string m_strLastSearched;
+  mutable HWND m_hSymbolBox = nullptr;  // the symbol box last worked in (GetSymbolCombo)
   BOOL m_bForceSearch = FALSE;
   CQuickCodeMap m_quickCodes;
   UINT_PTR m_nSearchTimer = 0;

@@ -16,6 +16,7 @@
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/user/backend.h"
 #include "platform/controls/controls.h"
@@ -337,6 +338,67 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
   ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
   ::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
   g_frameProc = nullptr;
+  frame->DestroyWindow();
+  usertest::Pump();
+  GetRecentSymbols()->Clear();
+}
+
+// The floating symbol-entry bar carries the symbol entry group: typing into its box searches that
+// box's text, Enter opens the symbol in the current page, and the bar hides once the box loses
+// the focus. The web bar is named as a bar, not with the box's prompt.
+TEST_F(SymbolSearchTest, TypingIntoTheFloatingBarsBoxOpensTheSymbol) {
+  CMainFrameInit init;
+  init.frameIndex = 13;
+  init.userConfigXml = R"(<Configuration><TopMenu>
+    <Menu ID="0" name="Quotes"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart" Code="12"/></Menu>
+  </TopMenu></Configuration>)";
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CXTPControlComboBox* main = frame->GetSymbolCombo();
+  ASSERT_NE(main, nullptr);
+  main->SetEditText("12");
+  main->OnExecute();
+  usertest::Pump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetHostedWnd(), nullptr);
+  main->SetEditText("");
+  const std::string web = frame->GetToolBarSlot(10)->GetTitle().GetString();
+  EXPECT_TRUE(web == "Web" || web == ACP("網頁")) << web;
+
+  auto* floating = dynamic_cast<CGoxToolBar*>(frame->GetToolBarSlot(5));
+  ASSERT_NE(floating, nullptr);
+  ASSERT_TRUE(floating->IsGroupBuilt(CGoxToolBar::kGroupSymbolEntry));
+  for (UINT id : {5014u, 5015u, 5016u, 5017u}) {
+    int n = 0;
+    for (int i = 0; i < floating->GetControlCount(); ++i) n += floating->GetControl(i)->GetID() == static_cast<int>(id);
+    EXPECT_EQ(n, 1) << id;
+  }
+  floating->SetVisible(TRUE);
+  frame->RecalcLayout();
+  usertest::Pump();
+  CSymbolComboBox* combo = floating->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(combo->GetEditWindow(), nullptr);
+  HWND page = view->GetHostedWnd()->GetSafeHwnd();
+  g_picked.clear();
+  g_pageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PickSpy)));
+  GetRecentSymbols()->Clear();
+  ::SetFocus(combo->GetEditWindow());
+  usertest::Pump();
+  EXPECT_EQ(frame->GetSymbolCombo(), combo) << "the box with the focus is the frame's symbol box";
+  Type("2330");
+  ASSERT_TRUE(WaitForResults(frame, combo, "2330"));
+  EXPECT_EQ(main->GetCount(), 0) << "the results go to the box typed into";
+  Press(VK_RETURN);
+  EXPECT_EQ(g_picked, std::vector<std::string>{"2330.TW"});
+  EXPECT_EQ(std::string(main->GetEditText()), "");
+  ::SetFocus(frame->m_hWnd);
+  usertest::Pump();
+  EXPECT_FALSE(floating->IsVisible()) << "leaving the box hides the floating bar";
+  EXPECT_EQ(frame->GetSymbolCombo(), main) << "a hidden bar's box is no longer the one worked in";
+  ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
   frame->DestroyWindow();
   usertest::Pump();
   GetRecentSymbols()->Clear();
