@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -147,6 +148,18 @@ FontFile* Resolve(const std::string& family, bool bold, bool italic) {
   return f;
 }
 
+// The face of a font's style. A bold font keeps the family of its regular face: when the
+// family's best bold match is another family (the family has no bold), the regular face is
+// thickened instead, as Windows simulates bold, so bold text reads in the face of the text
+// around it.
+FontFile* ResolveStyled(const std::string& family, bool bold, bool italic) {
+  FontFile* styled = Resolve(family, bold, italic);
+  if (!bold) return styled;
+  FontFile* regular = Resolve(family, false, italic);
+  if (!styled || (regular && !EqualNoCase(styled->family, regular->family))) return regular;
+  return styled;
+}
+
 // A face (other than those already tried) that has the character, or null.
 FontFile* ResolveForChar(char32_t c, bool bold, bool italic) {
   FcPattern* p = StylePattern(bold, italic);
@@ -271,11 +284,11 @@ void FontInstance::ResolveFallbacks() {
   if (fallbacks_resolved_) return;
   fallbacks_resolved_ = true;
   for (const std::string& family : FontMapCjkFallbacks(code_page_)) {
-    FontFile* f = Resolve(family, bold_, italic_);
+    FontFile* f = ResolveStyled(family, bold_, italic_);
     if (f && EqualNoCase(f->family, family)) AddFace(f);
   }
   for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
-    FontFile* f = Resolve(family, bold_, italic_);
+    FontFile* f = ResolveStyled(family, bold_, italic_);
     if (f && EqualNoCase(f->family, family)) AddFace(f);
   }
 }
@@ -360,9 +373,9 @@ bool FontInstance::RenderFromFace(size_t fi, unsigned glyph_index, FontGlyph* ou
   bool mono = mono_ || bitmaps_;
   if (mono) {
     flags |= FT_LOAD_TARGET_MONO;
-    // A strike is only the glyph when nothing bends or thickens it, and only the primary face's
-    // strike is known to have been allowed.
-    if (transformed || f.embolden || (bitmaps_ && !mono_ && fi != 0)) flags |= FT_LOAD_NO_BITMAP;
+    // A strike is only the glyph when nothing bends it (a thickened strike is widened below), and
+    // only the primary face's strike is known to have been allowed.
+    if (transformed || (f.embolden && !bitmaps_) || (bitmaps_ && !mono_ && fi != 0)) flags |= FT_LOAD_NO_BITMAP;
   } else {
     flags |= FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
   }
@@ -374,6 +387,9 @@ bool FontInstance::RenderFromFace(size_t fi, unsigned glyph_index, FontGlyph* ou
       // One pixel wider along the text direction, as Windows' simulated bold is.
       FT_Outline_EmboldenXY(&slot->outline, (FT_Pos)std::lround(64 * std::fabs(cs)),
                             (FT_Pos)std::lround(64 * std::fabs(sn)));
+    } else if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+      // A strike (never turned: strikes are only used upright) is smeared one pixel to the right.
+      if (FT_GlyphSlot_Own_Bitmap(slot) == 0) FT_Bitmap_Embolden(TheEngine().lib, &slot->bitmap, 64, 0);
     }
     advance += 1;
   }
@@ -482,8 +498,8 @@ std::shared_ptr<FontInstance> FontEngine::Realize(const FontSpec& spec) {
     m.strikeout_top = -em / 2;
     m.family = "Marlett";
   } else {
-    FontFile* file = Resolve(spec.family, bold, spec.italic);
-    if (!file) file = Resolve("Liberation Sans", bold, spec.italic);
+    FontFile* file = ResolveStyled(spec.family, bold, spec.italic);
+    if (!file) file = ResolveStyled("Liberation Sans", bold, spec.italic);
     if (!file) return nullptr;
     inst->AddFace(file);
     FT_Face face = file->face;
@@ -551,10 +567,12 @@ std::shared_ptr<FontInstance> FontEngine::Realize(const FontSpec& spec) {
                                                         : Round(em * 0.3);
     m.strikeout_top = -strike_pos;
     m.family = file->family;
-    inst->bitmaps_ = !spec.mono && ppem_x == em && inst->escapement_ == 0 && !inst->faces_[0].embolden &&
-                     !inst->faces_[0].oblique && BitmapsAllowed(file, em);
+    // A thickened bold keeps the strikes (they are thickened as drawn), so it is as crisp as
+    // the regular text beside it.
+    inst->bitmaps_ = !spec.mono && ppem_x == em && inst->escapement_ == 0 && !inst->faces_[0].oblique &&
+                     BitmapsAllowed(file, em);
     if (!spec.latin_family.empty()) {
-      FontFile* latin = Resolve(spec.latin_family, bold, spec.italic);
+      FontFile* latin = ResolveStyled(spec.latin_family, bold, spec.italic);
       if (latin && EqualNoCase(latin->family, spec.latin_family) && inst->AddFace(latin))
         inst->latin_face_ = (int)inst->faces_.size() - 1;
     }

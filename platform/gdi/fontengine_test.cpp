@@ -94,6 +94,48 @@ TEST(FontEngine, StylesWidthAndRotation) {
   EXPECT_EQ(lu.advance, lf.advance);
 }
 
+// Pixels of a glyph that are neither ink nor paper (anti-aliased edges).
+int Grey(const FontGlyph& g) {
+  int n = 0;
+  for (int i = 0; i < g.width * g.height; ++i) n += g.mask[i] != 0 && g.mask[i] != 255;
+  return n;
+}
+
+// A bold font of a face name is drawn from the faces of its regular font (its own bold where the
+// family has one, else the regular face thickened): the same families for Chinese and Latin text,
+// the regular's embedded bitmaps kept, and every glyph darker and no narrower, never greyer.
+TEST(FontEngine, BoldKeepsTheFacesOfTheRegular) {
+  const char* names[] = {"新細明體", "細明體", "標楷體", "微軟正黑體", "Arial"};
+  for (const char* name : names) {
+    const char* mapped = FontMapLookup(name, 950);
+    ASSERT_NE(mapped, nullptr) << name;
+    for (int height : {-12, -16, -20}) {
+      FontSpec spec;
+      spec.family = mapped;
+      if (const char* latin = FontMapLatinFamily(name)) spec.latin_family = latin;
+      spec.height = height;
+      spec.code_page = 950;
+      std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+      auto regular = FontEngine::Realize(spec);
+      spec.weight = 700;
+      auto bold = FontEngine::Realize(spec);
+      ASSERT_TRUE(regular && bold) << name;
+      EXPECT_EQ(bold->Metrics().family, regular->Metrics().family) << name << height;
+      EXPECT_EQ(bold->UsesEmbeddedBitmaps(), regular->UsesEmbeddedBitmaps()) << name << height;
+      for (char32_t c : {U'國', U'A', U'2'}) {
+        EXPECT_EQ(bold->FamilyFor(c), regular->FamilyFor(c)) << name << height << " U+" << (unsigned)c;
+        const FontGlyph& r = regular->Glyph(c);
+        const FontGlyph& b = bold->Glyph(c);
+        EXPECT_GT(Ink(b), Ink(r)) << name << height << " U+" << (unsigned)c;
+        EXPECT_GE(b.advance, r.advance) << name << height << " U+" << (unsigned)c;
+        if (Grey(r) == 0) {
+          EXPECT_EQ(Grey(b), 0) << name << height << " U+" << (unsigned)c;
+        }
+      }
+    }
+  }
+}
+
 TEST(FontEngine, MarlettGlyphsAreOurs) {
   auto m = Make("Marlett", 12, 400, 0, 0, true);
   std::lock_guard<std::mutex> lock(FontEngine::Mutex());
