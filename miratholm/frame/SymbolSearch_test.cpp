@@ -260,17 +260,23 @@ TEST_F(SymbolSearchTest, RecentSymbolsHeadTheListAboveASeparatorAndTheResults) {
   recent->Clear();
 }
 
-// The user types into the main frame's box: the list drops down and fills with the matches while
-// the text and its caret stay as typed; Enter takes the typed code, Down then Enter a listed row.
-TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
+// A main frame whose delivered menus hold the chart page (code 12); null when it fails.
+CMainFrame* MakeChartFrame(int index) {
   CMainFrameInit init;
-  init.frameIndex = 12;
+  init.frameIndex = index;
   init.userConfigXml = R"(<Configuration><TopMenu>
     <Menu ID="0" name="Quotes"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart" Code="12"/></Menu>
   </TopMenu></Configuration>)";
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
-  ASSERT_NE(frame, nullptr);
   usertest::Pump();
+  return frame;
+}
+
+// The user types into the main frame's box: the list drops down and fills with the matches while
+// the text and its caret stay as typed; Enter takes the typed code, Down then Enter a listed row.
+TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
+  CMainFrame* frame = MakeChartFrame(12);
+  ASSERT_NE(frame, nullptr);
   CXTPControlComboBox* combo = frame->GetSymbolCombo();
   ASSERT_NE(combo, nullptr);
   EXPECT_FALSE(combo->GetDropDownListStyle());
@@ -347,14 +353,8 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
 // box's text, Enter opens the symbol in the current page, and the bar hides once the box loses
 // the focus. The web bar is named as a bar, not with the box's prompt.
 TEST_F(SymbolSearchTest, TypingIntoTheFloatingBarsBoxOpensTheSymbol) {
-  CMainFrameInit init;
-  init.frameIndex = 13;
-  init.userConfigXml = R"(<Configuration><TopMenu>
-    <Menu ID="0" name="Quotes"><MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart" Code="12"/></Menu>
-  </TopMenu></Configuration>)";
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  CMainFrame* frame = MakeChartFrame(13);
   ASSERT_NE(frame, nullptr);
-  usertest::Pump();
   CXTPControlComboBox* main = frame->GetSymbolCombo();
   ASSERT_NE(main, nullptr);
   main->SetEditText("12");
