@@ -318,6 +318,11 @@ BOOL CGoxToolBar::BuildFavoriteGroupsGroup() {
   return TRUE;
 }
 
+INT_PTR CGoxToolBar::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  const INT_PTR hit = CXTPToolBar::OnToolHitTest(point, pTI);
+  return hit == 9400 ? -1 : hit;
+}
+
 int CGoxToolBar::ProcessSpecialKey(XTPSpecialKey key) {
   // The arrow keys belong to the boxes, never to moving between the bar's controls.
   if (key == xtpKeyNext || key == xtpKeyPrev) return TRUE;

@@ -83,6 +83,8 @@ class CGoxToolBar : public CXTPToolBar {
   // Removes the built groups' controls; the groups are built again on the next request.
   virtual void RemoveGroupControls();
   int ProcessSpecialKey(XTPSpecialKey key) override;
+  // The tool under the pointer; the toolkit's tool 9400 is none of the bar's tools (-1).
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
 
   // The groups' controls as the bar holds them now (a saved arrangement laid over the bar makes
   // them anew); NULL when the bar has none.

@@ -124,6 +124,25 @@ TEST_F(GoxToolBarTest, ArrowsNeverWalkTheBarAndEscapeStaysOnTheFloatingSymbolBar
   EXPECT_EQ(bar_->ProcessSpecialKey(xtpKeyReturn), FALSE);
 }
 
+// The toolkit's tool 9400 is no tool of the bar; its other tools are found as they are.
+TEST_F(GoxToolBarTest, ToolHitTestLeavesOutTool9400) {
+  ASSERT_NE(bar_->GetSafeHwnd(), nullptr);
+  bar_->SetWindowPos(nullptr, 0, 0, 100, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+  const struct {
+    int id, x;
+    INT_PTR result;
+  } cases[] = {{9400, 2, -1}, {9401, 40, 9401}};
+  for (const auto& c : cases) {
+    HWND child = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, c.x, 2, 20, 20, bar_->m_hWnd,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    TOOLINFOA ti{};
+    ti.cbSize = sizeof ti;
+    EXPECT_EQ(bar_->OnToolHitTest(CPoint(c.x + 5, 10), &ti), c.result) << c.id;
+    ::DestroyWindow(child);
+  }
+}
+
 TEST_F(GoxToolBarTest, FavouriteGroupsComboRowsCarryTheirIndex) {
   EXPECT_EQ(bar_->GetBookmarkCategoryText(0), CString()) << "no group yet";
   ASSERT_TRUE(bar_->LoadButtons({25341}));
