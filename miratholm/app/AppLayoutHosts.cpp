@@ -3,13 +3,20 @@
 // services and each frame's kept orders for the trade desktop.
 #include "miratholm/app/AppLayoutHosts.h"
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/app/AppHost.h"
+#include "miratholm/app/GoxApp.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 
 namespace {
@@ -20,6 +27,29 @@ constexpr char kOrdersValue[] = "Property";
 CMainFrame* AsMainFrame(void* pFrame) {
   // The trade desktop hands over the view's owner frame.
   return pFrame != nullptr ? dynamic_cast<CMainFrame*>(static_cast<CFrameWnd*>(pFrame)) : nullptr;
+}
+
+constexpr char kLayoutFolder[] = "TradeLayout";
+constexpr std::size_t kMaxLayoutBytes = 1u << 20;
+
+// A service id names a file: letters, digits, '_' and '-' only.
+bool IsPlainServiceId(const CString& id) {
+  if (id.IsEmpty() || id.GetLength() > 32) return false;
+  for (int i = 0; i < id.GetLength(); ++i) {
+    const unsigned char c = (unsigned char)id[i];
+    if (!std::isalnum(c) && c != '_' && c != '-') return false;
+  }
+  return true;
+}
+
+std::string ReadSmallFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0 || size > kMaxLayoutBytes) return std::string();
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return in ? text.str() : std::string();
 }
 
 CAppTradeLayoutHost& TradeLayoutHost() {
@@ -40,6 +70,26 @@ BOOL CAppHost::OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, in
   if (pFrame == nullptr) pFrame = dynamic_cast<CMainFrame*>(FindOwnerFrame(nullptr));
   if (pFrame == nullptr || !pFrame->GetSafeHwnd()) return FALSE;
   return pFrame->OpenSymbolPage(CString(szSymbol), nMode, nRetry == 1);
+}
+
+CString CAppTradeLayoutHost::ReadLayoutFile(const CString& strServiceId, const char* suffix) {
+  if (!IsPlainServiceId(strServiceId)) return CString();
+  const std::string name = std::string((LPCSTR)strServiceId) + suffix;
+  for (const std::filesystem::path& folder :
+       {std::filesystem::path(GetDataRoot()), std::filesystem::path(FindResourcesDir()) / "default"}) {
+    const std::string text = ReadSmallFile(folder / kLayoutFolder / name);
+    // The files are UTF-8, as the data root's other texts; the documents hold the program's text.
+    if (!text.empty()) return CString(Utf8ToAcp(text).c_str());
+  }
+  return CString();
+}
+
+CString CAppTradeLayoutHost::GetLayoutXML(DWORD, const CString& strServiceId) {
+  return ReadLayoutFile(strServiceId, ".xml");
+}
+
+CString CAppTradeLayoutHost::GetMenuXML(DWORD, const CString& strServiceId) {
+  return ReadLayoutFile(strServiceId, "-Menu.xml");
 }
 
 std::vector<CString> CAppTradeLayoutHost::GetTradeServiceIds() {

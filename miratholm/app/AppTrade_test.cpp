@@ -24,6 +24,8 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/GoxApp.h"
+#include "miratholm/docview/CLombView.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/SessionHost.h"
@@ -31,7 +33,9 @@
 #include "miratholm/session/trade/TradePasswordDlg.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -163,6 +167,72 @@ bool PumpUntil(const std::function<bool()>& done) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+// The demo's trade login gives the trade desktop the simulated brokerage's layout: its group
+// buttons and its three trade menus; a service id that is no plain name reads no file.
+TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus) {
+  InitHeadlessDisplay();
+  std::string run = TempDir();
+  ASSERT_FALSE(run.empty());
+  {
+    CgoxApp app;
+    ASSERT_TRUE(StartHeadless(app, run));
+    ITradeLayoutHost* host = GetTradeLayoutHost();
+    EXPECT_NE(std::string(host->GetLayoutXML(0, "SIM")).find("<GroupDocs>"), std::string::npos);
+    EXPECT_NE(std::string(host->GetMenuXML(0, "SIM")).find("<TradeMenu>"), std::string::npos);
+    for (const char* id : {"", "../SIM", "SIM/..", "/tmp/SIM", "SIM.xml", "NONE"}) {
+      EXPECT_TRUE(host->GetLayoutXML(0, id).IsEmpty()) << id;
+      EXPECT_TRUE(host->GetMenuXML(0, id).IsEmpty()) << id;
+    }
+    ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front()));
+    ASSERT_NE(frame, nullptr);
+
+    CMgrYorv2& trade = app.TradeModule()->Yorv();
+    CTradeSettings& t = GetUserSettings().m_trade;
+    t.m_nTradeMethod = 2;
+    t.m_strTradeIVACNO = "D0001";
+    t.m_strTradeBID = "B01";
+    t.m_strTradePWD = "demo1234";
+    ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+    ASSERT_TRUE(host->IsServiceConnected("SIM"));
+    frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetActiveDesktopID() == kTradeDesktopId; }));
+
+    CLombView* view = frame->GetTradeView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_nTradeType, 0) << "the layout's first group";
+    EXPECT_EQ(view->GetTabCount(), 2);
+    CXTPToolBar* groups = frame->GetGroupToolBar();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_TRUE(groups->IsVisible());
+    std::vector<int> shown;
+    for (int i = 0; i < groups->GetControlCount(); ++i)
+      if (groups->GetControl(i)->IsVisible()) shown.push_back(groups->GetControl(i)->GetID());
+    EXPECT_EQ(shown, (std::vector<int>{500, 503, 508}));
+    EXPECT_EQ(std::string(groups->GetControl(0)->GetCaption()), Utf8ToAcp("證券")) << "the program's code page";
+    CXTPControls* menus = frame->GetCommandBars()->GetMenuBar()->GetControls();
+    for (int id : {6911, 6912, 6913}) {
+      auto* menu = dynamic_cast<CXTPControlPopup*>(menus->FindControl(id));
+      ASSERT_NE(menu, nullptr) << id;
+      EXPECT_TRUE(menu->IsVisible()) << id;
+      ASSERT_NE(menu->GetCommandBar(), nullptr) << id;
+      EXPECT_GT(menu->GetCommandBar()->GetControlCount(), 0) << id;
+    }
+    EXPECT_EQ(std::string(menus->FindControl(6912)->GetCaption()), Utf8ToAcp("查詢"));
+    // The query group's button shows the query group and its three tabs.
+    frame->SendMessage(WM_COMMAND, 508, 0);
+    EXPECT_EQ(view->m_nTradeType, 8);
+    EXPECT_EQ(view->GetTabCount(), 3);
+
+    EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+  }
+  DisplayShutdown();
+  std::filesystem::remove_all(run);
 }
 
 const ActReport* LastActReport() {
