@@ -510,7 +510,7 @@ LRESULT CTradePaneMgr::HandleOrderMessage(int nCode, LPARAM lParam) {
       if (order == nullptr) return 1;
       if (auto* report = dynamic_cast<CTradePane*>(FindPane(kIdTradeReportPane))) {
         report->AttachContent(GetSite());
-        if (CTradePaneReportWnd* wnd = report->GetReportWnd()) wnd->AddLine(CTradePaneReportWnd::DescribeOrder(*order));
+        if (CTradePaneReportWnd* wnd = report->GetReportWnd()) wnd->AddOrder(*order);
       }
       delete order;
       return 1;

@@ -18,6 +18,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/mfc/CButton.h"
@@ -134,15 +136,22 @@ class CTradeOrderForm : public CWnd {
   CButton m_buy, m_sell, m_login;
 };
 
-// The report window of the report pane: a line per order the panes sent and per order report
-// of the trade API, newest first (at most kMaxLines).
+// The report window of the report pane: a line per order (the panes' sent orders and the trade
+// API's reports of them: a report of an order listed already updates its line) and per fill,
+// newest first (at most kMaxLines).
 class CTradePaneReportWnd : public CWnd {
  public:
   static constexpr int kMaxLines = 200;
   CTradePaneReportWnd() = default;
   ~CTradePaneReportWnd() override;
   BOOL CreateReport(CWnd* pParent);
-  void AddLine(const CString& strLine);
+  // A line of its own; strKey names the order it stands for ("" none): a line of that order
+  // already listed is updated in place instead.
+  void AddLine(const CString& strLine, const std::string& strKey = std::string());
+  // The line of a sent order or a report (its order's line when listed).
+  void AddOrder(const COrder& order);
+  // The order a line stands for: its service and number; "" for a fill or an unnumbered order.
+  static std::string OrderKey(const COrder& order);
   // A report of the trade API; any thread.
   void QueueReport(const COrder& order);
   int GetLineCount() const;
@@ -167,7 +176,8 @@ class CTradePaneReportWnd : public CWnd {
   int m_nDirection = 3;
   int m_nListener = 0;
   std::mutex m_mu;
-  std::deque<CString> m_queued;
+  std::vector<std::string> m_keys;  // the order of each list line, in the list's order
+  std::deque<std::pair<CString, std::string>> m_queued;
   std::shared_ptr<HWND> m_target;  // the window the listener posts to, cleared when it goes
 };
 

@@ -329,30 +329,56 @@ CString CTradePaneReportWnd::DescribeOrder(const COrder& order) {
   return line.TrimRight();
 }
 
-void CTradePaneReportWnd::AddLine(const CString& strLine) {
-  if (!m_list.GetSafeHwnd()) return;
-  m_list.InsertString(0, strLine);
-  while (m_list.GetCount() > kMaxLines) m_list.DeleteString(static_cast<UINT>(m_list.GetCount() - 1));
+std::string CTradePaneReportWnd::OrderKey(const COrder& order) {
+  // A fill is an event of its order, listed on its own; an order without a number cannot be told
+  // from another.
+  if (IsFillReport(order) || order.OrderNo.IsEmpty()) return std::string();
+  return std::string(order.TSID.GetString()) + '\n' + order.OrderNo.GetString();
 }
 
+void CTradePaneReportWnd::AddLine(const CString& strLine, const std::string& strKey) {
+  if (!m_list.GetSafeHwnd()) return;
+  m_keys.resize(static_cast<size_t>(m_list.GetCount()));
+  if (!strKey.empty()) {
+    auto it = std::find(m_keys.begin(), m_keys.end(), strKey);
+    if (it != m_keys.end()) {
+      const int i = static_cast<int>(it - m_keys.begin());
+      const int selected = m_list.GetCurSel();
+      m_list.DeleteString(static_cast<UINT>(i));
+      m_list.InsertString(i, strLine);
+      if (selected == i) m_list.SetCurSel(i);
+      return;
+    }
+  }
+  m_list.InsertString(0, strLine);
+  m_keys.insert(m_keys.begin(), strKey);
+  while (m_list.GetCount() > kMaxLines) {
+    m_list.DeleteString(static_cast<UINT>(m_list.GetCount() - 1));
+    m_keys.pop_back();
+  }
+}
+
+void CTradePaneReportWnd::AddOrder(const COrder& order) { AddLine(DescribeOrder(order), OrderKey(order)); }
+
 void CTradePaneReportWnd::QueueReport(const COrder& order) {
-  const CString line = DescribeOrder(order);
+  CString line = DescribeOrder(order);
+  std::string key = OrderKey(order);
   HWND target = nullptr;
   {
     std::lock_guard<std::mutex> lock(m_mu);
-    m_queued.push_back(line);
+    m_queued.emplace_back(std::move(line), std::move(key));
     target = m_target ? *m_target : nullptr;
   }
   if (target != nullptr) ::PostMessage(target, kMsgReportsQueued, 0, 0);
 }
 
 LRESULT CTradePaneReportWnd::OnReportsQueued(WPARAM, LPARAM) {
-  std::deque<CString> lines;
+  std::deque<std::pair<CString, std::string>> lines;
   {
     std::lock_guard<std::mutex> lock(m_mu);
     lines.swap(m_queued);
   }
-  for (const CString& l : lines) AddLine(l);
+  for (const auto& [line, key] : lines) AddLine(line, key);
   return 0;
 }
 

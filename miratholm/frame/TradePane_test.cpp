@@ -666,6 +666,28 @@ TEST_F(TradePaneTest, TheReportPaneListsSentOrdersAndTheTradeApisReportsNewestFi
   EXPECT_NE(std::string(report->GetLine(0)).find("2317"), std::string::npos);
   EXPECT_NE(std::string(report->GetLine(0)).find("A0002 cancelled"), std::string::npos) << "the number, then the status";
   EXPECT_NE(std::string(report->GetLine(1)).find("2330"), std::string::npos);
+  // The trade API's report of a listed order updates its line; one of the same number at another
+  // service, or without a number, is a line of its own.
+  COrder accepted;
+  accepted.TSID = "TS1";
+  accepted.ProdID = "2330";
+  accepted.BS = 'B';
+  accepted.Vol = 2000;
+  accepted.Price = 585;
+  accepted.OrderNo = "A0001";
+  accepted.StatusText = "accepted";
+  DealMgr()->ActReportNotify(&accepted);
+  usertest::Pump();
+  ASSERT_EQ(report->GetLineCount(), 2) << "one line per order";
+  EXPECT_NE(std::string(report->GetLine(1)).find("A0001 accepted"), std::string::npos) << report->GetLine(1);
+  EXPECT_NE(std::string(report->GetLine(0)).find("A0002"), std::string::npos) << "updated in its place";
+  COrder others[2];
+  others[0] = accepted;
+  others[0].TSID = "TS2";
+  others[1] = accepted;
+  others[1].OrderNo = "";
+  for (COrder& o : others) frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeReport), reinterpret_cast<LPARAM>(new COrder(o)));
+  ASSERT_EQ(report->GetLineCount(), 4);
   // A fill reads as one: the fill's word, the filled quantity (not the order's) at its price;
   // the order lines do not.
   COrder fill;
@@ -679,12 +701,12 @@ TEST_F(TradePaneTest, TheReportPaneListsSentOrdersAndTheTradeApisReportsNewestFi
   fill.ReportFlags = 0x04;
   DealMgr()->ActReportNotify(&fill);
   usertest::Pump();
-  ASSERT_EQ(report->GetLineCount(), 3);
+  ASSERT_EQ(report->GetLineCount(), 5) << "a fill is a line of its own";
   const std::string filled = std::string(report->GetLine(0));
   for (const char* part : {ACP("成交"), "2330", " 1000 ", "590", "A0001"})
     EXPECT_NE(filled.find(part), std::string::npos) << filled << " / " << part;
   EXPECT_EQ(filled.find("2000"), std::string::npos) << filled;
-  for (int i = 1; i < 3; ++i) EXPECT_EQ(std::string(report->GetLine(i)).find(ACP("成交")), std::string::npos) << i;
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(std::string(report->GetLine(i)).find(ACP("成交")), std::string::npos) << i;
   frame->DestroyWindow();
   usertest::Pump();
   // Reports after the frame went reach no window.
