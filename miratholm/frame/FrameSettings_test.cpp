@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -57,12 +58,7 @@ class FrameSettingsTest : public usertest::UserTest {
     VornAppInitState(2);
   }
   void TearDown() override {
-    if (login_) {
-      VornFini();
-      login_->Stop();
-      login_.reset();
-      ::DestroyWindow(notify_);
-    }
+    login_.End();
     VornAppInitState(0);
     GetSysParam().SetUseLastPage(0);
     GetSysParam().SetLastPage(0);
@@ -71,13 +67,7 @@ class FrameSettingsTest : public usertest::UserTest {
   }
   // The demo user logs in at the simulated login server.
   bool LogIn() {
-    sim::LoginServerConfig config;
-    config.hashIterations = 1000;
-    login_ = std::make_unique<sim::LoginServer>(config);
-    if (!login_->Start()) return false;
-    notify_ = ::CreateWindowExA(0, "STATIC", "vorn", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    return VornLogin(notify_, "demo", "demo1234", login_->Host().c_str(), "vornsvr", "", "") &&
-           PumpUntil([] { return VornIsLogin() != FALSE; });
+    return login_.LogIn();
   }
   // A bookmark file of two groups, the first with the given entries (three links by default).
   static void WriteBookmarks(const char* daily = "<ITEM Text='Symbols' Url='command://sz_Map_SymbolMgr'/>"
@@ -151,8 +141,7 @@ class FrameSettingsTest : public usertest::UserTest {
   }
   FrameSchemeHost paint_;
   CSettingsApp app_;
-  std::unique_ptr<sim::LoginServer> login_;
-  HWND notify_ = nullptr;
+  DemoLogin login_;
 };
 
 TEST_F(FrameSettingsTest, BarsCustomToolbarsAndLastPagesComeBackAtTheNextStart) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -272,25 +273,13 @@ class TradeGroupRightsTest : public TradeDesktopTest {
  protected:
   void TearDown() override {
     YorvSetTSServiceType("TS7", 0);
-    if (login_) {
-      VornFini();
-      login_->Stop();
-      login_.reset();
-      ::DestroyWindow(notify_);
-    }
+    login_.End();
     TradeDesktopTest::TearDown();
   }
   bool LogIn() {
-    sim::LoginServerConfig config;
-    config.hashIterations = 1000;
-    login_ = std::make_unique<sim::LoginServer>(config);
-    if (!login_->Start()) return false;
-    notify_ = ::CreateWindowExA(0, "STATIC", "vorn", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    return VornLogin(notify_, "demo", "demo1234", login_->Host().c_str(), "vornsvr", "", "") &&
-           PumpUntil([] { return VornIsLogin() != FALSE; });
+    return login_.LogIn();
   }
-  std::unique_ptr<sim::LoginServer> login_;
-  HWND notify_ = nullptr;
+  DemoLogin login_;
 };
 
 TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights) {

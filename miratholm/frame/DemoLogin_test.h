@@ -1,0 +1,39 @@
+// Frame tests whose behaviour follows the session's login: the demo user logs in at a simulated
+// login server of the test's own. End() logs out and stops the server (a fixture's TearDown).
+#pragma once
+#include <memory>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "sim/login/LoginServer.h"
+
+class DemoLogin {
+ public:
+  DemoLogin() = default;
+  DemoLogin(const DemoLogin&) = delete;
+  DemoLogin& operator=(const DemoLogin&) = delete;
+  ~DemoLogin() { End(); }
+
+  bool LogIn() {
+    sim::LoginServerConfig config;
+    config.hashIterations = 1000;
+    server_ = std::make_unique<sim::LoginServer>(config);
+    if (!server_->Start()) return false;
+    notify_ = ::CreateWindowExA(0, "STATIC", "vorn", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    return VornLogin(notify_, "demo", "demo1234", server_->Host().c_str(), "vornsvr", "", "") &&
+           PumpUntil([] { return VornIsLogin() != FALSE; });
+  }
+  void End() {
+    if (!server_) return;
+    VornFini();
+    server_->Stop();
+    server_.reset();
+    ::DestroyWindow(notify_);
+    notify_ = nullptr;
+  }
+  bool Active() const { return server_ != nullptr; }
+
+ private:
+  std::unique_ptr<sim::LoginServer> server_;
+  HWND notify_ = nullptr;
+};
