@@ -1,0 +1,201 @@
+// The session test programs' shared fixture: the whole start and end of the session with test
+// modules, headless, in a run folder of its own, and what its tests share.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/app/AppDiag.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppPrintSetup.h"
+#include "miratholm/app/AppPush.h"
+#include "miratholm/app/AppQuickTrade.h"
+#include "miratholm/app/AppSched.h"
+#include "miratholm/app/AppStartMessage.h"
+#include "miratholm/app/AppSymbolAlertPopup.h"
+#include "miratholm/app/AppUpgrade.h"
+#include "miratholm/app/GoxApp.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/diag/CommLog.h"
+#include "miratholm/diag/LogViewDlg.h"
+#include "miratholm/app/AppCloseChoice.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "clientlibs/GoxAlert/GoxAlertDlg.h"
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/session/MgrAlert.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserUpDlg.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "miratholm/session/UserVerDlg.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CMenu.h"
+#include "miratholm/frame/plugins/PluginRegistry.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
+#include "platform/win32/registry.h"
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+
+inline std::string TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mira_app_XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+inline CAppCommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "miratholm");
+  return ParseAppCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+// The whole start and end of the session, with test modules, headless.
+class AppRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static char arg0[] = "app_test", arg1[] = "--headless";
+    static char* argv[] = {arg0, arg1, nullptr};
+    DisplayInit(2, argv);
+    m_run = TempDir();
+    m_logStart = LogSizes();
+  }
+  void TearDown() override {
+    DisplayShutdown();
+    std::filesystem::remove_all(m_run);
+  }
+  // The main log's files in the order they are written: each day's file, then that day's parts
+  // beyond the size limit ("Gox<yyyymmdd>[_<n>].log"). A run that passes midnight or the limit
+  // goes on in the next file, so the lines of a test are read from all of them.
+  static std::map<std::pair<std::string, int>, std::filesystem::path> LogFiles() {
+    GoxLogFlushAll();
+    std::map<std::pair<std::string, int>, std::filesystem::path> files;
+    const std::filesystem::path folder = std::filesystem::path(GoxMainLog().GetFilePath()).parent_path();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+      const std::string n = e.path().filename().string();
+      if (n.size() < 15 || n.compare(0, 3, "Gox") != 0 || n.compare(n.size() - 4, 4, ".log") != 0) continue;
+      const std::string day = n.substr(3, 8), rest = n.substr(11, n.size() - 15);
+      if (day.find_first_not_of("0123456789") != std::string::npos) continue;
+      int part = 0;
+      if (!rest.empty()) {
+        if (rest.size() < 2 || rest.size() > 6 || rest[0] != '_' || rest.find_first_not_of("0123456789", 1) != std::string::npos)
+          continue;
+        part = std::stoi(rest.substr(1));
+      }
+      files[{day, part}] = e.path();
+    }
+    return files;
+  }
+  static std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  // How long each of the main log's files is now: the next lines start there.
+  static std::map<std::filesystem::path, size_t> LogSizes() {
+    std::map<std::filesystem::path, size_t> sizes;
+    for (const auto& [key, path] : LogFiles()) sizes[path] = ReadFile(path).size();
+    return sizes;
+  }
+  // What the main log got since the sizes were taken; a file that shrank meanwhile fails the test.
+  std::string NewLog() const {
+    std::string text;
+    for (const auto& [key, path] : LogFiles()) {
+      const std::string all = ReadFile(path);
+      const auto start = m_logStart.find(path);
+      const size_t from = start == m_logStart.end() ? 0 : start->second;
+      EXPECT_LE(from, all.size()) << path << " shrank";
+      text += all.substr(std::min(from, all.size()));
+    }
+    return text;
+  }
+  static void Pump(const std::function<bool()>& until) {
+    for (int i = 0; i < 5000 && !until(); ++i) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::string m_run;
+  std::map<std::filesystem::path, size_t> m_logStart;
+};
+
+inline int g_boxesAnswered = 0;
+
+// Closes every message box of this thread (runs inside the box's own loop).
+inline void CALLBACK AnswerMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM p) {
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (std::string_view(cls) == "#MessageBox" && IsWindowVisible(h)) {
+          PostMessageA(h, WM_CLOSE, 0, 0);  // an OK box answers its close box with IDOK
+          ++*reinterpret_cast<int*>(p);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&g_boxesAnswered));
+}
+
+// How the close questions are answered while AnswerCloseQuestions runs: for the only frame's
+// Yes/No box 'y' or 'n'; for the choice of several 'c' cancel, 'f' this frame only, 'x' exit.
+// What was asked is recorded ("question", "choice").
+inline char g_closeAnswer = 'f';
+inline std::vector<std::string> g_closeAsked;
+inline void CALLBACK AnswerCloseQuestions(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM) {
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (!IsWindowVisible(h)) return TRUE;
+        if (std::string_view(cls) == "#MessageBox") {
+          g_closeAsked.emplace_back("question");
+          if (g_closeAnswer == 'n') SendMessageA(h, WM_KEYDOWN, VK_RIGHT, 0);  // Yes has the focus first
+          SendMessageA(h, WM_KEYDOWN, VK_RETURN, 0);
+        } else if (HWND exit = GetDlgItem(h, kIdcCloseChoiceExit)) {
+          g_closeAsked.emplace_back("choice");
+          if (g_closeAnswer == 'x') SendMessageA(exit, BM_CLICK, 0, 0);
+          SendMessageA(GetDlgItem(h, g_closeAnswer == 'c' ? IDCANCEL : IDOK), BM_CLICK, 0, 0);
+        }
+        return TRUE;
+      },
+      0);
+}
+
+}  // namespace

@@ -1,0 +1,470 @@
+// The session with its main frames: plug-ins and their service object, hot keys, the alert
+// windows, the frame limit and the trade desktop's frames.
+#include "miratholm/app/AppRun_test.h"
+
+// A plug-in opened by a main frame receives the session window's service object: it answers
+// through it for the session's first main frame, and the trading plug-in's version reaches the
+// update guard that object carries.
+TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  CPluginAppService* service = mgr->AppService();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(GetPluginRegistry().GetApp(), service);
+  const std::string folder = GetDataRoot() + "/Plugin";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(GOX_TEST_PLUGIN, folder + "/libgoxWilm.so",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CString url = "command://sz_MAP_Plugin?WILM";
+  EXPECT_TRUE(frame->OpenUrl(url, 0));
+  CPluginEntry* entry = GetPluginRegistry().Find("goxWilm.dll");
+  ASSERT_NE(entry, nullptr);
+  auto given = FindPluginExport<IKelvoApp* (*)()>(entry->module, "TestPluginApp");
+  auto loginState = FindPluginExport<int (*)()>(entry->module, "TestPluginLoginState");
+  ASSERT_TRUE(given && loginState);
+  EXPECT_EQ(given(), static_cast<IKelvoApp*>(service));
+  EXPECT_EQ(loginState(), VornIsLogin() ? 0 : 1);  // asked with a main frame
+  EXPECT_EQ(service->GetFrameService(), frame->GetPluginColorService());
+  EXPECT_EQ(service->GetAppValue("APPID"), CString(app.Identity().edition.c_str()));
+  EXPECT_EQ(service->GetService(7), GetMgrAlert() ? GetMgrAlert()->getAlertMgr() : nullptr);
+  EXPECT_TRUE(service->GetLoginValue("NoSuchValue").IsEmpty());
+  // The alert libraries take the object once the session is authorised (twice changes nothing).
+  ASSERT_TRUE(mgr->AttachAlertLibraries());
+  EXPECT_TRUE(mgr->AttachAlertLibraries());
+  EXPECT_NE(service->GetService(18), nullptr);
+  EXPECT_NE(service->GetService(17), nullptr);
+  EXPECT_TRUE(mgr->CheckWilmPlugin());
+  ASSERT_NE(service->GetPluginUpdateGuard(), nullptr);
+  EXPECT_EQ(service->GetPluginUpdateGuard()->GetPluginVersion(), 7);
+  // A plug-in's listener hears the session's connection changes.
+  struct Sink : IAppEventSink {
+    void OnAccountState(BOOL in) override { states.push_back(in ? 100 : 102); }
+    void OnConnectionState(int state) override { states.push_back(state); }
+    std::vector<int> states;
+  } sink;
+  ASSERT_TRUE(given()->AddListener(&sink));
+  mgr->SetConnectionState(3);
+  GetSessionHost()->OnLoginApplied();  // and of the logged-in account
+  EXPECT_EQ(sink.states, (std::vector<int>{3, 100}));
+  EXPECT_TRUE(given()->RemoveListener(&sink));
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  // The plug-ins went with the session, and so did the object they were handed.
+  EXPECT_TRUE(GetPluginRegistry().IsEmpty());
+  EXPECT_EQ(GetPluginRegistry().GetApp(), nullptr);
+  EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
+  EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
+}
+
+// A reload takes the hot keys the user's minimode.xml gives now: a key the file no longer names
+// is dropped, and without a file the keys are F1 and F2 again, as at a start.
+TEST_F(AppRun, AReloadOfTheHotKeysDropsAKeyTheFileNoLongerNames) {
+  const std::string file = GetDataRoot() + "/User/Data/minimode.xml";
+  std::filesystem::create_directories(GetDataRoot() + "/User/Data");
+  std::ofstream(file) << "<MiniMode><HotKey Index='0' Key='114'/><HotKey Index='1' Key='115'/></MiniMode>";
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  EXPECT_EQ(mgr->ViewStates().GetHotKey(0), 114);
+  EXPECT_EQ(mgr->ViewStates().GetHotKey(1), 115);
+  const struct {
+    const char* xml;  // null: no file
+    int key0, key1;
+  } cases[] = {
+      {"<MiniMode><HotKey Index='0' Key='116'/></MiniMode>", 116, 0},
+      {"<MiniMode><HotKey Index='1' Key='117'/></MiniMode>", 0, 117},
+      {"<MiniMode/>", 0, 0},
+      {nullptr, 112, 113},
+  };
+  for (const auto& c : cases) {
+    if (c.xml) std::ofstream(file) << c.xml;
+    else std::filesystem::remove(file);
+    mgr->ReloadHotKeys();
+    EXPECT_EQ(mgr->ViewStates().GetHotKey(0), c.key0) << (c.xml ? c.xml : "no file");
+    EXPECT_EQ(mgr->ViewStates().GetHotKey(1), c.key1) << (c.xml ? c.xml : "no file");
+  }
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A changed hot key shows in every main frame's view menu as the key text of its command.
+TEST_F(AppRun, AChangedHotKeyShowsInTheViewMenusOfTheFrames) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  CXTPCommandBar* view = nullptr;
+  for (int i = 0; i < bar->GetControlCount() && view == nullptr; ++i)
+    if (auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)))
+      if (CString(popup->GetCaption()).Find(ACP("檢視")) == 0) view = popup->GetCommandBar();
+  ASSERT_NE(view, nullptr);
+  // The view menu's own mini-window and hide-all items.
+  CXTPControl* mini = view->GetControls()->FindControl(6266);
+  CXTPControl* hidden = view->GetControls()->FindControl(6267);
+  ASSERT_NE(mini, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_TRUE(mgr->SetHotKey(0, VK_F5));
+  ASSERT_TRUE(mgr->SetHotKey(1, VK_F6));
+  EXPECT_EQ(std::string(mini->GetShortcutText()), "F5");
+  EXPECT_EQ(std::string(hidden->GetShortcutText()), "F6");
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// The hot keys come from the user's minimode.xml and reach the session through the keyboard
+// hook: the first one swaps the frames for the mini window, whose button brings them back; the
+// second (hide everything) is not taken while nothing could bring the program back; a changed
+// key is kept in the file. The frames' settings copy to a user's own key and back.
+TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
+  const std::string file = GetDataRoot() + "/User/Data/minimode.xml";
+  std::filesystem::create_directories(GetDataRoot() + "/User/Data");
+  std::ofstream(file) << "<MiniMode><HotKey Index='0' Key='114'/></MiniMode>";
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  EXPECT_EQ(mgr->ViewStates().GetHotKey(0), 114);
+  EXPECT_EQ(mgr->ViewStates().GetHotKey(1), 113);
+  mgr->ViewStates().m_hooks.quoteConnState = [] { return 2; };
+  HWND frame = mgr->MainFrames().front();
+  ::SetActiveWindow(frame);
+  ::SetFocus(frame);
+  HeadlessKeyPress(114);
+  Pump([&] { return mgr->ViewStates().ViewState() == 1; });
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
+  EXPECT_FALSE(::IsWindowVisible(frame));
+  ASSERT_NE(mgr->GetMiniWindow(), nullptr);
+  HWND mini = mgr->GetMiniWindow()->GetHwnd();
+  EXPECT_TRUE(::IsWindowVisible(mini));
+  auto* main = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(frame));
+  auto MiniClockIsTheFrames = [&]() -> testing::AssertionResult {
+    main->GetMainStatusBar()->SetClock(main->GetClockTime());
+    const std::string before(main->GetMainStatusBar()->GetClockText());
+    const std::string clock = mgr->GetMiniWindow()->GetClockText();
+    main->GetMainStatusBar()->SetClock(main->GetClockTime());
+    const std::string after(main->GetMainStatusBar()->GetClockText());
+    if (clock == before || clock == after) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << clock << " " << before << " " << after;
+  };
+  // It shows the user's default list and hears the quote notifications the stock manager relays.
+  EXPECT_NE(mgr->GetMiniWindow()->GetQuoteRowText(0), "");
+  {
+    // Its clock keeps the server's time, as the frame's status bar does, not the machine's.
+    const time_t away = time(nullptr) + 5 * 3600 + 17 * 60;
+    struct tm st = {};
+    localtime_r(&away, &st);
+    ::SendMessageA(mgr->GetSafeHwnd(), kMsgServerTimeTick,
+                   static_cast<WPARAM>((st.tm_year + 1900) * 10000 + (st.tm_mon + 1) * 100 + st.tm_mday),
+                   st.tm_hour * 10000 + st.tm_min * 100 + st.tm_sec);
+    EXPECT_TRUE(MiniClockIsTheFrames());
+  }
+  const int listeners = CStockMgr::Get()->GetNotifyWndCount();
+  ::SetActiveWindow(mini);
+  ::SetFocus(mini);
+  HeadlessKeyPress(113);
+  HeadlessPump();
+  HeadlessPump();
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 1) << "hiding everything would leave no way back";
+  ::SendMessageA(mini, WM_COMMAND, 1, 0);  // its button
+  Pump([&] { return mgr->GetMiniWindow() == nullptr; });
+  EXPECT_EQ(CStockMgr::Get()->GetNotifyWndCount(), listeners - 1);
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
+  EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(frame));
+  EXPECT_FALSE(::IsWindow(mini));
+  // A new mini window starts at the server's time.
+  ASSERT_TRUE(mgr->ShowMiniWindow(TRUE));
+  EXPECT_TRUE(MiniClockIsTheFrames());
+  EXPECT_TRUE(mgr->ShowMiniWindow(FALSE));
+
+  EXPECT_TRUE(mgr->SetHotKey(1, 115));
+  int key = 0;
+  EXPECT_TRUE(GetHotkey(1, &key, mgr->MiniModeFile().c_str(), TRUE));
+  EXPECT_EQ(key, 115);
+  EXPECT_TRUE(GetHotkey(0, &key, mgr->MiniModeFile().c_str(), TRUE));
+  EXPECT_EQ(key, 114);
+
+  AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", 2);
+  EXPECT_TRUE(mgr->CopyFrameSettings(TRUE, "demo"));
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\demo-Setting", "ColorSet", -1), 2u);
+  AfxGetApp()->WriteProfileInt("1\\demo-Setting", "ColorSet", 4);
+  EXPECT_TRUE(mgr->CopyFrameSettings(FALSE, "demo"));
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\Setting", "ColorSet", -1), 4u);
+  for (const char* bad : {"", "..", "a\\b"}) EXPECT_FALSE(mgr->CopyFrameSettings(TRUE, bad)) << bad;
+  // The per-account switch of the system parameters takes the user's folders along.
+  std::filesystem::create_directories(GetDataRoot() + "/User/Page");
+  std::ofstream(GetDataRoot() + "/User/Page/mine.goxp") << "<Page/>";
+  AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", 1);
+  EXPECT_TRUE(mgr->SwitchSettingsByAccount(TRUE, "demo"));
+  EXPECT_TRUE(std::filesystem::exists(GetDataRoot() + "/User/demo/Page/mine.goxp"));
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\demo-Setting", "ColorSet", -1), 1u);
+  EXPECT_FALSE(mgr->SwitchSettingsByAccount(TRUE, ".."));
+  std::filesystem::remove_all(GetDataRoot() + "/User/demo");
+  std::filesystem::remove(GetDataRoot() + "/User/Page/mine.goxp");
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+namespace {
+
+std::vector<std::string> g_alertWindows;
+
+// Notes the alert window that is up and closes it.
+void CALLBACK CloseAlertWindow(HWND, UINT, UINT_PTR, DWORD) {
+  CWnd* w = CWnd::FromHandlePermanent(::GetActiveWindow());
+  const char* kind = dynamic_cast<CGoxAlertSetupDlg*>(w) ? "setup" : dynamic_cast<CGoxAlertHistDlg*>(w) ? "history" : nullptr;
+  if (!kind) return;
+  // Both run over the main frame (not ownerless, where a click on the frame hides them).
+  const bool overFrame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetWindow(w->GetSafeHwnd(), GW_OWNER))) != nullptr;
+  g_alertWindows.push_back(std::string(kind) + (overFrame ? "" : " without an owner"));
+  ::PostMessageA(w->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+// The session's alert commands open the alert module's windows: the set-up (1445 for its symbol,
+// 1930 for every symbol) and the history (1931, 1446).
+// The program (local peers, automatic user) logs the symbol-alert data service in to the push
+// host once the session is authorised: it reads the alert server (its catalogue arrives), stops
+// at the logout and reads again after the next login.
+TEST_F(AppRun, SymbolAlertsReadThePushHostWhileTheSessionIsLoggedIn) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(VornIsLogin());
+  IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(mgr->AppService()->GetService(18), data);
+  EXPECT_NE(GetIKelvoSymbolAlertMgr(), nullptr);
+  EXPECT_EQ(mgr->AppService()->GetService(17), GetIKelvoSymbolAlertMgr());
+  auto reading = [&] { return GetKelvoSymbolAlertDataState() == 1 && !data->GetAlertGroups(21).empty(); };
+  Pump(reading);
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 1);
+  EXPECT_FALSE(data->GetAlertGroups(21).empty());
+
+  GetSessionHost()->Logout(0);
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 0);
+  EXPECT_TRUE(data->GetAlertGroups(21).empty());
+  // The login server's answer reaches the session window, which authorises the session again.
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  ASSERT_TRUE(vorn->HandleConn("demo", "demo1234", nullptr, ""));
+  Pump(reading);
+  EXPECT_TRUE(VornIsLogin());
+  EXPECT_EQ(GetIKelvoSymbolAlertData(), data);
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 1);
+  EXPECT_FALSE(data->GetAlertGroups(21).empty());
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
+  EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
+}
+
+TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_NE(GetMgrAlert(), nullptr);
+  ASSERT_TRUE(GetMgrAlert()->IsStarted());
+  g_alertWindows.clear();
+  const UINT_PTR closer = SetTimer(nullptr, 0, 20, CloseAlertWindow);
+  CString symbol = "2330.TW";
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertSetup, 0), 0);
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertHistory, 0), 0);
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertHistory, 0, 0);
+  KillTimer(nullptr, closer);
+  EXPECT_EQ(g_alertWindows, (std::vector<std::string>{"setup", "setup", "history", "history"}));
+  EXPECT_FALSE(mgr->Commands().ModalMarker());
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_EQ(mgr->FrameLimit(), 2);  // one monitor, AddAP 0
+  g_boxesAnswered = 0;
+  const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerMessageBoxes);
+  for (int i = 0; i < 3; ++i) ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
+  Pump([&] { return mgr->MainFrames().size() == 2; });
+  EXPECT_EQ(mgr->MainFrames().size(), 2u);
+  EXPECT_EQ(goxGetErrCode(), 35002);
+  KillTimer(nullptr, answer);
+  EXPECT_GE(g_boxesAnswered, 1);  // the refusal was shown
+  // Frame numbers are reused: the first frame's number goes to the next new frame.
+  const int firstNumber = CMainFrame::FindMainFrameIndex(mgr->MainFrames().front());
+  g_closeAnswer = 'f';
+  const UINT_PTR closeAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
+  ::SendMessageA(mgr->MainFrames().front(), WM_CLOSE, 0, 0);
+  KillTimer(nullptr, closeAnswer);
+  Pump([&] { return mgr->MainFrames().size() == 1; });
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
+  Pump([&] { return mgr->MainFrames().size() == 2; });
+  ASSERT_EQ(mgr->MainFrames().size(), 2u);
+  EXPECT_EQ(CMainFrame::FindMainFrameIndex(mgr->MainFrames().back()), firstNumber);
+
+  EXPECT_EQ(mgr->GetDisplayMode(), 1);
+  mgr->SetDisplayMode(1);  // the same mode: nothing stored
+  EXPECT_EQ(mgr->DisplaySetting(), 1);
+  mgr->SetDisplayMode(0);  // stored, and sent again on every call since the mode stays 1
+  EXPECT_EQ(mgr->DisplaySetting(), 0);
+  EXPECT_EQ(mgr->GetDisplayMode(), 1);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A main frame's view-menu commands reach the session window: one more frame, the second one
+// on the trade desktop in the asking frame's place, and the mini window's view state; a second
+// start's request (its own message) then opens a plain frame and brings the normal view back.
+TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_EQ(mgr->MainFrames().size(), 1u);
+  HWND first = mgr->MainFrames().front();
+  ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdNewFrame2, 0), 0);
+  Pump([&] { return mgr->MainFrames().size() == 2; });
+  ASSERT_EQ(mgr->MainFrames().size(), 2u);
+  auto* second = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().back()));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetActiveDesktopID(), kTradeDesktopId);
+  auto* shown = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(first));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetActiveDesktopID(), 0);
+  CRect asked, made;
+  shown->GetWindowRect(&asked);
+  second->GetWindowRect(&made);
+  EXPECT_EQ(made, asked);
+
+  ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdMiniWindow, 0), 0);
+  Pump([&] { return mgr->ViewStates().ViewState() == 1; });
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
+  g_closeAnswer = 'f';
+  const UINT_PTR closeAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
+  ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
+  KillTimer(nullptr, closeAnswer);
+  Pump([&] { return mgr->MainFrames().size() == 1; });
+  ASSERT_EQ(mgr->MainFrames().size(), 1u);
+  EXPECT_EQ(::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0), 1);
+  ASSERT_EQ(mgr->MainFrames().size(), 2u);
+  auto* handedOff = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().back()));
+  ASSERT_NE(handedOff, nullptr);
+  EXPECT_EQ(handedOff->GetActiveDesktopID(), 0);
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A frame's close asks the session window: the only frame's question (No keeps it, Yes ends the
+// program through the session), the choice of several (Cancel keeps the frame, "this window
+// only" closes just it, "every window" ends the program).
+TEST_F(AppRun, ClosingAFrameAsksWhetherTheProgramEnds) {
+  struct Step {
+    size_t frames;  // open before the close
+    char answer;
+    const char* asked;
+    size_t left;    // frames once the close is through (0: the program ended)
+  };
+  const Step rounds[][3] = {
+      {{1, 'n', "question", 1}, {2, 'c', "choice", 2}, {2, 'f', "choice", 1}},
+      {{1, 'y', "question", 0}, {0, 0, nullptr, 0}, {0, 0, nullptr, 0}},
+      {{2, 'x', "choice", 0}, {0, 0, nullptr, 0}, {0, 0, nullptr, 0}},
+  };
+  for (const auto& round : rounds) {
+    CgoxApp app;
+    app.RuntimeFolder = m_run;
+    ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+    CFrameMgr* mgr = app.GetFrameMgr();
+    bool ended = false;
+    for (const Step& step : round) {
+      if (step.asked == nullptr) break;
+      SCOPED_TRACE(std::string(1, step.answer) + " with " + std::to_string(step.frames));
+      while (mgr->MainFrames().size() < step.frames) ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
+      ASSERT_EQ(mgr->MainFrames().size(), step.frames);
+      g_closeAnswer = step.answer;
+      g_closeAsked.clear();
+      const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
+      ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
+      if (step.left == 0) {
+        // The session ends the program: every frame closes without a further question.
+        EXPECT_EQ(app.Run(), 0);
+        KillTimer(nullptr, answer);
+        EXPECT_EQ(g_closeAsked, std::vector<std::string>{step.asked});
+        ended = true;
+        break;
+      }
+      KillTimer(nullptr, answer);
+      EXPECT_EQ(g_closeAsked, std::vector<std::string>{step.asked});
+      Pump([&] { return mgr->MainFrames().size() == step.left; });
+      ASSERT_EQ(mgr->MainFrames().size(), step.left);
+      auto* kept = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().back()));
+      ASSERT_NE(kept, nullptr);
+      EXPECT_FALSE(kept->IsClosing());
+    }
+    if (!ended) {
+      mgr->CloseAll();
+      EXPECT_EQ(app.Run(), 0);
+    }
+    app.ExitInstance();
+  }
+}
+
+// Help opens the login's help page in the desktop's browser, and the program's own browser
+// window (what the browser chain falls back to) opens web addresses there too, nothing else.
+TEST_F(AppRun, HelpAndTheOwnBrowserWindowOpenWebPagesInTheDesktopsBrowser) {
+  const std::string opened = m_run + "/opened.txt", opener = m_run + "/opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$@\" >> '" << opened << "'\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  ::setenv("GOX_OPEN_COMMAND", opener.c_str(), 1);
+  auto lines = [&] {
+    std::vector<std::string> out;
+    std::ifstream in(opened);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  ASSERT_TRUE(VornIsLogin());
+  app.WinHelp(0, 0);
+  Pump([&] { return !lines().empty(); });
+  EXPECT_EQ(lines(), std::vector<std::string>{"http://127.0.0.1/help"});
+  EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("file:///etc/passwd", "", "", ""));
+  EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("/usr/bin/xterm", "", "", ""));
+  EXPECT_TRUE(GetCommonHost()->OpenUrlInExplorer("https://127.0.0.1/own", "", "", ""));
+  Pump([&] { return lines().size() >= 2; });
+  EXPECT_EQ(lines(), (std::vector<std::string>{"http://127.0.0.1/help", "https://127.0.0.1/own"}));
+  ::unsetenv("GOX_OPEN_COMMAND");
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}

@@ -1,0 +1,367 @@
+// The session's services: the update dialog, push texts and notices, quick-trade windows, the
+// trade service's texts and the companion's orders, the command bars' external programs and
+// the trade account switch.
+#include "miratholm/app/AppRun_test.h"
+
+TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersion) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_NE(mgr->AppList(), nullptr);
+  auto item = std::make_unique<CAppItem>();
+  item->m_nCommandId = 1905;
+  item->m_strName = "Chart";
+  item->m_strKey = "CHART";
+  item->m_strVersion = "1.0.0";
+  mgr->AppList()->Add(std::move(item));
+
+  // An announcement while the dialog is closed: the notice, its link by download state.
+  const BOOL newer = mgr->UpgradeInfoUpdate([](const CString& name, UpgradeAnnouncement* a) {
+    if (name != "Chart") return FALSE;
+    *a = {"1.2.0", "chart.exe", "https://updates.example/chart.exe", "Faster charts"};
+    return TRUE;
+  });
+  EXPECT_TRUE(newer);
+  CSessionPopups& popups = GetSessionPopups();
+  EXPECT_EQ(popups.m_notice.kind, 1);
+  EXPECT_EQ(popups.m_notice.linkCommand, static_cast<UINT>(ID_POPUP_UPGRADE_FIRST));
+  EXPECT_EQ(popups.m_notice.linkData, CString("1.2.0"));
+  EXPECT_EQ(popups.m_notice.body, CString("Faster charts"));
+  EXPECT_FALSE(popups.IsPopupClosed());
+
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdUpdateDialog, 0), 0);
+  CUpdateDlg* dlg = mgr->UpdateDialog();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  ASSERT_NE(dlg->VersionPage(), nullptr);
+  ASSERT_NE(dlg->VersionPage()->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(::GetParent(dlg->VersionPage()->GetSafeHwnd()), dlg->GetSafeHwnd());
+  auto* list = static_cast<CListCtrl*>(dlg->VersionPage()->GetDlgItem(IDC_VER_LIST));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemCount(), 1);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    dlg->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    EXPECT_TRUE(DisplayScreenshot(dlg->GetSafeHwnd(), (std::string(keep) + "/update_dialog.png").c_str()));
+  }
+  dlg->SelectPage(1);
+  EXPECT_FALSE(dlg->VersionPage()->IsWindowVisible());
+  EXPECT_TRUE(dlg->SoftwarePage()->IsWindowVisible());
+
+  // A setup is shown, never run; a missing one is reported.
+  g_boxesAnswered = 0;
+  const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerMessageBoxes);
+  const std::string setup = m_run + "/setup.exe";
+  std::ofstream(setup) << "MZ";
+  EXPECT_TRUE(mgr->UpgradeInstall(setup.c_str(), FALSE, nullptr));
+  EXPECT_FALSE(mgr->UpgradeInstall((m_run + "/none.exe").c_str(), FALSE, nullptr));
+  EXPECT_FALSE(mgr->UpgradeInstall("", FALSE, nullptr));
+  KillTimer(nullptr, answer);
+  EXPECT_GE(g_boxesAnswered, 2);
+  EXPECT_TRUE(std::filesystem::exists(setup));
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+TEST_F(AppRun, PushTextMessagesAndTheLoginServersNoticesBecomeToastPopups) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CSessionPopups& popups = GetSessionPopups();
+  const size_t before = popups.Notices().size();
+  // A text push arrives on the push module's worker thread; an order push is not this road's.
+  CMsgSymbol text, order;
+  text.m_strInstData = "3\x06PUSH\x07" "4\x06user\x05" "5\x06text\x07" "12\x06" "101500\x07" "13\x06The service restarts at 18:00.\nPlease log in again.";
+  order.m_strInstData = "3\x06PUSH\x07" "4\x06" "A1\x05" "5\x06order\x07" "13\x06x";
+  BOOL tookText = FALSE, tookOrder = TRUE;
+  std::thread worker([&] {
+    tookOrder = GetPushTextSink().OnTradeMsg(10, &order);
+    tookText = GetPushTextSink().OnTradeMsg(10, &text);
+  });
+  worker.join();
+  EXPECT_TRUE(tookText);
+  EXPECT_FALSE(tookOrder);
+  Pump([&] { return popups.Notices().size() > before; });
+  ASSERT_EQ(popups.Notices().size(), before + 1);
+  EXPECT_EQ(popups.m_message.content, CString("The service restarts at 18:00.\r\nPlease log in again."));
+  EXPECT_EQ(popups.m_message.title, CString("101500"));
+  EXPECT_EQ(popups.m_message.link, CString("DOzovMSG,,"));
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump([] { return false; });
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/push_message.png").c_str()));
+  }
+
+  // The login server's system messages and the logout reach the notice pop-up.
+  ISessionHost* host = GetSessionHost();
+  ASSERT_NE(host, nullptr);
+  host->ShowPopup(2, "12/19 10:00", "12/19 10:00 Maintenance tonight\n");
+  EXPECT_EQ(popups.m_notice.kind, 2);
+  EXPECT_EQ(popups.m_notice.body, CString("12/19 10:00 Maintenance tonight\r\n"));
+  host->ShowPopup(2, "Notice page", "https://www.example.com/notice");
+  EXPECT_EQ(popups.m_notice.linkData, CString("https://www.example.com/notice"));
+  EXPECT_EQ(popups.m_notice.body, CString("Notice page"));
+  host->ShowPopupLogout("Logged in elsewhere");
+  EXPECT_EQ(popups.m_notice.kind, 3);
+  EXPECT_FALSE(popups.IsPopupClosed());
+
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClose) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  HWND frame = mgr->MainFrames().front();
+  // The risk notice declined: no window.
+  CQuickTradeDlg3::SetNoticeAnswer(IDNO);
+  EXPECT_TRUE(mgr->ShowQuickTradeDialog(frame));
+  EXPECT_EQ(mgr->QuickTradeDialog(0), nullptr);
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(::SendMessageA(mgr->GetSafeHwnd(), kMsgOpenQuickTrade, reinterpret_cast<WPARAM>(frame), 0));
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(frame));
+  CQuickTradeDlg3* first = mgr->QuickTradeDialog(0);
+  CQuickTradeDlg3* second = mgr->QuickTradeDialog(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  CString caption;
+  second->GetWindowText(caption);
+  EXPECT_EQ(caption.Right(1), CString("2"));
+  EXPECT_TRUE(mgr->QuickTradeSettings(1)->m_shown);
+  // A hidden window's slot is taken again.
+  first->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(frame));
+  EXPECT_EQ(mgr->QuickTradeDialog(0), first);
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_EQ(mgr->QuickTradeDialog(2), nullptr);
+
+  // An order needs every field; the missing one is named.
+  COrder order;
+  CString reason;
+  first->SetDlgItemText(IDC_QT_SYMBOL, "2330");
+  first->SetDlgItemText(IDC_QT_PRICE, "abc");
+  EXPECT_FALSE(first->BuildOrder('B', &order, &reason));
+  EXPECT_FALSE(reason.IsEmpty());
+  // A changed volume reaches the other window.
+  first->SetDlgItemInt(IDC_QT_VOLUME, 7, FALSE);
+  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_VOLUME, EN_KILLFOCUS), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_VOLUME)->GetSafeHwnd()));
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 7);
+  EXPECT_EQ(second->GetDlgItemInt(IDC_QT_VOLUME, nullptr, FALSE), 7u);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    EXPECT_TRUE(DisplayScreenshot(first->GetSafeHwnd(), (std::string(keep) + "/quick_trade.png").c_str()));
+  }
+  // Its close asks the session window to remove it.
+  second->SendMessage(WM_CLOSE);
+  Pump([&] { return mgr->QuickTradeDialog(1) == nullptr; });
+  EXPECT_EQ(mgr->QuickTradeDialog(1), nullptr);
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  std::ifstream f(GetDataRoot() + "/User/Data/QTBarSetting.xml");
+  std::stringstream text;
+  text << f.rdbuf();
+  size_t n = 0;
+  for (size_t at = text.str().find("<QTBar "); at != std::string::npos; at = text.str().find("<QTBar ", at + 1)) ++n;
+  EXPECT_EQ(n, 5u);
+  EXPECT_NE(text.str().find("Index=\"1\" Show=\"1\""), std::string::npos);
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
+// The trade services' texts: the start message in the session's start-message window (a page,
+// or plain text shown as it is) and the futures password page, only as an http(s) address. The
+// companion program's quote-to-order request fills the session's order entry.
+TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
+  const std::string file = GetDataRoot() + "/TradeSvc.xml";
+  std::string kept;
+  if (std::ifstream in(file); in) kept.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::create_directories(GetDataRoot());
+  std::ofstream(file)
+      << "<TradeServices>"
+         "<Service TSID='PG' Name='Page'><ServiceInfo><Broker Name='StartMessage'>&lt;p&gt;Welcome&lt;/p&gt;</Broker>"
+         "<Broker Name='FutChgPwdUrl'> https://broker.example/futpwd </Broker></ServiceInfo></Service>"
+         "<Service TSID='TX' Name='Text'><ServiceInfo><Broker Name='StartMessage'>a &lt; b &amp; c</Broker>"
+         "<Broker Name='FutChgPwdUrl'>file:///etc/passwd</Broker></ServiceInfo></Service>"
+         "<Service TSID='NO' Name='None'/></TradeServices>";
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(app.TradeModule()->Started());
+  CStartMessageDlg* window = mgr->StartMessageWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(::IsWindowVisible(window->GetSafeHwnd()));
+  const struct {
+    const char* tsid;
+    BOOL shown;
+    const char* page;
+    const char* futuresPage;
+  } cases[] = {
+      {"PG", TRUE, "<p>Welcome</p>", "https://broker.example/futpwd"},
+      {"TX", TRUE, "<html><body>a &lt; b &amp; c</body></html>", ""},
+      {"NO", FALSE, "", ""},
+      {"ZZ", FALSE, "", ""},
+  };
+  for (const auto& c : cases) {
+    window->ShowWindow(SW_HIDE);
+    EXPECT_EQ(mgr->ShowStartMessage(c.tsid), c.shown) << c.tsid;
+    EXPECT_EQ(::IsWindowVisible(window->GetSafeHwnd()) != FALSE, c.shown != FALSE) << c.tsid;
+    if (c.shown) {
+      EXPECT_STREQ(window->PageText(), c.page) << c.tsid;
+      if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+        HeadlessPump();
+        DisplayScreenshot(window->GetSafeHwnd(), (std::string(keep) + "/start-message-" + c.tsid + ".png").c_str());
+      }
+    }
+    EXPECT_STREQ(FuturesPasswordPageUrl(c.tsid), c.futuresPage) << c.tsid;
+  }
+  ::SendMessageA(window->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);  // closing keeps it for the next
+  EXPECT_FALSE(::IsWindowVisible(window->GetSafeHwnd()));
+  EXPECT_EQ(mgr->StartMessageWindow(), window);
+
+  EXPECT_FALSE(mgr->Quote2Trade("", 'B', 1.0));
+  ASSERT_TRUE(mgr->Quote2Trade("AAPL", 'S', 187.25));
+  CMiniTradeTabDlg* entry = GetOrderDialog();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->IsWindowVisible());
+  CString symbol, price;
+  entry->GetDlgItemText(IDC_QT_SYMBOL, symbol);
+  entry->GetDlgItemText(IDC_QT_PRICE, price);
+  EXPECT_STREQ(symbol, "AAPL");
+  EXPECT_STREQ(price, "187.25");
+  EXPECT_FALSE(mgr->OpenOrderEntry(nullptr, "AAPL", 'B', 1.0));
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  if (kept.empty())
+    std::filesystem::remove(file);
+  else
+    std::ofstream(file) << kept;
+}
+
+// The session's command bars list the external programs: a popup's help entry becomes one
+// help entry per program, the programs' entry (1900) a popup of the enabled ones, and the
+// created controls of 2002-3499 lose their parameter.
+TEST_F(AppRun, SessionCommandBarsListTheExternalPrograms) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  CAppList* installed = mgr->AppList();
+  CAppList list;
+  const struct {
+    int id;
+    const char* name;
+    int available;
+  } programs[] = {{1900, "Alpha", 1}, {1902, "Gamma", 0}};
+  for (const auto& p : programs) {
+    auto item = std::make_unique<CAppItem>();
+    item->m_nCommandId = p.id;
+    item->m_strName = p.name;
+    item->m_nAvailable = p.available;
+    list.Add(std::move(item));
+  }
+  mgr->SetAppList(&list);
+  CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(nullptr);
+  CXTPControls* controls = bar->GetControls();
+  controls->Add(xtpControlButton, 1922)->SetCaption("History");
+  CXTPControl* help = controls->Add(xtpControlButton, kSessionCmdHelpFile);
+  help->SetCaption("Help");
+  help->SetIconId(77);
+  controls->Add(xtpControlButton, 1942)->SetCaption("Exit");
+  ::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(bar));
+  const struct {
+    int id;
+    const char* caption;
+    int icon;
+  } want[] = {{1922, "History", 1922}, {1800, "Help Alpha", 77}, {1802, "Help Gamma", 77}, {1942, "Exit", 1942}};
+  ASSERT_EQ(controls->GetCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(controls->GetAt(i)->GetID(), want[i].id) << i;
+    EXPECT_STREQ(controls->GetAt(i)->GetCaption(), want[i].caption) << i;
+    EXPECT_EQ(controls->GetAt(i)->GetIconId(), want[i].icon) << i;
+  }
+  bar->InternalRelease();
+
+  XTP_COMMANDBARS_CREATECONTROL request = {1900, "Programs", xtpControlPopup, nullptr, nullptr};
+  EXPECT_TRUE(::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&request)));
+  auto* popup = dynamic_cast<CXTPControlPopup*>(request.pControl);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_STREQ(popup->GetCaption(), "Programs");
+  ASSERT_NE(popup->GetCommandBar(), nullptr);
+  CXTPControls* listed = popup->GetCommandBar()->GetControls();
+  ASSERT_EQ(listed->GetCount(), 1);  // Gamma is not enabled
+  EXPECT_EQ(listed->GetAt(0)->GetID(), 1900);
+  EXPECT_STREQ(listed->GetAt(0)->GetCaption(), "Alpha");
+  delete popup;
+  XTP_COMMANDBARS_CREATECONTROL other = {1901, "", xtpControlButton, nullptr, nullptr};
+  EXPECT_FALSE(::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&other)));
+  EXPECT_EQ(other.pControl, nullptr);
+
+  for (int id : {2001, 2002, 3499, 3500}) {
+    CXTPControlButton made;
+    made.SetParameter("p");
+    XTP_COMMANDBARS_CREATECONTROL created = {id, "", xtpControlButton, nullptr, &made};
+    ::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_AFTERCREATECONTROL, 0, reinterpret_cast<LPARAM>(&created));
+    EXPECT_STREQ(made.GetParameter(), id >= 2002 && id <= 3499 ? "" : "p") << id;
+  }
+  mgr->SetAppList(installed);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+TEST_F(AppRun, TradeAccountSwitchTellsTheFramesOnlyForAnotherLoggedInUser) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  CTradeUidEntry* entry = TradeUidStore().AddEntry("TSX");
+  for (const char* uid : {"A1", "B2", "C3"}) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    const std::string id = std::string("9A00-") + uid;
+    std::memcpy(a.TradeID, id.c_str(), id.size() + 1);
+    std::memcpy(a.UID, uid, std::strlen(uid) + 1);
+    entry->AddAccount(a, uid);
+  }
+  entry->SetLoggedIn("A1", TRUE);
+  entry->SetLoggedIn("B2", TRUE);
+  entry->SetUID("A1");
+  struct Case {
+    const char* tsid;
+    const char* uid;
+    BOOL switched;
+  } cases[] = {
+      {"TSX", "a1", FALSE},  // the current account, in any case
+      {"TSX", "C3", FALSE},  // not logged in
+      {"TSX", "ZZ", FALSE},  // no such user
+      {"NONE", "B2", FALSE},
+      {"TSX", "B2", TRUE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mgr->SwitchTradeAccount(c.tsid, c.uid), c.switched) << c.tsid << " " << c.uid;
+
+  // The program list's entry of this program names its configuration file.
+  auto own = std::make_unique<CAppItem>();
+  own->m_nCommandId = 1909;
+  own->m_strName = app.Identity().appName.c_str();
+  own->m_strCfgFile = "gox.ini";
+  mgr->AppList()->Add(std::move(own));
+  EXPECT_EQ(mgr->GetOwnCfgFile(), CString("gox.ini"));
+  TradeUidStore().Clear();
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
