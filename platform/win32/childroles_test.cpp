@@ -49,8 +49,9 @@ std::string Hex(const std::string& s) {
   return o;
 }
 
-// Writes registry values in a loop, reporting each one after RegSetValueEx returned.
-int RegWriter() {
+// Writes registry values in a loop, reporting each one after RegSetValueEx (with flush, after
+// RegFlushKey too) returned.
+int RegWriter(bool flush) {
   HKEY k;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\KillTest", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr))
     return 2;
@@ -58,8 +59,40 @@ int RegWriter() {
     char name[32];
     snprintf(name, sizeof name, "v%u", i);
     if (RegSetValueExA(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), 4) != ERROR_SUCCESS) return 3;
+    if (flush && RegFlushKey(k) != ERROR_SUCCESS) return 4;
     Say(name);
   }
+}
+
+// Writes values v0..v<count-1> of Software\Batch (value i is i) and ends with exit(), as a
+// program that returns from main does.
+int RegBatch(DWORD count) {
+  HKEY k;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Batch", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr))
+    return 2;
+  for (DWORD i = 0; i < count; ++i) {
+    std::string name = "v" + std::to_string(i);
+    if (RegSetValueExA(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), 4) != ERROR_SUCCESS) return 3;
+  }
+  RegCloseKey(k);
+  exit(0);
+}
+
+// Prints "name=number" for every REG_DWORD value of HKCU\<key>, or "missing".
+int RegDump(const std::string& key) {
+  HKEY k;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) {
+    Say("missing");
+    return 0;
+  }
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD n = sizeof name, type = 0, v = 0, cb = 4;
+    if (RegEnumValueA(k, i, name, &n, nullptr, &type, reinterpret_cast<BYTE*>(&v), &cb) != ERROR_SUCCESS) break;
+    Say(std::string(name) + "=" + std::to_string(v));
+  }
+  RegCloseKey(k);
+  return 0;
 }
 
 // Opens the named mutex held by the parent and reports what it sees, then waits for it.
@@ -82,7 +115,9 @@ int Run(const std::vector<std::string>& a) {
     return 0;
   }
   if (role == "exit") return atoi(a[2].c_str());
-  if (role == "regwriter") return RegWriter();
+  if (role == "regwriter") return RegWriter(a.size() > 2 && a[2] == "flush");
+  if (role == "regbatch") return RegBatch(DWORD(atoi(a[2].c_str())));
+  if (role == "regdump") return RegDump(a[2]);
   if (role == "mutexprobe") return MutexProbe(a[2]);
   if (role == "block") {  // waits for its standard input to close
     char c;

@@ -6,12 +6,14 @@
 // without a valid END line is damaged: it is set aside, never read as an empty registry.
 //
 // Every change is made under an exclusive lock of registry.lock: the store is read again if
-// another process changed it, the change applied, and the whole store written to a temporary
-// file, flushed, renamed over the old one and the folder flushed. A crash at any moment leaves
-// either the old or the new store, both whole.
+// another process changed it and the change applied to the tree in memory. The whole store is
+// written later (see "Changes kept in memory") to a temporary file, flushed, renamed over the old
+// one and the folder flushed. A crash at any moment leaves either the old or the new store, both
+// whole.
 #include "platform/win32/registry.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,9 +25,12 @@
 #include <cstring>
 #include <ctime>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -359,38 +364,202 @@ void Refresh(bool lockHeld) {
   s.haveIdentity = false;
 }
 
-// Writes the tree (store lock and g_regLock held). ERROR_SUCCESS or a Win32 code.
-LONG Save() {
+// Writes the tree (store lock and g_regLock held): 0 or an errno value.
+int Save() {
   Store& s = *g_store_();
   std::string data = Serialize(*s.top);
-  if (int err = AtomicWriteFile(s.path, data, 0600)) {
-    s.haveIdentity = false;  // the tree holds a change the file lacks: read the file again
-    s.top.reset();
-    return LONG(Win32ErrorFromErrno(err));
-  }
+  if (int err = AtomicWriteFile(s.path, data, 0600)) return err;
   struct stat st;
   if (stat(s.path.c_str(), &st) == 0) NoteIdentity(s, st);
-  return ERROR_SUCCESS;
+  return 0;
 }
 
-// A change to the store: runs fn on the fresh tree under both locks, then saves when fn says
-// something changed.
+// ---- Changes kept in memory ----------------------------------------------------------------------
+// A change goes to the tree at once and the store file is written later: by RegFlushKey, by the
+// flusher thread a short time after the first unwritten change, and at exit. From its first
+// unwritten change until the file holds it, the process keeps the exclusive store lock; every
+// other process takes that lock before it reads or changes the store, so it waits for the file
+// and never sees what the tree held before. A killed process loses only the changes of its last
+// moments, and the kernel drops its lock.
+constexpr auto kFlushDelay = std::chrono::milliseconds(100);
+constexpr auto kRetryDelay = std::chrono::seconds(1);
+
+struct Pending {
+  int lockFd = -1;        // registry.lock of lockDir, opened once
+  std::string lockDir;
+  bool held = false;      // the exclusive store lock is ours
+  bool dirty = false;     // the tree holds changes the file lacks
+  bool failing = false;   // the last write failed (said once on stderr)
+  bool flusher = false;   // the flusher thread runs
+  std::chrono::steady_clock::time_point due;
+};
+Pending& g_pending() {
+  static Pending* p = new Pending;
+  return *p;
+}
+// Made on first use and never freed: the flusher may still wait on it while the process exits.
+std::condition_variable& g_flushCv() {
+  static std::condition_variable* c = new std::condition_variable;
+  return *c;
+}
+
+bool LockFd(int fd, int op) {
+  while (flock(fd, op) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+// The lock file of dir, kept open (g_regLock held); -1 when it cannot be opened.
+int StoreLockFd(const std::string& dir) {
+  Pending& p = g_pending();
+  if (p.lockFd >= 0 && p.lockDir == dir) return p.lockFd;
+  if (p.lockFd >= 0) close(p.lockFd);
+  p.lockFd = open((dir + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  p.lockDir = p.lockFd >= 0 ? dir : std::string();
+  return p.lockFd;
+}
+
+void ReleaseStore() {
+  Pending& p = g_pending();
+  if (p.held && p.lockFd >= 0) LockFd(p.lockFd, LOCK_UN);
+  p.held = false;
+}
+
+// Writes the unwritten changes (g_regLock held): 0 or an errno value. On failure the changes
+// stay in the tree and the lock stays ours, so nothing is lost and no other process reads a
+// file that lacks them; a store whose folder was removed takes its changes with it.
+int FlushPending() {
+  Pending& p = g_pending();
+  Store& s = *g_store_();
+  if (!p.dirty) {
+    ReleaseStore();
+    return 0;
+  }
+  int err = s.top ? Save() : 0;
+  if (err == ENOENT) {
+    struct stat st;
+    std::string dir = s.path.substr(0, s.path.find_last_of('/'));
+    if (stat(dir.c_str(), &st) != 0) {
+      s.top.reset();
+      s.haveIdentity = false;
+      err = 0;
+    }
+  }
+  if (err) {
+    if (!p.failing)
+      fprintf(stderr, "registry: the store %s could not be written (%s); the changes are kept and written later\n",
+              s.path.c_str(), strerror(err));
+    p.failing = true;
+    return err;
+  }
+  p.failing = false;
+  p.dirty = false;
+  ReleaseStore();
+  return 0;
+}
+
+void FlusherLoop() {
+  std::unique_lock lk(g_regLock);
+  Pending& p = g_pending();
+  for (;;) {
+    g_flushCv().wait(lk, [&] { return p.dirty; });
+    if (g_flushCv().wait_until(lk, p.due, [&] { return !p.dirty; })) continue;
+    if (FlushPending() != 0) p.due = std::chrono::steady_clock::now() + kRetryDelay;
+  }
+}
+
+void FlushAtExit() {
+  std::lock_guard lk(g_regLock);
+  FlushPending();
+}
+
+// A forked child has no flusher and shares the parent's lock: it forgets both, and its tree,
+// so that it reads the store afresh (and waits for the parent's changes).
+void ForkPrepare() { g_regLock.lock(); }
+void ForkParent() { g_regLock.unlock(); }
+void ForkChild() {
+  Pending& p = g_pending();
+  if (p.lockFd >= 0) close(p.lockFd);  // closing a copy leaves the parent's lock in place
+  p.lockFd = -1;
+  p.lockDir.clear();
+  p.held = p.dirty = p.failing = p.flusher = false;
+  g_store_()->top.reset();
+  g_store_()->haveIdentity = false;
+  g_regLock.unlock();
+}
+
+// Notes an unwritten change (g_regLock held) and wakes the flusher.
+void MarkDirty() {
+  Pending& p = g_pending();
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    atexit(FlushAtExit);
+    pthread_atfork(ForkPrepare, ForkParent, ForkChild);
+  }
+  if (!p.flusher) {
+    p.flusher = true;
+    std::thread(FlusherLoop).detach();
+  }
+  if (!p.dirty) p.due = std::chrono::steady_clock::now() + kFlushDelay;
+  p.dirty = true;
+  g_flushCv().notify_one();
+}
+
+// Makes sure the store in use is the one ConfigDir names, writing the changes of another first.
+void SwitchStore(const std::string& dir) {
+  Pending& p = g_pending();
+  if ((p.held || p.dirty) && p.lockDir != dir) FlushPending();
+  if (p.dirty && p.lockDir != dir) {  // could not be written: it is given up rather than mixed in
+    p.dirty = false;
+    ReleaseStore();
+    g_store_()->top.reset();
+  }
+}
+
+// Brings the tree up to date for a read (g_regLock held).
+void FreshForRead() {
+  Pending& p = g_pending();
+  std::string dir = ConfigDir();
+  SwitchStore(dir);
+  if (p.held && g_store_()->top) return;  // nobody else can have changed the file
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) {  // no store yet: nothing to wait for
+    Refresh(false);
+    return;
+  }
+  int fd = StoreLockFd(dir);
+  if (fd < 0 || !LockFd(fd, LOCK_EX)) {
+    Refresh(false);
+    return;
+  }
+  Refresh(true);
+  LockFd(fd, LOCK_UN);
+}
+
+// A change to the store: runs fn on the fresh tree under both locks; a change it makes is
+// written later.
 template <class F>
 LONG Change(F fn) {
+  Pending& p = g_pending();
   std::string dir = ConfigDir();
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    // The parent may be missing too.
-    std::string parent = dir.substr(0, dir.find_last_of('/'));
-    mkdir(parent.c_str(), 0700);
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return LONG(Win32ErrorFromErrno(errno));
+  SwitchStore(dir);
+  if (!p.held || !g_store_()->top) {
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+      // The parent may be missing too.
+      std::string parent = dir.substr(0, dir.find_last_of('/'));
+      mkdir(parent.c_str(), 0700);
+      if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return LONG(Win32ErrorFromErrno(errno));
+    }
+    int fd = StoreLockFd(dir);
+    if (fd < 0 || !LockFd(fd, LOCK_EX)) return LONG(Win32ErrorFromErrno(errno));
+    p.held = true;
+    Refresh(true);
   }
-  int lfd = LockStore(dir);
-  if (lfd < 0) return LONG(Win32ErrorFromErrno(errno));
-  Refresh(true);
   bool changed = false;
   LONG r = fn(&changed);
-  if (r == ERROR_SUCCESS && changed) r = Save();
-  close(lfd);
+  if (changed) MarkDirty();
+  else if (!p.dirty) ReleaseStore();
   return r;
 }
 
@@ -520,7 +689,7 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKE
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = NULL;
   std::lock_guard lk(g_regLock);
-  Refresh(false);
+  FreshForRead();
   std::vector<std::string> path;
   LONG err;
   Key* k = Resolve(hKey, 0, &path, &err);
@@ -594,13 +763,16 @@ LSTATUS RegFlushKey(HKEY hKey) {
   std::lock_guard lk(g_regLock);
   std::vector<std::string> path;
   REGSAM sam;
-  return HandleInfo(hKey, &path, &sam) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;  // every change is on disk already
+  if (!HandleInfo(hKey, &path, &sam)) return ERROR_INVALID_HANDLE;
+  SwitchStore(ConfigDir());
+  int err = FlushPending();
+  return err ? LONG(Win32ErrorFromErrno(err)) : ERROR_SUCCESS;
 }
 
 LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
   if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
   std::lock_guard lk(g_regLock);
-  Refresh(false);
+  FreshForRead();
   LONG err;
   Key* k = Resolve(hKey, KEY_QUERY_VALUE, nullptr, &err);
   if (!k) return err;
@@ -689,7 +861,7 @@ LSTATUS RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags, 
   LONG r;
   {
     std::lock_guard lk(g_regLock);
-    Refresh(false);
+    FreshForRead();
     LONG err;
     Key* k = Resolve(key, KEY_QUERY_VALUE, nullptr, &err);
     Value* found = k ? k->Val(lpValue ? lpValue : "") : nullptr;
@@ -733,7 +905,7 @@ LSTATUS RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags, 
 LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD, LPSTR lpClass,
                       LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
   std::lock_guard lk(g_regLock);
-  Refresh(false);
+  FreshForRead();
   LONG err;
   Key* k = Resolve(hKey, KEY_ENUMERATE_SUB_KEYS, nullptr, &err);
   if (!k) return err;
@@ -760,7 +932,7 @@ LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcch
                       LPBYTE lpData, LPDWORD lpcbData) {
   if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
   std::lock_guard lk(g_regLock);
-  Refresh(false);
+  FreshForRead();
   LONG err;
   Key* k = Resolve(hKey, KEY_QUERY_VALUE, nullptr, &err);
   if (!k) return err;
@@ -777,7 +949,7 @@ LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, 
                          LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                          PFILETIME lpftLastWriteTime) {
   std::lock_guard lk(g_regLock);
-  Refresh(false);
+  FreshForRead();
   LONG err;
   Key* k = Resolve(hKey, KEY_QUERY_VALUE, nullptr, &err);
   if (!k) return err;

@@ -2,10 +2,13 @@
 // kept per user in $XDG_CONFIG_HOME/miratholm/registry.dat (else ~/.config/miratholm).
 //
 // Names of keys and values compare ignoring ASCII case and keep the spelling of their creation.
-// Every change is written through at once and atomically (temporary file, fsync, rename, fsync
-// of the folder) under an exclusive lock on a lock file, so a crash at any moment keeps every
-// change made before it and another process never sees half a store; reads are served from an
-// in-memory tree that is reloaded when the file changed. A store file that cannot be parsed is
+// A change goes to an in-memory tree at once; the store file is written whole and atomically
+// (temporary file, fsync, rename, fsync of the folder) by RegFlushKey, about 0.1 s after the first
+// unwritten change, and at exit. Until then the process keeps an exclusive lock on a lock file
+// that every other process takes before it reads or changes the store, so another process sees
+// each change as soon as it is made (it waits for the write) and never half a store. A crash
+// loses at most the changes of its last moments, never the file. Reads are served from the tree,
+// which is reloaded when the file changed. RegCloseKey does not write, as on Windows. A store file that cannot be parsed is
 // set aside (renamed with a time stamp) with a line on stderr, never silently replaced.
 //
 // Access masks are recorded on the handle: a key opened without KEY_SET_VALUE cannot be written
@@ -70,6 +73,8 @@ inline constexpr auto& RegCreateKeyEx = RegCreateKeyExA;
 LSTATUS RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 inline constexpr auto& RegCreateKey = RegCreateKeyA;
 LSTATUS RegCloseKey(HKEY hKey);
+// Writes every unwritten change of the store now (not only those of hKey); a failed write gives
+// its error and the changes stay, to be written later.
 LSTATUS RegFlushKey(HKEY hKey);
 
 // lpData NULL asks for the size; a too-small buffer gives ERROR_MORE_DATA with *lpcbData set to

@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/kernel_testutil.h"
@@ -154,34 +157,149 @@ TEST_F(Registry, KeysCreateEnumerateAndDelete) {
   RegCloseKey(w);
 }
 
+// A writer killed wherever it is: what it flushed is kept, and of the rest at most the last
+// moments are lost (the store holds v0..vN for some N), never the file.
 TEST_F(Registry, ValuesSurviveAWriterKilledMidWrite) {
+  for (bool flush : {true, false}) {
+    SCOPED_TRACE(flush ? "flushing each value" : "values left to the flusher");
+    HKEY old;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS, &old) == ERROR_SUCCESS) {
+      RegDeleteTreeA(old, "KillTest");
+      RegFlushKey(old);
+      RegCloseKey(old);
+    }
+    HANDLE out = nullptr;
+    HANDLE child = StartChild("regwriter", flush ? std::vector<std::string>{"flush"} : std::vector<std::string>{}, &out);
+    ASSERT_NE(child, nullptr);
+    std::vector<std::string> written;
+    std::string line;
+    while (written.size() < 60 && ReadLine(out, &line)) written.push_back(line);
+    ASSERT_TRUE(TerminateProcess(child, 9));  // SIGKILL, wherever the writer is
+    while (ReadLine(out, &line)) written.push_back(line);
+    EXPECT_EQ(WaitForSingleObject(child, 20000), WAIT_OBJECT_0);
+    CloseHandle(child);
+    CloseHandle(out);
+    ASSERT_GE(written.size(), 60u);
+
+    HKEY k;
+    LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\KillTest", 0, KEY_READ, &k);
+    if (flush) {
+      ASSERT_EQ(opened, ERROR_SUCCESS);
+    }
+    size_t kept = 0;
+    if (opened == ERROR_SUCCESS) {
+      for (size_t i = 0; i < written.size(); ++i) {
+        DWORD v = 0, cb = 4;
+        if (RegQueryValueExA(k, written[i].c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb) != ERROR_SUCCESS)
+          break;
+        EXPECT_EQ(v, DWORD(i));
+        ++kept;
+      }
+      DWORD values = 0;
+      ASSERT_EQ(RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                                 nullptr, nullptr),
+                ERROR_SUCCESS);
+      EXPECT_GE(values, kept);  // the writer may have stored one it had no time to report
+      EXPECT_LE(values, kept + 1);
+      RegCloseKey(k);
+    }
+    if (flush) {
+      EXPECT_EQ(kept, written.size());
+    }
+    for (const std::string& f : ConfigFiles()) EXPECT_EQ(f.find("damaged"), std::string::npos) << f;
+  }
+}
+
+// Many changes, then another process reads the store: it sees all of them, whichever of the two
+// wrote them and however it ended (the writer of the second case ends with exit()).
+TEST_F(Registry, ManyChangesReachAnotherProcess) {
+  constexpr DWORD kCount = 300;
+  // This process writes, a child reads at once (it waits for the write of the file).
+  HKEY k = Create("Software\\Mine");
+  for (DWORD i = 0; i < kCount; ++i)
+    ASSERT_EQ(RegSetValueExA(k, ("v" + std::to_string(i)).c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&i), 4),
+              ERROR_SUCCESS);
+  RegCloseKey(k);
   HANDLE out = nullptr;
-  HANDLE child = StartChild("regwriter", {}, &out);
+  HANDLE child = StartChild("regdump", {"Software\\Mine"}, &out);
   ASSERT_NE(child, nullptr);
-  std::vector<std::string> written;
+  std::vector<std::string> lines;
   std::string line;
-  while (written.size() < 60 && ReadLine(out, &line)) written.push_back(line);
-  ASSERT_TRUE(TerminateProcess(child, 9));  // SIGKILL, wherever the writer is
-  while (ReadLine(out, &line)) written.push_back(line);
+  while (ReadLine(out, &line)) lines.push_back(line);
   EXPECT_EQ(WaitForSingleObject(child, 20000), WAIT_OBJECT_0);
   CloseHandle(child);
   CloseHandle(out);
-  ASSERT_GE(written.size(), 60u);
+  ASSERT_EQ(lines.size(), size_t(kCount));
+  for (DWORD i = 0; i < kCount; ++i) EXPECT_EQ(lines[i], "v" + std::to_string(i) + "=" + std::to_string(i));
 
-  HKEY k;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\KillTest", 0, KEY_READ, &k), ERROR_SUCCESS);
-  for (size_t i = 0; i < written.size(); ++i) {
-    DWORD v = 0, cb = 4;
-    ASSERT_EQ(RegQueryValueExA(k, written[i].c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb), ERROR_SUCCESS)
-        << written[i];
-    EXPECT_EQ(v, DWORD(i));
+  // A child writes and exits; this process reads.
+  child = StartChild("regbatch", {std::to_string(kCount)}, &out);
+  ASSERT_NE(child, nullptr);
+  ReadAllFrom(out);
+  EXPECT_EQ(WaitForSingleObject(child, 20000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(child, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(child);
+  CloseHandle(out);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Batch", 0, KEY_READ, &k), ERROR_SUCCESS);
+  for (DWORD i = 0; i < kCount; ++i) {
+    DWORD v = ~0u, cb = 4;
+    ASSERT_EQ(RegQueryValueExA(k, ("v" + std::to_string(i)).c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb),
+              ERROR_SUCCESS);
+    EXPECT_EQ(v, i);
   }
   RegCloseKey(k);
-  for (const std::string& f : ConfigFiles()) EXPECT_EQ(f.find("damaged"), std::string::npos) << f;
+}
+
+// Two threads write at once, each its own key and both one shared key: every value lands, in
+// this process and in the file another process reads.
+TEST_F(Registry, ConcurrentWritersLoseNothing) {
+  constexpr DWORD kCount = 200;
+  auto writer = [](std::string mine, std::string tag) {
+    HKEY own = nullptr, shared = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, mine.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &own, nullptr);
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &shared, nullptr);
+    for (DWORD i = 0; i < kCount; ++i) {
+      std::string name = "v" + std::to_string(i);
+      RegSetValueExA(own, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&i), 4);
+      RegSetValueExA(shared, (tag + name).c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&i), 4);
+    }
+    RegCloseKey(own);
+    RegCloseKey(shared);
+  };
+  std::thread a(writer, "Software\\A", "a");
+  std::thread b(writer, "Software\\B", "b");
+  a.join();
+  b.join();
+  struct Case {
+    const char* key;
+    size_t values;
+  } cases[] = {{"Software\\A", kCount}, {"Software\\B", kCount}, {"Software\\Shared", 2 * kCount}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    HANDLE out = nullptr;
+    HANDLE child = StartChild("regdump", {c.key}, &out);
+    ASSERT_NE(child, nullptr);
+    std::vector<std::string> lines;
+    std::string line;
+    while (ReadLine(out, &line)) lines.push_back(line);
+    EXPECT_EQ(WaitForSingleObject(child, 20000), WAIT_OBJECT_0);
+    CloseHandle(child);
+    CloseHandle(out);
+    EXPECT_EQ(lines.size(), c.values);
+    for (const std::string& l : lines) {
+      size_t eq = l.find('=');
+      ASSERT_NE(eq, std::string::npos) << l;
+      size_t digits = l.find_first_of("0123456789");
+      EXPECT_EQ(l.substr(digits, eq - digits), l.substr(eq + 1)) << l;
+    }
+  }
 }
 
 TEST_F(Registry, ADamagedStoreIsSetAsideNotEmptied) {
   HKEY k = Create("Software\\Keep");
+  ASSERT_EQ(RegFlushKey(k), ERROR_SUCCESS);
   RegCloseKey(k);
   std::string store = RegistryStorePath();
   std::string good = ReadPosix(store);
@@ -205,22 +323,33 @@ TEST_F(Registry, ADamagedStoreIsSetAsideNotEmptied) {
   RegCloseKey(x);
 }
 
-TEST_F(Registry, AFailedSaveLeavesReadsAgreeingWithTheFile) {
+// A write of the file that fails keeps the change: reads see it, RegFlushKey reports the failure
+// and writes it once the obstacle is gone.
+TEST_F(Registry, AFailedWriteKeepsTheChangeForLater) {
   HKEY k = Create("Software\\Fail");
   DWORD one = 1, two = 2, got = 0, size = sizeof(got);
   ASSERT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), sizeof(one)), ERROR_SUCCESS);
-  // A folder where the next save wants its temporary file makes that save fail (even as root).
+  ASSERT_EQ(RegFlushKey(k), ERROR_SUCCESS);
+  std::string before = ReadPosix(RegistryStorePath());
+  // A folder where the next write wants its temporary file makes that write fail (even as root).
   std::string blocker = AtomicTempPath(RegistryStorePath());
   ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
-  EXPECT_NE(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
-  EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
-  EXPECT_EQ(got, 1u);  // the value the file holds, not the change that was never written
-  rmdir(blocker.c_str());
   EXPECT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
-  size = sizeof(got);
+  EXPECT_NE(RegFlushKey(k), ERROR_SUCCESS);
+  EXPECT_EQ(ReadPosix(RegistryStorePath()), before);
   EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
   EXPECT_EQ(got, 2u);
+  rmdir(blocker.c_str());
+  EXPECT_EQ(RegFlushKey(k), ERROR_SUCCESS);
+  EXPECT_NE(ReadPosix(RegistryStorePath()), before);
   RegCloseKey(k);
+  HANDLE out = nullptr;
+  HANDLE child = StartChild("regdump", {"Software\\Fail"}, &out);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(ReadAllFrom(out), "A=2\n");
+  EXPECT_EQ(WaitForSingleObject(child, 20000), WAIT_OBJECT_0);
+  CloseHandle(child);
+  CloseHandle(out);
 }
 
 // Without HOME the store goes under the home folder of the user database, never a shared folder.
