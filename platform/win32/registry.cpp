@@ -534,7 +534,7 @@ void FreshForRead() {
     return;
   }
   Refresh(true);
-  LockFd(fd, LOCK_UN);
+  if (!p.held) LockFd(fd, LOCK_UN);
 }
 
 // A change to the store: runs fn on the fresh tree under both locks; a change it makes is
@@ -555,6 +555,20 @@ LONG Change(F fn) {
     if (fd < 0 || !LockFd(fd, LOCK_EX)) return LONG(Win32ErrorFromErrno(errno));
     p.held = true;
     Refresh(true);
+  }
+  // A store that cannot be written refuses the change at once, as when every change was written
+  // through: a temporary file where this thread's write would put it is made and removed (no
+  // flush, so this costs little).
+  {
+    std::string temp = AtomicTempPath(dir + "/registry.dat");
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      LONG err = LONG(Win32ErrorFromErrno(errno));
+      if (!p.dirty) ReleaseStore();
+      return err;
+    }
+    close(fd);
+    unlink(temp.c_str());
   }
   bool changed = false;
   LONG r = fn(&changed);

@@ -323,18 +323,36 @@ TEST_F(Registry, ADamagedStoreIsSetAsideNotEmptied) {
   RegCloseKey(x);
 }
 
-// A write of the file that fails keeps the change: reads see it, RegFlushKey reports the failure
-// and writes it once the obstacle is gone.
+// A store that cannot be written refuses a change at once.
+TEST_F(Registry, AFailedSaveLeavesReadsAgreeingWithTheFile) {
+  HKEY k = Create("Software\\Fail");
+  DWORD one = 1, two = 2, got = 0, size = sizeof(got);
+  ASSERT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), sizeof(one)), ERROR_SUCCESS);
+  // A folder where the next save wants its temporary file makes that save fail (even as root).
+  std::string blocker = AtomicTempPath(RegistryStorePath());
+  ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
+  EXPECT_NE(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+  EXPECT_EQ(got, 1u);  // the value the file holds, not the change that was never written
+  rmdir(blocker.c_str());
+  EXPECT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
+  size = sizeof(got);
+  EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+  EXPECT_EQ(got, 2u);
+  RegCloseKey(k);
+}
+
+// A write of the file that fails after the change keeps it: reads see it, RegFlushKey reports the
+// failure and writes it once the obstacle is gone.
 TEST_F(Registry, AFailedWriteKeepsTheChangeForLater) {
   HKEY k = Create("Software\\Fail");
   DWORD one = 1, two = 2, got = 0, size = sizeof(got);
   ASSERT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), sizeof(one)), ERROR_SUCCESS);
   ASSERT_EQ(RegFlushKey(k), ERROR_SUCCESS);
   std::string before = ReadPosix(RegistryStorePath());
-  // A folder where the next write wants its temporary file makes that write fail (even as root).
+  EXPECT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
   std::string blocker = AtomicTempPath(RegistryStorePath());
   ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
-  EXPECT_EQ(RegSetValueExA(k, "A", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), sizeof(two)), ERROR_SUCCESS);
   EXPECT_NE(RegFlushKey(k), ERROR_SUCCESS);
   EXPECT_EQ(ReadPosix(RegistryStorePath()), before);
   EXPECT_EQ(RegQueryValueExA(k, "A", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
