@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/VornProxy/VornLocalPeers.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,56 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
 const ActReport* LastActReport() {
   const auto& open = GetSessionPopups().ActPopups();
   return open.empty() ? nullptr : open.back()->m_report.get();
+}
+
+// The push connection of a trade login reaches the main frames through the stock manager: the
+// channel coming up shows in the push pane without a pop-up (the login's own change), and the
+// push server going away greys the pane and pops up the lost connection.
+TEST(AppTrade, APushConnectionUpAndDroppedReachesTheFramesPaneAndPopup) {
+  InitHeadlessDisplay();
+  std::string run = TempDir();
+  ASSERT_FALSE(run.empty());
+  {
+    CgoxApp app;
+    ASSERT_TRUE(StartHeadless(app, run));
+    CMgrYorv2& trade = app.TradeModule()->Yorv();
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front()));
+    ASSERT_NE(frame, nullptr);
+    auto steps = [&] {
+      CXTPStatusBarPane* pane = frame->GetMainStatusBar()->FindPane(kIdStatusPush);
+      ASSERT_NE(pane, nullptr);
+      EXPECT_FALSE(pane->IsEnabled()) << "no push channel before the trade login";
+      CTradeSettings& t = GetUserSettings().m_trade;
+      t.m_nTradeMethod = 2;
+      t.m_strTradeIVACNO = "D0001";
+      t.m_strTradeBID = "B01";
+      t.m_strTradePWD = "demo1234";
+      CSessionPopups& popups = GetSessionPopups();
+      const size_t before = popups.ActPopups().size();
+      ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+      ASSERT_TRUE(PumpUntil([&] { return pane->IsEnabled() && IsReQueryMsgArmed(); }))
+          << "the channel's first change reaches the frame: its pane lights and the pop-up is armed";
+      EXPECT_EQ(popups.ActPopups().size(), before) << "the login's own channel is no news";
+      VornStopLocalPeers();
+      ASSERT_TRUE(PumpUntil([&] { return popups.ActPopups().size() > before; })) << "the drop pops up";
+      EXPECT_FALSE(pane->IsEnabled());
+      CString lost;
+      lost.LoadString(kIdsPushDisconnected);
+      const CXTPPopupControl* shown = popups.ActPopups().back();
+      bool named = false;
+      for (int i = 0; i < shown->GetItemCount(); ++i) named = named || shown->GetItem(i)->GetCaption() == lost;
+      EXPECT_TRUE(named) << "the pop-up says the push connection is lost";
+    };
+    steps();
+    GetSessionPopups().DestroyAll();
+    trade.ConnectService(0, FALSE, TRUE);
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+  }
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
+  std::filesystem::remove_all(run);
 }
 
 // The demo: the local brokerage trades the simulated market's stocks and names the push channel as
