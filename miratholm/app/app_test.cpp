@@ -1,5 +1,7 @@
 #include "miratholm/app/AppRun_test.h"
 
+#include <set>
+
 namespace {
 
 TEST(AppCommandLine, SplitsOwnSwitchesMaintenanceSwitchesAndLinks) {
@@ -849,7 +851,8 @@ TEST_F(AppRun, PicturesAreFoundWhereverTheProgramStarts) {
   app.ExitInstance();
 }
 
-// Everything the start, the first main frame and the close ask of the string tables is there.
+// Everything the start, the first main frame (its menus, toolbars and status bar) and the close
+// ask of the string tables is there, in both languages.
 TEST_F(AppRun, StartAndCloseFindEveryStringTheyAskFor) {
   static std::vector<UINT> missing;
   missing.clear();
@@ -866,6 +869,22 @@ TEST_F(AppRun, StartAndCloseFindEveryStringTheyAskFor) {
   }
   SetResourceStringMissingHandler(nullptr);
   EXPECT_EQ(missing, std::vector<UINT>{});
+  // The program runs in its edition's language; what it finds there the English table has too
+  // (and the other way round), so the same start in English finds every string as well.
+  auto ids = [](const std::string& lang) {
+    std::set<UINT> found;
+    std::ifstream in(GetResourceFolder() + "/" + lang + ".txt");
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] >= '0' && line[0] <= '9') found.insert(static_cast<UINT>(std::stoul(line)));
+    return found;
+  };
+  const std::set<UINT> zh = ids("zh-TW"), en = ids("en");
+  ASSERT_FALSE(zh.empty());
+  std::vector<UINT> onlyZh, onlyEn;
+  std::set_difference(zh.begin(), zh.end(), en.begin(), en.end(), std::back_inserter(onlyZh));
+  std::set_difference(en.begin(), en.end(), zh.begin(), zh.end(), std::back_inserter(onlyEn));
+  EXPECT_EQ(onlyZh, std::vector<UINT>{}) << "texts without an English one";
+  EXPECT_EQ(onlyEn, std::vector<UINT>{}) << "texts without a Chinese one";
 }
 
 // The main frame's file menu offers the print setup; what it sets is the sheet every printout
