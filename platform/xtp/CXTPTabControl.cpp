@@ -235,7 +235,10 @@ void CXTPTabControl::Reposition() {
     }
   } else {
     BOOL bottom = position == xtpTabPositionBottom;
-    int top = bottom ? rc.bottom - kTabHeight : rc.top;
+    // A strip lower than a tab (a status bar's pane) gets tabs of its own height: a tab that
+    // stood out of the window would have its caption cut off.
+    const int height = std::max(0, std::min<int>(kTabHeight, rc.Height()));
+    int top = bottom ? rc.bottom - height : rc.top;
     HDC screen = ::GetDC(nullptr);
     HGDIOBJ old = ::SelectObject(screen, m_font.GetSafeHandle());
     int x = rc.left + m_pPaintManager->m_rcHeaderMargin.left;
@@ -243,7 +246,7 @@ void CXTPTabControl::Reposition() {
       SIZE sz = {};
       ::GetTextExtentPoint32A(screen, i->m_strCaption, i->m_strCaption.GetLength(), &sz);
       int w = sz.cx + 16;
-      i->m_rcItem = CRect(x, top + (bottom ? 0 : 2), x + w, top + kTabHeight - (bottom ? 2 : 0));
+      i->m_rcItem = CRect(x, top + (bottom ? 0 : 2), x + w, top + height - (bottom ? 2 : 0));
       x += w + 1;
     }
     ::SelectObject(screen, old);

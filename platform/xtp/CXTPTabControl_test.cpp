@@ -99,6 +99,23 @@ TEST_F(TabControlTest, TabsAtTheBottomAndDeletingTheSelectedTab) {
   EXPECT_EQ(tabs_.GetSelectedItem(), nullptr);
 }
 
+// A strip lower than a tab (a status bar's pane) keeps its tabs, and so their captions, inside it.
+TEST_F(TabControlTest, TabsOfALowStripStayInsideIt) {
+  for (XTPTabPosition position : {xtpTabPositionBottom, xtpTabPositionTop})
+    for (int height : {16, 40}) {
+      tabs_.SetPosition(position);
+      tabs_.MoveWindow(10, 10, 300, height);
+      CRect client;
+      tabs_.GetClientRect(&client);
+      for (int i = 0; i < tabs_.GetItemCount(); ++i) {
+        const CRect tab = tabs_.GetItem(i)->GetRect();
+        EXPECT_GE(tab.top, client.top) << position << " " << height << " " << i;
+        EXPECT_LE(tab.bottom, client.bottom) << position << " " << height << " " << i;
+        EXPECT_GE(tab.Height(), std::min(height, 20) - 2) << position << " " << height << " " << i;
+      }
+    }
+}
+
 using xtptest::Ink;
 
 // On the left or right the tabs stand in a column at that edge, the area beside them; their
