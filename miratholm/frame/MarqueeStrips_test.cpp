@@ -28,6 +28,7 @@
 #include "miratholm/frame/marquee/SignalMarquee.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
+#include "miratholm/frame/marquee/MarqueePushLogin_test.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "platform/user/user_testutil.h"
 
@@ -146,28 +147,11 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
   ASSERT_TRUE(HalpSetDataSource(&src_));
   sim::SimPeers peers;
-  ASSERT_TRUE(peers.Start()) << peers.error();
-  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
-  books.AddAccount("9801-1", "demo", 1000000, "B1");
-  books.AddStock("2330", "two", 500.0);
   CWnd session, notify;
-  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
-  ASSERT_TRUE(notify.CreateEx(0, nullptr, "vorn", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
-  ASSERT_TRUE(VornLogin(notify.GetSafeHwnd(), "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
-  ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
   CTestPushAccounts accounts;
-  const std::string push = peers.PushHost();
-  accounts.host = push.substr(0, push.rfind(':'));
-  accounts.port = std::atoi(push.substr(push.rfind(':') + 1).c_str());
-  char key[128] = "";
-  VornGetLoginInfo(4, key, sizeof key);
-  accounts.key = key;
-  accounts.account = "9801-1";
-  auto msg = std::make_unique<CMgrMsg>();
-  msg->SetAccountSource(&accounts);
-  BOOL cont = TRUE;
-  ASSERT_TRUE(msg->InitPre(&cont));
-  ASSERT_TRUE(msg->InitPos(&session));
+  std::unique_ptr<CMgrMsg> msg;
+  ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, accounts, msg));
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
   CMgrMsg* module = msg.get();
   // The brokerage's report table: status 10 is a stock fill.
   RegisterMatchReportPaneMode([module] { return module; }, [](int) {

@@ -20,6 +20,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/frame/marquee/MarqueePushLogin_test.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "miratholm/frame/marquee/MatchReportMarquee.h"
 #include "sim/brokerage/BrokerageLedger.h"
@@ -131,29 +132,12 @@ TEST_F(MatchReportFeedTest, FillsBecomeReportLinesTheStripReadsBack) {
 
 TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
   sim::SimPeers peers;
-  ASSERT_TRUE(peers.Start()) << peers.error();
-  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
-  books.AddAccount("9801-1", "demo", 1000000, "B1");
-  books.AddStock("2330", "two", 500.0);
   CWnd session, notify, parent;
-  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
-  ASSERT_TRUE(notify.CreateEx(0, nullptr, "vorn", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, "pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 60), nullptr, 0));
-  ASSERT_TRUE(VornLogin(notify.GetSafeHwnd(), "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
-  ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
   CTestPushAccounts accounts;
-  const std::string push = peers.PushHost();
-  accounts.host = push.substr(0, push.rfind(':'));
-  accounts.port = std::atoi(push.substr(push.rfind(':') + 1).c_str());
-  char key[128] = "";
-  VornGetLoginInfo(4, key, sizeof key);
-  accounts.key = key;
-  accounts.account = "9801-1";
-  auto msg = std::make_unique<CMgrMsg>();
-  msg->SetAccountSource(&accounts);
-  BOOL cont = TRUE;
-  ASSERT_TRUE(msg->InitPre(&cont));
-  ASSERT_TRUE(msg->InitPos(&session));
+  std::unique_ptr<CMgrMsg> msg;
+  ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, accounts, msg));
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 60), nullptr, 0));
 
   std::unique_ptr<CFontRef> font(CFontMgr2::CreateFontRef("Arial", 14, FALSE));
   auto strip = std::make_unique<CMatchReportMarqueeWnd>();
