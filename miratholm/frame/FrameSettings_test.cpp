@@ -670,7 +670,8 @@ TEST_F(FrameSettingsTest, TheToolManagerKeepsTheCurrentToolAndTheWindowItWorksIn
     int type;
     BOOL known;
     int current;
-  } picks[] = {{13, TRUE, 13}, {13, TRUE, 13}, {0, TRUE, 0}, {5, FALSE, 0}, {13, TRUE, 13}, {-1, FALSE, 0}};
+  } picks[] = {{13, TRUE, 13}, {13, TRUE, 13}, {0, TRUE, 0}, {5, TRUE, 5},   {19, TRUE, 19},
+               {20, TRUE, 0},   {16, TRUE, 16}, {21, FALSE, 0}, {13, TRUE, 13}, {-1, FALSE, 0}};
   for (const auto& p : picks) {
     EXPECT_EQ(tools->SelectTool(p.type), p.known) << p.type;
     EXPECT_EQ(tools->GetCurrentToolType(), p.current) << p.type;

@@ -6,6 +6,7 @@
 // its id and is one of the program's toolbars (CGoxToolBar), whose buttons the bar and then the
 // frame are asked about as the toolkit makes them (the split buttons of MainFrameControls.cpp).
 // Whether a bar shows is kept with the bar state.
+#include <iterator>
 #include <vector>
 
 #include "miratholm/common/text/TextUtil.h"
@@ -14,6 +15,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "platform/xtp/CXTPImageManager.h"
 
 namespace {
 
@@ -34,8 +36,9 @@ const std::vector<FunctionToolBar>& FunctionToolBars() {
   static const std::vector<FunctionToolBar> bars = {
       // The pages: new, open, back and forward with their histories, the common pages, page links.
       {0, {6001, 6002, 0, 6201, 6202, 0, 6268, 6257}, "標準"},
-      // The pane modes and the colour styles.
-      {1, {6150, 5041}, "版面"},
+      // The pane modes, the colour styles, and the drawing tools: the modify tool and the three
+      // groups (each shows the tool last chosen from its drop-down).
+      {1, {6150, 5041, 0, 6231, 6227, 6228, 6229}, "版面"},
       // The delivered top menus, one split button each.
       {2, {5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039}, "功能選單"},
       // The floating symbol-entry bar: the symbol entry group (its box and the buttons that act on
@@ -49,6 +52,16 @@ const std::vector<FunctionToolBar>& FunctionToolBars() {
   };
   return bars;
 }
+
+// The toolbars' pictures: bitmap 6996, one 16 x 16 picture a command in this order (magenta is
+// their mask colour). Buttons of other commands show their captions.
+constexpr UINT kIdToolBarPictures = 6996;
+constexpr UINT kPictureCommands[] = {
+    6001, 6002, 6005, 6015, 6016, 6017, 6019, 6020, 6102, 6103, 6105, 6106, 6107, 6108, 6109, 6111, 6113,
+    6114, 6115, 6116, 6117, 6118, 6150, 5041, 6201, 6202, 6203, 6204, 6205, 6206, 6208, 6255, 6257, 6258,
+    6259, 6260, 6268, 6430, 6431, 6480, 5014, 5015, 5016, 5017, 25342, 25343, 6231, 6232, 6233, 6234, 6235,
+    6236, 6237, 6238, 6239, 6240, 6241, 6242, 6243, 6244, 6245, 6246, 6247, 6248, 6249, 6250,
+};
 
 // A toolbar's name: the string of its id (its first line), else the frame's own name for it.
 CString BarName(UINT id, const char* fallback) {
@@ -75,9 +88,25 @@ CXTPToolBar* CMainFrame::GetToolBarSlot(int nSlot) const {
   return GetCommandBars()->GetToolBar(kSlotBarIds[nSlot]);
 }
 
+BOOL CMainFrame::LoadToolBarPictures() {
+  CXTPCommandBars* bars = GetCommandBars();
+  CXTPImageManager* images = bars != nullptr ? bars->GetImageManager() : nullptr;
+  if (images == nullptr) return FALSE;
+  // Once per image manager: the bars are made again over the same one.
+  if (images->GetImageIndex(kPictureCommands[0]) >= 0) return TRUE;
+  return images->SetIcons(kIdToolBarPictures, kPictureCommands, static_cast<int>(std::size(kPictureCommands)), CSize(16, 16),
+                          RGB(255, 0, 255));
+}
+
+std::vector<UINT> CMainFrame::GetToolBarPictureCommands() {
+  return std::vector<UINT>(std::begin(kPictureCommands), std::end(kPictureCommands));
+}
+
 BOOL CMainFrame::CreateFunctionToolBars() {
   CXTPCommandBars* bars = GetCommandBars();
   if (bars == nullptr) return FALSE;
+  // Without its pictures a bar still works: its buttons show their captions.
+  LoadToolBarPictures();
   CXTPToolBar* rowLead = nullptr;  // 6993, 6994 and 6992 share one row
   for (const FunctionToolBar& def : FunctionToolBars()) {
     const UINT id = kSlotBarIds[def.slot];

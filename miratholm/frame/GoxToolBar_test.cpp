@@ -11,7 +11,10 @@
 #include "miratholm/frame/MainFrame.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
+#include "platform/mfc/CDC.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPImageManager.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
 
@@ -192,6 +195,65 @@ TEST_F(GoxToolBarTest, CustomToolbarShowsTheGroupInPlaceOfItsButton) {
   frame_->SetCustomBar(0, {6001}, 0);
   EXPECT_EQ(custom->GetControlCount(), 1);
   EXPECT_EQ(custom->GetSymbolCombo(), nullptr);
+}
+
+
+// The function toolbars' buttons show their pictures (bitmap 6996, by command) and no captions;
+// the top-menu buttons keep their captions, and a custom bar's caption mode adds them.
+TEST_F(GoxToolBarTest, FunctionToolbarButtonsShowTheirPicturesAndCaptionsWhereTheModeSaysSo) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPImageManager* images = bars->GetImageManager();
+  const std::vector<UINT> commands = CMainFrame::GetToolBarPictureCommands();
+  ASSERT_GE(images->GetCount(), static_cast<int>(commands.size())) << "one picture a command";
+  for (size_t i = 0; i < commands.size(); ++i) EXPECT_GE(images->GetImageIndex(commands[i]), 0) << commands[i];
+  EXPECT_EQ(images->GetIconSize(), CSize(16, 16));
+
+  CXTPPaintManager* paint = bars->GetPaintManager();
+  CClientDC dc(frame_);
+  // What a control shows: 'i' its picture, 't' its caption (it takes more room than a picture).
+  CXTPControl* first = bars->GetToolBar(6993)->GetControl(0);
+  const XTPButtonStyle firstStyle = first->GetStyle();
+  first->SetStyle(xtpButtonIcon);
+  const CSize pictureOnly = paint->DrawControlEntry(&dc, first, FALSE);
+  first->SetStyle(firstStyle);
+  const auto shows = [&](CXTPControl* c) {
+    std::string out;
+    if (images->GetImageIndex(static_cast<UINT>(c->GetIconId())) >= 0 && c->GetStyle() != xtpButtonCaption) out += "i";
+    const CSize size = paint->DrawControlEntry(&dc, c, FALSE);
+    if (out.empty() || size.cx > pictureOnly.cx || size.cy > pictureOnly.cy) out += "t";
+    return out;
+  };
+  const struct {
+    UINT bar;
+    const char* each;  // what every button of the bar shows
+  } functionBars[] = {{6993, "i"}, {6994, "i"}, {6992, "i"}, {6995, "t"}};
+  for (const auto& b : functionBars) {
+    CXTPToolBar* bar = bars->GetToolBar(b.bar);
+    ASSERT_NE(bar, nullptr) << b.bar;
+    int buttons = 0;
+    for (int i = 0; i < bar->GetControlCount(); ++i) {
+      CXTPControl* c = bar->GetControl(i);
+      if (c->GetType() != xtpControlButton && c->GetType() != xtpControlSplitButtonPopup && c->GetType() != xtpControlPopup) continue;
+      ++buttons;
+      EXPECT_EQ(shows(c), b.each) << b.bar << " " << c->GetID();
+    }
+    EXPECT_GT(buttons, 0) << b.bar;
+  }
+  // The group buttons show their first tools.
+  EXPECT_EQ(bars->GetToolBar(6994)->GetControls()->FindControl(6228)->GetIconId(), 6236);
+
+  // A custom bar: icons only, icon and caption, text below the icons.
+  const struct {
+    int mode;
+    const char* shown;
+  } modes[] = {{0, "i"}, {1, "it"}, {2, "it"}};
+  for (const auto& m : modes) {
+    frame_->SetCustomBar(1, {6001, 6232}, m.mode);
+    CXTPToolBar* custom = frame_->GetCustomToolBar(1);
+    ASSERT_NE(custom, nullptr);
+    ASSERT_EQ(custom->GetControlCount(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(shows(custom->GetControl(i)), m.shown) << m.mode << " " << i;
+  }
 }
 
 }  // namespace

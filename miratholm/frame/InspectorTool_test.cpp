@@ -14,16 +14,23 @@
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/text/TextUtil.h"
 #include "miratholm/docview/PagePaths.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/InspectBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace {
 
@@ -237,6 +244,146 @@ TEST_F(InspectorToolTest, F2OverAKLineChartShowsItsBarsInTheInspectorBarWhichFol
   frame->PreTranslateMessage(&other);
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
   pane->DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+
+// The state a menu item of the command takes from the frame.
+struct CommandState : CCmdUI {
+  BOOL enabled = FALSE;
+  int checked = 0;
+  void Enable(BOOL on) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int check) override { checked = check; }
+  void SetRadio(BOOL on) override { checked = on ? 1 : 0; }
+  void SetText(LPCTSTR) override {}
+};
+
+CommandState StateOf(CMainFrame* frame, UINT id) {
+  CommandState ui;
+  ui.m_nID = id;
+  ui.DoUpdate(frame, TRUE);
+  return ui;
+}
+
+// The tool commands from the bars and their drop-downs through a real frame: on the chart page
+// each tool becomes the current one (checked, kept by the page's tab), its group button shows it
+// and posts it, the current tool chosen again is put down; without a chart nothing takes a tool.
+TEST_F(InspectorToolTest, ToolCommandsChooseTheToolsOfAChartPageAndTheGroupButtonsShowTheChoice) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  RegisterKChartPaneMode();
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  frame->ShowWindow(SW_SHOWNORMAL);
+  usertest::Pump();
+  CXTPToolBar* layoutBar = frame->GetCommandBars()->GetToolBar(6994);
+  ASSERT_NE(layoutBar, nullptr);
+  auto button = [&](int id) { return layoutBar->GetControls()->FindControl(id, FALSE, FALSE); };
+  for (int id : {6231, 6227, 6228, 6229}) ASSERT_NE(button(id), nullptr) << id;
+  EXPECT_EQ(button(6227)->GetIconId(), 6232);
+  EXPECT_EQ(button(6228)->GetIconId(), 6236);
+  EXPECT_EQ(button(6229)->GetIconId(), 6246);
+  const auto run = [&](UINT id) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    LoopPump();
+    layoutBar->OnUpdateCmdUI();
+  };
+
+  // The home page shows no chart: no tool is offered and none is taken.
+  ASSERT_EQ(frame->GetActiveToolPane(), nullptr);
+  layoutBar->OnUpdateCmdUI();
+  EXPECT_FALSE(button(6227)->GetEnabled());
+  EXPECT_FALSE(StateOf(frame, 6243).enabled);
+  run(6243);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+
+  CString url = "page://[Mirat.RCFILE]\\TWChart";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  CWnd* chart = frame->GetActiveToolPane();
+  ASSERT_NE(dynamic_cast<CTAChartWnd*>(chart), nullptr);
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPaneModeSet* tab = host->GetPageView()->GetActivePaneFrame()->GetActiveModeSet();
+  ASSERT_NE(tab, nullptr);
+  // The chart shows a symbol's bars (the inspector has lines to show).
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("2330.TW");
+  combo->OnExecute();
+  LoopPump();
+  ASSERT_FALSE(ChartLines(static_cast<CTAChartWnd*>(chart)).empty());
+  layoutBar->OnUpdateCmdUI();
+  for (int id : {6231, 6227, 6228, 6229}) EXPECT_TRUE(button(id)->GetEnabled()) << id;
+  EXPECT_TRUE(button(6231)->GetChecked());
+
+  const struct {
+    UINT command;  // sent to the frame
+    int tool;      // the current tool after it
+    int icons[3];  // the pictures of the group buttons 6227-6229
+    int checkedGroup;  // -1 none
+  } steps[] = {
+      {6243, 12, {6243, 6236, 6246}, 6227},  // the line segment from the line tools' drop-down
+      {6239, 8, {6243, 6239, 6246}, 6228},   // an analysis line: the line tools keep their choice
+      {6239, 0, {6243, 6239, 6246}, -1},     // chosen again: put down
+      {6227, 12, {6243, 6239, 6246}, 6227},  // the group button chooses the tool it shows
+      {6231, 0, {6243, 6239, 6246}, -1},     // the modify tool
+      {6248, 17, {6243, 6239, 6248}, 6229},
+      {6245, 14, {6243, 6239, 6245}, 6229},  // the eraser stands with the marks
+      {6234, 3, {6234, 6239, 6245}, 6227},
+  };
+  for (const auto& st : steps) {
+    run(st.command);
+    EXPECT_EQ(frame->GetDrawToolType(), st.tool) << st.command;
+    EXPECT_EQ(tab->GetCurrentTool(), st.tool) << st.command;
+    for (int g = 0; g < 3; ++g) {
+      EXPECT_EQ(button(6227 + g)->GetIconId(), st.icons[g]) << st.command << " group " << g;
+      EXPECT_EQ(button(6227 + g)->GetChecked() != FALSE, 6227 + g == st.checkedGroup) << st.command << " group " << g;
+    }
+    for (UINT id = 6231; id <= 6250; ++id) {
+      const CommandState s = StateOf(frame, id);
+      EXPECT_TRUE(s.enabled) << id;
+      EXPECT_EQ(s.checked, static_cast<int>(id) - 6231 == st.tool ? 1 : 0) << st.command << " " << id;
+    }
+  }
+  // The prompt of a group button is its tool's.
+  EXPECT_EQ(std::string(button(6227)->GetDescription()), std::string(ResourceStringFirstLine(6234)));
+
+  // The data inspector from its command opens the bar at once, and goes again the same way.
+  CMiniDockFrameWnd* floating = frame->GetInspectBar()->GetFloatingFrame();
+  ASSERT_NE(floating, nullptr);
+  run(6244);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  EXPECT_TRUE(floating->IsWindowVisible());
+  EXPECT_EQ(button(6228)->GetIconId(), 6244);
+  run(6244);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+  EXPECT_FALSE(floating->IsWindowVisible());
+
+  // Back on the chart page from another desktop: the inspector goes on, a drawing tool gives way
+  // to the modify tool.
+  const struct {
+    UINT command;
+    int after;
+  } switches[] = {{6244, CMainFrame::kToolInspector}, {6232, CMainFrame::kToolModify}};
+  for (const auto& sw : switches) {
+    run(sw.command);
+    ASSERT_TRUE(frame->ActivateDesktop(1, FALSE, FALSE));
+    ASSERT_TRUE(frame->ActivateDesktop(0, FALSE, FALSE));
+    EXPECT_EQ(frame->GetDrawToolType(), sw.after) << sw.command;
+    EXPECT_FALSE(floating->IsWindowVisible()) << sw.command;
+    run(6231);
+  }
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -121,6 +121,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdRenameFavoriteGroup, kCmdOrderFavoriteGroups, OnUpdateFavoriteGroupCommand)
   ON_MESSAGE(kMsgFavoritesChanged, OnFavoritesChanged)
   ON_MESSAGE(kMsgInspectChart, OnInspectChart)
+  ON_COMMAND_RANGE(kCmdFirstDrawTool, kCmdLastDrawTool, OnDrawToolCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstDrawTool, kCmdLastDrawTool, OnUpdateDrawToolCommand)
+  ON_COMMAND_RANGE(kCmdFirstToolGroup, kCmdLastToolGroup, OnToolGroupCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstToolGroup, kCmdLastToolGroup, OnUpdateToolGroupCommand)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
   ON_COMMAND(kCmdFrameQuickTrade, OnQuickTrade)
@@ -807,6 +811,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   CChildFrame* pFrame = id >= 0 ? FindDesktopFrame(id) : nullptr;
   if (pFrame == nullptr) return FALSE;
   if (id == m_nActiveDesktop && MDIGetActive() == pFrame) return TRUE;
+  const int drawTool = DetachDrawToolForDesktopSwitch();
   SwitchDesktopBars(id, FALSE);
   const BOOL hasTabs = m_wndStatusBar.GetSafeHwnd() != nullptr;
   const BOOL wasShowing = m_nActiveDesktop >= 0;
@@ -826,6 +831,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
     RecalcLayout();
   }
   m_wndStatusBar.SelectDesktopTab(m_nActiveDesktop);
+  RestoreDrawToolAfterDesktopSwitch(drawTool);
   ShowDocumentInHelpPane();
   return TRUE;
 }

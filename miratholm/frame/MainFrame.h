@@ -821,6 +821,18 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The inspector bar shows the chart's lines for the bar at its cursor (the newest bar when the
   // cursor is not shown); nothing unless the inspector is the current tool.
   void InspectChart(CWnd* pChart, CPoint point);
+  // ---- Drawing-tool commands (DrawTools.cpp) ----
+  enum : int { kCmdFirstDrawTool = 6231, kCmdLastDrawTool = 6250, kCmdFirstToolGroup = 6227, kCmdLastToolGroup = 6229 };
+  // The chart of the current page's active pane, the window the tools work on; NULL without one.
+  CWnd* GetActiveToolPane() const;
+  // The kind of chart surface a window is (0: none).
+  static int GetToolPaneKind(CWnd* pChart);
+  BOOL CanActivePaneUseTool(int nType) const;
+  // The icon of the first control of the command on the tool bars 6994, 6997, 6998, 6999; -1 none.
+  int GetToolButtonIcon(UINT nCommand) const;
+  // The split button nButton on those bars shows the chosen command (picture and prompt) when
+  // its drop-down holds it; TRUE when one did.
+  BOOL SetSplitButtonChoice(UINT nChosen, UINT nButton);
   // ---- Alert inspection bar (made with the frame, floating, hidden until an alert mark opens it) ----
   CAlertInspectBar* GetAlertBar() { return m_pAlertBar; }
   // Clears the bar's shown flag and hides it (when it has a window).
@@ -1054,6 +1066,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // no key are left out and logged); FALSE when the file is missing or holds no key.
   static BOOL RegisterResourceAccelerators(UINT nId);
 
+  // The toolbars' pictures into the command bars' images (bitmap 6996); FALSE when it is missing.
+  BOOL LoadToolBarPictures();
+  // The commands of bitmap 6996's pictures, in its order.
+  static std::vector<UINT> GetToolBarPictureCommands();
+
  protected:
   BOOL CreateFunctionToolBars();
   // What a control the toolkit makes for a bar becomes (WM_XTP_CREATECONTROL).
@@ -1190,6 +1207,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::unique_ptr<CToolMgr> m_pToolMgr;
   BOOL InspectorPreTranslate(MSG* pMsg);
   afx_msg LRESULT OnInspectChart(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDrawToolCommand(UINT nID);
+  afx_msg void OnUpdateDrawToolCommand(CCmdUI* pCmdUI);
+  afx_msg void OnToolGroupCommand(UINT nID);
+  afx_msg void OnUpdateToolGroupCommand(CCmdUI* pCmdUI);
+  void SetSplitButtonChoiceOfTool(UINT nToolCommand);
+  int DetachDrawToolForDesktopSwitch();
+  void RestoreDrawToolAfterDesktopSwitch(int nRemembered);
   CAlertInspectBar* m_pAlertBar = nullptr;
 
  public:

@@ -2,6 +2,16 @@
 
 #include "miratholm/frame/MainFrame.h"
 
+namespace {
+
+// The pane masks of the tools: the modify tool works on every chart surface, the data inspector
+// also on tick charts, the drawing tools on price charts only.
+constexpr int kMaskModify = 0x3417;
+constexpr int kMaskInspector = 0x3007;
+constexpr int kMaskDrawing = 0x3006;
+
+}  // namespace
+
 BOOL CToolMgr::CreateTools(CMainFrame* pFrame) {
   if (pFrame == nullptr) return FALSE;
   if (m_pFrame != nullptr) return TRUE;
@@ -11,12 +21,41 @@ BOOL CToolMgr::CreateTools(CMainFrame* pFrame) {
   return TRUE;
 }
 
+int CToolMgr::GetPaneMask(int nType) {
+  if (!IsTool(nType)) return 0;
+  if (ReportedType(nType) == kToolModify) return kMaskModify;
+  return nType == kToolInspector ? kMaskInspector : kMaskDrawing;
+}
+
+BOOL CToolMgr::ToolFitsPane(int nToolMask, int nPaneKind) {
+  if (nToolMask == 0) return FALSE;
+  // A tool bound to one family of charts needs a chart of that family.
+  switch (nToolMask & 0x3400) {
+    case 0x1000:
+      if ((nPaneKind & 0x1000) == 0) return FALSE;
+      break;
+    case 0x2000:
+      if ((nPaneKind & 0x2000) == 0) return FALSE;
+      break;
+    case 0x400:
+      if ((nPaneKind & 0x400) == 0) return FALSE;
+      break;
+    default: break;
+  }
+  // Every low kind bit of the chart must be one the tool knows.
+  return (nPaneKind & ~nToolMask & 0xFF) == 0;
+}
+
+BOOL CToolMgr::CanUseTool(int nType, int nPaneKind) const {
+  return ToolFitsPane(GetPaneMask(nType < 0 ? m_nCurrent : nType), nPaneKind);
+}
+
 BOOL CToolMgr::SelectTool(int nType) {
-  const BOOL known = nType == kToolModify || nType == kToolInspector;
-  const int type = nType == kToolInspector ? kToolInspector : kToolModify;
-  if (type == m_nCurrent) return known;
+  const BOOL known = IsTool(nType);
+  const int key = known ? nType : kToolModify;
+  if (key == m_nCurrent) return known;
   const int old = m_nCurrent;
-  m_nCurrent = type;
+  m_nCurrent = key;
   // The bar showed the inspector's lines: another tool has none to show.
   if (old == kToolInspector) HideInspectorBar();
   return known;

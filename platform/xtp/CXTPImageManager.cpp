@@ -55,8 +55,11 @@ CSize CXTPImageManager::GetIconSize() const {
   return CSize(cx, cy);
 }
 
-BOOL CXTPImageManager::Draw(CDC* pDC, int nIndex, CPoint pt) const {
+BOOL CXTPImageManager::Draw(CDC* pDC, int nIndex, CPoint pt, BOOL bDisabled) const {
   if (!pDC || !m_hImageList || nIndex < 0 || nIndex >= GetCount()) return FALSE;
+  if (bDisabled)
+    return ImageList_DrawEx(m_hImageList, nIndex, pDC->GetSafeHdc(), pt.x, pt.y, 0, 0, CLR_NONE, ::GetSysColor(COLOR_3DFACE),
+                            ILD_TRANSPARENT | ILD_BLEND50);
   return ImageList_Draw(m_hImageList, nIndex, pDC->GetSafeHdc(), pt.x, pt.y, ILD_TRANSPARENT);
 }
 

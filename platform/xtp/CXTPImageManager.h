@@ -32,7 +32,8 @@ class CXTPImageManager : public CCmdTarget {
   int GetImageIndex(UINT nCommand) const;
   int GetCount() const;
   CSize GetIconSize() const;
-  BOOL Draw(CDC* pDC, int nIndex, CPoint pt) const;
+  // A disabled picture is drawn faded, half the face colour.
+  BOOL Draw(CDC* pDC, int nIndex, CPoint pt, BOOL bDisabled = FALSE) const;
   // Whether the bitmap resource carries an alpha channel of its own (a 32-bit image whose
   // alpha is not empty); FALSE when it is missing or cannot be read.
   static BOOL IsAlphaBitmapResource(UINT nIDResource);

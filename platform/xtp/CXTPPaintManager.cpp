@@ -209,7 +209,7 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
     if (showIcon) {
       int iy = bar && bar->IsTextBelowIcons() ? rc.top + 3 : rc.top + (rc.Height() - iconSize.cy) / 2;
       int ix = bar && bar->IsTextBelowIcons() ? rc.left + (rc.Width() - iconSize.cx) / 2 : x;
-      images->Draw(pDC, icon, CPoint(ix, iy));
+      images->Draw(pDC, icon, CPoint(ix, iy), !enabled);
       x += iconSize.cx + 3;
     }
     if (showText) {

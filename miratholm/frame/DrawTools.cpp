@@ -1,0 +1,168 @@
+// The frame's drawing-tool commands: 6231 + type chooses a tool (6231 the modify tool, 6244 the
+// data inspector), the group buttons 6227-6229 choose the tool they show (the one last chosen
+// from their drop-downs, menus 25175-25177), and a tool works on the chart of the current page's
+// active pane when that chart admits it. The chart surfaces draw no figures of their own: a
+// drawing tool chosen is the frame's current tool (checked in the bars and menus, kept by the
+// page's tab) while the chart's cursor and tracking stay the modify tool's; the data inspector
+// feeds the inspector bar.
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/common/text/TextUtil.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+
+// The bars whose split buttons remember the tool last chosen from them, searched in this order.
+constexpr UINT kToolButtonBars[] = {6994, 6997, 6998, 6999};
+
+CPaneFrame* ActivePaneFrameOf(CView* view) {
+  auto* docView = dynamic_cast<CgoxView*>(view);
+  auto* host = docView != nullptr ? dynamic_cast<CPageHostWnd*>(docView->GetHostedWnd()) : nullptr;
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  return page != nullptr ? page->GetActivePaneFrame() : nullptr;
+}
+
+}  // namespace
+
+CWnd* CMainFrame::GetActiveToolPane() const {
+  CgoxDoc* doc = GetCurrentDoc();
+  if (doc == nullptr || doc->GetPageDocData() == nullptr) return nullptr;
+  CPaneFrame* frame = ActivePaneFrameOf(GetCurrentView());
+  CPaneWnd* pane = frame != nullptr && frame->GetSafeHwnd() != nullptr ? frame->GetActivePane() : nullptr;
+  auto* kline = dynamic_cast<CKChartPaneWnd*>(pane);
+  CWnd* chart = kline != nullptr && kline->GetSafeHwnd() != nullptr ? kline->GetChartWnd() : nullptr;
+  return chart != nullptr && chart->GetSafeHwnd() != nullptr ? chart : nullptr;
+}
+
+int CMainFrame::GetToolPaneKind(CWnd* pChart) {
+  return dynamic_cast<CTAChartWnd*>(pChart) != nullptr ? CToolMgr::kPaneKindKLine : 0;
+}
+
+BOOL CMainFrame::CanActivePaneUseTool(int nType) const {
+  CWnd* chart = GetActiveToolPane();
+  return m_pToolMgr != nullptr && chart != nullptr && m_pToolMgr->CanUseTool(nType, GetToolPaneKind(chart));
+}
+
+void CMainFrame::OnDrawToolCommand(UINT nID) {
+  if (!m_pToolMgr) return;
+  const int type = static_cast<int>(nID) - kCmdFirstDrawTool;
+  // The page's tab keeps the tool chosen in it.
+  const auto keepInTab = [this](int tool) {
+    if (CPaneFrame* frame = ActivePaneFrameOf(GetCurrentView()))
+      if (CPaneModeSet* set = frame->GetActiveModeSet()) set->SetCurrentTool(tool);
+  };
+  // The current tool chosen again is put down.
+  if (type != kToolModify && type == m_pToolMgr->GetCurrentToolType()) {
+    CloseInspectorBar(1);
+    m_pToolMgr->SelectTool(kToolModify);
+    keepInTab(kToolModify);
+    return;
+  }
+  CWnd* chart = GetActiveToolPane();
+  if (chart == nullptr) return;
+  if (type != kToolModify && !m_pToolMgr->CanUseTool(type, GetToolPaneKind(chart))) return;
+  m_pToolMgr->SelectTool(type);
+  keepInTab(type);
+  SetSplitButtonChoiceOfTool(nID);
+  chart->Invalidate(FALSE);
+  if (type == kToolInspector) {
+    // The bar opens beside the chart at once, at the pointer when it is over the chart.
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    chart->ScreenToClient(&pt);
+    CRect rc;
+    chart->GetClientRect(&rc);
+    if (!rc.PtInRect(pt)) pt = rc.CenterPoint();
+    InspectChart(chart, pt);
+  }
+}
+
+void CMainFrame::OnUpdateDrawToolCommand(CCmdUI* pCmdUI) {
+  const int type = static_cast<int>(pCmdUI->m_nID) - kCmdFirstDrawTool;
+  pCmdUI->Enable(CanActivePaneUseTool(type));
+  pCmdUI->SetCheck(m_pToolMgr && m_pToolMgr->GetCurrentToolType() == type ? 1 : 0);
+}
+
+// A group button's own part: the tool it shows.
+void CMainFrame::OnToolGroupCommand(UINT nID) {
+  const int icon = GetToolButtonIcon(nID);
+  if (icon >= kCmdFirstDrawTool && icon <= kCmdLastDrawTool) PostMessage(WM_COMMAND, static_cast<WPARAM>(icon), 0);
+}
+
+void CMainFrame::OnUpdateToolGroupCommand(CCmdUI* pCmdUI) {
+  const int icon = GetToolButtonIcon(pCmdUI->m_nID);
+  const BOOL showsTool = icon >= kCmdFirstDrawTool && icon <= kCmdLastDrawTool;
+  pCmdUI->Enable(showsTool && CanActivePaneUseTool(icon - kCmdFirstDrawTool));
+  // Checked while the current tool is one of the group's, which the button then shows.
+  const int current = GetDrawToolType();
+  const BOOL holds = current != kToolModify &&
+                     SetSplitButtonChoice(static_cast<UINT>(kCmdFirstDrawTool + current), pCmdUI->m_nID);
+  pCmdUI->SetCheck(holds ? 1 : 0);
+}
+
+int CMainFrame::GetToolButtonIcon(UINT nCommand) const {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return -1;
+  for (UINT barId : kToolButtonBars) {
+    CXTPToolBar* bar = bars->GetToolBar(barId);
+    CXTPControl* control = bar != nullptr ? bar->GetControls()->FindControl(static_cast<int>(nCommand), FALSE, FALSE) : nullptr;
+    if (control != nullptr) return control->GetIconId();
+  }
+  return -1;
+}
+
+BOOL CMainFrame::SetSplitButtonChoice(UINT nChosen, UINT nButton) {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return FALSE;
+  BOOL matched = FALSE;
+  for (UINT barId : kToolButtonBars) {
+    CXTPToolBar* bar = bars->GetToolBar(barId);
+    auto* button = bar != nullptr ? dynamic_cast<CXTPControlPopup*>(bar->GetControls()->FindControl(static_cast<int>(nButton), FALSE, FALSE))
+                                  : nullptr;
+    CXTPCommandBar* popup = button != nullptr ? button->GetCommandBar() : nullptr;
+    if (popup == nullptr) continue;
+    const BOOL holds = popup->GetControlCount() > 0 && popup->GetControls()->FindControl(static_cast<int>(nChosen), FALSE, TRUE) != nullptr;
+    const UINT prompt = holds ? nChosen : static_cast<UINT>(button->GetIconId());
+    button->SetDescription(ResourceStringFirstLine(prompt));
+    if (holds && button->GetIconId() != static_cast<int>(nChosen)) {
+      button->SetIconId(static_cast<int>(nChosen));
+      button->RedrawParent();
+    }
+    matched = matched || holds;
+  }
+  return matched;
+}
+
+// The group button whose drop-down holds the tool's command shows that tool.
+void CMainFrame::SetSplitButtonChoiceOfTool(UINT nToolCommand) {
+  for (int group = kCmdFirstToolGroup; group <= kCmdLastToolGroup; ++group) SetSplitButtonChoice(nToolCommand, static_cast<UINT>(group));
+}
+
+// Before another desktop shows: the tool lets go of the chart it may work in.
+int CMainFrame::DetachDrawToolForDesktopSwitch() {
+  if (!m_pToolMgr) return kToolModify;
+  if (CWnd* chart = GetActiveToolPane()) m_pToolMgr->SetToolWnd(chart, FALSE);
+  return m_pToolMgr->GetCurrentToolType();
+}
+
+// Once the desktop shows: on a chart page the inspector goes on when its chart admits it; any
+// other tool gives way to the modify tool.
+void CMainFrame::RestoreDrawToolAfterDesktopSwitch(int nRemembered) {
+  CWnd* chart = m_pToolMgr ? GetActiveToolPane() : nullptr;
+  if (chart == nullptr) return;
+  m_pToolMgr->ReleaseWnd(chart);
+  if (nRemembered == kToolInspector && m_pToolMgr->CanUseTool(kToolInspector, GetToolPaneKind(chart))) {
+    m_pToolMgr->SelectTool(kToolInspector);
+    chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  } else {
+    m_pToolMgr->SelectTool(kToolModify);
+  }
+}
