@@ -356,6 +356,10 @@ TEST_F(InspectorToolTest, ToolCommandsChooseTheToolsOfAChartPageAndTheGroupButto
       EXPECT_EQ(s.checked, static_cast<int>(id) - 6231 == st.tool ? 1 : 0) << st.command << " " << id;
     }
   }
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/draw_tools_kline.png").c_str()));
+  }
   // The prompt of a group button is its tool's.
   EXPECT_EQ(std::string(button(6227)->GetDescription()), std::string(ResourceStringFirstLine(6234)));
 
