@@ -156,6 +156,26 @@ TEST_F(WembPush, TextsReachTheListenerOnceWithTheirTimeAndStayOutOfTheItems) {
   }
 }
 
+// An account subscribed while the channel's poll is out (the poll does not name it) still gets
+// the messages that came meanwhile, and the other account's come once.
+TEST_F(WembPush, AnAccountSubscribedDuringAPollMissesNothing) {
+  ASSERT_GT(YorvAddMsg("TDSMSG", "9801-2", 0), 0);
+  Connect("TDSMSG");
+  Order("9801-2");
+  // Its order answered a poll: the next is out at once, naming 9801-2 only.
+  ASSERT_TRUE(PumpUntil([&] { return receiver_.HasOrderOf("9801-2"); }));
+  Order("9801-1");
+  ASSERT_GT(YorvAddMsg("TDSMSG", "9801-1", 0), 0);
+  Order("9801-2");
+  ASSERT_TRUE(PumpUntil([&] { return receiver_.HasOrderOf("9801-1") && receiver_.Of("order").size() >= 3; }));
+  Order("9801-1");  // and it goes on hearing
+  ASSERT_TRUE(PumpUntil([&] { return receiver_.Of("order").size() >= 4; }));
+  size_t first = 0, second = 0;
+  for (const Push& p : receiver_.Of("order")) ++(p.header.at("4") == "9801-1" ? first : second);
+  EXPECT_EQ(first, 2u);
+  EXPECT_EQ(second, 2u);
+}
+
 // An asynchronous report query: the service's ready notice comes over the account's push channel
 // as an item "12" + ready id, which, handed to the report library, brings the query's answer.
 TEST_F(WembPush, AReportQuerysReadyNoticeComesAsAnItemThatBringsTheAnswer) {

@@ -186,13 +186,21 @@ void PollLoop(std::shared_ptr<Channel> ch) {
   cli.set_read_timeout(5, 0);
   long long after = 0;
   int lastStatus = 0;
+  // The newest message handed out per account: a poll asked again from an older point (see
+  // below) brings some of them a second time.
+  std::map<std::string, long long> seenOf;
+  auto subscribed = [&ch] {
+    std::string accounts;
+    for (const auto& [k, m] : S().messages)
+      if (m.id == ch->name && m.refs > 0 && m.key.find(',') == std::string::npos)
+        accounts += (accounts.empty() ? "" : ",") + m.key;
+    return accounts;
+  };
   while (!ch->stop) {
     std::string accounts, key;
     {
       std::lock_guard<std::mutex> lk(S().mu);
-      for (const auto& [k, m] : S().messages)
-        if (m.id == ch->name && m.refs > 0 && m.key.find(',') == std::string::npos)
-          accounts += (accounts.empty() ? "" : ",") + m.key;
+      accounts = subscribed();
       // A channel opened without a key of its own goes by the session's message key.
       key = ch->key.empty() ? S().authKey : ch->key;
     }
@@ -230,6 +238,10 @@ void PollLoop(std::shared_ptr<Channel> ch) {
           }
           auto it = s.messages.find(Key(ch->name, account));
           if (it == s.messages.end()) continue;
+          long long& seen = seenOf[account];
+          const long long seq = m.attribute("Seq").as_llong(0);
+          if (seq <= seen) continue;
+          seen = seq;
           if (channel == "ready") {
             // A report query of the account is done: the item is the notice itself, "12" and
             // the query's ready id, for the report windows; it is no trade push.
@@ -259,7 +271,10 @@ void PollLoop(std::shared_ptr<Channel> ch) {
           PostNote(s, 2, n);
           trade.push_back({KeepPush(s, record), record});
         }
-        after = root.attribute("Last").as_llong(after);
+        // The answer's last number covers every account's messages, also those of an account
+        // subscribed while the poll was out, which it did not name: those would be skipped for
+        // good. Asked again from the same point, the next poll brings them.
+        if (subscribed() == accounts) after = root.attribute("Last").as_llong(after);
       }
     }
     ITradeMsgEvent* ev = nullptr;
