@@ -388,6 +388,13 @@ BOOL CFrameMgr::SwitchTradeAccount(const CString& tsid, const CString& uid) {
   return TRUE;
 }
 
+BOOL CFrameMgr::OnFrameTradeUserRequest(HWND frame, const CString& tsid, const CString& uid) {
+  CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid);
+  if (!entry) return FALSE;
+  if (uid.IsEmpty() || (entry->FindUser(uid) && !entry->IsUserLoggedIn(uid))) return ShowTradeAccountList(tsid, frame);
+  return SwitchTradeAccount(tsid, uid);
+}
+
 void CFrameMgr::OnLoginPasswordChanged(const CString& password) {
   if (password.IsEmpty()) return;
   VornChangePwd(password, 0);

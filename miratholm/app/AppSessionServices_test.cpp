@@ -352,6 +352,14 @@ TEST_F(AppRun, TradeAccountSwitchTellsTheFramesOnlyForAnotherLoggedInUser) {
       {"TSX", "B2", TRUE},
   };
   for (const Case& c : cases) EXPECT_EQ(mgr->SwitchTradeAccount(c.tsid, c.uid), c.switched) << c.tsid << " " << c.uid;
+  // A main frame's user-id menu asks the session window for the same switch.
+  const auto ask = [&](const char* tsid, const char* uid) {
+    std::pair<CString, CString> request(tsid, uid);
+    return ::SendMessageA(mgr->GetSafeHwnd(), kMsgFrameToSessionTradeUser, 0, reinterpret_cast<LPARAM>(&request));
+  };
+  EXPECT_EQ(ask("NONE", "B2"), FALSE);
+  EXPECT_EQ(ask("TSX", "A1"), FALSE);  // the current account
+  EXPECT_EQ(ask("TSX", "B2"), TRUE);
 
   // The program list's entry of this program names its configuration file.
   auto own = std::make_unique<CAppItem>();

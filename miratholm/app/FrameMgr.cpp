@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
@@ -439,6 +440,10 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return 0;
     case kMsgFrameToSessionCloseQuery:
       return self->OnFrameCloseQuery(reinterpret_cast<HWND>(wp));
+    case kMsgFrameToSessionTradeUser: {
+      const auto* request = reinterpret_cast<const std::pair<CString, CString>*>(lp);
+      return request ? self->OnFrameTradeUserRequest(reinterpret_cast<HWND>(wp), request->first, request->second) : FALSE;
+    }
     case kMsgFrameToSessionViewState:  // a main frame's mini-window and hide-all commands
       self->m_views.SetViewState(static_cast<int>(wp));
       return 1;

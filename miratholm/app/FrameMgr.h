@@ -111,6 +111,9 @@ class CFrameMgr {
   // 1458 before and 1459 after (TRUE). FALSE, and no message, for a user the entry lacks, one
   // not logged in, or the current one.
   BOOL SwitchTradeAccount(const CString& tsid, const CString& uid);
+  // A main frame's user-id menu: the user becomes the service's current account, or the account
+  // list opens over the frame to log the user in first; an empty uid opens the list (6699).
+  BOOL OnFrameTradeUserRequest(HWND frame, const CString& tsid, const CString& uid);
   // The login server changed the login password: the library, the settings' login and trade
   // passwords take it.
   void OnLoginPasswordChanged(const CString& password);

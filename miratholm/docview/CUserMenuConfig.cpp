@@ -364,6 +364,7 @@ BOOL ReadModuleMap(const MSXML2::IXMLDOMNode& maps, int nId, CUserMenuConfig::Mo
 BOOL CUserMenuConfig::GetModuleMap(int nId, ModuleMap& map) {
   map = ModuleMap();
   if (!((nId >= 0 && nId <= 5999) || nId == kCombinedMap)) return FALSE;
+  if (nId >= kFirstFavoriteMap && nId <= kLastFavoriteMap) return GetFavoriteMap(nId, map);
   CXmlDoc doc;
   if (!LoadDocument(doc)) return FALSE;
   const MSXML2::IXMLDOMElement root = doc.GetRoot();

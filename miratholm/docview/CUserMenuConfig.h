@@ -101,6 +101,18 @@ class CUserMenuConfig {
     std::vector<ModuleMapItem> items;
   };
   BOOL GetModuleMap(int nId, ModuleMap& map);
+  // The maps 2000-4999 are the user's favourite folder, read afresh each time.
+  static constexpr int kFirstFavoriteMap = 2000;
+  static constexpr int kLastFavoriteMap = 4999;
+  // A folder tree as numbered maps, depth first in the order the folder lists its entries: map
+  // firstId is the folder (named title), each sub-folder the next free number; a map links its
+  // sub-folders ("module://5?<number>") and then its files with the link extension (by their
+  // paths, named by their titles). Each map's URL takes its name as its title. FALSE for an empty
+  // folder path.
+  BOOL LoadFolderTree(const CString& strFolder, int nFirstId, const CString& strTitle,
+                      std::vector<std::pair<int, ModuleMap>>& maps);
+  // Map nId of the favourite folder's tree (titled with string 43791); FALSE when it has none.
+  BOOL GetFavoriteMap(int nId, ModuleMap& map);
   void SetUrlTitle(const CString& strAddress, const CString& strTitle);
 
   int GetTopMenuCount() const { return (int)m_topMenus.size(); }

@@ -1,11 +1,16 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "miratholm/docview/DocTestHost.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -237,3 +242,53 @@ TEST_F(MenuConfig, ModuleMapsFollowTheUsersBranchAndSalesMenuVersion) {
   EXPECT_EQ(trade.items.at(0).accFlag, 1);
 }
 
+// The favourite folder's maps: the folder first (with the list's title), each sub-folder after
+// every map of the one before it, depth first; a map links its sub-folders and then its link
+// files; every map's URL takes its name as its title.
+TEST_F(MenuConfig, TheFavouriteFolderIsATreeOfMapsNumberedDepthFirst) {
+  std::string root = GetDataRoot() + "/favmapsXXXXXX";
+  ASSERT_NE(::mkdtemp(root.data()), nullptr);
+  namespace fs = std::filesystem;
+  fs::create_directories(root + "/A/A1");
+  fs::create_directories(root + "/B");
+  std::ofstream(root + "/A/Daily.goxl") << "<Link/>";
+  std::ofstream(root + "/A/notes.txt") << "not a link";
+  std::ofstream(root + "/B/Week.GOXL") << "<Link/>";
+  const CString folder(WinPathFromPosix(root).c_str());
+  std::vector<std::pair<int, CUserMenuConfig::ModuleMap>> maps;
+  ASSERT_TRUE(config.LoadFolderTree(folder, 2000, "Favourites", maps));
+  std::vector<std::string> shown;
+  for (const auto& [id, map] : maps) {
+    std::string line = std::to_string(id) + " " + std::string(map.name) + ":";
+    for (const auto& item : map.items) line += " " + std::string(item.name) + "=" + std::string(item.url);
+    shown.push_back(line);
+    EXPECT_EQ(map.columns, 2) << id;
+  }
+  const std::string win(folder);
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "2000 Favourites: A=module://5?2001 B=module://5?2003",
+                       "2001 A: A1=module://5?2002 Daily=" + win + "\\A\\Daily.goxl",
+                       "2002 A1:",
+                       "2003 B: Week=" + win + "\\B\\Week.GOXL",
+                   }));
+  CString title;
+  EXPECT_TRUE(config.GetUrlTitle("module://5?2000", title));
+  EXPECT_EQ(std::string(title), "Favourites");
+  EXPECT_TRUE(config.GetUrlTitle("module://5?2002", title));
+  EXPECT_EQ(std::string(title), "A1");
+  EXPECT_FALSE(config.LoadFolderTree(CString(), 2000, "Favourites", maps));
+  EXPECT_TRUE(maps.empty());
+  fs::remove_all(root);
+
+  // The program's maps 2000-4999 are the user's favourite folder as it is now.
+  const std::string mine = PosixPathFromWin(GetUserFavoriteFolder()) + "/Map test folder";
+  fs::create_directories(mine);
+  CUserMenuConfig::ModuleMap top;
+  ASSERT_TRUE(config.GetModuleMap(2000, top));
+  bool listed = false;
+  for (const auto& item : top.items) listed = listed || std::string(item.name) == "Map test folder";
+  EXPECT_TRUE(listed);
+  fs::remove_all(mine);
+  CUserMenuConfig::ModuleMap none;
+  EXPECT_FALSE(config.GetModuleMap(4999, none));
+}

@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "miratholm/common/system/CFolderWatcher.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "platform/mfc/CString.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/files.h"
+#include "platform/win32/pathmap.h"
 
 UINT CMenuIdPool::Allocate(const std::string& url, const std::string& text, const std::string& desc) {
   if (m_first == 0) return 0;
@@ -29,9 +34,22 @@ struct CFunctionMenus::Doc {
   pugi::xml_document doc;
 };
 
-CFunctionMenus::CFunctionMenus() : m_doc(new Doc) { m_poolA.SetRange(2001, 3500); }
+// The watcher's callback: a name changed below the favourite folder, so the favourites are read
+// again at their next opening. Runs on the watcher's thread and only clears the flag.
+struct CFunctionMenus::FolderCallback : favorites::IFolderChangeCallback {
+  explicit FolderCallback(std::shared_ptr<std::atomic<bool>> built) : m_built(std::move(built)) {}
+  void OnFolderChanged() override { m_built->store(false); }
+  std::shared_ptr<std::atomic<bool>> m_built;
+};
+
+CFunctionMenus::CFunctionMenus() : m_doc(new Doc) {
+  m_poolA.SetRange(2001, 3500);
+  m_poolB.SetRange(20001, 24000);
+  m_poolD.SetRange(24001, 25000);
+}
 
 CFunctionMenus::~CFunctionMenus() {
+  StopFavoritesWatcher();
   DestroyPopups();
   delete m_doc;
 }
@@ -251,4 +269,122 @@ HMENU CFunctionMenus::CreateMenuBar() const {
     AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(CopyPopup(m_popups[i])),
                 MenuCaption(m_titles[i]).c_str());
   return bar;
+}
+
+// ---- The favourites ---------------------------------------------------------------------------
+
+namespace {
+
+struct FolderEntry {
+  std::string name;
+  bool folder;
+};
+
+// The entries of a folder in the order the file system lists them ("." and ".." left out).
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+  std::vector<FolderEntry> out;
+  WIN32_FIND_DATAA found{};
+  HANDLE h = ::FindFirstFileA((folder + "\\*.*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    out.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (::FindNextFileA(h, &found));
+  ::FindClose(h);
+  return out;
+}
+
+// The name's title when its extension is the link extension (any case); "" otherwise.
+std::string LinkTitle(const std::string& name, const std::string& extension) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || extension.empty()) return std::string();
+  return ::lstrcmpiA(name.c_str() + dot + 1, extension.c_str()) == 0 ? name.substr(0, dot) : std::string();
+}
+
+// Folders nested deeper than this are left out: a link to a folder above it would never end.
+constexpr int kMaxFolderDepth = 32;
+
+}  // namespace
+
+bool CFunctionMenus::AddFolderItems(CMenuIdPool& pool, HMENU menu, const std::string& folder,
+                                    const std::string& extension) {
+  return AddFolderItemsAt(pool, menu, folder, extension, 0);
+}
+
+bool CFunctionMenus::AddFolderItemsAt(CMenuIdPool& pool, HMENU menu, const std::string& folder,
+                                      const std::string& extension, int depth) {
+  if (menu == nullptr || folder.empty()) return false;
+  const std::vector<FolderEntry> entries = ListFolder(folder);
+  bool added = false;
+  for (const FolderEntry& e : entries) {
+    if (!e.folder || depth >= kMaxFolderDepth) continue;
+    HMENU popup = ::CreatePopupMenu();
+    if (AddFolderItemsAt(pool, popup, folder + "\\" + e.name, extension, depth + 1)) {
+      ::AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), MenuCaption(e.name).c_str());
+      added = true;
+    } else {
+      ::DestroyMenu(popup);
+    }
+  }
+  for (const FolderEntry& e : entries) {
+    if (e.folder) continue;
+    const std::string title = LinkTitle(e.name, extension);
+    if (title.empty()) continue;
+    const std::string caption = MenuCaption(title);
+    const UINT id = pool.Allocate(folder + "\\" + e.name, caption, caption);
+    if (id == 0) continue;
+    ::AppendMenuA(menu, MF_STRING, id, caption.c_str());
+    added = true;
+  }
+  return added;
+}
+
+void CFunctionMenus::BuildFavoritesMenu(HMENU menu) {
+  m_poolB.Reset();
+  AddFolderItems(m_poolB, menu, m_favoriteFolder, m_linkExtension);
+}
+
+bool CFunctionMenus::EnsureFavoritesMenu(HMENU menu) {
+  if (FavoritesBuilt()) return false;
+  BuildFavoritesMenu(menu);
+  m_favoritesBuilt->store(true);
+  return true;
+}
+
+bool CFunctionMenus::StartFavoritesWatcher() {
+  StopFavoritesWatcher();
+  ClearFavoritesBuilt();
+  if (m_favoriteFolder.empty()) return false;
+  if (!m_folderCallback) m_folderCallback = std::make_unique<FolderCallback>(m_favoritesBuilt);
+  m_watcher = std::make_unique<favorites::CFolderWatcher>();
+  m_watcher->SetFolder(PosixPathFromWin(m_favoriteFolder.c_str()).c_str());
+  m_watcher->SetCallback(m_folderCallback.get());
+  return m_watcher->Start() != FALSE;
+}
+
+void CFunctionMenus::StopFavoritesWatcher() {
+  if (m_watcher) m_watcher->Stop();
+  m_watcher.reset();
+}
+
+// ---- The user ids -----------------------------------------------------------------------------
+
+void CFunctionMenus::BuildUserIdMenu(HMENU menu, const CTradeUidEntry* entry) {
+  m_poolD.Reset();
+  if (menu == nullptr || entry == nullptr) return;
+  CString loggedIn, loggedOut;
+  loggedIn.LoadString(37376);
+  loggedOut.LoadString(37374);
+  for (int i = 0; i < entry->GetUserCount(); ++i) {
+    const CTradeUidUser* user = entry->GetUserAt(i);
+    if (user == nullptr) continue;
+    const CString& name = user->GetDispUID().IsEmpty() ? user->GetUID() : user->GetDispUID();
+    CString caption;
+    caption.Format("%s (%s)", name.GetString(), user->IsLoggedIn() ? loggedIn.GetString() : loggedOut.GetString());
+    const std::string text = caption.GetString();
+    const UINT id = m_poolD.Allocate(user->GetUID().GetString(), text, text);
+    if (id == 0) continue;
+    ::AppendMenuA(menu, MF_STRING, id, MenuCaption(text).c_str());
+  }
 }

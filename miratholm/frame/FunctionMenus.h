@@ -6,8 +6,10 @@
 //                        up to the next ';');
 //   "?WILM"              only when the multi-account manager exists (the marker stays).
 #pragma once
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ namespace pugi {
 class xml_node;
 }
 class CMenuItemRecord;
+class CTradeUidEntry;
+namespace favorites {
+class CFolderWatcher;
+}
 
 // Command ids over a fixed range, each standing for a menu entry {url, text, desc}.
 class CMenuIdPool {
@@ -90,7 +96,41 @@ class CFunctionMenus {
   // An item's caption: '&' doubled (double-byte characters copied whole).
   static std::string MenuCaption(const std::string& text);
 
+  // ---- The favourites (ids 20001-24000) ----
+  // The link files of a folder tree appended to menu: first every sub-folder as a pop-up of its
+  // own (one left empty goes), then the files with the link extension, each captioned with its
+  // title and standing for its path (program paths, code page); ids from pool, an item the full
+  // pool has no id for is left out. FALSE when nothing was appended.
+  static bool AddFolderItems(CMenuIdPool& pool, HMENU menu, const std::string& folder, const std::string& extension);
+  CMenuIdPool& FavoritePool() { return m_poolB; }
+  void SetFavoriteFolder(std::string folder, std::string extension) {
+    m_favoriteFolder = std::move(folder);
+    m_linkExtension = std::move(extension);
+  }
+  const std::string& GetFavoriteFolder() const { return m_favoriteFolder; }
+  // The favourites afresh into menu (pool B emptied first).
+  void BuildFavoritesMenu(HMENU menu);
+  // Whether the favourites were built since the folder last changed (cleared at start, by the
+  // folder watcher and when the pop-up that holds them is made anew).
+  bool FavoritesBuilt() const { return m_favoritesBuilt->load(); }
+  void ClearFavoritesBuilt() { m_favoritesBuilt->store(false); }
+  // BuildFavoritesMenu only when they are not built; TRUE when it built them.
+  bool EnsureFavoritesMenu(HMENU menu);
+  // Watches the favourite folder's tree: a name changed anywhere below it clears the built flag
+  // (on the watcher's thread). FALSE when the folder cannot be watched.
+  bool StartFavoritesWatcher();
+  void StopFavoritesWatcher();
+
+  // ---- The user ids of the active trade service (ids 24001-25000) ----
+  CMenuIdPool& UserIdPool() { return m_poolD; }
+  // Pool D emptied, then one item per user of the entry (none without an entry): "<name>
+  // (<state>)", the name the user's display id (else the user id), the state logged in or not
+  // (strings 37376 / 37374); each item stands for the user id.
+  void BuildUserIdMenu(HMENU menu, const CTradeUidEntry* entry);
+
  private:
+  static bool AddFolderItemsAt(CMenuIdPool& pool, HMENU menu, const std::string& folder, const std::string& extension,
+                               int depth);
   bool BuildMenuItems(const pugi::xml_node& record, HMENU menu);
   template <class Node>
   bool BuildItems(CMenuIdPool& pool, const Node& record, HMENU menu);
@@ -102,6 +142,14 @@ class CFunctionMenus {
   bool m_hasConfig = false;
   CMenuAuthority m_authority;
   CMenuIdPool m_poolA;
+  CMenuIdPool m_poolB;
+  CMenuIdPool m_poolD;
+  std::string m_favoriteFolder, m_linkExtension;
+  // Shared with the watcher's callback, which may still run while the frame goes.
+  std::shared_ptr<std::atomic<bool>> m_favoritesBuilt = std::make_shared<std::atomic<bool>>(false);
+  struct FolderCallback;
+  std::unique_ptr<FolderCallback> m_folderCallback;
+  std::unique_ptr<favorites::CFolderWatcher> m_watcher;  // after the callback: it goes first
   std::vector<HMENU> m_popups;
   std::vector<std::string> m_titles;
   std::map<int, CMenuCodeEntry> m_pageCodes;

@@ -189,6 +189,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(6257, 6260, OnUpdatePopupControl)
   ON_UPDATE_COMMAND_UI_RANGE(6268, 6268, OnUpdatePopupControl)
   ON_UPDATE_COMMAND_UI_RANGE(25342, 25342, OnUpdatePopupControl)
+  ON_COMMAND_RANGE(7101, 7102, OnPopupControlCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(7101, 7102, OnUpdatePopupControl)
+  ON_COMMAND_RANGE(20001, 24000, OnFavoriteFileItem)
+  ON_COMMAND_RANGE(24001, 25000, OnUserIdItem)
+  ON_UPDATE_COMMAND_UI_RANGE(24001, 25000, OnUpdateUserIdItem)
+  ON_COMMAND(kCmdUserIdList, OnUserIdList)
+  ON_UPDATE_COMMAND_UI(kCmdUserIdList, OnUpdateUserIdList)
   ON_COMMAND_RANGE(6211, 6214, OnToggleFunctionToolBar)
   ON_COMMAND_RANGE(6222, 6222, OnToggleFunctionToolBar)
   ON_UPDATE_COMMAND_UI_RANGE(6211, 6214, OnUpdateToggleFunctionToolBar)
@@ -337,6 +344,7 @@ BOOL CMainFrame::BuildBuiltInMenus() {
   menu.DestroyMenu();
   if (!ok) return FALSE;
   AttachTopMenus(menuBar, kCmdFirstTopMenu, kCmdLastTopMenu);
+  m_menus.ClearFavoritesBuilt();  // the menu bar's favourites pop-up is made anew
   ApplyTopMenuCaptions(menuBar);
   AdjustTradeMenus();
   return TRUE;
@@ -352,6 +360,7 @@ BOOL CMainFrame::CreateCommandBars() {
     CXmlDoc doc;
     if (LoadDeliveredConfiguration(doc)) GetUserMenuConfig().GetSymbolPageMap().Load(doc.GetRoot());
   }
+  StartFavoritesMenus();
   if (!BuildBuiltInMenus()) return FALSE;
   // The symbol bar is the symbol entry's group: the box the user types codes and names into and
   // the buttons that act on its text.
@@ -508,6 +517,7 @@ void CMainFrame::OnDestroy() {
     DecModalDialogDepth();
   }
   StopAutoPlay();
+  m_menus.StopFavoritesWatcher();
   // The worker is joined first; results it posted and nobody took are freed here.
   m_searcher.reset();
   MSG msg;

@@ -117,6 +117,10 @@ enum : UINT {
   // To the session window at a close (wParam this frame's window): whether the frame closes.
   // The session asks the user unless it is ending anyway; the answer is one of kCloseAnswer*.
   kMsgFrameToSessionCloseQuery = 1927,
+  // To the session window (wParam this frame's window, lParam a std::pair<CString, CString>* of
+  // the trade service and a user id): the user becomes the service's current one; with an empty
+  // user id, the service's trade-user dialog. Answers TRUE when it did so.
+  kMsgFrameToSessionTradeUser = 1928,
   kCloseAnswerStay = 0,   // the user declined or cancelled: the frame stays open
   kCloseAnswerFrame = 1,  // close this frame (the session is ending, or the user chose so)
   kCloseAnswerExit = 2,   // the session ends the program and closes every frame itself
@@ -1059,6 +1063,12 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CXTPToolBar* GetToolBarSlot(int nSlot) const;
   // Fills the pop-up of a bar's control as it opens; FALSE when the frame has nothing for it.
   BOOL InitControlPopup(CXTPPopupBar* pPopup);
+  // The favourites of the user's favourite folder (link files, ids 20001-24000), read again at
+  // their next opening once a name changed below the folder; set up at creation.
+  void StartFavoritesMenus();
+  // The user-id menu's trade service: the active trade pane's, with its identity entry (NULL
+  // when the store has none).
+  const CTradeUidEntry* ActiveTradeUidEntry();
   // The frame's keys: accelerator table 16 with the trading keyboard (KeyBoardType 1), else 15;
   // FALSE (no keys) when the table is missing. Run at creation and when the settings change.
   BOOL LoadFrameAccelerators();
@@ -1077,6 +1087,16 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
   afx_msg void OnPopupControlCommand(UINT nID);
   afx_msg void OnUpdatePopupControl(CCmdUI* pCmdUI);
+  // 20001-24000: the favourite link file opens; 24001-25000: its user id becomes the active
+  // trade service's current one (checked while it is); 6699: the service's trade-user dialog.
+  afx_msg void OnFavoriteFileItem(UINT nID);
+  afx_msg void OnUserIdItem(UINT nID);
+  afx_msg void OnUpdateUserIdItem(CCmdUI* pCmdUI);
+  afx_msg void OnUserIdList();
+  afx_msg void OnUpdateUserIdList(CCmdUI* pCmdUI);
+  // Asks the session window for the trade user uid of the service (an empty uid: the service's
+  // trade-user dialog); FALSE when nothing was done.
+  BOOL AskSessionForTradeUser(const CString& strService, const CString& strUid);
   afx_msg void OnToggleFunctionToolBar(UINT nID);
   afx_msg void OnUpdateToggleFunctionToolBar(CCmdUI* pCmdUI);
   afx_msg void OnSymbolBarCommand(UINT nID);

@@ -3,13 +3,21 @@
 // The toolkit asks the frame about every control a bar gets (WM_XTP_CREATECONTROL): the history,
 // page and menu buttons of the toolbars become split buttons whose pop-ups are filled at each
 // opening (WM_XTP_INITCOMMANDSPOPUP), because what they list (the document's history, the top
-// menus of the delivered configuration, the common pages) changes while the frame lives.
+// menus of the delivered configuration, the common pages) changes while the frame lives. The
+// favourites (the link files of the user's favourite folder) and the user ids of the active trade
+// service are menus of their own, with command ids from the frame's pools 20001-24000 and
+// 24001-25000.
+#include <utility>
+
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/user/menu.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -39,6 +47,22 @@ constexpr int kCmdFeature14First = 6262;   // 6262, 6263: items only where the m
 constexpr int kCmdFeature14Last = 6263;
 constexpr int kCmdFirstPaneFrameTool = 7101;
 constexpr int kCmdLastPaneFrameTool = 7102;
+constexpr int kCmdPaneModeTools = 7101;     // what the active pane's mode offers
+constexpr int kCmdPaneColumns = 7102;       // the columns of a quote or time-and-sales pane
+constexpr UINT kIdPageLinksMenu = 12;       // the favourites' fixed items (6430, 6431)
+constexpr UINT kIdUserIdMenu = 18;          // the user-id menu's fixed items (6699)
+constexpr int kRecentFirstEntry = 57616;    // a pop-up of the recent pages
+constexpr int kCmdNoChartFrequency = 8602;  // the K-line chart's frequencies but the intraday one
+
+// The menu resource of the 7101 pop-up by the active pane's mode (0: the pop-up stays as it is).
+UINT PaneModeToolsMenu(int mode) {
+  switch (mode) {
+    case 7: return 9670;   // bid/ask
+    case 10: return 9675;  // K-line chart
+    case 16: return 9654;  // effect
+    default: return 0;
+  }
+}
 
 // The menu resource each split button's pop-up is made of (0: built by the frame).
 UINT PopupMenuResource(int id) {
@@ -81,7 +105,23 @@ CXTPControlPopup* MenuSplitButton(UINT menuId) {
   return popup;
 }
 
+// The items of menu (a separator first, shown only when something follows it) after the controls;
+// the menu is the caller's.
+void AppendMenuItems(CXTPControls* controls, HMENU items) {
+  CMenu wrap;
+  wrap.Attach(items);
+  controls->LoadMenu(&wrap);
+  wrap.Detach();
+}
+
 }  // namespace
+
+void CMainFrame::StartFavoritesMenus() {
+  m_menus.SetFavoriteFolder(GetUserFavoriteFolder().GetString(), GetLinkExtension().GetString());
+  m_menus.StartFavoritesWatcher();
+}
+
+const CTradeUidEntry* CMainFrame::ActiveTradeUidEntry() { return TradeUidStore().FindEntry(GetActiveTradePaneKey()); }
 
 LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
   auto* cs = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
@@ -139,13 +179,38 @@ BOOL CMainFrame::InitControlPopup(CXTPPopupBar* pPopup) {
   const int id = owner != nullptr ? owner->GetID() : 0;
   CXTPControls* controls = pPopup->GetControls();
   if (id <= 0) {
-    // A pop-up of a menu resource (no button of its own): the match report's items show only
-    // where the run mode allows it; the frame's message handler goes on with the rest.
+    // A pop-up of a menu resource (no button of its own). One with the recent pages is the
+    // frame's message handler's (it fills them and the common pages).
     if (CXTPControl* more = controls->FindControl(6120, FALSE, FALSE)) more->SetIconId(6118);
+    if (controls->FindControl(kRecentFirstEntry, FALSE, FALSE) != nullptr) return FALSE;
+    // The match report's items show only where the run mode allows it.
     for (int i = 0; i < controls->GetCount(); ++i) {
       CXTPControl* item = controls->GetAt(i);
       if (item != nullptr && item->GetID() >= kCmdFeature14First && item->GetID() <= kCmdFeature14Last)
         item->SetVisible(IsFeatureAllowed(14));
+    }
+    // The favourites pop-up: its own items and the favourites, kept until a name changes below
+    // the favourite folder.
+    if (controls->FindControl(static_cast<int>(kCmdSaveLink), FALSE, FALSE) != nullptr && !m_menus.FavoritesBuilt()) {
+      controls->RemoveAll();
+      LoadResourceMenu(controls, kIdPageLinksMenu);
+      HMENU favourites = ::CreatePopupMenu();
+      ::AppendMenuA(favourites, MF_SEPARATOR, 0, nullptr);
+      m_menus.EnsureFavoritesMenu(favourites);
+      AppendMenuItems(controls, favourites);
+      ::DestroyMenu(favourites);
+      return TRUE;
+    }
+    // The user-id pop-up: its own items and the active trade service's user ids, at every opening.
+    if (controls->FindControl(static_cast<int>(kCmdUserIdList), FALSE, FALSE) != nullptr) {
+      controls->RemoveAll();
+      LoadResourceMenu(controls, kIdUserIdMenu);
+      HMENU users = ::CreatePopupMenu();
+      ::AppendMenuA(users, MF_SEPARATOR, 0, nullptr);
+      m_menus.BuildUserIdMenu(users, ActiveTradeUidEntry());
+      AppendMenuItems(controls, users);
+      ::DestroyMenu(users);
+      return TRUE;
     }
     return FALSE;
   }
@@ -215,7 +280,39 @@ BOOL CMainFrame::InitControlPopup(CXTPPopupBar* pPopup) {
     LoadResourceMenu(controls, resource);
     if (id == kCmdWindowMenu) ApplyMenuHotKeyTexts(controls);  // the mini-window commands' keys
     if (id == kCmdCommonPagesButton) BuildCommonPagesMenu(controls);
-    if (id == kCmdPageLinks) pPopup->SetDefaultButtonStyle(xtpButtonIcon);
+    if (id == kCmdPageLinks) {
+      // The page links and, after them, the favourites as the folder holds them now.
+      HMENU favourites = ::CreatePopupMenu();
+      ::AppendMenuA(favourites, MF_SEPARATOR, 0, nullptr);
+      m_menus.BuildFavoritesMenu(favourites);
+      AppendMenuItems(controls, favourites);
+      ::DestroyMenu(favourites);
+      pPopup->SetDefaultButtonStyle(xtpButtonIcon);
+    }
+    if (id == kCmdWindowMenu || id == kCmdTradeMenu || id == kCmdCommonPagesButton) {
+      // The user-id list is offered while the active trade service has user ids.
+      const CTradeUidEntry* entry = ActiveTradeUidEntry();
+      const BOOL users = entry != nullptr && entry->GetUserCount() > 0;
+      SetUserIdListVisible(pPopup, kCmdUserIdList, users);
+      for (int i = 0; i < controls->GetCount(); ++i) {
+        const int sub = controls->GetAt(i)->GetID();
+        if (sub == static_cast<int>(kIdTradeMenuPopup) || sub == static_cast<int>(kIdPageMenuPopup)) {
+          if (auto* popup = dynamic_cast<CXTPControlPopup*>(controls->GetAt(i)))
+            SetUserIdListVisible(popup->GetCommandBar(), kCmdUserIdList, users);
+          break;
+        }
+      }
+    }
+    return TRUE;
+  }
+  if (id == kCmdPaneModeTools || id == kCmdPaneColumns) {
+    const UINT resource = id == kCmdPaneColumns ? 9660 : PaneModeToolsMenu(GetActivePaneMode());
+    if (resource == 0) return TRUE;
+    controls->RemoveAll();
+    LoadResourceMenu(controls, resource);
+    if (resource == 9675) {
+      if (CXTPControl* intraday = controls->FindControl(kCmdNoChartFrequency, FALSE, FALSE)) controls->Remove(intraday);
+    }
     return TRUE;
   }
   return FALSE;
@@ -256,5 +353,47 @@ void CMainFrame::OnUpdatePopupControl(CCmdUI* pCmdUI) {
     if (delivered) pCmdUI->SetText(CFunctionMenus::MenuCaption(m_menus.GetTopMenuTitle(menu)).c_str());
     return;
   }
+  // The pane tools offer what the active pane's mode has.
+  if (id == kCmdPaneModeTools || id == kCmdPaneColumns) {
+    const int mode = GetActivePaneMode();
+    pCmdUI->Enable(id == kCmdPaneColumns ? mode == 4 || mode == 5 : PaneModeToolsMenu(mode) != 0);
+    return;
+  }
   pCmdUI->Enable(TRUE);
+}
+
+// ---- The favourites and the user ids --------------------------------------------------------
+
+void CMainFrame::OnFavoriteFileItem(UINT nID) {
+  const CMenuIdPool::Entry* entry = m_menus.FavoritePool().Lookup(nID);
+  if (entry == nullptr) return;
+  CString path(entry->url.c_str());
+  OpenUrl(path, 0);
+}
+
+BOOL CMainFrame::AskSessionForTradeUser(const CString& strService, const CString& strUid) {
+  if (m_hSession == nullptr || !::IsWindow(m_hSession)) return FALSE;
+  std::pair<CString, CString> request(strService, strUid);
+  return ::SendMessageA(m_hSession, kMsgFrameToSessionTradeUser, reinterpret_cast<WPARAM>(m_hWnd),
+                        reinterpret_cast<LPARAM>(&request)) != 0;
+}
+
+void CMainFrame::OnUserIdItem(UINT nID) {
+  const CMenuIdPool::Entry* entry = m_menus.UserIdPool().Lookup(nID);
+  if (entry == nullptr || entry->url.empty()) return;
+  AskSessionForTradeUser(GetActiveTradePaneKey(), CString(entry->url.c_str()));
+}
+
+void CMainFrame::OnUpdateUserIdItem(CCmdUI* pCmdUI) {
+  const CMenuIdPool::Entry* entry = m_menus.UserIdPool().Lookup(pCmdUI->m_nID);
+  const CTradeUidEntry* service = ActiveTradeUidEntry();
+  pCmdUI->Enable(entry != nullptr);
+  pCmdUI->SetCheck(entry != nullptr && service != nullptr && service->GetUID() == entry->url.c_str() ? 1 : 0);
+}
+
+void CMainFrame::OnUserIdList() { AskSessionForTradeUser(GetActiveTradePaneKey(), CString()); }
+
+void CMainFrame::OnUpdateUserIdList(CCmdUI* pCmdUI) {
+  const CTradeUidEntry* entry = ActiveTradeUidEntry();
+  pCmdUI->Enable(VornIsLogin() && entry != nullptr && entry->GetUserCount() > 0);
 }

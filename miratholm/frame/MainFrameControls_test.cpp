@@ -1,10 +1,14 @@
 // The main frame's toolbar controls through a real frame: split buttons opened by a click on their
 // arrow list what they stand for (the page history, the delivered top menus, the pane modes, the
 // common pages, the colour styles) and a choice does it; the function toolbars' show-and-hide
-// commands, kept with the bar state; keys of the frame's accelerator table.
+// commands, kept with the bar state; keys of the frame's accelerator table; the favourites and
+// the user ids of the active trade service.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,16 +17,20 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/TextUtil.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/accel.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPCommandBars.h"
 
 namespace {
@@ -53,7 +61,8 @@ class DropDownWatch {
     menus_.clear();
     choose_ = choose;
     waits_ = 0;
-    UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0, 0, t_ += 50);
+    // Well after the last click: a click on the same place is no double click.
+    UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0, 0, t_ += 1000);
     UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0, 0, t_ += 50);
     UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0, 0, t_ += 50);
     usertest::Pump();
@@ -544,7 +553,7 @@ TEST_F(FrameControlsTest, AResourcePopupShowsTheMatchReportsItemsByTheRunMode) {
   ASSERT_NE(frame, nullptr);
   HostInPlace place;
   CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame->GetCommandBars());
-  for (int id : {6262, 6263, 6430}) popup->GetControls()->Add(xtpControlButton, id);
+  for (int id : {6262, 6263, 6431}) popup->GetControls()->Add(xtpControlButton, id);
   const auto shown = [&] {
     frame->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(popup));
     std::string v;
@@ -555,12 +564,197 @@ TEST_F(FrameControlsTest, AResourcePopupShowsTheMatchReportsItemsByTheRunMode) {
   const struct {
     int runMode;
     const char* shown;
-  } cases[] = {{0, "6430 "}, {1, "6262 6263 6430 "}, {2, "6262 6263 6430 "}, {3, "6262 6263 6430 "}, {4, "6430 "}};
+  } cases[] = {{0, "6431 "}, {1, "6262 6263 6431 "}, {2, "6262 6263 6431 "}, {3, "6262 6263 6431 "}, {4, "6431 "}};
   for (const auto& c : cases) {
     place.host.runMode = c.runMode;
     EXPECT_EQ(shown(), c.shown) << c.runMode;
   }
   popup->InternalRelease();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The trade manager's one service, for the test body.
+struct OneServiceHost : ITradeLayoutHost {
+  OneServiceHost() { SetTradeLayoutHost(this); }
+  ~OneServiceHost() override { SetTradeLayoutHost(nullptr); }
+  std::vector<CString> GetTradeServiceIds() override { return {"TS1"}; }
+};
+
+// The session window's side of the user-id menu: what the frame asked for.
+struct SessionRequests {
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kMsgFrameToSessionTradeUser) {
+      const auto* r = reinterpret_cast<const std::pair<CString, CString>*>(lp);
+      seen.push_back(std::string(r->first) + "/" + std::string(r->second));
+      return TRUE;
+    }
+    return ::DefWindowProcA(h, msg, wp, lp);
+  }
+  static inline std::vector<std::string> seen;
+};
+
+// The captions of a pop-up control's own bar.
+std::vector<std::string> Captions(CXTPControl* control) {
+  std::vector<std::string> v;
+  auto* popup = dynamic_cast<CXTPControlPopup*>(control);
+  CXTPCommandBar* bar = popup != nullptr ? popup->GetCommandBar() : nullptr;
+  for (int i = 0; bar != nullptr && i < bar->GetControlCount(); ++i)
+    if (bar->GetControl(i)->IsVisible()) v.push_back(std::string(bar->GetControl(i)->GetCaption()));
+  return v;
+}
+
+// The first pop-up among a pop-up control's own items captioned so.
+CXTPControl* SubPopup(CXTPControl* control, const std::string& caption) {
+  auto* popup = dynamic_cast<CXTPControlPopup*>(control);
+  CXTPCommandBar* bar = popup != nullptr ? popup->GetCommandBar() : nullptr;
+  for (int i = 0; bar != nullptr && i < bar->GetControlCount(); ++i)
+    if (dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)) != nullptr && caption == std::string(bar->GetControl(i)->GetCaption()))
+      return bar->GetControl(i);
+  return nullptr;
+}
+
+// The favourites are the link files of the favourite folder: after the page links on the
+// toolbar's 6257 (built at each opening) and in the menu bar's favourites menu (built once, and
+// again after a name changed below the folder); a favourite opens the page its link names.
+TEST_F(FrameControlsTest, TheFavouritesAreTheLinkFilesOfTheFavouriteFolder) {
+  CMainFrame* frame = Make(DemoConfig(), 8);
+  ASSERT_NE(frame, nullptr);
+  namespace fs = std::filesystem;
+  std::string root = GetDataRoot() + "/favmenuXXXXXX";
+  ASSERT_NE(::mkdtemp(root.data()), nullptr);
+  const auto link = [&](const std::string& name, const std::string& url) {
+    std::ofstream(root + "/" + name, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<Link Version=\"100\"><Param Url=\"" << url << "\"/></Link>\n";
+  };
+  fs::create_directories(root + "/Daily");
+  fs::create_directories(root + "/Empty");
+  link("Daily/A & B.goxl", kTickPageUrl);
+  link("Chart.GOXL", kChartPageUrl);
+  std::ofstream(root + "/Empty/notes.txt") << "no link";
+  std::ofstream(root + "/readme.txt") << "no link";
+  CFunctionMenus& menus = frame->GetFunctionMenus();
+  menus.SetFavoriteFolder(WinPathFromPosix(root), "goxl");
+  ASSERT_TRUE(menus.StartFavoritesWatcher());
+  const std::string save = ACP("儲存頁面連結(&L)..."), organise = ACP("整理頁面連結(&M)...");
+  DropDownWatch watch(frame->GetSafeHwnd());
+
+  // 6257: the page links, then the folders that hold links and the links; "Chart" opens its page.
+  CXTPControl* links = Find(frame, 0, 6257);
+  ASSERT_NE(links, nullptr);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  EXPECT_EQ(watch.ClickAndChoose(At(links, true), 4), (std::vector<std::string>{save, organise, "", "Daily", "Chart"}));
+  EXPECT_EQ(Shown(frame), kChartPageUrl);
+  EXPECT_EQ(Captions(SubPopup(links, "Daily")), (std::vector<std::string>{"A && B"}));
+
+  // The menu bar's favourites: built at the first opening, kept while the folder stays as it is.
+  CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  CXTPControl* favourites = nullptr;
+  for (int i = 0; i < menuBar->GetControlCount(); ++i)
+    if (std::string(menuBar->GetControl(i)->GetCaption()) == ACP("我的最愛(&A)")) favourites = menuBar->GetControl(i);
+  ASSERT_NE(favourites, nullptr);
+  EXPECT_FALSE(menus.FavoritesBuilt());
+  EXPECT_EQ(watch.ClickAndChoose(At(favourites, true), -1),
+            (std::vector<std::string>{save, organise, "", "Daily", "Chart"}));
+  EXPECT_TRUE(menus.FavoritesBuilt());
+  CXTPControl* daily = SubPopup(favourites, "Daily");
+  EXPECT_EQ(watch.ClickAndChoose(At(favourites, true), -1).size(), 5u);
+  EXPECT_EQ(SubPopup(favourites, "Daily"), daily) << "not built again";
+  // A link renamed: the next opening lists it under its new name.
+  fs::rename(root + "/Chart.GOXL", root + "/Weekly.goxl");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (menus.FavoritesBuilt() && std::chrono::steady_clock::now() < deadline) usertest::Pump();
+  EXPECT_FALSE(menus.FavoritesBuilt());
+  CString tick = kTickPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(tick, 0));
+  EXPECT_EQ(watch.ClickAndChoose(At(favourites, true), 4),
+            (std::vector<std::string>{save, organise, "", "Daily", "Weekly"}));
+  EXPECT_EQ(Shown(frame), kChartPageUrl);
+
+  // A full pool leaves the rest out; a folder without links is no pop-up.
+  CMenuIdPool one;
+  one.SetRange(20001, 20001);
+  HMENU small = ::CreatePopupMenu();
+  EXPECT_TRUE(CFunctionMenus::AddFolderItems(one, small, WinPathFromPosix(root), "goxl"));
+  ASSERT_EQ(::GetMenuItemCount(small), 1);
+  ASSERT_NE(::GetSubMenu(small, 0), nullptr);
+  EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(small, 0)), 1);
+  ::DestroyMenu(small);
+  menus.StopFavoritesWatcher();
+  fs::remove_all(root);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The user ids of the active trade service: a pop-up of the trade menu while the service has any,
+// each user with its state, the current one checked; a choice or the trade-user dialog's item
+// asks the session window.
+TEST_F(FrameControlsTest, TheUserIdMenuListsTheActiveServicesUsersAndAsksTheSession) {
+  OneServiceHost services;
+  CMainFrame* frame = Make(std::string(), 9);
+  ASSERT_NE(frame, nullptr);
+  const CString key = frame->GetActiveTradePaneKey();
+  ASSERT_EQ(std::string(key), "TS1");
+  ASSERT_EQ(TradeUidStore().FindEntry(key), nullptr);
+  CTradeUidEntry* entry = TradeUidStore().AddEntry(key);
+  entry->AddAccount(YorvP_ACCOUNT_INFO{}, "U1");
+  entry->AddAccount(YorvP_ACCOUNT_INFO{}, "U2");
+  entry->FindUser("U1")->SetDispUID("Alice & Co");
+  entry->SetLoggedIn("U1", TRUE);
+  entry->SetUID("U1");
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = SessionRequests::Proc;
+  wc.lpszClassName = "FrameControlsSession";
+  ::RegisterClassA(&wc);
+  HWND session = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(session, nullptr);
+  frame->SetSessionWindow(session);
+  SessionRequests::seen.clear();
+
+  CXTPControl* trade = Find(frame, 6, 6260);
+  ASSERT_NE(trade, nullptr);
+  const std::vector<std::string> tradeItems{ACP("交易桌面(&D)"), ACP("下單窗格(&O)"), ACP("回報窗格(&R)"), "",
+                                            ACP("交易設定(&S)..."), ACP("登入其他交易帳號(&A)...")};
+  std::vector<std::string> withUsers = tradeItems;
+  withUsers.push_back(ACP("切換交易帳號(&U)"));
+  DropDownWatch watch(frame->GetSafeHwnd());
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  EXPECT_EQ(watch.ClickAndChoose(At(trade, true), -1), withUsers);
+  CXTPControl* users = SubPopup(trade, ACP("切換交易帳號(&U)"));
+  ASSERT_NE(users, nullptr);
+  EXPECT_EQ(Captions(users), (std::vector<std::string>{ACP("交易帳號管理(&M)..."), ACP("Alice && Co (已連線)"),
+                                                      ACP("U2 (未連線)")}));
+  const auto commandOf = [&](int row) {
+    return static_cast<UINT>(static_cast<CXTPControlPopup*>(users)->GetCommandBar()->GetControl(row)->GetID());
+  };
+  const UINT alice = commandOf(1), other = commandOf(2);
+  EXPECT_GE(alice, 24001u);
+  EXPECT_LE(other, 25000u);
+  const auto checked = [&](UINT cmd) {
+    ProbeUI ui(cmd);
+    ui.DoUpdate(frame, TRUE);
+    return ui.check;
+  };
+  EXPECT_EQ(checked(alice), 1);
+  EXPECT_EQ(checked(other), 0);
+  frame->SendMessage(WM_COMMAND, other, 0);
+  // The trade-user dialog wants a login (the test has none); its command asks for the service's.
+  ASSERT_FALSE(VornIsLogin());
+  frame->SendMessage(WM_COMMAND, kCmdUserIdList, 0);
+  EXPECT_EQ(SessionRequests::seen, (std::vector<std::string>{"TS1/U2"}));
+  ProbeUI list(kCmdUserIdList);
+  list.DoUpdate(frame, FALSE);
+  EXPECT_FALSE(list.enabled);
+  frame->OnCmdMsg(kCmdUserIdList, CN_COMMAND, nullptr, nullptr);
+  EXPECT_EQ(SessionRequests::seen, (std::vector<std::string>{"TS1/U2", "TS1/"}));
+
+  // Without users the pop-up goes.
+  entry->RemoveAllUsers(TRUE);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  EXPECT_EQ(watch.ClickAndChoose(At(trade, true), -1), tradeItems);
+  TradeUidStore().Clear();
+  frame->SetSessionWindow(nullptr);
+  ::DestroyWindow(session);
   frame->DestroyWindow();
   usertest::Pump();
 }
