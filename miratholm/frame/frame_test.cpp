@@ -309,7 +309,7 @@ TEST_F(MainFrameTest, DeliveredMenusTakeThePlacesAfterTheFileMenuAndNoneLeavesTh
   ASSERT_NE(bar, nullptr);
   // The demo user's nine menus in their places, one help menu, every name in the user's language.
   const std::vector<std::string> names = {"檔案(&F)", "報價", "圖表", "交易", "回報",   "新聞",   "警示",
-                                          "工具",     "設定", "服務", "檢視(&V)", "說明(&H)"};
+                                          "工具",     "設定", "服務", "檢視(&V)", "我的最愛(&A)", "說明(&H)"};
   std::vector<std::string> want;
   for (const std::string& n : names) want.push_back(ACP(n.c_str()));
   EXPECT_EQ(captions(bar), want);
@@ -333,7 +333,7 @@ TEST_F(MainFrameTest, DeliveredMenusTakeThePlacesAfterTheFileMenuAndNoneLeavesTh
   ASSERT_NE(two, nullptr);
   CXTPCommandBar* twoBar = two->GetCommandBars()->GetMenuBar();
   EXPECT_EQ(captions(twoBar),
-            (std::vector<std::string>{ACP("檔案(&F)"), "R&&D", "Two", ACP("檢視(&V)"), ACP("說明(&H)")}));
+            (std::vector<std::string>{ACP("檔案(&F)"), "R&&D", "Two", ACP("檢視(&V)"), ACP("我的最愛(&A)"), ACP("說明(&H)")}));
   ASSERT_NE(popupOf(twoBar, 2), nullptr);
   EXPECT_EQ(std::string(popupOf(twoBar, 2)->GetControl(0)->GetCaption()), "B");
 
@@ -341,7 +341,7 @@ TEST_F(MainFrameTest, DeliveredMenusTakeThePlacesAfterTheFileMenuAndNoneLeavesTh
   ASSERT_NE(builtIn, nullptr);
   EXPECT_FALSE(builtIn->HasUserMenus());
   EXPECT_EQ(captions(builtIn->GetCommandBars()->GetMenuBar()),
-            (std::vector<std::string>{ACP("檔案(&F)"), ACP("檢視(&V)"), ACP("說明(&H)")}));
+            (std::vector<std::string>{ACP("檔案(&F)"), ACP("檢視(&V)"), ACP("我的最愛(&A)"), ACP("說明(&H)")}));
   EXPECT_NE(std::string(builtIn->GetMainStatusBar()->GetNote()), "");
   ASSERT_NE(builtIn->GetSymbolCombo(), nullptr);
   EXPECT_TRUE(builtIn->GetSymbolToolBar()->IsVisible());
