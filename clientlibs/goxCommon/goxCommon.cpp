@@ -12,6 +12,7 @@ namespace {
 
 int g_modalDepth = 0;
 std::vector<HWND> g_filter;
+std::vector<HWND> g_popups;
 
 struct ErrorState {
   int code = 0;
@@ -28,6 +29,15 @@ HWND ChooseOwner(HWND hOwner) {
   for (HWND h : g_filter)
     if (::IsWindow(h) && ::IsWindowVisible(h)) return h;
   return ::GetActiveWindow();
+}
+
+// The registered pop-ups that show close before a modal run; the list is copied first, since a
+// pop-up may go while it closes.
+void CancelPopups() {
+  g_popups.erase(std::remove_if(g_popups.begin(), g_popups.end(), [](HWND h) { return !::IsWindow(h); }), g_popups.end());
+  const std::vector<HWND> shown = g_popups;
+  for (HWND h : shown)
+    if (::IsWindow(h) && ::IsWindowVisible(h)) ::SendMessageA(h, WM_CANCELMODE, 0, 0);
 }
 
 LPCSTR Caption() {
@@ -75,6 +85,7 @@ INT_PTR goxDoModal(CDialog* pDlg, BOOL bOnlyOne, BOOL bRestoreFocus, BOOL /*bTop
     return -1;
   }
   HWND focus = bRestoreFocus ? ::GetFocus() : nullptr;
+  CancelPopups();
   g_modalDepth++;
   INT_PTR answer = pDlg->DoModal();
   g_modalDepth--;
@@ -86,6 +97,7 @@ int goxGetModalDepth() { return g_modalDepth; }
 
 int goxShowMessageStr(HWND hOwner, LPCSTR szText, UINT nType) {
   if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
+  CancelPopups();
   return ::MessageBoxA(ChooseOwner(hOwner), szText ? szText : "", Caption(), nType);
 }
 
@@ -99,6 +111,15 @@ void goxSetFilterHwnd(const HWND* phWnds, int nCount, int nFlag) {
   if (nFlag == 0) g_filter.clear();
   for (int i = 0; phWnds != nullptr && i < nCount; i++)
     if (phWnds[i] != nullptr && std::find(g_filter.begin(), g_filter.end(), phWnds[i]) == g_filter.end()) g_filter.push_back(phWnds[i]);
+}
+
+void goxSetFilterPopupHwnd(const HWND* phWnds, int nCount, int nFlag) {
+  for (int i = 0; phWnds != nullptr && i < nCount; i++) {
+    const HWND h = phWnds[i];
+    auto it = std::find(g_popups.begin(), g_popups.end(), h);
+    if (nFlag == 1 && it != g_popups.end()) g_popups.erase(it);
+    else if (nFlag == 0 && h != nullptr && it == g_popups.end()) g_popups.push_back(h);
+  }
 }
 
 void goxSetErrCode(int nCode) {

@@ -2,6 +2,7 @@
 // the trade-simulation type and the unit tables the trade services fill in.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -103,6 +104,11 @@ class CDealMgr {
   // 0 and "" when it names none.
   double GetVersion(int productCode);
   CString GetForceUpdate(int productCode);
+  // The push-message connection as the main frames' status bars sum it up: 0 no connection, 1
+  // every connection up, 2 some or none of several up; -1 until a frame tells it. The frames'
+  // titles show it.
+  void SetMsgConnState(int state) { msgConnState_ = state; }
+  int GetMsgConnState() const { return msgConnState_; }
   // Whether the trade API runs in the given trade-simulation type (none until one is set).
   BOOL IsTradeSimType(int type);
   void SetTradeSimType(int type);
@@ -131,6 +137,7 @@ class CDealMgr {
   OrderConfirmFn confirm_;
   std::vector<std::pair<int, ActReportListener>> reportListeners_;
   int nextListener_ = 0;
+  std::atomic<int> msgConnState_{-1};
 };
 
 // The process-wide deal manager; NULL before the trade API starts and after it stops.

@@ -269,9 +269,12 @@ TEST(AppTrade, APushConnectionUpAndDroppedReachesTheFramesPaneAndPopup) {
       ASSERT_TRUE(PumpUntil([&] { return pane->IsEnabled() && IsReQueryMsgArmed(); }))
           << "the channel's first change reaches the frame: its pane lights and the pop-up is armed";
       EXPECT_EQ(popups.ActPopups().size(), before) << "the login's own channel is no news";
+      ASSERT_NE(DealMgr(), nullptr);
+      EXPECT_EQ(DealMgr()->GetMsgConnState(), 1) << "the trade API keeps the pane's state";
       VornStopLocalPeers();
       ASSERT_TRUE(PumpUntil([&] { return popups.ActPopups().size() > before; })) << "the drop pops up";
       EXPECT_FALSE(pane->IsEnabled());
+      EXPECT_NE(DealMgr()->GetMsgConnState(), 1);
       CString lost;
       lost.LoadString(kIdsPushDisconnected);
       const CXTPPopupControl* shown = popups.ActPopups().back();

@@ -17,6 +17,7 @@
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocHost.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarControls.h"
 #include "platform/mfc/CCmdUI.h"
@@ -194,6 +195,7 @@ BOOL CMainFrame::RebuildFavoritesBar(int nGroup, BOOL bVisible) {
   }
   bar->SetVisible(bVisible);
   RecalcLayout();
+  FillBarFavoriteGroupCombos();
   return TRUE;
 }
 
@@ -274,12 +276,51 @@ void CMainFrame::OnFavoritePopupEntry(UINT nID) {
   OpenFavoriteEntry(node);
 }
 
-void CMainFrame::OnFavoriteGroupChosen() {
-  CXTPControlComboBox* combo = GetFavoriteGroupCombo();
-  if (!combo) return;
+// A group chosen in any bar's group combo: the favourites bar shows it, and every group combo
+// has it chosen.
+BOOL CMainFrame::OnFavoriteGroupExecute(UINT, NMHDR* pNotify, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const NMXTPCONTROL*>(pNotify);
+  auto* combo = nm ? dynamic_cast<CXTPControlComboBox*>(nm->pControl) : nullptr;
+  if (!combo) return FALSE;
   const int group = combo->GetCurSel();
+  if (pResult) *pResult = 1;
+  if (group < 0) return TRUE;
   WriteSetting("LastGroup", group);
   RebuildFavoritesBar(group, TRUE);
+  return TRUE;
+}
+
+// A bar built a group combo of its own (a custom toolbar given the favourite groups' button).
+void CMainFrame::OnFavoriteGroupChosen() { FillBarFavoriteGroupCombos(); }
+
+// The group combos of the program's toolbars list the groups of the bookmark file with the one
+// the favourites bar shows chosen; without a login (the favourites follow the user) they are empty.
+void CMainFrame::FillBarFavoriteGroupCombos() {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (!bars) return;
+  std::vector<CString> names;
+  int current = -1;
+  if (VornIsLogin()) {
+    if (CXTPControlComboBox* own = GetFavoriteGroupCombo()) {
+      for (int i = 0; i < own->GetCount(); ++i) names.push_back(own->GetLBText(i));
+      current = own->GetCurSel();
+    } else {
+      // The favourites bar is made after the toolbars: the file tells.
+      CString path;
+      MSXML2::IXMLDOMDocument doc;
+      MSXML2::IXMLDOMNode root;
+      if (BookmarkFileExists(path) && OpenBookmarkDocument(doc, root))
+        for (const MSXML2::IXMLDOMNode& group : ElementChildren(root)) names.push_back(BookmarkAttr(group, "Name"));
+      current = ReadSetting("LastGroup");
+      if (current < 0 || current >= static_cast<int>(names.size())) current = names.empty() ? -1 : 0;
+    }
+  }
+  for (int i = 0; i < bars->GetCount(); ++i) {
+    auto* bar = dynamic_cast<CGoxToolBar*>(bars->GetAt(i));
+    if (!bar || !bar->GetBookmarkCategoryCombo()) continue;
+    bar->FillBookmarkCategoryCombo(names);
+    bar->SetBookmarkCategorySel(current);
+  }
 }
 
 void CMainFrame::OnToggleFavoritesBar() {

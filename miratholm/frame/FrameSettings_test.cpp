@@ -303,6 +303,61 @@ TEST_F(FrameSettingsTest, ASavedFavouritesArrangementKeepsOnlyButtonsOfEntriesTh
   }
 }
 
+// A custom toolbar given the favourite groups' button lists the groups with the shown one chosen,
+// also when it is made at the start, before the favourites bar; a group chosen there with the
+// mouse shows on the favourites bar, and is the one chosen at the next start.
+TEST_F(FrameSettingsTest, ACustomToolbarsGroupComboListsTheFavouriteGroupsAndChoosesOne) {
+  ASSERT_TRUE(LogIn());
+  WriteBookmarks();
+  const auto rows = [](CXTPControlComboBox* combo) {
+    std::string v;
+    for (int i = 0; i < combo->GetCount(); ++i) v += (i ? " " : "") + std::string(combo->GetLBText(i));
+    return v + " @" + std::to_string(combo->GetCurSel());
+  };
+  CMainFrame* frame = Make(8);
+  ASSERT_NE(frame, nullptr);
+  frame->SetCustomBar(0, {6001, 25341}, 0);
+  frame->GetCustomToolBar(0)->SetVisible(TRUE);
+  frame->RecalcLayout();
+  usertest::Pump();
+  auto* bar = dynamic_cast<CGoxToolBar*>(frame->GetCustomToolBar(0));
+  ASSERT_NE(bar, nullptr);
+  CTipComboBox* combo = bar->GetBookmarkCategoryCombo();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(rows(combo), "Daily Weekly @0");
+  // The user drops it and clicks the second group.
+  combo->ShowDropDown(TRUE);
+  CXTPControlComboBoxList* list = combo->GetListBox();
+  ASSERT_TRUE(list->IsTrackingMode());
+  CRect row;
+  list->SendMessage(LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(static_cast<LPRECT>(&row)));
+  CPoint at = row.CenterPoint();
+  list->ClientToScreen(&at);
+  UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0, 0, 1000);
+  UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0, 0, 2000);
+  UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0, 0, 2010);
+  usertest::Pump();
+  ASSERT_NE(frame->GetFavoriteGroupCombo(), nullptr);
+  EXPECT_EQ(frame->GetFavoriteGroupCombo()->GetCurSel(), 1) << "the favourites bar shows the chosen group";
+  EXPECT_TRUE(frame->GetFavoritesBar()->IsVisible());
+  EXPECT_EQ(Ids(frame->GetFavoritesBar()), std::to_string(kIdFavoriteGroupCombo) + " " +
+                                               std::to_string(kCmdFavoritesMenu) + " " + std::to_string(kCmdAddFavorite))
+      << "the second group has no entries";
+  combo = bar->GetBookmarkCategoryCombo();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(rows(combo), "Daily Weekly @1");
+  Close(frame);
+  frame = Make(8);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  bar = dynamic_cast<CGoxToolBar*>(frame->GetCustomToolBar(0));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetBookmarkCategoryCombo(), nullptr);
+  EXPECT_EQ(rows(bar->GetBookmarkCategoryCombo()), "Daily Weekly @1");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The favourites follow the user: while nobody is logged in the bar is the fixed toolbar of the
 // favourites commands, whatever the bookmark file holds; a frame made after the login shows the
 // file's groups and entries.

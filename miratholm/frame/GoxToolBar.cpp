@@ -186,7 +186,9 @@ BOOL CGoxToolBar::OnCreateControl(XTP_COMMANDBARS_CREATECONTROL* pRequest) {
         if (!m_bPaneModeBuilt) m_bPaneModeBuilt = BuildPaneModeGroup();
         break;
       case kGroupFavoriteGroups:
-        if (!m_bBookmarkBuilt) m_bBookmarkBuilt = BuildFavoriteGroupsGroup();
+        if (!m_bBookmarkBuilt && (m_bBookmarkBuilt = BuildFavoriteGroupsGroup()) != FALSE)
+          // The frame fills it with the favourite groups and chooses the current one.
+          if (CWnd* site = GetSite(); site && site->GetSafeHwnd()) site->SendMessage(WM_COMMAND, kFavoriteGroupCombo, 0);
         break;
       default: break;
     }
@@ -313,8 +315,6 @@ BOOL CGoxToolBar::BuildFavoriteGroupsGroup() {
   CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
   AutoSizeComboDropDown(combo, &dc, TRUE, 6 * wide);
   dc.SelectObject(old);
-  // The frame fills it with the favourite groups and chooses the current one.
-  if (CWnd* site = GetSite(); site && site->GetSafeHwnd()) site->SendMessage(WM_COMMAND, kFavoriteGroupCombo, 0);
   return TRUE;
 }
 

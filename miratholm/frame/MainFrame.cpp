@@ -106,6 +106,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdFavoriteFirst, kCmdFavoriteLast, OnFavoriteEntry)
   ON_COMMAND_RANGE(kFirstBookmarkPopupId, kLastBookmarkPopupId, OnFavoritePopupEntry)
   ON_COMMAND(kIdFavoriteGroupCombo, OnFavoriteGroupChosen)
+  ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, kIdFavoriteGroupCombo, kIdFavoriteGroupCombo, OnFavoriteGroupExecute)
   ON_COMMAND(kCmdToggleFavoritesBar, OnToggleFavoritesBar)
   ON_UPDATE_COMMAND_UI(kCmdToggleFavoritesBar, OnUpdateToggleFavoritesBar)
   ON_COMMAND(kCmdAddFavorite, OnAddFavorite)
@@ -951,14 +952,6 @@ BOOL CMainFrame::IsInActiveDesktop(CWnd* pWnd) const {
   for (HWND h = pWnd->m_hWnd; h != nullptr; h = ::GetParent(h))
     if (h == pFrame->m_hWnd) return TRUE;
   return FALSE;
-}
-
-void CMainFrame::StartSymbolEntryText(const CString& strText, BOOL bFocus, int, int, int nFlags) {
-  NotifySymbolEntry(strText, static_cast<DWORD>(nFlags), FALSE);
-  CXTPControlComboBox* combo = GetSymbolCombo();
-  if (combo == nullptr) return;
-  combo->SetEditText(strText);
-  if (bFocus && combo->GetComboWindow() != nullptr) ::SetFocus(combo->GetComboWindow());
 }
 
 void CMainFrame::OnDesktopCommand(UINT nID) {

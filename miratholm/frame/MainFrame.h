@@ -282,6 +282,8 @@ class CMainStatusBar : public CXTPStatusBar {
   // there already / was not there.
   BOOL AddOptionalDesktop();
   BOOL RemoveOptionalDesktop();
+  // The tip's paint of the message pane alone is still to come.
+  BOOL IsTipRepaintPending() const { return m_wndTip.m_bRepaint; }
   // A state of a connection module: the login server's 0 lost, 1 connecting, 2 connected; the
   // quote server's 3 connected, 4 connecting, 5 lost (any other: lost); it goes to the login or
   // the quote pane as its code (ConnectionCode).
@@ -342,6 +344,7 @@ class CMainStatusBar : public CXTPStatusBar {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnPaint();
   afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnTipMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -439,6 +442,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int GetColorSet() const { return m_nColorSet; }
   CXTPToolBar* GetSymbolToolBar() const;
   CXTPControlComboBox* GetSymbolCombo() const;
+  // The symbol box typing goes to: a shown one on the frame's monitor (the floating symbol-entry
+  // bar's, the match-report bar's, the symbol bar's, the full-screen bar's in full screen, then
+  // the other bars'); without one and with bShowFloating the floating symbol-entry bar shows at
+  // the frame's top right corner with its box. NULL when there is none.
+  CSymbolComboBox* FindSymbolBox(BOOL bShowFloating);
   // Whether the menu bar came from the user's delivered configuration or is the built-in one.
   BOOL HasUserMenus() const { return m_bUserMenus; }
   BOOL IsClosing() const { return m_bClosing; }
@@ -866,6 +874,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL OpenFavoriteEntry(const MSXML2::IXMLDOMNode& node);
   CXTPToolBar* GetFavoritesBar() const;
   CXTPControlComboBox* GetFavoriteGroupCombo() const;
+  // The favourite groups' combos of the program's toolbars: the groups, the shown one chosen.
+  void FillBarFavoriteGroupCombos();
   CBookmarkControlMaps& GetBookmarkMaps() override { return m_bookmarkMaps; }
   // ---- Plug-ins ----
   // The part of a command URL from its '?' on: FALSE when empty; otherwise the plug-in its key
@@ -1047,6 +1057,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnFavoriteEntry(UINT nID);
   afx_msg void OnFavoritePopupEntry(UINT nID);
   afx_msg void OnFavoriteGroupChosen();
+  afx_msg BOOL OnFavoriteGroupExecute(UINT nID, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnToggleFavoritesBar();
   afx_msg void OnUpdateToggleFavoritesBar(CCmdUI* pCmdUI);
   afx_msg void OnAddFavorite();

@@ -11,6 +11,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxExcelAp/goxExcelAp.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -156,7 +157,10 @@ void CMainFrame::UpdatePushConnPane() {
   if (!Hooks().pushConnections) return;
   const BOOL module = Hooks().pushConnections(&conns);
   m_wndStatusBar.AddPushConnPane();
-  m_wndStatusBar.UpdatePushConnPane(module ? &conns : nullptr, nullptr, nullptr);
+  int state = -1;
+  m_wndStatusBar.UpdatePushConnPane(module ? &conns : nullptr, nullptr, &state);
+  // The trade API keeps the state for the frames' titles.
+  if (CDealMgr* deal = DealMgr(); deal != nullptr && state >= 0) deal->SetMsgConnState(state);
 }
 
 LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ BEGIN_MESSAGE_MAP(CMainStatusBar, CXTPStatusBar)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_WM_SIZE()
+  ON_WM_PAINT()
   ON_MESSAGE(WM_SETTEXT, OnSetText)
   ON_MESSAGE(kMsgTip, OnTipMessage)
 END_MESSAGE_MAP()
@@ -378,8 +380,9 @@ LRESULT CMainStatusBar::OnTipMessage(WPARAM wParam, LPARAM) {
     const int message = CommandToIndex(0);
     if (!m_wndTip.m_bActive || message < 0) return 0;
     if (GetPaneText(message) != m_wndTip.m_strText) SetPaneText(message, m_wndTip.m_strText, FALSE);
+    // Only the message pane changed: the next paint draws it alone.
     m_wndTip.m_bRepaint = TRUE;
-    Invalidate(FALSE);
+    if (CXTPStatusBarPane* pane = GetPane(message)) InvalidateRect(pane->GetRect(), FALSE);
   } else if (wParam == 1 && IsTipShowing()) {
     EndTip();
     m_tNextTip = std::time(nullptr) + m_nTipPeriod;
@@ -397,6 +400,44 @@ LRESULT CMainStatusBar::OnSetText(WPARAM wParam, LPARAM lParam) {
     HideTip();
   }
   return CXTPStatusBar::OnSetText(wParam, lParam);
+}
+
+// While a tip went up, the paint draws the message pane alone (the rest of the bar is as it
+// was), into a buffer laid over the pane, so the tip never flickers in. When more of the bar is
+// waiting to be drawn, the whole bar is drawn.
+void CMainStatusBar::OnPaint() {
+  const int message = CommandToIndex(0);
+  CXTPStatusBarPane* pane = message >= 0 ? GetPane(message) : nullptr;
+  const BOOL alone = m_wndTip.m_bRepaint && pane && !pane->GetRect().IsRectEmpty();
+  m_wndTip.m_bRepaint = FALSE;
+  if (!alone) {
+    CXTPStatusBar::OnPaint();
+    return;
+  }
+  CPaintDC dc(this);
+  const CRect rc = pane->GetRect();
+  CRect paint(dc.m_ps.rcPaint), both;
+  both.UnionRect(&paint, &rc);
+  if (!paint.IsRectEmpty() && both != rc) {
+    Draw(&dc);
+    return;
+  }
+  CDC mem;
+  CBitmap buffer;
+  if (!mem.CreateCompatibleDC(&dc) || !buffer.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height())) {
+    Draw(&dc);
+    return;
+  }
+  CBitmap* oldBitmap = mem.SelectObject(&buffer);
+  mem.SetViewportOrg(-rc.left, -rc.top);
+  mem.FillSolidRect(rc, CXTPPaintManager::XTPPaintManager()->m_clrBarFace);
+  CFont* oldFont = mem.SelectObject(&m_font);
+  mem.SetBkMode(TRANSPARENT);
+  DrawPaneEntry(&mem, message, rc);
+  mem.SelectObject(oldFont);
+  mem.SetViewportOrg(0, 0);
+  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldBitmap);
 }
 
 void CMainStatusBar::OnSize(UINT nType, int cx, int cy) {

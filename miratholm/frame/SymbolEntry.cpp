@@ -11,13 +11,16 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "platform/user/monitor.h"
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
@@ -237,5 +240,100 @@ BOOL CMainFrame::OpenSymbolInView(const CString& strSymbol, BOOL bLink) {
   return FALSE;
 }
 
-// 6479: the text of the symbol box, as Enter in it.
-void CMainFrame::OnSymbolEntryCommand() { OnSymbolComboExecute(); }
+// 6479: the text of the symbol box typing goes to, as Enter in it.
+void CMainFrame::OnSymbolEntryCommand() {
+  CSymbolComboBox* combo = FindSymbolBox(TRUE);
+  if (combo == nullptr) return;
+  CString text = combo->GetEditText();
+  text.Trim();
+  if (ProcessSymbolEntry(text, kCmdSymbolEnter)) return;
+  if (HWND box = combo->GetComboWindow()) {
+    ::SetFocus(box);
+    ::SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  }
+}
+
+namespace {
+
+// The bar's symbol box when the bar and the box show and the box lies (partly) on the monitor.
+CSymbolComboBox* ShownBoxOn(CXTPToolBar* pBar, const CRect& monitor) {
+  auto* bar = dynamic_cast<CGoxToolBar*>(pBar);
+  if (bar == nullptr || !bar->IsVisible() || !bar->GetSafeHwnd() || !bar->IsWindowVisible()) return nullptr;
+  CSymbolComboBox* combo = bar->GetSymbolCombo();
+  HWND box = combo != nullptr && combo->IsVisible() ? combo->GetComboWindow() : nullptr;
+  if (box == nullptr || !::IsWindowVisible(box)) return nullptr;
+  CRect rc, on;
+  ::GetWindowRect(box, &rc);
+  return on.IntersectRect(&rc, &monitor) ? combo : nullptr;
+}
+
+}  // namespace
+
+CSymbolComboBox* CMainFrame::FindSymbolBox(BOOL bShowFloating) {
+  if (GetCommandBars() == nullptr || m_hWnd == nullptr) return nullptr;
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  CRect monitor;
+  if (HMONITOR hm = MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST); hm != nullptr && GetMonitorInfo(hm, &info))
+    monitor = info.rcMonitor;
+  else
+    GetWindowRect(&monitor);
+  constexpr int kSlotFloating = 5, kSlotFullScreen = 7, kSlotSymbols = 8, kSlotMatchReport = 9;
+  CXTPToolBar* floating = GetToolBarSlot(kSlotFloating);
+  if (floating != nullptr && floating->IsVisible()) {
+    if (CSymbolComboBox* combo = ShownBoxOn(floating, monitor)) return combo;
+    // Shown somewhere the user cannot type into it: it goes.
+    floating->SetVisible(FALSE);
+  }
+  for (int slot : {kSlotMatchReport, kSlotSymbols})
+    if (CSymbolComboBox* combo = ShownBoxOn(GetToolBarSlot(slot), monitor)) return combo;
+  if (m_nFullScreenMode == 1) {
+    if (CSymbolComboBox* combo = ShownBoxOn(GetToolBarSlot(kSlotFullScreen), monitor)) return combo;
+  } else {
+    for (int slot = 0; slot <= 6; ++slot)
+      if (CSymbolComboBox* combo = slot == kSlotFloating ? nullptr : ShownBoxOn(GetToolBarSlot(slot), monitor))
+        return combo;
+  }
+  auto* bar = dynamic_cast<CGoxToolBar*>(floating);
+  if (!bShowFloating || bar == nullptr || bar->GetSymbolCombo() == nullptr) return nullptr;
+  // The floating symbol-entry bar at the frame's top right corner.
+  bar->SetPosition(xtpBarFloating);
+  bar->SetVisible(TRUE);
+  const auto place = [bar](const CRect& rc) {
+    CRect now;
+    bar->GetWindowRect(&now);
+    bar->m_ptFloat = CPoint(rc.right - now.Width() - ::GetSystemMetrics(SM_CXFRAME), rc.top + ::GetSystemMetrics(SM_CYFRAME));
+    bar->SetWindowPos(nullptr, bar->m_ptFloat.x, bar->m_ptFloat.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  if (bar->GetSafeHwnd() == nullptr) return nullptr;
+  CRect frame;
+  GetWindowRect(&frame);
+  place(frame);
+  if (CSymbolComboBox* combo = ShownBoxOn(bar, monitor)) return combo;
+  // Still off the monitor: the corner of the part of the frame that is to be painted.
+  CRect update;
+  Invalidate(FALSE);
+  if (GetUpdateRect(&update, FALSE) && !update.IsRectEmpty()) {
+    ClientToScreen(&update);
+    place(update);
+  }
+  return bar->GetSymbolCombo();
+}
+
+void CMainFrame::StartSymbolEntryText(const CString& strText, BOOL bFocus, int nBox, int, int nFlags) {
+  NotifySymbolEntry(strText, static_cast<DWORD>(nFlags), FALSE);
+  // Only a view whose window takes typed symbols starts the entry.
+  auto* view = dynamic_cast<CgoxView*>(GetCurrentView());
+  auto* child = view != nullptr ? dynamic_cast<CChildViewWnd*>(view->GetHostedWnd()) : nullptr;
+  if (child == nullptr || !child->AcceptsSymbolTyping()) return;
+  CSymbolComboBox* combo = FindSymbolBox(nBox != 0);
+  if (combo == nullptr) return;
+  HWND edit = combo->GetEditWindow();
+  if (bFocus && edit != nullptr) ::SetFocus(edit);
+  combo->SetEditText(strText);
+  if (edit != nullptr) {
+    const int end = ::GetWindowTextLengthA(edit);
+    ::SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+    ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+  }
+}

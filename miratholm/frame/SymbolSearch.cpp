@@ -12,6 +12,7 @@
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/mfc/CDC.h"
+#include "platform/user/monitor.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPPaintManager.h"
 
@@ -281,8 +282,24 @@ void CSymbolComboBoxList::FitItemHeight() {
   if (height > 0) SendMessage(LB_SETITEMHEIGHT, 0, height);
 }
 
+BOOL CSymbolComboBoxList::IsOnFloatingSymbolBar(CXTPControl* pControl) {
+  CXTPCommandBar* bar = pControl ? pControl->GetParent() : nullptr;
+  return bar && bar->GetPosition() == xtpBarFloating &&
+         (bar->GetBarID() == kFloatingSymbolBar || bar->GetBarID() == kFloatingPagesBar);
+}
+
+CRect CSymbolComboBoxList::PlaceBelowOrAbove(const CRect& box, CSize size, const CRect& work) {
+  CRect below(CPoint(box.left, box.bottom), size);
+  if (below.bottom <= work.bottom || box.top - size.cy < work.top) return below;
+  return CRect(CPoint(box.left, box.top - size.cy), size);
+}
+
 UINT CSymbolComboBoxList::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
   CXTPControlComboBox* control = GetControlComboBox();
+  // A box on a floating bar may have been carried anywhere since its last drop: the list takes
+  // its height afresh and its place by the box again.
+  const BOOL floating = IsOnFloatingSymbolBar(control);
+  if (floating) m_nHeight = 0;
   if (!control || !CXTPControlComboBoxList::Popup(x, y, nFlags, pOwner) || !GetSafeHwnd()) return FALSE;
   FitItemHeight();
   if (m_nHeight <= 0) {
@@ -300,6 +317,19 @@ UINT CSymbolComboBoxList::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
   m_nHeight = std::max(m_nHeight, m_nMinHeight);
   CRect rc;
   GetWindowRect(&rc);
+  CXTPCommandBar* bar = control->GetParent();
+  if (floating && bar && bar->GetSafeHwnd()) {
+    CRect box = control->GetRect();
+    bar->ClientToScreen(&box);
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    HMONITOR monitor = MonitorFromWindow(bar->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST);
+    if (monitor && GetMonitorInfo(monitor, &info)) {
+      const CRect at = PlaceBelowOrAbove(box, CSize(rc.Width(), m_nHeight), CRect(info.rcWork));
+      SetWindowPos(nullptr, at.left, at.top, at.Width(), at.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+      return IsTrackingMode();
+    }
+  }
   SetWindowPos(nullptr, 0, 0, rc.Width(), m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return IsTrackingMode();
 }

@@ -79,7 +79,8 @@ class CSymbolSearcher {
 // The drop-down list of the symbol combo. The first time it drops it is as high as the user left
 // it (the profile's "SymbolWindowHeight"), else as the recent symbols need, at least 10 rows and
 // at most the control's drop-down row count, so that search results arriving while it is down
-// have room; later drops keep that height. Its bottom edge carries a grip the user drags to make
+// have room; later drops keep that height (on the floating symbol-entry or pages bar each drop
+// takes it afresh, and the list goes above the box when there is no room below). Its bottom edge carries a grip the user drags to make
 // it higher or lower (never below five rows of wide characters); the height is kept. Rows show
 // the identifier with the searched text in bold, the symbol's name beside it in blue, a line for
 // the "-" row between the recent symbols and the results, and the more-results row.
@@ -87,6 +88,7 @@ class CSymbolComboBoxList : public CXTPControlComboBoxList {
   DECLARE_DYNCREATE(CSymbolComboBoxList)
  public:
   static constexpr int kGripBand = 5;  // the grip's band above the bottom border
+  static constexpr UINT kFloatingSymbolBar = 7000, kFloatingPagesBar = 6993;
 
   BOOL CreateListBox() override;
   UINT Popup(int x, int y, UINT nFlags = 0, CWnd* pOwner = nullptr) override;
@@ -94,6 +96,12 @@ class CSymbolComboBoxList : public CXTPControlComboBoxList {
   int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
   // Rows of the first drop: recent symbols (n) against the control's drop-down row count (m).
   static int FirstDropRows(int nRecent, int nDropDownRows);
+  // The control lies on the floating symbol-entry bar or the floating pages bar: each drop then
+  // takes its height afresh and its place by the box again.
+  static BOOL IsOnFloatingSymbolBar(CXTPControl* pControl);
+  // Where a list of that size goes: below the box (screen coordinates), or above it when there is
+  // no room below in the work area and there is above.
+  static CRect PlaceBelowOrAbove(const CRect& box, CSize size, const CRect& work);
   // The text the rows were last filled for: its first occurrence in a row is drawn bold.
   void SetHighlightText(const CString& text);
   const CString& GetHighlightText() const { return m_strHighlight; }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -19,6 +20,7 @@
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/user/backend.h"
+#include "platform/user/monitor.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CWinApp.h"
@@ -660,6 +662,163 @@ TEST_F(SymbolSearchTest, TheListsGripSizesItFromTheBottomAndTheHeightIsKept) {
   EXPECT_EQ(rc.Height(), kept);
   again->DestroyWindow();
   usertest::Pump();
+}
+
+// Runs the queued messages as the program's loop does, the windows' own key handling first (a
+// page takes a typed character to the symbol box there).
+void PumpTranslated(HWND top) {
+  MSG m;
+  while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(m.wParam));
+      return;
+    }
+    if (CWnd::WalkPreTranslateTree(top, &m)) continue;
+    ::TranslateMessage(&m);
+    ::DispatchMessageA(&m);
+  }
+}
+
+void TypeInto(HWND top, char ch) {
+  UserInjectKey(static_cast<UINT>(std::toupper(static_cast<unsigned char>(ch))), TRUE, &ch, 1);
+  UserInjectKey(static_cast<UINT>(std::toupper(static_cast<unsigned char>(ch))), FALSE, nullptr, 0);
+  PumpTranslated(top);
+}
+
+// A character typed into a page goes to a shown symbol box; with none shown (the symbol bar
+// hidden) the floating symbol-entry bar comes up at the frame's top right corner with the
+// character in its box, takes what is typed next, and goes when the box loses the focus.
+TEST_F(SymbolSearchTest, TypingIntoAPageWithoutAShownBoxBringsTheFloatingBar) {
+  CMainFrame* frame = MakeChartFrame(15);
+  ASSERT_NE(frame, nullptr);
+  CXTPControlComboBox* main = frame->GetSymbolCombo();
+  ASSERT_NE(main, nullptr);
+  main->SetEditText("12");
+  main->OnExecute();
+  usertest::Pump();
+  main->SetEditText("");
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetHostedWnd(), nullptr);
+  const HWND page = view->GetHostedWnd()->GetSafeHwnd();
+  auto* floating = dynamic_cast<CGoxToolBar*>(frame->GetToolBarSlot(5));
+  ASSERT_NE(floating, nullptr);
+  CXTPToolBar* symbols = frame->GetSymbolToolBar();
+  ASSERT_NE(symbols, nullptr);
+
+  // The symbol bar shows: its box takes the character.
+  ::SetFocus(page);
+  usertest::Pump();
+  TypeInto(frame->m_hWnd, '5');
+  EXPECT_EQ(std::string(main->GetEditText()), "5");
+  EXPECT_EQ(::GetFocus(), main->GetEditWindow());
+  EXPECT_FALSE(floating->IsVisible());
+  main->SetEditText("");
+
+  // No box shows: the floating bar comes with its box.
+  symbols->SetVisible(FALSE);
+  frame->RecalcLayout();
+  usertest::Pump();
+  ::SetFocus(page);
+  usertest::Pump();
+  TypeInto(frame->m_hWnd, '2');
+  ASSERT_TRUE(floating->IsVisible());
+  ASSERT_TRUE(CGoxToolBar::IsFloatingToolBar(floating));
+  CSymbolComboBox* box = floating->GetSymbolCombo();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(std::string(box->GetEditText()), "2");
+  EXPECT_EQ(::GetFocus(), box->GetEditWindow());
+  CRect at, outer;
+  floating->GetWindowRect(&at);
+  frame->GetWindowRect(&outer);
+  EXPECT_EQ(at.right, outer.right - ::GetSystemMetrics(SM_CXFRAME));
+  EXPECT_EQ(at.top, outer.top + ::GetSystemMetrics(SM_CYFRAME));
+  EXPECT_EQ(frame->FindSymbolBox(FALSE), box) << "a shown floating bar's box comes first";
+  TypeInto(frame->m_hWnd, '3');
+  EXPECT_EQ(std::string(box->GetEditText()), "23");
+  EXPECT_EQ(std::string(main->GetEditText()), "");
+  ::SetFocus(frame->m_hWnd);
+  usertest::Pump();
+  EXPECT_FALSE(floating->IsVisible()) << "leaving the box hides the floating bar";
+  EXPECT_EQ(frame->FindSymbolBox(FALSE), nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// On a docked bar the list keeps the height of its first drop; on the floating symbol-entry bar
+// each drop takes it afresh from the recent symbols and goes above the box when there is no room
+// below it on the screen.
+TEST_F(SymbolSearchTest, TheListOfAFloatingBarsBoxTakesItsHeightAndPlaceAtEachDrop) {
+  CHeightApp app;
+  app.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  CRecentSymbols* recent = GetRecentSymbols();
+  recent->Clear();
+  for (int i = 0; i < 3; ++i) recent->Add((std::to_string(1100 + i) + ".TW").c_str());
+  CMainFrameInit init;
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  auto* docked = dynamic_cast<CGoxToolBar*>(frame->GetSymbolToolBar());
+  auto* floating = dynamic_cast<CGoxToolBar*>(frame->GetToolBarSlot(5));
+  ASSERT_NE(docked, nullptr);
+  ASSERT_NE(floating, nullptr);
+  floating->SetVisible(TRUE);
+  frame->RecalcLayout();
+  usertest::Pump();
+  // The height and place of a drop of the bar's box.
+  const auto drop = [](CGoxToolBar* bar) {
+    CSymbolComboBox* combo = bar->GetSymbolCombo();
+    combo->ResetContent();
+    combo->AddString("2330.TW");
+    combo->ShowDropDown(TRUE);
+    CRect rc;
+    combo->GetListBox()->GetWindowRect(&rc);
+    combo->ShowDropDown(FALSE);
+    return rc;
+  };
+  const int row = [&] {
+    docked->GetSymbolCombo()->ShowDropDown(TRUE);
+    const int h = docked->GetSymbolCombo()->GetListBox()->GetItemHeight();
+    docked->GetSymbolCombo()->ShowDropDown(FALSE);
+    return h;
+  }();
+  docked->GetSymbolCombo()->GetListBox()->SetTrackingMode(FALSE);
+  auto* dockedList = dynamic_cast<CSymbolComboBoxList*>(docked->GetSymbolCombo()->GetListBox());
+  ASSERT_NE(dockedList, nullptr);
+  const int least = dockedList->GetMinHeight();
+  const auto height = [&](int rows) { return std::max(rows * row + 4, least); };
+  EXPECT_EQ(drop(docked).Height(), height(10));
+  EXPECT_EQ(drop(floating).Height(), height(10));
+  for (int i = 3; i < 25; ++i) recent->Add((std::to_string(1100 + i) + ".TW").c_str());
+  EXPECT_EQ(drop(docked).Height(), height(10)) << "a docked bar's list keeps its first height";
+  EXPECT_EQ(drop(floating).Height(), height(20)) << "a floating bar's list takes it afresh";
+
+  // Carried near the bottom of the screen, the box drops its list above itself.
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(floating->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST), &info));
+  const CRect work(info.rcWork);
+  CRect bar;
+  floating->GetWindowRect(&bar);
+  floating->SetWindowPos(nullptr, work.left + 40, work.bottom - bar.Height() - 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  usertest::Pump();
+  CRect box = floating->GetSymbolCombo()->GetRect();
+  floating->ClientToScreen(&box);
+  CRect above = drop(floating);
+  EXPECT_EQ(above.bottom, box.top);
+  EXPECT_EQ(above.left, box.left);
+  EXPECT_EQ(above.Height(), height(20));
+  // The rule itself: below when it fits, above when only that fits, below when neither does.
+  const CRect screen(0, 0, 800, 600);
+  EXPECT_EQ(CSymbolComboBoxList::PlaceBelowOrAbove(CRect(10, 100, 90, 120), CSize(80, 200), screen),
+            CRect(10, 120, 90, 320));
+  EXPECT_EQ(CSymbolComboBoxList::PlaceBelowOrAbove(CRect(10, 500, 90, 520), CSize(80, 200), screen),
+            CRect(10, 300, 90, 500));
+  EXPECT_EQ(CSymbolComboBoxList::PlaceBelowOrAbove(CRect(10, 150, 90, 170), CSize(80, 500), screen),
+            CRect(10, 170, 90, 670));
+  frame->DestroyWindow();
+  usertest::Pump();
+  recent->Clear();
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "platform/controls/commctrl.h"
 #include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
+#include "platform/xtp/XTPImageHelpers.h"
 
 // ---- Giving the keys back to the frame ----------------------------------------------------------
 
@@ -80,10 +83,42 @@ void CSymbolEditBox::OnKillFocus() { HideFloatingSymbolBar(this); }
 
 IMPLEMENT_DYNCREATE(CToolbarComboList, CXTPControlComboBoxList)
 
+BEGIN_MESSAGE_MAP(CToolbarComboList, CXTPControlComboBoxList)
+  ON_WM_CANCELMODE()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 int CToolbarComboList::RowsFor(int nRows, int nRowLimit) { return std::min(nRowLimit, std::max(nRows, 1)); }
+
+BOOL CToolbarComboList::CreateListBox() {
+  if (GetSafeHwnd()) return TRUE;
+  if (!CXTPControlComboBoxList::CreateListBox()) return FALSE;
+  const HWND self = m_hWnd;
+  goxSetFilterPopupHwnd(&self, 1, 0);
+  return TRUE;
+}
+
+// A modal dialog or message box of the common library is coming up: the list closes, so that it
+// neither stays over the box nor keeps the mouse.
+void CToolbarComboList::OnCancelMode() {
+  SetTrackingMode(FALSE);
+  CXTPControlComboBoxList::OnCancelMode();
+}
+
+CToolbarComboList::~CToolbarComboList() {
+  // The window goes with the toolkit's list, after this part of it: it leaves the filter now.
+  if (const HWND self = m_hWnd) goxSetFilterPopupHwnd(&self, 1, 1);
+}
+
+void CToolbarComboList::OnDestroy() {
+  const HWND self = m_hWnd;
+  goxSetFilterPopupHwnd(&self, 1, 1);
+  CXTPControlComboBoxList::OnDestroy();
+}
 
 UINT CToolbarComboList::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
   CXTPControlComboBox* control = GetControlComboBox();
+  if (m_nRowLimit <= 0) return CXTPControlComboBoxList::Popup(x, y, nFlags, pOwner);
   if (!control || !CXTPControlComboBoxList::Popup(x, y, nFlags, pOwner) || !GetSafeHwnd()) return FALSE;
   CRect rc;
   GetWindowRect(&rc);
@@ -93,6 +128,8 @@ UINT CToolbarComboList::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
 }
 
 IMPLEMENT_DYNCREATE(CToolbarComboBox, CXTPControlComboBox)
+
+CToolbarComboBox::CToolbarComboBox() { SetCommandBar(new CToolbarComboList(0)); }
 
 BOOL CToolbarComboBox::SetRowLimit(int nRows) {
   if (nRows < kMinRowLimit || nRows > kMaxRowLimit) return FALSE;
@@ -106,6 +143,82 @@ BOOL CToolbarComboBox::SetRowLimit(int nRows) {
 int CToolbarComboBox::GetRowLimit() const {
   auto* list = dynamic_cast<CToolbarComboList*>(GetListBox());
   return list ? list->GetRowLimit() : 0;
+}
+
+// ---- Picture pop-up -----------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CIconPopupControl, CXTPControlPopup)
+
+CIconPopupControl::CIconPopupControl() = default;
+
+CIconPopupControl::~CIconPopupControl() { ClearIcon(); }
+
+void CIconPopupControl::ClearIcon() {
+  delete m_pIcon;
+  m_pIcon = nullptr;
+}
+
+BOOL CIconPopupControl::SetImageResource(int nWidth, int nHeight, UINT nID) {
+  ClearIcon();
+  m_nImageWidth = nWidth;
+  m_nImageHeight = nHeight;
+  m_nImageId = nID;
+  const BOOL alpha = CXTPImageManager::IsAlphaBitmapResource(nID);
+  auto* bitmap = static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nID), IMAGE_BITMAP, 0, 0,
+                                                   alpha ? LR_CREATEDIBSECTION : 0));
+  if (!bitmap) return FALSE;
+  HICON icon = nullptr;
+  int width = nWidth, height = nHeight;
+  if (alpha) {
+    // The picture's own alpha makes it transparent: an empty mask, at the bitmap's own size.
+    BITMAP bm = {};
+    ::GetObjectA(bitmap, sizeof bm, &bm);
+    width = bm.bmWidth;
+    height = bm.bmHeight;
+    HBITMAP mask = ::CreateBitmap(width, height, 1, 1, nullptr);
+    ICONINFO ii = {TRUE, 0, 0, mask, bitmap};
+    icon = mask ? ::CreateIconIndirect(&ii) : nullptr;
+    if (mask) ::DeleteObject(mask);
+  } else {
+    icon = CXTPTransparentBitmap(bitmap).ConvertToIcon();
+  }
+  ::DeleteObject(bitmap);
+  if (!icon) return FALSE;
+  m_pIcon = new CXTPImageManagerIcon(nID, width, height);
+  m_pIcon->SetIcon(icon);  // the picture owns it from here
+  RedrawParent();
+  return TRUE;
+}
+
+CSize CIconPopupControl::GetSize(CDC* pDC) {
+  if (!m_pIcon) return CXTPControlPopup::GetSize(pDC);
+  return CSize(m_pIcon->GetWidth() + 4, m_pIcon->GetHeight() + 4);
+}
+
+void CIconPopupControl::Draw(CDC* pDC) {
+  if (!m_pIcon) {
+    CXTPControlPopup::Draw(pDC);
+    return;
+  }
+  CXTPCommandBar* bar = GetParent();
+  CXTPPaintManager* pm = bar ? bar->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
+  const CRect rc = GetRect();
+  pm->DrawRectangle(pDC, rc, GetSelected(), GetPressed(), GetEnabled(), GetChecked(), GetPressed(),
+                    bar ? bar->GetType() : xtpBarTypeNormal, bar ? bar->GetPosition() : xtpBarTop);
+  m_pIcon->Draw(pDC, CPoint(rc.left + 2, rc.top + (rc.Height() - m_pIcon->GetHeight()) / 2));
+}
+
+void CIconPopupControl::Copy(CXTPControl* pControl, BOOL bRecursive) {
+  CXTPControlPopup::Copy(pControl, bRecursive);
+  auto* other = dynamic_cast<CIconPopupControl*>(pControl);
+  if (!other || other == this) return;
+  ClearIcon();
+  m_nImageWidth = other->m_nImageWidth;
+  m_nImageHeight = other->m_nImageHeight;
+  m_nImageId = other->m_nImageId;
+  if (!other->m_pIcon || !other->m_pIcon->GetIcon()) return;
+  m_pIcon = new CXTPImageManagerIcon(m_nImageId, other->m_pIcon->GetWidth(), other->m_pIcon->GetHeight());
+  m_pIcon->SetIcon(::CopyIcon(other->m_pIcon->GetIcon()));
 }
 
 // ---- Tip combo ----------------------------------------------------------------------------------

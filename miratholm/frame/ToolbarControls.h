@@ -49,23 +49,35 @@ void ReturnFocusToFrame(CXTPControl* pControl);
 // The bar that holds the control is the floating symbol-entry bar: hide it.
 void HideFloatingSymbolBar(CXTPControl* pControl);
 
-// The drop-down of a row-limited combo: as many rows as it has, at least one and at most the limit.
+// The drop-down of a bar combo whose window is one of the common library's pop-ups (a modal
+// dialog or message box of the library closes it first). With a row limit it is as many rows high
+// as it has, at least one and at most the limit; without one (0) as the toolkit makes it.
 class CToolbarComboList : public CXTPControlComboBoxList {
   DECLARE_DYNCREATE(CToolbarComboList)
  public:
   explicit CToolbarComboList(int nRowLimit = 16) : m_nRowLimit(nRowLimit) {}
+  ~CToolbarComboList() override;
   int GetRowLimit() const { return m_nRowLimit; }
+  BOOL CreateListBox() override;
   UINT Popup(int x, int y, UINT nFlags = 0, CWnd* pOwner = nullptr) override;
   // Rows the drop-down shows for a count of rows.
   static int RowsFor(int nRows, int nRowLimit);
+
+ protected:
+  afx_msg void OnCancelMode();
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
 
  private:
   int m_nRowLimit;
 };
 
+// A combo of a bar whose drop-down closes when the common library runs a modal dialog or a
+// message box; SetRowLimit gives it a drop-down of limited height.
 class CToolbarComboBox : public CXTPControlComboBox {
   DECLARE_DYNCREATE(CToolbarComboBox)
  public:
+  CToolbarComboBox();
   static constexpr int kMinRowLimit = 13;
   static constexpr int kMaxRowLimit = 16;
   // Takes a new drop-down of that many rows at most; a limit outside 13-16 changes nothing.
@@ -101,6 +113,33 @@ class CTipComboBox : public CXTPControlComboBox {
   DECLARE_DYNCREATE(CTipComboBox)
  public:
   CTipComboBox();
+};
+
+class CXTPImageManagerIcon;
+
+// A pop-up button of a bar that shows a picture of its own (a bitmap resource) in place of its
+// caption: as big as the picture and 2 pixels around it.
+class CIconPopupControl : public CXTPControlPopup {
+  DECLARE_DYNCREATE(CIconPopupControl)
+ public:
+  CIconPopupControl();
+  ~CIconPopupControl() override;
+  // The picture: a bitmap with an alpha channel of its own at its own size, any other bitmap at
+  // nWidth x nHeight with its top-left pixel's colour transparent. FALSE, the control keeping
+  // no picture, when the bitmap cannot be loaded.
+  BOOL SetImageResource(int nWidth, int nHeight, UINT nID);
+  CXTPImageManagerIcon* GetIcon() const { return m_pIcon; }
+  CSize GetSize(CDC* pDC) override;
+  void Draw(CDC* pDC) override;
+  // A copy shows the same picture.
+  void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+
+ private:
+  void ClearIcon();
+  CXTPImageManagerIcon* m_pIcon = nullptr;
+  int m_nImageWidth = 0;
+  int m_nImageHeight = 0;
+  UINT m_nImageId = 0;
 };
 
 // Widens a bar combo's drop-down to its widest row (at least nMinWidth), the caption's width

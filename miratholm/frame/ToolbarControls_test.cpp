@@ -5,13 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/controls/controls.h"
 #include "platform/user/backend.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/dialogtemplate.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPCommandBars.h"
 
@@ -192,6 +202,132 @@ TEST_F(ToolbarControlsTest, DropDownWidensToItsWidestRowAndBack) {
   combo->GetListBox()->SetWidth(wide + 40);
   AutoSizeComboDropDown(combo, &dc, FALSE, 0);
   EXPECT_EQ(combo->GetListBox()->GetWidth(), wide);
+}
+
+// A bar combo's drop-down is one of the common library's pop-ups: a modal dialog of the library
+// closes it before it shows, so no list stays over the dialog holding the mouse.
+constexpr UINT kProbeDialog = 31077;
+
+class CProbeDlg : public CDialog {
+ public:
+  explicit CProbeDlg(std::vector<CXTPControlComboBox*> combos) : CDialog(kProbeDialog), m_combos(std::move(combos)) {}
+  std::vector<bool> tracking;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    for (CXTPControlComboBox* c : m_combos) tracking.push_back(IsComboListTracking(c) != FALSE);
+    EndDialog(IDOK);
+    return TRUE;
+  }
+  std::vector<CXTPControlComboBox*> m_combos;
+};
+
+TEST_F(ToolbarControlsTest, ABarCombosDropDownClosesWhenTheLibrarysDialogComesUp) {
+  DialogTemplate probeTemplate(0, 0, 80, 40, "Probe");
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(kProbeDialog), probeTemplate);
+  auto* plain = AddControl(new CToolbarComboBox, 5003);
+  auto* limited = AddControl(new CToolbarComboBox, 5023);
+  ASSERT_TRUE(limited->SetRowLimit(16));
+  for (CToolbarComboBox* combo : {plain, limited}) {
+    combo->AddString("A");
+    combo->ShowDropDown(TRUE);
+    ASSERT_TRUE(IsComboListTracking(combo));
+    CProbeDlg probe({combo});
+    EXPECT_EQ(goxDoModal(&probe), IDOK);
+    EXPECT_EQ(probe.tracking, std::vector<bool>{false});
+    EXPECT_FALSE(combo->GetListBox()->IsWindowVisible());
+    // The list drops again as before.
+    combo->ShowDropDown(TRUE);
+    EXPECT_TRUE(IsComboListTracking(combo));
+    combo->ShowDropDown(FALSE);
+  }
+  // A list whose window went is no longer closed (nor touched) by a dialog.
+  ASSERT_TRUE(limited->SetRowLimit(13));
+  plain->ShowDropDown(TRUE);
+  CProbeDlg probe({plain, limited});
+  EXPECT_EQ(goxDoModal(&probe), IDOK);
+  EXPECT_EQ(probe.tracking, (std::vector<bool>{false, false}));
+}
+
+// A 24-bit (bits 24) or 32-bit bitmap file of w x h pixels: argb(x, y) gives each pixel.
+void WriteBitmapFile(const std::string& path, int w, int h, int bits, const std::function<uint32_t(int, int)>& argb) {
+  const int bytes = bits / 8;
+  const int stride = (w * bytes + 3) / 4 * 4;
+  std::vector<uint8_t> px(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = argb(x, y);
+      uint8_t* p = &px[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(stride) + static_cast<size_t>(x * bytes)];
+      p[0] = static_cast<uint8_t>(c), p[1] = static_cast<uint8_t>(c >> 8), p[2] = static_cast<uint8_t>(c >> 16);
+      if (bytes == 4) p[3] = static_cast<uint8_t>(c >> 24);
+    }
+  std::vector<uint8_t> f = {'B', 'M'};
+  const auto put = [&f](uint32_t n, int count) {
+    for (int i = 0; i < count; ++i) f.push_back(static_cast<uint8_t>(n >> (8 * i)));
+  };
+  put(static_cast<uint32_t>(54 + px.size()), 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(static_cast<uint32_t>(w), 4);
+  put(static_cast<uint32_t>(h), 4);
+  put(1, 2);
+  put(static_cast<uint32_t>(bits), 2);
+  put(0, 4);
+  put(static_cast<uint32_t>(px.size()), 4);
+  for (int i = 0; i < 4; ++i) put(0, 4);
+  f.insert(f.end(), px.begin(), px.end());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+}
+
+// The picture pop-up shows its bitmap in place of a caption: a plain bitmap at the size asked
+// for, its corner colour transparent, a bitmap with an alpha channel at its own size; a bitmap
+// that cannot be loaded leaves the control without a picture.
+TEST_F(ToolbarControlsTest, PicturePopupIsAsBigAsItsPictureAndDrawsIt) {
+  std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/picture-popup-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  std::filesystem::create_directories(dir + "/bitmaps");
+  // Magenta corners around a blue square; an opaque red strip with an alpha channel.
+  WriteBitmapFile(dir + "/bitmaps/9101.bmp", 4, 4, 24,
+                  [](int x, int y) { return (x == 0 || y == 0) ? 0xFF00FFu : 0x0000C8u; });
+  WriteBitmapFile(dir + "/bitmaps/9102.bmp", 6, 3, 32, [](int, int) { return 0xFFC80000u; });
+  GdiSetResourceDir(dir.c_str());
+  auto* popup = AddControl(new CIconPopupControl, 6286);
+  CClientDC dc(bar_);
+  const CSize plain = popup->GetSize(&dc);
+  const struct {
+    UINT id;
+    BOOL loads;
+    CSize size;
+  } cases[] = {{9101, TRUE, CSize(12, 12)}, {9102, TRUE, CSize(10, 7)}, {9199, FALSE, plain}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(popup->SetImageResource(8, 8, c.id), c.loads) << c.id;
+    EXPECT_EQ(popup->GetIcon() != nullptr, c.loads != FALSE) << c.id;
+    EXPECT_EQ(popup->GetSize(&dc), c.size) << c.id;
+  }
+  ASSERT_TRUE(popup->SetImageResource(8, 8, 9101));
+  GdiSetResourceDir("");
+  // Drawn into a white picture of the control: the square 2 pixels in, the corner left white.
+  popup->SetRect(CRect(0, 0, 12, 16));
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&dc));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 12, 16));
+  CBitmap* old = mem.SelectObject(&bitmap);
+  mem.FillSolidRect(0, 0, 12, 16, RGB(255, 255, 255));
+  popup->SetEnabled(TRUE);
+  popup->Draw(&mem);
+  EXPECT_EQ(mem.GetPixel(2 + 5, 4 + 5), RGB(0, 0, 200)) << "the square, centred up and down";
+  EXPECT_NE(mem.GetPixel(2, 4), RGB(255, 0, 255)) << "the corner colour is transparent";
+  mem.SelectObject(old);
+  // A copy of the control (the bars' saved arrangement makes them) shows the same picture.
+  std::unique_ptr<CXTPControl> copy(popup->Clone(FALSE));
+  auto* twin = dynamic_cast<CIconPopupControl*>(copy.get());
+  ASSERT_NE(twin, nullptr);
+  ASSERT_NE(twin->GetIcon(), nullptr);
+  EXPECT_EQ(twin->GetSize(&dc), CSize(12, 12));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

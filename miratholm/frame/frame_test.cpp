@@ -722,6 +722,46 @@ TEST_F(MainFrameTest, StatusBarTipComesPeriodicallyAndGivesWayToMessages) {
   usertest::Pump();
 }
 
+// When a tip comes up, the paint that follows draws the message pane alone (into a buffer over
+// it): the rest of the bar stays as it was drawn. Any other paint draws the whole bar.
+TEST_F(MainFrameTest, StatusBarTipPaintsTheMessagePaneAlone) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  // A clock that stands still: no other pane changes meanwhile.
+  frame->SetClockSource([] { return static_cast<std::time_t>(1700000000); });
+  frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
+  usertest::Pump();
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  bar->UpdateWindow();
+  const CRect login = bar->FindPane(kIdStatusLogin)->GetRect();
+  const CRect message = bar->GetPane(bar->CommandToIndex(0))->GetRect();
+  ASSERT_FALSE(login.IsRectEmpty());
+  ASSERT_FALSE(message.IsRectEmpty());
+  constexpr COLORREF kMark = RGB(1, 2, 3);
+  {
+    CClientDC dc(bar);
+    dc.FillSolidRect(login, kMark);
+    dc.FillSolidRect(message, kMark);
+  }
+  bar->CheckTip(bar->GetNextTipTime());
+  ASSERT_TRUE(bar->IsTipShowing());
+  usertest::Pump();
+  EXPECT_FALSE(bar->IsTipRepaintPending());
+  {
+    CClientDC dc(bar);
+    EXPECT_EQ(dc.GetPixel(login.CenterPoint().x, login.CenterPoint().y), kMark) << "the other panes are left as they were";
+    EXPECT_NE(dc.GetPixel(message.right - 2, message.top + 1), kMark) << "the message pane is drawn anew";
+    CString tip;
+    tip.LoadString(43784);
+    EXPECT_EQ(bar->GetPaneText(bar->CommandToIndex(0)), tip);
+    bar->Invalidate(FALSE);
+    bar->UpdateWindow();
+    EXPECT_NE(dc.GetPixel(login.CenterPoint().x, login.CenterPoint().y), kMark);
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The push pane comes after the quote pane: no connection (poor connection said), some or all
 // connected; a connection listed twice shows once in the tool tip but counts twice.
 TEST_F(MainFrameTest, StatusBarPushPaneSumsUpThePushConnections) {
@@ -1663,7 +1703,7 @@ TEST_F(MainFrameTest, FavouritesBarShowsTheChosenGroupAndOpensItsLinks) {
 
   // The combo's choice shows the other group.
   combo->SetCurSel(1);
-  frame->SendMessage(WM_COMMAND, kIdFavoriteGroupCombo, 0);
+  combo->OnExecute();
   combo = frame->GetFavoriteGroupCombo();
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->GetCurSel(), 1);
