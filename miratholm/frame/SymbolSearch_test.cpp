@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -101,18 +104,33 @@ bool Answered(const std::string& text) {
 // and the worker answer as messages); FALSE when they never come. A list still showing an
 // earlier text's rows is not enough: that text's answer may still be on its way and would
 // refill the list under the keys that follow.
-bool WaitForResults(CMainFrame* frame, CXTPControlComboBox* combo, const std::string& text) {
+// Runs the thread's messages (the search timer, the worker's answers) until done() holds or ten
+// seconds have passed; done() then.
+bool RunMessagesUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   MSG msg;
-  for (int n = 0; n < 2000; ++n) {
-    if (frame->GetLastSearchedText() == text && combo->GetCount() > 0 && (g_frameProc == nullptr || Answered(text))) {
-      usertest::Pump();
-      return true;
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
     }
-    if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return false;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
   }
-  return false;
+  return done();
+}
+
+bool WaitForResults(CMainFrame* frame, CXTPControlComboBox* combo, const std::string& text) {
+  if (!RunMessagesUntil([&] {
+        return frame->GetLastSearchedText() == text && combo->GetCount() > 0 && (g_frameProc == nullptr || Answered(text));
+      }))
+    return false;
+  usertest::Pump();
+  return true;
 }
 
 TEST_F(SymbolSearchTest, CodeAndNameBothFindTheSymbol) {
@@ -182,9 +200,8 @@ TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
   CXTPControlComboBox* combo = frame->GetSymbolCombo();
   ASSERT_NE(combo, nullptr);
   ASSERT_TRUE(frame->StartSymbolSearch(ACP("台積")));
-  // The result arrives as a posted message: wait for it without a clock.
-  MSG msg;
-  for (int n = 0; combo->GetCount() == 0 && n < 400 && GetMessageA(&msg, nullptr, 0, 0) > 0; ++n) DispatchMessageA(&msg);
+  // The result arrives as a posted message.
+  RunMessagesUntil([combo] { return combo->GetCount() != 0; });
   ASSERT_EQ(combo->GetCount(), 2);
   EXPECT_EQ(std::string(combo->GetLBText(0)), "2330.TW");
 
@@ -193,7 +210,7 @@ TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
   auto* stale = new CSymbolSearchResult{"2330", {"2330.TW"}};
   frame->SendMessage(kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(stale), 0);
   EXPECT_EQ(combo->GetCount(), 2);
-  for (int n = 0; combo->GetCount() == 2 && n < 400 && GetMessageA(&msg, nullptr, 0, 0) > 0; ++n) DispatchMessageA(&msg);
+  RunMessagesUntil([combo] { return combo->GetCount() != 2; });
   ASSERT_EQ(combo->GetCount(), 1);
   EXPECT_EQ(std::string(combo->GetLBText(0)), "2317.TW");
   EXPECT_EQ(frame->SendMessage(kMsgSymbolSearchDone, 0, 0), 0);
@@ -235,11 +252,10 @@ TEST_F(SymbolSearchTest, RecentSymbolsHeadTheListAboveASeparatorAndTheResults) {
     for (int i = 0; i < combo->GetCount(); ++i) v.push_back(combo->GetLBText(i).GetString());
     return v;
   };
-  // The results arrive as a posted message: wait for the list to change, without a clock.
+  // The results arrive as a posted message: wait for the list to change.
   const auto waitForChange = [&rows] {
     const std::vector<std::string> before = rows();
-    MSG msg;
-    for (int n = 0; rows() == before && n < 400 && GetMessageA(&msg, nullptr, 0, 0) > 0; ++n) DispatchMessageA(&msg);
+    RunMessagesUntil([&] { return rows() != before; });
   };
   combo->SetEditText("2330");
   ASSERT_TRUE(frame->StartSymbolSearch("2330"));
@@ -474,11 +490,7 @@ TEST_F(SymbolSearchTest, RowsChosenByKeyStayChosenAndPaintedWhileResultsArrive) 
   usertest::Pump();
   // The rows once the answer for a text is in (the recent symbols show before it).
   const auto waitForAnswer = [](const std::string& text) {
-    MSG msg;
-    for (int n = 0; !Answered(text) && n < 2000 && GetMessageA(&msg, nullptr, 0, 0) > 0; ++n) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
+    RunMessagesUntil([&text] { return Answered(text); });
     usertest::Pump();
     return Answered(text);
   };
@@ -501,11 +513,7 @@ TEST_F(SymbolSearchTest, RowsChosenByKeyStayChosenAndPaintedWhileResultsArrive) 
   g_holdAnswers = true;
   frame->SendMessage(WM_TIMER, kIdSearchTimer, 0);
   ASSERT_EQ(frame->GetLastSearchedText(), "233");
-  for (int n = 0; g_held.empty() && n < 400; ++n) {
-    MSG msg;
-    if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
-    DispatchMessageA(&msg);
-  }
+  RunMessagesUntil([] { return !g_held.empty(); });
   ASSERT_EQ(g_held.size(), 1u);
   Press(VK_DOWN);
   ASSERT_EQ(combo->GetCurSel(), 0);
