@@ -43,6 +43,30 @@ CString CListID::ToString() const {
   return s;
 }
 
+CString CListID::ToStringForList() const { return ToString() + "\n" + m_name + "\n" + m_symbols; }
+
+BOOL CListID::FromStringForList(LPCSTR szText) {
+  if (!szText) return FALSE;
+  const CString text(szText);
+  const int first = text.Find('\n');
+  const int second = first >= 0 ? text.Find('\n', first + 1) : -1;
+  if (first <= 0 || second < 0) return FALSE;
+  CListID id;
+  if (!id.FromString(text.Left(first))) return FALSE;
+  id.SetNameAndList(text.Mid(first + 1, second - first - 1), text.Mid(second + 1));
+  *this = id;
+  return TRUE;
+}
+
+BOOL CListID::ConvertFromGroupID(LPCSTR szGroupID) {
+  if (!szGroupID) return FALSE;
+  const CString text(szGroupID);
+  const int comma = text.Find(',');
+  if (comma <= 0 || comma == text.GetLength() - 1) return FALSE;
+  SetData(LISTID_GROUP, text, FALSE);
+  return TRUE;
+}
+
 BOOL CListID::IsEqualGroup(const CListID& o) const {
   if (m_type != o.m_type || (m_type != LISTID_GROUP && m_type != LISTID_SPECIAL)) return FALSE;
   int a = m_id.Find(','), b = o.m_id.Find(',');

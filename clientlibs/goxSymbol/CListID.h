@@ -1,6 +1,8 @@
 // The identity of a symbol list: its kind and id text, with the name and symbols the list had
 // when they were last read. Text form "<type>,<id>" (FromString / ToString), so the id of a
-// group ("group,sub-group") keeps its own comma.
+// group ("group,sub-group") keeps its own comma. The list form (ToStringForList /
+// FromStringForList) carries the name and symbols too, so a list travels to another
+// installation whole: "<type>,<id>", the name and the symbols (comma-separated), one per line.
 #pragma once
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "platform/mfc/afx.h"
@@ -38,6 +40,14 @@ class CListID : public CListIDUtil {
   // "<type>,<id>" with a type of 0 to 6 and (but for types 0 and 4) a non-empty id.
   BOOL FromString(LPCSTR szText) override;
   CString ToString() const override;
+  // The list form: the text form, the name and the symbols, joined by "\n".
+  CString ToStringForList() const;
+  // Reads the list form; FALSE (nothing changed) for a text without its three lines or whose
+  // first line is not a list id. A name or symbol text may be empty.
+  BOOL FromStringForList(LPCSTR szText);
+  // A symbol group's member named as "<group id>,<member id>" (both not empty) becomes the id
+  // of that group list (type 2); FALSE, nothing changed, for any other text.
+  BOOL ConvertFromGroupID(LPCSTR szGroupID);
   // Same list: same kind and id text.
   bool operator==(const CListID& o) const { return m_type == o.m_type && m_id == o.m_id; }
   bool operator!=(const CListID& o) const { return !(*this == o); }

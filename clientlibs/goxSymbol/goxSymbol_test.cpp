@@ -72,6 +72,40 @@ TEST(ListIDTest, TextForm) {
   EXPECT_TRUE(a != b);
 }
 
+// The list form carries name and symbols with the id; texts without its three lines or with a
+// first line that is no list id are refused and leave the id as it was.
+TEST(ListIDTest, ListFormAndGroupIds) {
+  CListID list(LISTID_USER, "ID_2");
+  list.SetNameAndList("Chips", "2330.TW,2303.TW");
+  CListID back;
+  ASSERT_TRUE(back.FromStringForList(list.ToStringForList()));
+  EXPECT_EQ(back, list);
+  EXPECT_STREQ(back.GetName(), "Chips");
+  EXPECT_STREQ(back.GetSymbolList(), "2330.TW,2303.TW");
+  CListID empty(LISTID_GROUP, "1,3");
+  ASSERT_TRUE(back.FromStringForList(empty.ToStringForList()));
+  EXPECT_EQ(back.GetType(), LISTID_GROUP);
+  EXPECT_STREQ(back.GetName(), "");
+  for (const char* bad : {"1,ID_2", "1,ID_2\nname", "\nname\n2330.TW", "9,ID_2\nname\n2330.TW", "ID_2\nn\ns"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(back.FromStringForList(bad));
+    EXPECT_STREQ(back.GetID(), "1,3");
+  }
+  EXPECT_FALSE(back.FromStringForList(nullptr));
+
+  const struct {
+    const char* text;
+    BOOL ok;
+  } groups[] = {{"TSE,01", TRUE}, {"1,3", TRUE}, {"a,b,c", TRUE}, {"TSE", FALSE}, {",01", FALSE}, {"TSE,", FALSE}, {"", FALSE}};
+  for (const auto& g : groups) {
+    SCOPED_TRACE(g.text);
+    CListID id(LISTID_USER, "ID_1");
+    EXPECT_EQ(id.ConvertFromGroupID(g.text), g.ok);
+    EXPECT_EQ(std::string(id.ToString()), g.ok ? std::string("2,") + g.text : std::string("1,ID_1"));
+  }
+  EXPECT_FALSE(CListID().ConvertFromGroupID(nullptr));
+}
+
 TEST_F(SymbolListTest, UserListsAreEditedAndKeptAcrossSessions) {
   {
     CGoxSymbolListMgr mgr;

@@ -84,6 +84,11 @@ class CDealMgr {
   int GetFooterHeight(int footerId);
   // The HTML text of a service's footer of that number; "" without one.
   CString GetFooterInfo(LPCSTR tsid, int footerId);
+  // The service's message of that number and name (null or "" tsid: the active service): its
+  // HTML text, its second text (a plain text or an address, as the message is meant) and the
+  // size in pixels it asks for (0 when it names none). FALSE, with all of them emptied, when the
+  // service has no such message.
+  BOOL GetHtmlTextMessage(LPCSTR tsid, int msgId, LPCSTR name, CString& html, CString& text, int* width, int* height);
   // More of a service's broker information (null or "": the active service), from the same
   // file. The map calls add to the caller's map (which then owns what they add: the report info
   // a CPtrArray of CActReportInfo* per report kind, the view settings a ViewSetting* per view

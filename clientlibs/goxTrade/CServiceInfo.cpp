@@ -3,6 +3,7 @@
 //     <Market Code Name Market1 Market2 Market3 Exchange/> ...
 //     <Currency Code Name/> ...  <Exchange Code Name/> ...
 //     <Footer Id Height Url>html text</Footer> ...
+//     <Message Id Name Text Width Height>html text</Message> ...
 //     <ActReport Kind Code Flags Option Text Text2/> ...
 //     <View Id F0 F1 F2 F3 F4 F5/> ...  <Config Name>text</Config> ...
 //     <Source Group Code Text/> ...  <Broker Name>text</Broker> ...
@@ -14,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -185,6 +187,26 @@ int CDealMgr::GetExtraConfig(LPCSTR tsid, CMapStringToString* config) {
   if (!config) return 0;
   pugi::xml_document doc;
   return ReadTexts(LoadInfo(this, tsid, &doc), "Config", config);
+}
+
+BOOL CDealMgr::GetHtmlTextMessage(LPCSTR tsid, int msgId, LPCSTR name, CString& html, CString& text, int* width,
+                                  int* height) {
+  html.Empty();
+  text.Empty();
+  if (width) *width = 0;
+  if (height) *height = 0;
+  if (!name) return FALSE;
+  pugi::xml_document doc;
+  for (pugi::xml_node m : LoadInfo(this, tsid, &doc).children("Message")) {
+    if (!m.attribute("Id") || m.attribute("Id").as_int() != msgId || std::string(m.attribute("Name").value()) != name)
+      continue;
+    html = m.text().get();
+    text = m.attribute("Text").value();
+    if (width) *width = std::max(0, m.attribute("Width").as_int());
+    if (height) *height = std::max(0, m.attribute("Height").as_int());
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL CDealMgr::GetBrokerInfo(LPCSTR tsid, CMapStringToString* info) {

@@ -66,6 +66,8 @@ class SendOrderTest : public ::testing::Test {
            "<ActReport Kind='1' Code='0' Flags='1' Text='New'/><ActReport Kind='1' Code='7' Flags='4' Option='0' "
            "Text='Filled' Text2='F'/><ActReport Kind='2' Code='3' Flags='32' Text='Cancelled'/>"
            "<ActReport Kind='70000' Code='1'/><View Id='12' F0='1' F1='6' F2='Orders' F3='4' F4='HKD-SEHK=0' F5='3'/>"
+           "<Message Id='10018' Name='WilmIntall' Text='http://b/wilm' Width='400' Height='-3'><![CDATA[<p>get it</p>]]></Message>"
+           "<Message Id='10001' Name='StartMessage' Text='plain'/>"
            "<Config Name='LoginDB'>http://b/login</Config><Config>unnamed</Config>"
            "<Source Group='1' Code='W' Text='Web'/><Source Group='1' Code='A' Text='App'/>"
            "<Source Group='3' Code='WW' Text='two letters'/><Broker Name='Phone'>0800</Broker>"
@@ -609,6 +611,25 @@ TEST_F(SendOrderTest, TheServiceFileGivesTheBrokerInformation) {
       {"BRK", 8, FALSE, "", "", 0},
       {"NONE", 5830, FALSE, "", "", 24},  // the height is the active service's
   };
+  // A message is found by its number and name together.
+  struct Message { const char* tsid; int id; const char* name; BOOL found; const char* html, *text; int cx, cy; } messages[] = {
+      {"BRK", 10018, "WilmIntall", TRUE, "<p>get it</p>", "http://b/wilm", 400, 0},
+      {nullptr, 10001, "StartMessage", TRUE, "", "plain", 0, 0},
+      {"BRK", 10018, "StartMessage", FALSE, "", "", 0, 0},
+      {"BRK", 10001, "startmessage", FALSE, "", "", 0, 0},
+      {"NONE", 10018, "WilmIntall", FALSE, "", "", 0, 0},
+      {"BRK", 10018, nullptr, FALSE, "", "", 0, 0},
+  };
+  for (const Message& m : messages) {
+    SCOPED_TRACE(m.id);
+    CString html = "stale", text = "stale";
+    int cx = 7, cy = 7;
+    EXPECT_EQ(mgr_->GetHtmlTextMessage(m.tsid, m.id, m.name, html, text, &cx, &cy), m.found);
+    EXPECT_STREQ(html, m.html);
+    EXPECT_STREQ(text, m.text);
+    EXPECT_EQ(cx, m.cx);
+    EXPECT_EQ(cy, m.cy);
+  }
   for (const Case& c : cases) {
     CString url = "stale", html = "stale";
     EXPECT_EQ(mgr_->GetFooter(c.tsid, c.id, url, html), c.found) << c.id;

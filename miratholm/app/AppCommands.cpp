@@ -130,6 +130,8 @@ void CFrameMgr::OnTenMinuteStep() {
   if (GetMemoryStatus(&total, &load, &avail)) LogMemoryStatus(total, load, avail);
 }
 
+IKelvoPluginHost* CFrameMgr::GetPluginHostSink() const { return GetPluginRegistry().GetHostSink(); }
+
 BOOL CFrameMgr::CheckWilmPlugin() {
   CPluginRegistry& registry = GetPluginRegistry();
   const CString library = FindPluginLibrary("WILM");

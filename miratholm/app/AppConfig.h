@@ -38,6 +38,8 @@ struct CAppPaths {
   std::string GetSystemLayoutFolder() const { return root + "/System/Layout"; }
   std::string GetUserFolder() const { return root + "/User"; }
   std::string GetUserDataFolder() const { return root + "/User/Data"; }
+  // The hot keys and the mini window's place.
+  std::string GetUserMiniModeFile() const { return GetUserDataFolder() + "/minimode.xml"; }
   std::string GetConfigFolder() const { return root + "/Config"; }
   std::string GetPluginFolder() const { return root + "/Plugin"; }
 };

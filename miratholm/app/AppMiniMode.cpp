@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "clientlibs/MelkHook/MelkHook.h"
+#include "miratholm/app/AppConfig.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/FrameMgr.h"
@@ -90,7 +91,21 @@ bool CopyTree(HKEY root, const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string CFrameMgr::MiniModeFile() const { return WinPathFromPosix(GetDataRoot() + "/User/Data/minimode.xml"); }
+std::string CFrameMgr::MiniModeFile() const {
+  CAppPaths paths;
+  paths.Init(GetDataRoot());
+  return WinPathFromPosix(paths.GetUserMiniModeFile());
+}
+
+void CFrameMgr::ReloadSymbolColorLists() {
+  for (HWND h : m_frames)
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(h))) frame->GetColorScheme()->ReloadSymbolColors();
+}
+
+void CFrameMgr::ReloadFieldColorLists() {
+  for (HWND h : m_frames)
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(h))) frame->GetColorScheme()->ReloadFieldColors();
+}
 
 void CFrameMgr::InitHotKeys(BOOL bReload) {
   if (!m_hotKeySink) m_hotKeySink = std::make_unique<CSessionHotKeys>(this);

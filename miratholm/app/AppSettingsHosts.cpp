@@ -143,6 +143,12 @@ void InstallSettingsHosts(BOOL editSystemPage) {
                           [] {
                             CFrameMgr* fm = GetFrameMgr();
                             return fm ? fm->GetSafeHwnd() : HWND(nullptr);
+                          },
+                          [](BOOL fields) {
+                            CFrameMgr* fm = GetFrameMgr();
+                            if (!fm) return;
+                            if (fields) fm->ReloadFieldColorLists();
+                            else fm->ReloadSymbolColorLists();
                           }});
 }
 

@@ -36,6 +36,7 @@ class CQuickTradeDlg3;
 class CQuickTradeSettings;
 struct UpgradeAnnouncement;
 
+class IKelvoPluginHost;
 class CFrameMgr {
  public:
   // settingsKey: the user's registry key (HKEY_CURRENT_USER) of the session's settings.
@@ -159,6 +160,10 @@ class CFrameMgr {
   // dropped (no file: F1 and F2, as at a start).
   BOOL SetHotKey(int index, int vk);
   void ReloadHotKeys();
+  // Every main frame's colour scheme reads its symbol-colour or field-colour list from the
+  // system parameters again.
+  void ReloadSymbolColorLists();
+  void ReloadFieldColorLists();
   // The keyboard hook's key (message 32869). The second key (hide everything) is taken only
   // when the hook hears keys with no window of the program shown; otherwise nothing could bring
   // the program back.
@@ -186,6 +191,8 @@ class CFrameMgr {
   // The service object plug-ins receive (bound to this window from Init to its end); NULL
   // outside that time.
   CPluginAppService* AppService() const { return m_appService.get(); }
+  // The host callback object every plug-in is advised with (the process's plug-in registry's).
+  IKelvoPluginHost* GetPluginHostSink() const;
   // The trade services' connect/disconnect menus in the session menu.
   BOOL BuildTradeServiceMenu();
   // The display mode: the application's value (1 from start-up on) decides; SetDisplayMode

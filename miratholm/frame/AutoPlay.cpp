@@ -1,12 +1,17 @@
 // The page auto-play of a main frame and the link commands a link view posts to it.
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CAutoPlayListDlg.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CLombView.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/trade/CViewBase.h"
 
 // ---- Page auto-play ---------------------------------------------------------------------------
 
@@ -91,9 +96,13 @@ void CMainFrame::OnAutoPlayCommand() {
 BOOL CMainFrame::PostLinkCommand(int nLinkType, const CString& strText) {
   m_nLinkType = nLinkType;
   UINT cmd = 0;
-  if ((nLinkType >= 0 && nLinkType <= 2) || nLinkType == 5 || nLinkType == 6 ||
-      (nLinkType >= 11 && nLinkType <= 30) || (nLinkType >= 33 && nLinkType <= 49)) {
+  if ((nLinkType >= 0 && nLinkType <= 2) || nLinkType == 5 || nLinkType == 6) {
     m_strLinkList = strText;
+    cmd = kCmdLinkList;
+  } else if ((nLinkType >= 11 && nLinkType <= 30) || (nLinkType >= 33 && nLinkType <= 49)) {
+    // These links name a symbol group's member; the page wants the group list's id.
+    CListID id;
+    m_strLinkList = id.ConvertFromGroupID(strText) ? id.ToString() : strText;
     cmd = kCmdLinkList;
   } else {
     switch (nLinkType) {
@@ -107,6 +116,28 @@ BOOL CMainFrame::PostLinkCommand(int nLinkType, const CString& strText) {
     m_strLinkSymbol = strText;
   }
   return ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
+}
+
+BOOL CMainFrame::OpenLinkSymbol(const CString& strSymbol, BOOL bFirst) {
+  if (strSymbol.IsEmpty()) return FALSE;
+  m_strLinkSymbol = strSymbol;
+  OnLinkCommand(bFirst ? kCmdLinkSymbolPage1 : kCmdLinkSymbolPage0);
+  return TRUE;
+}
+
+BOOL CMainFrame::OpenDesktopLink(int nDesktop, int nLinkType, const CString& strText) {
+  SetRedraw(FALSE);
+  SwitchDesktop(nDesktop, FALSE, FALSE);
+  // The desktop's own document: module 0.
+  CString url = BuildNullModuleUrl();
+  OpenUrl(url, 0);
+  SetRedraw(TRUE);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  RecalcLayout();
+  if (CChildFrame* frame = FindDesktopFrame(nDesktop))
+    if (auto* trade = dynamic_cast<CLombView*>(frame->GetActiveView()))
+      if (auto* view = dynamic_cast<CViewBase*>(trade->GetActiveTabWindow())) view->AutoSizeColumns(TRUE);
+  return PostLinkCommand(nLinkType, strText);
 }
 
 void CMainFrame::OnLinkCommand(UINT nID) {

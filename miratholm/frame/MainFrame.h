@@ -885,8 +885,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL LoadPlugin(const CString& strLibrary, BOOL bShow);
   void ShowPluginNotInstalled(const CString& strLibrary);
   CPluginColorService* GetPluginColorService() const { return m_pColorService.get(); }
-  // Plug-ins see the messages first.
+  // Plug-ins first, then the data inspector, then the keys (PreTranslateKeys).
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The frame's Escape, the command bars' keys and the accelerators; TRUE when taken.
+  BOOL PreTranslateKeys(MSG* pMsg);
   // ---- The user's files (SettingsImport.cpp) ----
   static constexpr UINT kCmdExportUserFiles = 6497;
   static constexpr UINT kCmdImportUserFiles = 6498;
@@ -943,6 +945,12 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL PostLinkCommand(int nLinkType, const CString& strText) override;
   void SetLinkSymbol(const CString& strSymbol) override { m_strLinkSymbol = strSymbol; }
   int GetLinkType() const { return m_nLinkType; }
+  // The symbol becomes the link symbol and its user page of mode 1 (bFirst) or 0 opens at
+  // once; FALSE for an empty symbol.
+  BOOL OpenLinkSymbol(const CString& strSymbol, BOOL bFirst);
+  // The desktop shown with its module page, its trade view's columns fitted to their contents,
+  // then the link posted as PostLinkCommand does.
+  BOOL OpenDesktopLink(int nDesktop, int nLinkType, const CString& strText);
   // ---- Orders ----
   // Takes the order (deletes it): the active trade pane's form shows it while the quote
   // connection is up and the active service trades its market; FALSE (logged) otherwise.

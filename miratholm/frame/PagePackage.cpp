@@ -425,21 +425,6 @@ BOOL CPagePackage::CreateLinkFile(const CString& strTarget, const CString& strLi
 
 // ---- Symbol-list packages ----------------------------------------------------------------------
 
-CString SymbolListText(const CString& strType, const CString& strName, const CString& strSymbols) {
-  return strType + "\n" + strName + "\n" + strSymbols;
-}
-
-BOOL ParseSymbolListText(const CString& strText, CString& strName, CString& strSymbols) {
-  const int first = strText.Find('\n');
-  const int second = first >= 0 ? strText.Find('\n', first + 1) : -1;
-  if (first <= 0 || second < 0) return FALSE;
-  CListID id;
-  if (!id.FromString(strText.Left(first)) || id.GetType() != LISTID_USER) return FALSE;
-  strName = strText.Mid(first + 1, second - first - 1);
-  strSymbols = strText.Mid(second + 1);
-  return TRUE;
-}
-
 BOOL ExportSymbolListPackage(const CString& strFolder, const CString& strFileName, const std::vector<CString>& lists,
                              CGoxSymbolListMgr* pLists) {
   if (strFolder.IsEmpty() || strFileName.IsEmpty() || lists.empty() || pLists == nullptr) return FALSE;
@@ -451,7 +436,7 @@ BOOL ExportSymbolListPackage(const CString& strFolder, const CString& strFileNam
   for (size_t i = 0; i < lists.size(); ++i) {
     CListID id(LISTID_USER, lists[i]);
     id.SetNameAndList(pLists);
-    WriteText(f, EntryName("SymbolList", static_cast<int>(i)), SymbolListText(id.ToString(), id.GetName(), id.GetSymbolList()));
+    WriteText(f, EntryName("SymbolList", static_cast<int>(i)), id.ToStringForList());
   }
   f->Release();
   return TRUE;
@@ -465,10 +450,10 @@ BOOL ImportSymbolListPackage(const CString& strPath, CGoxSymbolListMgr* pLists) 
   BOOL added = FALSE;
   for (int i = 0; i >= 0 && i < count && i < kMaxFiles; ++i) {
     const CString text = ReadText(f, EntryName("SymbolList", i), "");
-    CString name, symbols;
-    if (text.IsEmpty() || !ParseSymbolListText(text, name, symbols)) continue;
+    CListID id;
+    if (text.IsEmpty() || !id.FromStringForList(text) || id.GetType() != LISTID_USER) continue;
     // Always a list of its own: an imported list never replaces one the user has.
-    if (pLists->AddSymbolList("", LISTID_USER, name, symbols, FALSE)) added = TRUE;
+    if (pLists->AddSymbolList("", LISTID_USER, id.GetName(), id.GetSymbolList(), FALSE)) added = TRUE;
   }
   f->Release();
   if (added) pLists->SaveSymbolList();

@@ -48,10 +48,7 @@ enum : UINT {
 class CGoxSymbolListMgr;
 
 // Symbol-list packages (".goxs"): "FileHeadFileCount", then per list i "FileContentSymbolList_i",
-// the list's text "<type>,<id>", its name and its symbols (comma-separated), one per line.
-CString SymbolListText(const CString& strType, const CString& strName, const CString& strSymbols);
-// FALSE for a text that is not a user list's.
-BOOL ParseSymbolListText(const CString& strText, CString& strName, CString& strSymbols);
+// the list in the list form of its id (CListID::ToStringForList: id, name and symbols).
 // Writes folder\fileName from the user lists' ids, with their names and symbols from the list
 // manager; FALSE for an empty folder, name or list, no manager, or a file that cannot be made.
 BOOL ExportSymbolListPackage(const CString& strFolder, const CString& strFileName, const std::vector<CString>& lists,

@@ -16,6 +16,7 @@
 
 #include "clientlibs/goxSSFile/goxSSFile.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xml/msxml.h"
@@ -252,7 +253,9 @@ TEST_F(PagePackageTest, SymbolListsComeBackAsNewListsOnAnotherDataRoot) {
   ASSERT_GE(ssFileOpen(out + "\\odd.goxs", "Test", 0, SSF_CREATE, &f), 0);
   const unsigned char two[4] = {2, 0, 0, 0};
   f->WriteEntry("FileHeadFileCount", two, 4);
-  const CString group = SymbolListText("2,1,3", "Group", "2330.TW");
+  CListID groupID(LISTID_GROUP, "1,3");
+  groupID.SetNameAndList("Group", "2330.TW");
+  const CString group = groupID.ToStringForList();
   f->WriteEntry("FileContentSymbolList_0", (LPCSTR)group, static_cast<DWORD>(group.GetLength()));
   f->WriteEntry("FileContentSymbolList_1", "1,ID_9", 6);
   f->Release();

@@ -1,10 +1,18 @@
 // The main frame's side of the plug-in host: opening a plug-in from a command URL, loading and
 // initialising it from the data root's Plugin folder, the plug-ins' look at messages first, and
 // the frame's colour service for plug-ins.
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
+#include "miratholm/panes/signals/CHtmlMessageDlg.h"
 #include "platform/win32/modules.h"
+
+namespace {
+constexpr int kMsgPluginInstall = 10018;  // the trade service's notice of the missing plug-in
+constexpr UINT kIdsAppTitle = 57344;
+}  // namespace
 
 BOOL CMainFrame::OpenPluginCommand(const CString& strQuery, BOOL bShow) {
   if (strQuery.IsEmpty()) return FALSE;
@@ -62,15 +70,30 @@ BOOL CMainFrame::LoadPlugin(const CString& strLibrary, BOOL bShow) {
 }
 
 void CMainFrame::ShowPluginNotInstalled(const CString& strLibrary) {
-  // Only the trading plug-in has an install notice, and it is the trade service's own HTML
-  // message, which this program has no dialog for: nothing is shown.
+  // Only the trading plug-in has an install notice: the active trade service's own message.
   if (strLibrary != "goxWilm.dll") return;
+  CString html, url;
+  int cx = 0, cy = 0;
+  if (CDealMgr* deal = DealMgr()) deal->GetHtmlTextMessage(deal->GetActServiceTSID(), kMsgPluginInstall, "WilmIntall", html, url, &cx, &cy);
+  CHtmlMessageDlg dialog(this, 400, 100);
+  if (!html.IsEmpty()) dialog.SetHtml(html);
+  else if (!url.IsEmpty()) dialog.SetUrl(url);
+  CString title;
+  if (title.LoadString(kIdsAppTitle)) dialog.SetTitle(title);
+  dialog.SetButtonMode(0);
+  goxDoModal(&dialog);
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   if (GetPluginRegistry().PreTranslateMessage(pMsg)) return TRUE;
   if (InspectorPreTranslate(pMsg)) return TRUE;
+  return PreTranslateKeys(pMsg);
+}
+
+BOOL CMainFrame::PreTranslateKeys(MSG* pMsg) {
   if (TranslateFrameKey(pMsg)) return TRUE;
+  // The command bars' turn: keys typed into a bar's edit or combo box, but for Tab, Enter and
+  // Escape, stay the box's; then the frame's accelerators.
   return CXTPMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 

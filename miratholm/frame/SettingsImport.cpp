@@ -56,6 +56,11 @@ BOOL CSettingsReload::ReloadHotKeys(const CString&) { return Hooks().reloadHotKe
 
 HWND CSettingsReload::GetFrameMgrWnd() { return Hooks().frameMgrWnd ? Hooks().frameMgrWnd() : nullptr; }
 
+void CSettingsReload::ReloadColorLists(BOOL bFields) {
+  if (Hooks().reloadColorLists) Hooks().reloadColorLists(bFields);
+  else ::EnumWindows(ReloadFrameColors, bFields ? 1 : 0);
+}
+
 BOOL CSettingsReload::ReloadAutoPlayList() {
   if (!g_pStockMgr) return FALSE;
   GetAutoPlayListSet().Load(GetUserDataFolderPath());
@@ -84,9 +89,9 @@ BOOL CSettingsReload::ReloadSymbolLists() {
 }
 
 BOOL CSettingsReload::ReloadColorsAndKeys() {
-  ::EnumWindows(ReloadFrameColors, 0);
+  ReloadColorLists(FALSE);
   Announce(25, "");
-  ::EnumWindows(ReloadFrameColors, 1);
+  ReloadColorLists(TRUE);
   Announce(25, "");
   CSysParam& params = GetSysParam();
   ReloadHotKeys(GetUserDataFolderPath() + "\\minimode.xml");
@@ -101,8 +106,10 @@ BOOL CSettingsReload::Run() {
   const CString folder = GetUserDataFolderPath();
   GetSysParam().Load(folder);
   if (!ReloadSymbolLists()) return FALSE;
+  CPageNoMap* numbers = GetPageNoMap();
+  if (!numbers) return FALSE;
   // A user without a PageNo.xml of their own has no user numbers: no failure.
-  GetPageNoMap()->Load(folder);
+  numbers->Load(folder);
   Announce(13, "");
   if (MgrAlert* alerts = GetMgrAlert()) alerts->AlertParamUpdate();
   Announce(37, "");

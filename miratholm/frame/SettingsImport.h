@@ -7,7 +7,7 @@
 //   0. the system parameters from the user's data folder;
 //   1. the symbol lists (4 "ListCntChange"), then the column-title sets (5): not without the
 //      stock manager, its list manager and its title manager;
-//   2. the page numbers of PageNo.xml (13);
+//   2. the page numbers of PageNo.xml (13): not without the page-number registry;
 //   3. the alert parameters (37);
 //   4. every main frame's symbol colours (25) and field colours (25); the two global hot keys
 //      from the user's minimode.xml (24, 27, 28, 29, 26), command 9253 to the frame manager's
@@ -29,6 +29,9 @@ struct SettingsReloadHooks {
   std::function<BOOL()> reloadHotKeys;
   // The frame manager's window (NULL when there is none).
   std::function<HWND()> frameMgrWnd;
+  // Every main frame's colour scheme reads its field-colour (TRUE) or symbol-colour list again;
+  // without it the main frames of the process are found by their windows.
+  std::function<void(BOOL bFields)> reloadColorLists;
 };
 void SetSettingsReloadHooks(SettingsReloadHooks hooks);
 
@@ -44,6 +47,7 @@ class CSettingsReload {
   // FALSE when there is no frame manager.
   virtual BOOL ReloadHotKeys(const CString& strMiniModeFile);
   virtual HWND GetFrameMgrWnd();
+  virtual void ReloadColorLists(BOOL bFields);
   // The auto-play lists read again from the user's data folder (a missing file leaves none);
   // FALSE without the stock manager.
   virtual BOOL ReloadAutoPlayList();

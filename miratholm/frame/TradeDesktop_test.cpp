@@ -34,6 +34,7 @@ struct LinkSteps {
   std::string account;
   int queries = 0;
   int tab = -1;
+  int fits = 0;
 };
 LinkSteps g_steps;
 
@@ -47,6 +48,10 @@ class CGroupTestView : public CViewBase {
   }
   BOOL SelectTradeTab(int nTab) override {
     g_steps.tab = nTab;
+    return TRUE;
+  }
+  BOOL AutoSizeColumns(BOOL bStretch) override {
+    g_steps.fits += bStretch ? 1 : 0;
     return TRUE;
   }
 };
@@ -190,6 +195,37 @@ TEST_F(TradeDesktopTest, ALinkOfAnotherServiceMakesItActiveFirst) {
   usertest::Pump();
   EXPECT_EQ(std::string(frame->GetActiveTradePaneKey()), "TS8");
   EXPECT_EQ(frame->GetTradeView()->m_nTradeType, 8);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A link into a desktop shows it and its own document; a trade view there fits its columns
+// before the link's command is posted.
+TEST_F(TradeDesktopTest, ADesktopLinkFitsTheTradeViewsColumnsAndPostsTheLink) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  // The trade view has shown its group once; the user is back on a page desktop.
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  frame->SwitchDesktop(0, TRUE, FALSE);
+  usertest::Pump();
+  g_steps = LinkSteps();
+  EXPECT_TRUE(frame->OpenDesktopLink(kTradeDesktopId, 51, "2330.TW"));
+  EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  EXPECT_EQ(g_steps.fits, 1);
+  EXPECT_EQ(std::string(frame->GetLinkSymbol()), "2330.TW");
+  auto posted = [&](UINT cmd) {
+    MSG m;
+    bool found = false;
+    while (::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) found |= LOWORD(m.wParam) == cmd;
+    return found;
+  };
+  EXPECT_TRUE(posted(kCmdLinkSymbolPage1));
+  // A page desktop has no trade view: nothing is fitted; a link type without a command posts
+  // nothing.
+  EXPECT_FALSE(frame->OpenDesktopLink(0, 4, "x"));
+  EXPECT_EQ(frame->GetActiveDesktopID(), 0);
+  EXPECT_EQ(g_steps.fits, 1);
   frame->DestroyWindow();
   usertest::Pump();
 }
@@ -348,6 +384,26 @@ TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights)
     for (int i = 0; i < groups->GetControlCount(); ++i) visible += groups->GetControl(i)->IsVisible() ? '1' : '0';
     EXPECT_EQ(visible, c.visible) << c.types << "/" << c.support;
     EXPECT_EQ(view->m_nTradeType, c.groupAfter) << c.types << "/" << c.support;
+  }
+  // The query group stands at the bar's right end, the others from its left in their order,
+  // whatever place the layout gives it among them.
+  frame->ShowGroupButtons(0xFF);
+  frame->RecalcLayout();
+  CRect client;
+  groups->GetClientRect(&client);
+  ASSERT_GT(client.Width(), 300);
+  int left = client.left;
+  for (int i = 0; i < groups->GetControlCount(); ++i) {
+    CXTPControl* c = groups->GetControl(i);
+    const CRect rc = c->GetRect();
+    ASSERT_FALSE(rc.IsRectEmpty()) << c->GetID();
+    if (c->GetID() == 508) {
+      EXPECT_GT(rc.right, client.right - 8) << "at the right end";
+      continue;
+    }
+    EXPECT_GE(rc.left, left) << c->GetID();
+    EXPECT_LT(rc.right, client.Width() / 2) << c->GetID();
+    left = rc.right;
   }
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     EXPECT_TRUE(DisplayScreenshot(h, (std::string(keep) + "/frame_trade_groups.png").c_str()));

@@ -22,7 +22,6 @@ namespace {
 constexpr int kFirstGroupCommand = 500;
 constexpr int kLastGroupCommand = 514;
 constexpr int kQueryGroupCommand = 508;
-constexpr DWORD kControlFlagRightAlign = 0x1;
 // The account-support bit without which a service offers no groups of that kind.
 constexpr DWORD kAccountSupportBit = 0x10;
 
@@ -69,7 +68,7 @@ BOOL CMainFrame::RebuildGroupToolBar() {
     button->SetTooltip(tips);
     if (id == kQueryGroupCommand) {
       // The query group stands apart at the bar's end, with its picture and caption.
-      button->SetFlags(button->GetFlags() | kControlFlagRightAlign);
+      button->SetFlags(button->GetFlags() | xtpFlagRightAlign);
       button->SetStyle(xtpButtonIconAndCaption);
       button->SetDescription(tips);
     } else {

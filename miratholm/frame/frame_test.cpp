@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -40,6 +41,8 @@
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/panes/signals/CHtmlMessageDlg.h"
 #include "platform/win32/pathmap.h"
 #include <sys/stat.h>
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -1377,6 +1380,15 @@ TEST_F(MainFrameTest, LinkViewChoicesAreStoredAndPostedAsTheirTypesCommand) {
     EXPECT_EQ(std::string(frame->GetLinkSymbol()), std::string(c.posted && c.symbol ? text : symbol));
     EXPECT_EQ(std::string(frame->GetLinkList()), std::string(c.posted && !c.symbol ? text : listText));
   }
+  // A link of a symbol group's member hands the page the group list's id; a plain text stays.
+  for (const auto& [type, param, stored] : {std::tuple{15, "TSE,01", "2,TSE,01"}, std::tuple{40, "TSE,01", "2,TSE,01"},
+                                            std::tuple{1, "TSE,01", "TSE,01"}}) {
+    SCOPED_TRACE(type);
+    ASSERT_TRUE(frame->PostLinkCommand(type, param));
+    MSG m;
+    EXPECT_TRUE(::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(std::string(frame->GetLinkList()), stored);
+  }
   // A link view's page link (type 50) opens in the active desktop once its command runs.
   ASSERT_TRUE(frame->PostLinkCommand(50, kChartPageUrl));
   usertest::Pump();
@@ -1548,9 +1560,39 @@ TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnload
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
   CString url = "command://sz_MAP_Plugin?WILM";
-  // Not installed: taken, nothing loaded.
+  // Not installed: taken, nothing loaded; the trade service's notice (none without the trade
+  // API: a blank page) comes up over the frame with OK alone, under the program's title.
+  static struct {
+    int seen = 0;
+    std::string caption;
+    bool okShown = false, cancelShown = true, page = false;
+    HWND owner = nullptr;
+  } notice;
+  notice = {};
+  ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    auto* dlg = dynamic_cast<CHtmlMessageDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+    if (!dlg) return;
+    ::KillTimer(nullptr, id);
+    ++notice.seen;
+    CString caption;
+    dlg->GetWindowText(caption);
+    notice.caption = caption;
+    notice.okShown = dlg->GetDlgItem(IDOK)->IsWindowVisible();
+    notice.cancelShown = dlg->GetDlgItem(IDCANCEL)->IsWindowVisible();
+    notice.page = dlg->GetHtmlWnd() != nullptr && dlg->GetHtmlWnd()->IsWindowVisible();
+    notice.owner = ::GetWindow(dlg->m_hWnd, GW_OWNER);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
   EXPECT_TRUE(frame->OpenUrl(url, 0));
   EXPECT_TRUE(registry.IsEmpty());
+  EXPECT_EQ(notice.seen, 1);
+  CString title;
+  ASSERT_TRUE(title.LoadString(57344));
+  EXPECT_EQ(notice.caption, std::string(title));
+  EXPECT_TRUE(notice.okShown);
+  EXPECT_FALSE(notice.cancelShown);
+  EXPECT_TRUE(notice.page);
+  EXPECT_EQ(notice.owner, frame->m_hWnd);
 
   const std::string folder = GetDataRoot() + "/Plugin";
   ::mkdir(folder.c_str(), 0700);

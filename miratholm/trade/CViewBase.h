@@ -29,6 +29,9 @@ class CViewBase : public CWnd {
   // queries it (bQuery); a trade view shows the order bar's tab. FALSE: the view has none.
   virtual BOOL SelectAccount(LPCSTR pszAccount, BOOL bQuery) { return FALSE; }
   virtual BOOL SelectTradeTab(int nTab) { return FALSE; }
+  // Fits the view's columns to their contents (bStretch: the last one takes the rest of the
+  // width); FALSE: the view has no columns.
+  virtual BOOL AutoSizeColumns(BOOL bStretch) { return FALSE; }
   // Runs when the window is made and again each time the desktop shows the view's tab (the
   // framework's initial-update message).
   virtual void OnInitialUpdate() { ++m_nInitialUpdates; }

@@ -164,6 +164,12 @@ CSize CXTPCommandBar::CalcLayout(int nLength) {
     sizes.emplace_back(c, sz);
     thick = std::max<int>(thick, vertical ? sz.cx : sz.cy);
   }
+  // Right-aligned controls of a docked bar whose length is known stand at the end of its last
+  // row, in their order, after all the others.
+  const BOOL alignRight = nLength > 0 && nLength < 32767 && m_barPosition != xtpBarFloating;
+  if (alignRight)
+    std::stable_partition(sizes.begin(), sizes.end(),
+                          [](const std::pair<CXTPControl*, CSize>& e) { return !(e.first->GetFlags() & xtpFlagRightAlign); });
   BOOL rowStart = TRUE;
   const BOOL wrap = !(m_dwFlags & xtpFlagHideWrap) && m_barPosition != xtpBarFloating;
   const int start = pos, limit = nLength - (vertical ? borders.bottom : borders.right);
@@ -190,6 +196,25 @@ CSize CXTPCommandBar::CalcLayout(int nLength) {
     rowStart = FALSE;
   }
   pos = longest;
+  if (alignRight && !sizes.empty()) {
+    const CRect last = sizes.back().first->GetRect();
+    size_t first = sizes.size();
+    for (size_t i = sizes.size(); i-- > 0;) {
+      CXTPControl* c = sizes[i].first;
+      const CRect rc = c->GetRect();
+      if (c->m_dwHideFlags != 0 || (vertical ? rc.left != last.left : rc.top != last.top)) break;
+      if (c->GetFlags() & xtpFlagRightAlign) first = i;
+    }
+    const int shift = limit - (vertical ? last.bottom : last.right);
+    for (size_t i = first; shift > 0 && i < sizes.size(); ++i) {
+      CXTPControl* c = sizes[i].first;
+      if (c->m_dwHideFlags != 0) continue;
+      CRect rc = c->GetRect();
+      rc.OffsetRect(vertical ? 0 : shift, vertical ? shift : 0);
+      c->SetRect(rc);
+      pos = limit;
+    }
+  }
   ::ReleaseDC(nullptr, screen);
   if (thick == 0) thick = pm->m_nTextHeight + 8;
   int across = row + thick + (vertical ? borders.left + borders.right : borders.top + borders.bottom);

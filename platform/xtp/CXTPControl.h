@@ -39,6 +39,8 @@ enum XTPButtonStyle { xtpButtonAutomatic = 0, xtpButtonCaption = 1, xtpButtonIco
 #define xtpHideGeneric 0x1
 #define xtpHideWrap 0x2      // no room on its bar
 #define xtpHideScroll 0x4
+// Control flags (GetFlags): a right-aligned control stands at the far end of a docked bar's row.
+#define xtpFlagRightAlign 0x1
 
 // Keys a bar is asked about (CXTPCommandBar::ProcessSpecialKey).
 enum XTPSpecialKey {
