@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "clientlibs/VornProxy/VornLocalPeers.h"
@@ -171,15 +173,23 @@ TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
 
   httplib::Client push("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
   push.set_read_timeout(10, 0);
-  // The accounts whose messages a poll hears (held open until one comes, so the books are read).
-  auto heard = [&](const char* key, const char* accounts, int wait) {
+  // The accounts whose messages polls from the start hear. A poll answers as soon as one message is
+  // there and the feed adds the books' orders one by one, so it polls again until it hears what is
+  // expected or a few seconds have gone by (an account heard that should not be shows at once).
+  auto heard = [&](const char* key, const char* accounts, const std::set<std::string>& expected) {
     httplib::Headers h{{"X-Push-Key", key}};
-    auto r = push.Post("/push/poll", h, "after=0&wait=" + std::to_string(wait) + "&accounts=" + accounts,
-                       "application/x-www-form-urlencoded");
     std::set<std::string> out;
-    pugi::xml_document doc;
-    if (!r || r->status != 200 || !doc.load_string(r->body.c_str())) return std::set<std::string>{"<failed>"};
-    for (pugi::xml_node m = doc.child("Push").child("M"); m; m = m.next_sibling("M")) out.insert(m.attribute("Account").value());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      auto r = push.Post("/push/poll", h, std::string("after=0&wait=500&accounts=") + accounts,
+                         "application/x-www-form-urlencoded");
+      pugi::xml_document doc;
+      if (!r || r->status != 200 || !doc.load_string(r->body.c_str())) return std::set<std::string>{"<failed>"};
+      out.clear();
+      for (pugi::xml_node m = doc.child("Push").child("M"); m; m = m.next_sibling("M"))
+        out.insert(m.attribute("Account").value());
+    } while (out != expected && std::includes(expected.begin(), expected.end(), out.begin(), out.end()) &&
+             std::chrono::steady_clock::now() < deadline);
     return out;
   };
   auto queried = [&](const char* key, const char* account) {
@@ -188,9 +198,12 @@ TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
                        "application/x-www-form-urlencoded");
     return r ? r->status : 0;
   };
-  EXPECT_EQ(heard("demo-quote-key", "9801-1,9802-1,0000001", 3000), (std::set<std::string>{"9801-1", "0000001"}));
-  EXPECT_EQ(heard("kim-quote-key", "9801-1,9802-1,0000001", 0), (std::set<std::string>{"9802-1"}));
-  EXPECT_EQ(heard("kim-quote-key", "9801-1", 0), (std::set<std::string>{}));
+  for (const auto& [key, accounts, expected] :
+       std::vector<std::tuple<const char*, const char*, std::set<std::string>>>{
+           {"demo-quote-key", "9801-1,9802-1,0000001", {"9801-1", "0000001"}},
+           {"kim-quote-key", "9801-1,9802-1,0000001", {"9802-1"}},
+           {"kim-quote-key", "9801-1", {}}})
+    EXPECT_EQ(heard(key, accounts, expected), expected) << key << " " << accounts;
   struct Case { const char* key; const char* account; int status; } cases[] = {
       {"demo-quote-key", "9801-1", 200}, {"demo-quote-key", "9802-1", 403}, {"demo-quote-key", "0000001", 200},
       {"kim-quote-key", "9802-1", 200},  {"kim-quote-key", "9801-1", 403},  {"kim-quote-key", "0000001", 403},
