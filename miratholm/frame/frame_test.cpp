@@ -1567,6 +1567,7 @@ TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnload
     std::string caption;
     bool okShown = false, cancelShown = true, page = false;
     HWND owner = nullptr;
+    CSize size;
   } notice;
   notice = {};
   ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
@@ -1581,6 +1582,11 @@ TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnload
     notice.cancelShown = dlg->GetDlgItem(IDCANCEL)->IsWindowVisible();
     notice.page = dlg->GetHtmlWnd() != nullptr && dlg->GetHtmlWnd()->IsWindowVisible();
     notice.owner = ::GetWindow(dlg->m_hWnd, GW_OWNER);
+    CRect rc;
+    dlg->GetWindowRect(&rc);
+    notice.size = rc.Size();
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0')
+      DisplayScreenshot(dlg->m_hWnd, (std::string(keep) + "/plugin_not_installed.png").c_str());
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   });
   EXPECT_TRUE(frame->OpenUrl(url, 0));
@@ -1593,6 +1599,7 @@ TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnload
   EXPECT_FALSE(notice.cancelShown);
   EXPECT_TRUE(notice.page);
   EXPECT_EQ(notice.owner, frame->m_hWnd);
+  EXPECT_EQ(notice.size, CSize(400, 100));
 
   const std::string folder = GetDataRoot() + "/Plugin";
   ::mkdir(folder.c_str(), 0700);

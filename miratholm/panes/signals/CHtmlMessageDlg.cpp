@@ -8,10 +8,12 @@ namespace {
 
 void RegisterTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 240, 120, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME);
+    // Small, so that the sizes callers ask for (the plug-in notice is 400 by 100) are not below
+    // the resizing's minimum.
+    DialogTemplate t(0, 0, 200, 40, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
-        .DefPushButton(IDOK, ACP("確定"), 60, 100, 50, 14)
-        .PushButton(IDCANCEL, ACP("取消"), 130, 100, 50, 14);
+        .DefPushButton(IDOK, ACP("確定"), 40, 22, 50, 14)
+        .PushButton(IDCANCEL, ACP("取消"), 110, 22, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CHtmlMessageDlg::IDD), t) != FALSE;
   }();
   (void)registered;
