@@ -63,10 +63,39 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
 }
 
+namespace {
+
+// Puts a file of the data root back as the test found it (or removes it) when the test ends,
+// so that a later test reads what a fresh start would.
+struct DataRootFileBack {
+  explicit DataRootFileBack(std::string p) : path(std::move(p)), had(std::filesystem::exists(path)) {
+    if (had) {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      text = s.str();
+    }
+  }
+  ~DataRootFileBack() {
+    if (had) std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    else std::filesystem::remove(path);
+  }
+  std::string path;
+  bool had;
+  std::string text;
+};
+
+constexpr UINT kNoProfileInt = 0x7fffffff;  // what a profile read answers for a missing value
+
+std::string MiniModeFilePath() { return GetDataRoot() + "/User/Data/minimode.xml"; }
+
+}  // namespace
+
 // A reload takes the hot keys the user's minimode.xml gives now: a key the file no longer names
 // is dropped, and without a file the keys are F1 and F2 again, as at a start.
 TEST_F(AppRun, AReloadOfTheHotKeysDropsAKeyTheFileNoLongerNames) {
-  const std::string file = GetDataRoot() + "/User/Data/minimode.xml";
+  const std::string file = MiniModeFilePath();
+  DataRootFileBack keys(file);
   std::filesystem::create_directories(GetDataRoot() + "/User/Data");
   std::ofstream(file) << "<MiniMode><HotKey Index='0' Key='114'/><HotKey Index='1' Key='115'/></MiniMode>";
   CgoxApp app;
@@ -98,6 +127,7 @@ TEST_F(AppRun, AReloadOfTheHotKeysDropsAKeyTheFileNoLongerNames) {
 
 // A changed hot key shows in every main frame's view menu as the key text of its command.
 TEST_F(AppRun, AChangedHotKeyShowsInTheViewMenusOfTheFrames) {
+  DataRootFileBack keys(MiniModeFilePath());  // the changed keys are written there
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -131,7 +161,8 @@ TEST_F(AppRun, AChangedHotKeyShowsInTheViewMenusOfTheFrames) {
 // second (hide everything) is not taken while nothing could bring the program back; a changed
 // key is kept in the file. The frames' settings copy to a user's own key and back.
 TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
-  const std::string file = GetDataRoot() + "/User/Data/minimode.xml";
+  const std::string file = MiniModeFilePath();
+  DataRootFileBack keys(file);
   std::filesystem::create_directories(GetDataRoot() + "/User/Data");
   std::ofstream(file) << "<MiniMode><HotKey Index='0' Key='114'/></MiniMode>";
   CgoxApp app;
@@ -200,6 +231,18 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_TRUE(GetHotkey(0, &key, mgr->MiniModeFile().c_str(), TRUE));
   EXPECT_EQ(key, 114);
 
+  // The frames' settings as they were, and no user's copy, once the test is over.
+  struct SettingsBack {
+    const UINT colorSet = AfxGetApp()->GetProfileInt("1\\Setting", "ColorSet", kNoProfileInt);
+    ~SettingsBack() {
+      if (colorSet == kNoProfileInt) AfxGetApp()->WriteProfileString("1\\Setting", "ColorSet", nullptr);
+      else AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", static_cast<int>(colorSet));
+      if (HKEY app = AfxGetApp()->GetAppRegistryKey()) {
+        ::RegDeleteTree(app, "1\\demo-Setting");
+        ::RegCloseKey(app);
+      }
+    }
+  } settingsBack;
   AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", 2);
   EXPECT_TRUE(mgr->CopyFrameSettings(TRUE, "demo"));
   EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\demo-Setting", "ColorSet", -1), 2u);

@@ -421,6 +421,17 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAcco
   server.AddAccount({"A123", "pw1", "B01", "C01", "name"});
   server.Ledger().AddAccount("A123", "Wang", 10000000, "BANK-1");
   server.Ledger().AddStock("2330", "TSMC", 580.0);
+  // The data root's service file names this test's brokerage only while it runs: the program
+  // started by a later test seeds its own again.
+  struct ServiceFileBack {
+    const std::string path = TradeServiceFile();
+    const bool had = std::filesystem::exists(path);
+    const std::string text = had ? ReadAll(path) : std::string();
+    ~ServiceFileBack() {
+      if (had) std::ofstream(path, std::ios::trunc) << text;
+      else std::filesystem::remove(path);
+    }
+  } serviceFileBack;
   std::ofstream(TradeServiceFile())
       << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='30'><TSInitData><StockServer>"
       << server.ServerUrl("query") << "</StockServer><StockServerForTrade>" << server.ServerUrl("trade")
