@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -128,6 +130,14 @@ TEST_F(PageCommandsTest, CommonPagesEditorChangesReachTheFileAndTheFileMenu) {
   SavePage(frame, "/Common/Daily.goxp");
   SavePage(frame, "/Common/Weekly.goxp");
   const std::string file = PosixPathFromWin(frame->GetCommonPagesPath());
+  // The user's common pages and their files go with the test: the file menus of later tests
+  // list none.
+  struct Gone {
+    std::vector<std::string> paths;
+    ~Gone() {
+      for (const std::string& p : paths) std::remove(p.c_str());
+    }
+  } gone{{file, pages_ + "/Common/Daily.goxp", pages_ + "/Common/Weekly.goxp"}};
   // One page kept before, one whose file is gone.
   std::ofstream(file, std::ios::binary) << "<?xml version='1.0' encoding='big5' ?>\n<COMMONUSEPAGE>\n"
                                         << "\t<PAGE Index='0' Url='page://" << (LPCSTR)Win("/Common/Daily.goxp")

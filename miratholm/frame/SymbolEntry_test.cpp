@@ -120,6 +120,7 @@ TEST_F(SymbolEntryTest, PageCodesOpenTheirPageAndSymbolsGoToTheActivePane) {
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->GetHostedWnd(), nullptr);
   HWND page = view->GetHostedWnd()->GetSafeHwnd();
+  g_shown.clear();
   g_oldProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyProc)));
   const std::string before = Address(frame);
   Enter(frame, "2317");
