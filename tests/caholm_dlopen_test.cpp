@@ -71,12 +71,15 @@ PFN_GetCAPlugin CaholmFromOutside::get_ = nullptr;
 TEST_F(CaholmFromOutside, ExportObjectsAndTheirSlots) {
   EXPECT_EQ(get_(nullptr), 0);
 
-  // No error yet: the caller's own default-constructed out-parameters stay empty.
+  // No error yet: the caller's own default-constructed out-parameters stay empty. The last
+  // error is the process's, so an earlier test's refusal may stand; the calls below add none.
   CString text;
   int code{};
-  EXPECT_FALSE(plugin_->GetLastError(&text, &code));
-  EXPECT_TRUE(text.IsEmpty());
-  EXPECT_EQ(code, 0);
+  const BOOL pending = plugin_->GetLastError(&text, &code);
+  if (!pending) {
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(code, 0);
+  }
 
   ICAPlugin* second = nullptr;
   ASSERT_EQ(get_(&second), 1);
@@ -128,21 +131,28 @@ TEST_F(CaholmFromOutside, ExportObjectsAndTheirSlots) {
   CString holder;
   EXPECT_EQ(plugin_->SignWithCallback(kValid, kPin, "", nullptr, &holder, &signature), 0);
   EXPECT_EQ(signature, nullptr);
-  EXPECT_FALSE(plugin_->GetLastError(&text, &code));  // a null source records nothing
+  EXPECT_EQ(plugin_->GetLastError(&text, &code), pending);  // a null source records nothing
 }
 
 TEST_F(CaholmFromOutside, InitReadiesBothComponentsOnce) {
   // The web component sits beside the plug-in and registers the signing component it brings.
   HKEY key = nullptr;
   const char* server = "CLSID\\{BE728D04-7C9B-4863-92DF-434104020000}\\InprocServer32";
-  EXPECT_NE(RegOpenKeyExA(HKEY_CLASSES_ROOT, server, 0, KEY_READ, &key), ERROR_SUCCESS);
+  // Registered already when an earlier test of this process readied the components (they are
+  // readied once a process): then the registration stands, else Init makes it.
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, server, 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
+  // The last error is the process's: Init records none of its own (an earlier test's refusal
+  // stays what it was).
+  CString before, text;
+  int beforeCode{}, code{};
+  const BOOL hadError = plugin_->GetLastError(&before, &beforeCode);
   EXPECT_EQ(plugin_->Init("certificate data"), 1);
   EXPECT_EQ(plugin_->Init(nullptr), 1);
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, server, 0, KEY_READ, &key), ERROR_SUCCESS);
   RegCloseKey(key);
-  CString text;
-  int code{};
-  EXPECT_FALSE(plugin_->GetLastError(&text, &code));
+  EXPECT_EQ(plugin_->GetLastError(&text, &code), hadError);
+  EXPECT_EQ(text, before);
+  EXPECT_EQ(code, beforeCode);
 }
 
 TEST_F(CaholmFromOutside, SignsWithTheValidCertificateAndRefusesTheOthers) {

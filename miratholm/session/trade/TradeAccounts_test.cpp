@@ -168,6 +168,9 @@ class TradeAccounts : public ::testing::Test {
     GetUserSettings() = CUserSettings();
     TradeUidStore().Clear();
     SetSessionHost(nullptr);
+    // The identity files the logins wrote would give the next test's login their users.
+    std::filesystem::remove_all(GetDataRoot() + "/USER/UID");
+    std::filesystem::remove(GetDataRoot() + "/TradeSvc.xml");
   }
   void Shot(CWnd* wnd, const char* name) {
     HeadlessPump();
