@@ -1,12 +1,14 @@
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "miratholm/session/trade/SignCheckDlg.h"
 #include "miratholm/session/trade/TradeDataQueryDlg.h"
+#include "miratholm/session/trade/TradeUidStore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -113,6 +115,11 @@ class TradeModule : public ::testing::Test {
     server_.reset();
     session_.DestroyWindow();
     GetUserSettings() = CUserSettings();
+    // What the logins left in the process and the data root: the identity store and its files,
+    // the account filter of a login whose trade-data query never ran.
+    TradeUidStore().Clear();
+    std::filesystem::remove_all(GetDataRoot() + "/USER/UID");
+    ClearAccountFilter();
   }
   bool Asked(const char* page) {
     for (const auto& r : server_->Requests())
