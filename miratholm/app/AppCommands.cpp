@@ -329,6 +329,7 @@ void WireSessionCommands(CFrameMgr& mgr) {
   v.hidePlugins = [self] { self->HidePluginWindows(); };
   v.restorePlugins = [self] { self->RestorePluginWindows(); };
   v.showPlugins = [self](BOOL show) { self->ShowPluginWindows(show); };
+  v.changing = [self] { self->CancelCloseChoice(); };
   // The view menus show the two hot keys as the key texts of the mini-window commands.
   v.refreshHotKeyMenus = [self] {
     for (HWND h : self->MainFrames())

@@ -173,10 +173,12 @@ inline void CALLBACK AnswerMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 // How the close questions are answered while AnswerCloseQuestions runs: for the only frame's
-// Yes/No box 'y' or 'n'; for the choice of several 'c' cancel, 'f' this frame only, 'x' exit.
+// Yes/No box 'y' or 'n'; for the choice of several 'c' cancel, 'f' this frame only, 'x' exit,
+// 'v' no answer: the view goes back to normal under the choice (g_viewSession's view state).
 // What was asked is recorded ("question", "choice").
 inline char g_closeAnswer = 'f';
 inline std::vector<std::string> g_closeAsked;
+inline HWND g_viewSession = nullptr;
 inline void CALLBACK AnswerCloseQuestions(HWND, UINT, UINT_PTR, DWORD) {
   EnumThreadWindows(
       GetCurrentThreadId(),
@@ -190,6 +192,13 @@ inline void CALLBACK AnswerCloseQuestions(HWND, UINT, UINT_PTR, DWORD) {
           SendMessageA(h, WM_KEYDOWN, VK_RETURN, 0);
         } else if (HWND exit = GetDlgItem(h, kIdcCloseChoiceExit)) {
           g_closeAsked.emplace_back("choice");
+          if (g_closeAnswer == 'v') {
+            SendMessageA(g_viewSession, kMsgFrameToSessionViewState, 0, 0);
+            if (!IsWindowVisible(h)) return TRUE;
+            g_closeAsked.emplace_back("left open");
+            SendMessageA(GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0);
+            return TRUE;
+          }
           if (g_closeAnswer == 'x') SendMessageA(exit, BM_CLICK, 0, 0);
           SendMessageA(GetDlgItem(h, g_closeAnswer == 'c' ? IDCANCEL : IDOK), BM_CLICK, 0, 0);
         }

@@ -407,9 +407,25 @@ TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) 
   second->GetWindowRect(&made);
   EXPECT_EQ(made, asked);
 
-  ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdMiniWindow, 0), 0);
-  Pump([&] { return mgr->ViewStates().ViewState() == 1; });
-  EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
+  // Over the mini window the choice goes when the view changes meanwhile: the frame stays.
+  g_viewSession = mgr->GetSafeHwnd();
+  for (char answer : {'v', 'f'}) {
+    ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdMiniWindow, 0), 0);
+    Pump([&] { return mgr->ViewStates().ViewState() == 1; });
+    ASSERT_EQ(mgr->ViewStates().ViewState(), 1);
+    if (answer == 'f') break;
+    g_closeAnswer = answer;
+    g_closeAsked.clear();
+    const UINT_PTR viewAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
+    ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
+    KillTimer(nullptr, viewAnswer);
+    EXPECT_EQ(g_closeAsked, std::vector<std::string>{"choice"});
+    EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
+    ASSERT_EQ(mgr->MainFrames().size(), 2u);
+    auto* kept = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().back()));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsClosing());
+  }
   g_closeAnswer = 'f';
   const UINT_PTR closeAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
   ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);

@@ -177,7 +177,11 @@ LRESULT CFrameMgr::OnFrameCloseQuery(HWND frame) {
     exit = true;
   } else {
     CCloseChoiceDlg dlg(CWnd::FromHandle(owner));
+    // Over the mini window the question goes when the view changes (the window it stands over
+    // may go).
+    if (owner != frame) m_closeChoice = &dlg;
     const INT_PTR result = dlg.DoModal();
+    m_closeChoice = nullptr;
     if (result == IDCANCEL || result == -1) return kCloseAnswerStay;
     exit = dlg.GetChoice() == 1;
   }
@@ -185,6 +189,10 @@ LRESULT CFrameMgr::OnFrameCloseQuery(HWND frame) {
   // The frames close from the message loop, not inside the asking frame's own close.
   PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(ID_APP_EXIT, 0), 0);
   return kCloseAnswerExit;
+}
+
+void CFrameMgr::CancelCloseChoice() {
+  if (m_closeChoice != nullptr && m_closeChoice->GetSafeHwnd() != nullptr) m_closeChoice->EndDialog(IDCANCEL);
 }
 
 void CFrameMgr::SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState) {
@@ -444,6 +452,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       const auto* request = reinterpret_cast<const std::pair<CString, CString>*>(lp);
       return request ? self->OnFrameTradeUserRequest(reinterpret_cast<HWND>(wp), request->first, request->second) : FALSE;
     }
+    case kMsgFrameToSessionExiting:
+      return self->m_exitRequested || self->m_closing ? 1 : 0;
     case kMsgFrameToSessionViewState:  // a main frame's mini-window and hide-all commands
       self->m_views.SetViewState(static_cast<int>(wp));
       return 1;

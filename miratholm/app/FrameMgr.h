@@ -25,6 +25,7 @@ constexpr UINT kMsgMainFrameClosed = 1461;
 constexpr UINT kMsgOpenQuickTrade = 1498;
 
 class CAppList;
+class CDialog;
 class CUpdateDlg;
 class CStartMessageDlg;
 class CSymbolAlertPopup;
@@ -60,6 +61,8 @@ class CFrameMgr {
   // frame asks whether the program ends (Yes: the exit is posted, kCloseAnswerExit); one of
   // several lets the user choose between ending the program and closing only it.
   LRESULT OnFrameCloseQuery(HWND frame);
+  // Ends the close-choice question asked over the mini window with Cancel (the view changes).
+  void CancelCloseChoice();
   // What every main frame opened from now on gets: the login's user configuration, what the
   // user may see, and the connection state.
   void SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState);
@@ -303,6 +306,7 @@ class CFrameMgr {
   void InitHotKeys(BOOL bReload);
   void EndMiniMode();
   IMiniWindow* m_mini = nullptr;
+  CDialog* m_closeChoice = nullptr;  // the close-choice question over the mini window, while it runs
   std::unique_ptr<IMiniHotKey> m_hotKeySink;
   bool m_tradeMenusBuilt = false;
   CAppList* m_appList = nullptr;

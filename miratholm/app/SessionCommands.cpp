@@ -276,6 +276,7 @@ int CViewStates::ApplyViewState(int s) {
 
 void CViewStates::ApplyFor(int s) {
   const int p = m_previous;
+  if (s != p) Run(m_hooks.changing);
   if (s == 1) {
     if (p == 2) {
       Run(m_hooks.showTrayIcons, TRUE);

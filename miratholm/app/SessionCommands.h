@@ -134,6 +134,8 @@ class CViewStates {
     std::function<void()> hidePopups, hidePlugins, restorePlugins, cancelTooltips, refreshHotKeyMenus,
         tellTradeStockMgr;
     std::function<void(BOOL)> showPlugins;
+    // Before a change of the view state is applied.
+    std::function<void()> changing;
   } m_hooks;
 
   int ViewState() const { return m_state; }

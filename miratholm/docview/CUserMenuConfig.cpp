@@ -10,6 +10,8 @@
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/layout/CPageNoMap.h"
+#include "miratholm/layout/settings/news/CNewsModeData.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -320,6 +322,30 @@ namespace {
 
 constexpr int kCombinedMap = 7000;
 constexpr int kMarketMap = 1000;
+constexpr int kNewsProviderMap = 5000;
+constexpr UINT kIdsNewsMap = 36012, kIdsAllNews = 43692;
+
+CString ResText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// Map 5000: the all-news link, then with two providers or more one link per provider.
+void BuildNewsProviderMap(const CString& pattern, CUserMenuConfig::ModuleMap& map) {
+  map.name = ResText(kIdsNewsMap);
+  map.columns = 2;
+  if (pattern.IsEmpty()) return;
+  CNewsSourceList sources;
+  sources.Refresh();
+  map.items.push_back({ResText(kIdsAllNews), CUserMenuConfig::FillUrlPattern(pattern, ""), 0});
+  if (sources.GetProviderCount() == 1) return;
+  for (int i = 0; i < sources.GetProviderCount(); ++i) {
+    NewsProviderRecord record{};
+    if (!sources.GetProvider(i, &record)) continue;
+    map.items.push_back({record.name, CUserMenuConfig::FillUrlPattern(pattern, record.id), 0});
+  }
+}
 
 // The node that holds the user's maps: the sales menu of the user's version (else the default
 // version) for the sales-menu numbers, else the user's branch of the authorised modules (else
@@ -365,20 +391,35 @@ BOOL CUserMenuConfig::GetModuleMap(int nId, ModuleMap& map) {
   map = ModuleMap();
   if (!((nId >= 0 && nId <= 5999) || nId == kCombinedMap)) return FALSE;
   if (nId >= kFirstFavoriteMap && nId <= kLastFavoriteMap) return GetFavoriteMap(nId, map);
+  // The providers are read afresh from the news source at each request.
+  if (nId == kNewsProviderMap) {
+    BuildNewsProviderMap(m_strNewsPattern, map);
+    return TRUE;
+  }
   CXmlDoc doc;
   if (!LoadDocument(doc)) return FALSE;
   const MSXML2::IXMLDOMElement root = doc.GetRoot();
-  // The news-and-links map is made when asked for: the market map's links under its name (the
-  // news providers, which would come first, have no service here).
+  // The news-and-links map is made when asked for: the news providers' links, then the market
+  // map's under its name.
   if (nId == kCombinedMap) {
+    ModuleMap news;
+    BuildNewsProviderMap(m_strNewsPattern, news);
+    map.items = news.items;
     ModuleMap market;
     if (ReadModuleMap(ModuleMapsNode(root, kMarketMap), kMarketMap, market)) {
       map.name = market.name;
-      map.items = market.items;
+      map.items.insert(map.items.end(), market.items.begin(), market.items.end());
     }
     return TRUE;
   }
   return ReadModuleMap(ModuleMapsNode(root, nId), nId, map);
+}
+
+CString CUserMenuConfig::FillUrlPattern(const CString& strPattern, const CString& strValue) {
+  CString url = strPattern;
+  const int at = url.Find("%s");
+  if (at >= 0) url = url.Left(at) + strValue + url.Mid(at + 2);
+  return url;
 }
 
 BOOL CUserMenuConfig::GetUrlTitle(const CString& strAddress, CString& strTitle) const {

@@ -90,7 +90,8 @@ class CUserMenuConfig {
   BOOL GetFunctionGroup(int nId, std::vector<std::pair<CString, CString>>& entries);
   // A module map (titled links, module://5?<id>): its Name, Col (2 when absent) and Node
   // children (Name, Url, AccFlag), read afresh. FALSE for ids outside the map ranges (0-5999,
-  // 7000), or without a document or map.
+  // 7000), or without a document or map. 5000 is the news providers' map (below); 7000 its links
+  // and then those of the market map 1000, under the market map's name.
   struct ModuleMapItem {
     CString name, url;
     int accFlag = 0;
@@ -113,6 +114,13 @@ class CUserMenuConfig {
                       std::vector<std::pair<int, ModuleMap>>& maps);
   // Map nId of the favourite folder's tree (titled with string 43791); FALSE when it has none.
   BOOL GetFavoriteMap(int nId, ModuleMap& map);
+  // The news providers' map 5000 (also the head of 7000): the all-news link and one per provider
+  // the news source has (two or more), each the pattern with its code in place of its "%s". The
+  // pattern is what the menus' news-provider item gives; without one the map has no links.
+  void SetNewsProviderPattern(const CString& strPattern) { m_strNewsPattern = strPattern; }
+  const CString& GetNewsProviderPattern() const { return m_strNewsPattern; }
+  // The pattern with its first "%s" replaced by the value (the text is never a format).
+  static CString FillUrlPattern(const CString& strPattern, const CString& strValue);
   void SetUrlTitle(const CString& strAddress, const CString& strTitle);
 
   int GetTopMenuCount() const { return (int)m_topMenus.size(); }
@@ -153,6 +161,7 @@ class CUserMenuConfig {
   std::vector<std::pair<CString, CString>> m_urlTitles;  // titles of the Urls list
   std::vector<std::unique_ptr<CTickModeEntry>> m_tickModes;
   CString m_strHomeDocModule;
+  CString m_strNewsPattern;
   CViewGroupLayoutMap m_viewGroups;
   CSymbolPageMap m_symbolPages;
   std::vector<std::pair<CString, UINT>> m_commandKeys;

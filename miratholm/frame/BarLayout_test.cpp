@@ -3,6 +3,7 @@
 // user leaves it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "miratholm/common/style/PaintHost.h"
@@ -159,6 +160,57 @@ TEST_F(BarLayoutTest, PrintPreviewHidesTheBarsAndTheShownReportPaneAndGivesThemB
   if (reportPane) {
     EXPECT_TRUE(panes->IsTradePaneShown(static_cast<int>(kIdTradeReportPane)));
   }
+}
+
+// The session window's side of a close: whether it is ending the program; a close it is asked
+// about goes ahead.
+LRESULT g_sessionExiting = 0;
+LRESULT CALLBACK ClosingSessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kMsgFrameToSessionExiting) return g_sessionExiting;
+  if (msg == kMsgFrameToSessionCloseQuery) return kCloseAnswerFrame;
+  return ::DefWindowProcA(h, msg, wp, lp);
+}
+
+// A close during print preview ends the preview; the frame goes too only while the session is
+// ending the program (or when no session window stands behind it).
+TEST_F(BarLayoutTest, AClosesFirstStepEndsThePrintPreview) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ClosingSessionProc;
+  wc.lpszClassName = "BarLayoutClosingSession";
+  ::RegisterClassA(&wc);
+  HWND session = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(session, nullptr);
+  const struct {
+    bool withSession;
+    LRESULT exiting;
+    bool frameGoes;
+  } cases[] = {{true, 0, false}, {true, 1, true}, {false, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.withSession) + " " + std::to_string(c.exiting));
+    g_sessionExiting = c.exiting;
+    CMainFrameInit init;
+    init.frameIndex = 9;
+    if (c.withSession) init.sessionWnd = session;
+    HWND h = CreateMiratMainFrame(init);
+    ASSERT_NE(h, nullptr);
+    auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+    usertest::Pump();
+    auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->OpenPrintPreview(), nullptr);
+    ::SendMessageA(h, WM_CLOSE, 0, 0);
+    usertest::Pump();
+    EXPECT_EQ(::IsWindow(h) == FALSE, c.frameGoes);
+    if (c.frameGoes) continue;
+    EXPECT_FALSE(view->IsInPrintPreview());
+    EXPECT_FALSE(frame->IsClosing());
+    EXPECT_TRUE(frame->GetMainStatusBar()->IsWindowVisible()) << "the preview's end gives the bars back";
+    // The next close is an ordinary one.
+    ::SendMessageA(h, WM_CLOSE, 0, 0);
+    usertest::Pump();
+    EXPECT_FALSE(::IsWindow(h));
+  }
+  ::DestroyWindow(session);
 }
 
 }  // namespace

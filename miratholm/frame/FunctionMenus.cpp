@@ -132,8 +132,8 @@ namespace {
 // from the menu configuration's records (code-page text already).
 struct ItemView {
   bool hasText = false;
-  std::string text, url, desc;
-  int code = -1;
+  std::string text, url, desc, extParam;
+  int code = -1, extType = -1;
 };
 
 ItemView ViewOf(const pugi::xml_node& node) {
@@ -145,6 +145,8 @@ ItemView ViewOf(const pugi::xml_node& node) {
   v.url = Utf8ToAcp(node.attribute("Url").value());
   v.desc = Utf8ToAcp(node.attribute("Desc").value());
   v.code = node.attribute("Code") ? node.attribute("Code").as_int(-1) : -1;
+  v.extType = node.attribute("ExtType") ? node.attribute("ExtType").as_int(-1) : -1;
+  v.extParam = Utf8ToAcp(node.attribute("ExtParam").value());
   return v;
 }
 
@@ -160,6 +162,10 @@ ItemView ViewOf(const CMenuItemRecord* record) {
   v.desc = desc.GetString();
   int code = -1;
   if (record->GetCode(&code)) v.code = code;
+  int extType = -1;
+  if (record->GetExtType(&extType)) v.extType = extType;
+  CString param;
+  if (record->GetExtParam(param)) v.extParam = param.GetString();
   return v;
 }
 
@@ -202,6 +208,10 @@ bool CFunctionMenus::BuildItems(CMenuIdPool& pool, const Node& record, HMENU men
     }
     std::string url = item.url;
     if (url.empty()) return;
+    if (item.extType == 1 || item.extType == 2) {
+      if (BuildExtItems(pool, item.extType, url, item.extParam, menu)) result = true;
+      return;
+    }
     std::string caption = item.text;
     if (!Authorised(url)) return;
     if (item.code >= 0 && item.code <= 499) {

@@ -132,6 +132,9 @@ class CFunctionMenus {
   static bool AddFolderItemsAt(CMenuIdPool& pool, HMENU menu, const std::string& folder, const std::string& extension,
                                int depth);
   bool BuildMenuItems(const pugi::xml_node& record, HMENU menu);
+  // An entry whose ExtType is 1 (the members of the symbol-list group ExtParam) or 2 (the news
+  // providers) stands for the items it lists, its URL their pattern (FunctionMenuSources.cpp).
+  bool BuildExtItems(CMenuIdPool& pool, int extType, const std::string& url, const std::string& param, HMENU menu);
   template <class Node>
   bool BuildItems(CMenuIdPool& pool, const Node& record, HMENU menu);
   bool Authorised(std::string& url) const;

@@ -134,6 +134,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   // the session's trade connection module runs them.
   ON_COMMAND_RANGE(6422, 6422, OnSessionCommand)
   ON_COMMAND_RANGE(11069, 11069, OnSessionCommand)
+  ON_UPDATE_COMMAND_UI(11069, OnUpdateOtherAccountLogin)
   ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
   ON_COMMAND(kCmdEscape, OnEscapeCommand)
   ON_COMMAND(kCmdLogout, OnLogout)
@@ -347,6 +348,7 @@ BOOL CMainFrame::BuildBuiltInMenus() {
   AttachTopMenus(menuBar, kCmdFirstTopMenu, kCmdLastTopMenu);
   m_menus.ClearFavoritesBuilt();  // the menu bar's favourites pop-up is made anew
   ApplyTopMenuCaptions(menuBar);
+  BuildReportMenu(menuBar);
   AdjustTradeMenus();
   return TRUE;
 }
@@ -487,6 +489,10 @@ void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
 
 void CMainFrame::OnClose() {
   m_bClosing = TRUE;
+  if (CloseEndsPrintPreview()) {
+    m_bClosing = FALSE;
+    return;
+  }
   // The session window decides: the only frame's close ends the program after a question, one
   // of several asks whether the others go too. It may run a modal question meanwhile, so the
   // window is checked before the object is touched again.

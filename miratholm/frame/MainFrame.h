@@ -121,6 +121,8 @@ enum : UINT {
   // the trade service and a user id): the user becomes the service's current one; with an empty
   // user id, the service's trade-user dialog. Answers TRUE when it did so.
   kMsgFrameToSessionTradeUser = 1928,
+  // To the session window: non-zero while it is ending the program (it closes every frame).
+  kMsgFrameToSessionExiting = 1929,
   kCloseAnswerStay = 0,   // the user declined or cancelled: the frame stays open
   kCloseAnswerFrame = 1,  // close this frame (the session is ending, or the user chose so)
   kCloseAnswerExit = 2,   // the session ends the program and closes every frame itself
@@ -181,6 +183,7 @@ enum : UINT {
   kCmdMatchColorSet1 = 6288,
   kMsgMatchStyleChanged = 0x60B,  // to every window of the frame: the report desktop's style is shown
   kCmdLastReportModulePage = 6281,
+  kCmdReportMenu = 7006,          // the menu bar's place of the report service's pages
   kHelpPaneId = 6704,             // the help pane: the explorer
   kCmdToggleHelpPane = 6255,
   kCmdSidePaneClosed = 741,       // to the help pane's window: a side pane closed
@@ -505,6 +508,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The report home function: 1505 when the login's "ChangePwd" item holds "0", else 1500; and
   // its first entry's URL (FALSE without one).
   static int GetChangePwdFuncId();
+  // The bar's place 7006 becomes the pop-up of the report service's pages (6275-6281) while the
+  // login gives the service; otherwise, or when the configuration names no page, the place goes.
+  void BuildReportMenu(CXTPCommandBar* pBar);
   static BOOL GetChangePwdFuncUrl(CString& strUrl);
   int GetPreviousDesktopID() const { return m_nPrevDesktop; }
   // The colours of a desktop: the report desktop (tab kind 2) shows style 2 when the match colour
@@ -992,6 +998,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnClose();
+  // A close while the current view shows its print preview ends the preview first; TRUE when
+  // that is all the close does (the session is not ending).
+  BOOL CloseEndsPrintPreview();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnToggleStatusBar();
   afx_msg void OnUpdateToggleStatusBar(CCmdUI* pCmdUI);
@@ -1050,6 +1059,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpdateSessionWindowCommand(CCmdUI* pCmdUI);
   afx_msg void OnReportModulePage(UINT nID);
   afx_msg void OnUpdateReportModulePage(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateOtherAccountLogin(CCmdUI* pCmdUI);
   afx_msg void OnMatchColorSet(UINT nID);
   afx_msg void OnUpdateMatchColorSet(CCmdUI* pCmdUI);
   afx_msg void OnFunctionItem(UINT nID);

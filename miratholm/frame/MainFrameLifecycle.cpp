@@ -5,7 +5,9 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFramePlacement.h"
 #include "miratholm/frame/MainFrameServices.h"
@@ -102,6 +104,18 @@ void CMainFrame::RunOpenModeFollowUp(int nOpenMode) {
   // 2 shows the trade desktop, 3 the report desktop; the tab titles are the home pages' anyway.
   if (nOpenMode == 2) SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
   else if (nOpenMode == 3) SendMessage(WM_COMMAND, kCmdFirstDesktop + kReportDesktopId, 0);
+}
+
+// ---- Closing -----------------------------------------------------------------------------------
+
+BOOL CMainFrame::CloseEndsPrintPreview() {
+  auto* view = dynamic_cast<CgoxView*>(GetCurrentView());
+  CGoxPreviewView* preview = view != nullptr ? view->GetPrintPreview() : nullptr;
+  if (preview == nullptr) return FALSE;
+  preview->Close();
+  // Without a session window nothing but this close is going on: the frame goes on closing.
+  if (m_hSession == nullptr || !::IsWindow(m_hSession)) return FALSE;
+  return ::SendMessageA(m_hSession, kMsgFrameToSessionExiting, 0, 0) == 0;
 }
 
 // ---- Frame actions ------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "miratholm/frame/SearchDialogUser_test.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CMenu.h"
@@ -279,6 +280,61 @@ TEST_F(MenuCommandsTest, TheReportDesktopHasATabOnlyWithItsServiceAndOpensOnlyAf
   ASSERT_TRUE(frame_->ShowDesktopTab(FALSE, kReportDesktopId));
   EXPECT_EQ(tabs.FindDesktopKind(kReportDesktopId), 0);
   SetCommonHost(nullptr);
+}
+
+// The menu bar's report menu (7006): the report function's groups (their URLs' queries) name the
+// groups whose module pages 8-14 become its items; other addresses are no page of the service.
+TEST_F(MenuCommandsTest, TheReportMenuListsTheServicesPagesWhileTheLoginGivesTheService) {
+  const char config[] = R"(<Configuration><TopMenu><Menu ID="0" name="Quotes"/></TopMenu><Module/>
+<SalesMenu><DefaultVersion>
+  <Map ID="1500" Name="Reports" Col="2"><Node Name="A" Url="module://5?1501" Desc="Orders &amp; fills"/>
+    <Node Name="B" Url="http://127.0.0.1/sales"/><Node Name="C" Url="module://5?1502"/></Map>
+  <Map ID="1501" Name="A" Col="2"><Node Name="o" Url="module://8" Desc="Orders &amp; fills"/>
+    <Node Name="q" Url="module://3" Desc="Quote"/><Node Name="w" Url="http://127.0.0.1/x" Desc="Web"/></Map>
+  <Map ID="1502" Name="C" Col="2"><Node Name="r" Url="module://14" Desc="Routing"/></Map>
+</DefaultVersion></SalesMenu></Configuration>)";
+  CMainFrame::RememberDeliveredConfiguration(config);
+  ReportServiceHost service;
+  ICommonHost plain;
+  // The login library's connection state (the session sets it) and the common host go back
+  // however the test ends.
+  struct Restore {
+    ~Restore() {
+      VornSetConnState(0);
+      SetCommonHost(nullptr);
+      CMainFrame::RememberDeliveredConfiguration(kConfig);
+    }
+  } restore;
+  const struct {
+    int conn;
+    ICommonHost* host;
+    std::vector<std::string> items;  // empty: no report menu
+  } cases[] = {
+      {0, &service, {}},
+      {2, &plain, {}},
+      {2, &service, {"6275:Orders && fills", "6281:Routing"}},
+      {3, &service, {"6275:Orders && fills", "6281:Routing"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.conn) + (c.host == &service ? " service" : ""));
+    VornSetConnState(c.conn);
+    SetCommonHost(c.host);
+    ASSERT_TRUE(frame_->SetUpMenuBar());
+    CXTPControl* place = frame_->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(kCmdReportMenu);
+    if (c.items.empty()) {
+      EXPECT_EQ(place, nullptr);
+      continue;
+    }
+    auto* popup = dynamic_cast<CXTPControlPopup*>(place);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(std::string(popup->GetCaption()), StandardItem(47451));
+    ASSERT_NE(popup->GetCommandBar(), nullptr);
+    CXTPControls* items = popup->GetCommandBar()->GetControls();
+    std::vector<std::string> got;
+    for (int i = 0; i < items->GetCount(); ++i)
+      got.push_back(std::to_string(items->GetAt(i)->GetID()) + ":" + std::string(items->GetAt(i)->GetCaption()));
+    EXPECT_EQ(got, c.items);
+  }
 }
 
 TEST_F(MenuCommandsTest, TheReportDesktopShowsItsOwnColoursAndItsTabGoesWithTheLogin) {

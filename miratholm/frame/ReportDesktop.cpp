@@ -3,6 +3,7 @@
 // tab, its home page from the delivered configuration's report functions, and the module pages
 // of the report service (commands 6275-6281) shown on it.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/win32/resstrings.h"
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace {
 
@@ -21,6 +25,17 @@ constexpr UINT kIdsReportDesktop = 47451;
 // function 1500.
 constexpr int kReportHomeFunction = 1500;
 constexpr int kReportHomeFunctionNoPwd = 1505;
+
+// The integer after the URL's '?' (its query), or after its "://" (its address); -1 without one.
+int UrlNumber(const CString& url, bool query) {
+  const std::string text(url.GetString());
+  const size_t mark = query ? text.find('?') : text.find("://");
+  if (mark == std::string::npos) return -1;
+  const size_t start = mark + (query ? 1 : 3);
+  size_t end = start;
+  while (end < text.size() && end - start < 9 && text[end] >= '0' && text[end] <= '9') ++end;
+  return end > start ? std::atoi(text.substr(start, end - start).c_str()) : -1;
+}
 
 CString ResourceText(UINT id) {
   CString text;
@@ -81,6 +96,46 @@ BOOL CMainFrame::GetChangePwdFuncUrl(CString& strUrl) {
   if (!GetUserMenuConfig().GetFunctionGroup(GetChangePwdFuncId(), entries) || entries.empty()) return FALSE;
   strUrl = entries.front().first;
   return !strUrl.IsEmpty();
+}
+
+// The menu bar's 7006: the report service's pages by the report function's groups. Each entry of
+// the function names (its URL's query) a group whose entries are module pages of the service;
+// only the pages 8-14 become items (6275-6281): any other address would stand for a command of
+// another kind (6267 + 0 hides every window).
+void CMainFrame::BuildReportMenu(CXTPCommandBar* pBar) {
+  CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
+  CXTPControl* control = controls != nullptr ? controls->FindControl(kCmdReportMenu) : nullptr;
+  if (control == nullptr) return;
+  const int conn = VornGetConnState();
+  CMenu menu;
+  if ((conn == 2 || conn == 3) && HasReportService() && menu.CreatePopupMenu()) {
+    std::vector<std::pair<CString, CString>> groups, pages;
+    GetUserMenuConfig().GetFunctionGroup(GetChangePwdFuncId(), groups);
+    for (const auto& group : groups) {
+      const int id = group.first.IsEmpty() ? -1 : UrlNumber(group.first, true);
+      if (id < 0 || !GetUserMenuConfig().GetFunctionGroup(id, pages)) continue;
+      for (const auto& page : pages) {
+        const int address = page.first.IsEmpty() ? -1 : UrlNumber(page.first, false);
+        if (address < 8 || address > 14) continue;
+        menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(kCmdFirstReportModulePage + address - 8),
+                        CFunctionMenus::MenuCaption(page.second.GetString()).c_str());
+      }
+    }
+  }
+  // Without the service, a login or a page of it the place goes.
+  if (menu.GetSafeHmenu() == nullptr || menu.GetMenuItemCount() == 0) {
+    controls->Remove(control);
+    return;
+  }
+  const int index = control->GetIndex();
+  const BOOL group = control->GetBeginGroup();
+  controls->Remove(control);
+  auto* popup = static_cast<CXTPControlPopup*>(
+      controls->Add(CXTPControlPopup::CreateControlPopup(xtpControlPopup), kCmdReportMenu, nullptr, index));
+  if (popup == nullptr) return;
+  popup->SetCaption(ResourceText(kIdsReportDesktop));
+  popup->SetBeginGroup(group);
+  popup->SetCommandBar(&menu);
 }
 
 BOOL CMainFrame::ResetDesktop(int nDesktop) {
