@@ -9,11 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/app/AppHost.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -150,8 +152,40 @@ BOOL CAppTradeLayoutHost::WriteFrameOrders(void* pFrame, const CString& strXml) 
   return rc == ERROR_SUCCESS;
 }
 
-void InstallLayoutHosts() { SetTradeLayoutHost(&TradeLayoutHost()); }
+namespace {
+
+// The news providers and categories of the quote library's news source, for the news settings,
+// the news menus and the news providers' map.
+void FillNewsSources(CNewsSourceList& list) {
+  NEWS_PROVIDER* providers = nullptr;
+  int n = 0;
+  if (HalpGetNewsProviderInfos(&providers, &n) && providers != nullptr)
+    for (int i = 0; i < n; ++i) {
+      providers[i].szID[sizeof providers[i].szID - 1] = 0;
+      providers[i].szName[sizeof providers[i].szName - 1] = 0;
+      list.AddProvider(providers[i].szID, providers[i].szName);
+    }
+  delete[] providers;
+  NEWS_CATEGORY* categories = nullptr;
+  if (HalpGetNewsCategoryInfos(&categories, &n) && categories != nullptr)
+    for (int i = 0; i < n; ++i) {
+      NEWS_CATEGORY c = categories[i];
+      c.szParent[sizeof c.szParent - 1] = 0;
+      c.szID[sizeof c.szID - 1] = 0;
+      c.szName[sizeof c.szName - 1] = 0;
+      list.AddCategory(c.szParent, c.szID, c.szName);
+    }
+  delete[] categories;
+}
+
+}  // namespace
+
+void InstallLayoutHosts() {
+  SetTradeLayoutHost(&TradeLayoutHost());
+  CNewsSourceList::SetFiller(FillNewsSources);
+}
 
 void UninstallLayoutHosts() {
   if (GetTradeLayoutHost() == &TradeLayoutHost()) SetTradeLayoutHost(nullptr);
+  CNewsSourceList::SetFiller(nullptr);
 }

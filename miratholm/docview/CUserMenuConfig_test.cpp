@@ -11,6 +11,7 @@
 #include "miratholm/docview/DocTestHost.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/win32/pathmap.h"
+#include "miratholm/layout/settings/news/CNewsModeData.h"
 
 namespace {
 
@@ -291,4 +292,56 @@ TEST_F(MenuConfig, TheFavouriteFolderIsATreeOfMapsNumberedDepthFirst) {
   fs::remove_all(mine);
   CUserMenuConfig::ModuleMap none;
   EXPECT_FALSE(config.GetModuleMap(4999, none));
+}
+
+// The news providers' map 5000: the all-news link, then one link per provider once there are
+// two or more, each the menus' pattern with the provider's code; without a pattern no links. Map
+// 7000 starts with the same links.
+TEST(NewsProviderMap, ListsTheProvidersByTheMenusPattern) {
+  DocTestHost host;
+  host.configXml = R"(<Configuration><Module>
+  <Map ID="1000" Name="Market" Col="3"><Node Name="Overview" Url="page://o"/></Map>
+</Module></Configuration>)";
+  CUserMenuConfig config;
+  CString all, title;
+  all.LoadString(43692);
+  title.LoadString(36012);
+  ASSERT_FALSE(all.IsEmpty());
+  const std::string a(all);
+  std::vector<std::pair<std::string, std::string>> providers;
+  CNewsSourceList::SetFiller([&providers](CNewsSourceList& list) {
+    for (const auto& p : providers) list.AddProvider(p.first.c_str(), p.second.c_str());
+  });
+  const struct {
+    const char* pattern;
+    std::vector<std::pair<std::string, std::string>> providers;
+    std::vector<std::string> links;  // name=url
+  } cases[] = {
+      {"", {{"A", "Wire A"}, {"B", "Wire B"}}, {}},
+      {"module://2?%s&x=%d", {}, {a + "=module://2?&x=%d"}},
+      {"module://2?%s&x=%d", {{"A", "Wire A"}}, {a + "=module://2?&x=%d"}},
+      {"module://2?%s&x=%d", {{"A", "Wire A"}, {"B", "Wire B"}},
+       {a + "=module://2?&x=%d", "Wire A=module://2?A&x=%d", "Wire B=module://2?B&x=%d"}},
+      {"page://news", {{"A", "Wire A"}, {"B", "Wire B"}}, {a + "=page://news", "Wire A=page://news", "Wire B=page://news"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.providers.size()));
+    providers = c.providers;
+    config.SetNewsProviderPattern(c.pattern);
+    CUserMenuConfig::ModuleMap map;
+    ASSERT_TRUE(config.GetModuleMap(5000, map));
+    EXPECT_EQ(map.name, title);
+    EXPECT_EQ(map.columns, 2);
+    std::vector<std::string> links;
+    for (const auto& item : map.items) links.push_back(std::string(item.name) + "=" + std::string(item.url));
+    EXPECT_EQ(links, c.links);
+    ASSERT_TRUE(config.GetModuleMap(7000, map));
+    EXPECT_EQ(std::string(map.name), "Market");
+    std::vector<std::string> combined = c.links;
+    combined.push_back("Overview=page://o");
+    links.clear();
+    for (const auto& item : map.items) links.push_back(std::string(item.name) + "=" + std::string(item.url));
+    EXPECT_EQ(links, combined);
+  }
+  CNewsSourceList::SetFiller(nullptr);
 }

@@ -34,6 +34,8 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/bookmark/CBMAddDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/BarsMgr.h"
@@ -213,6 +215,65 @@ TEST(FunctionMenus, BuildsNineTopMenusWithCodesMarkersAndSeparators) {
   EXPECT_FALSE(none.LoadConfiguration("<Configuration/>"));
   EXPECT_FALSE(none.LoadConfiguration("not xml"));
   EXPECT_FALSE(none.BuildTopMenus());
+}
+
+// An entry of ExtType 2 stands for the news providers (one item alone, or a pop-up of the
+// all-news item and each provider), its URL their pattern, which the news providers' map takes
+// too; ExtType 1 lists nothing without the stock manager's symbol lists.
+TEST(FunctionMenus, NewsProviderEntriesListTheProvidersByTheirPattern) {
+  const char config[] = R"(<Configuration><TopMenu><Menu ID="0" name="News">
+    <MenuItem Text="Providers" Url="page://news?p=%s" ExtType="2" Desc="n"/>
+    <MenuItem Text="Group" Url="page://g?%s" ExtType="1" ExtParam="24"/>
+    <MenuItem Text="After" Url="page://after"/>
+  </Menu></TopMenu></Configuration>)";
+  const auto text = [](UINT id) {
+    CString t;
+    t.LoadString(id);
+    return std::string(t);
+  };
+  const std::string all = text(43692), allCode = text(43696), news = text(36012);
+  ASSERT_FALSE(all.empty());
+  ASSERT_FALSE(allCode.empty());
+  std::vector<std::pair<std::string, std::string>> providers;
+  CNewsSourceList::SetFiller([&providers](CNewsSourceList& list) {
+    for (const auto& p : providers) list.AddProvider(p.first.c_str(), p.second.c_str());
+  });
+  const struct {
+    std::vector<std::pair<std::string, std::string>> providers;
+    std::vector<std::string> items;  // caption=url, "-" a separator, "[caption]" a pop-up and its items
+  } cases[] = {
+      {{{"A", "Wire A"}}, {all + "=page://news?p=" + allCode, "-", "After=page://after"}},
+      {{{"A", "Wire A"}, {"B", "B&C"}},
+       {"[" + news + "]", all + "=page://news?p=" + allCode, "Wire A=page://news?p=A", "B&&C=page://news?p=B", "-",
+        "After=page://after"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.providers.size());
+    providers = c.providers;
+    GetUserMenuConfig().SetNewsProviderPattern("");
+    CFunctionMenus menus;
+    ASSERT_TRUE(menus.LoadConfiguration(config));
+    ASSERT_TRUE(menus.BuildTopMenus());
+    std::vector<std::string> items;
+    std::function<void(HMENU)> walk = [&](HMENU m) {
+      for (int i = 0; i < GetMenuItemCount(m); ++i) {
+        if (HMENU sub = GetSubMenu(m, i)) {
+          items.push_back("[" + MenuText(m, i) + "]");
+          walk(sub);
+        } else if (GetMenuState(m, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) {
+          items.push_back("-");
+        } else {
+          const CMenuIdPool::Entry* e = menus.FunctionPool().Lookup(GetMenuItemID(m, i));
+          items.push_back(MenuText(m, i) + "=" + (e ? e->url : std::string("?")));
+        }
+      }
+    };
+    walk(menus.GetTopMenu(0));
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(std::string(GetUserMenuConfig().GetNewsProviderPattern()), "page://news?p=%s");
+  }
+  GetUserMenuConfig().SetNewsProviderPattern("");
+  CNewsSourceList::SetFiller(nullptr);
 }
 
 TEST(FunctionMenus, IdPoolGivesEveryIdOnceAndZeroWhenFull) {
