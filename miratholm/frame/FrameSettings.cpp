@@ -157,6 +157,11 @@ void CMainFrame::SaveLastUrls() {
     WriteString(section, key, title);
   }
   WriteInt(section, "LastWS", m_nActiveDesktop);
+  // The monitor counts only among several (one monitor places every frame alike).
+  if (GetSystemMetrics(SM_CMONITORS) > 1) {
+    const int monitor = GetFrameMonitor();
+    if (monitor >= 0) WriteInt(section, "LastMonitor", monitor);
+  }
 }
 
 BOOL CMainFrame::LoadLastUrls(std::vector<std::pair<CString, CString>>& out) {

@@ -29,6 +29,7 @@
 #include "miratholm/frame/MainFrameServices.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/user/backend.h"
 #include "platform/user/monitor.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
@@ -797,28 +798,91 @@ TEST_F(FrameSettingsTest, ATradeLoginBuildsTheMenusAgainAndALogoutKeepsTheBars) 
 
 }  // namespace
 
-// A place kept from a monitor that is no longer there: the frame opens on the nearest monitor's
-// work area, at its own size.
-TEST_F(FrameSettingsTest, AFrameWhosePlaceIsOffEveryMonitorOpensOnTheNearestOne) {
+// A desk of two monitors side by side (the right one lower, its work area without a 40-pixel
+// bar at the bottom); nothing is shown.
+class TwoMonitorDesk : public UserBackend {
+ public:
+  const char* Name() const override { return "two monitors"; }
+  bool CreateTopLevel(const UserTopLevelInfo&, GdiSurface*) override { return true; }
+  void DestroyTopLevel(HWND) override {}
+  void ShowTopLevel(HWND, bool, bool) override {}
+  void MoveTopLevel(HWND, const RECT&) override {}
+  void SetTopLevelTitle(HWND, const char*) override {}
+  void RestackTopLevel(HWND, HWND) override {}
+  void Present(HWND, GdiSurface*, const RECT&) override {}
+  void SetCursor(HCURSOR, int) override {}
+  void SetCapture(HWND) override {}
+  bool SetClipboardText(const std::string&) override { return false; }
+  bool GetClipboardText(std::string*) override { return false; }
+  std::vector<UserMonitor> GetMonitors() override {
+    return {{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true, "\\\\.\\DISPLAY1"},
+            {{1920, 0, 3200, 1024}, {1920, 0, 3200, 984}, false, "\\\\.\\DISPLAY2"}};
+  }
+  void Beep(UINT) override {}
+};
+
+// The monitor (0, 1) whose work area a maximised frame fills; -1 when it is not maximised there.
+int MaximisedOn(HWND frame) {
+  if (!::IsZoomed(frame)) return -1;
+  CRect client;
+  ::GetClientRect(frame, &client);
+  ::MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const CRect work[] = {CRect(0, 0, 1920, 1080), CRect(1920, 0, 3200, 984)};
+  for (int i = 0; i < 2; ++i) {
+    CRect inside;
+    if (inside.IntersectRect(&client, &work[i]) && inside == client) return i;
+  }
+  return -1;
+}
+
+// Frames are always shown maximised: a new one on the monitor of its last close while no other
+// frame stands there, else on the first free monitor, else (every monitor taken) where it was
+// made; one opened from another on a free monitor too. The close keeps the monitor, and no frame
+// is tracked larger than its monitor and borders.
+TEST_F(FrameSettingsTest, FramesOpenMaximisedOnAFreeMonitorAndTheLastOneComesBack) {
+  TwoMonitorDesk desk;
+  SetUserBackend(&desk);
+  ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 2);
+  struct Restore {
+    ~Restore() {
+      usertest::Pump();
+      SetUserBackend(nullptr);
+    }
+  } restore;
+  CMainFrame* first = Make(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(MaximisedOn(first->m_hWnd), 0) << "the first free monitor";
+  CMainFrame* second = Make(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(MaximisedOn(second->m_hWnd), 1) << "the first monitor is taken";
+  MINMAXINFO info = {};
+  second->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMaxTrackSize.x, 1280 + 12);
+  EXPECT_EQ(info.ptMaxTrackSize.y, 1024 + 12);
+  CMainFrame* third = Make(3);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(MaximisedOn(third->m_hWnd), 0) << "every monitor taken: where it was made";
+  Close(third);
+  Close(first);
+  // One opened from the frame on the second monitor goes to the free first one.
   CMainFrameInit init;
-  init.frameIndex = 1;
-  init.rect = CRect(6000, 3000, 7024, 3700);
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  CRect placed;
-  ::GetWindowRect(h, &placed);
-  MONITORINFO info = {};
-  info.cbSize = sizeof info;
-  ASSERT_TRUE(GetMonitorInfo(MonitorFromRect(&init.rect, MONITOR_DEFAULTTONEAREST), &info));
-  const CRect work(info.rcWork);
-  EXPECT_GE(placed.left, work.left);
-  EXPECT_GE(placed.top, work.top);
-  EXPECT_LE(placed.right, work.right);
-  EXPECT_LE(placed.bottom, work.bottom);
-  EXPECT_EQ(placed.Width(), std::min(1024, work.Width()));
-  EXPECT_EQ(placed.Height(), std::min(700, work.Height()));
-  Close(frame);
+  init.frameIndex = 4;
+  init.openMode = 1;
+  init.copyFrom = second->m_hWnd;
+  HWND copied = CreateMiratMainFrame(init);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(MaximisedOn(copied), 0);
+  ::SendMessageA(copied, WM_CLOSE, 0, 0);
+  Close(second);
+  usertest::Pump();
+  // Alone again, frame 2 comes back on the second monitor, frame 1 on the first.
+  for (int index : {2, 1}) {
+    CMainFrame* frame = Make(index);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(MaximisedOn(frame->m_hWnd), index - 1) << index;
+    EXPECT_EQ(frame->GetFrameMonitor(), index - 1) << index;
+    Close(frame);
+  }
 }
 
 // Two monitors side by side (the right one's work area loses a 40-pixel bar at the bottom): a

@@ -48,6 +48,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 static const UINT s_nQuoteTradeOfferMsg = QuoteTradeOfferMessage();
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
+  ON_WM_GETMINMAXINFO()
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
@@ -134,7 +135,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   // the session's trade connection module runs them.
   ON_COMMAND_RANGE(6422, 6422, OnSessionCommand)
   ON_COMMAND_RANGE(11069, 11069, OnSessionCommand)
-  ON_UPDATE_COMMAND_UI(11069, OnUpdateOtherAccountLogin)
   ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
   ON_COMMAND(kCmdEscape, OnEscapeCommand)
   ON_COMMAND(kCmdLogout, OnLogout)

@@ -641,7 +641,16 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Right after the window is made: the bars as saved (else the default layout), the settings,
   // desktop 0 for open modes 0 and 1 when logged in, the place of pCopyFrom (when given), then
   // the frame is shown. FALSE when the window or its desktops are missing.
+  // The frame is always shown maximised, on the monitor its rectangle is moved onto.
   BOOL ShowNewFrame(int nOpenMode, CWnd* pCopyFrom);
+  // The start rectangle of a frame not opened from another: the work area of the monitor of the
+  // last close ("LastMonitor") when no other main frame stands on it, else of the first monitor
+  // none stands on; FALSE when every monitor has one.
+  BOOL LoadPlacement(RECT* pRect);
+  // The number of the monitor that holds the largest part of the frame (in the monitors'
+  // order); -1 when the frame is minimised or on none.
+  int GetFrameMonitor() const;
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   // After the show: open mode 2 goes to the trade desktop, 3 to the report desktop.
   void RunOpenModeFollowUp(int nOpenMode);
   BOOL IsFirstLoginDone() const { return m_bFirstLoginDone; }
@@ -1059,7 +1068,6 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpdateSessionWindowCommand(CCmdUI* pCmdUI);
   afx_msg void OnReportModulePage(UINT nID);
   afx_msg void OnUpdateReportModulePage(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateOtherAccountLogin(CCmdUI* pCmdUI);
   afx_msg void OnMatchColorSet(UINT nID);
   afx_msg void OnUpdateMatchColorSet(CCmdUI* pCmdUI);
   afx_msg void OnFunctionItem(UINT nID);

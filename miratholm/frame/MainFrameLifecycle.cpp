@@ -11,6 +11,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFramePlacement.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/user/monitor.h"
 #include "platform/xtp/CXTPCommandBars.h"
 
@@ -56,7 +57,58 @@ BOOL CALLBACK MarkFrameMonitor(HWND wnd, LPARAM data) {
   return TRUE;
 }
 
+// The monitors in their order, and which of them another shown main frame stands on.
+MonitorScan ScanMonitors(HWND self) {
+  MonitorScan scan;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&scan));
+  scan.occupied.assign(scan.handles.size(), false);
+  OccupiedScan occupied{&scan, self};
+  ::EnumWindows(MarkFrameMonitor, reinterpret_cast<LPARAM>(&occupied));
+  return scan;
+}
+
+int MonitorIndex(const MonitorScan& scan, HMONITOR monitor) {
+  for (size_t i = 0; i < scan.handles.size(); ++i)
+    if (scan.handles[i] == monitor) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
+
+// ---- Placement ----------------------------------------------------------------------------------
+
+BOOL CMainFrame::LoadPlacement(RECT* pRect) {
+  if (pRect == nullptr) return FALSE;
+  const MonitorScan scan = ScanMonitors(m_hWnd);
+  const int count = static_cast<int>(scan.handles.size());
+  CWinApp* app = AfxGetApp();
+  int last = app != nullptr ? static_cast<int>(app->GetProfileInt(GetSettingSection(), "LastMonitor", -1)) : -1;
+  if (last < 0 || last >= count) last = -1;
+  int chosen = last >= 0 && !scan.occupied[static_cast<size_t>(last)] ? last : -1;
+  for (int i = 0; i < count && chosen < 0; ++i)
+    if (!scan.occupied[static_cast<size_t>(i)]) chosen = i;
+  if (chosen < 0) return FALSE;
+  *pRect = scan.workAreas[static_cast<size_t>(chosen)];
+  return TRUE;
+}
+
+int CMainFrame::GetFrameMonitor() const {
+  if (m_hWnd == nullptr || ::IsIconic(m_hWnd)) return -1;
+  const MonitorScan scan = ScanMonitors(m_hWnd);
+  return MonitorIndex(scan, MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL));
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+  CXTPMDIFrameWnd::OnGetMinMaxInfo(lpMMI);
+  // Among several monitors a frame is never tracked larger than its own monitor and its borders.
+  if (lpMMI == nullptr || GetSystemMetrics(SM_CMONITORS) < 2) return;
+  const HMONITOR monitor = MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL);
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (monitor == nullptr || !GetMonitorInfo(monitor, &info)) return;
+  lpMMI->ptMaxTrackSize.x = info.rcMonitor.right - info.rcMonitor.left + 12;
+  lpMMI->ptMaxTrackSize.y = info.rcMonitor.bottom - info.rcMonitor.top + 12;
+}
 
 // ---- The first show ----------------------------------------------------------------------------
 
@@ -75,23 +127,24 @@ BOOL CMainFrame::ShowNewFrame(int nOpenMode, CWnd* pCopyFrom) {
     ShowDocumentInHelpPane();
   }
   if (nOpenMode != 0 && loggedIn) m_bFirstLoginDone = TRUE;
-  // A frame opened from another takes that frame's place; either place is moved onto a monitor
-  // no other frame stands on where there is one, and never left off every monitor.
+  // A frame opened from another takes that frame's place, any other the work area of a monitor
+  // no frame stands on (the one of the last close first); the place is moved onto a free monitor
+  // where there is one, and never left off every monitor. Without a place (every monitor has a
+  // frame) the frame is maximised where it was made.
   CRect rc;
+  BOOL place = TRUE;
   if (pCopyFrom != nullptr && pCopyFrom->GetSafeHwnd() != nullptr && pCopyFrom->GetSafeHwnd() != m_hWnd)
     pCopyFrom->GetWindowRect(&rc);
   else
-    GetWindowRect(&rc);
-  MonitorScan scan;
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&scan));
-  scan.occupied.assign(scan.handles.size(), false);
-  OccupiedScan occupied{&scan, m_hWnd};
-  ::EnumWindows(MarkFrameMonitor, reinterpret_cast<LPARAM>(&occupied));
-  rc = PlaceFrameRect(rc, scan.monitors, scan.workAreas, scan.occupied);
-  SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    place = LoadPlacement(&rc);
+  if (place) {
+    const MonitorScan scan = ScanMonitors(m_hWnd);
+    rc = PlaceFrameRect(rc, scan.monitors, scan.workAreas, scan.occupied);
+    SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   UpdateDesktopTabTitles();
   RecalcLayout();
-  ShowWindow(SW_SHOW);
+  ShowWindow(SW_SHOWMAXIMIZED);
   SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
   UpdateWindow();
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);

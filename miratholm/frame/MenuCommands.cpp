@@ -16,7 +16,6 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/docview/CUrlInfo.h"
-#include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
@@ -476,17 +475,6 @@ void CMainFrame::OnUpdateSessionWindowCommand(CCmdUI* pCmdUI) {
     case kCmdFrameChangeLoginPassword: pCmdUI->Enable(IsPasswordPageAllowed()); break;
     default: pCmdUI->Enable(TRUE); break;
   }
-}
-
-// 11069 logs in another account through the futures/options login: it needs the first trade
-// service logged in, and only helps while the active service is not (the trade API tells
-// connections per service, not per account kind).
-void CMainFrame::OnUpdateOtherAccountLogin(CCmdUI* pCmdUI) {
-  ITradeLayoutHost* host = GetTradeLayoutHost();
-  CTradePane* first = m_pTradePanes ? m_pTradePanes->FindTradePane(kIdFirstTradePane) : nullptr;
-  const CString active = GetActiveTradePaneKey();
-  pCmdUI->Enable(host != nullptr && first != nullptr && host->IsServiceConnected(first->GetServiceId()) &&
-                 !active.IsEmpty() && !host->IsServiceConnected(active));
 }
 
 BOOL CMainFrame::IsPasswordPageAllowed() {
