@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,6 +35,8 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/bookmark/CBMAddDlg.h"
@@ -274,6 +277,59 @@ TEST(FunctionMenus, NewsProviderEntriesListTheProvidersByTheirPattern) {
   }
   GetUserMenuConfig().SetNewsProviderPattern("");
   CNewsSourceList::SetFiller(nullptr);
+}
+
+// The stock manager's side the function menus read: its symbol lists.
+class GroupStockMgr : public IStockMgr {
+ public:
+  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& s) override {
+    *out = s;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return &lists; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return &lists.m_symbolTable; }
+  CGoxSymbolListMgr lists;
+};
+
+// An entry of ExtType 1 stands for the members of the symbol-list group ExtParam names (the
+// industries, group 1): each member's item has the pattern with "2,<group>,<member>" and the
+// group's and member's names as its description; an unknown group lists nothing.
+TEST(FunctionMenus, GroupEntriesListTheGroupsMembers) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.SetGroups({{1, "24", "Semis", {0}}, {1, "28", "Parts & more", {0}}, {2, "AI", "AI", {0}}});
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  std::string dir = GetDataRoot() + "/fm_groups.XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  GroupStockMgr stocks;
+  ASSERT_TRUE(stocks.lists.Init(dir.c_str()));
+  g_pStockMgr = &stocks;
+  CString industries;
+  stocks.lists.GetGroupName(1, "1", industries, 0);
+  const char config[] = R"(<Configuration><TopMenu><Menu ID="0" name="Groups">
+    <MenuItem Text="Industries" Url="page://sector?%s" ExtType="1" ExtParam="1"/>
+    <MenuItem Text="Nothing" Url="page://sector?%s" ExtType="1" ExtParam="99"/>
+    <MenuItem Text="After" Url="page://after"/>
+  </Menu></TopMenu></Configuration>)";
+  CFunctionMenus menus;
+  ASSERT_TRUE(menus.LoadConfiguration(config));
+  ASSERT_TRUE(menus.BuildTopMenus());
+  HMENU top = menus.GetTopMenu(0);
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(top); ++i) {
+    const CMenuIdPool::Entry* e = menus.FunctionPool().Lookup(GetMenuItemID(top, i));
+    items.push_back(MenuText(top, i) + "=" + (e ? e->url + " (" + e->desc + ")" : std::string("?")));
+  }
+  const std::string group(industries);
+  EXPECT_EQ(items, (std::vector<std::string>{"Semis=page://sector?2,1,24 (" + group + " - Semis)",
+                                             "Parts && more=page://sector?2,1,28 (" + group + " - Parts & more)",
+                                             "After=page://after ()"}));
+  g_pStockMgr = nullptr;
+  HalpFini();
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FunctionMenus, IdPoolGivesEveryIdOnceAndZeroWhenFull) {
