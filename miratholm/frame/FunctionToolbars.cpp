@@ -36,9 +36,10 @@ const std::vector<FunctionToolBar>& FunctionToolBars() {
   static const std::vector<FunctionToolBar> bars = {
       // The pages: new, open, back and forward with their histories, the common pages, page links.
       {0, {6001, 6002, 0, 6201, 6202, 0, 6268, 6257}, "標準"},
-      // The pane modes, the colour styles, and the drawing tools: the modify tool and the three
-      // groups (each shows the tool last chosen from its drop-down).
-      {1, {6150, 5041, 0, 6231, 6227, 6228, 6229}, "版面"},
+      // The pane modes with what the active pane's mode offers (7101) and its columns (7102), the
+      // colour styles, and the drawing tools: the modify tool and the three groups (each shows
+      // the tool last chosen from its drop-down).
+      {1, {6150, 7101, 7102, 5041, 0, 6231, 6227, 6228, 6229}, "版面"},
       // The delivered top menus, one split button each.
       {2, {5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039}, "功能選單"},
       // The floating symbol-entry bar: the symbol entry group (its box and the buttons that act on

@@ -14,15 +14,24 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "platform/controls/controls.h"
@@ -755,6 +764,67 @@ TEST_F(FrameControlsTest, TheUserIdMenuListsTheActiveServicesUsersAndAsksTheSess
   TradeUidStore().Clear();
   frame->SetSessionWindow(nullptr);
   ::DestroyWindow(session);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The pane tools drop down what the active pane's mode offers: a quote pane its columns, a K-line
+// chart its frequencies but the intraday one; a frequency chosen there is the chart's.
+TEST_F(FrameControlsTest, ThePaneToolsDropDownWhatTheActivePanesModeOffers) {
+  // The chart page's pane is the K-line chart's for the test body.
+  struct KChartMode {
+    CRuntimeClass* pane = GetPaneWndClass(10);
+    CRuntimeClass* settings = GetModeDataClass(10);
+    KChartMode() { RegisterKChartPaneMode(); }
+    ~KChartMode() {
+      SetPaneWndClass(10, pane);
+      SetModeDataClass(10, settings);
+    }
+  } mode;
+  CMainFrame* frame = Make(std::string(), 10);
+  ASSERT_NE(frame, nullptr);
+  CXTPControl* tools = Find(frame, 1, 7101);
+  CXTPControl* columns = Find(frame, 1, 7102);
+  ASSERT_NE(tools, nullptr);
+  ASSERT_NE(columns, nullptr);
+  EXPECT_EQ(tools->GetType(), xtpControlSplitButtonPopup);
+  const auto state = [&](UINT cmd) {
+    ProbeUI ui(cmd);
+    ui.DoUpdate(frame, FALSE);
+    return std::make_pair(ui.enabled, ui.check);
+  };
+  DropDownWatch watch(frame->GetSafeHwnd());
+  ASSERT_EQ(frame->GetActivePaneMode(), 4);
+  EXPECT_FALSE(state(7101).first) << "a quote pane has no mode tools";
+  EXPECT_TRUE(state(7102).first);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  EXPECT_EQ(watch.ClickAndChoose(At(columns, true), -1),
+            (std::vector<std::string>{ACP("一欄(&1)"), ACP("二欄(&2)"), ACP("三欄(&3)"), ACP("四欄(&4)"), ACP("五欄(&5)")}));
+
+  CString chart = kChartPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(chart, 0));
+  usertest::Pump();
+  ASSERT_EQ(frame->GetActivePaneMode(), 10);
+  EXPECT_TRUE(state(7101).first);
+  EXPECT_FALSE(state(7102).first);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  std::vector<std::string> frequencies;
+  for (const char* f : {"1分", "3分", "5分", "10分", "15分", "20分", "30分", "60分", "", "日", "週", "月"})
+    frequencies.push_back(ACP(f));
+  // The chart's settings as the page keeps them.
+  const auto chartFrequency = [&] {
+    auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+    auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+    CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+    CPaneFrame* pane = page != nullptr ? page->GetActivePaneFrame() : nullptr;
+    CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
+    auto* settings = set != nullptr ? dynamic_cast<CKChartModeData*>(set->GetModeData(10)) : nullptr;
+    return settings != nullptr ? settings->GetFreq() : -1;
+  };
+  const int weeks = CFrequencyUtility::SwitchFrequencyType(8612);
+  ASSERT_NE(chartFrequency(), weeks);
+  EXPECT_EQ(watch.ClickAndChoose(At(tools, true), 10), frequencies);
+  EXPECT_EQ(chartFrequency(), weeks) << "the chart shows weeks";
   frame->DestroyWindow();
   usertest::Pump();
 }

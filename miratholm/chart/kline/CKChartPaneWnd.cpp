@@ -59,6 +59,8 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_MESSAGE(kKChartMsgRelayout, OnRelayout)
   ON_WM_TIMER()
   ON_WM_CONTEXTMENU()
+  ON_COMMAND_RANGE(8602, 8616, OnFreqCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(8602, 8616, OnUpdateFreqCommand)
 END_MESSAGE_MAP()
 
 CKChartPaneWnd::CKChartPaneWnd() = default;
@@ -539,6 +541,13 @@ void CKChartPaneWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
   si.fMask = SIF_ALL;
   m_hScroll.GetScrollInfo(&si);
   m_pChartWnd->OnChartHScroll(code, code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? static_cast<UINT>(si.nTrackPos) : pos);
+}
+
+void CKChartPaneWnd::OnUpdateFreqCommand(CCmdUI* pCmdUI) {
+  BOOL enabled = TRUE, checked = FALSE;
+  GetCommandState(pCmdUI->m_nID, &enabled, &checked);
+  pCmdUI->Enable(enabled);
+  pCmdUI->SetCheck(checked ? 1 : 0);
 }
 
 void CKChartPaneWnd::OnFreqCommand(UINT id) {

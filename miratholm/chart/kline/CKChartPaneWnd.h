@@ -92,6 +92,8 @@ class CKChartPaneWnd : public CPaneWnd {
   BOOL CreateChartWnd(int type);
   // Commands 8602-8616: the chart takes the command's frequency.
   void OnFreqCommand(UINT id);
+  // The frequencies as the frame's bars offer them (its pane tools): checked on the chart's own.
+  void OnUpdateFreqCommand(CCmdUI* pCmdUI);
   // The frequency button's menu of the frequencies, the current one checked.
   void ShowFreqMenu();
   void Relayout(RECT r);
