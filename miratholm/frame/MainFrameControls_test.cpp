@@ -31,6 +31,8 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -769,18 +771,24 @@ TEST_F(FrameControlsTest, TheUserIdMenuListsTheActiveServicesUsersAndAsksTheSess
 }
 
 // The pane tools drop down what the active pane's mode offers: a quote pane its columns, a K-line
-// chart its frequencies but the intraday one; a frequency chosen there is the chart's.
+// chart its frequencies but the intraday one; a choice there is the pane's.
 TEST_F(FrameControlsTest, ThePaneToolsDropDownWhatTheActivePanesModeOffers) {
-  // The chart page's pane is the K-line chart's for the test body.
-  struct KChartMode {
-    CRuntimeClass* pane = GetPaneWndClass(10);
-    CRuntimeClass* settings = GetModeDataClass(10);
-    KChartMode() { RegisterKChartPaneMode(); }
-    ~KChartMode() {
-      SetPaneWndClass(10, pane);
-      SetModeDataClass(10, settings);
+  // The quote and K-line chart panes are the pages' for the test body.
+  struct PaneMode {
+    int mode;
+    CRuntimeClass* pane = GetPaneWndClass(mode);
+    CRuntimeClass* settings = GetModeDataClass(mode);
+    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
+      SetPaneWndClass(mode, paneClass);
+      SetModeDataClass(mode, settingsClass);
     }
-  } mode;
+    ~PaneMode() {
+      SetPaneWndClass(mode, pane);
+      SetModeDataClass(mode, settings);
+    }
+  };
+  PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
+  PaneMode chartMode(10, RUNTIME_CLASS(CKChartPaneWnd), RUNTIME_CLASS(CKChartModeData));
   CMainFrame* frame = Make(std::string(), 10);
   ASSERT_NE(frame, nullptr);
   CXTPControl* tools = Find(frame, 1, 7101);
@@ -797,9 +805,22 @@ TEST_F(FrameControlsTest, ThePaneToolsDropDownWhatTheActivePanesModeOffers) {
   ASSERT_EQ(frame->GetActivePaneMode(), 4);
   EXPECT_FALSE(state(7101).first) << "a quote pane has no mode tools";
   EXPECT_TRUE(state(7102).first);
+  // The settings of the active pane's mode as the page keeps them.
+  const auto settingsOf = [&](int mode) {
+    auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+    auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+    CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+    CPaneFrame* pane = page != nullptr ? page->GetActivePaneFrame() : nullptr;
+    CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
+    return set != nullptr ? set->GetModeData(mode) : nullptr;
+  };
+  auto* quotes = dynamic_cast<CQuoteModeData*>(settingsOf(4));
+  ASSERT_NE(quotes, nullptr);
+  ASSERT_NE(quotes->GetColumn(), 3);
   frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-  EXPECT_EQ(watch.ClickAndChoose(At(columns, true), -1),
+  EXPECT_EQ(watch.ClickAndChoose(At(columns, true), 2),
             (std::vector<std::string>{ACP("一欄(&1)"), ACP("二欄(&2)"), ACP("三欄(&3)"), ACP("四欄(&4)"), ACP("五欄(&5)")}));
+  EXPECT_EQ(quotes->GetColumn(), 3) << "the quotes in three columns";
 
   CString chart = kChartPageUrl;
   ASSERT_TRUE(frame->OpenUrl(chart, 0));
@@ -811,14 +832,8 @@ TEST_F(FrameControlsTest, ThePaneToolsDropDownWhatTheActivePanesModeOffers) {
   std::vector<std::string> frequencies;
   for (const char* f : {"1分", "3分", "5分", "10分", "15分", "20分", "30分", "60分", "", "日", "週", "月"})
     frequencies.push_back(ACP(f));
-  // The chart's settings as the page keeps them.
   const auto chartFrequency = [&] {
-    auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-    auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
-    CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
-    CPaneFrame* pane = page != nullptr ? page->GetActivePaneFrame() : nullptr;
-    CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
-    auto* settings = set != nullptr ? dynamic_cast<CKChartModeData*>(set->GetModeData(10)) : nullptr;
+    auto* settings = dynamic_cast<CKChartModeData*>(settingsOf(10));
     return settings != nullptr ? settings->GetFreq() : -1;
   };
   const int weeks = CFrequencyUtility::SwitchFrequencyType(8612);

@@ -297,6 +297,10 @@ void CQuotePaneWnd::SetPartialSort(bool partial) {
   RepaintGrids(FALSE);
 }
 
+void CQuotePaneWnd::OnColumnsCommand(UINT id) { SetColumnCount(static_cast<int>(id) - 9660); }
+
+void CQuotePaneWnd::OnUpdateColumnsCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(GetQuoteModeData() != nullptr); }
+
 void CQuotePaneWnd::SetColumnCount(int columns) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings || columns == settings->GetColumn()) return;

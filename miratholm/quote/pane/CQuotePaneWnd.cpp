@@ -92,6 +92,8 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_MESSAGE(WM_QUOTE_RELAYOUT, OnRelayout)
   ON_MESSAGE(WM_QUOTE_REPAINTROWS, OnRepaintRows)
   ON_MESSAGE(WM_QUOTE_MESSAGES_CHANGED, OnMessagesChanged)
+  ON_COMMAND_RANGE(9661, 9665, OnColumnsCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(9661, 9665, OnUpdateColumnsCommand)
 END_MESSAGE_MAP()
 
 int CQuotePaneWnd::s_nBackFillState = CQuotePaneWnd::kBackFillIdle;

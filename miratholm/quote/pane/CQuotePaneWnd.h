@@ -363,6 +363,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void SetShowSubTitle(bool show);
   void SetPartialSort(bool partial);
   void SetColumnCount(int columns);
+  // 9661-9665, the frame's pane tools: the rows laid out in one to five columns.
+  void OnColumnsCommand(UINT id);
+  void OnUpdateColumnsCommand(CCmdUI* pCmdUI);
   void ToggleCycle();
   CListID CurrentListID() const;
   void ArmCueTimers();
