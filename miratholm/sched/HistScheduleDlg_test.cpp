@@ -84,13 +84,16 @@ class ScheduleDlgTest : public mira::test::TempHomeTest {
     DisplayShutdown();
     TempHomeTest::TearDown();
   }
+  // A hang guard only, by the clock: a loaded machine takes many seconds for a download that
+  // is quick otherwise.
   static bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
       HeadlessPump();
       if (done()) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return false;
   }
   CWnd owner;
   CSlowSource src;

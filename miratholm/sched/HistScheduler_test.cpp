@@ -127,13 +127,16 @@ class SchedulerTest : public mira::test::TempHomeTest {
     s.notify = wnd.GetSafeHwnd();
     wnd.sched = &s;
   }
+  // A hang guard only, by the clock: a loaded machine takes many seconds for a download that
+  // is quick otherwise.
   static bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
       HeadlessPump();
       if (done()) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return false;
   }
   CNotifyWnd wnd;
   std::string config;
