@@ -34,13 +34,21 @@ std::vector<std::string> Typed(int64_t which) {
   return {ACP("台"), ACP("台積")};
 }
 
+// The exchanges a search looks in: range 1 = 0 every exchange at once, 1 the login's order
+// (the listed market, then the over-the-counter one), as a logged-in user's searches run.
+std::vector<int> Order(int64_t which) {
+  if (which == 0) return {};
+  return {QUOTE_EXCH_TSE, QUOTE_EXCH_OTC};
+}
+
 void BM_SearchTypedCode(benchmark::State& state) {
   Table();
   const std::vector<std::string> typed = Typed(state.range(0));
+  const std::vector<int> order = Order(state.range(1));
   size_t n = 0;
   for (auto _ : state) {
     // One search per character as the user types it.
-    for (const std::string& text : typed) n += CSymbolSearcher::Search(text).size();
+    for (const std::string& text : typed) n += CSymbolSearcher::Search(text, CSymbolSearcher::kLimit, order).size();
   }
   benchmark::DoNotOptimize(n);
   const double chars = static_cast<double>(typed.size());
@@ -50,7 +58,7 @@ void BM_SearchTypedCode(benchmark::State& state) {
       benchmark::Counter(chars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["goal_s_per_char"] = 0.002;
 }
-BENCHMARK(BM_SearchTypedCode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchTypedCode)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
