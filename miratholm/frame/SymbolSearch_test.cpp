@@ -744,6 +744,9 @@ TEST_F(SymbolSearchTest, TypingIntoAPageWithoutAShownBoxBringsTheFloatingBar) {
   EXPECT_EQ(frame->FindSymbolBox(FALSE), box) << "a shown floating bar's box comes first";
   TypeInto(frame->m_hWnd, '3');
   EXPECT_EQ(std::string(box->GetEditText()), "23");
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/floating_symbol_bar.png").c_str()));
+  }
   EXPECT_EQ(std::string(main->GetEditText()), "");
   ::SetFocus(frame->m_hWnd);
   usertest::Pump();
