@@ -277,7 +277,8 @@ void CMainFrame::OnFavoritePopupEntry(UINT nID) {
 }
 
 // A group chosen in any bar's group combo: the favourites bar shows it, and every group combo
-// has it chosen.
+// has it chosen. The bar is rebuilt once the choice is over: the favourites bar's own combo and
+// its list, which are still at work here, go with the rebuild.
 BOOL CMainFrame::OnFavoriteGroupExecute(UINT, NMHDR* pNotify, LRESULT* pResult) {
   const auto* nm = reinterpret_cast<const NMXTPCONTROL*>(pNotify);
   auto* combo = nm ? dynamic_cast<CXTPControlComboBox*>(nm->pControl) : nullptr;
@@ -286,8 +287,13 @@ BOOL CMainFrame::OnFavoriteGroupExecute(UINT, NMHDR* pNotify, LRESULT* pResult) 
   if (pResult) *pResult = 1;
   if (group < 0) return TRUE;
   WriteSetting("LastGroup", group);
-  RebuildFavoritesBar(group, TRUE);
+  PostMessage(kMsgShowFavoriteGroup, static_cast<WPARAM>(group), 0);
   return TRUE;
+}
+
+LRESULT CMainFrame::OnShowFavoriteGroup(WPARAM wParam, LPARAM) {
+  RebuildFavoritesBar(static_cast<int>(wParam), TRUE);
+  return 0;
 }
 
 // A bar built a group combo of its own (a custom toolbar given the favourite groups' button).

@@ -326,18 +326,22 @@ TEST_F(FrameSettingsTest, ACustomToolbarsGroupComboListsTheFavouriteGroupsAndCho
   CTipComboBox* combo = bar->GetBookmarkCategoryCombo();
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(rows(combo), "Daily Weekly @0");
-  // The user drops it and clicks the second group.
-  combo->ShowDropDown(TRUE);
-  CXTPControlComboBoxList* list = combo->GetListBox();
-  ASSERT_TRUE(list->IsTrackingMode());
-  CRect row;
-  list->SendMessage(LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(static_cast<LPRECT>(&row)));
-  CPoint at = row.CenterPoint();
-  list->ClientToScreen(&at);
-  UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0, 0, 1000);
-  UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0, 0, 2000);
-  UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0, 0, 2010);
-  usertest::Pump();
+  // The user drops a group combo and clicks a group.
+  DWORD t = 1000;
+  const auto choose = [&t](CXTPControlComboBox* from, int group) {
+    from->ShowDropDown(TRUE);
+    CXTPControlComboBoxList* list = from->GetListBox();
+    ASSERT_TRUE(list->IsTrackingMode());
+    CRect row;
+    list->SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(group), reinterpret_cast<LPARAM>(static_cast<LPRECT>(&row)));
+    CPoint at = row.CenterPoint();
+    list->ClientToScreen(&at);
+    UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0, 0, t += 1000);
+    UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0, 0, t += 1000);
+    UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0, 0, t += 10);
+    usertest::Pump();
+  };
+  ASSERT_NO_FATAL_FAILURE(choose(combo, 1));
   ASSERT_NE(frame->GetFavoriteGroupCombo(), nullptr);
   EXPECT_EQ(frame->GetFavoriteGroupCombo()->GetCurSel(), 1) << "the favourites bar shows the chosen group";
   EXPECT_TRUE(frame->GetFavoritesBar()->IsVisible());
@@ -347,6 +351,13 @@ TEST_F(FrameSettingsTest, ACustomToolbarsGroupComboListsTheFavouriteGroupsAndCho
   combo = bar->GetBookmarkCategoryCombo();
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(rows(combo), "Daily Weekly @1");
+  // Chosen back on the favourites bar's own combo (which its rebuild replaces): the entries of
+  // the first group, and the custom toolbar's combo follows.
+  ASSERT_NO_FATAL_FAILURE(choose(frame->GetFavoriteGroupCombo(), 0));
+  EXPECT_EQ(frame->GetFavoriteGroupCombo()->GetCurSel(), 0);
+  EXPECT_EQ(frame->GetFavoritesBar()->GetControlCount(), 6) << "the three entries of the first group";
+  EXPECT_EQ(rows(bar->GetBookmarkCategoryCombo()), "Daily Weekly @0");
+  ASSERT_NO_FATAL_FAILURE(choose(bar->GetBookmarkCategoryCombo(), 1));
   Close(frame);
   frame = Make(8);
   ASSERT_NE(frame, nullptr);

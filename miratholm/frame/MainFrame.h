@@ -217,6 +217,7 @@ enum : UINT {
   kIdFavoritesMenu = 25351,
   kCmdToggleFavoritesBar = 6217,
   kMsgFavoritesChanged = 0x5C6,
+  kMsgShowFavoriteGroup = 0x5C7,  // to the frame itself: the favourites bar shows group wParam
   // The order channel: wParam a code, lParam what the code says.
   kMsgOrder = 0x537,
   // Frame actions (wParam): 1 the help pane for the document kind, 2 the bar layout loaded
@@ -1084,6 +1085,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnFavoritePopupEntry(UINT nID);
   afx_msg void OnFavoriteGroupChosen();
   afx_msg BOOL OnFavoriteGroupExecute(UINT nID, NMHDR* pNotify, LRESULT* pResult);
+  afx_msg LRESULT OnShowFavoriteGroup(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToggleFavoritesBar();
   afx_msg void OnUpdateToggleFavoritesBar(CCmdUI* pCmdUI);
   afx_msg void OnAddFavorite();

@@ -1870,6 +1870,7 @@ TEST_F(MainFrameTest, FavouritesBarShowsTheChosenGroupAndOpensItsLinks) {
   // The combo's choice shows the other group.
   combo->SetCurSel(1);
   combo->OnExecute();
+  usertest::Pump();
   combo = frame->GetFavoriteGroupCombo();
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->GetCurSel(), 1);
