@@ -83,6 +83,7 @@ class CFunctionMenus {
   HMENU GetTopMenu(int i) const { return i >= 0 && i < GetTopMenuCount() ? m_popups[i] : nullptr; }
   const std::string& GetTopMenuTitle(int i) const { return m_titles[i]; }
   CMenuIdPool& FunctionPool() { return m_poolA; }
+  const CMenuIdPool& FunctionPool() const { return m_poolA; }
   // The page codes the menus registered (code -> url and description).
   const std::map<int, CMenuCodeEntry>& PageCodes() const { return m_pageCodes; }
 
@@ -103,6 +104,7 @@ class CFunctionMenus {
   // pool has no id for is left out. FALSE when nothing was appended.
   static bool AddFolderItems(CMenuIdPool& pool, HMENU menu, const std::string& folder, const std::string& extension);
   CMenuIdPool& FavoritePool() { return m_poolB; }
+  const CMenuIdPool& FavoritePool() const { return m_poolB; }
   void SetFavoriteFolder(std::string folder, std::string extension) {
     m_favoriteFolder = std::move(folder);
     m_linkExtension = std::move(extension);

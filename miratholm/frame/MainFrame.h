@@ -1105,6 +1105,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The favourites of the user's favourite folder (link files, ids 20001-24000), read again at
   // their next opening once a name changed below the folder; set up at creation.
   void StartFavoritesMenus();
+  // The status bar's prompt of a command: a function item's or a favourite's description, else
+  // the command string's status text.
+  void GetMessageString(UINT nID, CString& rMessage) const override;
   // The user-id menu's trade service: the active trade pane's, with its identity entry (NULL
   // when the store has none).
   const CTradeUidEntry* ActiveTradeUidEntry();

@@ -364,6 +364,17 @@ void CMainFrame::OnUpdatePopupControl(CCmdUI* pCmdUI) {
 
 // ---- The favourites and the user ids --------------------------------------------------------
 
+void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
+  const CMenuIdPool* pool = nullptr;
+  if (nID >= kCmdFirstFunctionItem && nID <= kCmdLastFunctionItem) pool = &m_menus.FunctionPool();
+  if (nID >= 20001 && nID <= 24000) pool = &m_menus.FavoritePool();
+  if (const CMenuIdPool::Entry* entry = pool != nullptr ? pool->Lookup(nID) : nullptr) {
+    rMessage = entry->desc.c_str();
+    return;
+  }
+  CXTPMDIFrameWnd::GetMessageString(nID, rMessage);
+}
+
 void CMainFrame::OnFavoriteFileItem(UINT nID) {
   const CMenuIdPool::Entry* entry = m_menus.FavoritePool().Lookup(nID);
   if (entry == nullptr) return;

@@ -657,6 +657,18 @@ TEST_F(FrameControlsTest, TheFavouritesAreTheLinkFilesOfTheFavouriteFolder) {
   EXPECT_EQ(watch.ClickAndChoose(At(links, true), 4), (std::vector<std::string>{save, organise, "", "Daily", "Chart"}));
   EXPECT_EQ(Shown(frame), kChartPageUrl);
   EXPECT_EQ(Captions(SubPopup(links, "Daily")), (std::vector<std::string>{"A && B"}));
+  // A favourite's prompt in the status bar is its caption; a command of its own has its string's.
+  const auto prompt = [&](UINT id) {
+    CString text;
+    frame->GetMessageString(id, text);
+    return std::string(text);
+  };
+  UINT chartId = 0;
+  for (UINT id = 20001; id <= 20010; ++id)
+    if (const CMenuIdPool::Entry* e = menus.FavoritePool().Lookup(id); e != nullptr && e->text == "Chart") chartId = id;
+  ASSERT_NE(chartId, 0u);
+  EXPECT_EQ(prompt(chartId), "Chart");
+  EXPECT_EQ(prompt(kCmdSaveLink), ACP("儲存頁面連結"));
 
   // The menu bar's favourites: built at the first opening, kept while the folder stays as it is.
   CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
