@@ -303,10 +303,14 @@ TEST_F(FrameControlsTest, TheHistoryDropDownsListAtMostTheirNumberOfPages) {
   usertest::Pump();
 }
 
-// The state a command's update handler gives it.
+// The state a command's item shows: its update handler's answer, or (without one) whether a
+// handler would carry the command out, as the menus and bars ask.
 struct ProbeUI : CCmdUI {
   explicit ProbeUI(UINT id) { m_nID = id; }
-  void Enable(BOOL bOn) override { enabled = bOn; }
+  void Enable(BOOL bOn) override {
+    enabled = bOn;
+    m_bEnableChanged = TRUE;
+  }
   void SetCheck(int nCheck) override { check = nCheck; }
   void SetRadio(BOOL) override {}
   void SetText(LPCTSTR) override {}
@@ -766,7 +770,7 @@ TEST_F(FrameControlsTest, TheUserIdMenuListsTheActiveServicesUsersAndAsksTheSess
   frame->SendMessage(WM_COMMAND, kCmdUserIdList, 0);
   EXPECT_EQ(SessionRequests::seen, (std::vector<std::string>{"TS1/U2"}));
   ProbeUI list(kCmdUserIdList);
-  list.DoUpdate(frame, FALSE);
+  list.DoUpdate(frame, TRUE);
   EXPECT_FALSE(list.enabled);
   frame->OnCmdMsg(kCmdUserIdList, CN_COMMAND, nullptr, nullptr);
   EXPECT_EQ(SessionRequests::seen, (std::vector<std::string>{"TS1/U2", "TS1/"}));
@@ -810,7 +814,7 @@ TEST_F(FrameControlsTest, ThePaneToolsDropDownWhatTheActivePanesModeOffers) {
   EXPECT_EQ(tools->GetType(), xtpControlSplitButtonPopup);
   const auto state = [&](UINT cmd) {
     ProbeUI ui(cmd);
-    ui.DoUpdate(frame, FALSE);
+    ui.DoUpdate(frame, TRUE);
     return std::make_pair(ui.enabled, ui.check);
   };
   DropDownWatch watch(frame->GetSafeHwnd());
