@@ -140,8 +140,11 @@ class AppRun : public ::testing::Test {
     }
     return text;
   }
-  static void Pump(const std::function<bool()>& until) {
-    for (int i = 0; i < 5000 && !until(); ++i) {
+  // Runs the thread's messages until `until` holds or the time is up (by the clock: a loaded
+  // machine's sanitizer build takes many seconds for what is quick otherwise).
+  static void Pump(const std::function<bool()>& until, std::chrono::milliseconds most = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + most;
+    while (!until() && std::chrono::steady_clock::now() < end) {
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);

@@ -90,7 +90,7 @@ TEST_F(AppRun, PushTextMessagesAndTheLoginServersNoticesBecomeToastPopups) {
   EXPECT_EQ(popups.m_message.title, CString("101500"));
   EXPECT_EQ(popups.m_message.link, CString("DOzovMSG,,"));
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
-    Pump([] { return false; });
+    Pump([] { return false; }, std::chrono::seconds(5));  // the pop-ups finish showing
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/push_message.png").c_str()));
   }
 

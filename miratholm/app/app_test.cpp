@@ -744,7 +744,7 @@ TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
   for (UINT id : {kIdsPushDisconnected, kIdsPushReQuery1, kIdsPushReQuery2})
     EXPECT_NE(std::find(captions.begin(), captions.end(), text(id)), captions.end()) << id;
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
-    Pump([] { return false; });
+    Pump([] { return false; }, std::chrono::seconds(5));  // the pop-ups finish showing
     SymbolAlertPopupRequest hide;  // the simulated sensors' alerts share the corner
     hide.command = 3;
     mgr->OnSymbolAlertPopup(&hide);
