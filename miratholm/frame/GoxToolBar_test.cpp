@@ -11,6 +11,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
 #include "platform/mfc/CDC.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPImageManager.h"
@@ -241,6 +242,28 @@ TEST_F(GoxToolBarTest, FunctionToolbarButtonsShowTheirPicturesAndCaptionsWhereTh
   }
   // The group buttons show their first tools.
   EXPECT_EQ(bars->GetToolBar(6994)->GetControls()->FindControl(6228)->GetIconId(), 6236);
+  // A picture's name is the tip over it: the second line of the command's string, else the
+  // caption; between the buttons there is no tool.
+  CXTPToolBar* standard = bars->GetToolBar(6993);
+  frame_->ShowWindow(SW_SHOWNORMAL);
+  frame_->RecalcLayout();
+  const struct {
+    int id;
+    const char* tip;
+  } tips[] = {{6001, "開新頁面"}, {6201, "回上一頁"}, {6268, "常用頁面"}};
+  for (const auto& t : tips) {
+    CXTPControl* c = standard->GetControls()->FindControl(t.id);
+    ASSERT_NE(c, nullptr) << t.id;
+    TOOLINFOA ti{};
+    ti.cbSize = sizeof ti;
+    ASSERT_EQ(standard->OnToolHitTest(c->GetRect().CenterPoint(), &ti), t.id);
+    EXPECT_EQ(ti.hwnd, standard->GetSafeHwnd());
+    EXPECT_EQ(std::string(ti.lpszText), std::string(ACP(t.tip))) << t.id;
+  }
+  CRect last = standard->GetControl(standard->GetControlCount() - 1)->GetRect();
+  TOOLINFOA none{};
+  none.cbSize = sizeof none;
+  EXPECT_EQ(standard->OnToolHitTest(CPoint(last.right + 40, last.CenterPoint().y), &none), -1);
 
   // A custom bar: icons only, icon and caption, text below the icons.
   const struct {

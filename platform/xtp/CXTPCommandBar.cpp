@@ -115,6 +115,7 @@ BOOL CXTPCommandBar::CreateBarWindow() {
     DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (m_bVisible ? WS_VISIBLE : 0);
     ok = CreateEx(0, cls, m_strTitle, style, CRect(0, 0, 0, 0), site, m_nBarID ? m_nBarID : 0xE800 + 0x80);
   }
+  if (ok && m_barType == xtpBarTypeNormal) EnableToolTips(TRUE);  // the buttons' names over their pictures
   if (ok) DelayLayout();
   return ok;
 }
@@ -521,6 +522,25 @@ void CXTPCommandBar::OnUpdateCmdUI() {
 // ---- Toolbar and menu bar ---------------------------------------------------------------------------
 
 CXTPToolBar::CXTPToolBar() { m_barType = xtpBarTypeNormal; }
+
+INT_PTR CXTPToolBar::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  const INT_PTR hit = CXTPCommandBar::OnToolHitTest(point, pTI);
+  if (hit != -1 || GetType() != xtpBarTypeNormal) return hit;
+  CXTPControl* c = HitTest(point);
+  if (c == nullptr || c->GetID() <= 0) return -1;
+  CString text = c->GetTooltip();
+  if (text.IsEmpty()) text = c->GetCaption();
+  text.Replace("&", "");
+  if (text.IsEmpty()) return -1;
+  if (pTI != nullptr) {
+    m_strTipText = text;
+    pTI->hwnd = GetSafeHwnd();
+    pTI->uId = static_cast<UINT_PTR>(c->GetID());
+    pTI->rect = c->GetRect();
+    pTI->lpszText = const_cast<LPSTR>(static_cast<LPCTSTR>(m_strTipText));
+  }
+  return c->GetID();
+}
 
 CXTPMenuBar::CXTPMenuBar() {
   m_barType = xtpBarTypeMenuBar;

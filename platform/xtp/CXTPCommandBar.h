@@ -153,6 +153,12 @@ class CXTPToolBar : public CXTPCommandBar {
   DECLARE_DYNCREATE(CXTPToolBar)
  public:
   CXTPToolBar();
+  // The tool under the point: a window the bar hosts (by its id), else a control of a toolbar
+  // (not the menu bar) by its id, its tip the control's tooltip, else its caption; -1 none.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+
+ private:
+  mutable CString m_strTipText;  // the text handed to the tip of the last tool found
 };
 
 class CXTPMenuBar : public CXTPToolBar {
