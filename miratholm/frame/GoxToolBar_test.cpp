@@ -9,6 +9,7 @@
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -208,6 +209,14 @@ TEST_F(GoxToolBarTest, FunctionToolbarButtonsShowTheirPicturesAndCaptionsWhereTh
   ASSERT_GE(images->GetCount(), static_cast<int>(commands.size())) << "one picture a command";
   for (size_t i = 0; i < commands.size(); ++i) EXPECT_GE(images->GetImageIndex(commands[i]), 0) << commands[i];
   EXPECT_EQ(images->GetIconSize(), CSize(16, 16));
+  // Every plain button a custom bar may hold has one (the top-menu buttons show their captions,
+  // the tool groups their tools' pictures).
+  for (UINT id : GetAvailableButtonList()) {
+    const bool group = id == 0 || id == 5001 || id == 5011 || id == 5021 || id == 25341 || (id >= 6227 && id <= 6229);
+    if (!group && !(id >= 5031 && id <= 5037)) {
+      EXPECT_GE(images->GetImageIndex(id), 0) << id;
+    }
+  }
 
   CXTPPaintManager* paint = bars->GetPaintManager();
   CClientDC dc(frame_);
