@@ -10,7 +10,8 @@
 //     <TradeDefault Values="78,0,1,..."/>  <Password Min Max/>
 //     <Version Product Number Force/> ...
 //   </ServiceInfo>
-// read afresh at each call (callers keep what they need).
+// read afresh at each call (callers keep what they need). The file is UTF-8; every text handed
+// out is the program's code page, as its other strings.
 #include "clientlibs/goxTrade/CServiceInfo.h"
 
 #include <pugixml.hpp>
@@ -22,8 +23,11 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "platform/win32/codepage.h"
 
 namespace {
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8 ? utf8 : "").c_str()); }
 
 // The service's information element in doc; an empty node for an unknown service, one without
 // information or information that does not parse.
@@ -60,7 +64,7 @@ int CDealMgr::GetSupportMarket(LPCSTR tsid, CPtrArray* markets) {
   return AppendAll(this, tsid, "Market", markets, [](pugi::xml_node e) {
     auto* m = new CMarketInfo;
     m->Code = e.attribute("Code").value();
-    m->Name = e.attribute("Name").value();
+    m->Name = Acp(e.attribute("Name").value());
     m->Market[0] = e.attribute("Market1").as_int();
     m->Market[1] = e.attribute("Market2").as_int();
     m->Market[2] = e.attribute("Market3").as_int();
@@ -71,13 +75,13 @@ int CDealMgr::GetSupportMarket(LPCSTR tsid, CPtrArray* markets) {
 
 int CDealMgr::GetSupportExchange(LPCSTR tsid, CPtrArray* exchanges) {
   return AppendAll(this, tsid, "Exchange", exchanges, [](pugi::xml_node e) {
-    return static_cast<void*>(new CExchangeInfo{e.attribute("Code").value(), e.attribute("Name").value()});
+    return static_cast<void*>(new CExchangeInfo{e.attribute("Code").value(), Acp(e.attribute("Name").value())});
   });
 }
 
 int CDealMgr::GetSupportCurrency(LPCSTR tsid, CPtrArray* currencies) {
   return AppendAll(this, tsid, "Currency", currencies, [](pugi::xml_node e) {
-    return static_cast<void*>(new CCurrencyInfo{e.attribute("Code").value(), e.attribute("Name").value()});
+    return static_cast<void*>(new CCurrencyInfo{e.attribute("Code").value(), Acp(e.attribute("Name").value())});
   });
 }
 
@@ -88,7 +92,7 @@ BOOL CDealMgr::GetFooter(LPCSTR tsid, int footerId, CString& url, CString& html)
   pugi::xml_node f = FindFooter(LoadInfo(this, tsid, &doc), footerId);
   if (!f) return FALSE;
   url = f.attribute("Url").value();
-  html = f.child_value();
+  html = Acp(f.child_value());
   return TRUE;
 }
 
@@ -100,7 +104,7 @@ int CDealMgr::GetFooterHeight(int footerId) {
 
 CString CDealMgr::GetFooterInfo(LPCSTR tsid, int footerId) {
   pugi::xml_document doc;
-  return FindFooter(LoadInfo(this, tsid, &doc), footerId).child_value();
+  return Acp(FindFooter(LoadInfo(this, tsid, &doc), footerId).child_value());
 }
 
 namespace {
@@ -138,8 +142,8 @@ int CDealMgr::GetActReportInfoList(LPCSTR tsid, CMapWordToPtr* reports) {
     r->Code = e.attribute("Code").as_int();
     r->Flags = e.attribute("Flags").as_int();
     r->Option = e.attribute("Option").as_int(1);
-    r->Text = e.attribute("Text").value();
-    r->Text2 = e.attribute("Text2").value();
+    r->Text = Acp(e.attribute("Text").value());
+    r->Text2 = Acp(e.attribute("Text2").value());
     static_cast<CPtrArray*>(list)->Add(r);
     ++n;
   }
@@ -158,9 +162,9 @@ int CDealMgr::GetViewSetting(LPCSTR tsid, CMapWordToPtr* views) {
     auto* v = new ViewSetting;
     v->Field0 = e.attribute("F0").as_int();
     v->Field1 = e.attribute("F1").as_int();
-    v->Field2 = e.attribute("F2").value();
+    v->Field2 = Acp(e.attribute("F2").value());
     v->Field3 = e.attribute("F3").as_int();
-    v->Field4 = e.attribute("F4").value();
+    v->Field4 = Acp(e.attribute("F4").value());
     v->Field5 = e.attribute("F5").as_int();
     views->SetAt(id, v);
     ++n;
@@ -175,7 +179,7 @@ int ReadTexts(pugi::xml_node info, const char* element, CMapStringToString* out)
   for (pugi::xml_node e : info.children(element)) {
     const char* name = e.attribute("Name").value();
     if (!*name) continue;
-    out->SetAt(name, e.child_value());
+    out->SetAt(name, Acp(e.child_value()));
     ++n;
   }
   return n;
@@ -200,8 +204,8 @@ BOOL CDealMgr::GetHtmlTextMessage(LPCSTR tsid, int msgId, LPCSTR name, CString& 
   for (pugi::xml_node m : LoadInfo(this, tsid, &doc).children("Message")) {
     if (!m.attribute("Id") || m.attribute("Id").as_int() != msgId || std::string(m.attribute("Name").value()) != name)
       continue;
-    html = m.text().get();
-    text = m.attribute("Text").value();
+    html = Acp(m.text().get());
+    text = Acp(m.attribute("Text").value());
     if (width) *width = std::max(0, m.attribute("Width").as_int());
     if (height) *height = std::max(0, m.attribute("Height").as_int());
     return TRUE;
@@ -232,7 +236,7 @@ int CDealMgr::GetSourceList(LPCSTR tsid, CMapWordToPtr* sources) {
     auto* codes = static_cast<CMapStringToPtr*>(map);
     void* old = nullptr;
     if (codes->Lookup(code, old)) delete static_cast<CSourceInfo*>(old);
-    codes->SetAt(code, new CSourceInfo{code, e.attribute("Text").value()});
+    codes->SetAt(code, new CSourceInfo{code, Acp(e.attribute("Text").value())});
     ++n;
   }
   return n;

@@ -16,6 +16,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
@@ -59,14 +60,14 @@ class SendOrderTest : public ::testing::Test {
     std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
     out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='50'>"
         << (ca ? "<CA Type='1' Require='1' CLSID='TestCA' Signer='CN=Wang'/>" : "")
-        << "<ServiceInfo><Market Code='TW' Name='Listed' Market1='1' Market2='2' Market3='3' Exchange='9'/>"
+        << "<ServiceInfo><Market Code='TW' Name='上市' Market1='1' Market2='2' Market3='3' Exchange='9'/>"
            "<Market Code='HK' Name='Hong Kong' Exchange='100'/><Currency Code='TWD' Name='NT'/>"
            "<Exchange Code='SEHK' Name='HKEX'/><Footer Id='5830' Height='24' Url='http://b/f'>"
            "<![CDATA[<b>risk</b>]]></Footer><Footer Id='7' Url='http://b/7'/>"
            "<ActReport Kind='1' Code='0' Flags='1' Text='New'/><ActReport Kind='1' Code='7' Flags='4' Option='0' "
            "Text='Filled' Text2='F'/><ActReport Kind='2' Code='3' Flags='32' Text='Cancelled'/>"
            "<ActReport Kind='70000' Code='1'/><View Id='12' F0='1' F1='6' F2='Orders' F3='4' F4='HKD-SEHK=0' F5='3'/>"
-           "<Message Id='10018' Name='WilmIntall' Text='http://b/wilm' Width='400' Height='-3'><![CDATA[<p>get it</p>]]></Message>"
+           "<Message Id='10018' Name='WilmIntall' Text='http://b/wilm' Width='400' Height='-3'><![CDATA[<p>請先安裝交易外掛</p>]]></Message>"
            "<Message Id='10001' Name='StartMessage' Text='plain'/>"
            "<Config Name='LoginDB'>http://b/login</Config><Config>unnamed</Config>"
            "<Source Group='1' Code='W' Text='Web'/><Source Group='1' Code='A' Text='App'/>"
@@ -589,7 +590,7 @@ TEST_F(SendOrderTest, TheServiceFileGivesTheBrokerInformation) {
   ASSERT_EQ(mgr_->GetSupportMarket(nullptr, &markets), 2);
   auto* tw = static_cast<CMarketInfo*>(markets[0]);
   EXPECT_STREQ(tw->Code, "TW");
-  EXPECT_STREQ(tw->Name, "Listed");
+  EXPECT_STREQ(tw->Name, Utf8ToAcp("上市").c_str()) << "the file's UTF-8 in the program's code page";
   EXPECT_EQ(tw->Market[2], 3);
   EXPECT_EQ(tw->ExchangeID, 9);
   EXPECT_EQ(static_cast<CMarketInfo*>(markets[1])->ExchangeID, 100);
@@ -613,7 +614,7 @@ TEST_F(SendOrderTest, TheServiceFileGivesTheBrokerInformation) {
   };
   // A message is found by its number and name together.
   struct Message { const char* tsid; int id; const char* name; BOOL found; const char* html, *text; int cx, cy; } messages[] = {
-      {"BRK", 10018, "WilmIntall", TRUE, "<p>get it</p>", "http://b/wilm", 400, 0},
+      {"BRK", 10018, "WilmIntall", TRUE, "<p>請先安裝交易外掛</p>", "http://b/wilm", 400, 0},
       {nullptr, 10001, "StartMessage", TRUE, "", "plain", 0, 0},
       {"BRK", 10018, "StartMessage", FALSE, "", "", 0, 0},
       {"BRK", 10001, "startmessage", FALSE, "", "", 0, 0},
@@ -625,7 +626,7 @@ TEST_F(SendOrderTest, TheServiceFileGivesTheBrokerInformation) {
     CString html = "stale", text = "stale";
     int cx = 7, cy = 7;
     EXPECT_EQ(mgr_->GetHtmlTextMessage(m.tsid, m.id, m.name, html, text, &cx, &cy), m.found);
-    EXPECT_STREQ(html, m.html);
+    EXPECT_STREQ(html, Utf8ToAcp(m.html).c_str());
     EXPECT_STREQ(text, m.text);
     EXPECT_EQ(cx, m.cx);
     EXPECT_EQ(cy, m.cy);

@@ -132,12 +132,21 @@ void CFrameMgr::OnTenMinuteStep() {
 
 IKelvoPluginHost* CFrameMgr::GetPluginHostSink() const { return GetPluginRegistry().GetHostSink(); }
 
+BOOL CFrameMgr::BroadcastPluginUIAction(int action, void* data) {
+  GetPluginRegistry().BroadcastUIAction(action, data);
+  return TRUE;
+}
+
 BOOL CFrameMgr::CheckWilmPlugin() {
   CPluginRegistry& registry = GetPluginRegistry();
   const CString library = FindPluginLibrary("WILM");
-  // The user id of the active trade service's identity entry: none is kept for the plug-in here.
+  // The plug-in is told the user id the active trade service logged in with ("" before a
+  // trade login).
+  CString uid;
+  if (CDealMgr* deal = DealMgr())
+    if (CTradeUidEntry* entry = TradeUidStore().FindEntry(deal->GetActServiceTSID())) uid = entry->GetUID();
   double state = 0, version = 0;
-  if (!registry.RunPluginCommand(library, 0, "", &state)) return FALSE;
+  if (!registry.RunPluginCommand(library, 0, uid, &state)) return FALSE;
   registry.RunPluginCommand(library, 1, nullptr, &version);
   if (IKelvoApp* app = registry.GetApp())
     if (CPluginUpdateGuard* guard = app->GetPluginUpdateGuard()) guard->SetPluginVersion(static_cast<int>(version));

@@ -110,12 +110,21 @@ void CAppSessionHost::ShowConnState(int state, const CString& text) {
   NotifyCommStatus(state, CMainStatusBar::ConnectionText(state));
   // A trade service's state (the text names the service): the main frames hear it through the
   // stock manager's session message 18, "<state> <service>".
-  if (!text.IsEmpty())
-    if (CStockMgr* stocks = CStockMgr::Get()) {
-      CString notice;
-      notice.Format("%d %s", state, text.GetString());
-      stocks->AnnounceUserChange(18, notice);
-    }
+  if (text.IsEmpty()) return;
+  if (CStockMgr* stocks = CStockMgr::Get()) {
+    CString notice;
+    notice.Format("%d %s", state, text.GetString());
+    stocks->AnnounceUserChange(18, notice);
+  }
+  // A connected trade service has its login's accounts loaded, a disconnected one has them
+  // cleared: the trading plug-in is checked with the login's user id, and the plug-ins hear it.
+  if (m_frames == nullptr) return;
+  if (state == 2) {
+    m_frames->CheckWilmPlugin();
+    m_frames->BroadcastPluginUIAction(5, nullptr);
+  } else if (state == 0) {
+    m_frames->BroadcastPluginUIAction(3, nullptr);
+  }
 }
 
 void CAppSessionHost::ShowPopupLogout(const CString& text) {

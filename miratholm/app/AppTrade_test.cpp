@@ -29,6 +29,7 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/trade/ReLoginDlg.h"
 #include "miratholm/session/trade/TradePasswordDlg.h"
@@ -122,6 +123,21 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     // The seeded file was pointed at the local peers' brokerage and given the keys it shares.
     EXPECT_NE(ReadAll(TradeServiceFile()).find("/tsholm/TSKeys.ini</KeyFile>"), std::string::npos);
 
+    // The trading plug-in, opened by the frame, hears of the trade login and logout.
+    const std::string plugins = GetDataRoot() + "/Plugin";
+    std::filesystem::create_directories(plugins);
+    std::filesystem::copy_file(GOX_TEST_PLUGIN, plugins + "/libgoxWilm.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front()));
+    ASSERT_NE(frame, nullptr);
+    CString wilm = "command://sz_MAP_Plugin?WILM";
+    ASSERT_TRUE(frame->OpenUrl(wilm, 0));
+    CPluginEntry* plugin = GetPluginRegistry().Find("goxWilm.dll");
+    ASSERT_NE(plugin, nullptr);
+    auto pluginLog = FindPluginExport<const char* (*)()>(plugin->module, "TestPluginLog");
+    ASSERT_NE(pluginLog, nullptr);
+    pluginLog();
+
     CTradeSettings& t = GetUserSettings().m_trade;
     t.m_nTradeMethod = 2;
     t.m_strTradeIVACNO = "D0001";
@@ -130,6 +146,7 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     SetReQueryMsgArmed(TRUE);
     EXPECT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     EXPECT_EQ(trade.TradeConnState(0), 2);
+    EXPECT_EQ(std::string(pluginLog()), "cmd0:D0001 cmd1 action5") << "checked with the login's user id";
     EXPECT_FALSE(IsReQueryMsgArmed()) << "a login disarms the push-connection pop-up";
     EXPECT_STREQ(trade.ServiceTradeUID(0, CString()), "D0001");
     // The push-message module reads the logged-in account through the trade module.
@@ -147,11 +164,13 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     EXPECT_EQ(trade.TradeConnState(0), 0);
     EXPECT_FALSE(IsReQueryMsgArmed()) << "so does a logout";
     EXPECT_EQ(accounts.GetAccountCount(0), 0) << "a logged-out service has no accounts";
+    EXPECT_EQ(std::string(pluginLog()), "action3");
 
     app.GetFrameMgr()->CloseAll();
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
     EXPECT_EQ(StockMgr(), nullptr);
+    std::filesystem::remove_all(plugins);
   }
   DisplayShutdown();
   std::filesystem::remove_all(run);

@@ -136,6 +136,9 @@ class CFrameMgr {
   // Whether the trading plug-in of the Plugin folder wants to be offered (it asks the user and
   // posts 1339 when the account manager does not take it); FALSE without the plug-in.
   BOOL CheckWilmPlugin();
+  // Every loaded plug-in library that listens hears of the action (5: a trade service's
+  // accounts were loaded, 3: they were cleared).
+  BOOL BroadcastPluginUIAction(int action, void* data);
   // Every main frame shown or hidden, its floating windows with it.
   void ShowMainFrames(BOOL show);
   // The plug-ins the session hid for the mini view, and their restore.

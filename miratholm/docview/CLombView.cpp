@@ -398,6 +398,15 @@ void CLombView::ReleaseHandoverList() {
   m_pHandoverList = nullptr;
 }
 
+void CLombView::AutoSizeActiveTab() {
+  if (auto* view = dynamic_cast<CViewBase*>(GetActiveTabWindow())) {
+    m_bFitWhenShown = FALSE;
+    view->AutoSizeColumns(TRUE);
+    return;
+  }
+  m_bFitWhenShown = TRUE;
+}
+
 void CLombView::ActivateCurrentTab() {
   CWnd* wnd = GetActiveTabWindow();
   if (wnd == nullptr) {
@@ -408,12 +417,14 @@ void CLombView::ActivateCurrentTab() {
     m_tabs.Reposition();
     view->TakeHandover(m_pHandoverList);
     ReleaseHandoverList();
+    if (m_bFitWhenShown) AutoSizeActiveTab();
     return;
   }
   if (auto* view = dynamic_cast<CViewBase*>(wnd)) {
     view->SendMessage(WM_INITIALUPDATE, 0, 0);
     view->TakeHandover(m_pHandoverList);
     ReleaseHandoverList();
+    if (m_bFitWhenShown) AutoSizeActiveTab();
     view->UpdateWindow();
   }
   // The view stays its frame's active view and the frame's title is rebuilt without a

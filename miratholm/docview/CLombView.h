@@ -76,6 +76,9 @@ class CLombView : public CgoxView {
   // The trade-bar kind of a trade type (99: no bar).
   int GetBarTradeType(int nType) const;
   CWnd* GetActiveTabWindow() const;
+  // The shown tab's view fits its columns to their contents (the last one stretched); a tab
+  // whose view is not made yet fits when it is.
+  void AutoSizeActiveTab();
   CString GetActiveTabTitle() const;
   CViewBase* GetTabView(int nIndex) const;
   CString GetTabCaption(int nIndex) const;
@@ -147,5 +150,6 @@ class CLombView : public CgoxView {
   CSharedQueryResultList m_results;
   int m_nBarTrade = 99;
   BOOL m_bSingleView = FALSE;
+  BOOL m_bFitWhenShown = FALSE;
   int m_nGroupId = 0;
 };

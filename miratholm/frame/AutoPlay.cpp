@@ -134,9 +134,10 @@ BOOL CMainFrame::OpenDesktopLink(int nDesktop, int nLinkType, const CString& str
   SetRedraw(TRUE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   RecalcLayout();
+  // A trade view shows its tab's view through a posted message: a view not made yet fits when
+  // it is.
   if (CChildFrame* frame = FindDesktopFrame(nDesktop))
-    if (auto* trade = dynamic_cast<CLombView*>(frame->GetActiveView()))
-      if (auto* view = dynamic_cast<CViewBase*>(trade->GetActiveTabWindow())) view->AutoSizeColumns(TRUE);
+    if (auto* trade = dynamic_cast<CLombView*>(frame->GetActiveView())) trade->AutoSizeActiveTab();
   return PostLinkCommand(nLinkType, strText);
 }
 

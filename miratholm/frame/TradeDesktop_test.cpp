@@ -199,27 +199,30 @@ TEST_F(TradeDesktopTest, ALinkOfAnotherServiceMakesItActiveFirst) {
   usertest::Pump();
 }
 
-// A link into a desktop shows it and its own document; a trade view there fits its columns
-// before the link's command is posted.
+// A link into a desktop shows it and its own document; a trade view there fits its columns,
+// also on the first visit, when its tab's view is made after the link's command was posted.
 TEST_F(TradeDesktopTest, ADesktopLinkFitsTheTradeViewsColumnsAndPostsTheLink) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
-  // The trade view has shown its group once; the user is back on a page desktop.
-  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  g_steps = LinkSteps();
+  EXPECT_TRUE(frame->OpenDesktopLink(kTradeDesktopId, 51, "2330.TW"));
+  EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  EXPECT_EQ(std::string(frame->GetLinkSymbol()), "2330.TW");
+  auto posted = [&](UINT cmd) {
+    bool found = false;
+    MSG m;
+    while (::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) found |= LOWORD(m.wParam) == cmd;
+    return found;
+  };
+  EXPECT_TRUE(posted(kCmdLinkSymbolPage1));
   usertest::Pump();
+  EXPECT_EQ(g_steps.fits, 1) << "the tab's view fits once it is made";
+  // A view already shown fits at once.
   frame->SwitchDesktop(0, TRUE, FALSE);
   usertest::Pump();
   g_steps = LinkSteps();
   EXPECT_TRUE(frame->OpenDesktopLink(kTradeDesktopId, 51, "2330.TW"));
-  EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
   EXPECT_EQ(g_steps.fits, 1);
-  EXPECT_EQ(std::string(frame->GetLinkSymbol()), "2330.TW");
-  auto posted = [&](UINT cmd) {
-    MSG m;
-    bool found = false;
-    while (::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) found |= LOWORD(m.wParam) == cmd;
-    return found;
-  };
   EXPECT_TRUE(posted(kCmdLinkSymbolPage1));
   // A page desktop has no trade view: nothing is fitted; a link type without a command posts
   // nothing.
