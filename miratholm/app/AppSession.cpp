@@ -106,11 +106,14 @@ void CAppSessionHost::OnOrderRoutingDisconnected() {
 }
 
 void CAppSessionHost::ShowConnState(int state, const CString& text) {
-  if (m_frames != nullptr) m_frames->SetConnectionState(state);
-  NotifyCommStatus(state, CMainStatusBar::ConnectionText(state));
-  // A trade service's state (the text names the service): the main frames hear it through the
-  // stock manager's session message 18, "<state> <service>".
-  if (text.IsEmpty()) return;
+  if (text.IsEmpty()) {
+    if (m_frames != nullptr) m_frames->SetConnectionState(state);
+    NotifyCommStatus(state, CMainStatusBar::ConnectionText(state));
+    return;
+  }
+  // A trade service's state (the text names the service) is the service's own: the login
+  // server holds the session, so its state and lights stay. The main frames hear it through
+  // the stock manager's session message 18, "<state> <service>".
   if (CStockMgr* stocks = CStockMgr::Get()) {
     CString notice;
     notice.Format("%d %s", state, text.GetString());

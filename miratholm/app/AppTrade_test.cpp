@@ -137,6 +137,10 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     auto pluginLog = FindPluginExport<const char* (*)()>(plugin->module, "TestPluginLog");
     ASSERT_NE(pluginLog, nullptr);
     pluginLog();
+    // The login server's light is the session's: the trade service's states leave it.
+    CXTPStatusBarPane* login = frame->GetMainStatusBar()->FindPane(kIdStatusLogin);
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(login->IsEnabled());
 
     CTradeSettings& t = GetUserSettings().m_trade;
     t.m_nTradeMethod = 2;
@@ -165,6 +169,7 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     EXPECT_FALSE(IsReQueryMsgArmed()) << "so does a logout";
     EXPECT_EQ(accounts.GetAccountCount(0), 0) << "a logged-out service has no accounts";
     EXPECT_EQ(std::string(pluginLog()), "action3");
+    EXPECT_TRUE(login->IsEnabled()) << "a trade logout is no logout of the session";
 
     app.GetFrameMgr()->CloseAll();
     EXPECT_EQ(app.Run(), 0);
