@@ -2,6 +2,7 @@
 // stock manager (ExtType 1) and the news providers of the news source (ExtType 2). The entry's
 // URL is the pattern of each item's URL; its "%s" takes the item's text, and the pattern is never
 // used as a format.
+#include <algorithm>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -47,12 +48,25 @@ bool AppendItem(CMenuIdPool& pool, HMENU menu, const std::string& url, const std
 
 }  // namespace
 
+void CFunctionMenus::AddGroupKey(int kind, const std::string& code) {
+  std::string key = std::to_string(kind) + "," + code;
+  if (!IsGroupKeyUsed(kind, code)) m_groupKeys.push_back(std::move(key));
+}
+
+bool CFunctionMenus::IsGroupKeyUsed(int kind, const std::string& code) const {
+  const std::string key = std::to_string(kind) + "," + code;
+  return std::find(m_groupKeys.begin(), m_groupKeys.end(), key) != m_groupKeys.end();
+}
+
 bool CFunctionMenus::BuildExtItems(CMenuIdPool& pool, int extType, const std::string& url, const std::string& param,
                                    HMENU menu) {
   if (extType == kExtGroupMembers) {
+    if (param.empty()) return false;
+    // Kept even when the group is missing now: the group's arrival rebuilds the menus.
+    AddGroupKey(1, param);
     CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     int group = 0;
-    if (param.empty() || lists == nullptr || !lists->GetGroupHandle(1, param.c_str(), &group, 0)) return false;
+    if (lists == nullptr || !lists->GetGroupHandle(1, param.c_str(), &group, 0)) return false;
     CString groupName;
     lists->GetGroupName(group, groupName);
     bool any = false;

@@ -236,6 +236,7 @@ bool CFunctionMenus::BuildRecordItems(CMenuIdPool& pool, const CMenuItemRecord& 
 
 bool CFunctionMenus::BuildTopMenus() {
   DestroyPopups();
+  m_groupKeys.clear();
   if (!m_hasConfig) return false;
   m_poolA.Reset();
   m_pageCodes.clear();

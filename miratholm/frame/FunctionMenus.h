@@ -94,6 +94,11 @@ class CFunctionMenus {
   // the same rules as the top menus, their ids taken from pool; FALSE when nothing was appended.
   bool BuildRecordItems(CMenuIdPool& pool, const CMenuItemRecord& record, HMENU menu);
 
+  // The symbol-list groups the built menus list ("<kind>,<code>"): a change of one of them
+  // calls for a rebuild. Emptied by BuildTopMenus.
+  void AddGroupKey(int kind, const std::string& code);
+  bool IsGroupKeyUsed(int kind, const std::string& code) const;
+
   // An item's caption: '&' doubled (double-byte characters copied whole).
   static std::string MenuCaption(const std::string& text);
 
@@ -158,4 +163,5 @@ class CFunctionMenus {
   std::vector<HMENU> m_popups;
   std::vector<std::string> m_titles;
   std::map<int, CMenuCodeEntry> m_pageCodes;
+  std::vector<std::string> m_groupKeys;
 };

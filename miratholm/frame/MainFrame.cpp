@@ -144,6 +144,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdLinkSymbolUrl, kCmdLinkSymbolUrl, OnLinkCommand)
   ON_MESSAGE(kMsgOrder, OnOrderMessage)
   ON_MESSAGE(kMsgStockMgrNotice, OnStockMgrNotice)
+  ON_MESSAGE(kMsgDataNotice, OnDataNotice)
   ON_MESSAGE(kMsgPushMessage, OnPushMessage)
   ON_COMMAND_RANGE(kCmdExcelQuote, kCmdExcelHist, OnExcelExport)
   // The trade panes (TradePaneFrame.cpp, OrderHandOff.cpp).

@@ -226,6 +226,9 @@ enum : UINT {
   kFrameActionHelpPane = 1,
   kFrameActionReloadBars = 2,
   kFrameActionDisplayMode = 3,
+  // The quote library's data notice, relayed by the stock manager: wParam its kind, lParam its
+  // record (valid during the call).
+  kMsgDataNotice = 0x464,
 };
 
 // The codes of the order channel (kMsgOrder).
@@ -998,6 +1001,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void AttachStockMgrNotices();
   void DetachStockMgrNotices();
   afx_msg LRESULT OnStockMgrNotice(WPARAM wParam, LPARAM lParam);
+  // 0x464: the menus built again when their configuration, news providers or a symbol-list
+  // group they list changed; the notice then goes on to every command bar.
+  afx_msg LRESULT OnDataNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPushMessage(WPARAM wParam, LPARAM lParam);
   // A system command (the window menu, moving, sizing) ends the status bar's tip.
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);

@@ -24,6 +24,11 @@ constexpr size_t kSessionRecordSize = 512;
 constexpr int kTradeStateLoggedIn = 2;
 constexpr int kTradeStateLoggedOut = 0;
 
+// Kinds of the data notice that concern the menus, and the size of its record.
+constexpr WPARAM kDataNoticeMenuConfig = 12, kDataNoticeNewsProviders = 16, kDataNoticeGroupKind = 13,
+                 kDataNoticeGroup = 14;
+constexpr size_t kDataNoticeRecordSize = 472;
+
 // The monitors' rectangles and work areas, and which of them another main frame stands on.
 struct MonitorScan {
   std::vector<CRect> monitors, workAreas;
@@ -223,4 +228,27 @@ BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
     if (m_nFullScreenMode == 0) SaveBarState();
   }
   return TRUE;
+}
+
+// ---- The quote library's data notices ------------------------------------------------------------
+
+LRESULT CMainFrame::OnDataNotice(WPARAM wParam, LPARAM lParam) {
+  const auto* record = reinterpret_cast<const BYTE*>(lParam);
+  if (wParam == kDataNoticeMenuConfig || wParam == kDataNoticeNewsProviders) {
+    GetUserMenuConfig().Reload();
+    RebuildMenus();
+  } else if ((wParam == kDataNoticeGroupKind || wParam == kDataNoticeGroup) && record != nullptr) {
+    int16_t kind = 0;
+    std::memcpy(&kind, record, sizeof kind);
+    // The toolbars' list choosers read the lists again from the notice passed on below.
+    const char* text = reinterpret_cast<const char*>(record + 2);
+    const std::string code(text, strnlen(text, kDataNoticeRecordSize - 2));
+    if ((kind == 1 || kind == 3) && wParam == kDataNoticeGroup && !code.empty() && m_menus.IsGroupKeyUsed(kind, code))
+      RebuildMenus();
+  }
+  if (CXTPCommandBars* bars = GetCommandBars())
+    for (int i = 0; i < bars->GetCount(); ++i)
+      if (CXTPToolBar* bar = bars->GetAt(i); bar != nullptr && bar->GetSafeHwnd() != nullptr)
+        bar->SendMessage(kMsgDataNotice, wParam, lParam);
+  return 0;
 }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <fstream>
 
 #include <memory>
@@ -529,4 +530,47 @@ TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
   }
   frame_->SetSessionWindow(nullptr);
   ::DestroyWindow(session);
+}
+
+// The quote library's data notice builds the menus again when it concerns them: their
+// configuration (kind 12), a new news provider (16), or a change of a symbol-list group (14,
+// {list kind, group}) that one of the menus lists; any other notice leaves them.
+TEST_F(MenuCommandsTest, DataNoticesRebuildTheMenusOnlyForWhatTheyList) {
+  const char config[] = R"(<Configuration><TopMenu><Menu ID="0" name="Groups">
+    <MenuItem Text="Industries" Url="page://sector?%s" ExtType="1" ExtParam="Chips"/>
+    <MenuItem Text="After" Url="page://after"/></Menu></TopMenu></Configuration>)";
+  frame_->DestroyWindow();
+  frame_ = nullptr;
+  usertest::Pump();
+  CMainFrameInit init;
+  init.frameIndex = 7;
+  init.userConfigXml = config;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  const struct {
+    WPARAM kind;
+    int16_t list;
+    const char* group;
+    bool rebuilt;
+  } cases[] = {
+      {14, 1, "Chips", true},   {14, 1, "Telecom", false}, {14, 3, "Chips", false}, {14, 2, "Chips", false},
+      {14, 1, "", false},       {13, 1, "Chips", false},   {12, 0, "", true},       {16, 0, "", true},
+      {5, 1, "Chips", false},
+  };
+  for (const auto& c : cases) {
+    // Something to see the rebuild by: a control added to the menu bar goes with it.
+    CXTPMenuBar* bar = frame_->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int count = bar->GetControlCount();
+    bar->GetControls()->Add(xtpControlButton, 6001);
+    BYTE record[472] = {};
+    std::memcpy(record, &c.list, sizeof c.list);
+    std::memcpy(record + 2, c.group, std::strlen(c.group));
+    EXPECT_EQ(frame_->SendMessage(kMsgDataNotice, c.kind, reinterpret_cast<LPARAM>(record)), 0);
+    EXPECT_EQ(frame_->GetCommandBars()->GetMenuBar()->GetControlCount(), c.rebuilt ? count : count + 1)
+        << c.kind << " " << c.list << " " << c.group;
+    if (!c.rebuilt) frame_->SetUpMenuBar();
+  }
 }
