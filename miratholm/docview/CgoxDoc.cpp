@@ -18,6 +18,7 @@
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/PagePaths.h"
 #include "miratholm/layout/CPageData.h"
@@ -45,6 +46,7 @@ enum : int {
   kErrPageWrite = 35061,
   kErrLinkWrite = 35062,
   kErrLayoutWrite = 35063,
+  kErrNoWebView = 35064,
   kErrModuleRefused = 35081,
 };
 
@@ -567,6 +569,12 @@ BOOL CgoxDoc::OnOpenDocument(LPCSTR szUrl) {
       }
       if (!VornIsLogin()) {
         goxSetErrCode(kErrNotLoggedIn);
+        return FALSE;
+      }
+      // Without a window that shows web pages the page would keep the old view under the web
+      // page's name: the document stays as it was instead.
+      if (GetSchemeViewClass(parsed.GetScheme()) == nullptr) {
+        goxSetErrCode(kErrNoWebView);
         return FALSE;
       }
       DeleteContents();

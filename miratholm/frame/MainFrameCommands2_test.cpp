@@ -15,9 +15,13 @@
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/RecentList.h"
@@ -335,6 +339,32 @@ TEST_F(FrameCommandsTest, DeliveredItemsRunTheirCommandOrSayWhyNotInTheStatusBar
   ASSERT_TRUE(start.LoadString(39999) && !start.IsEmpty());
   frame_->SendMessage(WM_COMMAND, kCmdBrowserStartPage, 0);
   EXPECT_EQ(OpenedWhenThereAre(2), (std::vector<std::string>{"http://127.0.0.1/help", std::string(start)}));
+}
+
+// A web address the page cannot show leaves the page desktop's document, its name (the tab's
+// text) and its view as they were, and says why.
+TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
+  MakeFrame();
+  LogIn();
+  frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+  usertest::Pump();
+  auto* view = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetGoxDoc(), nullptr);
+  const std::string title = view->GetGoxDoc()->GetTitle().GetString();
+  const std::string address = view->GetGoxDoc()->GetUrlInfo().GetUrl().GetString();
+  CWnd* hosted = view->GetHostedWnd();
+  for (const char* url : {"http://127.0.0.1/info/quote?sym=2330.TW", "http2://127.0.0.1/x"}) {
+    CString text = url;
+    goxResetErrCode();
+    EXPECT_FALSE(frame_->OpenUrl(text, 2)) << url;
+    EXPECT_EQ(goxGetErrCode(), 35064) << url;
+    usertest::Pump();
+    ASSERT_EQ(frame_->GetCurrentView(), view) << url;
+    EXPECT_EQ(std::string(view->GetGoxDoc()->GetTitle().GetString()), title) << url;
+    EXPECT_EQ(std::string(view->GetGoxDoc()->GetUrlInfo().GetUrl().GetString()), address) << url;
+    EXPECT_EQ(view->GetHostedWnd(), hosted) << url;
+  }
 }
 
 // What a page address hands the outside browser: the web address of an "ohttp"/"ohttps" one, a
