@@ -365,6 +365,19 @@ TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
     EXPECT_EQ(std::string(view->GetGoxDoc()->GetUrlInfo().GetUrl().GetString()), address) << url;
     EXPECT_EQ(view->GetHostedWnd(), hosted) << url;
   }
+  // The delivered configuration's symbol pages are pages of the data root, which open.
+  const struct {
+    int mode;
+    const char* page;
+  } pages[] = {{1, "TWTick?2330.TW"}, {0, "TWChart?2330.TW"}};
+  for (const auto& c : pages) {
+    EXPECT_TRUE(frame_->OpenSymbolPage("2330.TW", c.mode, FALSE)) << c.mode;
+    usertest::Pump();
+    auto* shown = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(std::string(shown->GetGoxDoc()->GetUrlInfo().GetUrl().GetString()).find(c.page), std::string::npos)
+        << c.mode;
+  }
 }
 
 // What a page address hands the outside browser: the web address of an "ohttp"/"ohttps" one, a
