@@ -1,5 +1,6 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,7 +82,7 @@ class TradeApi : public ::testing::Test {
   // Serves messages until pred holds (bounded, so a lost message fails the test).
   template <class P>
   bool PumpUntil(P pred) {
-    for (int i = 0; i < 20000 && !pred(); ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end && !pred();) {
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
       if (pred()) break;

@@ -166,7 +166,7 @@ TEST_F(Html, FormsSendTheirFieldsByTheirMethodAndResetRestoresThem) {
   html.allow = TRUE;
   ::SendMessageA(go, BM_CLICK, 0, 0);
   EXPECT_EQ(html.asked, "http://127.0.0.1:" + std::to_string(port) + "/order");
-  for (int i = 0; i < 500 && html.GetTitle() != "Done"; ++i) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && html.GetTitle() != "Done";) {
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

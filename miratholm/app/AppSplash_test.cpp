@@ -62,7 +62,7 @@ TEST_F(SplashTest, ShutdownWatchdogAsksItsCallbackAndEndsTheSplash) {
   });
   ASSERT_TRUE(splash.Start());
   HWND w = splash.Window();
-  for (int i = 0; i < 5000 && IsWindow(w); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && IsWindow(w);) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_FALSE(IsWindow(w));
   EXPECT_EQ(asked.load(), 1);
   splash.Close();  // after the window went by itself

@@ -1,5 +1,6 @@
 #include "miratholm/app/AppRun_test.h"
 
+#include <chrono>
 #include <set>
 
 namespace {
@@ -100,7 +101,7 @@ TEST(AppConfig, ReadsKeysWithTheirDefaults) {
 // Waits (bounded) for a condition another thread makes true.
 template <class F>
 bool Eventually(F f) {
-  for (int i = 0; i < 5000 && !f(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && !f();) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   return f();
 }
 

@@ -155,7 +155,7 @@ class CompanionTest : public mira::test::TempHomeTest {
     TempHomeTest::TearDown();
   }
   static bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
       HeadlessPump();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

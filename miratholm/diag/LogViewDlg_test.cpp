@@ -49,7 +49,7 @@ class LogViewTest : public diagtest::WindowTest {
   }
   // Pumps the window messages until the condition holds (the watcher's notice comes from its thread).
   static bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
       HeadlessPump();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -79,7 +79,7 @@ class DownloadTest : public usertest::UserTest {
   std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   // The opener runs on its own: its note is waited for (at most 10 s).
   std::string WaitOpened() const {
-    for (int i = 0; i < 1000 && Opened().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && Opened().empty();) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return Opened();
   }
   std::string Opened() const {

@@ -44,7 +44,7 @@ using alertmarktest::AlertList;
 
 // Pumps the UI thread until the condition holds (ten seconds at most).
 bool PumpUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000; ++i) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
     usertest::Pump();
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

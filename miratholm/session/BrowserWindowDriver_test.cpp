@@ -1,6 +1,7 @@
 // The browser window driver hands only web addresses to the desktop's opener, as one argument.
 #include "miratholm/session/BrowserWindowDriver.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -38,7 +39,7 @@ TEST(BrowserWindowDriver, OnlyWebAddressesReachTheBrowserAsOneArgument) {
   EXPECT_FALSE(driver.IsOpen());
   // The opener runs detached: wait (bounded) for its two lines.
   std::string text;
-  for (int i = 0; i < 2000; ++i) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
     std::ifstream f(log);
     std::stringstream s;
     s << f.rdbuf();

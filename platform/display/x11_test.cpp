@@ -1,6 +1,7 @@
 // The X11 back end against a real X server: a private Xvfb started by the test (skipped when the
 // binary is not installed). The test keeps a connection of its own to look at the windows from
 // outside (XGetImage, properties) and to play the other programs (events, the clipboard's peer).
+#include <chrono>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -125,7 +126,7 @@ void StopXvfb(Server* s) {
 // Pumps the UI thread's messages until `done` holds; the bound only keeps a broken run from
 // hanging, it is not part of what is tested.
 bool PumpUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000; ++i) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
     HeadlessPump();
     if (done()) return true;
     usleep(2000);
@@ -460,7 +461,7 @@ TEST_F(X11, CaptionDragKeepsTheWindowUnderThePointer) {
   std::thread player([&] {
     pointerEvent(ButtonPress, 100, 40, 60, 10);
     pointerEvent(MotionNotify, 200, 140, 160, 110);
-    for (int i = 0; i < 2000 && xPos() != std::make_pair(140, 130); ++i) usleep(2000);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && xPos() != std::make_pair(140, 130);) usleep(2000);
     // Made before the server saw the move: window coordinates against the old place.
     pointerEvent(MotionNotify, 300, 240, 260, 210);
     pointerEvent(ButtonRelease, 300, 240, 260, 210);
@@ -740,7 +741,7 @@ TEST_F(X11, ClipboardTextTravelsBothWaysAsUtf8) {
     bool ok = false;
     // Our loss of the selection reaches the back end through the event thread; until then it
     // answers from its own copy.
-    for (int i = 0; i < 2000 && !ok; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && !ok;) {
       ok = g_backend->GetClipboardText(&got) && got == want;
       if (!ok) usleep(2000);
     }

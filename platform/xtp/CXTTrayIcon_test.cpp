@@ -4,6 +4,7 @@
 // to the tray, shows its picture and reports clicks.
 #include "platform/xtp/CXTTrayIcon.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -186,7 +187,7 @@ class X11TrayTest : public usertest::UserTest {
   }
   // The next event of the tray's own connection of this type; false when none comes.
   bool NextEvent(int type, XEvent* ev) {
-    for (int i = 0; i < 500; i++) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
       while (XPending(dpy_) > 0) {
         XNextEvent(dpy_, ev);
         if (ev->type == type) return true;
@@ -205,7 +206,8 @@ class X11TrayTest : public usertest::UserTest {
   // Lets the icon read its events until its pixel at (x, y) is `want` (bounded).
   unsigned long PollUntil(CXTTrayIcon& tray, int x, int y, unsigned long want) {
     unsigned long p = 0;
-    for (int i = 0; i < 200 && (p = PixelAt(tray.GetDockWindow(), x, y)) != want; i++) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         (p = PixelAt(tray.GetDockWindow(), x, y)) != want && std::chrono::steady_clock::now() < end;) {
       tray.SendMessage(WM_TIMER, 2);
       usleep(2000);
     }
@@ -278,7 +280,7 @@ TEST_F(X11TrayTest, TheIconDocksInTheTrayShowsItsPictureAndReportsClicks) {
     }
     t += 5000;  // far apart: no double click
     XSync(dpy_, False);
-    for (int i = 0; i < 200 && notify.notes.size() < 2; i++) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && notify.notes.size() < 2;) {
       icon.SendMessage(WM_TIMER, 2);
       usertest::Pump();
       if (notify.notes.size() < 2) usleep(2000);
@@ -300,7 +302,7 @@ TEST_F(X11TrayTest, TheIconDocksInTheTrayShowsItsPictureAndReportsClicks) {
     XSync(dpy_, False);
   };
   auto pollFor = [&](auto done) {
-    for (int i = 0; i < 200 && !done(); i++) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && !done();) {
       icon.SendMessage(WM_TIMER, 2);
       usertest::Pump();
       if (!done()) usleep(2000);

@@ -1,5 +1,6 @@
 #include "sim/brokerage/BrokerageServer.h"
 
+#include <chrono>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -436,7 +437,7 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   ASSERT_TRUE(full.Start());
   int open[2];
   for (int& fd : open) fd = Connect(full.Port());
-  for (int i = 0; i < 400 && full.Connections() < 2; ++i) usleep(5000);
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && full.Connections() < 2;) usleep(5000);
   int extra = Connect(full.Port());
   ASSERT_GE(extra, 0);
   EXPECT_TRUE(ClosedWithin(extra, 5000));

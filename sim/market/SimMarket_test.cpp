@@ -876,7 +876,7 @@ TEST(SimMarketSource, RunsOnItsOwnThreadUntilStopped) {
   const int sym = market.Find("2330.TW");
   std::vector<QuoteTick> ticks;
   std::vector<QuoteBar> bars;
-  for (int i = 0; i < 5000 && market.PlayedMs() < target; ++i) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end && market.PlayedMs() < target;) {
     QuoteSnapshot q;
     ASSERT_TRUE(market.GetSnapshot(sym, q));
     ticks.clear();

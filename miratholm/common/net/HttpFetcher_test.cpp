@@ -177,7 +177,7 @@ class NotifyWindow {
   }
   // Waits (the worker runs on its own) until a notification of that kind arrived.
   bool WaitFor(WPARAM kind, LPARAM atLeast = 0) {
-    for (int i = 0; i < 2000; i++) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end;) {
       for (auto& p : Take())
         if (p.first == kind && p.second >= atLeast) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -64,7 +64,7 @@ class BrowserTest : public mira::test::TempHomeTest {
   // What a recorder wrote; waits for it (the programs run on their own), "" when it never came.
   std::string Recorded(const std::string& name) {
     std::string done = out_ + "/" + name + ".done";
-    for (int i = 0; i < 2000 && !std::filesystem::exists(done); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end && !std::filesystem::exists(done);) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return ReadFile(done);
   }
   static void SetValue(HKEY root, const char* path, const char* name, const std::string& text) {

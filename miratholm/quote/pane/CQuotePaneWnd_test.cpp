@@ -5,6 +5,7 @@
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/quote/pane/CSymbolListEditDlg.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -1408,7 +1409,7 @@ TEST_F(QuotePaneTest, TheMessageColumnShowsEachSymbolsLatestSignal) {
   // The signal goes through the library's and the manager's threads and comes back posted.
   CString text;
   int color = 0;
-  for (int i = 0; i < 500 && !pane->GetSignalMessage(Id(1).c_str(), text, &color); ++i) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && !pane->GetSignalMessage(Id(1).c_str(), text, &color);) {
     Pump();
     usleep(10000);
   }

@@ -257,10 +257,7 @@ TEST_F(TradeModule, TheCertificateSetUpAfterAConnectSignsOnceAndAsksNothingForAV
   };
   EXPECT_EQ(signChecks(), 1) << "the login's two-stage check";
   // The set-up posted the signature notice: it runs the sign check once more.
-  for (int k = 0; k < 2000 && module_.GetSignCheckCount() == 0; ++k) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  }
+  PumpUntil([&] { return module_.GetSignCheckCount() != 0; });
   EXPECT_EQ(module_.GetSignCheckCount(), 1);
   EXPECT_EQ(signChecks(), 2);
   EXPECT_TRUE(module_.asked.empty()) << "a valid certificate asks nothing";

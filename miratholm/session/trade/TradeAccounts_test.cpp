@@ -1,5 +1,6 @@
 // The re-login with another account, the identity store the logins fill and the trade-account
 // list against the brokerage double on the headless display.
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -101,7 +102,7 @@ class CScriptedAccountsDlg : public CTradeAccountsDlg {
     ++logins;
     if (!dlg->CreateModeless(this)) return IDCANCEL;
     if (!dlg->m_bAutoSubmit) dlg->SendMessage(WM_COMMAND, IDOK, 0);
-    for (int k = 0; k < 500 && dlg->m_nResult == -1; ++k) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && dlg->m_nResult == -1;) {
       HeadlessPump();
       Sleep(2);
     }
@@ -373,7 +374,7 @@ class CScriptedInitDlg : public CTradeSvcInitDlg {
   std::vector<int> outcomes;  // per service: 1 obtained, 0 none there, -1 failed
   void Pass() {
     SendMessage(WM_COMMAND, IDC_SVCINIT_RETRY, 0);
-    for (int k = 0; k < 200 && !GetDlgItem(IDOK)->IsWindowVisible() && m_nResult == -1; ++k) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && !GetDlgItem(IDOK)->IsWindowVisible() && m_nResult == -1;) {
       HeadlessPump();
       Sleep(2);
     }
@@ -391,7 +392,7 @@ TEST_F(TradeAccounts, TheServiceInitDialogListsTheServicesThatFailedAndRetries) 
   CScriptedInitDlg dlg(&module_);
   dlg.outcomes = {-1};
   ASSERT_TRUE(dlg.CreateModeless(nullptr));
-  for (int k = 0; k < 200 && !dlg.GetDlgItem(IDOK)->IsWindowVisible(); ++k) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && !dlg.GetDlgItem(IDOK)->IsWindowVisible();) {
     HeadlessPump();
     Sleep(2);
   }
