@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -33,6 +34,8 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "platform/win32/tempdir_testutil.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -536,3 +539,181 @@ TEST_F(FrameCommandsTest, TheMenuBarShowsTheSessionsCommandsAndHidesWhatTheRunMo
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<UINT> g_missingStrings;
+void RecordMissingString(UINT id, const char*) { g_missingStrings.push_back(id); }
+
+// What the session window is told by an item: its commands and the frame's own messages.
+std::vector<UINT> g_told;
+LRESULT CALLBACK TellSpyProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND || m >= WM_USER) g_told.push_back(m == WM_COMMAND ? LOWORD(w) : m);
+  return ::DefWindowProcA(h, m, w, l);
+}
+
+// Whether the frame's windows were told of new colours.
+bool g_recoloured = false;
+LRESULT CALLBACK SeeRecolour(int code, WPARAM wp, LPARAM lp) {
+  if (code >= 0 && reinterpret_cast<CWPRETSTRUCT*>(lp)->message == WM_COLORSET_CHANGED) g_recoloured = true;
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// Every enabled item of an opened menu, depth first: its path of captions, its command and
+// whether it shows a check.
+struct WalkItem {
+  std::string path;
+  UINT id;
+  bool checked;
+};
+void CollectItems(HMENU menu, const std::string& path, std::vector<WalkItem>& out) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) continue;
+    char text[256] = {};
+    ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    if (HMENU sub = ::GetSubMenu(menu, i)) {
+      CollectItems(sub, path + ">" + text, out);
+      continue;
+    }
+    const UINT id = ::GetMenuItemID(menu, i);
+    if ((state & MF_GRAYED) == 0 && id != 0 && id != static_cast<UINT>(-1))
+      out.push_back({path + ">" + text, id, (state & MF_CHECKED) != 0});
+  }
+}
+
+// The menu bar's items as the user finds them on opening each top menu.
+std::vector<WalkItem> OpenEveryMenu(CMainFrame* frame) {
+  std::vector<WalkItem> items;
+  CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+  for (int i = 0; bar != nullptr && i < bar->GetControlCount(); ++i) {
+    auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i));
+    auto* sub = popup ? dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()) : nullptr;
+    if (sub == nullptr || !popup->IsVisible()) continue;
+    HMENU menu = sub->BuildMenu();
+    CollectItems(menu, std::string(popup->GetCaption()), items);
+    ::DestroyMenu(menu);
+  }
+  return items;
+}
+
+std::string Checks(CMainFrame* frame) {
+  std::string s;
+  for (const WalkItem& item : OpenEveryMenu(frame)) s += item.checked ? '1' : '0';
+  return s;
+}
+
+// What a user can see change: the windows shown, by class and title.
+std::string VisibleWindows() {
+  std::vector<std::string> seen;
+  const auto add = [](HWND h, LPARAM p) -> BOOL {
+    if (::IsWindowVisible(h)) {
+      char cls[64] = {}, text[64] = {};
+      ::GetClassNameA(h, cls, sizeof cls);
+      ::GetWindowTextA(h, text, sizeof text);
+      reinterpret_cast<std::vector<std::string>*>(p)->push_back(std::string(cls) + ":" + text);
+    }
+    return TRUE;
+  };
+  std::vector<HWND> tops;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND h, LPARAM p) {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tops));
+  for (HWND top : tops) {
+    add(top, reinterpret_cast<LPARAM>(&seen));
+    if (::IsWindowVisible(top)) ::EnumChildWindows(top, add, reinterpret_cast<LPARAM>(&seen));
+  }
+  std::sort(seen.begin(), seen.end());
+  std::string s;
+  for (const std::string& w : seen) s += w + "|";
+  return s;
+}
+
+}  // namespace
+
+// The user opens every top menu, of the delivered configuration and of the built-in menus a
+// failed login leaves, and chooses each item once: each shows what it names (a page, a desktop,
+// a dialog, a window, a check), hands its command to the session or the outside browser, or says
+// in the status bar that it has no effect here; none does nothing, none lacks a string.
+TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
+  MakeStockMgr();
+  LogIn();
+  InstallOpener();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = TellSpyProc;
+  wc.lpszClassName = "FrameCommandsTellSpy";
+  ::RegisterClassA(&wc);
+  HWND spy = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(spy, nullptr);
+  SetResourceStringMissingHandler(RecordMissingString);
+  HHOOK recolour = ::SetWindowsHookExA(WH_CALLWNDPROCRET, SeeRecolour, nullptr, ::GetCurrentThreadId());
+  const auto Url = [this] {
+    CgoxDoc* doc = frame_->GetCurrentDoc();
+    return doc ? std::string(doc->GetUrlInfo().GetUrl()) : std::string();
+  };
+  for (const bool delivered : {true, false}) {
+    const auto make = [&] {
+      CMainFrameInit init;
+      init.frameIndex = 5;
+      if (delivered) init.userConfigXml = DemoConfig();
+      init.connectionState = 2;
+      init.sessionWnd = spy;
+      frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+      usertest::Pump();
+    };
+    make();
+    ASSERT_NE(frame_, nullptr);
+    const std::vector<WalkItem> items = OpenEveryMenu(frame_);
+    EXPECT_GT(items.size(), delivered ? 60u : 30u);
+    for (const WalkItem& item : items) {
+      if (frame_ == nullptr || !::IsWindow(frame_->m_hWnd)) make();
+      ASSERT_NE(frame_, nullptr);
+      frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+      usertest::Pump();
+      CMainStatusBar* status = frame_->GetMainStatusBar();
+      status->SetPaneText(status->CommandToIndex(0), "");
+      g_told.clear();
+      g_missingStrings.clear();
+      g_recoloured = false;
+      const size_t asked = host_.asked.size(), browsed = host_.browsed.size(), opened = Opened().size();
+      const std::string windows = VisibleWindows(), url = Url(), checks = Checks(frame_);
+      const int desktop = frame_->GetActiveDesktopID();
+      std::string what;
+      {
+        DialogUser user;
+        frame_->SendMessage(WM_COMMAND, item.id, 0);
+        usertest::Pump();
+        if (!user.opened.empty()) what += " dialog";
+      }
+      if (!::IsWindow(frame_->m_hWnd)) {
+        what += " closed";
+        frame_ = nullptr;
+      } else {
+        if (!StatusMessage().empty()) what += " status";
+        if (Url() != url) what += " page";
+        if (frame_->GetActiveDesktopID() != desktop) what += " desktop";
+        if (Checks(frame_) != checks) what += " check";
+      }
+      if (!g_told.empty()) what += " session";
+      if (g_recoloured) what += " colours";
+      if (host_.asked.size() != asked) what += " asked";
+      if (VisibleWindows() != windows) what += " windows";
+      // The outside browser is a program of its own: it is waited for only when nothing else showed.
+      if (host_.browsed.size() != browsed || (what.empty() ? PumpUntil([&] { return Opened().size() > opened; })
+                                                           : Opened().size() > opened))
+        what += " browser";
+      EXPECT_FALSE(what.empty()) << item.path << " (" << item.id << ") does nothing";
+      EXPECT_EQ(g_missingStrings, std::vector<UINT>{}) << item.path << " (" << item.id << ")";
+    }
+    if (frame_ != nullptr) frame_->DestroyWindow();
+    frame_ = nullptr;
+    usertest::Pump();
+  }
+  ::UnhookWindowsHookEx(recolour);
+  SetResourceStringMissingHandler(nullptr);
+  ::DestroyWindow(spy);
+}
