@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
@@ -367,7 +368,12 @@ void CMainFrame::OnFunctionItem(UINT nID) {
   CString url = CompleteFunctionUrl(raw);
   if (url.IsEmpty()) return;
   AppendActiveSymbolToUrl(url);
-  OpenUrl(url, 0);
+  goxResetErrCode();
+  if (OpenUrl(url, 0)) return;
+  // An item whose page cannot open says why in the message pane.
+  char why[512] = {};
+  const int pane = m_wndStatusBar.CommandToIndex(0);
+  if (goxGetErrString(why, sizeof why) > 0 && pane >= 0) m_wndStatusBar.SetPaneText(pane, why);
 }
 
 void CMainFrame::OnUpdateFunctionItem(CCmdUI* pCmdUI) {
