@@ -23,6 +23,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/session/UserSettings.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "platform/win32/pathmap.h"
@@ -78,6 +79,8 @@ MainFrameServiceHooks SessionServiceHooks() {
     for (const CMgrMsg::Connection& c : msg->GetConnections()) conns->push_back({c.name, c.server, c.port, c.connected});
     return TRUE;
   };
+  // The titles name the logged-in user.
+  hooks.loginText = [] { return GetUserSettings().m_strUserName; };
   hooks.showStatusText = [](const CString& text) {
     for (CMainFrame* frame : OpenMainFrames()) frame->GetMainStatusBar()->SetNote(text);
   };

@@ -412,7 +412,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     // A modal dialog's own message loop gives the frame no idle time: the timer asks for the
     // command states meanwhile (the toolbars and the clock keep up).
     if (GetModalDialogDepth() > 0) UpdateIdleUI(TRUE);
+    const BOOL wasLoggedIn = m_bLoginSeen;
     FollowLoginState(VornIsLogin());
+    if (wasLoggedIn != m_bLoginSeen) OnUpdateFrameTitle(TRUE);
     return;
   }
   if (nIDEvent == kIdSearchTimer) {
@@ -852,6 +854,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   m_wndStatusBar.SelectDesktopTab(m_nActiveDesktop);
   RestoreDrawToolAfterDesktopSwitch(drawTool);
   ShowDocumentInHelpPane();
+  OnUpdateFrameTitle(TRUE);
   return TRUE;
 }
 

@@ -477,6 +477,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   static std::string BuildTitle(const std::string& title, const std::string& versionLabel,
                                 const std::string& version, const std::string& login, int desktops,
                                 int activeDesktop);
+  // The title's connection parts, shown with a trade manager: " [<quote label> : <state>]" for
+  // the session's connection state (0-5) and " [<push label> : <state>]" for the push
+  // connection's (1 up, 0 none, any other some or not known).
+  static std::string TitleConnectionParts(int quoteState, int pushState);
+  // The window title (above) with the login, the desktop, the connection parts and the user's
+  // title label; set again whenever one of them changes.
+  void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 

@@ -12,9 +12,12 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/docview/CLombView.h"
+#include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -161,6 +164,63 @@ void CMainFrame::UpdatePushConnPane() {
   m_wndStatusBar.UpdatePushConnPane(module ? &conns : nullptr, nullptr, &state);
   // The trade API keeps the state for the frames' titles.
   if (CDealMgr* deal = DealMgr(); deal != nullptr && state >= 0) deal->SetMsgConnState(state);
+  OnUpdateFrameTitle(TRUE);
+}
+
+// ---- Title ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kIdsAppTitle = 57344, kIdsVersionLabel = 59401, kIdsSimulation = 60091, kIdsNotLoggedIn = 60110;
+constexpr UINT kIdsReportDesktop = 47451, kIdsTradeDesktop = 38230;
+constexpr UINT kIdsQuoteConnLabel = 38249, kIdsPushConnLabel = 37173;
+constexpr UINT kIdsConnDown = 38991, kIdsConnNotUp = 38992, kIdsConnUp = 38993;
+
+std::string TitleText(UINT id) { return LoadText(id).GetString(); }
+
+}  // namespace
+
+std::string CMainFrame::TitleConnectionParts(int quoteState, int pushState) {
+  std::string quote;
+  if (quoteState == 0 || quoteState == 5) quote = TitleText(kIdsConnDown);
+  else if (quoteState == 1 || quoteState == 4) quote = TitleText(kIdsConnNotUp);
+  else if (quoteState == 2 || quoteState == 3) quote = TitleText(kIdsConnUp);
+  const std::string push = TitleText(pushState == 1 ? kIdsConnUp : pushState == 0 ? kIdsConnDown : kIdsConnNotUp);
+  return " [" + TitleText(kIdsQuoteConnLabel) + " : " + quote + "] [" + TitleText(kIdsPushConnLabel) + " : " + push + "]";
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL) {
+  if (GetSafeHwnd() == nullptr) return;
+  const CAboutIdentity identity = GetAboutIdentity();
+  std::string version = identity.version.GetString();
+  if (!identity.build.IsEmpty()) version += std::string(".") + identity.build.GetString();
+  CDealMgr* deal = DealMgr();
+  std::string login;
+  if (VornIsLogin()) {
+    if (Hooks().loginText) login = Hooks().loginText().GetString();
+    if (deal != nullptr && deal->IsTradeSimType(2)) login += TitleText(kIdsSimulation);
+  } else {
+    login = TitleText(kIdsNotLoggedIn);
+  }
+  const std::string app = TitleText(kIdsAppTitle), label = TitleText(kIdsVersionLabel);
+  const int desktops = static_cast<int>(m_desktopFrames.size());
+  const int kind = desktops >= 2 && m_wndStatusBar.GetSafeHwnd() ? m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) : 0;
+  std::string title;
+  if (kind == 2 || kind == 3) {
+    std::string last = TitleText(kind == 2 ? kIdsReportDesktop : kIdsTradeDesktop);
+    if (kind == 3 && m_pTradeView != nullptr && m_pTradeView->GetSafeHwnd()) {
+      CString text;
+      m_pTradeView->GetWindowText(text);
+      if (!text.IsEmpty()) last = text.GetString();
+    }
+    title = BuildTitle(app, label, version, login, 1, 0) + "[" + last + "]";
+  } else {
+    title = BuildTitle(app, label, version, login, desktops, m_nActiveDesktop);
+  }
+  if (deal != nullptr) title += TitleConnectionParts(m_wndStatusBar.GetConnectionState(), deal->GetMsgConnState());
+  CString current;
+  GetWindowText(current);
+  if (current != title.c_str()) SetWindowText(title.c_str());
 }
 
 LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {

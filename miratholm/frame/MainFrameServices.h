@@ -52,6 +52,8 @@ struct MainFrameServiceHooks {
   std::function<void(const CString& text)> showStatusText;
   // The push-message module's connections; FALSE without the module.
   std::function<BOOL(std::vector<CPushConnInfo>* conns)> pushConnections;
+  // The session's text of the current login for the frames' titles.
+  std::function<CString()> loginText;
 };
 void SetMainFrameServiceHooks(MainFrameServiceHooks hooks);
 

@@ -180,6 +180,8 @@ void CMainStatusBar::SetConnectionState(int state) {
   const int code = ConnectionCode(state);
   if (code >= 1 && code <= 3) ShowLoginConnState(code);
   else ShowQuoteConnState(code, nullptr);
+  // The frame's title shows the state too.
+  if (auto* frame = dynamic_cast<CMainFrame*>(GetParent())) frame->OnUpdateFrameTitle(TRUE);
 }
 
 void CMainStatusBar::ShowLoginConnState(int code) {

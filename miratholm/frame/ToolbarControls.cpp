@@ -205,7 +205,19 @@ void CIconPopupControl::Draw(CDC* pDC) {
   const CRect rc = GetRect();
   pm->DrawRectangle(pDC, rc, GetSelected(), GetPressed(), GetEnabled(), GetChecked(), GetPressed(),
                     bar ? bar->GetType() : xtpBarTypeNormal, bar ? bar->GetPosition() : xtpBarTop);
-  m_pIcon->Draw(pDC, CPoint(rc.left + 2, rc.top + (rc.Height() - m_pIcon->GetHeight()) / 2));
+  const CPoint at(rc.left + 2, rc.top + (rc.Height() - m_pIcon->GetHeight()) / 2);
+  if (GetEnabled()) {
+    m_pIcon->Draw(pDC, at);
+    return;
+  }
+  // Faded as the bars' own disabled pictures are: half the face colour.
+  HIMAGELIST list = ImageList_Create(m_pIcon->GetWidth(), m_pIcon->GetHeight(), ILC_COLOR32 | ILC_MASK, 1, 0);
+  if (list != nullptr && ImageList_AddIcon(list, m_pIcon->GetIcon()) >= 0)
+    ImageList_DrawEx(list, 0, pDC->GetSafeHdc(), at.x, at.y, 0, 0, CLR_NONE, ::GetSysColor(COLOR_3DFACE),
+                     ILD_TRANSPARENT | ILD_BLEND50);
+  else
+    m_pIcon->Draw(pDC, at);
+  if (list != nullptr) ImageList_Destroy(list);
 }
 
 void CIconPopupControl::Copy(CXTPControl* pControl, BOOL bRecursive) {

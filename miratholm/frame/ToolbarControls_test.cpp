@@ -320,6 +320,14 @@ TEST_F(ToolbarControlsTest, PicturePopupIsAsBigAsItsPictureAndDrawsIt) {
   popup->Draw(&mem);
   EXPECT_EQ(mem.GetPixel(2 + 5, 4 + 5), RGB(0, 0, 200)) << "the square, centred up and down";
   EXPECT_NE(mem.GetPixel(2, 4), RGB(255, 0, 255)) << "the corner colour is transparent";
+  // Disabled, the picture is faded half-way to the face colour, as the bars' own pictures are.
+  const COLORREF face = ::GetSysColor(COLOR_3DFACE);
+  mem.FillSolidRect(0, 0, 12, 16, RGB(255, 255, 255));
+  popup->SetEnabled(FALSE);
+  popup->Draw(&mem);
+  EXPECT_EQ(mem.GetPixel(2 + 5, 4 + 5), RGB(GetRValue(face) / 2, GetGValue(face) / 2, (200 + GetBValue(face)) / 2));
+  EXPECT_NE(mem.GetPixel(2, 4), RGB(255, 0, 255)) << "still transparent at the corner";
+  popup->SetEnabled(TRUE);
   mem.SelectObject(old);
   // A copy of the control (the bars' saved arrangement makes them) shows the same picture.
   std::unique_ptr<CXTPControl> copy(popup->Clone(FALSE));

@@ -41,6 +41,8 @@
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/bookmark/CBMAddDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/AboutBoxDlg.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/frame/BarsMgr.h"
 #include "miratholm/frame/marquee/NewsMarquee.h"
 #include "miratholm/frame/PluginColorService.h"
@@ -1510,6 +1512,52 @@ TEST_F(MainFrameTest, LinkViewChoicesAreStoredAndPostedAsTheirTypesCommand) {
   ASSERT_TRUE(frame->PostLinkCommand(50, kChartPageUrl));
   usertest::Pump();
   EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kChartPageUrl);
+}
+
+// The real frame's title: the base and the desktop part; with a trade manager the quote and the
+// push connections' states follow, set again as each changes; the trade desktop names itself.
+TEST_F(MainFrameTest, TitleShowsTheDesktopAndWithATradeManagerTheConnections) {
+  const auto text = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return std::string(s.GetString());
+  };
+  const CAboutIdentity id = GetAboutIdentity();
+  std::string version = id.version.GetString();
+  if (!id.build.IsEmpty()) version += std::string(".") + id.build.GetString();
+  const std::string base = text(57344) + " [" + text(59401) + " " + version + "][" + text(60110) + "]";
+  const auto title = [](CMainFrame* f) {
+    CString s;
+    f->GetWindowText(s);
+    return std::string(s.GetString());
+  };
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(DealMgr(), nullptr);
+  EXPECT_EQ(title(frame), base + "[1]");
+  ASSERT_EQ(frame->SwitchDesktop(1, FALSE, FALSE), 1);
+  EXPECT_EQ(title(frame), base + "[2]");
+  CDealMgr* deal = DealMgrStart();
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  const std::string quote = " [" + text(38249) + " : ", push = "] [" + text(37173) + " : ";
+  const struct {
+    int quote, push;
+    std::string quoteText, pushText;
+  } cases[] = {
+      {3, 1, text(38993), text(38993)}, {2, 2, text(38993), text(38992)}, {4, 0, text(38992), text(38991)},
+      {5, -1, text(38991), text(38992)}, {1, 1, text(38992), text(38993)}, {0, 0, text(38991), text(38991)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quote);
+    deal->SetMsgConnState(c.push);
+    bar->SetConnectionState(c.quote);
+    EXPECT_EQ(title(frame), base + "[2]" + quote + c.quoteText + push + c.pushText + "]");
+  }
+  EXPECT_EQ(frame->SwitchDesktop(kTradeDesktopId, FALSE, FALSE), kTradeDesktopId);
+  EXPECT_EQ(title(frame).rfind(base + "[" + text(38230) + "]" + quote, 0), 0u) << title(frame);
+  DealMgrStop();
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 TEST(MainFrameTitle, DesktopPartOnlyWithTwoDesktops) {
