@@ -649,9 +649,15 @@ LRESULT CMainFrame::OnSearchDone(WPARAM wParam, LPARAM) {
   std::unique_ptr<CSymbolSearchResult> result(reinterpret_cast<CSymbolSearchResult*>(wParam));
   if (!result) return 0;
   // A result for a text the user has typed past changes nothing.
-  if (result->ids.empty() || strcasecmp(result->text.c_str(), m_strLastSearched.c_str()) != 0) return 1;
+  if (strcasecmp(result->text.c_str(), m_strLastSearched.c_str()) != 0) return 1;
   // The recent symbols for the text first, a "-" row, then the results.
   std::vector<std::string> rows = HistoryRows(result->text);
+  // Nothing found: the list kept the earlier text's rows while the search ran; now it shows the
+  // recent symbols for this text alone (none: empty), never rows the text does not match.
+  if (result->ids.empty()) {
+    FillSymbolCombo(rows, result->text);
+    return 1;
+  }
   if (!rows.empty()) rows.push_back("-");
   for (std::string& row : ResultRows(result->ids)) rows.push_back(std::move(row));
   FillSymbolCombo(rows, result->text);

@@ -274,6 +274,12 @@ TEST_F(SymbolSearchTest, RecentSymbolsHeadTheListAboveASeparatorAndTheResults) {
   EXPECT_EQ(combo->GetCount(), 4);
   waitForChange();
   EXPECT_EQ(rows(), (std::vector<std::string>{"5347.TWO"}));
+  // A text nothing matches: once the search finds nothing, the earlier text's rows go (no
+  // recent symbol matches it either).
+  combo->SetEditText("5347X");
+  ASSERT_TRUE(frame->StartSymbolSearch("5347X"));
+  waitForChange();
+  EXPECT_TRUE(rows().empty());
   frame->DestroyWindow();
   recent->Clear();
 }
