@@ -91,6 +91,27 @@ struct NEWS_HEADER {
 static_assert(sizeof(NEWS_HEADER) == 156 + 2 * (sizeof(void*) - 4));
 static_assert(offsetof(NEWS_HEADER, nSerial) == 56 && offsetof(NEWS_HEADER, pCodes) == 60);
 
+// A headline as the windows hand it on (the news marquee to the article window): 156 bytes, the
+// provider's headline without its code buffers (a stock-news headline fills provider, date, time,
+// serial and title).
+#pragma pack(push, 1)
+struct NewsHeader {
+  char szID[5];     // provider code
+  char szDate[9];   // yyyymmdd
+  char szTime[7];   // hhmmss
+  char cKind;       // item kind
+  char szCode[34];  // item code
+  int16_t nSerial;
+  int16_t nCodes;   // carried over unchanged
+  int32_t nCodesRef;
+  int16_t nExtra;
+  char reserved[2];
+  int32_t nExtraRef;
+  char szTitle[84];
+};
+#pragma pack(pop)
+static_assert(sizeof(NewsHeader) == 156 && offsetof(NewsHeader, nSerial) == 56 && offsetof(NewsHeader, szTitle) == 72);
+
 // News notifications (HalpRecords.h, kinds 16-19 and 23) as the market pushes headlines: 16 for
 // a provider and 23 for a category the news did not have, to every window; for a provider
 // started with HalpAddNews also 17 when it has a new news day and 18 / 19 for its new

@@ -1,6 +1,8 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,62 @@ BOOL HalpGetQuote(void* pBuffer, int nSize, int nCount, LPCSTR) {
 BOOL HalpAddMsgEvent(HALPMSGEVENTPROC pfn) { return CHalpCore::Get().AddMsgEvent(pfn); }
 
 BOOL HalpRemoveMsgEvent(HALPMSGEVENTPROC pfn) { return CHalpCore::Get().RemoveMsgEvent(pfn); }
+
+namespace {
+
+// The big-trade alert callbacks, over one message-event callback of their own while any is
+// registered. The lock is held while they run, so a removal waits for a running dispatch.
+struct AlertTSProcs {
+  std::mutex registration;  // one registration at a time; never taken by a dispatch
+  std::mutex mutex;
+  std::vector<HALPALERTTSPROC> procs;
+};
+
+AlertTSProcs& AlertProcs() {
+  static AlertTSProcs procs;
+  return procs;
+}
+
+int DispatchAlertTS(int nEvent, const void* pData, int nLength) {
+  if (nEvent != 3 || pData == nullptr || nLength != static_cast<int>(sizeof(HalpAlertTSRecord))) return 0;
+  HalpAlertTSRecord record;
+  std::memcpy(&record, pData, sizeof record);
+  AlertTSProcs& all = AlertProcs();
+  std::lock_guard<std::mutex> lk(all.mutex);
+  for (HALPALERTTSPROC pfn : all.procs) pfn(&record);
+  return 1;
+}
+
+}  // namespace
+
+BOOL HalpAddAlertTSEvent(HALPALERTTSPROC pfn) {
+  if (!pfn) return FALSE;
+  AlertTSProcs& all = AlertProcs();
+  std::lock_guard<std::mutex> reg(all.registration);
+  {
+    std::lock_guard<std::mutex> lk(all.mutex);
+    if (std::find(all.procs.begin(), all.procs.end(), pfn) != all.procs.end()) return FALSE;
+    all.procs.push_back(pfn);
+  }
+  // Registered again each time: HalpFini forgets the message-event callbacks.
+  HalpAddMsgEvent(DispatchAlertTS);
+  return TRUE;
+}
+
+BOOL HalpRemoveAlertTSEvent(HALPALERTTSPROC pfn) {
+  AlertTSProcs& all = AlertProcs();
+  std::lock_guard<std::mutex> reg(all.registration);
+  bool last = false;
+  {
+    std::lock_guard<std::mutex> lk(all.mutex);
+    auto it = std::find(all.procs.begin(), all.procs.end(), pfn);
+    if (it == all.procs.end()) return FALSE;
+    all.procs.erase(it);
+    last = all.procs.empty();
+  }
+  if (last) HalpRemoveMsgEvent(DispatchAlertTS);
+  return TRUE;
+}
 
 BOOL HalpAddMsgDataNotify(int nValue, int) {
   CHalpCore::Get().QueueMsgData(nValue);

@@ -18,7 +18,8 @@
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "platform/windows.h"
 
-// Message-event callback: event 0 RT message, 1 strategy-store message, 2 symbol-alert record.
+// Message-event callback: event 0 RT message, 1 strategy-store message, 2 symbol-alert record,
+// 3 big-trade alert (HalpAlertTSRecord).
 // The data is the library's and valid during the call only.
 typedef int (*HALPMSGEVENTPROC)(int nEvent, const void* pData, int nLength);
 
@@ -75,6 +76,13 @@ BOOL HalpGetQuote(void* pBuffer, int nSize, int nCount, LPCSTR szEdition);
 // after HalpRemoveMsgEvent returns it is not called again.
 BOOL HalpAddMsgEvent(HALPMSGEVENTPROC pfn);
 BOOL HalpRemoveMsgEvent(HALPMSGEVENTPROC pfn);
+
+// Big-trade alerts (message event 3) one record at a time, on the library's own thread. A
+// callback is registered once; after HalpRemoveAlertTSEvent returns it is not called again (a
+// callback must not remove itself). A record of another length is dropped.
+typedef void (*HALPALERTTSPROC)(const HalpAlertTSRecord* pRecord);
+BOOL HalpAddAlertTSEvent(HALPALERTTSPROC pfn);
+BOOL HalpRemoveAlertTSEvent(HALPALERTTSPROC pfn);
 
 // Asks for a notification of kind 49 on the UI thread whose record holds the value.
 BOOL HalpAddMsgDataNotify(int nValue, int nFlags);

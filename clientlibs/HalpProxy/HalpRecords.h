@@ -136,6 +136,21 @@ struct HalpQuoteAttr {
 static_assert(sizeof(HalpQuoteAttr) == 108);
 #define HALP_QUOTE_SYMBOL_SIZE 19
 
+// A big-trade alert of the quote server (message event 3, 44 bytes): the exchange id, the symbol
+// code (blank padded), then the alert's prices as integers with the symbol's decimals
+// (0x80000000: none) and its time in seconds of the day.
+struct HalpAlertTSRecord {
+  int16_t nExchID;
+  char szCode[18];
+  int32_t nReference;
+  int32_t nPrice;
+  int32_t nAltPrice;  // the price of symbol type 17
+  int32_t nLimitUp;
+  int32_t nLimitDown;
+  int32_t nTime;
+};
+static_assert(sizeof(HalpAlertTSRecord) == 44 && offsetof(HalpAlertTSRecord, nReference) == 20);
+
 #pragma pack(pop)
 
 // The data-notification record: 472 bytes whose layout depends on the kind.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -20,6 +21,7 @@
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
@@ -90,12 +92,25 @@ MainFrameServiceHooks SessionServiceHooks() {
 }  // namespace
 
 void RegisterMatchReportPanes() {
+  CMatchReportAccountHost accounts;
+  accounts.isAuthorized = [](const CString& account) {
+    CStockMgr* stocks = CStockMgr::Get();
+    return stocks != nullptr && stocks->IsAuthorizedAccount(account);
+  };
+  accounts.broker = [](CString* broker) { return CStockMgr::GetDrixServiceName(broker, nullptr, 0, TRUE); };
+  // The system pages' accounts: MatchReport.xml in the user's data folder.
+  auto file = [] { return CString(WinPathFromPosix(GetDataRoot() + "/User/Data/MatchReport.xml").c_str()); };
+  accounts.load = [file](CString* bid, CStringArray* list) { return LoadMatchReportAccountFile(file(), bid, list); };
+  accounts.save = [file](const CString& bid, const CStringArray& list) {
+    return SaveMatchReportAccountFile(file(), bid, list);
+  };
   RegisterMatchReportPaneMode([] { return GetMgrMsg(); },
                               [](int service) {
                                 ActReportBook book;
                                 book.Load(ServiceTsid(service));
                                 return book;
-                              });
+                              },
+                              std::move(accounts));
 }
 
 CSessionPopups& GetSessionPopups() {

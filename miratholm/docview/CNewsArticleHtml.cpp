@@ -151,6 +151,27 @@ void CNewsArticleHtml::ShowArticle(const CString& strTitle, const CString& strCo
   if (m_html.m_hWnd) m_html.SetFocus();
 }
 
+void CNewsArticleHtml::ShowNews(const NewsHeader* pHeader, const CString* pExtra) {
+  if (pHeader == nullptr) return;
+  ClearArticle();
+  m_header = *pHeader;
+  RenderNews(pExtra);
+}
+
+void CNewsArticleHtml::RenderNews(const CString* pExtra) {
+  m_strContent.Empty();
+  const CString provider = Field(m_header.szID, sizeof m_header.szID);
+  const CString date = Field(m_header.szDate, sizeof m_header.szDate);
+  if (HNEWSSYMBOL day = HalpGetNewsSymbol(provider, date)) {
+    char* text = nullptr;
+    int length = 0;
+    if (HalpGetNewsDetail(day, m_header.nSerial, &text, &length, "")) m_strContent = CString(text, std::max(0, length));
+    delete[] text;
+    HalpReleaseNewsSymbol(day);
+  }
+  ShowArticle(Field(m_header.szTitle, sizeof m_header.szTitle), m_strContent, pExtra);
+}
+
 void CNewsArticleHtml::ShowStockNews(const StockNewsHeadline* pHeadline) {
   if (pHeadline == nullptr) return;
   ClearArticle();
@@ -174,6 +195,7 @@ void CNewsArticleHtml::RenderStockNews() {
 }
 
 void CNewsArticleHtml::ClearArticle() {
+  m_header = NewsHeader{};
   m_headline = StockNewsHeadline{};
   if (m_hNewsSymbol != nullptr) HalpReleaseStockNewsSymbol(m_hNewsSymbol);
   m_hNewsSymbol = nullptr;

@@ -28,6 +28,8 @@ class CNewsArticleHtml : public CFloatingDialogBar {
   ~CNewsArticleHtml() override;
 
   BOOL Create(CFrameWnd* pOwner, UINT nTitleId = kTitleId, UINT nBarId = kBarId, int nFontSize = 15);
+  // Shows the article of a headline (nothing for NULL), the extra HTML line (may be NULL) above it.
+  void ShowNews(const NewsHeader* pHeader, const CString* pExtra);
   // Shows the article of a stock-news headline (nothing for NULL).
   void ShowStockNews(const StockNewsHeadline* pHeadline);
   // Shows an article already at hand: the title becomes the frame's caption.
@@ -42,6 +44,8 @@ class CNewsArticleHtml : public CFloatingDialogBar {
   const CString& GetPage() const { return m_strPage; }
   const CString& GetContent() const { return m_strContent; }
   CGoxHtmlCtrl& GetHtmlCtrl() { return m_html; }
+  // While the save dialog is open no other article replaces the one held.
+  BOOL IsSaving() const { return m_bSaving; }
   CString BuildStyleBlock();
   static CString FormatStyleBlock(COLORREF back, COLORREF text, const CString& face, int size);
   // The article page: the style block (unless the text is already styled), the extra HTML
@@ -58,11 +62,13 @@ class CNewsArticleHtml : public CFloatingDialogBar {
 
  private:
   void ClearArticle();
+  void RenderNews(const CString* pExtra);
   void RenderStockNews();
   void SaveWithDialog();
 
   CGoxHtmlCtrl m_html;
   CGoxIconButton m_buttons[4];
+  NewsHeader m_header{};
   StockNewsHeadline m_headline{};
   HSTOCKNEWS m_hNewsSymbol = nullptr;
   CString m_strContent;

@@ -9,4 +9,8 @@ struct FrameSchemeHost : IPaintHost {
     auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
     return frame ? frame->GetColorScheme() : nullptr;
   }
+  CFrameWnd* FindOwnerFrame(CWnd* pWnd) override {
+    HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
+    return dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
+  }
 };

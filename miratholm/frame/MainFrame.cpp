@@ -128,6 +128,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstDrawTool, kCmdLastDrawTool, OnUpdateDrawToolCommand)
   ON_COMMAND_RANGE(kCmdFirstToolGroup, kCmdLastToolGroup, OnToolGroupCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFirstToolGroup, kCmdLastToolGroup, OnUpdateToolGroupCommand)
+  ON_MESSAGE(WM_SHOW_NEWS_ARTICLE, OnShowNewsArticle)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
   ON_COMMAND(kCmdFrameQuickTrade, OnQuickTrade)
@@ -540,6 +541,7 @@ void CMainFrame::OnDestroy() {
     delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
   }
   DestroyAlertBar();
+  DestroyNewsArticle();
   CloseDesktops();
   DetachStockMgrNotices();
   DestroyDesktopHtmlCtrls();

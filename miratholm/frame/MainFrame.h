@@ -30,6 +30,7 @@
 #include "platform/xtp/CXTPStatusBar.h"
 
 class CAlertInspectBar;
+class CNewsArticleHtml;
 class CgoxDoc;
 class CgoxDocTemplate;
 class CGoxHtmlCtrl;
@@ -877,6 +878,12 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void HideAlertBar();
   BOOL CreateAlertBar();
   void DestroyAlertBar();
+  // ---- News article window (floating, made with the first article, NewsArticleHost.cpp) ----
+  CNewsArticleHtml* GetNewsArticle() { return m_pNewsArticle; }
+  // The article of a headline (a 156-byte NewsHeader) with an HTML line above it (may be NULL);
+  // FALSE when the window cannot be made or its save dialog is open.
+  BOOL ShowNewsArticle(const void* pHeader, const CString* pExtra);
+  void DestroyNewsArticle();
   // ---- Favourites bar ----
   // Reads "Visible" and "LastGroup" (section "BMBar") and rebuilds the bar (also for 0x5C6).
   BOOL CreateFavoritesBar();
@@ -1290,6 +1297,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int DetachDrawToolForDesktopSwitch();
   void RestoreDrawToolAfterDesktopSwitch(int nRemembered);
   CAlertInspectBar* m_pAlertBar = nullptr;
+  CNewsArticleHtml* m_pNewsArticle = nullptr;
+  afx_msg LRESULT OnShowNewsArticle(WPARAM wParam, LPARAM lParam);
 
  public:
   // ---- Trade docking panes (TradePane*.cpp, OrderHandOff.cpp) ----

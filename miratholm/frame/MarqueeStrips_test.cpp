@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
@@ -18,8 +20,11 @@
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/CNewsArticleHtml.h"
 #include "miratholm/frame/marquee/MatchReportMarquee.h"
+#include "miratholm/frame/marquee/NewsMarquee.h"
 #include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "sim/brokerage/BrokerageLedger.h"
@@ -141,6 +146,169 @@ TEST_F(MarqueeStripsTest, FullScreenFrameShowsSignalAndFillStripsScrollingWhatAr
 }
 
 
+// A click on a headline of a news strip in the full-screen frame opens its article in the frame's
+// news article window, which is made for it (GOX_SHOT_DIR keeps a picture of both).
+TEST_F(MarqueeStripsTest, ANewsStripHeadlineOpensItsArticleInTheFramesArticleWindow) {
+  src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  QuoteNews n;
+  n.id = 1;
+  n.date = 20240603;
+  n.time = 93000;
+  n.provider = "CNA";
+  n.symbols = "2330.TW";
+  n.title = "TSMC raises its full-year outlook";
+  src_.AddNews(n, "<p>Revenue guidance goes up by a tenth.</p>");
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  CView* view = frame->GetCurrentView();
+  ASSERT_NE(view, nullptr);
+  CRect rc;
+  view->GetClientRect(&rc);
+  EXPECT_EQ(frame->GetNewsArticle(), nullptr);
+
+  CNewsHeaderList list;
+  ASSERT_TRUE(list.LoadSymbolNews("2330.TW", "20240603", 1));
+  std::unique_ptr<CFontRef> font(CFontMgr2::CreateFontRef("Arial", 14, FALSE));
+  CNewsMarqueeWnd strip;
+  strip.SetFonts(font.get(), font.get());
+  strip.SetCurrentList(&list);
+  for (HWND child = ::GetWindow(view->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    ::MoveWindow(child, 0, 0, rc.Width(), rc.Height() - 28, TRUE);
+  ASSERT_TRUE(strip.Create(view, 9082));
+  strip.MoveWindow(0, rc.bottom - 28, rc.Width(), 28);
+  strip.SetNews(list);
+  strip.ApplySpeedSetting(1);
+  strip.SetRunning(1);
+  ASSERT_TRUE(PumpUntil([&] { return strip.IsLoaded() && strip.GetScrollPos() > -rc.Width() / 2; }));
+  strip.Pause(1);
+  auto* item = dynamic_cast<CNewsMarqueeItem*>(strip.GetItems(0).at(0));
+  ASSERT_NE(item, nullptr);
+  strip.SetScrollPos(0);
+  const int x = item->m_rcHeadline.left + 4, y = 14;
+  strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  strip.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  CNewsArticleHtml* article = frame->GetNewsArticle();
+  ASSERT_NE(article, nullptr);
+  EXPECT_EQ(std::string((LPCSTR)article->GetContent()), "<p>Revenue guidance goes up by a tenth.</p>");
+  CString links = CNewsMarqueeWnd::BuildSymbolLinks("2330.TW");
+  links.TrimRight();
+  if (!links.IsEmpty()) {
+    EXPECT_NE(article->GetPage().Find(links), -1);
+  }
+  ASSERT_NE(article->m_pDockFrame, nullptr);
+  EXPECT_TRUE(article->m_pDockFrame->IsWindowVisible());
+  CString caption;
+  article->m_pDockFrame->GetWindowText(caption);
+  EXPECT_EQ(std::string((LPCSTR)caption), "TSMC raises its full-year outlook");
+  strip.Pause(0);
+  usertest::Pump();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/frame_fullscreen_news_article.png").c_str()));
+  }
+  strip.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The match-report pane shows the fills of the accounts of its settings that belong to the current
+// broker and that the stock manager authorises; new settings listen anew only when the accounts
+// or the report kinds changed, not for another order or another speed.
+TEST_F(MarqueeStripsTest, TheMatchReportPaneChoosesItsAccountsAndKeepsItsRowsWhenTheyStay) {
+  CString broker = "B1";
+  BOOL brokerKnown = TRUE;
+  CMatchReportAccountHost accounts;
+  accounts.isAuthorized = [](const CString& a) { return a != "9801-9" ? TRUE : FALSE; };
+  accounts.broker = [&](CString* out) {
+    *out = broker;
+    return brokerKnown;
+  };
+  RegisterMatchReportPaneMode(nullptr, nullptr, accounts);
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  frame->SendMessage(kMsgPaneModePage, 14, 0);
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_TRUE(host != nullptr && host->GetPageView() != nullptr);
+  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(host->GetPageView()->GetPaneFrame(0)->GetActivePane());
+  ASSERT_NE(pane, nullptr);
+  // The pane took the broker of the login for its accounts.
+  EXPECT_EQ(std::string((LPCSTR)pane->GetSettings()->m_strBID), "B1");
+  const struct {
+    std::vector<const char*> accounts;
+    const char* bid;
+    BOOL brokerKnown;
+    std::set<std::string> shown;
+  } cases[] = {
+      {{"9801-1", "9801-9", "9801-2"}, "B1", TRUE, {"9801-1", "9801-2"}},  // 9801-9 not authorised
+      {{"9801-3"}, "B2", TRUE, {}},                                        // another broker's accounts
+      {{"9801-4"}, "B2", FALSE, {"9801-4"}},                               // no broker to tell
+  };
+  for (const auto& c : cases) {
+    brokerKnown = c.brokerKnown;
+    pane->OnInitialUpdate();  // the broker read again
+    CMatchReportModeData chosen;
+    chosen.CopyFrom(pane->GetSettings());
+    CStringArray list;
+    for (const char* a : c.accounts) list.Add(a);
+    chosen.SetAccounts(&list);
+    chosen.m_strBID = c.bid;
+    ASSERT_TRUE(pane->ApplySettings(&chosen));
+    EXPECT_EQ(pane->GetShownAccounts(), c.shown) << c.accounts.front();
+  }
+  brokerKnown = TRUE;
+  pane->OnInitialUpdate();
+  CMatchReportModeData chosen;
+  chosen.CopyFrom(pane->GetSettings());
+  CStringArray list;
+  list.Add("9801-1");
+  list.Add("9801-2");
+  chosen.SetAccounts(&list);
+  chosen.m_strBID = "B1";
+  ASSERT_TRUE(pane->ApplySettings(&chosen));
+  CMatchReportGridWnd& grid = pane->GetGrid();
+  ASSERT_EQ(grid.AddReports({FillLine("A0001", 'B', "00058500", "00000002", "093015")}, "8450"), 1);
+  // The same accounts in another order, and another speed: the rows stay.
+  CStringArray reordered;
+  reordered.Add("9801-2");
+  reordered.Add("9801-1");
+  chosen.SetAccounts(&reordered);
+  chosen.m_nSpeed = 3;
+  ASSERT_TRUE(pane->ApplySettings(&chosen));
+  EXPECT_EQ(grid.GetRowCount(), 1);
+  EXPECT_EQ(pane->GetTicker().GetSpeed().GetSpeed(), 6);
+  // Another account: the list starts again for the new accounts.
+  CStringArray other;
+  other.Add("9801-5");
+  chosen.SetAccounts(&other);
+  ASSERT_TRUE(pane->ApplySettings(&chosen));
+  EXPECT_EQ(grid.GetRowCount(), 0);
+  EXPECT_EQ(pane->GetShownAccounts(), std::set<std::string>{"9801-5"});
+  // The title band follows its command; without it the list starts at the top.
+  const int title = pane->TitleHeight();
+  EXPECT_GT(title, 0);
+  pane->SendMessage(WM_COMMAND, 9224, 0);
+  EXPECT_EQ(pane->TitleHeight(), 0);
+  CRect gridRect;
+  grid.GetWindowRect(&gridRect);
+  pane->ScreenToClient(&gridRect);
+  EXPECT_EQ(gridRect.top, 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+  RegisterMatchReportPaneMode(nullptr, nullptr);
+}
+
 // A page's match-report pane (pane mode 14) in the full-screen frame: a fill of the simulated
 // brokerage reaches it over the push-message module and scrolls on its ticker.
 TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFrame) {
@@ -184,6 +352,22 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   CMatchReportMarqueeWnd& ticker = pane->GetTicker();
   ASSERT_TRUE(ticker.GetSafeHwnd());
   ASSERT_TRUE(ticker.IsListening());
+  // A new pane has no accounts of its own: it shows nobody's fills until the user names some.
+  EXPECT_TRUE(pane->GetShownAccounts().empty());
+  EXPECT_FALSE(ticker.AcceptsAccount("9801-1"));
+  CMatchReportModeData chosen;
+  chosen.CopyFrom(pane->GetSettings());
+  CStringArray named;
+  named.Add("9801-1");
+  chosen.SetAccounts(&named);
+  ASSERT_TRUE(pane->ApplySettings(&chosen));
+  EXPECT_TRUE(ticker.AcceptsAccount("9801-1"));
+  // The list first (the pane's default), the ticker from the menu's command.
+  EXPECT_TRUE(pane->GetGrid().IsWindowVisible());
+  EXPECT_FALSE(ticker.IsWindowVisible());
+  pane->SendMessage(WM_COMMAND, 9226, 0);
+  EXPECT_TRUE(ticker.IsWindowVisible());
+  EXPECT_FALSE(pane->GetGrid().IsWindowVisible());
   CRect paneRect, tickerRect;
   pane->GetClientRect(&paneRect);
   ticker.GetClientRect(&tickerRect);
@@ -210,8 +394,25 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
     return shown != nullptr && ticker.GetScrollPos() >= -paneRect.Width() + 600;
   }));
   EXPECT_EQ(std::string((LPCSTR)shown->GetRecord().priceText), "501.00");
-  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+  const char* keep = std::getenv("GOX_SHOT_DIR");
+  const bool shots = keep != nullptr && *keep != '\0';
+  if (shots) {
     EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/frame_fullscreen_match_report_pane.png").c_str()));
+  }
+  // The list holds the same fill, under the title band.
+  pane->SendMessage(WM_COMMAND, 9225, 0);
+  CMatchReportGridWnd& grid = pane->GetGrid();
+  EXPECT_TRUE(grid.IsWindowVisible());
+  ASSERT_EQ(grid.GetRowCount(), 1);
+  EXPECT_EQ(std::string((LPCSTR)grid.GetRow(0).orderNo), "A0001");
+  CRect gridRect;
+  grid.GetWindowRect(&gridRect);
+  pane->ScreenToClient(&gridRect);
+  EXPECT_EQ(gridRect.top, pane->TitleHeight());
+  EXPECT_GT(pane->TitleHeight(), 0);
+  usertest::Pump();
+  if (shots) {
+    EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/frame_fullscreen_match_report_list.png").c_str()));
   }
   // The pane's end ends its listening before the module goes.
   frame->DestroyWindow();

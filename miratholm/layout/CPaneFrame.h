@@ -43,6 +43,9 @@ constexpr UINT WM_PANE_MODE_CHANGED = 0x603; // to the main frame after a tab ch
 constexpr UINT WM_PANE_COLOR_CHANGED = 0x604;
 constexpr UINT WM_PANE_SINGLE_CELL = 0x60c;   // to the active pane when a merge leaves one cell
 constexpr UINT WM_PAGE_BROADCAST_SYMBOL = 0x60d;  // wParam: the symbol text, lParam: a flag
+// To the main frame: show a headline's article; wParam the 156-byte NewsHeader, lParam the CString*
+// HTML line shown above it (NULL: none).
+constexpr UINT WM_SHOW_NEWS_ARTICLE = 0x5F7;
 
 class CPaneFrame : public CWnd, public ITabBarMenuSource {
   DECLARE_DYNCREATE(CPaneFrame)

@@ -84,52 +84,6 @@ int CMarqueeSpeed::GetStep() const {
 
 int CMarqueeSpeed::GetPeriod() const { return kStepPulses[m_nIndex]; }
 
-// ---- Pulse -------------------------------------------------------------------------------------
-
-BOOL CMarqueePulse::Start(HWND hWnd, UINT nMsg, int nPeriodMs) {
-  if (m_thread.joinable() || !hWnd) return FALSE;
-  m_bStop = false;
-  m_bSuspended = false;
-  try {
-    m_thread = std::thread([this, hWnd, nMsg, nPeriodMs] {
-      std::unique_lock<std::mutex> lock(m_mutex);
-      while (!m_bStop) {
-        if (m_bSuspended) {
-          m_wake.wait(lock, [this] { return m_bStop || !m_bSuspended; });
-          continue;
-        }
-        if (m_wake.wait_for(lock, std::chrono::milliseconds(nPeriodMs), [this] { return m_bStop || m_bSuspended; }))
-          continue;
-        ::PostMessageA(hWnd, nMsg, 0, 0);
-      }
-    });
-  } catch (...) {
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void CMarqueePulse::Suspend() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_bSuspended = true;
-  m_wake.notify_all();
-}
-
-void CMarqueePulse::Resume() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_bSuspended = false;
-  m_wake.notify_all();
-}
-
-void CMarqueePulse::Stop() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_bStop = true;
-    m_wake.notify_all();
-  }
-  if (m_thread.joinable()) m_thread.join();
-}
-
 // ---- Base item -----------------------------------------------------------------------------------
 
 void CMarqueeItem::Draw(CDC* pDC, CColorScheme* pScheme, const RECT& clip, int x, int y, int nHoverPart, CFont*,
@@ -249,7 +203,7 @@ BOOL CMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 BOOL CMarqueeWnd::Create(CWnd* pParent, UINT nID) {
   if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), pParent, nID)) return FALSE;
-  if (!m_pulse.Start(m_hWnd, kMsgMarqueePulse, kPulseMs)) {
+  if (!m_pulse.Start(this, kMsgMarqueePulse, kPulseMs)) {
     DestroyWindow();
     return FALSE;
   }

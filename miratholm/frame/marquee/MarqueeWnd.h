@@ -7,17 +7,14 @@
 // Hit codes name an item part: group * 10000 + item index * 10 + part (part 1 the item's main
 // text); 0 is nothing. Colours come from the window's colour scheme: 20 background, 21 text.
 //
-// Everything runs on the UI thread except the pulse: a worker that only posts WM_USER+3 every
-// 20 ms; the window drains further queued pulses before running one tick, so a busy UI thread
+// Everything runs on the UI thread except the pulse: a timer thread that only posts WM_USER+3
+// every 20 ms; the window drains further queued pulses before running one tick, so a busy UI thread
 // never makes the strip jump.
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
+#include "miratholm/frame/marquee/TimerThread.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 
@@ -57,24 +54,6 @@ class CMarqueeSpeed {
  private:
   int m_nIndex = 3;
   int m_nSize = 12;
-};
-
-// The pulse of a window: a worker thread posting a message at a period; it touches nothing else.
-class CMarqueePulse {
- public:
-  ~CMarqueePulse() { Stop(); }
-  BOOL Start(HWND hWnd, UINT nMsg, int nPeriodMs);
-  void Suspend();
-  void Resume();
-  void Stop();
-  BOOL IsRunning() const { return m_thread.joinable(); }
-
- private:
-  std::thread m_thread;
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  bool m_bStop = false;
-  bool m_bSuspended = false;
 };
 
 // The base item: a text in one rectangle (relative to the item's origin).
@@ -197,7 +176,7 @@ class CMarqueeWnd : public CWnd {
   std::vector<CMarqueeItem*> m_groups[kMarqueeGroups];
   int m_widths[kMarqueeGroups] = {};
   CMarqueeSpeed m_speed;
-  CMarqueePulse m_pulse;
+  CTimerThread m_pulse;
   int m_nGroupCount = 0;
   int m_nScroll = 0;
   int m_nHover = 0;

@@ -117,7 +117,7 @@ void CMatchReportPushFeed::Stop() {
 }
 
 BOOL CMatchReportPushFeed::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
-  if (nKind != 10 || !pSymbol || !m_book) return FALSE;
+  if (nKind != 10 || !pSymbol || !m_book || !m_strip->AcceptsAccount(pSymbol->m_strMsgKey)) return FALSE;
   const ActReportBook book = m_book(pSymbol->m_nOwner);
   if (book.Empty()) return FALSE;
   COrder order;

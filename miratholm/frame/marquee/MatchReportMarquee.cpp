@@ -438,9 +438,22 @@ LRESULT CMatchReportMarqueeWnd::OnReportsQueued(WPARAM, LPARAM) {
     queued.swap(m_queued);
   }
   int taken = 0;
-  for (const auto& [line, branch] : queued) taken += AddReports({line}, branch);
+  for (const auto& [line, branch] : queued) {
+    taken += AddReports({line}, branch);
+    if (m_onReports) m_onReports({line}, branch);
+  }
   if (taken > 0 && m_hWnd) Invalidate();
   return 0;
+}
+
+void CMatchReportMarqueeWnd::SetAccountFilter(std::function<BOOL(const CString& account)> accept) {
+  std::lock_guard<std::mutex> lk(m_queueMu);
+  m_accept = std::move(accept);
+}
+
+BOOL CMatchReportMarqueeWnd::AcceptsAccount(const CString& account) {
+  std::lock_guard<std::mutex> lk(m_queueMu);
+  return !m_accept || m_accept(account);
 }
 
 BOOL CMatchReportMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {

@@ -131,6 +131,14 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
   BOOL ListenToPushes(CMgrMsg* msg, std::function<ActReportBook(int service)> book);
   void StopListening();
   BOOL IsListening() const;
+  // The accounts whose pushes are taken, asked on the push-message module's thread (it must be
+  // safe there); unset, every account's.
+  void SetAccountFilter(std::function<BOOL(const CString& account)> accept);
+  BOOL AcceptsAccount(const CString& account);
+  // The lines the strip takes on its thread are handed on too (the pane's fill list).
+  void SetReportsHandler(std::function<void(const std::vector<std::string>& lines, const CString& branch)> handler) {
+    m_onReports = std::move(handler);
+  }
   // Everything forgotten; the strip enters again.
   void RefreshData();
   CMatchReportTickerSource& GetSource() { return m_source; }
@@ -152,4 +160,6 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
   std::mutex m_queueMu;
   std::vector<std::pair<std::string, CString>> m_queued;
   HWND m_postTo = nullptr;
+  std::function<BOOL(const CString&)> m_accept;  // under m_queueMu
+  std::function<void(const std::vector<std::string>&, const CString&)> m_onReports;
 };

@@ -7,11 +7,14 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/afxmsg.h"
@@ -47,8 +50,15 @@ BOOL CNewsHeaderList::LoadSymbolNews(LPCSTR szSymbol, LPCSTR szDate, int nDays) 
       h.time = FixedText(r.time, sizeof r.time);
       h.title = FixedText(r.title, sizeof r.title);
       h.symbols = FixedText(r.symbol, sizeof r.symbol);
-      static_assert(sizeof(StockNewsHeadline) <= kNewsHeaderSize);
-      std::memcpy(h.header.data(), &r, sizeof r);
+      // The article is named by provider, date and serial: the header the article window reads.
+      NewsHeader header{};
+      std::memcpy(header.szID, r.provider, std::min(sizeof header.szID - 1, strnlen(r.provider, sizeof r.provider)));
+      std::memcpy(header.szDate, r.date, std::min(sizeof header.szDate - 1, strnlen(r.date, sizeof r.date)));
+      std::memcpy(header.szTime, r.time, std::min(sizeof header.szTime - 1, strnlen(r.time, sizeof r.time)));
+      header.nSerial = r.serial;
+      std::memcpy(header.szTitle, r.title, std::min(sizeof header.szTitle - 1, strnlen(r.title, sizeof r.title)));
+      static_assert(sizeof header == kNewsHeaderSize);
+      std::memcpy(h.header.data(), &header, sizeof header);
       m_items.push_back(std::move(h));
     }
   }
@@ -233,7 +243,13 @@ void CNewsMarqueeWnd::OnLButtonUp(UINT nFlags, CPoint point) {
   if (code != 0) {
     if (auto* item = dynamic_cast<CNewsMarqueeItem*>(ItemOfCode(code))) {
       const NewsHeaderBytes header = item->m_header;
-      if (m_onArticle) m_onArticle(header, BuildSymbolLinks(item->m_strSymbols));
+      if (m_onArticle) {
+        m_onArticle(header, BuildSymbolLinks(item->m_strSymbols));
+      } else if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) {
+        // The main frame's article window shows it, the links to its symbols above it.
+        const CString links = BuildSymbolLinks(item->m_strSymbols);
+        frame->SendMessage(WM_SHOW_NEWS_ARTICLE, reinterpret_cast<WPARAM>(header.data()), reinterpret_cast<LPARAM>(&links));
+      }
     }
   }
   CPaneMarqueeWnd::OnLButtonUp(nFlags, point);

@@ -86,7 +86,8 @@ class CNewsModeData;
 
 class CNewsMarqueeWnd : public CPaneMarqueeWnd {
  public:
-  // The article of a clicked headline (its header and the symbol links line).
+  // The article of a clicked headline (its header and the symbol links line). Without a handler
+  // the owner main frame is asked to show it (WM_SHOW_NEWS_ARTICLE).
   using ArticleHandler = std::function<void(const NewsHeaderBytes&, const CString&)>;
 
   // The pane's list replaced: the buffer starts again from it.

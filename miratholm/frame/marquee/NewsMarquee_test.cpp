@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
+#include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -193,7 +195,13 @@ TEST_F(NewsMarqueeLive, HeadlinesOfTheQuoteLibraryScrollAtThePulseAndAClickAsksF
   int articles = 0;
   m.SetArticleHandler([&](const NewsHeaderBytes& header, const CString&) {
     ++articles;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data())), "2330.TW");
+    // The header names the article by provider, date and serial.
+    NewsHeader h;
+    std::memcpy(&h, header.data(), sizeof h);
+    EXPECT_EQ(std::string(h.szID), "CNA");
+    EXPECT_EQ(std::string(h.szDate), "20240603");
+    EXPECT_EQ(h.nSerial, 2);
+    EXPECT_EQ(std::string(h.szTitle), "Dividend up");
   });
   m.SetScrollPos(0);
   const int x = item->m_rcHeadline.left + 2;

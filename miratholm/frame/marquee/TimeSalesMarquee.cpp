@@ -1,5 +1,6 @@
 #include "miratholm/frame/marquee/TimeSalesMarquee.h"
 
+#include "miratholm/frame/marquee/AlertTSEventRegistry.h"
 #include "miratholm/frame/marquee/SpreadRules.h"
 
 #include <algorithm>
@@ -142,6 +143,7 @@ BOOL CAlertTickerQueue::FillPlaceholder(CTimeSalesMarqueeItem** ppItems, int nIt
 }
 
 int CAlertTickerQueue::GetText(CString& strText) const {
+  strText.Empty();
   int count = 0;
   for (const std::deque<CAlertTickerEntry>* list : {&m_queue, &m_kept}) {
     for (const CAlertTickerEntry& e : *list) {
@@ -278,13 +280,14 @@ BEGIN_MESSAGE_MAP(CTimeSalesMarqueeWnd, CPaneMarqueeWnd)
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
+CTimeSalesMarqueeWnd::~CTimeSalesMarqueeWnd() { CAlertTSEventRegistry::Get().RemoveListener(this); }
+
 void CTimeSalesMarqueeWnd::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   if (!m_pList || !pEvent || !g_pStockMgr) return;
-  CString suffix = "TW";
-  if (CSymbolTableMgr* table = g_pStockMgr->GetSymbolTableMgr()) {
-    const CString found = table->FindExchID(pEvent->exchangeId);
-    if (!found.IsEmpty()) suffix = found;
-  }
+  CSymbolTableMgr* table = g_pStockMgr->GetSymbolTableMgr();
+  if (table == nullptr) return;
+  CString suffix = table->FindExchID(pEvent->exchangeId);
+  if (suffix.IsEmpty()) suffix = "TW";
   CString code(pEvent->code, static_cast<int>(strnlen(pEvent->code, sizeof pEvent->code)));
   code.TrimRight();
   CString symbol = code;
@@ -296,9 +299,14 @@ void CTimeSalesMarqueeWnd::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   m_queue.Add(key, pEvent);
 }
 
-BOOL CTimeSalesMarqueeWnd::CreateView(CWnd* pParent) { return Create(pParent, kViewId); }
+BOOL CTimeSalesMarqueeWnd::CreateView(CWnd* pParent) {
+  if (!Create(pParent, kViewId)) return FALSE;
+  CAlertTSEventRegistry::Get().AddListener(this);
+  return TRUE;
+}
 
 BOOL CTimeSalesMarqueeWnd::DestroyView() {
+  CAlertTSEventRegistry::Get().RemoveListener(this);
   if (GetSafeHwnd()) DestroyWindow();
   return TRUE;
 }

@@ -24,6 +24,14 @@ struct CAlertTSEvent {
   int time = 0;
 };
 
+// What hears the quote library's big-trade alerts (CAlertTSEventRegistry).
+class IAlertTSListener {
+ public:
+  virtual ~IAlertTSListener() = default;
+  // On the quote library's thread; the event is valid during the call only.
+  virtual void OnAlertTSEvent(const CAlertTSEvent* pEvent) = 0;
+};
+
 // The pane's symbol list as the marquee sees it: keys for symbols.
 class IAlertSymbolList {
  public:
@@ -122,16 +130,20 @@ class CTimeSalesMarqueeItem : public CMarqueeItem {
 
 class VURModeData;
 
-class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd {
+class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd, public IAlertTSListener {
  public:
   explicit CTimeSalesMarqueeWnd(IAlertSymbolList* pList) : m_pList(pList) { m_queue.SetSymbolList(pList); }
+  // Never heard again once it is gone.
+  ~CTimeSalesMarqueeWnd() override;
   // On the quote library's thread: an alert of a symbol of the list replaces its older one.
-  void OnAlertTSEvent(const CAlertTSEvent* pEvent);
+  void OnAlertTSEvent(const CAlertTSEvent* pEvent) override;
   // Capacity 400 (the queue emptied), the strip cleared, the speed index set.
   void ApplySettings(int nSpeedIndex);
   // ---- What the time-and-sales pane calls on its marquee view ----
-  // The view made as the pane's child 9031; FALSE when it cannot be.
+  // The view made as the pane's child 9031, hearing the library's alerts from then on; FALSE when
+  // it cannot be made.
   BOOL CreateView(CWnd* pParent);
+  // No more alerts, then the window goes.
   BOOL DestroyView();
   // The pane's settings: the speed index of their "MarqueeData"; FALSE without settings.
   BOOL ApplySettings(const VURModeData* pSettings);

@@ -13,9 +13,12 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/frame/marquee/AlertTSEventRegistry.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "miratholm/frame/marquee/SpreadRules.h"
 #include "platform/user/user_testutil.h"
 
@@ -43,8 +46,10 @@ class StockMgr : public IStockMgr {
     return out;
   }
   CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
-  CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return withTable ? &table : nullptr; }
   int rule = 0;  // the price-step rule of every symbol (1006); 0 none
+  CSymbolTableMgr table;
+  bool withTable = true;
 };
 
 // The pane's list: any symbol but "9999.TW", keyed by its number.
@@ -144,6 +149,11 @@ TEST_F(TimeSalesTest, OneEntryPerSymbolAtMostTheCapacityAndTheKeptOnesComeRoundA
   const CAlertTSEvent first = Event("2330   ", 58000, 58000), second = Event("2330", 58550, 58000);
   m.OnAlertTSEvent(&first);
   m.OnAlertTSEvent(&second);
+  // Without the symbol table an alert cannot be placed: it is dropped.
+  mgr_.withTable = false;
+  const CAlertTSEvent unplaced = Event("2317", 10450, 10450);
+  m.OnAlertTSEvent(&unplaced);
+  mgr_.withTable = true;
   m.WithQueue([](CAlertTickerQueue& q) {
     ASSERT_EQ(q.GetQueuedCount(), 1);
     EXPECT_EQ(std::string((LPCSTR)q.GetQueue().front().symbol), "2330.TW");  // blanks gone, TW added
@@ -221,6 +231,61 @@ TEST_F(TimeSalesTest, TheStripShowsTheNewestAlertOrAPlaceholderThatCannotBeClick
   EXPECT_EQ(alert->GetState(), 2);
   EXPECT_EQ(std::string((LPCSTR)alert->GetToolTipText(1)), "N2330.TW 585.50");
   m.DestroyWindow();
+}
+
+// A big-trade alert of the quote server as the library passes it on (message event 3).
+std::string AlertRecord(short exch, const char* code, int price, int reference, int time) {
+  HalpAlertTSRecord r{};
+  r.nExchID = exch;
+  std::memset(r.szCode, ' ', sizeof r.szCode);
+  std::memcpy(r.szCode, code, std::strlen(code));
+  r.nReference = reference;
+  r.nPrice = price;
+  r.nAltPrice = INT_MIN;
+  r.nLimitUp = 63800;
+  r.nLimitDown = 52200;
+  r.nTime = time;
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+TEST_F(TimeSalesTest, TheViewHearsTheQuoteLibrarysAlertsFromCreationToDestruction) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  HWND parent = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 600, 100});
+  std::unique_ptr<CFontRef> font(CFontMgr2::CreateFontRef("Arial", 12, FALSE));
+  CAlertTSEventRegistry& registry = CAlertTSEventRegistry::Get();
+  {
+    CTimeSalesMarqueeWnd m(&list_);
+    m.SetFonts(font.get(), font.get());
+    ASSERT_TRUE(m.CreateView(CWnd::FromHandle(parent)));
+    EXPECT_EQ(registry.GetListenerCount(), 1);
+    EXPECT_TRUE(registry.IsSubscribed());
+    m.ApplySettings(0);
+    m.PlaceView(CRect(0, 0, 500, 24));
+    // A record of another size is no alert; the library's thread keeps the order of the two.
+    src.Message(3, AlertRecord(QUOTE_EXCH_TSE, "1101", 4000, 4000, 34215).substr(1));
+    src.Message(3, AlertRecord(QUOTE_EXCH_TSE, "2330", 58550, 58000, 34215));
+    auto shown = [&] {
+      for (CMarqueeItem* item : m.GetItems(0))
+        if (auto* a = dynamic_cast<CTimeSalesMarqueeItem*>(item); a && a->GetSymbol() == "2330.TW") return true;
+      return false;
+    };
+    ASSERT_TRUE(PumpUntil(shown));
+    CString text;
+    m.GetQueueText(&text);
+    EXPECT_EQ(text.Find("1101"), -1);
+    m.DestroyView();
+    EXPECT_EQ(registry.GetListenerCount(), 0);
+    EXPECT_FALSE(registry.IsSubscribed());
+    // A view made and dropped without DestroyView is never heard again either.
+    CTimeSalesMarqueeWnd other(&list_);
+    ASSERT_TRUE(other.CreateView(CWnd::FromHandle(parent)));
+    EXPECT_EQ(registry.GetListenerCount(), 1);
+    other.DestroyWindow();
+  }
+  EXPECT_EQ(registry.GetListenerCount(), 0);
+  HalpFini();
 }
 
 }  // namespace

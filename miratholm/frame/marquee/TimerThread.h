@@ -1,0 +1,52 @@
+// A worker thread that posts one message to a window at a fixed interval: the pulse of the
+// marquee strips. The worker only posts (wParam 0, lParam 0) and sleeps; it touches nothing else,
+// so the window does its work on its own thread when the message arrives.
+//
+// Suspend and Resume are counted, as suspending a thread is: each Suspend needs its Resume before
+// the worker posts again. Stop wakes a suspended worker as often as needed, asks it to end and
+// waits up to a second for it; a worker that does not end in time is left to end on its own (its
+// state is shared with it, so it never touches a destroyed object).
+#pragma once
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "platform/mfc/CWnd.h"
+
+class CTimerThread {
+ public:
+  // The interval a Start with 0 gives.
+  static constexpr int kDefaultIntervalMs = 100;
+
+  CTimerThread() = default;
+  ~CTimerThread() { Stop(); }
+  CTimerThread(const CTimerThread&) = delete;
+  CTimerThread& operator=(const CTimerThread&) = delete;
+
+  // Stops a running worker and starts a new one posting nMsg to the window every nIntervalMs
+  // (100 when 0). FALSE for no window (or one without its handle), no message, a negative
+  // interval, or when no thread can be made.
+  BOOL Start(CWnd* pTarget, UINT nMsg, int nIntervalMs);
+  // Ends the worker; nothing without one.
+  void Stop();
+  // Counted; no effect without a worker.
+  void Suspend();
+  void Resume();
+
+  BOOL IsRunning() const { return m_state != nullptr; }
+  // The interval of the running worker; 0 without one.
+  int GetInterval() const;
+  // How many Suspends wait for their Resume.
+  int GetSuspendCount() const;
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    bool ended = false;
+    int suspended = 0;
+    int intervalMs = 0;
+  };
+  std::shared_ptr<State> m_state;
+};
