@@ -8,6 +8,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/app/TimeCost.h"
+#include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/app/AppCloseChoice.h"
 #include "miratholm/app/AppQuote.h"
@@ -69,6 +70,8 @@ CFrameMgr::~CFrameMgr() {
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   EndAppService();
   if (m_mini || m_hotKeySink) EndMiniMode();
+  // The session's theme goes with it (the frames that drew with it are gone).
+  if (dynamic_cast<CAppMenuTheme*>(CXTPPaintManager::XTPPaintManager())) CXTPPaintManager::SetTheme(xtpThemeOffice2000);
 }
 
 BOOL CFrameMgr::Init(int addAP, int timerInterval) {
@@ -78,6 +81,9 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   g_frameMgr = this;
   m_hWnd = CreateWindowExA(0, ClassName().c_str(), "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!m_hWnd) return FALSE;
+  // Every frame's bars and pop-ups take the program's command-bar theme.
+  CXTPPaintManager::XTPPaintManager();
+  CXTPPaintManager::SetCustomTheme(new CAppMenuTheme);
   // The hot keys of minimode.xml, heard through the keyboard hook.
   InitHotKeys(FALSE);
   // The plug-ins' service object, bound to this window before any main frame can load one.

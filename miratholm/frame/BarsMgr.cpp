@@ -34,6 +34,19 @@ BOOL CGoxBarsMgr::LoadContextMenu(CMenu& menu) const {
   return TRUE;
 }
 
+void CGoxBarsMgr::FillExpandBar(CXTPToolBar* pToolBar, CXTPPopupBar* pExpandBar) {
+  if (!pToolBar || !pExpandBar) return;
+  if (pToolBar->IsTextBelowIcons()) pExpandBar->ShowTextBelowIcons(TRUE);
+  for (int i = 0; i < pToolBar->GetControlCount(); ++i) {
+    CXTPControl* c = pToolBar->GetControl(i);
+    if (c->GetHideFlags() != xtpHideWrap) continue;
+    CXTPControl* clone = pExpandBar->GetControls()->AddClone(c);
+    if (!clone) continue;
+    clone->SetHideFlags(0);
+    clone->SetBeginGroup(FALSE);
+  }
+}
+
 void CGoxBarsMgr::ContextMenu(CXTPToolBar*, CPoint point) {
   CWnd* site = GetSite();
   CMenu menu;

@@ -10,6 +10,9 @@ class CGoxBarsMgr : public CXTPCommandBars {
   DECLARE_DYNCREATE(CGoxBarsMgr)
  public:
   void ContextMenu(CXTPToolBar* pToolBar, CPoint point) override;
+  // The expand pop-up of a toolbar without room for all its controls: a copy of each control
+  // hidden for lack of room, shown and without group lines; text below icons as on the toolbar.
+  void FillExpandBar(CXTPToolBar* pToolBar, CXTPPopupBar* pExpandBar) override;
   // The menu the bars would show now, loaded with its rules applied (its first submenu is
   // shown); FALSE when they show none.
   BOOL LoadContextMenu(CMenu& menu) const;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
@@ -422,6 +423,101 @@ TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights)
   EXPECT_TRUE(frame->ApplyColorBase(0));
   EXPECT_EQ(std::string(theme->GetImageIniFileName()), "OFFICE2007BLACK.INI");
   CXTPPaintManager::SetTheme(xtpThemeOffice2000);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The GroupView bar's look follows the layout: the flat theme for "BmpBar" 2 (the gradient one
+// else), the layout's icon and button sizes, the hot and selected group pictures; groups without
+// room on the bar show in its expand pop-up, without group lines, and choosing one shows it.
+TEST_F(TradeDesktopTest, TheGroupBarFollowsTheLayoutsLookAndItsExpandPopupShowsTheGroupsWithoutRoom) {
+  std::string groupDocs;
+  const char* names[] = {"Stock orders", "Futures orders", "Options orders", "Overseas orders", "Bonds orders",
+                         "Funds orders", "Warrants orders", "Gold orders"};
+  for (int i = 0; i < 8; ++i)
+    groupDocs += "<GroupDoc><ID>" + std::to_string(500 + i) + "</ID><Description>" + names[i] +
+                 "</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>";
+  host_.layout = ("<GroupDocs><InitDoc>500</InitDoc><BmpBar>2</BmpBar><IconSize>16,16</IconSize>"
+                  "<ButtonSize>120,30</ButtonSize>" + groupDocs + "</GroupDocs>").c_str();
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(0, 0, 560, 420);
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  CXTPToolBar* groups = frame->GetGroupToolBar();
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->GetControlCount(), 8);
+  EXPECT_NE(dynamic_cast<CGroupViewFlatTheme*>(groups->GetPaintManager()), nullptr);
+  EXPECT_EQ(dynamic_cast<CGroupViewGradientTheme*>(groups->GetPaintManager()), nullptr);
+  EXPECT_EQ(groups->GetIconSize(), CSize(16, 16));
+  CXTPControl* first = groups->GetControl(0);
+  EXPECT_GE(first->GetRect().Width(), 120) << "the layout's button size";
+  EXPECT_GE(first->GetRect().Height(), 30);
+  const CRect expand = groups->GetExpandButtonRect();
+  ASSERT_FALSE(expand.IsRectEmpty()) << "eight groups of 120 pixels do not fit";
+  std::vector<std::string> hidden;
+  int last = -1;
+  for (int i = 0; i < groups->GetControlCount(); ++i)
+    if (groups->GetControl(i)->GetHideFlags() == xtpHideWrap) {
+      hidden.push_back(names[i]);
+      last = i;
+    }
+  ASSERT_GE(hidden.size(), 2u);
+  // A group line on a hidden button does not show in the pop-up.
+  groups->GetControl(last)->SetBeginGroup(TRUE);
+  CXTPCommandBars* bars = frame->GetCommandBars();
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);
+  bars->FillExpandBar(groups, popup);
+  std::vector<std::string> rows;
+  for (int i = 0; i < popup->GetControlCount(); ++i) {
+    rows.push_back(std::string(popup->GetControl(i)->GetCaption()));
+    EXPECT_FALSE(popup->GetControl(i)->GetBeginGroup());
+    EXPECT_EQ(popup->GetControl(i)->GetHideFlags(), 0u);
+  }
+  popup->InternalRelease();
+  EXPECT_EQ(rows, hidden);
+  // Through the bar: the expand button opens them, the last is chosen and its group shows.
+  CPoint at = expand.CenterPoint();
+  groups->ClientToScreen(&at);
+  DWORD t = 900000;
+  UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0, 0, t += 100);
+  UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0, 0, t += 10);
+  UserInjectKey(VK_UP, TRUE, nullptr, 0, t += 10);
+  UserInjectKey(VK_UP, FALSE, nullptr, 0, t += 10);
+  UserInjectKey(VK_RETURN, TRUE, nullptr, 0, t += 10);
+  UserInjectKey(VK_RETURN, FALSE, nullptr, 0, t += 10);
+  usertest::Pump();
+  ASSERT_NE(frame->GetTradeView(), nullptr);
+  EXPECT_EQ(frame->GetTradeView()->m_nTradeType, last);
+
+  // "BmpBar" 1: the gradient theme and the group pictures with their hot and selected states.
+  frame->DestroyWindow();
+  usertest::Pump();
+  host_.layout = ("<GroupDocs><InitDoc>500</InitDoc>" + groupDocs + "</GroupDocs>").c_str();
+  frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  groups = frame->GetGroupToolBar();
+  ASSERT_NE(groups, nullptr);
+  EXPECT_NE(dynamic_cast<CGroupViewGradientTheme*>(groups->GetPaintManager()), nullptr);
+  CXTPImageManager* images = frame->GetCommandBars()->GetImageManager();
+  auto picture = [&](XTPImageState state) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap surface;
+    surface.CreateBitmap(16, 16, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&surface);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+    EXPECT_TRUE(images->DrawIcon(&dc, 500, CPoint(0, 0), CSize(16, 16), state));
+    const COLORREF px = dc.GetPixel(2, 13);
+    dc.SelectObject(old);
+    return px;
+  };
+  const COLORREF normal = picture(xtpImageNormal), hot = picture(xtpImageHot), selected = picture(xtpImageChecked);
+  EXPECT_NE(normal, hot);
+  EXPECT_NE(normal, selected);
+  EXPECT_NE(hot, selected);
   frame->DestroyWindow();
   usertest::Pump();
 }

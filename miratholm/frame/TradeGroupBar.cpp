@@ -2,6 +2,7 @@
 // service's layout, its look (captions or the group pictures, icon and button sizes, the colour
 // base of the command bars' theme) from the layout's root, and the rights that show only the
 // groups the service trades.
+#include <cstdlib>
 #include <memory>
 
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -9,6 +10,7 @@
 #include "miratholm/docview/CLombView.h"
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -24,6 +26,25 @@ constexpr int kLastGroupCommand = 514;
 constexpr int kQueryGroupCommand = 508;
 // The account-support bit without which a service offers no groups of that kind.
 constexpr DWORD kAccountSupportBit = 0x10;
+// The group pictures under the pointer and of the group shown.
+constexpr UINT kIdGroupPicturesHot = 1015;
+constexpr UINT kIdGroupPicturesSelected = 1016;
+// The largest icon or button side a layout may ask for.
+constexpr int kMaxBarSize = 256;
+
+// A size of the layout's root written "cx,cy"; (0, 0) when missing, malformed or out of range.
+CSize ReadTradeLayoutSize(CXTPPropExchange* layout, LPCSTR name) {
+  CString text;
+  if (!ReadTradeLayoutProp(layout, name, text)) return CSize(0, 0);
+  const char* p = text;
+  char* end = nullptr;
+  const long cx = std::strtol(p, &end, 10);
+  if (end == p || (*end != ',' && *end != ' ')) return CSize(0, 0);
+  p = end + 1;
+  const long cy = std::strtol(p, &end, 10);
+  if (end == p || *end != '\0' || cx < 0 || cy < 0 || cx > kMaxBarSize || cy > kMaxBarSize) return CSize(0, 0);
+  return CSize(static_cast<int>(cx), static_cast<int>(cy));
+}
 
 }  // namespace
 
@@ -47,11 +68,12 @@ BOOL CMainFrame::RebuildGroupToolBar() {
     return TRUE;
   }
   ApplyColorBase(ReadTradeLayoutInt(layout, "ColorBase", 2));
-  // 1: the group pictures (captions beside them only where the style says so); 2 and others:
-  // captions only. The command bars keep one icon size for all bars, so "IconSize" and
-  // "ButtonSize" are not read.
+  // 1: the group pictures (captions beside them only where the style says so) with their hot and
+  // selected pictures; 2 and others: captions only.
   const int bmpBar = ReadTradeLayoutInt(layout, "BmpBar", 1);
   if (bmpBar == 1) LoadGroupPictures();
+  bar->SetIconSize(ReadTradeLayoutSize(layout, "IconSize"));
+  bar->SetButtonSize(ReadTradeLayoutSize(layout, "ButtonSize"));
   std::unique_ptr<CXTPPropExchangeEnumerator> groups(layout->GetEnumerator("GroupDoc"));
   POSITION pos = groups ? groups->GetPosition() : nullptr;
   while (pos != nullptr) {
@@ -77,6 +99,9 @@ BOOL CMainFrame::RebuildGroupToolBar() {
     }
   }
   bar->EnableDocking(xtpFlagStretched);
+  // Groups without room on the bar are reached through its expand button.
+  bar->SetFlags(xtpFlagHideWrap);
+  bar->SetPaintManager(bmpBar == 2 ? static_cast<CXTPPaintManager*>(new CGroupViewFlatTheme) : new CGroupViewGradientTheme);
   ApplyTradeGroupRights();
   RecalcLayout();
   return TRUE;
@@ -90,7 +115,12 @@ BOOL CMainFrame::LoadGroupPictures() {
   if (images->GetImageIndex(kFirstGroupCommand) >= 0) return TRUE;
   UINT commands[kLastGroupCommand - kFirstGroupCommand + 1];
   for (int i = 0; i <= kLastGroupCommand - kFirstGroupCommand; ++i) commands[i] = static_cast<UINT>(kFirstGroupCommand + i);
-  return images->SetIcons(kIdGroupPictures, commands, static_cast<int>(std::size(commands)), CSize(16, 16), RGB(255, 0, 255));
+  const int n = static_cast<int>(std::size(commands));
+  if (!images->SetIcons(kIdGroupPictures, commands, n, CSize(16, 16), RGB(255, 0, 255))) return FALSE;
+  // The hot and selected pictures are the bar's extras: a missing one leaves the normal picture.
+  images->SetIcons(kIdGroupPicturesHot, commands, n, CSize(16, 16), xtpImageHot, RGB(255, 0, 255));
+  images->SetIcons(kIdGroupPicturesSelected, commands, n, CSize(16, 16), xtpImageChecked, RGB(255, 0, 255));
+  return TRUE;
 }
 
 BOOL CMainFrame::ApplyColorBase(int nColorBase) {

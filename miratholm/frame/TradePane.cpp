@@ -11,6 +11,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CPtrArray.h"
@@ -184,6 +185,7 @@ CCmdTarget* CTradePaneMgr::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayou
 BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString>& services) {
   if (pFrame == nullptr || !InstallDockingPanes(pFrame)) return FALSE;
   m_pFrame = pFrame;
+  SetCustomTheme(new CTradePaneDockingTheme);
   int visible = 1, direction = 3;
   pFrame->LoadBarProperties(0, &visible, &direction);
   const BOOL orderVisible = visible != 0;

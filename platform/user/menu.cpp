@@ -388,7 +388,8 @@ int GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT f
     SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
     return 0;
   }
-  const std::string& s = f.item()->type & (MFT_BITMAP | MFT_OWNERDRAW | MFT_SEPARATOR) ? std::string() : f.item()->text;
+  // An owner-drawn item keeps the text given it with MIIM_STRING.
+  const std::string& s = f.item()->type & (MFT_BITMAP | MFT_SEPARATOR) ? std::string() : f.item()->text;
   if (!lpString) return static_cast<int>(s.size());
   if (cchMax <= 0) return 0;
   size_t n = s.size() < static_cast<size_t>(cchMax - 1) ? s.size() : static_cast<size_t>(cchMax - 1);
@@ -411,6 +412,51 @@ UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
     return (count << 8) | ((flags | MF_POPUP) & 0xFF);
   }
   return flags;
+}
+
+namespace {
+
+void ApplyMenuInfo(MenuObj* m, LPCMENUINFO mi, int depth) {
+  if (!m || depth > 64) return;
+  if (mi->fMask & MIM_BACKGROUND) m->info.hbrBack = mi->hbrBack;
+  if (mi->fMask & MIM_MENUDATA) m->info.dwMenuData = mi->dwMenuData;
+  if (mi->fMask & MIM_STYLE) m->info.dwStyle = mi->dwStyle;
+  if (mi->fMask & MIM_MAXHEIGHT) m->info.cyMax = mi->cyMax;
+  if (mi->fMask & MIM_HELPID) m->info.dwContextHelpID = mi->dwContextHelpID;
+  if (mi->fMask & MIM_APPLYTOSUBMENUS)
+    for (MenuItem& it : m->items)
+      if (it.sub) ApplyMenuInfo(FindMenu(it.sub), mi, depth + 1);
+}
+
+}  // namespace
+
+BOOL SetMenuInfo(HMENU hmenu, LPCMENUINFO lpcmi) {
+  if (!lpcmi || lpcmi->cbSize != sizeof(MENUINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lk(MenuLock());
+  MenuObj* m = FindOrFail(hmenu);
+  if (!m) return FALSE;
+  ApplyMenuInfo(m, lpcmi, 0);
+  return TRUE;
+}
+
+BOOL GetMenuInfo(HMENU hmenu, LPMENUINFO lpcmi) {
+  if (!lpcmi || lpcmi->cbSize != sizeof(MENUINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lk(MenuLock());
+  MenuObj* m = FindOrFail(hmenu);
+  if (!m) return FALSE;
+  const DWORD mask = lpcmi->fMask;
+  if (mask & MIM_BACKGROUND) lpcmi->hbrBack = m->info.hbrBack;
+  if (mask & MIM_MENUDATA) lpcmi->dwMenuData = m->info.dwMenuData;
+  if (mask & MIM_STYLE) lpcmi->dwStyle = m->info.dwStyle;
+  if (mask & MIM_MAXHEIGHT) lpcmi->cyMax = m->info.cyMax;
+  if (mask & MIM_HELPID) lpcmi->dwContextHelpID = m->info.dwContextHelpID;
+  return TRUE;
 }
 
 HMENU GetSubMenu(HMENU hMenu, int nPos) {

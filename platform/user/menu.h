@@ -173,6 +173,36 @@ BOOL SetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFOA 
 // The screen rectangle of an item of a menu that is open now (FALSE otherwise).
 BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
 
+// A menu's own settings (SetMenuInfo): MIM_BACKGROUND gives the brush its pop-up is filled with
+// (the caller keeps it alive while the menu shows; NULL: the system's menu colour), MIM_MENUDATA a
+// value of the caller's, MIM_STYLE the MNS_ style. MIM_APPLYTOSUBMENUS sets the submenus too.
+#define MIM_MAXHEIGHT 0x00000001
+#define MIM_BACKGROUND 0x00000002
+#define MIM_HELPID 0x00000004
+#define MIM_MENUDATA 0x00000008
+#define MIM_STYLE 0x00000010
+#define MIM_APPLYTOSUBMENUS 0x80000000L
+#define MNS_NOCHECK 0x80000000
+#define MNS_MODELESS 0x40000000
+#define MNS_DRAGDROP 0x20000000
+#define MNS_AUTODISMISS 0x10000000
+#define MNS_NOTIFYBYPOS 0x08000000
+#define MNS_CHECKORBMP 0x04000000
+
+typedef struct tagMENUINFO {
+  DWORD cbSize;
+  DWORD fMask;
+  DWORD dwStyle;
+  UINT cyMax;
+  HBRUSH hbrBack;
+  DWORD dwContextHelpID;
+  ULONG_PTR dwMenuData;
+} MENUINFO, *LPMENUINFO;
+typedef const MENUINFO* LPCMENUINFO;
+
+BOOL SetMenuInfo(HMENU hmenu, LPCMENUINFO lpcmi);
+BOOL GetMenuInfo(HMENU hmenu, LPMENUINFO lpcmi);
+
 // ---- Definitions found by name --------------------------------------------------------------
 //
 // A menu definition is text in the shape of a resource script's MENU block (texts in the active
@@ -212,6 +242,12 @@ HMENU LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName);
 // WM_UNINITMENUPOPUP, WM_EXITMENULOOP, and WM_COMMAND (posted) with the chosen id; TPM_NONOTIFY
 // leaves out the notifications and the command. With TPM_RETURNCMD the answer is the chosen id (0
 // for none), else nonzero on success. Only one menu is tracked per thread at a time.
+// Owner-drawn items (MFT_OWNERDRAW, separators too) are measured by WM_MEASUREITEM and drawn by
+// WM_DRAWITEM to the owner (ODT_MENU; itemData the item's data, hwndItem the menu's handle,
+// itemState ODS_SELECTED, ODS_GRAYED | ODS_DISABLED and ODS_CHECKED): the owner draws the whole
+// item rectangle, the menu adds no check mark and no submenu arrow of its own. The pop-up of a
+// menu with a background brush (SetMenuInfo) is filled with it, framed by a flat line of
+// COLOR_BTNSHADOW.
 BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm);
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
 // Ends the calling thread's menu loop, if any.

@@ -365,6 +365,101 @@ TEST_F(TrackTest, MouseChoosesAndAClickOutsideDismisses) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Owner-drawn items take the size the owner measures and are drawn by it in their state, with
+// their texts kept (mnemonics work); a menu of its own background is filled with it.
+TEST_F(TrackTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwnerOverTheMenusBackground) {
+  for (int pos : {0, 2, 5}) {
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE | MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfoA(menu_, static_cast<UINT>(pos), TRUE, &mii));
+    mii.fType |= MFT_OWNERDRAW;
+    mii.dwItemData = 7000 + static_cast<ULONG_PTR>(pos);
+    ASSERT_TRUE(SetMenuItemInfoA(menu_, static_cast<UINT>(pos), TRUE, &mii));
+  }
+  char text[32] = {};
+  GetMenuStringA(menu_, 0, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Open") << "an owner-drawn item keeps its text";
+  HBRUSH back = CreateSolidBrush(RGB(10, 200, 30));
+  MENUINFO mi = {};
+  mi.cbSize = sizeof(mi);
+  mi.fMask = MIM_BACKGROUND | MIM_MENUDATA;
+  mi.hbrBack = back;
+  mi.dwMenuData = 42;
+  ASSERT_TRUE(SetMenuInfo(menu_, &mi));
+  MENUINFO got = {};
+  got.cbSize = sizeof(got);
+  got.fMask = MIM_BACKGROUND | MIM_MENUDATA;
+  ASSERT_TRUE(GetMenuInfo(menu_, &got));
+  EXPECT_EQ(got.hbrBack, back);
+  EXPECT_EQ(got.dwMenuData, 42u);
+  mi.cbSize = 0;
+  EXPECT_FALSE(SetMenuInfo(menu_, &mi));
+
+  struct Drawn {
+    UINT id;
+    UINT state;
+    RECT rc;
+    ULONG_PTR data;
+  };
+  std::vector<Drawn> drawn;
+  std::vector<ULONG_PTR> measured;
+  COLORREF margin = 0, item0 = 0;
+  RECT rc0 = {};
+  usertest::SetHook([&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
+    if (h != owner_) return false;
+    if (m == WM_MEASUREITEM) {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+      EXPECT_EQ(mis->CtlType, static_cast<UINT>(ODT_MENU));
+      measured.push_back(mis->itemData);
+      mis->itemWidth = 150;
+      mis->itemHeight = mis->itemData == 7002 ? 30 : 20;
+      *r = TRUE;
+      return true;
+    }
+    if (m == WM_DRAWITEM) {
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+      EXPECT_EQ(dis->hwndItem, reinterpret_cast<HWND>(menu_));
+      drawn.push_back({dis->itemID, dis->itemState, dis->rcItem, dis->itemData});
+      HBRUSH fill = CreateSolidBrush(RGB(200, 10, static_cast<int>(dis->itemData % 256)));
+      FillRect(dis->hDC, &dis->rcItem, fill);
+      DeleteObject(fill);
+      *r = TRUE;
+      return true;
+    }
+    if (m == WM_ENTERIDLE && w == MSGF_MENU && !fed_) {
+      fed_ = true;
+      popup_ = reinterpret_cast<HWND>(l);
+      RECT wr;
+      GetWindowRect(popup_, &wr);
+      GdiSurface* surface = UserGetWindowSurface(popup_);
+      margin = surface->Row(1)[1];
+      for (const Drawn& d : drawn)
+        if (d.data == 7000) rc0 = d.rc;
+      item0 = surface->Row(rc0.top + 2)[rc0.left + 2];
+      Feed();
+    }
+    return false;
+  });
+  inputs_ = {K(VK_DOWN), K('V', "v")};
+  fed_ = false;
+  EXPECT_EQ(TrackPopupMenu(menu_, TPM_RETURNCMD, 100, 100, 0, owner_, nullptr), 102) << "mnemonics of owner-drawn items";
+  EXPECT_EQ(measured, (std::vector<ULONG_PTR>{7000, 7002, 7005, 7000, 7002, 7005})) << "measured to place, then to open";
+  EXPECT_EQ(margin, 0x0AC81Eu) << "the menu's own background";
+  EXPECT_EQ(item0, 0xC80A58u) << "the owner's picture of the item";
+  EXPECT_EQ(rc0.right - rc0.left, 150) << "as wide as the owner measured";
+  EXPECT_EQ(rc0.bottom - rc0.top, 20);
+  // Down selected the first item: it was drawn again as selected; the gray one always as gray.
+  bool selected = false, gray = false;
+  for (const Drawn& d : drawn) {
+    if (d.data == 7000 && (d.state & ODS_SELECTED)) selected = true;
+    if (d.data == 7002) gray = (d.state & ODS_GRAYED) != 0;
+  }
+  EXPECT_TRUE(selected);
+  EXPECT_TRUE(gray);
+  DeleteObject(back);
+}
+
 TEST_F(TrackTest, BadArgumentsFail) {
   EXPECT_FALSE(TrackPopupMenu(reinterpret_cast<HMENU>(0x4242), TPM_RETURNCMD, 0, 0, 0, owner_, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));

@@ -27,6 +27,7 @@ struct MenuItem {
 struct MenuObj {
   bool popup = false;
   std::vector<MenuItem> items;
+  MENUINFO info = {sizeof(MENUINFO), 0, 0, 0, nullptr, 0, 0};  // SetMenuInfo's settings
 };
 
 std::mutex& MenuLock();

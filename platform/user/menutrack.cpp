@@ -58,7 +58,16 @@ struct Level {
   int checkWidth = 0;
   int accelX = 0;  // where accelerator texts start
   SIZE size = {0, 0};
+  HBRUSH back = nullptr;  // the menu's own background (SetMenuInfo), else the menu colour
 };
+
+// The menu's own background brush, NULL when it has none.
+HBRUSH MenuBackground(HMENU menu) {
+  MENUINFO mi = {};
+  mi.cbSize = sizeof(mi);
+  mi.fMask = MIM_BACKGROUND;
+  return GetMenuInfo(menu, &mi) ? mi.hbrBack : nullptr;
+}
 
 struct Tracker {
   HWND owner = nullptr;
@@ -76,7 +85,9 @@ struct Tracker {
 
 thread_local Tracker* t_tracker = nullptr;
 
-void Layout(Level* lv) {
+// Lays the level out; owner-drawn items take the size the owner gives (WM_MEASUREITEM).
+void Layout(Level* lv, HWND owner) {
+  lv->back = MenuBackground(lv->menu);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, MenuFont());
   TEXTMETRICA tm = {};
@@ -84,7 +95,21 @@ void Layout(Level* lv) {
   int itemH = std::max<int>(tm.tmHeight + 4, GetSystemMetrics(SM_CYMENUCHECK) + 2);
   lv->checkWidth = GetSystemMetrics(SM_CXMENUCHECK) + 6;
   int labelW = 0, accelW = 0;
-  for (const MenuItem& it : lv->items) {
+  std::vector<SIZE> drawn(lv->items.size(), SIZE{0, 0});
+  int ownerW = 0;
+  for (size_t i = 0; i < lv->items.size(); ++i) {
+    const MenuItem& it = lv->items[i];
+    if (it.type & MFT_OWNERDRAW) {
+      MEASUREITEMSTRUCT mis = {};
+      mis.CtlType = ODT_MENU;
+      mis.itemID = it.id;
+      mis.itemHeight = static_cast<UINT>(it.IsSeparator() ? kSepHeight : itemH);
+      mis.itemData = it.data;
+      if (owner) SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+      drawn[i] = SIZE{static_cast<LONG>(mis.itemWidth), static_cast<LONG>(mis.itemHeight)};
+      ownerW = std::max<int>(ownerW, static_cast<int>(mis.itemWidth));
+      continue;
+    }
     if (it.IsSeparator()) continue;
     std::string label, accel;
     SplitText(it.text, &label, &accel);
@@ -99,12 +124,13 @@ void Layout(Level* lv) {
   }
   SelectObject(dc, old);
   DeleteDC(dc);
-  int width = lv->checkWidth + labelW + (accelW ? kTextGap + accelW : 0) + kArrowWidth;
+  int width = std::max<int>(lv->checkWidth + labelW + (accelW ? kTextGap + accelW : 0) + kArrowWidth, ownerW);
   lv->accelX = kBorder + lv->checkWidth + labelW + kTextGap;
   lv->rects.clear();
   int y = kBorder;
-  for (const MenuItem& it : lv->items) {
-    int h = it.IsSeparator() ? kSepHeight : itemH;
+  for (size_t i = 0; i < lv->items.size(); ++i) {
+    const MenuItem& it = lv->items[i];
+    int h = (it.type & MFT_OWNERDRAW) ? static_cast<int>(drawn[i].cy) : it.IsSeparator() ? kSepHeight : itemH;
     lv->rects.push_back(RECT{kBorder, y, kBorder + width, y + h});
     y += h;
   }
@@ -145,15 +171,38 @@ void DrawArrow(HDC dc, const RECT& r, COLORREF color) {
   DeleteObject(pen);
 }
 
-void PaintLevel(const Level& lv, HDC dc) {
+void PaintLevel(const Level& lv, HDC dc, HWND owner) {
   RECT all = {0, 0, lv.size.cx, lv.size.cy};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
-  DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
+  if (lv.back) {
+    // A menu of its own colour gets the flat frame of such menus.
+    FillRect(dc, &all, lv.back);
+    HBRUSH frame = GetSysColorBrush(COLOR_BTNSHADOW);
+    FrameRect(dc, &all, frame);
+  } else {
+    FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+    DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
+  }
   HGDIOBJ old = SelectObject(dc, MenuFont());
   SetBkMode(dc, TRANSPARENT);
   for (size_t i = 0; i < lv.items.size(); ++i) {
     const MenuItem& it = lv.items[i];
     RECT r = lv.rects[i];
+    if (it.type & MFT_OWNERDRAW) {
+      DRAWITEMSTRUCT dis = {};
+      dis.CtlType = ODT_MENU;
+      dis.itemID = it.id;
+      dis.itemAction = ODA_DRAWENTIRE;
+      dis.itemState = (static_cast<int>(i) == lv.sel ? ODS_SELECTED : 0) | (it.IsDisabled() ? ODS_GRAYED | ODS_DISABLED : 0) |
+                      ((it.state & MFS_CHECKED) ? ODS_CHECKED : 0);
+      dis.hwndItem = reinterpret_cast<HWND>(lv.menu);
+      dis.hDC = dc;
+      dis.rcItem = r;
+      dis.itemData = it.data;
+      const int saved = SaveDC(dc);
+      if (owner) SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+      RestoreDC(dc, saved);
+      continue;
+    }
     if (it.IsSeparator()) {
       RECT line = {r.left, (r.top + r.bottom) / 2 - 1, r.right, (r.top + r.bottom) / 2 + 1};
       DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
@@ -203,7 +252,7 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      if (Level* lv = LevelOf(hwnd)) PaintLevel(*lv, dc);
+      if (Level* lv = LevelOf(hwnd)) PaintLevel(*lv, dc, t_tracker->owner);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -245,7 +294,7 @@ bool OpenLevel(Tracker* t, HMENU menu, int pos, int x, int y) {
   Level lv;
   lv.menu = menu;
   if (!MenuSnapshot(menu, &lv.items)) return false;
-  Layout(&lv);
+  Layout(&lv, t->owner);
   RECT work = WorkAreaAt(POINT{x, y});
   if (x + lv.size.cx > work.right) x = work.right - lv.size.cx;
   if (x < work.left) x = work.left;
@@ -734,7 +783,7 @@ BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPA
     Level probe;
     probe.menu = hMenu;
     MenuSnapshot(hMenu, &probe.items);
-    Layout(&probe);
+    Layout(&probe, hwnd);
     int px = x, py = y;
     if (uFlags & TPM_RIGHTALIGN) px -= probe.size.cx;
     else if (uFlags & TPM_CENTERALIGN) px -= probe.size.cx / 2;

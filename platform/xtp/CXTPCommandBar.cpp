@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -42,11 +43,43 @@ CXTPCommandBar::~CXTPCommandBar() {
   delete m_pControls;
   m_pControls = nullptr;
   if (GetSafeHwnd()) DestroyWindow();
+  delete m_pPaintManager;
 }
 
 CWnd* CXTPCommandBar::GetSite() const { return m_pCommandBars ? m_pCommandBars->GetSite() : nullptr; }
 
-CXTPPaintManager* CXTPCommandBar::GetPaintManager() const { return CXTPPaintManager::XTPPaintManager(); }
+CXTPPaintManager* CXTPCommandBar::GetPaintManager() const {
+  if (m_pPaintManager) return m_pPaintManager;
+  return m_pCommandBars ? m_pCommandBars->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
+}
+
+void CXTPCommandBar::SetPaintManager(CXTPPaintManager* pPaintManager) {
+  if (pPaintManager == m_pPaintManager) return;
+  delete m_pPaintManager;
+  m_pPaintManager = pPaintManager;
+  DelayLayout();
+}
+
+void CXTPCommandBar::SetIconSize(CSize size) {
+  m_szIcons = size;
+  DelayLayout();
+}
+
+CSize CXTPCommandBar::GetIconSize() const {
+  if (m_szIcons.cx > 0 && m_szIcons.cy > 0) return m_szIcons;
+  // A pop-up bar shows its pictures at the size of the bar that opened it.
+  if (m_barType == xtpBarTypePopup) {
+    auto* popup = static_cast<const CXTPPopupBar*>(this);
+    if (CXTPControlPopup* opener = popup->GetControlPopup(); opener && opener->GetParent() && opener->GetParent() != this)
+      return opener->GetParent()->GetIconSize();
+  }
+  return CSize(0, 0);
+}
+
+void CXTPCommandBar::SetButtonSize(CSize size) {
+  m_szButtons = size;
+  DelayLayout();
+}
 
 BOOL CXTPCommandBar::SetButtons(const UINT* pButtons, int nCount) {
   if (nCount < 0 || (nCount > 0 && !pButtons)) return FALSE;
@@ -171,30 +204,52 @@ CSize CXTPCommandBar::CalcLayout(int nLength) {
   if (alignRight)
     std::stable_partition(sizes.begin(), sizes.end(),
                           [](const std::pair<CXTPControl*, CSize>& e) { return !(e.first->GetFlags() & xtpFlagRightAlign); });
-  BOOL rowStart = TRUE;
   const BOOL wrap = !(m_dwFlags & xtpFlagHideWrap) && m_barPosition != xtpBarFloating;
-  const int start = pos, limit = nLength - (vertical ? borders.bottom : borders.right);
+  const int start = pos, fullLimit = nLength - (vertical ? borders.bottom : borders.right);
   int row = 0, longest = pos;  // the row's offset across the bar, the longest row's end
-  for (auto& [c, sz] : sizes) {
-    if (c->GetBeginGroup() && !rowStart) pos += 6;
-    int len = vertical ? sz.cy : sz.cx;
-    if (nLength > 0 && pos + len > limit && !rowStart && m_barPosition != xtpBarFloating) {
-      if (!wrap) {
-        // With xtpFlagHideWrap what does not fit is hidden: it is not drawn and takes no clicks.
-        c->m_dwHideFlags |= xtpHideWrap;
-        c->SetRect(CRect());
-        continue;
+  // Places the controls up to limit; TRUE when some had no room (and were hidden).
+  auto place = [&](int limit) {
+    BOOL rowStart = TRUE, hidden = FALSE;
+    pos = start;
+    row = 0;
+    longest = pos;
+    for (auto& [c, sz] : sizes) {
+      c->m_dwHideFlags &= ~static_cast<DWORD>(xtpHideWrap);
+      if (c->GetBeginGroup() && !rowStart) pos += 6;
+      int len = vertical ? sz.cy : sz.cx;
+      if (hidden || (nLength > 0 && pos + len > limit && !rowStart && m_barPosition != xtpBarFloating)) {
+        if (!wrap) {
+          // With xtpFlagHideWrap what does not fit is hidden, and everything after it: it is not
+          // drawn and takes no clicks.
+          c->m_dwHideFlags |= xtpHideWrap;
+          c->SetRect(CRect());
+          hidden = TRUE;
+          continue;
+        }
+        // Otherwise the control starts another row of the bar.
+        row += thick;
+        pos = start;
       }
-      // Otherwise the control starts another row of the bar.
-      row += thick;
-      pos = start;
+      CRect rc = vertical ? CRect(borders.left + row, pos, borders.left + row + thick, pos + len)
+                          : CRect(pos, borders.top + row, pos + len, borders.top + row + thick);
+      c->SetRect(rc);
+      pos += len;
+      longest = std::max(longest, pos);
+      rowStart = FALSE;
     }
-    CRect rc = vertical ? CRect(borders.left + row, pos, borders.left + row + thick, pos + len)
-                        : CRect(pos, borders.top + row, pos + len, borders.top + row + thick);
-    c->SetRect(rc);
-    pos += len;
-    longest = std::max(longest, pos);
-    rowStart = FALSE;
+    return hidden;
+  };
+  m_rcExpand.SetRectEmpty();
+  int limit = fullLimit;  // where the controls end
+  if (place(fullLimit)) {
+    // The expand button takes the bar's end; the controls give it room.
+    const int expand = CXTPPaintManager::kExpandButtonWidth;
+    limit = fullLimit - expand;
+    place(limit);
+    const int across = std::max<int>(thick, 1);
+    m_rcExpand = vertical ? CRect(borders.left, fullLimit - expand, borders.left + across, fullLimit)
+                          : CRect(fullLimit - expand, borders.top, fullLimit, borders.top + across);
+    longest = std::max(longest, fullLimit);
   }
   pos = longest;
   if (alignRight && !sizes.empty()) {
@@ -282,6 +337,7 @@ void CXTPCommandBar::DrawBar(CDC* pDC) {
     c->Draw(pDC);
     first = FALSE;
   }
+  if (!m_rcExpand.IsRectEmpty()) pm->DrawExpandButton(pDC, this, m_rcExpand, m_bExpandSelected, m_bExpandPressed);
   if (m_pCommandBars && m_pCommandBars->IsCustomizeMode()) {
     // The chosen control is framed; the drop mark shows where a dragged control would land.
     CXTPControl* chosen = m_pCommandBars->GetDragControl();
@@ -334,6 +390,11 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point) {
     return;
   }
   if (m_pCommandBars && m_pCommandBars->IsCustomizeMode()) return;  // no hot controls meanwhile
+  const BOOL overExpand = m_rcExpand.PtInRect(point);
+  if (overExpand != m_bExpandSelected) {
+    m_bExpandSelected = overExpand;
+    Redraw();
+  }
   CXTPControl* c = HitTest(point);
   if (c && !c->GetEnabled()) c = nullptr;
   SetSelected(c);
@@ -345,6 +406,10 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point) {
 
 void CXTPCommandBar::OnMouseLeave() {
   m_bTracking = FALSE;
+  if (m_bExpandSelected) {
+    m_bExpandSelected = FALSE;
+    Redraw();
+  }
   if (!m_pPressed) SetSelected(nullptr);
 }
 
@@ -354,6 +419,10 @@ void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
     // Disabled controls are customised too; a press beside the controls drops the choice.
     if (c) c->OnClick(FALSE, point);
     else m_pCommandBars->SetDragControl(nullptr);
+    return;
+  }
+  if (!c && m_rcExpand.PtInRect(point)) {
+    ShowExpandPopup();
     return;
   }
   if (!c && m_barType != xtpBarTypePopup && m_barPosition != xtpBarFloating) {
@@ -488,6 +557,34 @@ LRESULT CXTPCommandBar::OnDeferredDock(WPARAM, LPARAM) {
   if (!rowKnown) row = nullptr;
   m_pCommandBars->DockCommandBar(static_cast<CXTPToolBar*>(this), position, known ? before : nullptr, row, m_nDockOffset);
   return 0;
+}
+
+UINT CXTPCommandBar::ShowExpandPopup() {
+  auto* toolbar = dynamic_cast<CXTPToolBar*>(this);
+  if (!toolbar || !m_pCommandBars || m_rcExpand.IsRectEmpty() || !GetSafeHwnd()) return 0;
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(m_pCommandBars);
+  m_pCommandBars->FillExpandBar(toolbar, popup);
+  UINT cmd = 0;
+  if (popup->GetControlCount() > 0) {
+    CRect rc = m_rcExpand;
+    ClientToScreen(&rc);
+    m_bExpandPressed = TRUE;
+    Redraw();
+    UpdateWindow();
+    const HWND self = m_hWnd;
+    const HWND site = GetSite() ? GetSite()->GetSafeHwnd() : nullptr;
+    const BOOL vertical = m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight;
+    cmd = popup->Popup(vertical ? rc.right : rc.left, vertical ? rc.top : rc.bottom, TPM_RETURNCMD, GetSite());
+    // The bar may be gone once the command has run: nothing of it is touched after that.
+    if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this) {
+      m_bExpandPressed = m_bExpandSelected = FALSE;
+      Redraw();
+      UpdateWindow();
+    }
+    if (cmd != 0) popup->ExecuteCommand(cmd, site);
+  }
+  popup->InternalRelease();
+  return cmd;
 }
 
 void CXTPCommandBar::OnRButtonDown(UINT, CPoint point) {
@@ -650,18 +747,72 @@ CString AcceleratorTextOf(CWnd* site, int id) {
 
 }  // namespace
 
+namespace {
+
+// The pop-up bars alive now: a menu's data names its bar only while the bar is one of them.
+std::set<const CXTPPopupBar*>& LiveBars() {
+  static std::set<const CXTPPopupBar*> bars;
+  return bars;
+}
+
+// Makes the item at pos owner-drawn (keeping its text) with data.
+void OwnerDraw(HMENU menu, int pos, ULONG_PTR data) {
+  MENUITEMINFOA mii = {};
+  mii.cbSize = sizeof(mii);
+  mii.fMask = MIIM_FTYPE;
+  if (!::GetMenuItemInfoA(menu, static_cast<UINT>(pos), TRUE, &mii)) return;
+  mii.fMask = MIIM_FTYPE | MIIM_DATA;
+  mii.fType |= MFT_OWNERDRAW;
+  mii.dwItemData = data;
+  ::SetMenuItemInfoA(menu, static_cast<UINT>(pos), TRUE, &mii);
+}
+
+// The control of bar the item's data names, or NULL (a separator's data is the bar itself).
+CXTPControl* RowControl(CXTPPopupBar* bar, ULONG_PTR data) {
+  for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+    if (reinterpret_cast<ULONG_PTR>(bar->GetControl(i)) == data) return bar->GetControl(i);
+  return nullptr;
+}
+
+}  // namespace
+
+CXTPPopupBar::~CXTPPopupBar() {
+  LiveBars().erase(this);
+  if (m_hbrBack) ::DeleteObject(m_hbrBack);
+}
+
+CXTPPopupBar* CXTPPopupBar::FromMenu(HMENU hMenu) {
+  MENUINFO mi = {};
+  mi.cbSize = sizeof(mi);
+  mi.fMask = MIM_MENUDATA;
+  if (!hMenu || !::GetMenuInfo(hMenu, &mi)) return nullptr;
+  auto* bar = reinterpret_cast<CXTPPopupBar*>(mi.dwMenuData);
+  return LiveBars().count(bar) ? bar : nullptr;
+}
+
+CString CXTPPopupBar::GetKeyText(const CXTPControl* pControl) const {
+  auto it = m_keyTexts.find(pControl);
+  return it == m_keyTexts.end() ? CString() : it->second;
+}
+
 HMENU CXTPPopupBar::BuildMenu() {
   CWnd* site = GetSite();
   if (site && site->GetSafeHwnd()) ::SendMessage(site->GetSafeHwnd(), WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(this));
   OnUpdateCmdUI();
+  LiveBars().insert(this);
+  m_keyTexts.clear();
   HMENU menu = ::CreatePopupMenu();
   BOOL any = FALSE;
+  int pos = 0;
   for (int i = 0; i < GetControlCount(); ++i) {
     CXTPControl* c = GetControl(i);
     if (!c->IsVisible()) continue;
     XTPControlType t = c->GetType();
     if (t == xtpControlComboBox || t == xtpControlEdit || t == xtpControlCustom) continue;
-    if (c->GetBeginGroup() && any) ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    if (c->GetBeginGroup() && any) {
+      ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      OwnerDraw(menu, pos++, reinterpret_cast<ULONG_PTR>(this));
+    }
     UINT flags = MF_STRING | (c->GetEnabled() ? 0 : MF_GRAYED) | (c->GetChecked() ? MF_CHECKED : 0);
     auto* popup = dynamic_cast<CXTPControlPopup*>(c);
     auto* sub = popup ? dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()) : nullptr;
@@ -674,20 +825,139 @@ HMENU CXTPPopupBar::BuildMenu() {
       CString key = c->GetShortcutText();
       if (key.IsEmpty()) key = AcceleratorTextOf(site, c->GetID());
       if (!key.IsEmpty()) text += "\t" + key;
+      m_keyTexts[c] = key;
       ::AppendMenuA(menu, flags, static_cast<UINT_PTR>(c->GetID()), text);
     }
+    OwnerDraw(menu, pos++, reinterpret_cast<ULONG_PTR>(c));
     any = TRUE;
   }
+  // The rows and the background are the bar's: its painter draws them in its colours.
+  const COLORREF face = GetPaintManager()->m_clrPopupFace;
+  if (m_hbrBack) ::DeleteObject(m_hbrBack);
+  m_hbrBack = ::CreateSolidBrush(face);
+  MENUINFO mi = {};
+  mi.cbSize = sizeof(mi);
+  mi.fMask = MIM_MENUDATA | MIM_BACKGROUND;
+  mi.dwMenuData = reinterpret_cast<ULONG_PTR>(this);
+  mi.hbrBack = m_hbrBack;
+  ::SetMenuInfo(menu, &mi);
   return menu;
 }
+
+namespace {
+
+// The window that owns a pop-up bar's menu while it shows: it measures and draws the bar's rows
+// and hands everything else the menu tells its owner to the site, as if the site owned the menu.
+constexpr char kPopupOwnerClass[] = "XTPPopupBarOwner";
+
+BOOL MeasureRow(MEASUREITEMSTRUCT* mis) {
+  if (!mis || mis->CtlType != ODT_MENU) return FALSE;
+  // The data is a control of a live bar, or a live bar for its separators.
+  for (const CXTPPopupBar* live : LiveBars()) {
+    auto* bar = const_cast<CXTPPopupBar*>(live);
+    CXTPPaintManager* pm = bar->GetPaintManager();
+    if (reinterpret_cast<ULONG_PTR>(bar) == mis->itemData) {
+      mis->itemHeight = static_cast<UINT>(pm->GetPopupBarSeparatorHeight(bar));
+      mis->itemWidth = 0;
+      return TRUE;
+    }
+    if (CXTPControl* c = RowControl(bar, mis->itemData)) {
+      HDC screen = ::GetDC(nullptr);
+      CSize sz = pm->DrawControlEntry(CDC::FromHandle(screen), c, FALSE);
+      ::ReleaseDC(nullptr, screen);
+      mis->itemWidth = static_cast<UINT>(std::max<int>(sz.cx, bar->GetWidth()));
+      mis->itemHeight = static_cast<UINT>(sz.cy);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL DrawRow(DRAWITEMSTRUCT* dis) {
+  if (!dis || dis->CtlType != ODT_MENU) return FALSE;
+  CXTPPopupBar* bar = CXTPPopupBar::FromMenu(reinterpret_cast<HMENU>(dis->hwndItem));
+  if (!bar) return FALSE;
+  CXTPControl* c = RowControl(bar, dis->itemData);
+  if (!c && dis->itemData != reinterpret_cast<ULONG_PTR>(bar)) return FALSE;
+  CXTPPaintManager* pm = bar->GetPaintManager();
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  // The rows are drawn in their order after the background: the first one paints the bar's.
+  if (HWND menuWnd = ::WindowFromDC(dis->hDC); menuWnd && dis->rcItem.top <= 4) {
+    CRect client;
+    ::GetClientRect(menuWnd, &client);
+    bar->SetPopupRect(client);
+    pm->FillCommandBarEntry(dc, bar);
+  }
+  if (!c) {
+    pm->DrawPopupBarSeparator(dc, bar, dis->rcItem);
+    return TRUE;
+  }
+  // The row draws in the state the menu gives it (the owner's command UI may have changed the
+  // menu's items after the bar built it).
+  c->SetEnabled((dis->itemState & ODS_GRAYED) == 0);
+  c->SetChecked((dis->itemState & ODS_CHECKED) != 0);
+  const BOOL wasSelected = c->GetSelected();
+  c->OnSetSelected((dis->itemState & ODS_SELECTED) != 0);
+  c->SetRect(dis->rcItem);
+  pm->DrawControlEntry(dc, c, TRUE);
+  c->OnSetSelected(wasSelected);
+  return TRUE;
+}
+
+LRESULT CALLBACK PopupOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const HWND site = reinterpret_cast<HWND>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_MEASUREITEM:
+      if (MeasureRow(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+      return ::IsWindow(site) ? ::SendMessageA(site, msg, wParam, lParam) : 0;
+    case WM_DRAWITEM:
+      if (DrawRow(reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) return TRUE;
+      return ::IsWindow(site) ? ::SendMessageA(site, msg, wParam, lParam) : 0;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+    case WM_UNINITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_MENUCHAR:
+    case WM_MENURBUTTONUP:
+    case WM_ENTERIDLE:
+    case WM_COMMAND:
+      return ::IsWindow(site) ? ::SendMessageA(site, msg, wParam, lParam) : 0;
+    default:
+      return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+HWND CreatePopupOwner(HWND site) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PopupOwnerProc;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.lpszClassName = kPopupOwnerClass;
+    registered = ::RegisterClassA(&wc) != 0;
+  }
+  HWND owner = ::CreateWindowExA(WS_EX_TOOLWINDOW, kPopupOwnerClass, "", WS_POPUP, 0, 0, 0, 0, site, nullptr,
+                                 AfxGetInstanceHandle(), nullptr);
+  if (owner) ::SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(site));
+  return owner;
+}
+
+}  // namespace
 
 UINT CXTPPopupBar::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
   CWnd* owner = pOwner ? pOwner : GetSite();
   if (!owner || !owner->GetSafeHwnd()) return 0;
   HMENU menu = BuildMenu();
   HWND hOwner = owner->GetSafeHwnd();
-  UINT cmd = static_cast<UINT>(::TrackPopupMenuEx(menu, (nFlags & ~TPM_RETURNCMD) | TPM_RETURNCMD, x, y, hOwner, nullptr));
+  // The rows are drawn through a window of the toolkit's; the site hears the rest.
+  HWND drawer = CreatePopupOwner(hOwner);
+  UINT cmd = static_cast<UINT>(
+      ::TrackPopupMenuEx(menu, (nFlags & ~TPM_RETURNCMD) | TPM_RETURNCMD, x, y, drawer ? drawer : hOwner, nullptr));
+  if (drawer) ::DestroyWindow(drawer);
   ::DestroyMenu(menu);
+  m_rcPopup.SetRectEmpty();
   if (cmd == 0 || (nFlags & TPM_RETURNCMD) || !::IsWindow(hOwner)) return cmd;
   ExecuteCommand(cmd, hOwner);
   return cmd;

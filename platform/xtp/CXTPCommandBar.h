@@ -8,8 +8,15 @@
 //
 // Pop-up bars open as menus: their controls become the items of a menu tracked by the window
 // system's menu loop (so keys, mnemonics and submenus work as in any menu), and the chosen
-// control executes.
+// control executes. The toolkit draws the rows (owner-drawn items, in the bar's paint manager's
+// colours and pictures) and the menu's background.
+//
+// A toolbar whose controls do not all fit (with xtpFlagHideWrap) shows an expand button at its
+// end; it opens a pop-up of the hidden controls (CXTPCommandBars::FillExpandBar), which run as
+// they would on the bar.
 #pragma once
+
+#include <map>
 
 #include "platform/xtp/CXTPControl.h"
 
@@ -68,7 +75,21 @@ class CXTPCommandBar : public CWnd {
   BOOL IsCustomized() const { return m_bCustomized; }
   void SetCustomized(BOOL bCustomized) { m_bCustomized = bCustomized ? TRUE : FALSE; }
   CWnd* GetSite() const;
+  // The bar's painter: its own when it has one, else its command bars' (the process's).
   CXTPPaintManager* GetPaintManager() const;
+  // Gives the bar a painter of its own, which it owns (NULL: the shared one again).
+  void SetPaintManager(CXTPPaintManager* pPaintManager);
+  // The size of the bar's icons (0, 0: the image manager's) and of its buttons (0, 0: as their
+  // contents need; else the least size of every button).
+  void SetIconSize(CSize size);
+  CSize GetIconSize() const;
+  void SetButtonSize(CSize size);
+  CSize GetButtonSize() const { return m_szButtons; }
+  // The expand button's place (client coordinates; empty when every control fits).
+  CRect GetExpandButtonRect() const { return m_rcExpand; }
+  // Opens the pop-up of the controls without room below the expand button; the control chosen
+  // there runs. The chosen command id, 0 for none.
+  virtual UINT ShowExpandPopup();
 
   // Lays the controls out for the given length of the bar's row; the size the bar needs.
   virtual CSize CalcLayout(int nLength);
@@ -133,6 +154,10 @@ class CXTPCommandBar : public CWnd {
   BOOL m_bCustomized = FALSE;
   BOOL m_bTextBelow = FALSE;
   XTPButtonStyle m_buttonStyle = xtpButtonAutomatic;
+  CXTPPaintManager* m_pPaintManager = nullptr;  // owned
+  CSize m_szIcons = CSize(0, 0), m_szButtons = CSize(0, 0);
+  CRect m_rcExpand;
+  BOOL m_bExpandSelected = FALSE, m_bExpandPressed = FALSE;
   CXTPControl* m_pSelected = nullptr;
   CXTPControl* m_pPressed = nullptr;
   BOOL m_bTracking = FALSE;
@@ -190,8 +215,20 @@ class CXTPPopupBar : public CXTPCommandBar {
   // Executes a command chosen from the bar: through its control when the bar has one with that id
   // (nested bars too), else as WM_COMMAND to hOwner.
   void ExecuteCommand(UINT nID, HWND hOwner);
-  // The bar's controls as a menu of the window system (after the site's command UI).
+  // The bar's controls as a menu of the window system (after the site's command UI): owner-drawn
+  // items (their data the control, a separator's the bar) that keep their texts, and a background
+  // brush of the bar's pop-up colour. Shown by Popup, which draws them; shown otherwise they are
+  // drawn by whoever owns that menu.
   HMENU BuildMenu();
+  // The bar that drew the menu BuildMenu made, while it exists (NULL for another menu).
+  static CXTPPopupBar* AFX_CDECL FromMenu(HMENU hMenu);
+  // The key text a row shows at its right (the control's shortcut text, else its command's key in
+  // the site frame's accelerators), as the last BuildMenu found it.
+  CString GetKeyText(const CXTPControl* pControl) const;
+  // The open pop-up's client rectangle while its rows are drawn (empty otherwise): what the paint
+  // manager fills for the bar.
+  CRect GetPopupRect() const { return m_rcPopup; }
+  void SetPopupRect(const CRect& rc) { m_rcPopup = rc; }
   // A fixed width of the bar's window (0: as its controls need).
   void SetWidth(int nWidth) { m_nFixedWidth = nWidth; }
   int GetWidth() const { return m_nFixedWidth; }
@@ -202,4 +239,9 @@ class CXTPPopupBar : public CXTPCommandBar {
   CXTPControlPopup* m_pControlPopup = nullptr;
   int m_nFixedWidth = 0;
   DWORD m_dwRef = 1;
+  HBRUSH m_hbrBack = nullptr;  // the menu's background, kept while the bar lives
+  std::map<const CXTPControl*, CString> m_keyTexts;
+  CRect m_rcPopup;
+ public:
+  ~CXTPPopupBar() override;
 };

@@ -95,6 +95,15 @@ void CXTPCommandBars::UpdateCommandBars() {
     if (b->IsVisible()) b->OnUpdateCmdUI();
 }
 
+void CXTPCommandBars::FillExpandBar(CXTPToolBar* pToolBar, CXTPPopupBar* pExpandBar) {
+  if (!pToolBar || !pExpandBar) return;
+  for (int i = 0; i < pToolBar->GetControlCount(); ++i) {
+    CXTPControl* c = pToolBar->GetControl(i);
+    if (c->GetHideFlags() != xtpHideWrap) continue;
+    if (CXTPControl* clone = pExpandBar->GetControls()->AddClone(c)) clone->SetHideFlags(0);
+  }
+}
+
 void CXTPCommandBars::ContextMenu(CXTPToolBar*, CPoint point) {
   if (!m_pSite || !m_pSite->GetSafeHwnd()) return;
   HMENU menu = ::CreatePopupMenu();
@@ -311,11 +320,16 @@ void CXTPCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL) {
 // ---- Pop-up menus -------------------------------------------------------------------------------------
 
 UINT CXTPCommandBars::TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT, CWnd* pWndOwner,
-                                     CXTPCommandBars*) {
+                                     CXTPCommandBars* pCommandBars) {
   CWnd* owner = pWndOwner ? pWndOwner : pWnd;
   if (!pMenu || !pMenu->GetSafeHmenu() || !owner || !owner->GetSafeHwnd()) return 0;
   HWND hOwner = owner->GetSafeHwnd();
-  UINT cmd = static_cast<UINT>(::TrackPopupMenuEx(pMenu->GetSafeHmenu(), nFlags | TPM_RETURNCMD, x, y, hOwner, nullptr));
+  // The menu as a pop-up bar of the toolkit's, so that it is drawn as the bars' pop-ups are; the
+  // owner hears the chosen command, not the bar's controls.
+  CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(pCommandBars);
+  bar->GetControls()->LoadMenu(pMenu);
+  UINT cmd = bar->Popup(x, y, (nFlags & ~TPM_RETURNCMD) | TPM_RETURNCMD, owner);
+  bar->InternalRelease();
   if (nFlags & TPM_RETURNCMD) return cmd;
   if (cmd && ::IsWindow(hOwner)) ::SendMessage(hOwner, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
   return cmd != 0;

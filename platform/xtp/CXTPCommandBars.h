@@ -44,6 +44,9 @@ class CXTPCommandBars : public CCmdTarget {
   // The right-click menu of the bars: one checked item per toolbar, which shows or hides it, and
   // "Customize..." (checked while customising), which sends XTP_ID_CUSTOMIZE to the site.
   virtual void ContextMenu(CXTPToolBar* pToolBar, CPoint point);
+  // Fills the expand pop-up of a toolbar whose controls do not all fit: by default a copy of each
+  // control hidden for lack of room (hide flags xtpHideWrap alone), shown, in its groups.
+  virtual void FillExpandBar(CXTPToolBar* pToolBar, CXTPPopupBar* pExpandBar);
 
   // Customise mode: a click on a control picks it up (it is framed as the chosen control) and a
   // drag moves it to the place of the drop mark, on its bar or another one; with Ctrl held at
@@ -95,7 +98,8 @@ class CXTPCommandBars : public CCmdTarget {
   void SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
   void LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = FALSE);
 
-  // Shows a menu as the command bars' pop-up for pWnd (at x, y, screen coordinates). With
+  // Shows a menu as the command bars' pop-up for pWnd (at x, y, screen coordinates), drawn by the
+  // toolkit (a pop-up bar made from the menu as it stands after pWnd's WM_INITMENUPOPUP). With
   // TPM_RETURNCMD the chosen id is returned and nothing is sent; otherwise the command goes to
   // pWnd (or pWndOwner) and TRUE means one was chosen.
   static UINT AFX_CDECL TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd,

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/backend.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPFrameWnd.h"
 #include "platform/xtp/CXTPImageManager.h"
@@ -1396,6 +1399,252 @@ TEST_F(CommandBarsTest, ASplitButtonsArrowOpensThePopupTheSiteFillsAndItsButtonE
   ::DestroyMenu(built);
   menu->InternalRelease();
   frame_->onInitPopup = nullptr;
+}
+
+// ---- Themes, pictures and the expand pop-up ------------------------------------------------------
+
+// What an open pop-up showed its owner: caught at the menu's first idle, which then ends it.
+struct PopupCapture {
+  HWND window = nullptr;
+  HMENU menu = nullptr;
+  std::vector<std::string> rows;  // item texts, "-" for a separator
+  // Pixels of the pop-up (its window's coordinates), as COLORREF.
+  std::function<void(HWND, HMENU)> look;
+  HHOOK hook = nullptr;
+  static PopupCapture*& Current() {
+    static PopupCapture* current = nullptr;
+    return current;
+  }
+  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+    PopupCapture* c = Current();
+    const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (c && code == HC_ACTION && cwp) {
+      if (cwp->message == WM_INITMENUPOPUP && !c->menu) c->menu = reinterpret_cast<HMENU>(cwp->wParam);
+      if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU && !c->window) {
+        c->window = reinterpret_cast<HWND>(cwp->lParam);
+        for (int i = 0; c->menu && i < ::GetMenuItemCount(c->menu); ++i) {
+          char text[128] = {};
+          ::GetMenuStringA(c->menu, static_cast<UINT>(i), text, sizeof text - 1, MF_BYPOSITION);
+          const UINT state = ::GetMenuState(c->menu, static_cast<UINT>(i), MF_BYPOSITION);
+          c->rows.push_back(!::GetSubMenu(c->menu, i) && (state & MF_SEPARATOR) ? std::string("-") : std::string(text));
+        }
+        if (c->look) c->look(c->window, c->menu);
+        ::EndMenu();
+      }
+    }
+    return ::CallNextHookEx(c ? c->hook : nullptr, code, wParam, lParam);
+  }
+  PopupCapture() {
+    Current() = this;
+    hook = ::SetWindowsHookExA(WH_CALLWNDPROC, Watch, nullptr, ::GetCurrentThreadId());
+  }
+  ~PopupCapture() {
+    ::UnhookWindowsHookEx(hook);
+    Current() = nullptr;
+  }
+};
+
+// A window's pixel as a COLORREF (the surface holds 0x00RRGGBB; coordinates of the window).
+COLORREF PixelOf(HWND w, int x, int y) {
+  GdiSurface* s = UserGetWindowSurface(w);
+  const COLORREF p = s->Row(y)[x];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// An item's rectangle in its open pop-up's coordinates.
+CRect ItemRectIn(HWND popup, HMENU menu, int item) {
+  RECT r = {}, wr = {};
+  ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(item), &r);
+  ::GetWindowRect(popup, &wr);
+  return CRect(r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top);
+}
+
+// A square picture of one colour for the command, in the state given.
+BOOL GiveIcon(CXTPCommandBars* bars, UINT id, int size, COLORREF colour, XTPImageState state) {
+  const UINT cmds[] = {id};
+  CBitmap bmp;
+  if (!bmp.CreateBitmap(size, size, 1, 32, nullptr)) return FALSE;
+  {
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, size, size, colour);
+    mem.SelectObject(old);
+  }
+  return bars->GetImageManager()->SetIcons(static_cast<HBITMAP>(bmp.GetSafeHandle()), cmds, 1, CSize(size, size), state,
+                                           RGB(0, 255, 0));
+}
+
+// A theme switch changes what the bars draw: the menu bar's face, and the pop-up's rows, gripper
+// column, selected row and border, all drawn by the toolkit in the theme's colours.
+TEST_F(CommandBarsTest, AThemeSwitchRedrawsTheMenuBarAndItsPopupInTheThemesColours) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  ASSERT_TRUE(GiveRedIcon(bars, kOpen));
+  CXTPMenuBar* bar = bars->GetMenuBar();
+  CXTPControl* file = bar->GetControl(0);
+  struct Case {
+    XTPPaintTheme theme;
+    const char* ini;
+  } cases[] = {{xtpThemeOffice2000, nullptr},
+               {xtpThemeOfficeXP, nullptr},
+               {xtpThemeOffice2003, nullptr},
+               {xtpThemeOffice2007, "OFFICE2007BLUE.INI"},
+               {xtpThemeOffice2007, "OFFICE2007BLACK.INI"},
+               {xtpThemeRibbon, nullptr}};
+  std::vector<COLORREF> faces;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.theme) + (c.ini ? c.ini : ""));
+    CXTPPaintManager::SetTheme(c.theme);
+    if (c.ini) {
+      auto* office = dynamic_cast<CXTPOffice2007Theme*>(CXTPPaintManager::XTPPaintManager());
+      ASSERT_NE(office, nullptr);
+      office->SetImageHandle(nullptr, c.ini);
+      office->RefreshMetrics();
+    }
+    CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+    faces.push_back(pm->m_clrMenuBarFace);
+    bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect client;
+    bar->GetClientRect(&client);
+    CPoint empty(client.right - 3, client.CenterPoint().y);
+    bar->ClientToScreen(&empty);
+    CRect frameRect;
+    frame_->GetWindowRect(&frameRect);
+    EXPECT_EQ(PixelOf(frame_->GetSafeHwnd(), empty.x - frameRect.left, empty.y - frameRect.top), pm->m_clrMenuBarFace);
+
+    PopupCapture capture;
+    COLORREF border = 0, gutter = 0, face = 0, hot = 0, icon = 0;
+    capture.look = [&](HWND w, HMENU menu) {
+      const CRect open = ItemRectIn(w, menu, 0), save = ItemRectIn(w, menu, 1);
+      border = PixelOf(w, 0, 0);
+      gutter = PixelOf(w, save.left + 2, save.CenterPoint().y);
+      face = PixelOf(w, save.right - 4, save.top + 1);
+      hot = PixelOf(w, open.right - 4, open.CenterPoint().y);
+      icon = PixelOf(w, open.left + pm->GetPopupBarGripperWidth(nullptr) / 2, open.CenterPoint().y);
+    };
+    QueueClick(bar->GetSafeHwnd(), file->GetRect().CenterPoint());
+    QueueKey(VK_DOWN);  // Open, selected
+    usertest::Pump();
+    ASSERT_NE(capture.window, nullptr);
+    EXPECT_EQ(capture.rows, (std::vector<std::string>{"&Open\tCtrl+O", "&Save", "-", "&Print"}));
+    EXPECT_EQ(border, pm->m_clrBarBorder);
+    EXPECT_EQ(gutter, pm->m_clrPopupGripper);
+    EXPECT_EQ(face, pm->m_clrPopupFace);
+    EXPECT_EQ(hot, pm->m_clrHighlight);
+    EXPECT_EQ(icon, RGB(200, 0, 0)) << "the command's picture in the gripper column";
+  }
+  std::sort(faces.begin(), faces.end());
+  EXPECT_EQ(std::unique(faces.begin(), faces.end()) - faces.begin(), 6) << "each theme and colour set has a face of its own";
+  CXTPPaintManager::SetTheme(xtpThemeOffice2000);
+}
+
+// A toolbar with no room for all its buttons (xtpFlagHideWrap) ends in an expand button; its
+// pop-up lists the hidden buttons, in their groups, and the one chosen runs.
+TEST_F(CommandBarsTest, TheExpandButtonOpensTheButtonsWithoutRoomAndRunsTheChosenOne) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* tools = bars->Add("Standard", xtpBarTop);
+  for (int i = 0; i < 11; ++i) tools->GetControls()->Add(xtpControlButton, kOpen + i)->SetCaption("Quote window");
+  CXTPControl* cut = tools->GetControls()->Add(xtpControlButton, kCut);
+  cut->SetCaption("Cut");
+  cut->SetBeginGroup(TRUE);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  EXPECT_TRUE(tools->GetExpandButtonRect().IsRectEmpty()) << "wrapping bars need none";
+  tools->SetFlags(xtpFlagHideWrap);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  const CRect expand = tools->GetExpandButtonRect();
+  ASSERT_FALSE(expand.IsRectEmpty());
+  CRect client;
+  tools->GetClientRect(&client);
+  EXPECT_LE(expand.right, client.right);
+  std::vector<std::string> hidden;
+  for (int i = 0; i < tools->GetControlCount(); ++i) {
+    CXTPControl* c = tools->GetControl(i);
+    if (c->GetHideFlags() & xtpHideWrap) hidden.push_back(c->GetID() == kCut ? "Cut" : "Quote window");
+    else EXPECT_LE(c->GetRect().right, expand.left) << i;
+  }
+  ASSERT_GE(hidden.size(), 2u);
+  std::vector<std::string> rows = hidden;
+  rows.insert(rows.end() - 1, "-");  // Cut starts a group
+  {
+    PopupCapture capture;
+    QueueClick(tools->GetSafeHwnd(), expand.CenterPoint());
+    usertest::Pump();
+    EXPECT_EQ(capture.rows, rows);
+  }
+  QueueClick(tools->GetSafeHwnd(), expand.CenterPoint());
+  QueueKey(VK_UP);
+  QueueKey(VK_RETURN);
+  usertest::Pump();
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"cut"});
+  // Room for everything again: no expand button, nothing hidden.
+  tools->SetFlags(0, xtpFlagHideWrap);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  EXPECT_TRUE(tools->GetExpandButtonRect().IsRectEmpty());
+}
+
+// A button shows the picture of its state (hot under the pointer, selected while checked) at its
+// bar's icon size, falling back to the normal picture; a bar's button size is its buttons' least.
+TEST_F(CommandBarsTest, ButtonsShowThePictureOfTheirStateAtTheBarsIconSize) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  ASSERT_TRUE(GiveIcon(bars, kCut, 16, RGB(200, 0, 0), xtpImageNormal));
+  ASSERT_TRUE(GiveIcon(bars, kCut, 16, RGB(0, 160, 0), xtpImageHot));
+  ASSERT_TRUE(GiveIcon(bars, kCut, 16, RGB(0, 0, 180), xtpImageChecked));
+  ASSERT_TRUE(GiveIcon(bars, kCut, 24, RGB(220, 200, 0), xtpImageNormal));
+  CXTPToolBar* small = bars->Add("Small", xtpBarTop);
+  CXTPToolBar* large = bars->Add("Large", xtpBarTop);
+  large->SetIconSize(CSize(24, 24));
+  for (CXTPToolBar* b : {small, large}) b->GetControls()->Add(xtpControlButton, kCut)->SetStyle(xtpButtonIcon);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  auto centre = [&](CXTPToolBar* b) {
+    CRect rc;
+    b->GetClientRect(&rc);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap surface;
+    surface.CreateBitmap(rc.Width(), rc.Height(), 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&surface);
+    b->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+    const CPoint c = b->GetControl(0)->GetRect().CenterPoint();
+    const COLORREF px = dc.GetPixel(c.x, c.y);
+    dc.SelectObject(old);
+    return px;
+  };
+  CXTPControl* s = small->GetControl(0);
+  CXTPControl* l = large->GetControl(0);
+  EXPECT_GE(l->GetRect().Height(), 24 + 6);
+  EXPECT_LT(s->GetRect().Height(), 24 + 6);
+  struct Case {
+    const char* what;
+    CXTPToolBar* bar;
+    BOOL hot, checked;
+    COLORREF want;
+  } cases[] = {
+      {"normal", small, FALSE, FALSE, RGB(200, 0, 0)},   {"hot", small, TRUE, FALSE, RGB(0, 160, 0)},
+      {"checked", small, FALSE, TRUE, RGB(0, 0, 180)},   {"large normal", large, FALSE, FALSE, RGB(220, 200, 0)},
+      {"large hot: the normal picture of its size", large, TRUE, FALSE, RGB(220, 200, 0)},
+  };
+  for (const Case& c : cases) {
+    CXTPControl* b = c.bar->GetControl(0);
+    b->SetChecked(c.checked);
+    CPoint at = b->GetRect().CenterPoint();
+    if (!c.hot) at = CPoint(at.x, at.y + 200);  // below the bars
+    c.bar->ClientToScreen(&at);
+    UserInjectMouse(at.x, at.y, USER_MOUSE_MOVE, 0, 0, Next());
+    usertest::Pump();
+    EXPECT_EQ(b->GetSelected(), c.hot) << c.what;
+    EXPECT_EQ(centre(c.bar), c.want) << c.what;
+  }
+  small->GetControl(0)->SetChecked(FALSE);
+  small->SetButtonSize(CSize(60, 40));
+  frame_->RecalcLayout();
+  usertest::Pump();
+  EXPECT_GE(s->GetRect().Width(), 60);
+  EXPECT_GE(s->GetRect().Height(), 40);
+  EXPECT_EQ(centre(small), RGB(200, 0, 0)) << "the picture centred in the larger button";
 }
 
 }  // namespace

@@ -911,6 +911,11 @@ void CXTPDockingPaneTabbedContainer::Draw(CDC* pDC) {
   pDC->FillSolidRect(rc, pm->m_clrBarFace);
   CRect b = Body(this);
   pDC->Draw3dRect(b, pm->m_clrBarBorder, pm->m_clrBarBorder);
+  CXTPDockingPanePaintManager* painter = m_pManager->GetPaintManager();
+  if (CRect edge = GetSplitterRect(); !edge.IsRectEmpty())
+    painter->DrawSplitter(pDC, edge, m_direction == xtpPaneDockTop || m_direction == xtpPaneDockBottom);
+  if (CRect along = GetSplitterAlongRect(); !along.IsRectEmpty())
+    painter->DrawSplitter(pDC, along, m_direction == xtpPaneDockLeft || m_direction == xtpPaneDockRight);
   CRect cap = GetCaptionRect();
   BOOL active = m_pSelected && m_pSelected->GetChild() && m_pSelected->GetChild()->GetSafeHwnd() &&
                 (::GetFocus() == m_pSelected->GetChild()->GetSafeHwnd() || ::IsChild(m_pSelected->GetChild()->GetSafeHwnd(), ::GetFocus()));
@@ -1163,6 +1168,17 @@ void CXTPDockingPaneManager::SetCustomTheme(CXTPDockingPanePaintManager* pTheme)
   if (m_pPaintManager) m_pPaintManager->RefreshMetrics();
   for (CXTPDockingPaneTabbedContainer* c : m_containers)
     if (c->GetSafeHwnd()) c->Invalidate(FALSE);
+}
+
+void CXTPDockingPaneManager::SetTheme(XTPDockingPanePaintTheme paneTheme) {
+  m_paneTheme = paneTheme == xtpPaneThemeOffice2003 ? xtpPaneThemeOffice2003 : xtpPaneThemeDefault;
+  CXTPDockingPanePaintManager* theme =
+      m_paneTheme == xtpPaneThemeOffice2003 ? new CXTPDockingPaneOffice2003Theme : new CXTPDockingPanePaintManager;
+  // The Office 2003 tabs have its blue colour set.
+  if (m_paneTheme == xtpPaneThemeOffice2003) theme->GetTabPaintManager()->SetColor(1);
+  SetCustomTheme(theme);
+  for (CXTPDockingPaneTabbedContainer* c : m_containers)
+    if (c->GetSafeHwnd()) c->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 CXTPDockingPanePaintManager* CXTPDockingPaneManager::GetPaintManager() {

@@ -246,6 +246,10 @@ class CXTPDockingPaneManager : public CWnd {
   virtual BOOL IsDockingAllowed(CXTPDockingPaneTabbedContainer* pSource, const XTP_DOCKINGPANE_DROP& drop) const;
   // How the panes are painted (the manager takes the theme over; NULL puts the default back).
   void SetCustomTheme(CXTPDockingPanePaintManager* pTheme);
+  // One of the toolkit's themes: xtpPaneThemeDefault or xtpPaneThemeOffice2003 (its captions,
+  // buttons and tabs); another value is the default.
+  void SetTheme(XTPDockingPanePaintTheme paneTheme);
+  XTPDockingPanePaintTheme GetCurrentTheme() const { return m_paneTheme; }
   CXTPDockingPanePaintManager* GetPaintManager();
 
   // A button of the program's on every container's caption, left of the auto-hide button (the
@@ -331,6 +335,7 @@ class CXTPDockingPaneManager : public CWnd {
   CXTPDockingPaneContext* m_pContext = nullptr;
   CXTPDockingPane* m_pClientPane = nullptr;
   CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
+  XTPDockingPanePaintTheme m_paneTheme = xtpPaneThemeDefault;
   XTP_DOCKINGPANE_DROP m_pendingDrop;
   BOOL m_bStickers = FALSE;
   CWnd* m_stickerWnds[4] = {};    // the frame's, one per side

@@ -866,6 +866,46 @@ class CRecordingTheme : public CXTPDockingPaneOffice2003Theme {
   bool* m_gone;
 };
 
+// The toolkit's docking themes: a switch changes how captions, tabs and splitters are drawn.
+TEST_F(DockingTest, ADockingThemeSwitchRedrawsCaptionsAndTabsInItsColours) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPaneTabbedContainer* left = m.FindPane(kOrders)->GetContainer();
+  CRect rc;
+  left->GetClientRect(&rc);
+  struct Look {
+    COLORREF caption, selectedTab, otherTab;
+  };
+  auto look = [&] {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap surface;
+    surface.CreateBitmap(rc.Width(), rc.Height(), 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&surface);
+    left->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+    const CRect cap = left->GetCaptionRect(), first = left->GetTabRect(0), second = left->GetTabRect(1);
+    Look l{dc.GetPixel(cap.left + 2, cap.top), dc.GetPixel(first.left + 3, first.CenterPoint().y),
+           dc.GetPixel(second.left + 3, second.CenterPoint().y)};
+    dc.SelectObject(old);
+    return l;
+  };
+  EXPECT_EQ(m.GetCurrentTheme(), xtpPaneThemeDefault);
+  const Look plain = look();
+  m.SetTheme(xtpPaneThemeOffice2003);
+  EXPECT_EQ(m.GetCurrentTheme(), xtpPaneThemeOffice2003);
+  CXTPDockingPanePaintManager* theme = m.GetPaintManager();
+  ASSERT_NE(dynamic_cast<CXTPDockingPaneOffice2003Theme*>(theme), nullptr);
+  const Look office = look();
+  EXPECT_EQ(office.caption, theme->m_clrCaption);
+  EXPECT_NE(office.caption, plain.caption);
+  EXPECT_EQ(office.otherTab, theme->GetTabPaintManager()->m_clrButtonNormal);
+  EXPECT_NE(office.otherTab, plain.otherTab) << "the tabs take the theme's colour set";
+  m.SetTheme(xtpPaneThemeDefault);
+  const Look back = look();
+  EXPECT_EQ(back.caption, plain.caption);
+  EXPECT_EQ(back.otherTab, plain.otherTab);
+}
+
 TEST_F(DockingTest, APaneThemeDrawsCaptionsAndButtonsAndIsOwnedByTheManager) {
   Arrange(frame_);
   CXTPDockingPaneManager& m = frame_->panes;

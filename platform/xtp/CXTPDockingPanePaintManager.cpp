@@ -93,6 +93,10 @@ void CXTPDockingPanePaintManager::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCap
   }
 }
 
+void CXTPDockingPanePaintManager::DrawSplitter(CDC* pDC, CRect rc, BOOL) {
+  if (pDC && !rc.IsRectEmpty()) pDC->FillSolidRect(rc, CXTPPaintManager::XTPPaintManager()->m_clrBarFace);
+}
+
 // ---- Office 2003 ------------------------------------------------------------------------------
 
 CXTPDockingPaneOffice2003Theme::CXTPDockingPaneOffice2003Theme() { CXTPDockingPaneOffice2003Theme::RefreshMetrics(); }

@@ -6,6 +6,8 @@
 #include "platform/mfc/afxwin.h"
 
 class CXTPDockingPaneTabbedContainer;
+
+enum XTPDockingPanePaintTheme { xtpPaneThemeDefault = 0, xtpPaneThemeOffice2003 = 2 };
 class CXTPTabPaintManager;
 
 // The caption buttons' ids.
@@ -40,6 +42,9 @@ class CXTPDockingPanePaintManager : public CCmdTarget {
   virtual void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pContainer, CRect rcCaption, CRect rcText, BOOL bActive);
   // A button: its face when pushed or highlighted, then its glyph in clrGlyph.
   virtual void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrGlyph);
+  // A container's splitter edge (bHorizontal: the edge runs across, dragged up and down), in the
+  // bars' face colour.
+  virtual void DrawSplitter(CDC* pDC, CRect rc, BOOL bHorizontal);
   // How the containers' tabs and the auto-hide strips' tabs are drawn (the theme owns it;
   // setting another deletes the one before, NULL puts the toolkit's back).
   CXTPTabPaintManager* GetTabPaintManager();

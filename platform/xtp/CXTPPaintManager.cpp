@@ -31,6 +31,7 @@ void CXTPPaintManager::SetTheme(XTPPaintTheme paintTheme) {
   else if (paintTheme == xtpThemeOffice2007) Current().reset(new CXTPOffice2007Theme);
   else Current().reset(new CXTPPaintManager);
   Current()->m_themeCurrent = paintTheme;
+  Current()->RefreshMetrics();
 }
 
 void CXTPPaintManager::SetCustomTheme(CXTPPaintManager* pTheme) {
@@ -40,7 +41,38 @@ void CXTPPaintManager::SetCustomTheme(CXTPPaintManager* pTheme) {
   if (pTheme->m_themeCurrent == xtpThemeOffice2000) pTheme->m_themeCurrent = xtpThemeCustom;
 }
 
-CXTPOffice2007Theme::CXTPOffice2007Theme() { m_themeCurrent = xtpThemeOffice2007; }
+CXTPOffice2007Theme::CXTPOffice2007Theme() {
+  m_themeCurrent = xtpThemeOffice2007;
+  CXTPOffice2007Theme::RefreshMetrics();
+}
+
+void CXTPOffice2007Theme::RefreshMetrics() {
+  CXTPPaintManager::RefreshMetrics();
+  // The colour set the theme's INI file names; aqua when it names none of the others.
+  CString ini = m_strIniFileName;
+  ini.MakeUpper();
+  if (ini.Find("BLACK") >= 0) {
+    m_clrBarFace = RGB(0xD4, 0xD4, 0xD4);
+    m_clrMenuBarFace = RGB(0x53, 0x53, 0x53);
+    m_clrBarBorder = RGB(0x76, 0x76, 0x76);
+    m_clrPopupGripper = RGB(0xE4, 0xE4, 0xE4);
+  } else if (ini.Find("BLUE") >= 0) {
+    m_clrBarFace = RGB(0xC4, 0xDB, 0xF9);
+    m_clrMenuBarFace = RGB(0xBF, 0xDB, 0xFF);
+    m_clrBarBorder = RGB(0x8D, 0xB2, 0xE3);
+    m_clrPopupGripper = RGB(0xE9, 0xEE, 0xF6);
+  } else {
+    m_clrBarFace = RGB(0xDD, 0xE7, 0xEE);
+    m_clrMenuBarFace = RGB(0xD1, 0xDE, 0xE8);
+    m_clrBarBorder = RGB(0x9E, 0xB3, 0xC6);
+    m_clrPopupGripper = RGB(0xE9, 0xEE, 0xEE);
+  }
+  m_clrPopupFace = RGB(0xFA, 0xFA, 0xFA);
+  m_clrHighlight = RGB(0xFF, 0xE7, 0xA2);
+  m_clrHighlightBorder = RGB(0xFF, 0xBD, 0x69);
+  m_clrPressed = RGB(0xFB, 0x9C, 0x4C);
+  m_clrChecked = RGB(0xFF, 0xD5, 0x8C);
+}
 
 void CXTPOffice2007Theme::SetImageHandle(HMODULE hResource, LPCTSTR lpszIniFileName) {
   m_hImageModule = hResource;
@@ -48,6 +80,14 @@ void CXTPOffice2007Theme::SetImageHandle(HMODULE hResource, LPCTSTR lpszIniFileN
 }
 
 CXTPRibbonTheme::CXTPRibbonTheme() { m_themeCurrent = xtpThemeRibbon; }
+
+CRect CXTPPaintManager::GetBarClientRect(CXTPCommandBar* pBar) {
+  CRect rc(0, 0, 0, 0);
+  if (!pBar) return rc;
+  if (auto* popup = dynamic_cast<CXTPPopupBar*>(pBar)) return popup->GetPopupRect();
+  if (pBar->GetSafeHwnd()) pBar->GetClientRect(&rc);
+  return rc;
+}
 
 void CXTPPaintManager::FillIntersectRect(CDC* pDC, CRect rc, CRect rcExclude, COLORREF clr) {
   if (!pDC) return;
@@ -69,18 +109,23 @@ CXTPColorManager* XTPColorManager() {
 }
 
 COLORREF GetXtremeColor(UINT nIndex) {
-  if (nIndex < 31) return ::GetSysColor(static_cast<int>(nIndex));
+  if (nIndex < 30) return ::GetSysColor(static_cast<int>(nIndex));
   CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
   switch (nIndex) {
+    case 30: return pm->m_clrPopupFace;           // a pop-up bar's face
     case 43: return pm->m_clrBarBorder;           // borders of bars and pop-ups
-    case 45: return pm->m_clrBarText;             // text on a highlighted row
+    case 44: return pm->m_clrPopupText;           // pop-up rows
+    case 45: return pm->m_clrHighlightText;       // a highlighted or checked control
+    case 46: return pm->m_clrBarText;             // bar controls
+    case 47: return pm->m_clrPressedText;         // a pressed control
     case 55: return pm->m_clrBarFace;             // a grip band
     case 31: case 32: case 33: return pm->m_clrBarFace;
     case 34: case 35: return pm->m_clrHighlight;  // hot controls
     case 36: return pm->m_clrPressed;
     case 37: return pm->m_clrChecked;
     case 38: return pm->m_clrHighlightBorder;
-    case 39: return pm->m_clrDisabledText;
+    case 39: case 40: return pm->m_clrDisabledText;
+    case 41: return pm->m_clrPopupGripper;
     default: return pm->m_clrBarFace;
   }
 }
@@ -96,6 +141,36 @@ void CXTPPaintManager::RefreshMetrics() {
   m_clrHighlightBorder = RGB(0x7A, 0xA7, 0xD9);
   m_clrPressed = RGB(0xB5, 0xD2, 0xF0);
   m_clrChecked = RGB(0xE1, 0xEC, 0xF8);
+  m_clrMenuBarFace = m_clrBarFace;
+  m_clrPopupFace = RGB(0xFC, 0xFC, 0xFC);
+  m_clrPopupGripper = RGB(0xEE, 0xEE, 0xEE);
+  switch (m_themeCurrent) {
+    case xtpThemeOfficeXP:
+    case xtpThemeNativeWinXP:
+      m_clrBarFace = m_clrMenuBarFace = RGB(0xEF, 0xED, 0xE6);
+      m_clrBarBorder = RGB(0xA6, 0xA3, 0x9B);
+      m_clrHighlight = RGB(0xC1, 0xD2, 0xEE);
+      m_clrHighlightBorder = RGB(0x31, 0x6A, 0xC5);
+      m_clrPressed = RGB(0x98, 0xB5, 0xE2);
+      m_clrChecked = RGB(0xE1, 0xE6, 0xF0);
+      m_clrPopupFace = RGB(0xFF, 0xFF, 0xFF);
+      m_clrPopupGripper = RGB(0xEF, 0xED, 0xE6);
+      break;
+    case xtpThemeOffice2003:
+      m_clrBarFace = RGB(0xC4, 0xDA, 0xFA);
+      m_clrMenuBarFace = RGB(0x9E, 0xBE, 0xF5);
+      m_clrBarBorder = RGB(0x3B, 0x61, 0x9C);
+      m_clrHighlight = RGB(0xFF, 0xEE, 0xC2);
+      m_clrHighlightBorder = RGB(0x00, 0x00, 0x80);
+      m_clrPressed = RGB(0xFE, 0x80, 0x3E);
+      m_clrChecked = RGB(0xFF, 0xC0, 0x6F);
+      m_clrPopupFace = RGB(0xF6, 0xF6, 0xF6);
+      m_clrPopupGripper = RGB(0xC4, 0xDA, 0xFA);
+      break;
+    default:
+      break;
+  }
+  m_clrPopupText = m_clrHighlightText = m_clrPressedText = m_clrBarText;
   LOGFONT lf = {};
   ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
   m_fontRegular.DeleteObject();
@@ -150,9 +225,15 @@ CRect CXTPPaintManager::GetCommandBarBorders(CXTPCommandBar* pBar) {
 }
 
 void CXTPPaintManager::FillCommandBarEntry(CDC* pDC, CXTPCommandBar* pBar) {
-  CRect rc;
-  pBar->GetClientRect(&rc);
-  pDC->FillSolidRect(rc, m_clrBarFace);
+  CRect rc = GetBarClientRect(pBar);
+  if (pBar->GetType() == xtpBarTypePopup) {
+    // A pop-up: its face, the gripper column its rows' pictures stand in, and its border.
+    pDC->FillSolidRect(rc, m_clrPopupFace);
+    pDC->FillSolidRect(rc.left + 1, rc.top + 1, GetPopupBarGripperWidth(pBar) + 2, rc.Height() - 2, m_clrPopupGripper);
+    pDC->Draw3dRect(rc, m_clrBarBorder, m_clrBarBorder);
+    return;
+  }
+  pDC->FillSolidRect(rc, pBar->GetType() == xtpBarTypeMenuBar ? m_clrMenuBarFace : m_clrBarFace);
   if (pBar->GetType() != xtpBarTypeMenuBar) pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, m_clrBarBorder);
   if (pBar->GetType() != xtpBarTypeNormal) return;
   // The gripper: a line of dots across the bar's start.
@@ -177,24 +258,57 @@ COLORREF CXTPPaintManager::GetRectangleTextColor(BOOL, BOOL, BOOL bEnabled, BOOL
   return bEnabled ? m_clrBarText : m_clrDisabledText;
 }
 
+namespace {
+
+// The picture a control shows for its state: the disabled one, the checked (or pressed) one, the
+// hot one under the pointer, else the normal one.
+XTPImageState ImageStateOf(CXTPControl* c) {
+  if (!c->GetEnabled()) return xtpImageDisabled;
+  if (c->GetChecked() || c->GetPressed()) return xtpImageChecked;
+  return c->GetSelected() ? xtpImageHot : xtpImageNormal;
+}
+
+// The icon size a bar asks for: its own, else its image manager's.
+CSize BarIconSize(CXTPCommandBar* bar, CXTPImageManager* images) {
+  CSize size = bar ? bar->GetIconSize() : CSize(0, 0);
+  if ((size.cx <= 0 || size.cy <= 0) && images) size = images->GetIconSize();
+  if (size.cx <= 0 || size.cy <= 0) size = CSize(16, 16);
+  return size;
+}
+
+}  // namespace
+
 CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL bDraw) {
+  CXTPCommandBar* bar = pControl->GetParent();
+  if (bar && bar->GetType() == xtpBarTypePopup) return DrawControlPopupParent(pDC, pControl, bDraw);
+  return DrawControlToolBarParent(pDC, pControl, bDraw);
+}
+
+CSize CXTPPaintManager::DrawControlToolBarParent(CDC* pDC, CXTPControl* pControl, BOOL bDraw) {
   CXTPCommandBar* bar = pControl->GetParent();
   BOOL menu = bar && bar->GetType() == xtpBarTypeMenuBar;
   CXTPImageManager* images = bar && bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
-  int icon = images ? images->GetImageIndex(static_cast<UINT>(pControl->GetIconId())) : -1;
+  const UINT iconId = static_cast<UINT>(pControl->GetIconId());
+  const BOOL hasIcon = images && pControl->GetIconId() > 0 && images->HasIcon(iconId);
   XTPButtonStyle style = pControl->GetStyle() != xtpButtonAutomatic ? pControl->GetStyle()
                          : bar ? bar->GetDefaultButtonStyle() : xtpButtonAutomatic;
-  BOOL showIcon = icon >= 0 && !menu && style != xtpButtonCaption;
+  BOOL showIcon = hasIcon && !menu && style != xtpButtonCaption;
   BOOL showText = menu || !showIcon || style == xtpButtonCaption || style == xtpButtonIconAndCaption || (bar && bar->IsTextBelowIcons());
   CFont* old = pDC->SelectObject(&m_fontRegular);
   CString caption = StripMnemonics(pControl->GetCaption());
   CSize text = showText ? pDC->GetTextExtent(caption) : CSize(0, 0);
-  CSize iconSize = showIcon ? images->GetIconSize() : CSize(0, 0);
+  CSize iconSize = showIcon ? images->GetIconSize(iconId, BarIconSize(bar, images)) : CSize(0, 0);
   int h = std::max<int>(m_nTextHeight + 8, showIcon ? iconSize.cy + 6 : 0);
   int w = (showIcon ? iconSize.cx + 7 : 0) + (showText ? text.cx + (menu ? 16 : 12) : 0);
   if (bar && bar->IsTextBelowIcons() && showIcon) {
     w = std::max<int>(iconSize.cx + 7, text.cx + 8);
     h = iconSize.cy + m_nTextHeight + 10;
+  }
+  // A bar's button size is the least size of its buttons.
+  if (bar && !menu && pControl->GetType() == xtpControlButton) {
+    const CSize least = bar->GetButtonSize();
+    if (least.cx > 0) w = std::max<int>(w, least.cx);
+    if (least.cy > 0) h = std::max<int>(h, least.cy);
   }
   if (bDraw) {
     CRect rc = pControl->GetRect();
@@ -205,11 +319,14 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
     pDC->SetTextColor(GetRectangleTextColor(pControl->GetSelected(), pControl->GetPressed(), enabled,
                                             pControl->GetChecked(), FALSE, bar ? bar->GetType() : 0,
                                             bar ? bar->GetPosition() : 0));
-    int x = rc.left + 4;
+    // Contents centred in a button made wider than they need.
+    const int natural = (showIcon ? iconSize.cx + 7 : 0) + (showText ? text.cx + 12 : 0);
+    const BOOL sized = bar && !menu && bar->GetButtonSize().cx > 0 && !bar->IsTextBelowIcons();
+    int x = rc.left + 4 + (sized && rc.Width() > natural ? (rc.Width() - natural) / 2 : 0);
     if (showIcon) {
       int iy = bar && bar->IsTextBelowIcons() ? rc.top + 3 : rc.top + (rc.Height() - iconSize.cy) / 2;
       int ix = bar && bar->IsTextBelowIcons() ? rc.left + (rc.Width() - iconSize.cx) / 2 : x;
-      images->Draw(pDC, icon, CPoint(ix, iy), !enabled);
+      images->DrawIcon(pDC, iconId, CPoint(ix, iy), iconSize, ImageStateOf(pControl));
       x += iconSize.cx + 3;
     }
     if (showText) {
@@ -225,6 +342,87 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
   }
   pDC->SelectObject(old);
   return CSize(w, h);
+}
+
+CSize CXTPPaintManager::DrawControlPopupParent(CDC* pDC, CXTPControl* pControl, BOOL bDraw) {
+  auto* bar = dynamic_cast<CXTPPopupBar*>(pControl->GetParent());
+  CXTPImageManager* images = bar && bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
+  const UINT iconId = static_cast<UINT>(pControl->GetIconId());
+  const BOOL showIcon = images && pControl->GetIconId() > 0 && pControl->GetStyle() != xtpButtonCaption && images->HasIcon(iconId);
+  const CSize iconSize = showIcon ? images->GetIconSize(iconId, BarIconSize(bar, images)) : CSize(0, 0);
+  const int gutter = std::max<int>(GetPopupBarGripperWidth(bar), iconSize.cx + 6);
+  const CString key = bar ? bar->GetKeyText(pControl) : CString();
+  const XTPControlType type = pControl->GetType();
+  const BOOL submenu = type == xtpControlPopup || type == xtpControlButtonPopup || type == xtpControlSplitButtonPopup;
+  CFont* old = pDC->SelectObject(&m_fontRegular);
+  const CSize text = pDC->GetTextExtent(StripMnemonics(pControl->GetCaption()));
+  const CSize keySize = key.IsEmpty() ? CSize(0, 0) : pDC->GetTextExtent(key);
+  constexpr int kArrowColumn = 18;
+  const int w = gutter + 6 + text.cx + (key.IsEmpty() ? 0 : 24 + keySize.cx) + kArrowColumn;
+  const int h = std::max<int>(m_nTextHeight + 8, showIcon ? iconSize.cy + 6 : 0);
+  if (bDraw) {
+    const CRect rc = pControl->GetRect();
+    const BOOL enabled = pControl->GetEnabled(), selected = pControl->GetSelected(), checked = pControl->GetChecked();
+    pDC->FillSolidRect(rc, m_clrPopupFace);
+    pDC->FillSolidRect(rc.left, rc.top, gutter, rc.Height(), m_clrPopupGripper);
+    if (selected) {
+      CRect hot = rc;
+      hot.DeflateRect(1, 0);
+      if (enabled) pDC->FillSolidRect(hot, m_clrHighlight);
+      pDC->Draw3dRect(hot, m_clrHighlightBorder, m_clrHighlightBorder);
+    }
+    const CRect column(rc.left, rc.top, rc.left + gutter, rc.bottom);
+    const COLORREF ink = !enabled ? m_clrDisabledText : selected ? m_clrHighlightText : m_clrPopupText;
+    if (checked) {
+      // A checked row: its picture (or a tick) on a framed face.
+      CRect box(column.CenterPoint().x - std::max<int>(iconSize.cx, 14) / 2 - 2,
+                column.CenterPoint().y - std::max<int>(iconSize.cy, 14) / 2 - 2, 0, 0);
+      box.right = box.left + std::max<int>(iconSize.cx, 14) + 4;
+      box.bottom = box.top + std::max<int>(iconSize.cy, 14) + 4;
+      pDC->FillSolidRect(box, m_clrChecked);
+      pDC->Draw3dRect(box, m_clrHighlightBorder, m_clrHighlightBorder);
+      if (!showIcon) {
+        const CPoint c = box.CenterPoint();
+        for (int d = 0; d < 2; ++d) {
+          for (int i = 0; i < 3; ++i) pDC->SetPixelV(c.x - 4 + i, c.y - 1 + i + d, ink);
+          for (int i = 0; i < 5; ++i) pDC->SetPixelV(c.x - 1 + i, c.y + 1 - i + d, ink);
+        }
+      }
+    }
+    if (showIcon)
+      images->DrawIcon(pDC, iconId, CPoint(column.left + (column.Width() - iconSize.cx) / 2, rc.top + (rc.Height() - iconSize.cy) / 2),
+                       iconSize, ImageStateOf(pControl));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(ink);
+    CRect rcText(column.right + 6, rc.top, rc.right - kArrowColumn, rc.bottom);
+    pDC->DrawText(pControl->GetCaption(), rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    if (!key.IsEmpty()) pDC->DrawText(key, rcText, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    if (submenu) {
+      // A small triangle pointing right: the row opens a menu of its own.
+      const int cx = rc.right - kArrowColumn / 2 - 1, cy = rc.top + rc.Height() / 2;
+      for (int col = 0; col < 4; ++col) pDC->FillSolidRect(cx - 2 + col, cy - 3 + col, 1, 7 - 2 * col, ink);
+    }
+  }
+  pDC->SelectObject(old);
+  return CSize(w, h);
+}
+
+void CXTPPaintManager::DrawPopupBarSeparator(CDC* pDC, CXTPCommandBar* pBar, CRect rc) {
+  const int gutter = GetPopupBarGripperWidth(pBar);
+  pDC->FillSolidRect(rc, m_clrPopupFace);
+  pDC->FillSolidRect(rc.left, rc.top, gutter, rc.Height(), m_clrPopupGripper);
+  pDC->FillSolidRect(rc.left + gutter + 4, rc.top + rc.Height() / 2, rc.Width() - gutter - 6, 1, m_clrBarBorder);
+}
+
+void CXTPPaintManager::DrawExpandButton(CDC* pDC, CXTPCommandBar* pBar, CRect rc, BOOL bSelected, BOOL bPressed) {
+  if (rc.IsRectEmpty()) return;
+  DrawRectangle(pDC, rc, bSelected, bPressed, TRUE, FALSE, FALSE, pBar ? pBar->GetType() : 0, pBar ? pBar->GetPosition() : 0);
+  const COLORREF ink = GetRectangleTextColor(bSelected, bPressed, TRUE, FALSE, FALSE, pBar ? pBar->GetType() : 0,
+                                             pBar ? pBar->GetPosition() : 0);
+  // A bar over a small triangle pointing down: more controls below.
+  const int cx = rc.left + rc.Width() / 2, y = rc.bottom - 10;
+  pDC->FillSolidRect(cx - 2, y, 5, 1, ink);
+  for (int row = 0; row < 3; ++row) pDC->FillSolidRect(cx - 2 + row, y + 3 + row, 5 - 2 * row, 1, ink);
 }
 
 void CXTPPaintManager::FillListBox(CDC* pDC, CRect rc) { pDC->FillSolidRect(rc, ::GetSysColor(COLOR_WINDOW)); }

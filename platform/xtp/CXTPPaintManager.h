@@ -1,7 +1,9 @@
 // The command bars' painter: the theme of menu bars, toolbars and pop-ups (fonts, colours,
 // borders and the drawing of bars and controls). One paint manager serves the process
 // (XTPPaintManager); a program installs its own subclass with SetCustomTheme and overrides the
-// drawing hooks. Themes are looks only: every theme number gives this one flat look.
+// drawing hooks; a bar may have a painter of its own (CXTPCommandBar::SetPaintManager). Each theme
+// has its colours: theme 0 the flat grey look, Office XP a light one, Office 2003 a blue one,
+// Office 2007 and the ribbon the colour set their image INI file names (black, blue or aqua).
 #pragma once
 
 #include "platform/mfc/afxwin.h"
@@ -20,9 +22,11 @@ enum XTPPaintTheme {
   xtpThemeCustom = 8,  // a program's own paint manager of no theme of ours
 };
 
-// The toolkit's colour table: indices below 31 are the system colours (GetSysColor), the others
-// the bars' own colours in the flat look. The Parts use 30 (a pop-up bar's face), 43 (bar and
-// pop-up borders), 45 (the text of a highlighted row) and 55 (a grip band's face).
+// The toolkit's colour table: indices below 30 are the system colours (GetSysColor), the others
+// the bars' own colours in the theme: 30 a pop-up bar's face, 40 disabled text, 43 bar and pop-up
+// borders, 44 the text of pop-up rows, 45 the text of a highlighted or checked control, 46 the
+// text of bar controls (and of an opened pop-up's control), 47 the text of a pressed control,
+// 55 a grip band's face.
 COLORREF AFX_CDECL GetXtremeColor(UINT nIndex);
 
 // The same table as an object, as programs reach it.
@@ -58,17 +62,31 @@ class CXTPPaintManager : public CCmdTarget {
   virtual void FillCommandBarEntry(CDC* pDC, CXTPCommandBar* pBar);
   // Draws the control in its state; returns its size.
   virtual CSize DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL bDraw);
+  // The rectangle the bar's background fills: its client area, for an open pop-up bar its
+  // pop-up's (CXTPPopupBar::GetPopupRect).
+  static CRect AFX_CDECL GetBarClientRect(CXTPCommandBar* pBar);
   // A bar's borders; a docked toolbar's include its gripper (kGripperSize) at its start.
   virtual CRect GetCommandBarBorders(CXTPCommandBar* pBar);
   static constexpr int kGripperSize = 6;
   // The rectangle of a button in its state, and the text colour that goes with it.
   virtual void DrawRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
                              BOOL bPopuped, int barType, int barPosition);
-  // The toolbar control drawing of controls that open their parent's pop-up (the base draws the
-  // control as any other).
-  virtual CSize DrawControlToolBarParent(CDC* pDC, CXTPControl* pButton, BOOL bDraw) { return DrawControlEntry(pDC, pButton, bDraw); }
+  // DrawControlEntry sends a control of a pop-up bar to DrawControlPopupParent and any other to
+  // DrawControlToolBarParent.
+  // A control on a toolbar or menu bar: its face, icon (at the bar's icon size, the hot or
+  // checked picture where the image manager has one) and caption.
+  virtual CSize DrawControlToolBarParent(CDC* pDC, CXTPControl* pButton, BOOL bDraw);
+  // A control as a row of a pop-up bar: the gripper column with its icon or check mark, the
+  // caption, the key text and a submenu's arrow; highlighted while selected.
+  virtual CSize DrawControlPopupParent(CDC* pDC, CXTPControl* pButton, BOOL bDraw);
+  // A separator row of a pop-up bar, and its height.
+  virtual void DrawPopupBarSeparator(CDC* pDC, CXTPCommandBar* pBar, CRect rc);
+  virtual int GetPopupBarSeparatorHeight(CXTPCommandBar*) { return 7; }
   // The gripper column of pop-up bars.
   virtual int GetPopupBarGripperWidth(CXTPCommandBar*) { return m_nPopupBarGripperWidth; }
+  // A toolbar's expand button (the chevron that opens the controls without room), and its width.
+  virtual void DrawExpandButton(CDC* pDC, CXTPCommandBar* pBar, CRect rc, BOOL bSelected, BOOL bPressed);
+  static constexpr int kExpandButtonWidth = 13;
   // Fills rc except where it meets rcExclude.
   static void AFX_CDECL FillIntersectRect(CDC* pDC, CRect rc, CRect rcExclude, COLORREF clr);
   virtual COLORREF GetRectangleTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped,
@@ -92,6 +110,12 @@ class CXTPPaintManager : public CCmdTarget {
   COLORREF m_clrHighlightBorder;
   COLORREF m_clrPressed;
   COLORREF m_clrChecked;
+  COLORREF m_clrMenuBarFace;     // the menu bar's background
+  COLORREF m_clrPopupFace;       // a pop-up bar's rows (colour 30)
+  COLORREF m_clrPopupGripper;    // a pop-up bar's gripper column
+  COLORREF m_clrPopupText;       // colour 44
+  COLORREF m_clrHighlightText;   // colour 45
+  COLORREF m_clrPressedText;     // colour 47
   int m_nTextHeight = 0;
   int m_nPopupBarGripperWidth = 22;
 
@@ -99,12 +123,14 @@ class CXTPPaintManager : public CCmdTarget {
   XTPPaintTheme m_themeCurrent = xtpThemeOffice2000;
 };
 
-// The Office 2007 theme: the flat look, with the theme's image resources kept (their module and
-// the INI file naming the colour set) for a program that reads them.
+// The Office 2007 theme: the theme's image resources kept (their module and the INI file naming
+// the colour set: "OFFICE2007BLACK.INI", "OFFICE2007BLUE.INI", anything else the aqua set), its
+// colours those of the set. RefreshMetrics takes a new set.
 class CXTPOffice2007Theme : public CXTPPaintManager {
   DECLARE_DYNCREATE(CXTPOffice2007Theme)
  public:
   CXTPOffice2007Theme();
+  void RefreshMetrics() override;
   // The module whose resources hold the theme's images and its INI file (NULL: the program's).
   void SetImageHandle(HMODULE hResource, LPCTSTR lpszIniFileName);
   HMODULE GetImageHandle() const { return m_hImageModule; }

@@ -31,6 +31,23 @@ CXTPTabPaintManager::CXTPTabPaintManager() { CXTPTabPaintManager::RefreshMetrics
 
 CXTPTabPaintManager::~CXTPTabPaintManager() = default;
 
+void CXTPTabPaintManager::SetColor(int nColor) {
+  m_nColor = nColor;
+  if (nColor == 0) {
+    m_clrButtonNormal = RGB(0xF3, 0xF3, 0xF3);
+    m_clrButtonSelected = RGB(0xFF, 0xFF, 0xFF);
+    m_clrButtonHighlighted = RGB(0xD5, 0xE6, 0xF7);
+    m_clrButtonPressed = RGB(0xB5, 0xD2, 0xF0);
+    m_clrFrame = RGB(0xB4, 0xB4, 0xB4);
+  } else {
+    m_clrButtonNormal = RGB(0xC4, 0xDA, 0xFA);
+    m_clrButtonSelected = RGB(0xFF, 0xFF, 0xFF);
+    m_clrButtonHighlighted = RGB(0xFF, 0xEE, 0xC2);
+    m_clrButtonPressed = RGB(0xFE, 0x91, 0x4E);
+    m_clrFrame = RGB(0x3B, 0x61, 0x9C);
+  }
+}
+
 CString CXTPTabPaintManager::GetVerticalFontName() {
   LOGFONT lf = {};
   CXTPPaintManager::XTPPaintManager()->GetRegularFont()->GetLogFont(&lf);

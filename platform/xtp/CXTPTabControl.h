@@ -62,7 +62,10 @@ class CXTPTabPaintManager : public CCmdTarget {
   static CString GetVerticalFontName();
   void SetAppearance(int nAppearance) { m_nAppearance = nAppearance; }
   int GetAppearance() const { return m_nAppearance; }
-  void SetColor(int nColor) { m_nColor = nColor; }
+  // The colour set of the tabs: 0 the flat grey one, any other the blue one of the Office 2003
+  // look (the toolkit's other numbered sets draw as that one too).
+  void SetColor(int nColor);
+  int GetColor() const { return m_nColor; }
   void SetLayout(int nLayout) { m_nLayout = nLayout; }
   void SetPosition(XTPTabPosition position) { m_position = position; }
   XTPTabPosition GetPosition() const { return m_position; }
