@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/mfc/CMenu.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/XTPDragFrame.h"
@@ -116,9 +117,11 @@ void CXTPCommandBars::ContextMenu(CXTPToolBar*, CPoint point) {
   if (!listed.empty()) ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuA(menu, MF_STRING | (m_bCustomizeMode ? MF_CHECKED : 0), XTP_ID_CUSTOMIZE, "&Customize...");
   HWND site = m_pSite->GetSafeHwnd();
-  UINT cmd = static_cast<UINT>(
-      ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, site, nullptr));
-  ::DestroyMenu(menu);
+  CMenu shown;
+  shown.Attach(menu);
+  // Drawn as the bars' pop-ups are; its numbered items are the bars' own, no commands of the site.
+  UINT cmd = TrackPopupMenu(&shown, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, m_pSite);
+  shown.DestroyMenu();
   if (cmd >= 1 && cmd <= listed.size()) listed[cmd - 1]->SetVisible(!listed[cmd - 1]->IsVisible());
   // Through the site, so that a program's own handler of the command decides.
   else if (cmd == XTP_ID_CUSTOMIZE && ::IsWindow(site)) ::SendMessage(site, WM_COMMAND, MAKEWPARAM(XTP_ID_CUSTOMIZE, 0), 0);
