@@ -185,8 +185,14 @@ LRESULT CALLBACK CSplashThread::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         }
       }
       return 0;
+    case WM_SYSCOMMAND:
+      // The user can neither close the splash nor bring it back once it has minimised itself.
+      if ((wp & 0xFFF0) == SC_CLOSE || (wp & 0xFFF0) == SC_RESTORE) return 0;
+      return DefWindowProcA(h, msg, wp, lp);
     case WM_CLOSE:
-      DestroyWindow(h);
+      // Only the program's own Close ends it (Alt+F4 and the like reach here too). A refused
+      // close keeps the timers: the bar goes on running and the watchdog still watches.
+      if (self && self->m_closing) DestroyWindow(h);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

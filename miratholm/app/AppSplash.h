@@ -3,6 +3,7 @@
 // running progress bar, minimises itself after a delay and has a watchdog that ends it when the
 // program does not.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -68,7 +69,8 @@ class CSplashThread {
   std::condition_variable m_cv;
   bool m_started = false, m_ended = false;
   HWND m_hwnd = nullptr;
-  BOOL m_closing = FALSE;
+  // Read by the splash's thread when a close reaches its window.
+  std::atomic<BOOL> m_closing{FALSE};
 };
 
 // The splash's place and text as the deployment's strings give them: UI string 10050 (start-up)

@@ -51,6 +51,26 @@ TEST_F(SplashTest, StartUpAndShutdownSplashesShowTheirTextAndEnd) {
   }
 }
 
+// The user's close (Alt+F4, the window menu) and restore leave the splash as it is; only the
+// program's Close ends it.
+TEST_F(SplashTest, TheUserCanNeitherCloseNorRestoreTheSplash) {
+  CSplashThread splash;
+  ConfigureSplash(splash, TRUE, "Miratholm", "1.0.0");
+  ASSERT_TRUE(splash.Start());
+  HWND w = splash.Window();
+  SendMessageA(w, WM_CLOSE, 0, 0);
+  SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+  SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE | 2, 0);
+  SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(IsWindow(w));
+  ASSERT_TRUE(IsIconic(w));
+  SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(IsIconic(w));
+  EXPECT_FALSE(splash.IsClosing());
+  splash.Close();
+  EXPECT_FALSE(IsWindow(w));
+}
+
 TEST_F(SplashTest, ShutdownWatchdogAsksItsCallbackAndEndsTheSplash) {
   CSplashThread splash;
   ConfigureSplash(splash, TRUE, "Miratholm", "1.0.0");
