@@ -11,6 +11,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/diag/ShellUtil.h"
+#include "miratholm/app/AppCompanion.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotifySettings.h"
@@ -23,6 +24,7 @@
 #include "miratholm/frame/marquee/MatchReportPane.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/UserSettings.h"
@@ -83,6 +85,15 @@ MainFrameServiceHooks SessionServiceHooks() {
   };
   // The titles name the logged-in user.
   hooks.loginText = [] { return GetUserSettings().m_strUserName; };
+  // The companion bridge comes and goes with the session: asked at each use.
+  hooks.companionEndOfDay = [](int exchange) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge == nullptr || bridge->CheckEOD(exchange);
+  };
+  hooks.companionOpenPage = [](const CString& tag) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge != nullptr && bridge->OpenPage(tag);
+  };
   hooks.showStatusText = [](const CString& text) {
     for (CMainFrame* frame : OpenMainFrames()) frame->GetMainStatusBar()->SetNote(text);
   };

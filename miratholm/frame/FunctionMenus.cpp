@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <strings.h>
 #include <pugixml.hpp>
 
 #include "miratholm/common/system/CFolderWatcher.h"
@@ -132,7 +133,7 @@ namespace {
 // from the menu configuration's records (code-page text already).
 struct ItemView {
   bool hasText = false;
-  std::string text, url, desc, extParam;
+  std::string text, url, desc, extParam, companionTag;
   int code = -1, extType = -1;
 };
 
@@ -147,6 +148,7 @@ ItemView ViewOf(const pugi::xml_node& node) {
   v.code = node.attribute("Code") ? node.attribute("Code").as_int(-1) : -1;
   v.extType = node.attribute("ExtType") ? node.attribute("ExtType").as_int(-1) : -1;
   v.extParam = Utf8ToAcp(node.attribute("ExtParam").value());
+  v.companionTag = Utf8ToAcp(node.attribute("KelvoUSTag").value());
   return v;
 }
 
@@ -166,6 +168,8 @@ ItemView ViewOf(const CMenuItemRecord* record) {
   if (record->GetExtType(&extType)) v.extType = extType;
   CString param;
   if (record->GetExtParam(param)) v.extParam = param.GetString();
+  CString tag;
+  if (record->GetKelvoUSTag(tag)) v.companionTag = tag.GetString();
   return v;
 }
 
@@ -208,6 +212,8 @@ bool CFunctionMenus::BuildItems(CMenuIdPool& pool, const Node& record, HMENU men
     }
     std::string url = item.url;
     if (url.empty()) return;
+    // A page the companion program for US markets shows in its own window instead.
+    if (!item.companionTag.empty()) m_companionTags[CompanionKeyOfUrl(url)] = item.companionTag;
     if (item.extType == 1 || item.extType == 2) {
       if (BuildExtItems(pool, item.extType, url, item.extParam, menu)) result = true;
       return;
@@ -240,6 +246,7 @@ bool CFunctionMenus::BuildTopMenus() {
   if (!m_hasConfig) return false;
   m_poolA.Reset();
   m_pageCodes.clear();
+  m_companionTags.clear();
   pugi::xml_node top = m_doc->doc.document_element().child("TopMenu");
   for (pugi::xml_node menu = top.child("Menu"); menu && GetTopMenuCount() < kTopMenus;
        menu = menu.next_sibling("Menu")) {
@@ -398,4 +405,29 @@ void CFunctionMenus::BuildUserIdMenu(HMENU menu, const CTradeUidEntry* entry) {
     if (id == 0) continue;
     ::AppendMenuA(menu, MF_STRING, id, MenuCaption(text).c_str());
   }
+}
+
+std::string CompanionKeyOfUrl(const std::string& url) {
+  const auto startsWith = [&](const char* head) { return url.size() >= 6 && strncasecmp(url.c_str(), head, 6) == 0; };
+  if (startsWith("http:/")) {
+    const size_t q = url.find('?');
+    std::string key = q == std::string::npos ? url : url.substr(q + 1);
+    for (size_t at; (at = key.find(";KelvoHELP")) != std::string::npos;) key.erase(at, 10);
+    // The "b" parameter varies between openings of one page; it is cut only where another
+    // parameter follows it.
+    if (const size_t b = key.find("&b="); b != std::string::npos)
+      if (const size_t next = key.find('&', b + 1); next != std::string::npos) key.erase(b, next - b);
+    return key;
+  }
+  if (startsWith("page:/")) {
+    std::string key = url.substr(0, url.find(';'));
+    while (!key.empty() && key.back() == '?') key.pop_back();
+    return key;
+  }
+  return url;
+}
+
+std::string CFunctionMenus::CompanionTagOf(const std::string& url) const {
+  const auto it = m_companionTags.find(CompanionKeyOfUrl(url));
+  return it != m_companionTags.end() ? it->second : std::string();
 }

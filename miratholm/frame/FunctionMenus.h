@@ -87,6 +87,10 @@ class CFunctionMenus {
   // The page codes the menus registered (code -> url and description).
   const std::map<int, CMenuCodeEntry>& PageCodes() const { return m_pageCodes; }
 
+  // The companion program's page tag ("KelvoUSTag") of the menu item whose URL has the same
+  // companion key as url; empty when no item of the built menus has one.
+  std::string CompanionTagOf(const std::string& url) const;
+
   // A menu bar holding the top menus as its popups (the caller owns it); NULL when none.
   HMENU CreateMenuBar() const;
 
@@ -164,4 +168,11 @@ class CFunctionMenus {
   std::vector<std::string> m_titles;
   std::map<int, CMenuCodeEntry> m_pageCodes;
   std::vector<std::string> m_groupKeys;
+  std::map<std::string, std::string> m_companionTags;  // companion key -> page tag
 };
+
+// The key a URL is known by to the companion program's page tags: module URLs and unknown ones
+// whole; an http URL its query (the whole URL without one) less every ";KelvoHELP" and less an
+// "&b=..." parameter that another follows; a page URL up to its first ';', trailing '?' off. The
+// schemes are compared without regard to case.
+std::string CompanionKeyOfUrl(const std::string& url);

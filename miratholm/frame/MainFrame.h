@@ -569,6 +569,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // table hit (callers set it to 0).
   BOOL RunCommandUrl(const CString& strUrl, UINT* pCmd);
   BOOL RunBuiltInCommand(const CString& strCommandText, UINT* pCmd);
+  // TRUE when the companion program for US markets took the URL: an item of the built menus
+  // with the URL's companion key names its page, while the user has realtime rights there.
+  BOOL HandleKelvoUS(const CString& strUrl);
   // Opens a URL or a page file in the active desktop; NULL on failure (message 35042 unless
   // flag 2).
   CgoxDoc* OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags);

@@ -54,6 +54,8 @@ void SetMainFrameServiceHooks(MainFrameServiceHooks hooks) {
   g_bRefusedShown = FALSE;
 }
 
+const MainFrameServiceHooks& GetMainFrameServiceHooks() { return Hooks(); }
+
 BOOL IsReQueryMsgArmed() { return g_bReQueryMsgArmed; }
 void SetReQueryMsgArmed(BOOL bArmed) { g_bReQueryMsgArmed = bArmed; }
 

@@ -54,8 +54,13 @@ struct MainFrameServiceHooks {
   std::function<BOOL(std::vector<CPushConnInfo>* conns)> pushConnections;
   // The session's text of the current login for the frames' titles.
   std::function<CString()> loginText;
+  // The companion program for US markets (both unset without it): whether the user's day on
+  // an exchange is over (no realtime rights there), and opening its page of a tag.
+  std::function<BOOL(int exchange)> companionEndOfDay;
+  std::function<BOOL(const CString& tag)> companionOpenPage;
 };
 void SetMainFrameServiceHooks(MainFrameServiceHooks hooks);
+const MainFrameServiceHooks& GetMainFrameServiceHooks();
 
 // The trade API's process-wide mark that the push-connection pop-up is armed: the first change
 // after start (or after a trade login or logout, which disarm it) only arms it.

@@ -1,6 +1,7 @@
 // The main frame's URL dispatch: command URLs, the outside browser, and documents.
 #include <cstring>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/system/BrowserLauncher.h"
 #include "miratholm/docview/CChildViewWnd.h"
@@ -10,6 +11,7 @@
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "platform/win32/files.h"
 #include "platform/xml/msxml.h"
 
@@ -18,6 +20,9 @@ namespace {
 constexpr char kCommandTag[] = "command://";
 constexpr UINT kMsgOpenFailed = 35042;
 constexpr int kOpenNoMessage = 0x2;
+// The US markets' exchange: its pages go to the companion program only while the user has
+// realtime rights there.
+constexpr int kCompanionExchange = 12;
 
 // Built-in command names that match anywhere in the command text; the last matches only at
 // its start.
@@ -51,6 +56,7 @@ BOOL CMainFrame::OpenUrl(CString& strUrl, int nFlags) {
       PostMessage(WM_COMMAND, LOWORD(cmd), 0);
     return TRUE;
   }
+  if (HandleKelvoUS(strUrl)) return TRUE;
   // A page or an outside web page takes the user away from the symbol the alert bar shows.
   const BOOL opened = !OpenUrlInExternalBrowser(strUrl) && OpenUrlInDocument(strUrl, nFlags) != nullptr;
   HideAlertBar();
@@ -84,6 +90,20 @@ BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
   // Text from a '?' on is a plug-in key: only a key of the plug-in table opens its registered
   // library; the URL itself never names one.
   return q >= 0 ? OpenPluginCommand(strCommandText.Mid(q), TRUE) : FALSE;
+}
+
+BOOL CMainFrame::HandleKelvoUS(const CString& strUrl) {
+  const MainFrameServiceHooks& hooks = GetMainFrameServiceHooks();
+  if (!hooks.companionOpenPage) return FALSE;
+  if (hooks.companionEndOfDay && hooks.companionEndOfDay(kCompanionExchange)) return FALSE;
+  const std::string url = strUrl.GetString();
+  const std::string key = CompanionKeyOfUrl(url);
+  GoxMainLog()(GOXLOG_INFO).Write("CMainFrame::HandleKelvoUS() Key:%s", key.c_str());
+  const std::string tag = m_menus.CompanionTagOf(url);
+  if (tag.empty()) return FALSE;
+  // Taken once the companion has the request, whether or not its page comes up.
+  hooks.companionOpenPage(tag.c_str());
+  return TRUE;
 }
 
 CgoxDoc* CMainFrame::OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags) {

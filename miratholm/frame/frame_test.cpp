@@ -35,6 +35,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/CommonPages.h"
 #include "miratholm/frame/FunctionMenus.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/docview/CUserMenuConfig.h"
@@ -1166,6 +1167,90 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   EXPECT_FALSE(frame->AppendActiveSymbolToUrl(web));
   EXPECT_EQ(web, "http://www.example.com/");
   ::unsetenv("GOX_OPEN_COMMAND");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The key a URL is known by to the companion program's page tags.
+TEST(CompanionKey, ReducesEachKindOfUrl) {
+  const struct {
+    const char* url;
+    const char* key;
+  } cases[] = {
+      {"http://h/p?a=1;KelvoHELP&b=2&c=3", "a=1&c=3"},
+      {"HTTP://h/p?a=1&b=2", "a=1&b=2"},  // no parameter after b: kept
+      {"http://h/p?x;KelvoHELP;KelvoHELP", "x"},
+      {"http://h/p", "http://h/p"},
+      {"page://us?;PG,AAPL", "page://us"},
+      {"Page://us??", "Page://us"},
+      {"module://7?x", "module://7?x"},
+      {"https://h/p?a=1&b=2&c=3", "https://h/p?a=1&b=2&c=3"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CompanionKeyOfUrl(c.url), c.key) << c.url;
+}
+
+// A URL whose companion key a menu item tags opens the companion program's page instead of a
+// document, while the user has realtime rights on the US markets; every other URL, and every URL
+// without the companion, goes on as before.
+TEST_F(MainFrameTest, UrlsTaggedInTheMenusOpenTheCompanionsPage) {
+  CMainFrame* frame = Make(R"(<Configuration><TopMenu><Menu ID="0" name="US">
+    <MenuItem Text="Quotes" Url="page://us;FUNC:US" KelvoUSTag="US01"/>
+    <MenuItem Text="News" Url="http://n/us?id=5;KelvoHELP&amp;b=9&amp;lang=en" KelvoUSTag="US02"/>
+    <MenuItem Text="Local" Url="page://local"/>
+    <MenuItem Text="Tick" Url="page://[Mirat.RCFILE]\TWTick" KelvoUSTag="US03"/>
+  </Menu></TopMenu></Configuration>)");
+  ASSERT_NE(frame, nullptr);
+  std::vector<std::string> opened;
+  BOOL endOfDay = FALSE;
+  MainFrameServiceHooks hooks;
+  hooks.companionEndOfDay = [&](int exchange) {
+    EXPECT_EQ(exchange, 12);
+    return endOfDay;
+  };
+  hooks.companionOpenPage = [&](const CString& tag) {
+    opened.emplace_back(tag.GetString());
+    return TRUE;
+  };
+  SetMainFrameServiceHooks(std::move(hooks));
+  // The hooks point at this test's locals: gone with them, whatever stops the test.
+  struct Unhook {
+    ~Unhook() { SetMainFrameServiceHooks({}); }
+  } unhook;
+  const struct {
+    const char* url;
+    BOOL endOfDay;
+    const char* tag;  // the companion's page, nullptr when the URL went on to the document
+  } cases[] = {
+      {"page://us?;PG,AAPL", FALSE, "US01"},
+      {"http://other/x?id=5&b=1&lang=en", FALSE, "US02"},
+      {"page://local", FALSE, nullptr},
+      {"page://us", TRUE, nullptr},
+  };
+  for (const auto& c : cases) {
+    opened.clear();
+    endOfDay = c.endOfDay;
+    CString url = c.url;
+    const BOOL taken = frame->HandleKelvoUS(url);
+    EXPECT_EQ(taken, c.tag != nullptr) << c.url;
+    EXPECT_EQ(opened, c.tag ? std::vector<std::string>{c.tag} : std::vector<std::string>{}) << c.url;
+  }
+  // Through the frame's one way in: the companion's page, not the active desktop's document.
+  endOfDay = FALSE;
+  opened.clear();
+  const CgoxDoc* before = frame->GetCurrentDoc();
+  const CString beforeUrl = before ? before->GetUrlInfo().GetUrl() : CString();
+  ASSERT_NE(beforeUrl, kTickPageUrl);
+  CString url = kTickPageUrl;
+  EXPECT_TRUE(frame->OpenUrl(url, 2));
+  EXPECT_EQ(opened, std::vector<std::string>{"US03"});
+  EXPECT_EQ(frame->GetCurrentDoc() ? frame->GetCurrentDoc()->GetUrlInfo().GetUrl() : CString(), beforeUrl);
+  // Without the companion the same URL is the desktop's page.
+  SetMainFrameServiceHooks({});
+  EXPECT_TRUE(frame->OpenUrl(url, 2));
+  EXPECT_EQ(opened.size(), 1u);
+  ASSERT_NE(frame->GetCurrentDoc(), nullptr);
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kTickPageUrl);
   frame->DestroyWindow();
   usertest::Pump();
 }
