@@ -62,7 +62,7 @@ bool CFunctionMenus::BuildExtItems(CMenuIdPool& pool, int extType, const std::st
                                    HMENU menu) {
   if (extType == kExtGroupMembers) {
     if (param.empty()) return false;
-    // Kept even when the group is missing now: the group's arrival rebuilds the menus.
+    // Kept even when the group is missing now: a group made later rebuilds the menus.
     AddGroupKey(1, param);
     CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     int group = 0;

@@ -200,7 +200,7 @@ TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
   CXTPControlComboBox* combo = frame->GetSymbolCombo();
   ASSERT_NE(combo, nullptr);
   ASSERT_TRUE(frame->StartSymbolSearch(ACP("台積")));
-  // The result arrives as a posted message.
+  // The result comes back as a posted message.
   RunMessagesUntil([combo] { return combo->GetCount() != 0; });
   ASSERT_EQ(combo->GetCount(), 2);
   EXPECT_EQ(std::string(combo->GetLBText(0)), "2330.TW");
@@ -252,7 +252,7 @@ TEST_F(SymbolSearchTest, RecentSymbolsHeadTheListAboveASeparatorAndTheResults) {
     for (int i = 0; i < combo->GetCount(); ++i) v.push_back(combo->GetLBText(i).GetString());
     return v;
   };
-  // The results arrive as a posted message: wait for the list to change.
+  // The results come back as a posted message: wait for the list to change.
   const auto waitForChange = [&rows] {
     const std::vector<std::string> before = rows();
     RunMessagesUntil([&] { return rows() != before; });

@@ -1,4 +1,4 @@
-// The match-report pane (pane mode 14): the fills of the user's trading accounts as they arrive
+// The match-report pane (pane mode 14): the fills of the user's trading accounts as they come in
 // over the push-message module, either as a list (the fill list, child 9191, under an optional
 // title band) or as a ticker (the match-report marquee, child 9194) filling the pane. The pane
 // chooses the accounts it shows: those of its settings that belong to the current broker and

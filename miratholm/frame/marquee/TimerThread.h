@@ -1,6 +1,6 @@
 // A worker thread that posts one message to a window at a fixed interval: the pulse of the
 // marquee strips. The worker only posts (wParam 0, lParam 0) and sleeps; it touches nothing else,
-// so the window does its work on its own thread when the message arrives.
+// so the window does its work on its own thread when it gets the message.
 //
 // Suspend and Resume are counted, as suspending a thread is: each Suspend needs its Resume before
 // the worker posts again. Stop wakes a suspended worker as often as needed, asks it to end and
