@@ -22,6 +22,7 @@
 #include "miratholm/app/AppUtil.h"
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/marquee/SignalPane.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -400,6 +401,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterQuotePaneMode();
   RegisterKChartPaneMode();
   RegisterMatchReportPanes();
+  RegisterSignalPaneMode();
   // The panes' fonts come from the font manager: its faces are the installed ones.
   GetFontMgr()->Init();
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);

@@ -69,6 +69,16 @@ void CSignalTickerList::SetAlert(const CString& strAlertId, int nDirection, std:
   m_alerts.push_back(Alert{strAlertId, nDirection, std::move(params)});
 }
 
+std::vector<CSignalRecordPtr> CSignalTickerList::GetSignals() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_signals;
+}
+
+void CSignalTickerList::KeepNewest(int n) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (n >= 0 && m_signals.size() > static_cast<size_t>(n)) m_signals.resize(static_cast<size_t>(n));
+}
+
 CSignalRecordPtr CSignalTickerList::GetNextTickerSignal() {
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_signals.empty()) {

@@ -53,6 +53,10 @@ class CSignalTickerList : public ISignalTickerSource {
   void AddSignal(CSignalRecordPtr record);
   void Clear();
   int GetCount() const;
+  // The signals as they are now, newest first.
+  std::vector<CSignalRecordPtr> GetSignals() const;
+  // Only the newest n stay.
+  void KeepNewest(int n);
   // An alert's direction and parameter values (%1 the first).
   void SetAlert(const CString& strAlertId, int nDirection, std::vector<CString> params);
 

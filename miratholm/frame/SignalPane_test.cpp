@@ -1,0 +1,251 @@
+// The signal pane of a page (pane mode 8) in a real main frame: the quote library's symbol-alert
+// records of its alert groups become its signals (bad records dropped, a flood kept to the
+// newest), the ticker or the list shows them with the alerts' messages and colours, the speed
+// commands, the refresh and the new day restart what they should, and a hidden or closed pane
+// listens to nothing (GOX_SHOT_DIR keeps pictures of the ticker and the list).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "miratholm/frame/marquee/SignalPane.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/settings/sheets/AlertCatalogue.h"
+#include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+std::string Str(const CString& s) { return std::string(static_cast<LPCSTR>(s)); }
+
+std::string Record(const char* symbol, const char* alert, int time) {
+  SignalRecord r;
+  std::memset(&r, 0, sizeof(r));
+  std::strncpy(r.szSymbol, symbol, sizeof(r.szSymbol) - 1);
+  std::strncpy(r.szAlertID, alert, sizeof(r.szAlertID) - 1);
+  r.nTime = time;
+  r.nDate = 20240603;
+  r.nMarket = 1;
+  return std::string(reinterpret_cast<const char*>(&r), sizeof(r));
+}
+
+CAlertDefRecord Def(short market, const char* id, const char* name, short cls) {
+  CAlertDefRecord r{};
+  r.nMarket = market;
+  std::strncpy(r.szID, id, sizeof(r.szID) - 1);
+  std::strncpy(r.szName, name, sizeof(r.szName) - 1);
+  r.nDisplayClass = cls;
+  return r;
+}
+
+// The alert definitions of the Taiwan market: new highs red, new lows green, bursts neither.
+class TestCatalogue : public IAlertCatalogue {
+ public:
+  std::vector<CAlertGroup> GetAlertGroups(int) override { return {}; }
+  BOOL GetBaseAttrs(int market, int kind, CAlertDefRecord** records, int* count, int) override {
+    *records = nullptr;
+    *count = 0;
+    if (market != 1 || kind != 21) return FALSE;
+    const CAlertDefRecord all[] = {Def(1, "AL000001.TW", "New high", 0), Def(1, "AL000002.TW", "New low", 1),
+                                   Def(1, "AL000003.TW", "Burst", 2)};
+    *records = new CAlertDefRecord[3];
+    std::copy(std::begin(all), std::end(all), *records);
+    *count = 3;
+    return TRUE;
+  }
+};
+
+class SignalPaneTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&colors_);
+    SetAlertCatalogue(&catalogue_);
+    tsmc_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+    // The quote data names the first alert, with a placeholder for its condition's value.
+    src_.AddSymbol("AL000001.TW", "Volume above %1 lots", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    RegisterSignalPaneMode();
+    CMainFrameInit init;
+    init.frameIndex = 3;
+    init.connectionState = 2;
+    HWND h = CreateMiratMainFrame(init);
+    ASSERT_NE(h, nullptr);
+    frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+    usertest::Pump();
+    frame_->SendMessage(kMsgPaneModePage, 8, 0);
+    auto* view = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+    ASSERT_TRUE(host != nullptr && host->GetPageView() != nullptr);
+    pane_ = dynamic_cast<CSignalPaneWnd*>(host->GetPageView()->GetPaneFrame(0)->GetActivePane());
+    ASSERT_NE(pane_, nullptr);
+    ASSERT_NE(pane_->GetSettings(), nullptr);
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && frame_->GetSafeHwnd()) frame_->DestroyWindow();
+    usertest::Pump();
+    SetAlertCatalogue(nullptr);
+    HalpFini();
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  // The pane's settings with the groups, the type and the speed, a condition of 500 lots for the
+  // Taiwan market.
+  void Apply(std::vector<const char*> ids, int type, int speed) {
+    CSignalModeData chosen;
+    chosen.CopyFrom(pane_->GetSettings());
+    CStringArray list;
+    for (const char* id : ids) list.Add(id);
+    chosen.SetAlertIDs(list);
+    chosen.m_nType = type;
+    chosen.m_nSpeed = speed;
+    CAlertCondition tw;
+    tw.Market = 1;
+    tw.Kind = 0;
+    tw.Enabled = 1;
+    tw.Params = {500};
+    chosen.SetConditions({tw});
+    ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  }
+  void Shot(const char* name) {
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+      usertest::Pump();
+      EXPECT_TRUE(DisplayScreenshot(frame_->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+    }
+  }
+
+  FrameSchemeHost colors_;
+  TestCatalogue catalogue_;
+  CHalpTestSource src_;  // outlives the quote library's hold on it
+  int tsmc_ = -1;
+  CMainFrame* frame_ = nullptr;
+  CSignalPaneWnd* pane_ = nullptr;
+};
+
+TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessagesAndColours) {
+  CSignalMarqueeWnd& ticker = pane_->GetTicker();
+  CSignalUIDataManager& data = pane_->GetDataManager();
+  // A new pane shows the list and hears no group.
+  EXPECT_TRUE(pane_->GetList().IsWindowVisible());
+  EXPECT_FALSE(ticker.IsWindowVisible());
+  EXPECT_TRUE(data.GetAlertIDs().empty());
+  Apply({"AL000001.TW", "AL000003.TW"}, 2, 1);
+  EXPECT_TRUE(ticker.IsWindowVisible());
+  EXPECT_FALSE(pane_->GetList().IsWindowVisible());
+  EXPECT_EQ(ticker.GetSpeed().GetSpeed(), 0);
+  EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
+  CRect paneRect, tickerRect;
+  pane_->GetClientRect(&paneRect);
+  ticker.GetClientRect(&tickerRect);
+  EXPECT_EQ(tickerRect.Size(), paneRect.Size());
+
+  // The alerts' colours come from their definitions.
+  CColorScheme* scheme = frame_->GetColorScheme();
+  ASSERT_NE(scheme, nullptr);
+  const struct {
+    const char* id;
+    int color;
+  } colours[] = {{"AL000001.TW", 28}, {"AL000003.TW", 27}, {"AL000009.TW", 27}};
+  for (const auto& c : colours) EXPECT_EQ(pane_->GetAlertColor(c.id), scheme->GetColor(c.color)) << c.id;
+
+  // The market moves and the quote library hands over symbol-alert records: those of the
+  // pane's groups with a symbol are taken, an unknown symbol without quotes.
+  src_.Deal(tsmc_, 93015, 58500, 12);
+  src_.Message(2, Record("2330.TW", "AL000001.TW", 9 * 3600 + 30 * 60 + 15) + Record("", "AL000001.TW", 1) +
+                      Record("2330.TW", "AL000002.TW", 2) + Record("9999.TW", "AL000003.TW", 10 * 3600));
+  src_.Message(2, "short");
+  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 2; }));
+  const std::vector<CSignalRecordPtr> signals = data.GetSignals();
+  const CSignalRecordPtr& unknown = signals[0];  // the newest first
+  const CSignalRecordPtr& tsmc = signals[1];
+  EXPECT_EQ(Str(tsmc->time), "09:30:15");
+  EXPECT_EQ(Str(tsmc->price), "585.00");
+  EXPECT_EQ(tsmc->reference, 58000);
+  EXPECT_EQ(Str(tsmc->message), "Volume above %1 lots");
+  EXPECT_EQ(Str(unknown->symbol), "9999.TW");
+  EXPECT_TRUE(unknown->price.IsEmpty());
+  EXPECT_EQ(Str(unknown->message), "Burst");  // the catalogue's name: the quote data has none
+
+  // The strip scrolls them with the condition's value in the message; only a priced signal
+  // gets a change.
+  const CSignalMarqueeItem* shown = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (CMarqueeItem* item : ticker.GetItems(0))
+      if (auto* s = dynamic_cast<CSignalMarqueeItem*>(item); s != nullptr && s->GetRecord() == tsmc) shown = s;
+    return shown != nullptr && ticker.GetScrollPos() >= -paneRect.Width() + 500;
+  }));
+  EXPECT_EQ(Str(shown->GetShownMessage()), "Volume above 500 lots");
+  EXPECT_EQ(Str(tsmc->change), "+5.00");
+  EXPECT_EQ(tsmc->color, scheme->GetColor(28));
+  Shot("signal_pane_ticker.png");
+
+  // The speed commands of the pane's menu, then the list by the settings.
+  CMenu menu;
+  ASSERT_TRUE(LoadLayoutMenu(CSignalPaneWnd::kMenuId, menu));
+  ASSERT_NE(menu.GetSubMenu(0), nullptr);
+  EXPECT_EQ(menu.GetSubMenu(0)->GetMenuItemID(2), 9168u);
+  menu.DestroyMenu();
+  pane_->SendMessage(WM_COMMAND, 9168, 0);
+  EXPECT_EQ(pane_->GetSettings()->m_nSpeed, 3);
+  EXPECT_EQ(ticker.GetSpeed().GetSpeed(), 6);
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 3);
+  EXPECT_EQ(data.GetCount(), 2);  // the same groups keep their signals
+  EXPECT_TRUE(pane_->GetList().IsWindowVisible());
+  EXPECT_FALSE(ticker.IsWindowVisible());
+  Shot("signal_pane_list.png");
+
+  // A refresh starts the strip again; a new day empties the list.
+  Apply({"AL000001.TW", "AL000003.TW"}, 2, 3);
+  ASSERT_TRUE(PumpUntil([&] { return !ticker.GetItems(0).empty(); }));
+  pane_->SendMessage(0x605, 0, 0);
+  EXPECT_TRUE(ticker.GetItems(0).empty());
+  CSignalCallBackDataAdapter::Get()->ResubscribeAll();
+  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 0; }));
+
+  // Hidden, the pane hears nothing; shown again it does; other groups replace the old ones.
+  pane_->OnShowPane(FALSE);
+  EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
+  pane_->OnShowPane(TRUE);
+  EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
+  Apply({"AL000002.TW"}, 2, 3);
+  EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
+  EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000002.TW"));
+  // Closed, it hears nothing more.
+  frame_->DestroyWindow();
+  usertest::Pump();
+  frame_ = nullptr;
+  EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000002.TW"));
+}
+
+TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewest) {
+  Apply({"AL000003.TW"}, 2, 2);
+  std::string flood;
+  constexpr int kFlood = 2000;
+  for (int i = 0; i < kFlood; ++i) flood += Record("2330.TW", "AL000003.TW", i);
+  src_.Message(2, flood);
+  CSignalUIDataManager& data = pane_->GetDataManager();
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<CSignalRecordPtr> s = data.GetSignals();
+    return !s.empty() && s.front()->time == "00:33:19";  // the last of the flood
+  }));
+  EXPECT_EQ(data.GetCount(), CSignalUIDataManager::kKeptSignals);
+  EXPECT_EQ(Str(data.GetSignals().back()->time), "00:25:00");  // record 1500
+}
+
+}  // namespace
