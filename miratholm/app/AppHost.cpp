@@ -66,7 +66,7 @@ CColorScheme* CAppHost::GetColorScheme(CWnd* pWnd) {
   HWND top = pWnd && pWnd->GetSafeHwnd() ? ::GetAncestor(pWnd->GetSafeHwnd(), GA_ROOT) : nullptr;
   auto* frame = dynamic_cast<CMainFrame*>(top ? CWnd::FromHandlePermanent(top) : nullptr);
   if (!frame) frame = dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd));
-  return frame ? frame->GetColorScheme() : nullptr;
+  return frame ? frame->GetFrameColorScheme() : nullptr;
 }
 
 CString CAppHost::GetFieldColorText() { return GetSysParam().GetFieldColorList(); }

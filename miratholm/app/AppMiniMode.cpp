@@ -99,12 +99,12 @@ std::string CFrameMgr::MiniModeFile() const {
 
 void CFrameMgr::ReloadSymbolColorLists() {
   for (HWND h : m_frames)
-    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(h))) frame->GetColorScheme()->ReloadSymbolColors();
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(h))) frame->GetFrameColorScheme()->ReloadSymbolColors();
 }
 
 void CFrameMgr::ReloadFieldColorLists() {
   for (HWND h : m_frames)
-    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(h))) frame->GetColorScheme()->ReloadFieldColors();
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(h))) frame->GetFrameColorScheme()->ReloadFieldColors();
 }
 
 void CFrameMgr::InitHotKeys(BOOL bReload) {
@@ -215,7 +215,7 @@ BOOL CFrameMgr::OnSymbolAlertPopup(SymbolAlertPopupRequest* request) {
       popup.ShowWindow(SW_SHOWNOACTIVATE);
       if (!m_frames.empty())
         if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(m_frames.front())))
-          popup.SetBackColor(frame->GetColorScheme()->GetColor(0));
+          popup.SetBackColor(frame->GetFrameColorScheme()->GetColor(0));
       request->opacity = 255;
       HWND mini = m_mini ? m_mini->GetHwnd() : nullptr;
       const bool miniShown = mini && ::IsWindowVisible(mini);

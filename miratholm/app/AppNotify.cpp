@@ -69,8 +69,8 @@ MainFrameServiceHooks SessionServiceHooks() {
     CSymbolAlertPopup* popup = mgr ? mgr->GetSymbolAlertPopup() : nullptr;
     const std::vector<CMainFrame*> frames = OpenMainFrames();
     // The symbol-alert pop-up wears the first main frame's background.
-    if (popup && popup->GetSafeHwnd() && !frames.empty() && frames.front()->GetColorScheme())
-      popup->SetBackColor(frames.front()->GetColorScheme()->GetColor(0));
+    if (popup && popup->GetSafeHwnd() && !frames.empty() && frames.front()->GetFrameColorScheme())
+      popup->SetBackColor(frames.front()->GetFrameColorScheme()->GetColor(0));
   };
   hooks.popupWindow = []() -> HWND {
     CFrameMgr* mgr = GetFrameMgr();

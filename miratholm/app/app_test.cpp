@@ -773,7 +773,7 @@ TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
   ASSERT_NE(popup, nullptr);
   popup->SetBackColor(RGB(1, 2, 3));
   frame->ApplyDisplaySettings();
-  EXPECT_EQ(popup->BackColor(), frame->GetColorScheme()->GetColor(0));
+  EXPECT_EQ(popup->BackColor(), frame->GetFrameColorScheme()->GetColor(0));
 
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);

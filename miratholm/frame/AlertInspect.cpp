@@ -217,7 +217,7 @@ int CAlertInspectBar::Create(CFrameWnd* pFrame, UINT nCaptionId, UINT nBarId, co
   if (CMiniDockFrameWnd* frame = GetFloatingFrame())
     frame->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOZORDER);
   auto* main = dynamic_cast<CMainFrame*>(pFrame);
-  m_pColorScheme = main != nullptr ? main->GetColorScheme() : GetPaintHost()->GetColorScheme(pFrame);
+  m_pColorScheme = main != nullptr ? main->GetFrameColorScheme() : GetPaintHost()->GetColorScheme(pFrame);
   if (!m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, kDefaultWidth, kDefaultHeight), this, kIdScroll))
     return 0;
   m_scroll.ShowWindow(SW_HIDE);

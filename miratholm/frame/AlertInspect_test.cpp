@@ -122,7 +122,7 @@ TEST_F(AlertBarTest, MadeHiddenAndFloatingWithTheFrameAndGoneWithIt) {
   EXPECT_NE(bar->GetList().m_hWnd, nullptr);
   EXPECT_EQ(bar->GetList().GetDlgCtrlID(), 1202);
   EXPECT_NE(bar->GetFlatScroll().m_hWnd, nullptr);
-  EXPECT_EQ(bar->GetScheme(), frame->GetColorScheme());
+  EXPECT_EQ(bar->GetScheme(), frame->GetFrameColorScheme());
   CString caption, expected;
   bar->GetFloatingFrame()->GetWindowText(caption);
   expected.LoadString(CAlertInspectBar::kIdCaption);
@@ -286,8 +286,8 @@ TEST_F(AlertBarTest, PagesThroughTheSymbolsAlertsNewestOnTopAndClicksSelectNothi
   EXPECT_EQ(top->time, " 09:30:12");
   EXPECT_EQ(top->firstText, "A12");
   EXPECT_EQ(top->secondText, "M12");
-  EXPECT_EQ(top->textColor, frame->GetColorScheme()->GetColor(21));
-  EXPECT_EQ(top->backColor, frame->GetColorScheme()->GetColor(20));
+  EXPECT_EQ(top->textColor, frame->GetFrameColorScheme()->GetColor(21));
+  EXPECT_EQ(top->backColor, frame->GetFrameColorScheme()->GetColor(20));
   struct Step {
     int code;
     int pos;
@@ -381,12 +381,12 @@ TEST_F(AlertBarTest, OpensBesideThePointOnTheMonitorRefusesTinyHeightsAndClosing
   bar->GetList().SetRowColors(RGB(1, 2, 3), RGB(4, 5, 6));
   bar->SendMessage(WM_COLORSET_CHANGED, 0, 0);
   ASSERT_EQ(bar->GetList().GetCount(), 3);
-  EXPECT_EQ(bar->GetList().GetRow(0)->textColor, frame->GetColorScheme()->GetColor(21));
-  EXPECT_EQ(bar->GetList().GetRow(2)->backColor, frame->GetColorScheme()->GetColor(20));
+  EXPECT_EQ(bar->GetList().GetRow(0)->textColor, frame->GetFrameColorScheme()->GetColor(21));
+  EXPECT_EQ(bar->GetList().GetRow(2)->backColor, frame->GetFrameColorScheme()->GetColor(20));
   EXPECT_EQ(bar->GetList().GetRow(2)->number, "1");
 
   // The bar is the scheme's background all over, around the title's and the header's texts too.
-  const COLORREF back = frame->GetColorScheme()->GetColor(20);
+  const COLORREF back = frame->GetFrameColorScheme()->GetColor(20);
   ASSERT_NE(back, ::GetSysColor(COLOR_BTNFACE));
   bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   CRect barClient;

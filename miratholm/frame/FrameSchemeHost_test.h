@@ -7,7 +7,7 @@ struct FrameSchemeHost : IPaintHost {
   CColorScheme* GetColorScheme(CWnd* pWnd) override {
     HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
     auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root));
-    return frame ? frame->GetColorScheme() : nullptr;
+    return frame ? frame->GetFrameColorScheme() : nullptr;
   }
   CFrameWnd* FindOwnerFrame(CWnd* pWnd) override {
     HWND root = pWnd && pWnd->m_hWnd ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;

@@ -243,4 +243,5 @@ void CMainFrame::OnOpenLastUrls() {
   SendMessage(WM_SETREDRAW, TRUE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN);
   RecalcLayout();
+  SyncSymbolCombos();
 }

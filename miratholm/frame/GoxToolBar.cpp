@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/frame/MainFrame.h"
@@ -45,6 +46,7 @@ void CSymbolGroupSelector::FillCategories(int nPaneKind) {
   if (!m_pCategories) return;
   m_pCategories->ResetContent();
   if (m_pLists) m_pLists->ResetContent();
+  m_listIds.clear();
   if (!TakesLists(nPaneKind)) return;
   CGoxSymbolListMgr* mgr = ListMgr();
   CString text;
@@ -66,6 +68,7 @@ void CSymbolGroupSelector::FillCategories(int nPaneKind) {
 void CSymbolGroupSelector::FillLists(int nCategoryRow) {
   if (!m_pCategories || !m_pLists) return;
   m_pLists->ResetContent();
+  m_listIds.clear();
   CGoxSymbolListMgr* mgr = ListMgr();
   if (!mgr || nCategoryRow < 0 || nCategoryRow >= m_pCategories->GetCount()) return;
   const DWORD_PTR data = m_pCategories->GetItemData(nCategoryRow);
@@ -73,8 +76,9 @@ void CSymbolGroupSelector::FillLists(int nCategoryRow) {
     const int kind = static_cast<int>(data);
     for (int i = 0; i < mgr->GetGoxSymbolListCount(kind); ++i) {
       GoxSymbolListInfo info = {};
-      if (mgr->GetGoxSymbolListInfo(i, &info, kind))
-        m_pLists->AddString(CString(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName))));
+      if (!mgr->GetGoxSymbolListInfo(i, &info, kind)) continue;
+      m_pLists->AddString(CString(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName))));
+      m_listIds.emplace_back(info.szID, static_cast<int>(strnlen(info.szID, sizeof info.szID)));
     }
     return;
   }
@@ -86,9 +90,91 @@ void CSymbolGroupSelector::FillLists(int nCategoryRow) {
   if (!mgr->GetGroupHandle(category, group.szID, &handle, 0)) return;
   for (int i = 0; i < mgr->GetGroupCount(category, handle); ++i) {
     HalpGroupInfo info = {};
-    if (mgr->GetGroupInfo(category, handle, i, &info))
-      m_pLists->AddString(CString(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName))));
+    if (!mgr->GetGroupInfo(category, handle, i, &info)) continue;
+    m_pLists->AddString(CString(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName))));
+    m_listIds.emplace_back(info.szID, static_cast<int>(strnlen(info.szID, sizeof info.szID)));
   }
+}
+
+int CSymbolGroupSelector::CategoryType(int nRow, CString* pGroupId) const {
+  if (!m_pCategories || nRow < 0 || nRow >= m_pCategories->GetCount()) return 0;
+  const DWORD_PTR data = m_pCategories->GetItemData(nRow);
+  if (data == kUserLists || data == kAccountLists) return static_cast<int>(data);
+  CGoxSymbolListMgr* mgr = ListMgr();
+  const int category = static_cast<int>(data / kGroupRowBase);
+  HalpGroupInfo group = {};
+  if (!mgr || !mgr->GetGroupInfo(category, 0, static_cast<int>(data % kGroupRowBase), &group)) return 0;
+  if (pGroupId) *pGroupId = CString(group.szID, static_cast<int>(strnlen(group.szID, sizeof group.szID)));
+  return category == 1 ? LISTID_GROUP : LISTID_SPECIAL;
+}
+
+// A group list's id names the group, a comma and the sub-group (whose own id may carry the
+// group's already).
+namespace {
+CString SubGroupPart(const CString& groupId, const CString& subId) {
+  const CString prefix = groupId + ",";
+  return subId.Left(prefix.GetLength()) == prefix ? subId.Mid(prefix.GetLength()) : subId;
+}
+}  // namespace
+
+void CSymbolGroupSelector::ShowList(int nMode, const CListID* pList) {
+  if (!m_pCategories || !m_pLists) return;
+  if (nMode != m_nPaneKind || m_pCategories->GetCount() == 0) FillCategories(nMode);
+  int categoryRow = -1;
+  CString groupId, subId;
+  if (pList != nullptr) {
+    const int type = pList->GetType();
+    if (type == LISTID_GROUP || type == LISTID_SPECIAL) {
+      const int comma = pList->GetID().Find(',');
+      groupId = comma >= 0 ? pList->GetID().Left(comma) : pList->GetID();
+      subId = comma >= 0 ? pList->GetID().Mid(comma + 1) : CString();
+    }
+    for (int row = 0; row < m_pCategories->GetCount() && categoryRow < 0; ++row) {
+      CString id;
+      if (CategoryType(row, &id) == type && (type == LISTID_USER || type == LISTID_ACCOUNT || id == groupId))
+        categoryRow = row;
+    }
+  }
+  m_pCategories->SetCurSel(categoryRow);
+  FillLists(categoryRow);
+  int listRow = -1;
+  if (categoryRow >= 0) {
+    const CString want = groupId.IsEmpty() ? pList->GetID() : subId;
+    for (size_t i = 0; i < m_listIds.size() && listRow < 0; ++i)
+      if ((groupId.IsEmpty() ? m_listIds[i] : SubGroupPart(groupId, m_listIds[i])) == want) listRow = static_cast<int>(i);
+  }
+  m_pLists->SetCurSel(listRow);
+}
+
+BOOL CSymbolGroupSelector::GetChosenList(CListID& out) const {
+  if (!m_pCategories || !m_pLists) return FALSE;
+  const int listRow = m_pLists->GetCurSel();
+  CString groupId;
+  const int type = CategoryType(m_pCategories->GetCurSel(), &groupId);
+  if (type == 0 || listRow < 0 || listRow >= static_cast<int>(m_listIds.size())) return FALSE;
+  const CString& id = m_listIds[static_cast<size_t>(listRow)];
+  out.SetData(type, groupId.IsEmpty() ? id : groupId + "," + SubGroupPart(groupId, id), TRUE);
+  return TRUE;
+}
+
+void CSymbolGroupSelector::ChooseCategory(int nRow) {
+  if (!m_pCategories) return;
+  m_pCategories->SetCurSel(nRow);
+  FillLists(nRow);
+}
+
+void CSymbolGroupSelector::FollowRows(int nCategoryRow, int nListRow) {
+  if (!m_pCategories || !m_pLists) return;
+  if (m_pCategories->GetCurSel() != nCategoryRow || m_pLists->GetCount() == 0) ChooseCategory(nCategoryRow);
+  m_pLists->SetCurSel(nListRow < m_pLists->GetCount() ? nListRow : -1);
+}
+
+void CSymbolGroupSelector::Reload() {
+  if (!m_pCategories || !m_pLists) return;
+  CListID chosen;
+  const BOOL had = GetChosenList(chosen);
+  FillCategories(m_nPaneKind);
+  ShowList(m_nPaneKind, had ? &chosen : nullptr);
 }
 
 BOOL CSymbolGroupSelector::ReloadCategory(int nCategory, BOOL bRefresh) {

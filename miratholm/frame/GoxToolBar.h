@@ -12,6 +12,7 @@
 #include "platform/xtp/CXTPCommandBar.h"
 
 class CGoxSymbolListMgr;
+class CListID;
 
 // The list-category combo and the list combo of group 5001: the categories are the user's
 // lists (46001, and 46004 when account lists exist) and the symbol groups of the quote service;
@@ -32,6 +33,20 @@ class CSymbolGroupSelector {
   BOOL ReloadCategory(int nCategory, BOOL bRefresh);
   BOOL ReloadUserLists(int nKind, BOOL bKeepSelection);
   int GetPaneKind() const { return m_nPaneKind; }
+  // The lists a pane of the mode chooses from, with pList's category and list chosen (the
+  // categories are filled again only for another mode); nothing chosen for NULL or a list the
+  // chooser does not offer (the built-in lists, a symbol text).
+  void ShowList(int nMode, const CListID* pList);
+  // The list the chosen rows stand for; FALSE without a chosen list.
+  BOOL GetChosenList(CListID& out) const;
+  // The category row chosen: its lists are filled, none chosen.
+  void ChooseCategory(int nRow);
+  // Another chooser's rows: the same category (its lists filled) and list.
+  void FollowRows(int nCategoryRow, int nListRow);
+  // The categories and lists read again, the chosen ones kept where they are still offered.
+  void Reload();
+  CXTPControlComboBox* GetCategoryCombo() const { return m_pCategories; }
+  CXTPControlComboBox* GetListCombo() const { return m_pLists; }
   BOOL IsBoundTo(const CXTPControlComboBox* pCategories, const CXTPControlComboBox* pLists) const {
     return m_pCategories != nullptr && m_pCategories == pCategories && m_pLists == pLists;
   }
@@ -41,6 +56,9 @@ class CSymbolGroupSelector {
   CXTPControlComboBox* m_pCategories = nullptr;
   CXTPControlComboBox* m_pLists = nullptr;
   int m_nPaneKind = 0;
+  std::vector<CString> m_listIds;  // the id of each row of the list combo
+  // The category row's list type (1 user, 6 account, 2 or 3 a group's) and, for a group, its id.
+  int CategoryType(int nRow, CString* pGroupId) const;
 };
 
 class CGoxToolBar : public CXTPToolBar {

@@ -108,6 +108,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kFirstBookmarkPopupId, kLastBookmarkPopupId, OnFavoritePopupEntry)
   ON_COMMAND(kIdFavoriteGroupCombo, OnFavoriteGroupChosen)
   ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, kIdFavoriteGroupCombo, kIdFavoriteGroupCombo, OnFavoriteGroupExecute)
+  ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, CGoxToolBar::kListCategoryCombo, CGoxToolBar::kListButton, OnSymbolListChooser)
+  ON_UPDATE_COMMAND_UI_RANGE(CGoxToolBar::kListCategoryCombo, CGoxToolBar::kListButton, OnUpdateAlwaysEnabled)
   ON_MESSAGE(kMsgShowFavoriteGroup, OnShowFavoriteGroup)
   ON_COMMAND(kCmdToggleFavoritesBar, OnToggleFavoritesBar)
   ON_UPDATE_COMMAND_UI(kCmdToggleFavoritesBar, OnUpdateToggleFavoritesBar)
@@ -459,6 +461,7 @@ void CMainFrame::UpdateIdleUI(BOOL bFull) {
   }
   m_wndStatusBar.SetClock(GetClockTime());
   if (m_pToolMgr) m_pToolMgr->RefreshToolWindow();
+  FollowActivePaneInSymbolCombos();
 }
 
 std::time_t CMainFrame::GetClockTime() const {
@@ -860,6 +863,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
     RecalcLayout();
   }
   m_wndStatusBar.SelectDesktopTab(m_nActiveDesktop);
+  SyncSymbolCombos();
   RestoreDrawToolAfterDesktopSwitch(drawTool);
   ShowDocumentInHelpPane();
   OnUpdateFrameTitle(TRUE);
@@ -893,10 +897,23 @@ int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
     if (m_wndStatusBar.GetDesktopKind(id) == 2) SetMatchReportBars(2);
   }
   if (toTrade) ShowInitialTradeGroup();
-  // A desktop still showing its first (module 0) document gets its home page now.
-  CgoxDoc* pDoc = GetCurrentDoc();
-  if (pDoc != nullptr && pDoc->IsModuleZero() && (id == 0 || id == 1)) OpenDesktopHomePage(id, TRUE);
+  // A page desktop still showing its first document gets its home page now.
+  if (id == 0 || id == 1 || id >= 4) OnActiveDocumentChanged(TRUE);
   return id;
+}
+
+int CMainFrame::OnActiveDocumentChanged(BOOL bUseRemembered) {
+  CgoxDoc* pDoc = GetCurrentDoc();
+  if (pDoc == nullptr) return 0;
+  if (pDoc->IsModuleZero()) {
+    // Only the page desktops have home pages; the other desktops keep their documents.
+    const BOOL opened = m_nActiveDesktop == 0 || m_nActiveDesktop == 1 ? OpenDesktopHomePage(m_nActiveDesktop, bUseRemembered)
+                                                                       : TRUE;
+    SyncSymbolCombos();
+    return opened ? 1 : 0;
+  }
+  ShowDocumentInHelpPane();
+  return 0;
 }
 
 CString CMainFrame::GetDesktopHomePage(int id, CString& strTitle) const {

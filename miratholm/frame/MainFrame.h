@@ -50,6 +50,7 @@ class COrder;
 class CStockAttr;
 class CTradeUidEntry;
 class CXTPControls;
+class CListID;
 
 // Command and bar ids the frame owns.
 enum : UINT {
@@ -445,8 +446,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL CreateFrame(const CRect& rect);
 
   CMainStatusBar* GetMainStatusBar() { return &m_wndStatusBar; }
-  // The colours of every window of the frame.
-  CColorScheme* GetColorScheme() { return &m_colorScheme; }
+  // The colours of every window of the frame (the program's GetColorScheme of a window inside
+  // the frame answers this one).
+  CColorScheme* GetFrameColorScheme() { return &m_colorScheme; }
   int GetColorSet() const { return m_nColorSet; }
   CXTPToolBar* GetSymbolToolBar() const;
   CXTPControlComboBox* GetSymbolCombo() const;
@@ -455,6 +457,22 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // the other bars'); without one and with bShowFloating the floating symbol-entry bar shows at
   // the frame's top right corner with its box. NULL when there is none.
   CSymbolComboBox* FindSymbolBox(BOOL bShowFloating);
+  // The text of that box (a shown one, the floating bar left as it is), trimmed; "" without one.
+  CString GetSymbolEntryText();
+  // ---- The symbol-list choosers of the first seven toolbars (group 5001) ----
+  // Every chooser offers the lists of the pane mode with pList chosen (none for NULL or a list
+  // it does not offer) and is drawn again at once.
+  void SetSymbolComboList(int nMode, const CListID* pList);
+  // Every chooser reads its categories and lists again, keeping its choice.
+  void ResetSymbolCombos();
+  // The choosers follow the active pane of the current page: its mode and its settings' list.
+  void SyncSymbolCombos();
+  // The same once another pane (or mode) became the active one; the idle update asks.
+  void FollowActivePaneInSymbolCombos();
+  // The choosers' notifications: a category chosen in one (5003) fills its lists and the others
+  // follow its rows, a list chosen (5004) the others follow, the button (5005) hands the chosen
+  // list to the current view (0x602).
+  afx_msg BOOL OnSymbolListChooser(UINT nID, NMHDR* pNotify, LRESULT* pResult);
   // Whether the menu bar came from the user's delivered configuration or is the built-in one.
   BOOL HasUserMenus() const { return m_bUserMenus; }
   BOOL IsClosing() const { return m_bClosing; }
@@ -517,6 +535,18 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Opens the desktop's home page in it: for desktop 2 the report function's first page (a blank
   // page when it has none), then goes back to the page desktop that was shown.
   BOOL LoadDesktopHome(int nDesktop);
+  // Opens the URL in the desktop (nFlags; a blank page when it does not open) without showing
+  // the desktop: the shown desktop stays, its painting held during the round.
+  BOOL OpenUrlInDesktop(int nDesktop, LPCSTR szUrl, int nFlags);
+  // Two texts the report desktop's login keeps with the frame; the frame only stores them.
+  void SetReportLoginTexts(const CString& a, const CString& b) {
+    m_strReportLoginA = a;
+    m_strReportLoginB = b;
+  }
+  void GetReportLoginTexts(CString& a, CString& b) const {
+    a = m_strReportLoginA;
+    b = m_strReportLoginB;
+  }
   // The report home function: 1505 when the login's "ChangePwd" item holds "0", else 1500; and
   // its first entry's URL (FALSE without one).
   static int GetChangePwdFuncId();
@@ -557,6 +587,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Opens the desktop's home page (desktops 0 and 1): the remembered start entry once, else the
   // home page; a blank page when that fails.
   BOOL OpenDesktopHomePage(int id, BOOL bUseRemembered);
+  // The active desktop's document changed (or came back into view): a desktop still showing its
+  // first document gets its home page (bUseRemembered: the remembered start entry once) and 1 is
+  // returned (0 when it did not open); any other document is shown to the help pane (0).
+  int OnActiveDocumentChanged(BOOL bUseRemembered);
   // The home page of desktop 0 or 1 by its HomePageType system parameter; the start page
   // (the system quote page) when the choice is empty or names a missing page file.
   CString GetDesktopHomePage(int id, CString& strTitle) const;
@@ -601,6 +635,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The window is the active desktop's frame or lies inside it.
   BOOL IsInActiveDesktop(CWnd* pWnd) const;
   void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) override;
+  // The same for callers holding a string object.
+  void StartSymbolEntry(const CString& strText, BOOL bFocus, int nBox, int nCursor, int nFlags) {
+    StartSymbolEntryText(strText, bFocus, nBox, nCursor, nFlags);
+  }
   // ---- Full screen and the bars of the desktops ----
   // 0 normal, 1 full screen with the floating full-screen toolbar, 2 full screen without it.
   // Entering hides every bar and the status bar, takes away caption and sizing border and
@@ -1243,6 +1281,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
   CColorScheme m_colorScheme;
+  CString m_strReportLoginA, m_strReportLoginB;
+  // The pane the symbol-list choosers were last set for, and its mode.
+  const void* m_pSyncedPane = nullptr;
+  int m_nSyncedMode = -1;
   CRecentList m_recentList;
   int m_nColorSet = 0;
   int m_nMatchColorSet = 0;  // "MatchColorSet": the report desktop in style 2 (1) or 0 (0)

@@ -16,22 +16,35 @@
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/SystemPages.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
@@ -717,3 +730,221 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
   SetResourceStringMissingHandler(nullptr);
   ::DestroyWindow(spy);
 }
+
+namespace {
+
+// The frame's accessors, the symbol-list choosers and the built-in command URLs, with the
+// program's own settings (a key per test).
+class CAccessorsApp : public CWinApp {
+ public:
+  CAccessorsApp() : CWinApp("MiratFrameAccessors") {}
+};
+
+class FrameAccessorsTest : public FrameCommandsTest {
+ protected:
+  void SetUp() override {
+    FrameCommandsTest::SetUp();
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  CString DesktopUrl(int desktop) {
+    CChildFrame* child = frame_->FindDesktopFrame(desktop);
+    CgoxDoc* doc = child != nullptr ? child->GetGoxDoc() : nullptr;
+    return doc != nullptr ? doc->GetUrlInfo().GetUrl() : CString("(none)");
+  }
+  // The settings of the active pane of the current page.
+  CModeData* ActivePaneSettings() {
+    auto* view = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+    auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+    CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+    CPaneFrame* pane = page != nullptr ? page->GetActivePaneFrame() : nullptr;
+    CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
+    return set != nullptr ? set->GetActiveModeData() : nullptr;
+  }
+  CAccessorsApp app_;
+};
+
+// A chooser's rows: (chosen category's data or -1, chosen list's text or "").
+std::pair<int, std::string> Rows(CSymbolGroupSelector* chooser) {
+  CXTPControlComboBox* categories = chooser->GetCategoryCombo();
+  CXTPControlComboBox* lists = chooser->GetListCombo();
+  const int c = categories->GetCurSel(), l = lists->GetCurSel();
+  return {c >= 0 ? static_cast<int>(categories->GetItemData(c)) : -1, l >= 0 ? std::string(lists->GetLBText(l)) : ""};
+}
+
+TEST_F(FrameAccessorsTest, SymbolListChoosersFollowThePaneAndHandItTheChosenList) {
+  // The home page's quote pane with its settings, as the program registers them.
+  CRuntimeClass* const paneClass = GetPaneWndClass(4);
+  CRuntimeClass* const settingsClass = GetModeDataClass(4);
+  SetPaneWndClass(4, RUNTIME_CLASS(CQuotePaneWnd));
+  SetModeDataClass(4, RUNTIME_CLASS(CQuoteModeData));
+  struct Restore {
+    CRuntimeClass *pane, *settings;
+    ~Restore() {
+      SetPaneWndClass(4, pane);
+      SetModeDataClass(4, settings);
+    }
+  } restore{paneClass, settingsClass};
+  MakeStockMgr();
+  CGoxSymbolListMgr* lists = stocks_->GetSymbolListMgr();
+  ASSERT_NE(lists, nullptr);
+  lists->AddSymbolList("L1", 1, "Alpha", "2330.TW", FALSE);
+  lists->AddSymbolList("L2", 1, "Beta", "2317.TW,2330.TW", FALSE);
+  MakeFrame();
+  frame_->SetCustomBar(0, {5001}, 0);
+  frame_->SetCustomBar(1, {5001, 6001}, 0);
+  auto* first = dynamic_cast<CGoxToolBar*>(frame_->GetCustomToolBar(0));
+  auto* second = dynamic_cast<CGoxToolBar*>(frame_->GetCustomToolBar(1));
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  CSymbolGroupSelector* a = first->GetGroupSelector();
+  CSymbolGroupSelector* b = second->GetGroupSelector();
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  const CListID beta(1, "L2"), unknown(1, "L9"), symbols(5, "2330.TW"), group(2, "G1,S1");
+  const struct {
+    int mode;
+    const CListID* list;
+    int categories;  // rows offered (-1: at least one)
+    std::pair<int, std::string> rows;
+  } cases[] = {
+      {4, &beta, -1, {1, "Beta"}},      // the user's list chosen in the user lists
+      {4, nullptr, -1, {-1, ""}},       // no list
+      {1, &unknown, -1, {1, ""}},       // a user list that is gone: its category, no list
+      {1, &symbols, -1, {-1, ""}},      // a symbol text is no list the choosers offer
+      {1, &group, -1, {-1, ""}},        // a group the quote service does not have
+      {2, &beta, 0, {-1, ""}},          // a pane that takes no lists: nothing to choose
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    frame_->SetSymbolComboList(c.mode, c.list);
+    for (CSymbolGroupSelector* chooser : {a, b}) {
+      if (c.categories < 0) EXPECT_GE(chooser->GetCategoryCombo()->GetCount(), 1);
+      else EXPECT_EQ(chooser->GetCategoryCombo()->GetCount(), c.categories);
+      EXPECT_EQ(Rows(chooser), c.rows);
+    }
+  }
+
+  // The user picks the category in one chooser (the other follows, no list chosen), then a list
+  // (the other follows), then hands it to the page: the quote pane shows it, and the choosers
+  // show the pane's list after the pane changed.
+  frame_->SyncSymbolCombos();
+  ASSERT_EQ(a->GetCategoryCombo()->GetCount(), b->GetCategoryCombo()->GetCount());
+  a->GetCategoryCombo()->SetCurSel(0);
+  a->GetCategoryCombo()->OnExecute();
+  EXPECT_EQ(Rows(a), (std::pair<int, std::string>{1, ""}));
+  EXPECT_EQ(Rows(b), (std::pair<int, std::string>{1, ""}));
+  const int betaRow = b->GetListCombo()->FindStringExact(-1, "Beta");
+  ASSERT_GE(betaRow, 0);
+  b->GetListCombo()->SetCurSel(betaRow);
+  b->GetListCombo()->OnExecute();
+  EXPECT_EQ(Rows(a), (std::pair<int, std::string>{1, "Beta"}));
+  ASSERT_EQ(frame_->GetActivePaneMode(), 4) << "the home page's quote pane";
+  CModeData* settings = ActivePaneSettings();
+  ASSERT_TRUE(settings != nullptr && settings->GetListID(TRUE) != nullptr) << DesktopUrl(0).GetString();
+  ASSERT_NE(*settings->GetListID(TRUE), beta);
+  CXTPControl* hand = nullptr;
+  for (int i = 0; i < second->GetControlCount(); ++i)
+    if (second->GetControl(i)->GetID() == CGoxToolBar::kListButton) hand = second->GetControl(i);
+  ASSERT_NE(hand, nullptr);
+  hand->OnExecute();
+  usertest::Pump();
+  settings = ActivePaneSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(*settings->GetListID(TRUE), beta);
+  frame_->SetSymbolComboList(4, nullptr);
+  frame_->SyncSymbolCombos();
+  EXPECT_EQ(Rows(a), (std::pair<int, std::string>{1, "Beta"}));
+  // The lists change: a reload keeps the choice where it is still offered.
+  const int before = a->GetListCombo()->GetCount();
+  lists->AddSymbolList("L0", 1, "Aardvark", "2330.TW", FALSE);
+  frame_->ResetSymbolCombos();
+  EXPECT_EQ(a->GetListCombo()->GetCount(), before + 1);
+  EXPECT_EQ(Rows(a), (std::pair<int, std::string>{1, "Beta"}));
+}
+
+TEST_F(FrameAccessorsTest, DesktopsOpenTheirPagesWhileTheShownDesktopStays) {
+  MakeFrame();
+  ASSERT_EQ(frame_->GetActiveDesktopID(), 0);
+  // Desktop 1 still holds its first document until it is first shown.
+  ASSERT_TRUE(frame_->FindDesktopFrame(1) != nullptr);
+  EXPECT_EQ(DesktopUrl(1), CString(BuildNullModuleUrl()));
+  EXPECT_TRUE(frame_->OpenUrlInDesktop(1, kTickPageUrl, 0));
+  EXPECT_EQ(frame_->GetActiveDesktopID(), 0);
+  EXPECT_EQ(DesktopUrl(1), CString(kTickPageUrl));
+  // A page that does not open leaves a blank page; a desktop not offered opens nothing.
+  EXPECT_TRUE(frame_->OpenUrlInDesktop(1, "page://Nowhere\\Missing.goxp", 2));
+  EXPECT_EQ(DesktopUrl(1), CString(BuildBlankPageUrl()));
+  EXPECT_FALSE(frame_->OpenUrlInDesktop(2, kTickPageUrl, 0));
+  EXPECT_EQ(frame_->GetActiveDesktopID(), 0);
+
+  // The active document changes: a desktop's first document gives way to its home page once.
+  frame_->ForgetDesktopFrame(1);
+  ASSERT_TRUE(frame_->CreateDesktopDocument(1));
+  ASSERT_TRUE(frame_->ActivateDesktop(1, FALSE, FALSE));
+  ASSERT_EQ(DesktopUrl(1), CString(BuildNullModuleUrl()));
+  frame_->SetDesktopStartEntry(1, CString("Chart;") + kChartPageUrl);
+  EXPECT_EQ(frame_->OnActiveDocumentChanged(TRUE), 1);
+  EXPECT_EQ(DesktopUrl(1), CString(kChartPageUrl));
+  EXPECT_EQ(frame_->OnActiveDocumentChanged(TRUE), 0) << "a page is no first document";
+  EXPECT_EQ(DesktopUrl(1), CString(kChartPageUrl));
+
+  // The report desktop's login keeps its two texts with the frame.
+  frame_->SetReportLoginTexts("first", "second");
+  CString x, y;
+  frame_->GetReportLoginTexts(x, y);
+  EXPECT_EQ(x + "|" + y, CString("first|second"));
+}
+
+TEST_F(FrameAccessorsTest, TheSymbolEntryTextIsTheShownBoxsTrimmedText) {
+  MakeFrame();
+  auto* bar = dynamic_cast<CGoxToolBar*>(frame_->GetSymbolToolBar());
+  ASSERT_TRUE(bar != nullptr && bar->GetSymbolCombo() != nullptr);
+  bar->GetSymbolCombo()->SetEditText("  2330 ");
+  EXPECT_EQ(frame_->GetSymbolEntryText(), CString("2330"));
+  bar->SetVisible(FALSE);
+  usertest::Pump();
+  EXPECT_EQ(frame_->GetSymbolEntryText(), CString()) << "no box shown";
+  EXPECT_FALSE(frame_->GetToolBarSlot(5)->IsVisible()) << "the floating bar is not brought up";
+}
+
+// The brokerage's built-in command URLs: the public-information and video pages open in the
+// outside browser's "help" window from the user's settings (an https address stays one); the
+// strategy store, the brokerage's menu handler and the certificate service are taken and open
+// nothing here.
+TEST_F(FrameAccessorsTest, BuiltInCommandsOpenTheirConfiguredPagesOrAreTakenQuietly) {
+  InstallOpener();
+  MakeFrame();
+  const struct {
+    const char* publicInfo;
+    const char* video;
+    const char* url;
+    const char* opens;  // nullptr: nothing
+  } cases[] = {
+      {"http://127.0.0.1/co?lang=tw", "", "command://sz_PublicInfo", "http://127.0.0.1/co?lang=tw"},
+      {"http://127.0.0.1/co", "", "command://x_sz_PublicInfo_y", "http://127.0.0.1/co"},
+      {"", "https://127.0.0.1/video/1", "menu;command://sz_HolmVideo", "https://127.0.0.1/video/1"},
+      {"", "", "command://sz_PublicInfo", nullptr},
+      {"", "", "command://sz_HolmVideo", nullptr},
+      {"http://127.0.0.1/co", "", "command://sz_StrategyStore", nullptr},
+      {"", "", "command://sz_SelfCmd?12", nullptr},
+      {"", "", "command://sz_InvokeCaWeb?1", nullptr},
+      {"http://127.0.0.1/co", "", "command://other?sz_InvokeCaWeb", nullptr},
+  };
+  std::vector<std::string> want;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    AfxGetApp()->WriteProfileString("Settings", "PublicInfoUrl", c.publicInfo);
+    AfxGetApp()->WriteProfileString("Settings", "HolmVideoUrl", c.video);
+    CString url = c.url;
+    EXPECT_TRUE(frame_->OpenUrl(url, 2));
+    if (c.opens != nullptr) want.emplace_back(c.opens);
+  }
+  AfxGetApp()->WriteProfileString("Settings", "PublicInfoUrl", "http://127.0.0.1/last");
+  CString last = "command://sz_PublicInfo";
+  EXPECT_TRUE(frame_->OpenUrl(last, 2));
+  want.emplace_back("http://127.0.0.1/last");
+  std::vector<std::string> got = OpenedWhenThereAre(want.size());
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+}
+
+}  // namespace

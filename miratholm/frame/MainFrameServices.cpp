@@ -63,7 +63,7 @@ void SetReQueryMsgArmed(BOOL bArmed) { g_bReQueryMsgArmed = bArmed; }
 
 BOOL CMainFrame::CreateDesktopHtmlCtrls() {
   DestroyDesktopHtmlCtrls();
-  CColorScheme* scheme = GetColorScheme();
+  CColorScheme* scheme = GetFrameColorScheme();
   if (scheme == nullptr) return FALSE;
   const int style = scheme->GetStyle();
   // One for each page desktop (0 and 1), made with an empty rectangle: a view takes it over.

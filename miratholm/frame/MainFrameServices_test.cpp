@@ -129,7 +129,7 @@ TEST_F(MainFrameServicesTest, PageDesktopsHaveTheirOwnBrowserControlsAndOtherDes
     EXPECT_EQ(frame, ctrl->GetParent());
     EXPECT_EQ(static_cast<int>(kIdDesktopHtmlCtrl), ctrl->GetDlgCtrlID());
     EXPECT_EQ(static_cast<int>(kDesktopHtmlCtrlKind), ctrl->GetKind());
-    EXPECT_EQ(frame->GetColorScheme()->GetStyle(), ctrl->GetColorStyle());
+    EXPECT_EQ(frame->GetFrameColorScheme()->GetStyle(), ctrl->GetColorStyle());
     CRect r;
     ctrl->GetWindowRect(&r);
     EXPECT_TRUE(r.IsRectEmpty());

@@ -306,9 +306,7 @@ CString CMainFrame::CompleteFunctionUrl(CString url) {
   if (url.Find(kMenuSymbolMacro) < 0) return host->ExpandMacros(url, nullptr);
   CUrlInfo info;
   info.Parse(url);
-  CString boxText;
-  if (CXTPControlComboBox* combo = GetSymbolCombo()) boxText = combo->GetEditText();
-  boxText.Trim();
+  const CString boxText = GetSymbolEntryText();
   CString symbol;
   if (!boxText.IsEmpty() && !LookUpString(1, boxText, CString(), symbol)) symbol.Empty();
   const int dot = symbol.Find('.');

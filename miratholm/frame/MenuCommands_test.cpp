@@ -345,7 +345,7 @@ TEST_F(MenuCommandsTest, TheReportDesktopShowsItsOwnColoursAndItsTabGoesWithTheL
   ASSERT_TRUE(frame_->ShowDesktopTab(TRUE, kReportDesktopId));
   ASSERT_TRUE(frame_->ResetDesktop(kReportDesktopId));
   ASSERT_NE(frame_->FindDesktopFrame(kReportDesktopId), nullptr);
-  CColorScheme* scheme = frame_->GetColorScheme();
+  CColorScheme* scheme = frame_->GetFrameColorScheme();
   // The match colour set chooses the report desktop's style; the page desktops keep the colour set.
   const struct {
     UINT command;  // 0: none

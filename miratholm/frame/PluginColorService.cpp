@@ -6,7 +6,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/frame/MainFrame.h"
 
-CColorScheme* CPluginColorService::Scheme() const { return m_pFrame ? m_pFrame->GetColorScheme() : nullptr; }
+CColorScheme* CPluginColorService::Scheme() const { return m_pFrame ? m_pFrame->GetFrameColorScheme() : nullptr; }
 
 int CPluginColorService::GetStyle() {
   CColorScheme* scheme = Scheme();

@@ -161,6 +161,17 @@ BOOL CMainFrame::LoadDesktopHome(int nDesktop) {
   }
   const BOOL backToPage = m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(previous) == 1;
   SwitchDesktop(backToPage ? previous : 0, FALSE, FALSE);
+  SyncSymbolCombos();
+  return result;
+}
+
+BOOL CMainFrame::OpenUrlInDesktop(int nDesktop, LPCSTR szUrl, int nFlags) {
+  const int previous = m_nActiveDesktop;
+  if (SwitchDesktop(nDesktop, FALSE, TRUE) != nDesktop) return FALSE;
+  const BOOL result = (szUrl != nullptr && *szUrl != '\0' && OpenUrlInDocument(szUrl, nFlags) != nullptr) ||
+                      OpenUrlInDocument(BuildBlankPageUrl(), 0) != nullptr;
+  const BOOL backToPage = m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetDesktopKind(previous) == 1;
+  SwitchDesktop(backToPage ? previous : 0, TRUE, TRUE);
   return result;
 }
 
@@ -223,9 +234,15 @@ void CMainFrame::FollowLoginState(BOOL bLoggedIn) {
   }
   if (was || !bLoggedIn) return;
   if (HasReportService() && ShowDesktopTab(TRUE, kReportDesktopId)) {
-    // The desktop made at an earlier login is reused; its home page is loaded again.
-    if (FindDesktopFrame(kReportDesktopId) != nullptr) LoadDesktopHome(kReportDesktopId);
-    else ResetDesktop(kReportDesktopId);
+    // The desktop made at an earlier login is reused and opens the home page of this login (a
+    // blank page without one); the shown desktop stays.
+    if (FindDesktopFrame(kReportDesktopId) != nullptr) {
+      CString home;
+      GetChangePwdFuncUrl(home);
+      OpenUrlInDesktop(kReportDesktopId, home, 0);
+    } else {
+      ResetDesktop(kReportDesktopId);
+    }
   }
   // The login's system parameters may name other home pages: the page desktops not yet shown
   // take their titles.

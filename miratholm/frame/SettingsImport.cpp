@@ -34,8 +34,8 @@ SettingsReloadHooks& Hooks() {
 BOOL CALLBACK ReloadFrameColors(HWND hWnd, LPARAM lParam) {
   if (CMainFrame::FindMainFrameIndex(hWnd) == 0) return TRUE;
   if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(hWnd))) {
-    if (lParam == 0) frame->GetColorScheme()->ReloadSymbolColors();
-    else frame->GetColorScheme()->ReloadFieldColors();
+    if (lParam == 0) frame->GetFrameColorScheme()->ReloadSymbolColors();
+    else frame->GetFrameColorScheme()->ReloadFieldColors();
   }
   return TRUE;
 }

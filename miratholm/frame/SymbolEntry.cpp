@@ -6,6 +6,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -13,11 +14,13 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "platform/user/monitor.h"
@@ -336,4 +339,103 @@ void CMainFrame::StartSymbolEntryText(const CString& strText, BOOL bFocus, int n
     ::SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
     ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
   }
+}
+
+CString CMainFrame::GetSymbolEntryText() {
+  CSymbolComboBox* combo = FindSymbolBox(FALSE);
+  CString text = combo != nullptr ? combo->GetEditText() : CString();
+  text.Trim();
+  return text;
+}
+
+// ---- The symbol-list choosers ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int kChooserSlots = 7;  // the first seven toolbars may carry one
+
+CGoxToolBar* ChooserBar(const CMainFrame* frame, int slot) {
+  auto* bar = dynamic_cast<CGoxToolBar*>(frame->GetToolBarSlot(slot));
+  return bar != nullptr && bar->GetGroupSelector() != nullptr ? bar : nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::SetSymbolComboList(int nMode, const CListID* pList) {
+  for (int slot = 0; slot < kChooserSlots; ++slot) {
+    CGoxToolBar* bar = ChooserBar(this, slot);
+    if (bar == nullptr) continue;
+    bar->GetGroupSelector()->ShowList(nMode, pList);
+    if (bar->GetSafeHwnd()) {
+      bar->Invalidate(FALSE);
+      bar->UpdateWindow();
+    }
+  }
+}
+
+void CMainFrame::ResetSymbolCombos() {
+  for (int slot = 0; slot < kChooserSlots; ++slot)
+    if (CGoxToolBar* bar = ChooserBar(this, slot)) {
+      bar->GetGroupSelector()->Reload();
+      if (bar->GetSafeHwnd()) bar->Invalidate(FALSE);
+    }
+}
+
+namespace {
+
+// The active pane frame of the current page; NULL without a page.
+CPaneFrame* ActivePageAndPane(CMainFrame* frame, CPageViewWnd** pPage) {
+  auto* view = frame->GetCurrentDoc() != nullptr ? dynamic_cast<CgoxView*>(frame->GetCurrentView()) : nullptr;
+  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  *pPage = host != nullptr ? host->GetPageView() : nullptr;
+  return *pPage != nullptr ? (*pPage)->GetActivePaneFrame() : nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::FollowActivePaneInSymbolCombos() {
+  CPageViewWnd* page = nullptr;
+  CPaneFrame* pane = ActivePageAndPane(this, &page);
+  if (page == nullptr) return;
+  CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
+  if (pane != m_pSyncedPane || (set != nullptr ? set->GetMode() : 0) != m_nSyncedMode) SyncSymbolCombos();
+}
+
+void CMainFrame::SyncSymbolCombos() {
+  CPageViewWnd* page = nullptr;
+  CPaneFrame* pane = ActivePageAndPane(this, &page);
+  if (page == nullptr) return;
+  CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
+  const int mode = set != nullptr ? set->GetMode() : 0;
+  CModeData* data = set != nullptr ? set->GetActiveModeData() : nullptr;
+  m_pSyncedPane = pane;
+  m_nSyncedMode = mode;
+  SetSymbolComboList(mode, data != nullptr ? data->GetListID(TRUE) : nullptr);
+}
+
+BOOL CMainFrame::OnSymbolListChooser(UINT nID, NMHDR* pNotify, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const NMXTPCONTROL*>(pNotify);
+  CXTPControl* control = nm != nullptr ? nm->pControl : nullptr;
+  auto* sender = control != nullptr ? dynamic_cast<CGoxToolBar*>(control->GetParent()) : nullptr;
+  CSymbolGroupSelector* chooser = sender != nullptr ? sender->GetGroupSelector() : nullptr;
+  if (chooser == nullptr) return FALSE;
+  if (pResult != nullptr) *pResult = 1;
+  if (nID == CGoxToolBar::kListButton) {
+    CListID list;
+    CView* current = GetCurrentView();
+    // The view has the list only for the duration of the call.
+    if (chooser->GetChosenList(list) && current != nullptr && current->GetSafeHwnd())
+      current->SendMessage(WM_GOX_SETLIST, reinterpret_cast<WPARAM>(&list), 0);
+    return TRUE;
+  }
+  if (nID == CGoxToolBar::kListCategoryCombo) chooser->ChooseCategory(chooser->GetCategoryCombo()->GetCurSel());
+  const int category = chooser->GetCategoryCombo()->GetCurSel();
+  const int list = chooser->GetListCombo()->GetCurSel();
+  for (int slot = 0; slot < kChooserSlots; ++slot) {
+    CGoxToolBar* bar = ChooserBar(this, slot);
+    if (bar == nullptr || bar == sender) continue;
+    bar->GetGroupSelector()->FollowRows(category, nID == CGoxToolBar::kListCategoryCombo ? -1 : list);
+    if (bar->GetSafeHwnd()) bar->Invalidate(FALSE);
+  }
+  return TRUE;
 }

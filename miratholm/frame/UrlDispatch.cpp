@@ -1,8 +1,11 @@
 // The main frame's URL dispatch: command URLs, the outside browser, and documents.
+#include <cstdlib>
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/system/BrowserLauncher.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CUrlInfo.h"
@@ -12,6 +15,7 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/session/UserSettings.h"
 #include "platform/win32/files.h"
 #include "platform/xml/msxml.h"
 
@@ -24,10 +28,57 @@ constexpr int kOpenNoMessage = 0x2;
 // realtime rights there.
 constexpr int kCompanionExchange = 12;
 
-// Built-in command names that match anywhere in the command text; the last matches only at
-// its start.
-const char* const kBuiltInAnywhere[] = {"sz_StrategyStore", "sz_SelfCmd", "sz_PublicInfo", "sz_HolmVideo"};
+// Built-in command names that match anywhere in the command text; the certificate service's
+// only at its start.
+constexpr char kStrategyStore[] = "sz_StrategyStore";
+constexpr char kSelfCmd[] = "sz_SelfCmd";
+constexpr char kPublicInfo[] = "sz_PublicInfo";
+constexpr char kHolmVideo[] = "sz_HolmVideo";
 constexpr char kInvokeCaWeb[] = "sz_InvokeCaWeb";
+// The web addresses of the exchange's public company information and of the brokerage's videos
+// (the user's settings, "Settings" section; none: the commands show nothing).
+constexpr char kSettingsSection[] = "Settings";
+constexpr char kPublicInfoSetting[] = "PublicInfoUrl";
+constexpr char kHolmVideoSetting[] = "HolmVideoUrl";
+
+CString ProfileText(LPCSTR szName) {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->GetProfileString(kSettingsSection, szName, "") : CString();
+}
+
+// A configured page in the outside browser's window named "help". An https address stays one
+// (the program's own web scheme would make it plain http).
+void OpenHelpWindowPage(LPCSTR szSetting) {
+  CString address = ProfileText(szSetting);
+  address.Trim();
+  CString url;
+  if (address.Left(8).CompareNoCase("https://") == 0) {
+    url = "ohttps/help://" + address.Mid(8);
+  } else {
+    CUrlInfo page;
+    if (address.IsEmpty() || !page.Parse(address)) return;
+    url = BuildHelpUrl(page.GetAddress(), page.GetQuery());
+  }
+  OpenUrlInExternalBrowser(url);
+}
+
+// The certificate authority's web service for the user's own account of the active trade
+// service: the first account whose login id is the logged-in user's name.
+void InvokeCaWebForUser(int nMode) {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return;
+  const CString user = GetUserSettings().m_strUserName;
+  for (int i = 0; i < ts->GetAccCount(); ++i) {
+    YorvP_ACCOUNT_INFO account{};
+    account.Type = -1;
+    const BOOL found = ts->GetAccount(i, &account) && !user.IsEmpty() && user.CompareNoCase(account.UID) == 0;
+    if (found) deal->InvokeCaWeb(account.UID, account.TradeID, nMode);
+    std::memset(&account, 0, sizeof account);  // the record holds the password
+    if (found) break;
+  }
+  ts->Release();
+}
 
 }  // namespace
 
@@ -81,12 +132,21 @@ BOOL CMainFrame::RunCommandUrl(const CString& strUrl, UINT* pCmd) {
 BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
   int q = strCommandText.Find('?');
   CString params = q >= 0 ? strCommandText.Mid(q + 1) : CString();
-  // The brokerage's strategy store, menu handler, public-information and video pages and the
-  // certificate service are services this program does not have: their commands are taken and
-  // do nothing.
-  for (const char* name : kBuiltInAnywhere)
-    if (strCommandText.Find(name) >= 0) return TRUE;
-  if (std::strncmp(strCommandText, kInvokeCaWeb, std::strlen(kInvokeCaWeb)) == 0) return TRUE;
+  // The brokerage's strategy store and menu handler are services this program does not have:
+  // their commands are taken and do nothing.
+  if (strCommandText.Find(kStrategyStore) >= 0 || strCommandText.Find(kSelfCmd) >= 0) return TRUE;
+  if (strCommandText.Find(kPublicInfo) >= 0) {
+    OpenHelpWindowPage(kPublicInfoSetting);
+    return TRUE;
+  }
+  if (strCommandText.Find(kHolmVideo) >= 0) {
+    OpenHelpWindowPage(kHolmVideoSetting);
+    return TRUE;
+  }
+  if (std::strncmp(strCommandText, kInvokeCaWeb, std::strlen(kInvokeCaWeb)) == 0) {
+    InvokeCaWebForUser(std::atoi(params));
+    return TRUE;
+  }
   // Text from a '?' on is a plug-in key: only a key of the plug-in table opens its registered
   // library; the URL itself never names one.
   return q >= 0 ? OpenPluginCommand(strCommandText.Mid(q), TRUE) : FALSE;

@@ -1444,13 +1444,13 @@ TEST_F(MainFrameTest, ANewLoginRetitlesTheDesktopTabs) {
 TEST_F(MainFrameTest, ColourSetCommandsRecolourEveryWindowOfTheFrame) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
-  const COLORREF before = frame->GetColorScheme()->GetColor(20);
+  const COLORREF before = frame->GetFrameColorScheme()->GetColor(20);
   frame->SendMessage(WM_COMMAND, kCmdFirstColorSet + 1, 0);
   EXPECT_EQ(frame->GetColorSet(), 1);
-  EXPECT_EQ(frame->GetColorScheme()->GetStyle(), 1);
-  EXPECT_NE(frame->GetColorScheme()->GetColor(20), before);
+  EXPECT_EQ(frame->GetFrameColorScheme()->GetStyle(), 1);
+  EXPECT_NE(frame->GetFrameColorScheme()->GetColor(20), before);
   frame->SendMessage(WM_COMMAND, kCmdFirstColorSet, 0);
-  EXPECT_EQ(frame->GetColorScheme()->GetColor(20), before);
+  EXPECT_EQ(frame->GetFrameColorScheme()->GetColor(20), before);
   frame->DestroyWindow();
   usertest::Pump();
 }
@@ -1930,7 +1930,7 @@ TEST_F(MainFrameTest, PluginColourServiceAnswersFromTheFramesSchemeAndTellsListe
   EXPECT_EQ(service->IsAvailable(0), 255);
   EXPECT_EQ(service->IsAvailable2(0, 0), 255);
   EXPECT_EQ(service->GetStyleColor(20, -1), service->GetColor(20));
-  EXPECT_EQ(service->GetColor(20), frame->GetColorScheme()->GetColor(20));
+  EXPECT_EQ(service->GetColor(20), frame->GetFrameColorScheme()->GetColor(20));
   EXPECT_EQ(service->GetStyleColor(619, 0), 0u);
   EXPECT_EQ(service->GetStyleColor(20, 3), 0u);
   EXPECT_EQ(service->GetSymbolColor(""), 0u);
@@ -1946,7 +1946,7 @@ TEST_F(MainFrameTest, PluginColourServiceAnswersFromTheFramesSchemeAndTellsListe
   frame->SendMessage(WM_COMMAND, kCmdFirstColorSet + 1, 0);
   EXPECT_EQ(a.calls, 1);
   EXPECT_EQ(b.calls, 0);
-  EXPECT_EQ(service->GetStyle(), frame->GetColorScheme()->GetStyle());
+  EXPECT_EQ(service->GetStyle(), frame->GetFrameColorScheme()->GetStyle());
   frame->DestroyWindow();
   usertest::Pump();
 }
