@@ -156,7 +156,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   EXPECT_EQ(tickerRect.Size(), paneRect.Size());
 
   // The alerts' colours come from their definitions.
-  CColorScheme* scheme = frame_->GetColorScheme();
+  CColorScheme* scheme = frame_->GetFrameColorScheme();
   ASSERT_NE(scheme, nullptr);
   const struct {
     const char* id;
