@@ -96,7 +96,13 @@ void CMainFrame::SetFullScreenMode(int nMode) {
     ModifyStyle(0, WS_CAPTION | WS_THICKFRAME, SWP_FRAMECHANGED);
     ModifyStyleEx(WS_EX_MDICHILD, 0);
     SetDesktopViewEdge(-1, TRUE);
-    if (m_fullScreenPlacement.length == sizeof(WINDOWPLACEMENT)) SetWindowPlacement(&m_fullScreenPlacement);
+    if (m_fullScreenPlacement.length == sizeof(WINDOWPLACEMENT)) {
+      // Full screen maximised the window without its borders, and a maximised placement leaves a
+      // maximised window where it stands: it comes down first, so that the placement maximises it
+      // again with its borders off the screen.
+      if (IsZoomed()) ShowWindow(SW_RESTORE);
+      SetWindowPlacement(&m_fullScreenPlacement);
+    }
     RestoreStatusBar();
   }
   BringWindowToTop();

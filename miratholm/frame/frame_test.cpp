@@ -1680,6 +1680,8 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
     symbols->SetVisible(!start.statusBar);  // a bar the user hid stays hidden afterwards
     const WINDOWPLACEMENT before = placement();
     const LONG style = GetWindowLongA(frame->m_hWnd, GWL_STYLE);
+    CRect beforeRect;
+    frame->GetWindowRect(&beforeRect);
 
     frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
     EXPECT_EQ(frame->GetFullScreenMode(), 1);
@@ -1709,6 +1711,12 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
     const WINDOWPLACEMENT after = placement();
     EXPECT_EQ(after.showCmd, before.showCmd);
     EXPECT_EQ(CRect(after.rcNormalPosition), CRect(before.rcNormalPosition));
+    // The window stands where it stood: a maximised one has its borders off the screen again.
+    CRect afterRect;
+    frame->GetWindowRect(&afterRect);
+    EXPECT_TRUE(afterRect == beforeRect) << afterRect.left << "," << afterRect.top << " " << afterRect.Width() << "x"
+                                         << afterRect.Height() << " was " << beforeRect.left << "," << beforeRect.top
+                                         << " " << beforeRect.Width() << "x" << beforeRect.Height();
     if (!start.statusBar) frame->SendMessage(WM_COMMAND, kCmdToggleStatusBar, 0);
     symbols->SetVisible(TRUE);
   }
