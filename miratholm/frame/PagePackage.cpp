@@ -265,7 +265,8 @@ BOOL CPagePackage::Export(const CString& strPath, const std::vector<CString>& fi
       } else if (url.Find("http") >= 0) {
         if (!m_folders.htmlServer.IsEmpty()) url.Replace(m_folders.htmlServer, "[Mirat.HTMLSERVER]");
         withFile = false;
-      } else if (url.Find("module") >= 0) {
+      } else if (url.Find("module") >= 0 && url.Left(7).CompareNoCase("page://") != 0) {
+        // A module link; a page whose path merely holds the word goes with its file.
         prefix = 0;
         withFile = false;
       }
@@ -327,7 +328,13 @@ BOOL CPagePackage::Import(const CString& strPath, const CString& strTargetFolder
     p.ext = ReadInt(f, EntryName("FileExt", i), 0);
     p.linkName = ReadText(f, EntryName("GoxlFileName", i), "");
     if (p.ext == 1 && !p.linkName.IsEmpty() && !IsSafeRelativeName(p.linkName)) ok = FALSE;
-    if (p.kind != kLinkPageFile) continue;
+    if (p.kind != kLinkPageFile) {
+      // Links to resources, web pages and modules carry no bytes; an entry with bytes is a page
+      // file whose name merely holds one of their marker words, and is not to be dropped.
+      DWORD size = 0;
+      if (!f->GetEntrySize(EntryName("FileText", i), &size) || size == 0) continue;
+      p.kind = kLinkPageFile;
+    }
     if (!IsSafeRelativeName(p.name) || !ReadBlob(f, EntryName("FileText", i), p.bytes)) ok = FALSE;
   }
   f->Release();

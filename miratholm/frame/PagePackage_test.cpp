@@ -94,13 +94,17 @@ TEST_F(PagePackageTest, ExportedPagesAndLinksComeBackTheSameOnAnotherDataRoot) {
   const std::string page = Root() + "/User/Page", fav = Root() + "/User/Favorite";
   Write(page + "/a.goxp", "<Page A/>\n");
   Write(page + "/sub/b.goxp", std::string("<Page B\0 binary\xA4\x5C/>\n", 19));
+  // Pages whose names hold a link's marker word are pages all the same, linked or not.
+  Write(page + "/modules/m.goxp", "<Page M/>\n");
   WriteLink(fav + "/mine.goxl", "page://" + std::string(WinPathFromPosix(page + "/a.goxp")));
+  WriteLink(fav + "/mod.goxl", "page://" + std::string(WinPathFromPosix(page + "/modules/m.goxp")));
   WriteLink(fav + "/group/sys.goxl", "page://[Mirat.RCFILE]\\TWQuote.goxp");
   WriteLink(fav + "/web.goxl", "http://quote.example/news.htm");
   const std::string package = m_base + "/pages.goxo";
   CPagePackage exporter(m_folders);
   std::vector<CString> files = {Win(page + "/a.goxp"), Win(page + "/sub/b.goxp"), Win(fav + "/mine.goxl"),
-                                Win(fav + "/group/sys.goxl"), Win(fav + "/web.goxl")};
+                                Win(fav + "/group/sys.goxl"), Win(fav + "/web.goxl"), Win(page + "/modules/m.goxp"),
+                                Win(fav + "/mod.goxl")};
   ASSERT_TRUE(exporter.Export(Win(package), files));
 
   UseRoot("second");
@@ -108,18 +112,21 @@ TEST_F(PagePackageTest, ExportedPagesAndLinksComeBackTheSameOnAnotherDataRoot) {
   CPagePackage importer(m_folders);
   ASSERT_TRUE(importer.Import(Win(package), m_folders.pageFolder));
   // The link's page comes along with it and, its name being taken, lands beside it.
-  EXPECT_EQ((std::set<std::string>{"/a.goxp", "/a(1).goxp", "/sub/b.goxp"}), Files(page2));
+  EXPECT_EQ((std::set<std::string>{"/a.goxp", "/a(1).goxp", "/sub/b.goxp", "/modules/m.goxp", "/modules/m(1).goxp"}),
+            Files(page2));
+  EXPECT_EQ("<Page M/>\n", Read(page2 + "/modules/m(1).goxp"));
   EXPECT_EQ("<Page A/>\n", Read(page2 + "/a.goxp"));
   EXPECT_EQ("<Page A/>\n", Read(page2 + "/a(1).goxp"));
   EXPECT_EQ(std::string("<Page B\0 binary\xA4\x5C/>\n", 19), Read(page2 + "/sub/b.goxp"));
-  EXPECT_EQ((std::set<std::string>{"/mine.goxl", "/group/sys.goxl", "/web.goxl"}), Files(fav2));
+  EXPECT_EQ((std::set<std::string>{"/mine.goxl", "/group/sys.goxl", "/web.goxl", "/mod.goxl"}), Files(fav2));
+  EXPECT_EQ("page://" + std::string(WinPathFromPosix(page2 + "/modules/m(1).goxp")), LinkUrl(fav2 + "/mod.goxl"));
   EXPECT_EQ("page://" + std::string(WinPathFromPosix(page2 + "/a(1).goxp")), LinkUrl(fav2 + "/mine.goxl"));
   EXPECT_EQ("page://[Mirat.RCFILE]\\TWQuote.goxp", LinkUrl(fav2 + "/group/sys.goxl"));
   EXPECT_EQ("http://[Mirat.HTMLSERVER]/news.htm", LinkUrl(fav2 + "/web.goxl"));
 
   // A second import never overwrites: every file takes the next free name.
   ASSERT_TRUE(importer.Import(Win(package), m_folders.pageFolder));
-  EXPECT_EQ(6u, Files(page2).size());
+  EXPECT_EQ(10u, Files(page2).size());
   EXPECT_EQ(1u, Files(page2).count("/a(2).goxp"));
   EXPECT_EQ(1u, Files(fav2).count("/mine(1).goxl"));
 }
@@ -144,6 +151,7 @@ TEST_F(PagePackageTest, HostileOrDamagedPackagesAreRefusedWholeAndWriteNothing) 
       {"forward slash", {{"sub/../../evil.goxp", "E", 0, ""}}, -1},
       {"leading separator", {{"\\evil.goxp", "E", 0, ""}}, -1},
       {"dot component", {{".\\evil.goxp", "E", 0, ""}}, -1},
+      {"marker word traversal", {{"module\\..\\..\\evil.goxp", "E", 0, ""}}, -1},
       {"link traversal", {{"good.goxp", "G", 1, "..\\..\\evil.goxl"}}, -1},
       {"link absolute", {{"good.goxp", "G", 1, "Z:\\tmp\\evil.goxl"}}, -1},
       {"missing page text", {{"good.goxp", "G", 0, ""}, {"second.goxp", nullptr, 0, ""}}, -1},
