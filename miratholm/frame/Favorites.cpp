@@ -30,6 +30,7 @@ namespace {
 constexpr char kSection[] = "BMBar";
 constexpr UINT kIdsSymbolBarNeeded = 62962;
 constexpr UINT kIdsAskDeleteFavoriteGroup = 37463;
+constexpr UINT kIdsSaveBeforeFavorite = 62929;
 constexpr int kTradeDesktopKind = 3;
 constexpr int kMaxTipBytes = 61;
 
@@ -357,8 +358,18 @@ void CMainFrame::OnUpdateFavoriteGroupCommand(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnAddFavorite() {
   CgoxDoc* doc = GetCurrentDoc();
+  if (!doc) return;
+  // A favourite keeps the page's address and opens the page as it was saved: a new page gets an
+  // address by being saved (when the user agrees), a changed one is saved as it is shown.
+  if (doc->IsUntitledPage()) {
+    if (GetCommonHost()->AppMessageBoxId(this, kIdsSaveBeforeFavorite, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return;
+    if (!doc->DoFileSave() || doc->IsUntitledPage()) return;
+  } else if (doc->GetModifiedLevel() > 0) {
+    doc->SetModifiedLevel(1, FALSE, FALSE);
+    if (!doc->DoFileSave()) return;
+  }
   CXTPControlComboBox* combo = GetFavoriteGroupCombo();
-  if (!doc || !combo || (combo->GetCurSel() < 0 && combo->GetCount() == 0)) return;
+  if (!combo || (combo->GetCurSel() < 0 && combo->GetCount() == 0)) return;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
   const CString url = GetDocHost()->CollapseMacros(doc->GetUrlInfo().GetUrl());

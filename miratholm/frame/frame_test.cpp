@@ -41,6 +41,7 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/bookmark/CBMAddDlg.h"
+#include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -2138,6 +2139,59 @@ TEST_F(MainFrameTest, TheFavouritesMenuDeletesTheShownGroupOnlyWhenTheUserAgrees
   }
   second->DestroyWindow();
   first->DestroyWindow();
+  usertest::Pump();
+}
+
+// A new page becomes a favourite only once it is saved: without the user's yes nothing opens;
+// with it the page is saved under the name the user gives and the favourite leads to it.
+TEST_F(MainFrameTest, ANewPageIsSavedBeforeItBecomesAFavourite) {
+  CString file;
+  GetBookmarkFilePath(file);
+  WriteAll(PosixPathFromWin(file), "<?xml version='1.0' encoding='big5' ?>\n<BOOKMARK>"
+           "<CATEGORY Name='Daily'><ITEM Text='d' Url='x'/></CATEGORY></BOOKMARK>\n");
+  DeleteAnswer host;
+  SetCommonHost(&host);
+  struct Uninstall {
+    ~Uninstall() { SetCommonHost(nullptr); }
+  } uninstall;
+  CMainFrame* frame = Make("", 3);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_TRUE(frame->RebuildFavoritesBar(0, TRUE));
+  ASSERT_NE(frame->CreateNewPage("Blank", FALSE), nullptr);
+  CgoxDoc* doc = frame->GetCurrentDoc();
+  ASSERT_TRUE(doc->IsUntitledPage());
+  // The dialogs that come up: the save dialog is given a name, the add dialog is taken as it is.
+  static std::vector<std::string> shown;
+  shown.clear();
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    CWnd* active = CWnd::FromHandlePermanent(::GetActiveWindow());
+    if (auto* save = dynamic_cast<CSavePageAsDlg*>(active)) {
+      shown.push_back("save");
+      save->SetDlgItemText(CPageFileDlg::kName, "Kept For Later");
+      save->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    } else if (auto* add = dynamic_cast<CBMAddDlg*>(active)) {
+      shown.push_back("add");
+      add->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+  });
+  for (int answer : {IDNO, IDCANCEL}) {
+    host.answer = answer;
+    host.asked.clear();
+    frame->SendMessage(WM_COMMAND, kCmdAddFavorite, 0);
+    usertest::Pump();
+    EXPECT_EQ(host.asked, (std::vector<UINT>{62929})) << answer;
+    EXPECT_TRUE(shown.empty()) << answer;
+    EXPECT_TRUE(doc->IsUntitledPage()) << answer;
+  }
+  host.answer = IDYES;
+  frame->SendMessage(WM_COMMAND, kCmdAddFavorite, 0);
+  usertest::Pump();
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(shown, (std::vector<std::string>{"save", "add"}));
+  EXPECT_FALSE(doc->IsUntitledPage());
+  EXPECT_NE(ReadAll(PosixPathFromWin(file)).find("Kept For Later.goxp"), std::string::npos) << ReadAll(PosixPathFromWin(file));
+  frame->DestroyWindow();
   usertest::Pump();
 }
 
