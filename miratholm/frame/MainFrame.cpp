@@ -211,6 +211,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kCmdShowMenuBar, CMainFrame::kCmdShowSymbolBar, OnUpdateSymbolBarCommand)
   // The smaller frame commands (MainFrameCommands2.cpp).
   ON_COMMAND(kCmdFirstMenu1950Page, OnFirstMenu1950Page)
+  ON_COMMAND_RANGE(kCmdStockPageFirst, kCmdStockPageLast, OnStockPage)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdStockPageFirst, kCmdStockPageLast, OnUpdateStockPage)
   ON_COMMAND(kCmdSymbolListEditor, OnSymbolListEditor)
   ON_COMMAND(kCmdTitleListEditor, OnTitleListEditor)
   ON_COMMAND(kCmdFuturesPasswordPage, OnFuturesPasswordPage)

@@ -130,6 +130,8 @@ enum : UINT {
   kCloseAnswerExit = 2,   // the session ends the program and closes every frame itself
   // The frame's commands of the session and the login library (MainFrameCommands2.cpp).
   kCmdFirstMenu1950Page = 6070,    // the first page of the configuration's function 1950
+  kCmdStockPageFirst = 7051,       // 7051-7076: the stock pages of the configuration's group 1104
+  kCmdStockPageLast = 7076,
   kCmdSymbolListEditor = 6410,     // the user's symbol lists
   kCmdTitleListEditor = 6411,      // the quote grids' column-title sets
   kCmdFuturesPasswordPage = 6425,  // the session's futures password page (its command 1936)
@@ -620,6 +622,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void ShowOpenError(UINT nMsgId, LPCSTR szText, int nType);
   // Page, F10 and module 7 and 16 URLs get ";PG," and the active symbol (and "|" list).
   BOOL AppendActiveSymbolToUrl(CString& strUrl);
+  // A stock page's address (7051-7076) for a symbol: macros expanded; an HTTP address gets the
+  // symbol's area and the symbol in place of [MiratSTKPAGE.AREA] and [MiratSTKPAGE.SYMBOL].
+  static CString BuildStockPageUrl(const CString& strTemplate, const CString& strSymbol);
   void SetDesktopStartEntry(int id, const CString& strEntry) { m_startEntries[id] = strEntry; }
   // ---- Recent list ----
   CRecentList& GetRecentList() { return m_recentList; }
@@ -1207,6 +1212,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // ---- Frame commands of the session, the login library and the stock manager
   // (MainFrameCommands2.cpp) ----
   afx_msg void OnFirstMenu1950Page();
+  afx_msg void OnStockPage(UINT nID);
+  afx_msg void OnUpdateStockPage(CCmdUI* pCmdUI);
   afx_msg void OnSymbolListEditor();
   afx_msg void OnTitleListEditor();
   afx_msg void OnFuturesPasswordPage();

@@ -396,6 +396,49 @@ TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
   }
 }
 
+// The stock-page buttons open entry n of the delivered group 1104 (the current page's symbol is
+// added as for every page address); an entry past the group's end opens nothing.
+TEST_F(FrameCommandsTest, StockPagesOpenTheDeliveredGroupsEntries) {
+  MakeFrame();
+  LogIn();
+  frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+  ASSERT_TRUE(frame_->OpenSymbolPage("2330.TW", 1, FALSE));
+  usertest::Pump();
+  const auto address = [&] {
+    auto* view = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+    return view != nullptr && view->GetGoxDoc() != nullptr
+               ? std::string(view->GetGoxDoc()->GetUrlInfo().GetUrl().GetString())
+               : std::string();
+  };
+  ASSERT_NE(address().find("TWTick"), std::string::npos) << address();
+  frame_->SendMessage(WM_COMMAND, kCmdStockPageFirst + 1, 0);
+  usertest::Pump();
+  EXPECT_NE(address().find("TWChart"), std::string::npos) << address();
+  const std::string chart = address();
+  for (UINT id : {UINT(kCmdStockPageFirst + 2), UINT(kCmdStockPageLast)}) {
+    frame_->SendMessage(WM_COMMAND, id, 0);
+    usertest::Pump();
+    EXPECT_EQ(address(), chart) << id;
+  }
+}
+
+// A web stock page names the symbol's area and the symbol; a symbol the quote library does not
+// know (no area to read) leaves both the default area and an empty symbol; other pages are as
+// their macros give them.
+TEST(StockPageUrl, FillsTheAreaAndSymbolOfWebPagesOnly) {
+  const struct {
+    const char* tmpl;
+    const char* symbol;
+    const char* want;
+  } cases[] = {
+      {"http://127.0.0.1/s/[MiratSTKPAGE.AREA]/[MiratSTKPAGE.SYMBOL]", "NOSUCH.TW", "http://127.0.0.1/s/A-CN/"},
+      {"http://127.0.0.1/s/[MiratSTKPAGE.AREA]/[MiratSTKPAGE.SYMBOL]", "", "http://127.0.0.1/s/A-CN/"},
+      {"page://x/[MiratSTKPAGE.SYMBOL]", "2330.TW", "page://x/[MiratSTKPAGE.SYMBOL]"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(CMainFrame::BuildStockPageUrl(c.tmpl, c.symbol).GetString()), c.want) << c.tmpl;
+}
+
 // What a page address hands the outside browser: the web address of an "ohttp"/"ohttps" one, a
 // web address as it stands, and never a file, a program or a mail form.
 TEST_F(FrameCommandsTest, OnlyWebPagesReachTheOutsideBrowser) {
