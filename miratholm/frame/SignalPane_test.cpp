@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/docview/CPageHostWnd.h"
@@ -27,6 +28,10 @@
 #include "platform/display/display.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "sim/peers/SimPeers.h"
+#include "sim/push/PushServer.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 
 namespace {
 
@@ -231,6 +236,84 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   usertest::Pump();
   frame_ = nullptr;
   EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000002.TW"));
+}
+
+// The simulated alert server's sensors fire on the live quotes: the day's alerts of the pane's
+// groups load when it listens, new ones follow, and a refresh of the service gives them again
+// without doubling them.
+TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewOnes) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  CWnd notify;
+  ASSERT_TRUE(notify.CreateEx(0, nullptr, "vorn", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(VornLogin(notify.GetSafeHwnd(), "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
+  ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
+  char key[128] = "";
+  VornGetLoginInfo(4, key, sizeof key);
+  ASSERT_TRUE(InitKelvoSymbolAlertData(nullptr));
+  AlertLoginInfo info;
+  info.str[0] = peers.PushHost().c_str();
+  info.str[4] = key;
+  ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
+  ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
+  sim::PushServer& push = peers.Push();
+  // Earlier today: a new high of TSMC, and an alert of a group the pane does not show.
+  push.PublishAlert("demo", "r1",
+                    R"({"SensorID":"AL000001.TW","SensorName":"創新高","Symbol":"2330.TW","Time":"20240603-90500",)"
+                    R"("Price":583,"PreClose":580,"Msg":"創新高 583.00","TriggerTime":"20240603-90500"})");
+  push.PublishAlert("demo", "r2", R"({"SensorID":"AL000002.TW","Symbol":"2330.TW","Msg":"創新低"})");
+  Apply({"AL000001.TW"}, 2, 1);
+  CSignalUIDataManager& data = pane_->GetDataManager();
+  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 1; }));
+  const CSignalRecordPtr earlier = data.GetSignals().front();
+  EXPECT_EQ(Str(earlier->time), "09:05:00");
+  EXPECT_EQ(Str(earlier->price), "583.00");
+  EXPECT_EQ(earlier->reference, 58000);
+  EXPECT_EQ(Str(earlier->message), ACP("創新高 583.00"));
+
+  // The sensors watch the market: the first look learns, a deal above the day's high fires.
+  src_.Deal(tsmc_, 32400, 58500, 10);
+  push.WatchQuotes(&src_);
+  push.CheckQuotes();
+  push.SetUserSensors("demo", {"AL000001.TW"});
+  src_.Deal(tsmc_, 32460, 58700, 10);
+  push.CheckQuotes();
+  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 2; }));
+  push.WatchQuotes(nullptr);
+  const CSignalRecordPtr fired = data.GetSignals().front();
+  EXPECT_EQ(Str(fired->symbol), "2330.TW");
+  EXPECT_EQ(Str(fired->price), "587.00");
+  EXPECT_EQ(fired->priceValue, 58700);
+  EXPECT_NE(fired->message.Find(ACP("創新高")), -1);
+  // On the ticker with its price and change.
+  const CSignalMarqueeItem* shown = nullptr;
+  CRect strip;
+  pane_->GetTicker().GetClientRect(&strip);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (CMarqueeItem* item : pane_->GetTicker().GetItems(0))
+      if (auto* s = dynamic_cast<CSignalMarqueeItem*>(item); s != nullptr && s->GetRecord() == fired) shown = s;
+    return shown != nullptr && pane_->GetTicker().GetScrollPos() >= -strip.Width() + 900;
+  }));
+  EXPECT_EQ(Str(fired->change), "+7.00");
+  Shot("signal_pane_sensors_ticker.png");
+  Apply({"AL000001.TW"}, 1, 1);
+  EXPECT_EQ(data.GetCount(), 2);
+  Shot("signal_pane_sensors_list.png");
+
+  // The service reads the day again: the pane holds the same two signals once each.
+  IKelvoSymbolAlertData* service = GetIKelvoSymbolAlertData();
+  service->RequestRefresh(0);
+  ASSERT_TRUE(PumpUntil([&] { return service->GetAlertCount(nullptr, 0) == 3 && data.GetCount() == 2; }));
+  usertest::Pump();
+  EXPECT_EQ(data.GetCount(), 2);
+
+  // The pane goes before the service does.
+  frame_->DestroyWindow();
+  usertest::Pump();
+  frame_ = nullptr;
+  FinitKelvoSymbolAlertData();
+  VornFini();
+  notify.DestroyWindow();
 }
 
 TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewest) {

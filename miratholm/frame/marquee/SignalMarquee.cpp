@@ -79,6 +79,14 @@ void CSignalTickerList::KeepNewest(int n) {
   if (n >= 0 && m_signals.size() > static_cast<size_t>(n)) m_signals.resize(static_cast<size_t>(n));
 }
 
+BOOL CSignalTickerList::HasRecordId(const CString& strRecordId) const {
+  if (strRecordId.IsEmpty()) return FALSE;
+  std::lock_guard<std::mutex> lock(m_lock);
+  for (const CSignalRecordPtr& r : m_signals)
+    if (r->recordId == strRecordId) return TRUE;
+  return FALSE;
+}
+
 CSignalRecordPtr CSignalTickerList::GetNextTickerSignal() {
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_signals.empty()) {

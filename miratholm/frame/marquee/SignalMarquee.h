@@ -21,6 +21,7 @@ struct CSignalRecord {
   CString change;   // made from the quote data when empty
   CString message;  // %1, %2, ... stand for the alert's parameters
   CString alertId;
+  CString recordId;  // the alert service's id of the record; empty when it has none
   int reference = 0;
   int priceValue = 0;
   int limitUp = 0;
@@ -57,6 +58,8 @@ class CSignalTickerList : public ISignalTickerSource {
   std::vector<CSignalRecordPtr> GetSignals() const;
   // Only the newest n stay.
   void KeepNewest(int n);
+  // Whether a signal of that record id is in the list (an empty id never is).
+  BOOL HasRecordId(const CString& strRecordId) const;
   // An alert's direction and parameter values (%1 the first).
   void SetAlert(const CString& strAlertId, int nDirection, std::vector<CString> params);
 

@@ -1,6 +1,7 @@
 #include "miratholm/frame/marquee/SignalPane.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -107,6 +108,28 @@ BOOL QuoteOf(const CString& symbol, QuoteSnapshot* pQuote) {
 
 int ValueOrZero(int32_t v) { return v == QUOTE_NOVALUE ? 0 : v; }
 
+// A price of the alert service in the symbol's quote-field integers; 0 for none.
+int ScaledPrice(double v, int decimals) {
+  if (v == kNoAlertNumber || !std::isfinite(v) || decimals < 0 || decimals > 8) return 0;
+  const double scaled = std::round(v * std::pow(10.0, decimals));
+  return scaled > 0 && scaled < 2147483647.0 ? static_cast<int>(scaled) : 0;
+}
+
+// The prices the record lacks from the symbol's quote now, and the price's text.
+void FillFromQuote(CSignalRecord* r) {
+  QuoteSnapshot quote;
+  if (QuoteOf(r->symbol, &quote)) {
+    if (r->priceValue == 0) r->priceValue = ValueOrZero(quote.last);
+    if (r->reference == 0) r->reference = ValueOrZero(quote.reference);
+    if (r->limitUp == 0) r->limitUp = ValueOrZero(quote.upperLimit);
+    if (r->limitDown == 0) r->limitDown = ValueOrZero(quote.lowerLimit);
+  }
+  if (r->priceValue != 0) {
+    const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(r->symbol));
+    CStockAttr::FormatScaled(r->price, r->priceValue, sym ? sym->decimalPt : 0, false);
+  }
+}
+
 }  // namespace
 
 // ---- The data manager ----------------------------------------------------------------------------
@@ -124,9 +147,16 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   std::vector<CString> ids = IdsOf(settings);
   // Each alert's definition gives its direction; the enabled condition of its market the values
   // of its message's placeholders.
+  m_names.clear();
   for (const CString& id : ids) {
     int direction = -1;
-    FindAlertDef(id, &direction, nullptr);
+    // The alert's name: the quote data's (as the quote pane's message column reads it), else
+    // the alert catalogue's, else the id itself.
+    CString name, defName;
+    FindAlertDef(id, &direction, &defName);
+    if (CStaticKey().GetFieldString(id, SF_NAME, name) == QUOTE_NOVALUE || name == "--") name.Empty();
+    if (name.IsEmpty()) name = defName;
+    m_names[id] = name.IsEmpty() ? id : name;
     const int market = MarketOfAlert(id) == 9 ? 8 : MarketOfAlert(id);
     std::vector<CString> params;
     if (settings != nullptr)
@@ -157,20 +187,38 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
 
 void CSignalUIDataManager::Activate(BOOL bOn) {
   bOn = bOn ? TRUE : FALSE;
-  if (m_pAdapter == nullptr || bOn == m_bActive) return;
+  if (bOn == m_bActive) return;
   m_bActive = bOn;
   if (bOn) {
-    if (!m_bListening) m_pAdapter->AddListener(this);
-    m_bListening = TRUE;
-    if (!m_ids.empty()) m_pAdapter->Subscribe(m_ids, m_ids.front());
-  } else {
+    if (m_pAdapter != nullptr) {
+      if (!m_bListening) m_pAdapter->AddListener(this);
+      m_bListening = TRUE;
+      if (!m_ids.empty()) m_pAdapter->Subscribe(m_ids, m_ids.front());
+    }
+    // The service exists from the login on; the day's alerts of the groups load from it.
+    if (IKelvoSymbolAlertData* alerts = GetIKelvoSymbolAlertData(); alerts != nullptr && !m_ids.empty()) {
+      alerts->AddListener(this);
+      m_pAlerts = alerts;
+      m_nHistory = alerts->RequestHistory(this);
+    }
+    return;
+  }
+  if (m_pAdapter != nullptr) {
     if (!m_ids.empty()) m_pAdapter->Unsubscribe(m_ids);
     // After it returns the adapter calls this manager no more.
     if (m_bListening) m_pAdapter->RemoveListener(this);
     m_bListening = FALSE;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_arrived.clear();
   }
+  // A service that ended (Finit) calls nobody any more.
+  if (m_pAlerts != nullptr && m_pAlerts == GetIKelvoSymbolAlertData()) {
+    m_pAlerts->CancelHistory(m_nHistory);
+    m_pAlerts->RemoveListener(this);
+  }
+  m_pAlerts = nullptr;
+  m_nHistory = 0;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_arrived.clear();
+  m_arrivedAlerts.clear();
 }
 
 void CSignalUIDataManager::OnDestroy() {
@@ -178,6 +226,7 @@ void CSignalUIDataManager::OnDestroy() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_hNotify = nullptr;
   m_arrived.clear();
+  m_arrivedAlerts.clear();
 }
 
 void CSignalUIDataManager::PostLocked(UINT nMsg) {
@@ -189,7 +238,7 @@ void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::sh
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_wanted.count(alertID) == 0) return;
   // One message for a burst: the pane takes everything waiting when it comes.
-  const bool wasEmpty = m_arrived.empty();
+  const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
   for (const std::shared_ptr<CSignalItem>& item : *items)
     if (item && !item->symbol.IsEmpty()) m_arrived.push_back(item);
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
@@ -201,45 +250,98 @@ void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::sh
 void CSignalUIDataManager::DoSunrise() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_arrived.clear();
+  m_arrivedAlerts.clear();
   PostLocked(kMsgSignalsReset);
 }
 
-CSignalRecordPtr CSignalUIDataManager::RecordOfItem(const CSignalItem& item) {
+void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
+  if (!item || item->symbol.IsEmpty()) return;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_wanted.count(item->sensorId) == 0) return;
+  const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
+  m_arrivedAlerts.push_back(item);
+  if (m_arrivedAlerts.size() > static_cast<size_t>(kKeptSignals)) m_arrivedAlerts.erase(m_arrivedAlerts.begin());
+  if (wasEmpty) PostLocked(kMsgSignalsArrived);
+}
+
+void CSignalUIDataManager::OnReset() {
+  // The service's alerts are gone (a new day, a refresh, a logout); a refresh gives them again.
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_arrived.clear();
+  m_arrivedAlerts.clear();
+  PostLocked(kMsgSignalsReset);
+}
+
+void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
+  if (id == 0 || id != m_nHistory) return;
+  m_nHistory = 0;
+  std::set<CString> wanted;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    wanted = m_wanted;
+  }
+  // Newest last: each goes to the head in turn.
+  int added = 0;
+  for (const AlertItemPtr& item : items)
+    if (item && !item->symbol.IsEmpty() && wanted.count(item->sensorId) != 0) {
+      AddRecord(RecordOfAlert(*item));
+      ++added;
+    }
+  m_list.KeepNewest(kKeptSignals);
+  if (added > 0 && m_hNotify != nullptr) ::PostMessageA(m_hNotify, kMsgSignalsArrived, 0, 0);
+}
+
+void CSignalUIDataManager::AddRecord(CSignalRecordPtr record) {
+  if (record && !m_list.HasRecordId(record->recordId)) m_list.AddSignal(std::move(record));
+}
+
+CString CSignalUIDataManager::AlertName(const CString& id) const {
+  auto it = m_names.find(id);
+  return it != m_names.end() ? it->second : id;
+}
+
+CSignalRecordPtr CSignalUIDataManager::RecordOfItem(const CSignalItem& item) const {
   auto r = std::make_shared<CSignalRecord>();
   if (item.time >= 0 && item.time < 24 * 3600)
     r->time.Format("%02d:%02d:%02d", item.time / 3600, item.time / 60 % 60, item.time % 60);
   r->symbol = item.symbol;
   r->alertId = item.alertID;
-  // The quote of the moment the signal is shown: its price, the reference and the limits.
-  QuoteSnapshot quote;
-  if (QuoteOf(item.symbol, &quote)) {
-    r->priceValue = ValueOrZero(quote.last);
-    r->reference = ValueOrZero(quote.reference);
-    r->limitUp = ValueOrZero(quote.upperLimit);
-    r->limitDown = ValueOrZero(quote.lowerLimit);
-  }
-  if (r->priceValue != 0) {
-    const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(item.symbol));
-    CStockAttr::FormatScaled(r->price, r->priceValue, sym ? sym->decimalPt : 0, false);
-  }
-  // The alert's name is its message: the quote data's (as the quote pane's message column
-  // reads it), else the alert catalogue's, else the id itself.
-  CString name;
-  if (CStaticKey().GetFieldString(item.alertID, SF_NAME, name) == QUOTE_NOVALUE || name == "--") name.Empty();
-  if (name.IsEmpty()) FindAlertDef(item.alertID, nullptr, &name);
-  r->message = name.IsEmpty() ? item.alertID : name;
+  FillFromQuote(r.get());
+  r->message = AlertName(item.alertID);
+  return r;
+}
+
+CSignalRecordPtr CSignalUIDataManager::RecordOfAlert(const KelvoSymbolAlertCenterDataItem& item) const {
+  auto r = std::make_shared<CSignalRecord>();
+  const int hhmmss = item.triggerTime > 0 ? item.triggerTime : item.time;
+  if (hhmmss >= 0 && hhmmss < 240000 && hhmmss % 100 < 60 && hhmmss / 100 % 100 < 60)
+    r->time.Format("%02d:%02d:%02d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+  r->symbol = item.symbol;
+  r->alertId = item.sensorId;
+  r->recordId = item.recordId;
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(item.symbol));
+  const int decimals = sym ? sym->decimalPt : 0;
+  r->priceValue = ScaledPrice(item.price, decimals);
+  r->reference = ScaledPrice(item.previousClose, decimals);
+  r->limitUp = ScaledPrice(item.upperLimit, decimals);
+  r->limitDown = ScaledPrice(item.lowerLimit, decimals);
+  FillFromQuote(r.get());
+  r->message = item.message.IsEmpty() ? AlertName(item.sensorId) : item.message;
   return r;
 }
 
 int CSignalUIDataManager::TakeArrived() {
   std::vector<std::shared_ptr<CSignalItem>> arrived;
+  std::vector<AlertItemPtr> alerts;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     arrived.swap(m_arrived);
+    alerts.swap(m_arrivedAlerts);
   }
-  for (const std::shared_ptr<CSignalItem>& item : arrived) m_list.AddSignal(RecordOfItem(*item));
+  for (const std::shared_ptr<CSignalItem>& item : arrived) AddRecord(RecordOfItem(*item));
+  for (const AlertItemPtr& item : alerts) AddRecord(RecordOfAlert(*item));
   m_list.KeepNewest(kKeptSignals);
-  return static_cast<int>(arrived.size());
+  return static_cast<int>(arrived.size() + alerts.size());
 }
 
 void CSignalUIDataManager::Clear() { m_list.Clear(); }
@@ -511,7 +613,9 @@ void CSignalPaneWnd::RestartDisplays() {
 }
 
 LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
-  if (m_data.TakeArrived() > 0) RepaintAll();
+  // The day's alerts may have come in already: repaint either way.
+  m_data.TakeArrived();
+  RepaintAll();
   return 0;
 }
 
@@ -656,8 +760,8 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   if (settings->GetFontSize() != oldSize || settings->GetTextFontFace() != oldText || settings->GetDigitFontFace() != oldDigit) {
     ResolveFonts();
     m_listWnd.Relayout();
-    m_ticker.Remeasure();
   }
+  m_ticker.Remeasure();
   m_ticker.UpdateSpeed();
   RelayoutClient();
   ShowDisplay();

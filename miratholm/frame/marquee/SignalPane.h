@@ -1,16 +1,19 @@
 // The signal pane (pane mode 8): the strategy and alert signals of the alert groups its settings
 // name ("AlertID"), as a list (type 1, newest on top) or as the signal marquee filling the pane
 // (type 2). The signals come through its data manager, which listens to the process's signal
-// call-back adapter for those groups: the adapter's records arrive on the quote library's thread,
-// wait in the manager and become signal records on the pane's thread (the symbol's price,
-// reference and limits read from the quote data there, the alert's name as the message). The
-// list and the ticker read the same records (the ticker the first 50 in turn).
+// call-back adapter for those groups (the quote library's symbol-alert records) and to the
+// symbol-alert data service (the alert server's sensors of those alert ids): what arrives on
+// their threads waits in the manager and becomes signal records on the pane's thread (prices
+// from the alert or the quote data, the alert's message or name). The list and the ticker read
+// the same records (the ticker the first 50 in turn).
 #pragma once
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "miratholm/frame/marquee/SignalMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
@@ -24,7 +27,7 @@ class CSignalModeData;
 inline constexpr UINT kMsgSignalsArrived = 0x65D;
 inline constexpr UINT kMsgSignalsReset = 0x65A;
 
-class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener {
+class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
  public:
   // The newest signals kept for the list and the ticker; older ones leave. A burst larger than
   // that keeps its newest records only.
@@ -37,14 +40,15 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
 
   // The window told of new signals and of a new day.
   void SetNotifyWindow(HWND hWnd);
-  // The alert groups of the settings, each with the direction of its definition in the alert
-  // catalogue and the values of its market's condition; while active, new groups are subscribed
-  // in place of the old ones and the list starts again. TRUE when the groups changed.
+  // The alert groups of the settings, each with its name, the direction of its definition in
+  // the alert catalogue and the values of its market's condition; while active, new groups are
+  // subscribed in place of the old ones and the list starts again. TRUE when the groups changed.
   BOOL SetModeData(CSignalModeData* settings);
-  // Listening and subscribing (1) or neither (0).
+  // Listening (1: to the signal call-back adapter for the groups, and to the symbol-alert data
+  // service when there is one, whose day's alerts of the groups then load) or not (0).
   void Activate(BOOL bOn);
   BOOL IsActive() const { return m_bActive; }
-  // Ends the work: no more calls from the adapter once it returns.
+  // Ends the work: no more calls from the adapter or the service once it returns.
   void OnDestroy();
   // The waiting signals become records at the head of the list (the pane's thread); their number.
   int TakeArrived();
@@ -60,26 +64,40 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   void ExpandMessage(const CSignalRecord& record, CString* pMessage) override;
   int GetAlertDirection(const CString& strAlertId) override;
 
-  // ---- The adapter's thread ----
+  // ---- The adapter's and the service's threads ----
   void OnSignalCallBack(const CString& alertID, int count, std::shared_ptr<CSignalItemList> items) override;
   void DoSunrise() override;
+  void OnAlertItem(const AlertItemPtr& item) override;
+  void OnNotify(int) override {}
+  void OnReset() override;
+  // The day's alerts (the UI thread).
+  void OnHistory(int id, const std::vector<AlertItemPtr>& items) override;
 
-  // A signal as the pane shows it: the time of day, the symbol with the quote's price,
-  // reference and limits, the alert's name (from the quote data or the alert catalogue, else
-  // its id) as the message.
-  static CSignalRecordPtr RecordOfItem(const CSignalItem& item);
+  // A record of the quote library: the time of day, the symbol with the quote's price,
+  // reference and limits, the alert's name as the message.
+  CSignalRecordPtr RecordOfItem(const CSignalItem& item) const;
+  // An alert of the service: its trigger time, prices (the quote's where it has none) and
+  // message (the alert's name when it has none), its record id.
+  CSignalRecordPtr RecordOfAlert(const KelvoSymbolAlertCenterDataItem& item) const;
 
  private:
   void PostLocked(UINT nMsg);
+  // The record at the head of the list unless the list holds its record id already.
+  void AddRecord(CSignalRecordPtr record);
+  CString AlertName(const CString& id) const;
 
   CSignalCallBackDataAdapter* m_pAdapter;
   CSignalTickerList m_list;
   std::vector<CString> m_ids;
+  std::map<CString, CString> m_names;  // by alert id
   BOOL m_bActive = FALSE;
   BOOL m_bListening = FALSE;
-  std::mutex m_mutex;  // guards what the adapter's thread touches below
+  IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to
+  int m_nHistory = 0;                          // the day's alerts asked for
+  std::mutex m_mutex;  // guards what the other threads touch below
   std::set<CString> m_wanted;
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
+  std::vector<AlertItemPtr> m_arrivedAlerts;
   HWND m_hNotify = nullptr;
 };
 
