@@ -66,12 +66,13 @@ class TestCatalogue : public IAlertCatalogue {
     *count = 0;
     if (market != 1 || kind != 21) return FALSE;
     const CAlertDefRecord all[] = {Def(1, "AL000001.TW", "New high", 0), Def(1, "AL000002.TW", "New low", 1),
-                                   Def(1, "AL000003.TW", "Burst", 2)};
+                                   Def(1, "AL000003.TW", "Burst", burstClass)};
     *records = new CAlertDefRecord[3];
     std::copy(std::begin(all), std::end(all), *records);
     *count = 3;
     return TRUE;
   }
+  short burstClass = 2;
 };
 
 class SignalPaneTest : public usertest::UserTest {
@@ -214,6 +215,15 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   EXPECT_TRUE(pane_->GetList().IsWindowVisible());
   EXPECT_FALSE(ticker.IsWindowVisible());
   Shot("signal_pane_list.png");
+
+  // The alert groups' list notice reads the definitions again (another notice does not).
+  catalogue_.burstClass = 1;
+  std::vector<char> notice(128, 0);
+  for (int code : {18, 26}) {
+    std::memcpy(notice.data() + 72, &code, sizeof code);
+    pane_->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice.data()));
+    EXPECT_EQ(pane_->GetAlertColor("AL000003.TW"), scheme->GetColor(code == 26 ? 29 : 27)) << code;
+  }
 
   // A refresh starts the strip again; a new day empties the list.
   Apply({"AL000001.TW", "AL000003.TW"}, 2, 3);
