@@ -14,6 +14,7 @@ namespace {
 constexpr UINT kIdsSheetCaption = 36071;
 constexpr UINT kIdsSeparatorRow = 36072;
 constexpr UINT kIdPageKeyFirst = 1105;  // hidden buttons: Alt+A and Alt+B choose the pages
+constexpr UINT kIdMovePictures = 55;  // 16 x 16 cells; 3 the up arrow, 4 the down arrow
 
 // The toolbar button table: command id and kind (1 plain, 2 group head, 3 group member).
 struct ToolButtonRow {
@@ -182,6 +183,8 @@ void CToolbarButtonsPage::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
   DDX_Control(pDX, kIdAvailable, m_available);
   DDX_Control(pDX, kIdChosen, m_chosen);
+  DDX_Control(pDX, kIdUp, m_up);
+  DDX_Control(pDX, kIdDown, m_down);
   DDX_Radio(pDX, kIdFirstCaptionMode, m_nCaptionMode);
   if (pDX->m_bSaveAndValidate) {
     m_ids = m_chosen.GetIds();
@@ -206,6 +209,11 @@ BOOL CToolbarButtonsPage::OnInitDialog() {
   }
   if (m_available.GetCount() > 0) m_available.SetCurSel(0);
   if (m_chosen.GetCount() > 0) m_chosen.SetCurSel(0);
+  // The arrows of the settings pages' move buttons, before their captions.
+  for (CGoxIconButton* button : {&m_up, &m_down}) {
+    button->SetBitmap(kIdMovePictures, 16, 16, button == &m_up ? 3 : 4, RGB(192, 192, 192));
+    button->SetDisplayStyle(1);
+  }
   // The lists show each button as the frame's bars draw it; the view-mode buttons by their row
   // text alone, the symbol groups' heads with their icons even when no bar holds them.
   for (CToolbarButtonList* list : {&m_available, &m_chosen})

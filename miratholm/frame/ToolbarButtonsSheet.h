@@ -7,6 +7,7 @@
 #pragma once
 #include <vector>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CListBox.h"
 #include "platform/mfc/CPropertyPage.h"
@@ -84,6 +85,7 @@ class CToolbarButtonsPage : public CPropertyPage {
   const std::vector<UINT>* m_pMaster = nullptr;
   CToolbarButtonList m_available;
   CToolbarButtonList m_chosen;
+  CGoxIconButton m_up, m_down;
 };
 
 class CToolbarButtonsSheet : public CPropertySheet {
