@@ -936,6 +936,30 @@ TEST_F(FrameAccessorsTest, DesktopsOpenTheirPagesWhileTheShownDesktopStays) {
   EXPECT_EQ(x + "|" + y, CString("first|second"));
 }
 
+// A new login with the report service opens that login's home page on the report desktop,
+// which the user does not see: the shown desktop stays.
+TEST_F(FrameAccessorsTest, ANewLoginOpensTheReportHomePageBehindTheShownDesktop) {
+  MakeStockMgr();
+  LogIn();
+  host_.runMode = 1;
+  MakeFrame();
+  // The demo's report home is a web page, which no page shows: a blank page takes its place.
+  CString home;
+  ASSERT_TRUE(CMainFrame::GetChangePwdFuncUrl(home));
+  ASSERT_EQ(home.Left(7), CString("http://"));
+  frame_->FollowLoginState(TRUE);
+  ASSERT_TRUE(frame_->OpenUrlInDesktop(kReportDesktopId, kTickPageUrl, 0));
+  ASSERT_EQ(DesktopUrl(kReportDesktopId), CString(kTickPageUrl));
+  ASSERT_TRUE(frame_->OpenUrlInDesktop(1, kChartPageUrl, 0));
+  ASSERT_EQ(frame_->SwitchDesktop(1, FALSE, FALSE), 1);
+  frame_->FollowLoginState(FALSE);
+  ASSERT_EQ(frame_->SwitchDesktop(1, FALSE, FALSE), 1);
+  frame_->FollowLoginState(TRUE);
+  EXPECT_EQ(DesktopUrl(kReportDesktopId), CString(BuildBlankPageUrl()));
+  EXPECT_EQ(frame_->GetActiveDesktopID(), 1);
+  EXPECT_EQ(DesktopUrl(1), CString(kChartPageUrl));
+}
+
 TEST_F(FrameAccessorsTest, TheSymbolEntryTextIsTheShownBoxsTrimmedText) {
   MakeFrame();
   auto* bar = dynamic_cast<CGoxToolBar*>(frame_->GetSymbolToolBar());
