@@ -841,6 +841,9 @@ TEST_F(FrameAccessorsTest, SymbolListChoosersFollowThePaneAndHandItTheChosenList
   CSymbolGroupSelector* a = first->GetGroupSelector();
   CSymbolGroupSelector* b = second->GetGroupSelector();
   ASSERT_TRUE(a != nullptr && b != nullptr);
+  ASSERT_EQ(a->GetCategoryCombo()->GetCount(), 0);
+  frame_->UpdateIdleUI(FALSE);
+  EXPECT_GE(a->GetCategoryCombo()->GetCount(), 1) << "new choosers follow the quote pane at the idle update";
   const CListID beta(1, "L2"), unknown(1, "L9"), symbols(5, "2330.TW"), group(2, "G1,S1");
   const struct {
     int mode;

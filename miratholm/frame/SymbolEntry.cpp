@@ -398,7 +398,11 @@ void CMainFrame::FollowActivePaneInSymbolCombos() {
   CPaneFrame* pane = ActivePageAndPane(this, &page);
   if (page == nullptr) return;
   CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
-  if (pane != m_pSyncedPane || (set != nullptr ? set->GetMode() : 0) != m_nSyncedMode) SyncSymbolCombos();
+  BOOL changed = pane != m_pSyncedPane || (set != nullptr ? set->GetMode() : 0) != m_nSyncedMode;
+  // A chooser made since (a toolbar given the group) has not been set yet.
+  for (int slot = 0; slot < kChooserSlots && !changed; ++slot)
+    if (CGoxToolBar* bar = ChooserBar(this, slot)) changed = bar->GetGroupSelector()->GetPaneKind() != m_nSyncedMode;
+  if (changed) SyncSymbolCombos();
 }
 
 void CMainFrame::SyncSymbolCombos() {
