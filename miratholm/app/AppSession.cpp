@@ -93,6 +93,9 @@ BOOL CAppSessionHost::RunLoginDataRefresh(CWnd* parent) { return RefreshQuoteBas
 
 void CAppSessionHost::OnLoginApplied() {
   if (!m_frames) return;
+  // A login while the frames stand (a login again): the first frame shows the login's notice.
+  if (!m_frames->MainFrames().empty())
+    ::PostMessageA(m_frames->MainFrames().front(), kMsgFrameAction, kFrameActionNotice, 0);
   m_frames->AttachAlertLibraries();
   // The plug-ins' listeners hear that the account is logged in.
   if (CPluginAppService* service = m_frames->AppService()) service->NotifyAccountState(0);

@@ -7,6 +7,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
@@ -119,7 +120,10 @@ BOOL CFrameMgr::CreateMainFrames(int count) {
   count = std::clamp(count, 1, FrameLimit());
   for (int i = 0; i < count; ++i)
     if (!CreateMainFrame()) break;
-  return m_frames.empty() ? FALSE : TRUE;
+  if (m_frames.empty()) return FALSE;
+  // The login came before the frames: the first of them shows the login's notice.
+  if (VornIsLogin()) ::PostMessageA(m_frames.front(), kMsgFrameAction, kFrameActionNotice, 0);
+  return TRUE;
 }
 
 HWND CFrameMgr::CreateMainFrame(int openMode, HWND copyFrom) {

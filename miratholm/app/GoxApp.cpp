@@ -29,6 +29,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
+#include "miratholm/docview/CNoticeBar.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -191,6 +192,10 @@ BOOL CgoxApp::InitInstance() {
   m_id.programFolder = WinPathFromPosix(m_paths.GetRoot());
   const int crashRecords = InitCrashReports(m_id.programFolder);
   SetAppRegistryNames((m_id.company + "\\" + m_id.product).c_str(), m_id.edition.c_str());
+  // The notice bar keeps its settings where the program's other per-user values are.
+  CNoticeBar::SetRegistryOpener([](REGSAM access) -> std::unique_ptr<CXTRegistryManager> {
+    return std::make_unique<CAppRegistryManager>(HKEY_CURRENT_USER, access);
+  });
   m_config.Read(m_paths.GetIniFile());
   // The edition's language: its version library's strings become the program's.
   m_resources = SelectVersionLibrary(m_config.lang, &m_region, &m_locale);

@@ -60,6 +60,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
   ON_UPDATE_COMMAND_UI(kIdStatusClock, OnUpdateClockPane)
   ON_COMMAND(kCmdSystemParameters, OnSystemParameters)
+  ON_COMMAND(kCmdSettingsChanged, OnSettingsChanged)
   ON_MESSAGE(kMsgSymbolSearchDone, OnSearchDone)
   ON_COMMAND_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnDesktopCommand)
   ON_COMMAND_RANGE(kCmdFirstColorSet, kCmdLastColorSet, OnColorSet)
@@ -322,6 +323,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;
+  if (!CreateNoticeBar()) return -1;
   if (!CreateAlertBar()) return -1;
   if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
   m_wndStatusBar.SetClock(GetClockTime());
@@ -547,6 +549,7 @@ void CMainFrame::OnDestroy() {
   }
   DestroyAlertBar();
   DestroyNewsArticle();
+  DestroyNoticeBar();
   CloseDesktops();
   DetachStockMgrNotices();
   DestroyDesktopHtmlCtrls();

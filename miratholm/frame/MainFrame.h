@@ -31,6 +31,7 @@
 
 class CAlertInspectBar;
 class CNewsArticleHtml;
+class CNoticeBar;
 class CgoxDoc;
 class CgoxDocTemplate;
 class CGoxHtmlCtrl;
@@ -69,6 +70,7 @@ enum : UINT {
   kCmdExit = 57665,           // ID_APP_EXIT
   kCmdToggleStatusBar = 59393,
   kCmdSystemParameters = 6418,
+  kCmdSettingsChanged = 9253,  // the frame manager's: the settings changed
   // The session window's dialogs, shown by the session window itself: the log viewer, the
   // quote and trade communication logs and the history-download scheduler.
   kCmdSessionLogViewer = 1923,
@@ -224,9 +226,10 @@ enum : UINT {
   kMsgShowFavoriteGroup = 0x5C7,  // to the frame itself: the favourites bar shows group wParam
   // The order channel: wParam a code, lParam what the code says.
   kMsgOrder = 0x537,
-  // Frame actions (wParam): 1 the help pane for the document kind, 2 the bar layout loaded
-  // again, 3 the full-screen mode of the last close.
+  // Frame actions (wParam): 0 the login's notice, 1 the help pane for the document kind, 2 the
+  // bar layout loaded again, 3 the full-screen mode of the last close.
   kMsgFrameAction = 0x5B1,
+  kFrameActionNotice = 0,
   kFrameActionHelpPane = 1,
   kFrameActionReloadBars = 2,
   kFrameActionDisplayMode = 3,
@@ -930,6 +933,17 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // FALSE when the window cannot be made or its save dialog is open.
   BOOL ShowNewsArticle(const void* pHeader, const CString* pExtra);
   void DestroyNewsArticle();
+  // ---- Notice bar (floating, made with the frame, NoticeBarHost.cpp) ----
+  CNoticeBar* GetNoticeBar() { return m_pNoticeBar; }
+  // Hides the notice bar when it has a window.
+  void HideNoticeBar();
+  // Shows the login's notice ("Notice" and "NoticeCookie" of the trade connection module) in
+  // the notice bar; FALSE when the login has none or the bar shows nothing.
+  BOOL ShowLoginNotice();
+  // The floating bars reload their colours (the settings changed).
+  void RefreshFloatingBars();
+  // Command 9253: the settings changed.
+  afx_msg void OnSettingsChanged();
   // ---- Favourites bar ----
   // Reads "Visible" and "LastGroup" (section "BMBar") and rebuilds the bar (also for 0x5C6).
   BOOL CreateFavoritesBar();
@@ -1350,6 +1364,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void RestoreDrawToolAfterDesktopSwitch(int nRemembered);
   CAlertInspectBar* m_pAlertBar = nullptr;
   CNewsArticleHtml* m_pNewsArticle = nullptr;
+  CNoticeBar* m_pNoticeBar = nullptr;
+  BOOL CreateNoticeBar();
+  void DestroyNoticeBar();
   afx_msg LRESULT OnShowNewsArticle(WPARAM wParam, LPARAM lParam);
 
  public:

@@ -1,5 +1,6 @@
 // The main frame's first show, the frame actions other parts of the program ask of it (0x5B1),
-// and what a trade service's login or logout changes in the frame: its menus and the kept bars.
+// a settings change (9253), and what a trade service's login or logout changes in the frame: its
+// menus and the kept bars.
 #include <cstdlib>
 #include <cstring>
 
@@ -180,6 +181,9 @@ BOOL CMainFrame::CloseEndsPrintPreview() {
 
 LRESULT CMainFrame::OnFrameAction(WPARAM wParam, LPARAM) {
   switch (wParam) {
+    case kFrameActionNotice:
+      ShowLoginNotice();
+      break;
     case kFrameActionHelpPane:
       ShowHelpPaneForDocType();
       break;
@@ -194,6 +198,13 @@ LRESULT CMainFrame::OnFrameAction(WPARAM wParam, LPARAM) {
       break;
   }
   return 1;
+}
+
+void CMainFrame::OnSettingsChanged() {
+  LoadFrameAccelerators();
+  // Full screen shows none of the user's arrangement: there is nothing of it to keep then.
+  if (m_nFullScreenMode == 0) SaveBarState();
+  RefreshFloatingBars();
 }
 
 // ---- Menus after a trade login ------------------------------------------------------------------

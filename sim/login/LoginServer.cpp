@@ -1,6 +1,7 @@
 #include "sim/login/LoginServer.h"
 
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -76,6 +77,20 @@ std::string NewKey() {
   return out;
 }
 
+// Which notice a page is: the first 16 hex digits of its SHA-256, so a changed page has another.
+std::string NoticeCookieOf(const std::string& html) {
+  if (html.empty()) return std::string();
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(html.data()), html.size(), digest);
+  static const char* d = "0123456789abcdef";
+  std::string out = "N";
+  for (int i = 0; i < 8; ++i) {
+    out += d[digest[i] >> 4];
+    out += d[digest[i] & 15];
+  }
+  return out;
+}
+
 }  // namespace
 
 struct LoginServer::Impl {
@@ -100,6 +115,7 @@ struct LoginServer::Impl {
   std::function<void(const std::string&, const std::string&)> sink;
   bool stopping = false;
   int logins = 0;
+  std::string noticeHtml, noticeCookie;
 
   void Log(const std::string& line) {
     log.push_back(line);
@@ -125,6 +141,7 @@ struct LoginServer::Impl {
     }
     std::string path = req.target.substr(0, req.target.find('?'));
     if (config.reportService && path.rfind("/TDS/", 0) == 0) return reports.Handle(req);
+    if (req.method == "GET" && path == "/vornsvr/notice") return NoticePage();
     if (req.method != "POST" || path.rfind("/vornsvr/", 0) != 0) {
       HttpResponse r;
       r.status = 404;
@@ -221,6 +238,19 @@ struct LoginServer::Impl {
     return CodeAnswer(0);
   }
 
+  HttpResponse NoticePage() {
+    std::lock_guard<std::mutex> lock(mu);
+    HttpResponse r;
+    if (noticeHtml.empty()) {
+      r.status = 404;
+      r.reason = "Not Found";
+      return r;
+    }
+    r.headers.push_back({"Content-Type", "text/html; charset=utf-8"});
+    r.body = noticeHtml;
+    return r;
+  }
+
   HttpResponse Login(std::map<std::string, std::string>& form) {
     const std::string& name = form["user"];
     std::unique_lock<std::mutex> lock(mu);
@@ -263,6 +293,7 @@ struct LoginServer::Impl {
     ++logins;
     Log("login " + name);
     cv.notify_all();
+    const std::string cookie = noticeCookie;
     lock.unlock();
 
     pugi::xml_document doc;
@@ -288,6 +319,14 @@ struct LoginServer::Impl {
       pugi::xml_node e = data.append_child("Extra");
       e.append_attribute("Name") = k.c_str();
       e.text() = v.c_str();
+    }
+    if (!cookie.empty()) {
+      const std::string url = "http://127.0.0.1:" + std::to_string(http.Port()) + "/vornsvr/notice";
+      for (const auto& [k, v] : {std::pair<const char*, std::string>{"Notice", url}, {"NoticeCookie", cookie}}) {
+        pugi::xml_node e = data.append_child("Extra");
+        e.append_attribute("Name") = k;
+        e.text() = v.c_str();
+      }
     }
     for (const auto& [k, v] : user->items) {
       static const int kNamed[] = {0, 1, 2, 3, 4, 6, 7, 9, 13, 14};
@@ -375,7 +414,10 @@ struct LoginServer::Impl {
   }
 };
 
-LoginServer::LoginServer(LoginServerConfig config) : impl_(new Impl) { impl_->config = std::move(config); }
+LoginServer::LoginServer(LoginServerConfig config) : impl_(new Impl) {
+  impl_->config = std::move(config);
+  SetNotice(impl_->config.noticeHtml);
+}
 
 LoginServer::~LoginServer() { Stop(); }
 
@@ -472,6 +514,17 @@ void LoginServer::NotifyVersion(const std::vector<LoginUpdateItem>& items) {
   for (auto& [k, s] : impl_->sessions)
     if (!s.ending) impl_->Queue(s, {5, 0, 0, std::string()});
   impl_->cv.notify_all();
+}
+
+void LoginServer::SetNotice(const std::string& html) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->noticeHtml = html;
+  impl_->noticeCookie = NoticeCookieOf(html);
+}
+
+std::string LoginServer::NoticeCookie() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->noticeCookie;
 }
 
 void LoginServer::SetUpdateList(const std::vector<LoginUpdateItem>& items) {

@@ -17,6 +17,9 @@
 //                     of an expired password). Code 0, 1 user or old password wrong, 2 locked,
 //                     6 new password refused.
 //   <prefix>/update   the update list (/Update/Item Name/Entry Name, Version, Url, Desc).
+//   <prefix>/notice   (GET) the server's notice page, while it has one (404 otherwise). A login
+//                     answer then names it: extra values "Notice" (the page's address) and
+//                     "NoticeCookie" (which notice it is: a changed page has another).
 // The order-routing report service (ReportService) answers under "/TDS/"; the demo user's login
 // answer names it (Drix element: branch, title and Server "127.0.0.1:PORT\TDS"; no message channels).
 // The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
@@ -68,6 +71,7 @@ struct LoginServerConfig {
   int slowMs = 2000;       // delay of the Slow fault
   int hashIterations = 10000;
   bool reportService = true;  // the report service under "/TDS/"; the demo user's login names it
+  std::string noticeHtml;     // the notice page (UTF-8 HTML); empty: no notice
 };
 
 class LoginServer {
@@ -100,6 +104,9 @@ class LoginServer {
   // A version-update notice to every session (type 5) with the list the update page answers.
   void NotifyVersion(const std::vector<LoginUpdateItem>& items);
   void SetUpdateList(const std::vector<LoginUpdateItem>& items);
+  // The notice page later logins name ("" none); its cookie is made from its text.
+  void SetNotice(const std::string& html);
+  std::string NoticeCookie() const;  // "" without a notice
 
   // The user of a live session whose quote key (login item 4) is key; "" when none.
   std::string UserOfQuoteKey(const std::string& key) const;

@@ -22,6 +22,8 @@ namespace sim {
 
 namespace {
 const char kConfigFile[] = "/login/UserConfig.xml";
+const char kNoticeFile[] = "/login/Notice.html";
+constexpr size_t kMaxNoticeBytes = 64 * 1024;
 }  // namespace
 
 SimPeers::SimPeers(SimPeersConfig config) : config_(std::move(config)) {}
@@ -81,6 +83,12 @@ bool SimPeers::Start() {
   std::string xml = text.str();
   if (xml.rfind("<?xml", 0) == 0) xml = xml.substr(xml.find("?>") + 2);  // the answer holds the element only
   lc.configXml = xml;
+  // The login server's notice page, when the resources hold one (none is no fault).
+  if (std::ifstream notice(FindResource(kNoticeFile), std::ios::binary); notice) {
+    std::stringstream page;
+    page << notice.rdbuf();
+    if (page.str().size() <= kMaxNoticeBytes) lc.noticeHtml = page.str();
+  }
   login_ = std::make_unique<LoginServer>(lc);
   BrokerageConfig bc;
   bc.keysFile = config_.keysFile;

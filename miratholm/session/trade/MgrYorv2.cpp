@@ -7,6 +7,7 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
@@ -247,6 +248,17 @@ void CMgrYorv2::TradeConnState(int i, int state, BOOL bForce) {
   // A real account's trade data is asked once right after the connect.
   if (state == 2 && GetUserSettings().m_trade.m_nTestAccount == 0) RunTradeDataQuery(nullptr);
   if (GetSessionHost()->GetSessionWnd() != nullptr) GetSessionHost()->ShowConnState(state, GetServiceTSID(i));
+}
+
+BOOL CMgrYorv2::GetExtraXmlValue(LPCSTR key, CString& value) {
+  if (key == nullptr || *key == 0) return FALSE;
+  char buffer[1024] = "";
+  if (!VornGetUserExtraValue("", key, buffer, static_cast<int>(sizeof buffer)) || buffer[0] == 0) return FALSE;
+  CString text = buffer;
+  const CString name = key;
+  for (const CString& tag : {"<" + name + ">", "</" + name + ">", "<" + name + "/>"}) text.Replace(tag, "");
+  value = text;
+  return TRUE;
 }
 
 BOOL CMgrYorv2::GetServerAddress(CString& host, CString& path, int i, BOOL bFallback) {

@@ -111,6 +111,9 @@ class CMgrYorv2 : public CMgrBase {
   // Only 1174 is taken; a window is registered once.
   void RegisterNotifyWnd(UINT msg, HWND wnd);
   BOOL GetServerAddress(CString& host, CString& path, int i, BOOL bFallback);
+  // The login's extra value of the name without its "<key>", "</key>" and "<key/>" tags; FALSE
+  // when the login has none or it is empty.
+  static BOOL GetExtraXmlValue(LPCSTR key, CString& value);
 
   BOOL DoTradeConnect(int i, BOOL bSilent);
   BOOL DoTradeDisconnect(int i, BOOL bSilent);
