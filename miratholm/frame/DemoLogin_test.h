@@ -2,6 +2,7 @@
 // login server of the test's own. End() logs out and stops the server (a fixture's TearDown).
 #pragma once
 #include <memory>
+#include <string>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
@@ -14,9 +15,11 @@ class DemoLogin {
   DemoLogin& operator=(const DemoLogin&) = delete;
   ~DemoLogin() { End(); }
 
-  bool LogIn() {
+  // The server names the notice page in the login answer when there is one.
+  bool LogIn(const std::string& noticeHtml = std::string()) {
     sim::LoginServerConfig config;
     config.hashIterations = 1000;
+    config.noticeHtml = noticeHtml;
     server_ = std::make_unique<sim::LoginServer>(config);
     if (!server_->Start()) return false;
     notify_ = ::CreateWindowExA(0, "STATIC", "vorn", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -32,6 +35,7 @@ class DemoLogin {
     notify_ = nullptr;
   }
   bool Active() const { return server_ != nullptr; }
+  sim::LoginServer* Server() { return server_.get(); }
 
  private:
   std::unique_ptr<sim::LoginServer> server_;

@@ -20,6 +20,7 @@
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CNoticeBar.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/GoxToolBar.h"
@@ -766,6 +767,56 @@ TEST_F(FrameSettingsTest, TheToolManagerKeepsTheCurrentToolAndTheWindowItWorksIn
   chart.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// The login's notice (frame action 0): the page the login server names shows in the notice bar
+// of a frame; closed with its box checked it stays hidden at the next start until the server
+// sends another notice. A login without a notice shows nothing.
+TEST_F(FrameSettingsTest, TheLoginsNoticeShowsUntilTheUserAsksNotToSeeItAgain) {
+  const std::string page = "<html><head><title>Notice one</title></head><body>Markets open at nine.</body></html>";
+  ASSERT_TRUE(login_.LogIn(page));
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CNoticeBar* bar = frame->GetNoticeBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->IsVisible());
+  EXPECT_EQ(frame->SendMessage(kMsgFrameAction, kFrameActionNotice, 0), 1);
+  EXPECT_TRUE(bar->IsVisible());
+  const std::string url = "http://" + login_.Server()->Host() + "/vornsvr/notice";
+  EXPECT_EQ(std::string(bar->GetShownUrl()), url);
+  EXPECT_EQ(std::string(bar->GetShownCookie()), login_.Server()->NoticeCookie());
+  EXPECT_TRUE(PumpUntil([&] { return bar->GetHtmlCtrl().GetTitle() == "Notice one"; }));
+  frame->HideNoticeBar();
+  EXPECT_FALSE(bar->IsVisible());
+
+  // Shown again, dismissed with the box checked; the next start shows nothing for it.
+  frame->SendMessage(kMsgFrameAction, kFrameActionNotice, 0);
+  bar->GetCheckBox().SetCheck(BST_CHECKED);
+  bar->m_pDockFrame->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(bar->IsVisible());
+  Close(frame);
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(kMsgFrameAction, kFrameActionNotice, 0);
+  EXPECT_FALSE(frame->GetNoticeBar()->IsVisible());
+
+  // Another notice at the next login shows, the box cleared.
+  login_.End();
+  ASSERT_TRUE(login_.LogIn("<html><head><title>Notice two</title></head><body>Closed on Friday.</body></html>"));
+  frame->SendMessage(kMsgFrameAction, kFrameActionNotice, 0);
+  bar = frame->GetNoticeBar();
+  EXPECT_TRUE(bar->IsVisible());
+  EXPECT_FALSE(bar->IsDontShowChecked());
+  EXPECT_TRUE(PumpUntil([&] { return bar->GetHtmlCtrl().GetTitle() == "Notice two"; }));
+  frame->HideNoticeBar();
+
+  // A login without a notice.
+  login_.End();
+  ASSERT_TRUE(login_.LogIn());
+  frame->SendMessage(kMsgFrameAction, kFrameActionNotice, 0);
+  EXPECT_FALSE(bar->IsVisible());
+  Close(frame);
 }
 
 // A trade login announced by the session (message 18, "<state> <key>") builds the menus again:

@@ -39,5 +39,41 @@ TEST(LoginServer, AForcedUpgradeRefusesTheLoginWithItsMessage) {
   server.Stop();
 }
 
+// A notice page is served by address and named in every later login answer with its cookie; a
+// changed page has another cookie, and without a page neither the answer nor the address has one.
+TEST(LoginServer, TheNoticePageIsServedAndNamedInTheLoginAnswer) {
+  LoginServerConfig config;
+  config.hashIterations = 1000;
+  config.reportService = false;
+  config.noticeHtml = "<html><body>Notice one</body></html>";
+  LoginServer server(config);
+  ASSERT_TRUE(server.Start());
+  const std::string first = server.NoticeCookie();
+  ASSERT_FALSE(first.empty());
+  const std::string url = "http://" + server.Host() + "/vornsvr/notice";
+  std::string answer = Login(server);
+  EXPECT_NE(answer.find("<Extra Name=\"Notice\">" + url + "</Extra>"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("<Extra Name=\"NoticeCookie\">" + first + "</Extra>"), std::string::npos) << answer;
+  httplib::Client cli("127.0.0.1", server.Port());
+  auto page = cli.Get("/vornsvr/notice");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->body, config.noticeHtml);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+
+  server.SetNotice("<html><body>Notice two</body></html>");
+  EXPECT_NE(server.NoticeCookie(), first);
+  EXPECT_NE(Login(server).find(server.NoticeCookie()), std::string::npos);
+
+  server.SetNotice("");
+  EXPECT_EQ(Login(server).find("Notice"), std::string::npos);
+  page = cli.Get("/vornsvr/notice");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 404);
+  // The server's log names neither the page nor its cookie.
+  for (const std::string& line : server.Log()) EXPECT_EQ(line.find(first), std::string::npos) << line;
+  server.Stop();
+}
+
 }  // namespace
 }  // namespace sim
