@@ -1,5 +1,7 @@
 #include "miratholm/docview/CNoticeBar.h"
 
+#include <algorithm>
+
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/StringUtil.h"
@@ -114,6 +116,15 @@ BOOL CNoticeBar::ShowNotice(const NoticeInfo* pInfo) {
       if (x < 0) x = 0;
     }
     if (pInfo->height != 0) m_sizeFloating.cy = pInfo->height;
+    // A maximised frame's rectangle reaches past its monitor: the window (its close box with it)
+    // is kept on the monitor's work area.
+    CRect outer(0, 0, m_sizeFloating.cx, m_sizeFloating.cy);
+    ::AdjustWindowRectEx(&outer, m_pDockFrame->GetStyle(), FALSE, m_pDockFrame->GetExStyle());
+    MONITORINFO mi = {sizeof(mi)};
+    if (HMONITOR monitor = ::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST); monitor && ::GetMonitorInfoA(monitor, &mi)) {
+      x = std::min<int>(x, mi.rcWork.right - outer.Width());
+      x = std::max<int>(x, mi.rcWork.left);
+    }
     if (!m_pDockFrame->IsWindowVisible())
       m_pDockFrame->SetWindowPos(nullptr, x, rc.top + 20, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
     owner->ShowControlBar(this, TRUE, FALSE);

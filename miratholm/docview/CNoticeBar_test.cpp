@@ -138,6 +138,15 @@ TEST_F(NoticeBarTest, TheNoticeStandsAtTheFramesRightThirdOrAtTheGivenWidthAndIt
   ASSERT_TRUE(Show(bar, "http://127.0.0.1:9/d", "N4", 5000, 0));
   frame->GetWindowRect(&rc);
   EXPECT_EQ(rc.TopLeft(), CPoint(0, 120));  // never left of the screen
+
+  // A maximised frame reaches past the monitor: the notice (its close box) stays on it.
+  owner_->ShowControlBar(bar, FALSE, FALSE);
+  owner_->SetWindowPos(nullptr, -8, -8, 1936, 1096, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(Show(bar, "http://127.0.0.1:9/e", "N5", 600, 0));
+  frame->GetWindowRect(&rc);
+  EXPECT_LE(rc.right, 1920);
+  EXPECT_GE(rc.right, 1910);
+  EXPECT_EQ(rc.top, 12);
 }
 
 TEST_F(NoticeBarTest, ClosingKeepsTheBoxAndTheNoticeForTheNextStart) {
