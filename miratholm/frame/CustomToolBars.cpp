@@ -73,8 +73,13 @@ void CMainFrame::OnCustomizeToolBars() {
   if (sheet.DoModal() != IDOK) return;
   for (int i = 0; i < 2; ++i) {
     const CToolbarButtonsPage& page = sheet.GetBarPage(i);
-    if (page.m_ids != m_customBars[i].ids || page.m_nCaptionMode != m_customBars[i].captionMode)
-      SetCustomBar(i, page.m_ids, page.m_nCaptionMode);
+    if (page.m_ids == m_customBars[i].ids && page.m_nCaptionMode == m_customBars[i].captionMode) continue;
+    const bool hadButtons = !m_customBars[i].ids.empty();
+    SetCustomBar(i, page.m_ids, page.m_nCaptionMode);
+    // A bar given its first buttons comes up at once; one left without buttons goes (it could
+    // not be shown again). Any other bar keeps whether it shows.
+    if (CXTPToolBar* bar = GetCustomToolBar(i); bar != nullptr && (!hadButtons || page.m_ids.empty()))
+      bar->SetVisible(!page.m_ids.empty());
   }
   SaveCustomBars();
   RecalcLayout();

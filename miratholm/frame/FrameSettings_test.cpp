@@ -36,6 +36,7 @@
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 #include "miratholm/frame/ToolMgr.h"
+#include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -506,6 +507,69 @@ TEST_F(FrameSettingsTest, CustomToolbarItemsShowAndHideToolbarsThatHaveButtons) 
   EXPECT_EQ(state(kCmdToggleCustomBar2), "grey");
   frame->SendMessage(WM_COMMAND, kCmdToggleCustomBar1, 0);
   EXPECT_FALSE(frame->GetCustomToolBar(0)->IsVisible());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// How the user answers the toolbar buttons sheet once it is up: the ids put on custom toolbar 1
+// (none: every button taken off), then OK; run from a thread timer inside the sheet's loop.
+std::vector<UINT> g_sheetIds;
+int g_sheetSeen = 0;
+void CALLBACK AnswerButtonsSheet(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto* sheet = dynamic_cast<CToolbarButtonsSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  if (!sheet) return;
+  ::KillTimer(nullptr, timer);
+  ++g_sheetSeen;
+  CToolbarButtonsPage& page = sheet->GetBarPage(0);
+  CToolbarButtonList& avail = page.GetAvailableList();
+  CToolbarButtonList& bar = page.GetChosenList();
+  while (bar.GetCount() > 0) {
+    bar.SetCurSel(0);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CToolbarButtonsPage::kIdRemove, BN_CLICKED), 0);
+  }
+  for (UINT id : g_sheetIds)
+    for (int row = 0; row < avail.GetCount(); ++row)
+      if (avail.GetId(row) == id) {
+        avail.SetCurSel(row);
+        bar.SetCurSel(bar.GetCount() - 1);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(CToolbarButtonsPage::kIdAdd, BN_CLICKED), 0);
+        break;
+      }
+  sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+// Buttons the user puts on an empty custom toolbar in the sheet show at once on their bar; a
+// bar that keeps buttons keeps whether it shows; a bar left empty goes.
+TEST_F(FrameSettingsTest, TheButtonsSheetBringsUpABarGivenItsFirstButtonsAndTakesAwayAnEmptyOne) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CXTPToolBar* bar = frame->GetCustomToolBar(0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_FALSE(bar->IsVisible());
+  struct Step {
+    std::vector<UINT> ids;
+    int before;  // the user shows (1) or hides (0) the bar before opening the sheet; -1 neither
+    bool visible;
+  };
+  const Step steps[] = {
+      {{6001, 6002}, -1, true},  // first buttons: the bar comes up
+      {{6002}, 0, false},        // other buttons on a bar the user hid: it stays hidden
+      {{6001}, 1, true},         // and on one the user shows, shown
+      {{}, -1, false},           // no buttons: the bar goes
+  };
+  for (const Step& step : steps) {
+    if (step.before >= 0 && (bar->IsVisible() != FALSE) != (step.before == 1))
+      frame->SendMessage(WM_COMMAND, kCmdToggleCustomBar1, 0);
+    g_sheetIds = step.ids;
+    g_sheetSeen = 0;
+    ::SetTimer(nullptr, 0, 20, AnswerButtonsSheet);
+    frame->SendMessage(WM_COMMAND, kCmdCustomizeToolBars, 0);
+    usertest::Pump();
+    ASSERT_EQ(g_sheetSeen, 1);
+    EXPECT_EQ(frame->GetCustomBarButtons(0), step.ids);
+    EXPECT_EQ(bar->IsVisible() != FALSE, step.visible) << step.ids.size();
+  }
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -1172,6 +1172,91 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   usertest::Pump();
 }
 
+// URLs an outside page or file could hand the frame: none opens a file outside the data root,
+// starts a program or hands the outside browser anything but a web address, and none changes
+// the page the desktop shows.
+TEST_F(MainFrameTest, HostileUrlsOpenNothingElsewhereAndLeaveThePageAsItWas) {
+  // The outside browser: a script that writes down each address it is given.
+  const std::string root = GetDataRoot();
+  const std::string log = root + "/browser.log";
+  const std::string script = root + "/browser.sh";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log << "'\n";
+  }
+  ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+  ::setenv("GOX_OPEN_COMMAND", script.c_str(), 1);
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CString start = kTickPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(start, 2));
+  usertest::Pump();
+  const std::string longText(5000, 'A');
+  const std::string cases[] = {
+      "",
+      "module://",
+      "module://..\\..\\secret",
+      "module://5/../../etc/passwd",
+      "module://-1",
+      "module://99999999999999999999",
+      "page://..\\..\\..\\etc\\passwd",
+      "page:///etc/passwd",
+      "page://%s%n%s%n.goxp",
+      "page://" + longText + ".goxp",
+      "http-F10://127.0.0.1/../../etc/passwd",
+      "http-F10:///etc/passwd",
+      "http2://127.0.0.1/x",
+      "file:///etc/passwd",
+      "/etc/passwd",
+      "command://",
+      "command://?",
+      "command://sz_Unknown",
+      "command://../../bin/sh",
+      "command://sz_Map_SymbolMgr;rm -rf /",
+      "command://" + longText,
+  };
+  for (const std::string& c : cases) {
+    CString url = c.c_str();
+    frame->OpenUrl(url, 2);
+    MSG m;
+    if (::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      ADD_FAILURE() << c.substr(0, 80) << " posted " << LOWORD(m.wParam);
+    usertest::Pump();
+    ASSERT_NE(frame->GetCurrentDoc(), nullptr) << c.substr(0, 80);
+    const std::string now = (LPCSTR)frame->GetCurrentDoc()->GetUrlInfo().GetUrl();
+    EXPECT_EQ(now, kTickPageUrl) << c.substr(0, 80) << " -> " << now.substr(0, 80);
+  }
+  // Outside addresses reach the browser as web addresses only, one argument each.
+  const std::string outside[] = {
+      "ohttp://www.example.com/a?b=1;rm -rf /",
+      "ohttps://www.example.com/$(id)",
+      "ohttp/help://-version",
+      "ohttp://" + longText,
+  };
+  for (const std::string& c : outside) {
+    CString url = c.c_str();
+    EXPECT_FALSE(frame->OpenUrl(url, 2)) << c.substr(0, 80);
+    const std::string now = (LPCSTR)frame->GetCurrentDoc()->GetUrlInfo().GetUrl();
+    EXPECT_EQ(now, kTickPageUrl) << c.substr(0, 80) << " -> " << now.substr(0, 80);
+  }
+  // The browser runs apart from the frame: wait for its four lines.
+  std::vector<std::string> lines;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       lines.size() < 4 && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(log);
+    lines.clear();
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.rfind("http://", 0) == 0 || line.rfind("https://", 0) == 0) << line.substr(0, 80);
+  ::unsetenv("GOX_OPEN_COMMAND");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The key a URL is known by to the companion program's page tags.
 TEST(CompanionKey, ReducesEachKindOfUrl) {
   const struct {
