@@ -53,6 +53,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/session/UserVerDlg.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
+#include "miratholm/docview/CNoticeBar.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CMenu.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"

@@ -780,6 +780,31 @@ TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
   app.ExitInstance();
 }
 
+// After the login the first frame shows the login server's notice page (frame action 0): the
+// simulated login server's page, fetched from the address the login named.
+TEST_F(AppRun, TheFirstFrameShowsTheLoginServersNoticeAfterTheLogin) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CNoticeBar* bar = frame->GetNoticeBar();
+  ASSERT_NE(bar, nullptr);
+  // The page is fetched away from the UI thread: its title shows when it has come.
+  Pump([&] { return bar->IsVisible() && !bar->GetHtmlCtrl().GetTitle().IsEmpty(); });
+  EXPECT_TRUE(bar->IsVisible());
+  EXPECT_NE(std::string(bar->GetShownUrl()).find("/vornsvr/notice"), std::string::npos) << bar->GetShownUrl().GetString();
+  EXPECT_FALSE(bar->GetShownCookie().IsEmpty());
+  EXPECT_FALSE(bar->GetHtmlCtrl().GetTitle().IsEmpty());
+  // The cookie is the notice's, never written to the log.
+  EXPECT_EQ(NewLog().find(bar->GetShownCookie().GetString()), std::string::npos);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // The quote service's clock reaches the status bar: with the program's simulated quote server
 // the clock pane shows the market's time of day (Taipei), not the machine's.
 TEST_F(AppRun, TheStatusBarsClockShowsTheMarketsTime) {
