@@ -97,6 +97,12 @@ MainFrameServiceHooks SessionServiceHooks() {
   hooks.showStatusText = [](const CString& text) {
     for (CMainFrame* frame : OpenMainFrames()) frame->GetMainStatusBar()->SetNote(text);
   };
+  hooks.sessionLoggedIn = [] { return VornIsLogin(); };
+  hooks.miniWindow = []() -> HWND {
+    CFrameMgr* mgr = GetFrameMgr();
+    IMiniWindow* mini = mgr ? mgr->GetMiniWindow() : nullptr;
+    return mini ? mini->GetHwnd() : nullptr;
+  };
   return hooks;
 }
 

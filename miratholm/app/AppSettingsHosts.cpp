@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr int kStartPageFunction = 1700;
-constexpr UINT kIdsWebPageNoHome = 47445;
-constexpr UINT kIdsPageNoHome = 47446;
-
 // The dialog has no parent: the owner is the program's first main frame.
 CMainFrame* OwnerFrame() {
   IPaintHost* host = GetPaintHost();
@@ -93,42 +89,15 @@ CAppQuickReportHost g_quickReportHost;
 }  // namespace
 
 BOOL GetConfiguredHomePage(int index, CString& title, CString& url) {
-  title.Empty();
-  url.Empty();
-  std::vector<std::pair<CString, CString>> entries;
-  if (!GetUserMenuConfig().GetFunctionGroup(kStartPageFunction, entries) || entries.empty()) return FALSE;
-  const auto& entry = entries[index >= 0 && index < (int)entries.size() ? index : 0];
-  url = entry.first;
-  title = entry.second;
-  return TRUE;
+  return CMainFrame::GetStartPageFunction(index, url, title);
 }
 
 BOOL GetFrameActivePageLink(CMainFrame* frame, CString& title, CString& url, CString& error) {
-  error = "Unknown";
-  CgoxDoc* doc = frame && frame->GetSafeHwnd() ? frame->GetCurrentDoc() : nullptr;
-  if (doc == nullptr) return FALSE;
-  switch (doc->GetKind()) {
-    case kSchemeHttp:
-    case kSchemeOHttp:
-    case kSchemeOHttps:
-    case kSchemeHttp2:
-      error.LoadString(kIdsWebPageNoHome);
-      return FALSE;
-    default:
-      break;
-  }
-  // A new page not saved anywhere cannot be opened again from its address.
-  if (doc->GetKind() == kSchemeNone || doc->IsUntitledPage()) {
-    error.LoadString(kIdsPageNoHome);
-    title.Empty();
-    url.Empty();
+  if (frame == nullptr) {
+    error = "Unknown";
     return FALSE;
   }
-  url = doc->GetUrlInfo().GetUrl();
-  if (url.IsEmpty()) return FALSE;
-  title = doc->GetTitle();
-  error.Empty();
-  return TRUE;
+  return frame->GetActiveDocumentUrl(url, title, error);
 }
 
 void InstallSettingsHosts(BOOL editSystemPage) {

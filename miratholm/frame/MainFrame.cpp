@@ -232,6 +232,15 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdNewFrame1, kCmdNewFrame2, OnNewFrameCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdNewFrame1, kCmdNewFrame2, OnUpdateAlwaysEnabled)
   ON_MESSAGE(kMsgFrameAction, OnFrameAction)
+  // Frame commands from outside, the desktop keys and the pane commands (FrameOutsideCommands.cpp,
+  // DesktopCommands.cpp).
+  ON_MESSAGE(kMsgOutsideCommand, OnOutsideCommand)
+  ON_COMMAND_RANGE(9242, 9252, OnDesktopKeyCommand)
+  ON_COMMAND_RANGE(9254, 9262, OnDesktopKeyCommand)
+  ON_COMMAND(6252, OnPaneContextMenu)
+  ON_COMMAND(6256, OnDockHelpPane)
+  ON_UPDATE_COMMAND_UI(6256, OnUpdateDockHelpPane)
+  ON_COMMAND(6261, OnPaneFrameCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -380,6 +389,7 @@ BOOL CMainFrame::CreateCommandBars() {
   if (!symbols) return FALSE;
   symbols->SetBarID(kIdSymbolToolBar);
   if (!symbols->LoadButtons({CGoxToolBar::kGroupSymbolEntry}) || !symbols->GetSymbolCombo()) return FALSE;
+  if (!AddSymbolBarEndControls(symbols)) return FALSE;
   LoadFrameAccelerators();
   if (!CreateFunctionToolBars()) return FALSE;
   if (!CreateFullScreenToolBar() || !CreateCustomToolBars() || !CreateFavoritesBar()) return FALSE;
@@ -925,7 +935,11 @@ CString CMainFrame::GetDesktopHomePage(int id, CString& strTitle) const {
   strTitle.Empty();
   CString url;
   const CSysParam& sys = GetSysParam();
-  switch (sys.GetHomePageType(id)) {
+  switch (const int type = sys.GetHomePageType(id)) {
+    case 0:
+    case 1:
+      GetChosenHomePage(id, type, url, strTitle);
+      break;
     case 2: {
       // "title@URL": the title ends at the first '@'.
       CString entry = sys.GetHomePageUrl(id);
@@ -950,6 +964,8 @@ CString CMainFrame::GetDesktopHomePage(int id, CString& strTitle) const {
     path.Replace("page://", "");
     if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) url.Empty();
   }
+  // Then the configuration's start page; without one, the system quote page.
+  if (url.IsEmpty()) GetStartPageFunction(id, url, strTitle);
   if (url.IsEmpty()) {
     url = kDefaultPageUrl;
     strTitle.Empty();

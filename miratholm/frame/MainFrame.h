@@ -233,6 +233,9 @@ enum : UINT {
   kFrameActionHelpPane = 1,
   kFrameActionReloadBars = 2,
   kFrameActionDisplayMode = 3,
+  // Frame commands from outside (the session window, the mini window's pop-ups, the trade
+  // windows): wParam an action (kOutside*), lParam its argument.
+  kMsgOutsideCommand = 0x40C,
   // The quote library's data notice, relayed by the stock manager: wParam its kind, lParam its
   // record (valid during the call).
   kMsgDataNotice = 0x464,
@@ -1368,6 +1371,68 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL CreateNoticeBar();
   void DestroyNoticeBar();
   afx_msg LRESULT OnShowNewsArticle(WPARAM wParam, LPARAM lParam);
+
+ public:
+  // ---- The login gate and the frame's own commands (FrameCommandGate.cpp) ----
+  // Until the session is logged in only the login commands (1912, 1940), the desktop commands
+  // (6460-6470), refresh (6203) and exit (57665) run; every other command is taken without
+  // effect and its items are disabled (1912, 1940, 6258, 7007 and 7008 stay enabled). Refresh
+  // and exit are the frame's own before any view sees them.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // Whether the session is logged in (MainFrameServiceHooks::sessionLoggedIn); a frame without
+  // a session behind it holds nothing back.
+  static BOOL IsSessionLoggedIn();
+  // The commands that run before the login.
+  static BOOL IsAlwaysAllowedCommand(UINT nID);
+  // 6203: the current view's windows refresh (0x605 to every one of them); the active pane's
+  // chart first leaves any tracking. Nothing without a current view.
+  BOOL RefreshCurrentView();
+  // ---- Frame commands from outside (0x40C, FrameOutsideCommands.cpp) ----
+  // Set once a link from outside opened a symbol for the trade desktop (action 10).
+  BOOL IsTradeUrlOpened() const { return m_bTradeUrlOpened; }
+  // Whether a main frame of this program is disabled (a modal dialog stands over it).
+  static BOOL IsAnyMainFrameDisabled();
+  // The session window shows the frames (0), the mini window (1) or nothing (2).
+  void SetSessionDisplayMode(int nMode);
+  // ---- Desktop keys, pane commands, start pages (DesktopCommands.cpp) ----
+  // Whether the current view takes command nID (9242-9252) as a key of its own: with the
+  // trading keyboard (KeyBoardType 1) any view but a page view does, and a page view whose key
+  // hook accepts it; with any other keyboard only such a page view.
+  BOOL IsDesktopKeyClaimed(UINT nID) const;
+  // The help pane of that id; NULL without the help-pane manager or such a pane.
+  CXTPDockingPane* FindHelpPane(int nId) const;
+  // The desktop switch when it enters or leaves the trade desktop: TRUE when the trade desktop
+  // was entered; FALSE when neither side is the trade desktop or the switch failed.
+  BOOL SwitchTradeDesktop(int nDesktop, BOOL bRedraw, BOOL bFreeze);
+  // Entry nIndex of the configuration's start pages (function 1700; entry 0 when nIndex is past
+  // the end): its URL and description. FALSE, both empty, without the configuration or entries.
+  static BOOL GetStartPageFunction(int nIndex, CString& strUrl, CString& strDesc);
+  // The active document as a home page: FALSE with strMsg "Unknown" without a document, string
+  // 47445 for a web page, string 47446 (URL and title emptied) for a page without an address of
+  // its own; an empty URL gives FALSE too.
+  BOOL GetActiveDocumentUrl(CString& strUrl, CString& strTitle, CString& strMsg) const;
+  // The home page of HomePageType 0 (the start page) or 1 (the page of the last close); FALSE
+  // when the choice gives none.
+  BOOL GetChosenHomePage(int nDesktop, int nType, CString& strUrl, CString& strTitle) const;
+  // The symbol toolbar's end: a hidden holder of the 24 x 24 static 6300, and button 6070.
+  BOOL AddSymbolBarEndControls(CXTPToolBar* pBar);
+  // The stock manager's list notices (0x46E kind 3): 4 the symbol lists changed, 19 the menus
+  // (when the text is not empty), 20 the last pages, 24 the display settings, 25 the colours.
+  // FALSE for any other sub-kind.
+  BOOL OnSymbolListNotice(int nSubKind, const CString& strText);
+  // The text of such a notice's record, cut at the record's end.
+  static CString GetListNoticeText(const BYTE* pRecord);
+
+ protected:
+  afx_msg LRESULT OnOutsideCommand(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDesktopKeyCommand(UINT nID);
+  afx_msg void OnPaneContextMenu();
+  afx_msg void OnDockHelpPane();
+  afx_msg void OnUpdateDockHelpPane(CCmdUI* pCmdUI);
+  afx_msg void OnPaneFrameCommand();
+  BOOL m_bTradeUrlOpened = FALSE;
+  std::unique_ptr<CWnd> m_pSymbolBarStatic;  // 6300, made once per frame
 
  public:
   // ---- Trade docking panes (TradePane*.cpp, OrderHandOff.cpp) ----

@@ -120,6 +120,7 @@ LRESULT CMainFrame::OnStockMgrNotice(WPARAM wParam, LPARAM lParam) {
   int32_t type = 0;
   std::memcpy(&type, reinterpret_cast<const BYTE*>(lParam) + kSessionMessageTypeOffset, sizeof type);
   if (type == kSessionMessageSysParam) ApplyDisplaySettings();
+  else OnSymbolListNotice(type, GetListNoticeText(reinterpret_cast<const BYTE*>(lParam)));
   return 0;
 }
 

@@ -58,6 +58,10 @@ struct MainFrameServiceHooks {
   // an exchange is over (no realtime rights there), and opening its page of a tag.
   std::function<BOOL(int exchange)> companionEndOfDay;
   std::function<BOOL(const CString& tag)> companionOpenPage;
+  // Whether the session is logged in (unset: the frames have no session, nothing is held back
+  // for a login), and the session's mini window (NULL when it has none).
+  std::function<BOOL()> sessionLoggedIn;
+  std::function<HWND()> miniWindow;
 };
 void SetMainFrameServiceHooks(MainFrameServiceHooks hooks);
 const MainFrameServiceHooks& GetMainFrameServiceHooks();

@@ -1,0 +1,231 @@
+// The desktop keys (9242-9252, unless the view takes the key itself, and 9254-9262), the commands
+// the frame passes to the focused pane frame (6252 its menu, 6261), the docked help pane (6256),
+// the start pages a desktop may open (the configuration's start pages, the page of the last
+// close), the active document as a home page, the symbol toolbar's end controls and the stock
+// manager's list notices.
+#include <cstring>
+#include <string>
+
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/GoxToolBar.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
+
+namespace {
+
+constexpr UINT kFirstDesktopKey = 9242, kLastDesktopKey = 9252;  // claimed by a view's own keys
+constexpr UINT kFirstDesktopSwitch = 9254;                        // .. 9262: always a switch
+constexpr UINT kCmdPaneMenu = 6252, kCmdPaneRotate = 6261;
+constexpr int kStartPageFunctionId = 1700;
+constexpr UINT kIdsWebPageNoHome = 47445, kIdsPageNoHome = 47446;
+constexpr UINT kIdsUntitledPage = 61443;
+constexpr UINT kIdSymbolBarStatic = 6300;
+constexpr UINT kCmdSymbolBarButton = 6070, kIdsSymbolBarButtonTip = 6071, kIdSymbolBarButtonIcon = 6072;
+constexpr int kSymbolBarStaticSize = 24;
+// The stock manager's list notices (kind 3 of 0x46E): the sub-kind at offset 72, the text from 76.
+constexpr int kNoticeSymbolLists = 4, kNoticeMenus = 19, kNoticeLastPages = 20, kNoticeDisplay = 24,
+              kNoticeColors = 25;
+constexpr int kNoticeTextOffset = 76;
+constexpr size_t kNoticeRecordSize = 512;
+
+CPageViewWnd* PageViewOf(CView* view) {
+  auto* docView = dynamic_cast<CgoxView*>(view);
+  auto* host = docView != nullptr ? dynamic_cast<CPageHostWnd*>(docView->GetHostedWnd()) : nullptr;
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  return page != nullptr && page->GetSafeHwnd() != nullptr ? page : nullptr;
+}
+
+CPaneFrame* FocusedPaneFrame(CPageViewWnd* page) {
+  CPaneFrame* frame = page != nullptr ? page->GetActivePaneFrame() : nullptr;
+  return frame != nullptr && frame->GetSafeHwnd() != nullptr ? frame : nullptr;
+}
+
+CString LoadText(UINT id) {
+  CString text;
+  if (!text.LoadString(id)) text.Empty();
+  return text;
+}
+
+}  // namespace
+
+// ---- Desktop keys ----------------------------------------------------------------------------
+
+BOOL CMainFrame::IsDesktopKeyClaimed(UINT nID) const {
+  auto* docView = dynamic_cast<CgoxView*>(GetCurrentView());
+  if (docView == nullptr) return FALSE;
+  CPageViewWnd* page = PageViewOf(docView);
+  if (page != nullptr && page->OnKeyCommand(static_cast<int>(nID))) return TRUE;
+  return GetSysParam().GetKeyBoardType() == 1 && page == nullptr && docView->HasHostedWindow();
+}
+
+void CMainFrame::OnDesktopKeyCommand(UINT nID) {
+  if (nID <= kLastDesktopKey && IsDesktopKeyClaimed(nID)) return;
+  const UINT first = nID <= kLastDesktopKey ? kFirstDesktopKey : kFirstDesktopSwitch;
+  OnDesktopCommand(kCmdFirstDesktop + (nID - first));
+}
+
+// ---- Pane commands and the docked help pane --------------------------------------------------
+
+// 6252: the focused pane frame's own menu, at its top left corner.
+void CMainFrame::OnPaneContextMenu() {
+  CPageViewWnd* page = PageViewOf(GetCurrentView());
+  CPaneFrame* frame = FocusedPaneFrame(page);
+  if (frame == nullptr) return;
+  CRect rc;
+  frame->GetWindowRect(&rc);
+  frame->PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page->m_hWnd), MAKELPARAM(rc.left, rc.top));
+}
+
+void CMainFrame::OnPaneFrameCommand() {
+  if (CPaneFrame* frame = FocusedPaneFrame(PageViewOf(GetCurrentView())))
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdPaneRotate, 0), 0);
+}
+
+void CMainFrame::OnDockHelpPane() { ToggleHelpPane(kHelpPaneId, TRUE); }
+
+void CMainFrame::OnUpdateDockHelpPane(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(IsHelpPaneShown(kHelpPaneId) ? 1 : 0);
+}
+
+CXTPDockingPane* CMainFrame::FindHelpPane(int nId) const {
+  return m_pHelpPanes != nullptr ? m_pHelpPanes->FindPane(nId) : nullptr;
+}
+
+BOOL CMainFrame::SwitchTradeDesktop(int nDesktop, BOOL bRedraw, BOOL bFreeze) {
+  // The desktop switch enters and leaves the trade desktop itself; this names that part of it.
+  if (!IsTradeDesktop(nDesktop) && !IsTradeDesktop(m_nActiveDesktop)) return FALSE;
+  return SwitchDesktop(nDesktop, bRedraw, bFreeze) == nDesktop && IsTradeDesktop(nDesktop);
+}
+
+// ---- Start pages ------------------------------------------------------------------------------
+
+BOOL CMainFrame::GetStartPageFunction(int nIndex, CString& strUrl, CString& strDesc) {
+  strUrl.Empty();
+  strDesc.Empty();
+  std::vector<std::pair<CString, CString>> entries;
+  if (!GetUserMenuConfig().GetFunctionGroup(kStartPageFunctionId, entries) || entries.empty()) return FALSE;
+  const auto& entry = entries[nIndex >= 0 && nIndex < static_cast<int>(entries.size()) ? nIndex : 0];
+  strUrl = entry.first;
+  strDesc = entry.second;
+  return TRUE;
+}
+
+BOOL CMainFrame::GetChosenHomePage(int nDesktop, int nType, CString& strUrl, CString& strTitle) const {
+  strUrl.Empty();
+  strTitle.Empty();
+  if (nType == 0) return GetStartPageFunction(nDesktop, strUrl, strTitle) && !strUrl.IsEmpty();
+  if (nType != 1 || (nDesktop != 0 && nDesktop != 1)) return FALSE;
+  // The desktop's own page of the last close (the other desktop's never stands in for it).
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return FALSE;
+  const CString section = GetSettingSection();
+  CString key;
+  key.Format("LastUrl%d", nDesktop);
+  strUrl = app->GetProfileString(section, key, "");
+  if (strUrl.IsEmpty()) return FALSE;
+  key.Format("LastUrlTitle%d", nDesktop);
+  strTitle = app->GetProfileString(section, key, LoadText(kIdsUntitledPage));
+  return TRUE;
+}
+
+BOOL CMainFrame::GetActiveDocumentUrl(CString& strUrl, CString& strTitle, CString& strMsg) const {
+  strMsg = "Unknown";
+  CgoxDoc* doc = GetSafeHwnd() != nullptr ? GetCurrentDoc() : nullptr;
+  if (doc == nullptr) return FALSE;
+  switch (doc->GetKind()) {
+    case kSchemeHttp:
+    case kSchemeOHttp:
+    case kSchemeOHttps:
+    case kSchemeHttp2:
+      strMsg = LoadText(kIdsWebPageNoHome);
+      return FALSE;
+    default:
+      break;
+  }
+  // A new page saved nowhere cannot be opened again from its address.
+  if (doc->GetKind() == kSchemeNone || doc->IsUntitledPage()) {
+    strMsg = LoadText(kIdsPageNoHome);
+    strUrl.Empty();
+    strTitle.Empty();
+    return FALSE;
+  }
+  strUrl = doc->GetUrlInfo().GetUrl();
+  if (strUrl.IsEmpty()) {
+    strTitle.Empty();
+    return FALSE;
+  }
+  strTitle = doc->GetTitle();
+  strMsg.Empty();
+  return TRUE;
+}
+
+// ---- The symbol toolbar's end ---------------------------------------------------------------
+
+BOOL CMainFrame::AddSymbolBarEndControls(CXTPToolBar* pBar) {
+  CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
+  if (controls == nullptr) return FALSE;
+  if (m_pSymbolBarStatic == nullptr) m_pSymbolBarStatic = std::make_unique<CWnd>();
+  if (m_pSymbolBarStatic->GetSafeHwnd() == nullptr &&
+      !m_pSymbolBarStatic->CreateEx(0, "STATIC", "", WS_CHILD | SS_NOTIFY,
+                                    CRect(0, 0, kSymbolBarStaticSize, kSymbolBarStaticSize), pBar, kIdSymbolBarStatic))
+    return FALSE;
+  auto* holder = CXTPControlCustom::CreateControlCustom(m_pSymbolBarStatic.get());
+  holder->SetBorders(2, 0, 2, 0);
+  holder->SetFlags(xtpFlagRightAlign);
+  holder->SetVisible(FALSE);
+  controls->Add(holder, kIdSymbolBarStatic);
+  CXTPControl* button = controls->Add(xtpControlButton, kCmdSymbolBarButton);
+  if (button == nullptr) return FALSE;
+  const CString tip = LoadText(kIdsSymbolBarButtonTip);
+  button->SetIconId(kIdSymbolBarButtonIcon);
+  button->SetStyle(xtpButtonIconAndCaption);
+  button->SetCaption(tip);
+  button->SetTooltip(tip);
+  return TRUE;
+}
+
+// ---- The stock manager's list notices ---------------------------------------------------------
+
+BOOL CMainFrame::OnSymbolListNotice(int nSubKind, const CString& strText) {
+  switch (nSubKind) {
+    case kNoticeSymbolLists:
+      ResetSymbolCombos();
+      SyncSymbolCombos();
+      return TRUE;
+    case kNoticeMenus:
+      if (!strText.IsEmpty()) RebuildMenus();
+      return TRUE;
+    case kNoticeLastPages:
+      ScheduleLastUrlRestore();
+      return TRUE;
+    case kNoticeDisplay: {
+      SendMessageToDescendants(kMsgDisplayChanged, 0, 0, TRUE, FALSE);
+      if (m_wndInspectBar.GetSafeHwnd() && !::IsChild(m_hWnd, m_wndInspectBar.m_hWnd))
+        m_wndInspectBar.SendMessage(kMsgDisplayChanged, 0, 0);
+      if (const auto& mini = GetMainFrameServiceHooks().miniWindow)
+        if (HWND hMini = mini(); hMini != nullptr && ::IsWindow(hMini)) ::SendMessageA(hMini, kMsgDisplayChanged, 0, 0);
+      return TRUE;
+    }
+    case kNoticeColors:
+      SendMessageToDescendants(kMsgColorSetChanged, 0, 0, TRUE, FALSE);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+CString CMainFrame::GetListNoticeText(const BYTE* pRecord) {
+  const char* text = reinterpret_cast<const char*>(pRecord + kNoticeTextOffset);
+  return CString(std::string(text, strnlen(text, kNoticeRecordSize - kNoticeTextOffset)).c_str());
+}
