@@ -197,6 +197,33 @@ TEST_F(PagePackageTest, HostileOrDamagedPackagesAreRefusedWholeAndWriteNothing) 
   EXPECT_TRUE(Files(Root() + "/User/Page").empty());
 }
 
+// A package cut short (a broken copy, a full disk) is refused whole wherever it was cut: no page
+// of it lands, not even the ones it still holds.
+TEST_F(PagePackageTest, PackagesCutShortAreRefusedWhole) {
+  const std::string page = Root() + "/User/Page";
+  std::vector<CString> files;
+  for (int i = 0; i < 3; ++i) {
+    // Large enough to fill several pages of the container.
+    Write(page + "/p" + std::to_string(i) + ".goxp", std::string(20000 + 997 * i, static_cast<char>('a' + i)));
+    files.push_back(Win(page + "/p" + std::to_string(i) + ".goxp"));
+  }
+  const std::string package = m_base + "/whole.goxo";
+  ASSERT_TRUE(CPagePackage(m_folders).Export(Win(package), files));
+  const std::string whole = Read(package);
+  ASSERT_GT(whole.size(), 60000u);
+  for (int cut = 1; cut <= 16; ++cut) {
+    SCOPED_TRACE(cut);
+    const std::string root = "cut" + std::to_string(cut);
+    UseRoot(root);
+    const std::string path = m_base + "/" + root + ".goxo";
+    Write(path, whole.substr(0, whole.size() * static_cast<size_t>(cut) / 17));
+    CPagePackage importer(m_folders);
+    importer.SetMessageSink([](UINT, const CString&) {});
+    EXPECT_FALSE(importer.Import(Win(path), m_folders.pageFolder));
+    EXPECT_TRUE(Files(Root() + "/User/Page").empty());
+  }
+}
+
 TEST_F(PagePackageTest, EmptyPackagesImportAsSuccessAndUnreadableExportsFail) {
   for (int count : {0, -5, -1}) {
     const std::string package = m_base + "/empty" + std::to_string(-count) + ".goxo";
