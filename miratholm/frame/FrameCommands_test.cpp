@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CNewsArticleHtml.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
@@ -274,7 +276,7 @@ TEST_F(FrameGateTest, FrameCommandsFromOutsideDoWhatTheirActionSays) {
       {4, nullptr, 0, {}, -1, FALSE},
       {10, nullptr, 0, {}, -1, FALSE},
       {8, nullptr, 0, {}, -1, FALSE},
-      {2, &symbol, 0, {}, -1, FALSE},  // no notice bar
+      {2, nullptr, 0, {}, -1, FALSE},
       {6, &symbol, 0, {}, -1, FALSE},  // no mini-mode pop-up
       {10, &symbol, 1, {"view:0"}, 51, TRUE},
   };
@@ -298,6 +300,16 @@ TEST_F(FrameGateTest, FrameCommandsFromOutsideDoWhatTheirActionSays) {
   }
   // An order goes to the trade desktop, which takes it (and lets it go without a trade pane).
   EXPECT_EQ(frame_->SendMessage(kMsgOutsideCommand, 8, reinterpret_cast<LPARAM>(new COrder)), 1);
+  // A news header shows its article in the article window; action 3 closes it.
+  NewsHeader header;
+  std::memset(&header, 0, sizeof header);
+  EXPECT_EQ(frame_->SendMessage(kMsgOutsideCommand, 2, reinterpret_cast<LPARAM>(&header)), 1);
+  CNewsArticleHtml* article = frame_->GetNewsArticle();
+  ASSERT_TRUE(article != nullptr && article->m_pDockFrame != nullptr);
+  EXPECT_TRUE(article->m_pDockFrame->IsWindowVisible());
+  EXPECT_EQ(frame_->SendMessage(kMsgOutsideCommand, 3, 0), 1);
+  usertest::Pump();
+  EXPECT_FALSE(article->m_pDockFrame->IsWindowVisible());
   // The mini window refreshes.
   EXPECT_EQ(frame_->SendMessage(kMsgOutsideCommand, 9, 0), 1);
   EXPECT_EQ(g_mini, std::vector<UINT>{0x605});

@@ -1,7 +1,9 @@
 // Frame commands from outside (0x40C): the session window, the mini window's pop-ups and the trade
-// windows ask a main frame to close, to change what the session shows, to open a symbol, to take
-// an order, or to refresh the mini window. wParam is the action, lParam its argument.
+// windows ask a main frame to close, to change what the session shows, to show or close a news
+// article, to open a symbol, to take an order, or to refresh the mini window. wParam is the
+// action, lParam its argument.
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CNewsArticleHtml.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 
@@ -10,6 +12,8 @@ namespace {
 enum : WPARAM {
   kOutsideClose = 0,          // close this frame, unless a modal dialog stands over a frame
   kOutsideHideAll = 1,        // the session shows nothing
+  kOutsideNewsArticle = 2,    // lParam a news header: the article window shows it, unless saving
+  kOutsideCloseArticle = 3,   // the article window closes
   kOutsideOpenSymbol1 = 4,    // lParam CString*: frames shown, the symbol's page of mode 1
   kOutsideShowFrames = 5,     // the session shows the frames
   kOutsideOpenSymbol0 = 7,    // as 4, the page of mode 0
@@ -53,6 +57,14 @@ LRESULT CMainFrame::OnOutsideCommand(WPARAM wParam, LPARAM lParam) {
     case kOutsideHideAll:
       SetSessionDisplayMode(2);
       return 1;
+    case kOutsideNewsArticle:
+      if (lParam == 0) return 0;
+      ShowNewsArticle(reinterpret_cast<const void*>(lParam), nullptr);
+      return 1;
+    case kOutsideCloseArticle:
+      if (m_pNewsArticle != nullptr && m_pNewsArticle->GetSafeHwnd() != nullptr)
+        m_pNewsArticle->SendMessage(WM_COMMAND, MAKEWPARAM(CNewsArticleHtml::kClose, 0), 0);
+      return 1;
     case kOutsideShowFrames:
       SetSessionDisplayMode(0);
       return 1;
@@ -76,8 +88,7 @@ LRESULT CMainFrame::OnOutsideCommand(WPARAM wParam, LPARAM lParam) {
         if (HWND hMini = mini(); hMini != nullptr && ::IsWindow(hMini)) ::SendMessageA(hMini, kMsgRefresh, 0, 0);
       return 1;
     default:
-      // The notice bar's texts (2, 3) and the mini window's pop-up commands (6) have no window
-      // here to go to.
+      // The mini window's pop-up commands (6) have no window here to go to.
       return 0;
   }
 }
