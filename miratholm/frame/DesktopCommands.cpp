@@ -20,6 +20,7 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "platform/xtp/CXTPImageManager.h"
 
 namespace {
 
@@ -188,6 +189,10 @@ BOOL CMainFrame::AddSymbolBarEndControls(CXTPToolBar* pBar) {
   CXTPControl* button = controls->Add(xtpControlButton, kCmdSymbolBarButton);
   if (button == nullptr) return FALSE;
   const CString tip = LoadText(kIdsSymbolBarButtonTip);
+  // Its picture (bitmap 6072) joins the bars' images once; without it the caption shows alone.
+  if (CXTPImageManager* images = GetCommandBars() != nullptr ? GetCommandBars()->GetImageManager() : nullptr;
+      images != nullptr && images->GetImageIndex(kIdSymbolBarButtonIcon) < 0)
+    images->SetIcons(kIdSymbolBarButtonIcon, &kIdSymbolBarButtonIcon, 1, CSize(16, 16), RGB(255, 0, 255));
   button->SetIconId(kIdSymbolBarButtonIcon);
   button->SetStyle(xtpButtonIconAndCaption);
   button->SetCaption(tip);

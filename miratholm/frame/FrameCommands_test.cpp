@@ -34,6 +34,7 @@
 #include "platform/win32/tempdir_testutil.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "platform/xtp/CXTPImageManager.h"
 
 namespace {
 
@@ -463,6 +464,7 @@ TEST_F(FrameGateTest, SymbolToolBarEndsWithTheStaticHolderAndTheServiceButton) {
   CXTPControl* button = controls->GetAt(n - 1);
   EXPECT_EQ(button->GetID(), (int)kCmdFirstMenu1950Page);
   EXPECT_EQ(button->GetIconId(), 6072);
+  EXPECT_TRUE(frame_->GetCommandBars()->GetImageManager()->HasIcon(6072));
   CString tip;
   tip.LoadString(6071);
   EXPECT_FALSE(tip.IsEmpty());
