@@ -1,6 +1,14 @@
 #include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
+#include "miratholm/common/system/RunModeRules.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -139,7 +147,381 @@ BOOL CMatchReportDisplayPage::Commit() {
   return TRUE;
 }
 
+// ---- The account page ----------------------------------------------------------------------
+
+namespace {
+
+enum : int {
+  kAdd = 1101, kDelete = 1102, kAccountEdit = 1121, kCodeEdit = 1122, kAccountList = 1202, kAccountSeparator = 1141,
+};
+constexpr int kAccountFeature = 14;
+constexpr UINT kMsgNotLoggedIn = 57602, kMsgNoAccounts = 57603, kMsgEmptyAccount = 57605;
+constexpr UINT kMsgListed = 50274, kMsgFull = 50278;
+
+void RegisterAccountTemplate() {
+  static const bool registered = [] {
+    DialogTemplate t(0, 0, 280, 150, ACP("帳號"), WS_CHILD | WS_CAPTION | DS_CONTROL);
+    t.Font(9, "MS Shell Dlg")
+        .LText(-1, ACP("帳號:"), 7, 10, 26, 8)
+        .EditText(kAccountEdit, 34, 8, 62, 12, ES_AUTOHSCROLL | WS_TABSTOP)
+        .LText(-1, ACP("密碼:"), 102, 10, 26, 8)
+        .EditText(kCodeEdit, 129, 8, 62, 12, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP)
+        .PushButton(kAdd, "", 199, 7, 16, 14, WS_TABSTOP)
+        .PushButton(kDelete, "", 219, 7, 16, 14, WS_TABSTOP)
+        .LText(kAccountSeparator, "", 7, 26, 266, 8)
+        .Control(WC_LISTVIEWA, kAccountList, "",
+                 WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, 7, 38,
+                 266, 105);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_MATCH_REPORT_ACCOUNT_PAGE), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+// Text into a request field of width bytes: at most width - 1 characters, the rest zeros.
+void PutField(char* field, size_t width, const CString& text) {
+  std::memset(field, 0, width);
+  const size_t n = std::min(width - 1, static_cast<size_t>(text.GetLength()));
+  std::memcpy(field, text.GetString(), n);
+}
+
+// The order-routing information of the login: its branch id and title (empty when none).
+BOOL ReadBranch(CString* branch, CString* title) {
+  if (!VornIsLogin()) return FALSE;
+  VORN_DRIX_INFO info;
+  if (!VornGetDrixInfo(&info)) return FALSE;
+  if (branch) *branch = info.strBranchID;
+  if (title) *title = info.strTitle;
+  return TRUE;
+}
+
+void Log(const char* line) { GoxMainLog()(256).Write("%s", line); }
+
+// The message for a refused verification: by the service's status when it answered (wParam 0),
+// else by the notice.
+UINT VerifyRefusal(WPARAM notice, int status) {
+  if (notice == DRIX_NOTICE_ANSWER) {
+    switch (status) {
+      case DRIX_STATUS_WRONG_CODE: return 50300;
+      case DRIX_STATUS_LOCKED: return 50301;
+      case DRIX_STATUS_NOT_VERIFIED: return 50302;
+      case DRIX_STATUS_UNKNOWN_ACCOUNT: return 57604;
+      case DRIX_STATUS_REFUSED: return 50303;
+      default: return 0;
+    }
+  }
+  switch (notice) {
+    case 1: return 50276;
+    case 2: case 9: return 50308;
+    case 3: return 57607;
+    case 4: return 57606;
+    case 5: return 50304;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMatchReportAccountPage, CModePropertyPage)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_BN_CLICKED(1101, OnAdd)
+  ON_BN_CLICKED(1102, OnDelete)
+  ON_NOTIFY(NM_CLICK, 1202, OnListClick)
+  ON_NOTIFY(LVN_ITEMCHANGED, 1202, OnListClick)
+  ON_MESSAGE(WM_DRIX_NOTIFY, OnServerNotify)
+END_MESSAGE_MAP()
+
+CMatchReportAccountPage::CMatchReportAccountPage() : CModePropertyPage(IDD_MATCH_REPORT_ACCOUNT_PAGE) {
+  RegisterAccountTemplate();
+}
+
+CMatchReportAccountPage::~CMatchReportAccountPage() { ReleasePending(); }
+
+CMatchReportModeData* CMatchReportAccountPage::Data() const {
+  return dynamic_cast<CMatchReportModeData*>(GetWorkingCopy());
+}
+
+void CMatchReportAccountPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kAdd, m_btnAdd);
+  DDX_Control(pDX, kDelete, m_btnDelete);
+  DDX_Control(pDX, kAccountList, m_lcAccounts);
+  DDX_Control(pDX, kAccountEdit, m_edAccount);
+  DDX_Control(pDX, kCodeEdit, m_edCode);
+}
+
+int CMatchReportAccountPage::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CModePropertyPage::OnCreate(lpCreateStruct) == -1) return -1;
+  // The service's answers come through the stock manager's notify list.
+  if (m_host.notify) {
+    m_host.notify(m_hWnd, TRUE);
+    m_bNotifyJoined = TRUE;
+  }
+  return 0;
+}
+
+void CMatchReportAccountPage::OnDestroy() {
+  // A verification still running is dropped with the page: nobody would hear its answer.
+  ReleasePending();
+  if (m_bNotifyJoined && m_host.notify) m_host.notify(m_hWnd, FALSE);
+  m_bNotifyJoined = FALSE;
+  CModePropertyPage::OnDestroy();
+}
+
+BOOL CMatchReportAccountPage::OnInitDialog() {
+  CModePropertyPage::OnInitDialog();
+  ShowPageItem(this, kAccountSeparator, false);
+  ResetControls();
+  m_btnAdd.SetBitmap(55, 16, 16, 5, RGB(192, 192, 192));
+  m_btnAdd.SetDisplayStyle(16, 1);
+  m_btnDelete.SetBitmap(55, 16, 16, 7, RGB(192, 192, 192));
+  m_btnDelete.SetDisplayStyle(16, 1);
+  m_edAccount.SetLimitText(7);
+  m_edCode.SetLimitText(10);
+  return FALSE;
+}
+
+void CMatchReportAccountPage::OnPaint() {
+  CPaintDC dc(this);
+  DrawGroupSeparator(&dc, this, kAccountSeparator, 7);
+}
+
+void CMatchReportAccountPage::ResetControls() {
+  if (!m_lcAccounts.m_hWnd) return;
+  m_lcAccounts.DeleteAllItems();
+  CHeaderCtrl* header = m_lcAccounts.GetHeaderCtrl();
+  while (header != nullptr && header->GetItemCount() > 0) m_lcAccounts.DeleteColumn(0);
+  CRect rc;
+  m_lcAccounts.GetClientRect(&rc);
+  m_lcAccounts.InsertColumn(0, "", LVCFMT_LEFT, std::max(40, rc.Width() - 4));
+  m_lcAccounts.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  CMatchReportModeData* d = Data();
+  if (d != nullptr) {
+    CString broker;
+    CStringArray accounts;
+    // Accounts stored for another broker are not this login's.
+    d->GetAccounts(&accounts, ReadBranch(&broker, nullptr) ? &broker : nullptr);
+    for (INT_PTR i = 0; i < accounts.GetSize() && i < kMaxAccounts; ++i) {
+      const CString& a = accounts[i];
+      if (a.IsEmpty() || (m_host.isAuthorized && !m_host.isAuthorized(a))) continue;
+      m_lcAccounts.InsertItem(m_lcAccounts.GetItemCount(), a);
+    }
+  }
+  UpdateDeleteButton();
+}
+
+int CMatchReportAccountPage::GetAccountCount() const { return m_lcAccounts.m_hWnd ? m_lcAccounts.GetItemCount() : 0; }
+
+CString CMatchReportAccountPage::GetAccount(int index) const { return m_lcAccounts.GetItemText(index, 0); }
+
+int CMatchReportAccountPage::SelectedItem() const {
+  if (!m_lcAccounts.m_hWnd) return -1;
+  for (int i = 0; i < m_lcAccounts.GetItemCount(); ++i)
+    if (m_lcAccounts.GetItemState(i, LVIS_SELECTED) == LVIS_SELECTED) return i;
+  return -1;
+}
+
+void CMatchReportAccountPage::UpdateDeleteButton() {
+  if (m_btnDelete.m_hWnd) m_btnDelete.EnableWindow(SelectedItem() >= 0 && GetAccountCount() > 0);
+}
+
+void CMatchReportAccountPage::LockButtons(BOOL enable) {
+  if (m_btnAdd.m_hWnd) m_btnAdd.EnableWindow(enable);
+  if (!enable) {
+    if (m_btnDelete.m_hWnd) m_btnDelete.EnableWindow(FALSE);
+  } else {
+    UpdateDeleteButton();
+  }
+}
+
+void CMatchReportAccountPage::OnListClick(NMHDR*, LRESULT* pResult) {
+  if (!m_verifyPending) UpdateDeleteButton();
+  if (pResult) *pResult = 0;
+}
+
+CString CMatchReportAccountPage::NormalizeAccount(const CString& account) {
+  const std::string a = account.GetString();
+  if (a.empty() || a.find_first_not_of("0123456789") != std::string::npos) return account;
+  // More digits than a number holds are no account number: the text stays.
+  if (a.size() > 18) return account;
+  const long long value = std::stoll(a);
+  if (value == 0) return account;
+  std::string digits = std::to_string(value);
+  if (digits.size() < 7) digits.insert(0, 7 - digits.size(), '0');
+  return CString(digits.c_str());
+}
+
+void CMatchReportAccountPage::ReadEdits(CString* account, CString* code) {
+  m_edAccount.GetWindowText(*account);
+  m_edCode.GetWindowText(*code);
+  *account = NormalizeAccount(*account);
+  m_edAccount.SetWindowText(*account);
+}
+
+void CMatchReportAccountPage::AddAccount() {
+  if (!VornIsLogin()) {
+    TellSheetUser(this, kMsgNotLoggedIn);
+    return;
+  }
+  if (!IsFeatureAllowed(kAccountFeature)) {
+    TellSheetUser(this, kMsgNoAccounts);
+    return;
+  }
+  // One verification at a time: the buttons wait for its answer, and so do the keys.
+  if (m_verifyPending) return;
+  CString account, code;
+  ReadEdits(&account, &code);
+  SendVerifyRequest(account, code);
+}
+
+void CMatchReportAccountPage::SendVerifyRequest(const CString& account, const CString& code) {
+  if (account.IsEmpty()) {
+    TellSheetUser(this, kMsgEmptyAccount);
+    return;
+  }
+  CString branch, title;
+  if (!ReadBranch(&branch, &title)) {
+    branch.Empty();
+    title.Empty();
+  }
+  PutField(m_verifyParam.szTitle, sizeof m_verifyParam.szTitle, title);
+  PutField(m_verifyParam.szBranch, sizeof m_verifyParam.szBranch, branch);
+  PutField(m_verifyParam.szAccount, sizeof m_verifyParam.szAccount, account);
+  PutField(m_verifyParam.szUser, sizeof m_verifyParam.szUser, m_host.userName ? m_host.userName() : CString());
+  PutField(m_verifyParam.szCode, sizeof m_verifyParam.szCode, code);
+  Log("Send Add account Message to Server");
+  unsigned long handle = 0;
+  const BOOL sent = DrixVerify(&m_verifyParam, &handle);
+  Log("LockButton");
+  // The check code does not stay in memory longer than the request needs it.
+  std::memset(m_verifyParam.szCode, 0, sizeof m_verifyParam.szCode);
+  if (!sent) {
+    // The library is not running: no answer would come, so the page does not wait for one.
+    TellSheetUser(this, 50276);
+    return;
+  }
+  m_verifyHandle = handle;
+  LockButtons(FALSE);
+  m_verifyPending = TRUE;
+}
+
+LRESULT CMatchReportAccountPage::OnServerNotify(WPARAM wParam, LPARAM lParam) {
+  Log("Get Server Notify");
+  // Another request's answer, or one that comes when nothing waits, changes nothing.
+  if (!m_verifyPending || static_cast<unsigned long>(lParam) != m_verifyHandle) return 0;
+  if (wParam == DRIX_NOTICE_ANSWER) {
+    IDrixVerify* answer = nullptr;
+    if (DrixGetInterfaceVerify(m_verifyHandle, &answer) && answer != nullptr && answer->GetResult() != nullptr) {
+      const int status = answer->GetResult()->nStatus;  // a packed field: read by value
+      if (status == DRIX_STATUS_OK) {
+        CString account;
+        m_edAccount.GetWindowText(account);
+        AddAccountToList(account);
+        m_edAccount.SetWindowText("");
+        m_edCode.SetWindowText("");
+      } else if (const UINT id = VerifyRefusal(wParam, status)) {
+        TellSheetUser(this, id);
+      }
+    }
+  } else if (const UINT id = VerifyRefusal(wParam, 0)) {
+    TellSheetUser(this, id);
+  }
+  m_edAccount.SetFocus();
+  m_edAccount.SetSel(0, -1);
+  ReleasePending();
+  Log("Enable Button");
+  LockButtons(TRUE);
+  return 0;
+}
+
+void CMatchReportAccountPage::ReleasePending() {
+  if (!m_verifyPending) return;
+  DrixRelease(m_verifyHandle);
+  m_verifyPending = FALSE;
+}
+
+void CMatchReportAccountPage::AddAccountToList(const CString& account) {
+  for (int i = 0; i < GetAccountCount(); ++i) {
+    if (GetAccount(i) == account) {
+      TellSheetUser(this, kMsgListed);
+      return;
+    }
+  }
+  if (GetAccountCount() + 1 > kMaxAccounts) {
+    TellSheetUser(this, kMsgFull);
+    return;
+  }
+  m_lcAccounts.InsertItem(GetAccountCount(), account);
+  UpdateDeleteButton();
+}
+
+void CMatchReportAccountPage::DeleteAccount() {
+  const int at = SelectedItem();
+  if (at < 0) return;
+  m_lcAccounts.DeleteItem(at);
+  CStringArray kept;
+  for (int i = 0; i < GetAccountCount(); ++i)
+    if (!GetAccount(i).IsEmpty()) kept.Add(GetAccount(i));
+  m_lcAccounts.DeleteAllItems();
+  for (INT_PTR i = 0; i < kept.GetSize(); ++i) m_lcAccounts.InsertItem(static_cast<int>(i), kept[i]);
+  m_lcAccounts.SetFocus();
+  const int count = GetAccountCount();
+  if (count > 0) {
+    const int select = at < count ? at : count - 1;
+    m_lcAccounts.SetItemState(select, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  UpdateDeleteButton();
+}
+
+BOOL CMatchReportAccountPage::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == 'D') {
+    DeleteAccount();
+    return TRUE;
+  }
+  if ((pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == 'A') || (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)) {
+    CString account, code;
+    ReadEdits(&account, &code);
+    CWnd* focus = GetFocus();
+    if (focus != nullptr && focus->m_hWnd == m_edAccount.m_hWnd) {
+      if (!account.IsEmpty()) {
+        if (!code.IsEmpty()) {
+          AddAccount();
+          m_edAccount.SetFocus();
+        } else {
+          m_edCode.SetFocus();
+        }
+        return TRUE;
+      }
+    } else if (focus != nullptr && focus->m_hWnd == m_edCode.m_hWnd) {
+      AddAccount();
+      m_edAccount.SetFocus();
+      return TRUE;
+    }
+    return CModePropertyPage::PreTranslateMessage(pMsg);
+  }
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_verifyPending) {
+    // The verification is given up; the sheet stays open.
+    ReleasePending();
+    LockButtons(TRUE);
+    return TRUE;
+  }
+  return CModePropertyPage::PreTranslateMessage(pMsg);
+}
+
+BOOL CMatchReportAccountPage::Commit() {
+  CMatchReportModeData* d = Data();
+  if (d == nullptr || !m_lcAccounts.m_hWnd) return TRUE;
+  CStringArray accounts;
+  for (int i = 0; i < GetAccountCount(); ++i) accounts.Add(GetAccount(i));
+  CString broker;
+  if (ReadBranch(&broker, nullptr)) d->m_strBID = broker;
+  d->SetAccounts(&accounts);
+  return TRUE;
+}
+
 CMatchReportModePropertySheet::CMatchReportModePropertySheet(CWnd* pPane)
-    : TModePropertySheet<CMatchReportModeData>(kKind, pPane, 14, {"(&G)"}) {
+    : TModePropertySheet<CMatchReportModeData>(kKind, pPane, 14, {"(&G)", "(&I)"}) {
   AddPage(&m_pageDisplay);
+  AddPage(&m_pageAccount);
 }

@@ -1,13 +1,23 @@
 // The settings sheet of the match-report pane (pane mode 14): a working copy of the pane's
-// settings and its display page (dialog 326: fill list or ticker with its speed, fonts, title
-// line, report kinds). Alt+G shows the page. The account page, which verifies trading accounts
-// with the order-routing service, is absent. UI thread only.
+// settings, its display page (dialog 326: fill list or ticker with its speed, fonts, title line,
+// report kinds) and its account page (dialog 327: the trading accounts whose reports the pane
+// shows; an account joins the list only once the order-routing service has verified it with its
+// check code). Alt+G and Alt+I show the pages. UI thread only.
 #pragma once
+#include <functional>
+#include <utility>
+
+#include "clientlibs/DrixProxy/DrixProxy.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CListCtrl.h"
+
 constexpr UINT IDD_MATCH_REPORT_DISPLAY_PAGE = 326;
+constexpr UINT IDD_MATCH_REPORT_ACCOUNT_PAGE = 327;
 
 class CMatchReportDisplayPage : public CModePropertyPage {
  public:
@@ -36,12 +46,87 @@ class CMatchReportDisplayPage : public CModePropertyPage {
   CMatchReportModeData* Data() const;
 };
 
+// What the account page asks of the program: whether the stock manager authorises an account
+// (unset: every account), the logged-in user's name, and its window joining (TRUE) and leaving
+// the stock manager's notify list, through which the order-routing service's answers (0x482)
+// reach it (unset: no answer ever does).
+struct CMatchReportAccountPageHost {
+  std::function<BOOL(const CString& account)> isAuthorized;
+  std::function<CString()> userName;
+  std::function<void(HWND hWnd, BOOL join)> notify;
+};
+
+class CMatchReportAccountPage : public CModePropertyPage {
+ public:
+  static constexpr int kMaxAccounts = 1000;
+  CMatchReportAccountPage();
+  ~CMatchReportAccountPage() override;
+  void SetHost(CMatchReportAccountPageHost host) { m_host = std::move(host); }
+
+  // The list from the working copy's accounts of the current broker that the stock manager
+  // authorises (others are dropped at the next OK), at most 1000.
+  void ResetControls() override;
+  // The listed accounts, with the current broker id, into the working copy; never refuses.
+  BOOL Commit() override;
+  // Digits only and not 0: the number in at least seven digits ("123" gives "0000123"); any
+  // other text as it stands.
+  static CString NormalizeAccount(const CString& account);
+  // The typed account, normalised, sent for verification (login and account feature first).
+  void AddAccount();
+  // The selected account removed; the one at its place (or the last) selected.
+  void DeleteAccount();
+  BOOL IsVerifying() const { return m_verifyPending; }
+  // The request of the last verification sent.
+  const DrixParamVerify& GetVerifyRequest() const { return m_verifyParam; }
+  int GetAccountCount() const;
+  CString GetAccount(int index) const;
+  // Alt+D deletes; Enter and Alt+A add from the account edit (or move on to the code) and from
+  // the code edit; Escape gives a running verification up (the sheet stays open).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  CGoxIconButton m_btnAdd, m_btnDelete;
+  CEdit m_edAccount, m_edCode;
+  CListCtrl m_lcAccounts;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override { return Commit(); }
+  void OnOK() override {}
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg void OnAdd() { AddAccount(); }
+  afx_msg void OnDelete() { DeleteAccount(); }
+  afx_msg void OnListClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg LRESULT OnServerNotify(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CMatchReportModeData* Data() const;
+  void SendVerifyRequest(const CString& account, const CString& code);
+  void AddAccountToList(const CString& account);
+  void UpdateDeleteButton();
+  void LockButtons(BOOL enable);
+  // The edits read, the account normalised back into its edit.
+  void ReadEdits(CString* account, CString* code);
+  int SelectedItem() const;
+  void ReleasePending();
+
+  CMatchReportAccountPageHost m_host;
+  DrixParamVerify m_verifyParam{};
+  unsigned long m_verifyHandle = 0;
+  BOOL m_verifyPending = FALSE;
+  BOOL m_bNotifyJoined = FALSE;
+};
+
 class CMatchReportModePropertySheet : public TModePropertySheet<CMatchReportModeData> {
  public:
   static constexpr const char* kKind = "019A0778-1123-44b5-9F83-D36B924ABEBE";
   explicit CMatchReportModePropertySheet(CWnd* pPane);
 
   CMatchReportDisplayPage m_pageDisplay;
+  CMatchReportAccountPage m_pageAccount;
 
  protected:
   void Copy(CMatchReportModeData& to, const CMatchReportModeData& from) override { to = from; }
