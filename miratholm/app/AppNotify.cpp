@@ -21,6 +21,7 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/frame/MatchReportRowPage.h"
 #include "miratholm/frame/marquee/MatchReportPane.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -115,6 +116,12 @@ void RegisterMatchReportPanes() {
     return stocks != nullptr && stocks->IsAuthorizedAccount(account);
   };
   accounts.broker = [](CString* broker) { return CStockMgr::GetDrixServiceName(broker, nullptr, 0, TRUE); };
+  accounts.channel = [](int kind, CString* id) { return CStockMgr::GetDrixServiceName(id, nullptr, kind, TRUE); };
+  accounts.userName = [] { return GetUserSettings().m_strUserName; };
+  accounts.notify = [](HWND h, BOOL join) {
+    if (CStockMgr* stocks = CStockMgr::Get()) join ? stocks->AddNotifyWnd(h) : stocks->RemoveNotifyWnd(h);
+  };
+  accounts.openRow = [](CWnd* pane, const CString& text, int market) { return OpenMatchReportRowPage(pane, text, market); };
   // The system pages' accounts: MatchReport.xml in the user's data folder.
   auto file = [] { return CString(WinPathFromPosix(GetDataRoot() + "/User/Data/MatchReport.xml").c_str()); };
   accounts.load = [file](CString* bid, CStringArray* list) { return LoadMatchReportAccountFile(file(), bid, list); };

@@ -935,6 +935,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The article of a headline (a 156-byte NewsHeader) with an HTML line above it (may be NULL);
   // FALSE when the window cannot be made or its save dialog is open.
   BOOL ShowNewsArticle(const void* pHeader, const CString* pExtra);
+  // The fill windows' page: set when a fill list opens a stock fill's page.
+  int GetMatchPage() const { return m_nMatchPage; }
+  void SetMatchPage(int nPage) { m_nMatchPage = nPage; }
   void DestroyNewsArticle();
   // ---- Notice bar (floating, made with the frame, NoticeBarHost.cpp) ----
   CNoticeBar* GetNoticeBar() { return m_pNoticeBar; }
@@ -1370,6 +1373,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CNoticeBar* m_pNoticeBar = nullptr;
   BOOL CreateNoticeBar();
   void DestroyNoticeBar();
+  int m_nMatchPage = 0;
   afx_msg LRESULT OnShowNewsArticle(WPARAM wParam, LPARAM lParam);
 
  public:

@@ -117,13 +117,14 @@ void CMatchReportPushFeed::Stop() {
 }
 
 BOOL CMatchReportPushFeed::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
-  if (nKind != 10 || !pSymbol || !m_book || !m_strip->AcceptsAccount(pSymbol->m_strMsgKey)) return FALSE;
+  if (nKind != 10 || !pSymbol || !m_book) return FALSE;
   const ActReportBook book = m_book(pSymbol->m_nOwner);
   if (book.Empty()) return FALSE;
   COrder order;
   order.AccDeal = pSymbol->m_strMsgKey;
   if (!ConvertPushReport(static_cast<LPCSTR>(pSymbol->m_strInstData), &book, &order, nullptr)) return FALSE;
   const std::string line = MatchReportLineOfFill(order);
-  if (line.empty()) return FALSE;
+  // A fill report: taken when its message, its account and the fill kind are the strip's.
+  if (line.empty() || !m_strip->AcceptsPush(pSymbol->m_strMsgID, pSymbol->m_strMsgKey, kMatchReportFillKind)) return FALSE;
   return m_strip->QueueReports({line});
 }

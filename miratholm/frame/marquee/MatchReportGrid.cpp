@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(CMatchReportGridWnd, CWnd)
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CString CMatchReportGridWnd::ColumnTitle(int nColumn) {
@@ -40,7 +41,9 @@ CString CMatchReportGridWnd::ColumnTitle(int nColumn) {
 }
 
 BOOL CMatchReportGridWnd::Create(CWnd* pParent, UINT nID) {
-  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VSCROLL | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), pParent, nID))
+  // Double clicks open a row.
+  if (!CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS, nullptr), nullptr, WS_CHILD | WS_VSCROLL | WS_CLIPSIBLINGS,
+                    CRect(0, 0, 0, 0), pParent, nID))
     return FALSE;
   Relayout();
   return TRUE;
@@ -226,3 +229,17 @@ void CMatchReportGridWnd::OnKeyDown(UINT nChar, UINT, UINT) {
 }
 
 void CMatchReportGridWnd::OnLButtonDown(UINT, CPoint) { SetFocus(); }
+
+int CMatchReportGridWnd::RowAt(CPoint point) const {
+  if (point.y < m_nHeaderHeight || m_nRowHeight <= 0) return -1;
+  const int row = m_nTop + (point.y - m_nHeaderHeight) / m_nRowHeight;
+  return row < GetRowCount() ? row : -1;
+}
+
+void CMatchReportGridWnd::OnLButtonDblClk(UINT, CPoint point) {
+  const int row = RowAt(point);
+  CWnd* parent = GetParent();
+  if (row < 0 || parent == nullptr) return;
+  CMatchReportRowOpen open{GetRow(row).orderNo, GetRow(row).market};
+  parent->SendMessage(kMsgOpenReportRow, reinterpret_cast<WPARAM>(&open), 0);
+}

@@ -12,6 +12,13 @@
 class CDC;
 class CFontRef;
 
+// A row double-clicked in the fill list: the pane is sent 0x6bc with this in wParam.
+inline constexpr UINT kMsgOpenReportRow = 0x6bc;
+struct CMatchReportRowOpen {
+  CString text;    // the fill's order number
+  int market = 0;  // its market kind (CMatchReportRecord::market)
+};
+
 class CMatchReportGridWnd : public CWnd {
  public:
   static constexpr UINT kId = 9191;
@@ -40,6 +47,8 @@ class CMatchReportGridWnd : public CWnd {
   int GetColumnWidth(int nColumn) const { return m_widths[nColumn]; }
   // Whole rows below the header.
   int GetVisibleRowCount() const;
+  // The row at a client point (-1 over the header or below the rows).
+  int RowAt(CPoint point) const;
   // The header and the rows shown, drawn into another DC at its origin.
   void PrintTo(CDC* pDC, int nScale);
 
@@ -52,6 +61,7 @@ class CMatchReportGridWnd : public CWnd {
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
   void DrawAll(CDC* pDC, const CRect& rc);

@@ -226,6 +226,7 @@ BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString
   }
   r.lineIndex = nLineIndex;
   r.branch = strBranch;
+  r.market = type == 10 ? 1 : 5;
   *pOut = r;
   return TRUE;
 }
@@ -446,14 +447,22 @@ LRESULT CMatchReportMarqueeWnd::OnReportsQueued(WPARAM, LPARAM) {
   return 0;
 }
 
-void CMatchReportMarqueeWnd::SetAccountFilter(std::function<BOOL(const CString& account)> accept) {
+void CMatchReportMarqueeWnd::SetPushFilter(std::function<BOOL(const CString&, const CString&, int)> accept) {
   std::lock_guard<std::mutex> lk(m_queueMu);
   m_accept = std::move(accept);
 }
 
-BOOL CMatchReportMarqueeWnd::AcceptsAccount(const CString& account) {
+void CMatchReportMarqueeWnd::SetAccountFilter(std::function<BOOL(const CString& account)> accept) {
+  if (!accept) {
+    SetPushFilter(nullptr);
+    return;
+  }
+  SetPushFilter([accept = std::move(accept)](const CString&, const CString& account, int) { return accept(account); });
+}
+
+BOOL CMatchReportMarqueeWnd::AcceptsPush(const CString& msgId, const CString& account, int kind) {
   std::lock_guard<std::mutex> lk(m_queueMu);
-  return !m_accept || m_accept(account);
+  return !m_accept || m_accept(msgId, account, kind);
 }
 
 BOOL CMatchReportMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {

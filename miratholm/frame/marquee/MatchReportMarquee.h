@@ -38,7 +38,13 @@ struct CMatchReportRecord {
   int limitDown = 0;
   int lineIndex = 0;
   CString branch;
+  // The market kind of the line: 1 a stock fill (type 10), 5 a futures or options fill (type 11).
+  int market = 0;
 };
+
+// The report kinds of the pushes (the settings' DisType): order reports and fill reports.
+inline constexpr int kMatchReportOrderKind = 1;
+inline constexpr int kMatchReportFillKind = 2;
 
 // A fill line of type 10 (stock, at most 77 characters) or of type 11 (futures and options, at
 // most 94; a two-leg line, whose second-leg code is not blank, is one record of the spread)
@@ -131,10 +137,14 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
   BOOL ListenToPushes(CMgrMsg* msg, std::function<ActReportBook(int service)> book);
   void StopListening();
   BOOL IsListening() const;
-  // The accounts whose pushes are taken, asked on the push-message module's thread (it must be
-  // safe there); unset, every account's.
+  // The pushes taken, by the message they came under, their account and their report kind,
+  // asked on the push-message module's thread (it must be safe there); unset, every push.
+  void SetPushFilter(std::function<BOOL(const CString& msgId, const CString& account, int kind)> accept);
+  BOOL AcceptsPush(const CString& msgId, const CString& account, int kind);
+  // The accounts whose pushes are taken, whatever their message and kind.
   void SetAccountFilter(std::function<BOOL(const CString& account)> accept);
-  BOOL AcceptsAccount(const CString& account);
+  // Whether a fill of the account under no order-routing message would be taken.
+  BOOL AcceptsAccount(const CString& account) { return AcceptsPush(CString(), account, kMatchReportFillKind); }
   // The lines the strip takes on its thread are handed on too (the pane's fill list).
   void SetReportsHandler(std::function<void(const std::vector<std::string>& lines, const CString& branch)> handler) {
     m_onReports = std::move(handler);
@@ -160,6 +170,6 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
   std::mutex m_queueMu;
   std::vector<std::pair<std::string, CString>> m_queued;
   HWND m_postTo = nullptr;
-  std::function<BOOL(const CString&)> m_accept;  // under m_queueMu
+  std::function<BOOL(const CString&, const CString&, int)> m_accept;  // under m_queueMu
   std::function<void(const std::vector<std::string>&, const CString&)> m_onReports;
 };

@@ -1,6 +1,8 @@
 #include "miratholm/frame/marquee/MatchReportPane.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -18,6 +20,7 @@
 #include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "platform/mfc/CCmdUI.h"
@@ -41,6 +44,11 @@ constexpr UINT kCmdTitle = 9224;
 constexpr UINT kCmdShowList = 9225, kCmdShowTicker = 9226;
 constexpr UINT kMsgNotLoggedIn = 57602, kMsgNoAccounts = 57603;
 constexpr UINT kMsgRefresh = 0x605;
+constexpr UINT kMsgDataNotice = 0x464, kMsgStateNotice = 0x46e;
+// The session notice of a state change: code 18 at byte 72 of the 512-byte record, its text
+// ("number word") from byte 76.
+constexpr size_t kNoticeCode = 72, kNoticeText = 76, kNoticeSize = 512;
+constexpr int kStateNoticeCode = 18;
 
 struct PaneServices {
   std::function<CMgrMsg*()> msg;
@@ -110,6 +118,9 @@ BEGIN_MESSAGE_MAP(CMatchReportPaneWnd, CPaneWnd)
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
+  ON_MESSAGE(kMsgDataNotice, OnDataNotice)
+  ON_MESSAGE(kMsgStateNotice, OnStateNotice)
+  ON_MESSAGE(kMsgOpenReportRow, OnOpenOrderPage)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_COMMAND(kCmdSettings, OnSettingsSheet)
   ON_COMMAND_RANGE(kCmdSpeedFirst, kCmdSpeedLast, OnSpeed)
@@ -120,7 +131,8 @@ BEGIN_MESSAGE_MAP(CMatchReportPaneWnd, CPaneWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdShowList, kCmdShowTicker, OnUpdateShowType)
 END_MESSAGE_MAP()
 
-CMatchReportPaneWnd::CMatchReportPaneWnd() : m_shown(std::make_shared<const std::set<std::string>>()) {}
+CMatchReportPaneWnd::CMatchReportPaneWnd()
+    : m_shown(std::make_shared<const std::set<std::string>>()), m_kinds(std::make_shared<const PushKinds>()) {}
 
 CMatchReportPaneWnd::~CMatchReportPaneWnd() = default;
 
@@ -139,6 +151,11 @@ int CMatchReportPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (m_grid.AddReports(lines, branch) > 0) m_grid.Invalidate(FALSE);
   });
   Subscribe(FALSE);
+  // The stock manager's notices: state changes of the order routing, a new trading day.
+  if (Services().accounts.notify) {
+    Services().accounts.notify(m_hWnd, TRUE);
+    m_bNotifyJoined = TRUE;
+  }
   return 0;
 }
 
@@ -200,19 +217,82 @@ std::set<std::string> CMatchReportPaneWnd::AuthorizedAccounts() {
   return out;
 }
 
+void CMatchReportPaneWnd::RebuildChannelKeys() {
+  auto kinds = std::make_shared<PushKinds>();
+  m_channelKeys.clear();
+  CMatchReportModeData* settings = GetSettings();
+  const auto& channel = Services().accounts.channel;
+  // Which messages are the order-routing entries' and of which kind, shown or not.
+  for (int kind : {kMatchReportOrderKind, kMatchReportFillKind}) {
+    CString id;
+    if (channel && channel(kind, &id) && !id.IsEmpty()) kinds->channels.emplace_back(static_cast<LPCSTR>(id), kind);
+  }
+  CUIntArray types;
+  if (settings != nullptr) settings->GetShowTypes(&types);
+  for (INT_PTR i = 0; i < types.GetSize(); ++i) {
+    const int kind = static_cast<int>(types[i]);
+    kinds->kinds.insert(kind);
+    CString id;
+    if (!channel || !channel(kind, &id)) id.Empty();
+    m_channelKeys.push_back(id);
+  }
+  m_kinds = std::move(kinds);
+}
+
+namespace {
+
+BOOL AcceptPush(const std::set<std::string>& shown, const CMatchReportPaneWnd::PushKinds& kinds, const CString& msgId,
+                const CString& account, int kind) {
+  if (shown.count(static_cast<LPCSTR>(account)) == 0) return FALSE;
+  const std::string id = static_cast<LPCSTR>(msgId);
+  // A push under an order-routing entry's message is of that entry's kind.
+  for (const auto& [channelId, channelKind] : kinds.channels)
+    if (channelId == id) return kinds.kinds.count(channelKind) != 0 ? TRUE : FALSE;
+  return kinds.kinds.count(kind) != 0 ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL CMatchReportPaneWnd::IsOwnPush(const CString& msgId, const CString& account, int kind) const {
+  return AcceptPush(*m_shown, *m_kinds, msgId, account, kind);
+}
+
+void CMatchReportPaneWnd::InstallFilter() {
+  std::shared_ptr<const std::set<std::string>> shown = m_shown;
+  std::shared_ptr<const PushKinds> kinds = m_kinds;
+  m_ticker.SetPushFilter([shown, kinds](const CString& msgId, const CString& account, int kind) {
+    return AcceptPush(*shown, *kinds, msgId, account, kind);
+  });
+}
+
 void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
+  CMgrMsg* msg = Services().msg ? Services().msg() : nullptr;
+  std::set<std::string> accounts;
   if (bOn) {
-    std::set<std::string> accounts = AuthorizedAccounts();
+    accounts = AuthorizedAccounts();
     // Without an authorised account listening does not change.
     if (accounts.empty()) return;
-    m_shown = std::make_shared<const std::set<std::string>>(std::move(accounts));
+  }
+  // The pairs subscribed before are dropped once, whatever comes next.
+  if (msg != nullptr)
+    for (const auto& [id, account] : m_subscribed) msg->RemoveRef(id, account);
+  m_subscribed.clear();
+  if (bOn) {
+    RebuildChannelKeys();
+    m_shown = std::make_shared<const std::set<std::string>>(accounts);
+    // Each account once under each shown kind's order-routing message.
+    if (msg != nullptr) {
+      for (const CString& id : m_channelKeys) {
+        if (id.IsEmpty()) continue;
+        for (const std::string& a : accounts)
+          if (msg->AddRef(id, a.c_str(), 0)) m_subscribed.emplace_back(id, CString(a.c_str()));
+      }
+    }
   } else {
+    m_channelKeys.clear();
     m_shown = std::make_shared<const std::set<std::string>>();
   }
-  std::shared_ptr<const std::set<std::string>> shown = m_shown;
-  m_ticker.SetAccountFilter([shown](const CString& account) {
-    return shown->count(static_cast<LPCSTR>(account)) != 0 ? TRUE : FALSE;
-  });
+  InstallFilter();
 }
 
 BOOL CMatchReportPaneWnd::IsSystemPage() {
@@ -316,6 +396,8 @@ void CMatchReportPaneWnd::Paint(CDC* pDC, int scale) {
 void CMatchReportPaneWnd::OnDestroy() {
   // No more pushes: the listening ends before the windows go.
   Subscribe(FALSE);
+  if (m_bNotifyJoined && Services().accounts.notify) Services().accounts.notify(m_hWnd, FALSE);
+  m_bNotifyJoined = FALSE;
   m_ticker.StopListening();
   if (m_ticker.GetSafeHwnd()) m_ticker.DestroyWindow();
   if (m_grid.GetSafeHwnd()) m_grid.DestroyWindow();
@@ -383,10 +465,65 @@ LRESULT CMatchReportPaneWnd::OnColorsChanged(WPARAM, LPARAM) {
 
 LRESULT CMatchReportPaneWnd::OnRefresh(WPARAM, LPARAM) {
   if (!IsReady() || GetSettings() == nullptr) return 0;
+  const std::set<std::string> accounts = AuthorizedAccounts();
+  CMgrMsg* msg = Services().msg ? Services().msg() : nullptr;
+  // The messages of the shown accounts: under the kinds' order-routing entries, and those the
+  // push-message module holds of the trade services' own channels.
+  std::vector<std::pair<CString, CString>> messages;
+  auto add = [&](const CString& id, const CString& account) {
+    if (id.IsEmpty() || account.IsEmpty()) return;
+    for (const auto& m : messages)
+      if (m.first == id && m.second == account) return;
+    messages.emplace_back(id, account);
+  };
+  for (const CString& id : m_channelKeys)
+    for (const std::string& a : accounts) add(id, a.c_str());
+  if (msg != nullptr)
+    for (const auto& [id, account] : msg->GetMessages())
+      if (accounts.count(static_cast<LPCSTR>(account)) != 0) add(id, account);
+  for (const auto& [id, account] : messages) {
+    HalpMsgClearBuffer(id, account);
+    if (msg != nullptr) msg->ClearMessageData(id, account);
+  }
   m_grid.Rebuild();
   m_ticker.RefreshData();
   RepaintAll();
+  // Everything again from the push server; it comes back as pushes.
+  if (msg != nullptr)
+    for (const auto& [id, account] : messages) msg->RedeliverMessage(id, account);
   return 0;
+}
+
+LRESULT CMatchReportPaneWnd::OnDataNotice(WPARAM wParam, LPARAM) {
+  // A new trading day: the list starts again.
+  if (IsReady() && wParam == 1) {
+    m_grid.Rebuild();
+    if (m_grid.m_hWnd) m_grid.Invalidate(FALSE);
+  }
+  return 0;
+}
+
+LRESULT CMatchReportPaneWnd::OnStateNotice(WPARAM wParam, LPARAM lParam) {
+  if (!IsReady() || !m_hWnd || wParam != 3 || lParam == 0) return 0;
+  const auto* record = reinterpret_cast<const char*>(lParam);
+  int32_t code = 0;
+  std::memcpy(&code, record + kNoticeCode, sizeof code);
+  if (code != kStateNoticeCode) return 0;
+  const std::string text(record + kNoticeText, strnlen(record + kNoticeText, kNoticeSize - kNoticeText));
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  const long state = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return 0;
+  // The order routing is up again (2, 3): listen anew; it is down (0): stop.
+  if ((state == 2 || state == 3) && IsFeatureAllowed(kMatchReportFeature)) Subscribe(TRUE);
+  else if (state == 0) Subscribe(FALSE);
+  return 1;
+}
+
+LRESULT CMatchReportPaneWnd::OnOpenOrderPage(WPARAM wParam, LPARAM) {
+  const auto* row = reinterpret_cast<const CMatchReportRowOpen*>(wParam);
+  if (row == nullptr || row->text.IsEmpty() || !Services().accounts.openRow) return FALSE;
+  return Services().accounts.openRow(this, row->text, row->market);
 }
 
 void CMatchReportPaneWnd::RepaintAll() {
@@ -482,6 +619,8 @@ void CMatchReportPaneWnd::OnSettingsSheet() {
   // The sheet edits a copy; the pane takes it only when the user confirmed it.
   CMatchReportModePropertySheet sheet(this);
   sheet.m_data.CopyFrom(settings);
+  const CMatchReportAccountHost& host = Services().accounts;
+  sheet.m_pageAccount.SetHost({host.isAuthorized, host.userName, host.notify});
   if (sheet.DoModal() != IDOK) return;
   if (ApplySettings(&sheet.m_data) && m_hWnd) Invalidate();
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "miratholm/frame/marquee/MatchReportGrid.h"
 #include "miratholm/frame/marquee/MatchReportMarquee.h"
@@ -28,6 +30,17 @@ struct CMatchReportAccountHost {
   std::function<BOOL(const CString& account)> isAuthorized;
   // The broker id of the login's order-routing information; FALSE when none can be read.
   std::function<BOOL(CString* broker)> broker;
+  // The message id of the order-routing service entry of a report kind (1, 2); FALSE when the
+  // login names none. Unset: none.
+  std::function<BOOL(int kind, CString* msgId)> channel;
+  // The logged-in user's name (the account verification names it).
+  std::function<CString()> userName;
+  // A window joins (TRUE) or leaves the stock manager's notify list: the panes hear its state
+  // notices (0x46e) and data notices (0x464), the settings sheet the order-routing answers.
+  std::function<void(HWND hWnd, BOOL join)> notify;
+  // Opens the page of a double-clicked fill (its order number and market kind) in the pane's
+  // main frame; FALSE when nothing was opened. Unset: nothing opens.
+  std::function<BOOL(CWnd* pane, const CString& text, int market)> openRow;
   // The user's account file of the system pages (broker id and accounts); unset: none.
   std::function<BOOL(CString* bid, CStringArray* accounts)> load;
   std::function<BOOL(const CString& bid, const CStringArray& accounts)> save;
@@ -41,6 +54,12 @@ class CMatchReportPaneWnd : public CPaneWnd {
   static constexpr UINT kTickerId = 9194;
   static constexpr UINT kMenuId = 9220;
   static constexpr UINT kTitleStringId = 50260;
+
+  // The report kinds shown, and the order-routing entries' messages with their kinds.
+  struct PushKinds {
+    std::set<int> kinds;
+    std::vector<std::pair<std::string, int>> channels;
+  };
 
   CMatchReportPaneWnd();
   ~CMatchReportPaneWnd() override;
@@ -64,6 +83,13 @@ class CMatchReportPaneWnd : public CPaneWnd {
   const std::set<std::string>& GetShownAccounts() const { return *m_shown; }
   // The current broker id (empty when none could be read).
   const CString& GetBroker() const { return m_strBroker; }
+  // The message ids of the report kinds shown, in the settings' order (empty where the login
+  // names no order-routing entry).
+  const std::vector<CString>& GetChannelKeys() const { return m_channelKeys; }
+  // The push filter of the ticker: the account is shown, and a push under an order-routing
+  // entry's message is of a kind shown, as is a push of the trade services' own messages, whose
+  // kind is its report's.
+  BOOL IsOwnPush(const CString& msgId, const CString& account, int kind) const;
 
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
@@ -82,6 +108,9 @@ class CMatchReportPaneWnd : public CPaneWnd {
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDataNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStateNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnOpenOrderPage(WPARAM wParam, LPARAM lParam);
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnSettingsSheet();
   afx_msg void OnSpeed(UINT nID);
@@ -92,8 +121,12 @@ class CMatchReportPaneWnd : public CPaneWnd {
   afx_msg void OnUpdateShowType(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
-  // Listening on: the authorised accounts of the settings become the accounts shown; off: none.
+  // Listening on: the authorised accounts of the settings become the accounts shown, for the
+  // report kinds of the settings, and their order-routing messages are subscribed; off: none,
+  // and the subscriptions are dropped.
   void Subscribe(BOOL bOn);
+  void RebuildChannelKeys();
+  void InstallFilter();
   // The settings' accounts that the stock manager authorises.
   std::set<std::string> AuthorizedAccounts();
   // The fonts of both displays from the settings (the pane's own of the same faces and size
@@ -110,6 +143,11 @@ class CMatchReportPaneWnd : public CPaneWnd {
   CString m_strBroker;
   // Read on the push-message module's thread through the ticker's filter: replaced whole.
   std::shared_ptr<const std::set<std::string>> m_shown;
+  std::shared_ptr<const PushKinds> m_kinds;
+  std::vector<CString> m_channelKeys;
+  // The order-routing messages this pane subscribed: message id and account.
+  std::vector<std::pair<CString, CString>> m_subscribed;
+  BOOL m_bNotifyJoined = FALSE;
   std::unique_ptr<CFontRef> m_ownFonts[3];
   CFontRef* m_pTitleFont = nullptr;
 };

@@ -156,6 +156,8 @@ BOOL CMgrMsg::InitPos(CWnd* pParent) {
 
 BOOL CMgrMsg::TermPre() {
   StopWorker();
+  for (const auto& [handle, message] : m_redeliveries) HalpMRelease(handle);
+  m_redeliveries.clear();
   std::lock_guard<std::recursive_mutex> lk(m_mapMu);
   m_channels.clear();
   for (auto& [k, s] : m_symbols) {
@@ -442,8 +444,68 @@ LRESULT CMgrMsg::Broadcast(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMgrMsg::OnForward(WPARAM wParam, LPARAM lParam) {
-  Broadcast(WM_MSG_FORWARD, wParam, lParam);
+  auto own = m_redeliveries.find(static_cast<unsigned long>(lParam));
+  if (own == m_redeliveries.end()) {
+    Broadcast(WM_MSG_FORWARD, wParam, lParam);
+    return 0;
+  }
+  // A redelivery asked for here: its pushes go to the listeners, one by one in their order.
+  const auto [id, key] = own->second;
+  m_redeliveries.erase(own);
+  IMSGData* data = nullptr;
+  if (wParam == 0 && HalpMGetInterfaceQuery(static_cast<unsigned long>(lParam), &data) && data) {
+    std::lock_guard<std::recursive_mutex> maps(m_mapMu);
+    auto it = m_symbols.find(id + key);
+    if (it != m_symbols.end()) {
+      CMsgSymbol* s = it->second;
+      for (int i = 0; i < data->GetCount(); ++i) {
+        const char* item = data->GetItem(i);
+        if (item == nullptr || *item == '\0') continue;
+        s->SetDynamicInstData(item);
+        std::lock_guard<std::mutex> lk(m_listenerMu);
+        try {
+          for (ITradeMsgSink* l : m_listeners)
+            if (l) l->OnTradeMsg(10, s);
+        } catch (...) {
+          // A listener that throws ends this push.
+        }
+      }
+    }
+  }
+  HalpMRelease(static_cast<unsigned long>(lParam));
   return 0;
+}
+
+std::vector<std::pair<CString, CString>> CMgrMsg::GetMessages() {
+  std::lock_guard<std::recursive_mutex> lk(m_mapMu);
+  std::vector<std::pair<CString, CString>> out;
+  for (const auto& [k, s] : m_symbols) out.emplace_back(s->m_strMsgID, s->m_strMsgKey);
+  return out;
+}
+
+BOOL CMgrMsg::ClearMessageData(const char* msgId, const char* msgKey) {
+  if (!msgId || !msgKey) return FALSE;
+  std::lock_guard<std::recursive_mutex> lk(m_mapMu);
+  CMsgSymbol* s = FindSymbol(msgId, msgKey);
+  if (!s) return FALSE;
+  s->Reset();
+  s->m_strInstData.Empty();
+  return TRUE;
+}
+
+BOOL CMgrMsg::RedeliverMessage(const char* msgId, const char* msgKey) {
+  if (!msgId || !msgKey || !FindSymbol(msgId, msgKey)) return FALSE;
+  MSGParamQuery p;
+  std::memset(&p, 0, sizeof p);
+  // Ids and keys longer than the query's fields cannot be asked for.
+  if (std::strlen(msgId) >= sizeof p.szMsgID || std::strlen(msgKey) >= sizeof p.szMsgKey) return FALSE;
+  std::memcpy(p.szMsgID, msgId, std::strlen(msgId));
+  std::memcpy(p.szMsgKey, msgKey, std::strlen(msgKey));
+  // No status: the server answers everything it has of the message.
+  unsigned long handle = 0;
+  if (!HalpMQuery(&p, &handle)) return FALSE;
+  m_redeliveries[handle] = {msgId, msgKey};
+  return TRUE;
 }
 
 LRESULT CMgrMsg::OnMsgNotify(WPARAM wParam, LPARAM lParam) { return OnDataNotify(wParam, lParam); }

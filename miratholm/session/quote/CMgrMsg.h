@@ -100,6 +100,14 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   std::vector<Connection> GetConnections();
   bool IsSubscribed(const char* msgId, const char* msgKey);
   int GetRefCount(const char* msgId, const char* msgKey);
+  // The messages held now: MsgID and MsgKey of each.
+  std::vector<std::pair<CString, CString>> GetMessages();
+  // Forgets what the module holds of a message (its items); FALSE when it holds no such message.
+  BOOL ClearMessageData(const char* msgId, const char* msgKey);
+  // Asks the push server for every push of a held message again; the answer's pushes go to the
+  // listeners as pushes do (on the UI thread). FALSE when the message is not held or cannot be
+  // asked for.
+  BOOL RedeliverMessage(const char* msgId, const char* msgKey);
 
  protected:
   afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
@@ -141,6 +149,8 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   std::thread m_worker;
   std::mutex m_listenerMu;
   std::vector<ITradeMsgSink*> m_listeners;
+  // Message queries of RedeliverMessage by handle: MsgID and MsgKey.
+  std::map<unsigned long, std::pair<std::string, std::string>> m_redeliveries;
 };
 
 CMgrMsg* GetMgrMsg();

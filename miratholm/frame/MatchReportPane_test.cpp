@@ -1,0 +1,269 @@
+// A page's match-report pane in a main frame, fed by the simulated brokerage's fills over the
+// push-message module: the report kinds of its settings choose the pushes it shows, a refresh
+// empties it and the push server delivers everything again, the order routing's state notices
+// start and stop its listening, a new trading day empties the list, and a double-clicked fill
+// opens its page in the frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/WembProxy/WembProxy.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MatchReportRowPage.h"
+#include "miratholm/frame/marquee/MarqueePushLogin_test.h"
+#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/report/CReportModeData.h"
+#include "platform/controls/controls.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+#include "sim/peers/SimPeers.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+// The delivered configuration's address of stock fills (type 60); futures have none.
+constexpr char kRowPages[] =
+    "<Configuration><Urls><Item Type='60' Url='command://sz_SelfCmd?order=%s'/></Urls></Configuration>";
+
+// A session notice record (512 bytes): the code at 72, the text from 76.
+std::vector<char> Notice(int code, const char* text) {
+  std::vector<char> rec(512, 0);
+  const int32_t c = code;
+  std::memcpy(rec.data() + 72, &c, sizeof c);
+  std::strncpy(rec.data() + 76, text, 400);
+  return rec;
+}
+
+class MatchReportPaneTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&colors_);
+  }
+  void TearDown() override {
+    HalpFini();
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  FrameSchemeHost colors_;
+  CHalpTestSource src_;
+};
+
+TEST(MatchReportRowUrl, TheFillTakesThePlaceOfTheFirstStringMarkOnly) {
+  const struct {
+    const char *templ, *text, *url;
+  } cases[] = {
+      {"page://fills?order=%s", "A0001", "page://fills?order=A0001"},
+      {"%d%s%n%s", "A1", "%dA1%n%s"},  // never a format: other marks stay as they are
+      {"page://fills", "A1", "page://fills"},
+      {"", "A1", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(FormatMatchReportRowUrl(c.templ, c.text).GetString()), c.url) << c.templ;
+}
+
+TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpensAFill) {
+  src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  sim::SimPeers peers;
+  CWnd session, notify;
+  CTestPushAccounts pushAccounts;
+  std::unique_ptr<CMgrMsg> msg;
+  ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, pushAccounts, msg));
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  CMgrMsg* module = msg.get();
+  auto book = [](int) {
+    ActReportBook b;
+    CActReportInfo info;
+    info.Code = 10;
+    info.Flags = ACT_HANDLE_FILL;
+    b.Add(1, info);
+    return b;
+  };
+  std::vector<std::pair<HWND, BOOL>> joins;
+  CMatchReportAccountHost host;
+  host.isAuthorized = [](const CString& a) { return a != "9801-9" ? TRUE : FALSE; };
+  host.broker = [](CString* b) {
+    *b = "B1";
+    return TRUE;
+  };
+  // The login names an order-routing entry for order reports only.
+  host.channel = [](int kind, CString* id) {
+    if (kind != kMatchReportOrderKind) return FALSE;
+    *id = "RTORD";
+    return TRUE;
+  };
+  host.notify = [&joins](HWND h, BOOL join) { joins.emplace_back(h, join); };
+  host.openRow = OpenMatchReportRowPage;
+  RegisterMatchReportPaneMode([module] { return module; }, book, host);
+
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  init.userConfigXml = kRowPages;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  frame->SendMessage(kMsgPaneModePage, 14, 0);
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* pageHost = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_TRUE(pageHost != nullptr && pageHost->GetPageView() != nullptr);
+  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(pageHost->GetPageView()->GetPaneFrame(0)->GetActivePane());
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins[0], (std::pair<HWND, BOOL>(pane->m_hWnd, TRUE))) << "the pane hears the stock manager's notices";
+  CMatchReportGridWnd& grid = pane->GetGrid();
+
+  // Each report-kind choice: the order-routing messages subscribed, and which pushes are the
+  // pane's (under the order entry's message, or a trade service's own, of another account).
+  auto choose = [&](std::vector<UINT> kinds) {
+    CMatchReportModeData chosen;
+    chosen.CopyFrom(pane->GetSettings());
+    CStringArray list;
+    list.Add("9801-1");
+    list.Add("9801-9");
+    chosen.SetAccounts(&list);
+    chosen.m_strBID = "B1";
+    CUIntArray types;
+    for (UINT k : kinds) types.Add(k);
+    chosen.SetShowTypes(&types);
+    ASSERT_TRUE(pane->ApplySettings(&chosen));
+  };
+  const struct {
+    std::vector<UINT> kinds;
+    int orderRefs;
+    BOOL tradeFill, tradeOrder, routedFill, otherAccount;
+  } kindCases[] = {
+      {{}, 1, TRUE, TRUE, TRUE, FALSE},  // none chosen: both kinds
+      {{1}, 1, FALSE, TRUE, TRUE, FALSE},
+      {{2}, 0, TRUE, FALSE, FALSE, FALSE},  // a push under the order entry is an order report
+  };
+  for (const auto& c : kindCases) {
+    SCOPED_TRACE(c.kinds.size() == 1 ? c.kinds[0] : 0);
+    ASSERT_NO_FATAL_FAILURE(choose(c.kinds));
+    EXPECT_EQ(msg->GetRefCount("RTORD", "9801-1"), c.orderRefs);
+    EXPECT_EQ(msg->GetRefCount("RTORD", "9801-9"), 0) << "an account the stock manager refuses";
+    EXPECT_EQ(pane->IsOwnPush("SIMPUSH", "9801-1", kMatchReportFillKind), c.tradeFill);
+    EXPECT_EQ(pane->IsOwnPush("SIMPUSH", "9801-1", kMatchReportOrderKind), c.tradeOrder);
+    EXPECT_EQ(pane->IsOwnPush("RTORD", "9801-1", kMatchReportFillKind), c.routedFill);
+    EXPECT_EQ(pane->IsOwnPush("SIMPUSH", "9801-2", kMatchReportFillKind), c.otherAccount);
+  }
+
+  // Order reports only: a brokerage fill is not shown, though it came (a strip that takes
+  // every push, listening after the pane, saw it).
+  ASSERT_NO_FATAL_FAILURE(choose({1}));
+  CMatchReportMarqueeWnd witness;
+  ASSERT_TRUE(witness.Create(view, 9300));
+  ASSERT_TRUE(witness.ListenToPushes(module, book));
+  ASSERT_TRUE(msg->Connect(1, 0));
+  sim::LedgerOrderRequest o;
+  o.aid = "9801-1";
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = "B";
+  o.stock = "2330";
+  o.quantity = "3";
+  o.priceType = "L";
+  o.price = "502";
+  ASSERT_TRUE(books.PlaceOrder(o).ok());
+  ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
+  ASSERT_TRUE(PumpUntil([&] { return witness.GetSource().GetRecordCount() == 1; }));
+  usertest::Pump();
+  EXPECT_EQ(grid.GetRowCount(), 0);
+  EXPECT_EQ(pane->GetTicker().GetSource().GetRecordCount(), 0);
+  // Fill reports: the next fill is.
+  ASSERT_NO_FATAL_FAILURE(choose({2}));
+  ASSERT_TRUE(books.Fill("A0001", 1000, 502).ok());
+  ASSERT_TRUE(PumpUntil([&] { return grid.GetRowCount() == 1; }));
+  EXPECT_EQ(std::string(grid.GetRow(0).qtyText.GetString()), "1000");
+
+  // A refresh forgets every row and the push server's buffer, then both fills come back.
+  pane->SendMessage(0x605, 0, 0);
+  EXPECT_EQ(grid.GetRowCount(), 0);
+  EXPECT_EQ(pane->GetTicker().GetSource().GetRecordCount(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return grid.GetRowCount() == 2; }));
+  usertest::Pump();
+  EXPECT_EQ(grid.GetRowCount(), 2);
+  EXPECT_EQ(pane->GetTicker().GetSource().GetRecordCount(), 2);
+
+  // The order routing's state notices: 0 stops the listening, 2 and 3 start it again; anything
+  // else is no state notice.
+  const struct {
+    WPARAM kind;
+    int code;
+    const char* text;
+    LRESULT answer;
+    bool listening;
+  } states[] = {
+      {3, 18, "0 Disconnected", 1, false}, {3, 18, "2 Connected", 1, true}, {3, 18, "0", 1, false},
+      {3, 18, "3 Ready", 1, true},          {3, 18, "1 Waiting", 1, true},  {3, 17, "0 Other", 0, true},
+      {3, 18, "", 0, true},                 {3, 18, "down 0", 0, true},     {2, 18, "0 Disconnected", 0, true},
+  };
+  for (const auto& c : states) {
+    std::vector<char> rec = Notice(c.code, c.text);
+    EXPECT_EQ(pane->SendMessage(0x46e, c.kind, reinterpret_cast<LPARAM>(rec.data())), c.answer) << c.text;
+    EXPECT_EQ(!pane->GetShownAccounts().empty(), c.listening) << c.text;
+  }
+  EXPECT_EQ(pane->SendMessage(0x46e, 3, 0), 0);
+
+  // A double-clicked stock fill opens its page in the optional desktop and sets the frame's
+  // match page; a row of no market's address, no row or no text opens nothing.
+  EXPECT_EQ(frame->GetMatchPage(), 0);
+  grid.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(4, grid.GetHeaderHeight() + 2));
+  EXPECT_EQ(frame->GetMatchPage(), 1);
+  const struct {
+    const char* text;
+    int market;
+    LRESULT opened;
+  } rows[] = {{"A0001", 1, TRUE}, {"A0001", 5, FALSE}, {"A0001", 4, FALSE}, {"", 1, FALSE}};
+  for (const auto& c : rows) {
+    CMatchReportRowOpen open{c.text, c.market};
+    EXPECT_EQ(pane->SendMessage(kMsgOpenReportRow, reinterpret_cast<WPARAM>(&open), 0), c.opened) << c.market;
+  }
+  EXPECT_EQ(pane->SendMessage(kMsgOpenReportRow, 0, 0), FALSE);
+
+  // A new trading day empties the list; other data notices do not.
+  pane->SendMessage(0x464, 2, 0);
+  EXPECT_EQ(grid.GetRowCount(), 2);
+  pane->SendMessage(0x464, 1, 0);
+  EXPECT_EQ(grid.GetRowCount(), 0);
+
+  witness.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+  ASSERT_EQ(joins.size(), 2u);
+  EXPECT_EQ(joins[1].second, FALSE) << "the pane left the notify list";
+  EXPECT_EQ(msg->GetRefCount("RTORD", "9801-1"), 0);
+  CMainFrame::RememberDeliveredConfiguration("");
+  RegisterMatchReportPaneMode(nullptr, nullptr);
+  ASSERT_TRUE(msg->Connect(0, 0));
+  msg->TermPre();
+  msg->TermPos();
+  YorvMFini();
+  msg.reset();
+  VornLogout(nullptr);
+  VornFini();
+  notify.DestroyWindow();
+  session.DestroyWindow();
+}
+
+}  // namespace
