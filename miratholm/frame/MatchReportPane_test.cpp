@@ -1,16 +1,22 @@
 // A page's match-report pane in a main frame, fed by the simulated brokerage's fills over the
 // push-message module: the report kinds of its settings choose the pushes it shows, a refresh
 // empties it and the push server delivers everything again, the order routing's state notices
-// start and stop its listening, a new trading day empties the list, and a double-clicked fill
-// opens its page in the frame.
+// start and stop its listening, a new trading day empties the list, a double-clicked fill opens
+// its page in the frame, and the settings sheet's account page verifies an account with the
+// login server's order-routing service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -29,7 +35,9 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
+#include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
 #include "platform/controls/controls.h"
+#include "platform/display/display.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/peers/SimPeers.h"
@@ -256,6 +264,145 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   CMainFrame::RememberDeliveredConfiguration("");
   RegisterMatchReportPaneMode(nullptr, nullptr);
   ASSERT_TRUE(msg->Connect(0, 0));
+  msg->TermPre();
+  msg->TermPos();
+  YorvMFini();
+  msg.reset();
+  VornLogout(nullptr);
+  VornFini();
+  notify.DestroyWindow();
+  session.DestroyWindow();
+}
+
+// The stock manager's relay of the order-routing library's answers (0x482) to its notify list.
+class DrixRelay : public CWnd {
+ public:
+  std::vector<HWND> joined;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DRIX_NOTIFY) {
+      for (HWND h : std::vector<HWND>(joined))
+        if (::IsWindow(h)) ::SendMessage(h, message, wParam, lParam);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// What the settings sheet's steps do, run by a timer from the sheet's modal loop.
+std::function<void(CMatchReportModePropertySheet*)>& SheetStep() {
+  static std::function<void(CMatchReportModePropertySheet*)> step;
+  return step;
+}
+
+int& UnexpectedBoxes() {
+  static int boxes = 0;
+  return boxes;
+}
+
+void CALLBACK RunSheetStep(HWND, UINT, UINT_PTR, DWORD) {
+  HWND active = ::GetActiveWindow();
+  auto* sheet = dynamic_cast<CMatchReportModePropertySheet*>(CWnd::FromHandlePermanent(active));
+  if (sheet != nullptr && sheet->IsWindowVisible() && SheetStep()) {
+    SheetStep()(sheet);
+  } else if (active != nullptr && sheet == nullptr && CMainFrame::FindMainFrameIndex(active) == 0) {
+    // A message box the test did not expect is closed (and counted) rather than left waiting.
+    ++UnexpectedBoxes();
+    ::PostMessage(active, WM_CLOSE, 0, 0);
+  }
+}
+
+// The pane's settings command opens the sheet on its settings; an account typed on the account
+// page is verified by the login server's order-routing service and, with OK, the pane shows its
+// fills (GOX_SHOT_DIR keeps a picture of the page over the frame).
+TEST_F(MatchReportPaneTest, TheSettingsSheetsAccountPageVerifiesAnAccountThePaneThenShows) {
+  sim::SimPeers peers;
+  CWnd session, notify;
+  CTestPushAccounts pushAccounts;
+  std::unique_ptr<CMgrMsg> msg;
+  ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, pushAccounts, msg));
+  DrixRelay relay;
+  ASSERT_TRUE(relay.CreateEx(0, nullptr, "drix", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(DrixInit(nullptr, ".", "MatchReportTest", "MatchReportTest"));
+  ASSERT_TRUE(DrixProxyInit(relay.m_hWnd, 1, "", "MatchReportTest"));
+  VORN_DRIX_INFO info;
+  ASSERT_TRUE(VornGetDrixInfo(&info));
+  const std::string server = info.strServer.GetString();
+  ASSERT_NE(server.find('\\'), std::string::npos) << server;
+  ASSERT_TRUE(DrixConnect(server.substr(0, server.find('\\')).c_str(), server.substr(server.find('\\') + 1).c_str()));
+  CMatchReportAccountHost host;
+  host.broker = [](CString* b) {
+    *b = "9A95";
+    return TRUE;
+  };
+  host.userName = [] { return CString("demo"); };
+  host.notify = [&relay](HWND h, BOOL join) {
+    auto& j = relay.joined;
+    if (join) j.push_back(h);
+    else j.erase(std::remove(j.begin(), j.end(), h), j.end());
+  };
+  RegisterMatchReportPaneMode(nullptr, nullptr, host);
+
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  frame->SendMessage(kMsgPaneModePage, 14, 0);
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* pageHost = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_TRUE(pageHost != nullptr && pageHost->GetPageView() != nullptr);
+  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(pageHost->GetPageView()->GetPaneFrame(0)->GetActivePane());
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->GetShownAccounts().empty());
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int stage = 0;
+  std::string listed;
+  SheetStep() = [&](CMatchReportModePropertySheet* s) {
+    CMatchReportAccountPage& p = s->m_pageAccount;
+    const bool late = std::chrono::steady_clock::now() > deadline;
+    if (stage == 0) {
+      s->SetActivePage(1);
+      p.m_edAccount.SetWindowText("1");
+      p.m_edCode.SetWindowText("1234");
+      p.SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), reinterpret_cast<LPARAM>(p.m_btnAdd.m_hWnd));
+      stage = p.IsVerifying() ? 1 : 3;
+    } else if (stage == 1 && (!p.IsVerifying() || late)) {
+      for (int i = 0; i < p.GetAccountCount(); ++i) listed += std::string(p.GetAccount(i).GetString()) + " ";
+      p.m_lcAccounts.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      s->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+        EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/frame_match_report_account_page.png").c_str()));
+      }
+      stage = 2;
+    } else if (stage == 2) {
+      stage = 3;
+      s->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+  };
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, RunSheetStep);
+  pane->SendMessage(WM_COMMAND, 6115, 0);
+  ::KillTimer(nullptr, timer);
+  SheetStep() = nullptr;
+  EXPECT_EQ(stage, 3);
+  EXPECT_EQ(UnexpectedBoxes(), 0);
+  EXPECT_EQ(listed, "0000001 ");
+  EXPECT_TRUE(relay.joined.empty() || relay.joined == std::vector<HWND>{pane->m_hWnd}) << "the page left with its window";
+  CStringArray accounts;
+  ASSERT_TRUE(pane->GetSettings()->GetAccounts(&accounts, nullptr));
+  ASSERT_EQ(accounts.GetSize(), 1);
+  EXPECT_EQ(std::string(accounts[0].GetString()), "0000001");
+  EXPECT_EQ(std::string(pane->GetSettings()->m_strBID.GetString()), "9A95");
+  EXPECT_EQ(pane->GetShownAccounts(), std::set<std::string>{"0000001"});
+
+  frame->DestroyWindow();
+  usertest::Pump();
+  RegisterMatchReportPaneMode(nullptr, nullptr);
+  DrixFini();
+  relay.DestroyWindow();
   msg->TermPre();
   msg->TermPos();
   YorvMFini();
