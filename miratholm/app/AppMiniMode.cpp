@@ -126,9 +126,18 @@ void CFrameMgr::InitHotKeys(BOOL bReload) {
   MelkHookSetTarget(m_hWnd);
   MelkHookUnregister(old0, 1, 0);
   MelkHookUnregister(old1, 1, 0);
-  MelkHookRegister(key0, 1, 0);
-  MelkHookRegister(key1, 1, 0);
+  RegisterHookKey(0, key0);
+  RegisterHookKey(1, key1);
   MelkHookInstall();
+}
+
+// The hide-everything key (hot key 2) acts only when the hook hears keys outside the program
+// (OnHookHotKey): otherwise nothing could bring the program back. The hook would still take the
+// key from every window of the program, so that F2 (the default) never reached a page or chart;
+// while the hook is not system wide the key is left to the program instead.
+void CFrameMgr::RegisterHookKey(int index, int vk) {
+  if (index == 1 && !MelkHookIsSystemWide()) return;
+  MelkHookRegister(vk, 1, 0);
 }
 
 void CFrameMgr::ReloadHotKeys() { InitHotKeys(TRUE); }
@@ -138,7 +147,7 @@ BOOL CFrameMgr::SetHotKey(int index, int vk) {
   const int old = m_views.GetHotKey(index);
   MelkHookUnregister(old, 1, 0);
   const BOOL changed = m_views.SetHotKey(index, vk);
-  MelkHookRegister(m_views.GetHotKey(index), 1, 0);
+  RegisterHookKey(index, m_views.GetHotKey(index));
   SetHotkey(index, m_views.GetHotKey(index), MiniModeFile().c_str(), TRUE);
   return changed;
 }

@@ -1,6 +1,7 @@
 // The session with its main frames: plug-ins and their service object, hot keys, the alert
 // windows, the frame limit and the trade desktop's frames.
 #include "miratholm/app/AppRun_test.h"
+#include "clientlibs/MelkHook/MelkHook.h"
 
 // A plug-in opened by a main frame receives the session window's service object: it answers
 // through it for the session's first main frame, and the trading plug-in's version reaches the
@@ -120,6 +121,49 @@ TEST_F(AppRun, AReloadOfTheHotKeysDropsAKeyTheFileNoLongerNames) {
     EXPECT_EQ(mgr->ViewStates().GetHotKey(0), c.key0) << (c.xml ? c.xml : "no file");
     EXPECT_EQ(mgr->ViewStates().GetHotKey(1), c.key1) << (c.xml ? c.xml : "no file");
   }
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// While the keyboard hook hears only the program's own windows the hide-everything key is not
+// taken from them: F2 (its default) reaches the window that has the keyboard, as every other key
+// but the mini-window key does, also after the user changes it.
+TEST_F(AppRun, TheHideEverythingKeyStaysWithTheWindowsWhileTheHookIsNotSystemWide) {
+  const std::string file = MiniModeFilePath();
+  DataRootFileBack keys(file);
+  std::filesystem::remove(file);
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(MelkHookIsSystemWide());
+  static std::vector<WPARAM> s_keys;
+  s_keys.clear();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_KEYDOWN) s_keys.push_back(w);
+    return ::DefWindowProcA(h, m, w, l);
+  };
+  wc.lpszClassName = "HotKeyFocusSpy";
+  ::RegisterClassA(&wc);
+  HWND focus = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+  ASSERT_NE(focus, nullptr);
+  const auto pressed = [&](int vk) {
+    s_keys.clear();
+    ::SetActiveWindow(focus);
+    ::SetFocus(focus);
+    HeadlessKeyPress(vk);
+    HeadlessPump();
+    return std::find(s_keys.begin(), s_keys.end(), static_cast<WPARAM>(vk)) != s_keys.end();
+  };
+  EXPECT_TRUE(pressed(VK_F2));
+  EXPECT_TRUE(mgr->SetHotKey(1, VK_F7));
+  EXPECT_TRUE(pressed(VK_F7));
+  EXPECT_TRUE(pressed(VK_F2));
+  EXPECT_FALSE(pressed(VK_F1)) << "the mini-window key is the hook's";
+  ::DestroyWindow(focus);
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

@@ -307,6 +307,7 @@ class CFrameMgr {
   std::string m_alertServer;
   // At a start a key the file does not name keeps its default (F1, F2); see ReloadHotKeys.
   void InitHotKeys(BOOL bReload);
+  void RegisterHookKey(int index, int vk);
   void EndMiniMode();
   IMiniWindow* m_mini = nullptr;
   CDialog* m_closeChoice = nullptr;  // the close-choice question over the mini window, while it runs
