@@ -58,6 +58,12 @@ std::vector<char> Notice(int code, const char* text) {
   return rec;
 }
 
+// What the settings sheet's steps do, run by a timer from the sheet's modal loop.
+std::function<void(CMatchReportModePropertySheet*)>& SheetStep() {
+  static std::function<void(CMatchReportModePropertySheet*)> step;
+  return step;
+}
+
 class MatchReportPaneTest : public usertest::UserTest {
  protected:
   void SetUp() override {
@@ -66,6 +72,10 @@ class MatchReportPaneTest : public usertest::UserTest {
     SetPaintHost(&colors_);
   }
   void TearDown() override {
+    // Whatever a test left registered (its hooks hold the test's locals) goes with it.
+    RegisterMatchReportPaneMode(nullptr, nullptr);
+    SheetStep() = nullptr;
+    CMainFrame::RememberDeliveredConfiguration("");
     HalpFini();
     UserTest::TearDown();
     SetPaintHost(nullptr);
@@ -287,12 +297,6 @@ class DrixRelay : public CWnd {
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
-
-// What the settings sheet's steps do, run by a timer from the sheet's modal loop.
-std::function<void(CMatchReportModePropertySheet*)>& SheetStep() {
-  static std::function<void(CMatchReportModePropertySheet*)> step;
-  return step;
-}
 
 int& UnexpectedBoxes() {
   static int boxes = 0;
