@@ -151,6 +151,29 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   EXPECT_EQ(joins[0], (std::pair<HWND, BOOL>(pane->m_hWnd, TRUE))) << "the pane hears the stock manager's notices";
   CMatchReportGridWnd& grid = pane->GetGrid();
 
+  {
+    // A right click opens the pane's menu (list or ticker, speed, title, font, settings).
+    static std::vector<UINT> s_firstIds;
+    s_firstIds.clear();
+    HHOOK watch = ::SetWindowsHookExA(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+          const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+          if (code == HC_ACTION && cwp != nullptr) {
+            if (cwp->message == WM_INITMENUPOPUP)
+              s_firstIds.push_back(::GetMenuItemID(reinterpret_cast<HMENU>(cwp->wParam), 0));
+            if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+          }
+          return ::CallNextHookEx(nullptr, code, wp, lp);
+        },
+        nullptr, ::GetCurrentThreadId());
+    CRect rc;
+    pane->GetWindowRect(&rc);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
+    ::UnhookWindowsHookEx(watch);
+    EXPECT_FALSE(s_firstIds.empty()) << "no menu opened";
+  }
+
   // Each report-kind choice: the order-routing messages subscribed, and which pushes are the
   // pane's (under the order entry's message, or a trade service's own, of another account).
   auto choose = [&](std::vector<UINT> kinds) {

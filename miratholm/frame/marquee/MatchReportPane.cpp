@@ -15,6 +15,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
@@ -437,7 +438,7 @@ void CMatchReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (GetSettings() == nullptr) return;
   CActivePaneScope scope(this);
   CMenu menu;
-  if (!menu.LoadMenu(kMenuId)) return;
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (popup == nullptr) return;
   TrimContextMenu(popup);
