@@ -134,7 +134,9 @@ void CNewsArticleHtml::ShowArticle(const CString& strTitle, const CString& strCo
   if (m_pDockFrame == nullptr || m_pDockFrame->m_hWnd == nullptr) return;
   if (CWnd* dockBar = m_pDockFrame->GetDlgItem(AFX_IDW_DOCKBAR_FLOAT)) dockBar->SetWindowText(m_strTitle);
   m_pDockFrame->SetWindowText(m_strTitle);
-  CWnd* owner = GetOwner();
+  // The main frame the bar docks in: the bar's parent (and so its default owner) is its own
+  // floating frame, on which each showing would move it further down and right.
+  CWnd* owner = GetDockingFrame() != nullptr ? static_cast<CWnd*>(GetDockingFrame()) : GetOwner();
   if (!m_pDockFrame->IsWindowVisible() && owner != nullptr) {
     CRect rc;
     owner->GetWindowRect(&rc);

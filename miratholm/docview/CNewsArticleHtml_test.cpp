@@ -123,6 +123,19 @@ TEST_F(NewsArticleTest, AHeadlinesTextShowsInTheFloatingWindowAndSavesAsHtm) {
   usertest::Pump();
   EXPECT_FALSE(window_.m_pDockFrame->IsWindowVisible()) << "closing hides the window";
   EXPECT_TRUE(::IsWindow(window_.m_hWnd));
+
+  // Each showing places it on its main frame (a tenth across, a quarter down), not on itself.
+  CRect frameRect;
+  owner_->GetWindowRect(&frameRect);
+  for (int round = 0; round < 2; ++round) {
+    window_.ShowArticle("t", "<p>x</p>", nullptr);
+    CRect rc;
+    window_.m_pDockFrame->GetWindowRect(&rc);
+    EXPECT_EQ(rc.TopLeft(), CPoint(frameRect.left + frameRect.Width() / 10, frameRect.top + frameRect.Height() / 4))
+        << round;
+    window_.SendMessage(WM_COMMAND, CNewsArticleHtml::kClose, 0);
+    usertest::Pump();
+  }
 }
 
 }  // namespace
