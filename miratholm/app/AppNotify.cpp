@@ -86,6 +86,9 @@ MainFrameServiceHooks SessionServiceHooks() {
   };
   // The titles name the logged-in user.
   hooks.loginText = [] { return GetUserSettings().m_strUserName; };
+  hooks.runShellLink = [](const CShellCmdData& link) {
+    if (CFrameMgr* mgr = GetFrameMgr()) mgr->RunShellLink(link);
+  };
   // The companion bridge comes and goes with the session: asked at each use.
   hooks.companionEndOfDay = [](int exchange) -> BOOL {
     CCompanionBridge* bridge = GetSessionCompanion();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/TimeCost.h"
@@ -27,6 +28,8 @@
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CShellCmdAction.h"
+#include "miratholm/common/system/ShellCmd.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CWinApp.h"
@@ -231,8 +234,28 @@ void CFrameMgr::PostHandOff(const std::string& message) {
 }
 
 std::vector<std::string> CFrameMgr::PendingShellCommands() const {
+  const CShellCmdData* pending = GetPendingShellCmd();
+  if (pending == nullptr || pending->m_nValid != 1) return {};
   std::lock_guard<std::mutex> lk(m_mu);
-  return m_pendingShell;
+  return {m_pendingShell};
+}
+
+CMainFrame* CFrameMgr::FindActiveMainFrame() const {
+  const HWND active = ::GetActiveWindow();
+  for (HWND f : m_frames)
+    if (f == active && ::IsWindow(f))
+      if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) return frame;
+  for (HWND f : m_frames)
+    if (::IsWindow(f))
+      if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) return frame;
+  return nullptr;
+}
+
+BOOL CFrameMgr::RunShellLink(const CShellCmdData& link) {
+  CMainFrame* frame = FindActiveMainFrame();
+  if (frame == nullptr) return FALSE;
+  CShellCmdData copy = link;
+  return CShellCmdAction::Instance()->Execute(&copy, frame) ? TRUE : FALSE;
 }
 
 void CFrameMgr::CloseAll() {
@@ -476,9 +499,19 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       for (const std::string& m : inbox) {
         if (m == "1924") {
           self->OnActivateRequest();
-        } else if (m.rfind("ShellCmd:", 0) == 0 && IsValidShellLink(m.substr(9))) {
-          std::lock_guard<std::mutex> lk(self->m_mu);
-          self->m_pendingShell.push_back(m.substr(9));
+        } else if (m.rfind("ShellCmd:", 0) == 0) {
+          // A link runs at once in the active frame while the session is logged in; otherwise it
+          // waits for the login (a later link replaces it). Anything else is dropped.
+          const std::string text = m.substr(9);
+          CShellCmdData link;
+          if (!ParseShellCmd(text.c_str(), &link) || link.m_nValid != 1) continue;
+          if (VornIsLogin()) {
+            self->RunShellLink(link);
+          } else {
+            SetPendingShellCmd(&link);
+            std::lock_guard<std::mutex> lk(self->m_mu);
+            self->m_pendingShell = text;
+          }
         }
       }
       return 0;

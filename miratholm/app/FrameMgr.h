@@ -34,6 +34,8 @@ struct SymbolAlertPopupRequest;
 class CXTPCommandBar;
 struct XTP_COMMANDBARS_CREATECONTROL;
 class CQuickTradeDlg3;
+class CMainFrame;
+struct CShellCmdData;
 class CQuickTradeSettings;
 struct UpgradeAnnouncement;
 
@@ -83,8 +85,14 @@ class CFrameMgr {
 
   // From any thread: a hand-off message of a second start ("1924" or "ShellCmd:<links>").
   void PostHandOff(const std::string& message);
-  // The shell links handed over, oldest first (run after login).
+  // The shell link handed over that waits for the login (empty, or the one link: a later one
+  // replaces it); a link that comes while the session is logged in runs at once instead.
   std::vector<std::string> PendingShellCommands() const;
+  // The main frame a shell link runs in: the active one, else the first with a window (NULL
+  // without any).
+  CMainFrame* FindActiveMainFrame() const;
+  // Runs a parsed shell link in that frame; FALSE without a frame or when nothing opened.
+  BOOL RunShellLink(const CShellCmdData& link);
 
   // Called once the first main frame has painted (the screenshot waits for it).
   // Called when the session closes, after its sub-objects went (the shutdown splash).
@@ -287,7 +295,8 @@ class CFrameMgr {
   CSessionClock m_clock;
   bool m_quoteClock = false;  // the quote service's clock event is registered
   mutable std::mutex m_mu;
-  std::vector<std::string> m_inbox, m_pendingShell;
+  std::vector<std::string> m_inbox;
+  std::string m_pendingShell;  // the text of the pending shell link
   std::string m_userConfigXml;
   CMenuAuthority m_authority;
   int m_connectionState = 0;

@@ -1,4 +1,6 @@
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/MainFrame.h"
 
 #include <chrono>
 #include <set>
@@ -379,7 +381,16 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     second.ExitInstance();
     Pump([&] { return app.GetFrameMgr()->MainFrames().size() == 2; });
     EXPECT_EQ(app.GetFrameMgr()->MainFrames().size(), 2u);
-    // With arguments it hands them over as a shell link; one that is no link is dropped.
+    // With arguments it hands them over as a shell link; one that is no link is dropped. The
+    // session is logged in: the link runs at once in the active frame (its symbol's tick page)
+    // and nothing waits.
+    auto* active = app.GetFrameMgr()->FindActiveMainFrame();
+    ASSERT_NE(active, nullptr);
+    auto shownUrl = [active] {
+      CgoxDoc* doc = active->GetCurrentDoc();
+      return doc ? std::string(doc->GetUrlInfo().GetUrl()) : std::string();
+    };
+    const std::string before = shownUrl();
     CgoxApp notLink;
     notLink.RuntimeFolder = m_run;
     EXPECT_FALSE(notLink.InitInstance(Parse({"tw", "chart", "2330"})));
@@ -388,8 +399,10 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     third.RuntimeFolder = m_run;
     EXPECT_FALSE(third.InitInstance(Parse({"tw", "tick", "2330"})));
     third.ExitInstance();
-    Pump([&] { return !app.GetFrameMgr()->PendingShellCommands().empty(); });
-    EXPECT_EQ(app.GetFrameMgr()->PendingShellCommands(), std::vector<std::string>{"tw,tick,2330,"});
+    Pump([&] { return shownUrl() != before; });
+    EXPECT_NE(shownUrl(), before);
+    EXPECT_NE(shownUrl().find("2330"), std::string::npos) << shownUrl();
+    EXPECT_TRUE(app.GetFrameMgr()->PendingShellCommands().empty());
 
     app.GetFrameMgr()->CloseAll();
     EXPECT_TRUE(app.GetFrameMgr()->MainFrames().size() <= 1u);  // the first frame's close is posted

@@ -47,8 +47,11 @@ enum : int {
   kErrLinkWrite = 35062,
   kErrLayoutWrite = 35063,
   kErrNoWebView = 35064,
+  kErrBadMapNumber = 35065,
   kErrModuleRefused = 35081,
 };
+
+constexpr int kMapModule = 5;  // the map view: module://5?<map>[,<columns>][;<suffix>]
 
 constexpr UINT kOpenForWrite = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;  // 0x1012
 
@@ -194,6 +197,22 @@ BOOL ParseModuleId(const CString& strAddress, int& nId) {
   }
   nId = value;
   return TRUE;
+}
+
+BOOL IsMapModuleQuery(const CString& strQuery) {
+  // The map number, then optionally ",columns" and ";suffix".
+  CString text = strQuery;
+  const int semi = text.Find(';');
+  if (semi >= 0) text = text.Left(semi);
+  const int comma = text.Find(',');
+  CString columns;
+  if (comma >= 0) {
+    columns = text.Mid(comma + 1);
+    text = text.Left(comma);
+  }
+  int value = 0;
+  if (!ParseModuleId(text, value)) return FALSE;
+  return comma < 0 || ParseModuleId(columns, value);
 }
 
 BOOL CheckModuleAccess(int nId) {
@@ -590,6 +609,11 @@ BOOL CgoxDoc::OnOpenDocument(LPCSTR szUrl) {
       }
       if (!CheckModuleAccess(id)) {
         goxSetErrCode(kErrModuleRefused);
+        return FALSE;
+      }
+      // The map view shows the map its query numbers; anything else would show an empty map.
+      if (id == kMapModule && !IsMapModuleQuery(query)) {
+        goxSetErrCode(kErrBadMapNumber);
         return FALSE;
       }
       DeleteContents();

@@ -37,6 +37,9 @@ BOOL IsValidModuleId(int nId);
 UINT GetModuleTitleId(int nId);
 // Digits only, at least one; FALSE otherwise.
 BOOL ParseModuleId(const CString& strAddress, int& nId);
+// A query of the map view (module 5): a map number, optionally ",columns" (digits) and
+// ";suffix" after it.
+BOOL IsMapModuleQuery(const CString& strQuery);
 // Ids 8 to 14 need a logged-in session and a user type of 1, 2 or 4.
 BOOL CheckModuleAccess(int nId);
 // The window class for a module id; NULL where the class is absent from the program.

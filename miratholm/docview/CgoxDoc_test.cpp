@@ -231,6 +231,14 @@ TEST_F(PageDocument, OpeningFailuresKeepTheDocumentAsItWas) {
       {"module://17", 35057},
       {"module://23", 35057},
       {"module://8", 35081},  // needs a session
+      // The map view opens a map by its number (columns and a suffix may follow).
+      {"module://5?../../x", 35065},
+      {"module://5?%s%n", 35065},
+      {"module://5", 35065},
+      {"module://5?", 35065},
+      {"module://5?1000,x", 35065},
+      {"module://5?-3", 35065},
+      {"module://5?x;12", 35065},
       {"http://www.example.com/x", 35060},
       {"http://", 35058},
   };
@@ -242,6 +250,11 @@ TEST_F(PageDocument, OpeningFailuresKeepTheDocumentAsItWas) {
     EXPECT_EQ(goxGetErrCode(), c.code) << c.url;
     EXPECT_STREQ(doc.GetUrlInfo().GetUrl(), kDefaultPageUrl) << c.url;
     EXPECT_NE(doc.GetPageDocData(), nullptr) << c.url;
+  }
+  for (const char* url : {"module://5?1000", "module://5?1001,3", "module://5?12;PG,3", "module://5?7000;x"}) {
+    CgoxDoc map;
+    EXPECT_TRUE(map.OnOpenDocument(url)) << url;
+    EXPECT_EQ(map.GetModuleId(), 5) << url;
   }
   CgoxDoc module;
   ASSERT_TRUE(module.OnOpenDocument("module://16"));

@@ -112,6 +112,11 @@ void CMainFrame::LoadSettings() {
     OnColorSet(kCmdFirstColorSet + static_cast<UINT>(colorSet));
   // The report desktop's style switch (6287 / 6288).
   m_nMatchColorSet = ProfileInt(GetSettingSection(), "MatchColorSet", 0) != 0 ? 1 : 0;
+  m_nShowSync = ProfileInt(GetSettingSection(), "ShowSync", 0) != 0 ? 1 : 0;
+  m_nShowTickPane = ProfileInt(GetSettingSection(), "ShowTickPane", 1);
+  m_nFXOIPage = ProfileInt(GetSettingSection(), "FXOIPage", 0);
+  m_nNewsBarShown = ProfileInt(GetSettingSection(), "ShowBottomNewsBar", 0) != 0 ? 1 : 0;
+  m_nMatchReportBarShown = ProfileInt(GetSettingSection(), "ShowMatchReporBar", 0) != 0 ? 1 : 0;
   ApplyDesktopColorStyle(m_nActiveDesktop);
   LoadHelpPaneSettings();
 }
@@ -119,6 +124,11 @@ void CMainFrame::LoadSettings() {
 void CMainFrame::SaveSettings() {
   WriteInt(GetSettingSection(), "ColorSet", m_nColorSet);
   WriteInt(GetSettingSection(), "MatchColorSet", m_nMatchColorSet);
+  WriteInt(GetSettingSection(), "ShowSync", m_nShowSync);
+  WriteInt(GetSettingSection(), "ShowTickPane", m_nShowTickPane);
+  WriteInt(GetSettingSection(), "FXOIPage", m_nFXOIPage);
+  WriteInt(GetSettingSection(), "ShowBottomNewsBar", m_nNewsBarShown);
+  WriteInt(GetSettingSection(), "ShowMatchReporBar", m_nMatchReportBarShown);
   SaveHelpPaneSettings();
   SaveLastUrls();
   SaveBarState();

@@ -630,6 +630,52 @@ TEST_F(FrameSettingsTest, AFrameClosedAndMadeAgainComesBackAsTheUserLeftIt) {
   usertest::Pump();
 }
 
+// The frame's kept flags come back from its settings section at the show (a first start has
+// their defaults, a stored value out of range reads as set) and go back there at close.
+TEST_F(FrameSettingsTest, TheKeptFlagsOfTheSettingsSectionComeBackAndGoBackAtClose) {
+  struct Flag {
+    const char* name;
+    int def;     // a first start
+    int stored;  // written before the show
+    int shown;   // what the frame reads from it
+  };
+  const Flag flags[] = {
+      {"ShowSync", 0, 7, 1},          {"ShowTickPane", 1, 0, 0},      {"FXOIPage", 0, 3, 3},
+      {"ShowBottomNewsBar", 0, -2, 1}, {"ShowMatchReporBar", 0, 1, 1},
+  };
+  auto read = [](CMainFrame* f, const std::string& name) {
+    if (name == "ShowSync") return static_cast<int>(f->GetShowSync());
+    if (name == "ShowTickPane") return f->GetShowTickPane();
+    if (name == "FXOIPage") return f->GetFXOIPage();
+    if (name == "ShowBottomNewsBar") return static_cast<int>(f->IsNewsBarShown());
+    return static_cast<int>(f->IsMatchReportBarShown());
+  };
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  for (const Flag& f : flags) EXPECT_EQ(read(frame, f.name), f.def) << f.name;
+  const CString section = frame->GetSettingSection();
+  Close(frame);
+  for (const Flag& f : flags) {
+    EXPECT_EQ(static_cast<int>(AfxGetApp()->GetProfileInt(section, f.name, 99)), f.def) << f.name;
+    AfxGetApp()->WriteProfileInt(section, f.name, f.stored);
+  }
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  for (const Flag& f : flags) EXPECT_EQ(read(frame, f.name), f.shown) << f.name;
+  // What the frame's users set goes back at close.
+  frame->SetShowSync(FALSE);
+  frame->SetShowTickPane(1);
+  frame->SetFXOIPage(5);
+  Close(frame);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "ShowSync", 99), 0u);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "ShowTickPane", 99), 1u);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "FXOIPage", 99), 5u);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "ShowBottomNewsBar", 99), 1u);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "ShowMatchReporBar", 99), 1u);
+}
+
 // The full-screen mode kept at close comes back on request only for a mode there is, and only
 // while the system parameters keep the last mode (LastTVMode); otherwise the frame leaves it.
 TEST_F(FrameSettingsTest, TheKeptFullScreenModeComesBackOnlyAsTheSystemParametersSay) {

@@ -326,6 +326,9 @@ class CMainStatusBar : public CXTPStatusBar {
   void SetNote(const CString& text);
   CString GetNote() const;
   CString GetClockText() const;
+  // The clock pane is a tool whose text the frame gives (TTN_NEEDTEXT); the other panes show
+  // their own tool tips.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
   // The text of a state for the communication status: lost, connecting, connected.
   static const char* ConnectionText(int state);
 
@@ -568,6 +571,21 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // frame's colour set.
   void ApplyDesktopColorStyle(int nDesktop);
   int GetMatchColorSet() const { return m_nMatchColorSet; }
+  // Kept flags of the frame's settings section (read at the first show, written at close):
+  // "ShowSync", "ShowTickPane", "FXOIPage", and the bottom news bar's and the match-report bar's
+  // shown flags ("ShowBottomNewsBar", "ShowMatchReporBar").
+  BOOL GetShowSync() const { return m_nShowSync; }
+  void SetShowSync(BOOL bShow) { m_nShowSync = bShow ? 1 : 0; }
+  int GetShowTickPane() const { return m_nShowTickPane; }
+  void SetShowTickPane(int nShow) { m_nShowTickPane = nShow; }
+  int GetFXOIPage() const { return m_nFXOIPage; }
+  void SetFXOIPage(int nPage) { m_nFXOIPage = nPage; }
+  BOOL IsNewsBarShown() const { return m_nNewsBarShown; }
+  BOOL IsMatchReportBarShown() const { return m_nMatchReportBarShown; }
+  // The tool tips of the status bar's desktop tabs (5061) and server clock (5066): the text for
+  // a control id, empty for any other.
+  CString GetStatusToolTipText(UINT nID) const;
+  afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
   // The login state the frame follows (its idle timer reads the login library's): at the end of
   // a login the desktops above the page desktops give way to desktop 0 and the report desktop's
   // tab goes; a new login with the report service brings the tab and its home page back.
@@ -744,6 +762,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The stock manager's session message 18, a trade service's state ("<state> <key>": 2 logged
   // in, 0 logged out). FALSE for any other notice.
   BOOL OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord);
+  // A trade login runs the shell link that waited for it (once, in the session's active frame).
+  void RunPendingShellLink();
   afx_msg LRESULT OnFrameAction(WPARAM wParam, LPARAM lParam);
   // ---- The help pane (6704, the explorer at the frame's left) ----
   CMainDockingPaneManager* GetHelpPaneManager() const { return m_pHelpPanes.get(); }
@@ -1315,6 +1335,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CRecentList m_recentList;
   int m_nColorSet = 0;
   int m_nMatchColorSet = 0;  // "MatchColorSet": the report desktop in style 2 (1) or 0 (0)
+  int m_nShowSync = 1;
+  int m_nShowTickPane = 0;
+  int m_nFXOIPage = 0;
+  int m_nNewsBarShown = 0;
+  int m_nMatchReportBarShown = 0;
   BOOL m_bLoginSeen = FALSE;  // the login state at the idle timer's last tick
   CgoxDocTemplate* m_pPageTemplate = nullptr;
   std::vector<CChildFrame*> m_desktopFrames;  // in creation order; the MDI client owns them

@@ -6,6 +6,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/ShellCmd.h"
 #include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxView.h"
@@ -214,6 +215,17 @@ BOOL CMainFrame::SetUpMenuBar() {
   return BuildBuiltInMenus();
 }
 
+void CMainFrame::RunPendingShellLink() {
+  // The link waiting for the login runs once, in the session's active frame; it is taken off
+  // first, so a frame the run brings a notice to finds nothing to run again.
+  CShellCmdData* pending = GetPendingShellCmd();
+  const auto& run = GetMainFrameServiceHooks().runShellLink;
+  if (pending == nullptr || pending->m_nValid != 1 || !run) return;
+  const CShellCmdData link = *pending;
+  ClearPendingShellCmd();
+  run(link);
+}
+
 BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
   if (pRecord == nullptr || wParam != kStockMgrSessionMessage) return FALSE;
   int32_t type = 0;
@@ -232,8 +244,10 @@ BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
     RebuildMenus();
     UpdateDesktopTabTitles();
     ShowDocumentInHelpPane();
+    RunPendingShellLink();
     if (GetSysParam().GetLastPage() == 0) PostMessage(kMsgFrameAction, kFrameActionHelpPane, 0);
   } else if (state == kTradeStateLoggedOut) {
+    ClearPendingShellCmd();
     // The user's arrangement is kept while the trade login that may change it is gone (full
     // screen shows none of it).
     if (m_nFullScreenMode == 0) SaveBarState();

@@ -40,6 +40,7 @@ constexpr int kSessionMessageTypeOffset = 72;
 // What only the session window (the frame manager) can do for the frames; the application
 // installs it. Unset members stand for a frame manager that is not there.
 struct CPushConnInfo;
+struct CShellCmdData;
 
 struct MainFrameServiceHooks {
   // Shows the lines in the frame manager's message pop-up.
@@ -54,6 +55,9 @@ struct MainFrameServiceHooks {
   std::function<BOOL(std::vector<CPushConnInfo>* conns)> pushConnections;
   // The session's text of the current login for the frames' titles.
   std::function<CString()> loginText;
+  // Runs a shell link (handed over by a second start or the command line) in the session's
+  // active main frame.
+  std::function<void(const CShellCmdData& link)> runShellLink;
   // The companion program for US markets (both unset without it): whether the user's day on
   // an exchange is over (no realtime rights there), and opening its page of a tag.
   std::function<BOOL(int exchange)> companionEndOfDay;

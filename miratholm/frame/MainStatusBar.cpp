@@ -7,6 +7,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/frame/MainFrame.h"
+#include "platform/controls/commctrl.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPPaintManager.h"
 
@@ -25,6 +26,7 @@ constexpr UINT kIdsLoginLabel = 38248, kIdsQuoteLabel = 38249, kIdsPushLabel = 3
 constexpr UINT kIdsQuoteConnected = 43778, kIdsQuoteLost = 43779, kIdsQuoteConnecting = 43780;
 constexpr UINT kIdsLoginConnected = 43781, kIdsLoginLost = 43782;
 constexpr UINT kIdsTip = 43784, kIdsServer = 43792;
+constexpr UINT kIdsDesktopTabsTip = 43770, kIdsServerTimeTip = 43777;
 constexpr UINT kIdsPushTitle = 37173, kIdsPushNone = 37377, kIdsPushItemLost = 38992, kIdsPushItemUp = 38993;
 constexpr UINT kIdsIdle = 57345;  // the framework's idle message
 constexpr UINT kIconOn = 7025, kIconSome = 7026, kIconOff = 7027, kIconConnecting = 159;
@@ -485,6 +487,59 @@ void CMainStatusBar::SetClock(std::time_t t) {
 }
 
 CString CMainStatusBar::GetClockText() const { return GetPaneText(CommandToIndex(kIdStatusClock)); }
+
+INT_PTR CMainStatusBar::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  const INT_PTR hit = CXTPStatusBar::OnToolHitTest(point, pTI);
+  if (hit != -1) return hit;
+  const CXTPStatusBarPane* pane = GetPane(HitTestPane(point));
+  if (pane == nullptr || pane->GetID() != kIdStatusClock) return -1;
+  if (pTI) {
+    pTI->hwnd = m_hWnd;
+    pTI->uId = kIdStatusClock;
+    pTI->rect = pane->GetRect();
+    pTI->lpszText = LPSTR_TEXTCALLBACKA;
+  }
+  return kIdStatusClock;
+}
+
+// ---- The frame's tool tips of the status bar ---------------------------------------------------
+
+CString CMainFrame::GetStatusToolTipText(UINT nID) const {
+  CString text;
+  if (nID == kIdStatusDesktopTabs) {
+    text = LoadText(kIdsDesktopTabsTip);
+  } else if (nID == kIdStatusClock) {
+    const std::time_t t = GetClockTime();
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    text.Format(LoadText(kIdsServerTimeTip), tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                tm.tm_sec);
+  }
+  return text;
+}
+
+BOOL CMainFrame::OnToolTipText(UINT /*nID*/, NMHDR* pNMHDR, LRESULT* pResult) {
+  if (pNMHDR == nullptr) return FALSE;
+  const bool wide = pNMHDR->code == TTN_NEEDTEXTW;
+  UINT_PTR id = pNMHDR->idFrom;
+  const UINT flags = wide ? reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->uFlags : reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->uFlags;
+  // A tool named by its window: the window's control id.
+  if (flags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+  if (id != kIdStatusDesktopTabs && id != kIdStatusClock) return FALSE;
+  const CString text = GetStatusToolTipText(static_cast<UINT>(id));
+  if (wide) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    WCHAR units[80] = {};
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units, 79);
+    for (int i = 0; i < 80; ++i) info->szText[i] = i < n ? static_cast<wchar_t>(units[i]) : 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    lstrcpynA(info->szText, text, static_cast<int>(sizeof info->szText));
+  }
+  if (pResult) *pResult = 0;
+  ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE);
+  return TRUE;
+}
 CString CMainStatusBar::GetNote() const { return GetPaneText(CommandToIndex(kIdStatusNote)); }
 
 // ---- Desktop tabs ----------------------------------------------------------------------------

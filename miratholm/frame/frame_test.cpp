@@ -60,6 +60,8 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/display/display.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 
@@ -976,6 +978,76 @@ TEST_F(MainFrameTest, TheClockShowsTheServersTimeOnceItIsKnown) {
   *server = at(9, 5, 7);
   frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
   EXPECT_EQ(std::string(bar->GetClockText()), "09:05:07");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The pointer resting on the desktop tabs or the clock brings up the frame's tool tips: the
+// tabs' text and the server's date and time; the connection panes keep their own.
+TEST_F(MainFrameTest, TheDesktopTabsAndTheClockShowTheFramesToolTips) {
+  std::tm tm{};
+  tm.tm_year = 126;
+  tm.tm_mon = 1;
+  tm.tm_mday = 3;
+  tm.tm_hour = 4;
+  tm.tm_min = 5;
+  tm.tm_sec = 6;
+  tm.tm_isdst = -1;
+  const std::time_t server = std::mktime(&tm);
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  init.clock = [server] { return server; };
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  frame->RecalcLayout();
+  usertest::Pump();
+  auto load = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return std::string(s.GetString());
+  };
+  CString when;
+  when.Format(load(43777).c_str(), 2026, 2, 3, 4, 5, 6);
+  ASSERT_FALSE(load(43770).empty());
+  // The tip the pointer at the centre of a pane brings up.
+  auto tipAt = [&](const CRect& r) {
+    MSG m{bar->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y), 0, {}};
+    bar->PreTranslateMessage(&m);
+    CToolTipCtrl* t = AfxGetThreadToolTip();
+    if (t == nullptr) return std::string("<no tip>");
+    t->SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+    char buf[128] = {};
+    ::GetWindowTextA(t->m_hWnd, buf, sizeof buf);
+    return ::IsWindowVisible(t->m_hWnd) ? std::string(buf) : std::string("<hidden>");
+  };
+  const CRect tabs = bar->GetPane(bar->CommandToIndex(kIdStatusDesktopTabs))->GetRect();
+  const CRect clock = bar->GetPane(bar->CommandToIndex(kIdStatusClock))->GetRect();
+  const CRect login = bar->GetPane(bar->CommandToIndex(kIdStatusLogin))->GetRect();
+  ASSERT_FALSE(tabs.IsRectEmpty());
+  ASSERT_FALSE(clock.IsRectEmpty());
+  EXPECT_EQ(tipAt(clock), std::string(when.GetString()));
+  EXPECT_EQ(tipAt(tabs), load(43770));
+  EXPECT_EQ(tipAt(login), load(43781));
+  EXPECT_EQ(tipAt(clock), std::string(when.GetString()));
+  // The wide form is answered alike, cut to its buffer; other tools are not the frame's.
+  NMTTDISPINFOW wide = {};
+  wide.hdr.hwndFrom = frame->m_hWnd;
+  wide.hdr.idFrom = reinterpret_cast<UINT_PTR>(bar->GetDesktopTabs().m_hWnd);
+  wide.hdr.code = TTN_NEEDTEXTW;
+  wide.uFlags = TTF_IDISHWND;
+  EXPECT_EQ(frame->SendMessage(WM_NOTIFY, wide.hdr.idFrom, reinterpret_cast<LPARAM>(&wide)), 0);
+  EXPECT_NE(wide.szText[0], 0);
+  EXPECT_EQ(wide.szText[79], 0);
+  NMTTDISPINFOA other = {};
+  other.hdr.hwndFrom = frame->m_hWnd;
+  other.hdr.idFrom = kIdStatusQuote;
+  other.hdr.code = TTN_NEEDTEXTA;
+  frame->SendMessage(WM_NOTIFY, other.hdr.idFrom, reinterpret_cast<LPARAM>(&other));
+  EXPECT_EQ(other.szText[0], 0);
+  EXPECT_EQ(frame->GetStatusToolTipText(kIdStatusQuote), "");
   frame->DestroyWindow();
   usertest::Pump();
 }
