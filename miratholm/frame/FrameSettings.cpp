@@ -114,6 +114,7 @@ void CMainFrame::LoadSettings() {
   m_nMatchColorSet = ProfileInt(GetSettingSection(), "MatchColorSet", 0) != 0 ? 1 : 0;
   m_nShowSync = ProfileInt(GetSettingSection(), "ShowSync", 0) != 0 ? 1 : 0;
   m_nShowTickPane = ProfileInt(GetSettingSection(), "ShowTickPane", 1);
+  m_nMatchPage = ProfileInt(GetSettingSection(), "MatchPage", 0);
   m_nFXOIPage = ProfileInt(GetSettingSection(), "FXOIPage", 0);
   m_nNewsBarShown = ProfileInt(GetSettingSection(), "ShowBottomNewsBar", 0) != 0 ? 1 : 0;
   m_nMatchReportBarShown = ProfileInt(GetSettingSection(), "ShowMatchReporBar", 0) != 0 ? 1 : 0;
@@ -126,6 +127,7 @@ void CMainFrame::SaveSettings() {
   WriteInt(GetSettingSection(), "MatchColorSet", m_nMatchColorSet);
   WriteInt(GetSettingSection(), "ShowSync", m_nShowSync);
   WriteInt(GetSettingSection(), "ShowTickPane", m_nShowTickPane);
+  WriteInt(GetSettingSection(), "MatchPage", m_nMatchPage);
   WriteInt(GetSettingSection(), "FXOIPage", m_nFXOIPage);
   WriteInt(GetSettingSection(), "ShowBottomNewsBar", m_nNewsBarShown);
   WriteInt(GetSettingSection(), "ShowMatchReporBar", m_nMatchReportBarShown);

@@ -641,12 +641,14 @@ TEST_F(FrameSettingsTest, TheKeptFlagsOfTheSettingsSectionComeBackAndGoBackAtClo
   };
   const Flag flags[] = {
       {"ShowSync", 0, 7, 1},          {"ShowTickPane", 1, 0, 0},      {"FXOIPage", 0, 3, 3},
+      {"MatchPage", 0, 2, 2},
       {"ShowBottomNewsBar", 0, -2, 1}, {"ShowMatchReporBar", 0, 1, 1},
   };
   auto read = [](CMainFrame* f, const std::string& name) {
     if (name == "ShowSync") return static_cast<int>(f->GetShowSync());
     if (name == "ShowTickPane") return f->GetShowTickPane();
     if (name == "FXOIPage") return f->GetFXOIPage();
+    if (name == "MatchPage") return f->GetMatchPage();
     if (name == "ShowBottomNewsBar") return static_cast<int>(f->IsNewsBarShown());
     return static_cast<int>(f->IsMatchReportBarShown());
   };
@@ -668,10 +670,12 @@ TEST_F(FrameSettingsTest, TheKeptFlagsOfTheSettingsSectionComeBackAndGoBackAtClo
   frame->SetShowSync(FALSE);
   frame->SetShowTickPane(1);
   frame->SetFXOIPage(5);
+  frame->SetMatchPage(3);
   Close(frame);
   EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "ShowSync", 99), 0u);
   EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "ShowTickPane", 99), 1u);
   EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "FXOIPage", 99), 5u);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "MatchPage", 99), 3u);
   EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "ShowBottomNewsBar", 99), 1u);
   EXPECT_EQ(AfxGetApp()->GetProfileInt(section, "ShowMatchReporBar", 99), 1u);
 }

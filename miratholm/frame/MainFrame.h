@@ -572,7 +572,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void ApplyDesktopColorStyle(int nDesktop);
   int GetMatchColorSet() const { return m_nMatchColorSet; }
   // Kept flags of the frame's settings section (read at the first show, written at close):
-  // "ShowSync", "ShowTickPane", "FXOIPage", and the bottom news bar's and the match-report bar's
+  // "ShowSync", "ShowTickPane", "FXOIPage" (with "MatchPage", GetMatchPage), and the bottom news bar's and the match-report bar's
   // shown flags ("ShowBottomNewsBar", "ShowMatchReporBar").
   BOOL GetShowSync() const { return m_nShowSync; }
   void SetShowSync(BOOL bShow) { m_nShowSync = bShow ? 1 : 0; }
