@@ -1,12 +1,15 @@
 #include "miratholm/app/AppSplash.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/diag/ShellUtil.h"
+#include "miratholm/frame/ProgressCtrlEx.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/win32/resstrings.h"
@@ -14,8 +17,10 @@
 namespace {
 
 constexpr char kSplashClass[] = "MiratSplash";
-constexpr UINT_PTR kStepTimer = 1, kWatchdogTimer = 2, kMinimizeTimer = 3;
+constexpr UINT_PTR kWatchdogTimer = 1, kMinimizeTimer = 2;
 constexpr int kWidth = 420, kHeight = 320;
+constexpr UINT kProgramIcon = 2;
+constexpr COLORREF kNoTransparency = RGB(255, 255, 255);
 
 CString UiText(UINT id) {
   std::string_view s;
@@ -24,7 +29,56 @@ CString UiText(UINT id) {
 
 }  // namespace
 
-CSplashThread::~CSplashThread() { Close(); }
+HRGN SplashRegionFromBitmap(HBITMAP bitmap, COLORREF transparent) {
+  BITMAP bm = {};
+  if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
+  const int w = bm.bmWidth, h = bm.bmHeight;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;  // top-down: row 0 is the picture's top
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), px.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != h) return nullptr;
+  const uint32_t key = (static_cast<uint32_t>(GetRValue(transparent)) << 16) |
+                       (static_cast<uint32_t>(GetGValue(transparent)) << 8) | GetBValue(transparent);
+  // Runs of the other colours, row by row from the bottom up; their union is the window.
+  std::vector<RECT> runs;
+  for (int y = h - 1; y >= 0; --y) {
+    const uint32_t* row = &px[static_cast<size_t>(y) * static_cast<size_t>(w)];
+    for (int x = 0; x < w;) {
+      if ((row[x] & 0xFFFFFF) == key) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < w && (row[x] & 0xFFFFFF) != key) ++x;
+      runs.push_back(RECT{start, y, x, y + 1});
+    }
+  }
+  std::vector<unsigned char> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+  rd->rdh.dwSize = sizeof(RGNDATAHEADER);
+  rd->rdh.iType = RDH_RECTANGLES;
+  rd->rdh.nCount = static_cast<DWORD>(runs.size());
+  rd->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
+  rd->rdh.rcBound = RECT{0, 0, w, h};
+  if (!runs.empty()) std::memcpy(rd->Buffer, runs.data(), runs.size() * sizeof(RECT));
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), rd);
+}
+
+CSplashThread::CSplashThread() = default;
+
+CSplashThread::~CSplashThread() {
+  Close();
+  // A picture handed over but never shown (the thread did not start).
+  if (m_bitmap) DeleteObject(m_bitmap);
+}
 
 BOOL CSplashThread::Start() {
   if (m_thread.joinable()) return m_hwnd != nullptr;
@@ -59,7 +113,8 @@ void CSplashThread::Run() {
     wc.lpszClassName = kSplashClass;
     RegisterClassA(&wc);
   }
-  if (m_bitmapId) m_bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(m_bitmapId));
+  if (!m_bitmap && m_bitmapId) m_bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(m_bitmapId));
+  m_icon = LoadIconA(nullptr, MAKEINTRESOURCEA(kProgramIcon));
   int w = kWidth, h = kHeight;
   if (m_bitmap) {
     BITMAP bm = {};
@@ -75,11 +130,20 @@ void CSplashThread::Run() {
                               nullptr, nullptr);
   if (hwnd) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // The window takes the picture's shape; a transparent colour of white keeps it whole.
+    if (m_bitmap && m_transparent != kNoTransparency) {
+      if (HRGN shape = SplashRegionFromBitmap(m_bitmap, m_transparent); shape && !SetWindowRgn(hwnd, shape, FALSE))
+        DeleteObject(shape);
+    }
     if (m_shutdown) {
-      SetTimer(hwnd, kStepTimer, 80, nullptr);
+      CreateProgress(hwnd, w, h);
       if (m_watchdogMs) SetTimer(hwnd, kWatchdogTimer, m_watchdogMs, nullptr);
     }
-    if (m_minimizeDelay > 0) SetTimer(hwnd, kMinimizeTimer, static_cast<UINT>(m_minimizeDelay) * 1000, nullptr);
+    if (m_minimizeDelay > 0) {
+      // Minimised, the splash is its title and icon.
+      SetWindowTextA(hwnd, m_text);
+      SetTimer(hwnd, kMinimizeTimer, static_cast<UINT>(m_minimizeDelay) * 1000, nullptr);
+    }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
   }
@@ -96,6 +160,7 @@ void CSplashThread::Run() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  RemoveProgress();
   if (m_bitmap) DeleteObject(m_bitmap);
   m_bitmap = nullptr;
   {
@@ -111,7 +176,7 @@ void CSplashThread::Paint(HWND hwnd, HDC dc) {
   if (m_bitmap) {
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, m_bitmap);
-    // The picture fills the window, so its transparent colour has nothing behind it to show.
+    // Pixels of the transparent colour lie outside the window's region: they never show.
     BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
@@ -139,19 +204,43 @@ void CSplashThread::Paint(HWND hwnd, HDC dc) {
   RECT text = m_textRect;
   DrawTextA(dc, m_text, -1, &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, oldFont);
-  if (m_shutdown) {
-    // A running bar under the text while the program ends.
-    RECT bar = {m_textRect.left, m_textRect.bottom + 8, m_textRect.right, m_textRect.bottom + 20};
-    HBRUSH edge = CreateSolidBrush(RGB(120, 120, 120));
-    FrameRect(dc, &bar, edge);
-    DeleteObject(edge);
-    const int inner = bar.right - bar.left - 4, block = inner / 5;
-    const int pos = inner > block ? (m_step * 6) % (inner - block) : 0;
-    RECT fill = {bar.left + 2 + pos, bar.top + 2, bar.left + 2 + pos + block, bar.bottom - 2};
-    HBRUSH blue = CreateSolidBrush(RGB(0, 120, 215));
-    FillRect(dc, &fill, blue);
-    DeleteObject(blue);
+}
+
+void CSplashThread::PaintIconic(HWND hwnd) {
+  // The minimised splash has no client area: its whole window is the icon's place.
+  RECT rw = {};
+  GetWindowRect(hwnd, &rw);
+  RECT all = {0, 0, rw.right - rw.left, rw.bottom - rw.top};
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  FillRect(dc, &all, GetSysColorBrush(COLOR_3DFACE));
+  DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
+  if (m_icon) {
+    // The system's icon size, smaller only where the minimised window is lower than that.
+    const int size = std::min({GetSystemMetrics(SM_CXICON), static_cast<int>(all.right) - 4, static_cast<int>(all.bottom) - 4});
+    DrawIconEx(dc, (all.right - size) / 2, (all.bottom - size) / 2, m_icon, size, size, 0, nullptr, DI_NORMAL);
   }
+  ReleaseDC(hwnd, dc);
+}
+
+void CSplashThread::CreateProgress(HWND hwnd, int width, int height) {
+  auto bar = std::make_unique<CProgressCtrlEx>(20, 0);
+  const CRect place(36, height - 20, width - 36, height - 10);
+  if (!bar->Create(WS_CHILD | WS_VISIBLE, place, CWnd::FromHandle(hwnd), kProgressId)) {
+    GoxMainLog()(GOXLOG_ERROR).Write("The splash screen's progress bar could not be made");
+    return;
+  }
+  bar->SendMessage(WM_USER + 4, 120);                              // animation period, ms
+  bar->SendMessage(WM_USER + 5, static_cast<WPARAM>(-100), 100);  // range
+  bar->StartAnimation();
+  m_progress = std::move(bar);
+}
+
+void CSplashThread::RemoveProgress() {
+  if (!m_progress) return;
+  m_progress->StopAnimation();
+  if (m_progress->GetSafeHwnd()) m_progress->DestroyWindow();
+  m_progress.reset();
 }
 
 LRESULT CALLBACK CSplashThread::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -166,16 +255,20 @@ LRESULT CALLBACK CSplashThread::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_NCPAINT:
+      if (self && IsIconic(h)) {
+        self->PaintIconic(h);
+        return 0;
+      }
+      return DefWindowProcA(h, msg, wp, lp);
     case WM_TIMER:
       if (!self) return 0;
-      if (wp == kStepTimer) {
-        ++self->m_step;
-        InvalidateRect(h, nullptr, FALSE);
-      } else if (wp == kMinimizeTimer) {
+      if (wp == kMinimizeTimer) {
         KillTimer(h, kMinimizeTimer);
         ShowWindow(h, SW_MINIMIZE);
       } else if (wp == kWatchdogTimer) {
         KillTimer(h, kWatchdogTimer);
+        self->RemoveProgress();
         if (self->m_onTimeout) {
           self->m_onTimeout();
           DestroyWindow(h);
@@ -192,9 +285,15 @@ LRESULT CALLBACK CSplashThread::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     case WM_CLOSE:
       // Only the program's own Close ends it (Alt+F4 and the like reach here too). A refused
       // close keeps the timers: the bar goes on running and the watchdog still watches.
-      if (self && self->m_closing) DestroyWindow(h);
+      if (self && self->m_closing) {
+        KillTimer(h, kWatchdogTimer);
+        KillTimer(h, kMinimizeTimer);
+        self->RemoveProgress();
+        DestroyWindow(h);
+      }
       return 0;
     case WM_DESTROY:
+      if (self) self->RemoveProgress();
       PostQuitMessage(0);
       return 0;
     default:

@@ -56,6 +56,37 @@ void CopyPixels(const GdiSurface& src, int sx, int sy, GdiSurface* dst, int dx, 
   }
 }
 
+// Copies the pixels of a top-level window's surface to dst with (dx, dy) added, within the
+// window's region when it has one in effect (a minimised window shows its minimised form whole).
+void CopyWindowPixels(HWND hwnd, const GdiSurface& src, GdiSurface* dst, int dx, int dy) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = rgn && !IsIconic(hwnd) && GetWindowRgn(hwnd, rgn) != ERROR;
+  std::vector<unsigned char> data;
+  if (shaped) {
+    data.resize(GetRegionData(rgn, 0, nullptr));
+    if (!data.empty()) GetRegionData(rgn, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+  }
+  if (rgn) DeleteObject(rgn);
+  if (!shaped) {
+    CopyPixels(src, 0, 0, dst, dx, dy, src.Width(), src.Height());
+    return;
+  }
+  if (data.size() < sizeof(RGNDATAHEADER)) return;
+  const auto* rd = reinterpret_cast<const RGNDATA*>(data.data());
+  const auto* rects = reinterpret_cast<const RECT*>(rd->Buffer);
+  for (DWORD i = 0; i < rd->rdh.nCount; ++i) {
+    const RECT& r = rects[i];
+    CopyPixels(src, r.left, r.top, dst, r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top);
+  }
+}
+
+bool HasWindowRegion(HWND hwnd) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = rgn && !IsIconic(hwnd) && GetWindowRgn(hwnd, rgn) != ERROR;
+  if (rgn) DeleteObject(rgn);
+  return shaped;
+}
+
 BOOL WriteSurface(const GdiSurface& s, const char* path) {
   errno = 0;
   if (s.WritePng(path)) return TRUE;
@@ -138,15 +169,27 @@ BOOL DisplayScreenshot(HWND hwnd, const char* pngPath) {
     GetWindowRect(hwnd, &rw);
     GetWindowRect(root, &rt);
     GdiSurface part(rw.right - rw.left, rw.bottom - rw.top);
-    CopyPixels(*top, rw.left - rt.left, rw.top - rt.top, &part, 0, 0, part.Width(), part.Height());
     auto self = std::find(tops.begin(), tops.end(), root);
+    if (HasWindowRegion(root)) {
+      // Around a shaped window the screen shows what lies beneath it.
+      COLORREF desk = GetSysColor(COLOR_DESKTOP);
+      part.Clear((GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk));
+      for (auto it = tops.rbegin(); self != tops.end() && it != tops.rend() && *it != root; ++it) {
+        if (!IsWindowVisible(*it)) continue;
+        GdiSurface* s = UserGetWindowSurface(*it);
+        RECT r;
+        if (!s || !GetWindowRect(*it, &r)) continue;
+        CopyWindowPixels(*it, *s, &part, r.left - rw.left, r.top - rw.top);
+      }
+    }
+    CopyWindowPixels(root, *top, &part, rt.left - rw.left, rt.top - rw.top);
     if (self == tops.end()) self = tops.begin();  // not on the desktop's list: nothing is above it
     for (auto it = std::make_reverse_iterator(self); it != tops.rend(); ++it) {
       if (!IsWindowVisible(*it)) continue;
       GdiSurface* s = UserGetWindowSurface(*it);
       RECT r;
       if (!s || !GetWindowRect(*it, &r)) continue;
-      CopyPixels(*s, 0, 0, &part, r.left - rw.left, r.top - rw.top, s->Width(), s->Height());
+      CopyWindowPixels(*it, *s, &part, r.left - rw.left, r.top - rw.top);
     }
     return WriteSurface(part, pngPath);
   }
@@ -161,7 +204,7 @@ BOOL DisplayScreenshot(HWND hwnd, const char* pngPath) {
     GdiSurface* s = UserGetWindowSurface(*it);
     RECT r;
     if (!s || !GetWindowRect(*it, &r)) continue;
-    CopyPixels(*s, 0, 0, &shot, r.left - screen.left, r.top - screen.top, s->Width(), s->Height());
+    CopyWindowPixels(*it, *s, &shot, r.left - screen.left, r.top - screen.top);
   }
   return WriteSurface(shot, pngPath);
 }

@@ -42,6 +42,15 @@ void HeadlessBackend::SetTopLevelTitle(HWND hwnd, const char* title) {
 // to mirror here.
 void HeadlessBackend::RestackTopLevel(HWND, HWND) {}
 
+// Kept for tests; screenshots clip to the window region the window system reports.
+void HeadlessBackend::SetTopLevelShape(HWND hwnd, const RECT* rects, int count) {
+  std::lock_guard<std::mutex> lk(mu_);
+  auto it = tops_.find(hwnd);
+  if (it == tops_.end()) return;
+  it->second.shaped = rects != nullptr;
+  it->second.shape.assign(rects, rects && count > 0 ? rects + count : rects);
+}
+
 // The surface is the picture: there is no other copy to bring up to date.
 void HeadlessBackend::Present(HWND, GdiSurface*, const RECT&) {
   std::lock_guard<std::mutex> lk(mu_);
@@ -112,4 +121,12 @@ HWND HeadlessBackend::PointerGrab() const {
 int HeadlessBackend::PresentCount() const {
   std::lock_guard<std::mutex> lk(mu_);
   return presents_;
+}
+
+bool HeadlessBackend::Shape(HWND hwnd, std::vector<RECT>* rects) const {
+  std::lock_guard<std::mutex> lk(mu_);
+  auto it = tops_.find(hwnd);
+  if (it == tops_.end() || !it->second.shaped) return false;
+  if (rects) *rects = it->second.shape;
+  return true;
 }

@@ -24,6 +24,7 @@ class HeadlessBackend : public UserBackend {
   void MoveTopLevel(HWND hwnd, const RECT& screenRect) override;
   void SetTopLevelTitle(HWND hwnd, const char* title) override;
   void RestackTopLevel(HWND hwnd, HWND above) override;
+  void SetTopLevelShape(HWND hwnd, const RECT* rects, int count) override;
   void Present(HWND hwnd, GdiSurface* surface, const RECT& dirty) override;
 
   void SetCursor(HCURSOR cursor, int standardId) override;
@@ -41,12 +42,17 @@ class HeadlessBackend : public UserBackend {
   int CursorId() const;                // IDC_ number last set, 0 for an application cursor
   HWND PointerGrab() const;            // top-level holding the pointer grab, or NULL
   int PresentCount() const;            // Present calls so far
+  // The shape the window system gave a top-level: FALSE when it has none (the whole rectangle),
+  // else TRUE with its rectangles (window coordinates).
+  bool Shape(HWND hwnd, std::vector<RECT>* rects) const;
 
  private:
   struct Top {
     RECT rect;
     bool shown = false;
     std::string title;
+    bool shaped = false;
+    std::vector<RECT> shape;
   };
   mutable std::mutex mu_;
   int width_, height_;

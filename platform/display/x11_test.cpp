@@ -247,6 +247,33 @@ TEST_F(X11, WindowMapsWithItsTitleAndShowsItsPixels) {
   EXPECT_EQ(mons[0].rcMonitor.bottom, 600);
 }
 
+// A window region becomes the X window's bounding shape; removing the region makes the window
+// whole again.
+TEST_F(X11, AWindowRegionShapesTheXWindow) {
+  Show();
+  HRGN shape = CreateRectRgn(0, 0, 60, 40), more = CreateEllipticRgn(50, 30, 120, 80);
+  CombineRgn(shape, shape, more, RGN_OR);
+  HRGN want = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(want, shape, nullptr, RGN_COPY);
+  DeleteObject(more);
+  ASSERT_TRUE(SetWindowRgn(hwnd_, shape, TRUE));
+  g_backend->Sync();
+  std::vector<RECT> rects;
+  ASSERT_TRUE(g_backend->ServerShape(hwnd_, &rects));
+  HRGN got = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : rects) {
+    HRGN one = CreateRectRgnIndirect(&r);
+    CombineRgn(got, got, one, RGN_OR);
+    DeleteObject(one);
+  }
+  EXPECT_TRUE(EqualRgn(got, want));
+  DeleteObject(got);
+  DeleteObject(want);
+  ASSERT_TRUE(SetWindowRgn(hwnd_, nullptr, TRUE));
+  g_backend->Sync();
+  EXPECT_FALSE(g_backend->ServerShape(hwnd_, nullptr));
+}
+
 // A DC's drawing goes to the screen as what it touched: an XOR rubber band sends its four lines,
 // not the window.
 TEST_F(X11, RubberBandSendsOnlyItsLines) {

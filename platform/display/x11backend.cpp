@@ -33,6 +33,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/shape.h>
 
 namespace {
 
@@ -154,6 +155,7 @@ struct X11Backend::Impl {
   int depth = 0;
   bool fastPixels = false;  // 0x00RRGGBB in 32-bit little-endian pixels: surfaces go as they are
   bool shmAvailable = false;
+  bool shapeAvailable = false;  // the X Shape extension: window regions
   bool hasWm = false;
   size_t pixelsSent = 0;  // for tests and benchmarks
   unsigned long raises = 0;  // counts pop-ups put on top
@@ -278,6 +280,8 @@ struct X11Backend::Impl {
                  visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
                  ImageByteOrder(dpy) == LSBFirst;
     shmAvailable = fastPixels && XShmQueryExtension(dpy);
+    int shapeEvent = 0, shapeError = 0;
+    shapeAvailable = XShapeQueryExtension(dpy, &shapeEvent, &shapeError);
 
     InternAtoms();
     Bool detectable = False;
@@ -1573,6 +1577,28 @@ void X11Backend::SetTopLevelAlpha(HWND hwnd, BYTE alpha) {
                   reinterpret_cast<unsigned char*>(&v), 1);
 }
 
+void X11Backend::SetTopLevelShape(HWND hwnd, const RECT* rects, int count) {
+  Impl::Locked l(impl_.get());
+  Impl::Top* t = impl_->Find(hwnd);
+  // Without the extension the window stays rectangular; painting is still clipped to the region.
+  if (!t || !impl_->shapeAvailable) return;
+  if (!rects) {
+    XShapeCombineMask(impl_->dpy, t->win, ShapeBounding, 0, 0, 0 /* None */, ShapeSet);
+    return;
+  }
+  std::vector<XRectangle> xr;
+  xr.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const RECT& r = rects[i];
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    xr.push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
+                            static_cast<unsigned short>(r.right - r.left), static_cast<unsigned short>(r.bottom - r.top)});
+  }
+  // The window system's regions are banded by rows, then by x: the server may take them as such.
+  XShapeCombineRectangles(impl_->dpy, t->win, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()), ShapeSet,
+                          YXBanded);
+}
+
 void X11Backend::ActivateTopLevel(HWND hwnd) {
   Impl::Locked l(impl_.get());
   Impl::Top* t = impl_->Find(hwnd);
@@ -1727,4 +1753,25 @@ bool X11Backend::UsesShm() const {
 bool X11Backend::HasInputMethod() const {
   std::lock_guard<std::mutex> lk(impl_->xmu);
   return impl_->im != nullptr;
+}
+
+bool X11Backend::ServerShape(HWND hwnd, std::vector<RECT>* rects) const {
+  std::lock_guard<std::mutex> lk(impl_->xmu);
+  Impl::Top* t = impl_->Find(hwnd);
+  if (!t || !impl_->shapeAvailable) return false;
+  Bool boundingShaped = False, clipShaped = False;
+  int bx = 0, by = 0, cx = 0, cy = 0;
+  unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+  if (!XShapeQueryExtents(impl_->dpy, t->win, &boundingShaped, &bx, &by, &bw, &bh, &clipShaped, &cx, &cy, &cw, &ch) ||
+      !boundingShaped)
+    return false;
+  int count = 0, ordering = 0;
+  XRectangle* xr = XShapeGetRectangles(impl_->dpy, t->win, ShapeBounding, &count, &ordering);
+  if (rects) {
+    rects->clear();
+    for (int i = 0; i < count; ++i)
+      rects->push_back(RECT{xr[i].x, xr[i].y, xr[i].x + xr[i].width, xr[i].y + xr[i].height});
+  }
+  if (xr) XFree(xr);
+  return true;
 }

@@ -42,6 +42,7 @@ class X11Backend : public UserBackend {
   void RestackTopLevel(HWND hwnd, HWND above) override;
   void SetTopLevelStyle(HWND hwnd, DWORD style, DWORD exStyle) override;
   void SetTopLevelAlpha(HWND hwnd, BYTE alpha) override;
+  void SetTopLevelShape(HWND hwnd, const RECT* rects, int count) override;
   void ActivateTopLevel(HWND hwnd) override;
   bool IconifyTopLevel(HWND hwnd, bool iconic) override;
   void Present(HWND hwnd, GdiSurface* surface, const RECT& dirty) override;
@@ -59,6 +60,9 @@ class X11Backend : public UserBackend {
   // For tests: the X window of a top-level (0 when it has none), and how pixels travel.
   unsigned long XWindowOf(HWND hwnd) const;
   bool UsesShm() const;
+  // For tests: the bounding shape the server holds for a top-level's X window, as rectangles
+  // (FALSE when the window is not shaped or the server has no Shape extension).
+  bool ServerShape(HWND hwnd, std::vector<RECT>* rects) const;
   // For tests and benchmarks: pixels sent to the server so far, and a wait until the server has
   // handled every request made.
   size_t PixelsSent() const;

@@ -59,6 +59,10 @@ class UserBackend {
   virtual void RestackTopLevel(HWND hwnd, HWND above) = 0;
   virtual void SetTopLevelStyle(HWND hwnd, DWORD style, DWORD exStyle) {}
   virtual void SetTopLevelAlpha(HWND hwnd, BYTE alpha) {}
+  // The window's shape (SetWindowRgn): the desktop shows the window, and gives it the pointer,
+  // only inside these rectangles (window coordinates, y-x banded, not overlapping; count 0: an
+  // empty shape, nothing shown). rects NULL: no shape, the whole rectangle.
+  virtual void SetTopLevelShape(HWND hwnd, const RECT* rects, int count) {}
   virtual void ActivateTopLevel(HWND hwnd) {}
   // Minimising: the desktop shows the window as an icon (iconic) or as a window again. False when
   // it has no place for icons (no window manager): the window system then keeps minimised

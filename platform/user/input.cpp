@@ -37,7 +37,9 @@ bool ResolveAt(HWND hwnd, POINT pt, Hit* out) {
       if (PtIn(cr, pt.x, pt.y)) {
         for (Wnd* c = w->firstChild; c; c = c->next) {
           if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
-          if (PtIn(Offset(c->rcWindow, co.x, co.y), pt.x, pt.y)) candidates.push_back(c->hwnd);
+          if (PtIn(Offset(c->rcWindow, co.x, co.y), pt.x, pt.y) &&
+              InShape(c, pt.x - co.x - c->rcWindow.left, pt.y - co.y - c->rcWindow.top))
+            candidates.push_back(c->hwnd);
         }
       }
     }
@@ -71,7 +73,8 @@ Hit HitTestScreen(POINT pt, ThreadQueue* onlyQueue) {
       if (onlyQueue && t->queue.get() != onlyQueue) continue;
       POINT o = WindowOriginScreen(t);
       if (PtIn(Offset(RECT{0, 0, t->rcWindow.right - t->rcWindow.left, t->rcWindow.bottom - t->rcWindow.top}, o.x, o.y),
-               pt.x, pt.y))
+               pt.x, pt.y) &&
+          InShape(t, pt.x - o.x, pt.y - o.y))
         tops.push_back(t->hwnd);
     }
   }
@@ -504,7 +507,7 @@ std::shared_ptr<ThreadQueue> MouseTargetQueue(int x, int y) {
     if (!(t->style & WS_VISIBLE)) continue;
     POINT o = WindowOriginScreen(t);
     RECT r = {o.x, o.y, o.x + t->rcWindow.right - t->rcWindow.left, o.y + t->rcWindow.bottom - t->rcWindow.top};
-    if (PtIn(r, x, y)) return t->queue;
+    if (PtIn(r, x, y) && InShape(t, x - o.x, y - o.y)) return t->queue;
   }
   if (Wnd* l = Lookup(s.track.leaveHwnd)) return l->queue;
   if (Wnd* m = Lookup(s.lastMouseHwnd)) return m->queue;

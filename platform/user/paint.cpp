@@ -105,17 +105,26 @@ void ComputeVisible(Wnd* w, bool window, bool clipChildren, bool clipSiblings, G
       for (Wnd* s = p->firstChild; s && s != cur && !out->IsEmpty(); s = s->next) {
         if (!(s->style & WS_VISIBLE)) continue;
         RECT r = Offset(s->rcWindow, po.x, po.y);
-        if (!RectEmpty(Intersect(r, out->Box()))) out->SubtractRect(r);
+        if (!RectEmpty(Intersect(r, out->Box()))) SubtractWindowArea(out, s, POINT{r.left, r.top});
       }
     cur = p;
   }
   out->IntersectRect(RECT{0, 0, top->rcWindow.right - top->rcWindow.left, top->rcWindow.bottom - top->rcWindow.top});
+  // Window regions: w's own and each ancestor's cut what shows of it.
+  for (Wnd* x = w; x && !out->IsEmpty(); x = x->IsTopLevel() ? nullptr : x->parent) {
+    if (const GdiRegion* shape = ActiveShape(x)) {
+      GdiRegion t = *shape;
+      POINT o = WindowOriginInTop(x);
+      t.Offset(o.x, o.y);
+      out->Combine(*out, t, RGN_AND);
+    }
+  }
   if (clipChildren) {
     POINT co = ClientOriginInTop(w);
     for (Wnd* c = w->firstChild; c && !out->IsEmpty(); c = c->next) {
       if (!(c->style & WS_VISIBLE)) continue;
       RECT r = Offset(c->rcWindow, co.x, co.y);
-      if (!RectEmpty(Intersect(r, out->Box()))) out->SubtractRect(r);
+      if (!RectEmpty(Intersect(r, out->Box()))) SubtractWindowArea(out, c, POINT{r.left, r.top});
     }
   }
 }

@@ -56,6 +56,18 @@ void ActivateOtherWindow(HWND hidden);
 BOOL SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags, bool fromBackend);
 bool ApplyMinMax(HWND hwnd, int cmd, bool show);
 
+// windowregion.cpp
+// The window region as it takes effect now: NULL without one, and while the window is minimised
+// (its minimised form is the window system's, not the shape it was cut to). Lock held.
+const GdiRegion* ActiveShape(const Wnd* w);
+// A point in w's window coordinates lies in its shape (always true without one). Lock held.
+bool InShape(const Wnd* w, int x, int y);
+// out -= the part of the screen w covers, w's window origin being at `origin`. Lock held.
+void SubtractWindowArea(GdiRegion* out, const Wnd* w, POINT origin);
+// Hands a top-level's shape to the desktop (after creation, a region change, minimise or
+// restore). No lock held.
+void TellBackendShape(HWND hwnd);
+
 // defwindow.cpp
 bool HasDlgFrame(DWORD st, DWORD ex);
 bool HasThickFrame(DWORD st);

@@ -112,6 +112,9 @@ struct Wnd {
 
   ScrollBarState sb[2];  // SB_HORZ, SB_VERT
 
+  // The window region (SetWindowRgn), in window coordinates; none: the whole rectangle.
+  std::unique_ptr<GdiRegion> shape;
+
   BYTE alpha = 255;
   COLORREF colorKey = 0;
   DWORD layeredFlags = 0;

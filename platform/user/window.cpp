@@ -946,6 +946,8 @@ bool ApplyMinMax(HWND hwnd, int cmd, bool show) {
     if (!w) return false;
     w->style = (w->style & ~clearBits) | setBits;
   }
+  // A window region waits while the window is minimised and comes back with it.
+  if (isTop && onDesktop) TellBackendShape(hwnd);
   UINT flags = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE;
   if (show) flags |= SWP_SHOWWINDOW;
   SetWindowPosInternal(hwnd, nullptr, target.left, target.top, target.right - target.left,
@@ -1376,7 +1378,7 @@ HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
   }
   if (!p->isDesktop && !PtIn(RECT{0, 0, ClientWidth(p), ClientHeight(p)}, pt.x, pt.y)) return nullptr;
   for (Wnd* c = p->firstChild; c; c = c->next) {
-    if (!PtIn(c->rcWindow, pt.x, pt.y)) continue;
+    if (!PtIn(c->rcWindow, pt.x, pt.y) || !InShape(c, pt.x - c->rcWindow.left, pt.y - c->rcWindow.top)) continue;
     if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE)) continue;
     if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
     if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
@@ -1399,7 +1401,9 @@ HWND RealChildWindowFromPoint(HWND hwndParent, POINT pt) {
     }
     origin = ClientOriginScreen(p);
     for (Wnd* c = p->firstChild; c; c = c->next)
-      if ((c->style & WS_VISIBLE) && PtIn(c->rcWindow, pt.x, pt.y)) candidates.push_back(c->hwnd);
+      if ((c->style & WS_VISIBLE) && PtIn(c->rcWindow, pt.x, pt.y) &&
+          InShape(c, pt.x - c->rcWindow.left, pt.y - c->rcWindow.top))
+        candidates.push_back(c->hwnd);
   }
   LPARAM screen = MAKELPARAM(pt.x + origin.x, pt.y + origin.y);
   for (HWND c : candidates)
@@ -1480,8 +1484,11 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
   if (newSurface) {
     info.title = title.c_str();
     bool ok = Backend()->CreateTopLevel(info, newSurface);
-    UserLock lk(S().lock);
-    if (Wnd* w = Lookup(hWndChild)) w->onDesktop = ok;
+    {
+      UserLock lk(S().lock);
+      if (Wnd* w = Lookup(hWndChild)) w->onDesktop = ok;
+    }
+    TellBackendShape(hWndChild);
   }
   if (wasVisible)
     SetWindowPosInternal(hWndChild, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE,

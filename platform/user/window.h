@@ -99,6 +99,16 @@ HWND WindowFromPoint(POINT Point);
 HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);
 HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags);
 HWND RealChildWindowFromPoint(HWND hwndParent, POINT ptParentClientCoords);
+// The window region: the part of the window, in window coordinates (0, 0 its top-left corner,
+// frame included), where it is seen and takes the pointer; painting is clipped to it and the
+// FromPoint calls pass over what lies outside it. After a successful SetWindowRgn the region
+// belongs to the window system: the caller's handle is gone and must not be used or deleted (on
+// failure it stays the caller's). NULL removes the region. bRedraw repaints the window and what
+// its change uncovered. While the window is minimised the region waits: the minimised form is
+// the window system's own. GetWindowRgn copies the region into hRgn and returns its type, or
+// ERROR when the window has none.
+int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
 
 // ---- The window tree ------------------------------------------------------------------------
 
