@@ -97,6 +97,8 @@ void CAppSessionHost::OnLoginApplied() {
   if (!m_frames->MainFrames().empty())
     ::PostMessageA(m_frames->MainFrames().front(), kMsgFrameAction, kFrameActionNotice, 0);
   m_frames->AttachAlertLibraries();
+  // A shell link that came while nobody was logged in opens now.
+  m_frames->RunPendingShellLinkAfterLogin();
   // The plug-ins' listeners hear that the account is logged in.
   if (CPluginAppService* service = m_frames->AppService()) service->NotifyAccountState(0);
 }

@@ -2,6 +2,7 @@
 // windows, the frame limit and the trade desktop's frames.
 #include "miratholm/app/AppRun_test.h"
 #include "clientlibs/MelkHook/MelkHook.h"
+#include "miratholm/docview/CgoxDoc.h"
 
 // A plug-in opened by a main frame receives the session window's service object: it answers
 // through it for the session's first main frame, and the trading plug-in's version reaches the
@@ -568,6 +569,45 @@ TEST_F(AppRun, HelpAndTheOwnBrowserWindowOpenWebPagesInTheDesktopsBrowser) {
   EXPECT_EQ(lines(), (std::vector<std::string>{"http://127.0.0.1/help", "https://127.0.0.1/own"}));
   ::unsetenv("GOX_OPEN_COMMAND");
   app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A shell link on the command line of the first start opens its symbol's page once the start
+// is through (the login and the first frame); one handed over while nobody is logged in opens
+// at the next login.
+TEST_F(AppRun, AShellLinkOnTheCommandLineOpensItsSymbolsPageOnceTheStartIsThrough) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless", "tw", "k", "2317.TW"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(VornIsLogin());
+  const auto shown = [&] {
+    CMainFrame* frame = mgr->FindActiveMainFrame();
+    CgoxDoc* doc = frame != nullptr ? frame->GetCurrentDoc() : nullptr;
+    return doc != nullptr ? std::string((LPCSTR)doc->GetUrlInfo().GetUrl()) : std::string();
+  };
+  const auto opened = [&] {
+    const std::string url = shown();
+    return url.find("TWChart") != std::string::npos && url.find("2317.TW") != std::string::npos;
+  };
+  Pump(opened, std::chrono::seconds(10));
+  EXPECT_TRUE(opened()) << shown();
+  EXPECT_TRUE(mgr->PendingShellCommands().empty());
+  // One handed over while logged out waits for the next login to the login server.
+  GetSessionHost()->Logout(0);
+  ASSERT_FALSE(VornIsLogin());
+  mgr->PostHandOff("ShellCmd:tw,tick,1301.TW,");
+  Pump([&] { return !mgr->PendingShellCommands().empty(); }, std::chrono::seconds(10));
+  EXPECT_TRUE(opened()) << shown();
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  ASSERT_TRUE(vorn->HandleConn("demo", "demo1234", nullptr, ""));
+  const auto tick = [&] { return shown().find("TWTick?1301.TW") != std::string::npos; };
+  Pump(tick, std::chrono::seconds(10));
+  EXPECT_TRUE(tick()) << shown();
+  EXPECT_TRUE(mgr->PendingShellCommands().empty());
+  mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
 }

@@ -116,6 +116,11 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   GetPushTextSink().SetSessionWnd(m_hWnd);
   if (CMgrMsg* msg = GetMgrMsg()) msg->AddListener(&GetPushTextSink());
   BuildTradeServiceMenu();
+  // Links of the command line came before this window: their turn comes with its first messages.
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    if (!m_inbox.empty()) PostMessageA(m_hWnd, kMsgShellLink, 0, 0);
+  }
   return TRUE;
 }
 
@@ -126,6 +131,7 @@ BOOL CFrameMgr::CreateMainFrames(int count) {
   if (m_frames.empty()) return FALSE;
   // The login came before the frames: the first of them shows the login's notice.
   if (VornIsLogin()) ::PostMessageA(m_frames.front(), kMsgFrameAction, kFrameActionNotice, 0);
+  RunPendingShellLinkAfterLogin();
   return TRUE;
 }
 
@@ -249,6 +255,14 @@ CMainFrame* CFrameMgr::FindActiveMainFrame() const {
     if (::IsWindow(f))
       if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) return frame;
   return nullptr;
+}
+
+void CFrameMgr::RunPendingShellLinkAfterLogin() {
+  CShellCmdData* pending = GetPendingShellCmd();
+  if (pending == nullptr || pending->m_nValid != 1 || !VornIsLogin() || FindActiveMainFrame() == nullptr) return;
+  const CShellCmdData link = *pending;
+  ClearPendingShellCmd();
+  RunShellLink(link);
 }
 
 BOOL CFrameMgr::RunShellLink(const CShellCmdData& link) {
@@ -505,7 +519,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
           const std::string text = m.substr(9);
           CShellCmdData link;
           if (!ParseShellCmd(text.c_str(), &link) || link.m_nValid != 1) continue;
-          if (VornIsLogin()) {
+          // Before the first frame stands the link waits as it does before the login.
+          if (VornIsLogin() && self->FindActiveMainFrame() != nullptr) {
             self->RunShellLink(link);
           } else {
             SetPendingShellCmd(&link);

@@ -93,6 +93,9 @@ class CFrameMgr {
   CMainFrame* FindActiveMainFrame() const;
   // Runs a parsed shell link in that frame; FALSE without a frame or when nothing opened.
   BOOL RunShellLink(const CShellCmdData& link);
+  // The waiting link runs once the session is logged in to the login server and a frame stands
+  // (after the first frames, after a login); it then waits no more.
+  void RunPendingShellLinkAfterLogin();
 
   // Called once the first main frame has painted (the screenshot waits for it).
   // Called when the session closes, after its sub-objects went (the shutdown splash).
