@@ -19,6 +19,7 @@
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/ShellCmd.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CNoticeBar.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -968,6 +969,59 @@ TEST_F(FrameSettingsTest, ATradeLoginBuildsTheMenusAgainAndALogoutKeepsTheBars) 
   frame = Make(6);
   ASSERT_NE(frame, nullptr);
   EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A shell link that came before the login waits for the trade login: the notice hands it to
+// the session once, and a logout drops a waiting one without running it.
+TEST_F(FrameSettingsTest, ATradeLoginHandsTheWaitingShellLinkToTheSessionOnce) {
+  const MainFrameServiceHooks saved = GetMainFrameServiceHooks();
+  std::vector<std::string> ran;
+  MainFrameServiceHooks hooks = saved;
+  hooks.runShellLink = [&ran](const CShellCmdData& link) {
+    ran.push_back(std::to_string(link.m_nCmd) + ":" + link.m_strParam.GetString());
+  };
+  SetMainFrameServiceHooks(hooks);
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  auto notice = [&](const char* text) {
+    BYTE rec[512] = {};
+    const int32_t type = 18;
+    std::memcpy(rec + 72, &type, sizeof type);
+    std::memcpy(rec + 76, text, std::strlen(text));
+    frame->SendMessage(kMsgStockMgrNotice, kStockMgrSessionMessage, reinterpret_cast<LPARAM>(rec));
+  };
+  auto wait = [](const char* text) {
+    CShellCmdData link;
+    ASSERT_TRUE(ParseShellCmd(text, &link)) << text;
+    SetPendingShellCmd(&link);
+  };
+  const struct {
+    const char* pending;  // nullptr: nothing waits
+    const char* notice;
+    std::vector<std::string> ran;
+    bool stillWaits;
+  } cases[] = {
+      {"tw,tick,2330.TW,", "2 TS01", {"9:2330.TW"}, false},
+      {nullptr, "2 TS01", {}, false},
+      {"tw,k,0005.hk,", "0 TS01", {}, false},
+      {"tw,industry,2330,", "1 TS01", {}, true},  // connecting: it still waits
+      {"tw,industry,2330,", "x TS01", {}, true},
+  };
+  for (const auto& c : cases) {
+    ClearPendingShellCmd();
+    ran.clear();
+    if (c.pending) wait(c.pending);
+    notice(c.notice);
+    EXPECT_EQ(ran, c.ran) << c.notice;
+    EXPECT_EQ(GetPendingShellCmd()->m_nValid == 1, c.stillWaits) << c.notice;
+    notice("2 TS01");  // a second login finds nothing more to run
+    EXPECT_EQ(ran.size(), c.ran.size() + (c.stillWaits ? 1u : 0u)) << c.notice;
+  }
+  ClearPendingShellCmd();
+  SetMainFrameServiceHooks(saved);
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
@@ -62,6 +63,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CToolTipCtrl.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 
@@ -1048,6 +1050,38 @@ TEST_F(MainFrameTest, TheDesktopTabsAndTheClockShowTheFramesToolTips) {
   frame->SendMessage(WM_NOTIFY, other.hdr.idFrom, reinterpret_cast<LPARAM>(&other));
   EXPECT_EQ(other.szText[0], 0);
   EXPECT_EQ(frame->GetStatusToolTipText(kIdStatusQuote), "");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A map URL whose query is no map number opens no empty map: the page stays as it was and the
+// user is told why; a map number opens the map view.
+TEST_F(MainFrameTest, AMapUrlWithoutAMapNumberLeavesThePageAsItWas) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  auto shown = [frame] { return std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()); };
+  ASSERT_EQ(shown(), kDefaultPageUrl);
+  for (const char* bad : {"module://5?../../x", "module://5?%s%n", "module://5", "module://5?1000,x"}) {
+    CString url = bad;
+    goxResetErrCode();
+    EXPECT_FALSE(frame->OpenUrl(url, 2)) << bad;
+    EXPECT_EQ(goxGetErrCode(), 35065) << bad;
+    EXPECT_EQ(shown(), kDefaultPageUrl) << bad;
+    EXPECT_EQ(frame->GetCurrentDoc()->GetModuleId(), 0) << bad;
+  }
+  // Opened as the user does, the refusal says why (the test's display writes its boxes out).
+  CString typed = "module://5?%s%n";
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(frame->OpenUrl(typed, 0));
+  const std::string boxes = ::testing::internal::GetCapturedStderr();
+  CString why;
+  why.LoadString(35065);
+  ASSERT_FALSE(why.IsEmpty());
+  EXPECT_NE(boxes.find(AcpToUtf8(why.GetString())), std::string::npos) << boxes;
+  EXPECT_EQ(shown(), kDefaultPageUrl);
+  CString map = "module://5?1000";
+  EXPECT_TRUE(frame->OpenUrl(map, 2));
+  EXPECT_EQ(shown(), "module://5?1000");
   frame->DestroyWindow();
   usertest::Pump();
 }
