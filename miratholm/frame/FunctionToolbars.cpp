@@ -6,10 +6,15 @@
 // its id and is one of the program's toolbars (CGoxToolBar), whose buttons the bar and then the
 // frame are asked about as the toolkit makes them (the split buttons of MainFrameControls.cpp).
 // Whether a bar shows is kept with the bar state.
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "miratholm/common/text/TextUtil.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/win32/codepage.h"
@@ -47,8 +52,9 @@ const std::vector<FunctionToolBar>& FunctionToolBars() {
       {kSlotFloatingSymbols, {CGoxToolBar::kGroupSymbolEntry}, "商品輸入"},
       // The window, tools and trade menus.
       {6, {6258, 6259, 6260}, "視窗"},
-      // The report desktop's module pages and its colour style.
-      {kSlotMatchReport, {6275, 6276, 6277, 6278, 6279, 6280, 0, 6287, 6288}, "成交回報"},
+      // The report desktop's colour styles and the symbol entry (its box and first button at the
+      // right end); the report pages and the font buttons come before them (SetUpMatchReportBar).
+      {kSlotMatchReport, {6287, 6288, CGoxToolBar::kGroupSymbolEntry}, "成交回報"},
       {kSlotWeb, {}, "網頁"},
   };
   return bars;
@@ -84,7 +90,107 @@ int SlotOfToggle(UINT nID) {
   }
 }
 
+// The match-report bar's commands: the report pages (module number + 6267), their pop-up, the
+// font-size buttons the match-report pane takes (6105 larger, 6106 smaller, 6107 default).
+constexpr UINT kReportPageBase = 6267;
+constexpr UINT kCmdFirstReportButton = 6275, kCmdLastReportButton = 6280;
+constexpr UINT kCmdReportPagesPopup = 6290;
+constexpr UINT kMatchReportFontButtons[] = {6105, 6106, 6107};
+constexpr DWORD kFlagManualUpdate = 0x8, kFlagNoMovable = 0x10;
+
+// The number after "?" (a map) or "://" (a module) of a URL; -1 without digits there.
+int UrlNumberOf(const CString& url, bool query) {
+  const std::string text(url.GetString());
+  const size_t mark = query ? text.find('?') : text.find("://");
+  if (mark == std::string::npos) return -1;
+  const size_t start = mark + (query ? 1 : 3);
+  size_t end = start;
+  while (end < text.size() && end - start < 9 && text[end] >= '0' && text[end] <= '9') ++end;
+  return end > start ? std::atoi(text.substr(start, end - start).c_str()) : -1;
+}
+
+// The text of a report page's string: its second line when it has one, else the whole text.
+CString SecondLine(const CString& text) {
+  const int first = text.Find('\n');
+  if (first < 0) return text;
+  CString rest = text.Mid(first + 1);
+  const int next = rest.Find('\n');
+  return next < 0 ? rest : rest.Left(next);
+}
+
 }  // namespace
+
+std::vector<int> CMainFrame::GetMatchReportTypes() {
+  std::vector<int> types;
+  std::vector<std::pair<CString, CString>> groups, pages;
+  if (!GetUserMenuConfig().GetFunctionGroup(GetChangePwdFuncId(), groups)) return types;
+  for (const auto& group : groups) {
+    const int id = group.first.IsEmpty() ? -1 : UrlNumberOf(group.first, true);
+    if (id < 0 || !GetUserMenuConfig().GetFunctionGroup(id, pages)) continue;
+    for (const auto& page : pages) {
+      const int type = page.first.IsEmpty() ? -1 : UrlNumberOf(page.first, false);
+      // Module 14 is no report page of the bar; 8-13 are.
+      if (type < 8 || type > 13 || std::find(types.begin(), types.end(), type) != types.end()) continue;
+      types.push_back(type);
+    }
+  }
+  return types;
+}
+
+void CMainFrame::SetUpMatchReportBar(CXTPToolBar* pBar) {
+  CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
+  if (controls == nullptr) return;
+  // Of the symbol entry the box and its first button stay, at the bar's right end.
+  for (UINT id = CGoxToolBar::kFirstSymbolButton + 1; id <= CGoxToolBar::kLastSymbolButton; ++id)
+    while (CXTPControl* c = controls->FindControl(static_cast<int>(id))) controls->Remove(c);
+  for (UINT id : {static_cast<UINT>(CGoxToolBar::kSymbolCombo), static_cast<UINT>(CGoxToolBar::kFirstSymbolButton)})
+    if (CXTPControl* c = controls->FindControl(static_cast<int>(id))) c->SetFlags(xtpFlagRightAlign | kFlagManualUpdate | kFlagNoMovable);
+  for (auto it = std::rbegin(kMatchReportFontButtons); it != std::rend(kMatchReportFontButtons); ++it) {
+    CXTPControl* c = controls->Add(xtpControlButton, static_cast<int>(*it), nullptr, 0);
+    if (c == nullptr) continue;
+    c->SetStyle(xtpButtonIcon);
+    c->SetBeginGroup(TRUE);
+  }
+  RebuildMatchReportButtons();
+}
+
+BOOL CMainFrame::RebuildMatchReportButtons() {
+  CXTPToolBar* bar = GetToolBarSlot(kSlotMatchReport);
+  CXTPControls* controls = bar != nullptr ? bar->GetControls() : nullptr;
+  if (controls == nullptr) return FALSE;
+  while (CXTPControl* c = controls->FindControl(static_cast<int>(kCmdReportPagesPopup))) controls->Remove(c);
+  for (UINT id = kCmdFirstReportButton; id <= kCmdLastReportButton; ++id)
+    while (CXTPControl* c = controls->FindControl(static_cast<int>(id))) controls->Remove(c);
+  std::vector<int> types;
+  for (int t : GetMatchReportTypes())
+    if (!ResourceStringFirstLine(static_cast<UINT>(t) + kReportPageBase).IsEmpty()) types.push_back(t);
+  for (auto it = types.rbegin(); it != types.rend(); ++it) {
+    const UINT id = static_cast<UINT>(*it) + kReportPageBase;
+    CXTPControl* c = controls->Add(xtpControlButton, static_cast<int>(id), nullptr, 0);
+    if (c == nullptr) continue;
+    const CString caption = ResourceStringFirstLine(id);
+    c->SetStyle(xtpButtonCaption);
+    c->SetCaption(caption);
+    c->SetTooltip(caption);
+  }
+  auto* popup = static_cast<CXTPControlPopup*>(
+      controls->Add(CXTPControlPopup::CreateControlPopup(xtpControlPopup), static_cast<int>(kCmdReportPagesPopup), nullptr, 0));
+  if (popup == nullptr) return FALSE;
+  popup->SetStyle(xtpButtonCaption);
+  popup->SetCaption(ResourceStringFirstLine(kCmdReportPagesPopup));
+  popup->SetTooltip("");
+  CMenu menu;
+  if (!types.empty() && menu.CreatePopupMenu()) {
+    for (int t : types) {
+      CString text;
+      text.LoadString(static_cast<UINT>(t) + kReportPageBase);
+      menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(t) + kReportPageBase, SecondLine(text));
+    }
+    popup->SetCommandBar(&menu);
+  }
+  if (bar->GetSafeHwnd()) bar->OnRecalcLayout();
+  return TRUE;
+}
 
 CXTPToolBar* CMainFrame::GetToolBarSlot(int nSlot) const {
   if (nSlot < 0 || nSlot >= kSlotCount || GetCommandBars() == nullptr) return nullptr;
@@ -120,6 +226,7 @@ BOOL CMainFrame::CreateFunctionToolBars() {
     if (bar == nullptr) return FALSE;
     bar->SetBarID(id);
     if (!bar->LoadButtons(def.buttons)) return FALSE;
+    if (def.slot == kSlotMatchReport) SetUpMatchReportBar(bar);
     // The floating bar only floats; the match-report and web bars show on their own occasions.
     if (floating) bar->EnableDocking(xtpFlagFloating);
     if (floating || def.slot == kSlotMatchReport || def.slot == kSlotWeb) bar->SetVisible(FALSE);

@@ -193,11 +193,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(5041, 5041, OnPopupControlCommand)
   ON_COMMAND_RANGE(6257, 6260, OnPopupControlCommand)
   ON_COMMAND_RANGE(6268, 6268, OnPopupControlCommand)
+  ON_COMMAND_RANGE(6290, 6290, OnPopupControlCommand)
   ON_COMMAND_RANGE(25342, 25342, OnPopupControlCommand)
   ON_UPDATE_COMMAND_UI_RANGE(5031, 5039, OnUpdatePopupControl)
   ON_UPDATE_COMMAND_UI_RANGE(5041, 5041, OnUpdatePopupControl)
   ON_UPDATE_COMMAND_UI_RANGE(6257, 6260, OnUpdatePopupControl)
   ON_UPDATE_COMMAND_UI_RANGE(6268, 6268, OnUpdatePopupControl)
+  ON_UPDATE_COMMAND_UI_RANGE(6290, 6290, OnUpdatePopupControl)
   ON_UPDATE_COMMAND_UI_RANGE(25342, 25342, OnUpdatePopupControl)
   ON_COMMAND_RANGE(7101, 7102, OnPopupControlCommand)
   ON_UPDATE_COMMAND_UI_RANGE(7101, 7102, OnUpdatePopupControl)
@@ -369,6 +371,7 @@ BOOL CMainFrame::BuildBuiltInMenus() {
   m_menus.ClearFavoritesBuilt();  // the menu bar's favourites pop-up is made anew
   ApplyTopMenuCaptions(menuBar);
   BuildReportMenu(menuBar);
+  RebuildMatchReportButtons();
   AdjustTradeMenus();
   return TRUE;
 }

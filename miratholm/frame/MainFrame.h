@@ -1229,8 +1229,17 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The commands of bitmap 6996's pictures, in its order.
   static std::vector<UINT> GetToolBarPictureCommands();
 
+  // The match-report bar (7001): pop-up 6290 of the report pages and a button for each page
+  // (6275-6280) of the report function's pages (1500 or 1505), in their order, before its font
+  // buttons, colour styles and the right-aligned symbol box; FALSE without the bar.
+  BOOL RebuildMatchReportButtons();
+  // The report function's report pages (module numbers 8-13) in their order.
+  static std::vector<int> GetMatchReportTypes();
+
  protected:
   BOOL CreateFunctionToolBars();
+  // The match-report bar's own content after its buttons are loaded.
+  void SetUpMatchReportBar(CXTPToolBar* pBar);
   // What a control the toolkit makes for a bar becomes (WM_XTP_CREATECONTROL).
   afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
   afx_msg void OnPopupControlCommand(UINT nID);

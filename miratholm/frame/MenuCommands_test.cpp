@@ -338,6 +338,63 @@ TEST_F(MenuCommandsTest, TheReportMenuListsTheServicesPagesWhileTheLoginGivesThe
   }
 }
 
+// The match-report bar (7001): the report pages' pop-up and a button for each report page of the
+// report function (modules 8-13, in their order; module 14 is none of the bar's), the font
+// buttons, the colour styles and, at the right end, the symbol box with its first button. A
+// rebuild leaves one set; a configuration without the function leaves the pop-up empty.
+TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsOwnButtons) {
+  const char config[] = R"(<Configuration><TopMenu><Menu ID="0" name="Quotes"/></TopMenu><Module/>
+<SalesMenu><DefaultVersion>
+  <Map ID="1500" Name="Reports" Col="2"><Node Name="A" Url="module://5?1501"/><Node Name="B" Url="x"/>
+    <Node Name="C" Url="module://5?1502"/><Node Name="D" Url="module://5?%s"/></Map>
+  <Map ID="1501" Name="A" Col="2"><Node Name="o" Url="module://8"/><Node Name="q" Url="module://3"/>
+    <Node Name="f" Url="module://10"/><Node Name="w" Url="http://127.0.0.1/x"/></Map>
+  <Map ID="1502" Name="C" Col="2"><Node Name="r" Url="module://14"/><Node Name="p" Url="module://9"/>
+    <Node Name="again" Url="module://8"/></Map>
+</DefaultVersion></SalesMenu></Configuration>)";
+  struct Restore {
+    ~Restore() { CMainFrame::RememberDeliveredConfiguration(kConfig); }
+  } restore;
+  auto ids = [this] {
+    std::vector<std::string> got;
+    CXTPToolBar* bar = frame_->GetToolBarSlot(9);
+    for (int i = 0; bar != nullptr && i < bar->GetControlCount(); ++i) {
+      CXTPControl* c = bar->GetControl(i);
+      got.push_back(std::to_string(c->GetID()) + ((c->GetFlags() & xtpFlagRightAlign) ? ">" : ""));
+    }
+    return got;
+  };
+  auto popupItems = [this] {
+    std::vector<std::string> got;
+    auto* popup = dynamic_cast<CXTPControlPopup*>(frame_->GetToolBarSlot(9)->GetControls()->FindControl(6290));
+    if (popup == nullptr) return std::vector<std::string>{"<none>"};
+    if (popup->GetCommandBar() == nullptr) return got;
+    CXTPControls* items = popup->GetCommandBar()->GetControls();
+    for (int i = 0; i < items->GetCount(); ++i)
+      got.push_back(std::to_string(items->GetAt(i)->GetID()) + ":" + std::string(items->GetAt(i)->GetCaption()));
+    return got;
+  };
+  const std::vector<std::string> own = {"6105", "6106", "6107", "6287", "6288", "5013>", "5014>"};
+  auto with = [&own](std::vector<std::string> front) {
+    front.insert(front.end(), own.begin(), own.end());
+    return front;
+  };
+  CMainFrame::RememberDeliveredConfiguration(config);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(frame_->SetUpMenuBar());
+    EXPECT_EQ(CMainFrame::GetMatchReportTypes(), (std::vector<int>{8, 10, 9}));
+    EXPECT_EQ(ids(), with({"6290", "6275", "6277", "6276"})) << round;
+    EXPECT_EQ(popupItems(), (std::vector<std::string>{"6275:" + StandardItem(6275), "6277:" + StandardItem(6277),
+                                                      "6276:" + StandardItem(6276)}));
+  }
+  EXPECT_EQ(std::string(frame_->GetToolBarSlot(9)->GetControls()->FindControl(6275)->GetCaption()), StandardItem(6275));
+  // Without the report function only the empty pop-up leads the bar.
+  CMainFrame::RememberDeliveredConfiguration(kConfig);
+  ASSERT_TRUE(frame_->SetUpMenuBar());
+  EXPECT_EQ(ids(), with({"6290"}));
+  EXPECT_TRUE(popupItems().empty());
+}
+
 TEST_F(MenuCommandsTest, TheReportDesktopShowsItsOwnColoursAndItsTabGoesWithTheLogin) {
   ReportServiceHost host;
   SetCommonHost(&host);
