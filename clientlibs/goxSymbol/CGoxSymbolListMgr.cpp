@@ -17,6 +17,8 @@
 namespace {
 
 const char kListFile[] = "SymbolList.dat";
+// The quote service's group type of its baskets; they form the groups of kind 3.
+constexpr int kBasketSourceType = 5;
 
 bool ReadWhole(const std::string& path, std::string& out) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -133,6 +135,7 @@ void CGoxSymbolListMgr::LoadGroups() {
     auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return x.id == code; });
     if (it == m_groups.end()) {
       Group ng;
+      ng.kind = g.type == kBasketSourceType ? 3 : 1;
       ng.id = code;
       ng.name = HalpGroupName(g.type);
       m_groups.push_back(ng);
@@ -448,14 +451,25 @@ bool CGoxSymbolListMgr::Split(int handle, int& group, int& sub) const {
   return sub < static_cast<int>(m_groups[group].subs.size());
 }
 
-BOOL CGoxSymbolListMgr::GetGroupHandle(int, LPCSTR szID, int* pHandle, int) const {
+bool CGoxSymbolListMgr::Split(int nKind, int handle, int& group, int& sub) const {
+  return Split(handle, group, sub) && InKind(nKind, m_groups[group]);
+}
+
+int CGoxSymbolListMgr::TopGroup(int nKind, int nIndex) const {
+  if (nIndex < 0) return -1;
+  for (size_t i = 0; i < m_groups.size(); i++)
+    if (InKind(nKind, m_groups[i]) && nIndex-- == 0) return static_cast<int>(i);
+  return -1;
+}
+
+BOOL CGoxSymbolListMgr::GetGroupHandle(int nKind, LPCSTR szID, int* pHandle, int) const {
   if (pHandle) *pHandle = 0;
   if (!szID || !pHandle) return FALSE;
   std::string id(szID);
   size_t comma = id.find(',');
   std::string g = id.substr(0, comma), s = comma == std::string::npos ? std::string() : id.substr(comma + 1);
   for (size_t i = 0; i < m_groups.size(); i++) {
-    if (m_groups[i].name != g && m_groups[i].id != g) continue;
+    if (!InKind(nKind, m_groups[i]) || (m_groups[i].name != g && m_groups[i].id != g)) continue;
     if (comma == std::string::npos) {
       *pHandle = static_cast<int>(i + 1) << 16;
       return TRUE;
@@ -471,26 +485,29 @@ BOOL CGoxSymbolListMgr::GetGroupHandle(int, LPCSTR szID, int* pHandle, int) cons
   return FALSE;
 }
 
-int CGoxSymbolListMgr::GetGroupCount(int, int hGroup) const {
-  if (hGroup == 0) return static_cast<int>(m_groups.size());
+int CGoxSymbolListMgr::GetGroupCount(int nKind, int hGroup) const {
+  if (hGroup == 0)
+    return static_cast<int>(std::count_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return InKind(nKind, x); }));
   int g, s;
-  if (!Split(hGroup, g, s) || s >= 0) return 0;
+  if (!Split(nKind, hGroup, g, s) || s >= 0) return 0;
   return static_cast<int>(m_groups[g].subs.size());
 }
 
-BOOL CGoxSymbolListMgr::GetGroupInfo(int, int hGroup, int nIndex, HalpGroupInfo* pInfo) const {
+BOOL CGoxSymbolListMgr::GetGroupInfo(int nKind, int hGroup, int nIndex, HalpGroupInfo* pInfo) const {
   if (!pInfo || nIndex < 0) return FALSE;
   std::memset(pInfo, 0, sizeof(*pInfo));
   if (hGroup == 0) {
-    if (nIndex >= static_cast<int>(m_groups.size())) return FALSE;
-    pInfo->nType = 1;
-    CopyField(pInfo->szID, sizeof(pInfo->szID), m_groups[nIndex].id);
-    CopyField(pInfo->szName, sizeof(pInfo->szName), m_groups[nIndex].name);
+    const int top = TopGroup(nKind, nIndex);
+    if (top < 0) return FALSE;
+    const Group& group = m_groups[static_cast<size_t>(top)];
+    pInfo->nType = static_cast<int16_t>(group.kind);
+    CopyField(pInfo->szID, sizeof(pInfo->szID), group.id);
+    CopyField(pInfo->szName, sizeof(pInfo->szName), group.name);
     pInfo->bHasSub = 1;
     return TRUE;
   }
   int g, s;
-  if (!Split(hGroup, g, s) || s >= 0 || nIndex >= static_cast<int>(m_groups[g].subs.size())) return FALSE;
+  if (!Split(nKind, hGroup, g, s) || s >= 0 || nIndex >= static_cast<int>(m_groups[g].subs.size())) return FALSE;
   const SubGroup& sub = m_subs[m_groups[g].subs[nIndex]];
   pInfo->nType = 2;
   CopyField(pInfo->szID, sizeof(pInfo->szID), sub.id);

@@ -148,6 +148,10 @@ class CGoxSymbolListMgr {
   static BOOL ResolveTypedSymbol(CSymbolTableMgr* pTable, LPCSTR szText, CString& id);
 
   // ---- Groups: handle 0 the root of a kind; its children the groups, theirs the sub-groups ----
+  // Kind 1 holds the quote service's groups of symbols (industries, concepts, option chains,
+  // index members); kind 3 its baskets (group "5", one basket symbol a sub-group), opened as
+  // special lists. Each kind sees only its own groups: a handle of one kind is unknown to the
+  // other. Any other kind sees every group of the service, as the service names no others.
   // The handle of "group" or "group,sub-group"; FALSE when unknown.
   BOOL GetGroupHandle(int nKind, LPCSTR szID, int* pHandle, int nFlag) const;
   int GetGroupCount(int nKind, int hGroup) const;
@@ -171,6 +175,7 @@ class CGoxSymbolListMgr {
  private:
   using List = ListData;
   struct Group {
+    int kind = 1;  // 1, or 3 for the baskets
     std::string id;
     std::string name;
     std::vector<int> subs;  // indices into m_subs
@@ -187,6 +192,9 @@ class CGoxSymbolListMgr {
   void EntryRecord(const std::string& entry, SymbolInfo* pInfo) const;
   bool Entries(LPCSTR szID, int nType, std::vector<std::string>& out) const;
   bool Split(int handle, int& group, int& sub) const;
+  bool Split(int nKind, int handle, int& group, int& sub) const;
+  static bool InKind(int nKind, const Group& g) { return (nKind != 1 && nKind != 3) || g.kind == nKind; }
+  int TopGroup(int nKind, int nIndex) const;  // index into m_groups of a kind's nIndex-th group
 
   std::string m_file;  // the user lists' file (Windows path)
   std::vector<List> m_lists;

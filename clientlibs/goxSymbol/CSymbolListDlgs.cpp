@@ -320,8 +320,6 @@ struct Choice {
   CString label;
 };
 
-constexpr const char* kBasketGroupType = "5";
-
 struct SelectState {
   CGoxSymbolListMgr* mgr;
   std::vector<Choice> kinds;
@@ -343,10 +341,11 @@ void FillItems(HWND hDlg, SelectState* st, int kind, const CString& select) {
     }
   } else if (k.type == 2 || k.type == LISTID_SPECIAL) {
     int handle = 0;
-    if (st->mgr->GetGroupHandle(1, k.id.c_str(), &handle, 0))
-      for (int i = 0; i < st->mgr->GetGroupCount(1, handle); ++i) {
+    const int groupKind = k.type == LISTID_SPECIAL ? 3 : 1;
+    if (st->mgr->GetGroupHandle(groupKind, k.id.c_str(), &handle, 0))
+      for (int i = 0; i < st->mgr->GetGroupCount(groupKind, handle); ++i) {
         HalpGroupInfo info{};
-        if (st->mgr->GetGroupInfo(1, handle, i, &info))
+        if (st->mgr->GetGroupInfo(groupKind, handle, i, &info))
           st->items.push_back({k.type, k.id + "," + Field(info.szID, sizeof info.szID).GetString(),
                                Field(info.szName, sizeof info.szName)});
       }
@@ -539,14 +538,15 @@ int CGoxSymbolListMgr::DoSelectUI(CGoxSymbolListMgr* pMgr, CSymbolTableMgr*, HWN
   if (!pMgr || !pType) return 0;
   SelectState st{pMgr, {}, {}, *pType, id};
   st.kinds.push_back({1, "", ACP("自選股")});
-  for (int i = 0; i < pMgr->GetGroupCount(1, 0); ++i) {
-    HalpGroupInfo info{};
-    if (!pMgr->GetGroupInfo(1, 0, i, &info)) continue;
-    // The quote service's baskets (group type 5, one basket symbol a group) are chosen as the
-    // special lists of their members.
-    const std::string group = Field(info.szID, sizeof info.szID).GetString();
-    st.kinds.push_back({group == kBasketGroupType ? LISTID_SPECIAL : 2, group, Field(info.szName, sizeof info.szName)});
-  }
+  // The market's groups (kind 1), then its baskets (kind 3, one basket symbol a sub-group),
+  // which are chosen as the special lists of their members.
+  for (const int groupKind : {1, 3})
+    for (int i = 0; i < pMgr->GetGroupCount(groupKind, 0); ++i) {
+      HalpGroupInfo info{};
+      if (!pMgr->GetGroupInfo(groupKind, 0, i, &info)) continue;
+      st.kinds.push_back({groupKind == 3 ? LISTID_SPECIAL : 2, Field(info.szID, sizeof info.szID).GetString(),
+                          Field(info.szName, sizeof info.szName)});
+    }
   st.kinds.push_back({4, "", ACP("全部商品")});
   if (pMgr->GetGoxSymbolListCount(6) > 0) st.kinds.push_back({6, "", ACP("帳戶庫存")});
   DialogTemplate t(0, 0, 250, 180, ACP("選擇商品清單"), kDialogStyle);

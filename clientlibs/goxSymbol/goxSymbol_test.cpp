@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -182,6 +183,47 @@ TEST_F(SymbolListTest, NewListIdsStayWithinAnInt) {
   EXPECT_TRUE(mgr.CheckValidSymbolList("ID_1", 1));
   ASSERT_TRUE(mgr.AddSymbolList(nullptr, 1, "E", "", FALSE));
   EXPECT_TRUE(mgr.CheckValidSymbolList("ID_3", 1));
+}
+
+TEST_F(SymbolListTest, EachGroupKindHasItsOwnGroups) {
+  src.SetGroups({{1, "24", "半導體業", {0, 2}}, {5, "2317.TW", "鴻海籃", {1}}, {2, "AI", "AI概念", {0, 1}}});
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CGoxSymbolListMgr mgr;
+  ASSERT_TRUE(mgr.Init(dir.c_str()));
+  const struct {
+    int kind;
+    std::vector<std::string> tops;  // the top groups' ids, in order
+    const char* list;               // a sub-group of the kind
+    const char* foreign;            // a sub-group of the other kind
+  } cases[] = {
+      {1, {"1", "2"}, "1,24", "5,2317.TW"},
+      {3, {"5"}, "5,2317.TW", "1,24"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<std::string> tops;
+    for (int i = 0; i < mgr.GetGroupCount(c.kind, 0); ++i) {
+      HalpGroupInfo g;
+      ASSERT_TRUE(mgr.GetGroupInfo(c.kind, 0, i, &g));
+      EXPECT_EQ(c.kind, g.nType);
+      tops.push_back(reinterpret_cast<const char*>(&g) + 2);
+    }
+    EXPECT_EQ(c.tops, tops);
+    HalpGroupInfo g;
+    EXPECT_FALSE(mgr.GetGroupInfo(c.kind, 0, static_cast<int>(c.tops.size()), &g));
+    int h = 0;
+    EXPECT_TRUE(mgr.GetGroupHandle(c.kind, c.list, &h, 0));
+    EXPECT_GT(mgr.GetGroupSymbolCount(h), 0);
+    EXPECT_FALSE(mgr.GetGroupHandle(c.kind, c.foreign, &h, 0));
+    // A group handle of the other kind lists nothing under this one.
+    int other = 0;
+    ASSERT_TRUE(mgr.GetGroupHandle(4 - c.kind, c.foreign, &other, 0));
+    int top = 0;
+    ASSERT_TRUE(mgr.GetGroupHandle(4 - c.kind, std::string(c.foreign).substr(0, 1).c_str(), &top, 0));
+    EXPECT_EQ(0, mgr.GetGroupCount(c.kind, top));
+    EXPECT_FALSE(mgr.GetGroupInfo(c.kind, top, 0, &g));
+  }
 }
 
 TEST_F(SymbolListTest, GroupsOfTheMarket) {
