@@ -300,6 +300,9 @@ TEST_F(StockListTest, AGroupListLoadsItsMembersAndAnUnknownGroupLoadsEmptyUnderI
   semis->Release();
 }
 
+// The baskets' group (kind 3) of the symbol-list manager.
+const char kBaskets[] = "5";
+
 // A basket whose members the test sets, as its series 10 would give them.
 class TestBasket : public CSpecialList {
  public:
@@ -310,9 +313,7 @@ class TestBasket : public CSpecialList {
 };
 
 TEST_F(StockListTest, ASpecialListFollowsItsBasketsMembers) {
-  CListID first;
-  ASSERT_TRUE(rig.mgr->GetFirstGroupListID(lm, &first, FALSE));
-  const CString set = first.GetID().Left(first.GetID().Find(','));
+  const CString set = kBaskets;
   auto* list = new TestBasket;
   list->members = {"2330.TW", "6488.TWO "};
   CListID id(LISTID_SPECIAL, set + ",Parts");  // one symbol: the basket 2317.TW
@@ -363,9 +364,7 @@ TEST_F(StockListTest, ASpecialListFollowsItsBasketsMembers) {
 // members that reaches the windows (the list's key keeps the basket live), and a member the
 // table lacks.
 TEST_F(StockListTest, ASpecialListReadsItsBasketsSeriesAndFollowsPushedMembers) {
-  CListID first;
-  ASSERT_TRUE(rig.mgr->GetFirstGroupListID(lm, &first, FALSE));
-  const CString set = first.GetID().Left(first.GetID().Find(','));
+  const CString set = kBaskets;
   HWND pane = MakeRecordingWindow();
   rig.mgr->AddNotifyWnd(pane);
   rig.src.SetBasket(1, {0, 4});  // 2317.TW holds 2330.TW and 6488.TWO
@@ -414,8 +413,10 @@ TEST_F(StockListTest, ASpecialListReadsItsBasketsSeriesAndFollowsPushedMembers) 
 TEST_F(StockListTest, ASpecialListNeedsAGroupOfOneSymbol) {
   CListID first;
   ASSERT_TRUE(rig.mgr->GetFirstGroupListID(lm, &first, FALSE));
-  const CString set = first.GetID().Left(first.GetID().Find(','));
-  for (const CString& text : {first.GetID(), set + ",Empty", CString("Nope,Nothing")}) {
+  const CString set = kBaskets;
+  // A group of kind 1, even of one symbol, an unknown basket and an unknown group.
+  for (const CString& text : {first.GetID(), CString(first.GetID().Left(first.GetID().Find(',')) + ",Parts"), set + ",Empty",
+                              CString("Nope,Nothing")}) {
     SCOPED_TRACE(text.GetString());
     auto* list = new TestBasket;
     list->members = {"2330.TW"};

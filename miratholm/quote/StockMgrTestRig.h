@@ -57,7 +57,8 @@ inline void Pump() {
 }
 
 // Symbols of the market, by index: 0 2330.TW, 1 2317.TW, 2 12330.TW, 3 2330.TWO, 4 6488.TWO,
-// 5 TSE.TW; groups: industries "24" (0, 2) and "28" (1), an empty "99", theme "AI" (0, 1, 4).
+// 5 TSE.TW; groups: industries "24" (0, 2) and "28" (1), an empty "99", theme "AI" (0, 1, 4);
+// the basket "Parts" (1), a group of kind 3.
 class Rig {
  public:
   Rig() {
@@ -68,7 +69,8 @@ class Rig {
     src.AddSymbol("2330.TWO", "OTC twin", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 2000);
     src.AddSymbol("6488.TWO", "GlobalWafers", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
     src.AddSymbol("TSE.TW", "Index", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
-    src.SetGroups({{1, "99", "Empty", {}}, {1, "24", "Semis", {0, 2}}, {1, "28", "Parts", {1}}, {2, "AI", "AI", {0, 1, 4}}});
+    src.SetGroups({{1, "99", "Empty", {}}, {1, "24", "Semis", {0, 2}}, {1, "28", "Parts", {1}}, {2, "AI", "AI", {0, 1, 4}},
+                   {5, "Parts", "Parts", {1}}});
     HalpSetDataSource(&src);
     parent = MakeRecordingWindow();
     mgr = new CStockMgr;
