@@ -5,9 +5,49 @@
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
 constexpr int kPageDesktopKind = 1;
+
+// The full-screen toolbar's minimise, restore and close buttons: small glyph buttons in the
+// caption-button look (the glyphs a window's caption shows, "0", "2" and "r" of the symbol
+// font, drawn here as lines since no such font is installed), on the bar's button face.
+class CGlyphButton : public CXTPControlButton {
+ public:
+  static constexpr int kWidth = 16, kHeight = 15;
+  static constexpr DWORD kGlyphFlags = 0x1B;  // right-align, skip-focus, manual-update, not-movable
+
+  CSize GetSize(CDC*) override { return CSize(kWidth, kHeight); }
+  void Draw(CDC* pDC) override {
+    CXTPCommandBar* bar = GetParent();
+    CXTPPaintManager* pm = bar ? bar->GetPaintManager() : CXTPPaintManager::XTPPaintManager();
+    const CRect rc = GetRect();
+    const int type = bar ? bar->GetType() : 0, position = bar ? bar->GetPosition() : 0;
+    pm->DrawRectangle(pDC, rc, GetSelected(), GetPressed(), GetEnabled(), GetChecked(), FALSE, type, position);
+    const COLORREF ink = pm->GetRectangleTextColor(GetSelected(), GetPressed(), GetEnabled(), GetChecked(), FALSE, type,
+                                                   position);
+    // The glyph is 8 x 7 pixels, centred.
+    const int x = rc.left + (rc.Width() - 8) / 2, y = rc.top + (rc.Height() - 7) / 2;
+    const CString glyph = GetCaption();
+    if (glyph == "0") {  // minimise: a thick bar at the foot
+      pDC->FillSolidRect(x + 1, y + 5, 6, 2, ink);
+    } else if (glyph == "2") {  // restore: a window behind a window
+      pDC->FillSolidRect(x + 2, y, 6, 2, ink);
+      pDC->FillSolidRect(x + 7, y, 1, 5, ink);
+      pDC->FillSolidRect(x, y + 2, 6, 2, ink);
+      pDC->FillSolidRect(x, y + 2, 1, 5, ink);
+      pDC->FillSolidRect(x + 5, y + 2, 1, 5, ink);
+      pDC->FillSolidRect(x, y + 6, 6, 1, ink);
+    } else if (glyph == "r") {  // close: a cross, two pixels thick
+      for (int i = 0; i < 7; ++i) {
+        pDC->FillSolidRect(x + i, y + i, 2, 1, ink);
+        pDC->FillSolidRect(x + 6 - i, y + i, 2, 1, ink);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 BOOL CMainFrame::CreateFullScreenToolBar() {
@@ -16,13 +56,16 @@ BOOL CMainFrame::CreateFullScreenToolBar() {
   bar->SetBarID(kIdFullScreenToolBar);
   const struct {
     UINT id;
-    const char* caption;
-  } buttons[] = {{kCmdFullScreenMinimize, "最小化"}, {kCmdFullScreenLeave, "還原"}, {kCmdFullScreenClose, "關閉"}};
+    const char* glyph;
+    const char* tip;
+  } buttons[] = {{kCmdFullScreenMinimize, "0", "最小化"}, {kCmdFullScreenLeave, "2", "還原"}, {kCmdFullScreenClose, "r", "關閉"}};
   for (const auto& b : buttons) {
-    CXTPControl* control = bar->GetControls()->Add(xtpControlButton, static_cast<int>(b.id));
-    if (!control) return FALSE;
-    control->SetCaption(ACP(b.caption));
-    control->SetStyle(xtpButtonCaption);
+    auto* control = new CGlyphButton;
+    control->SetID(static_cast<int>(b.id));
+    control->SetCaption(b.glyph);
+    control->SetTooltip(ACP(b.tip));
+    control->SetFlags(CGlyphButton::kGlyphFlags);
+    if (!bar->GetControls()->Add(control, static_cast<int>(b.id))) return FALSE;
   }
   bar->SetVisible(FALSE);
   return TRUE;

@@ -1855,6 +1855,37 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
   CXTPToolBar* fullBar = frame->GetFullScreenToolBar();
   ASSERT_TRUE(menu && symbols && fullBar);
   EXPECT_FALSE(fullBar->IsVisible());
+  {
+    // Its buttons are the caption glyphs minimise, restore and close, each 16 x 15 on the bar's
+    // face, each drawing a glyph of its own.
+    ASSERT_EQ(fullBar->GetControlCount(), 3);
+    std::vector<std::string> drawn;
+    for (int i = 0; i < 3; ++i) {
+      CXTPControl* button = fullBar->GetControl(i);
+      EXPECT_EQ(button->GetID(), kCmdFullScreenMinimize + i);
+      CDC dc;
+      dc.CreateCompatibleDC(nullptr);
+      CBitmap bmp;
+      bmp.CreateBitmap(16, 15, 1, 32, nullptr);
+      CBitmap* old = dc.SelectObject(&bmp);
+      dc.FillSolidRect(0, 0, 16, 15, RGB(255, 255, 255));  // the bar's face under the button
+      EXPECT_EQ(button->GetSize(&dc), CSize(16, 15));
+      const CRect kept = button->GetRect();
+      button->SetRect(CRect(0, 0, 16, 15));
+      button->Draw(&dc);
+      button->SetRect(kept);
+      const COLORREF face = dc.GetPixel(0, 0);
+      std::string pixels;
+      for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 16; ++x) pixels += dc.GetPixel(x, y) == face ? '.' : '#';
+      dc.SelectObject(old);
+      EXPECT_NE(pixels.find('#'), std::string::npos) << i;
+      drawn.push_back(pixels);
+    }
+    EXPECT_NE(drawn[0], drawn[1]);
+    EXPECT_NE(drawn[1], drawn[2]);
+    EXPECT_NE(drawn[0], drawn[2]);
+  }
   auto placement = [&] {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
