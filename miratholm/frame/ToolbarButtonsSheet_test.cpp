@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/display/display.h"
+#include "platform/gdi/surface.h"
+#include "platform/mfc/CTabCtrl.h"
+#include "platform/user/backend.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 
@@ -126,3 +130,47 @@ TEST_F(ToolbarSheetTest, PagesMoveButtonsKeepSeparatorsAndHandBackTheBar) {
 }
 
 }  // namespace
+
+// Moving into the available list and scrolling it repaint what changed alone: the tab control
+// losing the focus repaints its strip, not its body over the page, whose buttons, labels and bar
+// list keep their pixels.
+TEST_F(ToolbarSheetTest, FocusAndScrollingInTheAvailableListLeaveTheRestOfTheSheetPainted) {
+  const std::vector<UINT>& master = GetAvailableButtonList();
+  CToolbarButtonsSheet sheet(CWnd::FromHandle(parent_), &master);
+  sheet.GetBarPage(0).m_ids = {6001, 0, 25341};
+  ASSERT_TRUE(sheet.Create(CWnd::FromHandle(parent_)));
+  sheet.ShowWindow(SW_SHOW);
+  ASSERT_NE(sheet.GetTabControl(), nullptr);
+  sheet.GetTabControl()->SetFocus();
+  ::UpdateWindow(sheet.m_hWnd);
+  usertest::Pump();
+  GdiSurface* surface = UserGetWindowSurface(sheet.m_hWnd);
+  ASSERT_NE(surface, nullptr);
+  CToolbarButtonList& avail = sheet.GetBarPage(0).GetAvailableList();
+  CRect sheetRect, listRect;
+  sheet.GetWindowRect(&sheetRect);
+  avail.GetWindowRect(&listRect);
+  listRect.OffsetRect(-sheetRect.left, -sheetRect.top);
+  // The pixels of the page outside the list (the tab strip shows the focus and may change).
+  CRect pageRect;
+  sheet.GetBarPage(0).GetWindowRect(&pageRect);
+  pageRect.OffsetRect(-sheetRect.left, -sheetRect.top);
+  auto outside = [&] {
+    std::vector<uint32_t> px;
+    for (int y = pageRect.top; y < pageRect.bottom; ++y)
+      for (int x = pageRect.left; x < pageRect.right; ++x)
+        if (!listRect.PtInRect(CPoint(x, y))) px.push_back(surface->Row(y)[x]);
+    return px;
+  };
+  const std::vector<uint32_t> before = outside();
+  avail.SetFocus();
+  usertest::Pump();
+  EXPECT_TRUE(before == outside()) << "focus";
+  for (UINT key : {VK_END, VK_HOME, VK_NEXT}) {
+    avail.SendMessage(WM_KEYDOWN, key, 0);
+    avail.SendMessage(WM_KEYUP, key, 0);
+    usertest::Pump();
+    EXPECT_TRUE(before == outside()) << key;
+  }
+  sheet.DestroyWindow();
+}

@@ -134,6 +134,13 @@ struct TabCtrl : ctl::ControlState {
     return -1;
   }
   void Invalidate() { InvalidateRect(hwnd, nullptr, TRUE); }
+  // The strip of tabs alone (with the two pixels the selected tab reaches into the body): focus
+  // and selection change nothing below it, and the body must not be painted again over the
+  // windows a property sheet lays on it (its pages sit below it in the z-order, unclipped).
+  void InvalidateTabs() {
+    RECT strip = {0, 0, ClientWidth(), RowBottom() + 2};
+    InvalidateRect(hwnd, &strip, TRUE);
+  }
   void EnsureVisible(int i) {
     if (!Valid(i) || !Overflow()) {
       first = std::min(first, MaxFirst());
@@ -161,7 +168,7 @@ struct TabCtrl : ctl::ControlState {
     cur = i;
     focus = i;
     EnsureVisible(i);
-    Invalidate();
+    InvalidateTabs();
     NotifyNM(TCN_SELCHANGE);
   }
 
@@ -331,12 +338,12 @@ LRESULT TabMessage(HWND hwnd, TabCtrl* tc, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       tc->focused = true;
       if (tc->focus < 0) tc->focus = tc->cur;
-      tc->Invalidate();
+      tc->InvalidateTabs();
       tc->NotifyNM(NM_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       tc->focused = false;
-      tc->Invalidate();
+      tc->InvalidateTabs();
       tc->NotifyNM(NM_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN:
@@ -454,7 +461,7 @@ LRESULT TabMessage(HWND hwnd, TabCtrl* tc, UINT msg, WPARAM wp, LPARAM lp) {
       int old = tc->cur;
       tc->cur = tc->focus = i;
       tc->EnsureVisible(i);
-      tc->Invalidate();
+      tc->InvalidateTabs();
       return old;
     }
     case TCM_GETCURFOCUS: return tc->focus;
