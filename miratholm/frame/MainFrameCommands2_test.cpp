@@ -10,15 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -36,7 +40,9 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -147,6 +153,7 @@ class FrameCommandsTest : public usertest::UserTest {
   void TearDown() override {
     if (frame_ != nullptr) frame_->DestroyWindow();
     usertest::Pump();
+    if (quotes_) HalpFini();
     DropStockMgr();
     if (login_) {
       VornFini();
@@ -178,6 +185,15 @@ class FrameCommandsTest : public usertest::UserTest {
     stocks_->SetUserFolder(folder_.c_str());
     ASSERT_TRUE(stocks_->CreateWnd(stockWnd_.m_hWnd) && stocks_->Init());
     g_pStockMgr = stocks_;
+  }
+  // The stock manager on a quote library that knows the symbols (no history, no deals).
+  void StartQuotes(std::initializer_list<const char*> symbols) {
+    for (const char* id : symbols) src_.AddSymbol(id, id, QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    MakeStockMgr();
+    HalpSInit(stocks_->GetSafeHwnd(), 1, "", "", 0);
+    quotes_ = true;
+    usertest::Pump();
   }
   void DropStockMgr() {
     g_pStockMgr = nullptr;
@@ -234,6 +250,8 @@ class FrameCommandsTest : public usertest::UserTest {
   HWND session_ = nullptr;
   CWnd stockWnd_;
   CStockMgr* stocks_ = nullptr;
+  CHalpTestSource src_;
+  bool quotes_ = false;
   std::unique_ptr<sim::LoginServer> login_;
   std::string opened_;
   HWND notify_ = nullptr;
@@ -381,18 +399,52 @@ TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
     EXPECT_EQ(std::string(view->GetGoxDoc()->GetUrlInfo().GetUrl().GetString()), address) << url;
     EXPECT_EQ(view->GetHostedWnd(), hosted) << url;
   }
-  // The delivered configuration's symbol pages are pages of the data root, which open.
+  // The delivered configuration's symbol pages are pages of the data root, which open, and their
+  // K-line cells show the page's symbol, not the chart's default one, though the chart page file
+  // keeps that cell's tab without settings (the quote cell keeps its own list and row).
+  struct PaneMode {
+    int mode;
+    CRuntimeClass* pane = GetPaneWndClass(mode);
+    CRuntimeClass* settings = GetModeDataClass(mode);
+    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
+      SetPaneWndClass(mode, paneClass);
+      SetModeDataClass(mode, settingsClass);
+    }
+    ~PaneMode() {
+      SetPaneWndClass(mode, pane);
+      SetModeDataClass(mode, settings);
+    }
+  };
+  PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
+  constexpr int kKChartMode = 10;
+  PaneMode chartMode(kKChartMode, RUNTIME_CLASS(CKChartPaneWnd), RUNTIME_CLASS(CKChartModeData));
+  StartQuotes({"TSE.TW", "2330.TW", "2317.TW"});
   const struct {
     int mode;
     const char* page;
-  } pages[] = {{1, "TWTick?2330.TW"}, {0, "TWChart?2330.TW"}};
+    int chartCells;
+  } pages[] = {{1, "TWTick?2317.TW", 0}, {0, "TWChart?2317.TW", 1}};
   for (const auto& c : pages) {
-    EXPECT_TRUE(frame_->OpenSymbolPage("2330.TW", c.mode, FALSE)) << c.mode;
+    EXPECT_TRUE(frame_->OpenSymbolPage("2317.TW", c.mode, FALSE)) << c.mode;
     usertest::Pump();
     auto* shown = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(std::string(shown->GetGoxDoc()->GetUrlInfo().GetUrl().GetString()).find(c.page), std::string::npos)
         << c.mode;
+    auto* host = dynamic_cast<CPageHostWnd*>(shown->GetHostedWnd());
+    CPageViewWnd* pageView = host != nullptr ? host->GetPageView() : nullptr;
+    ASSERT_NE(pageView, nullptr) << c.page;
+    int chartCells = 0;
+    for (int i = 0; i < pageView->GetPaneCount(); ++i) {
+      CPaneFrame* cell = pageView->GetPaneFrame(i);
+      CPaneModeSet* set = cell != nullptr ? cell->GetActiveModeSet() : nullptr;
+      if (set == nullptr || set->GetMode() != kKChartMode) continue;
+      ++chartCells;
+      CString symbol;
+      EXPECT_TRUE(cell->GetActivePane() != nullptr && cell->GetActivePane()->GetActiveSymbol(&symbol)) << c.page;
+      EXPECT_EQ(std::string(symbol.GetString()), "2317.TW") << c.page << " cell " << i;
+    }
+    EXPECT_EQ(chartCells, c.chartCells) << c.page;
   }
 }
 

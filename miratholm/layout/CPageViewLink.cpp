@@ -23,6 +23,23 @@ WPARAM Text(const CString& s) { return reinterpret_cast<WPARAM>(s.GetString()); 
 
 CModeData* ActiveData(CPaneModeSet* set) { return set ? set->GetActiveModeData() : nullptr; }
 
+// The settings the URL's parameter goes to. A page file may keep a tab's mode without its
+// settings (the delivered chart page does); the cell is made only later and would then start from
+// the mode's defaults, so the tab gets its default settings here, as a chosen mode does, and the
+// parameter lands in them. Modes without a settings class in this build take no parameter.
+CModeData* ActiveDataForParam(CPaneModeSet* set) {
+  if (set == nullptr) return nullptr;
+  if (CModeData* data = set->GetActiveModeData()) return data;
+  const int mode = set->GetMode();
+  if (mode <= 0 || !set->IsModeValid() || GetModeDataClass(mode) == nullptr) return nullptr;
+  CModeData* fresh = CreateModeData(mode);
+  if (fresh == nullptr) return nullptr;
+  fresh->Validate();
+  fresh->SetInitialized(1);
+  set->AddModeData(fresh, mode);
+  return fresh;
+}
+
 // The symbol part of a link parameter (before "|").
 CString SymbolPart(const CString& text) {
   const int bar = text.Find('|');
@@ -325,7 +342,7 @@ void CPageViewWnd::ApplyUrlQuery(CString& query) {
       if (entry == nullptr) continue;
       for (CPaneModeSet* set : entry->tabs) {
         if (set == nullptr || (group != -1 && set->GetSyncID() != group)) continue;
-        if (CModeData* data = ActiveData(set)) data->SetParamString(pageParam, TRUE);
+        if (CModeData* data = ActiveDataForParam(set)) data->SetParamString(pageParam, TRUE);
       }
     }
   }
