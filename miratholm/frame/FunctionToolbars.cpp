@@ -98,16 +98,6 @@ constexpr UINT kCmdReportPagesPopup = 6290;
 constexpr UINT kMatchReportFontButtons[] = {6105, 6106, 6107};
 constexpr DWORD kFlagManualUpdate = 0x8, kFlagNoMovable = 0x10;
 
-// The number after "?" (a map) or "://" (a module) of a URL; -1 without digits there.
-int UrlNumberOf(const CString& url, bool query) {
-  const std::string text(url.GetString());
-  const size_t mark = query ? text.find('?') : text.find("://");
-  if (mark == std::string::npos) return -1;
-  const size_t start = mark + (query ? 1 : 3);
-  size_t end = start;
-  while (end < text.size() && end - start < 9 && text[end] >= '0' && text[end] <= '9') ++end;
-  return end > start ? std::atoi(text.substr(start, end - start).c_str()) : -1;
-}
 
 // The text of a report page's string: its second line when it has one, else the whole text.
 CString SecondLine(const CString& text) {
@@ -125,10 +115,10 @@ std::vector<int> CMainFrame::GetMatchReportTypes() {
   std::vector<std::pair<CString, CString>> groups, pages;
   if (!GetUserMenuConfig().GetFunctionGroup(GetChangePwdFuncId(), groups)) return types;
   for (const auto& group : groups) {
-    const int id = group.first.IsEmpty() ? -1 : UrlNumberOf(group.first, true);
+    const int id = group.first.IsEmpty() ? -1 : CMainFrame::UrlNumber(group.first, true);
     if (id < 0 || !GetUserMenuConfig().GetFunctionGroup(id, pages)) continue;
     for (const auto& page : pages) {
-      const int type = page.first.IsEmpty() ? -1 : UrlNumberOf(page.first, false);
+      const int type = page.first.IsEmpty() ? -1 : CMainFrame::UrlNumber(page.first, false);
       // Module 14 is no report page of the bar; 8-13 are.
       if (type < 8 || type > 13 || std::find(types.begin(), types.end(), type) != types.end()) continue;
       types.push_back(type);

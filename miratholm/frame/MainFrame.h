@@ -649,6 +649,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // A stock page's address (7051-7076) for a symbol: macros expanded; an HTTP address gets the
   // symbol's area and the symbol in place of [MiratSTKPAGE.AREA] and [MiratSTKPAGE.SYMBOL].
   static CString BuildStockPageUrl(const CString& strTemplate, const CString& strSymbol);
+  // The integer after a URL's '?' (query) or after its "://" (address); -1 without one.
+  static int UrlNumber(const CString& url, bool query);
   void SetDesktopStartEntry(int id, const CString& strEntry) { m_startEntries[id] = strEntry; }
   // ---- Recent list ----
   CRecentList& GetRecentList() { return m_recentList; }

@@ -26,16 +26,6 @@ constexpr UINT kIdsReportDesktop = 47451;
 constexpr int kReportHomeFunction = 1500;
 constexpr int kReportHomeFunctionNoPwd = 1505;
 
-// The integer after the URL's '?' (its query), or after its "://" (its address); -1 without one.
-int UrlNumber(const CString& url, bool query) {
-  const std::string text(url.GetString());
-  const size_t mark = query ? text.find('?') : text.find("://");
-  if (mark == std::string::npos) return -1;
-  const size_t start = mark + (query ? 1 : 3);
-  size_t end = start;
-  while (end < text.size() && end - start < 9 && text[end] >= '0' && text[end] <= '9') ++end;
-  return end > start ? std::atoi(text.substr(start, end - start).c_str()) : -1;
-}
 
 CString ResourceText(UINT id) {
   CString text;
@@ -44,6 +34,16 @@ CString ResourceText(UINT id) {
 }
 
 }  // namespace
+
+int CMainFrame::UrlNumber(const CString& url, bool query) {
+  const std::string text(url.GetString());
+  const size_t mark = query ? text.find('?') : text.find("://");
+  if (mark == std::string::npos) return -1;
+  const size_t start = mark + (query ? 1 : 3);
+  size_t end = start;
+  while (end < text.size() && end - start < 9 && text[end] >= '0' && text[end] <= '9') ++end;
+  return end > start ? std::atoi(text.substr(start, end - start).c_str()) : -1;
+}
 
 // ---- The report desktop's tab ---------------------------------------------------------------------
 
