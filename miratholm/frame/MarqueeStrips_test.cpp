@@ -33,6 +33,7 @@
 #include "miratholm/frame/marquee/SignalMarquee.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
+#include "miratholm/frame/MatchReportPage_test.h"
 #include "miratholm/frame/marquee/MarqueePushLogin_test.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "platform/user/user_testutil.h"
@@ -236,12 +237,7 @@ TEST_F(MarqueeStripsTest, TheMatchReportPaneChoosesItsAccountsAndKeepsItsRowsWhe
   ASSERT_NE(h, nullptr);
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
   usertest::Pump();
-  frame->SendMessage(kMsgPaneModePage, 14, 0);
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
-  ASSERT_TRUE(host != nullptr && host->GetPageView() != nullptr);
-  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(host->GetPageView()->GetPaneFrame(0)->GetActivePane());
+  auto* pane = OpenMatchReportPage(frame);
   ASSERT_NE(pane, nullptr);
   // The pane took the broker of the login for its accounts.
   EXPECT_EQ(std::string((LPCSTR)pane->GetSettings()->m_strBID), "B1");
@@ -340,14 +336,7 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   usertest::Pump();
   frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
   ASSERT_TRUE(frame->IsFullScreenWithToolBar());
-  frame->SendMessage(kMsgPaneModePage, 14, 0);
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
-  ASSERT_TRUE(host != nullptr && host->GetPageView() != nullptr);
-  CPaneFrame* cell = host->GetPageView()->GetPaneFrame(0);
-  ASSERT_NE(cell, nullptr);
-  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(cell->GetActivePane());
+  auto* pane = OpenMatchReportPage(frame);
   ASSERT_NE(pane, nullptr);
   CMatchReportMarqueeWnd& ticker = pane->GetTicker();
   ASSERT_TRUE(ticker.GetSafeHwnd());
@@ -374,16 +363,7 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   EXPECT_EQ(tickerRect.Size(), paneRect.Size());
   ASSERT_TRUE(msg->Connect(1, 0));
 
-  sim::LedgerOrderRequest o;
-  o.aid = "9801-1";
-  o.tt = "0";
-  o.ot = "0";
-  o.bs = "B";
-  o.stock = "2330";
-  o.quantity = "3";
-  o.priceType = "L";
-  o.price = "502";
-  ASSERT_TRUE(books.PlaceOrder(o).ok());
+  ASSERT_TRUE(books.PlaceOrder(PushAccountBuyOrder()).ok());
   ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
   const CMatchReportMarqueeItem* shown = nullptr;
   ASSERT_TRUE(PumpUntil([&] {

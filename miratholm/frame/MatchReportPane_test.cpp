@@ -29,6 +29,7 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MatchReportRowPage.h"
+#include "miratholm/frame/MatchReportPage_test.h"
 #include "miratholm/frame/marquee/MarqueePushLogin_test.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "miratholm/frame/marquee/MatchReportPane.h"
@@ -140,13 +141,9 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   ASSERT_NE(h, nullptr);
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
   usertest::Pump();
-  frame->SendMessage(kMsgPaneModePage, 14, 0);
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* pageHost = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
-  ASSERT_TRUE(pageHost != nullptr && pageHost->GetPageView() != nullptr);
-  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(pageHost->GetPageView()->GetPaneFrame(0)->GetActivePane());
+  auto* pane = OpenMatchReportPage(frame);
   ASSERT_NE(pane, nullptr);
+  CView* view = frame->GetCurrentView();
   ASSERT_EQ(joins.size(), 1u);
   EXPECT_EQ(joins[0], (std::pair<HWND, BOOL>(pane->m_hWnd, TRUE))) << "the pane hears the stock manager's notices";
   CMatchReportGridWnd& grid = pane->GetGrid();
@@ -216,16 +213,7 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   ASSERT_TRUE(witness.Create(view, 9300));
   ASSERT_TRUE(witness.ListenToPushes(module, book));
   ASSERT_TRUE(msg->Connect(1, 0));
-  sim::LedgerOrderRequest o;
-  o.aid = "9801-1";
-  o.tt = "0";
-  o.ot = "0";
-  o.bs = "B";
-  o.stock = "2330";
-  o.quantity = "3";
-  o.priceType = "L";
-  o.price = "502";
-  ASSERT_TRUE(books.PlaceOrder(o).ok());
+  ASSERT_TRUE(books.PlaceOrder(PushAccountBuyOrder()).ok());
   ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
   ASSERT_TRUE(PumpUntil([&] { return witness.GetSource().GetRecordCount() == 1; }));
   usertest::Pump();
@@ -376,12 +364,7 @@ TEST_F(MatchReportPaneTest, TheSettingsSheetsAccountPageVerifiesAnAccountThePane
   ASSERT_NE(h, nullptr);
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
   usertest::Pump();
-  frame->SendMessage(kMsgPaneModePage, 14, 0);
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* pageHost = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
-  ASSERT_TRUE(pageHost != nullptr && pageHost->GetPageView() != nullptr);
-  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(pageHost->GetPageView()->GetPaneFrame(0)->GetActivePane());
+  auto* pane = OpenMatchReportPage(frame);
   ASSERT_NE(pane, nullptr);
   EXPECT_TRUE(pane->GetShownAccounts().empty());
 

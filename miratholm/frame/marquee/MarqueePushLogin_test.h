@@ -14,6 +14,21 @@
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/peers/SimPeers.h"
 
+// A limit order of the pushed account: buy three lots of 2330 at 502 (the ledger's A0001 when it
+// is the first), which the tests then fill.
+inline sim::LedgerOrderRequest PushAccountBuyOrder() {
+  sim::LedgerOrderRequest o;
+  o.aid = "9801-1";
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = "B";
+  o.stock = "2330";
+  o.quantity = "3";
+  o.priceType = "L";
+  o.price = "502";
+  return o;
+}
+
 inline void StartPushAccount(sim::SimPeers& peers, CWnd& session, CWnd& notify, CTestPushAccounts& accounts,
                              std::unique_ptr<CMgrMsg>& msg) {
   ASSERT_TRUE(peers.Start()) << peers.error();

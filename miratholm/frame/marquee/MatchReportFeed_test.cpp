@@ -161,16 +161,7 @@ TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
   EXPECT_TRUE(strip->IsListening());
   ASSERT_TRUE(msg->Connect(1, 0));
 
-  sim::LedgerOrderRequest o;
-  o.aid = "9801-1";
-  o.tt = "0";
-  o.ot = "0";
-  o.bs = "B";
-  o.stock = "2330";
-  o.quantity = "3";
-  o.priceType = "L";
-  o.price = "502";
-  ASSERT_TRUE(books.PlaceOrder(o).ok());
+  ASSERT_TRUE(books.PlaceOrder(PushAccountBuyOrder()).ok());
   ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
   // The order's own report is no fill: only the fill reaches the strip.
   const CMatchReportMarqueeItem* shown = nullptr;
