@@ -1,12 +1,26 @@
 // Frame tests whose behaviour follows the session's login: the demo user logs in at a simulated
 // login server of the test's own. End() logs out and stops the server (a fixture's TearDown).
 #pragma once
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
 #include "sim/login/LoginServer.h"
+
+// The user configuration the simulated login server delivers to the demo user (empty without the
+// source folder).
+inline std::string DemoConfig() {
+  const char* src = std::getenv("GOX_SOURCE_DIR");
+  if (src == nullptr) return std::string();
+  std::ifstream in(std::string(src) + "/resources/login/UserConfig.xml", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class DemoLogin {
  public:

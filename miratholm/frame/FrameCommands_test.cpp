@@ -38,15 +38,6 @@
 
 namespace {
 
-std::string DemoConfig() {
-  const char* src = std::getenv("GOX_SOURCE_DIR");
-  if (src == nullptr) return std::string();
-  std::ifstream in(std::string(src) + "/resources/login/UserConfig.xml", std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // What the session window is told, in order; a close query is answered "close the frame".
 std::vector<std::string> g_session;
 LRESULT CALLBACK SessionProc(HWND h, UINT m, WPARAM w, LPARAM l) {

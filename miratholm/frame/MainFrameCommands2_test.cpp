@@ -34,6 +34,7 @@
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
@@ -61,15 +62,6 @@
 #include "sim/login/LoginServer.h"
 
 namespace {
-
-std::string DemoConfig() {
-  const char* src = std::getenv("GOX_SOURCE_DIR");
-  if (src == nullptr) return std::string();
-  std::ifstream in(std::string(src) + "/resources/login/UserConfig.xml", std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // What the session window is sent or posted, in order.
 std::vector<std::string> g_session;

@@ -26,6 +26,7 @@
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/GoxToolBar.h"
+#include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -45,15 +46,6 @@
 #include "platform/xtp/CXTPCommandBars.h"
 
 namespace {
-
-std::string DemoConfig() {
-  const char* src = std::getenv("GOX_SOURCE_DIR");
-  if (src == nullptr) return std::string();
-  std::ifstream in(std::string(src) + "/resources/login/UserConfig.xml", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A click on a point of the screen, and what the drop-down it opens shows: the items of its first
 // level are read when the menu loop first waits, then item `choose` is clicked (-1: Escape).
