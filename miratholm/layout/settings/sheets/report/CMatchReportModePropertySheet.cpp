@@ -415,9 +415,8 @@ LRESULT CMatchReportAccountPage::OnServerNotify(WPARAM wParam, LPARAM lParam) {
     if (DrixGetInterfaceVerify(m_verifyHandle, &answer) && answer != nullptr && answer->GetResult() != nullptr) {
       const int status = answer->GetResult()->nStatus;  // a packed field: read by value
       if (status == DRIX_STATUS_OK) {
-        CString account;
-        m_edAccount.GetWindowText(account);
-        AddAccountToList(account);
+        // The account the service verified, not whatever the edit holds by now.
+        AddAccountToList(CString(m_verifyParam.szAccount));
         m_edAccount.SetWindowText("");
         m_edCode.SetWindowText("");
       } else if (const UINT id = VerifyRefusal(wParam, status)) {
