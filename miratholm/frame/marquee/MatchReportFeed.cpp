@@ -118,13 +118,15 @@ void CMatchReportPushFeed::Stop() {
 
 BOOL CMatchReportPushFeed::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
   if (nKind != 10 || !pSymbol || !m_book) return FALSE;
+  // Only a fill report can be taken: one the strip would refuse for its message, its account or
+  // the fill kind is not read at all (every pane's feed hears every push).
+  if (!m_strip->AcceptsPush(pSymbol->m_strMsgID, pSymbol->m_strMsgKey, kMatchReportFillKind)) return FALSE;
   const ActReportBook book = m_book(pSymbol->m_nOwner);
   if (book.Empty()) return FALSE;
   COrder order;
   order.AccDeal = pSymbol->m_strMsgKey;
   if (!ConvertPushReport(static_cast<LPCSTR>(pSymbol->m_strInstData), &book, &order, nullptr)) return FALSE;
   const std::string line = MatchReportLineOfFill(order);
-  // A fill report: taken when its message, its account and the fill kind are the strip's.
-  if (line.empty() || !m_strip->AcceptsPush(pSymbol->m_strMsgID, pSymbol->m_strMsgKey, kMatchReportFillKind)) return FALSE;
+  if (line.empty()) return FALSE;
   return m_strip->QueueReports({line});
 }
