@@ -452,14 +452,6 @@ void CMatchReportMarqueeWnd::SetPushFilter(std::function<BOOL(const CString&, co
   m_accept = std::move(accept);
 }
 
-void CMatchReportMarqueeWnd::SetAccountFilter(std::function<BOOL(const CString& account)> accept) {
-  if (!accept) {
-    SetPushFilter(nullptr);
-    return;
-  }
-  SetPushFilter([accept = std::move(accept)](const CString&, const CString& account, int) { return accept(account); });
-}
-
 BOOL CMatchReportMarqueeWnd::AcceptsPush(const CString& msgId, const CString& account, int kind) {
   std::lock_guard<std::mutex> lk(m_queueMu);
   return !m_accept || m_accept(msgId, account, kind);

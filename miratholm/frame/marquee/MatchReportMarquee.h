@@ -141,8 +141,6 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
   // asked on the push-message module's thread (it must be safe there); unset, every push.
   void SetPushFilter(std::function<BOOL(const CString& msgId, const CString& account, int kind)> accept);
   BOOL AcceptsPush(const CString& msgId, const CString& account, int kind);
-  // The accounts whose pushes are taken, whatever their message and kind.
-  void SetAccountFilter(std::function<BOOL(const CString& account)> accept);
   // Whether a fill of the account under no order-routing message would be taken.
   BOOL AcceptsAccount(const CString& account) { return AcceptsPush(CString(), account, kMatchReportFillKind); }
   // The lines the strip takes on its thread are handed on too (the pane's fill list).
