@@ -460,15 +460,7 @@ LRESULT CMgrMsg::OnForward(WPARAM wParam, LPARAM lParam) {
       CMsgSymbol* s = it->second;
       for (int i = 0; i < data->GetCount(); ++i) {
         const char* item = data->GetItem(i);
-        if (item == nullptr || *item == '\0') continue;
-        s->SetDynamicInstData(item);
-        std::lock_guard<std::mutex> lk(m_listenerMu);
-        try {
-          for (ITradeMsgSink* l : m_listeners)
-            if (l) l->OnTradeMsg(10, s);
-        } catch (...) {
-          // A listener that throws ends this push.
-        }
+        if (item != nullptr && *item != '\0') DeliverTradeMsg(s, item);
       }
     }
   }
@@ -653,13 +645,16 @@ void CMgrMsg::ProcessTradeMsg(unsigned handle) {
   std::lock_guard<std::recursive_mutex> maps(m_mapMu);
   auto it = m_symbols.find(id + key);
   if (it == m_symbols.end()) return;
-  CMsgSymbol* s = it->second;
-  s->SetDynamicInstData(buf.c_str());
+  DeliverTradeMsg(it->second, buf.c_str());
+}
+
+void CMgrMsg::DeliverTradeMsg(CMsgSymbol* s, const char* data) {
+  s->SetDynamicInstData(data);
   std::lock_guard<std::mutex> lk(m_listenerMu);
   try {
     for (ITradeMsgSink* l : m_listeners)
       if (l) l->OnTradeMsg(10, s);
   } catch (...) {
-    // A listener that throws ends this notification.
+    // A listener that throws ends this push.
   }
 }

@@ -129,6 +129,8 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   void StopWorker();
   void WorkerMain();
   void ProcessTradeMsg(unsigned handle);
+  // One push's data into its message, then to every listener; the maps are held by the caller.
+  void DeliverTradeMsg(CMsgSymbol* s, const char* data);
   int DataMode() const;
 
   // The channel and symbol maps are read by the worker too.
