@@ -458,12 +458,8 @@ void CMatchReportAccountPage::AddAccountToList(const CString& account) {
 void CMatchReportAccountPage::DeleteAccount() {
   const int at = SelectedItem();
   if (at < 0) return;
+  // The list never holds an empty account (none is sent or loaded), so the rest stays as it is.
   m_lcAccounts.DeleteItem(at);
-  CStringArray kept;
-  for (int i = 0; i < GetAccountCount(); ++i)
-    if (!GetAccount(i).IsEmpty()) kept.Add(GetAccount(i));
-  m_lcAccounts.DeleteAllItems();
-  for (INT_PTR i = 0; i < kept.GetSize(); ++i) m_lcAccounts.InsertItem(static_cast<int>(i), kept[i]);
   m_lcAccounts.SetFocus();
   const int count = GetAccountCount();
   if (count > 0) {
