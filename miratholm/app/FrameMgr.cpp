@@ -8,7 +8,6 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
-#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
