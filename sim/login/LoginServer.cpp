@@ -65,16 +65,20 @@ void AppendHosts(pugi::xml_node data, const LoginGroup& g) {
   }
 }
 
+std::string Hex(const unsigned char* p, size_t n) {
+  static const char* d = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    out += d[p[i] >> 4];
+    out += d[p[i] & 15];
+  }
+  return out;
+}
+
 std::string NewKey() {
   unsigned char b[16];
   if (RAND_bytes(b, sizeof b) != 1) return std::string();
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : b) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
+  return Hex(b, sizeof b);
 }
 
 // Which notice a page is: the first 16 hex digits of its SHA-256, so a changed page has another.
@@ -82,13 +86,7 @@ std::string NoticeCookieOf(const std::string& html) {
   if (html.empty()) return std::string();
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(html.data()), html.size(), digest);
-  static const char* d = "0123456789abcdef";
-  std::string out = "N";
-  for (int i = 0; i < 8; ++i) {
-    out += d[digest[i] >> 4];
-    out += d[digest[i] & 15];
-  }
-  return out;
+  return "N" + Hex(digest, 8);
 }
 
 }  // namespace
