@@ -103,12 +103,6 @@ CXTPDockingPane* CMainFrame::FindHelpPane(int nId) const {
   return m_pHelpPanes != nullptr ? m_pHelpPanes->FindPane(nId) : nullptr;
 }
 
-BOOL CMainFrame::SwitchTradeDesktop(int nDesktop, BOOL bRedraw, BOOL bFreeze) {
-  // The desktop switch enters and leaves the trade desktop itself; this names that part of it.
-  if (!IsTradeDesktop(nDesktop) && !IsTradeDesktop(m_nActiveDesktop)) return FALSE;
-  return SwitchDesktop(nDesktop, bRedraw, bFreeze) == nDesktop && IsTradeDesktop(nDesktop);
-}
-
 // ---- Start pages ------------------------------------------------------------------------------
 
 BOOL CMainFrame::GetStartPageFunction(int nIndex, CString& strUrl, CString& strDesc) {

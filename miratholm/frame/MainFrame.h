@@ -1438,9 +1438,6 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL IsDesktopKeyClaimed(UINT nID) const;
   // The help pane of that id; NULL without the help-pane manager or such a pane.
   CXTPDockingPane* FindHelpPane(int nId) const;
-  // The desktop switch when it enters or leaves the trade desktop: TRUE when the trade desktop
-  // was entered; FALSE when neither side is the trade desktop or the switch failed.
-  BOOL SwitchTradeDesktop(int nDesktop, BOOL bRedraw, BOOL bFreeze);
   // Entry nIndex of the configuration's start pages (function 1700; entry 0 when nIndex is past
   // the end): its URL and description. FALSE, both empty, without the configuration or entries.
   static BOOL GetStartPageFunction(int nIndex, CString& strUrl, CString& strDesc);
