@@ -56,35 +56,37 @@ void CopyPixels(const GdiSurface& src, int sx, int sy, GdiSurface* dst, int dx, 
   }
 }
 
-// Copies the pixels of a top-level window's surface to dst with (dx, dy) added, within the
-// window's region when it has one in effect (a minimised window shows its minimised form whole).
-void CopyWindowPixels(HWND hwnd, const GdiSurface& src, GdiSurface* dst, int dx, int dy) {
+// The rectangles of a top-level window's region as it takes effect (window coordinates); FALSE
+// when none does (a minimised window shows its minimised form whole). rects may be NULL.
+bool WindowRegionRects(HWND hwnd, std::vector<RECT>* rects) {
+  if (IsIconic(hwnd)) return false;
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  const bool shaped = rgn && !IsIconic(hwnd) && GetWindowRgn(hwnd, rgn) != ERROR;
-  std::vector<unsigned char> data;
-  if (shaped) {
-    data.resize(GetRegionData(rgn, 0, nullptr));
-    if (!data.empty()) GetRegionData(rgn, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+  if (!rgn) return false;
+  const bool shaped = GetWindowRgn(hwnd, rgn) != ERROR;
+  if (shaped && rects) {
+    rects->clear();
+    std::vector<unsigned char> data(GetRegionData(rgn, 0, nullptr));
+    if (data.size() >= sizeof(RGNDATAHEADER) &&
+        GetRegionData(rgn, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()))) {
+      const auto* rd = reinterpret_cast<const RGNDATA*>(data.data());
+      const auto* first = reinterpret_cast<const RECT*>(rd->Buffer);
+      rects->assign(first, first + rd->rdh.nCount);
+    }
   }
-  if (rgn) DeleteObject(rgn);
-  if (!shaped) {
+  DeleteObject(rgn);
+  return shaped;
+}
+
+// Copies the pixels of a top-level window's surface to dst with (dx, dy) added, within the
+// window's region when it has one in effect.
+void CopyWindowPixels(HWND hwnd, const GdiSurface& src, GdiSurface* dst, int dx, int dy) {
+  std::vector<RECT> rects;
+  if (!WindowRegionRects(hwnd, &rects)) {
     CopyPixels(src, 0, 0, dst, dx, dy, src.Width(), src.Height());
     return;
   }
-  if (data.size() < sizeof(RGNDATAHEADER)) return;
-  const auto* rd = reinterpret_cast<const RGNDATA*>(data.data());
-  const auto* rects = reinterpret_cast<const RECT*>(rd->Buffer);
-  for (DWORD i = 0; i < rd->rdh.nCount; ++i) {
-    const RECT& r = rects[i];
+  for (const RECT& r : rects)
     CopyPixels(src, r.left, r.top, dst, r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top);
-  }
-}
-
-bool HasWindowRegion(HWND hwnd) {
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  const bool shaped = rgn && !IsIconic(hwnd) && GetWindowRgn(hwnd, rgn) != ERROR;
-  if (rgn) DeleteObject(rgn);
-  return shaped;
 }
 
 BOOL WriteSurface(const GdiSurface& s, const char* path) {
@@ -170,7 +172,7 @@ BOOL DisplayScreenshot(HWND hwnd, const char* pngPath) {
     GetWindowRect(root, &rt);
     GdiSurface part(rw.right - rw.left, rw.bottom - rw.top);
     auto self = std::find(tops.begin(), tops.end(), root);
-    if (HasWindowRegion(root)) {
+    if (WindowRegionRects(root, nullptr)) {
       // Around a shaped window the screen shows what lies beneath it.
       COLORREF desk = GetSysColor(COLOR_DESKTOP);
       part.Clear((GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk));
