@@ -36,10 +36,6 @@ CSize IconSizeOf(CXTPCommandBar* bar) {
 
 CAppMenuTheme::CAppMenuTheme() { RefreshMetrics(); }
 
-CSize CAppMenuTheme::DrawControlToolBarParent(CDC* pDC, CXTPControl* pButton, BOOL bDraw) {
-  return CXTPRibbonTheme::DrawControlToolBarParent(pDC, pButton, bDraw);
-}
-
 void CAppMenuTheme::FillCommandBarEntry(CDC* pDC, CXTPCommandBar* pBar) {
   auto* popup = dynamic_cast<CXTPPopupBar*>(pBar);
   CXTPControlPopup* parent = popup ? popup->GetControlPopup() : nullptr;

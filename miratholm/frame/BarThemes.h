@@ -23,7 +23,6 @@ CString GetContextColorName(int nColor);
 class CAppMenuTheme : public CXTPRibbonTheme {
  public:
   CAppMenuTheme();
-  CSize DrawControlToolBarParent(CDC* pDC, CXTPControl* pButton, BOOL bDraw) override;
   // A pop-up bar opened by a control fills itself; every other bar as the base does.
   void FillCommandBarEntry(CDC* pDC, CXTPCommandBar* pBar) override;
 };
