@@ -21,15 +21,6 @@ COLORREF Blend(COLORREF a, COLORREF b, double wa) {
   return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
 }
 
-// The icon size a bar draws at: its own, else its image manager's, else 16 x 16.
-CSize IconSizeOf(CXTPCommandBar* bar) {
-  CSize size = bar ? bar->GetIconSize() : CSize(0, 0);
-  CXTPImageManager* images = bar && bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
-  if ((size.cx <= 0 || size.cy <= 0) && images) size = images->GetIconSize();
-  if (size.cx <= 0 || size.cy <= 0) size = CSize(16, 16);
-  return size;
-}
-
 }  // namespace
 
 // ---- The program's command-bar theme -----------------------------------------------------------
@@ -132,17 +123,14 @@ CSize CGroupViewFlatTheme::DrawControlToolBarParent(CDC* pDC, CXTPControl* pButt
   CXTPCommandBar* bar = pButton->GetParent();
   CXTPImageManager* images = bar && bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
   const UINT iconId = static_cast<UINT>(pButton->GetIconId());
-  const CSize icon = IconSizeOf(bar);
+  const CSize icon = GetBarIconSize(bar);
   const XTPButtonStyle style = pButton->GetStyle();
   const CRect rc = pButton->GetRect();
   CSize size;
   if (style != xtpButtonCaption && style != xtpButtonIconAndCaption) {
     // A picture button: the picture at the bar's icon size, centred, a pixel below the top.
     if (bDraw && images && images->HasIcon(iconId)) {
-      const XTPImageState state = !pButton->GetEnabled()                          ? xtpImageDisabled
-                                  : pButton->GetChecked() || pButton->GetPressed() ? xtpImageChecked
-                                  : pButton->GetSelected()                         ? xtpImageHot
-                                                                                   : xtpImageNormal;
+      const XTPImageState state = GetControlImageState(pButton);
       images->DrawIcon(pDC, iconId, CPoint(rc.left + (rc.Width() - icon.cx) / 2, rc.top + 1), icon, state);
     }
     size = CSize(icon.cx + m_nIconExtra, icon.cy + 2);

@@ -258,25 +258,19 @@ COLORREF CXTPPaintManager::GetRectangleTextColor(BOOL, BOOL, BOOL bEnabled, BOOL
   return bEnabled ? m_clrBarText : m_clrDisabledText;
 }
 
-namespace {
-
-// The picture a control shows for its state: the disabled one, the checked (or pressed) one, the
-// hot one under the pointer, else the normal one.
-XTPImageState ImageStateOf(CXTPControl* c) {
+XTPImageState CXTPPaintManager::GetControlImageState(CXTPControl* c) {
   if (!c->GetEnabled()) return xtpImageDisabled;
   if (c->GetChecked() || c->GetPressed()) return xtpImageChecked;
   return c->GetSelected() ? xtpImageHot : xtpImageNormal;
 }
 
-// The icon size a bar asks for: its own, else its image manager's.
-CSize BarIconSize(CXTPCommandBar* bar, CXTPImageManager* images) {
+CSize CXTPPaintManager::GetBarIconSize(CXTPCommandBar* bar) {
   CSize size = bar ? bar->GetIconSize() : CSize(0, 0);
+  CXTPImageManager* images = bar && bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
   if ((size.cx <= 0 || size.cy <= 0) && images) size = images->GetIconSize();
   if (size.cx <= 0 || size.cy <= 0) size = CSize(16, 16);
   return size;
 }
-
-}  // namespace
 
 CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL bDraw) {
   CXTPCommandBar* bar = pControl->GetParent();
@@ -297,7 +291,7 @@ CSize CXTPPaintManager::DrawControlToolBarParent(CDC* pDC, CXTPControl* pControl
   CFont* old = pDC->SelectObject(&m_fontRegular);
   CString caption = StripMnemonics(pControl->GetCaption());
   CSize text = showText ? pDC->GetTextExtent(caption) : CSize(0, 0);
-  CSize iconSize = showIcon ? images->GetIconSize(iconId, BarIconSize(bar, images)) : CSize(0, 0);
+  CSize iconSize = showIcon ? images->GetIconSize(iconId, GetBarIconSize(bar)) : CSize(0, 0);
   int h = std::max<int>(m_nTextHeight + 8, showIcon ? iconSize.cy + 6 : 0);
   int w = (showIcon ? iconSize.cx + 7 : 0) + (showText ? text.cx + (menu ? 16 : 12) : 0);
   if (bar && bar->IsTextBelowIcons() && showIcon) {
@@ -326,7 +320,7 @@ CSize CXTPPaintManager::DrawControlToolBarParent(CDC* pDC, CXTPControl* pControl
     if (showIcon) {
       int iy = bar && bar->IsTextBelowIcons() ? rc.top + 3 : rc.top + (rc.Height() - iconSize.cy) / 2;
       int ix = bar && bar->IsTextBelowIcons() ? rc.left + (rc.Width() - iconSize.cx) / 2 : x;
-      images->DrawIcon(pDC, iconId, CPoint(ix, iy), iconSize, ImageStateOf(pControl));
+      images->DrawIcon(pDC, iconId, CPoint(ix, iy), iconSize, GetControlImageState(pControl));
       x += iconSize.cx + 3;
     }
     if (showText) {
@@ -349,7 +343,7 @@ CSize CXTPPaintManager::DrawControlPopupParent(CDC* pDC, CXTPControl* pControl, 
   CXTPImageManager* images = bar && bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
   const UINT iconId = static_cast<UINT>(pControl->GetIconId());
   const BOOL showIcon = images && pControl->GetIconId() > 0 && pControl->GetStyle() != xtpButtonCaption && images->HasIcon(iconId);
-  const CSize iconSize = showIcon ? images->GetIconSize(iconId, BarIconSize(bar, images)) : CSize(0, 0);
+  const CSize iconSize = showIcon ? images->GetIconSize(iconId, GetBarIconSize(bar)) : CSize(0, 0);
   const int gutter = std::max<int>(GetPopupBarGripperWidth(bar), iconSize.cx + 6);
   const CString key = bar ? bar->GetKeyText(pControl) : CString();
   const XTPControlType type = pControl->GetType();
@@ -391,7 +385,7 @@ CSize CXTPPaintManager::DrawControlPopupParent(CDC* pDC, CXTPControl* pControl, 
     }
     if (showIcon)
       images->DrawIcon(pDC, iconId, CPoint(column.left + (column.Width() - iconSize.cx) / 2, rc.top + (rc.Height() - iconSize.cy) / 2),
-                       iconSize, ImageStateOf(pControl));
+                       iconSize, GetControlImageState(pControl));
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(ink);
     CRect rcText(column.right + 6, rc.top, rc.right - kArrowColumn, rc.bottom);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTPImageManager.h"
 
 class CXTPCommandBar;
 class CXTPControl;
@@ -65,6 +66,11 @@ class CXTPPaintManager : public CCmdTarget {
   // The rectangle the bar's background fills: its client area, for an open pop-up bar its
   // pop-up's (CXTPPopupBar::GetPopupRect).
   static CRect AFX_CDECL GetBarClientRect(CXTPCommandBar* pBar);
+  // The icon size a bar draws at: its own, else its image manager's, else 16 x 16.
+  static CSize AFX_CDECL GetBarIconSize(CXTPCommandBar* pBar);
+  // The picture a control shows for its state: the disabled one, the checked (or pressed) one,
+  // the hot one under the pointer, else the normal one.
+  static XTPImageState AFX_CDECL GetControlImageState(CXTPControl* pControl);
   // A bar's borders; a docked toolbar's include its gripper (kGripperSize) at its start.
   virtual CRect GetCommandBarBorders(CXTPCommandBar* pBar);
   static constexpr int kGripperSize = 6;
