@@ -339,6 +339,17 @@ void WireSessionCommands(CFrameMgr& mgr) {
   v.restorePlugins = [self] { self->RestorePluginWindows(); };
   v.showPlugins = [self](BOOL show) { self->ShowPluginWindows(show); };
   v.changing = [self] { self->CancelCloseChoice(); };
+  // A refused switch says in each frame's message pane that the quote server is not (yet) there.
+  v.refused = [self](int conn) {
+    CString why;
+    why.LoadString(conn == 4 ? 43780 : 43779);
+    for (HWND h : self->MainFrames())
+      if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(h))) {
+        CMainStatusBar* bar = frame->GetMainStatusBar();
+        const int pane = bar->GetSafeHwnd() ? bar->CommandToIndex(0) : -1;
+        if (pane >= 0) bar->SetPaneText(pane, why);
+      }
+  };
   // The view menus show the two hot keys as the key texts of the mini-window commands.
   v.refreshHotKeyMenus = [self] {
     for (HWND h : self->MainFrames())

@@ -452,6 +452,21 @@ TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) 
   second->GetWindowRect(&made);
   EXPECT_EQ(made, asked);
 
+  // While the quote server is still being reached the mini view is refused: the view state stays
+  // normal and the frames' message pane says why.
+  mgr->ViewStates().m_hooks.quoteConnState = [] { return 4; };
+  CString connecting;
+  connecting.LoadString(43780);
+  CMainStatusBar* bar = shown->GetMainStatusBar();
+  auto message = [&] { return std::string(bar->GetPaneText(bar->CommandToIndex(0))); };
+  ::SendMessageA(first, WM_COMMAND, MAKEWPARAM(kCmdMiniWindow, 0), 0);
+  Pump([&] { return message() == std::string(connecting); });
+  EXPECT_EQ(message(), std::string(connecting));
+  EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
+  EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
+  // Once it is up (whatever the hour, however long the market takes to play its day) it switches.
+  mgr->ViewStates().m_hooks.quoteConnState = [] { return 2; };
+
   // Over the mini window the choice goes when the view changes meanwhile: the frame stays.
   g_viewSession = mgr->GetSafeHwnd();
   for (char answer : {'v', 'f'}) {

@@ -228,29 +228,31 @@ BOOL CTenMinuteStep::OnTick(int secondsOfDay) {
   return secondsOfDay % 600 == 0 ? TRUE : FALSE;
 }
 
-int CViewStates::SetViewState(int s) {
-  m_previous = m_state;
+int CViewStates::SetViewState(int s) { return MoveTo(s, m_state); }
+
+int CViewStates::MoveTo(int s, int previous) {
+  const int keptState = m_state, keptPrevious = m_previous;
+  m_previous = previous;
   m_state = s;
-  return ApplyViewState(s);
+  const int conn = ApplyViewState(s);
+  if (s != 0 && conn != 2 && conn != 3) {
+    m_state = keptState;
+    m_previous = keptPrevious;
+    if (m_hooks.refused) m_hooks.refused(conn);
+  }
+  return conn;
 }
 
 void CViewStates::OnHotKey(int vk) {
   if (vk == m_key1) {
     if (m_state == 2) return;
-    m_previous = m_state;
-    m_state = m_state == 0 ? 1 : 0;
+    MoveTo(m_state == 0 ? 1 : 0, m_state);
   } else if (vk == m_key2) {
-    if (m_state == 2) {
-      m_state = m_previous;
-      m_previous = 2;
-    } else {
-      m_previous = m_state;
-      m_state = 2;
-    }
-  } else {
-    return;
+    if (m_state == 2)
+      MoveTo(m_previous, 2);
+    else
+      MoveTo(2, m_state);
   }
-  ApplyViewState(m_state);
 }
 
 BOOL CViewStates::SetHotKey(int index, int vk) {

@@ -136,10 +136,15 @@ class CViewStates {
     std::function<void(BOOL)> showPlugins;
     // Before a change of the view state is applied.
     std::function<void()> changing;
+    // A change refused because the quote connection is in this state (neither 2 nor 3): the
+    // view state stays as it was, and the user is told why.
+    std::function<void(int)> refused;
   } m_hooks;
 
   int ViewState() const { return m_state; }
   int PreviousViewState() const { return m_previous; }
+  // The connection state; a refused change leaves the view state and the previous one as they
+  // were.
   int SetViewState(int s);
   // The keyboard hook's key (message 32869); any key but the two hot keys is ignored.
   void OnHotKey(int vk);
@@ -154,6 +159,8 @@ class CViewStates {
 
  private:
   void ApplyFor(int s);
+  // Moves to s from the current state, or keeps both states when the switch is refused.
+  int MoveTo(int s, int previous);
   void Run(const std::function<void()>& f) const {
     if (f) f();
   }

@@ -254,12 +254,25 @@ TEST(ViewStates, EachSwitchDoesWhatTheTargetAndPreviousStateAsk) {
   EXPECT_EQ(w.v.GetHotKey(0), 114);
   EXPECT_EQ(w.v.GetHotKey(1), 113);
 
-  // While the quote connection is not up nothing is switched on screen.
-  Views down;
-  down.conn = 0;
-  down.v.OnHotKey(113);
-  EXPECT_EQ(down.v.ViewState(), 2);
-  EXPECT_TRUE(down.calls.empty());
+  // While the quote connection is not up nothing is switched, on screen or in the state, and the
+  // refusal names the connection's state.
+  for (int conn : {0, 4}) {
+    Views down;
+    down.conn = conn;
+    std::vector<int> refusals;
+    down.v.m_hooks.refused = [&](int c) { refusals.push_back(c); };
+    down.v.OnHotKey(113);
+    EXPECT_EQ(down.v.SetViewState(1), conn);
+    EXPECT_EQ(down.v.ViewState(), 0);
+    EXPECT_EQ(down.v.PreviousViewState(), 0);
+    EXPECT_TRUE(down.calls.empty());
+    EXPECT_EQ(refusals, (std::vector<int>{conn, conn}));
+    // Once it is up, the switch runs from the state that was kept.
+    down.conn = 2;
+    down.v.OnHotKey(112);
+    EXPECT_EQ(down.v.ViewState(), 1);
+    EXPECT_EQ(down.v.PreviousViewState(), 0);
+  }
   // ... but the way back to the frames from the mini view is never refused.
   Views lost;
   lost.v.OnHotKey(112);
