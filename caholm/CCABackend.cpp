@@ -587,6 +587,13 @@ int CCABackend::ScanStore(LPCSTR subjectText, bool requireRA, int days, bool loo
       CertNameToStrA(X509_ASN_ENCODING, &ctx->pCertInfo->Subject, CERT_X500_NAME_STR, name, sizeof name);
       if (!std::strstr(name, "RA-Holm")) continue;
     }
+    // A revoked certificate counts as absent on every path that reads the state, as the
+    // authority's components treat it.
+    PVOID one[] = {const_cast<CERT_CONTEXT*>(ctx)};
+    CERT_REVOCATION_STATUS revocation{sizeof revocation, 0, 0, 0, FALSE, 0};
+    if (!CertVerifyRevocation(X509_ASN_ENCODING, CERT_CONTEXT_REVOCATION_TYPE, 1, one, 0, nullptr, &revocation) &&
+        revocation.dwError == CRYPT_E_REVOKED)
+      continue;
     LONG validity = CertVerifyTimeValidity(nullptr, ctx->pCertInfo);
     if (validity > 0) {
       if (state != 1) state = -2;

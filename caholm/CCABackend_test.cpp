@@ -299,6 +299,7 @@ TEST_F(Backend, StoreCertificatesOfTheSigner) {
   struct Case { const char* signer; int days, state; } cases[] = {
       {"A123456789", 30, 1}, {"A123456789", 400, -1},  // an expired one beside: never -2
       {"E123456789", 30, -2}, {"Z000000000", 30, 0},   {"", 30, 0},
+      {"R123456789", 30, 0},  // revoked by the authority's list: as if absent
   };
   for (const Case& c : cases) EXPECT_EQ(b().CheckStoreCertificate(c.signer, c.days), c.state) << c.signer;
   EXPECT_EQ(std::string(b().LastErrorText()), Acp("系統內部錯誤: SignerID　格式錯誤"));
@@ -307,6 +308,7 @@ TEST_F(Backend, StoreCertificatesOfTheSigner) {
   EXPECT_EQ(b().LookupStoreCertificate("A123456789"), 1);  // subject "TW<id>1"
   EXPECT_EQ(b().CertExpiry().GetLength(), 10);              // "%Y/%m/%d"
   EXPECT_EQ(b().LookupStoreCertificate("E123456789"), 0);
+  EXPECT_EQ(b().LookupStoreCertificate("R123456789"), 0);
   std::remove((GetDataRoot() + "/Certificates/MY/A123456789-old.p12").c_str());
 }
 

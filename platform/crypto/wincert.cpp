@@ -2,8 +2,10 @@
 #include "platform/crypto/wincert.h"
 
 #include <dirent.h>
+#include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -319,6 +321,94 @@ DWORD CertGetNameStringA(PCCERT_CONTEXT ctx, DWORD, DWORD dwFlags, void*, LPSTR 
     }
   }
   return CopyOut(cn, psz, csz);
+}
+
+namespace {
+
+// One revoked certificate: its issuer's name (DER) and its serial (little-endian, as CERT_INFO
+// keeps it), with the list's reason code.
+struct RevokedCert {
+  std::vector<BYTE> issuer, serial;
+  DWORD reason = 0;
+};
+
+std::vector<RevokedCert> ReadRevocationList(const std::string& path) {
+  std::vector<RevokedCert> out;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return out;
+  X509_CRL* crl = PEM_read_X509_CRL(f, nullptr, nullptr, nullptr);
+  if (!crl) {
+    std::rewind(f);
+    crl = d2i_X509_CRL_fp(f, nullptr);
+  }
+  std::fclose(f);
+  if (!crl) return out;
+  const std::vector<BYTE> issuer = NameDer(X509_CRL_get_issuer(crl));
+  STACK_OF(X509_REVOKED)* list = X509_CRL_get_REVOKED(crl);
+  for (int i = 0; list && i < sk_X509_REVOKED_num(list); ++i) {
+    X509_REVOKED* r = sk_X509_REVOKED_value(list, i);
+    RevokedCert rc;
+    rc.issuer = issuer;
+    if (BIGNUM* bn = ASN1_INTEGER_to_BN(X509_REVOKED_get0_serialNumber(r), nullptr)) {
+      rc.serial.resize(static_cast<size_t>(BN_num_bytes(bn)));
+      BN_bn2lebinpad(bn, rc.serial.data(), static_cast<int>(rc.serial.size()));
+      BN_free(bn);
+    }
+    if (auto* reason = static_cast<ASN1_ENUMERATED*>(X509_REVOKED_get_ext_d2i(r, NID_crl_reason, nullptr, nullptr))) {
+      rc.reason = static_cast<DWORD>(ASN1_ENUMERATED_get(reason));
+      ASN1_ENUMERATED_free(reason);
+    }
+    out.push_back(std::move(rc));
+  }
+  X509_CRL_free(crl);
+  return out;
+}
+
+// Serials compare without their high zero bytes (the lists and the certificates may pad them).
+std::vector<BYTE> Trimmed(std::vector<BYTE> le) {
+  while (!le.empty() && le.back() == 0) le.pop_back();
+  return le;
+}
+
+}  // namespace
+
+BOOL CertVerifyRevocation(DWORD, DWORD dwRevType, DWORD cContext, PVOID rgpvContext[], DWORD, PVOID,
+                          PCERT_REVOCATION_STATUS pRevStatus) {
+  auto fail = [&](DWORD index, DWORD error, DWORD reason) {
+    if (pRevStatus) {
+      pRevStatus->dwIndex = index;
+      pRevStatus->dwError = error;
+      pRevStatus->dwReason = reason;
+    }
+    SetLastError(error);
+    return FALSE;
+  };
+  if (dwRevType != CERT_CONTEXT_REVOCATION_TYPE) return fail(0, CRYPT_E_NO_REVOCATION_CHECK, 0);
+  if (cContext == 0) return TRUE;
+  std::vector<RevokedCert> revoked;
+  const std::string folder = GetDataRoot() + "/Certificates/CA";
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (dirent* ent = ::readdir(d)) {
+      const std::string n = LowerAscii(ent->d_name);
+      if (n == "crl.pem" || (n.size() > 4 && n.ends_with(".crl"))) {
+        std::vector<RevokedCert> more = ReadRevocationList(folder + "/" + ent->d_name);
+        revoked.insert(revoked.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+      }
+    }
+    ::closedir(d);
+  }
+  for (DWORD i = 0; i < cContext; ++i) {
+    const auto* ctx = static_cast<PCCERT_CONTEXT>(rgpvContext ? rgpvContext[i] : nullptr);
+    if (!ctx || !ctx->pCertInfo) continue;
+    const CERT_INFO& info = *ctx->pCertInfo;
+    const std::vector<BYTE> issuer(info.Issuer.pbData, info.Issuer.pbData + info.Issuer.cbData);
+    const std::vector<BYTE> serial =
+        Trimmed(std::vector<BYTE>(info.SerialNumber.pbData, info.SerialNumber.pbData + info.SerialNumber.cbData));
+    for (const RevokedCert& r : revoked)
+      if (r.issuer == issuer && Trimmed(r.serial) == serial) return fail(i, CRYPT_E_REVOKED, r.reason);
+  }
+  if (pRevStatus) pRevStatus->dwError = 0;
+  return TRUE;
 }
 
 const char* CertStoreFolder(HCERTSTORE hCertStore) {

@@ -52,6 +52,18 @@ typedef const CERT_CONTEXT* PCCERT_CONTEXT;
 #define CERT_NAME_SIMPLE_DISPLAY_TYPE 4
 #define CERT_NAME_ISSUER_FLAG 0x1
 #define CRYPT_E_NOT_FOUND ((DWORD)0x80092004L)
+#define CRYPT_E_REVOKED ((DWORD)0x80092010L)
+#define CRYPT_E_NO_REVOCATION_CHECK ((DWORD)0x80092012L)
+#define CERT_CONTEXT_REVOCATION_TYPE 1
+
+typedef struct _CERT_REVOCATION_STATUS {
+  DWORD cbSize;
+  DWORD dwIndex;   // the first context that failed
+  DWORD dwError;   // CRYPT_E_REVOKED, CRYPT_E_NO_REVOCATION_CHECK
+  DWORD dwReason;  // the revocation list's reason code, 0 when it gives none
+  BOOL fHasFreshnessTime;
+  DWORD dwFreshnessTime;
+} CERT_REVOCATION_STATUS, *PCERT_REVOCATION_STATUS;
 
 // NULL (GetLastError ERROR_FILE_NOT_FOUND) for a name other than "MY" and "CA", or when the
 // folder cannot be made.
@@ -67,6 +79,13 @@ PCCERT_CONTEXT CertDuplicateCertificateContext(PCCERT_CONTEXT pCertContext);
 BOOL CertFreeCertificateContext(PCCERT_CONTEXT pCertContext);
 // -1 before NotBefore, 1 after NotAfter, 0 within (pTimeToVerify NULL: now).
 LONG CertVerifyTimeValidity(const FILETIME* pTimeToVerify, PCERT_INFO pCertInfo);
+// TRUE when no context is revoked by a revocation list of the store "CA" (PEM or DER files
+// *.crl, and crl.pem) whose issuer is the certificate's issuer. FALSE with the status's dwIndex
+// and dwError (also GetLastError) CRYPT_E_REVOKED for the first revoked one, or
+// CRYPT_E_NO_REVOCATION_CHECK for a revocation type other than CERT_CONTEXT_REVOCATION_TYPE.
+// pvReserved, dwFlags and pRevPara are not used.
+BOOL CertVerifyRevocation(DWORD dwEncodingType, DWORD dwRevType, DWORD cContext, PVOID rgpvContext[], DWORD dwFlags,
+                          PVOID pRevPara, PCERT_REVOCATION_STATUS pRevStatus);
 // A name blob as text: CERT_SIMPLE_NAME_STR "TW, RA-Holm, A123456789" (values, ", "), or
 // CERT_X500_NAME_STR "C=TW, O=RA-Holm, CN=A123456789". Returns the characters written including
 // the NUL (psz NULL: the size needed).

@@ -85,6 +85,36 @@ TEST_F(MyStore, ListsFindsAndDescribesTheCustomersCertificates) {
   CertCloseStore(store, 0);
 }
 
+// The authority's revocation list (crl.pem of the store "CA") names the revoked customer's
+// certificate; the valid and the expired ones are not revoked.
+TEST_F(MyStore, TheAuthoritysListRevokesItsCertificatesOnly) {
+  HCERTSTORE store = CertOpenSystemStoreA(0, "MY");
+  ASSERT_NE(store, nullptr);
+  auto find = [&](const char* id) {
+    return CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_SUBJECT_STR_A, id, nullptr);
+  };
+  PCCERT_CONTEXT valid = find("A123456789"), revoked = find("R123456789"), expired = find("E123456789");
+  ASSERT_TRUE(valid && revoked && expired);
+  CERT_REVOCATION_STATUS status{sizeof status, 0, 0, 0, FALSE, 0};
+  PVOID one[] = {const_cast<CERT_CONTEXT*>(valid)};
+  EXPECT_TRUE(CertVerifyRevocation(X509_ASN_ENCODING, CERT_CONTEXT_REVOCATION_TYPE, 1, one, 0, nullptr, &status));
+  PVOID three[] = {const_cast<CERT_CONTEXT*>(valid), const_cast<CERT_CONTEXT*>(expired),
+                   const_cast<CERT_CONTEXT*>(revoked)};
+  EXPECT_FALSE(CertVerifyRevocation(X509_ASN_ENCODING, CERT_CONTEXT_REVOCATION_TYPE, 3, three, 0, nullptr, &status));
+  EXPECT_EQ(status.dwIndex, 2u);
+  EXPECT_EQ(status.dwError, CRYPT_E_REVOKED);
+  EXPECT_EQ(GetLastError(), CRYPT_E_REVOKED);
+  EXPECT_FALSE(CertVerifyRevocation(X509_ASN_ENCODING, 2, 1, one, 0, nullptr, &status));
+  EXPECT_EQ(status.dwError, CRYPT_E_NO_REVOCATION_CHECK);
+  // Without the list nothing is revoked.
+  const std::string crl = GetDataRoot() + "/Certificates/CA/crl.pem";
+  ASSERT_EQ(std::rename(crl.c_str(), (crl + ".kept").c_str()), 0);
+  EXPECT_TRUE(CertVerifyRevocation(X509_ASN_ENCODING, CERT_CONTEXT_REVOCATION_TYPE, 3, three, 0, nullptr, &status));
+  ASSERT_EQ(std::rename((crl + ".kept").c_str(), crl.c_str()), 0);
+  for (PCCERT_CONTEXT c : {valid, revoked, expired}) CertFreeCertificateContext(c);
+  CertCloseStore(store, 0);
+}
+
 TEST_F(MyStore, AFileThatChangesIsReadAgain) {
   std::string my = GetDataRoot() + "/Certificates/MY/";
   ASSERT_EQ(std::system(("cp '" + my + "E123456789.p12' '" + my + "copy.p12'").c_str()), 0);
