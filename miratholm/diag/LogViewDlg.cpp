@@ -91,7 +91,7 @@ int LogLevelIndex(const CString& word) {
 }
 
 BEGIN_MESSAGE_MAP(CLogViewDlg, CXTResizeDialog)
-ON_MESSAGE(WM_FOLDER_WATCH, OnFolderWatch)
+ON_MESSAGE(kMsgFolderChanged, OnFolderWatch)
 ON_BN_CLICKED(IDC_LOGVIEW_BROWSE, OnBrowse)
 ON_BN_CLICKED(IDC_LOGVIEW_OPEN, OnOpen)
 ON_CBN_SELCHANGE(IDC_LOGVIEW_LEVEL, OnLevelChange)
@@ -156,8 +156,8 @@ BOOL CLogViewDlg::OnInitDialog() {
   SetTitle();
   m_max = std::atoi(m_maxText);
   ReadNewLines();
-  m_watcher.SetWindow(GetSafeHwnd());
-  m_watcher.SetFolder(m_folder);
+  m_watcher.m_hTarget = GetSafeHwnd();
+  m_watcher.m_strFolder = m_folder.c_str();
   m_watcher.Start();
   return TRUE;
 }
@@ -241,8 +241,8 @@ BOOL CLogViewDlg::ChangeFolder(const std::string& folder) {
   m_folder = p;
   m_editFolder.SetWindowText(m_folder.c_str());
   SetTitle();
-  m_watcher.SetFolder(m_folder);
-  m_watcher.Start();
+  m_watcher.m_strFolder = m_folder.c_str();
+  m_watcher.Rearm();
   Reload();
   return TRUE;
 }
@@ -269,7 +269,7 @@ LRESULT CLogViewDlg::OnFolderWatch(WPARAM wParam, LPARAM) {
   m_watcher.Taken(wParam);
   std::error_code ec;
   switch (wParam) {
-    case FOLDER_WATCH_FILE_WRITTEN:
+    case kFolderChangeContents:
       if (TodaysFile() != m_fileShown) {
         SetTitle();
         Reload();
@@ -277,7 +277,7 @@ LRESULT CLogViewDlg::OnFolderWatch(WPARAM wParam, LPARAM) {
         ReadNewLines();
       }
       break;
-    case FOLDER_WATCH_FILE_NAMES:
+    case kFolderChangeFileName:
       if (TodaysFile() != m_fileShown) {
         SetTitle();
         Reload();
@@ -288,8 +288,8 @@ LRESULT CLogViewDlg::OnFolderWatch(WPARAM wParam, LPARAM) {
         else ReadNewLines();
       }
       break;
-    case FOLDER_WATCH_FOLDER_NAMES:
-      if (!std::filesystem::is_directory(m_folder, ec)) ShowMessage(IDS_LOGVIEW_FOLDER_GONE);
+    case kFolderChangeDirName:
+      if (!IsExistingFolder(m_folder.c_str())) ShowMessage(IDS_LOGVIEW_FOLDER_GONE);
       break;
     default:
       break;

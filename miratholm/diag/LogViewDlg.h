@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "miratholm/diag/LogFolderWatcher.h"
+#include "miratholm/diag/FolderWatcher.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CString.h"
@@ -65,7 +65,7 @@ class CLogViewDlg : public CXTResizeDialog {
   std::string TodaysFile() const;
   CXTListCtrl& List() { return m_list; }
   long ReadOffset() const { return m_offset; }
-  CLogFolderWatcher& Watcher() { return m_watcher; }
+  CFolderWatcher& Watcher() { return m_watcher; }
 
   // What the controls do (also reached by their messages).
   void ReadNewLines();
@@ -106,7 +106,7 @@ class CLogViewDlg : public CXTResizeDialog {
   int m_max = 1000;
   long m_offset = 0;
   HICON m_hIcon = nullptr;
-  CLogFolderWatcher m_watcher;
+  CFolderWatcher m_watcher;
 };
 
 class CAdapterAddressDlg : public CDialog {

@@ -1,6 +1,8 @@
 // Watches one folder (not its sub-folders) on a worker thread and posts 0x5A5 to a window when
 // something in it changes: wParam 0x18 a file's contents or size, 1 a file created, removed or
 // renamed, 2 a folder created, removed or renamed. The log viewer refreshes its file list with it.
+// A kind already posted is not posted again until the window says it took it (Taken), so a log
+// that is written all the time does not flood the window's queue.
 //
 // The owner sets the window and the folder before Start or Rearm; the thread reads them then.
 #pragma once
@@ -34,6 +36,8 @@ class CFolderWatcher {
   // Ends the thread and waits for it, so nothing of the watcher is touched afterwards.
   void Stop();
   BOOL IsRunning() const { return m_bRunning; }
+  // The window handled the message of this kind: the next change of it is posted again.
+  void Taken(WPARAM kind);
 
  private:
   void Run();
@@ -41,6 +45,7 @@ class CFolderWatcher {
   int m_wakeFd = -1;  // eventfd: 1 re-arm, a large value stop
   std::atomic<bool> m_bStop{false};
   std::atomic<bool> m_bRearm{false};
+  std::atomic<unsigned> m_posted{0};  // bits of the kinds posted and not yet taken
   BOOL m_bRunning = FALSE;
 };
 

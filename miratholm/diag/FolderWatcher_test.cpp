@@ -1,6 +1,6 @@
 // The folder watcher: file and folder changes of the watched folder reach the window as their
 // kinds, a re-armed watcher follows its new folder, and stopping ends the thread.
-#include "miratholm/frame/FolderWatcher.h"
+#include "miratholm/diag/FolderWatcher.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -36,7 +36,7 @@ class FolderWatcherTest : public usertest::UserTest {
     for (int round = 0; got != expected && std::chrono::steady_clock::now() < deadline; ++round) {
       if (poke && round % 40 == 0) poke(round / 40);
       MSG m;
-      while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) got.insert(m.wParam);
+      while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) Take(m, got);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return got;
@@ -51,22 +51,29 @@ class FolderWatcherTest : public usertest::UserTest {
     for (int round = 0; !got.count(kFolderChangeDirName) && std::chrono::steady_clock::now() < deadline; ++round) {
       if (round % 40 == 0) ::mkdir((base_ + "/" + folder + "/mark" + std::to_string(marks++)).c_str(), 0700);
       MSG m;
-      while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) got.insert(m.wParam);
+      while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) Take(m, got);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return got;
   }
   void Drain() {
     MSG m;
-    while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) {
-    }
+    std::set<WPARAM> got;
+    while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE)) Take(m, got);
   }
+  // As the log viewer does: each message handled is taken, so the next change of its kind comes.
+  void Take(const MSG& m, std::set<WPARAM>& got) {
+    got.insert(m.wParam);
+    if (watcher_) watcher_->Taken(m.wParam);
+  }
+  CFolderWatcher* watcher_ = nullptr;
   HWND window_ = nullptr;
   std::string base_;
 };
 
 TEST_F(FolderWatcherTest, ChangesOfTheWatchedFolderArriveByKindAndFollowARearm) {
   CFolderWatcher w;
+  watcher_ = &w;
   w.Stop();  // never started: nothing happens
   w.m_hTarget = window_;
   w.m_strFolder = WinPathFromPosix(base_ + "/a").c_str();
@@ -104,6 +111,36 @@ TEST_F(FolderWatcherTest, ChangesOfTheWatchedFolderArriveByKindAndFollowARearm) 
   EXPECT_TRUE(IsExistingFolder(WinPathFromPosix(base_ + "/b").c_str()));
   EXPECT_FALSE(IsExistingFolder(WinPathFromPosix(base_ + "/b/w0.log").c_str()));
   EXPECT_FALSE(IsExistingFolder(WinPathFromPosix(base_ + "/missing").c_str()));
+}
+
+// A busy folder does not flood the window: a kind posted and not yet taken is not posted again.
+TEST_F(FolderWatcherTest, AKindIsPostedAgainOnlyOnceTheWindowTookIt) {
+  CFolderWatcher w;
+  w.m_hTarget = window_;
+  w.m_strFolder = WinPathFromPosix(base_ + "/a").c_str();
+  w.Start();
+  const std::string file = base_ + "/a/busy.log";
+  // Written until the first message comes (the watcher may take a moment to arm).
+  std::set<WPARAM> got;
+  MSG m;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int posted = 0;
+  while (posted == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::ofstream(file, std::ios::app) << "line\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (::PeekMessageA(&m, window_, kMsgFolderChanged, kMsgFolderChanged, PM_REMOVE))
+      if (m.wParam == kFolderChangeContents) ++posted;
+  }
+  ASSERT_EQ(posted, 1);
+  // Many more writes, none taken: no second message of the kind. The mark (a new folder, another
+  // kind) shows that the watcher has seen the writes made before it.
+  for (int i = 0; i < 50; ++i) std::ofstream(file, std::ios::app) << "line\n";
+  EXPECT_EQ(UntilMark("a"), (std::set<WPARAM>{kFolderChangeDirName}));
+  // Taken: the next write is posted again.
+  w.Taken(kFolderChangeContents);
+  EXPECT_EQ(Collect({kFolderChangeContents}, [&](int) { std::ofstream(file, std::ios::app) << "line\n"; }),
+            (std::set<WPARAM>{kFolderChangeContents}));
+  w.Stop();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "miratholm/frame/FolderWatcher.h"
+#include "miratholm/diag/FolderWatcher.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -22,6 +22,7 @@ void CFolderWatcher::Start() {
   if (m_bRunning || m_wakeFd < 0) return;
   m_bStop = false;
   m_bRearm = false;
+  m_posted = 0;
   try {
     m_thread = std::thread([this] { Run(); });
     m_bRunning = TRUE;
@@ -36,6 +37,12 @@ void CFolderWatcher::Rearm() {
   const uint64_t one = 1;
   [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof one);
 }
+
+namespace {
+unsigned KindBit(WPARAM kind) { return kind == kFolderChangeContents ? 4u : kind == kFolderChangeDirName ? 2u : 1u; }
+}  // namespace
+
+void CFolderWatcher::Taken(WPARAM kind) { m_posted.fetch_and(~KindBit(kind)); }
 
 void CFolderWatcher::Stop() {
   if (!m_bRunning || m_wakeFd < 0) return;
@@ -55,7 +62,8 @@ void CFolderWatcher::Run() {
       // A folder that cannot be watched gives no messages; the events still count.
       if (fd >= 0 && (folder.empty() || ::inotify_add_watch(fd, folder.c_str(),
                                                             IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE |
-                                                                IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0)) {
+                                                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                                                IN_ONLYDIR) < 0)) {
         ::close(fd);
         fd = -1;
       }
@@ -82,7 +90,11 @@ void CFolderWatcher::Run() {
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= len;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
         WPARAM kind = 0;
-        if (e->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
+        // The folder itself deleted or moved away counts as a change of folder names, as a
+        // folder's own removal does for its parent's watcher.
+        if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF))
+          kind = kFolderChangeDirName;
+        else if (e->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
           kind = (e->mask & IN_ISDIR) ? kFolderChangeDirName : kFolderChangeFileName;
         else if ((e->mask & (IN_MODIFY | IN_ATTRIB)) && !(e->mask & IN_ISDIR))
           kind = kFolderChangeContents;
@@ -93,7 +105,8 @@ void CFolderWatcher::Run() {
       }
     }
     if (m_hTarget)
-      for (WPARAM k : kinds) ::PostMessageA(m_hTarget, kMsgFolderChanged, k, 0);
+      for (WPARAM k : kinds)
+        if (!(m_posted.fetch_or(KindBit(k)) & KindBit(k))) ::PostMessageA(m_hTarget, kMsgFolderChanged, k, 0);
   }
   if (fd >= 0) ::close(fd);
 }
