@@ -15,6 +15,7 @@
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/frame/ToolbarHostControl.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -175,7 +176,10 @@ BOOL CMainFrame::AddSymbolBarEndControls(CXTPToolBar* pBar) {
       !m_pSymbolBarStatic->CreateEx(0, "STATIC", "", WS_CHILD | SS_NOTIFY,
                                     CRect(0, 0, kSymbolBarStaticSize, kSymbolBarStaticSize), pBar, kIdSymbolBarStatic))
     return FALSE;
-  auto* holder = CXTPControlCustom::CreateControlCustom(m_pSymbolBarStatic.get());
+  // The host passes the bar's clicks and hot tracking on to the static, which draws and
+  // answers them itself.
+  auto* holder = new CToolbarHostControl;
+  holder->SetControl(m_pSymbolBarStatic.get());
   holder->SetBorders(2, 0, 2, 0);
   holder->SetFlags(xtpFlagRightAlign);
   holder->SetVisible(FALSE);

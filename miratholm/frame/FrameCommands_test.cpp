@@ -18,6 +18,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CNewsArticleHtml.h"
 #include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/frame/ToolbarHostControl.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
@@ -452,6 +453,22 @@ TEST_F(FrameGateTest, SymbolToolBarEndsWithTheStaticHolderAndTheServiceButton) {
   CRect rc;
   statics->GetWindowRect(&rc);
   EXPECT_EQ(rc.Size(), CSize(24, 24));
+  // The bar's click and hot tracking reach the static as the mouse messages it handles itself.
+  auto* host = dynamic_cast<CToolbarHostControl*>(holder);
+  ASSERT_NE(host, nullptr);
+  static std::vector<UINT> seen;
+  static WNDPROC original = nullptr;
+  seen.clear();
+  original = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+      statics->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_LBUTTONDOWN || m == WM_MOUSEHOVER || m == WM_MOUSELEAVE) seen.push_back(m);
+        return ::CallWindowProcA(original, h, m, w, l);
+      })));
+  host->OnClick();
+  host->OnSetSelected(TRUE);
+  host->OnSetSelected(FALSE);
+  ::SetWindowLongPtrA(statics->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEHOVER, WM_MOUSELEAVE}));
   CXTPControl* button = controls->GetAt(n - 1);
   EXPECT_EQ(button->GetID(), (int)kCmdFirstMenu1950Page);
   EXPECT_EQ(button->GetIconId(), 6072);
