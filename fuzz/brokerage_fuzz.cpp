@@ -4,23 +4,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "fuzz/fuzz_socket.h"
 #include "sim/brokerage/BrokerageServer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static sim::BrokerageServer* server = [] {
+  static fuzzsock::AtExit<sim::BrokerageServer> peer{[] {
     sim::BrokerageConfig config;
     config.checkTokens = false;
     config.checkPasswords = false;
     config.gzipAnswers = true;
     config.maxRecordedRequests = 8;
     config.idleTimeoutMs = 3000;
-    auto* s = new sim::BrokerageServer(config);
+    auto s = std::make_unique<sim::BrokerageServer>(config);
     if (!s->Start()) std::abort();
     s->AddAccount({"A1", "pw", "9A00", "A123456789", "demo"});
     return s;
-  }();
-  fuzzsock::Exchange(server->Port(), data, size);
+  }()};
+  fuzzsock::Exchange(peer.server->Port(), data, size);
   return 0;
 }

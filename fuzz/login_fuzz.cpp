@@ -4,18 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "fuzz/fuzz_socket.h"
 #include "sim/login/LoginServer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static sim::LoginServer* server = [] {
+  static fuzzsock::AtExit<sim::LoginServer> peer{[] {
     sim::LoginServerConfig config;
     config.hashIterations = 1;  // the store's hashing is not what is tried here
-    auto* s = new sim::LoginServer(config);
+    auto s = std::make_unique<sim::LoginServer>(config);
     if (!s->Start()) std::abort();
     return s;
-  }();
-  fuzzsock::Exchange(server->Port(), data, size);
+  }()};
+  fuzzsock::Exchange(peer.server->Port(), data, size);
   return 0;
 }

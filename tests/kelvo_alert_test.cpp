@@ -382,8 +382,24 @@ TEST_F(KelvoAlert, LoginValuesAndAnUnreachableServer) {
   EXPECT_FALSE(InitKelvoSymbolAlertData(nullptr));  // one service at a time
 }
 
+// A record nested deeper than the JSON reader takes is left out, and the poll thread that read
+// it goes on with the next.
+TEST_F(KelvoAlert, ARecordNestedTooDeepIsLeftOutAndThePollGoesOn) {
+  Listener l;
+  ASSERT_TRUE(data_->AddListener(&l));
+  Login("http://" + peers_.PushHost());
+  ASSERT_TRUE(History(l).empty());
+  peers_.Push().PublishAlert("demo", "deep", std::string(1000, '['));
+  peers_.Push().PublishAlert("demo", "deep2", R"({"Symbol":"2330.TW","X":)" + std::string(1000, '[') + "1");
+  peers_.Push().PublishAlert("demo", "after", Record("2330.TW", 1, "612.5"));
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() == 1; }));
+  std::lock_guard<std::mutex> lk(l.mu);
+  EXPECT_EQ(l.items[0]->recordId, "after");
+}
+
 TEST(KelvoAlertRecord, ServerRecordsAreReadOrRefused) {
   EXPECT_EQ(ReadAlertServerRecord("not json"), nullptr);
+  EXPECT_EQ(ReadAlertServerRecord(std::string(1000, '[')), nullptr);
   EXPECT_EQ(ReadAlertServerRecord("[1,2]"), nullptr);
   EXPECT_EQ(ReadAlertServerRecord(R"({"Price":1})"), nullptr);  // no symbol
   struct {

@@ -13,9 +13,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <thread>
 
+#include "clientlibs/GoxJSON/GoxJSON.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/nosigpipe.h"
 
@@ -516,11 +516,10 @@ void CAlertDataService::DrainUi() {
 }  // namespace
 
 AlertItemPtr ReadAlertServerRecord(const std::string& json) {
-  Json::CharReaderBuilder builder;
+  // A damaged answer (nested deeper than the reader takes) is a record that does not read, never
+  // an exception on the poll thread.
   Json::Value root;
-  std::string errors;
-  std::istringstream in(json);
-  if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) return nullptr;
+  if (!GoxJsonParseUtf8(json, root) || !root.isObject()) return nullptr;
   auto item = std::make_shared<KelvoSymbolAlertCenterDataItem>();
   item->symbol = Acp(Text(root, "Symbol"));
   if (item->symbol.IsEmpty()) return nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/win32/codepage.h"
 
@@ -85,6 +86,26 @@ BOOL GoxJsonParse(LPCSTR text, Json::Value& root, BOOL collectComments, CString*
 
 BOOL GoxJsonParse(const CString& text, Json::Value& root, BOOL collectComments, CString* errors) {
   return GoxJsonParse((LPCSTR)text, root, collectComments, errors);
+}
+
+BOOL GoxJsonParseUtf8(std::string_view text, Json::Value& root, std::string* errors) {
+  std::string message;
+  // As above: jsoncpp throws on nesting deeper than its stack limit.
+  try {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value parsed;
+    const char* begin = text.empty() ? "" : text.data();
+    if (reader->parse(begin, begin + text.size(), &parsed, &message)) {
+      root = std::move(parsed);
+      if (errors != nullptr) errors->clear();
+      return TRUE;
+    }
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  if (errors != nullptr) *errors = message;
+  return FALSE;
 }
 
 CString GoxJsonWriteStyled(const Json::Value& root) { return Write(root, "   "); }

@@ -11,6 +11,9 @@
 #pragma once
 #include <json/json.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/mfc/CString.h"
 
 // Parses one JSON document with the reader's default features (comments allowed; collected
@@ -18,6 +21,10 @@
 // with jsoncpp's message in *errors when given; it never throws. Comments are not kept in root.
 BOOL GoxJsonParse(LPCSTR text, Json::Value& root, BOOL collectComments = TRUE, CString* errors = nullptr);
 BOOL GoxJsonParse(const CString& text, Json::Value& root, BOOL collectComments = TRUE, CString* errors = nullptr);
+// The same for UTF-8 text from a peer (a server's answer): read with the defaults of jsoncpp's
+// CharReaderBuilder, the strings left in UTF-8. FALSE with jsoncpp's message in *errors on a
+// syntax error or nesting deeper than 1000; it never throws.
+BOOL GoxJsonParseUtf8(std::string_view text, Json::Value& root, std::string* errors = nullptr);
 
 // The indented form of jsoncpp's styled writer and the compact form of its fast writer, each
 // ending with a line feed, in the active code page.

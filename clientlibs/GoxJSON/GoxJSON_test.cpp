@@ -73,3 +73,20 @@ TEST(GoxJsonTest, NestingBeyondTheLimitFailsInsteadOfThrowing) {
     EXPECT_FALSE(errors.IsEmpty());
   }
 }
+
+TEST(GoxJsonTest, Utf8TextFromAPeerKeepsItsBytesAndNeverThrows) {
+  Json::Value root;
+  std::string errors;
+  ASSERT_TRUE(GoxJsonParseUtf8("{\"Msg\":\"\xe5\x8f\xb0\xe7\xa9\x8d\\u96fb\"}", root, &errors)) << errors;
+  EXPECT_EQ(root["Msg"].asString(), "\xe5\x8f\xb0\xe7\xa9\x8d\xe9\x9b\xbb");  // UTF-8, escapes too
+  EXPECT_TRUE(errors.empty());
+  // 1,000 arrays deep with a value inside is one level beyond jsoncpp's limit.
+  const std::string deep = std::string(1000, '[') + "1" + std::string(1000, ']');
+  for (const std::string& text : {std::string(), std::string("{"), std::string(1000, '['), deep,
+                                  "{\"a\":" + deep + "}"}) {
+    Json::Value kept(7);
+    EXPECT_FALSE(GoxJsonParseUtf8(text, kept, &errors)) << text.size();
+    EXPECT_FALSE(errors.empty()) << text.size();
+    EXPECT_EQ(kept.asInt(), 7);  // a failed read leaves the value as it was
+  }
+}

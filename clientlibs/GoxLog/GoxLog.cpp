@@ -68,7 +68,8 @@ struct Settings {
   bool encrypt = false;
   bool background = true;
   int keepDays = 0;
-  int flushMs = 200;
+  // Read by the writer thread under its own lock, set under this one: atomic, as levelMask.
+  std::atomic<int> flushMs{200};
   bool flushOnError = true;
 };
 

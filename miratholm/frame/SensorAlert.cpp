@@ -4,7 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+
+#include "clientlibs/GoxJSON/GoxJSON.h"
 
 namespace {
 
@@ -58,11 +59,8 @@ std::string ReadJsonString(const Json::Value& object, const char* key) {
 
 std::shared_ptr<KelvoSymbolAlertCenterDataItem> ParseSensorAlertJson(const std::string& text) {
   auto item = std::make_shared<KelvoSymbolAlertCenterDataItem>();
-  Json::CharReaderBuilder builder;
   Json::Value root;
-  std::string errors;
-  std::istringstream in(text);
-  if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) return item;
+  if (!GoxJsonParseUtf8(text, root) || !root.isObject()) return item;
   item->symbol = ReadJsonString(root, "Symbol").c_str();
   item->sensorId = ReadJsonString(root, "SensorID").c_str();
   SplitAtHyphen(root, "Time", &item->date, &item->time);

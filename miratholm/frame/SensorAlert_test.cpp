@@ -40,7 +40,10 @@ TEST(SensorAlert, MembersFillTheItemAndTheSplitsTakeTheFirstHyphen) {
 }
 
 TEST(SensorAlert, BadTextWrongTypesAndMissingMembersGiveTheDefaults) {
-  for (const char* text : {"not json", "[1,2]", "42", "", "{\"Symbol\":"}) {
+  // Nested 1,000 deep is beyond what the JSON reader takes.
+  for (const std::string& text : {std::string("not json"), std::string("[1,2]"), std::string("42"), std::string(),
+                                  std::string("{\"Symbol\":"), std::string(1000, '['),
+                                  "{\"Symbol\":\"A\",\"Msg\":" + std::string(1000, '[') + "1"}) {
     auto d = ParseSensorAlertJson(text);
     ASSERT_NE(d, nullptr) << text;
     EXPECT_TRUE(d->symbol.IsEmpty()) << text;

@@ -1,5 +1,6 @@
 #include "miratholm/notify/ActReport.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -212,7 +213,9 @@ ActReport ActReportFromOrder(const COrder& o, unsigned flags) {
   r.price = o.Price;
   r.volume = o.Vol;
   r.filledVolume = o.MatchVol;
-  r.cancelledVolume = o.Vol - o.MatchVol - o.RemainVol > 0 ? o.Vol - o.MatchVol - o.RemainVol : 0;
+  // The order's quantities come from peers: their difference is taken wide and kept within an int.
+  const long long cancelled = static_cast<long long>(o.Vol) - o.MatchVol - o.RemainVol;
+  r.cancelledVolume = cancelled <= 0 ? 0 : cancelled > INT_MAX ? INT_MAX : static_cast<int>(cancelled);
   r.tsid = o.TSID;
   r.orderNo = o.OrderNo;
   r.secondId = o.OID;

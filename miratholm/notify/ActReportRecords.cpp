@@ -1,8 +1,10 @@
 #include "miratholm/notify/ActReportRecords.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 
@@ -47,6 +49,43 @@ std::string TrimRight(const std::string& s) {
   return e == std::string::npos ? std::string() : s.substr(0, e + 1);
 }
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+std::atomic<unsigned long> g_outOfRange{0};
+
+// The quantities of one record: shares, lots or contracts, whole numbers of at most nine digits
+// and never negative, so that their differences (changed, cancelled and remaining quantities)
+// stay within an int. Read as atoi reads (blanks, then a sign and digits; "" is 0); a quantity
+// beyond the range marks the whole record as damaged.
+class Quantities {
+ public:
+  static constexpr long long kMax = 999999999;
+  int operator()(const std::string& text) {
+    const std::string t = Trim(text);
+    size_t i = 0;
+    const bool negative = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    long long v = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      v = v * 10 + (t[i] - '0');
+      if (v > kMax) break;
+    }
+    if (v > kMax || (negative && v != 0)) {
+      ok_ = false;
+      return 0;
+    }
+    return static_cast<int>(v);
+  }
+  // FALSE (and the record counted) when a quantity was out of range.
+  BOOL Check(const char* kind) const {
+    if (ok_) return TRUE;
+    const unsigned long n = ++g_outOfRange;
+    GoxMainLog()(GOXLOG_ERROR).Write("A %s report with a quantity out of range was dropped (%lu so far)", kind, n);
+    return FALSE;
+  }
+
+ private:
+  bool ok_ = true;
+};
 
 // A report's time from its date (YYYYMMDD...) and time (HHMMSS with 1-3 more digits of
 // milliseconds; "." and blanks dropped); 0 unless every part is in range.
@@ -132,7 +171,7 @@ int LotSize(const CString& prodId) {
 }
 
 // The quantities of stock, exchange-9 and futures reports from fields A and B.
-void Quantities(COrder* o, int a, int b, bool futures, bool lots, double legPrice1, double legPrice2) {
+void ApplyQuantities(COrder* o, int a, int b, bool futures, bool lots, double legPrice1, double legPrice2) {
   const unsigned f = o->ReportFlags;
   if (f & ACT_HANDLE_CHANGE) {
     o->Vol = a;
@@ -193,7 +232,10 @@ BOOL PushStock(const PushItems& b, int type, const ActReportBook* book, COrder* 
   o->Price = std::atof(Get(b, 18).c_str());
   o->NoteText = Get(b, 37).c_str();
   o->Source = Get(b, 32).c_str();
-  Quantities(o, Num(Get(b, 22)), Num(Get(b, 23)), false, !ex9 && Num(Get(b, 33)) == 1, 0, 0);
+  Quantities q;
+  const int a = q(Get(b, 22)), bq = q(Get(b, 23));
+  if (!q.Check("stock")) return FALSE;
+  ApplyQuantities(o, a, bq, false, !ex9 && Num(Get(b, 33)) == 1, 0, 0);
   return TRUE;
 }
 
@@ -221,7 +263,10 @@ BOOL PushFutures(const PushItems& b, const ActReportBook* book, COrder* o, Repor
   o->Offset = OpenClose(Get(b, 14));
   o->Source = Get(b, 32).c_str();
   Apply(book, 2, o);
-  Quantities(o, Num(Get(b, 22)), Num(Get(b, 23)), true, false, p1, p2);
+  Quantities q;
+  const int a = q(Get(b, 22)), bq = q(Get(b, 23));
+  if (!q.Check("futures")) return FALSE;
+  ApplyQuantities(o, a, bq, true, false, p1, p2);
   return TRUE;
 }
 
@@ -238,7 +283,10 @@ BOOL PushForeign(const PushItems& b, const ActReportBook* book, COrder* o, Repor
   o->Price = std::atof(Get(b, 18).c_str());
   o->Price2 = Scaled(Get(b, 21), 6);
   o->Currency = Get(b, 42).c_str();
-  ForeignQuantities(o, Num(Get(b, 22)), Num(Get(b, 24)), Num(Get(b, 25)), Num(Get(b, 26)));
+  Quantities q;
+  const int q1 = q(Get(b, 22)), q2 = q(Get(b, 24)), q3 = q(Get(b, 25)), q4 = q(Get(b, 26));
+  if (!q.Check("foreign")) return FALSE;
+  ForeignQuantities(o, q1, q2, q3, q4);
   return TRUE;
 }
 
@@ -257,7 +305,10 @@ BOOL FixedStock(const std::string& l, bool ex9, const ActReportBook* book, COrde
   o->Price = Scaled(Field(l, 28, 8), 2);
   o->NoteText = Field(l, 89, 4).c_str();
   o->Source = Field(l, 71, 1).c_str();
-  Quantities(o, Num(Field(l, 38, 8)), Num(Field(l, 46, 8)), false, !ex9 && At(l, 112) == '1', 0, 0);
+  Quantities q;
+  const int a = q(Field(l, 38, 8)), b = q(Field(l, 46, 8));
+  if (!q.Check("stock")) return FALSE;
+  ApplyQuantities(o, a, b, false, !ex9 && At(l, 112) == '1', 0, 0);
   return TRUE;
 }
 
@@ -292,7 +343,10 @@ BOOL FixedFutures(const std::string& l, const ActReportBook* book, COrder* o, Re
   o->StatusCode = Num(Field(l, 3, 2));
   Apply(book, 2, o);
   o->Source = Field(l, 95, 1).c_str();
-  Quantities(o, Num(Field(l, 70, 4)), Num(Field(l, 74, 4)), true, false, p1, p2);
+  Quantities q;
+  const int a = q(Field(l, 70, 4)), b = q(Field(l, 74, 4));
+  if (!q.Check("futures")) return FALSE;
+  ApplyQuantities(o, a, b, true, false, p1, p2);
   return TRUE;
 }
 
@@ -312,16 +366,18 @@ BOOL FixedForeign(const std::string& l, int type, const ActReportBook* book, COr
   o->Price = Scaled(Field(l, t5 ? 78 : 63, t5 || t2 ? 14 : 13), 6);
   o->Price2 = Scaled(Field(l, t5 ? 149 : t2 ? 134 : 133, t5 || t2 ? 14 : 13), 6);
   o->Currency = Trim(Field(l, t5 ? 163 : t2 ? 148 : 146, 3)).c_str();
+  Quantities q;
   if (t5) {
     o->OT = Digit(At(l, 203));
-    o->Vol = Num(Field(l, 67, 11));
-    o->MatchVol = Num(Field(l, 127, 11));
-    o->Vol2 = Num(Field(l, 138, 11));
-  } else {
-    const size_t q2 = t2 ? 101 : 100;
-    ForeignQuantities(o, Num(Field(l, 52, 11)), Num(Field(l, q2, 11)), Num(Field(l, q2 + 11, 11)),
-                      Num(Field(l, q2 + 22, 11)));
+    o->Vol = q(Field(l, 67, 11));
+    o->MatchVol = q(Field(l, 127, 11));
+    o->Vol2 = q(Field(l, 138, 11));
+    return q.Check("foreign");
   }
+  const size_t p2 = t2 ? 101 : 100;
+  const int q1 = q(Field(l, 52, 11)), q2 = q(Field(l, p2, 11)), q3 = q(Field(l, p2 + 11, 11)), q4 = q(Field(l, p2 + 22, 11));
+  if (!q.Check("foreign")) return FALSE;
+  ForeignQuantities(o, q1, q2, q3, q4);
   return TRUE;
 }
 
@@ -404,6 +460,8 @@ BOOL ConvertPushReport(const std::string& record, const ActReportBook* book, COr
     default: return FALSE;
   }
 }
+
+unsigned long ReportsDroppedForQuantities() { return g_outOfRange.load(); }
 
 BOOL ConvertFixedReport(const std::string& line, const ActReportBook* book, COrder* order, ReportTimeParts* time) {
   if (!order || line.empty() || line.size() > 266) return FALSE;

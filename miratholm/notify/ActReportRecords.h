@@ -65,3 +65,6 @@ int PushReportType(const std::string& record);
 // The order of a fixed-width report line; FALSE for a line outside 1-266 bytes, an unknown type
 // or a line excluded by its marker.
 BOOL ConvertFixedReport(const std::string& line, const ActReportBook* book, COrder* order, ReportTimeParts* time);
+// Both converters also refuse a record with a quantity outside 0-999,999,999 (a negative one, or
+// one of ten digits or more): it is logged and counted here, for the process's life.
+unsigned long ReportsDroppedForQuantities();

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/notify/ActReport.h"
 
 namespace {
 
@@ -237,6 +239,49 @@ TEST(ActReportRecords, FixedWidthLines) {
     COrder b;
     EXPECT_FALSE(ConvertFixedReport(bad, &book, &b, nullptr)) << bad.size();
   }
+}
+
+// Quantities are whole numbers of at most nine digits: a record with one beyond that (or a
+// negative one) is dropped and counted, before any difference of two of them is taken.
+TEST(ActReportRecords, QuantitiesOutOfRangeDropTheRecordAndAreCounted) {
+  const ActReportBook book = Book();
+  struct Case {
+    const char* name;
+    std::string record;
+    bool fixed, converts;
+  } cases[] = {
+      {"stock change", Push("2", 3, {{1, "04"}, {22, "-2000000000"}, {23, "2000000000"}}), false, false},
+      {"stock change wide", Push("2", 3, {{1, "04"}, {22, "0"}, {23, "2000000000"}}), false, false},
+      {"stock change at the limit", Push("2", 3, {{1, "04"}, {22, "0"}, {23, "999999999"}}), false, true},
+      {"stock fill negative", Push("2", 3, {{1, "02"}, {22, "-1"}}), false, false},
+      {"exchange 9 beyond int", Push("2", 6, {{1, "02"}, {22, "99999999999999999999"}}), false, false},
+      {"futures", Push("2", 4, {{1, "01"}, {12, "F"}, {22, "2000000000"}}), false, false},
+      {"foreign cancel", Push("2", 2, {{1, "01"}, {22, "1"}, {24, "2000000000"}, {25, "0"}, {26, "-2000000000"}}), false, false},
+      {"foreign signed zero", Push("2", 2, {{1, "01"}, {22, "-0"}, {24, "+5"}, {25, "0"}, {26, "0"}}), false, true},
+      {"fixed foreign 11 digits", Line(150, {{0, "01"}, {16, "01"}, {52, "00000001000"}, {100, "20000000000"}}), true, false},
+      {"fixed foreign layout 5", Line(210, {{0, "05"}, {16, "01"}, {67, "-0000000001"}}), true, false},
+      {"fixed stock", Line(120, {{0, "03"}, {2, "04"}, {38, "-2000000"}, {46, "20000000"}}), true, false},
+      {"fixed stock in range", Line(120, {{0, "03"}, {2, "04"}, {38, "00000010"}, {46, "99999999"}}), true, true},
+  };
+  for (const Case& c : cases) {
+    const unsigned long before = ReportsDroppedForQuantities();
+    COrder o;
+    const BOOL ok = c.fixed ? ConvertFixedReport(c.record, &book, &o, nullptr) : ConvertPushReport(c.record, &book, &o, nullptr);
+    EXPECT_EQ(ok != FALSE, c.converts) << c.name;
+    EXPECT_EQ(ReportsDroppedForQuantities() - before, c.converts ? 0u : 1u) << c.name;
+  }
+  COrder change;
+  ASSERT_TRUE(ConvertPushReport(cases[2].record, &book, &change, nullptr));
+  EXPECT_EQ(change.ChangeVol, 999999999);
+
+  // An order record of any source: its cancelled quantity stays within an int.
+  COrder wide;
+  wide.Vol = 2000000000;
+  wide.MatchVol = -2000000000;
+  EXPECT_EQ(ActReportFromOrder(wide, ACT_ORDER).cancelledVolume, INT_MAX);
+  wide.Vol = -2000000000;
+  wide.MatchVol = 2000000000;
+  EXPECT_EQ(ActReportFromOrder(wide, ACT_ORDER).cancelledVolume, 0);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Device contexts: clipping layers, saved states, mapping modes, object lifetime.
 #include <gtest/gtest.h>
 
+#include <barrier>
+#include <thread>
+#include <vector>
+
 #include "platform/gdi/gdi_testutil.h"
 
 namespace {
@@ -176,6 +180,48 @@ TEST(DC, ObjectLifetimeAndStaleHandles) {
   EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASH));
   EXPECT_EQ(lp.lopnColor, RGB(4, 5, 6));
   DeleteObject(pen);
+}
+
+// Two threads' DCs select one pen, as the splash's thread and the UI thread select stock and
+// shared objects: no selection is lost, and a pen deleted while both hold it is freed exactly
+// once, by whichever lets go last.
+TEST(DC, TwoThreadsSelectAndDeleteOnePen) {
+  auto start = [](const auto& body) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) threads.emplace_back(body);
+    return threads;
+  };
+  HPEN busy = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  for (auto& t : start([&] {
+         HDC dc = CreateCompatibleDC(nullptr);
+         for (int i = 0; i < 20000; ++i) SelectObject(dc, SelectObject(dc, busy));
+         DeleteDC(dc);
+       }))
+    t.join();
+  // Nothing holds it now: it goes at once.
+  EXPECT_TRUE(DeleteObject(busy));
+  EXPECT_EQ(GetObjectType(busy), 0u);
+
+  for (int round = 0; round < 200; ++round) {
+    HPEN pen = CreatePen(PS_DASH, 0, RGB(4, 5, 6));
+    std::barrier held(3), go(3);
+    std::vector<std::thread> threads = start([&] {
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, pen);
+      held.arrive_and_wait();
+      go.arrive_and_wait();
+      MoveToEx(dc, 0, 0, nullptr);
+      LineTo(dc, 1, 0);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+    });
+    held.arrive_and_wait();
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_PEN)) << "freed while selected";
+    go.arrive_and_wait();
+    for (auto& t : threads) t.join();
+    ASSERT_EQ(GetObjectType(pen), 0u) << "kept after the last DC let go, round " << round;
+  }
 }
 
 TEST(DC, MemoryDCsAndBitmapSelection) {

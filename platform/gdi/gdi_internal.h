@@ -3,6 +3,7 @@
 // drawing entry points that text rendering needs. Not for application code.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,11 +28,16 @@ struct GdiObject {
   // most cb bytes; with pv NULL return the size needed. Returns bytes written, 0 on failure.
   virtual int GetInfo(int /*cb*/, void* /*pv*/) const { return 0; }
 
-  int kind;                    // OBJ_* or GDI_KIND_*
-  HANDLE handle = nullptr;     // set by GdiInsertObject
-  int selectCount = 0;         // DCs (and their saved states) that hold it selected
-  bool deletePending = false;  // DeleteObject while selected: freed when the last DC lets go
-  bool stock = false;          // stock objects are never freed
+  int kind;                 // OBJ_* or GDI_KIND_*
+  HANDLE handle = nullptr;  // set by GdiInsertObject
+  bool stock = false;       // stock objects are never freed
+  // How many DCs (and their saved states) hold it selected, with kDeletePending once DeleteObject
+  // came while it was: the last DC to let go frees it then. One word, changed atomically, so
+  // that DCs of several threads may select one object (a stock pen, a shared font) and one
+  // thread's DeleteObject meets another's deselection with exactly one of them freeing it.
+  std::atomic<uint32_t> selection{0};
+  static constexpr uint32_t kDeletePending = 0x80000000u;
+  int SelectCount() const { return static_cast<int>(selection.load(std::memory_order_acquire) & ~kDeletePending); }
 };
 
 // Puts an object in the table (taking ownership) and returns its new handle; NULL when the table
@@ -47,9 +53,12 @@ T* GdiLookup(HANDLE h, int kind) {
 // Removes the object's handle and deletes it (unless stock).
 void GdiDestroyObject(GdiObject* obj);
 // Selection references: a DC retains what it selects and releases it when deselected; releasing
-// the last reference of an object whose deletion was asked for frees it.
+// the last reference of an object whose deletion was asked for frees it. Thread-safe.
 void GdiRetain(GdiObject* obj);
 void GdiRelease(GdiObject* obj);
+// DeleteObject's decision: frees the object at once when no DC holds it (TRUE), marks it to be
+// freed by the last DC to let go (TRUE; a bitmap refuses instead: FALSE). Thread-safe.
+bool GdiDeleteOrDefer(GdiObject* obj);
 
 // ---------------------------------------------------------------------------------------------
 // Drawing objects.

@@ -161,14 +161,39 @@ void GdiDestroyObject(GdiObject* obj) {
 }
 
 void GdiRetain(GdiObject* obj) {
-  if (obj) ++obj->selectCount;
+  if (obj) obj->selection.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void GdiRelease(GdiObject* obj) {
   if (!obj) return;
-  if (--obj->selectCount <= 0) {
-    obj->selectCount = 0;
-    if (obj->deletePending) GdiDestroyObject(obj);
+  uint32_t s = obj->selection.load(std::memory_order_acquire);
+  for (;;) {
+    const uint32_t count = s & ~GdiObject::kDeletePending;
+    if (count == 0) return;  // released more often than retained: nothing to let go
+    // The last release of an object whose deletion was asked for takes it out of use: a
+    // DeleteObject racing with it sees no pending mark to add and nothing selected.
+    const uint32_t next = count == 1 ? 0 : s - 1;
+    if (obj->selection.compare_exchange_weak(s, next, std::memory_order_acq_rel)) {
+      if (count == 1 && (s & GdiObject::kDeletePending)) GdiDestroyObject(obj);
+      return;
+    }
+  }
+}
+
+bool GdiDeleteOrDefer(GdiObject* obj) {
+  uint32_t s = obj->selection.load(std::memory_order_acquire);
+  for (;;) {
+    if (s & GdiObject::kDeletePending) return true;  // already on its way
+    if (s == 0) {
+      // Nothing holds it: freed now (marked first, so that a second DeleteObject of the same
+      // handle finds it on its way). A DC that selects it after this used a handle being
+      // deleted, which is the caller's fault here as it is on Windows.
+      if (!obj->selection.compare_exchange_weak(s, GdiObject::kDeletePending, std::memory_order_acq_rel)) continue;
+      GdiDestroyObject(obj);
+      return true;
+    }
+    if (obj->kind == OBJ_BITMAP) return false;  // a bitmap selected into a DC cannot be deleted
+    if (obj->selection.compare_exchange_weak(s, s | GdiObject::kDeletePending, std::memory_order_acq_rel)) return true;
   }
 }
 
@@ -415,13 +440,7 @@ BOOL DeleteObject(HGDIOBJ h) {
     return FALSE;
   }
   if (o->stock) return TRUE;
-  if (o->selectCount > 0) {
-    if (o->kind == OBJ_BITMAP) return FALSE;  // a bitmap selected into a DC cannot be deleted
-    o->deletePending = true;                  // freed when the last DC deselects it
-    return TRUE;
-  }
-  GdiDestroyObject(o);
-  return TRUE;
+  return GdiDeleteOrDefer(o) ? TRUE : FALSE;
 }
 
 int GetObjectA(HANDLE h, int c, LPVOID pv) {
