@@ -314,34 +314,9 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     return true;
   }
   bool ReadCatalogue(const std::string& xml) {
-    pugi::xml_document doc;
-    if (!doc.load_string(xml.c_str())) return false;
-    pugi::xml_node root = doc.child("Catalogue");
-    if (!root) return false;
     std::vector<KelvoAlertGroup> groups;
     std::vector<KelvoAlertDef> defs;
-    size_t n = 0;
-    for (pugi::xml_node g = root.child("Group"); g && n < kMaxCatalogueEntries; g = g.next_sibling("Group"), ++n) {
-      KelvoAlertGroup group;
-      group.type = g.attribute("Type").as_int(0);
-      group.name = Acp(g.attribute("Name").value());
-      for (pugi::xml_node s = g.child("Sub"); s && n < kMaxCatalogueEntries; s = s.next_sibling("Sub"), ++n) {
-        KelvoAlertSubGroup sub;
-        sub.name = Acp(s.attribute("Name").value());
-        for (pugi::xml_node a = s.child("A"); a && n < kMaxCatalogueEntries; a = a.next_sibling("A"), ++n)
-          sub.ids.push_back(CString(a.attribute("ID").value()));
-        group.subs.push_back(std::move(sub));
-      }
-      groups.push_back(std::move(group));
-    }
-    for (pugi::xml_node d = root.child("Def"); d && n < kMaxCatalogueEntries; d = d.next_sibling("Def"), ++n) {
-      KelvoAlertDef def;
-      def.market = d.attribute("Market").as_int(-1);
-      def.id = d.attribute("ID").value();
-      def.name = Acp(d.attribute("Name").value());
-      def.displayClass = d.attribute("Class").as_int(2);
-      if (!def.id.IsEmpty()) defs.push_back(std::move(def));
-    }
+    if (!ReadAlertCatalogue(xml, &groups, &defs)) return false;
     std::lock_guard<std::mutex> lock(m_mu);
     m_groups = std::move(groups);
     m_defs = std::move(defs);
@@ -349,18 +324,10 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   }
   // One answer of the alert poll; FALSE when it is damaged.
   bool ReadAlerts(const std::string& xml) {
-    pugi::xml_document doc;
-    if (!doc.load_string(xml.c_str())) return false;
-    pugi::xml_node root = doc.child("Alerts");
-    if (!root) return false;
-    const bool replace = std::strcmp(root.attribute("Mark").value(), "1") == 0;
-    std::vector<AlertItemPtr> got;
-    for (pugi::xml_node a = root.child("A"); a; a = a.next_sibling("A")) {
-      AlertItemPtr item = ReadAlertServerRecord(a.attribute("Text").value());
-      if (!item) continue;
-      item->recordId = a.attribute("Id").value();
-      got.push_back(std::move(item));
-    }
+    AlertPollAnswer answer;
+    if (!ReadAlertPollAnswer(xml, &answer)) return false;
+    const bool replace = answer.replace;
+    std::vector<AlertItemPtr>& got = answer.items;
     bool reset = false, first = false;
     std::vector<AlertItemPtr> fresh;
     std::vector<IAlertCenterListener*> refill;
@@ -381,8 +348,8 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
         for (IAlertCenterListener* p : m_listeners)
           if (std::none_of(m_history.begin(), m_history.end(), [p](const auto& h) { return h.second == p; })) refill.push_back(p);
       if (first) m_relogin = false;
-      m_after = root.attribute("Last").as_llong(m_after);
-      m_run = root.attribute("Run").as_int(m_run);
+      if (answer.hasLast) m_after = answer.last;
+      if (answer.hasRun) m_run = answer.run;
       if (first) PostUi();
     }
     if (reset) CallReset();
@@ -514,6 +481,65 @@ void CAlertDataService::DrainUi() {
 }
 
 }  // namespace
+
+bool ReadAlertCatalogue(const std::string& xml, std::vector<KelvoAlertGroup>* outGroups, std::vector<KelvoAlertDef>* outDefs) {
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str())) return false;
+  pugi::xml_node root = doc.child("Catalogue");
+  if (!root) return false;
+  std::vector<KelvoAlertGroup> groups;
+  std::vector<KelvoAlertDef> defs;
+  size_t n = 0;
+  for (pugi::xml_node g = root.child("Group"); g && n < kMaxCatalogueEntries; g = g.next_sibling("Group"), ++n) {
+    KelvoAlertGroup group;
+    group.type = g.attribute("Type").as_int(0);
+    group.name = Acp(g.attribute("Name").value());
+    for (pugi::xml_node s = g.child("Sub"); s && n < kMaxCatalogueEntries; s = s.next_sibling("Sub"), ++n) {
+      KelvoAlertSubGroup sub;
+      sub.name = Acp(s.attribute("Name").value());
+      for (pugi::xml_node a = s.child("A"); a && n < kMaxCatalogueEntries; a = a.next_sibling("A"), ++n)
+        sub.ids.push_back(CString(a.attribute("ID").value()));
+      group.subs.push_back(std::move(sub));
+    }
+    groups.push_back(std::move(group));
+  }
+  for (pugi::xml_node d = root.child("Def"); d && n < kMaxCatalogueEntries; d = d.next_sibling("Def"), ++n) {
+    KelvoAlertDef def;
+    def.market = d.attribute("Market").as_int(-1);
+    def.id = d.attribute("ID").value();
+    def.name = Acp(d.attribute("Name").value());
+    def.displayClass = d.attribute("Class").as_int(2);
+    if (!def.id.IsEmpty()) defs.push_back(std::move(def));
+  }
+  *outGroups = std::move(groups);
+  *outDefs = std::move(defs);
+  return true;
+}
+
+bool ReadAlertPollAnswer(const std::string& xml, AlertPollAnswer* out) {
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str())) return false;
+  pugi::xml_node root = doc.child("Alerts");
+  if (!root) return false;
+  AlertPollAnswer answer;
+  answer.replace = std::strcmp(root.attribute("Mark").value(), "1") == 0;
+  for (pugi::xml_node a = root.child("A"); a; a = a.next_sibling("A")) {
+    AlertItemPtr item = ReadAlertServerRecord(a.attribute("Text").value());
+    if (!item) continue;
+    item->recordId = a.attribute("Id").value();
+    answer.items.push_back(std::move(item));
+  }
+  if (pugi::xml_attribute last = root.attribute("Last")) {
+    answer.hasLast = true;
+    answer.last = last.as_llong();
+  }
+  if (pugi::xml_attribute run = root.attribute("Run")) {
+    answer.hasRun = true;
+    answer.run = run.as_int();
+  }
+  *out = std::move(answer);
+  return true;
+}
 
 AlertItemPtr ReadAlertServerRecord(const std::string& json) {
   // A damaged answer (nested deeper than the reader takes) is a record that does not read, never

@@ -51,6 +51,22 @@ struct KelvoAlertDef {
   int displayClass = 2;
 };
 
+// The alert server's catalogue answer (<Catalogue> with <Group Type Name><Sub Name><A ID/>
+// and <Def Market ID Name Class/>, texts UTF-8; at most 4096 entries are read); false when it is
+// no such document.
+bool ReadAlertCatalogue(const std::string& xml, std::vector<KelvoAlertGroup>* groups, std::vector<KelvoAlertDef>* defs);
+// One answer of the alert poll (<Alerts Mark Last Run> with <A Id Text/>, Text a record as
+// ReadAlertServerRecord reads it; a record that does not read is left out); false when it is no
+// such document.
+struct AlertPollAnswer {
+  bool replace = false;  // Mark="1": the answer replaces what is held
+  bool hasLast = false, hasRun = false;
+  long long last = 0;  // the newest record's number: the next poll asks for those after it
+  int run = 0;         // the server's run: a new one numbers its records afresh
+  std::vector<AlertItemPtr> items;
+};
+bool ReadAlertPollAnswer(const std::string& xml, AlertPollAnswer* answer);
+
 class IKelvoSymbolAlertData {
  public:
   // FALSE for NULL or a listener already added.

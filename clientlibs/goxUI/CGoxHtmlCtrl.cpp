@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -101,8 +103,23 @@ std::string LocalPath(const std::string& url) {
   return PosixPathFromWin(ToAcp(p.c_str()).c_str());
 }
 
+// What a page may take from a local file (a style sheet, a picture): a regular file of a few
+// megabytes, never a device or a pipe that would hold the UI thread forever.
+constexpr std::uintmax_t kMaxLocalFile = 8u << 20;
+bool LocalFileReadable(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return !ec && size <= kMaxLocalFile;
+}
+
+// A page from the network takes nothing from this machine's files, as a browser's would not.
+bool MayLoad(const std::string& url, const std::string& page) { return IsRemote(url) ? false : !IsRemote(page); }
+
 bool ReadLocal(const std::string& url, std::string& out) {
-  std::ifstream in(LocalPath(url), std::ios::binary);
+  const std::string path = LocalPath(url);
+  if (!LocalFileReadable(path)) return false;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::stringstream ss;
   ss << in.rdbuf();
@@ -481,7 +498,7 @@ class CGoxHtmlContainer : public litehtml::document_container {
   }
   void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override {
     std::string path = Resolve(url, baseurl.empty() ? base_ : baseurl);
-    if (!IsRemote(path)) ReadLocal(path, text);
+    if (MayLoad(path, base_)) ReadLocal(path, text);
   }
   void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override {
     clips_.push_back(pos);
@@ -537,7 +554,8 @@ class CGoxHtmlContainer : public litehtml::document_container {
     auto it = images_.find(url);
     if (it != images_.end()) return it->second;
     HBITMAP b = nullptr;
-    if (!IsRemote(url)) b = (HBITMAP)::LoadImageA(nullptr, ToAcp(LocalPath(url).c_str()).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    if (MayLoad(url, base_) && LocalFileReadable(LocalPath(url)))
+      b = (HBITMAP)::LoadImageA(nullptr, ToAcp(LocalPath(url).c_str()).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
     images_[url] = b;
     return b;
   }

@@ -89,6 +89,33 @@ TEST_F(Html, FilesOpenByPathAndMissingOnesKeepThePage) {
   EXPECT_FALSE(html.Navigate(""));
 }
 
+// A local page takes its style sheets from the machine's files; a page from the network takes
+// none (not even by a file: address), and no page reads a device that would never end.
+TEST_F(Html, OnlyLocalPagesTakeLocalFilesAndOnlyRegularOnes) {
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/goxhtmlXXXXXX";
+  std::vector<char> dir(pattern.begin(), pattern.end());
+  dir.push_back(0);
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string css = std::string(dir.data()) + "/tall.css";
+  FILE* f = fopen(css.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("p { height: 900px; margin: 0 }", f);
+  fclose(f);
+  const std::string page = "<html><head><link rel=\"stylesheet\" href=\"file:" + css +
+                           "\"><link rel=\"stylesheet\" href=\"file:/dev/zero\"></head><body style=\"margin:0\"><p>x</p></body></html>";
+  struct {
+    std::string base;
+    bool tall;
+  } cases[] = {{std::string(dir.data()) + "/here.html", true}, {"http://example.invalid/page.html", false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(html.SetHtml(page.c_str(), c.base.c_str())) << c.base;
+    EXPECT_EQ(html.GetPageHeight() >= 900, c.tall) << c.base << ": " << html.GetPageHeight();
+  }
+  remove(css.c_str());
+  rmdir(dir.data());
+}
+
 // A form's fields are windows over their boxes; the submit button sends them by the form's
 // method: GET puts them in the address (asked first, here refused), POST sends them as the body
 // and shows the answer; the reset button brings back what the page gave; scripts never run.

@@ -219,7 +219,27 @@ TEST_F(SplashTest, TheMinimisedSplashShowsTheProgramsIcon) {
   const uint32_t face = (static_cast<uint32_t>(GetRValue(f)) << 16) | (static_cast<uint32_t>(GetGValue(f)) << 8) | GetBValue(f);
   GdiSurface* s = UserGetWindowSurface(w);
   ASSERT_NE(s, nullptr);
-  EXPECT_TRUE(WaitFor([&] { return (s->Row(mh / 2)[mw / 2] & 0xFFFFFF) != face && (s->Row(3)[3] & 0xFFFFFF) == face; }));
+  // The splash's thread paints the surface: its pixels are read on that thread too, between two
+  // of its messages, never while it paints.
+  static GdiSurface* surface;
+  static WNDPROC splashProc;
+  static int middle[2];
+  surface = s;
+  middle[0] = mw / 2;
+  middle[1] = mh / 2;
+  constexpr UINT kReadPixels = WM_APP + 0x51;
+  splashProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(w, GWLP_WNDPROC));
+  SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                      if (m != kReadPixels) return CallWindowProcA(splashProc, h, m, wp, lp);
+                      *reinterpret_cast<uint32_t*>(wp) = surface->Row(middle[1])[middle[0]] & 0xFFFFFF;
+                      *reinterpret_cast<uint32_t*>(lp) = surface->Row(3)[3] & 0xFFFFFF;
+                      return 1;
+                    }));
+  EXPECT_TRUE(WaitFor([&] {
+    uint32_t centre = 0, corner = 0;
+    return SendMessageA(w, kReadPixels, reinterpret_cast<WPARAM>(&centre), reinterpret_cast<LPARAM>(&corner)) == 1 &&
+           centre != face && corner == face;
+  }));
   Keep(w, "splash_minimised.png");
   splash.Close();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -314,6 +315,31 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   CWnd session, notify;
   CTestPushAccounts accounts;
   std::unique_ptr<CMgrMsg> msg;
+  HWND h = nullptr;
+  // However the test ends (a failed assertion returns at once), the frame and its pane go
+  // before the push-message module they listen to, and the module before the login and the
+  // peers.
+  struct AtEnd {
+    std::function<void()> run;
+    ~AtEnd() { run(); }
+  } atEnd{[&] {
+    if (h && IsWindow(h)) {
+      if (CWnd* frame = CWnd::FromHandlePermanent(h)) frame->DestroyWindow();
+      usertest::Pump();
+    }
+    RegisterMatchReportPaneMode(nullptr, nullptr);
+    if (msg) {
+      EXPECT_TRUE(msg->Connect(0, 0));
+      msg->TermPre();
+      msg->TermPos();
+    }
+    YorvMFini();
+    msg.reset();
+    VornLogout(nullptr);
+    VornFini();
+    if (notify.GetSafeHwnd()) notify.DestroyWindow();
+    if (session.GetSafeHwnd()) session.DestroyWindow();
+  }};
   ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, accounts, msg));
   sim::BrokerageLedger& books = peers.Brokerage().Ledger();
   CMgrMsg* module = msg.get();
@@ -330,7 +356,7 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   CMainFrameInit init;
   init.frameIndex = 3;
   init.connectionState = 2;
-  HWND h = CreateMiratMainFrame(init);
+  h = CreateMiratMainFrame(init);
   ASSERT_NE(h, nullptr);
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
   usertest::Pump();
@@ -394,19 +420,6 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   if (shots) {
     EXPECT_TRUE(DisplayScreenshot(frame->m_hWnd, (std::string(keep) + "/frame_fullscreen_match_report_list.png").c_str()));
   }
-  // The pane's end ends its listening before the module goes.
-  frame->DestroyWindow();
-  usertest::Pump();
-  RegisterMatchReportPaneMode(nullptr, nullptr);
-  ASSERT_TRUE(msg->Connect(0, 0));
-  msg->TermPre();
-  msg->TermPos();
-  YorvMFini();
-  msg.reset();
-  VornLogout(nullptr);
-  VornFini();
-  notify.DestroyWindow();
-  session.DestroyWindow();
 }
 
 }  // namespace
