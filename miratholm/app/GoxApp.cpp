@@ -35,6 +35,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
@@ -405,6 +406,7 @@ BOOL CgoxApp::DoInitApp() {
   if (!CStockMgr::Create(m_paths.GetUserDataFolder().c_str(), m_id.edition.c_str())) return FALSE;
   RegisterQuotePaneMode();
   RegisterKChartPaneMode();
+  RegisterTickPaneMode();
   RegisterMatchReportPanes();
   RegisterSignalPaneMode();
   // The panes' fonts come from the font manager: its faces are the installed ones.

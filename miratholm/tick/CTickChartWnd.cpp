@@ -1,0 +1,1029 @@
+#include "miratholm/tick/CTickChartWnd.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/user/monitor.h"
+
+namespace {
+
+constexpr int kColBack = 20;
+constexpr int kColText = 21;
+constexpr int kColFlat = 27;
+constexpr int kColUp = 28;
+constexpr int kColDown = 29;
+constexpr int kColRegion = 41;
+constexpr int kColFrame = 70;
+constexpr int kColAxisText = 74;
+constexpr int kColVolume = 33;
+constexpr int kWholeDayToWorker = 3000;
+
+bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
+
+// Symbol types whose deals carry a volume.
+bool TypeHasVolume(int type) {
+  switch (type) {
+    case 1: case 2: case 3: case 4: case 6: case 9: case 11: case 12: case 13: case 15: case 16: case 17: case 18:
+    case 20: case 26: case 27: case 31: case 32:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TimeText(char* buf, size_t n, unsigned secs) {
+  std::snprintf(buf, n, "%02u:%02u", secs / 3600 % 100, secs / 60 % 60);
+}
+
+}  // namespace
+
+BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int priceLabelWidth, int volumeLabelWidth,
+                         BOOL showCdp, int cdpWidth, int splitY, TickChartLayout* out) {
+  *out = TickChartLayout();
+  RECT r = client;
+  if (showCdp) {
+    out->cdp = {r.right - cdpWidth, r.top, r.right, r.bottom};
+    r.right -= cdpWidth;
+  }
+  r.left += 1 + 10;
+  r.top += 1;
+  r.right -= 1;
+  r.bottom -= 1;
+  const RECT axis = {r.left, r.bottom - e, r.right, r.bottom};
+  const RECT plot = {r.left, r.top + e / 2 + 3, r.right, axis.top - (e / 2 + 3)};
+  if (plot.right - plot.left < 3 * e || plot.bottom - plot.top < e) {
+    *out = TickChartLayout();
+    return FALSE;
+  }
+  const int plw = std::max(priceLabelWidth, 2), vlw = std::max(volumeLabelWidth, 2);
+  const int lw = volumeMode == 1 ? std::max(plw, vlw) : plw;
+  const int left = plot.left + lw + 3, right = plot.right - 3;
+  out->chart = {left, plot.top, right, plot.bottom};
+  if (volumeMode == 1) {
+    const int H = plot.bottom - plot.top;
+    const int priceH = H - H * 33 / 100;
+    out->pricePlot = {left, plot.top, right, plot.top + priceH};
+    out->volumePlot = {left, plot.top + priceH, right, plot.bottom};
+    out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, out->pricePlot.bottom};
+    out->volumeLabels = {plot.left, out->volumePlot.top, plot.left + lw, plot.bottom + e / 2};
+  } else {
+    out->pricePlot = {left, plot.top, right, plot.bottom};
+    out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, plot.bottom + e / 2};
+    if (volumeMode == 2) {
+      const int top = splitY != -1 ? std::clamp(splitY, static_cast<int>(plot.top), static_cast<int>(plot.bottom))
+                                   : (plot.top + plot.bottom) / 2;
+      out->volumePlot = {left, top, right, plot.bottom};
+      out->volumeLabels = {right - vlw, top, right, plot.bottom};
+    }
+  }
+  out->timeAxis = {left - w / 2, axis.top, right, axis.bottom};
+  return TRUE;
+}
+
+int TickValueToY(int64_t v, int64_t min, int64_t max, int top, int bottom) {
+  if (max <= min) return top;
+  const int64_t y = (bottom - 1) - static_cast<int64_t>(bottom - 1 - top) * (v - min) / (max - min);
+  return static_cast<int>(std::clamp<int64_t>(y, top, std::max(top, bottom - 1)));
+}
+
+BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, int* kind, int* sub) {
+  const bool limits = IsValue(upLimit) && upLimit != 0 && IsValue(downLimit) && downLimit != 0;
+  int category = 4;
+  if (symbolType == 1 && limits) category = 1;
+  else if (symbolType >= 2 && symbolType <= 4) category = 2;
+  else if (symbolType == 12 || symbolType == 15 || symbolType == 16 || symbolType == 26 || symbolType == 27)
+    category = 3;
+  switch (yScale) {
+    case 1:
+      *kind = category == 1 ? 2 : 3;
+      *sub = *kind == 3 && symbolType == 15 ? 3 : category;
+      return TRUE;
+    case 2:
+      if (!limits) {
+        *kind = 3;
+        *sub = 3;
+      } else {
+        *kind = 2;
+        *sub = category;
+      }
+      return TRUE;
+    case 3: *kind = 3; *sub = 4; return TRUE;
+    case 5: *kind = 3; *sub = 3; return TRUE;
+    case 4: *kind = 4; *sub = category; return TRUE;
+    default: *kind = yScale; *sub = category; return FALSE;
+  }
+}
+
+int TickPricePosition(int reference, int top, int bottom) {
+  if (!IsValue(reference)) return 3;
+  if (2LL * reference == static_cast<long long>(top) + bottom) return 1;
+  if (bottom < reference && reference < top) return 2;
+  return 3;
+}
+
+IMPLEMENT_DYNCREATE(CTickChartWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_KEYDOWN()
+  ON_MESSAGE(kTickSecsDoneMsg, OnSecsDoneMsg)
+END_MESSAGE_MAP()
+
+CTickChartWnd::CTickChartWnd() { std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue); }
+
+CTickChartWnd::~CTickChartWnd() { StopJob(); }
+
+int CTickChartWnd::OnCreate(LPCREATESTRUCT cs) { return CTickChildWnd::OnCreate(cs); }
+
+void CTickChartWnd::OnDestroy() {
+  // The worker ends before anything it reads goes.
+  StopJob();
+  CTickChildWnd::OnDestroy();
+}
+
+void CTickChartWnd::StopJob() {
+  if (!m_pSecsJob) return;
+  m_pSecsJob->StopAndJoin();
+  m_pSecsJob.reset();
+}
+
+// ---- Data accessors -------------------------------------------------------------------------
+
+int CTickChartWnd::GetTickCount(int series) {
+  CStockKey* key = GetStockKey();
+  return key ? key->GetTickCurrentIndex(series) : 0;
+}
+
+long CTickChartWnd::GetTickValue(int series, int index, int field) {
+  CStockKey* key = GetStockKey();
+  return key ? key->GetTickField(series, index, field) : kTickNoValue;
+}
+
+long CTickChartWnd::GetQuoteValue(int field) {
+  CStockKey* key = GetStockKey();
+  return key ? key->GetField(field) : kTickNoValue;
+}
+
+// ---- Sessions and axis ----------------------------------------------------------------------
+
+int CTickChartWnd::GetCloseExtraMinutes(CStockKey* key) {
+  CTickModeData* md = GetTickModeData();
+  const int type = key ? key->GetSymbolType() : 0;
+  if ((md && md->GetShowBenchmark()) || (type >= 2 && type <= 4) || type == 11 || type == 15) return 10;
+  return 7;
+}
+
+void CTickChartWnd::BuildSessionTable(CStockKey* key) {
+  int times[4] = {0, 0, 0, 0};
+  if (key)
+    for (int i = 0; i < 4; ++i) times[i] = key->GetTradeTime(i);
+  m_sessions = BuildTickSessions(times, GetCloseExtraMinutes(key));
+}
+
+void CTickChartWnd::DetermineAxisMode() {
+  CTickModeData* md = GetTickModeData();
+  CStockKey* key = GetStockKey();
+  m_bTickAxis = md && md->GetChart() == 3;
+  const int volume = md ? md->GetVolume() : 1;
+  if (volume == 1 || !key || !TypeHasVolume(key->GetSymbolType())) m_nVolumeMode = 0;
+  else m_nVolumeMode = volume == 2 ? 1 : 2;
+  if (m_bTickAxis) {
+    m_tickTimes.clear();
+    const int n = GetTickCount(m_nMainSeries);
+    for (int i = std::max(m_nFirstTick, 0); i < n; ++i)
+      m_tickTimes.push_back(static_cast<unsigned>(GetTickValue(m_nMainSeries, i, SF_TIME)));
+  }
+  BuildSessionTable(key);
+}
+
+int CTickChartWnd::XOfTime(unsigned t, const RECT& plot) const { return TickTimeToX(m_sessions, t, plot.left, plot.right); }
+
+int CTickChartWnd::XOfTick(int i, const RECT& plot) const {
+  if (i < m_nFirstTick || m_nFirstTick < 0) return plot.left + 1;
+  return plot.left + 1 + (i - m_nFirstTick) * m_nTickStep;
+}
+
+void CTickChartWnd::CalcFirstTick() {
+  const int n = GetTickCount(m_nMainSeries);
+  TickChartLayout l;
+  const int width = GetLayout(&l) ? l.pricePlot.right - l.pricePlot.left - 1 : 0;
+  const int fit = m_nTickStep > 0 ? std::max(width / m_nTickStep, 1) : 1;
+  m_nFirstTick = n <= 0 ? -1 : std::max(0, n - fit);
+}
+
+// ---- Seconds buckets ------------------------------------------------------------------------
+
+int CTickChartWnd::GetWidestScreen() { return GetSystemMetrics(SM_CXSCREEN); }
+
+BOOL CTickChartWnd::IsSecsMode() {
+  CTickModeData* md = GetTickModeData();
+  return md && md->GetChart() == 5 && m_nMergeSecs < 60;
+}
+
+void CTickChartWnd::InitChartDrawSecs() {
+  const int width = ChooseMergeSecs(GetWidestScreen(), m_sessions.TotalLength());
+  if (width == 0) return;
+  m_nMergeSecs = width;
+  m_nPendingRuns = 0;
+  m_nUsedBuckets = 0;
+  const unsigned total = m_sessions.TotalLength();
+  m_uiBuckets.assign(width < 60 ? total / static_cast<unsigned>(width) + 1 : 0, CSecsBucket());
+  StopJob();
+}
+
+void CTickChartWnd::BuildExcludedTicks() {
+  // The quote library reports no trading events that withdraw a deal: nothing is left out.
+  m_excludedTicks.clear();
+}
+
+namespace {
+// The window's own view of the main series, for the UI-thread fold.
+class CChartFoldSource : public ITickFoldSource {
+ public:
+  CChartFoldSource(CTickChartWnd* chart, int series, const TickFoldRules* rules) : m_c(chart), m_s(series), m_rules(rules) {}
+  int Count() const override { return m_c->GetTickCount(m_s); }
+  long Time(int i) const override { return m_c->GetTickValue(m_s, i, SF_TIME); }
+  long Price(int i) const override { return m_c->GetTickValue(m_s, i, SF_PRICE); }
+  long Volume(int i) const override { return m_c->GetTickValue(m_s, i, SF_VOLUME); }
+  bool Usable(int i) const override {
+    if (m_rules->excluded.count(i)) return false;
+    return IsValidDaySeconds(static_cast<int>(Time(i))) &&
+           IsValidPrice(static_cast<int>(Price(i)), m_rules->symbolType, m_rules->subType);
+  }
+
+ private:
+  CTickChartWnd* m_c;
+  int m_s;
+  const TickFoldRules* m_rules;
+};
+}  // namespace
+
+int CTickChartWnd::UpdateSecsBuckets(int start, int count) {
+  CStockKey* key = GetStockKey();
+  const int n = GetTickCount(m_nMainSeries);
+  if (start < 0 || count < 0 || start >= count || !key || n == 0 || start > n || count > n) return 0;
+  if (start == 0 && count > kWholeDayToWorker) {
+    StartSecondsCalc();
+    start = count - 1;
+  }
+  TickFoldRules rules;
+  rules.symbolType = key->GetSymbolType();
+  rules.subType = key->GetSubType();
+  rules.excluded = m_excludedTicks;
+  CChartFoldSource src(this, m_nMainSeries, &rules);
+  CSecsFolder folder(src, m_sessions, m_nMergeSecs);
+  bool changed = false;
+  for (int j = start; j < count; ++j)
+    if (folder.Fold(m_uiBuckets, j, &m_nUsedBuckets) >= 0) changed = true;
+  return changed ? 1 : 2;
+}
+
+void CTickChartWnd::StartSecondsCalc() {
+  CStockKey* key = GetStockKey();
+  if (!key || key->GetTickCurrentIndex(m_nMainSeries) == 0) return;
+  if (m_pSecsJob) {
+    ++m_nPendingRuns;
+    return;
+  }
+  TickFoldRules rules;
+  rules.symbolType = key->GetSymbolType();
+  rules.subType = key->GetSubType();
+  rules.excluded = m_excludedTicks;
+  m_pSecsJob = std::make_unique<CSecsJob>(key, m_nMergeSecs, static_cast<int>(m_uiBuckets.size()), rules, m_sessions);
+  const HWND hwnd = m_hWnd;
+  // A job whose thread could not start stays recorded: later requests are only counted until
+  // the buckets are sized anew.
+  m_pSecsJob->Start([hwnd] {
+    if (!hwnd || !::PostMessage(hwnd, kTickSecsDoneMsg, 0, 0))
+      GoxMainLog()(64).Text("CTickChartWnd::DoThreadProc PostMessage fails!");
+  });
+}
+
+void CTickChartWnd::OnSecondsCalcDone() {
+  if (m_pSecsJob) {
+    m_pSecsJob->Join();
+    if (m_pSecsJob->Completed()) {
+      const std::vector<CSecsBucket>& worker = m_pSecsJob->Buckets();
+      const int used = m_pSecsJob->UsedBuckets(), first = m_pSecsJob->FirstBucket();
+      const int k = used - 1;
+      if (used > 0 && first >= 0 && k < static_cast<int>(worker.size()) && k < static_cast<int>(m_uiBuckets.size()) &&
+          worker.size() == m_uiBuckets.size()) {
+        const CSecsBucket W = worker[static_cast<size_t>(k)], U = m_uiBuckets[static_cast<size_t>(k)];
+        const unsigned from = U.InUse() ? std::min(U.nFirstTick, W.nFirstTick) : W.nFirstTick;
+        m_uiBuckets = worker;
+        m_uiBuckets[static_cast<size_t>(k)] = CSecsBucket();
+        m_nUsedBuckets = std::max(m_nUsedBuckets, used);
+        // The last bucket the worker touched and every deal that came while it ran are folded
+        // again here.
+        int n = GetTickCount(m_nMainSeries);
+        if (n == 0 && m_nUsedBuckets > 0) n = m_uiBuckets[static_cast<size_t>(m_nUsedBuckets - 1)].nEndTick;
+        if (static_cast<int>(from) < n) UpdateSecsBuckets(static_cast<int>(from), n);
+      }
+    }
+    m_pSecsJob.reset();
+    if (m_nPendingRuns > 0) {
+      m_nPendingRuns = 0;
+      StartSecondsCalc();
+    }
+  }
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+// ---- Scales ---------------------------------------------------------------------------------
+
+void CTickChartWnd::ResetChartState(BOOL clearAverage) {
+  m_nFirstTick = -1;
+  m_tickTimes.clear();
+  m_nPriceTop = INT_MIN;
+  m_nPriceBottom = INT_MAX;
+  m_nVolumeMax = 0;
+  if (clearAverage) m_avgPoints.clear();
+}
+
+int CTickChartWnd::GetReferencePrice(CStockKey* key) {
+  if (!key) return kTickNoValue;
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  const long r = key->GetField(SF_REFERENCE);
+  if (IsValue(r) && (r >= 1 || (type == 6 && sub == 1))) return static_cast<int>(r);
+  const int n = GetTickCount(m_nMainSeries);
+  for (int i = 0; i < n; ++i) {
+    const long p = GetTickValue(m_nMainSeries, i, SF_PRICE);
+    if (IsValidPrice(static_cast<int>(p), type, sub)) return static_cast<int>(p);
+  }
+  return kTickNoValue;
+}
+
+BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
+  *changed = FALSE;
+  CTickModeData* md = GetTickModeData();
+  CStockKey* key = GetStockKey();
+  if (!md || !key) return FALSE;
+  const int oldTop = m_nPriceTop, oldBottom = m_nPriceBottom;
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  const int up = static_cast<int>(key->GetField(SF_UPLIMIT)), down = static_cast<int>(key->GetField(SF_DOWNLIMIT));
+  int kind = 0, subKind = 0;
+  if (!TickPriceScaleKind(md->GetYScale(), type, up, down, &kind, &subKind)) return FALSE;
+  const int ref = GetReferencePrice(key);
+  int64_t top = INT_MIN, bottom = INT_MAX;
+  auto take = [&](long p) {
+    if (!IsValidPrice(static_cast<int>(p), type, sub)) return;
+    top = std::max<int64_t>(top, p);
+    bottom = std::min<int64_t>(bottom, p);
+  };
+  if (kind == 2) {
+    if (IsValue(up) && up != 0 && IsValue(down) && down != 0) {
+      top = up;
+      bottom = down;
+    } else {
+      kind = 3;
+      subKind = 4;
+    }
+  }
+  if (kind == 3) {
+    if (m_bTickAxis) {
+      const int n = GetTickCount(m_nMainSeries);
+      for (int i = std::max(m_nFirstTick, 0); i < n; ++i) take(GetTickValue(m_nMainSeries, i, SF_PRICE));
+    } else {
+      const int n = GetTickCount(m_nQuoteSeries);
+      for (int i = 0; i < n; ++i) {
+        take(GetTickValue(m_nQuoteSeries, i, SF_HIGH));
+        take(GetTickValue(m_nQuoteSeries, i, SF_LOW));
+      }
+      const long last = key->GetField(SF_PRICE);
+      take(last);
+    }
+    if (top == INT_MIN) take(ref);
+    if (top == INT_MIN) return FALSE;
+    // With the reference price in the range the scale is balanced around it.
+    if (subKind != 4 && IsValue(ref)) {
+      const int64_t span = std::max(top - ref, ref - bottom);
+      top = ref + span;
+      bottom = ref - span;
+    }
+    const int64_t margin = std::max<int64_t>((top - bottom) / 200, top == bottom ? std::max<int64_t>(top / 200, 1) : 0);
+    top += margin;
+    bottom -= margin;
+  } else if (kind == 4) {
+    if (!IsValue(ref)) return FALSE;
+    const int64_t span = static_cast<int64_t>(ref) * std::max(md->GetPercent(), 1) / 100;
+    top = ref + span;
+    bottom = ref - span;
+  } else if (kind != 2) {
+    return FALSE;
+  }
+  int newTop = static_cast<int>(std::min<int64_t>(top, INT_MAX)), newBottom = static_cast<int>(std::max<int64_t>(bottom, INT_MIN + 1));
+  if (!m_bTickAxis && oldTop != INT_MIN && oldBottom != INT_MAX && oldTop >= oldBottom) {
+    newTop = std::max(newTop, oldTop);
+    newBottom = std::min(newBottom, oldBottom);
+    *changed = newTop != oldTop || newBottom != oldBottom;
+  } else {
+    *changed = newTop != oldTop || newBottom != oldBottom;
+  }
+  m_nPriceTop = newTop;
+  m_nPriceBottom = newBottom;
+  return TRUE;
+}
+
+BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
+  *changed = FALSE;
+  if (m_nVolumeMode == 0) return FALSE;
+  int64_t max = 0;
+  if (IsSecsMode()) {
+    for (int i = 0; i < m_nUsedBuckets && i < static_cast<int>(m_uiBuckets.size()); ++i)
+      max = std::max<int64_t>(max, m_uiBuckets[static_cast<size_t>(i)].nVolume);
+  } else if (m_bTickAxis) {
+    const int n = GetTickCount(m_nMainSeries);
+    for (int i = std::max(m_nFirstTick, 0); i < n; ++i) {
+      const long v = GetTickValue(m_nMainSeries, i, SF_VOLUME);
+      if (IsValue(v)) max = std::max<int64_t>(max, v);
+    }
+  } else {
+    const int n = GetTickCount(m_nQuoteSeries);
+    for (int i = 0; i < n; ++i) {
+      const long v = GetTickValue(m_nQuoteSeries, i, SF_VOLUME);
+      if (IsValue(v)) max = std::max<int64_t>(max, v);
+    }
+  }
+  // A little room above the highest bar, so that the scale does not move with every deal.
+  const int want = max <= 0 ? 0 : static_cast<int>(std::min<int64_t>(max + max / 5 + 1, INT_MAX));
+  if (max > m_nVolumeMax || m_nVolumeMax == 0 || m_bTickAxis) {
+    *changed = want != m_nVolumeMax;
+    m_nVolumeMax = want;
+  }
+  return TRUE;
+}
+
+int CTickChartWnd::DigitHeight(CDC* dc) {
+  const int h = GetFontHeight(dc, 1, FALSE, FALSE);
+  return h > 0 ? h : 12;
+}
+
+int CTickChartWnd::DigitWidth(CDC* dc, const CString& text) { return GetTextWidthCached(dc, 1, text, FALSE); }
+
+BOOL CTickChartWnd::GetLayout(TickChartLayout* out) {
+  *out = TickChartLayout();
+  if (!m_hWnd) return FALSE;
+  RECT client;
+  GetClientRect(&client);
+  CClientDC dc(this);
+  const int e = DigitHeight(&dc), w = DigitWidth(&dc, CString("00:00"));
+  CTickModeData* md = GetTickModeData();
+  const BOOL cdp = md && md->GetShowCDP();
+  return CalcTickChartLayout(client, e, w, m_nVolumeMode, m_nPriceLabelWidth, m_nVolumeLabelWidth, cdp,
+                             cdp ? DigitWidth(&dc, CString("*")) * 3 / 2 : 0, m_nSplitY, out);
+}
+
+void CTickChartWnd::CalcPriceLabels(CDC* dc) {
+  std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
+  CStockKey* key = GetStockKey();
+  if (!key || m_nPriceTop == INT_MIN || m_nPriceBottom == INT_MAX || m_nPriceTop < m_nPriceBottom) return;
+  TickChartLayout l;
+  GetLayout(&l);
+  const int e = DigitHeight(dc);
+  const int h = l.pricePlot.bottom - l.pricePlot.top;
+  int steps = std::clamp(h > 0 ? h / (2 * e + 2) : 2, 2, 9);
+  // With the reference line in the middle it is one of the labels.
+  if (TickPricePosition(GetReferencePrice(key), m_nPriceTop, m_nPriceBottom) == 1 && steps % 2) --steps;
+  if (m_nPriceTop == m_nPriceBottom) steps = 0;
+  int width = 0;
+  for (int i = 0; i <= steps; ++i) {
+    const int64_t v = m_nPriceBottom + (static_cast<int64_t>(m_nPriceTop) - m_nPriceBottom) * i / std::max(steps, 1);
+    m_priceLabels[i] = static_cast<int>(v);
+    CString text;
+    key->GetPriceString(static_cast<int>(v), text);
+    width = std::max(width, DigitWidth(dc, text));
+  }
+  m_nPriceLabelWidth = width;
+  if (m_nVolumeMode != 0) {
+    char buf[24];
+    std::snprintf(buf, sizeof(buf), "%d", m_nVolumeMax);
+    m_nVolumeLabelWidth = DigitWidth(dc, CString(buf));
+  } else {
+    m_nVolumeLabelWidth = 0;
+  }
+}
+
+void CTickChartWnd::CalcAverageLine() {
+  m_avgPoints.clear();
+  const int n = GetTickCount(m_nQuoteSeries);
+  int64_t volume = 0;
+  double turnover = 0;
+  for (int i = 0; i < n; ++i) {
+    const long p = GetTickValue(m_nQuoteSeries, i, SF_PRICE), v = GetTickValue(m_nQuoteSeries, i, SF_VOLUME);
+    if (!IsValue(p) || !IsValue(v) || v <= 0) continue;
+    volume += v;
+    turnover += static_cast<double>(p) * static_cast<double>(v);
+    m_avgPoints.push_back(POINT{i, static_cast<int>(turnover / static_cast<double>(volume) + 0.5)});
+  }
+}
+
+void CTickChartWnd::RecalcAllLabels(CDC* dc) {
+  CClientDC own(m_hWnd ? this : nullptr);
+  CDC* use = dc ? dc : &own;
+  if (m_bTickAxis) CalcFirstTick();
+  BOOL changed = FALSE;
+  CalcPriceValue(&changed);
+  CalcVolumeScale(&changed);
+  // The label widths shape the plot, whose height sets how many labels fit: twice settles it.
+  CalcPriceLabels(use);
+  CalcPriceLabels(use);
+  m_nDrawnTicks = GetTickCount(m_bTickAxis ? m_nMainSeries : m_nQuoteSeries);
+}
+
+void CTickChartWnd::ReloadAll() {
+  if (CStockKey* key = GetStockKey()) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
+  ResetChartState(TRUE);
+  BuildExcludedTicks();
+  CalcAverageLine();
+  DetermineAxisMode();
+  InitChartDrawSecs();
+  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+  RecalcAllLabels(nullptr);
+}
+
+void CTickChartWnd::RecalcAxisAndLabels() {
+  ResetChartState(TRUE);
+  CalcAverageLine();
+  DetermineAxisMode();
+  RecalcAllLabels(nullptr);
+}
+
+// ---- Notices from the pane ------------------------------------------------------------------
+
+void CTickChartWnd::OnShowChanged(BOOL show) {
+  CStockKey* key = GetStockKey();
+  if (show) {
+    if (key) key->UpdateTick(m_nQuoteSeries, 0, 0);
+    ReloadAll();
+    if (m_hWnd) Invalidate(FALSE);
+  } else {
+    StopJob();
+    if (key) key->RemoveTickID(m_nQuoteSeries);
+  }
+}
+
+void CTickChartWnd::OnSymbolChanged() {
+  CStockKey* key = GetStockKey();
+  if (key) {
+    key->UpdateTick(m_nQuoteSeries, 0, 0);
+    m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
+  }
+  ReloadAll();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CTickChartWnd::OnSettingsChanged() {
+  DetermineAxisMode();
+  RecalcAllLabels(nullptr);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CTickChartWnd::OnChartSettingsChanged() {
+  ResetChartState(FALSE);
+  DetermineAxisMode();
+  InitChartDrawSecs();
+  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+  RecalcAllLabels(nullptr);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CTickChartWnd::RedrawNow() {
+  ResetChartState(TRUE);
+  CalcAverageLine();
+  DetermineAxisMode();
+  InitChartDrawSecs();
+  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+  RecalcAllLabels(nullptr);
+  if (CStockKey* key = GetStockKey()) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
+  if (m_hWnd) {
+    Invalidate(FALSE);
+    UpdateWindow();
+  }
+}
+
+BOOL CTickChartWnd::IsUnderCursor() {
+  if (!m_hWnd) return FALSE;
+  POINT pt;
+  GetCursorPos(&pt);
+  RECT r;
+  GetWindowRect(&r);
+  return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
+
+BOOL CTickChartWnd::ConcernsSeries(WPARAM kind, LPARAM data) {
+  CStockKey* key = GetStockKey();
+  if (!key || !data) return FALSE;
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  const CString sym(rec->Symbol());
+  if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
+  auto wanted = [&](int s) { return s == m_nMainSeries || s == m_nQuoteSeries || s == 55 || s == 60 || s == 62; };
+  if (kind == HALPS_TICKRESET || kind == HALPS_SYMBOLTICK) {
+    const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+    if (n == 0) return TRUE;
+    for (int i = 0; i < n; ++i)
+      if (wanted(rec->GetInt16(24 + 2 * i))) return TRUE;
+    return FALSE;
+  }
+  if (kind == HALPS_SYMBOLTICKLISTCHANGE) return wanted(rec->GetInt16(20));
+  return FALSE;
+}
+
+RECT CTickChartWnd::OnNewTicks() {
+  RECT client = {0, 0, 0, 0};
+  if (m_hWnd) GetClientRect(&client);
+  const TickSessionTable before = m_sessions;
+  DetermineAxisMode();
+  bool whole = false;
+  if (m_sessions != before) {
+    InitChartDrawSecs();
+    if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+    whole = true;
+  } else if (IsSecsMode()) {
+    const int e = m_nUsedBuckets > 0 ? m_uiBuckets[static_cast<size_t>(m_nUsedBuckets - 1)].nEndTick : 0;
+    UpdateSecsBuckets(std::max(e - 1, 0), GetTickCount(m_nMainSeries));
+  }
+  if (m_bTickAxis) {
+    const int old = m_nFirstTick;
+    CalcFirstTick();
+    if (old != m_nFirstTick) whole = true;
+  }
+  CalcAverageLine();
+  BOOL priceChanged = FALSE, volumeChanged = FALSE;
+  if (!CalcPriceValue(&priceChanged)) return client;
+  CalcVolumeScale(&volumeChanged);
+  const int series = m_bTickAxis ? m_nMainSeries : m_nQuoteSeries;
+  const int n = GetTickCount(series);
+  const int from = std::min(m_nDrawnTicks, n) - 1;
+  m_nDrawnTicks = n;
+  if (priceChanged || volumeChanged || whole) {
+    CClientDC dc(this);
+    CalcPriceLabels(&dc);
+    return client;
+  }
+  // Only the stretch from the last point drawn to the newest one changes.
+  TickChartLayout l;
+  if (!GetLayout(&l)) return client;
+  auto xOf = [&](int i) {
+    if (m_bTickAxis) return XOfTick(i, l.pricePlot);
+    if (IsSecsMode()) return l.pricePlot.left;
+    return XOfTime(static_cast<unsigned>(GetTickValue(series, i, SF_TIME)), l.pricePlot);
+  };
+  if (IsSecsMode()) return {l.pricePlot.left, l.chart.top, l.chart.right, l.chart.bottom + 1};
+  const int x0 = from >= 0 ? xOf(from) : l.pricePlot.left, x1 = n > 0 ? xOf(n - 1) : l.pricePlot.right;
+  CTickModeData* md = GetTickModeData();
+  const int pad = 3 + (md ? md->GetLineWidth() : 1);
+  return {std::max(static_cast<int>(client.left), std::min(x0, x1) - pad), l.chart.top - pad,
+          std::min(static_cast<int>(client.right), std::max(x0, x1) + pad), std::min(client.bottom, l.chart.bottom + pad)};
+}
+
+void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  m_rcLastDirty = RECT{0, 0, 0, 0};
+  if (!m_hWnd || !IsWindowVisible()) return;
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  BuildExcludedTicks();
+  RECT client;
+  GetClientRect(&client);
+  RECT dirty = {0, 0, 0, 0};
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  auto matches = [&] {
+    if (!rec) return false;
+    const CString sym(rec->Symbol());
+    return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
+  };
+  switch (kind) {
+    case HALPS_EXCHCHANGE:
+    case HALPS_EXCHSYMBOLCHANGE:
+      if (mine) {
+        ReloadAll();
+        dirty = client;
+      }
+      break;
+    case HALPS_SUNRISE:
+      if (matches()) {
+        InitChartDrawSecs();
+        RecalcAxisAndLabels();
+        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+        dirty = client;
+      }
+      break;
+    case HALPS_TICKRESET:
+      if (matches()) {
+        if (kind == HALPS_TICKRESET) {
+          InitChartDrawSecs();
+          if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+        }
+        dirty = OnNewTicks();
+      }
+      break;
+    case HALPS_SYMBOLTICK:
+      if (ConcernsSeries(kind, data)) dirty = OnNewTicks();
+      if (matches() && static_cast<int>(key->GetField(SF_STATE)) != m_nLastStatus) {
+        m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
+        dirty = client;
+      }
+      break;
+    case HALPS_SYMBOLTICKLISTCHANGE:
+      if (ConcernsSeries(kind, data)) {
+        RecalcAxisAndLabels();
+        InitChartDrawSecs();
+        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+        dirty = client;
+      }
+      break;
+    default:
+      break;
+  }
+  if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
+  if (IsPaneSplitterTracking()) {
+    SetPaneNeedRefresh(TRUE);
+    return;
+  }
+  m_rcLastDirty = dirty;
+  InvalidateRect(&dirty, FALSE);
+}
+
+void CTickChartWnd::OnSize(UINT type, int cx, int cy) {
+  CTickChildWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) {
+    m_nTickStep = 1;
+    return;
+  }
+  m_nTickStep = TickStepForWidth(cx);
+  if (GetStockKey()) RecalcAllLabels(nullptr);
+}
+
+void CTickChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // The pane handles its own keys after handing them here; the chart keeps none of them.
+  CTickChildWnd::OnKeyDown(key, repeat, flags);
+}
+
+// ---- Painting -------------------------------------------------------------------------------
+
+void CTickChartWnd::OnDraw(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  RECT box;
+  auto* paint = dynamic_cast<CPaintDC*>(dc);
+  box = paint ? paint->m_ps.rcPaint : RECT{0, 0, 0, 0};
+  if (box.right <= box.left || box.bottom <= box.top) box = client;
+  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
+  if (!mem) {
+    DrawChart(dc, client);
+    return;
+  }
+  const int saved = mem->SaveDC();
+  mem->IntersectClipRect(&box);
+  DrawChart(mem, client);
+  mem->RestoreDC(saved);
+  dc->BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+}
+
+void CTickChartWnd::DrawBackground(CDC* dc, int) {
+  if (!dc || !m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  DrawChart(dc, client);
+}
+
+void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !scheme) return;
+  if (DrawNoDataNotice(dc)) return;
+  dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  CStockKey* key = GetStockKey();
+  TickChartLayout l;
+  if (!key || !GetLayout(&l)) return;
+  dc->FillSolidRect(&l.chart, scheme->GetColor(kColRegion));
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
+  dc->SetBkMode(TRANSPARENT);
+  DrawTimeAxis(dc, l);
+  if (m_nPriceTop != 0 || m_nPriceBottom != 0) DrawPriceLabels(dc, l);
+  if (m_nVolumeMode != 0) DrawVolumeLabels(dc, l);
+  // Area frames.
+  {
+    CPen pen(PS_SOLID, 1, scheme->GetColor(kColFrame));
+    CPenSelector ps(dc, &pen);
+    auto frame = [&](const RECT& r) {
+      if (r.right <= r.left || r.bottom <= r.top) return;
+      POINT pts[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
+      dc->Polyline(pts, 5);
+    };
+    frame(l.pricePlot);
+    if (m_nVolumeMode == 1) frame(l.volumePlot);
+  }
+  if (m_nVolumeMode != 0) DrawVolume(dc, l);
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) DrawSeries(dc, l);
+  DrawQuoteTitle(dc, l);
+}
+
+void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
+  CColorScheme* scheme = GetColorScheme();
+  dc->SetTextColor(scheme->GetColor(kColAxisText));
+  const RECT& p = l.pricePlot;
+  CPen grid(PS_DOT, 1, scheme->GetColor(kColFrame));
+  CPenSelector ps(dc, &grid);
+  char buf[16];
+  if (m_bTickAxis) {
+    // A label every hundred pixels, at the time of the tick there.
+    for (int x = p.left + 1, last = -1000; x < p.right; x += 100) {
+      const int i = m_nFirstTick + (x - p.left - 1) / std::max(m_nTickStep, 1);
+      if (m_nFirstTick < 0 || i - m_nFirstTick >= static_cast<int>(m_tickTimes.size())) break;
+      TimeText(buf, sizeof(buf), m_tickTimes[static_cast<size_t>(i - m_nFirstTick)]);
+      RECT r = {x - 40, l.timeAxis.top, x + 40, l.timeAxis.bottom};
+      if (x - last > 60) dc->DrawText(CString(buf), &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      last = x;
+    }
+    return;
+  }
+  if (m_sessions.Count() == 0) return;
+  const int textW = DigitWidth(dc, CString("00:00"));
+  int lastRight = INT_MIN;
+  for (int s = 0; s < m_sessions.Count(); ++s) {
+    const unsigned a = m_sessions.starts[static_cast<size_t>(s)], b = m_sessions.ends[static_cast<size_t>(s)];
+    for (unsigned t = a; t < b; t = (t / 3600 + 1) * 3600) {
+      const int x = XOfTime(t, p);
+      if (x - textW / 2 <= lastRight + 4) continue;
+      TimeText(buf, sizeof(buf), t);
+      RECT r = {x - textW / 2 - 2, l.timeAxis.top, x + textW / 2 + 2, l.timeAxis.bottom};
+      dc->DrawText(CString(buf), &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      lastRight = x + textW / 2;
+      if (x > p.left && x < p.right - 1) {
+        dc->MoveTo(x, p.top);
+        dc->LineTo(x, m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom);
+      }
+    }
+  }
+}
+
+void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
+  CColorScheme* scheme = GetColorScheme();
+  CStockKey* key = GetStockKey();
+  const int ref = GetReferencePrice(key);
+  const int e = DigitHeight(dc);
+  const RECT& p = l.pricePlot;
+  CPen grid(PS_DOT, 1, scheme->GetColor(kColFrame));
+  CPenSelector ps(dc, &grid);
+  for (int v : m_priceLabels) {
+    if (v == kTickNoValue) continue;
+    const int y = TickValueToY(v, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    dc->SetTextColor(scheme->GetColor(!IsValue(ref) || v == ref ? kColFlat : v > ref ? kColUp : kColDown));
+    CString text;
+    key->GetPriceString(v, text);
+    RECT r = {l.priceLabels.left, y - e / 2 - 1, l.priceLabels.right, y + e / 2 + 1};
+    dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (y > p.top && y < p.bottom - 1) {
+      dc->MoveTo(p.left + 1, y);
+      dc->LineTo(p.right - 1, y);
+    }
+  }
+  // The reference line, solid, where the reference falls inside the scale.
+  if (TickPricePosition(ref, m_nPriceTop, m_nPriceBottom) != 3) {
+    CPen pen(PS_SOLID, 1, scheme->GetColor(kColFlat));
+    CPenSelector rs(dc, &pen);
+    const int y = TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    dc->MoveTo(p.left + 1, y);
+    dc->LineTo(p.right - 1, y);
+  }
+}
+
+void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
+  if (m_nVolumeMax <= 0 || l.volumeLabels.right <= l.volumeLabels.left) return;
+  CColorScheme* scheme = GetColorScheme();
+  dc->SetTextColor(scheme->GetColor(kColAxisText));
+  const int e = DigitHeight(dc);
+  char buf[24];
+  for (int half = 0; half < 2; ++half) {
+    const int v = half ? m_nVolumeMax / 2 : m_nVolumeMax;
+    const int y = TickValueToY(v, 0, m_nVolumeMax, l.volumePlot.top, l.volumePlot.bottom);
+    std::snprintf(buf, sizeof(buf), "%d", v);
+    RECT r = {l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1};
+    dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+}
+
+void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {
+  if (m_nVolumeMax <= 0) return;
+  CColorScheme* scheme = GetColorScheme();
+  const RECT& v = l.volumePlot;
+  CPen pen(PS_SOLID, 1, scheme->GetColor(kColVolume));
+  CPenSelector ps(dc, &pen);
+  auto bar = [&](int x, int64_t vol) {
+    if (vol <= 0 || x < v.left || x >= v.right) return;
+    const int y = TickValueToY(vol, 0, m_nVolumeMax, v.top, v.bottom);
+    dc->MoveTo(x, v.bottom - 1);
+    dc->LineTo(x, y - 1);
+  };
+  if (IsSecsMode()) {
+    const unsigned total = m_sessions.TotalLength();
+    for (int i = 0; i < m_nUsedBuckets && i < static_cast<int>(m_uiBuckets.size()); ++i) {
+      const CSecsBucket& b = m_uiBuckets[static_cast<size_t>(i)];
+      if (!b.InUse() || total == 0) continue;
+      bar(static_cast<int>(v.left + static_cast<int64_t>(v.right - 1 - v.left) * i * m_nMergeSecs / total), b.nVolume);
+    }
+  } else if (m_bTickAxis) {
+    const int n = GetTickCount(m_nMainSeries);
+    for (int i = std::max(m_nFirstTick, 0); i < n; ++i) bar(XOfTick(i, v), GetTickValue(m_nMainSeries, i, SF_VOLUME));
+  } else {
+    const int n = GetTickCount(m_nQuoteSeries);
+    for (int i = 0; i < n; ++i) {
+      const long t = GetTickValue(m_nQuoteSeries, i, SF_TIME);
+      // A minute's bar stands at the start of its minute.
+      if (IsValue(t)) bar(XOfTime(static_cast<unsigned>(std::max(t - 60, 0L)), v), GetTickValue(m_nQuoteSeries, i, SF_VOLUME));
+    }
+  }
+}
+
+void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
+  CColorScheme* scheme = GetColorScheme();
+  CTickModeData* md = GetTickModeData();
+  CStockKey* key = GetStockKey();
+  const RECT& p = l.pricePlot;
+  const int lineWidth = md ? std::clamp(md->GetLineWidth(), 1, 4) : 1;
+  const int ref = GetReferencePrice(key);
+  std::vector<POINT> pts;
+  auto y = [&](int64_t price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  if (IsSecsMode()) {
+    const unsigned total = m_sessions.TotalLength();
+    for (int i = 0; i < m_nUsedBuckets && i < static_cast<int>(m_uiBuckets.size()) && total; ++i) {
+      const CSecsBucket& b = m_uiBuckets[static_cast<size_t>(i)];
+      if (!b.InUse()) continue;
+      pts.push_back({static_cast<int>(p.left + static_cast<int64_t>(p.right - 1 - p.left) * i * m_nMergeSecs / total), y(b.nClose)});
+    }
+  } else if (m_bTickAxis) {
+    const int n = GetTickCount(m_nMainSeries);
+    for (int i = std::max(m_nFirstTick, 0); i < n; ++i) {
+      const long price = GetTickValue(m_nMainSeries, i, SF_PRICE);
+      if (IsValue(price)) pts.push_back({XOfTick(i, p), y(price)});
+    }
+  } else {
+    const int n = GetTickCount(m_nQuoteSeries);
+    for (int i = 0; i < n; ++i) {
+      const long t = GetTickValue(m_nQuoteSeries, i, SF_TIME), price = GetTickValue(m_nQuoteSeries, i, SF_PRICE);
+      if (IsValue(t) && IsValue(price)) pts.push_back({XOfTime(static_cast<unsigned>(t), p), y(price)});
+    }
+  }
+  if (pts.empty()) return;
+  // The average price first, so that the price line stays on top of it.
+  if (!m_bTickAxis && !IsSecsMode() && md && md->GetShowAvgLine() && m_avgPoints.size() > 1) {
+    std::vector<POINT> avg;
+    for (const POINT& a : m_avgPoints) {
+      const long t = GetTickValue(m_nQuoteSeries, a.x, SF_TIME);
+      if (IsValue(t)) avg.push_back({XOfTime(static_cast<unsigned>(t), p), y(a.y)});
+    }
+    CPen pen(PS_SOLID, 1, scheme->GetColor(kColFlat));
+    CPenSelector ps(dc, &pen);
+    if (avg.size() > 1) dc->Polyline(avg.data(), static_cast<int>(avg.size()));
+  }
+  const long last = key ? key->GetField(SF_PRICE) : kTickNoValue;
+  const int colour = !IsValue(last) || !IsValue(ref) || last == ref ? kColText : last > ref ? kColUp : kColDown;
+  CPen pen(PS_SOLID, lineWidth, md && md->GetLineColor() == 2 ? scheme->GetColor(colour) : scheme->GetColor(kColText));
+  CPenSelector ps(dc, &pen);
+  if (pts.size() == 1) {
+    dc->MoveTo(pts[0].x, pts[0].y);
+    dc->LineTo(pts[0].x + 1, pts[0].y);
+  } else {
+    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+  }
+}
+
+void CTickChartWnd::DrawQuoteTitle(CDC* dc, const TickChartLayout& l) {
+  // The quote state of a halted or trial-matching symbol stands at the plot's top left.
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const long state = key->GetField(SF_STATE);
+  UINT id = 0;
+  if (state == '2') id = 39138;
+  else if (state == '3') id = 39139;
+  if (!id) return;
+  CString text;
+  if (!text.LoadString(id) || text.IsEmpty()) return;
+  CColorScheme* scheme = GetColorScheme();
+  dc->SetTextColor(scheme->GetColor(kColFlat));
+  RECT r = {l.pricePlot.left + 4, l.pricePlot.top + 2, l.pricePlot.right - 4, l.pricePlot.top + 2 + DigitHeight(dc) + 2};
+  dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}

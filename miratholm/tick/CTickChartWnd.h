@@ -1,0 +1,173 @@
+// CTickChartWnd: tick-window kind 1, the intraday chart of the tick pane's symbol. It draws the
+// day's price by time along the symbol's trading sessions (from the one-minute bars), by tick, or
+// in seconds buckets folded from every deal, with the average-price line, a reference line, the
+// minute volume in an area of its own or overlaid on the price area, price and volume labels and
+// the time axis. A whole-day fold of the seconds buckets runs on a worker thread over a copy of
+// the key; new deals meanwhile are folded on the UI thread and merged when the worker is done.
+// A new deal repaints only the part of the chart it touches unless a scale grew. UI thread only,
+// but for that one worker.
+#pragma once
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "miratholm/tick/CSecsJob.h"
+#include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/TickSessions.h"
+
+constexpr UINT kTickSecsDoneMsg = 0x57c;
+constexpr int kTickNoValue = static_cast<int>(0x80000000u);
+
+// The areas of the chart.
+struct TickChartLayout {
+  RECT chart = {};
+  RECT pricePlot = {};
+  RECT priceLabels = {};
+  RECT volumePlot = {};
+  RECT volumeLabels = {};
+  RECT timeAxis = {};
+  RECT cdp = {};
+};
+
+// Lays out the chart in a client rectangle for a digit font whose "00:00" is w wide and e high:
+// FALSE (every rectangle empty) when the plot would be narrower than 3e or lower than e.
+BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int priceLabelWidth, int volumeLabelWidth,
+                         BOOL showCdp, int cdpWidth, int splitY, TickChartLayout* out);
+
+// y of a value in an area from top to bottom: the bottom row for min, the top row for max.
+int TickValueToY(int64_t v, int64_t min, int64_t max, int top, int bottom);
+
+// The price scale kind and its sub kind by the YScale setting for a symbol (Part of the chart's
+// scale rules): FALSE for a setting no calculation handles.
+BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, int* kind, int* sub);
+// Where the reference line goes: 1 the middle, 2 where it falls, 3 nowhere.
+int TickPricePosition(int reference, int top, int bottom);
+
+class CTickChartWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickChartWnd)
+
+ public:
+  CTickChartWnd();
+  ~CTickChartWnd() override;
+
+  // ---- CTickChildWnd ----
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+  BOOL IsUnderCursor() override;
+  void DrawBackground(CDC* dc, int scale) override;
+
+  void OnChartSettingsChanged();
+
+  // ---- Data accessors (derived charts read other data through them) ----
+  virtual int GetTickCount(int series);
+  virtual long GetTickValue(int series, int index, int field);
+  virtual long GetQuoteValue(int field);
+
+  // ---- Sessions and axis ----
+  void BuildSessionTable(CStockKey* key);
+  const TickSessionTable& GetSessions() const { return m_sessions; }
+  int GetCloseExtraMinutes(CStockKey* key);
+  void DetermineAxisMode();
+  BOOL IsTickAxis() const { return m_bTickAxis; }
+  int GetVolumeMode() const { return m_nVolumeMode; }
+  int GetTickStep() const { return m_nTickStep; }
+  static int TickStepForWidth(int width) { return width <= 100 ? 1 : width > 200 ? 4 : 2; }
+
+  // ---- Seconds buckets ----
+  BOOL IsSecsMode();
+  void InitChartDrawSecs();
+  // Folds ticks start..count-1 of the main series into the UI buckets: 0 nothing done, 1 a
+  // bucket changed, 2 none did. A whole-day fold of more than 3000 ticks goes to the worker.
+  int UpdateSecsBuckets(int start, int count);
+  void StartSecondsCalc();
+  BOOL IsJobRunning() const { return m_pSecsJob != nullptr; }
+  CSecsJob* GetSecsJob() const { return m_pSecsJob.get(); }
+  int GetPendingRuns() const { return m_nPendingRuns; }
+  int GetMergeSecs() const { return m_nMergeSecs; }
+  void SetMergeSecs(int secs) { m_nMergeSecs = secs; }
+  const std::vector<CSecsBucket>& GetUIBuckets() const { return m_uiBuckets; }
+  int GetUsedBuckets() const { return m_nUsedBuckets; }
+  // The completion of a worker job (message 0x57c).
+  void OnSecondsCalcDone();
+  // The widest screen the buckets are sized for (the X screen here).
+  virtual int GetWidestScreen();
+  void BuildExcludedTicks();
+  BOOL IsTickExcluded(int i) const { return m_excludedTicks.count(i) != 0; }
+
+  // ---- Scales ----
+  void ResetChartState(BOOL clearAverage);
+  // Fills the price scale by its kind; on a time axis it only grows. *changed: it grew (time
+  // axis) or differs (tick axis). FALSE when no scale results.
+  BOOL CalcPriceValue(BOOL* changed);
+  BOOL CalcVolumeScale(BOOL* changed);
+  int GetPriceTop() const { return m_nPriceTop; }
+  int GetPriceBottom() const { return m_nPriceBottom; }
+  int GetVolumeMax() const { return m_nVolumeMax; }
+  int GetReferencePrice(CStockKey* key);
+  void RecalcAllLabels(CDC* dc);
+  BOOL GetLayout(TickChartLayout* out);
+  // The part of the chart a deal at the newest minute touches (the whole client when a scale
+  // grew); empty when nothing is to be redrawn.
+  RECT GetLastDirty() const { return m_rcLastDirty; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg LRESULT OnSecsDoneMsg(WPARAM, LPARAM) {
+    OnSecondsCalcDone();
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+
+  void ReloadAll();
+  void RecalcAxisAndLabels();
+  // New ticks of the symbol; the dirty part of the client.
+  RECT OnNewTicks();
+  BOOL ConcernsSeries(WPARAM kind, LPARAM data);
+  void CalcAverageLine();
+  void CalcPriceLabels(CDC* dc);
+  void CalcFirstTick();
+  void DrawChart(CDC* dc, const RECT& client);
+  void DrawTimeAxis(CDC* dc, const TickChartLayout& l);
+  void DrawPriceLabels(CDC* dc, const TickChartLayout& l);
+  void DrawVolumeLabels(CDC* dc, const TickChartLayout& l);
+  void DrawSeries(CDC* dc, const TickChartLayout& l);
+  void DrawVolume(CDC* dc, const TickChartLayout& l);
+  void DrawQuoteTitle(CDC* dc, const TickChartLayout& l);
+  int XOfTime(unsigned t, const RECT& plot) const;
+  int XOfTick(int i, const RECT& plot) const;
+  int DigitHeight(CDC* dc);
+  int DigitWidth(CDC* dc, const CString& text);
+  void StopJob();
+
+  BOOL m_bTickAxis = FALSE;
+  TickSessionTable m_sessions;
+  int m_nFirstTick = -1;
+  int m_nTickStep = 1;
+  std::vector<unsigned> m_tickTimes;
+  int m_nPriceTop = 0, m_nPriceBottom = 0;
+  int m_priceLabels[10];
+  int m_nPriceLabelWidth = 0;
+  int m_nVolumeMode = 0;
+  int m_nVolumeMax = 0;
+  int m_nVolumeLabelWidth = 0;
+  int m_nSplitY = -1;
+  std::vector<POINT> m_avgPoints;  // x: minute bar index, y: average price
+  std::set<int> m_excludedTicks;
+  int m_nMainSeries = 1;
+  int m_nQuoteSeries = 50;
+  int m_nLastStatus = -1;
+  int m_nDrawnTicks = 0;  // minute bars (or ticks) the scales have seen
+  RECT m_rcLastDirty = {};
+  std::vector<CSecsBucket> m_uiBuckets;
+  int m_nMergeSecs = 5;
+  int m_nUsedBuckets = 0;
+  int m_nPendingRuns = 0;
+  std::unique_ptr<CSecsJob> m_pSecsJob;
+};

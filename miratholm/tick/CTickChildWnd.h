@@ -1,0 +1,94 @@
+// CTickChildWnd: the base of every window of the tick pane's layout slots. It links the window
+// to its owner pane (the settings of pane mode 1, the pane's stock key, the memory DC all tick
+// windows share), takes the colour scheme and two fonts at creation, paints in three phases,
+// and reacts to the pane's notices by repainting, which the kinds refine. It also measures the
+// pane's fonts and gives the sizes with which the pane lays out its quote column. UI thread only.
+#pragma once
+#include "clientlibs/goxStock/CStockKey.h"
+#include "platform/mfc/CWnd.h"
+
+class CColorScheme;
+class CDC;
+class CFontRef;
+class CTickModeData;
+class CTickPaneWnd;
+
+class CTickChildWnd : public CWnd {
+  DECLARE_DYNCREATE(CTickChildWnd)
+
+ public:
+  CTickChildWnd() = default;
+  ~CTickChildWnd() override;
+
+  // Creates the window when it does not exist yet: style 0x52000000, an empty rectangle and the
+  // control id index + 1 (the kind). TRUE when the window exists.
+  BOOL EnsureCreated(CWnd* parent, int index);
+
+  virtual BOOL IsPaneReady();
+  virtual void OnPrePaint(CDC* dc) {}
+  virtual void OnDraw(CDC* dc) {}
+  virtual void OnPostPaint(CDC* dc) {}
+  virtual void OnSymbolChanged() { Invalidate(); }
+  virtual void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+    if (mine) Invalidate();
+  }
+  virtual void OnSettingsChanged() { Invalidate(); }
+  virtual void OnColorSchemeChanged() { Invalidate(); }
+  virtual void OnShowChanged(BOOL show) {
+    if (show) Invalidate();
+  }
+  virtual void RedrawNow();
+  virtual BOOL IsUnderCursor() { return FALSE; }
+  // Paints the window's content into a foreign DC (printing); the base fills colour 20.
+  virtual void DrawBackground(CDC* dc, int scale);
+  virtual BOOL IsAvailable() { return TRUE; }
+  virtual void OnActivateFrame(BOOL active) {}
+  virtual void OnLineWidthChanged() { Invalidate(); }
+  virtual void RefreshAfterHidden() { Invalidate(); }
+  virtual void SetPaneNeedRefresh(BOOL need);
+  virtual BOOL IsPaneSplitterTracking();
+  virtual void SetOwnerPane(CWnd* pane) { m_pOwner = pane; }
+  virtual CWnd* GetOwnerPane();
+  virtual CStockKey* GetStockKey();
+  // A memory DC of at least cx x cy from the cache the tick windows share; NULL outside a pane.
+  virtual CDC* GetMemDC(int cx, int cy, BOOL exact);
+  virtual CTickModeData* GetTickModeData();
+  CTickPaneWnd* FindOwnerTickPane(CWnd** child = nullptr);
+  // Draws the notice that the wanted sub-window is not offered for the symbol; TRUE when drawn.
+  virtual BOOL DrawNoDataNotice(CDC* dc);
+  virtual int GetPreferredHeight(CDC* dc);
+  // Keys the tick pane handles as its own (Ctrl+Up, Backspace, Space) go to it.
+  BOOL ForwardKeyToPane(UINT ch);
+
+  CColorScheme* GetColorScheme() const { return m_pScheme; }
+
+  // ---- Fonts of the tick settings (style 0 text, 1 digits) ----
+  // The height of "國" (style 0) or "0" in the font, plus 1 with pad; -1 without settings.
+  int GetFontHeight(CDC* dc, int style, BOOL smaller, BOOL pad);
+  // The text's width; 10 without settings, 0 for an empty text or no font.
+  int GetTextWidth(CDC* dc, int style, const CString& text, BOOL smaller);
+  int GetTextWidthCached(CDC* dc, int style, const CString& text, BOOL smaller);
+  CFontRef* GetPaneFont(int style, BOOL smaller);
+  static int Scale108(int v) { return v * 108 / 100; }
+  static int HalfWidth(const RECT& rc) { return (rc.right - rc.left) / 2; }
+  static int HalfHeight(const RECT& rc) { return (rc.bottom - rc.top) / 2; }
+
+  // ---- Sizes of the quote column ----
+  int CalcQuoteColumnWidth(CDC* dc);
+  int CalcQuoteColumnWidthByType(CDC* dc);
+  int CalcTitleHeight(CDC* dc);
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSysColorChange() { Invalidate(); }
+  DECLARE_MESSAGE_MAP()
+
+  CWnd* m_pOwner = nullptr;
+  CColorScheme* m_pScheme = nullptr;
+  CFontRef* m_pTextFont = nullptr;   // owned
+  CFontRef* m_pDigitFont = nullptr;  // owned
+  BYTE m_bPending = 0;
+};

@@ -1,0 +1,1132 @@
+#include "miratholm/tick/CTickPaneWnd.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CQuickCodeMap.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickChildWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kColBack = 20;
+constexpr int kColTitle = 22;
+constexpr int kColFlat = 27;
+constexpr int kColUp = 28;
+constexpr int kColDown = 29;
+constexpr int kColField = 91;
+constexpr int kCodeSetTick = 4;
+constexpr UINT kTimerTabs = 1;
+constexpr UINT kTimerSymbols = 2;
+constexpr UINT kStrUnknownQuickCode = 42069;
+
+CMemDCCache& SharedTickMemDC() {
+  static CMemDCCache cache;
+  return cache;
+}
+
+bool IsNoValue(long v) { return v == static_cast<long>(static_cast<int>(0x80000000u)) || v == LONG_MIN; }
+
+int KeyboardType() { return GetSysParam().GetKeyBoardType(); }
+
+}  // namespace
+
+CRuntimeClass* GetTickChildClass(int kind) {
+  // The kinds whose windows this build has; the others leave their slots empty.
+  switch (kind) {
+    case kTickKindChart: return RUNTIME_CLASS(CTickChartWnd);
+    default: return nullptr;
+  }
+}
+
+void RegisterTickPaneMode() {
+  SetPaneWndClass(kTickPaneMode, RUNTIME_CLASS(CTickPaneWnd));
+  SetModeDataClass(kTickPaneMode, RUNTIME_CLASS(CTickModeData));
+}
+
+IMPLEMENT_DYNCREATE(CTickPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_TIMER()
+  ON_WM_KEYDOWN()
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(kTickListChangeMsg, OnListChangeNotify)
+  ON_MESSAGE(kTickSetSymbolMsg, OnSetSymbolMsg)
+  ON_MESSAGE(kTickLinkSymbolMsg, OnLinkSymbolMsg)
+  ON_MESSAGE(kTickGroupChangeMsg, OnGroupChangeMsg)
+  ON_MESSAGE(kTickColorSetMsg, OnColorSetMsg)
+  ON_MESSAGE(kTickRefreshMsg, OnRefreshMsg)
+END_MESSAGE_MAP()
+
+CTickPaneWnd::CTickPaneWnd() : m_pool(0) { std::fill(std::begin(m_slotChild), std::end(m_slotChild), -1); }
+
+CTickPaneWnd::~CTickPaneWnd() {
+  for (CTickChildWnd*& c : m_childWnds) {
+    delete c;
+    c = nullptr;
+  }
+}
+
+CTickModeData* CTickPaneWnd::GetTickModeData() { return dynamic_cast<CTickModeData*>(GetModeData(kTickPaneMode)); }
+
+CTickChildWnd* CTickPaneWnd::GetChild(int kind) const {
+  return kind >= 1 && kind <= kTickKindCount ? m_childWnds[kind - 1] : nullptr;
+}
+
+int CTickPaneWnd::GetSlotKind(int slot) const {
+  return slot >= 0 && slot < kTickSlotCount && m_slotChild[slot] >= 0 ? m_slotChild[slot] + 1 : 0;
+}
+
+int CTickPaneWnd::GetLayout() {
+  CTickModeData* md = GetTickModeData();
+  return md ? md->GetEffectiveLayout() : 0;
+}
+
+BOOL CTickPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CPaneWnd::PreCreateWindow(cs);
+}
+
+CDC* CTickPaneWnd::GetMemDC(int cx, int cy, BOOL exact) { return SharedTickMemDC().GetMemDC(cx, cy, exact); }
+
+BOOL CTickPaneWnd::IsPageSplitterTracking() {
+  CPageViewWnd* view = GetPageViewWnd();
+  return view ? view->IsSplitterTracking() : FALSE;
+}
+
+void CTickPaneWnd::MarkModified(int level) {
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(level, TRUE, FALSE);
+}
+
+// ---- Creation -------------------------------------------------------------------------------
+
+BOOL CTickPaneWnd::CreateChildWnds() {
+  CTickChildWnd* made[kTickKindCount + 1] = {};
+  for (int kind = 1; kind <= kTickKindCount; ++kind) {
+    CRuntimeClass* cls = GetChildWndClass(kind);
+    if (!cls) continue;
+    auto* child = dynamic_cast<CTickChildWnd*>(cls->CreateObject());
+    if (!child) {
+      for (CTickChildWnd* c : made) delete c;
+      return FALSE;
+    }
+    child->SetOwnerPane(this);
+    made[kind - 1] = child;
+  }
+  for (int i = 0; i <= kTickKindCount; ++i) {
+    if (m_childWnds[i]) {
+      if (m_childWnds[i]->m_hWnd) m_childWnds[i]->DestroyWindow();
+      delete m_childWnds[i];
+    }
+    m_childWnds[i] = made[i];
+  }
+  return TRUE;
+}
+
+int CTickPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CPaneWnd::OnCreate(cs) == -1) return -1;
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  const RECT none = {0, 0, 0, 0};
+  if (!m_tabCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kTickTabId)) return -1;
+  m_tabCtrl.ShowWindow(SW_HIDE);
+  if (CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr)
+    m_tabCtrl.SetBKColor(scheme->GetStyle(), scheme->GetColor(kColBack));
+  if (!CreateChildWnds()) return -1;
+  m_pQuickCodes = std::make_unique<CQuickCodeMap>();
+  m_pQuickCodes->LoadCodeSet(kCodeSetTick, KeyboardType());
+  return 0;
+}
+
+void CTickPaneWnd::OnDestroy() {
+  KillTimer(kTimerTabs);
+  KillTimer(kTimerSymbols);
+  for (CTickChildWnd* c : m_childWnds)
+    if (c && c->m_hWnd) c->DestroyWindow();
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  m_pStockKey = nullptr;
+  m_pool.ClearPoolStockKey();
+  if (m_tabCtrl.m_hWnd) m_tabCtrl.DestroyWindow();
+  CPaneWnd::OnDestroy();
+}
+
+void CTickPaneWnd::OnInitialUpdate() {
+  CTickModeData* md = GetTickModeData();
+  // A cell of this mode whose page holds no settings for it starts from the defaults.
+  if (CPaneModeSet* set = GetModeDataSet(); !md && set && set->AddNewModeData(kTickPaneMode)) {
+    md = GetTickModeData();
+    if (md) md->Validate();
+  }
+  if (!IsReady()) m_pool.Init("TickPane");
+  if (!m_pStockKey) ChangeSymbol(FALSE);
+  RefreshSubchartTabs();
+  if (md) {
+    m_tabCtrl.SetTabBitmap(md->GetTabAlignType());
+    ApplyLayout(md->GetEffectiveLayout());
+    StartTabRotation();
+    m_bSymbolRotate = md->GetSymbolRotate();
+    StartSymbolRotation();
+    EnforceRealtimeRights();
+    m_tabCtrl.SetTabRotate(md->GetRotate());
+  }
+  CPaneWnd::OnInitialUpdate();
+  if (md) LayoutChildren(nullptr, md->GetEffectiveLayout());
+  Invalidate(FALSE);
+}
+
+void CTickPaneWnd::StartTabRotation() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_hWnd) return;
+  m_bTabRotating = md->GetRotate();
+  SetTimer(kTimerTabs, static_cast<UINT>(std::max(md->GetCycleTime(), 1) * 1000), nullptr);
+}
+
+void CTickPaneWnd::StartSymbolRotation() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_hWnd) return;
+  if (md->GetSymbolRotate())
+    SetTimer(kTimerSymbols, static_cast<UINT>(std::max(md->GetSymbolCycleTime(), 1) * 1000), nullptr);
+  else
+    KillTimer(kTimerSymbols);
+}
+
+void CTickPaneWnd::OnShowPane(BOOL shown) {
+  CPaneWnd::OnShowPane(shown);
+  CTickModeData* md = GetTickModeData();
+  if (shown) {
+    SetNeedRefresh(FALSE);
+    if (md) {
+      CString symbol;
+      md->GetSymbolID(&symbol);
+      SetSymbol(symbol, TRUE, TRUE);
+    }
+  } else {
+    // A hidden pane keeps no key: the symbol's subscription ends with it.
+    for (CTickChildWnd* c : m_childWnds)
+      if (c && c->m_hWnd && c->IsWindowVisible()) c->OnShowChanged(FALSE);
+    m_pStockKey = nullptr;
+    m_pool.ClearPoolStockKey();
+    m_strPoolSymbol.Empty();
+  }
+}
+
+void CTickPaneWnd::OnActivateFrame(BOOL active) {
+  for (int s = 0; s < kTickSlotCount; ++s)
+    if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnActivateFrame(active);
+}
+
+BOOL CTickPaneWnd::GetActiveSymbol(CString* symbol) {
+  if (!m_pStockKey || !symbol) return FALSE;
+  if (!m_pStockKey->GetReadID(*symbol) || symbol->IsEmpty()) m_pStockKey->GetID(*symbol);
+  return !symbol->IsEmpty();
+}
+
+// ---- Symbol ---------------------------------------------------------------------------------
+
+BOOL CTickPaneWnd::ChangeSymbol(BOOL) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return FALSE;
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  symbol.Trim();
+  if (symbol.IsEmpty()) {
+    CStockMgr* mgr = CStockMgr::Get();
+    if (md->GetListID(TRUE)->GetType() == 5 || !mgr || !mgr->GetFirstSymbol(&symbol, md->GetListID(TRUE)) ||
+        symbol.IsEmpty())
+      return FALSE;
+    md->SetSymbolID(symbol, TRUE, TRUE);
+  }
+  if (!m_strPoolSymbol.IsEmpty()) m_pool.DelPoolStockKey(m_strPoolSymbol);
+  m_strPoolSymbol = symbol;
+  m_pStockKey = nullptr;
+  m_pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE);
+  m_pStockKey = m_pool.GetPoolStockKey(symbol);
+  if (!m_pStockKey) return FALSE;
+  m_pStockKey->UpdateQuote();
+  m_pStockKey->UpdateTick(TS_TICK, 0, 0);
+  m_pStockKey->UpdateTick(TS_MINUTE, 0, 0);
+  return TRUE;
+}
+
+BOOL CTickPaneWnd::SetSymbol(const CString& symbol, BOOL force, BOOL always) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || (md->IsSymbolLocked() && !force)) return FALSE;
+  CString current;
+  md->GetSymbolID(&current);
+  const BOOL same = current.CompareNoCase(symbol) == 0 && !always;
+  if (same && (md->GetListID(TRUE)->GetType() == 5 || !force)) return TRUE;
+  if (!symbol.IsEmpty()) md->SetSymbolID(symbol, TRUE, TRUE);
+  ChangeSymbol(TRUE);
+  RefreshSubchartTabs();
+  LayoutChildren(nullptr, md->GetEffectiveLayout());
+  for (int s = 0; s < kTickSlotCount; ++s)
+    if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnSymbolChanged();
+  EnforceRealtimeRights();
+  MarkModified(1);
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+CString CTickPaneWnd::GetNeighbourSymbol(const CString& current, BOOL next) {
+  CTickModeData* md = GetTickModeData();
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockList* list = nullptr;
+  CString out;
+  if (!md || !mgr || !mgr->CreateStockListFor(md->GetListID(TRUE), &list, TRUE) || !list) return out;
+  const int n = list->GetCount();
+  int at = -1;
+  for (int i = 0; i < n && at < 0; ++i) {
+    CString id;
+    list->GetSymbolID(i, id, FALSE);
+    if (id.CompareNoCase(current) == 0) at = i;
+  }
+  if (n > 0) {
+    const int row = at < 0 ? 0 : next ? (at + 1) % n : (at + n - 1) % n;
+    list->GetSymbolID(row, out, FALSE);
+  }
+  list->Release();
+  return out;
+}
+
+void CTickPaneWnd::StepSymbol(BOOL next) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || md->IsSymbolLocked()) return;
+  CString current;
+  md->GetSymbolID(&current);
+  CString text = GetNeighbourSymbol(current, next);
+  text.Trim();
+  if (text.IsEmpty() || text.CompareNoCase(current) == 0) return;
+  if (SetSymbol(text, FALSE, FALSE)) LinkSymbolToPage(CString());
+}
+
+// ---- Sub-windows ----------------------------------------------------------------------------
+
+BOOL CTickPaneWnd::IsRealtimeExch7() { return CDirectoryExchAuthUtil::IsRT(7); }
+
+bool CTickPaneWnd::DropsRealtimeKinds() {
+  return m_pStockKey && m_pStockKey->GetSymbolType() == 16 && m_pStockKey->GetExchID() == 7 && !IsRealtimeExch7();
+}
+
+bool CTickPaneWnd::NoRealtimeDefault() {
+  if (!m_pStockKey || m_pStockKey->GetExchID() != 7) return false;
+  ICommonHost* host = GetCommonHost();
+  const CString listed = host ? host->GetLoginValue("REALTIMEEXCHAUTH") : CString();
+  for (int e : ParseTickKindText(listed))
+    if (e == 7) return false;
+  return true;
+}
+
+void CTickPaneWnd::RefreshSubchartTabs() {
+  CTickModeData* md = GetTickModeData();
+  m_offeredKinds.clear();
+  m_bDefaultKinds = FALSE;
+  if (md) {
+    TickOfferInput in;
+    const CUIntArray& ids = md->GetRotatePaneIDs();
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) in.wanted.push_back(static_cast<int>(ids[i]));
+    CString text;
+    if (!m_pStockKey || !GetUserMenuConfig().GetTickModes(m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType(), text))
+      CUserMenuConfig::GetDefaultTickModes(text);
+    in.configured = ParseTickKindText(text);
+    in.layout = md->GetLayout();
+    in.hasKey = m_pStockKey != nullptr;
+    if (m_pStockKey) {
+      int auth = 1;
+      CString id;
+      m_pStockKey->GetID(id);
+      if (CStockMgr* mgr = CStockMgr::Get()) mgr->CheckSymbolExchAuth(id, &auth);
+      in.exchangeAuthorised = auth != 0;
+      in.dropRealtime = DropsRealtimeKinds();
+      in.realtimeExchangeListed = !NoRealtimeDefault();
+    }
+    in.available = [this](int k) {
+      CTickChildWnd* c = GetChild(k);
+      return c && c->IsAvailable();
+    };
+    const TickOffer offer = BuildTickOffer(in);
+    m_offeredKinds = offer.kinds;
+    m_bDefaultKinds = offer.defaultKinds;
+  }
+  m_rotationKinds = m_offeredKinds;
+  if (!m_tabCtrl.m_hWnd) return;
+  if (md) {
+    CFontRef* font = md->GetFont(0);
+    if (font) m_tabCtrl.SetTabFont(font->GetFont(), FALSE);
+  }
+  m_tabCtrl.RemoveAllTabs();
+  const int free = TickFreeSlot(GetLayout());
+  const int shown = free >= 0 ? GetSlotKind(free) : 0;
+  int sel = -1;
+  for (size_t i = 0; i < m_offeredKinds.size(); ++i) {
+    CString name;
+    name.LoadString(kStrTickKindNameBase + static_cast<UINT>(m_offeredKinds[i]));
+    m_tabCtrl.InsertTab(static_cast<int>(i), name);
+    if (m_offeredKinds[i] == shown) sel = static_cast<int>(i);
+  }
+  if (sel >= 0) m_tabCtrl.SetCurSel(sel);
+  m_tabCtrl.ShowWindow(md && md->GetShowTab() && m_offeredKinds.size() > 1 ? SW_SHOW : SW_HIDE);
+}
+
+int CTickPaneWnd::ResolveSubchartKind(int kind, int layout) {
+  return ResolveTickSubchart(kind, layout, m_offeredKinds, m_pStockKey && NoRealtimeDefault());
+}
+
+int CTickPaneWnd::GetOfferedKindAt(int i) const {
+  return i >= 0 && i < static_cast<int>(m_offeredKinds.size()) ? m_offeredKinds[static_cast<size_t>(i)] : i;
+}
+
+int CTickPaneWnd::FindOfferedKind(int kind) const {
+  auto it = std::find(m_offeredKinds.begin(), m_offeredKinds.end(), kind);
+  return it == m_offeredKinds.end() ? -1 : static_cast<int>(it - m_offeredKinds.begin());
+}
+
+void CTickPaneWnd::ApplyLayout(int layout) {
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) {
+      c->ShowWindow(SW_HIDE);
+      c->OnShowChanged(FALSE);
+    }
+    m_slotChild[s] = -1;
+  }
+  CTickModeData* md = GetTickModeData();
+  if (!md) return;
+  const int k = ResolveSubchartKind(md->GetSubchart(), layout) - 1;
+  switch (layout) {
+    case 1: m_slotChild[0] = k; break;
+    case 2: case 3: m_slotChild[0] = 0; m_slotChild[1] = k; break;
+    case 4: case 5: m_slotChild[0] = 0; m_slotChild[1] = 1; m_slotChild[2] = k; break;
+    default: break;
+  }
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    const int kind = GetSlotKind(s);
+    if (kind == 0) continue;
+    CTickChildWnd* c = GetChild(kind);
+    if (!c) {
+      // A kind this build has no window of (or one a newer page names): the slot stays empty.
+      GoxMainLog()(64).Write("TickPaneWnd slot %d: no window of kind %d", s, kind);
+      continue;
+    }
+    if (c->EnsureCreated(this, kind - 1)) {
+      c->ShowWindow(SW_SHOW);
+      c->OnShowChanged(TRUE);
+    }
+  }
+  if (m_tabCtrl.m_hWnd) {
+    const int at = FindOfferedKind(GetSlotKind(TickFreeSlot(layout)));
+    if (at >= 0) m_tabCtrl.SetCurSel(at);
+    m_tabCtrl.ShowWindow(md->GetShowTab() && m_offeredKinds.size() > 1 ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CTickPaneWnd::SelectSubchart(int kind) {
+  const int layout = GetLayout();
+  const int free = TickFreeSlot(layout);
+  if (free < 0) return;
+  CTickChildWnd* old = GetChild(GetSlotKind(free));
+  if (old && old->m_hWnd) {
+    old->ShowWindow(SW_HIDE);
+    old->OnShowChanged(FALSE);
+  }
+  m_slotChild[free] = kind - 1;
+  CTickChildWnd* now = GetChild(kind);
+  if (!now) GoxMainLog()(64).Write("TickPaneWnd slot %d: no window of kind %d", free, kind);
+  if (now && now->EnsureCreated(this, kind - 1)) {
+    now->OnShowChanged(TRUE);
+    now->ShowWindow(SW_SHOW);
+  }
+  LayoutChildren(nullptr, layout);
+  if (m_tabCtrl.m_hWnd && FindOfferedKind(kind) >= 0) m_tabCtrl.SetCurSel(FindOfferedKind(kind));
+  Invalidate(FALSE);
+}
+
+BOOL CTickPaneWnd::SwitchSubchart(int kind) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return FALSE;
+  if (kind == md->GetSubchart()) return TRUE;
+  if (TickFreeSlot(GetLayout()) < 0) return FALSE;
+  md->SetSubchart(kind);
+  SelectSubchart(kind);
+  MarkModified(1);
+  RefreshSubchartTabs();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  return TRUE;
+}
+
+void CTickPaneWnd::EnforceRealtimeRights() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pStockKey) return;
+  const int layout = md->GetEffectiveLayout();
+  if (!DropsRealtimeKinds()) {
+    const int k = ResolveSubchartKind(md->GetSubchart(), layout);
+    if (k != GetSlotKind(TickFreeSlot(layout))) SelectSubchart(k);
+    return;
+  }
+  if (layout == 1 && (IsTickRealtimeKind(GetSlotKind(0)) || m_bDefaultKinds)) SelectSubchart(kTickKindNoRealtime);
+  else if ((layout == 2 || layout == 3) && IsTickRealtimeKind(GetSlotKind(1))) SelectSubchart(kTickKindQuote);
+  else if ((layout == 4 || layout == 5) && IsTickRealtimeKind(GetSlotKind(2))) SelectSubchart(kTickKindNoRealtime);
+}
+
+void CTickPaneWnd::ToggleSingleView() {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return;
+  const int override = md->GetEffectiveLayout() != md->GetLayout() ? md->GetEffectiveLayout() : 0;
+  if (!override && md->GetLayout() == 1) return;
+  md->SetTemporaryLayout(override ? 0 : 1);
+  RefreshSubchartTabs();
+  ApplyLayout(md->GetEffectiveLayout());
+  LayoutChildren(nullptr, md->GetEffectiveLayout());
+  Invalidate(FALSE);
+}
+
+void CTickPaneWnd::RotateTab() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || m_tabCtrl.GetTabCount() <= 1 || m_rotationKinds.empty()) return;
+  const int current = GetOfferedKindAt(m_tabCtrl.GetCurSel());
+  SwitchSubchart(NextTickRotationKind(current, m_rotationKinds));
+}
+
+void CTickPaneWnd::LayoutChildren(CDC* dc, int layout) {
+  CTickModeData* md = GetTickModeData();
+  auto slotWnd = [&](int s) -> CTickChildWnd* {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    return c && c->m_hWnd ? c : nullptr;
+  };
+  if (!md || !m_pStockKey) {
+    for (int s = 0; s < kTickSlotCount; ++s)
+      if (CTickChildWnd* c = slotWnd(s)) c->MoveWindow(0, 0, 0, 0, TRUE);
+    if (m_tabCtrl.m_hWnd) m_tabCtrl.MoveWindow(0, 0, 0, 0, TRUE);
+    UpdateTitleRects();
+    return;
+  }
+  CClientDC own(this);
+  CDC* use = dc ? dc : &own;
+  TickLayoutInput in;
+  GetClientRect(&in.client);
+  in.layout = layout;
+  in.titleHeight = md->GetShowTitle() ? GetTitleHeight(use) : 0;
+  in.tabShown = md->GetShowTab() && m_offeredKinds.size() > 1;
+  in.tabAlign = md->GetTabAlignType();
+  // The sizes the quote column asks for come from the chart object, which every layout has.
+  if (CTickChildWnd* chart = GetChild(kTickKindChart)) {
+    in.preferredHeight = chart->GetPreferredHeight(use);
+    in.quoteColumnWidth = chart->CalcQuoteColumnWidth(use);
+    in.quoteColumnWidthByType = chart->CalcQuoteColumnWidthByType(use);
+    in.quoteTitleHeight = chart->CalcTitleHeight(use);
+    in.gap = chart->GetFontHeight(use, 0, FALSE, TRUE) * 2 / 3;
+  }
+  const TickLayoutResult r = ComputeTickLayout(in);
+  if (!r.placed) return;
+  for (int s = 0; s < 3; ++s)
+    if (CTickChildWnd* c = slotWnd(s))
+      c->MoveWindow(r.slots[s].left, r.slots[s].top, r.slots[s].right - r.slots[s].left,
+                    r.slots[s].bottom - r.slots[s].top, TRUE);
+  if (m_tabCtrl.m_hWnd) {
+    const RECT& t = r.tab;
+    if (t.right > t.left && t.bottom > t.top) m_tabCtrl.MoveWindow(t.left, t.top, t.right - t.left, t.bottom - t.top, TRUE);
+    m_tabCtrl.ShowWindow(in.tabShown && t.right > t.left ? SW_SHOW : SW_HIDE);
+  }
+  UpdateTitleRects();
+}
+
+// ---- Title and painting ---------------------------------------------------------------------
+
+int CTickPaneWnd::GetTitleHeight(CDC* dc) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return 5;
+  CFontRef* text = md->GetLargerFont(0);
+  CFontRef* digit = md->GetLargerFont(1);
+  int h = 0;
+  if (text) {
+    CFontSelector fs(dc, text->GetFont());
+    h = std::max(h, static_cast<int>(text->CalcTextSizeCached(dc, CString(ACP("國"))).cy));
+  }
+  if (digit) {
+    CFontSelector fs(dc, digit->GetFont());
+    h = std::max(h, static_cast<int>(digit->CalcTextSizeCached(dc, CString("0")).cy));
+  }
+  return h * 108 / 100 + 2;
+}
+
+void CTickPaneWnd::UpdateTitleRects() {
+  CTickModeData* md = GetTickModeData();
+  m_rcTitle = RECT{0, 0, 0, 0};
+  if (!md || !md->GetShowTitle() || !m_hWnd) return;
+  RECT r;
+  GetClientRect(&r);
+  const int layout = md->GetEffectiveLayout();
+  // In layouts 3 and 4 the title spans the left column only.
+  if (layout == 3 || layout == 4) {
+    RECT chart = {};
+    if (CTickChildWnd* c = GetChild(GetSlotKind(0)); c && c->m_hWnd) {
+      c->GetWindowRect(&chart);
+      ScreenToClient(&chart);
+      r.right = std::max(r.left, chart.right);
+    }
+  }
+  CClientDC dc(this);
+  r.bottom = r.top + GetTitleHeight(&dc);
+  m_rcTitle = r;
+}
+
+std::vector<int> CTickPaneWnd::FitTitleFields(const int widths[5], int room) {
+  // widths[] in the display order 47, 48, 78, 79, 52.
+  static const int priority[] = {1, 2, 4, 3, 0};  // 48, 78, 52, 79, 47
+  bool taken[5] = {};
+  int sum = 0;
+  for (int p : priority) {
+    if (widths[p] <= 0) continue;
+    if (sum + widths[p] >= room) break;
+    sum += widths[p];
+    taken[p] = true;
+  }
+  static const int codes[] = {47, 48, 78, 79, 52};
+  std::vector<int> out;
+  for (int i = 0; i < 5; ++i)
+    if (taken[i]) out.push_back(codes[i]);
+  return out;
+}
+
+int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT rc, const RECT& limit, BOOL measureOnly,
+                                 int code) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!m_pStockKey || !scheme || !digit) return 0;
+  CFontSelector fs(dc, digit->GetFont());
+  CString value;
+  COLORREF colour = scheme->GetColor(kColField);
+  int triangle = 0;  // 1 up, -1 down
+  CString unit;
+  const long ref = m_pStockKey->GetField(SF_REFERENCE);
+  switch (code) {
+    case 47:
+      if (m_pStockKey->GetTickCurrentIndex(TS_TICK) > 0) m_pStockKey->GetFieldString(SF_TIME, value);
+      else value = "--";
+      colour = scheme->GetColor(kColFlat);
+      break;
+    case 48: {
+      const long v = m_pStockKey->GetFieldString(SF_PRICE, value);
+      if (v == 0 || IsNoValue(v)) {
+        value = "--";
+        colour = scheme->GetColor(kColFlat);
+      } else {
+        colour = scheme->GetColor(ref > 0 && !IsNoValue(ref) ? (v > ref ? kColUp : v < ref ? kColDown : kColFlat) : kColFlat);
+        if (v == m_pStockKey->GetField(SF_UPLIMIT) || v == m_pStockKey->GetField(SF_DOWNLIMIT)) {
+          const bool up = v == m_pStockKey->GetField(SF_UPLIMIT);
+          if (!measureOnly) {
+            const int w = static_cast<int>(digit->CalcTextSizeCached(dc, value).cx);
+            RECT box = {rc.left, rc.top + 1, rc.left + w + 2, rc.bottom - 1};
+            if (box.right <= limit.right) dc->FillSolidRect(&box, scheme->GetColor(up ? 31 : 33));
+          }
+          colour = scheme->GetColor(up ? 347 : 348);
+        }
+      }
+      break;
+    }
+    case 52:
+      m_pStockKey->GetFieldString(SF_TOTALVOL, value);
+      colour = scheme->GetColor(kColFlat);
+      break;
+    case 78: {
+      const long v = m_pStockKey->GetFieldString(SF_CHANGE, value, 1);
+      if (IsNoValue(v)) value = "--";
+      triangle = IsNoValue(v) || v == 0 ? 0 : v > 0 ? 1 : -1;
+      colour = scheme->GetColor(triangle > 0 ? kColUp : triangle < 0 ? kColDown : kColFlat);
+      break;
+    }
+    case 79: {
+      const long v = m_pStockKey->GetFieldString(SF_CHANGEPCT, value, 2);
+      if (IsNoValue(v)) value = "--";
+      colour = GetChangeColor(m_pStockKey, scheme);
+      break;
+    }
+    default:
+      return 0;
+  }
+  const int h = rc.bottom - rc.top;
+  CTickModeData* md = GetTickModeData();
+  const int side = std::min(md ? md->GetFontSize() + 2 : 20, h);
+  int width = triangle ? side + 2 : 0;
+  width += static_cast<int>(digit->CalcTextSizeCached(dc, value).cx) + 2;
+  if (rc.left + width > limit.right) return 0;
+  if (!measureOnly) {
+    int x = rc.left;
+    if (triangle) {
+      const int top = rc.top + (h - side) / 2 + (triangle < 0 ? 1 : 0);
+      FillTriangle(dc, RECT{x, top, x + side, top + side}, colour, triangle > 0);
+      x += side + 2;
+    }
+    dc->SetTextColor(colour);
+    RECT t = {x, rc.top, limit.right, rc.bottom};
+    dc->DrawText(value, &t, DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  (void)text;
+  (void)unit;
+  return width + 8;
+}
+
+void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!md || !scheme) return;
+  RECT rc = m_rcTitle;
+  rc.top += 1;
+  rc.bottom -= 1;
+  CFontRef* text = md->GetLargerFont(0);
+  CFontRef* digit = md->GetLargerFont(1);
+  CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+  dc->SetBkMode(TRANSPARENT);
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  if (!m_pStockKey) {
+    dc->SetTextColor(scheme->GetColor(kColTitle));
+    RECT t = {rc.left + 2, rc.top, rc.right, rc.bottom};
+    dc->DrawText(symbol, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    return;
+  }
+  RECT t = {rc.left + 2, rc.top, rc.right, rc.bottom + 1};
+  if (t.right <= t.left) return;
+  CString name;
+  FormatSymbolName(&name, symbol, "", md->GetShowSymbolID());
+  if (name.IsEmpty()) name = symbol;
+  const int nameWidth = text ? static_cast<int>(text->CalcTextSizeCached(dc, name).cx) : 0;
+  dc->SetTextColor(scheme->GetColor(kColTitle));
+  dc->DrawText(name, &t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+  if (m_bSymbolHover) {
+    CPen pen(PS_SOLID, 1, scheme->GetColor(kColTitle));
+    CPenSelector ps(dc, &pen);
+    dc->MoveTo(t.left, t.bottom - 1);
+    dc->LineTo(t.left + nameWidth, t.bottom - 1);
+  }
+  t.left += nameWidth + 8;
+  (void)update;
+  // The fields that fit, measured in their priority order, drawn in their display order.
+  static const int codes[] = {47, 48, 78, 79, 52};
+  int widths[5];
+  for (int i = 0; i < 5; ++i) widths[i] = DrawTitleField(dc, digit, text, t, t, TRUE, codes[i]);
+  for (int code : FitTitleFields(widths, t.right - t.left)) t.left += DrawTitleField(dc, digit, text, t, rc, FALSE, code);
+}
+
+void CTickPaneWnd::Draw(CDC* dc) {
+  if (!dc || !IsReady()) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= client.left || client.bottom <= client.top) return;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  RECT update = {0, 0, 0, 0};
+  dc->GetClipBox(&update);
+  if (update.right <= update.left || update.bottom <= update.top) update = client;
+  if (scheme) dc->FillSolidRect(&update, scheme->GetColor(kColBack));
+  CTickModeData* md = GetTickModeData();
+  if (!md) return;
+  const bool meets = update.left < m_rcTitle.right && m_rcTitle.left < update.right && update.top < m_rcTitle.bottom &&
+                     m_rcTitle.top < update.bottom;
+  if (md->GetShowTitle() && meets) DrawTitle(dc, update);
+}
+
+void CTickPaneWnd::Paint(CDC* dc, int scale) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !md || !scheme) return;
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  if (md->GetShowTitle()) DrawTitle(dc, client);
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    if (!c || !c->m_hWnd) continue;
+    RECT r;
+    c->GetWindowRect(&r);
+    ScreenToClient(&r);
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    const CPoint old = dc->SetViewportOrg(r.left * scale, r.top * scale);
+    c->DrawBackground(dc, scale);
+    dc->SetViewportOrg(old.x, old.y);
+  }
+}
+
+CString CTickPaneWnd::GetSubchartTitle() {
+  CTickModeData* md = GetTickModeData();
+  int kind = m_tabCtrl.m_hWnd ? GetOfferedKindAt(m_tabCtrl.GetCurSel()) : -1;
+  if (kind < 1 && md) kind = md->GetSubchart();
+  CString out;
+  out.LoadString(kStrTickKindNameBase + static_cast<UINT>(std::max(kind, 0)));
+  return out;
+}
+
+CString CTickPaneWnd::GetTitle(BOOL withSymbol) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return CString();
+  CString part;
+  if (md->GetEffectiveLayout() == 1) part = GetSubchartTitle();
+  else part.LoadString(kStrTickPaneName);
+  if (!withSymbol) return part;
+  CString symbol, name;
+  md->GetSymbolID(&symbol);
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!mgr || !mgr->LookUpSymbolGetString(2, symbol, "", name)) name = symbol;
+  return name.IsEmpty() ? part : name + " " + part;
+}
+
+// ---- Settings -------------------------------------------------------------------------------
+
+void CTickPaneWnd::OnModeDataChanged(CModeData* edited) {
+  CTickModeData* md = GetTickModeData();
+  auto* src = dynamic_cast<CTickModeData*>(edited);
+  if (!md || !src) return;
+  if (src != md) md->CopyFrom(src);
+  StartTabRotation();
+  StartSymbolRotation();
+  m_tabCtrl.SetTabBitmap(md->GetTabAlignType());
+  m_tabCtrl.SetTabRotate(md->GetRotate());
+  RefreshSubchartTabs();
+  ApplyLayout(md->GetEffectiveLayout());
+  LayoutChildren(nullptr, md->GetEffectiveLayout());
+  for (CTickChildWnd* c : m_childWnds)
+    if (c && c->m_hWnd) {
+      if (auto* chart = dynamic_cast<CTickChartWnd*>(c)) chart->OnChartSettingsChanged();
+      else c->OnSettingsChanged();
+    }
+  EnforceRealtimeRights();
+  MarkModified(2);
+  Invalidate(FALSE);
+}
+
+// ---- Notifications --------------------------------------------------------------------------
+
+void CTickPaneWnd::Defer(const RECT* rc) {
+  if (IsPageSplitterTracking()) {
+    SetNeedRefresh(TRUE);
+    return;
+  }
+  if (rc) InvalidateRect(rc, FALSE);
+  else Invalidate(FALSE);
+}
+
+void CTickPaneWnd::FullRefresh() {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return;
+  ChangeSymbol(TRUE);
+  RefreshSubchartTabs();
+  ApplyLayout(md->GetEffectiveLayout());
+  LayoutChildren(nullptr, md->GetEffectiveLayout());
+  Defer(nullptr);
+}
+
+LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
+  if (!IsReady()) return 0;
+  CTickModeData* md = GetTickModeData();
+  if (kind == HALPS_EXCHCHANGE) {
+    if (IsWindowVisible()) FullRefresh();
+    else SetNeedRefresh(TRUE);
+  }
+  if (!m_pStockKey) return 0;
+  BOOL mine = m_pStockKey->OnHalpSDataNotify(kind, data) != 0;
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  CString id, readId;
+  m_pStockKey->GetID(id);
+  m_pStockKey->GetReadID(readId);
+  auto matches = [&] {
+    if (!rec) return false;
+    const CString sym(rec->Symbol());
+    return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
+  };
+  if (kind == HALPS_SYMBOLTICKLISTCHANGE && rec) {
+    CString symbol;
+    if (!md || (md->GetSymbolID(&symbol), CString(rec->Symbol()).CompareNoCase(symbol) == 0)) mine = TRUE;
+  }
+  if (mine) {
+    switch (kind) {
+      case HALPS_EXCHSYMBOLCHANGE:
+        if (IsWindowVisible()) {
+          if (ChangeSymbol(FALSE)) RefreshSubchartTabs();
+          Defer(nullptr);
+        } else {
+          SetNeedRefresh(TRUE);
+        }
+        break;
+      case HALPS_SUNRISE:
+        if (matches()) {
+          m_pStockKey->UpdateQuote();
+          Defer(nullptr);
+        }
+        break;
+      case HALPS_TICKRESET:
+      case HALPS_SYMBOLTICK:
+        if (matches()) {
+          const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+          bool title = n == 0;
+          for (int i = 0; i < n; ++i) {
+            const int s = rec->GetInt16(24 + 2 * i);
+            if (s == TS_TICK || s == TS_MINUTE) title = true;
+          }
+          if (title) {
+            if (!md) return mine;
+            Defer(&m_rcTitle);
+          }
+        }
+        break;
+      case HALPS_SYMBOLTICKLISTCHANGE:
+        if (matches() && (rec->GetInt16(20) == TS_TICK || rec->GetInt16(20) == TS_MINUTE)) {
+          if (!md) return mine;
+          Defer(&m_rcTitle);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  for (int s = 0; s < kTickSlotCount; ++s)
+    if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnHalpDataNotify(kind, data, mine);
+  return mine;
+}
+
+LRESULT CTickPaneWnd::OnListChangeNotify(WPARAM kind, LPARAM data) {
+  if (!IsReady() || kind != 3 || !data) return 0;
+  int type = 0;
+  std::memcpy(&type, reinterpret_cast<const BYTE*>(data) + 72, sizeof(type));
+  if (type == 12) {
+    m_pQuickCodes = std::make_unique<CQuickCodeMap>();
+    m_pQuickCodes->LoadCodeSet(kCodeSetTick, KeyboardType());
+  } else if (type == 26 || type == 30) {
+    for (int s = 0; s < kTickSlotCount; ++s)
+      if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->Invalidate(TRUE);
+    Invalidate(FALSE);
+  }
+  return 0;
+}
+
+LRESULT CTickPaneWnd::OnSetSymbolMsg(WPARAM symbol, LPARAM) {
+  CTickModeData* md = GetTickModeData();
+  const char* text = reinterpret_cast<const char*>(symbol);
+  if (!md) return 0;
+  const BOOL list5 = md->GetListID(TRUE)->GetType() == 5;
+  if ((!text || !*text) && !list5) return 0;
+  SetSymbol(CString(text ? text : ""), list5, FALSE);
+  return 0;
+}
+
+LRESULT CTickPaneWnd::OnLinkSymbolMsg(WPARAM symbol, LPARAM) {
+  const char* text = reinterpret_cast<const char*>(symbol);
+  if (text && *text) SetSymbol(CString(text), TRUE, FALSE);
+  return 0;
+}
+
+LRESULT CTickPaneWnd::OnGroupChangeMsg(WPARAM list, LPARAM) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) {
+    Invalidate(FALSE);
+    return 0;
+  }
+  auto* id = reinterpret_cast<CListID*>(list);
+  if (!id) return 0;
+  if (id->GetType() != 3) {
+    if (id == md->GetListID(TRUE)) return 0;
+    md->SetListID(id);
+  }
+  MarkModified(1);
+  return 1;
+}
+
+LRESULT CTickPaneWnd::OnColorSetMsg(WPARAM, LPARAM) {
+  if (!IsReady()) return 0;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (scheme && m_tabCtrl.m_hWnd) {
+    m_tabCtrl.SetBKColor(scheme->GetStyle(), scheme->GetColor(kColBack));
+    m_tabCtrl.Invalidate();
+  }
+  for (CTickChildWnd* c : m_childWnds)
+    if (c && c->m_hWnd) c->OnColorSchemeChanged();
+  Invalidate(FALSE);
+  return 0;
+}
+
+LRESULT CTickPaneWnd::OnRefreshMsg(WPARAM, LPARAM) {
+  if (!IsReady()) return 0;
+  if (m_pStockKey) {
+    m_pStockKey->ClearBuffer(1);
+    m_pStockKey->UpdateQuote();
+    m_pStockKey->UpdateData(15);
+  }
+  if (CTickModeData* md = GetTickModeData()) {
+    LayoutChildren(nullptr, md->GetEffectiveLayout());
+    for (int s = 0; s < kTickSlotCount; ++s)
+      if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->RedrawNow();
+  }
+  Invalidate(FALSE);
+  return 0;
+}
+
+void CTickPaneWnd::OnTimer(UINT_PTR id) {
+  if (id == kTimerTabs && m_bTabRotating && !m_bMenuOpen) RotateTab();
+  else if (id == kTimerSymbols) StepSymbol(TRUE);
+}
+
+void CTickPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CPaneWnd::OnSize(type, cx, cy);
+  if (cx <= 0 || cy <= 0 || !IsReady()) return;
+  if (CTickModeData* md = GetTickModeData()) {
+    LayoutChildren(nullptr, md->GetEffectiveLayout());
+    Invalidate(FALSE);
+  }
+}
+
+BOOL CTickPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm && nm->idFrom == kTickTabId && nm->code == static_cast<UINT>(TCN_SELCHANGE)) {
+    SwitchSubchart(GetOfferedKindAt(m_tabCtrl.GetCurSel()));
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CPaneWnd::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CTickPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (id == kCmdPrevSymbol || id == kCmdNextSymbol) {
+    StepSymbol(id == kCmdNextSymbol);
+    return TRUE;
+  }
+  if (id > kCmdSubchartBase && id <= kCmdSubchartBase + kTickKindCount) {
+    SwitchSubchart(static_cast<int>(id - kCmdSubchartBase));
+    return TRUE;
+  }
+  if (id == kTickTabId && HIWORD(wParam) == GTN_ROTATECHANGE) {
+    if (CTickModeData* md = GetTickModeData()) {
+      md->SetRotate(m_tabCtrl.GetTabRotate());
+      StartTabRotation();
+      MarkModified(2);
+    }
+    return TRUE;
+  }
+  return CPaneWnd::OnCommand(wParam, lParam);
+}
+
+// ---- Keys and quick codes -------------------------------------------------------------------
+
+BOOL CTickPaneWnd::StepTab(UINT key) {
+  const int type = KeyboardType();
+  if (type == 1 ? key != VK_MULTIPLY : key != VK_SPACE && key != VK_BACK) return FALSE;
+  const int n = static_cast<int>(m_offeredKinds.size());
+  if (n == 0) return FALSE;
+  const int sel = m_tabCtrl.m_hWnd ? m_tabCtrl.GetCurSel() : FindOfferedKind(GetSlotKind(TickFreeSlot(GetLayout())));
+  const int target = key == VK_BACK ? (n + sel - 1) % n : (n + sel + 1) % n;
+  if (target == sel) return TRUE;
+  return SwitchSubchart(GetOfferedKindAt(target));
+}
+
+BOOL CTickPaneWnd::HandlePaneKey(UINT key, BOOL ctrl) {
+  if (key == VK_UP && ctrl) {
+    ToggleSingleView();
+    return TRUE;
+  }
+  if (key == VK_BACK || key == VK_SPACE) {
+    StepTab(key);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CTickPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  for (int s = 0; s < kTickSlotCount; ++s)
+    if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->SendMessage(WM_KEYDOWN, key, 0);
+  if (!HandlePaneKey(key, (GetKeyState(VK_CONTROL) & 0x8000) != 0)) CPaneWnd::OnKeyDown(key, repeat, flags);
+}
+
+int CTickPaneWnd::GetSlotArrangement() {
+  int n = 0;
+  for (int s = 0; s < 3; ++s)
+    if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) ++n;
+  if (n >= 2) return n;
+  CTickChildWnd* first = GetChild(GetSlotKind(0));
+  // The chart-like windows take the arrow keys themselves; a list-like window leaves them to the
+  // symbol stepping.
+  if (!first || !first->m_hWnd || dynamic_cast<CTickChartWnd*>(first)) return 0;
+  return 1;
+}
+
+BOOL CTickPaneWnd::TranslateHotKey(int key, BOOL* useDefault) {
+  if (useDefault) *useDefault = TRUE;
+  if (KeyboardType() != 1) return FALSE;
+  const int c = GetSlotArrangement();
+  switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+      if (c == 1) return FALSE;
+      StepSymbol(key == VK_NEXT);
+      return TRUE;
+    case VK_END: return HandleShortcut("/98");
+    case VK_HOME: return HandleShortcut("/99");
+    case VK_UP:
+    case VK_DOWN:
+      if (c == 2 || c == 3) return FALSE;
+      if (c == 1) StepSymbol(key == VK_DOWN);
+      return TRUE;
+    case VK_MULTIPLY:
+      StepTab(VK_MULTIPLY);
+      return TRUE;
+    case VK_ADD:
+    case VK_SUBTRACT:
+      if (useDefault) *useDefault = FALSE;
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+void CTickPaneWnd::ShowQuickCodeMessage(UINT id) {
+  if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, id, MB_OK);
+}
+
+BOOL CTickPaneWnd::HandleQuickCode(int n) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return FALSE;
+  CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  switch (n) {
+    case 71:
+    case 79:
+      if (frame && frame->m_hWnd) frame->SendMessage(WM_COMMAND, n == 71 ? 6231 : 6244, 0);
+      return TRUE;
+    default:
+      break;
+  }
+  if (n >= 1 && n <= kTickKindCount) {
+    if (FindOfferedKind(n) >= 0) SwitchSubchart(n);
+    else if (!IsTickFixedKind(n, md->GetEffectiveLayout())) ShowQuickCodeMessage(kStrUnknownQuickCode);
+    return TRUE;
+  }
+  ShowQuickCodeMessage(kStrUnknownQuickCode);
+  return TRUE;
+}
+
+BOOL CTickPaneWnd::HandleShortcut(LPCSTR code) {
+  int n = 0;
+  if (!code || !m_pQuickCodes || !m_pQuickCodes->Lookup(code, n)) return FALSE;
+  return HandleQuickCode(n);
+}

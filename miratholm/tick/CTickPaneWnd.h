@@ -1,0 +1,186 @@
+// CTickPaneWnd: the pane of pane mode 1 (the tick pane). It shows one symbol, the symbol of its
+// settings (CTickModeData), in one of five layouts of up to three slots, each holding a tick
+// window (CTickChildWnd). It owns one object of every tick-window kind the build has, makes a
+// kind's window when a slot first shows it, offers the free slot's kinds in a tab strip, keeps
+// the symbol's key in a pool of its own, draws its title line, and hands every data
+// notification to the windows it shows. A kind the build does not have leaves its slot empty.
+// UI thread only.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/tick/TickLayout.h"
+
+class CDC;
+class CFontRef;
+class CQuickCodeMap;
+class CStockList;
+class CTickChildWnd;
+class CTickModeData;
+
+// Names the tick pane and its settings class in the pane-mode table (mode 1).
+void RegisterTickPaneMode();
+
+constexpr UINT kTickPaneMode = 1;
+constexpr UINT kTickTabId = 9115;
+constexpr UINT kTickSetSymbolMsg = 0x601;
+constexpr UINT kTickGroupChangeMsg = 0x602;
+constexpr UINT kTickColorSetMsg = 0x604;
+constexpr UINT kTickRefreshMsg = 0x605;
+constexpr UINT kTickLinkSymbolMsg = 0x608;
+constexpr UINT kTickListChangeMsg = 0x46e;
+constexpr UINT kStrTickKindNameBase = 39050;  // + kind
+constexpr UINT kStrTickPaneName = 36002;
+constexpr UINT kCmdPrevSymbol = 6204;
+constexpr UINT kCmdNextSymbol = 6205;
+constexpr UINT kCmdSubchartBase = 7515;  // + kind
+
+// The runtime class of a tick-window kind (1..45); NULL for a kind this build has no window of
+// and for every number outside 1..45.
+CRuntimeClass* GetTickChildClass(int kind);
+
+class CTickPaneWnd : public CPaneWnd {
+  DECLARE_DYNCREATE(CTickPaneWnd)
+
+ public:
+  CTickPaneWnd();
+  ~CTickPaneWnd() override;
+
+  // The pane's settings of mode 1; NULL without them.
+  virtual CTickModeData* GetTickModeData();
+  CStockKey* GetStockKey() const { return m_pStockKey; }
+  BOOL IsPaneReady() const { return IsReady(); }
+  // The child object of a kind; NULL for a kind the build has no window of.
+  CTickChildWnd* GetChild(int kind) const;
+  // The kind shown in a slot, 0 for an empty slot.
+  int GetSlotKind(int slot) const;
+  int GetLayout();
+
+  // ---- Symbol ----
+  // Moves the pool to the settings' symbol (the first of the watch list when empty).
+  BOOL ChangeSymbol(BOOL force);
+  // Makes a symbol the pane's and refreshes everything; FALSE while the symbol is locked.
+  BOOL SetSymbol(const CString& symbol, BOOL force, BOOL always);
+  // Commands 6204/6205: the previous or next symbol of the watch list, wrapping at its ends.
+  void StepSymbol(BOOL next);
+  CString GetNeighbourSymbol(const CString& current, BOOL next);
+
+  // ---- Sub-windows ----
+  void RefreshSubchartTabs();
+  int ResolveSubchartKind(int kind, int layout);
+  void SelectSubchart(int kind);
+  // The user's choice of the free slot's kind, stored as Subchart; TRUE when it is shown.
+  BOOL SwitchSubchart(int kind);
+  void EnforceRealtimeRights();
+  // The single-view override on or off (never saved).
+  void ToggleSingleView();
+  void ApplyLayout(int layout);
+  void LayoutChildren(CDC* dc, int layout);
+  const std::vector<int>& GetOfferedKinds() const { return m_offeredKinds; }
+  int GetOfferedKindAt(int i) const;
+  int FindOfferedKind(int kind) const;
+  BOOL IsDefaultKinds() const { return m_bDefaultKinds; }
+  CToolTipTabCtrl& GetTabCtrl() { return m_tabCtrl; }
+  // One step of the tab rotation (timer 1).
+  void RotateTab();
+
+  // ---- Title ----
+  int GetTitleHeight(CDC* dc);
+  RECT GetTitleRect() const { return m_rcTitle; }
+  void UpdateTitleRects();
+  CString GetSubchartTitle();
+  // The fields of the title that fit a width, in the order they are shown: a prefix of the
+  // priority order 48, 78, 52, 79, 47 whose widths (each with its spacing) fit, put back into the
+  // display order 47, 48, 78, 79, 52.
+  static std::vector<int> FitTitleFields(const int widths[5], int room);
+
+  // ---- Keys and quick codes ----
+  // The number a typed quick code maps to: an offered kind goes to the free slot, a kind the
+  // layout fixes does nothing, 71 and 79 are the main frame's commands 6231 and 6244, anything
+  // else is answered with a message.
+  BOOL HandleQuickCode(int n);
+  BOOL HandleShortcut(LPCSTR code) override;
+  // Keys of the pane (also those its windows hand on): Ctrl+Up the single view, Space and
+  // Backspace the next and previous tab; TRUE when handled.
+  BOOL HandlePaneKey(UINT key, BOOL ctrl);
+  // With KeyBoardType 1: Page Up/Down the symbols, the keypad "*" the tabs, the arrows the
+  // symbols for a list-like window alone.
+  BOOL TranslateHotKey(int key, BOOL* useDefault) override;
+  // With KeyBoardType 0 Space and Backspace step the tabs, with 1 the keypad "*".
+  BOOL StepTab(UINT key);
+  // 2 or 3 windows shown; else 0 for a chart or nothing, 1 for a list-like window.
+  int GetSlotArrangement();
+  // The table of tick-window kinds (GetTickChildClass); subclasses add their own.
+  virtual CRuntimeClass* GetChildWndClass(int kind) { return GetTickChildClass(kind); }
+
+  // ---- CPaneWnd ----
+  void OnInitialUpdate() override;
+  void Draw(CDC* dc) override;
+  void Paint(CDC* dc, int scale) override;
+  BOOL GetActiveSymbol(CString* symbol) override;
+  CString GetTitle(BOOL withSymbol) override;
+  void OnShowPane(BOOL shown) override;
+  void OnActivateFrame(BOOL active) override;
+  void OnModeDataChanged(CModeData* edited) override;
+  BOOL IsPageSplitterTracking();
+  // Raises the page document's modified level (1 symbol, list and sub-window, 2 display).
+  void MarkModified(int level);
+  CDC* GetMemDC(int cx, int cy, BOOL exact);
+
+  // The notification entry (message 0x464), public for the children's tests.
+  LRESULT DataNotify(WPARAM kind, LPARAM data);
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data) { return DataNotify(kind, data); }
+  afx_msg LRESULT OnListChangeNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnSetSymbolMsg(WPARAM symbol, LPARAM);
+  afx_msg LRESULT OnLinkSymbolMsg(WPARAM symbol, LPARAM);
+  afx_msg LRESULT OnGroupChangeMsg(WPARAM list, LPARAM);
+  afx_msg LRESULT OnColorSetMsg(WPARAM, LPARAM);
+  afx_msg LRESULT OnRefreshMsg(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+  // Makes the objects of every kind the build has; kinds without a window are logged once.
+  BOOL CreateChildWnds();
+  virtual void ShowQuickCodeMessage(UINT id);
+  void StartTabRotation();
+  void StartSymbolRotation();
+  // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.
+  void Defer(const RECT* rc);
+  void DrawTitle(CDC* dc, const RECT& update);
+  int DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT rc, const RECT& limit, BOOL measureOnly, int code);
+  void FullRefresh();
+  BOOL IsRealtimeExch7();
+  bool NoRealtimeDefault();
+  bool DropsRealtimeKinds();
+
+ private:
+  CToolTipTabCtrl m_tabCtrl;
+  std::vector<int> m_offeredKinds;
+  std::vector<int> m_rotationKinds;
+  int m_slotChild[kTickSlotCount];
+  CTickChildWnd* m_childWnds[kTickKindCount + 1] = {};
+  CStockKey* m_pStockKey = nullptr;  // of m_pool
+  BOOL m_bTabRotating = FALSE;
+  BOOL m_bSymbolRotate = FALSE;
+  BOOL m_bMenuOpen = FALSE;
+  std::unique_ptr<CQuickCodeMap> m_pQuickCodes;
+  CStockkeyPoolMgr m_pool;
+  CString m_strPoolSymbol;
+  RECT m_rcTitle = {};
+  RECT m_rcBadge = {};
+  BOOL m_bDefaultKinds = FALSE;
+  BOOL m_bSymbolHover = FALSE;
+};

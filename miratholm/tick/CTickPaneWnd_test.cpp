@@ -1,0 +1,357 @@
+// The tick pane and its intraday chart on the headless display over a real stock manager and
+// the quote library's test market: the pane-mode table, the layouts with kinds this build has no
+// window of, the chart following deals (repainting only what a deal touches), the seconds
+// buckets on the worker merged with the deals that came meanwhile, a stop when the chart goes,
+// and keys and quick codes switching symbols and layouts.
+#include "miratholm/tick/CTickPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/tick/CTickChartWnd.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/resstrings.h"
+#include "platform/win32/tempdir_testutil.h"
+
+namespace {
+
+struct Host : IPaintHost {
+  CColorScheme scheme;
+  CFrameWnd frame;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+};
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+constexpr int kToday = 20250310;
+
+class TickPaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetResourceLanguage("en");
+    dir_ = gox::test::MakeTempDir("tickpane");
+    src_.SetDate(kToday);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    other_ = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    third_ = src_.AddSymbol("2454.TW", "MediaTek", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 90000);
+    char arg0[] = "tick_pane_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+    host_.scheme.LoadStyle(0);
+    SetPaintHost(&host_);
+    GetFontMgr()->Init();
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
+                                 nullptr));
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    mgr_ = new CStockMgr;
+    mgr_->SetUserFolder(dir_.c_str());
+    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
+    g_pStockMgr = mgr_;
+    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    HeadlessPump();
+    HalpFini();
+    g_pStockMgr = nullptr;
+    delete mgr_;
+    parent_.DestroyWindow();
+    SetPaintHost(nullptr);
+    DisplayShutdown();
+    std::filesystem::remove_all(dir_);
+  }
+  TestPane* Open(int layout, int w = 800, int h = 500, const std::function<void(CTickModeData&)>& adjust = {}) {
+    pane_ = new TestPane;
+    CTickModeData& s = pane_->settings;
+    s.SetFontSize(12);
+    s.SetLayout(layout);
+    s.SetSymbolID("2330.TW", TRUE, FALSE);
+    if (adjust) adjust(s);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, w, h), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    return pane_;
+  }
+  CTickChartWnd* Chart() { return pane_ ? dynamic_cast<CTickChartWnd*>(pane_->GetChild(1)) : nullptr; }
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    HeadlessPump();
+  }
+  void Deal(int sym, int seconds, int price, int volume = 5) {
+    src_.Deal(sym, seconds, price, volume);
+    Pump();
+  }
+  static RECT WindowIn(CWnd* w, CWnd* parent) {
+    RECT r;
+    w->GetWindowRect(&r);
+    parent->ScreenToClient(&r);
+    return r;
+  }
+  CString Symbol() {
+    CString s;
+    pane_->settings.GetSymbolID(&s);
+    return s;
+  }
+
+  std::string dir_;
+  CHalpTestSource src_;
+  int sym_ = 0, other_ = 0, third_ = 0;
+  Host host_;
+  CWnd parent_;
+  CStockMgr* mgr_ = nullptr;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TickPaneTest, TheModeTableOpensTheTickPane) {
+  RegisterTickPaneMode();
+  EXPECT_EQ(RUNTIME_CLASS(CTickPaneWnd), GetPaneWndClass(1));
+  EXPECT_EQ(RUNTIME_CLASS(CTickModeData), GetModeDataClass(1));
+  EXPECT_EQ(RUNTIME_CLASS(CTickChartWnd), GetTickChildClass(1));
+  for (int kind : {0, 46, -1, 2, 3}) EXPECT_EQ(nullptr, GetTickChildClass(kind)) << kind;
+}
+
+// Layout 4 names the quote table and time and sales, which this build has no windows of: their
+// slots stay empty, the chart takes its column with the title above it.
+TEST_F(TickPaneTest, KindsWithoutWindowsLeaveTheirSlotsEmpty) {
+  Deal(sym_, 32400, 100500);
+  Open(4);
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  EXPECT_EQ(1, pane_->GetSlotKind(0));
+  EXPECT_EQ(2, pane_->GetSlotKind(1));
+  EXPECT_EQ(3, pane_->GetSlotKind(2));
+  EXPECT_EQ(nullptr, pane_->GetChild(2));
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->m_hWnd);
+  const RECT c = WindowIn(chart, pane_);
+  const RECT title = pane_->GetTitleRect();
+  EXPECT_EQ(0, c.left);
+  EXPECT_EQ(title.bottom, c.top);
+  EXPECT_EQ(c.right, title.right);  // the title spans the chart's column only
+  EXPECT_GT(c.right, 200);
+  EXPECT_LT(c.right, 800);
+  // The single view of a kind that has no window shows the first kind offered, the chart, with
+  // the notice that the kind wanted is not offered.
+  pane_->settings.SetSubchart(9);
+  pane_->settings.SetLayout(1);
+  pane_->RefreshSubchartTabs();
+  pane_->ApplyLayout(1);
+  pane_->LayoutChildren(nullptr, 1);
+  pane_->UpdateWindow();
+  EXPECT_EQ(1, pane_->GetSlotKind(0));
+  EXPECT_TRUE(chart->IsWindowVisible());
+  CClientDC dc(chart);
+  EXPECT_TRUE(chart->DrawNoDataNotice(&dc));
+  pane_->settings.SetSubchart(1);
+  EXPECT_FALSE(chart->DrawNoDataNotice(&dc));
+}
+
+// The chart's scales follow the day: the limits by default; a deal inside the scale repaints
+// only the stretch it touches, one above a range scale repaints the whole chart.
+TEST_F(TickPaneTest, DealsMoveTheChartAndRepaintOnlyWhatTheyTouch) {
+  for (int i = 0; i < 30; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 50 * (i % 7));
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetYScale(3); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  // 13:30 and the ten minutes after the close that a benchmark line keeps.
+  ASSERT_EQ(1, chart->GetSessions().Count());
+  EXPECT_EQ(49200u, chart->GetSessions().ends[0]);
+  EXPECT_GT(chart->GetTickCount(50), 20);
+  EXPECT_GT(chart->GetPriceTop(), 100300);
+  EXPECT_LT(chart->GetPriceBottom(), 100000);
+  EXPECT_GT(chart->GetVolumeMax(), 0);
+  RECT client;
+  chart->GetClientRect(&client);
+  Deal(sym_, 32400 + 60 * 30, 100100);
+  RECT d = chart->GetLastDirty();
+  EXPECT_GT(d.right, d.left);
+  EXPECT_LT(d.right - d.left, (client.right - client.left) / 4);
+  // Above the range: the scale grows and the whole chart is repainted.
+  Deal(sym_, 32400 + 60 * 31, 109000);
+  d = chart->GetLastDirty();
+  EXPECT_EQ(client.right, d.right - d.left);
+  EXPECT_GE(chart->GetPriceTop(), 109000);
+  // Another symbol's deal changes nothing here.
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2317.TW");
+  rec.SetInt32(20, 2);
+  rec.SetInt16(24, 1);
+  rec.SetInt16(26, 50);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(&rec));
+  d = chart->GetLastDirty();
+  EXPECT_EQ(d.left, d.right);
+  // The default scale is the day's limits; without the benchmark the day ends 7 minutes after
+  // the close.
+  pane_->settings.SetYScale(1);
+  pane_->settings.SetShowBenchmark(0);
+  chart->OnChartSettingsChanged();
+  EXPECT_EQ(49020u, chart->GetSessions().ends[0]);
+  EXPECT_EQ(110000, chart->GetPriceTop());
+  EXPECT_EQ(90000, chart->GetPriceBottom());
+}
+
+// More than 3000 deals in seconds mode: the worker folds the day while deals keep coming, and
+// the merged buckets equal a fold of every deal.
+TEST_F(TickPaneTest, SecondsBucketsOfTheWorkerMergeWithNewDeals) {
+  for (int i = 0; i < 3600; ++i) src_.Deal(sym_, 32400 + i * 4, 100000 + (i * 37) % 900, 1 + i % 9);
+  Pump();
+  Open(1, 800, 500, [](CTickModeData& s) {
+    s.SetChart(5);
+    s.SetSubchart(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_TRUE(chart->IsSecsMode());
+  EXPECT_EQ(5, chart->GetMergeSecs());
+  // The opening fold went to the worker (and may be done already); a new run, and a request
+  // during it, which is only counted.
+  chart->StartSecondsCalc();
+  EXPECT_TRUE(chart->IsJobRunning());
+  chart->StartSecondsCalc();
+  EXPECT_EQ(1, chart->GetPendingRuns());
+  // Deals while the worker runs.
+  for (int i = 0; i < 20; ++i) src_.Deal(sym_, 32400 + 3600 * 4 + i, 101000 + i, 2);
+  // Waits for the worker's completion (and the one rerun it owes), with a generous bound.
+  for (int round = 0; round < 30000 && (chart->IsJobRunning() || chart->GetPendingRuns()); ++round) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(chart->IsJobRunning());
+  Pump();
+  // A fold of every deal, straight.
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  TickFoldRules rules;
+  rules.symbolType = key->GetSymbolType();
+  CKeyFoldSource all(key, 1, &rules);
+  std::atomic<bool> stop{false};
+  std::vector<CSecsBucket> direct;
+  int first = -1, used = 0;
+  ASSERT_TRUE(FoldAllTicks(all, chart->GetSessions(), chart->GetMergeSecs(), static_cast<int>(chart->GetUIBuckets().size()),
+                           stop, &direct, &first, &used));
+  EXPECT_EQ(3620, all.Count());
+  EXPECT_TRUE(direct == chart->GetUIBuckets());
+  EXPECT_EQ(used, chart->GetUsedBuckets());
+}
+
+// The chart going away while its worker runs ends the worker first.
+TEST_F(TickPaneTest, DestroyingTheChartStopsItsWorker) {
+  for (int i = 0; i < 3500; ++i) src_.Deal(sym_, 32400 + i * 4, 100000 + i % 300, 3);
+  Pump();
+  Open(1, 800, 500, [](CTickModeData& s) {
+    s.SetChart(5);
+    s.SetSubchart(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  chart->StartSecondsCalc();
+  ASSERT_TRUE(chart->IsJobRunning());
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  Pump();
+  SUCCEED();
+}
+
+// Space and Backspace step the tabs, Ctrl+Up toggles the single view, quick codes choose an
+// offered kind (a fixed one does nothing, an unknown one is answered), and with KeyBoardType 1
+// Page Down and Page Up walk the watch list; a locked symbol stays.
+TEST_F(TickPaneTest, KeysAndQuickCodesSwitchSymbolsAndLayouts) {
+  struct ListPane : TestPane {
+    std::vector<UINT> messages;
+    // Kinds 2-10 as plain tick windows, list-like.
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind >= 2 && kind <= 10 ? RUNTIME_CLASS(CTickChildWnd) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+    void ShowQuickCodeMessage(UINT id) override { messages.push_back(id); }
+  };
+  auto* pane = new ListPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSubchart(3);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ((std::vector<int>{2, 3}), pane->GetOfferedKinds());  // "1,2,3" without the fixed chart
+  EXPECT_EQ(3, pane->GetSlotKind(1));
+  EXPECT_EQ(2, pane->GetTabCtrl().GetTabCount());
+  GetSysParam().SetKeyBoardType(0);
+  EXPECT_TRUE(pane->HandlePaneKey(VK_SPACE, FALSE));
+  EXPECT_EQ(2, pane->GetSlotKind(1));
+  EXPECT_EQ(2, pane->settings.GetSubchart());
+  EXPECT_TRUE(pane->HandlePaneKey(VK_BACK, FALSE));
+  EXPECT_EQ(3, pane->GetSlotKind(1));
+  EXPECT_FALSE(pane->StepTab(VK_MULTIPLY));
+  EXPECT_TRUE(pane->HandlePaneKey(VK_UP, TRUE));
+  EXPECT_EQ(1, pane->settings.GetEffectiveLayout());
+  EXPECT_EQ(3, pane->GetSlotKind(0));
+  EXPECT_TRUE(pane->HandlePaneKey(VK_UP, TRUE));
+  EXPECT_EQ(2, pane->settings.GetEffectiveLayout());
+  EXPECT_EQ(1, pane->GetSlotKind(0));
+  EXPECT_FALSE(pane->HandlePaneKey('A', FALSE));
+  // Quick codes of set 4: "*42" is kind 2, "*41" the chart (fixed here), "*50" kind 10 (not
+  // offered: answered with a message).
+  EXPECT_TRUE(pane->HandleShortcut("*42"));
+  EXPECT_EQ(2, pane->GetSlotKind(1));
+  EXPECT_TRUE(pane->HandleShortcut("*41"));
+  EXPECT_EQ(2, pane->GetSlotKind(1));
+  EXPECT_TRUE(pane->messages.empty());
+  EXPECT_TRUE(pane->HandleShortcut("*50"));
+  EXPECT_EQ(std::vector<UINT>{42069}, pane->messages);
+  EXPECT_FALSE(pane->HandleShortcut("nonsense"));
+  // The watch list by Page Down and Page Up under KeyBoardType 1, and by the commands.
+  CListID list(LISTID_BASEATTR, "2317.TW,2330.TW,2454.TW");
+  pane->settings.SetListID(&list);
+  GetSysParam().SetKeyBoardType(1);
+  struct Step {
+    UINT key;
+    const char* expect;
+  } steps[] = {{VK_NEXT, "2454.TW"}, {VK_NEXT, "2317.TW"}, {VK_PRIOR, "2454.TW"}};
+  for (const Step& st : steps) {
+    BOOL keep = FALSE;
+    EXPECT_TRUE(pane->TranslateHotKey(st.key, &keep));
+    EXPECT_STREQ(st.expect, Symbol()) << st.key;
+  }
+  EXPECT_TRUE(pane->TranslateHotKey(VK_MULTIPLY, nullptr));  // the keypad "*" steps the tabs
+  EXPECT_EQ(3, pane->GetSlotKind(1));
+  // Two windows shown: the arrows are left to them.
+  EXPECT_FALSE(pane->TranslateHotKey(VK_DOWN, nullptr));
+  GetSysParam().SetKeyBoardType(0);
+  EXPECT_FALSE(pane->TranslateHotKey(VK_NEXT, nullptr));
+  pane->SendMessage(WM_COMMAND, kCmdPrevSymbol, 0);
+  EXPECT_STREQ("2330.TW", Symbol());
+  CString keyID;
+  ASSERT_NE(nullptr, pane->GetStockKey());
+  pane->GetStockKey()->GetID(keyID);
+  EXPECT_STREQ("2330.TW", keyID);
+  pane->settings.SetLockSymbol(TRUE);
+  pane->SendMessage(WM_COMMAND, kCmdNextSymbol, 0);
+  EXPECT_STREQ("2330.TW", Symbol());
+}

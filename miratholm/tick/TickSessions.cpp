@@ -1,0 +1,127 @@
+#include "miratholm/tick/TickSessions.h"
+
+#include <algorithm>
+#include <climits>
+
+unsigned TickSessionTable::TotalLength() const {
+  unsigned total = 0;
+  for (int i = 0; i < Count(); ++i)
+    if (ends[i] > starts[i]) total += ends[i] - starts[i];
+  return total;
+}
+
+TickSessionTable BuildTickSessions(const int tradeTimes[4], int extraMinutes) {
+  TickSessionTable s;
+  for (int i = 0; i < 4; ++i) {
+    const int t = tradeTimes[i];
+    if (t <= 0 || t == INT_MIN) break;
+    const int hh = t / 1000000, mm = t / 10000 % 100, eh = t / 100 % 100, em = t % 100;
+    s.starts.push_back(static_cast<unsigned>(hh * 3600 + mm * 60));
+    s.ends.push_back(static_cast<unsigned>((eh * 60 + em + extraMinutes) * 60));
+  }
+  // Only the last session keeps the minutes after the close.
+  for (int i = 0; i + 1 < s.Count(); ++i) s.ends[i] -= static_cast<unsigned>(extraMinutes * 60);
+  return s;
+}
+
+unsigned TickSessionOffset(const TickSessionTable& s, unsigned t) {
+  unsigned offset = 0;
+  for (int i = 0; i < s.Count(); ++i) {
+    const unsigned a = s.starts[i], b = s.ends[i];
+    if (b <= a) continue;
+    if (t < a) return offset;
+    if (t <= b) return offset + (t - a);
+    offset += b - a;
+  }
+  return offset;
+}
+
+int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right) {
+  const unsigned total = s.TotalLength();
+  if (total == 0 || right - 1 <= left) return left;
+  if (s.Count() == 1) t = std::clamp(t, s.starts[0], s.ends[0]);
+  const int64_t x = left + static_cast<int64_t>(right - 1 - left) * TickSessionOffset(s, t) / total;
+  return static_cast<int>(std::min<int64_t>(x, right - 1));
+}
+
+int ChooseMergeSecs(int widestScreen, unsigned totalSessionSecs) {
+  if (widestScreen <= 0 || totalSessionSecs == 0) return 0;
+  const int b = static_cast<int>(totalSessionSecs / static_cast<unsigned>(widestScreen));
+  if (b <= 5) return 5;
+  if (b == 30) return 30;
+  if (b > 30) return 60;
+  static const int steps[] = {5, 10, 15, 20, 30};
+  for (int i = 0; i + 1 < 5; ++i) {
+    const int p = steps[i], q = steps[i + 1];
+    if (p < b && b <= q) return b >= p + 0.8 * (q - p) ? q : p;
+  }
+  return 30;
+}
+
+int SecsBucketOfTime(const TickSessionTable& s, int width, unsigned t) {
+  if (width <= 0) return -1;
+  unsigned offset = 0;
+  for (int i = 0; i < s.Count(); ++i) {
+    if (s.starts[i] <= t && t <= s.ends[i]) return static_cast<int>((offset + t - s.starts[i]) / static_cast<unsigned>(width));
+    offset += s.ends[i] > s.starts[i] ? s.ends[i] - s.starts[i] : 0;
+  }
+  return -1;
+}
+
+long CSecsFolder::Vol(int i) const {
+  const long v = m_src.Volume(i);
+  return v == LONG_MIN || v == INT_MIN || v < 0 ? 0 : v;
+}
+
+int64_t CSecsFolder::VolumeOf(int bucket, int from, int to) const {
+  int64_t sum = 0;
+  for (int i = std::max(from, 0); i < to; ++i)
+    if (m_src.Usable(i) && SecsBucketOfTime(m_sessions, m_width, static_cast<unsigned>(m_src.Time(i))) == bucket)
+      sum += Vol(i);
+  return sum;
+}
+
+namespace {
+int ClampVolume(int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT_MAX)); }
+}  // namespace
+
+int CSecsFolder::Fold(std::vector<CSecsBucket>& buckets, int j, int* used) const {
+  if (j < 0 || j >= m_src.Count() || !m_src.Usable(j)) return -1;
+  const unsigned t = static_cast<unsigned>(m_src.Time(j));
+  const int k = SecsBucketOfTime(m_sessions, m_width, t);
+  if (k < 0 || k >= static_cast<int>(buckets.size())) return -1;
+  const int price = static_cast<int>(m_src.Price(j));
+  CSecsBucket& b = buckets[static_cast<size_t>(k)];
+  const unsigned uj = static_cast<unsigned>(j);
+  if (!b.InUse()) {
+    b.nTime = static_cast<int>(t);
+    b.nOpen = b.nHigh = b.nLow = b.nClose = price;
+    b.nVolume = static_cast<int>(Vol(j));
+    b.nFirstTick = uj;
+    b.nEndTick = j + 1;
+  } else if (uj < b.nFirstTick) {
+    // An earlier tick of the bucket arrives late: it opens the bucket.
+    b.nVolume = ClampVolume(b.nVolume + VolumeOf(k, j, static_cast<int>(b.nFirstTick)));
+    b.nOpen = price;
+    b.nFirstTick = uj;
+    b.nTime = std::min(b.nTime, static_cast<int>(t));
+    b.nHigh = std::max(b.nHigh, price);
+    b.nLow = std::min(b.nLow, price);
+  } else if (j < b.nEndTick) {
+    // A tick folded again: only the extremes and the edges can change.
+    b.nHigh = std::max(b.nHigh, price);
+    b.nLow = std::min(b.nLow, price);
+    if (uj == b.nFirstTick) b.nOpen = price;
+    if (j == b.nEndTick - 1) b.nClose = price;
+    b.nVolume = ClampVolume(VolumeOf(k, static_cast<int>(b.nFirstTick), b.nEndTick));
+  } else {
+    b.nVolume = ClampVolume(b.nVolume + VolumeOf(k, b.nEndTick, j + 1));
+    b.nClose = price;
+    b.nEndTick = j + 1;
+    b.nHigh = std::max(b.nHigh, price);
+    b.nLow = std::min(b.nLow, price);
+    b.nTime = std::min(b.nTime, static_cast<int>(t));
+  }
+  if (used) *used = std::max(*used, k + 1);
+  return k;
+}

@@ -1,0 +1,92 @@
+// The intraday chart's trading sessions and the seconds buckets its price line is folded into.
+// Everything here is plain data and arithmetic: the chart window and its worker thread share it.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <vector>
+
+// The sessions of one trading day, in seconds of the day, in order.
+struct TickSessionTable {
+  std::vector<unsigned> starts;
+  std::vector<unsigned> ends;
+
+  int Count() const { return static_cast<int>(starts.size()); }
+  // The sum of the session lengths.
+  unsigned TotalLength() const;
+  bool operator==(const TickSessionTable& o) const { return starts == o.starts && ends == o.ends; }
+  bool operator!=(const TickSessionTable& o) const { return !(*this == o); }
+};
+
+// Sessions from up to four HHMMhhmm trade times (the first not above 0, or the empty marker, ends
+// the list); every session but the last ends at its real end, the last `extraMinutes` later.
+TickSessionTable BuildTickSessions(const int tradeTimes[4], int extraMinutes);
+
+// The offset of a time along the sessions laid side by side (gaps left out); a time in a gap
+// maps to the start of the next session, a time past the last session to the total length, one
+// before the first to 0.
+unsigned TickSessionOffset(const TickSessionTable& s, unsigned t);
+
+// The x of a time in [left, right): left + (right - 1 - left) * offset / total, never beyond
+// right - 1; with one session the time is clamped into it.
+int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right);
+
+// The width of a seconds bucket (5, 10, 15, 20, 30 or 60) for the widest screen and the sum of
+// the session lengths; 0 when either is 0 (nothing to choose).
+int ChooseMergeSecs(int widestScreen, unsigned totalSessionSecs);
+
+// One seconds bucket; all zero = not in use.
+struct CSecsBucket {
+  int nTime = 0;
+  int nOpen = 0;
+  int nHigh = 0;
+  int nLow = 0;
+  int nClose = 0;
+  int nVolume = 0;
+  unsigned nFirstTick = 0;
+  int nEndTick = 0;
+  bool InUse() const { return nTime != 0; }
+  bool operator==(const CSecsBucket& o) const {
+    return nTime == o.nTime && nOpen == o.nOpen && nHigh == o.nHigh && nLow == o.nLow && nClose == o.nClose &&
+           nVolume == o.nVolume && nFirstTick == o.nFirstTick && nEndTick == o.nEndTick;
+  }
+};
+
+// The bucket of a time: its offset inside the session that holds it (start <= t <= end) over the
+// width; -1 for a time outside every session or a width of 0.
+int SecsBucketOfTime(const TickSessionTable& s, int width, unsigned t);
+
+// What the fold reads of a tick series: the count, and per tick its time, price and volume, and
+// whether it takes part at all (excluded ticks, bad times and prices do not).
+class ITickFoldSource {
+ public:
+  virtual ~ITickFoldSource() = default;
+  virtual int Count() const = 0;
+  virtual long Time(int i) const = 0;
+  virtual long Price(int i) const = 0;
+  virtual long Volume(int i) const = 0;
+  virtual bool Usable(int i) const = 0;
+};
+
+// The tick series of one symbol, the ticks to leave out and the price rule of its symbol type.
+struct TickFoldRules {
+  int symbolType = 0;
+  int subType = 0;
+  std::set<int> excluded;
+};
+
+// Folds ticks into buckets of the given sessions and width.
+class CSecsFolder {
+ public:
+  CSecsFolder(const ITickFoldSource& src, const TickSessionTable& sessions, int width)
+      : m_src(src), m_sessions(sessions), m_width(width) {}
+  // Folds tick j; the bucket it changed, or -1 when it was skipped or fell outside the buckets.
+  // *used grows to at least the bucket + 1.
+  int Fold(std::vector<CSecsBucket>& buckets, int j, int* used) const;
+
+ private:
+  long Vol(int i) const;
+  int64_t VolumeOf(int bucket, int from, int to) const;  // usable ticks of the bucket in [from, to)
+  const ITickFoldSource& m_src;
+  const TickSessionTable& m_sessions;
+  int m_width;
+};

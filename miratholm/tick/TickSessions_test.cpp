@@ -1,0 +1,207 @@
+// The trading sessions and the time axis, the bucket width, and the fold of a day's deals into
+// seconds buckets: on one thread, on the worker, and stopped part-way.
+#include "miratholm/tick/TickSessions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <set>
+#include <map>
+#include <thread>
+
+#include "miratholm/tick/CSecsJob.h"
+
+namespace {
+
+struct Deal {
+  long time, price, volume;
+};
+
+// A fixture series; a price of 0 is not a valid price (left out of every bucket).
+class FakeSeries : public ITickFoldSource {
+ public:
+  std::vector<Deal> deals;
+  std::set<int> excluded;
+  // Called before every read of a tick's usability: the tests stop a job at a tick with it.
+  std::function<void(int)> onUsable;
+  int Count() const override { return static_cast<int>(deals.size()); }
+  long Time(int i) const override { return deals[static_cast<size_t>(i)].time; }
+  long Price(int i) const override { return deals[static_cast<size_t>(i)].price; }
+  long Volume(int i) const override { return deals[static_cast<size_t>(i)].volume; }
+  bool Usable(int i) const override {
+    if (onUsable) onUsable(i);
+    return !excluded.count(i) && Time(i) >= 1 && Time(i) <= 86400 && Price(i) > 0;
+  }
+};
+
+TickSessionTable TaiwanDay() {
+  const int times[4] = {9001330, 0, 0, 0};
+  return BuildTickSessions(times, 7);
+}
+
+// A simulated day: a deal every few seconds, prices wandering, a few bad records among them.
+FakeSeries SimulatedDay(int n) {
+  FakeSeries s;
+  unsigned seed = 7;
+  long t = 32400, price = 5000;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    t += static_cast<long>(seed >> 16) % 3;  // 0..2 seconds apart, several deals per second
+    if (t > 49020) t = 49020;
+    price += static_cast<long>((seed >> 8) % 5) - 2;
+    long volume = static_cast<long>((seed >> 4) % 50) + 1;
+    if (i % 997 == 0) volume = -5;  // a negative volume counts as 0
+    s.deals.push_back({t, i % 1499 == 3 ? 0 : price, volume});
+  }
+  return s;
+}
+
+// What every bucket must hold, counted directly.
+std::map<int, CSecsBucket> DirectCount(const FakeSeries& s, const TickSessionTable& sessions, int width) {
+  std::map<int, CSecsBucket> out;
+  for (int i = 0; i < s.Count(); ++i) {
+    if (!s.Usable(i)) continue;
+    const int k = SecsBucketOfTime(sessions, width, static_cast<unsigned>(s.Time(i)));
+    if (k < 0) continue;
+    CSecsBucket& b = out[k];
+    const int p = static_cast<int>(s.Price(i)), v = s.Volume(i) > 0 ? static_cast<int>(s.Volume(i)) : 0;
+    if (!b.InUse()) {
+      b.nTime = static_cast<int>(s.Time(i));
+      b.nOpen = b.nHigh = b.nLow = p;
+      b.nFirstTick = static_cast<unsigned>(i);
+    }
+    b.nHigh = std::max(b.nHigh, p);
+    b.nLow = std::min(b.nLow, p);
+    b.nClose = p;
+    b.nVolume += v;
+    b.nEndTick = i + 1;
+  }
+  return out;
+}
+
+void ExpectEqualToDirect(const std::vector<CSecsBucket>& buckets, const std::map<int, CSecsBucket>& direct) {
+  for (size_t k = 0; k < buckets.size(); ++k) {
+    auto it = direct.find(static_cast<int>(k));
+    if (it == direct.end()) {
+      EXPECT_FALSE(buckets[k].InUse()) << k;
+      continue;
+    }
+    EXPECT_TRUE(buckets[k] == it->second) << "bucket " << k << ": " << buckets[k].nVolume << " vs " << it->second.nVolume;
+  }
+}
+
+}  // namespace
+
+TEST(TickSessions, TableFromTradeTimes) {
+  const TickSessionTable one = TaiwanDay();
+  ASSERT_EQ(1, one.Count());
+  EXPECT_EQ(32400u, one.starts[0]);
+  EXPECT_EQ(49020u, one.ends[0]);  // 13:30 and the 7 minutes after the close
+  // Two sessions: only the last keeps the minutes after the close; a 0 ends the list.
+  const int hk[4] = {9301200, 13001600, 0, 17001800};
+  const TickSessionTable two = BuildTickSessions(hk, 10);
+  ASSERT_EQ(2, two.Count());
+  EXPECT_EQ(43200u, two.ends[0]);
+  EXPECT_EQ(58200u, two.ends[1]);
+  EXPECT_EQ(9000u + 11400u, two.TotalLength());
+  const int none[4] = {static_cast<int>(0x80000000u), 9001330, 0, 0};
+  EXPECT_EQ(0, BuildTickSessions(none, 7).Count());
+}
+
+TEST(TickSessions, TimeAxisLeavesTheGapsOut) {
+  const int hk[4] = {9301200, 13001600, 0, 0};
+  const TickSessionTable s = BuildTickSessions(hk, 0);  // 9000 s and 10800 s
+  struct Case {
+    unsigned t;
+    int x;
+  } cases[] = {{34200, 0}, {43200, 454}, {45000, 454}, {46800, 454}, {57600, 1000}, {60000, 1000}, {30000, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.x, TickTimeToX(s, c.t, 0, 1001)) << c.t;
+  // One session clamps a time into it.
+  EXPECT_EQ(0, TickTimeToX(TaiwanDay(), 1000, 0, 100));
+  EXPECT_EQ(99, TickTimeToX(TaiwanDay(), 86000, 0, 100));
+}
+
+TEST(TickSessions, BucketWidthForTheScreen) {
+  struct Case {
+    int screen;
+    unsigned total;
+    int width;
+  } cases[] = {{1920, 5 * 1920, 5},  {1920, 6 * 1920, 5},  {1920, 9 * 1920, 10}, {1920, 13 * 1920, 10},
+               {1920, 14 * 1920, 15}, {1920, 18 * 1920, 15}, {1920, 19 * 1920, 20}, {1920, 27 * 1920, 20},
+               {1920, 28 * 1920, 30}, {1920, 30 * 1920, 30}, {1920, 31 * 1920, 60}, {0, 1000, 0},
+               {1920, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.width, ChooseMergeSecs(c.screen, c.total)) << c.total / 1920;
+}
+
+TEST(TickSecsBuckets, FoldingADayEqualsADirectCount) {
+  const TickSessionTable day = TaiwanDay();
+  for (int width : {5, 30}) {
+    FakeSeries s = SimulatedDay(9000);
+    s.excluded = {10, 11, 4000};
+    std::vector<CSecsBucket> buckets(day.TotalLength() / static_cast<unsigned>(width) + 1);
+    CSecsFolder folder(s, day, width);
+    int used = 0;
+    for (int j = 0; j < s.Count(); ++j) folder.Fold(buckets, j, &used);
+    const auto direct = DirectCount(s, day, width);
+    ExpectEqualToDirect(buckets, direct);
+    EXPECT_EQ(direct.rbegin()->first + 1, used);
+    // Folding the newest deals again changes nothing.
+    const std::vector<CSecsBucket> before = buckets;
+    for (int j = s.Count() - 50; j < s.Count(); ++j) folder.Fold(buckets, j, &used);
+    EXPECT_TRUE(before == buckets);
+  }
+}
+
+TEST(TickSecsBuckets, LateDealOpensItsBucket) {
+  const TickSessionTable day = TaiwanDay();
+  FakeSeries s;
+  s.deals = {{32400, 100, 1}, {32401, 101, 2}, {32402, 102, 3}};
+  std::vector<CSecsBucket> buckets(10);
+  CSecsFolder folder(s, day, 5);
+  int used = 0;
+  folder.Fold(buckets, 2, &used);
+  folder.Fold(buckets, 0, &used);  // an earlier deal after a later one
+  EXPECT_EQ(100, buckets[0].nOpen);
+  EXPECT_EQ(102, buckets[0].nClose);
+  EXPECT_EQ(6, buckets[0].nVolume);  // deals 0..2, deal 1 counted on the way
+  EXPECT_EQ(0u, buckets[0].nFirstTick);
+  EXPECT_EQ(3, buckets[0].nEndTick);
+  // A deal outside the sessions falls outside the buckets.
+  s.deals.push_back({60000, 103, 1});
+  EXPECT_EQ(-1, folder.Fold(buckets, 3, &used));
+  EXPECT_EQ(1, used);
+}
+
+TEST(TickSecsBuckets, TheWorkerFoldsTheDayAndAStopLeavesNothingWritten) {
+  const TickSessionTable day = TaiwanDay();
+  FakeSeries s = SimulatedDay(6000);
+  const int count = static_cast<int>(day.TotalLength() / 5 + 1);
+  std::atomic<bool> stop{false};
+  std::vector<CSecsBucket> out;
+  int first = -1, used = 0;
+  ASSERT_TRUE(FoldAllTicks(s, day, 5, count, stop, &out, &first, &used));
+  ExpectEqualToDirect(out, DirectCount(s, day, 5));
+  EXPECT_EQ(0, first);
+
+  // Stopped half-way, from another thread while the fold waits at tick 3000: nothing of the
+  // run is handed over.
+  std::vector<CSecsBucket> kept(3, CSecsBucket{1, 2, 3, 4, 5, 6, 7, 8});
+  const std::vector<CSecsBucket> before = kept;
+  int keptFirst = 42, keptUsed = 43;
+  std::atomic<bool> reached{false};
+  s.onUsable = [&](int i) {
+    if (i != 3000) return;
+    reached = true;
+    while (!stop.load()) std::this_thread::yield();
+  };
+  stop = false;
+  std::thread worker([&] { EXPECT_FALSE(FoldAllTicks(s, day, 5, count, stop, &kept, &keptFirst, &keptUsed)); });
+  while (!reached.load()) std::this_thread::yield();
+  stop = true;
+  worker.join();
+  EXPECT_TRUE(before == kept);
+  EXPECT_EQ(42, keptFirst);
+  EXPECT_EQ(43, keptUsed);
+}
