@@ -33,6 +33,20 @@ constexpr int kWholeDayToWorker = 3000;
 
 bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
 
+// A label's rectangle moved inside its column, so that labels at the edges of two areas do not
+// run into each other.
+RECT KeepInside(RECT r, const RECT& column) {
+  if (r.bottom > column.bottom) {
+    r.top -= r.bottom - column.bottom;
+    r.bottom = column.bottom;
+  }
+  if (r.top < column.top) {
+    r.bottom += column.top - r.top;
+    r.top = column.top;
+  }
+  return r;
+}
+
 // Symbol types whose deals carry a volume.
 bool TypeHasVolume(int type) {
   switch (type) {
@@ -894,7 +908,7 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
     dc->SetTextColor(scheme->GetColor(!IsValue(ref) || v == ref ? kColFlat : v > ref ? kColUp : kColDown));
     CString text;
     key->GetPriceString(v, text);
-    RECT r = {l.priceLabels.left, y - e / 2 - 1, l.priceLabels.right, y + e / 2 + 1};
+    RECT r = KeepInside({l.priceLabels.left, y - e / 2 - 1, l.priceLabels.right, y + e / 2 + 1}, l.priceLabels);
     dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (y > p.top && y < p.bottom - 1) {
       dc->MoveTo(p.left + 1, y);
@@ -921,7 +935,7 @@ void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
     const int v = half ? m_nVolumeMax / 2 : m_nVolumeMax;
     const int y = TickValueToY(v, 0, m_nVolumeMax, l.volumePlot.top, l.volumePlot.bottom);
     std::snprintf(buf, sizeof(buf), "%d", v);
-    RECT r = {l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1};
+    RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
     dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
 }

@@ -355,3 +355,24 @@ TEST_F(TickPaneTest, KeysAndQuickCodesSwitchSymbolsAndLayouts) {
   pane->SendMessage(WM_COMMAND, kCmdNextSymbol, 0);
   EXPECT_STREQ("2330.TW", Symbol());
 }
+
+// The page parameter of a tick pane names its symbol, alone or before a watch list.
+TEST_F(TickPaneTest, ThePageParameterNamesTheSymbol) {
+  CTickModeData s;
+  struct Case {
+    const char* param;
+    BOOL lock, respect;
+    const char* symbol;
+  } cases[] = {{"2454.TW", FALSE, TRUE, "2454.TW"},           {"2317.TW;M1", FALSE, TRUE, "2317.TW"},
+               {"2454.TW", TRUE, TRUE, "2330.TW"},           {"2454.TW", TRUE, FALSE, "2454.TW"},
+               {"9999.TW", FALSE, TRUE, "2330.TW"},          {"5,2317.TW,2454.TW", FALSE, TRUE, "2317.TW"},
+               {"2454.TW|5,2317.TW,2454.TW", FALSE, TRUE, "2454.TW"}, {"", FALSE, TRUE, "2330.TW"}};
+  for (const Case& c : cases) {
+    s.SetSymbolID("2330.TW", TRUE, FALSE);
+    s.SetLockSymbol(c.lock);
+    s.SetParamString(c.param, c.respect);
+    CString now;
+    s.GetSymbolID(&now);
+    EXPECT_STREQ(c.symbol, now) << c.param;
+  }
+}

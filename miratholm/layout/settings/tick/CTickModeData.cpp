@@ -3,6 +3,8 @@
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(CTickModeData, CModeData)
 
@@ -100,6 +102,34 @@ void CTickModeData::CopyFrom(const CModeData* other) {
 void CTickModeData::ResetToDefaults() {
   SetDefaults();
   CModeData::ResetToDefaults();
+}
+
+void CTickModeData::SetParamString(const CString& text, BOOL respectLock) {
+  const int semi = text.Find(';');
+  CString param = semi < 0 ? text : text.Left(semi);
+  if (param.IsEmpty()) return;
+  CString symbol;
+  const int bar = param.Find('|');
+  if (bar > 0) {
+    symbol = param.Left(bar);
+    param = param.Mid(bar + 1);
+  }
+  if (param.Find(',') > 0) {
+    CListID list;
+    if (list.FromString(param)) {
+      SetListID(&list);
+      CStockList* stocks = nullptr;
+      CStockMgr* mgr = CStockMgr::Get();
+      if (symbol.IsEmpty() && mgr && mgr->CreateStockListFor(&list, &stocks, TRUE) && stocks) {
+        if (stocks->GetCount() > 0) stocks->GetSymbolID(0, symbol, FALSE);
+        stocks->Release();
+      }
+    }
+  } else if (symbol.IsEmpty()) {
+    symbol = param;
+  }
+  if (!symbol.IsEmpty() && (!respectLock || !m_nLockSymbol) && symbol.CompareNoCase(m_strSymbolID) != 0)
+    SetSymbolID(symbol, FALSE, FALSE);
 }
 
 void CTickModeData::SetListID(CListID* id) {

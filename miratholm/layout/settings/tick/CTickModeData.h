@@ -34,6 +34,10 @@ class CTickModeData : public CModeData {
   // outside 1..27 are accepted without being stored).
   BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) override;
   BOOL IsSymbolLocked() override { return m_nLockSymbol != 0; }
+  // The page parameter of a tick pane: "symbol|list" or "symbol" before the first ';'. A list id
+  // is stored (its first symbol taken when no symbol is named); the symbol replaces the stored
+  // one unless it is the same or, with respectLock, the symbol is locked.
+  void SetParamString(const CString& param, BOOL respectLock) override;
 
   // The sub-window kinds moved in the free slot's list, each to just before its anchor.
   static std::vector<std::pair<int, int>> GetKindOrderPairs();
