@@ -78,6 +78,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
+  ON_WM_CONTEXTMENU()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kTickListChangeMsg, OnListChangeNotify)
   ON_MESSAGE(kTickSetSymbolMsg, OnSetSymbolMsg)
@@ -797,25 +798,8 @@ CString CTickPaneWnd::GetTitle(BOOL withSymbol) {
 // ---- Settings -------------------------------------------------------------------------------
 
 void CTickPaneWnd::OnModeDataChanged(CModeData* edited) {
-  CTickModeData* md = GetTickModeData();
   auto* src = dynamic_cast<CTickModeData*>(edited);
-  if (!md || !src) return;
-  if (src != md) md->CopyFrom(src);
-  StartTabRotation();
-  StartSymbolRotation();
-  m_tabCtrl.SetTabBitmap(md->GetTabAlignType());
-  m_tabCtrl.SetTabRotate(md->GetRotate());
-  RefreshSubchartTabs();
-  ApplyLayout(md->GetEffectiveLayout());
-  LayoutChildren(nullptr, md->GetEffectiveLayout());
-  for (CTickChildWnd* c : m_childWnds)
-    if (c && c->m_hWnd) {
-      if (auto* chart = dynamic_cast<CTickChartWnd*>(c)) chart->OnChartSettingsChanged();
-      else c->OnSettingsChanged();
-    }
-  EnforceRealtimeRights();
-  MarkModified(2);
-  Invalidate(FALSE);
+  if (CTickModeData* md = GetTickModeData(); md && src && ApplyTickSettings(md, src)) Invalidate(FALSE);
 }
 
 // ---- Notifications --------------------------------------------------------------------------
@@ -1009,14 +993,7 @@ BOOL CTickPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 BOOL CTickPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
-  if (id == kCmdPrevSymbol || id == kCmdNextSymbol) {
-    StepSymbol(id == kCmdNextSymbol);
-    return TRUE;
-  }
-  if (id > kCmdSubchartBase && id <= kCmdSubchartBase + kTickKindCount) {
-    SwitchSubchart(static_cast<int>(id - kCmdSubchartBase));
-    return TRUE;
-  }
+  if (id != kTickTabId && HIWORD(wParam) == 0 && RunCommand(id)) return TRUE;
   if (id == kTickTabId && HIWORD(wParam) == GTN_ROTATECHANGE) {
     if (CTickModeData* md = GetTickModeData()) {
       md->SetRotate(m_tabCtrl.GetTabRotate());

@@ -20,6 +20,8 @@ class CQuickCodeMap;
 class CStockList;
 class CTickChildWnd;
 class CTickModeData;
+class CTickModePropertySheet;
+class CMenu;
 
 // Names the tick pane and its settings class in the pane-mode table (mode 1).
 void RegisterTickPaneMode();
@@ -37,6 +39,10 @@ constexpr UINT kStrTickPaneName = 36002;
 constexpr UINT kCmdPrevSymbol = 6204;
 constexpr UINT kCmdNextSymbol = 6205;
 constexpr UINT kCmdSubchartBase = 7515;  // + kind
+
+// A text of the resources with one integer placeholder ("%d", and "%%" for a percent sign)
+// filled in literally: such texts are never used as formats.
+CString FillIntPlaceholder(const CString& text, int value);
 
 // The runtime class of a tick-window kind (1..45); NULL for a kind this build has no window of
 // and for every number outside 1..45.
@@ -130,6 +136,22 @@ class CTickPaneWnd : public CPaneWnd {
   void MarkModified(int level);
   CDC* GetMemDC(int cx, int cy, BOOL exact);
 
+  // ---- Commands, the context menu and the settings sheet ----
+  // Command 6115: the settings sheet on a copy of the settings, taken over on OK; nothing while
+  // the page is locked or another modal dialog is up.
+  void OpenSettingsSheet();
+  // Takes edited settings over (symbol, list, layout, sub-window, tabs, title, fonts, rotation,
+  // the chart's options) and refreshes what depends on them.
+  BOOL ApplyTickSettings(CTickModeData* live, CTickModeData* edited);
+  // Menu 7510 trimmed to the offered kinds, with the fixed-range scale item and the items'
+  // states; NULL without settings or without the menu.
+  CMenu* BuildContextMenu(CMenu& menu);
+  // The enabled and checked states of a command of the menu; FALSE for a command without a rule.
+  BOOL GetCommandState(UINT id, BOOL* enabled, BOOL* checked);
+  // Runs a command of the menu; FALSE for one the pane does not know.
+  BOOL RunCommand(UINT id);
+  BOOL IsMenuOpen() const { return m_bMenuOpen; }
+
   // The notification entry (message 0x464), public for the children's tests.
   LRESULT DataNotify(WPARAM kind, LPARAM data);
 
@@ -155,6 +177,9 @@ class CTickPaneWnd : public CPaneWnd {
   // Makes the objects of every kind the build has; kinds without a window are logged once.
   BOOL CreateChildWnds();
   virtual void ShowQuickCodeMessage(UINT id);
+  // Runs the settings sheet modally; IDOK when the user accepted.
+  virtual INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   void StartTabRotation();
   void StartSymbolRotation();
   // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.

@@ -20,12 +20,15 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "platform/mfc/CMenu.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
 #include "platform/win32/tempdir_testutil.h"
 
@@ -109,6 +112,13 @@ class TickPaneTest : public ::testing::Test {
     w->GetWindowRect(&r);
     parent->ScreenToClient(&r);
     return r;
+  }
+  // Waits for the worker's completion (and the one rerun it owes), with a generous bound.
+  static void WaitForWorker(CTickChartWnd* chart) {
+    for (int round = 0; round < 30000 && (chart->IsJobRunning() || chart->GetPendingRuns()); ++round) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   CString Symbol() {
     CString s;
@@ -229,19 +239,16 @@ TEST_F(TickPaneTest, SecondsBucketsOfTheWorkerMergeWithNewDeals) {
   ASSERT_NE(nullptr, chart);
   EXPECT_TRUE(chart->IsSecsMode());
   EXPECT_EQ(5, chart->GetMergeSecs());
-  // The opening fold went to the worker (and may be done already); a new run, and a request
-  // during it, which is only counted.
+  // The opening fold went to the worker; once it is done, a new run, and a request during it,
+  // which is only counted.
+  WaitForWorker(chart);
   chart->StartSecondsCalc();
   EXPECT_TRUE(chart->IsJobRunning());
   chart->StartSecondsCalc();
   EXPECT_EQ(1, chart->GetPendingRuns());
   // Deals while the worker runs.
   for (int i = 0; i < 20; ++i) src_.Deal(sym_, 32400 + 3600 * 4 + i, 101000 + i, 2);
-  // Waits for the worker's completion (and the one rerun it owes), with a generous bound.
-  for (int round = 0; round < 30000 && (chart->IsJobRunning() || chart->GetPendingRuns()); ++round) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitForWorker(chart);
   ASSERT_FALSE(chart->IsJobRunning());
   Pump();
   // A fold of every deal, straight.
@@ -375,4 +382,83 @@ TEST_F(TickPaneTest, ThePageParameterNamesTheSymbol) {
     s.GetSymbolID(&now);
     EXPECT_STREQ(c.symbol, now) << c.param;
   }
+}
+
+TEST(TickTexts, PlaceholdersOfResourceTextsAreFilledLiterally) {
+  struct Case {
+    const char* text;
+    const char* out;
+  } cases[] = {{"Fixed range ±%d%%", "Fixed range ±7%"}, {"%s and %n stay", "%s and %n stay"},
+               {"%d %d", "7 %d"},                        {"no placeholder", "no placeholder"},
+               {"50%", "50%"}};
+  for (const Case& c : cases) EXPECT_STREQ(c.out, FillIntPlaceholder(c.text, 7)) << c.text;
+}
+
+// The context menu lists the offered kinds (a fixed one checked and disabled) and the scales
+// with the fixed range named by its percent; the settings sheet's edits are taken over; a scale
+// command changes the chart's scale.
+TEST_F(TickPaneTest, MenuSheetAndScaleCommands) {
+  struct MenuPane : TestPane {
+    std::function<INT_PTR(CTickModePropertySheet*)> user;
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind >= 2 && kind <= 10 ? RUNTIME_CLASS(CTickChildWnd) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+    INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet) override { return user ? user(sheet) : IDCANCEL; }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new MenuPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSubchart(3);
+  pane->settings.SetPercent(7);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  CMenu menu;
+  CMenu* m = pane->BuildContextMenu(menu);
+  ASSERT_NE(nullptr, m);
+  CMenu* kinds = m->GetSubMenu(2);
+  ASSERT_NE(nullptr, kinds);
+  std::vector<UINT> ids;
+  for (UINT i = 0; i < kinds->GetMenuItemCount(); ++i) ids.push_back(kinds->GetMenuItemID(static_cast<int>(i)));
+  EXPECT_EQ((std::vector<UINT>{7516, 7517, 7518}), ids);
+  EXPECT_EQ(static_cast<UINT>(MF_CHECKED | MF_GRAYED), kinds->GetMenuState(7516, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED));
+  EXPECT_EQ(static_cast<UINT>(MF_CHECKED), kinds->GetMenuState(7518, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED));
+  CMenu* scales = m->GetSubMenu(3);
+  ASSERT_NE(nullptr, scales);
+  EXPECT_EQ(7594u, scales->GetMenuItemID(3));
+  CString text;
+  scales->GetMenuString(7594, text, MF_BYCOMMAND);
+  EXPECT_STREQ(ACP("Fixed range ±7%"), text);
+  // A scale of the day's range.
+  pane->SendMessage(WM_COMMAND, 7593, 0);
+  EXPECT_EQ(3, pane->settings.GetYScale());
+  ASSERT_NE(nullptr, Chart());
+  EXPECT_LT(Chart()->GetPriceTop(), 110000);
+  // The sheet: another symbol, the single layout and the tick axis.
+  pane->user = [](CTickModePropertySheet* sheet) {
+    sheet->m_data.SetSymbolID("2454.TW", TRUE, FALSE);
+    sheet->m_data.SetLayout(1);
+    sheet->m_data.SetSubchart(1);
+    sheet->m_data.SetChart(3);
+    return IDOK;
+  };
+  pane->SendMessage(WM_COMMAND, 6115, 0);
+  EXPECT_STREQ("2454.TW", Symbol());
+  EXPECT_EQ(1, pane->settings.GetLayout());
+  EXPECT_EQ(1, pane->GetSlotKind(0));
+  ASSERT_NE(nullptr, pane->GetStockKey());
+  CString id;
+  pane->GetStockKey()->GetID(id);
+  EXPECT_STREQ("2454.TW", id);
+  EXPECT_TRUE(Chart()->IsTickAxis());
+  // Cancelled: nothing changes.
+  pane->user = [](CTickModePropertySheet* sheet) {
+    sheet->m_data.SetLayout(4);
+    return IDCANCEL;
+  };
+  pane->SendMessage(WM_COMMAND, 6115, 0);
+  EXPECT_EQ(1, pane->settings.GetLayout());
 }

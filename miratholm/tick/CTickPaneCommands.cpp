@@ -1,0 +1,251 @@
+// The tick pane's commands: its context menu, the settings sheet and the taking over of edited
+// settings, the sub-window, scale, title and font commands.
+#include <algorithm>
+
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/mfc/CMenu.h"
+
+namespace {
+constexpr UINT kTickMenu = 7510;
+constexpr UINT kCmdFontUp = 6105, kCmdFontDown = 6106, kCmdFontReset = 6107;
+constexpr UINT kCmdSettings = 6115;
+constexpr UINT kCmdToggleTitle = 7502;
+constexpr UINT kCmdYScaleBase = 7590;
+constexpr UINT kStrFixedRange = 59400;
+}  // namespace
+
+CString FillIntPlaceholder(const CString& text, int value) {
+  CString out;
+  bool filled = false;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '%' && i + 1 < text.GetLength()) {
+      if (text[i + 1] == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+      if (text[i + 1] == 'd' && !filled) {
+        CString n;
+        n.Format("%d", value);
+        out += n;
+        filled = true;
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+INT_PTR CTickPaneWnd::RunSettingsSheet(CTickModePropertySheet* sheet) { return sheet->DoModal(); }
+
+void CTickPaneWnd::OpenSettingsSheet() {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return;
+  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  m_bMenuOpen = TRUE;
+  CTickModePropertySheet sheet(this);
+  sheet.m_data.CopyBaseFrom(md);
+  sheet.m_data.CopyValues(*md);
+  if (RunSettingsSheet(&sheet) == IDOK && ApplyTickSettings(md, &sheet.m_data)) {
+    Invalidate(FALSE);
+    EnforceRealtimeRights();
+  }
+  m_bMenuOpen = FALSE;
+}
+
+BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited) {
+  if (!live || !edited || live == edited) return FALSE;
+  MarkModified(2);
+  // The single view is left before anything else.
+  if (edited->GetEffectiveLayout() != edited->GetLayout() || live->GetEffectiveLayout() != live->GetLayout()) {
+    live->SetTemporaryLayout(0);
+    edited->SetTemporaryLayout(0);
+  }
+  CString oldSymbol, newSymbol;
+  live->GetSymbolID(&oldSymbol);
+  edited->GetSymbolID(&newSymbol);
+  const CTickModeData before(*live);
+  live->CopyValues(*edited);
+  live->CopyBaseFrom(edited);
+  // An unknown symbol is refused: the pane stays on its own.
+  live->SetSymbolID(oldSymbol, TRUE, FALSE);
+  BOOL symbolChanged = FALSE;
+  if (!newSymbol.IsEmpty() && newSymbol.CompareNoCase(oldSymbol) != 0 && live->SetSymbolID(newSymbol, FALSE, FALSE)) {
+    LinkSymbolToPage(CString());
+    symbolChanged = TRUE;
+  }
+  const bool chartChanged = before.GetChart() != live->GetChart() || before.GetYScale() != live->GetYScale() ||
+                            before.GetPercent() != live->GetPercent() || before.GetYLabel() != live->GetYLabel() ||
+                            before.GetLineColor() != live->GetLineColor() || before.GetLineWidth() != live->GetLineWidth() ||
+                            before.GetShowBenchmark() != live->GetShowBenchmark() || before.GetVolume() != live->GetVolume() ||
+                            before.GetVolumeScale() != live->GetVolumeScale() || before.GetShowCDP() != live->GetShowCDP() ||
+                            before.GetShowAvgLine() != live->GetShowAvgLine();
+  StartTabRotation();
+  StartSymbolRotation();
+  if (m_tabCtrl.m_hWnd) {
+    m_tabCtrl.SetTabRotate(live->GetRotate());
+    m_tabCtrl.SetTabBitmap(live->GetTabAlignType());
+  }
+  if (symbolChanged && !ChangeSymbol(TRUE)) symbolChanged = FALSE;
+  RefreshSubchartTabs();
+  ApplyLayout(live->GetEffectiveLayout());
+  LayoutChildren(nullptr, live->GetEffectiveLayout());
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    if (!c || !c->m_hWnd) continue;
+    if (symbolChanged) c->OnSymbolChanged();
+    else if (auto* chart = dynamic_cast<CTickChartWnd*>(c); chart && chartChanged) chart->OnChartSettingsChanged();
+    else c->OnSettingsChanged();
+  }
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
+  CTickModeData* md = GetTickModeData();
+  *enabled = TRUE;
+  *checked = FALSE;
+  if (id == kCmdPrevSymbol || id == kCmdNextSymbol) {
+    *enabled = md && !md->IsSymbolLocked();
+    return TRUE;
+  }
+  if (id == kCmdToggleTitle) {
+    *enabled = md != nullptr;
+    *checked = md && md->GetShowTitle();
+    return TRUE;
+  }
+  if (id > kCmdSubchartBase && id <= kCmdSubchartBase + kTickKindCount) {
+    const int kind = static_cast<int>(id - kCmdSubchartBase);
+    const int layout = md ? md->GetEffectiveLayout() : 0;
+    if (IsTickFixedKind(kind, layout)) {
+      *enabled = FALSE;
+      *checked = TRUE;
+      return TRUE;
+    }
+    *checked = kind == GetSlotKind(TickFreeSlot(layout));
+    return TRUE;
+  }
+  if (id > kCmdYScaleBase && id <= kCmdYScaleBase + 5) {
+    *checked = md && md->GetYScale() == static_cast<int>(id - kCmdYScaleBase);
+    return TRUE;
+  }
+  if (id == kCmdSettings || id == kCmdFontUp || id == kCmdFontDown || id == kCmdFontReset) {
+    *enabled = md != nullptr;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+CMenu* CTickPaneWnd::BuildContextMenu(CMenu& menu) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !LoadLayoutMenu(kTickMenu, menu)) return nullptr;
+  CMenu* m = menu.GetSubMenu(0);
+  if (!m) return nullptr;
+  // The sub-window kinds the pane does not offer leave the menu, the fixed ones stay.
+  if (CMenu* kinds = m->GetSubMenu(2)) {
+    const int layout = md->GetEffectiveLayout();
+    for (int k = 1; k <= kTickKindCount; ++k)
+      if (FindOfferedKind(k) < 0 && !IsTickFixedKind(k, layout))
+        kinds->DeleteMenu(kCmdSubchartBase + static_cast<UINT>(k), MF_BYCOMMAND);
+  }
+  if (CMenu* scales = m->GetSubMenu(3)) {
+    CString text;
+    text.LoadString(kStrFixedRange);
+    scales->InsertMenu(3, MF_BYPOSITION | MF_STRING, kCmdYScaleBase + 4, FillIntPlaceholder(text, md->GetPercent()));
+  }
+  // The items' states, the sub-menus' too.
+  auto apply = [this](CMenu* sub, auto& self) -> void {
+    for (int i = 0; i < static_cast<int>(sub->GetMenuItemCount()); ++i) {
+      if (CMenu* inner = sub->GetSubMenu(i)) {
+        self(inner, self);
+        continue;
+      }
+      const UINT id = sub->GetMenuItemID(i);
+      BOOL enabled = TRUE, checked = FALSE;
+      if (id == 0 || id == static_cast<UINT>(-1) || !GetCommandState(id, &enabled, &checked)) continue;
+      sub->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+      sub->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    }
+  };
+  apply(m, apply);
+  TrimContextMenu(m);
+  return m;
+}
+
+void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  if (!GetTickModeData()) return;
+  CActivePaneScope scope(this);
+  CMenu menu;
+  CMenu* m = BuildContextMenu(menu);
+  if (!m) return;
+  AppendUserSettingsMenuItem(m);
+  m_bMenuOpen = TRUE;
+  m->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+  m_bMenuOpen = FALSE;
+}
+
+BOOL CTickPaneWnd::RunCommand(UINT id) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return FALSE;
+  if (id == kCmdPrevSymbol || id == kCmdNextSymbol) {
+    StepSymbol(id == kCmdNextSymbol);
+    return TRUE;
+  }
+  if (id > kCmdSubchartBase && id <= kCmdSubchartBase + kTickKindCount) {
+    SwitchSubchart(static_cast<int>(id - kCmdSubchartBase));
+    return TRUE;
+  }
+  if (id > kCmdYScaleBase && id <= kCmdYScaleBase + 5) {
+    const int y = static_cast<int>(id - kCmdYScaleBase);
+    if (y != md->GetYScale()) {
+      md->SetYScale(y);
+      LayoutChildren(nullptr, md->GetEffectiveLayout());
+      for (int s = 0; s < kTickSlotCount; ++s)
+        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd)
+          chart->OnChartSettingsChanged();
+      MarkModified(1);
+      Invalidate(FALSE);
+    }
+    return TRUE;
+  }
+  switch (id) {
+    case kCmdSettings:
+      OpenSettingsSheet();
+      return TRUE;
+    case kCmdToggleTitle:
+      md->SetShowTitle(!md->GetShowTitle());
+      LayoutChildren(nullptr, md->GetEffectiveLayout());
+      MarkModified(2);
+      Invalidate(FALSE);
+      return TRUE;
+    case kCmdFontUp:
+    case kCmdFontDown:
+    case kCmdFontReset: {
+      if (!IsReady()) return TRUE;
+      const BOOL changed = id == kCmdFontUp ? md->IncreaseFontSize() : id == kCmdFontDown ? md->DecreaseFontSize() : md->ResetFontSize();
+      if (changed) {
+        LayoutChildren(nullptr, md->GetEffectiveLayout());
+        for (int s = 0; s < kTickSlotCount; ++s)
+          if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnSettingsChanged();
+        UpdateTitleRects();
+        MarkModified(2);
+        Invalidate(FALSE);
+      }
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
