@@ -1,0 +1,135 @@
+// The intraday indicator evaluator on a fixture of ticks: loaders and derived values (ratios,
+// differences, index series less two others, checked values), re-reading the last tick, the
+// minute records along the sessions, the value range, and kinds without a source.
+#include "miratholm/tick/CTickCondEvaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+
+namespace {
+
+class FixtureTicks : public ITickIndSource {
+ public:
+  // series -> ticks, each a map of field -> value
+  std::map<int, std::vector<std::map<int, long>>> series;
+  int type = 1;
+  int times[4] = {9001330, 0, 0, 0};
+  int Count(int s) const override {
+    auto it = series.find(s);
+    return it == series.end() ? 0 : static_cast<int>(it->second.size());
+  }
+  long Field(int s, int i, int f) const override {
+    const auto& tick = series.at(s).at(static_cast<size_t>(i));
+    auto it = tick.find(f);
+    return it == tick.end() ? INT_MIN : it->second;
+  }
+  int SymbolType() const override { return type; }
+  int TradeTime(int i) const override { return times[i]; }
+};
+
+}  // namespace
+
+TEST(TickCondEvaluator, KindsComputeTheirValuesFromTheTicks) {
+  struct Case {
+    const char* what;
+    int kind, type, series;
+    std::vector<std::map<int, long>> ticks;
+    std::vector<double> v2;  // Value2 of each record (kTickIndNoValue: none)
+  } cases[] = {
+      {"ratio of 72 to 74", 6, 1, 8, {{{47, 32400}, {72, 30}, {74, 10}}, {{47, 32460}, {72, 0}, {74, 0}}, {{47, 32520}, {72, 5}, {74, 15}}},
+       {75, kTickIndNoValue, 25}},
+      {"ratio only when both are positive", 39, 1, 2, {{{47, 32400}, {40, 10}, {42, 0}, {97, 1}}, {{47, 32401}, {40, 10}, {42, 30}, {97, 1}}},
+       {kTickIndNoValue, 25}},
+      {"difference when the second is positive", 16, 1, 2, {{{47, 32400}, {41, 10}, {43, 4}, {98, 0}}, {{47, 32401}, {41, 10}, {43, 0}, {98, 0}}},
+       {6, kTickIndNoValue}},
+      {"one field", 53, 1, 21, {{{47, 32400}, {139, 77}}}, {77}},
+      {"hundredths", 42, 1, 2, {{{47, 32400}, {117, 100}, {118, 200}, {119, 350}}}, {3.5}},
+      {"an index reads series 33 less 36 and 37", 65, 2, 33, {{{47, 32400}, {40, 100}, {97, 30}}}, {50}},
+  };
+  for (const Case& c : cases) {
+    FixtureTicks src;
+    src.type = c.type;
+    src.series[c.series] = c.ticks;
+    if (c.kind == 65) {
+      src.series[36] = {{{47, 32400}, {40, 20}, {97, 5}}};
+      src.series[37] = {{{47, 32400}, {40, 10}, {97, 5}}};  // 100-20-10 less 30-5-5
+    }
+    CTickCondEvaluator e(c.kind, CTickCondEvaluator::LineCodeOf(c.kind, c.type), FALSE, TRUE);
+    ASSERT_TRUE(e.Evaluate(&src, c.kind)) << c.what;
+    ASSERT_EQ(c.v2.size(), e.GetTicks().size()) << c.what;
+    for (size_t i = 0; i < c.v2.size(); ++i) EXPECT_DOUBLE_EQ(c.v2[i], e.GetTicks()[i].Value[2]) << c.what << " " << i;
+  }
+}
+
+TEST(TickCondEvaluator, ChecksReReadingAndKindsWithoutSource) {
+  FixtureTicks src;
+  // Kind 8 checks its values: the tick with a negative value is left out.
+  src.series[55] = {{{47, 32400}, {61, 30}, {62, 10}}, {{47, 32401}, {61, -1}, {62, 10}}, {{47, 32402}, {61, 1}, {62, 3}}};
+  CTickCondEvaluator e(8, 1, FALSE, TRUE);
+  ASSERT_TRUE(e.Evaluate(&src, 8));
+  EXPECT_EQ(0, e.GetTicks()[1].Time);
+  EXPECT_DOUBLE_EQ(25, e.GetTicks()[2].Value[2]);
+  // Again without new ticks: the last tick is read again, nothing else changes.
+  const std::vector<CTickIndRecord> before = e.GetTicks();
+  src.series[55][2][61] = 3;  // the newest deal's figures moved
+  ASSERT_TRUE(e.Evaluate(&src, 8));
+  EXPECT_DOUBLE_EQ(50, e.GetTicks()[2].Value[2]);
+  EXPECT_DOUBLE_EQ(before[0].Value[2], e.GetTicks()[0].Value[2]);
+  // Kind 3: each side per order count.
+  src.series[55] = {{{47, 32400}, {15, 300}, {14, 100}, {723, 3}, {722, 4}}};
+  CTickCondEvaluator per(3, 2, FALSE, TRUE);
+  ASSERT_TRUE(per.Evaluate(&src, 3));
+  EXPECT_DOUBLE_EQ(100, per.GetTicks()[0].Value[0]);
+  EXPECT_DOUBLE_EQ(25, per.GetTicks()[0].Value[1]);
+  // An empty series answers FALSE and leaves no records; kinds without a source, too; an
+  // unknown kind only records.
+  CTickCondEvaluator none(6, 1, FALSE, TRUE);
+  EXPECT_FALSE(none.Evaluate(&src, 6));
+  EXPECT_EQ(0, none.GetTickCount());
+  CTickCondEvaluator flow(74, 18, FALSE, FALSE);
+  EXPECT_FALSE(flow.Evaluate(&src, 74));
+  EXPECT_EQ(0, flow.GetMinuteCount());
+  CTickCondEvaluator unknown(99, 1, FALSE, TRUE);
+  EXPECT_TRUE(unknown.Evaluate(&src, 99));
+  EXPECT_FALSE(unknown.Evaluate(nullptr, 99));
+}
+
+TEST(TickCondEvaluator, MinutesAlongTheSessionsAndTheRange) {
+  FixtureTicks src;
+  src.times[0] = 9301200;  // 150 minutes
+  src.times[1] = 13001600;
+  struct Case {
+    int time, minute;
+  } minutes[] = {{34200, 0}, {34259, 0}, {34260, 1}, {43200, 150}, {45000, 150}, {46800, 150}, {46860, 151}, {0, -1}};
+  for (const Case& c : minutes) EXPECT_EQ(c.minute, CTickCondEvaluator::MinuteIndex(&src, c.time)) << c.time;
+  EXPECT_EQ(-1, CTickCondEvaluator::MinuteIndex(nullptr, 34200));
+  src.series[8] = {{{47, 34200}, {72, 30}, {74, 10}}, {{47, 34230}, {72, 10}, {74, 10}}, {{47, 46860}, {72, 1}, {74, 3}}};
+  CTickCondEvaluator e(6, 1, FALSE, FALSE);
+  ASSERT_TRUE(e.Evaluate(&src, 6));
+  EXPECT_EQ(152, e.GetMinuteCount());
+  EXPECT_EQ(34200, e.GetMinutes()[0].Time);
+  EXPECT_DOUBLE_EQ(50, e.GetMinutes()[0].Value[2]);  // the minute's last tick
+  EXPECT_EQ(0, e.GetMinutes()[0].FirstTick);
+  EXPECT_EQ(1, e.GetMinutes()[0].LastTick);
+  EXPECT_DOUBLE_EQ(25, e.GetMinutes()[151].Value[2]);
+  BOOL changed = FALSE;
+  ASSERT_TRUE(e.CalcRange(0, 151, changed));
+  EXPECT_TRUE(changed);
+  EXPECT_DOUBLE_EQ(50, e.GetMax());
+  EXPECT_DOUBLE_EQ(25, e.GetMin());
+  // By minute the range only widens.
+  ASSERT_TRUE(e.CalcRange(151, 151, changed));
+  EXPECT_FALSE(changed);
+  EXPECT_DOUBLE_EQ(50, e.GetMax());
+  EXPECT_FALSE(e.CalcRange(0, 500, changed));
+  e.ClearMinutes();
+  EXPECT_EQ(0, e.GetMinuteCount());
+  // A fixed percent scale.
+  CTickCondEvaluator fixed(6, 1, TRUE, TRUE);
+  ASSERT_TRUE(fixed.Evaluate(&src, 6));
+  ASSERT_TRUE(fixed.CalcRange(0, 2, changed));
+  EXPECT_DOUBLE_EQ(100, fixed.GetMax());
+  EXPECT_DOUBLE_EQ(0, fixed.GetMin());
+}
